@@ -1,0 +1,77 @@
+#pragma once
+// Resource directories and file streams. The engine names files by (resource directory number,
+// relative path); paths may use '\' or '/', and both become '/' at the system call. File names
+// are case-sensitive here, so a path that does not exist as written falls back to a
+// case-insensitive match, folder by folder.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace vel
+{
+
+enum FileMode : uint32_t
+{
+    kFileRead = 1,
+    kFileWrite = 2,
+    kFileAppend = 4,
+    kFileBinary = 8,
+    kFileAllowRead = 16,  // other processes may read while it is open (always true here)
+};
+
+namespace FileSystem
+{
+constexpr uint32_t kMaxResourceDirectories = 64;
+
+// Maps a directory number to an absolute or working-directory-relative folder.
+void SetResourceDirectory(uint32_t directory, std::string_view path);
+std::string GetResourceDirectory(uint32_t directory);
+
+// '\' becomes '/'.
+std::string ToSystemPath(std::string_view path);
+// `first` and `second` joined with one '/'; `second` alone when it is absolute.
+std::string JoinPath(std::string_view first, std::string_view second);
+// The system path of `relative` in `directory`, with the case-insensitive fallback applied to
+// the parts that exist. A path that exists nowhere is returned as written.
+std::string ResolvePath(uint32_t directory, std::string_view relative);
+std::string ResolveSystemPath(std::string_view path);
+
+bool Exists(const std::string& systemPath);
+bool IsDirectory(const std::string& systemPath);
+// Creates the folder and its parents; true when it exists afterwards.
+bool CreateDirectories(const std::string& systemPath);
+}  // namespace FileSystem
+
+class FileStream
+{
+public:
+    FileStream() = default;
+    ~FileStream() { Close(); }
+    FileStream(const FileStream&) = delete;
+    FileStream& operator=(const FileStream&) = delete;
+    FileStream(FileStream&& other) noexcept;
+    FileStream& operator=(FileStream&& other) noexcept;
+
+    bool Open(uint32_t directory, std::string_view path, uint32_t mode);
+    bool OpenPath(std::string_view systemPath, uint32_t mode);
+    void Close();
+    bool IsOpen() const { return mFile != nullptr; }
+
+    size_t Read(void* buffer, size_t size);
+    size_t Write(const void* buffer, size_t size);
+    // `origin` is SEEK_SET, SEEK_CUR or SEEK_END.
+    bool Seek(int64_t offset, int origin = SEEK_SET);
+    int64_t Tell() const;
+    int64_t GetSize() const;
+    bool Flush();
+    // Flushes and asks the system to put the data on disk (for files replaced by rename).
+    bool Sync();
+    bool AtEnd() const;
+
+private:
+    FILE* mFile = nullptr;
+};
+
+}  // namespace vel

@@ -1,0 +1,242 @@
+#include "Platform/Os/Log.h"
+
+#include "Platform/Os/Thread.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <atomic>
+#include <mutex>
+#include <string>
+
+namespace vel
+{
+namespace
+{
+constexpr int kMaxSinks = 8;
+constexpr int kSourceWidth = 22;
+
+struct SinkSlot
+{
+    Log::Sink mSink = nullptr;
+    void* mUser = nullptr;
+};
+
+struct LogState
+{
+    std::mutex mMutex;
+    FILE* mFile = nullptr;
+    std::string mFilePath;
+    SinkSlot mSinks[kMaxSinks];
+    std::atomic<uint32_t> mPrefixFlags{kLogPrefixAll};
+    uint32_t mConsoleLevels = kLogWarning | kLogError;
+};
+
+// Construct-on-first-use: static initialisers of other units may log before main.
+LogState& State()
+{
+    static LogState* sState = new LogState;
+    return *sState;
+}
+
+thread_local char tLineBuffer[kLogLineBufferSize];
+
+const char* LevelTag(uint32_t level)
+{
+    switch (level)
+    {
+    case kLogDebug: return " DBG| ";
+    case kLogInfo: return "INFO| ";
+    case kLogWarning: return "WARN| ";
+    case kLogError: return " ERR| ";
+    default: return "    | ";
+    }
+}
+
+// Appends to the line buffer, never past its end; returns the new length.
+size_t Append(size_t used, const char* format, ...) __attribute__((format(printf, 2, 3)));
+size_t Append(size_t used, const char* format, ...)
+{
+    if (used >= kLogLineBufferSize - 1)
+        return used;
+    va_list args;
+    va_start(args, format);
+    int n = vsnprintf(tLineBuffer + used, kLogLineBufferSize - used, format, args);
+    va_end(args);
+    if (n < 0)
+        return used;
+    size_t total = used + static_cast<size_t>(n);
+    return total < kLogLineBufferSize - 1 ? total : kLogLineBufferSize - 1;
+}
+
+size_t AppendV(size_t used, const char* format, va_list args)
+{
+    if (used >= kLogLineBufferSize - 1)
+        return used;
+    int n = vsnprintf(tLineBuffer + used, kLogLineBufferSize - used, format, args);
+    if (n < 0)
+        return used;
+    size_t total = used + static_cast<size_t>(n);
+    return total < kLogLineBufferSize - 1 ? total : kLogLineBufferSize - 1;
+}
+
+size_t AppendPrefix(uint32_t flags, uint32_t level, const char* file, uint32_t line)
+{
+    size_t used = 0;
+    if (flags & kLogPrefixTime)
+    {
+        time_t now = time(nullptr);
+        struct tm local;
+        localtime_r(&now, &local);
+        used = Append(used, "%04d-%02d-%02d %02d:%02d:%02d ", local.tm_year + 1900, local.tm_mon + 1,
+                      local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    }
+    if (flags & kLogPrefixThread)
+        used = Append(used, "[%-16s]", Thread::GetCurrentThreadName());
+    if ((flags & kLogPrefixSource) && file)
+    {
+        // The tail of the path is the informative part: keep its last 22 characters.
+        size_t length = strlen(file);
+        const char* tail = length > kSourceWidth ? file + (length - kSourceWidth) : file;
+        used = Append(used, " %22.*s:%-5u ", kSourceWidth, tail, line);
+    }
+    if (flags & kLogPrefixLevel)
+        used = Append(used, "%s", LevelTag(level));
+    return used;
+}
+
+void Emit(uint32_t level, size_t used)
+{
+    if (used == 0 || tLineBuffer[used - 1] != '\n')
+    {
+        if (used >= kLogLineBufferSize - 1)
+            used = kLogLineBufferSize - 2;
+        tLineBuffer[used++] = '\n';
+        tLineBuffer[used] = '\0';
+    }
+    LogState& state = State();
+    std::lock_guard<std::mutex> lock(state.mMutex);
+    if (state.mFile)
+        fwrite(tLineBuffer, 1, used, state.mFile);
+    if (state.mConsoleLevels & level)
+        fwrite(tLineBuffer, 1, used, stderr);
+    for (const SinkSlot& slot : state.mSinks)
+        if (slot.mSink)
+            slot.mSink(slot.mUser, level, tLineBuffer, used);
+}
+}  // namespace
+
+bool Log::Init(const char* filePath, uint32_t prefixFlags)
+{
+    LogState& state = State();
+    std::lock_guard<std::mutex> lock(state.mMutex);
+    state.mPrefixFlags.store(prefixFlags, std::memory_order_relaxed);
+    if (state.mFile)
+    {
+        fclose(state.mFile);
+        state.mFile = nullptr;
+    }
+    state.mFilePath.clear();
+    if (!filePath)
+        return true;
+    state.mFile = fopen(filePath, "wb");
+    if (!state.mFile)
+        return false;
+    // Line-buffered so that a crash loses at most the line being written.
+    setvbuf(state.mFile, nullptr, _IOLBF, 0);
+    state.mFilePath = filePath;
+    return true;
+}
+
+void Log::Shutdown()
+{
+    LogState& state = State();
+    std::lock_guard<std::mutex> lock(state.mMutex);
+    if (state.mFile)
+        fclose(state.mFile);
+    state.mFile = nullptr;
+    state.mFilePath.clear();
+}
+
+bool Log::IsFileOpen()
+{
+    LogState& state = State();
+    std::lock_guard<std::mutex> lock(state.mMutex);
+    return state.mFile != nullptr;
+}
+
+const char* Log::GetFilePath()
+{
+    return State().mFilePath.c_str();
+}
+
+int Log::AddSink(Sink sink, void* user)
+{
+    LogState& state = State();
+    std::lock_guard<std::mutex> lock(state.mMutex);
+    for (int i = 0; i < kMaxSinks; ++i)
+    {
+        if (!state.mSinks[i].mSink)
+        {
+            state.mSinks[i] = {sink, user};
+            return i;
+        }
+    }
+    return -1;
+}
+
+void Log::RemoveSink(int slot)
+{
+    if (slot < 0 || slot >= kMaxSinks)
+        return;
+    LogState& state = State();
+    std::lock_guard<std::mutex> lock(state.mMutex);
+    state.mSinks[slot] = {};
+}
+
+void Log::SetPrefixFlags(uint32_t prefixFlags)
+{
+    State().mPrefixFlags.store(prefixFlags, std::memory_order_relaxed);
+}
+
+uint32_t Log::GetPrefixFlags()
+{
+    return State().mPrefixFlags.load(std::memory_order_relaxed);
+}
+
+void Log::SetConsoleLevels(uint32_t levelMask)
+{
+    LogState& state = State();
+    std::lock_guard<std::mutex> lock(state.mMutex);
+    state.mConsoleLevels = levelMask;
+}
+
+void Log::Write(uint32_t level, const char* file, uint32_t line, const char* format, ...)
+{
+    size_t used = AppendPrefix(GetPrefixFlags(), level, file, line);
+    va_list args;
+    va_start(args, format);
+    used = AppendV(used, format, args);
+    va_end(args);
+    Emit(level, used);
+}
+
+void Log::WriteRaw(uint32_t level, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    size_t used = AppendV(0, format, args);
+    va_end(args);
+    Emit(level, used);
+}
+
+void Log::Flush()
+{
+    LogState& state = State();
+    std::lock_guard<std::mutex> lock(state.mMutex);
+    if (state.mFile)
+        fflush(state.mFile);
+}
+
+}  // namespace vel

@@ -1,0 +1,64 @@
+#pragma once
+// The engine's log writer. A line is built on the calling thread in one 1024-byte thread-local
+// buffer: optional prefixes (time stamp, thread name, source position, level tag), then the
+// message, then a newline; longer lines are cut at the buffer's end. Every line goes to each
+// installed sink under one lock, so lines from different threads never interleave.
+// Levels are bit values so that a sink or the console can take any subset of them.
+#include <cstddef>
+#include <cstdint>
+
+namespace vel
+{
+
+enum LogLevel : uint32_t
+{
+    kLogDebug = 2,
+    kLogInfo = 4,
+    kLogWarning = 8,
+    kLogError = 16,
+    kLogAllLevels = kLogDebug | kLogInfo | kLogWarning | kLogError,
+};
+
+enum LogPrefix : uint32_t
+{
+    kLogPrefixTime = 1,    // "%04d-%02d-%02d %02d:%02d:%02d "
+    kLogPrefixThread = 2,  // "[%-16s]"
+    kLogPrefixSource = 4,  // " %22.*s:%-5u "
+    kLogPrefixLevel = 8,   // " DBG| ", "INFO| ", "WARN| ", " ERR| "
+    kLogPrefixAll = 15,
+};
+
+constexpr size_t kLogLineBufferSize = 1024;
+
+namespace Log
+{
+// Receives each finished line (with its newline). Called under the log lock: a sink must not log.
+using Sink = void (*)(void* user, uint32_t level, const char* line, size_t length);
+
+// Opens `filePath` (truncated) as the file sink; null leaves only the console and other sinks.
+// Returns false when the file cannot be opened; logging then goes on without it.
+bool Init(const char* filePath, uint32_t prefixFlags = kLogPrefixAll);
+void Shutdown();
+bool IsFileOpen();
+const char* GetFilePath();
+
+// A sink slot is handed back for RemoveSink; -1 when all slots are taken.
+int AddSink(Sink sink, void* user);
+void RemoveSink(int slot);
+
+void SetPrefixFlags(uint32_t prefixFlags);
+uint32_t GetPrefixFlags();
+// Levels echoed to standard error (default: warnings and errors).
+void SetConsoleLevels(uint32_t levelMask);
+
+void Write(uint32_t level, const char* file, uint32_t line, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+// A line without prefixes (dumps and tables).
+void WriteRaw(uint32_t level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void Flush();
+}  // namespace Log
+
+}  // namespace vel
+
+#define VEL_LOG(level, ...) ::vel::Log::Write((level), __FILE__, __LINE__, __VA_ARGS__)
+#define VEL_RAWLOG(level, ...) ::vel::Log::WriteRaw((level), __VA_ARGS__)

@@ -1,0 +1,136 @@
+#include "Platform/Os/Thread.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace vel
+{
+
+struct ThreadRecord
+{
+    pthread_t mThread;
+    ThreadDesc mDesc;
+    char mName[Thread::kMaxNameLength + 1];
+};
+
+namespace
+{
+thread_local char tThreadName[Thread::kMaxNameLength + 1] = "";
+thread_local uint32_t tThreadId = 0;
+
+std::atomic<uint32_t>& MainThreadId()
+{
+    static std::atomic<uint32_t> sMainThreadId{Thread::GetCurrentThreadId()};
+    return sMainThreadId;
+}
+
+// Static initialisation runs on the main thread: record it before any other thread exists.
+const uint32_t sMainThreadAtStart = MainThreadId().load();
+
+void* ThreadStart(void* argument)
+{
+    auto* record = static_cast<ThreadRecord*>(argument);
+    Thread::SetCurrentThreadName(record->mName);
+    if (record->mDesc.mPriority > 0.9f)
+    {
+        // Raising priority needs privileges a desktop user rarely has; failing is harmless.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(Thread::GetCurrentThreadId()), -10);
+    }
+    record->mDesc.mEntry(record->mDesc.mArgument);
+    return nullptr;
+}
+}  // namespace
+
+ThreadHandle Thread::Create(const ThreadDesc& desc)
+{
+    auto* record = new ThreadRecord{};
+    record->mDesc = desc;
+    snprintf(record->mName, sizeof(record->mName), "%s", desc.mName ? desc.mName : "");
+    if (pthread_create(&record->mThread, nullptr, &ThreadStart, record) != 0)
+    {
+        delete record;
+        return nullptr;
+    }
+    if (desc.mAffinityMask != ~0ull)
+    {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        for (int cpu = 0; cpu < 64 && cpu < CPU_SETSIZE; ++cpu)
+            if (desc.mAffinityMask & (1ull << cpu))
+                CPU_SET(cpu, &set);
+        pthread_setaffinity_np(record->mThread, sizeof(set), &set);
+    }
+    return record;
+}
+
+void Thread::Join(ThreadHandle handle)
+{
+    if (!handle)
+        return;
+    pthread_join(handle->mThread, nullptr);
+    delete handle;
+}
+
+void Thread::SetMainThread()
+{
+    MainThreadId().store(GetCurrentThreadId());
+}
+
+bool Thread::IsMainThread()
+{
+    (void)sMainThreadAtStart;
+    return MainThreadId().load() == GetCurrentThreadId();
+}
+
+uint32_t Thread::GetCurrentThreadId()
+{
+    if (tThreadId == 0)
+        tThreadId = static_cast<uint32_t>(syscall(SYS_gettid));
+    return tThreadId;
+}
+
+void Thread::SetCurrentThreadName(const char* name)
+{
+    snprintf(tThreadName, sizeof(tThreadName), "%s", name ? name : "");
+    char shortName[16] = {};
+    strncpy(shortName, tThreadName, sizeof(shortName) - 1);
+    pthread_setname_np(pthread_self(), shortName);
+}
+
+const char* Thread::GetCurrentThreadName()
+{
+    if (tThreadName[0] == '\0')
+        snprintf(tThreadName, sizeof(tThreadName), "%u", GetCurrentThreadId());
+    return tThreadName;
+}
+
+void Thread::Sleep(uint32_t milliseconds)
+{
+    struct timespec request;
+    request.tv_sec = milliseconds / 1000;
+    request.tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000L;
+    while (nanosleep(&request, &request) != 0 && errno == EINTR)
+    {
+    }
+}
+
+void Thread::Yield()
+{
+    sched_yield();
+}
+
+uint32_t Thread::GetProcessorCount()
+{
+    long count = sysconf(_SC_NPROCESSORS_ONLN);
+    return count > 0 ? static_cast<uint32_t>(count) : 1u;
+}
+
+}  // namespace vel

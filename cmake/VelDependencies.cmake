@@ -1,0 +1,19 @@
+# Debian's packages, found through pkg-config (scripts/setup installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+# Debian's C++ build of Lua: a Lua error unwinds through C++ frames and runs destructors.
+pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.2-c++)
+pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
+pkg_check_modules(LZ4 REQUIRED IMPORTED_TARGET liblz4)
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL)
+
+if(VEL_BUILD_TESTS OR VEL_FUZZ)
+  find_package(GTest REQUIRED)
+endif()
+if(VEL_BUILD_BENCH AND NOT VEL_FUZZ AND NOT VEL_CONCURRENCY_ONLY)
+  find_package(benchmark REQUIRED)
+endif()

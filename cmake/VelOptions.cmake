@@ -1,0 +1,25 @@
+# Compiler warnings and sanitizer flags shared by every target of the project.
+add_library(vel_options INTERFACE)
+target_compile_options(vel_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+target_compile_definitions(vel_options INTERFACE $<$<CONFIG:Debug>:VEL_DEBUG=1>)
+
+if(VEL_SANITIZE STREQUAL "address")
+  set(_vel_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+elseif(VEL_SANITIZE STREQUAL "thread")
+  set(_vel_san -fsanitize=thread -fno-omit-frame-pointer)
+elseif(NOT VEL_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "VEL_SANITIZE must be empty, address or thread")
+endif()
+
+if(VEL_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "The fuzz build needs clang")
+  endif()
+  # The engine is instrumented for coverage; only the fuzz programs link libFuzzer's main.
+  list(APPEND _vel_san -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+endif()
+
+if(_vel_san)
+  target_compile_options(vel_options INTERFACE ${_vel_san})
+  target_link_options(vel_options INTERFACE ${_vel_san})
+endif()

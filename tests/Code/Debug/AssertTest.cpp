@@ -1,0 +1,168 @@
+#include "Debug/Assert.h"
+#include "Debug/AssertOrvane.h"
+#include "Platform/Os/LogCapture.h"
+#include "Support/AssertRecorder.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+struct Call
+{
+    std::string mExpression;
+    const char* mMessage;
+    std::string mMessageText;
+    std::string mFile;
+    uint32_t mLine;
+    const char* mOwner;
+};
+
+std::vector<Call> sCalls;
+bool sAnswer = true;
+
+bool RecordingHandler(const char* expression, const char* message, const char* file, uint32_t line, const char* owner)
+{
+    sCalls.push_back({expression, message, message ? message : "", file, line, owner});
+    return sAnswer;
+}
+
+// Installs the recording handler for one test and puts the test programs' handler back after.
+class AssertTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mSaved = GetAssertHandler();
+        sCalls.clear();
+        sAnswer = true;
+        SetAssertHandler(&RecordingHandler);
+    }
+    void TearDown() override { SetAssertHandler(mSaved); }
+    AssertHandler mSaved = nullptr;
+};
+
+TEST_F(AssertTest, EntryPointsPassTheirArgumentsInOrder)
+{
+    EXPECT_TRUE(AssertFailed("a.cpp", 10, "x > 0"));
+    EXPECT_TRUE(AssertFailedMessage("b.cpp", 20, "y", "unhandled TypeId: %s", "Color"));
+    EXPECT_TRUE(AssertFailedOwner("c.cpp", 30, "audio", "z"));
+    EXPECT_TRUE(AssertFailedOwnerMessage("d.cpp", 40, "gfx", "w", "%d items", 3));
+    ASSERT_EQ(sCalls.size(), 4u);
+    EXPECT_EQ(sCalls[0].mExpression, "x > 0");
+    EXPECT_EQ(sCalls[0].mMessage, nullptr);
+    EXPECT_EQ(sCalls[0].mOwner, nullptr);
+    EXPECT_EQ(sCalls[0].mFile, "a.cpp");
+    EXPECT_EQ(sCalls[0].mLine, 10u);
+    EXPECT_EQ(sCalls[1].mMessageText, "unhandled TypeId: Color");
+    EXPECT_EQ(sCalls[1].mOwner, nullptr);
+    EXPECT_EQ(sCalls[2].mMessage, nullptr);
+    EXPECT_STREQ(sCalls[2].mOwner, "audio");
+    EXPECT_EQ(sCalls[3].mMessageText, "3 items");
+    EXPECT_STREQ(sCalls[3].mOwner, "gfx");
+}
+
+TEST_F(AssertTest, HandlerAnswerIsReturnedAndNullRestoresTheDefault)
+{
+    sAnswer = false;
+    EXPECT_FALSE(AssertFailed("a.cpp", 1, "false"));
+    SetAssertHandler(nullptr);
+    EXPECT_EQ(GetAssertHandler(), &DefaultAssertHandler);
+    EXPECT_FALSE(AssertFailed("a.cpp", 1, "false"));
+    EXPECT_FALSE(AssertFailedOwnerMessage("a.cpp", 1, "o", "false", "m"));
+}
+
+TEST_F(AssertTest, LongMessagesAreDeliveredWholeUpTo1023Characters)
+{
+    std::string exact(1023, 'm');
+    AssertFailedMessage("a.cpp", 1, "e", "%s", exact.c_str());
+    std::string longer(5000, 'n');
+    AssertFailedOwnerMessage("a.cpp", 1, "o", "e", "%s", longer.c_str());
+    ASSERT_EQ(sCalls.size(), 2u);
+    EXPECT_EQ(sCalls[0].mMessageText, exact);
+    EXPECT_EQ(sCalls[1].mMessageText, std::string(1023, 'n'));
+}
+
+bool sNestedReportKeptMessage = false;
+
+bool NestingHandler(const char*, const char* message, const char*, uint32_t, const char* owner)
+{
+    if (!owner)
+    {
+        std::string before = message;
+        AssertFailedOwnerMessage("n.cpp", 2, "inner", "inner", "other text");
+        sNestedReportKeptMessage = before == message;
+    }
+    return true;
+}
+
+TEST_F(AssertTest, OwnerEntryPointDoesNotOverwriteTheMessageBeingHandled)
+{
+    SetAssertHandler(&NestingHandler);
+    AssertFailedMessage("a.cpp", 1, "outer", "outer text");
+    EXPECT_TRUE(sNestedReportKeptMessage);
+}
+
+TEST_F(AssertTest, AssertOrvaneChecksLogAndReport)
+{
+    LogCapture capture;
+    EXPECT_FALSE(AssertOrvane::IsFalse(false, "Null entity", "ecs"));
+    EXPECT_TRUE(sCalls.empty());
+    EXPECT_TRUE(capture.Lines().empty());
+
+    EXPECT_TRUE(AssertOrvane::IsFalse(true, "Null entity", "ecs"));
+    ASSERT_EQ(sCalls.size(), 1u);
+    EXPECT_EQ(sCalls[0].mExpression, "Null entity");
+    EXPECT_EQ(sCalls[0].mMessage, nullptr);
+    EXPECT_STREQ(sCalls[0].mOwner, "ecs");
+    EXPECT_NE(sCalls[0].mFile.find("AssertOrvane"), std::string::npos);
+    EXPECT_TRUE(capture.Contains(" ERR| Null entity"));
+
+    AssertOrvane::IsTrue(true, "fine", "o");
+    EXPECT_EQ(sCalls.size(), 1u);
+    AssertOrvane::IsTrue(false, "Failed to attach unhandled ex handler", "o");
+    EXPECT_EQ(sCalls.size(), 2u);
+}
+
+TEST_F(AssertTest, IsInRangeReportsOutsideZeroToCount)
+{
+    struct Case
+    {
+        int32_t mIndex;
+        int32_t mCount;
+        bool mReports;
+    };
+    const Case cases[] = {{0, 1, false}, {4, 5, false}, {5, 5, true}, {-1, 5, true}, {0, 0, true}};
+    for (const Case& c : cases)
+    {
+        sCalls.clear();
+        AssertOrvane::IsInRange(c.mIndex, c.mCount, "owner");
+        ASSERT_EQ(sCalls.size(), c.mReports ? 1u : 0u) << c.mIndex << " of " << c.mCount;
+        if (c.mReports)
+        {
+            EXPECT_EQ(sCalls[0].mExpression, "index of out range");
+        }
+    }
+}
+
+TEST(AssertMacroTest, MacrosReportOnlyFailedConditions)
+{
+    test::AssertRecorder recorder;
+    int value = 3;
+    VEL_ASSERT(value == 3);
+    VEL_ASSERT_MSG(value == 4, "value is %d", value);
+    VEL_ASSERT_OWNER(value < 0, "owner");
+    VEL_ASSERT_FAIL_MSG("HashGuid out of bounds");
+    auto records = recorder.Records();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].mExpression, "value == 4");
+    EXPECT_EQ(records[0].mMessage, "value is 3");
+    EXPECT_EQ(records[1].mOwner, "owner");
+    EXPECT_EQ(records[2].mExpression, "false");
+}
+}  // namespace
+}  // namespace vel

@@ -1,0 +1,88 @@
+#include "Platform/Os/Log.h"
+#include "Platform/Os/LogCapture.h"
+#include "Platform/Os/Thread.h"
+#include "Support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+
+namespace vel
+{
+namespace
+{
+class LogTest : public testing::Test
+{
+protected:
+    void SetUp() override { mSavedFlags = Log::GetPrefixFlags(); }
+    void TearDown() override { Log::SetPrefixFlags(mSavedFlags); }
+    uint32_t mSavedFlags = 0;
+};
+
+TEST_F(LogTest, LineCarriesEveryEnabledPrefix)
+{
+    LogCapture capture;
+    Log::SetPrefixFlags(kLogPrefixAll);
+    Log::Write(kLogWarning, "/a/very/long/path/to/the/source/File.cpp", 42, "value %d", 7);
+    auto lines = capture.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    // Time stamp, thread name padded to 16, the last 22 characters of the path, line, tag.
+    std::regex expected(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \[MainThread      \] to/the/source/File.cpp:42    WARN\| value 7\n$)");
+    EXPECT_TRUE(std::regex_match(lines[0], expected)) << lines[0];
+}
+
+TEST_F(LogTest, LevelTagsAndPrefixSelection)
+{
+    LogCapture capture;
+    Log::SetPrefixFlags(kLogPrefixLevel);
+    Log::Write(kLogDebug, "f.cpp", 1, "d");
+    Log::Write(kLogInfo, "f.cpp", 1, "i");
+    Log::Write(kLogWarning, "f.cpp", 1, "w");
+    Log::Write(kLogError, "f.cpp", 1, "e");
+    Log::WriteRaw(kLogInfo, "raw %s\n", "line");
+    std::vector<std::string> expected = {" DBG| d\n", "INFO| i\n", "WARN| w\n", " ERR| e\n", "raw line\n"};
+    EXPECT_EQ(capture.Lines(), expected);
+}
+
+TEST_F(LogTest, OverlongLineIsCutAtTheBufferEnd)
+{
+    LogCapture capture;
+    Log::SetPrefixFlags(0);
+    std::string longText(3000, 'x');
+    Log::Write(kLogInfo, "f.cpp", 1, "%s", longText.c_str());
+    auto lines = capture.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].size(), kLogLineBufferSize - 1);
+    EXPECT_EQ(lines[0].back(), '\n');
+}
+
+TEST_F(LogTest, CaptureFiltersLevelsAndFileSinkReceivesLines)
+{
+    test::TempDir dir;
+    std::string path = dir.File("out.log");
+    ASSERT_TRUE(Log::Init(path.c_str(), 0));
+    {
+        LogCapture errorsOnly(kLogError);
+        VEL_LOG(kLogInfo, "not captured");
+        VEL_LOG(kLogError, "captured");
+        EXPECT_FALSE(errorsOnly.Contains("not captured"));
+        EXPECT_EQ(errorsOnly.Count("captured"), 1u);
+    }
+    Log::Shutdown();
+    EXPECT_EQ(dir.Read("out.log"), "not captured\ncaptured\n");
+}
+
+TEST_F(LogTest, ThreadNameIsKeptWholeForTheLog)
+{
+    std::string seen;
+    ThreadDesc desc;
+    desc.mName = "JobSystemThread12";
+    desc.mArgument = &seen;
+    desc.mEntry = [](void* argument) { *static_cast<std::string*>(argument) = Thread::GetCurrentThreadName(); };
+    ThreadHandle thread = Thread::Create(desc);
+    ASSERT_NE(thread, nullptr);
+    Thread::Join(thread);
+    EXPECT_EQ(seen, "JobSystemThread12");
+}
+}  // namespace
+}  // namespace vel

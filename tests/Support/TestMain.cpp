@@ -1,0 +1,26 @@
+// Entry point of every test program: assertions nobody expected fail the running test, and the
+// per-user folder points at a temporary folder so no test touches the real one.
+#include "Support/AssertRecorder.h"
+#include "Support/TempDir.h"
+
+#include "Platform/Os/Log.h"
+#include "Platform/Os/Thread.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    vel::Thread::SetMainThread();
+    vel::Thread::SetCurrentThreadName("MainThread");
+    vel::test::InstallTestAssertHandler();
+    vel::Log::SetConsoleLevels(vel::kLogError);
+
+    auto userData = std::make_unique<vel::test::TempDir>();
+    setenv("XDG_DATA_HOME", userData->Path().c_str(), 1);
+    int result = RUN_ALL_TESTS();
+    userData.reset();
+    return result;
+}
