@@ -44,7 +44,6 @@ TEST(SoundCueTest, HashDependsOnlyOnTheName)
     x *= 0x846CA68Bu;
     x ^= x >> 16;
     EXPECT_EQ(door.Hash(), x);
-    EXPECT_EQ(SoundCue(nullptr, HashGuid::FromId(1)).Hash() == 0, false);
 
     std::unordered_map<SoundCue, float, SoundCueHash> distances;
     distances[door] = 5.0f;

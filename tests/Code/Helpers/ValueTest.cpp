@@ -401,8 +401,9 @@ TEST_F(ValueTest, LuaPayloadsOwnTheirReferences)
         EXPECT_EQ(moved.ToDisplayString(), "{ 1 = 1 }");
         value.Clear();
         EXPECT_EQ(moved.ToDisplayString(), "{ 1 = 1 }");
+        moved.Clear();
+        EXPECT_EQ(NextFreeNumber(), number);  // released by its last owner
     }
-    EXPECT_EQ(NextFreeNumber(), number);  // released when its last owner went
 
     Value function(Function());
     const int functionNumber = function.ToLuaFunction().ref;
@@ -420,7 +421,7 @@ TEST_F(ValueTest, SoundCuesCopyAndMoveAsPlainData)
     Value moved(std::move(value));
     Value assigned;
     assigned = copy;
-    for (const Value* v : {&copy, &moved, &value, &assigned})
+    for (const Value* v : std::initializer_list<const Value*>{&copy, &moved, &value, &assigned})
     {
         SoundCue out;
         ASSERT_TRUE(v->TryGetSoundCue(out));
