@@ -240,7 +240,7 @@ TEST_F(ReflectionHelperTest, ApplyValueChange)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << GetTypeIdName(c.property) << " change " << static_cast<int>(c.change)
-                                        << " by " << c.value.ToDisplayString());
+                                        << " by " << GetTypeIdName(c.value.GetType()));
         mRecord = Record();
         test::AssertRecorder recorder;
         EXPECT_EQ(ReflectionHelper::ApplyValueChange(Info(c.property), c.value, c.change), c.written);
