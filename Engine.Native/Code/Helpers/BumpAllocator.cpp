@@ -6,66 +6,42 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 namespace vel
 {
 namespace
 {
-constexpr uint64_t kPadCountSize = sizeof(uint32_t);
-
-struct BumpState
-{
-    uint8_t* mBuffer;
-    uint64_t& mOffset;
-    uint64_t& mHighWaterMark;
-    uint64_t mCapacity;
-};
-
 uint8_t* AllocateBlock(uint64_t capacity, uint64_t& capacityOut)
 {
     auto* buffer = static_cast<uint8_t*>(VEL_MEMALIGN(kBumpAllocatorBlockAlignment, capacity));
     capacityOut = buffer ? capacity : 0;
     return buffer;
 }
+}  // namespace
 
-void* BumpAlloc(BumpState state, uint64_t size, uint32_t requestedAlignment, const char* outOfMemoryFormat)
+void* BumpAllocation::Alloc(uint8_t* buffer, uint64_t& offset, uint64_t& highWaterMark, uint64_t capacity,
+                            uint64_t size, uint32_t requestedAlignment, const char* outOfMemoryFormat)
 {
     uint64_t alignment = requestedAlignment;
-    if (!std::has_single_bit(alignment) || alignment < 4)
+    if (alignment < 4 || (alignment & (alignment - 1)) != 0)
     {
         if (!AssertFailed(__FILE__, __LINE__, "IsPowerOfTwo( align ) && align >= 4"))
             DebugBreak();
         alignment = std::bit_ceil(std::max<uint64_t>(alignment, 4));
     }
+    if (uint8_t* block = TryAlloc(buffer, offset, highWaterMark, capacity, size, alignment))
+        return block;
 
     uint64_t end = 0;
-    if (__builtin_add_overflow(state.mOffset, size, &end) || __builtin_add_overflow(end, alignment, &end))
+    if (__builtin_add_overflow(offset, size, &end) || __builtin_add_overflow(end, alignment, &end))
         end = UINT64_MAX;
-    if (end > state.mCapacity)
-    {
-        auto asked = static_cast<unsigned long long>(end);
-        auto capacity = static_cast<unsigned long long>(state.mCapacity);
-        Log::Write(kLogError, __FILE__, __LINE__, outOfMemoryFormat, asked, capacity);
-        if (!AssertFailedMessage(__FILE__, __LINE__, "false", outOfMemoryFormat, asked, capacity))
-            DebugBreak();
-        return nullptr;
-    }
-
-    // The offset is a multiple of 4 and the alignment a multiple of 4, so the padding is at least
-    // 4 bytes and its count stays inside it.
-    uint64_t pad = alignment - state.mOffset % alignment;
-    uint8_t* block = state.mBuffer + state.mOffset + pad;
-    uint32_t padCount = static_cast<uint32_t>(pad);
-    memcpy(block - kPadCountSize, &padCount, kPadCountSize);
-
-    // Odd sizes leave `end` unaligned; the next request starts from the next multiple of 4 (never
-    // past the block, so the capacity check above keeps holding).
-    state.mOffset = std::min((end + 3) & ~uint64_t{3}, state.mCapacity);
-    state.mHighWaterMark = std::max(state.mHighWaterMark, state.mOffset);
-    return block;
+    auto asked = static_cast<unsigned long long>(end);
+    auto available = static_cast<unsigned long long>(capacity);
+    Log::Write(kLogError, __FILE__, __LINE__, outOfMemoryFormat, asked, available);
+    if (!AssertFailedMessage(__FILE__, __LINE__, "false", outOfMemoryFormat, asked, available))
+        DebugBreak();
+    return nullptr;
 }
-}  // namespace
 
 ThreadBumpAllocator::ThreadBumpAllocator(uint64_t capacity)
 {
@@ -84,10 +60,10 @@ ThreadBumpAllocator& ThreadBumpAllocator::Current()
     return tAllocator;
 }
 
-void* ThreadBumpAllocator::Alloc(uint64_t size, uint32_t alignment)
+void* ThreadBumpAllocator::AllocSlow(uint64_t size, uint32_t alignment)
 {
-    return BumpAlloc({mBuffer, mOffset, mHighWaterMark, mCapacity}, size, alignment,
-                     "ThreadBumpAllocator out of memory: %llu > %llu");
+    return BumpAllocation::Alloc(mBuffer, mOffset, mHighWaterMark, mCapacity, size, alignment,
+                                 "ThreadBumpAllocator out of memory: %llu > %llu");
 }
 
 BumpAllocator::BumpAllocator(uint64_t capacity)
@@ -108,8 +84,8 @@ BumpAllocator::~BumpAllocator()
 void* BumpAllocator::Alloc(uint64_t size, uint32_t alignment)
 {
     MutexLock lock(mMutex);
-    return BumpAlloc({mBuffer, mOffset, mHighWaterMark, mCapacity}, size, alignment,
-                     "BumpAllocator out of memory: %llu > %llu");
+    return BumpAllocation::Alloc(mBuffer, mOffset, mHighWaterMark, mCapacity, size, alignment,
+                                 "BumpAllocator out of memory: %llu > %llu");
 }
 
 void BumpAllocator::Reset()

@@ -28,6 +28,39 @@ constexpr uint64_t kThreadBumpAllocatorSize = 200 * 1024;  // each thread's scra
 constexpr uint64_t kFrameBumpAllocatorSize = 10 * 1024;    // the application's per-frame allocator
 constexpr uint64_t kBumpAllocatorBlockAlignment = 64;
 
+namespace BumpAllocation
+{
+// The common case, kept inline: a valid alignment and a reservation that fits. Null otherwise,
+// without a report; Alloc then handles the request in full.
+inline uint8_t* TryAlloc(uint8_t* buffer, uint64_t& offset, uint64_t& highWaterMark, uint64_t capacity,
+                         uint64_t size, uint64_t alignment)
+{
+    // With offset, size and capacity bounded like this the sum below cannot wrap.
+    if (alignment < 4 || (alignment & (alignment - 1)) != 0 || size > capacity || offset > capacity)
+        return nullptr;
+    uint64_t end = offset + size + alignment;
+    if (end > capacity)
+        return nullptr;
+    // The offset and the alignment are multiples of 4, so the padding is at least 4 bytes and its
+    // count stays inside it.
+    uint64_t pad = alignment - (offset & (alignment - 1));
+    uint8_t* block = buffer + offset + pad;
+    uint32_t padCount = static_cast<uint32_t>(pad);
+    __builtin_memcpy(block - sizeof(padCount), &padCount, sizeof(padCount));
+    // Odd sizes leave `end` unaligned; the next request starts from the next multiple of 4, never
+    // past the block.
+    uint64_t next = (end + 3) & ~uint64_t{3};
+    offset = next < capacity ? next : capacity;
+    highWaterMark = highWaterMark > offset ? highWaterMark : offset;
+    return block;
+}
+
+// The whole request: reports a bad alignment and goes on with the next valid one, and reports an
+// exhausted allocator with `outOfMemoryFormat` ("%llu > %llu": end asked, capacity).
+void* Alloc(uint8_t* buffer, uint64_t& offset, uint64_t& highWaterMark, uint64_t capacity, uint64_t size,
+            uint32_t alignment, const char* outOfMemoryFormat);
+}  // namespace BumpAllocation
+
 class ThreadBumpAllocator
 {
 public:
@@ -38,7 +71,12 @@ public:
 
     static ThreadBumpAllocator& Current();
 
-    void* Alloc(uint64_t size, uint32_t alignment);
+    void* Alloc(uint64_t size, uint32_t alignment)
+    {
+        if (void* block = BumpAllocation::TryAlloc(mBuffer, mOffset, mHighWaterMark, mCapacity, size, alignment))
+            return block;
+        return AllocSlow(size, alignment);
+    }
     // Moves the offset back to `mark` when the mark is lower; a higher mark changes nothing.
     void Rewind(uint64_t mark)
     {
@@ -51,6 +89,8 @@ public:
     uint64_t GetCapacity() const { return mCapacity; }
 
 private:
+    void* AllocSlow(uint64_t size, uint32_t alignment);
+
     uint8_t* mBuffer = nullptr;
 
 public:
