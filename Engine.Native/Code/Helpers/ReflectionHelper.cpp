@@ -3,7 +3,7 @@
 #include "Debug/Assert.h"
 #include "Helpers/AsciiCase.h"
 #include "Helpers/FloatToInt.h"
-#include "Helpers/HashStringFnv1a.h"
+#include "Helpers/StringHash.h"
 
 #include <cmath>
 #include <cstring>
