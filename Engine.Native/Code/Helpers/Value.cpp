@@ -12,6 +12,10 @@
 
 namespace vel
 {
+
+// One tag byte and a payload the size of a string: a Value stays small enough to pass around.
+static_assert(sizeof(Value) <= 8 + sizeof(std::string), "Value grew beyond a tag and a string");
+
 namespace
 {
 
