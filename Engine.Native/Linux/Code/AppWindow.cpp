@@ -3,9 +3,30 @@
 #include "Platform/Os/Log.h"
 
 #include <SDL2/SDL.h>
+#include <cstring>
+#include <dlfcn.h>
+#include <mutex>
 
 namespace vel
 {
+namespace
+{
+// SDL loads the GL driver library with the first OpenGL window and unloads it after the last.
+// Keeping it loaded for the life of the process spares a reload for the next window and keeps
+// the driver's own allocations attributable to it for leak checkers, which cannot name a module
+// that is gone.
+void KeepGlDriverLoaded()
+{
+    static std::once_flag sOnce;
+    std::call_once(sOnce, [] {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        bool glx = driver && strcmp(driver, "x11") == 0 && !SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE);
+        const char* library = glx ? "libGL.so.1" : "libEGL.so.1";
+        if (!dlopen(library, RTLD_NOW | RTLD_NODELETE))
+            VEL_LOG(kLogWarning, "Could not keep %s loaded: %s", library, dlerror());
+    });
+}
+}  // namespace
 
 bool AppWindow::Create(const WindowSettings& settings)
 {
@@ -15,6 +36,7 @@ bool AppWindow::Create(const WindowSettings& settings)
         VEL_LOG(kLogError, "Could not start the video subsystem: %s", SDL_GetError());
         return false;
     }
+    KeepGlDriverLoaded();
     // The GPU layer draws into images of its own and copies each finished one into the window,
     // so the window's buffer needs colour only.
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
