@@ -11,9 +11,7 @@ namespace vel::gl
 
 #define VEL_GL_FUNCTIONS(X)                                         \
     X(PFNGLGETSTRINGPROC, GetString)                                \
-    X(PFNGLGETSTRINGIPROC, GetStringi)                              \
     X(PFNGLGETINTEGERVPROC, GetIntegerv)                            \
-    X(PFNGLGETERRORPROC, GetError)                                  \
     X(PFNGLCLIPCONTROLPROC, ClipControl)                            \
     X(PFNGLENABLEPROC, Enable)                                      \
     X(PFNGLDISABLEPROC, Disable)                                    \
@@ -36,7 +34,6 @@ namespace vel::gl
     X(PFNGLFENCESYNCPROC, FenceSync)                                \
     X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                      \
     X(PFNGLDELETESYNCPROC, DeleteSync)                              \
-    X(PFNGLFLUSHPROC, Flush)                                        \
     X(PFNGLFINISHPROC, Finish)
 
 #define VEL_GL_DECLARE(type, name) extern type name;

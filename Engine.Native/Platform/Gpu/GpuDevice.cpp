@@ -6,6 +6,8 @@
 
 #include <SDL2/SDL.h>
 #include <cstring>
+#include <dlfcn.h>
+#include <link.h>
 
 namespace vel
 {
@@ -39,6 +41,21 @@ QueryRendererInteger FindGlxRendererQuery()
     return reinterpret_cast<QueryRendererInteger>(SDL_GL_GetProcAddress("glXQueryCurrentRendererIntegerMESA"));
 }
 
+// The driver modules a context loads (Mesa's "<name>_dri.so") are unloaded again when the last
+// context and display go. Keeping them for the life of the process spares reloading them for the
+// next device and keeps their own allocations attributable to them for leak checkers, which
+// cannot name a module that is gone.
+void KeepDriverModulesLoaded()
+{
+    dl_iterate_phdr(
+        [](struct dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && strstr(info->dlpi_name, "_dri.so"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
 bool IsSoftwareRenderer(const std::string& name)
 {
     return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
@@ -64,6 +81,7 @@ bool GpuDevice::Init(SDL_Window* window)
         return false;
     }
     mWindow = window;
+    KeepDriverModulesLoaded();
     if (!gl::LoadFunctions())
     {
         Shutdown();
