@@ -214,6 +214,22 @@ bool PlatformFile::CopyFile(uint32_t sourceDirectory, std::string_view sourcePat
     return target.Flush() && written == read;
 }
 
+int64_t PlatformFile::GetModifiedTime(uint32_t directory, std::string_view path)
+{
+    int64_t seconds = 0;
+    return FileSystem::GetModifiedTime(FileSystem::ResolvePath(directory, path), seconds) ? seconds : 0;
+}
+
+std::string PlatformFile::JoinPath(std::string_view folder, std::string_view name)
+{
+    std::string joined = FileSystem::JoinPath(folder, name);
+    if (joined.size() >= kMaxPathLength &&
+        !AssertFailedMessage(__FILE__, __LINE__, "maxPathLength < FS_MAX_PATH",
+                             "Component path length '%d' greater than FS_MAX_PATH", static_cast<int>(joined.size())))
+        DebugBreak();
+    return joined;
+}
+
 FileWatcher* PlatformFile::CreateFileWatcher(const char* path, uint32_t eventMask, FileWatcherCallback callback)
 {
     VEL_LOG(kLogInfo, "Creating file watcher for path %s", path ? path : "");
@@ -300,6 +316,11 @@ std::string PlatformFile::GetExtension(std::string_view path)
 }
 
 std::string PlatformFile::GetDirectory(std::string_view path)
+{
+    return StripDirectory(path);
+}
+
+std::string PlatformFile::StripDirectory(std::string_view path)
 {
     size_t slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));

@@ -60,9 +60,19 @@ bool FileExists(uint32_t directory, std::string_view path);
 bool CopyFile(uint32_t sourceDirectory, std::string_view sourcePath, uint32_t targetDirectory,
               std::string_view targetPath, bool failIfExists);
 
+// Seconds since 1970 of the file's last change; 0 when it does not exist.
+int64_t GetModifiedTime(uint32_t directory, std::string_view path);
+
 // Logs "Creating file watcher for path %s" and watches the absolute folder `path` (see
 // Platform/Os/FileWatcher.h for the events and the thread); null when it cannot.
 FileWatcher* CreateFileWatcher(const char* path, uint32_t eventMask, FileWatcherCallback callback);
+
+constexpr size_t kMaxPathLength = 512;  // joined paths reach this length only with a report
+
+// `folder` and `name` joined with the system's separator. A result of 512 characters or more is
+// reported as an assertion ("Component path length '%d' greater than FS_MAX_PATH") and returned
+// all the same, since the system takes longer paths.
+std::string JoinPath(std::string_view folder, std::string_view name);
 
 // Path helpers. '\' and '/' both separate folders unless a helper says otherwise.
 // The name after the last separator without its last '.' and what follows.
@@ -85,8 +95,9 @@ bool IsAbsolutePath(std::string_view path);
 std::string GetFileNameWithoutExtension(std::string_view path);
 // The text after the last '.', or empty.
 std::string GetExtension(std::string_view path);
-// The text after the last '/' (the path unchanged without one). Despite its name it strips the
-// folders, as its callers expect.
+// The text after the last '/' (the path unchanged without one).
+std::string StripDirectory(std::string_view path);
+// The same as StripDirectory: despite its name it strips the folders, as its callers expect.
 std::string GetDirectory(std::string_view path);
 // The path with its extension replaced by `extension` (one leading '.' ignored), or with it
 // appended when the path has none; unchanged when it already has it.

@@ -219,6 +219,30 @@ TEST_F(PlatformFileTest, CopyFileOntoItselfKeepsTheContent)
     EXPECT_EQ(mDir.Read("self.txt"), "keep me");
 }
 
+TEST_F(PlatformFileTest, ModifiedTime)
+{
+    mDir.Write("dated.txt", "x");
+    int64_t seconds = 0;
+    ASSERT_TRUE(FileSystem::GetModifiedTime(mDir.File("dated.txt"), seconds));
+    EXPECT_GT(seconds, 1600000000);
+    EXPECT_EQ(PlatformFile::GetModifiedTime(kDir, "dated.txt"), seconds);
+    EXPECT_EQ(PlatformFile::GetModifiedTime(kDir, "absent.txt"), 0);
+}
+
+TEST(PlatformFilePathTest, JoinPathReportsOverlongResults)
+{
+    EXPECT_EQ(PlatformFile::JoinPath("Content\\Game", "Units.sjson"), "Content/Game/Units.sjson");
+    std::string folder(500, 'f');
+    test::AssertRecorder recorder;
+    EXPECT_EQ(PlatformFile::JoinPath(folder, "short"), folder + "/short");
+    EXPECT_EQ(recorder.Count(), 0u);
+    std::string name(11, 'n');
+    EXPECT_EQ(PlatformFile::JoinPath(folder, name), folder + "/" + name);
+    ASSERT_EQ(recorder.Count(), 1u);
+    EXPECT_EQ(recorder.Records()[0].mExpression, "maxPathLength < FS_MAX_PATH");
+    EXPECT_EQ(recorder.Records()[0].mMessage, "Component path length '512' greater than FS_MAX_PATH");
+}
+
 TEST(PlatformFilePathTest, FileNames)
 {
     EXPECT_EQ(PlatformFile::GetFileName("dir\\sub/name.tar.gz"), "name.tar");
@@ -279,6 +303,7 @@ TEST(PlatformFilePathTest, ExtensionsAndDirectories)
     EXPECT_EQ(PlatformFile::GetExtension("abc"), "");
     EXPECT_EQ(PlatformFile::GetDirectory("Content/Scripts/RoomLogic.lua"), "RoomLogic.lua");
     EXPECT_EQ(PlatformFile::GetDirectory("a\\b.lua"), "a\\b.lua");
+    EXPECT_EQ(PlatformFile::StripDirectory("Scripts/Sub/Main.lua"), "Main.lua");
     EXPECT_EQ(PlatformFile::ChangeExtension("a.jpeg", "png"), "a.png");
     EXPECT_EQ(PlatformFile::ChangeExtension("a", ".png"), "a.png");
     EXPECT_EQ(PlatformFile::ChangeExtension("a.png", "png"), "a.png");
