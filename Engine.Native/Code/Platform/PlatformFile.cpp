@@ -8,6 +8,16 @@
 #include <cstring>
 #include <memory>
 
+// Both line readers log and report a missing or empty file alike; the expression names the size check.
+#define VEL_REPORT_MISSING_LINE_FILE(path, format)                                                      \
+    do                                                                                                 \
+    {                                                                                                  \
+        std::string name(path);                                                                        \
+        VEL_LOG(kLogError, format, name.c_str());                                                      \
+        if (!AssertFailedMessage(__FILE__, __LINE__, "textSize && textSize <= size", format, name.c_str())) \
+            DebugBreak();                                                                              \
+    } while (0)
+
 namespace vel
 {
 namespace
@@ -32,16 +42,6 @@ size_t FindLastSeparator(std::string_view path)
 {
     return path.find_last_of("\\/");
 }
-
-// The line readers' check of the bytes read, reported with the expression of the original check.
-#define VEL_REPORT_MISSING_LINE_FILE(path, format)                                                      \
-    do                                                                                                 \
-    {                                                                                                  \
-        std::string name(path);                                                                        \
-        VEL_LOG(kLogError, format, name.c_str());                                                      \
-        if (!AssertFailedMessage(__FILE__, __LINE__, "textSize && textSize <= size", format, name.c_str())) \
-            DebugBreak();                                                                              \
-    } while (0)
 }  // namespace
 
 bool PlatformFile::Open(uint32_t directory, std::string_view path, uint32_t mode, FileStream& stream)
