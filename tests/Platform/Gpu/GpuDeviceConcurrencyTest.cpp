@@ -1,6 +1,7 @@
 // The context made on the main thread is handed to a render thread, which draws and presents.
 #include "GpuTestWindow.h"
 
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -12,6 +13,14 @@ using test::Pixel;
 
 class GpuDeviceConcurrencyTest : public test::GpuTestWindow
 {
+protected:
+    void SetUp() override
+    {
+        // Mesa's rasteriser threads synchronise in ways ThreadSanitizer cannot see (the driver is
+        // not instrumented); rasterising on the drawing thread keeps the checks on our threads.
+        setenv("LP_NUM_THREADS", "0", 1);
+        GpuTestWindow::SetUp();
+    }
 };
 
 TEST_F(GpuDeviceConcurrencyTest, RenderThreadTakesTheContextAndGivesItBack)
