@@ -1,0 +1,38 @@
+#pragma once
+// The start-up command line: the prototypes that the start-up function registers on its option
+// set, in their order, and the switch aliases that map bare switches onto configuration options.
+// The handlers write into a StartupArguments record that the caller owns and that must outlive
+// every parse of the set (the set keeps references to it).
+#include <cstdint>
+#include <string>
+
+namespace vel
+{
+
+class OptionSet;
+
+enum class LaunchPlatform : uint8_t
+{
+    Steam = 0,
+    Epic = 1,
+    None = 2,
+};
+
+struct StartupArguments
+{
+    bool mWaitForDebugger = false;
+    bool mSkipZPass = false;
+    bool mReset = false;
+    bool mAlternateSaveMount = false;
+    LaunchPlatform mLaunchPlatform = LaunchPlatform::None;
+    std::string mPlatformUserId;
+    std::string mLanguageCode;
+    std::string mStoreLocale;
+    // Empty unless "c|content=" was given; the caller then keeps its default folder.
+    std::string mContentDirectory;
+};
+
+// Registers the eleven start-up prototypes, then the fourteen switch aliases, on `options`.
+void AddStartupOptions(OptionSet& options, StartupArguments& arguments);
+
+}  // namespace vel
