@@ -32,7 +32,7 @@ bool SetFromString(std::string_view name, const std::string& value);
 // (name, value text) of every option whose flags hold every bit of `mask`, in the registry's
 // iteration order; a String option gives its text without quotes.
 NameValueList CollectValues(uint32_t mask);
-// SetFromString for each pair whose name is registered, in the list's order.
+// FromString for each pair whose name is registered, in the list's order.
 void SetValues(const NameValueList& values);
 
 // The value as a log line or dump may show it: ToString, or a fixed mask for a secret option.
