@@ -32,12 +32,14 @@ protected:
         return [this, option](const std::string& value) { mCalls.emplace_back(option, value); };
     }
 
-    // Parses `arguments` after a program name and returns the unconsumed ones as texts.
+    // Parses `arguments` after a program name and returns the unconsumed ones as texts. The
+    // argument texts stay alive in mArguments until the next parse.
     Texts Parse(const Texts& arguments)
     {
+        mArguments = arguments;
         mArgv.clear();
         mArgv.push_back("Orvane2");
-        for (const std::string& argument : arguments)
+        for (const std::string& argument : mArguments)
             mArgv.push_back(argument.c_str());
         std::vector<const char*> rest = mSet.Parse(static_cast<int32_t>(mArgv.size()), mArgv.data());
         return Texts(rest.begin(), rest.end());
@@ -45,6 +47,7 @@ protected:
 
     OptionSet mSet;
     Calls mCalls;
+    Texts mArguments;
     std::vector<const char*> mArgv;
 };
 
@@ -289,11 +292,8 @@ TEST_F(OptionSetApplyTest, ABareSwitchFollowedByANumberDoesNotSetTheNumber)
 {
     const Texts rest = Parse({"-x", "1280", "-l", "en"});
     EXPECT_EQ(rest, (Texts{"-x", "1280"}));
-    std::vector<const char*> pointers;
-    for (const char* argument : mArgv)
-        pointers.push_back(argument);
     ConfigOptions::X = 7;
-    mSet.ApplyToConfigOptions({pointers[1], pointers[2]});
+    mSet.ApplyToConfigOptions({mArgv[1], mArgv[2]});
     EXPECT_EQ(ConfigOptions::X, 0);
 }
 

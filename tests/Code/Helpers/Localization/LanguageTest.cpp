@@ -145,29 +145,30 @@ TEST(LanguageTest, StoreNamesMapToCodesExactly)
     EXPECT_EQ(Language::sStoreLanguageCodes.count("Latam"), 0u);
 }
 
-// The process locale follows the request as given; number conversions ignore it either way.
+// The process locale follows the request as given, not the chosen code; number conversions ignore
+// it either way.
 TEST(LanguageTest, TheLocaleFollowsTheRequestAndNumbersIgnoreIt)
 {
     const std::string saved = std::setlocale(LC_ALL, nullptr);
     Language::SetLanguage("de_DE.UTF-8");
-    const char* locale = std::setlocale(LC_ALL, nullptr);
-    if (std::string(locale) != "de_DE.UTF-8")
-    {
-        std::setlocale(LC_ALL, saved.c_str());
-        Language::SetLanguage("en");
-        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
-    }
-    EXPECT_EQ(CurrentCode(), "de");
-    EXPECT_EQ(NumberText::FormatFixed6(0.25f), "0.250000");
-    EXPECT_EQ(NumberText::ParseFloat("0.5"), 0.5f);
-
+    const std::string locale = std::setlocale(LC_ALL, nullptr);
+    const std::string chosen = CurrentCode();
+    const std::string written = NumberText::FormatFixed6(0.25f);
+    const float read = NumberText::ParseFloat("0.5");
     Language::SetCLocale();
-    EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
-    // "de" is no locale name the C library knows, so restoring leaves "C" in place.
+    const std::string cLocale = std::setlocale(LC_ALL, nullptr);
+    // "en" is no locale name the C library knows, so restoring leaves "C" in place.
     Language::RestoreLocale();
-    EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
+    const std::string restored = std::setlocale(LC_ALL, nullptr);
     std::setlocale(LC_ALL, saved.c_str());
-    Language::SetLanguage("en");
+
+    EXPECT_EQ(chosen, "en") << "the request is no prefix of a supported code";
+    EXPECT_EQ(cLocale, "C");
+    EXPECT_EQ(restored, "C");
+    if (locale != "de_DE.UTF-8")
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+    EXPECT_EQ(written, "0.250000");
+    EXPECT_EQ(read, 0.5f);
 }
 
 // The first change of a process starts the unit: the Language option's code, else the user's
