@@ -43,9 +43,9 @@ const char* PlatformName(LaunchPlatform platform)
 {
     switch (platform)
     {
-    case LaunchPlatform::Steam:
+    case kLaunchPlatformSteam:
         return "Steam";
-    case LaunchPlatform::Epic:
+    case kLaunchPlatformEpic:
         return "Epic";
     default:
         return "none";

@@ -50,11 +50,11 @@ void AddStartupOptions(OptionSet& options, StartupArguments& arguments)
                 [target](const std::string& value)
                 {
                     target->mPlatformUserId = value;
-                    target->mLaunchPlatform = LaunchPlatform::Epic;
+                    target->mLaunchPlatform = kLaunchPlatformEpic;
                 });
     // The launcher's login token only marks the launch as Epic; the token itself is not kept.
-    options.Add("AUTH_PASSWORD=", "", [target](const std::string&) { target->mLaunchPlatform = LaunchPlatform::Epic; });
-    options.Add("steampowered", "", [target](const std::string&) { target->mLaunchPlatform = LaunchPlatform::Steam; });
+    options.Add("AUTH_PASSWORD=", "", [target](const std::string&) { target->mLaunchPlatform = kLaunchPlatformEpic; });
+    options.Add("steampowered", "", [target](const std::string&) { target->mLaunchPlatform = kLaunchPlatformSteam; });
     options.Add("recordassets", "Record asset usage", [](const std::string&) { AssetRecorder::Start(); });
 
     for (const SwitchAlias& alias : kSwitchAliases)

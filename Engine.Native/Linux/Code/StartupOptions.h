@@ -3,7 +3,8 @@
 // set, in their order, and the switch aliases that map bare switches onto configuration options.
 // The handlers write into a StartupArguments record that the caller owns and that must outlive
 // every parse of the set (the set keeps references to it).
-#include <cstdint>
+#include "Linux/Code/LaunchPlatform.h"
+
 #include <string>
 
 namespace vel
@@ -11,20 +12,13 @@ namespace vel
 
 class OptionSet;
 
-enum class LaunchPlatform : uint8_t
-{
-    Steam = 0,
-    Epic = 1,
-    None = 2,
-};
-
 struct StartupArguments
 {
     bool mWaitForDebugger = false;
     bool mSkipZPass = false;
     bool mReset = false;
     bool mAlternateSaveMount = false;
-    LaunchPlatform mLaunchPlatform = LaunchPlatform::None;
+    LaunchPlatform mLaunchPlatform = kLaunchPlatformNone;
     std::string mPlatformUserId;
     std::string mLanguageCode;
     std::string mStoreLocale;

@@ -74,7 +74,7 @@ TEST_F(StartupOptionsTest, ElevenPrototypesAndFourteenAliases)
 TEST_F(StartupOptionsTest, NoArgumentsChangeNothing)
 {
     EXPECT_TRUE(Run({}).empty());
-    EXPECT_EQ(mArguments.mLaunchPlatform, LaunchPlatform::None);
+    EXPECT_EQ(mArguments.mLaunchPlatform, kLaunchPlatformNone);
     EXPECT_TRUE(mArguments.mLanguageCode.empty());
     EXPECT_TRUE(mArguments.mContentDirectory.empty());
     EXPECT_FALSE(mArguments.mReset);
@@ -98,10 +98,10 @@ TEST_F(StartupOptionsTest, SwitchesFillTheStartupRecord)
 TEST_F(StartupOptionsTest, HandlersRunInArgumentOrder)
 {
     Run({"-steampowered", "-epicuserid=0123abcd"});
-    EXPECT_EQ(mArguments.mLaunchPlatform, LaunchPlatform::Epic);
+    EXPECT_EQ(mArguments.mLaunchPlatform, kLaunchPlatformEpic);
     EXPECT_EQ(mArguments.mPlatformUserId, "0123abcd");
     Run({"-epicuserid=42", "-steampowered"});
-    EXPECT_EQ(mArguments.mLaunchPlatform, LaunchPlatform::Steam);
+    EXPECT_EQ(mArguments.mLaunchPlatform, kLaunchPlatformSteam);
 }
 
 TEST_F(StartupOptionsTest, TheLoginTokenIsNeitherKeptNorLogged)
@@ -109,7 +109,7 @@ TEST_F(StartupOptionsTest, TheLoginTokenIsNeitherKeptNorLogged)
     LogCapture capture;
     const Texts rest = Run({"-AUTH_PASSWORD=9f8e7d6c5b4a", "-AUTH_LOGIN=unused", "-AUTH_TYPE=exchangecode",
                             "-epicusername=Player One"});
-    EXPECT_EQ(mArguments.mLaunchPlatform, LaunchPlatform::Epic);
+    EXPECT_EQ(mArguments.mLaunchPlatform, kLaunchPlatformEpic);
     EXPECT_EQ(rest, (Texts{"-AUTH_LOGIN=unused", "-AUTH_TYPE=exchangecode", "-epicusername=Player One"}));
     EXPECT_EQ(ConfigOptions::UserName, "Player One");
     EXPECT_TRUE(capture.Contains("argument: -AUTH_PASSWORD=***"));
