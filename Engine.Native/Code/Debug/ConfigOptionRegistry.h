@@ -4,7 +4,9 @@
 // that reaches options by name goes through it; engine code reads the variables directly.
 //
 // The definitions fill it during static initialisation, one registration per option in table
-// order; afterwards its rows are only read until CleanUp empties it at shut-down. It takes no
+// order; afterwards its rows are only read until CleanUp empties it at shut-down. Like the option
+// variables, it is not for other units' static initialisers (it may not be built yet); the exact
+// lookup of ConfigOptionLookup.h has no state and works at any time. It takes no
 // lock: name-based calls run on the main thread, or on a loading worker while the main thread
 // leaves options alone.
 #include "Debug/ConfigOption.h"

@@ -20,8 +20,17 @@ std::string CurrentCode()
 
 TEST(LanguageTest, BeforeAnyChangeTheLanguageIsEnglishWithoutRules)
 {
-    // Runs first in its process only when selected alone; the record is English either way until a
-    // change, and the default constructor gives exactly that.
+    // A fresh process (the threadsafe death-test style re-runs the program) has changed nothing.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto fresh = []
+    {
+        const Language& current = Language::sCurrent;
+        const bool ok = current.mCode == Language::kEnglish && current.mNoLineStartChars.empty() &&
+                        current.mNoLineEndChars.empty() && !current.IsCJK();
+        std::exit(ok ? 0 : 1);
+    };
+    EXPECT_EXIT(fresh(), testing::ExitedWithCode(0), "");
+
     Language english;
     EXPECT_EQ(english.mCode, Language::kEnglish);
     EXPECT_TRUE(english.mNoLineStartChars.empty());
@@ -213,8 +222,9 @@ TEST(LanguageTest, ShutdownReleasesTheRulesButKeepsTheCodes)
     {
         Language::SetLanguage("ja");
         Language::Shutdown();
-        const bool ok = Language::sCurrent.mNoLineStartChars.empty() && Language::sCurrent.mCode == Language::kJapanese &&
-                        Language::sStoreLanguageCodes.empty() && Language(Language::kKorean).mNoLineEndChars.empty() &&
+        const bool ok = Language::sCurrent.mNoLineStartChars.empty() &&
+                        Language::sCurrent.mCode == Language::kJapanese && Language::sStoreLanguageCodes.empty() &&
+                        Language(Language::kKorean).mNoLineEndChars.empty() &&
                         Language::sSupportedLanguages.size() == 15 && Language::sDateFormats.size() == 15;
         std::exit(ok ? 0 : 1);
     };
