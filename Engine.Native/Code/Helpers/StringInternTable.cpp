@@ -15,6 +15,7 @@ namespace
 constexpr const char* kAssertOwner = "HashGuid";
 // Texts quoted in log lines are cut to this many bytes.
 constexpr int kQuotedTextLength = 128;
+constexpr size_t kCacheLineSize = 64;
 
 int QuotedLength(uint32_t length)
 {
@@ -49,7 +50,7 @@ StringInternTable::~StringInternTable()
 
 bool StringInternTable::AllocateSlots()
 {
-    mSlots = static_cast<Slot*>(VEL_MEMALIGN(64, kSlotCount * sizeof(Slot)));
+    mSlots = static_cast<Slot*>(VEL_MEMALIGN(kCacheLineSize, kSlotCount * sizeof(Slot)));
     if (!mSlots)
         return false;
     for (uint32_t i = 0; i < kSlotCount; ++i)
