@@ -1,11 +1,22 @@
 #include "Debug/Debug.h"
 
+#include "Debug/Benchmarks.h"
+#include "Debug/ConfigOptions.h"
+#include "Debug/DebugDisplayCategory.h"
 #include "Debug/DebugFunctions.h"
+#include "Debug/DebugGui.h"
+#include "Debug/DebugHotLoad.h"
+#include "Debug/DebugOverlay.h"
+#include "Debug/DebugPrint.h"
 #include "ECS/ComponentManager.h"
 #include "ECS/EntityManager.h"
 #include "Platform/Os/Log.h"
 #include "Things/Animations/Animation.h"
 #include "Things/Animations/AnimationManager.h"
+#include "Things/Units/PlayerUnit.h"
+#include "Things/Units/Unit.h"
+#include "Things/Units/UnitManager.h"
+#include "World/GridManager.h"
 
 #include <cmath>
 
@@ -50,6 +61,33 @@ void DrawFadingCircle(Vector2 location, Color colour, float fadeTime, float scal
     animation->SetColor(colour, HashGuid(), false, true);
 }
 
+void Draw()
+{
+    if (!ConfigOptions::DebugDraw)
+        return;
+    // The text system's category is drawn by the screen manager after all screens instead.
+    if ((static_cast<uint32_t>(GetDebugDisplayCategory()) & static_cast<uint32_t>(DebugDisplayCategory::TextSystem)) == 0)
+        DrawDebugOverlay();
+    if (ConfigOptions::DebugDrawPathfinding)
+    {
+        for (Unit* unit : UNITS)
+        {
+            if (unit->mAI.mMoveAI != nullptr)
+                unit->mAI.mMoveAI->DrawDebug();
+        }
+        for (Unit* unit : UNITS)
+        {
+            if (!unit->IsPlayerMoveTracked())
+                continue;
+            if (PlayerUnit* player = cast<PlayerUnit>(unit))
+                player->mInput.DrawDebug();
+        }
+    }
+    GridManager::DrawDebugWindow(sDebugOverlayOrigin);
+    if (ConfigOptions::DebugBenchmarks)
+        DrawBenchmarksWindow();
+}
+
 void CountId(uint32_t id)
 {
     if (id != 0)
@@ -72,6 +110,19 @@ void UpdateDeferredRestart()
     sDeferredRestart = 0;
     if (request == 1 || request == 2)
         DebugFunctions::WipeProgressAndRestartCurrentMap();
+}
+
+void Shutdown()
+{
+    FreeHotLoadWatchers();
+    sHotLoadMutex.Destroy();
+    sIdCounts.clear();
+    sChangedTextures.clear();
+    sChangedScripts.clear();
+    sPendingDataPaths.clear();
+    ReleaseDebugLines();
+    ReleaseDebugTextBuffer();
+    DebugGui2::Shutdown();
 }
 
 ThreadBumpAllocator& GetThreadScratchAllocator()

@@ -1,11 +1,20 @@
 #include "Debug/Debug.h"
 
+#include "Debug/Benchmarks.h"
+#include "Debug/ConfigOptions.h"
 #include "Debug/DebugFunctions.h"
+#include "Debug/DebugGui.h"
+#include "Debug/DebugHotLoad.h"
+#include "Debug/DebugOverlay.h"
+#include "Debug/DebugPrint.h"
 #include "ECS/EntityManager.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
 #include "Things/Animations/Animation.h"
 #include "Things/Animations/AnimationManager.h"
+#include "Things/Units/PlayerUnit.h"
+#include "Things/Units/UnitManager.h"
+#include "World/GridManager.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -188,6 +197,125 @@ TEST_F(DeferredRestartTest, ARestartThatDefersItselfAgainStaysPending)
     EXPECT_EQ(Debug::sDeferredRestart, 0);
     Debug::UpdateDeferredRestart();
     EXPECT_EQ(runs, 3);
+}
+
+class DebugDrawTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mSaved = {ConfigOptions::DebugDraw, ConfigOptions::DebugDrawPathfinding, ConfigOptions::DebugBenchmarks};
+        mSavedDisplay = ConfigOptions::DebugDisplay;
+        const auto record = [this](const char* prefix) {
+            return [this, prefix](const std::string& call) { mCalls.push_back(std::string(prefix) + call); };
+        };
+        sDebugOverlayCallRecorder = record("");
+        sBenchmarksCallRecorder = record("");
+        GridManager::sCallRecorder = record("");
+        MoveAI::sCallRecorder = record("MoveAI ");
+        PlayerUnitInput::sCallRecorder = record("PlayerUnitInput ");
+    }
+
+    void TearDown() override
+    {
+        sDebugOverlayCallRecorder = nullptr;
+        sBenchmarksCallRecorder = nullptr;
+        GridManager::sCallRecorder = nullptr;
+        MoveAI::sCallRecorder = nullptr;
+        PlayerUnitInput::sCallRecorder = nullptr;
+        UNITS.clear();
+        ConfigOptions::DebugDraw = mSaved[0];
+        ConfigOptions::DebugDrawPathfinding = mSaved[1];
+        ConfigOptions::DebugBenchmarks = mSaved[2];
+        ConfigOptions::DebugDisplay = mSavedDisplay;
+    }
+
+    std::vector<std::string> mCalls;
+    std::vector<bool> mSaved;
+    DebugDisplayCategory mSavedDisplay = DebugDisplayCategory::None;
+};
+
+TEST_F(DebugDrawTest, DrawsWhatItsOptionsAsk)
+{
+    struct Case
+    {
+        const char* name;
+        bool debugDraw;
+        DebugDisplayCategory category;
+        bool benchmarks;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"off", false, DebugDisplayCategory::Default, true, {}},
+        {"overlay and grid", true, DebugDisplayCategory::Default, false, {"DrawDebugOverlay", "DrawDebugWindow 8 8"}},
+        {"the text system draws its own overlay", true, DebugDisplayCategory::TextSystem, false,
+         {"DrawDebugWindow 8 8"}},
+        {"benchmarks", true, DebugDisplayCategory::None, true,
+         {"DrawDebugOverlay", "DrawDebugWindow 8 8", "DrawBenchmarksWindow"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mCalls.clear();
+        ConfigOptions::DebugDraw = c.debugDraw;
+        ConfigOptions::DebugDisplay = c.category;
+        ConfigOptions::DebugBenchmarks = c.benchmarks;
+        ConfigOptions::DebugDrawPathfinding = false;
+        Debug::Draw();
+        EXPECT_EQ(mCalls, c.calls);
+    }
+}
+
+TEST_F(DebugDrawTest, PathfindingDrawsEveryMoveAIThenThePlayersInput)
+{
+    MoveAI moveAI;
+    Unit walker;
+    walker.mAI.mMoveAI = &moveAI;
+    Unit trackedPlainUnit;  // tracked, but has no player input
+    trackedPlainUnit.mPlayerControlled = true;
+    PlayerUnit player;
+    player.mPlayerControlled = true;
+    player.mAI.mMoveAI = &moveAI;
+    PlayerUnit untrackedPlayer;
+    UNITS = {&walker, &trackedPlainUnit, &player, &untrackedPlayer};
+
+    ConfigOptions::DebugDraw = true;
+    ConfigOptions::DebugDisplay = DebugDisplayCategory::TextSystem;
+    ConfigOptions::DebugBenchmarks = false;
+    ConfigOptions::DebugDrawPathfinding = true;
+    Debug::Draw();
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"MoveAI DrawDebug", "MoveAI DrawDebug", "PlayerUnitInput DrawDebug",
+                                                "DrawDebugWindow 8 8"}));
+
+    mCalls.clear();
+    ConfigOptions::DebugDrawPathfinding = false;
+    Debug::Draw();
+    EXPECT_EQ(mCalls, std::vector<std::string>{"DrawDebugWindow 8 8"});
+}
+
+TEST(DebugShutdownTest, ReleasesTheDebugStateInOrder)
+{
+    std::vector<std::string> calls;
+    const auto record = [&calls](const std::string& call) { calls.push_back(call); };
+    sDebugPrintCallRecorder = record;
+    sDebugGuiCallRecorder = record;
+    Debug::Initialize();
+    Debug::sIdCounts[3] = 1;
+    {
+        MutexLock lock(Debug::sHotLoadMutex);
+        Debug::sChangedScripts.insert("Main.lua");
+        Debug::sChangedTextures.insert(HashGuid("Units/Hero"));
+        Debug::sPendingDataPaths.push_back("Units.sjson");
+    }
+    Debug::Shutdown();
+    EXPECT_FALSE(Debug::sHotLoadMutex.IsInitialised());
+    EXPECT_TRUE(Debug::sIdCounts.empty());
+    EXPECT_TRUE(Debug::sChangedScripts.empty());
+    EXPECT_TRUE(Debug::sChangedTextures.empty());
+    EXPECT_TRUE(Debug::sPendingDataPaths.empty());
+    EXPECT_EQ(calls, (std::vector<std::string>{"ReleaseDebugLines", "ReleaseDebugTextBuffer", "DebugGui2::Shutdown"}));
+    sDebugPrintCallRecorder = nullptr;
+    sDebugGuiCallRecorder = nullptr;
 }
 
 TEST(DebugScratchTest, IsOneMegabyteKeptForTheThread)
