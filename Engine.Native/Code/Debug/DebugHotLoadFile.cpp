@@ -21,7 +21,6 @@ namespace
 {
 
 constexpr uint32_t kTextDirectory = 28;        // "Content/Game/Text"
-constexpr uint32_t kAnimationsDirectory = 29;  // "Content/Game/Animations"
 
 bool IsSeparator(char c)
 {
@@ -48,7 +47,6 @@ bool Contains(std::string_view path, std::string_view text)
     return path.find(text) != std::string_view::npos;
 }
 
-
 }  // namespace
 
 void HotLoadFile(const char* path)
@@ -57,20 +55,8 @@ void HotLoadFile(const char* path)
     VEL_LOG(kLogInfo, "Begin hot loading %s", path);
     sHotLoading = true;
 
-    if (PathStartsWith(file, FileSystem::GetResourceDirectory(kTextDirectory)))
-    {
-    }
-    else
-    {
-        if (Contains(file, "Fonts"))
-            Fonts::ReloadForLanguage(Language::sCurrent.mCode);
-        if (PathStartsWith(file, FileSystem::GetResourceDirectory(kAnimationsDirectory)))
-        {
-        }
-    }
-
-    if (Contains(file, "Screen") || Contains(file, "Dialog") || Contains(file, "UI"))
-        ;
+    if (!PathStartsWith(file, FileSystem::GetResourceDirectory(kTextDirectory)) && Contains(file, "Fonts"))
+        Fonts::ReloadForLanguage(Language::sCurrent.mCode);
     AudioManager::ReloadAudioData();
 
     UnitManager::HotLoad(path);

@@ -73,6 +73,9 @@ public:
     // Defined with the debug views (Debug/CurveDebugDraw.cpp).
     void DrawDebug(Color colour, const char* label) const;
 
+    // The value of segment i (keys i and i + 1, both present) at normalised time x.
+    float EvaluateSegment(uint64_t i, float x) const;
+
     std::vector<CurveKey> mKeys;
     uint64_t mSegment = 0;  // the segment used last: a forward-only search cursor
     float mFromValue = 0.0f;
