@@ -37,7 +37,11 @@ extern uint8_t sDeferredRestart;
 // its own speed, so a shorter fade is faster. A fade time of 0 or less (or NaN) is reported and the
 // circle plays at its own speed. A scale radius of 0 or less leaves the animation's own.
 void DrawFadingCircle(Vector2 location, Color colour, float fadeTime, float scale, float scaleRadius);
-// The per-frame debug draw pass.
+// The per-frame debug draw pass, while the option DebugDraw is on: the debug overlay (unless the
+// text system's category is shown, which the screen manager draws itself), with the option
+// DebugDrawPathfinding every unit's move-AI path and then the player input's pathfinding view,
+// the grid manager's debug window at the overlay's origin, and with the option DebugBenchmarks
+// the benchmarks window.
 void Draw();
 // Adds 1 to the id's count; id 0 is ignored.
 void CountId(uint32_t id);
