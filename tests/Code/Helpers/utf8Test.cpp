@@ -4,6 +4,7 @@
 #include "Platform/Os/Memory.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,36 @@ TEST(Utf8Test, CaretBoundariesMatchTheDecodersUnits)
         ++steps;
     }
     EXPECT_EQ(steps, decoded.size());
+}
+
+TEST(Utf8Test, ArbitraryBytesDecodeToScalarValuesThatRoundTrip)
+{
+    // Bytes drawn mostly from the lead and continuation ranges, where the ill-formed cases lie.
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> length(0, 12);
+    std::uniform_int_distribution<int> byte(0x70, 0xFF);
+    for (int round = 0; round < 20000; ++round)
+    {
+        std::string bytes(static_cast<size_t>(length(random)), '\0');
+        for (char& b : bytes)
+            b = static_cast<char>(byte(random));
+        const std::u32string decoded = Decode(bytes);
+
+        size_t steps = 0;
+        for (size_t at = 0; at < bytes.size(); ++steps)
+        {
+            const size_t next = Utf8NextCharStart(bytes.data(), bytes.size(), at);
+            ASSERT_GT(next, at);
+            ASSERT_EQ(Utf8PreviousCharStart(bytes.data(), bytes.size(), next), at);
+            at = next;
+        }
+        ASSERT_EQ(steps, decoded.size());
+
+        for (char32_t cp : decoded)
+            ASSERT_TRUE(cp <= kMaxCodePoint && (cp < 0xD800 || cp > 0xDFFF));
+        const std::string reencoded = Encode(decoded, decoded.size() * kMaxUtf8BytesPerCodePoint);
+        ASSERT_EQ(Decode(reencoded), decoded);
+    }
 }
 
 }  // namespace
