@@ -248,17 +248,12 @@ DateTime DateTime::Parse(const char* text, const char* format)
     return DateTime(third, first, second, 0, 0, 0);
 }
 
-bool DateTime::BreakDownLocal(struct tm& brokenDown) const
-{
-    return BreakDown(mUnixTime, true, brokenDown);
-}
-
 size_t DateTime::Format(const char* format, char* buffer, size_t capacity) const
 {
     if (capacity == 0)
         return 0;
     struct tm brokenDown;
-    const size_t written = BreakDownLocal(brokenDown) ? strftime(buffer, capacity, format, &brokenDown) : 0;
+    const size_t written = BreakDown(mUnixTime, true, brokenDown) ? strftime(buffer, capacity, format, &brokenDown) : 0;
     if (written == 0)
         buffer[0] = '\0';
     return written;
@@ -269,7 +264,7 @@ void DateTime::FormatWide(const wchar_t* format, wchar_t* buffer, size_t capacit
     if (capacity == 0)
         return;
     struct tm brokenDown;
-    if (!BreakDownLocal(brokenDown) || wcsftime(buffer, capacity, format, &brokenDown) == 0)
+    if (!BreakDown(mUnixTime, true, brokenDown) || wcsftime(buffer, capacity, format, &brokenDown) == 0)
         buffer[0] = L'\0';
 }
 

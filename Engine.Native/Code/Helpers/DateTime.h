@@ -100,7 +100,8 @@ public:
     size_t Format(const char* format, char* buffer, size_t capacity) const;
     void FormatWide(const wchar_t* format, wchar_t* buffer, size_t capacity) const;
     // With the current language's date (or date-and-time) format; English formats when the
-    // language has none.
+    // language has none. These two read the language unit and are defined beside it
+    // (Helpers/Localization/LocalizedDates.cpp), so that the core runtime stays free of it.
     void FormatLocalizedDate(wchar_t* buffer, size_t capacity) const;
     size_t FormatLocalizedDateTime(wchar_t* buffer, size_t capacity) const;
     // Formatted into a 100-byte buffer; empty when the text does not fit.
@@ -138,7 +139,6 @@ public:
 private:
     void CopyCalendarFields(const DateTime& other);
     void ComputeDerivedFields();
-    bool BreakDownLocal(struct tm& brokenDown) const;
 };
 
 }  // namespace vel

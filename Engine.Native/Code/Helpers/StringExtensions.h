@@ -50,7 +50,8 @@ void PadRight(U32String& text, int32_t padAmount, char32_t character);
 // from "\" to the next space stay as they are. Under Russian and Polish the text is cased by code
 // point through a UTF-8 locale object (code points above U+FFFF unchanged); under any other
 // language only ASCII letters change, so multi-byte characters are never altered byte by byte.
-// ToLower changes the text only under Russian.
+// ToLower changes the text only under Russian. These two read the language unit and are defined
+// beside it (Helpers/Localization/LocalizedCasing.cpp), so that the core runtime stays free of it.
 void ToUpper(std::string& text);
 void ToLower(std::string& text);
 
