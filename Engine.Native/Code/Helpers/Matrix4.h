@@ -1,14 +1,12 @@
 #pragma once
 // Matrix4: a 4x4 float matrix stored column by column (the layout OpenGL uploads as is), a
-// plain value. Element (row, column) is mColumns[column][row].
+// plain value: element (row, column) is mColumns[column][row].
 namespace vel
 {
 
 struct Matrix4
 {
     float mColumns[4][4] = {};
-
-    constexpr float Get(int row, int column) const { return mColumns[column][row]; }
 
     static constexpr Matrix4 Scale(float x, float y, float z)
     {

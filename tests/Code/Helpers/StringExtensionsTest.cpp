@@ -34,7 +34,9 @@ TEST(StringExtensionsTest, SplittingSkipsEmptyPiecesAndHonoursTheStart)
     for (const SplitCase& c : cases)
     {
         const char delimiter = c.mDelimiter;
-        StringList fromSplitFrom = StringExtensions::SplitFrom(c.mText, std::string(1, delimiter) + "ignored", c.mStart);
+        // Only the first character of the delimiter text counts.
+        const std::string delimiterText = std::string(1, delimiter) + "ignored";
+        const StringList fromSplitFrom = StringExtensions::SplitFrom(c.mText, delimiterText, c.mStart);
         EXPECT_EQ(fromSplitFrom, c.mExpected) << c.mText << " from " << c.mStart;
 
         std::vector<std::string> fromViews;

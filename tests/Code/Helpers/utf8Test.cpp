@@ -102,7 +102,8 @@ TEST(Utf8Test, GetucsDecodesZeroTerminatedText)
 TEST(Utf8Test, GetucsLogsAndGivesEmptyTextWhenNoMemory)
 {
     LogCapture capture;
-    Memory::SetFailureHook([](size_t, const char* file, int) { return std::string(file).find("utf8") != std::string::npos; });
+    Memory::SetFailureHook(
+        [](size_t, const char* file, int) { return std::string(file).find("Helpers/utf8") != std::string::npos; });
     const U32String result = getucs_malloc("abc");
     Memory::SetFailureHook(nullptr);
     EXPECT_TRUE(result.empty());
