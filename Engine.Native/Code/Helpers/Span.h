@@ -4,7 +4,8 @@
 //
 // Indexing checks its bound: an index at or past the end reports "i < Size" ("i %d >= Size %d")
 // and the access then lands on a per-thread scratch element, reset to a default value for every
-// bad access, so it reads a default value and writes nowhere near the viewed memory.
+// bad access, so it reads a default value and writes nowhere near the viewed memory (indexing
+// therefore needs a default-constructible, assignable element type).
 // A sub-span whose start lies past the end reports "start <= Size" ("start %d > Size %d") and is
 // empty.
 #include "Debug/Assert.h"
