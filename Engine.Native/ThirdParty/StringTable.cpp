@@ -42,11 +42,15 @@ bool ShortSlotsRuleEnds(int32_t bytes, int32_t slotCount, int32_t averageLength)
     return false;
 }
 
-// Slots never take the room of the texts already stored: at most what is left beside them.
-int32_t FitSlots(int32_t bytes, int32_t slotCount, int32_t width, int32_t stringBytes)
+// The slot formula assumes texts of a few bytes or more; for shorter ones with 32-bit slots it would
+// leave no room beside the texts already stored. Then the slots take half the table instead (never
+// fewer than `minSlots`).
+int32_t RoomySlots(int32_t bytes, int32_t slotCount, int32_t width, int32_t stringBytes, int32_t minSlots)
 {
-    int64_t room = (int64_t(bytes) - StringTable::kHeaderBytes - stringBytes) / width;
-    return slotCount > room ? static_cast<int32_t>(room) : slotCount;
+    if (int64_t(StringTable::kHeaderBytes) + int64_t(slotCount) * width + stringBytes < bytes)
+        return slotCount;
+    int32_t half = (bytes - StringTable::kHeaderBytes) / 2 / width;
+    return half > minSlots ? half : minSlots;
 }
 
 uint32_t SlotAt(const StringTable* table, int32_t index)
@@ -131,8 +135,7 @@ void StringTable::Init(StringTable* table, int32_t bytes, int32_t averageLength)
     table->string_count = 0;
     int32_t slots = SlotsFor(bytes, averageLength);
     table->short_slots = ShortSlotsRule(bytes, slots) ? 1 : 0;
-    int32_t fitted = FitSlots(bytes, slots, SlotWidth(table->short_slots), 1);
-    table->slot_count = fitted < 1 ? 1 : fitted;
+    table->slot_count = RoomySlots(bytes, slots, SlotWidth(table->short_slots), 1, 1);
     memset(reinterpret_cast<char*>(table) + kHeaderBytes, 0, size_t(table->slot_count) * SlotWidth(table->short_slots));
     Strings(table)[0] = 0;
     table->string_bytes = 1;
@@ -207,8 +210,7 @@ bool StringTable::Grow(StringTable* st, int32_t bytes)
     if (shortSlots && uint32_t(st->string_bytes) > kMaxShortOffset && !ShortSlotsRuleEnds(bytes, slots, average))
         shortSlots = false;
     int32_t width = SlotWidth(shortSlots);
-    int32_t fitted = FitSlots(bytes, slots, width, st->string_bytes);
-    slots = fitted > st->slot_count ? fitted : st->slot_count;
+    slots = RoomySlots(bytes, slots, width, st->string_bytes, st->slot_count);
     if (int64_t(kHeaderBytes) + int64_t(slots) * width + st->string_bytes > bytes)
         return false;
 
