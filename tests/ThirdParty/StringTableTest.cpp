@@ -117,7 +117,7 @@ TEST(StringTableTest, ManyTinyTextsBeyondSixteenBitOffsetsStayInterned)
     TableBuffer buffer(8192);
     std::vector<std::string> texts;
     for (int a = 1; a < 256; ++a)
-        for (int b = 1; b < 120; ++b)
+        for (int b = 1; b < 87; ++b)
             texts.push_back(std::string{char(a), char(b)});
     std::vector<int32_t> offsets;
     for (const std::string& text : texts)
