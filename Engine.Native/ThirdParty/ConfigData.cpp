@@ -88,45 +88,68 @@ const int32_t* ObjectEntry(const ConfigData* tree, int32_t location, int i)
     return ChainItem(tree, location, i, kEntryWords);
 }
 
-// Appends `size` bytes of `data` and `zeroBytes` zeros to the value area, growing the block by one
-// value area at a time (the string table moves up, unchanged).
-int32_t Append(ConfigData** treePtr, ConfigDataType type, const void* data, uint32_t size, uint64_t zeroBytes)
+// Makes room for `bytes` more bytes at the end of the value area and returns their offset (or a
+// failure code). The block grows by one value area at a time until they fit (the string table moves
+// up, unchanged); the doublings are made in one reallocation.
+int64_t ReserveValues(ConfigData** treePtr, uint64_t bytes)
 {
     ConfigData* tree = *treePtr;
-    uint64_t needed = uint64_t(tree->used_bytes) + size + zeroBytes;
+    uint64_t needed = uint64_t(tree->used_bytes) + bytes;
     if (needed > ConfigData::kMaxOffset)
         return ConfigData::kFailTooLarge;
-    while (tree->value_area_bytes < needed)
+    if (tree->value_area_bytes < needed)
     {
+        uint64_t valueArea = tree->value_area_bytes;
+        while (valueArea < needed)
+            valueArea *= 2;
         uint32_t tableBytes = tree->block_bytes - tree->value_area_bytes;
-        uint64_t grown = uint64_t(tree->block_bytes) + tree->value_area_bytes;
+        uint64_t grown = valueArea + tableBytes;
         if (grown > UINT32_MAX)
             return ConfigData::kFailTooLarge;
         void* block = tree->realloc_fn(tree->realloc_user, tree, tree->block_bytes, grown, __FILE__, __LINE__);
         if (!block)
             return ConfigData::kFailNoMemory;
         tree = static_cast<ConfigData*>(block);
-        char* bytes = static_cast<char*>(block);
-        memmove(bytes + 2 * size_t(tree->value_area_bytes), bytes + tree->value_area_bytes, tableBytes);
+        char* bytesAt = static_cast<char*>(block);
+        memmove(bytesAt + valueArea, bytesAt + tree->value_area_bytes, tableBytes);
         tree->block_bytes = static_cast<uint32_t>(grown);
-        tree->value_area_bytes *= 2;
+        tree->value_area_bytes = static_cast<uint32_t>(valueArea);
         *treePtr = tree;
     }
-    char* at = reinterpret_cast<char*>(tree) + tree->used_bytes;
-    memcpy(at, data, size);
-    memset(at + size, 0, zeroBytes);
-    int32_t location = static_cast<int32_t>(tree->used_bytes << 3) | static_cast<int32_t>(type);
+    uint32_t offset = tree->used_bytes;
     tree->used_bytes = static_cast<uint32_t>(needed);
-    return location;
+    return offset;
 }
 
-int32_t AddBlock(ConfigData** tree, ConfigDataType type, int capacity, int width)
+int32_t LocationOf(int64_t offset, ConfigDataType type)
 {
-    VEL_ASSERT(capacity >= 0);
-    if (capacity < 0)
+    return static_cast<int32_t>(offset << 3) | static_cast<int32_t>(type);
+}
+
+// A block header, `count` filled slots of `width` words, and zeroed slots up to `capacity`.
+int32_t AppendBlock(ConfigData** tree, ConfigDataType type, const int32_t* slots, int count, int capacity, int width)
+{
+    uint64_t filled = uint64_t(count) * width * sizeof(int32_t);
+    uint64_t zeros = uint64_t(capacity - count) * width * sizeof(int32_t);
+    int64_t offset = ReserveValues(tree, kBlockHeaderWords * sizeof(int32_t) + filled + zeros);
+    if (offset < 0)
+        return static_cast<int32_t>(offset);
+    int32_t* block = reinterpret_cast<int32_t*>(reinterpret_cast<char*>(*tree) + offset);
+    block[kCapacity] = capacity;
+    block[kCount] = count;
+    block[kNext] = 0;
+    if (filled > 0)
+        memcpy(block + kBlockHeaderWords, slots, filled);
+    memset(reinterpret_cast<char*>(block + kBlockHeaderWords) + filled, 0, zeros);
+    return LocationOf(offset, type);
+}
+
+int32_t AddBlock(ConfigData** tree, ConfigDataType type, const int32_t* slots, int count, int capacity, int width)
+{
+    VEL_ASSERT(capacity >= 0 && count >= 0 && count <= capacity);
+    if (capacity < 0 || count < 0 || count > capacity)
         return ConfigData::kFailTooLarge;
-    const int32_t header[kBlockHeaderWords] = {capacity, 0, 0};
-    return Append(tree, type, header, sizeof(header), uint64_t(capacity) * width * sizeof(int32_t));
+    return AppendBlock(tree, type, slots, count, capacity, width);
 }
 
 int32_t ContinuationCapacity(int32_t capacity)
@@ -275,7 +298,11 @@ void ConfigData::SetRoot(ConfigData* tree, int32_t location)
 
 int32_t ConfigData::AddNumber(ConfigData** tree, double value)
 {
-    return Append(tree, ConfigDataType::Number, &value, sizeof(value), 0);
+    int64_t offset = ReserveValues(tree, sizeof(value));
+    if (offset < 0)
+        return static_cast<int32_t>(offset);
+    memcpy(reinterpret_cast<char*>(*tree) + offset, &value, sizeof(value));
+    return LocationOf(offset, ConfigDataType::Number);
 }
 
 int32_t ConfigData::AddString(ConfigData** tree, const char* text)
@@ -285,9 +312,13 @@ int32_t ConfigData::AddString(ConfigData** tree, const char* text)
     return AddString(tree, text, static_cast<uint32_t>(strlen(text)));
 }
 
-int32_t ConfigData::AddString(ConfigData** treePtr, const char* text, uint32_t length)
+int32_t ConfigData::AddString(ConfigData** tree, const char* text, uint32_t length)
 {
-    uint32_t hash = StringTable::Hash(text, length);
+    return AddString(tree, text, length, StringTable::Hash(text, length));
+}
+
+int32_t ConfigData::AddString(ConfigData** treePtr, const char* text, uint32_t length, uint32_t hash)
+{
     for (;;)
     {
         ConfigData* tree = *treePtr;
@@ -313,12 +344,22 @@ int32_t ConfigData::AddString(ConfigData** treePtr, const char* text, uint32_t l
 
 int32_t ConfigData::AddArray(ConfigData** tree, int capacity)
 {
-    return AddBlock(tree, ConfigDataType::Array, capacity, 1);
+    return AddBlock(tree, ConfigDataType::Array, nullptr, 0, capacity, 1);
 }
 
 int32_t ConfigData::AddObject(ConfigData** tree, int capacity)
 {
-    return AddBlock(tree, ConfigDataType::Object, capacity, kEntryWords);
+    return AddBlock(tree, ConfigDataType::Object, nullptr, 0, capacity, kEntryWords);
+}
+
+int32_t ConfigData::AddArrayOf(ConfigData** tree, const int32_t* items, int count)
+{
+    return AddBlock(tree, ConfigDataType::Array, items, count, count, 1);
+}
+
+int32_t ConfigData::AddObjectOf(ConfigData** tree, const int32_t* entries, int count, int capacity)
+{
+    return AddBlock(tree, ConfigDataType::Object, entries, count, capacity, kEntryWords);
 }
 
 int32_t ConfigData::Push(ConfigData** tree, int32_t array, int32_t item)

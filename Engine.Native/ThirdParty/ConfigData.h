@@ -100,10 +100,16 @@ struct ConfigData
     static constexpr int32_t True() { return 2; }
     static int32_t AddNumber(ConfigData** tree, double value);
     static int32_t AddString(ConfigData** tree, const char* text);
-    // `length` bytes holding no NUL.
+    // `length` bytes holding no NUL; `hash` when given is StringTable::Hash of them.
     static int32_t AddString(ConfigData** tree, const char* text, uint32_t length);
+    static int32_t AddString(ConfigData** tree, const char* text, uint32_t length, uint32_t hash);
     static int32_t AddArray(ConfigData** tree, int capacity);
     static int32_t AddObject(ConfigData** tree, int capacity);
+    // A block of exactly these items: what AddArray(count) and a Push of each give, in one step.
+    static int32_t AddArrayOf(ConfigData** tree, const int32_t* items, int count);
+    // A block of `capacity` entries whose first `count` are these (key, value, line) triples with
+    // distinct keys: what AddObject(capacity) and a SetKeyLoc of each give, in one step.
+    static int32_t AddObjectOf(ConfigData** tree, const int32_t* entries, int count, int capacity);
     // 0, or a failure code.
     static int32_t Push(ConfigData** tree, int32_t array, int32_t item);
     // kKeyAdded, kKeyReplaced (value replaced, line kept) or a failure code.

@@ -24,7 +24,6 @@ constexpr uint32_t kPairwiseKeyCheck = 16;
 constexpr int kMaxExponentSteps = 1000;
 // Words of an object entry on the scratch list: key location, value location, line.
 constexpr uint32_t kEntryWords = 3;
-constexpr uint32_t kBlockHeaderWords = 3;
 
 enum CharClass : uint8_t
 {
@@ -63,6 +62,12 @@ bool IsDigit(char c)
     return static_cast<unsigned>(c - '0') < 10u;
 }
 
+// One step of StringTable::Hash, so that texts are hashed while they are scanned.
+uint32_t HashStep(uint32_t hash, char c)
+{
+    return hash ^ ((hash << 5) + (hash >> 2) + static_cast<unsigned char>(c));
+}
+
 int HexValue(unsigned char c)
 {
     if (c >= '0' && c <= '9')
@@ -90,7 +95,15 @@ private:
     bool FailUnexpected(unsigned char seen);
     int32_t Built(int32_t result);
 
-    bool SkipWhitespace();
+    // Most calls stand at a token already: one byte decides that.
+    bool SkipWhitespace()
+    {
+        char c = *mPos;
+        if (static_cast<unsigned char>(c) > ' ' && c != ',' && c != '/')
+            return true;
+        return SkipWhitespaceRun();
+    }
+    bool SkipWhitespaceRun();
     bool SkipComment(const char*& p);
     bool Expect(char c);
     bool Enter();
@@ -108,8 +121,7 @@ private:
 
     int32_t BuildArray(uint32_t base);
     int32_t BuildObject(uint32_t base);
-    int32_t BuildObjectWithRepeats(int32_t object, uint32_t base, uint32_t count);
-    int32_t* BlockOf(int32_t location);
+    int32_t BuildObjectWithRepeats(uint32_t base, uint32_t count);
 
     bool ReserveWords(uint32_t count);
     bool ReserveBytes(uint32_t count);
@@ -133,13 +145,13 @@ private:
     bool mControlChars;
     bool mDuplicateKeys;
 
-    uint32_t* mWords;
+    int32_t* mWords;
     uint32_t mWordCount = 0;
     uint32_t mWordCapacity = kInlineWords;
     char* mBytes;
     uint32_t mByteCount = 0;
     uint32_t mByteCapacity = kInlineBytes;
-    uint32_t mInlineWords[kInlineWords];
+    int32_t mInlineWords[kInlineWords];
     char mInlineBytes[kInlineBytes];
 };
 
@@ -166,7 +178,7 @@ Parser::Parser(const char* text, ConfigData** tree, const JsonParserSettings& se
 Parser::~Parser()
 {
     if (mWords != mInlineWords)
-        mAllocator.fn(mAllocator.user, mWords, size_t(mWordCapacity) * sizeof(uint32_t), 0, __FILE__, __LINE__);
+        mAllocator.fn(mAllocator.user, mWords, size_t(mWordCapacity) * sizeof(int32_t), 0, __FILE__, __LINE__);
     if (mBytes != mInlineBytes)
         mAllocator.fn(mAllocator.user, mBytes, mByteCapacity, 0, __FILE__, __LINE__);
 }
@@ -243,13 +255,13 @@ int32_t Parser::Built(int32_t result)
     return -1;
 }
 
-bool Parser::SkipWhitespace()
+bool Parser::SkipWhitespaceRun()
 {
     const char* p = mPos;
     for (;;)
     {
         char c = *p;
-        if (ClassOf(c) & kClassSpace)
+        if (c == ' ' || (ClassOf(c) & kClassSpace))
         {
             ++p;
         }
@@ -388,9 +400,9 @@ int32_t Parser::ParseObjectBody()
         int32_t value = ParseValue();
         if (value < 0 || !ReserveWords(mWordCount + kEntryWords))
             return -1;
-        mWords[mWordCount] = static_cast<uint32_t>(key);
-        mWords[mWordCount + 1] = static_cast<uint32_t>(value);
-        mWords[mWordCount + 2] = static_cast<uint32_t>(keyLine);
+        mWords[mWordCount] = key;
+        mWords[mWordCount + 1] = value;
+        mWords[mWordCount + 2] = keyLine;
         mWordCount += kEntryWords;
         if (!SkipWhitespace())
             return -1;
@@ -423,7 +435,7 @@ int32_t Parser::ParseArray()
         int32_t value = ParseValue();
         if (value < 0 || !ReserveWords(mWordCount + 1))
             return -1;
-        mWords[mWordCount++] = static_cast<uint32_t>(value);
+        mWords[mWordCount++] = value;
         if (!SkipWhitespace())
             return -1;
         if (*mPos == ']')
@@ -445,11 +457,12 @@ int32_t Parser::ParseKey()
     if (mBareKeys && (ClassOf(*p) & kClassBareKey))
     {
         const char* start = p;
+        uint32_t hash = 0;
         do
-            ++p;
+            hash = HashStep(hash, *p++);
         while (ClassOf(*p) & kClassBareKey);
         mPos = p;
-        return Built(ConfigData::AddString(mTree, start, static_cast<uint32_t>(p - start)));
+        return Built(ConfigData::AddString(mTree, start, static_cast<uint32_t>(p - start), hash));
     }
     if (!Expect('"'))
         return -1;
@@ -466,15 +479,16 @@ int32_t Parser::ParseString()
         return ParseTripleQuoted();
     }
     const char* start = p;
+    uint32_t hash = 0;
     for (;;)
     {
         while (!(ClassOf(*p) & kClassStringStop))
-            ++p;
+            hash = HashStep(hash, *p++);
         unsigned char c = static_cast<unsigned char>(*p);
         if (c == '"')
         {
             mPos = p + 1;
-            return Built(ConfigData::AddString(mTree, start, static_cast<uint32_t>(p - start)));
+            return Built(ConfigData::AddString(mTree, start, static_cast<uint32_t>(p - start), hash));
         }
         if (c == '\\')
         {
@@ -497,7 +511,7 @@ int32_t Parser::ParseString()
         {
             ++mLine;
         }
-        ++p;
+        hash = HashStep(hash, *p++);
     }
 }
 
@@ -741,34 +755,21 @@ int32_t Parser::ParseNumber()
     return Built(ConfigData::AddNumber(mTree, static_cast<double>(value)));
 }
 
-int32_t* Parser::BlockOf(int32_t location)
-{
-    return reinterpret_cast<int32_t*>(reinterpret_cast<char*>(*mTree) + (location >> 3));
-}
-
 int32_t Parser::BuildArray(uint32_t base)
 {
     uint32_t count = mWordCount - base;
-    int32_t array = Built(ConfigData::AddArray(mTree, static_cast<int>(count)));
-    if (array < 0)
-        return -1;
-    int32_t* block = BlockOf(array);
-    block[1] = static_cast<int32_t>(count);
-    memcpy(block + kBlockHeaderWords, mWords + base, count * sizeof(uint32_t));
+    int32_t array = Built(ConfigData::AddArrayOf(mTree, mWords + base, static_cast<int>(count)));
     mWordCount = base;
     return array;
 }
 
-// The object gets exactly as many entries as were written; a repeated key either fails or replaces
-// the earlier value in the earlier entry's place.
+// The object gets room for exactly as many entries as were written; a repeated key either fails or
+// replaces the earlier value in the earlier entry's place.
 int32_t Parser::BuildObject(uint32_t base)
 {
     uint32_t count = (mWordCount - base) / kEntryWords;
-    int32_t object = Built(ConfigData::AddObject(mTree, static_cast<int>(count)));
-    if (object < 0)
-        return -1;
     bool mayRepeat = count > kPairwiseKeyCheck;
-    const uint32_t* entries = mWords + base;
+    const int32_t* entries = mWords + base;
     for (uint32_t i = 1; i < count && !mayRepeat; ++i)
     {
         for (uint32_t j = 0; j < i; ++j)
@@ -780,28 +781,27 @@ int32_t Parser::BuildObject(uint32_t base)
             }
         }
     }
-    if (mayRepeat)
-        return BuildObjectWithRepeats(object, base, count);
-    int32_t* block = BlockOf(object);
-    block[1] = static_cast<int32_t>(count);
-    memcpy(block + kBlockHeaderWords, entries, size_t(count) * kEntryWords * sizeof(uint32_t));
+    int32_t object = mayRepeat ? BuildObjectWithRepeats(base, count)
+                               : Built(ConfigData::AddObjectOf(mTree, entries, static_cast<int>(count),
+                                                               static_cast<int>(count)));
     mWordCount = base;
     return object;
 }
 
-int32_t Parser::BuildObjectWithRepeats(int32_t object, uint32_t base, uint32_t count)
+int32_t Parser::BuildObjectWithRepeats(uint32_t base, uint32_t count)
 {
     uint32_t entryWords = count * kEntryWords;
-    if (!ReserveWords(base + entryWords + 2 * count))
+    if (!ReserveWords(base + 2 * entryWords + 2 * count))
         return -1;
-    const uint32_t* entries = mWords + base;
-    uint32_t* order = mWords + base + entryWords;
+    const int32_t* entries = mWords + base;
+    int32_t* kept = mWords + base + entryWords;
+    uint32_t* order = reinterpret_cast<uint32_t*>(kept + entryWords);
     uint32_t* first = order + count;
     for (uint32_t i = 0; i < count; ++i)
         order[i] = i;
     std::sort(order, order + count, [entries](uint32_t a, uint32_t b) {
-        uint32_t keyA = entries[a * kEntryWords];
-        uint32_t keyB = entries[b * kEntryWords];
+        int32_t keyA = entries[a * kEntryWords];
+        int32_t keyB = entries[b * kEntryWords];
         return keyA < keyB || (keyA == keyB && a < b);
     });
     // first[i]: the text-order index of the first entry with entry i's key.
@@ -817,33 +817,29 @@ int32_t Parser::BuildObjectWithRepeats(int32_t object, uint32_t base, uint32_t c
         {
             if (first[i] != i)
             {
-                const char* key = ConfigData::ToString(*mTree, static_cast<int32_t>(entries[i * kEntryWords]));
-                Fail("Duplicate key found ( %s ) on line %d", key, static_cast<int>(entries[i * kEntryWords + 2]));
+                const char* key = ConfigData::ToString(*mTree, entries[i * kEntryWords]);
+                Fail("Duplicate key found ( %s ) on line %d", key, entries[i * kEntryWords + 2]);
                 return -1;
             }
         }
     }
-    // order[] now maps a first occurrence to its entry slot.
-    int32_t* block = BlockOf(object);
-    int32_t* slots = block + kBlockHeaderWords;
+    // order[] now maps a first occurrence to its place among the kept entries.
     uint32_t used = 0;
     for (uint32_t i = 0; i < count; ++i)
     {
-        const uint32_t* entry = entries + i * kEntryWords;
+        const int32_t* entry = entries + i * kEntryWords;
         if (first[i] == i)
         {
             order[i] = used;
-            memcpy(slots + used * kEntryWords, entry, kEntryWords * sizeof(uint32_t));
+            memcpy(kept + used * kEntryWords, entry, kEntryWords * sizeof(int32_t));
             ++used;
         }
         else
         {
-            slots[order[first[i]] * kEntryWords + 1] = static_cast<int32_t>(entry[1]);
+            kept[order[first[i]] * kEntryWords + 1] = entry[1];
         }
     }
-    block[1] = static_cast<int32_t>(used);
-    mWordCount = base;
-    return object;
+    return Built(ConfigData::AddObjectOf(mTree, kept, static_cast<int>(used), static_cast<int>(count)));
 }
 
 void* Parser::GrowScratch(void* block, bool isInline, size_t oldBytes, size_t newBytes, size_t usedBytes)
@@ -867,11 +863,11 @@ bool Parser::ReserveWords(uint32_t count)
     uint64_t capacity = std::max<uint64_t>(uint64_t(mWordCapacity) * 2, count);
     if (capacity > ConfigData::kMaxOffset)
         return Fail("Document too large");
-    void* grown = GrowScratch(mWords, mWords == mInlineWords, size_t(mWordCapacity) * sizeof(uint32_t),
-                              size_t(capacity) * sizeof(uint32_t), size_t(mWordCount) * sizeof(uint32_t));
+    void* grown = GrowScratch(mWords, mWords == mInlineWords, size_t(mWordCapacity) * sizeof(int32_t),
+                              size_t(capacity) * sizeof(int32_t), size_t(mWordCount) * sizeof(int32_t));
     if (!grown)
         return false;
-    mWords = static_cast<uint32_t*>(grown);
+    mWords = static_cast<int32_t*>(grown);
     mWordCapacity = static_cast<uint32_t>(capacity);
     return true;
 }

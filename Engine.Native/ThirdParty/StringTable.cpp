@@ -70,6 +70,41 @@ void SetSlot(StringTable* table, int32_t index, uint32_t offset)
         reinterpret_cast<uint32_t*>(slots)[index] = offset;
 }
 
+// hash % slotCount without a division: the reciprocal is kept per thread, as the slot count of the
+// table being filled changes rarely (exact for every 32-bit hash and count).
+int32_t HomeSlot(uint32_t hash, int32_t slotCount)
+{
+    thread_local uint32_t tDivisor = 0;
+    thread_local uint64_t tReciprocal = 0;
+    uint32_t divisor = static_cast<uint32_t>(slotCount);
+    if (divisor != tDivisor)
+    {
+        tDivisor = divisor;
+        tReciprocal = UINT64_MAX / divisor + 1;
+    }
+    uint64_t fraction = tReciprocal * hash;
+    return static_cast<int32_t>((static_cast<unsigned __int128>(fraction) * divisor) >> 64);
+}
+
+bool SameBytes(const char* a, const char* b, uint32_t length)
+{
+    for (; length >= 8; length -= 8, a += 8, b += 8)
+    {
+        uint64_t x;
+        uint64_t y;
+        memcpy(&x, a, 8);
+        memcpy(&y, b, 8);
+        if (x != y)
+            return false;
+    }
+    for (; length > 0; --length)
+    {
+        if (*a++ != *b++)
+            return false;
+    }
+    return true;
+}
+
 int32_t NextSlot(int32_t index, int32_t slotCount)
 {
     return index + 1 == slotCount ? 0 : index + 1;
@@ -80,14 +115,14 @@ int64_t Probe(const StringTable* table, const char* text, uint32_t length, uint3
 {
     const char* strings = StringTable::Strings(table);
     uint32_t used = static_cast<uint32_t>(table->string_bytes);
-    int32_t index = static_cast<int32_t>(hash % static_cast<uint32_t>(table->slot_count));
+    int32_t index = HomeSlot(hash, table->slot_count);
     for (;;)
     {
         uint32_t offset = SlotAt(table, index);
         if (offset == 0)
             return -int64_t(index) - 1;
         // The stored text's NUL lies inside the used area, so this never reads past it.
-        if (offset + length < used && strings[offset + length] == 0 && memcmp(strings + offset, text, length) == 0)
+        if (offset + length < used && strings[offset + length] == 0 && SameBytes(strings + offset, text, length))
             return offset;
         index = NextSlot(index, table->slot_count);
     }
@@ -269,7 +304,7 @@ void StringTable::Rehash(StringTable* table)
     {
         uint32_t length = 0;
         uint32_t hash = Hash(strings + offset, &length);
-        int32_t index = static_cast<int32_t>(hash % static_cast<uint32_t>(table->slot_count));
+        int32_t index = HomeSlot(hash, table->slot_count);
         while (SlotAt(table, index) != 0)
             index = NextSlot(index, table->slot_count);
         SetSlot(table, index, static_cast<uint32_t>(offset));
