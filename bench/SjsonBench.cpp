@@ -4,7 +4,8 @@
 //   SjsonParse          our parser, game-data reader settings, on the SJSON text
 //   SjsonParseJson      our parser, strict settings, on the JSON text
 //   RapidJsonDomParse   rapidjson::Document::Parse (default flags) on the JSON text
-// Each iteration builds and frees a whole tree / document.
+// Each iteration builds and frees a whole tree (created at the default size, as the game-data reader
+// does) or document.
 #include "ConfigData.h"
 #include "JsonParser.h"
 

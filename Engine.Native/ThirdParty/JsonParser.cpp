@@ -20,6 +20,8 @@ constexpr uint32_t kInlineWords = 3 * 128;
 constexpr uint32_t kInlineBytes = 128;
 // Objects up to this size look for repeated keys pair by pair; larger ones sort their keys.
 constexpr uint32_t kPairwiseKeyCheck = 16;
+// Recently interned texts by hash: repeated keys and values skip the string table's probing.
+constexpr uint32_t kInternCacheSize = 256;
 // A float multiplied or divided by 10 this often has long reached infinity or zero.
 constexpr int kMaxExponentSteps = 1000;
 // Words of an object entry on the scratch list: key location, value location, line.
@@ -62,10 +64,78 @@ bool IsDigit(char c)
     return static_cast<unsigned>(c - '0') < 10u;
 }
 
-// One step of StringTable::Hash, so that texts are hashed while they are scanned.
-uint32_t HashStep(uint32_t hash, char c)
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+uint64_t Load8(const char* p)
 {
-    return hash ^ ((hash << 5) + (hash >> 2) + static_cast<unsigned char>(c));
+    uint64_t word;
+    memcpy(&word, p, sizeof(word));
+    return word;
+}
+
+uint32_t Load4(const char* p)
+{
+    uint32_t word;
+    memcpy(&word, p, sizeof(word));
+    return word;
+}
+
+// High bit set in each byte of `word` that is zero (the lowest one is exact).
+uint64_t ZeroBytes(uint64_t word)
+{
+    return (word - kOnes) & ~word & kHighBits;
+}
+
+// High bit set in each byte that ends the fast scan of an ordinary string: " \ or below 32.
+uint64_t StringStopBytes(uint64_t word)
+{
+    uint64_t below32 = (word - kOnes * 0x20) & ~word & kHighBits;
+    return below32 | ZeroBytes(word ^ (kOnes * '"')) | ZeroBytes(word ^ (kOnes * '\\'));
+}
+
+size_t FirstMarkedByte(uint64_t marks)
+{
+    return static_cast<size_t>(__builtin_ctzll(marks)) / 8;
+}
+
+// A cheap mix of a text's length and some of its bytes, for the intern cache.
+uint32_t CacheSlot(const char* text, uint32_t length)
+{
+    uint64_t a;
+    uint64_t b;
+    if (length >= 8)
+    {
+        a = Load8(text);
+        b = Load8(text + length - 8);
+    }
+    else if (length >= 4)
+    {
+        a = Load4(text);
+        b = Load4(text + length - 4);
+    }
+    else
+    {
+        a = length ? static_cast<unsigned char>(text[0]) | static_cast<unsigned char>(text[length - 1]) << 8 : 0;
+        b = length > 1 ? static_cast<unsigned char>(text[1]) : 0;
+    }
+    uint64_t mixed = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ length;
+    return static_cast<uint32_t>(mixed >> 56) % kInternCacheSize;
+}
+
+bool SameBytes(const char* a, const char* b, uint32_t length)
+{
+    for (; length >= 8; length -= 8, a += 8, b += 8)
+    {
+        if (Load8(a) != Load8(b))
+            return false;
+    }
+    for (; length > 0; --length)
+    {
+        if (*a++ != *b++)
+            return false;
+    }
+    return true;
 }
 
 int HexValue(unsigned char c)
@@ -118,6 +188,7 @@ private:
     int32_t ParseTripleQuoted();
     int32_t ParseNumber();
     int32_t ParseWord(const char* word, int32_t location);
+    int32_t Intern(const char* text, uint32_t length);
 
     int32_t BuildArray(uint32_t base);
     int32_t BuildObject(uint32_t base);
@@ -130,6 +201,7 @@ private:
     bool AppendUtf8(uint32_t codePoint);
 
     const char* mPos;
+    const char* mEnd;  // the terminating NUL: 8-byte reads stay before it
     int mLine = 1;
     int mDepth = 0;
     ConfigData** mTree;
@@ -153,10 +225,18 @@ private:
     uint32_t mByteCapacity = kInlineBytes;
     int32_t mInlineWords[kInlineWords];
     char mInlineBytes[kInlineBytes];
+
+    struct CachedText
+    {
+        uint32_t mLength;
+        int32_t mLocation;  // 0 = empty entry
+    };
+    CachedText mInternCache[kInternCacheSize] = {};
 };
 
 Parser::Parser(const char* text, ConfigData** tree, const JsonParserSettings& settings, char* error)
     : mPos(text ? text : ""),
+      mEnd(mPos + strlen(mPos)),
       mTree(tree),
       mError(error),
       mBareKeys(settings.allow_bare_keys != 0),
@@ -261,13 +341,28 @@ bool Parser::SkipWhitespaceRun()
     for (;;)
     {
         char c = *p;
-        if (c == ' ' || (ClassOf(c) & kClassSpace))
+        if (c == ' ')
         {
             ++p;
         }
         else if (c == '\n')
         {
             ++mLine;
+            ++p;
+            // The indentation of the next line, eight spaces at a time.
+            while (p + 8 <= mEnd)
+            {
+                uint64_t notSpace = Load8(p) ^ (kOnes * ' ');
+                if (notSpace != 0)
+                {
+                    p += FirstMarkedByte(notSpace);
+                    break;
+                }
+                p += 8;
+            }
+        }
+        else if (ClassOf(c) & kClassSpace)
+        {
             ++p;
         }
         else if (c == ',' && mMissingCommas)
@@ -457,12 +552,11 @@ int32_t Parser::ParseKey()
     if (mBareKeys && (ClassOf(*p) & kClassBareKey))
     {
         const char* start = p;
-        uint32_t hash = 0;
         do
-            hash = HashStep(hash, *p++);
+            ++p;
         while (ClassOf(*p) & kClassBareKey);
         mPos = p;
-        return Built(ConfigData::AddString(mTree, start, static_cast<uint32_t>(p - start), hash));
+        return Intern(start, static_cast<uint32_t>(p - start));
     }
     if (!Expect('"'))
         return -1;
@@ -479,16 +573,25 @@ int32_t Parser::ParseString()
         return ParseTripleQuoted();
     }
     const char* start = p;
-    uint32_t hash = 0;
     for (;;)
     {
+        while (p + 8 <= mEnd)
+        {
+            uint64_t stops = StringStopBytes(Load8(p));
+            if (stops != 0)
+            {
+                p += FirstMarkedByte(stops);
+                break;
+            }
+            p += 8;
+        }
         while (!(ClassOf(*p) & kClassStringStop))
-            hash = HashStep(hash, *p++);
+            ++p;
         unsigned char c = static_cast<unsigned char>(*p);
         if (c == '"')
         {
             mPos = p + 1;
-            return Built(ConfigData::AddString(mTree, start, static_cast<uint32_t>(p - start), hash));
+            return Intern(start, static_cast<uint32_t>(p - start));
         }
         if (c == '\\')
         {
@@ -511,7 +614,7 @@ int32_t Parser::ParseString()
         {
             ++mLine;
         }
-        hash = HashStep(hash, *p++);
+        ++p;
     }
 }
 
@@ -606,7 +709,7 @@ int32_t Parser::ParseEscapedString(const char* start, const char* p)
     // An escaped NUL ends the stored text.
     const void* nul = memchr(mBytes, 0, mByteCount);
     uint32_t length = nul ? static_cast<uint32_t>(static_cast<const char*>(nul) - mBytes) : mByteCount;
-    return Built(ConfigData::AddString(mTree, mBytes, length));
+    return Intern(mBytes, length);
 }
 
 // The three opening quotes have been consumed. Line breaks are stored as " \n " (backslash, n).
@@ -659,7 +762,7 @@ int32_t Parser::ParseTripleQuoted()
         else
             break;
     }
-    return Built(ConfigData::AddString(mTree, mBytes + begin, end - begin));
+    return Intern(mBytes + begin, end - begin);
 }
 
 // 32-bit float arithmetic throughout: m = m * 10 + digit over all digits, divided by 10^fraction
@@ -753,6 +856,20 @@ int32_t Parser::ParseNumber()
     for (int i = 0; i < exponent; ++i)
         value = negativeExponent ? value / 10.0f : value * 10.0f;
     return Built(ConfigData::AddNumber(mTree, static_cast<double>(value)));
+}
+
+// Texts seen recently are found by comparing with the cached location's text; others are hashed
+// and interned.
+int32_t Parser::Intern(const char* text, uint32_t length)
+{
+    CachedText& cached = mInternCache[CacheSlot(text, length)];
+    if (cached.mLocation != 0 && cached.mLength == length &&
+        SameBytes(ConfigData::ToString(*mTree, cached.mLocation), text, length))
+        return cached.mLocation;
+    int32_t location = Built(ConfigData::AddString(mTree, text, length));
+    if (location > 0)
+        cached = CachedText{length, location};
+    return location;
 }
 
 int32_t Parser::BuildArray(uint32_t base)
