@@ -8,7 +8,9 @@
 // empty object (values created before the error stay unreferenced in the block). Running out of
 // memory fails with "Out of memory", a document beyond the tree's addressable range with
 // "Document too large", nesting deeper than kJsonMaxDepth with "Nesting too deep".
-// Texts with no error and no nesting beyond 128 entries per level take no memory besides the tree.
+// Pending items wait on scratch lists inside the call (384 words for the entries of all open objects
+// and arrays together, 128 bytes for an escaped string) that grow through the tree's callback and
+// are released when the parse ends; ordinary documents take no memory besides the tree.
 #include <cstdint>
 
 namespace vel
