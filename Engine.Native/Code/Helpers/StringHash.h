@@ -27,6 +27,22 @@ constexpr uint32_t HashStringFnv1a(const char* text)
     return hash;
 }
 
+// HashStringFnv1a of the text with ASCII 'a' to 'z' taken as 'A' to 'Z' (other bytes, 0x80 and
+// above included, unchanged): the key of the generated switches that ignore letter case.
+constexpr uint32_t HashStringFnv1aUpper(const char* text)
+{
+    uint32_t hash = kFnv1aOffsetBasis;
+    for (; text != nullptr && *text != '\0'; ++text)
+    {
+        uint8_t byte = static_cast<uint8_t>(*text);
+        if (byte >= 'a' && byte <= 'z')
+            byte = static_cast<uint8_t>(byte - ('a' - 'A'));
+        hash ^= byte;
+        hash *= kFnv1aPrime;
+    }
+    return hash;
+}
+
 // The folding applied to each character by the case-insensitive key (indexed by its low 7 bits).
 char FoldKeyCharacter(char character);
 

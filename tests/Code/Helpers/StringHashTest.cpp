@@ -20,6 +20,32 @@ TEST(StringHashTest, Fnv1aMatchesPublishedValues)
     EXPECT_EQ(HashStringFnv1a(nullptr), 0x811c9dc5u);
 }
 
+TEST(StringHashTest, Fnv1aUpperIgnoresAsciiCaseOnly)
+{
+    struct Case
+    {
+        const char* text;
+        uint32_t hash;
+    };
+    const Case cases[] = {
+        {"", 0x811c9dc5u},
+        {"Unit", 638013191u},
+        {"Add", 0x7d7558d4u},
+        {"Multiply", 0xac422b45u},
+        {"Absolute", 0xf8d8037cu},
+        {"mULTIPLY", 0xac422b45u},
+        {"\xC3\xA9z", HashStringFnv1a("\xC3\xA9Z")},  // bytes above 0x7F are kept
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(HashStringFnv1aUpper(c.text), c.hash);
+    }
+    EXPECT_EQ(HashStringFnv1a("Unit"), 1759602215u);
+    EXPECT_EQ(HashStringFnv1aUpper(nullptr), kFnv1aOffsetBasis);
+    static_assert(HashStringFnv1aUpper("abc") == HashStringFnv1a("ABC"), "usable as a case label");
+}
+
 TEST(StringHashTest, Fnv1aServesAsCaseLabels)
 {
     auto classify = [](const char* name) {
