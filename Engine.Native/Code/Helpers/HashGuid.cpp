@@ -4,10 +4,27 @@
 #include "Helpers/StringInternTable.h"
 
 #include <cstring>
-#include <strings.h>
 
 namespace vel
 {
+namespace
+{
+// ASCII only, whatever locale the process runs in: names compare the same in every language.
+char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+            return false;
+    return true;
+}
+}  // namespace
 
 char HashGuid::sInternBuffer[kInternBufferSize];
 
@@ -89,15 +106,14 @@ bool HashGuid::EqualsNoCase(const char* text) const
 {
     if (!IsValid())
         return false;
-    return strcasecmp(c_str(), text ? text : "") == 0;
+    return EqualsIgnoringAsciiCase(c_str(), text ? text : "");
 }
 
 bool HashGuid::EqualsNoCaseString(std::string_view text) const
 {
     if (!IsValid())
         return false;
-    std::string_view own(c_str());
-    return own.size() == text.size() && strncasecmp(own.data(), text.data(), text.size()) == 0;
+    return EqualsIgnoringAsciiCase(c_str(), text);
 }
 
 bool HashGuid::Contains(const char* text) const

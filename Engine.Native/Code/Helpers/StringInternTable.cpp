@@ -15,6 +15,7 @@ namespace
 constexpr const char* kAssertOwner = "HashGuid";
 // Texts quoted in log lines are cut to this many bytes.
 constexpr int kQuotedTextLength = 128;
+constexpr size_t kCacheLineSize = 64;
 
 int QuotedLength(uint32_t length)
 {
@@ -44,23 +45,16 @@ StringInternTable::StringInternTable(char* buffer, HashFunction hash)
 StringInternTable::~StringInternTable()
 {
     Shutdown();
-    VEL_FREE(mIndices);
-    VEL_FREE(mHashes);
+    VEL_FREE(mSlots);
 }
 
 bool StringInternTable::AllocateSlots()
 {
-    mIndices = static_cast<uint32_t*>(VEL_ALLOC(kSlotCount * sizeof(uint32_t)));
-    mHashes = static_cast<uint64_t*>(VEL_CALLOC(kSlotCount, sizeof(uint64_t)));
-    if (!mIndices || !mHashes)
-    {
-        VEL_FREE(mIndices);
-        VEL_FREE(mHashes);
-        mIndices = nullptr;
-        mHashes = nullptr;
+    mSlots = static_cast<Slot*>(VEL_MEMALIGN(kCacheLineSize, kSlotCount * sizeof(Slot)));
+    if (!mSlots)
         return false;
-    }
-    memset(mIndices, 0xFF, kSlotCount * sizeof(uint32_t));
+    for (uint32_t i = 0; i < kSlotCount; ++i)
+        mSlots[i] = Slot{0, kEmptySlot};
     return true;
 }
 
@@ -81,8 +75,7 @@ bool StringInternTable::Init()
         uint64_t hash = mHash("", 0);
         uint32_t slot = static_cast<uint32_t>(hash) & kSlotMask;
         mBuffer[0] = '\0';
-        mHashes[slot] = hash;
-        mIndices[slot] = 0;
+        mSlots[slot] = Slot{hash, 0};
         mBytesUsed.store(1, std::memory_order_relaxed);
         mTextCount.store(1, std::memory_order_relaxed);
     }
@@ -129,13 +122,13 @@ StringInternTable::Probe StringInternTable::ProbeFor(uint64_t hash, const char* 
     // At most one lap: a full table ends the probe instead of spinning.
     for (uint32_t step = 0; step < kSlotCount; ++step, slot = (slot + 1) & kSlotMask)
     {
-        uint32_t id = mIndices[slot];
+        uint32_t id = mSlots[slot].mId;
         if (id == kEmptySlot)
         {
             probe.mSlot = slot;
             return probe;
         }
-        if (mHashes[slot] != hash)
+        if (mSlots[slot].mHash != hash)
             continue;
         if (id >= kInternBufferSize)
         {
@@ -165,7 +158,7 @@ uint32_t StringInternTable::Find(const char* text, uint32_t length) const
     uint64_t hash = mHash(text, length);
     ReadLockScope read(mLock);
     Probe probe = ProbeFor(hash, text, length);
-    return probe.mFound ? mIndices[probe.mSlot] : 0;
+    return probe.mFound ? mSlots[probe.mSlot].mId : 0;
 }
 
 uint32_t StringInternTable::Intern(const char* text, uint32_t length)
@@ -180,7 +173,7 @@ uint32_t StringInternTable::Intern(const char* text, uint32_t length)
         ReadLockScope read(mLock);
         Probe probe = ProbeFor(hash, text, length);
         if (probe.mFound)
-            return mIndices[probe.mSlot];
+            return mSlots[probe.mSlot].mId;
     }
 
     enum class Refusal
@@ -197,7 +190,7 @@ uint32_t StringInternTable::Intern(const char* text, uint32_t length)
         // Another thread may have interned the text, or taken the slot, since the read lock.
         Probe probe = ProbeFor(hash, text, length);
         if (probe.mFound)
-            return mIndices[probe.mSlot];
+            return mSlots[probe.mSlot].mId;
         uint32_t used = mBytesUsed.load(std::memory_order_relaxed);
         if (probe.mSlot == kNoSlot)
         {
@@ -212,8 +205,7 @@ uint32_t StringInternTable::Intern(const char* text, uint32_t length)
             id = used;
             memcpy(mBuffer + id, text, length);
             mBuffer[id + length] = '\0';
-            mHashes[probe.mSlot] = hash;
-            mIndices[probe.mSlot] = id;
+            mSlots[probe.mSlot] = Slot{hash, id};
             mBytesUsed.store(used + length + 1, std::memory_order_relaxed);
             mTextCount.fetch_add(1, std::memory_order_relaxed);
             collidedId = probe.mCollidedId;

@@ -42,8 +42,8 @@ public:
     StringInternTable(const StringInternTable&) = delete;
     StringInternTable& operator=(const StringInternTable&) = delete;
 
-    // First call: takes the slot tables and interns the empty text as id 0. While open: nothing.
-    // After Shutdown: opens again, every text kept. False when the slot tables cannot be had.
+    // First call: allocates the slots and interns the empty text as id 0. While open: nothing.
+    // After Shutdown: opens again, every text kept. False when the slots cannot be allocated.
     bool Init();
     void Shutdown();
     bool IsOpen() const { return mState.load(std::memory_order_acquire) == State::kOpen; }
@@ -82,10 +82,16 @@ private:
     Probe ProbeFor(uint64_t hash, const char* text, uint32_t length) const;
     bool StoredTextEquals(uint32_t id, const char* text, uint32_t length) const;
 
+    // A slot's hash and id share a cache line, so a probe step touches one line.
+    struct Slot
+    {
+        uint64_t mHash;
+        uint32_t mId;  // kEmptySlot when free
+    };
+
     char* mBuffer;
     HashFunction mHash;
-    uint32_t* mIndices = nullptr;  // text id per slot; kEmptySlot when free
-    uint64_t* mHashes = nullptr;   // hash of the text in the slot
+    Slot* mSlots = nullptr;
     std::atomic<uint32_t> mBytesUsed{0};
     std::atomic<uint32_t> mTextCount{0};
     std::atomic<State> mState{State::kClosed};

@@ -130,6 +130,15 @@ TEST(HashGuidTest, TextComparisons)
     EXPECT_FALSE(id.EqualsNoCaseString(std::string_view("Content/Game/Units\0x", 20)));
 }
 
+TEST(HashGuidTest, CaseIsFoldedForAsciiLettersOnly)
+{
+    HashGuid id = HashGuid::Intern("\xC3\x9C" "ber_Item");  // "Über_Item" in UTF-8
+    EXPECT_TRUE(id.EqualsNoCase("\xC3\x9C" "BER_item"));
+    EXPECT_FALSE(id.EqualsNoCase("\xC3\xBC" "ber_Item"));  // "über_Item"
+    EXPECT_FALSE(id.EqualsNoCaseString("\xC3\xBC" "ber_Item"));
+    EXPECT_FALSE(HashGuid::Intern("a[").EqualsNoCase("A{"));  // '[' and '{' are 32 apart but not letters
+}
+
 TEST(HashGuidTest, NullTextsCountAsEmpty)
 {
     HashGuid empty;
