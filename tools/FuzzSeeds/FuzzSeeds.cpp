@@ -37,6 +37,12 @@ Bytes Container(const std::string& payload, bool checksum)
     return Bytes(save.mData.begin(), save.mData.begin() + save.mStream.Tell());
 }
 
+Bytes FlipLastByte(Bytes bytes)
+{
+    bytes.back() ^= 0x01;
+    return bytes;
+}
+
 Bytes Tagged(uint8_t kind, const Bytes& bytes)
 {
     Bytes out{kind};
@@ -51,7 +57,8 @@ bool WriteSaveContainerSeeds(const std::string& folder)
            WriteSeed(folder, "plain-abc", Container("abc", false)) &&
            WriteSeed(folder, "checksum-empty", Container("", true)) &&
            WriteSeed(folder, "older-layout-abc", older) &&
-           WriteSeed(folder, "short-header", Bytes{'V', 'K', 'B', '1', 0x01, 0x00});
+           WriteSeed(folder, "short-header", Bytes{'V', 'K', 'B', '1', 0x01, 0x00}) &&
+           WriteSeed(folder, "flipped-payload", FlipLastByte(Container("abc", true)));
 }
 
 bool WriteContentReaderSeeds(const std::string& folder)
@@ -68,7 +75,24 @@ bool WriteContentReaderSeeds(const std::string& folder)
     ContentBytes primitives;
     primitives.U8(0).SevenBit(300).U8(1).SevenBit(2).Raw("hi").U8(2).SevenBit(1).Raw("x");
     primitives.U8(3).Raw("\x3F\x80").U8(0).U8(0).U8(4).Raw("\xE4\xB8\xAD").U8(0x85).SevenBit(3).U8(5).I32(7);
+    // Records the reader must refuse: an unknown format, more mip levels than the size allows, a
+    // length past the end, and a font whose kerning list is shorter than its characters.
+    ContentBytes unknownFormat;
+    vel::test::AppendTexture(unknownFormat, 1, 4, 4, 1, 64);
+    ContentBytes tooManyLevels;
+    vel::test::AppendTexture(tooManyLevels, vel::test::kFormatColor, 4, 4, 4, 88);
+    ContentBytes pastTheEnd;
+    pastTheEnd.I32(vel::test::kFormatColor).I32(2).I32(2).I32(1).I32(0x7FFFFFFF).Fill(16, 0);
+    Bytes shortKernings = vel::test::MakeSpriteFont(6);
+    size_t kerningCount = shortKernings.size() - 2 - 3 * 12 - 1;
+    shortKernings[kerningCount] = 2;
+    auto third = shortKernings.begin() + static_cast<std::ptrdiff_t>(kerningCount + 1 + 2 * 12);
+    shortKernings.erase(third, third + 12);
     return WriteSeed(folder, "texture2d-colour", Tagged(0, colour.Get())) &&
+           WriteSeed(folder, "texture2d-unknown-format", Tagged(0, unknownFormat.Get())) &&
+           WriteSeed(folder, "texture2d-too-many-levels", Tagged(0, tooManyLevels.Get())) &&
+           WriteSeed(folder, "texture2d-past-the-end", Tagged(0, pastTheEnd.Get())) &&
+           WriteSeed(folder, "font-v6-short-kernings", Tagged(3, shortKernings)) &&
            WriteSeed(folder, "texture2d-bc1-mips", Tagged(0, compressed.Get())) &&
            WriteSeed(folder, "texture3d", Tagged(1, volume.Get())) &&
            WriteSeed(folder, "font-v5", Tagged(2, vel::test::MakeSpriteFont(5))) &&
