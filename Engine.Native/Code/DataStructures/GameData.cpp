@@ -1,6 +1,7 @@
 #include "DataStructures/GameData.h"
 
 #include "Helpers/AsciiCase.h"
+#include "Helpers/Serialization/FieldReaders.h"
 #include "Helpers/StringHash.h"
 
 #include <cstring>
@@ -85,6 +86,12 @@ GameDataType GameDataTypeFromName(const char* name, bool caseSensitive)
     if (name == nullptr)
         return GameDataType::Unknown;
     return FindKind(name, caseSensitive);
+}
+
+void VBF_Deserialize(const VBF_ReadContext& context, int32_t location, GameDataType& type)
+{
+    if (ConfigData::Type(context.pData, location) == ConfigDataType::String)
+        type = GameDataTypeFromName(ConfigData::ToString(context.pData, location), false);
 }
 
 }  // namespace vel

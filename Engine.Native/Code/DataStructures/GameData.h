@@ -11,6 +11,7 @@
 #include "Helpers/HashGuid.h"
 #include "Helpers/ReflectionHelper.h"
 
+#include <cstdint>
 #include <string>
 
 namespace vel
@@ -18,6 +19,7 @@ namespace vel
 
 class ThingData;
 class LifeData;
+struct VBF_ReadContext;
 
 class GameData
 {
@@ -48,5 +50,9 @@ public:
 // The kind whose name equals `name` ("Count" included); Unknown for any other text and for null.
 // Without `caseSensitive` ASCII letters compare regardless of case.
 GameDataType GameDataTypeFromName(const char* name, bool caseSensitive = false);
+
+// The field reader of kind-valued fields: a STRING value names the kind in any letter case (an
+// unknown name stores Unknown); other values leave the field.
+void VBF_Deserialize(const VBF_ReadContext& context, int32_t location, GameDataType& type);
 
 }  // namespace vel
