@@ -39,7 +39,6 @@ public:
     int64_t GetSize() const override { return mOpen ? static_cast<int64_t>(mSize) : -1; }
 
     bool HasOverflowed() const { return mOverflowed; }
-    const uint8_t* GetData() const { return mData; }
 
 private:
     uint8_t* mData = nullptr;
