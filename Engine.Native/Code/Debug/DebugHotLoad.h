@@ -19,9 +19,9 @@
 // Texture changes are only recorded: the animation and GUI code take the ids they handle out of
 // sChangedTextures under sHotLoadMutex and reload those textures themselves.
 #include "Helpers/HashGuid.h"
+#include "Helpers/HashGuidHash.h"
 #include "Platform/Os/Mutex.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -32,11 +32,6 @@ namespace vel
 {
 namespace Debug
 {
-
-struct HashGuidHash
-{
-    size_t operator()(HashGuid id) const { return id.GetId(); }
-};
 
 // Guards sChangedTextures, sChangedScripts and sPendingDataPaths. Initialised by Debug::Initialize
 // (also when hot loading is off) and destroyed by Debug::Shutdown; nothing is recorded outside

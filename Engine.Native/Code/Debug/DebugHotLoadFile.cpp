@@ -1,6 +1,7 @@
 #include "Debug/DebugHotLoad.h"
 
 #include "Audio/AudioManager.h"
+#include "DataStructures/GameDataManager.h"
 #include "Debug/DebugPrint.h"
 #include "GUI/Fonts.h"
 #include "Helpers/Localization/Language.h"
@@ -21,17 +22,21 @@ namespace
 {
 
 constexpr uint32_t kTextDirectory = 28;        // "Content/Game/Text"
+constexpr uint32_t kAnimationsDirectory = 29;  // "Content/Game/Animations"
 
 bool IsSeparator(char c)
 {
     return c == '/' || c == '\\';
 }
 
-// Watcher paths join folders with '\' while the resource directories use '/': the two separators
-// compare equal here.
-bool PathStartsWith(std::string_view path, std::string_view folder)
+// Whether `path` lies inside `folder`. Watcher paths join folders with '\' while the resource
+// directories use '/': the two separators compare equal here. The folder must end at a separator
+// of the path, so that a sibling file such as "TextStyles.sjson" is not taken for the "Text" folder.
+bool IsInFolder(std::string_view path, std::string_view folder)
 {
-    if (folder.empty() || path.size() < folder.size())
+    while (!folder.empty() && IsSeparator(folder.back()))
+        folder.remove_suffix(1);
+    if (folder.empty() || path.size() <= folder.size() || !IsSeparator(path[folder.size()]))
         return false;
     for (size_t i = 0; i < folder.size(); ++i)
     {
@@ -47,6 +52,11 @@ bool Contains(std::string_view path, std::string_view text)
     return path.find(text) != std::string_view::npos;
 }
 
+void ClearSourceLocations(GameDataType type)
+{
+    GameDataManager::sSourceLocations[static_cast<uint32_t>(type)].clear();
+}
+
 }  // namespace
 
 void HotLoadFile(const char* path)
@@ -55,8 +65,36 @@ void HotLoadFile(const char* path)
     VEL_LOG(kLogInfo, "Begin hot loading %s", path);
     sHotLoading = true;
 
-    if (!PathStartsWith(file, FileSystem::GetResourceDirectory(kTextDirectory)) && Contains(file, "Fonts"))
-        Fonts::ReloadForLanguage(Language::sCurrent.mCode);
+    if (IsInFolder(file, FileSystem::GetResourceDirectory(kTextDirectory)))
+    {
+        ClearSourceLocations(GameDataType::Text);
+        GameDataManager::ReadTextData();
+    }
+    else
+    {
+        for (uint32_t type = 0; type < static_cast<uint32_t>(GameDataType::Count); ++type)
+        {
+            if (type != static_cast<uint32_t>(GameDataType::Animation) && type != static_cast<uint32_t>(GameDataType::Text))
+                ClearSourceLocations(static_cast<GameDataType>(type));
+        }
+        GameDataManager::ReadAllUnitData();
+        GameDataManager::ReadAllWeaponData();
+        GameDataManager::ReadAllProjectileData();
+        GameDataManager::ReadAllObstacleData();
+        GameDataManager::ReadMiscSmallData();
+        if (Contains(file, "Fonts"))
+            Fonts::ReloadForLanguage(Language::sCurrent.mCode);
+        if (IsInFolder(file, FileSystem::GetResourceDirectory(kAnimationsDirectory)))
+        {
+            ClearSourceLocations(GameDataType::Animation);
+            GameDataManager::ReadAnimationData();
+            // Marking twice is reported unless the flag is cleared first.
+            GameDataManager::sHaveMarkedCaches = false;
+            GameDataManager::MarkCachesPermanent();
+            GameDataManager::sHaveMarkedCaches = true;
+        }
+    }
+
     AudioManager::ReloadAudioData();
 
     UnitManager::HotLoad(path);

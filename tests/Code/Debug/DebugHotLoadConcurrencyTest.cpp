@@ -107,6 +107,7 @@ TEST_F(DebugHotLoadConcurrencyTest, EditsInTheContentTreeReachTheNextUpdate)
 {
     const std::string units = GamePath("Units.sjson");
     const std::string extra = GamePath("NewFolder\\Extra.sjson");
+    const std::string text = GamePath("Text\\HelpText.en.sjson");
 
     // Data: a backup copy and then the file, a file in a folder that did not exist when watching
     // started, and files that are not data.
@@ -116,6 +117,8 @@ TEST_F(DebugHotLoadConcurrencyTest, EditsInTheContentTreeReachTheNextUpdate)
     mRoot.Write("Content/Game/NewFolder/Extra.sjson", "{}");
     mRoot.Write("Content/Game/Notes.txt", "notes");
     ASSERT_TRUE(WaitFor([&] { return IsPending(extra); }));
+    mRoot.Write("Content/Game/Text/HelpText.en.sjson", "{}");
+    ASSERT_TRUE(WaitFor([&] { return IsPending(text); }));
     // Scripts, loaded and never loaded.
     mRoot.Write("Content/Scripts/Unused.lua", "x = 1");
     mRoot.Write("Content/Scripts/Main.lua~", "x = 1");
@@ -129,6 +132,9 @@ TEST_F(DebugHotLoadConcurrencyTest, EditsInTheContentTreeReachTheNextUpdate)
     std::vector<std::string> expected = test::HotLoadCalls::FileReloadCalls(units);
     const std::vector<std::string> extraCalls = test::HotLoadCalls::FileReloadCalls(extra);
     expected.insert(expected.end(), extraCalls.begin(), extraCalls.end());
+    const std::vector<std::string> textCalls =
+        test::HotLoadCalls::FileReloadCalls(text, test::HotLoadCalls::DataKind::Text);
+    expected.insert(expected.end(), textCalls.begin(), textCalls.end());
     expected.push_back("Scripts: HotReloadScript Main.lua");
     expected.push_back("Scripts: CallFunction OnHotLoadLua Main.lua");
     EXPECT_EQ(UpdateCalls(), expected);

@@ -1,5 +1,6 @@
 #include "Debug/DebugHotLoad.h"
 
+#include "DataStructures/GameDataManager.h"
 #include "Debug/ConfigOptions.h"
 #include "Debug/Debug.h"
 #include "HotLoadCalls.h"
@@ -253,9 +254,73 @@ TEST_F(DebugHotLoadTest, HotLoadFileLogsAndFlagsItsRun)
     EXPECT_EQ(capture.Count("Begin hot loading " + path), 1u);
     EXPECT_EQ(capture.Count("Done hot loading " + path), 1u);
     EXPECT_EQ(capture.Count("Hot Loaded: " + path), 1u);
-    const std::vector<std::string> calls = mCalls.Take();
-    ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.front(), "Fonts: ReloadForLanguage en");
+    std::vector<std::string> expected = test::HotLoadCalls::FileReloadCalls(path);
+    expected.insert(expected.begin() + 5, "Fonts: ReloadForLanguage en");
+    expected.erase(expected.begin() + 7);  // the units' call went to the flag check
+    EXPECT_EQ(mCalls.Take(), expected);
+}
+
+TEST_F(DebugHotLoadTest, TextAndAnimationFilesReloadTheirOwnData)
+{
+    using DataKind = test::HotLoadCalls::DataKind;
+    struct Case
+    {
+        const char* inside;
+        DataKind kind;
+    };
+    const Case cases[] = {
+        {"Text\\HelpText.en.sjson", DataKind::Text},
+        {"Text\\Fonts.sjson", DataKind::Text},  // texts never reload the fonts
+        {"Animations\\Units.sjson", DataKind::Animations},
+        {"Animations\\Model\\Hero.sjson", DataKind::Animations},
+        // Beside the folders, not in them.
+        {"TextStyles.sjson", DataKind::General},
+        {"AnimationsList.sjson", DataKind::General},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.inside);
+        const std::string path = GamePath(c.inside);
+        mCalls.Take();
+        GameDataManager::sHaveMarkedCaches = true;  // as after the full load
+        Debug::HotLoadFile(path.c_str());
+        EXPECT_EQ(mCalls.Take(), test::HotLoadCalls::FileReloadCalls(path, c.kind));
+        EXPECT_TRUE(GameDataManager::sHaveMarkedCaches);
+    }
+    GameDataManager::sHaveMarkedCaches = false;
+}
+
+TEST_F(DebugHotLoadTest, OnlyTheReloadedKindsForgetWhereTheirRecordsCameFrom)
+{
+    const auto fill = [] {
+        for (auto& table : GameDataManager::sSourceLocations)
+            table["Record"] = GameDataSourceLocation{"Record.sjson", 3};
+    };
+    const auto kept = [] {
+        std::vector<GameDataType> types;
+        for (size_t i = 0; i < GameDataManager::sSourceLocations.size(); ++i)
+        {
+            if (!GameDataManager::sSourceLocations[i].empty())
+                types.push_back(static_cast<GameDataType>(i));
+        }
+        return types;
+    };
+
+    fill();
+    Debug::HotLoadFile(GamePath("Units.sjson").c_str());
+    EXPECT_EQ(kept(), (std::vector<GameDataType>{GameDataType::Animation, GameDataType::Text}));
+
+    fill();
+    Debug::HotLoadFile(GamePath("Text\\HelpText.sjson").c_str());
+    EXPECT_EQ(kept().size(), static_cast<size_t>(GameDataType::Count) - 1);
+    EXPECT_TRUE(GameDataManager::sSourceLocations[static_cast<size_t>(GameDataType::Text)].empty());
+
+    fill();
+    GameDataManager::sHaveMarkedCaches = true;
+    Debug::HotLoadFile(GamePath("Animations\\Units.sjson").c_str());
+    EXPECT_EQ(kept(), std::vector<GameDataType>{GameDataType::Text});
+    GameDataManager::ClearSourceLocations();
+    GameDataManager::sHaveMarkedCaches = false;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // loading makes into the subsystems it reaches, each prefixed with the subsystem's name
 // ("Units: HotLoad Content\Game\Hero.sjson"). Watcher callbacks may call from other threads.
 #include "Audio/AudioManager.h"
+#include "DataStructures/GameDataManager.h"
 #include "Debug/DebugPrint.h"
 #include "GUI/Fonts.h"
 #include "Script/ScriptManager.h"
@@ -24,6 +25,7 @@ public:
     {
         AnimationManager::sCallRecorder = Recorder("Animations");
         AudioManager::sCallRecorder = Recorder("Audio");
+        GameDataManager::sLoadCallRecorder = Recorder("Data");
         Fonts::sCallRecorder = Recorder("Fonts");
         ObstacleManager::sCallRecorder = Recorder("Obstacles");
         ScriptManager::sCallRecorder = Recorder("Scripts");
@@ -35,6 +37,7 @@ public:
     {
         AnimationManager::sCallRecorder = nullptr;
         AudioManager::sCallRecorder = nullptr;
+        GameDataManager::sLoadCallRecorder = nullptr;
         Fonts::sCallRecorder = nullptr;
         ObstacleManager::sCallRecorder = nullptr;
         ScriptManager::sCallRecorder = nullptr;
@@ -53,17 +56,38 @@ public:
         return calls;
     }
 
-    // The calls that hot-loading one general data file at `path` makes, after the data reloads.
-    static std::vector<std::string> FileReloadCalls(const std::string& path)
+    enum class DataKind
     {
-        return {"Audio: ReloadAudioData",
-                "Units: HotLoad " + path,
-                "Obstacles: HotLoad " + path,
-                "Animations: World HotLoad " + path,
-                "Animations: GUI HotLoad " + path,
-                "Animations: Debug HotLoad " + path,
-                "Scripts: CallFunction OnHotLoadXML",
-                "Print: DebugPrintf 2 Hot Loaded: " + path};
+        General,
+        Text,
+        Animations,
+    };
+
+    // The calls that hot-loading one data file at `path` makes.
+    static std::vector<std::string> FileReloadCalls(const std::string& path, DataKind kind = DataKind::General)
+    {
+        std::vector<std::string> calls;
+        if (kind == DataKind::Text)
+        {
+            calls = {"Data: ReadTextData"};
+        }
+        else
+        {
+            calls = {"Data: ReadAllUnitData", "Data: ReadAllWeaponData", "Data: ReadAllProjectileData",
+                     "Data: ReadAllObstacleData", "Data: ReadMiscSmallData"};
+            if (kind == DataKind::Animations)
+                calls.insert(calls.end(), {"Data: ReadAnimationData", "Data: MarkCachesPermanent"});
+        }
+        const std::vector<std::string> refresh = {"Audio: ReloadAudioData",
+                                                  "Units: HotLoad " + path,
+                                                  "Obstacles: HotLoad " + path,
+                                                  "Animations: World HotLoad " + path,
+                                                  "Animations: GUI HotLoad " + path,
+                                                  "Animations: Debug HotLoad " + path,
+                                                  "Scripts: CallFunction OnHotLoadXML",
+                                                  "Print: DebugPrintf 2 Hot Loaded: " + path};
+        calls.insert(calls.end(), refresh.begin(), refresh.end());
+        return calls;
     }
 
 private:
