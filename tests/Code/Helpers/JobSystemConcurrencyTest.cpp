@@ -28,7 +28,7 @@ uint32_t AllWorkers()
 // order-sensitive, so a combine that ran too early or twice changes the root's value.
 struct Tree
 {
-    static constexpr uint32_t kSlots = 1u << 17;
+    static constexpr uint32_t kSlots = 1u << 10;  // heap-numbered nodes of up to 511 leaves
     std::vector<uint64_t> mSums = std::vector<uint64_t>(kSlots, 0);
     std::atomic<uint32_t> mJobsRun{0};
 };

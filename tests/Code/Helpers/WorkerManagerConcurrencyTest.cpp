@@ -213,6 +213,8 @@ uint32_t CountThreadsOfProcess()
 // platform service uses.
 TEST(WorkerManagerSchedulersTest, NamedSchedulersRunWorkByHandleAndShutDownInOrder)
 {
+    // A sanitizer may start a helper thread of its own with the first thread; let it do so now.
+    std::thread([] {}).join();
     const uint32_t threadsBefore = CountThreadsOfProcess();
     const uint32_t processors = Thread::GetProcessorCount();
     WorkerManager loadTaskScheduler;
