@@ -25,6 +25,7 @@ JobQueue::JobQueue(int32_t initialIndex)
 {
     mTop.store(initialIndex, std::memory_order_relaxed);
     mBottom.store(initialIndex, std::memory_order_relaxed);
+    mTopSeenByOwner = initialIndex;
     for (std::atomic<Job*>& slot : mJobs)
         slot.store(nullptr, std::memory_order_relaxed);
 }
@@ -33,11 +34,13 @@ bool JobQueue::Push(Job* job)
 {
     VEL_ASSERT(job);
     const int32_t b = mBottom.load(std::memory_order_relaxed);
-    // Top only grows, so a stale top overstates the fill: a refusal may be early, never late.
-    // Acquire orders this store after any thief's read of the slot it freed.
-    const int32_t t = mTop.load(std::memory_order_acquire);
-    if (Fill(b, t) >= kCapacity)
-        return false;
+    if (Fill(b, mTopSeenByOwner) >= kCapacity)
+    {
+        // Acquire orders the store below after any thief's read of the slot it frees.
+        mTopSeenByOwner = mTop.load(std::memory_order_acquire);
+        if (Fill(b, mTopSeenByOwner) >= kCapacity)
+            return false;
+    }
     // The release store of the slot is redundant beside the fence below; it is free on x86 and
     // lets ThreadSanitizer see the hand-over of the job record to a thief.
     mJobs[static_cast<uint32_t>(b) & kSlotMask].store(job, std::memory_order_release);
@@ -53,6 +56,7 @@ Job* JobQueue::Pop()
     // The lowered bottom must be visible to thieves before top is read (store-load ordering).
     FullThreadFence();
     const int32_t t = mTop.load(std::memory_order_relaxed);
+    mTopSeenByOwner = t;
     if (Fill(b, t) >= kCapacity)
     {
         mBottom.store(Add(b, 1), std::memory_order_relaxed);

@@ -43,6 +43,9 @@ public:
 private:
     // Bottom and top sit on their own cache lines: the owner writes one, thieves the other.
     alignas(64) std::atomic<int32_t> mBottom;
+    // The owner's last look at top, for the capacity test of Push: top only grows, so the cached
+    // value overstates the fill and top is read again only when the queue looks full.
+    int32_t mTopSeenByOwner;
     alignas(64) std::atomic<int32_t> mTop;
     alignas(64) std::atomic<Job*> mJobs[kCapacity];
 };

@@ -67,6 +67,7 @@ public:
     bool Assist(const uint64_t* indices, size_t indexCount);
 
     bool IsIdle();
+    // Blocks until idle; a task of this pool must not call it (it would wait for itself).
     void WaitIdle();
 
     uint32_t GetQueuedTaskCount();
