@@ -59,6 +59,22 @@ void BM_EmptyJobBatch(benchmark::State& state)
     state.counters["workers"] = workers;
 }
 
+// The same batch with no worker thread: the cost of the job path itself, on the waiting thread.
+void BM_EmptyJobBatchNoWorker(benchmark::State& state)
+{
+    JobSystem::Initialize(0, 2);
+    for (auto _ : state)
+    {
+        Job* root = JobSystem::CreateJob(&JobSystem::EmptyJob, "Root");
+        for (uint32_t i = 0; i < kBatch; ++i)
+            JobSystem::Run(JobSystem::CreateJobAsChild(root, &JobSystem::EmptyJob, "Empty"));
+        JobSystem::Run(root);
+        JobSystem::Wait(root);
+    }
+    JobSystem::Cleanup();
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * (kBatch + 1));
+}
+
 // The per-element work: light enough that the loop is bound by memory and scheduling.
 inline void Touch(float* items, uint64_t begin, uint64_t end)
 {
@@ -122,6 +138,7 @@ void BM_SequentialLoop1M(benchmark::State& state)
 
 BENCHMARK(BM_EmptyJobOneByOne)->Arg(1)->Arg(2)->Arg(0);
 BENCHMARK(BM_EmptyJobBatch)->Arg(1)->Arg(2)->Arg(0);
+BENCHMARK(BM_EmptyJobBatchNoWorker);
 BENCHMARK(BM_ParallelFor1M)->Arg(1)->Arg(2)->Arg(0)->UseRealTime();
 BENCHMARK(BM_ThreadFanOut1M)->Arg(1)->Arg(2)->Arg(0)->UseRealTime();
 BENCHMARK(BM_SequentialLoop1M);

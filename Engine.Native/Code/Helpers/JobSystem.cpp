@@ -32,7 +32,7 @@ constexpr uint32_t kJobSlotMask = JobSystem::kJobsPerThread - 1;
 constexpr uint32_t kWorkerNameSize = 31;
 // Looks for work this many times before going to sleep: a wake-up costs far more than a short spin
 // when jobs arrive in quick succession.
-constexpr uint32_t kIdleSpins = 256;
+constexpr uint32_t kIdleSpins = 64;
 
 uint32_t gMaxWorkerCount = 0;
 uint32_t gWorkerThreadCount = 0;
@@ -235,7 +235,9 @@ void WorkerThreadMain(void* argument)
         Job* job = GetJob();
         for (uint32_t spin = 0; !job && spin < kIdleSpins && data->mRunning.load(std::memory_order_relaxed); ++spin)
         {
-            Thread::Pause();
+            // Back off between looks: every look at another thread's queue pulls its lines away.
+            for (uint32_t pause = 1u << std::min(spin, 5u); pause > 0; --pause)
+                Thread::Pause();
             job = GetJob();
         }
         if (!job)
