@@ -136,6 +136,40 @@ std::string FileSystem::ResolvePath(uint32_t directory, std::string_view relativ
     return ResolveSystemPath(JoinPath(GetResourceDirectory(directory), relative));
 }
 
+bool FileSystem::ListDirectory(const std::string& systemPath, std::vector<DirectoryEntry>& entries)
+{
+    entries.clear();
+    std::string folder = ToSystemPath(systemPath);
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return false;
+    while (struct dirent* entry = readdir(dir))
+    {
+        if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0)
+            continue;
+        DirectoryEntry item;
+        item.mName = entry->d_name;
+        struct stat info;
+        if (stat(JoinPath(folder, item.mName).c_str(), &info) == 0)
+        {
+            item.mIsDirectory = S_ISDIR(info.st_mode);
+            item.mIsRegularFile = S_ISREG(info.st_mode);
+        }
+        entries.push_back(std::move(item));
+    }
+    closedir(dir);
+    return true;
+}
+
+bool FileSystem::GetModifiedTime(const std::string& systemPath, int64_t& seconds)
+{
+    struct stat info;
+    if (stat(ToSystemPath(systemPath).c_str(), &info) != 0)
+        return false;
+    seconds = static_cast<int64_t>(info.st_mtim.tv_sec);
+    return true;
+}
+
 bool FileSystem::Exists(const std::string& systemPath)
 {
     struct stat info;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vel
 {
@@ -37,6 +38,19 @@ std::string JoinPath(std::string_view first, std::string_view second);
 // the parts that exist. A path that exists nowhere is returned as written.
 std::string ResolvePath(uint32_t directory, std::string_view relative);
 std::string ResolveSystemPath(std::string_view path);
+
+struct DirectoryEntry
+{
+    std::string mName;
+    bool mIsDirectory = false;
+    bool mIsRegularFile = false;  // symbolic links count as what they point to
+};
+
+// The folder's entries without "." and "..", in the order the system gives them; false (and no
+// entries) when the folder cannot be read.
+bool ListDirectory(const std::string& systemPath, std::vector<DirectoryEntry>& entries);
+// Seconds since 1970 of the file's last modification; false when the file does not exist.
+bool GetModifiedTime(const std::string& systemPath, int64_t& seconds);
 
 bool Exists(const std::string& systemPath);
 bool IsDirectory(const std::string& systemPath);

@@ -100,8 +100,9 @@ uint32_t Thread::GetCurrentThreadId()
 void Thread::SetCurrentThreadName(const char* name)
 {
     snprintf(tThreadName, sizeof(tThreadName), "%s", name ? name : "");
+    // Linux keeps 15 characters and the terminator.
     char shortName[16] = {};
-    strncpy(shortName, tThreadName, sizeof(shortName) - 1);
+    memcpy(shortName, tThreadName, strnlen(tThreadName, sizeof(shortName) - 1));
     pthread_setname_np(pthread_self(), shortName);
 }
 

@@ -1,0 +1,131 @@
+#pragma once
+// Scratch memory handed out from one 64-byte-aligned block, never freed one allocation at a time.
+//
+// ThreadBumpAllocator has no lock and belongs to one thread. Its offset is a public field: a
+// scratch user reads it as a mark before its work and writes the mark back afterwards when the
+// offset has grown (or calls Rewind), which releases everything taken after the mark. Write back
+// only values read from mOffset. Current() is the calling thread's own allocator of
+// kThreadBumpAllocatorSize bytes, created on the thread's first call and destroyed at its exit.
+//
+// BumpAllocator is the same with a lock, for memory several threads take within one frame; it is
+// emptied by Reset or Rewind, both under the lock.
+//
+// Alloc (size, alignment): alignment is a power of two of at least 4 (anything else is reported
+// and rounded up to one). Every request reserves `size + alignment` bytes: the block is preceded
+// by 1 to `alignment` bytes of padding whose last 4 bytes hold the padding count. The offset only
+// ever moves to multiples of 4, so the count never reaches into the previous block. When the
+// reservation does not fit, the request logs an error, reports "<name> out of memory: end >
+// capacity" and returns null; the offset is unchanged and smaller requests may still succeed.
+// A block that could not be allocated at construction leaves capacity 0: every request fails.
+#include "Platform/Os/Mutex.h"
+
+#include <cstdint>
+
+namespace vel
+{
+
+constexpr uint64_t kThreadBumpAllocatorSize = 200 * 1024;  // each thread's scratch allocator
+constexpr uint64_t kFrameBumpAllocatorSize = 10 * 1024;    // the application's per-frame allocator
+constexpr uint64_t kBumpAllocatorBlockAlignment = 64;
+
+namespace BumpAllocation
+{
+// The common case, kept inline: a valid alignment and a reservation that fits. Null otherwise,
+// without a report; Alloc then handles the request in full.
+inline uint8_t* TryAlloc(uint8_t* buffer, uint64_t& offset, uint64_t& highWaterMark, uint64_t capacity,
+                         uint64_t size, uint64_t alignment)
+{
+    // With offset, size and capacity bounded like this the sum below cannot wrap.
+    if (alignment < 4 || (alignment & (alignment - 1)) != 0 || size > capacity || offset > capacity)
+        return nullptr;
+    uint64_t end = offset + size + alignment;
+    if (end > capacity)
+        return nullptr;
+    // The offset and the alignment are multiples of 4, so the padding is at least 4 bytes and its
+    // count stays inside it.
+    uint64_t pad = alignment - (offset & (alignment - 1));
+    uint8_t* block = buffer + offset + pad;
+    uint32_t padCount = static_cast<uint32_t>(pad);
+    __builtin_memcpy(block - sizeof(padCount), &padCount, sizeof(padCount));
+    // Odd sizes leave `end` unaligned; the next request starts from the next multiple of 4, never
+    // past the block.
+    uint64_t next = (end + 3) & ~uint64_t{3};
+    offset = next < capacity ? next : capacity;
+    highWaterMark = highWaterMark > offset ? highWaterMark : offset;
+    return block;
+}
+
+// The whole request: reports a bad alignment and goes on with the next valid one, and reports an
+// exhausted allocator with `outOfMemoryFormat` ("%llu > %llu": end asked, capacity).
+void* Alloc(uint8_t* buffer, uint64_t& offset, uint64_t& highWaterMark, uint64_t capacity, uint64_t size,
+            uint32_t alignment, const char* outOfMemoryFormat);
+}  // namespace BumpAllocation
+
+class ThreadBumpAllocator
+{
+public:
+    explicit ThreadBumpAllocator(uint64_t capacity);
+    ~ThreadBumpAllocator();
+    ThreadBumpAllocator(const ThreadBumpAllocator&) = delete;
+    ThreadBumpAllocator& operator=(const ThreadBumpAllocator&) = delete;
+
+    static ThreadBumpAllocator& Current();
+
+    void* Alloc(uint64_t size, uint32_t alignment)
+    {
+        if (void* block = BumpAllocation::TryAlloc(mBuffer, mOffset, mHighWaterMark, mCapacity, size, alignment))
+            return block;
+        return AllocSlow(size, alignment);
+    }
+    // Moves the offset back to `mark` when the mark is lower; a higher mark changes nothing.
+    void Rewind(uint64_t mark)
+    {
+        if (mark < mOffset)
+            mOffset = mark;
+    }
+
+    const uint8_t* GetBuffer() const { return mBuffer; }
+    uint64_t GetHighWaterMark() const { return mHighWaterMark; }
+    uint64_t GetCapacity() const { return mCapacity; }
+
+private:
+    void* AllocSlow(uint64_t size, uint32_t alignment);
+
+    uint8_t* mBuffer = nullptr;
+
+public:
+    uint64_t mOffset = 0;  // bytes reserved so far: the start of the free part
+
+private:
+    uint64_t mHighWaterMark = 0;
+    uint64_t mCapacity = 0;
+};
+
+class BumpAllocator
+{
+public:
+    explicit BumpAllocator(uint64_t capacity);
+    ~BumpAllocator();
+    BumpAllocator(const BumpAllocator&) = delete;
+    BumpAllocator& operator=(const BumpAllocator&) = delete;
+
+    void* Alloc(uint64_t size, uint32_t alignment);
+    // Empties the allocator; the high-water mark stays.
+    void Reset();
+    // Moves the offset back to `mark` (read earlier with GetOffset) when the mark is lower.
+    void Rewind(uint64_t mark);
+
+    uint64_t GetOffset();
+    uint64_t GetHighWaterMark();
+    uint64_t GetCapacity() const { return mCapacity; }
+    const uint8_t* GetBuffer() const { return mBuffer; }
+
+private:
+    uint8_t* mBuffer = nullptr;
+    uint64_t mOffset = 0;
+    uint64_t mHighWaterMark = 0;
+    uint64_t mCapacity = 0;
+    Mutex mMutex;
+};
+
+}  // namespace vel

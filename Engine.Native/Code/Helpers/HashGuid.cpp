@@ -1,0 +1,145 @@
+#include "Helpers/HashGuid.h"
+
+#include "Debug/Assert.h"
+#include "Helpers/StringInternTable.h"
+
+#include <cstring>
+
+namespace vel
+{
+namespace
+{
+// ASCII only, whatever locale the process runs in: names compare the same in every language.
+char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+            return false;
+    return true;
+}
+}  // namespace
+
+char HashGuid::sInternBuffer[kInternBufferSize];
+
+StringInternTable& HashGuid::Table()
+{
+    // Never destroyed: ids are read until the process ends, after every static destructor.
+    static StringInternTable* sTable = new StringInternTable(sInternBuffer);
+    return *sTable;
+}
+
+void HashGuid::InitInternTable()
+{
+    Table().Init();
+}
+
+void HashGuid::ShutdownInternTable()
+{
+    Table().Shutdown();
+}
+
+HashGuid HashGuid::Intern(const char* text, size_t length)
+{
+    if (!text)
+        return HashGuid();
+    return FromId(Table().Intern(text, static_cast<uint32_t>(length)));
+}
+
+HashGuid HashGuid::InternString(std::string_view text)
+{
+    // An empty view may point at unterminated characters: it must not be measured.
+    if (text.empty())
+        return Intern("");
+    return Intern(text.data(), text.size());
+}
+
+HashGuid HashGuid::Find(const char* text, size_t length)
+{
+    if (!text)
+        return HashGuid();
+    return FromId(Table().Find(text, static_cast<uint32_t>(length)));
+}
+
+HashGuid HashGuid::FindString(std::string_view text)
+{
+    if (text.empty())
+        return HashGuid();
+    return Find(text.data(), text.size());
+}
+
+void HashGuid::GetInternTableStats(uint32_t& count, uint32_t& bytes)
+{
+    const StringInternTable& table = Table();
+    count = table.GetTextCount();
+    bytes = table.GetBytesUsed();
+}
+
+bool HashGuid::ReportOutOfBounds() const
+{
+    if (!AssertFailedMessage(__FILE__, __LINE__, "mId >= 0 && mId < kInternBufferSize", "HashGuid out of bounds"))
+        DebugBreak();
+    return false;
+}
+
+bool HashGuid::Equals(const char* text) const
+{
+    if (!IsValid())
+        return false;
+    return strcmp(c_str(), text ? text : "") == 0;
+}
+
+bool HashGuid::EqualsString(std::string_view text) const
+{
+    if (!IsValid())
+        return false;
+    return std::string_view(c_str()) == text;
+}
+
+bool HashGuid::EqualsNoCase(const char* text) const
+{
+    if (!IsValid())
+        return false;
+    return EqualsIgnoringAsciiCase(c_str(), text ? text : "");
+}
+
+bool HashGuid::EqualsNoCaseString(std::string_view text) const
+{
+    if (!IsValid())
+        return false;
+    return EqualsIgnoringAsciiCase(c_str(), text);
+}
+
+bool HashGuid::Contains(const char* text) const
+{
+    if (!IsValid())
+        return false;
+    return !text || strstr(c_str(), text) != nullptr;
+}
+
+bool HashGuid::ContainsString(std::string_view text) const
+{
+    if (!IsValid())
+        return false;
+    return std::string_view(c_str()).find(text) != std::string_view::npos;
+}
+
+bool HashGuid::ContainsHashGuid(HashGuid other) const
+{
+    if (!IsValid() || !other.IsValid())
+        return false;
+    return strstr(c_str(), other.c_str()) != nullptr;
+}
+
+void DumpStringInternTable()
+{
+    HashGuid::Table().Dump();
+}
+
+}  // namespace vel

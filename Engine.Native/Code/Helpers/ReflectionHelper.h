@@ -1,0 +1,53 @@
+#pragma once
+// Reflected properties: typed variables reached by name at run time (options, fields of data
+// records and game objects). A lookup yields a PropertyInfo; ReflectionHelper reads the variable
+// into a Value, writes a Value into it with the Value's lenient conversions, and applies a scripted
+// change (set, multiply, add). The variable is written in place without locks, on the thread that
+// owns it. Every failure reports an assertion and leaves the variable as it was.
+#include "DataStructures/GameDataType.h"
+#include "Helpers/Value.h"
+
+#include <cstdint>
+
+namespace vel
+{
+
+// How a scripted value is combined with a property.
+enum class ValueChangeType : uint8_t
+{
+    Absolute = 0,
+    Multiply = 1,
+    Add = 2,
+};
+
+// The answer of a by-name lookup. A failed lookup keeps these defaults (type None, no address).
+struct PropertyInfo
+{
+    TypeId mType = TypeId::None;
+    void* mAddress = nullptr;
+    // True when the variable's text or id names another game-data record of kind mDataType.
+    bool mIsDataReference = false;
+    GameDataType mDataType = GameDataType::Animation;
+};
+
+class ReflectionHelper
+{
+public:
+    // Bool, Int32, Int64, Float, String, StringId, Color, SoundCue and Vector2 read as their own
+    // type; Int32, Enum32 and Enum8 (zero-extended) as Int32; anything else (or no address) None.
+    static Value GetValue(const PropertyInfo& info);
+    // Converts with the non-asserting conversion for the property's type (a String property takes
+    // any value's display text) and writes it; false after a report when it does not convert or
+    // the property type has no conversion (Enum8, Enum32).
+    static bool SetValue(const PropertyInfo& info, const Value& value);
+    // Float and Int32 properties multiply or add; a SoundCue property takes the value as a cue
+    // name ("null" or an empty id gives the empty cue) or as a cue, whatever the change; every
+    // other property is set. A Multiply or Add value that does not convert is reported and
+    // changes nothing (false); an unknown change type on Float or Int32 gives false silently.
+    static bool ApplyValueChange(const PropertyInfo& info, const Value& value, ValueChangeType change);
+    // "Absolute", "Multiply" or "Add", exactly or ignoring ASCII case; any other name reports
+    // "Unknown ValueChangeType enum value: %s" and gives Absolute.
+    static ValueChangeType ParseValueChangeType(const char* name, bool caseSensitive);
+};
+
+}  // namespace vel

@@ -1,0 +1,64 @@
+#pragma once
+// String hashes shared by the data readers, reflection lookups and the option registry.
+// HashStringFnv1a is the 32-bit FNV-1a hash of a NUL-terminated text; it is constexpr so that
+// generated name switches can use its values as case labels. The case-insensitive pair keys the
+// option registry: names that differ only in letter case, or in a space, control character,
+// double quote, apostrophe or backslash where the other name has a hyphen, are one key; a byte
+// of 0x80 or above counts as its low 7 bits. Equal keys always have equal hashes.
+#include <cstdint>
+#include <string>
+
+namespace vel
+{
+
+constexpr uint32_t kFnv1aOffsetBasis = 0x811c9dc5u;
+constexpr uint32_t kFnv1aPrime = 16777619u;
+
+constexpr uint32_t HashStringFnv1a(const char* text)
+{
+    uint32_t hash = kFnv1aOffsetBasis;
+    if (!text)
+        return hash;
+    for (; *text; ++text)
+    {
+        hash ^= static_cast<uint8_t>(*text);
+        hash *= kFnv1aPrime;
+    }
+    return hash;
+}
+
+// HashStringFnv1a of the text with ASCII 'a' to 'z' taken as 'A' to 'Z' (other bytes, 0x80 and
+// above included, unchanged): the key of the generated switches that ignore letter case.
+constexpr uint32_t HashStringFnv1aUpper(const char* text)
+{
+    uint32_t hash = kFnv1aOffsetBasis;
+    for (; text != nullptr && *text != '\0'; ++text)
+    {
+        uint8_t byte = static_cast<uint8_t>(*text);
+        if (byte >= 'a' && byte <= 'z')
+            byte = static_cast<uint8_t>(byte - ('a' - 'A'));
+        hash ^= byte;
+        hash *= kFnv1aPrime;
+    }
+    return hash;
+}
+
+// The folding applied to each character by the case-insensitive key (indexed by its low 7 bits).
+char FoldKeyCharacter(char character);
+
+// Hash functor of the case-insensitive key: FNV-1 order (multiply, then XOR the folded character)
+// from the FNV offset basis; the text ends at its first NUL.
+struct CaseInsensitiveStringHash
+{
+    uint32_t operator()(const char* text) const;
+    uint32_t operator()(const std::string& text) const { return (*this)(text.c_str()); }
+};
+
+// Equality functor of the case-insensitive key. A null text equals nothing but itself.
+struct CaseInsensitiveStringEqual
+{
+    bool operator()(const char* a, const char* b) const;
+    bool operator()(const std::string& a, const std::string& b) const { return (*this)(a.c_str(), b.c_str()); }
+};
+
+}  // namespace vel

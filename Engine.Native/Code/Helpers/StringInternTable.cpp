@@ -1,0 +1,254 @@
+#include "Helpers/StringInternTable.h"
+
+#include "Debug/Assert.h"
+#include "Platform/Os/Log.h"
+#include "Platform/Os/Memory.h"
+
+#include <algorithm>
+#include <cstring>
+#include <xxhash.h>
+
+namespace vel
+{
+namespace
+{
+constexpr const char* kAssertOwner = "HashGuid";
+// Texts quoted in log lines are cut to this many bytes.
+constexpr int kQuotedTextLength = 128;
+constexpr size_t kCacheLineSize = 64;
+
+int QuotedLength(uint32_t length)
+{
+    return static_cast<int>(std::min<uint32_t>(length, kQuotedTextLength));
+}
+
+// The text ends at its first NUL within `length`; 0 measures it up to the NUL.
+uint32_t MeasureText(const char* text, uint32_t length)
+{
+    if (length == 0)
+        return static_cast<uint32_t>(strlen(text));
+    const void* nul = memchr(text, 0, length);
+    return nul ? static_cast<uint32_t>(static_cast<const char*>(nul) - text) : length;
+}
+}  // namespace
+
+uint64_t StringInternTable::DefaultHash(const void* data, size_t length)
+{
+    return XXH3_64bits(data, length);
+}
+
+StringInternTable::StringInternTable(char* buffer, HashFunction hash)
+    : mBuffer(buffer), mHash(hash ? hash : DefaultHash)
+{
+}
+
+StringInternTable::~StringInternTable()
+{
+    Shutdown();
+    VEL_FREE(mSlots);
+}
+
+bool StringInternTable::AllocateSlots()
+{
+    mSlots = static_cast<Slot*>(VEL_MEMALIGN(kCacheLineSize, kSlotCount * sizeof(Slot)));
+    if (!mSlots)
+        return false;
+    for (uint32_t i = 0; i < kSlotCount; ++i)
+        mSlots[i] = Slot{0, kEmptySlot};
+    return true;
+}
+
+bool StringInternTable::Init()
+{
+    std::lock_guard<std::mutex> lifecycle(mLifecycleMutex);
+    State state = mState.load(std::memory_order_acquire);
+    if (state == State::kOpen)
+        return true;
+    if (state == State::kClosed)
+    {
+        if (!AllocateSlots())
+        {
+            VEL_LOG(kLogError, "String intern table: no memory for %u slots", kSlotCount);
+            return false;
+        }
+        // The empty text is always id 0: one NUL at offset 0.
+        uint64_t hash = mHash("", 0);
+        uint32_t slot = static_cast<uint32_t>(hash) & kSlotMask;
+        mBuffer[0] = '\0';
+        mSlots[slot] = Slot{hash, 0};
+        mBytesUsed.store(1, std::memory_order_relaxed);
+        mTextCount.store(1, std::memory_order_relaxed);
+    }
+    mLock.Init();
+    mState.store(State::kOpen, std::memory_order_release);
+    return true;
+}
+
+void StringInternTable::Shutdown()
+{
+    std::lock_guard<std::mutex> lifecycle(mLifecycleMutex);
+    if (mState.load(std::memory_order_acquire) != State::kOpen)
+        return;
+    mState.store(State::kShutDown, std::memory_order_release);
+    mLock.Destroy();
+}
+
+bool StringInternTable::EnsureOpen(const char* text, uint32_t length)
+{
+    State state = mState.load(std::memory_order_acquire);
+    if (state == State::kOpen)
+        return true;
+    if (state == State::kClosed)
+        return Init();
+    // Opening afresh here would hand out ids that earlier ones already stand for.
+    if (length != 0)
+        VEL_LOG(kLogError, "String intern table is shut down: '%.*s' was not interned", QuotedLength(length), text);
+    return false;
+}
+
+bool StringInternTable::StoredTextEquals(uint32_t id, const char* text, uint32_t length) const
+{
+    // The stored text must end with its NUL inside the buffer to match.
+    if (static_cast<uint64_t>(id) + length >= kInternBufferSize)
+        return false;
+    const char* stored = mBuffer + id;
+    return memcmp(stored, text, length) == 0 && stored[length] == '\0';
+}
+
+StringInternTable::Probe StringInternTable::ProbeFor(uint64_t hash, const char* text, uint32_t length) const
+{
+    Probe probe;
+    uint32_t slot = static_cast<uint32_t>(hash) & kSlotMask;
+    // At most one lap: a full table ends the probe instead of spinning.
+    for (uint32_t step = 0; step < kSlotCount; ++step, slot = (slot + 1) & kSlotMask)
+    {
+        uint32_t id = mSlots[slot].mId;
+        if (id == kEmptySlot)
+        {
+            probe.mSlot = slot;
+            return probe;
+        }
+        if (mSlots[slot].mHash != hash)
+            continue;
+        if (id >= kInternBufferSize)
+        {
+            if (!AssertFailedMessage(__FILE__, __LINE__, "sIndices[bucket] < kInternBufferSize", "Overflow"))
+                DebugBreak();
+            continue;
+        }
+        if (StoredTextEquals(id, text, length))
+        {
+            probe.mSlot = slot;
+            probe.mFound = true;
+            probe.mCollidedId = kEmptySlot;
+            return probe;
+        }
+        probe.mCollidedId = id;
+    }
+    return probe;
+}
+
+uint32_t StringInternTable::Find(const char* text, uint32_t length) const
+{
+    if (!text || !IsOpen())
+        return 0;
+    length = MeasureText(text, length);
+    if (length == 0)
+        return 0;
+    uint64_t hash = mHash(text, length);
+    ReadLockScope read(mLock);
+    Probe probe = ProbeFor(hash, text, length);
+    return probe.mFound ? mSlots[probe.mSlot].mId : 0;
+}
+
+uint32_t StringInternTable::Intern(const char* text, uint32_t length)
+{
+    if (!text)
+        return 0;
+    length = MeasureText(text, length);
+    if (!EnsureOpen(text, length) || length == 0)
+        return 0;
+    uint64_t hash = mHash(text, length);
+    {
+        ReadLockScope read(mLock);
+        Probe probe = ProbeFor(hash, text, length);
+        if (probe.mFound)
+            return mSlots[probe.mSlot].mId;
+    }
+
+    enum class Refusal
+    {
+        kNone,
+        kOutOfSlots,
+        kOutOfSpace,
+    };
+    Refusal refusal = Refusal::kNone;
+    uint32_t id = 0;
+    uint32_t collidedId = kEmptySlot;
+    {
+        WriteLockScope write(mLock);
+        // Another thread may have interned the text, or taken the slot, since the read lock.
+        Probe probe = ProbeFor(hash, text, length);
+        if (probe.mFound)
+            return mSlots[probe.mSlot].mId;
+        uint32_t used = mBytesUsed.load(std::memory_order_relaxed);
+        if (probe.mSlot == kNoSlot)
+        {
+            refusal = Refusal::kOutOfSlots;
+        }
+        else if (static_cast<uint64_t>(used) + length + 1 > kInternBufferSize)
+        {
+            refusal = Refusal::kOutOfSpace;
+        }
+        else
+        {
+            id = used;
+            memcpy(mBuffer + id, text, length);
+            mBuffer[id + length] = '\0';
+            mSlots[probe.mSlot] = Slot{hash, id};
+            mBytesUsed.store(used + length + 1, std::memory_order_relaxed);
+            mTextCount.fetch_add(1, std::memory_order_relaxed);
+            collidedId = probe.mCollidedId;
+        }
+    }
+
+    // Reported after the lock is released, so a handler may intern.
+    switch (refusal)
+    {
+    case Refusal::kNone:
+        break;
+    case Refusal::kOutOfSlots:
+        VEL_LOG(kLogError, "Out of slots. Increase string intern table slot count.");
+        VEL_ASSERT_OWNER_MSG(false, kAssertOwner, "Out of slots. Increase string intern table slot count.");
+        return 0;
+    case Refusal::kOutOfSpace:
+        VEL_LOG(kLogError, "Out of space. Increase string intern table size.");
+        VEL_ASSERT_OWNER_MSG(false, kAssertOwner, "Out of space. Increase string intern table size.");
+        return 0;
+    }
+    if (collidedId != kEmptySlot)
+        VEL_LOG(kLogWarning, "String id hash collision: '%s' and '%.*s'; the second text took the next free slot",
+                mBuffer + collidedId, QuotedLength(length), text);
+    return id;
+}
+
+void StringInternTable::Dump() const
+{
+    bool open = IsOpen();
+    // Once shut down nothing is inserted any more, so the walk needs no lock.
+    if (open)
+        mLock.LockRead();
+    uint32_t count = GetTextCount();
+    VEL_LOG(kLogInfo, "DumpStringInternTable() %u / %u:", count, kSlotCount);
+    uint32_t offset = 0;
+    for (uint32_t ordinal = 0; ordinal < count; ++ordinal)
+    {
+        const char* text = mBuffer + offset;
+        VEL_RAWLOG(kLogInfo, "%u %d '%s'\n", ordinal, static_cast<int>(offset), text);
+        offset += static_cast<uint32_t>(strlen(text)) + 1;
+    }
+    if (open)
+        mLock.UnlockRead();
+}
+
+}  // namespace vel

@@ -1,0 +1,102 @@
+#pragma once
+// The store behind HashGuid: texts appended to one caller-provided buffer, found again through an
+// open-addressing table of 262,144 slots keyed by the text's 64-bit hash (XXH3-64, seed 0) and
+// probed linearly from the hash's low 18 bits. A slot counts as a hit only when its hash and its
+// text both match, so two texts whose hashes collide still get distinct ids.
+//
+// The process has one table (HashGuid's); tests make their own, with their own buffer and, to
+// force collisions, their own hash function.
+//
+// Capacity: the buffer (each text takes its length plus a NUL) and the slot count (the empty text
+// takes one slot). Either limit refused logs an error, reports an assertion and gives id 0.
+// Lifecycle: closed until Init (Intern opens it on first use); Shutdown closes it, after which
+// Intern refuses with an error and Find answers 0 while the texts stay readable; Init opens it
+// again with every text and id kept. Intern and Find are safe from any thread; lookups share a
+// read lock, insertions take the write lock.
+#include "Helpers/HashGuid.h"
+#include "Helpers/ReadWriteLock.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+
+namespace vel
+{
+
+class StringInternTable
+{
+public:
+    static constexpr uint32_t kSlotCount = 0x40000;
+    static constexpr uint32_t kSlotMask = kSlotCount - 1;
+    static constexpr uint32_t kEmptySlot = 0xFFFFFFFFu;
+
+    using HashFunction = uint64_t (*)(const void* data, size_t length);
+
+    // XXH3-64 of the bytes with the default secret and seed 0.
+    static uint64_t DefaultHash(const void* data, size_t length);
+
+    // `buffer`: kInternBufferSize zero-filled bytes that outlive every id handed out.
+    explicit StringInternTable(char* buffer, HashFunction hash = DefaultHash);
+    ~StringInternTable();
+    StringInternTable(const StringInternTable&) = delete;
+    StringInternTable& operator=(const StringInternTable&) = delete;
+
+    // First call: allocates the slots and interns the empty text as id 0. While open: nothing.
+    // After Shutdown: opens again, every text kept. False when the slots cannot be allocated.
+    bool Init();
+    void Shutdown();
+    bool IsOpen() const { return mState.load(std::memory_order_acquire) == State::kOpen; }
+
+    // `length` 0 measures up to the NUL; the text always ends at its first NUL within `length`.
+    uint32_t Intern(const char* text, uint32_t length);
+    uint32_t Find(const char* text, uint32_t length) const;
+
+    const char* GetText(uint32_t id) const { return mBuffer + id; }
+    // Read without the lock: a concurrent intern may not be counted yet.
+    uint32_t GetTextCount() const { return mTextCount.load(std::memory_order_relaxed); }
+    uint32_t GetBytesUsed() const { return mBytesUsed.load(std::memory_order_relaxed); }
+
+    // Logs "DumpStringInternTable() count / slots:" and one raw line "ordinal id 'text'" per text.
+    void Dump() const;
+
+private:
+    enum class State : uint8_t
+    {
+        kClosed,    // never opened
+        kOpen,
+        kShutDown,  // opened once, closed by Shutdown
+    };
+
+    static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
+
+    struct Probe
+    {
+        uint32_t mSlot = kNoSlot;       // the slot of the text, or the empty slot that would take it
+        bool mFound = false;
+        uint32_t mCollidedId = kEmptySlot;  // a different text with the same hash, seen on the way
+    };
+
+    bool EnsureOpen(const char* text, uint32_t length);
+    bool AllocateSlots();
+    Probe ProbeFor(uint64_t hash, const char* text, uint32_t length) const;
+    bool StoredTextEquals(uint32_t id, const char* text, uint32_t length) const;
+
+    // A slot's hash and id share a cache line, so a probe step touches one line.
+    struct Slot
+    {
+        uint64_t mHash;
+        uint32_t mId;  // kEmptySlot when free
+    };
+
+    char* mBuffer;
+    HashFunction mHash;
+    Slot* mSlots = nullptr;
+    std::atomic<uint32_t> mBytesUsed{0};
+    std::atomic<uint32_t> mTextCount{0};
+    std::atomic<State> mState{State::kClosed};
+    mutable ReadWriteLock mLock;
+    std::mutex mLifecycleMutex;  // orders Init and Shutdown, so a lazy open from two threads is safe
+};
+
+}  // namespace vel

@@ -1,0 +1,133 @@
+#include "Linux/Code/AppWindow.h"
+
+#include "Platform/Os/Log.h"
+
+#include <SDL2/SDL.h>
+#include <cstring>
+#include <dlfcn.h>
+#include <mutex>
+
+namespace vel
+{
+namespace
+{
+// SDL loads the GL driver library with the first OpenGL window and unloads it after the last.
+// Keeping it loaded for the life of the process spares a reload for the next window and keeps
+// the driver's own allocations attributable to it for leak checkers, which cannot name a module
+// that is gone.
+void KeepGlDriverLoaded()
+{
+    static std::once_flag sOnce;
+    std::call_once(sOnce, [] {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        bool glx = driver && strcmp(driver, "x11") == 0 && !SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE);
+        const char* library = glx ? "libGL.so.1" : "libEGL.so.1";
+        if (!dlopen(library, RTLD_NOW | RTLD_NODELETE))
+            VEL_LOG(kLogWarning, "Could not keep %s loaded: %s", library, dlerror());
+    });
+}
+}  // namespace
+
+bool AppWindow::Create(const WindowSettings& settings)
+{
+    Destroy();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        VEL_LOG(kLogError, "Could not start the video subsystem: %s", SDL_GetError());
+        return false;
+    }
+    KeepGlDriverLoaded();
+    // The GPU layer draws into images of its own and copies each finished one into the window,
+    // so the window's buffer needs colour only.
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+    uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.mFullScreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (settings.mBorderless)
+        flags |= SDL_WINDOW_BORDERLESS;
+    if (settings.mResizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    flags |= settings.mHidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    int x = settings.mCentered ? SDL_WINDOWPOS_CENTERED : settings.mX;
+    int y = settings.mCentered ? SDL_WINDOWPOS_CENTERED : settings.mY;
+    mWindow = SDL_CreateWindow(settings.mTitle ? settings.mTitle : "", x, y, static_cast<int>(settings.mWidth),
+                               static_cast<int>(settings.mHeight), flags);
+    if (!mWindow)
+    {
+        VEL_LOG(kLogError, "Could not create the window: %s", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    return true;
+}
+
+void AppWindow::Destroy()
+{
+    if (!mWindow)
+        return;
+    SDL_DestroyWindow(mWindow);
+    mWindow = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void AppWindow::GetClientSize(uint32_t& width, uint32_t& height) const
+{
+    int w = 0;
+    int h = 0;
+    if (mWindow)
+        SDL_GL_GetDrawableSize(mWindow, &w, &h);
+    width = static_cast<uint32_t>(w > 0 ? w : 0);
+    height = static_cast<uint32_t>(h > 0 ? h : 0);
+}
+
+void AppWindow::GetPosition(int32_t& x, int32_t& y) const
+{
+    int wx = 0;
+    int wy = 0;
+    if (mWindow)
+        SDL_GetWindowPosition(mWindow, &wx, &wy);
+    x = wx;
+    y = wy;
+}
+
+void AppWindow::SetSize(uint32_t width, uint32_t height)
+{
+    if (mWindow)
+        SDL_SetWindowSize(mWindow, static_cast<int>(width), static_cast<int>(height));
+}
+
+bool AppWindow::IsMinimised() const
+{
+    return mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED);
+}
+
+bool AppWindow::IsFullScreen() const
+{
+    return mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN);
+}
+
+bool AppWindow::SetFullScreen(bool fullScreen)
+{
+    if (!mWindow)
+        return false;
+    if (SDL_SetWindowFullscreen(mWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    {
+        VEL_LOG(kLogError, "Could not switch full screen: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void AppWindow::SetBorderless(bool borderless)
+{
+    if (mWindow)
+        SDL_SetWindowBordered(mWindow, borderless ? SDL_FALSE : SDL_TRUE);
+}
+
+}  // namespace vel

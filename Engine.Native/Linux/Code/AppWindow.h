@@ -1,0 +1,53 @@
+#pragma once
+// The game window: an SDL window made for OpenGL drawing (the GPU layer creates its context on
+// it). Creating the first window starts SDL's video subsystem and destroying it stops it again.
+// Main thread only, like every SDL window call.
+#include <cstdint>
+
+struct SDL_Window;
+
+namespace vel
+{
+
+struct WindowSettings
+{
+    const char* mTitle = "";
+    int32_t mX = 0;  // ignored when centred
+    int32_t mY = 0;
+    uint32_t mWidth = 1280;
+    uint32_t mHeight = 720;
+    bool mFullScreen = false;  // desktop full screen, at the display's own mode
+    bool mBorderless = false;
+    bool mResizable = false;
+    bool mCentered = false;
+    bool mHidden = false;
+};
+
+class AppWindow
+{
+public:
+    AppWindow() = default;
+    ~AppWindow() { Destroy(); }
+    AppWindow(const AppWindow&) = delete;
+    AppWindow& operator=(const AppWindow&) = delete;
+
+    // False, after an error line, when SDL cannot start its video subsystem or make the window.
+    bool Create(const WindowSettings& settings);
+    void Destroy();
+    bool IsOpen() const { return mWindow != nullptr; }
+    SDL_Window* GetSdlWindow() const { return mWindow; }
+
+    // The drawable area in pixels; 0 x 0 when there is no window.
+    void GetClientSize(uint32_t& width, uint32_t& height) const;
+    void GetPosition(int32_t& x, int32_t& y) const;
+    void SetSize(uint32_t width, uint32_t height);
+    bool IsMinimised() const;
+    bool IsFullScreen() const;
+    bool SetFullScreen(bool fullScreen);
+    void SetBorderless(bool borderless);
+
+private:
+    SDL_Window* mWindow = nullptr;
+};
+
+}  // namespace vel

@@ -1,0 +1,77 @@
+#include "Platform/Os/Process.h"
+
+#include "Platform/Os/Log.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace vel
+{
+namespace
+{
+// Starts the child; -1 when it could not be started.
+pid_t Spawn(const char* program, const char* const* arguments, uint32_t count, const char* outputFile)
+{
+    if (!program || !*program)
+        return -1;
+    std::vector<char*> argv;
+    argv.reserve(count + 2);
+    argv.push_back(const_cast<char*>(program));
+    for (uint32_t i = 0; i < count; ++i)
+        argv.push_back(const_cast<char*>(arguments[i]));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const char* output = outputFile ? outputFile : "/dev/null";
+    int flags = outputFile ? O_WRONLY | O_CREAT | O_TRUNC : O_WRONLY;
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output, flags, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+
+    pid_t pid = -1;
+    int error = posix_spawnp(&pid, program, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+    {
+        VEL_LOG(kLogError, "Could not start %s: %s", program, strerror(error));
+        return -1;
+    }
+    return pid;
+}
+
+int WaitForExit(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+    {
+        if (errno != EINTR)
+            return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+}  // namespace
+
+int Process::RunProcess(const char* program, const char* const* arguments, uint32_t count, const char* outputFile)
+{
+    pid_t pid = Spawn(program, arguments, count, outputFile);
+    return pid < 0 ? -1 : WaitForExit(pid);
+}
+
+bool Process::SpawnDetached(const char* program, const char* const* arguments, uint32_t count)
+{
+    pid_t pid = Spawn(program, arguments, count, nullptr);
+    if (pid < 0)
+        return false;
+    std::thread([pid] { WaitForExit(pid); }).detach();
+    return true;
+}
+
+}  // namespace vel

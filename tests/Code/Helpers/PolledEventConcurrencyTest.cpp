@@ -1,0 +1,56 @@
+#include "Helpers/PolledEvent.h"
+
+#include "Platform/Os/Clock.h"
+#include "Platform/Os/Thread.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace vel
+{
+namespace
+{
+TEST(PolledEventConcurrencyTest, AWaiterSeesASignalSetOnAnotherThread)
+{
+    PolledEvent event;
+    event.Init(false, "ScreenshotReady");
+    std::thread setter([&] {
+        Thread::Sleep(20);
+        event.Set();
+    });
+    uint32_t start = Clock::GetTimeMs();
+    EXPECT_TRUE(event.Wait(10000));
+    EXPECT_LT(Clock::GetTimeMs() - start, 5000u);  // it came well before the tries ran out
+    setter.join();
+    EXPECT_FALSE(event.Wait(0));
+}
+
+TEST(PolledEventConcurrencyTest, EachSignalIsConsumedOnce)
+{
+    // A setter and a waiter hand one signal back and forth; no wait may take a signal twice.
+    constexpr int kRounds = 200;
+    PolledEvent toWaiter;
+    PolledEvent toSetter;
+    toWaiter.Init(false, "ToWaiter");
+    toSetter.Init(false, "ToSetter");
+    std::thread setter([&] {
+        for (int i = 0; i < kRounds; ++i)
+        {
+            toWaiter.Set();
+            ASSERT_TRUE(toSetter.Wait(10000));
+        }
+    });
+    int received = 0;
+    for (int i = 0; i < kRounds; ++i)
+    {
+        if (!toWaiter.Wait(10000))
+            break;
+        ++received;
+        toSetter.Set();
+    }
+    setter.join();
+    EXPECT_EQ(received, kRounds);
+    EXPECT_FALSE(toWaiter.Wait(0));
+}
+}  // namespace
+}  // namespace vel

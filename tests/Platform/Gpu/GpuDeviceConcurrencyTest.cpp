@@ -1,0 +1,57 @@
+// The context made on the main thread is handed to a render thread, which draws and presents.
+#include "GpuTestWindow.h"
+
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+using test::Pixel;
+
+class GpuDeviceConcurrencyTest : public test::GpuTestWindow
+{
+protected:
+    void SetUp() override
+    {
+        // Mesa's rasteriser threads synchronise in ways ThreadSanitizer cannot see (the driver is
+        // not instrumented); rasterising on the drawing thread keeps the checks on our threads.
+        setenv("LP_NUM_THREADS", "0", 1);
+        GpuTestWindow::SetUp();
+    }
+};
+
+TEST_F(GpuDeviceConcurrencyTest, RenderThreadTakesTheContextAndGivesItBack)
+{
+    ASSERT_TRUE(mDevice.ReleaseCurrent());
+    std::vector<Pixel> seen;
+    std::vector<uint32_t> images;
+    bool madeCurrent = false;
+    std::thread render([&] {
+        madeCurrent = mDevice.MakeCurrent();
+        if (!madeCurrent)
+            return;
+        for (int frame = 0; frame < 5; ++frame)
+        {
+            images.push_back(mSwapChain.BeginFrame());
+            mSwapChain.Clear(0.0f, static_cast<float>(frame) * 0.2f, 1.0f, 1.0f);
+            Pixel pixel = {};
+            mSwapChain.ReadBack(images.back(), kWidth / 2, kHeight / 2, 1, 1, pixel.data());
+            seen.push_back(pixel);
+            mSwapChain.Present();
+        }
+        mDevice.ReleaseCurrent();
+    });
+    render.join();
+    ASSERT_TRUE(madeCurrent);
+    EXPECT_EQ(images, (std::vector<uint32_t>{0, 1, 2, 0, 1}));
+    ASSERT_EQ(seen.size(), 5u);
+    for (int frame = 0; frame < 5; ++frame)
+        EXPECT_EQ(seen[frame], (Pixel{0, static_cast<uint8_t>(frame * 51), 255, 255}));
+    ASSERT_TRUE(mDevice.MakeCurrent());
+    EXPECT_EQ(mSwapChain.GetPresentCount(), 5u);
+}
+}  // namespace
+}  // namespace vel
