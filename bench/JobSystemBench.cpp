@@ -43,18 +43,25 @@ void BM_EmptyJobOneByOne(benchmark::State& state)
     state.counters["workers"] = workers;
 }
 
+// A root with kBatch children, in the usual order: create the pieces, run each and the root, wait.
+void RunBatch(std::vector<Job*>& children)
+{
+    Job* root = JobSystem::CreateJob(&JobSystem::EmptyJob, "Root");
+    for (Job*& child : children)
+        child = JobSystem::CreateJobAsChild(root, &JobSystem::EmptyJob, "Empty");
+    for (Job* child : children)
+        JobSystem::Run(child);
+    JobSystem::Run(root);
+    JobSystem::Wait(root);
+}
+
 void BM_EmptyJobBatch(benchmark::State& state)
 {
     const uint32_t workers = Workers(state);
     JobSystemScope scope(workers);
+    std::vector<Job*> children(kBatch);
     for (auto _ : state)
-    {
-        Job* root = JobSystem::CreateJob(&JobSystem::EmptyJob, "Root");
-        for (uint32_t i = 0; i < kBatch; ++i)
-            JobSystem::Run(JobSystem::CreateJobAsChild(root, &JobSystem::EmptyJob, "Empty"));
-        JobSystem::Run(root);
-        JobSystem::Wait(root);
-    }
+        RunBatch(children);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * (kBatch + 1));
     state.counters["workers"] = workers;
 }
@@ -63,30 +70,42 @@ void BM_EmptyJobBatch(benchmark::State& state)
 void BM_EmptyJobBatchNoWorker(benchmark::State& state)
 {
     JobSystem::Initialize(0, 2);
+    std::vector<Job*> children(kBatch);
     for (auto _ : state)
-    {
-        Job* root = JobSystem::CreateJob(&JobSystem::EmptyJob, "Root");
-        for (uint32_t i = 0; i < kBatch; ++i)
-            JobSystem::Run(JobSystem::CreateJobAsChild(root, &JobSystem::EmptyJob, "Empty"));
-        JobSystem::Run(root);
-        JobSystem::Wait(root);
-    }
+        RunBatch(children);
     JobSystem::Cleanup();
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * (kBatch + 1));
 }
 
-// The per-element work: light enough that the loop is bound by memory and scheduling.
-inline void Touch(float* items, uint64_t begin, uint64_t end)
+// The loops are kept out of line so every variant runs the same machine code.
+// Light per-element work: the loop is bound by memory and scheduling.
+__attribute__((noinline)) void Touch(float* items, uint64_t begin, uint64_t end)
 {
     for (uint64_t i = begin; i < end; ++i)
         items[i] = items[i] * 1.0001f + 0.5f;
 }
 
-struct TouchBody
+// Compute-bound work: a dependent chain of multiply-adds per element.
+__attribute__((noinline)) void Crunch(float* items, uint64_t begin, uint64_t end)
 {
-    void operator()(float* items, uint64_t begin, uint64_t end) const { Touch(items, begin, end); }
+    for (uint64_t i = begin; i < end; ++i)
+    {
+        float x = items[i];
+        for (int n = 0; n < 16; ++n)
+            x = x * 0.999f + 0.001f;
+        items[i] = x;
+    }
+}
+
+using LoopFunction = void (*)(float*, uint64_t, uint64_t);
+
+template <LoopFunction kLoop>
+struct LoopBody
+{
+    void operator()(float* items, uint64_t begin, uint64_t end) const { kLoop(items, begin, end); }
 };
 
+template <LoopFunction kLoop>
 void BM_ParallelFor1M(benchmark::State& state)
 {
     const uint32_t workers = Workers(state);
@@ -94,7 +113,7 @@ void BM_ParallelFor1M(benchmark::State& state)
     JobSystemScope scope(workers);
     for (auto _ : state)
     {
-        Job* root = JobSystem::ParallelFor(items.data(), items.size(), TouchBody{}, kMinimumPiece, "Touch");
+        Job* root = JobSystem::ParallelFor(items.data(), items.size(), LoopBody<kLoop>{}, kMinimumPiece, "Loop");
         JobSystem::Run(root);
         JobSystem::Wait(root);
         benchmark::ClobberMemory();
@@ -105,6 +124,7 @@ void BM_ParallelFor1M(benchmark::State& state)
 
 // The same loop cut into one chunk per thread, with as many threads as the job system has working
 // (its workers plus the waiting thread): the calling thread takes the last chunk.
+template <LoopFunction kLoop>
 void BM_ThreadFanOut1M(benchmark::State& state)
 {
     const uint32_t threads = Workers(state) + 1;
@@ -114,8 +134,8 @@ void BM_ThreadFanOut1M(benchmark::State& state)
     {
         const uint64_t chunk = (kElements + threads - 1) / threads;
         for (uint32_t t = 0; t + 1 < threads; ++t)
-            spawned.emplace_back(Touch, items.data(), t * chunk, std::min(kElements, (t + 1) * chunk));
-        Touch(items.data(), (threads - 1) * chunk, kElements);
+            spawned.emplace_back(kLoop, items.data(), t * chunk, std::min(kElements, (t + 1) * chunk));
+        kLoop(items.data(), (threads - 1) * chunk, kElements);
         for (std::thread& thread : spawned)
             thread.join();
         spawned.clear();
@@ -125,12 +145,13 @@ void BM_ThreadFanOut1M(benchmark::State& state)
     state.counters["threads"] = threads;
 }
 
+template <LoopFunction kLoop>
 void BM_SequentialLoop1M(benchmark::State& state)
 {
     std::vector<float> items(kElements, 1.0f);
     for (auto _ : state)
     {
-        Touch(items.data(), 0, kElements);
+        kLoop(items.data(), 0, kElements);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kElements));
@@ -139,7 +160,10 @@ void BM_SequentialLoop1M(benchmark::State& state)
 BENCHMARK(BM_EmptyJobOneByOne)->Arg(1)->Arg(2)->Arg(0);
 BENCHMARK(BM_EmptyJobBatch)->Arg(1)->Arg(2)->Arg(0);
 BENCHMARK(BM_EmptyJobBatchNoWorker);
-BENCHMARK(BM_ParallelFor1M)->Arg(1)->Arg(2)->Arg(0)->UseRealTime();
-BENCHMARK(BM_ThreadFanOut1M)->Arg(1)->Arg(2)->Arg(0)->UseRealTime();
-BENCHMARK(BM_SequentialLoop1M);
+BENCHMARK_TEMPLATE(BM_ParallelFor1M, Touch)->Arg(1)->Arg(2)->Arg(0)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_ThreadFanOut1M, Touch)->Arg(1)->Arg(2)->Arg(0)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_SequentialLoop1M, Touch);
+BENCHMARK_TEMPLATE(BM_ParallelFor1M, Crunch)->Arg(1)->Arg(2)->Arg(0)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_ThreadFanOut1M, Crunch)->Arg(1)->Arg(2)->Arg(0)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_SequentialLoop1M, Crunch);
 }  // namespace

@@ -129,7 +129,8 @@ void Finish(Job* job)
 
 void ReportRecordInUse(uint32_t queueIndex, uint32_t slot)
 {
-    const char (*names)[JobSystem::kJobNameSize] = gJobNames + static_cast<size_t>(queueIndex) * JobSystem::kJobsPerThread;
+    const char(*names)[JobSystem::kJobNameSize] =
+        gJobNames + static_cast<size_t>(queueIndex) * JobSystem::kJobsPerThread;
     std::map<std::string, int> counts;
     for (uint32_t i = 0; i < JobSystem::kJobsPerThread; ++i)
         ++counts[std::string(names[i])];

@@ -2,7 +2,8 @@
 // The job system: small units of work (jobs) that must finish within a frame, run on a fixed set of
 // worker threads and on every thread that waits for them.
 //
-// Every thread that creates, runs or waits for jobs is registered and owns one work-stealing queue
+// Every thread that creates, runs, waits for or executes jobs must be registered (RegisterThread;
+// the initialising thread and the workers are registered already). It owns one work-stealing queue
 // and a slice of kJobsPerThread job records, taken in cyclic order: a record comes round again
 // after 2048 further creations by the same thread, and a job should have completed by then (a
 // long-lived parent and thousands of jobs created by the same thread meanwhile break this).
