@@ -1,6 +1,7 @@
 #include "JsonParser.h"
 
 #include "ConfigData.h"
+#include "StringTable.h"
 
 #include "Debug/Assert.h"
 
@@ -20,8 +21,15 @@ constexpr uint32_t kInlineWords = 3 * 128;
 constexpr uint32_t kInlineBytes = 128;
 // Objects up to this size look for repeated keys pair by pair; larger ones sort their keys.
 constexpr uint32_t kPairwiseKeyCheck = 16;
-// Recently interned texts by hash: repeated keys and values skip the string table's probing.
-constexpr uint32_t kInternCacheSize = 256;
+// Recently interned texts by a quick mix of their bytes: repeated keys and values skip the string
+// table's hash and probing. Data files repeat a few hundred distinct keys and values.
+constexpr uint32_t kInternCacheBits = 11;
+constexpr uint32_t kInternCacheSize = 1u << kInternCacheBits;
+// Texts from this length on have the tree grown for them up front: a byte of values and a third of
+// a byte of string table per byte of text, which data laid out over lines rarely exceeds. The block
+// is then seldom reallocated and the string table seldom rehashed while parsing; smaller texts grow
+// the default tree as they go.
+constexpr size_t kPresizeTextBytes = 64 * 1024;
 // A float multiplied or divided by 10 this often has long reached infinity or zero.
 constexpr int kMaxExponentSteps = 1000;
 // Words of an object entry on the scratch list: key location, value location, line.
@@ -32,6 +40,7 @@ enum CharClass : uint8_t
     kClassSpace = 1,    // white space other than the newline
     kClassBareKey = 2,  // A-Z a-z 0-9 _ -
     kClassStringStop = 4,  // ends the fast scan of an ordinary string: " \ and bytes below 32
+    kClassSkip = 8,        // may start white space, a comma or a comment: bytes up to 32, ',' and '/'
 };
 
 struct CharClassTable
@@ -49,6 +58,8 @@ struct CharClassTable
                 mClass[c] |= kClassBareKey;
             if (c < 32 || c == '"' || c == '\\')
                 mClass[c] |= kClassStringStop;
+            if (c <= 32 || c == ',' || c == '/')
+                mClass[c] |= kClassSkip;
         }
     }
 };
@@ -100,7 +111,7 @@ size_t FirstMarkedByte(uint64_t marks)
 }
 
 // A cheap mix of a text's length and some of its bytes, for the intern cache.
-uint32_t CacheSlot(const char* text, uint32_t length)
+uint64_t MixText(const char* text, uint32_t length)
 {
     uint64_t a;
     uint64_t b;
@@ -119,23 +130,24 @@ uint32_t CacheSlot(const char* text, uint32_t length)
         a = length ? static_cast<unsigned char>(text[0]) | static_cast<unsigned char>(text[length - 1]) << 8 : 0;
         b = length > 1 ? static_cast<unsigned char>(text[1]) : 0;
     }
-    uint64_t mixed = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ length;
-    return static_cast<uint32_t>(mixed >> 56) % kInternCacheSize;
+    return (a * 0x9E3779B97F4A7C15ull) ^ ((b + length) * 0xC2B2AE3D27D4EB4Full);
 }
 
+// Compares in overlapping 8- or 4-byte words: keys and values are mostly short.
 bool SameBytes(const char* a, const char* b, uint32_t length)
 {
-    for (; length >= 8; length -= 8, a += 8, b += 8)
+    if (length >= 8)
     {
-        if (Load8(a) != Load8(b))
-            return false;
+        for (uint32_t i = 0; i + 8 < length; i += 8)
+        {
+            if (Load8(a + i) != Load8(b + i))
+                return false;
+        }
+        return Load8(a + length - 8) == Load8(b + length - 8);
     }
-    for (; length > 0; --length)
-    {
-        if (*a++ != *b++)
-            return false;
-    }
-    return true;
+    if (length >= 4)
+        return Load4(a) == Load4(b) && Load4(a + length - 4) == Load4(b + length - 4);
+    return length == 0 || (a[0] == b[0] && a[length / 2] == b[length / 2] && a[length - 1] == b[length - 1]);
 }
 
 int HexValue(unsigned char c)
@@ -165,12 +177,17 @@ private:
     bool FailUnexpected(unsigned char seen);
     int32_t Built(int32_t result);
 
-    // Most calls stand at a token already: one byte decides that.
+    // Most calls stand at a token already or one space before it: those are decided inline.
     bool SkipWhitespace()
     {
-        char c = *mPos;
-        if (static_cast<unsigned char>(c) > ' ' && c != ',' && c != '/')
+        const char* p = mPos;
+        if (!(ClassOf(p[0]) & kClassSkip))
             return true;
+        if (p[0] == ' ' && !(ClassOf(p[1]) & kClassSkip))
+        {
+            mPos = p + 1;
+            return true;
+        }
         return SkipWhitespaceRun();
     }
     bool SkipWhitespaceRun();
@@ -268,6 +285,15 @@ bool Parser::Run()
     VEL_ASSERT(mTree != nullptr);
     if (!mTree || !*mTree)
         return Fail("Out of memory");
+
+    size_t length = static_cast<size_t>(mEnd - mPos);
+    if (length >= kPresizeTextBytes)
+    {
+        // Only a head start: when the room cannot be had, building grows the block as usual.
+        size_t values = std::min<size_t>(length, ConfigData::kMaxOffset);
+        size_t strings = std::min<size_t>(length / 3, ConfigData::kMaxOffset);
+        ConfigData::Reserve(mTree, static_cast<uint32_t>(values), static_cast<uint32_t>(strings));
+    }
 
     int32_t root = -1;
     if (SkipWhitespace())
@@ -862,9 +888,9 @@ int32_t Parser::ParseNumber()
 // and interned.
 int32_t Parser::Intern(const char* text, uint32_t length)
 {
-    CachedText& cached = mInternCache[CacheSlot(text, length)];
-    if (cached.mLocation != 0 && cached.mLength == length &&
-        SameBytes(ConfigData::ToString(*mTree, cached.mLocation), text, length))
+    CachedText& cached = mInternCache[MixText(text, length) >> (64 - kInternCacheBits)];
+    if (cached.mLength == length && cached.mLocation != 0 &&
+        SameBytes(StringTable::Strings(ConfigData::Strings(*mTree)) + (cached.mLocation >> 3), text, length))
         return cached.mLocation;
     int32_t location = Built(ConfigData::AddString(mTree, text, length));
     if (location > 0)

@@ -300,6 +300,48 @@ TEST(JsonParserTest, AllocationFailureAtAnyPointFailsTheParseCleanly)
     }
 }
 
+// Counts the reallocations of one tree's block (the parser's scratch lists aside).
+struct TreeGrowthCounter
+{
+    ConfigData* tree = nullptr;
+    int growths = 0;
+};
+
+void* CountTreeGrowth(void* user, void* block, size_t oldSize, size_t newSize, const char* file, int line)
+{
+    auto* counter = static_cast<TreeGrowthCounter*>(user);
+    void* result = test::TestRealloc(nullptr, block, oldSize, newSize, file, line);
+    if (block && block == counter->tree && newSize > 0)
+    {
+        ++counter->growths;
+        counter->tree = static_cast<ConfigData*>(result);
+    }
+    return result;
+}
+
+TEST(JsonParserTest, LargeTextsGrowTheTreeOnceUpFront)
+{
+    std::string text;
+    for (int i = 0; i < 2000; ++i)
+    {
+        std::string number = std::to_string(i);
+        text += "  { Name = \"Unit_" + number + "\" Kind = \"Soldier\" Value = " + number + ".5 }\n";
+    }
+    text = "Records = [\n" + text + "]\n";
+    ASSERT_GE(text.size(), 64u * 1024u);
+    TreeGrowthCounter counter;
+    counter.tree = ConfigData::Create(CountTreeGrowth, &counter, 0, 0);
+    ASSERT_EQ(JsonParse(text.c_str(), &counter.tree, kSjson), nullptr);
+    EXPECT_EQ(counter.growths, 1);
+    ConfigData* t = counter.tree;
+    int32_t records = ConfigData::ObjectLookup(t, ConfigData::Root(t), "Records");
+    ASSERT_EQ(ConfigData::ArraySize(t, records), 2000);
+    int32_t last = ConfigData::ArrayItem(t, records, 1999);
+    EXPECT_STREQ(ConfigData::ToString(t, ConfigData::ObjectLookup(t, last, "Name")), "Unit_1999");
+    EXPECT_EQ(ConfigData::ToNumber(t, ConfigData::ObjectLookup(t, last, "Value")), 1999.5);
+    ConfigData::Free(t);
+}
+
 TEST(JsonParserTest, DocumentBeyondTheAddressableRangeFails)
 {
     OwnedTree tree;
