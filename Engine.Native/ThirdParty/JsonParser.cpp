@@ -25,10 +25,11 @@ constexpr uint32_t kPairwiseKeyCheck = 16;
 // table's hash and probing. Data files repeat a few hundred distinct keys and values.
 constexpr uint32_t kInternCacheBits = 11;
 constexpr uint32_t kInternCacheSize = 1u << kInternCacheBits;
-// Texts from this length on have the tree grown for them up front: a byte of values and a third of
-// a byte of string table per byte of text, which data laid out over lines rarely exceeds. The block
-// is then seldom reallocated and the string table seldom rehashed while parsing; smaller texts grow
-// the default tree as they go.
+// Texts from this length on have the tree grown for them up front: three quarters of a byte of
+// values and a third of a byte of string table per byte of text, which data laid out over indented
+// lines rarely exceeds. The block is then seldom reallocated and the string table seldom rehashed
+// while parsing; smaller texts grow the default tree as they go. (Reserving far more would cost
+// too: a block that outgrows the C library's heap is mapped afresh, page by page, every time.)
 constexpr size_t kPresizeTextBytes = 64 * 1024;
 // A float multiplied or divided by 10 this often has long reached infinity or zero.
 constexpr int kMaxExponentSteps = 1000;
@@ -290,7 +291,7 @@ bool Parser::Run()
     if (length >= kPresizeTextBytes)
     {
         // Only a head start: when the room cannot be had, building grows the block as usual.
-        size_t values = std::min<size_t>(length, ConfigData::kMaxOffset);
+        size_t values = std::min<size_t>(length / 4 * 3, ConfigData::kMaxOffset);
         size_t strings = std::min<size_t>(length / 3, ConfigData::kMaxOffset);
         ConfigData::Reserve(mTree, static_cast<uint32_t>(values), static_cast<uint32_t>(strings));
     }

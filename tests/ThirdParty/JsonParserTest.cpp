@@ -325,7 +325,8 @@ TEST(JsonParserTest, LargeTextsGrowTheTreeOnceUpFront)
     for (int i = 0; i < 2000; ++i)
     {
         std::string number = std::to_string(i);
-        text += "  { Name = \"Unit_" + number + "\" Kind = \"Soldier\" Value = " + number + ".5 }\n";
+        text += "    {\n        Name = \"Unit_" + number + "\"\n        Kind = \"Soldier\"\n        Value = " + number +
+                ".5\n    }\n";
     }
     text = "Records = [\n" + text + "]\n";
     ASSERT_GE(text.size(), 64u * 1024u);
