@@ -19,8 +19,8 @@ thread_local char tJsonParseError[kJsonErrorBytes];
 // The scratch lists start inside the parse call: 128 object entries of three words, 128 string bytes.
 constexpr uint32_t kInlineWords = 3 * 128;
 constexpr uint32_t kInlineBytes = 128;
-// Objects up to this size look for repeated keys pair by pair; larger ones sort their keys.
-constexpr uint32_t kPairwiseKeyCheck = 16;
+// Objects up to this size look for repeated keys through a bit per key; larger ones sort their keys.
+constexpr uint32_t kKeyBitsCheck = 64;
 // Recently interned texts by a quick mix of their bytes: repeated keys and values skip the string
 // table's hash and probing. Data files repeat a few hundred distinct keys and values.
 constexpr uint32_t kInternCacheBits = 11;
@@ -111,28 +111,27 @@ size_t FirstMarkedByte(uint64_t marks)
     return static_cast<size_t>(__builtin_ctzll(marks)) / 8;
 }
 
-// A cheap mix of a text's length and some of its bytes, for the intern cache.
-uint64_t MixText(const char* text, uint32_t length)
+// Two words of a text's bytes: its first and last eight, or four, or (under four bytes) its first
+// and last byte and its second. With the length they are the whole text when it has at most 16 bytes.
+struct TextWords
 {
-    uint64_t a;
-    uint64_t b;
+    uint64_t mFirst;
+    uint64_t mLast;
+};
+
+TextWords WordsOf(const char* text, uint32_t length)
+{
     if (length >= 8)
-    {
-        a = Load8(text);
-        b = Load8(text + length - 8);
-    }
-    else if (length >= 4)
-    {
-        a = Load4(text);
-        b = Load4(text + length - 4);
-    }
-    else
-    {
-        a = length ? static_cast<unsigned char>(text[0]) | static_cast<unsigned char>(text[length - 1]) << 8 : 0;
-        b = length > 1 ? static_cast<unsigned char>(text[1]) : 0;
-    }
-    return (a * 0x9E3779B97F4A7C15ull) ^ ((b + length) * 0xC2B2AE3D27D4EB4Full);
+        return {Load8(text), Load8(text + length - 8)};
+    if (length >= 4)
+        return {Load4(text), Load4(text + length - 4)};
+    if (length == 0)
+        return {0, 0};
+    return {static_cast<unsigned char>(text[0]) | uint64_t(static_cast<unsigned char>(text[length - 1])) << 8,
+            length > 1 ? static_cast<unsigned char>(text[1]) : 0u};
 }
+
+constexpr uint32_t kWholeInWords = 16;
 
 // Compares in overlapping 8- or 4-byte words: keys and values are mostly short.
 bool SameBytes(const char* a, const char* b, uint32_t length)
@@ -178,18 +177,47 @@ private:
     bool FailUnexpected(unsigned char seen);
     int32_t Built(int32_t result);
 
-    // Most calls stand at a token already or one space before it: those are decided inline.
+    // White space is mostly single spaces and line breaks followed by indentation: those are skipped
+    // inline, tabs, commas and comments the long way.
     bool SkipWhitespace()
     {
         const char* p = mPos;
-        if (!(ClassOf(p[0]) & kClassSkip))
-            return true;
-        if (p[0] == ' ' && !(ClassOf(p[1]) & kClassSkip))
+        for (;;)
         {
-            mPos = p + 1;
-            return true;
+            char c = *p;
+            if (!(ClassOf(c) & kClassSkip))
+                break;
+            if (c == ' ')
+            {
+                ++p;
+            }
+            else if (c == '\n')
+            {
+                ++mLine;
+                p = SkipSpaces(p + 1);
+            }
+            else
+            {
+                mPos = p;
+                return SkipWhitespaceRun();
+            }
         }
-        return SkipWhitespaceRun();
+        mPos = p;
+        return true;
+    }
+    // The run of spaces at p, eight at a time while the text lasts.
+    const char* SkipSpaces(const char* p) const
+    {
+        while (p + 8 <= mEnd)
+        {
+            uint64_t notSpace = Load8(p) ^ (kOnes * ' ');
+            if (notSpace != 0)
+                return p + FirstMarkedByte(notSpace);
+            p += 8;
+        }
+        while (*p == ' ')
+            ++p;
+        return p;
     }
     bool SkipWhitespaceRun();
     bool SkipComment(const char*& p);
@@ -246,6 +274,7 @@ private:
 
     struct CachedText
     {
+        TextWords mWords;
         uint32_t mLength;
         int32_t mLocation;  // 0 = empty entry
     };
@@ -375,18 +404,7 @@ bool Parser::SkipWhitespaceRun()
         else if (c == '\n')
         {
             ++mLine;
-            ++p;
-            // The indentation of the next line, eight spaces at a time.
-            while (p + 8 <= mEnd)
-            {
-                uint64_t notSpace = Load8(p) ^ (kOnes * ' ');
-                if (notSpace != 0)
-                {
-                    p += FirstMarkedByte(notSpace);
-                    break;
-                }
-                p += 8;
-            }
+            p = SkipSpaces(p + 1);
         }
         else if (ClassOf(c) & kClassSpace)
         {
@@ -889,13 +907,21 @@ int32_t Parser::ParseNumber()
 // and interned.
 int32_t Parser::Intern(const char* text, uint32_t length)
 {
-    CachedText& cached = mInternCache[MixText(text, length) >> (64 - kInternCacheBits)];
-    if (cached.mLength == length && cached.mLocation != 0 &&
-        SameBytes(StringTable::Strings(ConfigData::Strings(*mTree)) + (cached.mLocation >> 3), text, length))
-        return cached.mLocation;
+    TextWords words = WordsOf(text, length);
+    uint64_t mix = (words.mFirst * 0x9E3779B97F4A7C15ull) ^ ((words.mLast + length) * 0xC2B2AE3D27D4EB4Full);
+    CachedText& cached = mInternCache[mix >> (64 - kInternCacheBits)];
+    if (cached.mWords.mFirst == words.mFirst && cached.mWords.mLast == words.mLast && cached.mLength == length &&
+        cached.mLocation != 0)
+    {
+        // Short texts are whole in the words; longer ones compare their middle in the table too.
+        if (length <= kWholeInWords ||
+            SameBytes(StringTable::Strings(ConfigData::Strings(*mTree)) + (cached.mLocation >> 3) + 8, text + 8,
+                      length - kWholeInWords))
+            return cached.mLocation;
+    }
     int32_t location = Built(ConfigData::AddString(mTree, text, length));
     if (location > 0)
-        cached = CachedText{length, location};
+        cached = CachedText{words, length, location};
     return location;
 }
 
@@ -912,18 +938,22 @@ int32_t Parser::BuildArray(uint32_t base)
 int32_t Parser::BuildObject(uint32_t base)
 {
     uint32_t count = (mWordCount - base) / kEntryWords;
-    bool mayRepeat = count > kPairwiseKeyCheck;
+    bool mayRepeat = count > kKeyBitsCheck;
     const int32_t* entries = mWords + base;
-    for (uint32_t i = 1; i < count && !mayRepeat; ++i)
+    // A bit per key, chosen by a hash of its location, clears most objects in one pass; a key whose
+    // bit is taken is compared with the keys before it.
+    uint64_t seen[4] = {};
+    for (uint32_t i = 0; i < count && !mayRepeat; ++i)
     {
-        for (uint32_t j = 0; j < i; ++j)
+        int32_t key = entries[i * kEntryWords];
+        uint32_t bit = (static_cast<uint32_t>(key) * 0x9E3779B1u) >> 24;
+        uint64_t mask = uint64_t(1) << (bit & 63);
+        if (seen[bit >> 6] & mask)
         {
-            if (entries[i * kEntryWords] == entries[j * kEntryWords])
-            {
-                mayRepeat = true;
-                break;
-            }
+            for (uint32_t j = 0; j < i && !mayRepeat; ++j)
+                mayRepeat = entries[j * kEntryWords] == key;
         }
+        seen[bit >> 6] |= mask;
     }
     int32_t object = mayRepeat ? BuildObjectWithRepeats(base, count)
                                : Built(ConfigData::AddObjectOf(mTree, entries, static_cast<int>(count),
