@@ -220,6 +220,7 @@ private:
         return p;
     }
     bool SkipWhitespaceRun();
+    bool SkipAssign();
     bool SkipComment(const char*& p);
     bool Expect(char c);
     bool Enter();
@@ -427,6 +428,28 @@ bool Parser::SkipWhitespaceRun()
     }
 }
 
+// The white space, : (or =) and white space between a key and its value. The usual "key = value"
+// and "key: value" are taken without a loop.
+bool Parser::SkipAssign()
+{
+    const char* p = mPos;
+    p += *p == ' ';
+    if (*p == ':' || (*p == '=' && mEquals))
+    {
+        ++p;
+        p += *p == ' ';
+        mPos = p;
+        return SkipWhitespace();
+    }
+    if (!SkipWhitespace())
+        return false;
+    if (*mPos == '=' && mEquals)
+        ++mPos;
+    else if (!Expect(':'))
+        return false;
+    return SkipWhitespace();
+}
+
 bool Parser::SkipComment(const char*& p)
 {
     if (p[1] == '/')
@@ -529,13 +552,7 @@ int32_t Parser::ParseObjectBody()
         if (key < 0)
             return -1;
         int32_t keyLine = mLine;
-        if (!SkipWhitespace())
-            return -1;
-        if (*mPos == '=' && mEquals)
-            ++mPos;
-        else if (!Expect(':'))
-            return -1;
-        if (!SkipWhitespace())
+        if (!SkipAssign())
             return -1;
         int32_t value = ParseValue();
         if (value < 0 || !ReserveWords(mWordCount + kEntryWords))
@@ -897,14 +914,18 @@ int32_t Parser::ParseNumber()
     }
     mPos = p;
 
-    float value = sign * (inexact ? mantissa : static_cast<float>(whole)) / divisor;
+    float value = sign * (inexact ? mantissa : static_cast<float>(whole));
+    // Dividing by 1 changes nothing; whole numbers skip it.
+    if (divisor != 1.0f)
+        value /= divisor;
     for (int i = 0; i < exponent; ++i)
         value = negativeExponent ? value / 10.0f : value * 10.0f;
     return Built(ConfigData::AddNumber(mTree, static_cast<double>(value)));
 }
 
-// Texts seen recently are found by comparing with the cached location's text; others are hashed
-// and interned.
+// Texts met again are found in the cache; others are hashed and interned. A text enters the cache
+// only when the table knew it already: most texts met once (names, descriptions) are never met
+// again, and caching them would push out the keys and values that repeat.
 int32_t Parser::Intern(const char* text, uint32_t length)
 {
     TextWords words = WordsOf(text, length);
@@ -919,8 +940,9 @@ int32_t Parser::Intern(const char* text, uint32_t length)
                       length - kWholeInWords))
             return cached.mLocation;
     }
+    int32_t stringBytes = ConfigData::Strings(*mTree)->string_bytes;
     int32_t location = Built(ConfigData::AddString(mTree, text, length));
-    if (location > 0)
+    if (location > 0 && (location >> 3) < stringBytes)
         cached = CachedText{words, length, location};
     return location;
 }
