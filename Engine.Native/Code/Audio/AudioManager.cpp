@@ -1,0 +1,10 @@
+#include "Audio/AudioManager.h"
+
+namespace vel
+{
+
+void AudioManager::ApplyVolumes()
+{
+}
+
+}  // namespace vel

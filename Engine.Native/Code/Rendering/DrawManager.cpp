@@ -1,0 +1,8 @@
+#include "Rendering/DrawManager.h"
+
+namespace vel
+{
+
+bool DrawManager::sEffectReloadRequested = false;
+
+}  // namespace vel

@@ -1,0 +1,8 @@
+#include "Script/ScriptManager.h"
+
+namespace vel
+{
+
+::vel::LuaInterface ScriptManager::LuaInterface;
+
+}  // namespace vel
