@@ -1,7 +1,7 @@
 #pragma once
-// The audio manager. Present so far: applying the volume options, which has nothing to act on
-// until the audio system exists (its buses read the volume options when they are created). Banks,
-// events and channels come with the audio system. Main thread only.
+// The audio manager (a static class). Present so far: the check of event names that data readers
+// make, and applying the volume options; with no audio system running, no event is known and no
+// bus exists to set. Banks, events and channels come with the audio system.
 
 namespace vel
 {
@@ -9,8 +9,12 @@ namespace vel
 class AudioManager
 {
 public:
-    // Sets every audio category's bus volume from its option; no buses exist yet.
-    static void ApplyVolumes();
+    // True when `name` names an event of the audio system (a GUID in braces or an event path);
+    // false for null and while no audio system runs.
+    static bool IsValidSoundName(const char* name) { return false; }
+    // Sets every audio category's bus volume from its option; the buses read the options when the
+    // audio system creates them, so there is nothing to set yet.
+    static void ApplyVolumes() {}
 };
 
 }  // namespace vel
