@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(ConfigOptionPresetsTest, MinimumSpecification)
+TEST_F(ConfigOptionPresetsTest, MinimumRequirements)
 {
     struct Case
     {
