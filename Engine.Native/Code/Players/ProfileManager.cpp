@@ -206,6 +206,8 @@ uint8_t ProfileManager::SaveProfileLocal(const std::string& name, bool showSaveS
 void ProfileManager::CleanUp()
 {
     std::string().swap(sCurrentProfileName);
+    std::lock_guard<std::mutex> lock(sUnreadableMutex);
+    sUnreadableFiles.clear();
 }
 
 void ProfileManager::QueueProfileWrite(IPlatformSaveDevice* device, const std::string& name, bool async)

@@ -51,6 +51,7 @@ public:
     static uint8_t SaveProfileLocal(const std::string& name, bool showSaveSpinner, bool async);
     // The device in use exists and AllowSaveLoad is on.
     static bool CanSaveLoad();
+    // Empties the current profile's name and forgets which settings files could not be read.
     static void CleanUp();
 
     // Snapshots the settings texts now; writes them at once or, when `async`, on the loading task
