@@ -1,17 +1,14 @@
 #include "Debug/ConfigOptionSettings.h"
 
 #include "ConfigData.h"
-#include "Debug/Assert.h"
 #include "Debug/ConfigOptionRegistry.h"
 #include "Debug/ConfigOptionText.h"
 #include "Helpers/NumberText.h"
-#include "Helpers/Serialization/JsonGameDataReader.h"
+#include "Helpers/Serialization/FieldReaders.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "Players/ProgressManager.h"
 
-#include <cmath>
-#include <cstring>
 
 namespace vel
 {
@@ -78,7 +75,7 @@ std::string DoubleBackslashes(const std::string& value)
 bool ReadsBackAs(const std::string& candidate, const std::string& value)
 {
     const std::string text = std::string("{\n") + kLinePrefix + kProbeKey + kLineSeparator + candidate + "\n}\n";
-    ConfigData* tree = ConfigData::Create(ConfigDataRealloc, nullptr, 0, 0);
+    ConfigData* tree = ConfigData::Create(VBF_realloc, nullptr, 0, 0);
     if (tree == nullptr)
         return false;
     bool same = false;
@@ -125,74 +122,7 @@ bool ValueText(const std::string& name, const ConfigOption& option, std::string&
     return false;
 }
 
-// The value readers of the settings reader. A type error is reported with the reader's position
-// (the settings reader keeps none: "UNKNOWN" and line 0).
-constexpr const char* kUnknownFile = "UNKNOWN";
-
-void ReadBool(const ConfigData* tree, int32_t location, bool& value)
-{
-    switch (ConfigData::Type(tree, location))
-    {
-    case ConfigDataType::Null:
-        return;
-    case ConfigDataType::False:
-        value = false;
-        return;
-    case ConfigDataType::True:
-        value = true;
-        return;
-    default:
-        VEL_ASSERT_FAIL_MSG("[JsonReader][TypeError] Expected Boolean. %s::%d", kUnknownFile, 0);
-        return;
-    }
-}
-
-// 0 for null and (after the report) for a value that is not a number.
-double ReadNumber(const ConfigData* tree, int32_t location)
-{
-    const ConfigDataType type = ConfigData::Type(tree, location);
-    if (type == ConfigDataType::Number)
-        return ConfigData::ToNumber(tree, location);
-    if (type != ConfigDataType::Null)
-        VEL_ASSERT_FAIL_MSG("[JsonReader][TypeError] Expected Number. %s::%d", kUnknownFile, 0);
-    return 0.0;
-}
-
-// Truncated toward zero; values past the 32-bit range are clamped (a NaN reads as 0).
-int32_t ToInt32(double number)
-{
-    if (std::isnan(number))
-        return 0;
-    if (number <= -2147483648.0)
-        return INT32_MIN;
-    if (number >= 2147483647.0)
-        return INT32_MAX;
-    return static_cast<int32_t>(number);
-}
-
-void ReadText(const ConfigData* tree, int32_t location, std::string& text)
-{
-    switch (ConfigData::Type(tree, location))
-    {
-    case ConfigDataType::Null:
-        text.clear();
-        return;
-    case ConfigDataType::Number:
-        text = NumberText::FormatFixed6(static_cast<float>(ConfigData::ToNumber(tree, location)));
-        return;
-    case ConfigDataType::String:
-        text = ConfigData::ToString(tree, location);
-        return;
-    case ConfigDataType::Object:
-        if (ConfigData::ObjectSize(tree, location) > 0)
-            ReadText(tree, ConfigData::ObjectValue(tree, location, 0), text);
-        return;
-    default:
-        return;
-    }
-}
-
-void ReadEntry(const char* name, const ConfigOption& option, const ConfigData* tree, int32_t location)
+void ReadEntry(const char* name, const ConfigOption& option, const VBF_ReadContext& context, int32_t location)
 {
     void* variable = option.mVariable;
     switch (option.mDefault.GetType())
@@ -200,28 +130,28 @@ void ReadEntry(const char* name, const ConfigOption& option, const ConfigData* t
     case TypeId::Bool:
     {
         bool& value = *static_cast<bool*>(variable);
-        ReadBool(tree, location, value);
+        VBF_Deserialize(context, location, value);
         VEL_LOG(kLogInfo, "ConfigOption: %s = %s", name, value ? "true" : "false");
         break;
     }
     case TypeId::Int32:
     {
         int32_t& value = *static_cast<int32_t*>(variable);
-        value = ToInt32(ReadNumber(tree, location));
+        VBF_Deserialize(context, location, value);
         VEL_LOG(kLogInfo, "ConfigOption: %s = %d", name, value);
         break;
     }
     case TypeId::Float:
     {
         float& value = *static_cast<float*>(variable);
-        value = static_cast<float>(ReadNumber(tree, location));
+        VBF_Deserialize(context, location, value);
         VEL_LOG(kLogInfo, "ConfigOption: %s = %s", name, NumberText::FormatFixed6(value).c_str());
         break;
     }
     case TypeId::String:
     {
         std::string& value = *static_cast<std::string*>(variable);
-        ReadText(tree, location, value);
+        VBF_Deserialize(context, location, value);
         const bool secret = HasAny(option.mFlags, kConfigOptionSecret);
         VEL_LOG(kLogInfo, "ConfigOption: %s = %s", name, secret ? kMaskedText : value.c_str());
         HalveBackslashPairs(value);
@@ -230,7 +160,7 @@ void ReadEntry(const char* name, const ConfigOption& option, const ConfigData* t
     case TypeId::Enum32:
     {
         std::string text;
-        ReadText(tree, location, text);
+        VBF_Deserialize(context, location, text);
         ConfigOptions::FromString(option, text);
         break;
     }
@@ -280,10 +210,12 @@ bool ConfigOptions::WriteDebugSettings(FileStream& stream)
     return WriteSettingsText(stream, BuildSettingsText(SettingsFile::Debug));
 }
 
-bool ConfigOptions::ReadSettings(const ConfigData* tree, int32_t root)
+bool ConfigOptions::ReadSettings(ConfigData* tree, int32_t root)
 {
     if (ConfigData::Type(tree, root) != ConfigDataType::Object)
         return false;
+    VBF_ReadContext context;
+    context.pData = tree;
     const int count = ConfigData::ObjectSize(tree, root);
     for (int i = 0; i < count; ++i)
     {
@@ -291,7 +223,7 @@ bool ConfigOptions::ReadSettings(const ConfigData* tree, int32_t root)
         const ConfigOption* option = key != nullptr ? FindOption(key) : nullptr;
         if (option == nullptr || HasAny(option->mFlags, kConfigOptionNotInSettingsFiles))
             continue;
-        ReadEntry(key, *option, tree, ConfigData::ObjectValue(tree, root, i));
+        ReadEntry(key, *option, context, ConfigData::ObjectValue(tree, root, i));
         if (HasAny(option->mFlags, kConfigOptionMarksDebugToolsUsed) && !IsDefaultValue(*option))
             ProgressManager::sDebugToolsUsed = 1;
     }

@@ -11,7 +11,8 @@
 // with a warning. Secret options are never written.
 //
 // The reader applies an object's "name = value" entries to the options, names found without
-// regard to case; unknown names and options flagged 0x400000 are skipped.
+// regard to case, through the data field readers (whose type errors it reports); unknown names and
+// options flagged 0x400000 are skipped.
 //
 // The writers only read options and the reader writes them, without a lock: whoever runs them off
 // the main thread keeps other threads from changing options meanwhile.
@@ -51,7 +52,7 @@ bool WriteSettingsText(FileStream& stream, const std::string& text);
 
 // Applies the entries of the object at `root`; false, applying nothing, when `root` is not an
 // object.
-bool ReadSettings(const ConfigData* tree, int32_t root);
+bool ReadSettings(ConfigData* tree, int32_t root);
 }  // namespace ConfigOptions
 
 }  // namespace vel

@@ -5,7 +5,7 @@
 #include "Debug/ConfigOptions.h"
 #include "Debug/ConfigOptionsApply.h"
 #include "Debug/ConfigOptionSettings.h"
-#include "Helpers/Serialization/JsonGameDataReader.h"
+#include "Helpers/Serialization/FieldReaders.h"
 #include "JsonParser.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
@@ -233,7 +233,7 @@ bool ProfileManager::ReadSettingsStream(FileStream& stream, const std::string& f
         VEL_LOG(kLogError, "Settings file %s could not be read", fileName.c_str());
         return false;
     }
-    ConfigData* tree = ConfigData::Create(ConfigDataRealloc, nullptr, 0, 0);
+    ConfigData* tree = ConfigData::Create(VBF_realloc, nullptr, 0, 0);
     if (tree == nullptr)
     {
         VEL_LOG(kLogError, "Settings file %s could not be read: out of memory", fileName.c_str());

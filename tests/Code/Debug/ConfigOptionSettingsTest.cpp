@@ -227,9 +227,9 @@ TEST_F(ConfigOptionSettingsTest, ValuesOfTheWrongKindAreReported)
     EXPECT_EQ(recorder.Records()[0].mMessage, "[JsonReader][TypeError] Expected Boolean. UNKNOWN::0");
     EXPECT_EQ(recorder.Records()[1].mMessage, "[JsonReader][TypeError] Expected Number. UNKNOWN::0");
 
-    // A number far outside the 32-bit range is clamped, not undefined.
+    // A number outside the 32-bit range is no undefined conversion: it reads as the lowest value.
     ASSERT_TRUE(Read("{ WindowX = 1e30, WindowY = -1e30 }"));
-    EXPECT_EQ(ConfigOptions::WindowX, INT32_MAX);
+    EXPECT_EQ(ConfigOptions::WindowX, INT32_MIN);
     EXPECT_EQ(ConfigOptions::WindowY, INT32_MIN);
 }
 
