@@ -9,7 +9,6 @@
 #include "Platform/Os/Log.h"
 #include "Players/ProgressManager.h"
 
-
 namespace vel
 {
 namespace
