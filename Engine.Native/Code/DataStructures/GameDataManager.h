@@ -8,6 +8,7 @@
 // them. Re-reading a kind empties its map without destroying the records (the readers keep them).
 // Lookups that find a record report the use to the asset recorder.
 #include "DataStructures/GameDataType.h"
+#include "Debug/LeastForm.h"
 #include "Helpers/HashGuid.h"
 #include "Helpers/HashGuidHash.h"
 
@@ -112,6 +113,23 @@ public:
     // Destroys every record and empties every container, in a fixed order; then clears the asset
     // recorder. Called once at shut-down.
     static void Release();
+
+    // The single load steps, which the full load runs in its fixed order and content hot loading
+    // runs one by one. Least form until the load order is built: the steps read nothing and report
+    // through sLoadCallRecorder (see Debug/LeastForm.h) under their own names.
+    static void ReadAllUnitData();
+    static void ReadAllWeaponData();
+    static void ReadAllProjectileData();
+    static void ReadAllObstacleData();
+    // "BloomSettings.sjson", "ColorGrading.sjson" and "MapGroups.sjson".
+    static void ReadMiscSmallData();
+    static void ReadAnimationData();
+    static void ReadTextData();
+    // Marks the data caches permanent once per full load: a second call without clearing
+    // sHaveMarkedCaches first is reported (and runs all the same); sets the flag.
+    static void MarkCachesPermanent();
+
+    static LeastFormCallRecorder sLoadCallRecorder;
 
     static GameDataMap<UnitData> sUnitDataMap;
     static GameDataMap<WeaponData> sWeaponDataMap;

@@ -4,7 +4,7 @@
 #include "Debug/ConfigOptionRegistry.h"
 #include "Debug/ConfigOptions.h"
 #include "Debug/ConfigOptionsCommandLine.h"
-#include "Debug/Debug.h"
+#include "Debug/DebugKeys.h"
 #include "Debug/DebugPrint.h"
 #include "Debug/Profiler.h"
 #include "GUI/Fonts.h"
@@ -47,20 +47,20 @@ const char* BoolText(bool value)
 
 void ReloadEffects()
 {
-    DebugPrintf(DebugDisplayCategory::Default, "Effect reloading...");
+    DebugPrintf(kDebugPrintCategoryDefault, "Effect reloading...");
     DrawManager::RequestEffectReload();
 }
 
 void TogglePerfDash()
 {
     ConfigOptions::PerfDash = !ConfigOptions::PerfDash;
-    DebugPrintf(DebugDisplayCategory::Default, "ConfigOptions.PerfDash = %s", BoolText(ConfigOptions::PerfDash));
+    DebugPrintf(kDebugPrintCategoryDefault, "ConfigOptions.PerfDash = %s", BoolText(ConfigOptions::PerfDash));
 }
 
 void ToggleZPass()
 {
     RenderCommands::sDoZPass = !RenderCommands::sDoZPass;
-    DebugPrintf(DebugDisplayCategory::Default, "RenderCommands.DoZPass = %s", BoolText(RenderCommands::sDoZPass));
+    DebugPrintf(kDebugPrintCategoryDefault, "RenderCommands.DoZPass = %s", BoolText(RenderCommands::sDoZPass));
 }
 
 void StartCapture()

@@ -1,383 +1,144 @@
 #include "Debug/Debug.h"
 
-#include "App.h"
-#include "Debug/Assert.h"
-#include "Debug/ConfigOptionLookup.h"
+#include "Debug/Benchmarks.h"
 #include "Debug/ConfigOptions.h"
+#include "Debug/DebugDisplayCategory.h"
+#include "Debug/DebugFunctions.h"
 #include "Debug/DebugGui.h"
+#include "Debug/DebugHotLoad.h"
+#include "Debug/DebugKeys.h"
+#include "Debug/DebugOverlay.h"
 #include "Debug/DebugPrint.h"
-#include "Debug/LiveEditor.h"
-#include "GUI/Input/InputHandler.h"
-#include "Helpers/LuaTable.h"
+#include "ECS/ComponentManager.h"
+#include "ECS/EntityManager.h"
 #include "Platform/Os/Log.h"
-#include "Players/ProgressManager.h"
-#include "Script/ScriptManager.h"
-#include "World/World.h"
+#include "Things/Animations/Animation.h"
+#include "Things/Animations/AnimationManager.h"
+#include "Things/Units/PlayerUnit.h"
+#include "Things/Units/Unit.h"
+#include "Things/Units/UnitManager.h"
+#include "World/GridManager.h"
 
-#include <algorithm>
-#include <utility>
+#include <cmath>
 
 namespace vel
 {
-
-float Debug::sKeyRepeatTimer = 0.0f;
-bool Debug::sForceNormalTimeScale = true;
-int32_t Debug::sStepFrameHoldCount = 0;
-bool Debug::sCopyDebugTextRequested = false;
-
-namespace
+namespace Debug
 {
-constexpr DebugKeyModifier kModifierOrder[] = {
-    DebugKeyModifier::None,       DebugKeyModifier::Shift,        DebugKeyModifier::ControlAltShift,
-    DebugKeyModifier::ControlAlt, DebugKeyModifier::ShiftAlt,     DebugKeyModifier::ControlShift,
-    DebugKeyModifier::Control,    DebugKeyModifier::Alt,
+
+const Color sDebugColors[kDebugColorCount] = {
+    Color(0xFFFF0000u), Color(0xFF008000u), Color(0xFF0000FFu),
+    Color(0xFFFFFF00u), Color(0xFF800080u), Color(0xFFFFA500u),
 };
+std::unordered_map<uint32_t, uint32_t> sIdCounts;
+uint8_t sDeferredRestart = 0;
 
-constexpr const char* kUsedActionsTable = "DebugActionsUsed";
-
-bool HasBit(DebugKeyModifier modifier, DebugKeyModifier bit)
+void DrawFadingCircle(Vector2 location, Color colour, float fadeTime, float scale, float scaleRadius)
 {
-    return (static_cast<uint32_t>(modifier) & static_cast<uint32_t>(bit)) != 0;
-}
-
-// A Bool option that is on; a name that is not an option, or not a Bool, counts as off.
-bool IsBoolOptionOn(const std::string& name)
-{
-    const PropertyInfo info = ConfigOptions::GetPropertyInfo(name.c_str());
-    return info.mType == TypeId::Bool && *static_cast<const bool*>(info.mAddress);
-}
-
-// The required option is on (or none is named) and the blocking option is off (or none).
-bool OptionsAllow(const DebugAction& action)
-{
-    if (!action.mRequiredOption.empty() && !IsBoolOptionOn(action.mRequiredOption))
-        return false;
-    return action.mBlockingOption.empty() || !IsBoolOptionOn(action.mBlockingOption);
-}
-
-bool WorldHasRun()
-{
-    const World* world = World::Instance();
-    return world != nullptr && world->mFrameCount > 0;
-}
-
-void RecordUsedAction(const std::string& entryName)
-{
-    LuaInterface& lua = ScriptManager::LuaInterface;
-    if (!lua.IsValid() || !WorldHasRun())
+    AnimationManager* manager = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::Debug)];
+    if (manager == nullptr)
         return;
-    LuaTable used;
-    if (!lua.GetGlobals().TryGetTable(kUsedActionsTable, used))
-        used = lua.CreateGlobalTable(kUsedActionsTable);
-    used.SetBool(entryName.c_str(), true);
-}
-
-// `action` is a copy: the callback may change the registry that held it.
-void FireAction(const DebugAction& action, bool fromKeyboard)
-{
-    DebugPrintf(DebugDisplayCategory::Default, "Activated Debug Action: %s", action.mName.c_str());
-    std::string entryName = action.mName;
-    if (fromKeyboard)
-        entryName.erase(std::remove(entryName.begin(), entryName.end(), '.'), entryName.end());
-    RecordUsedAction(entryName);
-    if (action.mCallback)
-        action.mCallback();
-    if (action.mMarksDebugToolsUsed != 0)
-        ProgressManager::sDebugToolsUsed = 1;
-}
-
-bool ModifiersMatch(DebugKeyModifier modifier, const InputHandler& input)
-{
-    return input.IsCtrlDown() == HasBit(modifier, DebugKeyModifier::Control) &&
-           input.IsShiftDown() == HasBit(modifier, DebugKeyModifier::Shift) &&
-           input.IsAltDown() == HasBit(modifier, DebugKeyModifier::Alt);
-}
-
-bool ShouldKeyFire(KeyCode key, const DebugAction& action, const InputHandler& input, float frameSeconds,
-                   bool allowRepeat)
-{
-    if (input.IsKeyPressed(key))
-    {
-        Debug::sKeyRepeatTimer = ConfigOptions::TextInputRepeatDelay;
-        return true;
-    }
-    if (!input.IsKeyDown(key) || !allowRepeat || action.mRepeat == 0)
-        return false;
-    Debug::sKeyRepeatTimer -= frameSeconds;
-    if (Debug::sKeyRepeatTimer >= 0.0f)
-        return false;
-    Debug::sKeyRepeatTimer = ConfigOptions::TextInputRepeatInterval;
-    return true;
-}
-
-bool RunKeyActions(const DebugActionMap& actions, const InputHandler& input, float frameSeconds, bool allowRepeat)
-{
-    for (const auto& [key, action] : actions)
-    {
-        if (action.mFrom == DebugAction::Source::Script && (!WorldHasRun() || DebugGuiCapturesInput()))
-            continue;
-        if (action.mSafe == 0 && !ConfigOptions::UnsafeDebugKeysEnabled)
-            continue;
-        if (!OptionsAllow(action))
-            continue;
-        if (!ShouldKeyFire(key, action, input, frameSeconds, allowRepeat))
-            continue;
-        FireAction(DebugAction(action), true);
-        return true;
-    }
-    return false;
-}
-
-bool RunMouseActions(const DebugActionMap& actions, const InputHandler& input)
-{
-    for (const auto& [button, action] : actions)
-    {
-        if (!input.IsMouseButtonPressed(button))
-            continue;
-        if (action.mSafe == 0 && !ConfigOptions::UnsafeDebugKeysEnabled)
-            continue;
-        if (action.mFrom == DebugAction::Source::Script && DebugGuiCapturesInput())
-            continue;
-        if (!OptionsAllow(action))
-            continue;
-        FireAction(DebugAction(action), false);
-        return true;
-    }
-    return false;
-}
-
-void UpdateTimeScale(const InputHandler& input)
-{
-    App* app = App::Instance();
-    if (Debug::IsFastForwardHeld(input))
-    {
-        app->mTimeScale = ConfigOptions::FastForwardSpeed;
-    }
-    else if (Debug::IsFastForwardReleased(input))
-    {
-        app->mTimeScale = 1.0f;
-        Debug::sForceNormalTimeScale = true;
-    }
-    else if (Debug::sForceNormalTimeScale)
-    {
-        app->mTimeScale = 1.0f;
-    }
-}
-
-void UpdateFrameStep(const InputHandler& input)
-{
-    ++Debug::sStepFrameHoldCount;
-    const int32_t interval = ConfigOptions::StepFrameRepeatInterval;
-    if (interval <= 0 || !input.IsKeyDown(KeyboardButtonId::OemCloseBrackets) || Debug::sStepFrameHoldCount <= interval)
+    static const HashGuid sFadingCircle("FadingCircle");
+    Animation* animation = manager->CreateAnimationAtLocation(sFadingCircle, location);
+    if (animation == nullptr)
         return;
-    if (World* world = World::Instance())
-        world->StepFrame();
-}
-}  // namespace
 
-DebugAction::DebugAction(Callback callback, std::string name, Source from, bool repeat, std::string requiredOption,
-                         std::string blockingOption, bool safe, bool marksDebugToolsUsed)
-    : mSafe(safe ? 1 : 0),
-      mRepeat(repeat ? 1 : 0),
-      mMarksDebugToolsUsed(marksDebugToolsUsed ? 1 : 0),
-      mFrom(from),
-      mRequiredOption(std::move(requiredOption)),
-      mBlockingOption(std::move(blockingOption)),
-      mName(std::move(name)),
-      mCallback(std::move(callback))
-{
-}
-
-DebugAction::DebugAction(std::string name) : mName(std::move(name))
-{
-}
-
-void Debug::RegisterDebugAction(DebugKeyModifier modifier, KeyCode key, DebugAction action,
-                                DebugActionRegistry& registry)
-{
-    DebugActionMap& actions = registry[modifier];
-    if (action.mFrom != DebugAction::Source::Code &&
-        (key == KeyboardButtonId::KeyW || key == KeyboardButtonId::KeyA || key == KeyboardButtonId::KeyS ||
-         key == KeyboardButtonId::KeyD))
+    // The play speed is 1 / fade time: without a positive fade time there is no speed to give.
+    if (fadeTime > 0.0f)
     {
-        VEL_LOG(kLogError, "Please don't bind a debug key to WASD, it's too easy to hit by accident!");
-        if (!AssertFailedMessage(__FILE__, __LINE__,
-                                 "action.mFrom == DebugAction::Source::Code || ( key != KeyboardButtonId::KeyW && "
-                                 "key != KeyboardButtonId::KeyA && key != KeyboardButtonId::KeyS && key != "
-                                 "KeyboardButtonId::KeyD )",
-                                 "Please don't bind a debug key to WASD, it's too easy to hit by accident!"))
-            DebugBreak();
+        const float multiplier = 1.0f / fadeTime;
+        EntityManager::ForEntity(animation->mEntity)
+            .AddComponent(animation->mEntity, ComponentManager::PlaySpeedMultiplier, &multiplier);
     }
-    if (actions.find(key) != actions.end())
+    else
     {
-        if (!AssertFailedMessage(__FILE__, __LINE__, "itM->second.find( key ) == itM->second.end()",
-                                 "Debug Key Already Registered: %s", action.mName.c_str()))
-            DebugBreak();
+        VEL_LOG(kLogWarning, "DrawFadingCircle: fade time %f is not above 0; the circle plays at its own speed",
+                static_cast<double>(fadeTime));
+    }
+
+    animation->SetScale(scale);
+    if (scaleRadius > 0.0f)
+        animation->SetScaleRadius(scaleRadius);
+    animation->SetColor(colour, HashGuid(), false, true);
+}
+
+void Draw()
+{
+    if (!ConfigOptions::DebugDraw)
         return;
-    }
-    actions.emplace(key, std::move(action));
-}
-
-void Debug::RegisterDebugMouseAction(DebugKeyModifier modifier, MouseButtonCode button, DebugAction action,
-                                     DebugActionRegistry& registry)
-{
-    DebugActionMap& actions = registry[modifier];
-    if (actions.find(button) != actions.end())
+    // The text system's category is drawn by the screen manager after all screens instead.
+    if ((static_cast<uint32_t>(GetDebugDisplayCategory()) & static_cast<uint32_t>(DebugDisplayCategory::TextSystem)) == 0)
+        DrawDebugOverlay();
+    if (ConfigOptions::DebugDrawPathfinding)
     {
-        if (!AssertFailedMessage(__FILE__, __LINE__, "itM->second.find( mouseButton ) == itM->second.end()",
-                                 "Debug Mouse Button Already Registered: %s", action.mName.c_str()))
-            DebugBreak();
-        return;
+        for (Unit* unit : UNITS)
+        {
+            if (unit->mAI.mMoveAI != nullptr)
+                unit->mAI.mMoveAI->DrawDebug();
+        }
+        for (Unit* unit : UNITS)
+        {
+            if (!unit->IsPlayerMoveTracked())
+                continue;
+            if (PlayerUnit* player = cast<PlayerUnit>(unit))
+                player->mInput.DrawDebug();
+        }
     }
-    actions.emplace(button, std::move(action));
+    GridManager::DrawDebugWindow(sDebugOverlayOrigin);
+    if (ConfigOptions::DebugBenchmarks)
+        DrawBenchmarksWindow();
 }
 
-void Debug::RegisterDebugKey(DebugKeyModifier modifier, KeyCode key, DebugAction::Callback callback, std::string name,
-                             DebugAction::Source from, std::string requiredOption, std::string blockingOption,
-                             bool marksDebugToolsUsed)
+void CountId(uint32_t id)
 {
-    RegisterDebugKey(modifier, key, std::move(callback), std::move(name), from, sKeyActions, false,
-                     std::move(requiredOption), std::move(blockingOption), true, marksDebugToolsUsed);
+    if (id != 0)
+        ++sIdCounts[id];
 }
 
-void Debug::RegisterDebugKey(DebugKeyModifier modifier, KeyCode key, DebugAction::Callback callback, std::string name,
-                             DebugAction::Source from, DebugActionRegistry& registry, bool repeat,
-                             std::string requiredOption, std::string blockingOption, bool safe,
-                             bool marksDebugToolsUsed)
+void PrintCounts(std::vector<std::pair<HashGuid, uint32_t>> counts, uint32_t minimum)
 {
-    RegisterDebugAction(modifier, key,
-                        DebugAction(std::move(callback), std::move(name), from, repeat, std::move(requiredOption),
-                                    std::move(blockingOption), safe, marksDebugToolsUsed),
-                        registry);
-}
-
-void Debug::RegisterDebugMouseButton(DebugKeyModifier modifier, MouseButtonCode button,
-                                     DebugAction::Callback callback, std::string name, std::string requiredOption,
-                                     DebugAction::Source from, DebugActionRegistry& registry, bool safe,
-                                     bool marksDebugToolsUsed)
-{
-    RegisterDebugMouseAction(modifier, button,
-                             DebugAction(std::move(callback), std::move(name), from, false,
-                                         std::move(requiredOption), std::string(), safe, marksDebugToolsUsed),
-                             registry);
-}
-
-void Debug::RegisterDebugMouseButton(DebugKeyModifier modifier, MouseButtonCode button,
-                                     DebugAction::Callback callback, std::string name, std::string requiredOption,
-                                     DebugAction::Source from, bool marksDebugToolsUsed)
-{
-    RegisterDebugMouseButton(modifier, button, std::move(callback), std::move(name), std::move(requiredOption), from,
-                             sMouseActions, true, marksDebugToolsUsed);
-}
-
-void Debug::UnregisterDebugKey(DebugKeyModifier modifier, KeyCode key, DebugAction::Source from)
-{
-    auto itM = sKeyActions.find(modifier);
-    if (itM == sKeyActions.end())
-        return;
-    auto itK = itM->second.find(key);
-    if (itK == itM->second.end())
-        return;
-    if (itK->second.mFrom != from)
+    for (const auto& [name, count] : counts)
     {
-        if (!AssertFailedMessage(__FILE__, __LINE__, "itK->second.mFrom == from",
-                                 "WARNING Un-registering debug key from different source"))
-            DebugBreak();
+        if (count < minimum)
+            break;
+        VEL_LOG(kLogInfo, "%s: %d", name.c_str(), static_cast<int32_t>(count));
     }
-    itM->second.erase(itK);
 }
 
-bool Debug::HandleInput(InputHandler& input, float frameSeconds)
+void UpdateDeferredRestart()
 {
-    if (!ConfigOptions::DebugKeysEnabled || input.mControllerIndex != InputHandler::MousePlayerIndex)
-        return false;
-    sCopyDebugTextRequested = false;
-    if (DebugOverlayHandleInput(input, frameSeconds))
-        return true;
-    if (ConfigOptions::EditingMode && LiveEditor::HandleInput(input, frameSeconds))
-    {
-        ProgressManager::sDebugToolsUsed = 1;
-        return true;
-    }
-    if (HandleDebugKeys(input, frameSeconds, false))
-        return true;
-    UpdateTimeScale(input);
-    UpdateFrameStep(input);
-    return DebugGuiCapturesInput();
+    const uint8_t request = sDeferredRestart;
+    sDeferredRestart = 0;
+    if (request == 1 || request == 2)
+        DebugFunctions::WipeProgressAndRestartCurrentMap();
 }
 
-bool Debug::HandleDebugKeys(InputHandler& input, float frameSeconds, DebugActionRegistry& keyActions,
-                            DebugActionRegistry& mouseActions, bool allowRepeat)
+void Shutdown()
 {
-    for (DebugKeyModifier modifier : kModifierOrder)
-    {
-        if (HandleModifierKeys(modifier, input, frameSeconds, keyActions, mouseActions, allowRepeat))
-            return true;
-    }
-    return false;
-}
-
-bool Debug::HandleDebugKeys(InputHandler& input, float frameSeconds, bool allowRepeat)
-{
-    return HandleDebugKeys(input, frameSeconds, sKeyActions, sMouseActions, allowRepeat);
-}
-
-bool Debug::HandleModifierKeys(DebugKeyModifier modifier, InputHandler& input, float frameSeconds,
-                               DebugActionRegistry& keyActions, DebugActionRegistry& mouseActions, bool allowRepeat)
-{
-    if (!ModifiersMatch(modifier, input))
-        return false;
-    auto keys = keyActions.find(modifier);
-    if (keys != keyActions.end() && !DebugGuiWantsTextInput() &&
-        RunKeyActions(keys->second, input, frameSeconds, allowRepeat))
-        return true;
-    auto buttons = mouseActions.find(modifier);
-    return buttons != mouseActions.end() && !DebugGuiWantsInput() && RunMouseActions(buttons->second, input);
-}
-
-bool Debug::IsFastForwardHeld(const InputHandler& input)
-{
-    return ConfigOptions::DebugKeysEnabled &&
-           (ConfigOptions::FastForward || input.IsKeyDown(KeyboardButtonId::OemTilde));
-}
-
-bool Debug::IsFastForwardReleased(const InputHandler& input)
-{
-    return input.IsKeyReleased(KeyboardButtonId::OemTilde);
-}
-
-const char* Debug::GetModifierName(DebugKeyModifier modifier)
-{
-    switch (modifier)
-    {
-    case DebugKeyModifier::None:
-        return "None";
-    case DebugKeyModifier::Control:
-        return "Control";
-    case DebugKeyModifier::Shift:
-        return "Shift";
-    case DebugKeyModifier::ControlShift:
-        return "ControlShift";
-    case DebugKeyModifier::Alt:
-        return "Alt";
-    case DebugKeyModifier::ControlAlt:
-        return "ControlAlt";
-    case DebugKeyModifier::ShiftAlt:
-        return "ShiftAlt";
-    case DebugKeyModifier::ControlAltShift:
-        return "ControlAltShift";
-    }
-    return "UNKNOWN";
-}
-
-void Debug::Shutdown()
-{
-    for (DebugActionRegistry* registry : {&sKeyActions, &sMouseActions, &sEditorKeyActions, &sEditorMouseActions})
+    FreeHotLoadWatchers();
+    sHotLoadMutex.Destroy();
+    DebugActionRegistry* registries[] = {&sKeyActions, &sMouseActions, &sEditorKeyActions, &sEditorMouseActions};
+    for (DebugActionRegistry* registry : registries)
     {
         for (auto& [modifier, actions] : *registry)
             actions.clear();
-        registry->clear();
     }
+    sIdCounts.clear();
+    for (DebugActionRegistry* registry : registries)
+        registry->clear();
+    sChangedTextures.clear();
+    sChangedScripts.clear();
+    sPendingDataPaths.clear();
+    ReleaseDebugLines();
+    ReleaseDebugTextBuffer();
+    DebugGui2::Shutdown();
 }
 
+ThreadBumpAllocator& GetThreadScratchAllocator()
+{
+    static thread_local ThreadBumpAllocator tScratchAllocator(kThreadScratchAllocatorSize);
+    return tScratchAllocator;
+}
+
+}  // namespace Debug
 }  // namespace vel

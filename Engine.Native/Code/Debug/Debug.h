@@ -1,95 +1,66 @@
 #pragma once
-// Debug keys and debug mouse buttons: named actions bound to a key or mouse button under one exact
-// combination of Control, Shift and Alt, in four process-wide registries (general keys and mouse
-// buttons, and the live editor's own). Once per frame the players' input pass calls HandleInput
-// for each player; for the player that owns keyboard and mouse it fires at most one action, drives
-// the fast-forward and frame-step keys and says whether the frame's input was consumed. The text
-// entry of the developer screens lives here too, since it shares the key-repeat timer.
-//
-// The registries are inline variables, so that they are constructed before any static initialiser
-// that registers actions from a unit including this header. Everything here runs on the main
-// thread and takes no lock. A callback may register or remove actions: the action is copied before
-// it fires.
-#include "Debug/DebugAction.h"
-#include "GUI/Input/KeyCodes.h"
+// The debug module: small developer services that other subsystems call on the main thread.
+//   - a fading circle marker that gameplay code drops into the world where something happened;
+//   - the per-frame debug draw pass, run by the screen manager after the world and the in-game UI;
+//   - a palette of six debug colours;
+//   - an id counter and a printer of (name, count) lists;
+//   - the deferred run of the developer restart, requested when the restart could not run at once;
+//   - a per-thread 1 MiB scratch allocator for the editor's tool windows;
+//   - the module's start (content hot loading, Debug/DebugHotLoad.h) and its shut-down.
+// Debug keys, debug mouse buttons and the developer text entry are in Debug/DebugKeys.h.
+// Only the scratch allocator may be used off the main thread; it belongs to its thread.
+#include "Helpers/BumpAllocator.h"
+#include "Helpers/Color.h"
+#include "Helpers/HashGuid.h"
+#include "Helpers/Vector2.h"
 
 #include <cstdint>
-#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace vel
 {
-
-class InputHandler;
-class GUIComponentTextBox;
-
 namespace Debug
 {
-inline DebugActionRegistry sKeyActions;
-inline DebugActionRegistry sMouseActions;
-inline DebugActionRegistry sEditorKeyActions;
-inline DebugActionRegistry sEditorMouseActions;
 
-// Seconds until a held key acts again; shared by every debug action and by text entry.
-extern float sKeyRepeatTimer;
-// While set, every input pass that reaches the fast-forward step resets the time scale to 1.0.
-extern bool sForceNormalTimeScale;
-// Input passes since the world last stepped a single frame.
-extern int32_t sStepFrameHoldCount;
-// Cleared at the start of every input pass; debug drawers that see it copy their text this frame.
-extern bool sCopyDebugTextRequested;
+constexpr uint32_t kDebugColorCount = 6;
+constexpr uint64_t kThreadScratchAllocatorSize = 1024 * 1024;
 
-// Files the action under (modifier, key) in `registry`. A key already bound under the modifier is
-// reported ("Debug Key Already Registered: %s") and keeps its first action. An action not from
-// code on W, A, S or D is reported and filed all the same.
-void RegisterDebugAction(DebugKeyModifier modifier, KeyCode key, DebugAction action, DebugActionRegistry& registry);
-// The same for a mouse button ("Debug Mouse Button Already Registered: %s"), without the W, A,
-// S, D check.
-void RegisterDebugMouseAction(DebugKeyModifier modifier, MouseButtonCode button, DebugAction action,
-                              DebugActionRegistry& registry);
-// A safe, non-repeating action in sKeyActions.
-void RegisterDebugKey(DebugKeyModifier modifier, KeyCode key, DebugAction::Callback callback, std::string name,
-                      DebugAction::Source from, std::string requiredOption, std::string blockingOption,
-                      bool marksDebugToolsUsed);
-void RegisterDebugKey(DebugKeyModifier modifier, KeyCode key, DebugAction::Callback callback, std::string name,
-                      DebugAction::Source from, DebugActionRegistry& registry, bool repeat,
-                      std::string requiredOption, std::string blockingOption, bool safe, bool marksDebugToolsUsed);
-// A non-repeating mouse action without a blocking option.
-void RegisterDebugMouseButton(DebugKeyModifier modifier, MouseButtonCode button, DebugAction::Callback callback,
-                              std::string name, std::string requiredOption, DebugAction::Source from,
-                              DebugActionRegistry& registry, bool safe, bool marksDebugToolsUsed);
-// The same, safe, in sMouseActions.
-void RegisterDebugMouseButton(DebugKeyModifier modifier, MouseButtonCode button, DebugAction::Callback callback,
-                              std::string name, std::string requiredOption, DebugAction::Source from,
-                              bool marksDebugToolsUsed);
-// Removes the action under (modifier, key) in sKeyActions; a missing binding is ignored. Removing
-// another source's action is reported and done anyway.
-void UnregisterDebugKey(DebugKeyModifier modifier, KeyCode key, DebugAction::Source from);
+// Red, green, blue, yellow, purple, orange.
+extern const Color sDebugColors[kDebugColorCount];
+// Id -> count, filled by CountId for the whole run and emptied by Shutdown.
+extern std::unordered_map<uint32_t, uint32_t> sIdCounts;
+// 0 none; 1 (or 2) a restart waits for UpdateDeferredRestart.
+extern uint8_t sDeferredRestart;
 
-// The per-frame pass for one player; true when the frame's input was consumed.
-bool HandleInput(InputHandler& input, float frameSeconds);
-// Tries the modifiers in the order None, Shift, ControlAltShift, ControlAlt, ShiftAlt,
-// ControlShift, Control, Alt and stops at the first that fires an action.
-bool HandleDebugKeys(InputHandler& input, float frameSeconds, DebugActionRegistry& keyActions,
-                     DebugActionRegistry& mouseActions, bool allowRepeat);
-bool HandleDebugKeys(InputHandler& input, float frameSeconds, bool allowRepeat);
-// One modifier's pass: keys first, then mouse buttons; true when an action fired.
-bool HandleModifierKeys(DebugKeyModifier modifier, InputHandler& input, float frameSeconds,
-                        DebugActionRegistry& keyActions, DebugActionRegistry& mouseActions, bool allowRepeat);
-// Debug keys are enabled and FastForward is on or the tilde key is down.
-bool IsFastForwardHeld(const InputHandler& input);
-bool IsFastForwardReleased(const InputHandler& input);
+// Spawns one "FadingCircle" animation in the Debug animation manager, played 1 / fadeTime times
+// its own speed, so a shorter fade is faster. A fade time of 0 or less (or NaN) is reported and the
+// circle plays at its own speed. A scale radius of 0 or less leaves the animation's own.
+void DrawFadingCircle(Vector2 location, Color colour, float fadeTime, float scale, float scaleRadius);
+// The per-frame debug draw pass, while the option DebugDraw is on: the debug overlay (unless the
+// text system's category is shown, which the screen manager draws itself), with the option
+// DebugDrawPathfinding every unit's move-AI path and then the player input's pathfinding view,
+// the grid manager's debug window at the overlay's origin, and with the option DebugBenchmarks
+// the benchmarks window.
+void Draw();
+// Adds 1 to the id's count; id 0 is ignored.
+void CountId(uint32_t id);
+// Logs "name: count" for each pair from the front while the count is at least `minimum`, and
+// stops at the first pair below it: pass lists sorted by falling count.
+void PrintCounts(std::vector<std::pair<HashGuid, uint32_t>> counts, uint32_t minimum);
+// Runs a pending restart once. The request is cleared before the run, so a restart that defers
+// itself again stays pending for a later update.
+void UpdateDeferredRestart();
+// The calling thread's scratch allocator, made on its first call and destroyed with the thread.
+ThreadBumpAllocator& GetThreadScratchAllocator();
 
-// "None", "Control", ... "ControlAltShift"; "UNKNOWN" for any other value.
-const char* GetModifierName(DebugKeyModifier modifier);
-
-// Edits `textBox` from the keyboard. `cursor` is a byte index into its UTF-8 text, owned by the
-// caller; it moves, and text is deleted, by whole characters. True when a key edited the text (a
-// Control+Back counts even when nothing was left to delete); moving the cursor alone gives false.
-bool HandleTextInput(InputHandler& input, float frameSeconds, GUIComponentTextBox& textBox, int32_t& cursor,
-                     bool allowSpace);
-
-// Empties every inner map and then every registry; no action fires afterwards.
+// Starts the module with the application (content hot loading, when the option AutoHotLoad is on).
+void Initialize();
+// Releases all debug state, in this order: the folder watchers (their threads end), the hot-load
+// lock, the debug actions (Debug/DebugKeys.h), the counters, the action registries and the hot-load
+// sets, then the debug overlay and the debug GUI. No debug action fires afterwards.
 void Shutdown();
-}  // namespace Debug
 
+}  // namespace Debug
 }  // namespace vel

@@ -9,30 +9,24 @@
 namespace vel
 {
 
-void DebugPrintf(DebugDisplayCategory category, const char* format, ...)
-{
-    if (category == DebugDisplayCategory::Audio && GetDebugDisplayCategory() != DebugDisplayCategory::Audio)
-        return;
-    if (category == DebugDisplayCategory::Network || category == DebugDisplayCategory::Input)
-        return;
+LeastFormCallRecorder sDebugPrintCallRecorder;
 
+void DebugPrintf(uint32_t category, const char* format, ...)
+{
+    char line[kLogLineBufferSize];
     va_list arguments;
     va_start(arguments, format);
-    va_list measure;
-    va_copy(measure, arguments);
-    const int length = vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    std::string line(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-    if (length > 0)
-        vsnprintf(line.data(), line.size() + 1, format, arguments);
+    std::vsnprintf(line, sizeof(line), format != nullptr ? format : "", arguments);
     va_end(arguments);
-
-    VEL_RAWLOG(kLogInfo, "%s", line.c_str());
+    if (category != kDebugPrintCategoryNetwork && category != kDebugPrintCategoryInput)
+        VEL_RAWLOG(kLogInfo, "%s", line);
+    if (sDebugPrintCallRecorder)
+        sDebugPrintCallRecorder("DebugPrintf " + std::to_string(category) + " " + line);
 }
 
-bool DebugOverlayHandleInput(InputHandler&, float)
+void ReleaseDebugLines()
 {
-    return false;
+    ReportLeastFormCall(sDebugPrintCallRecorder, "The debug overlay's line store", "ReleaseDebugLines");
 }
 
 }  // namespace vel

@@ -1,20 +1,27 @@
 #pragma once
-// The categorised debug print through which subsystems report what they do, and the debug
-// overlay's input hook. Present so far: a printed line goes to the log (a raw information line)
-// unless its category is Network or Input, and Audio lines are dropped unless Audio is the
-// category on display. The per-category line rings and the overlay come with the debug tools.
-// Main thread only.
-#include "Debug/DebugDisplayCategory.h"
+// The debug print: every subsystem's categorised notices. A line goes into the ring of recent lines
+// of its category (shown by the debug overlay) and, unless the category is Network (128) or Input
+// (256), into the log as a raw line at information level.
+//
+// Least form: the overlay's line rings are not built yet, so a line only reaches the log. Each
+// print is reported through sDebugPrintCallRecorder (see Debug/LeastForm.h): "DebugPrintf
+// <category> <line>"; ReleaseDebugLines as "ReleaseDebugLines".
+#include "Debug/LeastForm.h"
+
+#include <cstdint>
 
 namespace vel
 {
 
-class InputHandler;
+constexpr uint32_t kDebugPrintCategoryDefault = 2;
+constexpr uint32_t kDebugPrintCategoryNetwork = 128;
+constexpr uint32_t kDebugPrintCategoryInput = 256;
 
-// No length limit on the formatted line; the log keeps what fits its line buffer.
-void DebugPrintf(DebugDisplayCategory category, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// `category` is one category bit.
+void DebugPrintf(uint32_t category, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Removes every category's ring and frees the rings' storage (at shut-down).
+void ReleaseDebugLines();
 
-// The overlay's own keys; it never consumes the input, so this is always false.
-bool DebugOverlayHandleInput(InputHandler& input, float frameSeconds);
+extern LeastFormCallRecorder sDebugPrintCallRecorder;
 
 }  // namespace vel

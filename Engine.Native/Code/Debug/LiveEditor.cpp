@@ -1,7 +1,7 @@
 #include "Debug/LiveEditor.h"
 
 #include "Debug/ConfigOptions.h"
-#include "Debug/Debug.h"
+#include "Debug/DebugKeys.h"
 #include "Debug/DebugGui.h"
 
 namespace vel

@@ -1,23 +1,15 @@
 #include "GUI/Fonts.h"
 
+#include <string>
+
 namespace vel
 {
 
-HashGuid Fonts::sLoadedLanguage;
-bool Fonts::sIsInitialized = false;
-
-void Fonts::LoadForLanguage(HashGuid language)
-{
-    if (sIsInitialized)
-        return;
-    sLoadedLanguage = language;
-    sIsInitialized = true;
-}
+LeastFormCallRecorder Fonts::sCallRecorder;
 
 void Fonts::ReloadForLanguage(HashGuid language)
 {
-    sIsInitialized = false;
-    LoadForLanguage(language);
+    ReportLeastFormCall(sCallRecorder, "The font system", std::string("ReloadForLanguage ") + language.c_str());
 }
 
 }  // namespace vel

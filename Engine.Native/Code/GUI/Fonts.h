@@ -1,6 +1,9 @@
 #pragma once
-// The game's font set. Present so far: which language the fonts were last loaded for. Reading
-// "Fonts.sjson", sprite fonts and font handles come with the GUI's text. Main thread only.
+// Fonts: the game's font set, loaded for the current language.
+//
+// Least form: fonts are not built yet; the calls report through sCallRecorder (see
+// Debug/LeastForm.h): "ReloadForLanguage <language code>".
+#include "Debug/LeastForm.h"
 #include "Helpers/HashGuid.h"
 
 namespace vel
@@ -9,14 +12,11 @@ namespace vel
 class Fonts
 {
 public:
-    // Loads the fonts of `language` unless a load has finished already.
-    static void LoadForLanguage(HashGuid language);
-    // Forgets the loaded fonts and loads those of `language`.
+    // Waits until the render thread has drawn every recorded frame, then loads the fonts of that
+    // language.
     static void ReloadForLanguage(HashGuid language);
 
-    // The language of the fonts loaded last; empty before the first load.
-    static HashGuid sLoadedLanguage;
-    static bool sIsInitialized;
+    static LeastFormCallRecorder sCallRecorder;
 };
 
 }  // namespace vel

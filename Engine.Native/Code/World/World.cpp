@@ -1,30 +1,30 @@
 #include "World/World.h"
 
-#include "Debug/Debug.h"
-#include "Platform/Os/Memory.h"
+#include "Debug/DebugKeys.h"
 
 namespace vel
 {
 namespace
 {
-World* sWorld = nullptr;
+
+World* sInstance = nullptr;
+
 }  // namespace
 
-void World::Init()
+World::World()
 {
-    if (sWorld == nullptr)
-        sWorld = VEL_NEW(World);
+    sInstance = this;
 }
 
-void World::Exit()
+World::~World()
 {
-    VEL_DELETE(sWorld);
-    sWorld = nullptr;
+    if (sInstance == this)
+        sInstance = nullptr;
 }
 
 World* World::Instance()
 {
-    return sWorld;
+    return sInstance;
 }
 
 void World::StepFrame()

@@ -1,7 +1,9 @@
 #pragma once
-// The world: the singleton that holds the running map. Present so far: the pause and single-step
-// switches and the frame count that other subsystems read (0 while no map runs, then +1 per world
-// step). Maps, things, systems and the update come with the world itself. Main thread only.
+// World: the singleton that holds the running map. World::Instance is null while no world exists.
+//
+// Least form: the world is not built yet. A World object only carries its clocks and its pause and
+// single-step switches, and its lifetime sets the singleton: constructing one makes it the
+// instance, destroying it clears it.
 #include <cstdint>
 
 namespace vel
@@ -10,20 +12,21 @@ namespace vel
 class World
 {
 public:
-    // Creates the singleton (once; a second call keeps the first world).
-    static void Init();
-    // Destroys it; Instance is null afterwards.
-    static void Exit();
-    // Null before Init and after Exit.
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
     static World* Instance();
 
     // Asks for one step while the world is paused and restarts the debug frame-step count;
     // nothing while it runs.
     void StepFrame();
 
+    int32_t mFrameCount = 0;   // 0 while no map runs; +1 per world step
+    float mWorldTime = 0.0f;   // seconds: the sum of the scaled steps
     bool mIsPaused = false;
-    bool mStepOneFrame = false;
-    int32_t mFrameCount = 0;
+    bool mStepOneFrame = false;  // lets one step run while paused
 };
 
 }  // namespace vel

@@ -1,9 +1,10 @@
 #include "Debug/ConfigOptionsApply.h"
 
+#include "Audio/AudioManager.h"
 #include "Debug/ConfigOptionSettings.h"
 #include "Debug/ConfigOptions.h"
 #include "Debug/ConfigOptionsCommandLine.h"
-#include "Debug/Debug.h"
+#include "Debug/DebugKeys.h"
 #include "Debug/Profiler.h"
 #include "GUI/Fonts.h"
 #include "GUI/Input/InputHandler.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vel
 {
@@ -40,7 +42,9 @@ protected:
 
     void TearDown() override
     {
-        Debug::Shutdown();
+        ClearActions();
+        Fonts::sCallRecorder = nullptr;
+        AudioManager::sCallRecorder = nullptr;
         ClearPlatformInputState();
         ConfigOptions::sCommandLineArguments.clear();
         sAutoPlaySaveQueueFolder.clear();
@@ -48,6 +52,13 @@ protected:
             setenv("USERNAME", mUserName->c_str(), 1);
         else
             unsetenv("USERNAME");
+    }
+
+    static void ClearActions()
+    {
+        for (DebugActionRegistry* registry :
+             {&Debug::sKeyActions, &Debug::sMouseActions, &Debug::sEditorKeyActions, &Debug::sEditorMouseActions})
+            registry->clear();
     }
 
     test::RegisteredDefaults mDefaults;
@@ -104,31 +115,34 @@ TEST_F(ConfigOptionsApplyTest, TheCommandLineIsAppliedAgainAndDerivesThePaths)
 
 TEST_F(ConfigOptionsApplyTest, ApplyChangesTheLanguageOnlyWhenItDiffers)
 {
+    std::vector<std::string> calls;
+    Fonts::sCallRecorder = [&calls](const std::string& call) { calls.push_back(call); };
+    AudioManager::sCallRecorder = [&calls](const std::string& call) { calls.push_back(call); };
     Language::SetLanguage("en");
-    Fonts::ReloadForLanguage(Language::kEnglish);
     ConfigOptions::ZPassCullRadius = 12.5f;
 
     ConfigOptions::Language.clear();
-    Fonts::sLoadedLanguage = HashGuid();
     ConfigOptions::Apply();
     EXPECT_EQ(Language::sCurrent.mCode, Language::kEnglish);
-    EXPECT_EQ(Fonts::sLoadedLanguage, HashGuid());
     EXPECT_EQ(RenderMesh::sZPassCullRadius, 12.5f);
+    EXPECT_EQ(calls, std::vector<std::string>{"ApplyVolumes"});
 
+    calls.clear();
     ConfigOptions::Language = "en";
     ConfigOptions::Apply();
-    EXPECT_EQ(Fonts::sLoadedLanguage, HashGuid());
+    EXPECT_EQ(calls, std::vector<std::string>{"ApplyVolumes"});
 
+    calls.clear();
     ConfigOptions::Language = "de";
     ConfigOptions::Apply();
     EXPECT_EQ(Language::sCurrent.mCode, Language::kGerman);
-    EXPECT_EQ(Fonts::sLoadedLanguage, Language::kGerman);
+    EXPECT_EQ(calls, (std::vector<std::string>{"ReloadForLanguage de", "ApplyVolumes"}));
     Language::SetLanguage("en");
 }
 
 TEST_F(ConfigOptionsApplyTest, InitializeRegistersTheOptionKeys)
 {
-    Debug::Shutdown();
+    ClearActions();
     ConfigOptions::Initialize();
     ASSERT_TRUE(ConfigOptions::DebugKeysEnabled);
     InputHandler input(0);

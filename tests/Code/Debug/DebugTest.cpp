@@ -1,19 +1,20 @@
 #include "Debug/Debug.h"
 
-#include "App.h"
+#include "Debug/Benchmarks.h"
 #include "Debug/ConfigOptions.h"
-#include "GUI/Input/InputHandler.h"
-#include "Helpers/LuaTable.h"
+#include "Debug/DebugFunctions.h"
+#include "Debug/DebugGui.h"
+#include "Debug/DebugHotLoad.h"
+#include "Debug/DebugOverlay.h"
+#include "Debug/DebugPrint.h"
+#include "ECS/EntityManager.h"
+#include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
-#include "Players/ProgressManager.h"
-#include "Script/ScriptManager.h"
-#include "Support/AssertRecorder.h"
-#include "World/World.h"
-
-#include "Code/GUI/Input/InputFrames.h"
-#include "ConfigOptionTestSupport.h"
-
-#include "lua.h"
+#include "Things/Animations/Animation.h"
+#include "Things/Animations/AnimationManager.h"
+#include "Things/Units/PlayerUnit.h"
+#include "Things/Units/UnitManager.h"
+#include "World/GridManager.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -23,329 +24,306 @@ namespace vel
 {
 namespace
 {
-using namespace KeyboardButtonId;
-using Source = DebugAction::Source;
 
-constexpr float kFrame = 0.125f;
-
-class DebugTest : public testing::Test
+class FadingCircleTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        Debug::Shutdown();
-        ConfigOptions::DebugKeysEnabled = true;
-        ProgressManager::sDebugToolsUsed = 0;
-        App::Instance()->mTimeScale = 1.0f;
-        Debug::sForceNormalTimeScale = true;
-        Debug::sStepFrameHoldCount = 0;
+        AnimationManager::Init();
+        AnimationManager::sCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
+        EntityManager::sCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
     }
 
     void TearDown() override
     {
-        Debug::Shutdown();
-        test::RestoreEveryOptionDefault();
-        ClearPlatformInputState();
-        World::Exit();
-        ScriptManager::LuaInterface.Close();
-        ProgressManager::sDebugToolsUsed = 0;
+        AnimationManager::sCallRecorder = nullptr;
+        EntityManager::sCallRecorder = nullptr;
+        AnimationManager::Exit();
     }
 
-    // A safe code action that records its name when it fires.
-    DebugAction::Callback Record(const std::string& name)
+    const Animation& OnlyCircle() const
     {
-        return [this, name]() { mFired.push_back(name); };
+        const auto& animations =
+            AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::Debug)]->GetAnimations();
+        EXPECT_EQ(animations.size(), 1u);
+        return *animations.front();
     }
 
-    void RegisterKey(DebugKeyModifier modifier, KeyCode key, const std::string& name)
-    {
-        Debug::RegisterDebugKey(modifier, key, Record(name), name, Source::Code, "", "", false);
-    }
-
-    bool Frame(std::initializer_list<KeyCode> keys, std::initializer_list<MouseButtonCode> buttons = {})
-    {
-        test::InputFrame(keys, buttons);
-        return Debug::HandleInput(mInput, kFrame);
-    }
-
-    InputHandler mInput{0};
-    std::vector<std::string> mFired;
+    std::vector<std::string> mCalls;
 };
 
-TEST_F(DebugTest, ModifierNames)
+TEST_F(FadingCircleTest, SpawnsInTheDebugLayerPlayedByItsFadeTime)
 {
-    const char* names[] = {"None", "Control", "Shift", "ControlShift", "Alt", "ControlAlt", "ShiftAlt", "ControlAltShift"};
-    for (uint32_t value = 0; value < 8; ++value)
-        EXPECT_STREQ(Debug::GetModifierName(static_cast<DebugKeyModifier>(value)), names[value]);
-    EXPECT_STREQ(Debug::GetModifierName(static_cast<DebugKeyModifier>(8)), "UNKNOWN");
-}
-
-TEST_F(DebugTest, OnlyTheExactModifierCombinationFires)
-{
-    RegisterKey(DebugKeyModifier::Control, KeyP, "Control P");
-    LogCapture capture;
-
-    EXPECT_FALSE(Frame({LeftControl, LeftShift, KeyP}));
-    EXPECT_FALSE(Frame({}));
-    EXPECT_FALSE(Frame({KeyP}));
-    EXPECT_FALSE(Frame({RightControl, KeyP}));  // P was down already: not a press
-    EXPECT_TRUE(mFired.empty());
-
-    EXPECT_FALSE(Frame({RightControl}));
-    EXPECT_TRUE(Frame({RightControl, KeyP}));
-    EXPECT_EQ(mFired, std::vector<std::string>{"Control P"});
-    EXPECT_TRUE(capture.Contains("Activated Debug Action: Control P"));
-    EXPECT_EQ(ProgressManager::sDebugToolsUsed, 0);  // registered without the mark
-}
-
-TEST_F(DebugTest, ExactlyOneActionFiresPerFrameAndGeneralActionsNeverRepeat)
-{
-    RegisterKey(DebugKeyModifier::None, KeyC, "C");
-    RegisterKey(DebugKeyModifier::None, KeyP, "P");
-    Debug::RegisterDebugMouseButton(DebugKeyModifier::None, 0, Record("Click"), "Click", "", Source::Code, false);
-    Debug::sKeyActions[DebugKeyModifier::None].at(KeyC).mRepeat = 1;
-
-    EXPECT_TRUE(Frame({KeyC, KeyP}, {0}));
-    ASSERT_EQ(mFired.size(), 1u);
-    EXPECT_NE(mFired[0], "Click");  // keys come before mouse buttons
-
-    mFired.clear();
-    for (int frame = 0; frame < 20; ++frame)
-        EXPECT_FALSE(Frame({KeyC, KeyP}));
-    EXPECT_TRUE(mFired.empty());
-}
-
-TEST_F(DebugTest, EditorActionsRepeatAfterTheDelayAndThenAtTheInterval)
-{
-    ConfigOptions::EditingMode = true;
-    ConfigOptions::TextInputRepeatDelay = 0.25f;
-    ConfigOptions::TextInputRepeatInterval = 0.125f;
-    Debug::RegisterDebugKey(DebugKeyModifier::None, KeyC, Record("Editor C"), "Editor C", Source::Code,
-                            Debug::sEditorKeyActions, true, "", "", true, false);
-
-    std::vector<int> firingFrames;
-    for (int frame = 0; frame < 8; ++frame)
+    struct Case
     {
-        const size_t before = mFired.size();
-        EXPECT_TRUE(Frame({KeyC}) || mFired.size() == before);
-        if (mFired.size() != before)
-            firingFrames.push_back(frame);
+        float fadeTime;
+        const char* speedCall;  // null: no play-speed component
+    };
+    const Case cases[] = {
+        {2.0f, "AddComponent 0 0 16 0.500000"},
+        {0.25f, "AddComponent 0 0 16 4.000000"},
+        // Without a positive fade time there is no speed to give: no division by zero.
+        {0.0f, nullptr},
+        {-1.0f, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.fadeTime);
+        mCalls.clear();
+        AnimationManager::Init();
+        LogCapture capture(kLogWarning);
+        Debug::DrawFadingCircle({10.0f, 20.0f}, Color(0x80123456u), c.fadeTime, 1.5f, 0.0f);
+        std::vector<std::string> expected = {"Debug CreateAnimationAtLocation FadingCircle 10 20"};
+        if (c.speedCall != nullptr)
+            expected.push_back(c.speedCall);
+        EXPECT_EQ(mCalls, expected);
+        EXPECT_EQ(capture.Count("DrawFadingCircle: fade time"), c.speedCall != nullptr ? 0u : 1u);
+        const Animation& circle = OnlyCircle();
+        EXPECT_EQ(circle.mLocation, (Vector2{10.0f, 20.0f}));
+        EXPECT_EQ(circle.mScale, 1.5f);
     }
-    // Pressed at 0; held 0.25 s until the timer drops below 0 at frame 3; then every 0.125 s.
-    EXPECT_EQ(firingFrames, (std::vector<int>{0, 3, 5, 7}));
-    EXPECT_EQ(ProgressManager::sDebugToolsUsed, 1);  // input consumed by the editor
 }
 
-TEST_F(DebugTest, ScriptActionsOnWasdAreReportedButFiled)
+TEST_F(FadingCircleTest, ColourReplacesTheAlphaAndRadiusOnlyWhenPositive)
 {
-    test::AssertRecorder recorder;
-    LogCapture capture;
-    Debug::RegisterDebugKey(DebugKeyModifier::Control, KeyW, Record("Script W"), "Script W", Source::Script, "", "",
-                            false);
-    ASSERT_EQ(recorder.Count(), 1u);
-    EXPECT_EQ(recorder.Records()[0].mMessage, "Please don't bind a debug key to WASD, it's too easy to hit by accident!");
-    EXPECT_TRUE(capture.Contains("Please don't bind a debug key to WASD"));
-    EXPECT_EQ(Debug::sKeyActions[DebugKeyModifier::Control].count(KeyW), 1u);
+    Debug::DrawFadingCircle({0.0f, 0.0f}, Color(0x40FF0000u), 1.0f, 2.0f, 0.0f);
+    EXPECT_EQ(OnlyCircle().mScaleRadius, -1.0f);  // untouched
+    EXPECT_EQ(OnlyCircle().mColor, Color(0x40FF0000u));
 
-    RegisterKey(DebugKeyModifier::None, KeyW, "Code W");
-    RegisterKey(DebugKeyModifier::Alt, KeyD, "Code D");
-    EXPECT_EQ(recorder.Count(), 1u);
+    AnimationManager::Init();
+    Debug::DrawFadingCircle({0.0f, 0.0f}, Color(0xFF00FF00u), 1.0f, 2.0f, 3.0f);
+    EXPECT_EQ(OnlyCircle().mScaleRadius, 3.0f);
 }
 
-TEST_F(DebugTest, ScriptKeysWaitForTheWorldButScriptButtonsDoNot)
+TEST_F(FadingCircleTest, NothingWithoutAnimationManagers)
 {
-    Debug::RegisterDebugKey(DebugKeyModifier::None, KeyP, Record("Script key"), "Script key", Source::Script, "", "",
-                            false);
-    Debug::RegisterDebugMouseButton(DebugKeyModifier::None, 1, Record("Script button"), "Script button", "",
-                                    Source::Script, false);
-
-    EXPECT_FALSE(Frame({KeyP}));
-    World::Init();
-    EXPECT_FALSE(Frame({}));
-    EXPECT_FALSE(Frame({KeyP}));
-    EXPECT_TRUE(mFired.empty());
-
-    EXPECT_TRUE(Frame({}, {1}));
-    EXPECT_EQ(mFired, std::vector<std::string>{"Script button"});
-
-    World::Instance()->mFrameCount = 1;
-    EXPECT_TRUE(Frame({KeyP}));
-    EXPECT_EQ(mFired.back(), "Script key");
+    AnimationManager::Exit();
+    Debug::DrawFadingCircle({1.0f, 1.0f}, Color(0xFFFFFFFFu), 1.0f, 1.0f, 1.0f);
+    EXPECT_TRUE(mCalls.empty());
 }
 
-TEST_F(DebugTest, RequiredAndBlockingOptionsGateActionsOfTheSameModifier)
+TEST(DebugCountsTest, CountIdIgnoresIdZero)
 {
-    Debug::RegisterDebugKey(DebugKeyModifier::None, KeyC, Record("Needs editing"), "Needs editing", Source::Code,
-                            "EditingMode", "", false);
-    Debug::RegisterDebugKey(DebugKeyModifier::None, KeyP, Record("Needs nothing known"), "Needs nothing known",
-                            Source::Code, "NoSuchOption", "", false);
-    Debug::RegisterDebugKey(DebugKeyModifier::None, KeyZ, Record("Blocked by easy mode"), "Blocked by easy mode",
-                            Source::Code, "", "EasyMode", false);
-    Debug::RegisterDebugKey(DebugKeyModifier::None, KeyF, Record("Blocked by nothing known"),
-                            "Blocked by nothing known", Source::Code, "", "NoSuchOption", false);
-
-    ConfigOptions::EasyMode = true;
-    EXPECT_TRUE(Frame({KeyC, KeyP, KeyZ, KeyF}));
-    EXPECT_EQ(mFired, std::vector<std::string>{"Blocked by nothing known"});
-
-    mFired.clear();
-    EXPECT_FALSE(Frame({}));
-    EXPECT_FALSE(Frame({KeyC, KeyP, KeyZ}));
-    EXPECT_TRUE(mFired.empty());
+    Debug::sIdCounts.clear();
+    Debug::CountId(0);
+    EXPECT_TRUE(Debug::sIdCounts.empty());
+    Debug::CountId(7);
+    Debug::CountId(7);
+    Debug::CountId(9);
+    EXPECT_EQ(Debug::sIdCounts.size(), 2u);
+    EXPECT_EQ(Debug::sIdCounts[7], 2u);
+    EXPECT_EQ(Debug::sIdCounts[9], 1u);
+    Debug::sIdCounts.clear();
 }
 
-TEST_F(DebugTest, UnsafeActionsNeedTheUnsafeOption)
+TEST(DebugCountsTest, PrintCountsStopsAtTheFirstPairBelowTheMinimum)
 {
-    Debug::RegisterDebugKey(DebugKeyModifier::None, KeyP, Record("Unsafe"), "Unsafe", Source::Code,
-                            Debug::sKeyActions, false, "", "", false, true);
-    EXPECT_FALSE(Frame({KeyP}));
-    ConfigOptions::UnsafeDebugKeysEnabled = true;
-    EXPECT_FALSE(Frame({}));
-    EXPECT_TRUE(Frame({KeyP}));
-    EXPECT_EQ(mFired, std::vector<std::string>{"Unsafe"});
-    EXPECT_EQ(ProgressManager::sDebugToolsUsed, 1);
+    const std::vector<std::pair<HashGuid, uint32_t>> counts = {
+        {HashGuid("Alpha"), 9}, {HashGuid("Beta"), 5}, {HashGuid("Gamma"), 2}, {HashGuid("Delta"), 7}};
+    struct Case
+    {
+        uint32_t minimum;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {0, {"Alpha: 9", "Beta: 5", "Gamma: 2", "Delta: 7"}},
+        {5, {"Alpha: 9", "Beta: 5"}},
+        // Above the first count nothing prints, though a later pair would pass.
+        {8, {"Alpha: 9"}},
+        {10, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.minimum);
+        LogCapture capture(kLogInfo);
+        Debug::PrintCounts(counts, c.minimum);
+        const std::vector<std::string> lines = capture.Lines();
+        ASSERT_EQ(lines.size(), c.lines.size());
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_NE(lines[i].find(c.lines[i]), std::string::npos) << lines[i];
+    }
 }
 
-TEST_F(DebugTest, FiredActionsAreRecordedForScriptsKeysWithoutDots)
+TEST(DebugCountsTest, DebugColoursAreThePalette)
 {
-    ScriptManager::LuaInterface.Reset();
-    World::Init();
-    World::Instance()->mFrameCount = 1;
-    RegisterKey(DebugKeyModifier::None, KeyP, "Camera.Zoom.In");
-    Debug::RegisterDebugMouseButton(DebugKeyModifier::None, 0, Record("Mouse.Pick"), "Mouse.Pick", "", Source::Code,
-                                    false);
-
-    EXPECT_TRUE(Frame({KeyP}));
-    EXPECT_TRUE(Frame({}, {0}));
-
-    lua_State* state = ScriptManager::LuaInterface.GetState();
-    lua_getglobal(state, "DebugActionsUsed");
-    ASSERT_TRUE(lua_istable(state, -1));
-    lua_getfield(state, -1, "CameraZoomIn");
-    EXPECT_TRUE(lua_toboolean(state, -1));
-    lua_getfield(state, -2, "Mouse.Pick");
-    EXPECT_TRUE(lua_toboolean(state, -1));
-    lua_getfield(state, -3, "Camera.Zoom.In");
-    EXPECT_TRUE(lua_isnil(state, -1));
-    lua_settop(state, 0);
+    const uint32_t expected[] = {0xFFFF0000u, 0xFF008000u, 0xFF0000FFu, 0xFFFFFF00u, 0xFF800080u, 0xFFFFA500u};
+    for (uint32_t i = 0; i < Debug::kDebugColorCount; ++i)
+        EXPECT_EQ(Debug::sDebugColors[i].ToArgb(), expected[i]) << i;
 }
 
-TEST_F(DebugTest, ABoundKeyKeepsItsFirstAction)
+class DeferredRestartTest : public testing::Test
 {
-    test::AssertRecorder recorder;
-    RegisterKey(DebugKeyModifier::Shift, KeyP, "First");
-    RegisterKey(DebugKeyModifier::Shift, KeyP, "Second");
-    Debug::RegisterDebugMouseButton(DebugKeyModifier::None, 2, Record("First button"), "First button", "",
-                                    Source::Code, false);
-    Debug::RegisterDebugMouseButton(DebugKeyModifier::None, 2, Record("Second button"), "Second button", "",
-                                    Source::Code, false);
-    ASSERT_EQ(recorder.Count(), 2u);
-    EXPECT_EQ(recorder.Records()[0].mMessage, "Debug Key Already Registered: Second");
-    EXPECT_EQ(recorder.Records()[0].mExpression, "itM->second.find( key ) == itM->second.end()");
-    EXPECT_EQ(recorder.Records()[1].mMessage, "Debug Mouse Button Already Registered: Second button");
+protected:
+    void TearDown() override
+    {
+        DebugFunctions::sCallRecorder = nullptr;
+        Debug::sDeferredRestart = 0;
+    }
+};
 
-    EXPECT_TRUE(Frame({LeftShift, KeyP}));
-    EXPECT_TRUE(Frame({}, {2}));
-    EXPECT_EQ(mFired, (std::vector<std::string>{"First", "First button"}));
+TEST_F(DeferredRestartTest, RunsAPendingRestartOnce)
+{
+    int runs = 0;
+    DebugFunctions::sCallRecorder = [&runs](const std::string&) { ++runs; };
+    const uint8_t requests[] = {0, 1, 2, 3};
+    const int expectedRuns[] = {0, 1, 1, 0};
+    for (size_t i = 0; i < std::size(requests); ++i)
+    {
+        runs = 0;
+        Debug::sDeferredRestart = requests[i];
+        Debug::UpdateDeferredRestart();
+        EXPECT_EQ(runs, expectedRuns[i]) << int(requests[i]);
+        EXPECT_EQ(Debug::sDeferredRestart, 0) << int(requests[i]);
+        Debug::UpdateDeferredRestart();
+        EXPECT_EQ(runs, expectedRuns[i]) << int(requests[i]);
+    }
 }
 
-TEST_F(DebugTest, UnregisteringReportsAnotherSourceAndRemovesAnyway)
+TEST_F(DeferredRestartTest, ARestartThatDefersItselfAgainStaysPending)
 {
-    RegisterKey(DebugKeyModifier::None, KeyP, "Code P");
-    test::AssertRecorder recorder;
-    Debug::UnregisterDebugKey(DebugKeyModifier::Alt, KeyP, Source::Script);
-    Debug::UnregisterDebugKey(DebugKeyModifier::None, KeyC, Source::Script);
-    EXPECT_EQ(recorder.Count(), 0u);
-
-    Debug::UnregisterDebugKey(DebugKeyModifier::None, KeyP, Source::Script);
-    ASSERT_EQ(recorder.Count(), 1u);
-    EXPECT_EQ(recorder.Records()[0].mMessage, "WARNING Un-registering debug key from different source");
-    EXPECT_FALSE(Frame({KeyP}));
-    EXPECT_TRUE(mFired.empty());
+    int runs = 0;
+    // The script host still cannot take the restart the first two times.
+    DebugFunctions::sCallRecorder = [&runs](const std::string&) {
+        if (++runs < 3)
+            Debug::sDeferredRestart = 1;
+    };
+    Debug::sDeferredRestart = 1;
+    Debug::UpdateDeferredRestart();
+    EXPECT_EQ(Debug::sDeferredRestart, 1);
+    Debug::UpdateDeferredRestart();
+    EXPECT_EQ(Debug::sDeferredRestart, 1);
+    Debug::UpdateDeferredRestart();
+    EXPECT_EQ(Debug::sDeferredRestart, 0);
+    Debug::UpdateDeferredRestart();
+    EXPECT_EQ(runs, 3);
 }
 
-TEST_F(DebugTest, ACallbackMayRemoveItsOwnAction)
+class DebugDrawTest : public testing::Test
 {
-    int calls = 0;
-    Debug::RegisterDebugKey(
-        DebugKeyModifier::None, KeyP,
-        [&calls]()
-        {
-            ++calls;
-            Debug::UnregisterDebugKey(DebugKeyModifier::None, KeyP, Source::Code);
-            Debug::Shutdown();
-        },
-        "Self removing", Source::Code, "", "", true);
-    EXPECT_TRUE(Frame({KeyP}));
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(ProgressManager::sDebugToolsUsed, 1);  // the copy fired keeps its flags
-    EXPECT_FALSE(Frame({}));
-    EXPECT_FALSE(Frame({KeyP}));
-    EXPECT_EQ(calls, 1);
+protected:
+    void SetUp() override
+    {
+        mSaved = {ConfigOptions::DebugDraw, ConfigOptions::DebugDrawPathfinding, ConfigOptions::DebugBenchmarks};
+        mSavedDisplay = ConfigOptions::DebugDisplay;
+        const auto record = [this](const char* prefix) {
+            return [this, prefix](const std::string& call) { mCalls.push_back(std::string(prefix) + call); };
+        };
+        sDebugOverlayCallRecorder = record("");
+        sBenchmarksCallRecorder = record("");
+        GridManager::sCallRecorder = record("");
+        MoveAI::sCallRecorder = record("MoveAI ");
+        PlayerUnitInput::sCallRecorder = record("PlayerUnitInput ");
+    }
+
+    void TearDown() override
+    {
+        sDebugOverlayCallRecorder = nullptr;
+        sBenchmarksCallRecorder = nullptr;
+        GridManager::sCallRecorder = nullptr;
+        MoveAI::sCallRecorder = nullptr;
+        PlayerUnitInput::sCallRecorder = nullptr;
+        UNITS.clear();
+        ConfigOptions::DebugDraw = mSaved[0];
+        ConfigOptions::DebugDrawPathfinding = mSaved[1];
+        ConfigOptions::DebugBenchmarks = mSaved[2];
+        ConfigOptions::DebugDisplay = mSavedDisplay;
+    }
+
+    std::vector<std::string> mCalls;
+    std::vector<bool> mSaved;
+    DebugDisplayCategory mSavedDisplay = DebugDisplayCategory::None;
+};
+
+TEST_F(DebugDrawTest, DrawsWhatItsOptionsAsk)
+{
+    struct Case
+    {
+        const char* name;
+        bool debugDraw;
+        DebugDisplayCategory category;
+        bool benchmarks;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"off", false, DebugDisplayCategory::Default, true, {}},
+        {"overlay and grid", true, DebugDisplayCategory::Default, false, {"DrawDebugOverlay", "DrawDebugWindow 8 8"}},
+        {"the text system draws its own overlay", true, DebugDisplayCategory::TextSystem, false,
+         {"DrawDebugWindow 8 8"}},
+        {"benchmarks", true, DebugDisplayCategory::None, true,
+         {"DrawDebugOverlay", "DrawDebugWindow 8 8", "DrawBenchmarksWindow"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mCalls.clear();
+        ConfigOptions::DebugDraw = c.debugDraw;
+        ConfigOptions::DebugDisplay = c.category;
+        ConfigOptions::DebugBenchmarks = c.benchmarks;
+        ConfigOptions::DebugDrawPathfinding = false;
+        Debug::Draw();
+        EXPECT_EQ(mCalls, c.calls);
+    }
 }
 
-TEST_F(DebugTest, DisabledDebugKeysTouchNothing)
+TEST_F(DebugDrawTest, PathfindingDrawsEveryMoveAIThenThePlayersInput)
 {
-    RegisterKey(DebugKeyModifier::None, KeyP, "P");
-    ConfigOptions::DebugKeysEnabled = false;
-    App::Instance()->mTimeScale = 3.0f;
-    EXPECT_FALSE(Frame({KeyP, OemTilde, OemCloseBrackets}));
-    EXPECT_EQ(App::Instance()->mTimeScale, 3.0f);
-    EXPECT_EQ(Debug::sStepFrameHoldCount, 0);
+    MoveAI moveAI;
+    Unit walker;
+    walker.mAI.mMoveAI = &moveAI;
+    Unit trackedPlainUnit;  // tracked, but has no player input
+    trackedPlainUnit.mPlayerControlled = true;
+    PlayerUnit player;
+    player.mPlayerControlled = true;
+    player.mAI.mMoveAI = &moveAI;
+    PlayerUnit untrackedPlayer;
+    UNITS = {&walker, &trackedPlainUnit, &player, &untrackedPlayer};
 
-    ConfigOptions::DebugKeysEnabled = true;
-    InputHandler otherPlayer(1);
-    test::InputFrame({});
-    test::InputFrame({KeyP});
-    EXPECT_FALSE(Debug::HandleInput(otherPlayer, kFrame));
-    EXPECT_TRUE(mFired.empty());
+    ConfigOptions::DebugDraw = true;
+    ConfigOptions::DebugDisplay = DebugDisplayCategory::TextSystem;
+    ConfigOptions::DebugBenchmarks = false;
+    ConfigOptions::DebugDrawPathfinding = true;
+    Debug::Draw();
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"MoveAI DrawDebug", "MoveAI DrawDebug", "PlayerUnitInput DrawDebug",
+                                                "DrawDebugWindow 8 8"}));
+
+    mCalls.clear();
+    ConfigOptions::DebugDrawPathfinding = false;
+    Debug::Draw();
+    EXPECT_EQ(mCalls, std::vector<std::string>{"DrawDebugWindow 8 8"});
 }
 
-TEST_F(DebugTest, FastForwardFollowsTheTildeKey)
+TEST(DebugShutdownTest, ReleasesTheDebugStateInOrder)
 {
-    ConfigOptions::FastForwardSpeed = 4.0f;
-    EXPECT_FALSE(Frame({OemTilde}));
-    EXPECT_EQ(App::Instance()->mTimeScale, 4.0f);
-
-    Debug::sForceNormalTimeScale = false;
-    EXPECT_FALSE(Frame({}));
-    EXPECT_EQ(App::Instance()->mTimeScale, 1.0f);
-    EXPECT_TRUE(Debug::sForceNormalTimeScale);
-
-    Debug::sForceNormalTimeScale = false;
-    App::Instance()->mTimeScale = 2.0f;
-    EXPECT_FALSE(Frame({}));
-    EXPECT_EQ(App::Instance()->mTimeScale, 2.0f);
-
-    ConfigOptions::FastForward = true;
-    EXPECT_FALSE(Frame({}));
-    EXPECT_EQ(App::Instance()->mTimeScale, 4.0f);
-}
-
-TEST_F(DebugTest, HoldingTheStepKeyStepsAPausedWorldAfterTheInterval)
-{
-    World::Init();
-    World::Instance()->mIsPaused = true;
-    ConfigOptions::StepFrameRepeatInterval = 2;
-    Frame({OemCloseBrackets});
-    Frame({OemCloseBrackets});
-    EXPECT_FALSE(World::Instance()->mStepOneFrame);
-    EXPECT_EQ(Debug::sStepFrameHoldCount, 2);
-    Frame({OemCloseBrackets});
-    EXPECT_TRUE(World::Instance()->mStepOneFrame);
-    EXPECT_EQ(Debug::sStepFrameHoldCount, 0);
-}
-
-TEST_F(DebugTest, ShutdownEmptiesEveryRegistry)
-{
-    RegisterKey(DebugKeyModifier::None, KeyP, "P");
-    Debug::RegisterDebugKey(DebugKeyModifier::None, KeyC, Record("Editor"), "Editor", Source::Code,
-                            Debug::sEditorKeyActions, false, "", "", true, false);
+    std::vector<std::string> calls;
+    const auto record = [&calls](const std::string& call) { calls.push_back(call); };
+    sDebugPrintCallRecorder = record;
+    sDebugGuiCallRecorder = record;
+    Debug::Initialize();
+    Debug::sIdCounts[3] = 1;
+    {
+        MutexLock lock(Debug::sHotLoadMutex);
+        Debug::sChangedScripts.insert("Main.lua");
+        Debug::sChangedTextures.insert(HashGuid("Units/Hero"));
+        Debug::sPendingDataPaths.push_back("Units.sjson");
+    }
     Debug::Shutdown();
-    EXPECT_TRUE(Debug::sKeyActions.empty());
-    EXPECT_TRUE(Debug::sEditorKeyActions.empty());
-    EXPECT_FALSE(Frame({KeyP}));
-    EXPECT_TRUE(mFired.empty());
+    EXPECT_FALSE(Debug::sHotLoadMutex.IsInitialised());
+    EXPECT_TRUE(Debug::sIdCounts.empty());
+    EXPECT_TRUE(Debug::sChangedScripts.empty());
+    EXPECT_TRUE(Debug::sChangedTextures.empty());
+    EXPECT_TRUE(Debug::sPendingDataPaths.empty());
+    EXPECT_EQ(calls, (std::vector<std::string>{"ReleaseDebugLines", "ReleaseDebugTextBuffer", "DebugGui2::Shutdown"}));
+    sDebugPrintCallRecorder = nullptr;
+    sDebugGuiCallRecorder = nullptr;
+}
+
+TEST(DebugScratchTest, IsOneMegabyteKeptForTheThread)
+{
+    ThreadBumpAllocator& mine = Debug::GetThreadScratchAllocator();
+    EXPECT_EQ(&mine, &Debug::GetThreadScratchAllocator());
+    EXPECT_EQ(mine.GetCapacity(), Debug::kThreadScratchAllocatorSize);
+    EXPECT_NE(mine.Alloc(1000, 16), nullptr);
 }
 
 }  // namespace

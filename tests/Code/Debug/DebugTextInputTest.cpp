@@ -1,5 +1,5 @@
 #include "Debug/ConfigOptions.h"
-#include "Debug/Debug.h"
+#include "Debug/DebugKeys.h"
 #include "GUI/GenericComponents/GUIComponentTextBox.h"
 #include "GUI/Input/InputHandler.h"
 
