@@ -10,6 +10,11 @@ void AudioManager::Restart()
     ReportLeastFormCall(sCallRecorder, "The audio system", "Restart");
 }
 
+void AudioManager::ApplyVolumes()
+{
+    ReportLeastFormCall(sCallRecorder, "The audio system", "ApplyVolumes");
+}
+
 void AudioManager::ReloadAudioData()
 {
     ReportLeastFormCall(sCallRecorder, "The audio system", "ReloadAudioData");

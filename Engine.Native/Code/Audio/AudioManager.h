@@ -25,6 +25,8 @@ public:
     static void Restart();
     // Reads "Game/Audio.sjson" again.
     static void ReloadAudioData();
+    // Sets every audio category's bus volume from its option.
+    static void ApplyVolumes();
 
     static LeastFormCallRecorder sCallRecorder;
 };

@@ -6,6 +6,7 @@
 #include "Debug/DebugFunctions.h"
 #include "Debug/DebugGui.h"
 #include "Debug/DebugHotLoad.h"
+#include "Debug/DebugKeys.h"
 #include "Debug/DebugOverlay.h"
 #include "Debug/DebugPrint.h"
 #include "ECS/ComponentManager.h"
@@ -116,7 +117,15 @@ void Shutdown()
 {
     FreeHotLoadWatchers();
     sHotLoadMutex.Destroy();
+    DebugActionRegistry* registries[] = {&sKeyActions, &sMouseActions, &sEditorKeyActions, &sEditorMouseActions};
+    for (DebugActionRegistry* registry : registries)
+    {
+        for (auto& [modifier, actions] : *registry)
+            actions.clear();
+    }
     sIdCounts.clear();
+    for (DebugActionRegistry* registry : registries)
+        registry->clear();
     sChangedTextures.clear();
     sChangedScripts.clear();
     sPendingDataPaths.clear();

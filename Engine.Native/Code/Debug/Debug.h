@@ -7,6 +7,7 @@
 //   - the deferred run of the developer restart, requested when the restart could not run at once;
 //   - a per-thread 1 MiB scratch allocator for the editor's tool windows;
 //   - the module's start (content hot loading, Debug/DebugHotLoad.h) and its shut-down.
+// Debug keys, debug mouse buttons and the developer text entry are in Debug/DebugKeys.h.
 // Only the scratch allocator may be used off the main thread; it belongs to its thread.
 #include "Helpers/BumpAllocator.h"
 #include "Helpers/Color.h"
@@ -57,7 +58,8 @@ ThreadBumpAllocator& GetThreadScratchAllocator();
 // Starts the module with the application (content hot loading, when the option AutoHotLoad is on).
 void Initialize();
 // Releases all debug state, in this order: the folder watchers (their threads end), the hot-load
-// lock, the counters and the hot-load sets, then the debug overlay and the debug GUI.
+// lock, the debug actions (Debug/DebugKeys.h), the counters, the action registries and the hot-load
+// sets, then the debug overlay and the debug GUI. No debug action fires afterwards.
 void Shutdown();
 
 }  // namespace Debug

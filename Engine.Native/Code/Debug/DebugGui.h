@@ -1,8 +1,10 @@
 #pragma once
-// The debug GUI: the Dear ImGui and ImPlot set-up of the debug tools, and the debug text buffer.
+// The debug GUI: the Dear ImGui and ImPlot set-up of the debug tools, the debug text buffer, and
+// whether the debug GUI owns the input this frame (debug keys and the live editor ask before they
+// act on keys and mouse buttons; without an ImGui context it owns nothing).
 //
-// Least form: the debug GUI is not built yet; the calls report through sDebugGuiCallRecorder
-// (see Debug/LeastForm.h) under their own names.
+// Least form: the set-up and the text buffer are not built yet; those calls report through
+// sDebugGuiCallRecorder (see Debug/LeastForm.h) under their own names.
 #include "Debug/LeastForm.h"
 
 namespace vel
@@ -10,6 +12,15 @@ namespace vel
 
 // Releases the memory of the debug text buffer.
 void ReleaseDebugTextBuffer();
+
+// ImGui wants the mouse, and the mouse is over something that uses it: a widget that reads the
+// wheel (this frame or the last), no window at all (the space between windows is ImGui's while it
+// wants the mouse), or a window that takes mouse input and scrolls with the wheel.
+bool DebugGuiWantsInput();
+// ImGui wants text input, unless the option DebugOverlayFilterEdit is on.
+bool DebugGuiWantsTextInput();
+// DebugOverlayFilterEdit is on, or either of the two above.
+bool DebugGuiCapturesInput();
 
 namespace DebugGui2
 {

@@ -6,6 +6,11 @@ namespace vel
 Vector2 sDebugOverlayOrigin{8.0f, 8.0f};
 LeastFormCallRecorder sDebugOverlayCallRecorder;
 
+bool DebugOverlayHandleInput(InputHandler&, float)
+{
+    return false;
+}
+
 void DrawDebugOverlay()
 {
     ReportLeastFormCall(sDebugOverlayCallRecorder, "The debug overlay", "DrawDebugOverlay");

@@ -10,11 +10,16 @@
 namespace vel
 {
 
+class InputHandler;
+
 // Top-left corner of the overlay text in design pixels; the grid manager's debug view draws from
 // it as well.
 extern Vector2 sDebugOverlayOrigin;
 
 void DrawDebugOverlay();
+// The overlay's own keys, once per frame while debug keys are enabled; it never consumes the input,
+// so this is always false.
+bool DebugOverlayHandleInput(InputHandler& input, float frameSeconds);
 
 extern LeastFormCallRecorder sDebugOverlayCallRecorder;
 

@@ -6,6 +6,7 @@ namespace vel
 {
 
 std::function<void(const DrawRequest&)> DrawManager::sRecorder;
+bool DrawManager::sEffectReloadRequested = false;
 
 namespace
 {

@@ -50,7 +50,12 @@ public:
     static void DrawDebugString(Vector2& outSize, std::string text, Vector2 position, Color colour,
                                 uint8_t alignment);
 
+    // Asks for the shader effects to be loaded again, which the draw manager does at its next frame.
+    static void RequestEffectReload() { sEffectReloadRequested = true; }
+
     static std::function<void(const DrawRequest&)> sRecorder;
+    // Set by RequestEffectReload; cleared once the effects have been loaded again.
+    static bool sEffectReloadRequested;
 };
 
 }  // namespace vel

@@ -1,7 +1,10 @@
 #include "Rendering/ForgeRenderer.h"
 
 #include "Debug/Assert.h"
+#include "Platform/Gpu/GpuDevice.h"
+#include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
+#include "Platform/Os/SystemInfo.h"
 
 #include <atomic>
 
@@ -10,6 +13,9 @@ namespace vel
 namespace
 {
 std::atomic<uint64_t> sTextureMemory{0};
+GpuDevice* gRenderer = nullptr;
+
+constexpr uint64_t kMiB = 1024 * 1024;
 
 // The platform format of `format`; an unknown code is reported and gives a 0-byte block.
 SurfaceFormatBlock MapFormat(SurfaceFormat format)
@@ -82,6 +88,32 @@ void ForgeRenderer::RemoveTexture(ForgeTexture* texture, bool immediate)
 uint64_t ForgeRenderer::GetTextureMemoryUsed()
 {
     return sTextureMemory.load();
+}
+
+void ForgeRenderer::SetRenderer(GpuDevice* device)
+{
+    gRenderer = device;
+}
+
+GpuDevice* ForgeRenderer::GetRenderer()
+{
+    return gRenderer;
+}
+
+uint64_t ForgeRenderer::GetDedicatedVideoMemory()
+{
+    if (gRenderer != nullptr && gRenderer->IsInitialised())
+        return gRenderer->GetAdapterInfo().mDedicatedVideoMemory;
+    return SystemInfo::GetTotalPhysicalMemory();
+}
+
+uint64_t ForgeRenderer::GetSharedSystemMemory()
+{
+    const uint64_t shared = gRenderer != nullptr && gRenderer->IsInitialised()
+                                ? gRenderer->GetAdapterInfo().mSharedSystemMemory
+                                : SystemInfo::GetTotalPhysicalMemory();
+    VEL_LOG(kLogInfo, "Shared system graphics memory %llu MB", static_cast<unsigned long long>(shared / kMiB));
+    return shared;
 }
 
 }  // namespace vel

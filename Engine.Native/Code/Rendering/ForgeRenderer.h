@@ -15,9 +15,23 @@
 namespace vel
 {
 
+class GpuDevice;
+
 class ForgeRenderer
 {
 public:
+    // The device the renderer draws with: the GPU device the application shell created, or null.
+    // Set and cleared on the main thread; the device must outlive its time here.
+    static void SetRenderer(GpuDevice* device);
+    static GpuDevice* GetRenderer();
+    // Bytes of video memory of the active adapter: the device's figure. Without a device, the
+    // figure the system's OpenGL driver gives for the software rasteriser this machine draws with
+    // when it has no GPU (Mesa's llvmpipe), which may use all of the system's memory.
+    static uint64_t GetDedicatedVideoMemory();
+    // Bytes of system memory the adapter may share: the system's physical memory. Also logged as
+    // "Shared system graphics memory %llu MB".
+    static uint64_t GetSharedSystemMemory();
+
     // `cpuBuffer` is the address of pixel memory that a movie plane keeps for later uploads, 0
     // otherwise; `immediate` asks for the GPU texture at once instead of at the next frame begin.
     static Texture2D* CreateTexture2D(int32_t width, int32_t height, SurfaceFormat format, uint8_t* data,

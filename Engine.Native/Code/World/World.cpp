@@ -1,5 +1,7 @@
 #include "World/World.h"
 
+#include "Debug/DebugKeys.h"
+
 namespace vel
 {
 namespace
@@ -23,6 +25,14 @@ World::~World()
 World* World::Instance()
 {
     return sInstance;
+}
+
+void World::StepFrame()
+{
+    if (!mIsPaused)
+        return;
+    mStepOneFrame = true;
+    Debug::sStepFrameHoldCount = 0;
 }
 
 }  // namespace vel

@@ -1,0 +1,8 @@
+#include "Rendering/RenderCommands.h"
+
+namespace vel
+{
+
+bool RenderCommands::sDoZPass = true;
+
+}  // namespace vel
