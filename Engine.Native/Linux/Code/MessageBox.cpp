@@ -3,7 +3,7 @@
 #include "Linux/Code/WindowsService.h"
 #include "Platform/Os/Log.h"
 
-#include <SDL.h>
+#include <SDL2/SDL.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "Linux/Code/QuitSignals.h"
 
-#include <SDL_hints.h>
+#include <SDL2/SDL_hints.h>
 #include <csignal>
 
 namespace vel
