@@ -1,0 +1,9 @@
+#include "Debug/ConfigOptionsCommandLine.h"
+
+namespace vel
+{
+
+OptionSet ConfigOptions::sCommandLineOptions;
+std::vector<const char*> ConfigOptions::sCommandLineArguments;
+
+}  // namespace vel

@@ -1,0 +1,16 @@
+#pragma once
+// Progress saving and loading. Present so far only with the run's debug-tools-used mark, which
+// the option registry and the settings reader raise and a save header records.
+#include <cstdint>
+
+namespace vel
+{
+
+class ProgressManager
+{
+public:
+    // 1 once developer tools were used in this play-through. Written on the main thread.
+    static uint8_t sDebugToolsUsed;
+};
+
+}  // namespace vel
