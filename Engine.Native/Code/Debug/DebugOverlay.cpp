@@ -1,0 +1,14 @@
+#include "Debug/DebugOverlay.h"
+
+namespace vel
+{
+
+Vector2 sDebugOverlayOrigin{8.0f, 8.0f};
+LeastFormCallRecorder sDebugOverlayCallRecorder;
+
+void DrawDebugOverlay()
+{
+    ReportLeastFormCall(sDebugOverlayCallRecorder, "The debug overlay", "DrawDebugOverlay");
+}
+
+}  // namespace vel

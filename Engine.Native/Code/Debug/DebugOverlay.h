@@ -1,0 +1,21 @@
+#pragma once
+// The debug overlay: the current debug display category's recent lines or panel, drawn on top of
+// the game every frame.
+//
+// Least form: the debug tools are not built yet; drawing reports through
+// sDebugOverlayCallRecorder (see Debug/LeastForm.h): "DrawDebugOverlay".
+#include "Debug/LeastForm.h"
+#include "Helpers/Vector2.h"
+
+namespace vel
+{
+
+// Top-left corner of the overlay text in design pixels; the grid manager's debug view draws from
+// it as well.
+extern Vector2 sDebugOverlayOrigin;
+
+void DrawDebugOverlay();
+
+extern LeastFormCallRecorder sDebugOverlayCallRecorder;
+
+}  // namespace vel

@@ -1,0 +1,509 @@
+#include "Helpers/JobSystem.h"
+
+#include "Debug/Assert.h"
+#include "Helpers/JobQueue.h"
+#include "Helpers/Pcg32Random.h"
+#include "Platform/Os/ConditionVariable.h"
+#include "Platform/Os/Log.h"
+#include "Platform/Os/Memory.h"
+#include "Platform/Os/Mutex.h"
+#include "Platform/Os/Thread.h"
+#include "Platform/Os/ThreadFence.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+struct WorkerThreadData
+{
+    int32_t mQueueIndex = -1;
+    std::atomic<uint32_t> mRunning{0};
+};
+
+constexpr uint32_t kJobSlotMask = JobSystem::kJobsPerThread - 1;
+constexpr uint32_t kWorkerNameSize = 31;
+// Looks for work this many times before going to sleep: a wake-up costs far more than a short spin
+// when jobs arrive in quick succession.
+constexpr uint32_t kIdleSpins = 64;
+
+uint32_t gMaxWorkerCount = 0;
+uint32_t gWorkerThreadCount = 0;
+std::atomic<int32_t> gRegisteredThreadCount{0};
+JobQueue** gJobQueues = nullptr;
+Job* gJobPool = nullptr;
+char (*gJobNames)[JobSystem::kJobNameSize] = nullptr;
+uint32_t* gAllocatedJobCounts = nullptr;
+
+char** gWorkerNames = nullptr;
+ThreadDesc* gWorkerDescs = nullptr;
+ThreadHandle* gWorkerHandles = nullptr;
+WorkerThreadData* gWorkerData = nullptr;
+
+ConditionVariable gWorkerSleepCondition;
+Mutex gWorkerSleepMutex;
+// Workers inside the sleep protocol; Run takes the sleep mutex only when there is one.
+std::atomic<uint32_t> gSleepingWorkers{0};
+
+thread_local int32_t tJobQueueIdx = -1;
+constinit thread_local Pcg32Random tStealRandom{0, 0, 0.0, false};
+
+JobQueue* GetThreadQueue()
+{
+    return gJobQueues[tJobQueueIdx];
+}
+
+// Threads past the queue count were refused at registration and own no queue.
+uint32_t RegisteredQueueCount()
+{
+    const int32_t registered = gRegisteredThreadCount.load(std::memory_order_relaxed);
+    return std::min(static_cast<uint32_t>(std::max(registered, 0)), gMaxWorkerCount);
+}
+
+Job* GetJob()
+{
+    if (Job* job = GetThreadQueue()->Pop())
+        return job;
+    const uint32_t own = static_cast<uint32_t>(tJobQueueIdx);
+    const uint32_t count = RegisteredQueueCount();
+    if (count == 0)
+        return nullptr;
+    uint32_t index = tStealRandom.Bounded(count);
+    for (uint32_t tries = 0; tries < count; ++tries)
+    {
+        if (index != own)
+        {
+            if (Job* job = gJobQueues[index]->Steal())
+                return job;
+        }
+        index = (index + 1) % std::max(RegisteredQueueCount(), 1u);
+    }
+    return nullptr;
+}
+
+void Finish(Job* job);
+
+void Execute(Job* job)
+{
+    job->Function(job);
+    Finish(job);
+}
+
+void WakeOneWorker()
+{
+    // Pairs with the fence a worker passes (inside Steal) between announcing its sleep and its last
+    // look at the queues: either that look sees the job just pushed, or this load sees the sleeper.
+    FullThreadFence();
+    if (gSleepingWorkers.load(std::memory_order_relaxed) == 0)
+        return;
+    MutexLock lock(gWorkerSleepMutex);
+    gWorkerSleepCondition.WakeOne();
+}
+
+void Finish(Job* job)
+{
+    // Everything needed is read before the decrement: once the count reaches 0 the owning thread
+    // may reuse the record.
+    Job* parent = job->Parent;
+    const int32_t stored = job->ContinuationCount.load(std::memory_order_relaxed);
+    const uint32_t continuationCount =
+        static_cast<uint32_t>(std::clamp<int32_t>(stored, 0, static_cast<int32_t>(Job::kMaxContinuations)));
+    Job* continuations[Job::kMaxContinuations];
+    for (uint32_t i = 0; i < continuationCount; ++i)
+        continuations[i] = job->Continuations[i];
+
+    if (job->UnfinishedJobs.fetch_sub(1, std::memory_order_seq_cst) != 1)
+        return;
+    if (parent)
+        Finish(parent);
+    for (uint32_t i = 0; i < continuationCount; ++i)
+        JobSystem::Run(continuations[i]);
+}
+
+void ReportRecordInUse(uint32_t queueIndex, uint32_t slot)
+{
+    const char(*names)[JobSystem::kJobNameSize] =
+        gJobNames + static_cast<size_t>(queueIndex) * JobSystem::kJobsPerThread;
+    std::map<std::string, int> counts;
+    for (uint32_t i = 0; i < JobSystem::kJobsPerThread; ++i)
+        ++counts[std::string(names[i])];
+    std::vector<std::pair<std::string, int>> ranked(counts.begin(), counts.end());
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    const std::pair<std::string, int>& worst = ranked.front();
+#define VEL_ALLOCATE_JOB_FAILED                                                                             \
+    "AllocateJob failed, Job (%s) still active. Either a missed call to Finish() or too many jobs allocated at " \
+    "once, worst offender %s (%d / %lu)"
+    const unsigned long capacity = JobSystem::kJobsPerThread;
+    VEL_LOG(kLogError, VEL_ALLOCATE_JOB_FAILED, names[slot], worst.first.c_str(), worst.second, capacity);
+    VEL_ASSERT_FAIL_MSG(VEL_ALLOCATE_JOB_FAILED, names[slot], worst.first.c_str(), worst.second, capacity);
+#undef VEL_ALLOCATE_JOB_FAILED
+}
+
+// The next record of the calling thread's slice that is not in use. Reusing a live record would
+// corrupt a job someone may wait for, so when every record is in use the thread helps with other
+// jobs until one completes.
+Job* FindFreeRecord(Job* slice, uint32_t& counter)
+{
+    for (;;)
+    {
+        for (uint32_t tries = 0; tries < JobSystem::kJobsPerThread; ++tries)
+        {
+            Job* job = slice + (counter++ & kJobSlotMask);
+            if (job->UnfinishedJobs.load(std::memory_order_acquire) == 0)
+                return job;
+        }
+        if (!JobSystem::ExecuteOneJob())
+            Thread::Pause();
+    }
+}
+
+Job* AllocateJob()
+{
+    const uint32_t queueIndex = static_cast<uint32_t>(tJobQueueIdx);
+    uint32_t& counter = gAllocatedJobCounts[queueIndex];
+    Job* slice = gJobPool + static_cast<size_t>(queueIndex) * JobSystem::kJobsPerThread;
+    const uint32_t slot = counter++ & kJobSlotMask;
+    Job* job = slice + slot;
+    // Acquire: whoever finished the record's last job read it before its decrement; those reads
+    // must come before the writes below.
+    if (job->UnfinishedJobs.load(std::memory_order_acquire) != 0)
+    {
+        ReportRecordInUse(queueIndex, slot);
+        job = FindFreeRecord(slice, counter);
+    }
+    job->Function = nullptr;
+    job->Parent = nullptr;
+    job->UnfinishedJobs.store(0, std::memory_order_relaxed);
+    job->ContinuationCount.store(0, std::memory_order_relaxed);
+    memset(job->Data, 0, sizeof(job->Data));
+    std::fill(std::begin(job->Continuations), std::end(job->Continuations), nullptr);
+    return job;
+}
+
+void FormatName(const Job* job, const char* format, va_list arguments)
+{
+    char* name = gJobNames[job - gJobPool];
+    if (!format)
+    {
+        name[0] = '\0';
+        return;
+    }
+    // Most names are plain texts: copy them without the cost of a formatter.
+    for (uint32_t i = 0; i < JobSystem::kJobNameSize - 1; ++i)
+    {
+        if (format[i] == '%')
+        {
+            vsnprintf(name, JobSystem::kJobNameSize, format, arguments);
+            return;
+        }
+        name[i] = format[i];
+        if (format[i] == '\0')
+            return;
+    }
+    name[JobSystem::kJobNameSize - 1] = '\0';
+}
+
+// Relaxed stores suffice for a new record: it reaches other threads only through a queue (or a
+// continuation list filled before its job runs), which publishes it.
+Job* CreateJobWith(Job* parent, JobFunction function, const char* format, va_list arguments)
+{
+    Job* job = AllocateJob();
+    job->Function = function;
+    job->Parent = parent;
+    job->UnfinishedJobs.store(1, std::memory_order_relaxed);
+    job->ContinuationCount.store(0, std::memory_order_relaxed);
+    FormatName(job, format, arguments);
+    return job;
+}
+
+void WorkerThreadMain(void* argument)
+{
+    auto* data = static_cast<WorkerThreadData*>(argument);
+    JobSystem::RegisterThread();
+    data->mQueueIndex = tJobQueueIdx;
+    if (tJobQueueIdx < 0)
+        return;  // refused: more threads registered than there are queues
+    while (data->mRunning.load(std::memory_order_relaxed) != 0)
+    {
+        Job* job = GetJob();
+        for (uint32_t spin = 0; !job && spin < kIdleSpins && data->mRunning.load(std::memory_order_relaxed); ++spin)
+        {
+            // Back off between looks: every look at another thread's queue pulls its lines away.
+            for (uint32_t pause = 1u << std::min(spin, 5u); pause > 0; --pause)
+                Thread::Pause();
+            job = GetJob();
+        }
+        if (!job)
+        {
+            MutexLock lock(gWorkerSleepMutex);
+            gSleepingWorkers.fetch_add(1, std::memory_order_seq_cst);
+            if (data->mRunning.load(std::memory_order_relaxed) != 0)
+            {
+                job = GetJob();
+                if (!job)
+                    gWorkerSleepCondition.Wait(gWorkerSleepMutex);
+            }
+            gSleepingWorkers.fetch_sub(1, std::memory_order_relaxed);
+        }
+        if (job)
+            Execute(job);
+    }
+}
+
+template <typename T>
+T* AllocateArray(size_t count)
+{
+    void* block = VEL_MEMALIGN(alignof(T) < 64 ? 64 : alignof(T), sizeof(T) * count);
+    return static_cast<T*>(block);
+}
+}  // namespace
+
+void JobSystem::Initialize(uint32_t numThreads, uint32_t maxNumWorkers)
+{
+    VEL_ASSERT_MSG(numThreads < maxNumWorkers, "Number of workers (%d) must be > number of threads (%d)",
+                   static_cast<int>(maxNumWorkers), static_cast<int>(numThreads));
+    VEL_ASSERT_MSG(Thread::IsMainThread(), "JobSystem must be initialized from the main thread");
+    if (gJobPool)
+    {
+        VEL_ASSERT_FAIL_MSG("JobSystem is already initialized");
+        return;
+    }
+    // Every worker needs a queue, and so does the calling thread.
+    maxNumWorkers = std::max(maxNumWorkers, 1u);
+    numThreads = std::min(numThreads, maxNumWorkers - 1);
+
+    gMaxWorkerCount = maxNumWorkers;
+    gJobQueues = AllocateArray<JobQueue*>(maxNumWorkers);
+    for (uint32_t i = 0; i < maxNumWorkers; ++i)
+        gJobQueues[i] = VEL_NEW(JobQueue);
+
+    gWorkerThreadCount = numThreads;
+    gWorkerHandles = AllocateArray<ThreadHandle>(numThreads + 1);
+    gWorkerDescs = AllocateArray<ThreadDesc>(numThreads + 1);
+    gWorkerData = AllocateArray<WorkerThreadData>(numThreads + 1);
+    gWorkerNames = AllocateArray<char*>(numThreads + 1);
+    for (uint32_t i = 0; i < numThreads; ++i)
+    {
+        new (&gWorkerDescs[i]) ThreadDesc();
+        new (&gWorkerData[i]) WorkerThreadData();
+    }
+
+    gWorkerSleepCondition.Init();
+    gWorkerSleepMutex.Init(Mutex::kDefaultSpinCount, "JobSystem worker sleep");
+
+    const size_t jobCount = static_cast<size_t>(maxNumWorkers) * kJobsPerThread;
+    gJobPool = AllocateArray<Job>(jobCount);
+    for (size_t i = 0; i < jobCount; ++i)
+        new (&gJobPool[i]) Job();
+    gAllocatedJobCounts = static_cast<uint32_t*>(VEL_CALLOC(maxNumWorkers, sizeof(uint32_t)));
+    gJobNames = static_cast<char(*)[kJobNameSize]>(VEL_CALLOC(jobCount, kJobNameSize));
+
+    RegisterThread();
+
+    for (uint32_t i = 0; i < numThreads; ++i)
+    {
+        gWorkerNames[i] = static_cast<char*>(VEL_CALLOC(1, kWorkerNameSize));
+        snprintf(gWorkerNames[i], kWorkerNameSize, "JobSystemThread%u", i);
+        gWorkerData[i].mRunning.store(1, std::memory_order_relaxed);
+        ThreadDesc& desc = gWorkerDescs[i];
+        desc.mName = gWorkerNames[i];
+        desc.mPriority = -1.0f;
+        desc.mAffinityMask = ~0ull;
+        desc.mEntry = &WorkerThreadMain;
+        desc.mArgument = &gWorkerData[i];
+        gWorkerHandles[i] = Thread::Create(desc);
+        VEL_ASSERT(gWorkerHandles[i] != nullptr);
+    }
+}
+
+void JobSystem::Cleanup()
+{
+    if (!gJobPool)
+        return;
+    {
+        MutexLock lock(gWorkerSleepMutex);
+        for (uint32_t i = 0; i < gWorkerThreadCount; ++i)
+            gWorkerData[i].mRunning.exchange(0, std::memory_order_seq_cst);
+        gWorkerSleepCondition.WakeAll();
+    }
+    for (uint32_t i = 0; i < gWorkerThreadCount; ++i)
+    {
+        VEL_FREE(gWorkerNames[i]);
+        Thread::Join(gWorkerHandles[i]);
+    }
+    for (uint32_t i = 0; i < gMaxWorkerCount; ++i)
+        VEL_DELETE(gJobQueues[i]);
+    VEL_FREE(gJobQueues);
+    for (uint32_t i = 0; i < gWorkerThreadCount; ++i)
+        gWorkerData[i].~WorkerThreadData();
+    VEL_FREE(gWorkerHandles);
+    VEL_FREE(gWorkerDescs);
+    VEL_FREE(gWorkerData);
+    VEL_FREE(gWorkerNames);
+    gWorkerSleepCondition.Destroy();
+    gWorkerSleepMutex.Destroy();
+    VEL_FREE(gJobPool);
+    VEL_FREE(gAllocatedJobCounts);
+    VEL_FREE(gJobNames);
+    gJobQueues = nullptr;
+    gJobPool = nullptr;
+    gJobNames = nullptr;
+    gAllocatedJobCounts = nullptr;
+    gWorkerHandles = nullptr;
+    gWorkerDescs = nullptr;
+    gWorkerData = nullptr;
+    gWorkerNames = nullptr;
+    gWorkerThreadCount = 0;
+    gMaxWorkerCount = 0;
+    // Every other registered thread has ended; the caller may start the system again.
+    gRegisteredThreadCount.store(0, std::memory_order_relaxed);
+    tJobQueueIdx = -1;
+}
+
+void JobSystem::RegisterThread()
+{
+    if (tJobQueueIdx != -1)
+        return;
+    const int32_t index = gRegisteredThreadCount.fetch_add(1, std::memory_order_seq_cst);
+    tJobQueueIdx = index;
+    if (index < 0 || index >= static_cast<int32_t>(gMaxWorkerCount))
+    {
+        if (!AssertFailedMessage(__FILE__, __LINE__, "tJobQueueIdx >= 0 && tJobQueueIdx < gMaxWorkerCount",
+                                 "index out of bounds: %d >= 0 && %d < %d", index, index,
+                                 static_cast<int>(gMaxWorkerCount)))
+            DebugBreak();
+        // No queue or slice exists for this thread: it stays unregistered.
+        tJobQueueIdx = -1;
+        return;
+    }
+    tStealRandom.Seed(reinterpret_cast<uintptr_t>(gJobQueues[index]), static_cast<uint64_t>(index));
+}
+
+uint32_t JobSystem::GetWorkerCount()
+{
+    return gMaxWorkerCount;
+}
+
+uint32_t JobSystem::GetWorkerThreadCount()
+{
+    return gWorkerThreadCount;
+}
+
+int32_t JobSystem::GetThreadQueueIndex()
+{
+    return tJobQueueIdx;
+}
+
+Job* JobSystem::CreateJob(JobFunction function, const char* nameFormat, ...)
+{
+    va_list arguments;
+    va_start(arguments, nameFormat);
+    Job* job = CreateJobWith(nullptr, function, nameFormat, arguments);
+    va_end(arguments);
+    return job;
+}
+
+Job* JobSystem::CreateJobAsChild(Job* parent, JobFunction function, const char* nameFormat, ...)
+{
+    parent->UnfinishedJobs.fetch_add(1, std::memory_order_seq_cst);
+    va_list arguments;
+    va_start(arguments, nameFormat);
+    Job* job = CreateJobWith(parent, function, nameFormat, arguments);
+    va_end(arguments);
+    return job;
+}
+
+void JobSystem::AddChild(Job* parent, Job* child)
+{
+    if (child->Parent != nullptr)
+    {
+        // Taking the child from its first parent would leave that parent waiting forever.
+        VEL_ASSERT_MSG(child->Parent == nullptr, "child job already has a parent");
+        return;
+    }
+    const bool completedBefore = HasJobCompleted(child);
+    if (!completedBefore)
+        child->Parent = parent;
+    parent->UnfinishedJobs.fetch_add(1, std::memory_order_seq_cst);
+    if (completedBefore || HasJobCompleted(child))
+    {
+        VEL_ASSERT_MSG(!HasJobCompleted( child ),
+                       "Can't add completed job as a child, will cause infinite wait on parent. Check that child "
+                       "job isn't already running.");
+        // A child that had completed before it was attached will never finish the parent: take
+        // its count back so the parent can still complete.
+        if (completedBefore)
+            parent->UnfinishedJobs.fetch_sub(1, std::memory_order_seq_cst);
+    }
+}
+
+void JobSystem::AddContinuation(Job* job, Job* continuation)
+{
+    const int32_t count = job->ContinuationCount.fetch_add(1, std::memory_order_seq_cst);
+    if (count < 0 || count >= static_cast<int32_t>(Job::kMaxContinuations))
+    {
+        VEL_LOG(kLogError, "Continuation count overflow: %d", count);
+        if (!AssertFailedOwnerMessage(__FILE__, __LINE__, "JobSystem",
+                                      "count >= 0 && count < Job::kMaxContinuations",
+                                      "Continuation count overflow: %d", count))
+            DebugBreak();
+        return;
+    }
+    job->Continuations[count] = continuation;
+}
+
+void JobSystem::SetData(Job* job, const void* source, uint64_t size)
+{
+    VEL_ASSERT(size < Job::kDataSize);
+    if (size > Job::kDataSize)
+        return;  // refused: it would overwrite the record past its data
+    memcpy(job->Data, source, size);
+}
+
+const char* JobSystem::GetJobName(const Job* job)
+{
+    return gJobNames[job - gJobPool];
+}
+
+void JobSystem::Run(Job* job)
+{
+    if (!GetThreadQueue()->Push(job))
+    {
+        // The queue is full: running the job here loses nothing and frees the thread's hands.
+        Execute(job);
+        return;
+    }
+    WakeOneWorker();
+}
+
+void JobSystem::Wait(Job* job)
+{
+    while (!HasJobCompleted(job))
+    {
+        if (!ExecuteOneJob())
+            Thread::Pause();
+    }
+}
+
+bool JobSystem::ExecuteOneJob()
+{
+    Job* job = GetJob();
+    if (!job)
+        return false;
+    Execute(job);
+    return true;
+}
+
+void JobSystem::EmptyJob(Job*)
+{
+}
+
+}  // namespace vel
