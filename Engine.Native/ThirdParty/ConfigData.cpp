@@ -88,6 +88,34 @@ const int32_t* ObjectEntry(const ConfigData* tree, int32_t location, int i)
     return ChainItem(tree, location, i, kEntryWords);
 }
 
+// The bytes of the string table in use: header, slots and the texts stored so far. The rest of its
+// area holds nothing, so moving the table moves only these.
+uint32_t TableUsedBytes(const ConfigData* tree)
+{
+    const StringTable* table = TableOf(tree);
+    return static_cast<uint32_t>(StringTable::Strings(table) - reinterpret_cast<const char*>(table)) +
+           static_cast<uint32_t>(table->string_bytes);
+}
+
+// Resizes the block to a value area of `valueArea` and a string table area of `tableBytes` (neither
+// smaller than now), moving the table up behind the value area.
+bool ResizeBlock(ConfigData** treePtr, uint64_t valueArea, uint64_t tableBytes)
+{
+    ConfigData* tree = *treePtr;
+    uint32_t tableUsed = TableUsedBytes(tree);
+    uint64_t grown = valueArea + tableBytes;
+    void* block = tree->realloc_fn(tree->realloc_user, tree, tree->block_bytes, grown, __FILE__, __LINE__);
+    if (!block)
+        return false;
+    tree = static_cast<ConfigData*>(block);
+    char* bytesAt = static_cast<char*>(block);
+    memmove(bytesAt + valueArea, bytesAt + tree->value_area_bytes, tableUsed);
+    tree->block_bytes = static_cast<uint32_t>(grown);
+    tree->value_area_bytes = static_cast<uint32_t>(valueArea);
+    *treePtr = tree;
+    return true;
+}
+
 // Makes room for `bytes` more bytes at the end of the value area and returns their offset (or a
 // failure code). The block grows by one value area at a time until they fit (the string table moves
 // up, unchanged); the doublings are made in one reallocation.
@@ -103,18 +131,11 @@ int64_t ReserveValues(ConfigData** treePtr, uint64_t bytes)
         while (valueArea < needed)
             valueArea *= 2;
         uint32_t tableBytes = tree->block_bytes - tree->value_area_bytes;
-        uint64_t grown = valueArea + tableBytes;
-        if (grown > UINT32_MAX)
+        if (valueArea + tableBytes > UINT32_MAX)
             return ConfigData::kFailTooLarge;
-        void* block = tree->realloc_fn(tree->realloc_user, tree, tree->block_bytes, grown, __FILE__, __LINE__);
-        if (!block)
+        if (!ResizeBlock(treePtr, valueArea, tableBytes))
             return ConfigData::kFailNoMemory;
-        tree = static_cast<ConfigData*>(block);
-        char* bytesAt = static_cast<char*>(block);
-        memmove(bytesAt + valueArea, bytesAt + tree->value_area_bytes, tableBytes);
-        tree->block_bytes = static_cast<uint32_t>(grown);
-        tree->value_area_bytes = static_cast<uint32_t>(valueArea);
-        *treePtr = tree;
+        tree = *treePtr;
     }
     uint32_t offset = tree->used_bytes;
     tree->used_bytes = static_cast<uint32_t>(needed);
@@ -257,11 +278,6 @@ ConfigDataAllocator ConfigData::Allocator(const ConfigData* tree)
     return {tree->realloc_fn, tree->realloc_user};
 }
 
-const StringTable* ConfigData::Strings(const ConfigData* tree)
-{
-    return TableOf(tree);
-}
-
 ConfigData* ConfigData::Create(ConfigDataReallocFn fn, void* user, uint32_t valueBytes, uint32_t stringBytes)
 {
     valueBytes = valueBytes ? valueBytes : kDefaultBytes;
@@ -283,6 +299,28 @@ ConfigData* ConfigData::Create(ConfigDataReallocFn fn, void* user, uint32_t valu
     tree->realloc_user = user;
     StringTable::Init(TableOf(tree), static_cast<int32_t>(stringBytes), kDefaultAverageLength);
     return tree;
+}
+
+bool ConfigData::Reserve(ConfigData** treePtr, uint32_t valueBytes, uint32_t stringBytes)
+{
+    ConfigData* tree = *treePtr;
+    uint64_t needed = uint64_t(tree->used_bytes) + valueBytes;
+    if (needed > kMaxOffset)
+        return false;
+    uint64_t valueArea = tree->value_area_bytes;
+    while (valueArea < needed)
+        valueArea *= 2;
+    uint64_t tableBytes = uint64_t(tree->block_bytes) - tree->value_area_bytes;
+    uint64_t table = tableBytes;
+    while (table < stringBytes)
+        table *= 2;
+    if (table > uint64_t(StringTable::kMaxBytes) || valueArea + table > UINT32_MAX)
+        return false;
+    if (valueArea == tree->value_area_bytes && table == tableBytes)
+        return true;
+    if (!ResizeBlock(treePtr, valueArea, table))
+        return false;
+    return table == tableBytes || StringTable::Grow(TableOf(*treePtr), static_cast<int32_t>(table));
 }
 
 void ConfigData::Free(ConfigData* tree)

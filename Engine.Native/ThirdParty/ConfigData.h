@@ -88,11 +88,19 @@ struct ConfigData
     static int32_t ObjectLine(const ConfigData* tree, int32_t location, int i);
     static int32_t ObjectLookup(const ConfigData* tree, int32_t location, const char* key);
     static ConfigDataAllocator Allocator(const ConfigData* tree);
-    static const StringTable* Strings(const ConfigData* tree);
+    static const StringTable* Strings(const ConfigData* tree)
+    {
+        return reinterpret_cast<const StringTable*>(reinterpret_cast<const char*>(tree) + tree->value_area_bytes);
+    }
 
     // Building. 0 value or string bytes mean kDefaultBytes; sizes are rounded up to multiples of 8
     // (the header and the string table's minimum at least). Null when the block cannot be had.
     static ConfigData* Create(ConfigDataReallocFn fn, void* user, uint32_t valueBytes, uint32_t stringBytes);
+    // Grows the block ahead of building, in one reallocation, to the sizes the building calls would
+    // reach by doubling: a value area with room for at least `valueBytes` more bytes and a string
+    // table of at least `stringBytes` bytes. Locations and contents stay as they are. False when the
+    // block cannot be had or would pass the addressable range; the tree is then unchanged.
+    static bool Reserve(ConfigData** tree, uint32_t valueBytes, uint32_t stringBytes);
     static void Free(ConfigData* tree);
     static void SetRoot(ConfigData* tree, int32_t location);
     static constexpr int32_t Null() { return 0; }

@@ -1,6 +1,7 @@
 #include "JsonParser.h"
 
 #include "ConfigData.h"
+#include "StringTable.h"
 
 #include "Debug/Assert.h"
 
@@ -18,10 +19,18 @@ thread_local char tJsonParseError[kJsonErrorBytes];
 // The scratch lists start inside the parse call: 128 object entries of three words, 128 string bytes.
 constexpr uint32_t kInlineWords = 3 * 128;
 constexpr uint32_t kInlineBytes = 128;
-// Objects up to this size look for repeated keys pair by pair; larger ones sort their keys.
-constexpr uint32_t kPairwiseKeyCheck = 16;
-// Recently interned texts by hash: repeated keys and values skip the string table's probing.
-constexpr uint32_t kInternCacheSize = 256;
+// Objects up to this size look for repeated keys through a bit per key; larger ones sort their keys.
+constexpr uint32_t kKeyBitsCheck = 64;
+// Recently interned texts by a quick mix of their bytes: repeated keys and values skip the string
+// table's hash and probing. Data files repeat a few hundred distinct keys and values.
+constexpr uint32_t kInternCacheBits = 11;
+constexpr uint32_t kInternCacheSize = 1u << kInternCacheBits;
+// Texts from this length on have the tree grown for them up front: three quarters of a byte of
+// values and a third of a byte of string table per byte of text, which data laid out over indented
+// lines rarely exceeds. The block is then seldom reallocated and the string table seldom rehashed
+// while parsing; smaller texts grow the default tree as they go. (Reserving far more would cost
+// too: a block that outgrows the C library's heap is mapped afresh, page by page, every time.)
+constexpr size_t kPresizeTextBytes = 64 * 1024;
 // A float multiplied or divided by 10 this often has long reached infinity or zero.
 constexpr int kMaxExponentSteps = 1000;
 // Words of an object entry on the scratch list: key location, value location, line.
@@ -32,6 +41,7 @@ enum CharClass : uint8_t
     kClassSpace = 1,    // white space other than the newline
     kClassBareKey = 2,  // A-Z a-z 0-9 _ -
     kClassStringStop = 4,  // ends the fast scan of an ordinary string: " \ and bytes below 32
+    kClassSkip = 8,        // may start white space, a comma or a comment: bytes up to 32, ',' and '/'
 };
 
 struct CharClassTable
@@ -49,6 +59,8 @@ struct CharClassTable
                 mClass[c] |= kClassBareKey;
             if (c < 32 || c == '"' || c == '\\')
                 mClass[c] |= kClassStringStop;
+            if (c <= 32 || c == ',' || c == '/')
+                mClass[c] |= kClassSkip;
         }
     }
 };
@@ -99,43 +111,43 @@ size_t FirstMarkedByte(uint64_t marks)
     return static_cast<size_t>(__builtin_ctzll(marks)) / 8;
 }
 
-// A cheap mix of a text's length and some of its bytes, for the intern cache.
-uint32_t CacheSlot(const char* text, uint32_t length)
+// Two words of a text's bytes: its first and last eight, or four, or (under four bytes) its first
+// and last byte and its second. With the length they are the whole text when it has at most 16 bytes.
+struct TextWords
 {
-    uint64_t a;
-    uint64_t b;
+    uint64_t mFirst;
+    uint64_t mLast;
+};
+
+TextWords WordsOf(const char* text, uint32_t length)
+{
     if (length >= 8)
-    {
-        a = Load8(text);
-        b = Load8(text + length - 8);
-    }
-    else if (length >= 4)
-    {
-        a = Load4(text);
-        b = Load4(text + length - 4);
-    }
-    else
-    {
-        a = length ? static_cast<unsigned char>(text[0]) | static_cast<unsigned char>(text[length - 1]) << 8 : 0;
-        b = length > 1 ? static_cast<unsigned char>(text[1]) : 0;
-    }
-    uint64_t mixed = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ length;
-    return static_cast<uint32_t>(mixed >> 56) % kInternCacheSize;
+        return {Load8(text), Load8(text + length - 8)};
+    if (length >= 4)
+        return {Load4(text), Load4(text + length - 4)};
+    if (length == 0)
+        return {0, 0};
+    return {static_cast<unsigned char>(text[0]) | uint64_t(static_cast<unsigned char>(text[length - 1])) << 8,
+            length > 1 ? static_cast<unsigned char>(text[1]) : 0u};
 }
 
+constexpr uint32_t kWholeInWords = 16;
+
+// Compares in overlapping 8- or 4-byte words: keys and values are mostly short.
 bool SameBytes(const char* a, const char* b, uint32_t length)
 {
-    for (; length >= 8; length -= 8, a += 8, b += 8)
+    if (length >= 8)
     {
-        if (Load8(a) != Load8(b))
-            return false;
+        for (uint32_t i = 0; i + 8 < length; i += 8)
+        {
+            if (Load8(a + i) != Load8(b + i))
+                return false;
+        }
+        return Load8(a + length - 8) == Load8(b + length - 8);
     }
-    for (; length > 0; --length)
-    {
-        if (*a++ != *b++)
-            return false;
-    }
-    return true;
+    if (length >= 4)
+        return Load4(a) == Load4(b) && Load4(a + length - 4) == Load4(b + length - 4);
+    return length == 0 || (a[0] == b[0] && a[length / 2] == b[length / 2] && a[length - 1] == b[length - 1]);
 }
 
 int HexValue(unsigned char c)
@@ -165,15 +177,50 @@ private:
     bool FailUnexpected(unsigned char seen);
     int32_t Built(int32_t result);
 
-    // Most calls stand at a token already: one byte decides that.
+    // White space is mostly single spaces and line breaks followed by indentation: those are skipped
+    // inline, tabs, commas and comments the long way.
     bool SkipWhitespace()
     {
-        char c = *mPos;
-        if (static_cast<unsigned char>(c) > ' ' && c != ',' && c != '/')
-            return true;
-        return SkipWhitespaceRun();
+        const char* p = mPos;
+        for (;;)
+        {
+            char c = *p;
+            if (!(ClassOf(c) & kClassSkip))
+                break;
+            if (c == ' ')
+            {
+                ++p;
+            }
+            else if (c == '\n')
+            {
+                ++mLine;
+                p = SkipSpaces(p + 1);
+            }
+            else
+            {
+                mPos = p;
+                return SkipWhitespaceRun();
+            }
+        }
+        mPos = p;
+        return true;
+    }
+    // The run of spaces at p, eight at a time while the text lasts.
+    const char* SkipSpaces(const char* p) const
+    {
+        while (p + 8 <= mEnd)
+        {
+            uint64_t notSpace = Load8(p) ^ (kOnes * ' ');
+            if (notSpace != 0)
+                return p + FirstMarkedByte(notSpace);
+            p += 8;
+        }
+        while (*p == ' ')
+            ++p;
+        return p;
     }
     bool SkipWhitespaceRun();
+    bool SkipAssign();
     bool SkipComment(const char*& p);
     bool Expect(char c);
     bool Enter();
@@ -228,6 +275,7 @@ private:
 
     struct CachedText
     {
+        TextWords mWords;
         uint32_t mLength;
         int32_t mLocation;  // 0 = empty entry
     };
@@ -268,6 +316,15 @@ bool Parser::Run()
     VEL_ASSERT(mTree != nullptr);
     if (!mTree || !*mTree)
         return Fail("Out of memory");
+
+    size_t length = static_cast<size_t>(mEnd - mPos);
+    if (length >= kPresizeTextBytes)
+    {
+        // Only a head start: when the room cannot be had, building grows the block as usual.
+        size_t values = std::min<size_t>(length / 4 * 3, ConfigData::kMaxOffset);
+        size_t strings = std::min<size_t>(length / 3, ConfigData::kMaxOffset);
+        ConfigData::Reserve(mTree, static_cast<uint32_t>(values), static_cast<uint32_t>(strings));
+    }
 
     int32_t root = -1;
     if (SkipWhitespace())
@@ -348,18 +405,7 @@ bool Parser::SkipWhitespaceRun()
         else if (c == '\n')
         {
             ++mLine;
-            ++p;
-            // The indentation of the next line, eight spaces at a time.
-            while (p + 8 <= mEnd)
-            {
-                uint64_t notSpace = Load8(p) ^ (kOnes * ' ');
-                if (notSpace != 0)
-                {
-                    p += FirstMarkedByte(notSpace);
-                    break;
-                }
-                p += 8;
-            }
+            p = SkipSpaces(p + 1);
         }
         else if (ClassOf(c) & kClassSpace)
         {
@@ -380,6 +426,28 @@ bool Parser::SkipWhitespaceRun()
             return true;
         }
     }
+}
+
+// The white space, : (or =) and white space between a key and its value. The usual "key = value"
+// and "key: value" are taken without a loop.
+bool Parser::SkipAssign()
+{
+    const char* p = mPos;
+    p += *p == ' ';
+    if (*p == ':' || (*p == '=' && mEquals))
+    {
+        ++p;
+        p += *p == ' ';
+        mPos = p;
+        return SkipWhitespace();
+    }
+    if (!SkipWhitespace())
+        return false;
+    if (*mPos == '=' && mEquals)
+        ++mPos;
+    else if (!Expect(':'))
+        return false;
+    return SkipWhitespace();
 }
 
 bool Parser::SkipComment(const char*& p)
@@ -484,13 +552,7 @@ int32_t Parser::ParseObjectBody()
         if (key < 0)
             return -1;
         int32_t keyLine = mLine;
-        if (!SkipWhitespace())
-            return -1;
-        if (*mPos == '=' && mEquals)
-            ++mPos;
-        else if (!Expect(':'))
-            return -1;
-        if (!SkipWhitespace())
+        if (!SkipAssign())
             return -1;
         int32_t value = ParseValue();
         if (value < 0 || !ReserveWords(mWordCount + kEntryWords))
@@ -852,23 +914,36 @@ int32_t Parser::ParseNumber()
     }
     mPos = p;
 
-    float value = sign * (inexact ? mantissa : static_cast<float>(whole)) / divisor;
+    float value = sign * (inexact ? mantissa : static_cast<float>(whole));
+    // Dividing by 1 changes nothing; whole numbers skip it.
+    if (divisor != 1.0f)
+        value /= divisor;
     for (int i = 0; i < exponent; ++i)
         value = negativeExponent ? value / 10.0f : value * 10.0f;
     return Built(ConfigData::AddNumber(mTree, static_cast<double>(value)));
 }
 
-// Texts seen recently are found by comparing with the cached location's text; others are hashed
-// and interned.
+// Texts met again are found in the cache; others are hashed and interned. A text enters the cache
+// only when the table knew it already: most texts met once (names, descriptions) are never met
+// again, and caching them would push out the keys and values that repeat.
 int32_t Parser::Intern(const char* text, uint32_t length)
 {
-    CachedText& cached = mInternCache[CacheSlot(text, length)];
-    if (cached.mLocation != 0 && cached.mLength == length &&
-        SameBytes(ConfigData::ToString(*mTree, cached.mLocation), text, length))
-        return cached.mLocation;
+    TextWords words = WordsOf(text, length);
+    uint64_t mix = (words.mFirst * 0x9E3779B97F4A7C15ull) ^ ((words.mLast + length) * 0xC2B2AE3D27D4EB4Full);
+    CachedText& cached = mInternCache[mix >> (64 - kInternCacheBits)];
+    if (cached.mWords.mFirst == words.mFirst && cached.mWords.mLast == words.mLast && cached.mLength == length &&
+        cached.mLocation != 0)
+    {
+        // Short texts are whole in the words; longer ones compare their middle in the table too.
+        if (length <= kWholeInWords ||
+            SameBytes(StringTable::Strings(ConfigData::Strings(*mTree)) + (cached.mLocation >> 3) + 8, text + 8,
+                      length - kWholeInWords))
+            return cached.mLocation;
+    }
+    int32_t stringBytes = ConfigData::Strings(*mTree)->string_bytes;
     int32_t location = Built(ConfigData::AddString(mTree, text, length));
-    if (location > 0)
-        cached = CachedText{length, location};
+    if (location > 0 && (location >> 3) < stringBytes)
+        cached = CachedText{words, length, location};
     return location;
 }
 
@@ -885,18 +960,22 @@ int32_t Parser::BuildArray(uint32_t base)
 int32_t Parser::BuildObject(uint32_t base)
 {
     uint32_t count = (mWordCount - base) / kEntryWords;
-    bool mayRepeat = count > kPairwiseKeyCheck;
+    bool mayRepeat = count > kKeyBitsCheck;
     const int32_t* entries = mWords + base;
-    for (uint32_t i = 1; i < count && !mayRepeat; ++i)
+    // A bit per key, chosen by a hash of its location, clears most objects in one pass; a key whose
+    // bit is taken is compared with the keys before it.
+    uint64_t seen[4] = {};
+    for (uint32_t i = 0; i < count && !mayRepeat; ++i)
     {
-        for (uint32_t j = 0; j < i; ++j)
+        int32_t key = entries[i * kEntryWords];
+        uint32_t bit = (static_cast<uint32_t>(key) * 0x9E3779B1u) >> 24;
+        uint64_t mask = uint64_t(1) << (bit & 63);
+        if (seen[bit >> 6] & mask)
         {
-            if (entries[i * kEntryWords] == entries[j * kEntryWords])
-            {
-                mayRepeat = true;
-                break;
-            }
+            for (uint32_t j = 0; j < i && !mayRepeat; ++j)
+                mayRepeat = entries[j * kEntryWords] == key;
         }
+        seen[bit >> 6] |= mask;
     }
     int32_t object = mayRepeat ? BuildObjectWithRepeats(base, count)
                                : Built(ConfigData::AddObjectOf(mTree, entries, static_cast<int>(count),

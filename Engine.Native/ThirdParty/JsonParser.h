@@ -10,7 +10,9 @@
 // "Document too large", nesting deeper than kJsonMaxDepth with "Nesting too deep".
 // Pending items wait on scratch lists inside the call (384 words for the entries of all open objects
 // and arrays together, 128 bytes for an escaped string) that grow through the tree's callback and
-// are released when the parse ends; ordinary documents take no memory besides the tree.
+// are released when the parse ends; ordinary documents take no memory besides the tree. A text of
+// 64 KiB or more has the tree grown for it up front in proportion to its length (ConfigData::Reserve),
+// so the block is seldom reallocated while the text is parsed.
 #include <cstdint>
 
 namespace vel

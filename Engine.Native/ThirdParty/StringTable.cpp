@@ -279,17 +279,6 @@ int32_t StringTable::Pack(StringTable* table)
     return table->allocated_bytes;
 }
 
-char* StringTable::Strings(StringTable* table)
-{
-    return reinterpret_cast<char*>(table) + kHeaderBytes + size_t(table->slot_count) * SlotWidth(table->short_slots);
-}
-
-const char* StringTable::Strings(const StringTable* table)
-{
-    return reinterpret_cast<const char*>(table) + kHeaderBytes +
-           size_t(table->slot_count) * SlotWidth(table->short_slots);
-}
-
 int32_t StringTable::FreeBytes(const StringTable* table)
 {
     return table->allocated_bytes - kHeaderBytes - table->slot_count * SlotWidth(table->short_slots);

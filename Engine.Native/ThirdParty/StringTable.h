@@ -44,8 +44,19 @@ struct StringTable
     static bool Grow(StringTable* table, int32_t bytes);
     // Shrinks the table to what it holds and returns its new size.
     static int32_t Pack(StringTable* table);
-    static char* Strings(StringTable* table);
-    static const char* Strings(const StringTable* table);
+    // Bytes taken by the hash slots.
+    static int64_t SlotBytes(const StringTable* table)
+    {
+        return int64_t(table->slot_count) * (table->short_slots ? 2 : 4);
+    }
+    static char* Strings(StringTable* table)
+    {
+        return reinterpret_cast<char*>(table) + kHeaderBytes + SlotBytes(table);
+    }
+    static const char* Strings(const StringTable* table)
+    {
+        return reinterpret_cast<const char*>(table) + kHeaderBytes + SlotBytes(table);
+    }
     // The size of the string area.
     static int32_t FreeBytes(const StringTable* table);
     static void Rehash(StringTable* table);

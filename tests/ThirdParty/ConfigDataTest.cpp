@@ -101,6 +101,49 @@ TEST(ConfigDataTest, GrowingTheValueAreaMovesTheStringTableIntact)
     EXPECT_EQ(ConfigData::ArraySize(*tree, big), 0);
 }
 
+TEST(ConfigDataTest, ReserveGrowsAheadInOneReallocation)
+{
+    int allocations = 0;
+    OwnedTree owned(0, 0, &allocations);
+    ConfigData** tree = owned.Address();
+    int32_t name = ConfigData::AddString(tree, "Fireball");
+    int32_t number = ConfigData::AddNumber(tree, -2.25);
+    allocations = 0;
+    ASSERT_TRUE(ConfigData::Reserve(tree, 20000, 30000));
+    EXPECT_EQ(allocations, 1);
+    // Doubled as building would: the value area until 20000 more bytes fit, the table until 30000.
+    EXPECT_EQ((*tree)->value_area_bytes, 32768u);
+    EXPECT_EQ((*tree)->block_bytes, 32768u + 32768u);
+    EXPECT_EQ(ConfigData::Strings(*tree)->allocated_bytes, 32768);
+    EXPECT_STREQ(ConfigData::ToString(*tree, name), "Fireball");
+    EXPECT_EQ(ConfigData::AddString(tree, "Fireball"), name);
+    EXPECT_EQ(ConfigData::ToNumber(*tree, number), -2.25);
+
+    // The room is there: filling it takes no further allocation, nor does asking again.
+    EXPECT_GT(ConfigData::AddArray(tree, 4900), 0);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_GT(ConfigData::AddString(tree, ("text number " + std::to_string(i)).c_str()), 0);
+    EXPECT_TRUE(ConfigData::Reserve(tree, 100, 100));
+    EXPECT_EQ(allocations, 1);
+    EXPECT_STREQ(ConfigData::ToString(*tree, name), "Fireball");
+}
+
+TEST(ConfigDataTest, ReserveThatCannotBeHadLeavesTheTree)
+{
+    OwnedTree owned;
+    ConfigData** tree = owned.Address();
+    int32_t name = ConfigData::AddString(tree, "Keep");
+    EXPECT_FALSE(ConfigData::Reserve(tree, ConfigData::kMaxOffset, 0));
+    EXPECT_FALSE(ConfigData::Reserve(tree, 0, (1u << 28) + 1));
+    {
+        test::AllocationFailure failure(0);
+        EXPECT_FALSE(ConfigData::Reserve(tree, 100000, 0));
+    }
+    EXPECT_EQ((*tree)->block_bytes, 16384u);
+    EXPECT_EQ((*tree)->value_area_bytes, 8192u);
+    EXPECT_STREQ(ConfigData::ToString(*tree, name), "Keep");
+}
+
 TEST(ConfigDataTest, SetKeyReplacesInPlace)
 {
     OwnedTree owned;

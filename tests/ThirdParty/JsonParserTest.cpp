@@ -300,6 +300,97 @@ TEST(JsonParserTest, AllocationFailureAtAnyPointFailsTheParseCleanly)
     }
 }
 
+TEST(JsonParserTest, RepeatedTextsKeepTheirOwnLocations)
+{
+    // Texts alike in length and in their first and last bytes, each met several times (a text is
+    // first added, then found in the table, then in the parser's cache), and one text written both
+    // plainly and with an escape.
+    struct Written
+    {
+        const char* source;
+        const char* stored;
+    };
+    const Written texts[] = {{"abcdefgh-1-ijklmnop", "abcdefgh-1-ijklmnop"},
+                             {"abcdefgh-2-ijklmnop", "abcdefgh-2-ijklmnop"},
+                             {"abcdefghijklmnop", "abcdefghijklmnop"},
+                             {"abcdefghijklmnoq", "abcdefghijklmnoq"},
+                             {"abcd", "abcd"},
+                             {"abce", "abce"},
+                             {"ab", "ab"},
+                             {"ba", "ba"},
+                             {"a", "a"},
+                             {"", ""},
+                             {"q/r", "q/r"},
+                             {"q\\/r", "q/r"}};
+    constexpr int kCount = sizeof(texts) / sizeof(texts[0]);
+    std::string text = "List = [\n";
+    for (int round = 0; round < 3; ++round)
+    {
+        for (const Written& written : texts)
+            text += std::string("\"") + written.source + "\"\n";
+    }
+    text += "]\n";
+    OwnedTree tree;
+    ASSERT_EQ(JsonParse(text.c_str(), tree.Address(), kEscapesAndQuotes), nullptr);
+    ConfigData* t = tree.Get();
+    int32_t list = ConfigData::ObjectLookup(t, ConfigData::Root(t), "List");
+    ASSERT_EQ(ConfigData::ArraySize(t, list), 3 * kCount);
+    for (int i = 0; i < 3 * kCount; ++i)
+    {
+        int32_t location = ConfigData::ArrayItem(t, list, i);
+        const char* stored = texts[i % kCount].stored;
+        EXPECT_STREQ(ConfigData::ToString(t, location), stored) << i;
+        for (int j = 0; j < i; ++j)
+        {
+            bool same = strcmp(stored, texts[j % kCount].stored) == 0;
+            EXPECT_EQ(location == ConfigData::ArrayItem(t, list, j), same) << i << " " << j;
+        }
+    }
+}
+
+// Counts the reallocations of one tree's block (the parser's scratch lists aside).
+struct TreeGrowthCounter
+{
+    ConfigData* tree = nullptr;
+    int growths = 0;
+};
+
+void* CountTreeGrowth(void* user, void* block, size_t oldSize, size_t newSize, const char* file, int line)
+{
+    auto* counter = static_cast<TreeGrowthCounter*>(user);
+    void* result = test::TestRealloc(nullptr, block, oldSize, newSize, file, line);
+    if (block && block == counter->tree && newSize > 0)
+    {
+        ++counter->growths;
+        counter->tree = static_cast<ConfigData*>(result);
+    }
+    return result;
+}
+
+TEST(JsonParserTest, LargeTextsGrowTheTreeOnceUpFront)
+{
+    std::string text;
+    for (int i = 0; i < 2000; ++i)
+    {
+        std::string number = std::to_string(i);
+        text += "    {\n        Name = \"Unit_" + number + "\"\n        Kind = \"Soldier\"\n        Value = " + number +
+                ".5\n    }\n";
+    }
+    text = "Records = [\n" + text + "]\n";
+    ASSERT_GE(text.size(), 64u * 1024u);
+    TreeGrowthCounter counter;
+    counter.tree = ConfigData::Create(CountTreeGrowth, &counter, 0, 0);
+    ASSERT_EQ(JsonParse(text.c_str(), &counter.tree, kSjson), nullptr);
+    EXPECT_EQ(counter.growths, 1);
+    ConfigData* t = counter.tree;
+    int32_t records = ConfigData::ObjectLookup(t, ConfigData::Root(t), "Records");
+    ASSERT_EQ(ConfigData::ArraySize(t, records), 2000);
+    int32_t last = ConfigData::ArrayItem(t, records, 1999);
+    EXPECT_STREQ(ConfigData::ToString(t, ConfigData::ObjectLookup(t, last, "Name")), "Unit_1999");
+    EXPECT_EQ(ConfigData::ToNumber(t, ConfigData::ObjectLookup(t, last, "Value")), 1999.5);
+    ConfigData::Free(t);
+}
+
 TEST(JsonParserTest, DocumentBeyondTheAddressableRangeFails)
 {
     OwnedTree tree;
