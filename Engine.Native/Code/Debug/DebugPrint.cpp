@@ -13,11 +13,14 @@ LeastFormCallRecorder sDebugPrintCallRecorder;
 
 void DebugPrintf(uint32_t category, const char* format, ...)
 {
-    char line[kLogLineBufferSize];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(line, sizeof(line), format != nullptr ? format : "", arguments);
-    va_end(arguments);
+    char line[kLogLineBufferSize] = "";
+    if (format != nullptr)
+    {
+        va_list arguments;
+        va_start(arguments, format);
+        std::vsnprintf(line, sizeof(line), format, arguments);
+        va_end(arguments);
+    }
     if (category != kDebugPrintCategoryNetwork && category != kDebugPrintCategoryInput)
         VEL_RAWLOG(kLogInfo, "%s", line);
     if (sDebugPrintCallRecorder)
