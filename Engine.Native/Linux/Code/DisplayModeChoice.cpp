@@ -5,9 +5,9 @@
 namespace vel
 {
 
-int64_t SizeSquared(int32_t width, int32_t height)
+int64_t SizeSquared(int64_t width, int64_t height)
 {
-    return static_cast<int64_t>(width) * width + static_cast<int64_t>(height) * height;
+    return width * width + height * height;
 }
 
 int64_t MinimumModeSizeFor(int64_t nativeSquared)
@@ -15,8 +15,8 @@ int64_t MinimumModeSizeFor(int64_t nativeSquared)
     return nativeSquared < kMinimumModeSizeSquared ? 0 : kMinimumModeSizeSquared;
 }
 
-bool FindClosestMode(const DisplayModeSize* modes, size_t count, int64_t target, int64_t upper, int64_t lower,
-                     uint64_t bestDifference, DisplayModeSize& choice)
+bool FindClosestMode(const DisplayMode* modes, size_t count, int64_t target, int64_t upper, int64_t lower,
+                     uint64_t bestDifference, DisplayMode& choice)
 {
     bool chosen = false;
     for (size_t i = 0; i < count; ++i)
@@ -35,17 +35,17 @@ bool FindClosestMode(const DisplayModeSize* modes, size_t count, int64_t target,
     return chosen;
 }
 
-DisplayModeSize ChooseResolution(int32_t nativeWidth, int32_t nativeHeight, int32_t wishWidth, int32_t wishHeight,
-                                 const DisplayModeSize* modes, size_t count, bool& found)
+DisplayMode ChooseResolution(uint32_t nativeWidth, uint32_t nativeHeight, int32_t wishWidth, int32_t wishHeight,
+                             const DisplayMode* modes, size_t count, bool& found)
 {
     int64_t native = SizeSquared(nativeWidth, nativeHeight);
-    DisplayModeSize choice;
+    DisplayMode choice;
     int64_t target = native;
     uint64_t bestDifference = std::numeric_limits<uint64_t>::max();
     if (wishWidth != 0 && wishHeight != 0)
     {
         // A best difference of 0 can never be beaten: the wish stands.
-        choice = {wishWidth, wishHeight};
+        choice = {static_cast<uint32_t>(wishWidth), static_cast<uint32_t>(wishHeight)};
         target = SizeSquared(wishWidth, wishHeight);
         bestDifference = 0;
     }

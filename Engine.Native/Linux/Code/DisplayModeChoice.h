@@ -4,22 +4,18 @@
 // lies between a lower bound (that of 1024 × 720, or 0 on a monitor smaller than that) and the
 // monitor's native size; among qualifying modes the one closest to the target wins, and of equally
 // close ones the earlier in the list.
+#include "Helpers/Resolution.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace vel
 {
 
-struct DisplayModeSize
-{
-    int32_t mWidth = 0;
-    int32_t mHeight = 0;
-};
-
 constexpr int64_t kMinimumModeSizeSquared = 1024 * 1024 + 720 * 720;  // 1566976
-constexpr DisplayModeSize kFallbackResolution = {1024, 576};
+constexpr DisplayMode kFallbackResolution = {1024, 576};
 
-int64_t SizeSquared(int32_t width, int32_t height);
+int64_t SizeSquared(int64_t width, int64_t height);
 
 // The lower bound for a monitor of native size `nativeSquared`.
 int64_t MinimumModeSizeFor(int64_t nativeSquared);
@@ -27,13 +23,13 @@ int64_t MinimumModeSizeFor(int64_t nativeSquared);
 // Walks `modes` in order; a mode of size s with lower <= s <= upper becomes `choice` when
 // |s - target| is strictly below the best difference so far, which starts at `bestDifference`.
 // True when some mode was chosen.
-bool FindClosestMode(const DisplayModeSize* modes, size_t count, int64_t target, int64_t upper, int64_t lower,
-                     uint64_t bestDifference, DisplayModeSize& choice);
+bool FindClosestMode(const DisplayMode* modes, size_t count, int64_t target, int64_t upper, int64_t lower,
+                     uint64_t bestDifference, DisplayMode& choice);
 
 // The start-up choice: a wish of both `wishWidth` and `wishHeight` non-zero stands whatever the
 // monitor offers; otherwise the mode closest to the native size. `found` is false (and the result
 // kFallbackResolution) when nothing qualified.
-DisplayModeSize ChooseResolution(int32_t nativeWidth, int32_t nativeHeight, int32_t wishWidth, int32_t wishHeight,
-                                 const DisplayModeSize* modes, size_t count, bool& found);
+DisplayMode ChooseResolution(uint32_t nativeWidth, uint32_t nativeHeight, int32_t wishWidth, int32_t wishHeight,
+                             const DisplayMode* modes, size_t count, bool& found);
 
 }  // namespace vel

@@ -8,26 +8,21 @@ namespace vel
 {
 namespace
 {
-bool operator==(const DisplayModeSize& a, const DisplayModeSize& b)
-{
-    return a.mWidth == b.mWidth && a.mHeight == b.mHeight;
-}
-
 struct ChoiceCase
 {
     const char* mName;
-    int32_t mNativeWidth;
-    int32_t mNativeHeight;
+    uint32_t mNativeWidth;
+    uint32_t mNativeHeight;
     int32_t mWishWidth;
     int32_t mWishHeight;
-    std::vector<DisplayModeSize> mModes;
-    DisplayModeSize mChoice;
+    std::vector<DisplayMode> mModes;
+    DisplayMode mChoice;
     bool mFound;
 };
 
 TEST(DisplayModeChoiceTest, Choices)
 {
-    const std::vector<DisplayModeSize> desktop = {{1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}};
+    const std::vector<DisplayMode> desktop = {{1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}};
     const ChoiceCase cases[] = {
         {"native mode wins, larger modes skipped", 1920, 1080, 0, 0, desktop, {1920, 1080}, true},
         {"closest below native", 1920, 1080, 0, 0, {{1280, 720}, {1600, 900}, {2560, 1440}}, {1600, 900}, true},
@@ -43,7 +38,7 @@ TEST(DisplayModeChoiceTest, Choices)
     {
         SCOPED_TRACE(c.mName);
         bool found = false;
-        DisplayModeSize choice = ChooseResolution(c.mNativeWidth, c.mNativeHeight, c.mWishWidth, c.mWishHeight,
+        DisplayMode choice = ChooseResolution(c.mNativeWidth, c.mNativeHeight, c.mWishWidth, c.mWishHeight,
                                                   c.mModes.data(), c.mModes.size(), found);
         EXPECT_EQ(found, c.mFound);
         EXPECT_TRUE(choice == c.mChoice) << choice.mWidth << "x" << choice.mHeight;
@@ -57,8 +52,8 @@ TEST(DisplayModeChoiceTest, BoundsAndSizes)
     EXPECT_EQ(MinimumModeSizeFor(SizeSquared(1024, 600)), 0);
     EXPECT_EQ(MinimumModeSizeFor(SizeSquared(1024, 720)), kMinimumModeSizeSquared);
     // A mode exactly at the bound qualifies.
-    const DisplayModeSize modes[] = {{1024, 720}};
-    DisplayModeSize choice;
+    const DisplayMode modes[] = {{1024, 720}};
+    DisplayMode choice;
     EXPECT_TRUE(FindClosestMode(modes, 1, SizeSquared(1920, 1080), SizeSquared(1920, 1080), kMinimumModeSizeSquared,
                                 UINT64_MAX, choice));
 }
