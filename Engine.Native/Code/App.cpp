@@ -1,12 +1,282 @@
 #include "App.h"
 
+#include "Audio/AudioManager.h"
+#include "CodeVersion.h"
+#include "DataStructures/GameDataManager.h"
+#include "Debug/Assert.h"
+#include "Debug/ConfigOptionRegistry.h"
+#include "Debug/ConfigOptions.h"
+#include "Debug/ConfigOptionsApply.h"
+#include "Debug/Debug.h"
+#include "Debug/DebugKeys.h"
+#include "Debug/DebugPrint.h"
+#include "Debug/PerfDash.h"
+#include "Debug/Profiler.h"
+#include "ECS/EntityManager.h"
+#include "GUI/Fonts.h"
+#include "GUI/Input/Controls.h"
+#include "GUI/Input/CursorManager.h"
+#include "GUI/ScreenManager/ScreenManager.h"
+#include "GUI/ScreenManager/Screens/LaunchScreen.h"
+#include "Helpers/Bink.h"
+#include "Helpers/GameAssetManager.h"
+#include "Helpers/HashGuid.h"
+#include "Helpers/Localization/Language.h"
+#include "Helpers/RandomNumberGenerator.h"
+#include "Helpers/Resolution.h"
+#include "Linux/Code/WindowsService.h"
+#include "Platform/Os/Clock.h"
+#include "Platform/Os/Log.h"
+#include "Platform/Os/Memory.h"
+#include "Platform/Os/Thread.h"
+#include "Platform/PlatformService.h"
+#include "Players/PlayerManager.h"
+#include "Players/ProfileManager.h"
+#include "Players/ProgressManager.h"
+#include "Rendering/BloomComponent.h"
+#include "Rendering/BlurComponent.h"
+#include "Rendering/DrawManager.h"
+#include "Rendering/MaterialManager.h"
+#include "Rendering/RenderCommands.h"
+#include "Rendering/ShadowMapComponent.h"
+#include "Rendering/TextureHandleManager.h"
+#include "Script/ScriptManager.h"
+#include "Things/Animations/AnimationManager.h"
+#include "World/Camera.h"
+#include "World/World.h"
+
+#include <ctime>
+
 namespace vel
 {
+namespace
+{
+App* sApp = nullptr;
+
+constexpr const char* kDebugFontName = "MonospaceTypewriterBold";
+constexpr int32_t kDebugFontSize = 14;
+constexpr uint32_t kPerfDashHistory = 128;
+constexpr KeyCode kKeyK = KeyboardButtonId::KeyA + ('K' - 'A');
+}  // namespace
+
+bool IsPlatformStartBlocked()
+{
+    return false;
+}
 
 App* App::Instance()
 {
-    static App sApp;
-    return &sApp;
+    if (sApp == nullptr)
+    {
+        if (GameAssetManager::sPackagePath == GameAssetManager::kPackagePathUnset)
+        {
+            VEL_LOG(kLogError, "App created before PACKAGE_PATH set");
+            VEL_ASSERT_MSG(GameAssetManager::sPackagePath != GameAssetManager::kPackagePathUnset,
+                           "App created before PACKAGE_PATH set");
+        }
+        VEL_NEW(App);
+    }
+    return sApp;
+}
+
+bool App::Exists()
+{
+    return sApp != nullptr;
+}
+
+App::App()
+{
+    if (sApp == nullptr)
+        sApp = this;
+    mBugReportScreenshotIsReady.Init(false, "mBugReportScreenshotIsReady");
+    VEL_LOG(kLogInfo, "Starting app: %s %s", "Dev", GetCodeVersionString());
+    int32_t seed = ConfigOptions::DebugRNGSeed != 0 ? ConfigOptions::DebugRNGSeed : static_cast<int32_t>(time(nullptr));
+    RandomNumberGenerator::Create(seed);
+    mShouldCaptureNextFrameMutex.Init(Mutex::kDefaultSpinCount, "mShouldCaptureNextFrameMutex");
+    mScreenManager = VEL_NEW(ScreenManager, this, nullptr);
+    HashGuid::InitInternTable();
+}
+
+void App::OnStart()
+{
+    int32_t width = ConfigOptions::X;
+    int32_t height = ConfigOptions::Y;
+    Resolution::sDesignWidth = static_cast<int32_t>(kAppDesignWidth);
+    Resolution::sDesignHeight = static_cast<int32_t>(kAppDesignHeight);
+    Resolution::Resize(width, height);
+    VEL_LOG(kLogInfo, "Initializing graphics device: %dx%d", width, height);
+    mFixedStep = !ConfigOptions::NoFixedStep;
+    mPendingWidth = width;
+    mPendingHeight = height;
+    VEL_LOG(kLogInfo, "Setting fullscreen: %s", ConfigOptions::FullScreen ? "true" : "false");
+    mFullscreen = ConfigOptions::FullScreen;
+
+    {
+        ProfileZone zone;
+        ProfileZone::Begin(zone, "AssetManager Initialize", __FILE__, __LINE__);
+        mAssetManager = VEL_NEW(GameAssetManager);
+        GameAssetManager::Initialize(mAssetManager, GameAssetManager::sPackagePath);
+        if (GameAssetManager::sInstance != nullptr)
+            VEL_ASSERT_FAIL_MSG("asset manager already initialized");
+        GameAssetManager::sInstance = mAssetManager;
+    }
+
+    EntityManager::InitializeSystems();
+
+    {
+        ProfileZone zone;
+        ProfileZone::Begin(zone, "Create components", __FILE__, __LINE__);
+        VEL_LOG(kLogInfo, "Create components");
+        mScreenManager->SetAssetManager(mAssetManager);
+        DebugAction colorGradingScreenshot("ColorGrading screenshot");
+        colorGradingScreenshot.mCallback = [] {
+            ColorGradingComponent::sColorGradingScreenshot = !ColorGradingComponent::sColorGradingScreenshot;
+            DebugPrintf(static_cast<uint32_t>(DebugDisplayCategory::Default), "ConfigOptions::ColorGradingScreenshot = %d",
+                        ColorGradingComponent::sColorGradingScreenshot ? 1 : 0);
+        };
+        Debug::RegisterDebugAction(DebugKeyModifier::Control, kKeyK, std::move(colorGradingScreenshot),
+                                   Debug::sKeyActions);
+        mBlurComponent = VEL_NEW(BlurComponent, &mRenderTargetManager);
+        mBloomComponent = VEL_NEW(BloomComponent, &mRenderTargetManager);
+        mShadowMapComponent = VEL_NEW(ShadowMapComponent);
+        mShadowMapComponent->mSizes[0] = ShadowMapComponent::kDefaultSizes[0];
+        mShadowMapComponent->mSizes[1] = ShadowMapComponent::kDefaultSizes[1];
+        VEL_LOG(kLogInfo, "Full screen bloom");
+        VEL_LOG(kLogInfo, "Frame rate counter");
+    }
+
+    VEL_LOG(kLogInfo, "Done with constructor");
+    uint32_t seed = Clock::GetTimeMs();
+    VEL_LOG(kLogInfo, "Setting RandomSeed: %d", static_cast<int32_t>(seed));
+    RandomNumberGenerator::SeedThread(seed);
+    mStarted = true;
+}
+
+void App::Initialize()
+{
+    VEL_LOG(kLogInfo, "App Initialize");
+    NotifyPlatformEvent(0, 0);
+    {
+        ProfileZone zone;
+        ProfileZone::Begin(zone, "App.Initialize", __FILE__, __LINE__);
+        DrawManager::Init(Resolution::sFullViewport, Rectangle(), 0);
+        mScreenManager->LoadLaunchContent();
+        mBlurComponent->Init();
+        mColorGradingComponent.Init();
+        mShadowMapComponent->Init();
+        mBloomComponent->Init();
+        PerfDash::Init(kPerfDashHistory);
+        InitFonts();
+        AnimationManager::Init();
+    }
+    {
+        ProfileZone zone;
+        ProfileZone::Begin(zone, "Config Options Init", __FILE__, __LINE__);
+        ConfigOptions::Apply();
+        Controls::Initialize();
+        Controls::LoadControlsFile(ProfileManager::sCurrentProfileName, false);
+    }
+    uint32_t scriptReset = 0;
+    {
+        ProfileZone zone;
+        ProfileZone::Begin(zone, "ScriptManager Init", __FILE__, __LINE__);
+        World::Init();
+        scriptReset = LoadTaskScheduler.Submit([] { ScriptManager::Reset(); });
+    }
+    {
+        ProfileZone zone;
+        ProfileZone::Begin(zone, "ReadInitGameData", __FILE__, __LINE__);
+        GameDataManager::ReadLaunchData();
+    }
+    PlayerManager& players = PlayerManager::Instance();
+    players.AssignController(players.AddPlayer(0), 0);
+    {
+        ProfileZone zone;
+        ProfileZone::Begin(zone, "Init Render Targets", __FILE__, __LINE__);
+    }
+    LoadTaskScheduler.Wait(scriptReset, WorkerManager::kNoTimeout);
+    {
+        ProfileZone zone;
+        ProfileZone::Begin(zone, "Create splash screen", __FILE__, __LINE__);
+        mScreenManager->PushScreen(LaunchScreen::Create(*mScreenManager));
+    }
+    mInitialized = true;
+}
+
+App::~App()
+{
+    VEL_LOG(kLogInfo, "Shutting down");
+    // The render thread may still be replaying frames that refer to what is released below.
+    for (float budget = kShutdownWaitMs; budget >= 0.0f && !RenderCommands::HasNoPendingFrames(); budget -= 1.0f)
+        Thread::Sleep(1);
+
+    if (!ProfileManager::sCurrentProfileName.empty())
+        ProfileManager::SaveProfileLocal(ProfileManager::sCurrentProfileName, false, false);
+    VEL_DELETE(mScreenManager);
+    mScreenManager = nullptr;
+    AudioManager::CleanUp();
+    World::Exit();
+    GameDataManager::Release();
+    ScriptManager::Shutdown();
+    EntityManager::CleanUpAll();
+    Controls::CleanUp();
+    CursorManager::CleanUp();
+    Fonts::CleanUp();
+    ConfigOptions::CleanUp();
+    PerfDash::CleanUp();
+    Language::Shutdown();
+    MaterialManager::CleanUp();
+    Camera::Instance().CleanUp();
+    VEL_DELETE(mBlurComponent);
+    VEL_DELETE(mBloomComponent);
+    VEL_DELETE(mShadowMapComponent);
+    if (GameAssetManager::sInstance == mAssetManager)
+        GameAssetManager::sInstance = nullptr;
+    VEL_DELETE(mAssetManager);
+    mBlurComponent = nullptr;
+    mBloomComponent = nullptr;
+    mShadowMapComponent = nullptr;
+    mAssetManager = nullptr;
+    mRenderTargetManager.ReleaseAll();
+    Bink::Movie::CleanUp();
+    DrawManager::Exit();
+    Debug::Shutdown();
+    PlayerManager::Instance().ShutDown();
+    Resolution::ClearDisplayModes();
+    ProgressManager::CleanUp();
+    PlatformService::CleanUp();
+    ProfileManager::CleanUp();
+    TextureHandleManager::CleanUp();
+    HashGuid::ShutdownInternTable();
+    mShouldCaptureNextFrameMutex.Destroy();
+    // Later calls of Instance must not reach the freed object.
+    if (sApp == this)
+        sApp = nullptr;
+}
+
+const std::string& App::GetVersionString()
+{
+    static const std::string sVersion = [] {
+        const std::string& label = ConfigOptions::BuildLabel;
+        return label + (label.empty() ? "" : "_") + "Code" + GetCodeVersionString() + "_Data" +
+               GameDataManager::GetDataPackageVersion() + "_Audio" + AudioManager::GetAudioVersion();
+    }();
+    return sVersion;
+}
+
+void App::ResetPostEffects()
+{
+    if (mBloomComponent)
+        mBloomComponent->Reset();
+    mLightSystem.Reset();
+    if (mBlurComponent)
+        mBlurComponent->Reset();
+    mColorGradingComponent.Reset();
+}
+
+void App::InitFonts()
+{
+    mDebugFont = Fonts::GetFontHandle(kDebugFontName, kDebugFontSize);
 }
 
 }  // namespace vel

@@ -1,22 +1,159 @@
 #pragma once
-// The application object. Present so far: the time scale that multiplies each frame's elapsed
-// time before the fixed-step accumulator (1.0 at normal speed), which the debug input pass and the
-// developer time-scale functions write, and the save indicator's restart. Start-up, the main loop,
-// drawing and shut-down come with the application shell. Main thread only.
+// The application object: the one object that owns what lives as long as the game runs and is not
+// a singleton of its own (the screen manager, the asset manager, the post-effect components, the
+// light system, the render targets, the per-frame scratch allocator, the screenshot request), brings
+// the engine up in two stages (OnStart, then Initialize), runs each frame (UpdateAndDraw: fixed
+// simulation steps, then one recorded frame for the render thread) and tears everything down in a
+// fixed order when destroyed.
+//
+// The platform application (CalyxMainApp) creates it with Instance once the renderer is loaded,
+// calls OnStart, starts the render thread (RenderThread.h), calls Initialize, then UpdateAndDraw
+// each frame, and destroys it after the render thread has stopped.
+//
+// Everything runs on the main thread except the render thread's use of the running flag, Quit, the
+// screenshot request (under mShouldCaptureNextFrameMutex) and mScreenshotFlash.
+#include "Helpers/BumpAllocator.h"
+#include "Helpers/PolledEvent.h"
+#include "Helpers/Rectangle.h"
+#include "Platform/Os/Mutex.h"
+#include "Rendering/ColorGradingComponent.h"
+#include "Rendering/RenderTargetManager.h"
+#include "Things/Systems/LightSystem.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
 
 namespace vel
 {
 
+class BlurComponent;
+class BloomComponent;
+class GameAssetManager;
+class ScreenManager;
+class ShadowMapComponent;
+class WorkerManager;
+
+// The code version and the product name, valid from static initialisation on.
+constexpr const char* kAppName = "Orvane II";
+constexpr uint32_t kAppDesignWidth = 1920;
+constexpr uint32_t kAppDesignHeight = 1080;
+
+// What the render thread should capture after its next frame.
+struct ScreenshotRequest
+{
+    bool mNotify = false;
+    uint32_t mMode = 1;
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    std::string mPath;
+};
+
+// False on this platform: nothing here ever blocks the start.
+bool IsPlatformStartBlocked();
+
 class App
 {
 public:
-    // The singleton, created on the first call.
-    static App* Instance();
+    static constexpr uint32_t kFrameAllocatorSize = 10240;
+    static constexpr float kDefaultStepMs = 1000.0f / 60.0f;
+    // The shader effect of every GUI batch (an index of the renderer's effect table).
+    static constexpr uint32_t kGuiEffect = 14;
+    static constexpr uint32_t kSleepBeforeInitializeMs = 16;
+    static constexpr uint32_t kClearColor = 0xFF000000;
+    static constexpr uint32_t kFlashColor = 0xFF00FFFF;
+    // The longest the destructor waits for the render thread to replay its frames.
+    static constexpr float kShutdownWaitMs = 83.333336f;
 
+    // The singleton, created on the first call. Main thread; the first call before any other
+    // thread uses it. Creating it before the start-up chose the package folder is reported.
+    static App* Instance();
+    // True while an App exists (Instance creates none).
+    static bool Exists();
+
+    App();
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    void OnStart();
+    void Initialize();
+    void Quit() { mRunning.store(false); }
+    bool IsRunning() const { return mRunning.load(); }
+
+    // One frame: simulation steps, then one recorded frame.
+    void UpdateAndDraw(float elapsed);
+    void Update(float dt);
+    void Draw(float dt);
+    void UpdateMouseCursor();
+
+    // Blocks the main thread until `handle` of `scheduler` has finished, keeping audio running
+    // meanwhile.
+    static void WaitForJob(uint32_t handle, WorkerManager& scheduler);
+    // The calling thread's scratch allocator (200 KiB), made on the thread's first call.
+    static ThreadBumpAllocator& GetThreadBumpAllocator();
+    // (0, 0, viewport width, viewport height) of the draw manager's current viewport.
+    Rectangle GetScreenRect() const;
+
+    // The build text of reports, made once: the option BuildLabel and "_" when it is set, then
+    // "Code", the code version, "_Data", the data version, "_Audio" and the audio version.
+    static const std::string& GetVersionString();
+
+    void ResetPostEffects();
+    void InitFonts();
     // Shows the in-game save indicator again at full opacity; there is no indicator yet.
     void ResetCloudSaveSpinner() {}
 
+    // The gameplay layer, once the game data has loaded (AppGameplay.cpp).
+    void CreateGameplayScreen();
+    void ClearGameplayPools();
+
+    ScreenManager* GetScreenManager() const { return mScreenManager; }
+    GameAssetManager* GetAssetManager() const { return mAssetManager; }
+    // Simulation steps and recorded frames since the App was made.
+    uint32_t GetUpdateCount() const { return mUpdateCount; }
+    uint32_t GetDrawCount() const { return mDrawCount; }
+
+    std::string mLastScreenshotPath;
+    bool mHasFocus = false;
+    bool mFullscreen = false;
+    bool mFixedStep = true;
+    bool mScreenshotRequested = false;
+    Mutex mShouldCaptureNextFrameMutex;
+    std::atomic<bool> mScreenshotFlash{false};
+    bool mGuiAnimationFlag = false;
+    bool mStarted = false;
+    bool mHadFocus = false;
+    bool mSkipDraw = false;
+    bool mIsLastStep = false;
+    bool mDisplayChangePending = false;
+    bool mResolutionChangePending = false;
+    bool mInitialized = false;
+    bool mWaitForRenderThread = false;
+    int32_t mDrawFrameCounter = 0;
+    int32_t mPendingWidth = 0;
+    int32_t mPendingHeight = 0;
+    int32_t mDrawInterval = 0;
+    float mAccumulator = 0.0f;
     float mTimeScale = 1.0f;
+    float mStepMs = kDefaultStepMs;
+    BumpAllocator mFrameAllocator{kFrameAllocatorSize};
+    BlurComponent* mBlurComponent = nullptr;
+    ShadowMapComponent* mShadowMapComponent = nullptr;
+    BloomComponent* mBloomComponent = nullptr;
+    ColorGradingComponent mColorGradingComponent;
+    LightSystem mLightSystem;
+    ScreenshotRequest mNextScreenshotInfo;
+    RenderTargetManager mRenderTargetManager;
+    ScreenManager* mScreenManager = nullptr;
+    GameAssetManager* mAssetManager = nullptr;
+    uint32_t mDebugFont = 0;
+    PolledEvent mBugReportScreenshotIsReady;
+
+private:
+    uint32_t mUpdateCount = 0;
+    uint32_t mDrawCount = 0;
+    std::atomic<bool> mRunning{true};
 };
 
 }  // namespace vel

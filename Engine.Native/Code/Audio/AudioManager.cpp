@@ -15,6 +15,20 @@ void AudioManager::ApplyVolumes()
     ReportLeastFormCall(sCallRecorder, "The audio system", "ApplyVolumes");
 }
 
+void AudioManager::StaticUpdate(float dt)
+{
+}
+
+void AudioManager::OnFocusChanged(bool hasFocus)
+{
+    ReportLeastFormCall(sCallRecorder, "The audio system", hasFocus ? "OnFocusChanged 1" : "OnFocusChanged 0");
+}
+
+void AudioManager::CleanUp()
+{
+    ReportLeastFormCall(sCallRecorder, "The audio system", "CleanUp");
+}
+
 void AudioManager::ReloadAudioData()
 {
     ReportLeastFormCall(sCallRecorder, "The audio system", "ReloadAudioData");

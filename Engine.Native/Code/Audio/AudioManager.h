@@ -2,8 +2,9 @@
 // AudioManager: the game's audio, a static class.
 //
 // Least form: the audio system is not built yet. With no audio system running, no event is
-// known; the restart and reload calls do nothing but report through sCallRecorder (see
-// Debug/LeastForm.h) under their own names.
+// known and the audio version is empty; the restart, reload, focus and clean-up calls do nothing
+// but report through sCallRecorder (see Debug/LeastForm.h) under their own names, and the
+// per-update turn has nothing to do and stays silent.
 #include "Debug/LeastForm.h"
 
 namespace vel
@@ -27,6 +28,14 @@ public:
     static void ReloadAudioData();
     // Sets every audio category's bus volume from its option.
     static void ApplyVolumes();
+    // The per-update turn of the audio system (callbacks, voices).
+    static void StaticUpdate(float dt);
+    // The window gained or lost the input focus ("OnFocusChanged <0 or 1>").
+    static void OnFocusChanged(bool hasFocus);
+    // Shuts the audio system down and releases its channel pools ("CleanUp").
+    static void CleanUp();
+    // The audio package's version text; empty until the audio system reads it.
+    static const char* GetAudioVersion() { return ""; }
 
     static LeastFormCallRecorder sCallRecorder;
 };

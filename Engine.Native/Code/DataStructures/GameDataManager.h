@@ -125,6 +125,9 @@ public:
     static void ReadMiscSmallData();
     static void ReadAnimationData();
     static void ReadTextData();
+    // The launch screen's data ("LaunchAnimations.sjson"), read on the main thread during the
+    // application's start.
+    static void ReadLaunchData();
     // Marks the data caches permanent once per full load: a second call without clearing
     // sHaveMarkedCaches first is reported (and runs all the same); sets the flag.
     static void MarkCachesPermanent();

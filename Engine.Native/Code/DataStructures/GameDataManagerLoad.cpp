@@ -54,6 +54,11 @@ void GameDataManager::ReadTextData()
     ReportStep("ReadTextData");
 }
 
+void GameDataManager::ReadLaunchData()
+{
+    ReportStep("ReadLaunchData");
+}
+
 void GameDataManager::MarkCachesPermanent()
 {
     VEL_ASSERT(!sHaveMarkedCaches);

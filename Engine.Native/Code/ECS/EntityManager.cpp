@@ -8,12 +8,41 @@ namespace vel
 
 LeastFormCallRecorder EntityManager::sCallRecorder;
 
-EntityManager& EntityManager::ForEntity(Entity entity)
+void SystemsManager::PostUpdate()
+{
+}
+
+void SystemsManager::PostDraw()
+{
+}
+
+EntityManager& EntityManager::GetManager(ManagerId id)
 {
     static EntityManager sManagers[] = {EntityManager(ManagerId::World), EntityManager(ManagerId::Gui),
                                         EntityManager(ManagerId::Launch)};
-    const uint32_t index = entity.mManager < static_cast<uint32_t>(ManagerId::Count) ? entity.mManager : 0;
+    const uint32_t index = static_cast<uint32_t>(id) < static_cast<uint32_t>(ManagerId::Count)
+                               ? static_cast<uint32_t>(id)
+                               : 0;
     return sManagers[index];
+}
+
+EntityManager& EntityManager::ForEntity(Entity entity)
+{
+    return GetManager(static_cast<ManagerId>(entity.mManager));
+}
+
+void EntityManager::InitializeSystems()
+{
+    ReportLeastFormCall(sCallRecorder, "The entity runtime", "InitializeSystems");
+}
+
+void EntityManager::Update(EntityManager& manager, float dt)
+{
+}
+
+void EntityManager::CleanUpAll()
+{
+    ReportLeastFormCall(sCallRecorder, "The entity runtime", "CleanUpAll");
 }
 
 void EntityManager::AddComponent(Entity entity, ComponentType type, const void* value)

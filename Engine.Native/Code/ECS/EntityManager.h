@@ -3,7 +3,8 @@
 // managers, one per ManagerId.
 //
 // Least form: no entity exists yet, so nothing is stored; every call is reported through
-// sCallRecorder (see Debug/LeastForm.h).
+// sCallRecorder (see Debug/LeastForm.h), except the per-step and per-frame maintenance (Update and
+// the systems manager's PostUpdate and PostDraw), which has nothing to do and stays silent.
 #include "Debug/LeastForm.h"
 #include "ECS/ComponentManager.h"
 #include "ECS/Entity.h"
@@ -11,11 +12,33 @@
 namespace vel
 {
 
+// Each entity manager's systems: the entity systems that run over its chunks, and the playback of
+// its entity command buffer.
+class SystemsManager
+{
+public:
+    // After the update: the caching tasks and the playback of the entity command buffer.
+    void PostUpdate();
+    // After drawing: the playback of the entity command buffer.
+    void PostDraw();
+};
+
 class EntityManager
 {
 public:
     // The manager named by the entity's manager bits (an invalid number gives the World manager).
     static EntityManager& ForEntity(Entity entity);
+    static EntityManager& GetManager(ManagerId id);
+
+    // Initialises the systems manager of each entity manager ("InitializeSystems").
+    static void InitializeSystems();
+    // The per-step chunk maintenance of one manager.
+    static void Update(EntityManager& manager, float dt);
+    // For each manager: clears its command buffer, cleans up its systems and releases its storage
+    // ("CleanUpAll").
+    static void CleanUpAll();
+
+    SystemsManager& GetSystemsManager() { return mSystemsManager; }
 
     // Adds the component to the entity and writes its value (TypeSize bytes at `value`).
     void AddComponent(Entity entity, ComponentType type, const void* value);
@@ -30,6 +53,7 @@ private:
     explicit EntityManager(ManagerId id) : mId(id) {}
 
     ManagerId mId;
+    SystemsManager mSystemsManager;
 };
 
 }  // namespace vel

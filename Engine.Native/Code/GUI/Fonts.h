@@ -1,10 +1,13 @@
 #pragma once
 // Fonts: the game's font set, loaded for the current language.
 //
-// Least form: fonts are not built yet; the calls report through sCallRecorder (see
-// Debug/LeastForm.h): "ReloadForLanguage <language code>".
+// Least form: fonts are not built yet; no font is ever loaded, so a font handle is 0, and the
+// calls report through sCallRecorder (see Debug/LeastForm.h): "LoadForLanguage <language code>",
+// "ReloadForLanguage <language code>" or "CleanUp".
 #include "Debug/LeastForm.h"
 #include "Helpers/HashGuid.h"
+
+#include <cstdint>
 
 namespace vel
 {
@@ -15,6 +18,12 @@ public:
     // Waits until the render thread has drawn every recorded frame, then loads the fonts of that
     // language.
     static void ReloadForLanguage(HashGuid language);
+    // Loads the fonts of that language unless they are loaded.
+    static void LoadForLanguage(HashGuid language);
+    // The handle of the font `name` at `size`; 0 while no font is loaded.
+    static uint32_t GetFontHandle(const char* name, int32_t size);
+    // Releases the loaded fonts.
+    static void CleanUp();
 
     static LeastFormCallRecorder sCallRecorder;
 };

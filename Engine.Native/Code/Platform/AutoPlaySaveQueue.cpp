@@ -4,5 +4,6 @@ namespace vel
 {
 
 std::string sAutoPlaySaveQueueFolder;
+std::deque<std::string> sAutoPlaySaveQueue;
 
 }  // namespace vel

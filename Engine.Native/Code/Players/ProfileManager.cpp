@@ -190,7 +190,8 @@ uint8_t ProfileManager::SaveProfile(const std::string& name, bool showSaveSpinne
         VEL_LOG(kLogError, "Can't save!");
         return kSaveResultNone;
     }
-    if (showSaveSpinner)
+    // The spinner belongs to the App; a save before the App exists shows none.
+    if (showSaveSpinner && App::Exists())
         App::Instance()->ResetCloudSaveSpinner();
     if (device == nullptr)
         return kSaveResultNone;

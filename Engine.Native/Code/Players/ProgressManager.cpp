@@ -1,8 +1,15 @@
 #include "Players/ProgressManager.h"
 
+#include "Debug/LeastForm.h"
+
 namespace vel
 {
 
 uint8_t ProgressManager::sDebugToolsUsed = 0;
+
+void ProgressManager::CleanUp()
+{
+    ReportLeastFormCall(LeastFormCallRecorder(), "The save system", "ProgressManager CleanUp");
+}
 
 }  // namespace vel

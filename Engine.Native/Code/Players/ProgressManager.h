@@ -11,6 +11,9 @@ class ProgressManager
 public:
     // 1 once developer tools were used in this play-through. Written on the main thread.
     static uint8_t sDebugToolsUsed;
+
+    // Frees the progress buffers; none are held until saving exists.
+    static void CleanUp();
 };
 
 }  // namespace vel

@@ -1,5 +1,8 @@
 #include "Rendering/DrawManager.h"
 
+#include "Rendering/ForgeRenderer.h"
+#include "Rendering/RenderCommands.h"
+
 #include <utility>
 
 namespace vel
@@ -17,7 +20,86 @@ void Record(const DrawRequest& request)
         DrawManager::sRecorder(request);
 }
 
+bool sInitialized = false;
+Rectangle sFullViewport;
+Rectangle sSecondViewport;
+Rectangle sViewport;
+
 }  // namespace
+
+void DrawManager::Init(const Rectangle& fullViewport, const Rectangle& secondViewport, int32_t unused)
+{
+    if (sInitialized)
+        return;
+    sFullViewport = fullViewport;
+    sSecondViewport = secondViewport;
+    sViewport = fullViewport;
+    sInitialized = true;
+}
+
+void DrawManager::Exit()
+{
+    ForgeRenderer::Unload(false);
+    ForgeRenderer::Exit();
+    sInitialized = false;
+}
+
+bool DrawManager::IsInitialized()
+{
+    return sInitialized;
+}
+
+void DrawManager::MarkZPass(bool begin)
+{
+}
+
+void DrawManager::SetRenderTarget(RenderTarget2D* colorTarget, RenderTarget2D* depthTarget, uint32_t flags)
+{
+    if (colorTarget == nullptr)
+        sViewport = sFullViewport;
+}
+
+void DrawManager::Clear(Color color, bool clearColor, bool clearDepth, bool clearStencil)
+{
+    RenderCommands::AddClear(color, clearColor, clearDepth, clearStencil);
+}
+
+void DrawManager::SetViewport(const Rectangle& viewport)
+{
+    sViewport = viewport;
+}
+
+Rectangle DrawManager::GetViewport()
+{
+    return sViewport;
+}
+
+void DrawManager::SetCameraPosition(Vector2 position, float zoom)
+{
+}
+
+void DrawManager::EndFrameRecording()
+{
+}
+
+void DrawManager::Finish()
+{
+    if (!ForgeRenderer::CmdRecord_BeginFrame())
+    {
+        RenderCommands::DiscardReadSlot();
+        return;
+    }
+    RenderCommands::Run();
+    ForgeRenderer::CmdRecord_EndFrame();
+}
+
+void DrawManager::ExecuteClear(const RenderCommandClear& clear)
+{
+    constexpr float kChannel = 1.0f / 255.0f;
+    ForgeRenderer::CmdRecord_Clear(clear.mColor.Red() * kChannel, clear.mColor.Green() * kChannel,
+                                   clear.mColor.Blue() * kChannel, clear.mColor.Alpha() * kChannel, clear.mClearColor,
+                                   clear.mClearDepth, clear.mClearSecond);
+}
 
 void DrawManager::DrawLine(Vector2 start, Vector2 end, float thickness, Color colour, bool noParallax,
                            float parallax, float verticalOffset)

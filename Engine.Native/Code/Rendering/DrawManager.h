@@ -1,9 +1,15 @@
 #pragma once
-// DrawManager: the engine's drawing interface, a static class used on the main thread. It records
-// what it is given into the frame being recorded; the render thread draws it later.
+// DrawManager: the engine's drawing interface, a static class. The main thread records each
+// frame's drawing through it into the frame ring (RenderCommands.h); the render thread executes
+// the recorded frame (Finish).
 //
-// Least form: the renderer is not built yet. Every request is handed to sRecorder as a
-// DrawRequest, which is all that happens to it; nothing is drawn.
+// Least form: scene drawing is not built yet. A recorded frame carries its clears, and Finish
+// begins the renderer's frame, replays them and presents. The drawing requests (lines,
+// rectangles, debug text) are handed to sRecorder as a DrawRequest, which is all that happens to
+// them; the other records of a frame (the depth pre-pass marks, render targets, the camera) are
+// accepted and not recorded yet.
+//
+// Recording and Init/Exit: main thread. Finish and the executors: render thread.
 #include "Helpers/Color.h"
 #include "Helpers/Rectangle.h"
 #include "Helpers/Vector2.h"
@@ -14,6 +20,9 @@
 
 namespace vel
 {
+
+class RenderTarget2D;
+struct RenderCommandClear;
 
 struct DrawRequest
 {
@@ -52,6 +61,28 @@ public:
 
     // Asks for the shader effects to be loaded again, which the draw manager does at its next frame.
     static void RequestEffectReload() { sEffectReloadRequested = true; }
+
+    // Once per process: keeps the full viewport and the second rectangle; later calls do nothing.
+    static void Init(const Rectangle& fullViewport, const Rectangle& secondViewport, int32_t unused);
+    // Unloads and exits the renderer (after the render thread has ended).
+    static void Exit();
+    static bool IsInitialized();
+
+    // Recording (main thread).
+    static void MarkZPass(bool begin);
+    // Null colour target: the default target. The viewport becomes the target's size.
+    static void SetRenderTarget(RenderTarget2D* colorTarget, RenderTarget2D* depthTarget, uint32_t flags);
+    static void Clear(Color color, bool clearColor, bool clearDepth, bool clearStencil);
+    static void SetViewport(const Rectangle& viewport);
+    static Rectangle GetViewport();
+    static void SetCameraPosition(Vector2 position, float zoom);
+    // Ends the frame's recording: per-frame budgets start again and queued disposals join the frame.
+    static void EndFrameRecording();
+
+    // Execution (render thread): one recorded frame into the renderer's next image. Without a loaded
+    // renderer the frame is dropped.
+    static void Finish();
+    static void ExecuteClear(const RenderCommandClear& clear);
 
     static std::function<void(const DrawRequest&)> sRecorder;
     // Set by RequestEffectReload; cleared once the effects have been loaded again.

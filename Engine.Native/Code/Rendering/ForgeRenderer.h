@@ -11,6 +11,9 @@
 #include "Rendering/SurfaceFormat.h"
 
 #include <cstdint>
+#include <string>
+
+struct SDL_Window;
 
 namespace vel
 {
@@ -43,6 +46,48 @@ public:
     static void RemoveTexture(ForgeTexture* texture, bool immediate);
     // Bytes of pixel data held by the textures that exist.
     static uint64_t GetTextureMemoryUsed();
+
+    // The device and its frames (ForgeRendererDevice.cpp). The device is an OpenGL 4.5 core
+    // context on the game window with a swap chain of three images. One thread at a time holds the
+    // context, under the render lock: the main thread while it initialises, loads, resizes,
+    // unloads or exits the renderer, the render thread from CmdRecord_BeginFrame to
+    // CmdRecord_EndFrame. Between those calls the context is current on no thread.
+    //
+    // Creates the device; false (after an error box) when the window gets no 4.5 core context.
+    // The GL driver of the window's display draws: an adapter named by GraphicsAdapter cannot be
+    // chosen, and a failure with one set reverts the option to "AUTO".
+    static bool InitForgeRenederer(const char* appName, SDL_Window* window);
+    // Creates the swap chain for the render size `width` x `height`; its images take `swapWidth`
+    // x `swapHeight` (0 takes the render size). A loaded renderer is unloaded first; with
+    // `keepSwapChain` the swap chain stays. False, logged, when there is no device or no image.
+    static bool Load(uint32_t width, uint32_t height, bool vsync, SDL_Window* window, uint32_t swapWidth,
+                     uint32_t swapHeight, bool keepSwapChain);
+    // The window-resize path: the swap chain's images are made again at the new size.
+    static void Resize(uint32_t width, uint32_t height, bool vsync, SDL_Window* window, uint32_t swapWidth,
+                       uint32_t swapHeight);
+    static void Unload(bool keepSwapChain);
+    // Releases the device; "ForgeRenderer exit called twice." and nothing else when it is gone or
+    // still loaded.
+    static void Exit();
+    static bool IsLoaded();
+
+    // Render thread: takes the context and begins a frame in the next swap-chain image.
+    static bool CmdRecord_BeginFrame();
+    // Clears the frame's image (colour in 0..1); depth and the second target do not exist yet.
+    static void CmdRecord_Clear(float red, float green, float blue, float alpha, bool clearColor, bool clearDepth,
+                                bool clearSecond);
+    // Presents the frame and gives the context up.
+    static void CmdRecord_EndFrame();
+    // Frames presented since the swap chain was made.
+    static uint64_t GetPresentCount();
+
+    // The size that the last Load or Resize gave the swap chain.
+    static void GetBackBufferSize(uint32_t& width, uint32_t& height);
+    // "%s (vendor id: %s   model id: %s   rev: %s)" of the adapter, or "uninitialized".
+    static void GetGpuDescription(std::string& description);
+    // The main thread's frame index, advanced once per frame modulo 3.
+    static void AdvanceFrameIndex();
+    static uint32_t GetFrameIndex();
 };
 
 }  // namespace vel

@@ -1,6 +1,7 @@
 #include "Rendering/RenderCommands.h"
 
 #include "Debug/Assert.h"
+#include "Rendering/DrawManager.h"
 #include "Platform/Os/ConditionVariable.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Mutex.h"
@@ -163,6 +164,23 @@ RenderCommandClear* RenderCommands::AddClear(Color color, bool clearColor, bool 
 
 void RenderCommands::AddImGui()
 {
+}
+
+void RenderCommands::Run()
+{
+    ClearList& list = sClears[GetReadSlot()];
+    for (uint32_t i = 0; i < list.mCount; ++i)
+    {
+        RenderCommandClear& clear = list.mItems[i];
+        if (!clear.mDone)
+            DrawManager::ExecuteClear(clear);
+    }
+    list.mCount = 0;
+}
+
+void RenderCommands::DiscardReadSlot()
+{
+    sClears[GetReadSlot()].mCount = 0;
 }
 
 uint32_t RenderCommands::GetReadClearCount()

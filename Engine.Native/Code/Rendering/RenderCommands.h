@@ -76,6 +76,8 @@ public:
 
     // Replays the read slot into the renderer's current frame and empties it (render thread).
     static void Run();
+    // Empties the read slot without replaying it: the renderer had no frame to draw into.
+    static void DiscardReadSlot();
     // The clears recorded in the read slot, in order.
     static uint32_t GetReadClearCount();
     static const RenderCommandClear* GetReadClear(uint32_t index);

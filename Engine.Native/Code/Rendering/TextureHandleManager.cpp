@@ -1,5 +1,7 @@
 #include "Rendering/TextureHandleManager.h"
 
+#include "Debug/LeastForm.h"
+
 #include "Platform/Os/Memory.h"
 #include "Rendering/SpriteFont.h"
 
@@ -12,6 +14,11 @@ SpriteFont* TextureHandleManager::AllocateSpriteFont()
     if (font)
         font->mPoolIndex = 0;
     return font;
+}
+
+void TextureHandleManager::CleanUp()
+{
+    ReportLeastFormCall(LeastFormCallRecorder(), "The renderer", "TextureHandleManager CleanUp");
 }
 
 void TextureHandleManager::FreeSpriteFont(SpriteFont* font)

@@ -14,6 +14,9 @@ public:
     static SpriteFont* AllocateSpriteFont();
     // Null is ignored.
     static void FreeSpriteFont(SpriteFont* font);
+    // Releases every texture slot and the manager's locks at shut-down; fonts are freed one by one
+    // as they are given back, so nothing is held here yet.
+    static void CleanUp();
 };
 
 }  // namespace vel

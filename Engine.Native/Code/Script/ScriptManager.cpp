@@ -30,6 +30,16 @@ void ScriptManager::CallFunction(const char* name)
     ReportLeastFormCall(sCallRecorder, kOwner, std::string("CallFunction ") + OrEmpty(name));
 }
 
+void ScriptManager::Reset()
+{
+    ReportLeastFormCall(sCallRecorder, kOwner, "Reset");
+}
+
+void ScriptManager::Shutdown()
+{
+    ReportLeastFormCall(sCallRecorder, kOwner, "Shutdown");
+}
+
 void ScriptManager::CallFunction(const char* name, const char* text)
 {
     ReportLeastFormCall(sCallRecorder, kOwner, std::string("CallFunction ") + OrEmpty(name) + " " + OrEmpty(text));

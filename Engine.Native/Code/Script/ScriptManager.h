@@ -4,8 +4,8 @@
 // Least form: the script host is not built yet. LuaInterface holds no state until something starts
 // one, sLoadedScripts stays as its loaders leave it (no script is ever loaded here),
 // sLoadInProgress is written by the loaders, and the calls below do nothing but report through
-// sCallRecorder (see Debug/LeastForm.h): "HotReloadScript <name>", "CallFunction <global>" or
-// "CallFunction <global> <text>".
+// sCallRecorder (see Debug/LeastForm.h): "HotReloadScript <name>", "CallFunction <global>",
+// "CallFunction <global> <text>", "Reset" or "Shutdown".
 #include "Debug/LeastForm.h"
 #include "Script/LuaInterface.h"
 
@@ -32,6 +32,11 @@ public:
     // Calls the Lua global of that name when it is a function.
     static void CallFunction(const char* name);
     static void CallFunction(const char* name, const char* text);
+    // Clears the script state and starts the Lua state again with the game's scripts ("Reset");
+    // runs as a work item of the loading scheduler during the application's start.
+    static void Reset();
+    // Releases every static of the script host and the Lua state ("Shutdown").
+    static void Shutdown();
 
     static LeastFormCallRecorder sCallRecorder;
 };

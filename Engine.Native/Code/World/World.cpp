@@ -1,6 +1,8 @@
 #include "World/World.h"
 
+#include "App.h"
 #include "Debug/DebugKeys.h"
+#include "Platform/Os/Memory.h"
 
 namespace vel
 {
@@ -25,6 +27,28 @@ World::~World()
 World* World::Instance()
 {
     return sInstance;
+}
+
+void World::Init()
+{
+    if (sInstance == nullptr)
+        VEL_NEW(World);
+}
+
+void World::Init(EntityManager& entityManager)
+{
+    mEntityManager = &entityManager;
+}
+
+void World::Exit()
+{
+    World* world = sInstance;
+    if (world == nullptr)
+        return;
+    // The gameplay pools hold the world's combat objects.
+    if (App::Exists())
+        App::Instance()->ClearGameplayPools();
+    VEL_DELETE(world);
 }
 
 void World::StepFrame()

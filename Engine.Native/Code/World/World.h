@@ -1,13 +1,16 @@
 #pragma once
 // World: the singleton that holds the running map. World::Instance is null while no world exists.
 //
-// Least form: the world is not built yet. A World object only carries its clocks and its pause and
-// single-step switches, and its lifetime sets the singleton: constructing one makes it the
-// instance, destroying it clears it.
+// Least form: the world is not built yet. A World object only carries its clocks, its pause and
+// single-step switches and its entity manager, and its lifetime sets the singleton: constructing
+// one makes it the instance, destroying it clears it. The application creates it with Init and
+// ends it with Exit.
 #include <cstdint>
 
 namespace vel
 {
+
+class EntityManager;
 
 class World
 {
@@ -18,6 +21,13 @@ public:
     World& operator=(const World&) = delete;
 
     static World* Instance();
+    // Creates the world (a second call keeps the first).
+    static void Init();
+    // Creates the world's member managers and systems over `entityManager`; they come with the
+    // world, so for now it only keeps the entity manager.
+    void Init(EntityManager& entityManager);
+    // Empties the application's gameplay pools and destroys the world.
+    static void Exit();
 
     // Asks for one step while the world is paused and restarts the debug frame-step count;
     // nothing while it runs.
@@ -27,6 +37,7 @@ public:
     float mWorldTime = 0.0f;   // seconds: the sum of the scaled steps
     bool mIsPaused = false;
     bool mStepOneFrame = false;  // lets one step run while paused
+    EntityManager* mEntityManager = nullptr;
 };
 
 }  // namespace vel

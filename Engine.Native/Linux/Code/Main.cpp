@@ -1,27 +1,17 @@
-// Process entry of the game program. The start-up sequence grows here as the application shell
-// is built; for now it opens the log in the per-user folder and exits cleanly.
-#include "Platform/Os/FileSystem.h"
+// The process entry of the game program: the three start-up stages in order, then the log closed.
+// A failed StartApp or InitWindow ends the process with -1.
+#include "Linux/Code/StartupExports.h"
 #include "Platform/Os/Log.h"
-#include "Platform/Os/Thread.h"
 
-#include "Linux/Code/UserFolders.h"
-
-#include <string>
+#include <SDL2/SDL.h>
 
 int main(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
-    vel::Thread::SetMainThread();
-    vel::Thread::SetCurrentThreadName("MainThread");
-
-    std::string folder = vel::UserFolders::EnsureDataFolder();
-    std::string logPath = vel::FileSystem::JoinPath(folder, "Orvane II.log");
-    if (!vel::Log::Init(logPath.c_str()))
-        VEL_LOG(vel::kLogWarning, "Could not open the log file %s; logging to the console only", logPath.c_str());
-    vel::Log::SetConsoleLevels(vel::kLogAllLevels);
-    VEL_LOG(vel::kLogInfo, "Orvane II starting");
+    int32_t result = -1;
+    if (vel::StartApp(argc, argv) == 0 && vel::InitWindow() == 0)
+        result = vel::AppMain(argc, argv);
     VEL_LOG(vel::kLogInfo, "Orvane II shut down");
     vel::Log::Shutdown();
-    return 0;
+    SDL_Quit();
+    return result;
 }

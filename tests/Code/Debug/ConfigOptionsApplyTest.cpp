@@ -8,10 +8,12 @@
 #include "Debug/Profiler.h"
 #include "GUI/Fonts.h"
 #include "GUI/Input/InputHandler.h"
+#include "Helpers/GameAssetManager.h"
 #include "Helpers/Localization/Language.h"
 #include "Platform/AutoPlaySaveQueue.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/SystemInfo.h"
+#include "Platform/ResourceDirectories.h"
 #include "Rendering/DrawManager.h"
 #include "Rendering/RenderCommands.h"
 #include "Rendering/RenderMesh.h"
@@ -36,6 +38,9 @@ class ConfigOptionsApplyTest : public testing::Test
 protected:
     void SetUp() override
     {
+        // Debug input reaches the App, which is made on first use after the start-up chose the
+        // package folder.
+        GameAssetManager::sPackagePath = kResourcePackages1080;
         if (const char* name = std::getenv("USERNAME"))
             mUserName = name;
     }

@@ -1,6 +1,8 @@
 #include "Debug/DebugKeys.h"
 
 #include "App.h"
+#include "Helpers/GameAssetManager.h"
+#include "Platform/ResourceDirectories.h"
 #include "Debug/ConfigOptions.h"
 #include "Debug/Debug.h"
 #include "GUI/Input/InputHandler.h"
@@ -38,6 +40,8 @@ protected:
         ClearActions();
         ConfigOptions::DebugKeysEnabled = true;
         ProgressManager::sDebugToolsUsed = 0;
+        // The App is made on first use; the start-up chooses the package folder before that.
+        GameAssetManager::sPackagePath = kResourcePackages1080;
         App::Instance()->mTimeScale = 1.0f;
         Debug::sForceNormalTimeScale = true;
         Debug::sStepFrameHoldCount = 0;

@@ -10,6 +10,7 @@ namespace vel
 
 AnimationManager* AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::Count)] = {};
 LeastFormCallRecorder AnimationManager::sCallRecorder;
+uint32_t AnimationManager::sActiveBoneCount = 0;
 
 namespace
 {

@@ -48,6 +48,8 @@ public:
     const std::vector<std::unique_ptr<Animation>>& GetAnimations() const { return mAnimations; }
 
     static LeastFormCallRecorder sCallRecorder;
+    // Active model-animation bones in this update; the application resets it every update.
+    static uint32_t sActiveBoneCount;
 
 private:
     explicit AnimationManager(AnimationLayer layer);

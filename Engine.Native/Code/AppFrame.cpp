@@ -1,0 +1,220 @@
+// The application's frame: simulation steps at a fixed rate (FixedStep.h), then one recorded frame
+// handed to the render thread through the frame ring.
+#include "App.h"
+
+#include "Audio/AudioManager.h"
+#include "Debug/ConfigOptions.h"
+#include "Debug/DebugGuiFrame.h"
+#include "Debug/Profiler.h"
+#include "ECS/EntityManager.h"
+#include "FixedStep.h"
+#include "GUI/Input/CursorManager.h"
+#include "GUI/Input/InputSystem.h"
+#include "GUI/ScreenManager/ScreenManager.h"
+#include "Helpers/Granny3D.h"
+#include "Helpers/JobSystem.h"
+#include "Helpers/Resolution.h"
+#include "Helpers/WorkerManager.h"
+#include "Linux/Code/WindowsService.h"
+#include "Platform/Os/Thread.h"
+#include "Rendering/BloomComponent.h"
+#include "Rendering/BlurComponent.h"
+#include "Rendering/DrawManager.h"
+#include "Rendering/ForgeRenderer.h"
+#include "Rendering/RenderCommands.h"
+#include "Things/Animations/AnimationManager.h"
+#include "World/Camera.h"
+
+namespace vel
+{
+namespace
+{
+// Entity managers in the order the update maintains them.
+constexpr ManagerId kEntityUpdateOrder[] = {ManagerId::Gui, ManagerId::Launch, ManagerId::World};
+
+void RunQueuedJobs()
+{
+    // Only a thread with a queue of its own takes part in the job system.
+    if (JobSystem::GetThreadQueueIndex() < 0)
+        return;
+    while (JobSystem::ExecuteOneJob())
+    {
+    }
+}
+
+void WaitForRenderThreadToDrain(float step)
+{
+    while (!RenderCommands::HasNoPendingFrames())
+    {
+        AudioManager::StaticUpdate(step);
+        Thread::Sleep(1);
+    }
+}
+}  // namespace
+
+void App::UpdateAndDraw(float elapsed)
+{
+    ProfileZone zone;
+    ProfileZone::Begin(zone, "vel::App::UpdateAndDraw", __FILE__, __LINE__);
+    if (!mInitialized)
+    {
+        Thread::Sleep(kSleepBeforeInitializeMs);
+        return;
+    }
+
+    float dt = elapsed * mTimeScale;
+    float drawTime = dt;
+    mIsLastStep = false;
+    if (mFixedStep)
+    {
+        FixedStepFrame frame = AdvanceFixedStep(mAccumulator, dt, mStepMs * 0.001f);
+        mAccumulator = frame.mAccumulator;
+        if (frame.mStepCount == 0)
+        {
+            // Too little time for a step: the main thread helps with queued jobs instead.
+            RunQueuedJobs();
+            return;
+        }
+        for (uint32_t step = 0; step < frame.mStepCount; ++step)
+        {
+            mIsLastStep = step + 1 == frame.mStepCount;
+            Update(frame.mStep);
+        }
+        drawTime = frame.mStep;
+    }
+    else
+    {
+        mIsLastStep = true;
+        Update(dt);
+    }
+
+    UpdateMouseCursor();
+
+    if (mDrawInterval > 0)
+    {
+        if (++mDrawFrameCounter < mDrawInterval)
+            return;
+        mDrawFrameCounter = 0;
+    }
+
+    if (!RenderCommands::CanWrite())
+        RenderCommands::WaitUntilCanWrite();
+    Draw(drawTime);
+    ForgeRenderer::AdvanceFrameIndex();
+}
+
+void App::Update(float dt)
+{
+    ProfileZone zone;
+    ProfileZone::Begin(zone, "vel::App::Update", __FILE__, __LINE__);
+    // ImGui 1.86 has a main viewport only, so only the option asks for the wait.
+    mWaitForRenderThread = ConfigOptions::DisableRenderThread;
+    if (mWaitForRenderThread)
+    {
+        while (!RenderCommands::HasNoPendingFrames())
+            Thread::Sleep(1);
+    }
+
+    DebugGui::NewFrame(dt);
+    InputSystem::UpdatePlatform(ConfigOptions::X, ConfigOptions::Y);
+    mFrameAllocator.Reset();
+
+    if (mHasFocus != mHadFocus)
+        AudioManager::OnFocusChanged(mHasFocus);
+    mHadFocus = mHasFocus;
+
+    UpdateWindowsService();
+    Granny3D::UpdateLodError(Camera::Instance().GetZoom());
+    AnimationManager::sActiveBoneCount = 0;
+    for (ManagerId manager : kEntityUpdateOrder)
+        EntityManager::Update(EntityManager::GetManager(manager), dt);
+    mScreenManager->Update(dt);
+    mLightSystem.Update(dt);
+    if (mBlurComponent)
+        mBlurComponent->Update(dt);
+    mColorGradingComponent.Update();
+    if (mBloomComponent)
+        mBloomComponent->Update(dt);
+    EntityManager::GetManager(ManagerId::Gui).GetSystemsManager().PostUpdate();
+    AudioManager::StaticUpdate(dt);
+    ++mUpdateCount;
+}
+
+void App::Draw(float dt)
+{
+    ProfileZone zone;
+    ProfileZone::Begin(zone, "vel::App::Draw", __FILE__, __LINE__);
+    if (mSkipDraw)
+        return;
+
+    mFrameAllocator.Reset();
+    if (mScreenshotFlash.exchange(false))
+    {
+        DrawManager::MarkZPass(true);
+        DrawManager::Clear(Color(kFlashColor), true, true, false);
+        DrawManager::MarkZPass(false);
+    }
+    else
+    {
+        // The letterboxed game area of the window.
+        const Rectangle& viewport = Resolution::sViewport;
+        DrawManager::MarkZPass(true);
+        DrawManager::SetRenderTarget(nullptr, nullptr, 0);
+        DrawManager::Clear(Color(kClearColor), true, false, false);
+        DrawManager::SetViewport(viewport);
+        DrawManager::SetRenderTarget(nullptr, nullptr, 0);
+        DrawManager::SetViewport(viewport);
+        DrawManager::MarkZPass(false);
+        mScreenManager->Draw(dt);
+    }
+
+    const Camera& camera = Camera::Instance();
+    DrawManager::SetCameraPosition(camera.GetLocation(), camera.GetZoom());
+    EntityManager::GetManager(ManagerId::World).GetSystemsManager().PostDraw();
+    EntityManager::GetManager(ManagerId::Gui).GetSystemsManager().PostDraw();
+    DrawManager::EndFrameRecording();
+    DebugGui::Render();
+    RenderCommands::AddImGui();
+    RenderCommands::FinishWrite();
+    ++mDrawCount;
+}
+
+void App::UpdateMouseCursor()
+{
+    CursorManager::UpdateMouseCursor();
+}
+
+void App::WaitForJob(uint32_t handle, WorkerManager& scheduler)
+{
+    if (!Exists())
+    {
+        while (!scheduler.Wait(handle, WorkerManager::kNoTimeout))
+            Thread::Sleep(1);
+        return;
+    }
+    App* app = Instance();
+    float step = app->mStepMs * 0.001f;
+    WaitForRenderThreadToDrain(step);
+    while (!scheduler.Wait(handle, WorkerManager::kNoTimeout))
+    {
+        ProfileZone zone;
+        ProfileZone::Begin(zone, "mini tick", __FILE__, __LINE__);
+        AudioManager::StaticUpdate(step);
+        RenderCommands::WaitUntilCanWrite();
+        app->Draw(step);
+    }
+    WaitForRenderThreadToDrain(step);
+}
+
+ThreadBumpAllocator& App::GetThreadBumpAllocator()
+{
+    return ThreadBumpAllocator::Current();
+}
+
+Rectangle App::GetScreenRect() const
+{
+    Rectangle viewport = DrawManager::GetViewport();
+    return Rectangle(0, 0, viewport.width, viewport.height);
+}
+
+}  // namespace vel

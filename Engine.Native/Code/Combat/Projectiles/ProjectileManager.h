@@ -1,0 +1,35 @@
+#pragma once
+// The projectile manager. Present so far: its six projectile pools and their set-up and clean-up;
+// firing, flight, hits and the lists of active projectiles come with combat. Main thread only.
+#include "Combat/Projectiles/ArcProjectile.h"
+#include "Combat/Projectiles/BeamProjectile.h"
+#include "Combat/Projectiles/HomingProjectile.h"
+#include "Combat/Projectiles/InstantProjectile.h"
+#include "Combat/Projectiles/LobProjectile.h"
+#include "Combat/Projectiles/Projectile.h"
+
+namespace vel
+{
+
+class ProjectileManager
+{
+public:
+    static constexpr uint32_t kWarningPercent = 80;
+
+    static Pool<Projectile, 217, kWarningPercent> sProjectilePool;
+    static Pool<HomingProjectile, 108, kWarningPercent> sHomingProjectilePool;
+    static Pool<BeamProjectile, 81, kWarningPercent> sBeamProjectilePool;
+    static Pool<LobProjectile, 81, kWarningPercent> sLobProjectilePool;
+    static Pool<ArcProjectile, 81, kWarningPercent> sArcProjectilePool;
+    static Pool<InstantProjectile, 108, kWarningPercent> sInstantProjectilePool;
+
+    // Logs each pool's usage and cleans it up, in the order the pools are initialised, and empties
+    // the lists of active projectiles.
+    static void CleanUpProjectilePools();
+};
+
+// Initialises the six projectile pools: Projectile, HomingProjectile, BeamProjectile,
+// LobProjectile, ArcProjectile, InstantProjectile. A pool already initialised stays as it is.
+void InitProjectilePools();
+
+}  // namespace vel

@@ -1,0 +1,28 @@
+#pragma once
+// A blink weapon. Present so far: its fixed pool (32 objects, one slot never handed out, a warning
+// above 90 %), which the gameplay layer initialises when it is created and empties when the world
+// exits; the blink weapon itself comes with combat. Main thread only.
+#include "Helpers/Pool.h"
+
+namespace vel
+{
+
+class BlinkWeapon
+{
+public:
+    using PoolType = Pool<BlinkWeapon, 32, 90>;
+    static PoolType sPool;
+
+    // Initialises the pool; a second call does nothing.
+    static void InitPool();
+    // Logs the pool's usage and cleans it up.
+    static void ClearPool();
+};
+
+template <>
+struct PoolName<BlinkWeapon>
+{
+    static constexpr const char* kName = "BlinkWeapon";
+};
+
+}  // namespace vel

@@ -1,0 +1,24 @@
+#include "GUI/Input/Controls.h"
+
+#include "Debug/LeastForm.h"
+
+namespace vel
+{
+
+void Controls::Initialize()
+{
+    ReportLeastFormCall(LeastFormCallRecorder(), "Input", "Controls Initialize");
+}
+
+bool Controls::LoadControlsFile(const std::string& profileName, bool useWaitForJob)
+{
+    ReportLeastFormCall(LeastFormCallRecorder(), "Input", "Controls LoadControlsFile");
+    return false;
+}
+
+void Controls::CleanUp()
+{
+    ReportLeastFormCall(LeastFormCallRecorder(), "Input", "Controls CleanUp");
+}
+
+}  // namespace vel

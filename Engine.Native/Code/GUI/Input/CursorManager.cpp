@@ -1,0 +1,35 @@
+#include "GUI/Input/CursorManager.h"
+
+namespace vel
+{
+namespace
+{
+PlatformCursorFactory* sFactory = nullptr;
+void* sCursors[CursorManager::kCursorCount] = {};
+}  // namespace
+
+void CursorManager::Init(PlatformCursorFactory* factory)
+{
+    CleanUp();
+    sFactory = factory;
+    if (!sFactory)
+        return;
+    for (uint32_t i = 0; i < kCursorCount; ++i)
+        sCursors[i] = sFactory->Create(kCursorNames[i]);
+}
+
+void CursorManager::UpdateMouseCursor()
+{
+}
+
+void CursorManager::CleanUp()
+{
+    for (void*& cursor : sCursors)
+    {
+        if (cursor && sFactory)
+            sFactory->Destroy(cursor);
+        cursor = nullptr;
+    }
+}
+
+}  // namespace vel

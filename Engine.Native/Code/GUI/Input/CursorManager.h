@@ -1,0 +1,49 @@
+#pragma once
+// The operating-system mouse cursors: fourteen kinds ("CursorDefault" ... "InvisibleCursor" and
+// their "_HighContrast" variants) made through the platform's cursor factory. Present so far:
+// the factory and the cursor table; choosing the cursor from the mouse player's state comes with
+// input. Main thread only.
+#include <cstdint>
+
+namespace vel
+{
+
+// Makes and releases the platform's cursors. A cursor is an opaque pointer, null when none was made.
+class PlatformCursorFactory
+{
+public:
+    virtual ~PlatformCursorFactory() = default;
+    virtual void* Create(const char* name) = 0;
+    virtual void Destroy(void* cursor) = 0;
+};
+
+class CursorManager
+{
+public:
+    static constexpr uint32_t kCursorCount = 14;
+    static constexpr const char* kCursorNames[kCursorCount] = {
+        "CursorDefault",
+        "CursorDefaultPress",
+        "CursorAttack",
+        "CursorAttackPress",
+        "CursorInteract",
+        "CursorInteractPress",
+        "CursorFreeAim",
+        "CursorDefault_HighContrast",
+        "CursorDefaultPress_HighContrast",
+        "CursorAttack_HighContrast",
+        "CursorAttackPress_HighContrast",
+        "CursorInteract_HighContrast",
+        "CursorInteractPress_HighContrast",
+        "InvisibleCursor",
+    };
+
+    // Keeps `factory` (which must outlive the cursors) and makes the cursors.
+    static void Init(PlatformCursorFactory* factory);
+    // Refreshes the cursor from the mouse player's cursor state.
+    static void UpdateMouseCursor();
+    // Releases the cursors through the factory.
+    static void CleanUp();
+};
+
+}  // namespace vel

@@ -1,0 +1,34 @@
+#pragma once
+// The base of every screen on the screen manager's stack. A screen is identified by its type
+// bits; the manager lets it load when it joins the stack, updates the stack from the top down and
+// draws it from the bottom up, and deletes its screens. Main thread only.
+#include <cstdint>
+
+namespace vel
+{
+
+class ScreenManager;
+
+class GameScreen
+{
+public:
+    explicit GameScreen(uint32_t type) : mType(type) {}
+    virtual ~GameScreen() = default;
+    GameScreen(const GameScreen&) = delete;
+    GameScreen& operator=(const GameScreen&) = delete;
+
+    virtual void Load() {}
+    virtual void Update(float dt) {}
+    virtual void Draw(float dt) {}
+    virtual const char* GetName() const = 0;
+
+    uint32_t GetType() const { return mType; }
+
+    ScreenManager* mScreenManager = nullptr;
+    bool mAllowDuplicates = false;
+
+private:
+    uint32_t mType;
+};
+
+}  // namespace vel

@@ -1,0 +1,124 @@
+#include "GUI/ScreenManager/ScreenManager.h"
+
+#include "App.h"
+#include "Debug/Assert.h"
+#include "GUI/Fonts.h"
+#include "GUI/ScreenManager/GameScreen.h"
+#include "Helpers/GameAssetManager.h"
+#include "Helpers/Localization/Language.h"
+#include "Helpers/Localization/Localization.h"
+#include "Platform/Os/Clock.h"
+#include "Platform/Os/Log.h"
+#include "Platform/Os/Memory.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vel
+{
+namespace
+{
+double SecondsSince(uint64_t startUs)
+{
+    return static_cast<double>(Clock::GetTimeUs() - startUs) / 1000000.0;
+}
+}  // namespace
+
+ScreenManager::ScreenManager(App* app, RenderTargetManager* renderTargets) : mApp(app), mRenderTargets(renderTargets)
+{
+    mErrorLock.Init(Mutex::kDefaultSpinCount, "ScreenManager errors");
+}
+
+ScreenManager::~ScreenManager()
+{
+    for (GameScreen* screen : mScreens)
+        VEL_DELETE(screen);
+    mScreens.clear();
+}
+
+void ScreenManager::LoadLaunchContent()
+{
+    uint64_t start = Clock::GetTimeUs();
+    if (mAssetManager)
+        mAssetManager->LoadPackage(HashGuid("Launch"), 2);
+    VEL_LOG(kLogInfo, "Load Launch Pkg took %f seconds", SecondsSince(start));
+    start = Clock::GetTimeUs();
+    if (mAssetManager)
+        mAssetManager->LoadPackage(HashGuid("Dev"), 2);
+    VEL_LOG(kLogInfo, "Dev Pkg took %f seconds", SecondsSince(start));
+    start = Clock::GetTimeUs();
+    Localization::Init();
+    Fonts::LoadForLanguage(Language::sCurrent.mCode);
+    VEL_LOG(kLogInfo, "Localization::Init() took %f seconds", SecondsSince(start));
+    for (GameScreen* screen : mScreens)
+        screen->Load();
+}
+
+void ScreenManager::Update(float dt)
+{
+    // Nothing holds the game still yet, so every frame is drawn.
+    if (mApp)
+        mApp->mSkipDraw = false;
+    for (size_t i = mScreens.size(); i > 0; --i)
+        mScreens[i - 1]->Update(dt);
+}
+
+void ScreenManager::Draw(float dt)
+{
+    for (GameScreen* screen : mScreens)
+        screen->Draw(dt);
+}
+
+void ScreenManager::AddScreenAt(GameScreen* screen, bool onTop, const char* underName)
+{
+    if (!screen)
+        return;
+    screen->mScreenManager = this;
+    screen->Load();
+    VEL_ASSERT_MSG(screen->mAllowDuplicates || !HasScreen(screen->GetType()),
+                   "screen->mAllowDuplicates || !HasScreen(screen->GetType())");
+    if (underName && underName[0] != '\0')
+    {
+        auto under = std::find_if(mScreens.begin(), mScreens.end(),
+                                  [underName](GameScreen* other) { return strcmp(other->GetName(), underName) == 0; });
+        if (under != mScreens.end())
+        {
+            mScreens.insert(under, screen);
+            return;
+        }
+    }
+    if (onTop)
+        mScreens.push_back(screen);
+    else
+        mScreens.insert(mScreens.begin(), screen);
+}
+
+bool ScreenManager::HasScreen(uint32_t type) const
+{
+    return std::any_of(mScreens.begin(), mScreens.end(),
+                       [type](GameScreen* screen) { return screen->GetType() == type; });
+}
+
+GameScreen* ScreenManager::GetInGameUI() const
+{
+    for (GameScreen* screen : mScreens)
+        if ((screen->GetType() & kInGameUIType) == kInGameUIType)
+            return screen;
+    return nullptr;
+}
+
+void ScreenManager::ReportError(const SaveLoadError& error)
+{
+    VEL_LOG(kLogError, "Save/load error %s: %s (%s)", error.mCode.c_str(), error.mMessage.c_str(),
+            error.mFileName.c_str());
+    MutexLock lock(mErrorLock);
+    mErrors.push_back(error);
+}
+
+std::vector<SaveLoadError> ScreenManager::GetQueuedErrors()
+{
+    MutexLock lock(mErrorLock);
+    return mErrors;
+}
+
+}  // namespace vel

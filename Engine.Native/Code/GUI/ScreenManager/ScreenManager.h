@@ -1,0 +1,73 @@
+#pragma once
+// The screen manager: the stack of screens (menus, the launch screen, the gameplay screen and the
+// in-game UI) that the application updates and draws every frame, and the queue of save and
+// load errors that become dialogs.
+//
+// Present so far: the stack itself, the launch content load and the error queue. Input, the
+// entity systems of the screens, messages and the dialogs come with the screens; until then a
+// queued error is logged and kept. Everything but ReportError runs on the main thread;
+// ReportError may come from any thread.
+#include "GUI/ScreenManager/SaveLoadError.h"
+#include "Platform/Os/Mutex.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vel
+{
+
+class App;
+class GameAssetManager;
+class GameScreen;
+class RenderTargetManager;
+
+class ScreenManager
+{
+public:
+    // Screen type bits of the in-game UI.
+    static constexpr uint32_t kInGameUIType = 0x4000;
+
+    ScreenManager(App* app, RenderTargetManager* renderTargets);
+    // Deletes every screen on the stack.
+    ~ScreenManager();
+    ScreenManager(const ScreenManager&) = delete;
+    ScreenManager& operator=(const ScreenManager&) = delete;
+
+    App* GetApp() const { return mApp; }
+    RenderTargetManager* GetRenderTargets() const { return mRenderTargets; }
+    void SetAssetManager(GameAssetManager* assetManager) { mAssetManager = assetManager; }
+    GameAssetManager* GetAssetManager() const { return mAssetManager; }
+
+    // Loads the "Launch" and "Dev" packages, starts localisation and the current language's fonts,
+    // then lets every screen on the stack load.
+    void LoadLaunchContent();
+    // The screens from the top of the stack down.
+    void Update(float dt);
+    // The screens from the bottom of the stack up.
+    void Draw(float dt);
+
+    // Takes ownership of `screen`, lets it load, and inserts it under the screen named `underName`
+    // when there is one, else on top when `onTop`, else at the bottom.
+    void AddScreenAt(GameScreen* screen, bool onTop, const char* underName);
+    void PushScreen(GameScreen* screen) { AddScreenAt(screen, true, nullptr); }
+    bool HasScreen(uint32_t type) const;
+    GameScreen* GetInGameUI() const;
+    size_t GetScreenCount() const { return mScreens.size(); }
+    // Index 0 is the bottom of the stack; null past the top.
+    GameScreen* GetScreen(size_t index) const { return index < mScreens.size() ? mScreens[index] : nullptr; }
+
+    // Queues the error for a dialog on the next update; logs it.
+    void ReportError(const SaveLoadError& error);
+    std::vector<SaveLoadError> GetQueuedErrors();
+
+private:
+    App* mApp = nullptr;
+    RenderTargetManager* mRenderTargets = nullptr;
+    GameAssetManager* mAssetManager = nullptr;
+    std::vector<GameScreen*> mScreens;  // bottom first
+    Mutex mErrorLock;
+    std::vector<SaveLoadError> mErrors;
+};
+
+}  // namespace vel

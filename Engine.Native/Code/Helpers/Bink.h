@@ -1,0 +1,23 @@
+#pragma once
+// Pre-rendered movies. Present so far: the start-up that records the movie folder and the stream
+// cache size, and the teardown; movie files and their playback come with the media system.
+// Main thread only.
+#include <cstdint>
+
+namespace vel
+{
+namespace Bink
+{
+// Records the folder (a resource directory) and the stream cache size in bytes.
+void Initialize(uint64_t streamCacheBytes, uint32_t movieDirectory);
+uint32_t GetMovieDirectory();
+uint64_t GetStreamCacheBytes();
+
+class Movie
+{
+public:
+    // Releases the movie caches and texture pools.
+    static void CleanUp();
+};
+}  // namespace Bink
+}  // namespace vel

@@ -1,0 +1,10 @@
+#include "Helpers/Granny3D.h"
+
+namespace vel
+{
+
+void Granny3D::UpdateLodError(float cameraZoom)
+{
+}
+
+}  // namespace vel

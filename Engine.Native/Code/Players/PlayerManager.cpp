@@ -1,0 +1,73 @@
+#include "Players/PlayerManager.h"
+
+#include "Debug/LeastForm.h"
+
+#include "Debug/Assert.h"
+#include "Platform/Os/Memory.h"
+
+namespace vel
+{
+
+PlayerManager& PlayerManager::Instance()
+{
+    static PlayerManager sManager;
+    return sManager;
+}
+
+Player* PlayerManager::AddPlayer(int32_t index)
+{
+    if (index < 0 || index >= kMaxPlayers)
+    {
+        VEL_ASSERT_FAIL_MSG("Player index %d out of range", index);
+        return nullptr;
+    }
+    if (mPlayers[index] != nullptr)
+    {
+        VEL_ASSERT_MSG(mPlayers[index] == nullptr, "mPlayers[index] == nullptr");
+        return mPlayers[index];
+    }
+    Player* player = VEL_NEW(Player);
+    if (player)
+        player->mIndex = index;
+    mPlayers[index] = player;
+    return player;
+}
+
+void PlayerManager::AssignController(Player* player, int32_t controller)
+{
+    if (!player)
+        return;
+    for (Player* other : mPlayers)
+        if (other && other != player && other->mController == controller)
+            other->mController = kSpareController;
+    player->mController = controller;
+}
+
+Player* PlayerManager::GetPlayer(int32_t index) const
+{
+    return index >= 0 && index < kMaxPlayers ? mPlayers[index] : nullptr;
+}
+
+Player* PlayerManager::GetFirstPlayer() const
+{
+    for (Player* player : mPlayers)
+        if (player)
+            return player;
+    return nullptr;
+}
+
+void PlayerManager::Reset()
+{
+    ReportLeastFormCall(LeastFormCallRecorder(), "The player system", "PlayerManager Reset");
+}
+
+void PlayerManager::ShutDown()
+{
+    for (Player*& player : mPlayers)
+    {
+        VEL_DELETE(player);
+        player = nullptr;
+    }
+}
+
+}  // namespace vel

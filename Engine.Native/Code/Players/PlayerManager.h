@@ -1,0 +1,39 @@
+#pragma once
+// The players (up to two) and their controllers. Present so far: adding a player, giving it a
+// controller, finding it, and the reset and shut-down; input handlers, pausing and the save
+// slots come with the players. Main thread only.
+#include <cstdint>
+
+namespace vel
+{
+
+struct Player
+{
+    int32_t mIndex = 0;
+    int32_t mController = -1;  // -1 none; 4 the spare controller
+};
+
+class PlayerManager
+{
+public:
+    static constexpr int32_t kMaxPlayers = 2;
+    static constexpr int32_t kSpareController = 4;
+
+    // Created on first use.
+    static PlayerManager& Instance();
+
+    // Creates the player of `index` (reports when it exists already).
+    Player* AddPlayer(int32_t index);
+    // Gives `controller` to `player`; a player that held it gets the spare controller.
+    void AssignController(Player* player, int32_t controller);
+    Player* GetPlayer(int32_t index) const;
+    Player* GetFirstPlayer() const;
+    void Reset();
+    // Frees the players.
+    void ShutDown();
+
+private:
+    Player* mPlayers[kMaxPlayers] = {};
+};
+
+}  // namespace vel

@@ -1,0 +1,22 @@
+#include "Rendering/BloomComponent.h"
+
+#include "Debug/LeastForm.h"
+
+namespace vel
+{
+
+void BloomComponent::Init()
+{
+    ReportLeastFormCall(LeastFormCallRecorder(), "Scene drawing", "BloomComponent Init");
+}
+
+void BloomComponent::Update(float dt)
+{
+}
+
+void BloomComponent::Reset()
+{
+    ReportLeastFormCall(LeastFormCallRecorder(), "Scene drawing", "BloomComponent Reset");
+}
+
+}  // namespace vel

@@ -1,0 +1,19 @@
+#pragma once
+// The colour-grading post effect. Present so far: its life and per-step entry points and the
+// process-wide screenshot switch that a debug action flips; the lookup table and its blending
+// come with scene drawing. Main thread only.
+namespace vel
+{
+
+class ColorGradingComponent
+{
+public:
+    void Init();
+    void Update();
+    void Reset();
+
+    // Flipped by the "ColorGrading screenshot" debug action.
+    static bool sColorGradingScreenshot;
+};
+
+}  // namespace vel

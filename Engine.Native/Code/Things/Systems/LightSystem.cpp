@@ -1,0 +1,17 @@
+#include "Things/Systems/LightSystem.h"
+
+#include "Debug/LeastForm.h"
+
+namespace vel
+{
+
+void LightSystem::Update(float dt)
+{
+}
+
+void LightSystem::Reset()
+{
+    ReportLeastFormCall(LeastFormCallRecorder(), "The light system", "Reset");
+}
+
+}  // namespace vel

@@ -1,0 +1,19 @@
+#include "World/Camera.h"
+
+#include "Debug/LeastForm.h"
+
+namespace vel
+{
+
+Camera& Camera::Instance()
+{
+    static Camera sCamera;
+    return sCamera;
+}
+
+void Camera::CleanUp()
+{
+    ReportLeastFormCall(LeastFormCallRecorder(), "The world", "Camera CleanUp");
+}
+
+}  // namespace vel

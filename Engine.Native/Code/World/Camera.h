@@ -1,0 +1,25 @@
+#pragma once
+// The camera singleton. Present so far: its location (the centre plus the active shake offset),
+// its two zoom factors whose product is the drawing zoom, and its clean-up; movement, shakes and
+// tweens come with the world. Main thread only.
+#include "Helpers/Vector2.h"
+
+namespace vel
+{
+
+class Camera
+{
+public:
+    static Camera& Instance();
+
+    Vector2 GetLocation() const { return mLocation; }
+    float GetZoom() const { return mZoom * mZoomModifier; }
+    // Releases its containers.
+    void CleanUp();
+
+    Vector2 mLocation;
+    float mZoom = 1.0f;
+    float mZoomModifier = 1.0f;
+};
+
+}  // namespace vel

@@ -1,0 +1,19 @@
+// The third start-up stage: the application loop around the platform application.
+#include "Linux/Code/ApplicationLoop.h"
+#include "Linux/Code/CalyxMainApp.h"
+#include "Linux/Code/StartupExports.h"
+#include "Platform/PlatformService.h"
+
+namespace vel
+{
+
+int32_t AppMain(int32_t argc, const char* const* argv)
+{
+    int32_t result = RunApplicationLoop(sCalyxMainApp);
+    // A start that failed before the App existed leaves the platform service to stop here.
+    if (result != 0)
+        PlatformService::CleanUp();
+    return result;
+}
+
+}  // namespace vel

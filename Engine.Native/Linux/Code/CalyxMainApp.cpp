@@ -1,0 +1,501 @@
+#include "Linux/Code/CalyxMainApp.h"
+
+#include "App.h"
+#include "Debug/ConfigOptionPresets.h"
+#include "Debug/Assert.h"
+#include "Debug/ConfigOptions.h"
+#include "Debug/DebugGuiFrame.h"
+#include "Debug/Profiler.h"
+#include "GUI/Input/InputSystem.h"
+#include "GUI/ScreenManager/SaveLoadError.h"
+#include "GUI/ScreenManager/ScreenManager.h"
+#include "Helpers/Bink.h"
+#include "Helpers/GameAssetManager.h"
+#include "Helpers/Localization/Language.h"
+#include "Helpers/Resolution.h"
+#include "Linux/Code/AppWindow.h"
+#include "Linux/Code/AppWindowProc.h"
+#include "Linux/Code/ApplicationLoop.h"
+#include "Linux/Code/MessageBox.h"
+#include "Linux/Code/PlatformAnalytics.h"
+#include "Linux/Code/StartupExports.h"
+#include "Linux/Code/SteamWrapper.h"
+#include "Linux/Code/WindowsService.h"
+#include "Platform/AutoPlaySaveQueue.h"
+#include "Platform/Os/Clock.h"
+#include "Platform/Os/Log.h"
+#include "Platform/Os/Monitors.h"
+#include "Platform/Os/Memory.h"
+#include "Platform/Os/Thread.h"
+#include "Platform/PlatformService.h"
+#include "Platform/ResourceDirectories.h"
+#include "Platform/SaveCopyJobs.h"
+#include "Players/IPlatformSaveDevice.h"
+#include "Players/ProfileManager.h"
+#include "Players/ProgressManager.h"
+#include "Rendering/DrawManager.h"
+#include "Rendering/ForgeRenderer.h"
+#include "Rendering/RenderCommands.h"
+#include "RenderThread.h"
+
+#include <SDL2/SDL.h>
+#include <cinttypes>
+#include <cstdio>
+#include <new>
+#include <string>
+
+namespace vel
+{
+
+CalyxMainApp* sCalyxMainApp = nullptr;
+bool CalyxMainApp::sAppInitialized = false;
+
+namespace
+{
+constexpr size_t kMessageBytes = 1024;
+// Where the validation message sends the player for the graphics diagnostic tools.
+constexpr const char* kDiagnosticToolsPage = "https://www.khronos.org/opengl/wiki/Debug_Output";
+constexpr const char* kRevertRendererLoadText =
+    "Renderer load failed with the selected GPU, reverting GPU selection back to AUTO. Please restart the App. ";
+constexpr const char* kRevertGraphicsInitText =
+    "Graphics initialization failed with the selected GPU, reverting GPU selection back to AUTO. Please restart "
+    "the App. ";
+constexpr const char* kDriversText =
+    "Please make sure you have a D3D12 compatible GPU available with updated drivers. ";
+constexpr const char* kMinSpecText = "Failed to meet minimum system requirements. Cannot run the app.";
+
+struct SmallAssetMessages
+{
+    const char* mOption;
+    const char* mResolution;
+    const char* mMemory;
+};
+
+constexpr SmallAssetMessages kPackageMessages = {
+    "Using 720p packages because UseLowResAssets = true",
+    "Using 720p packages because IsLowResolution() is true %dx%d",
+    "Using 720p packages because because totalRam %llu mb < %llu mb",
+};
+constexpr SmallAssetMessages kMovieMessages = {
+    "Using 720p binks because UseLowResAssets = true",
+    "Using 720p binks because IsLowResolution() is true %dx%d",
+    "Using 720p binks because totalRam %llu mb < %llu mb",
+};
+
+bool IsLowResolution()
+{
+    return static_cast<int64_t>(ConfigOptions::X) * ConfigOptions::Y < CalyxMainApp::kLowResolutionPixels;
+}
+
+void RecordWindowPosition(AppWindow* window)
+{
+    if (!window)
+        return;
+    int32_t x = 0;
+    int32_t y = 0;
+    window->GetPosition(x, y);
+    ConfigOptions::RealWindowX = x;
+    ConfigOptions::RealWindowY = y;
+}
+
+uint64_t TotalRamMb()
+{
+    return GetCachedTotalPhysicalMemory() / 1024 / 1024;
+}
+
+// Stops the renderer and the platform service when Init gives up half-way, so nothing is left
+// running against a window that is about to go.
+void ReleaseAfterFailedInit()
+{
+    if (ForgeRenderer::GetRenderer() != nullptr)
+        DrawManager::Exit();
+}
+}  // namespace
+
+CalyxMainApp::CalyxMainApp()
+{
+    mSettings.mResizable = true;
+    mSettings.mPlatformUI = true;
+    mSettings.mCentered = true;
+}
+
+bool CalyxMainApp::UseSmallAssets(const char* kind, uint64_t totalRamMb)
+{
+    const SmallAssetMessages& messages = kind[0] == 'p' ? kPackageMessages : kMovieMessages;
+    if (ConfigOptions::UseLowResAssets)
+    {
+        VEL_LOG(kLogInfo, "%s", messages.mOption);
+        return true;
+    }
+    if (IsLowResolution())
+    {
+        VEL_LOG(kLogInfo, messages.mResolution, ConfigOptions::X, ConfigOptions::Y);
+        return true;
+    }
+    if (totalRamMb < kLowMemoryMb)
+    {
+        VEL_LOG(kLogInfo, messages.mMemory, static_cast<unsigned long long>(totalRamMb),
+                static_cast<unsigned long long>(kLowMemoryMb));
+        return true;
+    }
+    return false;
+}
+
+bool CalyxMainApp::Init()
+{
+    uint64_t startUs = Clock::GetTimeUs();
+    SDL_Window* window = mWindow ? mWindow->GetSdlWindow() : nullptr;
+    if (Monitors::GetMonitorCount() == 0)
+        VEL_ASSERT_MSG(Monitors::GetMonitorCount() != 0,
+                       "Monitors not initialized, ::collectMonitorInfo() should've been called before this");
+    mLoaded = false;
+    if (mWindow)
+    {
+        uint32_t width = 0;
+        uint32_t height = 0;
+        mWindow->GetClientSize(width, height);
+        mSettings.mWidth = static_cast<int32_t>(width);
+        mSettings.mHeight = static_cast<int32_t>(height);
+        ConfigOptions::X = static_cast<int32_t>(width);
+        ConfigOptions::Y = static_cast<int32_t>(height);
+        int32_t display = SDL_GetWindowDisplayIndex(window);
+        ConfigOptions::DisplayIndex = display >= 0 ? display : 0;
+        mWindow->GetPosition(ConfigOptions::WindowX, ConfigOptions::WindowY);
+    }
+    mSettings.mCentered = true;
+
+    SetAppEventHandler(&AppWindowProc);
+    RecordWindowPosition(mWindow);
+    Resolution::RefreshMonitorModes();
+    VEL_LOG(kLogInfo, "DisplayModes Configured");
+
+    InitWindowsService(window, mLaunchPlatform);
+    InitSteam();
+
+    LoadTaskScheduler.Wait(mSaveCopyTask, WorkerManager::kNoTimeout);
+    VEL_LOG(kLogInfo, "PlatformService Initialized");
+
+    if (!initInputSystemSDL(window))
+    {
+        VEL_LOG(kLogError, "Failed to initialize input system");
+        ShowMessageBox("Orvane II failed to initialize InputSystem.", "Fatal Error: No Input", MessageBoxKind::Error,
+                       window);
+        return false;
+    }
+    VEL_LOG(kLogInfo, "InputSystem Initialized");
+
+    DebugGui::Start(window);
+
+    std::string adapter = ConfigOptions::GraphicsAdapter;
+    if (!ForgeRenderer::InitForgeRenederer(mTitle.c_str(), window))
+    {
+        if (ConfigOptions::GraphicsAdapter != adapter)
+            ProfileManager::SaveProfileLocal(ProfileManager::sCurrentProfileName, false, false);
+        VEL_LOG(kLogError, "Renderer was not initialized.");
+        return false;
+    }
+    VEL_LOG(kLogInfo, "Renderer Initialized");
+    if (!Load())
+    {
+        ShowGraphicsFailure("The swap chain could not be made.", kRevertRendererLoadText, "Renderer load failed!",
+                            "Renderer load failed! %s");
+        ReleaseAfterFailedInit();
+        return false;
+    }
+    VEL_LOG(kLogInfo, "Renderer Loaded");
+
+    uint64_t totalRamMb = TotalRamMb();
+    if (!ConfigOptions::DetectSystemMinSpec())
+    {
+        VEL_LOG(kLogError, "%s", kMinSpecText);
+        ShowMessageBox(kMinSpecText, "Fatal Error: Below min specs", MessageBoxKind::Error, window);
+        ReleaseAfterFailedInit();
+        return false;
+    }
+    if (ConfigOptions::AutoDetectLowResAssets)
+    {
+        ConfigOptions::AutoDetectDetailPreset();
+        ConfigOptions::AutoDetectLowResAssets = false;
+    }
+    GameAssetManager::sPackagePath =
+        UseSmallAssets("packages", totalRamMb) ? kResourcePackages720 : kResourcePackages1080;
+
+    mApp = App::Instance();
+    mApp->OnStart();
+
+    if (!mLanguage.empty())
+    {
+        Language::SetLanguage(mLanguage);
+        ConfigOptions::Language = Language::sCurrent.mCode.c_str();
+    }
+
+    RenderCommands::CreateSyncObjects();
+    App* app = mApp;
+    RenderTaskScheduler.Submit([app] { RenderThreadMain(app); });
+    mApp->mHasFocus = true;
+
+    uint32_t movieDirectory = kResourceMovies1080;
+    if (UseSmallAssets("binks", totalRamMb))
+    {
+        movieDirectory = kResourceMovies720;
+        ConfigOptions::BinkStreamCacheSize /= 2;
+    }
+    Bink::Initialize(static_cast<uint64_t>(ConfigOptions::BinkStreamCacheSize), movieDirectory);
+
+    try
+    {
+        mApp->Initialize();
+        sAppInitialized = true;
+    }
+    catch (const char* text)
+    {
+        ShowGraphicsFailure(text, kRevertGraphicsInitText, "Graphics initialization failed!",
+                            "Graphics initialization failed! %s");
+        mApp->Quit();
+        RenderTaskScheduler.WaitIdle();
+        VEL_DELETE(mApp);
+        mApp = nullptr;
+        return false;
+    }
+
+    PlatformAnalytics::Initialize(mLaunchPlatform, mScriptsModified);
+    if (ConfigOptions::UseAnalytics && !ConfigOptions::EditingMode)
+        PlatformAnalytics::StartSession();
+
+    ScreenManager* screens = mApp->GetScreenManager();
+    if (mProfileLoadResult == 2)
+    {
+        SaveLoadError error;
+        error.mCode = "SaveErrorCorrupt";
+        error.mFileName = ProfileManager::sCurrentProfileName;
+        error.mContainer = ProfileManager::kProfilesContainer;
+        screens->ReportError(error);
+    }
+
+    if (ConfigOptions::UseAutoPlaySaveQueue)
+    {
+        ConfigOptions::FastForward = true;
+        ConfigOptions::RequireFocusToUpdate = false;
+        ConfigOptions::UseMouse = false;
+        LoadTaskScheduler.Submit(&FillAutoPlaySaveQueue);
+    }
+
+    VEL_LOG(kLogInfo, "Application Init+Load %f", static_cast<double>(Clock::GetTimeUs() - startUs) / 1000000.0);
+
+    if (ConfigOptions::ShowDocumentsPathError)
+    {
+        if (mDocumentsFound)
+        {
+            VEL_LOG(kLogInfo, "User Document Path found!!");
+            if (ConfigOptions::ShowLogFileError)
+            {
+                if (mLogCreated)
+                    VEL_LOG(kLogInfo, "Log file created");
+                else
+                    screens->ReportError(
+                        {"FileAccessErrorPC", "Failed to created log file.", "Orvane II.log", "", "", 0});
+            }
+        }
+        else
+        {
+            screens->ReportError({"FileAccessErrorPC", "Failed to access Users Documents Path.", "", "", "", 0});
+        }
+    }
+    if (ConfigOptions::InvalidData)
+        screens->ReportError({"DataFileCorrupt", "Error Reading Data", "", "", "", 0});
+    else
+        VEL_LOG(kLogInfo, "Data correctly read!!");
+
+    if (mScriptsModified)
+        ProgressManager::sDebugToolsUsed = 1;
+    return true;
+}
+
+void CalyxMainApp::InitSteam()
+{
+    if (mLaunchPlatform != kLaunchPlatformSteam)
+        return;
+    VEL_LOG(kLogInfo, "Initializing steam");
+    uint64_t steamId = 0;
+    if (SteamWrapper::Init() && SteamWrapper::GetSteamId(steamId))
+    {
+        if (SteamWrapper::IsRunningOnSteamDeck() || SteamWrapper::IsInBigPictureMode())
+            ConfigOptions::UseMouse = false;
+        char id[17];
+        snprintf(id, sizeof(id), "%016" PRIX64, steamId);
+        mPlatformUserId = id;
+        VEL_LOG(kLogInfo, "Steam initialized");
+    }
+    else
+    {
+        VEL_LOG(kLogError, "Steam not initialized");
+    }
+}
+
+void CalyxMainApp::ShowGraphicsFailure(const char* reason, const char* revertText, const char* caption,
+                                       const char* logFormat)
+{
+    std::string message;
+    if (ConfigOptions::GraphicsAdapter != "AUTO")
+    {
+        ConfigOptions::GraphicsAdapter = "AUTO";
+        ProfileManager::SaveProfileLocal(ProfileManager::sCurrentProfileName, false, false);
+        message = std::string(revertText) + reason;
+    }
+    else if (ConfigOptions::DebugApiValidation && revertText == kRevertRendererLoadText)
+    {
+        message = std::string("Renderer load failed, /DebugApiValidation detected, please make sure Graphics "
+                              "Diagnostic Tools are installed: ") +
+                  kDiagnosticToolsPage + " " + reason;
+    }
+    else
+    {
+        message = std::string(kDriversText) + reason;
+    }
+    if (message.size() >= kMessageBytes)
+        message.resize(kMessageBytes - 1);
+    VEL_LOG(kLogError, logFormat, message.c_str());
+    ShowMessageBox(message.c_str(), caption, MessageBoxKind::Error, mWindow ? mWindow->GetSdlWindow() : nullptr);
+}
+
+void CalyxMainApp::GetSwapChainSize(uint32_t& width, uint32_t& height) const
+{
+    width = static_cast<uint32_t>(mSettings.mWidth > 0 ? mSettings.mWidth : 0);
+    height = static_cast<uint32_t>(mSettings.mHeight > 0 ? mSettings.mHeight : 0);
+    if (ConfigOptions::UseSwapchainBlit && mWindow && mWindow->IsFullScreen())
+        mWindow->GetClientSize(width, height);
+}
+
+bool CalyxMainApp::Load()
+{
+    if (mLoaded)
+        return true;
+    uint32_t swapWidth = 0;
+    uint32_t swapHeight = 0;
+    GetSwapChainSize(swapWidth, swapHeight);
+    SDL_Window* window = mWindow ? mWindow->GetSdlWindow() : nullptr;
+    if (!ForgeRenderer::Load(static_cast<uint32_t>(mSettings.mWidth), static_cast<uint32_t>(mSettings.mHeight),
+                             ConfigOptions::VSync, window, swapWidth, swapHeight, false))
+        return false;
+    Resolution::sBackBufferWidth = static_cast<int32_t>(swapWidth != 0 ? swapWidth : mSettings.mWidth);
+    Resolution::sBackBufferHeight = static_cast<int32_t>(swapHeight != 0 ? swapHeight : mSettings.mHeight);
+    mLoaded = true;
+    return true;
+}
+
+void CalyxMainApp::OnResize()
+{
+    VEL_LOG(kLogInfo, "Enter %s %s:%d\n", "vel::CalyxMainApp::OnResize", __FILE__, __LINE__);
+    if (mWindow)
+    {
+        uint32_t width = 0;
+        uint32_t height = 0;
+        mWindow->GetClientSize(width, height);
+        mSettings.mWidth = static_cast<int32_t>(width);
+        mSettings.mHeight = static_cast<int32_t>(height);
+    }
+    uint32_t swapWidth = 0;
+    uint32_t swapHeight = 0;
+    GetSwapChainSize(swapWidth, swapHeight);
+    ForgeRenderer::Resize(static_cast<uint32_t>(mSettings.mWidth), static_cast<uint32_t>(mSettings.mHeight),
+                          ConfigOptions::VSync, mWindow ? mWindow->GetSdlWindow() : nullptr, swapWidth, swapHeight);
+    VEL_LOG(kLogInfo, "Exit %s\n", "vel::CalyxMainApp::OnResize");
+}
+
+void CalyxMainApp::WaitForNoPendingFrames() const
+{
+    while (!RenderCommands::HasNoPendingFrames())
+        Thread::Sleep(1);
+}
+
+void CalyxMainApp::Update(float deltaTime)
+{
+    if (mFirstUpdate)
+    {
+        mFirstUpdate = false;
+        if (ConfigOptions::DisableScreenSaver)
+            SDL_DisableScreenSaver();
+    }
+    ProfileZone zone;
+    ProfileZone::Begin(zone, "CalyxMainApp::Update", __FILE__, __LINE__);
+    mSettings.mQuit = !mApp->IsRunning();
+    if (mSettings.mQuit)
+        return;
+
+    mStoreCallbackTime += deltaTime;
+    if (!mApp->mFixedStep || mStoreCallbackTime >= mApp->mStepMs * 0.001f)
+    {
+        mStoreCallbackTime = 0.0f;
+        if (mLaunchPlatform == kLaunchPlatformSteam)
+            SteamWrapper::RunCallbacks();
+    }
+    if (ConfigOptions::UseAnalytics)
+        PlatformAnalytics::Update(deltaTime);
+
+    mApp->UpdateMouseCursor();
+    mApp->UpdateAndDraw(deltaTime);
+
+    if (mApp->mResolutionChangePending && mWindow)
+    {
+        WaitForNoPendingFrames();
+        mWindow->SetSize(static_cast<uint32_t>(mApp->mPendingWidth), static_cast<uint32_t>(mApp->mPendingHeight));
+        OnResize();
+        mApp->mResolutionChangePending = false;
+        RecordWindowPosition(mWindow);
+    }
+    if (mApp->mDisplayChangePending)
+    {
+        WaitForNoPendingFrames();
+        mApp->mDisplayChangePending = false;
+        RecordWindowPosition(mWindow);
+    }
+    if (mWindow && mApp->mFullscreen != mWindow->IsFullScreen())
+    {
+        WaitForNoPendingFrames();
+        mWindow->SetFullScreen(mApp->mFullscreen);
+        OnResize();
+        RecordWindowPosition(mWindow);
+    }
+    if (mWindow && !mWindow->IsFullScreen())
+    {
+        bool borderless = (SDL_GetWindowFlags(mWindow->GetSdlWindow()) & SDL_WINDOW_BORDERLESS) != 0;
+        if (borderless != ConfigOptions::NoBorder)
+            mWindow->SetBorderless(ConfigOptions::NoBorder);
+    }
+}
+
+void CalyxMainApp::Exit()
+{
+    for (float budget = kExitWaitBudgetMs; budget >= 0.0f && !RenderCommands::HasNoPendingFrames();
+         budget -= static_cast<float>(kExitWaitStepMs))
+        Thread::Sleep(kExitWaitStepMs);
+    if (mLaunchPlatform == kLaunchPlatformSteam)
+        SteamWrapper::Shutdown();
+    PlatformAnalytics::EndSession();
+    VEL_LOG(kLogInfo, "CalyxMainApp::Exit()");
+
+    if (mApp)
+    {
+        mApp->Quit();
+        RenderTaskScheduler.WaitIdle();
+        VEL_DELETE(mApp);
+        mApp = nullptr;
+    }
+    SetAppEventHandler(nullptr);
+    cleanExitInputSystem();
+
+    mLocalSaveDevice.Shutdown();
+    mDevSaveDevice.Shutdown();
+    if (sLocalSaveDevice == &mLocalSaveDevice)
+        sLocalSaveDevice = nullptr;
+    if (sDevSaveDevice == &mDevSaveDevice)
+        sDevSaveDevice = nullptr;
+    PlatformAnalytics::Shutdown();
+    sAppInitialized = false;
+
+    if (sCalyxMainApp == this)
+        sCalyxMainApp = nullptr;
+    VEL_DELETE(this);
+}
+
+}  // namespace vel

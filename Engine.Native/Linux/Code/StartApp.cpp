@@ -1,0 +1,135 @@
+// The first start-up stage: thread name, log, signal handlers, command line, resource directories
+// and the platform application.
+#include "App.h"
+#include "Debug/ConfigOptions.h"
+#include "Debug/ConfigOptionsApply.h"
+#include "Debug/ConfigOptionsCommandLine.h"
+#include "Debug/OptionSet.h"
+#include "Linux/Code/CalyxMainApp.h"
+#include "Linux/Code/ContentFolders.h"
+#include "Linux/Code/CrashExceptionFilter.h"
+#include "Linux/Code/QuitSignals.h"
+#include "Linux/Code/SingleInstanceLock.h"
+#include "Linux/Code/StartupExports.h"
+#include "Linux/Code/StartupOptions.h"
+#include "Linux/Code/UserFolders.h"
+#include "Linux/Code/WindowsService.h"
+#include "Platform/Os/FileSystem.h"
+#include "Platform/Os/Log.h"
+#include "Platform/Os/Memory.h"
+#include "Platform/Os/ProgramPath.h"
+#include "Platform/Os/Thread.h"
+#include "Platform/ResourceDirectories.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace vel
+{
+namespace
+{
+constexpr size_t kComputerNameBytes = 150;
+constexpr const char* kDefaultContentFolder = "Content";
+
+// The command line's handlers write here; the stored option set keeps referring to it.
+StartupArguments sStartupArguments;
+SingleInstanceLock sInstanceLock;
+bool sAnotherInstanceRunning = false;
+
+// A library that ends the process from inside (Xlib when the display goes away) runs the static
+// destructors while the render thread still loops; the rendering scheduler's destructor would then
+// wait for it forever. Stopping the App lets the render thread end within one wait.
+void StopTheAppAtExit()
+{
+    if (App::Exists())
+        App::Instance()->Quit();
+}
+
+std::string GetComputerName()
+{
+    char name[kComputerNameBytes] = {};
+    if (gethostname(name, sizeof(name) - 1) != 0 || name[0] == '\0')
+        return kComputerNameFallback;
+    return name;
+}
+}  // namespace
+
+bool IsAnotherInstanceRunning()
+{
+    return sAnotherInstanceRunning;
+}
+
+int32_t StartApp(int32_t argc, const char* const* argv)
+{
+    if (IsPlatformStartBlocked())
+        return 1;
+
+    std::string documents = UserFolders::EnsureDataFolder();
+    if (documents.empty())
+        documents = UserFolders::GetDataFolder();
+    Thread::SetMainThread();
+    Thread::SetCurrentThreadName("MainThread");
+
+    // The instance lock is taken before the log file opens: opening it truncates the file, and a
+    // second copy must not empty the log of the copy that is running.
+    sAnotherInstanceRunning = sInstanceLock.Acquire(documents) == SingleInstanceResult::HeldElsewhere;
+    FileSystem::SetResourceDirectory(kResourceLog, documents);
+    if (!sAnotherInstanceRunning)
+    {
+        std::string logPath = FileSystem::JoinPath(documents, kLogFileName);
+        if (!Log::Init(logPath.c_str(), kLogPrefixAll))
+            VEL_LOG(kLogWarning, "Could not open the log file %s; logging to the console only", logPath.c_str());
+    }
+    Log::SetConsoleLevels(kLogAllLevels);
+
+    CalyxMainApp* app = VEL_NEW(CalyxMainApp);
+    if (!app)
+        return 1;
+    sCalyxMainApp = app;
+    app->mDocumentsFound = FileSystem::IsDirectory(documents);
+    if (app->mDocumentsFound)
+        app->mLogCreated = Log::IsFileOpen();
+    std::string computerName = GetComputerName();
+
+    InstallCrashExceptionFilter();
+    QuitSignals::Install();
+    atexit(&StopTheAppAtExit);
+
+    OptionSet options;
+    AddStartupOptions(options, sStartupArguments);
+    std::vector<const char*> unparsed = options.Parse(argc, argv);
+
+    ContentMounts mounts;
+    std::string content = sStartupArguments.mContentDirectory.empty()
+                              ? FileSystem::JoinPath(ProgramPath::GetProgramFolder(), kDefaultContentFolder)
+                              : sStartupArguments.mContentDirectory;
+    mounts.mContentRoot = GetFullPath(content);
+    mounts.mDebugRoot = ProgramPath::GetProgramFolder();
+    mounts.mDocumentsRoot = documents;
+    if (sStartupArguments.mAlternateSaveMount)
+    {
+        // The alternate save folder is named after the application; here both names are the same.
+        mounts.mDocumentsRoot = GetFullPath(FileSystem::JoinPath(FileSystem::JoinPath(documents, ".."), kAppName));
+        VEL_LOG(kLogInfo, "Saving files to alternate location %s", mounts.mDocumentsRoot.c_str());
+    }
+    VEL_LOG(kLogInfo, "Content folder %s", mounts.mContentRoot.c_str());
+    RegisterResourceDirectories(mounts);
+
+    app->mWaitForDebugger = sStartupArguments.mWaitForDebugger;
+    app->mSkipDepthPass = sStartupArguments.mSkipZPass;
+    app->mReset = sStartupArguments.mReset;
+    app->mLaunchPlatform = sStartupArguments.mLaunchPlatform;
+    app->mPlatformUserId = sStartupArguments.mPlatformUserId;
+    app->mLanguage = sStartupArguments.mLanguageCode;
+    app->mDocumentsPath = FileSystem::GetResourceDirectory(kResourceSaveRoot);
+    app->mStoreLocale = sStartupArguments.mStoreLocale;
+    app->mDebugPath = FileSystem::GetResourceDirectory(kResourceDebug);
+
+    ConfigOptions::Initialize();
+    ConfigOptions::MachineName = computerName;
+    ConfigOptions::sCommandLineOptions = options;
+    ConfigOptions::sCommandLineArguments = std::move(unparsed);
+    return 0;
+}
+
+}  // namespace vel

@@ -1,0 +1,216 @@
+// The game program itself, started headless on SDL's offscreen driver with a per-user folder of
+// its own: it draws frames, stops in order on SIGINT with status 0, refuses a second copy on the
+// same per-user folder, and reports modified content.
+#include "Support/TempDir.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace vel
+{
+namespace
+{
+constexpr int kStartTimeoutMs = 120000;  // a sanitizer build on a software rasteriser starts slowly
+constexpr int kStopTimeoutMs = 60000;
+constexpr const char* kLogName = "Orvane II/Orvane II.log";
+constexpr const char* kFirstFrameLine = "Render thread presented its first frame";
+
+// One run of the game program; killed if a test leaves it running.
+class GameProcess
+{
+public:
+    ~GameProcess()
+    {
+        if (mPid > 0)
+        {
+            kill(mPid, SIGKILL);
+            waitpid(mPid, nullptr, 0);
+        }
+    }
+
+    bool Start(const std::string& dataHome, const std::vector<std::string>& arguments, const std::string& outputPath)
+    {
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry; ++entry)
+        {
+            std::string text = *entry;
+            if (text.rfind("SDL_VIDEODRIVER=", 0) != 0 && text.rfind("SDL_AUDIODRIVER=", 0) != 0 &&
+                text.rfind("XDG_DATA_HOME=", 0) != 0 && text.rfind("DISPLAY=", 0) != 0)
+                environment.push_back(text);
+        }
+        environment.push_back("SDL_VIDEODRIVER=offscreen");
+        environment.push_back("SDL_AUDIODRIVER=dummy");
+        environment.push_back("XDG_DATA_HOME=" + dataHome);
+
+        std::vector<std::string> argv = {VEL_GAME_PROGRAM};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argvPointers;
+        for (std::string& argument : argv)
+            argvPointers.push_back(argument.data());
+        argvPointers.push_back(nullptr);
+        std::vector<char*> environmentPointers;
+        for (std::string& entry : environment)
+            environmentPointers.push_back(entry.data());
+        environmentPointers.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        int result = posix_spawn(&mPid, argv[0].c_str(), &actions, nullptr, argvPointers.data(),
+                                 environmentPointers.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (result != 0)
+            mPid = -1;
+        return result == 0;
+    }
+
+    bool IsRunning()
+    {
+        if (mPid <= 0)
+            return false;
+        int status = 0;
+        pid_t done = waitpid(mPid, &status, WNOHANG);
+        if (done == mPid)
+        {
+            mPid = -1;
+            mStatus = status;
+            return false;
+        }
+        return true;
+    }
+
+    // True when the process ended within the time; `status` is its wait status.
+    bool WaitForExit(int timeoutMs, int& status)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (IsRunning())
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        status = mStatus;
+        return true;
+    }
+
+    void Signal(int signal)
+    {
+        if (mPid > 0)
+            kill(mPid, signal);
+    }
+
+private:
+    pid_t mPid = -1;
+    int mStatus = 0;
+};
+
+// Waits until the file holds `text`, or the process ends, or the time runs out.
+bool WaitForText(const test::TempDir& folder, const std::string& relative, const std::string& text,
+                 GameProcess& process, int timeoutMs)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        if (folder.Read(relative).find(text) != std::string::npos)
+            return true;
+        if (!process.IsRunning())
+            return folder.Read(relative).find(text) != std::string::npos;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// The positions of `lines` in `log`, each searched after the previous one; npos when missing.
+bool AppearInOrder(const std::string& log, const std::vector<std::string>& lines)
+{
+    size_t at = 0;
+    for (const std::string& line : lines)
+    {
+        at = log.find(line, at);
+        if (at == std::string::npos)
+        {
+            ADD_FAILURE() << "missing or out of order: " << line;
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(GameProgramTest, HeadlessRunDrawsFramesAndStopsInOrderOnSigint)
+{
+    test::TempDir home;
+    GameProcess game;
+    ASSERT_TRUE(game.Start(home.Path(), {}, home.File("output.txt")));
+    ASSERT_TRUE(WaitForText(home, kLogName, kFirstFrameLine, game, kStartTimeoutMs)) << home.Read("output.txt");
+
+    game.Signal(SIGINT);
+    int status = 0;
+    ASSERT_TRUE(game.WaitForExit(kStopTimeoutMs, status));
+    std::string log = home.Read(kLogName);
+    ASSERT_TRUE(WIFEXITED(status)) << home.Read("output.txt");
+    EXPECT_EQ(WEXITSTATUS(status), 0) << home.Read("output.txt");
+    EXPECT_TRUE(AppearInOrder(log, {"Application Init+Load", kFirstFrameLine, "Quit requested by signal 2",
+                                    "CalyxMainApp::Exit()", "renderThread exit", "Shutting down",
+                                    "Orvane II shut down"}))
+        << log;
+}
+
+TEST(GameProgramTest, SecondCopyOnTheSameUserFolderExitsWhileTheFirstRunsOn)
+{
+    test::TempDir home;
+    GameProcess first;
+    ASSERT_TRUE(first.Start(home.Path(), {}, home.File("first.txt")));
+    ASSERT_TRUE(WaitForText(home, kLogName, kFirstFrameLine, first, kStartTimeoutMs)) << home.Read("first.txt");
+
+    GameProcess second;
+    ASSERT_TRUE(second.Start(home.Path(), {}, home.File("second.txt")));
+    int status = 0;
+    ASSERT_TRUE(second.WaitForExit(kStopTimeoutMs, status));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 255);  // exit(-1)
+    std::string output = home.Read("second.txt");
+    EXPECT_NE(output.find("Orvane II Already Running"), std::string::npos) << output;
+    EXPECT_NE(output.find("Please close any other instances of Orvane II.exe, then try again."), std::string::npos);
+
+    EXPECT_TRUE(first.IsRunning());
+    first.Signal(SIGTERM);
+    ASSERT_TRUE(first.WaitForExit(kStopTimeoutMs, status));
+    ASSERT_TRUE(WIFEXITED(status)) << home.Read("first.txt");
+    EXPECT_EQ(WEXITSTATUS(status), 0) << home.Read("first.txt");
+    // The refused copy neither emptied nor wrote the first one's log.
+    std::string log = home.Read(kLogName);
+    EXPECT_NE(log.find(kFirstFrameLine), std::string::npos);
+    EXPECT_EQ(log.find("Duplicate EXE Open"), std::string::npos);
+}
+
+TEST(GameProgramTest, ModifiedScriptsAreReported)
+{
+    test::TempDir home;
+    test::TempDir content;
+    content.Write("Scripts/Main.lua", "print('changed')\n");
+    content.Write("Scripts/checksums.txt", "47740fa850619f94  Main.lua\n");
+    GameProcess game;
+    ASSERT_TRUE(game.Start(home.Path(), {"-content=" + content.Path()}, home.File("output.txt")));
+    ASSERT_TRUE(WaitForText(home, kLogName, kFirstFrameLine, game, kStartTimeoutMs)) << home.Read("output.txt");
+    game.Signal(SIGINT);
+    int status = 0;
+    ASSERT_TRUE(game.WaitForExit(kStopTimeoutMs, status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << home.Read("output.txt");
+    EXPECT_NE(home.Read(kLogName).find("mismatched file Main.lua"), std::string::npos);
+}
+}  // namespace
+}  // namespace vel
