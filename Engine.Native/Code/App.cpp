@@ -145,6 +145,8 @@ void App::OnStart()
         VEL_LOG(kLogInfo, "Frame rate counter");
     }
 
+    // Content hot loading and its folder watchers, when the option AutoHotLoad is on.
+    Debug::Initialize();
     VEL_LOG(kLogInfo, "Done with constructor");
     uint32_t seed = Clock::GetTimeMs();
     VEL_LOG(kLogInfo, "Setting RandomSeed: %d", static_cast<int32_t>(seed));
