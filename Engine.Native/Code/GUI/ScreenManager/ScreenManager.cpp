@@ -1,0 +1,13 @@
+#include "GUI/ScreenManager/ScreenManager.h"
+
+namespace vel
+{
+
+LeastFormCallRecorder ScreenManager::sCallRecorder;
+
+void ScreenManager::HotLoadScreens()
+{
+    ReportLeastFormCall(sCallRecorder, "The screen manager", "HotLoadScreens");
+}
+
+}  // namespace vel
