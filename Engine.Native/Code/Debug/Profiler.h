@@ -2,10 +2,15 @@
 // Profiler zones: a ProfileZone marks a timed region on the caller's stack and ends it in its
 // destructor. Zones reach a profiler runtime only while one is loaded and capturing; none is
 // loaded in this build, so a zone only records its mask and costs nothing else.
+#include <atomic>
 #include <cstdint>
 
 namespace vel
 {
+
+// Bit 0 while a capture runs; the category bits 2 (heavy), 4 (render), 8 (script) and 16 (audio)
+// switch zone families on. Written on the main thread, read by zones on every thread.
+inline std::atomic<uint32_t> sProfilerMask{0};
 
 class ProfileZone
 {
@@ -15,6 +20,12 @@ public:
     ProfileZone(const ProfileZone&) = delete;
     ProfileZone& operator=(const ProfileZone&) = delete;
 
+    // A zone of the general family. `name` is a constant text.
+    static ProfileZone& Begin(ProfileZone& zone, const char* name, const char* file, uint32_t line)
+    {
+        zone.mZoneMask = 1;
+        return zone;
+    }
     // A zone flagged as a stall (a wait). `name` is a constant text.
     static ProfileZone& BeginStall(ProfileZone& zone, const char* name, const char* file, uint32_t line)
     {
@@ -28,6 +39,18 @@ public:
 
 private:
     uint32_t mZoneMask = 0;
+};
+
+// The profiler runtime's captures.
+class Profiler
+{
+public:
+    // The result when no profiler runtime is loaded.
+    static constexpr int32_t kRuntimeMissing = 3;
+
+    // Opens a capture named after the application and the user; 0 on success. No runtime is
+    // loaded in this build, so nothing opens and the result is kRuntimeMissing.
+    static int32_t OpenCapture() { return kRuntimeMissing; }
 };
 
 }  // namespace vel

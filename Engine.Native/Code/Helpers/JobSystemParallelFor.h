@@ -91,7 +91,7 @@ void SpanJob(Job* job)
 {
     using Data = SpanData<T, Body>;
     const Data data = ReadData<Data>(job);
-    const uint64_t size = data.mSpan.Size;
+    const uint64_t size = data.mSpan.Size();
     if (!ShouldSplit(size, data.mMinimum))
     {
         data.mBody(data.mSpan);
@@ -100,7 +100,7 @@ void SpanJob(Job* job)
     const uint64_t half = size / 2;
     const uint64_t rightCount = size - half;
     const Span<T> rightSpan = data.mSpan.Subspan(half);
-    VEL_ASSERT(rightSpan.Size == rightCount);
+    VEL_ASSERT(rightSpan.Size() == rightCount);
     Data left = data;
     left.mSpan = data.mSpan.Subspan(0, half);
     Data right = data;

@@ -175,4 +175,44 @@ std::string LuaTable::ToString() const
     return text;
 }
 
+bool LuaTable::TryGetTable(const char* name, LuaTable& table) const
+{
+    if (!IsValid())
+        return false;
+    const int top = lua_gettop(state);
+    PushValue();
+    const bool isTable = lua_type(state, -1) == LUA_TTABLE;
+    VEL_LUA_CHECK(isTable, kTableOnTop);
+    bool found = false;
+    if (isTable)
+    {
+        lua_pushstring(state, name);
+        lua_rawget(state, -2);
+        found = lua_type(state, -1) == LUA_TTABLE;
+        if (found)
+            table = LuaTable(state);
+    }
+    lua_settop(state, top);
+    VEL_LUA_CHECK(top == lua_gettop(state), kStackRestored);
+    return found;
+}
+
+void LuaTable::SetBool(const char* name, bool value) const
+{
+    if (!IsValid())
+        return;
+    const int top = lua_gettop(state);
+    PushValue();
+    const bool isTable = lua_type(state, -1) == LUA_TTABLE;
+    VEL_LUA_CHECK(isTable, kTableOnTop);
+    if (isTable)
+    {
+        lua_pushstring(state, name);
+        lua_pushboolean(state, value ? 1 : 0);
+        lua_rawset(state, -3);
+    }
+    lua_settop(state, top);
+    VEL_LUA_CHECK(top == lua_gettop(state), kStackRestored);
+}
+
 }  // namespace vel

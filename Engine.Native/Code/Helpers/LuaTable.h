@@ -59,6 +59,11 @@ public:
     // "invalid table" when empty.
     std::string ToString() const;
 
+    // True, with `table` referring to it, when the entry `name` is a table (read raw); otherwise
+    // false and `table` unchanged.
+    bool TryGetTable(const char* name, LuaTable& table) const;
+    // Sets the entry `name` to a Lua boolean (raw, no metamethod).
+    void SetBool(const char* name, bool value) const;
 };
 
 }  // namespace vel

@@ -3,6 +3,8 @@
 // relative path); paths may use '\' or '/', and both become '/' at the system call. File names
 // are case-sensitive here, so a path that does not exist as written falls back to a
 // case-insensitive match, folder by folder.
+#include "Platform/Os/Stream.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -58,11 +60,11 @@ bool IsDirectory(const std::string& systemPath);
 bool CreateDirectories(const std::string& systemPath);
 }  // namespace FileSystem
 
-class FileStream
+class FileStream : public IStream
 {
 public:
     FileStream() = default;
-    ~FileStream() { Close(); }
+    ~FileStream() override { Close(); }
     FileStream(const FileStream&) = delete;
     FileStream& operator=(const FileStream&) = delete;
     FileStream(FileStream&& other) noexcept;
@@ -73,12 +75,12 @@ public:
     void Close();
     bool IsOpen() const { return mFile != nullptr; }
 
-    size_t Read(void* buffer, size_t size);
-    size_t Write(const void* buffer, size_t size);
+    size_t Read(void* buffer, size_t size) override;
+    size_t Write(const void* buffer, size_t size) override;
     // `origin` is SEEK_SET, SEEK_CUR or SEEK_END.
-    bool Seek(int64_t offset, int origin = SEEK_SET);
-    int64_t Tell() const;
-    int64_t GetSize() const;
+    bool Seek(int64_t offset, int origin = SEEK_SET) override;
+    int64_t Tell() const override;
+    int64_t GetSize() const override;
     bool Flush();
     // Flushes and asks the system to put the data on disk (for files replaced by rename).
     bool Sync();

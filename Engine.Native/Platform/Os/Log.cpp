@@ -212,6 +212,13 @@ void Log::SetConsoleLevels(uint32_t levelMask)
     state.mConsoleLevels = levelMask;
 }
 
+uint32_t Log::GetConsoleLevels()
+{
+    LogState& state = State();
+    std::lock_guard<std::mutex> lock(state.mMutex);
+    return state.mConsoleLevels;
+}
+
 void Log::Write(uint32_t level, const char* file, uint32_t line, const char* format, ...)
 {
     size_t used = AppendPrefix(GetPrefixFlags(), level, file, line);

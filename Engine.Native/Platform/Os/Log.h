@@ -50,6 +50,7 @@ void SetPrefixFlags(uint32_t prefixFlags);
 uint32_t GetPrefixFlags();
 // Levels echoed to standard error (default: warnings and errors).
 void SetConsoleLevels(uint32_t levelMask);
+uint32_t GetConsoleLevels();
 
 void Write(uint32_t level, const char* file, uint32_t line, const char* format, ...)
     __attribute__((format(printf, 4, 5)));

@@ -28,8 +28,8 @@ struct RecordSpan
     const int* mBase;
     void operator()(Span<int> piece) const
     {
-        const uint64_t begin = static_cast<uint64_t>(piece.Data - mBase);
-        sPieces.emplace_back(begin, begin + piece.Size);
+        const uint64_t begin = static_cast<uint64_t>(piece.Data() - mBase);
+        sPieces.emplace_back(begin, begin + piece.Size());
         for (int& item : piece)
             item += 1;
     }

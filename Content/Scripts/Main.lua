@@ -1,0 +1,2 @@
+-- The demo game's entry script. The script host loads it at start-up; so far the game defines
+-- nothing here.

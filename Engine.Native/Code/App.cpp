@@ -1,0 +1,12 @@
+#include "App.h"
+
+namespace vel
+{
+
+App* App::Instance()
+{
+    static App sApp;
+    return &sApp;
+}
+
+}  // namespace vel

@@ -1,0 +1,97 @@
+#include "DataStructures/GameData.h"
+
+#include "Helpers/AsciiCase.h"
+#include "Helpers/Serialization/FieldReaders.h"
+#include "Helpers/StringHash.h"
+
+#include <cstring>
+
+namespace vel
+{
+namespace
+{
+PropertyInfo BaseField(HashGuid& field)
+{
+    PropertyInfo info;
+    info.mType = TypeId::StringId;
+    info.mAddress = &field;
+    info.mIsDataReference = false;
+    info.mDataType = GameDataType::Count;
+    return info;
+}
+
+struct KindName
+{
+    const char* mName;
+    GameDataType mType;
+};
+
+constexpr KindName kKindNames[] = {
+    {"Unknown", GameDataType::Unknown},     {"Obstacle", GameDataType::Obstacle},
+    {"Unit", GameDataType::Unit},           {"Projectile", GameDataType::Projectile},
+    {"Weapon", GameDataType::Weapon},       {"Animation", GameDataType::Animation},
+    {"Text", GameDataType::Text},           {"Component", GameDataType::Component},
+    {"Sound", GameDataType::Sound},         {"Count", GameDataType::Count},
+};
+
+// The table entry whose hash matches, confirmed by a full comparison so that two names of equal
+// hash never stand for each other.
+GameDataType FindKind(const char* name, bool caseSensitive)
+{
+    uint32_t hash = caseSensitive ? HashStringFnv1a(name) : HashStringFnv1aUpper(name);
+    for (const KindName& kind : kKindNames)
+    {
+        uint32_t kindHash = caseSensitive ? HashStringFnv1a(kind.mName) : HashStringFnv1aUpper(kind.mName);
+        if (kindHash != hash)
+            continue;
+        bool same = caseSensitive ? strcmp(name, kind.mName) == 0 : EqualsNoCaseAscii(name, kind.mName);
+        if (same)
+            return kind.mType;
+    }
+    return GameDataType::Unknown;
+}
+}  // namespace
+
+std::string GameData::GetDebugName() const
+{
+    return std::string(" ") + mName.c_str();
+}
+
+PropertyInfo GameData::GetFieldByName(const char* name)
+{
+    if (name == nullptr)
+        return PropertyInfo();
+    switch (HashStringFnv1a(name))
+    {
+    case HashStringFnv1a("Name"):
+        if (strcmp(name, "Name") == 0)
+            return BaseField(mName);
+        break;
+    case HashStringFnv1a("Organization"):
+        if (strcmp(name, "Organization") == 0)
+            return BaseField(mOrganization);
+        break;
+    case HashStringFnv1a("InheritFrom"):
+        if (strcmp(name, "InheritFrom") == 0)
+            return BaseField(mInheritFrom);
+        break;
+    default:
+        break;
+    }
+    return PropertyInfo();
+}
+
+GameDataType GameDataTypeFromName(const char* name, bool caseSensitive)
+{
+    if (name == nullptr)
+        return GameDataType::Unknown;
+    return FindKind(name, caseSensitive);
+}
+
+void VBF_Deserialize(const VBF_ReadContext& context, int32_t location, GameDataType& type)
+{
+    if (ConfigData::Type(context.pData, location) == ConfigDataType::String)
+        type = GameDataTypeFromName(ConfigData::ToString(context.pData, location), false);
+}
+
+}  // namespace vel

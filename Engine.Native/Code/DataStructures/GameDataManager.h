@@ -1,0 +1,157 @@
+#pragma once
+// GameDataManager: the process-wide registry of the game's data records. It has no instance: its
+// containers are static and every operation is a static function. The load steps fill the
+// containers on one thread at a time; afterwards the game looks records up by kind and name. The
+// registry has no lock: lookups run only after loading has finished.
+//
+// The keyed record maps own their records (created with the tagged allocator); Release destroys
+// them. Re-reading a kind empties its map without destroying the records (the readers keep them).
+// Lookups that find a record report the use to the asset recorder.
+#include "DataStructures/GameDataType.h"
+#include "Debug/LeastForm.h"
+#include "Helpers/HashGuid.h"
+#include "Helpers/HashGuidHash.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace vel
+{
+
+class AnimationData;
+class BloomData;
+class ColorGradingData;
+class GameData;
+class MapGroupData;
+class ObstacleData;
+class ProjectileData;
+class TextData;
+class UnitData;
+class Value;
+class WeaponData;
+struct Color;
+
+// Where a record was defined, for the editor tools.
+struct GameDataSourceLocation
+{
+    std::string file;
+    int32_t line = 0;
+};
+
+template <typename T>
+using GameDataMap = std::unordered_map<HashGuid, T*, HashGuidHash>;
+// Keyed by the record's Id text, compared by content.
+using TextDataMap = std::unordered_map<std::string, TextData*>;
+using SourceLocationMap = std::unordered_map<std::string, GameDataSourceLocation>;
+
+// Values of sGrannyFileUsage.
+enum class GrannyFileUsage : uint8_t
+{
+    Unused = 0,
+    LoadedModel = 1,
+    NamedByAnimation = 2,
+};
+
+class GameDataManager
+{
+public:
+    // Record lookups by name; the empty id finds nothing. Weapons, projectiles, obstacles (the
+    // empty id included) and launch animations report a missing name; units, animations and texts
+    // answer null silently. The id of "null" never names an animation.
+    static UnitData* GetUnitData(HashGuid name);
+    static WeaponData* GetWeaponData(HashGuid name);
+    static ProjectileData* GetProjectileData(HashGuid name);
+    static ObstacleData* GetObstacleData(HashGuid name);
+    static AnimationData* GetAnimationData(HashGuid name);
+    // Records no use.
+    static AnimationData* GetLaunchAnimationData(HashGuid name);
+    // Null for a null or empty Id.
+    static TextData* GetTextData(const char* id);
+    // Obstacle, Unit, Projectile, Weapon, Animation and Text records; null for other kinds.
+    static GameData* GetData(GameDataType type, HashGuid name);
+    // The first obstacle whose name is exactly `name`; records no use and never reports.
+    static ObstacleData* FindObstacleData(const char* name);
+
+    // The texture package of a unit, or the empty id.
+    static HashGuid GetUnitPackage(HashGuid unitName);
+    // Empties `children`, then lists the units that inherit directly from `parent` (its text
+    // compared regardless of ASCII case).
+    static void FindUnitsInheritingFrom(std::vector<UnitData*>& children, HashGuid parent);
+
+    // Stored under the record's kind and name text; a kind of Count or above is reported and
+    // nothing is stored (or the empty location is answered).
+    static void SetSourceLocation(const GameData& record, const char* file, int32_t line);
+    static GameDataSourceLocation GetSourceLocation(const GameData& record);
+    static void ClearSourceLocations();
+
+    // The field `property` of the record `recordName` of the kind named `kindName` (any letter
+    // case), through the kind's own field lookup; a None value when any of the three is unknown.
+    static Value GetPropertyValue(const char* kindName, const char* recordName, const char* property);
+
+    // The first bloom or colour-grading setting whose name equals `name` regardless of ASCII case.
+    static BloomData* GetBloomData(const char* name);
+    static ColorGradingData* GetColorGradingData(const char* name);
+    // The first map group named exactly `name`.
+    static MapGroupData* GetMapGroupData(const char* name);
+    // The first map group (in file order) whose Maps holds exactly `mapName`.
+    static MapGroupData* FindMapGroupContaining(const char* mapName);
+    // The name of that group, or `mapName` itself when no group holds it.
+    static const char* GetMapGroupName(const char* mapName);
+
+    // One of the 140 web colour names in PascalCase ("CornflowerBlue", "Gray"; exact case), or
+    // "Transparent", "TransparentBlack" or "TransparentWhite". Any other name is reported and
+    // gives opaque white.
+    static Color GetNamedColor(const char* name);
+
+    // The data package version text; empty until the load has run.
+    static const char* GetDataPackageVersion();
+
+    // Destroys every record and empties every container, in a fixed order; then clears the asset
+    // recorder. Called once at shut-down.
+    static void Release();
+
+    // The single load steps, which the full load runs in its fixed order and content hot loading
+    // runs one by one. Least form until the load order is built: the steps read nothing and report
+    // through sLoadCallRecorder (see Debug/LeastForm.h) under their own names.
+    static void ReadAllUnitData();
+    static void ReadAllWeaponData();
+    static void ReadAllProjectileData();
+    static void ReadAllObstacleData();
+    // "BloomSettings.sjson", "ColorGrading.sjson" and "MapGroups.sjson".
+    static void ReadMiscSmallData();
+    static void ReadAnimationData();
+    static void ReadTextData();
+    // Marks the data caches permanent once per full load: a second call without clearing
+    // sHaveMarkedCaches first is reported (and runs all the same); sets the flag.
+    static void MarkCachesPermanent();
+
+    static LeastFormCallRecorder sLoadCallRecorder;
+
+    static GameDataMap<UnitData> sUnitDataMap;
+    static GameDataMap<WeaponData> sWeaponDataMap;
+    static GameDataMap<ProjectileData> sProjectileDataMap;
+    static GameDataMap<ObstacleData> sObstacleDataMap;
+    static GameDataMap<AnimationData> sAnimationDataMap;
+    static GameDataMap<AnimationData> sLaunchAnimationDataMap;
+    static TextDataMap sTextDataMap;
+    static std::unordered_map<HashGuid, HashGuid, HashGuidHash> sUnitPackageMap;
+    static std::unordered_map<HashGuid, GrannyFileUsage, HashGuidHash> sGrannyFileUsage;
+    // Paths of ".gr2" files relative to "Content/GR2".
+    static std::unordered_map<HashGuid, std::string, HashGuidHash> sGrannyFilePaths;
+    static std::array<SourceLocationMap, static_cast<size_t>(GameDataType::Count)> sSourceLocations;
+    static std::unordered_set<std::string> sSpellCheckDictionary;
+    static std::vector<BloomData> sBloomData;
+    static std::vector<ColorGradingData> sColorGradingData;
+    static std::vector<MapGroupData> sMapGroupData;
+    // Not owning: records of sAnimationDataMap.
+    static std::vector<AnimationData*> sCachedAnimations;
+    static std::vector<AnimationData*> sUncachedAnimations;
+    static std::string sDataPackageVersion;
+    static bool sHaveMarkedCaches;
+};
+
+}  // namespace vel

@@ -1,0 +1,24 @@
+#include "DataStructures/ObstacleData.h"
+
+#include "DataStructures/ThingData.h"
+#include "Platform/Os/Memory.h"
+
+namespace vel
+{
+
+ObstacleData::~ObstacleData()
+{
+    VEL_DELETE(mThingData);
+}
+
+HashGuid ObstacleData::GetGraphic() const
+{
+    return mThingData ? mThingData->Graphic : HashGuid();
+}
+
+std::string ObstacleData::GetDebugName() const
+{
+    return std::string(mName.c_str()) + "ObstacleData";
+}
+
+}  // namespace vel

@@ -1,0 +1,24 @@
+#include "DataStructures/ProjectileData.h"
+
+#include "DataStructures/ThingData.h"
+#include "Platform/Os/Memory.h"
+
+namespace vel
+{
+
+ProjectileData::~ProjectileData()
+{
+    VEL_DELETE(mThingData);
+}
+
+HashGuid ProjectileData::GetGraphic() const
+{
+    return mThingData ? mThingData->Graphic : HashGuid();
+}
+
+std::string ProjectileData::GetDebugName() const
+{
+    return std::string(mName.c_str()) + "ProjectileData";
+}
+
+}  // namespace vel

@@ -1,0 +1,13 @@
+#include "Debug/Benchmarks.h"
+
+namespace vel
+{
+
+LeastFormCallRecorder sBenchmarksCallRecorder;
+
+void DrawBenchmarksWindow()
+{
+    ReportLeastFormCall(sBenchmarksCallRecorder, "The benchmarks window", "DrawBenchmarksWindow");
+}
+
+}  // namespace vel

@@ -1,0 +1,58 @@
+#pragma once
+// The settings files: which options each of the three files holds and the exact text of a file.
+//   profile file  "<profile>.sjson": options flagged 0x2, not 0x1 or 0x400000
+//   global file   "GlobalSettingsWin.sjson": flagged 0x8, not 0x1, 0x2 or 0x400000
+//   debug file    "DebugSettingsWin.sjson": flagged none of 0x1, 0x2 and 0x8
+// Only options away from their defaults are written, one line "  Name = value" each between a
+// line "{" and a line "}" (line feeds only, no byte-order mark); a file with nothing to write is
+// the four bytes "{\n}\n". Values are written as ConfigOptions::ToString gives them, except that
+// a String value doubles its backslashes (the reader halves every pair again) and, when it holds a
+// double quote, is written between triple quotes; a text no form can carry unchanged is left out
+// with a warning. Secret options are never written.
+//
+// The reader applies an object's "name = value" entries to the options, names found without
+// regard to case, through the data field readers (whose type errors it reports); unknown names and
+// options flagged 0x400000 are skipped.
+//
+// The writers only read options and the reader writes them, without a lock: whoever runs them off
+// the main thread keeps other threads from changing options meanwhile.
+#include "JsonParser.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vel
+{
+
+class FileStream;
+struct ConfigData;
+
+namespace ConfigOptions
+{
+// How settings texts are parsed: one object in braces with bare keys, "=" for ":", optional
+// commas, comments, triple-quoted strings, backslashes kept as they are, control characters in
+// strings, and a repeated key keeping its last value.
+constexpr JsonParserSettings kSettingsParserSettings = {1, 1, 0, 1, 1, 1, 1, 1, 1};
+
+enum class SettingsFile : uint8_t
+{
+    Profile,
+    Global,
+    Debug,
+};
+
+// The file's text from the options' current values.
+std::string BuildSettingsText(SettingsFile file);
+// Write the file's text in one write; false when the stream took fewer bytes.
+bool WriteProfileSettings(FileStream& stream);
+bool WriteGlobalSettings(FileStream& stream);
+bool WriteDebugSettings(FileStream& stream);
+// Writes `text` in one write; false when the stream took fewer bytes.
+bool WriteSettingsText(FileStream& stream, const std::string& text);
+
+// Applies the entries of the object at `root`; false, applying nothing, when `root` is not an
+// object.
+bool ReadSettings(ConfigData* tree, int32_t root);
+}  // namespace ConfigOptions
+
+}  // namespace vel

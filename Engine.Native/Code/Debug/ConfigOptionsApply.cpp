@@ -1,0 +1,143 @@
+#include "Debug/ConfigOptionsApply.h"
+
+#include "Audio/AudioManager.h"
+#include "Debug/ConfigOptionRegistry.h"
+#include "Debug/ConfigOptions.h"
+#include "Debug/ConfigOptionsCommandLine.h"
+#include "Debug/DebugKeys.h"
+#include "Debug/DebugPrint.h"
+#include "Debug/Profiler.h"
+#include "GUI/Fonts.h"
+#include "Helpers/Localization/Language.h"
+#include "Platform/AutoPlaySaveQueue.h"
+#include "Platform/Os/SystemInfo.h"
+#include "Rendering/DrawManager.h"
+#include "Rendering/RenderCommands.h"
+#include "Rendering/RenderMesh.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace vel
+{
+namespace
+{
+constexpr const char* kDeveloperOnOptions[] = {
+    "DebugKeysEnabled", "UnsafeDebugKeysEnabled", "DebugDraw",  "VerboseScriptLogging",
+    "AudioLogging",     "AllowHardQuit",          "AutoHotLoad", "HotLoadScripts",
+    "EnableOutOfMemoryAsserts", "LiveCreateTextures", "LoadAllAudio", "UseDevSaves",
+};
+constexpr const char* kDeveloperOffOptions[] = {"SubmitBugsToJira"};
+
+// Every zone category but PROFILE_HEAVY (2) and PROFILE_AUDIO (16); bit 0 (capturing) is kept.
+constexpr uint32_t kCaptureZones = ~(1u | 2u | 16u);
+constexpr uint32_t kProfilingOn = 1u;
+
+void SetDeveloperDefault(const char* name, bool value)
+{
+    auto found = ConfigOptions::sOptions.find(std::string(name));
+    if (found != ConfigOptions::sOptions.end())
+        found->second.mDefault = Value(value);
+}
+
+const char* BoolText(bool value)
+{
+    return value ? "true" : "false";
+}
+
+void ReloadEffects()
+{
+    DebugPrintf(kDebugPrintCategoryDefault, "Effect reloading...");
+    DrawManager::RequestEffectReload();
+}
+
+void TogglePerfDash()
+{
+    ConfigOptions::PerfDash = !ConfigOptions::PerfDash;
+    DebugPrintf(kDebugPrintCategoryDefault, "ConfigOptions.PerfDash = %s", BoolText(ConfigOptions::PerfDash));
+}
+
+void ToggleZPass()
+{
+    RenderCommands::sDoZPass = !RenderCommands::sDoZPass;
+    DebugPrintf(kDebugPrintCategoryDefault, "RenderCommands.DoZPass = %s", BoolText(RenderCommands::sDoZPass));
+}
+
+void StartCapture()
+{
+    sProfilerMask.store((sProfilerMask.load() & kProfilingOn) | kCaptureZones);
+    Profiler::OpenCapture();
+    sProfilerMask.fetch_or(kProfilingOn);
+}
+
+void RegisterOptionKey(DebugKeyModifier modifier, KeyCode key, const char* name, DebugAction::Callback callback,
+                       bool safe)
+{
+    DebugAction action(name);
+    action.mCallback = std::move(callback);
+    action.mSafe = safe ? 1 : 0;
+    Debug::RegisterDebugAction(modifier, key, std::move(action), Debug::sKeyActions);
+}
+}  // namespace
+
+void ConfigOptions::Apply()
+{
+    ProfileZone zone;
+    ProfileZone::Begin(zone, "vel::ConfigOptions::Apply", __FILE__, __LINE__);
+    // The option Language shadows the class here.
+    if (!ConfigOptions::Language.empty() && vel::Language::sCurrent.mCode.NotEqualsString(ConfigOptions::Language))
+    {
+        vel::Language::SetLanguage(ConfigOptions::Language);
+        Fonts::ReloadForLanguage(vel::Language::sCurrent.mCode);
+    }
+    RenderMesh::sZPassCullRadius = ZPassCullRadius;
+    AudioManager::ApplyVolumes();
+}
+
+void ConfigOptions::SetDeveloperDefaults()
+{
+    for (const char* name : kDeveloperOnOptions)
+        SetDeveloperDefault(name, true);
+    for (const char* name : kDeveloperOffOptions)
+        SetDeveloperDefault(name, false);
+}
+
+void ConfigOptions::RestoreAllDefaults()
+{
+    SetDeveloperDefaults();
+    for (const auto& [name, option] : sOptions)
+        RestoreDefault(option);
+    // Windows always sets USERNAME to the login name; here the account's login name stands in
+    // when the variable is missing.
+    const char* environmentName = std::getenv("USERNAME");
+    UserName = environmentName != nullptr ? std::string(environmentName) : SystemInfo::GetUserLoginName();
+    std::string displayName = SystemInfo::GetUserDisplayName();
+    if (!displayName.empty())
+        UserName = std::move(displayName);
+}
+
+void ConfigOptions::ApplyCommandLine()
+{
+    if (!sCommandLineArguments.empty())
+        sCommandLineOptions.ApplyToConfigOptions(sCommandLineArguments);
+    if (!DevSavePathStr.empty())
+        DevSavePath = DevSavePathStr;
+    if (!AutoDownloadSavePathStr.empty())
+        AutoDownloadSavePath = AutoDownloadSavePathStr;
+    if (!AutoPlaySaveQueueFolderStr.empty())
+        sAutoPlaySaveQueueFolder = AutoPlaySaveQueueFolderStr;
+}
+
+void ConfigOptions::Initialize()
+{
+    RestoreAllDefaults();
+    RegisterOptionKey(DebugKeyModifier::ControlShift, KeyboardButtonId::OemComma, "Reload Effects", ReloadEffects,
+                      false);
+    RegisterOptionKey(DebugKeyModifier::Control, KeyboardButtonId::KeyF, "Performance Dashboard", TogglePerfDash,
+                      true);
+    RegisterOptionKey(DebugKeyModifier::ControlShift, KeyboardButtonId::KeyZ, "RenderCommands.DoZPass", ToggleZPass,
+                      false);
+    RegisterOptionKey(DebugKeyModifier::ControlAlt, KeyboardButtonId::KeyP, "StartCapture", StartCapture, false);
+}
+
+}  // namespace vel

@@ -1,0 +1,53 @@
+#include "Debug/DebugGui.h"
+
+#include "Debug/ConfigOptions.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+namespace vel
+{
+
+LeastFormCallRecorder sDebugGuiCallRecorder;
+
+bool DebugGuiWantsInput()
+{
+    const ImGuiContext* context = ImGui::GetCurrentContext();
+    if (context == nullptr || !context->IO.WantCaptureMouse)
+        return false;
+    if (context->HoveredIdUsingMouseWheel || context->HoveredIdPreviousFrameUsingMouseWheel)
+        return true;
+    const ImGuiWindow* hovered = context->HoveredWindow;
+    if (hovered == nullptr)
+        return true;
+    return (hovered->Flags & (ImGuiWindowFlags_NoMouseInputs | ImGuiWindowFlags_NoScrollWithMouse)) == 0;
+}
+
+bool DebugGuiWantsTextInput()
+{
+    if (ConfigOptions::DebugOverlayFilterEdit)
+        return false;
+    const ImGuiContext* context = ImGui::GetCurrentContext();
+    return context != nullptr && context->IO.WantTextInput;
+}
+
+bool DebugGuiCapturesInput()
+{
+    return ConfigOptions::DebugOverlayFilterEdit || DebugGuiWantsTextInput() || DebugGuiWantsInput();
+}
+
+void ReleaseDebugTextBuffer()
+{
+    ReportLeastFormCall(sDebugGuiCallRecorder, "The debug GUI", "ReleaseDebugTextBuffer");
+}
+
+namespace DebugGui2
+{
+
+void Shutdown()
+{
+    ReportLeastFormCall(sDebugGuiCallRecorder, "The debug GUI", "DebugGui2::Shutdown");
+}
+
+}  // namespace DebugGui2
+}  // namespace vel

@@ -1,0 +1,19 @@
+#include "Debug/DebugOverlay.h"
+
+namespace vel
+{
+
+Vector2 sDebugOverlayOrigin{8.0f, 8.0f};
+LeastFormCallRecorder sDebugOverlayCallRecorder;
+
+bool DebugOverlayHandleInput(InputHandler&, float)
+{
+    return false;
+}
+
+void DrawDebugOverlay()
+{
+    ReportLeastFormCall(sDebugOverlayCallRecorder, "The debug overlay", "DrawDebugOverlay");
+}
+
+}  // namespace vel

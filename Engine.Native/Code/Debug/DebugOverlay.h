@@ -1,0 +1,26 @@
+#pragma once
+// The debug overlay: the current debug display category's recent lines or panel, drawn on top of
+// the game every frame.
+//
+// Least form: the debug tools are not built yet; drawing reports through
+// sDebugOverlayCallRecorder (see Debug/LeastForm.h): "DrawDebugOverlay".
+#include "Debug/LeastForm.h"
+#include "Helpers/Vector2.h"
+
+namespace vel
+{
+
+class InputHandler;
+
+// Top-left corner of the overlay text in design pixels; the grid manager's debug view draws from
+// it as well.
+extern Vector2 sDebugOverlayOrigin;
+
+void DrawDebugOverlay();
+// The overlay's own keys, once per frame while debug keys are enabled; it never consumes the input,
+// so this is always false.
+bool DebugOverlayHandleInput(InputHandler& input, float frameSeconds);
+
+extern LeastFormCallRecorder sDebugOverlayCallRecorder;
+
+}  // namespace vel

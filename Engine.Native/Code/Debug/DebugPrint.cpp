@@ -1,0 +1,35 @@
+#include "Debug/DebugPrint.h"
+
+#include "Platform/Os/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+namespace vel
+{
+
+LeastFormCallRecorder sDebugPrintCallRecorder;
+
+void DebugPrintf(uint32_t category, const char* format, ...)
+{
+    char line[kLogLineBufferSize] = "";
+    if (format != nullptr)
+    {
+        va_list arguments;
+        va_start(arguments, format);
+        std::vsnprintf(line, sizeof(line), format, arguments);
+        va_end(arguments);
+    }
+    if (category != kDebugPrintCategoryNetwork && category != kDebugPrintCategoryInput)
+        VEL_RAWLOG(kLogInfo, "%s", line);
+    if (sDebugPrintCallRecorder)
+        sDebugPrintCallRecorder("DebugPrintf " + std::to_string(category) + " " + line);
+}
+
+void ReleaseDebugLines()
+{
+    ReportLeastFormCall(sDebugPrintCallRecorder, "The debug overlay's line store", "ReleaseDebugLines");
+}
+
+}  // namespace vel

@@ -1,0 +1,19 @@
+#pragma once
+// The live map editor. Present so far: its per-frame input entry, which dispatches the editor's
+// own debug-key and mouse registries (with key repeat) while EditingMode is on and the debug GUI
+// leaves the input alone. Selection, placement and the tool windows come with the editor. Main
+// thread only.
+
+namespace vel
+{
+
+class InputHandler;
+
+class LiveEditor
+{
+public:
+    // True when the editor consumed the frame's input.
+    static bool HandleInput(InputHandler& input, float frameSeconds);
+};
+
+}  // namespace vel

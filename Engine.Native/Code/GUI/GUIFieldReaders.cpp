@@ -1,0 +1,35 @@
+#include "GUI/GUIFieldReaders.h"
+
+#include "Helpers/FloatToInt.h"
+
+namespace vel
+{
+
+void VBF_Deserialize(const VBF_ReadContext& context, int32_t location, uint8_t& value)
+{
+    // An object stands for its first entry's value, however deeply nested.
+    while (location != 0 && ConfigData::Type(context.pData, location) == ConfigDataType::Object)
+    {
+        if (ConfigData::ObjectSize(context.pData, location) == 0)
+            return;
+        location = ConfigData::ObjectValue(context.pData, location, 0);
+    }
+    if (location == 0)
+        return;
+    switch (ConfigData::Type(context.pData, location))
+    {
+    case ConfigDataType::Number:
+        value = static_cast<uint8_t>(TruncateToInt32(ConfigData::ToNumber(context.pData, location)));
+        break;
+    case ConfigDataType::False:
+        value = 0;
+        break;
+    case ConfigDataType::True:
+        value = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace vel

@@ -1,0 +1,34 @@
+#pragma once
+// A GUI text box. Present so far: the raw UTF-8 text with its editing operations and the caret
+// fields that the developer text entry drives. Layout, markup, fonts and drawing come with the GUI
+// components. Main thread only.
+#include <cstdint>
+#include <string>
+
+namespace vel
+{
+
+class GUIComponentTextBox
+{
+public:
+    // Ignored when null, empty or equal to the current text.
+    void SetText(const char* text);
+    // Inserts the byte at `position`; a negative position (or one past the end) appends.
+    void InsertCharacter(char character, int32_t position);
+    // Removes the whole UTF-8 character that holds byte `index` (-1: the last byte), walking the
+    // text from its start by lead-byte lengths; nothing for an empty text or an index past the end.
+    void RemoveCharacterAt(int32_t index);
+    const std::string& GetText() const { return mText; }
+
+    // Byte position before which the caret is drawn; -1 for none.
+    int32_t mCaretIndex = -1;
+    // Frames the caret has been drawn since it last moved.
+    int32_t mCaretBlink = 0;
+    // The text changed since it was last laid out.
+    bool mIsDirty = false;
+
+private:
+    std::string mText;
+};
+
+}  // namespace vel

@@ -1,0 +1,8 @@
+#include "GUI/Input/InputHandler.h"
+
+namespace vel
+{
+
+uint8_t InputHandler::MousePlayerIndex = 0;
+
+}  // namespace vel

@@ -1,0 +1,42 @@
+#pragma once
+// The per-controller view of input. One handler exists per controller slot (0 to 3 for game pads,
+// 4 for a player without a pad); the keyboard and mouse belong to the one slot numbered by
+// InputHandler::MousePlayerIndex. Present so far: the keyboard and mouse-button queries, which
+// forward to the keyboard and mouse views whatever slot asks (there is one keyboard). Controls,
+// pads and cursors come with the input system. Main thread only.
+#include "GUI/Input/InputHelpers.h"
+#include "GUI/Input/KeyboardHandler.h"
+#include "GUI/Input/MouseHandler.h"
+
+#include <cstdint>
+
+namespace vel
+{
+
+class InputHandler
+{
+public:
+    explicit InputHandler(uint8_t controllerIndex) : mControllerIndex(controllerIndex) {}
+
+    bool IsKeyDown(KeyCode key) const { return mKeyboard.IsKeyDown(key); }
+    bool IsKeyPressed(KeyCode key) const { return mKeyboard.IsKeyPressed(key); }
+    bool IsKeyReleased(KeyCode key) const { return mKeyboard.IsKeyReleased(key); }
+    bool IsShiftDown() const { return mKeyboard.IsShiftDown(); }
+    bool IsCtrlDown() const { return mKeyboard.IsCtrlDown(); }
+    bool IsAltDown() const { return mKeyboard.IsAltDown(); }
+    // The keys down now, in the platform's order.
+    TypedCharacterList GetTypedCharacters() const { return PlatformInput::GetTypedCharacters(); }
+
+    bool IsMouseButtonDown(MouseButtonCode button) const { return mMouse.IsButtonDown(button); }
+    bool IsMouseButtonPressed(MouseButtonCode button) const { return mMouse.IsButtonPressed(button); }
+    bool IsMouseButtonReleased(MouseButtonCode button) const { return mMouse.IsButtonReleased(button); }
+
+    // The slot that owns the keyboard and mouse; 0 at start.
+    static uint8_t MousePlayerIndex;
+
+    KeyboardHandler mKeyboard;
+    MouseHandler mMouse;
+    uint8_t mControllerIndex;
+};
+
+}  // namespace vel

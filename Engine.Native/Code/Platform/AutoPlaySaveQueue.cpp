@@ -1,0 +1,8 @@
+#include "Platform/AutoPlaySaveQueue.h"
+
+namespace vel
+{
+
+std::string sAutoPlaySaveQueueFolder;
+
+}  // namespace vel

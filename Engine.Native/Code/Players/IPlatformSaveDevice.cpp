@@ -1,0 +1,10 @@
+#include "Players/IPlatformSaveDevice.h"
+
+namespace vel
+{
+
+IPlatformSaveDevice* sLocalSaveDevice = nullptr;
+IPlatformSaveDevice* sDevSaveDevice = nullptr;
+IPlatformSaveDevice* sRemoteSaveDevice = nullptr;
+
+}  // namespace vel

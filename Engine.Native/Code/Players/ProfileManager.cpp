@@ -1,0 +1,253 @@
+#include "Players/ProfileManager.h"
+
+#include "App.h"
+#include "ConfigData.h"
+#include "Debug/ConfigOptions.h"
+#include "Debug/ConfigOptionsApply.h"
+#include "Debug/ConfigOptionSettings.h"
+#include "Helpers/Serialization/FieldReaders.h"
+#include "JsonParser.h"
+#include "Platform/Os/FileSystem.h"
+#include "Platform/Os/Log.h"
+#include "Platform/PlatformFile.h"
+#include "Platform/PlatformService.h"
+#include "Players/IPlatformSaveDevice.h"
+
+#include <array>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace vel
+{
+
+std::string ProfileManager::sCurrentProfileName;
+
+namespace
+{
+constexpr size_t kSettingsFileCount = 3;
+constexpr size_t kParseErrorBytes = 128;
+
+struct ByteOrderMark
+{
+    const char* mBytes;
+    size_t mLength;
+};
+
+// Tested in this order; only the first match is removed.
+constexpr ByteOrderMark kByteOrderMarks[] = {
+    {"\xEF\xBB\xBF", 3}, {"\xFF\xFE\x00\x00", 4}, {"\x00\x00\xFE\xFF", 4}, {"\xFF\xFE", 2}, {"\xFE\xFF", 2},
+};
+
+// Settings files that exist but could not be read at their last load, per device. Writes leave
+// them alone, so that a hand-edited file with a mistake is not replaced by defaults.
+std::mutex sUnreadableMutex;
+std::set<std::pair<const IPlatformSaveDevice*, std::string>> sUnreadableFiles;
+
+void MarkUnreadable(const IPlatformSaveDevice* device, const std::string& fileName, bool unreadable)
+{
+    std::lock_guard<std::mutex> lock(sUnreadableMutex);
+    if (unreadable)
+        sUnreadableFiles.emplace(device, fileName);
+    else
+        sUnreadableFiles.erase({device, fileName});
+}
+
+bool IsUnreadable(const IPlatformSaveDevice* device, const std::string& fileName)
+{
+    std::lock_guard<std::mutex> lock(sUnreadableMutex);
+    return sUnreadableFiles.count({device, fileName}) != 0;
+}
+
+struct SettingsSnapshot
+{
+    std::string mFileName;
+    std::string mText;
+};
+
+using SettingsSnapshots = std::array<SettingsSnapshot, kSettingsFileCount>;
+
+std::string SharedFileName(const char* name)
+{
+    return std::string(name) + ProfileManager::kSettingsExtension;
+}
+
+void WriteProfileJob(IPlatformSaveDevice* device, const SettingsSnapshots& snapshots)
+{
+    VEL_LOG(kLogInfo, "beginning profile write");
+    bool allOk = true;
+    for (const SettingsSnapshot& snapshot : snapshots)
+    {
+        if (IsUnreadable(device, snapshot.mFileName))
+        {
+            VEL_LOG(kLogError, "Settings file %s could not be read at its last load; it is kept and not overwritten",
+                    snapshot.mFileName.c_str());
+            allOk = false;
+            continue;
+        }
+        const std::string& text = snapshot.mText;
+        const uint8_t status = device->Save(ProfileManager::kProfilesContainer, "", snapshot.mFileName,
+                                            ProfileManager::kProfileDescription,
+                                            [&text](FileStream& stream) { return ConfigOptions::WriteSettingsText(stream, text); });
+        allOk = allOk && status == kSaveResultOk;
+    }
+    if (allOk)
+        VEL_LOG(kLogInfo, "profile write done");
+    else
+        VEL_LOG(kLogError, "Async profile device save error!");
+}
+
+bool ReadWholeStream(FileStream& stream, std::vector<char>& buffer)
+{
+    const int64_t size = stream.GetSize();
+    const int64_t position = stream.Tell();
+    if (size < 0 || position < 0 || position > size)
+        return false;
+    const size_t length = static_cast<size_t>(size - position);
+    buffer.assign(length + 1, '\0');
+    return stream.Read(buffer.data(), length) == length;
+}
+
+const char* SkipByteOrderMark(const std::vector<char>& buffer)
+{
+    const size_t length = buffer.size() - 1;
+    for (const ByteOrderMark& mark : kByteOrderMarks)
+    {
+        if (length >= mark.mLength && std::memcmp(buffer.data(), mark.mBytes, mark.mLength) == 0)
+            return buffer.data() + mark.mLength;
+    }
+    return buffer.data();
+}
+}  // namespace
+
+bool ProfileManager::CanSaveLoad()
+{
+    IPlatformSaveDevice* device = sRemoteSaveDevice != nullptr ? sRemoteSaveDevice : sLocalSaveDevice;
+    return device != nullptr && ConfigOptions::AllowSaveLoad;
+}
+
+uint8_t ProfileManager::LoadDefaultProfile(std::string name)
+{
+    if (name.empty())
+        name = kFirstProfileName;
+    VEL_LOG(kLogInfo, "Loading default profile %s %s", PlatformService::GetUserDataPath().c_str(), name.c_str());
+    sCurrentProfileName = std::move(name);
+    return Load(sCurrentProfileName, sLocalSaveDevice);
+}
+
+uint8_t ProfileManager::Load(const std::string& name, IPlatformSaveDevice* device)
+{
+    if (!CanSaveLoad() || device == nullptr)
+    {
+        VEL_LOG(kLogError, "Can't save load");
+        return kSaveResultOk;
+    }
+    VEL_LOG(kLogInfo, "ProfileManager::Load(): %s ", name.c_str());
+    ConfigOptions::RestoreAllDefaults();
+
+    const std::string fileNames[kSettingsFileCount] = {
+        PlatformFile::ChangeExtension(name, kSettingsExtension),
+        SharedFileName(kGlobalSettingsName),
+        SharedFileName(kDebugSettingsName),
+    };
+    uint8_t profileStatus = kSaveResultFailed;
+    bool anyCorrupt = false;
+    for (size_t i = 0; i < kSettingsFileCount; ++i)
+    {
+        const std::string& fileName = fileNames[i];
+        if (fileName.empty())
+            continue;
+        bool parsed = true;
+        uint8_t status = device->Load(kProfilesContainer, "", fileName,
+                                      [&parsed, &fileName](FileStream& stream)
+                                      {
+                                          parsed = ReadSettingsStream(stream, fileName);
+                                          return parsed;
+                                      });
+        if (status == kSaveResultOk && !parsed)
+            status = kSaveResultCorrupt;
+        MarkUnreadable(device, fileName, status == kSaveResultCorrupt);
+        if (status == kSaveResultOk)
+            VEL_LOG(kLogInfo, "Load profile %s successful", fileName.c_str());
+        else
+            VEL_LOG(kLogError, "Load profile %s failed! Load status: %d", fileName.c_str(), status);
+        if (i == 0)
+            profileStatus = status;
+        anyCorrupt = anyCorrupt || status == kSaveResultCorrupt;
+    }
+    ConfigOptions::ApplyCommandLine();
+    return anyCorrupt ? static_cast<uint8_t>(kSaveResultCorrupt) : profileStatus;
+}
+
+uint8_t ProfileManager::SaveProfile(const std::string& name, bool showSaveSpinner, IPlatformSaveDevice* device,
+                                    bool async)
+{
+    VEL_LOG(kLogInfo, "saveProfile()");
+    if (!CanSaveLoad())
+    {
+        VEL_LOG(kLogError, "Can't save!");
+        return kSaveResultNone;
+    }
+    if (showSaveSpinner)
+        App::Instance()->ResetCloudSaveSpinner();
+    if (device == nullptr)
+        return kSaveResultNone;
+    QueueProfileWrite(device, name, async);
+    return kSaveResultOk;
+}
+
+uint8_t ProfileManager::SaveProfileLocal(const std::string& name, bool showSaveSpinner, bool async)
+{
+    return SaveProfile(name, showSaveSpinner, sLocalSaveDevice, async);
+}
+
+void ProfileManager::CleanUp()
+{
+    std::string().swap(sCurrentProfileName);
+    std::lock_guard<std::mutex> lock(sUnreadableMutex);
+    sUnreadableFiles.clear();
+}
+
+void ProfileManager::QueueProfileWrite(IPlatformSaveDevice* device, const std::string& name, bool async)
+{
+    SettingsSnapshots snapshots = {{
+        {name + kSettingsExtension, ConfigOptions::BuildSettingsText(ConfigOptions::SettingsFile::Profile)},
+        {SharedFileName(kGlobalSettingsName), ConfigOptions::BuildSettingsText(ConfigOptions::SettingsFile::Global)},
+        {SharedFileName(kDebugSettingsName), ConfigOptions::BuildSettingsText(ConfigOptions::SettingsFile::Debug)},
+    }};
+    if (!async)
+    {
+        WriteProfileJob(device, snapshots);
+        return;
+    }
+    LoadTaskScheduler.Submit([device, snapshots = std::move(snapshots)]() { WriteProfileJob(device, snapshots); });
+}
+
+bool ProfileManager::ReadSettingsStream(FileStream& stream, const std::string& fileName)
+{
+    std::vector<char> buffer;
+    if (!ReadWholeStream(stream, buffer))
+    {
+        VEL_LOG(kLogError, "Settings file %s could not be read", fileName.c_str());
+        return false;
+    }
+    ConfigData* tree = ConfigData::Create(VBF_realloc, nullptr, 0, 0);
+    if (tree == nullptr)
+    {
+        VEL_LOG(kLogError, "Settings file %s could not be read: out of memory", fileName.c_str());
+        return false;
+    }
+    char error[kParseErrorBytes] = {};
+    bool applied = false;
+    if (!JsonParseWithError(SkipByteOrderMark(buffer), &tree, ConfigOptions::kSettingsParserSettings, error,
+                            static_cast<int>(sizeof(error))))
+        VEL_LOG(kLogError, "Settings file %s could not be parsed: %s", fileName.c_str(), error);
+    else if (!(applied = ConfigOptions::ReadSettings(tree, ConfigData::Root(tree))))
+        VEL_LOG(kLogError, "Settings file %s does not hold one object of settings", fileName.c_str());
+    ConfigData::Free(tree);
+    return applied;
+}
+
+}  // namespace vel

@@ -1,0 +1,66 @@
+#pragma once
+// Profiles: a profile is a name ("Profile1" to "Profile4") whose player settings live in a
+// settings file of its own next to the global and debug settings files that all profiles share,
+// all three on a save device in container "Profiles" with an empty folder.
+//
+// Loading resets every option, reads the profile, global and debug files in that order (a later
+// file overrides an earlier one) and applies the command line again, so that it wins. A file that
+// exists but does not parse is reported (its load status becomes 2) and is then kept as it is:
+// writes leave it alone until a later load reads it again or finds it gone.
+//
+// Writing takes a snapshot of the three settings texts on the calling thread and saves them as
+// three device saves, either at once or as one work item on the loading task scheduler; the
+// options may change meanwhile without touching what is being written.
+//
+// Present so far: loading and saving settings. The last-active marker, activation, listings and
+// the cloud devices come with the save system. Load runs on the main thread.
+#include <cstdint>
+#include <string>
+
+namespace vel
+{
+
+class FileStream;
+class IPlatformSaveDevice;
+
+class ProfileManager
+{
+public:
+    static constexpr const char* kProfilesContainer = "Profiles";
+    static constexpr const char* kProfileDescription = "Profile";
+    static constexpr const char* kGlobalSettingsName = "GlobalSettingsWin";
+    static constexpr const char* kDebugSettingsName = "DebugSettingsWin";
+    static constexpr const char* kSettingsExtension = ".sjson";
+    static constexpr const char* kFirstProfileName = "Profile1";
+
+    // The current profile; empty until one is loaded.
+    static std::string sCurrentProfileName;
+
+    // Makes `name` current (the first profile when empty) and loads its settings from the local
+    // device.
+    static uint8_t LoadDefaultProfile(std::string name);
+    // Loads the three settings files of `name` from `device`: 3 when the profile's own file was
+    // read, 2 when any of the three exists but is corrupt or unreadable, else the profile file's
+    // status (1: not written yet). Without a device, or with AllowSaveLoad off, nothing is read
+    // and the result is 3.
+    static uint8_t Load(const std::string& name, IPlatformSaveDevice* device);
+    // 0 when saving is refused (AllowSaveLoad off, or no device); 3 when the write was done or
+    // queued.
+    static uint8_t SaveProfile(const std::string& name, bool showSaveSpinner, IPlatformSaveDevice* device,
+                               bool async);
+    static uint8_t SaveProfileLocal(const std::string& name, bool showSaveSpinner, bool async);
+    // The device in use exists and AllowSaveLoad is on.
+    static bool CanSaveLoad();
+    // Empties the current profile's name and forgets which settings files could not be read.
+    static void CleanUp();
+
+    // Snapshots the settings texts now; writes them at once or, when `async`, on the loading task
+    // scheduler.
+    static void QueueProfileWrite(IPlatformSaveDevice* device, const std::string& name, bool async);
+    // Reads a whole settings file from the stream's position and applies it. A text that does not
+    // parse, or is not one object, is logged with the parser's message and `fileName` and gives
+    // false without changing any option.
+    static bool ReadSettingsStream(FileStream& stream, const std::string& fileName);
+};
+
+}  // namespace vel

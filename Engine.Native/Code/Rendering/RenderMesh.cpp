@@ -1,0 +1,8 @@
+#include "Rendering/RenderMesh.h"
+
+namespace vel
+{
+
+float RenderMesh::sZPassCullRadius = 40.0f;
+
+}  // namespace vel

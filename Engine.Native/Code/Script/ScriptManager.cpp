@@ -1,0 +1,38 @@
+#include "Script/ScriptManager.h"
+
+namespace vel
+{
+
+::vel::LuaInterface ScriptManager::LuaInterface;
+std::atomic<int32_t> ScriptManager::sLoadInProgress{0};
+std::unordered_set<std::string> ScriptManager::sLoadedScripts;
+LeastFormCallRecorder ScriptManager::sCallRecorder;
+
+namespace
+{
+
+constexpr const char* kOwner = "The script host";
+
+const char* OrEmpty(const char* text)
+{
+    return text != nullptr ? text : "";
+}
+
+}  // namespace
+
+void ScriptManager::HotReloadScript(const char* name)
+{
+    ReportLeastFormCall(sCallRecorder, kOwner, std::string("HotReloadScript ") + OrEmpty(name));
+}
+
+void ScriptManager::CallFunction(const char* name)
+{
+    ReportLeastFormCall(sCallRecorder, kOwner, std::string("CallFunction ") + OrEmpty(name));
+}
+
+void ScriptManager::CallFunction(const char* name, const char* text)
+{
+    ReportLeastFormCall(sCallRecorder, kOwner, std::string("CallFunction ") + OrEmpty(name) + " " + OrEmpty(text));
+}
+
+}  // namespace vel

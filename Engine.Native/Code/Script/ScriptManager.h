@@ -1,0 +1,39 @@
+#pragma once
+// ScriptManager: the host of the game's Lua state, a static class.
+//
+// Least form: the script host is not built yet. LuaInterface holds no state until something starts
+// one, sLoadedScripts stays as its loaders leave it (no script is ever loaded here),
+// sLoadInProgress is written by the loaders, and the calls below do nothing but report through
+// sCallRecorder (see Debug/LeastForm.h): "HotReloadScript <name>", "CallFunction <global>" or
+// "CallFunction <global> <text>".
+#include "Debug/LeastForm.h"
+#include "Script/LuaInterface.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+
+namespace vel
+{
+
+class ScriptManager
+{
+public:
+    // The game's Lua state; "the script state exists" while it is valid.
+    static ::vel::LuaInterface LuaInterface;
+    // 1 while the launch screen's load or a world map load runs, written by those loaders.
+    static std::atomic<int32_t> sLoadInProgress;
+    // The file names (with ".lua") of the scripts loaded into the state.
+    static std::unordered_set<std::string> sLoadedScripts;
+
+    // Drops the handlers registered by that script file and loads it again.
+    static void HotReloadScript(const char* name);
+    // Calls the Lua global of that name when it is a function.
+    static void CallFunction(const char* name);
+    static void CallFunction(const char* name, const char* text);
+
+    static LeastFormCallRecorder sCallRecorder;
+};
+
+}  // namespace vel

@@ -1,0 +1,60 @@
+#pragma once
+// AnimationManager: one per drawing layer (World, GUI, Launch, Debug), owning the animations of
+// its layer. sManagers is null before Init and after Exit.
+//
+// Least form: the animation runtime is not built yet. A manager keeps the bare animations it is
+// asked to create (see Animation.h) until Exit; hot loads do nothing. Calls are reported through
+// sCallRecorder (see Debug/LeastForm.h), prefixed with the layer name: "Debug CreateAnimationAtLocation
+// FadingCircle 10 20", "World HotLoad <path>".
+#include "Debug/LeastForm.h"
+#include "Helpers/HashGuid.h"
+#include "Helpers/Vector2.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace vel
+{
+
+class Animation;
+
+enum class AnimationLayer : uint32_t
+{
+    World = 0,
+    GUI = 1,
+    Launch = 2,
+    Debug = 3,
+    Count = 4,
+};
+
+class AnimationManager
+{
+public:
+    static AnimationManager* sManagers[static_cast<uint32_t>(AnimationLayer::Count)];
+
+    // Creates the four managers in layer order.
+    static void Init();
+    // Destroys them and their animations.
+    static void Exit();
+
+    // Creates the named animation at a world location without owner and registers it.
+    Animation* CreateAnimationAtLocation(HashGuid name, Vector2 location);
+    // Lets every animation of the manager reload what came from the changed file.
+    void HotLoad(const char* path);
+
+    AnimationLayer GetLayer() const { return mLayer; }
+    const char* GetLayerName() const;
+    const std::vector<std::unique_ptr<Animation>>& GetAnimations() const { return mAnimations; }
+
+    static LeastFormCallRecorder sCallRecorder;
+
+private:
+    explicit AnimationManager(AnimationLayer layer);
+    ~AnimationManager();
+
+    AnimationLayer mLayer;
+    std::vector<std::unique_ptr<Animation>> mAnimations;
+};
+
+}  // namespace vel

@@ -1,0 +1,26 @@
+#pragma once
+// ObstacleManager: the owner of every obstacle of the world, a process-wide singleton.
+//
+// Least form: obstacles are not built yet; HotLoad does nothing but report through sCallRecorder
+// (see Debug/LeastForm.h): "HotLoad <path>".
+#include "Debug/LeastForm.h"
+
+namespace vel
+{
+
+class ObstacleManager
+{
+public:
+    // The singleton, made on the first call.
+    static ObstacleManager* Instance();
+
+    // Lets every obstacle built from that data file reload its data.
+    void HotLoad(const char* path);
+
+    static LeastFormCallRecorder sCallRecorder;
+
+private:
+    ObstacleManager() = default;
+};
+
+}  // namespace vel

@@ -1,0 +1,13 @@
+#include "Things/Units/PlayerUnit.h"
+
+namespace vel
+{
+
+LeastFormCallRecorder PlayerUnitInput::sCallRecorder;
+
+void PlayerUnitInput::DrawDebug()
+{
+    ReportLeastFormCall(sCallRecorder, "The player's input", "DrawDebug");
+}
+
+}  // namespace vel

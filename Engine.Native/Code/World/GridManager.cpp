@@ -1,0 +1,18 @@
+#include "World/GridManager.h"
+
+#include <cstdio>
+
+namespace vel
+{
+
+LeastFormCallRecorder GridManager::sCallRecorder;
+
+void GridManager::DrawDebugWindow(Vector2 slot)
+{
+    char call[64];
+    std::snprintf(call, sizeof(call), "DrawDebugWindow %g %g", static_cast<double>(slot.x),
+                  static_cast<double>(slot.y));
+    ReportLeastFormCall(sCallRecorder, "The grid manager", call);
+}
+
+}  // namespace vel

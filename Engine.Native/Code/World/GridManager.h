@@ -1,0 +1,22 @@
+#pragma once
+// GridManager: the spatial index of the game world, a static class.
+//
+// Least form: the grid is not built yet; its debug window reports through sCallRecorder (see
+// Debug/LeastForm.h): "DrawDebugWindow <x> <y>".
+#include "Debug/LeastForm.h"
+#include "Helpers/Vector2.h"
+
+namespace vel
+{
+
+class GridManager
+{
+public:
+    // The grid's debug window at the given screen slot; nothing while the option DebugGridManager
+    // is off.
+    static void DrawDebugWindow(Vector2 slot);
+
+    static LeastFormCallRecorder sCallRecorder;
+};
+
+}  // namespace vel

@@ -1,0 +1,122 @@
+#include "Linux/Code/ApplicationLoop.h"
+
+#include "Linux/Code/AppWindow.h"
+#include "Linux/Code/QuitSignals.h"
+#include "Platform/Os/Clock.h"
+#include "Platform/Os/Log.h"
+#include "Platform/Os/Thread.h"
+
+#include <SDL2/SDL.h>
+
+namespace vel
+{
+namespace
+{
+constexpr int32_t kFallbackWidth = 1280;
+constexpr int32_t kFallbackHeight = 720;
+
+AppEventHandler sEventHandler = nullptr;
+
+WindowSettings MakeWindowSettings(IApp& app)
+{
+    const AppSettings& settings = app.mSettings;
+    WindowSettings window;
+    window.mTitle = app.GetName();
+    window.mX = settings.mWindowX;
+    window.mY = settings.mWindowY;
+    window.mWidth = static_cast<uint32_t>(settings.mWidth > 0 ? settings.mWidth : kFallbackWidth);
+    window.mHeight = static_cast<uint32_t>(settings.mHeight > 0 ? settings.mHeight : kFallbackHeight);
+    window.mFullScreen = settings.mFullScreen;
+    window.mBorderless = settings.mBorderless;
+    window.mResizable = settings.mResizable;
+    window.mCentered = settings.mCentered;
+    return window;
+}
+
+float SecondsBetween(uint64_t earlierUs, uint64_t laterUs)
+{
+    return static_cast<float>(static_cast<double>(laterUs - earlierUs) / 1000000.0);
+}
+}  // namespace
+
+float ClampFrameTime(float seconds)
+{
+    return seconds > kLongFrameSeconds ? kLongFrameStandInSeconds : seconds;
+}
+
+void SetAppEventHandler(AppEventHandler handler)
+{
+    sEventHandler = handler;
+}
+
+bool PumpAppEvents()
+{
+    bool running = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+    {
+        if (sEventHandler)
+            sEventHandler(event);
+        if (event.type == SDL_QUIT)
+            running = false;
+    }
+    if (QuitSignals::IsQuitRequested())
+    {
+        static bool sLogged = false;
+        if (!sLogged)
+            VEL_LOG(kLogInfo, "Quit requested by signal %d", QuitSignals::GetQuitSignal());
+        sLogged = true;
+        running = false;
+    }
+    return running;
+}
+
+int RunApplicationLoop(IApp* app)
+{
+    uint64_t startUs = Clock::GetTimeUs();
+    AppWindow window;
+    if (!app->mSettings.mExternalWindow)
+    {
+        if (!window.Create(MakeWindowSettings(*app)))
+            return 1;
+        app->mWindow = &window;
+    }
+
+    // A failed start keeps the object (its owner frees it) but not the window.
+    if (!app->Init())
+    {
+        app->mWindow = nullptr;
+        return 1;
+    }
+    app->mSettings.mInitialized = true;
+    if (!app->Load())
+    {
+        app->mWindow = nullptr;
+        return 1;
+    }
+    VEL_LOG(kLogInfo, "Application Init+Load %f", SecondsBetween(startUs, Clock::GetTimeUs()));
+
+    uint64_t lastUs = Clock::GetTimeUs();
+    for (;;)
+    {
+        uint64_t nowUs = Clock::GetTimeUs();
+        float deltaTime = ClampFrameTime(SecondsBetween(lastUs, nowUs));
+        lastUs = nowUs;
+        if (!PumpAppEvents() || app->mSettings.mQuit)
+            break;
+        if (window.IsOpen() && window.IsMinimised())
+        {
+            Thread::Sleep(1);
+            continue;
+        }
+        app->Update(deltaTime);
+        app->Draw();
+    }
+
+    app->Unload();
+    app->Exit();
+    window.Destroy();
+    return 0;
+}
+
+}  // namespace vel

@@ -1,0 +1,34 @@
+#pragma once
+// The application loop: window, Init, Load, then frames until a quit request, then Unload and
+// Exit. Each frame measures the time since the previous one (a frame longer than 0.15 s counts as
+// 0.05 s, so a stall does not flood the simulation), pumps SDL's events, and runs the
+// application's Update and Draw; while the window is minimised it sleeps 1 ms instead.
+//
+// A quit request is the SDL quit event (the last window closed), a quit signal (QuitSignals.h) or
+// the application's mSettings.mQuit. Each event is handed to the installed event handler (the
+// window procedure) before the loop looks at it. Main thread only.
+#include "Linux/Code/IApp.h"
+
+union SDL_Event;
+
+namespace vel
+{
+
+constexpr float kLongFrameSeconds = 0.15f;
+constexpr float kLongFrameStandInSeconds = 0.05f;
+
+// The frame time the loop hands to Update.
+float ClampFrameTime(float seconds);
+
+using AppEventHandler = void (*)(const SDL_Event& event);
+// Null removes the handler.
+void SetAppEventHandler(AppEventHandler handler);
+
+// Hands every pending event to the handler; false once a quit was requested.
+bool PumpAppEvents();
+
+// Runs `app` and returns 0 after a normal end, 1 when the window, Init or Load failed. After Exit
+// the loop does not touch `app` again.
+int RunApplicationLoop(IApp* app);
+
+}  // namespace vel

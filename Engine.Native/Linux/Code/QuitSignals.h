@@ -1,0 +1,16 @@
+#pragma once
+// SIGINT and SIGTERM (Ctrl-C, a service manager's stop) become a quit request: the application
+// loop sees it at its next frame and shuts the game down in order, exactly as when the window is
+// closed. The handlers only set a flag, so a signal may arrive on any thread at any time. SDL is
+// told not to install handlers of its own, so this is the one path.
+namespace vel
+{
+namespace QuitSignals
+{
+// Installs the handlers. Main thread, once, before other threads start.
+void Install();
+bool IsQuitRequested();
+// The signal that asked to quit, 0 when none did.
+int GetQuitSignal();
+}  // namespace QuitSignals
+}  // namespace vel

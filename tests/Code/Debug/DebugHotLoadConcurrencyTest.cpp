@@ -1,0 +1,172 @@
+// Hot loading on real folder watchers: edits in a temporary content tree are recorded on the
+// watchers' threads and reloaded by the next update on this thread.
+#include "Debug/DebugHotLoad.h"
+
+#include "Debug/ConfigOptions.h"
+#include "Debug/Debug.h"
+#include "HotLoadCalls.h"
+#include "Platform/Os/FileSystem.h"
+#include "Platform/Os/Thread.h"
+#include "Support/TempDir.h"
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+
+constexpr uint32_t kAudioDirectory = 12;
+constexpr uint32_t kGameDirectory = 13;
+constexpr uint32_t kScriptsDirectory = 14;
+constexpr uint32_t kContentDirectory = 24;
+constexpr uint32_t kTextDirectory = 28;
+constexpr uint32_t kAnimationsDirectory = 29;
+constexpr uint32_t kDirectories[] = {kAudioDirectory, kGameDirectory,  kScriptsDirectory,
+                                     kContentDirectory, kTextDirectory, kAnimationsDirectory};
+
+class DebugHotLoadConcurrencyTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (uint32_t directory : kDirectories)
+            mSavedDirectories.push_back(FileSystem::GetResourceDirectory(directory));
+        mSavedOptions = {ConfigOptions::AutoHotLoad, ConfigOptions::HotLoadScripts, ConfigOptions::LiveCreateTextures};
+        for (const char* folder : {"Content/Game/Text", "Content/Game/Animations", "Content/Scripts",
+                                   "Content/Audio/Desktop", "Content/GR2", "Assets/Textures/Units"})
+            ASSERT_TRUE(FileSystem::CreateDirectories(mRoot.File(folder)));
+        FileSystem::SetResourceDirectory(kAudioDirectory, mRoot.File("Content/Audio/Desktop"));
+        FileSystem::SetResourceDirectory(kGameDirectory, mRoot.File("Content/Game"));
+        FileSystem::SetResourceDirectory(kScriptsDirectory, mRoot.File("Content/Scripts"));
+        FileSystem::SetResourceDirectory(kContentDirectory, mRoot.File("Content"));
+        FileSystem::SetResourceDirectory(kTextDirectory, mRoot.File("Content/Game/Text"));
+        FileSystem::SetResourceDirectory(kAnimationsDirectory, mRoot.File("Content/Game/Animations"));
+
+        ConfigOptions::AutoHotLoad = true;
+        ConfigOptions::HotLoadScripts = true;
+        ConfigOptions::LiveCreateTextures = true;
+        AnimationManager::Init();
+        ScriptManager::sLoadedScripts = {"Main.lua"};
+        Debug::Initialize();
+    }
+
+    void TearDown() override
+    {
+        Debug::Shutdown();
+        AnimationManager::Exit();
+        ScriptManager::sLoadedScripts.clear();
+        ConfigOptions::AutoHotLoad = mSavedOptions[0];
+        ConfigOptions::HotLoadScripts = mSavedOptions[1];
+        ConfigOptions::LiveCreateTextures = mSavedOptions[2];
+        for (size_t i = 0; i < mSavedDirectories.size(); ++i)
+            FileSystem::SetResourceDirectory(kDirectories[i], mSavedDirectories[i]);
+    }
+
+    std::string GamePath(const std::string& inside) const { return mRoot.File("Content/Game") + "\\" + inside; }
+
+    // Polls the recorded changes under the hot-load lock until `done` holds, for up to 10 s.
+    static bool WaitFor(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 1000; ++i)
+        {
+            {
+                MutexLock lock(Debug::sHotLoadMutex);
+                if (done())
+                    return true;
+            }
+            Thread::Sleep(10);
+        }
+        return false;
+    }
+
+    static bool IsPending(const std::string& path)
+    {
+        return std::find(Debug::sPendingDataPaths.begin(), Debug::sPendingDataPaths.end(), path) !=
+               Debug::sPendingDataPaths.end();
+    }
+
+    std::vector<std::string> UpdateCalls()
+    {
+        mCalls.Take();
+        Debug::UpdateHotLoad();
+        return mCalls.Take();
+    }
+
+    test::TempDir mRoot;
+    test::HotLoadCalls mCalls;
+    std::vector<std::string> mSavedDirectories;
+    std::vector<bool> mSavedOptions;
+};
+
+TEST_F(DebugHotLoadConcurrencyTest, EditsInTheContentTreeReachTheNextUpdate)
+{
+    const std::string units = GamePath("Units.sjson");
+    const std::string extra = GamePath("NewFolder\\Extra.sjson");
+    const std::string text = GamePath("Text\\HelpText.en.sjson");
+
+    // Data: a backup copy and then the file, a file in a folder that did not exist when watching
+    // started, and files that are not data.
+    mRoot.Write("Content/Game/Units.sjson~", "{}");
+    mRoot.Write("Content/Game/Units.sjson", "{}");
+    ASSERT_TRUE(WaitFor([&] { return IsPending(units); }));
+    mRoot.Write("Content/Game/NewFolder/Extra.sjson", "{}");
+    mRoot.Write("Content/Game/Notes.txt", "notes");
+    ASSERT_TRUE(WaitFor([&] { return IsPending(extra); }));
+    mRoot.Write("Content/Game/Text/HelpText.en.sjson", "{}");
+    ASSERT_TRUE(WaitFor([&] { return IsPending(text); }));
+    // Scripts, loaded and never loaded.
+    mRoot.Write("Content/Scripts/Unused.lua", "x = 1");
+    mRoot.Write("Content/Scripts/Main.lua~", "x = 1");
+    ASSERT_TRUE(WaitFor([] { return Debug::sChangedScripts.size() == 2; }));
+    // A texture.
+    mRoot.Write("Assets/Textures/Units/Hero.png", "png");
+    ASSERT_TRUE(WaitFor([] { return !Debug::sChangedTextures.empty(); }));
+    ASSERT_EQ(Debug::sChangedTextures.size(), 1u);
+    EXPECT_STREQ(Debug::sChangedTextures.begin()->c_str(), "Units/Hero");
+
+    std::vector<std::string> expected = test::HotLoadCalls::FileReloadCalls(units);
+    const std::vector<std::string> extraCalls = test::HotLoadCalls::FileReloadCalls(extra);
+    expected.insert(expected.end(), extraCalls.begin(), extraCalls.end());
+    const std::vector<std::string> textCalls =
+        test::HotLoadCalls::FileReloadCalls(text, test::HotLoadCalls::DataKind::Text);
+    expected.insert(expected.end(), textCalls.begin(), textCalls.end());
+    expected.push_back("Scripts: HotReloadScript Main.lua");
+    expected.push_back("Scripts: CallFunction OnHotLoadLua Main.lua");
+    EXPECT_EQ(UpdateCalls(), expected);
+    EXPECT_TRUE(UpdateCalls().empty());
+}
+
+TEST_F(DebugHotLoadConcurrencyTest, ModelAndAudioChanges)
+{
+    mRoot.Write("Content/GR2/Hero.gr2", "model");
+    ASSERT_TRUE(WaitFor([] { return IsPending("DoesNotExist.sjson"); }));
+    EXPECT_EQ(UpdateCalls(), test::HotLoadCalls::FileReloadCalls("DoesNotExist.sjson"));
+
+    mRoot.Write("Content/Audio/Desktop/Master.bank", "bank");
+    std::vector<std::string> calls;
+    for (int i = 0; i < 1000 && calls.empty(); ++i)
+    {
+        Thread::Sleep(10);
+        calls = mCalls.Take();
+    }
+    EXPECT_EQ(calls, std::vector<std::string>{"Audio: Restart"});
+}
+
+TEST_F(DebugHotLoadConcurrencyTest, NothingIsWatchedAfterShutdown)
+{
+    Debug::Shutdown();
+    mCalls.Take();
+    mRoot.Write("Content/Game/Units.sjson", "{}");
+    mRoot.Write("Content/Audio/Desktop/Master.bank", "bank");
+    Thread::Sleep(200);
+    EXPECT_TRUE(Debug::sPendingDataPaths.empty());
+    EXPECT_TRUE(mCalls.Take().empty());
+}
+
+}  // namespace
+}  // namespace vel

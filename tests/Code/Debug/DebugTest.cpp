@@ -1,0 +1,330 @@
+#include "Debug/Debug.h"
+
+#include "Debug/Benchmarks.h"
+#include "Debug/ConfigOptions.h"
+#include "Debug/DebugFunctions.h"
+#include "Debug/DebugGui.h"
+#include "Debug/DebugHotLoad.h"
+#include "Debug/DebugOverlay.h"
+#include "Debug/DebugPrint.h"
+#include "ECS/EntityManager.h"
+#include "Platform/Os/Log.h"
+#include "Platform/Os/LogCapture.h"
+#include "Things/Animations/Animation.h"
+#include "Things/Animations/AnimationManager.h"
+#include "Things/Units/PlayerUnit.h"
+#include "Things/Units/UnitManager.h"
+#include "World/GridManager.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+
+class FadingCircleTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AnimationManager::Init();
+        AnimationManager::sCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
+        EntityManager::sCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
+    }
+
+    void TearDown() override
+    {
+        AnimationManager::sCallRecorder = nullptr;
+        EntityManager::sCallRecorder = nullptr;
+        AnimationManager::Exit();
+    }
+
+    const Animation& OnlyCircle() const
+    {
+        const auto& animations =
+            AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::Debug)]->GetAnimations();
+        EXPECT_EQ(animations.size(), 1u);
+        return *animations.front();
+    }
+
+    std::vector<std::string> mCalls;
+};
+
+TEST_F(FadingCircleTest, SpawnsInTheDebugLayerPlayedByItsFadeTime)
+{
+    struct Case
+    {
+        float fadeTime;
+        const char* speedCall;  // null: no play-speed component
+    };
+    const Case cases[] = {
+        {2.0f, "AddComponent 0 0 16 0.500000"},
+        {0.25f, "AddComponent 0 0 16 4.000000"},
+        // Without a positive fade time there is no speed to give: no division by zero.
+        {0.0f, nullptr},
+        {-1.0f, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.fadeTime);
+        mCalls.clear();
+        AnimationManager::Init();
+        LogCapture capture(kLogWarning);
+        Debug::DrawFadingCircle({10.0f, 20.0f}, Color(0x80123456u), c.fadeTime, 1.5f, 0.0f);
+        std::vector<std::string> expected = {"Debug CreateAnimationAtLocation FadingCircle 10 20"};
+        if (c.speedCall != nullptr)
+            expected.push_back(c.speedCall);
+        EXPECT_EQ(mCalls, expected);
+        EXPECT_EQ(capture.Count("DrawFadingCircle: fade time"), c.speedCall != nullptr ? 0u : 1u);
+        const Animation& circle = OnlyCircle();
+        EXPECT_EQ(circle.mLocation, (Vector2{10.0f, 20.0f}));
+        EXPECT_EQ(circle.mScale, 1.5f);
+    }
+}
+
+TEST_F(FadingCircleTest, ColourReplacesTheAlphaAndRadiusOnlyWhenPositive)
+{
+    Debug::DrawFadingCircle({0.0f, 0.0f}, Color(0x40FF0000u), 1.0f, 2.0f, 0.0f);
+    EXPECT_EQ(OnlyCircle().mScaleRadius, -1.0f);  // untouched
+    EXPECT_EQ(OnlyCircle().mColor, Color(0x40FF0000u));
+
+    AnimationManager::Init();
+    Debug::DrawFadingCircle({0.0f, 0.0f}, Color(0xFF00FF00u), 1.0f, 2.0f, 3.0f);
+    EXPECT_EQ(OnlyCircle().mScaleRadius, 3.0f);
+}
+
+TEST_F(FadingCircleTest, NothingWithoutAnimationManagers)
+{
+    AnimationManager::Exit();
+    Debug::DrawFadingCircle({1.0f, 1.0f}, Color(0xFFFFFFFFu), 1.0f, 1.0f, 1.0f);
+    EXPECT_TRUE(mCalls.empty());
+}
+
+TEST(DebugCountsTest, CountIdIgnoresIdZero)
+{
+    Debug::sIdCounts.clear();
+    Debug::CountId(0);
+    EXPECT_TRUE(Debug::sIdCounts.empty());
+    Debug::CountId(7);
+    Debug::CountId(7);
+    Debug::CountId(9);
+    EXPECT_EQ(Debug::sIdCounts.size(), 2u);
+    EXPECT_EQ(Debug::sIdCounts[7], 2u);
+    EXPECT_EQ(Debug::sIdCounts[9], 1u);
+    Debug::sIdCounts.clear();
+}
+
+TEST(DebugCountsTest, PrintCountsStopsAtTheFirstPairBelowTheMinimum)
+{
+    const std::vector<std::pair<HashGuid, uint32_t>> counts = {
+        {HashGuid("Alpha"), 9}, {HashGuid("Beta"), 5}, {HashGuid("Gamma"), 2}, {HashGuid("Delta"), 7}};
+    struct Case
+    {
+        uint32_t minimum;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {0, {"Alpha: 9", "Beta: 5", "Gamma: 2", "Delta: 7"}},
+        {5, {"Alpha: 9", "Beta: 5"}},
+        // Above the first count nothing prints, though a later pair would pass.
+        {8, {"Alpha: 9"}},
+        {10, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.minimum);
+        LogCapture capture(kLogInfo);
+        Debug::PrintCounts(counts, c.minimum);
+        const std::vector<std::string> lines = capture.Lines();
+        ASSERT_EQ(lines.size(), c.lines.size());
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_NE(lines[i].find(c.lines[i]), std::string::npos) << lines[i];
+    }
+}
+
+TEST(DebugCountsTest, DebugColoursAreThePalette)
+{
+    const uint32_t expected[] = {0xFFFF0000u, 0xFF008000u, 0xFF0000FFu, 0xFFFFFF00u, 0xFF800080u, 0xFFFFA500u};
+    for (uint32_t i = 0; i < Debug::kDebugColorCount; ++i)
+        EXPECT_EQ(Debug::sDebugColors[i].ToArgb(), expected[i]) << i;
+}
+
+class DeferredRestartTest : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        DebugFunctions::sCallRecorder = nullptr;
+        Debug::sDeferredRestart = 0;
+    }
+};
+
+TEST_F(DeferredRestartTest, RunsAPendingRestartOnce)
+{
+    int runs = 0;
+    DebugFunctions::sCallRecorder = [&runs](const std::string&) { ++runs; };
+    const uint8_t requests[] = {0, 1, 2, 3};
+    const int expectedRuns[] = {0, 1, 1, 0};
+    for (size_t i = 0; i < std::size(requests); ++i)
+    {
+        runs = 0;
+        Debug::sDeferredRestart = requests[i];
+        Debug::UpdateDeferredRestart();
+        EXPECT_EQ(runs, expectedRuns[i]) << int(requests[i]);
+        EXPECT_EQ(Debug::sDeferredRestart, 0) << int(requests[i]);
+        Debug::UpdateDeferredRestart();
+        EXPECT_EQ(runs, expectedRuns[i]) << int(requests[i]);
+    }
+}
+
+TEST_F(DeferredRestartTest, ARestartThatDefersItselfAgainStaysPending)
+{
+    int runs = 0;
+    // The script host still cannot take the restart the first two times.
+    DebugFunctions::sCallRecorder = [&runs](const std::string&) {
+        if (++runs < 3)
+            Debug::sDeferredRestart = 1;
+    };
+    Debug::sDeferredRestart = 1;
+    Debug::UpdateDeferredRestart();
+    EXPECT_EQ(Debug::sDeferredRestart, 1);
+    Debug::UpdateDeferredRestart();
+    EXPECT_EQ(Debug::sDeferredRestart, 1);
+    Debug::UpdateDeferredRestart();
+    EXPECT_EQ(Debug::sDeferredRestart, 0);
+    Debug::UpdateDeferredRestart();
+    EXPECT_EQ(runs, 3);
+}
+
+class DebugDrawTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mSaved = {ConfigOptions::DebugDraw, ConfigOptions::DebugDrawPathfinding, ConfigOptions::DebugBenchmarks};
+        mSavedDisplay = ConfigOptions::DebugDisplay;
+        const auto record = [this](const char* prefix) {
+            return [this, prefix](const std::string& call) { mCalls.push_back(std::string(prefix) + call); };
+        };
+        sDebugOverlayCallRecorder = record("");
+        sBenchmarksCallRecorder = record("");
+        GridManager::sCallRecorder = record("");
+        MoveAI::sCallRecorder = record("MoveAI ");
+        PlayerUnitInput::sCallRecorder = record("PlayerUnitInput ");
+    }
+
+    void TearDown() override
+    {
+        sDebugOverlayCallRecorder = nullptr;
+        sBenchmarksCallRecorder = nullptr;
+        GridManager::sCallRecorder = nullptr;
+        MoveAI::sCallRecorder = nullptr;
+        PlayerUnitInput::sCallRecorder = nullptr;
+        UNITS.clear();
+        ConfigOptions::DebugDraw = mSaved[0];
+        ConfigOptions::DebugDrawPathfinding = mSaved[1];
+        ConfigOptions::DebugBenchmarks = mSaved[2];
+        ConfigOptions::DebugDisplay = mSavedDisplay;
+    }
+
+    std::vector<std::string> mCalls;
+    std::vector<bool> mSaved;
+    DebugDisplayCategory mSavedDisplay = DebugDisplayCategory::None;
+};
+
+TEST_F(DebugDrawTest, DrawsWhatItsOptionsAsk)
+{
+    struct Case
+    {
+        const char* name;
+        bool debugDraw;
+        DebugDisplayCategory category;
+        bool benchmarks;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"off", false, DebugDisplayCategory::Default, true, {}},
+        {"overlay and grid", true, DebugDisplayCategory::Default, false, {"DrawDebugOverlay", "DrawDebugWindow 8 8"}},
+        {"the text system draws its own overlay", true, DebugDisplayCategory::TextSystem, false,
+         {"DrawDebugWindow 8 8"}},
+        {"benchmarks", true, DebugDisplayCategory::None, true,
+         {"DrawDebugOverlay", "DrawDebugWindow 8 8", "DrawBenchmarksWindow"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mCalls.clear();
+        ConfigOptions::DebugDraw = c.debugDraw;
+        ConfigOptions::DebugDisplay = c.category;
+        ConfigOptions::DebugBenchmarks = c.benchmarks;
+        ConfigOptions::DebugDrawPathfinding = false;
+        Debug::Draw();
+        EXPECT_EQ(mCalls, c.calls);
+    }
+}
+
+TEST_F(DebugDrawTest, PathfindingDrawsEveryMoveAIThenThePlayersInput)
+{
+    MoveAI moveAI;
+    Unit walker;
+    walker.mAI.mMoveAI = &moveAI;
+    Unit trackedPlainUnit;  // tracked, but has no player input
+    trackedPlainUnit.mPlayerControlled = true;
+    PlayerUnit player;
+    player.mPlayerControlled = true;
+    player.mAI.mMoveAI = &moveAI;
+    PlayerUnit untrackedPlayer;
+    UNITS = {&walker, &trackedPlainUnit, &player, &untrackedPlayer};
+
+    ConfigOptions::DebugDraw = true;
+    ConfigOptions::DebugDisplay = DebugDisplayCategory::TextSystem;
+    ConfigOptions::DebugBenchmarks = false;
+    ConfigOptions::DebugDrawPathfinding = true;
+    Debug::Draw();
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"MoveAI DrawDebug", "MoveAI DrawDebug", "PlayerUnitInput DrawDebug",
+                                                "DrawDebugWindow 8 8"}));
+
+    mCalls.clear();
+    ConfigOptions::DebugDrawPathfinding = false;
+    Debug::Draw();
+    EXPECT_EQ(mCalls, std::vector<std::string>{"DrawDebugWindow 8 8"});
+}
+
+TEST(DebugShutdownTest, ReleasesTheDebugStateInOrder)
+{
+    std::vector<std::string> calls;
+    const auto record = [&calls](const std::string& call) { calls.push_back(call); };
+    sDebugPrintCallRecorder = record;
+    sDebugGuiCallRecorder = record;
+    Debug::Initialize();
+    Debug::sIdCounts[3] = 1;
+    {
+        MutexLock lock(Debug::sHotLoadMutex);
+        Debug::sChangedScripts.insert("Main.lua");
+        Debug::sChangedTextures.insert(HashGuid("Units/Hero"));
+        Debug::sPendingDataPaths.push_back("Units.sjson");
+    }
+    Debug::Shutdown();
+    EXPECT_FALSE(Debug::sHotLoadMutex.IsInitialised());
+    EXPECT_TRUE(Debug::sIdCounts.empty());
+    EXPECT_TRUE(Debug::sChangedScripts.empty());
+    EXPECT_TRUE(Debug::sChangedTextures.empty());
+    EXPECT_TRUE(Debug::sPendingDataPaths.empty());
+    EXPECT_EQ(calls, (std::vector<std::string>{"ReleaseDebugLines", "ReleaseDebugTextBuffer", "DebugGui2::Shutdown"}));
+    sDebugPrintCallRecorder = nullptr;
+    sDebugGuiCallRecorder = nullptr;
+}
+
+TEST(DebugScratchTest, IsOneMegabyteKeptForTheThread)
+{
+    ThreadBumpAllocator& mine = Debug::GetThreadScratchAllocator();
+    EXPECT_EQ(&mine, &Debug::GetThreadScratchAllocator());
+    EXPECT_EQ(mine.GetCapacity(), Debug::kThreadScratchAllocatorSize);
+    EXPECT_NE(mine.Alloc(1000, 16), nullptr);
+}
+
+}  // namespace
+}  // namespace vel

@@ -1,0 +1,106 @@
+#pragma once
+// Test support for content hot loading: records, in one list and in order, the calls that hot
+// loading makes into the subsystems it reaches, each prefixed with the subsystem's name
+// ("Units: HotLoad Content\Game\Hero.sjson"). Watcher callbacks may call from other threads.
+#include "Audio/AudioManager.h"
+#include "DataStructures/GameDataManager.h"
+#include "Debug/DebugPrint.h"
+#include "GUI/Fonts.h"
+#include "Script/ScriptManager.h"
+#include "Things/Animations/AnimationManager.h"
+#include "Things/Obstacles/ObstacleManager.h"
+#include "Things/Units/UnitManager.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace vel::test
+{
+
+class HotLoadCalls
+{
+public:
+    HotLoadCalls()
+    {
+        AnimationManager::sCallRecorder = Recorder("Animations");
+        AudioManager::sCallRecorder = Recorder("Audio");
+        GameDataManager::sLoadCallRecorder = Recorder("Data");
+        Fonts::sCallRecorder = Recorder("Fonts");
+        ObstacleManager::sCallRecorder = Recorder("Obstacles");
+        ScriptManager::sCallRecorder = Recorder("Scripts");
+        UnitManager::sCallRecorder = Recorder("Units");
+        sDebugPrintCallRecorder = Recorder("Print");
+    }
+
+    ~HotLoadCalls()
+    {
+        AnimationManager::sCallRecorder = nullptr;
+        AudioManager::sCallRecorder = nullptr;
+        GameDataManager::sLoadCallRecorder = nullptr;
+        Fonts::sCallRecorder = nullptr;
+        ObstacleManager::sCallRecorder = nullptr;
+        ScriptManager::sCallRecorder = nullptr;
+        UnitManager::sCallRecorder = nullptr;
+        sDebugPrintCallRecorder = nullptr;
+    }
+
+    HotLoadCalls(const HotLoadCalls&) = delete;
+    HotLoadCalls& operator=(const HotLoadCalls&) = delete;
+
+    std::vector<std::string> Take()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        std::vector<std::string> calls;
+        calls.swap(mCalls);
+        return calls;
+    }
+
+    enum class DataKind
+    {
+        General,
+        Text,
+        Animations,
+    };
+
+    // The calls that hot-loading one data file at `path` makes.
+    static std::vector<std::string> FileReloadCalls(const std::string& path, DataKind kind = DataKind::General)
+    {
+        std::vector<std::string> calls;
+        if (kind == DataKind::Text)
+        {
+            calls = {"Data: ReadTextData"};
+        }
+        else
+        {
+            calls = {"Data: ReadAllUnitData", "Data: ReadAllWeaponData", "Data: ReadAllProjectileData",
+                     "Data: ReadAllObstacleData", "Data: ReadMiscSmallData"};
+            if (kind == DataKind::Animations)
+                calls.insert(calls.end(), {"Data: ReadAnimationData", "Data: MarkCachesPermanent"});
+        }
+        const std::vector<std::string> refresh = {"Audio: ReloadAudioData",
+                                                  "Units: HotLoad " + path,
+                                                  "Obstacles: HotLoad " + path,
+                                                  "Animations: World HotLoad " + path,
+                                                  "Animations: GUI HotLoad " + path,
+                                                  "Animations: Debug HotLoad " + path,
+                                                  "Scripts: CallFunction OnHotLoadXML",
+                                                  "Print: DebugPrintf 2 Hot Loaded: " + path};
+        calls.insert(calls.end(), refresh.begin(), refresh.end());
+        return calls;
+    }
+
+private:
+    LeastFormCallRecorder Recorder(const std::string& prefix)
+    {
+        return [this, prefix](const std::string& call) {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mCalls.push_back(prefix + ": " + call);
+        };
+    }
+
+    std::mutex mMutex;
+    std::vector<std::string> mCalls;
+};
+
+}  // namespace vel::test

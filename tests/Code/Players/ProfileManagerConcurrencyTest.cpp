@@ -1,0 +1,65 @@
+#include "Players/ProfileManager.h"
+
+#include "Debug/ConfigOptionSettings.h"
+#include "Debug/ConfigOptions.h"
+#include "Linux/Code/PCSaveDevice.h"
+#include "Platform/Os/FileSystem.h"
+#include "Platform/PlatformService.h"
+#include "Players/IPlatformSaveDevice.h"
+#include "Support/TempDir.h"
+
+#include "Code/Debug/ConfigOptionTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+
+namespace vel
+{
+namespace
+{
+class ProfileManagerConcurrencyTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FileSystem::SetResourceDirectory(kUserDataResourceDirectory, mFolder.Path());
+        ASSERT_TRUE(mDevice.Init());
+        sLocalSaveDevice = &mDevice;
+        LoadTaskScheduler.Initialize(2, ~0ull, "LoadTaskScheduler", true, -1.0f);
+    }
+
+    void TearDown() override
+    {
+        LoadTaskScheduler.Shutdown();
+        sLocalSaveDevice = nullptr;
+        mDevice.Shutdown();
+        test::RestoreEveryOptionDefault();
+    }
+
+    test::TempDir mFolder;
+    PCSaveDevice mDevice;
+};
+
+// Writes queued on the loading scheduler write the values of the moment they were queued, while
+// the main thread goes on changing the options; overlapping writes of one file each land whole.
+TEST_F(ProfileManagerConcurrencyTest, QueuedWritesWriteTheirSnapshotWhileOptionsChange)
+{
+    std::set<std::string> queued;
+    for (int i = 1; i <= 40; ++i)
+    {
+        ConfigOptions::Language = "language-" + std::to_string(i);
+        ConfigOptions::MasterVolume = 1.0f / static_cast<float>(i + 1);
+        queued.insert(ConfigOptions::BuildSettingsText(ConfigOptions::SettingsFile::Global));
+        ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, true), kSaveResultOk);
+    }
+    ConfigOptions::Language = "changed after the last write";
+    LoadTaskScheduler.WaitIdle();
+
+    EXPECT_EQ(queued.count(mFolder.Read("GlobalSettingsWin.sjson")), 1u);
+    EXPECT_EQ(mFolder.Read("Profile1.sjson"), "{\n}\n");
+    EXPECT_EQ(mFolder.Read("DebugSettingsWin.sjson"), "{\n}\n");
+}
+
+}  // namespace
+}  // namespace vel

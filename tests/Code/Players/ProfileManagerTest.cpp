@@ -1,0 +1,207 @@
+#include "Players/ProfileManager.h"
+
+#include "Debug/ConfigOptions.h"
+#include "Debug/ConfigOptionsApply.h"
+#include "Debug/ConfigOptionsCommandLine.h"
+#include "Linux/Code/PCSaveDevice.h"
+#include "Linux/Code/UserFolders.h"
+#include "Platform/Os/FileSystem.h"
+#include "Platform/Os/LogCapture.h"
+#include "Players/IPlatformSaveDevice.h"
+#include "Support/TempDir.h"
+
+#include "Code/Debug/RegisteredDefaults.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+constexpr const char* kEmptyFile = "{\n}\n";
+constexpr const char* kProfileFile = "Profile1.sjson";
+constexpr const char* kGlobalFile = "GlobalSettingsWin.sjson";
+constexpr const char* kDebugFile = "DebugSettingsWin.sjson";
+
+// A per-user folder of its own, a local save device on it, and the options as a fresh process
+// has them.
+class ProfileManagerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* dataHome = std::getenv("XDG_DATA_HOME");
+        mDataHome = dataHome != nullptr ? dataHome : "";
+        setenv("XDG_DATA_HOME", mHome.Path().c_str(), 1);
+        mUserFolder = UserFolders::EnsureDataFolder();
+        ASSERT_FALSE(mUserFolder.empty());
+        FileSystem::SetResourceDirectory(kUserDataResourceDirectory, mUserFolder);
+        ASSERT_TRUE(mDevice.Init());
+        sLocalSaveDevice = &mDevice;
+    }
+
+    void TearDown() override
+    {
+        sLocalSaveDevice = nullptr;
+        mDevice.Shutdown();
+        ConfigOptions::sCommandLineArguments.clear();
+        ProfileManager::CleanUp();
+        setenv("XDG_DATA_HOME", mDataHome.c_str(), 1);
+    }
+
+    // What start-up does with the options before the first frame.
+    uint8_t Start(std::vector<const char*> arguments = {})
+    {
+        ConfigOptions::sCommandLineArguments = std::move(arguments);
+        ConfigOptions::RestoreAllDefaults();
+        ConfigOptions::ApplyCommandLine();
+        return ProfileManager::LoadDefaultProfile("");
+    }
+
+    void Write(const std::string& name, const std::string& text) const
+    {
+        FileStream stream;
+        ASSERT_TRUE(stream.OpenPath(mUserFolder + "/" + name, kFileWrite | kFileBinary));
+        stream.Write(text.data(), text.size());
+    }
+
+    std::string Read(const std::string& name) const
+    {
+        FileStream stream;
+        if (!stream.OpenPath(mUserFolder + "/" + name, kFileRead | kFileBinary))
+            return "<missing>";
+        std::string text(static_cast<size_t>(stream.GetSize()), '\0');
+        stream.Read(text.data(), text.size());
+        return text;
+    }
+
+    std::vector<std::string> Files() const
+    {
+        std::vector<FileSystem::DirectoryEntry> entries;
+        FileSystem::ListDirectory(mUserFolder, entries);
+        std::vector<std::string> names;
+        for (const FileSystem::DirectoryEntry& entry : entries)
+            names.push_back(entry.mName);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    test::TempDir mHome;
+    std::string mDataHome;
+    std::string mUserFolder;
+    PCSaveDevice mDevice;
+    test::RegisteredDefaults mDefaults;
+};
+
+TEST_F(ProfileManagerTest, AFreshStartWritesTheDefaultFiles)
+{
+    LogCapture capture;
+    EXPECT_EQ(Start(), kSaveResultFailed);
+    EXPECT_EQ(ProfileManager::sCurrentProfileName, "Profile1");
+    for (const char* name : {kProfileFile, kGlobalFile, kDebugFile})
+        EXPECT_TRUE(capture.Contains(std::string("Load profile ") + name + " failed! Load status: 1")) << name;
+
+    EXPECT_EQ(ProfileManager::SaveProfileLocal(ProfileManager::sCurrentProfileName, true, false), kSaveResultOk);
+    EXPECT_TRUE(capture.Contains("beginning profile write"));
+    EXPECT_TRUE(capture.Contains("profile write done"));
+    EXPECT_EQ(Files(), (std::vector<std::string>{kDebugFile, kGlobalFile, kProfileFile}));
+    for (const char* name : {kProfileFile, kGlobalFile, kDebugFile})
+        EXPECT_EQ(Read(name), kEmptyFile) << name;
+}
+
+TEST_F(ProfileManagerTest, AnEditedFileAppliesOnTheNextStartAndTheCommandLineStillWins)
+{
+    Write(kGlobalFile, "{\n  MasterVolume = 0.25\n  VSync = false\n}\n");
+    Write(kProfileFile, "{\n  EasyMode = true\n}\n");
+    Write(kDebugFile, "\xEF\xBB\xBF{\n  AudioLogging = false\n}\n");
+
+    LogCapture capture;
+    EXPECT_EQ(Start({"-MasterVolume=0.75"}), kSaveResultOk);
+    EXPECT_TRUE(capture.Contains("Load profile GlobalSettingsWin.sjson successful"));
+    EXPECT_EQ(ConfigOptions::MasterVolume, 0.75f);
+    EXPECT_FALSE(ConfigOptions::VSync);
+    EXPECT_TRUE(ConfigOptions::EasyMode);
+    EXPECT_FALSE(ConfigOptions::AudioLogging);
+
+    ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
+    EXPECT_EQ(Read(kDebugFile), "{\n  AudioLogging = false\n}\n");
+    EXPECT_NE(Read(kGlobalFile).find("  MasterVolume = 0.750000\n"), std::string::npos);
+    EXPECT_NE(Read(kGlobalFile).find("  VSync = false\n"), std::string::npos);
+}
+
+TEST_F(ProfileManagerTest, ALaterFileOverridesTheSameNameInAnEarlierOne)
+{
+    Write(kProfileFile, "{\n  VSync = false\n  ShowGameplayTimer = true\n}\n");
+    Write(kDebugFile, "{\n  ShowGameplayTimer = false\n}\n");
+    Start();
+    EXPECT_FALSE(ConfigOptions::VSync);
+    EXPECT_FALSE(ConfigOptions::ShowGameplayTimer);
+
+    Write(kGlobalFile, "{\n  VSync = true\n}\n");
+    Start();
+    EXPECT_TRUE(ConfigOptions::VSync);
+}
+
+TEST_F(ProfileManagerTest, ACorruptFileIsReportedAndKept)
+{
+    const std::string truncated = "{\n  MasterVolume = 0.25\n  VSync = fal";
+    const std::string bareName = "MasterVolume = 0.25\n";
+    Write(kGlobalFile, truncated);
+    Write(kDebugFile, bareName);
+
+    LogCapture capture;
+    EXPECT_EQ(Start(), kSaveResultCorrupt);
+    EXPECT_EQ(ConfigOptions::MasterVolume, 1.0f);
+    EXPECT_TRUE(capture.Contains("Settings file GlobalSettingsWin.sjson could not be parsed: 3: "));
+    EXPECT_TRUE(capture.Contains("Settings file DebugSettingsWin.sjson could not be parsed: 1: "));
+    EXPECT_TRUE(capture.Contains("Load profile GlobalSettingsWin.sjson failed! Load status: 2"));
+
+    ConfigOptions::EasyMode = true;
+    ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
+    EXPECT_EQ(Read(kGlobalFile), truncated);
+    EXPECT_EQ(Read(kDebugFile), bareName);
+    EXPECT_EQ(Read(kProfileFile), "{\n  EasyMode = true\n}\n");
+    EXPECT_TRUE(capture.Contains("Settings file GlobalSettingsWin.sjson could not be read at its last load"));
+    EXPECT_TRUE(capture.Contains("Async profile device save error!"));
+
+    // Mended by hand (or deleted), the files are read and written again.
+    Write(kGlobalFile, "{\n  MasterVolume = 0.25\n}\n");
+    std::remove((mUserFolder + "/" + kDebugFile).c_str());
+    EXPECT_EQ(Start(), kSaveResultOk);
+    EXPECT_EQ(ConfigOptions::MasterVolume, 0.25f);
+    ConfigOptions::MasterVolume = 0.5f;
+    ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
+    EXPECT_EQ(Read(kGlobalFile), "{\n  MasterVolume = 0.500000\n}\n");
+    EXPECT_EQ(Read(kDebugFile), kEmptyFile);
+}
+
+TEST_F(ProfileManagerTest, WithSaveLoadOffNothingIsReadOrWritten)
+{
+    Write(kGlobalFile, "{\n  VSync = false\n}\n");
+    ConfigOptions::AllowSaveLoad = false;
+    ConfigOptions::EasyMode = true;
+    LogCapture capture;
+    EXPECT_EQ(ProfileManager::Load("Profile1", sLocalSaveDevice), kSaveResultOk);
+    EXPECT_TRUE(capture.Contains("Can't save load"));
+    EXPECT_TRUE(ConfigOptions::EasyMode);
+    EXPECT_TRUE(ConfigOptions::VSync);
+
+    EXPECT_EQ(ProfileManager::SaveProfileLocal("Profile1", true, false), kSaveResultNone);
+    EXPECT_TRUE(capture.Contains("Can't save!"));
+    EXPECT_EQ(Files(), std::vector<std::string>{kGlobalFile});
+}
+
+TEST_F(ProfileManagerTest, AnAsynchronousWriteWithoutSchedulerThreadsRunsAtOnce)
+{
+    ConfigOptions::Brightness = 0.25f;
+    ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile4", true, true), kSaveResultOk);
+    EXPECT_EQ(Read("Profile4.sjson"), "{\n  Brightness = 0.250000\n}\n");
+}
+
+}  // namespace
+}  // namespace vel

@@ -1,0 +1,151 @@
+// The frame hand-off between a recording thread and a render thread: thousands of frames with a
+// slow and a fast side each way round, frames replayed in order and never overwritten while
+// pending, no wake-up lost, and the render thread's exit releasing a waiting main thread.
+#include "Rendering/RenderCommands.h"
+
+#include "Platform/Os/Clock.h"
+
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <random>
+#include <thread>
+
+namespace vel
+{
+namespace
+{
+struct Pace
+{
+    const char* mName;
+    uint32_t mRecordMaxUs;  // the recording side's work per frame is 0 .. this
+    uint32_t mRenderMaxUs;  // the render side's
+};
+
+void Work(std::mt19937& random, uint32_t maxUs)
+{
+    if (maxUs == 0)
+        return;
+    uint32_t us = random() % (maxUs + 1);
+    if (us > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(us));
+}
+
+class RenderCommandsConcurrencyTest : public testing::Test
+{
+protected:
+    static constexpr int kFrames = 3000;
+
+    void SetUp() override { RenderCommands::CreateSyncObjects(); }
+    void TearDown() override { RenderCommands::Exit(); }
+
+    // The recording side as the main loop runs it: wait for a slot, record, publish. The render
+    // side as the render thread runs it: wait in 8 ms slices, replay, free the slot.
+    void HandOff(const Pace& pace)
+    {
+        int slotFrame[RenderCommands::kFrameSlots] = {-1, -1, -1};
+        std::atomic<int> replayed{0};
+        std::atomic<int> outOfOrder{0};
+        std::atomic<int> overrun{0};
+
+        std::thread render([&] {
+            std::mt19937 random(7);
+            for (int expected = 0; expected < kFrames; ++expected)
+            {
+                while (!RenderCommands::WaitCanRead(8))
+                {
+                }
+                if (slotFrame[RenderCommands::GetReadSlot()] != expected)
+                    ++outOfOrder;
+                Work(random, pace.mRenderMaxUs);
+                RenderCommands::FinishRead(false);
+                ++replayed;
+            }
+            RenderCommands::FinishRead(true);
+        });
+
+        std::mt19937 random(11);
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            if (!RenderCommands::CanWrite())
+                RenderCommands::WaitUntilCanWrite();
+            if (RenderCommands::GetWriteCount() - RenderCommands::GetReadCount() >= 3)
+                ++overrun;
+            Work(random, pace.mRecordMaxUs);
+            slotFrame[RenderCommands::GetWriteSlot()] = frame;
+            RenderCommands::FinishWrite();
+        }
+        // What the shut-down does: wait until the render thread has replayed everything.
+        while (!RenderCommands::HasNoPendingFrames())
+            std::this_thread::yield();
+        render.join();
+
+        EXPECT_EQ(replayed.load(), kFrames);
+        EXPECT_EQ(outOfOrder.load(), 0);
+        EXPECT_EQ(overrun.load(), 0);
+        EXPECT_EQ(RenderCommands::GetReadCount(), kFrames + 1);
+        EXPECT_TRUE(RenderCommands::CanWrite());
+    }
+};
+
+TEST_F(RenderCommandsConcurrencyTest, ThousandsOfFramesWithSlowAndFastSides)
+{
+    const Pace paces[] = {
+        {"slow render, fast recording", 0, 300},
+        {"fast render, slow recording", 300, 0},
+        {"both fast", 0, 0},
+        {"both uneven", 150, 150},
+    };
+    for (const Pace& pace : paces)
+    {
+        SCOPED_TRACE(pace.mName);
+        RenderCommands::CreateSyncObjects();
+        HandOff(pace);
+    }
+}
+
+TEST_F(RenderCommandsConcurrencyTest, PublishedFrameWakesAWaitingRenderThreadAtOnce)
+{
+    // A long time-out: a wake-up lost between the render thread's test and its sleep would show
+    // as a wait of the whole time-out.
+    for (int round = 0; round < 100; ++round)
+    {
+        RenderCommands::CreateSyncObjects();
+        std::atomic<bool> waiting{false};
+        std::atomic<uint64_t> waitedUs{0};
+        std::atomic<bool> sawFrame{false};
+        std::thread render([&] {
+            uint64_t start = Clock::GetTimeUs();
+            waiting = true;
+            sawFrame = RenderCommands::WaitCanRead(2000);
+            waitedUs = Clock::GetTimeUs() - start;
+        });
+        while (!waiting)
+            std::this_thread::yield();
+        if (round % 2 == 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(round * 10));
+        RenderCommands::FinishWrite();
+        render.join();
+        EXPECT_TRUE(sawFrame.load());
+        EXPECT_LT(waitedUs.load(), 1000000u) << "round " << round;
+    }
+}
+
+TEST_F(RenderCommandsConcurrencyTest, RenderThreadExitReleasesAMainThreadWaitingForASlot)
+{
+    for (int i = 0; i < 3; ++i)
+        RenderCommands::FinishWrite();
+    std::atomic<bool> released{false};
+    std::thread main([&] {
+        RenderCommands::WaitUntilCanWrite();
+        released = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(released.load());
+    // The render thread ends without replaying: its exit read alone frees a slot.
+    RenderCommands::FinishRead(true);
+    main.join();
+    EXPECT_TRUE(released.load());
+}
+}  // namespace
+}  // namespace vel

@@ -1,0 +1,61 @@
+// The window resolution chosen among a monitor's modes.
+#include "Linux/Code/DisplayModeChoice.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+struct ChoiceCase
+{
+    const char* mName;
+    uint32_t mNativeWidth;
+    uint32_t mNativeHeight;
+    int32_t mWishWidth;
+    int32_t mWishHeight;
+    std::vector<DisplayMode> mModes;
+    DisplayMode mChoice;
+    bool mFound;
+};
+
+TEST(DisplayModeChoiceTest, Choices)
+{
+    const std::vector<DisplayMode> desktop = {{1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}};
+    const ChoiceCase cases[] = {
+        {"native mode wins, larger modes skipped", 1920, 1080, 0, 0, desktop, {1920, 1080}, true},
+        {"closest below native", 1920, 1080, 0, 0, {{1280, 720}, {1600, 900}, {2560, 1440}}, {1600, 900}, true},
+        {"wish stands without a matching mode", 1920, 1080, 1280, 700, desktop, {1280, 700}, true},
+        {"a half wish is no wish", 1920, 1080, 1280, 0, desktop, {1920, 1080}, true},
+        {"small monitor takes any mode up to native", 1024, 600, 0, 0, {{640, 480}, {800, 600}, {1280, 720}},
+         {800, 600}, true},
+        {"modes below the bound are skipped", 1920, 1080, 0, 0, {{800, 600}, {1024, 600}}, {1024, 576}, false},
+        {"no modes", 1920, 1080, 0, 0, {}, {1024, 576}, false},
+        {"equally close keeps the earlier", 1920, 1080, 0, 0, {{1080, 1920}, {1920, 1080}}, {1080, 1920}, true},
+    };
+    for (const ChoiceCase& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        bool found = false;
+        DisplayMode choice = ChooseResolution(c.mNativeWidth, c.mNativeHeight, c.mWishWidth, c.mWishHeight,
+                                                  c.mModes.data(), c.mModes.size(), found);
+        EXPECT_EQ(found, c.mFound);
+        EXPECT_TRUE(choice == c.mChoice) << choice.mWidth << "x" << choice.mHeight;
+    }
+}
+
+TEST(DisplayModeChoiceTest, BoundsAndSizes)
+{
+    EXPECT_EQ(kMinimumModeSizeSquared, 1566976);
+    EXPECT_EQ(SizeSquared(1280, 720), 1638400 + 518400);
+    EXPECT_EQ(MinimumModeSizeFor(SizeSquared(1024, 600)), 0);
+    EXPECT_EQ(MinimumModeSizeFor(SizeSquared(1024, 720)), kMinimumModeSizeSquared);
+    // A mode exactly at the bound qualifies.
+    const DisplayMode modes[] = {{1024, 720}};
+    DisplayMode choice;
+    EXPECT_TRUE(FindClosestMode(modes, 1, SizeSquared(1920, 1080), SizeSquared(1920, 1080), kMinimumModeSizeSquared,
+                                UINT64_MAX, choice));
+}
+}  // namespace
+}  // namespace vel

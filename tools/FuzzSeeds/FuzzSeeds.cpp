@@ -1,0 +1,115 @@
+// Writes the seed corpora of the save-container and content-reader fuzz targets from the same
+// byte fixtures that their tests use:
+//   FuzzSeeds <tests/data/fuzz>
+// creates SaveContainer/ and ContentReader/ below the folder (existing seeds of the same names are
+// replaced; others are left alone).
+#include "../../tests/Code/Helpers/Serialization/ContentFixtures.h"
+#include "Helpers/Serialization/BinarySaveData.h"
+#include "Platform/Os/FileSystem.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Bytes = std::vector<uint8_t>;
+
+bool WriteSeed(const std::string& folder, const char* name, const Bytes& bytes)
+{
+    vel::FileSystem::CreateDirectories(folder);
+    vel::FileStream file;
+    std::string path = vel::FileSystem::JoinPath(folder, name);
+    if (!file.OpenPath(path, vel::kFileWrite | vel::kFileBinary) || file.Write(bytes.data(), bytes.size()) != bytes.size())
+    {
+        fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    printf("%s (%zu bytes)\n", path.c_str(), bytes.size());
+    return true;
+}
+
+Bytes Container(const std::string& payload, bool checksum)
+{
+    vel::BinarySaveData save(payload.size(), checksum);
+    save.mStream.Write(payload.data(), payload.size());
+    save.Prepare();
+    return Bytes(save.mData.begin(), save.mData.begin() + save.mStream.Tell());
+}
+
+Bytes FlipLastByte(Bytes bytes)
+{
+    bytes.back() ^= 0x01;
+    return bytes;
+}
+
+Bytes Tagged(uint8_t kind, const Bytes& bytes)
+{
+    Bytes out{kind};
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return out;
+}
+
+bool WriteSaveContainerSeeds(const std::string& folder)
+{
+    Bytes older = {0x27, 0x01, 0x4D, 0x02, 'a', 'b', 'c'};
+    return WriteSeed(folder, "checksum-abc", Container("abc", true)) &&
+           WriteSeed(folder, "plain-abc", Container("abc", false)) &&
+           WriteSeed(folder, "checksum-empty", Container("", true)) &&
+           WriteSeed(folder, "older-layout-abc", older) &&
+           WriteSeed(folder, "short-header", Bytes{'V', 'K', 'B', '1', 0x01, 0x00}) &&
+           WriteSeed(folder, "flipped-payload", FlipLastByte(Container("abc", true)));
+}
+
+bool WriteContentReaderSeeds(const std::string& folder)
+{
+    using vel::test::ContentBytes;
+    ContentBytes colour;
+    vel::test::AppendTexture(colour, vel::test::kFormatColor, 4, 2, 1, 32);
+    ContentBytes compressed;
+    vel::test::AppendTexture(compressed, vel::test::kFormatBc1, 8, 8, 2, 40);
+    ContentBytes volume;
+    vel::test::AppendTexture(volume, vel::test::kFormatColor, 2, 2, 2, 32);
+    // Kind bytes: 0 7-bit integer, 1 string, 2 skipped string, 3 big-endian float, 4 character,
+    // 5 count (0x85: 7-bit count).
+    ContentBytes primitives;
+    primitives.U8(0).SevenBit(300).U8(1).SevenBit(2).Raw("hi").U8(2).SevenBit(1).Raw("x");
+    primitives.U8(3).Raw("\x3F\x80").U8(0).U8(0).U8(4).Raw("\xE4\xB8\xAD").U8(0x85).SevenBit(3).U8(5).I32(7);
+    // Records the reader must refuse: an unknown format, more mip levels than the size allows, a
+    // length past the end, and a font whose kerning list is shorter than its characters.
+    ContentBytes unknownFormat;
+    vel::test::AppendTexture(unknownFormat, 1, 4, 4, 1, 64);
+    ContentBytes tooManyLevels;
+    vel::test::AppendTexture(tooManyLevels, vel::test::kFormatColor, 4, 4, 4, 88);
+    ContentBytes pastTheEnd;
+    pastTheEnd.I32(vel::test::kFormatColor).I32(2).I32(2).I32(1).I32(0x7FFFFFFF).Fill(16, 0);
+    Bytes shortKernings = vel::test::MakeSpriteFont(6);
+    size_t kerningCount = shortKernings.size() - 2 - 3 * 12 - 1;
+    shortKernings[kerningCount] = 2;
+    auto third = shortKernings.begin() + static_cast<std::ptrdiff_t>(kerningCount + 1 + 2 * 12);
+    shortKernings.erase(third, third + 12);
+    return WriteSeed(folder, "texture2d-colour", Tagged(0, colour.Get())) &&
+           WriteSeed(folder, "texture2d-unknown-format", Tagged(0, unknownFormat.Get())) &&
+           WriteSeed(folder, "texture2d-too-many-levels", Tagged(0, tooManyLevels.Get())) &&
+           WriteSeed(folder, "texture2d-past-the-end", Tagged(0, pastTheEnd.Get())) &&
+           WriteSeed(folder, "font-v6-short-kernings", Tagged(3, shortKernings)) &&
+           WriteSeed(folder, "texture2d-bc1-mips", Tagged(0, compressed.Get())) &&
+           WriteSeed(folder, "texture3d", Tagged(1, volume.Get())) &&
+           WriteSeed(folder, "font-v5", Tagged(2, vel::test::MakeSpriteFont(5))) &&
+           WriteSeed(folder, "font-v6", Tagged(3, vel::test::MakeSpriteFont(6))) &&
+           WriteSeed(folder, "primitives", Tagged(4, primitives.Get()));
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        fprintf(stderr, "usage: FuzzSeeds <corpus folder>\n");
+        return 2;
+    }
+    std::string root = argv[1];
+    bool ok = WriteSaveContainerSeeds(vel::FileSystem::JoinPath(root, "SaveContainer")) &&
+              WriteContentReaderSeeds(vel::FileSystem::JoinPath(root, "ContentReader"));
+    return ok ? 0 : 1;
+}
