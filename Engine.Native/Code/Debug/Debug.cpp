@@ -7,6 +7,7 @@
 #include "Debug/DebugGui.h"
 #include "Debug/DebugHotLoad.h"
 #include "Debug/DebugKeys.h"
+#include "Debug/DebugKeys.h"
 #include "Debug/DebugOverlay.h"
 #include "Debug/DebugPrint.h"
 #include "ECS/ComponentManager.h"

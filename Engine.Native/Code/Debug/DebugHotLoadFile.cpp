@@ -1,9 +1,11 @@
 #include "Debug/DebugHotLoad.h"
 
+#include "App.h"
 #include "Audio/AudioManager.h"
 #include "DataStructures/GameDataManager.h"
 #include "Debug/DebugPrint.h"
 #include "GUI/Fonts.h"
+#include "GUI/ScreenManager/ScreenManager.h"
 #include "Helpers/Localization/Language.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
@@ -95,6 +97,8 @@ void HotLoadFile(const char* path)
         }
     }
 
+    if (Contains(file, "Screen") || Contains(file, "Dialog") || Contains(file, "UI"))
+        App::Instance()->mScreenManager->HotLoadScreens();
     AudioManager::ReloadAudioData();
 
     UnitManager::HotLoad(path);

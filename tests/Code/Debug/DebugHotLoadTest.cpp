@@ -10,6 +10,7 @@
 #include "Platform/Os/LogCapture.h"
 #include "Support/TempDir.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -256,7 +257,7 @@ TEST_F(DebugHotLoadTest, HotLoadFileLogsAndFlagsItsRun)
     EXPECT_EQ(capture.Count("Hot Loaded: " + path), 1u);
     std::vector<std::string> expected = test::HotLoadCalls::FileReloadCalls(path);
     expected.insert(expected.begin() + 5, "Fonts: ReloadForLanguage en");
-    expected.erase(expected.begin() + 7);  // the units' call went to the flag check
+    expected.erase(std::find(expected.begin(), expected.end(), "Units: HotLoad " + path));  // went to the flag check
     EXPECT_EQ(mCalls.Take(), expected);
 }
 
@@ -288,6 +289,33 @@ TEST_F(DebugHotLoadTest, TextAndAnimationFilesReloadTheirOwnData)
         EXPECT_TRUE(GameDataManager::sHaveMarkedCaches);
     }
     GameDataManager::sHaveMarkedCaches = false;
+}
+
+TEST_F(DebugHotLoadTest, ScreenFilesReloadTheScreensOnTheStack)
+{
+    struct Case
+    {
+        const char* path;
+        bool reloads;
+    };
+    const Case cases[] = {
+        {"Content\\Game\\GUI\\Screens\\MainMenu.sjson", true},
+        {"Content\\Game\\Dialogs.sjson", true},
+        {"Content\\Game\\UIStyle.sjson", true},
+        {"Content\\Game\\Units.sjson", false},
+        {"Content\\Game\\Guide.sjson", false},
+        {"Content\\Game\\screens.sjson", false},  // the marks are case-sensitive
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        mCalls.Take();
+        Debug::HotLoadFile(c.path);
+        const std::vector<std::string> calls = mCalls.Take();
+        const bool reloaded = std::find(calls.begin(), calls.end(), "Screens: HotLoadScreens") != calls.end();
+        EXPECT_EQ(reloaded, c.reloads);
+        EXPECT_EQ(calls, test::HotLoadCalls::FileReloadCalls(c.path));
+    }
 }
 
 TEST_F(DebugHotLoadTest, OnlyTheReloadedKindsForgetWhereTheirRecordsCameFrom)

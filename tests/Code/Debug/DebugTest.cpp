@@ -5,6 +5,7 @@
 #include "Debug/DebugFunctions.h"
 #include "Debug/DebugGui.h"
 #include "Debug/DebugHotLoad.h"
+#include "Debug/DebugKeys.h"
 #include "Debug/DebugOverlay.h"
 #include "Debug/DebugPrint.h"
 #include "ECS/EntityManager.h"
@@ -301,6 +302,14 @@ TEST(DebugShutdownTest, ReleasesTheDebugStateInOrder)
     sDebugGuiCallRecorder = record;
     Debug::Initialize();
     Debug::sIdCounts[3] = 1;
+    DebugActionRegistry* const registries[] = {&Debug::sKeyActions, &Debug::sMouseActions, &Debug::sEditorKeyActions,
+                                               &Debug::sEditorMouseActions};
+    std::vector<DebugActionRegistry> saved;
+    for (DebugActionRegistry* registry : registries)
+    {
+        saved.push_back(*registry);
+        (*registry)[DebugKeyModifier::None].emplace(65, DebugAction("Test"));
+    }
     {
         MutexLock lock(Debug::sHotLoadMutex);
         Debug::sChangedScripts.insert("Main.lua");
@@ -310,6 +319,11 @@ TEST(DebugShutdownTest, ReleasesTheDebugStateInOrder)
     Debug::Shutdown();
     EXPECT_FALSE(Debug::sHotLoadMutex.IsInitialised());
     EXPECT_TRUE(Debug::sIdCounts.empty());
+    for (size_t i = 0; i < std::size(registries); ++i)
+    {
+        EXPECT_TRUE(registries[i]->empty()) << i;
+        *registries[i] = saved[i];
+    }
     EXPECT_TRUE(Debug::sChangedScripts.empty());
     EXPECT_TRUE(Debug::sChangedTextures.empty());
     EXPECT_TRUE(Debug::sPendingDataPaths.empty());

@@ -6,6 +6,9 @@
 #include "DataStructures/GameDataManager.h"
 #include "Debug/DebugPrint.h"
 #include "GUI/Fonts.h"
+#include "GUI/ScreenManager/ScreenManager.h"
+#include "Helpers/GameAssetManager.h"
+#include "Platform/ResourceDirectories.h"
 #include "Script/ScriptManager.h"
 #include "Things/Animations/AnimationManager.h"
 #include "Things/Obstacles/ObstacleManager.h"
@@ -23,11 +26,15 @@ class HotLoadCalls
 public:
     HotLoadCalls()
     {
+        // Screen files reach the App's screen stack; the App may only be made once the start-up
+        // chose the package folder.
+        GameAssetManager::sPackagePath = kResourcePackages1080;
         AnimationManager::sCallRecorder = Recorder("Animations");
         AudioManager::sCallRecorder = Recorder("Audio");
         GameDataManager::sLoadCallRecorder = Recorder("Data");
         Fonts::sCallRecorder = Recorder("Fonts");
         ObstacleManager::sCallRecorder = Recorder("Obstacles");
+        ScreenManager::sCallRecorder = Recorder("Screens");
         ScriptManager::sCallRecorder = Recorder("Scripts");
         UnitManager::sCallRecorder = Recorder("Units");
         sDebugPrintCallRecorder = Recorder("Print");
@@ -40,6 +47,7 @@ public:
         GameDataManager::sLoadCallRecorder = nullptr;
         Fonts::sCallRecorder = nullptr;
         ObstacleManager::sCallRecorder = nullptr;
+        ScreenManager::sCallRecorder = nullptr;
         ScriptManager::sCallRecorder = nullptr;
         UnitManager::sCallRecorder = nullptr;
         sDebugPrintCallRecorder = nullptr;
@@ -63,7 +71,8 @@ public:
         Animations,
     };
 
-    // The calls that hot-loading one data file at `path` makes.
+    // The calls that hot-loading one data file at `path` makes. A path that holds "Screen",
+    // "Dialog" or "UI" anywhere (the temporary folder's random name included) reloads the screens.
     static std::vector<std::string> FileReloadCalls(const std::string& path, DataKind kind = DataKind::General)
     {
         std::vector<std::string> calls;
@@ -77,6 +86,14 @@ public:
                      "Data: ReadAllObstacleData", "Data: ReadMiscSmallData"};
             if (kind == DataKind::Animations)
                 calls.insert(calls.end(), {"Data: ReadAnimationData", "Data: MarkCachesPermanent"});
+        }
+        for (const char* screenMark : {"Screen", "Dialog", "UI"})
+        {
+            if (path.find(screenMark) != std::string::npos)
+            {
+                calls.push_back("Screens: HotLoadScreens");
+                break;
+            }
         }
         const std::vector<std::string> refresh = {"Audio: ReloadAudioData",
                                                   "Units: HotLoad " + path,

@@ -197,8 +197,10 @@ TEST(JobSystemConcurrencyTest, AWaitingThreadRunsOtherJobsUntilTheJobFinishesEls
         Thread::Sleep(1);
     Job* other = JobSystem::CreateJob([](Job*) { sOtherRanOn.store(Thread::GetCurrentThreadId()); }, "Other");
     JobSystem::Run(other);
+    // The slow job is let go only once the other job has run, so only this thread could run it.
     std::thread releaser([] {
-        Thread::Sleep(20);
+        while (sOtherRanOn.load() == 0)
+            Thread::Sleep(1);
         sRelease.store(true);
     });
     JobSystem::Wait(slow);

@@ -172,7 +172,7 @@ TEST_F(WorkerManagerConcurrencyTest, ShutdownDropsItemsNotStartedAndLaterWorkRun
     Gate gate;
     mScheduler.Submit([&] {
         gate.mEntered.store(true);
-        Thread::Sleep(100);
+        Thread::Sleep(300);  // long enough for Shutdown to begin meanwhile
         slowFinished.store(true);
     });
     gate.WaitEntered();

@@ -140,7 +140,7 @@ TEST(ThreadSystemConcurrencyTest, ShutdownLetsTheRunningTaskFinishAndDropsTheRes
     {
         static void Run(void* user, uint64_t)
         {
-            Thread::Sleep(100);
+            Thread::Sleep(300);  // long enough for Shutdown to begin meanwhile
             static_cast<std::atomic<bool>*>(user)->store(true);
         }
     };

@@ -16,6 +16,13 @@
 
 namespace vel
 {
+
+LeastFormCallRecorder ScreenManager::sCallRecorder;
+
+void ScreenManager::HotLoadScreens()
+{
+    ReportLeastFormCall(sCallRecorder, "The screen manager", "HotLoadScreens");
+}
 namespace
 {
 double SecondsSince(uint64_t startUs)

@@ -7,6 +7,7 @@
 // entity systems of the screens, messages and the dialogs come with the screens; until then a
 // queued error is logged and kept. Everything but ReportError runs on the main thread;
 // ReportError may come from any thread.
+#include "Debug/LeastForm.h"
 #include "GUI/ScreenManager/SaveLoadError.h"
 #include "Platform/Os/Mutex.h"
 
@@ -60,6 +61,11 @@ public:
     // Queues the error for a dialog on the next update; logs it.
     void ReportError(const SaveLoadError& error);
     std::vector<SaveLoadError> GetQueuedErrors();
+
+    // Reloads the definitions of the screens on the stack; the screens' data comes with them, so
+    // until then the call is reported through sCallRecorder as "HotLoadScreens".
+    void HotLoadScreens();
+    static LeastFormCallRecorder sCallRecorder;
 
 private:
     App* mApp = nullptr;
