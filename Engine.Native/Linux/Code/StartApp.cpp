@@ -1,6 +1,7 @@
 // The first start-up stage: thread name, log, signal handlers, command line, resource directories
 // and the platform application.
 #include "App.h"
+#include "Debug/Assert.h"
 #include "Debug/ConfigOptions.h"
 #include "Debug/ConfigOptionsApply.h"
 #include "Debug/ConfigOptionsCommandLine.h"
@@ -91,7 +92,14 @@ int32_t StartApp(int32_t argc, const char* const* argv)
         app->mLogCreated = Log::IsFileOpen();
     std::string computerName = GetComputerName();
 
-    InstallCrashExceptionFilter();
+    // The fault handler's own stack stands in for a stack guarantee: a stack overflow can report.
+    size_t previousGuardSize = 0;
+    VEL_ASSERT_MSG(SetCrashStackGuarantee(previousGuardSize),
+                   "Stack size is not sufficient to guarantee requested guard size. Increase stack size, or decrease "
+                   "struct size!");
+    VEL_LOG(kLogInfo, "Previous stack guard size was %lu bytes", static_cast<unsigned long>(previousGuardSize));
+    if (!InstallCrashExceptionFilter())
+        VEL_ASSERT_FAIL_MSG("Failed to attach unhandled ex handler");
     QuitSignals::Install();
     atexit(&StopTheAppAtExit);
 
