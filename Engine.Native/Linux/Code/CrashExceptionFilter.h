@@ -1,10 +1,11 @@
 #pragma once
 // The process's last line of defence against a fault nothing else handled (SIGSEGV, SIGBUS,
 // SIGFPE, SIGILL, SIGABRT). The handler runs on the alternate stack of kCrashStackSize bytes that
-// SetCrashStackGuarantee gives the main thread, so a stack overflow there can still report; it writes a "FATAL EXCEPTION" line to standard error with only
-// async-signal-safe calls, then hands the signal to whatever handled it before (a sanitizer's
-// report, or the system's default: the process ends with that signal). The full crash report with
-// its stack walk comes with the bug reporter.
+// SetCrashStackGuarantee gives the main thread, so a stack overflow there can still report; it
+// writes a "FATAL EXCEPTION" line to standard error with only async-signal-safe calls, then hands
+// the signal to whatever handled it before (a sanitizer's report, or the system's default: the
+// process ends with that signal). The full crash report with its stack walk comes with the bug
+// reporter.
 #include <cstddef>
 
 namespace vel

@@ -107,6 +107,8 @@ int32_t StartApp(int32_t argc, const char* const* argv)
     AddStartupOptions(options, sStartupArguments);
     std::vector<const char*> unparsed = options.Parse(argc, argv);
 
+    // A relative "-content=" folder is taken from the working folder, like any path given on a
+    // command line here.
     ContentMounts mounts;
     std::string content = sStartupArguments.mContentDirectory.empty()
                               ? FileSystem::JoinPath(ProgramPath::GetProgramFolder(), kDefaultContentFolder)
@@ -121,6 +123,9 @@ int32_t StartApp(int32_t argc, const char* const* argv)
         VEL_LOG(kLogInfo, "Saving files to alternate location %s", mounts.mDocumentsRoot.c_str());
     }
     VEL_LOG(kLogInfo, "Content folder %s", mounts.mContentRoot.c_str());
+    if (!FileSystem::IsDirectory(mounts.mContentRoot))
+        VEL_LOG(kLogError, "The content folder %s does not exist; no game data can be read",
+                mounts.mContentRoot.c_str());
     RegisterResourceDirectories(mounts);
 
     app->mWaitForDebugger = sStartupArguments.mWaitForDebugger;
