@@ -371,6 +371,12 @@ void CalyxMainApp::GetSwapChainSize(uint32_t& width, uint32_t& height) const
         mWindow->GetClientSize(width, height);
 }
 
+void CalyxMainApp::RecordBackBufferSize(uint32_t swapWidth, uint32_t swapHeight) const
+{
+    Resolution::sBackBufferWidth = static_cast<int32_t>(swapWidth != 0 ? swapWidth : mSettings.mWidth);
+    Resolution::sBackBufferHeight = static_cast<int32_t>(swapHeight != 0 ? swapHeight : mSettings.mHeight);
+}
+
 bool CalyxMainApp::Load()
 {
     if (mLoaded)
@@ -382,8 +388,7 @@ bool CalyxMainApp::Load()
     if (!ForgeRenderer::Load(static_cast<uint32_t>(mSettings.mWidth), static_cast<uint32_t>(mSettings.mHeight),
                              ConfigOptions::VSync, window, swapWidth, swapHeight, false))
         return false;
-    Resolution::sBackBufferWidth = static_cast<int32_t>(swapWidth != 0 ? swapWidth : mSettings.mWidth);
-    Resolution::sBackBufferHeight = static_cast<int32_t>(swapHeight != 0 ? swapHeight : mSettings.mHeight);
+    RecordBackBufferSize(swapWidth, swapHeight);
     mLoaded = true;
     return true;
 }
@@ -404,6 +409,7 @@ void CalyxMainApp::OnResize()
     GetSwapChainSize(swapWidth, swapHeight);
     ForgeRenderer::Resize(static_cast<uint32_t>(mSettings.mWidth), static_cast<uint32_t>(mSettings.mHeight),
                           ConfigOptions::VSync, mWindow ? mWindow->GetSdlWindow() : nullptr, swapWidth, swapHeight);
+    RecordBackBufferSize(swapWidth, swapHeight);
     VEL_LOG(kLogInfo, "Exit %s\n", "vel::CalyxMainApp::OnResize");
 }
 
