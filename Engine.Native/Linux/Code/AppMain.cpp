@@ -1,6 +1,7 @@
 // The third start-up stage: the application loop around the platform application.
 #include "Linux/Code/ApplicationLoop.h"
 #include "Linux/Code/CalyxMainApp.h"
+#include "Linux/Code/HandleAssert.h"
 #include "Linux/Code/StartupExports.h"
 #include "Platform/PlatformService.h"
 
@@ -13,6 +14,7 @@ int32_t AppMain(int32_t argc, const char* const* argv)
     // A start that failed before the App existed leaves the platform service to stop here.
     if (result != 0)
         PlatformService::CleanUp();
+    DestroyAssertLock();
     return result;
 }
 

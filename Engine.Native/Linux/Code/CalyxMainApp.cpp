@@ -15,6 +15,7 @@
 #include "Helpers/Resolution.h"
 #include "Linux/Code/AppWindow.h"
 #include "Linux/Code/AppWindowProc.h"
+#include "Linux/Code/DisplayModeChoice.h"
 #include "Linux/Code/ApplicationLoop.h"
 #include "Linux/Code/MessageBox.h"
 #include "Linux/Code/PlatformAnalytics.h"
@@ -280,6 +281,10 @@ bool CalyxMainApp::Init()
         LoadTaskScheduler.Submit(&FillAutoPlaySaveQueue);
     }
 
+    // Standard error stands in for the debugger's output window: past start-up it carries only
+    // warnings and errors unless OutputWindowLogging asks for every line.
+    if (!ConfigOptions::OutputWindowLogging)
+        Log::SetConsoleLevels(kLogWarning | kLogError);
     VEL_LOG(kLogInfo, "Application Init+Load %f", static_cast<double>(Clock::GetTimeUs() - startUs) / 1000000.0);
 
     if (ConfigOptions::ShowDocumentsPathError)
@@ -366,6 +371,12 @@ void CalyxMainApp::GetSwapChainSize(uint32_t& width, uint32_t& height) const
         mWindow->GetClientSize(width, height);
 }
 
+void CalyxMainApp::RecordBackBufferSize(uint32_t swapWidth, uint32_t swapHeight) const
+{
+    Resolution::sBackBufferWidth = static_cast<int32_t>(swapWidth != 0 ? swapWidth : mSettings.mWidth);
+    Resolution::sBackBufferHeight = static_cast<int32_t>(swapHeight != 0 ? swapHeight : mSettings.mHeight);
+}
+
 bool CalyxMainApp::Load()
 {
     if (mLoaded)
@@ -377,8 +388,7 @@ bool CalyxMainApp::Load()
     if (!ForgeRenderer::Load(static_cast<uint32_t>(mSettings.mWidth), static_cast<uint32_t>(mSettings.mHeight),
                              ConfigOptions::VSync, window, swapWidth, swapHeight, false))
         return false;
-    Resolution::sBackBufferWidth = static_cast<int32_t>(swapWidth != 0 ? swapWidth : mSettings.mWidth);
-    Resolution::sBackBufferHeight = static_cast<int32_t>(swapHeight != 0 ? swapHeight : mSettings.mHeight);
+    RecordBackBufferSize(swapWidth, swapHeight);
     mLoaded = true;
     return true;
 }
@@ -399,6 +409,7 @@ void CalyxMainApp::OnResize()
     GetSwapChainSize(swapWidth, swapHeight);
     ForgeRenderer::Resize(static_cast<uint32_t>(mSettings.mWidth), static_cast<uint32_t>(mSettings.mHeight),
                           ConfigOptions::VSync, mWindow ? mWindow->GetSdlWindow() : nullptr, swapWidth, swapHeight);
+    RecordBackBufferSize(swapWidth, swapHeight);
     VEL_LOG(kLogInfo, "Exit %s\n", "vel::CalyxMainApp::OnResize");
 }
 
@@ -406,6 +417,50 @@ void CalyxMainApp::WaitForNoPendingFrames() const
 {
     while (!RenderCommands::HasNoPendingFrames())
         Thread::Sleep(1);
+}
+
+void CalyxMainApp::ResizeWindow(uint32_t width, uint32_t height)
+{
+    mWindow->SetSize(width, height);
+    OnResize();
+    mApp->mResolutionChangePending = false;
+    RecordWindowPosition(mWindow);
+}
+
+void CalyxMainApp::MoveToDisplay()
+{
+    if (mWindow)
+    {
+        bool wasFullScreen = mWindow->IsFullScreen();
+        if (wasFullScreen)
+            mWindow->SetFullScreen(false);
+        // Centre a window of the current resolution on the chosen monitor, keeping its size.
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(ConfigOptions::DisplayIndex, &bounds) == 0)
+            SDL_SetWindowPosition(mWindow->GetSdlWindow(), bounds.x + (bounds.w - ConfigOptions::X) / 2,
+                                  bounds.y + (bounds.h - ConfigOptions::Y) / 2);
+        Resolution::RefreshMonitorModes();
+        const MonitorDesc* monitor =
+            ConfigOptions::DisplayIndex >= 0 ? Monitors::GetMonitor(static_cast<uint32_t>(ConfigOptions::DisplayIndex))
+                                             : nullptr;
+        if (monitor && wasFullScreen)
+        {
+            ResizeWindow(monitor->mDefaultResolution.mWidth, monitor->mDefaultResolution.mHeight);
+        }
+        else if (monitor)
+        {
+            DisplayMode current = {static_cast<uint32_t>(ConfigOptions::X), static_cast<uint32_t>(ConfigOptions::Y)};
+            DisplayMode monitorDefault = {monitor->mDefaultResolution.mWidth, monitor->mDefaultResolution.mHeight};
+            DisplayMode choice;
+            if (ChooseModeOnNewDisplay(current, monitorDefault, Resolution::sDisplayModes.data(),
+                                       Resolution::sDisplayModes.size(), choice))
+                ResizeWindow(choice.mWidth, choice.mHeight);
+        }
+        if (wasFullScreen)
+            mWindow->SetFullScreen(true);
+    }
+    RecordWindowPosition(mWindow);
+    mApp->mDisplayChangePending = false;
 }
 
 void CalyxMainApp::Update(float deltaTime)
@@ -438,16 +493,12 @@ void CalyxMainApp::Update(float deltaTime)
     if (mApp->mResolutionChangePending && mWindow)
     {
         WaitForNoPendingFrames();
-        mWindow->SetSize(static_cast<uint32_t>(mApp->mPendingWidth), static_cast<uint32_t>(mApp->mPendingHeight));
-        OnResize();
-        mApp->mResolutionChangePending = false;
-        RecordWindowPosition(mWindow);
+        ResizeWindow(static_cast<uint32_t>(mApp->mPendingWidth), static_cast<uint32_t>(mApp->mPendingHeight));
     }
     if (mApp->mDisplayChangePending)
     {
         WaitForNoPendingFrames();
-        mApp->mDisplayChangePending = false;
-        RecordWindowPosition(mWindow);
+        MoveToDisplay();
     }
     if (mWindow && mApp->mFullscreen != mWindow->IsFullScreen())
     {

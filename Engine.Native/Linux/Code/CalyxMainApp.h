@@ -83,7 +83,14 @@ private:
                              const char* logFormat);
     // The swap chain's size: the window's, or the full-screen size with the blit option.
     void GetSwapChainSize(uint32_t& width, uint32_t& height) const;
+    // Publishes the swap chain's size (0: the window's) as the back buffer's.
+    void RecordBackBufferSize(uint32_t swapWidth, uint32_t swapHeight) const;
     void WaitForNoPendingFrames() const;
+    // Resizes the window and its swap chain, ending a pending resolution change.
+    void ResizeWindow(uint32_t width, uint32_t height);
+    // Moves the window to the monitor of the DisplayIndex option and fits its size to that
+    // monitor's modes, ending a pending display change.
+    void MoveToDisplay();
 
     float mStoreCallbackTime = 0.0f;
     bool mFirstUpdate = true;

@@ -67,23 +67,35 @@ void CrashExceptionFilter(int signal, siginfo_t* info, void* context)
 }
 }  // namespace
 
-void InstallCrashExceptionFilter()
+bool SetCrashStackGuarantee(size_t& previousSize)
 {
-    // Installed once: a second install would record this handler as its own predecessor.
-    if (sInstalled)
-        return;
-    sInstalled = true;
     stack_t stack = {};
     stack.ss_sp = sCrashStack;
     stack.ss_size = sizeof(sCrashStack);
-    sigaltstack(&stack, nullptr);
+    stack_t previous = {};
+    if (sigaltstack(&stack, &previous) != 0)
+    {
+        previousSize = 0;
+        return false;
+    }
+    previousSize = (previous.ss_flags & SS_DISABLE) != 0 ? 0 : previous.ss_size;
+    return true;
+}
 
+bool InstallCrashExceptionFilter()
+{
+    // Installed once: a second install would record this handler as its own predecessor.
+    if (sInstalled)
+        return true;
+    sInstalled = true;
     struct sigaction action = {};
     action.sa_sigaction = CrashExceptionFilter;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+    bool attached = true;
     for (size_t i = 0; i < kFaultSignalCount; ++i)
-        sigaction(kFaultSignals[i], &action, &sPrevious[i]);
+        attached = sigaction(kFaultSignals[i], &action, &sPrevious[i]) == 0 && attached;
+    return attached;
 }
 
 }  // namespace vel

@@ -54,4 +54,19 @@ DisplayMode ChooseResolution(uint32_t nativeWidth, uint32_t nativeHeight, int32_
     return found ? choice : kFallbackResolution;
 }
 
+bool ChooseModeOnNewDisplay(DisplayMode current, DisplayMode monitorDefault, const DisplayMode* modes, size_t count,
+                            DisplayMode& choice)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (modes[i] == current)
+            return false;
+    }
+    int64_t upper = SizeSquared(monitorDefault.mWidth, monitorDefault.mHeight);
+    choice = current;
+    FindClosestMode(modes, count, SizeSquared(current.mWidth, current.mHeight), upper, MinimumModeSizeFor(upper),
+                    std::numeric_limits<uint64_t>::max(), choice);
+    return true;
+}
+
 }  // namespace vel

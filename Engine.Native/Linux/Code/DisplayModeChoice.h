@@ -32,4 +32,11 @@ bool FindClosestMode(const DisplayMode* modes, size_t count, int64_t target, int
 DisplayMode ChooseResolution(uint32_t nativeWidth, uint32_t nativeHeight, int32_t wishWidth, int32_t wishHeight,
                              const DisplayMode* modes, size_t count, bool& found);
 
+// After the window moved to another monitor: false when `current` is one of `modes`, so nothing
+// needs resizing. Otherwise true, with `choice` the mode closest to `current` whose size lies
+// between the lower bound and the size of the monitor's default resolution, or `current` itself
+// when no mode does.
+bool ChooseModeOnNewDisplay(DisplayMode current, DisplayMode monitorDefault, const DisplayMode* modes, size_t count,
+                            DisplayMode& choice);
+
 }  // namespace vel

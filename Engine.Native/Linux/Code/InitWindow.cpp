@@ -69,6 +69,8 @@ void MigrateSettingsFile(const std::string& folder, const char* oldName, const c
 void ChooseDisplayAndResolution(CalyxMainApp& app)
 {
     static SdlMonitorProvider sMonitorProvider;
+    // SDL keeps the display awake by default; the game does so only when DisableScreenSaver asks.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         VEL_LOG(kLogError, "Could not start the video subsystem: %s", SDL_GetError());
     Monitors::SetProvider(&sMonitorProvider);
@@ -85,7 +87,7 @@ void ChooseDisplayAndResolution(CalyxMainApp& app)
     }
     const MonitorDesc* display =
         monitorCount > 0 ? Monitors::GetMonitor(static_cast<uint32_t>(ConfigOptions::DisplayIndex)) : nullptr;
-    VEL_ASSERT_MSG(display != nullptr, "display != nullptr");
+    VEL_ASSERT(display != nullptr);
     MonitorResolution nativeSize = display ? display->mDefaultResolution : MonitorResolution{};
     uint32_t nativeWidth = static_cast<uint32_t>(static_cast<float>(nativeSize.mWidth) * dpiX + kDpiRounding);
     uint32_t nativeHeight = static_cast<uint32_t>(static_cast<float>(nativeSize.mHeight) * dpiY + kDpiRounding);
@@ -137,6 +139,7 @@ int32_t InitWindow()
 
     ConfigOptions::ApplyCommandLine();
     SetDpiAwareness();
+    CreateAssertLock();
     if (app.mSkipDepthPass)
         RenderCommands::sDoZPass = false;
     PlatformService::Initialize();

@@ -1,6 +1,7 @@
 // The first start-up stage: thread name, log, signal handlers, command line, resource directories
 // and the platform application.
 #include "App.h"
+#include "Debug/Assert.h"
 #include "Debug/ConfigOptions.h"
 #include "Debug/ConfigOptionsApply.h"
 #include "Debug/ConfigOptionsCommandLine.h"
@@ -91,7 +92,14 @@ int32_t StartApp(int32_t argc, const char* const* argv)
         app->mLogCreated = Log::IsFileOpen();
     std::string computerName = GetComputerName();
 
-    InstallCrashExceptionFilter();
+    // The fault handler's own stack stands in for a stack guarantee: a stack overflow can report.
+    size_t previousGuardSize = 0;
+    VEL_ASSERT_MSG(SetCrashStackGuarantee(previousGuardSize),
+                   "Stack size is not sufficient to guarantee requested guard size. Increase stack size, or decrease "
+                   "struct size!");
+    VEL_LOG(kLogInfo, "Previous stack guard size was %lu bytes", static_cast<unsigned long>(previousGuardSize));
+    if (!InstallCrashExceptionFilter())
+        VEL_ASSERT_FAIL_MSG("Failed to attach unhandled ex handler");
     QuitSignals::Install();
     atexit(&StopTheAppAtExit);
 
@@ -99,6 +107,8 @@ int32_t StartApp(int32_t argc, const char* const* argv)
     AddStartupOptions(options, sStartupArguments);
     std::vector<const char*> unparsed = options.Parse(argc, argv);
 
+    // A relative "-content=" folder is taken from the working folder, like any path given on a
+    // command line here.
     ContentMounts mounts;
     std::string content = sStartupArguments.mContentDirectory.empty()
                               ? FileSystem::JoinPath(ProgramPath::GetProgramFolder(), kDefaultContentFolder)
@@ -113,6 +123,9 @@ int32_t StartApp(int32_t argc, const char* const* argv)
         VEL_LOG(kLogInfo, "Saving files to alternate location %s", mounts.mDocumentsRoot.c_str());
     }
     VEL_LOG(kLogInfo, "Content folder %s", mounts.mContentRoot.c_str());
+    if (!FileSystem::IsDirectory(mounts.mContentRoot))
+        VEL_LOG(kLogError, "The content folder %s does not exist; no game data can be read",
+                mounts.mContentRoot.c_str());
     RegisterResourceDirectories(mounts);
 
     app->mWaitForDebugger = sStartupArguments.mWaitForDebugger;

@@ -57,5 +57,38 @@ TEST(DisplayModeChoiceTest, BoundsAndSizes)
     EXPECT_TRUE(FindClosestMode(modes, 1, SizeSquared(1920, 1080), SizeSquared(1920, 1080), kMinimumModeSizeSquared,
                                 UINT64_MAX, choice));
 }
+struct NewDisplayCase
+{
+    const char* mName;
+    DisplayMode mCurrent;
+    DisplayMode mMonitorDefault;
+    std::vector<DisplayMode> mModes;
+    bool mResize;
+    DisplayMode mChoice;
+};
+
+TEST(DisplayModeChoiceTest, ModeOnANewDisplay)
+{
+    const std::vector<DisplayMode> smaller = {{1280, 720}, {1366, 768}, {1600, 900}};
+    const NewDisplayCase cases[] = {
+        {"the current size is offered: no resize", {1600, 900}, {1600, 900}, smaller, false, {}},
+        {"too large for the new monitor: the closest mode", {1920, 1080}, {1600, 900}, smaller, true, {1600, 900}},
+        {"between two modes: the closer one", {1300, 740}, {1600, 900}, smaller, true, {1280, 720}},
+        {"modes above the monitor's default are skipped", {2560, 1440}, {1366, 768}, smaller, true, {1366, 768}},
+        {"nothing qualifies: the current size stays", {1920, 1080}, {1920, 1080}, {{800, 600}}, true, {1920, 1080}},
+        {"small monitor: no lower bound", {1920, 1080}, {1024, 600}, {{800, 600}, {1024, 600}}, true, {1024, 600}},
+    };
+    for (const NewDisplayCase& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        DisplayMode choice;
+        EXPECT_EQ(ChooseModeOnNewDisplay(c.mCurrent, c.mMonitorDefault, c.mModes.data(), c.mModes.size(), choice),
+                  c.mResize);
+        if (c.mResize)
+        {
+            EXPECT_TRUE(choice == c.mChoice) << choice.mWidth << "x" << choice.mHeight;
+        }
+    }
+}
 }  // namespace
 }  // namespace vel

@@ -163,10 +163,16 @@ TEST(GameProgramTest, HeadlessRunDrawsFramesAndStopsInOrderOnSigint)
     std::string log = home.Read(kLogName);
     ASSERT_TRUE(WIFEXITED(status)) << home.Read("output.txt");
     EXPECT_EQ(WEXITSTATUS(status), 0) << home.Read("output.txt");
-    EXPECT_TRUE(AppearInOrder(log, {"Application Init+Load", kFirstFrameLine, "Quit requested by signal 2",
-                                    "CalyxMainApp::Exit()", "renderThread exit", "Shutting down",
-                                    "Orvane II shut down"}))
+    EXPECT_TRUE(AppearInOrder(log, {"Previous stack guard size was", "Running Orvane II in 64-bit",
+                                    "Initial startup in", "DisplayModes Configured", "PlatformService Initialized",
+                                    "Renderer Loaded", "Application Init+Load", kFirstFrameLine,
+                                    "Quit requested by signal 2", "CalyxMainApp::Exit()", "renderThread exit",
+                                    "Shutting down", "Orvane II shut down"}))
         << log;
+    // Past start-up, standard error carries only warnings and errors.
+    std::string output = home.Read("output.txt");
+    EXPECT_NE(output.find("Running Orvane II in 64-bit"), std::string::npos) << output;
+    EXPECT_EQ(output.find(kFirstFrameLine), std::string::npos) << output;
 }
 
 TEST(GameProgramTest, SecondCopyOnTheSameUserFolderExitsWhileTheFirstRunsOn)
@@ -183,6 +189,7 @@ TEST(GameProgramTest, SecondCopyOnTheSameUserFolderExitsWhileTheFirstRunsOn)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 255);  // exit(-1)
     std::string output = home.Read("second.txt");
+    EXPECT_NE(output.find("Showing MessageBox: Duplicate EXE Open"), std::string::npos) << output;
     EXPECT_NE(output.find("Orvane II Already Running"), std::string::npos) << output;
     EXPECT_NE(output.find("Please close any other instances of Orvane II.exe, then try again."), std::string::npos);
 
