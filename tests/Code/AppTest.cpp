@@ -7,6 +7,7 @@
 #include "GUI/ScreenManager/GameScreen.h"
 #include "GUI/ScreenManager/ScreenManager.h"
 #include "Helpers/GameAssetManager.h"
+#include "Helpers/JobSystem.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/ResourceDirectories.h"
 #include "Rendering/DrawManager.h"
@@ -104,6 +105,31 @@ TEST_F(AppTest, FixedStepFrames)
             EXPECT_TRUE(mApp->mIsLastStep);
         }
     }
+}
+
+TEST_F(AppTest, FrameTooShortToSimulateRunsTheQueuedJobs)
+{
+    // No workers: only the main thread can run what it queued.
+    JobSystem::Initialize(0, 1);
+    int ran = 0;
+    JobFunction count = [](Job* job) { ++**static_cast<int**>(JobSystem::GetData(job)); };
+    Job* jobs[3];
+    for (Job*& job : jobs)
+    {
+        job = JobSystem::CreateJob(count, "count");
+        int* target = &ran;
+        JobSystem::SetData(job, &target, sizeof(target));
+        JobSystem::Run(job);
+    }
+
+    // As the bug-reporter launch calls it: nothing elapsed.
+    Frame frame = RunFrame(0.0f);
+    EXPECT_EQ(frame.mUpdates, 0u);
+    EXPECT_EQ(frame.mDraws, 0u);
+    EXPECT_EQ(ran, 3);
+    for (Job* job : jobs)
+        EXPECT_TRUE(JobSystem::HasJobCompleted(job));
+    JobSystem::Cleanup();
 }
 
 TEST_F(AppTest, VariableStepRunsOneUpdatePerFrame)
