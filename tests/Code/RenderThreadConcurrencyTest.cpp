@@ -11,6 +11,7 @@
 #include "Platform/ResourceDirectories.h"
 #include "Rendering/RenderCommands.h"
 
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <random>
@@ -90,6 +91,18 @@ TEST_F(RenderThreadConcurrencyTest, ReplaysThousandsOfFramesThenEndsPromptlyOnQu
             std::this_thread::yield();
         EXPECT_EQ(RenderCommands::GetReadCount(), static_cast<int64_t>(frames));
     }
+
+    // A wait for a loading job lets the render thread replay everything recorded before it.
+    std::atomic<bool> jobDone{false};
+    mApp->UpdateAndDraw(0.016666668f);
+    ++frames;
+    uint32_t job = LoadTaskScheduler.Submit([&jobDone] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        jobDone = true;
+    });
+    App::WaitForJob(job, LoadTaskScheduler);
+    EXPECT_TRUE(jobDone.load());
+    EXPECT_TRUE(RenderCommands::HasNoPendingFrames());
 
     // The render thread now waits for a frame that never comes.
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
