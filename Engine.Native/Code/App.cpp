@@ -71,8 +71,9 @@ App* App::Instance()
         if (GameAssetManager::sPackagePath == GameAssetManager::kPackagePathUnset)
         {
             VEL_LOG(kLogError, "App created before PACKAGE_PATH set");
-            VEL_ASSERT_MSG(GameAssetManager::sPackagePath != GameAssetManager::kPackagePathUnset,
-                           "App created before PACKAGE_PATH set");
+            if (!AssertFailedMessage(__FILE__, __LINE__, "PACKAGE_PATH != RD_COUNT",
+                                     "App created before PACKAGE_PATH set"))
+                DebugBreak();
         }
         VEL_NEW(App);
     }
@@ -161,13 +162,14 @@ void App::Initialize()
     {
         ProfileZone zone;
         ProfileZone::Begin(zone, "App.Initialize", __FILE__, __LINE__);
+        DrawManager::sGuiEffect = kGuiEffect;
         DrawManager::Init(Resolution::sFullViewport, Rectangle(), 0);
         mScreenManager->LoadLaunchContent();
         mBlurComponent->Init();
         mColorGradingComponent.Init();
         mShadowMapComponent->Init();
         mBloomComponent->Init();
-        PerfDash::Init(kPerfDashHistory);
+        PerfDash::Initialize(kPerfDashHistory);
         InitFonts();
         AnimationManager::Init();
     }
@@ -225,7 +227,7 @@ App::~App()
     CursorManager::CleanUp();
     Fonts::CleanUp();
     ConfigOptions::CleanUp();
-    PerfDash::CleanUp();
+    PerfDash::Shutdown();
     Language::Shutdown();
     MaterialManager::CleanUp();
     Camera::Instance().CleanUp();

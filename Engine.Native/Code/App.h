@@ -86,6 +86,8 @@ public:
     void Update(float dt);
     void Draw(float dt);
     void UpdateMouseCursor();
+    // The in-game UI's overlay texts in one GUI batch; nothing without an in-game UI.
+    void DrawOverlayTexts();
 
     // Blocks the main thread until `handle` of `scheduler` has finished, keeping audio running
     // meanwhile.

@@ -5,6 +5,7 @@
 #include "Audio/AudioManager.h"
 #include "Debug/ConfigOptions.h"
 #include "Debug/DebugGuiFrame.h"
+#include "Debug/PerfDash.h"
 #include "Debug/Profiler.h"
 #include "ECS/EntityManager.h"
 #include "FixedStep.h"
@@ -31,6 +32,17 @@ namespace
 {
 // Entity managers in the order the update maintains them.
 constexpr ManagerId kEntityUpdateOrder[] = {ManagerId::Gui, ManagerId::Launch, ManagerId::World};
+
+// Shader effects of the renderer's effect table: the copy of the game image to the window, and the
+// full-screen quad of the depth pre-pass.
+constexpr uint32_t kBlitEffect = 4;
+constexpr uint32_t kZPassQuadEffect = 15;
+// The dashboard's overlays, left of the top-right corner of the title-safe area (1776, 81) of the
+// design space.
+constexpr Vector2 kPerfWarningsPoint{1776.0f - 316.8f, 81.0f};
+constexpr Vector2 kPerfWindowPoint{1776.0f - 633.6f, 81.0f};
+// A GUI batch: blend state 1, depth state 0, no flag.
+constexpr uint8_t kGuiBlendState = 1;
 
 void RunQueuedJobs()
 {
@@ -100,6 +112,8 @@ void App::UpdateAndDraw(float elapsed)
     if (!RenderCommands::CanWrite())
         RenderCommands::WaitUntilCanWrite();
     Draw(drawTime);
+    PerfDash::Update();
+    PerfDash::EndFrame(0);
     ForgeRenderer::AdvanceFrameIndex();
 }
 
@@ -117,7 +131,9 @@ void App::Update(float dt)
 
     DebugGui::NewFrame(dt);
     InputSystem::UpdatePlatform(ConfigOptions::X, ConfigOptions::Y);
+    float start = GetSecondsSinceStart();
     mFrameAllocator.Reset();
+    PerfDash::AddToCounter(0, PerfCountId::AppUpdates, 1);
 
     if (mHasFocus != mHadFocus)
         AudioManager::OnFocusChanged(mHasFocus);
@@ -137,6 +153,7 @@ void App::Update(float dt)
         mBloomComponent->Update(dt);
     EntityManager::GetManager(ManagerId::Gui).GetSystemsManager().PostUpdate();
     AudioManager::StaticUpdate(dt);
+    PerfDash::AddToTime(0, PerfTimeId::Simulation, GetSecondsSinceStart() - start);
     ++mUpdateCount;
 }
 
@@ -144,10 +161,15 @@ void App::Draw(float dt)
 {
     ProfileZone zone;
     ProfileZone::Begin(zone, "vel::App::Draw", __FILE__, __LINE__);
+    float start = GetSecondsSinceStart();
     if (mSkipDraw)
+    {
+        PerfDash::AddToTime(0, PerfTimeId::DrawLogic, GetSecondsSinceStart() - start);
         return;
+    }
 
     mFrameAllocator.Reset();
+    DrawManager::sActiveModelTriangles = 0;
     if (mScreenshotFlash.exchange(false))
     {
         DrawManager::MarkZPass(true);
@@ -162,6 +184,7 @@ void App::Draw(float dt)
         DrawManager::SetRenderTarget(nullptr, nullptr, 0);
         DrawManager::Clear(Color(kClearColor), true, false, false);
         DrawManager::SetViewport(viewport);
+        DrawManager::DrawFullscreenTexture(DrawManager::GetWhiteTexture(), 1, 1, kZPassQuadEffect);
         DrawManager::SetRenderTarget(nullptr, nullptr, 0);
         DrawManager::SetViewport(viewport);
         DrawManager::MarkZPass(false);
@@ -170,6 +193,22 @@ void App::Draw(float dt)
 
     const Camera& camera = Camera::Instance();
     DrawManager::SetCameraPosition(camera.GetLocation(), camera.GetZoom());
+    // The save indicator (the in-game UI's save animation) comes with the in-game UI's components.
+    DrawOverlayTexts();
+    PerfDash::CheckPixelBudgets();
+    PerfDash::DrawWarnings(kPerfWarningsPoint);
+    PerfDash::DrawWindow(kPerfWindowPoint);
+    if (ConfigOptions::UseSwapchainBlit)
+    {
+        // The game image goes to the window at the window's own size.
+        uint32_t width = 0;
+        uint32_t height = 0;
+        ForgeRenderer::GetBackBufferSize(width, height);
+        DrawManager::SetRenderTarget(nullptr, nullptr, 0);
+        DrawManager::SetViewport(Rectangle(0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)));
+        DrawManager::DrawFullscreenTexture(ForgeRenderer::GetBlitTarget(), static_cast<int32_t>(width),
+                                           static_cast<int32_t>(height), kBlitEffect);
+    }
     EntityManager::GetManager(ManagerId::World).GetSystemsManager().PostDraw();
     EntityManager::GetManager(ManagerId::Gui).GetSystemsManager().PostDraw();
     DrawManager::EndFrameRecording();
@@ -177,6 +216,16 @@ void App::Draw(float dt)
     RenderCommands::AddImGui();
     RenderCommands::FinishWrite();
     ++mDrawCount;
+    PerfDash::AddToTime(0, PerfTimeId::DrawLogic, GetSecondsSinceStart() - start);
+}
+
+void App::DrawOverlayTexts()
+{
+    if (mScreenManager->GetInGameUI() == nullptr)
+        return;
+    // The build-number, audio-warning and run-time texts come with the in-game UI's components.
+    DrawManager::Begin(DrawManager::sGuiEffect, kGuiBlendState, 0, 0);
+    DrawManager::End();
 }
 
 void App::UpdateMouseCursor()

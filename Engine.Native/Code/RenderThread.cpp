@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "Debug/ConfigOptions.h"
+#include "Debug/PerfDash.h"
 #include "Debug/Profiler.h"
 #include "Helpers/JobSystem.h"
 #include "Linux/Code/MessageBox.h"
@@ -92,6 +93,7 @@ void RenderThreadMain(App* app)
             break;
         RenderCommands::FinallyDisposeBinks();
         RenderCommands::DisposeTextures();
+        PerfDash::EndFrame(1);
     }
     VEL_LOG(kLogInfo, "renderThread exit");
     VEL_LOG(kLogInfo, "Frames presented: %llu", static_cast<unsigned long long>(ForgeRenderer::GetPresentCount()));

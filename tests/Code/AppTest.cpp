@@ -3,18 +3,22 @@
 
 #include "Combat/Projectiles/ProjectileManager.h"
 #include "Debug/ConfigOptions.h"
+#include "Debug/PerfDash.h"
 #include "GUI/ScreenManager/GameScreen.h"
 #include "GUI/ScreenManager/ScreenManager.h"
 #include "Helpers/GameAssetManager.h"
+#include "Helpers/JobSystem.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/ResourceDirectories.h"
 #include "Rendering/DrawManager.h"
+#include "Rendering/ForgeRenderer.h"
 #include "Rendering/RenderCommands.h"
 
 #include "Support/AssertRecorder.h"
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 
 namespace vel
 {
@@ -103,6 +107,31 @@ TEST_F(AppTest, FixedStepFrames)
     }
 }
 
+TEST_F(AppTest, FrameTooShortToSimulateRunsTheQueuedJobs)
+{
+    // No workers: only the main thread can run what it queued.
+    JobSystem::Initialize(0, 1);
+    int ran = 0;
+    JobFunction count = [](Job* job) { ++**static_cast<int**>(JobSystem::GetData(job)); };
+    Job* jobs[3];
+    for (Job*& job : jobs)
+    {
+        job = JobSystem::CreateJob(count, "count");
+        int* target = &ran;
+        JobSystem::SetData(job, &target, sizeof(target));
+        JobSystem::Run(job);
+    }
+
+    // As the bug-reporter launch calls it: nothing elapsed.
+    Frame frame = RunFrame(0.0f);
+    EXPECT_EQ(frame.mUpdates, 0u);
+    EXPECT_EQ(frame.mDraws, 0u);
+    EXPECT_EQ(ran, 3);
+    for (Job* job : jobs)
+        EXPECT_TRUE(JobSystem::HasJobCompleted(job));
+    JobSystem::Cleanup();
+}
+
 TEST_F(AppTest, VariableStepRunsOneUpdatePerFrame)
 {
     mApp->mFixedStep = false;
@@ -149,6 +178,73 @@ TEST_F(AppTest, FrameAfterAScreenshotIsOneCyanClear)
     ASSERT_EQ(RenderCommands::GetReadClearCount(), 1u);
     EXPECT_EQ(RenderCommands::GetReadClear(0)->mColor, Color(App::kClearColor));
     EXPECT_FALSE(RenderCommands::GetReadClear(0)->mClearDepth);
+    DrawManager::Finish();
+    RenderCommands::FinishRead(false);
+}
+
+TEST_F(AppTest, FrameDrawsTheDepthQuadThenBlitsToTheWindowWhenAsked)
+{
+    std::vector<DrawRequest> requests;
+    DrawManager::sRecorder = [&requests](const DrawRequest& request) { requests.push_back(request); };
+    bool blit = ConfigOptions::UseSwapchainBlit;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    ForgeRenderer::GetBackBufferSize(width, height);
+
+    ConfigOptions::UseSwapchainBlit = true;
+    RunFrame(0.016666668f);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].mKind, DrawRequest::Kind::FullscreenTexture);
+    EXPECT_EQ(requests[0].mEffect, 15u);
+    EXPECT_EQ(requests[0].mRectangle, RectangleF(0.0f, 0.0f, 1.0f, 1.0f));
+    EXPECT_EQ(requests[0].mTexture, DrawManager::GetWhiteTexture());
+    EXPECT_EQ(requests[1].mKind, DrawRequest::Kind::FullscreenTexture);
+    EXPECT_EQ(requests[1].mEffect, 4u);
+    EXPECT_EQ(requests[1].mRectangle,
+              RectangleF(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)));
+    EXPECT_EQ(requests[1].mTexture, ForgeRenderer::GetBlitTarget());
+    EXPECT_FALSE(DrawManager::IsInBegin());
+
+    requests.clear();
+    ConfigOptions::UseSwapchainBlit = false;
+    RunFrame(0.016666668f);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].mEffect, 15u);
+
+    ConfigOptions::UseSwapchainBlit = blit;
+    DrawManager::sRecorder = nullptr;
+}
+
+TEST_F(AppTest, DashboardClosesEachDrawnFrameWithItsUpdates)
+{
+    uint32_t frames = PerfDash::GetFrameCount(0);
+    RunFrame(0.05f);
+    EXPECT_EQ(PerfDash::GetFrameCount(0), frames + 1);
+    EXPECT_EQ(PerfDash::GetLastCount(PerfCountId::AppUpdates), 2u);
+
+    // A frame too short to simulate draws nothing and closes no dashboard frame.
+    mApp->mAccumulator = 0.0f;
+    RunFrame(0.001f);
+    EXPECT_EQ(PerfDash::GetFrameCount(0), frames + 1);
+
+    // Updates of frames that were not drawn count towards the next drawn one.
+    mApp->mAccumulator = 0.0f;
+    mApp->mDrawInterval = 2;
+    RunFrame(0.016666668f);
+    RunFrame(0.016666668f);
+    EXPECT_EQ(PerfDash::GetFrameCount(0), frames + 2);
+    EXPECT_EQ(PerfDash::GetLastCount(PerfCountId::AppUpdates), 2u);
+}
+
+TEST_F(AppTest, SkippedDrawRecordsNoFrame)
+{
+    mApp->mSkipDraw = true;
+    int64_t written = RenderCommands::GetWriteCount();
+    mApp->Draw(0.016666668f);
+    EXPECT_EQ(RenderCommands::GetWriteCount(), written);
+    mApp->mSkipDraw = false;
+    mApp->Draw(0.016666668f);
+    EXPECT_EQ(RenderCommands::GetWriteCount(), written + 1);
     DrawManager::Finish();
     RenderCommands::FinishRead(false);
 }

@@ -1,16 +1,20 @@
-// The render thread on the rendering task scheduler: it takes every frame the App records, and
-// when the App stops it ends, logs its exit and releases a main thread waiting for a slot.
+// The render thread on the rendering task scheduler: it takes every frame the App records, whether
+// the main thread runs ahead of it or behind it, and when the App stops it ends, logs its exit and
+// releases a main thread waiting for a slot.
 #include "RenderThread.h"
 
 #include "App.h"
+#include "Debug/PerfDash.h"
 #include "Helpers/GameAssetManager.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/PlatformService.h"
 #include "Platform/ResourceDirectories.h"
 #include "Rendering/RenderCommands.h"
 
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <random>
 #include <thread>
 
 namespace vel
@@ -58,17 +62,52 @@ TEST_F(RenderThreadConcurrencyTest, ReplaysThousandsOfFramesThenEndsPromptlyOnQu
 {
     LogCapture capture;
     StartRenderThread();
-    constexpr uint32_t kFrames = 2000;
-    uint32_t drawsBefore = mApp->GetDrawCount();
-    for (uint32_t frame = 0; frame < kFrames; ++frame)
-        mApp->UpdateAndDraw(0.016666668f);
-    EXPECT_EQ(mApp->GetDrawCount() - drawsBefore, kFrames);
-    while (!RenderCommands::HasNoPendingFrames())
-        std::this_thread::yield();
-    EXPECT_EQ(RenderCommands::GetReadCount(), static_cast<int64_t>(kFrames));
+    uint32_t renderFramesBefore = PerfDash::GetFrameCount(1);
+
+    // The main thread records as fast as it can, then slower than the render thread replays, so
+    // the render thread both lags behind and waits for frames.
+    struct Phase
+    {
+        const char* mName;
+        uint32_t mFrames;
+        uint32_t mPauseMaxUs;
+    };
+    const Phase phases[] = {{"fast recording", 2000, 0}, {"slow recording", 200, 1500}};
+    std::mt19937 random(3);
+    uint32_t frames = 0;
+    for (const Phase& phase : phases)
+    {
+        SCOPED_TRACE(phase.mName);
+        uint32_t drawsBefore = mApp->GetDrawCount();
+        for (uint32_t frame = 0; frame < phase.mFrames; ++frame)
+        {
+            mApp->UpdateAndDraw(0.016666668f);
+            if (phase.mPauseMaxUs > 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(random() % phase.mPauseMaxUs));
+        }
+        frames += phase.mFrames;
+        EXPECT_EQ(mApp->GetDrawCount() - drawsBefore, phase.mFrames);
+        while (!RenderCommands::HasNoPendingFrames())
+            std::this_thread::yield();
+        EXPECT_EQ(RenderCommands::GetReadCount(), static_cast<int64_t>(frames));
+    }
+
+    // A wait for a loading job lets the render thread replay everything recorded before it.
+    std::atomic<bool> jobDone{false};
+    mApp->UpdateAndDraw(0.016666668f);
+    ++frames;
+    uint32_t job = LoadTaskScheduler.Submit([&jobDone] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        jobDone = true;
+    });
+    App::WaitForJob(job, LoadTaskScheduler);
+    EXPECT_TRUE(jobDone.load());
+    EXPECT_TRUE(RenderCommands::HasNoPendingFrames());
 
     // The render thread now waits for a frame that never comes.
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // It closed its dashboard frame after each replayed frame.
+    EXPECT_EQ(PerfDash::GetFrameCount(1) - renderFramesBefore, frames);
     auto start = std::chrono::steady_clock::now();
     StopRenderThread();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));

@@ -1,25 +1,145 @@
 #include "Debug/PerfDash.h"
 
+#include "Debug/Assert.h"
+
+#include <atomic>
+
 namespace vel
 {
 namespace
 {
-uint32_t sHistoryLength = 0;
+constexpr uint32_t kCountIds = static_cast<uint32_t>(PerfCountId::Count);
+constexpr uint32_t kTimeIds = static_cast<uint32_t>(PerfTimeId::Count);
+// The render thread records these two counts (the render commands' mesh caches); all others the
+// main thread.
+constexpr uint32_t kFirstRenderCount = 23;
+constexpr uint32_t kLastRenderCount = 24;
+
+// The render thread writes its values while the main thread may read them: relaxed atomics, so a
+// reader sees the old or the new value.
+struct Values
+{
+    std::atomic<uint32_t> mCounts[kCountIds] = {};
+    std::atomic<float> mTimes[kTimeIds] = {};
+};
+
+uint32_t sBufferLength = 0;
+Values sCurrent;
+Values sLast;
+std::atomic<uint32_t> sFrameCounts[PerfDash::kThreadCount] = {};
+
+uint32_t CountThread(uint32_t id)
+{
+    return id >= kFirstRenderCount && id <= kLastRenderCount ? 1 : 0;
+}
+
+uint32_t TimeThread(uint32_t id)
+{
+    return id == static_cast<uint32_t>(PerfTimeId::Rendering) ? 1 : 0;
+}
+
+bool IsCountId(PerfCountId id)
+{
+    VEL_ASSERT_MSG(static_cast<uint32_t>(id) < kCountIds, "Unhandled perf count id");
+    return static_cast<uint32_t>(id) < kCountIds;
+}
+
+bool IsTimeId(PerfTimeId id)
+{
+    VEL_ASSERT_MSG(static_cast<uint32_t>(id) < kTimeIds, "Unhandled perf time id");
+    return static_cast<uint32_t>(id) < kTimeIds;
+}
+
+void Zero(Values& values)
+{
+    for (std::atomic<uint32_t>& count : values.mCounts)
+        count.store(0, std::memory_order_relaxed);
+    for (std::atomic<float>& time : values.mTimes)
+        time.store(0.0f, std::memory_order_relaxed);
+}
 }  // namespace
 
-void PerfDash::Init(uint32_t historyLength)
+void PerfDash::Initialize(uint32_t bufferLength)
 {
-    sHistoryLength = historyLength;
+    sBufferLength = bufferLength;
+    Zero(sCurrent);
+    Zero(sLast);
+    for (std::atomic<uint32_t>& frames : sFrameCounts)
+        frames.store(0, std::memory_order_relaxed);
 }
 
-void PerfDash::CleanUp()
+void PerfDash::Shutdown()
 {
-    sHistoryLength = 0;
+    sBufferLength = 0;
 }
 
-uint32_t PerfDash::GetHistoryLength()
+uint32_t PerfDash::GetBufferLength()
 {
-    return sHistoryLength;
+    return sBufferLength;
+}
+
+void PerfDash::AddToCounter(uint32_t thread, PerfCountId id, int32_t delta)
+{
+    if (IsCountId(id))
+        sCurrent.mCounts[static_cast<uint32_t>(id)].fetch_add(static_cast<uint32_t>(delta), std::memory_order_relaxed);
+}
+
+void PerfDash::AddToTime(uint32_t thread, PerfTimeId id, float seconds)
+{
+    if (!IsTimeId(id))
+        return;
+    std::atomic<float>& time = sCurrent.mTimes[static_cast<uint32_t>(id)];
+    time.store(time.load(std::memory_order_relaxed) + seconds, std::memory_order_relaxed);
+}
+
+void PerfDash::Update()
+{
+}
+
+void PerfDash::EndFrame(uint32_t thread)
+{
+    if (thread >= kThreadCount)
+        return;
+    sFrameCounts[thread].fetch_add(1, std::memory_order_relaxed);
+    for (uint32_t id = 0; id < kCountIds; ++id)
+    {
+        if (CountThread(id) == thread)
+            sLast.mCounts[id].store(sCurrent.mCounts[id].exchange(0, std::memory_order_relaxed),
+                                    std::memory_order_relaxed);
+    }
+    for (uint32_t id = 0; id < kTimeIds; ++id)
+    {
+        if (TimeThread(id) == thread)
+            sLast.mTimes[id].store(sCurrent.mTimes[id].exchange(0.0f, std::memory_order_relaxed),
+                                   std::memory_order_relaxed);
+    }
+}
+
+void PerfDash::CheckPixelBudgets()
+{
+}
+
+void PerfDash::DrawWarnings(Vector2 designPoint)
+{
+}
+
+void PerfDash::DrawWindow(Vector2 designPoint)
+{
+}
+
+uint32_t PerfDash::GetFrameCount(uint32_t thread)
+{
+    return thread < kThreadCount ? sFrameCounts[thread].load(std::memory_order_relaxed) : 0;
+}
+
+uint32_t PerfDash::GetLastCount(PerfCountId id)
+{
+    return IsCountId(id) ? sLast.mCounts[static_cast<uint32_t>(id)].load(std::memory_order_relaxed) : 0;
+}
+
+float PerfDash::GetLastTime(PerfTimeId id)
+{
+    return IsTimeId(id) ? sLast.mTimes[static_cast<uint32_t>(id)].load(std::memory_order_relaxed) : 0.0f;
 }
 
 }  // namespace vel

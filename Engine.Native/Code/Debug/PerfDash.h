@@ -1,18 +1,61 @@
 #pragma once
-// The performance dashboard. Present so far: its start with a history length and its clean-up;
-// counters, timings and the dashboard window come with the debug tools. Main thread only.
+// The performance dashboard. Present so far: its start with a history length and its release, the
+// current sample of each recording thread (counts and timings added during a frame), closing a
+// thread's frame, and the per-frame calls of the application (Update, CheckPixelBudgets and the
+// two overlays, which have nothing to gather or draw until the debug tools come). The rings of
+// history, memory sampling, budgets and the window come with the debug tools.
+//
+// Thread index 0 is the main thread, 1 the render thread; each index is recorded and closed by its
+// own thread only. Ids outside their tables are reported and ignored.
+#include "Helpers/Vector2.h"
+
 #include <cstdint>
 
 namespace vel
 {
 
+enum class PerfTimeId : uint8_t
+{
+    Simulation = 0,
+    DrawLogic = 1,
+    Rendering = 2,
+    Count = 3,
+};
+
+enum class PerfCountId : uint8_t
+{
+    AppUpdates = 17,
+    Count = 26,
+};
+
 class PerfDash
 {
 public:
-    // Sets up a history of `historyLength` frames.
-    static void Init(uint32_t historyLength);
-    static void CleanUp();
-    static uint32_t GetHistoryLength();
+    static constexpr uint32_t kThreadCount = 2;
+
+    // Sets up a history of `bufferLength` frames and zeroes both threads' samples and frames.
+    static void Initialize(uint32_t bufferLength);
+    static void Shutdown();
+    static uint32_t GetBufferLength();
+
+    // Recording into the calling thread's current sample.
+    static void AddToCounter(uint32_t thread, PerfCountId id, int32_t delta);
+    static void AddToTime(uint32_t thread, PerfTimeId id, float seconds);
+
+    // Once per main-thread frame after drawing: the counts the dashboard gathers itself.
+    static void Update();
+    // Closes the thread's sample: the sample's values become the last frame's, the next starts at 0.
+    static void EndFrame(uint32_t thread);
+    // Once per drawn frame: the map's static art against its pixel budget.
+    static void CheckPixelBudgets();
+    // The warning overlay and the window at a point of the 1920 x 1080 design space.
+    static void DrawWarnings(Vector2 designPoint);
+    static void DrawWindow(Vector2 designPoint);
+
+    // Closed frames of a thread, and the last closed frame's values.
+    static uint32_t GetFrameCount(uint32_t thread);
+    static uint32_t GetLastCount(PerfCountId id);
+    static float GetLastTime(PerfTimeId id);
 };
 
 }  // namespace vel

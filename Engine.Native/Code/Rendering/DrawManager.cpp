@@ -1,5 +1,6 @@
 #include "Rendering/DrawManager.h"
 
+#include "Debug/Assert.h"
 #include "Rendering/ForgeRenderer.h"
 #include "Rendering/RenderCommands.h"
 
@@ -10,6 +11,8 @@ namespace vel
 
 std::function<void(const DrawRequest&)> DrawManager::sRecorder;
 bool DrawManager::sEffectReloadRequested = false;
+uint32_t DrawManager::sGuiEffect = 0;
+uint32_t DrawManager::sActiveModelTriangles = 0;
 
 namespace
 {
@@ -20,7 +23,13 @@ void Record(const DrawRequest& request)
         DrawManager::sRecorder(request);
 }
 
+// Blend and depth states of a full-screen quad's batch: opaque copy, no depth test.
+constexpr uint8_t kFullscreenBlendState = 5;
+constexpr uint8_t kFullscreenDepthState = 1;
+
 bool sInitialized = false;
+bool sInBegin = false;
+uint32_t sCurrentEffect = 0;
 Rectangle sFullViewport;
 Rectangle sSecondViewport;
 Rectangle sViewport;
@@ -80,6 +89,47 @@ void DrawManager::SetCameraPosition(Vector2 position, float zoom)
 
 void DrawManager::EndFrameRecording()
 {
+}
+
+void DrawManager::Begin(uint32_t effect, uint8_t blendState, uint8_t depthState, uint8_t flag)
+{
+    if (sInBegin && !AssertFailed(__FILE__, __LINE__, "!IN_BEGIN"))
+        DebugBreak();
+    sCurrentEffect = effect;
+    sInBegin = true;
+}
+
+void DrawManager::End()
+{
+    sInBegin = false;
+}
+
+bool DrawManager::IsInBegin()
+{
+    return sInBegin;
+}
+
+uint32_t DrawManager::GetCurrentEffect()
+{
+    return sCurrentEffect;
+}
+
+const ForgeTexture* DrawManager::GetWhiteTexture()
+{
+    return nullptr;
+}
+
+void DrawManager::DrawFullscreenTexture(const ForgeTexture* texture, int32_t width, int32_t height, uint32_t effect)
+{
+    Begin(effect, kFullscreenBlendState, kFullscreenDepthState, 0);
+    DrawRequest request;
+    request.mKind = DrawRequest::Kind::FullscreenTexture;
+    request.mRectangle = RectangleF(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+    request.mTexture = texture;
+    request.mEffect = effect;
+    request.mNoParallax = true;
+    Record(request);
+    End();
 }
 
 void DrawManager::Finish()

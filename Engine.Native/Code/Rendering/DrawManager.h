@@ -5,9 +5,9 @@
 //
 // Least form: scene drawing is not built yet. A recorded frame carries its clears, and Finish
 // begins the renderer's frame, replays them and presents. The drawing requests (lines,
-// rectangles, debug text) are handed to sRecorder as a DrawRequest, which is all that happens to
-// them; the other records of a frame (the depth pre-pass marks, render targets, the camera) are
-// accepted and not recorded yet.
+// rectangles, debug text, full-screen textures) are handed to sRecorder as a DrawRequest, which is
+// all that happens to them; the other records of a frame (the depth pre-pass marks, batches,
+// render targets, the camera) are accepted and not recorded yet.
 //
 // Recording and Init/Exit: main thread. Finish and the executors: render thread.
 #include "Helpers/Color.h"
@@ -21,6 +21,7 @@
 namespace vel
 {
 
+class ForgeTexture;
 class RenderTarget2D;
 struct RenderCommandClear;
 
@@ -31,12 +32,15 @@ struct DrawRequest
         Line,
         Rectangle,
         DebugString,
+        FullscreenTexture,
     };
 
     Kind mKind = Kind::Line;
     Vector2 mStart;  // line start; text position
     Vector2 mEnd;    // line end
-    RectangleF mRectangle;
+    RectangleF mRectangle;  // rectangle; full-screen texture: (0, 0, width, height)
+    const ForgeTexture* mTexture = nullptr;
+    uint32_t mEffect = 0;
     float mThickness = 0.0f;
     Color mColor;
     bool mNoParallax = false;
@@ -58,6 +62,20 @@ public:
     // text's measured size ((0, 0) while no font is loaded).
     static void DrawDebugString(Vector2& outSize, std::string text, Vector2 position, Color colour,
                                 uint8_t alignment);
+
+    // One quad of `texture` at `width` x `height` in a batch of its own (blend state 5, depth state
+    // 1) with shader effect `effect`. Opening that batch inside another is reported.
+    static void DrawFullscreenTexture(const ForgeTexture* texture, int32_t width, int32_t height, uint32_t effect);
+
+    // Opens a batch drawn with shader effect `effect`; a batch already open is reported ("!IN_BEGIN")
+    // and the new one replaces it. End closes the open batch; without one it does nothing.
+    static void Begin(uint32_t effect, uint8_t blendState, uint8_t depthState, uint8_t flag);
+    static void End();
+    static bool IsInBegin();
+    // The effect of the batch opened last.
+    static uint32_t GetCurrentEffect();
+    // The 1 x 1 white texture the plain quads draw with; null until the renderer makes textures.
+    static const ForgeTexture* GetWhiteTexture();
 
     // Asks for the shader effects to be loaded again, which the draw manager does at its next frame.
     static void RequestEffectReload() { sEffectReloadRequested = true; }
@@ -85,6 +103,10 @@ public:
     static void ExecuteClear(const RenderCommandClear& clear);
 
     static std::function<void(const DrawRequest&)> sRecorder;
+    // The shader effect of every GUI batch; the application sets it at start-up.
+    static uint32_t sGuiEffect;
+    // Model triangles submitted in the frame being recorded; the application resets it per frame.
+    static uint32_t sActiveModelTriangles;
     // Set by RequestEffectReload; cleared once the effects have been loaded again.
     static bool sEffectReloadRequested;
 };

@@ -116,4 +116,9 @@ uint64_t ForgeRenderer::GetSharedSystemMemory()
     return shared;
 }
 
+const ForgeTexture* ForgeRenderer::GetBlitTarget()
+{
+    return nullptr;
+}
+
 }  // namespace vel

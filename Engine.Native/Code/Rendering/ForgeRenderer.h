@@ -81,6 +81,9 @@ public:
     // Frames presented since the swap chain was made.
     static uint64_t GetPresentCount();
 
+    // The target the game image is drawn into before the blit to the swap chain; null until the
+    // renderer makes render targets.
+    static const ForgeTexture* GetBlitTarget();
     // The size that the last Load or Resize gave the swap chain.
     static void GetBackBufferSize(uint32_t& width, uint32_t& height);
     // "%s (vendor id: %s   model id: %s   rev: %s)" of the adapter, or "uninitialized".

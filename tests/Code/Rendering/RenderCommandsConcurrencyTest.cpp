@@ -20,6 +20,8 @@ struct Pace
     const char* mName;
     uint32_t mRecordMaxUs;  // the recording side's work per frame is 0 .. this
     uint32_t mRenderMaxUs;  // the render side's
+    bool mRecordingMustWait;  // the ring fills up, so the recording side waits for a free slot
+    bool mRenderMustWait;     // the ring runs empty, so the render side waits for a frame
 };
 
 void Work(std::mt19937& random, uint32_t maxUs)
@@ -47,11 +49,15 @@ protected:
         std::atomic<int> replayed{0};
         std::atomic<int> outOfOrder{0};
         std::atomic<int> overrun{0};
+        std::atomic<int> renderFoundEmpty{0};
+        int recordingFoundFull = 0;
 
         std::thread render([&] {
             std::mt19937 random(7);
             for (int expected = 0; expected < kFrames; ++expected)
             {
+                if (!RenderCommands::CanRead())
+                    ++renderFoundEmpty;
                 while (!RenderCommands::WaitCanRead(8))
                 {
                 }
@@ -68,7 +74,10 @@ protected:
         for (int frame = 0; frame < kFrames; ++frame)
         {
             if (!RenderCommands::CanWrite())
+            {
+                ++recordingFoundFull;
                 RenderCommands::WaitUntilCanWrite();
+            }
             if (RenderCommands::GetWriteCount() - RenderCommands::GetReadCount() >= 3)
                 ++overrun;
             Work(random, pace.mRecordMaxUs);
@@ -85,16 +94,24 @@ protected:
         EXPECT_EQ(overrun.load(), 0);
         EXPECT_EQ(RenderCommands::GetReadCount(), kFrames + 1);
         EXPECT_TRUE(RenderCommands::CanWrite());
+        if (pace.mRecordingMustWait)
+        {
+            EXPECT_GT(recordingFoundFull, 0);
+        }
+        if (pace.mRenderMustWait)
+        {
+            EXPECT_GT(renderFoundEmpty.load(), 0);
+        }
     }
 };
 
 TEST_F(RenderCommandsConcurrencyTest, ThousandsOfFramesWithSlowAndFastSides)
 {
     const Pace paces[] = {
-        {"slow render, fast recording", 0, 300},
-        {"fast render, slow recording", 300, 0},
-        {"both fast", 0, 0},
-        {"both uneven", 150, 150},
+        {"slow render, fast recording", 0, 300, true, false},
+        {"fast render, slow recording", 300, 0, false, true},
+        {"both fast", 0, 0, false, false},
+        {"both uneven", 150, 150, false, false},
     };
     for (const Pace& pace : paces)
     {
