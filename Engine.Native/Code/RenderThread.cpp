@@ -8,6 +8,8 @@
 #include "Linux/Code/MessageBox.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Thread.h"
+#include "Players/ProfileManager.h"
+#include "Players/ProgressManager.h"
 #include "Rendering/DrawManager.h"
 #include "Rendering/ForgeRenderer.h"
 #include "Rendering/RenderCommands.h"
@@ -39,6 +41,7 @@ bool WaitForFrame(App& app)
 void ReportLostDevice(const char* reason)
 {
     ConfigOptions::ValidCheckpoint = true;
+    ProgressManager::SaveValidCheckpoint(ProfileManager::sCurrentProfileName, true);
     char message[kMessageBytes];
     snprintf(message, sizeof(message),
              "Crash Details: %s\nIf the issue persists, please visit please see our Technical Support FAQ at: %s.",

@@ -12,4 +12,11 @@ void ProgressManager::CleanUp()
     ReportLeastFormCall(LeastFormCallRecorder(), "The save system", "ProgressManager CleanUp");
 }
 
+bool ProgressManager::SaveValidCheckpoint(const std::string& name, bool valid)
+{
+    ReportLeastFormCall(LeastFormCallRecorder(), "The save system",
+                        "SaveValidCheckpoint " + name + (valid ? " true" : " false"));
+    return false;
+}
+
 }  // namespace vel

@@ -2,6 +2,7 @@
 // Progress saving and loading. Present so far only with the run's debug-tools-used mark, which
 // the option registry and the settings reader raise and a save header records.
 #include <cstdint>
+#include <string>
 
 namespace vel
 {
@@ -14,6 +15,10 @@ public:
 
     // Frees the progress buffers; none are held until saving exists.
     static void CleanUp();
+
+    // Writes the checkpoint-validity marker (`name` followed by ".v.sav") holding `valid`; false
+    // while saving is not built, so nothing is written.
+    static bool SaveValidCheckpoint(const std::string& name, bool valid);
 };
 
 }  // namespace vel
