@@ -9,7 +9,9 @@
 #include "Debug/ConfigOptionsApply.h"
 #include "Debug/Debug.h"
 #include "Debug/DebugKeys.h"
+#include "Debug/DebugOverlay.h"
 #include "Debug/DebugPrint.h"
+#include "Debug/LiveEditor.h"
 #include "Debug/PerfDash.h"
 #include "Debug/Profiler.h"
 #include "ECS/EntityManager.h"
@@ -147,6 +149,7 @@ void App::OnStart()
     }
 
     // Content hot loading and its folder watchers, when the option AutoHotLoad is on.
+    RegisterDebugOverlayKeys();
     Debug::Initialize();
     VEL_LOG(kLogInfo, "Done with constructor");
     uint32_t seed = Clock::GetTimeMs();
@@ -158,6 +161,7 @@ void App::OnStart()
 void App::Initialize()
 {
     VEL_LOG(kLogInfo, "App Initialize");
+    Profiler::Init();
     NotifyPlatformEvent(0, 0);
     {
         ProfileZone zone;
@@ -204,6 +208,7 @@ void App::Initialize()
         ProfileZone::Begin(zone, "Create splash screen", __FILE__, __LINE__);
         mScreenManager->PushScreen(LaunchScreen::Create(*mScreenManager));
     }
+    LiveEditor::RegisterCommands();
     mInitialized = true;
 }
 

@@ -11,6 +11,11 @@ bool DebugOverlayHandleInput(InputHandler&, float)
     return false;
 }
 
+void RegisterDebugOverlayKeys()
+{
+    ReportLeastFormCall(sDebugOverlayCallRecorder, "The debug overlay", "RegisterDebugOverlayKeys");
+}
+
 void DrawDebugOverlay()
 {
     ReportLeastFormCall(sDebugOverlayCallRecorder, "The debug overlay", "DrawDebugOverlay");

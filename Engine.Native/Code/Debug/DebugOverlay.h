@@ -17,6 +17,9 @@ class InputHandler;
 extern Vector2 sDebugOverlayOrigin;
 
 void DrawDebugOverlay();
+// Files the overlay's key actions in the keyboard action table, once at start-up: reported as
+// "RegisterDebugOverlayKeys" until the overlay is built.
+void RegisterDebugOverlayKeys();
 // The overlay's own keys, once per frame while debug keys are enabled; it never consumes the input,
 // so this is always false.
 bool DebugOverlayHandleInput(InputHandler& input, float frameSeconds);

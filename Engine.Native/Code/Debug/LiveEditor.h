@@ -14,6 +14,9 @@ class LiveEditor
 public:
     // True when the editor consumed the frame's input.
     static bool HandleInput(InputHandler& input, float frameSeconds);
+    // Registers the editor's key and mouse commands, once at start-up, when both DebugKeysEnabled
+    // and UnsafeDebugKeysEnabled are on; the command tables come with the editor.
+    static void RegisterCommands();
 };
 
 }  // namespace vel

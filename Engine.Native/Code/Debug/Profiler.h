@@ -51,6 +51,12 @@ public:
     // Opens a capture named after the application and the user; 0 on success. No runtime is
     // loaded in this build, so nothing opens and the result is kRuntimeMissing.
     static int32_t OpenCapture() { return kRuntimeMissing; }
+
+    // Loads the profiler runtime and initialises its context; 0 on success. No runtime exists in
+    // this build, so the result is kRuntimeMissing, logged at error level.
+    static int32_t Init();
+    // True once Init found a runtime; never in this build.
+    static bool IsRuntimeLoaded() { return false; }
 };
 
 }  // namespace vel
