@@ -35,6 +35,10 @@ void SdlMonitorProvider::Collect(std::vector<MonitorDesc>& monitors)
             if (SDL_GetDisplayMode(display, i, &mode) == 0 && mode.w > 0 && mode.h > 0)
                 desc.mResolutions.push_back({static_cast<uint32_t>(mode.w), static_cast<uint32_t>(mode.h)});
         }
+        // Some drivers (the offscreen one among them) list no modes at all; the desktop mode is
+        // then the one size the display is known to take.
+        if (desc.mResolutions.empty() && desc.mDefaultResolution.mWidth > 0 && desc.mDefaultResolution.mHeight > 0)
+            desc.mResolutions.push_back(desc.mDefaultResolution);
         monitors.push_back(std::move(desc));
     }
 }

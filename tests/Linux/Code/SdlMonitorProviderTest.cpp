@@ -21,10 +21,17 @@ TEST(SdlMonitorProviderTest, WithoutSdlVideoReportsNoMonitor)
     EXPECT_TRUE(capture.Contains("SDL video is not initialised"));
 }
 
-TEST(SdlMonitorProviderTest, DescribesTheDisplaysOfTheVideoDriver)
+class SdlMonitorProviderDriverTest : public testing::TestWithParam<const char*>
 {
-    // The dummy driver has one display whatever machine runs the test.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+};
+
+// The dummy driver lists its modes; the offscreen one lists none, so its desktop mode stands in.
+INSTANTIATE_TEST_SUITE_P(Drivers, SdlMonitorProviderDriverTest, testing::Values("dummy", "offscreen"));
+
+TEST_P(SdlMonitorProviderDriverTest, DescribesTheDisplaysOfTheVideoDriver)
+{
+    // Both drivers have one display whatever machine runs the test.
+    setenv("SDL_VIDEODRIVER", GetParam(), 1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SdlMonitorProvider provider;
     std::vector<MonitorDesc> monitors;
