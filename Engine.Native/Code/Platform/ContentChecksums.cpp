@@ -95,7 +95,9 @@ bool IsContentFolderModified(uint32_t directory, bool defaultResult)
     char* block = static_cast<char*>(VEL_ALLOC(kChecksumBlockSize));
     if (!block)
         return defaultResult;
-    VEL_ASSERT_MSG(kChecksumBlockSize >= listSize, "blockSize >= (size_t)checksumFileSize");
+    // A longer list is reported and checked as far as the block holds it.
+    if (listSize > kChecksumBlockSize && !AssertFailed(__FILE__, __LINE__, "blockSize >= (size_t)checksumFileSize"))
+        DebugBreak();
     std::vector<std::string> lines = PlatformFile::ReadLines(directory, kChecksumFileName, block, kChecksumBlockSize);
 
     bool modified = false;

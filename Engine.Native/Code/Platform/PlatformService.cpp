@@ -1,5 +1,6 @@
 #include "Platform/PlatformService.h"
 
+#include "Debug/Assert.h"
 #include "Debug/ConfigOptions.h"
 #include "Helpers/JobSystem.h"
 #include "Linux/Code/WindowsService.h"
@@ -52,7 +53,13 @@ void PlatformService::CleanUp()
 
 std::string PlatformService::GetUserDataPath()
 {
-    return FileSystem::GetResourceDirectory(kUserDataResourceDirectory);
+    std::string path = FileSystem::GetResourceDirectory(kUserDataResourceDirectory);
+    if (path.empty())
+    {
+        VEL_LOG(kLogError, "Resource directory %u has no folder", kUserDataResourceDirectory);
+        VEL_ASSERT_FAIL_MSG("Resource directory %u has no folder", kUserDataResourceDirectory);
+    }
+    return path;
 }
 
 uint32_t PlatformService::GetJobWorkerCount(int32_t maxWorkerThreads, uint32_t processorCount)

@@ -40,7 +40,8 @@ public:
     static void Initialize();
     static void CleanUp();
 
-    // The folder of kUserDataResourceDirectory.
+    // The folder of kUserDataResourceDirectory; empty, after an error line and an assertion report,
+    // when the start-up has not bound it yet.
     static std::string GetUserDataPath();
 
     // The job system's worker threads for the option and processor count, compared as signed

@@ -32,8 +32,9 @@ void CopyDownloadedSaves()
         std::string name = PlatformFile::GetFileNameWithExtension(file);
         if (PlatformFile::FileExists(kResourceSaveRoot, name))
             continue;
-        if (PlatformFile::CopyFile(kResourceAutoDownload, file, kResourceSaveRoot, name, false))
-            ++copies;
+        // A failed copy counts too: the cap bounds the work of one run.
+        PlatformFile::CopyFile(kResourceAutoDownload, file, kResourceSaveRoot, name, false);
+        ++copies;
     }
 }
 

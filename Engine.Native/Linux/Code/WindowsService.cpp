@@ -1,6 +1,7 @@
 #include "Linux/Code/WindowsService.h"
 
 #include "Debug/Assert.h"
+#include "Debug/DebugKeys.h"
 #include "Linux/Code/ShellOpen.h"
 #include "Platform/Os/Clock.h"
 #include "Platform/Os/FileSystem.h"
@@ -23,6 +24,24 @@ namespace
 std::atomic<SDL_Window*> sWindow{nullptr};
 std::atomic<uint8_t> sLaunchPlatform{kLaunchPlatformNone};
 std::atomic<int64_t> sStartTimeUs{0};
+
+constexpr KeyCode kTrimLogKey = 9;  // F9
+constexpr const char* kTrimLogActionName = "Open and Trim DebugLog";
+
+// Binds F9 to the trimmed log copy. A service started again (a second application in one process)
+// finds its own binding and keeps it; another action on F9 is reported by the registry.
+void RegisterTrimLogKey()
+{
+    auto modifier = Debug::sKeyActions.find(DebugKeyModifier::None);
+    if (modifier != Debug::sKeyActions.end())
+    {
+        auto bound = modifier->second.find(kTrimLogKey);
+        if (bound != modifier->second.end() && bound->second.mName == kTrimLogActionName)
+            return;
+    }
+    Debug::RegisterDebugKey(DebugKeyModifier::None, kTrimLogKey, &CopyLogFileAndTrim, kTrimLogActionName,
+                            DebugAction::Source::Code, "", "", false);
+}
 
 // Writes the trimmed copy from the tail read out of the log.
 void WriteTrimmedLog(const char* tail, size_t count)
@@ -52,6 +71,7 @@ void InitWindowsService(SDL_Window* window, LaunchPlatform launchPlatform)
     sWindow.store(window);
     sLaunchPlatform.store(launchPlatform);
     sStartTimeUs.store(static_cast<int64_t>(Clock::GetTimeUs()));
+    RegisterTrimLogKey();
 }
 
 SDL_Window* GetServiceWindow()

@@ -20,7 +20,8 @@ constexpr const char* kTrimmedLogFileName = "Orvane II.trimmed.log";
 constexpr const char* kTrimmedLogHeader = "====== Trimmed ======\r\n";
 constexpr uint32_t kTrimmedLogTailBytes = 4194304;  // at most this much of the log's end is kept
 
-// Records the game window, the launch store and the start time.
+// Records the game window, the launch store and the start time, and binds the debug key F9 (no
+// modifier, "Open and Trim DebugLog") to CopyLogFileAndTrim.
 void InitWindowsService(SDL_Window* window, LaunchPlatform launchPlatform);
 SDL_Window* GetServiceWindow();
 LaunchPlatform GetStoreKind();

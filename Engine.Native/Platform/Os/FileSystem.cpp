@@ -149,8 +149,10 @@ bool FileSystem::ListDirectory(const std::string& systemPath, std::vector<Direct
             continue;
         DirectoryEntry item;
         item.mName = entry->d_name;
+        std::string path = JoinPath(folder, item.mName);
         struct stat info;
-        if (stat(JoinPath(folder, item.mName).c_str(), &info) == 0)
+        item.mIsSymbolicLink = lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+        if (stat(path.c_str(), &info) == 0)
         {
             item.mIsDirectory = S_ISDIR(info.st_mode);
             item.mIsRegularFile = S_ISREG(info.st_mode);

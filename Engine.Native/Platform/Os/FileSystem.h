@@ -46,6 +46,7 @@ struct DirectoryEntry
     std::string mName;
     bool mIsDirectory = false;
     bool mIsRegularFile = false;  // symbolic links count as what they point to
+    bool mIsSymbolicLink = false;
 };
 
 // The folder's entries without "." and "..", in the order the system gives them; false (and no

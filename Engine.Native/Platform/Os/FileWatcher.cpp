@@ -90,17 +90,31 @@ private:
         return relative.empty() ? mSystemRoot : mSystemRoot + "/" + relative;
     }
 
+    // Linked folders below the root are not entered: a link back up the tree would otherwise make
+    // the walk endless.
+    static bool IsSubtree(const FileSystem::DirectoryEntry& entry)
+    {
+        return entry.mIsDirectory && !entry.mIsSymbolicLink;
+    }
+
     // Watches `relative` and every folder below it. False only when the top folder fails.
     bool WatchTree(const std::string& relative)
     {
-        int wd = inotify_add_watch(mNotifyFd, SystemPath(relative).c_str(), SystemMask());
+        uint32_t mask = relative.empty() ? SystemMask() : SystemMask() | IN_DONT_FOLLOW;
+        int wd = inotify_add_watch(mNotifyFd, SystemPath(relative).c_str(), mask);
         if (wd < 0)
+        {
+            // A folder removed again before its watch was added is no loss.
+            if (!relative.empty() && errno != ENOENT && errno != ENOTDIR)
+                VEL_LOG(kLogWarning, "File watcher for %s cannot watch %s: %s", mReportRoot.c_str(), relative.c_str(),
+                        strerror(errno));
             return false;
+        }
         mFolders[wd] = relative;
         std::vector<FileSystem::DirectoryEntry> entries;
         FileSystem::ListDirectory(SystemPath(relative), entries);
         for (const FileSystem::DirectoryEntry& entry : entries)
-            if (entry.mIsDirectory)
+            if (IsSubtree(entry))
                 WatchTree(Join(relative, entry.mName));
         return true;
     }
@@ -122,7 +136,7 @@ private:
         {
             std::string child = Join(relative, entry.mName);
             Report(child, kFileWatcherCreated);
-            if (entry.mIsDirectory)
+            if (IsSubtree(entry))
                 ReportContents(child);
         }
     }

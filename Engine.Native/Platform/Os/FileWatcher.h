@@ -1,9 +1,11 @@
 #pragma once
 // Recursive folder watching on inotify. A watcher covers its folder's whole subtree: every
 // subfolder gets its own watch, and folders that appear later are watched as they appear (files
-// already inside such a folder are reported as created). Callbacks run on the watcher's own
-// thread, named "FileWatcher", one event at a time; FreeFileWatcher stops that thread and
-// returns only after the last callback has finished.
+// already inside such a folder are reported as created). Symbolic links to folders below the
+// watched folder are reported as entries but not entered, so a link back up the tree cannot make
+// the watch endless; a subfolder the system refuses to watch (too many watches) is logged and
+// left out. Callbacks run on the watcher's own thread, named "FileWatcher", one event at a time;
+// FreeFileWatcher stops that thread and returns only after the last callback has finished.
 //
 // A callback receives the watched folder's path as given (without trailing separators), a '\',
 // and the changed entry's path inside it with '\' between folders, and one event value. Only the

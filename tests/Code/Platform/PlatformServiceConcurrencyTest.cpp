@@ -5,6 +5,7 @@
 #include "Debug/ConfigOptions.h"
 #include "Helpers/JobSystem.h"
 #include "Linux/Code/WindowsService.h"
+#include "Platform/Os/FileSystem.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Thread.h"
 #include "Support/AssertRecorder.h"
@@ -31,6 +32,21 @@ TEST(PlatformServiceTest, JobWorkersFollowTheOptionAndTheProcessors)
     for (const Case& c : cases)
         EXPECT_EQ(PlatformService::GetJobWorkerCount(c.mOption, c.mProcessors), c.mWorkers)
             << c.mOption << " " << c.mProcessors;
+}
+
+TEST(PlatformServiceTest, UserDataPathIsTheSaveRootAndAnUnboundOneIsReported)
+{
+    std::string previous = FileSystem::GetResourceDirectory(kUserDataResourceDirectory);
+    FileSystem::SetResourceDirectory(kUserDataResourceDirectory, "/saves/Orvane II");
+    EXPECT_EQ(PlatformService::GetUserDataPath(), "/saves/Orvane II");
+
+    FileSystem::SetResourceDirectory(kUserDataResourceDirectory, "");
+    test::AssertRecorder recorder;
+    LogCapture capture;
+    EXPECT_EQ(PlatformService::GetUserDataPath(), "");
+    EXPECT_TRUE(capture.Contains("Resource directory 26 has no folder"));
+    EXPECT_EQ(recorder.Count(), 1u);
+    FileSystem::SetResourceDirectory(kUserDataResourceDirectory, previous);
 }
 
 class PlatformServiceConcurrencyTest : public testing::Test

@@ -1,5 +1,6 @@
 #include "Linux/Code/WindowsService.h"
 
+#include "Debug/DebugKeys.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/SystemInfo.h"
 #include "Platform/Os/Thread.h"
@@ -56,6 +57,21 @@ TEST(WindowsServiceTest, RecordsWindowStoreAndStartTime)
     Thread::Sleep(20);
     EXPECT_GE(GetSecondsSinceStart() - first, 0.015f);
     InitWindowsService(nullptr, kLaunchPlatformNone);
+}
+
+TEST(WindowsServiceTest, BindsF9ToTheTrimmedLogOnce)
+{
+    // Started twice in one process, the service keeps its single binding without a report.
+    InitWindowsService(nullptr, kLaunchPlatformNone);
+    InitWindowsService(nullptr, kLaunchPlatformNone);
+    const DebugActionMap& actions = Debug::sKeyActions[DebugKeyModifier::None];
+    auto bound = actions.find(9);
+    ASSERT_NE(bound, actions.end());
+    EXPECT_EQ(bound->second.mName, "Open and Trim DebugLog");
+    EXPECT_EQ(bound->second.mSafe, 1);
+    EXPECT_EQ(bound->second.mRepeat, 0);
+    EXPECT_EQ(bound->second.mFrom, DebugAction::Source::Code);
+    Debug::UnregisterDebugKey(DebugKeyModifier::None, 9, DebugAction::Source::Code);
 }
 }  // namespace
 }  // namespace vel

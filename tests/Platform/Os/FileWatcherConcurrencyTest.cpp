@@ -146,6 +146,26 @@ TEST_F(FileWatcherConcurrencyTest, FolderMovedInIsWatchedAndMovedOutIsDropped)
     EXPECT_EQ(mLog.Count(Reported("Pack/inner.txt"), kFileWatcherModified), 1u);
 }
 
+TEST_F(FileWatcherConcurrencyTest, LinksBackUpTheTreeAreNotEntered)
+{
+    // Two links to ancestors in one folder: following them would nest without end.
+    mDir.Write("Loop/file.txt", "x");
+    std::filesystem::create_directory_symlink("..", mDir.File("Loop/up"));
+    std::filesystem::create_directory_symlink(".", mDir.File("Loop/self"));
+    Watch(kFileWatcherCreated | kFileWatcherModified, mDir.Path());
+    mDir.Write("Loop/file.txt", "changed");
+    ASSERT_TRUE(mLog.WaitFor(Reported("Loop/file.txt"), kFileWatcherModified));
+
+    // A folder moved in with such a link inside is reported without entering the link.
+    test::TempDir outside;
+    outside.Write("Pack/inner.txt", "x");
+    std::filesystem::create_directory_symlink("..", outside.File("Pack/up"));
+    std::filesystem::rename(outside.File("Pack"), mDir.File("Pack"));
+    ASSERT_TRUE(mLog.WaitFor(Reported("Pack/up"), kFileWatcherCreated));
+    ASSERT_TRUE(mLog.WaitFor(Reported("Pack/inner.txt"), kFileWatcherCreated));
+    EXPECT_EQ(mLog.Count(Reported("Pack/up/Pack"), kFileWatcherCreated), 0u);
+}
+
 TEST_F(FileWatcherConcurrencyTest, ReportsOnlyTheEventsOfItsMask)
 {
     mDir.Write("read.txt", "content");
