@@ -25,7 +25,7 @@ std::atomic<SDL_Window*> sWindow{nullptr};
 std::atomic<uint8_t> sLaunchPlatform{kLaunchPlatformNone};
 std::atomic<int64_t> sStartTimeUs{0};
 
-constexpr KeyCode kTrimLogKey = 9;  // F9
+constexpr KeyCode kTrimLogKey = KeyboardButtonId::F9;
 constexpr const char* kTrimLogActionName = "Open and Trim DebugLog";
 
 // Binds F9 to the trimmed log copy. A service started again (a second application in one process)

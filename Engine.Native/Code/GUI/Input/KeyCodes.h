@@ -16,6 +16,8 @@ constexpr MouseButtonCode kMouseButtonNone = -1;
 namespace KeyboardButtonId
 {
 constexpr KeyCode Escape = 0;
+// The function keys F1 to F12 have the codes 1 to 12.
+constexpr KeyCode F9 = 9;
 constexpr KeyCode Space = 32;
 constexpr KeyCode OemQuotes = 39;
 constexpr KeyCode OemComma = 44;
