@@ -10,7 +10,11 @@ namespace vel
 
 ConditionVariable::~ConditionVariable()
 {
-    Destroy();
+    // The handle is left alone here. A variable with static storage is destroyed when exit() runs,
+    // and exit() may come from a library on any thread (Xlib ends the process that way when the
+    // display goes) while other threads still wait on the variable; destroying it then blocks until
+    // they leave, which they never do, and the process hangs instead of ending. A glibc condition
+    // variable holds no resources, so an explicit Destroy is only needed to re-initialise one.
 }
 
 bool ConditionVariable::Init()

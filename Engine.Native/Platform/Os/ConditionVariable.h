@@ -20,6 +20,7 @@ public:
     ConditionVariable& operator=(const ConditionVariable&) = delete;
 
     bool Init();
+    // Destroys the handle; no thread may be waiting. The destructor does not call it (see there).
     void Destroy();
     // False when the time-out ran out; spurious wake-ups return true, so callers re-test.
     bool Wait(Mutex& mutex, uint32_t timeoutMs = kInfinite);

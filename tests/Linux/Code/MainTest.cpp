@@ -40,7 +40,9 @@ public:
         }
     }
 
-    bool Start(const std::string& dataHome, const std::vector<std::string>& arguments, const std::string& outputPath)
+    // Runs on SDL's offscreen driver, or on the X display `display` when one is given.
+    bool Start(const std::string& dataHome, const std::vector<std::string>& arguments, const std::string& outputPath,
+               const std::string& display = std::string())
     {
         std::vector<std::string> environment;
         for (char** entry = environ; *entry; ++entry)
@@ -50,7 +52,10 @@ public:
                 text.rfind("XDG_DATA_HOME=", 0) != 0 && text.rfind("DISPLAY=", 0) != 0)
                 environment.push_back(text);
         }
-        environment.push_back("SDL_VIDEODRIVER=offscreen");
+        if (display.empty())
+            environment.push_back("SDL_VIDEODRIVER=offscreen");
+        else
+            environment.push_back("DISPLAY=" + display);
         environment.push_back("SDL_AUDIODRIVER=dummy");
         environment.push_back("XDG_DATA_HOME=" + dataHome);
 
@@ -218,6 +223,74 @@ TEST(GameProgramTest, ModifiedScriptsAreReported)
     ASSERT_TRUE(game.WaitForExit(kStopTimeoutMs, status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << home.Read("output.txt");
     EXPECT_NE(home.Read(kLogName).find("mismatched file Main.lua"), std::string::npos);
+}
+
+// A virtual X server of the test's own, on a display number nobody else uses.
+class VirtualDisplay
+{
+public:
+    ~VirtualDisplay() { Stop(); }
+
+    bool Start()
+    {
+        if (access(kServer, X_OK) != 0)
+            return false;
+        for (int number = 90 + getpid() % 100; number < 400 && mPid <= 0; number += 100)
+        {
+            std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+            if (access(lock.c_str(), F_OK) == 0)
+                continue;
+            mName = ":" + std::to_string(number);
+            std::vector<std::string> argv = {kServer, mName, "-screen", "0", "1280x720x24", "-nolisten", "tcp"};
+            std::vector<char*> pointers;
+            for (std::string& argument : argv)
+                pointers.push_back(argument.data());
+            pointers.push_back(nullptr);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+            if (posix_spawn(&mPid, kServer, &actions, nullptr, pointers.data(), environ) != 0)
+                mPid = -1;
+            posix_spawn_file_actions_destroy(&actions);
+            // The server is ready once its socket exists.
+            std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+            for (int wait = 0; mPid > 0 && wait < 500 && access(socket.c_str(), F_OK) != 0; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return mPid > 0;
+    }
+
+    void Stop()
+    {
+        if (mPid <= 0)
+            return;
+        kill(mPid, SIGTERM);
+        waitpid(mPid, nullptr, 0);
+        mPid = -1;
+    }
+
+    const std::string& GetName() const { return mName; }
+
+private:
+    static constexpr const char* kServer = "/usr/bin/Xvfb";
+    pid_t mPid = -1;
+    std::string mName;
+};
+
+TEST(GameProgramTest, LosingTheDisplayEndsTheProgram)
+{
+    VirtualDisplay display;
+    if (!display.Start())
+        GTEST_SKIP() << "no Xvfb";
+    test::TempDir home;
+    GameProcess game;
+    ASSERT_TRUE(game.Start(home.Path(), {}, home.File("output.txt"), display.GetName()));
+    ASSERT_TRUE(WaitForText(home, kLogName, kFirstFrameLine, game, kStartTimeoutMs)) << home.Read("output.txt");
+
+    // Xlib ends the process from whichever thread notices first; it must end, not hang on the way.
+    display.Stop();
+    int status = 0;
+    EXPECT_TRUE(game.WaitForExit(kStopTimeoutMs, status)) << home.Read("output.txt");
 }
 }  // namespace
 }  // namespace vel
