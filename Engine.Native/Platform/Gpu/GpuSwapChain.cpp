@@ -2,14 +2,19 @@
 
 #include "Platform/Gpu/GlFunctions.h"
 #include "Platform/Gpu/GpuDevice.h"
+#include "Platform/Os/Clock.h"
 #include "Platform/Os/Log.h"
+#include "Platform/Os/Thread.h"
 
 #include <SDL2/SDL.h>
+#include <cstring>
 
 namespace vel
 {
 namespace
 {
+// The refresh rate assumed when the display does not give one.
+constexpr int kDefaultRefreshRate = 60;
 constexpr GLuint64 kFenceWaitStepNs = 100000000;  // one step of the wait; it repeats until the GPU is done
 
 GLsync AsSync(void* fence)
@@ -59,13 +64,25 @@ bool GpuSwapChain::SetVSync(bool vsync)
 {
     if (!mDevice)
         return false;
-    if (SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0)
-    {
-        VEL_LOG(kLogWarning, "Could not turn vertical sync %s: %s", vsync ? "on" : "off", SDL_GetError());
-        return false;
-    }
+    mPaceIntervalNs = 0;
     mVSync = vsync;
-    return true;
+    // The offscreen driver has no display to wait for; it is never asked to.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool canSync = !driver || strcmp(driver, "offscreen") != 0;
+    bool driverSyncs = SDL_GL_SetSwapInterval(vsync && canSync ? 1 : 0) == 0;
+    if (!driverSyncs)
+        VEL_LOG(kLogWarning, "Could not turn vertical sync %s: %s", vsync ? "on" : "off", SDL_GetError());
+    driverSyncs = driverSyncs && canSync;
+    if (vsync && !driverSyncs)
+    {
+        SDL_DisplayMode mode = {};
+        int refreshRate = SDL_GetWindowDisplayMode(mDevice->GetWindow(), &mode) == 0 ? mode.refresh_rate : 0;
+        if (refreshRate <= 0)
+            refreshRate = kDefaultRefreshRate;
+        mPaceIntervalNs = 1000000000ull / static_cast<uint64_t>(refreshRate);
+        VEL_LOG(kLogInfo, "Presents are paced at %d Hz", refreshRate);
+    }
+    return driverSyncs;
 }
 
 uint32_t GpuSwapChain::BeginFrame()
@@ -98,6 +115,17 @@ bool GpuSwapChain::Present()
                              static_cast<GLint>(mHeight), 0, static_cast<GLint>(windowHeight),
                              static_cast<GLint>(windowWidth), 0, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(mDevice->GetWindow());
+    if (mPaceIntervalNs != 0)
+    {
+        uint64_t now = Clock::GetTimeNs();
+        uint64_t due = mLastPresentNs + mPaceIntervalNs;
+        if (mLastPresentNs != 0 && now < due)
+        {
+            Thread::Sleep(static_cast<uint32_t>((due - now) / 1000000));
+            now = Clock::GetTimeNs();
+        }
+        mLastPresentNs = now;
+    }
     mFences[mImageIndex] = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     mImageIndex = (mImageIndex + 1) % kImageCount;
     ++mPresentCount;

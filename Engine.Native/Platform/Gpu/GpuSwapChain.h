@@ -4,6 +4,9 @@
 // double buffer: Present copies the frame's image into it (turned right side up, since image
 // rows run top first) and swaps. Before an image is drawn into again, BeginFrame waits until the
 // GPU has finished the frame that last used it.
+// Vertical sync: when the driver cannot wait for the display (a virtual or offscreen display),
+// Present paces itself instead, sleeping until one refresh interval of the window's display (60 Hz
+// when unknown) has passed since the previous present, so a frame rate is never unbounded.
 // Every call needs the device's context current on the calling thread.
 #include <cstdint>
 
@@ -31,7 +34,10 @@ public:
     // Waits for the GPU to finish with every image and makes them again at the new size (0 takes
     // the window's). The image index is kept.
     bool Resize(uint32_t width, uint32_t height);
+    // True when the driver syncs; false when it cannot, and then a requested sync is paced by
+    // Present (IsPacingPresents).
     bool SetVSync(bool vsync);
+    bool IsPacingPresents() const { return mPaceIntervalNs != 0; }
 
     // Starts a frame in the current image: waits until the GPU is done with that image's previous
     // frame, binds it as the render target with a viewport covering it, and returns its index.
@@ -69,6 +75,8 @@ private:
     uint32_t mTextures[kImageCount] = {};
     uint32_t mFramebuffers[kImageCount] = {};
     void* mFences[kImageCount] = {};  // the GPU's fence for the last frame drawn in each image
+    uint64_t mPaceIntervalNs = 0;     // non-zero while Present paces a sync the driver refused
+    uint64_t mLastPresentNs = 0;
 };
 
 }  // namespace vel

@@ -13,14 +13,8 @@ using test::Pixel;
 
 class GpuDeviceConcurrencyTest : public test::GpuTestWindow
 {
-protected:
-    void SetUp() override
-    {
-        // Mesa's rasteriser threads synchronise in ways ThreadSanitizer cannot see (the driver is
-        // not instrumented); rasterising on the drawing thread keeps the checks on our threads.
-        setenv("LP_NUM_THREADS", "0", 1);
-        GpuTestWindow::SetUp();
-    }
+    // The window rasterises on the drawing thread (GpuTestWindow), which also keeps
+    // ThreadSanitizer's checks on our own threads: Mesa's are not instrumented.
 };
 
 TEST_F(GpuDeviceConcurrencyTest, RenderThreadTakesTheContextAndGivesItBack)

@@ -1,6 +1,7 @@
 #include "GpuTestWindow.h"
 
 #include "Platform/Gpu/GlFunctions.h"
+#include "Platform/Os/Clock.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/SystemInfo.h"
 
@@ -46,6 +47,28 @@ TEST_F(GpuSwapChainTest, ClearedFrameReadsBackExactly)
     EXPECT_TRUE(mSwapChain.Present());
     EXPECT_EQ(mSwapChain.GetPresentCount(), 1u);
     EXPECT_EQ(mSwapChain.GetImageIndex(), 1u);
+}
+
+TEST_F(GpuSwapChainTest, SyncTheDriverRefusesIsPacedByPresent)
+{
+    // The offscreen driver cannot wait for a display, so a requested sync paces the presents.
+    if (mSwapChain.SetVSync(true))
+        GTEST_SKIP() << "the driver syncs by itself";
+    EXPECT_TRUE(mSwapChain.GetVSync());
+    ASSERT_TRUE(mSwapChain.IsPacingPresents());
+    constexpr int kFrames = 6;
+    uint64_t start = Clock::GetTimeNs();
+    for (int frame = 0; frame < kFrames; ++frame)
+    {
+        mSwapChain.BeginFrame();
+        ASSERT_TRUE(mSwapChain.Present());
+    }
+    // At least one refresh interval (at most 1/240 s here) lies between consecutive presents.
+    EXPECT_GE(Clock::GetTimeNs() - start, (kFrames - 1) * 1000000000ull / 240);
+
+    mSwapChain.SetVSync(false);
+    EXPECT_FALSE(mSwapChain.GetVSync());
+    EXPECT_FALSE(mSwapChain.IsPacingPresents());
 }
 
 TEST_F(GpuSwapChainTest, FramesCycleThroughThreeImages)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace vel::test
@@ -22,6 +23,9 @@ protected:
 
     void SetUp() override
     {
+        // Mesa's rasteriser threads can leave the process in a state that crashes LeakSanitizer's
+        // exit scan; these small frames rasterise as well on the drawing thread.
+        setenv("LP_NUM_THREADS", "0", 1);
         WindowSettings settings;
         settings.mTitle = "GPU test";
         settings.mWidth = kWidth;
