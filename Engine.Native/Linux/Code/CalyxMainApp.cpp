@@ -152,13 +152,9 @@ bool CalyxMainApp::Init()
     mLoaded = false;
     if (mWindow)
     {
-        uint32_t width = 0;
-        uint32_t height = 0;
-        mWindow->GetClientSize(width, height);
-        mSettings.mWidth = static_cast<int32_t>(width);
-        mSettings.mHeight = static_cast<int32_t>(height);
-        ConfigOptions::X = static_cast<int32_t>(width);
-        ConfigOptions::Y = static_cast<int32_t>(height);
+        ReadClientSize();
+        ConfigOptions::X = mSettings.mWidth;
+        ConfigOptions::Y = mSettings.mHeight;
         int32_t display = SDL_GetWindowDisplayIndex(window);
         ConfigOptions::DisplayIndex = display >= 0 ? display : 0;
         mWindow->GetPosition(ConfigOptions::WindowX, ConfigOptions::WindowY);
@@ -397,13 +393,7 @@ void CalyxMainApp::OnResize()
 {
     VEL_LOG(kLogInfo, "Enter %s %s:%d\n", "vel::CalyxMainApp::OnResize", __FILE__, __LINE__);
     if (mWindow)
-    {
-        uint32_t width = 0;
-        uint32_t height = 0;
-        mWindow->GetClientSize(width, height);
-        mSettings.mWidth = static_cast<int32_t>(width);
-        mSettings.mHeight = static_cast<int32_t>(height);
-    }
+        ReadClientSize();
     uint32_t swapWidth = 0;
     uint32_t swapHeight = 0;
     GetSwapChainSize(swapWidth, swapHeight);
@@ -411,6 +401,15 @@ void CalyxMainApp::OnResize()
                           ConfigOptions::VSync, mWindow ? mWindow->GetSdlWindow() : nullptr, swapWidth, swapHeight);
     RecordBackBufferSize(swapWidth, swapHeight);
     VEL_LOG(kLogInfo, "Exit %s\n", "vel::CalyxMainApp::OnResize");
+}
+
+void CalyxMainApp::ReadClientSize()
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    mWindow->GetClientSize(width, height);
+    mSettings.mWidth = static_cast<int32_t>(width);
+    mSettings.mHeight = static_cast<int32_t>(height);
 }
 
 void CalyxMainApp::WaitForNoPendingFrames() const

@@ -86,6 +86,8 @@ private:
     // Publishes the swap chain's size (0: the window's) as the back buffer's.
     void RecordBackBufferSize(uint32_t swapWidth, uint32_t swapHeight) const;
     void WaitForNoPendingFrames() const;
+    // Takes the window's client size into the window settings; needs the window.
+    void ReadClientSize();
     // Resizes the window and its swap chain, ending a pending resolution change.
     void ResizeWindow(uint32_t width, uint32_t height);
     // Moves the window to the monitor of the DisplayIndex option and fits its size to that
