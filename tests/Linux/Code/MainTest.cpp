@@ -49,9 +49,13 @@ public:
         {
             std::string text = *entry;
             if (text.rfind("SDL_VIDEODRIVER=", 0) != 0 && text.rfind("SDL_AUDIODRIVER=", 0) != 0 &&
-                text.rfind("XDG_DATA_HOME=", 0) != 0 && text.rfind("DISPLAY=", 0) != 0)
+                text.rfind("XDG_DATA_HOME=", 0) != 0 && text.rfind("DISPLAY=", 0) != 0 &&
+                text.rfind("LP_NUM_THREADS=", 0) != 0)
                 environment.push_back(text);
         }
+        // Mesa's rasteriser threads can leave the process in a state that crashes
+        // LeakSanitizer's exit scan; the game's frames rasterise as well on the render thread.
+        environment.push_back("LP_NUM_THREADS=0");
         if (display.empty())
             environment.push_back("SDL_VIDEODRIVER=offscreen");
         else
