@@ -97,18 +97,7 @@ bool ModifiersMatch(DebugKeyModifier modifier, const InputHandler& input)
 bool ShouldKeyFire(KeyCode key, const DebugAction& action, const InputHandler& input, float frameSeconds,
                    bool allowRepeat)
 {
-    if (input.IsKeyPressed(key))
-    {
-        Debug::sKeyRepeatTimer = ConfigOptions::TextInputRepeatDelay;
-        return true;
-    }
-    if (!input.IsKeyDown(key) || !allowRepeat || action.mRepeat == 0)
-        return false;
-    Debug::sKeyRepeatTimer -= frameSeconds;
-    if (Debug::sKeyRepeatTimer >= 0.0f)
-        return false;
-    Debug::sKeyRepeatTimer = ConfigOptions::TextInputRepeatInterval;
-    return true;
+    return Debug::KeyActsWithRepeat(key, input, frameSeconds, allowRepeat && action.mRepeat != 0);
 }
 
 bool RunKeyActions(const DebugActionMap& actions, const InputHandler& input, float frameSeconds, bool allowRepeat)
@@ -191,6 +180,22 @@ DebugAction::DebugAction(Callback callback, std::string name, Source from, bool 
 
 DebugAction::DebugAction(std::string name) : mName(std::move(name))
 {
+}
+
+bool Debug::KeyActsWithRepeat(KeyCode key, const InputHandler& input, float frameSeconds, bool repeat)
+{
+    if (input.IsKeyPressed(key))
+    {
+        sKeyRepeatTimer = ConfigOptions::TextInputRepeatDelay;
+        return true;
+    }
+    if (!repeat || !input.IsKeyDown(key))
+        return false;
+    sKeyRepeatTimer -= frameSeconds;
+    if (sKeyRepeatTimer >= 0.0f)
+        return false;
+    sKeyRepeatTimer = ConfigOptions::TextInputRepeatInterval;
+    return true;
 }
 
 void Debug::RegisterDebugAction(DebugKeyModifier modifier, KeyCode key, DebugAction action,

@@ -32,6 +32,11 @@ inline DebugActionRegistry sEditorMouseActions;
 
 // Seconds until a held key acts again; shared by every debug action and by text entry.
 extern float sKeyRepeatTimer;
+
+// True when `key` acts this input pass: on its press (which starts the repeat delay
+// TextInputRepeatDelay) and, when `repeat`, while it is held, once each TextInputRepeatInterval
+// after the delay ran out. Moves sKeyRepeatTimer by `frameSeconds` while the key is held.
+bool KeyActsWithRepeat(KeyCode key, const InputHandler& input, float frameSeconds, bool repeat);
 // While set, every input pass that reaches the fast-forward step resets the time scale to 1.0.
 extern bool sForceNormalTimeScale;
 // Input passes since the world last stepped a single frame.

@@ -2,6 +2,7 @@
 #include "Debug/DebugKeys.h"
 #include "GUI/GenericComponents/GUIComponentTextBox.h"
 #include "GUI/Input/InputHandler.h"
+#include "Helpers/utf8.h"
 
 #include <algorithm>
 #include <string>
@@ -10,17 +11,10 @@ namespace vel
 {
 namespace
 {
-// Bytes of the UTF-8 character that `lead` starts; 1 for ASCII and for bytes that start none, so
-// that malformed text still moves one byte at a time.
-int32_t CharacterLength(unsigned char lead)
+// Bytes of the UTF-8 character that starts at byte `position`.
+int32_t CharacterLength(const std::string& text, int32_t position)
 {
-    if (lead >= 0xF0 && lead <= 0xF7)
-        return 4;
-    if (lead >= 0xE0)
-        return lead <= 0xEF ? 3 : 1;
-    if (lead >= 0xC0)
-        return 2;
-    return 1;
+    return static_cast<int32_t>(Utf8LeadByteLength(static_cast<unsigned char>(text[static_cast<size_t>(position)])));
 }
 
 // The start of the character that holds byte `position` (walking from the text's start, as the
@@ -33,7 +27,7 @@ int32_t CharacterStart(const std::string& text, int32_t position)
     int32_t start = 0;
     while (start < length)
     {
-        const int32_t next = start + CharacterLength(static_cast<unsigned char>(text[static_cast<size_t>(start)]));
+        const int32_t next = start + CharacterLength(text, start);
         if (position < next)
             return start;
         start = next;
@@ -51,24 +45,8 @@ int32_t NextBoundary(const std::string& text, int32_t cursor)
     const int32_t length = static_cast<int32_t>(text.size());
     if (cursor >= length)
         return length;
-    const int32_t next = cursor + CharacterLength(static_cast<unsigned char>(text[static_cast<size_t>(cursor)]));
+    const int32_t next = cursor + CharacterLength(text, cursor);
     return std::min(next, length);
-}
-
-bool KeyActs(KeyCode key, const InputHandler& input, float frameSeconds)
-{
-    if (input.IsKeyPressed(key))
-    {
-        Debug::sKeyRepeatTimer = ConfigOptions::TextInputRepeatDelay;
-        return true;
-    }
-    if (!input.IsKeyDown(key))
-        return false;
-    Debug::sKeyRepeatTimer -= frameSeconds;
-    if (Debug::sKeyRepeatTimer >= 0.0f)
-        return false;
-    Debug::sKeyRepeatTimer = ConfigOptions::TextInputRepeatInterval;
-    return true;
 }
 
 // Deletes one character for a word-wise Control+Back: the text's last character while the text is
@@ -125,7 +103,7 @@ bool Debug::HandleTextInput(InputHandler& input, float frameSeconds, GUIComponen
         if (!allowSpace && key == KeyboardButtonId::Space)
             return false;
 
-        if (KeyActs(key, input, frameSeconds))
+        if (Debug::KeyActsWithRepeat(key, input, frameSeconds, true))
         {
             const std::string& text = textBox.GetText();
             const int32_t length = static_cast<int32_t>(text.size());

@@ -167,6 +167,17 @@ U32String getucs_malloc(const char* text)
     return result;
 }
 
+size_t Utf8LeadByteLength(unsigned char lead)
+{
+    if (lead >= 0xF0 && lead <= 0xF7)
+        return 4;
+    if (lead >= 0xE0)
+        return lead <= 0xEF ? 3 : 1;
+    if (lead >= 0xC0)
+        return 2;
+    return 1;
+}
+
 size_t Utf8NextCharStart(const char* text, size_t length, size_t position)
 {
     if (position >= length)

@@ -40,6 +40,11 @@ size_t EncodeUtf8(char* out, size_t size, const char32_t* codePoints, size_t cou
 // result is empty.
 U32String getucs_malloc(const char* text);
 
+// Bytes of the character that the byte `lead` starts, judged by that byte alone, as text boxes
+// step their caret: 2 for C0-DF, 3 for E0-EF, 4 for F0-F7, and 1 for ASCII and for bytes that start
+// no character, so that malformed text still moves one byte at a time.
+size_t Utf8LeadByteLength(unsigned char lead);
+
 // Byte position where the character after `position` begins (the text's length at the end).
 size_t Utf8NextCharStart(const char* text, size_t length, size_t position);
 // Byte position where the character before `position` begins (0 at the start).

@@ -1,23 +1,11 @@
 #include "GUI/GenericComponents/GUIComponentTextBox.h"
 
+#include "Helpers/utf8.h"
+
 #include <algorithm>
 
 namespace vel
 {
-namespace
-{
-size_t CharacterLength(unsigned char lead)
-{
-    if (lead >= 0xF0 && lead <= 0xF7)
-        return 4;
-    if (lead >= 0xE0)
-        return lead <= 0xEF ? 3 : 1;
-    if (lead >= 0xC0)
-        return 2;
-    return 1;
-}
-}  // namespace
-
 void GUIComponentTextBox::SetText(const char* text)
 {
     if (text == nullptr || text[0] == '\0' || mText == text)
@@ -43,7 +31,7 @@ void GUIComponentTextBox::RemoveCharacterAt(int32_t index)
     size_t start = 0;
     while (start < mText.size())
     {
-        const size_t length = CharacterLength(static_cast<unsigned char>(mText[start]));
+        const size_t length = Utf8LeadByteLength(static_cast<unsigned char>(mText[start]));
         if (target < start + length)
         {
             mText.erase(start, length);
