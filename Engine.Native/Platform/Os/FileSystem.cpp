@@ -150,9 +150,13 @@ bool FileSystem::ListDirectory(const std::string& systemPath, std::vector<Direct
         DirectoryEntry item;
         item.mName = entry->d_name;
         std::string path = JoinPath(folder, item.mName);
+        // One status read per entry; only a link needs a second one, for what it points to.
         struct stat info;
-        item.mIsSymbolicLink = lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-        if (stat(path.c_str(), &info) == 0)
+        bool known = lstat(path.c_str(), &info) == 0;
+        item.mIsSymbolicLink = known && S_ISLNK(info.st_mode);
+        if (item.mIsSymbolicLink)
+            known = stat(path.c_str(), &info) == 0;
+        if (known)
         {
             item.mIsDirectory = S_ISDIR(info.st_mode);
             item.mIsRegularFile = S_ISREG(info.st_mode);
