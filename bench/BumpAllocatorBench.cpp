@@ -1,6 +1,6 @@
 // Scratch allocation as its users do it: take a mark, allocate a batch of blocks of one size,
 // write into each, release the batch. The bump allocators against malloc/free of the same batch.
-#include "Helpers/BumpAllocator.h"
+#include "Code/Helpers/BumpAllocator.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

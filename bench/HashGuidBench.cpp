@@ -1,8 +1,8 @@
 // String ids against std::unordered_map<std::string, uint32_t> on the same texts: interning texts
 // already known, interning new texts into an empty table, and finding known and unknown texts.
 // Each pair runs over the same std::string objects, so neither side pays a conversion.
-#include "Helpers/HashGuid.h"
-#include "Helpers/StringInternTable.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/StringInternTable.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

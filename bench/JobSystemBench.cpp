@@ -1,8 +1,8 @@
 // Cost of the job system's path (create + run + wait of empty jobs) and of a parallel loop over a
 // million elements, on 1, 2 and all workers, beside a plain std::thread fan-out over the same data.
 // The argument is the worker count; 0 stands for all (processors minus one).
-#include "Helpers/JobSystem.h"
-#include "Helpers/JobSystemParallelFor.h"
+#include "Code/Helpers/JobSystem.h"
+#include "Code/Helpers/JobSystemParallelFor.h"
 #include "Platform/Os/Thread.h"
 
 #include <algorithm>

@@ -6,10 +6,10 @@
 //   RapidJsonDomParse   rapidjson::Document::Parse (default flags) on the JSON text
 // Each iteration builds and frees a whole tree (created at the default size, as the game-data reader
 // does) or document.
-#include "ConfigData.h"
-#include "JsonParser.h"
+#include "ThirdParty/ConfigData.h"
+#include "ThirdParty/JsonParser.h"
 
-#include "Helpers/Serialization/JsonGameDataReader.h"
+#include "Code/Helpers/Serialization/JsonGameDataReader.h"
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>

@@ -12,13 +12,13 @@
 //
 // Everything runs on the main thread except the render thread's use of the running flag, Quit, the
 // screenshot request (under mShouldCaptureNextFrameMutex) and mScreenshotFlash.
-#include "Helpers/BumpAllocator.h"
-#include "Helpers/PolledEvent.h"
-#include "Helpers/Rectangle.h"
+#include "Code/Helpers/BumpAllocator.h"
+#include "Code/Helpers/PolledEvent.h"
+#include "Code/Helpers/Rectangle.h"
+#include "Code/Rendering/ColorGradingComponent.h"
+#include "Code/Rendering/RenderTargetManager.h"
+#include "Code/Things/Systems/LightSystem.h"
 #include "Platform/Os/Mutex.h"
-#include "Rendering/ColorGradingComponent.h"
-#include "Rendering/RenderTargetManager.h"
-#include "Things/Systems/LightSystem.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,18 +1,18 @@
 // The gameplay layer: created once the game data has loaded, emptied again when the world exits.
-#include "App.h"
+#include "Code/App.h"
 
-#include "Combat/Effects/Effect.h"
-#include "Combat/Projectiles/ProjectileManager.h"
-#include "Combat/Weapons/BlinkWeapon.h"
-#include "Combat/Weapons/GunWeapon.h"
-#include "Combat/Weapons/RamWeapon.h"
-#include "ECS/EntityManager.h"
-#include "GUI/ScreenManager/ScreenManager.h"
-#include "GUI/ScreenManager/Screens/GameplayScreen.h"
-#include "GUI/ScreenManager/Screens/InGameUI.h"
+#include "Code/Combat/Effects/Effect.h"
+#include "Code/Combat/Projectiles/ProjectileManager.h"
+#include "Code/Combat/Weapons/BlinkWeapon.h"
+#include "Code/Combat/Weapons/GunWeapon.h"
+#include "Code/Combat/Weapons/RamWeapon.h"
+#include "Code/ECS/EntityManager.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/GameplayScreen.h"
+#include "Code/GUI/ScreenManager/Screens/InGameUI.h"
+#include "Code/Players/PlayerManager.h"
+#include "Code/World/World.h"
 #include "Platform/Os/Memory.h"
-#include "Players/PlayerManager.h"
-#include "World/World.h"
 
 namespace vel
 {

@@ -1,4 +1,4 @@
-#include "CodeVersion.h"
+#include "Code/CodeVersion.h"
 
 namespace vel
 {

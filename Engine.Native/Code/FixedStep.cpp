@@ -1,4 +1,4 @@
-#include "FixedStep.h"
+#include "Code/FixedStep.h"
 
 namespace vel
 {

@@ -1,8 +1,8 @@
-#include "ConfigData.h"
+#include "ThirdParty/ConfigData.h"
 
-#include "StringTable.h"
+#include "ThirdParty/StringTable.h"
 
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 
 #include <cstring>
 

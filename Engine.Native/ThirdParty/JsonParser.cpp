@@ -1,9 +1,9 @@
-#include "JsonParser.h"
+#include "ThirdParty/JsonParser.h"
 
-#include "ConfigData.h"
-#include "StringTable.h"
+#include "ThirdParty/ConfigData.h"
+#include "ThirdParty/StringTable.h"
 
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -1,6 +1,6 @@
-#include "StringTable.h"
+#include "ThirdParty/StringTable.h"
 
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 
 #include <cstring>
 

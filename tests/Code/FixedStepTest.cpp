@@ -1,5 +1,5 @@
 // The fixed-step clock in 32-bit float: elapsed time in, steps and remainder out.
-#include "FixedStep.h"
+#include "Code/FixedStep.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
 // The render thread on the rendering task scheduler: it takes every frame the App records, whether
 // the main thread runs ahead of it or behind it, and when the App stops it ends, logs its exit and
 // releases a main thread waiting for a slot.
-#include "RenderThread.h"
+#include "Code/RenderThread.h"
 
-#include "App.h"
-#include "Debug/PerfDash.h"
-#include "Helpers/GameAssetManager.h"
+#include "Code/App.h"
+#include "Code/Debug/PerfDash.h"
+#include "Code/Helpers/GameAssetManager.h"
+#include "Code/Platform/PlatformService.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Code/Rendering/RenderCommands.h"
 #include "Platform/Os/LogCapture.h"
-#include "Platform/PlatformService.h"
-#include "Platform/ResourceDirectories.h"
-#include "Rendering/RenderCommands.h"
 
 #include <atomic>
 #include <chrono>

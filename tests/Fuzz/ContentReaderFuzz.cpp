@@ -2,13 +2,13 @@
 // texture, a sprite font of format version 5 or 6, or a run of primitives (7-bit integers,
 // content strings, big-endian values, characters). Any assertion counts as a finding: bad input
 // must be rejected with a logged error before it reaches a consistency check or an allocation.
-#include "Debug/Assert.h"
-#include "Helpers/Serialization/ContentAssetReader.h"
-#include "Helpers/Serialization/ContentReader.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Helpers/Serialization/ContentReader.h"
+#include "Code/Rendering/ContentAssetReader.h"
+#include "Code/Rendering/ForgeRenderer.h"
+#include "Code/Rendering/TextureHandleManager.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/MemoryStream.h"
-#include "Rendering/ForgeRenderer.h"
-#include "Rendering/TextureHandleManager.h"
 
 #include <cstdlib>
 #include <string>

@@ -2,9 +2,9 @@
 // verification, reading the header's checksum, and a round trip of the input as a payload, which
 // must load back unchanged. Any assertion counts as a finding: bad input must be rejected with a
 // logged error, never reach a consistency check.
-#include "Debug/Assert.h"
-#include "Helpers/Serialization/BinaryLoadData.h"
-#include "Helpers/Serialization/BinarySaveData.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Helpers/Serialization/BinaryLoadData.h"
+#include "Code/Helpers/Serialization/BinarySaveData.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/MemoryStream.h"

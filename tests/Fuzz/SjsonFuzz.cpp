@@ -2,12 +2,12 @@
 // Input: byte 0 holds the first eight parser settings (bit n = setting n + 1), byte 1 bit 0 the
 // ninth; byte 1 bits 1-7, when not 0, let that many allocations minus one succeed during the parse
 // and fail the rest. The text is the remaining bytes (up to the first NUL).
-#include "ConfigData.h"
-#include "JsonParser.h"
-#include "SjsonTokenizer.h"
-#include "StringTable.h"
+#include "ThirdParty/ConfigData.h"
+#include "ThirdParty/JsonParser.h"
+#include "ThirdParty/SjsonTokenizer.h"
+#include "ThirdParty/StringTable.h"
 
-#include "Helpers/Serialization/JsonGameDataReader.h"
+#include "Code/Helpers/Serialization/JsonGameDataReader.h"
 #include "Platform/Os/Memory.h"
 
 #include <cctype>

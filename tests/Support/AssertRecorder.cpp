@@ -1,6 +1,6 @@
 #include "Support/AssertRecorder.h"
 
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "ConfigData.h"
-#include "StringTable.h"
+#include "ThirdParty/ConfigData.h"
+#include "ThirdParty/StringTable.h"
 
 #include "Support/AssertRecorder.h"
 #include "ThirdParty/TreeTestSupport.h"

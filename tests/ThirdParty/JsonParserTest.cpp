@@ -1,7 +1,7 @@
-#include "JsonParser.h"
+#include "ThirdParty/JsonParser.h"
 
-#include "ConfigData.h"
-#include "StringTable.h"
+#include "ThirdParty/ConfigData.h"
+#include "ThirdParty/StringTable.h"
 
 #include "ThirdParty/TreeTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "SjsonTokenizer.h"
+#include "ThirdParty/SjsonTokenizer.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "StringTable.h"
+#include "ThirdParty/StringTable.h"
 
 #include "Support/AssertRecorder.h"
 

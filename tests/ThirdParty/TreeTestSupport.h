@@ -2,8 +2,8 @@
 // Helpers of the config-data tree and parser tests: a tree owned for one test (optionally counting
 // its allocations), a compact text form
 // of a tree for table-driven comparisons, and allocation failure injection.
-#include "ConfigData.h"
-#include "JsonParser.h"
+#include "ThirdParty/ConfigData.h"
+#include "ThirdParty/JsonParser.h"
 
 #include "Platform/Os/Memory.h"
 

@@ -4,7 +4,7 @@
 // creates SaveContainer/ and ContentReader/ below the folder (existing seeds of the same names are
 // replaced; others are left alone).
 #include "../../tests/Code/Helpers/Serialization/ContentFixtures.h"
-#include "Helpers/Serialization/BinarySaveData.h"
+#include "Code/Helpers/Serialization/BinarySaveData.h"
 #include "Platform/Os/FileSystem.h"
 
 #include <cstdio>

@@ -4,7 +4,7 @@
 // folders. Lines are sorted by path so the list only changes when the content does.
 //
 //   MakeChecksums <folder>
-#include "Platform/ContentChecksums.h"
+#include "Code/Platform/ContentChecksums.h"
 
 #include <algorithm>
 #include <cinttypes>

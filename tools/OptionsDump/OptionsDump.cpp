@@ -6,10 +6,10 @@
 //   OptionsDump -windowed -MasterVolume=0.5  the same, with the changed values marked "*"
 //
 // Secret values (the store access token) are masked.
-#include "Debug/ConfigOptionRegistry.h"
-#include "Debug/ConfigOptionText.h"
-#include "Debug/OptionSet.h"
-#include "Helpers/NumberText.h"
+#include "Code/Debug/ConfigOptionRegistry.h"
+#include "Code/Debug/ConfigOptionText.h"
+#include "Code/Debug/OptionSet.h"
+#include "Code/Helpers/NumberText.h"
 #include "Linux/Code/StartupOptions.h"
 #include "Platform/Os/Log.h"
 

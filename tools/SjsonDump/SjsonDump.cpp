@@ -4,12 +4,12 @@
 // --strict parses plain JSON; --settings gives the nine switches as 0/1 digits in their order.
 // --tokens prints the tokenizer's stream instead of the tree. The exit code is 1 when a file
 // could not be read or parsed.
-#include "ConfigData.h"
-#include "JsonParser.h"
-#include "SjsonTokenizer.h"
-#include "StringTable.h"
+#include "ThirdParty/ConfigData.h"
+#include "ThirdParty/JsonParser.h"
+#include "ThirdParty/SjsonTokenizer.h"
+#include "ThirdParty/StringTable.h"
 
-#include "Helpers/Serialization/JsonGameDataReader.h"
+#include "Code/Helpers/Serialization/JsonGameDataReader.h"
 #include "Platform/Os/FileSystem.h"
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "Audio/AudioManager.h"
+#include "Code/Audio/AudioManager.h"
 
 namespace vel
 {

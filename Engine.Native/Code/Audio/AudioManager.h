@@ -5,7 +5,7 @@
 // known and the audio version is empty; the restart, reload, focus and clean-up calls do nothing
 // but report through sCallRecorder (see Debug/LeastForm.h) under their own names, and the
 // per-update turn has nothing to do and stays silent.
-#include "Debug/LeastForm.h"
+#include "Code/Debug/LeastForm.h"
 
 namespace vel
 {

@@ -4,7 +4,7 @@
 // back to that channel. The empty cue {null, "/EmptyCue"} stands for no sound. A cue is valid when
 // its name is neither 0 nor "/EmptyCue"; two cues are equal when both are valid and their names
 // are equal, so invalid cues equal nothing, not even themselves (maps keyed by cue rely on this).
-#include "Helpers/HashGuid.h"
+#include "Code/Helpers/HashGuid.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "CsvReader/CsvReader.h"
+#include "Code/CsvReader/CsvReader.h"
 
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"

@@ -1,7 +1,7 @@
 #pragma once
 // AnimationData: the record of an animation. So far it carries the base fields; its own fields,
 // reader and field lookup come with the animation records.
-#include "DataStructures/GameData.h"
+#include "Code/DataStructures/GameData.h"
 
 namespace vel
 {

@@ -1,7 +1,7 @@
 #pragma once
 // BloomData: a named set of bloom parameters, held by value in the registry's bloom list. The
 // settings-file reader comes with the post-effect settings.
-#include "DataStructures/GameData.h"
+#include "Code/DataStructures/GameData.h"
 
 namespace vel
 {

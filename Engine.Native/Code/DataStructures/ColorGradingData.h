@@ -1,7 +1,7 @@
 #pragma once
 // ColorGradingData: names a colour-grading lookup-table image by its path; held by value in the
 // registry's colour-grading list. The settings-file reader comes with the post-effect settings.
-#include "DataStructures/GameData.h"
+#include "Code/DataStructures/GameData.h"
 
 #include <string>
 

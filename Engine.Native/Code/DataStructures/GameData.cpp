@@ -1,8 +1,8 @@
-#include "DataStructures/GameData.h"
+#include "Code/DataStructures/GameData.h"
 
-#include "Helpers/AsciiCase.h"
-#include "Helpers/Serialization/FieldReaders.h"
-#include "Helpers/StringHash.h"
+#include "Code/Helpers/AsciiCase.h"
+#include "Code/Helpers/Serialization/FieldReaders.h"
+#include "Code/Helpers/StringHash.h"
 
 #include <cstring>
 

@@ -7,9 +7,9 @@
 //
 // By-name lookups ("reflection") answer a PropertyInfo; each record class's own lookup ends in
 // GameData::GetFieldByName, which knows the three base fields. Names compare exactly.
-#include "DataStructures/GameDataType.h"
-#include "Helpers/HashGuid.h"
-#include "Helpers/ReflectionHelper.h"
+#include "Code/DataStructures/GameDataType.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/ReflectionHelper.h"
 
 #include <cstdint>
 #include <string>

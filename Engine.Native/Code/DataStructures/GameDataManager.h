@@ -7,10 +7,10 @@
 // The keyed record maps own their records (created with the tagged allocator); Release destroys
 // them. Re-reading a kind empties its map without destroying the records (the readers keep them).
 // Lookups that find a record report the use to the asset recorder.
-#include "DataStructures/GameDataType.h"
-#include "Debug/LeastForm.h"
-#include "Helpers/HashGuid.h"
-#include "Helpers/HashGuidHash.h"
+#include "Code/DataStructures/GameDataType.h"
+#include "Code/Debug/LeastForm.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/HashGuidHash.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "DataStructures/GameDataManager.h"
+#include "Code/DataStructures/GameDataManager.h"
 
-#include "Debug/Assert.h"
-#include "Helpers/Color.h"
-#include "Helpers/StringHash.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Helpers/Color.h"
+#include "Code/Helpers/StringHash.h"
 
 #include <cstring>
 #include <string>

@@ -1,8 +1,8 @@
 // The load steps of the game-data registry, in least form: the record readers and the load order
 // are not built yet.
-#include "DataStructures/GameDataManager.h"
+#include "Code/DataStructures/GameDataManager.h"
 
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 
 namespace vel
 {

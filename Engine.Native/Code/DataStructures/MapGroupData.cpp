@@ -1,4 +1,4 @@
-#include "DataStructures/MapGroupData.h"
+#include "Code/DataStructures/MapGroupData.h"
 
 #include <algorithm>
 

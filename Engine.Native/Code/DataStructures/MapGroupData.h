@@ -1,7 +1,7 @@
 #pragma once
 // MapGroupData: a named set of maps, held by value in the registry's map-group list. The
 // map-groups file reader comes with the map data.
-#include "DataStructures/GameDataType.h"
+#include "Code/DataStructures/GameDataType.h"
 
 #include <string>
 #include <vector>

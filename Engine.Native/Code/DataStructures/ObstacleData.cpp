@@ -1,6 +1,6 @@
-#include "DataStructures/ObstacleData.h"
+#include "Code/DataStructures/ObstacleData.h"
 
-#include "DataStructures/ThingData.h"
+#include "Code/DataStructures/ThingData.h"
 #include "Platform/Os/Memory.h"
 
 namespace vel

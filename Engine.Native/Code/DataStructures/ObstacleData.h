@@ -1,7 +1,7 @@
 #pragma once
 // ObstacleData: the record of an obstacle kind. So far it carries the base fields and its thing
 // block; its own fields, reader and field lookup come with the obstacle records.
-#include "DataStructures/GameData.h"
+#include "Code/DataStructures/GameData.h"
 
 namespace vel
 {

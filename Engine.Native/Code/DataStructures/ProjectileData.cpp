@@ -1,6 +1,6 @@
-#include "DataStructures/ProjectileData.h"
+#include "Code/DataStructures/ProjectileData.h"
 
-#include "DataStructures/ThingData.h"
+#include "Code/DataStructures/ThingData.h"
 #include "Platform/Os/Memory.h"
 
 namespace vel

@@ -1,4 +1,4 @@
-#include "DataStructures/TextData.h"
+#include "Code/DataStructures/TextData.h"
 
 #include <cstring>
 

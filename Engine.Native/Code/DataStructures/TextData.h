@@ -2,7 +2,7 @@
 // TextData: one localised text record, filed in the registry's text map under its Id (which is
 // also its mName). Its kind answers Unknown: texts are found through the text map, not by kind.
 // The text-file reader comes with the text data.
-#include "DataStructures/GameData.h"
+#include "Code/DataStructures/GameData.h"
 
 #include <cstdint>
 #include <string>

@@ -2,8 +2,8 @@
 // ThingData: the thing block shared by unit, projectile and obstacle records (owned by pointer by
 // each). So far it holds the fields that generic record code reads; the thing-data reader and the
 // remaining fields come with the gameplay records.
-#include "Helpers/HashGuid.h"
-#include "Helpers/Vector2.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/Vector2.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "DataStructures/UnitData.h"
+#include "Code/DataStructures/UnitData.h"
 
-#include "DataStructures/ThingData.h"
+#include "Code/DataStructures/ThingData.h"
 #include "Platform/Os/Memory.h"
 
 namespace vel

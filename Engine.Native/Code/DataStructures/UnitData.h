@@ -1,7 +1,7 @@
 #pragma once
 // UnitData: the record of a unit kind. So far it carries the base fields and its thing block;
 // its own fields, reader and field lookup come with the unit records.
-#include "DataStructures/GameData.h"
+#include "Code/DataStructures/GameData.h"
 
 namespace vel
 {

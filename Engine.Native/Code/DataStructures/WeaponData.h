@@ -1,7 +1,7 @@
 #pragma once
 // WeaponData: the record of a weapon kind. So far it carries the base fields; its own fields,
 // reader and field lookup come with the weapon records.
-#include "DataStructures/GameData.h"
+#include "Code/DataStructures/GameData.h"
 
 namespace vel
 {

@@ -1,4 +1,4 @@
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 
 #include <atomic>
 #include <csignal>

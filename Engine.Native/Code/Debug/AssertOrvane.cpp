@@ -1,6 +1,6 @@
-#include "Debug/AssertOrvane.h"
+#include "Code/Debug/AssertOrvane.h"
 
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 #include "Platform/Os/Log.h"
 
 namespace vel

@@ -1,6 +1,6 @@
-#include "Debug/AssetRecorder.h"
+#include "Code/Debug/AssetRecorder.h"
 
-#include "Helpers/HashGuidHash.h"
+#include "Code/Helpers/HashGuidHash.h"
 #include "Platform/Os/Log.h"
 
 #include <array>

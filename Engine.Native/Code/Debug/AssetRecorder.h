@@ -3,7 +3,7 @@
 // "recordassets" switch. While it is on, asset and data look-ups report each name they find under
 // its category; the names are kept until Stop. The on-screen label and the dumps come with the
 // asset manager. Any thread may record; the sets are guarded by one lock.
-#include "Helpers/HashGuid.h"
+#include "Code/Helpers/HashGuid.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "Debug/Benchmarks.h"
+#include "Code/Debug/Benchmarks.h"
 
 namespace vel
 {

@@ -3,7 +3,7 @@
 //
 // Least form: the debug tools are not built yet; drawing reports through
 // sBenchmarksCallRecorder (see Debug/LeastForm.h): "DrawBenchmarksWindow".
-#include "Debug/LeastForm.h"
+#include "Code/Debug/LeastForm.h"
 
 namespace vel
 {

@@ -4,8 +4,8 @@
 // String or Enum32) fixes the option's type and what the variable is: a one-byte bool, a signed
 // 32-bit integer, a 32-bit float, a std::string, or a 32-bit enumeration. Rows are built once by
 // the definitions and never change until the registry is cleaned up.
-#include "Debug/ConfigOptionFlags.h"
-#include "Helpers/Value.h"
+#include "Code/Debug/ConfigOptionFlags.h"
+#include "Code/Helpers/Value.h"
 
 #include <cstdint>
 

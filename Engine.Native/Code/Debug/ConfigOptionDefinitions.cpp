@@ -1,9 +1,9 @@
 // The configuration options' variables and their registration. The registry and the name list are
 // defined first, so that within this unit they are constructed before the first registration and
 // destroyed after the last String variable; the variables then register in table order.
-#include "CodeVersion.h"
-#include "Debug/ConfigOptionRegistry.h"
-#include "Debug/ConfigOptions.h"
+#include "Code/CodeVersion.h"
+#include "Code/Debug/ConfigOptionRegistry.h"
+#include "Code/Debug/ConfigOptions.h"
 
 namespace vel
 {
@@ -37,7 +37,7 @@ namespace ConfigOptions
 #define VEL_CONFIG_OPTION(type, name, flags, defaultValue, minimum, maximum)                     \
     VEL_CONFIG_OPTION_TYPE_##type name =                                                        \
         VEL_CONFIG_OPTION_REGISTER_##type(#name, &name, flags, defaultValue, minimum, maximum);
-#include "Debug/ConfigOptionTable.inl"
+#include "Code/Debug/ConfigOptionTable.inl"
 #undef VEL_CONFIG_OPTION
 }  // namespace ConfigOptions
 

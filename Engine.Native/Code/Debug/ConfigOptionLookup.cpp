@@ -1,10 +1,10 @@
 // The lookup is a switch over the FNV-1a hashes of the option names, expanded from the option
 // table: two names with one hash would be two equal case labels, which does not compile, so the
 // names' hashes are distinct by construction.
-#include "Debug/ConfigOptionLookup.h"
+#include "Code/Debug/ConfigOptionLookup.h"
 
-#include "Debug/ConfigOptions.h"
-#include "Helpers/StringHash.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Helpers/StringHash.h"
 
 #include <cstring>
 
@@ -14,7 +14,7 @@ namespace
 {
 constexpr const char* kOptionNames[] = {
 #define VEL_CONFIG_OPTION(type, name, flags, defaultValue, minimum, maximum) #name,
-#include "Debug/ConfigOptionTable.inl"
+#include "Code/Debug/ConfigOptionTable.inl"
 #undef VEL_CONFIG_OPTION
 };
 
@@ -36,7 +36,7 @@ PropertyInfo ConfigOptions::GetPropertyInfo(const char* name)
         if (std::strcmp(name, #option) == 0)                                   \
             return Found(TypeId::type, &option);                               \
         break;
-#include "Debug/ConfigOptionTable.inl"
+#include "Code/Debug/ConfigOptionTable.inl"
 #undef VEL_CONFIG_OPTION
     default:
         break;

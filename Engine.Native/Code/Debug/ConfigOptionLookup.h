@@ -4,7 +4,7 @@
 // Unlike the registry, the name must match exactly, letter case included. A lookup hashes the name
 // once and compares at most one text; it allocates nothing and has no state, so any thread may
 // call it. The addresses are those of process-lifetime globals.
-#include "Helpers/ReflectionHelper.h"
+#include "Code/Helpers/ReflectionHelper.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
-#include "Debug/ConfigOptionRegistry.h"
+#include "Code/Debug/ConfigOptionRegistry.h"
 
-#include "Debug/Assert.h"
-#include "Debug/ConfigOptions.h"
-#include "Debug/ConfigOptionsCommandLine.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ConfigOptionsCommandLine.h"
 #include "Platform/Os/Memory.h"
 
 #include <bit>

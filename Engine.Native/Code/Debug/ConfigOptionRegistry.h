@@ -9,8 +9,8 @@
 // lookup of ConfigOptionLookup.h has no state and works at any time. It takes no
 // lock: name-based calls run on the main thread, or on a loading worker while the main thread
 // leaves options alone.
-#include "Debug/ConfigOption.h"
-#include "Helpers/StringHash.h"
+#include "Code/Debug/ConfigOption.h"
+#include "Code/Helpers/StringHash.h"
 
 #include <cstdint>
 #include <string>

@@ -1,13 +1,13 @@
-#include "Debug/ConfigOptionSettings.h"
+#include "Code/Debug/ConfigOptionSettings.h"
 
-#include "ConfigData.h"
-#include "Debug/ConfigOptionRegistry.h"
-#include "Debug/ConfigOptionText.h"
-#include "Helpers/NumberText.h"
-#include "Helpers/Serialization/FieldReaders.h"
+#include "Code/Debug/ConfigOptionRegistry.h"
+#include "Code/Debug/ConfigOptionText.h"
+#include "Code/Debug/DebugToolsUsed.h"
+#include "Code/Helpers/NumberText.h"
+#include "Code/Helpers/Serialization/FieldReaders.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
-#include "Players/ProgressManager.h"
+#include "ThirdParty/ConfigData.h"
 
 namespace vel
 {
@@ -224,7 +224,7 @@ bool ConfigOptions::ReadSettings(ConfigData* tree, int32_t root)
             continue;
         ReadEntry(key, *option, context, ConfigData::ObjectValue(tree, root, i));
         if (HasAny(option->mFlags, kConfigOptionMarksDebugToolsUsed) && !IsDefaultValue(*option))
-            ProgressManager::sDebugToolsUsed = 1;
+            MarkDebugToolsUsed();
     }
     return true;
 }

@@ -16,7 +16,7 @@
 //
 // The writers only read options and the reader writes them, without a lock: whoever runs them off
 // the main thread keeps other threads from changing options meanwhile.
-#include "JsonParser.h"
+#include "ThirdParty/JsonParser.h"
 
 #include <cstdint>
 #include <string>

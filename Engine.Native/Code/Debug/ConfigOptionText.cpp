@@ -1,9 +1,9 @@
-#include "Debug/ConfigOptionText.h"
+#include "Code/Debug/ConfigOptionText.h"
 
-#include "Debug/ConfigOptionRegistry.h"
-#include "Debug/DebugDisplayCategory.h"
-#include "Helpers/NumberText.h"
-#include "Players/ProgressManager.h"
+#include "Code/Debug/ConfigOptionRegistry.h"
+#include "Code/Debug/DebugDisplayCategory.h"
+#include "Code/Debug/DebugToolsUsed.h"
+#include "Code/Helpers/NumberText.h"
 
 #include <cstring>
 
@@ -127,7 +127,7 @@ bool ConfigOptions::SetFromString(std::string_view name, const std::string& valu
         return false;
     FromString(*option, value);
     if ((option->mFlags & kConfigOptionMarksDebugToolsUsed) != 0 && !IsDefaultValue(*option))
-        ProgressManager::sDebugToolsUsed = 1;
+        MarkDebugToolsUsed();
     return true;
 }
 

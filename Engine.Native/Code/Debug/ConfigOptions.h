@@ -8,7 +8,7 @@
 // unit's static initialiser that runs earlier sees it zero (or an unconstructed string: do not
 // read options from static initialisers). No variable is locked: whoever writes an option from
 // another thread keeps the others from touching it meanwhile.
-#include "Debug/DebugDisplayCategory.h"
+#include "Code/Debug/DebugDisplayCategory.h"
 
 #include <cstdint>
 #include <string>
@@ -38,7 +38,7 @@ namespace ConfigOptions
 {
 #define VEL_CONFIG_OPTION(type, name, flags, defaultValue, minimum, maximum) \
     extern VEL_CONFIG_OPTION_TYPE_##type name;
-#include "Debug/ConfigOptionTable.inl"
+#include "Code/Debug/ConfigOptionTable.inl"
 #undef VEL_CONFIG_OPTION
 }  // namespace ConfigOptions
 

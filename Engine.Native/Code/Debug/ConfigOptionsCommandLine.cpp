@@ -1,4 +1,4 @@
-#include "Debug/ConfigOptionsCommandLine.h"
+#include "Code/Debug/ConfigOptionsCommandLine.h"
 
 namespace vel
 {

@@ -3,7 +3,7 @@
 // its aliases) and the arguments its parse did not consume. The start-up function fills both once
 // on the main thread; they are then only read (every profile load applies the arguments again)
 // until ConfigOptions::CleanUp empties them. The argument texts point into the process's argv.
-#include "Debug/OptionSet.h"
+#include "Code/Debug/OptionSet.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
 // The debug graph of a curve, drawn for the camera's debug view.
-#include "Helpers/Curve.h"
+#include "Code/Helpers/Curve.h"
 
-#include "Helpers/MathHelpers.h"
-#include "Helpers/Resolution.h"
-#include "Rendering/DrawManager.h"
-#include "World/World.h"
+#include "Code/Helpers/MathHelpers.h"
+#include "Code/Helpers/Resolution.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/World/World.h"
 
 #include <string>
 

@@ -9,10 +9,10 @@
 //   - the module's start (content hot loading, Debug/DebugHotLoad.h) and its shut-down.
 // Debug keys, debug mouse buttons and the developer text entry are in Debug/DebugKeys.h.
 // Only the scratch allocator may be used off the main thread; it belongs to its thread.
-#include "Helpers/BumpAllocator.h"
-#include "Helpers/Color.h"
-#include "Helpers/HashGuid.h"
-#include "Helpers/Vector2.h"
+#include "Code/Helpers/BumpAllocator.h"
+#include "Code/Helpers/Color.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/Vector2.h"
 
 #include <cstdint>
 #include <unordered_map>

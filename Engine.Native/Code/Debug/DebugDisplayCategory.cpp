@@ -1,6 +1,6 @@
-#include "Debug/DebugDisplayCategory.h"
+#include "Code/Debug/DebugDisplayCategory.h"
 
-#include "Debug/ConfigOptions.h"
+#include "Code/Debug/ConfigOptions.h"
 
 namespace vel
 {

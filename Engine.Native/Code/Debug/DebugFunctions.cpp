@@ -1,4 +1,4 @@
-#include "Debug/DebugFunctions.h"
+#include "Code/Debug/DebugFunctions.h"
 
 namespace vel
 {

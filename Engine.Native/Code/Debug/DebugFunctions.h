@@ -3,7 +3,7 @@
 //
 // Least form: the debug tools are not built yet; the commands do nothing and are reported through
 // sCallRecorder (see Debug/LeastForm.h).
-#include "Debug/LeastForm.h"
+#include "Code/Debug/LeastForm.h"
 
 namespace vel
 {

@@ -5,7 +5,7 @@
 //
 // Least form: the set-up and the text buffer are not built yet; those calls report through
 // sDebugGuiCallRecorder (see Debug/LeastForm.h) under their own names.
-#include "Debug/LeastForm.h"
+#include "Code/Debug/LeastForm.h"
 
 namespace vel
 {

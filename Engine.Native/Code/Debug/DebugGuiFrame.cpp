@@ -1,6 +1,6 @@
-#include "Debug/DebugGuiFrame.h"
+#include "Code/Debug/DebugGuiFrame.h"
 
-#include "Debug/LeastForm.h"
+#include "Code/Debug/LeastForm.h"
 
 namespace vel
 {

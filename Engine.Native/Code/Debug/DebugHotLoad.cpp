@@ -1,13 +1,13 @@
-#include "Debug/DebugHotLoad.h"
+#include "Code/Debug/DebugHotLoad.h"
 
-#include "Audio/AudioManager.h"
-#include "Debug/ConfigOptions.h"
-#include "Debug/Debug.h"
+#include "Code/Audio/AudioManager.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/Debug.h"
+#include "Code/Platform/PlatformFile.h"
+#include "Code/Script/ScriptManager.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/FileWatcher.h"
 #include "Platform/Os/Log.h"
-#include "Platform/PlatformFile.h"
-#include "Script/ScriptManager.h"
 
 #include <algorithm>
 #include <string_view>

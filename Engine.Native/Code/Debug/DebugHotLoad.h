@@ -18,8 +18,8 @@
 //
 // Texture changes are only recorded: the animation and GUI code take the ids they handle out of
 // sChangedTextures under sHotLoadMutex and reload those textures themselves.
-#include "Helpers/HashGuid.h"
-#include "Helpers/HashGuidHash.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/HashGuidHash.h"
 #include "Platform/Os/Mutex.h"
 
 #include <cstdint>

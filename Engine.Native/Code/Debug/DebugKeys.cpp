@@ -1,19 +1,19 @@
-#include "Debug/DebugKeys.h"
+#include "Code/Debug/DebugKeys.h"
 
-#include "App.h"
-#include "Debug/Assert.h"
-#include "Debug/ConfigOptionLookup.h"
-#include "Debug/ConfigOptions.h"
-#include "Debug/DebugGui.h"
-#include "Debug/DebugOverlay.h"
-#include "Debug/DebugPrint.h"
-#include "Debug/LiveEditor.h"
-#include "GUI/Input/InputHandler.h"
-#include "Helpers/LuaTable.h"
+#include "Code/App.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptionLookup.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugGui.h"
+#include "Code/Debug/DebugOverlay.h"
+#include "Code/Debug/DebugPrint.h"
+#include "Code/Debug/DebugToolsUsed.h"
+#include "Code/Debug/LiveEditor.h"
+#include "Code/GUI/Input/InputHandler.h"
+#include "Code/Helpers/LuaTable.h"
+#include "Code/Script/ScriptManager.h"
+#include "Code/World/World.h"
 #include "Platform/Os/Log.h"
-#include "Players/ProgressManager.h"
-#include "Script/ScriptManager.h"
-#include "World/World.h"
 
 #include <algorithm>
 #include <utility>
@@ -84,7 +84,7 @@ void FireAction(const DebugAction& action, bool fromKeyboard)
     if (action.mCallback)
         action.mCallback();
     if (action.mMarksDebugToolsUsed != 0)
-        ProgressManager::sDebugToolsUsed = 1;
+        MarkDebugToolsUsed();
 }
 
 bool ModifiersMatch(DebugKeyModifier modifier, const InputHandler& input)
@@ -302,7 +302,7 @@ bool Debug::HandleInput(InputHandler& input, float frameSeconds)
         return true;
     if (ConfigOptions::EditingMode && LiveEditor::HandleInput(input, frameSeconds))
     {
-        ProgressManager::sDebugToolsUsed = 1;
+        MarkDebugToolsUsed();
         return true;
     }
     if (HandleDebugKeys(input, frameSeconds, false))

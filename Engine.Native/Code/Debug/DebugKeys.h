@@ -11,8 +11,8 @@
 // that registers actions from a unit including this header. Everything here runs on the main
 // thread and takes no lock. A callback may register or remove actions: the action is copied before
 // it fires.
-#include "Debug/DebugAction.h"
-#include "GUI/Input/KeyCodes.h"
+#include "Code/Debug/DebugAction.h"
+#include "Code/GUI/Input/KeyCodes.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Debug/DebugOverlay.h"
+#include "Code/Debug/DebugOverlay.h"
 
 namespace vel
 {

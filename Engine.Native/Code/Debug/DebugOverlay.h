@@ -4,8 +4,8 @@
 //
 // Least form: the debug tools are not built yet; drawing reports through
 // sDebugOverlayCallRecorder (see Debug/LeastForm.h): "DrawDebugOverlay".
-#include "Debug/LeastForm.h"
-#include "Helpers/Vector2.h"
+#include "Code/Debug/LeastForm.h"
+#include "Code/Helpers/Vector2.h"
 
 namespace vel
 {

@@ -1,4 +1,4 @@
-#include "Debug/DebugPrint.h"
+#include "Code/Debug/DebugPrint.h"
 
 #include "Platform/Os/Log.h"
 

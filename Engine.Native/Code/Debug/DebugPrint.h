@@ -6,7 +6,7 @@
 // Least form: the overlay's line rings are not built yet, so a line only reaches the log. Each
 // print is reported through sDebugPrintCallRecorder (see Debug/LeastForm.h): "DebugPrintf
 // <category> <line>"; ReleaseDebugLines as "ReleaseDebugLines".
-#include "Debug/LeastForm.h"
+#include "Code/Debug/LeastForm.h"
 
 #include <cstdint>
 

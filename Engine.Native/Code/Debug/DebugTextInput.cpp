@@ -1,8 +1,8 @@
-#include "Debug/ConfigOptions.h"
-#include "Debug/DebugKeys.h"
-#include "GUI/GenericComponents/GUIComponentTextBox.h"
-#include "GUI/Input/InputHandler.h"
-#include "Helpers/utf8.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugKeys.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/Input/InputHandler.h"
+#include "Code/Helpers/utf8.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Debug/LeastForm.h"
+#include "Code/Debug/LeastForm.h"
 
 #include "Platform/Os/Log.h"
 

@@ -1,9 +1,9 @@
-#include "Debug/LiveEditor.h"
+#include "Code/Debug/LiveEditor.h"
 
-#include "Debug/ConfigOptions.h"
-#include "Debug/DebugKeys.h"
-#include "Debug/DebugGui.h"
-#include "Debug/LeastForm.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugGui.h"
+#include "Code/Debug/DebugKeys.h"
+#include "Code/Debug/LeastForm.h"
 
 namespace vel
 {

@@ -1,6 +1,6 @@
-#include "Debug/OptionSet.h"
+#include "Code/Debug/OptionSet.h"
 
-#include "Debug/ConfigOptionText.h"
+#include "Code/Debug/ConfigOptionText.h"
 #include "Platform/Os/Log.h"
 
 namespace vel

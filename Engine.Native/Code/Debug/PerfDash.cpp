@@ -1,6 +1,6 @@
-#include "Debug/PerfDash.h"
+#include "Code/Debug/PerfDash.h"
 
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 
 #include <atomic>
 

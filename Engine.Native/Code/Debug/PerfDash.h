@@ -7,7 +7,7 @@
 //
 // Thread index 0 is the main thread, 1 the render thread; each index is recorded and closed by its
 // own thread only. Ids outside their tables are reported and ignored.
-#include "Helpers/Vector2.h"
+#include "Code/Helpers/Vector2.h"
 
 #include <cstdint>
 

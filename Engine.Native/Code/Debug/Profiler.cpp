@@ -1,4 +1,4 @@
-#include "Debug/Profiler.h"
+#include "Code/Debug/Profiler.h"
 
 #include "Platform/Os/Log.h"
 

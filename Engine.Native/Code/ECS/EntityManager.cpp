@@ -1,4 +1,4 @@
-#include "ECS/EntityManager.h"
+#include "Code/ECS/EntityManager.h"
 
 #include <cstring>
 #include <string>

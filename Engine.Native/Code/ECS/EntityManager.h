@@ -5,9 +5,9 @@
 // Least form: no entity exists yet, so nothing is stored; every call is reported through
 // sCallRecorder (see Debug/LeastForm.h), except the per-step and per-frame maintenance (Update and
 // the systems manager's PostUpdate and PostDraw), which has nothing to do and stays silent.
-#include "Debug/LeastForm.h"
-#include "ECS/ComponentManager.h"
-#include "ECS/Entity.h"
+#include "Code/Debug/LeastForm.h"
+#include "Code/ECS/ComponentManager.h"
+#include "Code/ECS/Entity.h"
 
 namespace vel
 {

@@ -1,4 +1,4 @@
-#include "GUI/Fonts.h"
+#include "Code/GUI/Fonts.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 // Least form: fonts are not built yet; no font is ever loaded, so a font handle is 0, and the
 // calls report through sCallRecorder (see Debug/LeastForm.h): "LoadForLanguage <language code>",
 // "ReloadForLanguage <language code>" or "CleanUp".
-#include "Debug/LeastForm.h"
-#include "Helpers/HashGuid.h"
+#include "Code/Debug/LeastForm.h"
+#include "Code/Helpers/HashGuid.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "GUI/GUIFieldReaders.h"
+#include "Code/GUI/GUIFieldReaders.h"
 
-#include "Helpers/FloatToInt.h"
+#include "Code/Helpers/FloatToInt.h"
 
 namespace vel
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Field readers of the GUI records that the shared readers use too (FieldReaders.h): the 8-bit
 // field, which the colour reader uses for each channel.
-#include "Helpers/Serialization/FieldReaders.h"
+#include "Code/Helpers/Serialization/FieldReaders.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "Helpers/AlignedLinearAllocator.h"
+#include "Code/Helpers/AlignedLinearAllocator.h"
 
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 #include "Platform/Os/Memory.h"
 
 #include <algorithm>

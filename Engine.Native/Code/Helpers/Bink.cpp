@@ -1,4 +1,4 @@
-#include "Helpers/Bink.h"
+#include "Code/Helpers/Bink.h"
 
 #include "Platform/Os/Log.h"
 

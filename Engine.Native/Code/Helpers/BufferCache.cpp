@@ -1,6 +1,6 @@
-#include "Helpers/BufferCache.h"
+#include "Code/Helpers/BufferCache.h"
 
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
 

@@ -1,6 +1,6 @@
-#include "Helpers/BumpAllocator.h"
+#include "Code/Helpers/BumpAllocator.h"
 
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
 

@@ -1,4 +1,4 @@
-#include "Helpers/CameraTween.h"
+#include "Code/Helpers/CameraTween.h"
 
 #include <cstring>
 

@@ -3,8 +3,8 @@
 // Times are world seconds. A pan follows a moving target: every evaluation retargets the pan
 // curves' end values. The vertical pan starts a twentieth of the duration later and lasts 0.8 of
 // it, so it ends earlier than the horizontal one.
-#include "Helpers/Curve.h"
-#include "Helpers/Vector2.h"
+#include "Code/Helpers/Curve.h"
+#include "Code/Helpers/Vector2.h"
 
 namespace vel
 {

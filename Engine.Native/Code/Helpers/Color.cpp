@@ -1,7 +1,7 @@
-#include "Helpers/Color.h"
+#include "Code/Helpers/Color.h"
 
-#include "Helpers/FloatToInt.h"
-#include "Helpers/MathHelpers.h"
+#include "Code/Helpers/FloatToInt.h"
+#include "Code/Helpers/MathHelpers.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // written in code as 0xAARRGGBB and go through the 32-bit constructor, which moves them into
 // memory order. A fraction is a float where 0 means channel value 0 and 1 means 255. The channel
 // operations are value functions: they return a new colour.
-#include "Helpers/Vector4.h"
+#include "Code/Helpers/Vector4.h"
 
 #include <cstdint>
 

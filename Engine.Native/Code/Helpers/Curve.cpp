@@ -1,8 +1,8 @@
-#include "Helpers/Curve.h"
+#include "Code/Helpers/Curve.h"
 
-#include "Helpers/Interpolation.h"
-#include "Helpers/MathHelpers.h"
-#include "Helpers/Random.h"
+#include "Code/Helpers/Interpolation.h"
+#include "Code/Helpers/MathHelpers.h"
+#include "Code/Helpers/Random.h"
 
 namespace vel
 {

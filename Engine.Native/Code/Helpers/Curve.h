@@ -11,8 +11,8 @@
 //
 // Handles are (value, time) pairs; only their value coordinate shapes the curve, the time
 // coordinate places them in the debug graph.
-#include "Helpers/Color.h"
-#include "Helpers/Vector2.h"
+#include "Code/Helpers/Color.h"
+#include "Code/Helpers/Vector2.h"
 
 #include <cstdint>
 #include <vector>

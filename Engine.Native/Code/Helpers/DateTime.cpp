@@ -1,6 +1,6 @@
-#include "Helpers/DateTime.h"
+#include "Code/Helpers/DateTime.h"
 
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 #include "Platform/Os/Log.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 // Its owner embeds it, sets what it needs after Init, calls Update once per step with the step's
 // seconds and reads GetValue and mColor. The flash has expired once mRemaining < 0; endless
 // flashes (FLT_MAX) never expire on their own.
-#include "Helpers/Color.h"
+#include "Code/Helpers/Color.h"
 
 #include <cfloat>
 #include <cstdint>

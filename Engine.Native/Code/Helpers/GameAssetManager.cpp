@@ -1,4 +1,4 @@
-#include "Helpers/GameAssetManager.h"
+#include "Code/Helpers/GameAssetManager.h"
 
 #include "Platform/Os/Log.h"
 

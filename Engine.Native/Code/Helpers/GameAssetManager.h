@@ -3,7 +3,7 @@
 // application, which also publishes it process-wide. Present so far: its life, the package folder
 // in use and package loading by name, which finds no packages yet: textures and packages come
 // with the asset system. Main thread only.
-#include "Helpers/HashGuid.h"
+#include "Code/Helpers/HashGuid.h"
 
 #include <cstdint>
 

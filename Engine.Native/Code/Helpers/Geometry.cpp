@@ -1,7 +1,7 @@
-#include "Helpers/Geometry.h"
+#include "Code/Helpers/Geometry.h"
 
-#include "Debug/Assert.h"
-#include "Helpers/MathHelpers.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Helpers/MathHelpers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // polygons, point-set bounds and stretching, and a least-squares line fit. Stateless; only
 // RectangleCorners allocates. Degenerate input (zero-length segments, zero radii, all x equal)
 // follows IEEE float rules.
-#include "Helpers/Rectangle.h"
-#include "Helpers/Vector2.h"
+#include "Code/Helpers/Rectangle.h"
+#include "Code/Helpers/Vector2.h"
 
 #include <cstddef>
 #include <vector>

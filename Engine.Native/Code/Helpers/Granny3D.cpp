@@ -1,4 +1,4 @@
-#include "Helpers/Granny3D.h"
+#include "Code/Helpers/Granny3D.h"
 
 namespace vel
 {

@@ -10,7 +10,7 @@
 //
 // Items live in a deque, so they keep their addresses while the table grows. Free items are reused
 // last-released first. Not thread-safe: the owner locks around every call.
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 
 #include <cstdint>
 #include <deque>

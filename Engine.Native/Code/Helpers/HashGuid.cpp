@@ -1,7 +1,7 @@
-#include "Helpers/HashGuid.h"
+#include "Code/Helpers/HashGuid.h"
 
-#include "Debug/Assert.h"
-#include "Helpers/StringInternTable.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Helpers/StringInternTable.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Hash functor for containers keyed by HashGuid: the id is already unique per text, so it is
 // only mixed so that neighbouring ids spread over the buckets.
-#include "Helpers/HashGuid.h"
+#include "Code/Helpers/HashGuid.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "Helpers/Interpolation.h"
+#include "Code/Helpers/Interpolation.h"
 
-#include "Helpers/MathHelpers.h"
+#include "Code/Helpers/MathHelpers.h"
 
 #include <cmath>
 

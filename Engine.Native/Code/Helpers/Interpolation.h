@@ -6,7 +6,7 @@
 // to 1: (1/3, 2/3) is linear, small first values start slowly, large second values end slowly.
 // Where a function names a wider precision, its sums are taken in double and rounded to float
 // once at the end, so that results stay stable across compilers.
-#include "Helpers/Vector2.h"
+#include "Code/Helpers/Vector2.h"
 
 namespace vel
 {

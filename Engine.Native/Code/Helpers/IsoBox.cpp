@@ -1,4 +1,4 @@
-#include "Helpers/IsoBox.h"
+#include "Code/Helpers/IsoBox.h"
 
 #include <algorithm>
 #include <bit>

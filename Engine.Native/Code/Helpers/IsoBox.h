@@ -8,9 +8,9 @@
 //
 // Everything here is a pure float computation: no allocation, no state; the outline functions
 // return fixed arrays.
-#include "Helpers/Rectangle.h"
-#include "Helpers/Span.h"
-#include "Helpers/Vector2.h"
+#include "Code/Helpers/Rectangle.h"
+#include "Code/Helpers/Span.h"
+#include "Code/Helpers/Vector2.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "Helpers/JobQueue.h"
+#include "Code/Helpers/JobQueue.h"
 
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 #include "Platform/Os/ThreadFence.h"
 
 namespace vel

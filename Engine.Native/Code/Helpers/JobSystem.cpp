@@ -1,8 +1,8 @@
-#include "Helpers/JobSystem.h"
+#include "Code/Helpers/JobSystem.h"
 
-#include "Debug/Assert.h"
-#include "Helpers/JobQueue.h"
-#include "Helpers/Pcg32Random.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Helpers/JobQueue.h"
+#include "Code/Helpers/Pcg32Random.h"
 #include "Platform/Os/ConditionVariable.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"

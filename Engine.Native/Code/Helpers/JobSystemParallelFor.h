@@ -12,9 +12,9 @@
 //
 // Pieces are named "<name> <first>-<end>" in the job names; in the span form the numbers count
 // from the start of the parent piece. `name` must outlive the jobs (a constant text).
-#include "Debug/Assert.h"
-#include "Helpers/JobSystem.h"
-#include "Helpers/Span.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Helpers/JobSystem.h"
+#include "Code/Helpers/Span.h"
 
 #include <cstring>
 #include <type_traits>

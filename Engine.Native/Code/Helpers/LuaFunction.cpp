@@ -1,4 +1,4 @@
-#include "Helpers/LuaFunction.h"
+#include "Code/Helpers/LuaFunction.h"
 
 namespace vel
 {

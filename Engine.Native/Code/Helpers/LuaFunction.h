@@ -1,7 +1,7 @@
 #pragma once
 // LuaFunction: an owned reference to a Lua function in its state's registry (see LuaReference.h
 // for copying, moving, release and lifetime).
-#include "Helpers/LuaReference.h"
+#include "Code/Helpers/LuaReference.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "Helpers/LuaReference.h"
+#include "Code/Helpers/LuaReference.h"
 
-#include "lauxlib.h"
-#include "lua.h"
+#include <lauxlib.h>
+#include <lua.h>
 
 #include <utility>
 

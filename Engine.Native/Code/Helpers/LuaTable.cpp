@@ -1,9 +1,9 @@
-#include "Helpers/LuaTable.h"
+#include "Code/Helpers/LuaTable.h"
 
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 
-#include "lauxlib.h"
-#include "lua.h"
+#include <lauxlib.h>
+#include <lua.h>
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // LuaTable: an owned reference to a Lua table in its state's registry (see LuaReference.h for
 // copying, moving, release and lifetime), with the table walk and the table's debug text. Every
 // operation leaves the Lua stack as it found it and asserts so.
-#include "Helpers/LuaReference.h"
+#include "Code/Helpers/LuaReference.h"
 
 #include <cstdint>
 #include <string>

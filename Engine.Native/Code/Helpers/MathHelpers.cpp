@@ -1,6 +1,6 @@
-#include "Helpers/MathHelpers.h"
+#include "Code/Helpers/MathHelpers.h"
 
-#include "Helpers/FloatToInt.h"
+#include "Code/Helpers/FloatToInt.h"
 
 #include <cmath>
 

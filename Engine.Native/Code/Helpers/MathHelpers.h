@@ -6,8 +6,8 @@
 // down the screen, so the direction of angle a is (cos a, -sin a): 0 points right, pi/2 points up
 // the screen. RotateVector is the exception and rotates with the plain mathematical formula.
 // "Once" below means a value is moved by one range width at most; a value further out stays out.
-#include "Helpers/Vector2.h"
-#include "Helpers/Vector4.h"
+#include "Code/Helpers/Vector2.h"
+#include "Code/Helpers/Vector4.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "Helpers/NumberText.h"
+#include "Code/Helpers/NumberText.h"
 
 #include <charconv>
 #include <climits>

@@ -1,6 +1,6 @@
-#include "Helpers/Pool.h"
+#include "Code/Helpers/Pool.h"
 
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 #include "Platform/Os/Log.h"
 
 namespace vel

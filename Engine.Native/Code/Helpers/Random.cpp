@@ -1,7 +1,7 @@
-#include "Helpers/Random.h"
+#include "Code/Helpers/Random.h"
 
-#include "Helpers/Pcg32Random.h"
-#include "Helpers/RandomNumberGenerator.h"
+#include "Code/Helpers/Pcg32Random.h"
+#include "Code/Helpers/RandomNumberGenerator.h"
 
 namespace vel
 {

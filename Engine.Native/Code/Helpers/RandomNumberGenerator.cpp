@@ -1,7 +1,7 @@
-#include "Helpers/RandomNumberGenerator.h"
+#include "Code/Helpers/RandomNumberGenerator.h"
 
-#include "Debug/Assert.h"
-#include "Helpers/Pcg32Random.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Helpers/Pcg32Random.h"
 
 #include <array>
 #include <cstdio>

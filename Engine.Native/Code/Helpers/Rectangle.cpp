@@ -1,7 +1,7 @@
-#include "Helpers/Rectangle.h"
+#include "Code/Helpers/Rectangle.h"
 
-#include "Helpers/FloatToInt.h"
-#include "Helpers/MathHelpers.h"
+#include "Code/Helpers/FloatToInt.h"
+#include "Code/Helpers/MathHelpers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // build and transform them. A Rectangle is empty when its width or height is 0. Every float to
 // integer conversion truncates toward zero (a value outside the 32-bit range gives INT32_MIN, see
 // FloatToInt.h); integer edges are summed in 64 bits, so extreme rectangles never overflow.
-#include "Helpers/Vector2.h"
+#include "Code/Helpers/Vector2.h"
 
 #include <cstdint>
 

@@ -1,9 +1,10 @@
-#include "Helpers/ReflectionHelper.h"
+#include "Code/Helpers/ReflectionHelper.h"
 
-#include "Debug/Assert.h"
-#include "Helpers/AsciiCase.h"
-#include "Helpers/FloatToInt.h"
-#include "Helpers/StringHash.h"
+#include "Code/Audio/SoundCue.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Helpers/AsciiCase.h"
+#include "Code/Helpers/FloatToInt.h"
+#include "Code/Helpers/StringHash.h"
 
 #include <cmath>
 #include <cstring>

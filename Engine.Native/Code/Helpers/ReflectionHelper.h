@@ -4,8 +4,8 @@
 // into a Value, writes a Value into it with the Value's lenient conversions, and applies a scripted
 // change (set, multiply, add). The variable is written in place without locks, on the thread that
 // owns it. Every failure reports an assertion and leaves the variable as it was.
-#include "DataStructures/GameDataType.h"
-#include "Helpers/Value.h"
+#include "Code/DataStructures/GameDataType.h"
+#include "Code/Helpers/Value.h"
 
 #include <cstdint>
 

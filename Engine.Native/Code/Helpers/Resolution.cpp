@@ -1,6 +1,6 @@
-#include "Helpers/Resolution.h"
+#include "Code/Helpers/Resolution.h"
 
-#include "Helpers/FloatToInt.h"
+#include "Code/Helpers/FloatToInt.h"
 #include "Platform/Os/Log.h"
 
 #include <algorithm>

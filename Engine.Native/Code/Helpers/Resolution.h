@@ -14,9 +14,9 @@
 // RefreshMonitorModes rebuilds sDisplayModes from the monitor that the DisplayIndex option names
 // (Platform/Os/Monitors.h): the distinct modes between 1024 by 720 and the monitor's native size,
 // ascending by width, then height. Until a monitor is found the list holds 1920 by 1080.
-#include "Helpers/Matrix4.h"
-#include "Helpers/Rectangle.h"
-#include "Helpers/Vector2.h"
+#include "Code/Helpers/Matrix4.h"
+#include "Code/Helpers/Rectangle.h"
+#include "Code/Helpers/Vector2.h"
 
 #include <cstdint>
 #include <vector>

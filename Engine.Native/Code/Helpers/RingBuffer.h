@@ -7,7 +7,7 @@
 // elements are never overwritten. Pop on an empty buffer reports and returns a default T.
 // A size that is not a power of two is reported and the largest power of two below it is used,
 // so nothing is ever written outside the storage.
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 
 #include <bit>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "Helpers/ShakeState.h"
+#include "Code/Helpers/ShakeState.h"
 
-#include "Helpers/MathHelpers.h"
-#include "Helpers/Random.h"
+#include "Code/Helpers/MathHelpers.h"
+#include "Code/Helpers/Random.h"
 
 namespace vel
 {

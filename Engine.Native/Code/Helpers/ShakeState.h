@@ -8,7 +8,7 @@
 // mEndRate, the rates). When mRemaining runs out a shake without an end rate is finished at once;
 // one with an end rate first eases its speed to 10 and drifts back to the centre. The owner then
 // calls Reset. Random angles come from the calling thread's generator.
-#include "Helpers/Vector2.h"
+#include "Code/Helpers/Vector2.h"
 
 #include <cfloat>
 

@@ -1,6 +1,6 @@
-#include "Helpers/SingleThreadGuard.h"
+#include "Code/Helpers/SingleThreadGuard.h"
 
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Thread.h"
 

@@ -8,7 +8,7 @@
 // therefore needs a default-constructible, assignable element type).
 // A sub-span whose start lies past the end reports "start <= Size" ("start %d > Size %d") and is
 // empty.
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 
 #include <cstdint>
 #include <type_traits>

@@ -1,6 +1,6 @@
-#include "Helpers/StringExtensions.h"
+#include "Code/Helpers/StringExtensions.h"
 
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 
 #include <cstring>
 

@@ -11,7 +11,7 @@
 // amount appends nothing.
 //
 // Every function is re-entrant and keeps no state.
-#include "Helpers/utf8.h"
+#include "Code/Helpers/utf8.h"
 
 #include <cstdint>
 #include <string>

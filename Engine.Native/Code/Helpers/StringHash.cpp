@@ -1,4 +1,4 @@
-#include "Helpers/StringHash.h"
+#include "Code/Helpers/StringHash.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "Helpers/StringInternTable.h"
+#include "Code/Helpers/StringInternTable.h"
 
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
 

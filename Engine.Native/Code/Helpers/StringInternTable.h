@@ -13,8 +13,8 @@
 // Intern refuses with an error and Find answers 0 while the texts stay readable; Init opens it
 // again with every text and id kept. Intern and Find are safe from any thread; lookups share a
 // read lock, insertions take the write lock.
-#include "Helpers/HashGuid.h"
-#include "Helpers/ReadWriteLock.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/ReadWriteLock.h"
 
 #include <atomic>
 #include <cstddef>

@@ -1,8 +1,8 @@
-#include "Helpers/TransitionHelper.h"
+#include "Code/Helpers/TransitionHelper.h"
 
-#include "Debug/Assert.h"
-#include "Helpers/Interpolation.h"
-#include "Helpers/MathHelpers.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Helpers/Interpolation.h"
+#include "Code/Helpers/MathHelpers.h"
 
 #include <cmath>
 

@@ -1,13 +1,15 @@
-#include "Helpers/Value.h"
+#include "Code/Helpers/Value.h"
 
-#include "Debug/Assert.h"
-#include "Helpers/AsciiCase.h"
-#include "Helpers/FloatToInt.h"
+#include "Code/Audio/SoundCue.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Helpers/AsciiCase.h"
+#include "Code/Helpers/FloatToInt.h"
 
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace vel
@@ -71,6 +73,20 @@ const char* GetTypeIdName(TypeId type)
 {
     const auto index = static_cast<size_t>(type);
     return index < static_cast<size_t>(kTypeIdCount) ? kTypeIdNames[index] : "Unknown";
+}
+
+Value::Value(const SoundCue& cue) : mType(TypeId::SoundCue)
+{
+    // The cue payload is plain bytes: the cue must fit them and need no destructor.
+    static_assert(sizeof(SoundCue) <= sizeof(mPayload.mSoundCue) && alignof(SoundCue) <= alignof(void*) &&
+                      std::is_trivially_copyable_v<SoundCue> && std::is_trivially_destructible_v<SoundCue>,
+                  "SoundCue no longer fits the Value payload");
+    new (&mPayload.mSoundCue) SoundCue(cue);
+}
+
+const SoundCue& Value::SoundCuePayload() const
+{
+    return *std::launder(reinterpret_cast<const SoundCue*>(&mPayload.mSoundCue));
 }
 
 Value::Value(std::string text) : mType(TypeId::String)
@@ -140,7 +156,7 @@ void Value::CopyPayloadFrom(const Value& other)
             new (&mPayload.mLuaFunction) LuaFunction(other.mPayload.mLuaFunction);
             break;
         case TypeId::SoundCue:
-            new (&mPayload.mSoundCue) SoundCue(other.mPayload.mSoundCue);
+            new (&mPayload.mSoundCue) SoundCue(other.SoundCuePayload());
             break;
         case TypeId::None:
         case TypeId::Bool:
@@ -499,7 +515,7 @@ bool Value::TryGetSoundCue(SoundCue& out) const
 {
     if (mType != TypeId::SoundCue)
         return false;
-    out = mPayload.mSoundCue;
+    out = SoundCuePayload();
     return true;
 }
 

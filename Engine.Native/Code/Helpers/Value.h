@@ -10,12 +10,11 @@
 // forms report nothing and return false, leaving their output untouched (TryGetCString writes null).
 // Enum32 converts to integers but not to Float or Double; Bool converts only to bool. Enum8 names
 // an 8-bit property type only: no Value carries it as a payload.
-#include "Audio/SoundCue.h"
-#include "Helpers/Color.h"
-#include "Helpers/HashGuid.h"
-#include "Helpers/LuaFunction.h"
-#include "Helpers/LuaTable.h"
-#include "Helpers/Vector2.h"
+#include "Code/Helpers/Color.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/LuaFunction.h"
+#include "Code/Helpers/LuaTable.h"
+#include "Code/Helpers/Vector2.h"
 
 #include <cstdint>
 #include <new>
@@ -23,6 +22,8 @@
 
 namespace vel
 {
+
+struct SoundCue;
 
 enum class TypeId : uint8_t
 {
@@ -63,7 +64,7 @@ public:
     Value(std::string text);
     Value(HashGuid id) : mType(TypeId::StringId) { new (&mPayload.mStringId) HashGuid(id); }
     Value(Color colour) : mType(TypeId::Color) { new (&mPayload.mColor) Color(colour); }
-    Value(const SoundCue& cue) : mType(TypeId::SoundCue) { new (&mPayload.mSoundCue) SoundCue(cue); }
+    Value(const SoundCue& cue);
     Value(Vector2 vector) : mType(TypeId::Vector2) { new (&mPayload.mVector2) Vector2(vector); }
     Value(LuaTable table);
     Value(LuaFunction function);
@@ -129,7 +130,9 @@ private:
         std::string mString;
         HashGuid mStringId;
         Color mColor;
-        SoundCue mSoundCue;
+        // A SoundCue (plain data of the audio layer), kept as bytes so that this header needs only
+        // its declaration; Value.cpp checks that it fits.
+        alignas(void*) unsigned char mSoundCue[2 * sizeof(void*)];
         Vector2 mVector2;
         LuaTable mLuaTable;
         LuaFunction mLuaFunction;
@@ -141,6 +144,7 @@ private:
     // The text of a CString, String or StringId payload.
     const char* Text() const;
     void ReportUnhandledType() const;
+    const SoundCue& SoundCuePayload() const;
 
     TypeId mType = TypeId::None;
     Payload mPayload;

@@ -17,7 +17,7 @@
 //
 // Initialize, Shutdown and the destructor must not overlap other calls; everything else may be
 // called from any thread, work items included.
-#include "Helpers/HandleManager.h"
+#include "Code/Helpers/HandleManager.h"
 #include "Platform/Os/ConditionVariable.h"
 #include "Platform/Os/Mutex.h"
 

@@ -1,4 +1,4 @@
-#include "Platform/AutoPlaySaveQueue.h"
+#include "Code/Platform/AutoPlaySaveQueue.h"
 
 namespace vel
 {

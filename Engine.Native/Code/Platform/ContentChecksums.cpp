@@ -1,10 +1,10 @@
-#include "Platform/ContentChecksums.h"
+#include "Code/Platform/ContentChecksums.h"
 
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Platform/PlatformFile.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
-#include "Platform/PlatformFile.h"
 
 #include <string>
 #include <vector>

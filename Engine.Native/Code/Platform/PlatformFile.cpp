@@ -1,6 +1,6 @@
-#include "Platform/PlatformFile.h"
+#include "Code/Platform/PlatformFile.h"
 
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Thread.h"
 

@@ -1,8 +1,8 @@
-#include "Platform/PlatformService.h"
+#include "Code/Platform/PlatformService.h"
 
-#include "Debug/Assert.h"
-#include "Debug/ConfigOptions.h"
-#include "Helpers/JobSystem.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Helpers/JobSystem.h"
 #include "Linux/Code/WindowsService.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"

@@ -18,7 +18,7 @@
 // on one processor) and two more queues, for the main thread and the render thread.
 // Initialize and CleanUp: main thread only; a second Initialize before CleanUp, or a CleanUp of a
 // stopped service, does nothing.
-#include "Helpers/WorkerManager.h"
+#include "Code/Helpers/WorkerManager.h"
 
 #include <cstdint>
 #include <string>

@@ -1,11 +1,11 @@
-#include "Platform/SaveCopyJobs.h"
+#include "Code/Platform/SaveCopyJobs.h"
 
-#include "Debug/ConfigOptions.h"
-#include "Helpers/Pcg32Random.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Helpers/Pcg32Random.h"
+#include "Code/Platform/AutoPlaySaveQueue.h"
+#include "Code/Platform/PlatformFile.h"
+#include "Code/Platform/ResourceDirectories.h"
 #include "Linux/Code/WindowsFile.h"
-#include "Platform/AutoPlaySaveQueue.h"
-#include "Platform/PlatformFile.h"
-#include "Platform/ResourceDirectories.h"
 
 #include <ctime>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Players/IPlatformSaveDevice.h"
+#include "Code/Players/IPlatformSaveDevice.h"
 
 namespace vel
 {

@@ -1,8 +1,8 @@
-#include "Players/PlayerManager.h"
+#include "Code/Players/PlayerManager.h"
 
-#include "Debug/LeastForm.h"
+#include "Code/Debug/LeastForm.h"
 
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 #include "Platform/Os/Memory.h"
 
 namespace vel

@@ -1,17 +1,17 @@
-#include "Players/ProfileManager.h"
+#include "Code/Players/ProfileManager.h"
 
-#include "App.h"
-#include "ConfigData.h"
-#include "Debug/ConfigOptions.h"
-#include "Debug/ConfigOptionsApply.h"
-#include "Debug/ConfigOptionSettings.h"
-#include "Helpers/Serialization/FieldReaders.h"
-#include "JsonParser.h"
+#include "Code/App.h"
+#include "Code/Debug/ConfigOptionSettings.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ConfigOptionsApply.h"
+#include "Code/Helpers/Serialization/FieldReaders.h"
+#include "Code/Platform/PlatformFile.h"
+#include "Code/Platform/PlatformService.h"
+#include "Code/Players/IPlatformSaveDevice.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
-#include "Platform/PlatformFile.h"
-#include "Platform/PlatformService.h"
-#include "Players/IPlatformSaveDevice.h"
+#include "ThirdParty/ConfigData.h"
+#include "ThirdParty/JsonParser.h"
 
 #include <array>
 #include <cstring>

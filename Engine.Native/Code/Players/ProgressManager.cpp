@@ -1,11 +1,17 @@
-#include "Players/ProgressManager.h"
+#include "Code/Players/ProgressManager.h"
 
-#include "Debug/LeastForm.h"
+#include "Code/Debug/DebugToolsUsed.h"
+#include "Code/Debug/LeastForm.h"
 
 namespace vel
 {
 
 uint8_t ProgressManager::sDebugToolsUsed = 0;
+
+void MarkDebugToolsUsed()
+{
+    ProgressManager::sDebugToolsUsed = 1;
+}
 
 void ProgressManager::CleanUp()
 {

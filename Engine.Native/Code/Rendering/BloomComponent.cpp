@@ -1,6 +1,6 @@
-#include "Rendering/BloomComponent.h"
+#include "Code/Rendering/BloomComponent.h"
 
-#include "Debug/LeastForm.h"
+#include "Code/Debug/LeastForm.h"
 
 namespace vel
 {

@@ -1,6 +1,6 @@
-#include "Rendering/BlurComponent.h"
+#include "Code/Rendering/BlurComponent.h"
 
-#include "Debug/LeastForm.h"
+#include "Code/Debug/LeastForm.h"
 
 namespace vel
 {

@@ -1,6 +1,6 @@
-#include "Rendering/ColorGradingComponent.h"
+#include "Code/Rendering/ColorGradingComponent.h"
 
-#include "Debug/LeastForm.h"
+#include "Code/Debug/LeastForm.h"
 
 namespace vel
 {

@@ -1,8 +1,8 @@
-#include "Rendering/DrawManager.h"
+#include "Code/Rendering/DrawManager.h"
 
-#include "Debug/Assert.h"
-#include "Rendering/ForgeRenderer.h"
-#include "Rendering/RenderCommands.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Rendering/ForgeRenderer.h"
+#include "Code/Rendering/RenderCommands.h"
 
 #include <utility>
 

@@ -10,9 +10,9 @@
 // render targets, the camera) are accepted and not recorded yet.
 //
 // Recording and Init/Exit: main thread. Finish and the executors: render thread.
-#include "Helpers/Color.h"
-#include "Helpers/Rectangle.h"
-#include "Helpers/Vector2.h"
+#include "Code/Helpers/Color.h"
+#include "Code/Helpers/Rectangle.h"
+#include "Code/Helpers/Vector2.h"
 
 #include <cstdint>
 #include <functional>

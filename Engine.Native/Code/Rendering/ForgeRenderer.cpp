@@ -1,6 +1,6 @@
-#include "Rendering/ForgeRenderer.h"
+#include "Code/Rendering/ForgeRenderer.h"
 
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 #include "Platform/Gpu/GpuDevice.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"

@@ -7,8 +7,8 @@
 // its pixel data is released at once. Width and height (and depth) must be above 0, and a
 // block-compressed texture must measure a multiple of 4 texels: anything else is reported and
 // refused with null.
-#include "Rendering/ForgeTexture.h"
-#include "Rendering/SurfaceFormat.h"
+#include "Code/Rendering/ForgeTexture.h"
+#include "Code/Rendering/SurfaceFormat.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 // The renderer's device and frames over the GPU layer (Platform/Gpu): one OpenGL context on the
 // game window, handed between the main thread and the render thread under the render lock.
-#include "Rendering/ForgeRenderer.h"
+#include "Code/Rendering/ForgeRenderer.h"
 
-#include "Debug/ConfigOptions.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Linux/Code/MessageBox.h"
 #include "Platform/Gpu/GpuDevice.h"
 #include "Platform/Gpu/GpuSwapChain.h"

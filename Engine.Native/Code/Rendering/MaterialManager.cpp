@@ -1,6 +1,6 @@
-#include "Rendering/MaterialManager.h"
+#include "Code/Rendering/MaterialManager.h"
 
-#include "Debug/LeastForm.h"
+#include "Code/Debug/LeastForm.h"
 
 namespace vel
 {

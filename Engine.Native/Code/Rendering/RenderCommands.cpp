@@ -1,7 +1,7 @@
-#include "Rendering/RenderCommands.h"
+#include "Code/Rendering/RenderCommands.h"
 
-#include "Debug/Assert.h"
-#include "Rendering/DrawManager.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Rendering/DrawManager.h"
 #include "Platform/Os/ConditionVariable.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Mutex.h"

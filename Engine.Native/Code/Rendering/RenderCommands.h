@@ -16,7 +16,7 @@
 // Threads: the main thread calls CreateSyncObjects, the Add operations, CanWrite, WaitCanWrite,
 // WaitUntilCanWrite, FinishWrite and HasNoPendingFrames; the render thread calls WaitCanRead, Run,
 // FinishRead, FinallyDisposeBinks and DisposeTextures. Exit runs after the render thread ended.
-#include "Helpers/Color.h"
+#include "Code/Helpers/Color.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "Rendering/RenderMesh.h"
+#include "Code/Rendering/RenderMesh.h"
 
 namespace vel
 {

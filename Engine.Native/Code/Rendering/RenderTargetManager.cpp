@@ -1,6 +1,6 @@
-#include "Rendering/RenderTargetManager.h"
+#include "Code/Rendering/RenderTargetManager.h"
 
-#include "Debug/LeastForm.h"
+#include "Code/Debug/LeastForm.h"
 
 namespace vel
 {

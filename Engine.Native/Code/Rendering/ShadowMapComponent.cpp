@@ -1,6 +1,6 @@
-#include "Rendering/ShadowMapComponent.h"
+#include "Code/Rendering/ShadowMapComponent.h"
 
-#include "Debug/LeastForm.h"
+#include "Code/Debug/LeastForm.h"
 
 namespace vel
 {

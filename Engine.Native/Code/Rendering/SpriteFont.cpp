@@ -1,7 +1,7 @@
-#include "Rendering/SpriteFont.h"
+#include "Code/Rendering/SpriteFont.h"
 
-#include "Debug/Assert.h"
-#include "Rendering/ForgeRenderer.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Rendering/ForgeRenderer.h"
 
 #include <algorithm>
 

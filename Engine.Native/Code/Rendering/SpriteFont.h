@@ -3,8 +3,8 @@
 // character's key is its UTF-8 bytes packed into 32 bits, first byte most significant (A is 0x41,
 // e-acute 0xC3A9). Fonts are taken from TextureHandleManager and filled by the font content reader
 // through Init; the font owns its texture from then on and gives it back in Release.
-#include "Helpers/Rectangle.h"
-#include "Helpers/Vector3.h"
+#include "Code/Helpers/Rectangle.h"
+#include "Code/Helpers/Vector3.h"
 
 #include <cstdint>
 #include <set>

@@ -1,4 +1,4 @@
-#include "Rendering/SurfaceFormat.h"
+#include "Code/Rendering/SurfaceFormat.h"
 
 namespace vel
 {

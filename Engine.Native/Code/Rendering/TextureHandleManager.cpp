@@ -1,9 +1,9 @@
-#include "Rendering/TextureHandleManager.h"
+#include "Code/Rendering/TextureHandleManager.h"
 
-#include "Debug/LeastForm.h"
+#include "Code/Debug/LeastForm.h"
 
+#include "Code/Rendering/SpriteFont.h"
 #include "Platform/Os/Memory.h"
-#include "Rendering/SpriteFont.h"
 
 namespace vel
 {

@@ -1,8 +1,8 @@
-#include "Script/LuaInterface.h"
+#include "Code/Script/LuaInterface.h"
 
-#include "lauxlib.h"
-#include "lua.h"
-#include "lualib.h"
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
 
 namespace vel
 {

@@ -3,7 +3,7 @@
 // standard libraries, closed on Close, Reset or destruction) and reaching its globals. Running
 // chunks, protected calls and the script error report come with the script host. A state is used
 // only on the thread that owns it.
-#include "Helpers/LuaTable.h"
+#include "Code/Helpers/LuaTable.h"
 
 struct lua_State;
 

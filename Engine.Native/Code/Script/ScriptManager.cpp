@@ -1,4 +1,4 @@
-#include "Script/ScriptManager.h"
+#include "Code/Script/ScriptManager.h"
 
 namespace vel
 {

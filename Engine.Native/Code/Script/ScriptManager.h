@@ -6,8 +6,8 @@
 // sLoadInProgress is written by the loaders, and the calls below do nothing but report through
 // sCallRecorder (see Debug/LeastForm.h): "HotReloadScript <name>", "CallFunction <global>",
 // "CallFunction <global> <text>", "Reset" or "Shutdown".
-#include "Debug/LeastForm.h"
-#include "Script/LuaInterface.h"
+#include "Code/Debug/LeastForm.h"
+#include "Code/Script/LuaInterface.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "World/Camera.h"
+#include "Code/World/Camera.h"
 
-#include "Debug/LeastForm.h"
+#include "Code/Debug/LeastForm.h"
 
 namespace vel
 {

@@ -2,7 +2,7 @@
 // The camera singleton. Present so far: its location (the centre plus the active shake offset),
 // its two zoom factors whose product is the drawing zoom, and its clean-up; movement, shakes and
 // tweens come with the world. Main thread only.
-#include "Helpers/Vector2.h"
+#include "Code/Helpers/Vector2.h"
 
 namespace vel
 {

@@ -1,4 +1,4 @@
-#include "World/GridManager.h"
+#include "Code/World/GridManager.h"
 
 #include <cstdio>
 

@@ -3,8 +3,8 @@
 //
 // Least form: the grid is not built yet; its debug window reports through sCallRecorder (see
 // Debug/LeastForm.h): "DrawDebugWindow <x> <y>".
-#include "Debug/LeastForm.h"
-#include "Helpers/Vector2.h"
+#include "Code/Debug/LeastForm.h"
+#include "Code/Helpers/Vector2.h"
 
 namespace vel
 {

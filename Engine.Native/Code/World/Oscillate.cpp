@@ -1,6 +1,6 @@
-#include "Helpers/FlashState.h"
+#include "Code/Helpers/FlashState.h"
 
-#include "World/World.h"
+#include "Code/World/World.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "World/World.h"
+#include "Code/World/World.h"
 
-#include "App.h"
-#include "Debug/DebugKeys.h"
+#include "Code/App.h"
+#include "Code/Debug/DebugKeys.h"
 #include "Platform/Os/Memory.h"
 
 namespace vel

@@ -1,9 +1,9 @@
 // The third start-up stage: the application loop around the platform application.
+#include "Code/Platform/PlatformService.h"
 #include "Linux/Code/ApplicationLoop.h"
 #include "Linux/Code/CalyxMainApp.h"
 #include "Linux/Code/HandleAssert.h"
 #include "Linux/Code/StartupExports.h"
-#include "Platform/PlatformService.h"
 
 namespace vel
 {

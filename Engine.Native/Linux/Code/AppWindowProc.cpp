@@ -1,6 +1,6 @@
 #include "Linux/Code/AppWindowProc.h"
 
-#include "App.h"
+#include "Code/App.h"
 
 #include <SDL2/SDL.h>
 

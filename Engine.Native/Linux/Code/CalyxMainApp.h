@@ -8,7 +8,7 @@
 // App, the render thread), Load (the swap chain), Update per frame (one App frame and pending
 // window changes) and finally Exit, which shuts everything down and frees the object itself.
 // Every slot runs on the main thread.
-#include "GUI/Input/CursorManager.h"
+#include "Code/GUI/Input/CursorManager.h"
 #include "Linux/Code/IApp.h"
 #include "Linux/Code/LaunchPlatform.h"
 #include "Linux/Code/PCSaveDevice.h"

@@ -1,6 +1,6 @@
 #include "Linux/Code/Clipboard.h"
 
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Thread.h"
 

@@ -1,6 +1,6 @@
 #include "Linux/Code/ContentFolders.h"
 
-#include "Platform/ResourceDirectories.h"
+#include "Code/Platform/ResourceDirectories.h"
 #include "Platform/Os/FileSystem.h"
 
 namespace vel

@@ -4,7 +4,7 @@
 // lies between a lower bound (that of 1024 × 720, or 0 on a monitor smaller than that) and the
 // monitor's native size; among qualifying modes the one closest to the target wins, and of equally
 // close ones the earlier in the list.
-#include "Helpers/Resolution.h"
+#include "Code/Helpers/Resolution.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "Linux/Code/PCSaveDevice.h"
 
-#include "Platform/PlatformFile.h"
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Platform/PlatformFile.h"
 #include "Platform/Os/Log.h"
 
 #include <atomic>

@@ -7,9 +7,9 @@
 // Present so far: Load and Save. Backups, listings and deletion come with the save system. Every
 // operation holds the device's recursive lock, so any thread may use an initialised device; Init
 // must precede use and Shutdown must follow it.
+#include "Code/Platform/PlatformService.h"
+#include "Code/Players/IPlatformSaveDevice.h"
 #include "Platform/Os/Mutex.h"
-#include "Platform/PlatformService.h"
-#include "Players/IPlatformSaveDevice.h"
 
 #include <cstdint>
 #include <string>

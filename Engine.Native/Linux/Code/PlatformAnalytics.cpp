@@ -1,6 +1,6 @@
 #include "Linux/Code/PlatformAnalytics.h"
 
-#include "Debug/LeastForm.h"
+#include "Code/Debug/LeastForm.h"
 
 namespace vel
 {

@@ -1,11 +1,12 @@
 // The first start-up stage: thread name, log, signal handlers, command line, resource directories
 // and the platform application.
-#include "App.h"
-#include "Debug/Assert.h"
-#include "Debug/ConfigOptions.h"
-#include "Debug/ConfigOptionsApply.h"
-#include "Debug/ConfigOptionsCommandLine.h"
-#include "Debug/OptionSet.h"
+#include "Code/App.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ConfigOptionsApply.h"
+#include "Code/Debug/ConfigOptionsCommandLine.h"
+#include "Code/Debug/OptionSet.h"
+#include "Code/Platform/ResourceDirectories.h"
 #include "Linux/Code/CalyxMainApp.h"
 #include "Linux/Code/ContentFolders.h"
 #include "Linux/Code/CrashExceptionFilter.h"
@@ -20,7 +21,6 @@
 #include "Platform/Os/Memory.h"
 #include "Platform/Os/ProgramPath.h"
 #include "Platform/Os/Thread.h"
-#include "Platform/ResourceDirectories.h"
 
 #include <cstdlib>
 #include <unistd.h>

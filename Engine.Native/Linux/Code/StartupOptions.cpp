@@ -1,7 +1,7 @@
 #include "Linux/Code/StartupOptions.h"
 
-#include "Debug/AssetRecorder.h"
-#include "Debug/OptionSet.h"
+#include "Code/Debug/AssetRecorder.h"
+#include "Code/Debug/OptionSet.h"
 
 namespace vel
 {

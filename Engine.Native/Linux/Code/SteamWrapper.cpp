@@ -1,6 +1,6 @@
 #include "Linux/Code/SteamWrapper.h"
 
-#include "Debug/LeastForm.h"
+#include "Code/Debug/LeastForm.h"
 #include "Platform/Os/Log.h"
 
 namespace vel

@@ -1,7 +1,7 @@
 #pragma once
 // The cursor factory of this platform. The game's own cursor images come with input; until then
 // every kind is the system's arrow, made through SDL. Main thread only.
-#include "GUI/Input/CursorManager.h"
+#include "Code/GUI/Input/CursorManager.h"
 
 namespace vel
 {

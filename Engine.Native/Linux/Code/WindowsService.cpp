@@ -1,7 +1,7 @@
 #include "Linux/Code/WindowsService.h"
 
-#include "Debug/Assert.h"
-#include "Debug/DebugKeys.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Debug/DebugKeys.h"
 #include "Linux/Code/ShellOpen.h"
 #include "Platform/Os/Clock.h"
 #include "Platform/Os/FileSystem.h"

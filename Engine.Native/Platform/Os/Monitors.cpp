@@ -1,6 +1,6 @@
 #include "Platform/Os/Monitors.h"
 
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 
 namespace vel
 {

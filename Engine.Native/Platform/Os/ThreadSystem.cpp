@@ -1,6 +1,6 @@
 #include "Platform/Os/ThreadSystem.h"
 
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 #include "Platform/Os/Log.h"
 
 #include <algorithm>

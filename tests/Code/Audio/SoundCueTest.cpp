@@ -1,4 +1,4 @@
-#include "Audio/SoundCue.h"
+#include "Code/Audio/SoundCue.h"
 
 #include <gtest/gtest.h>
 #include <unordered_map>

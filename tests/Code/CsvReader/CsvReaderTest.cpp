@@ -1,4 +1,4 @@
-#include "CsvReader/CsvReader.h"
+#include "Code/CsvReader/CsvReader.h"
 
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"

@@ -1,13 +1,13 @@
-#include "DataStructures/GameData.h"
+#include "Code/DataStructures/GameData.h"
 
-#include "DataStructures/AnimationData.h"
-#include "DataStructures/ObstacleData.h"
-#include "DataStructures/ProjectileData.h"
-#include "DataStructures/TextData.h"
-#include "DataStructures/ThingData.h"
-#include "DataStructures/UnitData.h"
-#include "DataStructures/WeaponData.h"
-#include "Helpers/StringHash.h"
+#include "Code/DataStructures/AnimationData.h"
+#include "Code/DataStructures/ObstacleData.h"
+#include "Code/DataStructures/ProjectileData.h"
+#include "Code/DataStructures/TextData.h"
+#include "Code/DataStructures/ThingData.h"
+#include "Code/DataStructures/UnitData.h"
+#include "Code/DataStructures/WeaponData.h"
+#include "Code/Helpers/StringHash.h"
 #include "Platform/Os/Memory.h"
 
 #include <gtest/gtest.h>

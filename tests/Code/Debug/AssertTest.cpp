@@ -1,5 +1,5 @@
-#include "Debug/Assert.h"
-#include "Debug/AssertOrvane.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Debug/AssertOrvane.h"
 #include "Platform/Os/LogCapture.h"
 #include "Support/AssertRecorder.h"
 

@@ -1,4 +1,4 @@
-#include "Debug/AssetRecorder.h"
+#include "Code/Debug/AssetRecorder.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,7 +1,7 @@
-#include "CodeVersion.h"
-#include "Debug/ConfigOptionLookup.h"
-#include "Debug/ConfigOptionRegistry.h"
-#include "Debug/ConfigOptions.h"
+#include "Code/CodeVersion.h"
+#include "Code/Debug/ConfigOptionLookup.h"
+#include "Code/Debug/ConfigOptionRegistry.h"
+#include "Code/Debug/ConfigOptions.h"
 
 #include <gtest/gtest.h>
 #include <map>

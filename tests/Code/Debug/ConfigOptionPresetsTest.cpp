@@ -1,9 +1,9 @@
-#include "Debug/ConfigOptionPresets.h"
+#include "Code/Debug/ConfigOptionPresets.h"
 
-#include "Debug/ConfigOptions.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Rendering/ForgeRenderer.h"
 #include "Linux/Code/WindowsService.h"
 #include "Platform/Os/LogCapture.h"
-#include "Rendering/ForgeRenderer.h"
 
 #include "ConfigOptionTestSupport.h"
 

@@ -1,7 +1,7 @@
-#include "Debug/ConfigOptionRegistry.h"
+#include "Code/Debug/ConfigOptionRegistry.h"
 
-#include "Debug/ConfigOptions.h"
-#include "Debug/ConfigOptionsCommandLine.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ConfigOptionsCommandLine.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
 

@@ -1,15 +1,15 @@
-#include "Debug/ConfigOptionSettings.h"
+#include "Code/Debug/ConfigOptionSettings.h"
 
-#include "ConfigData.h"
-#include "Debug/ConfigOptionFlags.h"
-#include "Debug/ConfigOptionRegistry.h"
-#include "Debug/ConfigOptions.h"
-#include "Helpers/Serialization/JsonGameDataReader.h"
+#include "Code/Debug/ConfigOptionFlags.h"
+#include "Code/Debug/ConfigOptionRegistry.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Helpers/Serialization/JsonGameDataReader.h"
+#include "Code/Players/ProgressManager.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/LogCapture.h"
-#include "Players/ProgressManager.h"
 #include "Support/AssertRecorder.h"
 #include "Support/TempDir.h"
+#include "ThirdParty/ConfigData.h"
 
 #include "ConfigOptionTestSupport.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Puts every configuration option back to its default, so that a test that changes options leaves
 // none changed for the next one.
-#include "Debug/ConfigOptionRegistry.h"
+#include "Code/Debug/ConfigOptionRegistry.h"
 
 namespace vel::test
 {

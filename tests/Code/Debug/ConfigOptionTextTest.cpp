@@ -1,8 +1,8 @@
-#include "Debug/ConfigOptionText.h"
+#include "Code/Debug/ConfigOptionText.h"
 
-#include "Debug/ConfigOptionRegistry.h"
-#include "Debug/ConfigOptions.h"
-#include "Players/ProgressManager.h"
+#include "Code/Debug/ConfigOptionRegistry.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Players/ProgressManager.h"
 
 #include "ConfigOptionTestSupport.h"
 

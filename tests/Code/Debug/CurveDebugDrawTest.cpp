@@ -1,8 +1,8 @@
-#include "Helpers/Curve.h"
+#include "Code/Helpers/Curve.h"
 
-#include "Helpers/Resolution.h"
-#include "Rendering/DrawManager.h"
-#include "World/World.h"
+#include "Code/Helpers/Resolution.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/World/World.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "Debug/DebugGui.h"
+#include "Code/Debug/DebugGui.h"
 
-#include "Debug/ConfigOptions.h"
+#include "Code/Debug/ConfigOptions.h"
 
 #include "ConfigOptionTestSupport.h"
 

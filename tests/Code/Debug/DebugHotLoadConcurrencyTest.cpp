@@ -1,9 +1,9 @@
 // Hot loading on real folder watchers: edits in a temporary content tree are recorded on the
 // watchers' threads and reloaded by the next update on this thread.
-#include "Debug/DebugHotLoad.h"
+#include "Code/Debug/DebugHotLoad.h"
 
-#include "Debug/ConfigOptions.h"
-#include "Debug/Debug.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/Debug.h"
 #include "HotLoadCalls.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Thread.h"

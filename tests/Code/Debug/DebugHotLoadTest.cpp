@@ -1,8 +1,8 @@
-#include "Debug/DebugHotLoad.h"
+#include "Code/Debug/DebugHotLoad.h"
 
-#include "DataStructures/GameDataManager.h"
-#include "Debug/ConfigOptions.h"
-#include "Debug/Debug.h"
+#include "Code/DataStructures/GameDataManager.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/Debug.h"
 #include "HotLoadCalls.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/FileWatcher.h"

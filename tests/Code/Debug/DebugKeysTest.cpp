@@ -1,22 +1,22 @@
-#include "Debug/DebugKeys.h"
+#include "Code/Debug/DebugKeys.h"
 
-#include "App.h"
-#include "Helpers/GameAssetManager.h"
-#include "Platform/ResourceDirectories.h"
-#include "Debug/ConfigOptions.h"
-#include "Debug/Debug.h"
-#include "GUI/Input/InputHandler.h"
-#include "Helpers/LuaTable.h"
+#include "Code/App.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/Debug.h"
+#include "Code/GUI/Input/InputHandler.h"
+#include "Code/Helpers/GameAssetManager.h"
+#include "Code/Helpers/LuaTable.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Code/Players/ProgressManager.h"
+#include "Code/Script/ScriptManager.h"
+#include "Code/World/World.h"
 #include "Platform/Os/LogCapture.h"
-#include "Players/ProgressManager.h"
-#include "Script/ScriptManager.h"
 #include "Support/AssertRecorder.h"
-#include "World/World.h"
 
 #include "Code/GUI/Input/InputFrames.h"
 #include "ConfigOptionTestSupport.h"
 
-#include "lua.h"
+#include <lua.h>
 
 #include <gtest/gtest.h>
 #include <memory>

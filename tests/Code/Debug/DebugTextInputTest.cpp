@@ -1,7 +1,7 @@
-#include "Debug/ConfigOptions.h"
-#include "Debug/DebugKeys.h"
-#include "GUI/GenericComponents/GUIComponentTextBox.h"
-#include "GUI/Input/InputHandler.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugKeys.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/Input/InputHandler.h"
 
 #include "Code/GUI/Input/InputFrames.h"
 #include "ConfigOptionTestSupport.h"
@@ -15,7 +15,7 @@ namespace
 {
 using namespace KeyboardButtonId;
 
-constexpr float kFrame = 0.125f;
+constexpr float kTextInputFrame = 0.125f;
 // "aé€😀": characters of 1, 2, 3 and 4 bytes.
 const std::string kMixed = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
 
@@ -33,9 +33,9 @@ protected:
     bool Type(std::initializer_list<KeyCode> keys, bool allowSpace = true)
     {
         test::InputFrame(keys);
-        const bool changed = Debug::HandleTextInput(mInput, kFrame, mBox, mCursor, allowSpace);
+        const bool changed = Debug::HandleTextInput(mInput, kTextInputFrame, mBox, mCursor, allowSpace);
         test::InputFrame({});
-        Debug::HandleTextInput(mInput, kFrame, mBox, mCursor, allowSpace);
+        Debug::HandleTextInput(mInput, kTextInputFrame, mBox, mCursor, allowSpace);
         return changed;
     }
 
@@ -143,7 +143,7 @@ TEST_F(DebugTextInputTest, AHeldKeyRepeatsAfterTheDelay)
     for (int frame = 0; frame < 6; ++frame)
     {
         test::InputFrame({KeyA});
-        Debug::HandleTextInput(mInput, kFrame, mBox, mCursor, true);
+        Debug::HandleTextInput(mInput, kTextInputFrame, mBox, mCursor, true);
     }
     // Frames 0, 3 and 5 act.
     EXPECT_EQ(mBox.GetText(), "aaa");
@@ -156,10 +156,10 @@ TEST_F(DebugTextInputTest, MovingTheCaretRestartsItsBlink)
     mBox.mCaretIndex = 2;
     mBox.mCaretBlink = 17;
     test::InputFrame({KeyboardButtonId::End});
-    Debug::HandleTextInput(mInput, kFrame, mBox, mCursor, true);
+    Debug::HandleTextInput(mInput, kTextInputFrame, mBox, mCursor, true);
     EXPECT_EQ(mBox.mCaretBlink, 17);
     test::InputFrame({Left});
-    Debug::HandleTextInput(mInput, kFrame, mBox, mCursor, true);
+    Debug::HandleTextInput(mInput, kTextInputFrame, mBox, mCursor, true);
     EXPECT_EQ(mBox.mCaretBlink, 0);
     EXPECT_EQ(mBox.mCaretIndex, 1);
 }

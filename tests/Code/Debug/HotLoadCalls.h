@@ -2,17 +2,17 @@
 // Test support for content hot loading: records, in one list and in order, the calls that hot
 // loading makes into the subsystems it reaches, each prefixed with the subsystem's name
 // ("Units: HotLoad Content\Game\Hero.sjson"). Watcher callbacks may call from other threads.
-#include "Audio/AudioManager.h"
-#include "DataStructures/GameDataManager.h"
-#include "Debug/DebugPrint.h"
-#include "GUI/Fonts.h"
-#include "GUI/ScreenManager/ScreenManager.h"
-#include "Helpers/GameAssetManager.h"
-#include "Platform/ResourceDirectories.h"
-#include "Script/ScriptManager.h"
-#include "Things/Animations/AnimationManager.h"
-#include "Things/Obstacles/ObstacleManager.h"
-#include "Things/Units/UnitManager.h"
+#include "Code/Audio/AudioManager.h"
+#include "Code/DataStructures/GameDataManager.h"
+#include "Code/Debug/DebugPrint.h"
+#include "Code/GUI/Fonts.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/Helpers/GameAssetManager.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Code/Script/ScriptManager.h"
+#include "Code/Things/Animations/AnimationManager.h"
+#include "Code/Things/Obstacles/ObstacleManager.h"
+#include "Code/Things/Units/UnitManager.h"
 
 #include <mutex>
 #include <string>

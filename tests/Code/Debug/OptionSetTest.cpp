@@ -1,6 +1,6 @@
-#include "Debug/OptionSet.h"
+#include "Code/Debug/OptionSet.h"
 
-#include "Debug/ConfigOptions.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "ConfigOptionTestSupport.h"
 #include "Platform/Os/LogCapture.h"
 

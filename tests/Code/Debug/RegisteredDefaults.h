@@ -2,7 +2,7 @@
 // Keeps the registered default of every option for the life of the object and puts them back,
 // with every option's value, when it ends: resets install the developer defaults, which would
 // otherwise change the defaults later tests of the same program see.
-#include "Debug/ConfigOptionRegistry.h"
+#include "Code/Debug/ConfigOptionRegistry.h"
 
 #include "ConfigOptionTestSupport.h"
 

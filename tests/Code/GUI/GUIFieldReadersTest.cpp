@@ -1,6 +1,6 @@
-#include "GUI/GUIFieldReaders.h"
+#include "Code/GUI/GUIFieldReaders.h"
 
-#include "Helpers/Serialization/JsonGameDataReader.h"
+#include "Code/Helpers/Serialization/JsonGameDataReader.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Helpers/AlignedLinearAllocator.h"
+#include "Code/Helpers/AlignedLinearAllocator.h"
 
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"

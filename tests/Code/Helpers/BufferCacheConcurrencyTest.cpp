@@ -1,4 +1,4 @@
-#include "Helpers/BufferCache.h"
+#include "Code/Helpers/BufferCache.h"
 
 #include <atomic>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "Helpers/BufferCache.h"
+#include "Code/Helpers/BufferCache.h"
 
 #include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"

@@ -1,4 +1,4 @@
-#include "Helpers/BumpAllocator.h"
+#include "Code/Helpers/BumpAllocator.h"
 
 #include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"

@@ -1,4 +1,4 @@
-#include "Helpers/Color.h"
+#include "Code/Helpers/Color.h"
 
 #include <cmath>
 #include <cstring>

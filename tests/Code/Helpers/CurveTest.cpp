@@ -1,6 +1,6 @@
-#include "Helpers/Curve.h"
+#include "Code/Helpers/Curve.h"
 
-#include "Helpers/Interpolation.h"
+#include "Code/Helpers/Interpolation.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Helpers/DateTime.h"
+#include "Code/Helpers/DateTime.h"
 
 #include "Platform/Os/LogCapture.h"
 #include "Support/AssertRecorder.h"

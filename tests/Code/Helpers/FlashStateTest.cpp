@@ -1,6 +1,6 @@
-#include "Helpers/FlashState.h"
+#include "Code/Helpers/FlashState.h"
 
-#include "Helpers/MathHelpers.h"
+#include "Code/Helpers/MathHelpers.h"
 
 #include <cfloat>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Helpers/FloatToInt.h"
+#include "Code/Helpers/FloatToInt.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

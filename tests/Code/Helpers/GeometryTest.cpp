@@ -1,6 +1,6 @@
-#include "Helpers/Geometry.h"
+#include "Code/Helpers/Geometry.h"
 
-#include "Helpers/MathHelpers.h"
+#include "Code/Helpers/MathHelpers.h"
 #include "Support/AssertRecorder.h"
 
 #include <gtest/gtest.h>

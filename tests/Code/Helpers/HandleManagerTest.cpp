@@ -1,4 +1,4 @@
-#include "Helpers/HandleManager.h"
+#include "Code/Helpers/HandleManager.h"
 
 #include <gtest/gtest.h>
 #include <string>

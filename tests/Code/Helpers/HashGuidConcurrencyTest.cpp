@@ -1,5 +1,5 @@
-#include "Helpers/HashGuid.h"
-#include "Helpers/StringInternTable.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/StringInternTable.h"
 
 #include <atomic>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "Helpers/HashGuid.h"
+#include "Code/Helpers/HashGuid.h"
 
 #include "Platform/Os/LogCapture.h"
 #include "Support/AssertRecorder.h"

@@ -1,6 +1,6 @@
-#include "Helpers/JobQueue.h"
+#include "Code/Helpers/JobQueue.h"
 
-#include "Helpers/JobSystem.h"
+#include "Code/Helpers/JobSystem.h"
 #include "Platform/Os/Thread.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
-#include "Helpers/JobSystem.h"
+#include "Code/Helpers/JobSystem.h"
 
-#include "Helpers/JobSystemParallelFor.h"
+#include "Code/Helpers/JobSystemParallelFor.h"
 #include "Platform/Os/Clock.h"
 #include "Platform/Os/Thread.h"
 #include "Support/AssertRecorder.h"

@@ -1,4 +1,4 @@
-#include "Helpers/JobSystemParallelFor.h"
+#include "Code/Helpers/JobSystemParallelFor.h"
 
 #include <gtest/gtest.h>
 #include <numeric>

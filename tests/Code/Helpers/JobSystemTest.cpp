@@ -1,4 +1,4 @@
-#include "Helpers/JobSystem.h"
+#include "Code/Helpers/JobSystem.h"
 
 #include "Platform/Os/LogCapture.h"
 #include "Support/AssertRecorder.h"

@@ -1,11 +1,11 @@
-#include "Helpers/LuaFunction.h"
-#include "Helpers/LuaTable.h"
+#include "Code/Helpers/LuaFunction.h"
+#include "Code/Helpers/LuaTable.h"
 
 #include "Support/AssertRecorder.h"
 
-#include "lauxlib.h"
-#include "lua.h"
-#include "lualib.h"
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Helpers/MathHelpers.h"
+#include "Code/Helpers/MathHelpers.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Helpers/Pcg32Random.h"
+#include "Code/Helpers/Pcg32Random.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

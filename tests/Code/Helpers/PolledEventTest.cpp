@@ -1,4 +1,4 @@
-#include "Helpers/PolledEvent.h"
+#include "Code/Helpers/PolledEvent.h"
 
 #include "Platform/Os/Clock.h"
 

@@ -1,4 +1,4 @@
-#include "Helpers/Pool.h"
+#include "Code/Helpers/Pool.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

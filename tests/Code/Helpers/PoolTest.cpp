@@ -1,4 +1,4 @@
-#include "Helpers/Pool.h"
+#include "Code/Helpers/Pool.h"
 
 #include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"

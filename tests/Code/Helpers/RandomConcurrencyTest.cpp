@@ -1,6 +1,6 @@
-#include "Helpers/Random.h"
+#include "Code/Helpers/Random.h"
 
-#include "Helpers/Pcg32Random.h"
+#include "Code/Helpers/Pcg32Random.h"
 
 #include <gtest/gtest.h>
 #include <thread>

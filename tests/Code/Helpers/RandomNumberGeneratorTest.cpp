@@ -1,6 +1,6 @@
-#include "Helpers/RandomNumberGenerator.h"
+#include "Code/Helpers/RandomNumberGenerator.h"
 
-#include "Helpers/Pcg32Random.h"
+#include "Code/Helpers/Pcg32Random.h"
 #include "Support/AssertRecorder.h"
 
 #include <climits>

@@ -1,6 +1,6 @@
-#include "Helpers/Random.h"
+#include "Code/Helpers/Random.h"
 
-#include "Helpers/RandomNumberGenerator.h"
+#include "Code/Helpers/RandomNumberGenerator.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Helpers/ReadWriteLock.h"
+#include "Code/Helpers/ReadWriteLock.h"
 
 #include <gtest/gtest.h>
 

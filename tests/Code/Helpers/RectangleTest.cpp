@@ -1,6 +1,6 @@
-#include "Helpers/Rectangle.h"
+#include "Code/Helpers/Rectangle.h"
 
-#include "Helpers/MathHelpers.h"
+#include "Code/Helpers/MathHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-#include "Helpers/ReflectionHelper.h"
+#include "Code/Helpers/ReflectionHelper.h"
 
+#include "Code/Audio/SoundCue.h"
 #include "Support/AssertRecorder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Helpers/Resolution.h"
+#include "Code/Helpers/Resolution.h"
 
 #include "Platform/Os/LogCapture.h"
 

@@ -1,4 +1,4 @@
-#include "Helpers/RingBuffer.h"
+#include "Code/Helpers/RingBuffer.h"
 
 #include "Support/AssertRecorder.h"
 

@@ -1,4 +1,4 @@
-#include "Helpers/Rtti.h"
+#include "Code/Helpers/Rtti.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Helpers/ShakeState.h"
+#include "Code/Helpers/ShakeState.h"
 
-#include "Helpers/MathHelpers.h"
+#include "Code/Helpers/MathHelpers.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Helpers/SingleThreadGuard.h"
+#include "Code/Helpers/SingleThreadGuard.h"
 
 #include "Platform/Os/Thread.h"
 

@@ -1,4 +1,4 @@
-#include "Helpers/Span.h"
+#include "Code/Helpers/Span.h"
 
 #include "Support/AssertRecorder.h"
 

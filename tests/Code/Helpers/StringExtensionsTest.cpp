@@ -1,4 +1,4 @@
-#include "Helpers/StringExtensions.h"
+#include "Code/Helpers/StringExtensions.h"
 
 #include "Support/AssertRecorder.h"
 

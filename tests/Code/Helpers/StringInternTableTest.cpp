@@ -1,4 +1,4 @@
-#include "Helpers/StringInternTable.h"
+#include "Code/Helpers/StringInternTable.h"
 
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"

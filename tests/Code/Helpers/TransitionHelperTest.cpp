@@ -1,4 +1,4 @@
-#include "Helpers/TransitionHelper.h"
+#include "Code/Helpers/TransitionHelper.h"
 
 #include "Support/AssertRecorder.h"
 

@@ -1,10 +1,11 @@
-#include "Helpers/Value.h"
+#include "Code/Helpers/Value.h"
 
+#include "Code/Audio/SoundCue.h"
 #include "Support/AssertRecorder.h"
 
-#include "lauxlib.h"
-#include "lua.h"
-#include "lualib.h"
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
 
 #include <cmath>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "Helpers/Vector2.h"
+#include "Code/Helpers/Vector2.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

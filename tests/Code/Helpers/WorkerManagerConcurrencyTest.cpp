@@ -1,6 +1,6 @@
-#include "Helpers/WorkerManager.h"
+#include "Code/Helpers/WorkerManager.h"
 
-#include "Helpers/JobSystem.h"
+#include "Code/Helpers/JobSystem.h"
 #include "Platform/Os/Clock.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Thread.h"

@@ -1,4 +1,4 @@
-#include "Helpers/WorkerManager.h"
+#include "Code/Helpers/WorkerManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Helpers/utf8.h"
+#include "Code/Helpers/utf8.h"
 
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"

@@ -1,5 +1,5 @@
 // The shipped-content check: "checksums.txt" lines against the files' XXH64 hashes.
-#include "Platform/ContentChecksums.h"
+#include "Code/Platform/ContentChecksums.h"
 
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/LogCapture.h"
@@ -16,7 +16,7 @@ namespace vel
 {
 namespace
 {
-constexpr uint32_t kDir = 14;
+constexpr uint32_t kChecksumDir = 14;
 
 // A checksum line in the form xxhsum writes: hash digits, two spaces, the path.
 std::string Line(const std::string& content, const std::string& path)
@@ -31,7 +31,7 @@ class ContentChecksumsTest : public testing::Test
 protected:
     void SetUp() override
     {
-        FileSystem::SetResourceDirectory(kDir, mDir.Path());
+        FileSystem::SetResourceDirectory(kChecksumDir, mDir.Path());
         mDir.Write("Main.lua", "print('hello')\n");
         mDir.Write("Sub/Room.lua", "return {}\n");
         mDir.Write("Empty.lua", "");
@@ -59,11 +59,11 @@ TEST_F(ContentChecksumsTest, HexDigits)
 TEST_F(ContentChecksumsTest, MissingOrEmptyListGivesTheDefault)
 {
     LogCapture capture;
-    EXPECT_FALSE(IsContentFolderModified(kDir, false));
-    EXPECT_TRUE(IsContentFolderModified(kDir, true));
+    EXPECT_FALSE(IsContentFolderModified(kChecksumDir, false));
+    EXPECT_TRUE(IsContentFolderModified(kChecksumDir, true));
     EXPECT_TRUE(capture.Contains("checksums.txt"));
     mDir.Write("checksums.txt", "");
-    EXPECT_TRUE(IsContentFolderModified(kDir, true));
+    EXPECT_TRUE(IsContentFolderModified(kChecksumDir, true));
 }
 
 TEST_F(ContentChecksumsTest, MatchingListIsNotModified)
@@ -72,7 +72,7 @@ TEST_F(ContentChecksumsTest, MatchingListIsNotModified)
     mDir.Write("checksums.txt", "ef46db3751d8e999  Empty.lua\n" + Line("print('hello')\n", "Main.lua") +
                                     Line("return {}\n", "Sub\\Room.lua"));
     LogCapture capture;
-    EXPECT_FALSE(IsContentFolderModified(kDir, true));
+    EXPECT_FALSE(IsContentFolderModified(kChecksumDir, true));
     EXPECT_FALSE(capture.Contains("mismatched"));
     EXPECT_FALSE(capture.Contains("Could not open"));
 }
@@ -82,7 +82,7 @@ TEST_F(ContentChecksumsTest, FirstMismatchIsLoggedAndEndsTheCheck)
     mDir.Write("checksums.txt", Line("print('hello')\n", "Main.lua") + Line("changed", "Sub/Room.lua") +
                                     Line("changed too", "Empty.lua"));
     LogCapture capture;
-    EXPECT_TRUE(IsContentFolderModified(kDir, false));
+    EXPECT_TRUE(IsContentFolderModified(kChecksumDir, false));
     EXPECT_EQ(capture.Count("mismatched file Sub/Room.lua"), 1u);
     EXPECT_FALSE(capture.Contains("Empty.lua"));
 }
@@ -97,14 +97,14 @@ TEST_F(ContentChecksumsTest, UpperCaseDigitsAndSkippedLines)
                                 "0123456789abcdeg  Main.lua\n"
                                 "short Main.lua\n" +
                                     upper);
-    EXPECT_FALSE(IsContentFolderModified(kDir, true));
+    EXPECT_FALSE(IsContentFolderModified(kChecksumDir, true));
 }
 
 TEST_F(ContentChecksumsTest, MissingListedFileIsNotAModification)
 {
     mDir.Write("checksums.txt", Line("gone", "Gone.lua") + Line("print('hello')\n", "Main.lua"));
     LogCapture capture;
-    EXPECT_FALSE(IsContentFolderModified(kDir, true));
+    EXPECT_FALSE(IsContentFolderModified(kChecksumDir, true));
     EXPECT_TRUE(capture.Contains("Could not open file: Gone.lua"));
 }
 
@@ -115,11 +115,11 @@ TEST_F(ContentChecksumsTest, ListSizeLimit)
     std::string line = Line("print('hello')\n", "Main.lua");
     std::string padding(kChecksumBlockSize - line.size() - 1, 'x');
     mDir.Write("checksums.txt", padding + "\n" + line);
-    EXPECT_FALSE(IsContentFolderModified(kDir, true));
+    EXPECT_FALSE(IsContentFolderModified(kChecksumDir, true));
 
     mDir.Write("checksums.txt", padding + "x\n" + line);
     test::AssertRecorder recorder;
-    IsContentFolderModified(kDir, true);
+    IsContentFolderModified(kChecksumDir, true);
     EXPECT_TRUE(recorder.Saw("blockSize >= (size_t)checksumFileSize"));
 }
 }  // namespace

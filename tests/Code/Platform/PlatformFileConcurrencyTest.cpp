@@ -1,5 +1,5 @@
 // The watcher made through the file layer calls back on its own thread.
-#include "Platform/PlatformFile.h"
+#include "Code/Platform/PlatformFile.h"
 
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Thread.h"

@@ -1,4 +1,4 @@
-#include "Platform/PlatformFile.h"
+#include "Code/Platform/PlatformFile.h"
 
 #include "Platform/Os/LogCapture.h"
 #include "Support/AssertRecorder.h"

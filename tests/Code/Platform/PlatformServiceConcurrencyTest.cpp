@@ -1,9 +1,9 @@
 // The platform service's schedulers and job system: thread counts, no work item ever dropped (a
 // full task ring, a clean-up with items still queued), and synchronous work once stopped.
-#include "Platform/PlatformService.h"
+#include "Code/Platform/PlatformService.h"
 
-#include "Debug/ConfigOptions.h"
-#include "Helpers/JobSystem.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Helpers/JobSystem.h"
 #include "Linux/Code/WindowsService.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/LogCapture.h"

@@ -1,11 +1,11 @@
 // The start-up's save jobs: downloaded saves copied into the save folder, the autoplay queue
 // filled from its folder.
-#include "Platform/SaveCopyJobs.h"
+#include "Code/Platform/SaveCopyJobs.h"
 
-#include "Debug/ConfigOptions.h"
-#include "Platform/AutoPlaySaveQueue.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Platform/AutoPlaySaveQueue.h"
+#include "Code/Platform/ResourceDirectories.h"
 #include "Platform/Os/FileSystem.h"
-#include "Platform/ResourceDirectories.h"
 #include "Support/TempDir.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
-#include "Players/ProfileManager.h"
+#include "Code/Players/ProfileManager.h"
 
-#include "Debug/ConfigOptionSettings.h"
-#include "Debug/ConfigOptions.h"
+#include "Code/Debug/ConfigOptionSettings.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Platform/PlatformService.h"
+#include "Code/Players/IPlatformSaveDevice.h"
 #include "Linux/Code/PCSaveDevice.h"
 #include "Platform/Os/FileSystem.h"
-#include "Platform/PlatformService.h"
-#include "Players/IPlatformSaveDevice.h"
 #include "Support/TempDir.h"
 
 #include "Code/Debug/ConfigOptionTestSupport.h"

@@ -1,13 +1,13 @@
-#include "Players/ProfileManager.h"
+#include "Code/Players/ProfileManager.h"
 
-#include "Debug/ConfigOptions.h"
-#include "Debug/ConfigOptionsApply.h"
-#include "Debug/ConfigOptionsCommandLine.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ConfigOptionsApply.h"
+#include "Code/Debug/ConfigOptionsCommandLine.h"
+#include "Code/Players/IPlatformSaveDevice.h"
 #include "Linux/Code/PCSaveDevice.h"
 #include "Linux/Code/UserFolders.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/LogCapture.h"
-#include "Players/IPlatformSaveDevice.h"
 #include "Support/TempDir.h"
 
 #include "Code/Debug/RegisteredDefaults.h"

@@ -1,4 +1,4 @@
-#include "Rendering/ForgeRenderer.h"
+#include "Code/Rendering/ForgeRenderer.h"
 
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/SystemInfo.h"

@@ -1,7 +1,7 @@
 // The frame hand-off between a recording thread and a render thread: thousands of frames with a
 // slow and a fast side each way round, frames replayed in order and never overwritten while
 // pending, no wake-up lost, and the render thread's exit releasing a waiting main thread.
-#include "Rendering/RenderCommands.h"
+#include "Code/Rendering/RenderCommands.h"
 
 #include "Platform/Os/Clock.h"
 

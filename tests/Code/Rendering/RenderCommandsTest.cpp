@@ -1,5 +1,5 @@
 // The frame ring's counters and predicates on one thread, and the recording of clears.
-#include "Rendering/RenderCommands.h"
+#include "Code/Rendering/RenderCommands.h"
 
 #include "Support/AssertRecorder.h"
 

@@ -1,7 +1,7 @@
-#include "Helpers/FlashState.h"
+#include "Code/Helpers/FlashState.h"
 
-#include "Helpers/MathHelpers.h"
-#include "World/World.h"
+#include "Code/Helpers/MathHelpers.h"
+#include "Code/World/World.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Resource directories on the three mounts.
 #include "Linux/Code/ContentFolders.h"
 
-#include "Platform/ResourceDirectories.h"
+#include "Code/Platform/ResourceDirectories.h"
 #include "Platform/Os/FileSystem.h"
 
 #include <gtest/gtest.h>

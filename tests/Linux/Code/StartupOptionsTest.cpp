@@ -1,9 +1,9 @@
 #include "Linux/Code/StartupOptions.h"
 
-#include "Debug/AssetRecorder.h"
-#include "Debug/ConfigOptionRegistry.h"
-#include "Debug/ConfigOptions.h"
-#include "Debug/OptionSet.h"
+#include "Code/Debug/AssetRecorder.h"
+#include "Code/Debug/ConfigOptionRegistry.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/OptionSet.h"
 #include "Platform/Os/LogCapture.h"
 
 #include <gtest/gtest.h>

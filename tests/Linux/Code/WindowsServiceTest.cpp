@@ -1,6 +1,6 @@
 #include "Linux/Code/WindowsService.h"
 
-#include "Debug/DebugKeys.h"
+#include "Code/Debug/DebugKeys.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/SystemInfo.h"
 #include "Platform/Os/Thread.h"

@@ -1,4 +1,4 @@
-#include "Combat/Effects/Effect.h"
+#include "Code/Combat/Effects/Effect.h"
 
 namespace vel
 {

@@ -3,7 +3,7 @@
 // objects, one slot never handed out, a warning above 90 %), which the gameplay layer initialises
 // when it is created and empties when the world exits; the effect itself comes with combat. Main
 // thread only.
-#include "Helpers/Pool.h"
+#include "Code/Helpers/Pool.h"
 
 namespace vel
 {

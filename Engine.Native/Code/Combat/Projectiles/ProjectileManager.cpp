@@ -1,4 +1,4 @@
-#include "Combat/Projectiles/ProjectileManager.h"
+#include "Code/Combat/Projectiles/ProjectileManager.h"
 
 namespace vel
 {

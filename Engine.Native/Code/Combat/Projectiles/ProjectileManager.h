@@ -1,12 +1,12 @@
 #pragma once
 // The projectile manager. Present so far: its six projectile pools and their set-up and clean-up;
 // firing, flight, hits and the lists of active projectiles come with combat. Main thread only.
-#include "Combat/Projectiles/ArcProjectile.h"
-#include "Combat/Projectiles/BeamProjectile.h"
-#include "Combat/Projectiles/HomingProjectile.h"
-#include "Combat/Projectiles/InstantProjectile.h"
-#include "Combat/Projectiles/LobProjectile.h"
-#include "Combat/Projectiles/Projectile.h"
+#include "Code/Combat/Projectiles/ArcProjectile.h"
+#include "Code/Combat/Projectiles/BeamProjectile.h"
+#include "Code/Combat/Projectiles/HomingProjectile.h"
+#include "Code/Combat/Projectiles/InstantProjectile.h"
+#include "Code/Combat/Projectiles/LobProjectile.h"
+#include "Code/Combat/Projectiles/Projectile.h"
 
 namespace vel
 {

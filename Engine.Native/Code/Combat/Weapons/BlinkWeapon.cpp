@@ -1,4 +1,4 @@
-#include "Combat/Weapons/BlinkWeapon.h"
+#include "Code/Combat/Weapons/BlinkWeapon.h"
 
 namespace vel
 {

@@ -1,4 +1,4 @@
-#include "Combat/Weapons/GunWeapon.h"
+#include "Code/Combat/Weapons/GunWeapon.h"
 
 namespace vel
 {

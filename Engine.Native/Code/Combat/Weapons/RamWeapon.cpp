@@ -1,4 +1,4 @@
-#include "Combat/Weapons/RamWeapon.h"
+#include "Code/Combat/Weapons/RamWeapon.h"
 
 namespace vel
 {

@@ -1,6 +1,6 @@
-#include "DataStructures/MapData/MapThingGroupId.h"
+#include "Code/DataStructures/MapData/MapThingGroupId.h"
 
-#include "Debug/Assert.h"
+#include "Code/Debug/Assert.h"
 #include "Platform/Os/Log.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 // MapThingGroupId: the older object form of a map-thing-group name in map and data files,
 // { Id = <number> Name = "<group>" }. Only the name counts; the id is read and dropped.
-#include "Helpers/HashGuid.h"
-#include "Helpers/Serialization/FieldReaders.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/Serialization/FieldReaders.h"
 
 namespace vel
 {

@@ -1,6 +1,6 @@
-#include "GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 
-#include "Helpers/utf8.h"
+#include "Code/Helpers/utf8.h"
 
 #include <algorithm>
 

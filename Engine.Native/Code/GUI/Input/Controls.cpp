@@ -1,6 +1,6 @@
-#include "GUI/Input/Controls.h"
+#include "Code/GUI/Input/Controls.h"
 
-#include "Debug/LeastForm.h"
+#include "Code/Debug/LeastForm.h"
 
 namespace vel
 {

@@ -1,4 +1,4 @@
-#include "GUI/Input/CursorManager.h"
+#include "Code/GUI/Input/CursorManager.h"
 
 namespace vel
 {

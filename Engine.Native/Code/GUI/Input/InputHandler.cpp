@@ -1,4 +1,4 @@
-#include "GUI/Input/InputHandler.h"
+#include "Code/GUI/Input/InputHandler.h"
 
 namespace vel
 {

@@ -4,9 +4,9 @@
 // InputHandler::MousePlayerIndex. Present so far: the keyboard and mouse-button queries, which
 // forward to the keyboard and mouse views whatever slot asks (there is one keyboard). Controls,
 // pads and cursors come with the input system. Main thread only.
-#include "GUI/Input/InputHelpers.h"
-#include "GUI/Input/KeyboardHandler.h"
-#include "GUI/Input/MouseHandler.h"
+#include "Code/GUI/Input/InputHelpers.h"
+#include "Code/GUI/Input/KeyboardHandler.h"
+#include "Code/GUI/Input/MouseHandler.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "GUI/Input/InputHelpers.h"
+#include "Code/GUI/Input/InputHelpers.h"
 
 #include <algorithm>
 #include <array>

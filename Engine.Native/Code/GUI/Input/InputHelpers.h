@@ -6,7 +6,7 @@
 //
 // Present so far: the keyboard and the mouse buttons. Game pads, axes, the mouse position and the
 // wheel are not tracked yet: their queries answer "up" and 0. Main thread only.
-#include "GUI/Input/KeyCodes.h"
+#include "Code/GUI/Input/KeyCodes.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "GUI/Input/InputSystem.h"
+#include "Code/GUI/Input/InputSystem.h"
 
-#include "GUI/Input/InputHelpers.h"
+#include "Code/GUI/Input/InputHelpers.h"
 #include "Platform/Os/Log.h"
 
 #include <SDL2/SDL.h>

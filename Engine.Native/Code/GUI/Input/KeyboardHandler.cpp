@@ -1,6 +1,6 @@
-#include "GUI/Input/KeyboardHandler.h"
+#include "Code/GUI/Input/KeyboardHandler.h"
 
-#include "GUI/Input/InputHelpers.h"
+#include "Code/GUI/Input/InputHelpers.h"
 #include "Platform/Os/Log.h"
 
 namespace vel

@@ -2,7 +2,7 @@
 // The keyboard as one input handler sees it: a stateless view of the platform input system's
 // current and previous key sets (there is one keyboard), plus the characters that keys type.
 // Answers are stable within one update however often they are asked. Main thread only.
-#include "GUI/Input/KeyCodes.h"
+#include "Code/GUI/Input/KeyCodes.h"
 
 namespace vel
 {

@@ -1,6 +1,6 @@
-#include "GUI/Input/MouseHandler.h"
+#include "Code/GUI/Input/MouseHandler.h"
 
-#include "GUI/Input/InputHelpers.h"
+#include "Code/GUI/Input/InputHelpers.h"
 
 namespace vel
 {

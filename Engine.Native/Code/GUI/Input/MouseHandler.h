@@ -3,7 +3,7 @@
 // and previous mouse buttons. Engine codes map onto platform slots: 0 left -> 0, 1 right -> 2,
 // 2 middle -> 1, 3 -> 5, 4 -> 6. The wheel (codes 5 and 6) is not tracked yet: it never reads as
 // moved, so it is never down or pressed and always released. Main thread only.
-#include "GUI/Input/KeyCodes.h"
+#include "Code/GUI/Input/KeyCodes.h"
 
 namespace vel
 {

@@ -7,8 +7,8 @@
 // entity systems of the screens, messages and the dialogs come with the screens; until then a
 // queued error is logged and kept. Everything but ReportError runs on the main thread;
 // ReportError may come from any thread.
-#include "Debug/LeastForm.h"
-#include "GUI/ScreenManager/SaveLoadError.h"
+#include "Code/Debug/LeastForm.h"
+#include "Code/GUI/ScreenManager/SaveLoadError.h"
 #include "Platform/Os/Mutex.h"
 
 #include <cstddef>

@@ -1,9 +1,9 @@
 // The display-mode half of Resolution (Helpers/Resolution.h): it reads the DisplayIndex option,
 // which the engine holds, so it is built with the engine rather than the core runtime.
-#include "Helpers/Resolution.h"
+#include "Code/Helpers/Resolution.h"
 
-#include "Debug/ConfigOptions.h"
-#include "Helpers/FloatToInt.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Helpers/FloatToInt.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Monitors.h"
 

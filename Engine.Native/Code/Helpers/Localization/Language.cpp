@@ -1,6 +1,6 @@
-#include "Helpers/Localization/Language.h"
+#include "Code/Helpers/Localization/Language.h"
 
-#include "Helpers/Localization/Localization.h"
+#include "Code/Helpers/Localization/Localization.h"
 
 #include <clocale>
 #include <cstring>

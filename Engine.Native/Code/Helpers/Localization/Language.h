@@ -8,7 +8,7 @@
 // other threads must not run meanwhile. The process locale is shared by every thread: number
 // conversions never rely on it (Helpers/NumberText.h); SetCLocale and RestoreLocale remain for
 // the date texts, which are formatted with the language's locale.
-#include "Helpers/HashGuid.h"
+#include "Code/Helpers/HashGuid.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "Helpers/Localization/Localization.h"
+#include "Code/Helpers/Localization/Localization.h"
 
-#include "Debug/ConfigOptions.h"
-#include "Helpers/Localization/Language.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Helpers/Localization/Language.h"
 #include "Linux/Code/PlatformIdentity.h"
 
 #include <string>

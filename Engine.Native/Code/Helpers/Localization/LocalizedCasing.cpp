@@ -1,8 +1,8 @@
 // The markup-aware casing of StringExtensions (Helpers/StringExtensions.h), which follows the
 // current language.
-#include "Helpers/StringExtensions.h"
+#include "Code/Helpers/StringExtensions.h"
 
-#include "Helpers/Localization/Language.h"
+#include "Code/Helpers/Localization/Language.h"
 #include "Platform/Os/Log.h"
 
 #include <clocale>

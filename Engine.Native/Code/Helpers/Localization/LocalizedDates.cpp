@@ -1,7 +1,7 @@
 // The dates of DateTime (Helpers/DateTime.h) that follow the current language's formats.
-#include "Helpers/DateTime.h"
+#include "Code/Helpers/DateTime.h"
 
-#include "Helpers/Localization/Language.h"
+#include "Code/Helpers/Localization/Language.h"
 
 #include <cwchar>
 

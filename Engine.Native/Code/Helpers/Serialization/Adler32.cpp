@@ -1,4 +1,4 @@
-#include "Helpers/Serialization/Adler32.h"
+#include "Code/Helpers/Serialization/Adler32.h"
 
 #include <zlib.h>
 

@@ -1,7 +1,7 @@
-#include "Helpers/Serialization/BinaryLoadData.h"
+#include "Code/Helpers/Serialization/BinaryLoadData.h"
 
-#include "Helpers/Serialization/Adler32.h"
-#include "Helpers/Serialization/BinaryContainer.h"
+#include "Code/Helpers/Serialization/Adler32.h"
+#include "Code/Helpers/Serialization/BinaryContainer.h"
 #include "Platform/Os/Log.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "Helpers/Serialization/BinarySaveData.h"
+#include "Code/Helpers/Serialization/BinarySaveData.h"
 
-#include "Debug/Assert.h"
-#include "Helpers/Serialization/Adler32.h"
-#include "Helpers/Serialization/BinaryContainer.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Helpers/Serialization/Adler32.h"
+#include "Code/Helpers/Serialization/BinaryContainer.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 

@@ -12,8 +12,8 @@
 // Every reader that can fail says so: nothing read from a file is trusted. A bad value is logged at
 // error level and the reader answers false (or the empty string, or 0 where the result is a value),
 // never reading or allocating more than the stream still holds.
-#include "Helpers/Rectangle.h"
-#include "Helpers/Vector3.h"
+#include "Code/Helpers/Rectangle.h"
+#include "Code/Helpers/Vector3.h"
 #include "Platform/Os/Stream.h"
 
 #include <cstdint>

@@ -13,10 +13,10 @@
 //
 // The current file and line are plain process-wide values: data files are read one at a time on the
 // loading thread. The readers themselves keep no state.
-#include "Helpers/HashGuid.h"
-#include "Helpers/HashGuidHash.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/HashGuidHash.h"
 
-#include "ConfigData.h"
+#include "ThirdParty/ConfigData.h"
 
 #include <cstddef>
 #include <cstdint>

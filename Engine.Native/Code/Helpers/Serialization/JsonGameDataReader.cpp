@@ -1,6 +1,6 @@
-#include "Helpers/Serialization/JsonGameDataReader.h"
+#include "Code/Helpers/Serialization/JsonGameDataReader.h"
 
-#include "ConfigData.h"
+#include "ThirdParty/ConfigData.h"
 
 #include "Platform/Os/Memory.h"
 

@@ -5,9 +5,9 @@
 // an empty object. The loader either walks the document through IGameDataReader or hands mData and
 // its root to the typed field readers. Every text handed out (keys, strings, the printed form of a
 // number) stays valid until the reader is destroyed.
-#include "Helpers/Serialization/IGameDataReader.h"
+#include "Code/Helpers/Serialization/IGameDataReader.h"
 
-#include "JsonParser.h"
+#include "ThirdParty/JsonParser.h"
 
 #include <cstddef>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "Things/Animations/Animation.h"
+#include "Code/Things/Animations/Animation.h"
 
 namespace vel
 {

@@ -3,10 +3,10 @@
 //
 // Least form: the animation runtime is not built yet. An animation only keeps what it is told
 // (name, location, scale, scale radius, colour); nothing plays or draws it.
-#include "ECS/Entity.h"
-#include "Helpers/Color.h"
-#include "Helpers/HashGuid.h"
-#include "Helpers/Vector2.h"
+#include "Code/ECS/Entity.h"
+#include "Code/Helpers/Color.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/Vector2.h"
 
 namespace vel
 {

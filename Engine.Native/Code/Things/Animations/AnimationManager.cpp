@@ -1,6 +1,6 @@
-#include "Things/Animations/AnimationManager.h"
+#include "Code/Things/Animations/AnimationManager.h"
 
-#include "Things/Animations/Animation.h"
+#include "Code/Things/Animations/Animation.h"
 
 #include <cstdio>
 #include <string>

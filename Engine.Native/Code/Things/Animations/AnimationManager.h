@@ -6,9 +6,9 @@
 // asked to create (see Animation.h) until Exit; hot loads do nothing. Calls are reported through
 // sCallRecorder (see Debug/LeastForm.h), prefixed with the layer name: "Debug CreateAnimationAtLocation
 // FadingCircle 10 20", "World HotLoad <path>".
-#include "Debug/LeastForm.h"
-#include "Helpers/HashGuid.h"
-#include "Helpers/Vector2.h"
+#include "Code/Debug/LeastForm.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/Vector2.h"
 
 #include <cstdint>
 #include <memory>

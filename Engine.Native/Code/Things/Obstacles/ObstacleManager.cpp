@@ -1,4 +1,4 @@
-#include "Things/Obstacles/ObstacleManager.h"
+#include "Code/Things/Obstacles/ObstacleManager.h"
 
 #include <string>
 

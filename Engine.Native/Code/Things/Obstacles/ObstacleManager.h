@@ -3,7 +3,7 @@
 //
 // Least form: obstacles are not built yet; HotLoad does nothing but report through sCallRecorder
 // (see Debug/LeastForm.h): "HotLoad <path>".
-#include "Debug/LeastForm.h"
+#include "Code/Debug/LeastForm.h"
 
 namespace vel
 {

@@ -1,6 +1,6 @@
-#include "Things/Systems/LightSystem.h"
+#include "Code/Things/Systems/LightSystem.h"
 
-#include "Debug/LeastForm.h"
+#include "Code/Debug/LeastForm.h"
 
 namespace vel
 {

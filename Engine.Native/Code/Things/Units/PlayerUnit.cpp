@@ -1,4 +1,4 @@
-#include "Things/Units/PlayerUnit.h"
+#include "Code/Things/Units/PlayerUnit.h"
 
 namespace vel
 {

@@ -3,8 +3,8 @@
 //
 // Least form: the player's input is not built yet; its debug drawing reports through
 // PlayerUnitInput::sCallRecorder (see Debug/LeastForm.h): "DrawDebug".
-#include "Debug/LeastForm.h"
-#include "Things/Units/Unit.h"
+#include "Code/Debug/LeastForm.h"
+#include "Code/Things/Units/Unit.h"
 
 namespace vel
 {

@@ -4,8 +4,8 @@
 //
 // Least form: units are not built yet; a unit holds only its move-AI holder and its player-move
 // tracking flag (its data's "PlayerControlled").
-#include "Helpers/Rtti.h"
-#include "Things/Units/AI/UnitAI.h"
+#include "Code/Helpers/Rtti.h"
+#include "Code/Things/Units/AI/UnitAI.h"
 
 namespace vel
 {

@@ -1,4 +1,4 @@
-#include "Things/Units/UnitManager.h"
+#include "Code/Things/Units/UnitManager.h"
 
 #include <string>
 

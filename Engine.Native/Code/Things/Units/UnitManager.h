@@ -4,7 +4,7 @@
 //
 // Least form: units are not built yet, so nothing adds to UNITS but tests; HotLoad reports
 // through sCallRecorder (see Debug/LeastForm.h): "HotLoad <path>".
-#include "Debug/LeastForm.h"
+#include "Code/Debug/LeastForm.h"
 
 #include <vector>
 

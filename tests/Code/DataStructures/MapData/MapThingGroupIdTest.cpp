@@ -1,6 +1,6 @@
-#include "DataStructures/MapData/MapThingGroupId.h"
+#include "Code/DataStructures/MapData/MapThingGroupId.h"
 
-#include "Helpers/Serialization/JsonGameDataReader.h"
+#include "Code/Helpers/Serialization/JsonGameDataReader.h"
 #include "Support/AssertRecorder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Drives the platform input system one update at a time: each call makes exactly the given keys
 // and mouse buttons the ones down, then rolls the state forward as a fixed update does.
-#include "GUI/Input/InputHelpers.h"
+#include "Code/GUI/Input/InputHelpers.h"
 
 #include <initializer_list>
 

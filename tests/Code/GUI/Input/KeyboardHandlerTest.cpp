@@ -1,6 +1,6 @@
-#include "GUI/Input/KeyboardHandler.h"
+#include "Code/GUI/Input/KeyboardHandler.h"
 
-#include "GUI/Input/InputHandler.h"
+#include "Code/GUI/Input/InputHandler.h"
 #include "Platform/Os/LogCapture.h"
 
 #include "Code/GUI/Input/InputFrames.h"

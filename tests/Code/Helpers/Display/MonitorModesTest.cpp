@@ -1,6 +1,6 @@
-#include "Helpers/Resolution.h"
+#include "Code/Helpers/Resolution.h"
 
-#include "Debug/ConfigOptions.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Monitors.h"
 #include "Support/AssertRecorder.h"

@@ -1,8 +1,8 @@
-#include "Helpers/Localization/Language.h"
+#include "Code/Helpers/Localization/Language.h"
 
-#include "Debug/ConfigOptions.h"
-#include "Helpers/Localization/Localization.h"
-#include "Helpers/NumberText.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Helpers/Localization/Localization.h"
+#include "Code/Helpers/NumberText.h"
 
 #include <clocale>
 #include <cstdlib>

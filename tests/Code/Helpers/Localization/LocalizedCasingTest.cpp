@@ -1,6 +1,6 @@
-#include "Helpers/StringExtensions.h"
+#include "Code/Helpers/StringExtensions.h"
 
-#include "Helpers/Localization/Language.h"
+#include "Code/Helpers/Localization/Language.h"
 
 #include <clocale>
 #include <cstring>

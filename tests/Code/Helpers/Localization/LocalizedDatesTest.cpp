@@ -1,6 +1,6 @@
-#include "Helpers/DateTime.h"
+#include "Code/Helpers/DateTime.h"
 
-#include "Helpers/Localization/Language.h"
+#include "Code/Helpers/Localization/Language.h"
 
 #include <cstdlib>
 #include <ctime>

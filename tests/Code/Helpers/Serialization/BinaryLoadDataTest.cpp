@@ -1,7 +1,7 @@
-#include "Helpers/Serialization/BinaryLoadData.h"
+#include "Code/Helpers/Serialization/BinaryLoadData.h"
 
-#include "Helpers/Serialization/Adler32.h"
-#include "Helpers/Serialization/BinarySaveData.h"
+#include "Code/Helpers/Serialization/Adler32.h"
+#include "Code/Helpers/Serialization/BinarySaveData.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"

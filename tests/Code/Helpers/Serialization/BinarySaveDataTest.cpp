@@ -1,4 +1,4 @@
-#include "Helpers/Serialization/BinarySaveData.h"
+#include "Code/Helpers/Serialization/BinarySaveData.h"
 
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"

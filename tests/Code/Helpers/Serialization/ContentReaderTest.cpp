@@ -1,4 +1,4 @@
-#include "Helpers/Serialization/ContentReader.h"
+#include "Code/Helpers/Serialization/ContentReader.h"
 
 #include "ContentFixtures.h"
 #include "Platform/Os/FileSystem.h"

@@ -2,7 +2,7 @@
 // The screen under everything else while a game runs: it updates and draws the world. Present so
 // far: the screen on the stack; the world's update and drawing come with the screens and the world.
 // Main thread only.
-#include "GUI/ScreenManager/GameScreen.h"
+#include "Code/GUI/ScreenManager/GameScreen.h"
 
 namespace vel
 {

@@ -2,8 +2,8 @@
 // The in-game interface on top of the gameplay screen (health, resources, the save indicator, the
 // build number). Present so far: the screen on the stack, found by its type; its components come
 // with the in-game UI. Main thread only.
-#include "GUI/ScreenManager/GameScreen.h"
-#include "GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/GameScreen.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
 
 namespace vel
 {

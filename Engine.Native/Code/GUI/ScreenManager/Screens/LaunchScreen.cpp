@@ -1,4 +1,4 @@
-#include "GUI/ScreenManager/Screens/LaunchScreen.h"
+#include "Code/GUI/ScreenManager/Screens/LaunchScreen.h"
 
 #include "Platform/Os/Memory.h"
 

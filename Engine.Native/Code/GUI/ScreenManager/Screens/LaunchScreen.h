@@ -2,7 +2,7 @@
 // The boot screen, shown while the game data loads. Present so far: the screen on the stack; the
 // launch animations, the queued full data load and the hand-over to the gameplay screen come with
 // the screens. Main thread only.
-#include "GUI/ScreenManager/GameScreen.h"
+#include "Code/GUI/ScreenManager/GameScreen.h"
 
 namespace vel
 {

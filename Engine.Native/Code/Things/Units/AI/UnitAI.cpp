@@ -1,4 +1,4 @@
-#include "Things/Units/AI/UnitAI.h"
+#include "Code/Things/Units/AI/UnitAI.h"
 
 namespace vel
 {

@@ -3,7 +3,7 @@
 //
 // Least form: units do not move by themselves yet. A MoveAI's debug drawing reports through
 // MoveAI::sCallRecorder (see Debug/LeastForm.h): "DrawDebug".
-#include "Debug/LeastForm.h"
+#include "Code/Debug/LeastForm.h"
 
 namespace vel
 {

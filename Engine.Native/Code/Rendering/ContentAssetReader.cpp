@@ -1,12 +1,12 @@
-#include "Helpers/Serialization/ContentAssetReader.h"
+#include "Code/Rendering/ContentAssetReader.h"
 
-#include "Debug/Assert.h"
-#include "Helpers/Serialization/ContentReader.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Helpers/Serialization/ContentReader.h"
+#include "Code/Rendering/ForgeRenderer.h"
+#include "Code/Rendering/SpriteFont.h"
+#include "Code/Rendering/TextureHandleManager.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
-#include "Rendering/ForgeRenderer.h"
-#include "Rendering/SpriteFont.h"
-#include "Rendering/TextureHandleManager.h"
 
 #include <vector>
 

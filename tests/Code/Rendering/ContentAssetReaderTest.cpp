@@ -1,13 +1,13 @@
-#include "Helpers/Serialization/ContentAssetReader.h"
+#include "Code/Rendering/ContentAssetReader.h"
 
-#include "ContentFixtures.h"
+#include "Code/Helpers/Serialization/ContentFixtures.h"
+#include "Code/Rendering/ForgeRenderer.h"
+#include "Code/Rendering/SpriteFont.h"
+#include "Code/Rendering/TextureHandleManager.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
 #include "Platform/Os/MemoryStream.h"
-#include "Rendering/ForgeRenderer.h"
-#include "Rendering/SpriteFont.h"
-#include "Rendering/TextureHandleManager.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
