@@ -2,6 +2,18 @@
 add_library(vel_options INTERFACE)
 target_compile_options(vel_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
 target_compile_definitions(vel_options INTERFACE $<$<CONFIG:Debug>:VEL_DEBUG=1>)
+# SDL2's compile flags define _REENTRANT; every target defines it too, so that one precompiled
+# header serves the test programs of the core library and of the engine alike.
+target_compile_definitions(vel_options INTERFACE _REENTRANT)
+# Debug information names folders relative to the source root, so that objects built in another
+# clone are the same bytes (and the compiler cache can share them).
+target_compile_options(vel_options INTERFACE -fdebug-prefix-map=${PROJECT_SOURCE_DIR}=.)
+
+# lld links the many test programs several times faster than the default linker.
+find_program(VEL_LLD ld.lld)
+if(VEL_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
 
 if(VEL_SANITIZE STREQUAL "address")
   set(_vel_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -5,6 +5,64 @@
 # the sanitizer builds then compile no more of the engine than these tests use.
 set(VEL_CORE_TEST_AREAS "Platform/Os" "Code/Helpers" "ThirdParty")
 
+# Test sources are compiled in batches of this many files of one folder (one translation unit
+# per batch), which spares most of the repeated parsing of GoogleTest and the engine headers.
+set(VEL_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per unity batch (0 turns batching off)")
+
+# Puts the sources of `target` into unity groups of at most `batch` files, one folder at a time:
+# a file added to one folder then reshuffles only that folder's batches, so the other batches
+# keep their compiler-cache entries.
+function(vel_unity_by_folder target batch)
+  if(batch LESS_EQUAL 0)
+    return()
+  endif()
+  get_target_property(_sources ${target} SOURCES)
+  list(SORT _sources)
+  set(_counts "")
+  foreach(_s IN LISTS _sources)
+    if(NOT _s MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(_dir ${_s} DIRECTORY)
+    string(MAKE_C_IDENTIFIER "${_dir}" _key)
+    if(NOT DEFINED _n_${_key})
+      set(_n_${_key} 0)
+    endif()
+    math(EXPR _group "${_n_${_key}} / ${batch}")
+    math(EXPR _n_${_key} "${_n_${_key}} + 1")
+    file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${_dir})
+    string(MAKE_C_IDENTIFIER "${_rel}" _rel_id)
+    set_source_files_properties(${_s} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${_rel_id}_${_group}")
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
+# Runs a test program as one ctest entry: the whole program in one process, each test case still
+# named in its output and in its XML report under <build>/test-results/. With VEL_DISCOVER_TESTS
+# each test case is its own ctest entry instead (for a developer who wants `ctest -R Case`).
+option(VEL_DISCOVER_TESTS "One ctest entry per test case instead of per test program" OFF)
+set(VEL_TEST_RESULTS_DIR ${PROJECT_BINARY_DIR}/test-results)
+
+function(vel_register_test_program name labels)
+  # The game program's own tests start it from the build folder.
+  set(_env "VEL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data" "VEL_GAME_PROGRAM=${PROJECT_BINARY_DIR}/Orvane2")
+  if(VEL_DISCOVER_TESTS)
+    set(_props ENVIRONMENT "${_env}")
+    if(labels)
+      list(APPEND _props LABELS ${labels})
+    endif()
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "${_env};GTEST_OUTPUT=xml:${VEL_TEST_RESULTS_DIR}/${name}.xml"
+    TIMEOUT 1200)
+  if(labels)
+    set_tests_properties(${name} PROPERTIES LABELS ${labels})
+  endif()
+endfunction()
+
 # One test program per folder under tests/ that holds *Test.cpp files; files named
 # *ConcurrencyTest.cpp go into a second program labelled `concurrency` (run under TSan).
 function(vel_add_test_areas root)
@@ -44,30 +102,32 @@ function(_vel_test_program name files lib labels)
   add_executable(${name} ${files})
   target_link_libraries(${name} PRIVATE vel_test_support ${lib} GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
-  set(_props ENVIRONMENT "VEL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
-  if(labels)
-    list(APPEND _props LABELS ${labels})
-  endif()
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ${_props})
+  # The support library's precompiled header (GoogleTest and the standard library) serves every
+  # test program: they share its compiler flags.
+  target_precompile_headers(${name} REUSE_FROM vel_test_support)
+  vel_unity_by_folder(${name} ${VEL_TEST_UNITY_BATCH})
+  vel_register_test_program(${name} "${labels}")
 endfunction()
 
-# One libFuzzer program per tests/Fuzz/<Name>Fuzz.cpp; ctest replays tests/data/fuzz/<Name>/ once.
+# Every tests/Fuzz/<Name>Fuzz.cpp is one fuzz target over the corpus tests/data/fuzz/<Name>/.
+# In the clang fuzz build it becomes a libFuzzer program for real fuzzing (scripts/fuzz); in the
+# test builds a small driver of our own replays the corpus through it once, as one ctest entry.
 function(vel_add_fuzz_targets root)
   file(GLOB _fuzzers CONFIGURE_DEPENDS ${root}/Fuzz/*Fuzz.cpp)
   foreach(_f IN LISTS _fuzzers)
     get_filename_component(_base ${_f} NAME_WE)
     string(REGEX REPLACE "Fuzz$" "" _name ${_base})
+    set(_corpus ${root}/data/fuzz/${_name})
     add_executable(fuzz_${_name} ${_f})
     target_link_libraries(fuzz_${_name} PRIVATE vel_engine)
-    target_link_options(fuzz_${_name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(fuzz_${_name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
-    set(_corpus ${root}/data/fuzz/${_name})
-    file(MAKE_DIRECTORY ${_corpus})
-    add_test(NAME fuzz.${_name} COMMAND fuzz_${_name} -runs=0 ${_corpus})
-    set_tests_properties(fuzz.${_name} PROPERTIES LABELS fuzz)
+    if(VEL_FUZZ)
+      target_link_options(fuzz_${_name} PRIVATE -fsanitize=fuzzer)
+    else()
+      target_sources(fuzz_${_name} PRIVATE ${root}/Fuzz/Replay/FuzzReplayMain.cpp)
+      add_test(NAME fuzz.${_name} COMMAND fuzz_${_name} ${_corpus})
+      set_tests_properties(fuzz.${_name} PROPERTIES LABELS fuzz TIMEOUT 1200)
+    endif()
   endforeach()
 endfunction()
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -63,7 +64,13 @@ public:
         environment.push_back("SDL_AUDIODRIVER=dummy");
         environment.push_back("XDG_DATA_HOME=" + dataHome);
 
-        std::vector<std::string> argv = {VEL_GAME_PROGRAM};
+        const char* program = getenv("VEL_GAME_PROGRAM");
+        if (program == nullptr || *program == '\0')
+        {
+            ADD_FAILURE() << "VEL_GAME_PROGRAM does not name the game program (ctest sets it)";
+            return false;
+        }
+        std::vector<std::string> argv = {program};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         std::vector<char*> argvPointers;
         for (std::string& argument : argv)
