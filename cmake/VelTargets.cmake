@@ -63,8 +63,7 @@ option(VEL_DISCOVER_TESTS "One ctest entry per test case instead of per test pro
 set(VEL_TEST_RESULTS_DIR ${PROJECT_BINARY_DIR}/test-results)
 
 function(vel_register_test_program name labels)
-  # The game program's own tests start it from the build folder.
-  set(_env "VEL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data" "VEL_GAME_PROGRAM=${PROJECT_BINARY_DIR}/Orvane2")
+  set(_env "VEL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
   if(VEL_DISCOVER_TESTS)
     set(_props ENVIRONMENT "${_env}")
     if(labels)

@@ -1,6 +1,7 @@
 // The application's frame: how elapsed time becomes simulation steps and recorded frames.
 #include "Code/App.h"
 
+#include "Code/AppTestSupport.h"
 #include "Code/Combat/Projectiles/ProjectileManager.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/PerfDash.h"
@@ -31,6 +32,8 @@ protected:
     {
         GameAssetManager::sPackagePath = kResourcePackages1080;
         RenderCommands::CreateSyncObjects();
+        // The dashboard's counts outlive an App: each test starts them from zero.
+        PerfDash::Initialize(PerfDash::GetBufferLength());
         mApp = App::Instance();
         mApp->mInitialized = true;
         mApp->mFixedStep = true;
@@ -43,6 +46,7 @@ protected:
     void TearDown() override
     {
         mApp->mInitialized = false;
+        test::DestroyTestApp();
         RenderCommands::Exit();
     }
 

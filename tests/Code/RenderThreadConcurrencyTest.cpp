@@ -4,6 +4,7 @@
 #include "Code/RenderThread.h"
 
 #include "Code/App.h"
+#include "Code/AppTestSupport.h"
 #include "Code/Debug/PerfDash.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Platform/PlatformService.h"
@@ -37,6 +38,7 @@ protected:
     void TearDown() override
     {
         mApp->mInitialized = false;
+        test::DestroyTestApp();
         PlatformService::CleanUp();
         RenderCommands::Exit();
     }

@@ -39,6 +39,16 @@ namespace ConfigOptions
         VEL_CONFIG_OPTION_REGISTER_##type(#name, &name, flags, defaultValue, minimum, maximum);
 #include "Code/Debug/ConfigOptionTable.inl"
 #undef VEL_CONFIG_OPTION
+
+void RegisterAll()
+{
+    sOptions.clear();
+    sOptionNames.clear();
+#define VEL_CONFIG_OPTION(type, name, flags, defaultValue, minimum, maximum) \
+    name = VEL_CONFIG_OPTION_REGISTER_##type(#name, &name, flags, defaultValue, minimum, maximum);
+#include "Code/Debug/ConfigOptionTable.inl"
+#undef VEL_CONFIG_OPTION
+}
 }  // namespace ConfigOptions
 
 }  // namespace vel

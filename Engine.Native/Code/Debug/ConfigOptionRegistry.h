@@ -70,6 +70,9 @@ bool FloatsNearlyEqual(float a, float b, float epsilon);
 // Shut-down: empties the registry, releases the text of the String options, the stored command
 // line and the adapter names. Name-based calls find nothing afterwards.
 void CleanUp();
+// Registers every option again after CleanUp, in table order, each variable back at its default:
+// the registry as the process started, for an App made again in the same process.
+void RegisterAll();
 }  // namespace ConfigOptions
 
 }  // namespace vel

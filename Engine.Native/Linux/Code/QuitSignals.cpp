@@ -27,6 +27,13 @@ void QuitSignals::Install()
     sigaction(SIGTERM, &action, nullptr);
 }
 
+void QuitSignals::Uninstall()
+{
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
+    sQuitSignal = 0;
+}
+
 bool QuitSignals::IsQuitRequested()
 {
     return sQuitSignal != 0;

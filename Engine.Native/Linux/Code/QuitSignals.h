@@ -9,6 +9,9 @@ namespace QuitSignals
 {
 // Installs the handlers. Main thread, once, before other threads start.
 void Install();
+// Puts the default handlers back and forgets a request: what a process that never installed them
+// sees (a test's clean-up).
+void Uninstall();
 bool IsQuitRequested();
 // The signal that asked to quit, 0 when none did.
 int GetQuitSignal();

@@ -1,6 +1,7 @@
 #include "Code/Debug/DebugKeys.h"
 
 #include "Code/App.h"
+#include "Code/AppTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/Debug.h"
 #include "Code/GUI/Input/InputHandler.h"
@@ -55,6 +56,7 @@ protected:
         mWorld.reset();
         ScriptManager::LuaInterface.Close();
         ProgressManager::sDebugToolsUsed = 0;
+        test::DestroyTestApp();
     }
 
     static void ClearActions()

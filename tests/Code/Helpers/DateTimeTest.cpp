@@ -2,6 +2,7 @@
 
 #include "Platform/Os/LogCapture.h"
 #include "Support/AssertRecorder.h"
+#include "Support/ScopedEnv.h"
 
 #include <climits>
 #include <cmath>
@@ -24,27 +25,11 @@ constexpr int64_t kDay = TimeSpan::kMillisecondsPerDay;
 class ScopedTimeZone
 {
 public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        const char* previous = getenv("TZ");
-        mHadPrevious = previous != nullptr;
-        if (previous)
-            mPrevious = previous;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (mHadPrevious)
-            setenv("TZ", mPrevious.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
+    explicit ScopedTimeZone(const char* zone) : mZone("TZ", zone) { tzset(); }
+    ~ScopedTimeZone() { tzset(); }
 
 private:
-    std::string mPrevious;
-    bool mHadPrevious = false;
+    test::ScopedEnv mZone;  // restored before the destructor's tzset
 };
 
 TEST(TimeSpanTest, BuildsAndReadsDurations)

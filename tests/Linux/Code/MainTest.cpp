@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <string>
@@ -27,6 +27,14 @@ constexpr int kStartTimeoutMs = 120000;  // a sanitizer build on a software rast
 constexpr int kStopTimeoutMs = 60000;
 constexpr const char* kLogName = "Orvane II/Orvane II.log";
 constexpr const char* kFirstFrameLine = "Render thread presented its first frame";
+
+// The build puts the game program in its top folder and this test program in tests/ below it.
+std::string GameProgramPath()
+{
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (self.parent_path().parent_path() / "Orvane2").string();
+}
 
 // One run of the game program; killed if a test leaves it running.
 class GameProcess
@@ -64,13 +72,7 @@ public:
         environment.push_back("SDL_AUDIODRIVER=dummy");
         environment.push_back("XDG_DATA_HOME=" + dataHome);
 
-        const char* program = getenv("VEL_GAME_PROGRAM");
-        if (program == nullptr || *program == '\0')
-        {
-            ADD_FAILURE() << "VEL_GAME_PROGRAM does not name the game program (ctest sets it)";
-            return false;
-        }
-        std::vector<std::string> argv = {program};
+        std::vector<std::string> argv = {GameProgramPath()};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         std::vector<char*> argvPointers;
         for (std::string& argument : argv)

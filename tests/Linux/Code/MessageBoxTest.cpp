@@ -3,6 +3,7 @@
 
 #include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
+#include "Support/ScopedEnv.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -15,23 +16,7 @@ namespace
 class MessageBoxTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const char* driver = getenv("SDL_VIDEODRIVER");
-        mDriver = driver ? driver : "";
-        mHadDriver = driver != nullptr;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    }
-    void TearDown() override
-    {
-        if (mHadDriver)
-            setenv("SDL_VIDEODRIVER", mDriver.c_str(), 1);
-        else
-            unsetenv("SDL_VIDEODRIVER");
-    }
-
-    std::string mDriver;
-    bool mHadDriver = false;
+    test::ScopedEnv mDriver{"SDL_VIDEODRIVER", "offscreen"};
 };
 
 TEST_F(MessageBoxTest, OffscreenDriverShowsNoDialog)

@@ -8,7 +8,13 @@ namespace vel
 {
 namespace
 {
-TEST(QuitSignalsTest, TerminationSignalBecomesAQuitRequest)
+class QuitSignalsTest : public testing::Test
+{
+protected:
+    void TearDown() override { QuitSignals::Uninstall(); }
+};
+
+TEST_F(QuitSignalsTest, TerminationSignalBecomesAQuitRequest)
 {
     QuitSignals::Install();
     EXPECT_FALSE(QuitSignals::IsQuitRequested());
@@ -19,6 +25,15 @@ TEST(QuitSignalsTest, TerminationSignalBecomesAQuitRequest)
     EXPECT_EQ(QuitSignals::GetQuitSignal(), SIGTERM);
     ASSERT_EQ(raise(SIGINT), 0);
     EXPECT_EQ(QuitSignals::GetQuitSignal(), SIGINT);
+}
+
+TEST_F(QuitSignalsTest, UninstallingForgetsTheRequest)
+{
+    QuitSignals::Install();
+    ASSERT_EQ(raise(SIGTERM), 0);
+    QuitSignals::Uninstall();
+    EXPECT_FALSE(QuitSignals::IsQuitRequested());
+    EXPECT_EQ(QuitSignals::GetQuitSignal(), 0);
 }
 }  // namespace
 }  // namespace vel

@@ -1,9 +1,9 @@
 #include "Linux/Code/SdlMonitorProvider.h"
 
 #include "Platform/Os/LogCapture.h"
+#include "Support/ScopedEnv.h"
 
 #include <SDL.h>
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace vel
@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(Drivers, SdlMonitorProviderDriverTest, testing::Values(
 TEST_P(SdlMonitorProviderDriverTest, DescribesTheDisplaysOfTheVideoDriver)
 {
     // Both drivers have one display whatever machine runs the test.
-    setenv("SDL_VIDEODRIVER", GetParam(), 1);
+    test::ScopedEnv driver("SDL_VIDEODRIVER", GetParam());
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SdlMonitorProvider provider;
     std::vector<MonitorDesc> monitors;

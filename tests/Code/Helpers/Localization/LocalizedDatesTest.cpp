@@ -1,8 +1,9 @@
 #include "Code/Helpers/DateTime.h"
 
 #include "Code/Helpers/Localization/Language.h"
+#include "Support/ScopedEnv.h"
 
-#include <cstdlib>
+#include <memory>
 #include <ctime>
 #include <gtest/gtest.h>
 #include <string>
@@ -18,27 +19,19 @@ class LocalizedDatesTest : public testing::Test
 protected:
     void SetUp() override
     {
-        const char* previous = getenv("TZ");
-        mHadZone = previous != nullptr;
-        if (previous)
-            mSavedZone = previous;
-        setenv("TZ", "UTC-2", 1);
+        mZone = std::make_unique<test::ScopedEnv>("TZ", "UTC-2");
         tzset();
         mDate.SetFromUnixTimeUtc(1700000000);
     }
     void TearDown() override
     {
-        if (mHadZone)
-            setenv("TZ", mSavedZone.c_str(), 1);
-        else
-            unsetenv("TZ");
+        mZone.reset();
         tzset();
         Language::SetLanguage("en");
     }
 
     DateTime mDate;
-    std::string mSavedZone;
-    bool mHadZone = false;
+    std::unique_ptr<test::ScopedEnv> mZone;
 };
 
 struct FormatCase
