@@ -40,6 +40,7 @@ EntityCommandBuffer::EntityCommandBuffer()
 
 uint8_t* EntityCommandBuffer::Allocate(CommandType tag, uint32_t payloadSize)
 {
+    MutexLock lock(mMutex);
     const uint64_t needed = mSize + 1 + payloadSize;
     if (needed > kCapacity)
     {

@@ -53,11 +53,16 @@ public:
     // Discards the pending commands without effect.
     void Clear();
 
+    // Reserves a command: writes the tag and returns its payload of `payloadSize` bytes for the
+    // caller to fill, or null (reported) when it does not fit. The recording functions above fill
+    // the payload before they release the mutex; a caller of its own must not let a playback run
+    // until it has filled it.
+    uint8_t* Allocate(CommandType tag, uint32_t payloadSize);
+
+    // Bytes in use.
     uint64_t GetSize();
 
 private:
-    // With the mutex held: the payload of a new command of the tag, or null when it does not fit.
-    uint8_t* Allocate(CommandType tag, uint32_t payloadSize);
 
     Mutex mMutex;
     uint64_t mSize = 0;

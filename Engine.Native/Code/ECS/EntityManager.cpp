@@ -202,13 +202,7 @@ void EntityManager::AddComponentsLocked(Entity e, const ComponentType* types, in
     if (mask.HasAll(types, count))
         return;
     mask.Add(types, count);
-    const ComponentIndex moved = MoveEntity(e, current, mask);
-    if (!moved.HasLocation())
-    {
-        VEL_ASSERT_FAIL_MSG("Invalid component index!");
-        return;
-    }
-    mComponentIndices[e.mIndex] = moved;
+    MoveTo(e, current, mask);
 }
 
 void EntityManager::AddComponent(Entity e, ComponentType type, const void* value)
@@ -222,57 +216,34 @@ void EntityManager::RemoveComponent(Entity e, ComponentType type)
 {
     WriteLockScope lock(mLock);
     VEL_ASSERT(IsAliveInternal( e ));
-    if (!IsAliveInternal(e))
+    ComponentIndex current;
+    if (!LocationOf(e, current))
         return;
-    const ComponentIndex current = mComponentIndices[e.mIndex];
-    if (!current.HasLocation())
-    {
-        VEL_ASSERT_FAIL_MSG("Invalid component index!");
-        return;
-    }
     ComponentMask mask = mTemplates[current.mTemplateIndex];
     if (!mask.Has(type))
         return;
     mask.Remove(type);
     // The empty set has no template: without types the entity belongs in no chunk.
     if (mask.IsEmpty())
-    {
         RemoveAllComponentsLocked(e);
-        return;
-    }
-    const ComponentIndex moved = MoveEntity(e, current, mask);
-    if (!moved.HasLocation())
-    {
-        VEL_ASSERT_FAIL_MSG("Invalid component index!");
-        return;
-    }
-    mComponentIndices[e.mIndex] = moved;
+    else
+        MoveTo(e, current, mask);
 }
 
 void EntityManager::CopyComponent(ComponentType type, Entity source, Entity destination)
 {
     WriteLockScope lock(mLock);
-    if (!IsAliveInternal(source) || !IsAliveInternal(destination))
-        return;
-    if (!mComponentIndices[source.mIndex].HasLocation())
-    {
-        VEL_ASSERT_FAIL_MSG("Invalid component index!");
-        return;
-    }
-    if (!mTemplates[mComponentIndices[source.mIndex].mTemplateIndex].Has(type))
+    ComponentIndex from;
+    if (!IsAliveInternal(destination) || !LocationOf(source, from) || !mTemplates[from.mTemplateIndex].Has(type))
         return;
     AddComponentsLocked(destination, &type, 1);
     // Read the locations after the move: the source may have taken the destination's old row.
-    const ComponentIndex from = mComponentIndices[source.mIndex];
-    const ComponentIndex to = mComponentIndices[destination.mIndex];
-    if (!to.HasLocation())
-    {
-        VEL_ASSERT_FAIL_MSG("Invalid component index!");
+    ComponentIndex to;
+    if (!LocationOf(destination, to))
         return;
-    }
-    const ComponentInfo* original = mChunks[from.mChunkIndex].GetComponentInfo(type);
-    ComponentInfo* componentData = mChunks[to.mChunkIndex].GetComponentInfo(type);
-    VEL_ASSERT_MSG(componentData && original, "EntityManager Error");
+    from = mComponentIndices[source.mIndex];
+    const ComponentInfo* original = ArrayOf(from, type);
+    ComponentInfo* componentData = ArrayOf(to, type);
     if (componentData == nullptr || original == nullptr)
         return;
     componentData->Set(static_cast<int32_t>(to.mIndex), original->Get(static_cast<int32_t>(from.mIndex)),
@@ -281,39 +252,21 @@ void EntityManager::CopyComponent(ComponentType type, Entity source, Entity dest
 
 void EntityManager::SetComponent(Entity e, ComponentType type, const void* value)
 {
-    if (!IsAliveInternal(e))
+    ComponentIndex location;
+    if (!LocationOf(e, location))
         return;
-    const ComponentIndex location = mComponentIndices[e.mIndex];
-    if (!location.HasLocation())
-    {
-        VEL_ASSERT_FAIL_MSG("Invalid component index!");
-        return;
-    }
-    ComponentInfo* componentData = mChunks[location.mChunkIndex].GetComponentInfo(type);
-    VEL_ASSERT_MSG(componentData, "EntityManager Error");
-    if (componentData == nullptr)
-        return;
-    componentData->Set(static_cast<int32_t>(location.mIndex), value,
+    if (ComponentInfo* componentData = ArrayOf(location, type))
+        componentData->Set(static_cast<int32_t>(location.mIndex), value,
                        static_cast<int32_t>(componentData->mComponentType.GetTypeSize()));
 }
 
 void* EntityManager::GetComponent(Entity e, ComponentType type, void* fallback) const
 {
-    if (!IsAliveInternal(e))
+    ComponentIndex location;
+    if (!LocationOf(e, location) || !mTemplates[location.mTemplateIndex].Has(type))
         return fallback;
-    const ComponentIndex location = mComponentIndices[e.mIndex];
-    if (!location.HasLocation())
-    {
-        VEL_ASSERT_FAIL_MSG("Invalid component index!");
-        return fallback;
-    }
-    if (!mTemplates[location.mTemplateIndex].Has(type))
-        return fallback;
-    ComponentInfo* componentData = mChunks[location.mChunkIndex].GetComponentInfo(type);
-    VEL_ASSERT_MSG(componentData, "EntityManager Error");
-    if (componentData == nullptr)
-        return fallback;
-    return componentData->Get(static_cast<int32_t>(location.mIndex));
+    ComponentInfo* componentData = ArrayOf(location, type);
+    return componentData != nullptr ? componentData->Get(static_cast<int32_t>(location.mIndex)) : fallback;
 }
 
 void EntityManager::RemoveAllComponents(Entity e)
@@ -324,16 +277,42 @@ void EntityManager::RemoveAllComponents(Entity e)
 
 void EntityManager::RemoveAllComponentsLocked(Entity e)
 {
-    if (!IsAliveInternal(e))
+    ComponentIndex location;
+    if (!LocationOf(e, location))
         return;
-    const ComponentIndex location = mComponentIndices[e.mIndex];
+    RemoveFromChunk(location);
+    mComponentIndices[e.mIndex] = ComponentIndex{};
+}
+
+bool EntityManager::LocationOf(Entity e, ComponentIndex& location) const
+{
+    if (!IsAliveInternal(e))
+        return false;
+    location = mComponentIndices[e.mIndex];
     if (!location.HasLocation())
+    {
+        VEL_ASSERT_FAIL_MSG("Invalid component index!");
+        return false;
+    }
+    return true;
+}
+
+ComponentInfo* EntityManager::ArrayOf(ComponentIndex location, ComponentType type) const
+{
+    ComponentInfo* componentData = mChunks[location.mChunkIndex].GetComponentInfo(type);
+    VEL_ASSERT_MSG(componentData, "EntityManager Error");
+    return componentData;
+}
+
+void EntityManager::MoveTo(Entity e, ComponentIndex current, ComponentMask mask)
+{
+    const ComponentIndex moved = MoveEntity(e, current, mask);
+    if (!moved.HasLocation())
     {
         VEL_ASSERT_FAIL_MSG("Invalid component index!");
         return;
     }
-    RemoveFromChunk(location);
-    mComponentIndices[e.mIndex] = ComponentIndex{};
+    mComponentIndices[e.mIndex] = moved;
 }
 
 void EntityManager::RemoveFromChunk(ComponentIndex location)

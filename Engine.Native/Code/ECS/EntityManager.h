@@ -36,6 +36,7 @@ namespace vel
 {
 
 struct Chunk;
+struct ComponentInfo;
 class SystemsManager;
 
 // Where an entity's values are. All zero: the entity has no components (chunk 0 never holds rows).
@@ -141,9 +142,16 @@ public:
     QueryRecord mQueryRecords[kMaxQueryRecords];
 
 private:
+    // The live entity's location; false for a dead entity, and (reported) for one without location.
+    bool LocationOf(Entity e, ComponentIndex& location) const;
+    // The array of the type in the location's chunk, or null (reported).
+    ComponentInfo* ArrayOf(ComponentIndex location, ComponentType type) const;
+
     // Under the write lock.
     void AddComponentsLocked(Entity e, const ComponentType* types, int32_t count);
     void RemoveAllComponentsLocked(Entity e);
+    // Moves the entity to the template of the mask; where no room can be had it stays (reported).
+    void MoveTo(Entity e, ComponentIndex current, ComponentMask mask);
     ComponentIndex MoveEntity(Entity e, ComponentIndex current, ComponentMask mask);
     void RemoveFromChunk(ComponentIndex location);
     int32_t FindTemplate(ComponentMask mask) const;
