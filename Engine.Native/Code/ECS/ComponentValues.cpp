@@ -81,7 +81,10 @@ void CopyComponentValues(ComponentType type, void* destination, const void* sour
     else if (index == kImmunitiesIndex)
     {
         for (int32_t i = 0; i < count; ++i)
-            reinterpret_cast<Immunities*>(to + i * size)->mValue.Assign(reinterpret_cast<const Immunities*>(from + i * size)->mValue);
+        {
+            const auto* original = reinterpret_cast<const Immunities*>(from + i * size);
+            reinterpret_cast<Immunities*>(to + i * size)->mValue.Assign(original->mValue);
+        }
     }
     else
     {

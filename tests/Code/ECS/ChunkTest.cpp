@@ -65,7 +65,8 @@ TEST_F(ChunkTest, CapacityFollowsTheRowSize)
         // The arrays follow each other in index order, and the last one ends inside the buffer.
         const ComponentInfo& last = chunk.mComponents[chunk.mComponents.Size() - 1];
         EXPECT_LE(last.mData + last.mTotalSize, chunk.mBuffer + Chunk::kChunkSize);
-        EXPECT_GE(reinterpret_cast<uint8_t*>(chunk.pEntities), reinterpret_cast<uint8_t*>(chunk.mComponents.Data() + chunk.mComponents.Size()));
+        EXPECT_EQ(reinterpret_cast<uint8_t*>(chunk.pEntities),
+                  reinterpret_cast<uint8_t*>(chunk.mComponents.Data() + chunk.mComponents.Size()));
         for (const ComponentInfo& info : chunk.mComponents)
             EXPECT_EQ(info.mTotalSize, static_cast<int32_t>(info.mComponentType.GetTypeSize()) * c.capacity);
     }
@@ -134,9 +135,10 @@ TEST_F(ChunkTest, CommonComponentsAreCarriedAndNewOnesConstructed)
     StoreComponentValue<Duration>(source.GetComponentInfo(ComponentManager::Duration)->Get(0), 2.5f);
     destination->AddEntity(EntityAt(1));
     CopyCommonComponents(*destination, 0, source, 0);
-    EXPECT_EQ(LoadComponentValue<AnimHandle>(destination->GetComponentInfo(ComponentManager::AnimHandle)->Get(0)).mValue, 77u);
-    EXPECT_EQ(LoadComponentValue<Duration>(destination->GetComponentInfo(ComponentManager::Duration)->Get(0)), 2.5f);
-    EXPECT_EQ(LoadComponentValue<TimeRemaining>(destination->GetComponentInfo(ComponentManager::TimeRemaining)->Get(0)), 0.0f);
+    const auto valueOf = [&](ComponentType type) { return destination->GetComponentInfo(type)->Get(0); };
+    EXPECT_EQ(LoadComponentValue<AnimHandle>(valueOf(ComponentManager::AnimHandle)).mValue, 77u);
+    EXPECT_EQ(LoadComponentValue<Duration>(valueOf(ComponentManager::Duration)), 2.5f);
+    EXPECT_EQ(LoadComponentValue<TimeRemaining>(valueOf(ComponentManager::TimeRemaining)), 0.0f);
 }
 
 TEST_F(ChunkTest, DescriptorChecksReportAndWriteNothing)

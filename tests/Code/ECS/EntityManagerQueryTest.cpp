@@ -42,12 +42,14 @@ TEST(EntityQueryTest, TemplatesInAscendingOrderNeverWithSkipUpdate)
     const ComponentType pair[] = {ComponentManager::AnimHandle, ComponentManager::ZLocation};
     // Templates made in this order: {AnimHandle, ZLocation, Speed}, {AnimHandle}, {AnimHandle,
     // ZLocation}, {AnimHandle, ZLocation, SkipUpdate}.
-    const Entity withSpeed = manager.Create({ComponentManager::AnimHandle, ComponentManager::ZLocation, ComponentManager::Speed});
+    const Entity withSpeed =
+        manager.Create({ComponentManager::AnimHandle, ComponentManager::ZLocation, ComponentManager::Speed});
     manager.Create({ComponentManager::AnimHandle});
     std::vector<Entity> plain;
     for (int32_t i = 0; i < 338; ++i)  // one more than a chunk holds
         plain.push_back(manager.Create({ComponentManager::AnimHandle, ComponentManager::ZLocation}));
-    const Entity skipped = manager.Create({ComponentManager::AnimHandle, ComponentManager::ZLocation, ComponentManager::SkipUpdate});
+    const Entity skipped =
+        manager.Create({ComponentManager::AnimHandle, ComponentManager::ZLocation, ComponentManager::SkipUpdate});
 
     const ChunkList found = manager->Query("Pair", pair, 2);
     EXPECT_EQ(QueriedChunks(*manager, found),

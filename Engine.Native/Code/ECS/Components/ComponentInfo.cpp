@@ -17,13 +17,14 @@ uint8_t* ComponentInfo::Get(int32_t index) const
 
 void ComponentInfo::Allocate(int32_t count)
 {
-    const int32_t size = count * static_cast<int32_t>(mComponentType.GetTypeSize());
+    const int32_t typeSize = static_cast<int32_t>(mComponentType.GetTypeSize());
+    const int32_t size = count * typeSize;
     VEL_ASSERT(count > 0);
     VEL_ASSERT(mCurrentSize + size <= mTotalSize);
     if (count <= 0 || mCurrentSize + size > mTotalSize)
         return;
     for (int32_t i = 0; i < count; ++i)
-        ConstructComponentValue(mComponentType, mData + mCurrentSize + i * static_cast<int32_t>(mComponentType.GetTypeSize()));
+        ConstructComponentValue(mComponentType, mData + mCurrentSize + i * typeSize);
     mCurrentSize += size;
 }
 
