@@ -8,6 +8,7 @@
 #include "Code/Debug/PerfDash.h"
 #include "Code/Debug/Profiler.h"
 #include "Code/ECS/EntityManager.h"
+#include "Code/ECS/Systems/SystemsManager.h"
 #include "Code/FixedStep.h"
 #include "Code/GUI/Input/CursorManager.h"
 #include "Code/GUI/Input/InputSystem.h"
@@ -143,7 +144,7 @@ void App::Update(float dt)
     Granny3D::UpdateLodError(Camera::Instance().GetZoom());
     AnimationManager::sActiveBoneCount = 0;
     for (ManagerId manager : kEntityUpdateOrder)
-        EntityManager::Update(EntityManager::GetManager(manager), dt);
+        EntityManager::GetManager(manager).Update(dt);
     mScreenManager->Update(dt);
     mLightSystem.Update(dt);
     if (mBlurComponent)
@@ -151,7 +152,8 @@ void App::Update(float dt)
     mColorGradingComponent.Update();
     if (mBloomComponent)
         mBloomComponent->Update(dt);
-    EntityManager::GetManager(ManagerId::Gui).GetSystemsManager().PostUpdate();
+    if (SystemsManager* systems = EntityManager::GetManager(ManagerId::Gui).GetSystemsManager())
+        systems->PostUpdate();
     AudioManager::StaticUpdate(dt);
     PerfDash::AddToTime(0, PerfTimeId::Simulation, GetSecondsSinceStart() - start);
     ++mUpdateCount;
@@ -209,8 +211,11 @@ void App::Draw(float dt)
         DrawManager::DrawFullscreenTexture(ForgeRenderer::GetBlitTarget(), static_cast<int32_t>(width),
                                            static_cast<int32_t>(height), kBlitEffect);
     }
-    EntityManager::GetManager(ManagerId::World).GetSystemsManager().PostDraw();
-    EntityManager::GetManager(ManagerId::Gui).GetSystemsManager().PostDraw();
+    for (ManagerId manager : {ManagerId::World, ManagerId::Gui})
+    {
+        if (SystemsManager* systems = EntityManager::GetManager(manager).GetSystemsManager())
+            systems->PostDraw();
+    }
     DrawManager::EndFrameRecording();
     DebugGui::Render();
     RenderCommands::AddImGui();

@@ -48,8 +48,8 @@ void DrawFadingCircle(Vector2 location, Color colour, float fadeTime, float scal
     if (fadeTime > 0.0f)
     {
         const float multiplier = 1.0f / fadeTime;
-        EntityManager::ForEntity(animation->mEntity)
-            .AddComponent(animation->mEntity, ComponentManager::PlaySpeedMultiplier, &multiplier);
+        if (EntityManager* entities = EntityManager::ForEntity(animation->mEntity))
+            entities->AddComponent(animation->mEntity, ComponentManager::PlaySpeedMultiplier, &multiplier);
     }
     else
     {

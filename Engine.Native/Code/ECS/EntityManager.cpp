@@ -1,63 +1,611 @@
 #include "Code/ECS/EntityManager.h"
 
+#include "Code/Debug/Assert.h"
+#include "Code/ECS/Chunk.h"
+#include "Code/ECS/Systems/SystemsManager.h"
+#include "Platform/Os/Log.h"
+#include "Platform/Os/Memory.h"
+
+#include <algorithm>
 #include <cstring>
-#include <string>
+#include <new>
 
 namespace vel
 {
-
-LeastFormCallRecorder EntityManager::sCallRecorder;
-
-void SystemsManager::PostUpdate()
+namespace
 {
+
+constexpr int32_t kEndOfChain = -1;
+
+// The managers' static buffers: chunk buffers of 1 MiB, 128 KiB and 32 KiB, query buffers of
+// 16384, 8192 and 4096 chunk pointers.
+constexpr int32_t kWorldChunkBytes = 1048576;
+constexpr int32_t kGuiChunkBytes = 131072;
+constexpr int32_t kLaunchChunkBytes = 32768;
+constexpr int32_t kWorldQueryBytes = 131072;
+constexpr int32_t kGuiQueryBytes = 65536;
+constexpr int32_t kLaunchQueryBytes = 32768;
+
+// The chunk header is kept small enough that the buffers hold 253, 31 and 7 chunks (chunk 0 of
+// each being the free-list head).
+static_assert(kWorldChunkBytes / sizeof(Chunk) == 253);
+static_assert(kGuiChunkBytes / sizeof(Chunk) == 31);
+static_assert(kLaunchChunkBytes / sizeof(Chunk) == 7);
+
+struct StaticManagers
+{
+    alignas(Chunk) uint8_t mWorldChunks[kWorldChunkBytes];
+    alignas(Chunk) uint8_t mGuiChunks[kGuiChunkBytes];
+    alignas(Chunk) uint8_t mLaunchChunks[kLaunchChunkBytes];
+    alignas(Chunk*) uint8_t mWorldQueries[kWorldQueryBytes];
+    alignas(Chunk*) uint8_t mGuiQueries[kGuiQueryBytes];
+    alignas(Chunk*) uint8_t mLaunchQueries[kLaunchQueryBytes];
+    // Destroyed in reverse order: 2, 1, 0.
+    EntityManager mManagers[static_cast<int32_t>(ManagerId::Count)];
+
+    StaticManagers()
+    {
+        mManagers[0].Init(ManagerId::World, mWorldChunks, kWorldChunkBytes, mWorldQueries, kWorldQueryBytes);
+        mManagers[1].Init(ManagerId::Gui, mGuiChunks, kGuiChunkBytes, mGuiQueries, kGuiQueryBytes);
+        mManagers[2].Init(ManagerId::Launch, mLaunchChunks, kLaunchChunkBytes, mLaunchQueries, kLaunchQueryBytes);
+    }
+};
+
+StaticManagers& Managers()
+{
+    static StaticManagers sManagers;
+    return sManagers;
 }
 
-void SystemsManager::PostDraw()
+}  // namespace
+
+EntityManager::~EntityManager()
 {
+    if (mSystemsManager != nullptr)
+    {
+        mSystemsManager->CleanUp();
+        VEL_DELETE(mSystemsManager);
+    }
+    mLock.Destroy();
+}
+
+void EntityManager::Init(ManagerId id, void* buffer, int32_t bufferSize, void* queryBuffer, int32_t queryBufferSize)
+{
+    mLock.Init();
+    mLastIndex = 0;
+    std::memset(mGeneration, 0, sizeof(mGeneration));
+    mFreeRead = 0;
+    mFreeWrite = 0;
+    std::memset(mFreeIndices, 0, sizeof(mFreeIndices));
+    std::fill(std::begin(mComponentIndices), std::end(mComponentIndices), ComponentIndex{});
+    mTemplateCount = 1;
+    std::fill(std::begin(mTemplates), std::end(mTemplates), ComponentMask{});
+    mCommandBuffer.Clear();
+    mQueryBuffer = static_cast<uint8_t*>(queryBuffer);
+    mQueryBufferSize = queryBufferSize;
+    mQueryBufferUsed.store(0, std::memory_order_relaxed);
+    mQueryRecordCount.store(0, std::memory_order_relaxed);
+    Id = static_cast<uint32_t>(id);
+
+    VEL_ASSERT(buffer != nullptr);
+    VEL_ASSERT(queryBufferSize > (int32_t)sizeof(Chunk*));
+    VEL_ASSERT(queryBufferSize % sizeof(Chunk*) == 0);
+    VEL_ASSERT(queryBuffer != nullptr);
+    if (queryBuffer == nullptr)
+        mQueryBufferSize = 0;
+    mChunks = static_cast<Chunk*>(buffer);
+    mChunkCount = buffer != nullptr ? static_cast<int32_t>(static_cast<size_t>(bufferSize) / sizeof(Chunk)) : 0;
+    // Every chunk starts free: the list runs 0, 1, 2, ... and the last one ends it with 0.
+    for (int32_t i = 0; i < mChunkCount; ++i)
+    {
+        Chunk* chunk = new (&mChunks[i]) Chunk;
+        chunk->mNextChunkIndex = (i + 1) % mChunkCount;
+    }
+    std::memset(mTemplateFirstChunk, 0, sizeof(mTemplateFirstChunk));
 }
 
 EntityManager& EntityManager::GetManager(ManagerId id)
 {
-    static EntityManager sManagers[] = {EntityManager(ManagerId::World), EntityManager(ManagerId::Gui),
-                                        EntityManager(ManagerId::Launch)};
-    const uint32_t index = static_cast<uint32_t>(id) < static_cast<uint32_t>(ManagerId::Count)
-                               ? static_cast<uint32_t>(id)
-                               : 0;
-    return sManagers[index];
+    VEL_ASSERT(id < ManagerId::Count);
+    const uint32_t index = id < ManagerId::Count ? static_cast<uint32_t>(id) : 0;
+    return Managers().mManagers[index];
 }
 
-EntityManager& EntityManager::ForEntity(Entity entity)
+EntityManager* EntityManager::ForEntity(Entity entity)
 {
-    return GetManager(static_cast<ManagerId>(entity.mManager));
+    VEL_ASSERT(entity.mManager < (int)ManagerId::Count);
+    if (entity.mManager >= static_cast<uint32_t>(ManagerId::Count))
+        return nullptr;
+    return &Managers().mManagers[entity.mManager];
+}
+
+bool EntityManager::IsAlive(Entity e)
+{
+    VEL_ASSERT_MSG(e.mIndex < kMaxEntities, "%d index out of bounds", static_cast<int32_t>(e.mIndex));
+    if (e.mIndex >= kMaxEntities)
+        return false;
+    const EntityManager* manager = ForEntity(e);
+    return manager != nullptr && manager->IsAliveInternal(e);
+}
+
+bool IsEntityIdAlive(Entity e)
+{
+    return EntityManager::IsAlive(e);
+}
+
+bool EntityManager::IsAliveInternal(Entity e) const
+{
+    VEL_ASSERT(e.mIndex < kMaxEntities);
+    // Index 0 is never handed out, so no id with it is alive (the Null entity among them).
+    if (e.mIndex == 0 || e.mIndex >= kMaxEntities)
+        return false;
+    return mGeneration[e.mIndex] == e.mGeneration;
+}
+
+Entity EntityManager::CreateEntity()
+{
+    WriteLockScope lock(mLock);
+    int32_t index;
+    if (static_cast<int32_t>(mFreeWrite - mFreeRead) > kFreeIndexReuseDelay)
+    {
+        index = mFreeIndices[mFreeRead % kMaxEntities];
+        ++mFreeRead;
+    }
+    else
+    {
+        index = mLastIndex + 1;
+        VEL_ASSERT_MSG(index < kMaxEntities, "Out of memory for creating new Entity objects!");
+        if (index >= kMaxEntities)
+            return Entity::Null();
+        mLastIndex = index;
+    }
+    Entity e;
+    e.mIndex = static_cast<uint32_t>(index);
+    e.mGeneration = mGeneration[index];
+    e.mManager = Id;
+    return e;
+}
+
+void EntityManager::DestroyEntity(Entity e)
+{
+    WriteLockScope lock(mLock);
+    if (!IsAliveInternal(e))
+        return;
+    ++mGeneration[e.mIndex];
+    // At most 32767 indices are ever handed out, so the ring never overflows.
+    mFreeIndices[mFreeWrite % kMaxEntities] = static_cast<int32_t>(e.mIndex);
+    ++mFreeWrite;
+    RemoveFromChunk(mComponentIndices[e.mIndex]);
+    mComponentIndices[e.mIndex] = ComponentIndex{};
+}
+
+bool EntityManager::HasComponent(Entity e, ComponentType type) const
+{
+    if (!IsAliveInternal(e))
+        return false;
+    return mTemplates[mComponentIndices[e.mIndex].mTemplateIndex].Has(type);
+}
+
+void EntityManager::AddComponents(Entity e, const ComponentType* types, int32_t count)
+{
+    WriteLockScope lock(mLock);
+    AddComponentsLocked(e, types, count);
+}
+
+void EntityManager::AddComponentsLocked(Entity e, const ComponentType* types, int32_t count)
+{
+    VEL_ASSERT(IsAliveInternal( e ));
+    if (!IsAliveInternal(e))
+        return;
+    const ComponentIndex current = mComponentIndices[e.mIndex];
+    ComponentMask mask = mTemplates[current.mTemplateIndex];
+    if (mask.HasAll(types, count))
+        return;
+    mask.Add(types, count);
+    MoveTo(e, current, mask);
+}
+
+void EntityManager::AddComponent(Entity e, ComponentType type, const void* value)
+{
+    WriteLockScope lock(mLock);
+    AddComponentsLocked(e, &type, 1);
+    SetComponent(e, type, value);
+}
+
+void EntityManager::RemoveComponent(Entity e, ComponentType type)
+{
+    WriteLockScope lock(mLock);
+    VEL_ASSERT(IsAliveInternal( e ));
+    ComponentIndex current;
+    if (!LocationOf(e, current))
+        return;
+    ComponentMask mask = mTemplates[current.mTemplateIndex];
+    if (!mask.Has(type))
+        return;
+    mask.Remove(type);
+    // The empty set has no template: without types the entity belongs in no chunk.
+    if (mask.IsEmpty())
+        RemoveAllComponentsLocked(e);
+    else
+        MoveTo(e, current, mask);
+}
+
+void EntityManager::CopyComponent(ComponentType type, Entity source, Entity destination)
+{
+    WriteLockScope lock(mLock);
+    ComponentIndex from;
+    if (!IsAliveInternal(destination) || !LocationOf(source, from) || !mTemplates[from.mTemplateIndex].Has(type))
+        return;
+    AddComponentsLocked(destination, &type, 1);
+    // Read the locations after the move: the source may have taken the destination's old row.
+    ComponentIndex to;
+    if (!LocationOf(destination, to))
+        return;
+    from = mComponentIndices[source.mIndex];
+    const ComponentInfo* original = ArrayOf(from, type);
+    ComponentInfo* componentData = ArrayOf(to, type);
+    if (componentData == nullptr || original == nullptr)
+        return;
+    componentData->Set(static_cast<int32_t>(to.mIndex), original->Get(static_cast<int32_t>(from.mIndex)),
+                       static_cast<int32_t>(componentData->mComponentType.GetTypeSize()));
+}
+
+void EntityManager::SetComponent(Entity e, ComponentType type, const void* value)
+{
+    ComponentIndex location;
+    if (!LocationOf(e, location))
+        return;
+    if (ComponentInfo* componentData = ArrayOf(location, type))
+        componentData->Set(static_cast<int32_t>(location.mIndex), value,
+                       static_cast<int32_t>(componentData->mComponentType.GetTypeSize()));
+}
+
+void* EntityManager::GetComponent(Entity e, ComponentType type, void* fallback) const
+{
+    ComponentIndex location;
+    if (!LocationOf(e, location) || !mTemplates[location.mTemplateIndex].Has(type))
+        return fallback;
+    ComponentInfo* componentData = ArrayOf(location, type);
+    return componentData != nullptr ? componentData->Get(static_cast<int32_t>(location.mIndex)) : fallback;
+}
+
+void EntityManager::RemoveAllComponents(Entity e)
+{
+    WriteLockScope lock(mLock);
+    RemoveAllComponentsLocked(e);
+}
+
+void EntityManager::RemoveAllComponentsLocked(Entity e)
+{
+    ComponentIndex location;
+    if (!LocationOf(e, location))
+        return;
+    RemoveFromChunk(location);
+    mComponentIndices[e.mIndex] = ComponentIndex{};
+}
+
+bool EntityManager::LocationOf(Entity e, ComponentIndex& location) const
+{
+    if (!IsAliveInternal(e))
+        return false;
+    location = mComponentIndices[e.mIndex];
+    if (!location.HasLocation())
+    {
+        VEL_ASSERT_FAIL_MSG("Invalid component index!");
+        return false;
+    }
+    return true;
+}
+
+ComponentInfo* EntityManager::ArrayOf(ComponentIndex location, ComponentType type) const
+{
+    ComponentInfo* componentData = mChunks[location.mChunkIndex].GetComponentInfo(type);
+    VEL_ASSERT_MSG(componentData, "EntityManager Error");
+    return componentData;
+}
+
+void EntityManager::MoveTo(Entity e, ComponentIndex current, ComponentMask mask)
+{
+    const ComponentIndex moved = MoveEntity(e, current, mask);
+    if (!moved.HasLocation())
+    {
+        VEL_ASSERT_FAIL_MSG("Invalid component index!");
+        return;
+    }
+    mComponentIndices[e.mIndex] = moved;
+}
+
+void EntityManager::RemoveFromChunk(ComponentIndex location)
+{
+    Chunk& chunk = mChunks[location.mChunkIndex];
+    if (chunk.mCount == 0)
+        return;
+    const int32_t row = static_cast<int32_t>(location.mIndex);
+    chunk.RemoveEntity(row);
+    // The former last row now fills the hole (unless the removed row was the last).
+    if (row < chunk.mCount)
+        mComponentIndices[chunk.pEntities[row].mIndex] = location;
+}
+
+ComponentIndex EntityManager::MoveEntity(Entity e, ComponentIndex current, ComponentMask mask)
+{
+    int32_t templateIndex = FindTemplate(mask);
+    if (templateIndex == 0)
+    {
+        templateIndex = AllocateTemplate();
+        if (templateIndex == 0)
+            return ComponentIndex{};
+        const int32_t firstChunk = AllocateChunk();
+        if (firstChunk == 0)
+        {
+            ReleaseTemplate(templateIndex);
+            return ComponentIndex{};
+        }
+        mTemplates[templateIndex] = mask;
+        mTemplateFirstChunk[templateIndex] = firstChunk;
+        InitChunk(mChunks[firstChunk], mask);
+    }
+    int32_t chunkIndex = mTemplateFirstChunk[templateIndex];
+    VEL_ASSERT(chunkIndex != 0);
+    VEL_ASSERT(templateIndex > 0 && templateIndex < kMaxTemplates);
+
+    int32_t lastChunk = chunkIndex;
+    while (chunkIndex > 0 && mChunks[chunkIndex].mCount >= mChunks[chunkIndex].mCapacity)
+    {
+        lastChunk = chunkIndex;
+        chunkIndex = mChunks[chunkIndex].mNextChunkIndex;
+    }
+    if (chunkIndex <= 0)
+    {
+        chunkIndex = AllocateChunk();
+        if (chunkIndex == 0)
+            return ComponentIndex{};
+        InitChunk(mChunks[chunkIndex], mask);
+        mChunks[lastChunk].mNextChunkIndex = chunkIndex;
+    }
+
+    Chunk& chunk = mChunks[chunkIndex];
+    VEL_ASSERT(chunk.mCount < chunk.mCapacity);
+    const int32_t row = chunk.AddEntity(e);
+    if (current.HasLocation())
+    {
+        Chunk& oldChunk = mChunks[current.mChunkIndex];
+        VEL_ASSERT(current.mChunkIndex != chunkIndex);
+        VEL_ASSERT(oldChunk.pEntities[current.mIndex] == e);
+        CopyCommonComponents(chunk, row, oldChunk, static_cast<int32_t>(current.mIndex));
+        RemoveFromChunk(current);
+    }
+    return ComponentIndex{static_cast<uint32_t>(row), static_cast<uint16_t>(templateIndex),
+                          static_cast<uint16_t>(chunkIndex)};
+}
+
+int32_t EntityManager::FindTemplate(ComponentMask mask) const
+{
+    for (int32_t t = 1; t < mTemplateCount; ++t)
+    {
+        if (mTemplates[t] == mask)
+            return t;
+    }
+    return 0;
+}
+
+int32_t EntityManager::AllocateTemplate()
+{
+    const int32_t released = mTemplateFirstChunk[0];
+    if (released != 0)
+    {
+        mTemplateFirstChunk[0] = mTemplateFirstChunk[released];
+        mTemplateFirstChunk[released] = 0;
+        return released;
+    }
+    VEL_ASSERT_MSG(mTemplateCount < kMaxTemplates, "Exceeded kMaxTemplates");
+    if (mTemplateCount >= kMaxTemplates)
+        return 0;
+    return mTemplateCount++;
+}
+
+void EntityManager::ReleaseTemplate(int32_t templateIndex)
+{
+    mTemplates[templateIndex] = ComponentMask{};
+    mTemplateFirstChunk[templateIndex] = mTemplateFirstChunk[0];
+    mTemplateFirstChunk[0] = templateIndex;
+}
+
+int32_t EntityManager::AllocateChunk()
+{
+    // Chunk 0 heads the free list; it is never handed out.
+    const int32_t head = mChunkCount > 0 ? mChunks[0].mNextChunkIndex : 0;
+    VEL_ASSERT_MSG(head != 0, "Out of chunk memory");
+    if (head == 0)
+        return 0;
+    mChunks[0].mNextChunkIndex = mChunks[head].mNextChunkIndex;
+    return head;
+}
+
+void EntityManager::FreeChunk(int32_t chunkIndex)
+{
+    Chunk& chunk = mChunks[chunkIndex];
+    chunk.mCapacity = 0;
+    chunk.mCount = 0;
+    chunk.mComponents = Span<ComponentInfo>();
+    chunk.mNextChunkIndex = mChunks[0].mNextChunkIndex;
+    mChunks[0].mNextChunkIndex = chunkIndex;
+}
+
+bool EntityManager::Matches(ComponentMask mask, const ComponentType* types, int32_t count) const
+{
+    if (mask.IsEmpty() || mask.Has(ComponentManager::SkipUpdate))
+        return false;
+    if (types == nullptr)
+        return true;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (mask.Has(types[i]) == types[i].IsExcluded())
+            return false;
+    }
+    return true;
+}
+
+ChunkList EntityManager::Query(const char* name, const ComponentType* types, int32_t count)
+{
+    ReadLockScope lock(mLock);
+    int32_t found = 0;
+    for (int32_t t = 0; t < mTemplateCount; ++t)
+    {
+        if (!Matches(mTemplates[t], types, count))
+            continue;
+        const int32_t chunkIndex = mTemplateFirstChunk[t];
+        VEL_ASSERT(chunkIndex > 0);
+        for (int32_t c = chunkIndex; c > 0; c = mChunks[c].mNextChunkIndex)
+            ++found;
+    }
+
+    // Reserve room for the pointers, never past the end of the buffer.
+    constexpr int32_t kPointerSize = static_cast<int32_t>(sizeof(Chunk*));
+    int32_t offset = mQueryBufferUsed.load(std::memory_order_relaxed);
+    int32_t granted;
+    do
+    {
+        granted = std::clamp((mQueryBufferSize - offset) / kPointerSize, 0, found);
+    } while (!mQueryBufferUsed.compare_exchange_weak(offset, offset + granted * kPointerSize,
+                                                      std::memory_order_relaxed));
+    VEL_ASSERT_MSG(granted == found, "Query buffer full: %s gets %d of %d chunks", name != nullptr ? name : "",
+                   granted, found);
+
+    ChunkList result;
+    result.mCount = granted;
+    result.mChunks = reinterpret_cast<Chunk**>(mQueryBuffer + offset);
+    int32_t filled = 0;
+    for (int32_t t = 0; t < mTemplateCount && filled < granted; ++t)
+    {
+        if (!Matches(mTemplates[t], types, count))
+            continue;
+        for (int32_t c = mTemplateFirstChunk[t]; c > 0 && filled < granted; c = mChunks[c].mNextChunkIndex)
+            result.mChunks[filled++] = &mChunks[c];
+    }
+    if (found > 0 && name != nullptr)
+        RecordQuery(name, result);
+    return result;
+}
+
+void EntityManager::RecordQuery(const char* name, const ChunkList& chunks)
+{
+    // Take a slot only while one is left, so the count never passes the number of records.
+    int32_t queryRecordIndex = mQueryRecordCount.load(std::memory_order_relaxed);
+    do
+    {
+        if (queryRecordIndex >= kMaxQueryRecords)
+        {
+            VEL_ASSERT(queryRecordIndex < kMaxQueryRecords);
+            return;
+        }
+    } while (!mQueryRecordCount.compare_exchange_weak(queryRecordIndex, queryRecordIndex + 1,
+                                                       std::memory_order_relaxed));
+    VEL_ASSERT_MSG(chunks.mCount <= QueryRecord::kMaxChunks, "Query record %s keeps %d of %d chunks", name,
+                   QueryRecord::kMaxChunks, chunks.mCount);
+    QueryRecord& record = mQueryRecords[queryRecordIndex];
+    record.mName = name;
+    record.mChunkCount = std::min(chunks.mCount, QueryRecord::kMaxChunks);
+    for (int32_t i = 0; i < record.mChunkCount; ++i)
+        record.mChunkIndices[i] = static_cast<int32_t>(chunks.mChunks[i] - mChunks);
+}
+
+void EntityManager::Update(float dt)
+{
+    (void)dt;
+    WriteLockScope lock(mLock);
+    mQueryBufferUsed.store(0, std::memory_order_relaxed);
+    for (int32_t t = 1; t < mTemplateCount; ++t)
+    {
+        if (mTemplates[t].IsEmpty())
+            continue;
+        const int32_t firstChunkIndex = mTemplateFirstChunk[t];
+        VEL_ASSERT(firstChunkIndex > 0);
+        if (firstChunkIndex <= 0)
+            continue;
+        Chunk& firstChunk = mChunks[firstChunkIndex];
+
+        // Unlink the empty chunks after the first.
+        int32_t previous = firstChunkIndex;
+        int32_t chunkIndex = firstChunk.mNextChunkIndex;
+        VEL_ASSERT(chunkIndex != 0);
+        while (chunkIndex > 0)
+        {
+            const int32_t nextChunkIndex = mChunks[chunkIndex].mNextChunkIndex;
+            VEL_ASSERT(nextChunkIndex != 0);
+            if (mChunks[chunkIndex].mCount == 0)
+            {
+                mChunks[previous].mNextChunkIndex = nextChunkIndex;
+                FreeChunk(chunkIndex);
+            }
+            else
+            {
+                previous = chunkIndex;
+            }
+            chunkIndex = nextChunkIndex;
+        }
+
+        if (firstChunk.mCount == 0)
+        {
+            if (firstChunk.mNextChunkIndex == kEndOfChain)
+            {
+                ReleaseTemplate(t);
+            }
+            else
+            {
+                VEL_ASSERT(mChunks[firstChunk.mNextChunkIndex].mCount != 0);
+                mTemplateFirstChunk[t] = firstChunk.mNextChunkIndex;
+            }
+            FreeChunk(firstChunkIndex);
+        }
+    }
 }
 
 void EntityManager::InitializeSystems()
 {
-    ReportLeastFormCall(sCallRecorder, "The entity runtime", "InitializeSystems");
-}
-
-void EntityManager::Update(EntityManager& manager, float dt)
-{
+    for (EntityManager& manager : Managers().mManagers)
+    {
+        if (manager.mSystemsManager == nullptr)
+            manager.mSystemsManager = VEL_NEW(SystemsManager, &manager);
+        if (manager.mSystemsManager != nullptr)
+            manager.mSystemsManager->Initialize();
+        else
+            VEL_LOG(kLogError, "Entity manager %u: out of memory for its systems", manager.Id);
+    }
 }
 
 void EntityManager::CleanUpAll()
 {
-    ReportLeastFormCall(sCallRecorder, "The entity runtime", "CleanUpAll");
+    for (EntityManager& manager : Managers().mManagers)
+    {
+        manager.mCommandBuffer.Clear();
+        if (manager.mSystemsManager != nullptr)
+        {
+            manager.mSystemsManager->CleanUp();
+            VEL_DELETE(manager.mSystemsManager);
+            manager.mSystemsManager = nullptr;
+        }
+    }
 }
 
-void EntityManager::AddComponent(Entity entity, ComponentType type, const void* value)
+ComponentIndex EntityManager::GetComponentIndex(Entity e) const
 {
-    uint32_t word;
-    std::memcpy(&word, &entity, sizeof(word));
-    std::string call = "AddComponent " + std::to_string(static_cast<uint32_t>(mId)) + " " + std::to_string(word) +
-                       " " + std::to_string(type.GetTypeIndex());
-    if (type.GetTypeSize() == sizeof(float) && value != nullptr)
-    {
-        float number;
-        std::memcpy(&number, value, sizeof(number));
-        call += " " + std::to_string(number);
-    }
-    ReportLeastFormCall(sCallRecorder, "The entity runtime", call);
+    return IsAliveInternal(e) ? mComponentIndices[e.mIndex] : ComponentIndex{};
+}
+
+uint8_t EntityManager::GetGeneration(uint32_t index) const
+{
+    return index < static_cast<uint32_t>(kMaxEntities) ? mGeneration[index] : 0;
+}
+
+ComponentMask EntityManager::GetTemplateMask(int32_t templateIndex) const
+{
+    return templateIndex >= 0 && templateIndex < kMaxTemplates ? mTemplates[templateIndex] : ComponentMask{};
+}
+
+Chunk* EntityManager::GetChunk(int32_t chunkIndex) const
+{
+    return chunkIndex >= 0 && chunkIndex < mChunkCount ? &mChunks[chunkIndex] : nullptr;
 }
 
 }  // namespace vel

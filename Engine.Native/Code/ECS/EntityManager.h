@@ -1,59 +1,203 @@
 #pragma once
-// EntityManager: hands out entity ids and keeps each entity's component values. There are three
-// managers, one per ManagerId.
+// EntityManager: hands out entity ids, remembers where each live entity's component values are
+// (template, chunk, row), and moves an entity between templates when its set of component types
+// changes. A template is one distinct ComponentMask with the chain of chunks holding the entities
+// that have exactly those types. There are exactly three managers, one per ManagerId, on static
+// buffers made before first use and destroyed at exit (2, 1, 0); nothing in a manager allocates
+// after start-up except its SystemsManager, which InitializeSystems creates and CleanUpAll deletes.
 //
-// Least form: no entity exists yet, so nothing is stored; every call is reported through
-// sCallRecorder (see Debug/LeastForm.h), except the per-step and per-frame maintenance (Update and
-// the systems manager's PostUpdate and PostDraw), which has nothing to do and stays silent.
-#include "Code/Debug/LeastForm.h"
+// Capacities and what happens past them (each reported through the assertion hook):
+// - 32767 live ids: CreateEntity then returns the Null entity. A destroyed index is reused only
+//   after more than 512 others wait behind it, first in first out, so a stale id stays stale.
+// - 1023 templates and the chunk buffer (manager 0: 252 chunks of 4096 bytes, 1: 30, 2: 6): a
+//   change that needs a template or chunk past them leaves the entity where it was.
+// - The query buffer (16384, 8192, 4096 chunk pointers between two Updates), 128 named query
+//   records per step and 129 chunk indices per record: a query returns and records what fits.
+// Empty chunks and templates are released by the next Update, so an entity that leaves and
+// re-enters a template within a step does not churn chunks.
+//
+// Locking: the write lock covers creation, destruction, changes to an entity's set of types and
+// Update; queries take the read lock, so many workers may query at once. Liveness tests and
+// reading or writing one value take no lock: they are safe while no structural change runs on the
+// same manager. While systems run on workers, structural changes go through mCommandBuffer.
+//
+// Component addresses (GetComponent, chunk lists) stay valid until the entity moves, a row of its
+// chunk is removed, or (for chunk lists) the next Update.
 #include "Code/ECS/ComponentManager.h"
+#include "Code/ECS/ComponentMask.h"
 #include "Code/ECS/Entity.h"
+#include "Code/ECS/EntityCommandBuffer.h"
+#include "Code/Helpers/ReadWriteLock.h"
+
+#include <atomic>
+#include <cstdint>
 
 namespace vel
 {
 
-// Each entity manager's systems: the entity systems that run over its chunks, and the playback of
-// its entity command buffer.
-class SystemsManager
+struct Chunk;
+struct ComponentInfo;
+class SystemsManager;
+
+// Where an entity's values are. All zero: the entity has no components (chunk 0 never holds rows).
+struct ComponentIndex
 {
-public:
-    // After the update: the caching tasks and the playback of the entity command buffer.
-    void PostUpdate();
-    // After drawing: the playback of the entity command buffer.
-    void PostDraw();
+    uint32_t mIndex = 0;  // row in the chunk
+    uint16_t mTemplateIndex = 0;
+    uint16_t mChunkIndex = 0;
+
+    bool HasLocation() const { return mChunkIndex != 0; }
+};
+
+// The chunks a query found, in the manager's query buffer until the manager's next Update.
+struct ChunkList
+{
+    int32_t mCount = 0;
+    Chunk** mChunks = nullptr;
+};
+
+// The debug record of one named query of the current step.
+struct QueryRecord
+{
+    static constexpr int32_t kMaxChunks = 129;
+
+    const char* mName = nullptr;  // the caller's text, not copied
+    int32_t mChunkCount = 0;      // indices stored, at most kMaxChunks
+    int32_t mChunkIndices[kMaxChunks] = {};
 };
 
 class EntityManager
 {
 public:
-    // The manager named by the entity's manager bits (an invalid number gives the World manager).
-    static EntityManager& ForEntity(Entity entity);
-    static EntityManager& GetManager(ManagerId id);
+    static constexpr int32_t kMaxEntities = 32768;
+    static constexpr int32_t kMaxTemplates = 1024;
+    static constexpr int32_t kMaxQueryRecords = 128;
+    // Freed indices wait until more than this many are queued before they are reused.
+    static constexpr int32_t kFreeIndexReuseDelay = 512;
 
-    // Initialises the systems manager of each entity manager ("InitializeSystems").
+    EntityManager() = default;
+    ~EntityManager();
+    EntityManager(const EntityManager&) = delete;
+    EntityManager& operator=(const EntityManager&) = delete;
+
+    // Sets up an empty manager over the given buffers (the chunk buffer 8-byte aligned, the query
+    // buffer a whole number of chunk pointers).
+    void Init(ManagerId id, void* buffer, int32_t bufferSize, void* queryBuffer, int32_t queryBufferSize);
+
+    static EntityManager& GetManager(ManagerId id);
+    // The entity's manager; null (after the report) for manager bits 3.
+    static EntityManager* ForEntity(Entity entity);
+    // Whether the entity is alive in its own manager.
+    static bool IsAlive(Entity e);
+    // Whether the entity's index and generation are live here; the manager bits are not looked at.
+    bool IsAliveInternal(Entity e) const;
+
+    // A new entity without components, or the Null entity when no index is left.
+    Entity CreateEntity();
+    void DestroyEntity(Entity e);
+
+    bool HasComponent(Entity e, ComponentType type) const;
+    // Moves the entity to the template with the types added, with constructed values for the new
+    // types; nothing when it has them all.
+    void AddComponents(Entity e, const ComponentType* types, int32_t count);
+    // Adds the type and writes the value (TypeSize bytes at `value`).
+    void AddComponent(Entity e, ComponentType type, const void* value);
+    // Removing the entity's last type takes it out of every chunk (as RemoveAllComponents).
+    void RemoveComponent(Entity e, ComponentType type);
+    // Gives the destination the source's value of the type, adding the type when needed.
+    void CopyComponent(ComponentType type, Entity source, Entity destination);
+    // Overwrites the entity's value of a type it has (an explicit set: a flash restarts).
+    void SetComponent(Entity e, ComponentType type, const void* value);
+    // The address of the entity's value, or `fallback`.
+    void* GetComponent(Entity e, ComponentType type, void* fallback) const;
+    void RemoveAllComponents(Entity e);
+
+    // The chunks of every template in use that holds each listed type (lacks it, for a type with
+    // the exclude flag; a null list matches every template), in ascending template order and each
+    // chain from its first chunk. Templates with SkipUpdate are never returned. A named query that
+    // found chunks is recorded for the step.
+    ChunkList Query(const char* name, const ComponentType* types, int32_t count);
+    // Per-step maintenance: resets the query buffer and releases empty chunks and templates.
+    void Update(float dt);
+
+    // Creates and initialises the systems of managers 0, 1, 2 (at start-up).
     static void InitializeSystems();
-    // The per-step chunk maintenance of one manager.
-    static void Update(EntityManager& manager, float dt);
-    // For each manager: clears its command buffer, cleans up its systems and releases its storage
-    // ("CleanUpAll").
+    // For managers 0, 1, 2: discards the pending commands, cleans up and deletes the systems.
     static void CleanUpAll();
 
-    SystemsManager& GetSystemsManager() { return mSystemsManager; }
+    // The entity's location; no location for a dead entity.
+    ComponentIndex GetComponentIndex(Entity e) const;
+    uint8_t GetGeneration(uint32_t index) const;
+    ComponentMask GetTemplateMask(int32_t templateIndex) const;
+    int32_t GetTemplateCount() const { return mTemplateCount; }
+    Chunk* GetChunk(int32_t chunkIndex) const;
+    int32_t GetChunkCount() const { return mChunkCount; }
+    int32_t GetQueryBufferUsed() const { return mQueryBufferUsed.load(std::memory_order_relaxed); }
+    SystemsManager* GetSystemsManager() const { return mSystemsManager; }
 
-    // Adds the component to the entity and writes its value (TypeSize bytes at `value`).
-    void AddComponent(Entity entity, ComponentType type, const void* value);
-
-    ManagerId GetId() const { return mId; }
-
-    // "AddComponent <manager> <entity word> <type index> <value>", the value read as a float for
-    // 4-byte types.
-    static LeastFormCallRecorder sCallRecorder;
+    EntityCommandBuffer mCommandBuffer;
+    uint32_t Id = 0;  // this manager's ManagerId
+    // Records of the current step; the code that runs a manager's systems sets the count to 0.
+    std::atomic<int32_t> mQueryRecordCount{0};
+    QueryRecord mQueryRecords[kMaxQueryRecords];
 
 private:
-    explicit EntityManager(ManagerId id) : mId(id) {}
+    // The live entity's location; false for a dead entity, and (reported) for one without location.
+    bool LocationOf(Entity e, ComponentIndex& location) const;
+    // The array of the type in the location's chunk, or null (reported).
+    ComponentInfo* ArrayOf(ComponentIndex location, ComponentType type) const;
 
-    ManagerId mId;
-    SystemsManager mSystemsManager;
+    // Under the write lock.
+    void AddComponentsLocked(Entity e, const ComponentType* types, int32_t count);
+    void RemoveAllComponentsLocked(Entity e);
+    // Moves the entity to the template of the mask; where no room can be had it stays (reported).
+    void MoveTo(Entity e, ComponentIndex current, ComponentMask mask);
+    ComponentIndex MoveEntity(Entity e, ComponentIndex current, ComponentMask mask);
+    void RemoveFromChunk(ComponentIndex location);
+    int32_t FindTemplate(ComponentMask mask) const;
+    int32_t AllocateTemplate();
+    void ReleaseTemplate(int32_t templateIndex);
+    int32_t AllocateChunk();
+    void FreeChunk(int32_t chunkIndex);
+    // Under the read lock.
+    bool Matches(ComponentMask mask, const ComponentType* types, int32_t count) const;
+    void RecordQuery(const char* name, const ChunkList& chunks);
+
+    SystemsManager* mSystemsManager = nullptr;
+    ReadWriteLock mLock;
+    int32_t mLastIndex = 0;  // the highest index handed out so far
+    uint8_t mGeneration[kMaxEntities] = {};
+    uint32_t mFreeRead = 0;   // indices taken from the free ring
+    uint32_t mFreeWrite = 0;  // indices put into the free ring
+    int32_t mFreeIndices[kMaxEntities] = {};
+    ComponentIndex mComponentIndices[kMaxEntities] = {};
+    int32_t mTemplateCount = 1;  // template 0 is never used
+    ComponentMask mTemplates[kMaxTemplates] = {};  // a released template has the empty mask
+    // The first chunk of each template's chain; entry 0 heads the list of released templates.
+    int32_t mTemplateFirstChunk[kMaxTemplates] = {};
+    int32_t mChunkCount = 0;
+    Chunk* mChunks = nullptr;  // chunk 0 heads the free list and never holds rows
+    int32_t mQueryBufferSize = 0;
+    std::atomic<int32_t> mQueryBufferUsed{0};
+    uint8_t* mQueryBuffer = nullptr;
 };
+
+// IsAlive for callers outside the runtime.
+bool IsEntityIdAlive(Entity e);
+
+// The entity's value of a byte-aligned component (Immunities), or one shared empty value when it
+// has none. The reference into the chunk stays valid until the entity moves.
+template <typename Tag>
+const typename ComponentTraits<Tag>::Value& GetComponentOrEmpty(Entity e)
+{
+    using Value = typename ComponentTraits<Tag>::Value;
+    static_assert(alignof(Value) == 1, "only a byte-aligned value may be referenced inside a chunk");
+    static const Value sEmpty{};
+    EntityManager* manager = EntityManager::ForEntity(e);
+    if (manager == nullptr)
+        return sEmpty;
+    const void* value = manager->GetComponent(e, ComponentManager::Get<Tag>(), const_cast<Value*>(&sEmpty));
+    return *static_cast<const Value*>(value);
+}
 
 }  // namespace vel

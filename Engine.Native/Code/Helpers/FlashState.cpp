@@ -45,4 +45,16 @@ float FlashState::GetValue() const
     return mMinValue + (0.5f * std::sin(2.0f * mPhase) + 0.5f) * (mMaxValue - mMinValue);
 }
 
+FlashState& CopyFlashState(FlashState& destination, const FlashState& source)
+{
+    // The run's fields take their start values.
+    const FlashState start;
+    destination = source;
+    destination.mExpireAfterCycle = start.mExpireAfterCycle;
+    destination.mFixedValue = start.mFixedValue;
+    destination.mFixedTarget = start.mFixedTarget;
+    destination.mPhase = start.mPhase;
+    return destination;
+}
+
 }  // namespace vel

@@ -40,6 +40,11 @@ public:
     bool mInitFlag = false;      // the owner's own; set by Init, never read here
 };
 
+// Copies the settings of `source` into `destination` and restarts its run: everything but the
+// one-cycle flag, the fixed value, its target and the phase, which become false, -1, -1 and -pi/4.
+// Returns the destination.
+FlashState& CopyFlashState(FlashState& destination, const FlashState& source);
+
 // The same pulse without state at the world's time: min + (0.5 sin ((worldTime - timeOffset)
 // speed 2) + 0.5) (max - min); at time 0 while no world exists. Defined beside the world, whose
 // time it reads (World/Oscillate.cpp).

@@ -8,6 +8,7 @@
 #include "Code/Debug/DebugKeys.h"
 #include "Code/Debug/DebugOverlay.h"
 #include "Code/Debug/DebugPrint.h"
+#include "Code/ECS/ComponentValues.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Animations/AnimationManager.h"
@@ -33,14 +34,13 @@ protected:
     {
         AnimationManager::Init();
         AnimationManager::sCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
-        EntityManager::sCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
     }
 
     void TearDown() override
     {
         AnimationManager::sCallRecorder = nullptr;
-        EntityManager::sCallRecorder = nullptr;
         AnimationManager::Exit();
+        EntityManager::GetManager(ManagerId::World).Update(0.0f);
     }
 
     const Animation& OnlyCircle() const
@@ -51,6 +51,15 @@ protected:
         return *animations.front();
     }
 
+    // The circle entity's play-speed multiplier; -1 when it has none.
+    static float PlaySpeedOf(const Animation& circle)
+    {
+        float none = -1.0f;
+        EntityManager* entities = EntityManager::ForEntity(circle.mEntity);
+        return LoadComponentValue<PlaySpeedMultiplier>(
+            entities->GetComponent(circle.mEntity, ComponentManager::PlaySpeedMultiplier, &none));
+    }
+
     std::vector<std::string> mCalls;
 };
 
@@ -59,14 +68,14 @@ TEST_F(FadingCircleTest, SpawnsInTheDebugLayerPlayedByItsFadeTime)
     struct Case
     {
         float fadeTime;
-        const char* speedCall;  // null: no play-speed component
+        float playSpeed;  // -1: no play-speed component
     };
     const Case cases[] = {
-        {2.0f, "AddComponent 0 0 16 0.500000"},
-        {0.25f, "AddComponent 0 0 16 4.000000"},
+        {2.0f, 0.5f},
+        {0.25f, 4.0f},
         // Without a positive fade time there is no speed to give: no division by zero.
-        {0.0f, nullptr},
-        {-1.0f, nullptr},
+        {0.0f, -1.0f},
+        {-1.0f, -1.0f},
     };
     for (const Case& c : cases)
     {
@@ -75,12 +84,12 @@ TEST_F(FadingCircleTest, SpawnsInTheDebugLayerPlayedByItsFadeTime)
         AnimationManager::Init();
         LogCapture capture(kLogWarning);
         Debug::DrawFadingCircle({10.0f, 20.0f}, Color(0x80123456u), c.fadeTime, 1.5f, 0.0f);
-        std::vector<std::string> expected = {"Debug CreateAnimationAtLocation FadingCircle 10 20"};
-        if (c.speedCall != nullptr)
-            expected.push_back(c.speedCall);
-        EXPECT_EQ(mCalls, expected);
-        EXPECT_EQ(capture.Count("DrawFadingCircle: fade time"), c.speedCall != nullptr ? 0u : 1u);
+        EXPECT_EQ(mCalls, std::vector<std::string>{"Debug CreateAnimationAtLocation FadingCircle 10 20"});
+        EXPECT_EQ(capture.Count("DrawFadingCircle: fade time"), c.playSpeed >= 0.0f ? 0u : 1u);
         const Animation& circle = OnlyCircle();
+        EXPECT_TRUE(EntityManager::IsAlive(circle.mEntity));
+        EXPECT_EQ(circle.mEntity.mManager, static_cast<uint32_t>(ManagerId::World));
+        EXPECT_EQ(PlaySpeedOf(circle), c.playSpeed);
         EXPECT_EQ(circle.mLocation, (Vector2{10.0f, 20.0f}));
         EXPECT_EQ(circle.mScale, 1.5f);
     }

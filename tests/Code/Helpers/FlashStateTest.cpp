@@ -127,5 +127,30 @@ TEST(FlashStateTest, FixedTargetWithoutOneShotHoldsItsValue)
     EXPECT_GT(flash.mRemaining, 0.0f);
 }
 
+TEST(FlashStateTest, CopyKeepsTheSettingsAndRestartsTheRun)
+{
+    FlashState source = MakeFlash();
+    source.mActive = true;
+    source.mExpireAfterCycle = true;
+    source.mSpeed = 3.0f;
+    source.mMinValue = 0.1f;
+    source.mRemaining = 2.0f;
+    source.mFixedValue = 0.4f;
+    source.mFixedTarget = 0.9f;
+    source.mPhase = 1.0f;
+    source.mColor = Color(0xFF00FF00u);
+    FlashState copy;
+    EXPECT_EQ(&CopyFlashState(copy, source), &copy);
+    EXPECT_TRUE(copy.mActive);
+    EXPECT_EQ(copy.mSpeed, 3.0f);
+    EXPECT_EQ(copy.mMinValue, 0.1f);
+    EXPECT_EQ(copy.mRemaining, 2.0f);
+    EXPECT_EQ(copy.mColor, Color(0xFF00FF00u));
+    EXPECT_FALSE(copy.mExpireAfterCycle);
+    EXPECT_EQ(copy.mFixedValue, -1.0f);
+    EXPECT_EQ(copy.mFixedTarget, -1.0f);
+    EXPECT_EQ(copy.mPhase, -0.7853982f);
+}
+
 }  // namespace
 }  // namespace vel

@@ -1,5 +1,8 @@
 #include "Code/Things/Animations/AnimationManager.h"
 
+#include "Code/ECS/ComponentManager.h"
+#include "Code/ECS/EntityManager.h"
+#include "Code/Things/Animations/AnimHandle.h"
 #include "Code/Things/Animations/Animation.h"
 
 #include <cstdio>
@@ -16,6 +19,10 @@ namespace
 {
 
 constexpr const char* kLayerNames[] = {"World", "GUI", "Launch", "Debug"};
+// The entity manager of each layer's animations: World and Debug share the world's.
+constexpr ManagerId kLayerEntityManagers[] = {ManagerId::World, ManagerId::Gui, ManagerId::Launch, ManagerId::World};
+// The one list stands for every pool; its handles carry this type code.
+constexpr uint32_t kListPoolType = 0;
 
 std::string FormatFloat(float value)
 {
@@ -28,7 +35,14 @@ std::string FormatFloat(float value)
 
 AnimationManager::AnimationManager(AnimationLayer layer) : mLayer(layer) {}
 
-AnimationManager::~AnimationManager() = default;
+AnimationManager::~AnimationManager()
+{
+    for (const std::unique_ptr<Animation>& animation : mAnimations)
+    {
+        if (EntityManager* entities = EntityManager::ForEntity(animation->mEntity))
+            entities->DestroyEntity(animation->mEntity);
+    }
+}
 
 void AnimationManager::Init()
 {
@@ -56,8 +70,30 @@ Animation* AnimationManager::CreateAnimationAtLocation(HashGuid name, Vector2 lo
     ReportLeastFormCall(sCallRecorder, "The animation runtime",
                         std::string(GetLayerName()) + " CreateAnimationAtLocation " + name.c_str() + " " +
                             FormatFloat(location.x) + " " + FormatFloat(location.y));
-    mAnimations.push_back(std::make_unique<Animation>(name, location));
+    auto animation = std::make_unique<Animation>(name, location);
+    EntityManager& entities = EntityManager::GetManager(kLayerEntityManagers[static_cast<uint32_t>(mLayer)]);
+    animation->mEntity = entities.CreateEntity();
+    if (!animation->mEntity.IsNull())
+    {
+        const AnimHandle handle = AnimHandle::Make(static_cast<uint32_t>(mAnimations.size()), kListPoolType,
+                                                   static_cast<uint32_t>(mLayer));
+        entities.AddComponent(animation->mEntity, ComponentManager::AnimHandle, &handle);
+    }
+    mAnimations.push_back(std::move(animation));
     return mAnimations.back().get();
+}
+
+Animation* AnimationManager::GetAnimation(uint32_t poolType, uint32_t poolIndex) const
+{
+    if (poolType != kListPoolType || poolIndex >= mAnimations.size())
+        return nullptr;
+    return mAnimations[poolIndex].get();
+}
+
+Animation* ResolveAnimHandle(AnimHandle handle)
+{
+    const AnimationManager* manager = AnimationManager::sManagers[handle.GetManager()];
+    return manager != nullptr ? manager->GetAnimation(handle.GetType(), handle.GetIndex()) : nullptr;
 }
 
 void AnimationManager::HotLoad(const char* path)

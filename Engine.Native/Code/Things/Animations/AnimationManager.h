@@ -3,7 +3,10 @@
 // its layer. sManagers is null before Init and after Exit.
 //
 // Least form: the animation runtime is not built yet. A manager keeps the bare animations it is
-// asked to create (see Animation.h) until Exit; hot loads do nothing. Calls are reported through
+// asked to create (see Animation.h) until Exit, in one list in place of its pools: each gets an
+// entity of its layer's entity manager (World and Debug: 0, GUI: 1, Launch: 2) carrying its
+// AnimHandle (pool type 0, the list position as pool index), and the entity is destroyed with the
+// animation. Hot loads do nothing. Calls are reported through
 // sCallRecorder (see Debug/LeastForm.h), prefixed with the layer name: "Debug CreateAnimationAtLocation
 // FadingCircle 10 20", "World HotLoad <path>".
 #include "Code/Debug/LeastForm.h"
@@ -42,6 +45,9 @@ public:
     Animation* CreateAnimationAtLocation(HashGuid name, Vector2 location);
     // Lets every animation of the manager reload what came from the changed file.
     void HotLoad(const char* path);
+    // The animation at the index of the manager's pool of the type; null for a slot that does
+    // not exist.
+    Animation* GetAnimation(uint32_t poolType, uint32_t poolIndex) const;
 
     AnimationLayer GetLayer() const { return mLayer; }
     const char* GetLayerName() const;

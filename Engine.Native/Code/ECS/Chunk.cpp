@@ -1,0 +1,94 @@
+#include "Code/ECS/Chunk.h"
+
+#include "Code/Debug/Assert.h"
+#include "Code/ECS/ComponentMask.h"
+
+#include <cstddef>
+#include <new>
+
+namespace vel
+{
+
+ComponentInfo* Chunk::GetComponentInfo(ComponentType type)
+{
+    for (ComponentInfo& info : mComponents)
+    {
+        if (info.mComponentType == type)
+            return &info;
+    }
+    return nullptr;
+}
+
+const ComponentInfo* Chunk::GetComponentInfo(ComponentType type) const
+{
+    return const_cast<Chunk*>(this)->GetComponentInfo(type);
+}
+
+int32_t Chunk::AddEntity(Entity e)
+{
+    VEL_ASSERT(e != Entity::Null());
+    const int32_t index = mCount;
+    pEntities[index] = e;
+    for (ComponentInfo& info : mComponents)
+        info.Allocate(1);
+    ++mCount;
+    return index;
+}
+
+void Chunk::RemoveEntity(int32_t index)
+{
+    if (mCount == 0)
+        return;
+    VEL_ASSERT(index >= 0 && index < mCount);
+    VEL_ASSERT(pEntities[mCount - 1] != Entity::Null());
+    if (index < 0 || index >= mCount)
+        return;
+    pEntities[index] = pEntities[mCount - 1];
+    --mCount;
+    for (ComponentInfo& info : mComponents)
+        info.SwapRemove(index);
+}
+
+void InitChunk(Chunk& chunk, ComponentMask mask)
+{
+    ComponentType types[ComponentMask::kMaxTypes];
+    const int32_t count = GetComponentTypes(mask, types);
+    int32_t rowSize = static_cast<int32_t>(sizeof(Entity));
+    for (int32_t i = 0; i < count; ++i)
+        rowSize += static_cast<int32_t>(types[i].GetTypeSize());
+
+    chunk.mNextChunkIndex = -1;
+    chunk.mCount = 0;
+    chunk.mCapacity = static_cast<int32_t>(static_cast<uint32_t>(Chunk::kChunkSize - Chunk::kDescriptorSize * count) /
+                                           static_cast<uint32_t>(rowSize));
+
+    // The descriptors come first, where the buffer's own alignment serves their pointers.
+    auto* descriptors = reinterpret_cast<ComponentInfo*>(chunk.mBuffer);
+    uint8_t* buffer = chunk.mBuffer + Chunk::kDescriptorSize * count;
+    chunk.pEntities = reinterpret_cast<Entity*>(buffer);
+    buffer += sizeof(Entity) * static_cast<size_t>(chunk.mCapacity);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const int32_t total = static_cast<int32_t>(types[i].GetTypeSize()) * chunk.mCapacity;
+        ComponentInfo* info = new (&descriptors[i]) ComponentInfo;
+        info->mComponentType = types[i];
+        info->mCurrentSize = 0;
+        info->mTotalSize = total;
+        info->mData = buffer;
+        buffer += total;
+    }
+    chunk.mComponents = Span<ComponentInfo>(descriptors, static_cast<uint64_t>(count));
+    VEL_ASSERT_MSG(buffer - chunk.mBuffer <= Chunk::kChunkSize, "Chunk capacity overflow: %d > %d",
+                   static_cast<int32_t>(buffer - chunk.mBuffer), Chunk::kChunkSize);
+}
+
+void CopyCommonComponents(Chunk& destination, int32_t destinationIndex, const Chunk& source, int32_t sourceIndex)
+{
+    for (ComponentInfo& info : destination.mComponents)
+    {
+        if (const ComponentInfo* original = source.GetComponentInfo(info.mComponentType))
+            info.CopyFrom(destinationIndex, *original, sourceIndex);
+    }
+}
+
+}  // namespace vel

@@ -1,0 +1,54 @@
+#pragma once
+// Chunk: a fixed 4096-byte block holding the entities of one template (one set of component
+// types) as a structure of arrays: for up to mCapacity rows, the entity ids and one packed value
+// array per type. Row r is entity r together with value r of every array. Only the entity manager
+// adds and removes rows, under its write lock; systems walk the arrays of the chunks a query gave
+// them. A chunk never allocates.
+//
+// Buffer layout for n types whose sizes add up to S bytes: mCapacity = (4096 - 24 n) / (4 + S);
+// first the n descriptors (24 bytes each, ascending type index), then the entity ids, then the
+// value arrays one after the other without gaps, each mCapacity x TypeSize bytes. Values are
+// therefore unaligned; read and write them byte-wise (ComponentValues.h).
+#include "Code/ECS/Components/ComponentInfo.h"
+#include "Code/ECS/Entity.h"
+#include "Code/Helpers/Span.h"
+
+#include <cstdint>
+
+namespace vel
+{
+
+struct ComponentMask;
+
+struct Chunk
+{
+    static constexpr int32_t kChunkSize = 4096;
+    static constexpr int32_t kDescriptorSize = 24;
+
+    int32_t mCount = 0;
+    // In use: the next chunk of the template's chain, -1 for the last. Free: the next free chunk,
+    // 0 for the end of the free list.
+    int32_t mNextChunkIndex = 0;
+    int32_t mCapacity = 0;  // 0 while the chunk is free
+    alignas(8) uint8_t mBuffer[kChunkSize];
+    Entity* pEntities = nullptr;
+    Span<ComponentInfo> mComponents;
+
+    // The array of the type, or null.
+    ComponentInfo* GetComponentInfo(ComponentType type);
+    const ComponentInfo* GetComponentInfo(ComponentType type) const;
+    // Appends the entity with a constructed value in every array and returns its row. The caller
+    // has made sure there is room.
+    int32_t AddEntity(Entity e);
+    // Destroys the row's values and moves the last row into it; nothing on an empty chunk.
+    void RemoveEntity(int32_t index);
+};
+
+// Lays the chunk out for the template's types: no rows, no next chunk.
+void InitChunk(Chunk& chunk, ComponentMask mask);
+// Copies the row's values of every type the two chunks share from the source row over the
+// destination row (carrying them over as on a template move); types only the destination has keep
+// their constructed values.
+void CopyCommonComponents(Chunk& destination, int32_t destinationIndex, const Chunk& source, int32_t sourceIndex);
+
+}  // namespace vel

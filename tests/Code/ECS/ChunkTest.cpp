@@ -1,0 +1,168 @@
+#include "Code/ECS/Chunk.h"
+
+#include "Code/ECS/ComponentMask.h"
+#include "Code/ECS/ComponentValues.h"
+#include "Code/ECS/Components/Immunities.h"
+#include "Code/Things/Animations/AnimHandle.h"
+#include "Support/AssertRecorder.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+
+ComponentMask MaskOf(const std::vector<ComponentType>& types)
+{
+    ComponentMask mask;
+    mask.Add(types.data(), static_cast<int32_t>(types.size()));
+    return mask;
+}
+
+Entity EntityAt(uint32_t index)
+{
+    Entity e;
+    e.mIndex = index;
+    return e;
+}
+
+class ChunkTest : public testing::Test
+{
+protected:
+    Chunk& Fresh(const std::vector<ComponentType>& types)
+    {
+        mChunk = std::make_unique<Chunk>();
+        InitChunk(*mChunk, MaskOf(types));
+        return *mChunk;
+    }
+
+    std::unique_ptr<Chunk> mChunk;
+};
+
+TEST_F(ChunkTest, CapacityFollowsTheRowSize)
+{
+    struct Case
+    {
+        std::vector<ComponentType> types;
+        int32_t capacity;
+    };
+    const Case cases[] = {
+        {{ComponentManager::AnimHandle, ComponentManager::ZLocation}, 337},  // (4096 - 48) / 12
+        {{ComponentManager::FlasherComponent}, 67},                          // 4072 / 60
+        {{ComponentManager::Duration}, 509},                                 // fills all 4096 bytes
+        {{ComponentManager::SkipUpdate, ComponentManager::ShakeOffset}, 62}, // (4096 - 48) / 65
+    };
+    for (const Case& c : cases)
+    {
+        Chunk& chunk = Fresh(c.types);
+        EXPECT_EQ(chunk.mCapacity, c.capacity);
+        EXPECT_EQ(chunk.mCount, 0);
+        EXPECT_EQ(chunk.mNextChunkIndex, -1);
+        ASSERT_EQ(chunk.mComponents.Size(), c.types.size());
+        // The arrays follow each other in index order, and the last one ends inside the buffer.
+        const ComponentInfo& last = chunk.mComponents[chunk.mComponents.Size() - 1];
+        EXPECT_LE(last.mData + last.mTotalSize, chunk.mBuffer + Chunk::kChunkSize);
+        EXPECT_EQ(reinterpret_cast<uint8_t*>(chunk.pEntities),
+                  reinterpret_cast<uint8_t*>(chunk.mComponents.Data() + chunk.mComponents.Size()));
+        for (const ComponentInfo& info : chunk.mComponents)
+            EXPECT_EQ(info.mTotalSize, static_cast<int32_t>(info.mComponentType.GetTypeSize()) * c.capacity);
+    }
+    EXPECT_EQ(Fresh({ComponentManager::ZLocation, ComponentManager::AnimHandle}).mComponents[0].mComponentType.mValue,
+              ComponentManager::AnimHandle.mValue);
+}
+
+TEST_F(ChunkTest, RemovingARowMovesTheLastRowIntoIt)
+{
+    Chunk& chunk = Fresh({ComponentManager::Speed, ComponentManager::TimeRemaining});
+    ComponentInfo* speeds = chunk.GetComponentInfo(ComponentManager::Speed);
+    ASSERT_NE(speeds, nullptr);
+    EXPECT_EQ(chunk.GetComponentInfo(ComponentManager::Duration), nullptr);
+    for (uint32_t i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ(chunk.AddEntity(EntityAt(i + 1)), static_cast<int32_t>(i));
+        EXPECT_EQ(LoadComponentValue<Speed>(speeds->Get(static_cast<int32_t>(i))), 0.0f);
+        StoreComponentValue<Speed>(speeds->Get(static_cast<int32_t>(i)), 10.0f * i);
+    }
+    chunk.RemoveEntity(2);
+    EXPECT_EQ(chunk.mCount, 4);
+    EXPECT_EQ(speeds->Count(), 4);
+    EXPECT_EQ(chunk.GetComponentInfo(ComponentManager::TimeRemaining)->Count(), 4);
+    EXPECT_EQ(chunk.pEntities[2], EntityAt(5));
+    EXPECT_EQ(LoadComponentValue<Speed>(speeds->Get(2)), 40.0f);
+    EXPECT_EQ(LoadComponentValue<Speed>(speeds->Get(3)), 30.0f);
+}
+
+TEST_F(ChunkTest, RemovingTheOnlyRowEmptiesTheChunk)
+{
+    Chunk& chunk = Fresh({ComponentManager::Speed});
+    chunk.AddEntity(EntityAt(1));
+    chunk.RemoveEntity(0);
+    EXPECT_EQ(chunk.mCount, 0);
+    EXPECT_EQ(chunk.mComponents[0].mCurrentSize, 0);
+    chunk.RemoveEntity(0);  // an empty chunk stays as it is
+    EXPECT_EQ(chunk.mCount, 0);
+}
+
+TEST_F(ChunkTest, RemovingImmunitiesFreesOnlyTheRemovedList)
+{
+    Chunk& chunk = Fresh({ComponentManager::Immunities, ComponentManager::SkipUpdate});
+    ComponentInfo* lists = chunk.GetComponentInfo(ComponentManager::Immunities);
+    for (uint32_t i = 0; i < 2; ++i)
+    {
+        chunk.AddEntity(EntityAt(i + 1));
+        auto* value = reinterpret_cast<Immunities*>(lists->Get(static_cast<int32_t>(i)));
+        value->mValue.PushBack({HashGuid::FromId(0), static_cast<float>(i)});
+    }
+    const ImmunityEntry* survivor = reinterpret_cast<Immunities*>(lists->Get(1))->mValue.begin();
+    chunk.RemoveEntity(0);  // frees row 0's storage (the leak check would see it otherwise)
+    const auto* moved = reinterpret_cast<Immunities*>(lists->Get(0));
+    EXPECT_EQ(moved->mValue.begin(), survivor);
+    EXPECT_EQ(moved->mValue[0].mRemaining, 1.0f);
+    chunk.RemoveEntity(0);
+}
+
+TEST_F(ChunkTest, CommonComponentsAreCarriedAndNewOnesConstructed)
+{
+    Chunk& source = Fresh({ComponentManager::AnimHandle, ComponentManager::Duration});
+    auto destination = std::make_unique<Chunk>();
+    InitChunk(*destination, MaskOf({ComponentManager::AnimHandle, ComponentManager::Duration,
+                                    ComponentManager::TimeRemaining}));
+    source.AddEntity(EntityAt(1));
+    StoreComponentValue<AnimHandle>(source.GetComponentInfo(ComponentManager::AnimHandle)->Get(0), AnimHandle{77});
+    StoreComponentValue<Duration>(source.GetComponentInfo(ComponentManager::Duration)->Get(0), 2.5f);
+    destination->AddEntity(EntityAt(1));
+    CopyCommonComponents(*destination, 0, source, 0);
+    const auto valueOf = [&](ComponentType type) { return destination->GetComponentInfo(type)->Get(0); };
+    EXPECT_EQ(LoadComponentValue<AnimHandle>(valueOf(ComponentManager::AnimHandle)).mValue, 77u);
+    EXPECT_EQ(LoadComponentValue<Duration>(valueOf(ComponentManager::Duration)), 2.5f);
+    EXPECT_EQ(LoadComponentValue<TimeRemaining>(valueOf(ComponentManager::TimeRemaining)), 0.0f);
+}
+
+TEST_F(ChunkTest, DescriptorChecksReportAndWriteNothing)
+{
+    Chunk& chunk = Fresh({ComponentManager::Speed});
+    chunk.AddEntity(EntityAt(1));
+    ComponentInfo& speeds = chunk.mComponents[0];
+    StoreComponentValue<Speed>(speeds.Get(0), 4.0f);
+    auto other = std::make_unique<Chunk>();
+    InitChunk(*other, MaskOf({ComponentManager::Speed}));
+    other->AddEntity(EntityAt(2));
+    StoreComponentValue<Speed>(other->mComponents[0].Get(0), 9.0f);
+
+    test::AssertRecorder recorder;
+    // The source row must be in use: the row just past the end is refused.
+    speeds.CopyFrom(0, other->mComponents[0], 1);
+    EXPECT_TRUE(recorder.Saw("originalIndex >= 0 && originalIndex < original.Count()"));
+    const float value = 1.0f;
+    speeds.Set(0, &value, 2);
+    EXPECT_TRUE(recorder.Saw("size == (int32_t)mComponentType.GetTypeSize()"));
+    EXPECT_EQ(LoadComponentValue<Speed>(speeds.Get(0)), 4.0f);
+    speeds.CopyFrom(0, other->mComponents[0], 0);
+    EXPECT_EQ(LoadComponentValue<Speed>(speeds.Get(0)), 9.0f);
+}
+
+}  // namespace
+}  // namespace vel
