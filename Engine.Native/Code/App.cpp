@@ -73,9 +73,7 @@ App* App::Instance()
         if (GameAssetManager::sPackagePath == GameAssetManager::kPackagePathUnset)
         {
             VEL_LOG(kLogError, "App created before PACKAGE_PATH set");
-            if (!AssertFailedMessage(__FILE__, __LINE__, "PACKAGE_PATH != RD_COUNT",
-                                     "App created before PACKAGE_PATH set"))
-                DebugBreak();
+            VEL_REPORT("PACKAGE_PATH != RD_COUNT", nullptr, "App created before PACKAGE_PATH set");
         }
         VEL_NEW(App);
     }

@@ -132,8 +132,7 @@ StringInternTable::Probe StringInternTable::ProbeFor(uint64_t hash, const char* 
             continue;
         if (id >= kInternBufferSize)
         {
-            if (!AssertFailedMessage(__FILE__, __LINE__, "sIndices[bucket] < kInternBufferSize", "Overflow"))
-                DebugBreak();
+            VEL_REPORT("sIndices[bucket] < kInternBufferSize", nullptr, "Overflow");
             continue;
         }
         if (StoredTextEquals(id, text, length))
