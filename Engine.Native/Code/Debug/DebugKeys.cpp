@@ -44,8 +44,8 @@ bool HasBit(DebugKeyModifier modifier, DebugKeyModifier bit)
 // A Bool option that is on; a name that is not an option, or not a Bool, counts as off.
 bool IsBoolOptionOn(const std::string& name)
 {
-    const PropertyInfo info = ConfigOptions::GetPropertyInfo(name.c_str());
-    return info.mType == TypeId::Bool && *static_cast<const bool*>(info.mAddress);
+    const Value value = ReflectionHelper::GetValue(ConfigOptions::GetPropertyInfo(name.c_str()));
+    return value.GetType() == TypeId::Bool && value.ToBool();
 }
 
 // The required option is on (or none is named) and the blocking option is off (or none).
