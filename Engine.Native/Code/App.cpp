@@ -45,7 +45,6 @@
 #include "Platform/Os/Clock.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
-#include "Platform/Os/Thread.h"
 
 #include <ctime>
 
@@ -214,8 +213,7 @@ App::~App()
 {
     VEL_LOG(kLogInfo, "Shutting down");
     // The render thread may still be replaying frames that refer to what is released below.
-    for (float budget = kShutdownWaitMs; budget >= 0.0f && !RenderCommands::HasNoPendingFrames(); budget -= 1.0f)
-        Thread::Sleep(1);
+    RenderCommands::WaitUntilDrained(kShutdownWaitMs);
 
     if (!ProfileManager::sCurrentProfileName.empty())
         ProfileManager::SaveProfileLocal(ProfileManager::sCurrentProfileName, false, false);

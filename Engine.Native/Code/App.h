@@ -62,8 +62,9 @@ public:
     static constexpr uint32_t kSleepBeforeInitializeMs = 16;
     static constexpr uint32_t kClearColor = 0xFF000000;
     static constexpr uint32_t kFlashColor = 0xFF00FFFF;
-    // The longest the destructor waits for the render thread to replay its frames.
-    static constexpr float kShutdownWaitMs = 83.333336f;
+    // The longest the destructor waits for the render thread to replay its frames: the 84 polls
+    // 1 ms apart that a budget of 83.333336 ms lowered by 1 per poll allows.
+    static constexpr uint32_t kShutdownWaitMs = 84;
 
     // The singleton, created on the first call. Main thread; the first call before any other
     // thread uses it. Creating it before the start-up chose the package folder is reported.

@@ -43,6 +43,7 @@ constexpr Vector2 kPerfWarningsPoint{1776.0f - 316.8f, 81.0f};
 constexpr Vector2 kPerfWindowPoint{1776.0f - 633.6f, 81.0f};
 // A GUI batch: blend state 1, depth state 0, no flag.
 constexpr uint8_t kGuiBlendState = 1;
+constexpr uint32_t kDrainAudioSliceMs = 1;
 
 void RunQueuedJobs()
 {
@@ -54,12 +55,13 @@ void RunQueuedJobs()
     }
 }
 
+// Audio keeps playing while the render thread drains: it is updated at least every millisecond.
 void WaitForRenderThreadToDrain(float step)
 {
     while (!RenderCommands::HasNoPendingFrames())
     {
         AudioManager::StaticUpdate(step);
-        Thread::Sleep(1);
+        RenderCommands::WaitUntilDrained(kDrainAudioSliceMs);
     }
 }
 }  // namespace
@@ -124,10 +126,7 @@ void App::Update(float dt)
     // ImGui 1.86 has a main viewport only, so only the option asks for the wait.
     mWaitForRenderThread = ConfigOptions::DisableRenderThread;
     if (mWaitForRenderThread)
-    {
-        while (!RenderCommands::HasNoPendingFrames())
-            Thread::Sleep(1);
-    }
+        RenderCommands::WaitUntilDrained(RenderCommands::kWaitForever);
 
     DebugGui::NewFrame(dt);
     InputSystem::UpdatePlatform(ConfigOptions::X, ConfigOptions::Y);

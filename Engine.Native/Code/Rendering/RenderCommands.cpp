@@ -2,6 +2,7 @@
 
 #include "Code/Debug/Assert.h"
 #include "Code/Rendering/DrawManager.h"
+#include "Platform/Os/Clock.h"
 #include "Platform/Os/ConditionVariable.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Mutex.h"
@@ -95,6 +96,25 @@ bool RenderCommands::WaitCanRead(uint32_t timeoutMs)
     if (!CanRead())
         sReadEvent.Wait(sFrameLock, timeoutMs);
     return CanRead();
+}
+
+bool RenderCommands::WaitUntilDrained(uint32_t timeoutMs)
+{
+    const uint32_t start = Clock::GetTimeMs();
+    MutexLock lock(sFrameLock);
+    while (!HasNoPendingFrames())
+    {
+        if (timeoutMs == kWaitForever)
+        {
+            sWriteEvent.Wait(sFrameLock);
+            continue;
+        }
+        const uint32_t waited = Clock::GetTimeMs() - start;
+        if (waited >= timeoutMs)
+            break;
+        sWriteEvent.Wait(sFrameLock, timeoutMs - waited);
+    }
+    return HasNoPendingFrames();
 }
 
 void RenderCommands::FinishWrite()
