@@ -84,6 +84,8 @@ bool App::Exists()
     return sApp != nullptr;
 }
 
+LeastFormCallRecorder App::sCallRecorder;
+
 App::App()
 {
     if (sApp == nullptr)
@@ -198,6 +200,7 @@ void App::Initialize()
     {
         ProfileZone zone;
         ProfileZone::Begin(zone, "Init Render Targets", __FILE__, __LINE__);
+        Resize(ConfigOptions::X, ConfigOptions::Y);
     }
     LoadTaskScheduler.Wait(scriptReset, WorkerManager::kNoTimeout);
     {
@@ -207,6 +210,16 @@ void App::Initialize()
     }
     LiveEditor::RegisterCommands();
     mInitialized = true;
+}
+
+void App::Resize(int32_t width, int32_t height)
+{
+    ReportLeastFormCall(sCallRecorder, "Resizing", "Resize " + std::to_string(width) + " " + std::to_string(height));
+}
+
+void App::ResetCloudSaveSpinner()
+{
+    ReportLeastFormCall(sCallRecorder, "The in-game UI", "ResetCloudSaveSpinner");
 }
 
 App::~App()

@@ -222,8 +222,8 @@ void App::DrawOverlayTexts()
 {
     if (mScreenManager->GetInGameUI() == nullptr)
         return;
-    // The build-number, audio-warning and run-time texts come with the in-game UI's components.
     DrawManager::Begin(DrawManager::sGuiEffect, kGuiBlendState, 0, 0);
+    ReportLeastFormCall(sCallRecorder, "The in-game UI", "DrawOverlayTexts");
     DrawManager::End();
 }
 

@@ -92,7 +92,7 @@ void PoolBase::LogStats(const char* name, uint32_t numUsed, uint32_t maxItems, u
 
 void PoolBase::LogItem(uint32_t index, const char* description)
 {
-    VEL_RAWLOG(kLogInfo, "[%d] '%s'\n", static_cast<int>(index), description);
+    VEL_RAWLOG(kLogInfo, "[%d] '%s'", static_cast<int>(index), description);
 }
 
 }  // namespace vel

@@ -387,7 +387,7 @@ bool CalyxMainApp::Load()
 
 void CalyxMainApp::OnResize()
 {
-    VEL_LOG(kLogInfo, "Enter %s %s:%d\n", "vel::CalyxMainApp::OnResize", __FILE__, __LINE__);
+    VEL_LOG(kLogInfo, "Enter %s %s:%d", "vel::CalyxMainApp::OnResize", __FILE__, __LINE__);
     if (mWindow)
         ReadClientSize();
     uint32_t swapWidth = 0;
@@ -396,7 +396,7 @@ void CalyxMainApp::OnResize()
     ForgeRenderer::Resize(static_cast<uint32_t>(mSettings.mWidth), static_cast<uint32_t>(mSettings.mHeight),
                           ConfigOptions::VSync, mWindow ? mWindow->GetSdlWindow() : nullptr, swapWidth, swapHeight);
     RecordBackBufferSize(swapWidth, swapHeight);
-    VEL_LOG(kLogInfo, "Exit %s\n", "vel::CalyxMainApp::OnResize");
+    VEL_LOG(kLogInfo, "Exit %s", "vel::CalyxMainApp::OnResize");
 }
 
 void CalyxMainApp::ReadClientSize()
