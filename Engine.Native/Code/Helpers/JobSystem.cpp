@@ -395,6 +395,11 @@ uint32_t JobSystem::GetWorkerThreadCount()
     return gWorkerThreadCount;
 }
 
+uint32_t JobSystem::GetSleepingWorkerCount()
+{
+    return gSleepingWorkers.load(std::memory_order_relaxed);
+}
+
 int32_t JobSystem::GetThreadQueueIndex()
 {
     return tJobQueueIdx;

@@ -6,10 +6,12 @@
 #include "Code/Debug/Debug.h"
 #include "HotLoadCalls.h"
 #include "Platform/Os/FileSystem.h"
-#include "Platform/Os/Thread.h"
+#include "Platform/Os/Mutex.h"
 #include "Support/TempDir.h"
+#include "Support/WaitFor.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -69,19 +71,16 @@ protected:
 
     std::string GamePath(const std::string& inside) const { return mRoot.File("Content/Game") + "\\" + inside; }
 
-    // Polls the recorded changes under the hot-load lock until `done` holds, for up to 10 s.
-    static bool WaitFor(const std::function<bool()>& done)
+    // Checks the recorded changes under the hot-load lock until `done` holds, within the bound.
+    static bool WaitFor(const std::function<bool()>& done,
+                        std::chrono::milliseconds bound = test::kWaitForBound)
     {
-        for (int i = 0; i < 1000; ++i)
-        {
-            {
+        return test::WaitFor(
+            [&done] {
                 MutexLock lock(Debug::sHotLoadMutex);
-                if (done())
-                    return true;
-            }
-            Thread::Sleep(10);
-        }
-        return false;
+                return done();
+            },
+            bound);
     }
 
     static bool IsPending(const std::string& path)
@@ -149,11 +148,10 @@ TEST_F(DebugHotLoadConcurrencyTest, ModelAndAudioChanges)
 
     mRoot.Write("Content/Audio/Desktop/Master.bank", "bank");
     std::vector<std::string> calls;
-    for (int i = 0; i < 1000 && calls.empty(); ++i)
-    {
-        Thread::Sleep(10);
+    EXPECT_TRUE(test::WaitFor([&] {
         calls = mCalls.Take();
-    }
+        return !calls.empty();
+    }));
     EXPECT_EQ(calls, std::vector<std::string>{"Audio: Restart"});
 }
 
@@ -163,9 +161,8 @@ TEST_F(DebugHotLoadConcurrencyTest, NothingIsWatchedAfterShutdown)
     mCalls.Take();
     mRoot.Write("Content/Game/Units.sjson", "{}");
     mRoot.Write("Content/Audio/Desktop/Master.bank", "bank");
-    Thread::Sleep(200);
-    EXPECT_TRUE(Debug::sPendingDataPaths.empty());
-    EXPECT_TRUE(mCalls.Take().empty());
+    EXPECT_FALSE(WaitFor([this] { return !Debug::sPendingDataPaths.empty() || !mCalls.Take().empty(); },
+                         test::kStaysFalseBound));
 }
 
 }  // namespace
