@@ -11,7 +11,6 @@
 #include "Support/WaitFor.h"
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -72,15 +71,12 @@ protected:
     std::string GamePath(const std::string& inside) const { return mRoot.File("Content/Game") + "\\" + inside; }
 
     // Checks the recorded changes under the hot-load lock until `done` holds, within the bound.
-    static bool WaitFor(const std::function<bool()>& done,
-                        std::chrono::milliseconds bound = test::kWaitForBound)
+    static bool WaitFor(const std::function<bool()>& done)
     {
-        return test::WaitFor(
-            [&done] {
-                MutexLock lock(Debug::sHotLoadMutex);
-                return done();
-            },
-            bound);
+        return test::WaitFor([&done] {
+            MutexLock lock(Debug::sHotLoadMutex);
+            return done();
+        });
     }
 
     static bool IsPending(const std::string& path)
@@ -161,8 +157,9 @@ TEST_F(DebugHotLoadConcurrencyTest, NothingIsWatchedAfterShutdown)
     mCalls.Take();
     mRoot.Write("Content/Game/Units.sjson", "{}");
     mRoot.Write("Content/Audio/Desktop/Master.bank", "bank");
-    EXPECT_FALSE(WaitFor([this] { return !Debug::sPendingDataPaths.empty() || !mCalls.Take().empty(); },
-                         test::kStaysFalseBound));
+    // The hot-load lock went with the shut-down; no watcher is left to touch what is read here.
+    EXPECT_FALSE(test::WaitFor([this] { return !Debug::sPendingDataPaths.empty() || !mCalls.Take().empty(); },
+                               test::kStaysFalseBound));
 }
 
 }  // namespace
