@@ -65,7 +65,8 @@ void DebugBreak();
             ::vel::DebugBreak();                                                                            \
     } while (0)
 
-#define VEL_REPORT(expression, owner, ...) VEL_REPORT_AT(__FILE__, __LINE__, expression, owner __VA_OPT__(, ) __VA_ARGS__)
+#define VEL_REPORT(expression, owner, ...) \
+    VEL_REPORT_AT(__FILE__, __LINE__, expression, owner __VA_OPT__(, ) __VA_ARGS__)
 
 #define VEL_REPORT_NO_BREAK(expression, owner, ...) \
     static_cast<void>(::vel::ReportFailure(__FILE__, __LINE__, (owner), (expression) __VA_OPT__(, ) __VA_ARGS__))

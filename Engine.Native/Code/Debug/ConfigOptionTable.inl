@@ -14,15 +14,22 @@
 // The includer defines VEL_CONFIG_OPTION before including this file.
 
 // Gameplay aids, rumble and aiming.
-VEL_CONFIG_OPTION(Bool, EasyMode, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryGameplay, false, 0.0f, 0.0f)
-VEL_CONFIG_OPTION(Bool, AllowAutoLock, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryGameplay, true, 0.0f, 0.0f)
-VEL_CONFIG_OPTION(Bool, ShowGameplayTimer, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryGameplay, false, 0.0f, 0.0f)
+VEL_CONFIG_OPTION(Bool, EasyMode, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryGameplay,
+                  false, 0.0f, 0.0f)
+VEL_CONFIG_OPTION(Bool, AllowAutoLock, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryGameplay,
+                  true, 0.0f, 0.0f)
+VEL_CONFIG_OPTION(Bool, ShowGameplayTimer, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryGameplay,
+                  false, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, BlockGameplayTimer, kConfigOptionNeverSaved, false, 0.0f, 0.0f)
-VEL_CONFIG_OPTION(Bool, AutoAdvanceNarration, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryGameplay, false, 0.0f, 0.0f)
+VEL_CONFIG_OPTION(Bool, AutoAdvanceNarration, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryGameplay,
+                  false, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, Rumble, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryGameplay, true, 0.0f, 0.0f)
-VEL_CONFIG_OPTION(Float, GeneralRumbleMultiplier, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryGameplay, 1.0f, 0.0f, 2.0f)
-VEL_CONFIG_OPTION(Float, DeadZone, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryGameplay, 0.27f, 0.1f, 0.8f)
-VEL_CONFIG_OPTION(Float, ReticleMoveSpeed, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryGameplay, 1800.0f, 400.0f, 8000.0f)
+VEL_CONFIG_OPTION(Float, GeneralRumbleMultiplier, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryGameplay,
+                  1.0f, 0.0f, 2.0f)
+VEL_CONFIG_OPTION(Float, DeadZone, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryGameplay,
+                  0.27f, 0.1f, 0.8f)
+VEL_CONFIG_OPTION(Float, ReticleMoveSpeed, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryGameplay,
+                  1800.0f, 400.0f, 8000.0f)
 VEL_CONFIG_OPTION(Float, ReticleMagnetismDistance, kConfigCategoryGameplay, 100.0f, 25.0f, 500.0f)
 VEL_CONFIG_OPTION(Float, ReticleMagnetismSpeed, kConfigCategoryGameplay, 1000.0f, 200.0f, 4000.0f)
 VEL_CONFIG_OPTION(Float, ReticleMoveDelay, kConfigOptionProfile, 0.04f, 0.0f, 0.0f)
@@ -40,8 +47,12 @@ VEL_CONFIG_OPTION(Bool, DisableAudio, kConfigOptionNeedsRestart | kConfigCategor
 VEL_CONFIG_OPTION(Bool, AllowPlaySpeech, kConfigCategoryAudio, true, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Float, AmbienceDistanceMax, kConfigCategoryAudio, 1600.0f, 100.0f, 5000.0f)
 VEL_CONFIG_OPTION(Int32, AudioStreamBufferSize, kConfigOptionNone, 65536, 32768.0f, 131072.0f)
-VEL_CONFIG_OPTION(Int32, AudioMaxVirtualVoices, kConfigOptionNeverSaved | kConfigOptionNeedsRestart | kConfigCategoryAudio, 56, 32.0f, 128.0f)
-VEL_CONFIG_OPTION(Int32, AudioMaxAudibleVoices, kConfigOptionNeverSaved | kConfigOptionNeedsRestart | kConfigCategoryAudio, 30, 16.0f, 64.0f)
+VEL_CONFIG_OPTION(Int32, AudioMaxVirtualVoices,
+                  kConfigOptionNeverSaved | kConfigOptionNeedsRestart | kConfigCategoryAudio,
+                  56, 32.0f, 128.0f)
+VEL_CONFIG_OPTION(Int32, AudioMaxAudibleVoices,
+                  kConfigOptionNeverSaved | kConfigOptionNeedsRestart | kConfigCategoryAudio,
+                  30, 16.0f, 64.0f)
 VEL_CONFIG_OPTION(Bool, ForceVoiceBankStreaming, kConfigOptionNeedsRestart | kConfigCategoryAudio, false, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, AllowVoiceBankStreaming, kConfigOptionNeedsRestart | kConfigCategoryAudio, false, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Int32, AudioMemoryPoolSize, kConfigOptionNone, 150, 50.0f, 500.0f)
@@ -57,25 +68,34 @@ VEL_CONFIG_OPTION(Float, PS5RumbleDurationScale, kConfigOptionProfile, 0.85f, 0.
 VEL_CONFIG_OPTION(Int32, PS5RumbleFrequency, kConfigOptionProfile, 20, 0.0f, 0.0f)
 
 // Controls style, interface and focus.
-VEL_CONFIG_OPTION(String, ControlsStyle, kConfigOptionGlobal | kConfigCategoryInterface, kControlsStyleNames[0], 0.0f, 0.0f)
-VEL_CONFIG_OPTION(Float, HUDOpacity, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryInterface, 1.0f, 0.0f, 1.0f)
+VEL_CONFIG_OPTION(String, ControlsStyle, kConfigOptionGlobal | kConfigCategoryInterface,
+                  kControlsStyleNames[0], 0.0f, 0.0f)
+VEL_CONFIG_OPTION(Float, HUDOpacity, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryInterface,
+                  1.0f, 0.0f, 1.0f)
 VEL_CONFIG_OPTION(Float, ScreenEdgeIndicatorOpacity, kConfigOptionNeverSaved, 1.0f, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Float, GamepadLightBrightness, kConfigOptionProfile | kConfigCategoryInterface, 1.0f, 0.0f, 2.0f)
-VEL_CONFIG_OPTION(Bool, ShowDamageNumbers, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryInterface, true, 0.0f, 0.0f)
+VEL_CONFIG_OPTION(Bool, ShowDamageNumbers, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryInterface,
+                  true, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, RequireFocusToUpdate, kConfigOptionGlobal | kConfigCategoryInterface, true, 0.0f, 0.0f)
-VEL_CONFIG_OPTION(Bool, LockInputToWindow, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryInterface, true, 0.0f, 0.0f)
-VEL_CONFIG_OPTION(Bool, UseSideBarArt, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryInterface, true, 0.0f, 0.0f)
+VEL_CONFIG_OPTION(Bool, LockInputToWindow, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryInterface,
+                  true, 0.0f, 0.0f)
+VEL_CONFIG_OPTION(Bool, UseSideBarArt, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryInterface,
+                  true, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, DisableScreenSaver, kConfigOptionGlobal | kConfigCategoryInterface, false, 0.0f, 0.0f)
-VEL_CONFIG_OPTION(Bool, UseAnalytics, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryInterface, true, 0.0f, 0.0f)
+VEL_CONFIG_OPTION(Bool, UseAnalytics, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryInterface,
+                  true, 0.0f, 0.0f)
 
 // Display, graphics device and window.
 VEL_CONFIG_OPTION(Bool, FullScreen, kConfigOptionGlobal | kConfigCategoryGraphics, false, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, NoBorder, kConfigOptionGlobal | kConfigCategoryGraphics, false, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, VSync, kConfigOptionGlobal | kConfigCategoryGraphics, true, 0.0f, 0.0f)
-VEL_CONFIG_OPTION(String, GraphicsQualityPreset, kConfigOptionGlobal | kConfigCategoryGraphics, kGraphicsQualityPresetNames[0], 0.0f, 0.0f)
+VEL_CONFIG_OPTION(String, GraphicsQualityPreset, kConfigOptionGlobal | kConfigCategoryGraphics,
+                  kGraphicsQualityPresetNames[0], 0.0f, 0.0f)
 VEL_CONFIG_OPTION(String, GraphicsAdapter, kConfigOptionGlobal | kConfigCategoryGraphics, "AUTO", 0.0f, 0.0f)
-VEL_CONFIG_OPTION(Float, Brightness, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryGraphics, 0.5f, 0.0f, 1.0f)
-VEL_CONFIG_OPTION(String, Resolution, kConfigOptionNeverSaved | kConfigOptionGlobal | kConfigCategoryGraphics, "", 0.0f, 0.0f)
+VEL_CONFIG_OPTION(Float, Brightness, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryGraphics,
+                  0.5f, 0.0f, 1.0f)
+VEL_CONFIG_OPTION(String, Resolution, kConfigOptionNeverSaved | kConfigOptionGlobal | kConfigCategoryGraphics,
+                  "", 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Int32, DisplayIndex, kConfigOptionGlobal | kConfigCategoryGraphics, 0, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, DebugApiValidation, kConfigOptionNeedsRestart | kConfigCategoryDebug, false, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, DebugGpuValidation, kConfigOptionNeverSaved, false, 0.0f, 0.0f)
@@ -85,12 +105,18 @@ VEL_CONFIG_OPTION(Int32, WindowX, kConfigOptionGlobal, 0, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Int32, WindowY, kConfigOptionGlobal, 0, 0.0f, 0.0f)
 
 // Accessibility.
-VEL_CONFIG_OPTION(Bool, Subtitles, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryAccessibility, true, 0.0f, 0.0f)
-VEL_CONFIG_OPTION(Bool, MusicSubtitles, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryAccessibility, false, 0.0f, 0.0f)
-VEL_CONFIG_OPTION(Bool, AttackTurbo, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryAccessibility, false, 0.0f, 0.0f)
-VEL_CONFIG_OPTION(Bool, MonoSound, kConfigOptionGlobal | kConfigOptionNeedsRestart | kConfigCategoryAccessibility, false, 0.0f, 0.0f)
-VEL_CONFIG_OPTION(Bool, UseAltCursor, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryAccessibility, false, 0.0f, 0.0f)
-VEL_CONFIG_OPTION(Bool, CameraShake, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryAccessibility, true, 0.0f, 0.0f)
+VEL_CONFIG_OPTION(Bool, Subtitles, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryAccessibility,
+                  true, 0.0f, 0.0f)
+VEL_CONFIG_OPTION(Bool, MusicSubtitles, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryAccessibility,
+                  false, 0.0f, 0.0f)
+VEL_CONFIG_OPTION(Bool, AttackTurbo, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryAccessibility,
+                  false, 0.0f, 0.0f)
+VEL_CONFIG_OPTION(Bool, MonoSound, kConfigOptionGlobal | kConfigOptionNeedsRestart | kConfigCategoryAccessibility,
+                  false, 0.0f, 0.0f)
+VEL_CONFIG_OPTION(Bool, UseAltCursor, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryAccessibility,
+                  false, 0.0f, 0.0f)
+VEL_CONFIG_OPTION(Bool, CameraShake, kConfigOptionProfile | kConfigOptionGlobal | kConfigCategoryAccessibility,
+                  true, 0.0f, 0.0f)
 
 // Interface elements.
 VEL_CONFIG_OPTION(Bool, DrawHealthFX, kConfigCategoryInterface, true, 0.0f, 0.0f)
@@ -167,9 +193,11 @@ VEL_CONFIG_OPTION(Bool, EditorSelectionAsHighlight, kConfigCategoryEditor, false
 VEL_CONFIG_OPTION(Float, EditorOutlineThickness, kConfigCategoryEditor, 1.0f, 0.0f, 2.0f)
 VEL_CONFIG_OPTION(Float, EditorOutlineThreshold, kConfigCategoryEditor, 0.5f, 0.0f, 2.0f)
 VEL_CONFIG_OPTION(Bool, EditorPreviewNameAndId, kConfigCategoryEditor, true, 0.0f, 0.0f)
-VEL_CONFIG_OPTION(Bool, ParseTextMarkup, kConfigOptionNeverSaved | kConfigOptionKeepOnReset | kConfigCategoryEditor, true, 0.0f, 0.0f)
+VEL_CONFIG_OPTION(Bool, ParseTextMarkup, kConfigOptionNeverSaved | kConfigOptionKeepOnReset | kConfigCategoryEditor,
+                  true, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Float, EditorCameraScrollSpeed, kConfigCategoryEditor, 0.25f, 0.0f, 4.0f)
-VEL_CONFIG_OPTION(Bool, ForceFlipMapThings, kConfigOptionNeverSaved | kConfigOptionKeepOnReset | kConfigCategoryEditor, false, 0.0f, 0.0f)
+VEL_CONFIG_OPTION(Bool, ForceFlipMapThings, kConfigOptionNeverSaved | kConfigOptionKeepOnReset | kConfigCategoryEditor,
+                  false, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Float, TextInputRepeatDelay, kConfigOptionNeverSaved, 0.3f, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Float, TextInputRepeatInterval, kConfigOptionNeverSaved, 0.05f, 0.0f, 0.0f)
 
@@ -184,7 +212,8 @@ VEL_CONFIG_OPTION(Int32, BinkStreamCacheSize, kConfigOptionNeverSaved, 29360128,
 VEL_CONFIG_OPTION(Int32, LuaGCStepSize, kConfigCategoryPerformance, 4, 1.0f, 10.0f)
 VEL_CONFIG_OPTION(Bool, UseRenderMeshCache, kConfigCategoryPerformance, true, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, UseOverlayHardware, kConfigCategoryPerformance, false, 0.0f, 0.0f)
-VEL_CONFIG_OPTION(Bool, UseHalfResolutionOverlays, kConfigOptionNeedsRestart | kConfigCategoryPerformance, true, 0.0f, 0.0f)
+VEL_CONFIG_OPTION(Bool, UseHalfResolutionOverlays, kConfigOptionNeedsRestart | kConfigCategoryPerformance,
+                  true, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, DrawLights, kConfigCategoryPerformance, true, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, DrawBloom, kConfigCategoryPerformance, true, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, DrawBlur, kConfigCategoryPerformance, true, 0.0f, 0.0f)
@@ -194,7 +223,8 @@ VEL_CONFIG_OPTION(Bool, EnableHulls, kConfigCategoryPerformance, true, 0.0f, 0.0
 VEL_CONFIG_OPTION(Bool, AutoDetectLowResAssets, kConfigOptionGlobal | kConfigOptionNeedsRestart, true, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, UseLowResAssets, kConfigOptionNeedsRestart | kConfigCategoryPerformance, false, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Int32, PermanentVfxCap, kConfigCategoryPerformance, 150, 20.0f, 200.0f)
-VEL_CONFIG_OPTION(Bool, EnableVfx, kConfigOptionNeverSaved | kConfigOptionKeepOnReset | kConfigCategoryPerformance, true, 0.0f, 0.0f)
+VEL_CONFIG_OPTION(Bool, EnableVfx, kConfigOptionNeverSaved | kConfigOptionKeepOnReset | kConfigCategoryPerformance,
+                  true, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Int32, SecondaryEffectsFrameCap, kConfigCategoryPerformance, 50, 10.0f, 100.0f)
 VEL_CONFIG_OPTION(Int32, VfxFrameCap, kConfigCategoryPerformance, 100, 25.0f, 200.0f)
 VEL_CONFIG_OPTION(Float, VfxManagerCapMultiplier, kConfigCategoryPerformance, 4.0f, 0.0f, 8.0f)
@@ -261,22 +291,31 @@ VEL_CONFIG_OPTION(String, OldestAllowedSave, kConfigOptionNeverSaved, "", 0.0f, 
 VEL_CONFIG_OPTION(Bool, DebugKeysEnabled, kConfigCategoryDebug, false, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, UnsafeDebugKeysEnabled, kConfigOptionNeverSaved, false, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, DemoMode, kConfigCategoryDebug, false, 0.0f, 0.0f)
-VEL_CONFIG_OPTION(Bool, AllowStripRequirements, kConfigCategoryCheats | kConfigOptionMarksDebugToolsUsed, false, 0.0f, 0.0f)
+VEL_CONFIG_OPTION(Bool, AllowStripRequirements, kConfigCategoryCheats | kConfigOptionMarksDebugToolsUsed,
+                  false, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, PauseSoundsWhenPaused, kConfigCategoryCheats, true, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Float, FastForwardSpeed, kConfigCategoryCheats, 5.0f, 0.0f, 5.0f)
 VEL_CONFIG_OPTION(Int32, StepFrameRepeatInterval, kConfigCategoryCheats, 0, 0.0f, 20.0f)
 VEL_CONFIG_OPTION(Bool, AutoSafeMode, kConfigCategoryCheats | kConfigOptionMarksDebugToolsUsed, false, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, DebugEnemySpawnIdle, kConfigCategoryCheats, false, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, DebugEnemySpawnAtHero, kConfigCategoryCheats, false, 0.0f, 0.0f)
-VEL_CONFIG_OPTION(Bool, SkipCollisionCheck, kConfigOptionNeverSaved | kConfigOptionKeepOnReset | kConfigCategoryCheats | kConfigOptionMarksDebugToolsUsed, false, 0.0f, 0.0f)
-VEL_CONFIG_OPTION(Int32, DebugEnemyCapOverride, kConfigCategoryCheats | kConfigOptionMarksDebugToolsUsed, 0, 0.0f, 50.0f)
+VEL_CONFIG_OPTION(Bool, SkipCollisionCheck,
+                  kConfigOptionNeverSaved | kConfigOptionKeepOnReset | kConfigCategoryCheats |
+                  kConfigOptionMarksDebugToolsUsed,
+                  false, 0.0f, 0.0f)
+VEL_CONFIG_OPTION(Int32, DebugEnemyCapOverride, kConfigCategoryCheats | kConfigOptionMarksDebugToolsUsed,
+                  0, 0.0f, 50.0f)
 VEL_CONFIG_OPTION(Bool, DebugCameraZoom, kConfigCategoryCheats, true, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, EditingMode, kConfigOptionNeverSaved | kConfigOptionKeepOnReset, false, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, AttachmentMode, kConfigCategoryCheats, false, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, EnableSimulateCloudConflicts, kConfigCategoryCheats, false, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, DisableDamage, kConfigCategoryCheats | kConfigOptionMarksDebugToolsUsed, false, 0.0f, 0.0f)
-VEL_CONFIG_OPTION(Float, DamageTakenMultiplier, kConfigOptionNeverSaved | kConfigCategoryCheats | kConfigOptionMarksDebugToolsUsed, 1.0f, 0.0f, 10.0f)
-VEL_CONFIG_OPTION(Float, DamageMultiplier, kConfigOptionNeverSaved | kConfigCategoryCheats | kConfigOptionMarksDebugToolsUsed, 1.0f, 0.0f, 10.0f)
+VEL_CONFIG_OPTION(Float, DamageTakenMultiplier,
+                  kConfigOptionNeverSaved | kConfigCategoryCheats | kConfigOptionMarksDebugToolsUsed,
+                  1.0f, 0.0f, 10.0f)
+VEL_CONFIG_OPTION(Float, DamageMultiplier,
+                  kConfigOptionNeverSaved | kConfigCategoryCheats | kConfigOptionMarksDebugToolsUsed,
+                  1.0f, 0.0f, 10.0f)
 
 // Debug drawing and overlays.
 VEL_CONFIG_OPTION(Bool, DrawExtents, kConfigOptionKeepOnReset | kConfigCategoryOverlay, false, 0.0f, 0.0f)
@@ -305,7 +344,9 @@ VEL_CONFIG_OPTION(Bool, EnableDebugDisplayMissingTextures, kConfigCategoryOverla
 VEL_CONFIG_OPTION(Bool, EnableDebugDisplayTextSystem, kConfigCategoryOverlay, false, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, EnableDebugDisplayAutoPlay, kConfigCategoryOverlay, false, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, DebugDrawLiveEditorQuadTree, kConfigCategoryOverlay, false, 0.0f, 0.0f)
-VEL_CONFIG_OPTION(Bool, ColorGradingScreenshot, kConfigOptionNeverSaved | kConfigOptionKeepOnReset | kConfigCategoryOverlay, false, 0.0f, 0.0f)
+VEL_CONFIG_OPTION(Bool, ColorGradingScreenshot,
+                  kConfigOptionNeverSaved | kConfigOptionKeepOnReset | kConfigCategoryOverlay,
+                  false, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, DrawIds, kConfigCategoryOverlay, false, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, EntityInspector, kConfigCategoryOverlay, false, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, PerfDash, kConfigCategoryOverlay, false, 0.0f, 0.0f)
@@ -323,7 +364,8 @@ VEL_CONFIG_OPTION(Bool, DirectLoadShell, kConfigOptionNeedsRestart | kConfigCate
 VEL_CONFIG_OPTION(String, DirectLoad, kConfigOptionNone, "F_Opening01", 0.0f, 0.0f)
 VEL_CONFIG_OPTION(String, DirectLoadSave, kConfigOptionNone, "", 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, DirectLoadCheckpoint, kConfigCategoryDebug, false, 0.0f, 0.0f)
-VEL_CONFIG_OPTION(Bool, FastForward, kConfigOptionNeverSaved | kConfigCategoryCheats | kConfigOptionMarksDebugToolsUsed, false, 0.0f, 0.0f)
+VEL_CONFIG_OPTION(Bool, FastForward, kConfigOptionNeverSaved | kConfigCategoryCheats | kConfigOptionMarksDebugToolsUsed,
+                  false, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, UseAutoPlaySaveQueue, kConfigCategoryDebug, false, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Float, AutoPlaySaveQueueLoadInterval, kConfigCategoryDebug, 360.0f, 90.0f, 720.0f)
 VEL_CONFIG_OPTION(Bool, AutoPlaySaveQueueDeleteOnLoad, kConfigCategoryDebug, false, 0.0f, 0.0f)

@@ -38,7 +38,8 @@ bool Store(const PropertyInfo& info, bool converted, const T& result, const Valu
 {
     if (!converted)
     {
-        VEL_REPORT("false", kOwner, "value type (%s) was not convertable to a %s", GetTypeIdName(value.GetType()), typeName);
+        VEL_REPORT("false", kOwner, "value type (%s) was not convertable to a %s", GetTypeIdName(value.GetType()),
+                   typeName);
         return false;
     }
     Variable<T>(info) = result;

@@ -160,7 +160,8 @@ TEST(ThreadSystemConcurrencyTest, ShutdownLetsTheRunningTaskFinishAndDropsTheRes
     releaser.join();
     EXPECT_TRUE(recorder.mHeldTaskFinished.load());
     EXPECT_TRUE(recorder.Order().empty());
-    EXPECT_TRUE(capture.Contains("shut down with " + std::to_string(4 + accepted.load()) + " task indices not started"));
+    const std::string dropped = std::to_string(4 + accepted.load());
+    EXPECT_TRUE(capture.Contains("shut down with " + dropped + " task indices not started"));
     EXPECT_FALSE(system.IsRunning());
     EXPECT_FALSE(system.AddTask(&Recorder::Record, &recorder, 9));
 }
