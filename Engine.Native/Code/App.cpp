@@ -45,7 +45,6 @@
 #include "Platform/Os/Clock.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
-#include "Platform/Os/Thread.h"
 
 #include <ctime>
 
@@ -73,9 +72,7 @@ App* App::Instance()
         if (GameAssetManager::sPackagePath == GameAssetManager::kPackagePathUnset)
         {
             VEL_LOG(kLogError, "App created before PACKAGE_PATH set");
-            if (!AssertFailedMessage(__FILE__, __LINE__, "PACKAGE_PATH != RD_COUNT",
-                                     "App created before PACKAGE_PATH set"))
-                DebugBreak();
+            VEL_REPORT("PACKAGE_PATH != RD_COUNT", nullptr, "App created before PACKAGE_PATH set");
         }
         VEL_NEW(App);
     }
@@ -86,6 +83,8 @@ bool App::Exists()
 {
     return sApp != nullptr;
 }
+
+LeastFormCallRecorder App::sCallRecorder;
 
 App::App()
 {
@@ -201,6 +200,7 @@ void App::Initialize()
     {
         ProfileZone zone;
         ProfileZone::Begin(zone, "Init Render Targets", __FILE__, __LINE__);
+        Resize(ConfigOptions::X, ConfigOptions::Y);
     }
     LoadTaskScheduler.Wait(scriptReset, WorkerManager::kNoTimeout);
     {
@@ -212,12 +212,21 @@ void App::Initialize()
     mInitialized = true;
 }
 
+void App::Resize(int32_t width, int32_t height)
+{
+    ReportLeastFormCall(sCallRecorder, "Resizing", "Resize " + std::to_string(width) + " " + std::to_string(height));
+}
+
+void App::ResetCloudSaveSpinner()
+{
+    ReportLeastFormCall(sCallRecorder, "The in-game UI", "ResetCloudSaveSpinner");
+}
+
 App::~App()
 {
     VEL_LOG(kLogInfo, "Shutting down");
     // The render thread may still be replaying frames that refer to what is released below.
-    for (float budget = kShutdownWaitMs; budget >= 0.0f && !RenderCommands::HasNoPendingFrames(); budget -= 1.0f)
-        Thread::Sleep(1);
+    RenderCommands::WaitUntilDrained(kShutdownWaitMs);
 
     if (!ProfileManager::sCurrentProfileName.empty())
         ProfileManager::SaveProfileLocal(ProfileManager::sCurrentProfileName, false, false);

@@ -12,6 +12,7 @@
 //
 // Everything runs on the main thread except the render thread's use of the running flag, Quit, the
 // screenshot request (under mShouldCaptureNextFrameMutex) and mScreenshotFlash.
+#include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/BumpAllocator.h"
 #include "Code/Helpers/PolledEvent.h"
 #include "Code/Helpers/Rectangle.h"
@@ -62,8 +63,9 @@ public:
     static constexpr uint32_t kSleepBeforeInitializeMs = 16;
     static constexpr uint32_t kClearColor = 0xFF000000;
     static constexpr uint32_t kFlashColor = 0xFF00FFFF;
-    // The longest the destructor waits for the render thread to replay its frames.
-    static constexpr float kShutdownWaitMs = 83.333336f;
+    // The longest the destructor waits for the render thread to replay its frames: the 84 polls
+    // 1 ms apart that a budget of 83.333336 ms lowered by 1 per poll allows.
+    static constexpr uint32_t kShutdownWaitMs = 84;
 
     // The singleton, created on the first call. Main thread; the first call before any other
     // thread uses it. Creating it before the start-up chose the package folder is reported.
@@ -86,7 +88,8 @@ public:
     void Update(float dt);
     void Draw(float dt);
     void UpdateMouseCursor();
-    // The in-game UI's overlay texts in one GUI batch; nothing without an in-game UI.
+    // The in-game UI's overlay texts in one GUI batch; nothing without an in-game UI. The texts come
+    // with the in-game UI's components: until then the batch is empty and the call is reported.
     void DrawOverlayTexts();
 
     // Blocks the main thread until `handle` of `scheduler` has finished, keeping audio running
@@ -103,8 +106,12 @@ public:
 
     void ResetPostEffects();
     void InitFonts();
-    // Shows the in-game save indicator again at full opacity; there is no indicator yet.
-    void ResetCloudSaveSpinner() {}
+    // Shows the in-game save indicator again at full opacity. There is no indicator yet: the call
+    // is reported.
+    void ResetCloudSaveSpinner();
+    // Resizes the render targets and the game area to `width` x `height`. Not built yet: the call
+    // is reported.
+    void Resize(int32_t width, int32_t height);
 
     // The gameplay layer, once the game data has loaded (AppGameplay.cpp).
     void CreateGameplayScreen();
@@ -115,6 +122,9 @@ public:
     // Simulation steps and recorded frames since the App was made.
     uint32_t GetUpdateCount() const { return mUpdateCount; }
     uint32_t GetDrawCount() const { return mDrawCount; }
+
+    // Sees each call of the App's steps that are not built yet (tests observe through it).
+    static LeastFormCallRecorder sCallRecorder;
 
     std::string mLastScreenshotPath;
     bool mHasFocus = false;

@@ -44,6 +44,7 @@ constexpr Vector2 kPerfWarningsPoint{1776.0f - 316.8f, 81.0f};
 constexpr Vector2 kPerfWindowPoint{1776.0f - 633.6f, 81.0f};
 // A GUI batch: blend state 1, depth state 0, no flag.
 constexpr uint8_t kGuiBlendState = 1;
+constexpr uint32_t kDrainAudioSliceMs = 1;
 
 void RunQueuedJobs()
 {
@@ -55,12 +56,13 @@ void RunQueuedJobs()
     }
 }
 
+// Audio keeps playing while the render thread drains: it is updated at least every millisecond.
 void WaitForRenderThreadToDrain(float step)
 {
     while (!RenderCommands::HasNoPendingFrames())
     {
         AudioManager::StaticUpdate(step);
-        Thread::Sleep(1);
+        RenderCommands::WaitUntilDrained(kDrainAudioSliceMs);
     }
 }
 }  // namespace
@@ -125,10 +127,7 @@ void App::Update(float dt)
     // ImGui 1.86 has a main viewport only, so only the option asks for the wait.
     mWaitForRenderThread = ConfigOptions::DisableRenderThread;
     if (mWaitForRenderThread)
-    {
-        while (!RenderCommands::HasNoPendingFrames())
-            Thread::Sleep(1);
-    }
+        RenderCommands::WaitUntilDrained(RenderCommands::kWaitForever);
 
     DebugGui::NewFrame(dt);
     InputSystem::UpdatePlatform(ConfigOptions::X, ConfigOptions::Y);
@@ -228,8 +227,8 @@ void App::DrawOverlayTexts()
 {
     if (mScreenManager->GetInGameUI() == nullptr)
         return;
-    // The build-number, audio-warning and run-time texts come with the in-game UI's components.
     DrawManager::Begin(DrawManager::sGuiEffect, kGuiBlendState, 0, 0);
+    ReportLeastFormCall(sCallRecorder, "The in-game UI", "DrawOverlayTexts");
     DrawManager::End();
 }
 

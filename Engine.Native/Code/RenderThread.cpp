@@ -14,8 +14,12 @@
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Thread.h"
 
+#include <atomic>
 #include <cstdio>
 #include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
 
 namespace vel
 {
@@ -38,16 +42,28 @@ bool WaitForFrame(App& app)
     return false;
 }
 
-void ReportLostDevice(const char* reason)
+std::atomic<FrameRenderer> sFrameRenderer{&DrawManager::Finish};
+
+// What the render thread posts for the main thread: the lost device's message, until acted on.
+std::mutex sPostLock;
+std::optional<std::string> sLostDeviceMessage;
+
+void PostLostDevice(const char* reason)
 {
-    ConfigOptions::ValidCheckpoint = true;
-    ProgressManager::SaveValidCheckpoint(ProfileManager::sCurrentProfileName, true);
     char message[kMessageBytes];
     snprintf(message, sizeof(message),
              "Crash Details: %s\nIf the issue persists, please visit please see our Technical Support FAQ at: %s.",
              reason, kSupportFaqAddress);
-    VEL_LOG(kLogError, "Connection from your graphics device was lost! %s", message);
-    ShowMessageBox(message, kLostDeviceCaption, MessageBoxKind::Error);
+    std::lock_guard<std::mutex> lock(sPostLock);
+    sLostDeviceMessage = message;
+}
+
+std::optional<std::string> TakeLostDeviceMessage()
+{
+    std::lock_guard<std::mutex> lock(sPostLock);
+    std::optional<std::string> message = std::move(sLostDeviceMessage);
+    sLostDeviceMessage.reset();
+    return message;
 }
 
 // One frame into the renderer; false after a lost device.
@@ -55,16 +71,16 @@ bool RenderFrame()
 {
     try
     {
-        DrawManager::Finish();
+        sFrameRenderer.load()();
         return true;
     }
     catch (const char* text)
     {
-        ReportLostDevice(text);
+        PostLostDevice(text);
     }
     catch (const std::exception& error)
     {
-        ReportLostDevice(error.what());
+        PostLostDevice(error.what());
     }
     return false;
 }
@@ -102,6 +118,23 @@ void RenderThreadMain(App* app)
     VEL_LOG(kLogInfo, "Frames presented: %llu", static_cast<unsigned long long>(ForgeRenderer::GetPresentCount()));
     app->Quit();
     RenderCommands::FinishRead(true);
+}
+
+bool HandleRenderThreadEvents()
+{
+    const std::optional<std::string> message = TakeLostDeviceMessage();
+    if (!message)
+        return false;
+    ConfigOptions::ValidCheckpoint = true;
+    ProgressManager::SaveValidCheckpoint(ProfileManager::sCurrentProfileName, true);
+    VEL_LOG(kLogError, "Connection from your graphics device was lost! %s", message->c_str());
+    ShowMessageBox(message->c_str(), kLostDeviceCaption, MessageBoxKind::Error);
+    return true;
+}
+
+void SetFrameRenderer(FrameRenderer renderer)
+{
+    sFrameRenderer.store(renderer ? renderer : &DrawManager::Finish);
 }
 
 }  // namespace vel

@@ -6,7 +6,10 @@
 // ring, so a main thread waiting for a slot is released.
 //
 // It waits for frames in slices of kRenderWaitMs so the stop flag is seen promptly. A text thrown
-// while rendering is a lost graphics device: the player is told, and the game quits in order.
+// while rendering is a lost graphics device: the render thread posts it to the main thread and
+// ends, which quits the App. The render thread itself writes no option and starts no save: the
+// main thread acts on the post in HandleRenderThreadEvents, which the platform application calls
+// every frame and once more at exit, after the render thread ended and before the App is deleted.
 #include <cstdint>
 
 namespace vel
@@ -17,5 +20,17 @@ class App;
 constexpr uint32_t kRenderWaitMs = 8;
 
 void RenderThreadMain(App* app);
+
+// Main thread. After a lost device: marks the checkpoint valid (the option ValidCheckpoint and the
+// current profile's checkpoint-validity marker), so the player's progress survives, then logs the
+// message and shows it to the player. True when there was a post to act on; each post is acted on
+// once.
+bool HandleRenderThreadEvents();
+
+// What renders one frame: DrawManager::Finish, unless a test stands a function of its own in (one
+// that throws stands for a lost device). Null restores DrawManager::Finish. Set while no render
+// thread runs.
+using FrameRenderer = void (*)();
+void SetFrameRenderer(FrameRenderer renderer);
 
 }  // namespace vel

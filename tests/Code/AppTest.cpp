@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace vel
@@ -45,6 +46,7 @@ protected:
     }
     void TearDown() override
     {
+        App::sCallRecorder = nullptr;
         mApp->mInitialized = false;
         test::DestroyTestApp();
         RenderCommands::Exit();
@@ -287,6 +289,23 @@ TEST_F(AppTest, GameplayLayerPutsTheGameplayScreenBelowTheInGameUI)
     InitProjectilePools();
     EXPECT_NE(ProjectileManager::sProjectilePool.Allocate(), nullptr);
     ProjectileManager::CleanUpProjectilePools();
+}
+
+// The overlay texts and the save indicator come with the in-game UI: until then each call says so.
+TEST_F(AppTest, OverlayTextsAndTheSaveIndicatorReportThatTheyAreNotBuilt)
+{
+    std::vector<std::string> calls;
+    App::sCallRecorder = [&calls](const std::string& call) { calls.push_back(call); };
+    RunFrame(0.016666668f);
+    EXPECT_TRUE(calls.empty()) << "without an in-game UI there are no overlay texts";
+
+    mApp->CreateGameplayScreen();
+    LogCapture capture;
+    RunFrame(0.016666668f);
+    mApp->ResetCloudSaveSpinner();
+    EXPECT_EQ(calls, (std::vector<std::string>{"DrawOverlayTexts", "ResetCloudSaveSpinner"}));
+    EXPECT_TRUE(capture.Contains("The in-game UI is not built yet; DrawOverlayTexts has no effect"));
+    mApp->ClearGameplayPools();
 }
 
 TEST_F(AppTest, VersionStringStartsWithTheCodeVersion)

@@ -1,27 +1,37 @@
 // The render thread on the rendering task scheduler: it takes every frame the App records, whether
 // the main thread runs ahead of it or behind it, and when the App stops it ends, logs its exit and
-// releases a main thread waiting for a slot.
+// releases a main thread waiting for a slot. A lost device ends it too, and only the main thread
+// acts on it.
 #include "Code/RenderThread.h"
 
 #include "Code/App.h"
 #include "Code/AppTestSupport.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/PerfDash.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Platform/PlatformService.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Players/ProfileManager.h"
+#include "Code/Players/ProgressManager.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Platform/Os/LogCapture.h"
+#include "Support/WaitFor.h"
 
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace vel
 {
 namespace
 {
+constexpr uint32_t kDrainBoundMs = 10000;
+
 class RenderThreadConcurrencyTest : public testing::Test
 {
 protected:
@@ -30,6 +40,7 @@ protected:
         GameAssetManager::sPackagePath = kResourcePackages1080;
         PlatformService::Initialize();
         RenderCommands::CreateSyncObjects();
+        mSavedProfileName = ProfileManager::sCurrentProfileName;
         mApp = App::Instance();
         mApp->mInitialized = true;
         mApp->mFixedStep = true;
@@ -37,6 +48,11 @@ protected:
     }
     void TearDown() override
     {
+        StopRenderThread();
+        SetFrameRenderer(nullptr);
+        HandleRenderThreadEvents();
+        ProgressManager::sCallRecorder = nullptr;
+        ProfileManager::sCurrentProfileName = mSavedProfileName;
         mApp->mInitialized = false;
         test::DestroyTestApp();
         PlatformService::CleanUp();
@@ -57,6 +73,7 @@ protected:
     }
 
     App* mApp = nullptr;
+    std::string mSavedProfileName;
 };
 
 // One test: the App's running flag cannot be set again once it is cleared.
@@ -89,8 +106,7 @@ TEST_F(RenderThreadConcurrencyTest, ReplaysThousandsOfFramesThenEndsPromptlyOnQu
         }
         frames += phase.mFrames;
         EXPECT_EQ(mApp->GetDrawCount() - drawsBefore, phase.mFrames);
-        while (!RenderCommands::HasNoPendingFrames())
-            std::this_thread::yield();
+        ASSERT_TRUE(RenderCommands::WaitUntilDrained(kDrainBoundMs));
         EXPECT_EQ(RenderCommands::GetReadCount(), static_cast<int64_t>(frames));
     }
 
@@ -98,6 +114,7 @@ TEST_F(RenderThreadConcurrencyTest, ReplaysThousandsOfFramesThenEndsPromptlyOnQu
     std::atomic<bool> jobDone{false};
     mApp->UpdateAndDraw(0.016666668f);
     ++frames;
+    // The job takes a while (its work is a pause), so the wait for it really blocks.
     uint32_t job = LoadTaskScheduler.Submit([&jobDone] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         jobDone = true;
@@ -106,9 +123,9 @@ TEST_F(RenderThreadConcurrencyTest, ReplaysThousandsOfFramesThenEndsPromptlyOnQu
     EXPECT_TRUE(jobDone.load());
     EXPECT_TRUE(RenderCommands::HasNoPendingFrames());
 
-    // The render thread now waits for a frame that never comes.
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    // It closed its dashboard frame after each replayed frame.
+    // It closes its dashboard frame after each replayed frame, then waits for a frame that never
+    // comes.
+    ASSERT_TRUE(test::WaitFor([&] { return PerfDash::GetFrameCount(1) - renderFramesBefore >= frames; }));
     EXPECT_EQ(PerfDash::GetFrameCount(1) - renderFramesBefore, frames);
     auto start = std::chrono::steady_clock::now();
     StopRenderThread();
@@ -117,6 +134,48 @@ TEST_F(RenderThreadConcurrencyTest, ReplaysThousandsOfFramesThenEndsPromptlyOnQu
     EXPECT_TRUE(capture.Contains("renderThread exit"));
     EXPECT_EQ(RenderCommands::GetReadCount(), RenderCommands::GetWriteCount() + 1);
     EXPECT_TRUE(RenderCommands::CanWrite());
+}
+// The render thread writes no option and starts no save: it posts the lost device and ends, and
+// the main thread marks the checkpoint, logs and tells the player.
+TEST_F(RenderThreadConcurrencyTest, ALostDeviceIsPostedToTheMainThreadWhichActsOnIt)
+{
+    ProfileManager::sCurrentProfileName = "Player1";
+    ConfigOptions::ValidCheckpoint = false;
+    std::mutex callsLock;
+    std::vector<std::string> calls;
+    std::vector<std::thread::id> callers;
+    ProgressManager::sCallRecorder = [&](const std::string& call) {
+        std::lock_guard<std::mutex> lock(callsLock);
+        calls.push_back(call);
+        callers.push_back(std::this_thread::get_id());
+    };
+    SetFrameRenderer([] { throw "device hung"; });
+    LogCapture capture;
+
+    StartRenderThread();
+    mApp->UpdateAndDraw(0.016666668f);
+    ASSERT_TRUE(test::WaitFor([&] { return !mApp->IsRunning(); })) << "the lost device quits the App";
+    RenderTaskScheduler.WaitIdle();
+    EXPECT_TRUE(capture.Contains("renderThread exit"));
+    EXPECT_TRUE(RenderCommands::HasNoPendingFrames()) << "its exit read releases the main thread";
+    EXPECT_FALSE(ConfigOptions::ValidCheckpoint);
+    {
+        std::lock_guard<std::mutex> lock(callsLock);
+        EXPECT_TRUE(calls.empty());
+    }
+    EXPECT_FALSE(capture.Contains("Connection from your graphics device was lost!"));
+
+    EXPECT_TRUE(HandleRenderThreadEvents());
+    EXPECT_TRUE(ConfigOptions::ValidCheckpoint);
+    {
+        std::lock_guard<std::mutex> lock(callsLock);
+        ASSERT_EQ(calls, std::vector<std::string>{"SaveValidCheckpoint Player1 true"});
+        EXPECT_EQ(callers[0], std::this_thread::get_id());
+    }
+    EXPECT_TRUE(capture.Contains("Connection from your graphics device was lost! Crash Details: device hung\n"
+                                 "If the issue persists, please visit please see our Technical Support FAQ at: "
+                                 "https://support.orvane.example/faq."));
+    EXPECT_FALSE(HandleRenderThreadEvents()) << "a post is acted on once";
 }
 }  // namespace
 }  // namespace vel

@@ -152,8 +152,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < 8; ++i)
         flags[i] = (data[0] >> i) & 1;
     flags[8] = data[1] & 1;
-    JsonParserSettings settings = {flags[0], flags[1], flags[2], flags[3], flags[4],
-                                   flags[5], flags[6], flags[7], flags[8]};
+    JsonParserSettings settings = {
+        .allow_bare_keys = flags[0],
+        .allow_comments = flags[1],
+        .allow_braceless_root = flags[2],
+        .allow_missing_commas = flags[3],
+        .allow_equals = flags[4],
+        .allow_triple_quotes = flags[5],
+        .keep_backslashes = flags[6],
+        .allow_control_chars = flags[7],
+        .allow_duplicate_keys = flags[8],
+    };
     int allocations = data[1] >> 1;
     std::string text(reinterpret_cast<const char*>(data) + 2, size - 2);
     text.resize(strlen(text.c_str()));

@@ -19,9 +19,39 @@ using test::kSjson;
 using test::kStrictJson;
 using test::OwnedTree;
 
-constexpr JsonParserSettings kRelaxedRoot = {1, 0, 1, 1, 1, 0, 0, 0, 0};
-constexpr JsonParserSettings kEscapesAndQuotes = {1, 1, 1, 1, 1, 1, 0, 0, 0};
-constexpr JsonParserSettings kSjsonWithRepeats = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+constexpr JsonParserSettings kRelaxedRoot = {
+    .allow_bare_keys = 1,
+    .allow_comments = 0,
+    .allow_braceless_root = 1,
+    .allow_missing_commas = 1,
+    .allow_equals = 1,
+    .allow_triple_quotes = 0,
+    .keep_backslashes = 0,
+    .allow_control_chars = 0,
+    .allow_duplicate_keys = 0,
+};
+constexpr JsonParserSettings kEscapesAndQuotes = {
+    .allow_bare_keys = 1,
+    .allow_comments = 1,
+    .allow_braceless_root = 1,
+    .allow_missing_commas = 1,
+    .allow_equals = 1,
+    .allow_triple_quotes = 1,
+    .keep_backslashes = 0,
+    .allow_control_chars = 0,
+    .allow_duplicate_keys = 0,
+};
+constexpr JsonParserSettings kSjsonWithRepeats = {
+    .allow_bare_keys = 1,
+    .allow_comments = 1,
+    .allow_braceless_root = 1,
+    .allow_missing_commas = 1,
+    .allow_equals = 1,
+    .allow_triple_quotes = 1,
+    .keep_backslashes = 1,
+    .allow_control_chars = 1,
+    .allow_duplicate_keys = 1,
+};
 
 struct ParseCase
 {
@@ -210,7 +240,17 @@ TEST(JsonParserTest, UnicodeEscapesBecomeUtf8)
 TEST(JsonParserTest, SmallDocumentHasTheDocumentedBytes)
 {
     OwnedTree tree;
-    const JsonParserSettings readerSettings = {1, 1, 1, 1, 1, 1, 1, 1, 0};
+    const JsonParserSettings readerSettings = {
+        .allow_bare_keys = 1,
+        .allow_comments = 1,
+        .allow_braceless_root = 1,
+        .allow_missing_commas = 1,
+        .allow_equals = 1,
+        .allow_triple_quotes = 1,
+        .keep_backslashes = 1,
+        .allow_control_chars = 1,
+        .allow_duplicate_keys = 0,
+    };
     ASSERT_EQ(JsonParse("a = 1", tree.Address(), readerSettings), nullptr);
     ConfigData* t = tree.Get();
     const char* block = reinterpret_cast<const char*>(t);

@@ -18,6 +18,13 @@ bool Report(const char* expression, const char* message, const char* file, uint3
 {
     return sAssertHandler.load(std::memory_order_acquire)(expression, message, file, line, owner);
 }
+
+bool ReportFormatted(char* buffer, const char* file, uint32_t line, const char* owner, const char* expression,
+                     const char* format, va_list args)
+{
+    vsnprintf(buffer, kAssertMessageBufferSize, format, args);
+    return Report(expression, buffer, file, line, owner);
+}
 }  // namespace
 
 bool DefaultAssertHandler(const char*, const char*, const char*, uint32_t, const char*)
@@ -44,9 +51,9 @@ bool AssertFailedMessage(const char* file, uint32_t line, const char* expression
 {
     va_list args;
     va_start(args, format);
-    vsnprintf(tMessageBuffer, sizeof(tMessageBuffer), format, args);
+    const bool answer = ReportFormatted(tMessageBuffer, file, line, nullptr, expression, format, args);
     va_end(args);
-    return Report(expression, tMessageBuffer, file, line, nullptr);
+    return answer;
 }
 
 bool AssertFailedOwner(const char* file, uint32_t line, const char* owner, const char* expression)
@@ -59,9 +66,19 @@ bool AssertFailedOwnerMessage(const char* file, uint32_t line, const char* owner
 {
     va_list args;
     va_start(args, format);
-    vsnprintf(tOwnerMessageBuffer, sizeof(tOwnerMessageBuffer), format, args);
+    const bool answer = ReportFormatted(tOwnerMessageBuffer, file, line, owner, expression, format, args);
     va_end(args);
-    return Report(expression, tOwnerMessageBuffer, file, line, owner);
+    return answer;
+}
+
+bool ReportFailure(const char* file, uint32_t line, const char* owner, const char* expression, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    char* buffer = owner ? tOwnerMessageBuffer : tMessageBuffer;
+    const bool answer = ReportFormatted(buffer, file, line, owner, expression, format, args);
+    va_end(args);
+    return answer;
 }
 
 void DebugBreak()

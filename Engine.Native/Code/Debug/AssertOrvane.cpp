@@ -10,8 +10,7 @@ namespace
 void LogAndReport(const char* message, const char* owner, uint32_t line)
 {
     Log::Write(kLogError, __FILE__, line, "%s", message);
-    if (!AssertFailedOwner(__FILE__, line, owner, message))
-        DebugBreak();
+    VEL_REPORT_AT(__FILE__, line, message, owner);
 }
 }  // namespace
 

@@ -22,8 +22,8 @@ constexpr const char* kDefaultLastSentCrashReport = "Calyx_2022-02-01-010101_Unk
 DebugDisplayCategory RegisterCategory(const char* name, DebugDisplayCategory* variable, uint32_t flags,
                                       DebugDisplayCategory defaultValue, float minimum, float maximum)
 {
-    return static_cast<DebugDisplayCategory>(ConfigOptions::RegisterEnum32(
-        name, variable, flags, static_cast<int32_t>(defaultValue), minimum, maximum));
+    return static_cast<DebugDisplayCategory>(
+        ConfigOptions::RegisterEnum32(name, variable, flags, static_cast<int32_t>(defaultValue), minimum, maximum));
 }
 }  // namespace
 

@@ -9,6 +9,7 @@ namespace vel
 
 enum ConfigOptionFlag : uint32_t
 {
+    kConfigOptionNone = 0x0,
     kConfigOptionNeverSaved = 0x1,     // never written to any settings file (wins over 0x2 and 0x8)
     kConfigOptionProfile = 0x2,        // written to the profile's file; player-style controls
     kConfigOptionKeepOnReset = 0x4,    // keeps its value across a game reset

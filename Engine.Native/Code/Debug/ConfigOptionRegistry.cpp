@@ -7,7 +7,7 @@
 
 #include <bit>
 #include <cmath>
-#include <cstring>
+#include <type_traits>
 
 namespace vel
 {
@@ -23,8 +23,8 @@ constexpr const char* kCleanUpFunction = "vel::ConfigOptions::CleanUp";
 const float kFloatTinyDifference = std::bit_cast<float>(0x8u);
 
 template <typename T>
-T Register(const char* name, void* variable, uint32_t flags, Value defaultValue, float minimum, float maximum,
-           T result)
+T Register(const char* name, ConfigOptionVariable variable, uint32_t flags, Value defaultValue, float minimum,
+           float maximum, T result)
 {
     ConfigOption row;
     row.mFlags = flags;
@@ -43,11 +43,40 @@ void ReleaseText(std::string& text)
     std::string().swap(text);
 }
 
-int32_t ReadEnum32(const void* variable)
+// The default as a value of the variable's type.
+template <typename T>
+T DefaultAs(const Value& value);
+template <>
+bool DefaultAs<bool>(const Value& value)
 {
-    int32_t value;
-    std::memcpy(&value, variable, sizeof(value));
-    return value;
+    return value.ToBool();
+}
+template <>
+int32_t DefaultAs<int32_t>(const Value& value)
+{
+    return value.ToInt32();
+}
+template <>
+float DefaultAs<float>(const Value& value)
+{
+    return value.ToFloat();
+}
+template <>
+std::string DefaultAs<std::string>(const Value& value)
+{
+    return value.ToString();
+}
+template <>
+DebugDisplayCategory DefaultAs<DebugDisplayCategory>(const Value& value)
+{
+    return static_cast<DebugDisplayCategory>(value.ToInt32());
+}
+
+// A row whose default is not of its variable's type has no default the variable can take.
+template <typename T>
+bool HasDefaultOfItsType(const ConfigOption& option)
+{
+    return option.mDefault.GetType() == kConfigOptionTypeId<T>;
 }
 }  // namespace
 
@@ -76,8 +105,8 @@ std::string ConfigOptions::RegisterString(const char* name, std::string* variabl
     return Register(name, variable, flags, Value(std::move(defaultValue)), minimum, maximum, std::move(result));
 }
 
-int32_t ConfigOptions::RegisterEnum32(const char* name, void* variable, uint32_t flags, int32_t defaultValue,
-                                      float minimum, float maximum)
+int32_t ConfigOptions::RegisterEnum32(const char* name, DebugDisplayCategory* variable, uint32_t flags,
+                                      int32_t defaultValue, float minimum, float maximum)
 {
     return Register(name, variable, flags, Value::MakeEnum32(defaultValue), minimum, maximum, defaultValue);
 }
@@ -130,31 +159,14 @@ std::vector<std::string> ConfigOptions::GetNamesWithFlags(uint32_t mask)
 
 void ConfigOptions::RestoreDefault(const ConfigOption& option)
 {
-    const Value& value = option.mDefault;
-    switch (value.GetType())
-    {
-    case TypeId::Bool:
-        *static_cast<bool*>(option.mVariable) = value.ToBool();
-        break;
-    case TypeId::Int32:
-        *static_cast<int32_t*>(option.mVariable) = value.ToInt32();
-        break;
-    case TypeId::Float:
-        *static_cast<float*>(option.mVariable) = value.ToFloat();
-        break;
-    case TypeId::String:
-        *static_cast<std::string*>(option.mVariable) = value.ToString();
-        break;
-    case TypeId::Enum32:
-    {
-        const int32_t number = value.ToInt32();
-        std::memcpy(option.mVariable, &number, sizeof(number));
-        break;
-    }
-    default:
-        VEL_ASSERT_FAIL_MSG("ConfigOptions::RestoreDefault unhandled type: %s", GetTypeIdName(value.GetType()));
-        break;
-    }
+    VisitOption(option, [&option](auto& variable) {
+        using Type = std::remove_reference_t<decltype(variable)>;
+        if (HasDefaultOfItsType<Type>(option))
+            variable = DefaultAs<Type>(option.mDefault);
+        else
+            VEL_ASSERT_FAIL_MSG("ConfigOptions::RestoreDefault unhandled type: %s",
+                                GetTypeIdName(option.mDefault.GetType()));
+    });
 }
 
 bool ConfigOptions::FloatsNearlyEqual(float a, float b, float epsilon)
@@ -167,23 +179,19 @@ bool ConfigOptions::FloatsNearlyEqual(float a, float b, float epsilon)
 
 bool ConfigOptions::IsDefaultValue(const ConfigOption& option)
 {
-    const Value& value = option.mDefault;
-    switch (value.GetType())
-    {
-    case TypeId::Bool:
-        return *static_cast<const bool*>(option.mVariable) == value.ToBool();
-    case TypeId::Int32:
-        return *static_cast<const int32_t*>(option.mVariable) == value.ToInt32();
-    case TypeId::Enum32:
-        return ReadEnum32(option.mVariable) == value.ToInt32();
-    case TypeId::Float:
-        return FloatsNearlyEqual(*static_cast<const float*>(option.mVariable), value.ToFloat(), 0.0001f);
-    case TypeId::String:
-        return *static_cast<const std::string*>(option.mVariable) == value.ToString();
-    default:
-        VEL_ASSERT_FAIL_MSG("ConfigOptions::IsDefaultValue unhandled type: %s", GetTypeIdName(value.GetType()));
-        return false;
-    }
+    return VisitOption(option, [&option](const auto& variable) {
+        using Type = std::remove_cvref_t<decltype(variable)>;
+        if (!HasDefaultOfItsType<Type>(option))
+        {
+            VEL_ASSERT_FAIL_MSG("ConfigOptions::IsDefaultValue unhandled type: %s",
+                                GetTypeIdName(option.mDefault.GetType()));
+            return false;
+        }
+        if constexpr (std::is_same_v<Type, float>)
+            return FloatsNearlyEqual(variable, DefaultAs<float>(option.mDefault), 0.0001f);
+        else
+            return variable == DefaultAs<Type>(option.mDefault);
+    });
 }
 
 void ConfigOptions::CleanUp()

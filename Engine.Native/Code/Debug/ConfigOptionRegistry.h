@@ -45,9 +45,9 @@ float RegisterFloat(const char* name, float* variable, uint32_t flags, float def
                     float maximum);
 std::string RegisterString(const char* name, std::string* variable, uint32_t flags, std::string defaultValue,
                            float minimum, float maximum);
-// `variable` is a 32-bit enumeration.
-int32_t RegisterEnum32(const char* name, void* variable, uint32_t flags, int32_t defaultValue, float minimum,
-                       float maximum);
+// The one Enum32 option is the debug display category.
+int32_t RegisterEnum32(const char* name, DebugDisplayCategory* variable, uint32_t flags, int32_t defaultValue,
+                       float minimum, float maximum);
 
 // The row of `name`, found without regard to case; null when there is none.
 const ConfigOption* FindOption(std::string_view name);

@@ -9,6 +9,8 @@
 #include "Platform/Os/Log.h"
 #include "ThirdParty/ConfigData.h"
 
+#include <type_traits>
+
 namespace vel
 {
 namespace
@@ -110,62 +112,51 @@ bool QuoteSettingsString(const std::string& value, std::string& text)
 
 bool ValueText(const std::string& name, const ConfigOption& option, std::string& text)
 {
-    if (option.mDefault.GetType() != TypeId::String)
-    {
-        text = ConfigOptions::ToString(option);
-        return true;
-    }
-    if (QuoteSettingsString(*static_cast<const std::string*>(option.mVariable), text))
-        return true;
-    VEL_LOG(kLogWarning, "ConfigOption %s is not saved: a settings file cannot hold its text unchanged", name.c_str());
-    return false;
+    return VisitOption(option, [&](const auto& value) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, std::string>)
+        {
+            if (QuoteSettingsString(value, text))
+                return true;
+            VEL_LOG(kLogWarning, "ConfigOption %s is not saved: a settings file cannot hold its text unchanged",
+                    name.c_str());
+            return false;
+        }
+        else
+        {
+            text = ConfigOptions::ToString(option);
+            return true;
+        }
+    });
 }
 
 void ReadEntry(const char* name, const ConfigOption& option, const VBF_ReadContext& context, int32_t location)
 {
-    void* variable = option.mVariable;
-    switch (option.mDefault.GetType())
-    {
-    case TypeId::Bool:
-    {
-        bool& value = *static_cast<bool*>(variable);
-        VBF_Deserialize(context, location, value);
-        VEL_LOG(kLogInfo, "ConfigOption: %s = %s", name, value ? "true" : "false");
-        break;
-    }
-    case TypeId::Int32:
-    {
-        int32_t& value = *static_cast<int32_t*>(variable);
-        VBF_Deserialize(context, location, value);
-        VEL_LOG(kLogInfo, "ConfigOption: %s = %d", name, value);
-        break;
-    }
-    case TypeId::Float:
-    {
-        float& value = *static_cast<float*>(variable);
-        VBF_Deserialize(context, location, value);
-        VEL_LOG(kLogInfo, "ConfigOption: %s = %s", name, NumberText::FormatFixed6(value).c_str());
-        break;
-    }
-    case TypeId::String:
-    {
-        std::string& value = *static_cast<std::string*>(variable);
-        VBF_Deserialize(context, location, value);
-        const bool secret = HasAny(option.mFlags, kConfigOptionSecret);
-        VEL_LOG(kLogInfo, "ConfigOption: %s = %s", name, secret ? kMaskedText : value.c_str());
-        HalveBackslashPairs(value);
-        break;
-    }
-    case TypeId::Enum32:
-    {
-        std::string text;
-        VBF_Deserialize(context, location, text);
-        ConfigOptions::FromString(option, text);
-        break;
-    }
-    default:
-        break;
-    }
+    VisitOption(option, ConfigOptionVisitor{
+                            [&](bool& value) {
+                                VBF_Deserialize(context, location, value);
+                                VEL_LOG(kLogInfo, "ConfigOption: %s = %s", name, value ? "true" : "false");
+                            },
+                            [&](int32_t& value) {
+                                VBF_Deserialize(context, location, value);
+                                VEL_LOG(kLogInfo, "ConfigOption: %s = %d", name, value);
+                            },
+                            [&](float& value) {
+                                VBF_Deserialize(context, location, value);
+                                VEL_LOG(kLogInfo, "ConfigOption: %s = %s", name,
+                                        NumberText::FormatFixed6(value).c_str());
+                            },
+                            [&](std::string& value) {
+                                VBF_Deserialize(context, location, value);
+                                const bool secret = HasAny(option.mFlags, kConfigOptionSecret);
+                                VEL_LOG(kLogInfo, "ConfigOption: %s = %s", name, secret ? kMaskedText : value.c_str());
+                                HalveBackslashPairs(value);
+                            },
+                            [&](DebugDisplayCategory&) {
+                                std::string text;
+                                VBF_Deserialize(context, location, text);
+                                ConfigOptions::FromString(option, text);
+                            },
+                        });
 }
 }  // namespace
 

@@ -32,7 +32,17 @@ namespace ConfigOptions
 // How settings texts are parsed: one object in braces with bare keys, "=" for ":", optional
 // commas, comments, triple-quoted strings, backslashes kept as they are, control characters in
 // strings, and a repeated key keeping its last value.
-constexpr JsonParserSettings kSettingsParserSettings = {1, 1, 0, 1, 1, 1, 1, 1, 1};
+constexpr JsonParserSettings kSettingsParserSettings = {
+    .allow_bare_keys = 1,
+    .allow_comments = 1,
+    .allow_braceless_root = 0,
+    .allow_missing_commas = 1,
+    .allow_equals = 1,
+    .allow_triple_quotes = 1,
+    .keep_backslashes = 1,
+    .allow_control_chars = 1,
+    .allow_duplicate_keys = 1,
+};
 
 enum class SettingsFile : uint8_t
 {

@@ -5,7 +5,8 @@
 #include "Code/Debug/DebugToolsUsed.h"
 #include "Code/Helpers/NumberText.h"
 
-#include <cstring>
+#include <type_traits>
+
 
 namespace vel
 {
@@ -16,20 +17,9 @@ namespace
 constexpr uint32_t kWrittenCategoryBits = 13;
 constexpr int32_t kLargestCategoryText = 8192;
 
-int32_t ReadInt32(const void* variable)
+std::string CategoriesToString(DebugDisplayCategory category)
 {
-    int32_t value;
-    std::memcpy(&value, variable, sizeof(value));
-    return value;
-}
-
-void WriteInt32(void* variable, int32_t value)
-{
-    std::memcpy(variable, &value, sizeof(value));
-}
-
-std::string CategoriesToString(uint32_t value)
-{
+    const uint32_t value = static_cast<uint32_t>(category);
     std::string text = "\"";
     bool first = true;
     for (uint32_t bit = 0; bit < kWrittenCategoryBits; ++bit)
@@ -54,7 +44,7 @@ std::string_view TrimSpacesAndTabs(std::string_view text)
     return text.substr(begin, end - begin + 1);
 }
 
-int32_t CategoriesFromString(std::string_view text)
+DebugDisplayCategory CategoriesFromString(std::string_view text)
 {
     uint32_t value = 0;
     size_t start = 0;
@@ -68,56 +58,45 @@ int32_t CategoriesFromString(std::string_view text)
         start = comma + 1;
     }
     const int32_t result = static_cast<int32_t>(value);
-    return result >= 1 && result <= kLargestCategoryText ? result : 1;
+    return static_cast<DebugDisplayCategory>(result >= 1 && result <= kLargestCategoryText ? result : 1);
 }
 }  // namespace
 
+std::string ConfigOptions::PlainText(const ConfigOption& option)
+{
+    return VisitOption(option, [&option](const auto& value) -> std::string {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, std::string>)
+            return value;
+        else
+            return ToString(option);
+    });
+}
+
 std::string ConfigOptions::ToString(const ConfigOption& option)
 {
-    const void* variable = option.mVariable;
-    switch (option.mDefault.GetType())
-    {
-    case TypeId::Bool:
-        return *static_cast<const bool*>(variable) ? "true" : "false";
-    case TypeId::Int32:
-        return NumberText::FormatInt32(*static_cast<const int32_t*>(variable));
-    case TypeId::Float:
-        return NumberText::FormatFixed6(*static_cast<const float*>(variable));
-    case TypeId::String:
-        return "\"" + *static_cast<const std::string*>(variable) + "\"";
-    case TypeId::Enum32:
-        return CategoriesToString(static_cast<uint32_t>(ReadInt32(variable)));
-    default:
-        return std::string();
-    }
+    return VisitOption(option, ConfigOptionVisitor{
+                                   [](bool value) -> std::string { return value ? "true" : "false"; },
+                                   [](int32_t value) { return NumberText::FormatInt32(value); },
+                                   [](float value) { return NumberText::FormatFixed6(value); },
+                                   [](const std::string& value) { return "\"" + value + "\""; },
+                                   [](DebugDisplayCategory value) { return CategoriesToString(value); },
+                               });
 }
 
 void ConfigOptions::FromString(const ConfigOption& option, const std::string& text)
 {
-    void* variable = option.mVariable;
-    switch (option.mDefault.GetType())
-    {
-    case TypeId::Bool:
-        if (text == "true")
-            *static_cast<bool*>(variable) = true;
-        else if (text == "false")
-            *static_cast<bool*>(variable) = false;
-        break;
-    case TypeId::Int32:
-        *static_cast<int32_t*>(variable) = NumberText::ParseInt32(text.c_str());
-        break;
-    case TypeId::Float:
-        *static_cast<float*>(variable) = NumberText::ParseFloat(text.c_str());
-        break;
-    case TypeId::String:
-        *static_cast<std::string*>(variable) = text;
-        break;
-    case TypeId::Enum32:
-        WriteInt32(variable, CategoriesFromString(text));
-        break;
-    default:
-        break;
-    }
+    VisitOption(option, ConfigOptionVisitor{
+                            [&text](bool& variable) {
+                                if (text == "true")
+                                    variable = true;
+                                else if (text == "false")
+                                    variable = false;
+                            },
+                            [&text](int32_t& variable) { variable = NumberText::ParseInt32(text.c_str()); },
+                            [&text](float& variable) { variable = NumberText::ParseFloat(text.c_str()); },
+                            [&text](std::string& variable) { variable = text; },
+                            [&text](DebugDisplayCategory& variable) { variable = CategoriesFromString(text); },
+                        });
 }
 
 bool ConfigOptions::SetFromString(std::string_view name, const std::string& value)
@@ -138,10 +117,7 @@ ConfigOptions::NameValueList ConfigOptions::CollectValues(uint32_t mask)
     {
         if ((option.mFlags & mask) != mask)
             continue;
-        if (option.mDefault.GetType() == TypeId::String)
-            values.emplace_back(name, *static_cast<const std::string*>(option.mVariable));
-        else
-            values.emplace_back(name, ToString(option));
+        values.emplace_back(name, PlainText(option));
     }
     return values;
 }

@@ -25,6 +25,8 @@ namespace ConfigOptions
 using NameValueList = std::vector<std::pair<std::string, std::string>>;
 
 std::string ToString(const ConfigOption& option);
+// ToString, except that a String value is its text without quotes.
+std::string PlainText(const ConfigOption& option);
 void FromString(const ConfigOption& option, const std::string& text);
 // FromString on the named option (found without regard to case); false when there is none. An
 // option flagged kConfigOptionMarksDebugToolsUsed that ends up away from its default marks the run.

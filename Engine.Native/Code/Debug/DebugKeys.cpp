@@ -44,8 +44,8 @@ bool HasBit(DebugKeyModifier modifier, DebugKeyModifier bit)
 // A Bool option that is on; a name that is not an option, or not a Bool, counts as off.
 bool IsBoolOptionOn(const std::string& name)
 {
-    const PropertyInfo info = ConfigOptions::GetPropertyInfo(name.c_str());
-    return info.mType == TypeId::Bool && *static_cast<const bool*>(info.mAddress);
+    const Value value = ReflectionHelper::GetValue(ConfigOptions::GetPropertyInfo(name.c_str()));
+    return value.GetType() == TypeId::Bool && value.ToBool();
 }
 
 // The required option is on (or none is named) and the blocking option is off (or none).
@@ -207,18 +207,15 @@ void Debug::RegisterDebugAction(DebugKeyModifier modifier, KeyCode key, DebugAct
          key == KeyboardButtonId::KeyD))
     {
         VEL_LOG(kLogError, "Please don't bind a debug key to WASD, it's too easy to hit by accident!");
-        if (!AssertFailedMessage(__FILE__, __LINE__,
-                                 "action.mFrom == DebugAction::Source::Code || ( key != KeyboardButtonId::KeyW && "
-                                 "key != KeyboardButtonId::KeyA && key != KeyboardButtonId::KeyS && key != "
-                                 "KeyboardButtonId::KeyD )",
-                                 "Please don't bind a debug key to WASD, it's too easy to hit by accident!"))
-            DebugBreak();
+        VEL_REPORT("action.mFrom == DebugAction::Source::Code || ( key != KeyboardButtonId::KeyW && "
+                   "key != KeyboardButtonId::KeyA && key != KeyboardButtonId::KeyS && key != "
+                   "KeyboardButtonId::KeyD )",
+                   nullptr, "Please don't bind a debug key to WASD, it's too easy to hit by accident!");
     }
     if (actions.find(key) != actions.end())
     {
-        if (!AssertFailedMessage(__FILE__, __LINE__, "itM->second.find( key ) == itM->second.end()",
-                                 "Debug Key Already Registered: %s", action.mName.c_str()))
-            DebugBreak();
+        VEL_REPORT("itM->second.find( key ) == itM->second.end()", nullptr, "Debug Key Already Registered: %s",
+                   action.mName.c_str());
         return;
     }
     actions.emplace(key, std::move(action));
@@ -230,9 +227,8 @@ void Debug::RegisterDebugMouseAction(DebugKeyModifier modifier, MouseButtonCode 
     DebugActionMap& actions = registry[modifier];
     if (actions.find(button) != actions.end())
     {
-        if (!AssertFailedMessage(__FILE__, __LINE__, "itM->second.find( mouseButton ) == itM->second.end()",
-                                 "Debug Mouse Button Already Registered: %s", action.mName.c_str()))
-            DebugBreak();
+        VEL_REPORT("itM->second.find( mouseButton ) == itM->second.end()", nullptr,
+                   "Debug Mouse Button Already Registered: %s", action.mName.c_str());
         return;
     }
     actions.emplace(button, std::move(action));
@@ -284,12 +280,8 @@ void Debug::UnregisterDebugKey(DebugKeyModifier modifier, KeyCode key, DebugActi
     auto itK = itM->second.find(key);
     if (itK == itM->second.end())
         return;
-    if (itK->second.mFrom != from)
-    {
-        if (!AssertFailedMessage(__FILE__, __LINE__, "itK->second.mFrom == from",
-                                 "WARNING Un-registering debug key from different source"))
-            DebugBreak();
-    }
+    VEL_CHECK(itK->second.mFrom == from, "itK->second.mFrom == from", nullptr,
+              "WARNING Un-registering debug key from different source");
     itM->second.erase(itK);
 }
 

@@ -24,8 +24,7 @@ AlignedLinearAllocator::AlignedLinearAllocator(uint32_t capacity, uint32_t align
     mAlignment = alignment;
     if (!std::has_single_bit(alignment))
     {
-        if (!AssertFailed(__FILE__, __LINE__, "0"))
-            DebugBreak();
+        VEL_REPORT("0", nullptr);
         mAlignment = std::bit_ceil(std::max<uint64_t>(alignment, 1));
     }
     // The block itself is aligned to the requested alignment, so the whole capacity lies behind

@@ -21,8 +21,7 @@ BufferCache::~BufferCache()
 
 void* BufferCache::Acquire(int32_t size)
 {
-    if (size >= kMaxBytes && !AssertFailed(__FILE__, __LINE__, "size < maxBytes"))
-        DebugBreak();
+    VEL_CHECK(size < kMaxBytes, "size < maxBytes", nullptr);
     if (size < 0)
     {
         VEL_LOG(kLogError, "BufferCache: refused a request of %d bytes", size);
@@ -81,10 +80,8 @@ void BufferCache::Release(void* buffer)
             break;
         }
     }
-    if (!found && !AssertFailed(__FILE__, __LINE__, "foundEntry"))
-        DebugBreak();
-    if (found && !wasInUse && !AssertFailed(__FILE__, __LINE__, "e.mInUse"))
-        DebugBreak();
+    VEL_CHECK(found, "foundEntry", nullptr);
+    VEL_CHECK(!found || wasInUse, "e.mInUse", nullptr);
 }
 
 void* BufferCache::AllocEntry(int32_t size, bool inUse)

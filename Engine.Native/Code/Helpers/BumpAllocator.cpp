@@ -25,8 +25,7 @@ void* BumpAllocation::Alloc(uint8_t* buffer, uint64_t& offset, uint64_t& highWat
     uint64_t alignment = requestedAlignment;
     if (alignment < 4 || (alignment & (alignment - 1)) != 0)
     {
-        if (!AssertFailed(__FILE__, __LINE__, "IsPowerOfTwo( align ) && align >= 4"))
-            DebugBreak();
+        VEL_REPORT("IsPowerOfTwo( align ) && align >= 4", nullptr);
         alignment = std::bit_ceil(std::max<uint64_t>(alignment, 4));
     }
     if (uint8_t* block = TryAlloc(buffer, offset, highWaterMark, capacity, size, alignment))
@@ -38,8 +37,7 @@ void* BumpAllocation::Alloc(uint8_t* buffer, uint64_t& offset, uint64_t& highWat
     auto asked = static_cast<unsigned long long>(end);
     auto available = static_cast<unsigned long long>(capacity);
     Log::Write(kLogError, __FILE__, __LINE__, outOfMemoryFormat, asked, available);
-    if (!AssertFailedMessage(__FILE__, __LINE__, "false", outOfMemoryFormat, asked, available))
-        DebugBreak();
+    VEL_REPORT("false", nullptr, outOfMemoryFormat, asked, available);
     return nullptr;
 }
 

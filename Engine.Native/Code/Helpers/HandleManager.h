@@ -57,13 +57,11 @@ public:
         else
         {
             index = size;
-            if (mFreeHead != index && !AssertFailed(__FILE__, __LINE__, "index == (uint32_t)mItems.size()"))
-                DebugBreak();
+            VEL_CHECK(mFreeHead == index, "index == (uint32_t)mItems.size()", nullptr);
             if (index >= (1u << kIndexBits))
             {
                 // The index would spill into the generation bits and alias another handle.
-                if (!AssertFailed(__FILE__, __LINE__, "index < ( 1 << kIndexBits )"))
-                    DebugBreak();
+                VEL_REPORT("index < ( 1 << kIndexBits )", nullptr);
                 mFreeHead = size;
                 return 0;
             }

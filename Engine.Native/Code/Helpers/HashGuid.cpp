@@ -83,8 +83,7 @@ void HashGuid::GetInternTableStats(uint32_t& count, uint32_t& bytes)
 
 bool HashGuid::ReportOutOfBounds() const
 {
-    if (!AssertFailedMessage(__FILE__, __LINE__, "mId >= 0 && mId < kInternBufferSize", "HashGuid out of bounds"))
-        DebugBreak();
+    VEL_REPORT("mId >= 0 && mId < kInternBufferSize", nullptr, "HashGuid out of bounds");
     return false;
 }
 

@@ -376,10 +376,8 @@ void JobSystem::RegisterThread()
     tJobQueueIdx = index;
     if (index < 0 || index >= static_cast<int32_t>(gMaxWorkerCount))
     {
-        if (!AssertFailedMessage(__FILE__, __LINE__, "tJobQueueIdx >= 0 && tJobQueueIdx < gMaxWorkerCount",
-                                 "index out of bounds: %d >= 0 && %d < %d", index, index,
-                                 static_cast<int>(gMaxWorkerCount)))
-            DebugBreak();
+        VEL_REPORT("tJobQueueIdx >= 0 && tJobQueueIdx < gMaxWorkerCount", nullptr,
+                   "index out of bounds: %d >= 0 && %d < %d", index, index, static_cast<int>(gMaxWorkerCount));
         // No queue or slice exists for this thread: it stays unregistered.
         tJobQueueIdx = -1;
         return;
@@ -395,6 +393,11 @@ uint32_t JobSystem::GetWorkerCount()
 uint32_t JobSystem::GetWorkerThreadCount()
 {
     return gWorkerThreadCount;
+}
+
+uint32_t JobSystem::GetSleepingWorkerCount()
+{
+    return gSleepingWorkers.load(std::memory_order_relaxed);
 }
 
 int32_t JobSystem::GetThreadQueueIndex()
@@ -451,10 +454,8 @@ void JobSystem::AddContinuation(Job* job, Job* continuation)
     if (count < 0 || count >= static_cast<int32_t>(Job::kMaxContinuations))
     {
         VEL_LOG(kLogError, "Continuation count overflow: %d", count);
-        if (!AssertFailedOwnerMessage(__FILE__, __LINE__, "JobSystem",
-                                      "count >= 0 && count < Job::kMaxContinuations",
-                                      "Continuation count overflow: %d", count))
-            DebugBreak();
+        VEL_REPORT("count >= 0 && count < Job::kMaxContinuations", "JobSystem", "Continuation count overflow: %d",
+                   count);
         return;
     }
     job->Continuations[count] = continuation;

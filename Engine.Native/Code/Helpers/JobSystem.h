@@ -62,6 +62,8 @@ void RegisterThread();
 uint32_t GetWorkerCount();
 // The number of worker threads started.
 uint32_t GetWorkerThreadCount();
+// The workers that found no job and went to sleep (or are about to, under the sleep lock).
+uint32_t GetSleepingWorkerCount();
 // The calling thread's queue index, -1 when not registered.
 int32_t GetThreadQueueIndex();
 

@@ -9,19 +9,12 @@
 #include <cmath>
 #include <vector>
 
-// Reports `text` (the check as the Lua macros spell it) when `condition` fails.
-#define VEL_LUA_CHECK(condition, text)                                            \
-    do                                                                            \
-    {                                                                             \
-        if (!(condition) && !::vel::AssertFailed(__FILE__, __LINE__, (text)))     \
-            ::vel::DebugBreak();                                                  \
-    } while (0)
-
 namespace vel
 {
 namespace
 {
 
+// The checks' report texts, as the Lua macros spell them.
 constexpr const char* kTableOnTop = "(lua_type(state, (-1)) == 5)";
 constexpr const char* kStackRestored = "top == lua_gettop(state)";
 
@@ -46,7 +39,7 @@ LuaKey LuaTable::Next(LuaKey previous) const
     const int top = lua_gettop(state);
     PushValue();
     const bool isTable = lua_type(state, -1) == LUA_TTABLE;
-    VEL_LUA_CHECK(isTable, kTableOnTop);
+    VEL_CHECK(isTable, kTableOnTop, nullptr);
     // lua_next on anything but a table would corrupt the state, so a failed check ends the walk.
     if (!isTable || (previous.type != LuaKeyInt && previous.type != LuaKeyStr && previous.type != LuaKeyNone))
     {
@@ -85,7 +78,7 @@ LuaKey LuaTable::Next(LuaKey previous) const
         break;
     }
     lua_settop(state, top);
-    VEL_LUA_CHECK(top == lua_gettop(state), kStackRestored);
+    VEL_CHECK(top == lua_gettop(state), kStackRestored, nullptr);
     return key;
 }
 
@@ -137,7 +130,7 @@ void AppendFieldText(const LuaTable& table, const LuaKey& key, std::string& text
             break;
     }
     lua_settop(state, top);
-    VEL_LUA_CHECK(top == lua_gettop(state), kStackRestored);
+    VEL_CHECK(top == lua_gettop(state), kStackRestored, nullptr);
 }
 
 void AppendTableText(const LuaTable& table, std::string& text, std::vector<const void*>& path)
@@ -182,7 +175,7 @@ bool LuaTable::TryGetTable(const char* name, LuaTable& table) const
     const int top = lua_gettop(state);
     PushValue();
     const bool isTable = lua_type(state, -1) == LUA_TTABLE;
-    VEL_LUA_CHECK(isTable, kTableOnTop);
+    VEL_CHECK(isTable, kTableOnTop, nullptr);
     bool found = false;
     if (isTable)
     {
@@ -193,7 +186,7 @@ bool LuaTable::TryGetTable(const char* name, LuaTable& table) const
             table = LuaTable(state);
     }
     lua_settop(state, top);
-    VEL_LUA_CHECK(top == lua_gettop(state), kStackRestored);
+    VEL_CHECK(top == lua_gettop(state), kStackRestored, nullptr);
     return found;
 }
 
@@ -204,7 +197,7 @@ void LuaTable::SetBool(const char* name, bool value) const
     const int top = lua_gettop(state);
     PushValue();
     const bool isTable = lua_type(state, -1) == LUA_TTABLE;
-    VEL_LUA_CHECK(isTable, kTableOnTop);
+    VEL_CHECK(isTable, kTableOnTop, nullptr);
     if (isTable)
     {
         lua_pushstring(state, name);
@@ -212,7 +205,7 @@ void LuaTable::SetBool(const char* name, bool value) const
         lua_rawset(state, -3);
     }
     lua_settop(state, top);
-    VEL_LUA_CHECK(top == lua_gettop(state), kStackRestored);
+    VEL_CHECK(top == lua_gettop(state), kStackRestored, nullptr);
 }
 
 }  // namespace vel

@@ -52,40 +52,36 @@ void PoolBase::ReportInitFailure(const char* name, uint64_t bytes)
 // under a debugger keeps running through a busy scene.
 void PoolBase::ReportOverflow(const char* name, uint32_t maxItems)
 {
-    AssertFailedMessage(__FILE__, __LINE__, "index != 0", "%s Pool overflow, out of items (%lu)", name,
+    VEL_REPORT_NO_BREAK("index != 0", nullptr, "%s Pool overflow, out of items (%lu)", name,
                         static_cast<unsigned long>(maxItems));
 }
 
 void PoolBase::ReportCapacity(const char* name, uint32_t percent, uint32_t numUsed, uint32_t maxItems)
 {
-    AssertFailedMessage(__FILE__, __LINE__, "alreadyShowedWarning || index <= kWarningThreshold",
+    VEL_REPORT_NO_BREAK("alreadyShowedWarning || index <= kWarningThreshold", nullptr,
                         "%s Pool is at %d%% capacity %lu / %lu", name, static_cast<int>(percent),
                         static_cast<unsigned long>(numUsed), static_cast<unsigned long>(maxItems));
 }
 
 void PoolBase::ReportDoubleUse(const char* name, const char* description)
 {
-    if (!AssertFailedMessage(__FILE__, __LINE__, "!mItemInfo[index].InUse", "%s Double use: %s", name, description))
-        DebugBreak();
+    VEL_REPORT("!mItemInfo[index].InUse", nullptr, "%s Double use: %s", name, description);
 }
 
 void PoolBase::ReportDoubleFree(const char* name, const char* description)
 {
-    if (!AssertFailedMessage(__FILE__, __LINE__, "mItemInfo[index].InUse", "%s Double free: %s", name, description))
-        DebugBreak();
+    VEL_REPORT("mItemInfo[index].InUse", nullptr, "%s Double free: %s", name, description);
 }
 
 void PoolBase::ReportInvalidPointer(const char* name, uint64_t index)
 {
-    if (!AssertFailedMessage(__FILE__, __LINE__, "index > 0 && index < kMaxItems", "Invalid %s pointer, index %lu",
-                             name, static_cast<unsigned long>(index)))
-        DebugBreak();
+    VEL_REPORT("index > 0 && index < kMaxItems", nullptr, "Invalid %s pointer, index %lu", name,
+               static_cast<unsigned long>(index));
 }
 
 void PoolBase::ReportNotCleanedUp()
 {
-    if (!AssertFailed(__FILE__, __LINE__, "mIsInitialized == false"))
-        DebugBreak();
+    VEL_REPORT("mIsInitialized == false", nullptr);
 }
 
 void PoolBase::LogStats(const char* name, uint32_t numUsed, uint32_t maxItems, uint32_t maxUsed)
@@ -96,7 +92,7 @@ void PoolBase::LogStats(const char* name, uint32_t numUsed, uint32_t maxItems, u
 
 void PoolBase::LogItem(uint32_t index, const char* description)
 {
-    VEL_RAWLOG(kLogInfo, "[%d] '%s'\n", static_cast<int>(index), description);
+    VEL_RAWLOG(kLogInfo, "[%d] '%s'", static_cast<int>(index), description);
 }
 
 }  // namespace vel

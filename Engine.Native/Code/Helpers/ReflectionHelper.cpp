@@ -27,13 +27,6 @@ static_assert(HashStringFnv1a("Add") == kAddHash && HashStringFnv1aUpper("Add") 
 static_assert(HashStringFnv1a("Multiply") == kMultiplyHash && HashStringFnv1aUpper("Multiply") == kMultiplyUpperHash);
 static_assert(HashStringFnv1a("Absolute") == kAbsoluteHash && HashStringFnv1aUpper("Absolute") == kAbsoluteUpperHash);
 
-#define VEL_REFLECTION_REPORT(...)                                                            \
-    do                                                                                        \
-    {                                                                                         \
-        if (!::vel::AssertFailedOwnerMessage(__FILE__, __LINE__, kOwner, "false", __VA_ARGS__)) \
-            ::vel::DebugBreak();                                                              \
-    } while (0)
-
 template <typename T>
 T& Variable(const PropertyInfo& info)
 {
@@ -45,7 +38,8 @@ bool Store(const PropertyInfo& info, bool converted, const T& result, const Valu
 {
     if (!converted)
     {
-        VEL_REFLECTION_REPORT("value type (%s) was not convertable to a %s", GetTypeIdName(value.GetType()), typeName);
+        VEL_REPORT("false", kOwner, "value type (%s) was not convertable to a %s", GetTypeIdName(value.GetType()),
+                   typeName);
         return false;
     }
     Variable<T>(info) = result;
@@ -56,7 +50,7 @@ bool HasAddress(const PropertyInfo& info)
 {
     if (info.mAddress != nullptr)
         return true;
-    VEL_REFLECTION_REPORT("property of type %s has no address", GetTypeIdName(info.mType));
+    VEL_REPORT("false", kOwner, "property of type %s has no address", GetTypeIdName(info.mType));
     return false;
 }
 
@@ -154,7 +148,7 @@ bool ReflectionHelper::SetValue(const PropertyInfo& info, const Value& value)
             return Store(info, value.TryGetVector2(result), result, value, "Vector2");
         }
         default:
-            VEL_REFLECTION_REPORT("Unhandled property type %s", GetTypeIdName(info.mType));
+            VEL_REPORT("false", kOwner, "Unhandled property type %s", GetTypeIdName(info.mType));
             return false;
     }
 }

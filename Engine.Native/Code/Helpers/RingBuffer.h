@@ -23,8 +23,7 @@ public:
 
     RingBuffer(T* storage, uint64_t size) : Size(std::bit_floor(size)), mStorage(storage)
     {
-        if (!std::has_single_bit(size) && !AssertFailed(__FILE__, __LINE__, "IsPowerOfTwo( Size )"))
-            DebugBreak();
+        VEL_CHECK(std::has_single_bit(size), "IsPowerOfTwo( Size )", nullptr);
     }
 
     uint32_t Count() const { return mWriteCounter - mReadCounter; }
@@ -33,8 +32,7 @@ public:
     {
         if (Count() >= Size)
         {
-            if (!AssertFailed(__FILE__, __LINE__, "Count() < Size"))
-                DebugBreak();
+            VEL_REPORT("Count() < Size", nullptr);
             return false;
         }
         mStorage[mWriteCounter & (Size - 1)] = value;
@@ -46,8 +44,7 @@ public:
     {
         if (Count() == 0)
         {
-            if (!AssertFailed(__FILE__, __LINE__, "Count() > 0"))
-                DebugBreak();
+            VEL_REPORT("Count() > 0", nullptr);
             return T{};
         }
         T value = mStorage[mReadCounter & (Size - 1)];

@@ -20,9 +20,8 @@ SingleThreadGuard::SingleThreadGuard(ThreadOwnerWord& owner, const char* file, u
         return;
     int holderId = static_cast<int>(holder);
     Log::Write(kLogError, mFile, mLine, "Accessed from multiple threads, first accessed thread id: %d", holderId);
-    if (!AssertFailedMessage(mFile, mLine, "false", "Accessed from multiple threads, first accessed thread id: %d",
-                             holderId))
-        DebugBreak();
+    VEL_REPORT_AT(mFile, mLine, "false", nullptr, "Accessed from multiple threads, first accessed thread id: %d",
+                  holderId);
 }
 
 SingleThreadGuard::~SingleThreadGuard()
@@ -33,9 +32,8 @@ SingleThreadGuard::~SingleThreadGuard()
                                      : mOwner.load(std::memory_order_relaxed);
     if (holder == 0 || holder == mThreadId)
         return;
-    if (!AssertFailedMessage(mFile, mLine, "false", "Accessed from multiple threads, also accessed by thread id: %d",
-                             static_cast<int>(holder)))
-        DebugBreak();
+    VEL_REPORT_AT(mFile, mLine, "false", nullptr, "Accessed from multiple threads, also accessed by thread id: %d",
+                  static_cast<int>(holder));
 }
 
 }  // namespace vel

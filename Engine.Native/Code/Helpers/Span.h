@@ -35,9 +35,7 @@ public:
     {
         if (i < mSize)
             return mData[i];
-        if (!AssertFailedMessage(__FILE__, __LINE__, "i < Size", "i %d >= Size %d", static_cast<int>(i),
-                                 static_cast<int>(mSize)))
-            DebugBreak();
+        VEL_REPORT("i < Size", nullptr, "i %d >= Size %d", static_cast<int>(i), static_cast<int>(mSize));
         return Scratch();
     }
 
@@ -46,9 +44,8 @@ public:
     {
         if (start > mSize)
         {
-            if (!AssertFailedMessage(__FILE__, __LINE__, "start <= Size", "start %d > Size %d",
-                                     static_cast<int>(start), static_cast<int>(mSize)))
-                DebugBreak();
+            VEL_REPORT("start <= Size", nullptr, "start %d > Size %d", static_cast<int>(start),
+                       static_cast<int>(mSize));
             start = mSize;
         }
         const uint64_t rest = mSize - start;

@@ -132,8 +132,7 @@ StringInternTable::Probe StringInternTable::ProbeFor(uint64_t hash, const char* 
             continue;
         if (id >= kInternBufferSize)
         {
-            if (!AssertFailedMessage(__FILE__, __LINE__, "sIndices[bucket] < kInternBufferSize", "Overflow"))
-                DebugBreak();
+            VEL_REPORT("sIndices[bucket] < kInternBufferSize", nullptr, "Overflow");
             continue;
         }
         if (StoredTextEquals(id, text, length))
@@ -244,7 +243,7 @@ void StringInternTable::Dump() const
     for (uint32_t ordinal = 0; ordinal < count; ++ordinal)
     {
         const char* text = mBuffer + offset;
-        VEL_RAWLOG(kLogInfo, "%u %d '%s'\n", ordinal, static_cast<int>(offset), text);
+        VEL_RAWLOG(kLogInfo, "%u %d '%s'", ordinal, static_cast<int>(offset), text);
         offset += static_cast<uint32_t>(strlen(text)) + 1;
     }
     if (open)

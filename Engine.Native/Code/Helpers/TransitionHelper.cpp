@@ -31,9 +31,7 @@ void TransitionHelper::Start(float startValue, float endValue, float duration, f
     mOnUpdate = nullptr;
     mDurationScale = 1.0f;
     mStarted = true;
-    if (std::isnan(mStartValue) &&
-        !AssertFailed(__FILE__, __LINE__, "!isnan( mStartValue ) && \"StartValue is not a number\""))
-        DebugBreak();
+    VEL_CHECK(!std::isnan(mStartValue), "!isnan( mStartValue ) && \"StartValue is not a number\"", nullptr);
 }
 
 float TransitionHelper::GetValue() const
@@ -69,8 +67,7 @@ void TransitionHelper::SetTarget(float endValue, float duration)
     mDuration = duration;
     mRemaining = duration;
     mProgress = 0.0f;
-    if (std::isnan(mStartValue) && !AssertFailed(__FILE__, __LINE__, "!isnan( mStartValue )"))
-        DebugBreak();
+    VEL_CHECK(!std::isnan(mStartValue), "!isnan( mStartValue )", nullptr);
 }
 
 void TransitionHelper::AddToTarget(float delta, float duration)

@@ -28,13 +28,6 @@ constexpr const char* kTypeIdNames[kTypeIdCount] = {
     "StringId", "Color", "SoundCue", "Enum8", "Enum32", "Vector2", "LuaTable", "LuaFunction",
 };
 
-#define VEL_VALUE_REPORT(...)                                                                 \
-    do                                                                                        \
-    {                                                                                         \
-        if (!::vel::AssertFailedOwnerMessage(__FILE__, __LINE__, kOwner, "false", __VA_ARGS__)) \
-            ::vel::DebugBreak();                                                              \
-    } while (0)
-
 template <typename... Args>
 std::string Format(const char* format, Args... args)
 {
@@ -221,7 +214,7 @@ void Value::Clear()
 
 void Value::ReportUnhandledType() const
 {
-    VEL_VALUE_REPORT("unhandled TypeId: %s", GetTypeIdName(mType));
+    VEL_REPORT("false", kOwner, "unhandled TypeId: %s", GetTypeIdName(mType));
 }
 
 bool Value::IsText() const
@@ -299,7 +292,7 @@ bool Value::ToBool() const
 {
     bool result = false;
     if (!TryGetBool(result))
-        VEL_VALUE_REPORT("can't convert non-boolean type (%s) to bool", GetTypeIdName(mType));
+        VEL_REPORT("false", kOwner, "can't convert non-boolean type (%s) to bool", GetTypeIdName(mType));
     return result;
 }
 
@@ -354,7 +347,7 @@ int32_t Value::ToInt32() const
 {
     int32_t result = 0;
     if (!TryGetInt32(result))
-        VEL_VALUE_REPORT("can't convert non-numeric type (%s) to int32_t", GetTypeIdName(mType));
+        VEL_REPORT("false", kOwner, "can't convert non-numeric type (%s) to int32_t", GetTypeIdName(mType));
     return result;
 }
 
@@ -362,7 +355,7 @@ int64_t Value::ToInt64() const
 {
     int64_t result = 0;
     if (!TryGetInt64(result))
-        VEL_VALUE_REPORT("can't convert non-numeric type (%s) to int64_t", GetTypeIdName(mType));
+        VEL_REPORT("false", kOwner, "can't convert non-numeric type (%s) to int64_t", GetTypeIdName(mType));
     return result;
 }
 
@@ -405,7 +398,7 @@ float Value::ToFloat() const
 {
     float result = 0.0f;
     if (!TryGetFloat(result))
-        VEL_VALUE_REPORT("can't convert non-numeric type (%s) to float", GetTypeIdName(mType));
+        VEL_REPORT("false", kOwner, "can't convert non-numeric type (%s) to float", GetTypeIdName(mType));
     return result;
 }
 
@@ -413,7 +406,7 @@ double Value::ToDouble() const
 {
     double result = 0.0;
     if (!TryGetReal(mType, mPayload.mInt32, mPayload.mInt64, mPayload.mFloat, mPayload.mDouble, result))
-        VEL_VALUE_REPORT("can't convert non-numeric type (%s) to double", GetTypeIdName(mType));
+        VEL_REPORT("false", kOwner, "can't convert non-numeric type (%s) to double", GetTypeIdName(mType));
     return result;
 }
 
@@ -431,7 +424,7 @@ const char* Value::ToCString() const
         return mPayload.mCString;
     if (IsText())
         return Text();
-    VEL_VALUE_REPORT("can't convert non-string type (%s) to const char*", GetTypeIdName(mType));
+    VEL_REPORT("false", kOwner, "can't convert non-string type (%s) to const char*", GetTypeIdName(mType));
     return "";
 }
 
@@ -450,7 +443,7 @@ std::string Value::ToString() const
 {
     std::string result;
     if (!TryGetString(result))
-        VEL_VALUE_REPORT("can't convert non-string type (%s) to eastl::string", GetTypeIdName(mType));
+        VEL_REPORT("false", kOwner, "can't convert non-string type (%s) to eastl::string", GetTypeIdName(mType));
     return result;
 }
 
@@ -479,7 +472,7 @@ HashGuid Value::ToHashGuid() const
 {
     HashGuid result;
     if (!TryGetHashGuid(result))
-        VEL_VALUE_REPORT("can't convert non-string type (%s) to HashGuid", GetTypeIdName(mType));
+        VEL_REPORT("false", kOwner, "can't convert non-string type (%s) to HashGuid", GetTypeIdName(mType));
     return result;
 }
 
@@ -487,9 +480,7 @@ LuaTable Value::ToLuaTable() const
 {
     if (mType == TypeId::LuaTable)
         return mPayload.mLuaTable;
-    if (!AssertFailedOwnerMessage(__FILE__, __LINE__, kOwner, "mType == TypeId::LuaTable", "can't convert %s to LuaTable",
-                                  GetTypeIdName(mType)))
-        DebugBreak();
+    VEL_REPORT("mType == TypeId::LuaTable", kOwner, "can't convert %s to LuaTable", GetTypeIdName(mType));
     return LuaTable();
 }
 
@@ -497,9 +488,7 @@ LuaFunction Value::ToLuaFunction() const
 {
     if (mType == TypeId::LuaFunction)
         return mPayload.mLuaFunction;
-    if (!AssertFailedOwnerMessage(__FILE__, __LINE__, kOwner, "mType == TypeId::LuaFunction",
-                                  "can't convert %s to LuaFunction", GetTypeIdName(mType)))
-        DebugBreak();
+    VEL_REPORT("mType == TypeId::LuaFunction", kOwner, "can't convert %s to LuaFunction", GetTypeIdName(mType));
     return LuaFunction();
 }
 

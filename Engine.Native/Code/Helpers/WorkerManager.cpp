@@ -32,7 +32,6 @@ void WorkerManager::Initialize(uint32_t threadCount, uint64_t affinityMask, cons
     desc.mThreadCount = threadCount;
     desc.mAffinityMask = affinityMask;
     desc.mName = name;
-    desc.mFlag = flag;
     desc.mPriority = priority;
     ThreadSystem* system = VEL_NEW(ThreadSystem);
     if (system && system->Init(desc))

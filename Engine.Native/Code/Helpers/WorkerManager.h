@@ -41,8 +41,8 @@ public:
     WorkerManager& operator=(const WorkerManager&) = delete;
 
     // Starts the threads (at most 16, at most the processor count minus one, at least 1), all
-    // named `name`. A previous start is shut down first. The flag is passed to the thread system,
-    // which does not use it; a priority above 0.9 asks for the highest thread priority.
+    // named `name`. A previous start is shut down first. The thread system has no use for the flag,
+    // so it goes no further; a priority above 0.9 asks for the highest thread priority.
     void Initialize(uint32_t threadCount, uint64_t affinityMask, const char* name, bool flag, float priority);
     void Shutdown();
 

@@ -96,8 +96,7 @@ bool IsContentFolderModified(uint32_t directory, bool defaultResult)
     if (!block)
         return defaultResult;
     // A longer list is reported and checked as far as the block holds it.
-    if (listSize > kChecksumBlockSize && !AssertFailed(__FILE__, __LINE__, "blockSize >= (size_t)checksumFileSize"))
-        DebugBreak();
+    VEL_CHECK(listSize <= kChecksumBlockSize, "blockSize >= (size_t)checksumFileSize", nullptr);
     std::vector<std::string> lines = PlatformFile::ReadLines(directory, kChecksumFileName, block, kChecksumBlockSize);
 
     bool modified = false;

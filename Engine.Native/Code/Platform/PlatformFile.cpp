@@ -8,16 +8,6 @@
 #include <cstring>
 #include <memory>
 
-// Both line readers log and report a missing or empty file alike; the expression names the size check.
-#define VEL_REPORT_MISSING_LINE_FILE(path, format)                                                      \
-    do                                                                                                 \
-    {                                                                                                  \
-        std::string name(path);                                                                        \
-        VEL_LOG(kLogError, format, name.c_str());                                                      \
-        if (!AssertFailedMessage(__FILE__, __LINE__, "textSize && textSize <= size", format, name.c_str())) \
-            DebugBreak();                                                                              \
-    } while (0)
-
 namespace vel
 {
 namespace
@@ -41,6 +31,14 @@ bool IsSeparator(char c)
 size_t FindLastSeparator(std::string_view path)
 {
     return path.find_last_of("\\/");
+}
+
+// Both line readers log and report a missing or empty file alike; the expression names the size check.
+void ReportMissingLineFile(std::string_view path, const char* format)
+{
+    const std::string name(path);
+    VEL_LOG(kLogError, format, name.c_str());
+    VEL_REPORT("textSize && textSize <= size", nullptr, format, name.c_str());
 }
 }  // namespace
 
@@ -122,7 +120,7 @@ std::vector<std::string> PlatformFile::ReadLines(uint32_t directory, std::string
 {
     uint32_t textSize = ReadIntoBuffer(directory, path, buffer, size);
     if (textSize == 0 || textSize > size)
-        VEL_REPORT_MISSING_LINE_FILE(path, "%s not found.  Content path is likely not set properly.");
+        ReportMissingLineFile(path, "%s not found.  Content path is likely not set properly.");
     std::vector<std::string> lines;
     std::string line;
     for (uint32_t i = 0; i < textSize; ++i)
@@ -156,7 +154,7 @@ std::vector<std::string_view> PlatformFile::ReadLineViews(uint32_t directory, st
 {
     uint32_t textSize = ReadIntoBuffer(directory, path, buffer, size);
     if (textSize == 0 || textSize > size)
-        VEL_REPORT_MISSING_LINE_FILE(path, "%s not found. Content path is likely not set properly.");
+        ReportMissingLineFile(path, "%s not found. Content path is likely not set properly.");
     std::vector<std::string_view> views;
     uint32_t start = 0;
     for (uint32_t i = 0; i < textSize; ++i)
@@ -223,10 +221,8 @@ int64_t PlatformFile::GetModifiedTime(uint32_t directory, std::string_view path)
 std::string PlatformFile::JoinPath(std::string_view folder, std::string_view name)
 {
     std::string joined = FileSystem::JoinPath(folder, name);
-    if (joined.size() >= kMaxPathLength &&
-        !AssertFailedMessage(__FILE__, __LINE__, "maxPathLength < FS_MAX_PATH",
-                             "Component path length '%d' greater than FS_MAX_PATH", static_cast<int>(joined.size())))
-        DebugBreak();
+    VEL_CHECK(joined.size() < kMaxPathLength, "maxPathLength < FS_MAX_PATH", nullptr,
+              "Component path length '%d' greater than FS_MAX_PATH", static_cast<int>(joined.size()));
     return joined;
 }
 

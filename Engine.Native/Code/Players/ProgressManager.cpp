@@ -7,6 +7,7 @@ namespace vel
 {
 
 uint8_t ProgressManager::sDebugToolsUsed = 0;
+LeastFormCallRecorder ProgressManager::sCallRecorder;
 
 void MarkDebugToolsUsed()
 {
@@ -15,12 +16,12 @@ void MarkDebugToolsUsed()
 
 void ProgressManager::CleanUp()
 {
-    ReportLeastFormCall(LeastFormCallRecorder(), "The save system", "ProgressManager CleanUp");
+    ReportLeastFormCall(sCallRecorder, "The save system", "ProgressManager CleanUp");
 }
 
 bool ProgressManager::SaveValidCheckpoint(const std::string& name, bool valid)
 {
-    ReportLeastFormCall(LeastFormCallRecorder(), "The save system",
+    ReportLeastFormCall(sCallRecorder, "The save system",
                         "SaveValidCheckpoint " + name + (valid ? " true" : " false"));
     return false;
 }

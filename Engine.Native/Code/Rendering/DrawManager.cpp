@@ -93,8 +93,7 @@ void DrawManager::EndFrameRecording()
 
 void DrawManager::Begin(uint32_t effect, uint8_t blendState, uint8_t depthState, uint8_t flag)
 {
-    if (sInBegin && !AssertFailed(__FILE__, __LINE__, "!IN_BEGIN"))
-        DebugBreak();
+    VEL_CHECK(!sInBegin, "!IN_BEGIN", nullptr);
     sCurrentEffect = effect;
     sInBegin = true;
 }

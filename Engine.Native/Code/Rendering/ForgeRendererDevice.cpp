@@ -90,7 +90,7 @@ bool ForgeRenderer::InitForgeRenederer(const char* appName, SDL_Window* window)
 bool ForgeRenderer::Load(uint32_t width, uint32_t height, bool vsync, SDL_Window* window, uint32_t swapWidth,
                          uint32_t swapHeight, bool keepSwapChain)
 {
-    VEL_LOG(kLogInfo, "Enter %s %s:%d\n", "vel::ForgeRenderer::Load", __FILE__, __LINE__);
+    VEL_LOG(kLogInfo, "Enter %s %s:%d", "vel::ForgeRenderer::Load", __FILE__, __LINE__);
     MainThreadContext context;
     bool loaded = false;
     if (!context.IsCurrent())
@@ -114,7 +114,7 @@ bool ForgeRenderer::Load(uint32_t width, uint32_t height, bool vsync, SDL_Window
             sBackBufferHeight = sSwapChain.GetHeight();
         }
     }
-    VEL_LOG(kLogInfo, "Exit %s\n", "vel::ForgeRenderer::Load");
+    VEL_LOG(kLogInfo, "Exit %s", "vel::ForgeRenderer::Load");
     return loaded;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Code/Debug/Assert.h"
 #include "Code/Rendering/DrawManager.h"
+#include "Platform/Os/Clock.h"
 #include "Platform/Os/ConditionVariable.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Mutex.h"
@@ -30,13 +31,6 @@ ConditionVariable sReadEvent;   // a recorded frame is ready
 ConditionVariable sWriteEvent;  // a slot is free
 
 ClearList sClears[RenderCommands::kFrameSlots];
-
-// Reports with the ring's own expression text.
-void Report(const char* expression)
-{
-    if (!AssertFailed(__FILE__, __LINE__, expression))
-        DebugBreak();
-}
 
 void Signal(ConditionVariable& event)
 {
@@ -104,12 +98,30 @@ bool RenderCommands::WaitCanRead(uint32_t timeoutMs)
     return CanRead();
 }
 
+bool RenderCommands::WaitUntilDrained(uint32_t timeoutMs)
+{
+    const uint32_t start = Clock::GetTimeMs();
+    MutexLock lock(sFrameLock);
+    while (!HasNoPendingFrames())
+    {
+        if (timeoutMs == kWaitForever)
+        {
+            sWriteEvent.Wait(sFrameLock);
+            continue;
+        }
+        const uint32_t waited = Clock::GetTimeMs() - start;
+        if (waited >= timeoutMs)
+            break;
+        sWriteEvent.Wait(sFrameLock, timeoutMs - waited);
+    }
+    return HasNoPendingFrames();
+}
+
 void RenderCommands::FinishWrite()
 {
     int64_t write = sWrite.fetch_add(1) + 1;
     sWriteSlot.store(static_cast<uint32_t>(write % kFrameSlots));
-    if (write < sRead.load())
-        Report("WRITE >= READ");
+    VEL_CHECK(write >= sRead.load(), "WRITE >= READ", nullptr);
     Signal(sReadEvent);
 }
 
@@ -117,8 +129,7 @@ void RenderCommands::FinishRead(bool duringExit)
 {
     int64_t read = sRead.fetch_add(1) + 1;
     sReadSlot.store(static_cast<uint32_t>(read % kFrameSlots));
-    if (!duringExit && read > sWrite.load())
-        Report("duringExit || READ <= WRITE");
+    VEL_CHECK(duringExit || read <= sWrite.load(), "duringExit || READ <= WRITE", nullptr);
     Signal(sWriteEvent);
 }
 
@@ -148,9 +159,8 @@ RenderCommandClear* RenderCommands::AddClear(Color color, bool clearColor, bool 
     if (list.mCount >= kMaxClears)
     {
         VEL_LOG(kLogError, "CmdList<%s> ran out of Cmds (max %d)!", "RenderCommandClear", static_cast<int>(kMaxClears));
-        if (!AssertFailedMessage(__FILE__, __LINE__, "index < N", "CmdList<%s> ran out of Cmds (max %d)!",
-                                 "RenderCommandClear", static_cast<int>(kMaxClears)))
-            DebugBreak();
+        VEL_REPORT("index < N", nullptr, "CmdList<%s> ran out of Cmds (max %d)!", "RenderCommandClear",
+                   static_cast<int>(kMaxClears));
         return nullptr;
     }
     RenderCommandClear& clear = list.mItems[list.mCount++];

@@ -14,7 +14,7 @@
 // Run replays them into the renderer's current frame.
 //
 // Threads: the main thread calls CreateSyncObjects, the Add operations, CanWrite, WaitCanWrite,
-// WaitUntilCanWrite, FinishWrite and HasNoPendingFrames; the render thread calls WaitCanRead, Run,
+// WaitUntilCanWrite, WaitUntilDrained, FinishWrite and HasNoPendingFrames; the render thread calls WaitCanRead, Run,
 // FinishRead, FinallyDisposeBinks and DisposeTextures. Exit runs after the render thread ended.
 #include "Code/Helpers/Color.h"
 
@@ -57,6 +57,11 @@ public:
     static void WaitCanWrite(uint32_t timeoutMs);
     // Sleeps once, for at most `timeoutMs`, when no frame is ready; returns CanRead.
     static bool WaitCanRead(uint32_t timeoutMs);
+    // Sleeps until the render thread has replayed every recorded frame, for at most `timeoutMs`
+    // (kWaitForever: without a limit); returns HasNoPendingFrames. The render thread's last
+    // FinishRead releases it too. Like the other waits for a slot, only the main thread waits here.
+    static constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
+    static bool WaitUntilDrained(uint32_t timeoutMs);
 
     // Publishes the recorded frame (main thread) and wakes the render thread.
     static void FinishWrite();

@@ -37,7 +37,6 @@
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
 #include "Platform/Os/Monitors.h"
-#include "Platform/Os/Thread.h"
 
 #include <SDL2/SDL.h>
 #include <cinttypes>
@@ -248,10 +247,7 @@ bool CalyxMainApp::Init()
     {
         ShowGraphicsFailure(text, kRevertGraphicsInitText, "Graphics initialization failed!",
                             "Graphics initialization failed! %s");
-        mApp->Quit();
-        RenderTaskScheduler.WaitIdle();
-        VEL_DELETE(mApp);
-        mApp = nullptr;
+        DestroyApp();
         return false;
     }
 
@@ -391,7 +387,7 @@ bool CalyxMainApp::Load()
 
 void CalyxMainApp::OnResize()
 {
-    VEL_LOG(kLogInfo, "Enter %s %s:%d\n", "vel::CalyxMainApp::OnResize", __FILE__, __LINE__);
+    VEL_LOG(kLogInfo, "Enter %s %s:%d", "vel::CalyxMainApp::OnResize", __FILE__, __LINE__);
     if (mWindow)
         ReadClientSize();
     uint32_t swapWidth = 0;
@@ -400,7 +396,7 @@ void CalyxMainApp::OnResize()
     ForgeRenderer::Resize(static_cast<uint32_t>(mSettings.mWidth), static_cast<uint32_t>(mSettings.mHeight),
                           ConfigOptions::VSync, mWindow ? mWindow->GetSdlWindow() : nullptr, swapWidth, swapHeight);
     RecordBackBufferSize(swapWidth, swapHeight);
-    VEL_LOG(kLogInfo, "Exit %s\n", "vel::CalyxMainApp::OnResize");
+    VEL_LOG(kLogInfo, "Exit %s", "vel::CalyxMainApp::OnResize");
 }
 
 void CalyxMainApp::ReadClientSize()
@@ -412,10 +408,19 @@ void CalyxMainApp::ReadClientSize()
     mSettings.mHeight = static_cast<int32_t>(height);
 }
 
+void CalyxMainApp::DestroyApp()
+{
+    mApp->Quit();
+    RenderTaskScheduler.WaitIdle();
+    // What the render thread posted last is acted on before the App's shut-down saves the profile.
+    HandleRenderThreadEvents();
+    VEL_DELETE(mApp);
+    mApp = nullptr;
+}
+
 void CalyxMainApp::WaitForNoPendingFrames() const
 {
-    while (!RenderCommands::HasNoPendingFrames())
-        Thread::Sleep(1);
+    RenderCommands::WaitUntilDrained(RenderCommands::kWaitForever);
 }
 
 void CalyxMainApp::ResizeWindow(uint32_t width, uint32_t height)
@@ -472,6 +477,7 @@ void CalyxMainApp::Update(float deltaTime)
     }
     ProfileZone zone;
     ProfileZone::Begin(zone, "CalyxMainApp::Update", __FILE__, __LINE__);
+    HandleRenderThreadEvents();
     mSettings.mQuit = !mApp->IsRunning();
     if (mSettings.mQuit)
         return;
@@ -516,21 +522,14 @@ void CalyxMainApp::Update(float deltaTime)
 
 void CalyxMainApp::Exit()
 {
-    for (float budget = kExitWaitBudgetMs; budget >= 0.0f && !RenderCommands::HasNoPendingFrames();
-         budget -= static_cast<float>(kExitWaitStepMs))
-        Thread::Sleep(kExitWaitStepMs);
+    RenderCommands::WaitUntilDrained(kExitWaitMs);
     if (mLaunchPlatform == kLaunchPlatformSteam)
         SteamWrapper::Shutdown();
     PlatformAnalytics::EndSession();
     VEL_LOG(kLogInfo, "CalyxMainApp::Exit()");
 
     if (mApp)
-    {
-        mApp->Quit();
-        RenderTaskScheduler.WaitIdle();
-        VEL_DELETE(mApp);
-        mApp = nullptr;
-    }
+        DestroyApp();
     SetAppEventHandler(nullptr);
     cleanExitInputSystem();
 

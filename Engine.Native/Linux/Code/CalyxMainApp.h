@@ -25,9 +25,9 @@ class App;
 class CalyxMainApp : public IApp
 {
 public:
-    // How long Exit waits for the render thread to replay every recorded frame: 63 sleeps of 16 ms.
-    static constexpr uint32_t kExitWaitStepMs = 16;
-    static constexpr float kExitWaitBudgetMs = 1000.0f;
+    // How long Exit waits for the render thread to replay every recorded frame: the 63 polls 16 ms
+    // apart that a budget of 1000 ms lowered by 16 per poll allows.
+    static constexpr uint32_t kExitWaitMs = 63 * 16;
     static constexpr uint64_t kLowMemoryMb = 9000;
     // Below this many pixels (1366 x 768 and smaller) the resolution counts as low.
     static constexpr int64_t kLowResolutionPixels = 1049089;
@@ -86,6 +86,8 @@ private:
     // Publishes the swap chain's size (0: the window's) as the back buffer's.
     void RecordBackBufferSize(uint32_t swapWidth, uint32_t swapHeight) const;
     void WaitForNoPendingFrames() const;
+    // Stops the App, waits for the render thread to end, acts on what it posted, deletes the App.
+    void DestroyApp();
     // Takes the window's client size into the window settings; needs the window.
     void ReadClientSize();
     // Resizes the window and its swap chain, ending a pending resolution change.

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <poll.h>
 #include <string>
 #include <sys/inotify.h>
@@ -261,27 +262,25 @@ FileWatcher* FileSystem::CreateFileWatcher(const char* path, uint32_t eventMask,
         failure = "no callback";
     else if (!IsDirectory(systemRoot))
         failure = "not an existing folder";
-    FileWatcher* watcher = nullptr;
+    std::unique_ptr<FileWatcher> watcher;
     if (!failure)
     {
-        watcher = new FileWatcher(reportRoot, systemRoot, eventMask, std::move(callback));
+        watcher = std::make_unique<FileWatcher>(reportRoot, systemRoot, eventMask, std::move(callback));
         failure = watcher->Start();
     }
     if (failure)
     {
         VEL_LOG(kLogError, "Unable to create file watcher for path %s: %s", reportRoot.c_str(), failure);
-        delete watcher;
         return nullptr;
     }
-    return watcher;
+    return watcher.release();
 }
 
 void FileSystem::FreeFileWatcher(FileWatcher* watcher)
 {
-    if (!watcher)
-        return;
-    watcher->Stop();
-    delete watcher;
+    const std::unique_ptr<FileWatcher> owned(watcher);
+    if (owned)
+        owned->Stop();
 }
 
 }  // namespace vel

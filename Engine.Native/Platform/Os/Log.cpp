@@ -166,9 +166,11 @@ bool Log::IsFileOpen()
     return state.mFile != nullptr;
 }
 
-const char* Log::GetFilePath()
+std::string Log::GetFilePath()
 {
-    return State().mFilePath.c_str();
+    LogState& state = State();
+    std::lock_guard<std::mutex> lock(state.mMutex);
+    return state.mFilePath;
 }
 
 int Log::AddSink(Sink sink, void* user)

@@ -6,6 +6,7 @@
 // Levels are bit values so that a sink or the console can take any subset of them.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace vel
 {
@@ -40,7 +41,9 @@ using Sink = void (*)(void* user, uint32_t level, const char* line, size_t lengt
 bool Init(const char* filePath, uint32_t prefixFlags = kLogPrefixAll);
 void Shutdown();
 bool IsFileOpen();
-const char* GetFilePath();
+// The open log file's path, empty without one: a copy, since Init and Shutdown may replace it on
+// another thread.
+std::string GetFilePath();
 
 // A sink slot is handed back for RemoveSink; -1 when all slots are taken.
 int AddSink(Sink sink, void* user);

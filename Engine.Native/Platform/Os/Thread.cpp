@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -51,14 +52,14 @@ void* ThreadStart(void* argument)
 
 ThreadHandle Thread::Create(const ThreadDesc& desc)
 {
-    auto* record = new ThreadRecord{};
+    auto owned = std::make_unique<ThreadRecord>();
+    ThreadRecord* record = owned.get();
     record->mDesc = desc;
     snprintf(record->mName, sizeof(record->mName), "%s", desc.mName ? desc.mName : "");
     if (pthread_create(&record->mThread, nullptr, &ThreadStart, record) != 0)
-    {
-        delete record;
         return nullptr;
-    }
+    // The record is the handle from here on; Join releases it.
+    owned.release();
     if (desc.mAffinityMask != ~0ull)
     {
         cpu_set_t set;
@@ -75,8 +76,8 @@ void Thread::Join(ThreadHandle handle)
 {
     if (!handle)
         return;
-    pthread_join(handle->mThread, nullptr);
-    delete handle;
+    const std::unique_ptr<ThreadRecord> record(handle);
+    pthread_join(record->mThread, nullptr);
 }
 
 void Thread::SetMainThread()

@@ -97,8 +97,7 @@ bool ThreadSystem::AddTask(ThreadTaskFunction function, void* user, uint64_t fir
     {
         VEL_LOG(kLogError, "Maximum amount of thread task reached: mBegin (%d), mEnd(%d), Max(%d)",
                 static_cast<int>(mBegin), static_cast<int>(mEnd), static_cast<int>(kTaskRingSize));
-        if (!AssertFailed(__FILE__, __LINE__, "pThreadSystem->mBegin != pThreadSystem->mEnd"))
-            DebugBreak();
+        VEL_REPORT("pThreadSystem->mBegin != pThreadSystem->mEnd", nullptr);
         return false;
     }
     mTasks[mEnd] = Task{function, user, firstIndex, firstIndex + count};

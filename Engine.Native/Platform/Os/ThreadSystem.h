@@ -31,7 +31,6 @@ struct ThreadSystemDesc
     uint32_t mThreadCount = 1;        // clamped by ThreadSystem::ClampThreadCount
     uint64_t mAffinityMask = ~0ull;   // all ones: no affinity
     const char* mName = "ThreadSystem";
-    bool mFlag = false;               // carried for the caller; the pool does not use it
     float mPriority = -1.0f;          // above 0.9 asks for the highest priority
 };
 

@@ -3,6 +3,7 @@
 #include "Platform/Os/LogCapture.h"
 #include "Support/AssertRecorder.h"
 
+#include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -147,6 +148,53 @@ TEST_F(AssertTest, IsInRangeReportsOutsideZeroToCount)
             EXPECT_EQ(sCalls[0].mExpression, "index of out range");
         }
     }
+}
+
+TEST_F(AssertTest, ReportMacrosPassTheFixedTextOwnerAndMessage)
+{
+    int value = 3;
+    VEL_CHECK(value == 3, "never reported", nullptr);
+    VEL_CHECK(value > 5, "size < maxBytes", nullptr);
+    VEL_CHECK(value > 5, "mType == TypeId::LuaTable", "Value", "can't convert %s to LuaTable", "Int32");
+    VEL_REPORT("false", nullptr, "%s Double use: %s", "Channel", "slot 4");
+    VEL_REPORT_AT("guard.cpp", 77, "false", nullptr);
+    ASSERT_EQ(sCalls.size(), 4u);
+    EXPECT_EQ(sCalls[0].mExpression, "size < maxBytes");
+    EXPECT_EQ(sCalls[0].mMessage, nullptr);
+    EXPECT_EQ(sCalls[0].mOwner, nullptr);
+    EXPECT_NE(sCalls[0].mFile.find("AssertTest"), std::string::npos);
+    EXPECT_EQ(sCalls[1].mExpression, "mType == TypeId::LuaTable");
+    EXPECT_EQ(sCalls[1].mMessageText, "can't convert Int32 to LuaTable");
+    EXPECT_STREQ(sCalls[1].mOwner, "Value");
+    EXPECT_EQ(sCalls[2].mMessageText, "Channel Double use: slot 4");
+    EXPECT_EQ(sCalls[2].mOwner, nullptr);
+    EXPECT_EQ(sCalls[3].mFile, "guard.cpp");
+    EXPECT_EQ(sCalls[3].mLine, 77u);
+}
+
+volatile sig_atomic_t sBreaks = 0;
+
+void CountBreak(int)
+{
+    sBreaks = sBreaks + 1;
+}
+
+// A handler answering false makes a report break, except where the call site never breaks.
+TEST_F(AssertTest, AFalseAnswerBreaksUnlessTheReportNeverBreaks)
+{
+    struct sigaction counting = {};
+    counting.sa_handler = &CountBreak;
+    struct sigaction saved = {};
+    ASSERT_EQ(sigaction(SIGTRAP, &counting, &saved), 0);
+    sBreaks = 0;
+    sAnswer = false;
+    VEL_CHECK(false, "breaks", nullptr);
+    VEL_ASSERT_FAIL_MSG("breaks with %s", "a message");
+    VEL_REPORT_NO_BREAK("index != 0", nullptr, "%s Pool overflow, out of items (%lu)", "Channel", 32ul);
+    const int breaks = sBreaks;
+    sigaction(SIGTRAP, &saved, nullptr);
+    EXPECT_EQ(sCalls.size(), 3u);
+    EXPECT_EQ(breaks, 2);
 }
 
 TEST(AssertMacroTest, MacrosReportOnlyFailedConditions)

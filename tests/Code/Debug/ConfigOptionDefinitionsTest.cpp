@@ -92,8 +92,8 @@ TEST(ConfigOptionDefinitionsTest, TypesDefaultsAndRangesHaveTheirCounts)
 
 TEST(ConfigOptionDefinitionsTest, FlagBitsAreCarriedByTheirOptions)
 {
-    // The store access token is the one option that differs from the original flag table: it
-    // carries 0x1 (never saved) and the secret bit 0x800000 instead of no bit at all.
+    // The store access token is the one secret option: it carries the secret bit 0x800000 and 0x1
+    // (never saved), so it reaches no settings file and no log in clear.
     const std::map<uint32_t, int> expected = {
         {0x1, 92},     {0x2, 31},      {0x4, 8},       {0x8, 48},       {0x10, 23},      {0x20, 13},
         {0x80, 18},    {0x100, 14},    {0x200, 6},     {0x400, 15},     {0x2000, 40},    {0x8000, 25},

@@ -55,7 +55,7 @@ TEST(ConfigOptionLookupTest, EveryListedNameIsFoundWithItsRegisteredType)
         const ConfigOption* row = ConfigOptions::FindOption(names[i]);
         ASSERT_NE(row, nullptr) << names[i];
         EXPECT_EQ(info.mType, row->mDefault.GetType()) << names[i];
-        EXPECT_EQ(info.mAddress, row->mVariable) << names[i];
+        EXPECT_EQ(info.mAddress, VisitOption(*row, [](auto& variable) -> void* { return &variable; })) << names[i];
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <type_traits>
 
 namespace vel
 {
@@ -34,7 +35,7 @@ TEST_F(ConfigOptionRegistryTest, NamesAreFoundWithoutRegardToCase)
 
     const ConfigOption* row = ConfigOptions::FindOption("mastervolume");
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->mVariable, &ConfigOptions::MasterVolume);
+    EXPECT_EQ(row->mVariable, ConfigOptionVariable(&ConfigOptions::MasterVolume));
     EXPECT_EQ(ConfigOptions::GetMin("MASTERVOLUME"), 0.0f);
     EXPECT_EQ(ConfigOptions::GetMax("mastervolume"), 1.0f);
     EXPECT_EQ(ConfigOptions::GetMax("ReticleMoveSpeed"), 8000.0f);
@@ -62,7 +63,7 @@ TEST_F(ConfigOptionRegistryTest, ASecondRegistrationKeepsTheFirstRowButListsTheN
     EXPECT_EQ(ConfigOptions::sOptionNames.size(), names + 1);
     const ConfigOption* row = ConfigOptions::FindOption("EasyMode");
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->mVariable, &ConfigOptions::EasyMode);
+    EXPECT_EQ(row->mVariable, ConfigOptionVariable(&ConfigOptions::EasyMode));
     EXPECT_EQ(row->mFlags, 0x2Au);
     EXPECT_FALSE(other) << "registration never writes the variable";
     ConfigOptions::sOptionNames.pop_back();
@@ -126,16 +127,28 @@ TEST_F(ConfigOptionRegistryTest, StringDefaultsCompareByteForByte)
     EXPECT_TRUE(ConfigOptions::IsDefaultValue(adapter));
 }
 
-TEST_F(ConfigOptionRegistryTest, ARowOfAnotherTypeAssertsAndChangesNothing)
+TEST_F(ConfigOptionRegistryTest, EveryRowsDefaultHasItsVariablesType)
 {
-    double variable = 3.0;
+    for (const auto& [name, option] : ConfigOptions::sOptions)
+    {
+        const TypeId variableType = VisitOption(option, [](const auto& variable) {
+            return kConfigOptionTypeId<std::remove_cvref_t<decltype(variable)>>;
+        });
+        EXPECT_EQ(option.mDefault.GetType(), variableType) << name;
+    }
+}
+
+// A row whose default is not of its variable's type (registration never builds one).
+TEST_F(ConfigOptionRegistryTest, ARowWithADefaultOfAnotherTypeAssertsAndChangesNothing)
+{
+    float variable = 3.0f;
     ConfigOption row;
     row.mVariable = &variable;
     row.mDefault = Value(1.5);
     test::AssertRecorder recorder;
     ConfigOptions::RestoreDefault(row);
     EXPECT_FALSE(ConfigOptions::IsDefaultValue(row));
-    EXPECT_EQ(variable, 3.0);
+    EXPECT_EQ(variable, 3.0f);
     EXPECT_TRUE(recorder.Saw("ConfigOptions::RestoreDefault unhandled type: Double"));
     EXPECT_TRUE(recorder.Saw("ConfigOptions::IsDefaultValue unhandled type: Double"));
 }

@@ -6,8 +6,9 @@
 #include "Code/Debug/Debug.h"
 #include "HotLoadCalls.h"
 #include "Platform/Os/FileSystem.h"
-#include "Platform/Os/Thread.h"
+#include "Platform/Os/Mutex.h"
 #include "Support/TempDir.h"
+#include "Support/WaitFor.h"
 
 #include <algorithm>
 #include <functional>
@@ -69,19 +70,13 @@ protected:
 
     std::string GamePath(const std::string& inside) const { return mRoot.File("Content/Game") + "\\" + inside; }
 
-    // Polls the recorded changes under the hot-load lock until `done` holds, for up to 10 s.
+    // Checks the recorded changes under the hot-load lock until `done` holds, within the bound.
     static bool WaitFor(const std::function<bool()>& done)
     {
-        for (int i = 0; i < 1000; ++i)
-        {
-            {
-                MutexLock lock(Debug::sHotLoadMutex);
-                if (done())
-                    return true;
-            }
-            Thread::Sleep(10);
-        }
-        return false;
+        return test::WaitFor([&done] {
+            MutexLock lock(Debug::sHotLoadMutex);
+            return done();
+        });
     }
 
     static bool IsPending(const std::string& path)
@@ -149,11 +144,10 @@ TEST_F(DebugHotLoadConcurrencyTest, ModelAndAudioChanges)
 
     mRoot.Write("Content/Audio/Desktop/Master.bank", "bank");
     std::vector<std::string> calls;
-    for (int i = 0; i < 1000 && calls.empty(); ++i)
-    {
-        Thread::Sleep(10);
+    EXPECT_TRUE(test::WaitFor([&] {
         calls = mCalls.Take();
-    }
+        return !calls.empty();
+    }));
     EXPECT_EQ(calls, std::vector<std::string>{"Audio: Restart"});
 }
 
@@ -163,9 +157,9 @@ TEST_F(DebugHotLoadConcurrencyTest, NothingIsWatchedAfterShutdown)
     mCalls.Take();
     mRoot.Write("Content/Game/Units.sjson", "{}");
     mRoot.Write("Content/Audio/Desktop/Master.bank", "bank");
-    Thread::Sleep(200);
-    EXPECT_TRUE(Debug::sPendingDataPaths.empty());
-    EXPECT_TRUE(mCalls.Take().empty());
+    // The hot-load lock went with the shut-down; no watcher is left to touch what is read here.
+    EXPECT_FALSE(test::WaitFor([this] { return !Debug::sPendingDataPaths.empty() || !mCalls.Take().empty(); },
+                               test::kStaysFalseBound));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "Platform/Os/Clock.h"
 #include "Platform/Os/Thread.h"
 #include "Support/AssertRecorder.h"
+#include "Support/TestEvent.h"
+#include "Support/WaitFor.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,10 +19,9 @@ namespace vel
 {
 namespace
 {
-uint32_t AllWorkers()
-{
-    return std::max(1u, Thread::GetProcessorCount() - 1);
-}
+// More workers than one: enough for jobs to be stolen and run in parallel, whatever the machine's
+// processor count (a worker more than there are processors only shares one).
+constexpr uint32_t kManyWorkers = 4;
 
 // A binary tree over a range of leaves. Every node job creates, for each of its two halves, a
 // node job and a combine job; the combine is a continuation of the node and a child of the parent,
@@ -139,7 +140,7 @@ TEST(JobSystemConcurrencyTest, AJobTreeWithContinuationsGivesTheSameResultOnAnyW
     constexpr uint32_t kWaves = 100;
     constexpr uint32_t kLeaves = 251;  // 4 * 251 - 2 = 1002 jobs a wave, 100201 with the top
     const std::vector<uint64_t> expected = ExpectedSums(kWaves, kLeaves);
-    std::vector<uint32_t> workerCounts = {1, 2, AllWorkers()};
+    std::vector<uint32_t> workerCounts = {1, 2, kManyWorkers};
     for (uint32_t workers : workerCounts)
     {
         JobSystem::Initialize(workers, workers + 2);
@@ -169,8 +170,7 @@ TEST(JobSystemConcurrencyTest, WorkersAreNamedAndTheMainThreadOwnsQueueZero)
         "Where");
     JobSystem::Run(job);
     // Not waiting with Wait: this thread must not run the job itself.
-    while (!JobSystem::HasJobCompleted(job))
-        Thread::Sleep(1);
+    EXPECT_TRUE(test::WaitFor([job] { return JobSystem::HasJobCompleted(job); }));
     EXPECT_EQ(sName, "JobSystemThread0");
     EXPECT_EQ(sIndex.load(), 1);
     JobSystem::Cleanup();
@@ -179,29 +179,28 @@ TEST(JobSystemConcurrencyTest, WorkersAreNamedAndTheMainThreadOwnsQueueZero)
 TEST(JobSystemConcurrencyTest, AWaitingThreadRunsOtherJobsUntilTheJobFinishesElsewhere)
 {
     JobSystem::Initialize(1, 3);
-    static std::atomic<bool> sStarted;
-    static std::atomic<bool> sRelease;
+    static test::TestEvent* sStarted;
+    static test::TestEvent* sRelease;
     static std::atomic<uint32_t> sOtherRanOn;
-    sStarted = false;
-    sRelease = false;
+    test::TestEvent started;
+    test::TestEvent release;
+    sStarted = &started;
+    sRelease = &release;
     sOtherRanOn = 0;
     Job* slow = JobSystem::CreateJob(
         [](Job*) {
-            sStarted.store(true);
-            while (!sRelease.load())
-                Thread::Sleep(1);
+            sStarted->Set();
+            EXPECT_TRUE(sRelease->Wait());
         },
         "Slow");
     JobSystem::Run(slow);
-    while (!sStarted.load())
-        Thread::Sleep(1);
+    EXPECT_TRUE(started.Wait());
     Job* other = JobSystem::CreateJob([](Job*) { sOtherRanOn.store(Thread::GetCurrentThreadId()); }, "Other");
     JobSystem::Run(other);
     // The slow job is let go only once the other job has run, so only this thread could run it.
     std::thread releaser([] {
-        while (sOtherRanOn.load() == 0)
-            Thread::Sleep(1);
-        sRelease.store(true);
+        EXPECT_TRUE(test::WaitFor([] { return sOtherRanOn.load() != 0; }));
+        sRelease->Set();
     });
     JobSystem::Wait(slow);
     EXPECT_TRUE(JobSystem::HasJobCompleted(slow));
@@ -212,14 +211,16 @@ TEST(JobSystemConcurrencyTest, AWaitingThreadRunsOtherJobsUntilTheJobFinishesEls
 
 TEST(JobSystemConcurrencyTest, CleanupWakesIdleWorkersPromptly)
 {
-    JobSystem::Initialize(AllWorkers(), AllWorkers() + 2);
+    JobSystem::Initialize(kManyWorkers, kManyWorkers + 2);
     Job* job = JobSystem::CreateJob(&JobSystem::EmptyJob, "Warm up");
     JobSystem::Run(job);
     JobSystem::Wait(job);
-    Thread::Sleep(50);  // long enough for every worker to go to sleep
+    // Every worker finds nothing more to do and goes to sleep; Cleanup must wake them all.
+    EXPECT_TRUE(test::WaitFor([] { return JobSystem::GetSleepingWorkerCount() == kManyWorkers; }));
     const uint64_t start = Clock::GetTimeNs();
     JobSystem::Cleanup();
     EXPECT_LT((Clock::GetTimeNs() - start) / 1000000u, 1000u);
+    EXPECT_EQ(JobSystem::GetSleepingWorkerCount(), 0u);
     EXPECT_EQ(JobSystem::GetThreadQueueIndex(), -1);
 }
 
@@ -243,7 +244,7 @@ struct AddTwo
 
 TEST(JobSystemConcurrencyTest, ParallelForsCoverAMillionItemsExactlyOnce)
 {
-    JobSystem::Initialize(AllWorkers(), AllWorkers() + 2);
+    JobSystem::Initialize(kManyWorkers, kManyWorkers + 2);
     std::vector<uint32_t> items(1000000, 0);
     Job* range = JobSystem::ParallelFor(items.data(), items.size(), AddOne{}, 4096, "AddOne");
     JobSystem::Run(range);
@@ -276,8 +277,8 @@ TEST(JobSystemConcurrencyTest, AThreadBeyondTheQueueCountIsRefusedAndTheSystemGo
     JobSystem::Initialize(1, 3);
     Job* warmUp = JobSystem::CreateJob(&JobSystem::EmptyJob, "Worker registered");
     JobSystem::Run(warmUp);
-    while (!JobSystem::HasJobCompleted(warmUp))
-        Thread::Sleep(1);  // once the worker ran a job it holds queue 1
+    // Once the worker ran a job it holds queue 1.
+    EXPECT_TRUE(test::WaitFor([warmUp] { return JobSystem::HasJobCompleted(warmUp); }));
 
     std::atomic<int32_t> renderIndex{-2};
     std::thread render([&] {

@@ -1,8 +1,8 @@
 #include "Code/Helpers/PolledEvent.h"
 
-#include "Platform/Os/Clock.h"
-#include "Platform/Os/Thread.h"
+#include "Support/WaitFor.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -14,13 +14,14 @@ TEST(PolledEventConcurrencyTest, AWaiterSeesASignalSetOnAnotherThread)
 {
     PolledEvent event;
     event.Init(false, "ScreenshotReady");
+    std::atomic<bool> returned{false};
     std::thread setter([&] {
-        Thread::Sleep(20);
+        // The waiter does not return before the signal.
+        EXPECT_FALSE(test::WaitFor([&] { return returned.load(); }, test::kStaysFalseBound));
         event.Set();
     });
-    uint32_t start = Clock::GetTimeMs();
     EXPECT_TRUE(event.Wait(10000));
-    EXPECT_LT(Clock::GetTimeMs() - start, 5000u);  // it came well before the tries ran out
+    returned.store(true);
     setter.join();
     EXPECT_FALSE(event.Wait(0));
 }

@@ -1,7 +1,6 @@
 #include "Code/Helpers/ReadWriteLock.h"
 
-#include "Platform/Os/Clock.h"
-#include "Platform/Os/Thread.h"
+#include "Support/WaitFor.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -12,21 +11,13 @@ namespace vel
 {
 namespace
 {
-constexpr uint32_t kTimeoutMs = 10000;
-// Long enough that a thread that should be blocked would have got through.
-constexpr uint32_t kBlockedCheckMs = 30;
+using test::WaitFor;
 
+// A thread that must stay blocked has not got through within a while.
 template <typename Predicate>
-bool WaitUntil(Predicate predicate)
+bool StaysFalse(Predicate predicate)
 {
-    uint32_t start = Clock::GetTimeMs();
-    while (!predicate())
-    {
-        if (Clock::GetTimeMs() - start > kTimeoutMs)
-            return false;
-        Thread::Sleep(1);
-    }
-    return true;
+    return !WaitFor(predicate, test::kStaysFalseBound);
 }
 
 class ReadWriteLockConcurrencyTest : public testing::Test
@@ -51,18 +42,17 @@ TEST_F(ReadWriteLockConcurrencyTest, AWriterWaitsForTheReadersInsideThenHoldsThe
         mLock.LockWrite();
         stateWhileWriting = mLock.GetState();
         writing = true;
-        WaitUntil([&] { return release.load(); });
+        WaitFor([&] { return release.load(); });
         mLock.UnlockWrite();
     });
 
-    ASSERT_TRUE(WaitUntil([&] { return StateHas(ReadWriteLock::kActiveWriter); }));
+    ASSERT_TRUE(WaitFor([&] { return StateHas(ReadWriteLock::kActiveWriter); }));
     EXPECT_EQ(mLock.GetState() & ReadWriteLock::kReaderCountMask, 2u);
     mLock.UnlockRead();
-    Thread::Sleep(kBlockedCheckMs);
-    EXPECT_FALSE(writing.load());
+    EXPECT_TRUE(StaysFalse([&] { return writing.load(); }));
     mLock.UnlockRead();
 
-    EXPECT_TRUE(WaitUntil([&] { return writing.load(); }));
+    EXPECT_TRUE(WaitFor([&] { return writing.load(); }));
     EXPECT_EQ(stateWhileWriting.load(), ReadWriteLock::kActiveWriter);
     release = true;
     writer.join();
@@ -77,10 +67,10 @@ TEST_F(ReadWriteLockConcurrencyTest, AReaderArrivingBehindAWriterWaitsUntilTheWr
     std::thread writer([&] {
         mLock.LockWrite();
         writing = true;
-        WaitUntil([&] { return releaseWriter.load(); });
+        WaitFor([&] { return releaseWriter.load(); });
         mLock.UnlockWrite();
     });
-    ASSERT_TRUE(WaitUntil([&] { return StateHas(ReadWriteLock::kActiveWriter); }));
+    ASSERT_TRUE(WaitFor([&] { return StateHas(ReadWriteLock::kActiveWriter); }));
 
     std::atomic<bool> reading{false};
     std::atomic<bool> releaseReader{false};
@@ -89,19 +79,17 @@ TEST_F(ReadWriteLockConcurrencyTest, AReaderArrivingBehindAWriterWaitsUntilTheWr
         mLock.LockRead();
         stateWhileReading = mLock.GetState();
         reading = true;
-        WaitUntil([&] { return releaseReader.load(); });
+        WaitFor([&] { return releaseReader.load(); });
         mLock.UnlockRead();
     });
 
-    Thread::Sleep(kBlockedCheckMs);
-    EXPECT_FALSE(reading.load());
+    EXPECT_TRUE(StaysFalse([&] { return reading.load(); }));
     mLock.UnlockRead();  // the writer's drain ends; the new reader still waits for it
-    EXPECT_TRUE(WaitUntil([&] { return writing.load(); }));
-    Thread::Sleep(kBlockedCheckMs);
-    EXPECT_FALSE(reading.load());
+    EXPECT_TRUE(WaitFor([&] { return writing.load(); }));
+    EXPECT_TRUE(StaysFalse([&] { return reading.load(); }));
 
     releaseWriter = true;
-    EXPECT_TRUE(WaitUntil([&] { return reading.load(); }));
+    EXPECT_TRUE(WaitFor([&] { return reading.load(); }));
     EXPECT_EQ(stateWhileReading.load(), 1u);
     releaseReader = true;
     writer.join();
@@ -121,11 +109,10 @@ TEST_F(ReadWriteLockConcurrencyTest, ASecondWriterWaitsAnnouncedUntilTheFirstLea
         mLock.UnlockWrite();
     });
 
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitFor([&] {
         return (mLock.GetState() & ReadWriteLock::kWaitingWriterMask) == ReadWriteLock::kWaitingWriterOne;
     }));
-    Thread::Sleep(kBlockedCheckMs);
-    EXPECT_FALSE(writing.load());
+    EXPECT_TRUE(StaysFalse([&] { return writing.load(); }));
     EXPECT_EQ(mLock.GetState(), ReadWriteLock::kActiveWriter | ReadWriteLock::kWaitingWriterOne);
     mLock.UnlockWrite();
 

@@ -6,9 +6,12 @@
 #include "Platform/Os/Thread.h"
 #include "Platform/Os/ThreadSystem.h"
 #include "Support/AssertRecorder.h"
+#include "Support/TestEvent.h"
+#include "Support/WaitFor.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -29,21 +32,15 @@ constexpr uint32_t Handle(uint32_t generation, uint32_t index)
 // A work item that blocks its thread until released.
 struct Gate
 {
-    std::atomic<bool> mEntered{false};
-    std::atomic<bool> mOpen{false};
+    test::TestEvent mEntered;
+    test::TestEvent mOpen;
 
     WorkerManager::WorkItem Item()
     {
         return [this] {
-            mEntered.store(true);
-            while (!mOpen.load())
-                Thread::Sleep(1);
+            mEntered.Set();
+            EXPECT_TRUE(mOpen.Wait());
         };
-    }
-    void WaitEntered()
-    {
-        while (!mEntered.load())
-            Thread::Sleep(1);
     }
 };
 
@@ -71,7 +68,7 @@ TEST_F(WorkerManagerConcurrencyTest, HandlesStartAtOneAndReuseTheLastReleasedInd
     const uint32_t b = mScheduler.Submit([] {});
     EXPECT_EQ(a, Handle(2, 1));
     EXPECT_EQ(b, Handle(0, 2));
-    gate.mOpen.store(true);
+    gate.mOpen.Set();
     const uint32_t both[] = {a, b};
     mScheduler.WaitAll(both, 2);  // one thread: a completes before b
     EXPECT_TRUE(mScheduler.AreAllDone(both, 2));
@@ -83,7 +80,7 @@ TEST_F(WorkerManagerConcurrencyTest, WaitTimesOutWhileTheItemIsQueuedOrRunning)
 {
     Gate gate;
     const uint32_t blocker = mScheduler.Submit(gate.Item());
-    gate.WaitEntered();
+    ASSERT_TRUE(gate.mEntered.Wait());
     const uint32_t queued = mScheduler.Submit([] {});
     EXPECT_FALSE(mScheduler.Wait(queued, 0));
     EXPECT_FALSE(mScheduler.IsDone(queued));
@@ -96,7 +93,7 @@ TEST_F(WorkerManagerConcurrencyTest, WaitTimesOutWhileTheItemIsQueuedOrRunning)
     EXPECT_LT(waitedMs, 1000u);
     EXPECT_FALSE(mScheduler.IsIdle());
 
-    gate.mOpen.store(true);
+    gate.mOpen.Set();
     EXPECT_TRUE(mScheduler.Wait(blocker));
     EXPECT_TRUE(mScheduler.Wait(queued));
     mScheduler.WaitIdle();
@@ -107,7 +104,7 @@ TEST_F(WorkerManagerConcurrencyTest, AssistRunsQueuedItemsOnTheWaitingThread)
 {
     Gate gate;
     const uint32_t blocker = mScheduler.Submit(gate.Item());
-    gate.WaitEntered();
+    ASSERT_TRUE(gate.mEntered.Wait());
     std::atomic<uint32_t> ranOn{0};
     const uint32_t queued = mScheduler.Submit([&] { ranOn.store(Thread::GetCurrentThreadId()); });
     const uint32_t list[] = {0, queued};
@@ -118,12 +115,15 @@ TEST_F(WorkerManagerConcurrencyTest, AssistRunsQueuedItemsOnTheWaitingThread)
     mScheduler.WaitAndAssist(single);
     EXPECT_EQ(ranOn.load(), 0u);
 
-    // An item already running elsewhere is waited for by spinning.
+    // An item already running elsewhere is waited for by spinning: the wait does not return while
+    // the item is held.
+    std::atomic<bool> returned{false};
     std::thread opener([&] {
-        Thread::Sleep(20);
-        gate.mOpen.store(true);
+        EXPECT_FALSE(test::WaitFor([&] { return returned.load(); }, test::kStaysFalseBound));
+        gate.mOpen.Set();
     });
     mScheduler.WaitAndAssist(blocker);
+    returned.store(true);
     EXPECT_TRUE(mScheduler.IsDone(blocker));
     opener.join();
 }
@@ -145,7 +145,7 @@ TEST_F(WorkerManagerConcurrencyTest, AFullRingRunsTheItemOnTheSubmittingThread)
 {
     Gate gate;
     mScheduler.Submit(gate.Item());
-    gate.WaitEntered();
+    ASSERT_TRUE(gate.mEntered.Wait());
     std::atomic<int> ran{0};
     std::vector<uint32_t> handles;
     for (uint32_t i = 0; i < ThreadSystem::kMaxQueuedTasks; ++i)
@@ -160,7 +160,7 @@ TEST_F(WorkerManagerConcurrencyTest, AFullRingRunsTheItemOnTheSubmittingThread)
     EXPECT_TRUE(capture.Contains("Maximum amount of thread task reached"));
     EXPECT_EQ(recorder.Count(), 1u);
 
-    gate.mOpen.store(true);
+    gate.mOpen.Set();
     mScheduler.WaitAll(handles.data(), static_cast<uint32_t>(handles.size()));
     EXPECT_EQ(ran.load(), static_cast<int>(ThreadSystem::kMaxQueuedTasks));
 }
@@ -168,21 +168,43 @@ TEST_F(WorkerManagerConcurrencyTest, AFullRingRunsTheItemOnTheSubmittingThread)
 TEST_F(WorkerManagerConcurrencyTest, ShutdownDropsItemsNotStartedAndLaterWorkRunsInline)
 {
     auto token = std::make_shared<int>(0);
-    std::atomic<bool> slowFinished{false};
     Gate gate;
+    std::atomic<bool> slowFinished{false};
     mScheduler.Submit([&] {
-        gate.mEntered.store(true);
-        Thread::Sleep(300);  // long enough for Shutdown to begin meanwhile
+        gate.mEntered.Set();
+        EXPECT_TRUE(gate.mOpen.Wait());
         slowFinished.store(true);
     });
-    gate.WaitEntered();
+    ASSERT_TRUE(gate.mEntered.Wait());
     std::atomic<int> dropped{0};
     for (int i = 0; i < 3; ++i)
         mScheduler.Submit([&dropped, token] { dropped.fetch_add(1); });
     EXPECT_EQ(token.use_count(), 4);
+
+    // The slow item is let go once Shutdown has begun. The opener learns that by submitting a
+    // probe now and then: from that moment on a probe is no longer queued but runs at once on the
+    // opener's thread. Probes queued before are dropped with the rest. The pauses between probes
+    // grow, so the queue's room lasts for seconds.
+    constexpr int kMaxProbes = 100;
+    std::atomic<int> probesRunByTheScheduler{0};
+    std::thread opener([&] {
+        auto probe = [&probesRunByTheScheduler] {
+            if (std::string(Thread::GetCurrentThreadName()) == "RenderTaskScheduler")
+                probesRunByTheScheduler.fetch_add(1);
+        };
+        uint32_t pauseMs = 1;
+        for (int probes = 0; probes < kMaxProbes && mScheduler.Submit(probe) != 0; ++probes)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+            pauseMs = std::min(pauseMs * 2, 50u);
+        }
+        gate.mOpen.Set();
+    });
     mScheduler.Shutdown();
+    opener.join();
     EXPECT_TRUE(slowFinished.load());
     EXPECT_EQ(dropped.load(), 0);
+    EXPECT_EQ(probesRunByTheScheduler.load(), 0);
     EXPECT_EQ(token.use_count(), 1);  // the dropped items were destroyed with the table
 
     int inlineRuns = 0;
@@ -276,8 +298,7 @@ TEST(WorkerManagerSchedulersTest, NamedSchedulersRunWorkByHandleAndShutDownInOrd
     binkPreloadTaskScheduler.WaitAndAssist(preload);
     binkPreloadTaskScheduler.WaitIdle();
 
-    while (frames.load() < 3)
-        Thread::Sleep(1);
+    EXPECT_TRUE(test::WaitFor([&] { return frames.load() >= 3; }));
     stopRendering.store(true);
     renderTaskScheduler.WaitIdle();
     EXPECT_TRUE(renderTaskScheduler.IsDone(renderLoop));

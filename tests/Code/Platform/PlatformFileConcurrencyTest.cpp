@@ -2,8 +2,8 @@
 #include "Code/Platform/PlatformFile.h"
 
 #include "Platform/Os/LogCapture.h"
-#include "Platform/Os/Thread.h"
 #include "Support/TempDir.h"
+#include "Support/WaitFor.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -26,8 +26,7 @@ TEST(PlatformFileConcurrencyTest, CreateFileWatcherLogsAndWatches)
     ASSERT_NE(watcher, nullptr);
     EXPECT_TRUE(capture.Contains("Creating file watcher for path " + dir.Path()));
     dir.Write("Main.lua", "x = 1");
-    for (int i = 0; i < 500 && scripts.load() == 0; ++i)
-        Thread::Sleep(10);
+    EXPECT_TRUE(test::WaitFor([&] { return scripts.load() > 0; }));
     FileSystem::FreeFileWatcher(watcher);
     EXPECT_EQ(scripts.load(), 1);
 }

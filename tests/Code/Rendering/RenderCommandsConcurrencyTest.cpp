@@ -4,6 +4,7 @@
 #include "Code/Rendering/RenderCommands.h"
 
 #include "Platform/Os/Clock.h"
+#include "Support/WaitFor.h"
 
 #include <atomic>
 #include <chrono>
@@ -37,6 +38,7 @@ class RenderCommandsConcurrencyTest : public testing::Test
 {
 protected:
     static constexpr int kFrames = 3000;
+    static constexpr uint32_t kDrainBoundMs = 10000;
 
     void SetUp() override { RenderCommands::CreateSyncObjects(); }
     void TearDown() override { RenderCommands::Exit(); }
@@ -85,8 +87,7 @@ protected:
             RenderCommands::FinishWrite();
         }
         // What the shut-down does: wait until the render thread has replayed everything.
-        while (!RenderCommands::HasNoPendingFrames())
-            std::this_thread::yield();
+        EXPECT_TRUE(RenderCommands::WaitUntilDrained(kDrainBoundMs));
         render.join();
 
         EXPECT_EQ(replayed.load(), kFrames);
@@ -137,8 +138,7 @@ TEST_F(RenderCommandsConcurrencyTest, PublishedFrameWakesAWaitingRenderThreadAtO
             sawFrame = RenderCommands::WaitCanRead(2000);
             waitedUs = Clock::GetTimeUs() - start;
         });
-        while (!waiting)
-            std::this_thread::yield();
+        ASSERT_TRUE(test::WaitFor([&] { return waiting.load(); }));
         if (round % 2 == 0)
             std::this_thread::sleep_for(std::chrono::microseconds(round * 10));
         RenderCommands::FinishWrite();
@@ -157,12 +157,41 @@ TEST_F(RenderCommandsConcurrencyTest, RenderThreadExitReleasesAMainThreadWaiting
         RenderCommands::WaitUntilCanWrite();
         released = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(released.load());
+    EXPECT_FALSE(test::WaitFor([&] { return released.load(); }, test::kStaysFalseBound));
     // The render thread ends without replaying: its exit read alone frees a slot.
     RenderCommands::FinishRead(true);
     main.join();
     EXPECT_TRUE(released.load());
+}
+TEST_F(RenderCommandsConcurrencyTest, DrainWaitEndsWithTheLastReplayedFrameOrWhenItsTimeRunsOut)
+{
+    for (int i = 0; i < 3; ++i)
+        RenderCommands::FinishWrite();
+    // Nothing replays: the wait takes its whole time.
+    const uint64_t start = Clock::GetTimeUs();
+    EXPECT_FALSE(RenderCommands::WaitUntilDrained(30));
+    EXPECT_GE(Clock::GetTimeUs() - start, 29000u);
+
+    // The render side replays the three frames after the wait began.
+    std::thread render([] {
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            while (!RenderCommands::WaitCanRead(8))
+            {
+            }
+            RenderCommands::FinishRead(false);
+        }
+    });
+    EXPECT_TRUE(RenderCommands::WaitUntilDrained(kDrainBoundMs));
+    EXPECT_EQ(RenderCommands::GetReadCount(), 3);
+    render.join();
+
+    // A wait without a limit is released by the render thread's exit read as well.
+    RenderCommands::FinishWrite();
+    std::thread exiting([] { RenderCommands::FinishRead(true); });
+    EXPECT_TRUE(RenderCommands::WaitUntilDrained(RenderCommands::kWaitForever));
+    exiting.join();
+    EXPECT_TRUE(RenderCommands::HasNoPendingFrames());
 }
 }  // namespace
 }  // namespace vel

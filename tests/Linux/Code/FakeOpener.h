@@ -1,8 +1,11 @@
 #pragma once
 // Puts a stand-in "xdg-open" first on PATH for the life of the object: it writes each argument it
 // gets on a line of its own into a log instead of opening anything.
-#include "Platform/Os/Thread.h"
 #include "Support/TempDir.h"
+#include "Support/WaitFor.h"
+
+#include <algorithm>
+#include <chrono>
 
 #include <cstdlib>
 #include <string>
@@ -28,16 +31,12 @@ public:
     std::string WaitForLines(size_t expected) const
     {
         std::string log;
-        for (int i = 0; i < 500; ++i)
-        {
-            log = mDir.Read("xdg-open.log");
-            size_t lines = 0;
-            for (char c : log)
-                lines += c == '\n';
-            if (lines >= expected)
-                break;
-            Thread::Sleep(10);
-        }
+        WaitFor(
+            [&] {
+                log = mDir.Read("xdg-open.log");
+                return static_cast<size_t>(std::count(log.begin(), log.end(), '\n')) >= expected;
+            },
+            std::chrono::seconds(5));
         return log;
     }
 

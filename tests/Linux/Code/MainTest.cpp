@@ -2,6 +2,7 @@
 // its own: it draws frames, stops in order on SIGINT with status 0, refuses a second copy on the
 // same per-user folder, and reports modified content.
 #include "Support/TempDir.h"
+#include "Support/WaitFor.h"
 
 #include <cerrno>
 #include <chrono>
@@ -114,13 +115,8 @@ public:
     // True when the process ended within the time; `status` is its wait status.
     bool WaitForExit(int timeoutMs, int& status)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (IsRunning())
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        if (!test::WaitFor([this] { return !IsRunning(); }, std::chrono::milliseconds(timeoutMs)))
+            return false;
         status = mStatus;
         return true;
     }
@@ -140,16 +136,9 @@ private:
 bool WaitForText(const test::TempDir& folder, const std::string& relative, const std::string& text,
                  GameProcess& process, int timeoutMs)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < deadline)
-    {
-        if (folder.Read(relative).find(text) != std::string::npos)
-            return true;
-        if (!process.IsRunning())
-            return folder.Read(relative).find(text) != std::string::npos;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    auto holdsText = [&] { return folder.Read(relative).find(text) != std::string::npos; };
+    test::WaitFor([&] { return holdsText() || !process.IsRunning(); }, std::chrono::milliseconds(timeoutMs));
+    return holdsText();
 }
 
 // The positions of `lines` in `log`, each searched after the previous one; npos when missing.
@@ -267,8 +256,8 @@ public:
             posix_spawn_file_actions_destroy(&actions);
             // The server is ready once its socket exists.
             std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            for (int wait = 0; mPid > 0 && wait < 500 && access(socket.c_str(), F_OK) != 0; ++wait)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (mPid > 0)
+                test::WaitFor([&socket] { return access(socket.c_str(), F_OK) == 0; });
         }
         return mPid > 0;
     }

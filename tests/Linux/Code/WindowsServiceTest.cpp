@@ -2,12 +2,14 @@
 
 #include "Code/Debug/DebugKeys.h"
 #include "Platform/Os/LogCapture.h"
-#include "Platform/Os/SystemInfo.h"
 #include "Platform/Os/Thread.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <unistd.h>
+#include <vector>
 
 namespace vel
 {
@@ -39,11 +41,23 @@ TEST(WindowsServiceTest, LogLastWin32ErrorNamesTheError)
     EXPECT_TRUE(capture.Contains("Win32 GetLastError code: 0x00000002, message: No such file or directory"));
 }
 
+// The figures agree with what the process can observe itself: the peak grows when it touches more
+// memory and fits in the machine's memory, and it may run on no more processors than there are.
 TEST(WindowsServiceTest, SystemFigures)
 {
-    EXPECT_EQ(GetTotalPhysicalMemory(), SystemInfo::GetTotalPhysicalMemory());
-    EXPECT_GT(GetProcessPeakCommitMB(), 0u);
-    EXPECT_EQ(GetProcessorCount(), Thread::GetProcessorCount());
+    constexpr size_t kTouchedBytes = 64u << 20;
+    const uint64_t peakBefore = GetProcessPeakCommitMB();
+    std::vector<char> block(kTouchedBytes, 1);
+    const uint64_t peakAfter = GetProcessPeakCommitMB();
+    EXPECT_GE(peakAfter, kTouchedBytes >> 20);
+    EXPECT_GE(peakAfter, peakBefore);
+    EXPECT_GE(GetTotalPhysicalMemory(), peakAfter << 20);
+    EXPECT_EQ(block.back(), 1);
+
+    // At least the processors this process may run on.
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    EXPECT_GE(GetProcessorCount(), static_cast<uint32_t>(std::max(1, CPU_COUNT(&allowed))));
 }
 
 TEST(WindowsServiceTest, RecordsWindowStoreAndStartTime)

@@ -3,6 +3,7 @@
 
 #include "Platform/Os/Thread.h"
 #include "Support/TempDir.h"
+#include "Support/WaitFor.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -196,8 +197,7 @@ TEST_F(FileWatcherConcurrencyTest, FreeingStopsTheCallbacks)
     mWatcher = nullptr;
     size_t seen = mLog.Events().size();
     mDir.Write("after.txt", "x");
-    Thread::Sleep(50);
-    EXPECT_EQ(mLog.Events().size(), seen);
+    EXPECT_FALSE(test::WaitFor([&] { return mLog.Events().size() != seen; }, test::kStaysFalseBound));
 }
 }  // namespace
 }  // namespace vel

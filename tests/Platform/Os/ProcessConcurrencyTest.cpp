@@ -2,8 +2,8 @@
 #include "Platform/Os/Process.h"
 
 #include "Platform/Os/FileSystem.h"
-#include "Platform/Os/Thread.h"
 #include "Support/TempDir.h"
+#include "Support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,17 @@ namespace
 TEST(ProcessConcurrencyTest, SpawnDetachedReturnsAtOnceAndTheChildRuns)
 {
     test::TempDir dir;
-    std::string marker = dir.File("marker");
-    const char* arguments[] = {"-c", "sleep 0.2; touch \"$0\"", marker.c_str()};
-    ASSERT_TRUE(Process::SpawnDetached("sh", arguments, 3));
+    const std::string gate = dir.File("gate");
+    const std::string marker = dir.File("marker");
+    // The child waits (for at most ten seconds) until the gate file exists, then leaves its marker:
+    // the spawn has returned while the child was still waiting.
+    const char* arguments[] = {
+        "-c", "i=0; while [ ! -e \"$1\" ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done; touch \"$0\"",
+        marker.c_str(), gate.c_str()};
+    ASSERT_TRUE(Process::SpawnDetached("sh", arguments, 4));
     EXPECT_FALSE(FileSystem::Exists(marker));
-    for (int i = 0; i < 500 && !FileSystem::Exists(marker); ++i)
-        Thread::Sleep(10);
-    EXPECT_TRUE(FileSystem::Exists(marker));
+    dir.Write("gate", "");
+    EXPECT_TRUE(test::WaitFor([&] { return FileSystem::Exists(marker); }));
 }
 }  // namespace
 }  // namespace vel

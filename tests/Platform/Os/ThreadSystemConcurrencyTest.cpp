@@ -2,10 +2,15 @@
 
 #include "Platform/Os/LogCapture.h"
 #include "Support/AssertRecorder.h"
+#include "Support/TestEvent.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace vel
@@ -18,8 +23,9 @@ struct Recorder
     std::mutex mMutex;
     std::vector<uint64_t> mOrder;
     std::vector<uint32_t> mThreads;
-    std::atomic<bool> mRelease{false};
-    std::atomic<bool> mHolding{false};
+    test::TestEvent mRelease;
+    test::TestEvent mHolding;
+    std::atomic<bool> mHeldTaskFinished{false};
 
     static void Record(void* user, uint64_t index)
     {
@@ -31,14 +37,9 @@ struct Recorder
     static void Hold(void* user, uint64_t)
     {
         auto* self = static_cast<Recorder*>(user);
-        self->mHolding.store(true);
-        while (!self->mRelease.load())
-            Thread::Sleep(1);
-    }
-    void WaitUntilHolding()
-    {
-        while (!mHolding.load())
-            Thread::Sleep(1);
+        self->mHolding.Set();
+        EXPECT_TRUE(self->mRelease.Wait());
+        self->mHeldTaskFinished.store(true);
     }
     std::vector<uint64_t> Order()
     {
@@ -62,12 +63,12 @@ TEST(ThreadSystemConcurrencyTest, TasksStartInTheOrderTheyWereAddedOncePerIndex)
     EXPECT_EQ(system.GetThreadCount(), 1u);
     Recorder recorder;
     ASSERT_TRUE(system.AddTask(&Recorder::Hold, &recorder, 0));
-    recorder.WaitUntilHolding();
+    ASSERT_TRUE(recorder.mHolding.Wait());
     ASSERT_TRUE(system.AddTask(&Recorder::Record, &recorder, 10));
     ASSERT_TRUE(system.AddTask(&Recorder::Record, &recorder, 100, 3));
     ASSERT_TRUE(system.AddTask(&Recorder::Record, &recorder, 20));
     EXPECT_FALSE(system.IsIdle());
-    recorder.mRelease.store(true);
+    recorder.mRelease.Set();
     system.WaitIdle();
     EXPECT_TRUE(system.IsIdle());
     EXPECT_EQ(recorder.Order(), (std::vector<uint64_t>{10, 100, 101, 102, 20}));
@@ -80,7 +81,7 @@ TEST(ThreadSystemConcurrencyTest, AssistRunsOneMatchingQueuedTaskOnTheCallingThr
     ASSERT_TRUE(system.Init(OneThread()));
     Recorder recorder;
     ASSERT_TRUE(system.AddTask(&Recorder::Hold, &recorder, 0));
-    recorder.WaitUntilHolding();
+    ASSERT_TRUE(recorder.mHolding.Wait());
     ASSERT_TRUE(system.AddTask(&Recorder::Record, &recorder, 10));
     ASSERT_TRUE(system.AddTask(&Recorder::Record, &recorder, 20));
     ASSERT_TRUE(system.AddTask(&Recorder::Record, &recorder, 30, 3));
@@ -101,7 +102,7 @@ TEST(ThreadSystemConcurrencyTest, AssistRunsOneMatchingQueuedTaskOnTheCallingThr
     }
     EXPECT_EQ(system.GetQueuedTaskCount(), 2u);
 
-    recorder.mRelease.store(true);
+    recorder.mRelease.Set();
     system.WaitIdle();
     EXPECT_EQ(recorder.Order(), (std::vector<uint64_t>{20, 30, 10, 31, 32}));
 }
@@ -112,7 +113,7 @@ TEST(ThreadSystemConcurrencyTest, AFullRingRefusesTheTaskAndKeepsEveryQueuedOne)
     ASSERT_TRUE(system.Init(OneThread()));
     Recorder recorder;
     ASSERT_TRUE(system.AddTask(&Recorder::Hold, &recorder, 0));
-    recorder.WaitUntilHolding();
+    ASSERT_TRUE(recorder.mHolding.Wait());
     for (uint64_t i = 1; i <= ThreadSystem::kMaxQueuedTasks; ++i)
         ASSERT_TRUE(system.AddTask(&Recorder::Record, &recorder, i));
 
@@ -122,7 +123,7 @@ TEST(ThreadSystemConcurrencyTest, AFullRingRefusesTheTaskAndKeepsEveryQueuedOne)
     EXPECT_TRUE(capture.Contains("Maximum amount of thread task reached: mBegin (1), mEnd(0), Max(128)"));
     EXPECT_TRUE(asserts.Saw("pThreadSystem->mBegin != pThreadSystem->mEnd"));
 
-    recorder.mRelease.store(true);
+    recorder.mRelease.Set();
     system.WaitIdle();
     const std::vector<uint64_t> order = recorder.Order();
     ASSERT_EQ(order.size(), ThreadSystem::kMaxQueuedTasks);
@@ -132,28 +133,35 @@ TEST(ThreadSystemConcurrencyTest, AFullRingRefusesTheTaskAndKeepsEveryQueuedOne)
 
 TEST(ThreadSystemConcurrencyTest, ShutdownLetsTheRunningTaskFinishAndDropsTheRest)
 {
-    ThreadSystemDesc desc = OneThread();
     ThreadSystem system;
-    ASSERT_TRUE(system.Init(desc));
-    std::atomic<bool> finished{false};
-    struct Slow
-    {
-        static void Run(void* user, uint64_t)
-        {
-            Thread::Sleep(300);  // long enough for Shutdown to begin meanwhile
-            static_cast<std::atomic<bool>*>(user)->store(true);
-        }
-    };
+    ASSERT_TRUE(system.Init(OneThread()));
     Recorder recorder;
-    ASSERT_TRUE(system.AddTask(&Slow::Run, &finished, 0));
-    while (system.GetQueuedTaskCount() != 0)
-        Thread::Sleep(1);
+    ASSERT_TRUE(system.AddTask(&Recorder::Hold, &recorder, 0));
+    ASSERT_TRUE(recorder.mHolding.Wait());
     ASSERT_TRUE(system.AddTask(&Recorder::Record, &recorder, 1, 4));
+
+    // The held task is let go once Shutdown has begun. The releaser learns that by offering one
+    // more task now and then (AddTask refuses from that moment on); each offer taken before is
+    // dropped too. The pauses between offers grow, so the ring's room lasts for seconds.
+    constexpr uint64_t kMaxOffers = 100;
+    std::atomic<uint64_t> accepted{0};
+    std::thread releaser([&] {
+        for (uint32_t pauseMs = 1; accepted.load() < kMaxOffers; pauseMs = std::min(pauseMs * 2, 50u))
+        {
+            if (!system.AddTask(&Recorder::Record, &recorder, 1000 + accepted.load()))
+                break;
+            accepted.fetch_add(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        }
+        recorder.mRelease.Set();
+    });
     LogCapture capture;
     system.Shutdown();
-    EXPECT_TRUE(finished.load());
+    releaser.join();
+    EXPECT_TRUE(recorder.mHeldTaskFinished.load());
     EXPECT_TRUE(recorder.Order().empty());
-    EXPECT_TRUE(capture.Contains("shut down with 4 task indices not started"));
+    const std::string dropped = std::to_string(4 + accepted.load());
+    EXPECT_TRUE(capture.Contains("shut down with " + dropped + " task indices not started"));
     EXPECT_FALSE(system.IsRunning());
     EXPECT_FALSE(system.AddTask(&Recorder::Record, &recorder, 9));
 }

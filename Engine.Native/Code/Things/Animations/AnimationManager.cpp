@@ -4,6 +4,7 @@
 #include "Code/ECS/EntityManager.h"
 #include "Code/Things/Animations/AnimHandle.h"
 #include "Code/Things/Animations/Animation.h"
+#include "Platform/Os/Memory.h"
 
 #include <cstdio>
 #include <string>
@@ -48,14 +49,14 @@ void AnimationManager::Init()
 {
     Exit();
     for (uint32_t i = 0; i < static_cast<uint32_t>(AnimationLayer::Count); ++i)
-        sManagers[i] = new AnimationManager(static_cast<AnimationLayer>(i));
+        sManagers[i] = VEL_NEW(AnimationManager, static_cast<AnimationLayer>(i));
 }
 
 void AnimationManager::Exit()
 {
     for (AnimationManager*& manager : sManagers)
     {
-        delete manager;
+        VEL_DELETE(manager);
         manager = nullptr;
     }
 }

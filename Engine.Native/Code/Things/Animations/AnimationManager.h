@@ -57,10 +57,13 @@ public:
     // Active model-animation bones in this update; the application resets it every update.
     static uint32_t sActiveBoneCount;
 
-private:
+    // Init makes the managers and Exit destroys them, through the tagged allocator.
     explicit AnimationManager(AnimationLayer layer);
     ~AnimationManager();
+    AnimationManager(const AnimationManager&) = delete;
+    AnimationManager& operator=(const AnimationManager&) = delete;
 
+private:
     AnimationLayer mLayer;
     std::vector<std::unique_ptr<Animation>> mAnimations;
 };
