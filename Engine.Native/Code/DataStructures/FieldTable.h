@@ -16,18 +16,14 @@
 //   Reference   the GameDataType of the record that the field names; Count when it names none
 //
 // The record's header declares the members (VEL_FIELD_MEMBER, FieldTableMembers.h). Its source makes
-// the rows and the table:
+// the table, a constant, with
 //
-//     #define VEL_ROW(...) VEL_FIELD_ROW(LifeData, __VA_ARGS__)
-//     constexpr FieldInfo kRows[] = {VEL_LIFE_DATA_FIELDS(VEL_ROW)};
-//     #undef VEL_ROW
-//     constexpr auto kIndex = MakeFieldIndex(kRows);
-//     static_assert(kIndex.mUnique);
-//     constexpr FieldTable kTable = MakeFieldTable(kRows, kIndex);
+//     VEL_DEFINE_FIELD_TABLE(kTable, LifeData, VEL_LIFE_DATA_FIELDS)
 //
 // Making a row checks at compile time that the reader can store the member's type and that the
-// reflected TypeId describes it; the index checks that no two rows share a key hash or a name
-// hash, and KeysAreFree that the keys a record reads by hand do not collide with its rows.
+// reflected TypeId describes it; the table checks that no two rows share a key hash or a name
+// hash, and KeysAreFree (over kTableRows::kIndex) that the keys a record reads by hand do not
+// collide with its rows.
 //
 // The tables are constant data: any thread may read them. Reading data and writing through the
 // answers of a lookup change the record without locks, on the thread that owns the record.
@@ -235,10 +231,6 @@ constexpr FieldInfo MakeFieldRow(const char* name, FieldKey key, GameDataType re
     return FieldInfo{name, key.mText, key.mHash, kReader, storage, kReflection, reference, names, address};
 }
 
-#define VEL_FIELD_ROW(Block, member, key, type, defaultValue, reader, reflection, reference)                     \
-    ::vel::MakeFieldRow<::vel::FieldReader::reader, decltype(Block::m##member), ::vel::TypeId::reflection>(      \
-        #member, ::vel::FieldKey(key), ::vel::GameDataType::reference,                                            \
-        [](void* block) -> void* { return &static_cast<Block*>(block)->m##member; }),
 
 template <size_t N>
 constexpr bool IsStrictlyAscending(const std::array<FieldIndexEntry, N>& entries)
@@ -272,6 +264,24 @@ constexpr FieldTable MakeFieldTable(const FieldInfo (&rows)[N], const FieldIndex
 {
     return FieldTable{rows, static_cast<uint32_t>(N), index.mByKey.data(), index.mByName.data()};
 }
+
+// One row, over the members of the type FieldBlock that VEL_DEFINE_FIELD_TABLE names.
+#define VEL_FIELD_ROW(member, key, type, defaultValue, reader, reflection, reference)                           \
+    ::vel::MakeFieldRow<::vel::FieldReader::reader, decltype(FieldBlock::m##member), ::vel::TypeId::reflection>( \
+        #member, ::vel::FieldKey(key), ::vel::GameDataType::reference,                                            \
+        [](void* block) -> void* { return &static_cast<FieldBlock*>(block)->m##member; }),
+
+// The constant FieldTable `table` over the rows FIELDS of the members of Block; its rows and index
+// stand in the namespace <table>Rows.
+#define VEL_DEFINE_FIELD_TABLE(table, Block, FIELDS)                                                     \
+    namespace table##Rows                                                                                \
+    {                                                                                                    \
+    using FieldBlock = Block;                                                                            \
+    constexpr ::vel::FieldInfo kRows[] = {FIELDS(VEL_FIELD_ROW)};                                        \
+    constexpr auto kIndex = ::vel::MakeFieldIndex(kRows);                                                \
+    static_assert(kIndex.mUnique, "two fields of " #Block " share a hash");                              \
+    }                                                                                                    \
+    constexpr ::vel::FieldTable table = ::vel::MakeFieldTable(table##Rows::kRows, table##Rows::kIndex);
 
 // True when no key of `keys` has the key hash of a row: the keys a record reads by hand neither
 // shadow a row nor are shadowed by one.

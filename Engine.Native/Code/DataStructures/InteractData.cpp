@@ -8,12 +8,7 @@ namespace vel
 {
 namespace
 {
-#define VEL_ROW(...) VEL_FIELD_ROW(InteractData, __VA_ARGS__)
-constexpr FieldInfo kRows[] = {VEL_INTERACT_DATA_FIELDS(VEL_ROW)};
-#undef VEL_ROW
-constexpr auto kIndex = MakeFieldIndex(kRows);
-static_assert(kIndex.mUnique, "two interaction fields share a hash");
-constexpr FieldTable kTable = MakeFieldTable(kRows, kIndex);
+VEL_DEFINE_FIELD_TABLE(kTable, InteractData, VEL_INTERACT_DATA_FIELDS)
 }  // namespace
 
 PropertyInfo InteractData::GetFieldByName(const char* name)

@@ -8,12 +8,7 @@ namespace vel
 {
 namespace
 {
-#define VEL_ROW(...) VEL_FIELD_ROW(LifeData, __VA_ARGS__)
-constexpr FieldInfo kRows[] = {VEL_LIFE_DATA_FIELDS(VEL_ROW)};
-#undef VEL_ROW
-constexpr auto kIndex = MakeFieldIndex(kRows);
-static_assert(kIndex.mUnique, "two life fields share a hash");
-constexpr FieldTable kTable = MakeFieldTable(kRows, kIndex);
+VEL_DEFINE_FIELD_TABLE(kTable, LifeData, VEL_LIFE_DATA_FIELDS)
 }  // namespace
 
 PropertyInfo LifeData::GetFieldByName(const char* name)

@@ -11,12 +11,7 @@ namespace
 {
 constexpr const char* kFailBehaviorNames[] = {"GOTO_NEAREST_TO_GOAL", "GOTO_LAST_NODE_FILLED"};
 
-#define VEL_ROW(...) VEL_FIELD_ROW(MoveAIData::Def, __VA_ARGS__)
-constexpr FieldInfo kRows[] = {VEL_MOVE_AI_DATA_FIELDS(VEL_ROW)};
-#undef VEL_ROW
-constexpr auto kIndex = MakeFieldIndex(kRows);
-static_assert(kIndex.mUnique, "two move-AI fields share a hash");
-constexpr FieldTable kTable = MakeFieldTable(kRows, kIndex);
+VEL_DEFINE_FIELD_TABLE(kTable, MoveAIData::Def, VEL_MOVE_AI_DATA_FIELDS)
 }  // namespace
 
 const EnumInfo EnumNames<MoveAIFailBehavior>::kInfo = {"MoveAIData", kFailBehaviorNames, 2};

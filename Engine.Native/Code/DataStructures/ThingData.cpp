@@ -13,21 +13,10 @@ namespace vel
 {
 namespace
 {
-#define VEL_ROW(...) VEL_FIELD_ROW(ThingData::Def, __VA_ARGS__)
-constexpr FieldInfo kRows[] = {VEL_THING_DATA_FIELDS(VEL_ROW)};
-#undef VEL_ROW
-constexpr auto kIndex = MakeFieldIndex(kRows);
-static_assert(kIndex.mUnique, "two thing fields share a hash");
-static_assert(KeysAreFree(kIndex, {"Point", "Usings", "Width", "Height", "OffsetX", "OffsetY", "Material"}),
+VEL_DEFINE_FIELD_TABLE(kTable, ThingData::Def, VEL_THING_DATA_FIELDS)
+static_assert(KeysAreFree(kTableRows::kIndex, {"Point", "Usings", "Width", "Height", "OffsetX", "OffsetY", "Material"}),
               "a key the thing reader handles itself has the hash of a field");
-constexpr FieldTable kTable = MakeFieldTable(kRows, kIndex);
-
-#define VEL_ROW(...) VEL_FIELD_ROW(UsingEntry, __VA_ARGS__)
-constexpr FieldInfo kUsingRows[] = {VEL_USING_ENTRY_FIELDS(VEL_ROW)};
-#undef VEL_ROW
-constexpr auto kUsingIndex = MakeFieldIndex(kUsingRows);
-static_assert(kUsingIndex.mUnique);
-constexpr FieldTable kUsingTable = MakeFieldTable(kUsingRows, kUsingIndex);
+VEL_DEFINE_FIELD_TABLE(kUsingTable, UsingEntry, VEL_USING_ENTRY_FIELDS)
 
 // The keys that stand for one field of Size or Offset, read as whole numbers.
 struct SizeKeys

@@ -38,13 +38,8 @@ namespace
 {
 using Reader = RecordFileReader<UnitData>;
 
-#define VEL_ROW(...) VEL_FIELD_ROW(UnitData::Def, __VA_ARGS__)
-constexpr FieldInfo kRows[] = {VEL_UNIT_DATA_FIELDS(VEL_ROW)};
-#undef VEL_ROW
-constexpr auto kIndex = MakeFieldIndex(kRows);
-static_assert(kIndex.mUnique, "two unit fields share a hash");
-static_assert(KeysAreFree(kIndex, {VEL_RECORD_BASE_KEYS}), "a unit field has the hash of a base key");
-constexpr FieldTable kTable = MakeFieldTable(kRows, kIndex);
+VEL_DEFINE_FIELD_TABLE(kTable, UnitData::Def, VEL_UNIT_DATA_FIELDS)
+static_assert(KeysAreFree(kTableRows::kIndex, {VEL_RECORD_BASE_KEYS}), "a unit field has the hash of a base key");
 }  // namespace
 
 UnitData::UnitData(HashGuid organization)
