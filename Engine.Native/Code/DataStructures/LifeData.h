@@ -7,7 +7,6 @@
 #include "Code/Audio/SoundCue.h"
 #include "Code/DataStructures/FieldTableMembers.h"
 #include "Code/Helpers/HashGuid.h"
-#include "Code/Helpers/ReflectionHelper.h"
 
 #include <cstdint>
 
@@ -15,6 +14,7 @@ namespace vel
 {
 
 struct FieldTable;
+struct PropertyInfo;
 struct VBF_ReadContext;
 
 // Every field's data key is its name (see FieldTable.h for the columns). The reflection of

@@ -1,6 +1,7 @@
 #include "Code/DataStructures/InteractData.h"
 
 #include "Code/DataStructures/FieldTable.h"
+#include "Code/Helpers/ReflectionHelper.h"
 #include "DataDoc.h"
 #include "Support/AssertRecorder.h"
 

@@ -1,5 +1,6 @@
 #include "Code/DataStructures/LifeData.h"
 
+#include "Code/Helpers/ReflectionHelper.h"
 #include "DataDoc.h"
 #include "Support/AssertRecorder.h"
 
