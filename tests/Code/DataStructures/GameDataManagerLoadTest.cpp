@@ -64,7 +64,7 @@ TEST_F(GameDataManagerLoadTest, UnitFilesAreReadInByteOrder)
     for (const auto& entry : GameDataManager::sUnitDataMap)
         names.push_back(entry.first.c_str());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Boss", "BossB", "Early", "Grunt", "Late", "Zed", "alpha"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Boss", "BossB", "Early", "Grunt", "Late", "Odd", "Zed", "alpha"}));
 
     // "Zed.sjson" sorts before "alpha.sjson" only byte-wise.
     EXPECT_EQ(Unit("alpha")->mInheritFrom, HashGuid("Zed"));
@@ -79,10 +79,13 @@ TEST_F(GameDataManagerLoadTest, UnitFilesAreReadInByteOrder)
     EXPECT_TRUE(child->mDef.mDisplayInEditor);
     EXPECT_FALSE(Unit("Boss")->mDef.mDisplayInEditor);
     EXPECT_EQ(Unit("Grunt")->mDef.mSpeed, 250.0f) << "the later duplicate";
+    EXPECT_EQ(Unit("Odd")->mDef.mThing->mDef.mMeshType, MeshType::Vertical);
+    EXPECT_EQ(Unit("Odd")->mDef.mThing->mDef.mPoints.size(), 2u);
 
     const std::vector<std::string> reports = {
         "[SyntaxError][UnitData]  Game is NOT playable, Syntax error in ", "Duplicate UnitData Name: Grunt ",
         "Forward: Early trying to inherit from Late which does not exist",
+        "[JsonReader][TypeError] Expected String. ", "[JsonReader][TypeError] Expected Object. ",
         "[SyntaxError][UnitData] should start with \"Units\" key "};
     std::vector<test::AssertRecord> records = recorder.Records();
     ASSERT_EQ(records.size(), reports.size());
