@@ -15,10 +15,11 @@
 // ScriptManager::HasCrashed; a file of the wrong shape sets the option InvalidData; either way the
 // load goes on with the next file.
 //
-// The record's source specialises RecordFileTraits<Record> with its folder, texts and duplicate
-// check, and gives Record::ReadRecord, which calls RecordFileReader<Record>::ReadRecord with its
-// own keys. Files are read by one thread at a time (the loading thread, or a hot reload): the
-// current organization and the field readers' current file and line are plain statics.
+// A record type provides a default constructor, CopyFromParent(parent) and a static
+// ReadRecord(context, object, record, index, map) that calls RecordFileReader<Record>::ReadRecord
+// with its own keys; its source specialises RecordFileTraits<Record> with its folder, texts and
+// duplicate report. Files are read by one thread at a time (the loading thread, or a hot reload):
+// the current organization and the field readers' current file and line are plain statics.
 #include "Code/DataStructures/FieldTable.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/GameDataMap.h"
