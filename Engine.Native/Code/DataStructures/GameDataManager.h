@@ -6,8 +6,9 @@
 //
 // The keyed record maps own their records (created with the tagged allocator); Release destroys
 // them. A record that leaves its map while the program runs (replaced by a later record of the same
-// name, or dropped when its kind is read again) is retired: kept, unreachable, until Release
-// destroys it with the rest, since nothing keeps pointers into it but it costs nothing to hold.
+// name, or dropped when its kind is read again) is retired: kept, unreachable by name, until
+// Release destroys it with the rest, so that a pointer into it that something still holds never
+// dangles and nothing leaks.
 // Lookups that find a record report the use to the asset recorder.
 #include "Code/DataStructures/GameDataMap.h"
 #include "Code/DataStructures/GameDataType.h"
