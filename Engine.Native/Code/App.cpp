@@ -243,7 +243,7 @@ App::~App()
     ConfigOptions::CleanUp();
     PerfDash::Shutdown();
     Language::Shutdown();
-    MaterialManager::CleanUp();
+    MaterialManager::Exit();
     Camera::Instance().CleanUp();
     VEL_DELETE(mBlurComponent);
     VEL_DELETE(mBloomComponent);

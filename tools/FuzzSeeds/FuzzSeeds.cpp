@@ -1,12 +1,14 @@
-// Writes the seed corpora of the save-container and content-reader fuzz targets from the same
-// byte fixtures that their tests use:
+// Writes the seed corpora of the save-container, content-reader and game-data fuzz targets from
+// the same fixtures that their tests use:
 //   FuzzSeeds <tests/data/fuzz>
-// creates SaveContainer/ and ContentReader/ below the folder (existing seeds of the same names are
-// replaced; others are left alone).
+// creates SaveContainer/, ContentReader/ and GameData/ below the folder (existing seeds of the same
+// names are replaced; others are left alone). The game-data seeds are the unit files of
+// tests/data/GameData, one per seed and the first two together.
 #include "../../tests/Code/Helpers/Serialization/ContentFixtures.h"
 #include "Code/Helpers/Serialization/BinarySaveData.h"
 #include "Platform/Os/FileSystem.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -99,6 +101,54 @@ bool WriteContentReaderSeeds(const std::string& folder)
            WriteSeed(folder, "font-v6", Tagged(3, vel::test::MakeSpriteFont(6))) &&
            WriteSeed(folder, "primitives", Tagged(4, primitives.Get()));
 }
+std::string ReadText(const std::string& path)
+{
+    vel::FileStream file;
+    std::string text;
+    if (file.OpenPath(path, vel::kFileRead | vel::kFileBinary))
+    {
+        text.resize(static_cast<size_t>(file.GetSize()));
+        text.resize(file.Read(text.data(), text.size()));
+    }
+    return text;
+}
+
+// A game-data input: the kind byte, then the files' texts separated by NUL bytes.
+Bytes DataFiles(uint8_t kind, const std::vector<std::string>& texts)
+{
+    Bytes bytes{kind};
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        if (i > 0)
+            bytes.push_back(0);
+        bytes.insert(bytes.end(), texts[i].begin(), texts[i].end());
+    }
+    return bytes;
+}
+
+bool WriteGameDataSeeds(const std::string& folder, const std::string& unitFixtures)
+{
+    constexpr uint8_t kUnits = 0;
+    std::vector<vel::FileSystem::DirectoryEntry> entries;
+    if (!vel::FileSystem::ListDirectory(unitFixtures, entries))
+    {
+        fprintf(stderr, "cannot list %s\n", unitFixtures.c_str());
+        return false;
+    }
+    std::vector<std::string> names;
+    for (const vel::FileSystem::DirectoryEntry& entry : entries)
+        if (entry.mIsRegularFile)
+            names.push_back(entry.mName);
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> texts;
+    for (const std::string& name : names)
+    {
+        texts.push_back(ReadText(vel::FileSystem::JoinPath(unitFixtures, name)));
+        if (!WriteSeed(folder, ("units-" + name).c_str(), DataFiles(kUnits, {texts.back()})))
+            return false;
+    }
+    return texts.size() < 2 || WriteSeed(folder, "units-two-files", DataFiles(kUnits, {texts[0], texts[1]}));
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -110,6 +160,8 @@ int main(int argc, char** argv)
     }
     std::string root = argv[1];
     bool ok = WriteSaveContainerSeeds(vel::FileSystem::JoinPath(root, "SaveContainer")) &&
-              WriteContentReaderSeeds(vel::FileSystem::JoinPath(root, "ContentReader"));
+              WriteContentReaderSeeds(vel::FileSystem::JoinPath(root, "ContentReader")) &&
+              WriteGameDataSeeds(vel::FileSystem::JoinPath(root, "GameData"),
+                                 vel::FileSystem::JoinPath(root, "../GameData/Content/Game/Units"));
     return ok ? 0 : 1;
 }

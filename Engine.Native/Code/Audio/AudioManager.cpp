@@ -4,6 +4,7 @@ namespace vel
 {
 
 LeastFormCallRecorder AudioManager::sCallRecorder;
+bool (*AudioManager::sValidSoundNameHook)(const char* name) = nullptr;
 
 void AudioManager::Restart()
 {

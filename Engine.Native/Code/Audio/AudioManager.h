@@ -14,11 +14,10 @@ class AudioManager
 {
 public:
     // True when `name` names an event of the audio system (a GUID in braces or an event path);
-    // false for null and while no audio system runs.
+    // false for null and while no audio system runs, unless sValidSoundNameHook answers.
     static bool IsValidSoundName(const char* name)
     {
-        (void)name;
-        return false;
+        return name != nullptr && sValidSoundNameHook != nullptr && sValidSoundNameHook(name);
     }
 
     // Unless audio is disabled, disposes the audio system on its next update and starts it again
@@ -38,6 +37,8 @@ public:
     static const char* GetAudioVersion() { return ""; }
 
     static LeastFormCallRecorder sCallRecorder;
+    // Test seam: answers IsValidSoundName in place of the absent audio system while set.
+    static bool (*sValidSoundNameHook)(const char* name);
 };
 
 }  // namespace vel

@@ -18,7 +18,7 @@ namespace vel
 {
 
 class ThingData;
-class LifeData;
+struct LifeData;
 struct VBF_ReadContext;
 
 class GameData

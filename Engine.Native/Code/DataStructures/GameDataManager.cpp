@@ -39,6 +39,7 @@ std::vector<ColorGradingData> GameDataManager::sColorGradingData;
 std::vector<MapGroupData> GameDataManager::sMapGroupData;
 std::vector<AnimationData*> GameDataManager::sCachedAnimations;
 std::vector<AnimationData*> GameDataManager::sUncachedAnimations;
+std::vector<GameData*> GameDataManager::sRetiredData;
 std::string GameDataManager::sDataPackageVersion;
 bool GameDataManager::sHaveMarkedCaches = false;
 
@@ -315,6 +316,12 @@ const char* GameDataManager::GetMapGroupName(const char* mapName)
     return group ? group->Name.c_str() : mapName;
 }
 
+void GameDataManager::RetireData(GameData* record)
+{
+    if (record != nullptr)
+        sRetiredData.push_back(record);
+}
+
 const char* GameDataManager::GetDataPackageVersion()
 {
     return sDataPackageVersion.c_str();
@@ -330,6 +337,9 @@ void GameDataManager::Release()
     DestroyAll(sUnitDataMap);
     DestroyAll(sProjectileDataMap);
     DestroyAll(sWeaponDataMap);
+    for (GameData* record : sRetiredData)
+        TaggedDelete(record, __FILE__, __LINE__, "vel::GameDataManager::Release");
+    ReleaseList(sRetiredData);
     for (auto& entry : sTextDataMap)
         TaggedDelete(entry.second, __FILE__, __LINE__, "vel::GameDataManager::Release");
     TextDataMap().swap(sTextDataMap);

@@ -5,8 +5,12 @@
 // registry has no lock: lookups run only after loading has finished.
 //
 // The keyed record maps own their records (created with the tagged allocator); Release destroys
-// them. Re-reading a kind empties its map without destroying the records (the readers keep them).
+// them. A record that leaves its map while the program runs (replaced by a later record of the same
+// name, or dropped when its kind is read again) is retired: kept, unreachable by name, until
+// Release destroys it with the rest, so that a pointer into it that something still holds never
+// dangles and nothing leaks.
 // Lookups that find a record report the use to the asset recorder.
+#include "Code/DataStructures/GameDataMap.h"
 #include "Code/DataStructures/GameDataType.h"
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
@@ -42,8 +46,6 @@ struct GameDataSourceLocation
     int32_t line = 0;
 };
 
-template <typename T>
-using GameDataMap = std::unordered_map<HashGuid, T*, HashGuidHash>;
 // Keyed by the record's Id text, compared by content.
 using TextDataMap = std::unordered_map<std::string, TextData*>;
 using SourceLocationMap = std::unordered_map<std::string, GameDataSourceLocation>;
@@ -113,11 +115,17 @@ public:
     // Destroys every record and empties every container, in a fixed order; then clears the asset
     // recorder. Called once at shut-down.
     static void Release();
+    // Keeps a record that left its map until Release.
+    static void RetireData(GameData* record);
 
     // The single load steps, which the full load runs in its fixed order and content hot loading
-    // runs one by one. Least form until the load order is built: the steps read nothing and report
-    // through sLoadCallRecorder (see Debug/LeastForm.h) under their own names.
+    // runs one by one.
+    // Logs "Reading game data from %s" (the game folder), reads every "*.sjson" file of the unit
+    // folder in byte-wise order of their names into a fresh sUnitDataMap (the records it held are
+    // retired) and empties sUnitPackageMap.
     static void ReadAllUnitData();
+    // Least form until the load order is built: the steps below read nothing and report through
+    // sLoadCallRecorder (see Debug/LeastForm.h) under their own names.
     static void ReadAllWeaponData();
     static void ReadAllProjectileData();
     static void ReadAllObstacleData();
@@ -153,6 +161,8 @@ public:
     // Not owning: records of sAnimationDataMap.
     static std::vector<AnimationData*> sCachedAnimations;
     static std::vector<AnimationData*> sUncachedAnimations;
+    // Records that left their maps, owned until Release.
+    static std::vector<GameData*> sRetiredData;
     static std::string sDataPackageVersion;
     static bool sHaveMarkedCaches;
 };

@@ -1,8 +1,18 @@
-// The load steps of the game-data registry, in least form: the record readers and the load order
-// are not built yet.
+// The load steps of the game-data registry. Those of the kinds whose readers are not built yet
+// are least forms.
 #include "Code/DataStructures/GameDataManager.h"
 
+#include "Code/DataStructures/UnitData.h"
 #include "Code/Debug/Assert.h"
+#include "Code/Debug/Profiler.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Linux/Code/WindowsFile.h"
+#include "Platform/Os/FileSystem.h"
+#include "Platform/Os/Log.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace vel
 {
@@ -17,11 +27,35 @@ void ReportStep(const char* step)
     ReportLeastFormCall(GameDataManager::sLoadCallRecorder, "The game-data load order", step);
 }
 
+// The "*.sjson" files of the folder in ascending byte order of their paths (upper case first), so
+// that parents in files named earlier are read first whatever the listing's own order.
+std::vector<std::string> ListDataFilesSorted(uint32_t directory)
+{
+    std::vector<std::string> files = WindowsFile::DirectoryGetFiles(directory, "", "*.sjson");
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+template <typename T>
+void RetireAll(GameDataMap<T>& map)
+{
+    for (auto& entry : map)
+        GameDataManager::RetireData(entry.second);
+    map.clear();
+}
+
 }  // namespace
 
 void GameDataManager::ReadAllUnitData()
 {
-    ReportStep("ReadAllUnitData");
+    ProfileZone zone;
+    ProfileZone::Begin(zone, "vel::GameDataManager::ReadAllUnitData", __FILE__, __LINE__);
+    VEL_LOG(kLogInfo, "Reading game data from %s", FileSystem::GetResourceDirectory(kResourceGame).c_str());
+    std::vector<std::string> files = ListDataFilesSorted(kResourceUnits);
+    RetireAll(sUnitDataMap);
+    for (const std::string& file : files)
+        UnitData::ReadFile(sUnitDataMap, file);
+    sUnitPackageMap.clear();
 }
 
 void GameDataManager::ReadAllWeaponData()

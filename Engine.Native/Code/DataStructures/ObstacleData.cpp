@@ -13,7 +13,7 @@ ObstacleData::~ObstacleData()
 
 HashGuid ObstacleData::GetGraphic() const
 {
-    return mThingData ? mThingData->Graphic : HashGuid();
+    return mThingData ? mThingData->mDef.mGraphic : HashGuid();
 }
 
 std::string ObstacleData::GetDebugName() const

@@ -13,7 +13,7 @@ ProjectileData::~ProjectileData()
 
 HashGuid ProjectileData::GetGraphic() const
 {
-    return mThingData ? mThingData->Graphic : HashGuid();
+    return mThingData ? mThingData->mDef.mGraphic : HashGuid();
 }
 
 std::string ProjectileData::GetDebugName() const

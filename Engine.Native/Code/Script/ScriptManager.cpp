@@ -6,6 +6,7 @@ namespace vel
 ::vel::LuaInterface ScriptManager::LuaInterface;
 std::atomic<int32_t> ScriptManager::sLoadInProgress{0};
 std::unordered_set<std::string> ScriptManager::sLoadedScripts;
+std::atomic<bool> ScriptManager::HasCrashed{false};
 LeastFormCallRecorder ScriptManager::sCallRecorder;
 
 namespace

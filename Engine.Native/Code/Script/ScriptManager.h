@@ -26,6 +26,10 @@ public:
     static std::atomic<int32_t> sLoadInProgress;
     // The file names (with ".lua") of the scripts loaded into the state.
     static std::unordered_set<std::string> sLoadedScripts;
+    // Set when the game can no longer be played: a script failed, or a data file could not be
+    // opened or did not parse. Set by the data readers on the loading thread and read on the main
+    // thread, hence atomic. Stays set until the script state is cleared.
+    static std::atomic<bool> HasCrashed;
 
     // Drops the handlers registered by that script file and loads it again.
     static void HotReloadScript(const char* name);

@@ -1,6 +1,7 @@
 #include "Code/DataStructures/GameData.h"
 
 #include "Code/DataStructures/AnimationData.h"
+#include "Code/DataStructures/LifeData.h"
 #include "Code/DataStructures/ObstacleData.h"
 #include "Code/DataStructures/ProjectileData.h"
 #include "Code/DataStructures/TextData.h"
@@ -46,36 +47,42 @@ TEST(GameDataTest, KindsAndDebugNamesOfTheRecordClasses)
         GameData* mRecord;
         GameDataType mType;
         const char* mDebugName;
+        LifeData* mLife;
     };
     const Case cases[] = {
-        {&plain, GameDataType::Unknown, " Foo"},
-        {&obstacle, GameDataType::Obstacle, "FooObstacleData"},
-        {&unit, GameDataType::Unit, "FooUnitData"},
-        {&projectile, GameDataType::Projectile, "FooProjectileData"},
-        {&weapon, GameDataType::Weapon, " Foo"},
-        {&animation, GameDataType::Animation, "Foo AnimationData"},
-        {&text, GameDataType::Unknown, " Foo"},
+        {&plain, GameDataType::Unknown, " Foo", nullptr},
+        {&obstacle, GameDataType::Obstacle, "FooObstacleData", nullptr},
+        {&unit, GameDataType::Unit, "FooUnitData", unit.mDef.mLife},
+        {&projectile, GameDataType::Projectile, "FooProjectileData", nullptr},
+        {&weapon, GameDataType::Weapon, " Foo", nullptr},
+        {&animation, GameDataType::Animation, "Foo AnimationData", nullptr},
+        {&text, GameDataType::Unknown, " Foo", nullptr},
     };
     for (const Case& c : cases)
     {
         c.mRecord->mName = HashGuid("Foo");
         EXPECT_EQ(c.mRecord->GetType(), c.mType) << c.mDebugName;
         EXPECT_EQ(c.mRecord->GetDebugName(), c.mDebugName);
-        EXPECT_EQ(c.mRecord->GetLifeData(), nullptr) << c.mDebugName;
+        EXPECT_EQ(c.mRecord->GetLifeData(), c.mLife) << c.mDebugName;
     }
+    EXPECT_NE(unit.GetLifeData(), nullptr);
     EXPECT_EQ(static_cast<int>(obstacle.GetType()), 1);
 }
 
 TEST(GameDataTest, GraphicComesFromTheThingBlock)
 {
     UnitData unit;
+    EXPECT_EQ(unit.GetGraphic(), HashGuid("Blank")) << "a new thing block shows the blank animation";
+    unit.mDef.mThing->mDef.mGraphic = HashGuid("BossIdle");
+    EXPECT_EQ(unit.GetGraphic(), HashGuid("BossIdle"));
+    EXPECT_EQ(unit.GetThingData(), unit.mDef.mThing);
+    unit.Release();
     EXPECT_TRUE(unit.GetGraphic().empty()) << "no thing block";
     EXPECT_EQ(unit.GetThingData(), nullptr);
-    unit.mThingData = VEL_NEW(ThingData);
-    EXPECT_EQ(unit.GetGraphic(), HashGuid("Blank")) << "a new thing block shows the blank animation";
-    unit.mThingData->Graphic = HashGuid("BossIdle");
-    EXPECT_EQ(unit.GetGraphic(), HashGuid("BossIdle"));
-    EXPECT_EQ(unit.GetThingData(), unit.mThingData);
+    ProjectileData projectile;
+    EXPECT_TRUE(projectile.GetGraphic().empty()) << "no thing block";
+    projectile.mThingData = VEL_NEW(ThingData);
+    EXPECT_EQ(projectile.GetGraphic(), HashGuid("Blank"));
     EXPECT_TRUE(GameData().GetGraphic().empty());
     EXPECT_EQ(GameData().GetThingData(), nullptr);
 }

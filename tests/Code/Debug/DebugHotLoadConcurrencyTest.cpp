@@ -27,8 +27,9 @@ constexpr uint32_t kScriptsDirectory = 14;
 constexpr uint32_t kContentDirectory = 24;
 constexpr uint32_t kTextDirectory = 28;
 constexpr uint32_t kAnimationsDirectory = 29;
-constexpr uint32_t kDirectories[] = {kAudioDirectory, kGameDirectory,  kScriptsDirectory,
-                                     kContentDirectory, kTextDirectory, kAnimationsDirectory};
+constexpr uint32_t kUnitsDirectory = 32;
+constexpr uint32_t kDirectories[] = {kAudioDirectory, kGameDirectory,       kScriptsDirectory, kContentDirectory,
+                                     kTextDirectory,  kAnimationsDirectory, kUnitsDirectory};
 
 class DebugHotLoadConcurrencyTest : public testing::Test
 {
@@ -47,6 +48,7 @@ protected:
         FileSystem::SetResourceDirectory(kContentDirectory, mRoot.File("Content"));
         FileSystem::SetResourceDirectory(kTextDirectory, mRoot.File("Content/Game/Text"));
         FileSystem::SetResourceDirectory(kAnimationsDirectory, mRoot.File("Content/Game/Animations"));
+        FileSystem::SetResourceDirectory(kUnitsDirectory, mRoot.File("Content/Game/Units"));
 
         ConfigOptions::AutoHotLoad = true;
         ConfigOptions::HotLoadScripts = true;

@@ -23,6 +23,7 @@ namespace
 constexpr uint32_t kGameDirectory = 13;
 constexpr uint32_t kTextDirectory = 28;
 constexpr uint32_t kAnimationsDirectory = 29;
+constexpr uint32_t kUnitsDirectory = 32;
 
 // Hot loading started without watchers: the tests call the watcher callbacks themselves, with the
 // paths a watcher reports (the watched folder, '\' and the path inside it).
@@ -32,11 +33,12 @@ protected:
     void SetUp() override
     {
         mSavedOptions = {ConfigOptions::AutoHotLoad, ConfigOptions::HotLoadScripts, ConfigOptions::LiveCreateTextures};
-        for (uint32_t directory : {kGameDirectory, kTextDirectory, kAnimationsDirectory})
+        for (uint32_t directory : {kGameDirectory, kTextDirectory, kAnimationsDirectory, kUnitsDirectory})
             mSavedDirectories.push_back(FileSystem::GetResourceDirectory(directory));
         FileSystem::SetResourceDirectory(kGameDirectory, mContent.File("Content/Game"));
         FileSystem::SetResourceDirectory(kTextDirectory, mContent.File("Content/Game/Text"));
         FileSystem::SetResourceDirectory(kAnimationsDirectory, mContent.File("Content/Game/Animations"));
+        FileSystem::SetResourceDirectory(kUnitsDirectory, mContent.File("Content/Game/Units"));
 
         ConfigOptions::AutoHotLoad = false;
         Debug::Initialize();
@@ -56,7 +58,7 @@ protected:
         ConfigOptions::AutoHotLoad = mSavedOptions[0];
         ConfigOptions::HotLoadScripts = mSavedOptions[1];
         ConfigOptions::LiveCreateTextures = mSavedOptions[2];
-        const uint32_t directories[] = {kGameDirectory, kTextDirectory, kAnimationsDirectory};
+        const uint32_t directories[] = {kGameDirectory, kTextDirectory, kAnimationsDirectory, kUnitsDirectory};
         for (size_t i = 0; i < mSavedDirectories.size(); ++i)
             FileSystem::SetResourceDirectory(directories[i], mSavedDirectories[i]);
     }
@@ -256,7 +258,8 @@ TEST_F(DebugHotLoadTest, HotLoadFileLogsAndFlagsItsRun)
     EXPECT_EQ(capture.Count("Done hot loading " + path), 1u);
     EXPECT_EQ(capture.Count("Hot Loaded: " + path), 1u);
     std::vector<std::string> expected = test::HotLoadCalls::FileReloadCalls(path);
-    expected.insert(expected.begin() + 5, "Fonts: ReloadForLanguage en");
+    // After the four data steps.
+    expected.insert(expected.begin() + 4, "Fonts: ReloadForLanguage en");
     expected.erase(std::find(expected.begin(), expected.end(), "Units: HotLoad " + path));  // went to the flag check
     EXPECT_EQ(mCalls.Take(), expected);
 }

@@ -71,8 +71,9 @@ public:
         Animations,
     };
 
-    // The calls that hot-loading one data file at `path` makes. A path that holds "Screen",
-    // "Dialog" or "UI" anywhere (the temporary folder's random name included) reloads the screens.
+    // The calls that hot-loading one data file at `path` makes (the units are read for real, so
+    // their step records nothing). A path that holds "Screen", "Dialog" or "UI" anywhere (the
+    // temporary folder's random name included) reloads the screens.
     static std::vector<std::string> FileReloadCalls(const std::string& path, DataKind kind = DataKind::General)
     {
         std::vector<std::string> calls;
@@ -82,8 +83,8 @@ public:
         }
         else
         {
-            calls = {"Data: ReadAllUnitData", "Data: ReadAllWeaponData", "Data: ReadAllProjectileData",
-                     "Data: ReadAllObstacleData", "Data: ReadMiscSmallData"};
+            calls = {"Data: ReadAllWeaponData", "Data: ReadAllProjectileData", "Data: ReadAllObstacleData",
+                     "Data: ReadMiscSmallData"};
             if (kind == DataKind::Animations)
                 calls.insert(calls.end(), {"Data: ReadAnimationData", "Data: MarkCachesPermanent"});
         }

@@ -79,21 +79,6 @@ void ReadVectorComponents(const VBF_ReadContext& context, int32_t location, floa
     }
 }
 
-// Turns every backslash into a slash and folds runs of slashes into one.
-std::string NormalisePath(const char* text)
-{
-    std::string path;
-    path.reserve(strlen(text));
-    for (const char* c = text; *c != '\0'; ++c)
-    {
-        char next = *c == '\\' ? '/' : *c;
-        if (next == '/' && !path.empty() && path.back() == '/')
-            continue;
-        path.push_back(next);
-    }
-    return path;
-}
-
 bool IsEmptyCueName(const char* name)
 {
     return name[0] == '\0' || strcmp(name, "null") == 0 || strcmp(name, "/null") == 0 ||
@@ -316,7 +301,21 @@ void VBF_DeserializeStringOrNull(const VBF_ReadContext& context, int32_t locatio
         VEL_ASSERT_FAIL_MSG("Parse error, expected QDAT_TYPE_STRING or QDAT_TYPE_NULL but got %d", static_cast<int>(type));
     if (strcmp(text, "null") == 0)
         text = "";
-    path = HashGuid::InternString(NormalisePath(text));
+    path = HashGuid::InternString(NormaliseDataPath(text));
+}
+
+std::string NormaliseDataPath(const char* text)
+{
+    std::string path;
+    path.reserve(strlen(text));
+    for (const char* c = text; *c != '\0'; ++c)
+    {
+        char next = *c == '\\' ? '/' : *c;
+        if (next == '/' && !path.empty() && path.back() == '/')
+            continue;
+        path.push_back(next);
+    }
+    return path;
 }
 
 void VBF_DeserializeSoundCue(const VBF_ReadContext& context, int32_t location, SoundCue& cue)

@@ -77,6 +77,8 @@ void VBF_DeserializeHashGuidOrNull(const VBF_ReadContext& context, int32_t locat
 // A path: NULL and "null" give the empty text, other non-STRING types report and give it too;
 // backslashes become slashes and doubled slashes single ones before the text is interned.
 void VBF_DeserializeStringOrNull(const VBF_ReadContext& context, int32_t location, HashGuid& path);
+// The path rule of that reader on a text: every backslash becomes a slash, runs of slashes one.
+std::string NormaliseDataPath(const char* text);
 // A sound cue by name: the empty text, "null", "/null" and "/EmptyCue" (and non-STRING values) give
 // the empty cue; a name the audio system does not know gives it after reporting "Invalid Cue: %s"
 // (not while audio is disabled).

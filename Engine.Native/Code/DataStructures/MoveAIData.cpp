@@ -1,0 +1,47 @@
+#include "Code/DataStructures/MoveAIData.h"
+
+#include "Code/DataStructures/FieldTable.h"
+#include "Code/DataStructures/RecordReading.h"
+
+#include <cstring>
+
+namespace vel
+{
+namespace
+{
+constexpr const char* kFailBehaviorNames[] = {"GOTO_NEAREST_TO_GOAL", "GOTO_LAST_NODE_FILLED"};
+
+VEL_DEFINE_FIELD_TABLE(kTable, MoveAIData::Def, VEL_MOVE_AI_DATA_FIELDS)
+}  // namespace
+
+const EnumInfo EnumNames<MoveAIFailBehavior>::kInfo = {"MoveAIData", kFailBehaviorNames, 2};
+
+PropertyInfo MoveAIData::GetFieldByName(const char* name)
+{
+    if (name != nullptr && strcmp(name, "Name") == 0)
+    {
+        PropertyInfo info;
+        info.mType = TypeId::StringId;
+        info.mAddress = &mName;
+        info.mDataType = GameDataType::Count;
+        return info;
+    }
+    return LookUpField(kTable, name, &mDef);
+}
+
+bool MoveAIData::SetEnumByName(const char* name, const char* text)
+{
+    return SetEnumField(kTable, name, text, &mDef);
+}
+
+const FieldTable& MoveAIData::GetFieldTable()
+{
+    return kTable;
+}
+
+void VBF_Deserialize(const VBF_ReadContext& context, int32_t location, MoveAIData& data)
+{
+    ReadBlockFields(kTable, KeyMatch::Text, context, location, &data.mDef, [](const char*) {});
+}
+
+}  // namespace vel

@@ -1,0 +1,46 @@
+#include "Code/DataStructures/ThingEnums.h"
+
+#include <cstddef>
+
+namespace vel
+{
+namespace
+{
+constexpr const char* kMeshTypeNames[] = {"Flat", "Vertical", "Mesh", "Sprite"};
+constexpr const char* kSortModeNames[] = {"Isometric", "FromParent", "Id", "Secondary"};
+constexpr const char* kJustificationNames[] = {"LEFT", "RIGHT", "CENTER", "UNKNOWN"};
+constexpr const char* kVerticalJustificationNames[] = {"TOP", "BOTTOM", "CENTER"};
+
+template <size_t N>
+constexpr EnumInfo ThingEnum(const char* const (&names)[N])
+{
+    return EnumInfo{"ThingData", names, static_cast<uint32_t>(N)};
+}
+}  // namespace
+
+const EnumInfo EnumNames<MeshType>::kInfo = ThingEnum(kMeshTypeNames);
+const EnumInfo EnumNames<SortMode>::kInfo = ThingEnum(kSortModeNames);
+const EnumInfo EnumNames<Justification>::kInfo = ThingEnum(kJustificationNames);
+const EnumInfo EnumNames<VerticalJustification>::kInfo = ThingEnum(kVerticalJustificationNames);
+
+MeshType ParseMeshType(const char* text)
+{
+    return static_cast<MeshType>(ParseEnum(EnumNames<MeshType>::kInfo, text));
+}
+
+SortMode ParseSortMode(const char* text)
+{
+    return static_cast<SortMode>(ParseEnum(EnumNames<SortMode>::kInfo, text));
+}
+
+Justification ParseJustification(const char* text)
+{
+    return static_cast<Justification>(ParseEnum(EnumNames<Justification>::kInfo, text));
+}
+
+VerticalJustification ParseVerticalJustification(const char* text)
+{
+    return static_cast<VerticalJustification>(ParseEnum(EnumNames<VerticalJustification>::kInfo, text));
+}
+
+}  // namespace vel

@@ -1,0 +1,123 @@
+// The registry's load steps over the fixture content folder (tests/data/GameData/Content).
+#include "Code/DataStructures/GameDataManager.h"
+
+#include "Code/DataStructures/LifeData.h"
+#include "Code/DataStructures/MoveAIData.h"
+#include "Code/DataStructures/ThingData.h"
+#include "Code/DataStructures/UnitData.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Code/Script/ScriptManager.h"
+#include "Platform/Os/FileSystem.h"
+#include "Platform/Os/Log.h"
+#include "Platform/Os/LogCapture.h"
+#include "Platform/Os/Memory.h"
+#include "Support/AssertRecorder.h"
+#include "Support/TempDir.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+class GameDataManagerLoadTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mSavedGameFolder = FileSystem::GetResourceDirectory(kResourceGame);
+        mSavedUnitFolder = FileSystem::GetResourceDirectory(kResourceUnits);
+        mSavedInvalidData = ConfigOptions::InvalidData;
+        FileSystem::SetResourceDirectory(kResourceGame, test::DataPath("GameData/Content/Game"));
+        FileSystem::SetResourceDirectory(kResourceUnits, test::DataPath("GameData/Content/Game/Units"));
+    }
+
+    void TearDown() override
+    {
+        GameDataManager::Release();
+        FileSystem::SetResourceDirectory(kResourceGame, mSavedGameFolder);
+        FileSystem::SetResourceDirectory(kResourceUnits, mSavedUnitFolder);
+        ConfigOptions::InvalidData = mSavedInvalidData;
+        ScriptManager::HasCrashed = false;
+    }
+
+    static UnitData* Unit(const char* name) { return GameDataManager::GetUnitData(HashGuid(name)); }
+
+    std::string mSavedGameFolder;
+    std::string mSavedUnitFolder;
+    bool mSavedInvalidData = false;
+};
+
+TEST_F(GameDataManagerLoadTest, UnitFilesAreReadInByteOrder)
+{
+    GameDataManager::sUnitPackageMap[HashGuid("Boss")] = HashGuid("Boss");
+    test::AssertRecorder recorder;
+    LogCapture capture(kLogInfo);
+    GameDataManager::ReadAllUnitData();
+    EXPECT_EQ(capture.Count("Reading game data from " + test::DataPath("GameData/Content/Game")), 1u);
+
+    std::vector<std::string> names;
+    for (const auto& entry : GameDataManager::sUnitDataMap)
+        names.push_back(entry.first.c_str());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Boss", "BossB", "Early", "Grunt", "Late", "Odd", "Zed", "alpha"}));
+
+    // "Zed.sjson" sorts before "alpha.sjson" only byte-wise.
+    EXPECT_EQ(Unit("alpha")->mInheritFrom, HashGuid("Zed"));
+    EXPECT_EQ(Unit("alpha")->mDef.mSpeed, 11.0f);
+    // Across files: the child refines the parent's blocks.
+    UnitData* child = Unit("BossB");
+    EXPECT_EQ(child->mDef.mThing->mDef.mTallness, 90.0f);
+    EXPECT_EQ(child->mDef.mThing->mDef.mMeshType, MeshType::Sprite);
+    EXPECT_EQ(child->mDef.mThing->mDef.mAmbient, 0.7f);
+    EXPECT_EQ(child->mDef.mLife->mArmorCoverage, 3.1415927f);
+    EXPECT_EQ(child->mDef.mMoveAI->mDef.mOnFailBehavior, MoveAIFailBehavior::GOTO_NEAREST_TO_GOAL);
+    EXPECT_TRUE(child->mDef.mDisplayInEditor);
+    EXPECT_FALSE(Unit("Boss")->mDef.mDisplayInEditor);
+    EXPECT_EQ(Unit("Grunt")->mDef.mSpeed, 250.0f) << "the later duplicate";
+    EXPECT_EQ(Unit("Odd")->mDef.mThing->mDef.mMeshType, MeshType::Vertical);
+    EXPECT_EQ(Unit("Odd")->mDef.mThing->mDef.mPoints.size(), 2u);
+
+    const std::vector<std::string> reports = {
+        "[SyntaxError][UnitData]  Game is NOT playable, Syntax error in ", "Duplicate UnitData Name: Grunt ",
+        "Forward: Early trying to inherit from Late which does not exist",
+        "[JsonReader][TypeError] Expected String. ", "[JsonReader][TypeError] Expected Object. ",
+        "[SyntaxError][UnitData] should start with \"Units\" key "};
+    std::vector<test::AssertRecord> records = recorder.Records();
+    ASSERT_EQ(records.size(), reports.size());
+    for (size_t i = 0; i < reports.size(); ++i)
+        EXPECT_EQ(records[i].mMessage.rfind(reports[i], 0), 0u) << records[i].mMessage;
+    EXPECT_TRUE(ScriptManager::HasCrashed);
+    EXPECT_TRUE(ConfigOptions::InvalidData);
+    EXPECT_TRUE(GameDataManager::sUnitPackageMap.empty());
+}
+
+TEST_F(GameDataManagerLoadTest, ReadingAgainRetiresTheRecordsRead)
+{
+    test::AssertRecorder recorder;
+    GameDataManager::ReadAllUnitData();
+    UnitData* first = Unit("Boss");
+    size_t retired = GameDataManager::sRetiredData.size();
+    size_t count = GameDataManager::sUnitDataMap.size();
+    GameDataManager::ReadAllUnitData();
+    EXPECT_EQ(GameDataManager::sUnitDataMap.size(), count);
+    EXPECT_NE(Unit("Boss"), first);
+    EXPECT_EQ(GameDataManager::sRetiredData.size(), 2 * retired + count);
+}
+
+TEST_F(GameDataManagerLoadTest, AnEmptyUnitFolderLeavesNoUnits)
+{
+    test::TempDir empty;
+    FileSystem::SetResourceDirectory(kResourceUnits, empty.Path());
+    GameDataManager::sUnitDataMap[HashGuid("Old")] = VEL_NEW(UnitData);
+    GameDataManager::ReadAllUnitData();
+    EXPECT_TRUE(GameDataManager::sUnitDataMap.empty());
+    EXPECT_EQ(GameDataManager::sRetiredData.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vel

@@ -1,0 +1,239 @@
+// Reads game-data records from a content folder with the game's own readers and prints them:
+//
+//   GameDataDump CONTENT KIND...      KIND: units
+//
+// CONTENT is a folder holding "Game/". Each kind is read as the full load reads it; every report
+// of the readers (assertions and error lines) is printed as it happens, then the state flags the
+// readers set, then each record in name order: a line naming it and a "Key = value" line per field
+// (blocks as "Thing.Key", lists as "Points[i]" or "Using[i].Key", floats to 9 digits, enums by
+// their text, names quoted).
+#include "Code/DataStructures/FieldTable.h"
+#include "Code/DataStructures/GameDataManager.h"
+#include "Code/DataStructures/InteractData.h"
+#include "Code/DataStructures/LifeData.h"
+#include "Code/DataStructures/MoveAIData.h"
+#include "Code/DataStructures/ThingData.h"
+#include "Code/DataStructures/UnitData.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Code/Script/ScriptManager.h"
+#include "Platform/Os/FileSystem.h"
+#include "Platform/Os/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace vel;
+
+bool PrintReport(const char* expression, const char* message, const char*, uint32_t, const char*)
+{
+    printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
+    return true;
+}
+
+// Warnings and errors; the information lines only trace the load.
+void PrintLogLine(void*, uint32_t level, const char* line, size_t length)
+{
+    if ((level & (kLogWarning | kLogError)) != 0)
+        printf("LOG %.*s", static_cast<int>(length), line);
+}
+
+std::string Quoted(const char* text)
+{
+    return std::string("\"") + text + "\"";
+}
+
+std::string FloatText(float value)
+{
+    char text[32];
+    snprintf(text, sizeof(text), "%.9g", value);
+    return text;
+}
+
+std::string EnumText(const FieldInfo& row, uint32_t value)
+{
+    return value < row.mEnum->mCount ? row.mEnum->mNames[value] : "<" + std::to_string(value) + ">";
+}
+
+std::string VectorText(const Vector2& vector)
+{
+    return "(" + FloatText(vector.x) + ", " + FloatText(vector.y) + ")";
+}
+
+// The field's value as text; empty for the kinds a record prints itself.
+std::string ValueText(const FieldInfo& row, void* block)
+{
+    const void* field = row.mAddress(block);
+    switch (row.mStorage)
+    {
+    case FieldStorage::Bool:
+        return *static_cast<const bool*>(field) ? "true" : "false";
+    case FieldStorage::Int32:
+        return std::to_string(*static_cast<const int32_t*>(field));
+    case FieldStorage::Float:
+        return FloatText(*static_cast<const float*>(field));
+    case FieldStorage::Id:
+        return Quoted(static_cast<const HashGuid*>(field)->c_str());
+    case FieldStorage::SoundCue:
+    {
+        const SoundCue& cue = *static_cast<const SoundCue*>(field);
+        return Quoted(cue.IsValid() ? cue.mName.c_str() : "");
+    }
+    case FieldStorage::Color:
+    {
+        uint32_t packed = static_cast<const Color*>(field)->mPacked;
+        char text[48];
+        snprintf(text, sizeof(text), "(%u, %u, %u, %u)", packed & 0xFFu, (packed >> 8) & 0xFFu, (packed >> 16) & 0xFFu,
+                 packed >> 24);
+        return text;
+    }
+    case FieldStorage::Vector2:
+        return VectorText(*static_cast<const Vector2*>(field));
+    case FieldStorage::Enum8:
+        return EnumText(row, *static_cast<const uint8_t*>(field));
+    case FieldStorage::Enum32:
+        return EnumText(row, *static_cast<const uint32_t*>(field));
+    case FieldStorage::Other:
+        break;
+    }
+    return "";
+}
+
+// Every field of the table that holds a plain value.
+void PrintFields(const std::string& prefix, const FieldTable& table, void* block)
+{
+    for (uint32_t i = 0; i < table.mCount; ++i)
+    {
+        const FieldInfo& row = table.mRows[i];
+        if (row.mStorage != FieldStorage::Other)
+            printf("%s%s = %s\n", prefix.c_str(), row.mName, ValueText(row, block).c_str());
+    }
+}
+
+void PrintThing(const std::string& prefix, ThingData* thing)
+{
+    if (thing == nullptr)
+    {
+        printf("%s = null\n", prefix.c_str());
+        return;
+    }
+    const ThingData::Def& def = thing->mDef;
+    for (size_t i = 0; i < def.mPoints.size(); ++i)
+        printf("%s.Points[%zu] = %s\n", prefix.c_str(), i, VectorText(def.mPoints[i]).c_str());
+    for (size_t i = 0; i < def.mUsing.size(); ++i)
+    {
+        printf("%s.Using[%zu].Name = %s\n", prefix.c_str(), i, Quoted(def.mUsing[i].mName.c_str()).c_str());
+        printf("%s.Using[%zu].Scale = %s\n", prefix.c_str(), i, FloatText(def.mUsing[i].mScale).c_str());
+    }
+    if (def.mInteract != nullptr)
+        PrintFields(prefix + ".Interact.", InteractData::GetFieldTable(), def.mInteract);
+    else
+        printf("%s.Interact = null\n", prefix.c_str());
+    PrintFields(prefix + ".", ThingData::GetFieldTable(), thing);
+}
+
+void PrintBaseFields(const GameData& record)
+{
+    printf("Name = %s\n", Quoted(record.mName.c_str()).c_str());
+    printf("Organization = %s\n", Quoted(record.mOrganization.c_str()).c_str());
+    printf("InheritFrom = %s\n", Quoted(record.mInheritFrom.c_str()).c_str());
+}
+
+void PrintUnit(UnitData& unit)
+{
+    printf("UnitData %s\n", Quoted(unit.mName.c_str()).c_str());
+    PrintBaseFields(unit);
+    PrintFields("", UnitData::GetFieldTable(), &unit.mDef);
+    PrintThing("Thing", unit.mDef.mThing);
+    if (unit.mDef.mLife != nullptr)
+        PrintFields("Life.", LifeData::GetFieldTable(), unit.mDef.mLife);
+    if (unit.mDef.mMoveAI != nullptr)
+        PrintFields("MoveAI.", MoveAIData::GetFieldTable(), &unit.mDef.mMoveAI->mDef);
+}
+
+template <typename T>
+std::vector<T*> InNameOrder(const GameDataMap<T>& map)
+{
+    std::vector<T*> records;
+    for (const auto& entry : map)
+        records.push_back(entry.second);
+    std::sort(records.begin(), records.end(),
+              [](const T* a, const T* b) { return strcmp(a->mName.c_str(), b->mName.c_str()) < 0; });
+    return records;
+}
+
+void PrintUnits()
+{
+    for (UnitData* unit : InNameOrder(GameDataManager::sUnitDataMap))
+        PrintUnit(*unit);
+}
+
+struct Kind
+{
+    const char* mName;
+    void (*mRead)();
+    void (*mPrint)();
+};
+
+constexpr Kind kKinds[] = {
+    {"units", GameDataManager::ReadAllUnitData, PrintUnits},
+};
+
+const Kind* FindKind(const char* name)
+{
+    for (const Kind& kind : kKinds)
+    {
+        if (strcmp(kind.mName, name) == 0)
+            return &kind;
+    }
+    return nullptr;
+}
+
+void MapContentFolders(const std::string& content)
+{
+    std::string game = FileSystem::JoinPath(content, "Game");
+    FileSystem::SetResourceDirectory(kResourceGame, game);
+    FileSystem::SetResourceDirectory(kResourceUnits, FileSystem::JoinPath(game, "Units"));
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<const Kind*> kinds;
+    for (int i = 2; i < argc; ++i)
+    {
+        const Kind* kind = FindKind(argv[i]);
+        if (kind == nullptr)
+        {
+            fprintf(stderr, "GameDataDump: unknown kind %s\n", argv[i]);
+            return 2;
+        }
+        kinds.push_back(kind);
+    }
+    if (argc < 3)
+    {
+        fprintf(stderr, "usage: GameDataDump CONTENT KIND...   (KIND: %s)\n", kKinds[0].mName);
+        return 2;
+    }
+    Log::SetConsoleLevels(0);
+    Log::SetPrefixFlags(0);
+    int sink = Log::AddSink(PrintLogLine, nullptr);
+    SetAssertHandler(PrintReport);
+    MapContentFolders(argv[1]);
+
+    for (const Kind* kind : kinds)
+        kind->mRead();
+    Log::RemoveSink(sink);
+    printf("ScriptManager::HasCrashed = %s\n", ScriptManager::HasCrashed ? "true" : "false");
+    printf("InvalidData = %s\n", ConfigOptions::InvalidData ? "true" : "false");
+    for (const Kind* kind : kinds)
+        kind->mPrint();
+    GameDataManager::Release();
+    return 0;
+}
