@@ -48,6 +48,12 @@ bool GpuDebugMessages::GetText(uint32_t index, char* text, uint32_t capacity) co
     return true;
 }
 
+uint32_t GpuDebugMessages::GetId(uint32_t index) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return index < mCount ? mEntries[(mFirst + index) % kCapacity].mId : kNoDeniedId;
+}
+
 void GpuDebugMessages::Clear()
 {
     std::lock_guard<std::mutex> lock(mMutex);

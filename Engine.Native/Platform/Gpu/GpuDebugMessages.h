@@ -24,6 +24,8 @@ public:
     // Copies message `index` (0 is the oldest kept) with its terminator, cut to `capacity`; false
     // for an index beyond the count or no room.
     bool GetText(uint32_t index, char* text, uint32_t capacity) const;
+    // The driver's id of message `index`; kNoDeniedId beyond the count.
+    uint32_t GetId(uint32_t index) const;
     void Clear();
 
 private:

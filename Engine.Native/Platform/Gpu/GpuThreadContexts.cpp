@@ -180,12 +180,14 @@ void GpuThreadContexts::Shutdown()
         return;
     if (tSlot.mPool == mPool)
         tSlot.Release();
-    std::lock_guard<std::mutex> lock(mPool->mMutex);
-    mPool->mAlive = false;
+    // Threads that still hold a context keep the pool alive, marked as gone.
+    std::shared_ptr<Pool> pool = std::move(mPool);
+    std::lock_guard<std::mutex> lock(pool->mMutex);
+    pool->mAlive = false;
     size_t held = 0;
-    for (void* context : mPool->mContexts)
+    for (void* context : pool->mContexts)
     {
-        if (std::find(mPool->mFree.begin(), mPool->mFree.end(), context) != mPool->mFree.end())
+        if (std::find(pool->mFree.begin(), pool->mFree.end(), context) != pool->mFree.end())
             SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
         else
             ++held;
@@ -194,9 +196,8 @@ void GpuThreadContexts::Shutdown()
         VEL_LOG(kLogError, "%zu GL context(s) of loading threads are still held as the GPU device goes; they are left "
                            "to the driver",
                 held);
-    mPool->mContexts.clear();
-    mPool->mFree.clear();
-    mPool.reset();
+    pool->mContexts.clear();
+    pool->mFree.clear();
 }
 
 GpuThreadContexts::Binding GpuThreadContexts::EnsureCurrent()
