@@ -87,6 +87,7 @@ struct GpuSubresourceDataDesc
     uint64_t mSlicePitch = 0;
 };
 
+// A pool belongs to its queue; mTransient is accepted for the caller's sake.
 struct GpuCmdPoolDesc
 {
     GpuQueue* mQueue = nullptr;

@@ -160,8 +160,7 @@ void GpuDevice::Shutdown()
     if (!mContext)
         return;
     const bool current = IsRenderContextCurrent();
-    if (current)
-        mSyncTokens->Release();
+    mSyncTokens->Release(current);
     mRenderContext->Release(current);
     mThreadContexts->Shutdown();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));

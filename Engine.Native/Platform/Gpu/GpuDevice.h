@@ -113,7 +113,7 @@ public:
     // False, after an error line, when no 4.5 core context can be made, the driver lacks a
     // function the layer needs or the preferred adapter is not the driver's.
     bool Init(const GpuRendererDesc& desc);
-    // With the settings' defaults.
+    // With the description's defaults.
     bool Init(SDL_Window* window);
     // Call with the render context current on this thread or on no thread.
     void Shutdown();

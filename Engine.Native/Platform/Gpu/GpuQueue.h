@@ -22,6 +22,7 @@ enum class GpuQueueType : uint8_t
     Compute,
 };
 
+// Flags and priority are accepted for the caller's sake: OpenGL has the one queue.
 struct GpuQueueDesc
 {
     GpuQueueType mType = GpuQueueType::Graphics;
@@ -29,6 +30,7 @@ struct GpuQueueDesc
     uint32_t mPriority = 0;
 };
 
+// mSubmitDone is accepted for the caller's sake: a submit is complete when it returns.
 struct GpuQueueSubmitDesc
 {
     uint32_t mCmdCount = 0;
@@ -41,6 +43,7 @@ struct GpuQueueSubmitDesc
     bool mSubmitDone = false;
 };
 
+// mSubmitDone is accepted for the caller's sake: a present is complete when it returns.
 struct GpuQueuePresentDesc
 {
     GpuSwapChain* mSwapChain = nullptr;

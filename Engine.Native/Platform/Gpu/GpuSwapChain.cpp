@@ -102,6 +102,7 @@ void GpuSwapChain::BindImage(uint32_t image)
     mBoundFramebuffer = image < kImageCount ? GetFramebuffer(image) : 0;
     gl::BindFramebuffer(GL_FRAMEBUFFER, mBoundFramebuffer);
     gl::Viewport(0, 0, static_cast<GLsizei>(mWidth), static_cast<GLsizei>(mHeight));
+    gl::CheckErrors("swap chain image binding");
 }
 
 void GpuSwapChain::Clear(float red, float green, float blue, float alpha)
@@ -110,6 +111,7 @@ void GpuSwapChain::Clear(float red, float green, float blue, float alpha)
         return;
     const GLfloat colour[4] = {red, green, blue, alpha};
     gl::ClearNamedFramebufferfv(mBoundFramebuffer, GL_COLOR, 0, colour);
+    gl::CheckErrors("swap chain clear");
 }
 
 bool GpuSwapChain::Present(uint32_t image)

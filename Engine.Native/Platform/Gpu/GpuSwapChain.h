@@ -98,6 +98,7 @@ private:
 struct GpuSwapChainDesc
 {
     SDL_Window* mWindow = nullptr;  // the device's window
+    // The graphics queue presents; these are accepted for the caller's sake.
     GpuQueue** mPresentQueues = nullptr;
     uint32_t mPresentQueueCount = 0;
     uint32_t mImageCount = GpuSwapChain::kImageCount;

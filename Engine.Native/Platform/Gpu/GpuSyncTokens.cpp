@@ -42,11 +42,14 @@ void GpuSyncTokens::Wait(uint64_t token)
     gl::DeleteSync(static_cast<GLsync>(sync));
 }
 
-void GpuSyncTokens::Release()
+void GpuSyncTokens::Release(bool current)
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    for (const Pending& pending : mPending)
-        gl::DeleteSync(static_cast<GLsync>(pending.mSync));
+    if (current)
+    {
+        for (const Pending& pending : mPending)
+            gl::DeleteSync(static_cast<GLsync>(pending.mSync));
+    }
     mPending.clear();
 }
 

@@ -14,15 +14,15 @@ namespace vel
 class GpuSyncTokens
 {
 public:
-    ~GpuSyncTokens() { Release(); }
 
     // A context current: a new token for the work that context has issued so far.
     uint64_t Place();
     // A context current (any context of the device).
     bool IsCompleted(uint64_t token);
     void Wait(uint64_t token);
-    // Deletes the fences still kept; a context of the device current.
-    void Release();
+    // Forgets every token; deletes their fences when `current` (a context of the device is current),
+    // else they go with the contexts.
+    void Release(bool current);
 
 private:
     struct Pending

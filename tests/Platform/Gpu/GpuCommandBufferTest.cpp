@@ -66,17 +66,7 @@ protected:
 
     GpuBuffer* Buffer(uint64_t size, GpuMemoryUsage usage, uint32_t descriptors, const void* data = nullptr)
     {
-        GpuBufferDesc desc;
-        desc.mSize = size;
-        desc.mMemoryUsage = usage;
-        desc.mFlags = kGpuBufferFlagPersistentMap;
-        desc.mDescriptors = descriptors;
-        GpuBuffer* buffer = nullptr;
-        GpuBufferLoadDesc load;
-        load.mDesc = &desc;
-        load.mData = data;
-        load.mBuffer = &buffer;
-        addResource(&mDevice, &load, nullptr);
+        GpuBuffer* buffer = test::AddBuffer(&mDevice, size, usage, kGpuBufferFlagPersistentMap, data, descriptors);
         EXPECT_NE(buffer, nullptr);
         mBuffers.push_back(buffer);
         return buffer;
@@ -321,7 +311,7 @@ TEST_F(GpuCommandBufferTest, BadCommandsAreDroppedAndTheRestRecorded)
     EXPECT_TRUE(capture.Contains("cmdBindIndexBuffer needs a buffer"));
     EXPECT_EQ(capture.Count("cmdResolveRenderTarget needs a multisampled source"), 2u);
     EXPECT_EQ(capture.Count("needs a row pitch of at least 64 bytes in steps of 256"), 3u);
-    EXPECT_TRUE(capture.Contains("cannot take 1856 bytes at 256"));
+    EXPECT_TRUE(capture.Contains("buffer Test buffer of 2048 bytes cannot take 1856 bytes at 256"));
     EXPECT_EQ(capture.Count("cmdCopySubresource needs a buffer and a single-sampled texture"), 2u);
 }
 

@@ -72,18 +72,7 @@ protected:
 
     GpuBuffer* AddBuffer(uint64_t size, GpuMemoryUsage usage, uint32_t flags, const void* data = nullptr)
     {
-        GpuBufferDesc desc;
-        desc.mSize = size;
-        desc.mMemoryUsage = usage;
-        desc.mFlags = flags;
-        desc.mName = "Test buffer";
-        GpuBuffer* buffer = nullptr;
-        GpuBufferLoadDesc load;
-        load.mDesc = &desc;
-        load.mData = data;
-        load.mBuffer = &buffer;
-        addResource(&mDevice, &load, nullptr);
-        return buffer;
+        return test::AddBuffer(&mDevice, size, usage, flags, data);
     }
 
     // Fills a mip level row by row through the strides the update hands out, as a caller with

@@ -29,21 +29,53 @@ using Pixel = std::array<uint8_t, 4>;
 // its driver loads, so every GPU fixture sets it for its time.
 constexpr const char* kRasteriserThreads = "LP_NUM_THREADS";
 
-// A read-back buffer of `bytes`, or null.
-inline GpuBuffer* AddReadBackBuffer(GpuDevice* device, uint64_t bytes)
+// A buffer named "Test buffer" with `data` (or nothing) as its first contents, or null.
+inline GpuBuffer* AddBuffer(GpuDevice* device, uint64_t size, GpuMemoryUsage usage, uint32_t flags,
+                            const void* data = nullptr, uint32_t descriptors = kGpuDescriptorNone)
 {
     GpuBufferDesc desc;
-    desc.mSize = bytes;
-    desc.mMemoryUsage = GpuMemoryUsage::GpuToCpu;
-    desc.mFlags = kGpuBufferFlagPersistentMap;
-    desc.mStartState = GpuResourceState::CopyDest;
-    desc.mName = "Test read-back";
+    desc.mSize = size;
+    desc.mMemoryUsage = usage;
+    desc.mFlags = flags;
+    desc.mDescriptors = descriptors;
+    desc.mName = "Test buffer";
     GpuBuffer* buffer = nullptr;
     GpuBufferLoadDesc load;
     load.mDesc = &desc;
+    load.mData = data;
     load.mBuffer = &buffer;
     addResource(device, &load, nullptr);
     return buffer;
+}
+
+inline GpuBuffer* AddReadBackBuffer(GpuDevice* device, uint64_t bytes)
+{
+    return AddBuffer(device, bytes, GpuMemoryUsage::GpuToCpu, kGpuBufferFlagPersistentMap);
+}
+
+// A 2D texture of one mip level filled with `texels` (rows packed), or null.
+inline GpuTexture* AddFilledTexture(GpuDevice* device, GpuImageFormat format, uint32_t width, uint32_t height,
+                                    const std::vector<uint8_t>& texels)
+{
+    GpuTextureDesc desc;
+    desc.mFormat = format;
+    desc.mWidth = width;
+    desc.mHeight = height;
+    desc.mName = "Test texture";
+    GpuTexture* texture = nullptr;
+    GpuTextureLoadDesc load;
+    load.mDesc = &desc;
+    load.mTexture = &texture;
+    addResource(device, &load, nullptr);
+    if (!texture)
+        return nullptr;
+    GpuTextureUpdateDesc update;
+    update.mTexture = texture;
+    beginUpdateResource(&update);
+    if (update.mMappedData && texels.size() == static_cast<size_t>(update.mSrcSliceStride) * update.mSliceCount)
+        memcpy(update.mMappedData, texels.data(), texels.size());
+    endUpdateResource(&update, nullptr);
+    return texture;
 }
 
 class GpuTestWindow : public testing::Test

@@ -5,6 +5,7 @@
 #include "Platform/Gpu/GpuThreadContexts.h"
 #include "Platform/Os/LogCapture.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -14,7 +15,8 @@ namespace vel
 {
 namespace
 {
-// A one-way signal between two threads.
+// A one-way signal between two threads; a wait gives up after a bound, so a test that goes wrong
+// fails instead of hanging.
 class Signal
 {
 public:
@@ -24,10 +26,10 @@ public:
         mRaised = true;
         mCondition.notify_all();
     }
-    void Wait()
+    bool Wait()
     {
         std::unique_lock<std::mutex> lock(mMutex);
-        mCondition.wait(lock, [this] { return mRaised; });
+        return mCondition.wait_for(lock, std::chrono::seconds(60), [this] { return mRaised; });
     }
 
 private:
@@ -36,31 +38,26 @@ private:
     bool mRaised = false;
 };
 
+// Lets a thread that waits for `signal` go, and joins it, however the test leaves its scope.
+class ReleaseAndJoin
+{
+public:
+    ReleaseAndJoin(Signal& signal, std::thread& thread) : mSignal(signal), mThread(thread) {}
+    ~ReleaseAndJoin()
+    {
+        mSignal.Raise();
+        mThread.join();
+    }
+    ReleaseAndJoin(const ReleaseAndJoin&) = delete;
+    ReleaseAndJoin& operator=(const ReleaseAndJoin&) = delete;
+
+private:
+    Signal& mSignal;
+    std::thread& mThread;
+};
+
 class GpuThreadContextsConcurrencyTest : public test::GpuTestWindow
 {
-protected:
-    GpuTexture* MakeFilledTexture(const std::vector<uint8_t>& texels)
-    {
-        GpuTextureDesc desc;
-        desc.mFormat = GpuImageFormat::B8G8R8A8_UNORM;
-        desc.mWidth = 8;
-        desc.mHeight = 4;
-        desc.mName = "Loaded";
-        GpuTexture* texture = nullptr;
-        GpuTextureLoadDesc load;
-        load.mDesc = &desc;
-        load.mTexture = &texture;
-        addResource(&mDevice, &load, nullptr);
-        if (!texture)
-            return nullptr;
-        GpuTextureUpdateDesc update;
-        update.mTexture = texture;
-        beginUpdateResource(&update);
-        if (update.mMappedData)
-            memcpy(update.mMappedData, texels.data(), texels.size());
-        endUpdateResource(&update, nullptr);
-        return texture;
-    }
 };
 
 TEST_F(GpuThreadContextsConcurrencyTest, ObjectsMadeOnALoadingThreadReadBackExactlyOnTheRenderThread)
@@ -75,7 +72,7 @@ TEST_F(GpuThreadContextsConcurrencyTest, ObjectsMadeOnALoadingThreadReadBackExac
     Signal used;
     // The loading thread keeps its context while the render thread uses its objects.
     std::thread loader([&] {
-        texture = MakeFilledTexture(texels);
+        texture = test::AddFilledTexture(&mDevice, GpuImageFormat::B8G8R8A8_UNORM, 8, 4, texels);
         GpuRenderTargetDesc desc;
         desc.mWidth = 4;
         desc.mHeight = 4;
@@ -87,26 +84,27 @@ TEST_F(GpuThreadContextsConcurrencyTest, ObjectsMadeOnALoadingThreadReadBackExac
         removeRenderTarget(&mDevice, target);
         removeResource(texture);
     });
-    made.Wait();
-    ASSERT_NE(texture, nullptr);
-    ASSERT_NE(target, nullptr);
-    EXPECT_TRUE(fencedForRenderThread);
-    EXPECT_EQ(mDevice.GetThreadContexts().GetFreeCount(), mDevice.GetThreadContextCapacity() - 1);
+    {
+        ReleaseAndJoin finish(used, loader);
+        ASSERT_TRUE(made.Wait());
+        ASSERT_NE(texture, nullptr);
+        ASSERT_NE(target, nullptr);
+        EXPECT_TRUE(fencedForRenderThread);
+        EXPECT_EQ(mDevice.GetThreadContexts().GetFreeCount(), mDevice.GetThreadContextCapacity() - 1);
 
-    EXPECT_EQ(ReadTexture(texture), texels);
-    EXPECT_FALSE(texture->mFence.IsPending());
-    beginCmd(mCmd);
-    GpuLoadActionsDesc clear;
-    clear.mLoadActionsColor[0] = GpuLoadAction::Clear;
-    clear.mClearColorValues[0].mColor[0] = 1.0f;
-    cmdBindRenderTargets(mCmd, 1, &target, nullptr, &clear);
-    endCmd(mCmd);
-    SubmitAndWait(mCmd);
-    std::vector<uint8_t> cleared = ReadTexture(target->mTexture);
-    ASSERT_EQ(cleared.size(), 4u * 4u * 4u);
-    EXPECT_EQ((test::Pixel{cleared[0], cleared[1], cleared[2], cleared[3]}), (test::Pixel{255, 0, 0, 0}));
-    used.Raise();
-    loader.join();
+        EXPECT_EQ(ReadTexture(texture), texels);
+        EXPECT_FALSE(texture->mFence.IsPending());
+        beginCmd(mCmd);
+        GpuLoadActionsDesc clear;
+        clear.mLoadActionsColor[0] = GpuLoadAction::Clear;
+        clear.mClearColorValues[0].mColor[0] = 1.0f;
+        cmdBindRenderTargets(mCmd, 1, &target, nullptr, &clear);
+        endCmd(mCmd);
+        SubmitAndWait(mCmd);
+        std::vector<uint8_t> cleared = ReadTexture(target->mTexture);
+        ASSERT_EQ(cleared.size(), 4u * 4u * 4u);
+        EXPECT_EQ((test::Pixel{cleared[0], cleared[1], cleared[2], cleared[3]}), (test::Pixel{255, 0, 0, 0}));
+    }
     // The thread gave its context back as it ended.
     EXPECT_EQ(mDevice.GetThreadContexts().GetFreeCount(), mDevice.GetThreadContextCapacity());
 }
@@ -116,38 +114,37 @@ TEST_F(GpuThreadContextsConcurrencyTest, AThreadBeyondTheContextsGetsNone)
     const uint32_t capacity = mDevice.GetThreadContextCapacity();
     ASSERT_GT(capacity, 0u);
     std::mutex mutex;
-    std::condition_variable changed;
+    std::condition_variable tried;
+    uint32_t attempts = 0;
     uint32_t holding = 0;
-    bool release = false;
+    Signal release;
     std::vector<std::thread> holders;
     for (uint32_t i = 0; i < capacity; ++i)
     {
         holders.emplace_back([&] {
             bool held = mDevice.EnsureContext();
-            std::unique_lock<std::mutex> lock(mutex);
-            holding += held ? 1 : 0;
-            changed.notify_all();
-            changed.wait(lock, [&] { return release; });
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                ++attempts;
+                holding += held ? 1 : 0;
+            }
+            tried.notify_all();
+            release.Wait();
         });
     }
     {
         std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [&] { return holding == capacity; });
+        tried.wait_for(lock, std::chrono::seconds(60), [&] { return attempts == capacity; });
     }
+    EXPECT_EQ(holding, capacity);
+
     LogCapture capture;
     GpuBuffer* buffer = reinterpret_cast<GpuBuffer*>(1);
-    std::thread extra([&] {
-        buffer = test::AddReadBackBuffer(&mDevice, 64);
-        mDevice.ReleaseThreadContext();
-    });
+    std::thread extra([&] { buffer = test::AddReadBackBuffer(&mDevice, 64); });
     extra.join();
     EXPECT_EQ(buffer, nullptr);
     EXPECT_TRUE(capture.Contains("GL contexts of loading threads are taken"));
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        release = true;
-    }
-    changed.notify_all();
+    release.Raise();
     for (std::thread& holder : holders)
         holder.join();
     EXPECT_EQ(mDevice.GetThreadContexts().GetFreeCount(), capacity);

@@ -103,22 +103,8 @@ TEST_F(GpuXvfbTest, ALoadingThreadsContextWorksWithoutTheWindowsSurface)
     for (size_t i = 0; i < texels.size(); ++i)
         texels[i] = static_cast<uint8_t>(255 - i);
     GpuTexture* texture = nullptr;
-    std::thread loader([&] {
-        GpuTextureDesc desc;
-        desc.mFormat = GpuImageFormat::R8G8B8A8_UNORM;
-        desc.mWidth = 4;
-        desc.mHeight = 4;
-        GpuTextureLoadDesc load;
-        load.mDesc = &desc;
-        load.mTexture = &texture;
-        addResource(&mDevice, &load, nullptr);
-        GpuTextureUpdateDesc update;
-        update.mTexture = texture;
-        beginUpdateResource(&update);
-        if (update.mMappedData)
-            memcpy(update.mMappedData, texels.data(), texels.size());
-        endUpdateResource(&update, nullptr);
-    });
+    std::thread loader(
+        [&] { texture = test::AddFilledTexture(&mDevice, GpuImageFormat::R8G8B8A8_UNORM, 4, 4, texels); });
     loader.join();
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(ReadTexture(texture), texels);
