@@ -43,6 +43,7 @@ enum class GpuLoadAction : uint8_t
     Clear = 2,
 };
 
+// No format here has a stencil: the stencil's load action is accepted and has nothing to clear.
 struct GpuLoadActionsDesc
 {
     GpuClearValue mClearColorValues[kGpuMaxColorTargets];

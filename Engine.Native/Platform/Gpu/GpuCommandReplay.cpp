@@ -19,7 +19,7 @@ namespace
 class Replay
 {
 public:
-    Replay(GpuDevice& device) : mDevice(device), mContext(device.GetRenderContext()) {}
+    explicit Replay(GpuDevice& device) : mContext(device.GetRenderContext()) {}
 
     void Begin()
     {
@@ -52,7 +52,6 @@ private:
         return vertexArray;
     }
 
-    GpuDevice& mDevice;
     GpuRenderContext& mContext;
     bool mTargetsBound = false;
     bool mScissorTest = false;

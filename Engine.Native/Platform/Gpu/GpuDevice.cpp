@@ -63,6 +63,20 @@ void KeepDriverModulesLoaded()
         nullptr);
 }
 
+// SDL's context attributes are global: the debug flag set for this device's contexts must not
+// reach contexts made later.
+class ContextFlagsScope
+{
+public:
+    explicit ContextFlagsScope(bool debug)
+    {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, debug ? SDL_GL_CONTEXT_DEBUG_FLAG : 0);
+    }
+    ~ContextFlagsScope() { SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0); }
+    ContextFlagsScope(const ContextFlagsScope&) = delete;
+    ContextFlagsScope& operator=(const ContextFlagsScope&) = delete;
+};
+
 bool IsSoftwareRenderer(const std::string& name)
 {
     return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
@@ -96,18 +110,16 @@ bool GpuDevice::Init(const GpuRendererDesc& desc)
         VEL_LOG(kLogError, "The GPU device needs a window");
         return false;
     }
-    const bool debugContext = desc.mDebugLayer || desc.mGpuValidation;
+    ContextFlagsScope flags(desc.mDebugLayer || desc.mGpuValidation);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajorVersion);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinorVersion);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, debugContext ? SDL_GL_CONTEXT_DEBUG_FLAG : 0);
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
     mContext = SDL_GL_CreateContext(desc.mWindow);
     if (!mContext)
     {
         VEL_LOG(kLogError, "Could not create an OpenGL %d.%d core context: %s", kGlMajorVersion, kGlMinorVersion,
                 SDL_GetError());
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
         return false;
     }
     mWindow = desc.mWindow;
@@ -144,7 +156,6 @@ bool GpuDevice::Init(const GpuRendererDesc& desc)
     mValidating = desc.mGpuValidation;
     QueryCapabilities(desc.mFastCreation);
     mThreadContexts->Init(mWindow, mContext, desc.mThreadContextCount, mDebugMessages.get());
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
     if (!gl::CheckErrors("initRenderer"))
     {
         Shutdown();

@@ -111,11 +111,6 @@ public:
 };
 
 thread_local ThreadSlot tSlot;
-
-void ResetShareAttributes()
-{
-    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
-}
 }  // namespace
 
 bool GpuThreadContexts::Init(SDL_Window* window, void* renderContext, uint32_t count, GpuDebugMessages* debugMessages)
@@ -146,7 +141,7 @@ bool GpuThreadContexts::Init(SDL_Window* window, void* renderContext, uint32_t c
             InstallGlDebugOutput(debugMessages);
         pool->mContexts.push_back(context);
     }
-    ResetShareAttributes();
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
 
     // The check: a context current on no surface answers GL calls.
     bool surfaceless = false;
