@@ -167,7 +167,7 @@ bool ForgeRenderer::CmdRecord_BeginFrame()
         sRenderLock.Release();
         return false;
     }
-    sSwapChain.BeginFrame();
+    sSwapChain.BindImage(sSwapChain.AcquireNextImage());
     return true;
 }
 
@@ -180,7 +180,7 @@ void ForgeRenderer::CmdRecord_Clear(float red, float green, float blue, float al
 
 void ForgeRenderer::CmdRecord_EndFrame()
 {
-    sSwapChain.Present();
+    sSwapChain.Present(sSwapChain.GetImageIndex());
     sDevice.ReleaseCurrent();
     sRenderLock.Release();
 }

@@ -2,8 +2,12 @@
 
 #include "Platform/Gpu/GlFunctions.h"
 #include "Platform/Gpu/GpuDevice.h"
+#include "Platform/Gpu/GpuFence.h"
+#include "Platform/Gpu/GpuRenderContext.h"
+#include "Platform/Gpu/GpuTexture.h"
 #include "Platform/Os/Clock.h"
 #include "Platform/Os/Log.h"
+#include "Platform/Os/Memory.h"
 #include "Platform/Os/Thread.h"
 
 #include <SDL2/SDL.h>
@@ -15,7 +19,6 @@ namespace
 {
 // The refresh rate assumed when the display does not give one.
 constexpr int kDefaultRefreshRate = 60;
-constexpr GLuint64 kFenceWaitStepNs = 100000000;  // one step of the wait; it repeats until the GPU is done
 
 GLsync AsSync(void* fence)
 {
@@ -33,6 +36,7 @@ bool GpuSwapChain::Init(GpuDevice& device, uint32_t width, uint32_t height, bool
     }
     mDevice = &device;
     mImageIndex = 0;
+    mNextImage = 0;
     mPresentCount = 0;
     if (!CreateImages(width, height))
     {
@@ -85,23 +89,37 @@ bool GpuSwapChain::SetVSync(bool vsync)
     return driverSyncs;
 }
 
-uint32_t GpuSwapChain::BeginFrame()
+uint32_t GpuSwapChain::AcquireNextImage()
 {
+    mImageIndex = mNextImage;
+    mNextImage = (mNextImage + 1) % kImageCount;
     WaitForImage(mImageIndex);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, mFramebuffers[mImageIndex]);
-    gl::Viewport(0, 0, static_cast<GLsizei>(mWidth), static_cast<GLsizei>(mHeight));
     return mImageIndex;
+}
+
+void GpuSwapChain::BindImage(uint32_t image)
+{
+    mBoundFramebuffer = image < kImageCount ? GetFramebuffer(image) : 0;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, mBoundFramebuffer);
+    gl::Viewport(0, 0, static_cast<GLsizei>(mWidth), static_cast<GLsizei>(mHeight));
+    gl::CheckErrors("swap chain image binding");
 }
 
 void GpuSwapChain::Clear(float red, float green, float blue, float alpha)
 {
+    if (mBoundFramebuffer == 0)
+        return;
     const GLfloat colour[4] = {red, green, blue, alpha};
-    gl::ClearNamedFramebufferfv(mFramebuffers[mImageIndex], GL_COLOR, 0, colour);
+    gl::ClearNamedFramebufferfv(mBoundFramebuffer, GL_COLOR, 0, colour);
+    gl::CheckErrors("swap chain clear");
 }
 
-bool GpuSwapChain::Present()
+bool GpuSwapChain::Present(uint32_t image)
 {
-    if (!mDevice)
+    if (!mDevice || image >= kImageCount)
+        return false;
+    uint32_t framebuffer = GetFramebuffer(image);
+    if (framebuffer == 0)
         return false;
     uint32_t windowWidth = 0;
     uint32_t windowHeight = 0;
@@ -111,9 +129,9 @@ bool GpuSwapChain::Present()
     bool sameSize = windowWidth == mWidth && windowHeight == mHeight;
     // Destination rows are given bottom to top: the image's first row is its top, the window's
     // first row its bottom.
-    gl::BlitNamedFramebuffer(mFramebuffers[mImageIndex], 0, 0, 0, static_cast<GLint>(mWidth),
-                             static_cast<GLint>(mHeight), 0, static_cast<GLint>(windowHeight),
-                             static_cast<GLint>(windowWidth), 0, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+    gl::BlitNamedFramebuffer(framebuffer, 0, 0, 0, static_cast<GLint>(mWidth), static_cast<GLint>(mHeight), 0,
+                             static_cast<GLint>(windowHeight), static_cast<GLint>(windowWidth), 0, GL_COLOR_BUFFER_BIT,
+                             sameSize ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(mDevice->GetWindow());
     if (mPaceIntervalNs != 0)
     {
@@ -126,22 +144,11 @@ bool GpuSwapChain::Present()
         }
         mLastPresentNs = now;
     }
-    mFences[mImageIndex] = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    mImageIndex = (mImageIndex + 1) % kImageCount;
+    if (mFences[image])
+        gl::DeleteSync(AsSync(mFences[image]));
+    mFences[image] = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     ++mPresentCount;
-    return true;
-}
-
-bool GpuSwapChain::ReadBack(uint32_t image, uint32_t x, uint32_t y, uint32_t width, uint32_t height, void* rgba) const
-{
-    if (!mDevice || image >= kImageCount || !rgba || width == 0 || height == 0 || x >= mWidth || y >= mHeight ||
-        width > mWidth - x || height > mHeight - y)
-        return false;
-    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffers[image]);
-    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl::ReadPixels(static_cast<GLint>(x), static_cast<GLint>(y), static_cast<GLsizei>(width),
-                   static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return true;
+    return gl::CheckErrors("queuePresent");
 }
 
 bool GpuSwapChain::CreateImages(uint32_t width, uint32_t height)
@@ -155,17 +162,20 @@ bool GpuSwapChain::CreateImages(uint32_t width, uint32_t height)
     }
     mWidth = width;
     mHeight = height;
-    gl::CreateTextures(GL_TEXTURE_2D, kImageCount, mTextures);
-    gl::CreateFramebuffers(kImageCount, mFramebuffers);
+    static constexpr const char* kImageNames[kImageCount] = {"Swap chain image 0", "Swap chain image 1",
+                                                             "Swap chain image 2"};
+    GpuRenderTargetDesc desc;
+    desc.mWidth = width;
+    desc.mHeight = height;
+    desc.mFormat = GpuImageFormat::B8G8R8A8_UNORM;
+    desc.mStartState = GpuResourceState::Present;
     for (uint32_t i = 0; i < kImageCount; ++i)
     {
-        gl::TextureStorage2D(mTextures[i], 1, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
-        gl::NamedFramebufferTexture(mFramebuffers[i], GL_COLOR_ATTACHMENT0, mTextures[i], 0);
-        gl::NamedFramebufferReadBuffer(mFramebuffers[i], GL_COLOR_ATTACHMENT0);
-        GLenum status = gl::CheckNamedFramebufferStatus(mFramebuffers[i], GL_FRAMEBUFFER);
-        if (status != GL_FRAMEBUFFER_COMPLETE)
+        desc.mName = kImageNames[i];
+        addRenderTarget(mDevice, &desc, &mRenderTargets[i]);
+        if (!mRenderTargets[i])
         {
-            VEL_LOG(kLogError, "Swap chain image %u of %ux%u is not usable (status 0x%04x)", i, width, height, status);
+            VEL_LOG(kLogError, "Swap chain image %u of %ux%u could not be made", i, width, height);
             DestroyImages();
             return false;
         }
@@ -180,14 +190,10 @@ void GpuSwapChain::DestroyImages()
         if (mFences[i])
             gl::DeleteSync(AsSync(mFences[i]));
         mFences[i] = nullptr;
+        removeRenderTarget(mDevice, mRenderTargets[i]);
+        mRenderTargets[i] = nullptr;
     }
-    gl::DeleteFramebuffers(kImageCount, mFramebuffers);
-    gl::DeleteTextures(kImageCount, mTextures);
-    for (uint32_t i = 0; i < kImageCount; ++i)
-    {
-        mFramebuffers[i] = 0;
-        mTextures[i] = 0;
-    }
+    mBoundFramebuffer = 0;
     mWidth = 0;
     mHeight = 0;
 }
@@ -196,20 +202,67 @@ void GpuSwapChain::WaitForImage(uint32_t image)
 {
     if (!mFences[image])
         return;
-    GLsync fence = AsSync(mFences[image]);
-    for (;;)
-    {
-        GLenum result = gl::ClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kFenceWaitStepNs);
-        if (result == GL_ALREADY_SIGNALED || result == GL_CONDITION_SATISFIED)
-            break;
-        if (result == GL_WAIT_FAILED)
-        {
-            VEL_LOG(kLogError, "Waiting for swap chain image %u failed", image);
-            break;
-        }
-    }
-    gl::DeleteSync(fence);
+    if (!gl::WaitForSync(AsSync(mFences[image])))
+        VEL_LOG(kLogError, "Waiting for swap chain image %u failed", image);
+    gl::DeleteSync(AsSync(mFences[image]));
     mFences[image] = nullptr;
+}
+
+uint32_t GpuSwapChain::GetFramebuffer(uint32_t image)
+{
+    GpuTexture* texture = mRenderTargets[image] ? mRenderTargets[image]->mTexture : nullptr;
+    if (!texture)
+        return 0;
+    texture->mFence.Await();
+    return mDevice->GetRenderContext().GetFramebuffer(&texture, 1, nullptr);
+}
+
+void addSwapChain(GpuDevice* renderer, const GpuSwapChainDesc* desc, GpuSwapChain** swapChain)
+{
+    if (!swapChain)
+        return;
+    *swapChain = nullptr;
+    if (!renderer || !desc || desc->mWindow != renderer->GetWindow() || desc->mImageCount != GpuSwapChain::kImageCount ||
+        desc->mColorFormat != GpuImageFormat::B8G8R8A8_UNORM)
+    {
+        VEL_LOG(kLogError, "addSwapChain makes %u blue-green-red-alpha images on the device's window, and nothing else",
+                GpuSwapChain::kImageCount);
+        return;
+    }
+    GpuSwapChain* made = VEL_NEW(GpuSwapChain);
+    if (!made)
+        return;
+    if (!made->Init(*renderer, desc->mWidth, desc->mHeight, desc->mEnableVsync))
+    {
+        VEL_DELETE(made);
+        return;
+    }
+    for (uint32_t i = 0; i < GpuSwapChain::kImageCount; ++i)
+        made->GetRenderTarget(i)->mClearValue = desc->mColorClearValue;
+    *swapChain = made;
+}
+
+void removeSwapChain(GpuDevice*, GpuSwapChain* swapChain)
+{
+    VEL_DELETE(swapChain);
+}
+
+void acquireNextImage(GpuDevice*, GpuSwapChain* swapChain, GpuSemaphore* signalSemaphore, GpuFence* fence,
+                      uint32_t* imageIndex)
+{
+    if (!swapChain || !imageIndex)
+        return;
+    *imageIndex = swapChain->AcquireNextImage();
+    if (signalSemaphore)
+        signalSemaphore->mSignaled = true;
+    if (fence)
+        fence->Place();
+}
+
+void toggleVSync(GpuDevice*, GpuSwapChain** swapChain)
+{
+    if (swapChain && *swapChain)
+        (*swapChain)->SetVSync(!(*swapChain)->GetVSync());
 }
 
 }  // namespace vel

@@ -29,12 +29,11 @@ TEST_F(GpuDeviceConcurrencyTest, RenderThreadTakesTheContextAndGivesItBack)
             return;
         for (int frame = 0; frame < 5; ++frame)
         {
-            images.push_back(mSwapChain.BeginFrame());
+            images.push_back(mSwapChain.AcquireNextImage());
+            mSwapChain.BindImage(images.back());
             mSwapChain.Clear(0.0f, static_cast<float>(frame) * 0.2f, 1.0f, 1.0f);
-            Pixel pixel = {};
-            mSwapChain.ReadBack(images.back(), kWidth / 2, kHeight / 2, 1, 1, pixel.data());
-            seen.push_back(pixel);
-            mSwapChain.Present();
+            seen.push_back(ReadPixel(images.back(), kWidth / 2, kHeight / 2));
+            mSwapChain.Present(images.back());
         }
         mDevice.ReleaseCurrent();
     });

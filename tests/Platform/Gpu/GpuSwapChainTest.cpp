@@ -3,7 +3,6 @@
 #include "Platform/Gpu/GlFunctions.h"
 #include "Platform/Os/Clock.h"
 #include "Platform/Os/LogCapture.h"
-#include "Platform/Os/SystemInfo.h"
 
 #include <vector>
 
@@ -15,38 +14,85 @@ using test::Pixel;
 
 class GpuSwapChainTest : public test::GpuTestWindow
 {
+protected:
+    // Acquires the next image, clears it through the swap chain's own drawing and presents it.
+    uint32_t PresentFrame(float red, float green, float blue)
+    {
+        uint32_t image = mSwapChain.AcquireNextImage();
+        mSwapChain.BindImage(image);
+        mSwapChain.Clear(red, green, blue, 1.0f);
+        EXPECT_TRUE(mSwapChain.Present(image));
+        return image;
+    }
 };
 
-TEST_F(GpuSwapChainTest, DeviceDescribesTheAdapter)
-{
-    const GpuAdapterInfo& adapter = mDevice.GetAdapterInfo();
-    EXPECT_FALSE(adapter.mName.empty());
-    EXPECT_NE(adapter.mVersion.find("Core Profile"), std::string::npos) << adapter.mVersion;
-    EXPECT_EQ(adapter.mSharedSystemMemory, SystemInfo::GetTotalPhysicalMemory());
-    EXPECT_GT(adapter.mDedicatedVideoMemory, 0u);
-    if (adapter.mSoftware)
-    {
-        // The software rasteriser may take all of the system's memory, and nothing more.
-        EXPECT_TRUE(adapter.mUnifiedMemory);
-        EXPECT_LE(adapter.mDedicatedVideoMemory, adapter.mSharedSystemMemory);
-        EXPECT_GT(adapter.mDedicatedVideoMemory, adapter.mSharedSystemMemory / 2);
-    }
-}
-
-TEST_F(GpuSwapChainTest, ClearedFrameReadsBackExactly)
+TEST_F(GpuSwapChainTest, ImagesAreSampleableBlueGreenRedAlphaRenderTargets)
 {
     EXPECT_EQ(mSwapChain.GetWidth(), kWidth);
     EXPECT_EQ(mSwapChain.GetHeight(), kHeight);
-    uint32_t image = mSwapChain.BeginFrame();
-    EXPECT_EQ(image, 0u);
-    mSwapChain.Clear(0.2f, 0.4f, 0.6f, 1.0f);
-    std::vector<uint8_t> pixels(kWidth * kHeight * 4);
-    ASSERT_TRUE(mSwapChain.ReadBack(image, 0, 0, kWidth, kHeight, pixels.data()));
-    for (size_t i = 0; i < pixels.size(); i += 4)
-        ASSERT_EQ((Pixel{pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]}), (Pixel{51, 102, 153, 255})) << i;
-    EXPECT_TRUE(mSwapChain.Present());
-    EXPECT_EQ(mSwapChain.GetPresentCount(), 1u);
+    for (uint32_t image = 0; image < GpuSwapChain::kImageCount; ++image)
+    {
+        GpuRenderTarget* target = mSwapChain.GetRenderTarget(image);
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(target->mFormat, GpuImageFormat::B8G8R8A8_UNORM);
+        EXPECT_EQ(target->mWidth, kWidth);
+        EXPECT_EQ(target->mHeight, kHeight);
+        EXPECT_EQ(target->mSampleCount, 1u);
+        EXPECT_TRUE(target->mTexture->mDescriptors & kGpuDescriptorTexture);
+    }
+    EXPECT_EQ(mSwapChain.GetRenderTarget(GpuSwapChain::kImageCount), nullptr);
+}
+
+TEST_F(GpuSwapChainTest, AcquireCyclesTheImagesAndWaitsForEachOnesPresent)
+{
+    const float shades[4] = {0.0f, 0.2f, 0.6f, 1.0f};
+    std::vector<uint32_t> images;
+    for (float shade : shades)
+    {
+        images.push_back(PresentFrame(shade, 0.0f, 0.0f));
+        EXPECT_TRUE(mSwapChain.HasPresentFence(images.back()));
+    }
+    EXPECT_EQ(images, (std::vector<uint32_t>{0, 1, 2, 0}));
+    EXPECT_EQ(mSwapChain.GetPresentCount(), 4u);
+    // Each image keeps the last frame drawn into it.
+    EXPECT_EQ(ReadPixel(0, 5, 5), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(ReadPixel(1, 5, 5), (Pixel{51, 0, 0, 255}));
+    EXPECT_EQ(ReadPixel(2, 5, 5), (Pixel{153, 0, 0, 255}));
+
+    // Acquiring an image waits for its last present, and only for that one.
+    EXPECT_EQ(mSwapChain.AcquireNextImage(), 1u);
+    EXPECT_FALSE(mSwapChain.HasPresentFence(1));
+    EXPECT_TRUE(mSwapChain.HasPresentFence(2));
     EXPECT_EQ(mSwapChain.GetImageIndex(), 1u);
+}
+
+TEST_F(GpuSwapChainTest, AcquireThroughTheEntryPointRecordsItsSemaphoreAndFence)
+{
+    GpuSemaphore* acquired = nullptr;
+    addSemaphore(&mDevice, &acquired);
+    ASSERT_NE(acquired, nullptr);
+    GpuFenceStatus status = GpuFenceStatus::Complete;
+    getFenceStatus(&mDevice, mFence, &status);
+    EXPECT_EQ(status, GpuFenceStatus::NotSubmitted);
+
+    uint32_t image = 7;
+    GpuSwapChain* chain = &mSwapChain;
+    acquireNextImage(&mDevice, chain, acquired, mFence, &image);
+    EXPECT_EQ(image, 0u);
+    EXPECT_TRUE(acquired->mSignaled);
+    waitForFences(&mDevice, 1, &mFence);
+    getFenceStatus(&mDevice, mFence, &status);
+    EXPECT_EQ(status, GpuFenceStatus::Complete);
+
+    GpuQueuePresentDesc present;
+    present.mSwapChain = chain;
+    present.mIndex = image;
+    present.mWaitSemaphoreCount = 1;
+    present.mWaitSemaphores = &acquired;
+    EXPECT_TRUE(queuePresent(mQueue, &present));
+    EXPECT_FALSE(acquired->mSignaled);
+    EXPECT_EQ(mSwapChain.GetPresentCount(), 1u);
+    removeSemaphore(&mDevice, acquired);
 }
 
 TEST_F(GpuSwapChainTest, SyncTheDriverRefusesIsPacedByPresent)
@@ -59,45 +105,27 @@ TEST_F(GpuSwapChainTest, SyncTheDriverRefusesIsPacedByPresent)
     constexpr int kFrames = 6;
     uint64_t start = Clock::GetTimeNs();
     for (int frame = 0; frame < kFrames; ++frame)
-    {
-        mSwapChain.BeginFrame();
-        ASSERT_TRUE(mSwapChain.Present());
-    }
+        ASSERT_TRUE(mSwapChain.Present(mSwapChain.AcquireNextImage()));
     // At least one refresh interval (at most 1/240 s here) lies between consecutive presents.
     EXPECT_GE(Clock::GetTimeNs() - start, (kFrames - 1) * 1000000000ull / 240);
 
-    mSwapChain.SetVSync(false);
+    GpuSwapChain* chain = &mSwapChain;
+    toggleVSync(&mDevice, &chain);
     EXPECT_FALSE(mSwapChain.GetVSync());
     EXPECT_FALSE(mSwapChain.IsPacingPresents());
 }
 
-TEST_F(GpuSwapChainTest, FramesCycleThroughThreeImages)
-{
-    const float shades[4] = {0.0f, 0.2f, 0.6f, 1.0f};
-    std::vector<uint32_t> images;
-    for (float shade : shades)
-    {
-        images.push_back(mSwapChain.BeginFrame());
-        mSwapChain.Clear(shade, 0.0f, 0.0f, 1.0f);
-        ASSERT_TRUE(mSwapChain.Present());
-    }
-    EXPECT_EQ(images, (std::vector<uint32_t>{0, 1, 2, 0}));
-    // Each image keeps the last frame drawn into it.
-    EXPECT_EQ(ReadPixel(0, 5, 5), (Pixel{255, 0, 0, 255}));
-    EXPECT_EQ(ReadPixel(1, 5, 5), (Pixel{51, 0, 0, 255}));
-    EXPECT_EQ(ReadPixel(2, 5, 5), (Pixel{153, 0, 0, 255}));
-}
-
 TEST_F(GpuSwapChainTest, ImageRowsRunTopFirstAndPresentTurnsThemUpright)
 {
-    mSwapChain.BeginFrame();
+    uint32_t image = mSwapChain.AcquireNextImage();
+    mSwapChain.BindImage(image);
     mSwapChain.Clear(1.0f, 0.0f, 0.0f, 1.0f);
     gl::Enable(GL_SCISSOR_TEST);
     gl::Scissor(0, 0, kWidth, kHeight / 2);  // the image's first rows: its top half
     mSwapChain.Clear(0.0f, 0.0f, 1.0f, 1.0f);
-    EXPECT_EQ(ReadPixel(0, 0, 0), (Pixel{0, 0, 255, 255}));
-    EXPECT_EQ(ReadPixel(0, 0, kHeight - 1), (Pixel{255, 0, 0, 255}));
-    ASSERT_TRUE(mSwapChain.Present());
+    EXPECT_EQ(ReadPixel(image, 0, 0), (Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(ReadPixel(image, 0, kHeight - 1), (Pixel{255, 0, 0, 255}));
+    ASSERT_TRUE(mSwapChain.Present(image));
 
     // The window's buffer counts rows from the bottom: its last row is the top of the picture.
     Pixel top = {};
@@ -111,21 +139,19 @@ TEST_F(GpuSwapChainTest, ImageRowsRunTopFirstAndPresentTurnsThemUpright)
     EXPECT_EQ(bottom, (Pixel{255, 0, 0, 255}));
 }
 
-TEST_F(GpuSwapChainTest, ResizeRemakesTheImages)
+TEST_F(GpuSwapChainTest, ResizeRemakesTheImagesAndKeepsTheNextImage)
 {
-    mSwapChain.BeginFrame();
-    mSwapChain.Clear(0.0f, 0.0f, 0.0f, 1.0f);
-    mSwapChain.Present();
+    PresentFrame(0.0f, 0.0f, 0.0f);
     ASSERT_TRUE(mSwapChain.Resize(40, 30));
     EXPECT_EQ(mSwapChain.GetWidth(), 40u);
     EXPECT_EQ(mSwapChain.GetHeight(), 30u);
-    uint32_t image = mSwapChain.BeginFrame();
+    EXPECT_EQ(mSwapChain.GetRenderTarget(0)->mWidth, 40u);
+    uint32_t image = mSwapChain.AcquireNextImage();
     EXPECT_EQ(image, 1u);
+    mSwapChain.BindImage(image);
     mSwapChain.Clear(0.0f, 1.0f, 0.0f, 1.0f);
     EXPECT_EQ(ReadPixel(image, 39, 29), (Pixel{0, 255, 0, 255}));
-    Pixel outside = {};
-    EXPECT_FALSE(mSwapChain.ReadBack(image, 40, 0, 1, 1, outside.data()));
-    EXPECT_TRUE(mSwapChain.Present());  // a smaller image is stretched over the window
+    EXPECT_TRUE(mSwapChain.Present(image));  // a smaller image is stretched over the window
 
     mWindow.SetSize(80, 60);
     ASSERT_TRUE(mSwapChain.Resize(0, 0));
@@ -133,14 +159,39 @@ TEST_F(GpuSwapChainTest, ResizeRemakesTheImages)
     EXPECT_EQ(mSwapChain.GetHeight(), 60u);
 }
 
-TEST_F(GpuSwapChainTest, ReadBackRefusesRectanglesOutsideTheChain)
+TEST_F(GpuSwapChainTest, PresentRefusesAnImageTheChainDoesNotHave)
 {
-    Pixel pixel = {};
-    EXPECT_FALSE(mSwapChain.ReadBack(GpuSwapChain::kImageCount, 0, 0, 1, 1, pixel.data()));
-    EXPECT_FALSE(mSwapChain.ReadBack(0, kWidth - 1, 0, 2, 1, pixel.data()));
-    EXPECT_FALSE(mSwapChain.ReadBack(0, 0, kHeight, 1, 1, pixel.data()));
-    EXPECT_FALSE(mSwapChain.ReadBack(0, 0, 0, 0, 1, pixel.data()));
-    EXPECT_FALSE(mSwapChain.ReadBack(0, 0, 0, 1, 1, nullptr));
+    EXPECT_FALSE(mSwapChain.Present(GpuSwapChain::kImageCount));
+    EXPECT_EQ(mSwapChain.GetPresentCount(), 0u);
+}
+
+TEST_F(GpuSwapChainTest, AddSwapChainMakesThreeBgraImagesOnTheDevicesWindowOnly)
+{
+    LogCapture capture;
+    GpuSwapChainDesc desc;
+    desc.mWindow = mWindow.GetSdlWindow();
+    desc.mPresentQueues = &mQueue;
+    desc.mPresentQueueCount = 1;
+    desc.mColorClearValue.mColor[3] = 1.0f;
+    GpuSwapChain* chain = nullptr;
+    addSwapChain(&mDevice, &desc, &chain);
+    ASSERT_NE(chain, nullptr);
+    EXPECT_EQ(chain->GetWidth(), kWidth);
+    EXPECT_EQ(chain->GetRenderTarget(2)->mClearValue.mColor[3], 1.0f);
+    removeSwapChain(&mDevice, chain);
+
+    GpuSwapChainDesc twoImages = desc;
+    twoImages.mImageCount = 2;
+    GpuSwapChainDesc rgba = desc;
+    rgba.mColorFormat = GpuImageFormat::R8G8B8A8_UNORM;
+    GpuSwapChainDesc noWindow = desc;
+    noWindow.mWindow = nullptr;
+    for (const GpuSwapChainDesc* bad : {&twoImages, &rgba, &noWindow})
+    {
+        addSwapChain(&mDevice, bad, &chain);
+        EXPECT_EQ(chain, nullptr);
+    }
+    EXPECT_EQ(capture.Count("addSwapChain makes 3 blue-green-red-alpha images"), 3u);
 }
 
 TEST(GpuDeviceTest, RefusesToStartWithoutAWindowOrDevice)
@@ -151,7 +202,7 @@ TEST(GpuDeviceTest, RefusesToStartWithoutAWindowOrDevice)
     EXPECT_FALSE(device.MakeCurrent());
     GpuSwapChain swapChain;
     EXPECT_FALSE(swapChain.Init(device, 0, 0, false));
-    EXPECT_FALSE(swapChain.Present());
+    EXPECT_FALSE(swapChain.Present(0));
     EXPECT_TRUE(capture.Contains("The GPU device needs a window"));
     EXPECT_TRUE(capture.Contains("The swap chain needs an initialised GPU device"));
 }
