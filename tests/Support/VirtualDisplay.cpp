@@ -1,11 +1,11 @@
 #include "Support/VirtualDisplay.h"
 
-#include <chrono>
+#include "Support/WaitFor.h"
+
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -39,10 +39,10 @@ bool VirtualDisplay::Start()
         if (posix_spawn(&mPid, kServer, &actions, nullptr, pointers.data(), environ) != 0)
             mPid = -1;
         posix_spawn_file_actions_destroy(&actions);
-        // The server is ready once its socket exists; another process gives no event to wait on.
+        // The server is ready once its socket exists.
         std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        for (int wait = 0; mPid > 0 && wait < 500 && access(socket.c_str(), F_OK) != 0; ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (mPid > 0)
+            WaitFor([&socket] { return access(socket.c_str(), F_OK) == 0; });
     }
     return mPid > 0;
 }

@@ -2,6 +2,7 @@
 // its own: it draws frames, stops in order on SIGINT with status 0, refuses a second copy on the
 // same per-user folder, and reports modified content.
 #include "Support/TempDir.h"
+#include "Support/VirtualDisplay.h"
 #include "Support/WaitFor.h"
 
 #include <cerrno>
@@ -227,61 +228,9 @@ TEST(GameProgramTest, ModifiedScriptsAreReported)
     EXPECT_NE(home.Read(kLogName).find("mismatched file Main.lua"), std::string::npos);
 }
 
-// A virtual X server of the test's own, on a display number nobody else uses.
-class VirtualDisplay
-{
-public:
-    ~VirtualDisplay() { Stop(); }
-
-    bool Start()
-    {
-        if (access(kServer, X_OK) != 0)
-            return false;
-        for (int number = 90 + getpid() % 100; number < 400 && mPid <= 0; number += 100)
-        {
-            std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-            if (access(lock.c_str(), F_OK) == 0)
-                continue;
-            mName = ":" + std::to_string(number);
-            std::vector<std::string> argv = {kServer, mName, "-screen", "0", "1280x720x24", "-nolisten", "tcp"};
-            std::vector<char*> pointers;
-            for (std::string& argument : argv)
-                pointers.push_back(argument.data());
-            pointers.push_back(nullptr);
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-            if (posix_spawn(&mPid, kServer, &actions, nullptr, pointers.data(), environ) != 0)
-                mPid = -1;
-            posix_spawn_file_actions_destroy(&actions);
-            // The server is ready once its socket exists.
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            if (mPid > 0)
-                test::WaitFor([&socket] { return access(socket.c_str(), F_OK) == 0; });
-        }
-        return mPid > 0;
-    }
-
-    void Stop()
-    {
-        if (mPid <= 0)
-            return;
-        kill(mPid, SIGTERM);
-        waitpid(mPid, nullptr, 0);
-        mPid = -1;
-    }
-
-    const std::string& GetName() const { return mName; }
-
-private:
-    static constexpr const char* kServer = "/usr/bin/Xvfb";
-    pid_t mPid = -1;
-    std::string mName;
-};
-
 TEST(GameProgramTest, LosingTheDisplayEndsTheProgram)
 {
-    VirtualDisplay display;
+    test::VirtualDisplay display;
     if (!display.Start())
         GTEST_SKIP() << "no Xvfb";
     test::TempDir home;

@@ -4,6 +4,7 @@
 
 #include "Platform/Gpu/GpuThreadContexts.h"
 #include "Platform/Os/LogCapture.h"
+#include "Support/TestEvent.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -15,44 +16,21 @@ namespace vel
 {
 namespace
 {
-// A one-way signal between two threads; a wait gives up after a bound, so a test that goes wrong
-// fails instead of hanging.
-class Signal
-{
-public:
-    void Raise()
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mRaised = true;
-        mCondition.notify_all();
-    }
-    bool Wait()
-    {
-        std::unique_lock<std::mutex> lock(mMutex);
-        return mCondition.wait_for(lock, std::chrono::seconds(60), [this] { return mRaised; });
-    }
-
-private:
-    std::mutex mMutex;
-    std::condition_variable mCondition;
-    bool mRaised = false;
-};
-
 // Lets a thread that waits for `signal` go, and joins it, however the test leaves its scope.
 class ReleaseAndJoin
 {
 public:
-    ReleaseAndJoin(Signal& signal, std::thread& thread) : mSignal(signal), mThread(thread) {}
+    ReleaseAndJoin(test::TestEvent& signal, std::thread& thread) : mSignal(signal), mThread(thread) {}
     ~ReleaseAndJoin()
     {
-        mSignal.Raise();
+        mSignal.Set();
         mThread.join();
     }
     ReleaseAndJoin(const ReleaseAndJoin&) = delete;
     ReleaseAndJoin& operator=(const ReleaseAndJoin&) = delete;
 
 private:
-    Signal& mSignal;
+    test::TestEvent& mSignal;
     std::thread& mThread;
 };
 
@@ -68,8 +46,8 @@ TEST_F(GpuThreadContextsConcurrencyTest, ObjectsMadeOnALoadingThreadReadBackExac
     GpuTexture* texture = nullptr;
     GpuRenderTarget* target = nullptr;
     bool fencedForRenderThread = false;
-    Signal made;
-    Signal used;
+    test::TestEvent made;
+    test::TestEvent used;
     // The loading thread keeps its context while the render thread uses its objects.
     std::thread loader([&] {
         texture = test::AddFilledTexture(&mDevice, GpuImageFormat::B8G8R8A8_UNORM, 8, 4, texels);
@@ -79,7 +57,7 @@ TEST_F(GpuThreadContextsConcurrencyTest, ObjectsMadeOnALoadingThreadReadBackExac
         desc.mFormat = GpuImageFormat::R8G8B8A8_UNORM;
         addRenderTarget(&mDevice, &desc, &target);
         fencedForRenderThread = texture && texture->mFence.IsPending();
-        made.Raise();
+        made.Set();
         used.Wait();
         removeRenderTarget(&mDevice, target);
         removeResource(texture);
@@ -117,7 +95,7 @@ TEST_F(GpuThreadContextsConcurrencyTest, AThreadBeyondTheContextsGetsNone)
     std::condition_variable tried;
     uint32_t attempts = 0;
     uint32_t holding = 0;
-    Signal release;
+    test::TestEvent release;
     std::vector<std::thread> holders;
     for (uint32_t i = 0; i < capacity; ++i)
     {
@@ -144,7 +122,7 @@ TEST_F(GpuThreadContextsConcurrencyTest, AThreadBeyondTheContextsGetsNone)
     extra.join();
     EXPECT_EQ(buffer, nullptr);
     EXPECT_TRUE(capture.Contains("GL contexts of loading threads are taken"));
-    release.Raise();
+    release.Set();
     for (std::thread& holder : holders)
         holder.join();
     EXPECT_EQ(mDevice.GetThreadContexts().GetFreeCount(), capacity);
