@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <xxhash.h>
 
 namespace vel
@@ -54,7 +55,7 @@ bool StringInternTable::AllocateSlots()
     if (!mSlots)
         return false;
     for (uint32_t i = 0; i < kSlotCount; ++i)
-        mSlots[i] = Slot{0, kEmptySlot};
+        new (&mSlots[i]) Slot{{0}, {kEmptySlot}, {0}};
     return true;
 }
 
@@ -75,11 +76,11 @@ bool StringInternTable::Init()
         uint64_t hash = mHash("", 0);
         uint32_t slot = static_cast<uint32_t>(hash) & kSlotMask;
         mBuffer[0] = '\0';
-        mSlots[slot] = Slot{hash, 0};
+        Publish(mSlots[slot], hash, 0, 0);
         mBytesUsed.store(1, std::memory_order_relaxed);
         mTextCount.store(1, std::memory_order_relaxed);
     }
-    mLock.Init();
+    // Release: a thread that sees the table open also sees its slots.
     mState.store(State::kOpen, std::memory_order_release);
     return true;
 }
@@ -90,7 +91,6 @@ void StringInternTable::Shutdown()
     if (mState.load(std::memory_order_acquire) != State::kOpen)
         return;
     mState.store(State::kShutDown, std::memory_order_release);
-    mLock.Destroy();
 }
 
 bool StringInternTable::EnsureOpen(const char* text, uint32_t length)
@@ -106,15 +106,22 @@ bool StringInternTable::EnsureOpen(const char* text, uint32_t length)
     return false;
 }
 
-bool StringInternTable::StoredTextEquals(uint32_t id, const char* text, uint32_t length) const
+void StringInternTable::Publish(Slot& slot, uint64_t hash, uint32_t id, uint32_t length)
 {
-    // The stored text must end with its NUL inside the buffer to match.
-    if (static_cast<uint64_t>(id) + length >= kInternBufferSize)
-        return false;
-    const char* stored = mBuffer + id;
-    return memcmp(stored, text, length) == 0 && stored[length] == '\0';
+    slot.mHash.store(hash, std::memory_order_relaxed);
+    slot.mLength.store(length, std::memory_order_relaxed);
+    slot.mId.store(id, std::memory_order_release);
 }
 
+bool StringInternTable::StoredTextEquals(uint32_t id, uint32_t storedLength, const char* text, uint32_t length) const
+{
+    if (storedLength != length || static_cast<uint64_t>(id) + length >= kInternBufferSize)
+        return false;
+    return memcmp(mBuffer + id, text, length) == 0;
+}
+
+// Safe beside a concurrent insertion: a slot's id is loaded with acquire, so its hash, length and
+// text are complete once the id is seen.
 StringInternTable::Probe StringInternTable::ProbeFor(uint64_t hash, const char* text, uint32_t length) const
 {
     Probe probe;
@@ -122,13 +129,14 @@ StringInternTable::Probe StringInternTable::ProbeFor(uint64_t hash, const char* 
     // At most one lap: a full table ends the probe instead of spinning.
     for (uint32_t step = 0; step < kSlotCount; ++step, slot = (slot + 1) & kSlotMask)
     {
-        uint32_t id = mSlots[slot].mId;
+        const Slot& entry = mSlots[slot];
+        uint32_t id = entry.mId.load(std::memory_order_acquire);
         if (id == kEmptySlot)
         {
             probe.mSlot = slot;
             return probe;
         }
-        if (mSlots[slot].mHash != hash)
+        if (entry.mHash.load(std::memory_order_relaxed) != hash)
             continue;
         if (id >= kInternBufferSize)
         {
@@ -136,10 +144,10 @@ StringInternTable::Probe StringInternTable::ProbeFor(uint64_t hash, const char* 
                 DebugBreak();
             continue;
         }
-        if (StoredTextEquals(id, text, length))
+        if (StoredTextEquals(id, entry.mLength.load(std::memory_order_relaxed), text, length))
         {
             probe.mSlot = slot;
-            probe.mFound = true;
+            probe.mId = id;
             probe.mCollidedId = kEmptySlot;
             return probe;
         }
@@ -155,10 +163,8 @@ uint32_t StringInternTable::Find(const char* text, uint32_t length) const
     length = MeasureText(text, length);
     if (length == 0)
         return 0;
-    uint64_t hash = mHash(text, length);
-    ReadLockScope read(mLock);
-    Probe probe = ProbeFor(hash, text, length);
-    return probe.mFound ? mSlots[probe.mSlot].mId : 0;
+    Probe probe = ProbeFor(mHash(text, length), text, length);
+    return probe.mId != kEmptySlot ? probe.mId : 0;
 }
 
 uint32_t StringInternTable::Intern(const char* text, uint32_t length)
@@ -169,12 +175,9 @@ uint32_t StringInternTable::Intern(const char* text, uint32_t length)
     if (!EnsureOpen(text, length) || length == 0)
         return 0;
     uint64_t hash = mHash(text, length);
-    {
-        ReadLockScope read(mLock);
-        Probe probe = ProbeFor(hash, text, length);
-        if (probe.mFound)
-            return mSlots[probe.mSlot].mId;
-    }
+    Probe known = ProbeFor(hash, text, length);
+    if (known.mId != kEmptySlot)
+        return known.mId;
 
     enum class Refusal
     {
@@ -186,11 +189,11 @@ uint32_t StringInternTable::Intern(const char* text, uint32_t length)
     uint32_t id = 0;
     uint32_t collidedId = kEmptySlot;
     {
-        WriteLockScope write(mLock);
-        // Another thread may have interned the text, or taken the slot, since the read lock.
+        std::lock_guard<std::mutex> insert(mInsertMutex);
+        // Another thread may have interned the text, or taken the slot, since the look above.
         Probe probe = ProbeFor(hash, text, length);
-        if (probe.mFound)
-            return mSlots[probe.mSlot].mId;
+        if (probe.mId != kEmptySlot)
+            return probe.mId;
         uint32_t used = mBytesUsed.load(std::memory_order_relaxed);
         if (probe.mSlot == kNoSlot)
         {
@@ -205,7 +208,7 @@ uint32_t StringInternTable::Intern(const char* text, uint32_t length)
             id = used;
             memcpy(mBuffer + id, text, length);
             mBuffer[id + length] = '\0';
-            mSlots[probe.mSlot] = Slot{hash, id};
+            Publish(mSlots[probe.mSlot], hash, id, length);
             mBytesUsed.store(used + length + 1, std::memory_order_relaxed);
             mTextCount.fetch_add(1, std::memory_order_relaxed);
             collidedId = probe.mCollidedId;
@@ -234,10 +237,8 @@ uint32_t StringInternTable::Intern(const char* text, uint32_t length)
 
 void StringInternTable::Dump() const
 {
-    bool open = IsOpen();
-    // Once shut down nothing is inserted any more, so the walk needs no lock.
-    if (open)
-        mLock.LockRead();
+    // Holding the insertion mutex keeps the count and the texts it walks in step.
+    std::lock_guard<std::mutex> insert(mInsertMutex);
     uint32_t count = GetTextCount();
     VEL_LOG(kLogInfo, "DumpStringInternTable() %u / %u:", count, kSlotCount);
     uint32_t offset = 0;
@@ -247,8 +248,6 @@ void StringInternTable::Dump() const
         VEL_RAWLOG(kLogInfo, "%u %d '%s'\n", ordinal, static_cast<int>(offset), text);
         offset += static_cast<uint32_t>(strlen(text)) + 1;
     }
-    if (open)
-        mLock.UnlockRead();
 }
 
 }  // namespace vel
