@@ -226,9 +226,26 @@ private:
         return p;
     }
     bool SkipWhitespaceRun();
+    // Between two items, after the white space that follows the first, at `next`: a comma when
+    // commas are required (optional ones were skipped as white space), then white space.
+    bool SkipSeparator(char next)
+    {
+        if (mMissingCommas)
+            return true;
+        if (next != ',')
+            return FailExpected(',');
+        ++mPos;
+        return SkipWhitespace();
+    }
     bool SkipAssign();
     bool SkipComment(const char*& p);
-    bool Expect(char c);
+    bool Expect(char c)
+    {
+        if (*mPos != c)
+            return FailExpected(c);
+        ++mPos;
+        return true;
+    }
     bool Enter();
 
     // A key in one such chain. Its text (1 to 16 bytes with no quote, backslash or control byte, so
@@ -502,14 +519,6 @@ bool Parser::SkipComment(const char*& p)
     return true;
 }
 
-bool Parser::Expect(char c)
-{
-    if (*mPos != c)
-        return FailExpected(c);
-    ++mPos;
-    return true;
-}
-
 bool Parser::Enter()
 {
     if (++mDepth > kJsonMaxDepth)
@@ -591,11 +600,10 @@ int32_t Parser::ParseObjectBody(int32_t context)
         mWordCount += kEntryWords;
         if (!SkipWhitespace())
             return -1;
-        if (*mPos == '}' || *mPos == 0)
+        const char next = *mPos;
+        if (next == '}' || next == 0)
             break;
-        if (!mMissingCommas && !Expect(','))
-            return -1;
-        if (!SkipWhitespace())
+        if (!SkipSeparator(next))
             return -1;
     }
     return BuildObject(base);
@@ -615,17 +623,16 @@ int32_t Parser::ParseArray(int32_t context)
     uint32_t base = mWordCount;
     for (;;)
     {
-        if (!SkipWhitespace())
-            return -1;
         int32_t value = ParseValue(context);
         if (value < 0 || !ReserveWords(mWordCount + 1))
             return -1;
         mWords[mWordCount++] = value;
         if (!SkipWhitespace())
             return -1;
-        if (*mPos == ']')
+        const char next = *mPos;
+        if (next == ']')
             break;
-        if (!mMissingCommas && !Expect(','))
+        if (!SkipSeparator(next))
             return -1;
     }
     if (!Expect(']'))
@@ -634,10 +641,9 @@ int32_t Parser::ParseArray(int32_t context)
     return BuildArray(base);
 }
 
+// White space has been skipped.
 int32_t Parser::ParseKey(PredictedKey& prediction)
 {
-    if (!SkipWhitespace())
-        return -1;
     if (prediction.mLocation != 0 && TakePredictedKey(prediction))
         return prediction.mLocation;
     const char* p = mPos;
