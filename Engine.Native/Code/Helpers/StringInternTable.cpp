@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+// The hash is compiled in here, so that a lookup calls nothing to hash its text.
+#define XXH_INLINE_ALL
 #include <xxhash.h>
 
 namespace vel
@@ -30,6 +32,26 @@ uint32_t MeasureText(const char* text, uint32_t length)
         return static_cast<uint32_t>(strlen(text));
     const void* nul = memchr(text, 0, length);
     return nul ? static_cast<uint32_t>(static_cast<const char*>(nul) - text) : length;
+}
+
+uint64_t Load8(const char* p)
+{
+    uint64_t word;
+    memcpy(&word, p, sizeof(word));
+    return word;
+}
+
+// Names are mostly a few dozen bytes: compared eight at a time, the last eight overlapping.
+bool SameBytes(const char* a, const char* b, uint32_t length)
+{
+    if (length < 8)
+        return memcmp(a, b, length) == 0;
+    for (uint32_t i = 0; i + 8 < length; i += 8)
+    {
+        if (Load8(a + i) != Load8(b + i))
+            return false;
+    }
+    return Load8(a + length - 8) == Load8(b + length - 8);
 }
 }  // namespace
 
@@ -117,7 +139,33 @@ bool StringInternTable::StoredTextEquals(uint32_t id, uint32_t storedLength, con
 {
     if (storedLength != length || static_cast<uint64_t>(id) + length >= kInternBufferSize)
         return false;
-    return memcmp(mBuffer + id, text, length) == 0;
+    return SameBytes(mBuffer + id, text, length);
+}
+
+uint64_t StringInternTable::HashOf(const char* text, uint32_t length) const
+{
+    // The process's table uses the default hash: called directly, it is compiled into the lookup.
+    return mHash == &DefaultHash ? XXH3_64bits(text, length) : mHash(text, length);
+}
+
+uint32_t StringInternTable::Lookup(uint64_t hash, const char* text, uint32_t length) const
+{
+    uint32_t slot = static_cast<uint32_t>(hash) & kSlotMask;
+    // At most one lap: a full table ends the search instead of spinning.
+    for (uint32_t step = 0; step < kSlotCount; ++step, slot = (slot + 1) & kSlotMask)
+    {
+        const Slot& entry = mSlots[slot];
+        uint32_t id = entry.mId.load(std::memory_order_acquire);
+        if (id == kEmptySlot)
+            return kEmptySlot;
+        if (entry.mHash.load(std::memory_order_relaxed) != hash)
+            continue;
+        if (id < kInternBufferSize && StoredTextEquals(id, entry.mLength.load(std::memory_order_relaxed), text, length))
+            return id;
+        // Two texts with one hash, or a damaged slot: the full probe handles and reports both.
+        return ProbeFor(hash, text, length).mId;
+    }
+    return kEmptySlot;
 }
 
 // Safe beside a concurrent insertion: a slot's id is loaded with acquire, so its hash, length and
@@ -163,8 +211,8 @@ uint32_t StringInternTable::Find(const char* text, uint32_t length) const
     length = MeasureText(text, length);
     if (length == 0)
         return 0;
-    Probe probe = ProbeFor(mHash(text, length), text, length);
-    return probe.mId != kEmptySlot ? probe.mId : 0;
+    uint32_t id = Lookup(HashOf(text, length), text, length);
+    return id != kEmptySlot ? id : 0;
 }
 
 uint32_t StringInternTable::Intern(const char* text, uint32_t length)
@@ -174,10 +222,10 @@ uint32_t StringInternTable::Intern(const char* text, uint32_t length)
     length = MeasureText(text, length);
     if (!EnsureOpen(text, length) || length == 0)
         return 0;
-    uint64_t hash = mHash(text, length);
-    Probe known = ProbeFor(hash, text, length);
-    if (known.mId != kEmptySlot)
-        return known.mId;
+    uint64_t hash = HashOf(text, length);
+    uint32_t known = Lookup(hash, text, length);
+    if (known != kEmptySlot)
+        return known;
 
     enum class Refusal
     {

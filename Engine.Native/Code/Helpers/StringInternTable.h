@@ -94,6 +94,9 @@ private:
 
     bool EnsureOpen(const char* text, uint32_t length);
     bool AllocateSlots();
+    uint64_t HashOf(const char* text, uint32_t length) const;
+    // The id of the text, or kEmptySlot; takes no lock. Leaves anything unusual to ProbeFor.
+    uint32_t Lookup(uint64_t hash, const char* text, uint32_t length) const;
     Probe ProbeFor(uint64_t hash, const char* text, uint32_t length) const;
     bool StoredTextEquals(uint32_t id, uint32_t storedLength, const char* text, uint32_t length) const;
     static void Publish(Slot& slot, uint64_t hash, uint32_t id, uint32_t length);
