@@ -70,21 +70,6 @@ void BM_EmptyJobOneByOne(benchmark::State& state)
     state.counters["workers"] = workers;
 }
 
-void BM_TbbEmptyTaskOneByOne(benchmark::State& state)
-{
-    const uint32_t workers = Workers(state);
-    TbbArena arena(workers);
-    arena.mArena.execute([&] {
-        tbb::task_group group;
-        for (auto _ : state)
-        {
-            group.run([] {});
-            group.wait();
-        }
-    });
-    state.counters["workers"] = workers;
-}
-
 // A root with kBatch children, in the usual order: create the pieces, run each and the root, wait.
 void RunBatch(std::vector<Job*>& children)
 {
@@ -109,7 +94,9 @@ void BM_EmptyJobBatch(benchmark::State& state)
     state.counters["workers"] = workers;
 }
 
-void BM_TbbEmptyTaskBatch(benchmark::State& state)
+// `tasks` empty tasks of one task group, then a wait for them: 1 beside the jobs one by one, kBatch
+// beside the batches (items are the tasks).
+void BM_TbbEmptyTasks(benchmark::State& state, uint32_t tasks)
 {
     const uint32_t workers = Workers(state);
     TbbArena arena(workers);
@@ -117,12 +104,12 @@ void BM_TbbEmptyTaskBatch(benchmark::State& state)
         tbb::task_group group;
         for (auto _ : state)
         {
-            for (uint32_t i = 0; i < kBatch; ++i)
+            for (uint32_t i = 0; i < tasks; ++i)
                 group.run([] {});
             group.wait();
         }
     });
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kBatch);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * tasks);
     state.counters["workers"] = workers;
 }
 
@@ -240,9 +227,9 @@ void BM_SequentialLoop1M(benchmark::State& state)
 }
 
 BENCHMARK(BM_EmptyJobOneByOne)->Arg(1)->Arg(2)->Arg(0)->UseRealTime();
-BENCHMARK(BM_TbbEmptyTaskOneByOne)->Arg(1)->Arg(2)->Arg(0)->UseRealTime();
+BENCHMARK_CAPTURE(BM_TbbEmptyTasks, OneByOne, 1u)->Arg(1)->Arg(2)->Arg(0)->UseRealTime();
 BENCHMARK(BM_EmptyJobBatch)->Arg(1)->Arg(2)->Arg(0)->UseRealTime();
-BENCHMARK(BM_TbbEmptyTaskBatch)->Arg(1)->Arg(2)->Arg(0)->UseRealTime();
+BENCHMARK_CAPTURE(BM_TbbEmptyTasks, Batch, kBatch)->Arg(1)->Arg(2)->Arg(0)->UseRealTime();
 BENCHMARK(BM_EmptyJobBatchNoWorker);
 BENCHMARK_TEMPLATE(BM_ParallelFor1M, Touch)->Arg(1)->Arg(2)->Arg(0)->UseRealTime();
 BENCHMARK_TEMPLATE(BM_TbbParallelFor1M, Touch)->Arg(1)->Arg(2)->Arg(0)->UseRealTime();
