@@ -1,11 +1,13 @@
-// Parsing speed of the SJSON parser against RapidJSON's DOM parser on the same generated data:
-// about 12 MB of SJSON records shaped like game data (names, numbers, colours, tag lists, nested
-// effect lists, texts), and the same records written as strict JSON. Items are records.
+// Parsing speed of the SJSON parser beside RapidJSON's and simdjson's DOM parsers, in one program on
+// the same generated data: about 17 MB of SJSON records shaped like game data (names, numbers,
+// colours, tag lists, nested effect lists, texts), and the same records written as strict JSON
+// (about 20 MB). Items are records.
 //   SjsonParse          our parser, game-data reader settings, on the SJSON text
 //   SjsonParseJson      our parser, strict settings, on the JSON text
 //   RapidJsonDomParse   rapidjson::Document::Parse (default flags) on the JSON text
+//   SimdjsonDomParse    simdjson::dom::parser::parse on the JSON text (padded once, outside timing)
 // Each iteration builds and frees a whole tree (created at the default size, as the game-data reader
-// does) or document.
+// does) or document; simdjson's parser is kept across iterations, as its users keep it.
 #include "ThirdParty/ConfigData.h"
 #include "ThirdParty/JsonParser.h"
 
@@ -13,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
+#include <simdjson.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -251,8 +254,25 @@ void RapidJsonDomParse(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRecords);
     state.SetBytesProcessed(state.iterations() * int64_t(text.size()));
 }
+
+void SimdjsonDomParse(benchmark::State& state)
+{
+    const std::string& text = JsonText();
+    const simdjson::padded_string padded(text);
+    simdjson::dom::parser parser;
+    for (auto _ : state)
+    {
+        simdjson::dom::element document;
+        if (parser.parse(padded).get(document) != simdjson::SUCCESS)
+            state.SkipWithError("simdjson parse error");
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+    state.SetBytesProcessed(state.iterations() * int64_t(text.size()));
+}
 }  // namespace
 
 BENCHMARK(SjsonParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(SjsonParseJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(RapidJsonDomParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(SimdjsonDomParse)->Unit(benchmark::kMillisecond);

@@ -18,4 +18,7 @@ if(VEL_BUILD_TESTS OR VEL_FUZZ)
 endif()
 if(VEL_BUILD_BENCH AND NOT VEL_FUZZ AND NOT VEL_CONCURRENCY_ONLY)
   find_package(benchmark REQUIRED)
+  # The peers the benchmarks measure the engine against; never linked into the engine.
+  find_package(TBB REQUIRED)
+  find_package(simdjson REQUIRED)
 endif()

@@ -334,7 +334,7 @@ void ConfigData::SetRoot(ConfigData* tree, int32_t location)
     tree->root = location;
 }
 
-int32_t ConfigData::AddNumber(ConfigData** tree, double value)
+int32_t ConfigData::AddNumberGrowing(ConfigData** tree, double value)
 {
     int64_t offset = ReserveValues(tree, sizeof(value));
     if (offset < 0)

@@ -106,7 +106,18 @@ struct ConfigData
     static constexpr int32_t Null() { return 0; }
     static constexpr int32_t False() { return 1; }
     static constexpr int32_t True() { return 2; }
-    static int32_t AddNumber(ConfigData** tree, double value);
+    // Inline while the value area has room, as numbers are the values parsed most often.
+    static int32_t AddNumber(ConfigData** tree, double value)
+    {
+        ConfigData* block = *tree;
+        const uint32_t end = block->used_bytes + uint32_t(sizeof(value));
+        if (end > block->value_area_bytes || end > kMaxOffset)
+            return AddNumberGrowing(tree, value);
+        const uint32_t offset = block->used_bytes;
+        __builtin_memcpy(reinterpret_cast<char*>(block) + offset, &value, sizeof(value));
+        block->used_bytes = end;
+        return static_cast<int32_t>(offset << 3) | static_cast<int32_t>(ConfigDataType::Number);
+    }
     static int32_t AddString(ConfigData** tree, const char* text);
     // `length` bytes holding no NUL; `hash` when given is StringTable::Hash of them.
     static int32_t AddString(ConfigData** tree, const char* text, uint32_t length);
@@ -123,6 +134,10 @@ struct ConfigData
     // kKeyAdded, kKeyReplaced (value replaced, line kept) or a failure code.
     static int32_t SetKeyLoc(ConfigData** tree, int32_t object, int32_t key, int32_t value, int32_t line);
     static int32_t SetKey(ConfigData** tree, int32_t object, const char* key, int32_t value);
+
+private:
+    // AddNumber when the value area has to grow first.
+    static int32_t AddNumberGrowing(ConfigData** tree, double value);
 };
 
 }  // namespace vel

@@ -25,6 +25,10 @@ constexpr uint32_t kKeyBitsCheck = 64;
 // table's hash and probing. Data files repeat a few hundred distinct keys and values.
 constexpr uint32_t kInternCacheBits = 11;
 constexpr uint32_t kInternCacheSize = 1u << kInternCacheBits;
+// Objects of one kind repeat their keys in the same order, so each key predicts the key after it,
+// and the key an object stands under predicts its first key (see PredictedKey).
+constexpr uint32_t kKeyPredictionBits = 9;
+constexpr uint32_t kKeyPredictionSize = 1u << kKeyPredictionBits;
 // Texts from this length on have the tree grown for them up front: three quarters of a byte of
 // values and a third of a byte of string table per byte of text, which data laid out over indented
 // lines rarely exceeds. The block is then seldom reallocated and the string table seldom rehashed
@@ -119,7 +123,8 @@ struct TextWords
     uint64_t mLast;
 };
 
-TextWords WordsOf(const char* text, uint32_t length)
+// Inlined: called out of line, its two words travel back through memory and stall the caller.
+__attribute__((always_inline)) inline TextWords WordsOf(const char* text, uint32_t length)
 {
     if (length >= 8)
         return {Load8(text), Load8(text + length - 8)};
@@ -178,14 +183,15 @@ private:
     int32_t Built(int32_t result);
 
     // White space is mostly single spaces and line breaks followed by indentation: those are skipped
-    // inline, tabs, commas and comments the long way.
+    // inline, tabs, optional commas and comments the long way. A comma that is not white space ends
+    // it at once.
     bool SkipWhitespace()
     {
         const char* p = mPos;
         for (;;)
         {
             char c = *p;
-            if (!(ClassOf(c) & kClassSkip))
+            if (!(ClassOf(c) & kClassSkip) || (c == ',' && !mMissingCommas))
                 break;
             if (c == ' ')
             {
@@ -220,20 +226,52 @@ private:
         return p;
     }
     bool SkipWhitespaceRun();
+    // Between two items, after the white space that follows the first, at `next`: a comma when
+    // commas are required (optional ones were skipped as white space), then white space.
+    bool SkipSeparator(char next)
+    {
+        if (mMissingCommas)
+            return true;
+        if (next != ',')
+            return FailExpected(',');
+        ++mPos;
+        return SkipWhitespace();
+    }
     bool SkipAssign();
     bool SkipComment(const char*& p);
-    bool Expect(char c);
+    bool Expect(char c)
+    {
+        if (*mPos != c)
+            return FailExpected(c);
+        ++mPos;
+        return true;
+    }
     bool Enter();
 
-    int32_t ParseValue();
-    int32_t ParseObject();
-    int32_t ParseObjectBody();
-    int32_t ParseArray();
-    int32_t ParseKey();
+    // A key in one such chain. Its text (1 to 16 bytes with no quote, backslash or control byte, so
+    // that it stands the same in the source and in the table) is kept as TextWords.
+    struct PredictedKey
+    {
+        TextWords mWords;
+        uint32_t mLength;
+        int32_t mLocation;  // 0 = no prediction
+    };
+    static constexpr uint32_t kMaxPredictedKeyLength = 16;
+
+    // `context` is the location of the key the value stands under (0 for none), which predicts the
+    // first key of an object.
+    int32_t ParseValue(int32_t context);
+    int32_t ParseObject(int32_t context);
+    int32_t ParseObjectBody(int32_t context);
+    int32_t ParseArray(int32_t context);
+    int32_t ParseKey(PredictedKey& prediction);
+    bool TakePredictedKey(const PredictedKey& prediction);
+    void Predict(PredictedKey& prediction, const char* text, uint32_t length, int32_t location);
     int32_t ParseString();
     int32_t ParseEscapedString(const char* start, const char* p);
     int32_t ParseTripleQuoted();
     int32_t ParseNumber();
+    bool ParseShortNumber(const char* p, float sign, int32_t& result);
     int32_t ParseWord(const char* word, int32_t location);
     int32_t Intern(const char* text, uint32_t length);
 
@@ -280,6 +318,7 @@ private:
         int32_t mLocation;  // 0 = empty entry
     };
     CachedText mInternCache[kInternCacheSize] = {};
+    PredictedKey mPredictedKeys[kKeyPredictionSize] = {};
 };
 
 Parser::Parser(const char* text, ConfigData** tree, const JsonParserSettings& settings, char* error)
@@ -334,11 +373,11 @@ bool Parser::Run()
             if (*mPos == 0)
                 root = Built(ConfigData::AddObject(mTree, 0));
             else if (Enter())
-                root = ParseObjectBody();
+                root = ParseObjectBody(0);
         }
         else
         {
-            root = ParseValue();
+            root = ParseValue(0);
         }
         if (root >= 0 && !SkipWhitespace())
             root = -1;
@@ -480,14 +519,6 @@ bool Parser::SkipComment(const char*& p)
     return true;
 }
 
-bool Parser::Expect(char c)
-{
-    if (*mPos != c)
-        return FailExpected(c);
-    ++mPos;
-    return true;
-}
-
 bool Parser::Enter()
 {
     if (++mDepth > kJsonMaxDepth)
@@ -495,7 +526,7 @@ bool Parser::Enter()
     return true;
 }
 
-int32_t Parser::ParseValue()
+int32_t Parser::ParseValue(int32_t context)
 {
     char c = *mPos;
     switch (c)
@@ -504,9 +535,9 @@ int32_t Parser::ParseValue()
         ++mPos;
         return ParseString();
     case '{':
-        return ParseObject();
+        return ParseObject(context);
     case '[':
-        return ParseArray();
+        return ParseArray(context);
     case 't':
         return ParseWord("true", ConfigData::True());
     case 'f':
@@ -531,30 +562,36 @@ int32_t Parser::ParseWord(const char* word, int32_t location)
     return location;
 }
 
-int32_t Parser::ParseObject()
+int32_t Parser::ParseObject(int32_t context)
 {
     ++mPos;
     if (!Enter() || !SkipWhitespace())
         return -1;
-    int32_t object = *mPos == '}' ? Built(ConfigData::AddObject(mTree, 0)) : ParseObjectBody();
+    int32_t object = *mPos == '}' ? Built(ConfigData::AddObject(mTree, 0)) : ParseObjectBody(context);
     if (object < 0 || !Expect('}'))
         return -1;
     --mDepth;
     return object;
 }
 
-int32_t Parser::ParseObjectBody()
+int32_t Parser::ParseObjectBody(int32_t context)
 {
     uint32_t base = mWordCount;
+    int32_t previous = 0;
     for (;;)
     {
-        int32_t key = ParseKey();
+        // The object's kind (the key it stands under) and the key before: one key name can be
+        // followed by different keys in objects of different kinds.
+        uint32_t mix = static_cast<uint32_t>(previous) * 0x9E3779B1u ^ static_cast<uint32_t>(context) * 0x85EBCA77u;
+        uint32_t slot = mix >> (32 - kKeyPredictionBits);
+        int32_t key = ParseKey(mPredictedKeys[slot]);
         if (key < 0)
             return -1;
+        previous = key;
         int32_t keyLine = mLine;
         if (!SkipAssign())
             return -1;
-        int32_t value = ParseValue();
+        int32_t value = ParseValue(key);
         if (value < 0 || !ReserveWords(mWordCount + kEntryWords))
             return -1;
         mWords[mWordCount] = key;
@@ -563,17 +600,16 @@ int32_t Parser::ParseObjectBody()
         mWordCount += kEntryWords;
         if (!SkipWhitespace())
             return -1;
-        if (*mPos == '}' || *mPos == 0)
+        const char next = *mPos;
+        if (next == '}' || next == 0)
             break;
-        if (!mMissingCommas && !Expect(','))
-            return -1;
-        if (!SkipWhitespace())
+        if (!SkipSeparator(next))
             return -1;
     }
     return BuildObject(base);
 }
 
-int32_t Parser::ParseArray()
+int32_t Parser::ParseArray(int32_t context)
 {
     ++mPos;
     if (!Enter() || !SkipWhitespace())
@@ -587,17 +623,16 @@ int32_t Parser::ParseArray()
     uint32_t base = mWordCount;
     for (;;)
     {
-        if (!SkipWhitespace())
-            return -1;
-        int32_t value = ParseValue();
+        int32_t value = ParseValue(context);
         if (value < 0 || !ReserveWords(mWordCount + 1))
             return -1;
         mWords[mWordCount++] = value;
         if (!SkipWhitespace())
             return -1;
-        if (*mPos == ']')
+        const char next = *mPos;
+        if (next == ']')
             break;
-        if (!mMissingCommas && !Expect(','))
+        if (!SkipSeparator(next))
             return -1;
     }
     if (!Expect(']'))
@@ -606,10 +641,11 @@ int32_t Parser::ParseArray()
     return BuildArray(base);
 }
 
-int32_t Parser::ParseKey()
+// White space has been skipped.
+int32_t Parser::ParseKey(PredictedKey& prediction)
 {
-    if (!SkipWhitespace())
-        return -1;
+    if (prediction.mLocation != 0 && TakePredictedKey(prediction))
+        return prediction.mLocation;
     const char* p = mPos;
     if (mBareKeys && (ClassOf(*p) & kClassBareKey))
     {
@@ -618,11 +654,52 @@ int32_t Parser::ParseKey()
             ++p;
         while (ClassOf(*p) & kClassBareKey);
         mPos = p;
-        return Intern(start, static_cast<uint32_t>(p - start));
+        int32_t key = Intern(start, static_cast<uint32_t>(p - start));
+        Predict(prediction, start, static_cast<uint32_t>(p - start), key);
+        return key;
     }
     if (!Expect('"'))
         return -1;
-    return ParseString();
+    const char* start = mPos;
+    int32_t key = ParseString();
+    // Taken straight from the text when the closing quote directly follows its bytes.
+    if (key > 0 && mPos > start)
+        Predict(prediction, start, static_cast<uint32_t>(mPos - 1 - start), key);
+    return key;
+}
+
+// A key the prediction matches byte for byte is the same text, so it has the predicted location,
+// and (holding no quote, backslash or control byte) it ends where reading it would end: at its
+// closing quote, or, bare, at the first byte that cannot be in a bare key.
+bool Parser::TakePredictedKey(const PredictedKey& prediction)
+{
+    const char* p = mPos;
+    const uint32_t length = prediction.mLength;
+    const bool quoted = *p == '"';
+    if (!quoted && !(mBareKeys && (ClassOf(*p) & kClassBareKey)))
+        return false;
+    const char* text = p + (quoted ? 1 : 0);
+    if (static_cast<size_t>(mEnd - text) <= length)
+        return false;
+    TextWords words = WordsOf(text, length);
+    if (words.mFirst != prediction.mWords.mFirst || words.mLast != prediction.mWords.mLast)
+        return false;
+    if (quoted ? text[length] != '"' : (ClassOf(text[length]) & kClassBareKey) != 0)
+        return false;
+    mPos = text + length + (quoted ? 1 : 0);
+    return true;
+}
+
+void Parser::Predict(PredictedKey& prediction, const char* text, uint32_t length, int32_t location)
+{
+    if (location <= 0 || length == 0 || length > kMaxPredictedKeyLength)
+        return;
+    for (uint32_t i = 0; i < length; ++i)
+    {
+        if (ClassOf(text[i]) & kClassStringStop)
+            return;
+    }
+    prediction = PredictedKey{WordsOf(text, length), length, location};
 }
 
 // The opening quote has been consumed. Strings without escapes are interned straight from the text.
@@ -830,6 +907,65 @@ int32_t Parser::ParseTripleQuoted()
 // 32-bit float arithmetic throughout: m = m * 10 + digit over all digits, divided by 10^fraction
 // digits, then scaled by 10 once per exponent step. While m stays below 2^24 every step is exact,
 // so it is carried as an integer until then.
+// The first byte of `word` (in text order) that is not a digit, 8 when all are.
+uint32_t DigitCount(uint64_t word)
+{
+    // A byte is a digit when it and the byte plus 6 both have 3 as their high nibble. A carry out of
+    // a byte only reaches the bytes after it, which are not looked at once that byte is not a digit.
+    uint64_t highNibbles = (word & 0xF0F0F0F0F0F0F0F0ull) ^ 0x3030303030303030ull;
+    uint64_t shifted = ((word + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) ^ 0x3030303030303030ull;
+    uint64_t notDigit = highNibbles | shifted;
+    return notDigit == 0 ? 8 : static_cast<uint32_t>(__builtin_ctzll(notDigit)) / 8;
+}
+
+// The value of the first `count` (1 to 8) digits of `word`, in text order.
+uint32_t DigitsValue(uint64_t word, uint32_t count)
+{
+    // Dropping the bytes past the digits leaves zero bytes before them, which read as leading zeros.
+    word = (word << (8 * (8 - count))) & 0x0F0F0F0F0F0F0F0Full;
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFull;
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFull;
+    return static_cast<uint32_t>((word * 10000 + (word >> 32)) & 0xFFFFFFFFull);
+}
+
+constexpr uint32_t kPowersOfTen[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+// Up to this many digits in all, the number read as a whole is below 2^24: exact as a float.
+constexpr uint32_t kExactDigits = 7;
+
+// The usual number, with at most kExactDigits digits, an optional fraction and no exponent, read a
+// word at a time; false (nothing read) for any other, which the byte loop below reads. The result
+// is the byte loop's: the digits as a whole number, exact as a float, divided by the power of ten
+// of the fraction's length.
+bool Parser::ParseShortNumber(const char* p, float sign, int32_t& result)
+{
+    if (mEnd - p < 16)
+        return false;
+    uint32_t wholeDigits = DigitCount(Load8(p));
+    // A leading zero stands alone: the byte loop reads "0" and leaves the digits after it.
+    if (wholeDigits == 0 || wholeDigits > kExactDigits || (*p == '0' && wholeDigits > 1))
+        return false;
+    uint32_t whole = DigitsValue(Load8(p), wholeDigits);
+    const char* end = p + wholeDigits;
+    uint32_t fractionDigits = 0;
+    if (*end == '.')
+    {
+        fractionDigits = DigitCount(Load8(end + 1));
+        if (fractionDigits == 0 || wholeDigits + fractionDigits > kExactDigits)
+            return false;
+        whole = whole * kPowersOfTen[fractionDigits] + DigitsValue(Load8(end + 1), fractionDigits);
+        end += 1 + fractionDigits;
+    }
+    if (*end == 'e' || *end == 'E')
+        return false;
+    mPos = end;
+    float value = sign * static_cast<float>(whole);
+    // The byte loop's divisor, ten multiplied up once per fraction digit, is this power exactly.
+    if (fractionDigits != 0)
+        value /= static_cast<float>(kPowersOfTen[fractionDigits]);
+    result = Built(ConfigData::AddNumber(mTree, static_cast<double>(value)));
+    return true;
+}
+
 int32_t Parser::ParseNumber()
 {
     const char* p = mPos;
@@ -839,6 +975,9 @@ int32_t Parser::ParseNumber()
         sign = -1.0f;
         ++p;
     }
+    int32_t shortNumber;
+    if (ParseShortNumber(p, sign, shortNumber))
+        return shortNumber;
     uint32_t whole = 0;
     float mantissa = 0.0f;
     bool inexact = false;

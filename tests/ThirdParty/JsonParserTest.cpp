@@ -220,6 +220,70 @@ TEST(JsonParserTest, NumbersAreComputedInSinglePrecision)
     EXPECT_TRUE(std::isinf(ConfigData::ToNumber(t, ConfigData::ArrayItem(t, root, 3))));
 }
 
+// Numbers with at least sixteen bytes of text after them are read a word at a time when they have
+// at most seven digits and no exponent; they must come out as the digit loop makes them.
+TEST(JsonParserTest, ShortNumbersReadAWordAtATimeMatchTheDigitLoop)
+{
+    struct Case
+    {
+        const char* text;
+        float expected;
+    };
+    const Case cases[] = {
+        {"1234567", 1234567.0f},
+        {"12345678", 12345678.0f},
+        {"1.234567", 1234567.0f / 1000000.0f},
+        {"123456.78", 12345678.0f / 100.0f},
+        {"-0.25", -0.25f},
+        {"99.99", 9999.0f / 100.0f},
+        {"3.0", 3.0f},
+        {"0.1", 0.1f},
+        {"1.5e2", 150.0f},
+        {"0", 0.0f},
+    };
+    const std::string padding = "                ";
+    for (const Case& c : cases)
+    {
+        OwnedTree tree;
+        std::string text = std::string("[") + c.text + padding + "]";
+        ASSERT_EQ(JsonParse(text.c_str(), tree.Address()), nullptr) << c.text;
+        int32_t list = ConfigData::Root(tree.Get());
+        ASSERT_EQ(ConfigData::ArraySize(tree.Get(), list), 1) << c.text;
+        EXPECT_EQ(ConfigData::ToNumber(tree.Get(), ConfigData::ArrayItem(tree.Get(), list, 0)),
+                  static_cast<double>(c.expected))
+            << c.text;
+    }
+    const ParseCase malformed[] = {
+        {"a leading zero stands alone", kStrictJson, "[012                ]", "1: Expected `,`, saw `1`"},
+        {"point with no digits", kStrictJson, "[1.x                 ]", "1: Bad number format"},
+        {"point before a line break", kStrictJson, "[17.\n                ]", "[17]"},
+    };
+    for (const ParseCase& c : malformed)
+        EXPECT_EQ(ParseAndDescribe(c), c.expected) << c.name;
+}
+
+// Each key predicts the next one in objects of the same kind; a text that only nearly matches the
+// prediction (shorter, longer, quoted, escaped) is read as usual.
+TEST(JsonParserTest, KeysLikeThePredictedOnesAreReadInFull)
+{
+    const ParseCase cases[] = {
+        {"same keys in every object", kSjson, "L = [{Name = 1 Hp = 2} {Name = 3 Hp = 4} {Name = 5 Hp = 6}]",
+         "{L:[{Name:1,Hp:2},{Name:3,Hp:4},{Name:5,Hp:6}]}"},
+        {"shorter and longer keys", kSjson, "L = [{Name = 1 Hp = 2} {Nam = 3 Hps = 4} {Names = 5 H = 6}]",
+         "{L:[{Name:1,Hp:2},{Nam:3,Hps:4},{Names:5,H:6}]}"},
+        {"quoted and bare", kSjson, "L = [{Name = 1} {\"Name\" = 2} {Name = 3} {\"Name \" = 4}]",
+         "{L:[{Name:1},{Name:2},{Name:3},{Name :4}]}"},
+        {"escaped", kEscapesAndQuotes, "L = [{\"Name\" = 1} {\"N\\u0061me\" = 2} {\"Na\\\"me\" = 3}]",
+         "{L:[{Name:1},{Name:2},{Na\"me:3}]}"},
+        {"strict", kStrictJson, "{\"L\": [{\"Key\": 1, \"Other\": 2}, {\"Key\": 3, \"Otherwise\": 4}]}",
+         "{L:[{Key:1,Other:2},{Key:3,Otherwise:4}]}"},
+        {"a bare key is not a quoted one's prefix", kStrictJson, "{\"L\": [{\"Key\": 1}, {Key: 2}]}",
+         "1: Expected `\"`, saw `K`"},
+    };
+    for (const ParseCase& c : cases)
+        EXPECT_EQ(ParseAndDescribe(c), c.expected) << c.name;
+}
+
 TEST(JsonParserTest, UnicodeEscapesBecomeUtf8)
 {
     struct Case

@@ -4,10 +4,10 @@
 // c_str() reads the text in place with one bounds test and an addition. Texts are never removed
 // or moved: an id's text stays readable, without a lock, until the process ends.
 //
-// Any thread may intern, find or read. The first intern (usually from a static initialiser)
-// opens the table. Capacity: 8 MiB of text (each text takes its length plus a NUL) and 262,144
-// texts; past either, Intern logs an error, reports an assertion and answers id 0 (the table is
-// left unchanged). After ShutdownInternTable, Intern refuses with an error and id 0 and Find
+// Any thread may intern, find or read; finding, and interning a known text, take no lock. The
+// first intern (usually from a static initialiser) opens the table. Capacity: 8 MiB of text (each
+// text takes its length plus a NUL) and 262,144 texts; past either, Intern logs an error, reports
+// an assertion and answers id 0 (the table is left unchanged). After ShutdownInternTable, Intern refuses with an error and id 0 and Find
 // answers 0, while earlier ids stay readable; InitInternTable opens the same table again with
 // every id kept.
 #include <cstddef>
@@ -45,7 +45,7 @@ public:
     // The id of an already interned text, else id 0; never inserts.
     static HashGuid Find(const char* text, size_t length = 0);
     static HashGuid FindString(std::string_view text);
-    // Read without the lock, for overlays: the counts may trail a concurrent intern.
+    // For overlays: the counts may trail a concurrent intern.
     static void GetInternTableStats(uint32_t& count, uint32_t& bytes);
 
     // False (after the "HashGuid out of bounds" report) for an id outside the buffer.

@@ -51,6 +51,10 @@ bool JobQueue::Push(Job* job)
 
 Job* JobQueue::Pop()
 {
+    // An empty queue is left without the fence: top never passes bottom and only the owner raises
+    // bottom, so a top equal to bottom, even one read stale, means nothing is queued.
+    if (mTop.load(std::memory_order_relaxed) == mBottom.load(std::memory_order_relaxed))
+        return nullptr;
     const int32_t b = Add(mBottom.load(std::memory_order_relaxed), -1);
     mBottom.store(b, std::memory_order_relaxed);
     // The lowered bottom must be visible to thieves before top is read (store-load ordering).

@@ -3,6 +3,7 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Helpers/JobQueue.h"
 #include "Code/Helpers/Pcg32Random.h"
+#include "Platform/Os/Clock.h"
 #include "Platform/Os/ConditionVariable.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
@@ -30,9 +31,16 @@ struct WorkerThreadData
 
 constexpr uint32_t kJobSlotMask = JobSystem::kJobsPerThread - 1;
 constexpr uint32_t kWorkerNameSize = 31;
-// Looks for work this many times before going to sleep: a wake-up costs far more than a short spin
-// when jobs arrive in quick succession.
-constexpr uint32_t kIdleSpins = 64;
+// A worker that finds nothing looks this many more times, waiting twice as long before each look
+// (up to 2^kIdleBackoffLimit pauses), before it goes to sleep: a wake-up costs far more than a
+// short wait when jobs arrive in quick succession, and the growing gaps keep an idle worker from
+// pulling the queues' lines away from the thread that is filling them.
+constexpr uint32_t kIdleLooks = 16;
+constexpr uint32_t kIdleBackoffLimit = 7;
+// Stolen jobs shorter than this are paced: all workers together take at most one per
+// kStealPacingNs from an owner that is busy with its queue (see StealPacing).
+constexpr uint64_t kShortJobNs = 1000;
+constexpr uint64_t kStealPacingNs = 5000;
 
 uint32_t gMaxWorkerCount = 0;
 uint32_t gWorkerThreadCount = 0;
@@ -49,8 +57,16 @@ WorkerThreadData* gWorkerData = nullptr;
 
 ConditionVariable gWorkerSleepCondition;
 Mutex gWorkerSleepMutex;
-// Workers inside the sleep protocol; Run takes the sleep mutex only when there is one.
-std::atomic<uint32_t> gSleepingWorkers{0};
+// Workers inside the sleep protocol (announced under the sleep mutex before their last look for
+// work). Run reads it after every push, and it changes only when a worker goes to sleep or is
+// woken, so it has a cache line of its own that stays shared while everyone works.
+alignas(64) std::atomic<uint32_t> gSleepingWorkers{0};
+// Awake workers that are looking for work and have not found any yet. While one is, a new job will
+// be found without waking anybody. Workers change it often: Run reads it only when someone sleeps.
+alignas(64) std::atomic<uint32_t> gSearchingWorkers{0};
+// Wake-ups issued and not yet taken by a sleeper; guarded by the sleep mutex. A sleeper leaves its
+// wait only by taking one (or when the system stops), so a spurious wake-up changes no count.
+uint32_t gWakeTokens = 0;
 
 thread_local int32_t tJobQueueIdx = -1;
 constinit thread_local Pcg32Random tStealRandom{0, 0, 0.0, false};
@@ -67,10 +83,9 @@ uint32_t RegisteredQueueCount()
     return std::min(static_cast<uint32_t>(std::max(registered, 0)), gMaxWorkerCount);
 }
 
-Job* GetJob()
+// One job from another thread's queue, from a random start; `victim` names the queue it came from.
+Job* StealJob(JobQueue*& victim)
 {
-    if (Job* job = GetThreadQueue()->Pop())
-        return job;
     const uint32_t own = static_cast<uint32_t>(tJobQueueIdx);
     const uint32_t count = RegisteredQueueCount();
     if (count == 0)
@@ -81,11 +96,22 @@ Job* GetJob()
         if (index != own)
         {
             if (Job* job = gJobQueues[index]->Steal())
+            {
+                victim = gJobQueues[index];
                 return job;
+            }
         }
         index = (index + 1) % std::max(RegisteredQueueCount(), 1u);
     }
     return nullptr;
+}
+
+Job* GetJob()
+{
+    if (Job* job = GetThreadQueue()->Pop())
+        return job;
+    JobQueue* victim = nullptr;
+    return StealJob(victim);
 }
 
 void Finish(Job* job);
@@ -96,15 +122,33 @@ void Execute(Job* job)
     Finish(job);
 }
 
+// Wakes one sleeper when there is one and no awake worker is looking for work. The woken worker
+// counts as searching from here on, so the next job queued meanwhile wakes nobody else: workers
+// are woken one at a time, each by the one before it finding work (see FoundWork).
 void WakeOneWorker()
 {
-    // Pairs with the fence a worker passes (inside Steal) between announcing its sleep and its last
-    // look at the queues: either that look sees the job just pushed, or this load sees the sleeper.
-    FullThreadFence();
-    if (gSleepingWorkers.load(std::memory_order_relaxed) == 0)
-        return;
     MutexLock lock(gWorkerSleepMutex);
+    if (gSleepingWorkers.load(std::memory_order_seq_cst) == 0 ||
+        gSearchingWorkers.load(std::memory_order_seq_cst) != 0)
+        return;
+    gSleepingWorkers.fetch_sub(1, std::memory_order_seq_cst);
+    gSearchingWorkers.fetch_add(1, std::memory_order_seq_cst);
+    ++gWakeTokens;
     gWorkerSleepCondition.WakeOne();
+}
+
+// After a job was queued. The light fence pairs with the heavy one a worker passes between
+// announcing its sleep and its last look at the queues: either that look sees the job, or these
+// loads see the sleeper. A searcher seen here either finds the job or, before it sleeps, looks
+// again and sees it. Queuing a job thus costs no full fence: a producer whose queue thieves read
+// would otherwise stall on every job until its stores reached them.
+void WakeWorkerForNewJob()
+{
+    LightThreadFence();
+    if (gSleepingWorkers.load(std::memory_order_seq_cst) == 0 ||
+        gSearchingWorkers.load(std::memory_order_seq_cst) != 0)
+        return;
+    WakeOneWorker();
 }
 
 void Finish(Job* job)
@@ -224,6 +268,95 @@ Job* CreateJobWith(Job* parent, JobFunction function, const char* format, va_lis
     return job;
 }
 
+// How a worker paces its steals. A steal pulls the victim queue's lines and the job's record away
+// from the thread filling or emptying that queue; for a job shorter than kShortJobNs that costs the
+// victim more than the job is worth, and the owner, which runs its own jobs while it waits, is
+// better left to run it. So after a short stolen job the worker leaves every queue alone until
+// kStealPacingNs times the number of workers have passed since that steal, unless the victim's
+// owner has not touched its queue since: an owner that queued jobs and went on with other work will
+// not run them, and its jobs are taken as fast as they come. Longer jobs are stolen without pause.
+struct StealPacing
+{
+    uint64_t mResumeNs = 0;  // 0: no pause pending
+    const JobQueue* mVictim = nullptr;
+    int32_t mVictimBottom = 0;
+
+    void AfterStolenJob(const JobQueue* victim, int32_t victimBottom, uint64_t stolenNs)
+    {
+        if (Clock::GetTimeNs() - stolenNs >= kShortJobNs)
+            return;
+        mResumeNs = stolenNs + kStealPacingNs * std::max(gWorkerThreadCount, 1u);
+        mVictim = victim;
+        mVictimBottom = victimBottom;
+    }
+
+    // Before the next steal: true when the worker has to wait until mResumeNs first.
+    bool MustPause()
+    {
+        if (mResumeNs == 0)
+            return false;
+        if (mVictim->GetBottom() == mVictimBottom || Clock::GetTimeNs() >= mResumeNs)
+        {
+            mResumeNs = 0;
+            return false;
+        }
+        return true;
+    }
+
+    void Pause()
+    {
+        while (Clock::GetTimeNs() < mResumeNs)
+            Thread::Pause();
+        mResumeNs = 0;
+    }
+};
+
+// A searching worker found a job. When it was the last one searching, jobs queued meanwhile woke
+// nobody (they saw it searching): hand the search on to a sleeper, who looks for the rest.
+void FoundWork(bool& searching)
+{
+    if (!searching)
+        return;
+    searching = false;
+    if (gSearchingWorkers.fetch_sub(1, std::memory_order_seq_cst) == 1 &&
+        gSleepingWorkers.load(std::memory_order_seq_cst) != 0)
+        WakeOneWorker();
+}
+
+// Sleeps until woken or stopped, unless a last look, made after announcing the sleep, finds a job.
+Job* SleepUntilWoken(WorkerThreadData& data, bool& searching)
+{
+    MutexLock lock(gWorkerSleepMutex);
+    gSleepingWorkers.fetch_add(1, std::memory_order_seq_cst);
+    if (searching)
+    {
+        searching = false;
+        gSearchingWorkers.fetch_sub(1, std::memory_order_seq_cst);
+    }
+    HeavyThreadFence();
+    Job* job = nullptr;
+    if (data.mRunning.load(std::memory_order_relaxed) != 0)
+        job = GetJob();
+    if (job)
+    {
+        gSleepingWorkers.fetch_sub(1, std::memory_order_seq_cst);
+        return job;
+    }
+    while (gWakeTokens == 0 && data.mRunning.load(std::memory_order_relaxed) != 0)
+        gWorkerSleepCondition.Wait(gWorkerSleepMutex);
+    if (gWakeTokens > 0)
+    {
+        // The waker has moved this worker from the sleeping to the searching count.
+        --gWakeTokens;
+        searching = true;
+    }
+    else
+    {
+        gSleepingWorkers.fetch_sub(1, std::memory_order_seq_cst);
+    }
+    return nullptr;
+}
+
 void WorkerThreadMain(void* argument)
 {
     auto* data = static_cast<WorkerThreadData*>(argument);
@@ -231,30 +364,57 @@ void WorkerThreadMain(void* argument)
     data->mQueueIndex = tJobQueueIdx;
     if (tJobQueueIdx < 0)
         return;  // refused: more threads registered than there are queues
+    bool searching = false;
+    uint32_t idleLooks = 0;
+    StealPacing pacing;
     while (data->mRunning.load(std::memory_order_relaxed) != 0)
     {
-        Job* job = GetJob();
-        for (uint32_t spin = 0; !job && spin < kIdleSpins && data->mRunning.load(std::memory_order_relaxed); ++spin)
+        Job* job = GetThreadQueue()->Pop();
+        JobQueue* victim = nullptr;
+        if (!job)
         {
-            // Back off between looks: every look at another thread's queue pulls its lines away.
-            for (uint32_t pause = 1u << std::min(spin, 5u); pause > 0; --pause)
-                Thread::Pause();
-            job = GetJob();
+            if (pacing.MustPause())
+            {
+                // Pausing, the worker still counts as looking for work: it will find what is queued.
+                if (!searching)
+                {
+                    searching = true;
+                    gSearchingWorkers.fetch_add(1, std::memory_order_seq_cst);
+                }
+                pacing.Pause();
+            }
+            job = StealJob(victim);
         }
         if (!job)
         {
-            MutexLock lock(gWorkerSleepMutex);
-            gSleepingWorkers.fetch_add(1, std::memory_order_seq_cst);
-            if (data->mRunning.load(std::memory_order_relaxed) != 0)
+            if (!searching)
             {
-                job = GetJob();
-                if (!job)
-                    gWorkerSleepCondition.Wait(gWorkerSleepMutex);
+                searching = true;
+                gSearchingWorkers.fetch_add(1, std::memory_order_seq_cst);
             }
-            gSleepingWorkers.fetch_sub(1, std::memory_order_relaxed);
+            if (idleLooks < kIdleLooks)
+            {
+                for (uint32_t pause = 1u << std::min(idleLooks, kIdleBackoffLimit); pause > 0; --pause)
+                    Thread::Pause();
+                ++idleLooks;
+                continue;
+            }
+            job = SleepUntilWoken(*data, searching);
+            idleLooks = 0;
+            if (!job)
+                continue;
         }
-        if (job)
+        FoundWork(searching);
+        idleLooks = 0;
+        if (!victim)
+        {
             Execute(job);
+            continue;
+        }
+        const int32_t victimBottom = victim->GetBottom();
+        const uint64_t stolenNs = Clock::GetTimeNs();
+        Execute(job);
+        pacing.AfterStolenJob(victim, victimBottom, stolenNs);
     }
 }
 
@@ -298,6 +458,12 @@ void JobSystem::Initialize(uint32_t numThreads, uint32_t maxNumWorkers)
 
     gWorkerSleepCondition.Init();
     gWorkerSleepMutex.Init(Mutex::kDefaultSpinCount, "JobSystem worker sleep");
+    gSleepingWorkers.store(0, std::memory_order_relaxed);
+    gSearchingWorkers.store(0, std::memory_order_relaxed);
+    gWakeTokens = 0;
+    // Before any worker starts, so that every worker's heavy fence is one the light fences of the
+    // threads queuing jobs can rely on.
+    EnableAsymmetricThreadFences();
 
     const size_t jobCount = static_cast<size_t>(maxNumWorkers) * kJobsPerThread;
     gJobPool = AllocateArray<Job>(jobCount);
@@ -482,7 +648,7 @@ void JobSystem::Run(Job* job)
         Execute(job);
         return;
     }
-    WakeOneWorker();
+    WakeWorkerForNewJob();
 }
 
 void JobSystem::Wait(Job* job)

@@ -10,6 +10,12 @@
 // Nothing is allocated per job and the job path takes no lock (the wake-up of a sleeping worker
 // takes one briefly).
 //
+// Workers that find nothing look again a few times, further apart each time, then sleep. Queuing
+// a job wakes a sleeper only when no awake worker is looking for work; a worker that finds work
+// while it was the last one looking wakes the next. Short stolen jobs (under a microsecond) are
+// paced: the workers together take about one every few microseconds from a thread that is busy
+// with its own queue, which runs such jobs faster itself than their steals would cost it.
+//
 // A job completes when its function has returned and all its children have completed; completion
 // finishes the parent, then runs the continuations. Wait never blocks: the waiting thread executes
 // other jobs meanwhile. A job pointer stays readable until its record is reused; a caller keeps it

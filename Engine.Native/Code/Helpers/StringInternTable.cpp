@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+// The hash is compiled in here, so that a lookup calls nothing to hash its text.
+#define XXH_INLINE_ALL
 #include <xxhash.h>
 
 namespace vel
@@ -29,6 +32,26 @@ uint32_t MeasureText(const char* text, uint32_t length)
         return static_cast<uint32_t>(strlen(text));
     const void* nul = memchr(text, 0, length);
     return nul ? static_cast<uint32_t>(static_cast<const char*>(nul) - text) : length;
+}
+
+uint64_t Load8(const char* p)
+{
+    uint64_t word;
+    memcpy(&word, p, sizeof(word));
+    return word;
+}
+
+// Names are mostly a few dozen bytes: compared eight at a time, the last eight overlapping.
+bool SameBytes(const char* a, const char* b, uint32_t length)
+{
+    if (length < 8)
+        return memcmp(a, b, length) == 0;
+    for (uint32_t i = 0; i + 8 < length; i += 8)
+    {
+        if (Load8(a + i) != Load8(b + i))
+            return false;
+    }
+    return Load8(a + length - 8) == Load8(b + length - 8);
 }
 }  // namespace
 
@@ -54,7 +77,7 @@ bool StringInternTable::AllocateSlots()
     if (!mSlots)
         return false;
     for (uint32_t i = 0; i < kSlotCount; ++i)
-        mSlots[i] = Slot{0, kEmptySlot};
+        new (&mSlots[i]) Slot{{0}, {kEmptySlot}, {0}};
     return true;
 }
 
@@ -75,11 +98,11 @@ bool StringInternTable::Init()
         uint64_t hash = mHash("", 0);
         uint32_t slot = static_cast<uint32_t>(hash) & kSlotMask;
         mBuffer[0] = '\0';
-        mSlots[slot] = Slot{hash, 0};
+        Publish(mSlots[slot], hash, 0, 0);
         mBytesUsed.store(1, std::memory_order_relaxed);
         mTextCount.store(1, std::memory_order_relaxed);
     }
-    mLock.Init();
+    // Release: a thread that sees the table open also sees its slots.
     mState.store(State::kOpen, std::memory_order_release);
     return true;
 }
@@ -90,7 +113,6 @@ void StringInternTable::Shutdown()
     if (mState.load(std::memory_order_acquire) != State::kOpen)
         return;
     mState.store(State::kShutDown, std::memory_order_release);
-    mLock.Destroy();
 }
 
 bool StringInternTable::EnsureOpen(const char* text, uint32_t length)
@@ -106,15 +128,48 @@ bool StringInternTable::EnsureOpen(const char* text, uint32_t length)
     return false;
 }
 
-bool StringInternTable::StoredTextEquals(uint32_t id, const char* text, uint32_t length) const
+void StringInternTable::Publish(Slot& slot, uint64_t hash, uint32_t id, uint32_t length)
 {
-    // The stored text must end with its NUL inside the buffer to match.
-    if (static_cast<uint64_t>(id) + length >= kInternBufferSize)
-        return false;
-    const char* stored = mBuffer + id;
-    return memcmp(stored, text, length) == 0 && stored[length] == '\0';
+    slot.mHash.store(hash, std::memory_order_relaxed);
+    slot.mLength.store(length, std::memory_order_relaxed);
+    slot.mId.store(id, std::memory_order_release);
 }
 
+bool StringInternTable::StoredTextEquals(uint32_t id, uint32_t storedLength, const char* text, uint32_t length) const
+{
+    if (storedLength != length || static_cast<uint64_t>(id) + length >= kInternBufferSize)
+        return false;
+    return SameBytes(mBuffer + id, text, length);
+}
+
+uint64_t StringInternTable::HashOf(const char* text, uint32_t length) const
+{
+    // The process's table uses the default hash: called directly, it is compiled into the lookup.
+    return mHash == &DefaultHash ? XXH3_64bits(text, length) : mHash(text, length);
+}
+
+uint32_t StringInternTable::Lookup(uint64_t hash, const char* text, uint32_t length) const
+{
+    uint32_t slot = static_cast<uint32_t>(hash) & kSlotMask;
+    // At most one lap: a full table ends the search instead of spinning.
+    for (uint32_t step = 0; step < kSlotCount; ++step, slot = (slot + 1) & kSlotMask)
+    {
+        const Slot& entry = mSlots[slot];
+        uint32_t id = entry.mId.load(std::memory_order_acquire);
+        if (id == kEmptySlot)
+            return kEmptySlot;
+        if (entry.mHash.load(std::memory_order_relaxed) != hash)
+            continue;
+        if (id < kInternBufferSize && StoredTextEquals(id, entry.mLength.load(std::memory_order_relaxed), text, length))
+            return id;
+        // Two texts with one hash, or a damaged slot: the full probe handles and reports both.
+        return ProbeFor(hash, text, length).mId;
+    }
+    return kEmptySlot;
+}
+
+// Safe beside a concurrent insertion: a slot's id is loaded with acquire, so its hash, length and
+// text are complete once the id is seen.
 StringInternTable::Probe StringInternTable::ProbeFor(uint64_t hash, const char* text, uint32_t length) const
 {
     Probe probe;
@@ -122,23 +177,24 @@ StringInternTable::Probe StringInternTable::ProbeFor(uint64_t hash, const char* 
     // At most one lap: a full table ends the probe instead of spinning.
     for (uint32_t step = 0; step < kSlotCount; ++step, slot = (slot + 1) & kSlotMask)
     {
-        uint32_t id = mSlots[slot].mId;
+        const Slot& entry = mSlots[slot];
+        uint32_t id = entry.mId.load(std::memory_order_acquire);
         if (id == kEmptySlot)
         {
             probe.mSlot = slot;
             return probe;
         }
-        if (mSlots[slot].mHash != hash)
+        if (entry.mHash.load(std::memory_order_relaxed) != hash)
             continue;
         if (id >= kInternBufferSize)
         {
             VEL_REPORT("sIndices[bucket] < kInternBufferSize", nullptr, "Overflow");
             continue;
         }
-        if (StoredTextEquals(id, text, length))
+        if (StoredTextEquals(id, entry.mLength.load(std::memory_order_relaxed), text, length))
         {
             probe.mSlot = slot;
-            probe.mFound = true;
+            probe.mId = id;
             probe.mCollidedId = kEmptySlot;
             return probe;
         }
@@ -154,10 +210,8 @@ uint32_t StringInternTable::Find(const char* text, uint32_t length) const
     length = MeasureText(text, length);
     if (length == 0)
         return 0;
-    uint64_t hash = mHash(text, length);
-    ReadLockScope read(mLock);
-    Probe probe = ProbeFor(hash, text, length);
-    return probe.mFound ? mSlots[probe.mSlot].mId : 0;
+    uint32_t id = Lookup(HashOf(text, length), text, length);
+    return id != kEmptySlot ? id : 0;
 }
 
 uint32_t StringInternTable::Intern(const char* text, uint32_t length)
@@ -167,13 +221,10 @@ uint32_t StringInternTable::Intern(const char* text, uint32_t length)
     length = MeasureText(text, length);
     if (!EnsureOpen(text, length) || length == 0)
         return 0;
-    uint64_t hash = mHash(text, length);
-    {
-        ReadLockScope read(mLock);
-        Probe probe = ProbeFor(hash, text, length);
-        if (probe.mFound)
-            return mSlots[probe.mSlot].mId;
-    }
+    uint64_t hash = HashOf(text, length);
+    uint32_t known = Lookup(hash, text, length);
+    if (known != kEmptySlot)
+        return known;
 
     enum class Refusal
     {
@@ -185,11 +236,11 @@ uint32_t StringInternTable::Intern(const char* text, uint32_t length)
     uint32_t id = 0;
     uint32_t collidedId = kEmptySlot;
     {
-        WriteLockScope write(mLock);
-        // Another thread may have interned the text, or taken the slot, since the read lock.
+        std::lock_guard<std::mutex> insert(mInsertMutex);
+        // Another thread may have interned the text, or taken the slot, since the look above.
         Probe probe = ProbeFor(hash, text, length);
-        if (probe.mFound)
-            return mSlots[probe.mSlot].mId;
+        if (probe.mId != kEmptySlot)
+            return probe.mId;
         uint32_t used = mBytesUsed.load(std::memory_order_relaxed);
         if (probe.mSlot == kNoSlot)
         {
@@ -204,7 +255,7 @@ uint32_t StringInternTable::Intern(const char* text, uint32_t length)
             id = used;
             memcpy(mBuffer + id, text, length);
             mBuffer[id + length] = '\0';
-            mSlots[probe.mSlot] = Slot{hash, id};
+            Publish(mSlots[probe.mSlot], hash, id, length);
             mBytesUsed.store(used + length + 1, std::memory_order_relaxed);
             mTextCount.fetch_add(1, std::memory_order_relaxed);
             collidedId = probe.mCollidedId;
@@ -233,10 +284,8 @@ uint32_t StringInternTable::Intern(const char* text, uint32_t length)
 
 void StringInternTable::Dump() const
 {
-    bool open = IsOpen();
-    // Once shut down nothing is inserted any more, so the walk needs no lock.
-    if (open)
-        mLock.LockRead();
+    // Holding the insertion mutex keeps the count and the texts it walks in step.
+    std::lock_guard<std::mutex> insert(mInsertMutex);
     uint32_t count = GetTextCount();
     VEL_LOG(kLogInfo, "DumpStringInternTable() %u / %u:", count, kSlotCount);
     uint32_t offset = 0;
@@ -246,8 +295,6 @@ void StringInternTable::Dump() const
         VEL_RAWLOG(kLogInfo, "%u %d '%s'", ordinal, static_cast<int>(offset), text);
         offset += static_cast<uint32_t>(strlen(text)) + 1;
     }
-    if (open)
-        mLock.UnlockRead();
 }
 
 }  // namespace vel

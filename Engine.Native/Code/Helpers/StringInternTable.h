@@ -11,10 +11,14 @@
 // takes one slot). Either limit refused logs an error, reports an assertion and gives id 0.
 // Lifecycle: closed until Init (Intern opens it on first use); Shutdown closes it, after which
 // Intern refuses with an error and Find answers 0 while the texts stay readable; Init opens it
-// again with every text and id kept. Intern and Find are safe from any thread; lookups share a
-// read lock, insertions take the write lock.
+// again with every text and id kept. Intern and Find are safe from any thread.
+//
+// The table only ever grows, so lookups take no lock: an insertion writes the text and the slot's
+// hash and length first and publishes the slot's id last (release; a lookup loads it with
+// acquire), so a lookup that sees the id also sees everything it names. Insertions take a mutex,
+// which orders them among themselves; a lookup racing an insertion of its own text may miss it,
+// and Intern then finds it under the mutex.
 #include "Code/Helpers/HashGuid.h"
-#include "Code/Helpers/ReadWriteLock.h"
 
 #include <atomic>
 #include <cstddef>
@@ -53,7 +57,7 @@ public:
     uint32_t Find(const char* text, uint32_t length) const;
 
     const char* GetText(uint32_t id) const { return mBuffer + id; }
-    // Read without the lock: a concurrent intern may not be counted yet.
+    // A concurrent intern may not be counted yet.
     uint32_t GetTextCount() const { return mTextCount.load(std::memory_order_relaxed); }
     uint32_t GetBytesUsed() const { return mBytesUsed.load(std::memory_order_relaxed); }
 
@@ -70,24 +74,32 @@ private:
 
     static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
 
+    // A slot's fields share a cache line, so a probe step touches one line. A slot is written once,
+    // by an insertion: mHash and mLength before mId. The stored length lets a hash hit compare
+    // exactly the stored text's bytes, never bytes an insertion may be writing behind them.
+    struct Slot
+    {
+        std::atomic<uint64_t> mHash;
+        std::atomic<uint32_t> mId;  // kEmptySlot when free
+        std::atomic<uint32_t> mLength;
+    };
+    static_assert(sizeof(Slot) == 16, "four slots to a cache line");
+
     struct Probe
     {
         uint32_t mSlot = kNoSlot;       // the slot of the text, or the empty slot that would take it
-        bool mFound = false;
+        uint32_t mId = kEmptySlot;      // the text's id when found
         uint32_t mCollidedId = kEmptySlot;  // a different text with the same hash, seen on the way
     };
 
     bool EnsureOpen(const char* text, uint32_t length);
     bool AllocateSlots();
+    uint64_t HashOf(const char* text, uint32_t length) const;
+    // The id of the text, or kEmptySlot; takes no lock. Leaves anything unusual to ProbeFor.
+    uint32_t Lookup(uint64_t hash, const char* text, uint32_t length) const;
     Probe ProbeFor(uint64_t hash, const char* text, uint32_t length) const;
-    bool StoredTextEquals(uint32_t id, const char* text, uint32_t length) const;
-
-    // A slot's hash and id share a cache line, so a probe step touches one line.
-    struct Slot
-    {
-        uint64_t mHash;
-        uint32_t mId;  // kEmptySlot when free
-    };
+    bool StoredTextEquals(uint32_t id, uint32_t storedLength, const char* text, uint32_t length) const;
+    static void Publish(Slot& slot, uint64_t hash, uint32_t id, uint32_t length);
 
     char* mBuffer;
     HashFunction mHash;
@@ -95,7 +107,7 @@ private:
     std::atomic<uint32_t> mBytesUsed{0};
     std::atomic<uint32_t> mTextCount{0};
     std::atomic<State> mState{State::kClosed};
-    mutable ReadWriteLock mLock;
+    mutable std::mutex mInsertMutex;  // insertions one at a time; Dump holds it for a stable walk
     std::mutex mLifecycleMutex;  // orders Init and Shutdown, so a lazy open from two threads is safe
 };
 

@@ -84,6 +84,57 @@ TEST(HashGuidConcurrencyTest, ThreadsInterningTheSameTextsAgreeOnEveryId)
                          ("HashGuidConcurrency.Own." + std::to_string(t) + "." + std::to_string(own)).c_str());
 }
 
+// Finding takes no lock: finders race the interning of the very texts they look for, so each find
+// either misses or sees the whole text under the id every interner gets.
+TEST(HashGuidConcurrencyTest, FindsRacingTheInternsOfTheirTextsSeeWholeTextsAndTheSameIds)
+{
+    HashGuid::InitInternTable();
+    const std::vector<std::string> texts = MakeTexts("HashGuidConcurrency.Raced.", kSharedTexts);
+    std::vector<std::vector<HashGuid>> ids(kThreads, std::vector<HashGuid>(kSharedTexts));
+    std::atomic<int> internersLeft{kThreads / 2};
+    std::atomic<int> wrongTexts{0};
+
+    RunTogether(kThreads, [&](int t) {
+        if (t % 2 == 0)
+        {
+            for (int n = 0; n < kSharedTexts; ++n)
+            {
+                int i = (n + t * kSharedTexts / kThreads) % kSharedTexts;
+                ids[t][i] = HashGuid::InternString(texts[i]);
+            }
+            internersLeft.fetch_sub(1);
+            return;
+        }
+        // Sweeps until every text was found; the sweep that starts after the last interner is done
+        // must find the rest.
+        int missing = kSharedTexts;
+        for (bool last = false; missing > 0 && !last;)
+        {
+            last = internersLeft.load() == 0;
+            for (int i = 0; i < kSharedTexts; ++i)
+            {
+                if (!ids[t][i].empty())
+                    continue;
+                ids[t][i] = HashGuid::FindString(texts[i]);
+                if (ids[t][i].empty())
+                    continue;
+                --missing;
+                if (!ids[t][i].EqualsString(texts[i]))
+                    ++wrongTexts;
+            }
+        }
+    });
+
+    EXPECT_EQ(wrongTexts.load(), 0);
+    for (int i = 0; i < kSharedTexts; ++i)
+    {
+        EXPECT_FALSE(ids[0][i].empty()) << texts[i];
+        EXPECT_TRUE(ids[0][i].EqualsString(texts[i]));
+        for (int t = 1; t < kThreads; ++t)
+            EXPECT_EQ(ids[t][i], ids[0][i]) << texts[i] << " on thread " << t;
+    }
+}
+
 TEST(HashGuidConcurrencyTest, AFreshTableOpensOnceWhenFirstInternsRace)
 {
     auto buffer = std::make_unique<char[]>(kInternBufferSize);
