@@ -68,19 +68,19 @@ void RunPendingBufferUpdates()
     }
     gPendingBufferUpdates.clear();
 }
-
-void Transition(GpuCmd* cmd, GpuRenderTarget* target, GpuResourceState state)
-{
-    GpuRenderTargetBarrier barrier;
-    barrier.mRenderTarget = target;
-    barrier.mNewState = state;
-    cmdResourceBarrier(cmd, 0, nullptr, 0, nullptr, 1, &barrier);
-}
 }  // namespace
 
 GpuCmd* GetFrameCmd()
 {
     return gCmds[gFrameIndex.load()][gCmdIndexInFrame];
+}
+
+void TransitionRenderTarget(GpuCmd* cmd, GpuRenderTarget* target, GpuResourceState state)
+{
+    GpuRenderTargetBarrier barrier;
+    barrier.mRenderTarget = target;
+    barrier.mNewState = state;
+    cmdResourceBarrier(cmd, 0, nullptr, 0, nullptr, 1, &barrier);
 }
 
 bool ForgeRenderer::CmdRecord_BeginFrame()
@@ -131,14 +131,14 @@ void ForgeRenderer::CmdRecord_Clear(float red, float green, float blue, float al
         return;
     GpuRenderTarget* image = pSwapChain->GetRenderTarget(gFrameIndex);
     GpuCmd* cmd = GetFrameCmd();
-    Transition(cmd, image, GpuResourceState::RenderTarget);
+    TransitionRenderTarget(cmd, image, GpuResourceState::RenderTarget);
     GpuLoadActionsDesc actions;
     actions.mLoadActionsColor[0] = GpuLoadAction::Clear;
     const float colour[4] = {red, green, blue, alpha};
     memcpy(actions.mClearColorValues[0].mColor, colour, sizeof(colour));
     cmdBindRenderTargets(cmd, 1, &image, nullptr, &actions);
     cmdBindRenderTargets(cmd, 0, nullptr, nullptr, nullptr);
-    Transition(cmd, image, GpuResourceState::Present);
+    TransitionRenderTarget(cmd, image, GpuResourceState::Present);
     gPresentPending = true;
 }
 

@@ -107,6 +107,8 @@ extern std::vector<GpuTexture*> gTextureReleases[kFrameSlots];
 
 // The frame's command buffer (render thread, between frame begin and end).
 GpuCmd* GetFrameCmd();
+// Records a barrier that moves `target` to `state`.
+void TransitionRenderTarget(GpuCmd* cmd, GpuRenderTarget* target, GpuResourceState state);
 // The body of adding one shader effect.
 bool addShaderEffect(const char* shader, const char* vertexFile, const char* fragmentFile,
                      const char* entryPointName);

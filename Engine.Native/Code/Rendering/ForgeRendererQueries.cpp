@@ -23,14 +23,6 @@ constexpr uint64_t kMiB = 1024 * 1024;
 constexpr uint32_t kBytesPerPixel = 4;
 constexpr uint8_t kOpaque = 255;
 
-void Transition(GpuCmd* cmd, GpuRenderTarget* target, GpuResourceState state)
-{
-    GpuRenderTargetBarrier barrier;
-    barrier.mRenderTarget = target;
-    barrier.mNewState = state;
-    cmdResourceBarrier(cmd, 0, nullptr, 0, nullptr, 1, &barrier);
-}
-
 // Copies `image` into the screenshot buffer and waits until the copy is done; the GPU works
 // through everything submitted before it first.
 bool CopyImageToScreenshotBuffer(GpuRenderTarget* image)
@@ -40,11 +32,11 @@ bool CopyImageToScreenshotBuffer(GpuRenderTarget* image)
     waitQueueIdle(gGraphicsQueue);
     beginCmd(gScreenshotCmd);
     const GpuResourceState previous = image->mTexture->mCurrentState;
-    Transition(gScreenshotCmd, image, GpuResourceState::CopySource);
+    TransitionRenderTarget(gScreenshotCmd, image, GpuResourceState::CopySource);
     GpuSubresourceDataDesc copy;
     copy.mRowPitch = gScreenshotRowPitch;
     cmdCopySubresource(gScreenshotCmd, gScreenshotBuffer, image->mTexture, &copy);
-    Transition(gScreenshotCmd, image, previous);
+    TransitionRenderTarget(gScreenshotCmd, image, previous);
     endCmd(gScreenshotCmd);
     GpuQueueSubmitDesc submit;
     submit.mCmdCount = 1;

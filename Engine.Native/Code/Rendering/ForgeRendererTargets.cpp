@@ -217,10 +217,7 @@ void ForgeRenderer::TransitionToShaderResource(GpuCmd* cmd, ForgeTexture* textur
         return;
     VEL_CHECK(target->GetRenderTargetType() != RenderTargetType::SWAPCHAIN,
               "pRenderTarget2D->GetRenderTargetType() != RenderTargetType::SWAPCHAIN", nullptr);
-    GpuRenderTargetBarrier barrier;
-    barrier.mRenderTarget = renderTarget;
-    barrier.mNewState = GpuResourceState::ShaderResource;
-    cmdResourceBarrier(cmd, 0, nullptr, 0, nullptr, 1, &barrier);
+    TransitionRenderTarget(cmd, renderTarget, GpuResourceState::ShaderResource);
 }
 
 uint64_t ForgeRenderer::GetRenderTargetMemoryUsed()

@@ -7,6 +7,7 @@
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Platform/Gpu/GpuBuffer.h"
+#include "Platform/Gpu/GpuDevice.h"
 #include "Platform/Gpu/GpuSwapChain.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
@@ -74,7 +75,13 @@ TEST_F(ForgeRendererDeviceTest, StartAndShutDownLogTheirLinesAndLeaveNothingBehi
     EXPECT_EQ(width, test::HeadlessRenderer::kWidth);
     EXPECT_EQ(height, test::HeadlessRenderer::kHeight);
     EXPECT_EQ(ForgeRenderer::GetAdapterCount(), 1u);
-    EXPECT_NE(ForgeRenderer::GetAdapterDescription().find(" (vendor id: "), std::string::npos);
+    const std::string adapter = ForgeRenderer::GetRenderer()->GetAdapterInfo().mName;
+    EXPECT_EQ(ForgeRenderer::GetAdapterDescription().rfind(adapter + " (vendor id: ", 0), 0u);
+    char names[2][ForgeRenderer::kAdapterNameLength] = {};
+    ForgeRenderer::GetAdapterNames(names);
+    EXPECT_EQ(names[0], adapter.substr(0, ForgeRenderer::kAdapterNameLength - 1));
+    EXPECT_EQ(names[1][0], '\0') << "one adapter is listed";
+    ForgeRenderer::GetAdapterNames(nullptr);
 
     log.Clear();
     mRenderer.Stop();
@@ -265,27 +272,13 @@ TEST_F(ForgeRendererDeviceTest, AVSyncToggleReachesTheSwapChainAtTheNextFrameBeg
     EXPECT_FALSE(swapChain->GetVSync());
 }
 
-// A buffer filled through the frame's buffer updates, mapped so the test can read it.
-GpuBuffer* AddUpdateTarget(GpuMemoryUsage usage, uint64_t size)
-{
-    GpuBufferDesc desc;
-    desc.mSize = size;
-    desc.mMemoryUsage = usage;
-    desc.mFlags = kGpuBufferFlagPersistentMap;
-    desc.mName = "Update target";
-    GpuBuffer* buffer = nullptr;
-    GpuBufferLoadDesc load;
-    load.mDesc = &desc;
-    load.mBuffer = &buffer;
-    addResource(ForgeRenderer::GetRenderer(), &load, nullptr);
-    return buffer;
-}
-
 TEST_F(ForgeRendererDeviceTest, BufferUpdatesRunAtFrameBeginAndAnUnmappableOneFreesItsSource)
 {
     Start();
-    GpuBuffer* target = AddUpdateTarget(GpuMemoryUsage::CpuToGpu, 16);
-    GpuBuffer* readBack = AddUpdateTarget(GpuMemoryUsage::GpuToCpu, 16);
+    // Mapped, so the test reads what the updates wrote.
+    GpuBuffer* target =
+        test::AddBuffer(ForgeRenderer::GetRenderer(), 16, GpuMemoryUsage::CpuToGpu, kGpuBufferFlagPersistentMap);
+    GpuBuffer* readBack = test::AddReadBackBuffer(ForgeRenderer::GetRenderer(), 16);
     ASSERT_NE(target, nullptr);
     ASSERT_NE(readBack, nullptr);
     memset(target->mCpuMappedAddress, 0, 16);
