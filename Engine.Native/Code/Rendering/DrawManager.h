@@ -6,10 +6,10 @@
 // Least form: scene drawing is not built yet. Load makes the white and blank textures (the blank
 // one is the renderer's BLANK_TEXTURE_PTR); the shader effects come with their own build. A
 // recorded frame carries its clears, and Finish begins the renderer's frame, replays them and
-// presents. The drawing requests (lines,
-// rectangles, debug text, full-screen textures) are handed to sRecorder as a DrawRequest, which is
-// all that happens to them; the other records of a frame (the depth pre-pass marks, batches,
-// render targets, the camera) are accepted and not recorded yet.
+// presents. The drawing requests (lines, rectangles, debug text, full-screen textures) are handed
+// to sRecorder as a DrawRequest, which is all that happens to them; the other records of a frame
+// (the depth pre-pass marks, batches, render targets, the camera) are accepted and not recorded
+// yet.
 //
 // Recording and Init/Exit: main thread. Finish and the executors: render thread.
 #include "Code/Helpers/Color.h"
