@@ -117,7 +117,7 @@ void App::UpdateAndDraw(float elapsed)
     Draw(drawTime);
     PerfDash::Update();
     PerfDash::EndFrame(0);
-    ForgeRenderer::AdvanceFrameIndex();
+    ForgeRenderer::AdvanceUploadTokenSlot();
 }
 
 void App::Update(float dt)

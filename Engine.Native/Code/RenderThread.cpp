@@ -116,6 +116,8 @@ void RenderThreadMain(App* app)
     }
     VEL_LOG(kLogInfo, "renderThread exit");
     VEL_LOG(kLogInfo, "Frames presented: %llu", static_cast<unsigned long long>(ForgeRenderer::GetPresentCount()));
+    // The main thread unloads and releases the renderer once this thread is done.
+    ForgeRenderer::ReleaseFrameContext();
     app->Quit();
     RenderCommands::FinishRead(true);
 }

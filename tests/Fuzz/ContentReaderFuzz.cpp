@@ -2,6 +2,7 @@
 // texture, a sprite font of format version 5 or 6, or a run of primitives (7-bit integers,
 // content strings, big-endian values, characters). Any assertion counts as a finding: bad input
 // must be rejected with a logged error before it reaches a consistency check or an allocation.
+// Textures are the real renderer's: it is started headless once, for the whole run.
 #include "Code/Debug/Assert.h"
 #include "Code/Helpers/Serialization/ContentReader.h"
 #include "Code/Rendering/ContentAssetReader.h"
@@ -9,7 +10,9 @@
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/MemoryStream.h"
+#include "Support/HeadlessRenderer.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -57,6 +60,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     vel::SetAssertHandler(AbortOnAssert);
     vel::Log::SetConsoleLevels(0);
+    // Stopped at exit, before the engine's own static objects go.
+    static vel::test::HeadlessRenderer sRenderer;
+    if (!sRenderer.Start())
+    {
+        fprintf(stderr, "the headless renderer did not start\n");
+        abort();
+    }
     return 0;
 }
 

@@ -3,7 +3,9 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Rendering/ForgeRenderer.h"
 #include "Code/Rendering/RenderCommands.h"
+#include "Platform/Os/Memory.h"
 
+#include <cstring>
 #include <utility>
 
 namespace vel
@@ -34,6 +36,22 @@ Rectangle sFullViewport;
 Rectangle sSecondViewport;
 Rectangle sViewport;
 
+constexpr int32_t kPlainTextureSize = 4;
+constexpr uint32_t kPlainTextureBytes = kPlainTextureSize * kPlainTextureSize * 4;
+Texture2D* sWhiteTexture = nullptr;
+Texture2D* sBlankTexture = nullptr;
+
+// A texture of one colour, every byte `value`.
+Texture2D* CreatePlainTexture(const char* name, uint8_t value)
+{
+    auto* pixels = static_cast<uint8_t*>(VEL_ALLOC(kPlainTextureBytes));
+    if (!pixels)
+        return nullptr;
+    memset(pixels, value, kPlainTextureBytes);
+    return ForgeRenderer::CreateTexture2D(kPlainTextureSize, kPlainTextureSize, SurfaceFormat::Color, pixels,
+                                          kPlainTextureBytes, name, 0, 1, false);
+}
+
 }  // namespace
 
 void DrawManager::Init(const Rectangle& fullViewport, const Rectangle& secondViewport, int32_t unused)
@@ -44,12 +62,28 @@ void DrawManager::Init(const Rectangle& fullViewport, const Rectangle& secondVie
     sSecondViewport = secondViewport;
     sViewport = fullViewport;
     sInitialized = true;
+    Load();
+}
+
+void DrawManager::Load()
+{
+    sWhiteTexture = CreatePlainTexture("whiteTexture", 255);
+    sBlankTexture = CreatePlainTexture("blankTexture", 0);
+    ForgeRenderer::BLANK_TEXTURE_PTR = sBlankTexture;
 }
 
 void DrawManager::Exit()
 {
-    ForgeRenderer::Unload(false);
-    ForgeRenderer::Exit();
+    ForgeRenderer::RemoveTexture(sWhiteTexture, true);
+    ForgeRenderer::RemoveTexture(sBlankTexture, true);
+    sWhiteTexture = nullptr;
+    sBlankTexture = nullptr;
+    ForgeRenderer::BLANK_TEXTURE_PTR = nullptr;
+    if (ForgeRenderer::GetRenderer() != nullptr)
+    {
+        ForgeRenderer::Unload(false);
+        ForgeRenderer::Exit();
+    }
     sInitialized = false;
 }
 
@@ -115,7 +149,7 @@ uint32_t DrawManager::GetCurrentEffect()
 
 const ForgeTexture* DrawManager::GetWhiteTexture()
 {
-    return nullptr;
+    return sWhiteTexture;
 }
 
 void DrawManager::DrawFullscreenTexture(const ForgeTexture* texture, int32_t width, int32_t height, uint32_t effect)

@@ -3,11 +3,13 @@
 // frame's drawing through it into the frame ring (RenderCommands.h); the render thread executes
 // the recorded frame (Finish).
 //
-// Least form: scene drawing is not built yet. A recorded frame carries its clears, and Finish
-// begins the renderer's frame, replays them and presents. The drawing requests (lines,
-// rectangles, debug text, full-screen textures) are handed to sRecorder as a DrawRequest, which is
-// all that happens to them; the other records of a frame (the depth pre-pass marks, batches,
-// render targets, the camera) are accepted and not recorded yet.
+// Least form: scene drawing is not built yet. Load makes the white and blank textures (the blank
+// one is the renderer's BLANK_TEXTURE_PTR); the shader effects come with their own build. A
+// recorded frame carries its clears, and Finish begins the renderer's frame, replays them and
+// presents. The drawing requests (lines, rectangles, debug text, full-screen textures) are handed
+// to sRecorder as a DrawRequest, which is all that happens to them; the other records of a frame
+// (the depth pre-pass marks, batches, render targets, the camera) are accepted and not recorded
+// yet.
 //
 // Recording and Init/Exit: main thread. Finish and the executors: render thread.
 #include "Code/Helpers/Color.h"
@@ -74,15 +76,20 @@ public:
     static bool IsInBegin();
     // The effect of the batch opened last.
     static uint32_t GetCurrentEffect();
-    // The 1 x 1 white texture the plain quads draw with; null until the renderer makes textures.
+    // The 4 x 4 white texture the plain quads draw with; null while the renderer is not loaded.
     static const ForgeTexture* GetWhiteTexture();
 
     // Asks for the shader effects to be loaded again, which the draw manager does at its next frame.
     static void RequestEffectReload() { sEffectReloadRequested = true; }
 
-    // Once per process: keeps the full viewport and the second rectangle; later calls do nothing.
+    // Once per process: keeps the full viewport and the second rectangle and loads; later calls do
+    // nothing.
     static void Init(const Rectangle& fullViewport, const Rectangle& secondViewport, int32_t unused);
-    // Unloads and exits the renderer (after the render thread has ended).
+    // Makes the white and blank textures ("whiteTexture", "blankTexture": 4 x 4 texels of format
+    // Color, every byte 255 and 0) and hands the blank one to the renderer as its fallback.
+    static void Load();
+    // Removes the two textures at once, then unloads and exits the renderer when there is one
+    // (after the render thread has ended).
     static void Exit();
     static bool IsInitialized();
 

@@ -1,17 +1,42 @@
 #pragma once
-// The renderer's texture creation and removal. Pixel data handed to a create call must come from
-// the tagged allocator (VEL_ALLOC); the renderer owns it from the call on, also when it refuses
-// the texture. Any thread may create textures.
+// ForgeRenderer: the engine's renderer over the GPU layer (Platform/Gpu), a set of static
+// functions over module state.
 //
-// Until the GPU layer is connected, a created texture is a bookkeeping object (ForgeTexture.h):
-// its pixel data is released at once. Width and height (and depth) must be above 0, and a
-// block-compressed texture must measure a multiple of 4 texels: anything else is reported and
-// refused with null.
+// Lifetime (main thread): InitForgeRenederer creates the device, the graphics queue, the fences,
+// semaphores, command pools and buffers of the three frame slots, the locks and the texture pools;
+// Load creates the swap chain and the screen-sized targets (the swap-chain target, the BLIT
+// target, the screenshot buffer); Unload releases them (Resize is Unload and Load keeping the swap
+// chain); Exit releases everything and refuses to run twice or while loaded. The device draws
+// with the window's GL driver: an adapter named by the option GraphicsAdapter that is not that
+// driver's fails creation, which then reverts the option to "AUTO".
+//
+// Threads and contexts: every thread works in a GL context of its own. The render thread takes
+// the device's render context at its first frame begin and keeps it until ReleaseFrameContext;
+// the main thread and loading threads make and fill objects in their own contexts. The render lock
+// serialises the GPU-facing steps (frame begin, frame end, the screenshot read-back, Unload); it
+// is not held from frame begin to frame end.
+//
+// A frame (render thread): CmdRecord_BeginFrame acquires the next swap-chain image only after a
+// frame that presented, waits for its slot's fence, frees the GPU textures released while the
+// slot was last current, creates the pending textures and runs the pending buffer updates; the
+// frame's commands follow; CmdRecord_EndFrame submits them and presents only when something drew
+// into the swap-chain image. A frame that draws nothing there neither presents nor acquires.
+//
+// Textures (any thread): a created texture object is returned at once; its GPU texture is made at
+// the next frame begin, or on the calling thread when asked for immediately. Pixel data handed to
+// a create call comes from the tagged allocator (VEL_ALLOC) and belongs to the renderer from the
+// call on, also when the texture is refused. Removal with deferral hands the GPU texture to the
+// current frame slot, which frees it at its next frame begin, after the GPU has finished with it;
+// removing a texture whose creation is still pending cancels the creation. Render targets are
+// created and removed at once on the calling thread. Creation gives null while the renderer is
+// not loaded.
 #include "Code/Rendering/ForgeTexture.h"
+#include "Code/Rendering/RenderTargetType.h"
 #include "Code/Rendering/SurfaceFormat.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -19,78 +44,121 @@ namespace vel
 {
 
 class GpuDevice;
+class GpuSwapChain;
+struct DeferredResource;
+struct GpuBuffer;
+struct GpuCmd;
 
 class ForgeRenderer
 {
 public:
-    // The device the renderer draws with: the GPU device the application shell created, or null.
-    // Set and cleared on the main thread; the device must outlive its time here.
-    static void SetRenderer(GpuDevice* device);
+    // Adapter names are copied into slots of this many characters, terminator included.
+    static constexpr uint32_t kAdapterNameLength = 64;
+
+    // The texture bound in place of a released one; the draw manager sets it to its blank texture.
+    static Texture2D* BLANK_TEXTURE_PTR;
+
+    // Lifetime (main thread).
+    static bool InitForgeRenederer(const char* appName, SDL_Window* window);
+    // Shows why the device could not be created; a named adapter reverts GraphicsAdapter to
+    // "AUTO" (saving the option is the caller's).
+    static void OnRendererCreationFailed(bool rendererMissing);
+    // The swap chain takes swapWidth x swapHeight (0: width or height); the targets the render
+    // size. A loaded renderer is unloaded first, with the same keepSwapChain. False when there is
+    // no device or no swap chain.
+    static bool Load(uint32_t width, uint32_t height, bool vsync, SDL_Window* window, uint32_t swapWidth,
+                     uint32_t swapHeight, bool keepSwapChain);
+    static void Resize(uint32_t width, uint32_t height, bool vsync, SDL_Window* window, uint32_t swapWidth,
+                       uint32_t swapHeight);
+    static void Unload(bool keepSwapChain);
+    static void Exit();
+    static bool IsLoaded();
+    // The two steps of adding the shader effects.
+    static void AddShader(const char* shader, const char* vertexFile, const char* fragmentFile,
+                          const char* entryPointName);
+    static void FinishAddingShaders();
+
+    // Frame (render thread). Begin is false, and no frame is begun, while the renderer is not
+    // loaded.
+    static bool CmdRecord_BeginFrame();
+    // Clears the frame's swap-chain image (colour in 0..1); there is no depth or second target yet.
+    static void CmdRecord_Clear(float red, float green, float blue, float alpha, bool clearColor, bool clearDepth,
+                                bool clearSecond);
+    static void CmdRecord_EndFrame();
+    // Sends the calling thread's uploads to the GPU.
+    static void FlushGPUResources();
+    // The render thread's last step: it gives up the render context.
+    static void ReleaseFrameContext();
+    // A buffer update run at the next frame begin: `size` bytes of `source` into `buffer` at
+    // `offset`. With `ownsSource` the renderer frees the source (tagged allocator) afterwards.
+    static void QueueBufferUpdate(GpuBuffer* buffer, uint64_t offset, uint64_t size, void* source, bool ownsSource);
+    // Main thread, once per frame of the main loop.
+    static void AdvanceUploadTokenSlot();
+    static uint32_t GetUploadTokenSlot();
+    // The frame slot: the swap-chain image acquired last.
+    static uint32_t GetFrameIndex();
+    static uint64_t GetPresentCount();
+
+    // Textures and render targets. `cpuBuffer` is the address of pixel memory a movie plane keeps
+    // for later uploads, 0 otherwise.
+    static Texture2D* CreateTexture2D(int32_t width, int32_t height, SurfaceFormat format, uint8_t* data,
+                                      uint32_t size, const char* name, uint64_t cpuBuffer, uint32_t mipLevels,
+                                      bool immediate);
+    // Always deferred.
+    static Texture3D* CreateTexture3D(int32_t width, int32_t height, int32_t depth, SurfaceFormat format,
+                                      uint8_t* data, uint32_t size, const char* name);
+    // `resolveTarget` is required when sampleCount is 2 or more.
+    static RenderTarget2D* CreateRenderTarget(int32_t width, int32_t height, RenderTargetType type,
+                                              uint32_t sampleCount, RenderTarget2D* resolveTarget);
+    // Creates the GPU texture of one record and uploads its pixels, on the calling thread.
+    static bool AddDeferredResource(DeferredResource* resource, bool useFrameToken);
+    // Uploads `mipLevels` levels of pixels (each level's rows packed) into the texture's GPU
+    // texture. Data shorter than the texture needs is reported and copied as far as it goes.
+    static void UpdateTextureResource(ForgeTexture* texture, uint32_t mipLevels, const uint8_t* data, uint32_t size,
+                                      bool useFrameToken);
+    // 2D and 3D textures only; null, a texture not in use and any call after Exit are ignored.
+    static void RemoveTexture(ForgeTexture* texture, bool immediate);
+    // Not the swap-chain target; only while loaded.
+    static void RemoveRenderTarget(RenderTarget2D* target);
+    static GpuImageFormat SurfaceFormatToImageFormat(SurfaceFormat format);
+    static GpuImageFormat GetRenderTargetFormat(RenderTargetType type);
+    static const char* GetRenderTargetTypeName(RenderTargetType type);
+    static uint32_t GetFormatByteSize(GpuImageFormat format);
+    static uint32_t GetRenderTargetFlags(RenderTargetType type);
+    // A render target about to be sampled moves to the shader-resource state.
+    static void TransitionToShaderResource(GpuCmd* cmd, ForgeTexture* texture);
+
+    // Queries (main thread unless noted).
     static GpuDevice* GetRenderer();
-    // Bytes of video memory of the active adapter: the device's figure. Without a device, the
-    // figure the system's OpenGL driver gives for the software rasteriser this machine draws with
-    // when it has no GPU (Mesa's llvmpipe), which may use all of the system's memory.
+    static GpuSwapChain* GetSwapChain();
+    static RenderTarget2D* GetBlitTarget();
+    // The size the swap chain was given by the last Load.
+    static void GetBackBufferSize(uint32_t& width, uint32_t& height);
+    // "%s (vendor id: %s   model id: %s   rev: %s)" of the adapter, or "uninitialized".
+    static std::string GetAdapterDescription();
+    static uint32_t GetAdapterCount();
+    // Copies each adapter's name into the next slot; null copies nothing.
+    static void GetAdapterNames(char names[][kAdapterNameLength]);
+    // Bytes of video memory of the active adapter. Without a device, the figure the system's
+    // OpenGL driver gives for the software rasteriser this machine draws with when it has no GPU
+    // (Mesa's llvmpipe), which may use all of the system's memory.
     static uint64_t GetDedicatedVideoMemory();
     // Bytes of system memory the adapter may share: the system's physical memory. Also logged as
     // "Shared system graphics memory %llu MB".
     static uint64_t GetSharedSystemMemory();
-
-    // `cpuBuffer` is the address of pixel memory that a movie plane keeps for later uploads, 0
-    // otherwise; `immediate` asks for the GPU texture at once instead of at the next frame begin.
-    static Texture2D* CreateTexture2D(int32_t width, int32_t height, SurfaceFormat format, uint8_t* data,
-                                      uint32_t size, const char* name, uint64_t cpuBuffer, uint32_t mipLevels,
-                                      bool immediate);
-    static Texture3D* CreateTexture3D(int32_t width, int32_t height, int32_t depth, SurfaceFormat format,
-                                      uint8_t* data, uint32_t size, const char* name);
-    // Null and textures not in use are ignored.
-    static void RemoveTexture(ForgeTexture* texture, bool immediate);
-    // Bytes of pixel data held by the textures that exist.
+    // Flips the requested vertical sync, which the swap chain takes at the next frame begin.
+    static bool ToggleVSync();
+    static bool GetVSync();
+    // Bytes held by the 2D and 3D textures, the render targets and the uniform buffers; for display.
     static uint64_t GetTextureMemoryUsed();
+    static uint64_t GetRenderTargetMemoryUsed();
+    static uint64_t GetUniformBufferMemoryUsed();
 
-    // The device and its frames (ForgeRendererDevice.cpp). The device is an OpenGL 4.5 core
-    // context on the game window with a swap chain of three images. One thread at a time holds the
-    // context, under the render lock: the main thread while it initialises, loads, resizes,
-    // unloads or exits the renderer, the render thread from CmdRecord_BeginFrame to
-    // CmdRecord_EndFrame. Between those calls the context is current on no thread.
-    //
-    // Creates the device; false (after an error box) when the window gets no 4.5 core context.
-    // The GL driver of the window's display draws: an adapter named by GraphicsAdapter cannot be
-    // chosen, and a failure with one set reverts the option to "AUTO".
-    static bool InitForgeRenederer(const char* appName, SDL_Window* window);
-    // Creates the swap chain for the render size `width` x `height`; its images take `swapWidth`
-    // x `swapHeight` (0 takes the render size). A loaded renderer is unloaded first; with
-    // `keepSwapChain` the swap chain stays. False, logged, when there is no device or no image.
-    static bool Load(uint32_t width, uint32_t height, bool vsync, SDL_Window* window, uint32_t swapWidth,
-                     uint32_t swapHeight, bool keepSwapChain);
-    // The window-resize path: the swap chain's images are made again at the new size.
-    static void Resize(uint32_t width, uint32_t height, bool vsync, SDL_Window* window, uint32_t swapWidth,
-                       uint32_t swapHeight);
-    static void Unload(bool keepSwapChain);
-    // Releases the device; "ForgeRenderer exit called twice." and nothing else when it is gone or
-    // still loaded.
-    static void Exit();
-    static bool IsLoaded();
-
-    // Render thread: takes the context and begins a frame in the next swap-chain image.
-    static bool CmdRecord_BeginFrame();
-    // Clears the frame's image (colour in 0..1); depth and the second target do not exist yet.
-    static void CmdRecord_Clear(float red, float green, float blue, float alpha, bool clearColor, bool clearDepth,
-                                bool clearSecond);
-    // Presents the frame and gives the context up.
-    static void CmdRecord_EndFrame();
-    // Frames presented since the swap chain was made.
-    static uint64_t GetPresentCount();
-
-    // The target the game image is drawn into before the blit to the swap chain; null until the
-    // renderer makes render targets.
-    static const ForgeTexture* GetBlitTarget();
-    // The size that the last Load or Resize gave the swap chain.
-    static void GetBackBufferSize(uint32_t& width, uint32_t& height);
-    // "%s (vendor id: %s   model id: %s   rev: %s)" of the adapter, or "uninitialized".
-    static void GetGpuDescription(std::string& description);
-    // The main thread's frame index, advanced once per frame modulo 3.
-    static void AdvanceFrameIndex();
-    static uint32_t GetFrameIndex();
+    // Screenshots (render thread, after a frame).
+    static bool CanCaptureScreenshot();
+    // The current swap-chain image as rows of red, green, blue and alpha 255, top row first. After
+    // a GPU failure, or without a loaded renderer, `pixels` stays empty and the size 0 x 0.
+    static void ReadBackScreenshot(std::vector<uint8_t>& pixels, uint32_t& width, uint32_t& height);
 };
 
 }  // namespace vel

@@ -57,7 +57,7 @@ void GpuSwapChain::Shutdown()
 
 bool GpuSwapChain::Resize(uint32_t width, uint32_t height)
 {
-    if (!mDevice)
+    if (!mDevice || !mDevice->EnsureContext())
         return false;
     gl::Finish();
     DestroyImages();
@@ -68,8 +68,11 @@ bool GpuSwapChain::SetVSync(bool vsync)
 {
     if (!mDevice)
         return false;
-    mPaceIntervalNs = 0;
     mVSync = vsync;
+    mVSyncApplied = mDevice->IsRenderContextCurrent();
+    if (!mVSyncApplied)
+        return false;
+    mPaceIntervalNs = 0;
     // The offscreen driver has no display to wait for; it is never asked to.
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool canSync = !driver || strcmp(driver, "offscreen") != 0;
@@ -185,9 +188,11 @@ bool GpuSwapChain::CreateImages(uint32_t width, uint32_t height)
 
 void GpuSwapChain::DestroyImages()
 {
+    // The present fences are deleted in whichever context of the device this thread has.
+    const bool hasContext = mDevice->EnsureContext();
     for (uint32_t i = 0; i < kImageCount; ++i)
     {
-        if (mFences[i])
+        if (mFences[i] && hasContext)
             gl::DeleteSync(AsSync(mFences[i]));
         mFences[i] = nullptr;
         removeRenderTarget(mDevice, mRenderTargets[i]);

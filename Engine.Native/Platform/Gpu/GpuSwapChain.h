@@ -11,7 +11,8 @@
 // Vertical sync: when the driver cannot wait for the display (a virtual or offscreen display),
 // Present paces itself instead, sleeping until one refresh interval of the window's display (60 Hz
 // when unknown) has passed since the previous present, so a frame rate is never unbounded.
-// Every call needs the device's render context current on the calling thread.
+// Acquiring, binding, clearing and presenting need the device's render context current on the
+// calling thread; making, resizing and removing the images work in any context of the device.
 #include "Platform/Gpu/GpuFormat.h"
 #include "Platform/Gpu/GpuResourceTypes.h"
 
@@ -48,8 +49,11 @@ public:
     // the window's). The next image to acquire stays the same.
     bool Resize(uint32_t width, uint32_t height);
     // True when the driver syncs; false when it cannot, and then a requested sync is paced by
-    // Present (IsPacingPresents).
+    // Present (IsPacingPresents). The sync belongs to the render context: on any other thread the
+    // request is only recorded (GetVSync), and IsVSyncApplied stays false until a call made with
+    // the render context current applies it.
     bool SetVSync(bool vsync);
+    bool IsVSyncApplied() const { return mVSyncApplied; }
     bool IsPacingPresents() const { return mPaceIntervalNs != 0; }
 
     // Takes the next image and waits until the GPU has presented the frame that last used it.
@@ -85,6 +89,7 @@ private:
     uint32_t mWidth = 0;
     uint32_t mHeight = 0;
     bool mVSync = false;
+    bool mVSyncApplied = false;
     uint32_t mImageIndex = 0;
     uint32_t mNextImage = 0;
     uint32_t mBoundFramebuffer = 0;

@@ -8,6 +8,7 @@
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
 #include "Platform/Os/MemoryStream.h"
+#include "Support/HeadlessRenderer.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -41,15 +42,22 @@ public:
     int Count() const { return sAllocations.load(); }
 };
 
+// Textures are the renderer's, which must be loaded to make them.
 class ContentAssetReaderTest : public testing::Test
 {
 protected:
-    void SetUp() override { mTextureMemory = ForgeRenderer::GetTextureMemoryUsed(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(mRenderer.Start());
+        mTextureMemory = ForgeRenderer::GetTextureMemoryUsed();
+    }
     void TearDown() override
     {
         EXPECT_EQ(ForgeRenderer::GetTextureMemoryUsed(), mTextureMemory) << "every texture was removed";
+        mRenderer.Stop();
     }
 
+    test::HeadlessRenderer mRenderer;
     uint64_t mTextureMemory = 0;
 };
 
@@ -82,7 +90,7 @@ TEST_F(ContentAssetReaderTest, Texture2DRecords)
         stream.Open(bytes.Get().data(), bytes.Size());
         Texture2D* texture = ReadTexture2DAssetContent(stream, c.mName);
         ASSERT_NE(texture, nullptr) << c.mName;
-        EXPECT_EQ(texture->GetKind(), TextureKind::Texture2D);
+        EXPECT_EQ(texture->mTextureType, ForgeTextureType::TEXTURE_2D);
         EXPECT_EQ(texture->mWidth, static_cast<uint32_t>(c.mWidth)) << c.mName;
         EXPECT_EQ(texture->mHeight, static_cast<uint32_t>(c.mHeight)) << c.mName;
         EXPECT_EQ(texture->mDepth, 1u);
@@ -101,7 +109,7 @@ TEST_F(ContentAssetReaderTest, Texture3DRecord)
     stream.Open(bytes.Get().data(), bytes.Size());
     Texture3D* texture = ReadTexture3DAssetContent(stream, "Grading");
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->GetKind(), TextureKind::Texture3D);
+    EXPECT_EQ(texture->mTextureType, ForgeTextureType::TEXTURE_3D);
     EXPECT_EQ(texture->mDepth, 3u);
     EXPECT_EQ(texture->mSize, 48u);
     ForgeRenderer::RemoveTexture(texture, false);

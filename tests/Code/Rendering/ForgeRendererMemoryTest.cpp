@@ -1,9 +1,9 @@
 #include "Code/Rendering/ForgeRenderer.h"
 
+#include "Platform/Gpu/GpuDevice.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/SystemInfo.h"
-
-#include "Platform/Gpu/GpuTestWindow.h"
+#include "Support/HeadlessRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -23,20 +23,11 @@ TEST(ForgeRendererMemoryTest, WithoutADeviceTheSoftwareRasterisersFiguresAreGive
     EXPECT_TRUE(capture.Contains("Shared system graphics memory " + std::to_string(total / kMiB) + " MB"));
 }
 
-class ForgeRendererDeviceTest : public test::GpuTestWindow
+TEST(ForgeRendererMemoryTest, WithADeviceItsAdapterFiguresAreGiven)
 {
-protected:
-    void TearDown() override
-    {
-        ForgeRenderer::SetRenderer(nullptr);
-        GpuTestWindow::TearDown();
-    }
-};
-
-TEST_F(ForgeRendererDeviceTest, WithADeviceItsAdapterFiguresAreGiven)
-{
-    ForgeRenderer::SetRenderer(&mDevice);
-    const GpuAdapterInfo& adapter = mDevice.GetAdapterInfo();
+    test::HeadlessRenderer renderer;
+    ASSERT_TRUE(renderer.Start());
+    const GpuAdapterInfo& adapter = ForgeRenderer::GetRenderer()->GetAdapterInfo();
     EXPECT_EQ(ForgeRenderer::GetDedicatedVideoMemory(), adapter.mDedicatedVideoMemory);
     EXPECT_EQ(ForgeRenderer::GetSharedSystemMemory(), adapter.mSharedSystemMemory);
 }

@@ -78,6 +78,60 @@ inline GpuTexture* AddFilledTexture(GpuDevice* device, GpuImageFormat format, ui
     return texture;
 }
 
+// Submits `cmd` (ended) on `queue` and waits until the GPU has run it. The render context must be
+// current on the calling thread.
+inline void SubmitAndWait(GpuDevice* device, GpuQueue* queue, GpuFence* fence, GpuCmd* cmd)
+{
+    GpuQueueSubmitDesc submit;
+    submit.mCmdCount = 1;
+    submit.mCmds = &cmd;
+    submit.mSignalFence = fence;
+    queueSubmit(queue, &submit);
+    waitForFences(device, 1, &fence);
+}
+
+// One mip level of a texture as a copy into a read-back buffer delivers it: rows at the copy
+// pitch, padding included. Recorded into `cmd` and run on `queue`.
+inline std::vector<uint8_t> ReadPadded(GpuDevice* device, GpuQueue* queue, GpuCmd* cmd, GpuFence* fence,
+                                       GpuTexture* texture, uint32_t mipLevel, GpuCopyableFootprint& footprint)
+{
+    std::vector<uint8_t> bytes;
+    if (!getCopyableFootprint(texture, mipLevel, &footprint))
+        return bytes;
+    GpuBuffer* buffer = AddReadBackBuffer(device, footprint.mTotalBytes);
+    if (!buffer)
+        return bytes;
+    beginCmd(cmd);
+    GpuSubresourceDataDesc copy;
+    copy.mMipLevel = mipLevel;
+    copy.mRowPitch = footprint.mRowPitch;
+    cmdCopySubresource(cmd, buffer, texture, &copy);
+    endCmd(cmd);
+    SubmitAndWait(device, queue, fence, cmd);
+    const auto* mapped = static_cast<const uint8_t*>(buffer->mCpuMappedAddress);
+    bytes.assign(mapped, mapped + footprint.mTotalBytes);
+    removeBuffer(device, buffer);
+    return bytes;
+}
+
+// One mip level of a texture, rows packed, channels in the format's own order.
+inline std::vector<uint8_t> ReadTextureLevel(GpuDevice* device, GpuQueue* queue, GpuCmd* cmd, GpuFence* fence,
+                                             GpuTexture* texture, uint32_t mipLevel)
+{
+    GpuCopyableFootprint footprint;
+    std::vector<uint8_t> padded = ReadPadded(device, queue, cmd, fence, texture, mipLevel, footprint);
+    std::vector<uint8_t> packed;
+    for (uint32_t slice = 0; !padded.empty() && slice < footprint.mSliceCount; ++slice)
+    {
+        for (uint32_t row = 0; row < footprint.mRowCount; ++row)
+        {
+            const uint8_t* from = padded.data() + slice * footprint.mSlicePitch + row * footprint.mRowPitch;
+            packed.insert(packed.end(), from, from + footprint.mRowBytes);
+        }
+    }
+    return packed;
+}
+
 class GpuTestWindow : public testing::Test
 {
 protected:
@@ -119,56 +173,12 @@ protected:
     }
 
     // Submits `cmd` (ended) on the queue and waits until the GPU has run it.
-    void SubmitAndWait(GpuCmd* cmd)
-    {
-        GpuQueueSubmitDesc submit;
-        submit.mCmdCount = 1;
-        submit.mCmds = &cmd;
-        submit.mSignalFence = mFence;
-        queueSubmit(mQueue, &submit);
-        waitForFences(&mDevice, 1, &mFence);
-    }
-
-    // One mip level of a texture as a copy into a read-back buffer delivers it: rows at the copy
-    // pitch, padding included.
-    std::vector<uint8_t> ReadPadded(GpuTexture* texture, uint32_t mipLevel, GpuCopyableFootprint& footprint)
-    {
-        std::vector<uint8_t> bytes;
-        if (!getCopyableFootprint(texture, mipLevel, &footprint))
-            return bytes;
-        GpuBuffer* buffer = AddReadBackBuffer(&mDevice, footprint.mTotalBytes);
-        if (!buffer)
-            return bytes;
-        beginCmd(mCmd);
-        GpuSubresourceDataDesc copy;
-        copy.mMipLevel = mipLevel;
-        copy.mRowPitch = footprint.mRowPitch;
-        cmdCopySubresource(mCmd, buffer, texture, &copy);
-        endCmd(mCmd);
-        SubmitAndWait(mCmd);
-        const auto* mapped = static_cast<const uint8_t*>(buffer->mCpuMappedAddress);
-        bytes.assign(mapped, mapped + footprint.mTotalBytes);
-        removeBuffer(&mDevice, buffer);
-        return bytes;
-    }
+    void SubmitAndWait(GpuCmd* cmd) { test::SubmitAndWait(&mDevice, mQueue, mFence, cmd); }
 
     // One mip level of a texture, rows packed, channels in the format's own order.
     std::vector<uint8_t> ReadTexture(GpuTexture* texture, uint32_t mipLevel = 0)
     {
-        GpuCopyableFootprint footprint;
-        std::vector<uint8_t> padded = ReadPadded(texture, mipLevel, footprint);
-        std::vector<uint8_t> packed;
-        if (padded.empty())
-            return packed;
-        for (uint32_t slice = 0; slice < footprint.mSliceCount; ++slice)
-        {
-            for (uint32_t row = 0; row < footprint.mRowCount; ++row)
-            {
-                const uint8_t* from = padded.data() + slice * footprint.mSlicePitch + row * footprint.mRowPitch;
-                packed.insert(packed.end(), from, from + footprint.mRowBytes);
-            }
-        }
-        return packed;
+        return ReadTextureLevel(&mDevice, mQueue, mCmd, mFence, texture, mipLevel);
     }
 
     // A pixel of a swap-chain image as red, green, blue, alpha.

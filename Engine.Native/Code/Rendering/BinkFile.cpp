@@ -1,0 +1,11 @@
+#include "Code/Rendering/BinkFile.h"
+
+namespace vel
+{
+
+void BinkFile::Reset()
+{
+    *this = BinkFile();
+}
+
+}  // namespace vel

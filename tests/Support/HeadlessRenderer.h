@@ -1,0 +1,45 @@
+#pragma once
+// The real renderer started headless, for tests and fuzz targets that make textures: a small
+// hidden window on SDL's offscreen driver (a real OpenGL context on Mesa's software rasteriser),
+// the renderer initialised and loaded on it and the draw manager's textures made, as the game's
+// start-up leaves them. The calling thread plays the main thread and, in RunFrame, the render
+// thread. Stop (or the destructor) unloads and releases it all and restores the environment, so
+// the next test starts as a process that never had a renderer.
+#include "Linux/Code/AppWindow.h"
+#include "Support/ScopedEnv.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace vel::test
+{
+
+class HeadlessRenderer
+{
+public:
+    static constexpr uint32_t kWidth = 64;
+    static constexpr uint32_t kHeight = 48;
+
+    HeadlessRenderer() = default;
+    ~HeadlessRenderer() { Stop(); }
+    HeadlessRenderer(const HeadlessRenderer&) = delete;
+    HeadlessRenderer& operator=(const HeadlessRenderer&) = delete;
+
+    // False when the window or the renderer cannot be made (nothing is left started then).
+    bool Start(uint32_t width = kWidth, uint32_t height = kHeight);
+    void Stop();
+    bool IsStarted() const { return mStarted; }
+    AppWindow& GetWindow() { return mWindow; }
+
+    // One frame of the render thread that draws nothing: the pending textures get their GPU
+    // textures and the released ones of the slot go.
+    void RunFrame();
+
+private:
+    std::optional<ScopedEnv> mDriver;
+    std::optional<ScopedEnv> mRasteriserThreads;
+    AppWindow mWindow;
+    bool mStarted = false;
+};
+
+}  // namespace vel::test
