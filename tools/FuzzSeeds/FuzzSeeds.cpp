@@ -1,15 +1,18 @@
 // Writes the seed corpora of the save-container and content-reader fuzz targets from the same
-// byte fixtures that their tests use:
+// byte fixtures that their tests use, and small archives for the dropped-zip target, written by
+// libzip with fixed entry times so that the bytes do not change between runs:
 //   FuzzSeeds <tests/data/fuzz>
-// creates SaveContainer/ and ContentReader/ below the folder (existing seeds of the same names are
-// replaced; others are left alone).
+// creates SaveContainer/, ContentReader/ and DropZip/ below the folder (existing seeds of the same
+// names are replaced; others are left alone).
 #include "../../tests/Code/Helpers/Serialization/ContentFixtures.h"
 #include "Code/Helpers/Serialization/BinarySaveData.h"
 #include "Platform/Os/FileSystem.h"
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
+#include <zip.h>
 
 namespace
 {
@@ -99,6 +102,55 @@ bool WriteContentReaderSeeds(const std::string& folder)
            WriteSeed(folder, "font-v6", Tagged(3, vel::test::MakeSpriteFont(6))) &&
            WriteSeed(folder, "primitives", Tagged(4, primitives.Get()));
 }
+// Entries are stored or deflated as libzip chooses for their size, each dated 2026-01-01.
+bool WriteArchiveSeed(const std::string& folder, const char* name,
+                      const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    constexpr time_t kEntryTime = 1767225600;
+    vel::FileSystem::CreateDirectories(folder);
+    const std::string path = vel::FileSystem::JoinPath(folder, name);
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (archive == nullptr)
+    {
+        fprintf(stderr, "cannot create %s\n", path.c_str());
+        return false;
+    }
+    for (const auto& [entryName, content] : entries)
+    {
+        zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
+        zip_int64_t index = source ? zip_file_add(archive, entryName.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0 || zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), kEntryTime, 0) != 0)
+        {
+            fprintf(stderr, "cannot add %s to %s: %s\n", entryName.c_str(), path.c_str(), zip_strerror(archive));
+            zip_source_free(source);
+            zip_discard(archive);
+            return false;
+        }
+    }
+    if (zip_close(archive) != 0)
+    {
+        fprintf(stderr, "cannot write %s: %s\n", path.c_str(), zip_strerror(archive));
+        zip_discard(archive);
+        return false;
+    }
+    printf("%s\n", path.c_str());
+    return true;
+}
+
+bool WriteDropZipSeeds(const std::string& folder)
+{
+    const Bytes container = Container("profile", true);
+    const std::string save(container.begin(), container.end());
+    const std::string large(4096, 'S');
+    return WriteArchiveSeed(folder, "plain-save.zip", {{"Profile1.sav", save}}) &&
+           WriteArchiveSeed(folder, "nested-saves.zip",
+                            {{"saves/", ""}, {"saves/Profile2.sav", save}, {"saves/Profile2.v.sav", "marker"},
+                             {"notes.txt", "text"}, {"saves/Large.sav", large}}) &&
+           WriteArchiveSeed(folder, "dot-dot-slash.zip", {{"../evil.sav", save}, {"Good.sav", save}}) &&
+           WriteArchiveSeed(folder, "dot-dot-backslash.zip", {{"..\\evil.sav", save}}) &&
+           WriteArchiveSeed(folder, "absolute-name.zip", {{"/tmp/evil.sav", save}, {"C:\\evil.sav", save}});
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -110,6 +162,7 @@ int main(int argc, char** argv)
     }
     std::string root = argv[1];
     bool ok = WriteSaveContainerSeeds(vel::FileSystem::JoinPath(root, "SaveContainer")) &&
-              WriteContentReaderSeeds(vel::FileSystem::JoinPath(root, "ContentReader"));
+              WriteContentReaderSeeds(vel::FileSystem::JoinPath(root, "ContentReader")) &&
+              WriteDropZipSeeds(vel::FileSystem::JoinPath(root, "DropZip"));
     return ok ? 0 : 1;
 }

@@ -12,6 +12,9 @@ public:
     // Null when SDL's video is not running.
     void* Create(const char* name) override;
     void Destroy(void* cursor) override;
+    // Confines the mouse to the part of the game window inside the rectangle (SDL clips to a
+    // window's own area); a rectangle without width or height releases it.
+    void ClipCursor(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
 };
 
 }  // namespace vel
