@@ -1,6 +1,7 @@
 #pragma once
-// The cursor factory of this platform. The game's own cursor images come with input; until then
-// every kind is the system's arrow, made through SDL. Main thread only.
+// The cursor factory of this platform, which also confines the mouse to the game window. The
+// game's own cursor images come with input; until then every kind is the system's arrow, made
+// through SDL. Main thread only.
 #include "Code/GUI/Input/CursorManager.h"
 
 namespace vel

@@ -17,6 +17,7 @@
 #include "Linux/Code/ApplicationLoop.h"
 #include "Linux/Code/CalyxMainApp.h"
 #include "Linux/Code/PCSaveDevice.h"
+#include "Linux/Code/WindowsCursorFactory.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/LogCapture.h"
 #include "Support/TempDir.h"
@@ -239,6 +240,23 @@ TEST_F(AppWindowProcTest, MovingTheWindowRecordsItsPlace)
     EXPECT_EQ(ConfigOptions::WindowX, x - display.x);
     EXPECT_EQ(ConfigOptions::WindowY, y - display.y);
     EXPECT_EQ(ConfigOptions::DisplayIndex, 0);
+}
+
+TEST_F(AppWindowProcTest, TheCursorClipIsTheRectangleWithinTheWindow)
+{
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(mWindow.GetSdlWindow(), &x, &y);
+    WindowsCursorFactory factory;
+    factory.ClipCursor(x + 10, y + 20, x + 110, y + 70);
+    const SDL_Rect* clip = SDL_GetWindowMouseRect(mWindow.GetSdlWindow());
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->x, 10);
+    EXPECT_EQ(clip->y, 20);
+    EXPECT_EQ(clip->w, 100);
+    EXPECT_EQ(clip->h, 50);
+    factory.ClipCursor(0, 0, 0, 0);
+    EXPECT_EQ(SDL_GetWindowMouseRect(mWindow.GetSdlWindow()), nullptr);
 }
 
 TEST_F(AppWindowProcTest, OnlyTheFirstFileOfADropIsHandled)
