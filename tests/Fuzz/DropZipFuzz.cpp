@@ -1,7 +1,7 @@
 // Fuzzes the import of a dropped zip archive from its bytes: opening it from memory, the entry-name
-// checks and the extraction of its save entries into a folder of their own. Every extracted file
-// must be a direct child of that folder named by a plain base name, and nothing may appear beside
-// the folder; any assertion counts as a finding.
+// checks and the extraction of its save entries into a folder of their own. Every path the import
+// reports must be a file directly in that folder, the folder must hold nothing else (no partial
+// file), and nothing may appear beside it; any assertion counts as a finding.
 #include "Code/Debug/Assert.h"
 #include "Linux/Code/SaveArchiveImport.h"
 #include "Platform/Os/FileSystem.h"
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -49,6 +50,15 @@ void CheckAndEmptyImportFolder(const std::vector<std::string>& extracted)
         if (entry.path() != sImport)
         {
             fprintf(stderr, "written beside the import folder: %s\n", entry.path().c_str());
+            abort();
+        }
+    }
+    const std::set<std::string> reported(extracted.begin(), extracted.end());
+    for (const auto& entry : std::filesystem::directory_iterator(sImport, error))
+    {
+        if (reported.count(entry.path().string()) == 0)
+        {
+            fprintf(stderr, "left in the import folder: %s\n", entry.path().c_str());
             abort();
         }
     }

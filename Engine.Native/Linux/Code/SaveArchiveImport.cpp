@@ -14,6 +14,8 @@ namespace
 constexpr size_t kCopyChunkBytes = 65536;
 constexpr std::string_view kSaveExtension = "sav";
 constexpr std::string_view kCheckpointMarker = ".v.sav";
+// An entry being written; no save's name ends with it.
+constexpr const char* kPartialSuffix = ".part";
 
 bool IsSaveEntry(const std::string& name)
 {
@@ -33,15 +35,18 @@ std::string Printable(std::string_view text)
     return printable;
 }
 
+// Writes the entry beside its target and renames it into place once it is whole, so an entry that
+// fails never damages a file of the same name extracted before it.
 bool ExtractEntry(zip_t* archive, zip_uint64_t index, const std::string& path)
 {
     zip_file_t* entry = zip_fopen_index(archive, index, 0);
     if (entry == nullptr)
         return false;
+    const std::string partial = path + kPartialSuffix;
     bool ok = true;
     {
         FileStream file;
-        ok = file.OpenPath(path, kFileWrite | kFileBinary);
+        ok = file.OpenPath(partial, kFileWrite | kFileBinary);
         char buffer[kCopyChunkBytes];
         while (ok)
         {
@@ -56,9 +61,9 @@ bool ExtractEntry(zip_t* archive, zip_uint64_t index, const std::string& path)
         ok = ok && file.Flush();
     }
     zip_fclose(entry);
-    // A save cut short must not be loaded.
+    ok = ok && std::rename(partial.c_str(), path.c_str()) == 0;
     if (!ok)
-        std::remove(path.c_str());
+        std::remove(partial.c_str());
     return ok;
 }
 

@@ -21,7 +21,7 @@ bool GetImportableEntryName(std::string_view entryName, std::string& baseName);
 // Extracts each save entry of the archive file into `folder` (which must exist) and appends the
 // written paths in archive order. False when the archive cannot be opened. An entry that cannot be
 // read or written is logged ("Could not extract entry '%s' from '%s'") and skipped, leaving no
-// partial file.
+// partial file and leaving a file of the same name from an earlier entry as it was.
 bool ExtractArchiveSaves(const std::string& archivePath, const std::string& folder,
                          std::vector<std::string>& extracted);
 // The same for an archive held in memory; `archiveName` names it in the log.

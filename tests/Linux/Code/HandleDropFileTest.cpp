@@ -214,6 +214,42 @@ TEST_F(HandleDropFileTest, AnArchiveWithoutSavesLoadsNothing)
     EXPECT_TRUE(mCalls.empty());
 }
 
+TEST_F(HandleDropFileTest, AFailedEntryLeavesTheFileOfTheSameNameBeforeIt)
+{
+    // Both entries stored as they are; the second one's bytes are damaged, so its checksum fails.
+    const std::string archive = mRoot.File("Damaged.zip");
+    int error = 0;
+    zip_t* writer = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(writer, nullptr);
+    const std::string first = "first-good";
+    const std::string second = "second-bad";
+    // libzip reads the contents when it closes the archive.
+    const ZipEntries entries = {{"a/Same.sav", first}, {"b/Same.sav", second}};
+    for (const auto& [name, content] : entries)
+    {
+        zip_source_t* source = zip_source_buffer(writer, content.data(), content.size(), 0);
+        zip_int64_t index = zip_file_add(writer, name.c_str(), source, 0);
+        ASSERT_GE(index, 0);
+        ASSERT_EQ(zip_set_file_compression(writer, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0), 0);
+    }
+    ASSERT_EQ(zip_close(writer), 0);
+    std::string bytes = mRoot.Read("Damaged.zip");
+    const size_t damaged = bytes.find(second);
+    ASSERT_NE(damaged, std::string::npos);
+    bytes[damaged] = 'S';
+    mRoot.Write("Damaged.zip", bytes);
+
+    const std::string folder = mRoot.File("import");
+    FileSystem::CreateDirectories(folder);
+    std::vector<std::string> extracted;
+    LogCapture capture;
+    ASSERT_TRUE(ExtractArchiveSaves(archive, folder, extracted));
+    EXPECT_EQ(extracted, std::vector<std::string>{FileSystem::JoinPath(folder, "Same.sav")});
+    EXPECT_EQ(mRoot.Read("import/Same.sav"), first);
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"Same.sav"});
+    EXPECT_TRUE(capture.Contains("Could not extract entry 'b/Same.sav' from '" + archive + "'"));
+}
+
 TEST_F(HandleDropFileTest, EscapingEntriesWriteNothingOutsideTheImportFolder)
 {
     ConfigOptions::CopyDragAndDroppedSaves = false;
