@@ -9,6 +9,8 @@ pkg_check_modules(LZ4 REQUIRED IMPORTED_TARGET liblz4)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# libzip: reading the zip archives dropped on the game window (and writing the fuzz seeds).
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # Dear ImGui 1.86 (Debian's static library): the debug GUI.
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)

@@ -212,16 +212,6 @@ void App::Initialize()
     mInitialized = true;
 }
 
-void App::Resize(int32_t width, int32_t height)
-{
-    ReportLeastFormCall(sCallRecorder, "Resizing", "Resize " + std::to_string(width) + " " + std::to_string(height));
-}
-
-void App::ResetCloudSaveSpinner()
-{
-    ReportLeastFormCall(sCallRecorder, "The in-game UI", "ResetCloudSaveSpinner");
-}
-
 App::~App()
 {
     VEL_LOG(kLogInfo, "Shutting down");
@@ -255,7 +245,7 @@ App::~App()
     mBloomComponent = nullptr;
     mShadowMapComponent = nullptr;
     mAssetManager = nullptr;
-    mRenderTargetManager.ReleaseAll();
+    mRenderTargetManager.Exit();
     Bink::Movie::CleanUp();
     DrawManager::Exit();
     Debug::Shutdown();

@@ -31,6 +31,7 @@ namespace vel
 class BlurComponent;
 class BloomComponent;
 class GameAssetManager;
+class InGameUI;
 class ScreenManager;
 class ShadowMapComponent;
 class WorkerManager;
@@ -106,12 +107,38 @@ public:
 
     void ResetPostEffects();
     void InitFonts();
-    // Shows the in-game save indicator again at full opacity. There is no indicator yet: the call
-    // is reported.
-    void ResetCloudSaveSpinner();
-    // Resizes the render targets and the game area to `width` x `height`. Not built yet: the call
-    // is reported.
+
+    // Returns the game to a fresh state without restarting the process (AppReset.cpp): drops the
+    // menus, clears the world, players, progress, scripts, audio and camera, and reloads the
+    // active profile while keeping the options flagged to survive a reset. `keepSavePaths` keeps
+    // the active and previous save-file paths and the last-load time.
+    void Reset(bool keepSavePaths);
+    // Records a window-size change for the platform application's next update; a size below 1 is
+    // logged and ignored (AppDisplay.cpp).
+    void SetResolution(int32_t width, int32_t height);
+    // Rebuilds the render targets and the game area for a new window size and keeps the size in
+    // the options X and Y, saving the profile when they change. A size below 1 is reported and
+    // changes nothing.
     void Resize(int32_t width, int32_t height);
+    // Releases every render target and creates the set for a window of `width` x `height`.
+    void RecreateRenderTargets(int32_t width, int32_t height);
+    // Records the full-screen wish; the platform application switches the window.
+    void SetFullscreen(bool fullscreen);
+    // Clips the system cursor to the game window when the focus, LockInputToWindow, the monitor
+    // and a running world allow it; otherwise releases the clip.
+    void LockCursorToWindow();
+    void ReleaseCursorClip();
+    // Freeze and thaw the game around the outside bug reporter: game sound, the console echo of
+    // the log (errors only meanwhile) and the world's pause flag. Always used as a pair.
+    void Suspend();
+    void Resume();
+
+    // The in-game UI's cloud-save indicator; each does nothing in kiosk mode, before OnStart or
+    // without an in-game UI. `state` 1 spinning, 2 synced, 3 failed; `loop` picks the looping
+    // form of each.
+    void ShowCloudSaveSpinner(uint32_t state, bool loop);
+    void ResetCloudSaveSpinner();
+    void FadeOutCloudSaveSpinner();
 
     // The gameplay layer, once the game data has loaded (AppGameplay.cpp).
     void CreateGameplayScreen();
@@ -125,6 +152,16 @@ public:
 
     // Sees each call of the App's steps that are not built yet (tests observe through it).
     static LeastFormCallRecorder sCallRecorder;
+
+    // The model-rendering sizes of the last RecreateRenderTargets: the render scale (window width
+    // / 1920) and three square sheet sizes, ceil(1280, 1600 and 1920 x scale).
+    static constexpr uint32_t kModelSheetCount = 3;
+    static constexpr uint32_t kModelSheetDesignSizes[kModelSheetCount] = {1280, 1600, 1920};
+    static float sRenderScale;
+    static uint32_t sModelSheetSizes[kModelSheetCount];
+    // UseHalfResolutionOverlays as the first RecreateRenderTargets of the process saw it; later
+    // changes of the option take effect after a restart. -1 until then.
+    static int8_t sHalfResolutionOverlays;
 
     std::string mLastScreenshotPath;
     bool mHasFocus = false;
@@ -163,6 +200,11 @@ public:
     PolledEvent mBugReportScreenshotIsReady;
 
 private:
+    // The in-game UI when the save indicator may show: not in kiosk mode, after OnStart.
+    InGameUI* GetSaveIndicatorScreen() const;
+
+    // The log's console levels from before Suspend.
+    uint32_t mConsoleLevelsBeforeSuspend = 0;
     uint32_t mUpdateCount = 0;
     uint32_t mDrawCount = 0;
     std::atomic<bool> mRunning{true};

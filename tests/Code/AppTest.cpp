@@ -291,8 +291,8 @@ TEST_F(AppTest, GameplayLayerPutsTheGameplayScreenBelowTheInGameUI)
     ProjectileManager::CleanUpProjectilePools();
 }
 
-// The overlay texts and the save indicator come with the in-game UI: until then each call says so.
-TEST_F(AppTest, OverlayTextsAndTheSaveIndicatorReportThatTheyAreNotBuilt)
+// The overlay texts come with the in-game UI: until then each frame says so.
+TEST_F(AppTest, OverlayTextsReportThatTheyAreNotBuilt)
 {
     std::vector<std::string> calls;
     App::sCallRecorder = [&calls](const std::string& call) { calls.push_back(call); };
@@ -302,8 +302,7 @@ TEST_F(AppTest, OverlayTextsAndTheSaveIndicatorReportThatTheyAreNotBuilt)
     mApp->CreateGameplayScreen();
     LogCapture capture;
     RunFrame(0.016666668f);
-    mApp->ResetCloudSaveSpinner();
-    EXPECT_EQ(calls, (std::vector<std::string>{"DrawOverlayTexts", "ResetCloudSaveSpinner"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"DrawOverlayTexts"}));
     EXPECT_TRUE(capture.Contains("The in-game UI is not built yet; DrawOverlayTexts has no effect"));
     mApp->ClearGameplayPools();
 }

@@ -1,9 +1,9 @@
-// Writes the seed corpora of the save-container, content-reader and game-data fuzz targets from
-// the same fixtures that their tests use:
+// Writes the seed corpora of the fuzz targets from the same fixtures that their tests use:
 //   FuzzSeeds <tests/data/fuzz>
-// creates SaveContainer/, ContentReader/ and GameData/ below the folder (existing seeds of the same
-// names are replaced; others are left alone). The game-data seeds are the unit files of
-// tests/data/GameData, one per seed and the first two together.
+// creates SaveContainer/, ContentReader/, GameData/ and DropZip/ below the folder (existing seeds of
+// the same names are replaced; others are left alone). The game-data seeds are the unit files of
+// tests/data/GameData, one per seed and the first two together; the dropped-zip seeds are small
+// archives written by libzip with fixed entry times, so their bytes do not change between runs.
 #include "../../tests/Code/Helpers/Serialization/ContentFixtures.h"
 #include "Code/Helpers/Serialization/BinarySaveData.h"
 #include "Platform/Os/FileSystem.h"
@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
+#include <zip.h>
 
 namespace
 {
@@ -149,6 +151,56 @@ bool WriteGameDataSeeds(const std::string& folder, const std::string& unitFixtur
     }
     return texts.size() < 2 || WriteSeed(folder, "units-two-files", DataFiles(kUnits, {texts[0], texts[1]}));
 }
+
+// Entries are stored or deflated as libzip chooses for their size, each dated 2026-01-01.
+bool WriteArchiveSeed(const std::string& folder, const char* name,
+                      const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    constexpr time_t kEntryTime = 1767225600;
+    vel::FileSystem::CreateDirectories(folder);
+    const std::string path = vel::FileSystem::JoinPath(folder, name);
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (archive == nullptr)
+    {
+        fprintf(stderr, "cannot create %s\n", path.c_str());
+        return false;
+    }
+    for (const auto& [entryName, content] : entries)
+    {
+        zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
+        zip_int64_t index = source ? zip_file_add(archive, entryName.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0 || zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), kEntryTime, 0) != 0)
+        {
+            fprintf(stderr, "cannot add %s to %s: %s\n", entryName.c_str(), path.c_str(), zip_strerror(archive));
+            zip_source_free(source);
+            zip_discard(archive);
+            return false;
+        }
+    }
+    if (zip_close(archive) != 0)
+    {
+        fprintf(stderr, "cannot write %s: %s\n", path.c_str(), zip_strerror(archive));
+        zip_discard(archive);
+        return false;
+    }
+    printf("%s\n", path.c_str());
+    return true;
+}
+
+bool WriteDropZipSeeds(const std::string& folder)
+{
+    const Bytes container = Container("profile", true);
+    const std::string save(container.begin(), container.end());
+    const std::string large(4096, 'S');
+    return WriteArchiveSeed(folder, "plain-save.zip", {{"Profile1.sav", save}}) &&
+           WriteArchiveSeed(folder, "nested-saves.zip",
+                            {{"saves/", ""}, {"saves/Profile2.sav", save}, {"saves/Profile2.v.sav", "marker"},
+                             {"notes.txt", "text"}, {"saves/Large.sav", large}}) &&
+           WriteArchiveSeed(folder, "dot-dot-slash.zip", {{"../evil.sav", save}, {"Good.sav", save}}) &&
+           WriteArchiveSeed(folder, "dot-dot-backslash.zip", {{"..\\evil.sav", save}}) &&
+           WriteArchiveSeed(folder, "absolute-name.zip", {{"/tmp/evil.sav", save}, {"C:\\evil.sav", save}});
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -162,6 +214,7 @@ int main(int argc, char** argv)
     bool ok = WriteSaveContainerSeeds(vel::FileSystem::JoinPath(root, "SaveContainer")) &&
               WriteContentReaderSeeds(vel::FileSystem::JoinPath(root, "ContentReader")) &&
               WriteGameDataSeeds(vel::FileSystem::JoinPath(root, "GameData"),
-                                 vel::FileSystem::JoinPath(root, "../GameData/Content/Game/Units"));
+                                 vel::FileSystem::JoinPath(root, "../GameData/Content/Game/Units")) &&
+              WriteDropZipSeeds(vel::FileSystem::JoinPath(root, "DropZip"));
     return ok ? 0 : 1;
 }

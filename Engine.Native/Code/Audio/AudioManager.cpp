@@ -30,6 +30,21 @@ void AudioManager::CleanUp()
     ReportLeastFormCall(sCallRecorder, "The audio system", "CleanUp");
 }
 
+void AudioManager::ResetAll(bool fullWipe)
+{
+    ReportLeastFormCall(sCallRecorder, "The audio system", fullWipe ? "ResetAll 1" : "ResetAll 0");
+}
+
+void AudioManager::PauseAllGameSound()
+{
+    ReportLeastFormCall(sCallRecorder, "The audio system", "PauseAllGameSound");
+}
+
+void AudioManager::ResumeAllGameSound()
+{
+    ReportLeastFormCall(sCallRecorder, "The audio system", "ResumeAllGameSound");
+}
+
 void AudioManager::ReloadAudioData()
 {
     ReportLeastFormCall(sCallRecorder, "The audio system", "ReloadAudioData");

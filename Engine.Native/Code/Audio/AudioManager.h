@@ -2,9 +2,9 @@
 // AudioManager: the game's audio, a static class.
 //
 // Least form: the audio system is not built yet. With no audio system running, no event is
-// known and the audio version is empty; the restart, reload, focus and clean-up calls do nothing
-// but report through sCallRecorder (see Debug/LeastForm.h) under their own names, and the
-// per-update turn has nothing to do and stays silent.
+// known and the audio version is empty; the restart, reload, focus, reset, pause and clean-up
+// calls do nothing but report through sCallRecorder (see Debug/LeastForm.h) under their own
+// names, and the per-update turn has nothing to do and stays silent.
 #include "Code/Debug/LeastForm.h"
 
 namespace vel
@@ -33,6 +33,12 @@ public:
     static void OnFocusChanged(bool hasFocus);
     // Shuts the audio system down and releases its channel pools ("CleanUp").
     static void CleanUp();
+    // Resets every channel and clears the cue cache and the callback lists ("ResetAll <0 or 1>");
+    // the game's reset asks for the full wipe.
+    static void ResetAll(bool fullWipe);
+    // Pause and resume the master channel group ("PauseAllGameSound", "ResumeAllGameSound").
+    static void PauseAllGameSound();
+    static void ResumeAllGameSound();
     // The audio package's version text; empty until the audio system reads it.
     static const char* GetAudioVersion() { return ""; }
 

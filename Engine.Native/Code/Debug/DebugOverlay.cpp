@@ -16,6 +16,11 @@ void RegisterDebugOverlayKeys()
     ReportLeastFormCall(sDebugOverlayCallRecorder, "The debug overlay", "RegisterDebugOverlayKeys");
 }
 
+void ClearDebugOverlay()
+{
+    ReportLeastFormCall(sDebugOverlayCallRecorder, "The debug overlay", "ClearDebugOverlay");
+}
+
 void DrawDebugOverlay()
 {
     ReportLeastFormCall(sDebugOverlayCallRecorder, "The debug overlay", "DrawDebugOverlay");

@@ -2,8 +2,8 @@
 // The debug overlay: the current debug display category's recent lines or panel, drawn on top of
 // the game every frame.
 //
-// Least form: the debug tools are not built yet; drawing reports through
-// sDebugOverlayCallRecorder (see Debug/LeastForm.h): "DrawDebugOverlay".
+// Least form: the debug tools are not built yet; drawing and clearing report through
+// sDebugOverlayCallRecorder (see Debug/LeastForm.h): "DrawDebugOverlay", "ClearDebugOverlay".
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/Vector2.h"
 
@@ -17,6 +17,8 @@ class InputHandler;
 extern Vector2 sDebugOverlayOrigin;
 
 void DrawDebugOverlay();
+// Empties the overlay's message list (a game reset).
+void ClearDebugOverlay();
 // Files the overlay's key actions in the keyboard action table, once at start-up: reported as
 // "RegisterDebugOverlayKeys" until the overlay is built.
 void RegisterDebugOverlayKeys();

@@ -8,6 +8,25 @@
 namespace vel
 {
 
+LeastFormCallRecorder LiveEditor::sCallRecorder;
+
+void LiveEditor::AttemptLeave(const std::function<void()>& action)
+{
+    ReportLeastFormCall(sCallRecorder, "The live editor", "AttemptLeave");
+    if (action)
+        action();
+}
+
+void LiveEditor::OnFocusGained(bool leftButtonHeld)
+{
+    ReportLeastFormCall(sCallRecorder, "The live editor", leftButtonHeld ? "OnFocusGained 1" : "OnFocusGained 0");
+}
+
+void LiveEditor::OnFocusLost()
+{
+    ReportLeastFormCall(sCallRecorder, "The live editor", "OnFocusLost");
+}
+
 bool LiveEditor::HandleInput(InputHandler& input, float frameSeconds)
 {
     if (!ConfigOptions::EditingMode || DebugGuiWantsInput() || DebugGuiWantsTextInput())

@@ -1,8 +1,13 @@
 #pragma once
 // The live map editor. Present so far: its per-frame input entry, which dispatches the editor's
 // own debug-key and mouse registries (with key repeat) while EditingMode is on and the debug GUI
-// leaves the input alone. Selection, placement and the tool windows come with the editor. Main
-// thread only.
+// leaves the input alone, and the leave request, which runs its action at once because nothing
+// can be edited yet. Selection, placement, unsaved changes, the focus notices' drag state and the
+// tool windows come with the editor; until then those calls are reported through sCallRecorder.
+// Main thread only.
+#include "Code/Debug/LeastForm.h"
+
+#include <functional>
 
 namespace vel
 {
@@ -17,6 +22,16 @@ public:
     // Registers the editor's key and mouse commands, once at start-up, when both DebugKeysEnabled
     // and UnsafeDebugKeysEnabled are on; the command tables come with the editor.
     static void RegisterCommands();
+    // Runs `action` when the game may leave the current map: at once without unsaved edits,
+    // otherwise after the designer answered the unsaved-changes question (or never, on cancel).
+    // Reported as "AttemptLeave".
+    static void AttemptLeave(const std::function<void()>& action);
+    // The window got the focus back, with the left mouse button held or not ("OnFocusGained <0 or
+    // 1>"), or lost it ("OnFocusLost"): the editor's drag state ends.
+    static void OnFocusGained(bool leftButtonHeld);
+    static void OnFocusLost();
+
+    static LeastFormCallRecorder sCallRecorder;
 };
 
 }  // namespace vel

@@ -73,6 +73,13 @@ void PerfDash::Shutdown()
     sBufferLength = 0;
 }
 
+void PerfDash::ResetCounters()
+{
+    for (Values* values : {&sCurrent, &sLast})
+        for (std::atomic<uint32_t>& count : values->mCounts)
+            count.store(0, std::memory_order_relaxed);
+}
+
 uint32_t PerfDash::GetBufferLength()
 {
     return sBufferLength;

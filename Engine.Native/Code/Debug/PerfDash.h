@@ -37,6 +37,8 @@ public:
     static void Initialize(uint32_t bufferLength);
     static void Shutdown();
     static uint32_t GetBufferLength();
+    // Zeroes the 26 counters of the current and the last frame (a game reset).
+    static void ResetCounters();
 
     // Recording into the calling thread's current sample.
     static void AddToCounter(uint32_t thread, PerfCountId id, int32_t delta);

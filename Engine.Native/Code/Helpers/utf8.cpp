@@ -146,6 +146,32 @@ size_t EncodeUtf8(char* out, size_t size, const char32_t* codePoints, size_t cou
     return written;
 }
 
+std::string Utf32ToUtf8String(const U32String& text)
+{
+    std::string result(text.size() * kMaxUtf8BytesPerCodePoint, '\0');
+    result.resize(EncodeUtf8(result.data(), result.size(), text.data(), text.size()));
+    return result;
+}
+
+std::string& AppendUtf32(std::string& out, const char32_t* text)
+{
+    if (text == nullptr)
+        return out;
+    constexpr size_t kChunkBytes = 512;
+    // Whole code points per chunk, so that no sequence is ever split between two chunks.
+    constexpr size_t kChunkCodePoints = kChunkBytes / kMaxUtf8BytesPerCodePoint;
+    char buffer[kChunkBytes];
+    size_t remaining = std::char_traits<char32_t>::length(text);
+    while (remaining > 0)
+    {
+        const size_t count = std::min(remaining, kChunkCodePoints);
+        out.append(buffer, EncodeUtf8(buffer, sizeof(buffer), text, count));
+        text += count;
+        remaining -= count;
+    }
+    return out;
+}
+
 U32String getucs_malloc(const char* text)
 {
     const size_t length = text ? strlen(text) : 0;

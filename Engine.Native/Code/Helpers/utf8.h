@@ -35,6 +35,12 @@ size_t DecodeUtf8(char32_t* out, size_t capacity, const char* in, size_t count);
 // Encodes `count` code points into at most `size` bytes; returns the number of bytes written.
 size_t EncodeUtf8(char* out, size_t size, const char32_t* codePoints, size_t count);
 
+// The UTF-8 form of `text` (code points above U+10FFFF are skipped).
+std::string Utf32ToUtf8String(const U32String& text);
+// Appends the UTF-8 form of the zero-terminated `text` to `out` (null appends nothing), converting
+// through a 512-byte buffer; returns `out`.
+std::string& AppendUtf32(std::string& out, const char32_t* text);
+
 // The code points of a zero-terminated UTF-8 text (null gives an empty string). The decoding
 // runs through a temporary tagged buffer; when that cannot be had the error is logged and the
 // result is empty.

@@ -24,6 +24,8 @@ namespace vel
 {
 
 std::string ProfileManager::sCurrentProfileName;
+std::string ProfileManager::sCurrentSavePath;
+std::string ProfileManager::sPreviousSavePath;
 
 namespace
 {
@@ -207,6 +209,8 @@ uint8_t ProfileManager::SaveProfileLocal(const std::string& name, bool showSaveS
 void ProfileManager::CleanUp()
 {
     std::string().swap(sCurrentProfileName);
+    std::string().swap(sCurrentSavePath);
+    std::string().swap(sPreviousSavePath);
     std::lock_guard<std::mutex> lock(sUnreadableMutex);
     sUnreadableFiles.clear();
 }

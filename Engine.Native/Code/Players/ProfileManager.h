@@ -35,6 +35,10 @@ public:
 
     // The current profile; empty until one is loaded.
     static std::string sCurrentProfileName;
+    // Full path of the save file last written or loaded, and the one before the last save; both
+    // empty before the first save or load and after a game reset.
+    static std::string sCurrentSavePath;
+    static std::string sPreviousSavePath;
 
     // Makes `name` current (the first profile when empty) and loads its settings from the local
     // device.

@@ -7,11 +7,18 @@ namespace vel
 {
 
 uint8_t ProgressManager::sDebugToolsUsed = 0;
+DateTime ProgressManager::sLastLoadTime;
 LeastFormCallRecorder ProgressManager::sCallRecorder;
 
 void MarkDebugToolsUsed()
 {
     ProgressManager::sDebugToolsUsed = 1;
+}
+
+void ProgressManager::Reset()
+{
+    sDebugToolsUsed = 0;
+    ReportLeastFormCall(sCallRecorder, "The save system", "ProgressManager Reset");
 }
 
 void ProgressManager::CleanUp()

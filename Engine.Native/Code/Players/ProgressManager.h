@@ -1,7 +1,9 @@
 #pragma once
 // Progress saving and loading. Present so far only with the run's debug-tools-used mark, which
-// the option registry and the settings reader raise and a save header records.
+// the option registry and the settings reader raise and a save header records, and the time of
+// the last load; saving, loading and the developer saves come with the save system.
 #include "Code/Debug/LeastForm.h"
+#include "Code/Helpers/DateTime.h"
 
 #include <cstdint>
 #include <string>
@@ -14,9 +16,15 @@ class ProgressManager
 public:
     // 1 once developer tools were used in this play-through. Written on the main thread.
     static uint8_t sDebugToolsUsed;
+    // The time of the last successful load (UTC); the epoch at start and after a game reset.
+    static DateTime sLastLoadTime;
     // Sees each call of the least form (tests observe through it).
     static LeastFormCallRecorder sCallRecorder;
 
+    // Clears the debug-tools-used mark for a fresh game; dropping the developer save name and a
+    // pending load comes with the save system, so the call is also reported ("ProgressManager
+    // Reset").
+    static void Reset();
     // Frees the progress buffers; none are held until saving exists.
     static void CleanUp();
 

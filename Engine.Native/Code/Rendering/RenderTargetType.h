@@ -44,7 +44,8 @@ enum class RenderTargetType : uint8_t
     ASSET_SWATCH,
     ASSET_SWATCH_DEPTH,
     MAX_TARGETS = 34,
-    NONE = 35,  // a render-target object not bound to a target yet
+    // No target: a render-target object not bound to a target yet, or a target that resolves nowhere.
+    NONE = 35,
 };
 
 }  // namespace vel

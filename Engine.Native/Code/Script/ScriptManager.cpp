@@ -36,6 +36,16 @@ void ScriptManager::Reset()
     ReportLeastFormCall(sCallRecorder, kOwner, "Reset");
 }
 
+void ScriptManager::Restart()
+{
+    ReportLeastFormCall(sCallRecorder, kOwner, "Restart");
+}
+
+void ScriptManager::StartDevLoad(const std::string& saveName)
+{
+    ReportLeastFormCall(sCallRecorder, kOwner, "StartDevLoad " + saveName);
+}
+
 void ScriptManager::Shutdown()
 {
     ReportLeastFormCall(sCallRecorder, kOwner, "Shutdown");

@@ -5,7 +5,7 @@
 // one, sLoadedScripts stays as its loaders leave it (no script is ever loaded here),
 // sLoadInProgress is written by the loaders, and the calls below do nothing but report through
 // sCallRecorder (see Debug/LeastForm.h): "HotReloadScript <name>", "CallFunction <global>",
-// "CallFunction <global> <text>", "Reset" or "Shutdown".
+// "CallFunction <global> <text>", "Reset", "Restart", "StartDevLoad <save name>" or "Shutdown".
 #include "Code/Debug/LeastForm.h"
 #include "Code/Script/LuaInterface.h"
 
@@ -39,6 +39,10 @@ public:
     // Clears the script state and starts the Lua state again with the game's scripts ("Reset");
     // runs as a work item of the loading scheduler during the application's start.
     static void Reset();
+    // The reset entry of the game's reset: the Lua state is reset and created again ("Restart").
+    static void Restart();
+    // Starts a developer load of the named save ("StartDevLoad <save name>").
+    static void StartDevLoad(const std::string& saveName);
     // Releases every static of the script host and the Lua state ("Shutdown").
     static void Shutdown();
 

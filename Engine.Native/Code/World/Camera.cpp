@@ -11,6 +11,13 @@ Camera& Camera::Instance()
     return sCamera;
 }
 
+void Camera::Reset()
+{
+    mZoom = 1.0f;
+    mZoomModifier = 1.0f;
+    ReportLeastFormCall(LeastFormCallRecorder(), "The world", "Camera Reset");
+}
+
 void Camera::CleanUp()
 {
     ReportLeastFormCall(LeastFormCallRecorder(), "The world", "Camera CleanUp");

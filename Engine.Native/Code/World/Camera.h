@@ -14,6 +14,10 @@ public:
 
     Vector2 GetLocation() const { return mLocation; }
     float GetZoom() const { return mZoom * mZoomModifier; }
+    // Back to the defaults for the current window size: both zoom factors 1. The camera's
+    // movement state comes with the world, so only the zoom factors go back and the call is
+    // reported ("Camera Reset").
+    void Reset();
     // Releases its containers.
     void CleanUp();
 

@@ -51,6 +51,14 @@ void World::Exit()
     VEL_DELETE(world);
 }
 
+LeastFormCallRecorder World::sCallRecorder;
+
+void World::Clear(bool full)
+{
+    mIsRunning = false;
+    ReportLeastFormCall(sCallRecorder, "The world", full ? "Clear 1" : "Clear 0");
+}
+
 void World::StepFrame()
 {
     if (!mIsPaused)

@@ -59,6 +59,9 @@ bool PumpAppEvents()
             sEventHandler(event);
         if (event.type == SDL_QUIT)
             running = false;
+        // The pump owns a drop's path: the handler only reads it.
+        if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT)
+            SDL_free(event.drop.file);
     }
     if (QuitSignals::IsQuitRequested())
     {

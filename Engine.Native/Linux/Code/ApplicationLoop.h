@@ -4,9 +4,10 @@
 // 0.05 s, so a stall does not flood the simulation), pumps SDL's events, and runs the
 // application's Update and Draw; while the window is minimised it sleeps 1 ms instead.
 //
-// A quit request is the SDL quit event (the last window closed), a quit signal (QuitSignals.h) or
-// the application's mSettings.mQuit. Each event is handed to the installed event handler (the
-// window procedure) before the loop looks at it. Main thread only.
+// A quit request is the SDL quit event, a quit signal (QuitSignals.h) or the application's
+// mSettings.mQuit. Each event is handed to the installed event handler (the window procedure)
+// before the loop looks at it; the loop frees a dropped file's path after the handler. Main
+// thread only.
 #include "Linux/Code/IApp.h"
 
 union SDL_Event;

@@ -32,6 +32,7 @@
 #include "Linux/Code/PlatformAnalytics.h"
 #include "Linux/Code/StartupExports.h"
 #include "Linux/Code/SteamWrapper.h"
+#include "Linux/Code/WindowHelpers.h"
 #include "Linux/Code/WindowsService.h"
 #include "Platform/Os/Clock.h"
 #include "Platform/Os/Log.h"
@@ -85,17 +86,6 @@ constexpr SmallAssetMessages kMovieMessages = {
 bool IsLowResolution()
 {
     return static_cast<int64_t>(ConfigOptions::X) * ConfigOptions::Y < CalyxMainApp::kLowResolutionPixels;
-}
-
-void RecordWindowPosition(AppWindow* window)
-{
-    if (!window)
-        return;
-    int32_t x = 0;
-    int32_t y = 0;
-    window->GetPosition(x, y);
-    ConfigOptions::RealWindowX = x;
-    ConfigOptions::RealWindowY = y;
 }
 
 uint64_t TotalRamMb()
@@ -160,8 +150,9 @@ bool CalyxMainApp::Init()
     }
     mSettings.mCentered = true;
 
-    SetAppEventHandler(&AppWindowProc);
-    RecordWindowPosition(mWindow);
+    InstallAppWindowProc();
+    UpdateWindowPosition();
+    SetWindowIcons();
     Resolution::RefreshMonitorModes();
     VEL_LOG(kLogInfo, "DisplayModes Configured");
 
@@ -425,10 +416,13 @@ void CalyxMainApp::WaitForNoPendingFrames() const
 
 void CalyxMainApp::ResizeWindow(uint32_t width, uint32_t height)
 {
-    mWindow->SetSize(width, height);
-    OnResize();
+    // Menus move their elements by the change of the game area's offset.
+    const Vector2 previousOffset = Resolution::sDesignOffset;
+    SetWindowSize(width, height);
+    mApp->Resize(static_cast<int32_t>(width), static_cast<int32_t>(height));
     mApp->mResolutionChangePending = false;
-    RecordWindowPosition(mWindow);
+    mApp->GetScreenManager()->ForEachMenuScreenResolutionChanged(previousOffset.x, previousOffset.y);
+    UpdateWindowPosition();
 }
 
 void CalyxMainApp::MoveToDisplay()
@@ -463,7 +457,7 @@ void CalyxMainApp::MoveToDisplay()
         if (wasFullScreen)
             mWindow->SetFullScreen(true);
     }
-    RecordWindowPosition(mWindow);
+    UpdateWindowPosition();
     mApp->mDisplayChangePending = false;
 }
 
@@ -495,7 +489,7 @@ void CalyxMainApp::Update(float deltaTime)
     mApp->UpdateMouseCursor();
     mApp->UpdateAndDraw(deltaTime);
 
-    if (mApp->mResolutionChangePending && mWindow)
+    if (mApp->mResolutionChangePending)
     {
         WaitForNoPendingFrames();
         ResizeWindow(static_cast<uint32_t>(mApp->mPendingWidth), static_cast<uint32_t>(mApp->mPendingHeight));
@@ -508,9 +502,10 @@ void CalyxMainApp::Update(float deltaTime)
     if (mWindow && mApp->mFullscreen != mWindow->IsFullScreen())
     {
         WaitForNoPendingFrames();
-        mWindow->SetFullScreen(mApp->mFullscreen);
+        mWindow->SetFullScreen(!mWindow->IsFullScreen());
         OnResize();
-        RecordWindowPosition(mWindow);
+        mApp->SetFullscreen(mWindow->IsFullScreen());
+        UpdateWindowPosition();
     }
     if (mWindow && !mWindow->IsFullScreen())
     {

@@ -90,7 +90,8 @@ private:
     void DestroyApp();
     // Takes the window's client size into the window settings; needs the window.
     void ReadClientSize();
-    // Resizes the window and its swap chain, ending a pending resolution change.
+    // Resizes the window, its swap chain and the App's game area and render targets, ends a pending
+    // resolution change and tells the menus.
     void ResizeWindow(uint32_t width, uint32_t height);
     // Moves the window to the monitor of the DisplayIndex option and fits its size to that
     // monitor's modes, ending a pending display change.

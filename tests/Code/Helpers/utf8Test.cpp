@@ -85,6 +85,24 @@ TEST(Utf8Test, EncodeStopsAtTheFirstCodePointThatDoesNotFit)
     EXPECT_EQ(Encode(U"ab\u00E9c", 3), "ab");
 }
 
+TEST(Utf8Test, Utf32TextConvertsWholeAndInChunks)
+{
+    // Surrogate values are encoded like any other; values above the range are skipped.
+    EXPECT_EQ(Utf32ToUtf8String({U'a', char32_t(0xD800), char32_t(0x110000), U'\u00E9'}), "a\xED\xA0\x80\xC3\xA9");
+    EXPECT_EQ(Utf32ToUtf8String(U""), "");
+
+    // Long enough to cross several of the appender's chunks with three-byte characters.
+    std::u32string text;
+    for (int i = 0; i < 300; ++i)
+        text.push_back(i % 3 == 0 ? U'\u4E2D' : (i % 3 == 1 ? U'\U0001F600' : U'x'));
+    std::string out = "start:";
+    EXPECT_EQ(&AppendUtf32(out, text.c_str()), &out);
+    EXPECT_EQ(out, "start:" + Utf32ToUtf8String(text));
+    EXPECT_EQ(Decode(out.substr(6)), text);
+    AppendUtf32(out, nullptr);
+    EXPECT_EQ(out.size(), 6 + Utf32ToUtf8String(text).size());
+}
+
 TEST(Utf8Test, RoundTripsEveryScalarValueClass)
 {
     const std::u32string text = U"x\u007F\u0080\u07FF\u0800\uD7FF\uE000\uFFFF\U00010000\U0010FFFF";

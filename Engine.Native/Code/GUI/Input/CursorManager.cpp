@@ -22,6 +22,12 @@ void CursorManager::UpdateMouseCursor()
 {
 }
 
+void CursorManager::ClipCursor(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    if (sFactory)
+        sFactory->ClipCursor(left, top, right, bottom);
+}
+
 void CursorManager::CleanUp()
 {
     for (void*& cursor : sCursors)

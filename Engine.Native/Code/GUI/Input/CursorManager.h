@@ -8,13 +8,17 @@
 namespace vel
 {
 
-// Makes and releases the platform's cursors. A cursor is an opaque pointer, null when none was made.
+// Makes and releases the platform's cursors, and confines the system cursor. A cursor is an
+// opaque pointer, null when none was made.
 class PlatformCursorFactory
 {
 public:
     virtual ~PlatformCursorFactory() = default;
     virtual void* Create(const char* name) = 0;
     virtual void Destroy(void* cursor) = 0;
+    // Confines the cursor to the rectangle (desktop coordinates, right and bottom excluded); an
+    // empty rectangle releases it.
+    virtual void ClipCursor(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
 };
 
 class CursorManager
@@ -42,6 +46,8 @@ public:
     static void Init(PlatformCursorFactory* factory);
     // Refreshes the cursor from the mouse player's cursor state.
     static void UpdateMouseCursor();
+    // The factory's clip; (0, 0, 0, 0) releases it. Nothing without a factory.
+    static void ClipCursor(int32_t left, int32_t top, int32_t right, int32_t bottom);
     // Releases the cursors through the factory.
     static void CleanUp();
 };

@@ -21,6 +21,9 @@ public:
     virtual void Update(float dt) {}
     virtual void Draw(float dt) {}
     virtual const char* GetName() const = 0;
+    // The window size changed; (`oldOffsetX`, `oldOffsetY`) is the game area's offset before it,
+    // so that a menu can move its elements by the change. Menu screens only.
+    virtual void OnResolutionChanged(float oldOffsetX, float oldOffsetY) {}
 
     uint32_t GetType() const { return mType; }
 

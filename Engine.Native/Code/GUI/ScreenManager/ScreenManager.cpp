@@ -4,6 +4,8 @@
 #include "Code/Debug/Assert.h"
 #include "Code/GUI/Fonts.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
+#include "Code/GUI/ScreenManager/Screens/GameplayScreen.h"
+#include "Code/GUI/ScreenManager/Screens/InGameUI.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Localization/Language.h"
 #include "Code/Helpers/Localization/Localization.h"
@@ -106,12 +108,36 @@ bool ScreenManager::HasScreen(uint32_t type) const
                        [type](GameScreen* screen) { return screen->GetType() == type; });
 }
 
-GameScreen* ScreenManager::GetInGameUI() const
+InGameUI* ScreenManager::GetInGameUI() const
 {
     for (GameScreen* screen : mScreens)
         if ((screen->GetType() & kInGameUIType) == kInGameUIType)
-            return screen;
+            return static_cast<InGameUI*>(screen);
     return nullptr;
+}
+
+void ScreenManager::RemoveAllNonGameplayScreens(bool keepInGameUI, bool immediately, bool keepTop)
+{
+    GameScreen* top = mScreens.empty() ? nullptr : mScreens.back();
+    std::vector<GameScreen*> kept;
+    for (GameScreen* screen : mScreens)
+    {
+        const uint32_t type = screen->GetType();
+        bool keep = type == GameplayScreen::kType || (keepInGameUI && type == InGameUI::kType) ||
+                    (keepTop && screen == top);
+        if (keep)
+            kept.push_back(screen);
+        else
+            VEL_DELETE(screen);
+    }
+    mScreens.swap(kept);
+}
+
+void ScreenManager::ForEachMenuScreenResolutionChanged(float oldOffsetX, float oldOffsetY)
+{
+    for (GameScreen* screen : mScreens)
+        if ((screen->GetType() & kMenuScreenType) == kMenuScreenType)
+            screen->OnResolutionChanged(oldOffsetX, oldOffsetY);
 }
 
 void ScreenManager::ReportError(const SaveLoadError& error)

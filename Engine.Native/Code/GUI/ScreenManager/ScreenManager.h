@@ -21,13 +21,15 @@ namespace vel
 class App;
 class GameAssetManager;
 class GameScreen;
+class InGameUI;
 class RenderTargetManager;
 
 class ScreenManager
 {
 public:
-    // Screen type bits of the in-game UI.
+    // Screen type bits of the in-game UI, and the bit every menu screen carries.
     static constexpr uint32_t kInGameUIType = 0x4000;
+    static constexpr uint32_t kMenuScreenType = 0x2;
 
     ScreenManager(App* app, RenderTargetManager* renderTargets);
     // Deletes every screen on the stack.
@@ -53,10 +55,18 @@ public:
     void AddScreenAt(GameScreen* screen, bool onTop, const char* underName);
     void PushScreen(GameScreen* screen) { AddScreenAt(screen, true, nullptr); }
     bool HasScreen(uint32_t type) const;
-    GameScreen* GetInGameUI() const;
+    InGameUI* GetInGameUI() const;
     size_t GetScreenCount() const { return mScreens.size(); }
     // Index 0 is the bottom of the stack; null past the top.
     GameScreen* GetScreen(size_t index) const { return index < mScreens.size() ? mScreens[index] : nullptr; }
+
+    // Removes every screen that is not the gameplay screen, also keeping the in-game UI when
+    // `keepInGameUI` and the top screen when `keepTop`. The removed screens are deleted before this
+    // returns whatever `immediately` says: leave transitions come with the screens.
+    void RemoveAllNonGameplayScreens(bool keepInGameUI, bool immediately, bool keepTop);
+    // Tells every menu screen, bottom first, that the window size changed; the offsets are the
+    // game area's offset from before the change.
+    void ForEachMenuScreenResolutionChanged(float oldOffsetX, float oldOffsetY);
 
     // Queues the error for a dialog on the next update; logs it.
     void ReportError(const SaveLoadError& error);

@@ -1,7 +1,10 @@
 #pragma once
 // The in-game interface on top of the gameplay screen (health, resources, the save indicator, the
-// build number). Present so far: the screen on the stack, found by its type; its components come
-// with the in-game UI. Main thread only.
+// build number). Present so far: the screen on the stack, found by its type, with the save
+// indicator's animation and text that the application drives; the other components come with
+// the in-game UI. Main thread only.
+#include "Code/GUI/GUIComponent.h"
+#include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 
@@ -15,6 +18,16 @@ public:
 
     InGameUI() : GameScreen(kType) {}
     const char* GetName() const override { return "InGameUI"; }
+
+    // Puts its elements back to their resting opacities (the build-number text to 0.3). The
+    // elements' resting values come with the in-game UI, so the call is reported through
+    // sCallRecorder ("ResetElementFades") and changes nothing.
+    void ResetElementFades();
+
+    GUIComponentAnimation mSaveAnimation;
+    GUIComponent mSaveText;
+
+    static LeastFormCallRecorder sCallRecorder;
 };
 
 }  // namespace vel

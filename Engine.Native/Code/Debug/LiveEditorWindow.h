@@ -1,0 +1,22 @@
+#pragma once
+// The live editor's tool windows (asset swatch, map properties, physical properties, template
+// and group editors). Present so far: the entry for an image dropped on the game window, which
+// the asset swatch turns into the graphic and name of the next obstacle it creates. The windows
+// come with the editor, so the drop is reported through sCallRecorder ("OnFileDropped <path>").
+// Main thread only.
+#include "Code/Debug/LeastForm.h"
+
+#include <string>
+
+namespace vel
+{
+
+class LiveEditorWindow
+{
+public:
+    static void OnFileDropped(const std::string& path);
+
+    static LeastFormCallRecorder sCallRecorder;
+};
+
+}  // namespace vel

@@ -1,0 +1,26 @@
+#pragma once
+// A GUI element that shows one runtime animation. Present so far: the requests to play an
+// animation by name and to play the element's own graphic again. Animations come with the
+// animation runtime, so both report through sCallRecorder ("SetAnimation <name>", "PlayGraphic")
+// and nothing plays. Main thread only.
+#include "Code/Debug/LeastForm.h"
+#include "Code/GUI/GUIComponent.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vel
+{
+
+class GUIComponentAnimation : public GUIComponent
+{
+public:
+    // Plays the named animation from `startFrameOffset`; an empty name does nothing.
+    void SetAnimation(const std::string& name, int32_t startFrameOffset, bool fromTexture);
+    // Plays the element's own graphic again, from its first frame.
+    void PlayGraphic();
+
+    static LeastFormCallRecorder sCallRecorder;
+};
+
+}  // namespace vel

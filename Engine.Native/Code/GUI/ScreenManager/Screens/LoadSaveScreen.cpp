@@ -1,0 +1,23 @@
+#include "Code/GUI/ScreenManager/Screens/LoadSaveScreen.h"
+
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/LiveEditor.h"
+#include "Code/Players/ProfileManager.h"
+#include "Code/Script/ScriptManager.h"
+
+namespace vel
+{
+
+void LoadSaveScreen::LoadDevSave(const std::string& fileName)
+{
+    // No picker can be open yet, so there is none to leave first.
+    LiveEditor::AttemptLeave([fileName] {
+        ConfigOptions::ResetRoomData = false;
+        ConfigOptions::LastManualLoadName = fileName;
+        ConfigOptions::DirectLoadSave = fileName;
+        ProfileManager::SaveProfileLocal(ProfileManager::sCurrentProfileName, true, true);
+        ScriptManager::StartDevLoad(fileName);
+    });
+}
+
+}  // namespace vel

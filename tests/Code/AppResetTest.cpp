@@ -1,0 +1,219 @@
+// The game reset, the pause around the bug reporter and the cloud-save indicator.
+#include "Code/App.h"
+
+#include "Code/AppTestSupport.h"
+#include "Code/Audio/AudioManager.h"
+#include "Code/Debug/ConfigOptionTestSupport.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugOverlay.h"
+#include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
+#include "Code/GUI/ScreenManager/GameScreen.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/InGameUI.h"
+#include "Code/Helpers/GameAssetManager.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Code/Players/IPlatformSaveDevice.h"
+#include "Code/Players/ProfileManager.h"
+#include "Code/Players/ProgressManager.h"
+#include "Code/Rendering/RenderCommands.h"
+#include "Code/Script/ScriptManager.h"
+#include "Code/World/World.h"
+#include "Linux/Code/PCSaveDevice.h"
+#include "Platform/Os/FileSystem.h"
+#include "Platform/Os/Log.h"
+#include "Platform/Os/LogCapture.h"
+#include "Platform/Os/Memory.h"
+#include "Support/AssertRecorder.h"
+#include "Support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+class ResetTestMenu : public GameScreen
+{
+public:
+    ResetTestMenu() : GameScreen(0x20003) {}
+    const char* GetName() const override { return "ResetTestMenu"; }
+};
+
+class AppResetTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GameAssetManager::sPackagePath = kResourcePackages1080;
+        RenderCommands::CreateSyncObjects();
+        mSavedSaveRoot = FileSystem::GetResourceDirectory(kResourceSaveRoot);
+        FileSystem::SetResourceDirectory(kResourceSaveRoot, mSaves.Path());
+        ASSERT_TRUE(mDevice.Init());
+        sLocalSaveDevice = &mDevice;
+        ProfileManager::sCurrentProfileName = "Profile1";
+        mApp = App::Instance();
+        mApp->CreateGameplayScreen();
+        auto record = [this](const std::string& call) { mCalls.push_back(call); };
+        World::sCallRecorder = record;
+        InGameUI::sCallRecorder = record;
+        ScriptManager::sCallRecorder = record;
+        AudioManager::sCallRecorder = record;
+        ProgressManager::sCallRecorder = record;
+        sDebugOverlayCallRecorder = record;
+        GUIComponentAnimation::sCallRecorder = record;
+    }
+    void TearDown() override
+    {
+        World::sCallRecorder = nullptr;
+        InGameUI::sCallRecorder = nullptr;
+        ScriptManager::sCallRecorder = nullptr;
+        AudioManager::sCallRecorder = nullptr;
+        ProgressManager::sCallRecorder = nullptr;
+        sDebugOverlayCallRecorder = nullptr;
+        GUIComponentAnimation::sCallRecorder = nullptr;
+        sLocalSaveDevice = nullptr;
+        mApp->ClearGameplayPools();
+        test::DestroyTestApp();
+        RenderCommands::Exit();
+        mDevice.Shutdown();
+        ProfileManager::CleanUp();
+        ProgressManager::sLastLoadTime = DateTime();
+        FileSystem::SetResourceDirectory(kResourceSaveRoot, mSavedSaveRoot);
+        test::RestoreEveryOptionDefault();
+    }
+
+    test::TempDir mSaves;
+    std::string mSavedSaveRoot;
+    PCSaveDevice mDevice;
+    App* mApp = nullptr;
+    std::vector<std::string> mCalls;
+};
+
+TEST_F(AppResetTest, ResetRunsItsStepsInOrderAndKeepsOnlyTheGameplayScreens)
+{
+    mApp->GetScreenManager()->PushScreen(VEL_NEW(ResetTestMenu));
+    ProgressManager::sDebugToolsUsed = 1;
+    LogCapture capture;
+    mApp->Reset(false);
+
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"ResetElementFades", "Clear 1", "ProgressManager Reset", "Restart",
+                                                "ResetAll 1", "ClearDebugOverlay"}));
+    ScreenManager* screens = mApp->GetScreenManager();
+    ASSERT_EQ(screens->GetScreenCount(), 2u);
+    EXPECT_STREQ(screens->GetScreen(0)->GetName(), "GameplayScreen");
+    EXPECT_STREQ(screens->GetScreen(1)->GetName(), "InGameUI");
+    EXPECT_EQ(ProgressManager::sDebugToolsUsed, 0);
+    EXPECT_TRUE(capture.Contains("App.Reset Start"));
+    EXPECT_TRUE(capture.Contains("App.Reset Finished"));
+}
+
+TEST_F(AppResetTest, ResetKeepsTheFlaggedOptionsThroughTheProfileReload)
+{
+    ConfigOptions::EditingMode = true;  // kept on reset
+    ConfigOptions::AllowPause = false;  // not kept: back to the profile's value
+    ConfigOptions::X = 1280;
+    ConfigOptions::Y = 720;
+    mApp->Reset(false);
+    EXPECT_TRUE(ConfigOptions::EditingMode);
+    EXPECT_TRUE(ConfigOptions::AllowPause);
+    EXPECT_EQ(ConfigOptions::X, 1280) << "a profile without a size keeps the current one";
+    EXPECT_FALSE(mApp->mResolutionChangePending);
+
+    // A stored size that differs becomes a resolution change.
+    ConfigOptions::X = 1600;
+    ConfigOptions::Y = 900;
+    ProfileManager::SaveProfileLocal("Profile1", false, false);
+    ConfigOptions::X = 1280;
+    ConfigOptions::Y = 720;
+    mApp->Reset(false);
+    EXPECT_TRUE(mApp->mResolutionChangePending);
+    EXPECT_EQ(mApp->mPendingWidth, 1600);
+    EXPECT_EQ(mApp->mPendingHeight, 900);
+}
+
+TEST_F(AppResetTest, ResetClearsTheSavePathsUnlessAskedToKeepThem)
+{
+    const DateTime loaded(2026, 12, 15, 17, 30, 0);
+    for (bool keep : {true, false})
+    {
+        ProfileManager::sCurrentSavePath = "/saves/Profile1.sav";
+        ProfileManager::sPreviousSavePath = "/saves/Profile1_Temp.sav";
+        ProgressManager::sLastLoadTime = loaded;
+        mApp->Reset(keep);
+        EXPECT_EQ(ProfileManager::sCurrentSavePath.empty(), !keep);
+        EXPECT_EQ(ProfileManager::sPreviousSavePath.empty(), !keep);
+        EXPECT_EQ(ProgressManager::sLastLoadTime.ComputeUnixTime(), keep ? loaded.ComputeUnixTime() : 0);
+    }
+}
+
+TEST_F(AppResetTest, SuspendAndResumeFreezeTheWorldAndQuietTheConsole)
+{
+    const uint32_t levels = Log::GetConsoleLevels();
+    Log::SetConsoleLevels(kLogWarning | kLogError);
+    mApp->Suspend();
+    EXPECT_TRUE(World::Instance()->mIsPaused);
+    EXPECT_EQ(Log::GetConsoleLevels(), static_cast<uint32_t>(kLogError));
+    mApp->Resume();
+    EXPECT_FALSE(World::Instance()->mIsPaused);
+    EXPECT_EQ(Log::GetConsoleLevels(), static_cast<uint32_t>(kLogWarning | kLogError));
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"PauseAllGameSound", "ResumeAllGameSound"}));
+    Log::SetConsoleLevels(levels);
+}
+
+TEST_F(AppResetTest, TheSaveIndicatorPlaysTheAnimationOfItsState)
+{
+    mApp->mStarted = true;
+    InGameUI* inGameUI = mApp->GetScreenManager()->GetInGameUI();
+    ASSERT_NE(inGameUI, nullptr);
+    const struct
+    {
+        uint32_t mState;
+        bool mLoop;
+        const char* mCall;
+    } kCases[] = {
+        {1, false, "SetAnimation CloudSaveSpinner"},     {1, true, "SetAnimation CloudSaveSpinnerLoop"},
+        {2, false, "SetAnimation CloudSaveSyncSuccess"}, {2, true, "SetAnimation CloudSaveSyncSuccessPersist"},
+        {3, false, "SetAnimation CloudSaveSpinnerFailed"}, {3, true, "SetAnimation CloudSaveSpinnerFailedLoop"},
+    };
+    for (const auto& test : kCases)
+    {
+        mCalls.clear();
+        inGameUI->mSaveAnimation.mOpacity = 0.0f;
+        mApp->ShowCloudSaveSpinner(test.mState, test.mLoop);
+        EXPECT_EQ(mCalls, std::vector<std::string>{test.mCall});
+        EXPECT_EQ(inGameUI->mSaveAnimation.mOpacity, 1.0f);
+    }
+
+    mCalls.clear();
+    {
+        test::AssertRecorder recorder;
+        mApp->ShowCloudSaveSpinner(4, false);
+        EXPECT_TRUE(recorder.Saw("Unknown cloud-save indicator state 4"));
+    }
+    EXPECT_TRUE(mCalls.empty()) << "an unknown state plays no animation";
+
+    mApp->FadeOutCloudSaveSpinner();
+    EXPECT_EQ(inGameUI->mSaveAnimation.mTargetOpacity, 0.0f);
+    EXPECT_FLOAT_EQ(inGameUI->mSaveAnimation.mFadeSpeed, 2.0f);
+    inGameUI->mSaveText.mOpacity = 0.25f;
+    mApp->ResetCloudSaveSpinner();
+    EXPECT_EQ(mCalls, std::vector<std::string>{"PlayGraphic"});
+    EXPECT_EQ(inGameUI->mSaveText.mOpacity, 1.0f);
+}
+
+TEST_F(AppResetTest, TheSaveIndicatorStaysStillInKioskModeAndBeforeTheStart)
+{
+    mApp->mStarted = false;
+    mApp->ShowCloudSaveSpinner(2, false);
+    mApp->mStarted = true;
+    ConfigOptions::KioskMode = true;
+    mApp->ShowCloudSaveSpinner(2, false);
+    mApp->ResetCloudSaveSpinner();
+    mApp->FadeOutCloudSaveSpinner();
+    EXPECT_TRUE(mCalls.empty());
+    EXPECT_EQ(mApp->GetScreenManager()->GetInGameUI()->mSaveAnimation.mTargetOpacity, 1.0f);
+}
+}  // namespace
+}  // namespace vel
