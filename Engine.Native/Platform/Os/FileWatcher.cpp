@@ -98,8 +98,8 @@ private:
         return entry.mIsDirectory && !entry.mIsSymbolicLink;
     }
 
-    // Watches `relative` and every folder below it. False only when the top folder fails.
-    bool WatchTree(const std::string& relative)
+    // Watches the one folder `relative`. False when it cannot be watched.
+    bool WatchFolder(const std::string& relative)
     {
         uint32_t mask = relative.empty() ? SystemMask() : SystemMask() | IN_DONT_FOLLOW;
         int wd = inotify_add_watch(mNotifyFd, SystemPath(relative).c_str(), mask);
@@ -112,6 +112,14 @@ private:
             return false;
         }
         mFolders[wd] = relative;
+        return true;
+    }
+
+    // Watches `relative` and every folder below it. False only when the top folder fails.
+    bool WatchTree(const std::string& relative)
+    {
+        if (!WatchFolder(relative))
+            return false;
         std::vector<FileSystem::DirectoryEntry> entries;
         FileSystem::ListDirectory(SystemPath(relative), entries);
         for (const FileSystem::DirectoryEntry& entry : entries)
@@ -120,17 +128,14 @@ private:
         return true;
     }
 
-    // A folder that appeared: watch it, then report what is already inside, since entries made
-    // before its watch existed raise no event of their own.
+    // A folder that appeared: report what is already inside, since entries made before its watch
+    // existed raise no event of their own. Each folder is watched before it is listed, so an entry
+    // made meanwhile is either listed or raises an event; an entry may then be reported twice, never
+    // missed.
     void AddFolder(const std::string& relative)
     {
-        if (!WatchTree(relative))
+        if (!WatchFolder(relative))
             return;
-        ReportContents(relative);
-    }
-
-    void ReportContents(const std::string& relative)
-    {
         std::vector<FileSystem::DirectoryEntry> entries;
         FileSystem::ListDirectory(SystemPath(relative), entries);
         for (const FileSystem::DirectoryEntry& entry : entries)
@@ -138,7 +143,7 @@ private:
             std::string child = Join(relative, entry.mName);
             Report(child, kFileWatcherCreated);
             if (IsSubtree(entry))
-                ReportContents(child);
+                AddFolder(child);
         }
     }
 
