@@ -212,32 +212,12 @@ void ParseWithTree(benchmark::State& state, const std::string& text, const JsonP
 
 void SjsonParse(benchmark::State& state)
 {
-    ParseWithTree(state, SjsonText(), JsonParserSettings{
-        .allow_bare_keys = 1,
-        .allow_comments = 1,
-        .allow_braceless_root = 1,
-        .allow_missing_commas = 1,
-        .allow_equals = 1,
-        .allow_triple_quotes = 1,
-        .keep_backslashes = 1,
-        .allow_control_chars = 1,
-        .allow_duplicate_keys = 0,
-    });
+    ParseWithTree(state, SjsonText(), kSjsonSettings);
 }
 
 void SjsonParseJson(benchmark::State& state)
 {
-    ParseWithTree(state, JsonText(), JsonParserSettings{
-        .allow_bare_keys = 0,
-        .allow_comments = 0,
-        .allow_braceless_root = 0,
-        .allow_missing_commas = 0,
-        .allow_equals = 0,
-        .allow_triple_quotes = 0,
-        .keep_backslashes = 0,
-        .allow_control_chars = 0,
-        .allow_duplicate_keys = 0,
-    });
+    ParseWithTree(state, JsonText(), kStrictJsonSettings);
 }
 
 void RapidJsonDomParse(benchmark::State& state)

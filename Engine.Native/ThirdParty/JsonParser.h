@@ -33,6 +33,43 @@ struct JsonParserSettings
     int32_t allow_duplicate_keys;  // a repeated key replaces the earlier value instead of failing
 };
 
+// Plain JSON: every relaxation off.
+constexpr JsonParserSettings kStrictJsonSettings = {
+    .allow_bare_keys = 0,
+    .allow_comments = 0,
+    .allow_braceless_root = 0,
+    .allow_missing_commas = 0,
+    .allow_equals = 0,
+    .allow_triple_quotes = 0,
+    .keep_backslashes = 0,
+    .allow_control_chars = 0,
+    .allow_duplicate_keys = 0,
+};
+// The data files' form: every relaxation on, but a repeated key stays an error.
+constexpr JsonParserSettings kSjsonSettings = {
+    .allow_bare_keys = 1,
+    .allow_comments = 1,
+    .allow_braceless_root = 1,
+    .allow_missing_commas = 1,
+    .allow_equals = 1,
+    .allow_triple_quotes = 1,
+    .keep_backslashes = 1,
+    .allow_control_chars = 1,
+    .allow_duplicate_keys = 0,
+};
+// Every relaxation on, repeated keys too.
+constexpr JsonParserSettings kAllRelaxationsSettings = {
+    .allow_bare_keys = 1,
+    .allow_comments = 1,
+    .allow_braceless_root = 1,
+    .allow_missing_commas = 1,
+    .allow_equals = 1,
+    .allow_triple_quotes = 1,
+    .keep_backslashes = 1,
+    .allow_control_chars = 1,
+    .allow_duplicate_keys = 1,
+};
+
 constexpr int kJsonErrorBytes = 80;
 constexpr int kJsonMaxDepth = 512;
 

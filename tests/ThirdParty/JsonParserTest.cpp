@@ -41,17 +41,7 @@ constexpr JsonParserSettings kEscapesAndQuotes = {
     .allow_control_chars = 0,
     .allow_duplicate_keys = 0,
 };
-constexpr JsonParserSettings kSjsonWithRepeats = {
-    .allow_bare_keys = 1,
-    .allow_comments = 1,
-    .allow_braceless_root = 1,
-    .allow_missing_commas = 1,
-    .allow_equals = 1,
-    .allow_triple_quotes = 1,
-    .keep_backslashes = 1,
-    .allow_control_chars = 1,
-    .allow_duplicate_keys = 1,
-};
+constexpr const JsonParserSettings& kSjsonWithRepeats = kAllRelaxationsSettings;
 
 struct ParseCase
 {
@@ -304,17 +294,7 @@ TEST(JsonParserTest, UnicodeEscapesBecomeUtf8)
 TEST(JsonParserTest, SmallDocumentHasTheDocumentedBytes)
 {
     OwnedTree tree;
-    const JsonParserSettings readerSettings = {
-        .allow_bare_keys = 1,
-        .allow_comments = 1,
-        .allow_braceless_root = 1,
-        .allow_missing_commas = 1,
-        .allow_equals = 1,
-        .allow_triple_quotes = 1,
-        .keep_backslashes = 1,
-        .allow_control_chars = 1,
-        .allow_duplicate_keys = 0,
-    };
+    const JsonParserSettings& readerSettings = kSjson;
     ASSERT_EQ(JsonParse("a = 1", tree.Address(), readerSettings), nullptr);
     ConfigData* t = tree.Get();
     const char* block = reinterpret_cast<const char*>(t);

@@ -106,27 +106,7 @@ private:
     static inline int sAllowed = 0;
 };
 
-constexpr JsonParserSettings kStrictJson = {
-    .allow_bare_keys = 0,
-    .allow_comments = 0,
-    .allow_braceless_root = 0,
-    .allow_missing_commas = 0,
-    .allow_equals = 0,
-    .allow_triple_quotes = 0,
-    .keep_backslashes = 0,
-    .allow_control_chars = 0,
-    .allow_duplicate_keys = 0,
-};
-constexpr JsonParserSettings kSjson = {
-    .allow_bare_keys = 1,
-    .allow_comments = 1,
-    .allow_braceless_root = 1,
-    .allow_missing_commas = 1,
-    .allow_equals = 1,
-    .allow_triple_quotes = 1,
-    .keep_backslashes = 1,
-    .allow_control_chars = 1,
-    .allow_duplicate_keys = 0,
-};
+constexpr const JsonParserSettings& kStrictJson = kStrictJsonSettings;
+constexpr const JsonParserSettings& kSjson = kSjsonSettings;
 
 }  // namespace vel::test

@@ -174,17 +174,7 @@ bool ParseSettings(const char* digits, JsonParserSettings& settings)
 
 int main(int argc, char** argv)
 {
-    JsonParserSettings settings = {
-        .allow_bare_keys = 1,
-        .allow_comments = 1,
-        .allow_braceless_root = 1,
-        .allow_missing_commas = 1,
-        .allow_equals = 1,
-        .allow_triple_quotes = 1,
-        .keep_backslashes = 1,
-        .allow_control_chars = 1,
-        .allow_duplicate_keys = 0,
-    };
+    JsonParserSettings settings = kSjsonSettings;
     bool tokens = false;
     bool stats = false;
     int files = 0;
@@ -193,17 +183,7 @@ int main(int argc, char** argv)
     {
         const char* arg = argv[i];
         if (strcmp(arg, "--strict") == 0)
-            settings = JsonParserSettings{
-                .allow_bare_keys = 0,
-                .allow_comments = 0,
-                .allow_braceless_root = 0,
-                .allow_missing_commas = 0,
-                .allow_equals = 0,
-                .allow_triple_quotes = 0,
-                .keep_backslashes = 0,
-                .allow_control_chars = 0,
-                .allow_duplicate_keys = 0,
-            };
+            settings = kStrictJsonSettings;
         else if (strncmp(arg, "--settings=", 11) == 0 && ParseSettings(arg + 11, settings))
             continue;
         else if (strcmp(arg, "--tokens") == 0)

@@ -14,17 +14,7 @@ namespace vel
 {
 namespace
 {
-constexpr JsonParserSettings kAllRelaxations = {
-    .allow_bare_keys = 1,
-    .allow_comments = 1,
-    .allow_braceless_root = 1,
-    .allow_missing_commas = 1,
-    .allow_equals = 1,
-    .allow_triple_quotes = 1,
-    .keep_backslashes = 1,
-    .allow_control_chars = 1,
-    .allow_duplicate_keys = 1,
-};
+constexpr const JsonParserSettings& kAllRelaxations = kAllRelaxationsSettings;
 constexpr uint8_t kEventNone = 0;
 constexpr uint8_t kEventEntered = 1;
 constexpr uint8_t kEventLeft = 3;

@@ -149,34 +149,14 @@ TEST(JsonGameDataReaderTest, SyntaxErrorsLeaveAnEmptyDocument)
 
 TEST(JsonGameDataReaderTest, RepeatedKeysAreAlwaysAnError)
 {
-    const JsonParserSettings allowRepeats = {
-        .allow_bare_keys = 1,
-        .allow_comments = 1,
-        .allow_braceless_root = 1,
-        .allow_missing_commas = 1,
-        .allow_equals = 1,
-        .allow_triple_quotes = 1,
-        .keep_backslashes = 1,
-        .allow_control_chars = 1,
-        .allow_duplicate_keys = 1,
-    };
+    const JsonParserSettings& allowRepeats = kAllRelaxationsSettings;
     JsonGameDataReader reader("a = 1\na = 2", allowRepeats);
     EXPECT_STREQ(reader.mError, "2: Duplicate key found ( a ) on line 2");
 }
 
 TEST(JsonGameDataReaderTest, StrictSettingsAndNonObjectRoots)
 {
-    const JsonParserSettings strict = {
-        .allow_bare_keys = 0,
-        .allow_comments = 0,
-        .allow_braceless_root = 0,
-        .allow_missing_commas = 0,
-        .allow_equals = 0,
-        .allow_triple_quotes = 0,
-        .keep_backslashes = 0,
-        .allow_control_chars = 0,
-        .allow_duplicate_keys = 0,
-    };
+    const JsonParserSettings& strict = kStrictJsonSettings;
     JsonGameDataReader array("[1, 2]", strict);
     EXPECT_FALSE(array.HasError());
     EXPECT_TRUE(array.IsAtEnd());
