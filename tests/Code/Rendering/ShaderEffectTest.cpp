@@ -4,6 +4,7 @@
 #include "Code/Rendering/ShaderEffect.h"
 
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Rendering/BatchState.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/ForgeRenderer.h"
 #include "Platform/Gpu/GpuDescriptorSet.h"
@@ -355,6 +356,56 @@ TEST_F(ShaderFileTest, UnsafeMissingAndShortFilesGiveNoShader)
     mDir.Write("Marked.frag", "\xEF\xBB\xBF#version 450\nlayout(location = 0) out vec4 outColor;\nvoid main() { outColor = vec4(1.0); }\n");
     EXPECT_EQ(Compile("Plain.vert", "Marked.frag"), nullptr);
     EXPECT_EQ(log.Count("Marked.frag gave"), 1u);
+}
+
+TEST_F(ShaderFileTest, AnEleventh2DLayoutIsRefusedAndAnEffectWithoutShaderIsLeftOut)
+{
+    ReleaseShaderEffects();
+    // Eleven vertex shaders whose input sizes all differ: one to eleven float inputs.
+    const char* kNames[] = {"AddColor", "AlphaMask", "Blit2D", "Blit2DInv", "BloomExtract", "ColorBurn2D",
+                            "DarkerColor2D", "DebugZ", "Default", "NonPremul", "Shroud"};
+    for (uint32_t i = 0; i < 11; ++i)
+    {
+        std::string source = "#version 450\n";
+        std::string sum = "0.0";
+        for (uint32_t j = 0; j <= i; ++j)
+        {
+            const std::string name = "TEXCOORD" + std::to_string(j % 10);
+            source += "layout(location = " + std::to_string(j) + ") in float " + (j < 10 ? name : "NORMAL") + ";\n";
+            sum += " + " + (j < 10 ? name : std::string("NORMAL"));
+        }
+        source += "void main() { gl_Position = vec4(" + sum + "); }\n";
+        mDir.Write(std::string("V") + std::to_string(i) + ".vert", source);
+    }
+    test::AssertRecorder asserts;
+    LogCapture log(kLogError);
+    for (uint32_t i = 0; i < 11; ++i)
+        ForgeRenderer::AddShader(kNames[i], ("V" + std::to_string(i) + ".vert").c_str(), "Plain.frag", "main");
+    EXPECT_EQ(g2DGeometrySets.size(), kGeometrySetSizeCount);
+    EXPECT_EQ(g2DGeometrySets[8].mSize, 64u * 1024u) << "the headless renderer shrinks the table";
+    EXPECT_EQ(log.Count("No room for another 2D vertex layout (V10.vert)"), 1u);
+    EXPECT_EQ(Effect(ShaderEffectType::Shroud).mShader, nullptr);
+    ForgeRenderer::AddShader("ZOnly", "Missing.vert", "Plain.frag", "main");
+    EXPECT_EQ(log.Count("Shader Missing.vert and Plain.frag did not compile"), 1u);
+    EXPECT_EQ(log.Count("Adding shader failed:ZOnly "), 1u);
+    ForgeRenderer::FinishAddingShaders();
+
+    const size_t zOnly = static_cast<size_t>(ShaderEffectType::ZOnly);
+    EXPECT_EQ(gRootSignatures[zOnly], nullptr);
+    EXPECT_EQ(pDescriptorSetsPerEffect[zOnly], nullptr);
+    EXPECT_EQ(pDescriptorSetsPerBatch[zOnly], nullptr);
+    EXPECT_TRUE(Effect(ShaderEffectType::ZOnly).mResources.empty());
+    EXPECT_EQ(ForgeRenderer::GetBatchPipeline(static_cast<uint8_t>(zOnly), 1, 1, false, false), nullptr);
+    EXPECT_NE(gRootSignatures[static_cast<size_t>(ShaderEffectType::Default)], nullptr);
+    EXPECT_NE(ForgeRenderer::GetBatchPipeline(static_cast<uint8_t>(ShaderEffectType::Default), 1, 1, false, false), nullptr);
+
+    // Values for an effect without a shader touch nothing.
+    const size_t reports = asserts.Count();
+    ForgeRenderer::SetShaderEffect(static_cast<uint8_t>(zOnly));
+    ForgeRenderer::CmdRecord_SetResourceDataFloat(HashGuid("Multiplier"), 1.0f);
+    gBatchState = BatchState();
+    EXPECT_EQ(asserts.Count(), reports + 1);
+    EXPECT_TRUE(Effect(ShaderEffectType::ZOnly).mResources.empty());
 }
 
 }  // namespace
