@@ -12,12 +12,19 @@
 #include "Platform/Gpu/GpuShader.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/LogCapture.h"
+#include "Code/Rendering/ForgeRendererGlobals.h"
+#include "Platform/Gpu/GpuCommandBuffer.h"
+#include "Platform/Gpu/GpuTexture.h"
+#include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
 #include "Support/HeadlessRenderer.h"
 #include "Support/TempDir.h"
 #include "Platform/Gpu/GpuBuffer.h"
 #include "Platform/Gpu/GpuPipeline.h"
 
+#include "RendererReadBack.h"
+
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -272,6 +279,112 @@ TEST_F(ShaderEffectLoadedTest, EachPipelineIsMadeOnceAtFirstUseWithItsTimingLine
                                                           false, false);
     ASSERT_NE(shadow, nullptr);
     EXPECT_EQ(shadow->mColorFormat, GpuImageFormat::R16G16B16A16_SFLOAT);
+}
+
+// A quad drawn through the Blit2D effect as the renderer made it: its pipeline, its per-effect
+// uniform buffer ("u_projScaleShift" placing pixels) and set, its per-batch texture and its shared
+// vertex and index buffers.
+TEST_F(ShaderEffectLoadedTest, AQuadDrawnThroughAnEffectLandsWhereItsUniformsPlaceIt)
+{
+    mRenderer.RunFrame();
+    constexpr uint32_t kSize = 4;
+    // Texels of the Color format are blue, green, red, alpha, as the target's pixels are.
+    auto* pixels = static_cast<uint8_t*>(VEL_ALLOC(16));
+    for (uint32_t i = 0; i < 16; i += 4)
+    {
+        pixels[i] = 200;
+        pixels[i + 1] = 100;
+        pixels[i + 2] = 40;
+        pixels[i + 3] = 255;
+    }
+    Texture2D* texture = ForgeRenderer::CreateTexture2D(2, 2, SurfaceFormat::Color, pixels, 16, "Quad", 0, 1, true);
+    RenderTarget2D* target = ForgeRenderer::CreateRenderTarget(kSize, kSize, RenderTargetType::FULLSCREEN_TARGET1, 1, nullptr);
+    ASSERT_TRUE(texture && target);
+
+    const uint8_t blit = static_cast<uint8_t>(ShaderEffectType::Blit2D);
+    ShaderEffect& effect = gShaderEffects[blit];
+    ASSERT_TRUE(ForgeRenderer::CmdRecord_BeginFrame());
+    const uint32_t frame = ForgeRenderer::GetFrameIndex();
+    GpuPipeline* pipeline = ForgeRenderer::GetBatchPipeline(blit, ForgeCommonBlendState::Opaque,
+                                                            ForgeCommonDepthState::None, false, false);
+    ASSERT_NE(pipeline, nullptr);
+
+    // The screen half of u_projScaleShift for a 4 x 4 viewport: scale (2/4, -2/4), shift (-2, -2).
+    const ShaderResourceElement* view = FindResource(effect, "ViewUniforms");
+    const ShaderResourceElement* textureSlot = FindResource(effect, "Texture");
+    ASSERT_TRUE(view && textureSlot);
+    GpuBuffer* uniforms = view->mUniformCopies[0].mBuffers[frame];
+    const float projScaleShift[8] = {0.5f, -0.5f, 0.0f, 0.0f, 0.5f, -0.5f, -2.0f, -2.0f};
+    memcpy(uniforms->mCpuMappedAddress, projScaleShift, sizeof(projScaleShift));
+    GpuDescriptorSet* perEffect = pDescriptorSetsPerEffect[blit];
+    GpuDescriptorSet* perBatch = pDescriptorSetsPerBatch[blit];
+    const uint32_t effectSlot = frame * effect.mPerEffectSetsPerFrame;
+    const uint32_t batchSlot = frame * effect.mPerBatchSetsPerFrame;
+    GpuDescriptorData effectData;
+    effectData.mIndex = view->mDescriptorLayoutIndex;
+    effectData.ppBuffers = &uniforms;
+    updateDescriptorSet(ForgeRenderer::GetRenderer(), effectSlot, perEffect, 1, &effectData);
+    GpuDescriptorData batchData;
+    batchData.mIndex = textureSlot->mDescriptorLayoutIndex;
+    batchData.ppTextures = &texture->pTexture;
+    updateDescriptorSet(ForgeRenderer::GetRenderer(), batchSlot, perBatch, 1, &batchData);
+
+    // The left half of the target, in pixels: POSITION (x, y, 0, 1), COLOR, TEXCOORD1.
+    ASSERT_EQ(effect.mVertexStride, 28u);
+    struct Vertex
+    {
+        float mPosition[4];
+        uint8_t mColor[4];
+        float mUv[2];
+    };
+    static_assert(sizeof(Vertex) == 28);
+    const Vertex quad[4] = {{{0, 0, 0, 1}, {255, 128, 255, 255}, {0, 0}},
+                            {{2, 0, 0, 1}, {255, 128, 255, 255}, {1, 0}},
+                            {{0, 4, 0, 1}, {255, 128, 255, 255}, {0, 1}},
+                            {{2, 4, 0, 1}, {255, 128, 255, 255}, {1, 1}}};
+    GpuBuffer* vertices = g2DGeometrySets[effect.mVertexBufferIndex].mBuffers[frame];
+    GpuBuffer* indices = g2DIndexBuffers[frame];
+    memcpy(vertices->mCpuMappedAddress, quad, sizeof(quad));
+    const uint16_t order[6] = {0, 1, 2, 1, 3, 2};
+    memcpy(indices->mCpuMappedAddress, order, sizeof(order));
+
+    GpuCmd* cmd = GetFrameCmd();
+    GpuRenderTarget* colorTarget = target->GetRenderTarget();
+    GpuLoadActionsDesc load;
+    load.mLoadActionsColor[0] = GpuLoadAction::Clear;
+    load.mClearColorValues[0] = GpuClearValue();
+    cmdBindRenderTargets(cmd, 1, &colorTarget, nullptr, &load);
+    cmdSetViewport(cmd, 0.0f, 0.0f, kSize, kSize, 0.0f, 1.0f);
+    cmdSetScissor(cmd, 0, 0, kSize, kSize);
+    cmdBindPipeline(cmd, pipeline);
+    cmdBindDescriptorSet(cmd, effectSlot, perEffect);
+    cmdBindDescriptorSet(cmd, batchSlot, perBatch);
+    const uint32_t stride = effect.mVertexStride;
+    const uint64_t offset = 0;
+    cmdBindVertexBuffer(cmd, 1, &vertices, &stride, &offset);
+    cmdBindIndexBuffer(cmd, indices, GpuIndexType::Uint16, 0);
+    cmdDrawIndexed(cmd, 6, 0, 0);
+    cmdBindRenderTargets(cmd, 0, nullptr, nullptr, nullptr);
+    ForgeRenderer::CmdRecord_EndFrame();
+
+    test::RendererReadBack readBack;
+    const std::vector<uint8_t> image = readBack.Read(target);
+    ASSERT_EQ(image.size(), kSize * kSize * 4u);
+    for (uint32_t y = 0; y < kSize; ++y)
+    {
+        for (uint32_t x = 0; x < kSize; ++x)
+        {
+            // The texel times the vertex colour (green halved) on the left, cleared on the right.
+            const uint8_t* pixel = image.data() + (y * kSize + x) * 4;
+            const bool inside = x < 2;
+            EXPECT_NEAR(pixel[0], inside ? 200 : 0, 1) << x << ", " << y;
+            EXPECT_NEAR(pixel[1], inside ? 50 : 0, 1) << x << ", " << y;
+            EXPECT_NEAR(pixel[2], inside ? 40 : 0, 1) << x << ", " << y;
+            EXPECT_NEAR(pixel[3], inside ? 255 : 0, 1) << x << ", " << y;
+        }
+    }
+    ForgeRenderer::RemoveRenderTarget(target);
+    ForgeRenderer::RemoveTexture(texture, true);
 }
 
 TEST_F(ShaderEffectLoadedTest, TheStatesAreTheRenderersFixedTables)
