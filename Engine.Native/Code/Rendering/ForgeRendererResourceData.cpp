@@ -51,23 +51,22 @@ uint8_t* ZeroedBlock(uint32_t size)
 }
 
 // The block to write one value of `blockSize` bytes into, or null when it is refused.
+// The first store of either kind fixes the size of both kinds of block.
 uint8_t* BlockFor(EffectVariable& variable, StoreKind kind, uint32_t blockSize)
 {
+    if (variable.mDataSize == kNoIndex)
+        variable.mDataSize = blockSize;
     if (kind == StoreKind::PerEffect)
     {
         if (!variable.mData)
-        {
-            variable.mData = ZeroedBlock(blockSize);
-            variable.mDataSize = blockSize;
-        }
+            variable.mData = ZeroedBlock(variable.mDataSize);
         return variable.mData;
     }
     if (variable.mBatchData.empty())
     {
-        variable.mDataSize = blockSize;
         variable.mBatchData.resize(kBatchDataBlocks);
         for (uint8_t*& block : variable.mBatchData)
-            block = ZeroedBlock(blockSize);
+            block = ZeroedBlock(variable.mDataSize);
     }
     if (variable.mBatchDataWrite >= kBatchDataBlocks)
     {

@@ -118,6 +118,16 @@ TEST_F(ForgeRendererResourceDataTest, ValuesLongerThanTheFirstBlockAreCutAndUnkn
     EXPECT_EQ(log.Count("Sepia not added"), 1u) << "only the single float logs it";
     EXPECT_TRUE(asserts.Saw("Sepia not added"));
 
+    // A per-batch store keeps the block size the per-effect one fixed.
+    asserts.Clear();
+    Use(ShaderEffectType::GaussianBlurWithBloomExtract);
+    ForgeRenderer::CmdRecord_SetResourceDataFloat(HashGuid("BloomThreshold"), 0.5f);
+    ForgeRenderer::CmdRecord_SetResourceDataFloat4PerBatch(HashGuid("BloomThreshold"), 1.0f, 2.0f, 3.0f, 4.0f);
+    const EffectVariable& threshold = VariableOf(ShaderEffectType::GaussianBlurWithBloomExtract, "BloomThreshold");
+    EXPECT_EQ(threshold.mDataSize, 4u);
+    EXPECT_EQ(FloatsOf(threshold.mBatchData[0], 1), std::vector<float>{1.0f});
+    EXPECT_EQ(asserts.Count(), 1u) << "the longer value is cut";
+
     // Without a current effect nothing is touched.
     asserts.Clear();
     gBatchState.mEffect = ShaderEffectType::Max;
