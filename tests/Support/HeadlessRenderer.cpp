@@ -1,14 +1,45 @@
 #include "Support/HeadlessRenderer.h"
 
 #include "Code/Rendering/DrawManager.h"
+#include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/ForgeRenderer.h"
+#include "Code/Rendering/ShaderEffect.h"
+#include "Platform/Os/FileSystem.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace vel::test
 {
 
-bool HeadlessRenderer::Start(uint32_t width, uint32_t height)
+namespace
+{
+constexpr uint64_t kSmallVertexBytes = 64 * 1024;
+constexpr uint64_t kSmallIndexBytes = 32 * 1024;
+
+// Test programs live one folder below the build folder, which holds the link to the content.
+std::string ShaderFolder()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (program.parent_path().parent_path() / "Content/Shaders/D3D12/bin/").string();
+}
+}  // namespace
+
+bool HeadlessRenderer::Start(uint32_t width, uint32_t height, bool fullSizeEffectBuffers)
 {
     Stop();
+    mPreviousShaderDirectory = FileSystem::GetResourceDirectory(kResourceShaderBinaries);
+    mShaderDirectorySet = true;
+    FileSystem::SetResourceDirectory(kResourceShaderBinaries, ShaderFolder());
+    gEffectBufferSizes = EffectBufferSizes();
+    if (!fullSizeEffectBuffers)
+    {
+        for (uint64_t& size : gEffectBufferSizes.m2DVertexBytes)
+            size = kSmallVertexBytes;
+        gEffectBufferSizes.mModelVertexBytes = kSmallVertexBytes;
+        gEffectBufferSizes.mIndexBytes = kSmallIndexBytes;
+    }
     mDriver.emplace("SDL_VIDEODRIVER", "offscreen");
     // Mesa's rasteriser threads can leave the process in a state that crashes LeakSanitizer's
     // exit scan; small frames rasterise as well on the drawing thread. Mesa reads the setting when
@@ -42,6 +73,10 @@ void HeadlessRenderer::Stop()
     mWindow.Destroy();
     mRasteriserThreads.reset();
     mDriver.reset();
+    gEffectBufferSizes = EffectBufferSizes();
+    if (mShaderDirectorySet)
+        FileSystem::SetResourceDirectory(kResourceShaderBinaries, mPreviousShaderDirectory);
+    mShaderDirectorySet = false;
 }
 
 void HeadlessRenderer::RunFrame()

@@ -1,8 +1,10 @@
 #pragma once
 // The real renderer started headless, for tests and fuzz targets that make textures: a small
 // hidden window on SDL's offscreen driver (a real OpenGL context on Mesa's software rasteriser),
-// the renderer initialised and loaded on it and the draw manager's textures made, as the game's
-// start-up leaves them. The calling thread plays the main thread and, in RunFrame, the render
+// the renderer initialised and loaded on it and the draw manager's textures and shader effects
+// made, as the game's start-up leaves them. The shaders come from the repository's shader folder
+// through the content's link; the effects' large vertex and index buffers are shrunk to a few
+// kilobytes unless the full sizes are asked for. The calling thread plays the main thread and, in RunFrame, the render
 // thread. Stop (or the destructor) unloads and releases it all and restores the environment, so
 // the next test starts as a process that never had a renderer.
 #include "Linux/Code/AppWindow.h"
@@ -10,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace vel::test
 {
@@ -26,7 +29,7 @@ public:
     HeadlessRenderer& operator=(const HeadlessRenderer&) = delete;
 
     // False when the window or the renderer cannot be made (nothing is left started then).
-    bool Start(uint32_t width = kWidth, uint32_t height = kHeight);
+    bool Start(uint32_t width = kWidth, uint32_t height = kHeight, bool fullSizeEffectBuffers = false);
     void Stop();
     bool IsStarted() const { return mStarted; }
     AppWindow& GetWindow() { return mWindow; }
@@ -38,6 +41,8 @@ public:
 private:
     std::optional<ScopedEnv> mDriver;
     std::optional<ScopedEnv> mRasteriserThreads;
+    std::string mPreviousShaderDirectory;
+    bool mShaderDirectorySet = false;
     AppWindow mWindow;
     bool mStarted = false;
 };

@@ -3,9 +3,11 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Rendering/ForgeRenderer.h"
 #include "Code/Rendering/RenderCommands.h"
+#include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
 
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace vel
@@ -38,6 +40,80 @@ Rectangle sViewport;
 
 constexpr int32_t kPlainTextureSize = 4;
 constexpr uint32_t kPlainTextureBytes = kPlainTextureSize * kPlainTextureSize * 4;
+// Each effect's vertex and fragment shader files, in effect order. Effects that read the same
+// vertex inputs share a vertex shader (and so its vertex buffers).
+struct EffectFiles
+{
+    const char* mName;
+    const char* mVertex;
+};
+constexpr const char* kWorldVertex = "World.vert";
+constexpr const char* kScreenVertex = "Sprite.vert";
+constexpr const char* kTextVertex = "Text.vert";
+constexpr EffectFiles kEffectFiles[] = {
+    {"AddColor", kWorldVertex},
+    {"AddColorMultiplyAndLerp", kWorldVertex},
+    {"AddColorMultiplyAndLerpYRB", kWorldVertex},
+    {"AlphaMask", kScreenVertex},
+    {"Blit2D", kScreenVertex},
+    {"Blit2DDepth", kScreenVertex},
+    {"Blit2DInv", kScreenVertex},
+    {"BloomCombine", kScreenVertex},
+    {"BloomExtract", kScreenVertex},
+    {"ColorBurn2D", kScreenVertex},
+    {"ColorGrading", kScreenVertex},
+    {"ColorGradingLerp", kScreenVertex},
+    {"DarkerColor2D", kScreenVertex},
+    {"DebugZ", kScreenVertex},
+    {"Default", kWorldVertex},
+    {"DefaultBlank", kWorldVertex},
+    {"Displacement2D", kScreenVertex},
+    {"DistanceFieldFancy", kTextVertex},
+    {"DistanceFieldText", kTextVertex},
+    {"EditorOutline", kWorldVertex},
+    {"GaussianBlur", kScreenVertex},
+    {"GaussianBlurWithBloomExtract", kScreenVertex},
+    {"Granny3D", "Granny3D.vert"},
+    {"Granny3DSprite", kWorldVertex},
+    {"Light", kWorldVertex},
+    {"LightAndShadow", kWorldVertex},
+    {"LighterColor2D", kScreenVertex},
+    {"Lighting3DAlpha", kWorldVertex},
+    {"Lighting3DFast", kWorldVertex},
+    {"MultiplyAndLerp", kWorldVertex},
+    {"MultiplyAndLerpYRB", kWorldVertex},
+    {"Multiplicative", kWorldVertex},
+    {"NonPremul", kScreenVertex},
+    {"Outline", kWorldVertex},
+    {"Overlay2D", kScreenVertex},
+    {"Overlay2DHardwareAdd", kScreenVertex},
+    {"Overlay2DHardwareSub", kScreenVertex},
+    {"RadialBlur", kScreenVertex},
+    {"Shadow3D", "Shadow3D.vert"},
+    {"Supersample3D", kScreenVertex},
+    {"ShadowCast3D", "ShadowCast3D.vert"},
+    {"ShadowMap", kScreenVertex},
+    {"Shroud", kScreenVertex},
+    {"Thumbnail3D", "Thumbnail3D.vert"},
+    {"YUVA", kWorldVertex},
+    {"YUVAAddColor", kWorldVertex},
+    {"YUVAMask", kWorldVertex},
+    {"YUVAMaskDebug", kWorldVertex},
+    {"ZOnly", kWorldVertex},
+};
+
+void AddShaderEffects()
+{
+    for (const EffectFiles& files : kEffectFiles)
+    {
+        const std::string fragment = std::string(files.mName) + ".frag";
+        ForgeRenderer::AddShader(files.mName, files.mVertex, fragment.c_str(), "main");
+    }
+    VEL_LOG(kLogInfo, "Finished adding shader files");
+    ForgeRenderer::FinishAddingShaders();
+    VEL_LOG(kLogInfo, "Finished adding shader resources");
+}
+
 Texture2D* sWhiteTexture = nullptr;
 Texture2D* sBlankTexture = nullptr;
 
@@ -70,6 +146,7 @@ void DrawManager::Load()
     sWhiteTexture = CreatePlainTexture("whiteTexture", 255);
     sBlankTexture = CreatePlainTexture("blankTexture", 0);
     ForgeRenderer::BLANK_TEXTURE_PTR = sBlankTexture;
+    AddShaderEffects();
 }
 
 void DrawManager::Exit()

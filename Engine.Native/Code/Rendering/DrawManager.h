@@ -4,7 +4,8 @@
 // the recorded frame (Finish).
 //
 // Least form: scene drawing is not built yet. Load makes the white and blank textures (the blank
-// one is the renderer's BLANK_TEXTURE_PTR); the shader effects come with their own build. A
+// one is the renderer's BLANK_TEXTURE_PTR) and adds the 49 shader effects from a table of shader
+// file names (the ".shader" description files come with scene drawing). A
 // recorded frame carries its clears, and Finish begins the renderer's frame, replays them and
 // presents. The drawing requests (lines, rectangles, debug text, full-screen textures) are handed
 // to sRecorder as a DrawRequest, which is all that happens to them; the other records of a frame
@@ -86,7 +87,9 @@ public:
     // nothing.
     static void Init(const Rectangle& fullViewport, const Rectangle& secondViewport, int32_t unused);
     // Makes the white and blank textures ("whiteTexture", "blankTexture": 4 x 4 texels of format
-    // Color, every byte 255 and 0) and hands the blank one to the renderer as its fallback.
+    // Color, every byte 255 and 0) and hands the blank one to the renderer as its fallback; then
+    // adds the shader effects in effect order and finishes them, logging "Finished adding shader
+    // files" and "Finished adding shader resources".
     static void Load();
     // Removes the two textures at once, then unloads and exits the renderer when there is one
     // (after the render thread has ended).

@@ -43,7 +43,14 @@ struct SDL_Window;
 namespace vel
 {
 
+template <typename T>
+class Span;
 class GpuDevice;
+class HashGuid;
+struct GpuPipeline;
+struct Matrix4;
+struct ShaderResourceElement;
+struct Vector2;
 class GpuSwapChain;
 struct DeferredResource;
 struct GpuBuffer;
@@ -73,10 +80,68 @@ public:
     static void Unload(bool keepSwapChain);
     static void Exit();
     static bool IsLoaded();
-    // The two steps of adding the shader effects.
+    // The two steps of adding the shader effects (main thread, before the first frame): each of
+    // the 49 effects from its vertex and fragment shader files in the shader folder, then their
+    // root signatures and descriptor sets.
     static void AddShader(const char* shader, const char* vertexFile, const char* fragmentFile,
                           const char* entryPointName);
     static void FinishAddingShaders();
+    // "ShaderEffectType::Name", or "UNKNOWN_EFFECT" for 49 and above.
+    static const char* GetShaderEffectName(uint8_t effect);
+    // The pipeline of an effect for a batch's blend and depth states, made on first use (render
+    // thread): without a depth target every depth state takes None's entry, with one None takes
+    // DepthRead's; a multisampled target takes the 4-sample pipelines of Granny3D and Shadow3D.
+    // Null for an effect without a shader or states out of range.
+    static GpuPipeline* GetBatchPipeline(uint8_t effect, uint8_t blendState, uint8_t depthState, bool depthTargetBound,
+                                         bool multisampledTarget);
+
+    // The current batch (render thread).
+    static void SetShaderEffect(uint8_t effect);
+    static uint8_t GetShaderEffect();
+    static void SetTransform(const Matrix4& transform);
+    static void SetBlendState(uint8_t state);
+    static uint8_t GetBlendState();
+    static void SetDepthState(uint8_t state);
+    static void SetLast2DEffect(uint8_t effect);
+    static uint8_t GetLast2DEffect();
+    static void SetCameraPosition(float x, float y, float unused);
+    static void SetCameraZoom(float zoom);
+    // From camera position, zoom, viewport and transform.
+    static void UpdateCameraMatrices();
+    static void SetAmbientLight(float red, float green, float blue);
+    static void SetScissorEnabled(int32_t enabled);
+    static void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
+    static void SetScissorRect(int32_t x, int32_t y, int32_t width, int32_t height);
+    static void SetRenderTargets(RenderTarget2D* colorTarget, RenderTarget2D* secondColorTarget,
+                                 RenderTarget2D* depthTarget);
+    // Pending clears of the bound targets (flags equal to 1 clear); nothing without a colour target.
+    static void SetClearActions(int32_t clearColor, int32_t clearDepth, bool clearSecond, float red, float green,
+                                float blue, float alpha, float depth, float stencil);
+    // The view-projection of the isometric camera at `position` with `scale` (any thread).
+    static Matrix4 GetIsometricViewProjection(Vector2 position, float scale, Vector2 viewportSize);
+
+    // Values of the current effect's variables by name (render thread): per effect, or queued per
+    // batch until ResetResourceData. Every variable of the name, in every uniform buffer, gets it.
+    static void CmdRecord_SetResourceDataFloat(HashGuid name, float value);
+    static void CmdRecord_SetResourceDataFloat2(HashGuid name, float x, float y);
+    static void CmdRecord_SetResourceDataFloat3(HashGuid name, float x, float y, float z);
+    static void CmdRecord_SetResourceDataFloat4(HashGuid name, float x, float y, float z, float w);
+    // Value k goes to the first float of 16-byte slot k.
+    static void CmdRecord_SetResourceDataFloatArray(HashGuid name, const float* values, uint32_t count);
+    static void CmdRecord_SetResourceDataFloat2Array(HashGuid name, Span<const Vector2> values);
+    static void CmdRecord_SetResourceDataFloatPerBatch(HashGuid name, float value);
+    static void CmdRecord_SetResourceDataFloat4PerBatch(HashGuid name, float x, float y, float z, float w);
+    // Matrices are always per-batch values.
+    static void CmdRecord_SetResourceDataMatrix(HashGuid name, const Matrix4& matrix);
+    static void CmdRecord_SetResourceDataMatrixPerBatch(HashGuid name, const Matrix4& matrix);
+    static void CmdRecord_SetResourceDataMatrixArray(HashGuid name, Span<const Matrix4> matrices);
+    static void CmdRecord_SetResourceDataMatrixArrayPerBatch(HashGuid name, Span<const Matrix4> matrices);
+    // Empties the per-batch queues of `variableName` in the named effect (not the current one).
+    static void ResetResourceData(HashGuid effectName, HashGuid variableName);
+    // Binds the texture to the current effect's first resource whose name starts with `name` (up to
+    // a "Sampler" in it); that resource, or null after a report. The texture's name is not used.
+    static ShaderResourceElement* SetResourceTexture(HashGuid name, const char* textureName, ForgeTexture* texture);
+    static ShaderResourceElement* SetResourceTexture3D(HashGuid name, const char* textureName, Texture3D* texture);
 
     // Frame (render thread). Begin is false, and no frame is begun, while the renderer is not
     // loaded.

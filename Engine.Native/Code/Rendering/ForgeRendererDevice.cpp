@@ -5,6 +5,7 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Rendering/ForgeRendererGlobals.h"
+#include "Code/Rendering/ShaderEffect.h"
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Linux/Code/MessageBox.h"
 #include "Platform/Gpu/GpuBuffer.h"
@@ -277,6 +278,8 @@ bool ForgeRenderer::InitForgeRenederer(const char* appName, SDL_Window* window)
     if (gInfoQueue)
         gInfoQueue->DenyId(kClearValueMessageId);
     CreateFrameObjects();
+    initRasterizerStates();
+    initCommonStates();
     gVertexUploadBuffer = static_cast<uint8_t*>(VEL_ALLOC(kVertexUploadBytes));
     gIndexUploadBuffer = static_cast<uint8_t*>(VEL_ALLOC(kIndexUploadBytes));
     gUniformScratch = static_cast<uint8_t*>(VEL_ALLOC(kUniformScratchBytes));
@@ -417,6 +420,7 @@ void ForgeRenderer::Exit()
         VEL_REPORT("false", nullptr, "ForgeRenderer::Unload was not called before Exiting.");
         return;
     }
+    ReleaseShaderEffects();
     removeSampler(gRenderer, gLinearSampler);
     gLinearSampler = nullptr;
     // The pools go first: removing their live textures still takes the pending-texture lock.

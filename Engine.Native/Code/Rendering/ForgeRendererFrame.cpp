@@ -4,6 +4,7 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/Profiler.h"
 #include "Code/Rendering/ForgeRendererGlobals.h"
+#include "Code/Rendering/ShaderEffect.h"
 #include "Platform/Gpu/GpuCommandBuffer.h"
 #include "Platform/Gpu/GpuDevice.h"
 #include "Platform/Gpu/GpuFence.h"
@@ -28,6 +29,7 @@ void FreeReleasedTextures(uint32_t slot)
         if (!ForgeRenderer::BLANK_TEXTURE_PTR)
             VEL_REPORT("BLANK_TEXTURE_PTR != nullptr", nullptr, "ForgeRenderer::BLANK_TEXTURE_PTR not set!");
         VEL_CHECK(texture != nullptr, "0", nullptr);
+        ReplaceReleasedTexture(texture, ForgeRenderer::BLANK_TEXTURE_PTR);
         removeTexture(gRenderer, texture);
         texture = nullptr;
     }

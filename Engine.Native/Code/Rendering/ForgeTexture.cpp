@@ -57,6 +57,13 @@ void RenderTarget2D::Reset()
     mRenderTarget = nullptr;
     mResolveTarget = nullptr;
     mMultisampled = false;
+    mPendingColorLoadAction = kLoadActionLoad;
+    mPendingDepthLoadAction = kLoadActionLoad;
+    mPendingSecondLoadAction = kLoadActionLoad;
+    for (float& value : mClearColor)
+        value = 0.0f;
+    mClearDepth = 1.0f;
+    mClearStencil = 0;
 }
 
 void RenderTarget2D::Bind(GpuRenderTarget* renderTarget, GpuTexture* texture, RenderTargetType type)

@@ -102,6 +102,17 @@ public:
     // The single-sampled target a multisampled one is resolved into; null otherwise.
     RenderTarget2D* mResolveTarget = nullptr;
     bool mMultisampled = false;
+
+    // Pending load actions (kLoadActionLoad or kLoadActionClear) and the clear values they use: set
+    // by the batch's clear request, performed by the first batch that draws into the target.
+    static constexpr uint8_t kLoadActionLoad = 1;
+    static constexpr uint8_t kLoadActionClear = 2;
+    uint8_t mPendingColorLoadAction = kLoadActionLoad;
+    uint8_t mPendingDepthLoadAction = kLoadActionLoad;
+    uint8_t mPendingSecondLoadAction = kLoadActionLoad;  // as the batch's second colour target
+    float mClearColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float mClearDepth = 1.0f;
+    uint32_t mClearStencil = 0;
 };
 
 }  // namespace vel

@@ -22,6 +22,16 @@ namespace vel::gl
     X(PFNGLDEPTHRANGEINDEXEDPROC, DepthRangeIndexed)                             \
     X(PFNGLSCISSORPROC, Scissor)                                                 \
     X(PFNGLCOLORMASKPROC, ColorMask)                                             \
+    X(PFNGLCOLORMASKIPROC, ColorMaski)                                           \
+    X(PFNGLENABLEIPROC, Enablei)                                                 \
+    X(PFNGLDISABLEIPROC, Disablei)                                               \
+    X(PFNGLBLENDFUNCSEPARATEIPROC, BlendFuncSeparatei)                           \
+    X(PFNGLBLENDEQUATIONSEPARATEIPROC, BlendEquationSeparatei)                   \
+    X(PFNGLDEPTHFUNCPROC, DepthFunc)                                             \
+    X(PFNGLCULLFACEPROC, CullFace)                                               \
+    X(PFNGLFRONTFACEPROC, FrontFace)                                             \
+    X(PFNGLPOLYGONMODEPROC, PolygonMode)                                         \
+    X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                                     \
     X(PFNGLDEPTHMASKPROC, DepthMask)                                             \
     X(PFNGLOBJECTLABELPROC, ObjectLabel)                                         \
     X(PFNGLDEBUGMESSAGECALLBACKPROC, DebugMessageCallback)                       \
@@ -61,6 +71,7 @@ namespace vel::gl
     X(PFNGLGETNAMEDBUFFERSUBDATAPROC, GetNamedBufferSubData)                     \
     X(PFNGLMAPNAMEDBUFFERRANGEPROC, MapNamedBufferRange)                         \
     X(PFNGLBINDBUFFERPROC, BindBuffer)                                           \
+    X(PFNGLBINDBUFFERRANGEPROC, BindBufferRange)                                 \
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                     \
     X(PFNGLCREATEVERTEXARRAYSPROC, CreateVertexArrays)                           \
     X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                 \
@@ -68,6 +79,7 @@ namespace vel::gl
     X(PFNGLVERTEXARRAYELEMENTBUFFERPROC, VertexArrayElementBuffer)               \
     X(PFNGLENABLEVERTEXARRAYATTRIBPROC, EnableVertexArrayAttrib)                 \
     X(PFNGLVERTEXARRAYATTRIBFORMATPROC, VertexArrayAttribFormat)                 \
+    X(PFNGLVERTEXARRAYATTRIBIFORMATPROC, VertexArrayAttribIFormat)               \
     X(PFNGLVERTEXARRAYATTRIBBINDINGPROC, VertexArrayAttribBinding)               \
     X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                           \
     X(PFNGLDRAWELEMENTSBASEVERTEXPROC, DrawElementsBaseVertex)                   \
@@ -83,6 +95,10 @@ namespace vel::gl
     X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                       \
     X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                             \
     X(PFNGLUSEPROGRAMPROC, UseProgram)                                           \
+    X(PFNGLGETPROGRAMINTERFACEIVPROC, GetProgramInterfaceiv)                     \
+    X(PFNGLGETPROGRAMRESOURCEIVPROC, GetProgramResourceiv)                       \
+    X(PFNGLGETPROGRAMRESOURCENAMEPROC, GetProgramResourceName)                   \
+    X(PFNGLGETUNIFORMIVPROC, GetUniformiv)                                       \
     X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                     \
     X(PFNGLFENCESYNCPROC, FenceSync)                                             \
     X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                                   \

@@ -2,6 +2,7 @@
 
 #include "Platform/Gpu/GpuBuffer.h"
 #include "Platform/Gpu/GpuCommandList.h"
+#include "Platform/Gpu/GpuDescriptorSet.h"
 #include "Platform/Gpu/GpuTexture.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
@@ -232,6 +233,30 @@ void cmdSetScissor(GpuCmd* cmd, uint32_t x, uint32_t y, uint32_t width, uint32_t
 {
     if (IsRecording(cmd, "cmdSetScissor"))
         cmd->mCommands.emplace_back(GpuRecordedScissor{x, y, width, height});
+}
+
+void cmdBindPipeline(GpuCmd* cmd, GpuPipeline* pipeline)
+{
+    if (!IsRecording(cmd, "cmdBindPipeline"))
+        return;
+    if (!pipeline)
+    {
+        VEL_LOG(kLogError, "cmdBindPipeline needs a pipeline");
+        return;
+    }
+    cmd->mCommands.emplace_back(GpuRecordedPipeline{pipeline});
+}
+
+void cmdBindDescriptorSet(GpuCmd* cmd, uint32_t index, GpuDescriptorSet* descriptorSet)
+{
+    if (!IsRecording(cmd, "cmdBindDescriptorSet"))
+        return;
+    if (!descriptorSet || index >= descriptorSet->mMaxSets)
+    {
+        VEL_LOG(kLogError, "cmdBindDescriptorSet needs a set with a slot %u", index);
+        return;
+    }
+    cmd->mCommands.emplace_back(GpuRecordedDescriptorSet{descriptorSet, index});
 }
 
 void cmdBindVertexBuffer(GpuCmd* cmd, uint32_t count, GpuBuffer* const* buffers, const uint32_t* strides,

@@ -16,7 +16,12 @@
 // Barriers record the resources' new states at once (GpuTexture::mCurrentState and the like), so
 // callers can check a state before recording a transition; OpenGL orders the work by itself.
 //
-// Draws take triangle lists from one vertex buffer (with its stride) and one index buffer.
+// Draws take triangle lists from one vertex buffer (with its stride) and one index buffer through
+// the bound pipeline (GpuPipeline.h), which must match the bound targets; a draw without a
+// pipeline or targets, or with a pipeline that does not match them, is dropped with an error line
+// when the queue runs it. Descriptor sets bind one slot of their table (GpuDescriptorSet.h); the
+// queue binds the slot's entries as they are when it runs the command, and they stay bound until
+// another set of the same update frequency is bound.
 // Copies of textures into buffers follow getCopyableFootprint (GpuTexture.h): rows at a pitch that
 // is a multiple of kGpuCopyRowPitchAlignment, channels in the format's own order.
 #include "Platform/Gpu/GpuResourceTypes.h"
@@ -31,6 +36,8 @@ class GpuQueue;
 struct GpuBuffer;
 struct GpuCmd;
 struct GpuCmdPool;
+struct GpuDescriptorSet;
+struct GpuPipeline;
 struct GpuRenderTarget;
 struct GpuTexture;
 
@@ -118,6 +125,9 @@ void cmdBindRenderTargets(GpuCmd* cmd, uint32_t colorTargetCount, GpuRenderTarge
                           GpuRenderTarget* depthTarget, const GpuLoadActionsDesc* loadActions);
 void cmdSetViewport(GpuCmd* cmd, float x, float y, float width, float height, float minDepth, float maxDepth);
 void cmdSetScissor(GpuCmd* cmd, uint32_t x, uint32_t y, uint32_t width, uint32_t height);
+void cmdBindPipeline(GpuCmd* cmd, GpuPipeline* pipeline);
+// Slot `index` of the set.
+void cmdBindDescriptorSet(GpuCmd* cmd, uint32_t index, GpuDescriptorSet* descriptorSet);
 // One vertex buffer: `count` is 1.
 void cmdBindVertexBuffer(GpuCmd* cmd, uint32_t count, GpuBuffer* const* buffers, const uint32_t* strides,
                          const uint64_t* offsets);

@@ -35,6 +35,17 @@ struct GpuRecordedScissor
     uint32_t mHeight;
 };
 
+struct GpuRecordedPipeline
+{
+    GpuPipeline* mPipeline;
+};
+
+struct GpuRecordedDescriptorSet
+{
+    GpuDescriptorSet* mSet;
+    uint32_t mIndex;
+};
+
 struct GpuRecordedVertexBuffer
 {
     GpuBuffer* mBuffer;
@@ -69,9 +80,10 @@ struct GpuRecordedCopy
     GpuSubresourceDataDesc mDesc;
 };
 
-using GpuRecordedCommand = std::variant<GpuRecordedTargets, GpuRecordedViewport, GpuRecordedScissor,
-                                        GpuRecordedVertexBuffer, GpuRecordedIndexBuffer, GpuRecordedDraw,
-                                        GpuRecordedResolve, GpuRecordedCopy>;
+using GpuRecordedCommand =
+    std::variant<GpuRecordedTargets, GpuRecordedViewport, GpuRecordedScissor, GpuRecordedPipeline,
+                 GpuRecordedDescriptorSet, GpuRecordedVertexBuffer, GpuRecordedIndexBuffer, GpuRecordedDraw,
+                 GpuRecordedResolve, GpuRecordedCopy>;
 
 struct GpuCmdPool
 {

@@ -1,15 +1,22 @@
 // Runs recorded commands on the render context. A buffer starts from a clean state: nothing bound
-// and no scissor test. Clears made by load actions set the colour and depth write masks, which a
-// pipeline sets again when it is bound.
+// and no scissor test, and leaves its program, uniform buffers and textures unbound. Clears made
+// by load actions and resolves change write masks and the scissor test, so the bound pipeline's
+// state is applied again before the next draw.
 #include "Platform/Gpu/GlFunctions.h"
 #include "Platform/Gpu/GpuBuffer.h"
 #include "Platform/Gpu/GpuCommandList.h"
+#include "Platform/Gpu/GpuDescriptorSet.h"
 #include "Platform/Gpu/GpuDevice.h"
 #include "Platform/Gpu/GpuFormatGl.h"
+#include "Platform/Gpu/GpuPipeline.h"
 #include "Platform/Gpu/GpuRenderContext.h"
+#include "Platform/Gpu/GpuRootSignature.h"
+#include "Platform/Gpu/GpuSampler.h"
+#include "Platform/Gpu/GpuShader.h"
 #include "Platform/Gpu/GpuTexture.h"
 #include "Platform/Os/Log.h"
 
+#include <algorithm>
 #include <type_traits>
 
 namespace vel
@@ -27,9 +34,15 @@ public:
         mScissorTest = false;
     }
 
+    // Unbinds what the commands bound for the shaders, so that nothing keeps objects alive that
+    // other threads remove.
+    void End();
+
     void Run(const GpuRecordedTargets& targets);
     void Run(const GpuRecordedViewport& viewport);
     void Run(const GpuRecordedScissor& scissor);
+    void Run(const GpuRecordedPipeline& binding);
+    void Run(const GpuRecordedDescriptorSet& binding);
     void Run(const GpuRecordedVertexBuffer& binding);
     void Run(const GpuRecordedIndexBuffer& binding);
     void Run(const GpuRecordedDraw& draw);
@@ -37,28 +50,182 @@ public:
     void Run(const GpuRecordedCopy& copy);
 
 private:
-    void SetScissorTest(bool enabled)
-    {
-        if (enabled)
-            gl::Enable(GL_SCISSOR_TEST);
-        else
-            gl::Disable(GL_SCISSOR_TEST);
-    }
-
-    uint32_t BindVertexArray()
-    {
-        uint32_t vertexArray = mContext.GetVertexArray();
-        gl::BindVertexArray(vertexArray);
-        return vertexArray;
-    }
+    // Why the bound pipeline cannot draw into the bound targets, or null when it can.
+    const char* MismatchWithTargets() const;
+    void ApplyPipelineState();
 
     GpuRenderContext& mContext;
     bool mTargetsBound = false;
+    GpuImageFormat mTargetColorFormat = GpuImageFormat::Undefined;
+    uint32_t mTargetSampleCount = 1;
+    GpuImageFormat mTargetDepthFormat = GpuImageFormat::Undefined;
     bool mScissorTest = false;
-    bool mIndexBound = false;
+    GpuPipeline* mPipeline = nullptr;
+    bool mPipelineStateApplied = false;
+    GpuBuffer* mVertexBuffer = nullptr;
+    uint32_t mVertexStride = 0;
+    uint64_t mVertexOffset = 0;
+    GpuBuffer* mIndexBuffer = nullptr;
     GpuIndexType mIndexType = GpuIndexType::Uint16;
     uint64_t mIndexOffset = 0;
+    uint32_t mUsedBlockBindings = 0;  // bit per binding point
+    uint32_t mUsedTextureUnits = 0;   // bit per unit
 };
+
+GLenum BlendFactor(GpuBlendConstant factor)
+{
+    switch (factor)
+    {
+    case GpuBlendConstant::Zero:
+        return GL_ZERO;
+    case GpuBlendConstant::One:
+        return GL_ONE;
+    case GpuBlendConstant::SrcColor:
+        return GL_SRC_COLOR;
+    case GpuBlendConstant::OneMinusSrcColor:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case GpuBlendConstant::DstColor:
+        return GL_DST_COLOR;
+    case GpuBlendConstant::OneMinusDstColor:
+        return GL_ONE_MINUS_DST_COLOR;
+    case GpuBlendConstant::SrcAlpha:
+        return GL_SRC_ALPHA;
+    case GpuBlendConstant::OneMinusSrcAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case GpuBlendConstant::DstAlpha:
+        return GL_DST_ALPHA;
+    case GpuBlendConstant::OneMinusDstAlpha:
+        return GL_ONE_MINUS_DST_ALPHA;
+    }
+    return GL_ONE;
+}
+
+GLenum BlendEquation(GpuBlendMode mode)
+{
+    switch (mode)
+    {
+    case GpuBlendMode::Add:
+        return GL_FUNC_ADD;
+    case GpuBlendMode::Subtract:
+        return GL_FUNC_SUBTRACT;
+    case GpuBlendMode::ReverseSubtract:
+        return GL_FUNC_REVERSE_SUBTRACT;
+    case GpuBlendMode::Min:
+        return GL_MIN;
+    case GpuBlendMode::Max:
+        return GL_MAX;
+    }
+    return GL_FUNC_ADD;
+}
+
+GLenum CompareFunction(GpuCompareMode mode)
+{
+    switch (mode)
+    {
+    case GpuCompareMode::Never:
+        return GL_NEVER;
+    case GpuCompareMode::Less:
+        return GL_LESS;
+    case GpuCompareMode::Equal:
+        return GL_EQUAL;
+    case GpuCompareMode::LessEqual:
+        return GL_LEQUAL;
+    case GpuCompareMode::Greater:
+        return GL_GREATER;
+    case GpuCompareMode::NotEqual:
+        return GL_NOTEQUAL;
+    case GpuCompareMode::GreaterEqual:
+        return GL_GEQUAL;
+    case GpuCompareMode::Always:
+        return GL_ALWAYS;
+    }
+    return GL_ALWAYS;
+}
+
+void SetEnabled(GLenum capability, bool enabled)
+{
+    if (enabled)
+        gl::Enable(capability);
+    else
+        gl::Disable(capability);
+}
+
+void Replay::End()
+{
+    for (uint32_t binding = 0; binding < kGpuMaxUniformBlockBindings; ++binding)
+    {
+        if (mUsedBlockBindings & (1u << binding))
+            gl::BindBufferRange(GL_UNIFORM_BUFFER, binding, 0, 0, 0);
+    }
+    for (uint32_t unit = 0; unit < kGpuMaxTextureUnits; ++unit)
+    {
+        if (mUsedTextureUnits & (1u << unit))
+        {
+            gl::BindTextureUnit(unit, 0);
+            gl::BindSampler(unit, 0);
+        }
+    }
+    if (mPipeline)
+        gl::UseProgram(0);
+    gl::BindVertexArray(0);
+}
+
+const char* Replay::MismatchWithTargets() const
+{
+    if (mPipeline->mColorFormat != mTargetColorFormat)
+        return "colour format";
+    if (mPipeline->mSampleCount != mTargetSampleCount)
+        return "sample count";
+    if (mPipeline->mDepthStencilFormat != mTargetDepthFormat)
+        return "depth format";
+    return nullptr;
+}
+
+void Replay::ApplyPipelineState()
+{
+    mPipelineStateApplied = true;
+    const GpuBlendStateDesc& blend = mPipeline->mBlendState;
+    for (uint32_t target = 0; target < kGpuMaxColorTargets; ++target)
+    {
+        const uint32_t i = blend.mIndependentBlend ? target : 0;
+        if (blend.mRenderTargetMask & (1u << target))
+        {
+            gl::Enablei(GL_BLEND, target);
+            gl::BlendFuncSeparatei(target, BlendFactor(blend.mSrcFactors[i]), BlendFactor(blend.mDstFactors[i]),
+                                   BlendFactor(blend.mSrcAlphaFactors[i]), BlendFactor(blend.mDstAlphaFactors[i]));
+            gl::BlendEquationSeparatei(target, BlendEquation(blend.mBlendModes[i]),
+                                       BlendEquation(blend.mBlendAlphaModes[i]));
+            const uint8_t mask = blend.mMasks[i];
+            gl::ColorMaski(target, (mask & kGpuColorMaskRed) != 0, (mask & kGpuColorMaskGreen) != 0,
+                           (mask & kGpuColorMaskBlue) != 0, (mask & kGpuColorMaskAlpha) != 0);
+        }
+        else
+        {
+            gl::Disablei(GL_BLEND, target);
+            gl::ColorMaski(target, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        }
+    }
+    SetEnabled(GL_SAMPLE_ALPHA_TO_COVERAGE, blend.mAlphaToCoverage);
+
+    // OpenGL writes depth only while its test is on: a write without a test passes every fragment.
+    const GpuDepthStateDesc& depth = mPipeline->mDepthState;
+    SetEnabled(GL_DEPTH_TEST, depth.mDepthTest || depth.mDepthWrite);
+    gl::DepthFunc(depth.mDepthTest ? CompareFunction(depth.mDepthFunc) : GL_ALWAYS);
+    gl::DepthMask(depth.mDepthWrite ? GL_TRUE : GL_FALSE);
+
+    const GpuRasterizerStateDesc& raster = mPipeline->mRasterizerState;
+    SetEnabled(GL_CULL_FACE, raster.mCullMode != GpuCullMode::None);
+    gl::CullFace(raster.mCullMode == GpuCullMode::Front ? GL_FRONT : GL_BACK);
+    gl::FrontFace(raster.mFrontFace == GpuFrontFace::CounterClockwise ? GL_CCW : GL_CW);
+    gl::PolygonMode(GL_FRONT_AND_BACK, raster.mFillMode == GpuFillMode::Wireframe ? GL_LINE : GL_FILL);
+    const bool bias = raster.mDepthBias != 0 || raster.mSlopeScaledDepthBias != 0.0f;
+    SetEnabled(GL_POLYGON_OFFSET_FILL, bias);
+    gl::PolygonOffset(raster.mSlopeScaledDepthBias, static_cast<float>(raster.mDepthBias));
+    SetEnabled(GL_MULTISAMPLE, raster.mMultiSample);
+    SetEnabled(GL_DEPTH_CLAMP, raster.mDepthClampEnable);
+    SetEnabled(GL_SCISSOR_TEST, raster.mScissor);
+    mScissorTest = raster.mScissor;
+}
 
 void Replay::Run(const GpuRecordedTargets& targets)
 {
@@ -79,6 +246,11 @@ void Replay::Run(const GpuRecordedTargets& targets)
         return;
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     mTargetsBound = true;
+    mPipelineStateApplied = false;
+    const GpuRenderTarget* firstColor = targets.mColorCount > 0 ? targets.mColors[0] : nullptr;
+    mTargetColorFormat = firstColor ? firstColor->mFormat : GpuImageFormat::Undefined;
+    mTargetSampleCount = targets.mColorCount > 0 ? firstColor->mSampleCount : targets.mDepth->mSampleCount;
+    mTargetDepthFormat = targets.mDepth ? targets.mDepth->mFormat : GpuImageFormat::Undefined;
 
     // Load actions clear whole targets, through every write mask.
     gl::Disable(GL_SCISSOR_TEST);
@@ -114,35 +286,91 @@ void Replay::Run(const GpuRecordedScissor& scissor)
 {
     gl::Scissor(static_cast<GLint>(scissor.mX), static_cast<GLint>(scissor.mY), static_cast<GLsizei>(scissor.mWidth),
                 static_cast<GLsizei>(scissor.mHeight));
-    gl::Enable(GL_SCISSOR_TEST);
-    mScissorTest = true;
+    if (!mPipeline)
+    {
+        gl::Enable(GL_SCISSOR_TEST);
+        mScissorTest = true;
+    }
+}
+
+void Replay::Run(const GpuRecordedPipeline& binding)
+{
+    GpuPipeline* pipeline = binding.mPipeline;
+    pipeline->mShader->mFence.Await();
+    gl::UseProgram(pipeline->mShader->mGlName);
+    mPipeline = pipeline;
+    mPipelineStateApplied = false;
+}
+
+void Replay::Run(const GpuRecordedDescriptorSet& binding)
+{
+    const GpuDescriptorSet& set = *binding.mSet;
+    const GpuRootSignature& root = *set.mRootSignature;
+    const GpuSampler* sampler = root.mStaticSamplers.empty() ? nullptr : root.mStaticSamplers.front();
+    const GpuDescriptorEntry* slot = set.GetSlot(binding.mIndex);
+    for (size_t i = 0; i < set.mDescriptorIndices.size(); ++i)
+    {
+        const GpuDescriptorEntry& entry = slot[i];
+        const uint32_t point = root.mDescriptors[entry.mDescriptorIndex].mBinding;
+        if (entry.mBuffer)
+        {
+            entry.mBuffer->mFence.Await();
+            gl::BindBufferRange(GL_UNIFORM_BUFFER, point, entry.mBuffer->mGlName, 0,
+                                static_cast<GLsizeiptr>(entry.mBuffer->mSize));
+            mUsedBlockBindings |= 1u << point;
+        }
+        else if (entry.mTexture)
+        {
+            entry.mTexture->mFence.Await();
+            gl::BindTextureUnit(point, entry.mTexture->mGlName);
+            gl::BindSampler(point, sampler ? sampler->mGlName : 0);
+            mUsedTextureUnits |= 1u << point;
+        }
+    }
 }
 
 void Replay::Run(const GpuRecordedVertexBuffer& binding)
 {
     binding.mBuffer->mFence.Await();
-    gl::VertexArrayVertexBuffer(BindVertexArray(), 0, binding.mBuffer->mGlName,
-                                static_cast<GLintptr>(binding.mOffset), static_cast<GLsizei>(binding.mStride));
+    mVertexBuffer = binding.mBuffer;
+    mVertexStride = binding.mStride;
+    mVertexOffset = binding.mOffset;
 }
 
 void Replay::Run(const GpuRecordedIndexBuffer& binding)
 {
     binding.mBuffer->mFence.Await();
-    gl::VertexArrayElementBuffer(BindVertexArray(), binding.mBuffer->mGlName);
-    mIndexBound = true;
+    mIndexBuffer = binding.mBuffer;
     mIndexType = binding.mType;
     mIndexOffset = binding.mOffset;
 }
 
 void Replay::Run(const GpuRecordedDraw& draw)
 {
-    if (!mTargetsBound || !mIndexBound)
+    const char* missing = !mTargetsBound ? "render targets"
+                          : !mIndexBuffer ? "index buffer"
+                          : !mPipeline    ? "pipeline"
+                          : mPipeline->mVertexLayout.mAttribCount > 0 && !mVertexBuffer ? "vertex buffer"
+                                                                                         : nullptr;
+    if (missing)
     {
-        VEL_LOG(kLogError, "A draw of %u indices is dropped: it has no %s", draw.mIndexCount,
-                mTargetsBound ? "index buffer" : "render targets");
+        VEL_LOG(kLogError, "A draw of %u indices is dropped: it has no %s", draw.mIndexCount, missing);
         return;
     }
-    BindVertexArray();
+    if (const char* mismatch = MismatchWithTargets())
+    {
+        VEL_LOG(kLogError, "A draw of %u indices is dropped: its pipeline's %s differs from the bound targets'",
+                draw.mIndexCount, mismatch);
+        return;
+    }
+    if (!mPipelineStateApplied)
+        ApplyPipelineState();
+    const GLuint vertexArray = mContext.GetVertexArray(*mPipeline);
+    gl::BindVertexArray(vertexArray);
+    if (mVertexBuffer)
+        gl::VertexArrayVertexBuffer(vertexArray, 0, mVertexBuffer->mGlName, static_cast<GLintptr>(mVertexOffset),
+                                    static_cast<GLsizei>(mVertexStride));
+    gl::VertexArrayElementBuffer(vertexArray, mIndexBuffer->mGlName);
     const uint64_t indexSize = mIndexType == GpuIndexType::Uint16 ? 2 : 4;
     const uintptr_t offset = static_cast<uintptr_t>(mIndexOffset + indexSize * draw.mFirstIndex);
     gl::DrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(draw.mIndexCount),
@@ -165,7 +393,7 @@ void Replay::Run(const GpuRecordedResolve& resolve)
     const auto width = static_cast<GLint>(resolve.mSource->mWidth);
     const auto height = static_cast<GLint>(resolve.mSource->mHeight);
     gl::BlitNamedFramebuffer(from, to, 0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    SetScissorTest(mScissorTest);
+    SetEnabled(GL_SCISSOR_TEST, mScissorTest);
 }
 
 void Replay::Run(const GpuRecordedCopy& copy)
@@ -213,9 +441,10 @@ void Replay::Run(const GpuRecordedCopy& copy)
 
 const char* CommandName(const GpuRecordedCommand& command)
 {
-    static constexpr const char* kNames[] = {"cmdBindRenderTargets", "cmdSetViewport",  "cmdSetScissor",
-                                             "cmdBindVertexBuffer",  "cmdBindIndexBuffer", "cmdDrawIndexed",
-                                             "cmdResolveRenderTarget", "cmdCopySubresource"};
+    static constexpr const char* kNames[] = {
+        "cmdBindRenderTargets", "cmdSetViewport",      "cmdSetScissor",  "cmdBindPipeline",
+        "cmdBindDescriptorSet", "cmdBindVertexBuffer", "cmdBindIndexBuffer", "cmdDrawIndexed",
+        "cmdResolveRenderTarget", "cmdCopySubresource"};
     static_assert(std::size(kNames) == std::variant_size_v<GpuRecordedCommand>);
     return kNames[command.index()];
 }
@@ -232,7 +461,7 @@ void ReplayCommands(GpuDevice& device, const GpuCmd& cmd)
         if (validating)
             gl::CheckErrors(CommandName(command));
     }
-    gl::BindVertexArray(0);
+    replay.End();
 }
 
 }  // namespace vel

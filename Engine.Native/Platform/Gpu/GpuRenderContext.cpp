@@ -1,6 +1,7 @@
 #include "Platform/Gpu/GpuRenderContext.h"
 
 #include "Platform/Gpu/GlFunctions.h"
+#include "Platform/Gpu/GpuPipeline.h"
 #include "Platform/Gpu/GpuTexture.h"
 #include "Platform/Os/Log.h"
 
@@ -61,11 +62,41 @@ uint32_t GpuRenderContext::GetFramebuffer(GpuTexture* const* colors, uint32_t co
     return name;
 }
 
-uint32_t GpuRenderContext::GetVertexArray()
+uint32_t GpuRenderContext::GetVertexArray(const GpuPipeline& pipeline)
 {
-    if (mVertexArray == 0)
-        gl::CreateVertexArrays(1, &mVertexArray);
-    return mVertexArray;
+    DeleteForgotten();
+    for (const VertexArray& vertexArray : mVertexArrays)
+    {
+        if (vertexArray.mPipelineSerial == pipeline.mSerial)
+            return vertexArray.mName;
+    }
+    GLuint name = 0;
+    gl::CreateVertexArrays(1, &name);
+    const GpuVertexLayout& layout = pipeline.mVertexLayout;
+    for (uint32_t i = 0; i < layout.mAttribCount; ++i)
+    {
+        const GpuVertexAttrib& attrib = layout.mAttribs[i];
+        const GLuint location = attrib.mLocation;
+        gl::EnableVertexArrayAttrib(name, location);
+        switch (attrib.mFormat)
+        {
+        case GpuVertexFormat::R8G8B8A8_UNORM:
+            gl::VertexArrayAttribFormat(name, location, 4, GL_UNSIGNED_BYTE, GL_TRUE, attrib.mOffset);
+            break;
+        case GpuVertexFormat::R32_UINT:
+        case GpuVertexFormat::R32G32_UINT:
+            gl::VertexArrayAttribIFormat(name, location, GetGpuVertexFormatSize(attrib.mFormat) / 4, GL_UNSIGNED_INT,
+                                         attrib.mOffset);
+            break;
+        default:
+            gl::VertexArrayAttribFormat(name, location, static_cast<GLint>(GetGpuVertexFormatSize(attrib.mFormat) / 4),
+                                        GL_FLOAT, GL_FALSE, attrib.mOffset);
+            break;
+        }
+        gl::VertexArrayAttribBinding(name, location, 0);
+    }
+    mVertexArrays.push_back({pipeline.mSerial, name});
+    return name;
 }
 
 void GpuRenderContext::ForgetTexture(uint64_t serial)
@@ -75,19 +106,27 @@ void GpuRenderContext::ForgetTexture(uint64_t serial)
     mHasForgotten.store(true, std::memory_order_release);
 }
 
+void GpuRenderContext::ForgetPipeline(uint64_t serial)
+{
+    std::lock_guard<std::mutex> lock(mForgottenMutex);
+    mForgottenPipelines.push_back(serial);
+    mHasForgotten.store(true, std::memory_order_release);
+}
+
 void GpuRenderContext::Release(bool current)
 {
     if (current)
     {
         for (const Framebuffer& framebuffer : mFramebuffers)
             gl::DeleteFramebuffers(1, &framebuffer.mName);
-        if (mVertexArray != 0)
-            gl::DeleteVertexArrays(1, &mVertexArray);
+        for (const VertexArray& vertexArray : mVertexArrays)
+            gl::DeleteVertexArrays(1, &vertexArray.mName);
     }
     mFramebuffers.clear();
-    mVertexArray = 0;
+    mVertexArrays.clear();
     std::lock_guard<std::mutex> lock(mForgottenMutex);
     mForgotten.clear();
+    mForgottenPipelines.clear();
     mHasForgotten.store(false, std::memory_order_release);
 }
 
@@ -96,9 +135,11 @@ void GpuRenderContext::DeleteForgotten()
     if (!mHasForgotten.load(std::memory_order_acquire))
         return;
     std::vector<uint64_t> forgotten;
+    std::vector<uint64_t> forgottenPipelines;
     {
         std::lock_guard<std::mutex> lock(mForgottenMutex);
         forgotten.swap(mForgotten);
+        forgottenPipelines.swap(mForgottenPipelines);
         mHasForgotten.store(false, std::memory_order_release);
     }
     auto uses = [&forgotten](const Framebuffer& framebuffer) {
@@ -113,6 +154,15 @@ void GpuRenderContext::DeleteForgotten()
         return false;
     };
     mFramebuffers.erase(std::remove_if(mFramebuffers.begin(), mFramebuffers.end(), uses), mFramebuffers.end());
+    auto forgottenArray = [&forgottenPipelines](const VertexArray& vertexArray) {
+        if (std::find(forgottenPipelines.begin(), forgottenPipelines.end(), vertexArray.mPipelineSerial) ==
+            forgottenPipelines.end())
+            return false;
+        gl::DeleteVertexArrays(1, &vertexArray.mName);
+        return true;
+    };
+    mVertexArrays.erase(std::remove_if(mVertexArrays.begin(), mVertexArrays.end(), forgottenArray),
+                        mVertexArrays.end());
 }
 
 }  // namespace vel

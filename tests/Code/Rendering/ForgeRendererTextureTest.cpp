@@ -2,6 +2,10 @@
 // and freed, what they hold, the memory counters, the format tables and the refusals.
 #include "Code/Rendering/ForgeRenderer.h"
 
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Rendering/BatchState.h"
+#include "Code/Rendering/ShaderEffect.h"
+
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Platform/Gpu/GpuDevice.h"
 #include "Platform/Gpu/GpuFormat.h"
@@ -139,6 +143,8 @@ TEST_F(ForgeRendererTextureTest, TexturesReadBackExactlyWhetherMadeAtOnceOrDefer
 
 TEST_F(ForgeRendererTextureTest, CountersFollowCreatesAndRemoves)
 {
+    // Only the shader effects' buffers count there; textures and targets never do.
+    const uint64_t buffers = ForgeRenderer::GetUniformBufferMemoryUsed();
     Texture2D* deferred = ForgeRenderer::CreateTexture2D(4, 4, SurfaceFormat::Color, TaggedPixels(CountingBytes(64)),
                                                          64, "A", 0, 1, false);
     Texture2D* immediate = ForgeRenderer::CreateTexture2D(2, 2, SurfaceFormat::R8, TaggedPixels(CountingBytes(4)), 4,
@@ -173,7 +179,30 @@ TEST_F(ForgeRendererTextureTest, CountersFollowCreatesAndRemoves)
         ForgeRenderer::RemoveRenderTarget(target);
         EXPECT_EQ(ForgeRenderer::GetRenderTargetMemoryUsed(), targets);
     }
-    EXPECT_EQ(ForgeRenderer::GetUniformBufferMemoryUsed(), 0u);
+    EXPECT_EQ(ForgeRenderer::GetUniformBufferMemoryUsed(), buffers);
+}
+
+TEST_F(ForgeRendererTextureTest, ATextureReleasedWhileBoundToAnEffectIsReplacedByTheBlankOneAtItsSlotsNextFrameBegin)
+{
+    RunPresentingFrame();
+    ASSERT_EQ(ForgeRenderer::GetFrameIndex(), 0u);
+    Texture2D* texture = ForgeRenderer::CreateTexture2D(2, 2, SurfaceFormat::Color, TaggedPixels(CountingBytes(16)),
+                                                        16, "Shadow", 0, 1, true);
+    ForgeRenderer::SetShaderEffect(static_cast<uint8_t>(ShaderEffectType::LightAndShadow));
+    ShaderResourceElement* element = ForgeRenderer::SetResourceTexture(HashGuid("ShadowMap"), "Shadow", texture);
+    gBatchState = BatchState();
+    ASSERT_NE(element, nullptr);
+    ForgeRenderer::RemoveTexture(texture, false);
+    for (uint32_t slot : {1u, 2u})
+    {
+        ASSERT_TRUE(ForgeRenderer::CmdRecord_BeginFrame());
+        ASSERT_EQ(ForgeRenderer::GetFrameIndex(), slot);
+        ForgeRenderer::CmdRecord_Clear(0.0f, 0.0f, 0.0f, 1.0f, true, false, false);
+        ForgeRenderer::CmdRecord_EndFrame();
+        EXPECT_EQ(element->mTexture, texture) << "slot " << slot;
+    }
+    mRenderer.RunFrame();
+    EXPECT_EQ(element->mTexture, ForgeRenderer::BLANK_TEXTURE_PTR);
 }
 
 TEST_F(ForgeRendererTextureTest, ARemovedGpuTextureGoesWhenItsSlotNextBeginsAFrame)

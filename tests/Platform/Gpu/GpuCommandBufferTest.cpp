@@ -1,8 +1,7 @@
+#include "GpuTestShaders.h"
 #include "GpuTestWindow.h"
 
-#include "Platform/Gpu/GlFunctions.h"
 #include "Platform/Gpu/GpuCommandList.h"
-#include "Platform/Gpu/GpuRenderContext.h"
 #include "Platform/Os/LogCapture.h"
 
 #include <thread>
@@ -154,8 +153,8 @@ TEST_F(GpuCommandBufferTest, LoadActionsClearTwoColourTargetsAndDepthWholeAndLoa
     EXPECT_EQ(AsValues<float>(ReadTexture(depth->mTexture)), std::vector<float>(16 * 8, 0.25f));
 }
 
-// Draws with a program of the test's own, since pipelines are not part of this layer: a vertex
-// reads its position (two floats) through attribute 0 from the bound vertex buffer.
+// Draws through a pipeline of the test's own: a vertex reads its position (two floats) from the
+// bound vertex buffer, and every fragment is green.
 class GpuDrawTest : public GpuCommandBufferTest
 {
 protected:
@@ -164,40 +163,36 @@ protected:
         GpuCommandBufferTest::SetUp();
         if (HasFatalFailure())
             return;
-        mProgram = gl::CreateProgram();
-        const char* vertex = "#version 450\n"
-                             "layout(location = 0) in vec2 aPosition;\n"
-                             "void main() { gl_Position = vec4(aPosition, 0.0, 1.0); }\n";
-        const char* fragment = "#version 450\n"
-                               "layout(location = 0) out vec4 oColor;\n"
-                               "void main() { oColor = vec4(0.0, 1.0, 0.0, 1.0); }\n";
-        for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}})
-        {
-            GLuint shader = gl::CreateShader(type);
-            gl::ShaderSource(shader, 1, &source, nullptr);
-            gl::CompileShader(shader);
-            gl::AttachShader(mProgram, shader);
-            gl::DeleteShader(shader);
-        }
-        gl::LinkProgram(mProgram);
-        GLint linked = GL_FALSE;
-        gl::GetProgramiv(mProgram, GL_LINK_STATUS, &linked);
-        ASSERT_EQ(linked, GL_TRUE);
-        gl::UseProgram(mProgram);
-        GLuint vertexArray = mDevice.GetRenderContext().GetVertexArray();
-        gl::EnableVertexArrayAttrib(vertexArray, 0);
-        gl::VertexArrayAttribFormat(vertexArray, 0, 2, GL_FLOAT, GL_FALSE, 0);
-        gl::VertexArrayAttribBinding(vertexArray, 0, 0);
+        mShader = test::AddGlslShader(&mDevice,
+                                      "#version 450\n"
+                                      "layout(location = 0) in vec2 aPosition;\n"
+                                      "void main() { gl_Position = vec4(aPosition, 0.0, 1.0); }\n",
+                                      "#version 450\n"
+                                      "layout(location = 0) out vec4 oColor;\n"
+                                      "void main() { oColor = vec4(0.0, 1.0, 0.0, 1.0); }\n");
+        ASSERT_NE(mShader, nullptr);
+        mRootSignature = test::AddRootSignature(&mDevice, mShader);
+        GpuVertexLayout layout;
+        test::AddAttribute(layout, "POSITION", GpuVertexFormat::R32G32_SFLOAT);
+        GpuRasterizerStateDesc raster;
+        raster.mScissor = true;
+        test::PipelineOptions options;
+        options.mRasterizerState = &raster;
+        mPipeline = test::AddPipeline(&mDevice, mShader, mRootSignature, layout, options);
+        ASSERT_NE(mPipeline, nullptr);
     }
 
     void TearDown() override
     {
-        gl::UseProgram(0);
-        gl::DeleteProgram(mProgram);
+        removePipeline(&mDevice, mPipeline);
+        removeRootSignature(&mDevice, mRootSignature);
+        removeShader(&mDevice, mShader);
         GpuCommandBufferTest::TearDown();
     }
 
-    GLuint mProgram = 0;
+    GpuShader* mShader = nullptr;
+    GpuRootSignature* mRootSignature = nullptr;
+    GpuPipeline* mPipeline = nullptr;
 };
 
 TEST_F(GpuDrawTest, DrawIndexedReadsFromTheFirstIndexOnAddsTheBaseVertexAndKeepsToViewportAndScissor)
@@ -221,6 +216,7 @@ TEST_F(GpuDrawTest, DrawIndexedReadsFromTheFirstIndexOnAddsTheBaseVertexAndKeeps
     cmdSetViewport(mCmd, 16.0f, 0.0f, 16.0f, 16.0f, 0.0f, 1.0f);
     cmdSetScissor(mCmd, 16, 0, 8, 16);
     const uint32_t stride = 16;
+    cmdBindPipeline(mCmd, mPipeline);
     cmdBindVertexBuffer(mCmd, 1, &vertexBuffer, &stride, nullptr);
     cmdBindIndexBuffer(mCmd, indexBuffer, GpuIndexType::Uint16, 0);
     cmdDrawIndexed(mCmd, 6, 6, 4);
@@ -239,22 +235,35 @@ TEST_F(GpuDrawTest, DrawIndexedReadsFromTheFirstIndexOnAddsTheBaseVertexAndKeeps
     }
 }
 
-TEST_F(GpuDrawTest, DrawsWithoutTargetsOrIndicesAreDropped)
+TEST_F(GpuDrawTest, DrawsWithoutTargetsIndicesPipelineOrVerticesAreDropped)
 {
     const uint16_t indices[3] = {0, 1, 2};
+    const float vertices[3][2] = {{-1, -1}, {1, -1}, {0, 1}};
     GpuBuffer* indexBuffer = Buffer(sizeof(indices), GpuMemoryUsage::GpuOnly, kGpuDescriptorIndexBuffer, indices);
+    GpuBuffer* vertexBuffer = Buffer(sizeof(vertices), GpuMemoryUsage::GpuOnly, kGpuDescriptorVertexBuffer, vertices);
     GpuRenderTarget* target = Target(8, 8, GpuImageFormat::R8G8B8A8_UNORM);
-    ASSERT_TRUE(indexBuffer && target);
+    GpuRenderTarget* other = Target(8, 8, GpuImageFormat::R16G16B16A16_SFLOAT);
+    ASSERT_TRUE(indexBuffer && vertexBuffer && target && other);
+    const uint32_t stride = 8;
     LogCapture capture;
     beginCmd(mCmd);
     cmdBindRenderTargets(mCmd, 1, &target, nullptr, nullptr);
     cmdDrawIndexed(mCmd, 3, 0, 0);
     cmdBindIndexBuffer(mCmd, indexBuffer, GpuIndexType::Uint16, 0);
+    cmdDrawIndexed(mCmd, 3, 0, 0);
+    cmdBindPipeline(mCmd, mPipeline);
+    cmdDrawIndexed(mCmd, 3, 0, 0);
+    cmdBindVertexBuffer(mCmd, 1, &vertexBuffer, &stride, nullptr);
+    cmdBindRenderTargets(mCmd, 1, &other, nullptr, nullptr);
+    cmdDrawIndexed(mCmd, 3, 0, 0);
     cmdBindRenderTargets(mCmd, 0, nullptr, nullptr, nullptr);
     cmdDrawIndexed(mCmd, 3, 0, 0);
     endCmd(mCmd);
     SubmitAndWait(mCmd);
     EXPECT_TRUE(capture.Contains("A draw of 3 indices is dropped: it has no index buffer"));
+    EXPECT_TRUE(capture.Contains("A draw of 3 indices is dropped: it has no pipeline"));
+    EXPECT_TRUE(capture.Contains("A draw of 3 indices is dropped: it has no vertex buffer"));
+    EXPECT_TRUE(capture.Contains("A draw of 3 indices is dropped: its pipeline's colour format differs"));
     EXPECT_TRUE(capture.Contains("A draw of 3 indices is dropped: it has no render targets"));
     EXPECT_FALSE(capture.Contains("OpenGL error"));
 }

@@ -1,0 +1,20 @@
+#version 450
+// Light sprites, added onto the light target: the texture times the vertex colour, scaled by
+// the batch's ambient light ("u_LightData": r, g, b, 1).
+in vec4 vColor;
+in vec4 vUv;
+in vec3 vNormal;
+in vec4 vCentre;
+in vec3 vVector;
+layout(binding = 0) uniform sampler2D Texture;
+layout(std140, binding = 1) uniform LightUniforms
+{
+    vec4 u_LightData;
+};
+layout(location = 0) out vec4 outColor;
+
+void main()
+{
+    vec4 texel = texture(Texture, vUv.xy) * vColor;
+    outColor = vec4(texel.rgb * u_LightData.rgb, texel.a);
+}

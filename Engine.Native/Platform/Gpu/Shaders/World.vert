@@ -1,0 +1,31 @@
+#version 450
+// World sprites and meshes: the batch's camera ("u_modelView": view to clip, then screen to clip)
+// places each vertex; the colour, both texture coordinate pairs, the normal, the centre/depth/
+// parameter group and the shader vector (the drawable's added colour) pass on.
+layout(location = 0) in vec4 POSITION;
+layout(location = 1) in vec3 NORMAL;
+layout(location = 2) in vec4 COLOR;
+layout(location = 3) in vec4 TEXCOORD0;
+layout(location = 4) in vec4 TEXCOORD3;
+layout(location = 5) in vec3 TEXCOORD5;
+
+layout(std140, binding = 0) uniform ViewUniforms
+{
+    mat4 u_modelView[2];
+};
+
+out vec4 vColor;
+out vec4 vUv;
+out vec3 vNormal;
+out vec4 vCentre;
+out vec3 vVector;
+
+void main()
+{
+    vColor = COLOR;
+    vUv = TEXCOORD0;
+    vNormal = NORMAL;
+    vCentre = TEXCOORD3;
+    vVector = TEXCOORD5;
+    gl_Position = u_modelView[0] * vec4(POSITION.xyz, 1.0);
+}
