@@ -11,6 +11,7 @@
 #include "Platform/Gpu/GpuResourceTypes.h"
 #include "Platform/Gpu/GpuShader.h"
 #include "Platform/Os/FileSystem.h"
+#include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
 #include "Code/Rendering/ForgeRendererGlobals.h"
 #include "Platform/Gpu/GpuCommandBuffer.h"
