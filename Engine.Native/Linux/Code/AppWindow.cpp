@@ -6,6 +6,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <mutex>
+#include <unistd.h>
 
 namespace vel
 {
@@ -24,6 +25,36 @@ void KeepGlDriverLoaded()
         const char* library = glx ? "libGL.so.1" : "libEGL.so.1";
         if (!dlopen(library, RTLD_NOW | RTLD_NODELETE))
             VEL_LOG(kLogWarning, "Could not keep %s loaded: %s", library, dlerror());
+    });
+}
+
+// Xlib ends the process when the display connection breaks, by default with exit() from whichever
+// thread noticed, while that thread still holds the display lock. Static destructors then wait for
+// the render thread, which waits for that same lock inside the buffer swap: the process would
+// never end. The process ends at once instead; log lines are already written out line by line.
+int EndProcessOnDisplayLoss(void*)
+{
+    static constexpr char kMessage[] = "The display connection was lost; the program ends.\n";
+    ssize_t written = write(STDERR_FILENO, kMessage, sizeof(kMessage) - 1);
+    (void)written;
+    _exit(1);
+}
+
+void HandleDisplayLoss()
+{
+    static std::once_flag sOnce;
+    std::call_once(sOnce, [] {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || strcmp(driver, "x11") != 0)
+            return;
+        void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+        using IoErrorHandler = int (*)(void*);
+        using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+        auto setHandler = xlib ? reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler")) : nullptr;
+        if (setHandler)
+            setHandler(EndProcessOnDisplayLoss);
+        else
+            VEL_LOG(kLogWarning, "Could not take over the display-loss handler: %s", xlib ? dlerror() : "no Xlib");
     });
 }
 }  // namespace
@@ -64,6 +95,7 @@ bool AppWindow::Create(const WindowSettings& settings)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    HandleDisplayLoss();
     return true;
 }
 
