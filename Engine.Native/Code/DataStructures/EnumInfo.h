@@ -3,6 +3,7 @@
 // is its position in the list (every enumeration read this way counts up from 0). A record's field
 // table finds the texts of an enum field's type through EnumNames<T>, which the enumeration's
 // header specialises.
+#include <cstddef>
 #include <cstdint>
 
 namespace vel
@@ -15,6 +16,13 @@ struct EnumInfo
     const char* const* mNames;
     uint32_t mCount;
 };
+
+// The EnumInfo of the texts `names`, in value order.
+template <size_t N>
+constexpr EnumInfo MakeEnumInfo(const char* owner, const char* const (&names)[N])
+{
+    return EnumInfo{owner, names, static_cast<uint32_t>(N)};
+}
 
 // Specialised for each enumeration that a field table reads, with `static const EnumInfo kInfo`.
 template <typename T>

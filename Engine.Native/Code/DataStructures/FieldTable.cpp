@@ -1,5 +1,6 @@
 #include "Code/DataStructures/FieldTable.h"
 
+#include "Code/DataStructures/GameData.h"
 #include "Code/DataStructures/RecordReading.h"
 #include "Code/Helpers/Serialization/FieldReaders.h"
 
@@ -116,6 +117,9 @@ void ReadField(const FieldInfo& row, const VBF_ReadContext& context, int32_t loc
     case FieldReader::Enum:
         ReadEnum(row, context, location, field);
         break;
+    case FieldReader::Kind:
+        VBF_Deserialize(context, location, *static_cast<GameDataType*>(field));
+        break;
     }
 }
 
@@ -147,7 +151,10 @@ bool SetEnumField(const FieldTable& table, const char* name, const char* text, v
     const FieldInfo* row = FindFieldByName(table, name);
     if (row == nullptr || row->mEnum == nullptr || text == nullptr)
         return false;
-    StoreEnum(row->mStorage, ParseEnum(*row->mEnum, text), row->mAddress(block));
+    if (row->mReader == FieldReader::Kind)
+        *static_cast<GameDataType*>(row->mAddress(block)) = GameDataTypeFromName(text);
+    else
+        StoreEnum(row->mStorage, ParseEnum(*row->mEnum, text), row->mAddress(block));
     return true;
 }
 

@@ -57,6 +57,14 @@ const char* TakeTextValue(const VBF_ReadContext& context, int32_t location)
     }
 }
 
+void ReportNotAnObject(const VBF_ReadContext& context, int32_t location)
+{
+    ConfigDataType type = ConfigData::Type(context.pData, location);
+    if (type != ConfigDataType::Object && type != ConfigDataType::Null)
+        VEL_ASSERT_FAIL_MSG("[JsonReader][TypeError] Expected Object. %s::%d", VBF_GetCurrentFile().c_str(),
+                            VBF_GetCurrentLine());
+}
+
 int32_t FirstEntryLine(const VBF_ReadContext& context, int32_t object)
 {
     return ConfigData::ObjectSize(context.pData, object) > 0 ? ConfigData::ObjectLine(context.pData, object, 0) : 0;
@@ -137,6 +145,14 @@ void RecordFile::ReportMissingParent(HashGuid organization, const VBF_ReadContex
             parent.c_str());
     VEL_ASSERT_FAIL_MSG("%s: %s trying to inherit from %s which does not exist", organization.c_str(), name,
                         parent.c_str());
+}
+
+void RecordFile::ReportDuplicate(const RecordFileLabels& labels, HashGuid name)
+{
+    std::string file = VBF_GetCurrentFile();
+    VEL_LOG(kLogError, "Duplicate %s Name: %s %s:%d", labels.mLabel, name.c_str(), file.c_str(), VBF_GetCurrentLine());
+    VEL_REPORT(labels.mDuplicateExpression, nullptr, "Duplicate %s Name: %s %s:%d", labels.mLabel, name.c_str(),
+               file.c_str(), VBF_GetCurrentLine());
 }
 
 void RecordFile::ReportUnknownAttribute(const char* label, const char* key, HashGuid recordName)

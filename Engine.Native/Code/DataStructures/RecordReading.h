@@ -47,6 +47,9 @@ void ReportInvalidProperty();
 // "[JsonReader][TypeError] Expected String. %s::%d" for any other kind.
 const char* TakeTextValue(const VBF_ReadContext& context, int32_t location);
 
+// "[JsonReader][TypeError] Expected Object. %s::%d" for a value that is neither an object nor null.
+void ReportNotAnObject(const VBF_ReadContext& context, int32_t location);
+
 // Calls `readEntry(key, value)` for each keyed entry of the object at `location`, in file order,
 // after setting the current line to the entry's line. Null stands for an empty object; any other
 // value that is no object is reported ("Expected Object") and read as one.
@@ -77,12 +80,13 @@ struct RecordFileLabels
     const char* mLabel;              // "UnitData": stream, attribute and duplicate reports
     const char* mFileLabel;          // the label of the two file-structure reports
     const char* mSyntaxErrorPrefix;  // "[SyntaxError][UnitData]  " (the blanks differ by kind)
+    // The expression of the duplicate-name report: "unitDataMap.count( unitData->mName ) == 0".
+    const char* mDuplicateExpression;
 };
 
 // Specialised by each top-level record in its source:
 //     static constexpr RecordFileLabels kLabels;
 //     static std::string StreamErrorName(std::string_view path);  // names the file in that report
-//     static void ReportDuplicate(const GameDataMap<Record>& map, const Record& record);
 template <typename Record>
 struct RecordFileTraits;
 
@@ -103,6 +107,8 @@ HashGuid ParentName(const VBF_ReadContext& context, int32_t object);
 // "%s: %s trying to inherit from %s which does not exist" with the file's organization, the
 // object's "Name" text ("" without one) and the parent's name; logged and reported.
 void ReportMissingParent(HashGuid organization, const VBF_ReadContext& context, int32_t object, HashGuid parent);
+// "Duplicate <label> Name: <name> <current file>:<current line>", logged and reported.
+void ReportDuplicate(const RecordFileLabels& labels, HashGuid name);
 // "Unknown <label> attribute: <key> in <record name>".
 void ReportUnknownAttribute(const char* label, const char* key, HashGuid recordName);
 }  // namespace RecordFile
@@ -140,12 +146,9 @@ private:
 template <typename ReadEntry>
 void ForEachRecordEntry(const VBF_ReadContext& context, int32_t location, ReadEntry&& readEntry)
 {
-    ConfigDataType type = ConfigData::Type(context.pData, location);
-    if (type != ConfigDataType::Object)
+    if (ConfigData::Type(context.pData, location) != ConfigDataType::Object)
     {
-        if (type != ConfigDataType::Null)
-            VEL_ASSERT_FAIL_MSG("[JsonReader][TypeError] Expected Object. %s::%d", VBF_GetCurrentFile().c_str(),
-                                VBF_GetCurrentLine());
+        ReportNotAnObject(context, location);
         return;
     }
     int count = ConfigData::ObjectSize(context.pData, location);
@@ -218,7 +221,7 @@ void RecordFileReader<Record>::ReadRecord(const VBF_ReadContext& context, int32_
                            case HashStringFnv1a("Name"):
                                VBF_DeserializeHashGuidOrNull(context, value, record.mName);
                                if (map.count(record.mName) != 0)
-                                   Traits::ReportDuplicate(map, record);
+                                   RecordFile::ReportDuplicate(Traits::kLabels, record.mName);
                                return;
                            case HashStringFnv1a("Organization"):
                                VBF_Deserialize(context, value, record.mOrganization);
