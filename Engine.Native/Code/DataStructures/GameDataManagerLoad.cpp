@@ -2,6 +2,7 @@
 // are least forms.
 #include "Code/DataStructures/GameDataManager.h"
 
+#include "Code/DataStructures/ProjectileData.h"
 #include "Code/DataStructures/UnitData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/Profiler.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vel
@@ -33,6 +35,21 @@ std::vector<std::string> ListDataFilesSorted(uint32_t directory)
 {
     std::vector<std::string> files = WindowsFile::DirectoryGetFiles(directory, "", "*.sjson");
     std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The kind's main file first, then the folder's other "*.sjson" files in byte order. A folder that
+// does not exist reads nothing; one that lacks its main file has it reported by the reader.
+std::vector<std::string> MainFileFirst(uint32_t directory, const char* mainFile)
+{
+    if (!FileSystem::IsDirectory(FileSystem::ResolvePath(directory, "")))
+        return {};
+    std::vector<std::string> files = {mainFile};
+    for (std::string& file : ListDataFilesSorted(directory))
+    {
+        if (file != mainFile)
+            files.push_back(std::move(file));
+    }
     return files;
 }
 
@@ -65,7 +82,12 @@ void GameDataManager::ReadAllWeaponData()
 
 void GameDataManager::ReadAllProjectileData()
 {
-    ReportStep("ReadAllProjectileData");
+    ProfileZone zone;
+    ProfileZone::Begin(zone, "vel::GameDataManager::ReadAllProjectileData", __FILE__, __LINE__);
+    std::vector<std::string> files = MainFileFirst(kResourceProjectiles, "Projectiles.sjson");
+    RetireAll(sProjectileDataMap);
+    for (const std::string& file : files)
+        ProjectileData::ReadFile(sProjectileDataMap, file);
 }
 
 void GameDataManager::ReadAllObstacleData()

@@ -2,9 +2,11 @@
 // reference kind, and how keys find their rows.
 #include "Code/DataStructures/FieldTable.h"
 
+#include "Code/DataStructures/EffectData.h"
 #include "Code/DataStructures/InteractData.h"
 #include "Code/DataStructures/LifeData.h"
 #include "Code/DataStructures/MoveAIData.h"
+#include "Code/DataStructures/ProjectileData.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/DataStructures/UnitData.h"
 
@@ -51,6 +53,7 @@ TEST(FieldTableTest, RowCountsOfTheBlocks)
         {"thing", ThingData::GetFieldTable(), 89, 76},      {"unit", UnitData::GetFieldTable(), 56, 52},
         {"interaction", InteractData::GetFieldTable(), 35, 35}, {"life", LifeData::GetFieldTable(), 28, 26},
         {"move AI", MoveAIData::GetFieldTable(), 25, 25},
+        {"projectile", ProjectileData::GetFieldTable(), 253, 244}, {"effect", EffectData::GetFieldTable(), 77, 77},
     };
     for (const Case& c : cases)
     {

@@ -3,9 +3,11 @@
 
 #include "Code/DataStructures/LifeData.h"
 #include "Code/DataStructures/MoveAIData.h"
+#include "Code/DataStructures/ProjectileData.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/DataStructures/UnitData.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Script/ScriptManager.h"
 #include "Platform/Os/FileSystem.h"
@@ -29,26 +31,42 @@ class GameDataManagerLoadTest : public testing::Test
 protected:
     void SetUp() override
     {
-        mSavedGameFolder = FileSystem::GetResourceDirectory(kResourceGame);
-        mSavedUnitFolder = FileSystem::GetResourceDirectory(kResourceUnits);
         mSavedInvalidData = ConfigOptions::InvalidData;
-        FileSystem::SetResourceDirectory(kResourceGame, test::DataPath("GameData/Content/Game"));
-        FileSystem::SetResourceDirectory(kResourceUnits, test::DataPath("GameData/Content/Game/Units"));
+        for (const Folder& folder : kFolders)
+        {
+            mSavedFolders.push_back(FileSystem::GetResourceDirectory(folder.mDirectory));
+            FileSystem::SetResourceDirectory(folder.mDirectory, test::DataPath(folder.mFixture));
+        }
     }
 
     void TearDown() override
     {
         GameDataManager::Release();
-        FileSystem::SetResourceDirectory(kResourceGame, mSavedGameFolder);
-        FileSystem::SetResourceDirectory(kResourceUnits, mSavedUnitFolder);
+        for (size_t i = 0; i < mSavedFolders.size(); ++i)
+            FileSystem::SetResourceDirectory(kFolders[i].mDirectory, mSavedFolders[i]);
         ConfigOptions::InvalidData = mSavedInvalidData;
         ScriptManager::HasCrashed = false;
     }
 
     static UnitData* Unit(const char* name) { return GameDataManager::GetUnitData(HashGuid(name)); }
 
-    std::string mSavedGameFolder;
-    std::string mSavedUnitFolder;
+    static ProjectileData* Projectile(const char* name)
+    {
+        return GameDataManager::GetProjectileData(HashGuid(name));
+    }
+
+    struct Folder
+    {
+        uint32_t mDirectory;
+        const char* mFixture;
+    };
+    static constexpr Folder kFolders[] = {
+        {kResourceGame, "GameData/Content/Game"},
+        {kResourceUnits, "GameData/Content/Game/Units"},
+        {kResourceProjectiles, "GameData/Content/Game/Projectiles"},
+    };
+
+    std::vector<std::string> mSavedFolders;
     bool mSavedInvalidData = false;
 };
 
@@ -117,6 +135,37 @@ TEST_F(GameDataManagerLoadTest, AnEmptyUnitFolderLeavesNoUnits)
     GameDataManager::ReadAllUnitData();
     EXPECT_TRUE(GameDataManager::sUnitDataMap.empty());
     EXPECT_EQ(GameDataManager::sRetiredData.size(), 1u);
+}
+
+TEST_F(GameDataManagerLoadTest, TheMainProjectileFileIsReadFirst)
+{
+    GameDataManager::ReadAllProjectileData();
+    EXPECT_EQ(GameDataManager::sProjectileDataMap.size(), 9u);
+    // "Bolts.sjson" sorts first, yet its records find their parent in "Projectiles.sjson".
+    ProjectileData* fire = Projectile("FireArrow");
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(fire->mInheritFrom, HashGuid("Arrow"));
+    EXPECT_EQ(fire->mDef.mArcStart, 1.5707964f);
+    EXPECT_EQ(fire->mDef.mEffects.size(), 2u);
+    EXPECT_EQ(Projectile("Zap")->mDef.mType, ProjectileType::INSTANT);
+    EXPECT_EQ(GameDataManager::GetSourceLocation(*fire).line, 6) << "the line of its first key";
+}
+
+TEST_F(GameDataManagerLoadTest, AMissingProjectileFolderReadsNothing)
+{
+    test::AssertRecorder recorder;
+    test::TempDir empty;
+    FileSystem::SetResourceDirectory(kResourceProjectiles, empty.File("Missing"));
+    GameDataManager::ReadAllProjectileData();
+    EXPECT_TRUE(GameDataManager::sProjectileDataMap.empty());
+    EXPECT_EQ(recorder.Count(), 0u);
+    FileSystem::SetResourceDirectory(kResourceProjectiles, empty.Path());
+    PlatformFile::SetRetrySleepHook([](uint32_t) {});
+    GameDataManager::ReadAllProjectileData();
+    PlatformFile::SetRetrySleepHook(nullptr);
+    EXPECT_TRUE(recorder.Saw("ProjectileData Projectiles.sjson Create Stream Had Errors."))
+        << "a folder without its main file";
+    EXPECT_TRUE(ScriptManager::HasCrashed);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "Code/DataStructures/UnitData.h"
 #include "Code/DataStructures/WeaponData.h"
 #include "Code/Helpers/StringHash.h"
-#include "Platform/Os/Memory.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -80,9 +79,10 @@ TEST(GameDataTest, GraphicComesFromTheThingBlock)
     EXPECT_TRUE(unit.GetGraphic().empty()) << "no thing block";
     EXPECT_EQ(unit.GetThingData(), nullptr);
     ProjectileData projectile;
-    EXPECT_TRUE(projectile.GetGraphic().empty()) << "no thing block";
-    projectile.mThingData = VEL_NEW(ThingData);
     EXPECT_EQ(projectile.GetGraphic(), HashGuid("Blank"));
+    EXPECT_EQ(projectile.GetThingData(), projectile.mDef.mThing);
+    projectile.Release();
+    EXPECT_TRUE(projectile.GetGraphic().empty()) << "no thing block";
     EXPECT_TRUE(GameData().GetGraphic().empty());
     EXPECT_EQ(GameData().GetThingData(), nullptr);
 }
