@@ -1,17 +1,19 @@
 // Reads game-data records from a content folder with the game's own readers and prints them:
 //
-//   GameDataDump CONTENT KIND...      KIND: units
+//   GameDataDump CONTENT KIND...      KIND: units, projectiles
 //
 // CONTENT is a folder holding "Game/". Each kind is read as the full load reads it; every report
 // of the readers (assertions and error lines) is printed as it happens, then the state flags the
 // readers set, then each record in name order: a line naming it and a "Key = value" line per field
-// (blocks as "Thing.Key", lists as "Points[i]" or "Using[i].Key", floats to 9 digits, enums by
-// their text, names quoted).
+// (blocks as "Thing.Key", lists as "Points[i]", "Using[i].Key" or "Effects[i].Key", floats to 9
+// digits, enums by their text, names quoted).
+#include "Code/DataStructures/EffectData.h"
 #include "Code/DataStructures/FieldTable.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/InteractData.h"
 #include "Code/DataStructures/LifeData.h"
 #include "Code/DataStructures/MoveAIData.h"
+#include "Code/DataStructures/ProjectileData.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/DataStructures/UnitData.h"
 #include "Code/Debug/Assert.h"
@@ -157,6 +159,27 @@ void PrintUnit(UnitData& unit)
         PrintFields("MoveAI.", MoveAIData::GetFieldTable(), &unit.mDef.mMoveAI->mDef);
 }
 
+void PrintEffects(std::vector<EffectData>& effects)
+{
+    for (size_t i = 0; i < effects.size(); ++i)
+    {
+        std::string prefix = "Effects[" + std::to_string(i) + "].";
+        EffectData& effect = effects[i];
+        printf("%sName = %s\n", prefix.c_str(), Quoted(effect.mName.c_str()).c_str());
+        printf("%sOrganization = %s\n", prefix.c_str(), Quoted(effect.mOrganization.c_str()).c_str());
+        PrintFields(prefix, EffectData::GetFieldTable(), &effect.mDef);
+    }
+}
+
+void PrintProjectile(ProjectileData& projectile)
+{
+    printf("ProjectileData %s\n", Quoted(projectile.mName.c_str()).c_str());
+    PrintBaseFields(projectile);
+    PrintFields("", ProjectileData::GetFieldTable(), &projectile.mDef);
+    PrintThing("Thing", projectile.mDef.mThing);
+    PrintEffects(projectile.mDef.mEffects);
+}
+
 template <typename T>
 std::vector<T*> InNameOrder(const GameDataMap<T>& map)
 {
@@ -174,6 +197,12 @@ void PrintUnits()
         PrintUnit(*unit);
 }
 
+void PrintProjectiles()
+{
+    for (ProjectileData* projectile : InNameOrder(GameDataManager::sProjectileDataMap))
+        PrintProjectile(*projectile);
+}
+
 struct Kind
 {
     const char* mName;
@@ -183,6 +212,7 @@ struct Kind
 
 constexpr Kind kKinds[] = {
     {"units", GameDataManager::ReadAllUnitData, PrintUnits},
+    {"projectiles", GameDataManager::ReadAllProjectileData, PrintProjectiles},
 };
 
 const Kind* FindKind(const char* name)
@@ -200,6 +230,7 @@ void MapContentFolders(const std::string& content)
     std::string game = FileSystem::JoinPath(content, "Game");
     FileSystem::SetResourceDirectory(kResourceGame, game);
     FileSystem::SetResourceDirectory(kResourceUnits, FileSystem::JoinPath(game, "Units"));
+    FileSystem::SetResourceDirectory(kResourceProjectiles, FileSystem::JoinPath(game, "Projectiles"));
 }
 }  // namespace
 
@@ -218,7 +249,7 @@ int main(int argc, char** argv)
     }
     if (argc < 3)
     {
-        fprintf(stderr, "usage: GameDataDump CONTENT KIND...   (KIND: %s)\n", kKinds[0].mName);
+        fprintf(stderr, "usage: GameDataDump CONTENT KIND...   (KIND: units, projectiles)\n");
         return 2;
     }
     Log::SetConsoleLevels(0);
