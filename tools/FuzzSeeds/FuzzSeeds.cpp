@@ -2,8 +2,8 @@
 // the same fixtures that their tests use:
 //   FuzzSeeds <tests/data/fuzz>
 // creates SaveContainer/, ContentReader/ and GameData/ below the folder (existing seeds of the same
-// names are replaced; others are left alone). The game-data seeds are the unit files of
-// tests/data/GameData, one per seed and the first two together.
+// names are replaced; others are left alone). The game-data seeds are the data files of each kind
+// in tests/data/GameData, one per seed and the first two together.
 #include "../../tests/Code/Helpers/Serialization/ContentFixtures.h"
 #include "Code/Helpers/Serialization/BinarySaveData.h"
 #include "Platform/Os/FileSystem.h"
@@ -126,13 +126,23 @@ Bytes DataFiles(uint8_t kind, const std::vector<std::string>& texts)
     return bytes;
 }
 
-bool WriteGameDataSeeds(const std::string& folder, const std::string& unitFixtures)
+// The data fixtures of one kind: one seed per file, and one of the first two files together (the
+// kind's main file, which its load step reads first, leading).
+struct DataKind
 {
-    constexpr uint8_t kUnits = 0;
+    uint8_t mKind;          // the fuzz target's kind byte
+    const char* mName;      // seed names start with it
+    const char* mFolder;    // the fixtures' folder below tests/data/GameData/Content/Game
+    const char* mMainFile;  // null when the kind has none
+};
+
+bool WriteGameDataSeeds(const std::string& folder, const std::string& fixtures, const DataKind& kind)
+{
+    std::string kindFixtures = vel::FileSystem::JoinPath(fixtures, kind.mFolder);
     std::vector<vel::FileSystem::DirectoryEntry> entries;
-    if (!vel::FileSystem::ListDirectory(unitFixtures, entries))
+    if (!vel::FileSystem::ListDirectory(kindFixtures, entries))
     {
-        fprintf(stderr, "cannot list %s\n", unitFixtures.c_str());
+        fprintf(stderr, "cannot list %s\n", kindFixtures.c_str());
         return false;
     }
     std::vector<std::string> names;
@@ -140,15 +150,25 @@ bool WriteGameDataSeeds(const std::string& folder, const std::string& unitFixtur
         if (entry.mIsRegularFile)
             names.push_back(entry.mName);
     std::sort(names.begin(), names.end());
+    if (kind.mMainFile != nullptr)
+        std::stable_partition(names.begin(), names.end(),
+                              [&](const std::string& name) { return name == kind.mMainFile; });
     std::vector<std::string> texts;
     for (const std::string& name : names)
     {
-        texts.push_back(ReadText(vel::FileSystem::JoinPath(unitFixtures, name)));
-        if (!WriteSeed(folder, ("units-" + name).c_str(), DataFiles(kUnits, {texts.back()})))
+        texts.push_back(ReadText(vel::FileSystem::JoinPath(kindFixtures, name)));
+        std::string seed = std::string(kind.mName) + "-" + name;
+        if (!WriteSeed(folder, seed.c_str(), DataFiles(kind.mKind, {texts.back()})))
             return false;
     }
-    return texts.size() < 2 || WriteSeed(folder, "units-two-files", DataFiles(kUnits, {texts[0], texts[1]}));
+    std::string both = std::string(kind.mName) + "-two-files";
+    return texts.size() < 2 || WriteSeed(folder, both.c_str(), DataFiles(kind.mKind, {texts[0], texts[1]}));
 }
+
+constexpr DataKind kDataKinds[] = {
+    {0, "units", "Units", nullptr},
+    {1, "projectiles", "Projectiles", "Projectiles.sjson"},
+};
 }  // namespace
 
 int main(int argc, char** argv)
@@ -160,8 +180,9 @@ int main(int argc, char** argv)
     }
     std::string root = argv[1];
     bool ok = WriteSaveContainerSeeds(vel::FileSystem::JoinPath(root, "SaveContainer")) &&
-              WriteContentReaderSeeds(vel::FileSystem::JoinPath(root, "ContentReader")) &&
-              WriteGameDataSeeds(vel::FileSystem::JoinPath(root, "GameData"),
-                                 vel::FileSystem::JoinPath(root, "../GameData/Content/Game/Units"));
+              WriteContentReaderSeeds(vel::FileSystem::JoinPath(root, "ContentReader"));
+    for (const DataKind& kind : kDataKinds)
+        ok = ok && WriteGameDataSeeds(vel::FileSystem::JoinPath(root, "GameData"),
+                                      vel::FileSystem::JoinPath(root, "../GameData/Content/Game"), kind);
     return ok ? 0 : 1;
 }
