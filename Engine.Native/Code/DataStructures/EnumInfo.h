@@ -29,8 +29,10 @@ template <typename T>
 struct EnumNames;
 
 // The value whose text equals `text` regardless of ASCII letter case (the upper-case FNV-1a hash
-// picks the candidate, a comparison confirms it). Any other text is reported as
-// "Unknown <owner> enum value: %s" and gives 0, the first enumerator.
+// picks the candidate, a comparison confirms it); false when there is none.
+bool FindEnumValue(const EnumInfo& info, const char* text, uint32_t& value);
+// FindEnumValue, where any other text is reported as "Unknown <owner> enum value: %s" and gives 0,
+// the first enumerator.
 uint32_t ParseEnum(const EnumInfo& info, const char* text);
 
 }  // namespace vel
