@@ -146,6 +146,15 @@ PropertyInfo LookUpField(const FieldTable& table, const char* name, void* block)
     return info;
 }
 
+void AppendFieldNames(const FieldTable& table, std::vector<const char*>& names)
+{
+    for (uint32_t i = 0; i < table.mCount; ++i)
+    {
+        if (table.mRows[i].mReflectedType != TypeId::None)
+            names.push_back(table.mRows[i].mName);
+    }
+}
+
 bool SetEnumField(const FieldTable& table, const char* name, const char* text, void* block)
 {
     const FieldInfo* row = FindFieldByName(table, name);

@@ -42,6 +42,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <type_traits>
+#include <vector>
 
 namespace vel
 {
@@ -334,6 +335,9 @@ bool ReadTableField(const FieldTable& table, KeyMatch match, const VBF_ReadConte
 // The by-name lookup: the row's type, the field's address in `block`, whether it names a record
 // and of which kind. A name no row offers gives the default PropertyInfo.
 PropertyInfo LookUpField(const FieldTable& table, const char* name, void* block);
+// Appends the names the table offers, in declaration order (texts of static lifetime); the
+// vector is not emptied first.
+void AppendFieldNames(const FieldTable& table, std::vector<const char*>& names);
 // Sets the enum field offered under `name` from `text` (an unknown text stores 0 after its
 // report; a kind field takes Unknown without one) and answers true; false and no change for any
 // other name or a null text.

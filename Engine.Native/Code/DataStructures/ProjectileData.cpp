@@ -17,7 +17,7 @@ struct RecordFileTraits<ProjectileData>
 {
     static constexpr RecordFileLabels kLabels = {kResourceProjectiles, "Projectiles", "ProjectileData", "ProjectileData",
                                                  "[SyntaxError][ProjectileData]  ",
-                                                 "projectileDataMap.count( projectileData->mName ) == 0"};
+                                                 "projectileDataMap.count( projectileData->mName ) == 0", true};
 
     static std::string StreamErrorName(std::string_view path) { return std::string(path); }
 };

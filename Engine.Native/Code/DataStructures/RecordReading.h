@@ -82,6 +82,8 @@ struct RecordFileLabels
     const char* mSyntaxErrorPrefix;  // "[SyntaxError][UnitData]  " (the blanks differ by kind)
     // The expression of the duplicate-name report: "unitDataMap.count( unitData->mName ) == 0".
     const char* mDuplicateExpression;
+    // Whether each record's file and line go to GameDataManager::SetSourceLocation.
+    bool mRecordsSourceLocation;
 };
 
 // Specialised by each top-level record in its source:
@@ -128,7 +130,7 @@ public:
     // One record object: the current organization, the parent, then every entry. "Name",
     // "Organization" and "InheritFrom" are read here; any other key goes to `readKey(key, value)`,
     // which answers false for a key the record does not have ("Unknown <label> attribute").
-    // Ends by telling the registry where the record was defined.
+    // Ends by telling the registry where the record was defined, where the kind records that.
     template <typename ReadKey>
     static void ReadRecord(const VBF_ReadContext& context, int32_t object, Record& record, Map& map,
                            ReadKey&& readKey);
@@ -234,7 +236,8 @@ void RecordFileReader<Record>::ReadRecord(const VBF_ReadContext& context, int32_
                            if (!readKey(key, value))
                                RecordFile::ReportUnknownAttribute(Traits::kLabels.mLabel, key, record.mName);
                        });
-    GameDataManager::SetSourceLocation(record, VBF_GetCurrentFile().c_str(), firstLine);
+    if (Traits::kLabels.mRecordsSourceLocation)
+        GameDataManager::SetSourceLocation(record, VBF_GetCurrentFile().c_str(), firstLine);
 }
 
 template <typename Record>

@@ -17,7 +17,7 @@ struct RecordFileTraits<UnitData>
 {
     static constexpr RecordFileLabels kLabels = {kResourceUnits, "Units", "UnitData", "UnitData",
                                                  "[SyntaxError][UnitData]  ",
-                                                 "unitDataMap.count( unitData->mName ) == 0"};
+                                                 "unitDataMap.count( unitData->mName ) == 0", true};
 
     // The file's name without its folder and extension.
     static std::string StreamErrorName(std::string_view path) { return PlatformFile::GetFileName(path); }
@@ -60,6 +60,22 @@ HashGuid UnitData::GetGraphic() const
 std::string UnitData::GetDebugName() const
 {
     return std::string(mName.c_str()) + "UnitData";
+}
+
+PropertyInfo UnitData::GetFieldByName(const char* name)
+{
+    PropertyInfo info = LookUpField(kTable, name, &mDef);
+    return info.mType != TypeId::None ? info : GameData::GetFieldByName(name);
+}
+
+bool UnitData::SetEnumFieldByName(const char* name, const char* text)
+{
+    return SetEnumField(kTable, name, text, &mDef);
+}
+
+void UnitData::GetFieldNames(std::vector<const char*>& names)
+{
+    AppendFieldNames(kTable, names);
 }
 
 void UnitData::InitDataPointers()

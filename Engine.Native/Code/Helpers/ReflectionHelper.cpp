@@ -266,4 +266,9 @@ ValueChangeType ReflectionHelper::ParseValueChangeType(const char* name, bool ca
     return ValueChangeType::Absolute;
 }
 
+void ReflectionHelper::ReportMissingProperty(const char* name, bool useAssert)
+{
+    VEL_ASSERT_MSG(!useAssert, "Property does not exist: %s", name != nullptr ? name : "");
+}
+
 }  // namespace vel

@@ -169,7 +169,9 @@ TEST_F(GameDataManagerTest, PropertyValues)
     EXPECT_EQ(name.GetType(), TypeId::StringId);
     EXPECT_EQ(name.ToHashGuid(), HashGuid("Boss"));
     EXPECT_EQ(GameDataManager::GetPropertyValue("Unit", "BossB", "InheritFrom").ToHashGuid(), HashGuid("boss"));
-    EXPECT_EQ(GameDataManager::GetPropertyValue("Unit", "Boss", "Speed").GetType(), TypeId::None);
+    EXPECT_EQ(GameDataManager::GetPropertyValue("Unit", "Boss", "Speed").GetType(), TypeId::Float);
+    EXPECT_EQ(GameDataManager::GetPropertyValue("Unit", "Boss", "Tallness").GetType(), TypeId::None)
+        << "the unit's blocks are not searched";
     EXPECT_EQ(GameDataManager::GetPropertyValue("Unit", "Nobody", "Name").GetType(), TypeId::None);
     EXPECT_EQ(GameDataManager::GetPropertyValue("Text", "Menu_Play", "DisplayName").ToString(), "Play");
     EXPECT_EQ(GameDataManager::GetPropertyValue("Gadget", "Boss", "Name").GetType(), TypeId::None);
