@@ -124,13 +124,13 @@ public:
     // folder in byte-wise order of their names into a fresh sUnitDataMap (the records it held are
     // retired) and empties sUnitPackageMap.
     static void ReadAllUnitData();
-    // Reads "Projectiles.sjson" of the projectile folder, then its other "*.sjson" files in
-    // byte-wise order of their names, into a fresh sProjectileDataMap (the records it held are
-    // retired). A folder that does not exist reads nothing.
+    // Read the kind's main file ("Weapons.sjson", "Projectiles.sjson") of its folder, then the
+    // folder's other "*.sjson" files in byte-wise order of their names, into a fresh map (the
+    // records it held are retired). A folder that does not exist reads nothing.
+    static void ReadAllWeaponData();
     static void ReadAllProjectileData();
     // Least form until the load order is built: the steps below read nothing and report through
     // sLoadCallRecorder (see Debug/LeastForm.h) under their own names.
-    static void ReadAllWeaponData();
     static void ReadAllObstacleData();
     // "BloomSettings.sjson", "ColorGrading.sjson" and "MapGroups.sjson".
     static void ReadMiscSmallData();

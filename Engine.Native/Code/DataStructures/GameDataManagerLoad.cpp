@@ -4,6 +4,7 @@
 
 #include "Code/DataStructures/ProjectileData.h"
 #include "Code/DataStructures/UnitData.h"
+#include "Code/DataStructures/WeaponData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/Profiler.h"
 #include "Code/Platform/ResourceDirectories.h"
@@ -77,7 +78,12 @@ void GameDataManager::ReadAllUnitData()
 
 void GameDataManager::ReadAllWeaponData()
 {
-    ReportStep("ReadAllWeaponData");
+    ProfileZone zone;
+    ProfileZone::Begin(zone, "vel::GameDataManager::ReadAllWeaponData", __FILE__, __LINE__);
+    std::vector<std::string> files = MainFileFirst(kResourceWeapons, "Weapons.sjson");
+    RetireAll(sWeaponDataMap);
+    for (const std::string& file : files)
+        WeaponData::ReadFile(sWeaponDataMap, file);
 }
 
 void GameDataManager::ReadAllProjectileData()

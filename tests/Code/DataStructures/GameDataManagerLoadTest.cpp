@@ -6,6 +6,7 @@
 #include "Code/DataStructures/ProjectileData.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/DataStructures/UnitData.h"
+#include "Code/DataStructures/WeaponData.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/ResourceDirectories.h"
@@ -50,6 +51,8 @@ protected:
 
     static UnitData* Unit(const char* name) { return GameDataManager::GetUnitData(HashGuid(name)); }
 
+    static WeaponData* Weapon(const char* name) { return GameDataManager::GetWeaponData(HashGuid(name)); }
+
     static ProjectileData* Projectile(const char* name)
     {
         return GameDataManager::GetProjectileData(HashGuid(name));
@@ -64,6 +67,7 @@ protected:
         {kResourceGame, "GameData/Content/Game"},
         {kResourceUnits, "GameData/Content/Game/Units"},
         {kResourceProjectiles, "GameData/Content/Game/Projectiles"},
+        {kResourceWeapons, "GameData/Content/Game/Weapons"},
     };
 
     std::vector<std::string> mSavedFolders;
@@ -149,6 +153,29 @@ TEST_F(GameDataManagerLoadTest, TheMainProjectileFileIsReadFirst)
     EXPECT_EQ(fire->mDef.mEffects.size(), 2u);
     EXPECT_EQ(Projectile("Zap")->mDef.mType, ProjectileType::INSTANT);
     EXPECT_EQ(GameDataManager::GetSourceLocation(*fire).line, 6) << "the line of its first key";
+}
+
+TEST_F(GameDataManagerLoadTest, WeaponFilesAreReadMainFileFirstThenInByteOrder)
+{
+    test::AssertRecorder recorder;
+    GameDataManager::ReadAllWeaponData();
+    EXPECT_EQ(recorder.Count(), 0u) << "every parent is found";
+    EXPECT_EQ(GameDataManager::sWeaponDataMap.size(), 5u);
+    // "Z.sjson" comes before "b.sjson" only byte-wise.
+    EXPECT_EQ(Weapon("bigRammer")->mInheritFrom, HashGuid("Rammer"));
+    EXPECT_EQ(Weapon("bigRammer")->mDef.mType, WeaponType::RAM);
+    WeaponData* shock = Weapon("ShockRifle");
+    ASSERT_EQ(shock->mDef.mEffects.size(), 1u);
+    EXPECT_EQ(shock->mDef.mEffects[0].mDef.mTrigger, EffectTrigger::Fire);
+    EXPECT_EQ(shock->mDef.mChargeTime, 0.75f) << "the inherited frame count";
+    EXPECT_EQ(Weapon("Blinker")->mDef.mDisableOwnerForDuration, 0.5f);
+    EXPECT_EQ(Weapon("Blinker")->mDef.mType, WeaponType::BLINK);
+    EXPECT_EQ(Weapon("Rifle")->mDef.mEffects[1].mDef.mTrigger, EffectTrigger::Charging);
+
+    WeaponData* first = Weapon("Rifle");
+    GameDataManager::ReadAllWeaponData();
+    EXPECT_NE(Weapon("Rifle"), first);
+    EXPECT_EQ(GameDataManager::sRetiredData.size(), 5u) << "the records read before are retired";
 }
 
 TEST_F(GameDataManagerLoadTest, AMissingProjectileFolderReadsNothing)

@@ -71,8 +71,8 @@ public:
         Animations,
     };
 
-    // The calls that hot-loading one data file at `path` makes (units and projectiles are read for
-    // real, so their steps record nothing). A path that holds "Screen", "Dialog" or "UI" anywhere (the
+    // The calls that hot-loading one data file at `path` makes (units, weapons and projectiles are
+    // read for real, so their steps record nothing). A path that holds "Screen", "Dialog" or "UI" anywhere (the
     // temporary folder's random name included) reloads the screens.
     static std::vector<std::string> FileReloadCalls(const std::string& path, DataKind kind = DataKind::General)
     {
@@ -83,7 +83,7 @@ public:
         }
         else
         {
-            calls = {"Data: ReadAllWeaponData", "Data: ReadAllObstacleData", "Data: ReadMiscSmallData"};
+            calls = {"Data: ReadAllObstacleData", "Data: ReadMiscSmallData"};
             if (kind == DataKind::Animations)
                 calls.insert(calls.end(), {"Data: ReadAnimationData", "Data: MarkCachesPermanent"});
         }
