@@ -1,12 +1,14 @@
 // Reads game-data records from a content folder with the game's own readers and prints them:
 //
-//   GameDataDump CONTENT KIND...      KIND: units, projectiles
+//   GameDataDump CONTENT KIND... [--get TYPE NAME FIELD]      KIND: units, weapons, projectiles
 //
 // CONTENT is a folder holding "Game/". Each kind is read as the full load reads it; every report
 // of the readers (assertions and error lines) is printed as it happens, then the state flags the
 // readers set, then each record in name order: a line naming it and a "Key = value" line per field
 // (blocks as "Thing.Key", lists as "Points[i]", "Using[i].Key" or "Effects[i].Key", floats to 9
-// digits, enums by their text, names quoted).
+// digits, enums by their text, names quoted). With --get only the one field FIELD of the record
+// NAME of the kind TYPE ("Weapon", "unit", any letter case) is printed after the reports, as
+// "FIELD = value", read by name as scripts read it (enums as numbers; None when there is none).
 #include "Code/DataStructures/EffectData.h"
 #include "Code/DataStructures/FieldTable.h"
 #include "Code/DataStructures/GameDataManager.h"
@@ -16,8 +18,10 @@
 #include "Code/DataStructures/ProjectileData.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/DataStructures/UnitData.h"
+#include "Code/DataStructures/WeaponData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Helpers/Value.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Script/ScriptManager.h"
 #include "Platform/Os/FileSystem.h"
@@ -197,6 +201,20 @@ void PrintUnits()
         PrintUnit(*unit);
 }
 
+void PrintWeapon(WeaponData& weapon)
+{
+    printf("WeaponData %s\n", Quoted(weapon.mName.c_str()).c_str());
+    PrintBaseFields(weapon);
+    PrintFields("", WeaponData::GetFieldTable(), &weapon.mDef);
+    PrintEffects(weapon.mDef.mEffects);
+}
+
+void PrintWeapons()
+{
+    for (WeaponData* weapon : InNameOrder(GameDataManager::sWeaponDataMap))
+        PrintWeapon(*weapon);
+}
+
 void PrintProjectiles()
 {
     for (ProjectileData* projectile : InNameOrder(GameDataManager::sProjectileDataMap))
@@ -212,6 +230,7 @@ struct Kind
 
 constexpr Kind kKinds[] = {
     {"units", GameDataManager::ReadAllUnitData, PrintUnits},
+    {"weapons", GameDataManager::ReadAllWeaponData, PrintWeapons},
     {"projectiles", GameDataManager::ReadAllProjectileData, PrintProjectiles},
 };
 
@@ -230,26 +249,76 @@ void MapContentFolders(const std::string& content)
     std::string game = FileSystem::JoinPath(content, "Game");
     FileSystem::SetResourceDirectory(kResourceGame, game);
     FileSystem::SetResourceDirectory(kResourceUnits, FileSystem::JoinPath(game, "Units"));
+    FileSystem::SetResourceDirectory(kResourceWeapons, FileSystem::JoinPath(game, "Weapons"));
     FileSystem::SetResourceDirectory(kResourceProjectiles, FileSystem::JoinPath(game, "Projectiles"));
+}
+
+// A value read by name, written as the field dumps write theirs.
+std::string PropertyText(const Value& value)
+{
+    switch (value.GetType())
+    {
+    case TypeId::None:
+        return "None";
+    case TypeId::Bool:
+        return value.ToBool() ? "true" : "false";
+    case TypeId::Int32:
+    case TypeId::Int64:
+        return std::to_string(value.ToInt64());
+    case TypeId::Float:
+        return FloatText(value.ToFloat());
+    case TypeId::SoundCue:
+    {
+        SoundCue cue;
+        value.TryGetSoundCue(cue);
+        return Quoted(cue.IsValid() ? cue.mName.c_str() : "");
+    }
+    default:
+    {
+        std::string text;
+        return value.TryToDisplayString(text) ? Quoted(text.c_str()) : "<unprintable>";
+    }
+    }
+}
+
+// The field to print alone (--get).
+struct Query
+{
+    const char* mType = nullptr;
+    const char* mName = nullptr;
+    const char* mField = nullptr;
+};
+
+void Usage()
+{
+    fprintf(stderr, "usage: GameDataDump CONTENT KIND... [--get TYPE NAME FIELD]   "
+                    "(KIND: units, weapons, projectiles)\n");
 }
 }  // namespace
 
 int main(int argc, char** argv)
 {
     std::vector<const Kind*> kinds;
+    Query query;
     for (int i = 2; i < argc; ++i)
     {
+        if (strcmp(argv[i], "--get") == 0 && i + 4 == argc)
+        {
+            query = Query{argv[i + 1], argv[i + 2], argv[i + 3]};
+            break;
+        }
         const Kind* kind = FindKind(argv[i]);
         if (kind == nullptr)
         {
             fprintf(stderr, "GameDataDump: unknown kind %s\n", argv[i]);
+            Usage();
             return 2;
         }
         kinds.push_back(kind);
     }
-    if (argc < 3)
+    if (kinds.empty())
     {
-        fprintf(stderr, "usage: GameDataDump CONTENT KIND...   (KIND: units, projectiles)\n");
+        Usage();
         return 2;
     }
     Log::SetConsoleLevels(0);
@@ -260,11 +329,19 @@ int main(int argc, char** argv)
 
     for (const Kind* kind : kinds)
         kind->mRead();
+    if (query.mField != nullptr)
+    {
+        Value value = GameDataManager::GetPropertyValue(query.mType, query.mName, query.mField);
+        printf("%s = %s\n", query.mField, PropertyText(value).c_str());
+    }
     Log::RemoveSink(sink);
-    printf("ScriptManager::HasCrashed = %s\n", ScriptManager::HasCrashed ? "true" : "false");
-    printf("InvalidData = %s\n", ConfigOptions::InvalidData ? "true" : "false");
-    for (const Kind* kind : kinds)
-        kind->mPrint();
+    if (query.mField == nullptr)
+    {
+        printf("ScriptManager::HasCrashed = %s\n", ScriptManager::HasCrashed ? "true" : "false");
+        printf("InvalidData = %s\n", ConfigOptions::InvalidData ? "true" : "false");
+        for (const Kind* kind : kinds)
+            kind->mPrint();
+    }
     GameDataManager::Release();
     return 0;
 }
