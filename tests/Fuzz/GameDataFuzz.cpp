@@ -1,5 +1,5 @@
 // Fuzzes the record-file readers through the registry's load steps. Byte 0 picks the kind (0 units,
-// 1 projectiles); the rest holds the text of one data file, or of two separated by a NUL byte,
+// 1 projectiles, 2 weapons); the rest holds the text of one data file, or of two separated by a NUL byte,
 // which the load step reads in that order as two files of the kind's folder (a temporary folder
 // of its own), so that inheritance and duplicates reach across files. Every record is then copied
 // and checked.
@@ -13,6 +13,7 @@
 #include "Code/DataStructures/ProjectileData.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/DataStructures/UnitData.h"
+#include "Code/DataStructures/WeaponData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Platform/PlatformFile.h"
@@ -118,6 +119,24 @@ void CheckProjectiles()
     }
 }
 
+void CheckWeapons()
+{
+    for (const auto& entry : GameDataManager::sWeaponDataMap)
+    {
+        WeaponData& weapon = *entry.second;
+        Check(entry.first == weapon.mName, "a record is stored under its name");
+        Check(weapon.mDef.mChargeTimeFrames < 0 ||
+                  weapon.mDef.mChargeTime == static_cast<float>(weapon.mDef.mChargeTimeFrames) / 60.0f,
+              "a frame count wins over seconds");
+        for (const EffectData& effect : weapon.mDef.mEffects)
+            Check(weapon.FindEffect(effect.mName) != nullptr, "every effect is found by its name");
+        for (const char* name : {"Type", "ProjectileOffsetStart", "ChargeTime", "Name"})
+            Check(weapon.GetFieldByName(name).mAddress != nullptr, "the lookup finds the record's fields");
+        WeaponData copy(weapon);
+        Check(copy.mDef.mEffects.size() == weapon.mDef.mEffects.size(), "a copy has every effect");
+    }
+}
+
 // The load step of a kind, the folder it reads, the names of the two files, and the check of what
 // it read, by the input's first byte.
 struct Kind
@@ -129,10 +148,12 @@ struct Kind
     void (*mCheck)();
 };
 
-// The projectile step reads its main file first, then the others in byte order ("A" included).
+// The projectile and weapon steps read their main file first, then the others in byte order ("A"
+// included).
 constexpr Kind kKinds[] = {
     {GameDataManager::ReadAllUnitData, kResourceUnits, "A.sjson", "B.sjson", CheckUnits},
     {GameDataManager::ReadAllProjectileData, kResourceProjectiles, "Projectiles.sjson", "A.sjson", CheckProjectiles},
+    {GameDataManager::ReadAllWeaponData, kResourceWeapons, "Weapons.sjson", "A.sjson", CheckWeapons},
 };
 }  // namespace
 

@@ -168,6 +168,7 @@ bool WriteGameDataSeeds(const std::string& folder, const std::string& fixtures, 
 constexpr DataKind kDataKinds[] = {
     {0, "units", "Units", nullptr},
     {1, "projectiles", "Projectiles", "Projectiles.sjson"},
+    {2, "weapons", "Weapons", "Weapons.sjson"},
 };
 }  // namespace
 
