@@ -50,7 +50,7 @@ TEST(GameDataTest, KindsAndDebugNamesOfTheRecordClasses)
     };
     const Case cases[] = {
         {&plain, GameDataType::Unknown, " Foo", nullptr},
-        {&obstacle, GameDataType::Obstacle, "FooObstacleData", nullptr},
+        {&obstacle, GameDataType::Obstacle, "FooObstacleData", obstacle.mDef.mLife},
         {&unit, GameDataType::Unit, "FooUnitData", unit.mDef.mLife},
         {&projectile, GameDataType::Projectile, "FooProjectileData", nullptr},
         {&weapon, GameDataType::Weapon, " Foo", nullptr},
@@ -65,6 +65,7 @@ TEST(GameDataTest, KindsAndDebugNamesOfTheRecordClasses)
         EXPECT_EQ(c.mRecord->GetLifeData(), c.mLife) << c.mDebugName;
     }
     EXPECT_NE(unit.GetLifeData(), nullptr);
+    EXPECT_NE(obstacle.GetLifeData(), nullptr);
     EXPECT_EQ(static_cast<int>(obstacle.GetType()), 1);
 }
 
@@ -120,7 +121,7 @@ TEST(GameDataTest, BaseFieldLookup)
 TEST(GameDataTest, TextRecordFields)
 {
     TextData text;
-    EXPECT_EQ(text.GetFieldByName("DisplayName").mType, TypeId::String);
+    EXPECT_EQ(text.GetFieldByName("DisplayName").mType, TypeId::CString) << "a pointer into the strings buffer";
     EXPECT_EQ(text.GetFieldByName("DisplayName").mAddress, &text.DisplayName);
     EXPECT_EQ(text.GetFieldByName("OverwriteLocalization").mType, TypeId::Bool);
     EXPECT_EQ(text.GetFieldByName("DescriptionMaxLength").mType, TypeId::Int64);
