@@ -20,9 +20,9 @@ const char* NameEntryText(const VBF_ReadContext& context, int32_t object)
     return ConfigData::Type(context.pData, name) == ConfigDataType::String ? ConfigData::ToString(context.pData, name)
                                                                           : "";
 }
+}  // namespace
 
-// The whole file after any byte-order mark, NUL-terminated; false when it does not open.
-bool ReadWholeFile(uint32_t directory, std::string_view path, std::vector<char>& text)
+bool ReadDataFile(uint32_t directory, std::string_view path, std::vector<char>& text)
 {
     FileStream stream;
     if (!PlatformFile::OpenWithRetry(directory, path, PlatformFile::kModeReadBinary, stream))
@@ -34,7 +34,6 @@ bool ReadWholeFile(uint32_t directory, std::string_view path, std::vector<char>&
     stream.Close();
     return true;
 }
-}  // namespace
 
 void ReportInvalidProperty()
 {
@@ -74,7 +73,7 @@ std::unique_ptr<JsonGameDataReader> RecordFile::Load(const RecordFileLabels& lab
                                                      std::string (*streamErrorName)(std::string_view path))
 {
     std::vector<char> text;
-    if (!ReadWholeFile(labels.mDirectory, path, text))
+    if (!ReadDataFile(labels.mDirectory, path, text))
     {
         VEL_ASSERT_FAIL_MSG("%s %s Create Stream Had Errors.", labels.mLabel, streamErrorName(path).c_str());
         ScriptManager::HasCrashed = true;

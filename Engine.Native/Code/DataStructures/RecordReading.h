@@ -37,10 +37,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vel
 {
 
+// The whole file `path` of the resource folder `directory` after any byte-order mark, NUL-terminated;
+// false when it does not open (after the retries of PlatformFile::OpenWithRetry).
+bool ReadDataFile(uint32_t directory, std::string_view path, std::vector<char>& text);
 // Logs at error level and reports "Invalid property found".
 void ReportInvalidProperty();
 // The text of a STRING value; null for an absent or null value, and null after the report

@@ -83,6 +83,12 @@ Value ReflectionHelper::GetValue(const PropertyInfo& info)
             return Value(Variable<float>(info));
         case TypeId::String:
             return Value(Variable<std::string>(info));
+        case TypeId::CString:
+        {
+            // The text is copied: the field may point into a buffer that is refilled later.
+            const char* text = Variable<const char*>(info);
+            return text != nullptr ? Value(std::string(text)) : Value();
+        }
         case TypeId::StringId:
             return Value(Variable<HashGuid>(info));
         case TypeId::Color:

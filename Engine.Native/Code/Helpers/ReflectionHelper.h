@@ -34,7 +34,8 @@ class ReflectionHelper
 {
 public:
     // Bool, Int32, Int64, Float, String, StringId, Color, SoundCue and Vector2 read as their own
-    // type; Int32, Enum32 and Enum8 (zero-extended) as Int32; anything else (or no address) None.
+    // type; Int32, Enum32 and Enum8 (zero-extended) as Int32; a CString field (a text pointer) as a
+    // String copy of its text, None when null; anything else (or no address) None.
     static Value GetValue(const PropertyInfo& info);
     // Converts with the non-asserting conversion for the property's type (a String property takes
     // any value's display text) and writes it; false after a report when it does not convert or

@@ -91,7 +91,7 @@ TEST_F(GameDataManagerTest, LookupsByKindAndName)
               GameDataType::Animation);
     GameData* text = GameDataManager::GetData(GameDataType::Text, HashGuid("Menu_Play"));
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(static_cast<TextData*>(text)->DisplayName, "Play");
+    EXPECT_STREQ(static_cast<TextData*>(text)->DisplayName, "Play");
     EXPECT_EQ(GameDataManager::GetData(GameDataType::Component, HashGuid("Boss")), nullptr);
     EXPECT_EQ(GameDataManager::GetData(GameDataType::Sound, HashGuid("Boss")), nullptr);
     EXPECT_EQ(GameDataManager::GetData(GameDataType::Unit, HashGuid()), nullptr);
