@@ -1,8 +1,9 @@
 // Fuzzes the record-file readers through the registry's load steps. Byte 0 picks the kind (0 units,
-// 1 projectiles, 2 weapons); the rest holds the text of one data file, or of two separated by a NUL byte,
-// which the load step reads in that order as two files of the kind's folder (a temporary folder
-// of its own), so that inheritance and duplicates reach across files. Every record is then copied
-// and checked.
+// 1 projectiles, 2 weapons, 3 obstacles, 4 texts); the rest holds the text of one data file, or of
+// two separated by a NUL byte, which the load step reads in that order as two files of the kind's
+// folder (a temporary folder of its own), so that inheritance and duplicates reach across files.
+// Every record is then copied and checked. Texts are loaded for German: the first file is German,
+// the second the English help text, which fills the gaps, may overwrite, and is spell-checked.
 //
 // Data reports (the readers' assertions) are the expected answer to bad input and are counted, not
 // findings; an assertion from anywhere else, a sanitizer report or a broken invariant aborts.
@@ -10,12 +11,15 @@
 #include "Code/DataStructures/InteractData.h"
 #include "Code/DataStructures/LifeData.h"
 #include "Code/DataStructures/MoveAIData.h"
+#include "Code/DataStructures/ObstacleData.h"
 #include "Code/DataStructures/ProjectileData.h"
+#include "Code/DataStructures/TextData.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/DataStructures/UnitData.h"
 #include "Code/DataStructures/WeaponData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Helpers/Localization/Language.h"
 #include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Script/ScriptManager.h"
@@ -137,6 +141,40 @@ void CheckWeapons()
     }
 }
 
+void CheckObstacles()
+{
+    for (const auto& entry : GameDataManager::sObstacleDataMap)
+    {
+        ObstacleData& obstacle = *entry.second;
+        Check(entry.first == obstacle.mName, "a record is stored under its name");
+        Check(obstacle.GetThingData() != nullptr && obstacle.GetLifeData() != nullptr, "a read record has its blocks");
+        CheckThing(*obstacle.GetThingData());
+        ObstacleData copy(obstacle);
+        Check(copy.GetThingData() != obstacle.GetThingData() && copy.GetLifeData() != obstacle.GetLifeData(),
+              "a copy has blocks of its own");
+        Check(copy.mDef.mDisplayInEditor == obstacle.mDef.mDisplayInEditor, "a copy keeps every field");
+        Check(obstacle.GetFieldByName("MaxCollisionZ").mAddress == &obstacle.mDef.mMaxCollisionZ,
+              "the lookup finds the record's fields");
+    }
+}
+
+void CheckTexts()
+{
+    for (const auto& [id, text] : GameDataManager::sTextDataMap)
+    {
+        Check(id == text->mName.c_str(), "a text is stored under its Id");
+        Check(id.size() <= TextData::kMaxIdLength, "an Id fits its limit");
+        // The texts point into the strings buffer and end there.
+        for (const char* field : {text->DisplayName, text->Description})
+            Check(field == nullptr || strlen(field) < TextData::GetStringsBufferUsed(), "a text ends in the buffer");
+        // An empty Id is stored like any other but never looked up.
+        Check(id.empty() || GameDataManager::GetDisplayName(id.c_str()) == text->DisplayName,
+              "the lookup finds the text");
+        GameDataManager::GetDescriptionOrDisplayName(id.c_str());
+    }
+    Check(TextData::GetStringsBufferUsed() <= TextData::GetStringsBufferSize(), "the buffer holds what it counts");
+}
+
 // The load step of a kind, the folder it reads, the names of the two files, and the check of what
 // it read, by the input's first byte.
 struct Kind
@@ -154,7 +192,12 @@ constexpr Kind kKinds[] = {
     {GameDataManager::ReadAllUnitData, kResourceUnits, "A.sjson", "B.sjson", CheckUnits},
     {GameDataManager::ReadAllProjectileData, kResourceProjectiles, "Projectiles.sjson", "A.sjson", CheckProjectiles},
     {GameDataManager::ReadAllWeaponData, kResourceWeapons, "Weapons.sjson", "A.sjson", CheckWeapons},
+    {GameDataManager::ReadAllObstacleData, kResourceObstacles, "A.sjson", "B.sjson", CheckObstacles},
+    {GameDataManager::ReadTextData, kResourceText, "de/A.sjson", "en/HelpText.en.sjson", CheckTexts},
 };
+
+// The spell check's word list.
+constexpr char kDictionary[] = "a\nthe\nplay\nquit\n";
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -171,6 +214,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         Check(FileSystem::CreateDirectories(folder), "a folder for each kind");
         FileSystem::SetResourceDirectory(kind.mDirectory, folder);
     }
+    std::string text = FileSystem::GetResourceDirectory(kResourceText);
+    for (const char* language : {"de", "en"})
+        Check(FileSystem::CreateDirectories(FileSystem::JoinPath(text, language)), "a folder for each language");
+    WriteFile(text, "Dictionary.txt", kDictionary, sizeof(kDictionary) - 1);
+    Language::sCurrent = Language(HashGuid("de"));
+    ConfigOptions::SpellCheck = true;
     PlatformFile::SetRetrySleepHook([](uint32_t) {});
     return 0;
 }

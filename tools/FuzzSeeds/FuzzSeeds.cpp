@@ -127,29 +127,39 @@ Bytes DataFiles(uint8_t kind, const std::vector<std::string>& texts)
 }
 
 // The data fixtures of one kind: one seed per file, and one of the first two files together (the
-// kind's main file, which its load step reads first, leading).
+// kind's main file, which its load step reads first, leading), or of the first file of the folder
+// and of the second folder.
 struct DataKind
 {
-    uint8_t mKind;          // the fuzz target's kind byte
-    const char* mName;      // seed names start with it
-    const char* mFolder;    // the fixtures' folder below tests/data/GameData/Content/Game
-    const char* mMainFile;  // null when the kind has none
+    uint8_t mKind;               // the fuzz target's kind byte
+    const char* mName;           // seed names start with it
+    const char* mFolder;         // the fixtures' folder below tests/data/GameData/Content/Game
+    const char* mMainFile;       // null when the kind has none
+    const char* mSecondFolder;   // null when both files come from mFolder
 };
 
-bool WriteGameDataSeeds(const std::string& folder, const std::string& fixtures, const DataKind& kind)
+std::vector<std::string> SortedFileNames(const std::string& folder)
 {
-    std::string kindFixtures = vel::FileSystem::JoinPath(fixtures, kind.mFolder);
     std::vector<vel::FileSystem::DirectoryEntry> entries;
-    if (!vel::FileSystem::ListDirectory(kindFixtures, entries))
-    {
-        fprintf(stderr, "cannot list %s\n", kindFixtures.c_str());
-        return false;
-    }
     std::vector<std::string> names;
+    if (!vel::FileSystem::ListDirectory(folder, entries))
+    {
+        fprintf(stderr, "cannot list %s\n", folder.c_str());
+        return names;
+    }
     for (const vel::FileSystem::DirectoryEntry& entry : entries)
         if (entry.mIsRegularFile)
             names.push_back(entry.mName);
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool WriteGameDataSeeds(const std::string& folder, const std::string& fixtures, const DataKind& kind)
+{
+    std::string kindFixtures = vel::FileSystem::JoinPath(fixtures, kind.mFolder);
+    std::vector<std::string> names = SortedFileNames(kindFixtures);
+    if (names.empty())
+        return false;
     if (kind.mMainFile != nullptr)
         std::stable_partition(names.begin(), names.end(),
                               [&](const std::string& name) { return name == kind.mMainFile; });
@@ -162,13 +172,24 @@ bool WriteGameDataSeeds(const std::string& folder, const std::string& fixtures, 
             return false;
     }
     std::string both = std::string(kind.mName) + "-two-files";
+    if (kind.mSecondFolder != nullptr)
+    {
+        std::string secondFixtures = vel::FileSystem::JoinPath(fixtures, kind.mSecondFolder);
+        std::vector<std::string> second = SortedFileNames(secondFixtures);
+        return !second.empty() &&
+               WriteSeed(folder, both.c_str(),
+                         DataFiles(kind.mKind, {texts[0], ReadText(vel::FileSystem::JoinPath(secondFixtures, second.back()))}));
+    }
     return texts.size() < 2 || WriteSeed(folder, both.c_str(), DataFiles(kind.mKind, {texts[0], texts[1]}));
 }
 
 constexpr DataKind kDataKinds[] = {
-    {0, "units", "Units", nullptr},
-    {1, "projectiles", "Projectiles", "Projectiles.sjson"},
-    {2, "weapons", "Weapons", "Weapons.sjson"},
+    {0, "units", "Units", nullptr, nullptr},
+    {1, "projectiles", "Projectiles", "Projectiles.sjson", nullptr},
+    {2, "weapons", "Weapons", "Weapons.sjson", nullptr},
+    {3, "obstacles", "Obstacles", nullptr, nullptr},
+    // The German texts, and with them the English help text (the last English file by name).
+    {4, "texts", "Text/de", nullptr, "Text/en"},
 };
 }  // namespace
 
