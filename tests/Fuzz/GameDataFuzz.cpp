@@ -1,7 +1,9 @@
-// Fuzzes the record-file readers through the registry's load steps. Byte 0 picks the kind (0 units);
-// the rest holds the text of one data file, or of two separated by a NUL byte, which are read in
-// that order as the files "A.sjson" and "B.sjson" of the kind's folder (a temporary folder), so
-// that inheritance and duplicates reach across files. Every record is then copied and checked.
+// Fuzzes the record-file readers through the registry's load steps. Byte 0 picks the kind (0 units,
+// 1 projectiles, 2 weapons, 3 obstacles, 4 texts); the rest holds the text of one data file, or of
+// two separated by a NUL byte, which the load step reads in that order as two files of the kind's
+// folder (a temporary folder of its own), so that inheritance and duplicates reach across files.
+// Every record is then copied and checked. Texts are loaded for German: the first file is German,
+// the second the English help text, which fills the gaps, may overwrite, and is spell-checked.
 //
 // Data reports (the readers' assertions) are the expected answer to bad input and are counted, not
 // findings; an assertion from anywhere else, a sanitizer report or a broken invariant aborts.
@@ -9,10 +11,15 @@
 #include "Code/DataStructures/InteractData.h"
 #include "Code/DataStructures/LifeData.h"
 #include "Code/DataStructures/MoveAIData.h"
+#include "Code/DataStructures/ObstacleData.h"
+#include "Code/DataStructures/ProjectileData.h"
+#include "Code/DataStructures/TextData.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/DataStructures/UnitData.h"
+#include "Code/DataStructures/WeaponData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Helpers/Localization/Language.h"
 #include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Script/ScriptManager.h"
@@ -61,9 +68,9 @@ void RemoveFolder()
     std::filesystem::remove_all(sFolder, error);
 }
 
-void WriteFile(const char* name, const char* text, size_t length)
+void WriteFile(const std::string& folder, const char* name, const char* text, size_t length)
 {
-    std::string path = FileSystem::JoinPath(sFolder, name);
+    std::string path = FileSystem::JoinPath(folder, name);
     FILE* file = fopen(path.c_str(), "wb");
     Check(file != nullptr, "the temporary data file opens");
     Check(fwrite(text, 1, length, file) == length, "the temporary data file is written");
@@ -97,16 +104,100 @@ void CheckUnits()
     }
 }
 
-// The load step of a kind and the check of what it read, by the input's first byte.
+void CheckProjectiles()
+{
+    for (const auto& entry : GameDataManager::sProjectileDataMap)
+    {
+        ProjectileData& projectile = *entry.second;
+        Check(entry.first == projectile.mName, "a record is stored under its name");
+        Check(projectile.mDef.mThing != nullptr, "a read record has its thing block");
+        CheckThing(*projectile.mDef.mThing);
+        for (const EffectData& effect : projectile.mDef.mEffects)
+            Check(projectile.FindEffect(effect.mName) != nullptr, "every effect is found by its name");
+        ProjectileData copy;
+        copy.Release();
+        copy.Copy(projectile);
+        Check(copy.mDef.mThing != nullptr && copy.mDef.mThing != projectile.mDef.mThing,
+              "a copy has a thing block of its own");
+        Check(copy.mDef.mEffects.size() == projectile.mDef.mEffects.size(), "a copy has every effect");
+    }
+}
+
+void CheckWeapons()
+{
+    for (const auto& entry : GameDataManager::sWeaponDataMap)
+    {
+        WeaponData& weapon = *entry.second;
+        Check(entry.first == weapon.mName, "a record is stored under its name");
+        Check(weapon.mDef.mChargeTimeFrames < 0 ||
+                  weapon.mDef.mChargeTime == static_cast<float>(weapon.mDef.mChargeTimeFrames) / 60.0f,
+              "a frame count wins over seconds");
+        for (const EffectData& effect : weapon.mDef.mEffects)
+            Check(weapon.FindEffect(effect.mName) != nullptr, "every effect is found by its name");
+        for (const char* name : {"Type", "ProjectileOffsetStart", "ChargeTime", "Name"})
+            Check(weapon.GetFieldByName(name).mAddress != nullptr, "the lookup finds the record's fields");
+        WeaponData copy(weapon);
+        Check(copy.mDef.mEffects.size() == weapon.mDef.mEffects.size(), "a copy has every effect");
+    }
+}
+
+void CheckObstacles()
+{
+    for (const auto& entry : GameDataManager::sObstacleDataMap)
+    {
+        ObstacleData& obstacle = *entry.second;
+        Check(entry.first == obstacle.mName, "a record is stored under its name");
+        Check(obstacle.GetThingData() != nullptr && obstacle.GetLifeData() != nullptr, "a read record has its blocks");
+        CheckThing(*obstacle.GetThingData());
+        ObstacleData copy(obstacle);
+        Check(copy.GetThingData() != obstacle.GetThingData() && copy.GetLifeData() != obstacle.GetLifeData(),
+              "a copy has blocks of its own");
+        Check(copy.mDef.mDisplayInEditor == obstacle.mDef.mDisplayInEditor, "a copy keeps every field");
+        Check(obstacle.GetFieldByName("MaxCollisionZ").mAddress == &obstacle.mDef.mMaxCollisionZ,
+              "the lookup finds the record's fields");
+    }
+}
+
+void CheckTexts()
+{
+    for (const auto& [id, text] : GameDataManager::sTextDataMap)
+    {
+        Check(id == text->mName.c_str(), "a text is stored under its Id");
+        Check(id.size() <= TextData::kMaxIdLength, "an Id fits its limit");
+        // The texts point into the strings buffer and end there.
+        for (const char* field : {text->DisplayName, text->Description})
+            Check(field == nullptr || strlen(field) < TextData::GetStringsBufferUsed(), "a text ends in the buffer");
+        // An empty Id is stored like any other but never looked up.
+        Check(id.empty() || GameDataManager::GetDisplayName(id.c_str()) == text->DisplayName,
+              "the lookup finds the text");
+        GameDataManager::GetDescriptionOrDisplayName(id.c_str());
+    }
+    Check(TextData::GetStringsBufferUsed() <= TextData::GetStringsBufferSize(), "the buffer holds what it counts");
+}
+
+// The load step of a kind, the folder it reads, the names of the two files, and the check of what
+// it read, by the input's first byte.
 struct Kind
 {
     void (*mRead)();
+    uint32_t mDirectory;
+    const char* mFirst;
+    const char* mSecond;
     void (*mCheck)();
 };
 
+// The projectile and weapon steps read their main file first, then the others in byte order ("A"
+// included).
 constexpr Kind kKinds[] = {
-    {GameDataManager::ReadAllUnitData, CheckUnits},
+    {GameDataManager::ReadAllUnitData, kResourceUnits, "A.sjson", "B.sjson", CheckUnits},
+    {GameDataManager::ReadAllProjectileData, kResourceProjectiles, "Projectiles.sjson", "A.sjson", CheckProjectiles},
+    {GameDataManager::ReadAllWeaponData, kResourceWeapons, "Weapons.sjson", "A.sjson", CheckWeapons},
+    {GameDataManager::ReadAllObstacleData, kResourceObstacles, "A.sjson", "B.sjson", CheckObstacles},
+    {GameDataManager::ReadTextData, kResourceText, "de/A.sjson", "en/HelpText.en.sjson", CheckTexts},
 };
+
+// The spell check's word list.
+constexpr char kDictionary[] = "a\nthe\nplay\nquit\n";
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -117,7 +208,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Check(mkdtemp(pattern.data()) != nullptr, "a temporary folder");
     sFolder = pattern;
     atexit(RemoveFolder);
-    FileSystem::SetResourceDirectory(kResourceUnits, sFolder);
+    for (const Kind& kind : kKinds)
+    {
+        std::string folder = FileSystem::JoinPath(sFolder, std::to_string(kind.mDirectory));
+        Check(FileSystem::CreateDirectories(folder), "a folder for each kind");
+        FileSystem::SetResourceDirectory(kind.mDirectory, folder);
+    }
+    std::string text = FileSystem::GetResourceDirectory(kResourceText);
+    for (const char* language : {"de", "en"})
+        Check(FileSystem::CreateDirectories(FileSystem::JoinPath(text, language)), "a folder for each language");
+    WriteFile(text, "Dictionary.txt", kDictionary, sizeof(kDictionary) - 1);
+    Language::sCurrent = Language(HashGuid("de"));
+    ConfigOptions::SpellCheck = true;
     PlatformFile::SetRetrySleepHook([](uint32_t) {});
     return 0;
 }
@@ -126,18 +228,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
+    const Kind& kind = kKinds[data[0] % std::size(kKinds)];
+    std::string folder = FileSystem::GetResourceDirectory(kind.mDirectory);
     const char* text = reinterpret_cast<const char*>(data) + 1;
     size_t length = size - 1;
     const char* split = static_cast<const char*>(memchr(text, '\0', length));
     size_t first = split ? static_cast<size_t>(split - text) : length;
-    WriteFile("A.sjson", text, first);
-    std::string second = FileSystem::JoinPath(sFolder, "B.sjson");
+    WriteFile(folder, kind.mFirst, text, first);
+    std::string second = FileSystem::JoinPath(folder, kind.mSecond);
     if (split != nullptr)
-        WriteFile("B.sjson", split + 1, length - first - 1);
+        WriteFile(folder, kind.mSecond, split + 1, length - first - 1);
     else
         std::remove(second.c_str());
 
-    const Kind& kind = kKinds[data[0] % std::size(kKinds)];
     kind.mRead();
     kind.mCheck();
     GameDataManager::Release();

@@ -1,9 +1,10 @@
 // Writes the seed corpora of the fuzz targets from the same fixtures that their tests use:
 //   FuzzSeeds <tests/data/fuzz>
 // creates SaveContainer/, ContentReader/, GameData/ and DropZip/ below the folder (existing seeds of
-// the same names are replaced; others are left alone). The game-data seeds are the unit files of
-// tests/data/GameData, one per seed and the first two together; the dropped-zip seeds are small
-// archives written by libzip with fixed entry times, so their bytes do not change between runs.
+// the same names are replaced; others are left alone). The game-data seeds are the data files of
+// each kind in tests/data/GameData, one per seed and the first two together; the dropped-zip seeds
+// are small archives written by libzip with fixed entry times, so their bytes do not change between
+// runs.
 #include "../../tests/Code/Helpers/Serialization/ContentFixtures.h"
 #include "Code/Helpers/Serialization/BinarySaveData.h"
 #include "Platform/Os/FileSystem.h"
@@ -128,28 +129,61 @@ Bytes DataFiles(uint8_t kind, const std::vector<std::string>& texts)
     return bytes;
 }
 
-bool WriteGameDataSeeds(const std::string& folder, const std::string& unitFixtures)
+// The data fixtures of one kind: one seed per file, and one of the first two files together (the
+// kind's main file, which its load step reads first, leading), or of the first file of the folder
+// and of the second folder.
+struct DataKind
 {
-    constexpr uint8_t kUnits = 0;
+    uint8_t mKind;               // the fuzz target's kind byte
+    const char* mName;           // seed names start with it
+    const char* mFolder;         // the fixtures' folder below tests/data/GameData/Content/Game
+    const char* mMainFile;       // null when the kind has none
+    const char* mSecondFolder;   // null when both files come from mFolder
+};
+
+std::vector<std::string> SortedFileNames(const std::string& folder)
+{
     std::vector<vel::FileSystem::DirectoryEntry> entries;
-    if (!vel::FileSystem::ListDirectory(unitFixtures, entries))
-    {
-        fprintf(stderr, "cannot list %s\n", unitFixtures.c_str());
-        return false;
-    }
     std::vector<std::string> names;
+    if (!vel::FileSystem::ListDirectory(folder, entries))
+    {
+        fprintf(stderr, "cannot list %s\n", folder.c_str());
+        return names;
+    }
     for (const vel::FileSystem::DirectoryEntry& entry : entries)
         if (entry.mIsRegularFile)
             names.push_back(entry.mName);
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool WriteGameDataSeeds(const std::string& folder, const std::string& fixtures, const DataKind& kind)
+{
+    std::string kindFixtures = vel::FileSystem::JoinPath(fixtures, kind.mFolder);
+    std::vector<std::string> names = SortedFileNames(kindFixtures);
+    if (names.empty())
+        return false;
+    if (kind.mMainFile != nullptr)
+        std::stable_partition(names.begin(), names.end(),
+                              [&](const std::string& name) { return name == kind.mMainFile; });
     std::vector<std::string> texts;
     for (const std::string& name : names)
     {
-        texts.push_back(ReadText(vel::FileSystem::JoinPath(unitFixtures, name)));
-        if (!WriteSeed(folder, ("units-" + name).c_str(), DataFiles(kUnits, {texts.back()})))
+        texts.push_back(ReadText(vel::FileSystem::JoinPath(kindFixtures, name)));
+        std::string seed = std::string(kind.mName) + "-" + name;
+        if (!WriteSeed(folder, seed.c_str(), DataFiles(kind.mKind, {texts.back()})))
             return false;
     }
-    return texts.size() < 2 || WriteSeed(folder, "units-two-files", DataFiles(kUnits, {texts[0], texts[1]}));
+    std::string both = std::string(kind.mName) + "-two-files";
+    if (kind.mSecondFolder != nullptr)
+    {
+        std::string secondFixtures = vel::FileSystem::JoinPath(fixtures, kind.mSecondFolder);
+        std::vector<std::string> second = SortedFileNames(secondFixtures);
+        return !second.empty() &&
+               WriteSeed(folder, both.c_str(),
+                         DataFiles(kind.mKind, {texts[0], ReadText(vel::FileSystem::JoinPath(secondFixtures, second.back()))}));
+    }
+    return texts.size() < 2 || WriteSeed(folder, both.c_str(), DataFiles(kind.mKind, {texts[0], texts[1]}));
 }
 
 // Entries are stored or deflated as libzip chooses for their size, each dated 2026-01-01.
@@ -201,6 +235,14 @@ bool WriteDropZipSeeds(const std::string& folder)
            WriteArchiveSeed(folder, "dot-dot-backslash.zip", {{"..\\evil.sav", save}}) &&
            WriteArchiveSeed(folder, "absolute-name.zip", {{"/tmp/evil.sav", save}, {"C:\\evil.sav", save}});
 }
+constexpr DataKind kDataKinds[] = {
+    {0, "units", "Units", nullptr, nullptr},
+    {1, "projectiles", "Projectiles", "Projectiles.sjson", nullptr},
+    {2, "weapons", "Weapons", "Weapons.sjson", nullptr},
+    {3, "obstacles", "Obstacles", nullptr, nullptr},
+    // The German texts, and with them the English help text (the last English file by name).
+    {4, "texts", "Text/de", nullptr, "Text/en"},
+};
 }  // namespace
 
 int main(int argc, char** argv)
@@ -213,8 +255,9 @@ int main(int argc, char** argv)
     std::string root = argv[1];
     bool ok = WriteSaveContainerSeeds(vel::FileSystem::JoinPath(root, "SaveContainer")) &&
               WriteContentReaderSeeds(vel::FileSystem::JoinPath(root, "ContentReader")) &&
-              WriteGameDataSeeds(vel::FileSystem::JoinPath(root, "GameData"),
-                                 vel::FileSystem::JoinPath(root, "../GameData/Content/Game/Units")) &&
               WriteDropZipSeeds(vel::FileSystem::JoinPath(root, "DropZip"));
+    for (const DataKind& kind : kDataKinds)
+        ok = ok && WriteGameDataSeeds(vel::FileSystem::JoinPath(root, "GameData"),
+                                      vel::FileSystem::JoinPath(root, "../GameData/Content/Game"), kind);
     return ok ? 0 : 1;
 }

@@ -1,21 +1,35 @@
 // Reads game-data records from a content folder with the game's own readers and prints them:
 //
-//   GameDataDump CONTENT KIND...      KIND: units
+//   GameDataDump CONTENT KIND... [--language CODE] [--get TYPE NAME FIELD]
+//       KIND: units, weapons, projectiles, obstacles, texts, all
 //
-// CONTENT is a folder holding "Game/". Each kind is read as the full load reads it; every report
-// of the readers (assertions and error lines) is printed as it happens, then the state flags the
-// readers set, then each record in name order: a line naming it and a "Key = value" line per field
-// (blocks as "Thing.Key", lists as "Points[i]" or "Using[i].Key", floats to 9 digits, enums by
-// their text, names quoted).
+// CONTENT is a folder holding "Game/" (and, for all, "GR2/", "Packages/1080p/" and "packagever").
+// Each kind is read as the full load reads it; every report of the readers (assertions and error
+// lines) is printed as it happens, then the state flags the readers set, then each record in name
+// order: a line naming it and a "Key = value" line per field (blocks as "Thing.Key" or
+// "Life.Key", lists as "Points[i]", "Using[i].Key" or "Effects[i].Key", floats to 9 digits, enums
+// by their text, names and texts quoted, absent texts null). all runs the whole full load, printing
+// its log lines too ("INFO ..."), then prints every kind. Texts are read for the language CODE
+// ("en" by default). With --get only the one field FIELD of the record NAME of the kind TYPE
+// ("Weapon", "unit", any letter case) is printed after the reports, as "FIELD = value", read by
+// name as scripts read it (enums as numbers; None when there is none).
+#include "Code/DataStructures/EffectData.h"
 #include "Code/DataStructures/FieldTable.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/InteractData.h"
 #include "Code/DataStructures/LifeData.h"
 #include "Code/DataStructures/MoveAIData.h"
+#include "Code/DataStructures/ObstacleData.h"
+#include "Code/DataStructures/ProjectileData.h"
+#include "Code/DataStructures/TextData.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/DataStructures/UnitData.h"
+#include "Code/DataStructures/WeaponData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Helpers/GameAssetManager.h"
+#include "Code/Helpers/Localization/Language.h"
+#include "Code/Helpers/Value.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Script/ScriptManager.h"
 #include "Platform/Os/FileSystem.h"
@@ -37,11 +51,16 @@ bool PrintReport(const char* expression, const char* message, const char*, uint3
     return true;
 }
 
-// Warnings and errors; the information lines only trace the load.
+// Warnings and errors; the information lines only trace the load, and are printed for the full
+// load alone, whose steps they time.
+bool sPrintInfoLines = false;
+
 void PrintLogLine(void*, uint32_t level, const char* line, size_t length)
 {
     if ((level & (kLogWarning | kLogError)) != 0)
         printf("LOG %.*s", static_cast<int>(length), line);
+    else if (sPrintInfoLines && (level & kLogInfo) != 0)
+        printf("INFO %.*s", static_cast<int>(length), line);
 }
 
 std::string Quoted(const char* text)
@@ -157,6 +176,27 @@ void PrintUnit(UnitData& unit)
         PrintFields("MoveAI.", MoveAIData::GetFieldTable(), &unit.mDef.mMoveAI->mDef);
 }
 
+void PrintEffects(std::vector<EffectData>& effects)
+{
+    for (size_t i = 0; i < effects.size(); ++i)
+    {
+        std::string prefix = "Effects[" + std::to_string(i) + "].";
+        EffectData& effect = effects[i];
+        printf("%sName = %s\n", prefix.c_str(), Quoted(effect.mName.c_str()).c_str());
+        printf("%sOrganization = %s\n", prefix.c_str(), Quoted(effect.mOrganization.c_str()).c_str());
+        PrintFields(prefix, EffectData::GetFieldTable(), &effect.mDef);
+    }
+}
+
+void PrintProjectile(ProjectileData& projectile)
+{
+    printf("ProjectileData %s\n", Quoted(projectile.mName.c_str()).c_str());
+    PrintBaseFields(projectile);
+    PrintFields("", ProjectileData::GetFieldTable(), &projectile.mDef);
+    PrintThing("Thing", projectile.mDef.mThing);
+    PrintEffects(projectile.mDef.mEffects);
+}
+
 template <typename T>
 std::vector<T*> InNameOrder(const GameDataMap<T>& map)
 {
@@ -174,6 +214,80 @@ void PrintUnits()
         PrintUnit(*unit);
 }
 
+void PrintWeapon(WeaponData& weapon)
+{
+    printf("WeaponData %s\n", Quoted(weapon.mName.c_str()).c_str());
+    PrintBaseFields(weapon);
+    PrintFields("", WeaponData::GetFieldTable(), &weapon.mDef);
+    PrintEffects(weapon.mDef.mEffects);
+}
+
+void PrintWeapons()
+{
+    for (WeaponData* weapon : InNameOrder(GameDataManager::sWeaponDataMap))
+        PrintWeapon(*weapon);
+}
+
+void PrintProjectiles()
+{
+    for (ProjectileData* projectile : InNameOrder(GameDataManager::sProjectileDataMap))
+        PrintProjectile(*projectile);
+}
+
+void PrintObstacles()
+{
+    for (ObstacleData* obstacle : InNameOrder(GameDataManager::sObstacleDataMap))
+    {
+        printf("ObstacleData %s\n", Quoted(obstacle->mName.c_str()).c_str());
+        PrintBaseFields(*obstacle);
+        PrintFields("", ObstacleData::GetFieldTable(), &obstacle->mDef);
+        PrintThing("Thing", obstacle->GetThingData());
+        if (obstacle->GetLifeData() != nullptr)
+            PrintFields("Life.", LifeData::GetFieldTable(), obstacle->GetLifeData());
+    }
+}
+
+std::string TextOrNull(const char* text)
+{
+    return text != nullptr ? Quoted(text) : "null";
+}
+
+void PrintTexts()
+{
+    std::vector<const std::string*> ids;
+    for (const auto& entry : GameDataManager::sTextDataMap)
+        ids.push_back(&entry.first);
+    std::sort(ids.begin(), ids.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+    for (const std::string* id : ids)
+    {
+        const TextData& text = *GameDataManager::sTextDataMap.at(*id);
+        printf("TextData %s\n", Quoted(id->c_str()).c_str());
+        printf("Organization = %s\n", Quoted(text.mOrganization.c_str()).c_str());
+        printf("OverwriteLocalization = %s\n", text.OverwriteLocalization ? "true" : "false");
+        printf("DisplayName = %s\n", TextOrNull(text.DisplayName).c_str());
+        printf("Description = %s\n", TextOrNull(text.Description).c_str());
+        printf("DisplayNameMaxLength = %lld\n", static_cast<long long>(text.DisplayNameMaxLength));
+        printf("DescriptionMaxLength = %lld\n", static_cast<long long>(text.DescriptionMaxLength));
+    }
+}
+
+void ReadAll()
+{
+    sPrintInfoLines = true;
+    GameDataManager::ReadGameData();
+    sPrintInfoLines = false;
+}
+
+void PrintAll()
+{
+    printf("Data package version = %s\n", Quoted(GameDataManager::GetDataPackageVersion()).c_str());
+    PrintUnits();
+    PrintWeapons();
+    PrintProjectiles();
+    PrintObstacles();
+    PrintTexts();
+}
+
 struct Kind
 {
     const char* mName;
@@ -183,6 +297,11 @@ struct Kind
 
 constexpr Kind kKinds[] = {
     {"units", GameDataManager::ReadAllUnitData, PrintUnits},
+    {"weapons", GameDataManager::ReadAllWeaponData, PrintWeapons},
+    {"projectiles", GameDataManager::ReadAllProjectileData, PrintProjectiles},
+    {"obstacles", GameDataManager::ReadAllObstacleData, PrintObstacles},
+    {"texts", GameDataManager::ReadTextData, PrintTexts},
+    {"all", ReadAll, PrintAll},
 };
 
 const Kind* FindKind(const char* name)
@@ -195,30 +314,104 @@ const Kind* FindKind(const char* name)
     return nullptr;
 }
 
+// The folders of the full load below CONTENT, as the start-up maps them.
 void MapContentFolders(const std::string& content)
 {
-    std::string game = FileSystem::JoinPath(content, "Game");
-    FileSystem::SetResourceDirectory(kResourceGame, game);
-    FileSystem::SetResourceDirectory(kResourceUnits, FileSystem::JoinPath(game, "Units"));
+    struct Folder
+    {
+        uint32_t mDirectory;
+        const char* mPath;
+    };
+    const Folder folders[] = {
+        {kResourceContent, ""},
+        {kResourceGame, "Game"},
+        {kResourceUnits, "Game/Units"},
+        {kResourceWeapons, "Game/Weapons"},
+        {kResourceProjectiles, "Game/Projectiles"},
+        {kResourceObstacles, "Game/Obstacles"},
+        {kResourceText, "Game/Text"},
+        {kResourceAnimations, "Game/Animations"},
+        {kResourceModelAnimations, "Game/Animations/Model"},
+        {kResourceModels, "GR2"},
+        {kResourceOptimisedModels, "GR2/_Optimized"},
+        {kResourcePackages1080, "Packages/1080p"},
+    };
+    for (const Folder& folder : folders)
+        FileSystem::SetResourceDirectory(folder.mDirectory, FileSystem::JoinPath(content, folder.mPath));
+}
+
+// A value read by name, written as the field dumps write theirs.
+std::string PropertyText(const Value& value)
+{
+    switch (value.GetType())
+    {
+    case TypeId::None:
+        return "None";
+    case TypeId::Bool:
+        return value.ToBool() ? "true" : "false";
+    case TypeId::Int32:
+    case TypeId::Int64:
+        return std::to_string(value.ToInt64());
+    case TypeId::Float:
+        return FloatText(value.ToFloat());
+    case TypeId::SoundCue:
+    {
+        SoundCue cue;
+        value.TryGetSoundCue(cue);
+        return Quoted(cue.IsValid() ? cue.mName.c_str() : "");
+    }
+    default:
+    {
+        std::string text;
+        return value.TryToDisplayString(text) ? Quoted(text.c_str()) : "<unprintable>";
+    }
+    }
+}
+
+// The field to print alone (--get).
+struct Query
+{
+    const char* mType = nullptr;
+    const char* mName = nullptr;
+    const char* mField = nullptr;
+};
+
+void Usage()
+{
+    fprintf(stderr, "usage: GameDataDump CONTENT KIND... [--language CODE] [--get TYPE NAME FIELD]   "
+                    "(KIND: units, weapons, projectiles, obstacles, texts, all)\n");
 }
 }  // namespace
 
 int main(int argc, char** argv)
 {
     std::vector<const Kind*> kinds;
+    Query query;
+    const char* language = "en";
     for (int i = 2; i < argc; ++i)
     {
+        if (strcmp(argv[i], "--language") == 0 && i + 1 < argc)
+        {
+            language = argv[++i];
+            continue;
+        }
+        if (strcmp(argv[i], "--get") == 0 && i + 4 == argc)
+        {
+            query = Query{argv[i + 1], argv[i + 2], argv[i + 3]};
+            break;
+        }
         const Kind* kind = FindKind(argv[i]);
         if (kind == nullptr)
         {
             fprintf(stderr, "GameDataDump: unknown kind %s\n", argv[i]);
+            Usage();
             return 2;
         }
         kinds.push_back(kind);
     }
-    if (argc < 3)
+    if (kinds.empty())
     {
-        fprintf(stderr, "usage: GameDataDump CONTENT KIND...   (KIND: %s)\n", kKinds[0].mName);
+        Usage();
         return 2;
     }
     Log::SetConsoleLevels(0);
@@ -226,14 +419,28 @@ int main(int argc, char** argv)
     int sink = Log::AddSink(PrintLogLine, nullptr);
     SetAssertHandler(PrintReport);
     MapContentFolders(argv[1]);
+    Language::sCurrent = Language(HashGuid(language));
+    // The texture packages of the full-size folder, whose names give units their packages.
+    GameAssetManager assets;
+    GameAssetManager::Initialize(&assets, kResourcePackages1080);
+    GameAssetManager::sInstance = &assets;
 
     for (const Kind* kind : kinds)
         kind->mRead();
+    if (query.mField != nullptr)
+    {
+        Value value = GameDataManager::GetPropertyValue(query.mType, query.mName, query.mField);
+        printf("%s = %s\n", query.mField, PropertyText(value).c_str());
+    }
     Log::RemoveSink(sink);
-    printf("ScriptManager::HasCrashed = %s\n", ScriptManager::HasCrashed ? "true" : "false");
-    printf("InvalidData = %s\n", ConfigOptions::InvalidData ? "true" : "false");
-    for (const Kind* kind : kinds)
-        kind->mPrint();
+    if (query.mField == nullptr)
+    {
+        printf("ScriptManager::HasCrashed = %s\n", ScriptManager::HasCrashed ? "true" : "false");
+        printf("InvalidData = %s\n", ConfigOptions::InvalidData ? "true" : "false");
+        for (const Kind* kind : kinds)
+            kind->mPrint();
+    }
     GameDataManager::Release();
+    GameAssetManager::sInstance = nullptr;
     return 0;
 }

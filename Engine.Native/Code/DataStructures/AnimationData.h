@@ -1,7 +1,17 @@
 #pragma once
-// AnimationData: the record of an animation. So far it carries the base fields; its own fields,
-// reader and field lookup come with the animation records.
+// AnimationData: the record of an animation. Present so far: the base fields, the attachments and
+// video texture that the registry's load steps look at, and the frame cache's operations, whose
+// frames and reader come with the animation records: reading a file reads nothing and reports
+// through sCallRecorder (see Debug/LeastForm.h), and the frame cache is never complete.
+#include "Code/DataStructures/AttachmentData.h"
 #include "Code/DataStructures/GameData.h"
+#include "Code/DataStructures/GameDataMap.h"
+#include "Code/Debug/LeastForm.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace vel
 {
@@ -9,10 +19,31 @@ namespace vel
 class AnimationData : public GameData
 {
 public:
+    struct Def
+    {
+        HashGuid mVideoTexture;  // a movie plays in place of frames
+        std::vector<AttachmentData> mAttachments;
+    };
+
     // "Name AnimationData".
     std::string GetDebugName() const override { return std::string(mName.c_str()) + " AnimationData"; }
     GameDataType GetType() const override { return GameDataType::Animation; }
     PropertyInfo GetFieldByName(const char* name) { return GameData::GetFieldByName(name); }
+
+    // Reads the animation file `path` of the resource folder `directory` into `map`. Reads nothing
+    // yet ("ReadFile <directory> <path>").
+    static void ReadFile(GameDataMap<AnimationData>& map, uint32_t directory, std::string_view path);
+    // Refills the frame cache from the asset manager's current textures ("RefreshFramesCache
+    // <name>"); a video record has none.
+    void RefreshFramesCache();
+    // Sets the cached flag once every frame has a texture (the flag never clears); the flag.
+    bool UpdateFramesCached();
+    bool IsFramesCached() const { return mFramesCached; }
+
+    static LeastFormCallRecorder sCallRecorder;
+
+    Def mDef;
+    bool mFramesCached = false;
 };
 
 }  // namespace vel

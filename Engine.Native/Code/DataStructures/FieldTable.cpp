@@ -1,5 +1,6 @@
 #include "Code/DataStructures/FieldTable.h"
 
+#include "Code/DataStructures/GameData.h"
 #include "Code/DataStructures/RecordReading.h"
 #include "Code/Helpers/Serialization/FieldReaders.h"
 
@@ -116,6 +117,9 @@ void ReadField(const FieldInfo& row, const VBF_ReadContext& context, int32_t loc
     case FieldReader::Enum:
         ReadEnum(row, context, location, field);
         break;
+    case FieldReader::Kind:
+        VBF_Deserialize(context, location, *static_cast<GameDataType*>(field));
+        break;
     }
 }
 
@@ -142,12 +146,24 @@ PropertyInfo LookUpField(const FieldTable& table, const char* name, void* block)
     return info;
 }
 
+void AppendFieldNames(const FieldTable& table, std::vector<const char*>& names)
+{
+    for (uint32_t i = 0; i < table.mCount; ++i)
+    {
+        if (table.mRows[i].mReflectedType != TypeId::None)
+            names.push_back(table.mRows[i].mName);
+    }
+}
+
 bool SetEnumField(const FieldTable& table, const char* name, const char* text, void* block)
 {
     const FieldInfo* row = FindFieldByName(table, name);
     if (row == nullptr || row->mEnum == nullptr || text == nullptr)
         return false;
-    StoreEnum(row->mStorage, ParseEnum(*row->mEnum, text), row->mAddress(block));
+    if (row->mReader == FieldReader::Kind)
+        *static_cast<GameDataType*>(row->mAddress(block)) = GameDataTypeFromName(text);
+    else
+        StoreEnum(row->mStorage, ParseEnum(*row->mEnum, text), row->mAddress(block));
     return true;
 }
 

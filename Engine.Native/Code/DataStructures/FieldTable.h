@@ -6,7 +6,7 @@
 //     X(Member, Key, Type, Default, Reader, Reflection, Reference)
 //
 //   Member      the field's own name; the member is m<Member>, and the lookup by name and the
-//               dumps use this name
+//               dumps use this name (unless the block's FieldNames renames it)
 //   Key         the data key: a text, or HashedKey(hash) for a key that data files give only by its
 //               FNV-1a hash (whatever its text)
 //   Type        the member's type; Default its value in a new record
@@ -42,6 +42,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <type_traits>
+#include <vector>
 
 namespace vel
 {
@@ -65,6 +66,7 @@ enum class FieldReader : uint8_t
     Color,     // an object of channels from 0 to 1
     Vector2,   // an object with X and Y
     Enum,      // a text naming an enumerator, letter case ignored
+    Kind,      // a record kind's name (GameDataType), letter case ignored; an unknown name is Unknown
 };
 
 // What a field holds, derived from its type.
@@ -185,6 +187,8 @@ constexpr bool ReaderStores(FieldReader reader, FieldStorage storage)
         return storage == FieldStorage::Vector2;
     case FieldReader::Enum:
         return storage == FieldStorage::Enum8 || storage == FieldStorage::Enum32;
+    case FieldReader::Kind:
+        return storage == FieldStorage::Enum8;
     }
     return false;
 }
@@ -225,12 +229,20 @@ constexpr FieldInfo MakeFieldRow(const char* name, FieldKey key, GameDataType re
     constexpr FieldStorage storage = StorageOf<T>();
     static_assert(ReaderStores(kReader, storage), "the reader cannot store this field's type");
     static_assert(ReflectsAs(kReflection, storage), "the field's type cannot be offered as this TypeId");
+    static_assert(kReader != FieldReader::Kind || std::is_same_v<T, GameDataType>, "only a kind reads as a kind");
     const EnumInfo* names = nullptr;
     if constexpr (std::is_enum_v<T>)
         names = &EnumNames<T>::kInfo;
     return FieldInfo{name, key.mText, key.mHash, kReader, storage, kReflection, reference, names, address};
 }
 
+// The name under which a block's row is offered by name and dumped: the member's own, unless the
+// block specialises FieldNames to offer a field under another name (one that scripts already use).
+template <typename Block>
+struct FieldNames
+{
+    static constexpr const char* Rename(const char* member) { return member; }
+};
 
 template <size_t N>
 constexpr bool IsStrictlyAscending(const std::array<FieldIndexEntry, N>& entries)
@@ -268,7 +280,7 @@ constexpr FieldTable MakeFieldTable(const FieldInfo (&rows)[N], const FieldIndex
 // One row, over the members of the type FieldBlock that VEL_DEFINE_FIELD_TABLE names.
 #define VEL_FIELD_ROW(member, key, type, defaultValue, reader, reflection, reference)                           \
     ::vel::MakeFieldRow<::vel::FieldReader::reader, decltype(FieldBlock::m##member), ::vel::TypeId::reflection>( \
-        #member, ::vel::FieldKey(key), ::vel::GameDataType::reference,                                            \
+        ::vel::FieldNames<FieldBlock>::Rename(#member), ::vel::FieldKey(key), ::vel::GameDataType::reference,     \
         [](void* block) -> void* { return &static_cast<FieldBlock*>(block)->m##member; }),
 
 // The constant FieldTable `table` over the rows FIELDS of the members of Block; its rows and index
@@ -323,8 +335,12 @@ bool ReadTableField(const FieldTable& table, KeyMatch match, const VBF_ReadConte
 // The by-name lookup: the row's type, the field's address in `block`, whether it names a record
 // and of which kind. A name no row offers gives the default PropertyInfo.
 PropertyInfo LookUpField(const FieldTable& table, const char* name, void* block);
+// Appends the names the table offers, in declaration order (texts of static lifetime); the
+// vector is not emptied first.
+void AppendFieldNames(const FieldTable& table, std::vector<const char*>& names);
 // Sets the enum field offered under `name` from `text` (an unknown text stores 0 after its
-// report) and answers true; false and no change for any other name or a null text.
+// report; a kind field takes Unknown without one) and answers true; false and no change for any
+// other name or a null text.
 bool SetEnumField(const FieldTable& table, const char* name, const char* text, void* block);
 
 }  // namespace vel

@@ -5,6 +5,7 @@
 #include "Code/Helpers/StringHash.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace vel
 {
@@ -20,37 +21,30 @@ PropertyInfo BaseField(HashGuid& field)
     return info;
 }
 
-struct KindName
-{
-    const char* mName;
-    GameDataType mType;
-};
+// Indexed by GameDataType.
+constexpr const char* kKindNames[] = {"Unknown",   "Obstacle", "Unit",      "Projectile", "Weapon",
+                                      "Animation", "Text",     "Component", "Sound",      "Count"};
 
-constexpr KindName kKindNames[] = {
-    {"Unknown", GameDataType::Unknown},     {"Obstacle", GameDataType::Obstacle},
-    {"Unit", GameDataType::Unit},           {"Projectile", GameDataType::Projectile},
-    {"Weapon", GameDataType::Weapon},       {"Animation", GameDataType::Animation},
-    {"Text", GameDataType::Text},           {"Component", GameDataType::Component},
-    {"Sound", GameDataType::Sound},         {"Count", GameDataType::Count},
-};
-
-// The table entry whose hash matches, confirmed by a full comparison so that two names of equal
+// The kind whose name's hash matches, confirmed by a full comparison so that two names of equal
 // hash never stand for each other.
 GameDataType FindKind(const char* name, bool caseSensitive)
 {
     uint32_t hash = caseSensitive ? HashStringFnv1a(name) : HashStringFnv1aUpper(name);
-    for (const KindName& kind : kKindNames)
+    for (size_t kind = 0; kind < std::size(kKindNames); ++kind)
     {
-        uint32_t kindHash = caseSensitive ? HashStringFnv1a(kind.mName) : HashStringFnv1aUpper(kind.mName);
+        const char* kindName = kKindNames[kind];
+        uint32_t kindHash = caseSensitive ? HashStringFnv1a(kindName) : HashStringFnv1aUpper(kindName);
         if (kindHash != hash)
             continue;
-        bool same = caseSensitive ? strcmp(name, kind.mName) == 0 : EqualsNoCaseAscii(name, kind.mName);
+        bool same = caseSensitive ? strcmp(name, kindName) == 0 : EqualsNoCaseAscii(name, kindName);
         if (same)
-            return kind.mType;
+            return static_cast<GameDataType>(kind);
     }
     return GameDataType::Unknown;
 }
 }  // namespace
+
+const EnumInfo EnumNames<GameDataType>::kInfo = MakeEnumInfo("GameDataType", kKindNames);
 
 std::string GameData::GetDebugName() const
 {

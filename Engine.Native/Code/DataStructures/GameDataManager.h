@@ -12,7 +12,6 @@
 // Lookups that find a record report the use to the asset recorder.
 #include "Code/DataStructures/GameDataMap.h"
 #include "Code/DataStructures/GameDataType.h"
-#include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/HashGuidHash.h"
 
@@ -46,8 +45,6 @@ struct GameDataSourceLocation
     int32_t line = 0;
 };
 
-// Keyed by the record's Id text, compared by content.
-using TextDataMap = std::unordered_map<std::string, TextData*>;
 using SourceLocationMap = std::unordered_map<std::string, GameDataSourceLocation>;
 
 // Values of sGrannyFileUsage.
@@ -118,29 +115,87 @@ public:
     // Keeps a record that left its map until Release.
     static void RetireData(GameData* record);
 
+    // The full load, run once on a loading thread while the launch screen shows: the data package
+    // version, units and their texture packages, weapons, projectiles, obstacles, the small
+    // settings files, the model paths, animations and texts, in that order, each step's time
+    // logged ("ReadUnitData took %f seconds" ...) and the whole load's last. Clears
+    // sHaveMarkedCaches and the source locations first.
+    static void ReadGameData();
+    // The launch screen's animations ("LaunchAnimations.sjson" of the animation folder), read on
+    // the main thread while the application starts; empties the unit, text and launch-animation
+    // maps first.
+    static void ReadLaunchData();
+
     // The single load steps, which the full load runs in its fixed order and content hot loading
     // runs one by one.
     // Logs "Reading game data from %s" (the game folder), reads every "*.sjson" file of the unit
     // folder in byte-wise order of their names into a fresh sUnitDataMap (the records it held are
     // retired) and empties sUnitPackageMap.
     static void ReadAllUnitData();
-    // Least form until the load order is built: the steps below read nothing and report through
-    // sLoadCallRecorder (see Debug/LeastForm.h) under their own names.
+    // Read the kind's main file ("Weapons.sjson", "Projectiles.sjson") of its folder, then the
+    // folder's other "*.sjson" files in byte-wise order of their names, into a fresh map (the
+    // records it held are retired). A folder that does not exist reads nothing.
     static void ReadAllWeaponData();
     static void ReadAllProjectileData();
+    // Every "*.sjson" file of the obstacle folder in byte-wise order, into a fresh map.
     static void ReadAllObstacleData();
-    // "BloomSettings.sjson", "ColorGrading.sjson" and "MapGroups.sjson".
+    // "BloomSettings.sjson", "ColorGrading.sjson" and "MapGroups.sjson" of the game folder, each
+    // into its list.
     static void ReadMiscSmallData();
+    // Gives every unit the texture package named like it, or else its nearest ancestor's: lists
+    // "*.pkg" of the asset manager's package folder (logging "Preparing to load packages from
+    // %s"). Nothing without an asset manager.
+    static void ReadUnitPackages();
+    // Records the optimised models ("*.gr2.lz4" of "Content/GR2/_Optimized", each unused so far)
+    // and the ".gr2" model files of the folders below "Content/GR2", by base name.
+    static void ReadAllGrannyFilePaths();
+    // The ".gr2" files of the subfolders of `folder` (relative to "Content/GR2", empty for the
+    // folder itself), and of theirs; linked folders are not entered, so a link back up ends.
+    static void ReadGrannyFilePathsInFolder(const std::string& folder);
+    // The model animations, then the others, in byte-wise order of their files (a file whose base
+    // name is empty or starts with '.' or '#' is skipped); then every attachment is checked and the
+    // models nothing used are logged ("WARNING: %d / %d Unused granny files").
     static void ReadAnimationData();
-    static void ReadTextData();
-    // The launch screen's data ("LaunchAnimations.sjson"), read on the main thread during the
-    // application's start.
-    static void ReadLaunchData();
+    // The digits of "packagever" in the content folder (when under 1024 bytes), or of the
+    // version-control client's answer when it gives one; logs "Data package version: %s".
+    static void ReadDataPackageVersion();
     // Marks the data caches permanent once per full load: a second call without clearing
-    // sHaveMarkedCaches first is reported (and runs all the same); sets the flag.
+    // sHaveMarkedCaches first is reported (and runs all the same); sets the flag. Every animation
+    // without a video texture refreshes its frame cache and goes to sCachedAnimations or, while
+    // some frame is not loaded, to sUncachedAnimations.
     static void MarkCachesPermanent();
+    // Refreshes the frame caches of sUncachedAnimations, in order; records stay in their list.
+    static void CacheAnimationTextures();
 
-    static LeastFormCallRecorder sLoadCallRecorder;
+    // Texts (GameDataManagerText.cpp).
+    // Rebuilds the text map: the current language's files, then the default language's ("en") for
+    // the Ids it lacks or marks OverwriteLocalization, then the files for every language at the
+    // top of the text folder. With the option SpellCheck the dictionary ("Dictionary.txt") is read
+    // and the default language's help, codex and patch-note texts are checked.
+    static void ReadTextData();
+    static bool HasTextData(const char* id);
+    // The text exists and has a description that is not empty.
+    static bool HasDescription(const char* id);
+    // "ZZZZZZ" with the option ZTesting, else the Id with TextDebugShowIds; else the text's
+    // display name (which may be null) or, without a text, the Id.
+    static const char* GetDisplayName(const char* id);
+    // The same options; else the text's description as stored (maybe null), or a placeholder text
+    // without one. An empty Id is reported first.
+    static const char* GetDescription(const char* id);
+    static const char* GetShortDescription(const char* id);
+    // The same options; the Id without a text; else the description when it is not empty, else the
+    // display name.
+    static const char* GetDescriptionOrDisplayName(const char* id);
+    // Starts `destination` from the registered text `parentId`: its five fields are copied and the
+    // parent answered; a missing parent is reported ("Inheriting from missing TextData: %s") and
+    // answers null.
+    static TextData* CopyInheritedTextData(TextData& destination, const char* parentId);
+    // Looks the words of `text` up in the dictionary and reports each one missing ("Word not in
+    // dictionary: %s (Id: %s)"); words in braces, and those starting with a digit, '\', '@', '-' or
+    // '+' or holding a UTF-8 punctuation byte, are not looked up.
+    static void SpellCheck(const char* text, const char* id);
+    // SpellCheck of every text's display name and description.
+    static void SpellCheckTexts(TextDataMap texts);
 
     static GameDataMap<UnitData> sUnitDataMap;
     static GameDataMap<WeaponData> sWeaponDataMap;

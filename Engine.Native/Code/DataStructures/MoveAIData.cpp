@@ -14,7 +14,7 @@ constexpr const char* kFailBehaviorNames[] = {"GOTO_NEAREST_TO_GOAL", "GOTO_LAST
 VEL_DEFINE_FIELD_TABLE(kTable, MoveAIData::Def, VEL_MOVE_AI_DATA_FIELDS)
 }  // namespace
 
-const EnumInfo EnumNames<MoveAIFailBehavior>::kInfo = {"MoveAIData", kFailBehaviorNames, 2};
+const EnumInfo EnumNames<MoveAIFailBehavior>::kInfo = MakeEnumInfo("MoveAIData", kFailBehaviorNames);
 
 PropertyInfo MoveAIData::GetFieldByName(const char* name)
 {

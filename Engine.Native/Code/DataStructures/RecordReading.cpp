@@ -20,9 +20,9 @@ const char* NameEntryText(const VBF_ReadContext& context, int32_t object)
     return ConfigData::Type(context.pData, name) == ConfigDataType::String ? ConfigData::ToString(context.pData, name)
                                                                           : "";
 }
+}  // namespace
 
-// The whole file after any byte-order mark, NUL-terminated; false when it does not open.
-bool ReadWholeFile(uint32_t directory, std::string_view path, std::vector<char>& text)
+bool ReadDataFile(uint32_t directory, std::string_view path, std::vector<char>& text)
 {
     FileStream stream;
     if (!PlatformFile::OpenWithRetry(directory, path, PlatformFile::kModeReadBinary, stream))
@@ -34,7 +34,6 @@ bool ReadWholeFile(uint32_t directory, std::string_view path, std::vector<char>&
     stream.Close();
     return true;
 }
-}  // namespace
 
 void ReportInvalidProperty()
 {
@@ -57,6 +56,14 @@ const char* TakeTextValue(const VBF_ReadContext& context, int32_t location)
     }
 }
 
+void ReportNotAnObject(const VBF_ReadContext& context, int32_t location)
+{
+    ConfigDataType type = ConfigData::Type(context.pData, location);
+    if (type != ConfigDataType::Object && type != ConfigDataType::Null)
+        VEL_ASSERT_FAIL_MSG("[JsonReader][TypeError] Expected Object. %s::%d", VBF_GetCurrentFile().c_str(),
+                            VBF_GetCurrentLine());
+}
+
 int32_t FirstEntryLine(const VBF_ReadContext& context, int32_t object)
 {
     return ConfigData::ObjectSize(context.pData, object) > 0 ? ConfigData::ObjectLine(context.pData, object, 0) : 0;
@@ -66,7 +73,7 @@ std::unique_ptr<JsonGameDataReader> RecordFile::Load(const RecordFileLabels& lab
                                                      std::string (*streamErrorName)(std::string_view path))
 {
     std::vector<char> text;
-    if (!ReadWholeFile(labels.mDirectory, path, text))
+    if (!ReadDataFile(labels.mDirectory, path, text))
     {
         VEL_ASSERT_FAIL_MSG("%s %s Create Stream Had Errors.", labels.mLabel, streamErrorName(path).c_str());
         ScriptManager::HasCrashed = true;
@@ -137,6 +144,14 @@ void RecordFile::ReportMissingParent(HashGuid organization, const VBF_ReadContex
             parent.c_str());
     VEL_ASSERT_FAIL_MSG("%s: %s trying to inherit from %s which does not exist", organization.c_str(), name,
                         parent.c_str());
+}
+
+void RecordFile::ReportDuplicate(const RecordFileLabels& labels, HashGuid name)
+{
+    std::string file = VBF_GetCurrentFile();
+    VEL_LOG(kLogError, "Duplicate %s Name: %s %s:%d", labels.mLabel, name.c_str(), file.c_str(), VBF_GetCurrentLine());
+    VEL_REPORT(labels.mDuplicateExpression, nullptr, "Duplicate %s Name: %s %s:%d", labels.mLabel, name.c_str(),
+               file.c_str(), VBF_GetCurrentLine());
 }
 
 void RecordFile::ReportUnknownAttribute(const char* label, const char* key, HashGuid recordName)

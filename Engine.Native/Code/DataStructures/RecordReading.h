@@ -37,15 +37,22 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vel
 {
 
+// The whole file `path` of the resource folder `directory` after any byte-order mark, NUL-terminated;
+// false when it does not open (after the retries of PlatformFile::OpenWithRetry).
+bool ReadDataFile(uint32_t directory, std::string_view path, std::vector<char>& text);
 // Logs at error level and reports "Invalid property found".
 void ReportInvalidProperty();
 // The text of a STRING value; null for an absent or null value, and null after the report
 // "[JsonReader][TypeError] Expected String. %s::%d" for any other kind.
 const char* TakeTextValue(const VBF_ReadContext& context, int32_t location);
+
+// "[JsonReader][TypeError] Expected Object. %s::%d" for a value that is neither an object nor null.
+void ReportNotAnObject(const VBF_ReadContext& context, int32_t location);
 
 // Calls `readEntry(key, value)` for each keyed entry of the object at `location`, in file order,
 // after setting the current line to the entry's line. Null stands for an empty object; any other
@@ -77,12 +84,15 @@ struct RecordFileLabels
     const char* mLabel;              // "UnitData": stream, attribute and duplicate reports
     const char* mFileLabel;          // the label of the two file-structure reports
     const char* mSyntaxErrorPrefix;  // "[SyntaxError][UnitData]  " (the blanks differ by kind)
+    // The expression of the duplicate-name report: "unitDataMap.count( unitData->mName ) == 0".
+    const char* mDuplicateExpression;
+    // Whether each record's file and line go to GameDataManager::SetSourceLocation.
+    bool mRecordsSourceLocation;
 };
 
 // Specialised by each top-level record in its source:
 //     static constexpr RecordFileLabels kLabels;
 //     static std::string StreamErrorName(std::string_view path);  // names the file in that report
-//     static void ReportDuplicate(const GameDataMap<Record>& map, const Record& record);
 template <typename Record>
 struct RecordFileTraits;
 
@@ -103,6 +113,8 @@ HashGuid ParentName(const VBF_ReadContext& context, int32_t object);
 // "%s: %s trying to inherit from %s which does not exist" with the file's organization, the
 // object's "Name" text ("" without one) and the parent's name; logged and reported.
 void ReportMissingParent(HashGuid organization, const VBF_ReadContext& context, int32_t object, HashGuid parent);
+// "Duplicate <label> Name: <name> <current file>:<current line>", logged and reported.
+void ReportDuplicate(const RecordFileLabels& labels, HashGuid name);
 // "Unknown <label> attribute: <key> in <record name>".
 void ReportUnknownAttribute(const char* label, const char* key, HashGuid recordName);
 }  // namespace RecordFile
@@ -122,7 +134,7 @@ public:
     // One record object: the current organization, the parent, then every entry. "Name",
     // "Organization" and "InheritFrom" are read here; any other key goes to `readKey(key, value)`,
     // which answers false for a key the record does not have ("Unknown <label> attribute").
-    // Ends by telling the registry where the record was defined.
+    // Ends by telling the registry where the record was defined, where the kind records that.
     template <typename ReadKey>
     static void ReadRecord(const VBF_ReadContext& context, int32_t object, Record& record, Map& map,
                            ReadKey&& readKey);
@@ -140,12 +152,9 @@ private:
 template <typename ReadEntry>
 void ForEachRecordEntry(const VBF_ReadContext& context, int32_t location, ReadEntry&& readEntry)
 {
-    ConfigDataType type = ConfigData::Type(context.pData, location);
-    if (type != ConfigDataType::Object)
+    if (ConfigData::Type(context.pData, location) != ConfigDataType::Object)
     {
-        if (type != ConfigDataType::Null)
-            VEL_ASSERT_FAIL_MSG("[JsonReader][TypeError] Expected Object. %s::%d", VBF_GetCurrentFile().c_str(),
-                                VBF_GetCurrentLine());
+        ReportNotAnObject(context, location);
         return;
     }
     int count = ConfigData::ObjectSize(context.pData, location);
@@ -218,7 +227,7 @@ void RecordFileReader<Record>::ReadRecord(const VBF_ReadContext& context, int32_
                            case HashStringFnv1a("Name"):
                                VBF_DeserializeHashGuidOrNull(context, value, record.mName);
                                if (map.count(record.mName) != 0)
-                                   Traits::ReportDuplicate(map, record);
+                                   RecordFile::ReportDuplicate(Traits::kLabels, record.mName);
                                return;
                            case HashStringFnv1a("Organization"):
                                VBF_Deserialize(context, value, record.mOrganization);
@@ -231,7 +240,8 @@ void RecordFileReader<Record>::ReadRecord(const VBF_ReadContext& context, int32_
                            if (!readKey(key, value))
                                RecordFile::ReportUnknownAttribute(Traits::kLabels.mLabel, key, record.mName);
                        });
-    GameDataManager::SetSourceLocation(record, VBF_GetCurrentFile().c_str(), firstLine);
+    if (Traits::kLabels.mRecordsSourceLocation)
+        GameDataManager::SetSourceLocation(record, VBF_GetCurrentFile().c_str(), firstLine);
 }
 
 template <typename Record>

@@ -163,6 +163,21 @@ void ThingData::ReadInteract(const VBF_ReadContext& context, int32_t location)
         VBF_Deserialize(context, location, *mDef.mInteract);
 }
 
+PropertyInfo ThingData::GetFieldByName(const char* name)
+{
+    return LookUpField(kTable, name, &mDef);
+}
+
+bool ThingData::SetEnumFieldByName(const char* name, const char* text)
+{
+    return SetEnumField(kTable, name, text, &mDef);
+}
+
+void ThingData::GetFieldNames(std::vector<const char*>& names)
+{
+    AppendFieldNames(kTable, names);
+}
+
 const FieldTable& ThingData::GetFieldTable()
 {
     return kTable;

@@ -25,6 +25,7 @@ namespace vel
 
 struct FieldTable;
 struct InteractData;
+struct PropertyInfo;
 struct VBF_ReadContext;
 
 // One entry of a thing's "Using" list: a name with a scale.
@@ -160,6 +161,15 @@ public:
     void ReadProperties(const VBF_ReadContext& context, int32_t location);
     // Creates the interaction block when there is none, then reads the object into it.
     void ReadInteract(const VBF_ReadContext& context, int32_t location);
+
+    // The 76 fields offered by name (exact text); anything else, the empty name included, answers
+    // the default PropertyInfo: a block has no base fields.
+    PropertyInfo GetFieldByName(const char* name);
+    // Sets "SortMode" or "MeshType" from text, letter case ignored (an unknown text stores the first
+    // value after its report) and answers true; false and no change for any other name.
+    bool SetEnumFieldByName(const char* name, const char* text);
+    // Appends the names the lookup offers, in declaration order; the vector is not emptied first.
+    static void GetFieldNames(std::vector<const char*>& names);
 
     static const FieldTable& GetFieldTable();
 

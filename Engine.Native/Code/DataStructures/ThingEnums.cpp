@@ -1,7 +1,5 @@
 #include "Code/DataStructures/ThingEnums.h"
 
-#include <cstddef>
-
 namespace vel
 {
 namespace
@@ -10,18 +8,12 @@ constexpr const char* kMeshTypeNames[] = {"Flat", "Vertical", "Mesh", "Sprite"};
 constexpr const char* kSortModeNames[] = {"Isometric", "FromParent", "Id", "Secondary"};
 constexpr const char* kJustificationNames[] = {"LEFT", "RIGHT", "CENTER", "UNKNOWN"};
 constexpr const char* kVerticalJustificationNames[] = {"TOP", "BOTTOM", "CENTER"};
-
-template <size_t N>
-constexpr EnumInfo ThingEnum(const char* const (&names)[N])
-{
-    return EnumInfo{"ThingData", names, static_cast<uint32_t>(N)};
-}
 }  // namespace
 
-const EnumInfo EnumNames<MeshType>::kInfo = ThingEnum(kMeshTypeNames);
-const EnumInfo EnumNames<SortMode>::kInfo = ThingEnum(kSortModeNames);
-const EnumInfo EnumNames<Justification>::kInfo = ThingEnum(kJustificationNames);
-const EnumInfo EnumNames<VerticalJustification>::kInfo = ThingEnum(kVerticalJustificationNames);
+const EnumInfo EnumNames<MeshType>::kInfo = MakeEnumInfo("ThingData", kMeshTypeNames);
+const EnumInfo EnumNames<SortMode>::kInfo = MakeEnumInfo("ThingData", kSortModeNames);
+const EnumInfo EnumNames<Justification>::kInfo = MakeEnumInfo("ThingData", kJustificationNames);
+const EnumInfo EnumNames<VerticalJustification>::kInfo = MakeEnumInfo("ThingData", kVerticalJustificationNames);
 
 MeshType ParseMeshType(const char* text)
 {

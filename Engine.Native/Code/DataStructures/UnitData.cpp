@@ -5,10 +5,8 @@
 #include "Code/DataStructures/MoveAIData.h"
 #include "Code/DataStructures/RecordReading.h"
 #include "Code/DataStructures/ThingData.h"
-#include "Code/Debug/Assert.h"
 #include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/ResourceDirectories.h"
-#include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
 
 namespace vel
@@ -18,20 +16,11 @@ template <>
 struct RecordFileTraits<UnitData>
 {
     static constexpr RecordFileLabels kLabels = {kResourceUnits, "Units", "UnitData", "UnitData",
-                                                 "[SyntaxError][UnitData]  "};
+                                                 "[SyntaxError][UnitData]  ",
+                                                 "unitDataMap.count( unitData->mName ) == 0", true};
 
     // The file's name without its folder and extension.
     static std::string StreamErrorName(std::string_view path) { return PlatformFile::GetFileName(path); }
-
-    static void ReportDuplicate(const GameDataMap<UnitData>& unitDataMap, const UnitData& record)
-    {
-        const UnitData* unitData = &record;
-        std::string file = VBF_GetCurrentFile();
-        VEL_LOG(kLogError, "Duplicate UnitData Name: %s %s:%d", unitData->mName.c_str(), file.c_str(),
-                VBF_GetCurrentLine());
-        VEL_ASSERT_MSG(unitDataMap.count( unitData->mName ) == 0, "Duplicate UnitData Name: %s %s:%d",
-                       unitData->mName.c_str(), file.c_str(), VBF_GetCurrentLine());
-    }
 };
 
 namespace
@@ -71,6 +60,22 @@ HashGuid UnitData::GetGraphic() const
 std::string UnitData::GetDebugName() const
 {
     return std::string(mName.c_str()) + "UnitData";
+}
+
+PropertyInfo UnitData::GetFieldByName(const char* name)
+{
+    PropertyInfo info = LookUpField(kTable, name, &mDef);
+    return info.mType != TypeId::None ? info : GameData::GetFieldByName(name);
+}
+
+bool UnitData::SetEnumFieldByName(const char* name, const char* text)
+{
+    return SetEnumField(kTable, name, text, &mDef);
+}
+
+void UnitData::GetFieldNames(std::vector<const char*>& names)
+{
+    AppendFieldNames(kTable, names);
 }
 
 void UnitData::InitDataPointers()

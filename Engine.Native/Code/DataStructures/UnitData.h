@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vel
 {
@@ -109,7 +110,13 @@ public:
     // "<name>UnitData".
     std::string GetDebugName() const override;
     GameDataType GetType() const override { return GameDataType::Unit; }
-    PropertyInfo GetFieldByName(const char* name) { return GameData::GetFieldByName(name); }
+    // The 52 fields offered by name (exact text), then the base fields; anything else answers None.
+    // The thing, life and move-AI blocks are not searched.
+    PropertyInfo GetFieldByName(const char* name);
+    // A unit has no enum field: always false, nothing changes.
+    bool SetEnumFieldByName(const char* name, const char* text);
+    // Appends the names the lookup offers, in declaration order; the vector is not emptied first.
+    static void GetFieldNames(std::vector<const char*>& names);
 
     // Creates the sub-records that are missing, each with its defaults.
     void InitDataPointers();

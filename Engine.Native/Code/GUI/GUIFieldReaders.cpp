@@ -1,5 +1,8 @@
 #include "Code/GUI/GUIFieldReaders.h"
 
+#include "Code/DataStructures/EnumInfo.h"
+#include "Code/DataStructures/RecordReading.h"
+#include "Code/DataStructures/ThingEnums.h"
 #include "Code/Helpers/FloatToInt.h"
 
 namespace vel
@@ -30,6 +33,14 @@ void VBF_Deserialize(const VBF_ReadContext& context, int32_t location, uint8_t& 
     default:
         break;
     }
+}
+
+void VBF_DeserializeJustification(const VBF_ReadContext& context, int32_t location, Justification& justification)
+{
+    const char* text = TakeTextValue(context, location);
+    uint32_t value = 0;
+    if (text != nullptr && FindEnumValue(EnumNames<Justification>::kInfo, text, value))
+        justification = static_cast<Justification>(value);
 }
 
 }  // namespace vel

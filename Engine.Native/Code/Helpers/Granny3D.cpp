@@ -1,10 +1,34 @@
 #include "Code/Helpers/Granny3D.h"
 
+#include "Code/Debug/Assert.h"
+
+#include <atomic>
+
 namespace vel
 {
 
+LeastFormCallRecorder Granny3D::sCallRecorder;
+
+namespace
+{
+std::atomic<bool> sBatchOpen{false};
+}  // namespace
+
 void Granny3D::UpdateLodError(float cameraZoom)
 {
+}
+
+void Granny3D::PreLoad()
+{
+    VEL_ASSERT_MSG(!sBatchOpen.exchange(true),
+                   "Missing call to PostLoad() detected. PostLoad() should be called after loading granny files.");
+    ReportLeastFormCall(sCallRecorder, "The model system", "PreLoad");
+}
+
+void Granny3D::PostLoad()
+{
+    sBatchOpen = false;
+    ReportLeastFormCall(sCallRecorder, "The model system", "PostLoad");
 }
 
 }  // namespace vel

@@ -83,6 +83,12 @@ Value ReflectionHelper::GetValue(const PropertyInfo& info)
             return Value(Variable<float>(info));
         case TypeId::String:
             return Value(Variable<std::string>(info));
+        case TypeId::CString:
+        {
+            // The text is copied: the field may point into a buffer that is refilled later.
+            const char* text = Variable<const char*>(info);
+            return text != nullptr ? Value(std::string(text)) : Value();
+        }
         case TypeId::StringId:
             return Value(Variable<HashGuid>(info));
         case TypeId::Color:
@@ -264,6 +270,11 @@ ValueChangeType ReflectionHelper::ParseValueChangeType(const char* name, bool ca
     }
     VEL_ASSERT_FAIL_MSG("Unknown ValueChangeType enum value: %s", text);
     return ValueChangeType::Absolute;
+}
+
+void ReflectionHelper::ReportMissingProperty(const char* name, bool useAssert)
+{
+    VEL_ASSERT_MSG(!useAssert, "Property does not exist: %s", name != nullptr ? name : "");
 }
 
 }  // namespace vel

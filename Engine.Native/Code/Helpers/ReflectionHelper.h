@@ -34,7 +34,8 @@ class ReflectionHelper
 {
 public:
     // Bool, Int32, Int64, Float, String, StringId, Color, SoundCue and Vector2 read as their own
-    // type; Int32, Enum32 and Enum8 (zero-extended) as Int32; anything else (or no address) None.
+    // type; Int32, Enum32 and Enum8 (zero-extended) as Int32; a CString field (a text pointer) as a
+    // String copy of its text, None when null; anything else (or no address) None.
     static Value GetValue(const PropertyInfo& info);
     // Converts with the non-asserting conversion for the property's type (a String property takes
     // any value's display text) and writes it; false after a report when it does not convert or
@@ -48,6 +49,38 @@ public:
     // "Absolute", "Multiply" or "Add", exactly or ignoring ASCII case; any other name reports
     // "Unknown ValueChangeType enum value: %s" and gives Absolute.
     static ValueChangeType ParseValueChangeType(const char* name, bool caseSensitive);
+
+    // Changes the field `name` of a record (any type with GetFieldByName and an enum setter:
+    // SetEnumFieldByName, or SetEnumByName): an enum field takes the value's text through the
+    // record's setter, any other field the value through ApplyValueChange. A name the record does
+    // not offer answers false, after the report "Property does not exist: %s" when `useAssert` is
+    // set; a None value given to an enum field answers false and changes nothing.
+    template <typename T>
+    static bool SetProperty(T& record, const char* name, const Value& value, ValueChangeType change, bool useAssert);
+
+private:
+    static void ReportMissingProperty(const char* name, bool useAssert);
 };
+
+template <typename T>
+bool ReflectionHelper::SetProperty(T& record, const char* name, const Value& value, ValueChangeType change,
+                                   bool useAssert)
+{
+    PropertyInfo info = record.GetFieldByName(name);
+    if (info.mType == TypeId::None)
+    {
+        ReportMissingProperty(name, useAssert);
+        return false;
+    }
+    if (info.mType != TypeId::Enum8 && info.mType != TypeId::Enum32)
+        return ApplyValueChange(info, value, change);
+    const char* text = value.ToCString();
+    if (text == nullptr)
+        return false;
+    if constexpr (requires { record.SetEnumFieldByName(name, text); })
+        return record.SetEnumFieldByName(name, text);
+    else
+        return record.SetEnumByName(name, text);
+}
 
 }  // namespace vel

@@ -5,6 +5,7 @@
 // option registry: names that differ only in letter case, or in a space, control character,
 // double quote, apostrophe or backslash where the other name has a hyphen, are one key; a byte
 // of 0x80 or above counts as its low 7 bits. Equal keys always have equal hashes.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,18 @@ constexpr uint32_t HashStringFnv1a(const char* text)
     for (; *text; ++text)
     {
         hash ^= static_cast<uint8_t>(*text);
+        hash *= kFnv1aPrime;
+    }
+    return hash;
+}
+
+// HashStringFnv1a of the first `length` bytes of a text that need not end there.
+constexpr uint32_t HashStringFnv1a(const char* text, size_t length)
+{
+    uint32_t hash = kFnv1aOffsetBasis;
+    for (size_t i = 0; i < length; ++i)
+    {
+        hash ^= static_cast<uint8_t>(text[i]);
         hash *= kFnv1aPrime;
     }
     return hash;

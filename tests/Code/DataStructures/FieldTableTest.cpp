@@ -2,11 +2,14 @@
 // reference kind, and how keys find their rows.
 #include "Code/DataStructures/FieldTable.h"
 
+#include "Code/DataStructures/EffectData.h"
 #include "Code/DataStructures/InteractData.h"
 #include "Code/DataStructures/LifeData.h"
 #include "Code/DataStructures/MoveAIData.h"
+#include "Code/DataStructures/ProjectileData.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/DataStructures/UnitData.h"
+#include "Code/DataStructures/WeaponData.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -51,6 +54,8 @@ TEST(FieldTableTest, RowCountsOfTheBlocks)
         {"thing", ThingData::GetFieldTable(), 89, 76},      {"unit", UnitData::GetFieldTable(), 56, 52},
         {"interaction", InteractData::GetFieldTable(), 35, 35}, {"life", LifeData::GetFieldTable(), 28, 26},
         {"move AI", MoveAIData::GetFieldTable(), 25, 25},
+        {"projectile", ProjectileData::GetFieldTable(), 253, 244}, {"effect", EffectData::GetFieldTable(), 77, 77},
+        {"weapon", WeaponData::GetFieldTable(), 255, 251},
     };
     for (const Case& c : cases)
     {
@@ -109,6 +114,86 @@ TEST(FieldTableTest, TheUnitTableOffersItsListedNames)
     Expect(expected, TypeId::StringId, GameDataType::Weapon, {"PriorityWeapon"});
     EXPECT_EQ(OfferedByName(UnitData::GetFieldTable()), expected);
 }
+
+TEST(FieldTableTest, TheWeaponTableOffersItsListedNames)
+{
+    constexpr GameDataType kNone = GameDataType::Count;
+    Offered expected;
+    Expect(expected, TypeId::Bool, kNone,
+           {"ConsumeClipOnRelease", "FizzleOldSpawns", "ChargeStartAnimationUseCharge",
+            "ControlReleaseOnUncontrollable", "DefaultControl", "LoseControlOnRelease", "LoseControlIfNotCharging",
+            "CancelChargeOnControlRemoved", "Enabled", "AllowFire", "FullClipRegen", "ClipRegenOnRelease",
+            "ReloadOnRelease", "ReloadOnCreation", "RefreshProjectileOnFire", "TreatProjectilesAsUniqueVolleys",
+            "DestroyTargetedObstacle", "RootOwnerWhileFiring", "BlockMoveInput", "IgnoreForceCooldown",
+            "UseTargetAngle", "CancelAttachedProjectiles", "FireOnRelease", "EndRamWeaponOnRelease",
+            "ForceMaxChargeRelease", "CancelChargeOnRelease", "ForceReleaseOnFail", "ForceReleaseOnSwap",
+            "ForceReleaseOnFire", "ForceReleaseAllOnFire", "AllowExternalForceRelease",
+            "AllowExternalForceReleaseIfAnyCharged", "TriggerTapIgnoresCooldown", "FullyAutomatic", "UseTurbo",
+            "TurboReleaseOOM", "TurboReleaseOOMWaitForCharge", "TurboReleaseMaxCharge", "OnlyChargeOnce", "AutoLock",
+            "AutoLockUseMouseOver", "AutoLockReLockOnFreshInput", "CanAutoLockFriends", "ManualAiming",
+            "ManualAimingRequireValidLocation", "ShowFreeAimLine", "ShowFreeAimLineWhileFiring",
+            "ShowFreeAimLineOnlyWhenLocked", "RotateTargetReticle", "LockTrigger", "LockTriggerForCharge",
+            "LockTriggerForFireOnRelease", "LockTriggerTransferFromOnSwap", "RequestTriggerLockDuringReload",
+            "AcceptTriggerLockRequests", "IgnoreTriggerLockDuringCooldown", "ClearFireRequestOnSwap",
+            "ClearFireRequestOnChargeCancel", "AllowMultiFireRequest", "PriorityFireRequest",
+            "BlockedByAllOtherFireRequest", "SilentImpact", "RandomFireAngle", "FireAtAttackTarget", "CancelMovement",
+            "ChargeCancelMovement", "Strafe", "SetCompleteAngleOnCharge", "SetCompleteAngleOnFire",
+            "SetTargetAngleOnRequest", "SetCompleteAngleOnPostFire", "IgnoreOwnerAttackDisabled", "CanCancelDisables",
+            "CanCancelOwnDisables", "CanCancelRotateDisables", "CancelRamWeaponOnCharge", "BlinkDetonateAtOrigin",
+            "BlinkDetonateAtEndpoint", "CanUseKeyboardAim", "RamReappliesVelocity", "CheckDanger"});
+    Expect(expected, TypeId::Int32, kNone,
+           {"ClipSize", "NumProjectiles", "ProjectileAngleResetCount", "NumProjectileWaves", "ChargeTimeFrames",
+            "DisableOwnerForDurationFrames", "AimLineCountOverride"});
+    Expect(expected, TypeId::Float, kNone,
+           {"ControlWindow", "FailedToFireCooldownDuration", "FireFxOffset", "InitialCooldown", "Cooldown",
+            "CooldownMin", "CooldownMax", "BelowMinChargeCooldown", "ClipRegenInterval", "ClipRegenIntervalReleased",
+            "ReloadTime", "BonusProjectileChance", "ProjectileOffsetStartDistance", "ProjectileOffset",
+            "ProjectileAngleStartOffset", "ProjectileAngleOffset", "ProjectileAngleOffsetMin",
+            "ProjectileAngleOffsetMax", "ProjectileAngleOffsetScaleY", "ProjectileSpacing", "ProjectileInterval",
+            "ProjectileIntervalStart", "AdditionalWaveDamageMultiplier", "AdditionalProjectileWaveChance",
+            "ProjectileWaveInterval", "ActiveProjectileCap", "FiringArc", "Spread", "Scatter", "ScatterSubside",
+            "ScatterCap", "BarrelLength", "FireOffsetX", "FireOffsetY", "InvulnerableImpactCheckOffset", "ChargeTime",
+            "ChargeSoundFadeTime", "OnWeaponChargingSoundChance", "ChargeDamageMultiplier", "ChargeRangeMultiplier",
+            "ChargeSpeedMultiplier", "ChargeRadiusMultiplier", "ChargeScaleMultiplier", "ChargeVelocityMultiplier",
+            "PerfectChargeWindowDuration", "PerfectChargeDamageMultiplier", "PerfectChargeRangeMultiplier",
+            "PerfectChargeSpeedMultiplier", "PerfectChargeRadiusMultiplier", "PerfectChargeVelocityMultiplier",
+            "FullChargeSpread", "OutOfRangeSelfVelocity", "ChargeSelfVelocity", "SelfVelocity", "SelfVelocityCap",
+            "SelfUpwardVelocity", "SelfUpwardVelocityCap", "SelfUpwardVelocityOnGround", "Duration",
+            "DisableOwnerForDuration", "RootOwnerWhileFiringDuration", "DisableAttackForDuration", "ArsenalCooldown",
+            "TriggerReleaseDisableDuration", "SpeedMultiplier", "MinChargeToFire", "ChargeRumbleLeft",
+            "ChargeRumbleRight", "ScreenShakeSpeed", "WeaponRange", "MinRange", "AutoLockRange", "AutoLockArcDistance",
+            "ManualAimingInitialOffset", "AimArcInterval", "AimLineWidthOverride", "TargetReticleOffset", "MinFireZ",
+            "MaxFireZ", "MaxSelfVelocityZ", "DamageMultiplier", "ProjectileScaleMultiplier", "BlastRadiusMultiplier",
+            "BlinkDuration", "BlinkSpeed", "BlinkEaseIn", "BlinkEaseOut", "BlinkMaxRange",
+            "BlinkDetonateAtEndpointDelay", "BlinkDetonateOnInterval", "BlinkCameraLerpTime", "RamMinVelocity",
+            "RamTotalDistance", "RamEndVelocity", "RamDistanceInterval", "FlashDuration",
+            "CheckMovementReactionDistance", "TurboReleaseTime", "TurboReleaseTimeRequireRelease",
+            "TurboLockTargetDistance", "AutoLockMouseRange", "AimLineDistanceOverride", "AimLineAngleOffsetOverride"});
+    Expect(expected, TypeId::Enum8, kNone,
+           {"Type", "ProjectileOffsetStart"});
+    Expect(expected, TypeId::StringId, kNone,
+           {"Control", "RemoveControlOnCharge", "RemoveControlOnCharge2", "RemoveControlOnCharge3",
+            "RemoveControlOnCharge4", "RemoveControlOnCharge5", "RemoveControlOnFire", "RemoveControlOnFire2",
+            "RemoveControlOnFire3", "RemoveControlOnFire4", "RemoveControlOnFire5", "AddControlOnFire",
+            "AddControlOnFire2", "AddControlOnFire3", "AddControlOnChargeCancel", "AddControlOnChargeCancel2",
+            "AddControlOnFireEnd", "RemoveAllControlSwaps", "FireFromObstacle", "FireToObstacle",
+            "StoreChargeOnSwapFrom", "ForceReleaseWeaponOnFire", "ClearWeaponFireRequestOnFire", "AutoLockIgnore",
+            "CancelledRamWeapon"});
+    Expect(expected, TypeId::StringId, GameDataType::Animation,
+           {"PreFireAnimation", "FireGraphic", "FireEndGraphic", "FailedToFireCooldownAnimation",
+            "TriggerReleaseGraphic", "FireFx", "FireEndFx", "FireFx2", "UnblockedBlinkFx", "ClipStartFx",
+            "ChargeStartAnimation", "ChargeFx", "ChargeStartFx", "MinChargeStartFx", "ChargeCancelGraphic",
+            "ChargeFinishFx", "AimLineAnimation", "TargetReticleAnimation", "PostBlinkAnim"});
+    Expect(expected, TypeId::StringId, GameDataType::Projectile,
+           {"Projectile", "ProjectileToArm", "IncludeInProjectileCap", "ExcludeInProjectileCap",
+            "LoseControlWithoutProjectile"});
+    Expect(expected, TypeId::StringId, GameDataType::Weapon,
+           {"IncludeWeaponInProjectileCap", "SwapOnRelease", "SwapOnFire", "AddOnFire"});
+    Expect(expected, TypeId::SoundCue, GameDataType::Sound,
+           {"FireSound", "ChargeSound", "ChargeFullSound", "OnWeaponChargingSound", "ChargeFinishSound"});
+    EXPECT_EQ(OfferedByName(WeaponData::GetFieldTable()), expected);
+}
+
 
 TEST(FieldTableTest, KeysFindTheirRows)
 {

@@ -1,11 +1,21 @@
 // The registry's load steps over the fixture content folder (tests/data/GameData/Content).
 #include "Code/DataStructures/GameDataManager.h"
 
+#include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/LifeData.h"
 #include "Code/DataStructures/MoveAIData.h"
+#include "Code/DataStructures/ObstacleData.h"
+#include "Code/DataStructures/ProjectileData.h"
+#include "Code/DataStructures/TextData.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/DataStructures/UnitData.h"
+#include "Code/DataStructures/WeaponData.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Helpers/GameAssetManager.h"
+#include "Code/Helpers/Granny3D.h"
+#include "Code/Helpers/Localization/Language.h"
+#include "Code/Helpers/Perforce.h"
+#include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Script/ScriptManager.h"
 #include "Platform/Os/FileSystem.h"
@@ -16,6 +26,7 @@
 #include "Support/TempDir.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -29,27 +40,75 @@ class GameDataManagerLoadTest : public testing::Test
 protected:
     void SetUp() override
     {
-        mSavedGameFolder = FileSystem::GetResourceDirectory(kResourceGame);
-        mSavedUnitFolder = FileSystem::GetResourceDirectory(kResourceUnits);
         mSavedInvalidData = ConfigOptions::InvalidData;
-        FileSystem::SetResourceDirectory(kResourceGame, test::DataPath("GameData/Content/Game"));
-        FileSystem::SetResourceDirectory(kResourceUnits, test::DataPath("GameData/Content/Game/Units"));
+        mSavedLanguage = Language::sCurrent.mCode;
+        Language::sCurrent = Language(Language::kEnglish);
+        for (const Folder& folder : kFolders)
+        {
+            mSavedFolders.push_back(FileSystem::GetResourceDirectory(folder.mDirectory));
+            FileSystem::SetResourceDirectory(folder.mDirectory, test::DataPath(folder.mFixture));
+        }
     }
 
     void TearDown() override
     {
         GameDataManager::Release();
-        FileSystem::SetResourceDirectory(kResourceGame, mSavedGameFolder);
-        FileSystem::SetResourceDirectory(kResourceUnits, mSavedUnitFolder);
+        TextData::ResetStringsBuffer();
+        GameDataManager::sDataPackageVersion.clear();
+        GameDataManager::sHaveMarkedCaches = false;
+        GameAssetManager::sInstance = nullptr;
+        AnimationData::sCallRecorder = nullptr;
+        Granny3D::sCallRecorder = nullptr;
+        sPerforceCallRecorder = nullptr;
+        Language::sCurrent = Language(mSavedLanguage);
+        for (size_t i = 0; i < mSavedFolders.size(); ++i)
+            FileSystem::SetResourceDirectory(kFolders[i].mDirectory, mSavedFolders[i]);
         ConfigOptions::InvalidData = mSavedInvalidData;
         ScriptManager::HasCrashed = false;
     }
 
+    // Records the calls of the readers that are not built yet, and of the model batch.
+    void RecordCalls()
+    {
+        auto record = [this](const std::string& call) { mCalls.push_back(call); };
+        AnimationData::sCallRecorder = record;
+        Granny3D::sCallRecorder = record;
+        sPerforceCallRecorder = record;
+    }
+
     static UnitData* Unit(const char* name) { return GameDataManager::GetUnitData(HashGuid(name)); }
 
-    std::string mSavedGameFolder;
-    std::string mSavedUnitFolder;
+    static WeaponData* Weapon(const char* name) { return GameDataManager::GetWeaponData(HashGuid(name)); }
+
+    static ProjectileData* Projectile(const char* name)
+    {
+        return GameDataManager::GetProjectileData(HashGuid(name));
+    }
+
+    struct Folder
+    {
+        uint32_t mDirectory;
+        const char* mFixture;
+    };
+    static constexpr Folder kFolders[] = {
+        {kResourceGame, "GameData/Content/Game"},
+        {kResourceUnits, "GameData/Content/Game/Units"},
+        {kResourceProjectiles, "GameData/Content/Game/Projectiles"},
+        {kResourceWeapons, "GameData/Content/Game/Weapons"},
+        {kResourceObstacles, "GameData/Content/Game/Obstacles"},
+        {kResourceText, "GameData/Content/Game/Text"},
+        {kResourceAnimations, "GameData/Content/Game/Animations"},
+        {kResourceModelAnimations, "GameData/Content/Game/Animations/Model"},
+        {kResourceOptimisedModels, "GameData/Content/GR2/_Optimized"},
+        {kResourceModels, "GameData/Content/GR2"},
+        {kResourceContent, "GameData/Content"},
+        {kResourcePackages1080, "GameData/Content/Packages/1080p"},
+    };
+
+    std::vector<std::string> mSavedFolders;
     bool mSavedInvalidData = false;
+    HashGuid mSavedLanguage;
+    std::vector<std::string> mCalls;
 };
 
 TEST_F(GameDataManagerLoadTest, UnitFilesAreReadInByteOrder)
@@ -64,7 +123,8 @@ TEST_F(GameDataManagerLoadTest, UnitFilesAreReadInByteOrder)
     for (const auto& entry : GameDataManager::sUnitDataMap)
         names.push_back(entry.first.c_str());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Boss", "BossB", "Early", "Grunt", "Late", "Odd", "Zed", "alpha"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Boss", "BossB", "BossC", "Early", "Grunt", "Late", "Odd", "Zed", "alpha"}));
 
     // "Zed.sjson" sorts before "alpha.sjson" only byte-wise.
     EXPECT_EQ(Unit("alpha")->mInheritFrom, HashGuid("Zed"));
@@ -117,6 +177,241 @@ TEST_F(GameDataManagerLoadTest, AnEmptyUnitFolderLeavesNoUnits)
     GameDataManager::ReadAllUnitData();
     EXPECT_TRUE(GameDataManager::sUnitDataMap.empty());
     EXPECT_EQ(GameDataManager::sRetiredData.size(), 1u);
+}
+
+TEST_F(GameDataManagerLoadTest, TheMainProjectileFileIsReadFirst)
+{
+    GameDataManager::ReadAllProjectileData();
+    EXPECT_EQ(GameDataManager::sProjectileDataMap.size(), 9u);
+    // "Bolts.sjson" sorts first, yet its records find their parent in "Projectiles.sjson".
+    ProjectileData* fire = Projectile("FireArrow");
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(fire->mInheritFrom, HashGuid("Arrow"));
+    EXPECT_EQ(fire->mDef.mArcStart, 1.5707964f);
+    EXPECT_EQ(fire->mDef.mEffects.size(), 2u);
+    EXPECT_EQ(Projectile("Zap")->mDef.mType, ProjectileType::INSTANT);
+    EXPECT_EQ(GameDataManager::GetSourceLocation(*fire).line, 6) << "the line of its first key";
+}
+
+TEST_F(GameDataManagerLoadTest, WeaponFilesAreReadMainFileFirstThenInByteOrder)
+{
+    test::AssertRecorder recorder;
+    GameDataManager::ReadAllWeaponData();
+    EXPECT_EQ(recorder.Count(), 0u) << "every parent is found";
+    EXPECT_EQ(GameDataManager::sWeaponDataMap.size(), 5u);
+    // "Z.sjson" comes before "b.sjson" only byte-wise.
+    EXPECT_EQ(Weapon("bigRammer")->mInheritFrom, HashGuid("Rammer"));
+    EXPECT_EQ(Weapon("bigRammer")->mDef.mType, WeaponType::RAM);
+    WeaponData* shock = Weapon("ShockRifle");
+    ASSERT_EQ(shock->mDef.mEffects.size(), 1u);
+    EXPECT_EQ(shock->mDef.mEffects[0].mDef.mTrigger, EffectTrigger::Fire);
+    EXPECT_EQ(shock->mDef.mChargeTime, 0.75f) << "the inherited frame count";
+    EXPECT_EQ(Weapon("Blinker")->mDef.mDisableOwnerForDuration, 0.5f);
+    EXPECT_EQ(Weapon("Blinker")->mDef.mType, WeaponType::BLINK);
+    EXPECT_EQ(Weapon("Rifle")->mDef.mEffects[1].mDef.mTrigger, EffectTrigger::Charging);
+
+    WeaponData* first = Weapon("Rifle");
+    GameDataManager::ReadAllWeaponData();
+    EXPECT_NE(Weapon("Rifle"), first);
+    EXPECT_EQ(GameDataManager::sRetiredData.size(), 5u) << "the records read before are retired";
+}
+
+TEST_F(GameDataManagerLoadTest, AMissingProjectileFolderReadsNothing)
+{
+    test::AssertRecorder recorder;
+    test::TempDir empty;
+    FileSystem::SetResourceDirectory(kResourceProjectiles, empty.File("Missing"));
+    GameDataManager::ReadAllProjectileData();
+    EXPECT_TRUE(GameDataManager::sProjectileDataMap.empty());
+    EXPECT_EQ(recorder.Count(), 0u);
+    FileSystem::SetResourceDirectory(kResourceProjectiles, empty.Path());
+    PlatformFile::SetRetrySleepHook([](uint32_t) {});
+    GameDataManager::ReadAllProjectileData();
+    PlatformFile::SetRetrySleepHook(nullptr);
+    EXPECT_TRUE(recorder.Saw("ProjectileData Projectiles.sjson Create Stream Had Errors."))
+        << "a folder without its main file";
+    EXPECT_TRUE(ScriptManager::HasCrashed);
+}
+
+TEST_F(GameDataManagerLoadTest, TheFullLoadRunsEveryStepInOrder)
+{
+    GameAssetManager assets;
+    GameAssetManager::Initialize(&assets, kResourcePackages1080);
+    GameAssetManager::sInstance = &assets;
+    GameDataManager::sHaveMarkedCaches = true;
+    test::AssertRecorder recorder;
+    LogCapture capture(kLogInfo);
+    GameDataManager::ReadGameData();
+
+    const std::vector<std::string> steps = {
+        "Data package version: 12345",
+        "Reading game data from ",
+        "ReadUnitData took ",
+        "Preparing to load packages from " + test::DataPath("GameData/Content/Packages/1080p"),
+        "ReadWeaponData took ",
+        "Projectile took ",
+        "ReadObstacleData took ",
+        "Other Data took ",
+        "ReadAllGrannyFilePaths took ",
+        "WARNING: 2 / 2 Unused granny files",
+        "ReadAnimationData took ",
+        "ReadTextData took ",
+        "ReadGameData took ",
+    };
+    std::vector<std::string> lines = capture.Lines();
+    auto line = lines.begin();
+    for (const std::string& step : steps)
+    {
+        line = std::find_if(line, lines.end(), [&](const std::string& l) { return l.find(step) != std::string::npos; });
+        ASSERT_NE(line, lines.end()) << "missing or out of order: " << step;
+    }
+    EXPECT_TRUE(capture.Contains("\tCrate\n"));
+    EXPECT_TRUE(capture.Contains("\tSpare\n"));
+    EXPECT_FALSE(GameDataManager::sHaveMarkedCaches);
+    EXPECT_EQ(GameDataManager::sObstacleDataMap.size(), 4u);
+    EXPECT_STREQ(GameDataManager::GetDisplayName("Menu_Play"), "Play");
+    EXPECT_TRUE(ConfigOptions::InvalidData) << "the fixture tree holds broken files";
+}
+
+TEST_F(GameDataManagerLoadTest, UnitPackagesFollowInheritance)
+{
+    test::AssertRecorder recorder;
+    GameDataManager::ReadAllUnitData();
+    GameDataManager::ReadUnitPackages();
+    EXPECT_TRUE(GameDataManager::sUnitPackageMap.empty()) << "nothing without an asset manager";
+
+    GameAssetManager assets;
+    GameAssetManager::Initialize(&assets, kResourcePackages1080);
+    GameAssetManager::sInstance = &assets;
+    LogCapture capture(kLogInfo);
+    GameDataManager::ReadUnitPackages();
+    EXPECT_EQ(GameDataManager::GetUnitPackage(HashGuid("Boss")), HashGuid("Boss"));
+    EXPECT_EQ(GameDataManager::GetUnitPackage(HashGuid("BossB")), HashGuid("Boss"));
+    EXPECT_EQ(GameDataManager::GetUnitPackage(HashGuid("BossC")), HashGuid("BossC"));
+    EXPECT_EQ(GameDataManager::GetUnitPackage(HashGuid("Grunt")), HashGuid());
+    EXPECT_EQ(GameDataManager::sUnitPackageMap.size(), 3u);
+
+    GameDataManager::ReadAllUnitData();
+    EXPECT_EQ(GameDataManager::GetUnitPackage(HashGuid("Boss")), HashGuid()) << "only the full load fills them";
+}
+
+TEST_F(GameDataManagerLoadTest, ModelPathsAreRecordedBelowTheModelFolder)
+{
+    test::AssertRecorder recorder;
+    GameDataManager::ReadAllGrannyFilePaths();
+    EXPECT_EQ(GameDataManager::sGrannyFilePaths,
+              (std::unordered_map<HashGuid, std::string, HashGuidHash>{{HashGuid("Crate"), "Props\\Crate.gr2"},
+                                                                       {HashGuid("Lamp"), "Props\\Sub\\Lamp.gr2"},
+                                                                       {HashGuid("Boss"), "Units\\Boss.gr2"}}))
+        << "a model directly in the folder is not recorded";
+    EXPECT_EQ(GameDataManager::sGrannyFileUsage.size(), 2u);
+    EXPECT_EQ(GameDataManager::sGrannyFileUsage.at(HashGuid("Spare")), GrannyFileUsage::Unused)
+        << "the ending's case does not matter";
+    ASSERT_EQ(recorder.Count(), 1u) << "odd.lz4 is too short for the ending";
+    EXPECT_EQ(recorder.Records()[0].mExpression,
+              "extensionPos < path.size() && stricmp( path.c_str() + extensionPos, \".gr2.lz4\" ) == 0");
+
+    // A link back up the tree is not followed.
+    test::TempDir models;
+    models.Write("A/One.gr2", "");
+    std::filesystem::create_directory_symlink(models.Path(), models.File("A/Loop"));
+    FileSystem::SetResourceDirectory(kResourceModels, models.Path());
+    GameDataManager::ReadAllGrannyFilePaths();
+    EXPECT_EQ(GameDataManager::sGrannyFilePaths,
+              (std::unordered_map<HashGuid, std::string, HashGuidHash>{{HashGuid("One"), "A\\One.gr2"}}));
+}
+
+TEST_F(GameDataManagerLoadTest, AnimationFilesSkippedAndAttachmentsChecked)
+{
+    RecordCalls();
+    // The reader is not built: the test puts a record with two attachments in the map when the
+    // plain folder's first file is read.
+    AnimationData::sCallRecorder = [this](const std::string& call)
+    {
+        mCalls.push_back(call);
+        if (call != "ReadFile 29 Effects.sjson")
+            return;
+        AnimationData* spark = TaggedNew<AnimationData>(__FILE__, __LINE__, "test");
+        spark->mName = HashGuid("Spark");
+        spark->mDef.mAttachments.resize(2);
+        spark->mDef.mAttachments[0].mDef.mName = HashGuid("Spark");
+        spark->mDef.mAttachments[1].mDef.mName = HashGuid("Gone");
+        GameDataManager::sAnimationDataMap[spark->mName] = spark;
+    };
+    GameDataManager::sGrannyFileUsage[HashGuid("Used")] = GrannyFileUsage::LoadedModel;
+    test::AssertRecorder recorder;
+    LogCapture capture(kLogInfo);
+    GameDataManager::ReadAnimationData();
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"PreLoad", "ReadFile 42 Hero.sjson", "PostLoad",
+                                                "ReadFile 29 Effects.sjson", "ReadFile 29 LaunchAnimations.sjson"}))
+        << "files whose names start with '#' or '.' are skipped in both folders";
+    ASSERT_EQ(recorder.Count(), 1u);
+    EXPECT_EQ(recorder.Records()[0].mMessage, "Unknown attachment animation 'Gone' on anim 'Spark'");
+    EXPECT_EQ(recorder.Records()[0].mExpression, "GetAnimationData( attachmentData.mDef.mName ) != nullptr");
+    EXPECT_TRUE(capture.Contains("WARNING: 0 / 1 Unused granny files"));
+}
+
+TEST_F(GameDataManagerLoadTest, PackageVersionDigits)
+{
+    RecordCalls();
+    LogCapture capture(kLogInfo);
+    GameDataManager::ReadDataPackageVersion();
+    EXPECT_EQ(GameDataManager::sDataPackageVersion, "12345") << "the line break is not a digit";
+    EXPECT_TRUE(capture.Contains("Data package version: 12345"));
+    ASSERT_EQ(mCalls.size(), 1u);
+    EXPECT_EQ(mCalls[0], "RunP4Command -ztag -F %change% changes -m1 " +
+                             FileSystem::GetResourceDirectory(GameAssetManager::sPackagePath) + "...#have");
+
+    test::TempDir content;
+    FileSystem::SetResourceDirectory(kResourceContent, content.Path());
+    content.Write("packagever", std::string(1024, '7'));
+    GameDataManager::ReadDataPackageVersion();
+    EXPECT_EQ(GameDataManager::sDataPackageVersion, "") << "a file of 1024 bytes is no version";
+    content.Write("packagever", "v1.2-3\r\n");
+    GameDataManager::ReadDataPackageVersion();
+    EXPECT_EQ(GameDataManager::sDataPackageVersion, "123");
+}
+
+TEST_F(GameDataManagerLoadTest, LaunchDataAndObstacles)
+{
+    RecordCalls();
+    GameDataManager::sUnitDataMap[HashGuid("Old")] = VEL_NEW(UnitData);
+    GameDataManager::ReadLaunchData();
+    EXPECT_TRUE(GameDataManager::sUnitDataMap.empty());
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"ReadFile 29 LaunchAnimations.sjson"}));
+
+    test::AssertRecorder recorder;
+    GameDataManager::ReadAllObstacleData();
+    ASSERT_EQ(GameDataManager::sObstacleDataMap.size(), 4u);
+    EXPECT_EQ(GameDataManager::GetObstacleData(HashGuid("BigBarrel"))->mInheritFrom, HashGuid("Barrel"));
+    size_t retired = GameDataManager::sRetiredData.size();
+    GameDataManager::ReadAllObstacleData();
+    EXPECT_EQ(GameDataManager::sRetiredData.size(), retired + 4u);
+}
+
+TEST_F(GameDataManagerLoadTest, CacheListsOfTheAnimations)
+{
+    RecordCalls();
+    for (const char* name : {"Walk", "Movie"})
+    {
+        AnimationData* animation = TaggedNew<AnimationData>(__FILE__, __LINE__, "test");
+        animation->mName = HashGuid(name);
+        GameDataManager::sAnimationDataMap[animation->mName] = animation;
+    }
+    GameDataManager::sAnimationDataMap[HashGuid("Movie")]->mDef.mVideoTexture = HashGuid("Intro");
+    GameDataManager::MarkCachesPermanent();
+    EXPECT_TRUE(GameDataManager::sCachedAnimations.empty());
+    ASSERT_EQ(GameDataManager::sUncachedAnimations.size(), 1u) << "a video record has no frames to cache";
+    EXPECT_EQ(GameDataManager::sUncachedAnimations[0]->mName, HashGuid("Walk"));
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"RefreshFramesCache Walk"}));
+
+    test::AssertRecorder recorder;
+    GameDataManager::MarkCachesPermanent();
+    EXPECT_TRUE(recorder.Saw("!sHaveMarkedCaches"));
+    EXPECT_EQ(GameDataManager::sUncachedAnimations.size(), 1u) << "the lists are rebuilt all the same";
+    mCalls.clear();
+    GameDataManager::CacheAnimationTextures();
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"RefreshFramesCache Walk"}));
 }
 
 }  // namespace

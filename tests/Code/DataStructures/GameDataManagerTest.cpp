@@ -91,7 +91,7 @@ TEST_F(GameDataManagerTest, LookupsByKindAndName)
               GameDataType::Animation);
     GameData* text = GameDataManager::GetData(GameDataType::Text, HashGuid("Menu_Play"));
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(static_cast<TextData*>(text)->DisplayName, "Play");
+    EXPECT_STREQ(static_cast<TextData*>(text)->DisplayName, "Play");
     EXPECT_EQ(GameDataManager::GetData(GameDataType::Component, HashGuid("Boss")), nullptr);
     EXPECT_EQ(GameDataManager::GetData(GameDataType::Sound, HashGuid("Boss")), nullptr);
     EXPECT_EQ(GameDataManager::GetData(GameDataType::Unit, HashGuid()), nullptr);
@@ -169,7 +169,9 @@ TEST_F(GameDataManagerTest, PropertyValues)
     EXPECT_EQ(name.GetType(), TypeId::StringId);
     EXPECT_EQ(name.ToHashGuid(), HashGuid("Boss"));
     EXPECT_EQ(GameDataManager::GetPropertyValue("Unit", "BossB", "InheritFrom").ToHashGuid(), HashGuid("boss"));
-    EXPECT_EQ(GameDataManager::GetPropertyValue("Unit", "Boss", "Speed").GetType(), TypeId::None);
+    EXPECT_EQ(GameDataManager::GetPropertyValue("Unit", "Boss", "Speed").GetType(), TypeId::Float);
+    EXPECT_EQ(GameDataManager::GetPropertyValue("Unit", "Boss", "Tallness").GetType(), TypeId::None)
+        << "the unit's blocks are not searched";
     EXPECT_EQ(GameDataManager::GetPropertyValue("Unit", "Nobody", "Name").GetType(), TypeId::None);
     EXPECT_EQ(GameDataManager::GetPropertyValue("Text", "Menu_Play", "DisplayName").ToString(), "Play");
     EXPECT_EQ(GameDataManager::GetPropertyValue("Gadget", "Boss", "Name").GetType(), TypeId::None);

@@ -9,7 +9,6 @@
 #include "Code/DataStructures/UnitData.h"
 #include "Code/DataStructures/WeaponData.h"
 #include "Code/Helpers/StringHash.h"
-#include "Platform/Os/Memory.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -51,7 +50,7 @@ TEST(GameDataTest, KindsAndDebugNamesOfTheRecordClasses)
     };
     const Case cases[] = {
         {&plain, GameDataType::Unknown, " Foo", nullptr},
-        {&obstacle, GameDataType::Obstacle, "FooObstacleData", nullptr},
+        {&obstacle, GameDataType::Obstacle, "FooObstacleData", obstacle.mDef.mLife},
         {&unit, GameDataType::Unit, "FooUnitData", unit.mDef.mLife},
         {&projectile, GameDataType::Projectile, "FooProjectileData", nullptr},
         {&weapon, GameDataType::Weapon, " Foo", nullptr},
@@ -66,6 +65,7 @@ TEST(GameDataTest, KindsAndDebugNamesOfTheRecordClasses)
         EXPECT_EQ(c.mRecord->GetLifeData(), c.mLife) << c.mDebugName;
     }
     EXPECT_NE(unit.GetLifeData(), nullptr);
+    EXPECT_NE(obstacle.GetLifeData(), nullptr);
     EXPECT_EQ(static_cast<int>(obstacle.GetType()), 1);
 }
 
@@ -80,9 +80,10 @@ TEST(GameDataTest, GraphicComesFromTheThingBlock)
     EXPECT_TRUE(unit.GetGraphic().empty()) << "no thing block";
     EXPECT_EQ(unit.GetThingData(), nullptr);
     ProjectileData projectile;
-    EXPECT_TRUE(projectile.GetGraphic().empty()) << "no thing block";
-    projectile.mThingData = VEL_NEW(ThingData);
     EXPECT_EQ(projectile.GetGraphic(), HashGuid("Blank"));
+    EXPECT_EQ(projectile.GetThingData(), projectile.mDef.mThing);
+    projectile.Release();
+    EXPECT_TRUE(projectile.GetGraphic().empty()) << "no thing block";
     EXPECT_TRUE(GameData().GetGraphic().empty());
     EXPECT_EQ(GameData().GetThingData(), nullptr);
 }
@@ -120,7 +121,7 @@ TEST(GameDataTest, BaseFieldLookup)
 TEST(GameDataTest, TextRecordFields)
 {
     TextData text;
-    EXPECT_EQ(text.GetFieldByName("DisplayName").mType, TypeId::String);
+    EXPECT_EQ(text.GetFieldByName("DisplayName").mType, TypeId::CString) << "a pointer into the strings buffer";
     EXPECT_EQ(text.GetFieldByName("DisplayName").mAddress, &text.DisplayName);
     EXPECT_EQ(text.GetFieldByName("OverwriteLocalization").mType, TypeId::Bool);
     EXPECT_EQ(text.GetFieldByName("DescriptionMaxLength").mType, TypeId::Int64);

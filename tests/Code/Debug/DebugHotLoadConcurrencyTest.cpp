@@ -114,7 +114,7 @@ TEST_F(DebugHotLoadConcurrencyTest, EditsInTheContentTreeReachTheNextUpdate)
     mRoot.Write("Content/Game/NewFolder/Extra.sjson", "{}");
     mRoot.Write("Content/Game/Notes.txt", "notes");
     ASSERT_TRUE(WaitFor([&] { return IsPending(extra); }));
-    mRoot.Write("Content/Game/Text/HelpText.en.sjson", "{}");
+    mRoot.Write("Content/Game/Text/HelpText.en.sjson", "{ lang = \"*\" Texts = [] }");
     ASSERT_TRUE(WaitFor([&] { return IsPending(text); }));
     // Scripts, loaded and never loaded.
     mRoot.Write("Content/Scripts/Unused.lua", "x = 1");

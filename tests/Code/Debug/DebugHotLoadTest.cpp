@@ -258,8 +258,10 @@ TEST_F(DebugHotLoadTest, HotLoadFileLogsAndFlagsItsRun)
     EXPECT_EQ(capture.Count("Done hot loading " + path), 1u);
     EXPECT_EQ(capture.Count("Hot Loaded: " + path), 1u);
     std::vector<std::string> expected = test::HotLoadCalls::FileReloadCalls(path);
-    // After the four data steps.
-    expected.insert(expected.begin() + 4, "Fonts: ReloadForLanguage en");
+    // After the data steps that record their calls.
+    auto afterData = std::find_if(expected.begin(), expected.end(),
+                                  [](const std::string& call) { return call.rfind("Data: ", 0) != 0; });
+    expected.insert(afterData, "Fonts: ReloadForLanguage en");
     expected.erase(std::find(expected.begin(), expected.end(), "Units: HotLoad " + path));  // went to the flag check
     EXPECT_EQ(mCalls.Take(), expected);
 }

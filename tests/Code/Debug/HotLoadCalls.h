@@ -3,11 +3,15 @@
 // loading makes into the subsystems it reaches, each prefixed with the subsystem's name
 // ("Units: HotLoad Content\Game\Hero.sjson"). Watcher callbacks may call from other threads.
 #include "Code/Audio/AudioManager.h"
-#include "Code/DataStructures/GameDataManager.h"
+#include "Code/DataStructures/AnimationData.h"
+#include "Code/DataStructures/BloomData.h"
+#include "Code/DataStructures/ColorGradingData.h"
+#include "Code/DataStructures/MapGroupData.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/GUI/Fonts.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/GameAssetManager.h"
+#include "Code/Helpers/Granny3D.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Animations/AnimationManager.h"
@@ -31,7 +35,11 @@ public:
         GameAssetManager::sPackagePath = kResourcePackages1080;
         AnimationManager::sCallRecorder = Recorder("Animations");
         AudioManager::sCallRecorder = Recorder("Audio");
-        GameDataManager::sLoadCallRecorder = Recorder("Data");
+        // The data readers that are not built yet; the registry's own steps record nothing.
+        for (LeastFormCallRecorder* data : {&AnimationData::sCallRecorder, &BloomData::sCallRecorder,
+                                            &ColorGradingData::sCallRecorder, &MapGroupData::sCallRecorder,
+                                            &Granny3D::sCallRecorder})
+            *data = Recorder("Data");
         Fonts::sCallRecorder = Recorder("Fonts");
         ObstacleManager::sCallRecorder = Recorder("Obstacles");
         ScreenManager::sCallRecorder = Recorder("Screens");
@@ -44,7 +52,10 @@ public:
     {
         AnimationManager::sCallRecorder = nullptr;
         AudioManager::sCallRecorder = nullptr;
-        GameDataManager::sLoadCallRecorder = nullptr;
+        for (LeastFormCallRecorder* data : {&AnimationData::sCallRecorder, &BloomData::sCallRecorder,
+                                            &ColorGradingData::sCallRecorder, &MapGroupData::sCallRecorder,
+                                            &Granny3D::sCallRecorder})
+            *data = nullptr;
         Fonts::sCallRecorder = nullptr;
         ObstacleManager::sCallRecorder = nullptr;
         ScreenManager::sCallRecorder = nullptr;
@@ -71,22 +82,19 @@ public:
         Animations,
     };
 
-    // The calls that hot-loading one data file at `path` makes (the units are read for real, so
-    // their step records nothing). A path that holds "Screen", "Dialog" or "UI" anywhere (the
-    // temporary folder's random name included) reloads the screens.
+    // The calls that hot-loading one data file at `path` makes: the data steps read for real and
+    // record nothing, but for the readers that are not built yet (the settings files, and the
+    // model batch around the animations). A path that holds "Screen", "Dialog" or "UI" anywhere
+    // (the temporary folder's random name included) reloads the screens.
     static std::vector<std::string> FileReloadCalls(const std::string& path, DataKind kind = DataKind::General)
     {
         std::vector<std::string> calls;
-        if (kind == DataKind::Text)
+        if (kind != DataKind::Text)
         {
-            calls = {"Data: ReadTextData"};
-        }
-        else
-        {
-            calls = {"Data: ReadAllWeaponData", "Data: ReadAllProjectileData", "Data: ReadAllObstacleData",
-                     "Data: ReadMiscSmallData"};
+            calls = {"Data: ReadFile BloomSettings.sjson", "Data: ReadFile ColorGrading.sjson",
+                     "Data: ReadFile MapGroups.sjson"};
             if (kind == DataKind::Animations)
-                calls.insert(calls.end(), {"Data: ReadAnimationData", "Data: MarkCachesPermanent"});
+                calls.insert(calls.end(), {"Data: PreLoad", "Data: PostLoad"});
         }
         for (const char* screenMark : {"Screen", "Dialog", "UI"})
         {

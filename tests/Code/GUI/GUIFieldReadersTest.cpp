@@ -1,6 +1,8 @@
 #include "Code/GUI/GUIFieldReaders.h"
 
+#include "Code/DataStructures/ThingEnums.h"
 #include "Code/Helpers/Serialization/JsonGameDataReader.h"
+#include "Support/AssertRecorder.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -30,6 +32,35 @@ TEST(GUIFieldReadersTest, EightBitFields)
         uint8_t value = 77;
         VBF_Deserialize(context, ConfigData::ObjectLookup(reader.mData, reader.GetRoot(), "v"), value);
         EXPECT_EQ(value, c.mExpected) << c.mValue;
+    }
+}
+
+TEST(GUIFieldReadersTest, Justifications)
+{
+    struct Case
+    {
+        const char* mValue;
+        Justification mExpected;
+        size_t mReports;
+    };
+    const Case cases[] = {
+        {"\"left\"", Justification::LEFT, 0},       {"\"Right\"", Justification::RIGHT, 0},
+        {"\"CENTER\"", Justification::CENTER, 0},   {"\"Unknown\"", Justification::UNKNOWN, 0},
+        {"\"Middle\"", Justification::RIGHT, 0},    {"\"\"", Justification::RIGHT, 0},
+        {"null", Justification::RIGHT, 0},          {"2", Justification::RIGHT, 1},
+        {"{a = \"LEFT\"}", Justification::RIGHT, 1},
+    };
+    for (const Case& c : cases)
+    {
+        JsonGameDataReader reader((std::string("v = ") + c.mValue).c_str());
+        ASSERT_FALSE(reader.HasError()) << c.mValue;
+        VBF_ReadContext context;
+        context.pData = reader.mData;
+        Justification value = Justification::RIGHT;
+        test::AssertRecorder recorder;
+        VBF_DeserializeJustification(context, ConfigData::ObjectLookup(reader.mData, reader.GetRoot(), "v"), value);
+        EXPECT_EQ(value, c.mExpected) << c.mValue;
+        EXPECT_EQ(recorder.Count(), c.mReports) << c.mValue;
     }
 }
 }  // namespace

@@ -25,6 +25,7 @@ struct Record
     uint8_t mMode = 200;
     int32_t mKind = 4;
     Vector2 mOffset = Vector2(1, 2);
+    const char* mText = "text";
 };
 
 class ReflectionHelperTest : public testing::Test
@@ -53,6 +54,7 @@ protected:
             case TypeId::Enum8: return &mRecord.mMode;
             case TypeId::Enum32: return &mRecord.mKind;
             case TypeId::Vector2: return &mRecord.mOffset;
+            case TypeId::CString: return &mRecord.mText;
             default: return &mRecord;
         }
     }
@@ -98,7 +100,7 @@ TEST_F(ReflectionHelperTest, GetValueReadsByType)
         {TypeId::Vector2, TypeId::Vector2, "1.000000,2.000000"},
         {TypeId::None, TypeId::None, ""},
         {TypeId::Double, TypeId::None, ""},
-        {TypeId::CString, TypeId::None, ""},
+        {TypeId::CString, TypeId::String, "text"},
         {TypeId::LuaTable, TypeId::None, ""},
     };
     for (const Case& c : cases)
@@ -113,10 +115,17 @@ TEST_F(ReflectionHelperTest, GetValueReadsByType)
     EXPECT_EQ(cue, mRecord.mSound);
     EXPECT_EQ(ReflectionHelper::GetValue(PropertyInfo()).GetType(), TypeId::None);
 
-    // A String read is a copy.
+    // A String read is a copy, and so is a text pointer's, whose buffer may be refilled.
     Value label = ReflectionHelper::GetValue(Info(TypeId::String));
     mRecord.mLabel = "changed";
     EXPECT_EQ(label.ToString(), "label");
+    char buffer[] = "old";
+    mRecord.mText = buffer;
+    Value text = ReflectionHelper::GetValue(Info(TypeId::CString));
+    buffer[0] = 'n';
+    EXPECT_EQ(text.ToString(), "old");
+    mRecord.mText = nullptr;
+    EXPECT_EQ(ReflectionHelper::GetValue(Info(TypeId::CString)).GetType(), TypeId::None);
 }
 
 TEST_F(ReflectionHelperTest, SetValueConvertsOrReportsAndKeeps)
