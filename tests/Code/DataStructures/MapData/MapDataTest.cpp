@@ -1,6 +1,9 @@
 #include "Code/DataStructures/MapData/MapData.h"
 
+#include "Code/DataStructures/BloomData.h"
+#include "Code/DataStructures/ColorGradingData.h"
 #include "Code/DataStructures/MapData/MapThing.h"
+#include "Code/DataStructures/MapGroupData.h"
 #include "Code/Helpers/ReflectionHelper.h"
 #include "MapDataFixture.h"
 #include "Platform/Os/LogCapture.h"
@@ -118,6 +121,28 @@ TEST_F(MapDataTest, TheTestMapFromItsTextFiles)
     EXPECT_EQ(mPrints.size(), 5u) << "each light group is announced once";
     EXPECT_NE(mPrints[0].find("Group Mixed marked as Lighting by MapThing Id = 10, Name = Torch"), std::string::npos)
         << mPrints[0];
+}
+
+TEST_F(MapDataTest, TheDemoContentLoadsCleanly)
+{
+    FileSystem::SetResourceDirectory(kResourceMaps, test::DataPath("../../Content/Maps"));
+    FileSystem::SetResourceDirectory(kResourceGame, test::DataPath("../../Content/Game"));
+    test::AssertRecorder recorder;
+    MapData map;
+    std::vector<MapThing*> things = LoadMap("Crypt01", map);
+    EXPECT_EQ(map.mName, "Crypt01");
+    EXPECT_EQ(things.size(), 4u);
+    EXPECT_EQ(ThingIds(Group(map, "Standing")), std::vector<int32_t>{1});
+    EXPECT_EQ(ThingIds(Group(map, "Enemies")), (std::vector<int32_t>{2, 3, 4}));
+
+    BloomData::ReadFile(GameDataManager::sBloomData, "BloomSettings.sjson");
+    ColorGradingData::ReadFile(GameDataManager::sColorGradingData, "ColorGrading.sjson");
+    MapGroupData::ReadFile(GameDataManager::sMapGroupData, "MapGroups.sjson");
+    EXPECT_NE(GameDataManager::GetBloomData("Off"), nullptr);
+    EXPECT_NE(GameDataManager::GetColorGradingData("Neutral"), nullptr);
+    EXPECT_STREQ(GameDataManager::GetMapGroupName("Crypt01"), "Crypts");
+    EXPECT_EQ(recorder.Count(), 0u);
+    EXPECT_FALSE(ScriptManager::HasCrashed);
 }
 
 TEST_F(MapDataTest, BothBinaryFormsLoadTheSameMap)
