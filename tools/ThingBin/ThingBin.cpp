@@ -3,11 +3,12 @@
 //   ThingBin [--compatible] IN.thing_text OUT.thing_bin
 //   ThingBin --dump FILE.thing_bin
 //
-// The conversion reads IN with the game's own loader (the clean-up of text lists included), so the
-// binary file loads into the same map things, and writes the compact form, or with --compatible
-// the "VKB1" form, which also carries the five override and kind fields. The dump prints each map
-// thing's debug line, one per line; a file the reader refuses prints the reports and exits with
-// status 1. The reader's reports (assertions and error lines) go to standard error.
+// The conversion reads IN with the game's own loader (the clean-up of text lists included, with its
+// reports), so the binary file loads into the same map things, and writes the compact form, or with
+// --compatible the "VKB1" form, which also carries the five override and kind fields; a text that
+// does not open or parse writes nothing and exits with status 1. The dump prints each map thing's
+// debug line, one per line; a file the reader refuses prints the reports and exits with status 1.
+// The reader's reports (assertions and error lines) go to standard error.
 #include "../../tests/Code/DataStructures/MapData/ThingBinWriter.h"
 #include "Code/DataStructures/MapData/MapData.h"
 #include "Code/DataStructures/MapData/MapThing.h"
@@ -31,12 +32,9 @@ namespace
 {
 using namespace vel;
 
-size_t sReports = 0;
-
 bool PrintReport(const char* expression, const char* message, const char*, uint32_t, const char*)
 {
     fprintf(stderr, "ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    ++sReports;
     return true;
 }
 
@@ -68,12 +66,18 @@ int Convert(const std::string& input, const std::string& output, bool compatible
         fprintf(stderr, "ThingBin: %s is not a .thing_text file\n", input.c_str());
         return 2;
     }
+    // Without the text file the loader would fall back to a binary list.
+    if (!FileSystem::Exists(input))
+    {
+        fprintf(stderr, "ThingBin: cannot open %s\n", input.c_str());
+        return 1;
+    }
     FileSystem::SetResourceDirectory(kResourceMaps, std::filesystem::absolute(in).parent_path().string());
     std::vector<MapThing*> things;
     MapData::LoadMapThings(things, in.stem().string());
-    if (ScriptManager::HasCrashed || sReports != 0)
+    if (ScriptManager::HasCrashed)
     {
-        fprintf(stderr, "ThingBin: %s was not read cleanly\n", input.c_str());
+        fprintf(stderr, "ThingBin: %s does not parse\n", input.c_str());
         FreeThings(things);
         return 1;
     }
