@@ -72,12 +72,7 @@ PropertyInfo MapGroupData::GetFieldByName(const char* name)
 {
     if (name == nullptr || strcmp(name, "Name") != 0)
         return PropertyInfo();
-    PropertyInfo info;
-    info.mType = TypeId::String;
-    info.mAddress = &Name;
-    info.mIsDataReference = false;
-    info.mDataType = GameDataType::Count;
-    return info;
+    return PlainFieldInfo(TypeId::String, &Name);
 }
 
 bool MapGroupData::SetEnumFieldFromString(const char*, const char*)

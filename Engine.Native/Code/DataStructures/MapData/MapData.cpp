@@ -101,16 +101,6 @@ std::string FullPath(uint32_t directory, const std::string& fileName)
     return GetFullPath(PlatformFile::CombinePath(FileSystem::GetResourceDirectory(directory), fileName));
 }
 
-PropertyInfo HeaderField(TypeId type, void* address)
-{
-    PropertyInfo info;
-    info.mType = type;
-    info.mAddress = address;
-    info.mIsDataReference = false;
-    info.mDataType = GameDataType::Count;
-    return info;
-}
-
 bool LightChecksOn()
 {
     int8_t unset = -1;
@@ -484,15 +474,15 @@ PropertyInfo MapData::GetFieldByName(const char* name)
     {
     case HashStringFnv1a("TimeLapseCameraZoom"):
         if (strcmp(name, "TimeLapseCameraZoom") == 0)
-            return HeaderField(TypeId::Float, &mDef.mTimeLapseCameraZoom);
+            return PlainFieldInfo(TypeId::Float, &mDef.mTimeLapseCameraZoom);
         break;
     case HashStringFnv1a("Brightness"):
         if (strcmp(name, "Brightness") == 0)
-            return HeaderField(TypeId::Float, &mDef.mBrightness);
+            return PlainFieldInfo(TypeId::Float, &mDef.mBrightness);
         break;
     case HashStringFnv1a("BackdropColor"):
         if (strcmp(name, "BackdropColor") == 0)
-            return HeaderField(TypeId::Color, &mDef.mBackdropColor);
+            return PlainFieldInfo(TypeId::Color, &mDef.mBackdropColor);
         break;
     default:
         break;

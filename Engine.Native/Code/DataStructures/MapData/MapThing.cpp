@@ -82,15 +82,6 @@ bool IsValid(Vector2 location)
     return std::isfinite(location.x) && std::isfinite(location.y);
 }
 
-PropertyInfo OfferedField(TypeId type, void* address)
-{
-    PropertyInfo info;
-    info.mType = type;
-    info.mAddress = address;
-    info.mIsDataReference = false;
-    info.mDataType = GameDataType::Count;
-    return info;
-}
 
 // The override field named exactly `name`, or null.
 OverrideBool* FindOverride(MapThingDef& def, const char* name)
@@ -357,9 +348,9 @@ PropertyInfo MapThing::GetFieldByName(const char* name)
         return PropertyInfo();
     // The two fields outside the table: the kind, whose names are GameData's, and the free text.
     if (HashStringFnv1a(name) == HashStringFnv1a("DataType") && strcmp(name, "DataType") == 0)
-        return OfferedField(TypeId::Enum8, &mDef.mDataType);
+        return PlainFieldInfo(TypeId::Enum8, &mDef.mDataType);
     if (HashStringFnv1a(name) == HashStringFnv1a("Comments") && strcmp(name, "Comments") == 0)
-        return OfferedField(TypeId::String, &mDef.mComments);
+        return PlainFieldInfo(TypeId::String, &mDef.mComments);
     return LookUpField(kMapThingTable, name, &mDef);
 }
 
