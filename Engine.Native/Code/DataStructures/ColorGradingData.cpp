@@ -51,7 +51,8 @@ void ColorGradingData::ReadRecord(const VBF_ReadContext& context, int32_t locati
                            else if (strcmp(key, "FilePath") == 0)
                            {
                                VBF_Deserialize(context, value, record.FilePath);
-                               record.FilePath = record.FilePath == "null" ? std::string() : CleanDataPath(record.FilePath);
+                               record.FilePath =
+                                   record.FilePath == "null" ? std::string() : CleanDataPath(record.FilePath);
                            }
                        });
 }

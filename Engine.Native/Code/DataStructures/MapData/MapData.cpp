@@ -232,7 +232,8 @@ void MapData::LoadMapThings(std::vector<MapThing*>& things, const std::string& m
         }
         VBF_SetCurrentFile(kResourceMaps, textName.c_str());
         int32_t root = reader.GetRoot();
-        if (ConfigData::Type(reader.mData, root) != ConfigDataType::Array || ConfigData::ArraySize(reader.mData, root) == 0)
+        if (ConfigData::Type(reader.mData, root) != ConfigDataType::Array ||
+            ConfigData::ArraySize(reader.mData, root) == 0)
             return;
         VBF_Deserialize(VBF_ReadContext{reader.mData}, root, things);
         ValidateMapThings(things);
@@ -328,7 +329,8 @@ void MapData::PropagateGroupToAttached(MapThing& thing, const std::vector<MapThi
 
 MapThing* MapData::FindMapThing(const std::vector<MapThing*>& things, int32_t id)
 {
-    auto found = std::find_if(things.begin(), things.end(), [id](const MapThing* thing) { return thing->mDef.mId == id; });
+    auto found =
+        std::find_if(things.begin(), things.end(), [id](const MapThing* thing) { return thing->mDef.mId == id; });
     return found != things.end() ? *found : nullptr;
 }
 

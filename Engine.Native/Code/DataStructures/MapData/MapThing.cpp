@@ -160,7 +160,8 @@ void ReadCustomKey(const VBF_ReadContext& context, const char* key, int32_t valu
 }
 }  // namespace
 
-const EnumInfo EnumNames<OverrideBool>::kInfo = {"MapThing", kOverrideBoolNames, static_cast<uint32_t>(std::size(kOverrideBoolNames))};
+const EnumInfo EnumNames<OverrideBool>::kInfo = {"MapThing", kOverrideBoolNames,
+                                                  static_cast<uint32_t>(std::size(kOverrideBoolNames))};
 
 MapThing::MapThing()
 {

@@ -228,7 +228,8 @@ bool MapThingsList::LoadVersion12(BinaryLoadData& data, std::vector<MapThing*>& 
         MapThing* thing = NewMapThing(__FILE__, __LINE__, "vel::MapThingsList::LoadVersion12");
         if (thing == nullptr)
         {
-            VEL_LOG(kLogError, "Map things: no memory for entry %d of %d", static_cast<int>(i), static_cast<int>(count));
+            VEL_LOG(kLogError, "Map things: no memory for entry %d of %d", static_cast<int>(i),
+                    static_cast<int>(count));
             FreeThings(things);
             return false;
         }
