@@ -7,6 +7,8 @@
 //
 // Data reports (the readers' assertions) are the expected answer to bad input and are counted, not
 // findings; an assertion from anywhere else, a sanitizer report or a broken invariant aborts.
+#include "FuzzSupport.h"
+
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/InteractData.h"
 #include "Code/DataStructures/LifeData.h"
@@ -28,9 +30,7 @@
 #include "Platform/Os/Log.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 #include <string>
 
@@ -39,42 +39,18 @@ namespace
 using namespace vel;
 
 std::string sFolder;
-
-void Check(bool condition, const char* what)
-{
-    if (!condition)
-    {
-        fprintf(stderr, "broken invariant: %s\n", what);
-        abort();
-    }
-}
+using fuzz::Check;
 
 // The data readers report bad input through assertions and go on; anything else is a finding.
 bool OnAssert(const char* expression, const char* message, const char* file, uint32_t line, const char*)
 {
-    const char* dataReaders[] = {"Code/DataStructures/", "Code/Helpers/Serialization/FieldReaders"};
-    for (const char* folder : dataReaders)
-    {
-        if (strstr(file, folder) != nullptr)
-            return true;
-    }
-    fprintf(stderr, "assertion %s (%s) at %s:%u\n", expression ? expression : "", message ? message : "", file, line);
-    abort();
-}
-
-void RemoveFolder()
-{
-    std::error_code error;
-    std::filesystem::remove_all(sFolder, error);
+    return fuzz::AcceptReportsFrom({"Code/DataStructures/", "Code/Helpers/Serialization/FieldReaders"}, expression,
+                                   message, file, line);
 }
 
 void WriteFile(const std::string& folder, const char* name, const char* text, size_t length)
 {
-    std::string path = FileSystem::JoinPath(folder, name);
-    FILE* file = fopen(path.c_str(), "wb");
-    Check(file != nullptr, "the temporary data file opens");
-    Check(fwrite(text, 1, length, file) == length, "the temporary data file is written");
-    fclose(file);
+    fuzz::WriteFile(FileSystem::JoinPath(folder, name), text, length);
 }
 
 void CheckThing(const ThingData& thing)
@@ -204,10 +180,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SetAssertHandler(OnAssert);
     Log::SetConsoleLevels(0);
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvane-gamedata-fuzz-XXXXXX").string();
-    Check(mkdtemp(pattern.data()) != nullptr, "a temporary folder");
-    sFolder = pattern;
-    atexit(RemoveFolder);
+    sFolder = fuzz::MakeTemporaryFolder("orvane-gamedata-fuzz");
     for (const Kind& kind : kKinds)
     {
         std::string folder = FileSystem::JoinPath(sFolder, std::to_string(kind.mDirectory));

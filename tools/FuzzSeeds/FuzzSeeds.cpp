@@ -1,11 +1,19 @@
 // Writes the seed corpora of the fuzz targets from the same fixtures that their tests use:
 //   FuzzSeeds <tests/data/fuzz>
-// creates SaveContainer/, ContentReader/, GameData/ and DropZip/ below the folder (existing seeds of
-// the same names are replaced; others are left alone). The game-data seeds are the data files of
-// each kind in tests/data/GameData, one per seed and the first two together; the dropped-zip seeds
-// are small archives written by libzip with fixed entry times, so their bytes do not change between
-// runs.
+// creates SaveContainer/, ContentReader/, GameData/, DropZip/ and MapData/ below the folder
+// (existing seeds of the same names are replaced; others are left alone). The game-data seeds are
+// the data files of each kind in tests/data/GameData, one per seed and the first two together; the
+// dropped-zip seeds are small archives written by libzip with fixed entry times, so their bytes do
+// not change between runs; the map-data seeds are the test map of tests/data/MapData: its header,
+// its text thing list, that list in both binary forms, and a small map-screen cache.
+#include "../../tests/Code/DataStructures/MapData/ThingBinWriter.h"
 #include "../../tests/Code/Helpers/Serialization/ContentFixtures.h"
+#include "Code/DataStructures/MapData/LoadMapScreenCache.h"
+#include "Code/DataStructures/MapData/MapData.h"
+#include "Code/DataStructures/MapData/MapThing.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Platform/Os/Log.h"
 #include "Code/Helpers/Serialization/BinarySaveData.h"
 #include "Platform/Os/FileSystem.h"
 
@@ -243,6 +251,40 @@ constexpr DataKind kDataKinds[] = {
     // The German texts, and with them the English help text (the last English file by name).
     {4, "texts", "Text/de", nullptr, "Text/en"},
 };
+
+Bytes TextBytes(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+// Reader bytes of tests/Fuzz/MapDataFuzz.cpp: 0 binary thing list, 1 header, 2 text thing list,
+// 3 map-screen cache.
+bool WriteMapDataSeeds(const std::string& folder, const std::string& maps)
+{
+    // The test map is made to trip the clean-up's reports; they are expected here.
+    vel::SetAssertHandler([](const char*, const char*, const char*, uint32_t, const char*) { return true; });
+    vel::Log::SetConsoleLevels(0);
+    vel::FileSystem::SetResourceDirectory(vel::kResourceMaps, maps);
+    std::vector<vel::MapThing*> things;
+    vel::MapData::LoadMapThings(things, "TestMap");
+    Bytes compatible = vel::test::MakeThingBin(things, true);
+    Bytes compact = vel::test::MakeThingBin(things, false);
+    for (vel::MapThing* thing : things)
+        vel::DeleteMapThing(thing);
+    if (compact.size() <= 8)
+    {
+        fprintf(stderr, "cannot read the test map's things from %s\n", maps.c_str());
+        return false;
+    }
+    vel::LoadMapScreenCacheRecord stamped{"Fuzz.map_text" + std::string(1, '\0'), {}};
+    vel::LoadMapScreenCacheRecord other{"Other.map_text" + std::string(1, '\0'), {}};
+    other.mTime.fill(0x11);
+    return WriteSeed(folder, "bin-compatible", Tagged(0, compatible)) &&
+           WriteSeed(folder, "bin-compact", Tagged(0, compact)) &&
+           WriteSeed(folder, "header", Tagged(1, TextBytes(ReadText(vel::FileSystem::JoinPath(maps, "TestMap.map_text"))))) &&
+           WriteSeed(folder, "things", Tagged(2, TextBytes(ReadText(vel::FileSystem::JoinPath(maps, "TestMap.thing_text"))))) &&
+           WriteSeed(folder, "cache", Tagged(3, vel::EncodeLoadMapScreenCache({other, stamped})));
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -255,7 +297,9 @@ int main(int argc, char** argv)
     std::string root = argv[1];
     bool ok = WriteSaveContainerSeeds(vel::FileSystem::JoinPath(root, "SaveContainer")) &&
               WriteContentReaderSeeds(vel::FileSystem::JoinPath(root, "ContentReader")) &&
-              WriteDropZipSeeds(vel::FileSystem::JoinPath(root, "DropZip"));
+              WriteDropZipSeeds(vel::FileSystem::JoinPath(root, "DropZip")) &&
+              WriteMapDataSeeds(vel::FileSystem::JoinPath(root, "MapData"),
+                                vel::FileSystem::JoinPath(root, "../MapData/Content/Maps"));
     for (const DataKind& kind : kDataKinds)
         ok = ok && WriteGameDataSeeds(vel::FileSystem::JoinPath(root, "GameData"),
                                       vel::FileSystem::JoinPath(root, "../GameData/Content/Game"), kind);

@@ -11,16 +11,6 @@ namespace vel
 {
 namespace
 {
-PropertyInfo BaseField(HashGuid& field)
-{
-    PropertyInfo info;
-    info.mType = TypeId::StringId;
-    info.mAddress = &field;
-    info.mIsDataReference = false;
-    info.mDataType = GameDataType::Count;
-    return info;
-}
-
 // Indexed by GameDataType.
 constexpr const char* kKindNames[] = {"Unknown",   "Obstacle", "Unit",      "Projectile", "Weapon",
                                       "Animation", "Text",     "Component", "Sound",      "Count"};
@@ -59,15 +49,15 @@ PropertyInfo GameData::GetFieldByName(const char* name)
     {
     case HashStringFnv1a("Name"):
         if (strcmp(name, "Name") == 0)
-            return BaseField(mName);
+            return PlainFieldInfo(TypeId::StringId, &mName);
         break;
     case HashStringFnv1a("Organization"):
         if (strcmp(name, "Organization") == 0)
-            return BaseField(mOrganization);
+            return PlainFieldInfo(TypeId::StringId, &mOrganization);
         break;
     case HashStringFnv1a("InheritFrom"):
         if (strcmp(name, "InheritFrom") == 0)
-            return BaseField(mInheritFrom);
+            return PlainFieldInfo(TypeId::StringId, &mInheritFrom);
         break;
     default:
         break;

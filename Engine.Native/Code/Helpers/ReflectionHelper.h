@@ -30,6 +30,12 @@ struct PropertyInfo
     GameDataType mDataType = GameDataType::Animation;
 };
 
+// The answer for a field of `type` at `address` that names no other record.
+inline PropertyInfo PlainFieldInfo(TypeId type, void* address)
+{
+    return PropertyInfo{type, address, false, GameDataType::Count};
+}
+
 class ReflectionHelper
 {
 public:

@@ -7,6 +7,7 @@
 #include "HotLoadCalls.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Mutex.h"
+#include "Support/SettingsFiles.h"
 #include "Support/TempDir.h"
 #include "Support/WaitFor.h"
 
@@ -44,6 +45,7 @@ protected:
             ASSERT_TRUE(FileSystem::CreateDirectories(mRoot.File(folder)));
         FileSystem::SetResourceDirectory(kAudioDirectory, mRoot.File("Content/Audio/Desktop"));
         FileSystem::SetResourceDirectory(kGameDirectory, mRoot.File("Content/Game"));
+        test::WriteEmptySettingsFiles(mRoot, "Content/Game");
         FileSystem::SetResourceDirectory(kScriptsDirectory, mRoot.File("Content/Scripts"));
         FileSystem::SetResourceDirectory(kContentDirectory, mRoot.File("Content"));
         FileSystem::SetResourceDirectory(kTextDirectory, mRoot.File("Content/Game/Text"));

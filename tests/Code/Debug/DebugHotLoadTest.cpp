@@ -8,6 +8,7 @@
 #include "Platform/Os/FileWatcher.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
+#include "Support/SettingsFiles.h"
 #include "Support/TempDir.h"
 
 #include <algorithm>
@@ -36,6 +37,7 @@ protected:
         for (uint32_t directory : {kGameDirectory, kTextDirectory, kAnimationsDirectory, kUnitsDirectory})
             mSavedDirectories.push_back(FileSystem::GetResourceDirectory(directory));
         FileSystem::SetResourceDirectory(kGameDirectory, mContent.File("Content/Game"));
+        test::WriteEmptySettingsFiles(mContent, "Content/Game");
         FileSystem::SetResourceDirectory(kTextDirectory, mContent.File("Content/Game/Text"));
         FileSystem::SetResourceDirectory(kAnimationsDirectory, mContent.File("Content/Game/Animations"));
         FileSystem::SetResourceDirectory(kUnitsDirectory, mContent.File("Content/Game/Units"));

@@ -4,9 +4,6 @@
 // ("Units: HotLoad Content\Game\Hero.sjson"). Watcher callbacks may call from other threads.
 #include "Code/Audio/AudioManager.h"
 #include "Code/DataStructures/AnimationData.h"
-#include "Code/DataStructures/BloomData.h"
-#include "Code/DataStructures/ColorGradingData.h"
-#include "Code/DataStructures/MapGroupData.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/GUI/Fonts.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
@@ -36,9 +33,7 @@ public:
         AnimationManager::sCallRecorder = Recorder("Animations");
         AudioManager::sCallRecorder = Recorder("Audio");
         // The data readers that are not built yet; the registry's own steps record nothing.
-        for (LeastFormCallRecorder* data : {&AnimationData::sCallRecorder, &BloomData::sCallRecorder,
-                                            &ColorGradingData::sCallRecorder, &MapGroupData::sCallRecorder,
-                                            &Granny3D::sCallRecorder})
+        for (LeastFormCallRecorder* data : {&AnimationData::sCallRecorder, &Granny3D::sCallRecorder})
             *data = Recorder("Data");
         Fonts::sCallRecorder = Recorder("Fonts");
         ObstacleManager::sCallRecorder = Recorder("Obstacles");
@@ -52,9 +47,7 @@ public:
     {
         AnimationManager::sCallRecorder = nullptr;
         AudioManager::sCallRecorder = nullptr;
-        for (LeastFormCallRecorder* data : {&AnimationData::sCallRecorder, &BloomData::sCallRecorder,
-                                            &ColorGradingData::sCallRecorder, &MapGroupData::sCallRecorder,
-                                            &Granny3D::sCallRecorder})
+        for (LeastFormCallRecorder* data : {&AnimationData::sCallRecorder, &Granny3D::sCallRecorder})
             *data = nullptr;
         Fonts::sCallRecorder = nullptr;
         ObstacleManager::sCallRecorder = nullptr;
@@ -83,19 +76,14 @@ public:
     };
 
     // The calls that hot-loading one data file at `path` makes: the data steps read for real and
-    // record nothing, but for the readers that are not built yet (the settings files, and the
-    // model batch around the animations). A path that holds "Screen", "Dialog" or "UI" anywhere
-    // (the temporary folder's random name included) reloads the screens.
+    // record nothing, but for the model batch around the animations, which is not built yet. A
+    // path that holds "Screen", "Dialog" or "UI" anywhere (the temporary folder's random name
+    // included) reloads the screens.
     static std::vector<std::string> FileReloadCalls(const std::string& path, DataKind kind = DataKind::General)
     {
         std::vector<std::string> calls;
-        if (kind != DataKind::Text)
-        {
-            calls = {"Data: ReadFile BloomSettings.sjson", "Data: ReadFile ColorGrading.sjson",
-                     "Data: ReadFile MapGroups.sjson"};
-            if (kind == DataKind::Animations)
-                calls.insert(calls.end(), {"Data: PreLoad", "Data: PostLoad"});
-        }
+        if (kind == DataKind::Animations)
+            calls = {"Data: PreLoad", "Data: PostLoad"};
         for (const char* screenMark : {"Screen", "Dialog", "UI"})
         {
             if (path.find(screenMark) != std::string::npos)

@@ -1,7 +1,11 @@
 #include "Code/Helpers/Serialization/BinaryLoadData.h"
 
+#include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Serialization/Adler32.h"
 #include "Code/Helpers/Serialization/BinaryContainer.h"
+#include "Code/Helpers/Serialization/ContentReader.h"
+#include "Code/Helpers/Vector2.h"
+#include "Code/Helpers/Vector3.h"
 #include "Platform/Os/Log.h"
 
 #include <cstring>
@@ -13,6 +17,8 @@ namespace
 {
 // Enough for the longest header and one word after it.
 constexpr size_t kChecksumProbeSize = 16;
+
+constexpr const char* kPastTheEnd = "the value runs past the end of the data";
 
 uint32_t ReadLittleEndianU32(MemoryStream& stream)
 {
@@ -103,6 +109,125 @@ uint32_t BinaryLoadData::ReadChecksum(IStream& source)
     DetectMagic(stream);
     mChecksum = ReadLittleEndianU32(stream);
     return mChecksum;
+}
+
+bool BinaryLoadData::Fail(const char* error)
+{
+    mReadError = error;
+    return false;
+}
+
+bool BinaryLoadData::ReadUInt8(uint8_t& value)
+{
+    uint8_t byte = 0;
+    if (mStream.Read(&byte, 1) != 1)
+        return Fail(kPastTheEnd);
+    value = byte;
+    return true;
+}
+
+bool BinaryLoadData::ReadBool(bool& value)
+{
+    uint8_t byte = 0;
+    if (!ReadUInt8(byte))
+        return false;
+    value = byte != 0;
+    return true;
+}
+
+bool BinaryLoadData::ReadInt32(int32_t& value)
+{
+    return ReadContentInt32(mStream, value) || Fail(kPastTheEnd);
+}
+
+bool BinaryLoadData::ReadUInt32(uint32_t& value)
+{
+    int32_t bits = 0;
+    if (!ReadInt32(bits))
+        return false;
+    value = static_cast<uint32_t>(bits);
+    return true;
+}
+
+bool BinaryLoadData::ReadFloat(float& value)
+{
+    return ReadContentFloat(mStream, value) || Fail(kPastTheEnd);
+}
+
+bool BinaryLoadData::ReadStringLength(uint32_t& length)
+{
+    uint32_t value = 0;
+    if (mCppCompatVersion)
+    {
+        if (!ReadUInt32(value))
+            return false;
+    }
+    else if (!Read7BitEncodedInt(mStream, value))
+    {
+        return Fail("the string length is not a valid 7-bit integer");
+    }
+    if (value > BytesLeft())
+        return Fail("the string length exceeds the bytes left");
+    length = value;
+    return true;
+}
+
+bool BinaryLoadData::ReadString(std::string& text)
+{
+    uint32_t length = 0;
+    if (!ReadStringLength(length))
+        return false;
+    std::string read(length, '\0');
+    if (mStream.Read(read.data(), length) != length)
+        return Fail(kPastTheEnd);
+    text = std::move(read);
+    return true;
+}
+
+bool BinaryLoadData::ReadOptionalString(std::string& text)
+{
+    bool present = false;
+    if (!ReadBool(present))
+        return false;
+    if (!present)
+    {
+        text.clear();
+        return true;
+    }
+    return ReadString(text);
+}
+
+bool BinaryLoadData::ReadHashGuid(HashGuid& id)
+{
+    uint32_t length = 0;
+    if (!ReadStringLength(length))
+        return false;
+    // Longer ids never occur in valid data; reading a prefix would leave the rest in the stream.
+    if (length > kMaxIdStringBytes)
+        return Fail("the id string is 512 bytes or longer");
+    char text[kMaxIdStringBytes];
+    if (mStream.Read(text, length) != length)
+        return Fail(kPastTheEnd);
+    id = HashGuid::InternString(std::string_view(text, length));
+    return true;
+}
+
+bool BinaryLoadData::ReadVector2(Vector2& vector)
+{
+    Vector2 read;
+    if (!ReadFloat(read.x) || !ReadFloat(read.y))
+        return false;
+    vector = read;
+    return true;
+}
+
+bool BinaryLoadData::ReadVector3(Vector3& vector)
+{
+    Vector3 read;
+    if (!ReadContentVector3(mStream, read))
+        return Fail(kPastTheEnd);
+    vector = read;
+    return true;
 }
 
 }  // namespace vel

@@ -1,7 +1,10 @@
 #include "Code/Helpers/Serialization/BinaryLoadData.h"
 
+#include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Serialization/Adler32.h"
 #include "Code/Helpers/Serialization/BinarySaveData.h"
+#include "Code/Helpers/Vector2.h"
+#include "Code/Helpers/Vector3.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
@@ -214,6 +217,139 @@ TEST(BinaryLoadDataTest, ReadChecksumTakesTheHeaderWord)
         EXPECT_TRUE(log.Contains("Reading checksum from stream")) << c.mName;
         EXPECT_FALSE(data.mStream.IsOpen()) << c.mName;
     }
+}
+}  // namespace
+}  // namespace vel
+
+namespace vel
+{
+namespace
+{
+// A payload after the magic (compatible form) or without it (compact form), ready for its readers.
+class PayloadReader
+{
+public:
+    PayloadReader(const Bytes& payload, bool compatible) : mData(false)
+    {
+        mBytes = compatible ? Concat(Bytes{'V', 'K', 'B', '1'}, std::string(payload.begin(), payload.end())) : payload;
+        mSource.Open(mBytes.data(), mBytes.size());
+        EXPECT_TRUE(mData.Load(mSource));
+        EXPECT_EQ(mData.mCppCompatVersion, compatible);
+    }
+    BinaryLoadData& Data() { return mData; }
+
+private:
+    Bytes mBytes;
+    MemoryStream mSource;
+    BinaryLoadData mData;
+};
+
+Bytes Text(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes operator+(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(BinaryLoadDataTest, StringsInBothForms)
+{
+    struct Case
+    {
+        const char* mWhat;
+        Bytes mPayload;
+        bool mCompatible;
+        bool mOk;
+        std::string mText;
+        const char* mError;
+    };
+    const std::string longText(300, 'x');
+    const Case cases[] = {
+        {"compact", Bytes{5} + Text("hello!"), false, true, "hello", nullptr},
+        {"compatible", Bytes{5, 0, 0, 0} + Text("hello"), true, true, "hello", nullptr},
+        {"two-byte length", Bytes{0xAC, 0x02} + Text(longText), false, true, longText, nullptr},
+        {"empty", Bytes{0}, false, true, "", nullptr},
+        {"past the end", Bytes{6} + Text("hello"), false, false, "before",
+         "the string length exceeds the bytes left"},
+        {"huge compatible length", Bytes{0xFF, 0xFF, 0xFF, 0xFF} + Text("hello"), true, false, "before",
+         "the string length exceeds the bytes left"},
+        {"five continued groups", Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}, false, false, "before",
+         "the string length is not a valid 7-bit integer"},
+        {"no length", Bytes{}, true, false, "before", "the value runs past the end of the data"},
+    };
+    for (const Case& c : cases)
+    {
+        PayloadReader reader(c.mPayload, c.mCompatible);
+        std::string text = "before";
+        EXPECT_EQ(reader.Data().ReadString(text), c.mOk) << c.mWhat;
+        EXPECT_EQ(text, c.mText) << c.mWhat;
+        if (c.mError != nullptr)
+        {
+            EXPECT_STREQ(reader.Data().mReadError, c.mError) << c.mWhat;
+        }
+    }
+}
+
+TEST(BinaryLoadDataTest, OptionalStringsAndIds)
+{
+    PayloadReader reader(Bytes{0, 1, 2} + Text("ab") + Bytes{9} + Text("Rock") + Bytes{0}, false);
+    BinaryLoadData& data = reader.Data();
+    std::string text = "before";
+    EXPECT_TRUE(data.ReadOptionalString(text));
+    EXPECT_EQ(text, "");
+    EXPECT_TRUE(data.ReadOptionalString(text));
+    EXPECT_EQ(text, "ab");
+    HashGuid id;
+    EXPECT_FALSE(data.ReadHashGuid(id)) << "9 bytes announced, 5 left";
+    EXPECT_TRUE(id.empty());
+    PayloadReader named(Bytes{4} + Text("Rock"), false);
+    EXPECT_TRUE(named.Data().ReadHashGuid(id));
+    EXPECT_EQ(id, HashGuid("Rock"));
+}
+
+TEST(BinaryLoadDataTest, IdStringsStopAt511Bytes)
+{
+    const std::string longest(511, 'n');
+    PayloadReader fits(Bytes{0xFF, 0x03} + Text(longest), false);
+    HashGuid id;
+    EXPECT_TRUE(fits.Data().ReadHashGuid(id));
+    EXPECT_EQ(std::string(id.c_str()), longest);
+    PayloadReader tooLong(Bytes{0x80, 0x04} + Text(longest + "n"), false);
+    HashGuid kept = HashGuid("kept");
+    EXPECT_FALSE(tooLong.Data().ReadHashGuid(kept));
+    EXPECT_EQ(kept, HashGuid("kept"));
+    EXPECT_STREQ(tooLong.Data().mReadError, "the id string is 512 bytes or longer");
+}
+
+TEST(BinaryLoadDataTest, ValuesAreLittleEndianAndBounded)
+{
+    PayloadReader reader(Bytes{0x01, 0x02, 0x00, 0x00, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x40, 7, 0x00, 0x00},
+                         false);
+    BinaryLoadData& data = reader.Data();
+    int32_t number = 0;
+    EXPECT_TRUE(data.ReadInt32(number));
+    EXPECT_EQ(number, 0x201);
+    Vector2 vector(9.0f, 9.0f);
+    EXPECT_TRUE(data.ReadVector2(vector));
+    EXPECT_EQ(vector, Vector2(1.0f, 2.0f));
+    bool flag = false;
+    EXPECT_TRUE(data.ReadBool(flag));
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(data.BytesLeft(), 2u);
+    float value = 5.0f;
+    EXPECT_FALSE(data.ReadFloat(value));
+    EXPECT_EQ(value, 5.0f);
+    Vector3 triple(1.0f, 2.0f, 3.0f);
+    PayloadReader three(Bytes{0, 0, 0x80, 0x3F, 0, 0, 0, 0x40, 0, 0, 0x40, 0x40}, false);
+    EXPECT_TRUE(three.Data().ReadVector3(triple));
+    EXPECT_EQ(triple, Vector3(1.0f, 2.0f, 3.0f));
+    PayloadReader short3(Bytes{0, 0, 0x80, 0x3F, 0, 0, 0, 0x40}, false);
+    Vector3 kept(7.0f, 7.0f, 7.0f);
+    EXPECT_FALSE(short3.Data().ReadVector3(kept));
+    EXPECT_EQ(kept, Vector3(7.0f, 7.0f, 7.0f));
 }
 }  // namespace
 }  // namespace vel

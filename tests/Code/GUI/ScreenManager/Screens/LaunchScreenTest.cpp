@@ -9,6 +9,7 @@
 #include "Code/Script/ScriptManager.h"
 #include "Platform/Os/FileSystem.h"
 #include "Support/AssertRecorder.h"
+#include "Support/SettingsFiles.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ protected:
         mContent.Write("Game/Weapons/Weapons.sjson", "Weapons = [ { Name = \"Sword\" } ]\n");
         mContent.Write("Game/Projectiles/Projectiles.sjson", "Projectiles = [ ]\n");
         mContent.Write("Game/Obstacles/Rocks.sjson", "Obstacles = [ { Name = \"Rock\" } ]\n");
+        test::WriteEmptySettingsFiles(mContent, "Game");
     }
 
     void TearDown() override
