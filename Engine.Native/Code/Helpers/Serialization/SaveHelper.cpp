@@ -1,7 +1,6 @@
 #include "Code/Helpers/Serialization/SaveHelper.h"
 
 #include "Code/DataStructures/GameDataManager.h"
-#include "Code/DataStructures/TextData.h"
 #include "Code/Helpers/Localization/Language.h"
 #include "Code/Helpers/utf8.h"
 #include "Code/Players/IPlatformSaveDevice.h"
@@ -23,17 +22,17 @@ constexpr const char* kIncompatibleTextId = "CloudSaves_Incompatible";
 constexpr size_t kDateUnits = 100;
 constexpr size_t kConflictValueCount = 6;
 
-// A text missing from the registry reads as its Id.
+// A text missing from the registry, or one without the field, reads as its Id.
 std::string DisplayNameOf(const char* id)
 {
-    const TextData* text = GameDataManager::GetTextData(id);
-    return text != nullptr ? text->DisplayName : std::string(id);
+    const char* name = GameDataManager::GetDisplayName(id);
+    return name != nullptr ? name : id;
 }
 
 std::string DescriptionOf(const char* id)
 {
-    const TextData* text = GameDataManager::GetTextData(id);
-    return text != nullptr ? text->Description : std::string(id);
+    const char* description = GameDataManager::HasTextData(id) ? GameDataManager::GetDescription(id) : nullptr;
+    return description != nullptr ? description : id;
 }
 
 // What the question shows of one save.

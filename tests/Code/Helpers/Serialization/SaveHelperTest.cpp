@@ -175,6 +175,18 @@ TEST_F(StorageConflictTest, TheLaterSaveIsMarkedNewer)
               "Local run 0,  [Newer][Corrupt] / Cloud run 0,  [Old]");
 }
 
+TEST_F(StorageConflictTest, TextsWithoutTheirFieldReadAsTheirId)
+{
+    mRemote.mCorrupt = 1;
+    GameDataManager::sTextDataMap["CloudSaves_Corrupt"]->DisplayName = nullptr;
+    SetDescription(nullptr);
+    EXPECT_EQ(SaveHelper::GetStorageConflictMessage(mLocal, mRemote), "CloudSaveMessage_StorageConflict_WIP");
+    GameDataManager::sTextDataMap.erase("CloudSaves_Corrupt");
+    SetDescription("Local run %d, %s %s / Cloud run %d, %s %s");
+    EXPECT_EQ(SaveHelper::GetStorageConflictMessage(mLocal, mRemote),
+              "Local run 5, 12/15/26   05:30:00 PM  / Cloud run 0,  CloudSaves_Corrupt");
+}
+
 TEST_F(StorageConflictTest, TranslatedTextsNeverActAsAFormat)
 {
     const struct
