@@ -7,8 +7,12 @@
 // per-update turn has nothing to do and stays silent.
 #include "Code/Debug/LeastForm.h"
 
+#include <cstdint>
+
 namespace vel
 {
+
+class Thing;
 
 class AudioManager
 {
@@ -33,6 +37,11 @@ public:
     static void OnFocusChanged(bool hasFocus);
     // Shuts the audio system down and releases its channel pools ("CleanUp").
     static void CleanUp();
+    // Every playing sound that follows the thing keeps its last position and stops following
+    // ("DetachThing <thing id>").
+    static void DetachThing(const Thing* thing);
+    // Fades the channel to silence over `seconds` and stops it ("FadeOutSound <channel> <seconds>").
+    static void FadeOutSound(uint32_t channel, float seconds);
     // The audio package's version text; empty until the audio system reads it.
     static const char* GetAudioVersion() { return ""; }
 
