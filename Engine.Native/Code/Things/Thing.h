@@ -52,6 +52,7 @@ class MagnetismComponent;
 class MapThing;
 class PhysicsComponent;
 class PlayerNearbyComponent;
+struct PropertyInfo;
 class ShakeComponent;
 class SpeechComponent;
 class TextComponent;
@@ -108,6 +109,11 @@ public:
     // The body colour's alpha / 255 (the body must exist).
     float GetAlpha() const;
     void SetAlpha(float alpha);
+    // The thing's own reflected fields by exact name: "Visible", "AnimFreeze", "SuppressSounds"
+    // (bool), "AttachOffsetZ", "ZLocation", "TimeModifierFraction", "ElapsedTimeMultiplier" and
+    // "Parallax" (float). Other names belong to the kinds' own tables, which are not built yet:
+    // they answer type None.
+    PropertyInfo GetFieldByName(const char* name);
     // The interaction was created or changed: its useable entry is refreshed.
     void MarkUseableDirty();
 

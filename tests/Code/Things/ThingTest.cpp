@@ -1,7 +1,11 @@
 #include "Code/Things/Thing.h"
 
+#include "Code/Helpers/ReflectionHelper.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Components/LifeComponent.h"
+#include "Code/Things/Obstacles/Obstacle.h"
+#include "Code/Things/Obstacles/ObstacleManager.h"
+#include "Code/Things/ThingCallback.h"
 #include "Code/Things/ThingTestSupport.h"
 #include "Code/Things/Units/Unit.h"
 #include "Platform/Os/Memory.h"
@@ -184,6 +188,82 @@ TEST_F(ThingTest, DestructionLeavesTheWorldAndTheLockOnList)
     EXPECT_TRUE(mWorld->mDirtyThings.empty());
     EXPECT_TRUE(ThingEntityMap::sAutoLockables.empty());
     EXPECT_EQ(audio, (std::vector<std::string>{"FadeOutSound 5 0.2", "DetachThing 21"}));
+}
+
+TEST_F(ThingTest, KindsAnswerTheirMasksAndAnObstacleQueuesItsRemoval)
+{
+    std::vector<std::string> calls;
+    ObstacleManager::sCallRecorder = RecordInto(calls);
+    Obstacle obstacle;
+    obstacle.mId = 12;
+    EXPECT_TRUE(is<Thing>(&obstacle));
+    EXPECT_FALSE(is<Unit>(&obstacle));
+    EXPECT_EQ(obstacle.GetDataType(), GameDataType::Obstacle);
+    obstacle.MarkDead();
+    EXPECT_TRUE(obstacle.mDead);
+    EXPECT_EQ(calls, (std::vector<std::string>{"QueueDestroy 12"}));
+
+    Thing plain;
+    plain.MarkDead();
+    EXPECT_TRUE(plain.mDead);
+    EXPECT_EQ(calls.size(), 1u);
+    ObstacleManager::sCallRecorder = nullptr;
+}
+
+TEST_F(ThingTest, HandlesAndCallbacksHoldOnlyWhileTheEntityLives)
+{
+    Thing thing;
+    int calls = 0;
+    const ThingCallback unborn(&thing, [&calls](Thing*) { ++calls; });
+    EXPECT_EQ(unborn.mHandle.mThing, nullptr);
+    unborn();
+    EXPECT_EQ(calls, 0);
+
+    GiveEntity(thing);
+    const ThingCallback live(&thing, [&calls](Thing* target) { calls += target->mId == -1 ? 1 : 100; });
+    const ThingHandle handle(&thing);
+    EXPECT_EQ(handle.Get(), &thing);
+    live();
+    EXPECT_EQ(calls, 1);
+
+    mEntities->Manager().DestroyEntity(thing.mEntity);
+    EXPECT_EQ(handle.Get(), nullptr);
+    live();
+    EXPECT_EQ(calls, 1);
+    // A copy taken now re-validates its handle and stays empty.
+    const ThingCallback copy(live);
+    EXPECT_EQ(copy.mHandle.mThing, nullptr);
+}
+
+TEST_F(ThingTest, TheThingAnswersItsEightReflectedKeys)
+{
+    Unit unit;
+    struct Case
+    {
+        const char* mName;
+        TypeId mType;
+        void* mAddress;
+    };
+    const Case cases[] = {
+        {"Visible", TypeId::Bool, &unit.mVisible},
+        {"AnimFreeze", TypeId::Bool, &unit.mAnimFreeze},
+        {"SuppressSounds", TypeId::Bool, &unit.mSuppressSounds},
+        {"AttachOffsetZ", TypeId::Float, &unit.mAttachOffsetZ},
+        {"ZLocation", TypeId::Float, &unit.mZLocation},
+        {"TimeModifierFraction", TypeId::Float, &unit.mTimeModifierFraction},
+        {"ElapsedTimeMultiplier", TypeId::Float, &unit.mElapsedTimeMultiplier},
+        {"Parallax", TypeId::Float, &unit.mParallax},
+        {"parallax", TypeId::None, nullptr},
+        {"Speed", TypeId::None, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        const PropertyInfo info = unit.GetFieldByName(c.mName);
+        EXPECT_EQ(info.mType, c.mType) << c.mName;
+        EXPECT_EQ(info.mAddress, c.mAddress) << c.mName;
+    }
+    EXPECT_TRUE(ReflectionHelper::SetValue(unit.GetFieldByName("Parallax"), Value(0.5f)));
+    EXPECT_EQ(unit.mParallax, 0.5f);
 }
 
 }  // namespace
