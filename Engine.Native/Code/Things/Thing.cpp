@@ -4,7 +4,6 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Helpers/ValidValue.h"
 #include "Code/Things/Components/BodyComponent.h"
-#include "Code/Things/ThingEntityMap.h"
 #include "Code/World/UseableManager.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Memory.h"
@@ -188,12 +187,7 @@ void Thing::TearDownSharedState()
     VEL_DELETE(mSharedCount);
     mSharedCount = nullptr;
     ReleaseAnimationsBeforeDispose();
-    mDead = true;
-    std::erase(ThingEntityMap::sAutoLockables, this);
-    ReleaseInteract();
-    StopAmbientSound();
-    AudioManager::DetachThing(this);
-    DestroyMainAnimation();
+    ReleaseWorldHold();
     mSpawnedAnimations.clear();
     mAttachedAnimsBack.clear();
     mAttachedAnimsFront.clear();
@@ -231,7 +225,6 @@ void Thing::PrepareDraw()
 
 void Thing::Draw(float depth)
 {
-    (void)depth;
     LeastFormCall("Draw");
 }
 

@@ -93,7 +93,8 @@ public:
     virtual void QueueRemoval();
     // Releases everything the thing holds in the world, once.
     void Dispose();
-    // The world-side release; true when the thing was already disposed (nothing done).
+    // The world-side release; true when the thing was already disposed (nothing done). The base
+    // releases the same whatever the flag says.
     virtual bool Dispose(bool fromPublicDispose);
     // Applies the thing's data and map record again.
     virtual void ReloadData();
@@ -263,6 +264,9 @@ private:
     // The owner is going: spawned animations stop or detach, attached ones that die with their
     // owner stop.
     void ReleaseAnimationsBeforeDispose();
+    // Marks the thing dead and lets go of what the world holds for it: the lock-on list, the
+    // interaction, the ambient and following sounds and the main animation.
+    void ReleaseWorldHold();
     void ReleaseInteract();
     void DestroyMainAnimation();
     void RetireLight();

@@ -59,6 +59,16 @@ void Thing::RetireLight()
     mLight = nullptr;
 }
 
+void Thing::ReleaseWorldHold()
+{
+    mDead = true;
+    std::erase(ThingEntityMap::sAutoLockables, this);
+    ReleaseInteract();
+    StopAmbientSound();
+    AudioManager::DetachThing(this);
+    DestroyMainAnimation();
+}
+
 void Thing::Dispose()
 {
     if (mDisposed)
@@ -71,17 +81,11 @@ void Thing::Dispose()
 
 bool Thing::Dispose(bool fromPublicDispose)
 {
-    (void)fromPublicDispose;  // the base releases the same either way
     if (mDisposed)
         return true;
     if (mLife != nullptr)
         mLife->OnOwnerEvent();
-    mDead = true;
-    std::erase(ThingEntityMap::sAutoLockables, this);
-    ReleaseInteract();
-    StopAmbientSound();
-    AudioManager::DetachThing(this);
-    DestroyMainAnimation();
+    ReleaseWorldHold();
     mGrannyModel.Dispose();
 
     if (Thing* parent = mParent.Get())

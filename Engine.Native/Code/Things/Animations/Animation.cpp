@@ -15,8 +15,6 @@ void Animation::SetColor(Color colour, HashGuid nameFilter, bool keepAlpha, bool
 
 void Animation::Stop(Animation* animation, bool chainFlagA, bool chainFlagB)
 {
-    (void)chainFlagA;  // no chained animation runs in this form
-    (void)chainFlagB;
     if (animation != nullptr)
         animation->mStopped = true;
 }

@@ -29,7 +29,7 @@ public:
     void SetColor(Color colour, HashGuid nameFilter, bool keepAlpha, bool includeChildren);
 
     // Marks the animation finished, so that its manager disposes of it. The two flags concern
-    // chained animations.
+    // chained animations, which this form does not run.
     static void Stop(Animation* animation, bool chainFlagA, bool chainFlagB);
     // Sets the render-parameters-dirty flag of the animation and its child chain.
     static void MarkDirty(Animation* animation);

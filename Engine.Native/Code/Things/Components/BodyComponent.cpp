@@ -341,28 +341,30 @@ void BodyComponent::AddBodyModifier(Entity entity)
     transaction.Commit();
 }
 
+void BodyComponent::StartTracked(BodyTransition& transition, const BodyTransitionParams& params)
+{
+    ApplyTransition(transition, params, nullptr);
+    TrackTransition(transition);
+}
+
 void BodyComponent::StartAngleTransition(const BodyTransitionParams& params)
 {
-    ApplyTransition(mAngleTransition, WithTarget(params, WrapAngle(params.mTarget)), nullptr);
-    TrackTransition(mAngleTransition);
+    StartTracked(mAngleTransition, WithTarget(params, WrapAngle(params.mTarget)));
 }
 
 void BodyComponent::StartScaleTransition(const BodyTransitionParams& params)
 {
-    ApplyTransition(mScaleTransition, params, nullptr);
-    TrackTransition(mScaleTransition);
+    StartTracked(mScaleTransition, params);
 }
 
 void BodyComponent::StartScaleXTransition(const BodyTransitionParams& params)
 {
-    ApplyTransition(mScaleXTransition, params, nullptr);
-    TrackTransition(mScaleXTransition);
+    StartTracked(mScaleXTransition, params);
 }
 
 void BodyComponent::StartScaleYTransition(const BodyTransitionParams& params)
 {
-    ApplyTransition(mScaleYTransition, params, nullptr);
-    TrackTransition(mScaleYTransition);
+    StartTracked(mScaleYTransition, params);
 }
 
 void BodyComponent::StartRedTransition(Entity entity, const BodyTransitionParams& params)
@@ -411,12 +413,9 @@ void BodyComponent::StartColorTransition(Entity entity, Color color, const BodyT
 
 void BodyComponent::StartHSVTransition(Vector3 hsv, const BodyTransitionParams& params)
 {
-    ApplyTransition(mHueTransition, WithTarget(params, hsv.x), nullptr);
-    ApplyTransition(mSaturationTransition, WithTarget(params, hsv.y), nullptr);
-    ApplyTransition(mValueTransition, WithTarget(params, hsv.z), nullptr);
-    TrackTransition(mHueTransition);
-    TrackTransition(mSaturationTransition);
-    TrackTransition(mValueTransition);
+    StartTracked(mHueTransition, WithTarget(params, hsv.x));
+    StartTracked(mSaturationTransition, WithTarget(params, hsv.y));
+    StartTracked(mValueTransition, WithTarget(params, hsv.z));
 }
 
 float BodyComponent::GetAngleTransitionValue() const

@@ -135,6 +135,8 @@ private:
     // False when a retarget to the current end value changed nothing.
     bool ApplyTransition(BodyTransition& transition, const BodyTransitionParams& params, float* channelOut);
     void TrackTransition(BodyTransition& transition);
+    // ApplyTransition, then TrackTransition.
+    void StartTracked(BodyTransition& transition, const BodyTransitionParams& params);
     void ApplyRGB(Color color, const BodyTransitionParams& params);
     // One template change: the entity gets this body as its BodyModifierComponent.
     void AddBodyModifier(Entity entity);
