@@ -23,4 +23,5 @@ if(VEL_BUILD_BENCH AND NOT VEL_FUZZ AND NOT VEL_CONCURRENCY_ONLY)
   # The peers the benchmarks measure the engine against; never linked into the engine.
   find_package(TBB REQUIRED)
   find_package(simdjson REQUIRED)
+  find_package(absl REQUIRED)
 endif()

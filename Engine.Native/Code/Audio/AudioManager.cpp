@@ -1,5 +1,9 @@
 #include "Code/Audio/AudioManager.h"
 
+#include "Code/Things/Thing.h"
+
+#include <cstdio>
+
 namespace vel
 {
 
@@ -48,6 +52,19 @@ void AudioManager::ResumeAllGameSound()
 void AudioManager::ReloadAudioData()
 {
     ReportLeastFormCall(sCallRecorder, "The audio system", "ReloadAudioData");
+}
+
+void AudioManager::DetachThing(const Thing* thing)
+{
+    ReportLeastFormCall(sCallRecorder, "The audio system",
+                        "DetachThing " + std::to_string(thing != nullptr ? thing->mId : -1));
+}
+
+void AudioManager::FadeOutSound(uint32_t channel, float seconds)
+{
+    char call[64];
+    std::snprintf(call, sizeof(call), "FadeOutSound %u %g", channel, static_cast<double>(seconds));
+    ReportLeastFormCall(sCallRecorder, "The audio system", call);
 }
 
 }  // namespace vel

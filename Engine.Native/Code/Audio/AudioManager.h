@@ -7,8 +7,12 @@
 // names, and the per-update turn has nothing to do and stays silent.
 #include "Code/Debug/LeastForm.h"
 
+#include <cstdint>
+
 namespace vel
 {
+
+class Thing;
 
 class AudioManager
 {
@@ -39,6 +43,11 @@ public:
     // Pause and resume the master channel group ("PauseAllGameSound", "ResumeAllGameSound").
     static void PauseAllGameSound();
     static void ResumeAllGameSound();
+    // Every playing sound that follows the thing keeps its last position and stops following
+    // ("DetachThing <thing id>").
+    static void DetachThing(const Thing* thing);
+    // Fades the channel to silence over `seconds` and stops it ("FadeOutSound <channel> <seconds>").
+    static void FadeOutSound(uint32_t channel, float seconds);
     // The audio package's version text; empty until the audio system reads it.
     static const char* GetAudioVersion() { return ""; }
 

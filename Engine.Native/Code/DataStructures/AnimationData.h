@@ -1,8 +1,9 @@
 #pragma once
 // AnimationData: the record of an animation. Present so far: the base fields, the attachments and
-// video texture that the registry's load steps look at, and the frame cache's operations, whose
-// frames and reader come with the animation records: reading a file reads nothing and reports
-// through sCallRecorder (see Debug/LeastForm.h), and the frame cache is never complete.
+// video texture that the registry's load steps look at, the flags that things read of their
+// animations, and the frame cache's operations, whose frames and reader come with the animation
+// records: reading a file reads nothing and reports through sCallRecorder (see Debug/LeastForm.h),
+// and the frame cache is never complete.
 #include "Code/DataStructures/AttachmentData.h"
 #include "Code/DataStructures/GameData.h"
 #include "Code/DataStructures/GameDataMap.h"
@@ -44,6 +45,13 @@ public:
 
     Def mDef;
     bool mFramesCached = false;
+
+    bool mDieWithOwner = false;        // stops when its owner thing is disposed
+    bool mOwnerInvulnerable = false;   // the owner takes no hits while this is its main animation
+    bool mOwnerUntargetable = false;   // the owner cannot be targeted meanwhile
+    bool mOwnerImmobile = false;       // forces on the owner are ignored meanwhile
+    bool mFlipWithMap = false;         // may be flipped although it has several angles
+    int32_t mNumAngles = 1;            // drawing angles of a 3D-rendered animation
 };
 
 }  // namespace vel

@@ -1,18 +1,26 @@
 #pragma once
 // World: the singleton that holds the running map. World::Instance is null while no world exists.
 //
-// Least form: the world is not built yet. A World object only carries its clocks, its running,
-// pause and single-step switches and its entity manager, and its lifetime sets the singleton: constructing
-// one makes it the instance, destroying it clears it. The application creates it with Init and
-// ends it with Exit.
+// Least form: the world is not built yet. A World object carries its clocks, its running, pause and
+// single-step switches, its entity manager, the map from thing ids to active things, the group
+// sets and the set of things whose components changed; its lifetime sets the singleton:
+// constructing one makes it the instance, destroying it clears it. The application creates it with
+// Init and ends it with Exit. The world never owns a thing: RemoveRenderComponent takes a thing out
+// of every set before it is destroyed.
 #include "Code/Debug/LeastForm.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/HashGuidHash.h"
 
 #include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace vel
 {
 
 class EntityManager;
+class IRenderComponent;
+class Thing;
 
 class World
 {
@@ -39,6 +47,26 @@ public:
     // nothing while it runs.
     void StepFrame();
 
+    // The active thing with the id; null when none.
+    Thing* GetThing(int32_t id) const;
+    // Registers an active thing under its id (an id already taken is reported and keeps its
+    // thing) and files it into the set of each of its groups (its map thing's groups for a placed
+    // thing). A null thing does nothing.
+    void ActivateThing(Thing* thing);
+    // Takes a thing out of the id map, its group sets and the changed set; other kinds of render
+    // component are not filed here.
+    void RemoveRenderComponent(IRenderComponent* component);
+    // Removes the group from the active thing's groups and the thing from the group's set; false
+    // when no active thing has the id or the group has no set.
+    bool RemoveFromGroup(int32_t id, HashGuid group);
+    // Erases the thing from the group's set; false when the group has no set.
+    bool RemoveFromGroupSet(Thing* thing, HashGuid group);
+    // The thing's component list changed: the next step refreshes it against the thing systems.
+    void MarkComponentsChanged(Thing* thing);
+    bool IsDirty(Thing* thing) const;
+    // The things of a group; an unknown group has none.
+    const std::unordered_set<Thing*>& GetGroupThings(HashGuid group) const;
+
     int32_t mFrameCount = 0;   // 0 while no map runs; +1 per world step
     float mWorldTime = 0.0f;   // seconds: the sum of the scaled steps
     bool mIsRunning = false;
@@ -47,6 +75,10 @@ public:
     EntityManager* mEntityManager = nullptr;
 
     static LeastFormCallRecorder sCallRecorder;
+
+    std::unordered_map<int32_t, Thing*> mThings;
+    std::unordered_map<HashGuid, std::unordered_set<Thing*>, HashGuidHash> mGroupThings;
+    std::unordered_set<Thing*> mDirtyThings;
 };
 
 }  // namespace vel

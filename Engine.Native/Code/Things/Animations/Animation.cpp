@@ -1,5 +1,7 @@
 #include "Code/Things/Animations/Animation.h"
 
+#include "Code/DataStructures/AnimationData.h"
+
 namespace vel
 {
 
@@ -9,6 +11,33 @@ void Animation::SetColor(Color colour, HashGuid nameFilter, bool keepAlpha, bool
     if (!nameFilter.empty() && !(nameFilter == mName))
         return;
     mColor = keepAlpha ? Color::WithAlphaByte(colour, mColor.Alpha()) : colour;
+}
+
+void Animation::Stop(Animation* animation, bool chainFlagA, bool chainFlagB)
+{
+    if (animation != nullptr)
+        animation->mStopped = true;
+}
+
+void Animation::MarkDirty(Animation* animation)
+{
+    for (; animation != nullptr; animation = animation->mChild)
+        animation->mRenderParamsDirty = true;
+}
+
+bool Animation::DiesWithOwner() const
+{
+    return mData != nullptr && mData->mDieWithOwner;
+}
+
+void Animation::OnAttachedToPreDispose(Animation* animation)
+{
+    if (animation == nullptr)
+        return;
+    if (animation->DiesWithOwner())
+        Stop(animation, false, false);
+    else
+        animation->mOwner = nullptr;
 }
 
 }  // namespace vel

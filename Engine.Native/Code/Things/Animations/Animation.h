@@ -2,7 +2,9 @@
 // Animation: one played animation of an animation manager, carrying its entity.
 //
 // Least form: the animation runtime is not built yet. An animation only keeps what it is told
-// (name, location, scale, scale radius, colour); nothing plays or draws it.
+// (name, location, scale, scale radius, colour, data, owner, child); nothing plays or draws it.
+// Stopping marks it stopped, marking dirty sets its render-parameters flag along its child chain,
+// and an owner's disposal stops it (data "DieWithOwner") or detaches it.
 #include "Code/ECS/Entity.h"
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/HashGuid.h"
@@ -10,6 +12,9 @@
 
 namespace vel
 {
+
+class AnimationData;
+class Thing;
 
 class Animation
 {
@@ -23,12 +28,27 @@ public:
     // the current one.
     void SetColor(Color colour, HashGuid nameFilter, bool keepAlpha, bool includeChildren);
 
+    // Marks the animation finished, so that its manager disposes of it. The two flags concern
+    // chained animations, which this form does not run.
+    static void Stop(Animation* animation, bool chainFlagA, bool chainFlagB);
+    // Sets the render-parameters-dirty flag of the animation and its child chain.
+    static void MarkDirty(Animation* animation);
+    // The owner is about to be destroyed: an animation whose data says "DieWithOwner" stops, any
+    // other detaches from its owner and plays on.
+    static void OnAttachedToPreDispose(Animation* animation);
+    bool DiesWithOwner() const;
+
     Entity mEntity;
     HashGuid mName;
     Vector2 mLocation;
     float mScale = 1.0f;
     float mScaleRadius = -1.0f;  // -1: unset
     Color mColor{0xFFFFFFFFu};
+    AnimationData* mData = nullptr;  // not owned
+    Thing* mOwner = nullptr;
+    Animation* mChild = nullptr;  // next animation of the child chain, owned by the manager
+    bool mStopped = false;
+    bool mRenderParamsDirty = false;
 };
 
 }  // namespace vel

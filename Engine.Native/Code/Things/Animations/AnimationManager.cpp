@@ -6,6 +6,7 @@
 #include "Code/Things/Animations/Animation.h"
 #include "Platform/Os/Memory.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -36,12 +37,23 @@ std::string FormatFloat(float value)
 
 AnimationManager::AnimationManager(AnimationLayer layer) : mLayer(layer) {}
 
+namespace
+{
+
+void DestroyEntityOf(const Animation& animation)
+{
+    if (EntityManager* entities = EntityManager::ForEntity(animation.mEntity))
+        entities->DestroyEntity(animation.mEntity);
+}
+
+}  // namespace
+
 AnimationManager::~AnimationManager()
 {
     for (const std::unique_ptr<Animation>& animation : mAnimations)
     {
-        if (EntityManager* entities = EntityManager::ForEntity(animation->mEntity))
-            entities->DestroyEntity(animation->mEntity);
+        if (animation != nullptr)
+            DestroyEntityOf(*animation);
     }
 }
 
@@ -89,6 +101,21 @@ Animation* AnimationManager::GetAnimation(uint32_t poolType, uint32_t poolIndex)
     if (poolType != kListPoolType || poolIndex >= mAnimations.size())
         return nullptr;
     return mAnimations[poolIndex].get();
+}
+
+void AnimationManager::DestroyAnimation(Animation* animation)
+{
+    while (animation != nullptr)
+    {
+        const auto slot = std::find_if(mAnimations.begin(), mAnimations.end(),
+                                       [animation](const std::unique_ptr<Animation>& held) { return held.get() == animation; });
+        if (slot == mAnimations.end())
+            return;
+        Animation* next = animation->mChild;
+        DestroyEntityOf(*animation);
+        slot->reset();
+        animation = next;
+    }
 }
 
 Animation* ResolveAnimHandle(AnimHandle handle)

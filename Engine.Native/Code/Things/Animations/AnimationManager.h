@@ -6,7 +6,8 @@
 // asked to create (see Animation.h) until Exit, in one list in place of its pools: each gets an
 // entity of its layer's entity manager (World and Debug: 0, GUI: 1, Launch: 2) carrying its
 // AnimHandle (pool type 0, the list position as pool index), and the entity is destroyed with the
-// animation. Hot loads do nothing. Calls are reported through
+// animation. DestroyAnimation destroys an animation and its child chain at once and leaves their
+// list slots empty, so the handles of the others stay valid. Hot loads do nothing. Calls are reported through
 // sCallRecorder (see Debug/LeastForm.h), prefixed with the layer name: "Debug CreateAnimationAtLocation
 // FadingCircle 10 20", "World HotLoad <path>".
 #include "Code/Debug/LeastForm.h"
@@ -43,14 +44,18 @@ public:
 
     // Creates the named animation at a world location without owner and registers it.
     Animation* CreateAnimationAtLocation(HashGuid name, Vector2 location);
+    // Destroys the animation and its child chain (their entities too); an animation this manager
+    // does not hold is left alone.
+    void DestroyAnimation(Animation* animation);
     // Lets every animation of the manager reload what came from the changed file.
     void HotLoad(const char* path);
     // The animation at the index of the manager's pool of the type; null for a slot that does
-    // not exist.
+    // not exist or was emptied.
     Animation* GetAnimation(uint32_t poolType, uint32_t poolIndex) const;
 
     AnimationLayer GetLayer() const { return mLayer; }
     const char* GetLayerName() const;
+    // Slots of destroyed animations are null.
     const std::vector<std::unique_ptr<Animation>>& GetAnimations() const { return mAnimations; }
 
     static LeastFormCallRecorder sCallRecorder;

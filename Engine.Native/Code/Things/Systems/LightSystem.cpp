@@ -14,4 +14,16 @@ void LightSystem::Reset()
     ReportLeastFormCall(LeastFormCallRecorder(), "The light system", "Reset");
 }
 
+void LightSystem::MarkOwnerDirty(Light* light)
+{
+    if (light != nullptr)
+        ReportLeastFormCall(LeastFormCallRecorder(), "The light system", "MarkOwnerDirty");
+}
+
+void LightSystem::RemoveLight(Light* light)
+{
+    if (light != nullptr)
+        ReportLeastFormCall(LeastFormCallRecorder(), "The light system", "RemoveLight");
+}
+
 }  // namespace vel

@@ -1,9 +1,11 @@
 #pragma once
 // The light system: builds each step's light draw list from the world's lights. Present so far:
-// the update and reset that the application calls; there are no lights until things exist.
-// Main thread only.
+// the update and reset that the application calls, and the two calls by which an owner retires its
+// light; there are no lights until things create them. Main thread only.
 namespace vel
 {
+
+class Light;
 
 class LightSystem
 {
@@ -12,6 +14,10 @@ public:
     void Update(float dt);
     // Forgets every light (a map was cleared).
     void Reset();
+    // The light's owner may have changed group: the light is re-filed on the next update.
+    void MarkOwnerDirty(Light* light);
+    // Queues the light for deletion on the next clean-up; a null light is ignored.
+    void RemoveLight(Light* light);
 };
 
 }  // namespace vel

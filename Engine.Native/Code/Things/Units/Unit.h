@@ -2,20 +2,22 @@
 // Unit: a thing that moves, turns and fights; PlayerUnit (Things/Units/PlayerUnit.h) derives
 // from it.
 //
-// Least form: units are not built yet; a unit holds only its move-AI holder and its player-move
-// tracking flag (its data's "PlayerControlled").
-#include "Code/Helpers/Rtti.h"
+// Least form: units are not built yet; a unit is a Thing of mask 0x111 that holds its move-AI
+// holder and its player-move tracking flag (its data's "PlayerControlled").
+#include "Code/Things/Thing.h"
 #include "Code/Things/Units/AI/UnitAI.h"
 
 namespace vel
 {
 
-class Unit : public Rtti
+class Unit : public Thing
 {
 public:
     static constexpr uint32_t kType = 0x111;
 
-    explicit Unit(uint32_t type = kType) : Rtti(type) {}
+    explicit Unit(uint32_t type = kType) : Thing(type) {}
+
+    GameDataType GetDataType() const override { return GameDataType::Unit; }
 
     bool IsPlayerMoveTracked() const { return mPlayerControlled; }
 

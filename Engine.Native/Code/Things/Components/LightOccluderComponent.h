@@ -1,0 +1,21 @@
+#pragma once
+// LightOccluderComponent: the outline by which a thing stops light and casts a shadow.
+//
+// Least form: occlusion is not drawn yet. The component answers its type code and keeps the
+// occluding outline that its owner mirrors when it flips.
+#include "Code/Things/Components/ThingComponent.h"
+#include "Code/Things/Polygon.h"
+
+namespace vel
+{
+
+class LightOccluderComponent : public ThingComponent
+{
+public:
+    explicit LightOccluderComponent(Thing* owner) : ThingComponent(owner) {}
+    ThingComponentType GetType() const override { return ThingComponentType::LightOccluder; }
+
+    Polygon mPolygon;
+};
+
+}  // namespace vel

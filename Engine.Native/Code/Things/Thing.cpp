@@ -1,0 +1,359 @@
+#include "Code/Things/Thing.h"
+
+#include "Code/Audio/AudioManager.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Helpers/ValidValue.h"
+#include "Code/Things/Components/BodyComponent.h"
+#include "Code/World/UseableManager.h"
+#include "Code/World/World.h"
+#include "Platform/Os/Memory.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace vel
+{
+
+LeastFormCallRecorder Thing::sCallRecorder;
+
+namespace
+{
+
+constexpr float kAmbientSoundFadeSeconds = 0.2f;
+
+float CurrentWorldTime()
+{
+    const World* world = World::Instance();
+    return world != nullptr ? world->mWorldTime : 0.0f;
+}
+
+int32_t* NewSharedCount()
+{
+    return VEL_NEW(int32_t, 1);
+}
+
+}  // namespace
+
+Thing::Thing(uint32_t type) : IRenderComponent(type), mSpawnTime(CurrentWorldTime()), mSharedCount(NewSharedCount()) {}
+
+Thing::Thing(Vector2 location) : Thing(location, nullptr, nullptr) {}
+
+Thing::Thing(Vector2 location, ThingData* data, MapThing* mapThing) : Thing(kType)
+{
+    mDisposed = false;
+    mLocation = location;
+    mSpawnLocation = location;
+    mData = data;
+    mMapThing = mapThing;
+    ReloadData();
+}
+
+// The copy's render-component part is built fresh; the parent link, script table, geometry,
+// transitions, sweep polygon and model instance start empty.
+Thing::Thing(const Thing& other) : IRenderComponent(kType)
+{
+    CopyMembers(const_cast<Thing&>(other), false);
+    ++*mSharedCount;
+    AdoptComponents();
+}
+
+Thing::Thing(Thing&& other) noexcept : IRenderComponent(other)
+{
+    CopyMembers(other, true);
+    ++*mSharedCount;
+    AdoptComponents();
+}
+
+// A thing that gives up the last share of its own set tears that set down before it takes over
+// the other's: a share dropped silently would leave the set's components undeleted.
+Thing& Thing::operator=(const Thing& other)
+{
+    if (this == &other)
+        return *this;
+    IRenderComponent::operator=(other);
+    if (mSharedCount != other.mSharedCount)
+    {
+        DropShare();
+        CopyMembers(const_cast<Thing&>(other), false);
+        ++*mSharedCount;
+    }
+    else
+    {
+        CopyMembers(const_cast<Thing&>(other), false);
+    }
+    AdoptComponents();
+    return *this;
+}
+
+Thing& Thing::operator=(Thing&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    IRenderComponent::operator=(std::move(other));
+    if (mSharedCount != other.mSharedCount)
+    {
+        DropShare();
+        CopyMembers(other, true);
+        ++*mSharedCount;
+    }
+    else
+    {
+        CopyMembers(other, true);
+    }
+    AdoptComponents();
+    return *this;
+}
+
+Thing::~Thing()
+{
+    DropShare();
+}
+
+void Thing::CopyMembers(Thing& other, bool swapVectors)
+{
+    mVisible = other.mVisible;
+    mAnimFreeze = other.mAnimFreeze;
+    mSuppressSounds = other.mSuppressSounds;
+    mDisposed = other.mDisposed;
+    mId = other.mId;
+    mName = other.mName;
+    mAttachOffsetZ = other.mAttachOffsetZ;
+    mZLocation = other.mZLocation;
+    mTallness = other.mTallness;
+    mTimeModifierFraction = other.mTimeModifierFraction;
+    mElapsedTimeMultiplier = other.mElapsedTimeMultiplier;
+    mSpawnTime = other.mSpawnTime;
+    mLocation = other.mLocation;
+    mSpawnLocation = other.mSpawnLocation;
+    mBounds = other.mBounds;
+    mDirection = other.mDirection;
+    mData = other.mData;
+    mBody = other.mBody;
+    mLife = other.mLife;
+    mPhysics = other.mPhysics;
+    mVacuum = other.mVacuum;
+    mMagnetism = other.mMagnetism;
+    mLightOccluder = other.mLightOccluder;
+    mTranslate = other.mTranslate;
+    mPlayerNearby = other.mPlayerNearby;
+    mFlash = other.mFlash;
+    mShake = other.mShake;
+    mText = other.mText;
+    mSpeech = other.mSpeech;
+    mInteract = other.mInteract;
+    mAnimation = other.mAnimation;
+    mLight = other.mLight;
+    mAttachOffset = other.mAttachOffset;
+    mDebugName = other.mDebugName;
+    mMapThing = other.mMapThing;
+    mSharedCount = other.mSharedCount;
+    mPrepped.store(other.mPrepped.load());
+    mParallax = other.mParallax;
+    mLastImpulsedFxTime = other.mLastImpulsedFxTime;
+    mAmbientSoundId = other.mAmbientSoundId;
+    mDead = other.mDead;
+    mUseScreenLocation = other.mUseScreenLocation;
+    mValidateZTransition = other.mValidateZTransition;
+    if (swapVectors)
+    {
+        mChildIds.swap(other.mChildIds);
+        mAttachedAnimsFront.swap(other.mAttachedAnimsFront);
+        mAttachedAnimsBack.swap(other.mAttachedAnimsBack);
+        mGroupNames.swap(other.mGroupNames);
+        mComponents.swap(other.mComponents);
+        mSpawnedAnimations.swap(other.mSpawnedAnimations);
+    }
+    else
+    {
+        mChildIds = other.mChildIds;
+        mAttachedAnimsFront = other.mAttachedAnimsFront;
+        mAttachedAnimsBack = other.mAttachedAnimsBack;
+        mGroupNames = other.mGroupNames;
+        mComponents = other.mComponents;
+        mSpawnedAnimations = other.mSpawnedAnimations;
+    }
+}
+
+void Thing::DropShare()
+{
+    if (mSharedCount == nullptr || --*mSharedCount > 0)
+        return;
+    TearDownSharedState();
+}
+
+void Thing::TearDownSharedState()
+{
+    VEL_DELETE(mSharedCount);
+    mSharedCount = nullptr;
+    ReleaseAnimationsBeforeDispose();
+    ReleaseWorldHold();
+    mSpawnedAnimations.clear();
+    mAttachedAnimsBack.clear();
+    mAttachedAnimsFront.clear();
+    mGeometry.reset();
+    RetireLight();
+    ResetComponents();
+
+    if (World* world = World::Instance())
+    {
+        // World::RemoveFromGroup edits mGroupNames, so the walk goes over a copy.
+        const std::vector<HashGuid> groups = mGroupNames;
+        for (HashGuid group : groups)
+            world->RemoveFromGroup(mId, group);
+        world->RemoveRenderComponent(this);
+    }
+    mMapThing = nullptr;
+    mEntity = Entity::Null();
+    DeleteComponents();
+}
+
+void Thing::LeastFormCall(const char* operation) const
+{
+    ReportLeastFormCall(sCallRecorder, "The thing operation", std::string(operation) + " " + std::to_string(mId));
+}
+
+void Thing::UpdateSortKey()
+{
+    LeastFormCall("UpdateSortKey");
+}
+
+void Thing::PrepareDraw()
+{
+    LeastFormCall("PrepareDraw");
+}
+
+void Thing::Draw(float depth)
+{
+    LeastFormCall("Draw");
+}
+
+bool Thing::Tick(float dt)
+{
+    if (Update(dt))
+    {
+        mDead = true;
+        return true;
+    }
+    mGrannyModel.AdvancePhases(dt);
+    return false;
+}
+
+bool Thing::Update(float dt)
+{
+    return false;
+}
+
+void Thing::MarkDead()
+{
+    mDead = true;
+}
+
+void Thing::QueueRemoval()
+{
+    mDead = true;
+}
+
+void Thing::ReloadData()
+{
+    LeastFormCall("ReloadData");
+}
+
+const char* Thing::GetDebugName()
+{
+    if (mDebugName.empty())
+        mDebugName = std::string(GetName().c_str()) + " (" + std::to_string(mId) + ")";
+    return mDebugName.c_str();
+}
+
+float Thing::GetAlpha() const
+{
+    VEL_ASSERT(mBody != nullptr);
+    return mBody != nullptr ? static_cast<float>(mBody->GetColor().Alpha()) / 255.0f : 1.0f;
+}
+
+void Thing::SetAlpha(float alpha)
+{
+    VEL_ASSERT(mBody != nullptr);
+    if (mBody != nullptr)
+        mBody->SetColor(Color::WithAlpha(mBody->GetColor(), alpha));
+}
+
+void Thing::MarkUseableDirty()
+{
+    VEL_CHECK(mInteract != nullptr, "thing->Interaction()", nullptr, "Thing has no interaction defined");
+    UseableManager::MarkDirty(this);
+}
+
+Vector2 Thing::GetLocation() const
+{
+    if (const Thing* parent = mParent.Get())
+    {
+        const Vector2 base = parent->GetLocation();
+        return Vector2(base.x + mAttachOffset.x, base.y + mAttachOffset.y);
+    }
+    return mLocation;
+}
+
+float Thing::GetZLocation() const
+{
+    if (const Thing* parent = mParent.Get())
+        return parent->GetZLocation() + mAttachOffsetZ;
+    return mZLocation;
+}
+
+void Thing::SetZLocation(float z)
+{
+    if (const Thing* parent = mParent.Get())
+        mAttachOffsetZ = z - parent->GetZLocation();
+    else
+        mZLocation = z;
+    VEL_ASSERT_VALID(z);
+}
+
+void Thing::SetLocation(Vector2 location)
+{
+    mLocation = location;
+    LeastFormCall("SetLocation");
+}
+
+void Thing::Detach()
+{
+    Thing* parent = mParent.Get();
+    if (parent == nullptr)
+        return;
+    const Vector2 location = GetLocation();
+    const float z = GetZLocation();
+    std::erase(parent->mChildIds, mId);
+    mParent.Clear();
+    mAttachOffset = Vector2();
+    mAttachOffsetZ = 0.0f;
+    SetLocation(location);
+    SetZLocation(z);
+}
+
+void Thing::UpdateGeometry()
+{
+    LeastFormCall("UpdateGeometry");
+}
+
+bool Thing::AddToDrawSystems()
+{
+    LeastFormCall("AddToDrawSystems");
+    return false;
+}
+
+void Thing::AddSpawnedAnimation(Animation* animation)
+{
+    mSpawnedAnimations.push_back(animation);
+}
+
+void Thing::StopAmbientSound()
+{
+    if (mAmbientSoundId == 0)
+        return;
+    AudioManager::FadeOutSound(mAmbientSoundId, kAmbientSoundFadeSeconds);
+    mAmbientSoundId = 0;
+}
+
+}  // namespace vel

@@ -1,0 +1,88 @@
+#include "Code/Things/ThingEntityMap.h"
+
+#include "Code/Debug/Assert.h"
+#include "Code/ECS/EntityManager.h"
+#include "Code/Helpers/Serialization/BinaryLoadData.h"
+#include "Code/Things/Interact.h"
+#include "Code/Things/Thing.h"
+#include "Code/World/UseableManager.h"
+#include "Code/World/World.h"
+
+#include <tsl/robin_map.h>
+
+namespace vel
+{
+namespace ThingEntityMap
+{
+namespace
+{
+
+tsl::robin_map<uint32_t, Thing*> sThings;
+
+// One entry of the useable states: an i32 id and a u8 flag.
+constexpr uint64_t kUseableStateBytes = 5;
+
+}  // namespace
+
+std::vector<Thing*> sAutoLockables;
+
+void Add(Thing* thing)
+{
+    sThings.insert_or_assign(thing->mEntity.ToWord(), thing);
+}
+
+void Remove(uint32_t entity)
+{
+    sThings.erase(entity);
+}
+
+Thing* Find(uint32_t entity)
+{
+    if (!EntityManager::IsAlive(Entity::FromWord(entity)))
+        return nullptr;
+    const auto found = sThings.find(entity);
+    return found != sThings.end() ? found->second : nullptr;
+}
+
+void Clear()
+{
+    sAutoLockables.clear();
+    sThings.clear();
+}
+
+size_t Size()
+{
+    return sThings.size();
+}
+
+void LoadUseableStates(BinaryLoadData& data)
+{
+    uint32_t count = 0;
+    if (!data.ReadUInt32(count))
+        return;
+    if (count * kUseableStateBytes > data.BytesLeft())
+    {
+        VEL_REPORT_NO_BREAK("count * 5 <= bytesLeft", nullptr, "Useable state count %u exceeds the %llu bytes left",
+                            count, static_cast<unsigned long long>(data.BytesLeft()));
+        return;
+    }
+    World* world = World::Instance();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        int32_t id = 0;
+        uint8_t flag = 0;
+        if (!data.ReadInt32(id) || !data.ReadUInt8(flag))
+            return;
+        Thing* thing = world != nullptr ? world->GetThing(id) : nullptr;
+        if (thing == nullptr || thing->mInteract == nullptr)
+            continue;
+        if (flag != 0)
+            thing->mInteract->Enable();
+        else
+            thing->mInteract->Disable(false);
+        UseableManager::MarkDirty(thing);
+    }
+}
+
+}  // namespace ThingEntityMap
+}  // namespace vel

@@ -1,0 +1,270 @@
+#include "Code/Things/Thing.h"
+
+#include "Code/Helpers/ReflectionHelper.h"
+#include "Code/Things/Components/BodyComponent.h"
+#include "Code/Things/Components/LifeComponent.h"
+#include "Code/Things/Obstacles/Obstacle.h"
+#include "Code/Things/Obstacles/ObstacleManager.h"
+#include "Code/Things/ThingCallback.h"
+#include "Code/Things/ThingTestSupport.h"
+#include "Code/Things/Units/Unit.h"
+#include "Platform/Os/Memory.h"
+
+#include <gtest/gtest.h>
+
+namespace vel
+{
+namespace
+{
+
+// A body that counts its destructions, so a test sees a shared body deleted exactly once.
+class CountedBody : public BodyComponent
+{
+public:
+    explicit CountedBody(Thing* owner, int* deletions) : BodyComponent(owner), mDeletions(deletions) {}
+    ~CountedBody() override { ++*mDeletions; }
+
+private:
+    int* mDeletions;
+};
+
+// A thing whose Update reports the end.
+class FinishingThing : public Thing
+{
+public:
+    bool Update(float) override { return true; }
+};
+
+class ThingTest : public test::ThingFixture
+{
+};
+
+TEST_F(ThingTest, CopiesShareComponentsAndTheLastOwnerDeletesThemOnce)
+{
+    int deletions = 0;
+    auto first = std::make_unique<Thing>();
+    first->mBody = VEL_NEW(CountedBody, first.get(), &deletions);
+    first->AddComponent(first->mBody);
+    first->mLife = VEL_NEW(LifeComponent, first.get());
+
+    auto copy = std::make_unique<Thing>(*first);
+    EXPECT_EQ(copy->mBody, first->mBody);
+    EXPECT_EQ(copy->mComponents, first->mComponents);
+    EXPECT_EQ(*first->mSharedCount, 2);
+    // Every component now belongs to the newest copy.
+    EXPECT_EQ(first->mBody->mOwner, copy.get());
+    EXPECT_EQ(first->mLife->mOwner, copy.get());
+
+    copy.reset();
+    EXPECT_EQ(deletions, 0);
+    ASSERT_NE(first->mBody, nullptr);
+    EXPECT_EQ(*first->mSharedCount, 1);
+    EXPECT_FALSE(first->mDead);
+
+    first.reset();
+    EXPECT_EQ(deletions, 1);
+}
+
+TEST_F(ThingTest, ACopyStartsWithoutParentScriptTableGeometryTransitionsOrModel)
+{
+    Thing parent;
+    MakeLive(parent, 7);
+    Unit source;
+    MakeLive(source, 8);
+    source.mParent = ThingHandle(&parent);
+    source.mGeometry.emplace();
+    source.mZTransition.emplace();
+    source.mParallaxTransition.emplace();
+    source.mGrannyModel.Init(HashGuid("Crate"));
+    source.mSortKey = 99;
+    source.mGroupNames = {HashGuid("Default")};
+
+    const Thing copy(static_cast<const Thing&>(source));
+    EXPECT_EQ(copy.mParent.Get(), nullptr);
+    EXPECT_FALSE(copy.mScriptTable.IsValid());
+    EXPECT_FALSE(copy.mGeometry.has_value());
+    EXPECT_FALSE(copy.mZTransition.has_value());
+    EXPECT_FALSE(copy.mParallaxTransition.has_value());
+    EXPECT_TRUE(copy.mGrannyModel.mModelName.empty());
+    // The render-component part is built fresh as a plain thing.
+    EXPECT_EQ(copy.GetType(), Thing::kType);
+    EXPECT_EQ(copy.mSortKey, 0u);
+    EXPECT_TRUE(copy.mEntity.IsNull());
+    EXPECT_EQ(copy.mId, 8);
+    EXPECT_EQ(copy.mGroupNames, source.mGroupNames);
+}
+
+TEST_F(ThingTest, AMoveKeepsTheKindAndRenderFieldsAndTakesTheLists)
+{
+    Unit source;
+    MakeLive(source, 3);
+    source.mSortKey = 0x8000000000000000ull;
+    source.mChildIds = {4, 5};
+    source.EnsureBody();
+    const Entity entity = source.mEntity;
+
+    Thing moved(std::move(static_cast<Thing&>(source)));
+    EXPECT_EQ(moved.GetType(), Unit::kType);
+    EXPECT_EQ(moved.mSortKey, 0x8000000000000000ull);
+    EXPECT_EQ(moved.mEntity, entity);
+    EXPECT_EQ(moved.mChildIds, (std::vector<int32_t>{4, 5}));
+    EXPECT_TRUE(source.mChildIds.empty());
+    EXPECT_TRUE(source.mComponents.empty());
+    EXPECT_EQ(moved.mBody->mOwner, &moved);
+}
+
+TEST_F(ThingTest, AssignmentReleasesTheOldSetWhenItHeldTheLastShare)
+{
+    int oldDeletions = 0;
+    int newDeletions = 0;
+    Thing target;
+    target.mBody = VEL_NEW(CountedBody, &target, &oldDeletions);
+    {
+        Thing source;
+        source.mBody = VEL_NEW(CountedBody, &source, &newDeletions);
+        target = source;
+        EXPECT_EQ(oldDeletions, 1);
+        EXPECT_EQ(target.mBody->mOwner, &target);
+    }
+    EXPECT_EQ(newDeletions, 0);
+    ASSERT_NE(target.mBody, nullptr);
+}
+
+TEST_F(ThingTest, ConstructorsSetTheDisposedState)
+{
+    std::vector<std::string> calls;
+    Thing::sCallRecorder = RecordInto(calls);
+    const Thing pooled;
+    EXPECT_TRUE(pooled.mDisposed);
+    EXPECT_EQ(pooled.GetType(), 0x11u);
+    EXPECT_EQ(pooled.mId, -1);
+    EXPECT_TRUE(calls.empty());
+
+    mWorld->mWorldTime = 12.5f;
+    const Thing placed(Vector2(10.0f, 20.0f));
+    EXPECT_FALSE(placed.mDisposed);
+    EXPECT_EQ(placed.mLocation, Vector2(10.0f, 20.0f));
+    EXPECT_EQ(placed.mSpawnLocation, Vector2(10.0f, 20.0f));
+    EXPECT_EQ(placed.mSpawnTime, 12.5f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"ReloadData -1"}));
+}
+
+TEST_F(ThingTest, TickMarksAFinishedThingDeadAndLeavesItsPhases)
+{
+    FinishingThing finishing;
+    finishing.mGrannyModel.mPhases[0].mSpeed = 1.0f;
+    EXPECT_TRUE(finishing.Tick(0.5f));
+    EXPECT_TRUE(finishing.mDead);
+    EXPECT_EQ(finishing.mGrannyModel.mPhases[0].mValue, 0.0f);
+
+    Thing thing;
+    thing.mGrannyModel.mPhases[0].mSpeed = 1.0f;
+    thing.mGrannyModel.mPhases[1] = {0.9f, 1.0f, 1.0f};
+    EXPECT_FALSE(thing.Tick(0.25f));
+    EXPECT_FALSE(thing.mDead);
+    // From 0 with direction +1 the first phase rises; the second passes 1 and turns back.
+    EXPECT_FLOAT_EQ(thing.mGrannyModel.mPhases[0].mValue, 0.25f);
+    EXPECT_FLOAT_EQ(thing.mGrannyModel.mPhases[1].mValue, 1.15f);
+    EXPECT_EQ(thing.mGrannyModel.mPhases[1].mDirection, -1.0f);
+    thing.Tick(0.25f);
+    EXPECT_FLOAT_EQ(thing.mGrannyModel.mPhases[1].mValue, 0.9f);
+}
+
+TEST_F(ThingTest, DestructionLeavesTheWorldAndTheLockOnList)
+{
+    std::vector<std::string> audio;
+    AudioManager::sCallRecorder = RecordInto(audio);
+    {
+        Thing thing;
+        MakeLive(thing, 21);
+        thing.mGroupNames = {HashGuid("Default"), HashGuid("Props")};
+        thing.mAmbientSoundId = 5;
+        mWorld->ActivateThing(&thing);
+        mWorld->MarkComponentsChanged(&thing);
+        ThingEntityMap::sAutoLockables.push_back(&thing);
+    }
+    EXPECT_EQ(mWorld->GetThing(21), nullptr);
+    EXPECT_TRUE(mWorld->GetGroupThings(HashGuid("Default")).empty());
+    EXPECT_TRUE(mWorld->mDirtyThings.empty());
+    EXPECT_TRUE(ThingEntityMap::sAutoLockables.empty());
+    EXPECT_EQ(audio, (std::vector<std::string>{"FadeOutSound 5 0.2", "DetachThing 21"}));
+}
+
+TEST_F(ThingTest, KindsAnswerTheirMasksAndAnObstacleQueuesItsRemoval)
+{
+    std::vector<std::string> calls;
+    ObstacleManager::sCallRecorder = RecordInto(calls);
+    Obstacle obstacle;
+    obstacle.mId = 12;
+    EXPECT_TRUE(is<Thing>(&obstacle));
+    EXPECT_FALSE(is<Unit>(&obstacle));
+    EXPECT_EQ(obstacle.GetDataType(), GameDataType::Obstacle);
+    obstacle.MarkDead();
+    EXPECT_TRUE(obstacle.mDead);
+    EXPECT_EQ(calls, (std::vector<std::string>{"QueueDestroy 12"}));
+
+    Thing plain;
+    plain.MarkDead();
+    EXPECT_TRUE(plain.mDead);
+    EXPECT_EQ(calls.size(), 1u);
+    ObstacleManager::sCallRecorder = nullptr;
+}
+
+TEST_F(ThingTest, HandlesAndCallbacksHoldOnlyWhileTheEntityLives)
+{
+    Thing thing;
+    int calls = 0;
+    const ThingCallback unborn(&thing, [&calls](Thing*) { ++calls; });
+    EXPECT_EQ(unborn.mHandle.mThing, nullptr);
+    unborn();
+    EXPECT_EQ(calls, 0);
+
+    GiveEntity(thing);
+    const ThingCallback live(&thing, [&calls](Thing* target) { calls += target->mId == -1 ? 1 : 100; });
+    const ThingHandle handle(&thing);
+    EXPECT_EQ(handle.Get(), &thing);
+    live();
+    EXPECT_EQ(calls, 1);
+
+    mEntities->Manager().DestroyEntity(thing.mEntity);
+    EXPECT_EQ(handle.Get(), nullptr);
+    live();
+    EXPECT_EQ(calls, 1);
+    // A copy taken now re-validates its handle and stays empty.
+    const ThingCallback copy(live);
+    EXPECT_EQ(copy.mHandle.mThing, nullptr);
+}
+
+TEST_F(ThingTest, TheThingAnswersItsEightReflectedKeys)
+{
+    Unit unit;
+    struct Case
+    {
+        const char* mName;
+        TypeId mType;
+        void* mAddress;
+    };
+    const Case cases[] = {
+        {"Visible", TypeId::Bool, &unit.mVisible},
+        {"AnimFreeze", TypeId::Bool, &unit.mAnimFreeze},
+        {"SuppressSounds", TypeId::Bool, &unit.mSuppressSounds},
+        {"AttachOffsetZ", TypeId::Float, &unit.mAttachOffsetZ},
+        {"ZLocation", TypeId::Float, &unit.mZLocation},
+        {"TimeModifierFraction", TypeId::Float, &unit.mTimeModifierFraction},
+        {"ElapsedTimeMultiplier", TypeId::Float, &unit.mElapsedTimeMultiplier},
+        {"Parallax", TypeId::Float, &unit.mParallax},
+        {"parallax", TypeId::None, nullptr},
+        {"Speed", TypeId::None, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        const PropertyInfo info = unit.GetFieldByName(c.mName);
+        EXPECT_EQ(info.mType, c.mType) << c.mName;
+        EXPECT_EQ(info.mAddress, c.mAddress) << c.mName;
+    }
+    EXPECT_TRUE(ReflectionHelper::SetValue(unit.GetFieldByName("Parallax"), Value(0.5f)));
+    EXPECT_EQ(unit.mParallax, 0.5f);
+}
+
+}  // namespace
+}  // namespace vel

@@ -1,0 +1,66 @@
+#pragma once
+// Test support for things: a fixture that gives each test a world, the animation managers and
+// entities of the world's entity manager, and restores every least-form recorder it may set.
+#include "Code/Audio/AudioManager.h"
+#include "Code/ECS/EntityManager.h"
+#include "Code/ECS/EntityTestSupport.h"
+#include "Code/Rendering/DrawGridManager.h"
+#include "Code/Things/Animations/AnimationManager.h"
+#include "Code/Things/Thing.h"
+#include "Code/Things/ThingEntityMap.h"
+#include "Code/World/UseableManager.h"
+#include "Code/World/World.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vel::test
+{
+
+class ThingFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mWorld = std::make_unique<World>();
+        AnimationManager::Init();
+        mEntities = std::make_unique<EntityScope>();
+    }
+
+    void TearDown() override
+    {
+        AudioManager::sCallRecorder = nullptr;
+        UseableManager::sCallRecorder = nullptr;
+        DrawGridManager::sCallRecorder = nullptr;
+        Thing::sCallRecorder = nullptr;
+        ThingEntityMap::Clear();
+        AnimationManager::Exit();
+        mEntities.reset();
+        mWorld.reset();
+    }
+
+    // Gives the thing a live entity of the world's entity manager.
+    void GiveEntity(Thing& thing) { thing.mEntity = mEntities->Create(); }
+
+    // A live thing with an id and an entity.
+    void MakeLive(Thing& thing, int32_t id)
+    {
+        thing.mDisposed = false;
+        thing.mId = id;
+        GiveEntity(thing);
+    }
+
+    // Records every call of a least-form recorder into `calls`.
+    static LeastFormCallRecorder RecordInto(std::vector<std::string>& calls)
+    {
+        return [&calls](const std::string& call) { calls.push_back(call); };
+    }
+
+    std::unique_ptr<World> mWorld;
+    std::unique_ptr<EntityScope> mEntities;
+};
+
+}  // namespace vel::test
