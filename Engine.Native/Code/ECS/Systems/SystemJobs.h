@@ -98,7 +98,7 @@ uint8_t* GetChunkArray(Chunk& chunk)
 
 // One entity's value of a component, handed to a system by pointer. Chunks pack values without
 // alignment: a value that needs alignment is read into this object and written back when it
-// ends, which costs what a direct access would; a byte-aligned value is used in place.
+// ends and was changed; a byte-aligned value is used in place.
 template <typename Tag>
 class ChunkValue
 {
@@ -115,10 +115,15 @@ public:
             std::memcpy(static_cast<void*>(&mCopy), mAddress, sizeof(Value));
         }
     }
+    // Written back only when changed: systems that share a component only to read it may run at
+    // the same time, and must not write it.
     ~ChunkValue()
     {
         if constexpr (!kInPlace)
-            std::memcpy(mAddress, static_cast<const void*>(&mCopy), sizeof(Value));
+        {
+            if (std::memcmp(mAddress, static_cast<const void*>(&mCopy), sizeof(Value)) != 0)
+                std::memcpy(mAddress, static_cast<const void*>(&mCopy), sizeof(Value));
+        }
     }
     ChunkValue(const ChunkValue&) = delete;
     ChunkValue& operator=(const ChunkValue&) = delete;
