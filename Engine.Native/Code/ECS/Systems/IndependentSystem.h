@@ -7,7 +7,7 @@
 // the entity's values. MainThreadIndependentSystem does the same walk at once on the calling
 // thread and creates no job. A filter is a component type word in its required or excluded form;
 // one whose type index is 0 stands for none. When more jobs are needed than `maxChildCount`, the
-// limit is reported and the last job takes every chunk left (see SystemJobs.h).
+// limit is reported and the jobs take several chunks each (see SystemJobs.h).
 #include "Code/Debug/Profiler.h"
 #include "Code/ECS/Systems/ISystem.h"
 #include "Code/ECS/Systems/SystemJobs.h"

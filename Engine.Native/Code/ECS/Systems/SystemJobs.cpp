@@ -76,19 +76,23 @@ void CreateChunkJobs(const ChunkPass& pass, Job* parent, int32_t jobCount, Child
     if (filled == 0)
         return;
     jobCount = std::clamp(jobCount, 1, filled);
-    int32_t made = 0;
-    for (int32_t i = 0; i < pass.mChunks.mCount; ++i)
+    // Filled chunks per job: even shares, the last jobs taking one more where they do not divide.
+    const int32_t share = filled / jobCount;
+    const int32_t firstLarger = jobCount - filled % jobCount;
+    int32_t position = 0;
+    for (int32_t job = 0; job < jobCount; ++job)
     {
-        if (pass.mChunks.mChunks[i]->mCount == 0)
-            continue;
-        if (made + 1 == jobCount)
+        while (pass.mChunks.mChunks[position]->mCount == 0)
+            ++position;
+        const int32_t first = position;
+        int32_t take = share + (job >= firstLarger ? 1 : 0);
+        while (take > 0)
         {
-            // The last job takes this chunk and every one after it.
-            writer.Add(CreateRangeJob(pass, parent, i, pass.mChunks.mCount - i));
-            return;
+            take -= pass.mChunks.mChunks[position]->mCount > 0 ? 1 : 0;
+            ++position;
         }
-        writer.Add(CreateRangeJob(pass, parent, i, 1));
-        ++made;
+        const int32_t end = job + 1 == jobCount ? pass.mChunks.mCount : position;
+        writer.Add(CreateRangeJob(pass, parent, first, end - first));
     }
 }
 

@@ -4,8 +4,8 @@
 // packed component values.
 //
 // A chunk job covers a range of a query result: normally one filled chunk, but when a system
-// needs more jobs than the caller's `children` can hold, the last job of a pass takes every chunk
-// left, so every entity is still updated. A job that finds no entry left in `children` is started
+// needs more jobs than the caller's `children` can hold, the jobs of a pass take several chunks
+// each (even shares, the last jobs one more), so every entity is still updated. A job that finds no entry left in `children` is started
 // at once (JobSystem::Run): no job is ever created without being started.
 #include "Code/ECS/Chunk.h"
 #include "Code/ECS/ComponentValues.h"
@@ -74,7 +74,7 @@ int32_t CountFilledChunks(const ChunkList& chunks);
 // `logError`, then reported as the failed assertion "childCount <= maxChildCount".
 void ReportChildJobLimit(uint64_t needed, uint64_t maxChildCount, bool logError);
 // Creates the pass's jobs under `parent`: `jobCount` of them (at least one when a chunk is
-// filled), one per filled chunk, the last taking every chunk left when they are fewer.
+// filled, at most one per filled chunk), sharing the filled chunks evenly in query order.
 void CreateChunkJobs(const ChunkPass& pass, Job* parent, int32_t jobCount, ChildJobWriter& writer);
 // Splits `room` entries between two passes with `first` and `second` filled chunks: each filled
 // pass gets at least one job, and all fit in `room` whenever it holds them.

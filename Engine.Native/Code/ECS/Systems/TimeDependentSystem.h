@@ -15,8 +15,8 @@
 // MainThreadTimeDependentSystem walks the same two passes at once on the calling thread (the main
 // thread, outside any system job) and creates no job.
 //
-// When more jobs are needed than `maxChildCount`, the limit is logged and reported and the last
-// job of a pass takes every chunk left (see SystemJobs.h).
+// When more jobs are needed than `maxChildCount`, the limit is logged and reported and the
+// jobs take several chunks each (see SystemJobs.h).
 #include "Code/Debug/Profiler.h"
 #include "Code/ECS/Systems/ISystem.h"
 #include "Code/ECS/Systems/SystemJobs.h"

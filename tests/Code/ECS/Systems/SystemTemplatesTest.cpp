@@ -125,7 +125,7 @@ TEST_F(SystemTemplatesTest, TheWorkDonePassQueuesRemovalsOfTheSetBitsOnlyForEnti
     EXPECT_TRUE(mManager->HasComponent(timedEntity, ComponentManager::RotationSpeed));
 }
 
-TEST_F(SystemTemplatesTest, PastTheChildLimitTheLastJobsTakeTheChunksLeftAndEveryEntityIsUpdated)
+TEST_F(SystemTemplatesTest, PastTheChildLimitJobsTakeSeveralChunksAndEveryEntityIsUpdated)
 {
     // Each extra component makes another template, so another chunk.
     const ComponentType extras[] = {ComponentManager::Speed, ComponentManager::Gravity, ComponentManager::Duration,
