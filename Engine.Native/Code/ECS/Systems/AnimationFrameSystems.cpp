@@ -12,16 +12,6 @@ namespace vel
 namespace
 {
 
-// Not above 0 (NaN included) gives 0, then 1 or more gives 1.
-float ClampFraction(float value)
-{
-    if (!(value > 0.0f))
-        value = 0.0f;
-    if (value >= 1.0f)
-        value = 1.0f;
-    return value;
-}
-
 // A distance per frame that is not above 0 would push the frame to infinity: no advance then.
 void AdvanceByDistance(AnimFrame& frame, float distance, float distancePerFrame)
 {
@@ -38,7 +28,7 @@ AnimationFractionFromDurationSystem::AnimationFractionFromDurationSystem(EntityM
 
 void AnimationFractionFromDurationSystem::Update(float* fraction, float* remaining, float* duration)
 {
-    *fraction = ClampFraction(1.0f - *remaining / *duration);
+    *fraction = ClampToUnit(1.0f - *remaining / *duration);
 }
 
 AnimationFractionFromFrameSystem::AnimationFractionFromFrameSystem(EntityManager* entityManager)
@@ -50,7 +40,7 @@ void AnimationFractionFromFrameSystem::Update(float* fraction, AnimFrame* frame)
 {
     const float done = frame->mCurrentFrame - static_cast<float>(frame->mStartFrame) + 1.0f;
     const int32_t length = frame->mEndFrame - frame->mStartFrame + 1;
-    *fraction = ClampFraction(done / static_cast<float>(length));
+    *fraction = ClampToUnit(done / static_cast<float>(length));
 }
 
 AnimationFractionFromSlideSystem::AnimationFractionFromSlideSystem(EntityManager* entityManager)
@@ -62,7 +52,7 @@ void AnimationFractionFromSlideSystem::Update(float* fraction, SlideFrame* slide
 {
     const int32_t done = slide->mCurrentSlide - slide->mFirstSlide + 1;
     const int32_t length = slide->mLastSlide - slide->mFirstSlide + 1;
-    *fraction = ClampFraction(static_cast<float>(done) / static_cast<float>(length));
+    *fraction = ClampToUnit(static_cast<float>(done) / static_cast<float>(length));
 }
 
 CustomUpdateSystem::CustomUpdateSystem(EntityManager* entityManager)
@@ -93,7 +83,7 @@ void PlaySpeedUpdateSystem::Update(DataPlaySpeed* speed, float* multiplier, floa
     if (speed->mEaseDuration > 0.0f && speed->mEaseStartFrame != -1.0f)
     {
         // Evaluated before the elapsed time grows, so the first step shows the start.
-        const float t = ClampFraction(speed->mEaseElapsed / speed->mEaseDuration);
+        const float t = ClampToUnit(speed->mEaseElapsed / speed->mEaseDuration);
         frame->mCurrentFrame =
             Ease(speed->mEaseStartFrame, speed->mTargetFrame, speed->mEaseControl1, speed->mEaseControl2, t);
         speed->mEaseElapsed += dt;

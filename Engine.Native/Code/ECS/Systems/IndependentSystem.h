@@ -48,15 +48,7 @@ public:
         ProfileZone zone;
         ProfileZone::Begin(zone, system->mName, __FILE__, __LINE__);
         ForEachFilledChunk(data.mChunks, data.mChunkCount, [system](Chunk& chunk) {
-            uint8_t* a1 = GetChunkArray<T1>(chunk);
-            uint8_t* a2 = GetChunkArray<T2>(chunk);
-            const int32_t count = chunk.mCount;
-            for (int32_t i = 0; i < count; ++i)
-            {
-                ChunkValue<T1> v1(a1, i);
-                ChunkValue<T2> v2(a2, i);
-                system->Update(v1.Get(), v2.Get());
-            }
+            ForEachChunkRow<T1, T2>(chunk, [system](auto*... v) { system->Update(v...); });
         });
     }
 
@@ -103,17 +95,7 @@ public:
         ProfileZone zone;
         ProfileZone::Begin(zone, system->mName, __FILE__, __LINE__);
         ForEachFilledChunk(data.mChunks, data.mChunkCount, [system](Chunk& chunk) {
-            uint8_t* a1 = GetChunkArray<T1>(chunk);
-            uint8_t* a2 = GetChunkArray<T2>(chunk);
-            uint8_t* a3 = GetChunkArray<T3>(chunk);
-            const int32_t count = chunk.mCount;
-            for (int32_t i = 0; i < count; ++i)
-            {
-                ChunkValue<T1> v1(a1, i);
-                ChunkValue<T2> v2(a2, i);
-                ChunkValue<T3> v3(a3, i);
-                system->Update(v1.Get(), v2.Get(), v3.Get());
-            }
+            ForEachChunkRow<T1, T2, T3>(chunk, [system](auto*... v) { system->Update(v...); });
         });
     }
 
@@ -133,19 +115,8 @@ public:
     {
         const ComponentType type = ComponentManager::Get<T1>();
         const ChunkList chunks = mEntityManager->Query(mName, &type, 1);
-        for (int32_t c = 0; c < chunks.mCount; ++c)
-        {
-            Chunk& chunk = *chunks.mChunks[c];
-            if (chunk.mCount == 0)
-                continue;
-            uint8_t* a1 = GetChunkArray<T1>(chunk);
-            const int32_t count = chunk.mCount;
-            for (int32_t i = 0; i < count; ++i)
-            {
-                ChunkValue<T1> v1(a1, i);
-                Update(v1.Get());
-            }
-        }
+        ForEachFilledChunk(chunks.mChunks, chunks.mCount,
+                           [this](Chunk& chunk) { ForEachChunkRow<T1>(chunk, [this](auto* v1) { Update(v1); }); });
         return 0;
     }
 

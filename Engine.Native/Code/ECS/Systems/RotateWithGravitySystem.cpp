@@ -16,17 +16,6 @@ namespace
 
 constexpr const char* kName = "RotateWithGravitySystem";
 
-uint8_t* ArrayOrNull(Chunk& chunk, ComponentType type)
-{
-    ComponentInfo* info = chunk.GetComponentInfo(type);
-    return info != nullptr ? info->mData : nullptr;
-}
-
-float FloatAt(const uint8_t* array, int32_t row)
-{
-    return LoadComponentValue<Speed>(array + static_cast<size_t>(row) * sizeof(float));
-}
-
 // One job serves the three queries: a missing Speed or UpwardVelocity counts as 0 and drops its
 // terms, which gives each query's own formula.
 void RotateChunkJob(Job* job)
@@ -37,20 +26,20 @@ void RotateChunkJob(Job* job)
     ForEachFilledChunk(data.mChunks, data.mChunkCount, [](Chunk& chunk) {
         uint8_t* handles = GetChunkArray<AnimHandle>(chunk);
         uint8_t* rotations = GetChunkArray<Rotation>(chunk);
-        const uint8_t* speeds = ArrayOrNull(chunk, ComponentManager::Speed);
-        const uint8_t* upward = ArrayOrNull(chunk, ComponentManager::UpwardVelocity);
+        const uint8_t* speeds = FindChunkArray(chunk, ComponentManager::Speed);
+        const uint8_t* upward = FindChunkArray(chunk, ComponentManager::UpwardVelocity);
         const int32_t count = chunk.mCount;
         for (int32_t i = 0; i < count; ++i)
         {
             float rotation;
             if (speeds == nullptr)
-                rotation = WrappedAtan2(FloatAt(upward, i), 0.0f);
+                rotation = WrappedAtan2(LoadFloatAt(upward, i), 0.0f);
             else
             {
-                const float speed = FloatAt(speeds, i);
+                const float speed = LoadFloatAt(speeds, i);
                 const float angle = ResolveAnimHandle(*ChunkValue<AnimHandle>(handles, i).Get())->mAngle;
                 const float rise = speed * std::sin(angle);
-                rotation = upward != nullptr ? WrappedAtan2(rise + FloatAt(upward, i), speed * std::cos(angle))
+                rotation = upward != nullptr ? WrappedAtan2(rise + LoadFloatAt(upward, i), speed * std::cos(angle))
                                              : WrappedAtan2(rise, speed * std::cos(angle));
             }
             *ChunkValue<Rotation>(rotations, i).Get() = rotation;

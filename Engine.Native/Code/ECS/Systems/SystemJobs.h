@@ -159,6 +159,31 @@ struct ChunkRow
     }
 };
 
+// Calls `f` for every row of the chunk, as ChunkRow does, in row order; mCount is read once.
+template <typename... Tags, typename F>
+void ForEachChunkRow(Chunk& chunk, F&& f)
+{
+    uint8_t* arrays[sizeof...(Tags)] = {GetChunkArray<Tags>(chunk)...};
+    const int32_t count = chunk.mCount;
+    for (int32_t i = 0; i < count; ++i)
+        ChunkRow<Tags...>::Call(arrays, i, f);
+}
+
+// The array of the type in the chunk, or null when the chunk lacks it.
+inline uint8_t* FindChunkArray(Chunk& chunk, ComponentType type)
+{
+    ComponentInfo* info = chunk.GetComponentInfo(type);
+    return info != nullptr ? info->mData : nullptr;
+}
+
+// The value at `row` of an array of 32-bit float values.
+inline float LoadFloatAt(const uint8_t* array, int32_t row)
+{
+    float value;
+    std::memcpy(&value, array + static_cast<size_t>(row) * sizeof(float), sizeof(float));
+    return value;
+}
+
 // Calls `visit(chunk)` for every filled chunk of the job's range.
 template <typename Visit>
 void ForEachFilledChunk(Chunk* const* chunks, int32_t count, Visit&& visit)

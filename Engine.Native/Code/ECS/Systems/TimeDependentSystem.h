@@ -84,10 +84,7 @@ public:
         ProfileZone zone;
         ProfileZone::Begin(zone, system->mName, __FILE__, __LINE__);
         ForEachFilledChunk(data.mChunks, data.mChunkCount, [system, time](Chunk& chunk) {
-            uint8_t* arrays[kTypeCount] = {GetChunkArray<Tags>(chunk)...};
-            const int32_t count = chunk.mCount;
-            for (int32_t i = 0; i < count; ++i)
-                ChunkRow<Tags...>::Call(arrays, i, [system, time](auto*... v) { system->Update(v..., time); });
+            ForEachChunkRow<Tags...>(chunk, [system, time](auto*... v) { system->Update(v..., time); });
         });
     }
 
@@ -155,7 +152,7 @@ protected:
                 const int32_t rows = chunk.mCount;
                 for (int32_t i = 0; i < rows; ++i)
                 {
-                    const float entityTime = modified ? LoadComponentValue<ModifiedTime>(times + i * sizeof(float)) : time;
+                    const float entityTime = modified ? LoadFloatAt(times, i) : time;
                     ChunkRow<Tags...>::Call(arrays, i, [&f, entityTime](auto*... v) { f(v..., entityTime); });
                 }
             }
@@ -170,7 +167,7 @@ private:
         const int32_t count = chunk.mCount;
         for (int32_t i = 0; i < count; ++i)
         {
-            const float time = LoadComponentValue<ModifiedTime>(times + i * sizeof(float));
+            const float time = LoadFloatAt(times, i);
             ChunkRow<Tags...>::Call(arrays, i, [this, time](auto*... v) { Update(v..., time); });
         }
     }
@@ -226,7 +223,7 @@ public:
                 for (int32_t i = 0; i < rows; ++i)
                 {
                     ChunkValue<T1> v1(a1, i);
-                    Update(v1.Get(), modified ? LoadComponentValue<ModifiedTime>(times + i * sizeof(float)) : time);
+                    Update(v1.Get(), modified ? LoadFloatAt(times, i) : time);
                 }
             }
         }

@@ -2,6 +2,7 @@
 
 #include "Code/Debug/Profiler.h"
 #include "Code/ECS/Systems/SystemJobs.h"
+#include "Code/Helpers/MathHelpers.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/World.h"
 
@@ -10,11 +11,6 @@ namespace vel
 
 namespace
 {
-
-float FloatAt(const uint8_t* array, int32_t row)
-{
-    return LoadComponentValue<ModifiedTime>(array + static_cast<size_t>(row) * sizeof(float));
-}
 
 // Calls `update(modifiedTime, other, row)` for every entity of the query's filled chunks, with
 // the ModifiedTime array and the array of `other` (null when `other` is not in the chunk).
@@ -25,8 +21,7 @@ void ForEachEntity(EntityManager& manager, const char* name, std::initializer_li
     const ChunkList chunks = manager.Query(name, types.begin(), static_cast<int32_t>(types.size()));
     ForEachFilledChunk(chunks.mChunks, chunks.mCount, [&update, other](Chunk& chunk) {
         uint8_t* times = GetChunkArray<ModifiedTime>(chunk);
-        ComponentInfo* info = chunk.GetComponentInfo(other);
-        const uint8_t* others = info != nullptr ? info->mData : nullptr;
+        const uint8_t* others = FindChunkArray(chunk, other);
         const int32_t count = chunk.mCount;
         for (int32_t i = 0; i < count; ++i)
         {
@@ -34,15 +29,6 @@ void ForEachEntity(EntityManager& manager, const char* name, std::initializer_li
             *time.Get() = update(*time.Get(), others, i);
         }
     });
-}
-
-// The share of the speed modifier that reaches an entity, in 0..1: outside it the divisor could
-// reach 0 or change sign. NaN counts as 0.
-float ClampFraction(float fraction)
-{
-    if (!(fraction > 0.0f))
-        return 0.0f;
-    return fraction >= 1.0f ? 1.0f : fraction;
 }
 
 }  // namespace
@@ -65,9 +51,10 @@ void TimeModifierSystem::RunJobs(float dt)
     // Without a world (screen-side managers between maps) the speed is the resting one.
     const World* world = World::Instance();
     const float s = world != nullptr ? world->mSpeedModifier : 1.0f;
+    // The fraction is kept in 0..1: outside it the divisor could reach 0 or change sign.
     ForEachEntity(manager, "TimeModifier", {fraction, modifiedTime}, fraction,
                   [s](float time, const uint8_t* fractions, int32_t row) {
-                      return time / (s + (1.0f - s) * ClampFraction(FloatAt(fractions, row)));
+                      return time / (s + (1.0f - s) * ClampToUnit(LoadFloatAt(fractions, row)));
                   });
     ForEachEntity(manager, "TimeModifierAttached", {attached, modifiedTime}, attached,
                   [](float time, const uint8_t* things, int32_t row) {

@@ -9,17 +9,6 @@ namespace vel
 namespace
 {
 
-uint8_t* ArrayOrNull(Chunk& chunk, ComponentType type)
-{
-    ComponentInfo* info = chunk.GetComponentInfo(type);
-    return info != nullptr ? info->mData : nullptr;
-}
-
-float FloatAt(const uint8_t* array, int32_t row)
-{
-    return LoadComponentValue<TimeRemaining>(array + static_cast<size_t>(row) * sizeof(float));
-}
-
 // One pass: every entity's countdown falls by its own step (ModifiedTime where the chunk has it,
 // else dt), times its PlaySpeedMultiplier where the chunk has that.
 void CountDown(EntityManager& manager, const char* name, std::initializer_list<ComponentType> types, float dt)
@@ -27,13 +16,13 @@ void CountDown(EntityManager& manager, const char* name, std::initializer_list<C
     const ChunkList chunks = manager.Query(name, types.begin(), static_cast<int32_t>(types.size()));
     ForEachFilledChunk(chunks.mChunks, chunks.mCount, [dt](Chunk& chunk) {
         uint8_t* remaining = GetChunkArray<TimeRemaining>(chunk);
-        const uint8_t* modifiedTimes = ArrayOrNull(chunk, ComponentManager::ModifiedTime);
-        const uint8_t* multipliers = ArrayOrNull(chunk, ComponentManager::PlaySpeedMultiplier);
+        const uint8_t* modifiedTimes = FindChunkArray(chunk, ComponentManager::ModifiedTime);
+        const uint8_t* multipliers = FindChunkArray(chunk, ComponentManager::PlaySpeedMultiplier);
         const int32_t count = chunk.mCount;
         for (int32_t i = 0; i < count; ++i)
         {
-            const float time = modifiedTimes != nullptr ? FloatAt(modifiedTimes, i) : dt;
-            const float step = multipliers != nullptr ? FloatAt(multipliers, i) * time : time;
+            const float time = modifiedTimes != nullptr ? LoadFloatAt(modifiedTimes, i) : dt;
+            const float step = multipliers != nullptr ? LoadFloatAt(multipliers, i) * time : time;
             ChunkValue<TimeRemaining> value(remaining, i);
             *value.Get() -= step;
         }
