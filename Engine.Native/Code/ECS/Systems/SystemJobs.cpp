@@ -36,11 +36,7 @@ Job* CreateRangeJob(const ChunkPass& pass, Job* parent, int32_t first, int32_t c
 
 Job* CreateChunkJob(Job* parent, JobFunction function, const ChunkJobData& data, const char* nameFormat, const char* name)
 {
-    // The format is one of the systems' own constant labels.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
     Job* job = JobSystem::CreateJobAsChild(parent, function, nameFormat, name);
-#pragma GCC diagnostic pop
     JobSystem::SetData(job, &data, sizeof(data));
     return job;
 }

@@ -80,7 +80,8 @@ void CreateChunkJobs(const ChunkPass& pass, Job* parent, int32_t jobCount, Child
 // pass gets at least one job, and all fit in `room` whenever it holds them.
 void SplitChunkJobs(uint64_t room, int32_t first, int32_t second, int32_t& firstJobs, int32_t& secondJobs);
 
-// A child job of `parent` running `function` on `data`, labelled `nameFormat` with `name`.
+// A child job of `parent` running `function` on `data`, labelled `nameFormat` (a constant label
+// with one %s) with `name`.
 Job* CreateChunkJob(Job* parent, JobFunction function, const ChunkJobData& data, const char* nameFormat, const char* name);
 
 // The data of the running chunk job.
