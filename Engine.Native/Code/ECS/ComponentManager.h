@@ -41,6 +41,12 @@ constexpr ComponentType RegisterComponentType(ComponentType& word, int32_t index
     return word;
 }
 
+// The same type word in its excluded form (index and size kept, bit 31 set), for query type lists.
+constexpr ComponentType ExcludeComponent(ComponentType type)
+{
+    return ComponentType{type.mValue | 0x80000000u};
+}
+
 // The registry: index, name, TypeSize and value type of each component.
 #define VEL_COMPONENT_TYPES(X)                               \
     X(0, Acceleration, 4, float)                             \

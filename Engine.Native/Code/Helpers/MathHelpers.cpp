@@ -40,6 +40,13 @@ float WrapFloat(float value, float min, float max)
     return value;
 }
 
+float ClampToUnit(float value)
+{
+    if (!(value > 0.0f))
+        return 0.0f;
+    return value >= 1.0f ? 1.0f : value;
+}
+
 float MoveTowards(float current, float target, float step)
 {
     if (!(step < std::fabs(target - current)))

@@ -33,6 +33,9 @@ uint64_t WrapIndex(uint64_t value, uint64_t min, uint64_t max);
 // min + (value - max). Once.
 float WrapFloat(float value, float min, float max);
 
+// The value in [0, 1]: one not above 0 (NaN included) gives 0, then 1 or more gives 1.
+float ClampToUnit(float value);
+
 // Steps current toward target by step, never past it; a step that reaches (or a NaN difference)
 // gives target exactly.
 float MoveTowards(float current, float target, float step);

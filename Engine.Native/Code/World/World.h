@@ -70,6 +70,9 @@ public:
     int32_t mFrameCount = 0;   // 0 while no map runs; +1 per world step
     float mWorldTime = 0.0f;   // seconds: the sum of the scaled steps
     bool mIsRunning = false;
+    // How fast the world runs: 1 at rest, always above 0. Entities scale it by their
+    // TimeModifierFraction.
+    float mSpeedModifier = 1.0f;
     bool mIsPaused = false;
     bool mStepOneFrame = false;  // lets one step run while paused
     EntityManager* mEntityManager = nullptr;

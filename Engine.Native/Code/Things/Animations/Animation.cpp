@@ -1,6 +1,7 @@
 #include "Code/Things/Animations/Animation.h"
 
 #include "Code/DataStructures/AnimationData.h"
+#include "Code/Things/Thing.h"
 
 namespace vel
 {
@@ -28,6 +29,19 @@ void Animation::MarkDirty(Animation* animation)
 bool Animation::DiesWithOwner() const
 {
     return mData != nullptr && mData->mDieWithOwner;
+}
+
+float Animation::GetAngle() const
+{
+    if (mOwner != nullptr && mOwner->mBody != nullptr)
+        return mOwner->mBody->GetAngle();
+    return mAngle;
+}
+
+void Animation::OffsetLocation(Vector2 offset)
+{
+    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+        animation->mLocation += offset;
 }
 
 void Animation::OnAttachedToPreDispose(Animation* animation)

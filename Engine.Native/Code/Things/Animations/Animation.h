@@ -2,13 +2,15 @@
 // Animation: one played animation of an animation manager, carrying its entity.
 //
 // Least form: the animation runtime is not built yet. An animation only keeps what it is told
-// (name, location, scale, scale radius, colour, data, owner, child); nothing plays or draws it.
-// Stopping marks it stopped, marking dirty sets its render-parameters flag along its child chain,
-// and an owner's disposal stops it (data "DieWithOwner") or detaches it.
+// (name, location, own angle, scale, scale radius, colour, data, owner, child, its body); nothing
+// plays or draws it. Its location is the one it was given or moved to. Stopping marks it stopped,
+// marking dirty sets its render-parameters flag along its child chain, and an owner's disposal
+// stops it (data "DieWithOwner") or detaches it.
 #include "Code/ECS/Entity.h"
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Vector2.h"
+#include "Code/Things/Components/BodyComponent.h"
 
 namespace vel
 {
@@ -38,15 +40,23 @@ public:
     static void OnAttachedToPreDispose(Animation* animation);
     bool DiesWithOwner() const;
 
+    // The owner thing's body angle while it has an owner with a body, else the own angle.
+    float GetAngle() const;
+    Vector2 GetLocation() const { return mLocation; }
+    // Moves the animation and every animation of its child chain.
+    void OffsetLocation(Vector2 offset);
+
     Entity mEntity;
     HashGuid mName;
     Vector2 mLocation;
+    float mAngle = 0.0f;  // own angle, radians
     float mScale = 1.0f;
     float mScaleRadius = -1.0f;  // -1: unset
     Color mColor{0xFFFFFFFFu};
     AnimationData* mData = nullptr;  // not owned
     Thing* mOwner = nullptr;
     Animation* mChild = nullptr;  // next animation of the child chain, owned by the manager
+    BodyComponent mBody;          // without owner
     bool mStopped = false;
     bool mRenderParamsDirty = false;
 };

@@ -1,0 +1,191 @@
+// One step of the motion systems and the frame and fraction systems over entity manager 0 filled
+// with animation entities, run as the systems manager runs them (jobs under a parent, at most 64
+// children a system), on 1, 2 and all workers, beside the same per-entity work (each system's own
+// Update over the same chunk arrays) as a oneTBB parallel_for over the chunks. The arguments are
+// the worker count (0 stands for all: the processors this process may run on minus one for the
+// calling thread; a TBB arena gets the same workers plus the calling thread) and the entity
+// count: 2400 fill 64 chunks, one job each; 8000 fill 211, past the child limit, whose report is
+// answered and silenced here so that the jobs share the chunks.
+#include "Code/ECS/Systems/AnimationFrameSystems.h"
+#include "Code/ECS/Systems/MotionSystems.h"
+#include "Code/ECS/Systems/RotateWithGravitySystem.h"
+#include "Code/Debug/Assert.h"
+#include "Code/ECS/EntityManager.h"
+#include "Code/Helpers/MathHelpers.h"
+#include "Code/Things/Animations/AnimHandle.h"
+#include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Animations/AnimationManager.h"
+#include "Platform/Os/Log.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/task_arena.h>
+#include <sched.h>
+#include <thread>
+
+namespace
+{
+using namespace vel;
+
+constexpr float kStep = 1.0f / 60.0f;
+constexpr uint64_t kMaxChildJobs = 64;
+
+uint32_t Workers(const benchmark::State& state)
+{
+    const uint32_t asked = static_cast<uint32_t>(state.range(0));
+    if (asked != 0)
+        return asked;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int processors = sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set)
+                                                                         : static_cast<int>(std::thread::hardware_concurrency());
+    return static_cast<uint32_t>(std::max(1, processors - 1));
+}
+
+// Manager 0 with the animation entities, and the systems over it.
+struct Scene
+{
+    explicit Scene(int32_t entities) : mEntities(entities)
+    {
+        SetAssertHandler([](const char*, const char*, const char*, uint32_t, const char*) { return true; });
+        Log::SetConsoleLevels(0);
+        AnimationManager::Init();
+        const ComponentType types[] = {
+            ComponentManager::Speed,          ComponentManager::Acceleration,  ComponentManager::Gravity,
+            ComponentManager::UpwardVelocity, ComponentManager::ZLocation,     ComponentManager::Rotation,
+            ComponentManager::RotationSpeed,  ComponentManager::HeadingChange, ComponentManager::AnimFrame,
+            ComponentManager::AnimFraction,   ComponentManager::DataPlaySpeed, ComponentManager::PlaySpeedMultiplier,
+            ComponentManager::PlayBackwards,  ComponentManager::RotateWithGravity};
+        AnimationManager* animations = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
+        for (int32_t i = 0; i < entities; ++i)
+        {
+            Animation* a = animations->CreateAnimationAtLocation(HashGuid("Bench"), Vector2{static_cast<float>(i), 0.0f});
+            a->mAngle = 0.001f * static_cast<float>(i);
+            Manager().AddComponents(a->mEntity, types, static_cast<int32_t>(std::size(types)));
+            const float speed = 10.0f;
+            Manager().SetComponent(a->mEntity, ComponentManager::Speed, &speed);
+            const DataPlaySpeed play{30.0f, 0.0f, -1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+            Manager().SetComponent(a->mEntity, ComponentManager::DataPlaySpeed, &play);
+            const AnimFrame frame{0, 30, 0.0f};
+            Manager().SetComponent(a->mEntity, ComponentManager::AnimFrame, &frame);
+        }
+    }
+    ~Scene()
+    {
+        SetAssertHandler(nullptr);
+        AnimationManager::Exit();
+        Manager().mCommandBuffer.Clear();
+        Manager().Update(0.0f);
+    }
+    static EntityManager& Manager() { return EntityManager::GetManager(ManagerId::World); }
+    // A step starts with a fresh query buffer and fresh query records.
+    static void BeginStep()
+    {
+        Manager().Update(kStep);
+        Manager().mQueryRecordCount = 0;
+    }
+
+    int32_t mEntities;
+    AccelerationSystem mAcceleration{&Manager()};
+    TranslationSystem mTranslation{&Manager()};
+    GravitySystem mGravity{&Manager()};
+    UpwardVelocitySystem mUpward{&Manager()};
+    RotationSystem mRotation{&Manager()};
+    HeadingChangeSystem mHeading{&Manager()};
+    PlaySpeedUpdateSystem mPlaySpeed{&Manager()};
+    AnimationFractionFromFrameSystem mFromFrame{&Manager()};
+    RotateWithGravitySystem mRotateWithGravity{&Manager()};
+};
+
+void RunTogether(std::initializer_list<ISystem*> systems)
+{
+    Job* parent = JobSystem::CreateJob(&JobSystem::EmptyJob, "Phase");
+    Job* children[kMaxChildJobs];
+    for (ISystem* system : systems)
+    {
+        const uint64_t count = system->RunJobs(kStep, parent, children, kMaxChildJobs);
+        for (uint64_t i = 0; i < count; ++i)
+            JobSystem::Run(children[i]);
+    }
+    JobSystem::Run(parent);
+    JobSystem::Wait(parent);
+}
+
+void BM_SystemsStep(benchmark::State& state)
+{
+    JobSystem::Initialize(Workers(state), Workers(state) + 2);
+    {
+        Scene scene(static_cast<int32_t>(state.range(1)));
+        for (auto _ : state)
+        {
+            Scene::BeginStep();
+            RunTogether({&scene.mAcceleration, &scene.mGravity, &scene.mRotation, &scene.mHeading, &scene.mPlaySpeed});
+            RunTogether({&scene.mTranslation, &scene.mUpward, &scene.mFromFrame});
+            scene.mTranslation.ApplyChainChanges(kStep);
+            scene.mUpward.ApplyChainChanges(kStep);
+            Job* root = JobSystem::CreateJob(&JobSystem::EmptyJob, "RotateWithGravity / BodyModifierAnim Root");
+            scene.mRotateWithGravity.RunJobs(kStep, root);
+            JobSystem::Run(root);
+            JobSystem::Wait(root);
+        }
+        state.SetItemsProcessed(state.iterations() * scene.mEntities);
+    }
+    JobSystem::Cleanup();
+}
+
+// The system's Update over every entity of its query, one TBB task range per chunk range.
+template <typename... Tags, typename Call>
+void TbbPass(const char* name, Call&& call)
+{
+    const ComponentType types[] = {ComponentManager::Get<Tags>()...};
+    const ChunkList chunks = Scene::Manager().Query(name, types, static_cast<int32_t>(sizeof...(Tags)));
+    tbb::parallel_for(0, chunks.mCount, [&](int32_t c) {
+        Chunk& chunk = *chunks.mChunks[c];
+        uint8_t* arrays[] = {GetChunkArray<Tags>(chunk)...};
+        for (int32_t i = 0; i < chunk.mCount; ++i)
+            ChunkRow<Tags...>::Call(arrays, i, call);
+    });
+}
+
+void BM_TbbStep(benchmark::State& state)
+{
+    JobSystem::Initialize(0, 2);
+    {
+        Scene scene(static_cast<int32_t>(state.range(1)));
+        tbb::task_arena arena(static_cast<int>(Workers(state) + 1));
+        arena.initialize();
+        for (auto _ : state)
+        {
+            Scene::BeginStep();
+            arena.execute([&scene] {
+                TbbPass<Speed, Acceleration>("Acceleration", [&](auto*... v) { scene.mAcceleration.Update(v..., kStep); });
+                TbbPass<Gravity, UpwardVelocity>("Gravity", [&](auto*... v) { scene.mGravity.Update(v..., kStep); });
+                TbbPass<Rotation, RotationSpeed>("Rotation", [&](auto*... v) { scene.mRotation.Update(v..., kStep); });
+                TbbPass<AnimHandle, HeadingChange>("Heading", [&](auto*... v) { scene.mHeading.Update(v..., kStep); });
+                TbbPass<DataPlaySpeed, PlaySpeedMultiplier, PlayBackwards, AnimFrame>(
+                    "PlaySpeed", [&](auto*... v) { scene.mPlaySpeed.Update(v..., kStep); });
+                TbbPass<AnimHandle, Speed>("Translation", [&](auto*... v) { scene.mTranslation.Update(v..., kStep); });
+                TbbPass<AnimHandle, ZLocation, UpwardVelocity>("Upward", [&](auto*... v) { scene.mUpward.Update(v..., kStep); });
+                TbbPass<AnimFraction, AnimFrame>("FromFrame", [&](auto*... v) { scene.mFromFrame.Update(v...); });
+            });
+            scene.mTranslation.ApplyChainChanges(kStep);
+            scene.mUpward.ApplyChainChanges(kStep);
+            arena.execute([] {
+                TbbPass<AnimHandle, RotateWithGravity, Rotation, UpwardVelocity, Speed>(
+                    "RotateWithGravity", [](AnimHandle* handle, uint8_t*, float* rotation, float* upward, float* speed) {
+                        const float angle = ResolveAnimHandle(*handle)->mAngle;
+                        *rotation = WrappedAtan2(*speed * std::sin(angle) + *upward, *speed * std::cos(angle));
+                    });
+            });
+        }
+        state.SetItemsProcessed(state.iterations() * scene.mEntities);
+    }
+    JobSystem::Cleanup();
+}
+
+BENCHMARK(BM_SystemsStep)->ArgsProduct({{1, 2, 0}, {2400, 8000}})->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TbbStep)->ArgsProduct({{1, 2, 0}, {2400, 8000}})->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
