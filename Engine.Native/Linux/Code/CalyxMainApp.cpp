@@ -305,9 +305,10 @@ void CalyxMainApp::InitSteam()
         return;
     VEL_LOG(kLogInfo, "Initializing steam");
     uint64_t steamId = 0;
-    if (SteamWrapper::Init() && SteamWrapper::GetSteamId(steamId))
+    SteamWrapper& store = SteamWrapper::Instance();
+    if (store.Init() && store.GetSteamId(steamId))
     {
-        if (SteamWrapper::IsRunningOnSteamDeck() || SteamWrapper::IsInBigPictureMode())
+        if (store.IsRunningOnSteamDeck() || store.IsInBigPictureMode())
             ConfigOptions::UseMouse = false;
         char id[17];
         snprintf(id, sizeof(id), "%016" PRIX64, steamId);
@@ -481,7 +482,7 @@ void CalyxMainApp::Update(float deltaTime)
     {
         mStoreCallbackTime = 0.0f;
         if (mLaunchPlatform == kLaunchPlatformSteam)
-            SteamWrapper::RunCallbacks();
+            SteamWrapper::Instance().RunCallbacks();
     }
     if (ConfigOptions::UseAnalytics)
         PlatformAnalytics::Update(deltaTime);
@@ -519,7 +520,7 @@ void CalyxMainApp::Exit()
 {
     RenderCommands::WaitUntilDrained(kExitWaitMs);
     if (mLaunchPlatform == kLaunchPlatformSteam)
-        SteamWrapper::Shutdown();
+        SteamWrapper::Instance().Shutdown();
     PlatformAnalytics::EndSession();
     VEL_LOG(kLogInfo, "CalyxMainApp::Exit()");
 
