@@ -8,6 +8,7 @@
 #include "Code/Debug/LeastForm.h"
 
 #include <cstdint>
+#include <string>
 
 namespace vel
 {
@@ -23,6 +24,8 @@ public:
     World& operator=(const World&) = delete;
 
     static World* Instance();
+    // The running world's map name; empty without a world or a map.
+    static std::string GetCurrentMapName();
     // Creates the world (a second call keeps the first).
     static void Init();
     // Creates the world's member managers and systems over `entityManager`; they come with the
@@ -45,6 +48,8 @@ public:
     bool mIsPaused = false;
     bool mStepOneFrame = false;  // lets one step run while paused
     EntityManager* mEntityManager = nullptr;
+    // The current map's name; empty while no map is loaded.
+    std::string mMapName;
 
     static LeastFormCallRecorder sCallRecorder;
 };

@@ -109,6 +109,9 @@ TEST_F(PlatformIdentityTest, OnTheStoreTheIdKeepsItsLastValidValue)
 
 TEST_F(PlatformIdentityTest, StoreFeaturesAndLanguage)
 {
+    // The language table may have been released by an earlier test's shut-down.
+    const auto codes = Language::sStoreLanguageCodes;
+    Language::sStoreLanguageCodes["schinese"] = "zh-CN";
     StoreAnswers answers;
     answers.mUiLanguage = "schinese";
     StartOnStore(answers);
@@ -122,6 +125,7 @@ TEST_F(PlatformIdentityTest, StoreFeaturesAndLanguage)
     answers.mInitResult = 0;
     StoreClient::SetAnswers(answers);
     EXPECT_EQ(GetUserLanguage(), "de");
+    Language::sStoreLanguageCodes = codes;
 
     EXPECT_EQ(GetStoreBetaName(), "default");
     SetRichPresence("status", "Hub");
