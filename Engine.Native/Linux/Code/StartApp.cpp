@@ -36,6 +36,7 @@ constexpr const char* kDefaultContentFolder = "Content";
 StartupArguments sStartupArguments;
 SingleInstanceLock sInstanceLock;
 bool sAnotherInstanceRunning = false;
+std::string sMaskedCommandLine;
 
 // A library that ends the process from inside (Xlib when the display goes away) runs the static
 // destructors while the render thread still loops; the rendering scheduler's destructor would then
@@ -58,6 +59,11 @@ std::string GetComputerName()
 bool IsAnotherInstanceRunning()
 {
     return sAnotherInstanceRunning;
+}
+
+const std::string& GetMaskedCommandLine()
+{
+    return sMaskedCommandLine;
 }
 
 int32_t StartApp(int32_t argc, const char* const* argv)
@@ -106,6 +112,7 @@ int32_t StartApp(int32_t argc, const char* const* argv)
     OptionSet options;
     AddStartupOptions(options, sStartupArguments);
     std::vector<const char*> unparsed = options.Parse(argc, argv);
+    sMaskedCommandLine = options.GetMaskedCommandLine();
 
     // A relative "-content=" folder is taken from the working folder, like any path given on a
     // command line here.
