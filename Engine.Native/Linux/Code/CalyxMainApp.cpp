@@ -27,6 +27,7 @@
 #include "Linux/Code/AppWindow.h"
 #include "Linux/Code/AppWindowProc.h"
 #include "Linux/Code/ApplicationLoop.h"
+#include "Linux/Code/CrashReport.h"
 #include "Linux/Code/DisplayModeChoice.h"
 #include "Linux/Code/MessageBox.h"
 #include "Linux/Code/PlatformAnalytics.h"
@@ -233,6 +234,8 @@ bool CalyxMainApp::Init()
     {
         mApp->Initialize();
         sAppInitialized = true;
+        // The renderer and the profile are up: a crash from here on reports them.
+        PrepareCrashReport();
     }
     catch (const char* text)
     {

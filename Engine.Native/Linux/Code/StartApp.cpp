@@ -10,6 +10,7 @@
 #include "Linux/Code/CalyxMainApp.h"
 #include "Linux/Code/ContentFolders.h"
 #include "Linux/Code/CrashExceptionFilter.h"
+#include "Linux/Code/CrashReport.h"
 #include "Linux/Code/QuitSignals.h"
 #include "Linux/Code/SingleInstanceLock.h"
 #include "Linux/Code/StartupExports.h"
@@ -149,6 +150,7 @@ int32_t StartApp(int32_t argc, const char* const* argv)
     ConfigOptions::MachineName = computerName;
     ConfigOptions::sCommandLineOptions = options;
     ConfigOptions::sCommandLineArguments = std::move(unparsed);
+    PrepareCrashReport();
     return 0;
 }
 
