@@ -33,7 +33,6 @@ namespace vel
 {
 namespace
 {
-constexpr uint32_t kDefaultPrintCategory = 2;
 constexpr uint32_t kBytesPerPixel = 4;
 // Retries 0 to 4 advance the screenshot counter twice; from retry 5 on the name also gets " (k)".
 constexpr int32_t kDoubleStepRetries = 5;
@@ -145,7 +144,7 @@ void App::CaptureScreenshot()
             ForgeRenderer::ReadBackScreenshot(captured, capturedWidth, capturedHeight);
         if (captured.empty() || capturedWidth == 0 || capturedHeight == 0)
         {
-            DebugPrintf(kDefaultPrintCategory, "Could not save the screenshot.");
+            DebugPrintf(kDebugPrintCategoryDefault, "Could not save the screenshot.");
             if (request.mNotify)
                 QueueTextMessage(*this, "ScreenshotFailed", nullptr);
         }
@@ -173,7 +172,7 @@ void App::CaptureScreenshot()
                                         width * static_cast<int32_t>(kBytesPerPixel)))
                         VEL_LOG(kLogError, "stbi_write_png failed to create screenshot: %s", path.c_str());
                     mLastScreenshotPath = path;
-                    DebugPrintf(kDefaultPrintCategory, "Saved Screenshot to %s", path.c_str());
+                    DebugPrintf(kDebugPrintCategoryDefault, "Saved Screenshot to %s", path.c_str());
                     if (request.mNotify)
                         QueueTextMessage(*this, "ScreenshotSaved", path.c_str());
                     mBugReport.attachScreenshotFromClipboard = false;

@@ -11,6 +11,7 @@
 #include "Linux/Code/AppWindowProc.h"
 #include "Linux/Code/ApplicationLoop.h"
 #include "Linux/Code/BugReportInfo.h"
+#include "Linux/Code/BugReportVariables.h"
 #include "Linux/Code/CalyxMainApp.h"
 #include "Linux/Code/PlatformIdentity.h"
 #include "Linux/Code/WindowsService.h"
@@ -33,11 +34,6 @@ namespace vel
 namespace
 {
 constexpr const char* kThankYouTextKey = "BugReportThankYouMessage";
-
-const char* Flag(bool value)
-{
-    return value ? "1" : "0";
-}
 
 const char* StoreVariable(LaunchPlatform platform)
 {
@@ -256,41 +252,23 @@ std::string GetBugReporterPath()
 
 void SetBugReportVariables(const BugReportInfo& report, ChildEnvironment& environment)
 {
-    environment.Set("AppTitle", report.AppTitle);
-    environment.Set("Message", report.Message);
-    environment.Set("StackTrace", report.StackTrace);
-    environment.Set("LogFile", report.LogFile);
-    environment.Set("BasecampMaxLogSize", std::to_string(ConfigOptions::BasecampMaxLogSize));
-    environment.Set("BuildNumberString", report.BuildNumberString);
-    environment.Set("ActiveProfile", report.ActiveProfile);
-    environment.Set("ActiveSaveFilePath", report.ActiveSaveFilePath);
-    environment.Set("PrevSaveFilePath", report.PrevSaveFilePath);
-    environment.Set("UserDataPath", report.UserDataPath);
-    environment.Set("ScreenshotPath", report.ScreenshotPath);
-    environment.Set("MiniDumpPath", report.MiniDumpPath);
-    environment.Set("NvidiaAftermathPath", report.NvidiaAftermathPath);
-    environment.Set("LastLuaSeed", report.LastLuaSeed);
-    environment.Set("RendererInfo", report.RendererInfo);
-    environment.Set("BasecampProject", report.project ? report.project : "");
-    environment.Set("DefaultTodoList", report.todoList ? report.todoList : "");
-    if (report.assignee)
-        environment.Set("DefaultAssignee", report.assignee);
-    else
-        environment.Remove("DefaultAssignee");
     const bool scriptCrashed = ScriptManager::HasCrashed.load();
-    environment.Set("IsAssertionFailure", Flag(report.isAssertionFailure));
-    environment.Set("IsScriptCrash", Flag(scriptCrashed));
-    environment.Set("SubmitBugsToJira", Flag(report.submitToTracker));
-    environment.Set("AttachScreenshotFromClipboard", Flag(report.attachScreenshotFromClipboard));
-    environment.Set("ShouldAutoSubmit", Flag(ConfigOptions::AutoSubmitBugs));
-    environment.Set("PlatformUsername", GetPlatformUserName());
-    environment.Set("Language", Language::sCurrent.mCode.c_str());
+    const std::string maxLogSize = std::to_string(ConfigOptions::BasecampMaxLogSize);
+    const std::string userName = GetPlatformUserName();
+    BugReportExtras extras;
+    extras.mMaxLogSize = maxLogSize.c_str();
+    extras.mScriptCrashed = scriptCrashed;
+    extras.mAutoSubmit = ConfigOptions::AutoSubmitBugs;
+    extras.mUserName = userName.c_str();
+    extras.mLanguage = Language::sCurrent.mCode.c_str();
     if (sCalyxMainApp)
     {
-        environment.Set("PlatformStore", StoreVariable(sCalyxMainApp->mLaunchPlatform));
-        environment.Set("IsModded", Flag(sCalyxMainApp->mScriptsModified));
-        environment.Set("ArePackagesModified", Flag(sCalyxMainApp->mPackagesModified));
+        extras.mHasPlatform = true;
+        extras.mStore = StoreVariable(sCalyxMainApp->mLaunchPlatform);
+        extras.mScriptsModified = sCalyxMainApp->mScriptsModified;
+        extras.mPackagesModified = sCalyxMainApp->mPackagesModified;
     }
+    SetBugReportRecordVariables(report, extras, environment);
     if (scriptCrashed)
     {
         // A crashed script state is not read; values from the process's own environment must not

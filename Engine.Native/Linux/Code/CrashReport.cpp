@@ -9,6 +9,7 @@
 #include "Code/Rendering/ForgeRenderer.h"
 #include "Code/Script/ScriptManager.h"
 #include "Linux/Code/BugReportInfo.h"
+#include "Linux/Code/BugReportVariables.h"
 #include "Linux/Code/BugReporter.h"
 #include "Linux/Code/CalyxMainApp.h"
 #include "Linux/Code/DbgHelp.h"
@@ -164,11 +165,6 @@ const char* SignalText(int signal)
     default:
         return "Unknown signal";
     }
-}
-
-const char* Flag(bool value)
-{
-    return value ? "1" : "0";
 }
 
 // Starts the reporter in `mode` with the environment built so far and waits for it: its exit
@@ -412,41 +408,18 @@ void RunCrashBugReporter(const BugReportInfo& report)
 {
     char maxLogSize[24];
     SignalSafeText(maxLogSize, sizeof(maxLogSize)).AddDecimal(ConfigOptions::BasecampMaxLogSize);
+    BugReportExtras extras;
+    extras.mMaxLogSize = maxLogSize;
+    extras.mScriptCrashed = ScriptManager::HasCrashed.load();
+    extras.mAutoSubmit = ConfigOptions::AutoSubmitBugs;
+    extras.mUserName = sPrepared.mUserName;
+    extras.mLanguage = sPrepared.mLanguage;
+    extras.mHasPlatform = sPrepared.mHasPlatform;
+    extras.mStore = sPrepared.mStore;
+    extras.mScriptsModified = sPrepared.mScriptsModified;
+    extras.mPackagesModified = sPrepared.mPackagesModified;
     sEnvironment.Reset();
-    sEnvironment.Set("AppTitle", report.AppTitle);
-    sEnvironment.Set("Message", report.Message);
-    sEnvironment.Set("StackTrace", report.StackTrace);
-    sEnvironment.Set("LogFile", report.LogFile);
-    sEnvironment.Set("BasecampMaxLogSize", maxLogSize);
-    sEnvironment.Set("BuildNumberString", report.BuildNumberString);
-    sEnvironment.Set("ActiveProfile", report.ActiveProfile);
-    sEnvironment.Set("ActiveSaveFilePath", report.ActiveSaveFilePath);
-    sEnvironment.Set("PrevSaveFilePath", report.PrevSaveFilePath);
-    sEnvironment.Set("UserDataPath", report.UserDataPath);
-    sEnvironment.Set("ScreenshotPath", report.ScreenshotPath);
-    sEnvironment.Set("MiniDumpPath", report.MiniDumpPath);
-    sEnvironment.Set("NvidiaAftermathPath", report.NvidiaAftermathPath);
-    sEnvironment.Set("LastLuaSeed", report.LastLuaSeed);
-    sEnvironment.Set("RendererInfo", report.RendererInfo);
-    sEnvironment.Set("BasecampProject", report.project ? report.project : "");
-    sEnvironment.Set("DefaultTodoList", report.todoList ? report.todoList : "");
-    if (report.assignee)
-        sEnvironment.Set("DefaultAssignee", report.assignee);
-    else
-        sEnvironment.Remove("DefaultAssignee");
-    sEnvironment.Set("IsAssertionFailure", Flag(report.isAssertionFailure));
-    sEnvironment.Set("IsScriptCrash", Flag(ScriptManager::HasCrashed.load()));
-    sEnvironment.Set("SubmitBugsToJira", Flag(report.submitToTracker));
-    sEnvironment.Set("AttachScreenshotFromClipboard", Flag(report.attachScreenshotFromClipboard));
-    sEnvironment.Set("ShouldAutoSubmit", Flag(ConfigOptions::AutoSubmitBugs));
-    sEnvironment.Set("PlatformUsername", sPrepared.mUserName);
-    sEnvironment.Set("Language", sPrepared.mLanguage);
-    if (sPrepared.mHasPlatform)
-    {
-        sEnvironment.Set("PlatformStore", sPrepared.mStore);
-        sEnvironment.Set("IsModded", Flag(sPrepared.mScriptsModified));
-        sEnvironment.Set("ArePackagesModified", Flag(sPrepared.mPackagesModified));
-    }
+    SetBugReportRecordVariables(report, extras, sEnvironment);
     // The scripts are not read after a crash; nothing from an earlier report may stand in.
     sEnvironment.Remove("ActiveScreens");
     sEnvironment.Remove("ActiveEnemies");

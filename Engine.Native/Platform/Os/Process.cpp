@@ -17,17 +17,24 @@ namespace vel
 {
 namespace
 {
-// Starts the child; -1 when it could not be started.
-pid_t Spawn(const char* program, const char* const* arguments, uint32_t count, const char* outputFile)
+// The program, then its arguments, then null, as the spawn calls take them.
+std::vector<char*> ArgumentVector(const char* program, const char* const* arguments, uint32_t count)
 {
-    if (!program || !*program)
-        return -1;
     std::vector<char*> argv;
     argv.reserve(count + 2);
     argv.push_back(const_cast<char*>(program));
     for (uint32_t i = 0; i < count; ++i)
         argv.push_back(const_cast<char*>(arguments[i]));
     argv.push_back(nullptr);
+    return argv;
+}
+
+// Starts the child; -1 when it could not be started.
+pid_t Spawn(const char* program, const char* const* arguments, uint32_t count, const char* outputFile)
+{
+    if (!program || !*program)
+        return -1;
+    std::vector<char*> argv = ArgumentVector(program, arguments, count);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -82,12 +89,7 @@ pid_t Process::Start(const char* program, const char* const* arguments, uint32_t
         errno = ENOENT;
         return -1;
     }
-    std::vector<char*> argv;
-    argv.reserve(count + 2);
-    argv.push_back(const_cast<char*>(program));
-    for (uint32_t i = 0; i < count; ++i)
-        argv.push_back(const_cast<char*>(arguments[i]));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgumentVector(program, arguments, count);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
