@@ -11,7 +11,9 @@
 // each frame, and destroys it after the render thread has stopped.
 //
 // Everything runs on the main thread except the render thread's use of the running flag, Quit, the
-// screenshot request (under mShouldCaptureNextFrameMutex) and mScreenshotFlash.
+// screenshot request (under mShouldCaptureNextFrameMutex), mScreenshotFlash and the capture's
+// results (mLastScreenshotPath, the bug report's clipboard flag), which the main thread reads only
+// after mBugReportScreenshotIsReady.
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/BumpAllocator.h"
 #include "Code/Helpers/PolledEvent.h"

@@ -232,6 +232,8 @@ void PumpWhileWaiting(BugReportInfo& report, bool& quit)
 {
     while (PumpNextAppEvent(quit))
     {
+        // Cleared on both sides of the frame, so the frame's own bug-report check never launches
+        // this report a second time.
         report.pending = false;
         if (App::Exists())
             App::Instance()->UpdateAndDraw(0.0f);
