@@ -21,9 +21,11 @@
 #include "Support/HeadlessRenderer.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
+#include "Support/VirtualDisplay.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,7 +50,15 @@ class AppScreenshotTest : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(mRenderer.Start(64, 48));
+        const char* driver = "offscreen";
+        if (mOnVirtualDisplay)
+        {
+            if (!mDisplay.Start())
+                GTEST_SKIP() << "no Xvfb";
+            mDisplayName.emplace("DISPLAY", mDisplay.GetName().c_str());
+            driver = "x11";
+        }
+        ASSERT_TRUE(mRenderer.Start(64, 48, driver));
         GameAssetManager::sPackagePath = kResourcePackages1080;
         RenderCommands::CreateSyncObjects();
         mSavedShots = FileSystem::GetResourceDirectory(kResourceScreenshots);
@@ -73,6 +83,8 @@ protected:
         FileSystem::SetResourceDirectory(kResourceScreenshots, mSavedShots);
         FileSystem::SetResourceDirectory(kResourceSaveRoot, mSavedUserData);
         mRenderer.Stop();
+        mDisplayName.reset();
+        mDisplay.Stop();
     }
 
     // What the render thread does for one frame: present it, then capture when asked.
@@ -87,6 +99,9 @@ protected:
 
     std::string Shot(const std::string& name) const { return mShots.File(name); }
 
+    bool mOnVirtualDisplay = false;
+    test::VirtualDisplay mDisplay;
+    std::optional<test::ScopedEnv> mDisplayName;
     test::HeadlessRenderer mRenderer;
     test::TempDir mShots;
     App* mApp = nullptr;
@@ -162,6 +177,30 @@ TEST_F(AppScreenshotTest, RequestedSizeAndPath)
     PresentAndCapture();
     EXPECT_TRUE(asserts.Saw("mNextScreenshotInfo.mPath.length() + 1 <= 512"));
     EXPECT_EQ(mApp->mLastScreenshotPath.size(), kScreenshotPathBytes - 1);
+}
+
+// The same capture on an X display: the window's swap chain is read back and scaled.
+class AppScreenshotXvfbTest : public AppScreenshotTest
+{
+protected:
+    AppScreenshotXvfbTest() { mOnVirtualDisplay = true; }
+};
+
+TEST_F(AppScreenshotXvfbTest, NumberedPngsAtTheRequestedSizeOverwriteNothing)
+{
+    mShots.Write("Hub_Main_4.png", "old");
+    for (const char* expected : {"Hub_Main_5.png", "Hub_Main_7.png"})
+    {
+        mApp->RequestScreenshot(nullptr, kScreenshotToFile, 32, 24, false);
+        PresentAndCapture();
+        EXPECT_EQ(mApp->mLastScreenshotPath, Shot(expected));
+        uint32_t width = 0;
+        uint32_t height = 0;
+        ASSERT_TRUE(ReadPngSize(Shot(expected), width, height)) << expected;
+        EXPECT_EQ(width, 32u);
+        EXPECT_EQ(height, 24u);
+    }
+    EXPECT_EQ(mShots.Read("Hub_Main_4.png"), "old");
 }
 
 TEST_F(AppScreenshotTest, FailedReadBackStillEndsTheRequestAndFreesAWaitingReport)

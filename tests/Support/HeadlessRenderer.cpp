@@ -6,10 +6,10 @@
 namespace vel::test
 {
 
-bool HeadlessRenderer::Start(uint32_t width, uint32_t height)
+bool HeadlessRenderer::Start(uint32_t width, uint32_t height, const char* videoDriver)
 {
     Stop();
-    mDriver.emplace("SDL_VIDEODRIVER", "offscreen");
+    mDriver.emplace("SDL_VIDEODRIVER", videoDriver);
     // Mesa's rasteriser threads can leave the process in a state that crashes LeakSanitizer's
     // exit scan; small frames rasterise as well on the drawing thread. Mesa reads the setting when
     // its driver loads.
