@@ -9,6 +9,9 @@ pkg_check_modules(LZ4 REQUIRED IMPORTED_TARGET liblz4)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# Image resizing and PNG writing for screenshots; stack symbols for error reports.
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
 # libzip: reading the zip archives dropped on the game window (and writing the fuzz seeds).
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # Dear ImGui 1.86 (Debian's static library): the debug GUI.

@@ -11,7 +11,9 @@
 // each frame, and destroys it after the render thread has stopped.
 //
 // Everything runs on the main thread except the render thread's use of the running flag, Quit, the
-// screenshot request (under mShouldCaptureNextFrameMutex) and mScreenshotFlash.
+// screenshot request (under mShouldCaptureNextFrameMutex), mScreenshotFlash and the capture's
+// results (mLastScreenshotPath, the bug report's clipboard flag), which the main thread reads only
+// after mBugReportScreenshotIsReady.
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/BumpAllocator.h"
 #include "Code/Helpers/PolledEvent.h"
@@ -19,6 +21,7 @@
 #include "Code/Rendering/ColorGradingComponent.h"
 #include "Code/Rendering/RenderTargetManager.h"
 #include "Code/Things/Systems/LightSystem.h"
+#include "Linux/Code/BugReportInfo.h"
 #include "Platform/Os/Mutex.h"
 
 #include <atomic>
@@ -40,6 +43,12 @@ class WorkerManager;
 constexpr const char* kAppName = "Orvane II";
 constexpr uint32_t kAppDesignWidth = 1920;
 constexpr uint32_t kAppDesignHeight = 1080;
+
+// What a screenshot request asks for: the bits of its mode.
+constexpr uint32_t kScreenshotToClipboard = 1;
+constexpr uint32_t kScreenshotToFile = 2;
+// The longest screenshot path, terminator included.
+constexpr size_t kScreenshotPathBytes = 512;
 
 // What the render thread should capture after its next frame.
 struct ScreenshotRequest
@@ -128,6 +137,27 @@ public:
     // and a running world allow it; otherwise releases the clip.
     void LockCursorToWindow();
     void ReleaseCursorClip();
+    // Screenshots and bug reports (AppScreenshot.cpp).
+    //
+    // Asks the render thread for a screenshot after its next presented frame: `mode` bits
+    // kScreenshotToClipboard and kScreenshotToFile; a size below 1 keeps the captured one; a null
+    // or empty path writes a numbered file "<map or Screenshot>_<n>.png" in the screenshot folder
+    // (resource directory 27), numbered from the option ScreenshotCount and never over an
+    // existing file; `notify` shows the player the "ScreenshotSaved" or "ScreenshotFailed" text.
+    // A second request before the capture replaces the first. Main thread.
+    void RequestScreenshot(const char* path, uint32_t mode, int32_t width, int32_t height, bool notify);
+    bool IsScreenshotRequested();
+    // Render thread, after a presented frame: reads the swap chain back, resizes and writes or
+    // copies the image as requested, shows the flash frame next and, for a pending bug report,
+    // signals mBugReportScreenshotIsReady. Holds mShouldCaptureNextFrameMutex throughout.
+    void CaptureScreenshot();
+    // Fills mBugReport for a report the reporter will send on the next CheckBugReporter and,
+    // with `wantScreenshot`, asks for a screenshot of the window's size for it. Main thread.
+    BugReportInfo& ReportBug(const char* message, const char* description, bool wantScreenshot, bool reportFlag);
+    // When a report is pending: waits (about 10 s at most) for its screenshot, freezes the game,
+    // runs the outside reporter and zeroes the record. Main thread; every Update runs it.
+    void CheckBugReporter();
+
     // Freeze and thaw the game around the outside bug reporter: game sound, the console echo of
     // the log (errors only meanwhile) and the world's pause flag. Always used as a pair.
     void Suspend();
@@ -198,6 +228,7 @@ public:
     GameAssetManager* mAssetManager = nullptr;
     uint32_t mDebugFont = 0;
     PolledEvent mBugReportScreenshotIsReady;
+    BugReportInfo mBugReport = {};
 
 private:
     // The in-game UI when the save indicator may show: not in kiosk mode, after OnStart.

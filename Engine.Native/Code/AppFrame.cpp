@@ -73,6 +73,7 @@ void App::UpdateAndDraw(float elapsed)
     ProfileZone::Begin(zone, "vel::App::UpdateAndDraw", __FILE__, __LINE__);
     if (!mInitialized)
     {
+        CheckBugReporter();
         Thread::Sleep(kSleepBeforeInitializeMs);
         return;
     }
@@ -128,6 +129,7 @@ void App::Update(float dt)
     mWaitForRenderThread = ConfigOptions::DisableRenderThread;
     if (mWaitForRenderThread)
         RenderCommands::WaitUntilDrained(RenderCommands::kWaitForever);
+    CheckBugReporter();
 
     DebugGui::NewFrame(dt);
     InputSystem::UpdatePlatform(ConfigOptions::X, ConfigOptions::Y);

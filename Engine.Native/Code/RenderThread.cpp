@@ -107,6 +107,9 @@ void RenderThreadMain(App* app)
             presented = true;
             VEL_LOG(kLogInfo, "Render thread presented its first frame");
         }
+        // The frame just presented is the one a screenshot shows.
+        if (app->IsScreenshotRequested())
+            app->CaptureScreenshot();
         RenderCommands::FinishRead(false);
         if (!app->IsRunning())
             break;

@@ -14,7 +14,9 @@
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
 #include "Code/Rendering/RenderCommands.h"
+#include "Platform/Os/FileSystem.h"
 #include "Platform/Os/LogCapture.h"
+#include "Support/TempDir.h"
 #include "Support/WaitFor.h"
 
 #include <atomic>
@@ -176,6 +178,31 @@ TEST_F(RenderThreadConcurrencyTest, ALostDeviceIsPostedToTheMainThreadWhichActsO
                                  "If the issue persists, please visit please see our Technical Support FAQ at: "
                                  "https://support.orvane.example/faq."));
     EXPECT_FALSE(HandleRenderThreadEvents()) << "a post is acted on once";
+}
+
+// A bug report's screenshot: the main thread asks, the render thread captures after the frame it
+// replays (here nothing can be read back, so the capture fails) and signals, and the main thread's
+// bug-report check goes on once it saw the signal.
+TEST_F(RenderThreadConcurrencyTest, AReportWaitsForTheRenderThreadsCapture)
+{
+    test::TempDir folder;
+    const std::string savedDebug = FileSystem::GetResourceDirectory(kResourceDebug);
+    const std::string savedUserData = FileSystem::GetResourceDirectory(kResourceSaveRoot);
+    FileSystem::SetResourceDirectory(kResourceDebug, folder.Path());
+    FileSystem::SetResourceDirectory(kResourceSaveRoot, folder.Path());
+    StartRenderThread();
+    LogCapture capture;
+    mApp->ReportBug("Title", "Description", true, false);
+    EXPECT_TRUE(mApp->IsScreenshotRequested());
+    mApp->UpdateAndDraw(0.016666668f);
+    EXPECT_TRUE(capture.Contains("Could not save the screenshot."));
+    EXPECT_TRUE(capture.Contains("Screenshot marked ready: "));
+    EXPECT_TRUE(capture.Contains("============ Reporting bug"));
+    EXPECT_FALSE(mApp->IsScreenshotRequested());
+    EXPECT_FALSE(mApp->mBugReport.pending);
+    StopRenderThread();
+    FileSystem::SetResourceDirectory(kResourceDebug, savedDebug);
+    FileSystem::SetResourceDirectory(kResourceSaveRoot, savedUserData);
 }
 }  // namespace
 }  // namespace vel

@@ -26,7 +26,7 @@ std::string ShaderFolder()
 }
 }  // namespace
 
-bool HeadlessRenderer::Start(uint32_t width, uint32_t height, bool fullSizeEffectBuffers)
+bool HeadlessRenderer::Start(uint32_t width, uint32_t height, const char* videoDriver, bool fullSizeEffectBuffers)
 {
     Stop();
     mPreviousShaderDirectory = FileSystem::GetResourceDirectory(kResourceShaderBinaries);
@@ -40,7 +40,7 @@ bool HeadlessRenderer::Start(uint32_t width, uint32_t height, bool fullSizeEffec
         gEffectBufferSizes.mModelVertexBytes = kSmallVertexBytes;
         gEffectBufferSizes.mIndexBytes = kSmallIndexBytes;
     }
-    mDriver.emplace("SDL_VIDEODRIVER", "offscreen");
+    mDriver.emplace("SDL_VIDEODRIVER", videoDriver);
     // Mesa's rasteriser threads can leave the process in a state that crashes LeakSanitizer's
     // exit scan; small frames rasterise as well on the drawing thread. Mesa reads the setting when
     // its driver loads.

@@ -29,7 +29,10 @@ public:
     HeadlessRenderer& operator=(const HeadlessRenderer&) = delete;
 
     // False when the window or the renderer cannot be made (nothing is left started then).
-    bool Start(uint32_t width = kWidth, uint32_t height = kHeight, bool fullSizeEffectBuffers = false);
+    // `videoDriver` names SDL's driver: "x11" draws on the display DISPLAY names (a VirtualDisplay).
+    // Effect buffers are small unless `fullSizeEffectBuffers`.
+    bool Start(uint32_t width = kWidth, uint32_t height = kHeight, const char* videoDriver = "offscreen",
+               bool fullSizeEffectBuffers = false);
     void Stop();
     bool IsStarted() const { return mStarted; }
     AppWindow& GetWindow() { return mWindow; }

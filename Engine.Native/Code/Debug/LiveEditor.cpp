@@ -8,6 +8,7 @@
 namespace vel
 {
 
+std::vector<int32_t> LiveEditor::sSelectedIds;
 LeastFormCallRecorder LiveEditor::sCallRecorder;
 
 void LiveEditor::AttemptLeave(const std::function<void()>& action)

@@ -7,7 +7,9 @@
 // Main thread only.
 #include "Code/Debug/LeastForm.h"
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace vel
 {
@@ -31,6 +33,8 @@ public:
     static void OnFocusGained(bool leftButtonHeld);
     static void OnFocusLost();
 
+    // The selected things' ids, in selection order; nothing can be selected yet, so it stays empty.
+    static std::vector<int32_t> sSelectedIds;
     static LeastFormCallRecorder sCallRecorder;
 };
 

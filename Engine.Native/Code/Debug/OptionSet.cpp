@@ -127,9 +127,12 @@ std::string OptionSet::MaskArgument(std::string_view argument, bool isPendingVal
 std::vector<const char*> OptionSet::Parse(int32_t argc, const char* const* argv)
 {
     mPendingOption = kNoPendingOption;
+    mMaskedCommandLine.clear();
     std::vector<const char*> unconsumed;
     if (argv == nullptr)
         return unconsumed;
+    if (argc > 0 && argv[0] != nullptr)
+        mMaskedCommandLine = argv[0];
 
     bool parsingOptions = true;
     for (int32_t i = 1; i < argc; ++i)
@@ -144,8 +147,10 @@ std::vector<const char*> OptionSet::Parse(int32_t argc, const char* const* argv)
             continue;
         }
 
-        // Option values (login tokens among them) never reach the log in clear.
-        VEL_LOG(kLogInfo, "argument: %s", MaskArgument(text, HasPendingOption()).c_str());
+        // Option values (login tokens among them) never reach the log or a report in clear.
+        const std::string masked = MaskArgument(text, HasPendingOption());
+        VEL_LOG(kLogInfo, "argument: %s", masked.c_str());
+        mMaskedCommandLine += (mMaskedCommandLine.empty() ? "" : " ") + masked;
 
         if (!parsingOptions || !ParseArgument(text))
             unconsumed.push_back(argument);

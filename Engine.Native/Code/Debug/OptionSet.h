@@ -60,6 +60,9 @@ public:
     void AddAlias(std::string_view name, std::string_view target, bool invert);
 
     std::vector<const char*> Parse(int32_t argc, const char* const* argv);
+    // The last parsed command line as Parse logged it: the program, then each argument masked,
+    // separated by spaces. Safe to show in reports.
+    const std::string& GetMaskedCommandLine() const { return mMaskedCommandLine; }
     void ApplyToConfigOptions(const std::vector<const char*>& arguments) const;
 
     // One line per option: its names joined by "|", " - ", the description.
@@ -92,6 +95,7 @@ private:
     // Index into mOptions of the option waiting for its value (an index rather than a pointer,
     // so that it can never dangle when the vector grows).
     size_t mPendingOption = kNoPendingOption;
+    std::string mMaskedCommandLine;
 };
 
 }  // namespace vel

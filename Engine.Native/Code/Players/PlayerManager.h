@@ -1,7 +1,8 @@
 #pragma once
 // The players (up to two) and their controllers. Present so far: adding a player, giving it a
-// controller, finding it, and the reset and shut-down; input handlers, pausing and the save
-// slots come with the players. Main thread only.
+// controller, finding it, the pause request, and the reset and shut-down; input handlers, the
+// pause screen that consumes the request, and the save slots come with the players. Main thread
+// only.
 #include <cstdint>
 
 namespace vel
@@ -9,8 +10,13 @@ namespace vel
 
 struct Player
 {
+    // Asks for the pause screen from outside the player's own input (a removed gamepad, the store's
+    // overlay); the player's next input update consumes it.
+    void RequestPause() { mPauseRequested = true; }
+
     int32_t mIndex = 0;
     int32_t mController = -1;  // -1 none; 4 the spare controller
+    bool mPauseRequested = false;
 };
 
 class PlayerManager

@@ -32,6 +32,11 @@ World* World::Instance()
     return sInstance;
 }
 
+std::string World::GetCurrentMapName()
+{
+    return sInstance ? sInstance->mMapName : std::string();
+}
+
 void World::Init()
 {
     if (sInstance == nullptr)

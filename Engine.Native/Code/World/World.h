@@ -12,6 +12,7 @@
 #include "Code/Helpers/HashGuidHash.h"
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -31,6 +32,8 @@ public:
     World& operator=(const World&) = delete;
 
     static World* Instance();
+    // The running world's map name; empty without a world or a map.
+    static std::string GetCurrentMapName();
     // Creates the world (a second call keeps the first).
     static void Init();
     // Creates the world's member managers and systems over `entityManager`; they come with the
@@ -76,6 +79,8 @@ public:
     bool mIsPaused = false;
     bool mStepOneFrame = false;  // lets one step run while paused
     EntityManager* mEntityManager = nullptr;
+    // The current map's name; empty while no map is loaded.
+    std::string mMapName;
 
     static LeastFormCallRecorder sCallRecorder;
 

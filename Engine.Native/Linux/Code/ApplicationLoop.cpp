@@ -49,20 +49,28 @@ void SetAppEventHandler(AppEventHandler handler)
     sEventHandler = handler;
 }
 
+bool PumpNextAppEvent(bool& quit)
+{
+    SDL_Event event;
+    if (SDL_PollEvent(&event) == 0)
+        return false;
+    if (sEventHandler)
+        sEventHandler(event);
+    if (event.type == SDL_QUIT)
+        quit = true;
+    // The pump owns a drop's path: the handler only reads it.
+    if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT)
+        SDL_free(event.drop.file);
+    return true;
+}
+
 bool PumpAppEvents()
 {
-    bool running = true;
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0)
+    bool quit = false;
+    while (PumpNextAppEvent(quit))
     {
-        if (sEventHandler)
-            sEventHandler(event);
-        if (event.type == SDL_QUIT)
-            running = false;
-        // The pump owns a drop's path: the handler only reads it.
-        if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT)
-            SDL_free(event.drop.file);
     }
+    bool running = !quit;
     if (QuitSignals::IsQuitRequested())
     {
         static bool sLogged = false;

@@ -27,6 +27,9 @@ void SetAppEventHandler(AppEventHandler handler);
 
 // Hands every pending event to the handler; false once a quit was requested.
 bool PumpAppEvents();
+// Hands the next pending event, if any, to the handler; false when none was pending. Sets `quit`
+// when the event was SDL's quit request.
+bool PumpNextAppEvent(bool& quit);
 
 // Runs `app` and returns 0 after a normal end, 1 when the window, Init or Load failed. After Exit
 // the loop does not touch `app` again.

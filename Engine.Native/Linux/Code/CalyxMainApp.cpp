@@ -27,6 +27,7 @@
 #include "Linux/Code/AppWindow.h"
 #include "Linux/Code/AppWindowProc.h"
 #include "Linux/Code/ApplicationLoop.h"
+#include "Linux/Code/CrashReport.h"
 #include "Linux/Code/DisplayModeChoice.h"
 #include "Linux/Code/MessageBox.h"
 #include "Linux/Code/PlatformAnalytics.h"
@@ -233,6 +234,8 @@ bool CalyxMainApp::Init()
     {
         mApp->Initialize();
         sAppInitialized = true;
+        // The renderer and the profile are up: a crash from here on reports them.
+        PrepareCrashReport();
     }
     catch (const char* text)
     {
@@ -305,9 +308,10 @@ void CalyxMainApp::InitSteam()
         return;
     VEL_LOG(kLogInfo, "Initializing steam");
     uint64_t steamId = 0;
-    if (SteamWrapper::Init() && SteamWrapper::GetSteamId(steamId))
+    SteamWrapper& store = SteamWrapper::Instance();
+    if (store.Init() && store.GetSteamId(steamId))
     {
-        if (SteamWrapper::IsRunningOnSteamDeck() || SteamWrapper::IsInBigPictureMode())
+        if (store.IsRunningOnSteamDeck() || store.IsInBigPictureMode())
             ConfigOptions::UseMouse = false;
         char id[17];
         snprintf(id, sizeof(id), "%016" PRIX64, steamId);
@@ -481,7 +485,7 @@ void CalyxMainApp::Update(float deltaTime)
     {
         mStoreCallbackTime = 0.0f;
         if (mLaunchPlatform == kLaunchPlatformSteam)
-            SteamWrapper::RunCallbacks();
+            SteamWrapper::Instance().RunCallbacks();
     }
     if (ConfigOptions::UseAnalytics)
         PlatformAnalytics::Update(deltaTime);
@@ -519,7 +523,7 @@ void CalyxMainApp::Exit()
 {
     RenderCommands::WaitUntilDrained(kExitWaitMs);
     if (mLaunchPlatform == kLaunchPlatformSteam)
-        SteamWrapper::Shutdown();
+        SteamWrapper::Instance().Shutdown();
     PlatformAnalytics::EndSession();
     VEL_LOG(kLogInfo, "CalyxMainApp::Exit()");
 

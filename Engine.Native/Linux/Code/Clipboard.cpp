@@ -34,4 +34,13 @@ std::string GetClipboardText()
     return result;
 }
 
+bool Internal_CopyImageToClipboard(int32_t width, int32_t height, int32_t bytesPerPixel, const uint8_t* pixels)
+{
+    (void)pixels;
+    VEL_LOG(kLogError, "Copy Image to Clipboard Failed.");
+    VEL_LOG(kLogInfo, "The clipboard takes text only here; the %dx%d image (%d bytes per pixel) was not copied",
+            width, height, bytesPerPixel);
+    return false;
+}
+
 }  // namespace vel

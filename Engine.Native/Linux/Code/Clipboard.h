@@ -1,5 +1,7 @@
 #pragma once
-// Text on the system clipboard through SDL; needs SDL's video subsystem running. Main thread only.
+// Text on the system clipboard through SDL; needs SDL's video subsystem running. Main thread only,
+// except the image copy, which only logs and may run on the render thread.
+#include <cstdint>
 #include <string>
 
 namespace vel
@@ -12,4 +14,7 @@ constexpr int kClipboardAttempts = 3;  // 1 ms apart
 bool CopyTextToClipboard(const char* text);
 // The clipboard's text; empty when it holds none or cannot be read.
 std::string GetClipboardText();
+// Images cannot be placed on the clipboard through SDL: the copy logs
+// "Copy Image to Clipboard Failed." and returns false, so a report never counts on it.
+bool Internal_CopyImageToClipboard(int32_t width, int32_t height, int32_t bytesPerPixel, const uint8_t* pixels);
 }  // namespace vel

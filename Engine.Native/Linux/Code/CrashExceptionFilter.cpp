@@ -1,7 +1,16 @@
 #include "Linux/Code/CrashExceptionFilter.h"
 
+#include "Code/Debug/ConfigOptions.h"
+#include "Linux/Code/BugReportInfo.h"
+#include "Linux/Code/CrashReport.h"
+#include "Linux/Code/ErrorDialog.h"
+#include "Linux/Code/SignalSafeText.h"
+
+#include <atomic>
 #include <csignal>
 #include <cstring>
+#include <execinfo.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace vel
@@ -15,36 +24,14 @@ struct sigaction sPrevious[kFaultSignalCount];
 bool sInstalled = false;
 alignas(16) char sCrashStack[kCrashStackSize];
 
-void WriteText(const char* text)
-{
-    ssize_t ignored = write(STDERR_FILENO, text, strlen(text));
-    (void)ignored;
-}
+// The thread that handles the crash; a fault of any other thread meanwhile waits for the process
+// to end, a second fault of the same thread goes straight on to the previous handler.
+std::atomic<pid_t> sCrashingThread{0};
+BugReportInfo sReport;
+ErrorDialogInfo sDialog;
 
-const char* SignalName(int signal)
+void PassOn(int signal, siginfo_t* info, void* context)
 {
-    switch (signal)
-    {
-        case SIGSEGV:
-            return "SIGSEGV (access violation)";
-        case SIGBUS:
-            return "SIGBUS (bus error)";
-        case SIGFPE:
-            return "SIGFPE (arithmetic fault)";
-        case SIGILL:
-            return "SIGILL (illegal instruction)";
-        case SIGABRT:
-            return "SIGABRT (abort)";
-        default:
-            return "unknown signal";
-    }
-}
-
-void CrashExceptionFilter(int signal, siginfo_t* info, void* context)
-{
-    WriteText("FATAL EXCEPTION: ");
-    WriteText(SignalName(signal));
-    WriteText("\n");
     for (size_t i = 0; i < kFaultSignalCount; ++i)
     {
         if (kFaultSignals[i] != signal)
@@ -64,6 +51,52 @@ void CrashExceptionFilter(int signal, siginfo_t* info, void* context)
     // The default action: leave the handler and let the signal end the process.
     ::signal(signal, SIG_DFL);
     raise(signal);
+}
+
+void FillStackTrace(BugReportInfo& report, const ErrorDialogInfo& dialog)
+{
+    SignalSafeText text(report.StackTrace, sizeof(report.StackTrace));
+    text.Add("Exception\r\n\r\nStack Trace:\r\n");
+    for (uint64_t i = 0; i < dialog.frameCount; ++i)
+        text.Add(" at 0x").AddHex(dialog.frames[i], 16).Add("\r\n");
+}
+
+// Runs on the faulting thread, on the alternate stack when it has one. Everything it calls is
+// async-signal-safe: the report is built in static storage, the stack is written raw (names come
+// from the dump's symbol lines, not a symbol reader), and the reporter is forked and waited for.
+void CrashExceptionFilter(int signal, siginfo_t* info, void* context)
+{
+    const pid_t self = static_cast<pid_t>(syscall(SYS_gettid));
+    pid_t expected = 0;
+    if (!sCrashingThread.compare_exchange_strong(expected, self))
+    {
+        if (expected != self)
+            for (;;)
+                pause();
+        PassOn(signal, info, context);
+        return;
+    }
+    const CrashSignal crash = ReadCrashSignal(signal, info, context);
+    // Progress is kept: the profile records the checkpoint as valid when it is next written.
+    ConfigOptions::ValidCheckpoint = true;
+    BuildCrashReport(crash, sReport);
+    sDialog = ErrorDialogInfo{};
+    sDialog.message = sReport.Message;
+    CaptureExceptionStack(crash, sDialog);
+    WriteCrashText(STDERR_FILENO, sReport.Message, sDialog);
+    FillStackTrace(sReport, sDialog);
+
+    const uint8_t choice = ConfigOptions::AutoReportAsserts ? static_cast<uint8_t>(kErrorDialogReportBug)
+                                                            : RunCrashDialog(sReport);
+    if (choice == kErrorDialogReportBug)
+    {
+        // A dump is written only on request, and never from an overflowed stack.
+        if (GetCrashKind(crash) != CrashKind::StackOverflow)
+            WriteCrashDump(crash, sDialog, sReport);
+        FillCrashReportContext(sReport);
+        RunCrashBugReporter(sReport);
+    }
+    PassOn(signal, info, context);
 }
 }  // namespace
 
@@ -88,6 +121,9 @@ bool InstallCrashExceptionFilter()
     if (sInstalled)
         return true;
     sInstalled = true;
+    // The first stack walk loads the unwinder; it must not happen inside the handler.
+    void* warm[1];
+    backtrace(warm, 1);
     struct sigaction action = {};
     action.sa_sigaction = CrashExceptionFilter;
     sigemptyset(&action.sa_mask);

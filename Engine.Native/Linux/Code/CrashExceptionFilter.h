@@ -1,11 +1,13 @@
 #pragma once
 // The process's last line of defence against a fault nothing else handled (SIGSEGV, SIGBUS,
 // SIGFPE, SIGILL, SIGABRT). The handler runs on the alternate stack of kCrashStackSize bytes that
-// SetCrashStackGuarantee gives the main thread, so a stack overflow there can still report; it
-// writes a "FATAL EXCEPTION" line to standard error with only async-signal-safe calls, then hands
-// the signal to whatever handled it before (a sanitizer's report, or the system's default: the
-// process ends with that signal). The full crash report with its stack walk comes with the bug
-// reporter.
+// SetCrashStackGuarantee gives the main thread, so a stack overflow there can still report. With
+// only async-signal-safe calls (CrashReport.h) it marks the checkpoint valid, writes the crash text
+// and the faulting thread's raw frames to standard error, and shows the error dialog (the outside
+// reporter in its assert mode, forked and waited for). When the user asks for a bug report (or
+// AutoReportAsserts is set) it writes a text dump "OC_*.dmp" to the temporary folder, unless the
+// stack overflowed, and runs the bug reporter. Then it hands the signal to whatever handled it
+// before (a sanitizer's report, or the system's default: the process ends with that signal).
 #include <cstddef>
 
 namespace vel

@@ -1,15 +1,29 @@
 #include "Linux/Code/PlatformIdentity.h"
 
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Helpers/DateTime.h"
+#include "Code/Helpers/Localization/Language.h"
+#include "Linux/Code/SteamWrapper.h"
+#include "Linux/Code/WindowsService.h"
+#include "Platform/Os/Log.h"
+
+#include <SDL2/SDL.h>
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <xxhash.h>
 
 namespace vel
 {
 
 std::string sUserLanguage;
+std::string sPlatformUserId = kUnknownPlatformUserId;
 
 namespace
 {
+constexpr size_t kLocaleLanguageLength = 4;
+
 // The first of the variables that decide the messages locale, as the C library reads them.
 std::string_view UserLocaleName()
 {
@@ -21,7 +35,60 @@ std::string_view UserLocaleName()
     }
     return {};
 }
+
+bool OnStore()
+{
+    return GetStoreKind() == kLaunchPlatformSteam;
+}
+
+bool OnStartedStore()
+{
+    return OnStore() && SteamWrapper::Instance().IsInitialized();
+}
+
+std::string FormatId(uint64_t id)
+{
+    char text[17];
+    snprintf(text, sizeof(text), "%016" PRIX64, id);
+    return text;
+}
 }  // namespace
+
+std::string GetStoreName()
+{
+    switch (GetStoreKind())
+    {
+    case kLaunchPlatformSteam:
+        return "Steam";
+    case kLaunchPlatformEpic:
+        return "Epic";
+    case kLaunchPlatformNone:
+        return "Unknown";
+    default:
+        return {};
+    }
+}
+
+std::string GetPlatformUserName()
+{
+    if (OnStartedStore())
+        return SteamWrapper::Instance().GetPersonaName();
+    return ConfigOptions::UserName;
+}
+
+std::string GetPlatformUserId()
+{
+    if (OnStore())
+    {
+        uint64_t id = 0;
+        if (SteamWrapper::Instance().GetSteamId(id))
+            sPlatformUserId = FormatId(id);
+        return sPlatformUserId;
+    }
+    const std::string& name = ConfigOptions::UserName;
+    sPlatformUserId = FormatId(XXH3_64bits(name.data(), name.size()));
+    return sPlatformUserId;
+}
 
 std::string GetUserLanguage()
 {
@@ -30,9 +97,91 @@ std::string GetUserLanguage()
     locale = locale.substr(0, locale.find_first_of("_.@"));
     if (locale == "C" || locale == "POSIX")
         locale = {};
-    // The system's ISO 639 names have at most four characters.
-    sUserLanguage.assign(locale.substr(0, 4));
-    return sUserLanguage;
+    sUserLanguage.assign(locale.substr(0, kLocaleLanguageLength));
+    std::string result = sUserLanguage;
+    if (OnStore())
+    {
+        const std::string storeLanguage = SteamWrapper::Instance().GetUiLanguage();
+        VEL_LOG(kLogInfo, "%s", storeLanguage.c_str());
+        auto found = Language::sStoreLanguageCodes.find(storeLanguage);
+        if (found != Language::sStoreLanguageCodes.end())
+            result = found->second;
+    }
+    return result;
+}
+
+std::string GetStoreBetaName()
+{
+    return OnStore() ? SteamWrapper::Instance().GetBetaName() : std::string();
+}
+
+void SetRichPresence(const char* key, const char* value)
+{
+    if (OnStartedStore())
+        SteamWrapper::Instance().SetRichPresence(key, value);
+}
+
+void UnlockAchievement(const char* name)
+{
+    if (OnStartedStore())
+        SteamWrapper::Instance().UnlockAchievement(name);
+}
+
+DateTime GetCurrentDateTime()
+{
+    DateTime now;
+    now.SetToLocalNow();
+    if (OnStore())
+    {
+        DateTime server = SteamWrapper::Instance().GetServerTimeLocal();
+        if (server > now)
+            return server;
+    }
+    return now;
+}
+
+std::string GetPlatformName()
+{
+    switch (GetStoreKind())
+    {
+    case kLaunchPlatformSteam:
+        return "Steam Linux";
+    case kLaunchPlatformEpic:
+        return "Diesel Linux";
+    default:
+        return "Linux";
+    }
+}
+
+bool GetStoreUserId(uint64_t& id)
+{
+    id = 0;
+    return OnStore() && SteamWrapper::Instance().GetSteamId(id);
+}
+
+bool SetCursorPosition(int32_t x, int32_t y)
+{
+    return SDL_WarpMouseGlobal(x, y) == 0;
+}
+
+void BringWindowToFront()
+{
+    if (SDL_Window* window = GetServiceWindow())
+    {
+        SDL_ShowWindow(window);
+        SDL_RaiseWindow(window);
+    }
+}
+
+std::string GetCommandExecutable(const std::string& command)
+{
+    if (!command.empty() && command[0] == '"')
+    {
+        const size_t close = command.find('"', 1);
+        if (close != std::string::npos)
+            return command.substr(1, close - 1);
+    }
+    return command.substr(0, command.find(' '));
 }
 
 }  // namespace vel

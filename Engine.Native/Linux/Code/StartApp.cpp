@@ -10,6 +10,7 @@
 #include "Linux/Code/CalyxMainApp.h"
 #include "Linux/Code/ContentFolders.h"
 #include "Linux/Code/CrashExceptionFilter.h"
+#include "Linux/Code/CrashReport.h"
 #include "Linux/Code/QuitSignals.h"
 #include "Linux/Code/SingleInstanceLock.h"
 #include "Linux/Code/StartupExports.h"
@@ -36,6 +37,7 @@ constexpr const char* kDefaultContentFolder = "Content";
 StartupArguments sStartupArguments;
 SingleInstanceLock sInstanceLock;
 bool sAnotherInstanceRunning = false;
+std::string sMaskedCommandLine;
 
 // A library that ends the process from inside (Xlib when the display goes away) runs the static
 // destructors while the render thread still loops; the rendering scheduler's destructor would then
@@ -58,6 +60,11 @@ std::string GetComputerName()
 bool IsAnotherInstanceRunning()
 {
     return sAnotherInstanceRunning;
+}
+
+const std::string& GetMaskedCommandLine()
+{
+    return sMaskedCommandLine;
 }
 
 int32_t StartApp(int32_t argc, const char* const* argv)
@@ -106,6 +113,7 @@ int32_t StartApp(int32_t argc, const char* const* argv)
     OptionSet options;
     AddStartupOptions(options, sStartupArguments);
     std::vector<const char*> unparsed = options.Parse(argc, argv);
+    sMaskedCommandLine = options.GetMaskedCommandLine();
 
     // A relative "-content=" folder is taken from the working folder, like any path given on a
     // command line here.
@@ -142,6 +150,7 @@ int32_t StartApp(int32_t argc, const char* const* argv)
     ConfigOptions::MachineName = computerName;
     ConfigOptions::sCommandLineOptions = options;
     ConfigOptions::sCommandLineArguments = std::move(unparsed);
+    PrepareCrashReport();
     return 0;
 }
 

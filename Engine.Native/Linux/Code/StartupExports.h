@@ -11,6 +11,7 @@
 // - AppMain: runs the application loop and returns its result.
 // All on the main thread, once each.
 #include <cstdint>
+#include <string>
 
 namespace vel
 {
@@ -28,5 +29,7 @@ int32_t AppMain(int32_t argc, const char* const* argv);
 uint64_t GetCachedTotalPhysicalMemory();
 // True when StartApp found another copy holding the per-user folder.
 bool IsAnotherInstanceRunning();
+// The command line StartApp parsed, every option value masked; empty before StartApp.
+const std::string& GetMaskedCommandLine();
 
 }  // namespace vel

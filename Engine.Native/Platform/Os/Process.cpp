@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 extern char** environ;
@@ -16,17 +17,24 @@ namespace vel
 {
 namespace
 {
-// Starts the child; -1 when it could not be started.
-pid_t Spawn(const char* program, const char* const* arguments, uint32_t count, const char* outputFile)
+// The program, then its arguments, then null, as the spawn calls take them.
+std::vector<char*> ArgumentVector(const char* program, const char* const* arguments, uint32_t count)
 {
-    if (!program || !*program)
-        return -1;
     std::vector<char*> argv;
     argv.reserve(count + 2);
     argv.push_back(const_cast<char*>(program));
     for (uint32_t i = 0; i < count; ++i)
         argv.push_back(const_cast<char*>(arguments[i]));
     argv.push_back(nullptr);
+    return argv;
+}
+
+// Starts the child; -1 when it could not be started.
+pid_t Spawn(const char* program, const char* const* arguments, uint32_t count, const char* outputFile)
+{
+    if (!program || !*program)
+        return -1;
+    std::vector<char*> argv = ArgumentVector(program, arguments, count);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -47,7 +55,7 @@ pid_t Spawn(const char* program, const char* const* arguments, uint32_t count, c
     return pid;
 }
 
-int WaitForExit(pid_t pid)
+int WaitForChild(pid_t pid)
 {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
@@ -62,7 +70,7 @@ int WaitForExit(pid_t pid)
 int Process::RunProcess(const char* program, const char* const* arguments, uint32_t count, const char* outputFile)
 {
     pid_t pid = Spawn(program, arguments, count, outputFile);
-    return pid < 0 ? -1 : WaitForExit(pid);
+    return pid < 0 ? -1 : WaitForChild(pid);
 }
 
 bool Process::SpawnDetached(const char* program, const char* const* arguments, uint32_t count)
@@ -70,8 +78,66 @@ bool Process::SpawnDetached(const char* program, const char* const* arguments, u
     pid_t pid = Spawn(program, arguments, count, nullptr);
     if (pid < 0)
         return false;
-    std::thread([pid] { WaitForExit(pid); }).detach();
+    ReapInBackground(pid);
     return true;
+}
+
+pid_t Process::Start(const char* program, const char* const* arguments, uint32_t count, const StartOptions& options)
+{
+    if (!program || !*program)
+    {
+        errno = ENOENT;
+        return -1;
+    }
+    std::vector<char*> argv = ArgumentVector(program, arguments, count);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (options.mStatusFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, options.mStatusFd, kChildStatusFd);
+    if (options.mWorkingDirectory)
+        posix_spawn_file_actions_addchdir_np(&actions, options.mWorkingDirectory);
+    char* const* environment = options.mEnvironment ? const_cast<char* const*>(options.mEnvironment) : environ;
+    pid_t pid = -1;
+    const int error = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environment);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+    {
+        errno = error;
+        return -1;
+    }
+    return pid;
+}
+
+bool Process::WaitForExit(pid_t pid, uint32_t timeoutMs, int& exitCode)
+{
+    constexpr uint32_t kPollSliceMs = 1;
+    uint32_t waited = 0;
+    for (;;)
+    {
+        int status = 0;
+        const pid_t result = waitpid(pid, &status, WNOHANG);
+        if (result == pid)
+        {
+            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return true;
+        }
+        if (result < 0 && errno != EINTR)
+        {
+            exitCode = -1;
+            return true;
+        }
+        if (waited >= timeoutMs)
+            return false;
+        const struct timespec slice = {0, kPollSliceMs * 1000000L};
+        nanosleep(&slice, nullptr);
+        waited += kPollSliceMs;
+    }
+}
+
+void Process::ReapInBackground(pid_t pid)
+{
+    std::thread([pid] { WaitForChild(pid); }).detach();
 }
 
 }  // namespace vel

@@ -74,7 +74,7 @@ TEST_F(ShaderEffectTest, AllEffectsLoadAtTheDefaultSizesWithBothLogLines)
 {
     LogCapture log(kLogInfo);
     const uint64_t before = ForgeRenderer::GetUniformBufferMemoryUsed();
-    ASSERT_TRUE(mRenderer.Start(test::HeadlessRenderer::kWidth, test::HeadlessRenderer::kHeight, true));
+    ASSERT_TRUE(mRenderer.Start(test::HeadlessRenderer::kWidth, test::HeadlessRenderer::kHeight, "offscreen", true));
     EXPECT_EQ(log.Count("Finished adding shader files"), 1u);
     EXPECT_EQ(log.Count("Finished adding shader resources"), 1u);
     EXPECT_EQ(log.Count("did not compile"), 0u);

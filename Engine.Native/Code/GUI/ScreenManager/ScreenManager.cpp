@@ -140,6 +140,29 @@ void ScreenManager::ForEachMenuScreenResolutionChanged(float oldOffsetX, float o
             screen->OnResolutionChanged(oldOffsetX, oldOffsetY);
 }
 
+GameScreen* ScreenManager::GetTopMenuScreen(bool skipFlagged) const
+{
+    (void)skipFlagged;
+    for (auto screen = mScreens.rbegin(); screen != mScreens.rend(); ++screen)
+        if (((*screen)->GetType() & kMenuScreenType) != 0)
+            return *screen;
+    return nullptr;
+}
+
+void ScreenManager::QueueMessage(const char* text)
+{
+    const std::string message = text ? text : "";
+    ReportLeastFormCall(sCallRecorder, "The on-screen messages", "QueueMessage " + message);
+    MutexLock lock(mErrorLock);
+    mMessages.push_back(message);
+}
+
+std::vector<std::string> ScreenManager::GetQueuedMessages()
+{
+    MutexLock lock(mErrorLock);
+    return mMessages;
+}
+
 void ScreenManager::ReportError(const SaveLoadError& error)
 {
     VEL_LOG(kLogError, "Save/load error %s: %s (%s)", error.mCode.c_str(), error.mMessage.c_str(),

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vel
@@ -68,6 +69,15 @@ public:
     // game area's offset from before the change.
     void ForEachMenuScreenResolutionChanged(float oldOffsetX, float oldOffsetY);
 
+    // The top-most screen whose type has the menu bit, or null. Screens carry no skip flag yet, so
+    // `skipFlagged` changes nothing.
+    GameScreen* GetTopMenuScreen(bool skipFlagged) const;
+    // Queues an on-screen message for the player; any thread. The messages are drawn by the
+    // in-game UI, which comes with the screens: until then the text is reported through
+    // sCallRecorder as "QueueMessage <text>" and kept.
+    void QueueMessage(const char* text);
+    std::vector<std::string> GetQueuedMessages();
+
     // Queues the error for a dialog on the next update; logs it.
     void ReportError(const SaveLoadError& error);
     std::vector<SaveLoadError> GetQueuedErrors();
@@ -84,6 +94,7 @@ private:
     std::vector<GameScreen*> mScreens;  // bottom first
     Mutex mErrorLock;
     std::vector<SaveLoadError> mErrors;
+    std::vector<std::string> mMessages;  // under mErrorLock
 };
 
 }  // namespace vel
