@@ -100,6 +100,14 @@ int64_t ReadLeadingNumber(const SjsonToken& token)
     return negative ? -value : value;
 }
 
+// Jobs queued one after the other may run in either order on the two loading threads: the time
+// only moves forward, so an earlier heartbeat that runs late cannot take back a later time.
+void StoreLastActivity(int64_t lastActivity)
+{
+    if (lastActivity > Db.Record.LastActivity)
+        Db.Record.LastActivity = lastActivity;
+}
+
 AnalyticsBody BodySince(size_t start)
 {
     return {reinterpret_cast<const char*>(Db.Arena.Buffer + start), GameAnalyticsService::GetArenaPos() - start};
@@ -268,7 +276,7 @@ void GameAnalyticsService::HeartbeatJob(int64_t lastActivity)
 {
     MutexLock lock(Db.Lock);
     ArenaReset();
-    Db.Record.LastActivity = lastActivity;
+    StoreLastActivity(lastActivity);
     WriteLastSession(Db.Record);
 }
 
@@ -276,7 +284,7 @@ void GameAnalyticsService::EndSessionJob(int64_t lastActivity)
 {
     MutexLock lock(Db.Lock);
     ArenaReset();
-    Db.Record.LastActivity = lastActivity;
+    StoreLastActivity(lastActivity);
     SendSessionEnd(Db.Record);
     WriteLastSession(Db.Record);
 }

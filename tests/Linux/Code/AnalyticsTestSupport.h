@@ -15,6 +15,7 @@
 #include <openssl/evp.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -137,7 +138,8 @@ protected:
     }
 
     static int64_t Now() { return sNow; }
-    static inline int64_t sNow = kAnalyticsTestStartTime;
+    // Read by the clock on loading threads too.
+    static inline std::atomic<int64_t> sNow{kAnalyticsTestStartTime};
 
     TempDir mFolder;
     LocalHttpServer mServer;

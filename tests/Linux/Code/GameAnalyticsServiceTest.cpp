@@ -257,7 +257,9 @@ TEST_F(GameAnalyticsServiceTest, InitAnswersAreReadAsTheCollectorWritesThem)
         int64_t serverTime = -1;
         EXPECT_EQ(GameAnalyticsService::ReadInitAnswer(entry.mText, serverTime), entry.mAccepted);
         if (entry.mAccepted)
+        {
             EXPECT_EQ(serverTime, entry.mServerTime);
+        }
     }
 }
 
@@ -344,7 +346,9 @@ TEST_F(GameAnalyticsServiceTest, WithoutCompleteKeysNothingIsSent)
         EXPECT_EQ(mLog.Count("GameAnalytics is off"), 1u);
         EXPECT_TRUE(mLog.Contains(entry.mLine));
         if (entry.mValue)
+        {
             EXPECT_FALSE(mLog.Contains(entry.mValue));
+        }
         PlatformAnalytics::EndSession();
         PlatformAnalytics::Shutdown();
         EXPECT_EQ(mServer.RequestCount(), 0u);
