@@ -279,6 +279,8 @@ size_t GameAnalyticsService::OnResponseData(char* data, size_t size, size_t coun
     return bytes;
 }
 
+static_assert(sizeof(CollectorAnswer::mError) >= CURL_ERROR_SIZE, "libcurl writes its error text there");
+
 void PostToCollector(const char* endpoint, AnalyticsBody body, CollectorAnswer& answer)
 {
     answer = CollectorAnswer();
@@ -333,7 +335,7 @@ bool GameAnalyticsService::SendEvents(const char* name, AnalyticsBody body)
     PostToCollector("events", body, answer);
     const long code = answer.mTransferred ? answer.mCode : 0;
     VEL_LOG(kLogInfo, "GameAnalytics %s event response: %d\n %s", name, static_cast<int>(code), answer.mText);
-    if (!answer.mTransferred && answer.mCode == 0 && GameAnalyticsService::ArenaOverflowed())
+    if (GameAnalyticsService::ArenaOverflowed())
         VEL_LOG(kLogInfo, "GameAnalytics %s event abandoned: %s", name, answer.mError);
     return code == 200;
 }

@@ -175,6 +175,29 @@ TEST_F(GameAnalyticsServiceTest, AnAcceptedEndIsRecordedAndNotSentAgainByTheNext
     EXPECT_EQ(record.EndSent, 0);
 }
 
+TEST_F(GameAnalyticsServiceTest, ARefusedEndIsSentAgainByTheNextRun)
+{
+    StartRun();
+    mServer.SetResponder([this](const test::HttpRequest& request) {
+        return request.mPath.find("/events") != std::string::npos ? test::HttpResponse{400, "{\"error\":1}"}
+                                                                  : DefaultAnswer(request);
+    });
+    PlatformAnalytics::EndSession();
+    EXPECT_TRUE(mLog.Contains("GameAnalytics end_session event response: 400"));
+    SessionRecord record;
+    ASSERT_TRUE(ReadSessionFile(record));
+    EXPECT_EQ(record.EndSent, 0);
+
+    PlatformAnalytics::Shutdown();
+    mServer.SetResponder([this](const test::HttpRequest& request) { return DefaultAnswer(request); });
+    mServer.ClearRequests();
+    StartRun();
+    const std::vector<std::string> events = Bodies("events");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(FieldOf(events[0], "category"), "session_end");
+    EXPECT_EQ(FieldOf(events[1], "session_num"), "2");
+}
+
 TEST_F(GameAnalyticsServiceTest, ARestartInTheSameRunClearsTheEndFlag)
 {
     StartRun();
