@@ -82,7 +82,8 @@ std::string GetDeviceName()
     return device && device->IsInitialised() ? device->GetAdapterInfo().mName : std::string();
 }
 
-// The value's leading decimal number, saturated at the 64-bit limits.
+// The value's leading decimal number as a signed 32-bit count of seconds; a number beyond that
+// range saturates instead of wrapping, so no clock offset built from it can overflow.
 int64_t ReadLeadingNumber(const SjsonToken& token)
 {
     uint32_t i = 0;
@@ -92,12 +93,12 @@ int64_t ReadLeadingNumber(const SjsonToken& token)
     int64_t value = 0;
     for (; i < token.Length && token.Text[i] >= '0' && token.Text[i] <= '9'; ++i)
     {
-        const int digit = token.Text[i] - '0';
-        if (value > (INT64_MAX - digit) / 10)
-            return negative ? INT64_MIN : INT64_MAX;
-        value = value * 10 + digit;
+        value = value * 10 + (token.Text[i] - '0');
+        if (value > static_cast<int64_t>(INT32_MAX) + 1)
+            break;
     }
-    return negative ? -value : value;
+    value = negative ? -value : value;
+    return value < INT32_MIN ? INT32_MIN : (value > INT32_MAX ? INT32_MAX : value);
 }
 
 // Jobs queued one after the other may run in either order on the two loading threads: the time

@@ -272,7 +272,8 @@ TEST_F(GameAnalyticsServiceTest, InitAnswersAreReadAsTheCollectorWritesThem)
         {"{\"text\":\"\"\"raw\"\"\"}", false, -1},
         {"[]", false, -1},
         {"", false, -1},
-        {"{\"server_ts\":99999999999999999999999}", true, INT64_MAX},
+        {"{\"server_ts\":99999999999999999999999}", true, INT32_MAX},
+        {"{\"server_ts\":-99999999999}", true, INT32_MIN},
     };
     for (const auto& entry : cases)
     {
