@@ -8,6 +8,8 @@ pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
 pkg_check_modules(LZ4 REQUIRED IMPORTED_TARGET liblz4)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+# OpenSSL's libcrypto: HMAC-SHA256 and Base64 of the analytics requests.
+pkg_check_modules(LIBCRYPTO REQUIRED IMPORTED_TARGET libcrypto)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 # Image resizing and PNG writing for screenshots; stack symbols for error reports.
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

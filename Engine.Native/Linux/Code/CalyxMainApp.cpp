@@ -30,7 +30,7 @@
 #include "Linux/Code/CrashReport.h"
 #include "Linux/Code/DisplayModeChoice.h"
 #include "Linux/Code/MessageBox.h"
-#include "Linux/Code/PlatformAnalytics.h"
+#include "Code/Platform/PlatformAnalytics.h"
 #include "Linux/Code/StartupExports.h"
 #include "Linux/Code/SteamWrapper.h"
 #include "Linux/Code/WindowHelpers.h"

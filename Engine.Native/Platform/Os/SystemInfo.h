@@ -1,6 +1,7 @@
 #pragma once
 // Questions about the machine and the user that the engine asks the operating system. Each
 // answer is read fresh on every call; callers that need a figure often cache it themselves.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,5 +18,12 @@ uint64_t GetPeakResidentBytes();
 std::string GetUserDisplayName();
 // The account's login name; empty when the account cannot be looked up.
 std::string GetUserLoginName();
+// The processor's brand text as it reports it (at most 48 characters, without trailing padding);
+// empty when the processor has no brand text.
+std::string GetProcessorBrand();
+// The running kernel's release text ("6.1.0-18-amd64"); empty when the system does not say.
+std::string GetKernelRelease();
+// Fills `bytes` from the system's random source; false when it cannot.
+bool GetRandomBytes(void* bytes, size_t count);
 }  // namespace SystemInfo
 }  // namespace vel
