@@ -11,7 +11,6 @@
 #include "Code/DataStructures/WeaponData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/AssetRecorder.h"
-#include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/AsciiCase.h"
 #include "Code/Helpers/ReflectionHelper.h"
 #include "Code/Helpers/Value.h"
@@ -149,16 +148,6 @@ TextData* GameDataManager::GetTextData(const char* id)
         return nullptr;
     auto found = sTextDataMap.find(id);
     return found != sTextDataMap.end() ? Used(found->second, AssetCategory::TextData) : nullptr;
-}
-
-const char* GameDataManager::GetDisplayName(const char* id)
-{
-    if (ConfigOptions::ZTesting)
-        return "ZZZZZZ";
-    if (ConfigOptions::TextDebugShowIds)
-        return id;
-    const TextData* text = GetTextData(id);
-    return text ? text->DisplayName.c_str() : id;
 }
 
 GameData* GameDataManager::GetData(GameDataType type, HashGuid name)

@@ -70,9 +70,6 @@ public:
     static AnimationData* GetLaunchAnimationData(HashGuid name);
     // Null for a null or empty Id.
     static TextData* GetTextData(const char* id);
-    // "ZZZZZZ" while ZTesting is on; else the Id itself while TextDebugShowIds is on; else the
-    // DisplayName of the text with that Id, or the Id itself when none has it.
-    static const char* GetDisplayName(const char* id);
     // Obstacle, Unit, Projectile, Weapon, Animation and Text records; null for other kinds.
     static GameData* GetData(GameDataType type, HashGuid name);
     // The first obstacle whose name is exactly `name`; records no use and never reports.
