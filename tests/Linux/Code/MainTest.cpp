@@ -1,6 +1,7 @@
 // The game program itself, started headless on SDL's offscreen driver with a per-user folder of
 // its own: it draws frames, stops in order on SIGINT with status 0, refuses a second copy on the
 // same per-user folder, and reports modified content.
+#include "Support/SettingsFiles.h"
 #include "Support/TempDir.h"
 #include "Support/VirtualDisplay.h"
 #include "Support/WaitFor.h"
@@ -218,6 +219,10 @@ TEST(GameProgramTest, ModifiedScriptsAreReported)
     test::TempDir content;
     content.Write("Scripts/Main.lua", "print('changed')\n");
     content.Write("Scripts/checksums.txt", "47740fa850619f94  Main.lua\n");
+    // The rest of a content tree the game starts on without reports: the shaders and the settings.
+    std::filesystem::path shaders = std::filesystem::path(GameProgramPath()).parent_path() / "Content/Shaders";
+    std::filesystem::create_directory_symlink(std::filesystem::canonical(shaders), content.File("Shaders"));
+    test::WriteEmptySettingsFiles(content, "Game");
     GameProcess game;
     ASSERT_TRUE(game.Start(home.Path(), {"-content=" + content.Path()}, home.File("output.txt")));
     ASSERT_TRUE(WaitForText(home, kLogName, kFirstFrameLine, game, kStartTimeoutMs)) << home.Read("output.txt");
