@@ -117,7 +117,7 @@ TEST_F(SystemsManagerTest, MoreChildrenThanTheLimitAreReportedAndOnlyTheLimitSta
 class SystemsManagerRunTest : public SystemsManagerTest
 {
 protected:
-    // One world step in the order the world runs it.
+    // The run alone, so that the post-update can be looked at on its own.
     void Step(float dt)
     {
         mManager.mQueryRecordCount = 0;
@@ -134,6 +134,19 @@ TEST_F(SystemsManagerRunTest, AnEmptyManagerRunsThrough)
     Step(0.1f);
     EXPECT_EQ(mManager.mCommandBuffer.GetSize(), 0u);
     mManager.GetSystemsManager()->PostUpdate();
+}
+
+TEST_F(SystemsManagerRunTest, AStepThatSkipsDiscardsTheQueuedCommandsAndRunsNothing)
+{
+    Animation* a = mScope.Create({ComponentManager::Rotation, ComponentManager::RotationSpeed});
+    test::SetValue<RotationSpeed>(mManager, a->mEntity, 1.0f);
+    const float rotation = 9.0f;
+    mManager.mCommandBuffer.SetComponent(a->mEntity, ComponentManager::Rotation, &rotation);
+    test::RunWorldStep(0.5f, true);
+    EXPECT_EQ(mManager.mCommandBuffer.GetSize(), 0u);
+    EXPECT_EQ(test::ValueOf<Rotation>(mManager, a->mEntity), 0.0f);
+    test::RunWorldStep(0.5f);
+    EXPECT_EQ(test::ValueOf<Rotation>(mManager, a->mEntity), 0.5f);
 }
 
 TEST_F(SystemsManagerRunTest, GravityAndAccelerationComeBeforeTheMovesTheyFeed)
