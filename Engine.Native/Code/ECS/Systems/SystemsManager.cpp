@@ -53,12 +53,14 @@ Job* CreateContinuation(Job* root, const char* label, float step, std::initializ
 }
 
 // A group under `root`: `first` runs under its own parent, `then` once all its jobs completed.
+// The continuation is attached before any job of the group starts: a finishing child reads its
+// parent's continuations.
 void ScheduleGroup(Job* root, float step, ISystem* first, const char* parentLabel, ISystem* then,
                    const char* continuationLabel)
 {
     Job* parent = JobSystem::CreateJobAsChild(root, &JobSystem::EmptyJob, "%s", parentLabel);
-    SystemsManager::ScheduleChildJobs(first, step, parent);
     JobSystem::AddContinuation(parent, CreateContinuation(root, continuationLabel, step, {then}));
+    SystemsManager::ScheduleChildJobs(first, step, parent);
     JobSystem::Run(parent);
 }
 
@@ -255,11 +257,6 @@ void SystemsManager::RunSystems(float dt)
     // distance systems advanced.
     Job* fractionRoot = JobSystem::CreateJob(&JobSystem::EmptyJob, "DistanceUpdate / AnimFraction Root");
     Job* distanceParent = JobSystem::CreateJobAsChild(fractionRoot, &JobSystem::EmptyJob, "DistanceUpdateSystem Parent");
-    {
-        ProfileZone distanceZone;
-        ProfileZone::Begin(distanceZone, mDistanceUpdateSystem->mName, __FILE__, __LINE__);
-        ScheduleChildJobs(mDistanceUpdateSystem, dt, distanceParent);
-    }
     Job* fractions = CreateContinuation(fractionRoot, "AnimFractionParent", dt,
                                         {mAnimationFractionFromDurationSystem, mAnimationFractionFromFrameSystem,
                                          mAnimationFractionFromSlideSystem});
@@ -267,6 +264,11 @@ void SystemsManager::RunSystems(float dt)
                                      {mCustomUpdateSystem, mPlaySpeedUpdateSystem});
     JobSystem::AddContinuation(fractions, frames);
     JobSystem::AddContinuation(distanceParent, fractions);
+    {
+        ProfileZone distanceZone;
+        ProfileZone::Begin(distanceZone, mDistanceUpdateSystem->mName, __FILE__, __LINE__);
+        ScheduleChildJobs(mDistanceUpdateSystem, dt, distanceParent);
+    }
     JobSystem::Run(distanceParent);
     JobSystem::Run(fractionRoot);
     JobSystem::Wait(fractionRoot);
