@@ -18,7 +18,8 @@
 // 4. the caching of component values into the animations;
 // 5. the playback of the command buffer.
 // Every job of a run has completed before RunSystems returns, and the results do not depend on
-// the number of workers. All operations run on the main thread.
+// the number of workers (except the shakes' new targets, drawn from the running thread's random
+// generator). All operations run on the main thread.
 #include "Code/ECS/Systems/RotateWithGravitySystem.h"
 #include "Code/ECS/Systems/TimeModifierSystem.h"
 #include "Code/ECS/Systems/TimeRemainingSystem.h"
