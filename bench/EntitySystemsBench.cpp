@@ -5,10 +5,13 @@
 // the worker count (0 stands for all: the processors this process may run on minus one for the
 // calling thread; a TBB arena gets the same workers plus the calling thread) and the entity
 // count: 2400 fill 64 chunks, one job each; 8000 fill 211, past the child limit, whose report is
-// answered and silenced here so that the jobs share the chunks.
+// answered and silenced here so that the jobs share the chunks. BM_RunSystems is a whole run of
+// the manager's 24 systems and its caching and playback over the same entities, for the ratio to
+// the oneTBB step.
 #include "Code/ECS/Systems/AnimationFrameSystems.h"
 #include "Code/ECS/Systems/MotionSystems.h"
 #include "Code/ECS/Systems/RotateWithGravitySystem.h"
+#include "Code/ECS/Systems/SystemsManager.h"
 #include "Code/Debug/Assert.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/Helpers/MathHelpers.h"
@@ -135,6 +138,24 @@ void BM_SystemsStep(benchmark::State& state)
     JobSystem::Cleanup();
 }
 
+void BM_RunSystems(benchmark::State& state)
+{
+    JobSystem::Initialize(Workers(state), Workers(state) + 2);
+    {
+        Scene scene(static_cast<int32_t>(state.range(1)));
+        SystemsManager systems(&Scene::Manager());
+        systems.Initialize();
+        for (auto _ : state)
+        {
+            Scene::BeginStep();
+            systems.RunSystems(kStep);
+        }
+        state.SetItemsProcessed(state.iterations() * scene.mEntities);
+        systems.CleanUp();
+    }
+    JobSystem::Cleanup();
+}
+
 // The system's Update over every entity of its query, one TBB task range per chunk range.
 template <typename... Tags, typename Call>
 void TbbPass(const char* name, Call&& call)
@@ -186,6 +207,7 @@ void BM_TbbStep(benchmark::State& state)
 }
 
 BENCHMARK(BM_SystemsStep)->ArgsProduct({{1, 2, 0}, {2400, 8000}})->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunSystems)->ArgsProduct({{1, 2, 0}, {2400, 8000}})->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TbbStep)->ArgsProduct({{1, 2, 0}, {2400, 8000}})->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

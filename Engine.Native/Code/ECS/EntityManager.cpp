@@ -86,6 +86,8 @@ void EntityManager::Init(ManagerId id, void* buffer, int32_t bufferSize, void* q
     mQueryBufferUsed.store(0, std::memory_order_relaxed);
     mQueryRecordCount.store(0, std::memory_order_relaxed);
     Id = static_cast<uint32_t>(id);
+    if (mSystemsManager == nullptr)
+        mSystemsManager = VEL_NEW(SystemsManager, this);
 
     VEL_ASSERT(buffer != nullptr);
     VEL_ASSERT(queryBufferSize > (int32_t)sizeof(Chunk*));

@@ -4,7 +4,8 @@
 // changes. A template is one distinct ComponentMask with the chain of chunks holding the entities
 // that have exactly those types. There are exactly three managers, one per ManagerId, on static
 // buffers made before first use and destroyed at exit (2, 1, 0); nothing in a manager allocates
-// after start-up except its SystemsManager, which InitializeSystems creates and CleanUpAll deletes.
+// after start-up except its SystemsManager, which Init creates (InitializeSystems again after a
+// CleanUpAll) and CleanUpAll deletes.
 //
 // Capacities and what happens past them (each reported through the assertion hook):
 // - 32767 live ids: CreateEntity then returns the Null entity. A destroyed index is reused only

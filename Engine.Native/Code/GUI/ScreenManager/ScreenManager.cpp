@@ -2,10 +2,13 @@
 
 #include "Code/App.h"
 #include "Code/Debug/Assert.h"
+#include "Code/ECS/EntityManager.h"
+#include "Code/ECS/Systems/SystemsManager.h"
 #include "Code/GUI/Fonts.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/GUI/ScreenManager/Screens/GameplayScreen.h"
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
+#include "Code/GUI/ScreenManager/Screens/LaunchScreen.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Localization/Language.h"
 #include "Code/Helpers/Localization/Localization.h"
@@ -68,6 +71,15 @@ void ScreenManager::Update(float dt)
     // Nothing holds the game still yet, so every frame is drawn.
     if (mApp)
         mApp->mSkipDraw = false;
+    // The launch layer's entities run while the launch screen shows, the GUI's otherwise.
+    EntityManager& entities =
+        EntityManager::GetManager(HasScreen(LaunchScreen::kType) ? ManagerId::Launch : ManagerId::Gui);
+    SystemsManager* systems = entities.GetSystemsManager();
+    if (systems != nullptr && systems->IsInitialized())
+    {
+        entities.mQueryRecordCount = 0;
+        systems->RunSystems(dt);
+    }
     for (size_t i = mScreens.size(); i > 0; --i)
         mScreens[i - 1]->Update(dt);
 }

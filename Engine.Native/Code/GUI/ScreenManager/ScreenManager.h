@@ -46,7 +46,8 @@ public:
     // Loads the "Launch" and "Dev" packages, starts localisation and the current language's fonts,
     // then lets every screen on the stack load.
     void LoadLaunchContent();
-    // The screens from the top of the stack down.
+    // The entity systems of the launch manager while the launch screen is on the stack, else of
+    // the GUI manager; then the screens from the top of the stack down.
     void Update(float dt);
     // The screens from the bottom of the stack up.
     void Draw(float dt);

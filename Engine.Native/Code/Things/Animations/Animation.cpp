@@ -1,10 +1,17 @@
 #include "Code/Things/Animations/Animation.h"
 
 #include "Code/DataStructures/AnimationData.h"
+#include "Code/ECS/ComponentValues.h"
+#include "Code/ECS/Components/ComponentRecords.h"
+#include "Code/ECS/EntityManager.h"
 #include "Code/Things/Thing.h"
+
+#include <string>
 
 namespace vel
 {
+
+LeastFormCallRecorder Animation::sCallRecorder;
 
 void Animation::SetColor(Color colour, HashGuid nameFilter, bool keepAlpha, bool includeChildren)
 {
@@ -52,6 +59,49 @@ void Animation::OnAttachedToPreDispose(Animation* animation)
         Stop(animation, false, false);
     else
         animation->mOwner = nullptr;
+}
+
+void Animation::Flash(const FlashState& flash)
+{
+    EntityManager* manager = EntityManager::IsAlive(mEntity) ? EntityManager::ForEntity(mEntity) : nullptr;
+    if (manager == nullptr)
+        return;
+    FlasherComponent value;
+    value.mAnimation = this;
+    value.mFlashState = flash;
+    value.mFlashState.mActive = true;
+    const ComponentType type = ComponentManager::FlasherComponent;
+    manager->AddComponents(mEntity, &type, 1);
+    // Stored as it is: an explicit component set would restart the flash and drop its one-cycle flag.
+    if (void* address = manager->GetComponent(mEntity, type, nullptr))
+        StoreComponentValue<FlasherComponent>(address, value);
+}
+
+void Animation::StopFlashing(Animation* animation)
+{
+    for (; animation != nullptr; animation = animation->mChild)
+    {
+        EntityManager* manager =
+            EntityManager::IsAlive(animation->mEntity) ? EntityManager::ForEntity(animation->mEntity) : nullptr;
+        void* address =
+            manager != nullptr ? manager->GetComponent(animation->mEntity, ComponentManager::FlasherComponent, nullptr)
+                               : nullptr;
+        if (address == nullptr)
+            continue;
+        FlasherComponent value = LoadComponentValue<FlasherComponent>(address);
+        value.mFlashState.Init();
+        StoreComponentValue<FlasherComponent>(address, value);
+    }
+}
+
+void Animation::UpdateTimeSpawner(float dt)
+{
+    ReportLeastFormCall(sCallRecorder, "The animation runtime", "UpdateTimeSpawner " + std::to_string(dt));
+}
+
+void Animation::UpdateDistanceSpawner()
+{
+    ReportLeastFormCall(sCallRecorder, "The animation runtime", "UpdateDistanceSpawner");
 }
 
 }  // namespace vel

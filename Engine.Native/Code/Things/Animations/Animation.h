@@ -5,7 +5,11 @@
 // (name, location, own angle, scale, scale radius, colour, data, owner, child, its body); nothing
 // plays or draws it. Its location is the one it was given or moved to. Stopping marks it stopped,
 // marking dirty sets its render-parameters flag along its child chain, and an owner's disposal
-// stops it (data "DieWithOwner") or detaches it.
+// stops it (data "DieWithOwner") or detaches it. A flash goes to its entity's FlasherComponent;
+// the effect spawners spawn nothing (reported through sCallRecorder, see Debug/LeastForm.h). The
+// cached fields hold what the entity systems copy in after a run; the play-backwards flag and
+// mFrame are copied out to the components at the post-update.
+#include "Code/Debug/LeastForm.h"
 #include "Code/ECS/Entity.h"
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/HashGuid.h"
@@ -16,6 +20,7 @@ namespace vel
 {
 
 class AnimationData;
+class FlashState;
 class Thing;
 
 class Animation
@@ -46,6 +51,18 @@ public:
     // Moves the animation and every animation of its child chain.
     void OffsetLocation(Vector2 offset);
 
+    // Gives the entity a FlasherComponent (or updates its) with this animation and `flash`, made
+    // active; nothing while the entity is not alive.
+    void Flash(const FlashState& flash);
+    // Resets the flash block of the FlasherComponent of the animation and of every animation of
+    // its child chain to the default flash. Main thread, outside the entity systems' jobs.
+    static void StopFlashing(Animation* animation);
+    int32_t GetFrame() const { return mFrame; }
+    // Spawn the data's effects for the elapsed time, or for the distance travelled.
+    void UpdateTimeSpawner(float dt);
+    void UpdateDistanceSpawner();
+    static LeastFormCallRecorder sCallRecorder;
+
     Entity mEntity;
     HashGuid mName;
     Vector2 mLocation;
@@ -59,6 +76,16 @@ public:
     BodyComponent mBody;          // without owner
     bool mStopped = false;
     bool mRenderParamsDirty = false;
+    bool mPlayBackwards = false;
+    int32_t mFrame = 0;  // the slide the animation shows
+
+    // Copied from the entity's components after each run of its manager's systems.
+    float mTimeRemaining = 0.0f;
+    float mFraction = 0.0f;
+    float mZLocation = 0.0f;
+    float mWobbleOffsetZ = 0.0f;
+    Vector2 mShakeOffset;
+    float mCurrentFrame = 0.0f;
 };
 
 }  // namespace vel

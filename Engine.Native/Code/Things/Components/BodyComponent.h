@@ -48,6 +48,8 @@ public:
     void SetTransitionProgress(float progress);
     // With an owner, flags the owner's spawned animations' render parameters dirty.
     void MarkChanged();
+    // Whether the body belongs to a thing.
+    bool HasOwner() const { return mOwner != nullptr; }
 
     float GetAngle() const { return mAngle; }
     // Stores the wrapped angle; an invalid angle is reported ("IsValid( angle )").

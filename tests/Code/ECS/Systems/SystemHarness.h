@@ -1,8 +1,11 @@
 #pragma once
 // Headless stepping of entity systems for tests: the job system with a chosen number of workers,
 // and one system step the way the systems manager runs it (RunJobs under a fresh parent, every
-// returned child started, then the parent started and waited for).
+// returned child started, then the parent started and waited for), and one world step of manager
+// 0 the way the world drives it.
+#include "Code/ECS/EntityManager.h"
 #include "Code/ECS/Systems/ISystem.h"
+#include "Code/ECS/Systems/SystemsManager.h"
 #include "Code/Helpers/JobSystem.h"
 
 #include <string>
@@ -41,6 +44,21 @@ inline SystemStep RunSystemStep(ISystem& system, float dt, uint64_t maxChildCoun
     JobSystem::Run(parent);
     JobSystem::Wait(parent);
     return step;
+}
+
+// A step that skips discards the manager's queued commands unplayed; any other resets the query
+// records, runs the systems and ends with the post-update.
+inline void RunWorldStep(float dt, bool skip = false)
+{
+    EntityManager& manager = EntityManager::GetManager(ManagerId::World);
+    if (skip)
+    {
+        manager.mCommandBuffer.Clear();
+        return;
+    }
+    manager.mQueryRecordCount = 0;
+    manager.GetSystemsManager()->RunSystems(dt);
+    manager.GetSystemsManager()->PostUpdate();
 }
 
 }  // namespace vel::test
