@@ -56,4 +56,10 @@ void ScriptManager::CallFunction(const char* name, const char* text)
     ReportLeastFormCall(sCallRecorder, kOwner, std::string("CallFunction ") + OrEmpty(name) + " " + OrEmpty(text));
 }
 
+void ScriptManager::CallFunction(const char* name, const char* text, bool flag)
+{
+    ReportLeastFormCall(sCallRecorder, kOwner,
+                        std::string("CallFunction ") + OrEmpty(name) + " " + OrEmpty(text) + (flag ? " 1" : " 0"));
+}
+
 }  // namespace vel

@@ -5,7 +5,8 @@
 // one, sLoadedScripts stays as its loaders leave it (no script is ever loaded here),
 // sLoadInProgress is written by the loaders, and the calls below do nothing but report through
 // sCallRecorder (see Debug/LeastForm.h): "HotReloadScript <name>", "CallFunction <global>",
-// "CallFunction <global> <text>", "Reset", "Restart", "StartDevLoad <save name>" or "Shutdown".
+// "CallFunction <global> <text>",
+// "CallFunction <global> <text> <0 or 1>", "Reset", "Restart", "StartDevLoad <save name>" or "Shutdown".
 #include "Code/Debug/LeastForm.h"
 #include "Code/Script/LuaInterface.h"
 
@@ -36,6 +37,7 @@ public:
     // Calls the Lua global of that name when it is a function.
     static void CallFunction(const char* name);
     static void CallFunction(const char* name, const char* text);
+    static void CallFunction(const char* name, const char* text, bool flag);
     // Clears the script state and starts the Lua state again with the game's scripts ("Reset");
     // runs as a work item of the loading scheduler during the application's start.
     static void Reset();

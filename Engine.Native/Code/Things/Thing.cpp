@@ -2,6 +2,7 @@
 
 #include "Code/Audio/AudioManager.h"
 #include "Code/Debug/Assert.h"
+#include "Code/Helpers/Color.h"
 #include "Code/Helpers/ValidValue.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/World/UseableManager.h"
@@ -9,6 +10,7 @@
 #include "Platform/Os/Memory.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -206,6 +208,14 @@ void Thing::TearDownSharedState()
     mMapThing = nullptr;
     mEntity = Entity::Null();
     DeleteComponents();
+}
+
+void Thing::DrawHighlight(Color colour, float thickness, float threshold, bool asOverlay, bool withChain) const
+{
+    char text[128];
+    std::snprintf(text, sizeof(text), "DrawHighlight %d %08X %g %g %d %d", mId, colour.ToArgb(), thickness, threshold,
+                  asOverlay ? 1 : 0, withChain ? 1 : 0);
+    ReportLeastFormCall(sCallRecorder, "The thing operation", text);
 }
 
 void Thing::LeastFormCall(const char* operation) const

@@ -41,6 +41,7 @@ namespace vel
 {
 
 class Animation;
+struct Color;
 class BodyComponent;
 class FlashComponent;
 class IThingComponent;
@@ -186,6 +187,10 @@ public:
     bool CausesOcclusion() const;
     bool DrawVfxOnTop() const;
     bool UsesBoundsForSortDrawArea() const;
+    // Draws an outline of the main animation (with its child chain when withChain is set), with
+    // the world or in the overlay list. Least form: reported as
+    // "DrawHighlight <id> <argb in hex> <thickness> <threshold> <0 or 1> <0 or 1>".
+    void DrawHighlight(Color colour, float thickness, float threshold, bool asOverlay, bool withChain) const;
 
     // Calls of the least-form operations (see Debug/LeastForm.h): "ReloadData <id>",
     // "UpdateGeometry <id>", "AddToDrawSystems <id>", "UpdateSortKey <id>", ...

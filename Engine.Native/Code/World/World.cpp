@@ -5,6 +5,7 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/DebugKeys.h"
 #include "Code/Things/Thing.h"
+#include "Code/World/GameEvents.h"
 #include "Platform/Os/Memory.h"
 
 namespace vel
@@ -23,6 +24,7 @@ World::World()
 
 World::~World()
 {
+    ClearGameEvents();
     if (sInstance == this)
         sInstance = nullptr;
 }
@@ -64,6 +66,7 @@ LeastFormCallRecorder World::sCallRecorder;
 void World::Clear(bool full)
 {
     mIsRunning = false;
+    ClearGameEvents();
     ReportLeastFormCall(sCallRecorder, "The world", full ? "Clear 1" : "Clear 0");
 }
 
@@ -142,6 +145,74 @@ const std::unordered_set<Thing*>& World::GetGroupThings(HashGuid group) const
     static const std::unordered_set<Thing*> sNoThings;
     const auto found = mGroupThings.find(group);
     return found != mGroupThings.end() ? found->second : sNoThings;
+}
+
+void World::AddDelayedEvent(float delay, std::function<void()> callback)
+{
+    mPendingGameEvents.push_back(std::make_unique<DelayedGameEvent>(delay, std::move(callback)));
+}
+
+void World::AddPersistentEvent(std::function<void()> update, float duration)
+{
+    mPendingGameEvents.push_back(std::make_unique<PersistentGameEvent>(std::move(update), duration));
+}
+
+void World::AddPersistentEventUntil(std::function<void()> update, std::function<bool()> until)
+{
+    mPendingGameEvents.push_back(std::make_unique<PersistentGameEvent>(std::move(update), std::move(until)));
+}
+
+void World::AddScriptUpdateEvent(std::function<bool(CachedScriptActionArgs&, float)> update,
+                                 const ScriptActionArgs& args, float timeout, const std::string& name)
+{
+    mPendingGameEvents.push_back(std::make_unique<ScriptUpdateGameEvent>(std::move(update), args, timeout, name));
+}
+
+void World::AddUpdateEvent(std::function<bool(float)> update, float duration)
+{
+    mPendingGameEvents.push_back(std::make_unique<UpdateGameEvent>(std::move(update), duration));
+}
+
+void World::UpdateGameEvents(float dt)
+{
+    // Events added by the callbacks below go to a fresh pending list and wait for the next step.
+    std::vector<std::unique_ptr<GameEvent>> arrived;
+    arrived.swap(mPendingGameEvents);
+    for (std::unique_ptr<GameEvent>& event : arrived)
+    {
+        mGameEvents.push_back(std::move(event));
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < mGameEvents.size(); ++i)
+    {
+        if (mGameEvents[i]->Update(dt))
+        {
+            mGameEvents[i].reset();
+            continue;
+        }
+        if (kept != i)
+        {
+            mGameEvents[kept] = std::move(mGameEvents[i]);
+        }
+        ++kept;
+    }
+    mGameEvents.resize(kept);
+    VEL_CHECK(mGameEvents.size() < kMaxGameEvents, "mGameEvents.size() < kMaxGameEvents", nullptr,
+              "Exceeded max game events %zu > %zu", mGameEvents.size(), kMaxGameEvents);
+}
+
+void World::ClearGameEvents()
+{
+    for (std::vector<std::unique_ptr<GameEvent>>* list : {&mPendingGameEvents, &mGameEvents})
+    {
+        // Taken out first so that an OnKill that queues an event does not grow the list being walked.
+        std::vector<std::unique_ptr<GameEvent>> events;
+        events.swap(*list);
+        for (std::unique_ptr<GameEvent>& event : events)
+        {
+            event->OnKill();
+        }
+    }
 }
 
 }  // namespace vel

@@ -12,15 +12,21 @@
 #include "Code/Helpers/HashGuidHash.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace vel
 {
 
+class CachedScriptActionArgs;
 class EntityManager;
+class GameEvent;
 class IRenderComponent;
+class ScriptActionArgs;
 class Thing;
 
 class World
@@ -70,6 +76,25 @@ public:
     // The things of a group; an unknown group has none.
     const std::unordered_set<Thing*>& GetGroupThings(HashGuid group) const;
 
+    // Live game events past this count after an update are reported; none is dropped.
+    static constexpr size_t kMaxGameEvents = 500;
+
+    // Each adder builds its event and queues it as pending: it first runs in the next
+    // UpdateGameEvents, never in the step that added it.
+    void AddDelayedEvent(float delay, std::function<void()> callback);
+    void AddPersistentEvent(std::function<void()> update, float duration);
+    void AddPersistentEventUntil(std::function<void()> update, std::function<bool()> until);
+    void AddScriptUpdateEvent(std::function<bool(CachedScriptActionArgs&, float)> update, const ScriptActionArgs& args,
+                              float timeout, const std::string& name);
+    void AddUpdateEvent(std::function<bool(float)> update, float duration);
+    // Moves the pending events behind the live ones, updates each live event in order with the
+    // scaled step and destroys the finished ones, keeping the others' order.
+    void UpdateGameEvents(float dt);
+    // Discards every event, pending ones first, telling each through OnKill.
+    void ClearGameEvents();
+    size_t GetGameEventCount() const { return mGameEvents.size(); }
+    size_t GetPendingGameEventCount() const { return mPendingGameEvents.size(); }
+
     int32_t mFrameCount = 0;   // 0 while no map runs; +1 per world step
     float mWorldTime = 0.0f;   // seconds: the sum of the scaled steps
     bool mIsRunning = false;
@@ -87,6 +112,8 @@ public:
     std::unordered_map<int32_t, Thing*> mThings;
     std::unordered_map<HashGuid, std::unordered_set<Thing*>, HashGuidHash> mGroupThings;
     std::unordered_set<Thing*> mDirtyThings;
+    std::vector<std::unique_ptr<GameEvent>> mPendingGameEvents;
+    std::vector<std::unique_ptr<GameEvent>> mGameEvents;
 };
 
 }  // namespace vel

@@ -28,6 +28,9 @@ class Animation
 public:
     Animation(HashGuid name, Vector2 location) : mName(name), mLocation(location) {}
 
+    // True for an animation drawn from a 3D model; this form has sprite animations only.
+    bool IsModel() const { return false; }
+
     // Of the animation and its child chain.
     void SetScale(float scale) { mScale = scale; }
     void SetScaleRadius(float radius) { mScaleRadius = radius; }
