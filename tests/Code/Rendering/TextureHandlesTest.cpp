@@ -160,7 +160,9 @@ TEST_F(TextureHandlesTest, TheEightBitGenerationWrapsAfter256Reuses)
         TextureHandleManager::ReleaseHandle(current);
         RenderFrame();
         if (reuse < 255)
+        {
             EXPECT_FALSE(original.IsValid()) << reuse;
+        }
         current = TextureHandleManager::CreateHandle(&texture, HashGuid("new"));
     }
     EXPECT_EQ(current, original);
