@@ -141,6 +141,21 @@ T* Append()
     return &list.mItems[index];
 }
 
+// The part both Draw2D forms share; the destination is the caller's.
+RenderCommandDraw2D* AppendDraw2D(ForgeTexture* texture, Color color, const Rectangle& source)
+{
+    VEL_CHECK(texture != nullptr, "texture != nullptr", nullptr);
+    RenderCommandDraw2D* command = texture ? Append<RenderCommandDraw2D>() : nullptr;
+    if (!command)
+        return nullptr;
+    command->mTexture = texture;
+    command->mSource = source;
+    command->mColor = color;
+    command->mVertexExtra = Vector4();
+    command->mMesh = nullptr;
+    return command;
+}
+
 template <typename T>
 void ResizeDisposals(DisposalList<T>& list, uint32_t capacity)
 {
@@ -474,33 +489,21 @@ RenderCommandDraw* RenderCommands::AddDraw(uint32_t drawableIndex)
 Vector4* RenderCommands::AddDraw2D(ForgeTexture* texture, const Rectangle& destination, Color color,
                                    const Rectangle& source)
 {
-    VEL_CHECK(texture != nullptr, "texture != nullptr", nullptr);
-    RenderCommandDraw2D* command = texture ? Append<RenderCommandDraw2D>() : nullptr;
+    RenderCommandDraw2D* command = AppendDraw2D(texture, color, source);
     if (!command)
         return nullptr;
-    command->mTexture = texture;
     command->mDestination = destination;
     command->mDestinationF = RectangleF(0.0f, 0.0f, -1.0f, -1.0f);
-    command->mSource = source;
-    command->mColor = color;
-    command->mVertexExtra = Vector4();
-    command->mMesh = nullptr;
     return &command->mVertexExtra;
 }
 
 Vector4* RenderCommands::AddDraw2D(ForgeTexture* texture, const RectangleF& destination, Color color,
                                    const Rectangle& source)
 {
-    VEL_CHECK(texture != nullptr, "texture != nullptr", nullptr);
-    RenderCommandDraw2D* command = texture ? Append<RenderCommandDraw2D>() : nullptr;
+    RenderCommandDraw2D* command = AppendDraw2D(texture, color, source);
     if (!command)
         return nullptr;
-    command->mTexture = texture;
     command->mDestinationF = destination;
-    command->mSource = source;
-    command->mColor = color;
-    command->mVertexExtra = Vector4();
-    command->mMesh = nullptr;
     return &command->mVertexExtra;
 }
 
