@@ -124,6 +124,20 @@ FrameSlot& ReadSlot()
     return sSlots[sReadSlot.load()];
 }
 
+// Appends the packed entry to the slot's order list; false when the list is full.
+bool AppendOrder(FrameSlot& slot, RenderCommandKind kind, uint32_t index)
+{
+    CmdList<uint32_t>& order = slot.mOrder;
+    if (order.mCount >= order.Capacity())
+    {
+        ReportFullCmdList("uint32_t", order.Capacity());
+        return false;
+    }
+    VEL_CHECK(order.mCount < sLargeCmdSize, "cmds.Count < (uint32_t)kLargeCmdSize", nullptr);
+    order.mItems[order.mCount++] = PackRenderCommandOrder(kind, index);
+    return true;
+}
+
 template <typename T>
 T* Append()
 {
@@ -135,7 +149,7 @@ T* Append()
         ReportFullCmdList(T::kTypeName, list.Capacity());
         return nullptr;
     }
-    if (!RenderCommands::AddCommandOrder(T::kKind, index))
+    if (!AppendOrder(slot, T::kKind, index))
         return nullptr;
     list.mCount = index + 1;
     return &list.mItems[index];
@@ -434,15 +448,7 @@ uint32_t RenderCommands::GetReadSlot()
 
 bool RenderCommands::AddCommandOrder(RenderCommandKind kind, uint32_t index)
 {
-    CmdList<uint32_t>& order = WriteSlot().mOrder;
-    if (order.mCount >= order.Capacity())
-    {
-        ReportFullCmdList("uint32_t", order.Capacity());
-        return false;
-    }
-    VEL_CHECK(order.mCount < sLargeCmdSize, "cmds.Count < (uint32_t)kLargeCmdSize", nullptr);
-    order.mItems[order.mCount++] = PackRenderCommandOrder(kind, index);
-    return true;
+    return AppendOrder(WriteSlot(), kind, index);
 }
 
 RenderCommandBegin* RenderCommands::AddBegin(uint8_t blendState, uint8_t depthState, uint8_t rendererFlag,
