@@ -36,6 +36,11 @@ void ScriptManager::Reset()
     ReportLeastFormCall(sCallRecorder, kOwner, "Reset");
 }
 
+void ScriptManager::Update(float dt)
+{
+    ReportLeastFormCall(sCallRecorder, kOwner, "Update");
+}
+
 void ScriptManager::Restart()
 {
     ReportLeastFormCall(sCallRecorder, kOwner, "Restart");

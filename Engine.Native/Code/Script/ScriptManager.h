@@ -47,6 +47,8 @@ public:
     static void StartDevLoad(const std::string& saveName);
     // Releases every static of the script host and the Lua state ("Shutdown").
     static void Shutdown();
+    // The scripts' step of one world step ("Update").
+    static void Update(float dt);
 
     static LeastFormCallRecorder sCallRecorder;
 };

@@ -18,6 +18,11 @@ void Camera::Reset()
     ReportLeastFormCall(LeastFormCallRecorder(), "The world", "Camera Reset");
 }
 
+void Camera::Update(float dt)
+{
+    ReportLeastFormCall(LeastFormCallRecorder(), "The world", "Camera Update");
+}
+
 void Camera::CleanUp()
 {
     ReportLeastFormCall(LeastFormCallRecorder(), "The world", "Camera CleanUp");

@@ -20,6 +20,9 @@ public:
     void Reset();
     // Releases its containers.
     void CleanUp();
+    // One world step of following, panning, zoom, clamping and shake. Movement comes with the
+    // world's camera, so the step is only reported ("Camera Update").
+    void Update(float dt);
 
     Vector2 mLocation;
     float mZoom = 1.0f;

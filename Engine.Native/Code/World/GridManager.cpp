@@ -15,4 +15,14 @@ void GridManager::DrawDebugWindow(Vector2 slot)
     ReportLeastFormCall(sCallRecorder, "The grid manager", call);
 }
 
+void GridManager::Update()
+{
+    ReportLeastFormCall(sCallRecorder, "The grid manager", "Update");
+}
+
+void GridManager::Reset()
+{
+    ReportLeastFormCall(sCallRecorder, "The grid manager", "Reset");
+}
+
 }  // namespace vel

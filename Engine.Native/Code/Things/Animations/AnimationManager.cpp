@@ -124,6 +124,21 @@ Animation* ResolveAnimHandle(AnimHandle handle)
     return manager != nullptr ? manager->GetAnimation(handle.GetType(), handle.GetIndex()) : nullptr;
 }
 
+void AnimationManager::Update(float dt)
+{
+    ReportLeastFormCall(sCallRecorder, "The animation runtime", std::string(GetLayerName()) + " Update");
+}
+
+void AnimationManager::RemoveAll()
+{
+    ReportLeastFormCall(sCallRecorder, "The animation runtime", std::string(GetLayerName()) + " RemoveAll");
+}
+
+void AnimationManager::Reset()
+{
+    ReportLeastFormCall(sCallRecorder, "The animation runtime", std::string(GetLayerName()) + " Reset");
+}
+
 void AnimationManager::HotLoad(const char* path)
 {
     ReportLeastFormCall(sCallRecorder, "The animation runtime",

@@ -49,6 +49,12 @@ public:
     void DestroyAnimation(Animation* animation);
     // Lets every animation of the manager reload what came from the changed file.
     void HotLoad(const char* path);
+    // One step of the manager's animations ("<layer> Update"; nothing to step yet).
+    void Update(float dt);
+    // Stops every animation of the manager and lets the world forget it ("<layer> RemoveAll").
+    void RemoveAll();
+    // RemoveAll, and the pools start over ("<layer> Reset").
+    void Reset();
     // The animation at the index of the manager's pool of the type; null for a slot that does
     // not exist or was emptied.
     Animation* GetAnimation(uint32_t poolType, uint32_t poolIndex) const;

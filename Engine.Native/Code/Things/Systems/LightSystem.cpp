@@ -9,6 +9,10 @@ void LightSystem::Update(float dt)
 {
 }
 
+void LightSystem::UpdateAnimations(float dt)
+{
+}
+
 void LightSystem::Reset()
 {
     ReportLeastFormCall(LeastFormCallRecorder(), "The light system", "Reset");

@@ -12,6 +12,8 @@ class LightSystem
 public:
     // Builds the light draw list for this step.
     void Update(float dt);
+    // Advances the animations of the drawn lights; there are none until things create lights.
+    void UpdateAnimations(float dt);
     // Forgets every light (a map was cleared).
     void Reset();
     // The light's owner may have changed group: the light is re-filed on the next update.
