@@ -23,8 +23,7 @@ namespace
 // The light system belongs to the application: without one there are no lights to size.
 LightSystem* GetLightSystem()
 {
-    App* app = App::Instance();
-    return app != nullptr ? &app->mLightSystem : nullptr;
+    return App::Exists() ? &App::Instance()->mLightSystem : nullptr;
 }
 
 }  // namespace

@@ -40,8 +40,6 @@ std::unordered_map<CellKey, CellRecord> sCells;
 std::unordered_map<Thing*, CellRange> sFiled;
 UseableManager::ThingSet sDirty;
 UseableManager::ThingSet sResult;
-bool sShowGrid = false;
-bool sScreenRelative = false;
 
 constexpr float kWindowX = 1574.4f;
 constexpr float kWindowY = 81.0f;
@@ -201,6 +199,9 @@ void DrawGrid()
 }
 
 }  // namespace
+
+bool UseableManager::sShowGrid = false;
+bool UseableManager::sScreenRelative = false;
 
 void UseableManager::Init(const Rectangle& mapArea)
 {

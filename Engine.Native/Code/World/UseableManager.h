@@ -57,9 +57,15 @@ public:
     // Unsizes the grid and empties the dirty set, the cells, the filed things and the result.
     static void Clear();
 
-    // The "Debug Useable Manager" window and its grid overlay; nothing while the option
-    // DebugDrawUseableManager is off, and closing the window turns the option off.
+    // The "Debug Useable Manager" window and its overlay; nothing while the option
+    // DebugDrawUseableManager is off, and closing the window turns the option off. With "Screen
+    // Relative" checked the overlay fills the use rectangles of the things in the cell of the mouse
+    // cursor's screen position; otherwise, with "Show Grid" checked, it draws the cells in view and
+    // highlights the things of the cell under a cursor.
     static void DrawDebugWindow();
+    // The window's check boxes "Show Grid" and "Screen Relative".
+    static bool sShowGrid;
+    static bool sScreenRelative;
 
     // --- Introspection ---
     static const SpatialHash32& GetGrid();
