@@ -1,5 +1,7 @@
 #include "Code/World/GridManager.h"
 
+#include "Code/Helpers/Rectangle.h"
+
 #include <cstdio>
 
 namespace vel
@@ -20,9 +22,14 @@ void GridManager::Update()
     ReportLeastFormCall(sCallRecorder, "The grid manager", "Update");
 }
 
-void GridManager::Reset()
+void GridManager::Init(const Rectangle& mapArea)
 {
-    ReportLeastFormCall(sCallRecorder, "The grid manager", "Reset");
+    ReportLeastFormCall(sCallRecorder, "The grid manager", "Init " + LeastFormArguments(mapArea));
+}
+
+void GridManager::Clear()
+{
+    ReportLeastFormCall(sCallRecorder, "The grid manager", "Clear");
 }
 
 }  // namespace vel
