@@ -61,6 +61,23 @@ void PlayerManager::Reset()
     ReportLeastFormCall(LeastFormCallRecorder(), "The player system", "PlayerManager Reset");
 }
 
+LeastFormCallRecorder PlayerManager::sCallRecorder;
+
+void Player::StopRumble()
+{
+    ReportLeastFormCall(PlayerManager::sCallRecorder, "The player system", "StopRumble");
+}
+
+void PlayerManager::UpdatePlayers(float dt)
+{
+    ReportLeastFormCall(sCallRecorder, "The player system", "UpdatePlayers");
+}
+
+void PlayerManager::ResetPlayers()
+{
+    ReportLeastFormCall(sCallRecorder, "The player system", "ResetPlayers");
+}
+
 void PlayerManager::ShutDown()
 {
     for (Player*& player : mPlayers)
