@@ -25,6 +25,7 @@
 // frames).
 #include "Code/Helpers/Vector2.h"
 #include "Code/Helpers/Vector4.h"
+#include "Code/Rendering/RenderMeshType.h"
 
 #include <cstdint>
 
@@ -38,16 +39,6 @@ struct GrannyMeshData;
 struct Matrix4;
 struct Rectangle;
 struct RectangleF;
-
-// The Drawable's mMeshType. The builders handle Flat and Vertical; Mesh and Sprite are further
-// values of the thing data's "MeshType" key.
-enum class RenderMeshType : uint8_t
-{
-    Flat = 0,
-    Vertical = 1,
-    Mesh = 2,
-    Sprite = 3,
-};
 
 // Twenty-two 32-bit slots. Batch drawing converts them into the effects' vertex inputs.
 struct RenderMeshVertex
