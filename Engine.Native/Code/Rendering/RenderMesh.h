@@ -54,8 +54,9 @@ struct RenderMeshVertex
 };
 static_assert(sizeof(RenderMeshVertex) == 88, "batch drawing reads 88-byte vertices");
 
-struct RenderMesh
+class RenderMesh
 {
+public:
     static constexpr uint32_t kMaxVerticesAllowed = 381300;
     static constexpr uint32_t kMaxIndiciesAllowed = 571951;
     static constexpr uint32_t kVertexBudgetBytes = 0x1FFFFE0;

@@ -9,7 +9,7 @@
 namespace vel
 {
 
-struct RenderMesh;
+class RenderMesh;
 struct RenderMeshVertex;
 
 struct MeshVertexConstants
