@@ -125,6 +125,20 @@ FrameSlot& ReadSlot()
     return sSlots[sReadSlot.load()];
 }
 
+// Appends the packed entry to the slot's order list; false when the list is full.
+bool AppendOrder(FrameSlot& slot, RenderCommandKind kind, uint32_t index)
+{
+    CmdList<uint32_t>& order = slot.mOrder;
+    if (order.mCount >= order.Capacity())
+    {
+        ReportFullCmdList("uint32_t", order.Capacity());
+        return false;
+    }
+    VEL_CHECK(order.mCount < sLargeCmdSize, "cmds.Count < (uint32_t)kLargeCmdSize", nullptr);
+    order.mItems[order.mCount++] = PackRenderCommandOrder(kind, index);
+    return true;
+}
+
 template <typename T>
 T* Append()
 {
@@ -136,10 +150,25 @@ T* Append()
         ReportFullCmdList(T::kTypeName, list.Capacity());
         return nullptr;
     }
-    if (!RenderCommands::AddCommandOrder(T::kKind, index))
+    if (!AppendOrder(slot, T::kKind, index))
         return nullptr;
     list.mCount = index + 1;
     return &list.mItems[index];
+}
+
+// The part both Draw2D forms share; the destination is the caller's.
+RenderCommandDraw2D* AppendDraw2D(ForgeTexture* texture, Color color, const Rectangle& source)
+{
+    VEL_CHECK(texture != nullptr, "texture != nullptr", nullptr);
+    RenderCommandDraw2D* command = texture ? Append<RenderCommandDraw2D>() : nullptr;
+    if (!command)
+        return nullptr;
+    command->mTexture = texture;
+    command->mSource = source;
+    command->mColor = color;
+    command->mVertexExtra = Vector4();
+    command->mMesh = nullptr;
+    return command;
 }
 
 template <typename T>
@@ -422,15 +451,7 @@ uint32_t RenderCommands::GetReadSlot()
 
 bool RenderCommands::AddCommandOrder(RenderCommandKind kind, uint32_t index)
 {
-    CmdList<uint32_t>& order = WriteSlot().mOrder;
-    if (order.mCount >= order.Capacity())
-    {
-        ReportFullCmdList("uint32_t", order.Capacity());
-        return false;
-    }
-    VEL_CHECK(order.mCount < sLargeCmdSize, "cmds.Count < (uint32_t)kLargeCmdSize", nullptr);
-    order.mItems[order.mCount++] = PackRenderCommandOrder(kind, index);
-    return true;
+    return AppendOrder(WriteSlot(), kind, index);
 }
 
 RenderCommandBegin* RenderCommands::AddBegin(uint8_t blendState, uint8_t depthState, uint8_t rendererFlag,
@@ -477,33 +498,21 @@ RenderCommandDraw* RenderCommands::AddDraw(uint32_t drawableIndex)
 Vector4* RenderCommands::AddDraw2D(ForgeTexture* texture, const Rectangle& destination, Color color,
                                    const Rectangle& source)
 {
-    VEL_CHECK(texture != nullptr, "texture != nullptr", nullptr);
-    RenderCommandDraw2D* command = texture ? Append<RenderCommandDraw2D>() : nullptr;
+    RenderCommandDraw2D* command = AppendDraw2D(texture, color, source);
     if (!command)
         return nullptr;
-    command->mTexture = texture;
     command->mDestination = destination;
     command->mDestinationF = RectangleF(0.0f, 0.0f, -1.0f, -1.0f);
-    command->mSource = source;
-    command->mColor = color;
-    command->mVertexExtra = Vector4();
-    command->mMesh = nullptr;
     return &command->mVertexExtra;
 }
 
 Vector4* RenderCommands::AddDraw2D(ForgeTexture* texture, const RectangleF& destination, Color color,
                                    const Rectangle& source)
 {
-    VEL_CHECK(texture != nullptr, "texture != nullptr", nullptr);
-    RenderCommandDraw2D* command = texture ? Append<RenderCommandDraw2D>() : nullptr;
+    RenderCommandDraw2D* command = AppendDraw2D(texture, color, source);
     if (!command)
         return nullptr;
-    command->mTexture = texture;
     command->mDestinationF = destination;
-    command->mSource = source;
-    command->mColor = color;
-    command->mVertexExtra = Vector4();
-    command->mMesh = nullptr;
     return &command->mVertexExtra;
 }
 

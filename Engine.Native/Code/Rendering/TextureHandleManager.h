@@ -61,12 +61,13 @@ struct TextureData
 {
     static constexpr uint32_t kInUse = 0xFFFFFFu;
 
-    HashGuid mName;
-    TextureAtlasEntry mAtlasEntry;
+    // What a lookup reads comes first, in one cache line.
     std::atomic<uint32_t> mFreeWord{0};
     TextureHandle mNextMip;
-    TextureHandle mSibling;
     ForgeTexture* mTexturePtr = nullptr;
+    HashGuid mName;
+    TextureHandle mSibling;
+    TextureAtlasEntry mAtlasEntry;
 
     uint32_t GetNextFree() const { return mFreeWord.load(std::memory_order_relaxed) & TextureHandle::kSlotMask; }
     uint32_t GetGeneration() const

@@ -1,9 +1,14 @@
 // The frame hand-off between a recording thread and a render thread: thousands of frames with a
 // slow and a fast side each way round, frames replayed in order and never overwritten while
-// pending, no wake-up lost, and the render thread's exit releasing a waiting main thread.
+// pending, no wake-up lost, the render thread's exit releasing a waiting main thread, and real
+// frames recorded against a stalled render thread.
 #include "Code/Rendering/RenderCommands.h"
 
+#include "Code/Rendering/Drawable.h"
+#include "Code/Rendering/RenderCommandRecords.h"
 #include "Platform/Os/Clock.h"
+#include "Support/SmallRenderRing.h"
+#include "Support/TestEvent.h"
 #include "Support/WaitFor.h"
 
 #include <atomic>
@@ -192,6 +197,73 @@ TEST_F(RenderCommandsConcurrencyTest, DrainWaitEndsWithTheLastReplayedFrameOrWhe
     EXPECT_TRUE(RenderCommands::WaitUntilDrained(RenderCommands::kWaitForever));
     exiting.join();
     EXPECT_TRUE(RenderCommands::HasNoPendingFrames());
+}
+TEST_F(RenderCommandsConcurrencyTest, RecordingBlocksOnAFullRingAndResumesAsFramesAreRead)
+{
+    RenderCommands::Initialize(test::SmallRingCapacities());
+    constexpr int kFrames = 7;
+    constexpr uint32_t kDraws = 3;
+    std::atomic<int> recorded{0};
+    std::atomic<int> badFrames{0};
+    test::TestEvent renderMayRead;
+
+    // The render thread is stalled until the test lets it read; then it checks and replays each
+    // frame as the replay would.
+    std::thread render([&] {
+        if (!renderMayRead.Wait())
+            return;
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            while (!RenderCommands::WaitCanRead(8))
+            {
+            }
+            bool good = RenderCommands::GetReadOrderCount() == kDraws + 2 &&
+                        GetOrderKind(RenderCommands::GetReadOrder(0)) == RenderCommandKind::Begin &&
+                        GetOrderKind(RenderCommands::GetReadOrder(kDraws + 1)) == RenderCommandKind::End &&
+                        RenderCommands::GetDrawableCount() == kDraws + 1;
+            for (uint32_t i = 1; good && i <= kDraws; ++i)
+            {
+                const uint32_t entry = RenderCommands::GetReadOrder(i);
+                const RenderCommandDraw* draw = RenderCommands::GetReadCommand<RenderCommandDraw>(GetOrderIndex(entry));
+                good = GetOrderKind(entry) == RenderCommandKind::Draw && draw != nullptr &&
+                       RenderCommands::GetReadDrawable(draw->mDrawableIndex)->mDepth == static_cast<float>(frame);
+            }
+            if (!good)
+                ++badFrames;
+            RenderCommands::Run();
+            RenderCommands::FinishRead(false);
+        }
+    });
+
+    // The main thread: wait for a slot, record a batch of draws, publish.
+    std::thread main([&] {
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            RenderCommands::WaitUntilCanWrite();
+            RenderCommands::AddBegin(0, 0, 0, 0, RenderParams(), Matrix4::Identity());
+            for (uint32_t index = 1; index <= kDraws; ++index)
+            {
+                Drawable* drawable = RenderCommands::GetDrawable(index);
+                *drawable = Drawable();
+                drawable->mDepth = static_cast<float>(frame);
+                RenderCommands::AddDraw(index);
+            }
+            RenderCommands::AddEnd();
+            RenderCommands::SetDrawableCount(kDraws + 1);
+            RenderCommands::FinishWrite();
+            ++recorded;
+        }
+    });
+
+    ASSERT_TRUE(test::WaitFor([&] { return recorded.load() == 3; }));
+    EXPECT_FALSE(test::WaitFor([&] { return recorded.load() > 3; }, test::kStaysFalseBound))
+        << "a fourth frame must wait for a free slot";
+    renderMayRead.Set();
+    main.join();
+    render.join();
+    EXPECT_EQ(recorded.load(), kFrames);
+    EXPECT_EQ(badFrames.load(), 0);
+    EXPECT_EQ(RenderCommands::GetReadCount(), kFrames);
 }
 }  // namespace
 }  // namespace vel

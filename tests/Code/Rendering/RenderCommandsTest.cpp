@@ -358,7 +358,7 @@ TEST_F(RenderCommandsTest, FullDisposalListsTakeWhatFitsAndLeaveTheRestWithTheCa
     test::AssertRecorder asserts;
     RenderCommands::QueueTextureDisposals(pending);
     RenderCommands::QueueValueDisposals(values);
-    EXPECT_TRUE(asserts.Saw("(count + textures.size()) < (int)writeTextures.size()"));
+    EXPECT_TRUE(asserts.Saw("Texture disposal list is full: 2 of 6 wait for the next frame"));
     ASSERT_EQ(pending.size(), 2u);
     EXPECT_EQ(pending[0], &textures[4]) << "the first ones went; the rest wait";
     EXPECT_EQ(values, (std::vector<uint32_t>{5}));
