@@ -34,7 +34,7 @@ protected:
         capacities.mOrder = 2 * kDraws;
         capacities.mDrawables = kDraws + 1;
         capacities.mRenderMeshes = kDraws;
-        capacities.mStaticMeshes = kDraws;
+        capacities.mStaticMeshes = kDraws + 1;
         capacities.mMeshBuildList = kDraws;
         RenderCommands::Initialize(capacities);
         TextureHandleManager::Init();
