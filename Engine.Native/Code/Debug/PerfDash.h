@@ -25,6 +25,8 @@ enum class PerfTimeId : uint8_t
 enum class PerfCountId : uint8_t
 {
     AppUpdates = 17,
+    RenderMeshCache = 23,  // static meshes reused by the render commands (render thread)
+    UncachedMeshes = 24,   // meshes the render commands built (render thread)
     Count = 26,
 };
 

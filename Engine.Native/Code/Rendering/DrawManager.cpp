@@ -213,6 +213,11 @@ void DrawManager::SetCameraPosition(Vector2 position, float zoom)
 {
 }
 
+void DrawManager::RequestRenderMeshCacheReset()
+{
+    RenderCommands::RequestMeshCacheReset();
+}
+
 void DrawManager::EndFrameRecording()
 {
 }

@@ -111,6 +111,9 @@ public:
     static void SetCameraPosition(Vector2 position, float zoom);
     // Ends the frame's recording: per-frame budgets start again and queued disposals join the frame.
     static void EndFrameRecording();
+    // Any thread: the renderer resets its static-mesh cache at its next replay (the load screen
+    // asks for it).
+    static void RequestRenderMeshCacheReset();
 
     // Execution (render thread): one recorded frame into the renderer's next image, then the texture
     // handles released in that frame are freed. Without a loaded renderer the frame is dropped.
