@@ -1,5 +1,6 @@
 #include "Code/Rendering/DrawGridManager.h"
 
+#include "Code/Helpers/Rectangle.h"
 #include "Code/Things/Thing.h"
 
 #include <string>
@@ -14,6 +15,16 @@ void DrawGridManager::QueueRemove(ThingHandle handle)
     const Thing* thing = handle.Get();
     ReportLeastFormCall(sCallRecorder, "The draw grid",
                         "QueueRemove " + std::to_string(thing != nullptr ? thing->mId : -1));
+}
+
+void DrawGridManager::Init(const Rectangle& mapArea)
+{
+    ReportLeastFormCall(sCallRecorder, "The draw grid", "Init " + LeastFormArguments(mapArea));
+}
+
+void DrawGridManager::Clear()
+{
+    ReportLeastFormCall(sCallRecorder, "The draw grid", "Clear");
 }
 
 }  // namespace vel

@@ -1,8 +1,12 @@
 #pragma once
 // The camera singleton. Present so far: its location (the centre plus the active shake offset),
-// its two zoom factors whose product is the drawing zoom, and its clean-up; movement, shakes and
-// tweens come with the world. Main thread only.
+// its two zoom factors whose product is the drawing zoom, its viewport and view rectangle, the
+// parallax mapping and its clean-up; movement, shakes and tweens come with the world, and nothing
+// updates mTopLeft or mViewRect yet. Main thread only.
+#include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/Vector2.h"
+
+#include <cstdint>
 
 namespace vel
 {
@@ -23,10 +27,21 @@ public:
     // One world step of following, panning, zoom, clamping and shake. Movement comes with the
     // world's camera, so the step is only reported ("Camera Update").
     void Update(float dt);
+    // The world point at which a point of a layer with that parallax is shown; unchanged for a
+    // parallax of exactly 1. `point` is updated in place and returned.
+    Vector2 ApplyParallax(Vector2& point, float parallax) const;
 
+    int32_t mViewportWidth = 1920;
+    int32_t mViewportHeight = 1080;
+    // The most zoomed-out zoom: worst-case visible rectangles use it.
+    float mMinZoom = 0.2f;
     Vector2 mLocation;
+    // The world point at the screen's top-left corner.
+    Vector2 mTopLeft;
     float mZoom = 1.0f;
     float mZoomModifier = 1.0f;
+    // The visible world area.
+    Rectangle mViewRect;
 };
 
 }  // namespace vel

@@ -1,5 +1,7 @@
 #include "Code/World/GridManager.h"
 
+#include "Code/Helpers/Rectangle.h"
+
 #include <cstdio>
 
 namespace vel
@@ -23,6 +25,16 @@ void GridManager::Update()
 void GridManager::Reset()
 {
     ReportLeastFormCall(sCallRecorder, "The grid manager", "Reset");
+}
+
+void GridManager::Init(const Rectangle& mapArea)
+{
+    ReportLeastFormCall(sCallRecorder, "The grid manager", "Init " + LeastFormArguments(mapArea));
+}
+
+void GridManager::Clear()
+{
+    ReportLeastFormCall(sCallRecorder, "The grid manager", "Clear");
 }
 
 }  // namespace vel

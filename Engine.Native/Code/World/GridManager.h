@@ -1,13 +1,16 @@
 #pragma once
 // GridManager: the spatial index of the game world, a static class.
 //
-// Least form: the grid is not built yet; its debug window, its step and its reset report through
-// sCallRecorder (see Debug/LeastForm.h): "DrawDebugWindow <x> <y>", "Update", "Reset".
+// Least form: the grid is not built yet; its calls report through sCallRecorder (see
+// Debug/LeastForm.h): "DrawDebugWindow <x> <y>", "Update", "Reset", "Init <x> <y> <width>
+// <height>", "Clear".
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/Vector2.h"
 
 namespace vel
 {
+
+struct Rectangle;
 
 class GridManager
 {
@@ -19,6 +22,10 @@ public:
     static void Update();
     // Empties the grid cells, queues and sets.
     static void Reset();
+    // Empties the grid and sizes it to the map's area.
+    static void Init(const Rectangle& mapArea);
+    // Empties the grid's cells.
+    static void Clear();
 
     static LeastFormCallRecorder sCallRecorder;
 };

@@ -4,6 +4,7 @@
 #include "Code/ECS/EntityManager.h"
 #include "Code/Things/Animations/AnimHandle.h"
 #include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Thing.h"
 #include "Platform/Os/Memory.h"
 
 #include <algorithm>
@@ -94,6 +95,16 @@ Animation* AnimationManager::CreateAnimationAtLocation(HashGuid name, Vector2 lo
     }
     mAnimations.push_back(std::move(animation));
     return mAnimations.back().get();
+}
+
+Animation* AnimationManager::CreateAnimation(HashGuid name, Thing* owner, Vector2 location, Animation* parent)
+{
+    static_cast<void>(parent);
+    ReportLeastFormCall(sCallRecorder, "The animation runtime",
+                        std::string(GetLayerName()) + " CreateAnimation " + name.c_str() + " " +
+                            std::to_string(owner != nullptr ? owner->mId : -1) + " " + FormatFloat(location.x) + " " +
+                            FormatFloat(location.y));
+    return nullptr;
 }
 
 Animation* AnimationManager::GetAnimation(uint32_t poolType, uint32_t poolIndex) const

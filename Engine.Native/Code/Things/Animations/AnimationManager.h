@@ -9,7 +9,8 @@
 // animation. DestroyAnimation destroys an animation and its child chain at once and leaves their
 // list slots empty, so the handles of the others stay valid. Hot loads do nothing. Calls are reported through
 // sCallRecorder (see Debug/LeastForm.h), prefixed with the layer name: "Debug CreateAnimationAtLocation
-// FadingCircle 10 20", "World HotLoad <path>".
+// FadingCircle 10 20", "World HotLoad <path>". Animations with an owner are not made yet:
+// CreateAnimation reports "World CreateAnimation <name> <owner id> <x> <y>" and answers null.
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Vector2.h"
@@ -22,6 +23,7 @@ namespace vel
 {
 
 class Animation;
+class Thing;
 
 enum class AnimationLayer : uint32_t
 {
@@ -44,6 +46,9 @@ public:
 
     // Creates the named animation at a world location without owner and registers it.
     Animation* CreateAnimationAtLocation(HashGuid name, Vector2 location);
+    // Creates the named animation owned by `owner` (may be null) at a location, as a child of
+    // `parent` when given; null when nothing was created.
+    Animation* CreateAnimation(HashGuid name, Thing* owner, Vector2 location, Animation* parent);
     // Destroys the animation and its child chain (their entities too); an animation this manager
     // does not hold is left alone.
     void DestroyAnimation(Animation* animation);
