@@ -1,8 +1,12 @@
 #pragma once
 // The camera singleton. Present so far: its location (the centre plus the active shake offset),
-// its two zoom factors whose product is the drawing zoom, and its clean-up; movement, shakes and
+// its two zoom factors whose product is the drawing zoom, the viewport size, the most zoomed-out
+// zoom, the view rectangles and its clean-up; movement, shakes and
 // tweens come with the world. Main thread only.
+#include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/Vector2.h"
+
+#include <cstdint>
 
 namespace vel
 {
@@ -24,6 +28,15 @@ public:
     Vector2 mLocation;
     float mZoom = 1.0f;
     float mZoomModifier = 1.0f;
+    // The screen area in pixels.
+    int32_t mViewportWidth = 1920;
+    int32_t mViewportHeight = 1080;
+    // The most zoomed-out zoom: worst-case visible rectangles are computed with it.
+    float mMinZoom = 0.2f;
+    // The visible world area, and the same grown by an eighth of its size on every side. Kept
+    // by the camera's update, which comes with the world.
+    Rectangle mViewRect;
+    Rectangle mExtendedViewRect;
 };
 
 }  // namespace vel
