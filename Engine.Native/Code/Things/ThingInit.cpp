@@ -19,6 +19,7 @@
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -79,11 +80,8 @@ void Thing::Defaults()
     mDisposed = false;
     ResetComponents();
     DestroyMainAnimation();
-    if (mInteract != nullptr)
-    {
-        VEL_DELETE(mInteract);
-        mInteract = nullptr;
-    }
+    // The interaction leaves the useable grid with it, so the grid keeps no stale entry.
+    ReleaseInteract();
     RetireLight();
 
     mParent.Clear();
@@ -262,7 +260,12 @@ void Thing::InitMapThing(MapThing* mapThing)
     const MapThingDef& def = mapThing->mDef;
     mMapThing = mapThing;
     mId = def.mId;
-    mGroupNames.insert(mGroupNames.end(), def.mGroupNames.begin(), def.mGroupNames.end());
+    // A reload meets the names it appended before: each name is listed once.
+    for (HashGuid group : def.mGroupNames)
+    {
+        if (std::find(mGroupNames.begin(), mGroupNames.end(), group) == mGroupNames.end())
+            mGroupNames.push_back(group);
+    }
 
     // The body exists before the flips: a map thing without data has none yet.
     RememberBaseValues();
