@@ -24,18 +24,18 @@ namespace
 
 constexpr float kAmbientSoundFadeSeconds = 0.2f;
 
-float CurrentWorldTime()
-{
-    const World* world = World::Instance();
-    return world != nullptr ? world->mWorldTime : 0.0f;
-}
-
 int32_t* NewSharedCount()
 {
     return VEL_NEW(int32_t, 1);
 }
 
 }  // namespace
+
+float Thing::CurrentWorldTime()
+{
+    const World* world = World::Instance();
+    return world != nullptr ? world->mWorldTime : 0.0f;
+}
 
 Thing::Thing(uint32_t type) : IRenderComponent(type), mSpawnTime(CurrentWorldTime()), mSharedCount(NewSharedCount()) {}
 
@@ -157,6 +157,7 @@ void Thing::CopyMembers(Thing& other, bool swapVectors)
     mDead = other.mDead;
     mUseScreenLocation = other.mUseScreenLocation;
     mValidateZTransition = other.mValidateZTransition;
+    mApplied = other.mApplied;
     if (swapVectors)
     {
         mChildIds.swap(other.mChildIds);

@@ -15,7 +15,6 @@
 #include "Code/Things/Interact.h"
 #include "Code/Things/Thing.h"
 #include "Code/Things/Units/UnitManager.h"
-#include "Code/World/World.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
 
@@ -31,12 +30,6 @@ namespace
 constexpr float kDegreesToRadians = kPi / 180.0f;
 // The channel limit of the ambient sound a thing starts at its initialisation.
 constexpr int32_t kAmbientSoundLimit = 46;
-
-float CurrentWorldTime()
-{
-    const World* world = World::Instance();
-    return world != nullptr ? world->mWorldTime : 0.0f;
-}
 
 void CopyModelShading(GrannyModel& model, const ThingData& data)
 {
@@ -296,8 +289,8 @@ void Thing::InitPhysics(ThingData* data, MapThing* mapThing)
         if (mSpeech != nullptr)
         {
             VEL_REPORT("pSpeech == nullptr", nullptr, "Memory leak");
-            mSpeech->DecrementUseCount();
-            mSpeech->Release();
+            RemoveComponent(mSpeech);
+            ReleaseSpeech();
         }
         mSpeech = SpeechComponent::Create(this);
         if (mSpeech != nullptr)
@@ -319,10 +312,7 @@ void Thing::ReloadData()
     if (mSpeech != nullptr)
     {
         RemoveComponent(mSpeech);
-        SpeechComponent* speech = mSpeech;
-        mSpeech = nullptr;
-        speech->DecrementUseCount();
-        speech->Release();
+        ReleaseSpeech();
     }
     InitThing(mData);
     InitMapThing(mMapThing);

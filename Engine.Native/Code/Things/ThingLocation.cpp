@@ -18,7 +18,6 @@
 #include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/Camera.h"
-#include "Code/World/World.h"
 #include "Platform/Os/Log.h"
 
 #include <algorithm>
@@ -47,12 +46,6 @@ float BodyScale(const BodyComponent* body)
 float TotalBodyScale(const BodyComponent* body)
 {
     return body != nullptr ? body->GetScale() * body->GetScaleTransitionValue() : 1.0f;
-}
-
-float WorldTime()
-{
-    const World* world = World::Instance();
-    return world != nullptr ? world->mWorldTime : 0.0f;
 }
 
 }  // namespace
@@ -494,7 +487,7 @@ void Thing::OnForce(float unused, bool silent, bool noFx)
         return;
     if (mData != nullptr && !silent)
     {
-        const float now = WorldTime();
+        const float now = CurrentWorldTime();
         if (!mDead && !noFx && mData->mDef.mImpulsedFxCooldown < now - mLastImpulsedFxTime)
         {
             if (AnimationManager* animations = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)])

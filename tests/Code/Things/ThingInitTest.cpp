@@ -5,11 +5,16 @@
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Components/PhysicsComponent.h"
+#include "Code/DataStructures/ObstacleData.h"
 #include "Code/Things/Interact.h"
+#include "Code/Things/Obstacles/Obstacle.h"
+#include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/Things/Thing.h"
 #include "Code/Things/ThingTestSupport.h"
+#include "Code/Things/Units/UnitManager.h"
 #include "Code/World/UseableManager.h"
 #include "Platform/Os/Memory.h"
+#include "Support/AssertRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +49,13 @@ protected:
         mMapThing.mDef.mScale = 1.5f;
         mMapThing.mDef.mSkewScale = 1.0f;
         mMapThing.mDef.mFlipVertical = true;
+    }
+
+    void TearDown() override
+    {
+        ObstacleManager::Instance()->Clear();
+        UnitManager::Clear();
+        test::ThingFixture::TearDown();
     }
 
     // What a manager does at spawn: the initialisation, then the first placement.
@@ -219,6 +231,36 @@ TEST_F(ThingInitTest, HotLoadRebuildsTheGeometryAndCopiesTheModelShading)
     thing.HotLoad("Size");
     EXPECT_EQ(thing.mBounds, Rectangle(90, 190, 20, 20));
     EXPECT_EQ(thing.mGrannyModel.mMaskAlpha, 0.75f);
+}
+
+TEST_F(ThingInitTest, ManagersCreatePlainThingsThroughInit)
+{
+    ObstacleData crate(HashGuid::Intern("Props"));
+    crate.mName = HashGuid::Intern("Crate");
+    crate.mDef.mThing->mDef.mSize = Vector2(8, 6);
+    uint32_t parentHandle = 0;
+    uint32_t childHandle = 0;
+    Obstacle* parent = ObstacleManager::Instance()->CreateFromData(parentHandle, &crate, Vector2(50, 60),
+                                                                   {HashGuid::Intern("Props")}, HashGuid(), false);
+    Obstacle* child = ObstacleManager::Instance()->CreateFromData(childHandle, &crate, Vector2(70, 60), {},
+                                                                  HashGuid::Intern("Night"), false);
+    ASSERT_NE(parent, nullptr);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(ObstacleManager::Instance()->GetObstacle(parentHandle), parent);
+    EXPECT_EQ(ObstacleManager::Instance()->GetObstacle(0), nullptr);
+    EXPECT_EQ(parent->GetName(), HashGuid::Intern("Crate"));
+    EXPECT_EQ(parent->mGroupNames, (std::vector<HashGuid>{HashGuid::Intern("Props")}));
+    EXPECT_EQ(child->mGroupNames, (std::vector<HashGuid>{HashGuid::Intern("Night")}));
+    EXPECT_EQ(parent->mBounds, Rectangle(46, 57, 8, 6));
+    parent->AddChild(childHandle);
+    child->Refresh();
+    EXPECT_EQ(parent->mChildren, (std::vector<uint32_t>{childHandle}));
+
+    // A unit without unit data is reported and not made.
+    test::AssertRecorder recorder;
+    EXPECT_EQ(UnitManager::CreateEnemyUnit(nullptr, Vector2(1, 1), &mMapThing, {}, HashGuid(), false, nullptr), nullptr);
+    EXPECT_TRUE(recorder.Saw("No unit def"));
+    EXPECT_TRUE(UNITS.empty());
 }
 
 }  // namespace
