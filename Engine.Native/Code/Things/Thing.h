@@ -13,8 +13,9 @@
 // component's owner points at the newest copy, and only the destruction that brings the counter to
 // zero tears the shared set down.
 //
-// Lifecycle: the type-mask constructor leaves a thing disposed until its initialisation; the
-// location constructors make a live one. Gameplay marks a thing dead (MarkDead, QueueRemoval,
+// Lifecycle: the type-mask constructor leaves a thing disposed until its initialisation (Init, which
+// its manager calls each time the pooled thing is spawned); the location constructors make a live
+// one. Gameplay marks a thing dead (MarkDead, QueueRemoval,
 // Tick); its manager then disposes of it (Dispose releases everything it holds in the world once)
 // and later destroys or reuses it.
 //
@@ -308,8 +309,9 @@ public:
     // At or above this grip a thing gets no physics.
     static constexpr float kNoPhysicsGrip = 99999.0f;
 
-    // Calls of the least-form operations (see Debug/LeastForm.h): "ReloadData <id>",
-    // "UpdateGeometry <id>", "AddToDrawSystems <id>", "UpdateSortKey <id>", ...
+    // Calls of the least-form operations (see Debug/LeastForm.h): "SetAnimation <id> <name>",
+    // "StartAmbientSound <id> <limit>", "AddToDrawSystems <id>", "GetDrawRect <id>",
+    // "GetPointLocation <id>", "UpdateSortKey <id>", ...
     static LeastFormCallRecorder sCallRecorder;
 
     bool mVisible = true;
