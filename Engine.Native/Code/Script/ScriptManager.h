@@ -8,7 +8,8 @@
 // "CallFunction <global> <text>",
 // "CallFunction <global> <text> <0 or 1>", "Reset", "Restart", "StartDevLoad <save name>" or "Shutdown".
 // The triggers run no handler (none is registered while no script is loaded) and report
-// "OnAnyLoad <map name>", "OnUsed <thing id> <user id or -1> <0 or 1>" or "OnMouseOff <thing id>".
+// "OnAnyLoad <map name>", "OnUsed <thing id> <user id or -1> <0 or 1>", "OnMouseOff <thing id>" or
+// "OnTouchdown <thing id>".
 #include "Code/Debug/LeastForm.h"
 #include "Code/Script/LuaInterface.h"
 
@@ -50,6 +51,8 @@ public:
     static void Restart();
     // Starts a developer load of the named save ("StartDevLoad <save name>").
     static void StartDevLoad(const std::string& saveName);
+    // Runs the handlers of the OnTouchdown trigger with the thing ("OnTouchdown <thing id>").
+    static void OnTouchdown(Thing* thing);
     // Releases every static of the script host and the Lua state ("Shutdown").
     static void Shutdown();
     // The scripts' step of one world step ("Update").
