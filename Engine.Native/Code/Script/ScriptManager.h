@@ -6,7 +6,8 @@
 // sLoadInProgress is written by the loaders, and the calls below do nothing but report through
 // sCallRecorder (see Debug/LeastForm.h): "HotReloadScript <name>", "CallFunction <global>",
 // "CallFunction <global> <text>",
-// "CallFunction <global> <text> <0 or 1>", "Reset", "Restart", "StartDevLoad <save name>" or "Shutdown".
+// "CallFunction <global> <text> <0 or 1>", "Reset", "Restart", "StartDevLoad <save name>", "Shutdown"
+// or "Update".
 // The triggers run no handler (none is registered while no script is loaded) and report
 // "OnAnyLoad <map name>", "OnUsed <thing id> <user id or -1> <0 or 1>", "OnMouseOff <thing id>" or
 // "OnTouchdown <thing id>".

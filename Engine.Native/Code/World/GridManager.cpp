@@ -22,11 +22,6 @@ void GridManager::Update()
     ReportLeastFormCall(sCallRecorder, "The grid manager", "Update");
 }
 
-void GridManager::Reset()
-{
-    ReportLeastFormCall(sCallRecorder, "The grid manager", "Reset");
-}
-
 void GridManager::Init(const Rectangle& mapArea)
 {
     ReportLeastFormCall(sCallRecorder, "The grid manager", "Init " + LeastFormArguments(mapArea));

@@ -2,8 +2,8 @@
 // GridManager: the spatial index of the game world, a static class.
 //
 // Least form: the grid is not built yet; its calls report through sCallRecorder (see
-// Debug/LeastForm.h): "DrawDebugWindow <x> <y>", "Update", "Reset", "Init <x> <y> <width>
-// <height>", "Clear".
+// Debug/LeastForm.h): "DrawDebugWindow <x> <y>", "Init <x> <y> <width> <height>",
+// "Clear", "Update".
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/Vector2.h"
 
@@ -20,8 +20,6 @@ public:
     static void DrawDebugWindow(Vector2 slot);
     // Applies the pending obstacle changes to the collision grids.
     static void Update();
-    // Empties the grid cells, queues and sets.
-    static void Reset();
     // Empties the grid and sizes it to the map's area.
     static void Init(const Rectangle& mapArea);
     // Empties the grid's cells.

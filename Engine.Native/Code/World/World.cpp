@@ -42,6 +42,7 @@
 #include "Code/World/GameEvents.h"
 #include "Code/World/GridManager.h"
 #include "Code/World/GroupManager.h"
+#include "Code/World/UseableManager.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
 #include "Platform/Os/Mutex.h"
@@ -107,7 +108,7 @@ World* World::Instance()
 
 std::string World::GetCurrentMapName()
 {
-    return sInstance ? sInstance->mMapName : std::string();
+    return sInstance ? sInstance->mMap.GetName() : std::string();
 }
 
 void World::Init()
@@ -173,6 +174,7 @@ void World::Exit()
         App::Instance()->ClearGameplayPools();
     world->DeleteOwnedObjects();
     ReleaseStorage(ThingEntityMap::sAutoLockables);
+    world->mMap.CleanUp();
     // The entries stay, empty, until the world itself goes.
     for (ThingSystemType key : {ThingSystemType::Flash, ThingSystemType::Magnetism, ThingSystemType::Shake,
                                 ThingSystemType::Translate, ThingSystemType::PlayerNearby, ThingSystemType::Vacuum,
@@ -298,6 +300,7 @@ void World::Update(float dt)
     {
         ProfileZone zone;
         ProfileZone::Begin(zone, "Useable Manager Update", __FILE__, __LINE__);
+        UseableManager::Update();
     }
     {
         ProfileZone zone;
@@ -435,11 +438,13 @@ void World::Clear(bool resetWorldTime)
     StretchAnimToIdSystem::Clear();
     for (ThingManager* manager : mThingManagers)
         manager->Clear();
+    UseableManager::Clear();
     if (mIsInitialized)
         LiveEditor::OnMapCleared();
     if (mGroupManager != nullptr)
         mGroupManager->Clear();
     ClearGameEvents();
+    Map::ResetWorldSpatial();
     PlayerManager::Instance().ResetPlayers();
     Camera::Instance().Reset();
     for (AnimationLayer layer : {AnimationLayer::GUI, AnimationLayer::World})
@@ -824,10 +829,7 @@ void World::DrawNotifyDistances()
 {
     if (!ConfigOptions::DrawExtents)
         return;
-    // The distances are drawn around the things the player's unit waits on; without a unit
-    // nothing waits on it.
-    if (PlayerManager::Instance().GetFirstPlayerUnit() == nullptr)
-        return;
+    ReportLeastFormCall(LeastFormCallRecorder(), "The world's notify-distance overlay", "DrawNotifyDistances");
 }
 
 }  // namespace vel

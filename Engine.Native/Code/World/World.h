@@ -27,6 +27,7 @@
 #include "Code/Helpers/HashGuidHash.h"
 #include "Code/Things/Systems/ThingSystemType.h"
 #include "Code/World/GroupDrawMap.h"
+#include "Code/World/Map.h"
 
 #include <tsl/robin_map.h>
 
@@ -204,7 +205,9 @@ public:
     size_t GetGameEventCount() const { return mGameEvents.size(); }
     size_t GetPendingGameEventCount() const { return mPendingGameEvents.size(); }
     // Debug overlay (option DrawExtents): the trigger distances of the script events that wait for
-    // the first player's unit to come near.
+    // the first player's unit to come near. The events' target readers, the players' units and the
+    // draw manager's circles are not built yet, so with the option on the call is only reported
+    // ("DrawNotifyDistances").
     void DrawNotifyDistances();
 
     GroupManager* GetGroupManager() const { return mGroupManager; }
@@ -244,9 +247,8 @@ public:
     UnitManager* mUnitManager = nullptr;
     ObstacleManager* mObstacleManager = nullptr;  // the obstacle manager's own instance
     ProjectileManager* mProjectileManager = nullptr;
+    Map mMap;  // the loaded map's record
     EntityManager* mEntityManager = nullptr;  // the world's entity manager, given to the member Init
-    // The current map's name; empty while no map is loaded.
-    std::string mMapName;
     std::string mNextMapName;
     std::vector<MapThing*> mActivationScratch;
     std::vector<Thing*> mGroupScratch;

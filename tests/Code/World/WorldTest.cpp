@@ -6,7 +6,14 @@
 #include "Code/Debug/DebugKeys.h"
 #include "Code/Debug/Profiler.h"
 #include "Code/ECS/EntityTestSupport.h"
+#include "Code/Combat/Projectiles/ProjectileManager.h"
+#include "Code/Debug/LiveEditor.h"
 #include "Code/ECS/Systems/SystemHarness.h"
+#include "Code/Players/PlayerManager.h"
+#include "Code/Things/Obstacles/ObstacleManager.h"
+#include "Code/Things/Systems/SortScoreSystem.h"
+#include "Code/Things/Systems/StretchAnimToIdSystem.h"
+#include "Code/World/GridManager.h"
 #include "Code/Things/Components/TranslateComponent.h"
 #include "Code/Things/Components/VacuumComponent.h"
 #include "Code/Things/Systems/ThingSystem.h"
@@ -49,6 +56,13 @@ void RecordWorldZone(const char* name)
         sWorldZones.emplace_back(name);
 }
 
+LeastFormCallRecorder* const kClearRecorders[] = {
+    &SortScoreSystem::sCallRecorder, &StretchAnimToIdSystem::sCallRecorder, &UnitManager::sCallRecorder,
+    &ProjectileManager::sCallRecorder, &ObstacleManager::sCallRecorder, &LiveEditor::sCallRecorder,
+    &GridManager::sCallRecorder, &PlayerManager::sCallRecorder, &AudioManager::sCallRecorder};
+const char* const kClearRecorderNames[] = {"SortScore", "StretchAnim", "Units",   "Projectiles", "Obstacles",
+                                           "LiveEditor", "Grid",       "Players", "Audio"};
+
 class WorldTest : public testing::Test
 {
 protected:
@@ -66,6 +80,8 @@ protected:
     void TearDown() override
     {
         sProfileZoneRecorder = nullptr;
+        for (LeastFormCallRecorder* recorder : kClearRecorders)
+            *recorder = nullptr;
         AudioManager::sCallRecorder = nullptr;
         ConfigOptions::EditingMode = false;
         ConfigOptions::PauseSoundsWhenPaused = true;
@@ -300,6 +316,22 @@ TEST_F(WorldTest, ClearEmptiesTheRegistryAndKeepsTheWorldTimeUnlessAsked)
     EXPECT_EQ(mWorld->mLoadBackgroundColor.ToArgb(), 0u);
     mWorld->Clear(true);
     EXPECT_EQ(mWorld->mWorldTime, 0.0f);
+}
+
+TEST_F(WorldTest, ClearRunsItsStepsInOrder)
+{
+    std::vector<std::string> calls;
+    for (size_t i = 0; i < std::size(kClearRecorders); ++i)
+    {
+        *kClearRecorders[i] = [&calls, name = std::string(kClearRecorderNames[i])](const std::string& call) {
+            calls.push_back(name + " " + call);
+        };
+    }
+    mWorld->Clear(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"SortScore Clear", "StretchAnim Clear", "Units Clear",
+                                               "Projectiles Clear", "Obstacles Clear", "LiveEditor OnMapCleared",
+                                               "Grid Clear", "Players ResetPlayers", "Audio ClearPendingList",
+                                               "Obstacles ResetActivation", "LiveEditor ResetSelection"}));
 }
 
 TEST_F(WorldTest, ClearingAPausedWorldResumesThenStopsTheGameSound)
