@@ -26,6 +26,12 @@ uint64_t Bink::GetStreamCacheBytes()
     return sStreamCacheBytes;
 }
 
+void Bink::ResetStreamCache(bool keep)
+{
+    static_cast<void>(keep);
+    VEL_LOG(kLogInfo, "POST BINK CACHE RESET: ");
+}
+
 void Bink::Movie::CleanUp()
 {
     VEL_LOG(kLogDebug, "The media system is not built yet; Movie CleanUp has no effect");

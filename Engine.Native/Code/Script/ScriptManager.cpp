@@ -1,5 +1,6 @@
 #include "Code/Script/ScriptManager.h"
 
+#include "Code/DataStructures/MapData/MapData.h"
 #include "Code/Things/Units/Unit.h"
 
 #include <string>
@@ -53,6 +54,17 @@ void ScriptManager::Restart()
 void ScriptManager::StartDevLoad(const std::string& saveName)
 {
     ReportLeastFormCall(sCallRecorder, kOwner, "StartDevLoad " + saveName);
+}
+
+void ScriptManager::OnPreThingCreation(MapData* mapData)
+{
+    ReportLeastFormCall(sCallRecorder, kOwner,
+                        "OnPreThingCreation " + (mapData != nullptr ? mapData->mName : std::string()));
+}
+
+void ScriptManager::CollectGarbage()
+{
+    ReportLeastFormCall(sCallRecorder, kOwner, "CollectGarbage");
 }
 
 void ScriptManager::OnTouchdown(Thing* thing)

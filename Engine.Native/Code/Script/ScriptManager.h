@@ -22,6 +22,7 @@
 namespace vel
 {
 
+class MapData;
 class Thing;
 class Unit;
 
@@ -62,6 +63,12 @@ public:
     // Triggers. OnAnyLoad runs the handlers for a map that starts after its load screen; false as
     // soon as one of them fails, true when every handler ran.
     static bool OnAnyLoad(const std::string& mapName);
+    // Runs the handlers of the OnPreThingCreation trigger with the map data before its things are
+    // created ("OnPreThingCreation <map name>").
+    static void OnPreThingCreation(MapData* mapData);
+    // A full garbage collection of the Lua state under the script thread guard, which does not
+    // wait: the caller keeps other Lua calls from overlapping it ("CollectGarbage").
+    static void CollectGarbage();
     // A thing was used; `user` may be null.
     static void OnUsed(Thing* thing, Unit* user, bool didAutoActivate);
     // The cursor left the thing, or its interaction was disabled; nothing for a null thing.

@@ -6,6 +6,7 @@
 #include "Code/Debug/Assert.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/Things/Obstacles/Obstacle.h"
+#include "Code/World/World.h"
 #include "Platform/Os/Memory.h"
 
 #include <new>
@@ -111,6 +112,8 @@ Obstacle* ObstacleManager::CreateFromMapThing(uint32_t& outHandle, MapThing* map
     Obstacle* obstacle = Allocate(handle);
     obstacle->Init(handle, data, mapThing, mapThing->mDef.mLocation, {}, HashGuid());
     obstacle->RefreshLocation();
+    if (World* world = World::Instance())
+        world->ActivateThing(obstacle);
     outHandle = handle;
     return obstacle;
 }

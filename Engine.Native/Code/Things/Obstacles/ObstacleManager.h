@@ -49,8 +49,8 @@ public:
     Obstacle* CreateFromData(uint32_t& outHandle, ObstacleData* data, Vector2 location,
                              const std::vector<HashGuid>& groupNames, HashGuid extraGroup, bool triggerOnSpawn);
     // Creates the obstacle a map thing places: its data by the map thing's name, at its location,
-    // with its id and groups. Missing data is reported ("Missing ObstacleData with name %s") and
-    // writes 0.
+    // with its id and groups, and activates it in the world (when there is one). Missing data is
+    // reported ("Missing ObstacleData with name %s") and writes 0.
     Obstacle* CreateFromMapThing(uint32_t& outHandle, MapThing* mapThing, bool triggerOnSpawn);
     // The obstacle of a live handle; null for 0 or an unknown handle.
     Obstacle* GetObstacle(uint32_t handle) const;

@@ -3,9 +3,12 @@
 // the update and reset that the application calls, and the two calls by which an owner retires its
 // light; there are no lights until things create them. The map's calls report through
 // sCallRecorder (see Debug/LeastForm.h): "InitForMap <x> <y> <width> <height>", "SetBrightness
-// <value>". Main thread only.
+// <value>". Main thread only, except that a map load sizes and fills it from a loading thread
+// while mSuspended is set.
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
+
+#include <atomic>
 
 namespace vel
 {
@@ -36,6 +39,10 @@ public:
     void SetBrightness(float value);
 
     static LeastFormCallRecorder sCallRecorder;
+
+    // While set the update and the animation step leave the lights alone: a map load sizes and
+    // fills the light system from a loading thread. Set and cleared by the map load.
+    std::atomic<bool> mSuspended{false};
 };
 
 }  // namespace vel
