@@ -191,9 +191,8 @@ public:
     float ScaleParallax(float factor);
 
     // --- Height ---
-    static constexpr float kMaxZLocation = 200000.0f;
-    // Nothing for 0; with validate, heights at or above kMaxZLocation and invalid heights are
-    // reported. Re-files the thing.
+    // Nothing for 0; with validate, heights at or above PhysicsComponent::MAX_Z_LOCATION and
+    // invalid heights are reported. Re-files the thing.
     virtual void OffsetZLocation(float delta, bool validate);
     bool IsAtRestHeight() const;
 
