@@ -15,15 +15,14 @@
 //
 // Lifecycle: the type-mask constructor leaves a thing disposed until its initialisation (Init, which
 // its manager calls each time the pooled thing is spawned); the location constructors make a live
-// one. Gameplay marks a thing dead (MarkDead, QueueRemoval,
-// Tick); its manager then disposes of it (Dispose releases everything it holds in the world once)
-// and later destroys or reuses it.
+// one. Gameplay marks a thing dead (MarkDead, QueueRemoval, Tick); its manager then disposes of it
+// (Dispose releases everything it holds in the world once) and later destroys or reuses it.
 //
 // Main thread only, except mPrepped, which draw preparation changes atomically.
 #include "Code/DataStructures/GameDataType.h"
 #include "Code/Debug/LeastForm.h"
-#include "Code/Helpers/GrannyModel.h"
 #include "Code/Helpers/Color.h"
+#include "Code/Helpers/GrannyModel.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/LuaTable.h"
 #include "Code/Helpers/Rectangle.h"
@@ -192,9 +191,8 @@ public:
     float ScaleParallax(float factor);
 
     // --- Height ---
-    static constexpr float kMaxZLocation = 200000.0f;
-    // Nothing for 0; with validate, heights at or above kMaxZLocation and invalid heights are
-    // reported. Re-files the thing.
+    // Nothing for 0; with validate, heights at or above PhysicsComponent::MAX_Z_LOCATION and
+    // invalid heights are reported. Re-files the thing.
     virtual void OffsetZLocation(float delta, bool validate);
     bool IsAtRestHeight() const;
 
@@ -204,7 +202,7 @@ public:
     // Stores the wrapped angle in the body and the direction; rotates (RotateGeometry) or mirrors
     // (MirrorGeometry, when the facing half-plane changes) the geometry with it.
     virtual void SetAngle(float angle);
-    // As SetAngle by a delta, storing the angle unwrapped and leaving the bounds alone.
+    // As SetAngle by a delta (the body wraps the angle it stores), leaving the bounds alone.
     void RotateBy(float delta);
     // The open interval of angles in which a thing faces left.
     static bool FacesLeft(float angle);
