@@ -27,4 +27,11 @@ void DrawGridManager::Clear()
     ReportLeastFormCall(sCallRecorder, "The draw grid", "Clear");
 }
 
+void DrawGridManager::QueueRefile(ThingHandle handle)
+{
+    const Thing* thing = handle.Get();
+    ReportLeastFormCall(sCallRecorder, "The draw grid",
+                        "QueueRefile " + std::to_string(thing != nullptr ? thing->mId : -1));
+}
+
 }  // namespace vel

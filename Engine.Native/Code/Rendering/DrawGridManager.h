@@ -3,8 +3,8 @@
 // that a frame gathers only the things near the view.
 //
 // Least form: the draw grid is not built yet. Its calls do nothing but report through
-// sCallRecorder (see Debug/LeastForm.h): "QueueRemove <thing id>", "Init <x> <y> <width>
-// <height>", "Clear".
+// sCallRecorder (see Debug/LeastForm.h): "QueueRemove <thing id>", "QueueRefile <thing id>",
+// "Init <x> <y> <width> <height>", "Clear".
 #include "Code/Debug/LeastForm.h"
 #include "Code/Things/ThingHandle.h"
 
@@ -22,6 +22,8 @@ public:
     static void Init(const Rectangle& mapArea);
     // Empties the draw grid.
     static void Clear();
+    // Queues the thing to be re-filed in the square of its current location.
+    static void QueueRefile(ThingHandle handle);
 
     static LeastFormCallRecorder sCallRecorder;
 };
