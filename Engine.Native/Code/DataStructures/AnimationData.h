@@ -52,6 +52,8 @@ public:
     bool mOwnerImmobile = false;       // forces on the owner are ignored meanwhile
     bool mFlipWithMap = false;         // may be flipped although it has several angles
     int32_t mNumAngles = 1;            // drawing angles of a 3D-rendered animation
+    bool mEnable3DShadow = false;      // a model animation that may cast a 3D shadow
+    HashGuid mGrannyAnimation;         // the model animation it plays; empty for sprites
 };
 
 }  // namespace vel

@@ -16,4 +16,11 @@ void DrawGridManager::QueueRemove(ThingHandle handle)
                         "QueueRemove " + std::to_string(thing != nullptr ? thing->mId : -1));
 }
 
+void DrawGridManager::QueueRefile(ThingHandle handle)
+{
+    const Thing* thing = handle.Get();
+    ReportLeastFormCall(sCallRecorder, "The draw grid",
+                        "QueueRefile " + std::to_string(thing != nullptr ? thing->mId : -1));
+}
+
 }  // namespace vel

@@ -1,5 +1,9 @@
 #include "Code/Script/ScriptManager.h"
 
+#include "Code/Things/Thing.h"
+
+#include <string>
+
 namespace vel
 {
 
@@ -44,6 +48,11 @@ void ScriptManager::Restart()
 void ScriptManager::StartDevLoad(const std::string& saveName)
 {
     ReportLeastFormCall(sCallRecorder, kOwner, "StartDevLoad " + saveName);
+}
+
+void ScriptManager::OnTouchdown(Thing* thing)
+{
+    ReportLeastFormCall(sCallRecorder, kOwner, "OnTouchdown " + std::to_string(thing != nullptr ? thing->mId : -1));
 }
 
 void ScriptManager::Shutdown()

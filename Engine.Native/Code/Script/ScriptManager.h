@@ -6,7 +6,8 @@
 // sLoadInProgress is written by the loaders, and the calls below do nothing but report through
 // sCallRecorder (see Debug/LeastForm.h): "HotReloadScript <name>", "CallFunction <global>",
 // "CallFunction <global> <text>",
-// "CallFunction <global> <text> <0 or 1>", "Reset", "Restart", "StartDevLoad <save name>" or "Shutdown".
+// "CallFunction <global> <text> <0 or 1>", "Reset", "Restart", "StartDevLoad <save name>", "OnTouchdown <thing
+// id>" or "Shutdown".
 #include "Code/Debug/LeastForm.h"
 #include "Code/Script/LuaInterface.h"
 
@@ -17,6 +18,8 @@
 
 namespace vel
 {
+
+class Thing;
 
 class ScriptManager
 {
@@ -45,6 +48,8 @@ public:
     static void Restart();
     // Starts a developer load of the named save ("StartDevLoad <save name>").
     static void StartDevLoad(const std::string& saveName);
+    // Runs the handlers of the OnTouchdown trigger with the thing ("OnTouchdown <thing id>").
+    static void OnTouchdown(Thing* thing);
     // Releases every static of the script host and the Lua state ("Shutdown").
     static void Shutdown();
 

@@ -2,14 +2,21 @@
 // Interact: the state of a thing that can be used (its interaction block): whether it is useable
 // now and whether its highlight is forced off.
 //
-// Least form: interactions are not built yet. An interaction keeps its useable switch; enabling
-// and disabling only set it.
+// Least form: interactions are not built yet. An interaction keeps its owner, its record and its
+// useable switch; enabling and disabling only set it.
 namespace vel
 {
+
+class Thing;
+struct InteractData;
 
 class Interact
 {
 public:
+    Interact() = default;
+    // The interaction of `owner` driven by `data` (null: a default record).
+    Interact(Thing* owner, InteractData* data) : mOwner(owner), mData(data) {}
+
     void Enable() { mUseable = true; }
     void Disable(bool forceHighlightOff)
     {
@@ -18,6 +25,8 @@ public:
     }
     bool IsUseable() const { return mUseable; }
 
+    Thing* mOwner = nullptr;
+    InteractData* mData = nullptr;
     bool mUseable = true;
     bool mForceHighlightOff = false;
 };

@@ -22,6 +22,7 @@ namespace vel
 {
 
 class Animation;
+class Thing;
 
 enum class AnimationLayer : uint32_t
 {
@@ -44,6 +45,10 @@ public:
 
     // Creates the named animation at a world location without owner and registers it.
     Animation* CreateAnimationAtLocation(HashGuid name, Vector2 location);
+    // Creates the named animation at a world location, owned by `owner` (may be null).
+    Animation* CreateAnimation(HashGuid name, Vector2 location, Thing* owner);
+    // Creates the named animation on the thing: at its location, owned by it.
+    Animation* CreateAnimationOnThing(HashGuid name, Thing* owner);
     // Destroys the animation and its child chain (their entities too); an animation this manager
     // does not hold is left alone.
     void DestroyAnimation(Animation* animation);
@@ -69,6 +74,9 @@ public:
     AnimationManager& operator=(const AnimationManager&) = delete;
 
 private:
+    // Keeps a new bare animation with its data, owner and entity.
+    Animation* Register(HashGuid name, Vector2 location, Thing* owner);
+
     AnimationLayer mLayer;
     std::vector<std::unique_ptr<Animation>> mAnimations;
 };

@@ -1,20 +1,46 @@
 #pragma once
-// ObstacleManager: the owner of every obstacle of the world, a process-wide singleton.
+// ObstacleManager: the owner of every obstacle of the world, a process-wide singleton. An obstacle
+// is known by its handle; a handle of 0 is none.
 //
-// Least form: obstacles are not built yet; HotLoad and QueueDestroy do nothing but report through
-// sCallRecorder (see Debug/LeastForm.h): "HotLoad <path>", "QueueDestroy <obstacle id>".
+// Least form: obstacles are not built yet. The manager creates plain obstacles (initialised as
+// things from their data) into one table whose handles are the table position plus 1, each with
+// an entity of the world's entity manager, and keeps them until Clear; nothing updates or collides
+// them. HotLoad and QueueDestroy do nothing but report through sCallRecorder (see
+// Debug/LeastForm.h): "HotLoad <path>", "QueueDestroy <obstacle id>". Main thread only.
 #include "Code/Debug/LeastForm.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/Vector2.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace vel
 {
 
+class MapThing;
 class Obstacle;
+class ObstacleData;
 
 class ObstacleManager
 {
 public:
     // The singleton, made on the first call.
     static ObstacleManager* Instance();
+
+    // Creates a live obstacle from the data at the location, in the groups (the extra group at the
+    // back); writes its handle. Null data is reported and writes 0.
+    Obstacle* CreateFromData(uint32_t& outHandle, ObstacleData* data, Vector2 location,
+                             const std::vector<HashGuid>& groupNames, HashGuid extraGroup, bool triggerOnSpawn);
+    // Creates the obstacle a map thing places: its data by the map thing's name, at its location,
+    // with its id and groups. Missing data is reported ("Missing ObstacleData with name %s") and
+    // writes 0.
+    Obstacle* CreateFromMapThing(uint32_t& outHandle, MapThing* mapThing, bool triggerOnSpawn);
+    // The obstacle of a live handle; null for 0 or an unknown handle.
+    Obstacle* GetObstacle(uint32_t handle) const;
+    // Destroys every obstacle (their entities too); whoever created obstacles clears them before the
+// world and the entity managers go.
+    void Clear();
 
     // Lets every obstacle built from that data file reload its data.
     void HotLoad(const char* path);
@@ -25,6 +51,10 @@ public:
 
 private:
     ObstacleManager() = default;
+    // A constructed obstacle in the table with its handle and entity, not yet initialised.
+    Obstacle* Allocate(uint32_t& outHandle);
+
+    std::vector<std::unique_ptr<Obstacle>> mObstacles;
 };
 
 }  // namespace vel

@@ -2,6 +2,8 @@
 
 #include "Code/Debug/LeastForm.h"
 
+#include <string>
+
 namespace vel
 {
 
@@ -18,6 +20,12 @@ void LightSystem::MarkOwnerDirty(Light* light)
 {
     if (light != nullptr)
         ReportLeastFormCall(LeastFormCallRecorder(), "The light system", "MarkOwnerDirty");
+}
+
+Light* LightSystem::AddLight(HashGuid animationName, Thing* owner)
+{
+    ReportLeastFormCall(LeastFormCallRecorder(), "The light system", std::string("AddLight ") + animationName.c_str());
+    return nullptr;
 }
 
 void LightSystem::RemoveLight(Light* light)

@@ -2,10 +2,13 @@
 // The light system: builds each step's light draw list from the world's lights. Present so far:
 // the update and reset that the application calls, and the two calls by which an owner retires its
 // light; there are no lights until things create them. Main thread only.
+#include "Code/Helpers/HashGuid.h"
+
 namespace vel
 {
 
 class Light;
+class Thing;
 
 class LightSystem
 {
@@ -16,6 +19,9 @@ public:
     void Reset();
     // The light's owner may have changed group: the light is re-filed on the next update.
     void MarkOwnerDirty(Light* light);
+    // Creates the light of the thing from the light animation of that name and files it.
+    // Least form: lights are not built yet; no light is made (null).
+    Light* AddLight(HashGuid animationName, Thing* owner);
     // Queues the light for deletion on the next clean-up; a null light is ignored.
     void RemoveLight(Light* light);
 };
