@@ -11,7 +11,8 @@
 //
 // So far the shape offers what things build and transform their geometry with: the builders from a
 // rectangle and from point lists, translation, mirroring, rotation and scaling about a pivot,
-// stretching along a direction, the winding and convexity tests and the bounding rectangle. The
+// stretching along a direction, the winding and convexity tests and the bounding rectangle, and
+// what the camera clamps with: the even-odd point test and the closest outline point. The other
 // collision queries come with the collision code.
 #include "Code/Helpers/Vector2.h"
 
@@ -76,6 +77,12 @@ public:
     bool IsCounterClockwise() const;
     // Integer bounds: the corner rounded, the size truncated; {0, 0, 0, 0} for no points.
     static Rectangle CalcBounds(const std::vector<Vector2>& points);
+    // Even-odd crossing test of the point against the outline of `points`; an empty list contains
+    // nothing. A point on the outline may count either way.
+    static bool ContainsPoint(const std::vector<Vector2>& points, Vector2 point);
+    // The point of the outline (closing edge included) nearest to `point`, the first nearest edge
+    // winning; (0, 0) without points.
+    Vector2 GetClosestEdgePoint(Vector2 point) const;
 
     float mSortY = FLT_MIN;
     float mRadius = 0.0f;

@@ -7,6 +7,7 @@
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Components/PhysicsComponent.h"
 #include "Code/Things/Thing.h"
+#include "Code/World/Camera.h"
 #include "Code/Things/ThingTestSupport.h"
 #include "Support/AssertRecorder.h"
 
@@ -241,9 +242,16 @@ TEST_F(ThingLocationTest, VisibleRectGrowsOnlyForThingsDrawnLarger)
     thing.mDrawRect = Rectangle(0, 0, 100, 50);
     EXPECT_EQ(thing.GetVisibleRect(true), thing.mDrawRect);
 
-    // Scale 2 at the most zoomed-out zoom 0.2 over a 1920 by 1080 view.
+    // Scale 2 at the most zoomed-out zoom 0.2 over a 1920 by 1080 view (the world's start-up
+    // resets the camera's viewport from the window options, so the test sets the view it means).
+    Camera& camera = Camera::Instance();
+    const Camera saved = camera;
+    camera.mViewportWidth = 1920;
+    camera.mViewportHeight = 1080;
+    camera.mMinZoom = 0.2f;
     thing.mParallax = 2.0f;
     EXPECT_EQ(thing.GetVisibleRect(true), Rectangle(-4850, -2725, 9801, 5501));
+    camera = saved;
 }
 
 TEST_F(ThingLocationTest, OffsetLocationAddsTheScaledDrawOffset)
