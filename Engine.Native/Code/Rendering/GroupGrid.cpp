@@ -66,9 +66,12 @@ bool GroupGrid::FindArea(ThingHandle handle, uint32_t& packed) const
     return true;
 }
 
-void GroupGrid::EraseFromArea(ThingHandle handle, uint32_t packed)
+// Calls `visit` with every square of a packed area that the grid has: each column from the first
+// square's to the last's, each row likewise.
+template <typename Visit>
+void GroupGrid::ForEachSquare(uint32_t packed, Visit visit)
 {
-    const uint32_t shift = static_cast<uint32_t>(mGeometry->mGridHeightShift);
+    const int32_t shift = mGeometry->mGridHeightShift;
     const uint32_t rowMask = (1u << shift) - 1;
     const uint32_t first = packed >> 16;
     const uint32_t last = packed & kSquareIndexMask;
@@ -77,7 +80,7 @@ void GroupGrid::EraseFromArea(ThingHandle handle, uint32_t packed)
         for (uint32_t row = first & rowMask; row <= (last & rowMask); ++row)
         {
             if (ThingHandleSet* square = SquareAt((int64_t{column} << shift) + row))
-                square->erase(handle);
+                visit(*square);
         }
     }
 }
@@ -96,23 +99,11 @@ void GroupGrid::Refile(ThingHandle handle)
     {
         if (it->second == packed)
             return;
-        EraseFromArea(handle, it->second);
+        ForEachSquare(it->second, [&handle](ThingHandleSet& square) { square.erase(handle); });
         mAreas.erase(it);
     }
     mAreas.emplace(handle, packed);
-
-    const int32_t shift = mGeometry->mGridHeightShift;
-    const uint32_t rowMask = (1u << shift) - 1;
-    const uint32_t first = packed >> 16;
-    const uint32_t last = packed & kSquareIndexMask;
-    for (uint32_t column = first >> shift; column <= last >> shift; ++column)
-    {
-        for (uint32_t row = first & rowMask; row <= (last & rowMask); ++row)
-        {
-            if (ThingHandleSet* square = SquareAt((int64_t{column} << shift) + row))
-                square->insert(handle);
-        }
-    }
+    ForEachSquare(packed, [&handle](ThingHandleSet& square) { square.insert(handle); });
 }
 
 void GroupGrid::RemoveThing(ThingHandle handle)
@@ -120,7 +111,7 @@ void GroupGrid::RemoveThing(ThingHandle handle)
     const auto it = mAreas.find(handle);
     if (it == mAreas.end())
         return;
-    EraseFromArea(handle, it->second);
+    ForEachSquare(it->second, [&handle](ThingHandleSet& square) { square.erase(handle); });
     mAreas.erase(it);
 }
 

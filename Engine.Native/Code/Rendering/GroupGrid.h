@@ -76,7 +76,8 @@ public:
 
 private:
     ThingHandleSet* SquareAt(int64_t index);
-    void EraseFromArea(ThingHandle handle, uint32_t packed);
+    template <typename Visit>
+    void ForEachSquare(uint32_t packed, Visit visit);
 };
 
 }  // namespace vel
