@@ -117,6 +117,7 @@ void App::OnStart()
         ProfileZone zone;
         ProfileZone::Begin(zone, "AssetManager Initialize", __FILE__, __LINE__);
         mAssetManager = VEL_NEW(GameAssetManager);
+        TextureHandleManager::Init();
         GameAssetManager::Initialize(mAssetManager, GameAssetManager::sPackagePath);
         if (GameAssetManager::sInstance != nullptr)
             VEL_ASSERT_FAIL_MSG("asset manager already initialized");
@@ -234,7 +235,7 @@ App::~App()
     PerfDash::Shutdown();
     Language::Shutdown();
     MaterialManager::Exit();
-    Camera::Instance().CleanUp();
+    Camera::Instance().Shutdown();
     VEL_DELETE(mBlurComponent);
     VEL_DELETE(mBloomComponent);
     VEL_DELETE(mShadowMapComponent);
@@ -254,7 +255,7 @@ App::~App()
     ProgressManager::CleanUp();
     PlatformService::CleanUp();
     ProfileManager::CleanUp();
-    TextureHandleManager::CleanUp();
+    TextureHandleManager::Exit();
     HashGuid::ShutdownInternTable();
     mShouldCaptureNextFrameMutex.Destroy();
     // Later calls of Instance must not reach the freed object.

@@ -15,6 +15,7 @@
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Monitors.h"
 #include "Support/AssertRecorder.h"
+#include "Support/SmallRenderRing.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -70,6 +71,7 @@ protected:
     {
         GameAssetManager::sPackagePath = kResourcePackages1080;
         RenderCommands::CreateSyncObjects();
+        RenderCommands::Initialize(test::SmallRingCapacities());
         mWindowWidth = Resolution::sWindowWidth;
         mWindowHeight = Resolution::sWindowHeight;
         App::sHalfResolutionOverlays = -1;

@@ -24,6 +24,7 @@
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
+#include "Support/SmallRenderRing.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,7 @@ protected:
     {
         GameAssetManager::sPackagePath = kResourcePackages1080;
         RenderCommands::CreateSyncObjects();
+        RenderCommands::Initialize(test::SmallRingCapacities());
         mSavedSaveRoot = FileSystem::GetResourceDirectory(kResourceSaveRoot);
         FileSystem::SetResourceDirectory(kResourceSaveRoot, mSaves.Path());
         ASSERT_TRUE(mDevice.Init());

@@ -20,6 +20,7 @@
 #include "Support/AssertRecorder.h"
 #include "Support/HeadlessRenderer.h"
 #include "Support/ScopedEnv.h"
+#include "Support/SmallRenderRing.h"
 #include "Support/TempDir.h"
 #include "Support/VirtualDisplay.h"
 
@@ -61,6 +62,7 @@ protected:
         ASSERT_TRUE(mRenderer.Start(64, 48, driver));
         GameAssetManager::sPackagePath = kResourcePackages1080;
         RenderCommands::CreateSyncObjects();
+        RenderCommands::Initialize(test::SmallRingCapacities());
         mSavedShots = FileSystem::GetResourceDirectory(kResourceScreenshots);
         mSavedUserData = FileSystem::GetResourceDirectory(kResourceSaveRoot);
         FileSystem::SetResourceDirectory(kResourceScreenshots, mShots.Path());

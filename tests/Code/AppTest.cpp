@@ -12,10 +12,12 @@
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/ForgeRenderer.h"
+#include "Code/Rendering/RenderCommandRecords.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Platform/Os/LogCapture.h"
 
 #include "Support/AssertRecorder.h"
+#include "Support/SmallRenderRing.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -33,6 +35,7 @@ protected:
     {
         GameAssetManager::sPackagePath = kResourcePackages1080;
         RenderCommands::CreateSyncObjects();
+        RenderCommands::Initialize(test::SmallRingCapacities());
         // The dashboard's counts outlive an App: each test starts them from zero.
         PerfDash::Initialize(PerfDash::GetBufferLength());
         mApp = App::Instance();
@@ -171,8 +174,8 @@ TEST_F(AppTest, FrameAfterAScreenshotIsOneCyanClear)
     mApp->mScreenshotFlash = true;
     mApp->UpdateAndDraw(0.016666668f);
     ASSERT_TRUE(RenderCommands::CanRead());
-    ASSERT_EQ(RenderCommands::GetReadClearCount(), 1u);
-    const RenderCommandClear* flash = RenderCommands::GetReadClear(0);
+    ASSERT_EQ(RenderCommands::GetReadCommandCount<RenderCommandClear>(), 1u);
+    const RenderCommandClear* flash = RenderCommands::GetReadCommand<RenderCommandClear>(0);
     EXPECT_EQ(flash->mColor, Color(App::kFlashColor));
     EXPECT_TRUE(flash->mClearColor);
     EXPECT_TRUE(flash->mClearDepth);
@@ -181,9 +184,9 @@ TEST_F(AppTest, FrameAfterAScreenshotIsOneCyanClear)
     RenderCommands::FinishRead(false);
 
     mApp->UpdateAndDraw(0.016666668f);
-    ASSERT_EQ(RenderCommands::GetReadClearCount(), 1u);
-    EXPECT_EQ(RenderCommands::GetReadClear(0)->mColor, Color(App::kClearColor));
-    EXPECT_FALSE(RenderCommands::GetReadClear(0)->mClearDepth);
+    ASSERT_EQ(RenderCommands::GetReadCommandCount<RenderCommandClear>(), 1u);
+    EXPECT_EQ(RenderCommands::GetReadCommand<RenderCommandClear>(0)->mColor, Color(App::kClearColor));
+    EXPECT_FALSE(RenderCommands::GetReadCommand<RenderCommandClear>(0)->mClearDepth);
     DrawManager::Finish();
     RenderCommands::FinishRead(false);
 }

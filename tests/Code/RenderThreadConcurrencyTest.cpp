@@ -16,6 +16,7 @@
 #include "Code/Rendering/RenderCommands.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/LogCapture.h"
+#include "Support/SmallRenderRing.h"
 #include "Support/TempDir.h"
 #include "Support/WaitFor.h"
 
@@ -42,6 +43,7 @@ protected:
         GameAssetManager::sPackagePath = kResourcePackages1080;
         PlatformService::Initialize();
         RenderCommands::CreateSyncObjects();
+        RenderCommands::Initialize(test::SmallRingCapacities());
         mSavedProfileName = ProfileManager::sCurrentProfileName;
         mApp = App::Instance();
         mApp->mInitialized = true;

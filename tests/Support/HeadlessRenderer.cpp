@@ -1,6 +1,7 @@
 #include "Support/HeadlessRenderer.h"
 
 #include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/TextureHandleManager.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/ForgeRenderer.h"
 #include "Code/Rendering/ShaderEffect.h"
@@ -61,6 +62,9 @@ bool HeadlessRenderer::Start(uint32_t width, uint32_t height, const char* videoD
         Stop();
         return false;
     }
+    mOwnsTextureHandles = !TextureHandleManager::IsInitialized();
+    if (mOwnsTextureHandles)
+        TextureHandleManager::Init();
     DrawManager::Load();
     return true;
 }
@@ -69,6 +73,9 @@ void HeadlessRenderer::Stop()
 {
     if (mStarted)
         DrawManager::Exit();
+    if (mOwnsTextureHandles)
+        TextureHandleManager::Exit();
+    mOwnsTextureHandles = false;
     mStarted = false;
     mWindow.Destroy();
     mRasteriserThreads.reset();

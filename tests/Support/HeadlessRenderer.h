@@ -2,7 +2,8 @@
 // The real renderer started headless, for tests and fuzz targets that make textures: a small
 // hidden window on SDL's offscreen driver (a real OpenGL context on Mesa's software rasteriser),
 // the renderer initialised and loaded on it and the draw manager's textures and shader effects
-// made, as the game's start-up leaves them. The shaders come from the repository's shader folder
+// made, as the game's start-up leaves them (with the texture handle table, unless the test started
+// it). The shaders come from the repository's shader folder
 // through the content's link; the effects' large vertex and index buffers are shrunk to a few
 // kilobytes unless the full sizes are asked for. The calling thread plays the main thread and, in RunFrame, the render
 // thread. Stop (or the destructor) unloads and releases it all and restores the environment, so
@@ -48,6 +49,8 @@ private:
     bool mShaderDirectorySet = false;
     AppWindow mWindow;
     bool mStarted = false;
+    // The texture handle table was started here (not by an App of the test).
+    bool mOwnsTextureHandles = false;
 };
 
 }  // namespace vel::test

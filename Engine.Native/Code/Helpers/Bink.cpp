@@ -26,6 +26,24 @@ uint64_t Bink::GetStreamCacheBytes()
     return sStreamCacheBytes;
 }
 
+LeastFormCallRecorder Bink::Movie::sCallRecorder;
+
+bool Bink::Movie::BeginGoto()
+{
+    ReportLeastFormCall(sCallRecorder, "The media system", "Movie BeginGoto");
+    return false;
+}
+
+void Bink::Movie::Dispose()
+{
+    ReportLeastFormCall(sCallRecorder, "The media system", "Movie Dispose");
+}
+
+void Bink::Movie::Release()
+{
+    ReportLeastFormCall(sCallRecorder, "The media system", "Movie Release");
+}
+
 void Bink::Movie::CleanUp()
 {
     VEL_LOG(kLogDebug, "The media system is not built yet; Movie CleanUp has no effect");

@@ -1,7 +1,11 @@
 #pragma once
 // Pre-rendered movies. Present so far: the start-up that records the movie folder and the stream
-// cache size, and the teardown; movie files and their playback come with the media system.
-// Main thread only.
+// cache size, and the teardown; movie files and their playback come with the media system. A
+// movie's frame decode (BeginGoto) answers that nothing was started, and Dispose and Release do
+// nothing; each reports through Movie::sCallRecorder (see Debug/LeastForm.h).
+// Main thread only, except Dispose and Release, which the render thread calls.
+#include "Code/Debug/LeastForm.h"
+
 #include <cstdint>
 
 namespace vel
@@ -18,6 +22,13 @@ class Movie
 public:
     // Releases the movie caches and texture pools.
     static void CleanUp();
+
+    // Starts decoding the current frame; true when a decode was started.
+    bool BeginGoto();
+    void Dispose();
+    void Release();
+
+    static LeastFormCallRecorder sCallRecorder;
 };
 }  // namespace Bink
 }  // namespace vel

@@ -2,7 +2,10 @@
 
 #include "Code/Debug/Assert.h"
 #include "Code/Rendering/ForgeRenderer.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Rendering/RenderCommandRecords.h"
 #include "Code/Rendering/RenderCommands.h"
+#include "Code/Rendering/TextureHandleManager.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
 
@@ -116,6 +119,8 @@ void AddShaderEffects()
 
 Texture2D* sWhiteTexture = nullptr;
 Texture2D* sBlankTexture = nullptr;
+TextureHandle sWhiteTextureHandle;
+TextureHandle sBlankTextureHandle;
 
 // A texture of one colour, every byte `value`.
 Texture2D* CreatePlainTexture(const char* name, uint8_t value)
@@ -138,6 +143,7 @@ void DrawManager::Init(const Rectangle& fullViewport, const Rectangle& secondVie
     sSecondViewport = secondViewport;
     sViewport = fullViewport;
     sInitialized = true;
+    RenderCommands::Initialize();
     Load();
 }
 
@@ -145,12 +151,20 @@ void DrawManager::Load()
 {
     sWhiteTexture = CreatePlainTexture("whiteTexture", 255);
     sBlankTexture = CreatePlainTexture("blankTexture", 0);
+    if (sWhiteTexture)
+        sWhiteTextureHandle = TextureHandleManager::CreateHandle(sWhiteTexture, HashGuid("whiteTexture"));
+    if (sBlankTexture)
+        sBlankTextureHandle = TextureHandleManager::CreateHandle(sBlankTexture, HashGuid("blankTexture"));
     ForgeRenderer::BLANK_TEXTURE_PTR = sBlankTexture;
     AddShaderEffects();
 }
 
 void DrawManager::Exit()
 {
+    TextureHandleManager::ReleaseHandle(sWhiteTextureHandle);
+    TextureHandleManager::ReleaseHandle(sBlankTextureHandle);
+    sWhiteTextureHandle = TextureHandle();
+    sBlankTextureHandle = TextureHandle();
     ForgeRenderer::RemoveTexture(sWhiteTexture, true);
     ForgeRenderer::RemoveTexture(sBlankTexture, true);
     sWhiteTexture = nullptr;
@@ -161,6 +175,7 @@ void DrawManager::Exit()
         ForgeRenderer::Unload(false);
         ForgeRenderer::Exit();
     }
+    RenderCommands::Exit();
     sInitialized = false;
 }
 
@@ -229,6 +244,16 @@ const ForgeTexture* DrawManager::GetWhiteTexture()
     return sWhiteTexture;
 }
 
+TextureHandle DrawManager::GetWhiteTextureHandle()
+{
+    return sWhiteTextureHandle;
+}
+
+TextureHandle DrawManager::GetBlankTextureHandle()
+{
+    return sBlankTextureHandle;
+}
+
 void DrawManager::DrawFullscreenTexture(const ForgeTexture* texture, int32_t width, int32_t height, uint32_t effect)
 {
     Begin(effect, kFullscreenBlendState, kFullscreenDepthState, 0);
@@ -244,13 +269,17 @@ void DrawManager::DrawFullscreenTexture(const ForgeTexture* texture, int32_t wid
 
 void DrawManager::Finish()
 {
-    if (!ForgeRenderer::CmdRecord_BeginFrame())
+    if (ForgeRenderer::CmdRecord_BeginFrame())
+    {
+        RenderCommands::Run();
+        ForgeRenderer::CmdRecord_EndFrame();
+    }
+    else
     {
         RenderCommands::DiscardReadSlot();
-        return;
     }
-    RenderCommands::Run();
-    ForgeRenderer::CmdRecord_EndFrame();
+    // The frame that released these handles has been drawn (or dropped).
+    TextureHandleManager::FlushReleases();
 }
 
 void DrawManager::ExecuteClear(const RenderCommandClear& clear)

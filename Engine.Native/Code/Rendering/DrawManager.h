@@ -16,6 +16,7 @@
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/Vector2.h"
+#include "Code/Rendering/TextureHandle.h"
 
 #include <cstdint>
 #include <functional>
@@ -79,20 +80,24 @@ public:
     static uint32_t GetCurrentEffect();
     // The 4 x 4 white texture the plain quads draw with; null while the renderer is not loaded.
     static const ForgeTexture* GetWhiteTexture();
+    // Whole-texture handles of the white and blank textures; invalid while they do not exist.
+    static TextureHandle GetWhiteTextureHandle();
+    static TextureHandle GetBlankTextureHandle();
 
     // Asks for the shader effects to be loaded again, which the draw manager does at its next frame.
     static void RequestEffectReload() { sEffectReloadRequested = true; }
 
-    // Once per process: keeps the full viewport and the second rectangle and loads; later calls do
-    // nothing.
+    // Once per process: keeps the full viewport and the second rectangle, allocates the frame ring's
+    // slots and loads; later calls do nothing.
     static void Init(const Rectangle& fullViewport, const Rectangle& secondViewport, int32_t unused);
     // Makes the white and blank textures ("whiteTexture", "blankTexture": 4 x 4 texels of format
-    // Color, every byte 255 and 0) and hands the blank one to the renderer as its fallback; then
+    // Color, every byte 255 and 0) with whole-texture handles of the same names, and hands the blank
+    // one to the renderer as its fallback; then
     // adds the shader effects in effect order and finishes them, logging "Finished adding shader
     // files" and "Finished adding shader resources".
     static void Load();
-    // Removes the two textures at once, then unloads and exits the renderer when there is one
-    // (after the render thread has ended).
+    // Releases the two textures' handles and removes the textures at once, unloads and exits the
+    // renderer when there is one, then frees the frame ring (after the render thread has ended).
     static void Exit();
     static bool IsInitialized();
 
@@ -107,8 +112,8 @@ public:
     // Ends the frame's recording: per-frame budgets start again and queued disposals join the frame.
     static void EndFrameRecording();
 
-    // Execution (render thread): one recorded frame into the renderer's next image. Without a loaded
-    // renderer the frame is dropped.
+    // Execution (render thread): one recorded frame into the renderer's next image, then the texture
+    // handles released in that frame are freed. Without a loaded renderer the frame is dropped.
     static void Finish();
     static void ExecuteClear(const RenderCommandClear& clear);
 

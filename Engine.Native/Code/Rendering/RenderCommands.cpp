@@ -1,22 +1,71 @@
 #include "Code/Rendering/RenderCommands.h"
 
 #include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Helpers/Bink.h"
 #include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/ForgeRenderer.h"
+#include "Code/Rendering/RenderCommandRecords.h"
+#include "Code/Rendering/ShaderEffectType.h"
 #include "Platform/Os/Clock.h"
 #include "Platform/Os/ConditionVariable.h"
 #include "Platform/Os/Log.h"
+#include "Platform/Os/Memory.h"
 #include "Platform/Os/Mutex.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <tuple>
+#include <type_traits>
 
 namespace vel
 {
 namespace
 {
-struct ClearList
+// In RenderCommandKind order.
+using CommandLists =
+    std::tuple<CmdList<RenderCommandDebug>, CmdList<RenderCommandBegin>, CmdList<RenderCommandEnd>,
+               CmdList<RenderCommandDraw>, CmdList<RenderCommandDrawString>, CmdList<RenderCommandResetAmbientLight>,
+               CmdList<RenderCommandSetAmbientLight>, CmdList<RenderCommandDraw2D>, CmdList<RenderCommandDraw3D>,
+               CmdList<ResetResourceData3D>, CmdList<RenderCommandSetRenderTarget>, CmdList<RenderCommandClear>,
+               CmdList<RenderCommandSetViewport>, CmdList<RenderCommandSetScissor>,
+               CmdList<RenderCommandSetCameraPosition>, CmdList<RenderCommandDrawMovie>, CmdList<RenderCommandMarkZPass>>;
+
+// A fixed list of values with its fill count.
+template <typename T>
+struct DisposalList
 {
     uint32_t mCount = 0;
-    RenderCommandClear mItems[RenderCommands::kMaxClears];
+    std::vector<T> mItems;
+
+    uint32_t Capacity() const { return static_cast<uint32_t>(mItems.size()); }
+    // Moves what fits of `from` (from its front) and returns how many were moved.
+    uint32_t TakeFrom(const T* from, uint32_t count)
+    {
+        const uint32_t taken = std::min(count, Capacity() - mCount);
+        std::copy(from, from + taken, mItems.begin() + mCount);
+        mCount += taken;
+        return taken;
+    }
+};
+
+constexpr Vector4 kDefaultAmbient{1.0f, 1.0f, 1.0f, 0.0f};
+
+struct FrameSlot
+{
+    CommandLists mLists;
+    CmdList<uint32_t> mOrder;
+    CmdList<RenderParams> mParams;
+    Drawable* mDrawables = nullptr;
+    uint32_t mDrawableCount = 0;
+    std::vector<DrawableExt> mDrawableExts;
+    uint32_t mDrawableExtCount = 0;
+    std::vector<Matrix4> mBoneMatrices;
+    Vector4 mAmbient = kDefaultAmbient;
+    DisposalList<Bink::Movie*> mMovies;
+    DisposalList<ForgeTexture*> mTextures;
+    DisposalList<uint32_t> mValues;
 };
 
 std::atomic<int64_t> sWrite{0};
@@ -30,14 +79,171 @@ Mutex sFrameLock;
 ConditionVariable sReadEvent;   // a recorded frame is ready
 ConditionVariable sWriteEvent;  // a slot is free
 
-ClearList sClears[RenderCommands::kFrameSlots];
+FrameSlot sSlots[RenderCommands::kFrameSlots];
+uint32_t sDrawablesCapacity = 0;
+uint32_t sDrawableExtsCapacity = 0;
+// Half the order list's room: a frame this large is reported.
+uint32_t sLargeCmdSize = 0;
+
+// Render thread only, filled at the end of a replay and emptied after the frame.
+DisposalList<Bink::Movie*> sBinksToDisposeFinally;
+DisposalList<ForgeTexture*> sTexturesToDisposeFinally;
+DisposalList<uint32_t> sFinalValues;
+
+RenderTarget2D* sDefaultColorTarget = nullptr;
+RenderTarget2D* sDefaultDepthSource = nullptr;
+RenderTarget2D* sDefaultDepthTarget = nullptr;
+Vector2 sRenderCameraPosition;
+float sRenderCameraZoom = 1.0f;
+
+// Where a bad index lands: written and read, never drawn.
+thread_local Drawable tScratchDrawable;
+thread_local DrawableExt tScratchDrawableExt;
+
+// After Exit (or before CreateSyncObjects) nothing waits: the predicates answer at once.
+bool HasSyncObjects()
+{
+    return sFrameLock.IsInitialised();
+}
 
 void Signal(ConditionVariable& event)
 {
+    if (!HasSyncObjects())
+        return;
     MutexLock lock(sFrameLock);
     event.WakeOne();
 }
+
+FrameSlot& WriteSlot()
+{
+    return sSlots[sWriteSlot.load()];
+}
+
+FrameSlot& ReadSlot()
+{
+    return sSlots[sReadSlot.load()];
+}
+
+template <typename T>
+T* Append()
+{
+    FrameSlot& slot = WriteSlot();
+    CmdList<T>& list = std::get<CmdList<T>>(slot.mLists);
+    const uint32_t index = list.mCount;
+    if (index >= list.Capacity())
+    {
+        ReportFullCmdList(T::kTypeName, list.Capacity());
+        return nullptr;
+    }
+    if (!RenderCommands::AddCommandOrder(T::kKind, index))
+        return nullptr;
+    list.mCount = index + 1;
+    return &list.mItems[index];
+}
+
+template <typename T>
+void ResizeDisposals(DisposalList<T>& list, uint32_t capacity)
+{
+    list.mCount = 0;
+    list.mItems.assign(capacity, T());
+}
+
+template <typename T>
+void FreeDisposals(DisposalList<T>& list)
+{
+    list.mCount = 0;
+    std::vector<T>().swap(list.mItems);
+}
+
+// Moves what fits of the caller's list into the slot's and leaves the rest with the caller.
+template <typename T>
+void Queue(DisposalList<T>& into, std::vector<T>& from, const char* expression, const char* name)
+{
+    const uint32_t count = static_cast<uint32_t>(from.size());
+    const uint32_t taken = into.TakeFrom(from.data(), count);
+    if (taken < count)
+        VEL_REPORT(expression, nullptr, "%s disposal list is full: %u of %u wait for the next frame", name,
+                   count - taken, count);
+    from.erase(from.begin(), from.begin() + taken);
+}
+
+// Moves the slot's disposals to the final lists; what does not fit stays in the slot for the
+// slot's next replay. The values have no reader: the final list keeps this frame's only.
+void MoveDisposals(FrameSlot& slot)
+{
+    auto move = [](auto& from, auto& into) {
+        const uint32_t taken = into.TakeFrom(from.mItems.data(), from.mCount);
+        std::copy(from.mItems.begin() + taken, from.mItems.begin() + from.mCount, from.mItems.begin());
+        from.mCount -= taken;
+        return from.mCount == 0;
+    };
+    if (!move(slot.mTextures, sTexturesToDisposeFinally))
+    {
+        VEL_REPORT("count < (int)TEXTURES_TO_DISPOSE_FINALLY.size()", nullptr,
+                   "TEXTURES_TO_DISPOSE_FINALLY ran out of size!");
+    }
+    if (!move(slot.mMovies, sBinksToDisposeFinally))
+        VEL_REPORT("count < (int)BINKS_TO_DISPOSE_FINALLY.size()", nullptr, "BINKS_TO_DISPOSE_FINALLY ran out of size!");
+    sFinalValues.mCount = 0;
+    sFinalValues.TakeFrom(slot.mValues.mItems.data(), slot.mValues.mCount);
+    slot.mValues.mCount = 0;
+}
+
+// Every list of the slot empty and its used records back to their defaults.
+void EmptySlot(FrameSlot& slot)
+{
+    std::apply([](auto&... list) { ((list.mCount = 0), ...); }, slot.mLists);
+    slot.mOrder.mCount = 0;
+    slot.mParams.mCount = 0;
+    for (uint32_t i = 0; i < slot.mDrawableCount; ++i)
+        slot.mDrawables[i] = Drawable();
+    for (uint32_t i = 0; i < slot.mDrawableExtCount; ++i)
+        slot.mDrawableExts[i].Reset();
+    slot.mDrawableCount = 0;
+    slot.mDrawableExtCount = 0;
+    slot.mBoneMatrices.clear();
+}
+
+void FreeSlot(FrameSlot& slot)
+{
+    EmptySlot(slot);
+    std::apply([](auto&... list) { ((decltype(list.mItems)().swap(list.mItems)), ...); }, slot.mLists);
+    std::vector<uint32_t>().swap(slot.mOrder.mItems);
+    std::vector<RenderParams>().swap(slot.mParams.mItems);
+    VEL_FREE(slot.mDrawables);
+    slot.mDrawables = nullptr;
+    std::vector<DrawableExt>().swap(slot.mDrawableExts);
+    std::vector<Matrix4>().swap(slot.mBoneMatrices);
+    FreeDisposals(slot.mMovies);
+    FreeDisposals(slot.mTextures);
+    FreeDisposals(slot.mValues);
+    slot.mAmbient = kDefaultAmbient;
+}
+
+bool IsDrawableIndex(uint32_t index)
+{
+    if (index > 0 && index < sDrawablesCapacity)
+        return true;
+    VEL_REPORT("index > 0 && index < DRAWABLES_COUNT", nullptr, "Drawable index %u out of range. Valid range: 1 - %u ",
+               index, sDrawablesCapacity);
+    return false;
+}
+
+bool IsDrawableExtIndex(uint32_t index)
+{
+    if (index > 0 && index < sDrawableExtsCapacity)
+        return true;
+    VEL_REPORT("index > 0 && index < DRAWABLES_EXT_COUNT", nullptr,
+               "DrawableExt index %u out of range. Valid range: 1 - %u ", index, sDrawableExtsCapacity);
+    return false;
+}
 }  // namespace
+
+void ReportFullCmdList(const char* typeName, uint32_t capacity)
+{
+    VEL_LOG(kLogError, "CmdList<%s> ran out of Cmds (max %d)!", typeName, static_cast<int>(capacity));
+    VEL_REPORT("index < N", nullptr, "CmdList<%s> ran out of Cmds (max %d)!", typeName, static_cast<int>(capacity));
+}
 
 bool RenderCommands::sDoZPass = true;
 
@@ -50,12 +256,62 @@ void RenderCommands::CreateSyncObjects()
     sRead.store(0);
     sWriteSlot.store(0);
     sReadSlot.store(0);
-    for (ClearList& list : sClears)
-        list.mCount = 0;
+    for (FrameSlot& slot : sSlots)
+        EmptySlot(slot);
+}
+
+void RenderCommands::Initialize(const RenderCommandCapacities& capacities)
+{
+    sDefaultColorTarget = nullptr;
+    sDefaultDepthSource = nullptr;
+    sDefaultDepthTarget = nullptr;
+    ForgeRenderer::SetLast2DEffect(static_cast<uint8_t>(ShaderEffectType::DistanceFieldText));
+    ResizeDisposals(sBinksToDisposeFinally, capacities.mFinalMovies);
+    ResizeDisposals(sFinalValues, capacities.mFinalValues);
+    ResizeDisposals(sTexturesToDisposeFinally, capacities.mFinalTextures);
+    sDrawablesCapacity = capacities.mDrawables;
+    sDrawableExtsCapacity = capacities.mDrawableExts;
+    sLargeCmdSize = capacities.mOrder / 2;
+    for (FrameSlot& slot : sSlots)
+    {
+        FreeSlot(slot);
+        std::apply(
+            [&](auto&... list) {
+                ((list.mItems.assign(capacities.mCommands[static_cast<uint32_t>(
+                                         std::remove_reference_t<decltype(list)>::Record::kKind)],
+                                     typename std::remove_reference_t<decltype(list)>::Record())),
+                 ...);
+            },
+            slot.mLists);
+        slot.mOrder.mItems.assign(capacities.mOrder, 0u);
+        slot.mParams.mItems.assign(capacities.mRenderParams, RenderParams());
+        slot.mAmbient = kDefaultAmbient;
+        ResizeDisposals(slot.mMovies, capacities.mMovieDisposals);
+        ResizeDisposals(slot.mValues, capacities.mValueDisposals);
+        ResizeDisposals(slot.mTextures, capacities.mTextureDisposals);
+        // Zero-filled: the pages are touched only as a frame uses its Drawables, and each new
+        // Drawable starts as a copy of the default record.
+        slot.mDrawables = static_cast<Drawable*>(VEL_CALLOC(capacities.mDrawables, sizeof(Drawable)));
+        if (!slot.mDrawables && capacities.mDrawables > 0)
+        {
+            VEL_LOG(kLogError, "RenderCommands: no memory for %u Drawables", capacities.mDrawables);
+            sDrawablesCapacity = 0;
+        }
+        slot.mDrawableExts.assign(capacities.mDrawableExts, DrawableExt());
+        slot.mBoneMatrices.reserve(capacities.mBoneMatrices);
+    }
 }
 
 void RenderCommands::Exit()
 {
+    for (FrameSlot& slot : sSlots)
+        FreeSlot(slot);
+    FreeDisposals(sBinksToDisposeFinally);
+    FreeDisposals(sTexturesToDisposeFinally);
+    FreeDisposals(sFinalValues);
+    sDrawablesCapacity = 0;
+    sDrawableExtsCapacity = 0;
+    sLargeCmdSize = 0;
     sReadEvent.Destroy();
     sWriteEvent.Destroy();
     sFrameLock.Destroy();
@@ -78,6 +334,8 @@ bool RenderCommands::HasNoPendingFrames()
 
 void RenderCommands::WaitUntilCanWrite()
 {
+    if (!HasSyncObjects())
+        return;
     MutexLock lock(sFrameLock);
     while (!CanWrite())
         sWriteEvent.Wait(sFrameLock);
@@ -85,6 +343,8 @@ void RenderCommands::WaitUntilCanWrite()
 
 void RenderCommands::WaitCanWrite(uint32_t timeoutMs)
 {
+    if (!HasSyncObjects())
+        return;
     MutexLock lock(sFrameLock);
     if (!CanWrite())
         sWriteEvent.Wait(sFrameLock, timeoutMs);
@@ -92,6 +352,8 @@ void RenderCommands::WaitCanWrite(uint32_t timeoutMs)
 
 bool RenderCommands::WaitCanRead(uint32_t timeoutMs)
 {
+    if (!HasSyncObjects())
+        return CanRead();
     MutexLock lock(sFrameLock);
     if (!CanRead())
         sReadEvent.Wait(sFrameLock, timeoutMs);
@@ -100,6 +362,8 @@ bool RenderCommands::WaitCanRead(uint32_t timeoutMs)
 
 bool RenderCommands::WaitUntilDrained(uint32_t timeoutMs)
 {
+    if (!HasSyncObjects())
+        return HasNoPendingFrames();
     const uint32_t start = Clock::GetTimeMs();
     MutexLock lock(sFrameLock);
     while (!HasNoPendingFrames())
@@ -153,63 +417,460 @@ uint32_t RenderCommands::GetReadSlot()
     return sReadSlot.load();
 }
 
+bool RenderCommands::AddCommandOrder(RenderCommandKind kind, uint32_t index)
+{
+    CmdList<uint32_t>& order = WriteSlot().mOrder;
+    if (order.mCount >= order.Capacity())
+    {
+        ReportFullCmdList("uint32_t", order.Capacity());
+        return false;
+    }
+    VEL_CHECK(order.mCount < sLargeCmdSize, "cmds.Count < (uint32_t)kLargeCmdSize", nullptr);
+    order.mItems[order.mCount++] = PackRenderCommandOrder(kind, index);
+    return true;
+}
+
+RenderCommandBegin* RenderCommands::AddBegin(uint8_t blendState, uint8_t depthState, uint8_t rendererFlag,
+                                             uint8_t effect, const RenderParams& params, const Matrix4& transform)
+{
+    RenderCommandBegin* command = Append<RenderCommandBegin>();
+    if (!command)
+        return nullptr;
+    command->mBlendState = blendState;
+    command->mDepthState = depthState;
+    command->mRendererFlag = rendererFlag;
+    command->mEffect = effect;
+    command->mParams = params;
+    command->mTransform = transform;
+    return command;
+}
+
+void RenderCommands::AddEnd()
+{
+    Append<RenderCommandEnd>();
+}
+
+void RenderCommands::AddResetAmbientLight()
+{
+    Append<RenderCommandResetAmbientLight>();
+}
+
+void RenderCommands::AddSetAmbientLight()
+{
+    Append<RenderCommandSetAmbientLight>();
+}
+
+RenderCommandDraw* RenderCommands::AddDraw(uint32_t drawableIndex)
+{
+    RenderCommandDraw* command = Append<RenderCommandDraw>();
+    if (!command)
+        return nullptr;
+    command->mMesh = nullptr;
+    command->mDrawableIndex = drawableIndex;
+    command->mSkip = false;
+    return command;
+}
+
+Vector4* RenderCommands::AddDraw2D(ForgeTexture* texture, const Rectangle& destination, Color color,
+                                   const Rectangle& source)
+{
+    VEL_CHECK(texture != nullptr, "texture != nullptr", nullptr);
+    RenderCommandDraw2D* command = texture ? Append<RenderCommandDraw2D>() : nullptr;
+    if (!command)
+        return nullptr;
+    command->mTexture = texture;
+    command->mDestination = destination;
+    command->mDestinationF = RectangleF(0.0f, 0.0f, -1.0f, -1.0f);
+    command->mSource = source;
+    command->mColor = color;
+    command->mVertexExtra = Vector4();
+    command->mMesh = nullptr;
+    return &command->mVertexExtra;
+}
+
+Vector4* RenderCommands::AddDraw2D(ForgeTexture* texture, const RectangleF& destination, Color color,
+                                   const Rectangle& source)
+{
+    VEL_CHECK(texture != nullptr, "texture != nullptr", nullptr);
+    RenderCommandDraw2D* command = texture ? Append<RenderCommandDraw2D>() : nullptr;
+    if (!command)
+        return nullptr;
+    command->mTexture = texture;
+    command->mDestinationF = destination;
+    command->mSource = source;
+    command->mColor = color;
+    command->mVertexExtra = Vector4();
+    command->mMesh = nullptr;
+    return &command->mVertexExtra;
+}
+
+uint32_t RenderCommands::AddDraw3D(uint32_t drawableIndex, uint32_t value, uint32_t meshCount, uint32_t boneOffset,
+                                   HashGuid modelId, bool shadowProjection, bool groundShadow, bool plainModel,
+                                   bool shadowPass, bool shadowCast, bool thumbnail)
+{
+    RenderCommandDraw3D* command = Append<RenderCommandDraw3D>();
+    if (!command)
+        return 0;
+    command->mMeshes.clear();
+    command->mMeshCount = meshCount;
+    command->mDrawableIndex = drawableIndex;
+    command->mValue = value;
+    command->mBoneOffset = boneOffset;
+    command->mModelId = modelId;
+    command->mShadowProjection = shadowProjection;
+    command->mGroundShadow = groundShadow;
+    command->mPlainModel = plainModel;
+    command->mShadowPass = shadowPass;
+    command->mShadowCast = shadowCast;
+    command->mThumbnail = thumbnail;
+    return std::get<CmdList<RenderCommandDraw3D>>(WriteSlot().mLists).mCount;
+}
+
+RenderCommandDrawMovie* RenderCommands::AddDrawMovie(uint32_t drawableIndex, Bink::Movie* movie)
+{
+    if (ConfigOptions::DisableBinks)
+        return nullptr;
+    VEL_CHECK(movie != nullptr, "movie", nullptr);
+    RenderCommandDrawMovie* command = movie ? Append<RenderCommandDrawMovie>() : nullptr;
+    if (!command)
+        return nullptr;
+    command->mMovie = movie;
+    command->mMesh = nullptr;
+    command->mDrawableIndex = drawableIndex;
+    command->mGotoStarted = movie->BeginGoto();
+    return command;
+}
+
+RenderCommandDrawString* RenderCommands::AddDrawString(const TextDrawable& textDrawable)
+{
+    RenderCommandDrawString* command = Append<RenderCommandDrawString>();
+    if (!command)
+        return nullptr;
+    command->mDrawable = textDrawable;
+    command->mText = textDrawable.mText;
+    return command;
+}
+
 RenderCommandClear* RenderCommands::AddClear(Color color, bool clearColor, bool clearDepth, bool clearSecond)
 {
-    ClearList& list = sClears[GetWriteSlot()];
-    if (list.mCount >= kMaxClears)
-    {
-        VEL_LOG(kLogError, "CmdList<%s> ran out of Cmds (max %d)!", "RenderCommandClear", static_cast<int>(kMaxClears));
-        VEL_REPORT("index < N", nullptr, "CmdList<%s> ran out of Cmds (max %d)!", "RenderCommandClear",
-                   static_cast<int>(kMaxClears));
+    RenderCommandClear* command = Append<RenderCommandClear>();
+    if (!command)
         return nullptr;
+    command->mColor = color;
+    command->mClearColor = clearColor;
+    command->mClearDepth = clearDepth;
+    command->mClearSecond = clearSecond;
+    command->mDone = false;
+    return command;
+}
+
+RenderCommandSetViewport* RenderCommands::AddSetViewport(const Rectangle& rect)
+{
+    RenderCommandSetViewport* command = Append<RenderCommandSetViewport>();
+    if (command)
+        command->mRect = rect;
+    return command;
+}
+
+RenderCommandSetScissor* RenderCommands::AddSetScissor(const Rectangle& rect)
+{
+    RenderCommandSetScissor* command = Append<RenderCommandSetScissor>();
+    if (command)
+        command->mRect = rect;
+    return command;
+}
+
+RenderCommandSetCameraPosition* RenderCommands::AddSetCameraPosition(Vector2 position, float zoom)
+{
+    RenderCommandSetCameraPosition* command = Append<RenderCommandSetCameraPosition>();
+    if (command)
+    {
+        command->mPosition = position;
+        command->mZoom = zoom;
     }
-    RenderCommandClear& clear = list.mItems[list.mCount++];
-    clear.mColor = color;
-    clear.mClearColor = clearColor;
-    clear.mClearDepth = clearDepth;
-    clear.mClearSecond = clearSecond;
-    clear.mDone = false;
-    return &clear;
+    return command;
+}
+
+RenderCommandSetRenderTarget* RenderCommands::AddSetRenderTarget(RenderTarget2D* colorTarget,
+                                                                 RenderTarget2D* secondTarget,
+                                                                 RenderTarget2D* depthTarget)
+{
+    RenderCommandSetRenderTarget* command = Append<RenderCommandSetRenderTarget>();
+    if (command)
+    {
+        command->mColorTarget = colorTarget;
+        command->mSecondTarget = secondTarget;
+        command->mDepthTarget = depthTarget;
+    }
+    return command;
+}
+
+RenderCommandMarkZPass* RenderCommands::AddMarkZPass(bool begin)
+{
+    RenderCommandMarkZPass* command = Append<RenderCommandMarkZPass>();
+    if (command)
+        command->mBegin = begin;
+    return command;
+}
+
+uint32_t RenderCommands::AddResetResourceData3D(HashGuid effectId, HashGuid variableId)
+{
+    ResetResourceData3D* command = Append<ResetResourceData3D>();
+    if (!command)
+        return 0;
+    command->mEffectId = effectId;
+    command->mVariableId = variableId;
+    return std::get<CmdList<ResetResourceData3D>>(WriteSlot().mLists).mCount;
 }
 
 void RenderCommands::AddImGui()
 {
 }
 
+RenderParams* RenderCommands::NewRenderParams()
+{
+    CmdList<RenderParams>& list = WriteSlot().mParams;
+    if (list.mCount >= list.Capacity())
+    {
+        ReportFullCmdList("RenderParams", list.Capacity());
+        return nullptr;
+    }
+    RenderParams* params = &list.mItems[list.mCount++];
+    params->mNumBytes = 0;
+    return params;
+}
+
+Drawable* RenderCommands::GetDrawable(uint32_t index)
+{
+    return IsDrawableIndex(index) ? &WriteSlot().mDrawables[index] : &tScratchDrawable;
+}
+
+DrawableExt* RenderCommands::GetDrawableExt(uint32_t index)
+{
+    return IsDrawableExtIndex(index) ? &WriteSlot().mDrawableExts[index] : &tScratchDrawableExt;
+}
+
+Drawable* RenderCommands::GetReadDrawable(uint32_t index)
+{
+    return IsDrawableIndex(index) ? &ReadSlot().mDrawables[index] : &tScratchDrawable;
+}
+
+DrawableExt* RenderCommands::GetReadDrawableExt(uint32_t index)
+{
+    return IsDrawableExtIndex(index) ? &ReadSlot().mDrawableExts[index] : &tScratchDrawableExt;
+}
+
+void RenderCommands::SetDrawableCount(uint32_t value)
+{
+    VEL_CHECK(value <= sDrawablesCapacity, "value <= DRAWABLES_COUNT", nullptr, "Drawable count is over max %u",
+              sDrawablesCapacity);
+    WriteSlot().mDrawableCount = std::min(value, sDrawablesCapacity);
+}
+
+void RenderCommands::SetDrawableExtCount(uint32_t value)
+{
+    VEL_CHECK(value <= sDrawableExtsCapacity, "value <= DRAWABLES_EXT_COUNT", nullptr,
+              "DrawableExt count is over max %u", sDrawableExtsCapacity);
+    WriteSlot().mDrawableExtCount = std::min(value, sDrawableExtsCapacity);
+}
+
+uint32_t RenderCommands::GetDrawableCount()
+{
+    return ReadSlot().mDrawableCount;
+}
+
+uint32_t RenderCommands::GetDrawableExtCount()
+{
+    return ReadSlot().mDrawableExtCount;
+}
+
+uint32_t RenderCommands::GetDrawablesCapacity()
+{
+    return sDrawablesCapacity;
+}
+
+uint32_t RenderCommands::GetDrawableExtsCapacity()
+{
+    return sDrawableExtsCapacity;
+}
+
+std::vector<Matrix4>& RenderCommands::GetBoneMatrices()
+{
+    return WriteSlot().mBoneMatrices;
+}
+
+const std::vector<Matrix4>& RenderCommands::GetReadBoneMatrices()
+{
+    return ReadSlot().mBoneMatrices;
+}
+
+void RenderCommands::SetFrameAmbientLight(const Vector4& colour)
+{
+    WriteSlot().mAmbient = colour;
+}
+
+Vector4 RenderCommands::GetFrameAmbientLight()
+{
+    return ReadSlot().mAmbient;
+}
+
+void RenderCommands::QueueMovieDisposals(std::vector<Bink::Movie*>& movies)
+{
+    Queue(WriteSlot().mMovies, movies, "count + movies.size() <= writeMovies.size()", "Movie");
+}
+
+void RenderCommands::QueueValueDisposals(std::vector<uint32_t>& values)
+{
+    Queue(WriteSlot().mValues, values, "count + values.size() <= writeValues.size()", "Value");
+}
+
+void RenderCommands::QueueTextureDisposals(std::vector<ForgeTexture*>& textures)
+{
+    Queue(WriteSlot().mTextures, textures, "(count + textures.size()) < (int)writeTextures.size()", "Texture");
+}
+
+void RenderCommands::SetDefaultTargets(RenderTarget2D* colorTarget, RenderTarget2D* depthSource,
+                                       RenderTarget2D* depthTarget)
+{
+    sDefaultColorTarget = colorTarget;
+    sDefaultDepthSource = depthSource;
+    sDefaultDepthTarget = depthTarget;
+}
+
+RenderTarget2D* RenderCommands::GetDefaultColorTarget()
+{
+    return sDefaultColorTarget;
+}
+
+RenderTarget2D* RenderCommands::GetDefaultDepthSource()
+{
+    return sDefaultDepthSource;
+}
+
+RenderTarget2D* RenderCommands::GetDefaultDepthTarget()
+{
+    return sDefaultDepthTarget;
+}
+
+void RenderCommands::SetRenderCamera(Vector2 position, float zoom)
+{
+    sRenderCameraPosition = position;
+    sRenderCameraZoom = zoom;
+}
+
+Vector2 RenderCommands::GetRenderCameraPosition()
+{
+    return sRenderCameraPosition;
+}
+
+float RenderCommands::GetRenderCameraZoom()
+{
+    return sRenderCameraZoom;
+}
+
+uint32_t RenderCommands::GetReadOrderCount()
+{
+    return ReadSlot().mOrder.mCount;
+}
+
+uint32_t RenderCommands::GetReadOrder(uint32_t index)
+{
+    const CmdList<uint32_t>& order = ReadSlot().mOrder;
+    return index < order.mCount ? order.mItems[index] : 0;
+}
+
+template <typename T>
+uint32_t RenderCommands::GetReadCommandCount()
+{
+    return std::get<CmdList<T>>(ReadSlot().mLists).mCount;
+}
+
+template <typename T>
+T* RenderCommands::GetReadCommand(uint32_t index)
+{
+    CmdList<T>& list = std::get<CmdList<T>>(ReadSlot().mLists);
+    return index < list.mCount ? &list.mItems[index] : nullptr;
+}
+
+#define VEL_READ_COMMAND_ACCESSORS(T)                              \
+    template uint32_t RenderCommands::GetReadCommandCount<T>(); \
+    template T* RenderCommands::GetReadCommand<T>(uint32_t);
+VEL_READ_COMMAND_ACCESSORS(RenderCommandDebug)
+VEL_READ_COMMAND_ACCESSORS(RenderCommandBegin)
+VEL_READ_COMMAND_ACCESSORS(RenderCommandEnd)
+VEL_READ_COMMAND_ACCESSORS(RenderCommandDraw)
+VEL_READ_COMMAND_ACCESSORS(RenderCommandDrawString)
+VEL_READ_COMMAND_ACCESSORS(RenderCommandResetAmbientLight)
+VEL_READ_COMMAND_ACCESSORS(RenderCommandSetAmbientLight)
+VEL_READ_COMMAND_ACCESSORS(RenderCommandDraw2D)
+VEL_READ_COMMAND_ACCESSORS(RenderCommandDraw3D)
+VEL_READ_COMMAND_ACCESSORS(ResetResourceData3D)
+VEL_READ_COMMAND_ACCESSORS(RenderCommandSetRenderTarget)
+VEL_READ_COMMAND_ACCESSORS(RenderCommandClear)
+VEL_READ_COMMAND_ACCESSORS(RenderCommandSetViewport)
+VEL_READ_COMMAND_ACCESSORS(RenderCommandSetScissor)
+VEL_READ_COMMAND_ACCESSORS(RenderCommandSetCameraPosition)
+VEL_READ_COMMAND_ACCESSORS(RenderCommandDrawMovie)
+VEL_READ_COMMAND_ACCESSORS(RenderCommandMarkZPass)
+#undef VEL_READ_COMMAND_ACCESSORS
+
 void RenderCommands::Run()
 {
-    ClearList& list = sClears[GetReadSlot()];
-    for (uint32_t i = 0; i < list.mCount; ++i)
+    FrameSlot& slot = ReadSlot();
+    CmdList<RenderCommandClear>& clears = std::get<CmdList<RenderCommandClear>>(slot.mLists);
+    for (uint32_t i = 0; i < slot.mOrder.mCount; ++i)
     {
-        RenderCommandClear& clear = list.mItems[i];
+        const uint32_t entry = slot.mOrder.mItems[i];
+        if (GetOrderKind(entry) != RenderCommandKind::Clear || GetOrderIndex(entry) >= clears.mCount)
+            continue;
+        const RenderCommandClear& clear = clears.mItems[GetOrderIndex(entry)];
         if (!clear.mDone)
             DrawManager::ExecuteClear(clear);
     }
-    list.mCount = 0;
+    DiscardReadSlot();
 }
 
 void RenderCommands::DiscardReadSlot()
 {
-    sClears[GetReadSlot()].mCount = 0;
-}
-
-uint32_t RenderCommands::GetReadClearCount()
-{
-    return sClears[GetReadSlot()].mCount;
-}
-
-const RenderCommandClear* RenderCommands::GetReadClear(uint32_t index)
-{
-    const ClearList& list = sClears[GetReadSlot()];
-    return index < list.mCount ? &list.mItems[index] : nullptr;
+    FrameSlot& slot = ReadSlot();
+    EmptySlot(slot);
+    MoveDisposals(slot);
 }
 
 void RenderCommands::FinallyDisposeBinks()
 {
+    for (uint32_t i = 0; i < sBinksToDisposeFinally.mCount; ++i)
+    {
+        Bink::Movie* movie = sBinksToDisposeFinally.mItems[i];
+        if (!movie)
+            continue;
+        movie->Dispose();
+        movie->Release();
+        VEL_DELETE(movie);
+    }
+    sBinksToDisposeFinally.mCount = 0;
 }
 
 void RenderCommands::DisposeTextures()
 {
+    for (uint32_t i = 0; i < sTexturesToDisposeFinally.mCount; ++i)
+        ForgeRenderer::RemoveTexture(sTexturesToDisposeFinally.mItems[i], false);
+    sTexturesToDisposeFinally.mCount = 0;
+}
+
+uint32_t RenderCommands::GetFinalMovieCount()
+{
+    return sBinksToDisposeFinally.mCount;
+}
+
+uint32_t RenderCommands::GetFinalTextureCount()
+{
+    return sTexturesToDisposeFinally.mCount;
+}
+
+uint32_t RenderCommands::GetFinalValueCount()
+{
+    return sFinalValues.mCount;
 }
 
 }  // namespace vel

@@ -10,41 +10,94 @@
 // "free" rather than wrap. Both sides wait and signal under the one frame lock that their
 // predicates are tested under, so a signal can never fall between a waiter's test and its sleep.
 //
-// So far a slot records only the frame's clears (the other commands come with the renderer);
-// Run replays them into the renderer's current frame.
+// A slot holds one recorded frame: a fixed-capacity list per command kind (RenderCommandRecords.h),
+// the order list naming (kind, index) of every command in recording order, parameter blocks, the
+// frame's Drawables and DrawableExts, bone matrices, ambient light and the movies, textures and
+// values whose disposal waits until the frame has been drawn. Everything is allocated by Initialize
+// (capacities default to the game's; tests pass small ones) and recording never allocates. A full
+// list, or a full order list, reports "CmdList<%s> ran out of Cmds (max %d)!" and drops the command
+// together with its order entry. A full disposal list takes what fits, reports, and leaves the rest
+// in the caller's list for the next frame.
 //
-// Threads: the main thread calls CreateSyncObjects, the Add operations, CanWrite, WaitCanWrite,
-// WaitUntilCanWrite, WaitUntilDrained, FinishWrite and HasNoPendingFrames; the render thread calls WaitCanRead, Run,
-// FinishRead, FinallyDisposeBinks and DisposeTextures. Exit runs after the render thread ended.
+// Run replays the read slot's clears (the other kinds come with the replay) and then empties the
+// whole slot: list counts to 0, the used Drawables back to the default record, the used
+// DrawableExts reset, and the disposal lists moved to the final lists, which the render loop
+// empties after the frame (FinallyDisposeBinks, DisposeTextures).
+//
+// Threads: the main thread calls CreateSyncObjects, Initialize, the Add operations, CanWrite,
+// WaitCanWrite, WaitUntilCanWrite, WaitUntilDrained, FinishWrite and HasNoPendingFrames; the render
+// thread calls WaitCanRead, Run, the read accessors, FinishRead, FinallyDisposeBinks and
+// DisposeTextures. Drawables of the write slot may be filled from any thread (their indices come
+// from atomic counters); the lists have no lock. Exit runs after the render thread ended.
 #include "Code/Helpers/Color.h"
+#include "Code/Helpers/Vector2.h"
+#include "Code/Helpers/Vector4.h"
+#include "Code/Rendering/RenderCommandKind.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace vel
 {
 
-struct RenderCommandClear
+class ForgeTexture;
+class HashGuid;
+class RenderParams;
+class RenderTarget2D;
+struct Drawable;
+struct DrawableExt;
+struct Matrix4;
+struct Rectangle;
+struct RectangleF;
+struct RenderCommandBegin;
+struct RenderCommandClear;
+struct RenderCommandDraw;
+struct RenderCommandDrawMovie;
+struct RenderCommandDrawString;
+struct RenderCommandMarkZPass;
+struct RenderCommandSetCameraPosition;
+struct RenderCommandSetRenderTarget;
+struct RenderCommandSetScissor;
+struct RenderCommandSetViewport;
+struct TextDrawable;
+namespace Bink
 {
-    Color mColor;
-    bool mClearColor = false;
-    bool mClearDepth = false;
-    bool mClearSecond = false;
-    bool mDone = false;
+class Movie;
+}
+
+// Records per frame slot. The defaults are the game's.
+struct RenderCommandCapacities
+{
+    // Per command kind, indexed by RenderCommandKind.
+    uint32_t mCommands[kRenderCommandListKinds] = {8192, 2048, 2048, 131072, 16384, 2048, 2048, 512, 1536,
+                                                   16384, 1536, 512, 1536, 1536, 1536, 1024, 2048};
+    uint32_t mOrder = 262144;
+    uint32_t mRenderParams = 1536;
+    uint32_t mDrawables = 524288;
+    uint32_t mDrawableExts = 32768;
+    uint32_t mBoneMatrices = 2400;  // reserved; the list grows past it
+    uint32_t mMovieDisposals = 256;
+    uint32_t mValueDisposals = 256;
+    uint32_t mTextureDisposals = 8192;
+    uint32_t mFinalMovies = 32;
+    uint32_t mFinalValues = 100;
+    uint32_t mFinalTextures = 8192;
 };
 
 class RenderCommands
 {
 public:
     static constexpr uint32_t kFrameSlots = 3;
-    static constexpr uint32_t kMaxClears = 512;  // per slot; further clears are reported and dropped
 
     // While true the replay runs the depth pre-pass ("skipzpass" turns it off).
     static bool sDoZPass;
 
-    // Creates the two events and the frame lock and starts both counters at 0. Main thread, before
-    // the render thread starts.
+    // Creates the two events and the frame lock, starts both counters at 0 and empties every slot.
+    // Main thread, before the render thread starts.
     static void CreateSyncObjects();
-    // Releases the sync objects; no frame may be recorded or waited for afterwards.
+    // Allocates the three slots (from the draw manager's start-up).
+    static void Initialize(const RenderCommandCapacities& capacities = RenderCommandCapacities());
+    // Frees the slots and releases the sync objects; nothing may be recorded or waited for after.
     static void Exit();
 
     static bool CanWrite();
@@ -74,22 +127,109 @@ public:
     static uint32_t GetWriteSlot();
     static uint32_t GetReadSlot();
 
-    // Recording into the write slot (main thread).
+    // Recording into the write slot (main thread). Each appends one command and its order entry and
+    // returns the record (null, or a count of 0, when the command was dropped).
+    // Appends the packed entry; at half the order list's room it reports that the frame is very
+    // large ("cmds.Count < (uint32_t)kLargeCmdSize") and still appends; a full list drops it.
+    static bool AddCommandOrder(RenderCommandKind kind, uint32_t index);
+    static RenderCommandBegin* AddBegin(uint8_t blendState, uint8_t depthState, uint8_t rendererFlag, uint8_t effect,
+                                        const RenderParams& params, const Matrix4& transform);
+    static void AddEnd();
+    static void AddResetAmbientLight();
+    static void AddSetAmbientLight();
+    static RenderCommandDraw* AddDraw(uint32_t drawableIndex);
+    // Both return the command's vertex extra, zeroed, for the caller to fill; a null texture is
+    // reported and dropped. The integer form uses `destination`, the float form `destinationF`.
+    static Vector4* AddDraw2D(ForgeTexture* texture, const Rectangle& destination, Color color,
+                              const Rectangle& source);
+    static Vector4* AddDraw2D(ForgeTexture* texture, const RectangleF& destination, Color color,
+                              const Rectangle& source);
+    // Returns the list's new count.
+    static uint32_t AddDraw3D(uint32_t drawableIndex, uint32_t value, uint32_t meshCount, uint32_t boneOffset,
+                              HashGuid modelId, bool shadowProjection, bool groundShadow, bool plainModel,
+                              bool shadowPass = false, bool shadowCast = false, bool thumbnail = false);
+    // Records nothing while movies are disabled; a null movie is reported and dropped. Starts the
+    // decode of the movie's current frame.
+    static RenderCommandDrawMovie* AddDrawMovie(uint32_t drawableIndex, Bink::Movie* movie);
+    // Copies the text drawable, reusing the storage of the record's earlier text.
+    static RenderCommandDrawString* AddDrawString(const TextDrawable& textDrawable);
     static RenderCommandClear* AddClear(Color color, bool clearColor, bool clearDepth, bool clearSecond);
+    static RenderCommandSetViewport* AddSetViewport(const Rectangle& rect);
+    static RenderCommandSetScissor* AddSetScissor(const Rectangle& rect);
+    static RenderCommandSetCameraPosition* AddSetCameraPosition(Vector2 position, float zoom);
+    static RenderCommandSetRenderTarget* AddSetRenderTarget(RenderTarget2D* colorTarget, RenderTarget2D* secondTarget,
+                                                            RenderTarget2D* depthTarget);
+    static RenderCommandMarkZPass* AddMarkZPass(bool begin);
+    // Returns the list's new count.
+    static uint32_t AddResetResourceData3D(HashGuid effectId, HashGuid variableId);
     // The debug GUI's draw data joins the frame; nothing to add until the debug GUI draws.
     static void AddImGui();
+    // An empty parameter block of the write slot; a full list is reported and gives null.
+    static RenderParams* NewRenderParams();
+
+    // The slot's Drawables and DrawableExts by index. Index 0, or one at or past the array size, is
+    // reported and gives a scratch record of the calling thread that is never drawn.
+    static Drawable* GetDrawable(uint32_t index);
+    static DrawableExt* GetDrawableExt(uint32_t index);
+    static Drawable* GetReadDrawable(uint32_t index);
+    static DrawableExt* GetReadDrawableExt(uint32_t index);
+    // The write slot's counts (one more than the highest index used); a count over the array size is
+    // reported and stored as the array size.
+    static void SetDrawableCount(uint32_t value);
+    static void SetDrawableExtCount(uint32_t value);
+    // The read slot's counts.
+    static uint32_t GetDrawableCount();
+    static uint32_t GetDrawableExtCount();
+    // DRAWABLES_COUNT and DRAWABLES_EXT_COUNT: the records of each slot's arrays.
+    static uint32_t GetDrawablesCapacity();
+    static uint32_t GetDrawableExtsCapacity();
+    // The bone matrices of the write slot (appended by model drawing) and of the read slot.
+    static std::vector<Matrix4>& GetBoneMatrices();
+    static const std::vector<Matrix4>& GetReadBoneMatrices();
+
+    // End of recording (main thread). The ambient colour of a slot is (1, 1, 1, 0) until set.
+    static void SetFrameAmbientLight(const Vector4& colour);
+    // The read slot's (render thread).
+    static Vector4 GetFrameAmbientLight();
+    // Each moves what fits of the caller's list into the write slot's disposal list and leaves the
+    // rest in the caller's list.
+    static void QueueMovieDisposals(std::vector<Bink::Movie*>& movies);
+    static void QueueValueDisposals(std::vector<uint32_t>& values);
+    static void QueueTextureDisposals(std::vector<ForgeTexture*>& textures);
+
+    // The targets the replay starts each frame with; null until the application sets them.
+    static void SetDefaultTargets(RenderTarget2D* colorTarget, RenderTarget2D* depthSource,
+                                  RenderTarget2D* depthTarget);
+    static RenderTarget2D* GetDefaultColorTarget();
+    static RenderTarget2D* GetDefaultDepthSource();
+    static RenderTarget2D* GetDefaultDepthTarget();
+
+    // The camera last replayed (render thread).
+    static void SetRenderCamera(Vector2 position, float zoom);
+    static Vector2 GetRenderCameraPosition();
+    static float GetRenderCameraZoom();
+
+    // The read slot (render thread): order entries in recording order, and the records of one kind.
+    static uint32_t GetReadOrderCount();
+    static uint32_t GetReadOrder(uint32_t index);
+    template <typename T>
+    static uint32_t GetReadCommandCount();
+    // Null for an index at or past the list's count.
+    template <typename T>
+    static T* GetReadCommand(uint32_t index);
 
     // Replays the read slot into the renderer's current frame and empties it (render thread).
     static void Run();
     // Empties the read slot without replaying it: the renderer had no frame to draw into.
     static void DiscardReadSlot();
-    // The clears recorded in the read slot, in order.
-    static uint32_t GetReadClearCount();
-    static const RenderCommandClear* GetReadClear(uint32_t index);
 
-    // Release the movies and textures queued during the frame just replayed; none are queued yet.
+    // Render thread, after FinishRead: dispose of the movies and remove the textures whose frame has
+    // been drawn, and empty the final lists.
     static void FinallyDisposeBinks();
     static void DisposeTextures();
+    static uint32_t GetFinalMovieCount();
+    static uint32_t GetFinalTextureCount();
+    static uint32_t GetFinalValueCount();
 };
 
 }  // namespace vel

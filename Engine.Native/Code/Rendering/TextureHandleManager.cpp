@@ -1,6 +1,5 @@
 #include "Code/Rendering/TextureHandleManager.h"
 
-#include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/Bink.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Platform/PlatformFile.h"
@@ -184,11 +183,6 @@ BinkFile* TextureHandleManager::CreateBinkFile(HashGuid name, float value)
 void TextureHandleManager::ReleaseBinkFile(BinkFile* file)
 {
     FreeBinkFile(file);
-}
-
-void TextureHandleManager::CleanUp()
-{
-    ReportLeastFormCall(LeastFormCallRecorder(), "The renderer", "TextureHandleManager CleanUp");
 }
 
 }  // namespace vel

@@ -20,6 +20,7 @@
 #include "Linux/Code/WindowsCursorFactory.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/LogCapture.h"
+#include "Support/SmallRenderRing.h"
 #include "Support/TempDir.h"
 
 #include <SDL2/SDL.h>
@@ -55,6 +56,7 @@ protected:
         ConfigOptions::Y = 360;
         GameAssetManager::sPackagePath = kResourcePackages1080;
         RenderCommands::CreateSyncObjects();
+        RenderCommands::Initialize(test::SmallRingCapacities());
         mPlatform.mWindow = &mWindow;
         mPlatform.mSettings.mWidth = 640;
         mPlatform.mSettings.mHeight = 360;

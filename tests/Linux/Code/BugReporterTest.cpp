@@ -16,11 +16,12 @@
 #include "Linux/Code/CalyxMainApp.h"
 #include "Linux/Code/ReporterTestSupport.h"
 #include "Platform/Os/ChildEnvironment.h"
+#include "Platform/Os/FileSystem.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
-#include "Platform/Os/FileSystem.h"
 #include "Support/ScopedEnv.h"
 #include "Support/SettingsFiles.h"
+#include "Support/SmallRenderRing.h"
 #include "Support/TempDir.h"
 
 #include <SDL2/SDL.h>
@@ -167,6 +168,7 @@ protected:
     {
         GameAssetManager::sPackagePath = kResourcePackages1080;
         RenderCommands::CreateSyncObjects();
+        RenderCommands::Initialize(test::SmallRingCapacities());
         return App::Instance();
     }
 

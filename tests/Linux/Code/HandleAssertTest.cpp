@@ -14,6 +14,7 @@
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/LogCapture.h"
 #include "Support/ScopedEnv.h"
+#include "Support/SmallRenderRing.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@ protected:
     {
         GameAssetManager::sPackagePath = kResourcePackages1080;
         RenderCommands::CreateSyncObjects();
+        RenderCommands::Initialize(test::SmallRingCapacities());
         return App::Instance();
     }
 

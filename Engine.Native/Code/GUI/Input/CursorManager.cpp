@@ -1,11 +1,15 @@
 #include "Code/GUI/Input/CursorManager.h"
 
+#include "Code/GUI/Input/InputHandler.h"
+#include "Code/GUI/Input/PlayerCursor.h"
+
 namespace vel
 {
 namespace
 {
 PlatformCursorFactory* sFactory = nullptr;
 void* sCursors[CursorManager::kCursorCount] = {};
+PlayerCursor* sPlayerCursors[CursorManager::kPlayerCursorSlots] = {};
 }  // namespace
 
 void CursorManager::Init(PlatformCursorFactory* factory)
@@ -36,6 +40,30 @@ void CursorManager::CleanUp()
             sFactory->Destroy(cursor);
         cursor = nullptr;
     }
+}
+
+void CursorManager::RegisterCursor(PlayerCursor* cursor)
+{
+    if (cursor && cursor->mSlot < kPlayerCursorSlots)
+        sPlayerCursors[cursor->mSlot] = cursor;
+}
+
+void CursorManager::UnregisterCursor(uint8_t slot)
+{
+    if (slot < kPlayerCursorSlots)
+        sPlayerCursors[slot] = nullptr;
+}
+
+PlayerCursor* CursorManager::GetCursor(uint8_t slot)
+{
+    return slot < kPlayerCursorSlots ? sPlayerCursors[slot] : nullptr;
+}
+
+PlayerCursor* CursorManager::GetMouseCursor()
+{
+    if (sPlayerCursors[0] == nullptr)
+        return nullptr;
+    return GetCursor(InputHandler::MousePlayerIndex);
 }
 
 }  // namespace vel

@@ -1,12 +1,15 @@
 #pragma once
 // The operating-system mouse cursors: fourteen kinds ("CursorDefault" ... "InvisibleCursor" and
-// their "_HighContrast" variants) made through the platform's cursor factory. Present so far:
-// the factory and the cursor table; choosing the cursor from the mouse player's state comes with
-// input. Main thread only.
+// their "_HighContrast" variants) made through the platform's cursor factory, and the registry of
+// the five player cursors by controller slot. Present so far: the factory, the cursor table and
+// the registry; choosing the cursor from the mouse player's state comes with input. Main thread
+// only.
 #include <cstdint>
 
 namespace vel
 {
+
+class PlayerCursor;
 
 // Makes and releases the platform's cursors, and confines the system cursor. A cursor is an
 // opaque pointer, null when none was made.
@@ -50,6 +53,14 @@ public:
     static void ClipCursor(int32_t left, int32_t top, int32_t right, int32_t bottom);
     // Releases the cursors through the factory.
     static void CleanUp();
+
+    static constexpr uint8_t kPlayerCursorSlots = 5;
+    // Files the cursor under its slot (slots past the last are ignored); not owned.
+    static void RegisterCursor(PlayerCursor* cursor);
+    static void UnregisterCursor(uint8_t slot);
+    static PlayerCursor* GetCursor(uint8_t slot);
+    // The cursor of the slot that owns the mouse; null while slot 0 has no cursor.
+    static PlayerCursor* GetMouseCursor();
 };
 
 }  // namespace vel
