@@ -9,6 +9,7 @@
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Thing.h"
 #include "Code/Things/Units/Unit.h"
+#include "Code/World/Camera.h"
 #include "Platform/Os/Log.h"
 
 #include <algorithm>
@@ -57,16 +58,16 @@ bool IsFiledKind(const Thing& thing)
     return thing.is<Obstacle>() || thing.is<Unit>();
 }
 
-// The World's answers that the gather needs. The world does not own its group manager yet, so no
-// group counts as visible, and the camera has no view rectangle yet.
+// The world does not own its group manager yet, so no group counts as visible until it does.
 bool IsGroupVisible(HashGuid group)
 {
     return false;
 }
 
+// Read when the gather runs: the main thread, which moves the camera, waits for the gather.
 Rectangle VisibleWorldRect()
 {
-    return Rectangle();
+    return Camera::Instance().mViewRect;
 }
 
 // Appends a gather's finds to its group's lists. No other producer fills the World's lists yet;
