@@ -235,20 +235,13 @@ Job* DrawGridManager::GatherThingsToDraw(GroupDrawMap& drawLists, GroupDrawMap& 
         record.mThingCount = grid->GetThingCount();
         record.mGroupId = id;
         record.mGrid = grid.get();
-        drawLists[group];
-        textLists[group];
-        modelLists[group];
+        // The maps keep their lists in place as they grow, so the records may point at them.
+        record.mDrawList = &drawLists[group];
+        record.mTextList = &textLists[group];
+        record.mModelList = &modelLists[group];
     }
     if (count == 0)
         return root;
-    // The lists are looked up once every group has its entries: a later insertion may move them.
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        const HashGuid group = HashGuid::FromId(records[i].mGroupId);
-        records[i].mDrawList = &drawLists.find(group).value();
-        records[i].mTextList = &textLists.find(group).value();
-        records[i].mModelList = &modelLists.find(group).value();
-    }
 
     std::sort(records, records + count,
               [](const GatherJobData& a, const GatherJobData& b) { return a.mThingCount > b.mThingCount; });

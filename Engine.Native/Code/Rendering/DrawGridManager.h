@@ -27,6 +27,7 @@
 #include "Code/World/GroupDrawMap.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace vel
 {
@@ -41,9 +42,9 @@ struct GatherJobData
     uint32_t mMaxInSquare = 0;
     uint32_t mGroupId = 0;
     GroupGrid* mGrid = nullptr;
-    DrawList* mDrawList = nullptr;
-    DrawList* mTextList = nullptr;
-    DrawList* mModelList = nullptr;
+    std::vector<IRenderComponent*>* mDrawList = nullptr;
+    std::vector<IRenderComponent*>* mTextList = nullptr;
+    std::vector<IRenderComponent*>* mModelList = nullptr;
 };
 
 class DrawGridManager

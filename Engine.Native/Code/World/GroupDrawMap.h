@@ -1,11 +1,10 @@
 #pragma once
-// GroupDrawMap: a frame's per-group draw lists of the World, from a map group's id to the render
-// components drawn in it. Its lists keep their storage from frame to frame.
+// GroupDrawMap: a frame's draw list of each map group, by the group's name. The vectors keep their
+// capacity from frame to frame; the world's draw pass empties and fills them.
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/HashGuidHash.h"
 
-#include <tsl/robin_map.h>
-
+#include <unordered_map>
 #include <vector>
 
 namespace vel
@@ -13,7 +12,6 @@ namespace vel
 
 class IRenderComponent;
 
-using DrawList = std::vector<IRenderComponent*>;
-using GroupDrawMap = tsl::robin_map<HashGuid, DrawList, HashGuidHash>;
+using GroupDrawMap = std::unordered_map<HashGuid, std::vector<IRenderComponent*>, HashGuidHash>;
 
 }  // namespace vel
