@@ -288,6 +288,14 @@ public:
     void RemoveFromGroup(HashGuid name);
     void SetGroups(const std::vector<HashGuid>& names);
 
+    // --- Draw grid ---
+    // The visible flag is set, the data does not hide the thing, and it has something to draw (a
+    // main animation or a text component).
+    bool IsVisible() const;
+    // Whether the draw grid files the thing: never in screen placement, else when visible. The
+    // extents view's own visibility comes with the thing drawing.
+    bool IsDrawGridVisible() const;
+
     // --- Combat and display queries ---
     bool IsInvulnerable() const;
     bool IsTemporarilyInvulnerable() const;

@@ -730,6 +730,19 @@ void World::InsertIntoDrawList(HashGuid group, IRenderComponent* component, Grou
     (*drawMap)[group].push_back(component);
 }
 
+void World::AppendToDrawList(std::vector<IRenderComponent*>& list, const std::vector<IRenderComponent*>& items)
+{
+    if (items.empty())
+        return;
+    if (!sDrawListLock.IsInitialised())
+    {
+        list.insert(list.end(), items.begin(), items.end());
+        return;
+    }
+    MutexLock lock(sDrawListLock);
+    list.insert(list.end(), items.begin(), items.end());
+}
+
 void World::DrawGroupLists(HashGuid group, float parallax, bool sort)
 {
     const auto found = mGroupDrawLists.find(group);

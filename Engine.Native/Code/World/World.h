@@ -182,6 +182,9 @@ public:
     // --- Draw lists ---
     // Appends the component to the group's list of `drawMap` under the draw-list lock; any thread.
     void InsertIntoDrawList(HashGuid group, IRenderComponent* component, GroupDrawMap* drawMap);
+    // Appends a producer's finds to one group's list (an entry of one of the draw maps) under the
+    // same lock, in one step; any thread. Lists of a world that does not exist take no lock.
+    static void AppendToDrawList(std::vector<IRenderComponent*>& list, const std::vector<IRenderComponent*>& items);
     // Draws one group outside the draw pass, sorted by sort key when `sort` is set; nothing for a
     // group without components this frame.
     void DrawGroupLists(HashGuid group, float parallax, bool sort);

@@ -1,0 +1,21 @@
+#include "Code/Combat/Projectiles/Projectile.h"
+#include "Code/DataStructures/ThingData.h"
+#include "Code/Rendering/DrawGridManager.h"
+#include "Code/Things/Thing.h"
+
+namespace vel
+{
+
+bool Thing::IsVisible() const
+{
+    if (!mVisible || (mData != nullptr && mData->mDef.mInvisible))
+        return false;
+    return mAnimation != nullptr || mText != nullptr;
+}
+
+bool Thing::IsDrawGridVisible() const
+{
+    return !mUseScreenLocation && IsVisible();
+}
+
+}  // namespace vel
