@@ -106,6 +106,11 @@ World* World::Instance()
     return sInstance;
 }
 
+LightSystem* World::GetLightSystem()
+{
+    return App::Exists() ? &App::Instance()->mLightSystem : nullptr;
+}
+
 std::string World::GetCurrentMapName()
 {
     return sInstance ? sInstance->mMap.GetName() : std::string();

@@ -49,6 +49,7 @@ class EntityManager;
 class GameEvent;
 class GroupManager;
 class IRenderComponent;
+class LightSystem;
 class MapData;
 class MapThing;
 class Obstacle;
@@ -96,6 +97,8 @@ public:
     World& operator=(const World&) = delete;
 
     static World* Instance();
+    // The application's light system; null while no application exists (asking would create one).
+    static LightSystem* GetLightSystem();
     // The running world's map name; empty without a world or a map.
     static std::string GetCurrentMapName();
     // Creates the world (a second call keeps the first).
