@@ -58,6 +58,12 @@ Player* PlayerManager::GetFirstPlayer() const
     return nullptr;
 }
 
+Thing* PlayerManager::GetFirstPlayerUnit() const
+{
+    const Player* player = GetFirstPlayer();
+    return player ? player->mActiveUnit : nullptr;
+}
+
 InputHandler* PlayerManager::GetFirstPlayerInput() const
 {
     const Player* player = mPlayers[0];
@@ -72,6 +78,23 @@ InputHandler* PlayerManager::GetInput(int32_t controller) const
 void PlayerManager::Reset()
 {
     ReportLeastFormCall(LeastFormCallRecorder(), "The player system", "PlayerManager Reset");
+}
+
+LeastFormCallRecorder PlayerManager::sCallRecorder;
+
+void Player::StopRumble()
+{
+    ReportLeastFormCall(PlayerManager::sCallRecorder, "The player system", "StopRumble");
+}
+
+void PlayerManager::UpdatePlayers(float dt)
+{
+    ReportLeastFormCall(sCallRecorder, "The player system", "UpdatePlayers");
+}
+
+void PlayerManager::ResetPlayers()
+{
+    ReportLeastFormCall(sCallRecorder, "The player system", "ResetPlayers");
 }
 
 void PlayerManager::ShutDown()

@@ -208,6 +208,21 @@ public:
     // "DrawHighlight <id> <argb in hex> <thickness> <threshold> <0 or 1> <0 or 1>".
     void DrawHighlight(Color colour, float thickness, float threshold, bool asOverlay, bool withChain) const;
 
+    // --- Main animation and visible extent ---
+    // Sets the main animation by data name; a null name sets nothing. Least form: reported as
+    // "SetAnimation <id> <name>", nothing changes and the answer is null.
+    Animation* SetAnimation(HashGuid name, bool silent = false, bool silentWhenInvisible = false,
+                            bool keepState = false, HashGuid model = HashGuid());
+    // Back to the data's "Graphic". Least form: reported as "ResetToGraphic <id>".
+    void ResetToGraphic();
+    // Whether the main animation is shown mirrored because its angle faces left. Least form:
+    // false, reported as "IsAnimationMirrored <id>".
+    bool IsAnimationMirrored() const;
+    // The drawn rectangle, grown for things scaled above 1 (at the camera's most zoomed-out zoom
+    // with `useMinZoom`). Least form: an empty rectangle at the location, reported as
+    // "GetVisibleRect <id>".
+    Rectangle GetVisibleRect(bool useMinZoom) const;
+
     // Calls of the least-form operations (see Debug/LeastForm.h): "ReloadData <id>",
     // "UpdateGeometry <id>", "AddToDrawSystems <id>", "UpdateSortKey <id>", ...
     static LeastFormCallRecorder sCallRecorder;

@@ -1,7 +1,9 @@
 #include "Code/GUI/Input/CursorManager.h"
 
+#include "Code/Debug/Assert.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/PlayerCursor.h"
+#include "Code/Helpers/Rectangle.h"
 
 namespace vel
 {
@@ -11,6 +13,8 @@ PlatformCursorFactory* sFactory = nullptr;
 void* sCursors[CursorManager::kCursorCount] = {};
 PlayerCursor* sPlayerCursors[CursorManager::kPlayerCursorSlots] = {};
 }  // namespace
+
+LeastFormCallRecorder CursorManager::sCallRecorder;
 
 void CursorManager::Init(PlatformCursorFactory* factory)
 {
@@ -44,7 +48,11 @@ void CursorManager::CleanUp()
 
 void CursorManager::RegisterCursor(PlayerCursor* cursor)
 {
-    if (cursor && cursor->mSlot < kPlayerCursorSlots)
+    if (cursor == nullptr)
+        return;
+    VEL_CHECK(cursor->mSlot < kPlayerCursorSlots, "slot < kPlayerCursorSlots", nullptr, "Cursor slot %d out of range",
+              cursor->mSlot);
+    if (cursor->mSlot < kPlayerCursorSlots)
         sPlayerCursors[cursor->mSlot] = cursor;
 }
 
@@ -64,6 +72,12 @@ PlayerCursor* CursorManager::GetMouseCursor()
     if (sPlayerCursors[0] == nullptr)
         return nullptr;
     return GetCursor(InputHandler::MousePlayerIndex);
+}
+
+bool CursorManager::IsAnyCursorOverWorldRect(const Rectangle& worldRect)
+{
+    ReportLeastFormCall(sCallRecorder, "The cursors", "IsAnyCursorOverWorldRect " + LeastFormArguments(worldRect));
+    return false;
 }
 
 }  // namespace vel

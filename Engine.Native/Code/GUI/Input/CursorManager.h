@@ -2,14 +2,18 @@
 // The operating-system mouse cursors: fourteen kinds ("CursorDefault" ... "InvisibleCursor" and
 // their "_HighContrast" variants) made through the platform's cursor factory, and the registry of
 // the five player cursors by controller slot. Present so far: the factory, the cursor table and
-// the registry; choosing the cursor from the mouse player's state comes with input. Main thread
-// only.
+// the registry; choosing the cursor from the mouse player's state and the cursors' activity come
+// with input, so no cursor is over anything yet ("IsAnyCursorOverWorldRect" is reported through
+// sCallRecorder, see Debug/LeastForm.h). Main thread only.
+#include "Code/Debug/LeastForm.h"
+
 #include <cstdint>
 
 namespace vel
 {
 
 class PlayerCursor;
+struct Rectangle;
 
 // Makes and releases the platform's cursors, and confines the system cursor. A cursor is an
 // opaque pointer, null when none was made.
@@ -55,12 +59,17 @@ public:
     static void CleanUp();
 
     static constexpr uint8_t kPlayerCursorSlots = 5;
-    // Files the cursor under its slot (slots past the last are ignored); not owned.
+    // Files the cursor under its slot (not owned); a slot beyond the registry is reported.
     static void RegisterCursor(PlayerCursor* cursor);
     static void UnregisterCursor(uint8_t slot);
+    // The cursor of the slot; null when none is registered there.
     static PlayerCursor* GetCursor(uint8_t slot);
-    // The cursor of the slot that owns the mouse; null while slot 0 has no cursor.
+    // The cursor of the player who owns the keyboard and mouse; null while slot 0 is empty.
     static PlayerCursor* GetMouseCursor();
+    // Whether player 0's cursor lies in the world rectangle while cursors are active.
+    static bool IsAnyCursorOverWorldRect(const Rectangle& worldRect);
+
+    static LeastFormCallRecorder sCallRecorder;
 };
 
 }  // namespace vel
