@@ -2,6 +2,8 @@
 
 #include "Code/Things/Units/Unit.h"
 
+#include <string>
+
 namespace vel
 {
 
@@ -51,6 +53,11 @@ void ScriptManager::Restart()
 void ScriptManager::StartDevLoad(const std::string& saveName)
 {
     ReportLeastFormCall(sCallRecorder, kOwner, "StartDevLoad " + saveName);
+}
+
+void ScriptManager::OnTouchdown(Thing* thing)
+{
+    ReportLeastFormCall(sCallRecorder, kOwner, "OnTouchdown " + std::to_string(thing != nullptr ? thing->mId : -1));
 }
 
 void ScriptManager::Shutdown()

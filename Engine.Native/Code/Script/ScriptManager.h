@@ -6,8 +6,8 @@
 // sLoadInProgress is written by the loaders, and the calls below do nothing but report through
 // sCallRecorder (see Debug/LeastForm.h): "HotReloadScript <name>", "CallFunction <global>",
 // "CallFunction <global> <text>",
-// "CallFunction <global> <text> <0 or 1>", "Reset", "Restart", "StartDevLoad <save name>", "Shutdown"
-// or "Update".
+// "CallFunction <global> <text> <0 or 1>", "Reset", "Restart", "StartDevLoad <save name>", "OnTouchdown <thing
+// id>", "Shutdown" or "Update".
 // The triggers run no handler (none is registered while no script is loaded) and report
 // "OnAnyLoad <map name>", "OnUsed <thing id> <user id or -1> <0 or 1>" or "OnMouseOff <thing id>".
 #include "Code/Debug/LeastForm.h"
@@ -51,6 +51,8 @@ public:
     static void Restart();
     // Starts a developer load of the named save ("StartDevLoad <save name>").
     static void StartDevLoad(const std::string& saveName);
+    // Runs the handlers of the OnTouchdown trigger with the thing ("OnTouchdown <thing id>").
+    static void OnTouchdown(Thing* thing);
     // Releases every static of the script host and the Lua state ("Shutdown").
     static void Shutdown();
     // The scripts' step of one world step ("Update").

@@ -1,5 +1,6 @@
 #include "Code/Things/Animations/AnimationManager.h"
 
+#include "Code/DataStructures/GameDataManager.h"
 #include "Code/ECS/ComponentManager.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/Things/Animations/AnimHandle.h"
@@ -84,7 +85,21 @@ Animation* AnimationManager::CreateAnimationAtLocation(HashGuid name, Vector2 lo
     ReportLeastFormCall(sCallRecorder, "The animation runtime",
                         std::string(GetLayerName()) + " CreateAnimationAtLocation " + name.c_str() + " " +
                             FormatFloat(location.x) + " " + FormatFloat(location.y));
+    return Register(name, location, nullptr);
+}
+
+Animation* AnimationManager::CreateAnimationOnThing(HashGuid name, Thing* owner)
+{
+    ReportLeastFormCall(sCallRecorder, "The animation runtime",
+                        std::string(GetLayerName()) + " CreateAnimationOnThing " + name.c_str());
+    return Register(name, owner != nullptr ? owner->GetLocation() : Vector2(), owner);
+}
+
+Animation* AnimationManager::Register(HashGuid name, Vector2 location, Thing* owner)
+{
     auto animation = std::make_unique<Animation>(name, location);
+    animation->mOwner = owner;
+    animation->mData = GameDataManager::GetAnimationData(name);
     EntityManager& entities = EntityManager::GetManager(kLayerEntityManagers[static_cast<uint32_t>(mLayer)]);
     animation->mEntity = entities.CreateEntity();
     if (!animation->mEntity.IsNull())
@@ -104,7 +119,7 @@ Animation* AnimationManager::CreateAnimation(HashGuid name, Thing* owner, Vector
                         std::string(GetLayerName()) + " CreateAnimation " + name.c_str() + " " +
                             std::to_string(owner != nullptr ? owner->mId : -1) + " " + FormatFloat(location.x) + " " +
                             FormatFloat(location.y));
-    return nullptr;
+    return Register(name, location, owner);
 }
 
 Animation* AnimationManager::GetAnimation(uint32_t poolType, uint32_t poolIndex) const

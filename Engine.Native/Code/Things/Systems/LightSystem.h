@@ -5,12 +5,14 @@
 // sCallRecorder (see Debug/LeastForm.h): "InitForMap <x> <y> <width> <height>", "SetBrightness
 // <value>". Main thread only.
 #include "Code/Debug/LeastForm.h"
+#include "Code/Helpers/HashGuid.h"
 
 namespace vel
 {
 
 class Light;
 struct Rectangle;
+class Thing;
 
 class LightSystem
 {
@@ -23,6 +25,9 @@ public:
     void Reset();
     // The light's owner may have changed group: the light is re-filed on the next update.
     void MarkOwnerDirty(Light* light);
+    // Creates the light of the thing from the light animation of that name and files it.
+    // Least form: lights are not built yet; no light is made (null).
+    Light* AddLight(HashGuid animationName, Thing* owner);
     // Queues the light for deletion on the next clean-up; a null light is ignored.
     void RemoveLight(Light* light);
     // Sizes the light grids to a map that loads.
