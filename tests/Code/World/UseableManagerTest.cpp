@@ -213,9 +213,11 @@ TEST_F(UseableManagerTest, TheUseRectangleIsTwiceTheDistanceAroundTheUsePointOrT
     lever.mInteract->mData->mOffsetY = -20.0f;
     EXPECT_EQ(UseableManager::GetUseRect(&lever), Rectangle(270, 140, 80, 80));
 
-    // Extents: the visible rectangle, which is empty at the location until things are drawn.
+    // Extents: the visible rectangle; a lever without animation has none (reported, empty).
     lever.mInteract->mData->mUseExtents = true;
-    EXPECT_EQ(UseableManager::GetUseRect(&lever), Rectangle(300, 200, 0, 0));
+    test::AssertRecorder recorder;
+    EXPECT_EQ(UseableManager::GetUseRect(&lever), Rectangle());
+    EXPECT_TRUE(recorder.Saw("Invisible object got into draw systems"));
 }
 
 // The debug window in a headless ImGui context, its text lines captured through ImGui's log.
