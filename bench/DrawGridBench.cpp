@@ -30,7 +30,7 @@ const char* const kGroup = "Props";
 class BenchObstacle : public Obstacle
 {
 public:
-    Rectangle GetDrawRect() override { return mRect; }
+    Rectangle GetDrawRect() const override { return mRect; }
     Rectangle mRect;
 };
 

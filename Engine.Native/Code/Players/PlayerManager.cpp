@@ -58,6 +58,12 @@ Player* PlayerManager::GetFirstPlayer() const
     return nullptr;
 }
 
+Thing* PlayerManager::GetFirstPlayerUnit() const
+{
+    const Player* player = GetFirstPlayer();
+    return player ? player->mActiveUnit : nullptr;
+}
+
 InputHandler* PlayerManager::GetFirstPlayerInput() const
 {
     const Player* player = mPlayers[0];

@@ -1,6 +1,4 @@
-#include "Code/Combat/Projectiles/Projectile.h"
 #include "Code/DataStructures/ThingData.h"
-#include "Code/Rendering/DrawGridManager.h"
 #include "Code/Things/Thing.h"
 
 namespace vel
@@ -11,6 +9,11 @@ bool Thing::IsVisible() const
     if (!mVisible || (mData != nullptr && mData->mDef.mInvisible))
         return false;
     return mAnimation != nullptr || mText != nullptr;
+}
+
+Rectangle Thing::GetSortDrawArea() const
+{
+    return UsesBoundsForSortDrawArea() ? mBounds : GetExtentsAtUnion(false);
 }
 
 bool Thing::IsDrawGridVisible() const

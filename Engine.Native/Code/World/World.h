@@ -63,6 +63,13 @@ class ThingManager;
 class ThingSystem;
 class UnitManager;
 
+// One group's draw list to put into draw order (World::Sort).
+struct SortEntry
+{
+    std::vector<IRenderComponent*>* mList = nullptr;
+    HashGuid mGroup;
+};
+
 // A map begin the gameplay screen has yet to carry out.
 enum class BeginRequest : uint8_t
 {
@@ -149,6 +156,14 @@ public:
     // id map, its group sets, the changed set and every thing system.
     void RemoveRenderComponent(IRenderComponent* component);
     void AddToSortScoreSystem(IRenderComponent* component);
+    // Puts the entry's list into draw order by the scene graph of the group's draw group and
+    // writes every component's sort key (see World/DrawListSort.h). Safe on several threads at
+    // once for different entries.
+    void Sort(SortEntry* entry);
+    // World::Sort over the entries on the job system, two entries per job at most, in index order
+    // within a job; returns when all are sorted.
+    void SortEntries(SortEntry* entries, uint64_t count);
+    static constexpr uint64_t kSortEntriesPerJob = 2;
     // The thing's component list changed: the next step refreshes it against the thing systems.
     void MarkComponentsChanged(Thing* thing);
     bool IsDirty(Thing* thing) const;
