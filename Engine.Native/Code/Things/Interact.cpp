@@ -25,12 +25,6 @@ namespace
 // The screen lift of one unit of height on the isometric view: sin 60 degrees.
 constexpr float kHeightToScreen = 0.8660254f;
 
-float WorldTime()
-{
-    const World* world = World::Instance();
-    return world != nullptr ? world->mWorldTime : 0.0f;
-}
-
 }  // namespace
 
 Interact::Interact(Thing* owner, InteractData* data) : mOwner(owner), mData(data)
@@ -42,7 +36,7 @@ Interact::Interact(Thing* owner, InteractData* data) : mOwner(owner), mData(data
     }
     mUseable = mData->mStartsUseable;
     if (mData->mStartsCoolingDown && mData->mCooldown > 0.0f)
-        mLastUseTime = WorldTime();
+        mLastUseTime = World::CurrentTime();
 }
 
 Interact::~Interact()
@@ -62,7 +56,7 @@ bool Interact::IsReady() const
         return false;
     if (mData->mCooldown <= 0.0f)
         return true;
-    return mLastUseTime + mData->mCooldown < WorldTime();
+    return mLastUseTime + mData->mCooldown < World::CurrentTime();
 }
 
 bool Interact::CanBeUsedBy(Unit* unit) const
@@ -82,7 +76,7 @@ bool Interact::CanBeUsedBy(Unit* unit) const
 
 void Interact::Use(Unit* user, bool didAutoActivate)
 {
-    mLastUseTime = WorldTime();
+    mLastUseTime = World::CurrentTime();
     ScriptManager::OnUsed(mOwner, user, didAutoActivate);
     AnimationManager* world = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
     if (mOwner != nullptr && world != nullptr && !mData->mVisualFx.empty())

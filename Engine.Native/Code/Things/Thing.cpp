@@ -35,8 +35,7 @@ int32_t* NewSharedCount()
 
 float Thing::CurrentWorldTime()
 {
-    const World* world = World::Instance();
-    return world != nullptr ? world->mWorldTime : 0.0f;
+    return World::CurrentTime();
 }
 
 Thing::Thing(uint32_t type) : IRenderComponent(type), mSpawnTime(CurrentWorldTime()), mSharedCount(NewSharedCount()) {}

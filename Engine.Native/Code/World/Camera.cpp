@@ -35,18 +35,6 @@ constexpr float kZoomWeightNearness = 1000.0f;
 // A jump of more than 1500 units in one step while several things are followed is a pop.
 constexpr float kPopDistanceSquared = 2250000.0f;
 
-float WorldTime()
-{
-    const World* world = World::Instance();
-    return world ? world->mWorldTime : 0.0f;
-}
-
-Thing* FindThing(int32_t id)
-{
-    const World* world = World::Instance();
-    return world ? world->GetThing(id) : nullptr;
-}
-
 bool IsZero(Vector2 v)
 {
     return v.x == 0.0f && v.y == 0.0f;
@@ -224,7 +212,7 @@ void Camera::Update(float dt)
     }
     else if (curvePan)
     {
-        mLocation = mCurves.EvaluatePan(WorldTime(), target);
+        mLocation = mCurves.EvaluatePan(World::CurrentTime(), target);
     }
     else if (mFollowSpeed > 0.0f || mFollowAcceleration != 0.0f)
     {
@@ -346,7 +334,7 @@ Vector2 Camera::GetFollowTarget()
     bool anyExists = false;
     for (int32_t id : mFollowIds)
     {
-        const Thing* thing = FindThing(id);
+        const Thing* thing = World::FindThing(id);
         if (!thing)
             continue;
         const auto entry = mFollowWeights.find(id);
@@ -388,7 +376,7 @@ Vector2 Camera::GetAimInput() const
 
 float Camera::GetTargetZoom()
 {
-    const float base = mCurves.mZoom.IsActive() ? mCurves.mZoom.Evaluate(WorldTime()) : mBaseZoom;
+    const float base = mCurves.mZoom.IsActive() ? mCurves.mZoom.Evaluate(World::CurrentTime()) : mBaseZoom;
     return base * GetZoomWeighting();
 }
 
@@ -400,7 +388,7 @@ float Camera::GetZoomWeighting() const
     float weighted = 0.0f;
     for (const auto& [id, weight] : mZoomWeights)
     {
-        const Thing* thing = FindThing(id);
+        const Thing* thing = World::FindThing(id);
         if (!thing)
             continue;
         const float d = Vector2Length(thing->GetLocation() - mLocation);
@@ -415,7 +403,7 @@ float Camera::GetPanProgress() const
 {
     if (mPanDuration == 0.0f)
         return 1.0f;
-    return (WorldTime() - mPanStartTime) / mPanDuration;
+    return (World::CurrentTime() - mPanStartTime) / mPanDuration;
 }
 
 void Camera::ApplyClamp()
@@ -424,7 +412,7 @@ void Camera::ApplyClamp()
     {
         mClampPolygon.mPoints.clear();
         for (int32_t id : mClampIds)
-            if (const Thing* thing = FindThing(id))
+            if (const Thing* thing = World::FindThing(id))
                 mClampPolygon.mPoints.push_back(thing->GetLocation());
         mClampPolygon.CalcProperties();
         if (!Polygon::ContainsPoint(mClampPolygon.mPoints, mLocation))
@@ -466,7 +454,7 @@ Rectangle Camera::GetClampRect() const
     bool anyExists = false;
     for (int32_t id : mClampIds)
     {
-        const Thing* thing = FindThing(id);
+        const Thing* thing = World::FindThing(id);
         if (!thing)
             continue;
         const Vector2 p = thing->GetLocation();
@@ -493,7 +481,7 @@ void Camera::UpdateCameraWalls()
     const float bottom = static_cast<float>(int64_t{r.y} + r.height);
     const Vector2 places[] = {{left, mLocation.y}, {right, mLocation.y}, {mLocation.x, top}, {mLocation.x, bottom}};
     for (size_t i = 0; i < mWallIds.size() && i < std::size(places); ++i)
-        if (Thing* wall = FindThing(mWallIds[i]))
+        if (Thing* wall = World::FindThing(mWallIds[i]))
             wall->SetLocation(places[i]);
 }
 

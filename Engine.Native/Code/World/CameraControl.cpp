@@ -4,28 +4,19 @@
 
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugPrint.h"
-#include "Code/Debug/LeastForm.h"
+#include "Code/DataStructures/MapData/MapThingGroup.h"
+#include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/Things/Thing.h"
+#include "Code/World/GroupManager.h"
 #include "Code/World/World.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vel
 {
 namespace
 {
-
-float WorldTime()
-{
-    const World* world = World::Instance();
-    return world ? world->mWorldTime : 0.0f;
-}
-
-Thing* FindThing(int32_t id)
-{
-    const World* world = World::Instance();
-    return world ? world->GetThing(id) : nullptr;
-}
 
 // The linear helpers run with these eases; any other pair asks for a curve or a timed pan.
 bool IsLinearEase(float easeIn, float easeOut)
@@ -51,7 +42,7 @@ void Camera::Pan(const std::vector<Thing*>& things, float duration, float easeIn
     {
         mEaseX = TransitionHelper{};
         mEaseY = TransitionHelper{};
-        mCurves.StartPan(start, GetFollowTarget(), WorldTime(), duration, easeIn, easeOut);
+        mCurves.StartPan(start, GetFollowTarget(), World::CurrentTime(), duration, easeIn, easeOut);
         return;
     }
     StartLinearPan(start, GetFollowTarget(), duration);
@@ -140,7 +131,7 @@ bool Camera::IsLinearPanRunning() const
 void Camera::BeginTimedPan(float duration)
 {
     mPanStartLocation = mLocation;
-    mPanStartTime = WorldTime();
+    mPanStartTime = World::CurrentTime();
     mPanDuration = duration;
 }
 
@@ -193,7 +184,7 @@ void Camera::FocusZoom(float zoom, float duration, bool relative, const char* zo
 {
     if (relative)
         zoom *= mZoom;
-    const float time = WorldTime();
+    const float time = World::CurrentTime();
     const float start = mCurves.mZoom.IsActive() ? mCurves.mZoom.Evaluate(time) : mBaseZoom;
     mCurves.StartZoom(start, zoom, time, duration, zoomType);
     mBaseZoom = zoom;
@@ -299,24 +290,35 @@ void Camera::ClearClamp(float duration, float speed)
         return;
     // Eases back from where the view stands.
     mPanStartLocation = mLocation;
-    mPanStartTime = WorldTime();
+    mPanStartTime = World::CurrentTime();
     mPanDuration = duration;
     mFollowSpeed = speed;
     mFollowAcceleration = 0.0f;
     mFollowTargetSpeed = 0.0f;
 }
 
-void Camera::CreateWalls(float, float, float, float)
+void Camera::CreateWalls(float left, float right, float top, float bottom)
 {
-    // The walls join the map group "Default" of the world's group manager, which comes with the
-    // world: until then the group is not found and no walls are made.
-    ReportLeastFormCall(LeastFormCallRecorder(), "The world's group manager", "FindGroup Default");
+    World* world = World::Instance();
+    GroupManager* groups = world != nullptr ? world->GetGroupManager() : nullptr;
+    const MapThingGroup* group = groups != nullptr ? groups->FindGroup("Default") : nullptr;
+    if (group == nullptr)
+        return;
+    const float midX = (left + right) / 2.0f;
+    const float midY = (top + bottom) / 2.0f;
+    const std::pair<const char*, Vector2> walls[] = {{"ClampWall_Left", {left, midY}},
+                                                     {"ClampWall_Right", {right, midY}},
+                                                     {"ClampWall_Top", {midX, top}},
+                                                     {"ClampWall_Bottom", {midX, bottom}}};
+    // Every id is kept, 0 for missing data too: the wall update places the walls by position.
+    for (const auto& [name, location] : walls)
+        mWallIds.push_back(ObstacleManager::Instance()->Create(HashGuid(name), location, {}, group->GetName(), true));
 }
 
 void Camera::DestroyWalls()
 {
     for (int32_t id : mWallIds)
-        if (Thing* wall = FindThing(id))
+        if (Thing* wall = World::FindThing(id))
             wall->MarkDead();
     mWallIds.clear();
 }

@@ -29,12 +29,6 @@ constexpr float kClampOutlineThickness = 4.0f;
 constexpr uint8_t kFrameBlendState = 1;  // alpha blending
 constexpr uint8_t kFrameDepthState = 1;  // no depth test: drawn over everything
 
-Thing* FindThing(int32_t id)
-{
-    const World* world = World::Instance();
-    return world ? world->GetThing(id) : nullptr;
-}
-
 bool Overlaps(const Rectangle& r, const Rectangle& v)
 {
     return int64_t{r.x} <= int64_t{v.x} + v.width && int64_t{v.x} <= int64_t{r.x} + r.width &&
@@ -234,8 +228,8 @@ void Camera::DrawClampOutline() const
     {
         for (size_t i = 0; i < mClampIds.size(); ++i)
         {
-            const Thing* from = FindThing(mClampIds[i]);
-            const Thing* to = FindThing(mClampIds[(i + 1) % mClampIds.size()]);
+            const Thing* from = World::FindThing(mClampIds[i]);
+            const Thing* to = World::FindThing(mClampIds[(i + 1) % mClampIds.size()]);
             if (from && to)
                 line(from->GetLocation(), to->GetLocation());
         }
@@ -267,7 +261,7 @@ void Camera::WriteDebugText(DebugOverlayText& text)
     {
         write("Current Zoom Weighting: %.3g", static_cast<double>(GetZoomWeighting()));
         for (const auto& [id, weight] : mZoomWeights)
-            if (Thing* thing = FindThing(id))
+            if (Thing* thing = World::FindThing(id))
                 write(gui ? "    %s (Weight = %.3g)" : "%s (Weight = %.3g)", thing->GetDebugName(),
                       static_cast<double>(weight));
     }
@@ -280,7 +274,7 @@ void Camera::WriteDebugText(DebugOverlayText& text)
     write("Current Tethers:");
     for (int32_t id : mFollowIds)
     {
-        Thing* thing = FindThing(id);
+        Thing* thing = World::FindThing(id);
         if (!thing)
             continue;
         const auto entry = mFollowWeights.find(id);

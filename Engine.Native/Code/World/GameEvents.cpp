@@ -18,12 +18,6 @@ constexpr const char* kOwner = "Engine.Native/Code/World/GameEvents";
 const HashGuid kTimeModifierFraction = HashGuid::Intern("TimeModifierFraction");
 const HashGuid kNotify = HashGuid::Intern("Notify");
 
-float WorldTime()
-{
-    World* world = World::Instance();
-    return world == nullptr ? 0.0f : world->mWorldTime;
-}
-
 float SpeedModifier()
 {
     World* world = World::Instance();
@@ -33,13 +27,13 @@ float SpeedModifier()
 }  // namespace
 
 DelayedGameEvent::DelayedGameEvent(float delay, std::function<void()> callback)
-    : GameEvent(kType), mFireTime(WorldTime() + delay), mCallback(std::move(callback))
+    : GameEvent(kType), mFireTime(World::CurrentTime() + delay), mCallback(std::move(callback))
 {
 }
 
 bool DelayedGameEvent::Update(float /*dt*/)
 {
-    if (WorldTime() > mFireTime)
+    if (World::CurrentTime() > mFireTime)
     {
         if (mCallback)
         {

@@ -106,6 +106,16 @@ World* World::Instance()
     return sInstance;
 }
 
+float World::CurrentTime()
+{
+    return sInstance != nullptr ? sInstance->mWorldTime : 0.0f;
+}
+
+Thing* World::FindThing(int32_t id)
+{
+    return sInstance != nullptr ? sInstance->GetThing(id) : nullptr;
+}
+
 LightSystem* World::GetLightSystem()
 {
     return App::Exists() ? &App::Instance()->mLightSystem : nullptr;

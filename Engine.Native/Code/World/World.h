@@ -104,6 +104,10 @@ public:
     World& operator=(const World&) = delete;
 
     static World* Instance();
+    // The running world's time; 0 while no world exists.
+    static float CurrentTime();
+    // The running world's thing of that id; null while no world exists or for an unknown id.
+    static Thing* FindThing(int32_t id);
     // The application's light system; null while no application exists (asking would create one).
     static LightSystem* GetLightSystem();
     // The running world's map name; empty without a world or a map.

@@ -1,6 +1,12 @@
 #include "Code/World/Camera.h"
 
+#include "Code/DataStructures/GameDataManager.h"
+#include "Code/DataStructures/ObstacleData.h"
 #include "Code/Debug/DebugPrint.h"
+#include "Code/Things/Obstacles/ObstacleManager.h"
+#include "Code/World/GroupManager.h"
+#include "Platform/Os/Memory.h"
+#include "Support/AssertRecorder.h"
 #include "Code/World/CameraTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -212,10 +218,56 @@ TEST_F(CameraControlTest, WallsFollowTheClampEdgesAndDieWithDestroyWalls)
     EXPECT_TRUE(left.mDead);
     EXPECT_TRUE(bottom.mDead);
     EXPECT_FALSE(top.mDead);
+}
 
+TEST_F(CameraControlTest, WallsAreObstaclesOfTheDefaultGroupOnTheGivenEdges)
+{
     // Without the map group "Default" no walls are made.
     mCamera->CreateWalls(0.0f, 100.0f, 0.0f, 100.0f);
     EXPECT_TRUE(mCamera->mWallIds.empty());
+
+    GroupManager groups;
+    groups.GetOrCreateGroup(std::string_view("Default"));
+    mWorld->mGroupManager = &groups;
+    std::vector<ObstacleData*> records;
+    for (const char* name : {"ClampWall_Left", "ClampWall_Right", "ClampWall_Top"})
+    {
+        ObstacleData* record = records.emplace_back(VEL_NEW(ObstacleData));
+        record->mName = HashGuid(name);
+        GameDataManager::sObstacleDataMap[record->mName] = record;
+    }
+    {
+        test::AssertRecorder asserts;
+        mCamera->CreateWalls(100.0f, 900.0f, 50.0f, 650.0f);
+        EXPECT_TRUE(asserts.Saw("Missing ObstacleData with name ClampWall_Bottom"));
+    }
+    ASSERT_EQ(mCamera->mWallIds.size(), 4u);
+    EXPECT_EQ(mCamera->mWallIds[3], 0) << "the missing wall keeps its place";
+    const Vector2 expected[] = {{100.0f, 350.0f}, {900.0f, 350.0f}, {500.0f, 50.0f}};
+    for (size_t i = 0; i < std::size(expected); ++i)
+    {
+        Thing* wall = mWorld->GetThing(mCamera->mWallIds[i]);
+        ASSERT_NE(wall, nullptr) << i;
+        EXPECT_EQ(wall->mLocation, expected[i]) << i;
+        EXPECT_EQ(wall->mGroupNames, std::vector<HashGuid>{HashGuid("Default")}) << i;
+    }
+
+    std::vector<Thing*> walls;
+    for (size_t i = 0; i < std::size(expected); ++i)
+        walls.push_back(mWorld->GetThing(mCamera->mWallIds[i]));
+    mCamera->DestroyWalls();
+    EXPECT_TRUE(walls[0]->mDead);
+    for (Thing* wall : walls)
+        mWorld->RemoveRenderComponent(wall);
+    ObstacleManager* obstacles = ObstacleManager::Instance();
+    obstacles->Clear();
+    VEL_DELETE(obstacles);
+    for (ObstacleData* record : records)
+    {
+        GameDataManager::sObstacleDataMap.erase(record->mName);
+        VEL_DELETE(record);
+    }
+    mWorld->mGroupManager = nullptr;
 }
 
 TEST_F(CameraControlTest, EffectOperations)

@@ -97,6 +97,27 @@ Obstacle* ObstacleManager::CreateFromData(uint32_t& outHandle, ObstacleData* dat
     return obstacle;
 }
 
+int32_t ObstacleManager::Create(HashGuid dataName, Vector2 location, const std::vector<HashGuid>& extraGroups,
+                                HashGuid group, bool active)
+{
+    ObstacleData* data = GameDataManager::GetObstacleData(dataName);
+    if (data == nullptr)
+    {
+        VEL_REPORT("data != nullptr", nullptr, "Missing ObstacleData with name %s", dataName.c_str());
+        return 0;
+    }
+    World* world = World::Instance();
+    uint32_t handle = 0;
+    Obstacle* obstacle = CreateFromData(handle, data, location, extraGroups, group, false);
+    if (obstacle == nullptr)
+        return 0;
+    if (world != nullptr)
+        obstacle->mId = world->GetNextObstacleId();
+    if (active && world != nullptr)
+        world->ActivateThing(obstacle);
+    return obstacle->mId;
+}
+
 Obstacle* ObstacleManager::CreateFromMapThing(uint32_t& outHandle, MapThing* mapThing, bool triggerOnSpawn)
 {
     outHandle = 0;

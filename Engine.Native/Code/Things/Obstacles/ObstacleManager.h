@@ -48,6 +48,11 @@ public:
     // back); writes its handle. Null data is reported and writes 0.
     Obstacle* CreateFromData(uint32_t& outHandle, ObstacleData* data, Vector2 location,
                              const std::vector<HashGuid>& groupNames, HashGuid extraGroup, bool triggerOnSpawn);
+    // Creates an obstacle from the data of that name at the location, in the extra groups and the
+    // group, with the next obstacle id of the world, and with `active` activates it in the world
+    // (when there is one). Missing data is reported ("Missing ObstacleData with name %s"): 0.
+    int32_t Create(HashGuid dataName, Vector2 location, const std::vector<HashGuid>& extraGroups, HashGuid group,
+                   bool active);
     // Creates the obstacle a map thing places: its data by the map thing's name, at its location,
     // with its id and groups, and activates it in the world (when there is one). Missing data is
     // reported ("Missing ObstacleData with name %s") and writes 0.
