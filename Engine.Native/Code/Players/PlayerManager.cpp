@@ -1,8 +1,8 @@
 #include "Code/Players/PlayerManager.h"
 
-#include "Code/Debug/LeastForm.h"
-
 #include "Code/Debug/Assert.h"
+#include "Code/Debug/LeastForm.h"
+#include "Code/GUI/Input/InputHandler.h"
 #include "Platform/Os/Memory.h"
 
 namespace vel
@@ -41,6 +41,8 @@ void PlayerManager::AssignController(Player* player, int32_t controller)
         if (other && other != player && other->mController == controller)
             other->mController = kSpareController;
     player->mController = controller;
+    if (controller >= 0 && controller < kInputSlots && mInputs[controller] == nullptr)
+        mInputs[controller] = VEL_NEW(InputHandler, static_cast<uint8_t>(controller));
 }
 
 Player* PlayerManager::GetPlayer(int32_t index) const
@@ -54,6 +56,23 @@ Player* PlayerManager::GetFirstPlayer() const
         if (player)
             return player;
     return nullptr;
+}
+
+Thing* PlayerManager::GetFirstPlayerUnit() const
+{
+    const Player* player = GetFirstPlayer();
+    return player ? player->mActiveUnit : nullptr;
+}
+
+InputHandler* PlayerManager::GetFirstPlayerInput() const
+{
+    const Player* player = mPlayers[0];
+    return player ? GetInput(player->mController) : nullptr;
+}
+
+InputHandler* PlayerManager::GetInput(int32_t controller) const
+{
+    return controller >= 0 && controller < kInputSlots ? mInputs[controller] : nullptr;
 }
 
 void PlayerManager::Reset()
@@ -84,6 +103,11 @@ void PlayerManager::ShutDown()
     {
         VEL_DELETE(player);
         player = nullptr;
+    }
+    for (InputHandler*& input : mInputs)
+    {
+        VEL_DELETE(input);
+        input = nullptr;
     }
 }
 

@@ -11,7 +11,7 @@ namespace
 {
 PlatformCursorFactory* sFactory = nullptr;
 void* sCursors[CursorManager::kCursorCount] = {};
-PlayerCursor* sPlayerCursors[CursorManager::kPlayerSlotCount] = {};
+PlayerCursor* sPlayerCursors[CursorManager::kPlayerCursorSlots] = {};
 }  // namespace
 
 LeastFormCallRecorder CursorManager::sCallRecorder;
@@ -50,21 +50,21 @@ void CursorManager::RegisterCursor(PlayerCursor* cursor)
 {
     if (cursor == nullptr)
         return;
-    VEL_CHECK(cursor->mSlot < kPlayerSlotCount, "slot < kPlayerSlotCount", nullptr, "Cursor slot %d out of range",
+    VEL_CHECK(cursor->mSlot < kPlayerCursorSlots, "slot < kPlayerCursorSlots", nullptr, "Cursor slot %d out of range",
               cursor->mSlot);
-    if (cursor->mSlot < kPlayerSlotCount)
+    if (cursor->mSlot < kPlayerCursorSlots)
         sPlayerCursors[cursor->mSlot] = cursor;
 }
 
 void CursorManager::UnregisterCursor(uint8_t slot)
 {
-    if (slot < kPlayerSlotCount)
+    if (slot < kPlayerCursorSlots)
         sPlayerCursors[slot] = nullptr;
 }
 
 PlayerCursor* CursorManager::GetCursor(uint8_t slot)
 {
-    return slot < kPlayerSlotCount ? sPlayerCursors[slot] : nullptr;
+    return slot < kPlayerCursorSlots ? sPlayerCursors[slot] : nullptr;
 }
 
 PlayerCursor* CursorManager::GetMouseCursor()

@@ -58,7 +58,7 @@ public:
     // Releases the cursors through the factory.
     static void CleanUp();
 
-    static constexpr uint32_t kPlayerSlotCount = 5;
+    static constexpr uint8_t kPlayerCursorSlots = 5;
     // Files the cursor under its slot (not owned); a slot beyond the registry is reported.
     static void RegisterCursor(PlayerCursor* cursor);
     static void UnregisterCursor(uint8_t slot);
