@@ -1,8 +1,10 @@
 #include "Code/Debug/PerfDash.h"
 
 #include "Code/Debug/Assert.h"
+#include "Code/Helpers/HashGuid.h"
 
 #include <atomic>
+#include <vector>
 
 namespace vel
 {
@@ -158,6 +160,37 @@ uint32_t PerfDash::GetLastCount(PerfCountId id)
 float PerfDash::GetLastTime(PerfTimeId id)
 {
     return IsTimeId(id) ? sLast.mTimes[static_cast<uint32_t>(id)].load(std::memory_order_relaxed) : 0.0f;
+}
+
+namespace
+{
+std::vector<HashGuid> sMapGroups;
+}  // namespace
+
+void PerfDash::ResetMapGroups()
+{
+    sMapGroups.clear();
+}
+
+void PerfDash::AddMapGroup(HashGuid name)
+{
+    if (sMapGroups.size() >= kPerfMapGroupsMax)
+    {
+        VEL_REPORT("sMapGroupCount < kPerfMapGroupsMax", nullptr, "Exceeded kPerfMapGroupsMax: %d > %d",
+                   static_cast<int>(sMapGroups.size() + 1), static_cast<int>(kPerfMapGroupsMax));
+        return;
+    }
+    sMapGroups.push_back(name);
+}
+
+uint32_t PerfDash::GetMapGroupCount()
+{
+    return static_cast<uint32_t>(sMapGroups.size());
+}
+
+HashGuid PerfDash::GetMapGroup(uint32_t index)
+{
+    return index < sMapGroups.size() ? sMapGroups[index] : HashGuid();
 }
 
 }  // namespace vel

@@ -32,10 +32,14 @@ enum class PerfCountId : uint8_t
     Count = 26,
 };
 
+class HashGuid;
+
 class PerfDash
 {
 public:
     static constexpr uint32_t kThreadCount = 2;
+    // The size of the map-group table that the group budget report reads.
+    static constexpr uint32_t kPerfMapGroupsMax = 128;
 
     // Sets up a history of `bufferLength` frames and zeroes both threads' samples and frames.
     static void Initialize(uint32_t bufferLength);
@@ -64,6 +68,13 @@ public:
     static uint32_t GetFrameCount(uint32_t thread);
     static uint32_t GetLastCount(PerfCountId id);
     static float GetLastTime(PerfTimeId id);
+
+    // The map-art groups of the running map, in group order; main thread. A group beyond
+    // kPerfMapGroupsMax is reported ("Exceeded kPerfMapGroupsMax: %d > %d") and not kept.
+    static void ResetMapGroups();
+    static void AddMapGroup(HashGuid name);
+    static uint32_t GetMapGroupCount();
+    static HashGuid GetMapGroup(uint32_t index);
 };
 
 }  // namespace vel

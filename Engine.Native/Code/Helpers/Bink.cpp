@@ -26,6 +26,12 @@ uint64_t Bink::GetStreamCacheBytes()
     return sStreamCacheBytes;
 }
 
+void Bink::ResetStreamCache(bool keep)
+{
+    static_cast<void>(keep);
+    VEL_LOG(kLogInfo, "POST BINK CACHE RESET: ");
+}
+
 LeastFormCallRecorder Bink::Movie::sCallRecorder;
 
 bool Bink::Movie::BeginGoto()

@@ -24,18 +24,18 @@ namespace
 
 constexpr float kAmbientSoundFadeSeconds = 0.2f;
 
-float CurrentWorldTime()
-{
-    const World* world = World::Instance();
-    return world != nullptr ? world->mWorldTime : 0.0f;
-}
-
 int32_t* NewSharedCount()
 {
     return VEL_NEW(int32_t, 1);
 }
 
 }  // namespace
+
+float Thing::CurrentWorldTime()
+{
+    const World* world = World::Instance();
+    return world != nullptr ? world->mWorldTime : 0.0f;
+}
 
 Thing::Thing(uint32_t type) : IRenderComponent(type), mSpawnTime(CurrentWorldTime()), mSharedCount(NewSharedCount()) {}
 
@@ -157,6 +157,7 @@ void Thing::CopyMembers(Thing& other, bool swapVectors)
     mDead = other.mDead;
     mUseScreenLocation = other.mUseScreenLocation;
     mValidateZTransition = other.mValidateZTransition;
+    mApplied = other.mApplied;
     if (swapVectors)
     {
         mChildIds.swap(other.mChildIds);
@@ -264,11 +265,6 @@ void Thing::QueueRemoval()
     mDead = true;
 }
 
-void Thing::ReloadData()
-{
-    LeastFormCall("ReloadData");
-}
-
 const char* Thing::GetDebugName()
 {
     if (mDebugName.empty())
@@ -292,64 +288,6 @@ void Thing::SetAlpha(float alpha)
 void Thing::MarkUseableDirty()
 {
     UseableManager::MarkDirty(this);
-}
-
-Vector2 Thing::GetLocation() const
-{
-    if (const Thing* parent = mParent.Get())
-    {
-        const Vector2 base = parent->GetLocation();
-        return Vector2(base.x + mAttachOffset.x, base.y + mAttachOffset.y);
-    }
-    return mLocation;
-}
-
-float Thing::GetZLocation() const
-{
-    if (const Thing* parent = mParent.Get())
-        return parent->GetZLocation() + mAttachOffsetZ;
-    return mZLocation;
-}
-
-void Thing::SetZLocation(float z)
-{
-    if (const Thing* parent = mParent.Get())
-        mAttachOffsetZ = z - parent->GetZLocation();
-    else
-        mZLocation = z;
-    VEL_ASSERT_VALID(z);
-}
-
-void Thing::SetLocation(Vector2 location)
-{
-    mLocation = location;
-    LeastFormCall("SetLocation");
-}
-
-void Thing::Detach()
-{
-    Thing* parent = mParent.Get();
-    if (parent == nullptr)
-        return;
-    const Vector2 location = GetLocation();
-    const float z = GetZLocation();
-    std::erase(parent->mChildIds, mId);
-    mParent.Clear();
-    mAttachOffset = Vector2();
-    mAttachOffsetZ = 0.0f;
-    SetLocation(location);
-    SetZLocation(z);
-}
-
-void Thing::UpdateGeometry()
-{
-    LeastFormCall("UpdateGeometry");
-}
-
-bool Thing::AddToDrawSystems()
-{
-    LeastFormCall("AddToDrawSystems");
-    return false;
 }
 
 void Thing::AddSpawnedAnimation(Animation* animation)

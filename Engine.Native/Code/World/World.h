@@ -49,7 +49,9 @@ class EntityManager;
 class GameEvent;
 class GroupManager;
 class IRenderComponent;
+class MapData;
 class MapThing;
+class Obstacle;
 class ObstacleManager;
 class OutlineList;
 class ProjectileManager;
@@ -210,6 +212,41 @@ public:
     // ("DrawNotifyDistances").
     void DrawNotifyDistances();
 
+    // --- Map things and map start ---
+    // After a map's data is loaded: loads its groups and runs the scripts' OnPreThingCreation,
+    // creates every map thing that ShouldCreateMapThing accepts (with its attached obstacles, depth
+    // first), keeps the other unattached ones in mInactiveMapThings, loads the unit packages the
+    // map needs and sets the map's mean location ((0, 0) for a map without things). Map things
+    // without data are reported, listed in mMissingDataMapThings and left out; map things whose id
+    // lies in a spawned-id range are refused with an error. Runs on a loading thread while the
+    // world is not stepped, or on the main thread.
+    void CreateMapThings(MapData* mapData);
+    // Creates one map thing (see CreateMapThings); null for an attached one unless `asAttached`,
+    // for missing unit data (after the report) and for an unknown data type.
+    Thing* CreateMapThing(MapThing* mapThing, bool asAttached, bool triggerOnSpawn);
+    // Active (or the option EditingMode is on) and attached to nothing.
+    static bool ShouldCreateMapThing(const MapThing* mapThing);
+    // Creates every inactive map thing in one of the named groups or with one of the ids.
+    void ActivateMapThings(const std::vector<std::string>& groupNames, const std::vector<int32_t>& ids,
+                           bool triggerOnSpawn);
+    // Creates the map thing when it is still inactive; true when it did.
+    bool ActivateMapThing(MapThing* mapThing);
+    void ActivateAllMapThings();
+    // Starts the loaded map on the main thread: the scripts' OnAnyLoad, the running state with
+    // frame count 1, the performance dashboard's map-art groups and, with the unsafe debug keys,
+    // the live editor.
+    void StartMap();
+
+    // --- Map loading ---
+    // Carries out the pending begin request (mBeginRequest not NONE): resets what the request
+    // asks, then LoadNextMap. A next map whose ".map_text" file does not exist stops the begin
+    // before anything is cleared: the error is logged and queued as a dialog, the request dropped
+    // and the running map left as it was.
+    void Begin();
+    // Opens the load screen and submits the five loading tasks to LoadTaskScheduler; the load
+    // screen's exit starts the map. Main thread.
+    void LoadNextMap(const std::string& mapName, BeginRequest request, Color background);
+
     GroupManager* GetGroupManager() const { return mGroupManager; }
     OutlineList* GetOutlineList() const { return mOutlineList; }
     SortScoreSystem* GetSortScoreSystem() const { return mSortScoreSystem; }
@@ -285,6 +322,10 @@ private:
     // Empties the world entity manager's pending commands (a step that does not run).
     void DiscardEntityCommands();
     void DeleteOwnedObjects();
+    // The creation pass of CreateMapThings over the group manager's map things.
+    void CreateMapThingsPass();
+    // Creates the obstacles attached to a new root, depth first, each list in its order.
+    void CreateAttachedObstacles(Obstacle* root, const MapThing* rootMapThing);
 };
 
 }  // namespace vel

@@ -3,6 +3,7 @@
 #include "Code/Helpers/Rectangle.h"
 
 #include <cstdio>
+#include <string>
 
 namespace vel
 {
@@ -26,6 +27,12 @@ void LightSystem::MarkOwnerDirty(Light* light)
 {
     if (light != nullptr)
         ReportLeastFormCall(LeastFormCallRecorder(), "The light system", "MarkOwnerDirty");
+}
+
+Light* LightSystem::AddLight(HashGuid animationName, Thing* owner)
+{
+    ReportLeastFormCall(LeastFormCallRecorder(), "The light system", std::string("AddLight ") + animationName.c_str());
+    return nullptr;
 }
 
 void LightSystem::RemoveLight(Light* light)
