@@ -89,4 +89,10 @@ void AudioManager::FadeOutSound(uint32_t channel, float seconds)
     ReportLeastFormCall(sCallRecorder, "The audio system", call);
 }
 
+void AudioManager::StopSound(uint32_t channel, bool immediate)
+{
+    ReportLeastFormCall(sCallRecorder, "The audio system",
+                        "StopSound " + std::to_string(channel) + (immediate ? " 1" : " 0"));
+}
+
 }  // namespace vel

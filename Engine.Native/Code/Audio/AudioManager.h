@@ -60,6 +60,8 @@ public:
     static void DetachThing(const Thing* thing);
     // Fades the channel to silence over `seconds` and stops it ("FadeOutSound <channel> <seconds>").
     static void FadeOutSound(uint32_t channel, float seconds);
+    // Stops the channel, fading it out unless `immediate` ("StopSound <channel> <0 or 1>").
+    static void StopSound(uint32_t channel, bool immediate);
     // The audio package's version text; empty until the audio system reads it.
     static const char* GetAudioVersion() { return ""; }
 

@@ -302,11 +302,4 @@ bool DrawGridManager::IsRemovalPending(ThingHandle handle)
     return sPendingRemovals.contains(handle);
 }
 
-void DrawGridManager::QueueRefile(ThingHandle handle)
-{
-    const Thing* thing = handle.Get();
-    ReportLeastFormCall(sCallRecorder, "The draw grid",
-                        "QueueRefile " + std::to_string(thing != nullptr ? thing->mId : -1));
-}
-
 }  // namespace vel

@@ -72,6 +72,16 @@ void ScriptManager::OnTouchdown(Thing* thing)
     ReportLeastFormCall(sCallRecorder, kOwner, "OnTouchdown " + std::to_string(thing != nullptr ? thing->mId : -1));
 }
 
+void ScriptManager::OnTakeoff(Thing* thing)
+{
+    ReportLeastFormCall(sCallRecorder, kOwner, "OnTakeoff " + std::to_string(thing != nullptr ? thing->mId : -1));
+}
+
+void ScriptManager::OnComeToRest(Thing* thing)
+{
+    ReportLeastFormCall(sCallRecorder, kOwner, "OnComeToRest " + std::to_string(thing != nullptr ? thing->mId : -1));
+}
+
 void ScriptManager::Shutdown()
 {
     ReportLeastFormCall(sCallRecorder, kOwner, "Shutdown");

@@ -10,7 +10,7 @@
 // or "Update".
 // The triggers run no handler (none is registered while no script is loaded) and report
 // "OnAnyLoad <map name>", "OnUsed <thing id> <user id or -1> <0 or 1>", "OnMouseOff <thing id>" or
-// "OnTouchdown <thing id>".
+// "OnTouchdown <thing id>", "OnTakeoff <thing id>" or "OnComeToRest <thing id>".
 #include "Code/Debug/LeastForm.h"
 #include "Code/Script/LuaInterface.h"
 
@@ -55,6 +55,10 @@ public:
     static void StartDevLoad(const std::string& saveName);
     // Runs the handlers of the OnTouchdown trigger with the thing ("OnTouchdown <thing id>").
     static void OnTouchdown(Thing* thing);
+    // The thing left the ground ("OnTakeoff <thing id>").
+    static void OnTakeoff(Thing* thing);
+    // The thing came to rest on the ground ("OnComeToRest <thing id>").
+    static void OnComeToRest(Thing* thing);
     // Releases every static of the script host and the Lua state ("Shutdown").
     static void Shutdown();
     // The scripts' step of one world step ("Update").

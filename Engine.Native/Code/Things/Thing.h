@@ -289,20 +289,13 @@ public:
     void SetGroups(const std::vector<HashGuid>& names);
 
     // --- Draw grid ---
-    // The world rectangle the main animation draws into. Least form: animations have no bounds
-    // yet, so it answers an empty rectangle, reported as "GetDrawRect <id>".
-    virtual Rectangle GetDrawRect() const;
-    // The draw rectangle; with `useMinZoom` (filing) it stays the same however the camera zooms.
-    // Things scaled above 1 are not grown yet: scaling comes with the thing drawing.
-    Rectangle GetVisibleRect(bool useMinZoom) const;
+    // (The draw and visible rectangles and the re-file are with the location operations above.)
     // The visible flag is set, the data does not hide the thing, and it has something to draw (a
     // main animation or a text component).
     bool IsVisible() const;
     // Whether the draw grid files the thing: never in screen placement, else when visible. The
     // extents view's own visibility comes with the thing drawing.
     bool IsDrawGridVisible() const;
-    // Queues a re-file in the draw grid; projectiles are never filed.
-    void UpdateDrawGrid();
 
     // --- Combat and display queries ---
     bool IsInvulnerable() const;

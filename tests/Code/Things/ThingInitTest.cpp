@@ -159,8 +159,6 @@ TEST_F(ThingInitTest, MapAmbientOverridesOnlyWhenSet)
 
 TEST_F(ThingInitTest, ReloadDataAppliesTheRecordsOnceHoweverOftenItRuns)
 {
-    std::vector<std::string> useable;
-    UseableManager::sCallRecorder = RecordInto(useable);
     mData.mDef.mInteract = VEL_NEW(InteractData);
     mMapThing.mDef.mFlipHorizontal = true;
     mMapThing.mDef.mColor = Color(0xFF808080u);
@@ -189,8 +187,8 @@ TEST_F(ThingInitTest, ReloadDataAppliesTheRecordsOnceHoweverOftenItRuns)
     EXPECT_EQ(thing.mBounds, bounds);
     EXPECT_EQ(thing.mGroupNames.size(), 2u);
     EXPECT_EQ(thing.mInteract, interact);
-    // The interaction is made before the map record gives the id, and kept by each reload.
-    EXPECT_EQ(useable, (std::vector<std::string>{"MarkDirty -1", "MarkDirty 42", "MarkDirty 42"}));
+    // The interaction is kept by each reload, which marks its useable entry again.
+    EXPECT_TRUE(UseableManager::IsDirty(&thing));
 
     // Changed data takes effect on the reload, still without compounding.
     mData.mDef.mOffsetZ = 10.0f;

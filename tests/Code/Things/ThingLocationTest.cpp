@@ -6,8 +6,10 @@
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Components/PhysicsComponent.h"
+#include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Thing.h"
 #include "Code/Things/ThingTestSupport.h"
+#include "Code/World/Camera.h"
 #include "Support/AssertRecorder.h"
 
 #include <gtest/gtest.h>
@@ -212,15 +214,13 @@ TEST_F(ThingLocationTest, AttachmentFollowsTheParentWhileItsEntityLives)
 
 TEST_F(ThingLocationTest, HeightChangesRefileTheDrawGridAndReportInvalidHeights)
 {
-    std::vector<std::string> grid;
-    DrawGridManager::sCallRecorder = RecordInto(grid);
-    Thing thing;
+    Obstacle thing;
     MakeLive(thing, 5);
     thing.OffsetZLocation(0.0f, true);
-    EXPECT_TRUE(grid.empty());
+    EXPECT_FALSE(DrawGridManager::IsRefilePending(ThingHandle(&thing)));
     thing.OffsetZLocation(3.0f, true);
     EXPECT_EQ(thing.mZLocation, 3.0f);
-    EXPECT_EQ(grid, (std::vector<std::string>{"QueueRefile 5"}));
+    EXPECT_TRUE(DrawGridManager::IsRefilePending(ThingHandle(&thing)));
 
     test::AssertRecorder recorder;
     thing.OffsetZLocation(PhysicsComponent::MAX_Z_LOCATION, false);
@@ -229,10 +229,10 @@ TEST_F(ThingLocationTest, HeightChangesRefileTheDrawGridAndReportInvalidHeights)
     EXPECT_TRUE(recorder.Saw("High z-location Detected"));
 
     // Projectiles are never in the draw grid.
-    grid.clear();
     Thing projectile(0x211);
+    MakeLive(projectile, 6);
     projectile.OffsetZLocation(1.0f, false);
-    EXPECT_TRUE(grid.empty());
+    EXPECT_FALSE(DrawGridManager::IsRefilePending(ThingHandle(&projectile)));
 }
 
 TEST_F(ThingLocationTest, VisibleRectGrowsOnlyForThingsDrawnLarger)
@@ -242,8 +242,15 @@ TEST_F(ThingLocationTest, VisibleRectGrowsOnlyForThingsDrawnLarger)
     EXPECT_EQ(thing.GetVisibleRect(true), thing.mDrawRect);
 
     // Scale 2 at the most zoomed-out zoom 0.2 over a 1920 by 1080 view.
+    Camera& camera = Camera::Instance();
+    const int32_t width = camera.mViewportWidth;
+    const int32_t height = camera.mViewportHeight;
+    camera.mViewportWidth = 1920;
+    camera.mViewportHeight = 1080;
     thing.mParallax = 2.0f;
     EXPECT_EQ(thing.GetVisibleRect(true), Rectangle(-4850, -2725, 9801, 5501));
+    camera.mViewportWidth = width;
+    camera.mViewportHeight = height;
 }
 
 TEST_F(ThingLocationTest, OffsetLocationAddsTheScaledDrawOffset)
