@@ -187,7 +187,7 @@ TEST_F(ThingInitTest, ReloadDataAppliesTheRecordsOnceHoweverOftenItRuns)
     EXPECT_EQ(thing.mBounds, bounds);
     EXPECT_EQ(thing.mGroupNames.size(), 2u);
     EXPECT_EQ(thing.mInteract, interact);
-    // The interaction is kept by each reload, which marks its useable entry again.
+    // Each reload keeps the interaction queued for the useable grid.
     EXPECT_TRUE(UseableManager::IsDirty(&thing));
 
     // Changed data takes effect on the reload, still without compounding.

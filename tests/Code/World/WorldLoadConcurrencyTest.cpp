@@ -23,12 +23,13 @@ TEST_F(WorldLoadConcurrencyTest, AFullLoadWhileTheMainThreadDrawsTheLoadScreen)
     ASSERT_TRUE(test::WaitFor([&] {
         screens->Update(1.0f / 60.0f);
         screens->Draw(1.0f / 60.0f);
-        return mWorld->mFrameCount >= 1;
+        return ScriptManager::sLoadInProgress == 0 && mWorld->mFrameCount >= 1;
     }));
     EXPECT_NE(mWorld->GetThing(1), nullptr);
     EXPECT_NE(mWorld->GetThing(6), nullptr);
+    const int32_t frames = mWorld->mFrameCount;
     screens->Update(1.0f / 60.0f);
-    EXPECT_EQ(mWorld->mFrameCount, 2) << "the world steps once the map runs";
+    EXPECT_EQ(mWorld->mFrameCount, frames + 1) << "the world steps once the map runs";
 }
 
 }  // namespace

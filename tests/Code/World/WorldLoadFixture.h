@@ -8,6 +8,7 @@
 #include "Code/DataStructures/ObstacleData.h"
 #include "Code/DataStructures/UnitData.h"
 #include "Code/ECS/EntityTestSupport.h"
+#include "Code/ECS/Systems/SystemHarness.h"
 #include "Code/ECS/Systems/SystemsManager.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/GameAssetManager.h"
@@ -87,6 +88,8 @@ protected:
 
     App* mApp = nullptr;
     World* mWorld = nullptr;
+    // A world step runs the entity systems as jobs.
+    ScopedJobSystem mJobs{1};
     TestEntityManager mEntities;
     std::string mSavedMaps;
     std::string mSavedBinaryMaps;
