@@ -8,6 +8,20 @@
 
 namespace vel
 {
+
+PerfMapGroup PerfDash::sMapGroups[PerfDash::kPerfMapGroupsMax];
+uint32_t PerfDash::sMapGroupCount = 0;
+
+void PerfDash::AddMapGroup(HashGuid name)
+{
+    VEL_CHECK(sMapGroupCount < kPerfMapGroupsMax, "sMapGroupCount < kPerfMapGroupsMax", nullptr,
+              "Exceeded kPerfMapGroupsMax: %d > %d", static_cast<int32_t>(sMapGroupCount),
+              static_cast<int32_t>(kPerfMapGroupsMax));
+    // The table must not be written past its end.
+    if (sMapGroupCount >= kPerfMapGroupsMax)
+        return;
+    sMapGroups[sMapGroupCount++] = {name.c_str(), name};
+}
 namespace
 {
 constexpr uint32_t kCountIds = static_cast<uint32_t>(PerfCountId::Count);
@@ -160,37 +174,6 @@ uint32_t PerfDash::GetLastCount(PerfCountId id)
 float PerfDash::GetLastTime(PerfTimeId id)
 {
     return IsTimeId(id) ? sLast.mTimes[static_cast<uint32_t>(id)].load(std::memory_order_relaxed) : 0.0f;
-}
-
-namespace
-{
-std::vector<HashGuid> sMapGroups;
-}  // namespace
-
-void PerfDash::ResetMapGroups()
-{
-    sMapGroups.clear();
-}
-
-void PerfDash::AddMapGroup(HashGuid name)
-{
-    if (sMapGroups.size() >= kPerfMapGroupsMax)
-    {
-        VEL_REPORT("sMapGroupCount < kPerfMapGroupsMax", nullptr, "Exceeded kPerfMapGroupsMax: %d > %d",
-                   static_cast<int>(sMapGroups.size() + 1), static_cast<int>(kPerfMapGroupsMax));
-        return;
-    }
-    sMapGroups.push_back(name);
-}
-
-uint32_t PerfDash::GetMapGroupCount()
-{
-    return static_cast<uint32_t>(sMapGroups.size());
-}
-
-HashGuid PerfDash::GetMapGroup(uint32_t index)
-{
-    return index < sMapGroups.size() ? sMapGroups[index] : HashGuid();
 }
 
 }  // namespace vel

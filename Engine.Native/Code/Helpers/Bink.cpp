@@ -26,12 +26,6 @@ uint64_t Bink::GetStreamCacheBytes()
     return sStreamCacheBytes;
 }
 
-void Bink::ResetStreamCache(bool keep)
-{
-    static_cast<void>(keep);
-    VEL_LOG(kLogInfo, "POST BINK CACHE RESET: ");
-}
-
 LeastFormCallRecorder Bink::Movie::sCallRecorder;
 
 bool Bink::Movie::BeginGoto()
@@ -48,6 +42,12 @@ void Bink::Movie::Dispose()
 void Bink::Movie::Release()
 {
     ReportLeastFormCall(sCallRecorder, "The media system", "Movie Release");
+}
+
+void Bink::ResetStreamCache(bool keep)
+{
+    static_cast<void>(keep);
+    VEL_LOG(kLogInfo, "POST BINK CACHE RESET: ");
 }
 
 void Bink::Movie::CleanUp()

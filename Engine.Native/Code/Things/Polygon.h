@@ -11,9 +11,9 @@
 //
 // So far the shape offers what things build and transform their geometry with: the builders from a
 // rectangle and from point lists, translation, mirroring, rotation and scaling about a pivot,
-// stretching along a direction, the winding and convexity tests, the bounding rectangle, the
-// even-odd point test and the closest outline point. The collision queries come with the collision
-// code.
+// stretching along a direction, the winding and convexity tests and the bounding rectangle, and
+// what the camera clamps with: the even-odd point test and the closest outline point. The other
+// collision queries come with the collision code.
 #include "Code/Helpers/Vector2.h"
 
 #include <cfloat>

@@ -79,8 +79,21 @@ public:
     ~Thing() override;
 
     // --- Render component ---
+    // The sort key: bits 38-63 the depth, bits 12-37 the bounds' x, each biased by kSortKeyBias and
+    // kept to 26 bits; bits 0-11 zero.
+    static constexpr int64_t kSortKeyBias = 0x1FFFFFF;
+    static constexpr uint64_t kSortKeyFieldMask = (uint64_t{1} << 26) - 1;
+    static uint64_t PackSortKey(int32_t depth, int32_t boundsX);
+    // Nothing for an invisible thing without light. The depth is the id for sort mode Id, else the
+    // geometry's sort y (also stored as mSortValue), else the bounds' bottom edge.
     void UpdateSortKey() override;
+    // Copies the sort key to what is drawn with the thing (its light).
+    void SyncRenderState();
+    // Counts a preparation for the next Draw (atomically: the draw-gathering jobs prepare).
     void PrepareDraw() override;
+    // Takes back one preparation; a Draw without one is reported.
+    void FinishPrepare();
+    // Least form: animations do not draw yet, so only the preparation is taken back.
     void Draw(float depth) override;
     // The first group name, or the thing's name when it has no group.
     HashGuid GetGroup() const override;
@@ -138,7 +151,7 @@ public:
     // The draw rectangle of the main animation and its chain. Without a main animation the thing
     // should not be drawn: reported, and the empty rectangle. Least form with an animation: the
     // animation bounds are not built, reported as "GetDrawRect <id>", the empty rectangle.
-    virtual Rectangle GetDrawRect();
+    virtual Rectangle GetDrawRect() const;
     // The parallax scale: mParallax times the map thing's ParallaxAmount.
     float GetScale() const;
 
@@ -146,7 +159,7 @@ public:
     virtual HashGuid GetName() const { return mName; }
     virtual GameDataType GetDataType() const { return GameDataType::Unknown; }
     // The cached debug name: the name and id.
-    virtual const char* GetDebugName();
+    virtual const char* GetDebugName() const;
     ThingData* GetData() const { return mData; }
     MapThing* GetMapThing() const { return mMapThing; }
     float GetTimeModifierFraction() const { return mTimeModifierFraction; }
@@ -228,10 +241,15 @@ public:
     void UpdateTallness();
     // A rectangle of the bounds' size centred on the location.
     Rectangle GetExtentsAt(Vector2 location) const;
-    // The draw rectangle, grown for things scaled above 1 so the view cannot miss them.
-    Rectangle GetVisibleRect(bool useMinZoom);
+    // The draw rectangle, grown for things scaled above 1 so the view cannot miss them (at the
+    // camera's most zoomed-out zoom with `useMinZoom`, so that filing does not depend on the zoom).
+    Rectangle GetVisibleRect(bool useMinZoom) const;
     // GetVisibleRect, for an obstacle united with its attached obstacles', recursively.
-    Rectangle GetExtentsAtUnion(bool useMinZoom);
+    Rectangle GetExtentsAtUnion(bool useMinZoom) const;
+    // The area that decides which things the draw-order graph compares with this one: the bounds
+    // when the thing uses them for sorting, else the visible rectangle united with its attached
+    // obstacles'.
+    Rectangle GetSortDrawArea() const;
     // Re-files the thing in the draw systems; true when it is filed.
     virtual bool AddToDrawSystems();
 
@@ -368,7 +386,7 @@ public:
     std::optional<Polygon> mGeometry;
     Light* mLight = nullptr;
     Vector2 mAttachOffset;
-    std::string mDebugName;
+    mutable std::string mDebugName;  // cache of GetDebugName
     Polygon mSweepPolygon;
     GrannyModel mGrannyModel;
     MapThing* mMapThing = nullptr;

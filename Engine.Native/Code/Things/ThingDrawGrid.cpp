@@ -11,6 +11,11 @@ bool Thing::IsVisible() const
     return mAnimation != nullptr || mText != nullptr;
 }
 
+Rectangle Thing::GetSortDrawArea() const
+{
+    return UsesBoundsForSortDrawArea() ? mBounds : GetExtentsAtUnion(false);
+}
+
 bool Thing::IsDrawGridVisible() const
 {
     return !mUseScreenLocation && IsVisible();

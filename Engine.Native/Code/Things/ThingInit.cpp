@@ -359,7 +359,7 @@ void Thing::StartAmbientSound(int32_t limit)
                         "StartAmbientSound " + std::to_string(mId) + " " + std::to_string(limit));
 }
 
-Rectangle Thing::GetDrawRect()
+Rectangle Thing::GetDrawRect() const
 {
     if (mAnimation == nullptr)
     {

@@ -418,7 +418,7 @@ Rectangle Thing::GetExtentsAt(Vector2 location) const
     return RectangleCenteredScaled(location, mBounds.width, mBounds.height, 1.0f);
 }
 
-Rectangle Thing::GetVisibleRect(bool useMinZoom)
+Rectangle Thing::GetVisibleRect(bool useMinZoom) const
 {
     Rectangle rect = GetDrawRect();
     const float scale = GetScale();
@@ -439,10 +439,10 @@ Rectangle Thing::GetVisibleRect(bool useMinZoom)
     return rect;
 }
 
-Rectangle Thing::GetExtentsAtUnion(bool useMinZoom)
+Rectangle Thing::GetExtentsAtUnion(bool useMinZoom) const
 {
     Rectangle rect = GetVisibleRect(useMinZoom);
-    if (Obstacle* obstacle = cast<Obstacle>())
+    if (const Obstacle* obstacle = cast<Obstacle>())
     {
         for (uint32_t childHandle : obstacle->mChildren)
         {

@@ -49,6 +49,7 @@ class EntityManager;
 class GameEvent;
 class GroupManager;
 class IRenderComponent;
+class LightSystem;
 class MapData;
 class MapThing;
 class Obstacle;
@@ -61,6 +62,13 @@ class Thing;
 class ThingManager;
 class ThingSystem;
 class UnitManager;
+
+// One group's draw list to put into draw order (World::Sort).
+struct SortEntry
+{
+    std::vector<IRenderComponent*>* mList = nullptr;
+    HashGuid mGroup;
+};
 
 // A map begin the gameplay screen has yet to carry out.
 enum class BeginRequest : uint8_t
@@ -96,6 +104,8 @@ public:
     World& operator=(const World&) = delete;
 
     static World* Instance();
+    // The application's light system; null while no application exists (asking would create one).
+    static LightSystem* GetLightSystem();
     // The running world's map name; empty without a world or a map.
     static std::string GetCurrentMapName();
     // Creates the world (a second call keeps the first).
@@ -146,6 +156,14 @@ public:
     // id map, its group sets, the changed set and every thing system.
     void RemoveRenderComponent(IRenderComponent* component);
     void AddToSortScoreSystem(IRenderComponent* component);
+    // Puts the entry's list into draw order by the scene graph of the group's draw group and
+    // writes every component's sort key (see World/DrawListSort.h). Safe on several threads at
+    // once for different entries.
+    void Sort(SortEntry* entry);
+    // World::Sort over the entries on the job system, two entries per job at most, in index order
+    // within a job; returns when all are sorted.
+    void SortEntries(SortEntry* entries, uint64_t count);
+    static constexpr uint64_t kSortEntriesPerJob = 2;
     // The thing's component list changed: the next step refreshes it against the thing systems.
     void MarkComponentsChanged(Thing* thing);
     bool IsDirty(Thing* thing) const;
@@ -182,6 +200,9 @@ public:
     // --- Draw lists ---
     // Appends the component to the group's list of `drawMap` under the draw-list lock; any thread.
     void InsertIntoDrawList(HashGuid group, IRenderComponent* component, GroupDrawMap* drawMap);
+    // Appends a producer's finds to one group's list (an entry of one of the draw maps) under the
+    // same lock, in one step; any thread. Lists of a world that does not exist take no lock.
+    static void AppendToDrawList(std::vector<IRenderComponent*>& list, const std::vector<IRenderComponent*>& items);
     // Draws one group outside the draw pass, sorted by sort key when `sort` is set; nothing for a
     // group without components this frame.
     void DrawGroupLists(HashGuid group, float parallax, bool sort);

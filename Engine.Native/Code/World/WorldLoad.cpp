@@ -78,14 +78,9 @@ ScreenManager* GetScreenManager()
     return App::Exists() ? App::Instance()->GetScreenManager() : nullptr;
 }
 
-LightSystem* GetLightSystem()
-{
-    return App::Exists() ? &App::Instance()->mLightSystem : nullptr;
-}
-
 void SetLightsSuspended(bool suspended)
 {
-    if (LightSystem* lights = GetLightSystem())
+    if (LightSystem* lights = World::GetLightSystem())
         lights->mSuspended = suspended;
 }
 
@@ -152,7 +147,7 @@ void LoadMapDataTask(const std::shared_ptr<LoadState>& state, uint32_t collectio
         {
             ProfileZone zone;
             ProfileZone::Begin(zone, "Lighting Adjustments", __FILE__, __LINE__);
-            if (LightSystem* lights = GetLightSystem())
+            if (LightSystem* lights = World::GetLightSystem())
                 lights->SetBrightness(mapData->GetBrightness());
         }
         if (mapData->mName != mapName)

@@ -265,7 +265,7 @@ void World::StartMap()
     mFrameCount = 1;
     if (App::Exists())
         App::Instance()->LockCursorToWindow();
-    PerfDash::ResetMapGroups();
+    PerfDash::sMapGroupCount = 0;
     if (mGroupManager != nullptr)
     {
         const HashGuid mapArt(kMapArtGroup);

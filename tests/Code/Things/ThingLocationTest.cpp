@@ -27,7 +27,7 @@ namespace
 class DrawnThing : public Thing
 {
 public:
-    Rectangle GetDrawRect() override { return mDrawRect; }
+    Rectangle GetDrawRect() const override { return mDrawRect; }
     Rectangle mDrawRect;
 };
 

@@ -32,6 +32,8 @@ void Obstacle::Init(uint32_t handle, const ObstacleData* data, MapThing* mapThin
 void Obstacle::AddChild(uint32_t childHandle)
 {
     mChildren.push_back(childHandle);
+    if (Obstacle* child = ObstacleManager::Instance()->GetObstacle(childHandle))
+        child->mParentHandle = mHandle;
     VEL_CHECK(mChildren.size() < kMaxChildren, "mChildren.size() < kMaxChildren", nullptr,
               "Obstacle %s has too many attached obstacles", GetDebugName());
 }

@@ -3,7 +3,8 @@
 // the obstacle manager; a Thing of mask 0x91.
 //
 // Least form: obstacles are not built yet. An obstacle answers its data kind, is initialised as a
-// plain thing from its data's thing block, keeps its handle and its attached obstacles' handles,
+// plain thing from its data's thing block, keeps its handle, its parent obstacle's handle, its
+// attached obstacles' handles and its attachment sort index (numbered by whoever builds the tree),
 // and marking it dead or queueing its removal also queues it for destruction in the obstacle
 // manager.
 #include "Code/Things/Thing.h"
@@ -36,7 +37,8 @@ public:
     // vacuum components its data asks for.
     void Init(uint32_t handle, const ObstacleData* data, MapThing* mapThing, Vector2 location,
               const std::vector<HashGuid>& groupNames, HashGuid extraGroup);
-    // Appends the attached obstacle's handle; past the limit the child is added and reported.
+    // Appends the attached obstacle's handle and makes this obstacle its parent; past the limit the
+    // child is added and reported.
     void AddChild(uint32_t childHandle);
     // Makes the obstacle behave as an attached obstacle. Least form: attached obstacles move with
     // their parent through the thing's attachment, so only the draw systems re-file it.
@@ -60,6 +62,10 @@ public:
     const ObstacleData* mObstacleData = nullptr;
     // The manager's handle of this obstacle (0: none).
     uint32_t mHandle = 0;
+    // The handle of the obstacle this one is attached to (0: none, a root).
+    uint32_t mParentHandle = 0;
+    // The place of the obstacle in its attachment tree's draw order; members of a tree are drawn by it.
+    uint32_t mAttachSortIndex = 0;
     // Handles of the obstacles attached to this one, in attachment order.
     std::vector<uint32_t> mChildren;
 };

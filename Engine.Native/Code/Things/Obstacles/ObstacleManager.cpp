@@ -139,6 +139,22 @@ void ObstacleManager::Clear()
     mObstacles.clear();
 }
 
+uint32_t ObstacleManager::GetRootHandle(uint32_t handle) const
+{
+    const Obstacle* obstacle = GetObstacle(handle);
+    if (obstacle == nullptr)
+        return 0;
+    for (size_t steps = 0; obstacle->mParentHandle != 0 && steps < mObstacles.size(); ++steps)
+    {
+        const Obstacle* parent = GetObstacle(obstacle->mParentHandle);
+        if (parent == nullptr)
+            break;
+        handle = obstacle->mParentHandle;
+        obstacle = parent;
+    }
+    return handle;
+}
+
 void ObstacleManager::HotLoad(const char* path)
 {
     Report(std::string("HotLoad ") + (path != nullptr ? path : ""));

@@ -54,6 +54,10 @@ public:
     Obstacle* CreateFromMapThing(uint32_t& outHandle, MapThing* mapThing, bool triggerOnSpawn);
     // The obstacle of a live handle; null for 0 or an unknown handle.
     Obstacle* GetObstacle(uint32_t handle) const;
+    // The root of the handle's attachment tree: up the parent obstacles to the one without a parent
+    // (the handle itself for a root); 0 for an unknown handle. A loop in the parent links stops
+    // the walk after as many steps as there are obstacles.
+    uint32_t GetRootHandle(uint32_t handle) const;
     // Lets every obstacle built from that data file reload its data.
     void HotLoad(const char* path);
     // Queues the obstacle for destruction at the end of the manager's update.
