@@ -3,6 +3,7 @@
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/UnitData.h"
 #include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Animations/AnimationManager.h"
 
 #include <string>
 
@@ -21,8 +22,22 @@ void Unit::Init(Entity entity, UnitData* data, MapThing* mapThing, Vector2 locat
     Thing::Init(location, -1.0f, data != nullptr ? data->GetThingData() : nullptr, mapThing);
     if (data == nullptr)
         return;
+    mUnitData = data;
     mName = data->mName;
     mPlayerControlled = data->mDef.mPlayerControlled;
+}
+
+float Unit::GetMagnetismRadius() const
+{
+    return mUnitData != nullptr ? mUnitData->mDef.mMagnetism : 0.0f;
+}
+
+void Unit::PlayMagnetismFx(const Thing* thing) const
+{
+    AnimationManager* manager = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
+    if (mUnitData == nullptr || mUnitData->mDef.mMagnetismFx.empty() || manager == nullptr || thing == nullptr)
+        return;
+    manager->CreateAnimationAtLocation(mUnitData->mDef.mMagnetismFx, thing->GetLocation());
 }
 
 }  // namespace vel
