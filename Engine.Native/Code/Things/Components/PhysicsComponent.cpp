@@ -1,13 +1,16 @@
 #include "Code/Things/Components/PhysicsComponent.h"
 
 #include "Code/Audio/AudioManager.h"
+#include "Code/Combat/Effects/Effect.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/Assert.h"
+#include "Code/Debug/Profiler.h"
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Helpers/ValidValue.h"
 #include "Code/Helpers/Value.h"
 #include "Code/Helpers/Vector3.h"
 #include "Code/Things/Thing.h"
+#include "Code/Things/Units/Unit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +21,8 @@ namespace vel
 
 namespace
 {
+
+constexpr const char* kTouchdownZone = "vel::PhysicsComponent::PredictTouchdownLocation";
 
 constexpr float kSixtieth = 1.0f / 60.0f;
 constexpr float kRestSpeedSquared = 0.0001f;
@@ -177,14 +182,33 @@ bool PhysicsComponent::IsStationary() const
 
 bool PhysicsComponent::IsImmuneToForce() const
 {
-    // Units' effects may grant immunity too; effects come with the unit issue.
-    return mOwner != nullptr && mOwner->GetData() != nullptr && mOwner->GetData()->mDef.mImmuneToForce;
+    if (mOwner == nullptr)
+        return false;
+    if (mOwner->GetData() != nullptr && mOwner->GetData()->mDef.mImmuneToForce)
+        return true;
+    const Unit* unit = mOwner->cast<Unit>();
+    return unit != nullptr && std::any_of(unit->mStatus.mEffects.begin(), unit->mStatus.mEffects.end(),
+                                          [](const Effect* effect) { return effect->mImmuneToForce; });
 }
 
 float PhysicsComponent::GetGrip() const
 {
-    // Units' grip effects come with the unit issue.
-    return mOwner != nullptr && mOwner->GetData() != nullptr ? mOwner->GetData()->mDef.mGrip : 0.0f;
+    if (mOwner == nullptr)
+        return 0.0f;
+    float grip = mOwner->GetData() != nullptr ? mOwner->GetData()->mDef.mGrip : 0.0f;
+    const Unit* unit = mOwner->cast<Unit>();
+    if (unit == nullptr)
+        return grip;
+    for (const Effect* effect : unit->mStatus.mEffects)
+    {
+        if (effect->mType != EffectType::GRIP)
+            continue;
+        if (effect->mGripBonus > 0.0f)
+            grip += effect->mGripBonus;
+        else if (effect->mGripMultiplier != 1.0f)
+            grip *= effect->mGripMultiplier;
+    }
+    return grip;
 }
 
 float PhysicsComponent::GetGroundZ() const
@@ -273,6 +297,8 @@ Vector2 PhysicsComponent::PredictTouchdownLocation(float angle, float speed, flo
                                                    std::vector<Vector3>* points, float pointInterval,
                                                    bool checkCollision, float step) const
 {
+    ProfileZone zone;
+    ProfileZone::Begin(zone, kTouchdownZone, __FILE__, __LINE__);
     static_cast<void>(checkCollision);
     const Vector2 velocity = DirectionOf(angle) * speed;
     if (points != nullptr)
@@ -305,6 +331,8 @@ Vector2 PhysicsComponent::PredictTouchdownLocation(float angle, float speed, flo
 
 Vector2 PhysicsComponent::PredictTouchdownLocation(float angle, float speed, float duration, float step) const
 {
+    ProfileZone zone;
+    ProfileZone::Begin(zone, kTouchdownZone, __FILE__, __LINE__);
     const Vector2 velocity = DirectionOf(angle) * speed;
     Vector2 location = mOwner != nullptr ? mOwner->GetLocation() : Vector2();
     float elapsed = 0.0f;

@@ -7,6 +7,7 @@
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Thing.h"
 #include "Code/Things/Units/Unit.h"
+#include "Code/Things/Units/UnitManager.h"
 
 #include <algorithm>
 
@@ -69,9 +70,11 @@ void VacuumComponent::AddTarget(Thing* thing)
     if (thing == nullptr || HasTarget(thing) || !CanBeVacuumed(thing) || thing->mPhysics->mBeingVacuumed)
         return;
     mTargets.emplace_back(thing);
-    // The unit's status advance on capture comes with the unit issue.
-    if (mOwnerUnitId != 0)
+    if (Unit* unit = UnitManager::GetUnit(mOwnerUnitId))
+    {
+        unit->mStatus.Update(kCaptureStatusStep, false);
         mActiveTime = kCaptureActiveTime;
+    }
     thing->mPhysics->mBeingVacuumed = true;
     thing->mTimeModifierFraction -= 1.0f;
     VEL_CHECK(IsFractionInRange(thing),

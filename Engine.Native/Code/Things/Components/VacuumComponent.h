@@ -31,6 +31,8 @@ public:
     static void ReleaseTarget(Thing* thing);
 
     static constexpr float kCaptureActiveTime = 2.0f;
+    // A capture by a unit advances the unit's status by this many seconds.
+    static constexpr float kCaptureStatusStep = 0.02f;
 
     float mStrength = 0.0f;
     float mDistance = 0.0f;  // radius of the area pull
