@@ -342,8 +342,8 @@ void LifeComponent::SetLifeDataValue(const char* name, const Value& value, Value
         VEL_LOG(kLogError, "SetLifeDataValue %s: the life component has no data", name != nullptr ? name : "");
         return;
     }
-    const char* text = value.ToCString();
-    if (text == nullptr || strcasecmp(text, "Default") != 0)
+    const char* text = nullptr;
+    if (!value.TryGetCString(text) || strcasecmp(text, "Default") != 0)
     {
         ReflectionHelper::SetProperty(*mData, name, value, change, true);
         return;
