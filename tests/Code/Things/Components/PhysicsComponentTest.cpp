@@ -1,15 +1,19 @@
+#include "Code/Combat/Effects/Effect.h"
 #include "Code/DataStructures/ThingData.h"
+#include "Code/Debug/Profiler.h"
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Helpers/Value.h"
 #include "Code/Helpers/Vector3.h"
 #include "Code/Things/Components/PhysicsComponent.h"
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/ThingTestSupport.h"
+#include "Code/Things/Units/Unit.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace vel
@@ -173,6 +177,46 @@ TEST_F(PhysicsComponentTest, DegeneratePredictionsReturn)
     mPhysics->SetGravity(-5.0f);
     const Vector2 landing = mPhysics->PredictTouchdownLocation(0.0f, 1.0f, 0.0f, nullptr, 1.0f, false, 1.0f / 60.0f);
     EXPECT_NEAR(landing.x, capped, 1.0f);
+}
+
+TEST_F(PhysicsComponentTest, AUnitsEffectsChangeItsGripAndImmunity)
+{
+    auto unit = std::make_unique<Unit>();
+    MakeLive(*unit, 9);
+    unit->mData = &mData;
+    PhysicsComponent& physics = *unit->EnsurePhysics();
+    Effect bonus;
+    bonus.mType = EffectType::GRIP;
+    bonus.mGripBonus = 100.0f;
+    Effect halve;
+    halve.mType = EffectType::GRIP;
+    halve.mGripMultiplier = 0.5f;
+    Effect other;
+    other.mType = EffectType::SPEED;
+    other.mGripBonus = 1000.0f;
+    unit->mStatus.mEffects = {&bonus, &other, &halve};
+    // In list order: (600 + 100) * 0.5; effects of other kinds give no grip.
+    EXPECT_EQ(physics.GetGrip(), 350.0f);
+
+    EXPECT_FALSE(physics.IsImmuneToForce());
+    Effect anchor;
+    anchor.mImmuneToForce = true;
+    unit->mStatus.mEffects.push_back(&anchor);
+    EXPECT_TRUE(physics.IsImmuneToForce());
+    physics.ApplyForceAtAngle(0.0f, 300.0f, false, FLT_MAX, 0.0f);
+    EXPECT_TRUE(physics.IsStationary());
+    unit->mStatus.mEffects.clear();
+}
+
+TEST_F(PhysicsComponentTest, TouchdownPredictionsOpenTheirProfilerZone)
+{
+    static std::vector<std::string> sZones;
+    sZones.clear();
+    sProfileZoneRecorder = [](const char* name) { sZones.emplace_back(name); };
+    mPhysics->PredictTouchdownLocation(0.0f, 100.0f, 0.5f, 1.0f / 60.0f);
+    mPhysics->PredictTouchdownLocation(0.0f, 100.0f, 10.0f, nullptr, 0.1f, false, 1.0f / 60.0f);
+    sProfileZoneRecorder = nullptr;
+    EXPECT_EQ(sZones, (std::vector<std::string>(2, "vel::PhysicsComponent::PredictTouchdownLocation")));
 }
 
 }  // namespace
