@@ -4,6 +4,8 @@
 #include "Code/DataStructures/UnitData.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Animations/AnimationManager.h"
+#include "Code/Things/Components/LifeComponent.h"
+#include "Platform/Os/Memory.h"
 
 #include <string>
 
@@ -25,6 +27,13 @@ void Unit::Init(Entity entity, UnitData* data, MapThing* mapThing, Vector2 locat
     mUnitData = data;
     mName = data->mName;
     mPlayerControlled = data->mDef.mPlayerControlled;
+    if (mLife == nullptr && data->GetLifeData() != nullptr)
+    {
+        mLife = VEL_NEW(LifeComponent, this);
+        AddComponent(mLife);
+    }
+    if (mLife != nullptr && data->GetLifeData() != nullptr)
+        mLife->Init(data->GetLifeData());
 }
 
 float Unit::GetMagnetismRadius() const

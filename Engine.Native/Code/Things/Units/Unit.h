@@ -27,7 +27,7 @@ public:
 
     bool IsPlayerMoveTracked() const { return mPlayerControlled; }
     // Makes a constructed unit live with the entity from its data and map thing: the thing's
-    // initialisation, the data's name and its player flag.
+    // initialisation, the data's name and its player flag, and a life component from its data.
     void Init(Entity entity, UnitData* data, MapThing* mapThing, Vector2 location);
     // Whether the unit may use things at all: not while its main animation's data sets
     // DisableOwnerInteract. Reported as "CanInteract <id>".
