@@ -41,10 +41,17 @@ namespace
 
 constexpr float kHalfPi = kPi * 0.5f;
 
-int32_t CurrentWorldFrame()
+// The count kept for `frame`, restarted at 0 when the world has moved on to another frame.
+int32_t& CountOfThisFrame(int32_t& frame, int32_t& count)
 {
     const World* world = World::Instance();
-    return world != nullptr ? world->mFrameCount : 0;
+    const int32_t current = world != nullptr ? world->mFrameCount : 0;
+    if (current != frame)
+    {
+        frame = current;
+        count = 0;
+    }
+    return count;
 }
 
 // The active effects of a unit; none for any other thing.
@@ -140,16 +147,11 @@ void LifeComponent::PlayHitFx(float damage, const Projectile* projectile, Vector
 {
     if ((projectile != nullptr && projectile->mSuppressHitFx) || damage <= 0.0f || mData == nullptr)
         return;
-    const int32_t frame = CurrentWorldFrame();
-    if (frame != sHitFxFrame)
-    {
-        sHitFxFrame = frame;
-        sHitFxThisFrame = 0;
-    }
+    int32_t& madeThisFrame = CountOfThisFrame(sHitFxFrame, sHitFxThisFrame);
     AnimationManager* manager = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
     const float multiplier = ConfigOptions::VfxManagerCapMultiplier;
     if (manager != nullptr && static_cast<float>(manager->GetAnimationCount()) < kHitFxAnimationCap * multiplier &&
-        static_cast<float>(sHitFxThisFrame) < kHitFxFrameCap * multiplier)
+        static_cast<float>(madeThisFrame) < kHitFxFrameCap * multiplier)
     {
         if (Animation* animation = manager->CreateAnimation(mData->mHitFx, mOwner, location, nullptr))
         {
@@ -157,7 +159,7 @@ void LifeComponent::PlayHitFx(float damage, const Projectile* projectile, Vector
             Animation::AddAngle(animation, angle + kPi);
             Animation::ClearTimeModifier(animation);
         }
-        ++sHitFxThisFrame;
+        ++madeThisFrame;
     }
     SoundCue::PlayOnThing(mData->mHitSound, mOwner, kHitFxSoundCap);
 }
@@ -202,14 +204,8 @@ void LifeComponent::RaiseBlock(Projectile* projectile, Weapon* weapon, float imp
 
 void LifeComponent::CountHit()
 {
-    const int32_t frame = CurrentWorldFrame();
-    if (frame != sHitFrame)
-    {
-        sHitFrame = frame;
-        sHitsThisFrame = 0;
-    }
-    ++sHitsThisFrame;
-    sMaxHitsPerFrame = std::max(sMaxHitsPerFrame, sHitsThisFrame);
+    const int32_t hits = ++CountOfThisFrame(sHitFrame, sHitsThisFrame);
+    sMaxHitsPerFrame = std::max(sMaxHitsPerFrame, hits);
 }
 
 HitResult LifeComponent::Hit(float damage, Thing* attacker, bool vulnerabilityFlag, Weapon* weapon,

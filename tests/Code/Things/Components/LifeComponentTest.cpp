@@ -92,6 +92,8 @@ protected:
     {
         ScriptManager::sCallRecorder = nullptr;
         ConfigOptions::VfxManagerCapMultiplier = 4.0f;
+        LifeComponent::sHitFrame = LifeComponent::sHitsThisFrame = LifeComponent::sMaxHitsPerFrame = 0;
+        LifeComponent::sHitFxFrame = LifeComponent::sHitFxThisFrame = 0;
         mVictim.mStatus.mEffects.clear();
         mAttacker.mStatus.mEffects.clear();
         mOwnedThings.reset();
@@ -326,6 +328,18 @@ TEST_F(LifeComponentTest, TheHitTriggerCarriesDistanceInvulnerabilityAndTheSound
     hit = LastHit();
     EXPECT_EQ(hit[0], "OnHit");
     EXPECT_EQ(hit[kHitInCoverage], "1");
+}
+
+TEST_F(LifeComponentTest, HitsAreCountedPerWorldFrame)
+{
+    mWorld->mFrameCount = 5;
+    for (int i = 0; i < 3; ++i)
+        HitFrom(0.0f);
+    ++mWorld->mFrameCount;
+    HitFrom(0.0f);
+    EXPECT_EQ(LifeComponent::sHitFrame, 6);
+    EXPECT_EQ(LifeComponent::sHitsThisFrame, 1);
+    EXPECT_EQ(LifeComponent::sMaxHitsPerFrame, 3);
 }
 
 TEST_F(LifeComponentTest, DodgeRollsFollowTheUnitAndTheAttackerEffects)
