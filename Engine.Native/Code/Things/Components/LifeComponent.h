@@ -10,7 +10,6 @@
 //
 // mConsecutiveHits and mConsecutiveHitWindow are written by name from outside; LifeSystem runs the
 // window down and clears the count when it runs out. Main thread only.
-#include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Vector2.h"
 #include "Code/Things/Components/HitResult.h"
 #include "Code/Things/Components/ThingComponent.h"
