@@ -50,6 +50,7 @@ public:
     bool mOwnerInvulnerable = false;   // the owner takes no hits while this is its main animation
     bool mOwnerUntargetable = false;   // the owner cannot be targeted meanwhile
     bool mOwnerImmobile = false;       // forces on the owner are ignored meanwhile
+    bool mSuspendCoverage = false;     // the owner's invulnerable coverage arc blocks nothing meanwhile
     bool mFlipWithMap = false;         // may be flipped although it has several angles
     bool mDisableOwnerInteract = false;        // the owner may not use things meanwhile
     bool mDisableOwnerManualInteract = false;  // only things that activate by themselves

@@ -1,8 +1,13 @@
 #include "Code/Script/ScriptManager.h"
 
+#include "Code/Combat/Effects/Effect.h"
+#include "Code/Combat/Projectiles/Projectile.h"
+#include "Code/Combat/Weapons/Weapon.h"
 #include "Code/DataStructures/MapData/MapData.h"
+#include "Code/Things/Components/HitResult.h"
 #include "Code/Things/Units/Unit.h"
 
+#include <cstdio>
 #include <string>
 
 namespace vel
@@ -22,6 +27,16 @@ constexpr const char* kOwner = "The script host";
 const char* OrEmpty(const char* text)
 {
     return text != nullptr ? text : "";
+}
+
+int32_t IdOf(const Thing* thing)
+{
+    return thing != nullptr ? thing->mId : -1;
+}
+
+const char* NameText(HashGuid name)
+{
+    return name.empty() ? "0" : name.c_str();
 }
 
 }  // namespace
@@ -70,6 +85,44 @@ void ScriptManager::CollectGarbage()
 void ScriptManager::OnTouchdown(Thing* thing)
 {
     ReportLeastFormCall(sCallRecorder, kOwner, "OnTouchdown " + std::to_string(thing != nullptr ? thing->mId : -1));
+}
+
+void ScriptManager::OnTakeoff(Thing* thing)
+{
+    ReportLeastFormCall(sCallRecorder, kOwner, "OnTakeoff " + std::to_string(thing != nullptr ? thing->mId : -1));
+}
+
+void ScriptManager::OnComeToRest(Thing* thing)
+{
+    ReportLeastFormCall(sCallRecorder, kOwner, "OnComeToRest " + std::to_string(thing != nullptr ? thing->mId : -1));
+}
+
+void ScriptManager::OnHit(Thing* victim, Weapon* weapon, bool isInvulnerable, Thing* attacker,
+                          const HitResult& result, Effect* effect, Projectile* projectile, float impactAngle,
+                          float impactZ, float distanceSquared, bool invulnerableFromCoverage, bool effectIsTriggered,
+                          bool dealsDamageOrControlEffect)
+{
+    char call[512];
+    std::snprintf(call, sizeof(call), "OnHit %d %s %d %d %g %g %d %d %s %d %g %g %g %d %d %d", IdOf(victim),
+                  NameText(weapon != nullptr ? weapon->GetName() : HashGuid()), isInvulnerable ? 1 : 0, IdOf(attacker),
+                  static_cast<double>(result.mDamage), static_cast<double>(result.mDamageMultiplier),
+                  result.mHitArmor != 0 ? 1 : 0, result.mHitVulnerability != 0 ? 1 : 0,
+                  NameText(effect != nullptr ? effect->GetName() : HashGuid()),
+                  IdOf(projectile), static_cast<double>(impactAngle),
+                  static_cast<double>(impactZ), static_cast<double>(distanceSquared), invulnerableFromCoverage ? 1 : 0,
+                  effectIsTriggered ? 1 : 0, dealsDamageOrControlEffect ? 1 : 0);
+    ReportLeastFormCall(sCallRecorder, kOwner, call);
+}
+
+void ScriptManager::OnProjectileBlock(Vector2 projectileLocation, Thing* attacker, Thing* blocker,
+                                      HashGuid weaponName, HashGuid blockingProjectileName, float impactAngle)
+{
+    char call[384];
+    std::snprintf(call, sizeof(call), "OnProjectileBlock %g %g %d %d %s %s %g",
+                  static_cast<double>(projectileLocation.x), static_cast<double>(projectileLocation.y),
+                  IdOf(attacker), IdOf(blocker), NameText(weaponName), NameText(blockingProjectileName),
+                  static_cast<double>(impactAngle));
+    ReportLeastFormCall(sCallRecorder, kOwner, call);
 }
 
 void ScriptManager::Shutdown()

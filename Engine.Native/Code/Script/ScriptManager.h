@@ -10,8 +10,15 @@
 // or "Update".
 // The triggers run no handler (none is registered while no script is loaded) and report
 // "OnAnyLoad <map name>", "OnUsed <thing id> <user id or -1> <0 or 1>", "OnMouseOff <thing id>" or
-// "OnTouchdown <thing id>".
+// "OnTouchdown <thing id>", "OnTakeoff <thing id>" or "OnComeToRest <thing id>"; a hit reports
+// "OnHit <victim id> <weapon name> <0 or 1 invulnerable> <attacker id> <damage> <multiplier>
+// <0 or 1 armour> <0 or 1 vulnerability> <effect name> <projectile id> <impact angle> <impact z>
+// <distance squared> <0 or 1 coverage> <0 or 1 effect triggered> <0 or 1 deals damage>" and a
+// block "OnProjectileBlock <x> <y> <attacker id> <blocker id> <weapon name> <blocking projectile
+// name> <impact angle>" (ids -1 and names "0" when absent; numbers as %g).
 #include "Code/Debug/LeastForm.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/Vector2.h"
 #include "Code/Script/LuaInterface.h"
 
 #include <atomic>
@@ -22,9 +29,13 @@
 namespace vel
 {
 
+class Effect;
 class MapData;
+class Projectile;
 class Thing;
 class Unit;
+class Weapon;
+struct HitResult;
 
 class ScriptManager
 {
@@ -55,6 +66,10 @@ public:
     static void StartDevLoad(const std::string& saveName);
     // Runs the handlers of the OnTouchdown trigger with the thing ("OnTouchdown <thing id>").
     static void OnTouchdown(Thing* thing);
+    // The thing left the ground ("OnTakeoff <thing id>").
+    static void OnTakeoff(Thing* thing);
+    // The thing came to rest on the ground ("OnComeToRest <thing id>").
+    static void OnComeToRest(Thing* thing);
     // Releases every static of the script host and the Lua state ("Shutdown").
     static void Shutdown();
     // The scripts' step of one world step ("Update").
@@ -73,6 +88,16 @@ public:
     static void OnUsed(Thing* thing, Unit* user, bool didAutoActivate);
     // The cursor left the thing, or its interaction was disabled; nothing for a null thing.
     static void OnMouseOff(Thing* thing);
+    // A hit landed on the victim. Every pointer but the victim may be null. The last argument
+    // tells whether this hit is the first of its volley to strike (the weapon's projectiles deal
+    // damage or a control effect with it).
+    static void OnHit(Thing* victim, Weapon* weapon, bool isInvulnerable, Thing* attacker, const HitResult& result,
+                      Effect* effect, Projectile* projectile, float impactAngle, float impactZ,
+                      float distanceSquared, bool invulnerableFromCoverage, bool effectIsTriggered,
+                      bool dealsDamageOrControlEffect);
+    // The blocker's coverage stopped a projectile at the location; the attacker may be null.
+    static void OnProjectileBlock(Vector2 projectileLocation, Thing* attacker, Thing* blocker, HashGuid weaponName,
+                                  HashGuid blockingProjectileName, float impactAngle);
 
     static LeastFormCallRecorder sCallRecorder;
 };

@@ -307,6 +307,7 @@ public:
     void SetGroups(const std::vector<HashGuid>& names);
 
     // --- Draw grid ---
+    // (The draw and visible rectangles and the re-file are with the location operations above.)
     // The visible flag is set, the data does not hide the thing, and it has something to draw (a
     // main animation or a text component).
     bool IsVisible() const;

@@ -1,9 +1,12 @@
 #include "Code/Audio/SpeechComponent.h"
 #include "Code/DataStructures/InteractData.h"
+#include "Code/DataStructures/LifeData.h"
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/DataStructures/ThingData.h"
+#include "Code/DataStructures/UnitData.h"
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Things/Components/BodyComponent.h"
+#include "Code/Things/Components/LifeComponent.h"
 #include "Code/Things/Components/PhysicsComponent.h"
 #include "Code/DataStructures/ObstacleData.h"
 #include "Code/Things/Interact.h"
@@ -266,6 +269,25 @@ TEST_F(ThingInitTest, ManagersCreatePlainThingsThroughInit)
     EXPECT_EQ(UnitManager::CreateEnemyUnit(nullptr, Vector2(1, 1), &mMapThing, {}, HashGuid(), false, nullptr), nullptr);
     EXPECT_TRUE(recorder.Saw("No unit def"));
     EXPECT_TRUE(UNITS.empty());
+}
+
+TEST_F(ThingInitTest, UnitsTakeALifeFromTheirDataAndAreFoundById)
+{
+    UnitData grunt(HashGuid::Intern("Enemies"));
+    grunt.mName = HashGuid::Intern("Grunt");
+    grunt.mDef.mLife->mInvulnerable = true;
+    grunt.mDef.mLife->mArmorCoverage = 1.5f;
+    Thing* created = UnitManager::CreateEnemyUnit(&grunt, Vector2(5, 5), &mMapThing, {}, HashGuid(), false, nullptr);
+    ASSERT_NE(created, nullptr);
+    ASSERT_NE(created->mLife, nullptr);
+    EXPECT_EQ(created->mLife->GetData(), grunt.mDef.mLife);
+    EXPECT_EQ(created->mLife->mArmorCoverage, 1.5f);
+    EXPECT_TRUE(created->IsInvulnerable());
+    EXPECT_EQ(UnitManager::GetUnit(42), created);
+    EXPECT_EQ(UnitManager::GetUnit(-1), nullptr);
+    EXPECT_EQ(UnitManager::GetUnit(43), nullptr);
+    // The units go before their data.
+    mUnits->Clear();
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ protected:
     void TearDown() override
     {
         AudioManager::sCallRecorder = nullptr;
+        AudioManager::CleanUp();
         UseableManager::Clear();
         DrawGridManager::sCallRecorder = nullptr;
         DrawGridManager::Clear();

@@ -358,7 +358,9 @@ TEST_F(WorldTest, ChangedThingsAreRefiledIntoTheirSystemsOnTheNextStep)
     EXPECT_FALSE(mWorld->IsUpdatingNode(ThingSystemType::Translate, &thing));
     EXPECT_FALSE(mWorld->IsDirty(&thing));
 
+    // A move with distance left but no direction keeps the thing in place and in the system.
     translate.mSpeed = 10.0f;
+    translate.mRemainingDistance = 1000.0f;
     mWorld->MarkComponentsChanged(&thing);
     mWorld->Update(0.1f);
     EXPECT_TRUE(mWorld->IsUpdatingNode(ThingSystemType::Translate, &thing));

@@ -1,9 +1,16 @@
 #pragma once
 // A combat effect (a status or damage-over-time a hit applies). Present so far: its fixed pool (256
 // objects, one slot never handed out, a warning above 90 %), which the gameplay layer initialises
-// when it is created and empties when the world exits; the effect itself comes with combat. Main
-// thread only.
+// when it is created and empties when the world exits, and the values of an active effect that
+// the thing components read: its kind, the bonuses it gives its unit (dodge, grip, reflection,
+// immunity to force, an invulnerable coverage arc), the miss chance it gives its unit's attacks
+// and its stack count. Applying, stacking and expiring effects come with combat; until then the
+// values are whatever the creator sets. Main thread only.
+#include "Code/DataStructures/EffectData.h"
+#include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Pool.h"
+
+#include <cstdint>
 
 namespace vel
 {
@@ -18,6 +25,23 @@ public:
     static void InitPool();
     // Logs the pool's usage and cleans it up.
     static void ClearPool();
+
+    HashGuid GetName() const { return mName; }
+    int32_t GetStackCount() const { return mStackCount; }
+
+    HashGuid mName;
+    EffectType mType = EffectType::UNKNOWN;
+    int32_t mStackCount = 1;
+    float mDodgeBonus = 0.0f;
+    // Added to the dodge chance of whoever the effect's unit attacks.
+    float mMissChance = 0.0f;
+    // A grip effect adds its bonus when that is above 0, else multiplies by its multiplier.
+    float mGripBonus = 0.0f;
+    float mGripMultiplier = 1.0f;
+    float mReflectionBonus = 0.0f;
+    bool mImmuneToForce = false;
+    // Radians; the full width of the arc an invulnerability effect covers.
+    float mInvulnerableCoverage = 0.0f;
 };
 
 template <>

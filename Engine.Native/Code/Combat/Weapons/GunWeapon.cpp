@@ -16,4 +16,17 @@ void GunWeapon::ClearPool()
     sPool.CleanUp();
 }
 
+bool GunWeapon::HasVolleyHit(int32_t volley) const
+{
+    const int32_t index = volley % kVolleyMarks;
+    return index >= 0 && mVolleyHits[index];
+}
+
+void GunWeapon::SetVolleyHit(int32_t volley, bool value)
+{
+    const int32_t index = volley % kVolleyMarks;
+    if (index >= 0)
+        mVolleyHits[index] = value;
+}
+
 }  // namespace vel

@@ -51,6 +51,24 @@ void Animation::AddOffset(Animation* animation, Vector2 offset)
         animation->mOffset += offset;
 }
 
+void Animation::SetZLocation(Animation* animation, float z, bool includeChildren)
+{
+    for (; animation != nullptr; animation = includeChildren ? animation->mChild : nullptr)
+        animation->mZLocation = z;
+}
+
+void Animation::AddAngle(Animation* animation, float delta)
+{
+    if (animation != nullptr)
+        animation->mAngle += delta;
+}
+
+void Animation::ClearTimeModifier(Animation* animation)
+{
+    if (animation != nullptr)
+        animation->mTimeModifierThing = nullptr;
+}
+
 void Animation::ClearFlashSync(Animation* animation)
 {
     for (; animation != nullptr; animation = animation->mChild)

@@ -53,6 +53,12 @@ public:
     static void AddOffset(Animation* animation, Vector2 offset);
     // Clears the flash-sync flag of the animation and of its child chain.
     static void ClearFlashSync(Animation* animation);
+    // Sets the height of the animation, and of its child chain with `includeChildren`.
+    static void SetZLocation(Animation* animation, float z, bool includeChildren);
+    // Turns the animation's own angle by delta radians.
+    static void AddAngle(Animation* animation, float delta);
+    // The animation runs on world time alone, whatever slows its owner.
+    static void ClearTimeModifier(Animation* animation);
     // A data file changed: the animation re-fetches its data by name.
     void HotLoad(const char* key);
 
@@ -86,6 +92,8 @@ public:
     Color mColor{0xFFFFFFFFu};
     AnimationData* mData = nullptr;  // not owned
     Thing* mOwner = nullptr;
+    // The thing whose time modifier slows the animation: its owner until cleared.
+    Thing* mTimeModifierThing = nullptr;
     Animation* mChild = nullptr;  // next animation of the child chain, owned by the manager
     BodyComponent mBody;          // without owner
     bool mStopped = false;

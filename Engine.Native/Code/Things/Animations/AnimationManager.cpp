@@ -109,6 +109,7 @@ Animation* AnimationManager::Register(HashGuid name, Vector2 location, Thing* ow
 {
     auto animation = std::make_unique<Animation>(name, location);
     animation->mOwner = owner;
+    animation->mTimeModifierThing = owner;
     animation->mData = GameDataManager::GetAnimationData(name);
     EntityManager& entities = EntityManager::GetManager(kLayerEntityManagers[static_cast<uint32_t>(mLayer)]);
     animation->mEntity = entities.CreateEntity();
@@ -120,6 +121,12 @@ Animation* AnimationManager::Register(HashGuid name, Vector2 location, Thing* ow
     }
     mAnimations.push_back(std::move(animation));
     return mAnimations.back().get();
+}
+
+uint32_t AnimationManager::GetAnimationCount() const
+{
+    return static_cast<uint32_t>(std::count_if(mAnimations.begin(), mAnimations.end(),
+                                               [](const std::unique_ptr<Animation>& animation) { return animation != nullptr; }));
 }
 
 Animation* AnimationManager::GetAnimation(uint32_t poolType, uint32_t poolIndex) const

@@ -66,6 +66,8 @@ public:
     // not exist or was emptied.
     Animation* GetAnimation(uint32_t poolType, uint32_t poolIndex) const;
 
+    // The live animations the manager holds.
+    uint32_t GetAnimationCount() const;
     AnimationLayer GetLayer() const { return mLayer; }
     const char* GetLayerName() const;
     // Slots of destroyed animations are null.

@@ -1,10 +1,9 @@
 #pragma once
-// TranslateComponent: moves its owner along a direction at a speed over a distance.
-//
-// Least form: the move is not built yet. Step answers false at once for speed 0 (nothing to move);
-// with a speed it moves nothing, reports "Step <owner id>" through sCallRecorder (see
-// Debug/LeastForm.h) and answers true, so the owner stays in the translate system.
-#include "Code/Debug/LeastForm.h"
+// TranslateComponent: a scripted straight-line move of its owner at a speed over a distance. The
+// owner stays in the translate system while the speed is not 0 and distance remains; a move with
+// the distance FLT_MAX runs until Stop. Each step is scaled by the world's speed modifier for a
+// thing whose time-modifier fraction is below 1.
+#include "Code/Helpers/Vector2.h"
 #include "Code/Things/Components/ThingComponent.h"
 
 namespace vel
@@ -15,13 +14,20 @@ class TranslateComponent : public ThingComponent
 public:
     explicit TranslateComponent(Thing* owner) : ThingComponent(owner) {}
     ThingComponentType GetType() const override { return ThingComponentType::Translate; }
+    void Reset() override;
 
+    void Stop();
+    // Angle in radians; the direction is (cos angle, -sin angle).
+    void StartMove(float speed, float angle, float distance);
+    // Adds the move to what remains of the current one; the sum becomes the new move.
+    void AddMove(float speed, float angle, float distance);
     // One step of the move; false once there is nothing left to move.
     bool Step(float dt);
 
+    bool mUsePhysics = false;
     float mSpeed = 0.0f;  // world units per second
-
-    static LeastFormCallRecorder sCallRecorder;
+    float mRemainingDistance = 0.0f;
+    Vector2 mDirection;
 };
 
 }  // namespace vel

@@ -2,7 +2,10 @@
 
 #include "Code/DataStructures/ObstacleData.h"
 #include "Code/Debug/Assert.h"
+#include "Code/Things/Components/MagnetismComponent.h"
+#include "Code/Things/Components/VacuumComponent.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
+#include "Platform/Os/Memory.h"
 
 namespace vel
 {
@@ -14,8 +17,12 @@ void Obstacle::Init(uint32_t handle, const ObstacleData* data, MapThing* mapThin
     mHandle = handle;
     Thing::Init(location, -1.0f, data != nullptr ? data->GetThingData() : nullptr, mapThing);
     mChildren.clear();
+    mObstacleData = data;
     if (data != nullptr)
+    {
         mName = data->mName;
+        CreateMotionComponents(*data);
+    }
     if (!groupNames.empty())
         AddToGroups(groupNames);
     if (!extraGroup.empty())
@@ -34,6 +41,41 @@ void Obstacle::AddChild(uint32_t childHandle)
 void Obstacle::Refresh()
 {
     AddToDrawSystems();
+}
+
+void Obstacle::CreateMotionComponents(const ObstacleData& data)
+{
+    if (mMagnetism == nullptr && (data.mDef.mMagnetism > 0.0f || data.mDef.mMagnetismWhileBlocked > 0.0f))
+    {
+        mMagnetism = VEL_NEW(MagnetismComponent, this);
+        AddComponent(mMagnetism);
+    }
+    if (mVacuum == nullptr && data.mDef.mVacuumStrength > 0.0f)
+    {
+        mVacuum = VEL_NEW(VacuumComponent, this);
+        AddComponent(mVacuum);
+    }
+}
+
+int32_t Obstacle::GetCollisionSubsteps(Vector2 delta)
+{
+    constexpr float kSubstepLength = 8.0f;
+    if (Vector2LengthSquared(delta) < kSubstepLength * kSubstepLength)
+        return 1;
+    return static_cast<int32_t>(Vector2Length(delta) / kSubstepLength) + 1;
+}
+
+void Obstacle::MoveWithCollision(Vector2 delta)
+{
+    const int32_t steps = GetCollisionSubsteps(delta);
+    const Vector2 step = delta / static_cast<float>(steps);
+    for (int32_t i = 0; i < steps; ++i)
+        MoveBy(step);
+}
+
+void Obstacle::MoveWithChain(Vector2 delta)
+{
+    MoveBy(delta);
 }
 
 void Obstacle::MarkDead()

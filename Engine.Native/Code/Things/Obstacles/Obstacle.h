@@ -33,7 +33,8 @@ public:
     void QueueRemoval() override;
 
     // Makes a constructed obstacle live from its data and map thing: the thing's initialisation,
-    // the data's name, the given groups and the extra group (at the back).
+    // the data's name, the given groups and the extra group (at the back), and the magnetism and
+    // vacuum components its data asks for.
     void Init(uint32_t handle, const ObstacleData* data, MapThing* mapThing, Vector2 location,
               const std::vector<HashGuid>& groupNames, HashGuid extraGroup);
     // Appends the attached obstacle's handle and makes this obstacle its parent; past the limit the
@@ -42,7 +43,23 @@ public:
     // Makes the obstacle behave as an attached obstacle. Least form: attached obstacles move with
     // their parent through the thing's attachment, so only the draw systems re-file it.
     void Refresh();
+    // Moves by delta in equal sub-steps of under 8 units (int(|delta| / 8) + 1 of them from a
+    // squared length of 64). Least form: the grid's collision tests are not built, so no sub-step
+    // is refused.
+    void MoveWithCollision(Vector2 delta);
+    // Moves by delta together with the obstacles chained to it; attached obstacles follow through
+    // their attachment.
+    void MoveWithChain(Vector2 delta);
+    // The number of sub-steps MoveWithCollision takes for delta.
+    static int32_t GetCollisionSubsteps(Vector2 delta);
 
+private:
+    void CreateMotionComponents(const ObstacleData& data);
+
+public:
+
+    // The obstacle's own data (null before Init); it outlives the obstacle.
+    const ObstacleData* mObstacleData = nullptr;
     // The manager's handle of this obstacle (0: none).
     uint32_t mHandle = 0;
     // The handle of the obstacle this one is attached to (0: none, a root).

@@ -1,8 +1,7 @@
 #pragma once
-// FlashSystem: steps the colour flashes of things.
-//
-// Least form: the per-thing step of the component is not built yet. A listed thing stays in the
-// system; each step of it reports "UpdateThing <thing id>" through ThingSystem::sCallRecorder.
+// FlashSystem: steps the colour flashes of things. A thing stays while its flash runs; when a
+// timed flash is over, a thing with a steady colour keeps it as a full-strength tint and stays,
+// the others leave.
 #include "Code/Things/Systems/ThingSystem.h"
 
 namespace vel
@@ -13,7 +12,7 @@ class FlashSystem : public ThingSystem
 public:
     FlashSystem() : ThingSystem(ThingComponentType::Flash, "FlashSystem") {}
 
-    bool UpdateThing(Thing* thing, float dt) override { return LeastFormStep(thing); }
+    bool UpdateThing(Thing* thing, float dt) override;
 };
 
 }  // namespace vel

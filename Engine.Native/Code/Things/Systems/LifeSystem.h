@@ -1,8 +1,6 @@
 #pragma once
-// LifeSystem: steps the life components of things (regeneration, invulnerability times).
-//
-// Least form: the per-thing step of the component is not built yet. A listed thing stays in the
-// system; each step of it reports "UpdateThing <thing id>" through ThingSystem::sCallRecorder.
+// LifeSystem: runs down the consecutive-hit window of life components. A thing joins while its
+// window is above 0 and leaves on the step the window runs out, which clears its consecutive hits.
 #include "Code/Things/Systems/ThingSystem.h"
 
 namespace vel
@@ -13,7 +11,9 @@ class LifeSystem : public ThingSystem
 public:
     LifeSystem() : ThingSystem(ThingComponentType::Life, "LifeSystem") {}
 
-    bool UpdateThing(Thing* thing, float dt) override { return LeastFormStep(thing); }
+    // A thing without a life component is reported and not added.
+    bool ShouldAdd(Thing* thing) override;
+    bool UpdateThing(Thing* thing, float dt) override;
 };
 
 }  // namespace vel

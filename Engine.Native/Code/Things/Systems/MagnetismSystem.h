@@ -1,8 +1,6 @@
 #pragma once
-// MagnetismSystem: drifts things with a magnetism component toward what attracts them.
-//
-// Least form: the per-thing step of the component is not built yet. A listed thing stays in the
-// system; each step of it reports "UpdateThing <thing id>" through ThingSystem::sCallRecorder.
+// MagnetismSystem: every step offers each magnetic obstacle the first player's unit as its target
+// and drifts it toward its target. A thing stays in the system while it has the component.
 #include "Code/Things/Systems/ThingSystem.h"
 
 namespace vel
@@ -13,7 +11,7 @@ class MagnetismSystem : public ThingSystem
 public:
     MagnetismSystem() : ThingSystem(ThingComponentType::Magnetism, "MagnetismSystem") {}
 
-    bool UpdateThing(Thing* thing, float dt) override { return LeastFormStep(thing); }
+    bool UpdateThing(Thing* thing, float dt) override;
 };
 
 }  // namespace vel

@@ -1,8 +1,7 @@
 #pragma once
-// ShakeSystem: steps the shakes of things.
-//
-// Least form: the per-thing step of the component is not built yet. A listed thing stays in the
-// system; each step of it reports "UpdateThing <thing id>" through ThingSystem::sCallRecorder.
+// ShakeSystem: steps the shakes of things at real-time speed (the step is divided by the world's
+// speed modifier, so slow motion does not stretch a shake), and drops a finished shake's state.
+// A thing stays while it shakes.
 #include "Code/Things/Systems/ThingSystem.h"
 
 namespace vel
@@ -13,7 +12,7 @@ class ShakeSystem : public ThingSystem
 public:
     ShakeSystem() : ThingSystem(ThingComponentType::Shake, "ShakeSystem") {}
 
-    bool UpdateThing(Thing* thing, float dt) override { return LeastFormStep(thing); }
+    bool UpdateThing(Thing* thing, float dt) override;
 };
 
 }  // namespace vel

@@ -1,10 +1,9 @@
 #pragma once
-// VacuumSystem: pulls the targets of things with a vacuum component toward them and lets a target
-// go once it is nearer than mReleaseDistance. Targets waiting to be let go sit in the system's
-// static release list; destroying the system empties that list.
-//
-// Least form: the vacuum step is not built yet. A listed thing stays in the system; each step of it
-// reports "UpdateThing <thing id>" through ThingSystem::sCallRecorder.
+// VacuumSystem: pulls the captured targets of things with a vacuum component toward them, lets a
+// target go once it is nearer than mReleaseDistance, unmovable or dead, and pulls the units within
+// the component's distance. A thing stays in the system while it has the component. Targets waiting
+// to be let go sit in the system's static release list for the length of one step; destroying the
+// system empties that list.
 #include "Code/Things/Systems/ThingSystem.h"
 #include "Code/Things/ThingHandle.h"
 
@@ -12,6 +11,8 @@
 
 namespace vel
 {
+
+class VacuumComponent;
 
 class VacuumSystem : public ThingSystem
 {
@@ -21,12 +22,17 @@ public:
     VacuumSystem() : ThingSystem(ThingComponentType::Vacuum, "VacuumSystem") {}
     ~VacuumSystem() override { sReleaseList.clear(); }
 
-    bool UpdateThing(Thing* thing, float dt) override { return LeastFormStep(thing); }
+    bool UpdateThing(Thing* thing, float dt) override;
 
     // World distance below which a vacuumed target is let go.
     float mReleaseDistance = kReleaseDistance;
 
     static std::vector<ThingHandle> sReleaseList;
+
+private:
+    void PullTargets(Thing* owner, VacuumComponent& vacuum, float dt);
+    void ReleaseTargets(VacuumComponent& vacuum);
+    void PullUnitsInRange(Thing* owner, const VacuumComponent& vacuum, float dt);
 };
 
 }  // namespace vel

@@ -4,10 +4,12 @@
 //
 // Least form: units are not built yet; a unit is a Thing of mask 0x111, initialised as a plain
 // thing from its data's thing block, that holds its move-AI holder and its player-move tracking
-// flag (its data's "PlayerControlled"). CanInteract applies the main animation's
-// DisableOwnerInteract; the height limit comes with the unit's own data.
+// flag (its data's "PlayerControlled"), its status (active effects) and its data record.
+// CanInteract applies the main animation's DisableOwnerInteract; the height limit comes with the
+// unit's own data.
 #include "Code/Things/Thing.h"
 #include "Code/Things/Units/AI/UnitAI.h"
+#include "Code/Things/Units/UnitStatus.h"
 
 namespace vel
 {
@@ -25,13 +27,21 @@ public:
 
     bool IsPlayerMoveTracked() const { return mPlayerControlled; }
     // Makes a constructed unit live with the entity from its data and map thing: the thing's
-    // initialisation, the data's name and its player flag.
+    // initialisation, the data's name and its player flag, and a life component from its data.
     void Init(Entity entity, UnitData* data, MapThing* mapThing, Vector2 location);
     // Whether the unit may use things at all: not while its main animation's data sets
     // DisableOwnerInteract. Reported as "CanInteract <id>".
     bool CanInteract() const;
+    // The radius within which magnetic obstacles drift toward the unit: its data's Magnetism, 0
+    // without data.
+    float GetMagnetismRadius() const;
+    // Creates the data's magnetism effect at the thing's location in the world's animations, when
+    // the data names one.
+    void PlayMagnetismFx(const Thing* thing) const;
 
     UnitAI mAI;
+    UnitStatus mStatus;
+    UnitData* mUnitData = nullptr;  // not owned
     bool mPlayerControlled = false;
 };
 

@@ -120,4 +120,16 @@ void UnitManager::HotLoad(const char* path)
     Report(std::string("HotLoad ") + (path != nullptr ? path : ""));
 }
 
+Unit* UnitManager::GetUnit(int32_t id)
+{
+    if (id == -1)
+        return nullptr;
+    for (Unit* unit : UNITS)
+    {
+        if (unit != nullptr && unit->mId == id)
+            return unit;
+    }
+    return nullptr;
+}
+
 }  // namespace vel

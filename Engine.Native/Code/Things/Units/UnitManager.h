@@ -54,6 +54,10 @@ public:
                                   const std::vector<HashGuid>& extraGroups, HashGuid firstGroup, bool needsLuaInit,
                                   Thing* owner);
 
+    // The active unit of that id; null for -1 or an id no active unit has. (Units are never made
+    // inactive yet, so there is no inactive list to search.)
+    static Unit* GetUnit(int32_t id);
+
     // Lets every unit reload what came from that data file.
     static void HotLoad(const char* path);
 

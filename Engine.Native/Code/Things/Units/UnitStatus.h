@@ -1,0 +1,26 @@
+#pragma once
+// UnitStatus: the status effects of one unit. Present so far: the list of its active effects (not
+// owned: they live in the effect pool) in the order they were applied, whether the unit may dodge,
+// and the time its effect timers have been advanced by. Applying, stacking and expiring effects
+// come with combat.
+#include <vector>
+
+namespace vel
+{
+
+class Effect;
+
+class UnitStatus
+{
+public:
+    // Advances the effect timers by dt; nothing for dt of 0 or less. The flag concerns effects
+    // that are not built yet.
+    void Update(float dt, bool flag);
+    bool CanDodge() const { return mCanDodge; }
+
+    std::vector<Effect*> mEffects;
+    bool mCanDodge = true;
+    float mAdvancedTime = 0.0f;
+};
+
+}  // namespace vel

@@ -1,0 +1,497 @@
+#include "Code/Combat/Effects/Effect.h"
+#include "Code/Combat/Projectiles/ArcProjectile.h"
+#include "Code/Combat/Projectiles/Projectile.h"
+#include "Code/Combat/Weapons/GunWeapon.h"
+#include "Code/DataStructures/GameDataManager.h"
+#include "Code/DataStructures/LifeData.h"
+#include "Code/DataStructures/ProjectileData.h"
+#include "Code/DataStructures/UnitData.h"
+#include "Code/DataStructures/WeaponData.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Helpers/MathHelpers.h"
+#include "Code/Helpers/RandomNumberGenerator.h"
+#include "Code/Helpers/ReflectionHelper.h"
+#include "Code/Helpers/Value.h"
+#include "Code/Script/ScriptManager.h"
+#include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Components/LifeComponent.h"
+#include "Code/Things/Systems/LifeSystem.h"
+#include "Code/Things/ThingTestSupport.h"
+#include "Code/Things/Units/Unit.h"
+#include "Platform/Os/Memory.h"
+#include "Support/AssertRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+
+// The fields of a recorded trigger call, split at blanks.
+std::vector<std::string> FieldsOf(const std::string& call)
+{
+    std::vector<std::string> fields;
+    std::istringstream stream(call);
+    for (std::string field; stream >> field;)
+        fields.push_back(field);
+    return fields;
+}
+
+// Indices into the fields of an "OnHit" record.
+enum OnHitField
+{
+    kHitWeapon = 2,
+    kHitInvulnerable = 3,
+    kHitDamage = 5,
+    kHitMultiplier = 6,
+    kHitArmor = 7,
+    kHitVulnerability = 8,
+    kHitDistanceSquared = 13,
+    kHitInCoverage = 14,
+    kHitDealsDamage = 16,
+};
+
+// A unit victim at (0, 0) facing angle 0, hit by projectiles fired from (100, 0) by an attacker at
+// (200, 0). A hit "from the front" has impact angle π: it travels toward angle π, so it comes from
+// direction 2π, straight ahead.
+class LifeComponentTest : public test::ThingFixture
+{
+protected:
+    void SetUp() override
+    {
+        test::ThingFixture::SetUp();
+        MakeLive(mVictim, 1);
+        MakeLive(mAttacker, 2);
+        MakeLive(mProjectile, 3);
+        MakeLive(mArc, 4);
+        mAttacker.SetLocation(Vector2(200.0f, 0.0f));
+        for (Projectile* projectile : {static_cast<Projectile*>(&mProjectile), static_cast<Projectile*>(&mArc)})
+        {
+            projectile->mProjectileData = &mProjectileData;
+            projectile->mOwner = ThingHandle(&mAttacker);
+            projectile->mSpawnLocation = Vector2(100.0f, 0.0f);
+            projectile->SetLocation(Vector2(10.0f, 0.0f));
+        }
+        mLifeData.mHitSound = SoundCue(nullptr, HashGuid::Intern("/SFX/Hit"));
+        mLifeData.mHitFx = HashGuid::Intern("HitSpark");
+        mVictim.mLife = VEL_NEW(LifeComponent, &mVictim);
+        mVictim.AddComponent(mVictim.mLife);
+        mLife = mVictim.mLife;
+        mLife->Init(&mLifeData);
+        ScriptManager::sCallRecorder = RecordInto(mTriggers);
+        AudioManager::sCallRecorder = RecordInto(mSounds);
+    }
+
+    void TearDown() override
+    {
+        ScriptManager::sCallRecorder = nullptr;
+        ConfigOptions::VfxManagerCapMultiplier = 4.0f;
+        LifeComponent::sHitFrame = LifeComponent::sHitsThisFrame = LifeComponent::sMaxHitsPerFrame = 0;
+        LifeComponent::sHitFxFrame = LifeComponent::sHitFxThisFrame = 0;
+        mVictim.mStatus.mEffects.clear();
+        mAttacker.mStatus.mEffects.clear();
+        mOwnedThings.reset();
+        test::ThingFixture::TearDown();
+    }
+
+    HitResult HitFrom(float impactAngle, float damage = 10.0f, Projectile* projectile = nullptr,
+                      Vector2 impact = Vector2(10.0f, 0.0f), bool vulnerabilityFlag = false, Weapon* weapon = nullptr)
+    {
+        return mLife->Hit(damage, &mAttacker, vulnerabilityFlag, weapon, projectile, nullptr, 0, impact, 0.0f,
+                          impactAngle);
+    }
+
+    std::vector<std::string> LastHit() const
+    {
+        return mTriggers.empty() ? std::vector<std::string>() : FieldsOf(mTriggers.back());
+    }
+
+    struct Things
+    {
+        Unit mVictim;
+        Unit mAttacker;
+        Projectile mProjectile;
+        ArcProjectile mArc;
+    };
+    std::unique_ptr<Things> mOwnedThings = std::make_unique<Things>();
+    Unit& mVictim = mOwnedThings->mVictim;
+    Unit& mAttacker = mOwnedThings->mAttacker;
+    Projectile& mProjectile = mOwnedThings->mProjectile;
+    ArcProjectile& mArc = mOwnedThings->mArc;
+    ProjectileData mProjectileData;
+    LifeData mLifeData;
+    LifeComponent* mLife = nullptr;
+    std::vector<std::string> mTriggers;
+    std::vector<std::string> mSounds;
+};
+
+TEST_F(LifeComponentTest, CoverageBlocksProjectilesWithinItsArcOnly)
+{
+    mLife->mInvulnerableCoverage = kPi / 2.0f;
+    struct Case
+    {
+        const char* name;
+        float impactAngle;
+        Vector2 impact;
+        bool ignoreCoverage;
+        bool blocked;
+    };
+    const Case cases[] = {
+        {"from the front", kPi, Vector2(10.0f, 0.0f), false, true},
+        {"just inside the arc's edge", kPi + kPi / 4.0f - 0.01f, Vector2(10.0f, 0.0f), false, true},
+        {"just outside the arc's edge", kPi + kPi / 4.0f + 0.01f, Vector2(10.0f, 0.0f), false, false},
+        {"from behind", 0.0f, Vector2(10.0f, 0.0f), false, false},
+        {"striking the victim's own location", kPi, Vector2(), false, false},
+        {"a projectile that ignores coverage", kPi, Vector2(10.0f, 0.0f), true, false},
+    };
+    for (const Case& c : cases)
+    {
+        mTriggers.clear();
+        mProjectileData.mDef.mIgnoreCoverageAngles = c.ignoreCoverage;
+        const HitResult result = HitFrom(c.impactAngle, 10.0f, &mProjectile, c.impact);
+        ASSERT_EQ(mTriggers.size(), 1u) << c.name;
+        if (c.blocked)
+        {
+            EXPECT_EQ(result.mDamage, 0.0f) << c.name;
+            EXPECT_EQ(result.mDamageMultiplier, 0.0f) << c.name;
+            EXPECT_EQ(FieldsOf(mTriggers[0])[0], "OnProjectileBlock") << c.name;
+        }
+        else
+        {
+            EXPECT_EQ(result.mDamage, 10.0f) << c.name;
+            EXPECT_EQ(FieldsOf(mTriggers[0])[0], "OnHit") << c.name;
+        }
+    }
+}
+
+TEST_F(LifeComponentTest, BlockNamesTheCoveringEffectOrTheWeapon)
+{
+    mLife->mInvulnerableCoverage = kPi / 2.0f;
+    GunWeapon gun;
+    gun.mName = HashGuid::Intern("Rifle");
+    HitFrom(kPi, 10.0f, &mProjectile, Vector2(10.0f, 0.0f), false, &gun);
+
+    Effect shield;
+    shield.mName = HashGuid::Intern("ShieldUp");
+    shield.mType = EffectType::INVULNERABLE;
+    shield.mInvulnerableCoverage = kPi / 2.0f;
+    mVictim.mStatus.mEffects.push_back(&shield);
+    HitFrom(kPi, 10.0f, &mProjectile, Vector2(10.0f, 0.0f), false, &gun);
+
+    EXPECT_EQ(mTriggers, (std::vector<std::string>{"OnProjectileBlock 10 0 2 1 Rifle 0 3.14159",
+                                                   "OnProjectileBlock 10 0 2 1 ShieldUp 0 0"}));
+}
+
+TEST_F(LifeComponentTest, SweepingProjectilesStrikeFromTheSideTheySweepToward)
+{
+    // A quarter-circle arc facing 0: a sweep from the front is blocked only when the side offset
+    // does not turn it away.
+    mLife->mInvulnerableCoverage = kPi / 2.0f;
+    mProjectileData.mDef.mArcStart = 0.0f;
+    mProjectileData.mDef.mArcEnd = 1.0f;
+    HitFrom(kPi, 10.0f, &mArc);
+    EXPECT_EQ(LastHit()[0], "OnHit");
+
+    mProjectileData.mDef.mIgnoreCoverageAngleAdjustment = true;
+    HitFrom(kPi, 10.0f, &mArc);
+    EXPECT_EQ(LastHit()[0], "OnProjectileBlock");
+}
+
+TEST_F(LifeComponentTest, DamageRoundsHalvesAwayFromZeroOrDownOnRequest)
+{
+    struct Case
+    {
+        float damage;
+        float bonus;
+        bool roundDown;
+        float expected;
+    };
+    const Case cases[] = {
+        {2.5f, 0.0f, false, 3.0f}, {2.5f, 0.0f, true, 2.0f}, {3.5f, 0.0f, false, 4.0f},
+        {2.0f, 0.4f, false, 2.0f}, {2.0f, 0.6f, false, 3.0f}, {2.0f, 0.9f, true, 2.0f},
+    };
+    for (const Case& c : cases)
+    {
+        mProjectile.mBonusDamage = c.bonus;
+        mProjectileData.mDef.mRoundDamageDown = c.roundDown;
+        const HitResult result = HitFrom(0.0f, c.damage, &mProjectile);
+        EXPECT_EQ(result.mDamage, c.expected) << c.damage << " + " << c.bonus;
+        EXPECT_EQ(result.mDamageMultiplier, 1.0f);
+    }
+}
+
+TEST_F(LifeComponentTest, HitsWithoutDamageNeedTheDataOrTheProjectileToAllowThem)
+{
+    const HitResult ignored = HitFrom(0.0f, 0.0f, &mProjectile);
+    EXPECT_EQ(ignored.mDamage, 0.0f);
+    EXPECT_EQ(ignored.mDamageMultiplier, 1.0f);
+    EXPECT_TRUE(mTriggers.empty());
+
+    mProjectileData.mDef.mCanHitWithoutDamage = true;
+    HitFrom(0.0f, 0.0f, &mProjectile);
+    mProjectileData.mDef.mCanHitWithoutDamage = false;
+    mLifeData.mAlwaysTakeHitsWithoutDamage = true;
+    HitFrom(0.0f, 0.0f, &mProjectile);
+    ASSERT_EQ(mTriggers.size(), 2u);
+    EXPECT_EQ(FieldsOf(mTriggers[0])[kHitDamage], "0");
+    // No damage, no hit sound.
+    EXPECT_TRUE(mSounds.empty());
+}
+
+TEST_F(LifeComponentTest, ArmourCoversItsArcAroundTheFacing)
+{
+    mLife->mArmorCoverage = kPi;
+    struct Case
+    {
+        const char* name;
+        float impactAngle;
+        Vector2 impact;
+        bool withProjectile;
+        bool armor;
+        bool vulnerability;
+    };
+    const Case cases[] = {
+        {"from the front", kPi, Vector2(10.0f, 0.0f), true, true, false},
+        {"from behind", 0.0f, Vector2(10.0f, 0.0f), true, false, true},
+        {"at the victim's location", kPi, Vector2(), true, false, true},
+        {"without a projectile", kPi, Vector2(10.0f, 0.0f), false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        const HitResult result =
+            HitFrom(c.impactAngle, 10.0f, c.withProjectile ? &mProjectile : nullptr, c.impact, true);
+        EXPECT_EQ(result.mHitArmor != 0, c.armor) << c.name;
+        EXPECT_EQ(result.mHitVulnerability != 0, c.vulnerability) << c.name;
+        EXPECT_EQ(LastHit()[kHitArmor], c.armor ? "1" : "0") << c.name;
+    }
+
+    mLife->mArmorCoverage = LifeComponent::kFullCircle;
+    const HitResult full = HitFrom(kPi, 10.0f, &mProjectile, Vector2(10.0f, 0.0f), true);
+    EXPECT_EQ(full.mHitArmor, 0);
+    EXPECT_EQ(full.mHitVulnerability, 0);
+}
+
+TEST_F(LifeComponentTest, OnlyTheFirstHitOfAGunVolleyDealsDamage)
+{
+    GunWeapon gun;
+    gun.mName = HashGuid::Intern("Rifle");
+    mProjectile.mVolley = 5;
+    HitFrom(0.0f, 10.0f, &mProjectile, Vector2(10.0f, 0.0f), false, &gun);
+    HitFrom(0.0f, 10.0f, &mProjectile, Vector2(10.0f, 0.0f), false, &gun);
+    mProjectile.mVolley = 6;
+    HitFrom(0.0f, 10.0f, &mProjectile, Vector2(10.0f, 0.0f), false, &gun);
+    ASSERT_EQ(mTriggers.size(), 3u);
+    EXPECT_EQ(FieldsOf(mTriggers[0])[kHitDealsDamage], "1");
+    EXPECT_EQ(FieldsOf(mTriggers[1])[kHitDealsDamage], "0");
+    EXPECT_EQ(FieldsOf(mTriggers[2])[kHitDealsDamage], "1");
+    EXPECT_EQ(FieldsOf(mTriggers[0])[kHitWeapon], "Rifle");
+
+    // Weapons whose data treats every projectile as its own volley, and projectiles of no volley,
+    // always deal damage.
+    WeaponData unique;
+    unique.mDef.mTreatProjectilesAsUniqueVolleys = true;
+    gun.mData = &unique;
+    mProjectile.mVolley = 6;
+    HitFrom(0.0f, 10.0f, &mProjectile, Vector2(10.0f, 0.0f), false, &gun);
+    gun.mData = nullptr;
+    mProjectile.mVolley = -1;
+    HitFrom(0.0f, 10.0f, &mProjectile, Vector2(10.0f, 0.0f), false, &gun);
+    EXPECT_EQ(FieldsOf(mTriggers[3])[kHitDealsDamage], "1");
+    EXPECT_EQ(FieldsOf(mTriggers[4])[kHitDealsDamage], "1");
+}
+
+TEST_F(LifeComponentTest, TheHitTriggerCarriesDistanceInvulnerabilityAndTheSound)
+{
+    HitFrom(0.0f, 10.0f, &mProjectile);
+    std::vector<std::string> hit = LastHit();
+    EXPECT_EQ(hit[kHitDistanceSquared], "36100");  // attacker (200, 0) to impact (10, 0)
+    EXPECT_EQ(hit[kHitInvulnerable], "0");
+    EXPECT_EQ(mSounds, (std::vector<std::string>{"PlayOnThing /SFX/Hit 1 32"}));
+
+    mSounds.clear();
+    mLife->SetInvulnerable();
+    HitFrom(0.0f, 10.0f, nullptr, Vector2());
+    hit = LastHit();
+    EXPECT_EQ(hit[kHitDistanceSquared], "-1");
+    EXPECT_EQ(hit[kHitInvulnerable], "1");
+    EXPECT_TRUE(mSounds.empty());
+
+    // Within coverage the trigger says so, and an invulnerable victim's coverage blocks nothing.
+    mLife->mInvulnerableCoverage = kPi / 2.0f;
+    HitFrom(kPi, 10.0f, &mProjectile);
+    hit = LastHit();
+    EXPECT_EQ(hit[0], "OnHit");
+    EXPECT_EQ(hit[kHitInCoverage], "1");
+}
+
+TEST_F(LifeComponentTest, HitsAreCountedPerWorldFrame)
+{
+    mWorld->mFrameCount = 5;
+    for (int i = 0; i < 3; ++i)
+        HitFrom(0.0f);
+    ++mWorld->mFrameCount;
+    HitFrom(0.0f);
+    EXPECT_EQ(LifeComponent::sHitFrame, 6);
+    EXPECT_EQ(LifeComponent::sHitsThisFrame, 1);
+    EXPECT_EQ(LifeComponent::sMaxHitsPerFrame, 3);
+}
+
+TEST_F(LifeComponentTest, DodgeRollsFollowTheUnitAndTheAttackerEffects)
+{
+    RandomNumberGenerator::SeedThread(7);
+    EXPECT_FALSE(mLife->RollDodge(&mProjectile));  // no chance at all
+    mLife->mDodgeChance = 1.0f;
+    EXPECT_TRUE(mLife->RollDodge(&mProjectile));
+    EXPECT_TRUE(mLife->RollDodge(nullptr));
+
+    mProjectileData.mDef.mIgnoreDodge = true;
+    EXPECT_FALSE(mLife->RollDodge(&mProjectile));
+    mProjectileData.mDef.mIgnoreDodge = false;
+    mVictim.mStatus.mCanDodge = false;
+    EXPECT_FALSE(mLife->RollDodge(&mProjectile));
+    mVictim.mStatus.mCanDodge = true;
+
+    // The attacker's miss chance counts once per stack.
+    mLife->mDodgeChance = 0.0f;
+    Effect blur;
+    blur.mMissChance = 0.5f;
+    blur.mStackCount = 2;
+    mAttacker.mStatus.mEffects.push_back(&blur);
+    EXPECT_TRUE(mLife->RollDodge(&mProjectile));
+
+    // Only units dodge.
+    Thing crate;
+    LifeComponent crateLife(&crate);
+    crateLife.mDodgeChance = 1.0f;
+    EXPECT_FALSE(crateLife.RollDodge(&mProjectile));
+}
+
+TEST_F(LifeComponentTest, HitEffectsStayWithinTheFrameCap)
+{
+    ConfigOptions::VfxManagerCapMultiplier = 1.0f;
+    for (int i = 0; i < 20; ++i)
+        mLife->PlayHitFx(5.0f, &mProjectile, Vector2(3.0f, 4.0f), 12.0f, 0.5f);
+    const AnimationManager& world = *AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
+    EXPECT_EQ(world.GetAnimationCount(), 14u);
+    EXPECT_EQ(mSounds.size(), 20u);
+    const Animation& effect = *world.GetAnimations().front();
+    EXPECT_EQ(effect.mName, HashGuid::Intern("HitSpark"));
+    EXPECT_EQ(effect.mZLocation, 12.0f);
+    EXPECT_FLOAT_EQ(effect.mAngle, 0.5f + kPi);
+    EXPECT_EQ(effect.mTimeModifierThing, nullptr);
+    EXPECT_EQ(effect.mOwner, &mVictim);
+
+    // A new world frame has a fresh count; suppressed effects and harmless hits make nothing.
+    ++mWorld->mFrameCount;
+    mLife->PlayHitFx(5.0f, &mProjectile, Vector2(), 0.0f, 0.0f);
+    mProjectile.mSuppressHitFx = true;
+    mLife->PlayHitFx(5.0f, &mProjectile, Vector2(), 0.0f, 0.0f);
+    mProjectile.mSuppressHitFx = false;
+    mLife->PlayHitFx(0.0f, &mProjectile, Vector2(), 0.0f, 0.0f);
+    EXPECT_EQ(world.GetAnimationCount(), 15u);
+}
+
+TEST_F(LifeComponentTest, PropertiesByName)
+{
+    struct Case
+    {
+        const char* name;
+        TypeId type;
+        void* address;
+    };
+    const Case cases[] = {
+        {"Targetable", TypeId::Bool, &mLife->mTargetable},
+        {"IsInvulnerable", TypeId::Bool, &mLife->mIsInvulnerable},
+        {"ConsecutiveHits", TypeId::Int32, &mLife->mConsecutiveHits},
+        {"InvulnerableCoverage", TypeId::Float, &mLife->mInvulnerableCoverage},
+        {"DodgeChance", TypeId::Float, &mLife->mDodgeChance},
+        {"ArmorCoverage", TypeId::Float, &mLife->mArmorCoverage},
+        {"ConsecutiveHitWindow", TypeId::Float, &mLife->mConsecutiveHitWindow},
+        {"Reflection", TypeId::Float, &mLife->mReflection},
+        {"reflection", TypeId::None, nullptr},
+        {"HitSound", TypeId::None, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        const PropertyInfo info = mLife->GetLifeProperty(c.name);
+        EXPECT_EQ(info.mType, c.type) << c.name;
+        EXPECT_EQ(info.mAddress, c.address) << c.name;
+    }
+
+    mLife->SetLifeProperty("DodgeChance", Value(0.25f), ValueChangeType::Add);
+    mLife->SetLifeProperty("ConsecutiveHits", Value(3), ValueChangeType::Absolute);
+    EXPECT_EQ(mLife->mDodgeChance, 0.25f);
+    EXPECT_EQ(mLife->mConsecutiveHits, 3);
+
+    test::AssertRecorder asserts;
+    mLife->SetLifeProperty("Armour", Value(1.0f), ValueChangeType::Absolute);
+    EXPECT_TRUE(asserts.Saw("Property does not exist: Armour"));
+    EXPECT_EQ(mLife->mArmorCoverage, LifeComponent::kFullCircle);
+}
+
+TEST_F(LifeComponentTest, DataValuesTakeTheRegistryDefaultByName)
+{
+    UnitData* registered = VEL_NEW(UnitData);
+    registered->mName = HashGuid::Intern("LifeTestGrunt");
+    registered->mDef.mLife->mReflection = 0.75f;
+    GameDataManager::sUnitDataMap[registered->mName] = registered;
+    mVictim.mName = registered->mName;
+
+    mLife->SetLifeDataValue("Reflection", Value(2.0f), ValueChangeType::Absolute);
+    EXPECT_EQ(mLifeData.mReflection, 2.0f);
+    mLife->SetLifeDataValue("Reflection", Value("default"), ValueChangeType::Absolute);
+    EXPECT_EQ(mLifeData.mReflection, 0.75f);
+
+    GameDataManager::sUnitDataMap.erase(registered->mName);
+    VEL_DELETE(registered);
+}
+
+TEST_F(LifeComponentTest, ReflectionAddsTheUnitsEffects)
+{
+    mLife->mReflection = 0.5f;
+    Effect mirror;
+    mirror.mReflectionBonus = 0.25f;
+    mVictim.mStatus.mEffects.push_back(&mirror);
+    EXPECT_EQ(mLife->GetReflection(), 0.75f);
+}
+
+TEST_F(LifeComponentTest, ResetKeepsTheCountersAndClearsTheRest)
+{
+    mLife->mConsecutiveHits = 4;
+    mLife->mArmorCoverage = 1.0f;
+    mLife->SetInvulnerable();
+    mLife->mTargetable = false;
+    mLife->Reset();
+    EXPECT_EQ(mLife->GetData(), nullptr);
+    EXPECT_FALSE(mLife->mIsInvulnerable);
+    EXPECT_TRUE(mLife->mTargetable);
+    EXPECT_EQ(mLife->mArmorCoverage, LifeComponent::kFullCircle);
+    EXPECT_EQ(mLife->mConsecutiveHits, 4);
+}
+
+TEST_F(LifeComponentTest, TheSystemClearsConsecutiveHitsWhenTheWindowRunsOut)
+{
+    LifeSystem system;
+    EXPECT_FALSE(system.ShouldAdd(&mVictim));
+    mLife->mConsecutiveHits = 3;
+    mLife->mConsecutiveHitWindow = 0.25f;
+    EXPECT_TRUE(system.ShouldAdd(&mVictim));
+    EXPECT_TRUE(system.UpdateThing(&mVictim, 0.1f));
+    EXPECT_TRUE(system.UpdateThing(&mVictim, 0.1f));
+    EXPECT_EQ(mLife->mConsecutiveHits, 3);
+    EXPECT_FALSE(system.UpdateThing(&mVictim, 0.1f));
+    EXPECT_EQ(mLife->mConsecutiveHits, 0);
+
+    test::AssertRecorder asserts;
+    EXPECT_FALSE(system.ShouldAdd(&mAttacker));
+    EXPECT_TRUE(asserts.Saw("LifeComponent should not be null."));
+}
+
+}  // namespace
+}  // namespace vel
