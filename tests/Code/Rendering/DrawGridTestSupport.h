@@ -18,7 +18,7 @@ namespace vel::test
 class GridObstacle : public Obstacle
 {
 public:
-    Rectangle GetDrawRect() override { return mRect; }
+    Rectangle GetDrawRect() const override { return mRect; }
     Rectangle mRect;
 };
 
