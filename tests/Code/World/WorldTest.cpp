@@ -56,11 +56,9 @@ void RecordWorldZone(const char* name)
 }
 
 LeastFormCallRecorder* const kClearRecorders[] = {
-    &StretchAnimToIdSystem::sCallRecorder, &UnitManager::sCallRecorder,
-    &ProjectileManager::sCallRecorder, &ObstacleManager::sCallRecorder, &LiveEditor::sCallRecorder,
-    &GridManager::sCallRecorder, &PlayerManager::sCallRecorder, &AudioManager::sCallRecorder};
-const char* const kClearRecorderNames[] = {"StretchAnim", "Units",   "Projectiles", "Obstacles",
-                                           "LiveEditor", "Grid",       "Players", "Audio"};
+    &UnitManager::sCallRecorder,   &ProjectileManager::sCallRecorder, &ObstacleManager::sCallRecorder,
+    &LiveEditor::sCallRecorder,    &PlayerManager::sCallRecorder,     &AudioManager::sCallRecorder};
+const char* const kClearRecorderNames[] = {"Units", "Projectiles", "Obstacles", "LiveEditor", "Players", "Audio"};
 
 class WorldTest : public testing::Test
 {
@@ -327,9 +325,8 @@ TEST_F(WorldTest, ClearRunsItsStepsInOrder)
         };
     }
     mWorld->Clear(false);
-    EXPECT_EQ(calls, (std::vector<std::string>{"StretchAnim Clear", "Units Clear",
-                                               "Projectiles Clear", "Obstacles Clear", "LiveEditor OnMapCleared",
-                                               "Grid Clear", "Players ResetPlayers", "Audio ClearPendingList",
+    EXPECT_EQ(calls, (std::vector<std::string>{"Units Clear", "Projectiles Clear", "Obstacles Clear",
+                                               "LiveEditor OnMapCleared", "Players ResetPlayers", "Audio ClearPendingList",
                                                "Obstacles ResetActivation", "LiveEditor ResetSelection"}));
 }
 

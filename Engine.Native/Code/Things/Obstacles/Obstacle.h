@@ -6,7 +6,9 @@
 // plain thing from its data's thing block, keeps its handle, its parent obstacle's handle, its
 // attached obstacles' handles and its attachment sort index (numbered by whoever builds the tree),
 // and marking it dead or queueing its removal also queues it for destruction in the obstacle
-// manager.
+// manager. It is filed in the grid under its handle: always with all obstacles, and with the
+// footstep-reaction obstacles when its data names a footstep sound or effect; each move queues a
+// refile.
 #include "Code/Things/Thing.h"
 
 #include <cstddef>
@@ -31,6 +33,8 @@ public:
     GameDataType GetDataType() const override { return GameDataType::Obstacle; }
     void MarkDead() override;
     void QueueRemoval() override;
+    // Moves the thing and queues the grid refile of its new bounds.
+    void SetLocation(Vector2 location) override;
 
     // Makes a constructed obstacle live from its data and map thing: the thing's initialisation,
     // the data's name, the given groups and the extra group (at the back).
@@ -42,6 +46,9 @@ public:
     // Makes the obstacle behave as an attached obstacle. Least form: attached obstacles move with
     // their parent through the thing's attachment, so only the draw systems re-file it.
     void Refresh();
+    // Files the obstacle at the grid's next update under its categories and the cells of its
+    // bounds; nothing for an obstacle without a handle.
+    void QueueGridRefile();
 
     // The manager's handle of this obstacle (0: none).
     uint32_t mHandle = 0;
@@ -51,6 +58,8 @@ public:
     uint32_t mAttachSortIndex = 0;
     // Handles of the obstacles attached to this one, in attachment order.
     std::vector<uint32_t> mChildren;
+    // The grid categories the obstacle is filed under (a GridCategory bit mask).
+    uint32_t mGridCategories = 0;
 };
 
 }  // namespace vel

@@ -6,6 +6,7 @@
 #include "Code/Debug/Assert.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/Things/Obstacles/Obstacle.h"
+#include "Code/World/GridManager.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Memory.h"
 
@@ -131,6 +132,7 @@ void ObstacleManager::Clear()
     EntityManager& entities = EntityManager::GetManager(ManagerId::World);
     for (std::unique_ptr<Obstacle>& obstacle : mObstacles)
     {
+        GridManager::Remove(obstacle->mHandle);
         const Entity entity = obstacle->mEntity;
         obstacle.reset();
         if (!entity.IsNull())

@@ -5,6 +5,7 @@
 #include "Code/ECS/EntityManager.h"
 #include "Code/Things/Units/PlayerUnit.h"
 #include "Code/Things/Units/Unit.h"
+#include "Code/World/GridManager.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Log.h"
 
@@ -42,6 +43,7 @@ Thing* AddUnit(std::unique_ptr<Unit> unit, UnitData* data, Vector2 location, Map
     if (!firstGroup.empty())
         unit->AddToGroup(firstGroup, true);
     unit->RefreshLocation();
+    unit->FileInGrid();
     Unit* created = unit.get();
     sOwnedUnits.push_back(std::move(unit));
     UNITS.push_back(created);
@@ -77,6 +79,18 @@ Thing* UnitManager::CreateEnemyUnit(UnitData* data, Vector2 location, MapThing* 
     return AddUnit(std::make_unique<Unit>(), data, location, mapThing, extraGroups, firstGroup);
 }
 
+Unit* UnitManager::GetUnit(int32_t id)
+{
+    if (id == -1)
+        return nullptr;
+    for (const std::unique_ptr<Unit>& unit : sOwnedUnits)
+    {
+        if (unit->mId == id)
+            return unit.get();
+    }
+    return nullptr;
+}
+
 void UnitManager::Clear()
 {
     Report("Clear");
@@ -84,6 +98,7 @@ void UnitManager::Clear()
     for (std::unique_ptr<Unit>& unit : sOwnedUnits)
     {
         std::erase(UNITS, unit.get());
+        GridManager::Remove(static_cast<uint32_t>(unit->mId));
         const Entity entity = unit->mEntity;
         unit.reset();
         if (!entity.IsNull())

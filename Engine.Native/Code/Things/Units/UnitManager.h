@@ -9,8 +9,8 @@
 // the entity manager over.
 //
 // Least form: units are not built yet. The manager creates plain units (initialised as things from
-// their data), each with an entity of the world's entity manager, activates them in the world and
-// lists them in UNITS until Clear; nothing updates them, and the update and gather steps have
+// their data), each with an entity of the world's entity manager, activates them in the world,
+// files them in the grid's Units category and lists them in UNITS until Clear; nothing updates them, and the update and gather steps have
 // nothing to do. HotLoad, Update, Clear and GatherDrawables report through sCallRecorder (see
 // Debug/LeastForm.h): "HotLoad <path>", "Update", "Clear", "GatherDrawables".
 #include "Code/Debug/LeastForm.h"
@@ -53,6 +53,9 @@ public:
     static Thing* CreateEnemyUnit(UnitData* data, Vector2 location, MapThing* mapThing,
                                   const std::vector<HashGuid>& extraGroups, HashGuid firstGroup, bool needsLuaInit,
                                   Thing* owner);
+
+    // The unit of that thing id among the manager's units; null for -1 or an unknown id.
+    static Unit* GetUnit(int32_t id);
 
     // Lets every unit reload what came from that data file.
     static void HotLoad(const char* path);
