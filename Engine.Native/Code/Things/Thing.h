@@ -337,6 +337,10 @@ public:
     // Whether the main animation is shown mirrored because its angle faces left. Least form:
     // false, reported as "IsAnimationMirrored <id>".
     bool IsAnimationMirrored() const;
+    // The body exists with a colour alpha and a scale above 0.
+    bool IsBodyVisible() const;
+    // The body is visible and the main animation exists with a scale and a colour alpha above 0.
+    bool HasVisibleColor() const;
 
     // At or above this grip a thing gets no physics.
     static constexpr float kNoPhysicsGrip = 99999.0f;

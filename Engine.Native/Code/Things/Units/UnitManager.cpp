@@ -3,6 +3,7 @@
 #include "Code/DataStructures/UnitData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/ECS/EntityManager.h"
+#include "Code/Things/Systems/FootstepFxSystem.h"
 #include "Code/Things/Units/PlayerUnit.h"
 #include "Code/Things/Units/Unit.h"
 #include "Code/World/GridManager.h"
@@ -79,18 +80,6 @@ Thing* UnitManager::CreateEnemyUnit(UnitData* data, Vector2 location, MapThing* 
     return AddUnit(std::make_unique<Unit>(), data, location, mapThing, extraGroups, firstGroup);
 }
 
-Unit* UnitManager::GetUnit(int32_t id)
-{
-    if (id == -1)
-        return nullptr;
-    for (const std::unique_ptr<Unit>& unit : sOwnedUnits)
-    {
-        if (unit->mId == id)
-            return unit.get();
-    }
-    return nullptr;
-}
-
 void UnitManager::Clear()
 {
     Report("Clear");
@@ -123,6 +112,8 @@ UnitManager::~UnitManager()
 void UnitManager::Update(float dt)
 {
     Report("Update");
+    // The footsteps the units' animations queued during this update.
+    FootstepFxSystem::Update();
 }
 
 void UnitManager::GatherDrawables(GroupDrawMap* groupLists, GroupDrawMap* textLists, GroupDrawMap* modelLists)
@@ -133,6 +124,18 @@ void UnitManager::GatherDrawables(GroupDrawMap* groupLists, GroupDrawMap* textLi
 void UnitManager::HotLoad(const char* path)
 {
     Report(std::string("HotLoad ") + (path != nullptr ? path : ""));
+}
+
+Unit* UnitManager::GetUnit(int32_t id)
+{
+    if (id == -1)
+        return nullptr;
+    for (Unit* unit : UNITS)
+    {
+        if (unit != nullptr && unit->mId == id)
+            return unit;
+    }
+    return nullptr;
 }
 
 }  // namespace vel

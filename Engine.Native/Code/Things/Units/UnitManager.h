@@ -10,8 +10,9 @@
 //
 // Least form: units are not built yet. The manager creates plain units (initialised as things from
 // their data), each with an entity of the world's entity manager, activates them in the world,
-// files them in the grid's Units category and lists them in UNITS until Clear; nothing updates them, and the update and gather steps have
-// nothing to do. HotLoad, Update, Clear and GatherDrawables report through sCallRecorder (see
+// files them in the grid's Units category and lists them in UNITS until Clear; nothing updates them:
+// the update only plays the footsteps queued meanwhile, and the gather step has nothing to do.
+// HotLoad, Update, Clear and GatherDrawables report through sCallRecorder (see
 // Debug/LeastForm.h): "HotLoad <path>", "Update", "Clear", "GatherDrawables".
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
@@ -54,7 +55,8 @@ public:
                                   const std::vector<HashGuid>& extraGroups, HashGuid firstGroup, bool needsLuaInit,
                                   Thing* owner);
 
-    // The unit of that thing id among the manager's units; null for -1 or an unknown id.
+    // The active unit of that id; null for -1 or an id no active unit has. (Units are never made
+    // inactive yet, so there is no inactive list to search.)
     static Unit* GetUnit(int32_t id);
 
     // Lets every unit reload what came from that data file.
