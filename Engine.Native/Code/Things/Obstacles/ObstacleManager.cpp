@@ -20,6 +20,11 @@ namespace
 
 ObstacleManager* sInstance = nullptr;
 
+// Handles are generation << 24 | index; the table never reuses a slot, so every handle carries
+// the first generation.
+constexpr uint32_t kHandleGeneration = 1u << 24;
+constexpr uint32_t kHandleIndexMask = kHandleGeneration - 1;
+
 void Report(const std::string& call)
 {
     ReportLeastFormCall(ObstacleManager::sCallRecorder, "The obstacle manager", call);
@@ -78,7 +83,7 @@ Obstacle* ObstacleManager::Allocate(uint32_t& outHandle)
     mObstacles.push_back(std::make_unique<Obstacle>());
     Obstacle* obstacle = mObstacles.back().get();
     obstacle->mEntity = EntityManager::GetManager(ManagerId::World).CreateEntity();
-    outHandle = static_cast<uint32_t>(mObstacles.size());
+    outHandle = kHandleGeneration | static_cast<uint32_t>(mObstacles.size() - 1);
     return obstacle;
 }
 
@@ -121,9 +126,10 @@ Obstacle* ObstacleManager::CreateFromMapThing(uint32_t& outHandle, MapThing* map
 
 Obstacle* ObstacleManager::GetObstacle(uint32_t handle) const
 {
-    if (handle == 0 || handle > mObstacles.size())
+    const uint32_t index = handle & kHandleIndexMask;
+    if ((handle & ~kHandleIndexMask) != kHandleGeneration || index >= mObstacles.size())
         return nullptr;
-    return mObstacles[handle - 1].get();
+    return mObstacles[index].get();
 }
 
 void ObstacleManager::Clear()
