@@ -2,10 +2,19 @@
 // AudioManager: the game's audio, a static class.
 //
 // Least form: the audio system is not built yet. With no audio system running, no event is
-// known and the audio version is empty; the restart, reload, focus, reset, pause and clean-up
-// calls do nothing but report through sCallRecorder (see Debug/LeastForm.h) under their own
-// names, and the per-update turn has nothing to do and stays silent.
+// known and the audio version is empty; the restart, reload, focus, pause and detach calls do
+// nothing but report through sCallRecorder (see Debug/LeastForm.h) under their own names, and the
+// per-update turn has nothing to do and stays silent.
+//
+// The channels are kept as bookkeeping alone, so that callers see a playing budget: a sound that
+// SoundCue::PlayOnThing starts gets the next channel id (from 1) and counts as playing until
+// StopSound or FadeOutSound ends it; nothing is heard. Event distances come from a small table
+// that SetEventMaxDistance fills (the audio banks are not read yet). The listener follows its
+// thing while the thing's entity lives. CleanUp and ResetAll forget every channel; CleanUp also
+// the listener and the cached distances. Main thread only.
 #include "Code/Debug/LeastForm.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/Vector2.h"
 
 #include <cstdint>
 
@@ -13,6 +22,7 @@ namespace vel
 {
 
 class Thing;
+struct SoundCue;
 
 class AudioManager
 {
@@ -60,6 +70,31 @@ public:
     static void DetachThing(const Thing* thing);
     // Fades the channel to silence over `seconds` and stops it ("FadeOutSound <channel> <seconds>").
     static void FadeOutSound(uint32_t channel, float seconds);
+    // Stops the channel, fading it out unless `immediate` ("StopSound <channel> <0 or 1>"); false
+    // for channel 0 or one that is not playing.
+    static bool StopSound(uint32_t channel, bool immediate);
+
+    // --- Channels ---
+    // Starts a channel of the cue on the thing unless `cap` (0 = none) channels are live already;
+    // its id, 0 when refused. Called by SoundCue::PlayOnThing.
+    static uint32_t StartChannel(HashGuid cue, const Thing* thing, int32_t cap);
+    static bool IsPlaying(uint32_t channel);
+    static int32_t GetPlayingSoundCount();
+
+    // --- Listener ---
+    // The listener follows the thing while its entity lives (a null thing is ignored) and moves
+    // to its location now.
+    static void SetListener(Thing* thing);
+    static void SetListenerLocation(Vector2 location);
+    // The listener thing's location while its entity lives, else the last listener location.
+    static Vector2 GetListenerLocation();
+
+    // --- Event distances ---
+    // The event's maximum distance, capped at AmbienceDistanceMax and cached per cue. Distances of
+    // 99 or less, an unknown event's 0 among them, are reported (and cached all the same).
+    static float GetEventMaxDistance(const SoundCue& cue);
+    // Enters an event's maximum distance in the table the audio banks would give.
+    static void SetEventMaxDistance(HashGuid cue, float distance);
     // The audio package's version text; empty until the audio system reads it.
     static const char* GetAudioVersion() { return ""; }
 
