@@ -11,8 +11,9 @@
 #include "Code/ECS/Systems/SystemHarness.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
+#include "Code/DataStructures/AnimationData.h"
+#include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Systems/StretchAnimToIdSystem.h"
-#include "Code/World/GridManager.h"
 #include "Code/Things/Components/TranslateComponent.h"
 #include "Code/Things/Components/VacuumComponent.h"
 #include "Code/Things/Systems/ThingSystem.h"
@@ -313,6 +314,26 @@ TEST_F(WorldTest, ClearEmptiesTheRegistryAndKeepsTheWorldTimeUnlessAsked)
     EXPECT_EQ(mWorld->mLoadBackgroundColor.ToArgb(), 0u);
     mWorld->Clear(true);
     EXPECT_EQ(mWorld->mWorldTime, 0.0f);
+}
+
+TEST_F(WorldTest, AStepStretchesAnimationsTowardTheirThingsAndClearForgetsThem)
+{
+    StartMap();
+    Thing target;
+    Activate(target, 42, HashGuid("Targets"));
+    target.mLocation = Vector2(0.0f, 300.0f);
+    AnimationData data;
+    data.mScaleLength = 100.0f;
+    // Animations live in the process's entity managers, not the world's test one.
+    test::EntityScope animations;
+    Animation beam(HashGuid("Beam"), Vector2());
+    beam.mEntity = animations.Create();
+    beam.mData = &data;
+    ASSERT_EQ(StretchAnimToIdSystem::Add(&beam, 42), 1);
+    mWorld->Update(0.1f);
+    EXPECT_FLOAT_EQ(beam.mBody.GetScaleXY().x, 3.0f);
+    mWorld->Clear(false);
+    EXPECT_EQ(StretchAnimToIdSystem::GetPairCount(), 0);
 }
 
 TEST_F(WorldTest, ClearRunsItsStepsInOrder)
