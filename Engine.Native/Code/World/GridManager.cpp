@@ -193,6 +193,11 @@ const GridManager::GridEntry* GridManager::FindEntry(uint32_t id)
     return found != sEntries.end() ? &found->second : nullptr;
 }
 
+bool GridManager::IsFiledOrQueued(uint32_t id)
+{
+    return sEntries.count(id) != 0 || sPendingRefiles.count(id) != 0;
+}
+
 GridManager::CollisionResult GridManager::DetectCollisions(CollisionParameters& parameters)
 {
     ReportLeastFormCall(sCallRecorder, "The grid's collision query", "DetectCollisions");

@@ -96,6 +96,8 @@ public:
     static const Cell& GetCellIds(GridCategory category, SpatialHash32::Cell cell);
     // What the id was filed under at the last Update; null when it was never filed.
     static const GridEntry* FindEntry(uint32_t id);
+    // The id is filed or has a refile queued.
+    static bool IsFiledOrQueued(uint32_t id);
     static const SpatialHash32& GetHash() { return sHash; }
 
     // The units and obstacles the query shape collides with. Not built yet: an empty result.

@@ -1,6 +1,8 @@
 #include "Code/World/GridManager.h"
 
 #include "Code/Helpers/Rectangle.h"
+#include "Code/Things/Polygon.h"
+#include "Code/Things/Units/Unit.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +136,26 @@ TEST_F(GridManagerTest, ClearEmptiesTheCellsButKeepsQueuedRefiles)
     GridManager::Update();
     EXPECT_FALSE(IsFiledAt(1, GridCategory::Units, 605, 605));
     EXPECT_TRUE(IsFiledAt(2, GridCategory::Units, 605, 605));
+}
+
+TEST_F(GridManagerTest, AFiledUnitIsRefiledWhenAMoveChangesItsCells)
+{
+    Unit unit;
+    unit.mId = 9;
+    unit.mGeometry = Polygon::FromRect(Rectangle(90, 90, 20, 20));
+    unit.mBounds = Rectangle(90, 90, 20, 20);
+    unit.mLocation = Vector2(100.0f, 100.0f);
+    // Not filed yet: a move queues nothing.
+    unit.SetLocation(Vector2(110.0f, 100.0f));
+    EXPECT_FALSE(GridManager::IsFiledOrQueued(9));
+
+    unit.FileInGrid();
+    GridManager::Update();
+    EXPECT_TRUE(IsFiledAt(9, GridCategory::Units, 110, 100));
+    unit.SetLocation(Vector2(1010.0f, 1000.0f));
+    GridManager::Update();
+    EXPECT_FALSE(IsFiledAt(9, GridCategory::Units, 110, 100));
+    EXPECT_TRUE(IsFiledAt(9, GridCategory::Units, 1010, 1000));
 }
 
 }  // namespace

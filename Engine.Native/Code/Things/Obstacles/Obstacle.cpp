@@ -1,35 +1,17 @@
 #include "Code/Things/Obstacles/Obstacle.h"
 
 #include "Code/DataStructures/ObstacleData.h"
-#include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
-#include "Code/World/GridManager.h"
 
 namespace vel
 {
-namespace
-{
-
-// Footsteps look for the ground among obstacles whose data can change a step.
-bool ReactsToFootsteps(const ThingData* data)
-{
-    if (data == nullptr)
-        return false;
-    return !data->mDef.mFootstepSound.mName.empty() || !data->mDef.mFootstepFxL.empty() ||
-           !data->mDef.mFootstepFxR.empty();
-}
-
-}  // namespace
 
 void Obstacle::Init(uint32_t handle, const ObstacleData* data, MapThing* mapThing, Vector2 location,
                     const std::vector<HashGuid>& groupNames, HashGuid extraGroup)
 {
     VEL_CHECK(data != nullptr, "data != nullptr", nullptr, "No data for Obstacle");
     mHandle = handle;
-    mGridCategories = GridCategoryBit(GridCategory::AllObstacles);
-    if (data != nullptr && ReactsToFootsteps(data->GetThingData()))
-        mGridCategories |= GridCategoryBit(GridCategory::FoostepReactionObstacles);
     Thing::Init(location, -1.0f, data != nullptr ? data->GetThingData() : nullptr, mapThing);
     mChildren.clear();
     if (data != nullptr)
@@ -52,18 +34,6 @@ void Obstacle::AddChild(uint32_t childHandle)
 void Obstacle::Refresh()
 {
     AddToDrawSystems();
-}
-
-void Obstacle::QueueGridRefile()
-{
-    if (mHandle != 0)
-        GridManager::QueueRefile(mHandle, mGridCategories, GridManager::GetCellRange(mBounds));
-}
-
-void Obstacle::SetLocation(Vector2 location)
-{
-    Thing::SetLocation(location);
-    QueueGridRefile();
 }
 
 void Obstacle::MarkDead()

@@ -31,10 +31,13 @@ public:
     static constexpr size_t kMaxChildren = 64;
 
     GameDataType GetDataType() const override { return GameDataType::Obstacle; }
-    void MarkDead() override;
-    void QueueRemoval() override;
     // Moves the thing and queues the grid refile of its new bounds.
     void SetLocation(Vector2 location) override;
+    // Files the obstacle at the grid's next update under the categories its data gives and the
+    // cells of its bounds; nothing for an obstacle without a handle.
+    void QueueGridRefile();
+    void MarkDead() override;
+    void QueueRemoval() override;
 
     // Makes a constructed obstacle live from its data and map thing: the thing's initialisation,
     // the data's name, the given groups and the extra group (at the back).
@@ -46,9 +49,6 @@ public:
     // Makes the obstacle behave as an attached obstacle. Least form: attached obstacles move with
     // their parent through the thing's attachment, so only the draw systems re-file it.
     void Refresh();
-    // Files the obstacle at the grid's next update under its categories and the cells of its
-    // bounds; nothing for an obstacle without a handle.
-    void QueueGridRefile();
 
     // The manager's handle of this obstacle (0: none).
     uint32_t mHandle = 0;
@@ -58,7 +58,7 @@ public:
     uint32_t mAttachSortIndex = 0;
     // Handles of the obstacles attached to this one, in attachment order.
     std::vector<uint32_t> mChildren;
-    // The grid categories the obstacle is filed under (a GridCategory bit mask).
+    // The grid categories the obstacle was last filed under (a GridCategory bit mask).
     uint32_t mGridCategories = 0;
 };
 

@@ -5,8 +5,7 @@
 // Least form: units are not built yet; a unit is a Thing of mask 0x111, initialised as a plain
 // thing from its data's thing block, that holds its move-AI holder and its player-move tracking
 // flag (its data's "PlayerControlled"). CanInteract applies the main animation's
-// DisableOwnerInteract; the height limit comes with the unit's own data. Once its manager files
-// it in the grid, a move that changes the cells its bounds cover queues a refile.
+// DisableOwnerInteract; the height limit comes with the unit's own data.
 #include "Code/Things/Thing.h"
 #include "Code/Things/Units/AI/UnitAI.h"
 
@@ -22,6 +21,12 @@ public:
 
     explicit Unit(uint32_t type = kType) : Thing(type) {}
 
+    // Files the unit under its thing id in the grid's Units category, over the cells of its bounds
+    // (nothing for id -1); its manager does so when it adds the unit.
+    void FileInGrid();
+    // Moves the unit; once it is filed, a move that changes the cells its bounds cover refiles it.
+    void SetLocation(Vector2 location) override;
+
     GameDataType GetDataType() const override { return GameDataType::Unit; }
 
     bool IsPlayerMoveTracked() const { return mPlayerControlled; }
@@ -31,14 +36,9 @@ public:
     // Whether the unit may use things at all: not while its main animation's data sets
     // DisableOwnerInteract. Reported as "CanInteract <id>".
     bool CanInteract() const;
-    // Files the unit under its thing id in the grid's Units category, over the cells of its bounds;
-    // nothing for id -1.
-    void FileInGrid();
-    void SetLocation(Vector2 location) override;
 
     UnitAI mAI;
     bool mPlayerControlled = false;
-    bool mFiledInGrid = false;
 };
 
 }  // namespace vel
