@@ -17,6 +17,20 @@
 namespace vel
 {
 
+// The kind of an animation record.
+enum class AnimationType : uint8_t
+{
+    Book = 0,
+    Slide = 1,
+    Constant = 2,
+    ConstantNoUpdate = 3,
+    Dataless = 4,
+    Random = 5,
+    Graft = 6,
+    Text = 7,
+    Model = 8,
+};
+
 class AnimationData : public GameData
 {
 public:
@@ -57,6 +71,9 @@ public:
     int32_t mNumAngles = 1;            // drawing angles of a 3D-rendered animation
     bool mEnable3DShadow = false;      // a model animation that may cast a 3D shadow
     HashGuid mGrannyAnimation;         // the model animation it plays; empty for sprites
+    AnimationType mType = AnimationType::ConstantNoUpdate;
+    float mScaleLength = 0.0f;                // world length the graphic covers at x scale 1
+    HashGuid mGrannyAttachedMarkerLocation;  // model marker the animation is attached at
 };
 
 }  // namespace vel

@@ -145,8 +145,8 @@ public:
     // "SetAnimation <id> <name>" and the main animation stays.
     Animation* SetAnimation(HashGuid name, bool silent = false, bool silentWhenInvisible = false,
                             bool keepState = false, HashGuid model = HashGuid());
-    // Starts the data's ambient sound on the thing, at most `limit` channels of it.
-    // Least form: reported as "StartAmbientSound <id> <limit>" when the data names a sound.
+    // Starts the data's ambient sound on the thing unless `limit` channels play already, after
+    // stopping its current one at once; nothing when the data names no sound.
     void StartAmbientSound(int32_t limit);
     // The draw rectangle of the main animation and its chain. Without a main animation the thing
     // should not be drawn: reported, and the empty rectangle. Least form with an animation: the
@@ -338,13 +338,18 @@ public:
     // Whether the main animation is shown mirrored because its angle faces left. Least form:
     // false, reported as "IsAnimationMirrored <id>".
     bool IsAnimationMirrored() const;
+    // The body exists with a colour alpha and a scale above 0.
+    bool IsBodyVisible() const;
+    // The body is visible and the main animation exists with a scale and a colour alpha above 0.
+    bool HasVisibleColor() const;
 
     // At or above this grip a thing gets no physics.
     static constexpr float kNoPhysicsGrip = 99999.0f;
+    // The channel cap of an ambient sound.
+    static constexpr int32_t kAmbientSoundLimit = 46;
 
     // Calls of the least-form operations (see Debug/LeastForm.h): "SetAnimation <id> <name>",
-    // "StartAmbientSound <id> <limit>", "AddToDrawSystems <id>", "GetDrawRect <id>",
-    // "GetPointLocation <id>", "UpdateSortKey <id>", ...
+    // "AddToDrawSystems <id>", "GetDrawRect <id>", "GetPointLocation <id>", "UpdateSortKey <id>", ...
     static LeastFormCallRecorder sCallRecorder;
 
     bool mVisible = true;

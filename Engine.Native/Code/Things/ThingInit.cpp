@@ -1,4 +1,6 @@
 #include "Code/App.h"
+#include "Code/Audio/AudioManager.h"
+#include "Code/Audio/SoundCue.h"
 #include "Code/Audio/SpeechComponent.h"
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/GameDataManager.h"
@@ -29,7 +31,6 @@ namespace
 
 constexpr float kDegreesToRadians = kPi / 180.0f;
 // The channel limit of the ambient sound a thing starts at its initialisation.
-constexpr int32_t kAmbientSoundLimit = 46;
 
 void CopyModelShading(GrannyModel& model, const ThingData& data)
 {
@@ -203,7 +204,7 @@ void Thing::InitThing(ThingData* data)
         if (def.mAmbientSoundDistanceCheck)
             EnsurePlayerNearby();
         else
-            StartAmbientSound(kAmbientSoundLimit);
+            StartAmbientSound(Thing::kAmbientSoundLimit);
     }
 
     mBody->SetAmbient(def.mAmbient);
@@ -355,8 +356,9 @@ void Thing::StartAmbientSound(int32_t limit)
 {
     if (mData == nullptr || !mData->mDef.mAmbientSound.IsValid())
         return;
-    ReportLeastFormCall(sCallRecorder, "The thing operation",
-                        "StartAmbientSound " + std::to_string(mId) + " " + std::to_string(limit));
+    if (mAmbientSoundId != 0)
+        AudioManager::StopSound(mAmbientSoundId, true);
+    mAmbientSoundId = SoundCue::PlayOnThing(mData->mDef.mAmbientSound, this, limit);
 }
 
 Rectangle Thing::GetDrawRect() const

@@ -190,6 +190,7 @@ void World::Exit()
     world->DeleteOwnedObjects();
     ReleaseStorage(ThingEntityMap::sAutoLockables);
     world->mMap.CleanUp();
+    GridManager::Shutdown();
     // The entries stay, empty, until the world itself goes.
     for (ThingSystemType key : {ThingSystemType::Flash, ThingSystemType::Magnetism, ThingSystemType::Shake,
                                 ThingSystemType::Translate, ThingSystemType::PlayerNearby, ThingSystemType::Vacuum,

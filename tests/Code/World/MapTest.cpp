@@ -26,15 +26,14 @@ class MapTest : public testing::Test
 protected:
     void SetUp() override
     {
-        GridManager::sCallRecorder = [this](const std::string& call) { mCalls.push_back("Grid " + call); };
         DrawGridManager::sCallRecorder = [this](const std::string& call) { mCalls.push_back("DrawGrid " + call); };
         ScriptManager::sCallRecorder = [this](const std::string& call) { mCalls.push_back("Script " + call); };
     }
 
     void TearDown() override
     {
-        GridManager::sCallRecorder = nullptr;
         DrawGridManager::sCallRecorder = nullptr;
+        GridManager::Shutdown();
         ScriptManager::sCallRecorder = nullptr;
         UseableManager::Clear();
         Camera::Instance().Reset();
@@ -72,7 +71,7 @@ TEST_F(MapTest, WithoutDataTheNameIsEmptyAndCleanUpIsHarmless)
     map.CleanUp();
     EXPECT_EQ(map.mData, nullptr);
     // Building the map reset the world's spatial structures.
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"Grid Clear"}));
+    EXPECT_TRUE(mCalls.empty());
     EXPECT_EQ(DrawGridManager::GetGroupGridCount(), 0u);
 }
 
@@ -83,7 +82,11 @@ TEST_F(MapTest, LoadKeepsThePreviousNameAndSizesTheGridsToTheBounds)
     map.Load(NewMapData("A", Rectangle(-100, 50, 3000, 2000), {{"Floor", {1, 2}}, {"Walls", {3}}}));
     EXPECT_EQ(map.GetName(), "A");
     EXPECT_EQ(map.mPreviousName, "");
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"Grid Init -100 50 3000 2000"}));
+    EXPECT_TRUE(mCalls.empty());
+    const SpatialHash32& grid = GridManager::GetHash();
+    EXPECT_EQ(grid.GetSquareSize(), 256);
+    EXPECT_EQ(grid.mGridWidth, 12);
+    EXPECT_FLOAT_EQ(grid.mOrigin.y, 50.0f);
     const SpatialHash32& useables = UseableManager::GetGrid();
     EXPECT_EQ(useables.GetSquareSize(), 1024);
     EXPECT_EQ(useables.mGridWidth, 3);
@@ -103,7 +106,11 @@ TEST_F(MapTest, DegenerateBoundsBecomeAFiveThousandSquareAtTheirOrigin)
     map.Load(data);
     EXPECT_EQ(*map.GetBounds(), Rectangle(20, 30, 5000, 5000));
     EXPECT_EQ(map.mAmbientLightColor, Vector3(0.25f, 0.5f, 0.75f));
-    EXPECT_EQ(mCalls.back(), "Grid Init 20 30 5000 5000");
+    const SpatialHash32& grid = GridManager::GetHash();
+    EXPECT_EQ(grid.GetSquareSize(), 256);
+    EXPECT_EQ(grid.mGridWidth, 20);
+    EXPECT_EQ(grid.GetGridHeight(), 32);
+    EXPECT_FLOAT_EQ(grid.mOrigin.x, 20.0f);
 }
 
 TEST_F(MapTest, AThingFiledUnderARepeatedGroupNameIsFreedOnce)
@@ -159,9 +166,12 @@ TEST_F(MapTest, LoadTriggersRunForTheMapNameAndTakeTheAmbientColourAgain)
 
 TEST_F(MapTest, ResetWorldSpatialClearsTheGridsAndTheCamera)
 {
+    GridManager::Init(Rectangle(0, 0, 1000, 1000));
+    GridManager::QueueRefile(4, GridCategoryBit(GridCategory::Units), 0);
+    GridManager::Update();
     Camera::Instance().mZoom = 3.0f;
     Map::ResetWorldSpatial();
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"Grid Clear"}));
+    EXPECT_EQ(GridManager::FindEntry(4), nullptr);
     EXPECT_EQ(DrawGridManager::GetGroupGridCount(), 0u);
     EXPECT_FLOAT_EQ(Camera::Instance().mZoom, 1.0f);
 }

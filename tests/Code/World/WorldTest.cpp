@@ -11,8 +11,9 @@
 #include "Code/ECS/Systems/SystemHarness.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
+#include "Code/DataStructures/AnimationData.h"
+#include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Systems/StretchAnimToIdSystem.h"
-#include "Code/World/GridManager.h"
 #include "Code/Things/Components/TranslateComponent.h"
 #include "Code/Things/Components/VacuumComponent.h"
 #include "Code/Things/Systems/ThingSystem.h"
@@ -56,11 +57,9 @@ void RecordWorldZone(const char* name)
 }
 
 LeastFormCallRecorder* const kClearRecorders[] = {
-    &StretchAnimToIdSystem::sCallRecorder, &UnitManager::sCallRecorder,
-    &ProjectileManager::sCallRecorder, &ObstacleManager::sCallRecorder, &LiveEditor::sCallRecorder,
-    &GridManager::sCallRecorder, &PlayerManager::sCallRecorder, &AudioManager::sCallRecorder};
-const char* const kClearRecorderNames[] = {"StretchAnim", "Units",   "Projectiles", "Obstacles",
-                                           "LiveEditor", "Grid",       "Players", "Audio"};
+    &UnitManager::sCallRecorder,   &ProjectileManager::sCallRecorder, &ObstacleManager::sCallRecorder,
+    &LiveEditor::sCallRecorder,    &PlayerManager::sCallRecorder,     &AudioManager::sCallRecorder};
+const char* const kClearRecorderNames[] = {"Units", "Projectiles", "Obstacles", "LiveEditor", "Players", "Audio"};
 
 class WorldTest : public testing::Test
 {
@@ -317,6 +316,26 @@ TEST_F(WorldTest, ClearEmptiesTheRegistryAndKeepsTheWorldTimeUnlessAsked)
     EXPECT_EQ(mWorld->mWorldTime, 0.0f);
 }
 
+TEST_F(WorldTest, AStepStretchesAnimationsTowardTheirThingsAndClearForgetsThem)
+{
+    StartMap();
+    Thing target;
+    Activate(target, 42, HashGuid("Targets"));
+    target.mLocation = Vector2(0.0f, 300.0f);
+    AnimationData data;
+    data.mScaleLength = 100.0f;
+    // Animations live in the process's entity managers, not the world's test one.
+    test::EntityScope animations;
+    Animation beam(HashGuid("Beam"), Vector2());
+    beam.mEntity = animations.Create();
+    beam.mData = &data;
+    ASSERT_EQ(StretchAnimToIdSystem::Add(&beam, 42), 1);
+    mWorld->Update(0.1f);
+    EXPECT_FLOAT_EQ(beam.mBody.GetScaleXY().x, 3.0f);
+    mWorld->Clear(false);
+    EXPECT_EQ(StretchAnimToIdSystem::GetPairCount(), 0);
+}
+
 TEST_F(WorldTest, ClearRunsItsStepsInOrder)
 {
     std::vector<std::string> calls;
@@ -327,9 +346,8 @@ TEST_F(WorldTest, ClearRunsItsStepsInOrder)
         };
     }
     mWorld->Clear(false);
-    EXPECT_EQ(calls, (std::vector<std::string>{"StretchAnim Clear", "Units Clear",
-                                               "Projectiles Clear", "Obstacles Clear", "LiveEditor OnMapCleared",
-                                               "Grid Clear", "Players ResetPlayers", "Audio ClearPendingList",
+    EXPECT_EQ(calls, (std::vector<std::string>{"Units Clear", "Projectiles Clear", "Obstacles Clear",
+                                               "LiveEditor OnMapCleared", "Players ResetPlayers", "Audio ClearPendingList",
                                                "Obstacles ResetActivation", "LiveEditor ResetSelection"}));
 }
 

@@ -87,6 +87,15 @@ float Animation::GetAngle() const
     return mAngle;
 }
 
+void Animation::SetAngle(Animation* animation, float angle, bool alsoAttached)
+{
+    for (; animation != nullptr; animation = animation->mChild)
+    {
+        animation->mBody.SetAngle(angle);
+        animation->mAngle = animation->mBody.GetAngle();
+    }
+}
+
 void Animation::OffsetLocation(Vector2 offset)
 {
     for (Animation* animation = this; animation != nullptr; animation = animation->mChild)

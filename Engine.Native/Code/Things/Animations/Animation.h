@@ -64,6 +64,12 @@ public:
 
     // The owner thing's body angle while it has an owner with a body, else the own angle.
     float GetAngle() const;
+    // Sets the own angle (radians) and the body angle of the animation and its child chain; the
+    // animations attached to them have no chain of their own here, so the flag changes nothing.
+    static void SetAngle(Animation* animation, float angle, bool alsoAttached);
+    // True when the animation's model, or one of its attachment models, has a bone of that name.
+    // Sprite animations have no bones: false.
+    bool HasBone(HashGuid boneName) const { return false; }
     Vector2 GetLocation() const { return mLocation; }
     // The bounds of the animation and its chain drawn at the location. The frames are not built
     // here, so the bounds have no size: the empty rectangle at the location.

@@ -281,8 +281,8 @@ void BodyComponent::FlipVertical()
         const Vector2 pivot = mOwner->GetLocation();
         if (mOwner->mGeometry.has_value())
             mOwner->mGeometry->FlipVertical(pivot);
-        if (mOwner->mLightOccluder != nullptr)
-            mOwner->mLightOccluder->mPolygon.FlipVertical(pivot);
+        if (mOwner->mLightOccluder != nullptr && mOwner->mLightOccluder->mPolygon.has_value())
+            mOwner->mLightOccluder->mPolygon->FlipVertical(pivot);
         mOwner->AddToDrawSystems();
     }
     MarkChanged();

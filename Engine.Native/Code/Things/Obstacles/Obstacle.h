@@ -6,7 +6,9 @@
 // plain thing from its data's thing block, keeps its handle, its parent obstacle's handle, its
 // attached obstacles' handles and its attachment sort index (numbered by whoever builds the tree),
 // and marking it dead or queueing its removal also queues it for destruction in the obstacle
-// manager.
+// manager. It is filed in the grid under its handle: always with all obstacles, and with the
+// footstep-reaction obstacles when its data names a footstep sound or effect; each move queues a
+// refile.
 #include "Code/Things/Thing.h"
 
 #include <cstddef>
@@ -29,6 +31,11 @@ public:
     static constexpr size_t kMaxChildren = 64;
 
     GameDataType GetDataType() const override { return GameDataType::Obstacle; }
+    // Moves the thing and queues the grid refile of its new bounds.
+    void SetLocation(Vector2 location) override;
+    // Files the obstacle at the grid's next update under the categories its data gives and the
+    // cells of its bounds; nothing for an obstacle without a handle.
+    void QueueGridRefile();
     void MarkDead() override;
     void QueueRemoval() override;
 
@@ -68,6 +75,8 @@ public:
     uint32_t mAttachSortIndex = 0;
     // Handles of the obstacles attached to this one, in attachment order.
     std::vector<uint32_t> mChildren;
+    // The grid categories the obstacle was last filed under (a GridCategory bit mask).
+    uint32_t mGridCategories = 0;
 };
 
 }  // namespace vel

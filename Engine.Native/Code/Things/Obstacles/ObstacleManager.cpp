@@ -6,6 +6,7 @@
 #include "Code/Debug/Assert.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/Things/Obstacles/Obstacle.h"
+#include "Code/World/GridManager.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Memory.h"
 
@@ -18,6 +19,11 @@ namespace
 {
 
 ObstacleManager* sInstance = nullptr;
+
+// Handles are generation << 24 | index; the table never reuses a slot, so every handle carries
+// the first generation.
+constexpr uint32_t kHandleGeneration = 1u << 24;
+constexpr uint32_t kHandleIndexMask = kHandleGeneration - 1;
 
 void Report(const std::string& call)
 {
@@ -77,7 +83,7 @@ Obstacle* ObstacleManager::Allocate(uint32_t& outHandle)
     mObstacles.push_back(std::make_unique<Obstacle>());
     Obstacle* obstacle = mObstacles.back().get();
     obstacle->mEntity = EntityManager::GetManager(ManagerId::World).CreateEntity();
-    outHandle = static_cast<uint32_t>(mObstacles.size());
+    outHandle = kHandleGeneration | static_cast<uint32_t>(mObstacles.size() - 1);
     return obstacle;
 }
 
@@ -141,9 +147,10 @@ Obstacle* ObstacleManager::CreateFromMapThing(uint32_t& outHandle, MapThing* map
 
 Obstacle* ObstacleManager::GetObstacle(uint32_t handle) const
 {
-    if (handle == 0 || handle > mObstacles.size())
+    const uint32_t index = handle & kHandleIndexMask;
+    if ((handle & ~kHandleIndexMask) != kHandleGeneration || index >= mObstacles.size())
         return nullptr;
-    return mObstacles[handle - 1].get();
+    return mObstacles[index].get();
 }
 
 void ObstacleManager::Clear()
@@ -152,6 +159,7 @@ void ObstacleManager::Clear()
     EntityManager& entities = EntityManager::GetManager(ManagerId::World);
     for (std::unique_ptr<Obstacle>& obstacle : mObstacles)
     {
+        GridManager::Remove(obstacle->mHandle);
         const Entity entity = obstacle->mEntity;
         obstacle.reset();
         if (!entity.IsNull())

@@ -5,11 +5,13 @@
 // makes a fresh one. An obstacle is known by its handle; a handle of 0 is none.
 //
 // Least form: obstacles are not built yet. The manager creates plain obstacles (initialised as
-// things from their data) into one table whose handles are the table position plus 1, each with
-// an entity of the world's entity manager, and keeps them until Clear (or its own deletion);
-// nothing updates or collides them. HotLoad, QueueDestroy, Init, Update, Clear, GatherDrawables
-// and ResetActivation report through sCallRecorder (see Debug/LeastForm.h): "HotLoad <path>",
-// "QueueDestroy <obstacle id>", "Init", "Update", "Clear", "GatherDrawables", "ResetActivation".
+// things from their data) into one table, each known by the handle (1 << 24) | table position (the
+// generation << 24 | index form with generation 1, so a handle never equals a thing id filed
+// beside it in the grid) and given an entity of the world's entity manager, and keeps them until
+// Clear (or its own deletion), which also takes them out of the grid; nothing updates or collides
+// them. HotLoad, QueueDestroy, Init, Update, Clear, GatherDrawables and ResetActivation report
+// through sCallRecorder (see Debug/LeastForm.h): "HotLoad <path>", "QueueDestroy <obstacle id>",
+// "Init", "Update", "Clear", "GatherDrawables", "ResetActivation".
 // Main thread only, or the one loading thread that fills the world while it does not run.
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"

@@ -1,8 +1,6 @@
 #pragma once
-// PlayerNearbySystem: tells things when a player comes near or leaves, and runs their ambient sounds.
-//
-// Least form: the per-thing step of the component is not built yet. A listed thing stays in the
-// system; each step of it reports "UpdateThing <thing id>" through ThingSystem::sCallRecorder.
+// PlayerNearbySystem: steps the player-nearby component of every thing whose data names an
+// ambient sound, so the sound plays while the audio listener is near.
 #include "Code/Things/Systems/ThingSystem.h"
 
 namespace vel
@@ -13,7 +11,9 @@ class PlayerNearbySystem : public ThingSystem
 public:
     PlayerNearbySystem() : ThingSystem(ThingComponentType::PlayerNearby, "PlayerNearbySystem") {}
 
-    bool UpdateThing(Thing* thing, float dt) override { return LeastFormStep(thing); }
+    // Only things whose data names a playable ambient sound.
+    bool ShouldAdd(Thing* thing) override;
+    bool UpdateThing(Thing* thing, float dt) override;
 };
 
 }  // namespace vel

@@ -23,6 +23,12 @@ public:
 
     explicit Unit(uint32_t type = kType) : Thing(type) {}
 
+    // Files the unit under its thing id in the grid's Units category, over the cells of its bounds
+    // (nothing for id -1); its manager does so when it adds the unit.
+    void FileInGrid();
+    // Moves the unit; once it is filed, a move that changes the cells its bounds cover refiles it.
+    void SetLocation(Vector2 location) override;
+
     GameDataType GetDataType() const override { return GameDataType::Unit; }
 
     bool IsPlayerMoveTracked() const { return mPlayerControlled; }

@@ -3,8 +3,10 @@
 #include "Code/DataStructures/UnitData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/ECS/EntityManager.h"
+#include "Code/Things/Systems/FootstepFxSystem.h"
 #include "Code/Things/Units/PlayerUnit.h"
 #include "Code/Things/Units/Unit.h"
+#include "Code/World/GridManager.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Log.h"
 
@@ -42,6 +44,7 @@ Thing* AddUnit(std::unique_ptr<Unit> unit, UnitData* data, Vector2 location, Map
     if (!firstGroup.empty())
         unit->AddToGroup(firstGroup, true);
     unit->RefreshLocation();
+    unit->FileInGrid();
     Unit* created = unit.get();
     sOwnedUnits.push_back(std::move(unit));
     UNITS.push_back(created);
@@ -84,6 +87,7 @@ void UnitManager::Clear()
     for (std::unique_ptr<Unit>& unit : sOwnedUnits)
     {
         std::erase(UNITS, unit.get());
+        GridManager::Remove(static_cast<uint32_t>(unit->mId));
         const Entity entity = unit->mEntity;
         unit.reset();
         if (!entity.IsNull())
@@ -108,6 +112,8 @@ UnitManager::~UnitManager()
 void UnitManager::Update(float dt)
 {
     Report("Update");
+    // The footsteps the units' animations queued during this update.
+    FootstepFxSystem::Update();
 }
 
 void UnitManager::GatherDrawables(GroupDrawMap* groupLists, GroupDrawMap* textLists, GroupDrawMap* modelLists)

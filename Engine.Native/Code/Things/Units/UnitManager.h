@@ -9,9 +9,10 @@
 // the entity manager over.
 //
 // Least form: units are not built yet. The manager creates plain units (initialised as things from
-// their data), each with an entity of the world's entity manager, activates them in the world and
-// lists them in UNITS until Clear; nothing updates them, and the update and gather steps have
-// nothing to do. HotLoad, Update, Clear and GatherDrawables report through sCallRecorder (see
+// their data), each with an entity of the world's entity manager, activates them in the world,
+// files them in the grid's Units category and lists them in UNITS until Clear; nothing updates them:
+// the update only plays the footsteps queued meanwhile, and the gather step has nothing to do.
+// HotLoad, Update, Clear and GatherDrawables report through sCallRecorder (see
 // Debug/LeastForm.h): "HotLoad <path>", "Update", "Clear", "GatherDrawables".
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"

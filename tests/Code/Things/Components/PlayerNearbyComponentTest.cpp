@@ -1,0 +1,162 @@
+#include "Code/Things/Components/PlayerNearbyComponent.h"
+
+#include "Code/Audio/AudioManager.h"
+#include "Code/Audio/SoundCue.h"
+#include "Code/DataStructures/ThingData.h"
+#include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Components/BodyComponent.h"
+#include "Code/Things/Systems/PlayerNearbySystem.h"
+#include "Code/Things/ThingTestSupport.h"
+#include "Support/AssertRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace vel
+{
+namespace
+{
+
+const HashGuid kFireCue = HashGuid::Intern("/Ambience/Fire");
+const HashGuid kOtherCue = HashGuid::Intern("/Ambience/Other");
+constexpr float kRadius = 1000.0f;
+
+// A visible brazier at the origin whose ambient sound reaches kRadius.
+class PlayerNearbyComponentTest : public test::ThingFixture
+{
+protected:
+    void SetUp() override
+    {
+        ThingFixture::SetUp();
+        AudioManager::CleanUp();
+        AudioManager::SetEventMaxDistance(kFireCue, kRadius);
+        mData.mDef.mAmbientSound = SoundCue(nullptr, kFireCue);
+        MakeLive(mBrazier, 5);
+        mBrazier.mData = &mData;
+        mBrazier.EnsureBody();
+        mBrazier.mAnimation = AnimationManager::sManagers[0]->CreateAnimationOnThing(HashGuid("Brazier"), &mBrazier);
+        mNearby = mBrazier.EnsurePlayerNearby();
+    }
+
+    void TearDown() override
+    {
+        mBrazier.ResetComponents();
+        AudioManager::CleanUp();
+        ThingFixture::TearDown();
+    }
+
+    // The listener at that share of the radius from the brazier, then one step.
+    void StepWithListenerAt(float share)
+    {
+        AudioManager::SetListenerLocation(Vector2(0.0f, share * kRadius));
+        mSystem.UpdateThing(&mBrazier, 0.016f);
+    }
+
+    bool IsSounding() const { return AudioManager::IsPlaying(mBrazier.mAmbientSoundId); }
+
+    // Other sounds playing, so that `count` play in all.
+    static void FillChannels(int32_t count)
+    {
+        while (AudioManager::GetPlayingSoundCount() < count)
+            AudioManager::StartChannel(kOtherCue, nullptr, 0);
+    }
+
+    ThingData mData;
+    Thing mBrazier;
+    PlayerNearbyComponent* mNearby = nullptr;
+    PlayerNearbySystem mSystem;
+};
+
+TEST_F(PlayerNearbyComponentTest, TheSoundStartsWellInsideTheRadiusAndStopsWellOutside)
+{
+    ASSERT_FLOAT_EQ(mNearby->mRadiusSquared, kRadius * kRadius);
+    struct Case
+    {
+        float mShare;
+        bool mSounding;
+    };
+    // The factors apply to the squared distance: 0.9 r^2 is about 0.949 r, 1.1 r^2 about 1.049 r.
+    const Case walk[] = {{1.5f, false}, {0.96f, false}, {0.94f, true}, {0.5f, true},
+                         {1.04f, true}, {1.06f, false}, {0.96f, false}, {0.9f, true}};
+    for (const Case& c : walk)
+    {
+        StepWithListenerAt(c.mShare);
+        EXPECT_EQ(mNearby->mNear, c.mSounding) << c.mShare;
+        EXPECT_EQ(IsSounding(), c.mSounding) << c.mShare;
+    }
+    EXPECT_TRUE(mBrazier.mPlayerNearby != nullptr && mBrazier.HasComponentOfType(ThingComponentType::PlayerNearby));
+}
+
+TEST_F(PlayerNearbyComponentTest, ThePlayingBudgetHoldsBackNewSoundsAndStopsStartedOnes)
+{
+    FillChannels(PlayerNearbyComponent::kStartBudget);
+    StepWithListenerAt(0.5f);
+    EXPECT_FALSE(mNearby->mNear);
+
+    AudioManager::CleanUp();
+    FillChannels(PlayerNearbyComponent::kStartBudget - 1);
+    StepWithListenerAt(0.5f);
+    EXPECT_TRUE(IsSounding());
+
+    // Up to the stop budget a started sound plays on; above it, it stops.
+    FillChannels(PlayerNearbyComponent::kStopBudget);
+    StepWithListenerAt(0.5f);
+    EXPECT_TRUE(IsSounding());
+    FillChannels(PlayerNearbyComponent::kStopBudget + 1);
+    StepWithListenerAt(0.5f);
+    EXPECT_FALSE(mNearby->mNear);
+    EXPECT_FALSE(IsSounding());
+}
+
+TEST_F(PlayerNearbyComponentTest, AnInvisibleOrDisabledThingStartsNothing)
+{
+    mBrazier.mBody->SetColor(Color(0x00FFFFFFu));
+    StepWithListenerAt(0.5f);
+    EXPECT_FALSE(mNearby->mNear);
+
+    mBrazier.mBody->SetColor(Color(0xFFFFFFFFu));
+    mNearby->mEnabled = false;
+    StepWithListenerAt(0.5f);
+    EXPECT_FALSE(mNearby->mNear);
+    EXPECT_EQ(AudioManager::GetPlayingSoundCount(), 0);
+}
+
+TEST_F(PlayerNearbyComponentTest, ASoundWithoutAUsableDistanceRemovesTheComponentOnItsFirstUpdate)
+{
+    mBrazier.ResetComponents();
+    mData.mDef.mAmbientSound = SoundCue(nullptr, HashGuid::Intern("/Ambience/Unknown"));
+    {
+        test::AssertRecorder asserts;
+        mNearby = mBrazier.EnsurePlayerNearby();
+        EXPECT_TRUE(asserts.Saw("which is too low"));
+    }
+    EXPECT_FALSE(mNearby->HasRadius());
+    StepWithListenerAt(0.0f);
+    EXPECT_FALSE(mNearby->mNear);
+    EXPECT_FALSE(mBrazier.HasComponentOfType(ThingComponentType::PlayerNearby));
+}
+
+TEST_F(PlayerNearbyComponentTest, OnlyThingsWithAnAmbientSoundJoinTheSystem)
+{
+    mSystem.Refresh(&mBrazier);
+    EXPECT_TRUE(mSystem.Contains(&mBrazier));
+
+    ThingData silent;
+    Thing other;
+    MakeLive(other, 6);
+    other.mData = &silent;
+    other.EnsurePlayerNearby();
+    mSystem.Refresh(&other);
+    EXPECT_FALSE(mSystem.Contains(&other));
+    other.ResetComponents();
+
+    // Reset forgets the radius and the sound it started.
+    StepWithListenerAt(0.5f);
+    mNearby->Reset();
+    EXPECT_FALSE(mNearby->mNear);
+    EXPECT_FALSE(mNearby->HasRadius());
+}
+
+}  // namespace
+}  // namespace vel
