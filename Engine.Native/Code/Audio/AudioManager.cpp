@@ -49,6 +49,16 @@ void AudioManager::ResumeAllGameSound()
     ReportLeastFormCall(sCallRecorder, "The audio system", "ResumeAllGameSound");
 }
 
+void AudioManager::StopAllGameSound()
+{
+    ReportLeastFormCall(sCallRecorder, "The audio system", "StopAllGameSound");
+}
+
+void AudioManager::ClearPendingList()
+{
+    ReportLeastFormCall(sCallRecorder, "The audio system", "ClearPendingList");
+}
+
 void AudioManager::ReloadAudioData()
 {
     ReportLeastFormCall(sCallRecorder, "The audio system", "ReloadAudioData");

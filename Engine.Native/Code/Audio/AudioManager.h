@@ -43,6 +43,12 @@ public:
     // Pause and resume the master channel group ("PauseAllGameSound", "ResumeAllGameSound").
     static void PauseAllGameSound();
     static void ResumeAllGameSound();
+    // Stops every sound of the master channel group ("StopAllGameSound").
+    static void StopAllGameSound();
+    // True while a debug solo channel is active; none can be without an audio system.
+    static bool IsSoloActive() { return false; }
+    // Forgets the sounds waiting to start ("ClearPendingList").
+    static void ClearPendingList();
     // Every playing sound that follows the thing keeps its last position and stops following
     // ("DetachThing <thing id>").
     static void DetachThing(const Thing* thing);

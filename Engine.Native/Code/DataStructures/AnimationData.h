@@ -51,6 +51,8 @@ public:
     bool mOwnerUntargetable = false;   // the owner cannot be targeted meanwhile
     bool mOwnerImmobile = false;       // forces on the owner are ignored meanwhile
     bool mFlipWithMap = false;         // may be flipped although it has several angles
+    bool mDisableOwnerInteract = false;        // the owner may not use things meanwhile
+    bool mDisableOwnerManualInteract = false;  // only things that activate by themselves
     int32_t mNumAngles = 1;            // drawing angles of a 3D-rendered animation
 };
 

@@ -23,6 +23,22 @@ void LiveEditor::OnFocusGained(bool leftButtonHeld)
     ReportLeastFormCall(sCallRecorder, "The live editor", leftButtonHeld ? "OnFocusGained 1" : "OnFocusGained 0");
 }
 
+void LiveEditor::OnWorldExit()
+{
+    ReportLeastFormCall(sCallRecorder, "The live editor", "OnWorldExit");
+}
+
+void LiveEditor::OnMapCleared()
+{
+    ReportLeastFormCall(sCallRecorder, "The live editor", "OnMapCleared");
+}
+
+void LiveEditor::ResetSelection()
+{
+    sSelectedIds.clear();
+    ReportLeastFormCall(sCallRecorder, "The live editor", "ResetSelection");
+}
+
 void LiveEditor::OnFocusLost()
 {
     ReportLeastFormCall(sCallRecorder, "The live editor", "OnFocusLost");

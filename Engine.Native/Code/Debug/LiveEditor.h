@@ -32,6 +32,11 @@ public:
     // 1>"), or lost it ("OnFocusLost"): the editor's drag state ends.
     static void OnFocusGained(bool leftButtonHeld);
     static void OnFocusLost();
+    // The world's steps: it exits ("OnWorldExit"), its map was cleared ("OnMapCleared"), the
+    // selection starts over ("ResetSelection"; empties sSelectedIds).
+    static void OnWorldExit();
+    static void OnMapCleared();
+    static void ResetSelection();
 
     // The selected things' ids, in selection order; nothing can be selected yet, so it stays empty.
     static std::vector<int32_t> sSelectedIds;

@@ -91,6 +91,17 @@ void PerfDash::AddToCounter(uint32_t thread, PerfCountId id, int32_t delta)
         sCurrent.mCounts[static_cast<uint32_t>(id)].fetch_add(static_cast<uint32_t>(delta), std::memory_order_relaxed);
 }
 
+void PerfDash::MaxToCounter(uint32_t thread, PerfCountId id, uint32_t value)
+{
+    if (!IsCountId(id))
+        return;
+    std::atomic<uint32_t>& count = sCurrent.mCounts[static_cast<uint32_t>(id)];
+    uint32_t current = count.load(std::memory_order_relaxed);
+    while (current < value && !count.compare_exchange_weak(current, value, std::memory_order_relaxed))
+    {
+    }
+}
+
 void PerfDash::AddToTime(uint32_t thread, PerfTimeId id, float seconds)
 {
     if (!IsTimeId(id))

@@ -1,5 +1,7 @@
 #include "Code/Script/ScriptManager.h"
 
+#include "Code/Things/Units/Unit.h"
+
 namespace vel
 {
 
@@ -36,6 +38,11 @@ void ScriptManager::Reset()
     ReportLeastFormCall(sCallRecorder, kOwner, "Reset");
 }
 
+void ScriptManager::Update(float dt)
+{
+    ReportLeastFormCall(sCallRecorder, kOwner, "Update");
+}
+
 void ScriptManager::Restart()
 {
     ReportLeastFormCall(sCallRecorder, kOwner, "Restart");
@@ -60,6 +67,26 @@ void ScriptManager::CallFunction(const char* name, const char* text, bool flag)
 {
     ReportLeastFormCall(sCallRecorder, kOwner,
                         std::string("CallFunction ") + OrEmpty(name) + " " + OrEmpty(text) + (flag ? " 1" : " 0"));
+}
+
+bool ScriptManager::OnAnyLoad(const std::string& mapName)
+{
+    ReportLeastFormCall(sCallRecorder, kOwner, "OnAnyLoad " + mapName);
+    return true;
+}
+
+void ScriptManager::OnUsed(Thing* thing, Unit* user, bool didAutoActivate)
+{
+    ReportLeastFormCall(sCallRecorder, kOwner,
+                        "OnUsed " + std::to_string(thing != nullptr ? thing->mId : -1) + " " +
+                            std::to_string(user != nullptr ? user->mId : -1) + " " + (didAutoActivate ? "1" : "0"));
+}
+
+void ScriptManager::OnMouseOff(Thing* thing)
+{
+    if (thing == nullptr)
+        return;
+    ReportLeastFormCall(sCallRecorder, kOwner, "OnMouseOff " + std::to_string(thing->mId));
 }
 
 }  // namespace vel

@@ -6,7 +6,10 @@
 // sLoadInProgress is written by the loaders, and the calls below do nothing but report through
 // sCallRecorder (see Debug/LeastForm.h): "HotReloadScript <name>", "CallFunction <global>",
 // "CallFunction <global> <text>",
-// "CallFunction <global> <text> <0 or 1>", "Reset", "Restart", "StartDevLoad <save name>" or "Shutdown".
+// "CallFunction <global> <text> <0 or 1>", "Reset", "Restart", "StartDevLoad <save name>", "Shutdown"
+// or "Update".
+// The triggers run no handler (none is registered while no script is loaded) and report
+// "OnAnyLoad <map name>", "OnUsed <thing id> <user id or -1> <0 or 1>" or "OnMouseOff <thing id>".
 #include "Code/Debug/LeastForm.h"
 #include "Code/Script/LuaInterface.h"
 
@@ -17,6 +20,9 @@
 
 namespace vel
 {
+
+class Thing;
+class Unit;
 
 class ScriptManager
 {
@@ -47,6 +53,16 @@ public:
     static void StartDevLoad(const std::string& saveName);
     // Releases every static of the script host and the Lua state ("Shutdown").
     static void Shutdown();
+    // The scripts' step of one world step ("Update").
+    static void Update(float dt);
+
+    // Triggers. OnAnyLoad runs the handlers for a map that starts after its load screen; false as
+    // soon as one of them fails, true when every handler ran.
+    static bool OnAnyLoad(const std::string& mapName);
+    // A thing was used; `user` may be null.
+    static void OnUsed(Thing* thing, Unit* user, bool didAutoActivate);
+    // The cursor left the thing, or its interaction was disabled; nothing for a null thing.
+    static void OnMouseOff(Thing* thing);
 
     static LeastFormCallRecorder sCallRecorder;
 };

@@ -1,5 +1,7 @@
 #include "Code/Things/Polygon.h"
 
+#include "Code/Helpers/Geometry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -49,6 +51,48 @@ void Polygon::CalcProperties()
     mRadius = 0.0f;
     for (const Vector2& point : mPoints)
         mRadius = std::max(mRadius, std::hypot(point.x - mCenter.x, point.y - mCenter.y));
+}
+
+bool Polygon::ContainsPoint(const std::vector<Vector2>& points, Vector2 point)
+{
+    if (points.empty())
+        return false;
+    Vector2 previous = points.back();
+    bool previousAbove = !(point.y > previous.y);
+    bool inside = false;
+    for (const Vector2& current : points)
+    {
+        const bool currentAbove = !(point.y > current.y);
+        if (previousAbove != currentAbove)
+        {
+            // The crossing test in multiplication form: no division by the edge's height.
+            const bool crosses = (current.y - point.y) * (previous.x - current.x) >=
+                                 (current.x - point.x) * (previous.y - current.y);
+            if (crosses == currentAbove)
+                inside = !inside;
+        }
+        previous = current;
+        previousAbove = currentAbove;
+    }
+    return inside;
+}
+
+Vector2 Polygon::GetClosestEdgePoint(Vector2 point) const
+{
+    Vector2 result;
+    float best = FLT_MAX;
+    for (size_t i = 0; i < mPoints.size(); ++i)
+    {
+        const Vector2 end = mPoints[i + 1 < mPoints.size() ? i + 1 : 0];
+        Vector2 closest;
+        const float distance = ClosestPointOnSegment(point, mPoints[i], end, closest);
+        if (distance < best)
+        {
+            best = distance;
+            result = closest;
+        }
+    }
+    return result;
 }
 
 }  // namespace vel

@@ -4,7 +4,8 @@
 // centre, leftmost index), recomputed by every operation that moves the points.
 //
 // Least form: the collision shape is not built yet. A polygon holds its points and derived values
-// and offers what things use so far: clearing and the vertical mirror. A plain value.
+// and offers what things and the camera use so far: clearing, the vertical mirror, the even-odd
+// point test and the closest outline point. A plain value.
 #include "Code/Helpers/Vector2.h"
 
 #include <cfloat>
@@ -27,6 +28,12 @@ public:
     void Clear();
     // Recomputes the four derived values from the points.
     void CalcProperties();
+    // Even-odd crossing test of the point against the outline of `points`; an empty list contains
+    // nothing. A point on the outline may count either way.
+    static bool ContainsPoint(const std::vector<Vector2>& points, Vector2 point);
+    // The point of the outline (closing edge included) nearest to `point`, the first nearest edge
+    // winning; (0, 0) without points.
+    Vector2 GetClosestEdgePoint(Vector2 point) const;
 
     static constexpr size_t kReservedPoints = 16;
 

@@ -291,7 +291,6 @@ void Thing::SetAlpha(float alpha)
 
 void Thing::MarkUseableDirty()
 {
-    VEL_CHECK(mInteract != nullptr, "thing->Interaction()", nullptr, "Thing has no interaction defined");
     UseableManager::MarkDirty(this);
 }
 

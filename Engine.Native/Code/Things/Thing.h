@@ -175,6 +175,22 @@ public:
     void RemoveFromGroup(HashGuid name);
     void SetGroups(const std::vector<HashGuid>& names);
 
+    // --- Draw grid ---
+    // The world rectangle the main animation draws into. Least form: animations have no bounds
+    // yet, so it answers an empty rectangle, reported as "GetDrawRect <id>".
+    virtual Rectangle GetDrawRect() const;
+    // The draw rectangle; with `useMinZoom` (filing) it stays the same however the camera zooms.
+    // Things scaled above 1 are not grown yet: scaling comes with the thing drawing.
+    Rectangle GetVisibleRect(bool useMinZoom) const;
+    // The visible flag is set, the data does not hide the thing, and it has something to draw (a
+    // main animation or a text component).
+    bool IsVisible() const;
+    // Whether the draw grid files the thing: never in screen placement, else when visible. The
+    // extents view's own visibility comes with the thing drawing.
+    bool IsDrawGridVisible() const;
+    // Queues a re-file in the draw grid; projectiles are never filed.
+    void UpdateDrawGrid();
+
     // --- Combat and display queries ---
     bool IsInvulnerable() const;
     bool IsTemporarilyInvulnerable() const;
@@ -191,6 +207,21 @@ public:
     // the world or in the overlay list. Least form: reported as
     // "DrawHighlight <id> <argb in hex> <thickness> <threshold> <0 or 1> <0 or 1>".
     void DrawHighlight(Color colour, float thickness, float threshold, bool asOverlay, bool withChain) const;
+
+    // --- Main animation and visible extent ---
+    // Sets the main animation by data name; a null name sets nothing. Least form: reported as
+    // "SetAnimation <id> <name>", nothing changes and the answer is null.
+    Animation* SetAnimation(HashGuid name, bool silent = false, bool silentWhenInvisible = false,
+                            bool keepState = false, HashGuid model = HashGuid());
+    // Back to the data's "Graphic". Least form: reported as "ResetToGraphic <id>".
+    void ResetToGraphic();
+    // Whether the main animation is shown mirrored because its angle faces left. Least form:
+    // false, reported as "IsAnimationMirrored <id>".
+    bool IsAnimationMirrored() const;
+    // The drawn rectangle, grown for things scaled above 1 (at the camera's most zoomed-out zoom
+    // with `useMinZoom`). Least form: an empty rectangle at the location, reported as
+    // "GetVisibleRect <id>".
+    Rectangle GetVisibleRect(bool useMinZoom) const;
 
     // Calls of the least-form operations (see Debug/LeastForm.h): "ReloadData <id>",
     // "UpdateGeometry <id>", "AddToDrawSystems <id>", "UpdateSortKey <id>", ...

@@ -8,6 +8,7 @@
 #include "Code/Helpers/Matrix4.h"
 #include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/RenderCommandRecords.h"
+#include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"

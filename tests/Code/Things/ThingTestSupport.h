@@ -33,7 +33,7 @@ protected:
     void TearDown() override
     {
         AudioManager::sCallRecorder = nullptr;
-        UseableManager::sCallRecorder = nullptr;
+        UseableManager::Clear();
         DrawGridManager::sCallRecorder = nullptr;
         Thing::sCallRecorder = nullptr;
         ThingEntityMap::Clear();

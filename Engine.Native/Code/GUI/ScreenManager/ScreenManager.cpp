@@ -152,6 +152,14 @@ void ScreenManager::ForEachMenuScreenResolutionChanged(float oldOffsetX, float o
             screen->OnResolutionChanged(oldOffsetX, oldOffsetY);
 }
 
+bool ScreenManager::IsAnyMenuOpen() const
+{
+    for (const GameScreen* screen : mScreens)
+        if (screen->GetType() != GameplayScreen::kType && (screen->GetType() & kInGameUIType) == 0)
+            return true;
+    return false;
+}
+
 GameScreen* ScreenManager::GetTopMenuScreen(bool skipFlagged) const
 {
     (void)skipFlagged;

@@ -56,6 +56,8 @@ public:
     // when there is one, else on top when `onTop`, else at the bottom.
     void AddScreenAt(GameScreen* screen, bool onTop, const char* underName);
     void PushScreen(GameScreen* screen) { AddScreenAt(screen, true, nullptr); }
+    // True when a screen other than the gameplay screen and the in-game UI is on the stack.
+    bool IsAnyMenuOpen() const;
     bool HasScreen(uint32_t type) const;
     InGameUI* GetInGameUI() const;
     size_t GetScreenCount() const { return mScreens.size(); }

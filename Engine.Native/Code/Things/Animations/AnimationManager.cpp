@@ -4,6 +4,7 @@
 #include "Code/ECS/EntityManager.h"
 #include "Code/Things/Animations/AnimHandle.h"
 #include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Thing.h"
 #include "Platform/Os/Memory.h"
 
 #include <algorithm>
@@ -96,6 +97,16 @@ Animation* AnimationManager::CreateAnimationAtLocation(HashGuid name, Vector2 lo
     return mAnimations.back().get();
 }
 
+Animation* AnimationManager::CreateAnimation(HashGuid name, Thing* owner, Vector2 location, Animation* parent)
+{
+    static_cast<void>(parent);
+    ReportLeastFormCall(sCallRecorder, "The animation runtime",
+                        std::string(GetLayerName()) + " CreateAnimation " + name.c_str() + " " +
+                            std::to_string(owner != nullptr ? owner->mId : -1) + " " + FormatFloat(location.x) + " " +
+                            FormatFloat(location.y));
+    return nullptr;
+}
+
 Animation* AnimationManager::GetAnimation(uint32_t poolType, uint32_t poolIndex) const
 {
     if (poolType != kListPoolType || poolIndex >= mAnimations.size())
@@ -122,6 +133,21 @@ Animation* ResolveAnimHandle(AnimHandle handle)
 {
     const AnimationManager* manager = AnimationManager::sManagers[handle.GetManager()];
     return manager != nullptr ? manager->GetAnimation(handle.GetType(), handle.GetIndex()) : nullptr;
+}
+
+void AnimationManager::Update(float dt)
+{
+    ReportLeastFormCall(sCallRecorder, "The animation runtime", std::string(GetLayerName()) + " Update");
+}
+
+void AnimationManager::RemoveAll()
+{
+    ReportLeastFormCall(sCallRecorder, "The animation runtime", std::string(GetLayerName()) + " RemoveAll");
+}
+
+void AnimationManager::Reset()
+{
+    ReportLeastFormCall(sCallRecorder, "The animation runtime", std::string(GetLayerName()) + " Reset");
 }
 
 void AnimationManager::HotLoad(const char* path)

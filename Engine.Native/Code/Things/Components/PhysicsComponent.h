@@ -1,8 +1,8 @@
 #pragma once
 // PhysicsComponent: pushes, falls, bounces and landings of its owner.
 //
-// Least form: motion is not built yet. The component answers its type code and keeps the gravity
-// its owner's data gives it.
+// Least form: motion is not built yet. The component answers its type code, keeps the gravity
+// its owner's data gives it and holds an upward velocity that nothing moves yet.
 #include "Code/Things/Components/ThingComponent.h"
 
 namespace vel
@@ -16,6 +16,9 @@ public:
 
     void SetGravity(float gravity) { mGravity = gravity; }
     float GetGravity() const { return mGravity; }
+
+    // Height units per second; above 0 while the owner rises.
+    float mUpwardVelocity = 0.0f;
 
 private:
     float mGravity = 0.0f;

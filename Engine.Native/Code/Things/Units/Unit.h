@@ -3,7 +3,8 @@
 // from it.
 //
 // Least form: units are not built yet; a unit is a Thing of mask 0x111 that holds its move-AI
-// holder and its player-move tracking flag (its data's "PlayerControlled").
+// holder and its player-move tracking flag (its data's "PlayerControlled"). CanInteract applies
+// the main animation's DisableOwnerInteract; the height limit comes with the unit's own data.
 #include "Code/Things/Thing.h"
 #include "Code/Things/Units/AI/UnitAI.h"
 
@@ -20,6 +21,9 @@ public:
     GameDataType GetDataType() const override { return GameDataType::Unit; }
 
     bool IsPlayerMoveTracked() const { return mPlayerControlled; }
+    // Whether the unit may use things at all: not while its main animation's data sets
+    // DisableOwnerInteract. Reported as "CanInteract <id>".
+    bool CanInteract() const;
 
     UnitAI mAI;
     bool mPlayerControlled = false;
