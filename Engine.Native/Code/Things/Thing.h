@@ -218,10 +218,6 @@ public:
     // Whether the main animation is shown mirrored because its angle faces left. Least form:
     // false, reported as "IsAnimationMirrored <id>".
     bool IsAnimationMirrored() const;
-    // The drawn rectangle, grown for things scaled above 1 (at the camera's most zoomed-out zoom
-    // with `useMinZoom`). Least form: an empty rectangle at the location, reported as
-    // "GetVisibleRect <id>".
-    Rectangle GetVisibleRect(bool useMinZoom) const;
 
     // Calls of the least-form operations (see Debug/LeastForm.h): "ReloadData <id>",
     // "UpdateGeometry <id>", "AddToDrawSystems <id>", "UpdateSortKey <id>", ...

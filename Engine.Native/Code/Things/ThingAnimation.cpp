@@ -1,7 +1,5 @@
 #include "Code/Things/Thing.h"
 
-#include "Code/Helpers/FloatToInt.h"
-
 #include <string>
 
 namespace vel
@@ -29,14 +27,6 @@ bool Thing::IsAnimationMirrored() const
 {
     LeastFormCall("IsAnimationMirrored");
     return false;
-}
-
-Rectangle Thing::GetVisibleRect(bool useMinZoom) const
-{
-    static_cast<void>(useMinZoom);
-    LeastFormCall("GetVisibleRect");
-    const Vector2 location = GetLocation();
-    return Rectangle(TruncateToInt32(location.x), TruncateToInt32(location.y), 0, 0);
 }
 
 }  // namespace vel
