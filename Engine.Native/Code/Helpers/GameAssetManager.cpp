@@ -18,4 +18,11 @@ void GameAssetManager::LoadPackage(HashGuid name, int32_t flags)
     VEL_LOG(kLogInfo, "Texture package %s not loaded: packages come with the asset system", name.c_str());
 }
 
+TextureHandle GameAssetManager::GetTexture(HashGuid name, const char* requester) const
+{
+    static_cast<void>(requester);
+    const auto found = mTextures.find(name);
+    return found != mTextures.end() ? found->second : TextureHandle();
+}
+
 }  // namespace vel

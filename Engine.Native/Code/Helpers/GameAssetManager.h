@@ -4,6 +4,10 @@
 // in use and package loading by name, which finds no packages yet: textures and packages come
 // with the asset system. Main thread only.
 #include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/HashGuidHash.h"
+#include "Code/Rendering/TextureHandle.h"
+
+#include <unordered_map>
 
 #include <cstdint>
 
@@ -28,7 +32,13 @@ public:
     // Loads the package `name` unless it is loaded; logs that none can be loaded yet.
     void LoadPackage(HashGuid name, int32_t flags);
 
+    // The texture of the name among the loaded textures; an invalid handle when there is none.
+    TextureHandle GetTexture(HashGuid name, const char* requester) const;
+    // Makes a texture known under its name (what a package load does for each of its textures).
+    void AddTexture(HashGuid name, TextureHandle texture) { mTextures[name] = texture; }
+
     uint32_t mPackageDirectory = kPackagePathUnset;
+    std::unordered_map<HashGuid, TextureHandle, HashGuidHash> mTextures;
 };
 
 }  // namespace vel

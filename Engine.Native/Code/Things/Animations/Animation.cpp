@@ -33,6 +33,20 @@ void Animation::MarkDirty(Animation* animation)
         animation->mRenderParamsDirty = true;
 }
 
+HashGuid Animation::GetGroup() const
+{
+    static const HashGuid kDefaultGroup = HashGuid::Intern("Default");
+    if (!mGroup.empty())
+        return mGroup;
+    return mOwner != nullptr ? mOwner->GetGroup() : kDefaultGroup;
+}
+
+void Animation::ClearFlashSync(Animation* animation)
+{
+    for (; animation != nullptr; animation = animation->mChild)
+        animation->mFlashSync = false;
+}
+
 bool Animation::DiesWithOwner() const
 {
     return mData != nullptr && mData->mDieWithOwner;

@@ -14,7 +14,10 @@
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Vector2.h"
+#include "Code/Rendering/TextureHandle.h"
 #include "Code/Things/Components/BodyComponent.h"
+
+#include <cmath>
 
 namespace vel
 {
@@ -61,6 +64,24 @@ public:
     // its child chain to the default flash. Main thread, outside the entity systems' jobs.
     static void StopFlashing(Animation* animation);
     int32_t GetFrame() const { return mFrame; }
+
+    // --- What lights and the draw pass read and set ---
+    float GetScale() const { return mScale; }
+    Vector2 GetScale2D() const { return mScale2D; }
+    TextureHandle GetTexture() const { return mTexture; }
+    float GetParallax() const { return mParallax; }
+    float GetZLocation() const { return mZLocation; }
+    void SetLocation(Vector2 location) { mLocation = location; }
+    void SetParallax(float parallax) { mParallax = parallax; }
+    void SetZLocation(float z) { mZLocation = z; }
+    // Its own group, else its owner thing's, else "Default".
+    HashGuid GetGroup() const;
+    // Clears the flash-sync flag of the animation and of its child chain.
+    static void ClearFlashSync(Animation* animation);
+    // The drawable of the frame. The runtime draws nothing yet: preparing counts the preparations
+    // and Draw keeps the depth it was given, so the draw pass can be followed.
+    void PrepareDraw() { ++mPrepareCount; }
+    void Draw(float depth) { mDrawDepth = depth; }
     // Spawn the data's effects for the elapsed time, or for the distance travelled.
     void UpdateTimeSpawner(float dt);
     void UpdateDistanceSpawner();
@@ -81,6 +102,14 @@ public:
     bool mRenderParamsDirty = false;
     bool mPlayBackwards = false;
     int32_t mFrame = 0;  // the slide the animation shows
+    HashGuid mGroup;     // empty: the owner's group
+    TextureHandle mTexture;
+    Vector2 mScale2D{1.0f, 1.0f};
+    float mParallax = 1.0f;
+    uint8_t mShadowMode = 0;  // set by a light: 2 when its owner casts shadows, else 1
+    bool mFlashSync = false;
+    uint32_t mPrepareCount = 0;
+    float mDrawDepth = NAN;  // the depth of the last Draw
 
     // Copied from the entity's components after each run of its manager's systems.
     float mTimeRemaining = 0.0f;

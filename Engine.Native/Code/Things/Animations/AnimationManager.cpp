@@ -107,6 +107,35 @@ Animation* AnimationManager::CreateAnimation(HashGuid name, Thing* owner, Vector
     return nullptr;
 }
 
+Animation* AnimationManager::CreateByName(HashGuid name, Thing* owner)
+{
+    static_cast<void>(owner);
+    ReportLeastFormCall(sCallRecorder, "The animation runtime",
+                        std::string(GetLayerName()) + " CreateByName " + name.c_str());
+    return nullptr;
+}
+
+Animation* AnimationManager::CreateByName(HashGuid name, Animation* owner)
+{
+    static_cast<void>(owner);
+    ReportLeastFormCall(sCallRecorder, "The animation runtime",
+                        std::string(GetLayerName()) + " CreateByName " + name.c_str());
+    return nullptr;
+}
+
+Animation* AnimationManager::CreateFromTextureForThing(HashGuid name, TextureHandle texture, Thing* owner)
+{
+    Animation* animation = CreateAnimationAtLocation(name, owner != nullptr ? owner->GetLocation() : Vector2());
+    animation->mTexture = texture;
+    animation->mOwner = owner;
+    return animation;
+}
+
+Animation* AnimationManager::CreateFromTexture(HashGuid name, TextureHandle texture)
+{
+    return CreateFromTextureForThing(name, texture, nullptr);
+}
+
 Animation* AnimationManager::GetAnimation(uint32_t poolType, uint32_t poolIndex) const
 {
     if (poolType != kListPoolType || poolIndex >= mAnimations.size())

@@ -14,6 +14,7 @@
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Vector2.h"
+#include "Code/Rendering/TextureHandle.h"
 
 #include <cstdint>
 #include <memory>
@@ -49,6 +50,15 @@ public:
     // Creates the named animation owned by `owner` (may be null) at a location, as a child of
     // `parent` when given; null when nothing was created.
     Animation* CreateAnimation(HashGuid name, Thing* owner, Vector2 location, Animation* parent);
+    // Creates the animation of the named animation data for an owner thing or animation. No
+    // animation data is played yet: reported ("World CreateByName <name>") and answered null, so
+    // the caller falls back to a texture.
+    Animation* CreateByName(HashGuid name, Thing* owner);
+    Animation* CreateByName(HashGuid name, Animation* owner);
+    // An animation that shows only the texture: at the owner's location with the owner, or at the
+    // origin without one.
+    Animation* CreateFromTextureForThing(HashGuid name, TextureHandle texture, Thing* owner);
+    Animation* CreateFromTexture(HashGuid name, TextureHandle texture);
     // Destroys the animation and its child chain (their entities too); an animation this manager
     // does not hold is left alone.
     void DestroyAnimation(Animation* animation);
