@@ -110,7 +110,7 @@ void World::GatherDrawables()
         UpdatePrebakeGroups();
 
     Job* root = JobSystem::CreateJob(&JobSystem::EmptyJob, "Draw Root");
-    App* app = App::Instance();
+    App* app = App::Exists() ? App::Instance() : nullptr;
     const uint64_t frameMark = app != nullptr ? app->mFrameAllocator.GetOffset() : 0;
 
     Job* grid = DrawGridManager::GatherThingsToDraw(mGroupDrawLists, mTextDrawLists, mModelDrawLists);

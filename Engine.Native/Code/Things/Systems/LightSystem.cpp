@@ -236,7 +236,7 @@ void LightSystem::UpdateAnimations(float dt)
 LightGatherEntry* LightSystem::TakeGatherEntries(size_t count)
 {
     void* block = nullptr;
-    if (App* app = App::Instance())
+    if (App* app = App::Exists() ? App::Instance() : nullptr)
         block = app->mFrameAllocator.Alloc(count * sizeof(LightGatherEntry), alignof(LightGatherEntry));
     if (block == nullptr)
     {

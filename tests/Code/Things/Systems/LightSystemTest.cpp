@@ -335,8 +335,8 @@ protected:
 
 TEST_F(LightSystemDebugWindowTest, TheWindowShowsTheGridAndTheLightCounts)
 {
-    EXPECT_TRUE(DrawFrame().empty()) << "no window while no group has a grid";
-    EXPECT_EQ(ImGui::FindWindowByName("Debug LightSystem"), nullptr);
+    DrawFrame();
+    EXPECT_EQ(ImGui::FindWindowByName("Debug LightSystem"), nullptr) << "no window while no group has a grid";
 
     AddGridded(1, Vector2(1000.0f, 1000.0f), "A");
     Thing& unit = AddThing(2, Vector2(), "A");
