@@ -22,6 +22,9 @@ inline RenderCommandCapacities SmallRingCapacities()
     capacities.mFinalMovies = 4;
     capacities.mFinalValues = 4;
     capacities.mFinalTextures = 4;
+    capacities.mRenderMeshes = 32;
+    capacities.mStaticMeshes = 8;
+    capacities.mMeshBuildList = 16;
     return capacities;
 }
 

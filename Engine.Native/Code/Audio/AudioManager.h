@@ -49,6 +49,12 @@ public:
     static bool IsSoloActive() { return false; }
     // Forgets the sounds waiting to start ("ClearPendingList").
     static void ClearPendingList();
+    // Loads the sound bank of that name ("LoadBank <name> <0 or 1>"); on the calling thread when
+    // `blocking`. Any thread.
+    static void LoadBank(const char* name, bool blocking);
+    // While suspended the per-update turn leaves the audio system alone ("SetUpdatesSuspended
+    // <0 or 1>"). Any thread.
+    static void SetUpdatesSuspended(bool suspended);
     // Every playing sound that follows the thing keeps its last position and stops following
     // ("DetachThing <thing id>").
     static void DetachThing(const Thing* thing);

@@ -54,6 +54,8 @@ public:
     bool mDisableOwnerInteract = false;        // the owner may not use things meanwhile
     bool mDisableOwnerManualInteract = false;  // only things that activate by themselves
     int32_t mNumAngles = 1;            // drawing angles of a 3D-rendered animation
+    bool mEnable3DShadow = false;      // a model animation that may cast a 3D shadow
+    HashGuid mGrannyAnimation;         // the model animation it plays; empty for sprites
 };
 
 }  // namespace vel

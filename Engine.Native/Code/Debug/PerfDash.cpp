@@ -1,11 +1,27 @@
 #include "Code/Debug/PerfDash.h"
 
 #include "Code/Debug/Assert.h"
+#include "Code/Helpers/HashGuid.h"
 
 #include <atomic>
+#include <vector>
 
 namespace vel
 {
+
+PerfMapGroup PerfDash::sMapGroups[PerfDash::kPerfMapGroupsMax];
+uint32_t PerfDash::sMapGroupCount = 0;
+
+void PerfDash::AddMapGroup(HashGuid name)
+{
+    VEL_CHECK(sMapGroupCount < kPerfMapGroupsMax, "sMapGroupCount < kPerfMapGroupsMax", nullptr,
+              "Exceeded kPerfMapGroupsMax: %d > %d", static_cast<int32_t>(sMapGroupCount),
+              static_cast<int32_t>(kPerfMapGroupsMax));
+    // The table must not be written past its end.
+    if (sMapGroupCount >= kPerfMapGroupsMax)
+        return;
+    sMapGroups[sMapGroupCount++] = {name.c_str(), name};
+}
 namespace
 {
 constexpr uint32_t kCountIds = static_cast<uint32_t>(PerfCountId::Count);

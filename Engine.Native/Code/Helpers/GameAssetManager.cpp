@@ -2,11 +2,14 @@
 
 #include "Platform/Os/Log.h"
 
+#include <string>
+
 namespace vel
 {
 
 uint32_t GameAssetManager::sPackagePath = GameAssetManager::kPackagePathUnset;
 GameAssetManager* GameAssetManager::sInstance = nullptr;
+LeastFormCallRecorder GameAssetManager::sCallRecorder;
 
 void GameAssetManager::Initialize(GameAssetManager* manager, uint32_t packageDirectory)
 {
@@ -23,6 +26,16 @@ TextureHandle GameAssetManager::GetTexture(HashGuid name, const char* requester)
     static_cast<void>(requester);
     const auto found = mTextures.find(name);
     return found != mTextures.end() ? found->second : TextureHandle();
+}
+
+void GameAssetManager::UnloadPackageGroup(int32_t group)
+{
+    ReportLeastFormCall(sCallRecorder, "The asset system", "UnloadPackageGroup " + std::to_string(group));
+}
+
+void GameAssetManager::ClearPendingList()
+{
+    ReportLeastFormCall(sCallRecorder, "The asset system", "ClearPendingList");
 }
 
 }  // namespace vel

@@ -612,7 +612,7 @@ bool IsometricSceneGraph::IsInCycle(Entity entity) const
     return false;
 }
 
-bool IsometricSceneGraph::HasNoEdges(Entity entity) const
+bool IsometricSceneGraph::IsUnconstrained(Entity entity) const
 {
     return !mOutgoing.contains(Word(entity)) && !mIncoming.contains(Word(entity));
 }

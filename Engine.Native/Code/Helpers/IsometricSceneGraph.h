@@ -113,7 +113,7 @@ public:
     // True when the last sort found the entity in a component of more than one member.
     bool IsInCycle(Entity entity) const;
     // True when the entity has an entry in neither edge map (an entry may hold an empty set).
-    bool HasNoEdges(Entity entity) const;
+    bool IsUnconstrained(Entity entity) const;
     // The node's place on a grid of 16 units: back rows (larger x) and then left (smaller y) first.
     int32_t GetGridIndex(const Node& node) const;
 

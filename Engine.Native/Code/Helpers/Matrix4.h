@@ -1,6 +1,9 @@
 #pragma once
 // Matrix4: a 4x4 float matrix stored column by column (the layout OpenGL uploads as is), a
-// plain value: element (row, column) is mColumns[column][row].
+// plain value: element (row, column) is mColumns[column][row]. Rotations are for column vectors
+// and right-handed: a positive angle turns y toward z about x, and x toward y about z.
+#include <cmath>
+
 namespace vel
 {
 
@@ -29,6 +32,30 @@ struct Matrix4
         return m;
     }
 
+    static Matrix4 RotationX(float angle)
+    {
+        const float c = std::cos(angle);
+        const float s = std::sin(angle);
+        Matrix4 m = Identity();
+        m.mColumns[1][1] = c;
+        m.mColumns[1][2] = s;
+        m.mColumns[2][1] = -s;
+        m.mColumns[2][2] = c;
+        return m;
+    }
+
+    static Matrix4 RotationZ(float angle)
+    {
+        const float c = std::cos(angle);
+        const float s = std::sin(angle);
+        Matrix4 m = Identity();
+        m.mColumns[0][0] = c;
+        m.mColumns[0][1] = s;
+        m.mColumns[1][0] = -s;
+        m.mColumns[1][1] = c;
+        return m;
+    }
+
     constexpr bool operator==(const Matrix4& o) const = default;
 };
 
@@ -47,6 +74,17 @@ constexpr Matrix4 operator*(const Matrix4& a, const Matrix4& b)
         }
     }
     return m;
+}
+
+// m * (v[0], v[1], v[2], v[3]) written to out (which may be v).
+constexpr void TransformVector(const Matrix4& m, const float v[4], float out[4])
+{
+    float result[4] = {};
+    for (int row = 0; row < 4; ++row)
+        result[row] = m.mColumns[0][row] * v[0] + m.mColumns[1][row] * v[1] + m.mColumns[2][row] * v[2] +
+                      m.mColumns[3][row] * v[3];
+    for (int row = 0; row < 4; ++row)
+        out[row] = result[row];
 }
 
 }  // namespace vel

@@ -2,6 +2,7 @@
 
 #include "Code/App.h"
 #include "Code/Debug/Assert.h"
+#include "Code/DataStructures/MapData/MapThingGroup.h"
 #include "Code/Debug/PerfDash.h"
 #include "Code/Helpers/JobSystem.h"
 #include "Code/Helpers/SingleThreadGuard.h"
@@ -10,6 +11,8 @@
 #include "Code/Things/Thing.h"
 #include "Code/Things/Units/Unit.h"
 #include "Code/World/Camera.h"
+#include "Code/World/GroupManager.h"
+#include "Code/World/World.h"
 #include "Platform/Os/Log.h"
 
 #include <algorithm>
@@ -61,7 +64,11 @@ bool IsFiledKind(const Thing& thing)
 // The world does not own its group manager yet, so no group counts as visible until it does.
 bool IsGroupVisible(HashGuid group)
 {
-    return false;
+    const World* world = World::Instance();
+    if (world == nullptr || world->GetGroupManager() == nullptr)
+        return false;
+    const MapThingGroup* found = world->GetGroupManager()->GetGroup(group);
+    return found != nullptr && found->IsVisible();
 }
 
 // Read when the gather runs: the main thread, which moves the camera, waits for the gather.
@@ -70,13 +77,13 @@ Rectangle VisibleWorldRect()
     return Camera::Instance().mViewRect;
 }
 
-// Appends a gather's finds to its group's lists. No other producer fills the World's lists yet;
-// with them these appends go under the World's draw-list lock.
+// Appends a gather's finds to its group's lists under the world's draw-list lock, so they never
+// race another producer of the same group.
 void AppendGathered(const GatherJobData& record, const GroupGrid& grid)
 {
-    record.mDrawList->insert(record.mDrawList->end(), grid.mDrawn.begin(), grid.mDrawn.end());
-    record.mTextList->insert(record.mTextList->end(), grid.mTexts.begin(), grid.mTexts.end());
-    record.mModelList->insert(record.mModelList->end(), grid.mModels.begin(), grid.mModels.end());
+    World::AppendToDrawList(*record.mDrawList, grid.mDrawn);
+    World::AppendToDrawList(*record.mTextList, grid.mTexts);
+    World::AppendToDrawList(*record.mModelList, grid.mModels);
 }
 
 GatherJobData* AllocateRecords(uint32_t count)

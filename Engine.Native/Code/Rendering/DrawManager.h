@@ -7,15 +7,16 @@
 // one is the renderer's BLANK_TEXTURE_PTR) and adds the 49 shader effects from a table of shader
 // file names (the ".shader" description files come with scene drawing). A
 // recorded frame carries its clears, and Finish begins the renderer's frame, replays them and
-// presents. The drawing requests (lines, rectangles, debug text, full-screen textures) are handed
+// presents. The drawing requests (lines, rectangles, debug text, full-screen textures) and the
+// batches (Begin with its effect, blend and depth states, flag and parameter block; End) are handed
 // to sRecorder as a DrawRequest, which is all that happens to them; the other records of a frame
-// (the depth pre-pass marks, batches, render targets, the camera) are accepted and not recorded
-// yet.
+// (the depth pre-pass marks, render targets, the camera) are accepted and not recorded yet.
 //
 // Recording and Init/Exit: main thread. Finish and the executors: render thread.
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/Vector2.h"
+#include "Code/Rendering/RenderParams.h"
 #include "Code/Rendering/TextureHandle.h"
 
 #include <cstdint>
@@ -37,6 +38,8 @@ struct DrawRequest
         Rectangle,
         DebugString,
         FullscreenTexture,
+        Begin,
+        End,
     };
 
     Kind mKind = Kind::Line;
@@ -44,7 +47,11 @@ struct DrawRequest
     Vector2 mEnd;    // line end
     RectangleF mRectangle;  // rectangle; full-screen texture: (0, 0, width, height)
     const ForgeTexture* mTexture = nullptr;
-    uint32_t mEffect = 0;
+    uint32_t mEffect = 0;  // full-screen texture, Begin
+    uint8_t mBlendState = 0;  // Begin
+    uint8_t mDepthState = 0;
+    uint8_t mFlag = 0;
+    RenderParams mParams;  // Begin: a copy of the batch's parameters (empty when none was given)
     float mThickness = 0.0f;
     Color mColor;
     bool mNoParallax = false;
@@ -73,7 +80,8 @@ public:
 
     // Opens a batch drawn with shader effect `effect`; a batch already open is reported ("!IN_BEGIN")
     // and the new one replaces it. End closes the open batch; without one it does nothing.
-    static void Begin(uint32_t effect, uint8_t blendState, uint8_t depthState, uint8_t flag);
+    static void Begin(uint32_t effect, uint8_t blendState, uint8_t depthState, uint8_t flag,
+                      const RenderParams* params = nullptr);
     static void End();
     static bool IsInBegin();
     // The effect of the batch opened last.
@@ -111,6 +119,9 @@ public:
     static void SetCameraPosition(Vector2 position, float zoom);
     // Ends the frame's recording: per-frame budgets start again and queued disposals join the frame.
     static void EndFrameRecording();
+    // Any thread: the renderer resets its static-mesh cache at its next replay (the load screen
+    // asks for it).
+    static void RequestRenderMeshCacheReset();
 
     // Execution (render thread): one recorded frame into the renderer's next image, then the texture
     // handles released in that frame are freed. Without a loaded renderer the frame is dropped.

@@ -14,6 +14,7 @@
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/Vector2.h"
 #include "Code/Helpers/Vector4.h"
+#include "Code/Rendering/RenderMeshType.h"
 #include "Code/Rendering/TextureHandle.h"
 
 #include <cstdint>
@@ -32,13 +33,6 @@ class Movie;
 
 constexpr Color kDrawableWhite{0xFFFFFFFFu};
 constexpr Color kDrawableBlack{0xFF000000u};
-
-// How a Drawable's quad lies in the isometric view.
-enum class RenderMeshType : uint8_t
-{
-    Flat = 0,      // on the ground plane
-    Vertical = 1,  // standing up
-};
 
 struct Drawable
 {

@@ -55,6 +55,8 @@ class GpuSwapChain;
 struct DeferredResource;
 struct GpuBuffer;
 struct GpuCmd;
+struct ModelVertexSource;
+enum class ShaderEffectType : uint8_t;
 
 class ForgeRenderer
 {
@@ -157,6 +159,17 @@ public:
     // A buffer update run at the next frame begin: `size` bytes of `source` into `buffer` at
     // `offset`. With `ownsSource` the renderer frees the source (tagged allocator) afterwards.
     static void QueueBufferUpdate(GpuBuffer* buffer, uint64_t offset, uint64_t size, void* source, bool ownsSource);
+    // Model geometry (the model loader's thread; one placement at a time). PrepareVertexData
+    // converts a model mesh's vertex lists into a new block (tagged allocator) in the vertex layout
+    // of `effect`, a model effect; null after a report when the lists are shorter than the vertex
+    // count. RequestBufferUpdate places the mesh in the static buffers: its vertices at the end of
+    // the effect's model vertex buffer, its indices at the end of the index buffer all model
+    // effects share, and queues both copies for the next frame begin; both blocks belong to the
+    // renderer from the call on. A mesh that does not fit, or an effect without model geometry, is
+    // reported and refused: false, nothing queued, nothing placed.
+    static void PrepareVertexData(const ModelVertexSource& source, uint8_t*& outVertices, ShaderEffectType effect);
+    static bool RequestBufferUpdate(uint8_t* vertices, uint32_t vertexCount, uint16_t* indices, uint32_t indexCount,
+                                    ShaderEffectType effect, int32_t& outFirstVertex, int32_t& outFirstIndex);
     // Main thread, once per frame of the main loop.
     static void AdvanceUploadTokenSlot();
     static uint32_t GetUploadTokenSlot();

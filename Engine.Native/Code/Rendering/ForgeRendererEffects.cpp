@@ -35,6 +35,7 @@ std::vector<GeometryBufferSet> g2DGeometrySets;
 std::vector<GeometryBufferSet> gModelGeometrySets;
 GpuBuffer* g2DIndexBuffers[kFrameSlots] = {};
 GpuBuffer* gModelIndexBuffer = nullptr;
+uint32_t gModelIndexCursor = 0;
 EffectBufferSizes gEffectBufferSizes;
 // Bytes of the buffers made for the effects, taken off the memory counter again at release.
 uint64_t gEffectBufferBytes = 0;
@@ -611,6 +612,7 @@ void ReleaseShaderEffects()
     }
     removeResource(gModelIndexBuffer);
     gModelIndexBuffer = nullptr;
+    gModelIndexCursor = 0;
     gUniformBufferMemory -= gEffectBufferBytes;
     gEffectBufferBytes = 0;
 }

@@ -87,7 +87,7 @@ void GroupGrid::ForEachSquare(uint32_t packed, Visit visit)
 
 void GroupGrid::Refile(ThingHandle handle)
 {
-    const Thing* thing = handle.Get();
+    Thing* thing = handle.Get();
     if (thing == nullptr)
     {
         RemoveThing(handle);

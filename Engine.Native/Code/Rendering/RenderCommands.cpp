@@ -6,6 +6,7 @@
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/ForgeRenderer.h"
 #include "Code/Rendering/RenderCommandRecords.h"
+#include "Code/Rendering/RenderMesh.h"
 #include "Code/Rendering/ShaderEffectType.h"
 #include "Platform/Os/Clock.h"
 #include "Platform/Os/ConditionVariable.h"
@@ -329,6 +330,7 @@ void RenderCommands::Initialize(const RenderCommandCapacities& capacities)
         slot.mDrawableExts.assign(capacities.mDrawableExts, DrawableExt());
         slot.mBoneMatrices.reserve(capacities.mBoneMatrices);
     }
+    InitializeRenderMeshes(capacities);
 }
 
 void RenderCommands::Exit()
@@ -338,6 +340,7 @@ void RenderCommands::Exit()
     FreeDisposals(sBinksToDisposeFinally);
     FreeDisposals(sTexturesToDisposeFinally);
     FreeDisposals(sFinalValues);
+    ExitRenderMeshes();
     sDrawablesCapacity = 0;
     sDrawableExtsCapacity = 0;
     sLargeCmdSize = 0;
@@ -826,16 +829,24 @@ VEL_READ_COMMAND_ACCESSORS(RenderCommandMarkZPass)
 void RenderCommands::Run()
 {
     FrameSlot& slot = ReadSlot();
-    CmdList<RenderCommandClear>& clears = std::get<CmdList<RenderCommandClear>>(slot.mLists);
-    for (uint32_t i = 0; i < slot.mOrder.mCount; ++i)
+    // A frame whose mesh assignment ends early replays nothing, yet its slot is emptied and the
+    // pool restored all the same, so the next frame recorded into the slot starts clean.
+    const uint32_t savedMeshCount = GetFreeRenderMeshCount();
+    if (AssignRenderMeshes(savedMeshCount))
     {
-        const uint32_t entry = slot.mOrder.mItems[i];
-        if (GetOrderKind(entry) != RenderCommandKind::Clear || GetOrderIndex(entry) >= clears.mCount)
-            continue;
-        const RenderCommandClear& clear = clears.mItems[GetOrderIndex(entry)];
-        if (!clear.mDone)
-            DrawManager::ExecuteClear(clear);
+        CmdList<RenderCommandClear>& clears = std::get<CmdList<RenderCommandClear>>(slot.mLists);
+        for (uint32_t i = 0; i < slot.mOrder.mCount; ++i)
+        {
+            const uint32_t entry = slot.mOrder.mItems[i];
+            if (GetOrderKind(entry) != RenderCommandKind::Clear || GetOrderIndex(entry) >= clears.mCount)
+                continue;
+            const RenderCommandClear& clear = clears.mItems[GetOrderIndex(entry)];
+            if (!clear.mDone)
+                DrawManager::ExecuteClear(clear);
+        }
     }
+    RestoreRenderMeshes(savedMeshCount);
+    RenderMesh::ResetArenaCounters(false);
     DiscardReadSlot();
 }
 

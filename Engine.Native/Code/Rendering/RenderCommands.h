@@ -43,7 +43,10 @@ namespace vel
 class ForgeTexture;
 class HashGuid;
 class RenderParams;
+class RenderMesh;
 class RenderTarget2D;
+template <typename T>
+class Span;
 struct Drawable;
 struct DrawableExt;
 struct Matrix4;
@@ -82,6 +85,11 @@ struct RenderCommandCapacities
     uint32_t mFinalMovies = 32;
     uint32_t mFinalValues = 100;
     uint32_t mFinalTextures = 8192;
+    // Render mesh records: the per-frame pool (RENDER_MESHES), the static-mesh cache and the list
+    // of Draw commands whose meshes a frame builds.
+    uint32_t mRenderMeshes = 524288;
+    uint32_t mStaticMeshes = 32768;
+    uint32_t mMeshBuildList = 131072;
 };
 
 class RenderCommands
@@ -218,6 +226,38 @@ public:
     template <typename T>
     static T* GetReadCommand(uint32_t index);
 
+    // Render meshes (render thread; RenderMesh.h). The pool is full at the start of every replay and
+    // full again at its end; a take decrements its free count and hands out the record at that
+    // count. Taking from an empty pool reports "Ran out of usable RENDER_MESHES, please add more."
+    // and gives null (TakeRenderMesh) or false (CheckRenderMeshes, which also restores the count
+    // to `savedCount`). The static-mesh cache keeps the meshes of Drawables marked static across
+    // frames (Drawable::kMeshCacheStatic, by the id in the key's low 24 bits) until a Drawable asks
+    // for a rebuild or the cache is reset: on request, or before its arenas pass three quarters of
+    // their budget.
+    static RenderMesh* TakeRenderMesh();
+    static bool CheckRenderMeshes(uint32_t savedCount);
+    static uint32_t GetFreeRenderMeshCount();
+    static void RestoreRenderMeshes(uint32_t savedCount);
+    // Any thread: the next replay resets the cache.
+    static void RequestMeshCacheReset();
+    // Consumes the reset request; true, with the log line, when it was set or the cache arenas,
+    // with `extraQuads` more quads, would be loaded past 75 %.
+    static bool ShouldResetMeshCaches(uint32_t extraQuads);
+    static void ResetMeshCaches();
+    // Gives every Draw, Draw2D, Draw3D and DrawMovie command of the read slot its meshes and
+    // builds those of the Draws (on the job system's workers when MultiThreadMeshFromDrawable is
+    // set, split into pieces of GetMeshBuildBatch) and of the movies. False when the frame must end
+    // without replaying anything: the pool ran out or a Draw names no valid Drawable.
+    static bool AssignRenderMeshes(uint32_t savedCount);
+    // The largest piece of the parallel build: a twentieth of the build list, at least 50.
+    static uint32_t GetMeshBuildBatch(uint32_t buildCount);
+    // Builds the meshes of the given Draw commands of the read slot (any worker); a Draw whose
+    // Drawable gives no geometry is skipped.
+    static void BuildMeshesFromDrawables(Span<const uint32_t> drawIndices);
+    // One Drawable's mesh; false when the draw is to be skipped.
+    static bool BuildDrawableMesh(RenderMesh* mesh, const Drawable& drawable);
+    static void BuildMovieMeshes();
+
     // Replays the read slot into the renderer's current frame and empties it (render thread).
     static void Run();
     // Empties the read slot without replaying it: the renderer had no frame to draw into.
@@ -230,6 +270,11 @@ public:
     static uint32_t GetFinalMovieCount();
     static uint32_t GetFinalTextureCount();
     static uint32_t GetFinalValueCount();
+
+private:
+    // The render mesh pool, cache and build list: Initialize's last step, and Exit's.
+    static void InitializeRenderMeshes(const RenderCommandCapacities& capacities);
+    static void ExitRenderMeshes();
 };
 
 }  // namespace vel

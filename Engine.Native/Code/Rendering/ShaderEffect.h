@@ -121,7 +121,8 @@ struct ShaderResourceElement
 };
 
 // Vertex buffers shared by effects: three per-frame buffers (2D sets) or one static buffer
-// (model sets, in mBuffers[0]).
+// (model sets, in mBuffers[0]). A model set's vertex cursor counts the vertices placed in it so
+// far; it only grows.
 struct GeometryBufferSet
 {
     uint32_t mStride = 0;
@@ -129,6 +130,7 @@ struct GeometryBufferSet
     GpuBuffer* mBuffers[3] = {};
     uint64_t mSize = 0;
     uint32_t mLayoutKey = 0;
+    uint32_t mVertexCursor = 0;
 };
 
 struct PipelineCacheEntry
@@ -183,6 +185,8 @@ extern std::vector<GeometryBufferSet> g2DGeometrySets;
 extern std::vector<GeometryBufferSet> gModelGeometrySets;
 extern GpuBuffer* g2DIndexBuffers[3];
 extern GpuBuffer* gModelIndexBuffer;
+// Indices placed in gModelIndexBuffer so far, by every model set; only grows.
+extern uint32_t gModelIndexCursor;
 extern EffectBufferSizes gEffectBufferSizes;
 extern GpuBlendStateDesc gAllBlendStates[BS_Max];
 extern GpuDepthStateDesc gAllDepthStates[DS_MAX];

@@ -44,6 +44,15 @@ struct TextureAtlasEntry
     TextureAtlasEntry(const Rectangle& rect, Vector2 offset, Vector2 sourceSize, Vector2 scale, uint32_t flags,
                       AtlasNameSuffix nameSuffix);
 
+    // The visible part of `source`, given in untrimmed image pixels, in atlas pixels: its start is
+    // scaled, moved by the trim offset and clamped to the entry's corner, its size scaled and
+    // limited to the entry's (not reduced by the trimmed margin). Null, or a width or height of -1:
+    // the whole entry. Float arithmetic, truncated toward zero.
+    Rectangle Clip(const Rectangle* source) const;
+    // `position`, in untrimmed image pixels, in atlas space; flip bit 0 (1) moves it by the
+    // difference between the trimmed right and left margins of `bounds`, bit 1 likewise in y.
+    Vector2 ToAtlasSpace(Vector2 position, uint8_t flags, const Rectangle& bounds) const;
+
     bool IsMip() const { return (mFlags & kFlagIsMip) != 0; }
     bool IsLiveTexture() const { return (mFlags & kFlagIsLiveTexture) != 0; }
     float GetMipLevelScale() const { return mInvScale[0]; }

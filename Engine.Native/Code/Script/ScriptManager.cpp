@@ -1,6 +1,9 @@
 #include "Code/Script/ScriptManager.h"
 
+#include "Code/DataStructures/MapData/MapData.h"
 #include "Code/Things/Units/Unit.h"
+
+#include <string>
 
 namespace vel
 {
@@ -51,6 +54,22 @@ void ScriptManager::Restart()
 void ScriptManager::StartDevLoad(const std::string& saveName)
 {
     ReportLeastFormCall(sCallRecorder, kOwner, "StartDevLoad " + saveName);
+}
+
+void ScriptManager::OnPreThingCreation(MapData* mapData)
+{
+    ReportLeastFormCall(sCallRecorder, kOwner,
+                        "OnPreThingCreation " + (mapData != nullptr ? mapData->mName : std::string()));
+}
+
+void ScriptManager::CollectGarbage()
+{
+    ReportLeastFormCall(sCallRecorder, kOwner, "CollectGarbage");
+}
+
+void ScriptManager::OnTouchdown(Thing* thing)
+{
+    ReportLeastFormCall(sCallRecorder, kOwner, "OnTouchdown " + std::to_string(thing != nullptr ? thing->mId : -1));
 }
 
 void ScriptManager::Shutdown()

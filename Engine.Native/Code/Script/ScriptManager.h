@@ -9,7 +9,8 @@
 // "CallFunction <global> <text> <0 or 1>", "Reset", "Restart", "StartDevLoad <save name>", "Shutdown"
 // or "Update".
 // The triggers run no handler (none is registered while no script is loaded) and report
-// "OnAnyLoad <map name>", "OnUsed <thing id> <user id or -1> <0 or 1>" or "OnMouseOff <thing id>".
+// "OnAnyLoad <map name>", "OnUsed <thing id> <user id or -1> <0 or 1>", "OnMouseOff <thing id>" or
+// "OnTouchdown <thing id>".
 #include "Code/Debug/LeastForm.h"
 #include "Code/Script/LuaInterface.h"
 
@@ -21,6 +22,7 @@
 namespace vel
 {
 
+class MapData;
 class Thing;
 class Unit;
 
@@ -51,6 +53,8 @@ public:
     static void Restart();
     // Starts a developer load of the named save ("StartDevLoad <save name>").
     static void StartDevLoad(const std::string& saveName);
+    // Runs the handlers of the OnTouchdown trigger with the thing ("OnTouchdown <thing id>").
+    static void OnTouchdown(Thing* thing);
     // Releases every static of the script host and the Lua state ("Shutdown").
     static void Shutdown();
     // The scripts' step of one world step ("Update").
@@ -59,6 +63,12 @@ public:
     // Triggers. OnAnyLoad runs the handlers for a map that starts after its load screen; false as
     // soon as one of them fails, true when every handler ran.
     static bool OnAnyLoad(const std::string& mapName);
+    // Runs the handlers of the OnPreThingCreation trigger with the map data before its things are
+    // created ("OnPreThingCreation <map name>").
+    static void OnPreThingCreation(MapData* mapData);
+    // A full garbage collection of the Lua state under the script thread guard, which does not
+    // wait: the caller keeps other Lua calls from overlapping it ("CollectGarbage").
+    static void CollectGarbage();
     // A thing was used; `user` may be null.
     static void OnUsed(Thing* thing, Unit* user, bool didAutoActivate);
     // The cursor left the thing, or its interaction was disabled; nothing for a null thing.

@@ -1,21 +1,8 @@
-#include "Code/Combat/Projectiles/Projectile.h"
 #include "Code/DataStructures/ThingData.h"
-#include "Code/Rendering/DrawGridManager.h"
 #include "Code/Things/Thing.h"
 
 namespace vel
 {
-
-Rectangle Thing::GetDrawRect() const
-{
-    LeastFormCall("GetDrawRect");
-    return Rectangle();
-}
-
-Rectangle Thing::GetVisibleRect(bool useMinZoom) const
-{
-    return GetDrawRect();
-}
 
 bool Thing::IsVisible() const
 {
@@ -24,15 +11,14 @@ bool Thing::IsVisible() const
     return mAnimation != nullptr || mText != nullptr;
 }
 
+Rectangle Thing::GetSortDrawArea() const
+{
+    return UsesBoundsForSortDrawArea() ? mBounds : GetExtentsAtUnion(false);
+}
+
 bool Thing::IsDrawGridVisible() const
 {
     return !mUseScreenLocation && IsVisible();
-}
-
-void Thing::UpdateDrawGrid()
-{
-    if (!is<Projectile>())
-        DrawGridManager::QueueRefile(ThingHandle(this));
 }
 
 }  // namespace vel

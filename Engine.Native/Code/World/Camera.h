@@ -91,6 +91,11 @@ public:
 
     // --- Drawing (while a frame is recorded) ---
     void DrawFade() const;
+    // The framing effect at the blend of its two colours and strengths.
+    void DrawFrame(uint32_t effect) const;
+    // A batch of the effect with the float "Radius" holding one rectangle over the viewport; nothing
+    // for a colour of alpha 0.
+    void DrawFrameEffect(uint32_t effect, float radius, Color colour) const;
     void DrawClampOutline() const;
     // Draws the three curves, then the camera's state: as immediate-mode GUI text while the option
     // UseNewDebugDisplays is on, else through the overlay's text record.

@@ -7,6 +7,8 @@
 #include "Code/Debug/DebugOverlay.h"
 #include "Code/Helpers/FloatToInt.h"
 #include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/RenderCommands.h"
+#include "Code/Rendering/RenderParams.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/World.h"
 
@@ -24,6 +26,8 @@ namespace
 constexpr float kHeightOnScreen = 0.8660254f;
 constexpr Color kClampOutlineColor(0xFFFFA500u);
 constexpr float kClampOutlineThickness = 4.0f;
+constexpr uint8_t kFrameBlendState = 1;  // alpha blending
+constexpr uint8_t kFrameDepthState = 1;  // no depth test: drawn over everything
 
 Thing* FindThing(int32_t id)
 {
@@ -194,6 +198,27 @@ void Camera::DrawFade() const
     DrawManager::DrawRectangle(
         RectangleF(0.0f, 0.0f, static_cast<float>(mViewportWidth), static_cast<float>(mViewportHeight)),
         Color::FromFloats(mFadeColor.w, mFadeColor.z, mFadeColor.y, mFadeColor.x));
+}
+
+void Camera::DrawFrame(uint32_t effect) const
+{
+    const float t = mFrameTransition.GetValue();
+    const float strength = mFrameStrengthFrom + t * (mFrameStrengthTo - mFrameStrengthFrom);
+    DrawFrameEffect(effect, 1.0f - strength, LerpColorU32(mFrameColorFrom, mFrameColorTo, t));
+}
+
+void Camera::DrawFrameEffect(uint32_t effect, float radius, Color colour) const
+{
+    if (colour.Alpha() == 0)
+        return;
+    static const HashGuid sRadius("Radius");
+    RenderParams* params = RenderCommands::NewRenderParams();
+    if (params)
+        params->SetFloat(sRadius, radius);
+    DrawManager::Begin(effect, kFrameBlendState, kFrameDepthState, 0, params);
+    DrawManager::DrawRectangle(
+        RectangleF(0.0f, 0.0f, static_cast<float>(mViewportWidth), static_cast<float>(mViewportHeight)), colour);
+    DrawManager::End();
 }
 
 void Camera::DrawClampOutline() const

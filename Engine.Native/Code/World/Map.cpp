@@ -1,6 +1,5 @@
 #include "Code/World/Map.h"
 
-#include "Code/App.h"
 #include "Code/DataStructures/MapData/MapData.h"
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/Debug/Assert.h"
@@ -10,23 +9,13 @@
 #include "Code/World/Camera.h"
 #include "Code/World/GridManager.h"
 #include "Code/World/UseableManager.h"
+#include "Code/World/World.h"
 #include "Platform/Os/Memory.h"
 
 #include <unordered_set>
 
 namespace vel
 {
-
-namespace
-{
-
-// The light system belongs to the application: without one there are no lights to size.
-LightSystem* GetLightSystem()
-{
-    return App::Exists() ? &App::Instance()->mLightSystem : nullptr;
-}
-
-}  // namespace
 
 Map::Map() : Map(nullptr)
 {
@@ -60,7 +49,7 @@ void Map::Load(MapData* data)
     GridManager::Init(*bounds);
     DrawGridManager::Init(*bounds);
     UseableManager::Init(*bounds);
-    if (LightSystem* lights = GetLightSystem())
+    if (LightSystem* lights = World::GetLightSystem())
         lights->InitForMap(*bounds);
 }
 
@@ -79,7 +68,7 @@ void Map::OnDataSet()
     if (mData == nullptr)
         return;
     mAmbientLightColor = mData->mDef.mAmbientLightColor;
-    if (LightSystem* lights = GetLightSystem())
+    if (LightSystem* lights = World::GetLightSystem())
         lights->SetBrightness(mData->GetBrightness());
     Rectangle& bounds = mData->GetBounds();
     if (bounds.width == 0 || bounds.height == 0)

@@ -106,6 +106,11 @@ World* World::Instance()
     return sInstance;
 }
 
+LightSystem* World::GetLightSystem()
+{
+    return App::Exists() ? &App::Instance()->mLightSystem : nullptr;
+}
+
 std::string World::GetCurrentMapName()
 {
     return sInstance ? sInstance->mMap.GetName() : std::string();
@@ -728,6 +733,19 @@ void World::InsertIntoDrawList(HashGuid group, IRenderComponent* component, Grou
 {
     MutexLock lock(sDrawListLock);
     (*drawMap)[group].push_back(component);
+}
+
+void World::AppendToDrawList(std::vector<IRenderComponent*>& list, const std::vector<IRenderComponent*>& items)
+{
+    if (items.empty())
+        return;
+    if (!sDrawListLock.IsInitialised())
+    {
+        list.insert(list.end(), items.begin(), items.end());
+        return;
+    }
+    MutexLock lock(sDrawListLock);
+    list.insert(list.end(), items.begin(), items.end());
 }
 
 void World::DrawGroupLists(HashGuid group, float parallax, bool sort)

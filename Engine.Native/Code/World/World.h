@@ -51,7 +51,10 @@ class EntityManager;
 class GameEvent;
 class GroupManager;
 class IRenderComponent;
+class LightSystem;
+class MapData;
 class MapThing;
+class Obstacle;
 class ObstacleManager;
 class OutlineList;
 class ProjectileManager;
@@ -61,6 +64,13 @@ class Thing;
 class ThingManager;
 class ThingSystem;
 class UnitManager;
+
+// One group's draw list to put into draw order (World::Sort).
+struct SortEntry
+{
+    std::vector<IRenderComponent*>* mList = nullptr;
+    HashGuid mGroup;
+};
 
 // A map begin the gameplay screen has yet to carry out.
 enum class BeginRequest : uint8_t
@@ -96,6 +106,8 @@ public:
     World& operator=(const World&) = delete;
 
     static World* Instance();
+    // The application's light system; null while no application exists (asking would create one).
+    static LightSystem* GetLightSystem();
     // The running world's map name; empty without a world or a map.
     static std::string GetCurrentMapName();
     // Creates the world (a second call keeps the first).
@@ -146,6 +158,14 @@ public:
     // id map, its group sets, the changed set and every thing system.
     void RemoveRenderComponent(IRenderComponent* component);
     void AddToSortScoreSystem(IRenderComponent* component);
+    // Puts the entry's list into draw order by the scene graph of the group's draw group and
+    // writes every component's sort key (see World/DrawListSort.h). Safe on several threads at
+    // once for different entries.
+    void Sort(SortEntry* entry);
+    // World::Sort over the entries on the job system, two entries per job at most, in index order
+    // within a job; returns when all are sorted.
+    void SortEntries(SortEntry* entries, uint64_t count);
+    static constexpr uint64_t kSortEntriesPerJob = 2;
     // The thing's component list changed: the next step refreshes it against the thing systems.
     void MarkComponentsChanged(Thing* thing);
     bool IsDirty(Thing* thing) const;
@@ -182,6 +202,9 @@ public:
     // --- Draw lists ---
     // Appends the component to the group's list of `drawMap` under the draw-list lock; any thread.
     void InsertIntoDrawList(HashGuid group, IRenderComponent* component, GroupDrawMap* drawMap);
+    // Appends a producer's finds to one group's list (an entry of one of the draw maps) under the
+    // same lock, in one step; any thread. Lists of a world that does not exist take no lock.
+    static void AppendToDrawList(std::vector<IRenderComponent*>& list, const std::vector<IRenderComponent*>& items);
     // Draws one group outside the draw pass, sorted by sort key when `sort` is set; nothing for a
     // group without components this frame.
     void DrawGroupLists(HashGuid group, float parallax, bool sort);
@@ -236,6 +259,41 @@ public:
     // draw manager's circles are not built yet, so with the option on the call is only reported
     // ("DrawNotifyDistances").
     void DrawNotifyDistances();
+
+    // --- Map things and map start ---
+    // After a map's data is loaded: loads its groups and runs the scripts' OnPreThingCreation,
+    // creates every map thing that ShouldCreateMapThing accepts (with its attached obstacles, depth
+    // first), keeps the other unattached ones in mInactiveMapThings, loads the unit packages the
+    // map needs and sets the map's mean location ((0, 0) for a map without things). Map things
+    // without data are reported, listed in mMissingDataMapThings and left out; map things whose id
+    // lies in a spawned-id range are refused with an error. Runs on a loading thread while the
+    // world is not stepped, or on the main thread.
+    void CreateMapThings(MapData* mapData);
+    // Creates one map thing (see CreateMapThings); null for an attached one unless `asAttached`,
+    // for missing unit data (after the report) and for an unknown data type.
+    Thing* CreateMapThing(MapThing* mapThing, bool asAttached, bool triggerOnSpawn);
+    // Active (or the option EditingMode is on) and attached to nothing.
+    static bool ShouldCreateMapThing(const MapThing* mapThing);
+    // Creates every inactive map thing in one of the named groups or with one of the ids.
+    void ActivateMapThings(const std::vector<std::string>& groupNames, const std::vector<int32_t>& ids,
+                           bool triggerOnSpawn);
+    // Creates the map thing when it is still inactive; true when it did.
+    bool ActivateMapThing(MapThing* mapThing);
+    void ActivateAllMapThings();
+    // Starts the loaded map on the main thread: the scripts' OnAnyLoad, the running state with
+    // frame count 1, the performance dashboard's map-art groups and, with the unsafe debug keys,
+    // the live editor.
+    void StartMap();
+
+    // --- Map loading ---
+    // Carries out the pending begin request (mBeginRequest not NONE): resets what the request
+    // asks, then LoadNextMap. A next map whose ".map_text" file does not exist stops the begin
+    // before anything is cleared: the error is logged and queued as a dialog, the request dropped
+    // and the running map left as it was.
+    void Begin();
+    // Opens the load screen and submits the five loading tasks to LoadTaskScheduler; the load
+    // screen's exit starts the map. Main thread.
+    void LoadNextMap(const std::string& mapName, BeginRequest request, Color background);
 
     GroupManager* GetGroupManager() const { return mGroupManager; }
     OutlineList* GetOutlineList() const { return mOutlineList; }
@@ -317,6 +375,10 @@ private:
     // Empties the world entity manager's pending commands (a step that does not run).
     void DiscardEntityCommands();
     void DeleteOwnedObjects();
+    // The creation pass of CreateMapThings over the group manager's map things.
+    void CreateMapThingsPass();
+    // Creates the obstacles attached to a new root, depth first, each list in its order.
+    void CreateAttachedObstacles(Obstacle* root, const MapThing* rootMapThing);
 };
 
 }  // namespace vel

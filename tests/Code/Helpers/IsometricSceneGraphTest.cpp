@@ -191,8 +191,8 @@ TEST(IsometricSceneGraphTest, NewNodesAskForASortEvenWhenNothingTouches)
     IsometricSceneGraph graph(kMapBounds);
     EXPECT_TRUE(Update(graph, {SceneNode(SceneEntity(1), kUnit, Rectangle(0, 0, 10, 10)),
                                SceneNode(SceneEntity(2), kUnit, Rectangle(500, 500, 10, 10))}));
-    EXPECT_TRUE(graph.HasNoEdges(SceneEntity(1)));
-    EXPECT_TRUE(graph.HasNoEdges(SceneEntity(2)));
+    EXPECT_TRUE(graph.IsUnconstrained(SceneEntity(1)));
+    EXPECT_TRUE(graph.IsUnconstrained(SceneEntity(2)));
 }
 
 TEST(IsometricSceneGraphTest, OnlyContradictingEdgesAskForASort)
@@ -214,7 +214,7 @@ TEST(IsometricSceneGraphTest, OnlyContradictingEdgesAskForASort)
     EXPECT_FALSE(Update(graph, {SceneNode(front, kUnit, Rectangle(101, 0, 10, 10))}));
     EXPECT_FALSE(HasEdge(graph, front, back));
     EXPECT_FALSE(graph.GetEdgeOrder(front, back).has_value());
-    EXPECT_TRUE(graph.HasNoEdges(front));
+    EXPECT_TRUE(graph.IsUnconstrained(front));
 
     // Areas that share only an edge are compared; the edge agrees with the numbers.
     EXPECT_FALSE(Update(graph, {SceneNode(front, kUnit, Rectangle(100, 0, 10, 10))}));
@@ -308,7 +308,7 @@ TEST(IsometricSceneGraphTest, RemovalKeepsOldNumbersUntilTheNextSort)
 
     EXPECT_TRUE(graph.RemoveNode(front));
     EXPECT_EQ(graph.FindNode(front), nullptr);
-    EXPECT_TRUE(graph.HasNoEdges(front));
+    EXPECT_TRUE(graph.IsUnconstrained(front));
     EXPECT_FALSE(HasEdge(graph, front, back));
     EXPECT_FALSE(graph.GetEdgeOrder(back, front).has_value());
     EXPECT_EQ(OrderOf(graph, front), 1);

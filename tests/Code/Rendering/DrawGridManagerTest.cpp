@@ -3,6 +3,10 @@
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/Helpers/ScratchArray.h"
 #include "Code/Rendering/DrawGridTestSupport.h"
+#include "Code/World/Camera.h"
+#include "Code/World/GroupManager.h"
+#include "Code/World/World.h"
+#include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
 
 #include <gtest/gtest.h>
@@ -210,6 +214,35 @@ TEST_F(DrawGridManagerTest, WithoutVisibleGroupsTheRootComesBackAndTheTotalsFoll
     EXPECT_EQ(DrawGridManager::GetDrawnThings(), 0u);
     EXPECT_EQ(DrawGridManager::GetDrawnMapThings(), 0u);
     EXPECT_TRUE(drawLists.empty());
+}
+
+TEST_F(DrawGridManagerTest, VisibleGroupsGatherEachThingInViewOnceIntoTheWorldsLists)
+{
+    World world;
+    world.mGroupManager = VEL_NEW(GroupManager);
+    world.mGroupManager->GetOrCreateGroup(HashGuid("A"));
+    world.mGroupManager->GetOrCreateGroup(HashGuid("B"));
+    world.mGroupManager->GetOrCreateGroup(HashGuid("Hidden"))->SetVisible(false);
+    Camera& camera = Camera::Instance();
+    const Rectangle savedView = camera.mViewRect;
+    camera.mViewRect = Rectangle(0, 0, 1500, 1500);
+
+    // One thing spans four squares: it is still gathered once.
+    Thing& wide = FileThing(Rectangle(1000, 1000, 100, 100), "A");
+    Thing& near = FileThing(Rectangle(10, 10, 10, 10), "A");
+    FileThing(Rectangle(3000, 3000, 10, 10), "A");  // out of view
+    Thing& other = FileThing(Rectangle(20, 20, 10, 10), "B");
+    FileThing(Rectangle(20, 20, 10, 10), "Hidden");
+
+    Job* job = DrawGridManager::GatherThingsToDraw(world.mGroupDrawLists, world.mTextDrawLists, world.mModelDrawLists);
+    EXPECT_STREQ(JobSystem::GetJobName(job), "DrawGrid wrapperJob");
+    JobSystem::Run(job);
+    JobSystem::Wait(job);
+    EXPECT_EQ(Sorted(world.mGroupDrawLists[HashGuid("A")]), Sorted({&wide, &near}));
+    EXPECT_EQ(world.mGroupDrawLists[HashGuid("B")], (std::vector<IRenderComponent*>{&other}));
+    EXPECT_FALSE(world.mGroupDrawLists.contains(HashGuid("Hidden")));
+    EXPECT_EQ(DrawGridManager::GetDrawnThings(), 3u);
+    camera.mViewRect = savedView;
 }
 
 }  // namespace

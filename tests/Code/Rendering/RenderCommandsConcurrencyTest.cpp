@@ -7,6 +7,7 @@
 #include "Code/Rendering/Drawable.h"
 #include "Code/Rendering/RenderCommandRecords.h"
 #include "Platform/Os/Clock.h"
+#include "Support/AssertRecorder.h"
 #include "Support/SmallRenderRing.h"
 #include "Support/TestEvent.h"
 #include "Support/WaitFor.h"
@@ -230,7 +231,11 @@ TEST_F(RenderCommandsConcurrencyTest, RecordingBlocksOnAFullRingAndResumesAsFram
             }
             if (!good)
                 ++badFrames;
-            RenderCommands::Run();
+            {
+                // The draws name no texture: their mesh builds report it and skip them.
+                test::AssertRecorder textureless;
+                RenderCommands::Run();
+            }
             RenderCommands::FinishRead(false);
         }
     });

@@ -319,7 +319,12 @@ TEST_F(RenderCommandsTest, ReplayEmptiesTheWholeSlotAndHandsDisposalsToTheFinalL
     EXPECT_EQ(RenderCommands::GetDrawableCount(), 3u);
     EXPECT_EQ(RenderCommands::GetReadDrawable(2)->mDepth, 5.0f);
     EXPECT_EQ(RenderCommands::GetReadBoneMatrices().size(), 1u);
-    RenderCommands::Run();
+    {
+        // The Draw's Drawable names no texture: its mesh build reports it and the draw is skipped.
+        test::AssertRecorder asserts;
+        RenderCommands::Run();
+        EXPECT_TRUE(asserts.Saw("null texture"));
+    }
 
     EXPECT_EQ(RenderCommands::GetReadOrderCount(), 0u);
     EXPECT_EQ(RenderCommands::GetReadCommandCount<RenderCommandDraw>(), 0u);

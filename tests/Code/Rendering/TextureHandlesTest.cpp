@@ -4,6 +4,7 @@
 #include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/TextureHandleManager.h"
+#include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
 #include "Support/AssertRecorder.h"
 

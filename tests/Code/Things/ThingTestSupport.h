@@ -35,6 +35,7 @@ protected:
         AudioManager::sCallRecorder = nullptr;
         UseableManager::Clear();
         DrawGridManager::sCallRecorder = nullptr;
+        DrawGridManager::Clear();
         Thing::sCallRecorder = nullptr;
         ThingEntityMap::Clear();
         AnimationManager::Exit();

@@ -72,7 +72,8 @@ TEST_F(MapTest, WithoutDataTheNameIsEmptyAndCleanUpIsHarmless)
     map.CleanUp();
     EXPECT_EQ(map.mData, nullptr);
     // Building the map reset the world's spatial structures.
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"Grid Clear", "DrawGrid Clear"}));
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"Grid Clear"}));
+    EXPECT_EQ(DrawGridManager::GetGroupGridCount(), 0u);
 }
 
 TEST_F(MapTest, LoadKeepsThePreviousNameAndSizesTheGridsToTheBounds)
@@ -82,7 +83,7 @@ TEST_F(MapTest, LoadKeepsThePreviousNameAndSizesTheGridsToTheBounds)
     map.Load(NewMapData("A", Rectangle(-100, 50, 3000, 2000), {{"Floor", {1, 2}}, {"Walls", {3}}}));
     EXPECT_EQ(map.GetName(), "A");
     EXPECT_EQ(map.mPreviousName, "");
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"Grid Init -100 50 3000 2000", "DrawGrid Init -100 50 3000 2000"}));
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"Grid Init -100 50 3000 2000"}));
     const SpatialHash32& useables = UseableManager::GetGrid();
     EXPECT_EQ(useables.GetSquareSize(), 1024);
     EXPECT_EQ(useables.mGridWidth, 3);
@@ -102,7 +103,7 @@ TEST_F(MapTest, DegenerateBoundsBecomeAFiveThousandSquareAtTheirOrigin)
     map.Load(data);
     EXPECT_EQ(*map.GetBounds(), Rectangle(20, 30, 5000, 5000));
     EXPECT_EQ(map.mAmbientLightColor, Vector3(0.25f, 0.5f, 0.75f));
-    EXPECT_EQ(mCalls.back(), "DrawGrid Init 20 30 5000 5000");
+    EXPECT_EQ(mCalls.back(), "Grid Init 20 30 5000 5000");
 }
 
 TEST_F(MapTest, AThingFiledUnderARepeatedGroupNameIsFreedOnce)
@@ -160,7 +161,8 @@ TEST_F(MapTest, ResetWorldSpatialClearsTheGridsAndTheCamera)
 {
     Camera::Instance().mZoom = 3.0f;
     Map::ResetWorldSpatial();
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"Grid Clear", "DrawGrid Clear"}));
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"Grid Clear"}));
+    EXPECT_EQ(DrawGridManager::GetGroupGridCount(), 0u);
     EXPECT_FLOAT_EQ(Camera::Instance().mZoom, 1.0f);
 }
 

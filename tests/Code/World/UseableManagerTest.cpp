@@ -213,9 +213,12 @@ TEST_F(UseableManagerTest, TheUseRectangleIsTwiceTheDistanceAroundTheUsePointOrT
     lever.mInteract->mData->mOffsetY = -20.0f;
     EXPECT_EQ(UseableManager::GetUseRect(&lever), Rectangle(270, 140, 80, 80));
 
-    // Extents: the visible rectangle, which is empty at the location until things are drawn.
+    // Extents: the visible rectangle; a thing without a main animation is not drawn, which is
+    // reported, and has the empty rectangle.
     lever.mInteract->mData->mUseExtents = true;
-    EXPECT_EQ(UseableManager::GetUseRect(&lever), Rectangle(300, 200, 0, 0));
+    test::AssertRecorder asserts;
+    EXPECT_EQ(UseableManager::GetUseRect(&lever), Rectangle());
+    EXPECT_TRUE(asserts.Saw("Invisible object got into draw systems"));
 }
 
 // The debug window in a headless ImGui context, its text lines captured through ImGui's log.

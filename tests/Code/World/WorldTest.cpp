@@ -11,7 +11,6 @@
 #include "Code/ECS/Systems/SystemHarness.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
-#include "Code/Things/Systems/SortScoreSystem.h"
 #include "Code/Things/Systems/StretchAnimToIdSystem.h"
 #include "Code/World/GridManager.h"
 #include "Code/Things/Components/TranslateComponent.h"
@@ -57,10 +56,10 @@ void RecordWorldZone(const char* name)
 }
 
 LeastFormCallRecorder* const kClearRecorders[] = {
-    &SortScoreSystem::sCallRecorder, &StretchAnimToIdSystem::sCallRecorder, &UnitManager::sCallRecorder,
+    &StretchAnimToIdSystem::sCallRecorder, &UnitManager::sCallRecorder,
     &ProjectileManager::sCallRecorder, &ObstacleManager::sCallRecorder, &LiveEditor::sCallRecorder,
     &GridManager::sCallRecorder, &PlayerManager::sCallRecorder, &AudioManager::sCallRecorder};
-const char* const kClearRecorderNames[] = {"SortScore", "StretchAnim", "Units",   "Projectiles", "Obstacles",
+const char* const kClearRecorderNames[] = {"StretchAnim", "Units",   "Projectiles", "Obstacles",
                                            "LiveEditor", "Grid",       "Players", "Audio"};
 
 class WorldTest : public testing::Test
@@ -328,7 +327,7 @@ TEST_F(WorldTest, ClearRunsItsStepsInOrder)
         };
     }
     mWorld->Clear(false);
-    EXPECT_EQ(calls, (std::vector<std::string>{"SortScore Clear", "StretchAnim Clear", "Units Clear",
+    EXPECT_EQ(calls, (std::vector<std::string>{"StretchAnim Clear", "Units Clear",
                                                "Projectiles Clear", "Obstacles Clear", "LiveEditor OnMapCleared",
                                                "Grid Clear", "Players ResetPlayers", "Audio ClearPendingList",
                                                "Obstacles ResetActivation", "LiveEditor ResetSelection"}));

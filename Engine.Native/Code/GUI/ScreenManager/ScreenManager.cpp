@@ -82,6 +82,13 @@ void ScreenManager::Update(float dt)
     }
     for (size_t i = mScreens.size(); i > 0; --i)
         mScreens[i - 1]->Update(dt);
+    // Screens that left during the walk go only now, so the walk never meets a deleted screen.
+    std::erase_if(mScreens, [](GameScreen* screen) {
+        if (!screen->IsExiting())
+            return false;
+        VEL_DELETE(screen);
+        return true;
+    });
 }
 
 void ScreenManager::Draw(float dt)

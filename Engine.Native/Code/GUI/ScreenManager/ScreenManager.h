@@ -11,6 +11,7 @@
 #include "Code/GUI/ScreenManager/SaveLoadError.h"
 #include "Platform/Os/Mutex.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -89,6 +90,10 @@ public:
     // until then the call is reported through sCallRecorder as "HotLoadScreens".
     void HotLoadScreens();
     static LeastFormCallRecorder sCallRecorder;
+
+    // Queued errors become dialogs only while set: off during a map load (from the load's start
+    // until its load screen leaves) so that an error of the load shows over the new map.
+    std::atomic<bool> mErrorsEnabled{true};
 
 private:
     App* mApp = nullptr;

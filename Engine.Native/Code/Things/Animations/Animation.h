@@ -2,7 +2,8 @@
 // Animation: one played animation of an animation manager, carrying its entity.
 //
 // Least form: the animation runtime is not built yet. An animation only keeps what it is told
-// (name, location, own angle, scale, scale radius, colour, data, owner, child, its body); nothing
+// (name, location, draw offset, own angle, scale, scale radius, colour, data, owner, child, its
+// body, the flash-sync flag); a hot load re-fetches its data by name; nothing
 // plays or draws it. Its location is the one it was given or moved to. Stopping marks it stopped,
 // marking dirty sets its render-parameters flag along its child chain, and an owner's disposal
 // stops it (data "DieWithOwner") or detaches it. A flash goes to its entity's FlasherComponent;
@@ -13,6 +14,7 @@
 #include "Code/ECS/Entity.h"
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/Vector2.h"
 #include "Code/Rendering/TextureHandle.h"
 #include "Code/Things/Components/BodyComponent.h"
@@ -50,10 +52,19 @@ public:
     // other detaches from its owner and plays on.
     static void OnAttachedToPreDispose(Animation* animation);
     bool DiesWithOwner() const;
+    // Adds to the animation's draw offset.
+    static void AddOffset(Animation* animation, Vector2 offset);
+    // Clears the flash-sync flag of the animation and of its child chain.
+    static void ClearFlashSync(Animation* animation);
+    // A data file changed: the animation re-fetches its data by name.
+    void HotLoad(const char* key);
 
     // The owner thing's body angle while it has an owner with a body, else the own angle.
     float GetAngle() const;
     Vector2 GetLocation() const { return mLocation; }
+    // The bounds of the animation and its chain drawn at the location. The frames are not built
+    // here, so the bounds have no size: the empty rectangle at the location.
+    Rectangle GetBoundsAt(Vector2 location, float zLocation, float scale) const;
     // Moves the animation and every animation of its child chain.
     void OffsetLocation(Vector2 offset);
 
@@ -76,8 +87,6 @@ public:
     void SetZLocation(float z) { mZLocation = z; }
     // Its own group, else its owner thing's, else "Default".
     HashGuid GetGroup() const;
-    // Clears the flash-sync flag of the animation and of its child chain.
-    static void ClearFlashSync(Animation* animation);
     // The drawable of the frame. The runtime draws nothing yet: preparing counts the preparations
     // and Draw keeps the depth it was given, so the draw pass can be followed.
     void PrepareDraw() { ++mPrepareCount; }
@@ -101,13 +110,14 @@ public:
     bool mStopped = false;
     bool mRenderParamsDirty = false;
     bool mPlayBackwards = false;
+    bool mFlashSync = true;
+    Vector2 mOffset;
     int32_t mFrame = 0;  // the slide the animation shows
     HashGuid mGroup;     // empty: the owner's group
     TextureHandle mTexture;
     Vector2 mScale2D{1.0f, 1.0f};
     float mParallax = 1.0f;
     uint8_t mShadowMode = 0;  // set by a light: 2 when its owner casts shadows, else 1
-    bool mFlashSync = false;
     uint32_t mPrepareCount = 0;
     float mDrawDepth = NAN;  // the depth of the last Draw
 

@@ -1,5 +1,6 @@
 #include "Code/Things/Animations/AnimationManager.h"
 
+#include "Code/DataStructures/GameDataManager.h"
 #include "Code/ECS/ComponentManager.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/Things/Animations/AnimHandle.h"
@@ -84,7 +85,31 @@ Animation* AnimationManager::CreateAnimationAtLocation(HashGuid name, Vector2 lo
     ReportLeastFormCall(sCallRecorder, "The animation runtime",
                         std::string(GetLayerName()) + " CreateAnimationAtLocation " + name.c_str() + " " +
                             FormatFloat(location.x) + " " + FormatFloat(location.y));
+    return Register(name, location, nullptr);
+}
+
+Animation* AnimationManager::CreateAnimation(HashGuid name, Thing* owner, Vector2 location, Animation* parent)
+{
+    static_cast<void>(parent);
+    ReportLeastFormCall(sCallRecorder, "The animation runtime",
+                        std::string(GetLayerName()) + " CreateAnimation " + name.c_str() + " " +
+                            std::to_string(owner != nullptr ? owner->mId : -1) + " " + FormatFloat(location.x) + " " +
+                            FormatFloat(location.y));
+    return Register(name, location, owner);
+}
+
+Animation* AnimationManager::CreateAnimationOnThing(HashGuid name, Thing* owner)
+{
+    ReportLeastFormCall(sCallRecorder, "The animation runtime",
+                        std::string(GetLayerName()) + " CreateAnimationOnThing " + name.c_str());
+    return Register(name, owner != nullptr ? owner->GetLocation() : Vector2(), owner);
+}
+
+Animation* AnimationManager::Register(HashGuid name, Vector2 location, Thing* owner)
+{
     auto animation = std::make_unique<Animation>(name, location);
+    animation->mOwner = owner;
+    animation->mData = GameDataManager::GetAnimationData(name);
     EntityManager& entities = EntityManager::GetManager(kLayerEntityManagers[static_cast<uint32_t>(mLayer)]);
     animation->mEntity = entities.CreateEntity();
     if (!animation->mEntity.IsNull())
@@ -95,16 +120,6 @@ Animation* AnimationManager::CreateAnimationAtLocation(HashGuid name, Vector2 lo
     }
     mAnimations.push_back(std::move(animation));
     return mAnimations.back().get();
-}
-
-Animation* AnimationManager::CreateAnimation(HashGuid name, Thing* owner, Vector2 location, Animation* parent)
-{
-    static_cast<void>(parent);
-    ReportLeastFormCall(sCallRecorder, "The animation runtime",
-                        std::string(GetLayerName()) + " CreateAnimation " + name.c_str() + " " +
-                            std::to_string(owner != nullptr ? owner->mId : -1) + " " + FormatFloat(location.x) + " " +
-                            FormatFloat(location.y));
-    return nullptr;
 }
 
 Animation* AnimationManager::CreateByName(HashGuid name, Thing* owner)

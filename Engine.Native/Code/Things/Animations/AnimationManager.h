@@ -9,8 +9,8 @@
 // animation. DestroyAnimation destroys an animation and its child chain at once and leaves their
 // list slots empty, so the handles of the others stay valid. Hot loads do nothing. Calls are reported through
 // sCallRecorder (see Debug/LeastForm.h), prefixed with the layer name: "Debug CreateAnimationAtLocation
-// FadingCircle 10 20", "World HotLoad <path>". Animations with an owner are not made yet:
-// CreateAnimation reports "World CreateAnimation <name> <owner id> <x> <y>" and answers null.
+// FadingCircle 10 20", "World CreateAnimation <name> <owner id> <x> <y>", "World HotLoad <path>".
+// Child chains are not made yet: CreateAnimation keeps no parent.
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Vector2.h"
@@ -48,7 +48,7 @@ public:
     // Creates the named animation at a world location without owner and registers it.
     Animation* CreateAnimationAtLocation(HashGuid name, Vector2 location);
     // Creates the named animation owned by `owner` (may be null) at a location, as a child of
-    // `parent` when given; null when nothing was created.
+    // `parent` when given.
     Animation* CreateAnimation(HashGuid name, Thing* owner, Vector2 location, Animation* parent);
     // Creates the animation of the named animation data for an owner thing or animation. No
     // animation data is played yet: reported ("World CreateByName <name>") and answered null, so
@@ -59,6 +59,8 @@ public:
     // origin without one.
     Animation* CreateFromTextureForThing(HashGuid name, TextureHandle texture, Thing* owner);
     Animation* CreateFromTexture(HashGuid name, TextureHandle texture);
+    // Creates the named animation on the thing: at its location, owned by it.
+    Animation* CreateAnimationOnThing(HashGuid name, Thing* owner);
     // Destroys the animation and its child chain (their entities too); an animation this manager
     // does not hold is left alone.
     void DestroyAnimation(Animation* animation);
@@ -90,6 +92,9 @@ public:
     AnimationManager& operator=(const AnimationManager&) = delete;
 
 private:
+    // Keeps a new bare animation with its data, owner and entity.
+    Animation* Register(HashGuid name, Vector2 location, Thing* owner);
+
     AnimationLayer mLayer;
     std::vector<std::unique_ptr<Animation>> mAnimations;
 };

@@ -1,0 +1,438 @@
+// Render mesh assignment: before a recorded frame is replayed, every command that draws through a
+// render mesh gets a record, from the per-frame pool or, for static Drawables, from the static-mesh
+// cache, and the meshes of the frame's Drawables and movies are built.
+#include "Code/Rendering/RenderCommands.h"
+
+#include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/PerfDash.h"
+#include "Code/Debug/Profiler.h"
+#include "Code/Helpers/Bink.h"
+#include "Code/Helpers/JobSystemParallelFor.h"
+#include "Code/Helpers/Span.h"
+#include "Code/Rendering/Drawable.h"
+#include "Code/Rendering/ForgeTexture.h"
+#include "Code/Rendering/RenderCommandRecords.h"
+#include "Code/Rendering/RenderMesh.h"
+#include "Code/Rendering/TextureAtlasEntry.h"
+#include "Code/Rendering/TextureHandleManager.h"
+#include "Platform/Os/Log.h"
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
+
+namespace vel
+{
+
+namespace
+{
+constexpr uint32_t kRenderThread = 1;
+constexpr uint32_t kMinimumBuildBatch = 50;
+constexpr uint32_t kBuildBatchDivisor = 20;
+constexpr float kCacheResetLoad = 0.75f;
+constexpr uint32_t kQuadVertexBytes = 4 * sizeof(RenderMeshVertex);
+constexpr uint32_t kQuadIndexBytes = 4 * sizeof(uint16_t);
+constexpr float kTurnSlope = 0.4636476f;
+constexpr float kHalfPi = 1.57079637f;
+constexpr uint32_t kSecondPlane = 1;
+
+std::vector<RenderMesh> sRenderMeshes;  // RENDER_MESHES, used from its end towards its start
+uint32_t sRenderMeshesCount = 0;        // RENDER_MESHES_COUNT: records still free
+std::vector<RenderMesh> sStaticMeshes;  // the static-mesh cache
+std::vector<uint32_t> sDrawIndices;     // Draw commands whose meshes are built this frame
+uint32_t sDrawIndicesCount = 0;
+std::atomic<uint32_t> sResetRequest{0};
+
+void ReportEmptyPool()
+{
+    VEL_LOG(kLogError, "Ran out of usable RENDER_MESHES, please add more.");
+    VEL_REPORT("false", nullptr, "Ran out of usable RENDER_MESHES, please add more.");
+}
+
+// Takes one record after CheckRenderMeshes: the pool is not empty.
+RenderMesh* TakeChecked()
+{
+    --sRenderMeshesCount;
+    return &sRenderMeshes[sRenderMeshesCount];
+}
+
+// False (the command is not drawn) when the list is full.
+bool AddToBuildList(uint32_t drawIndex)
+{
+    if (sDrawIndicesCount >= sDrawIndices.size())
+    {
+        VEL_REPORT("(int)drawIndicesCount < kLargeCmdSize", nullptr);
+        return false;
+    }
+    sDrawIndices[sDrawIndicesCount++] = drawIndex;
+    return true;
+}
+
+bool IsQuadType(RenderMeshType type)
+{
+    return type == RenderMeshType::Flat || type == RenderMeshType::Vertical;
+}
+
+bool HasExplicitSize(const Drawable& drawable)
+{
+    return drawable.mDestRect.width != -1.0f && drawable.mDestRect.height != -1.0f;
+}
+
+// A Drawable with a given rectangle of no area draws nothing.
+bool HasEmptyRectangle(const Drawable& drawable)
+{
+    return HasExplicitSize(drawable) && (drawable.mDestRect.width == 0.0f || drawable.mDestRect.height == 0.0f);
+}
+
+const DrawableExt* ExtOf(const Drawable& drawable)
+{
+    return drawable.mDrawableExtIndex != 0 ? RenderCommands::GetReadDrawableExt(drawable.mDrawableExtIndex) : nullptr;
+}
+
+// Stretch, turn or plain rotation of a sprite or hull, by the Drawable's transform fields.
+void TransformSprite(RenderMesh& mesh, const Drawable& drawable)
+{
+    const float stretchAngle = drawable.mDiscardHeight;
+    const float stretchFactor = drawable.mHeightScale;
+    const uint32_t turnMode = drawable.mUserValue;
+    if ((stretchAngle > 0.0f && stretchAngle < kHalfPi) || stretchFactor != 1.0f)
+        RenderMesh::Stretch(mesh, stretchFactor, stretchAngle, drawable.mMeshType, drawable.mRotation,
+                            drawable.mVerticalOffset, drawable.mPostRotateScale);
+    else if (turnMode == 0)
+        RenderMesh::RotateScale(mesh, drawable.mPostRotateScale, drawable.mRotation);
+    else
+        RenderMesh::Turn(mesh, drawable.mRotation + (turnMode == 2 ? kHalfPi : 0.0f), kTurnSlope,
+                         drawable.mShaderParams[0]);
+}
+
+void BuildSpriteOrHull(RenderMesh& mesh, const Drawable& drawable, ForgeTexture* texture,
+                       const TextureAtlasEntry& entry, const Rectangle& region, Vector2 origin)
+{
+    const Vector2 factor(drawable.mScale.x * entry.mScale.x, drawable.mScale.y * entry.mScale.y);
+    const Vector2 scaledOrigin(origin.x * factor.x, origin.y * factor.y);
+    const bool wholeEntry = drawable.mSourceRect.width == -1 || drawable.mSourceRect.height == -1;
+    Rectangle uvRect;
+    Vector2 uvMin;
+    Vector2 uvMax;
+    const Vector4& position = drawable.mPosition;
+    if (!entry.mHullPoints.empty() && wholeEntry)
+    {
+        RenderMesh::ComputeUVs(texture, region, 0, uvRect, uvMin, uvMax);
+        const Vector2 size(static_cast<float>(uvRect.width) * factor.x, static_cast<float>(uvRect.height) * factor.y);
+        RenderMesh::BuildHullFan(mesh, drawable, scaledOrigin, size, texture, uvMin, uvMax, entry.mHullPoints.data(),
+                                 static_cast<uint32_t>(entry.mHullPoints.size()));
+    }
+    else
+    {
+        RenderMesh::ComputeUVs(texture, region, drawable.mFlip, uvRect, uvMin, uvMax);
+        const Vector2 size(static_cast<float>(uvRect.width) * factor.x, static_cast<float>(uvRect.height) * factor.y);
+        RenderMesh::BuildSpriteQuad(mesh, drawable, position.x, position.y, position.z, scaledOrigin,
+                                    drawable.mVerticalOffset, size, texture, uvMin, uvMax, nullptr, Vector2(),
+                                    Vector2());
+    }
+    TransformSprite(mesh, drawable);
+}
+}  // namespace
+
+void RenderCommands::InitializeRenderMeshes(const RenderCommandCapacities& capacities)
+{
+    sRenderMeshes.assign(capacities.mRenderMeshes, RenderMesh());
+    sRenderMeshesCount = capacities.mRenderMeshes;
+    sStaticMeshes.assign(capacities.mStaticMeshes, RenderMesh());
+    sDrawIndices.assign(capacities.mMeshBuildList, 0);
+    sDrawIndicesCount = 0;
+    sResetRequest = 0;
+    RenderMesh::ResetArenaCounters(true);
+    RenderMesh::ResetArenaCounters(false);
+}
+
+void RenderCommands::ExitRenderMeshes()
+{
+    sRenderMeshes = std::vector<RenderMesh>();
+    sStaticMeshes = std::vector<RenderMesh>();
+    sDrawIndices = std::vector<uint32_t>();
+    sRenderMeshesCount = 0;
+    sDrawIndicesCount = 0;
+}
+
+uint32_t RenderCommands::GetFreeRenderMeshCount()
+{
+    return sRenderMeshesCount;
+}
+
+void RenderCommands::RestoreRenderMeshes(uint32_t savedCount)
+{
+    sRenderMeshesCount = savedCount;
+}
+
+RenderMesh* RenderCommands::TakeRenderMesh()
+{
+    if (sRenderMeshesCount == 0)
+    {
+        ReportEmptyPool();
+        return nullptr;
+    }
+    return TakeChecked();
+}
+
+bool RenderCommands::CheckRenderMeshes(uint32_t savedCount)
+{
+    if (sRenderMeshesCount != 0)
+        return true;
+    ReportEmptyPool();
+    sRenderMeshesCount = savedCount;
+    return false;
+}
+
+void RenderCommands::RequestMeshCacheReset()
+{
+    sResetRequest.exchange(1);
+}
+
+bool RenderCommands::ShouldResetMeshCaches(uint32_t extraQuads)
+{
+    uint32_t vertexBudget = 0;
+    uint32_t indexBudget = 0;
+    uint32_t vertexBytes = 0;
+    uint32_t indexBytes = 0;
+    RenderMesh::GetBudget(vertexBudget, indexBudget);
+    RenderMesh::GetUsage(vertexBytes, indexBytes);
+    vertexBytes += extraQuads * kQuadVertexBytes;
+    indexBytes += extraQuads * kQuadIndexBytes;
+    const float vertexLoad = static_cast<float>(vertexBytes) / static_cast<float>(vertexBudget);
+    const float indexLoad = static_cast<float>(indexBytes) / static_cast<float>(indexBudget);
+    const float maxLoad = vertexLoad > indexLoad ? vertexLoad : indexLoad;
+    const bool request = sResetRequest.exchange(0) != 0;
+    if (!request && !(maxLoad > kCacheResetLoad))
+        return false;
+    VEL_LOG(kLogInfo, "Resetting RenderMesh Caches. ResetRequest: %d, BufferMaxLoad: %.2f", request ? 1 : 0,
+            static_cast<double>(maxLoad));
+    return true;
+}
+
+void RenderCommands::ResetMeshCaches()
+{
+    std::fill(sStaticMeshes.begin(), sStaticMeshes.end(), RenderMesh());
+    RenderMesh::ResetArenaCounters(true);
+}
+
+bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
+{
+    const bool useCache = ConfigOptions::UseRenderMeshCache;
+    if (useCache && ShouldResetMeshCaches(0))
+        ResetMeshCaches();
+    const uint32_t count = GetReadOrderCount();
+    sDrawIndicesCount = 0;
+    int32_t cacheHits = 0;
+    {
+        ProfileZone zone;
+        ProfileZone::Begin(zone, "Assign meshes", __FILE__, __LINE__);
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            const uint32_t entry = GetReadOrder(i);
+            const auto kind = static_cast<RenderCommandKind>((entry >> 24) & 0xFFu);
+            const uint32_t index = entry & 0xFFFFFFu;
+            switch (kind)
+            {
+            case RenderCommandKind::Draw:
+            {
+                if (!CheckRenderMeshes(savedCount))
+                    return false;
+                RenderCommandDraw* cmd = GetReadCommand<RenderCommandDraw>(index);
+                if (cmd->mDrawableIndex == 0 || cmd->mDrawableIndex >= GetDrawablesCapacity())
+                {
+                    VEL_LOG(kLogError, "mDrawableIndex out of bounds: %d", static_cast<int>(cmd->mDrawableIndex));
+                    VEL_REPORT("false", nullptr, "mDrawableIndex out of bounds: %d",
+                               static_cast<int>(cmd->mDrawableIndex));
+                    return false;
+                }
+                cmd->mSkip = false;
+                const Drawable& drawable = *GetReadDrawable(cmd->mDrawableIndex);
+                if (HasEmptyRectangle(drawable))
+                {
+                    cmd->mSkip = true;
+                    break;
+                }
+                if (useCache && (drawable.mMeshCacheKey & Drawable::kMeshCacheStatic))
+                {
+                    const uint32_t id = drawable.mMeshCacheKey & Drawable::kMeshCacheIdMask;
+                    // An id past the cache is reported and drawn from the pool instead.
+                    VEL_CHECK(id < sStaticMeshes.size(), "drawableId < STATIC_MESHES_COUNT", nullptr);
+                    if (id < sStaticMeshes.size())
+                    {
+                        RenderMesh& mesh = sStaticMeshes[id];
+                        cmd->mMesh = &mesh;
+                        if (!(drawable.mMeshCacheKey & Drawable::kMeshCacheRebuild) && mesh.mCached)
+                        {
+                            ++cacheHits;
+                            RenderMesh::SetVertexW(mesh, drawable.mDepth);
+                            break;
+                        }
+                        if (AddToBuildList(index))
+                            mesh.mCached = true;
+                        else
+                            cmd->mSkip = true;
+                        break;
+                    }
+                }
+                cmd->mMesh = TakeChecked();
+                RenderMesh::Clear(*cmd->mMesh);
+                if (!AddToBuildList(index))
+                    cmd->mSkip = true;
+                break;
+            }
+            case RenderCommandKind::Draw2D:
+                if (!CheckRenderMeshes(savedCount))
+                    return false;
+                GetReadCommand<RenderCommandDraw2D>(index)->mMesh = TakeChecked();
+                break;
+            case RenderCommandKind::Draw3D:
+            {
+                RenderCommandDraw3D* cmd = GetReadCommand<RenderCommandDraw3D>(index);
+                cmd->mMeshes.resize(cmd->mMeshCount);
+                for (RenderMesh*& mesh : cmd->mMeshes)
+                {
+                    if (!CheckRenderMeshes(savedCount))
+                        return false;
+                    mesh = TakeChecked();
+                }
+                break;
+            }
+            case RenderCommandKind::DrawMovie:
+                if (!CheckRenderMeshes(savedCount))
+                    return false;
+                GetReadCommand<RenderCommandDrawMovie>(index)->mMesh = TakeChecked();
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    if (useCache)
+    {
+        PerfDash::AddToCounter(kRenderThread, PerfCountId::RenderMeshCache, cacheHits);
+        PerfDash::AddToCounter(kRenderThread, PerfCountId::UncachedMeshes, static_cast<int32_t>(sDrawIndicesCount));
+    }
+    const Span<const uint32_t> buildList(sDrawIndices.data(), sDrawIndicesCount);
+    // A thread without a job queue cannot run jobs: it builds the list itself.
+    if (ConfigOptions::MultiThreadMeshFromDrawable && sDrawIndicesCount > 0 && JobSystem::GetThreadQueueIndex() >= 0)
+    {
+        Job* root = JobSystem::ParallelForSpan(
+            buildList, [](Span<const uint32_t> piece) { BuildMeshesFromDrawables(piece); },
+            GetMeshBuildBatch(sDrawIndicesCount), "MeshFromDrawable");
+        JobSystem::Run(root);
+        JobSystem::Wait(root);
+    }
+    else
+    {
+        BuildMeshesFromDrawables(buildList);
+    }
+    if (count > 0)
+        BuildMovieMeshes();
+    return true;
+}
+
+uint32_t RenderCommands::GetMeshBuildBatch(uint32_t buildCount)
+{
+    return std::max(buildCount / kBuildBatchDivisor, kMinimumBuildBatch);
+}
+
+void RenderCommands::BuildMeshesFromDrawables(Span<const uint32_t> drawIndices)
+{
+    ProfileZone zone;
+    ProfileZone::Begin(zone, "Mesh from Drawables", __FILE__, __LINE__);
+    for (const uint32_t index : drawIndices)
+    {
+        RenderCommandDraw* cmd = GetReadCommand<RenderCommandDraw>(index);
+        VEL_CHECK(!cmd->mSkip, "!drawCmd.mSkip", nullptr, "processing mesh for skipped drawCmd");
+        if (!BuildDrawableMesh(cmd->mMesh, *GetReadDrawable(cmd->mDrawableIndex)))
+        {
+            cmd->mSkip = true;
+            // A static mesh that could not be built is built again next time instead of being
+            // reused without geometry.
+            cmd->mMesh->mCached = false;
+        }
+    }
+}
+
+bool RenderCommands::BuildDrawableMesh(RenderMesh* mesh, const Drawable& drawable)
+{
+    TextureData* level = TextureHandleManager::SelectMip(drawable.mTexture, drawable.mScale.x);
+    if (!level)
+    {
+        VEL_REPORT("false", "RenderMesh", "null texture");
+        return false;
+    }
+    ForgeTexture* texture = level->mTexturePtr;
+    if (!texture || texture->mPoolIndex == -1)
+        return false;
+    TextureAtlasEntry& entry = *level->GetAtlasMapPtr();
+    if (drawable.mMovie && entry.mNameSuffix == AtlasNameSuffix::None)
+        entry.mNameSuffix = AtlasNameSuffix::Bink;
+    const Rectangle region = entry.Clip(&drawable.mSourceRect);
+    const Vector2 origin = entry.ToAtlasSpace(drawable.mOrigin, drawable.mFlip, region);
+    if (entry.mNameSuffix == AtlasNameSuffix::Bink)
+    {
+        ForgeTexture* secondPlane = nullptr;
+        if (drawable.mMovie && drawable.mMovie->mHandles.size() > kSecondPlane)
+            secondPlane = drawable.mMovie->mHandles[kSecondPlane].GetTexture();
+        RenderMesh::BuildTexturedQuad(*mesh, drawable, texture, region, origin, drawable.mScale, secondPlane,
+                                      region);
+        return mesh->mVertexCount > 0;
+    }
+    const DrawableExt* ext = ExtOf(drawable);
+    const bool hasPoints = ext && !ext->mPoints.empty();
+    const bool explicitSize = HasExplicitSize(drawable);
+    if (!hasPoints && ConfigOptions::EnableHulls && IsQuadType(drawable.mMeshType) && !explicitSize)
+    {
+        BuildSpriteOrHull(*mesh, drawable, texture, entry, region, origin);
+    }
+    else if (!hasPoints && !explicitSize)
+    {
+        RenderMesh::BuildTexturedQuad(*mesh, drawable, texture, region, origin, drawable.mScale, nullptr,
+                                      Rectangle(-1, -1, -1, -1));
+    }
+    else if (!hasPoints)
+    {
+        Rectangle uvRect;
+        Vector2 uvMin;
+        Vector2 uvMax;
+        RenderMesh::ComputeUVs(texture, region, drawable.mFlip, uvRect, uvMin, uvMax);
+        VEL_CHECK(IsQuadType(drawable.mMeshType),
+                  "RenderMeshType::Flat == drawable.mMeshType || RenderMeshType::Vertical == drawable.mMeshType",
+                  nullptr, "Unhandled RenderMeshType!");
+        const RectangleF& rect = drawable.mDestRect;
+        RenderMesh::BuildSpriteQuad(*mesh, drawable, rect.x, rect.y, 0.0f, origin, 0.0f,
+                                    Vector2(rect.width, rect.height), texture, uvMin, uvMax, nullptr, Vector2(),
+                                    Vector2());
+        RenderMesh::RotateScale(*mesh, Vector2(1.0f, 1.0f), drawable.mRotation);
+    }
+    else
+    {
+        const Rectangle whole = entry.Clip(nullptr);
+        if (RenderMesh::BuildPolygon(*mesh, ext->mPoints.data(), static_cast<uint32_t>(ext->mPoints.size()), texture,
+                                     whole, drawable))
+            RenderMesh::RotateScale(*mesh, Vector2(1.0f, 1.0f), drawable.mRotation);
+    }
+    if (drawable.mDrawMode >= 2 && drawable.mDrawMode <= 4)
+        mesh->mZPass = false;
+    return mesh->mVertexCount > 0;
+}
+
+void RenderCommands::BuildMovieMeshes()
+{
+    const uint32_t count = GetReadCommandCount<RenderCommandDrawMovie>();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        RenderCommandDrawMovie* cmd = GetReadCommand<RenderCommandDrawMovie>(i);
+        Drawable& drawable = *GetReadDrawable(cmd->mDrawableIndex);
+        // The movie's pixels are scaled by its own factor: the Drawable's scale undoes it.
+        const float scale = cmd->mMovie ? 1.0f / cmd->mMovie->mScale : 1.0f;
+        drawable.mScale.x = scale * drawable.mScale.x;
+        drawable.mScale.y = drawable.mScale.x;
+        BuildDrawableMesh(cmd->mMesh, drawable);
+    }
+}
+
+}  // namespace vel

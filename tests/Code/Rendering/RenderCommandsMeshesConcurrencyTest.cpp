@@ -1,0 +1,113 @@
+// The parallel mesh build on the job system's workers gives the meshes the render thread alone
+// builds, for a frame of varied sprites, hulls and static meshes.
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Helpers/JobSystem.h"
+#include "Code/Rendering/Drawable.h"
+#include "Code/Rendering/ForgeTexture.h"
+#include "Code/Rendering/RenderCommandRecords.h"
+#include "Code/Rendering/RenderCommands.h"
+#include "Code/Rendering/RenderMesh.h"
+#include "Code/Rendering/TextureAtlasEntry.h"
+#include "Code/Rendering/TextureHandleManager.h"
+#include "Support/SmallRenderRing.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+constexpr uint32_t kDraws = 400;
+
+class RenderCommandsMeshesConcurrencyTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mMultiThread = ConfigOptions::MultiThreadMeshFromDrawable;
+        JobSystem::Initialize(3, 5);
+        RenderCommands::CreateSyncObjects();
+        RenderCommandCapacities capacities = test::SmallRingCapacities();
+        capacities.mCommands[static_cast<uint32_t>(RenderCommandKind::Draw)] = kDraws;
+        capacities.mOrder = 2 * kDraws;
+        capacities.mDrawables = kDraws + 1;
+        capacities.mRenderMeshes = kDraws;
+        capacities.mStaticMeshes = kDraws + 1;
+        capacities.mMeshBuildList = kDraws;
+        RenderCommands::Initialize(capacities);
+        TextureHandleManager::Init();
+        mTexture.mWidth = 64;
+        mTexture.mHeight = 64;
+        mTexture.mPoolIndex = 0;
+        TextureAtlasEntry hulled(Rectangle(0, 0, 64, 64), Vector2(), Vector2(64.0f, 64.0f), Vector2(1.0f, 1.0f), 0,
+                                 AtlasNameSuffix::None);
+        hulled.mHullPoints = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.5f, 1.0f, 0.0f, 0.5f};
+        mPlain = TextureHandleManager::CreateHandle(&mTexture, HashGuid::Intern("plain"));
+        mHulled = TextureHandleManager::CreateHandle(&mTexture, std::move(hulled), HashGuid::Intern("hulled"));
+    }
+    void TearDown() override
+    {
+        TextureHandleManager::Exit();
+        RenderCommands::Exit();
+        JobSystem::Cleanup();
+        ConfigOptions::MultiThreadMeshFromDrawable = mMultiThread;
+    }
+
+    // Records the frame, builds it with or without workers and returns every vertex built.
+    std::vector<float> BuildFrame(bool parallel)
+    {
+        ConfigOptions::MultiThreadMeshFromDrawable = parallel;
+        RenderMesh::ResetArenaCounters(true);
+        RenderCommands::ResetMeshCaches();
+        for (uint32_t i = 1; i <= kDraws; ++i)
+        {
+            Drawable* drawable = RenderCommands::GetDrawable(i);
+            *drawable = Drawable();
+            drawable->mTexture = i % 3 == 0 ? mHulled : mPlain;
+            drawable->mPosition = Vector4{static_cast<float>(i), static_cast<float>(2 * i), 1.0f, 0.0f};
+            drawable->mMeshType = i % 2 == 0 ? RenderMeshType::Flat : RenderMeshType::Vertical;
+            drawable->mRotation = 0.01f * static_cast<float>(i);
+            drawable->mUserValue = i % 5 == 0 ? 2 : 0;
+            drawable->mMeshCacheKey = i % 4 == 0 ? Drawable::kMeshCacheStatic | i : 0;
+            drawable->mDepth = 1.0f;
+            RenderCommands::AddDraw(i);
+        }
+        RenderCommands::SetDrawableCount(kDraws + 1);
+        RenderCommands::FinishWrite();
+        const uint32_t saved = RenderCommands::GetFreeRenderMeshCount();
+        EXPECT_TRUE(RenderCommands::AssignRenderMeshes(saved));
+        std::vector<float> vertices;
+        for (uint32_t i = 0; i < kDraws; ++i)
+        {
+            const RenderMesh* mesh = RenderCommands::GetReadCommand<RenderCommandDraw>(i)->mMesh;
+            EXPECT_EQ(mesh->mVertexCount, i % 3 == 2 ? 5u : 4u) << "draw " << i;
+            const auto* words = reinterpret_cast<const float*>(mesh->mVertices);
+            vertices.insert(vertices.end(), words, words + mesh->mVertexCount * 22);
+            vertices.push_back(mesh->mRadius);
+            vertices.push_back(mesh->mZPass ? 1.0f : 0.0f);
+        }
+        RenderCommands::RestoreRenderMeshes(saved);
+        RenderMesh::ResetArenaCounters(false);
+        RenderCommands::DiscardReadSlot();
+        RenderCommands::FinishRead(false);
+        return vertices;
+    }
+
+    bool mMultiThread = true;
+    Texture2D mTexture;
+    TextureHandle mPlain;
+    TextureHandle mHulled;
+};
+
+TEST_F(RenderCommandsMeshesConcurrencyTest, TheParallelBuildGivesTheMeshesOfTheSingleOne)
+{
+    const std::vector<float> single = BuildFrame(false);
+    const std::vector<float> parallel = BuildFrame(true);
+    ASSERT_EQ(single.size(), parallel.size());
+    EXPECT_EQ(memcmp(single.data(), parallel.data(), single.size() * sizeof(float)), 0);
+}
+
+}  // namespace
+}  // namespace vel
