@@ -65,10 +65,7 @@ bool IsFiledKind(const Thing& thing)
 bool IsGroupVisible(HashGuid group)
 {
     const World* world = World::Instance();
-    if (world == nullptr || world->GetGroupManager() == nullptr)
-        return false;
-    const MapThingGroup* found = world->GetGroupManager()->GetGroup(group);
-    return found != nullptr && found->IsVisible();
+    return world != nullptr && world->GetGroupManager() != nullptr && world->GetGroupManager()->IsGroupVisible(group);
 }
 
 // Read when the gather runs: the main thread, which moves the camera, waits for the gather.

@@ -1,7 +1,11 @@
 #include "Code/Things/Light.h"
 
 #include "Code/Debug/Assert.h"
+#include "Code/App.h"
 #include "Code/ECS/EntityManager.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/Drawable.h"
+#include "Code/Rendering/ShadowMapComponent.h"
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Animations/AnimationManager.h"
@@ -74,6 +78,7 @@ void Light::InitForThing(Animation* anim, Thing* thing, int32_t id)
     {
         mAnim->mShadowMode = OwnerCreatesShadows() ? kShadowModeShadow : kShadowModeNoShadow;
         Animation::ClearFlashSync(mAnim);
+        mAnim->mDrawnByLight = true;
     }
     mId = id;
     mSortMode = thing != nullptr && thing->IsVisible() ? SortMode::FromParent : SortMode::Isometric;
@@ -89,6 +94,7 @@ void Light::InitForAnimation(Animation* anim, Animation* ownerAnimation, int32_t
     {
         mAnim->mShadowMode = kShadowModeNoShadow;
         Animation::ClearFlashSync(mAnim);
+        mAnim->mDrawnByLight = true;
     }
     mId = id;
     mSortMode = SortMode::FromParent;
@@ -332,6 +338,23 @@ void Light::PrepareDrawAt(Vector2 location)
     colour = Color::WithAlpha(colour, static_cast<float>(colour.Alpha()) / 255.0f * mIntensity);
     mAnim->SetColor(colour, HashGuid(), false, true);
     mAnim->PrepareDraw();
+
+    uint32_t extIndex = 0;
+    DrawableExt* ext = DrawManager::AllocDrawableExt(extIndex);
+    ext->Reset();
+    const App* app = App::Exists() ? App::Instance() : nullptr;
+    if (app != nullptr && app->mShadowMapComponent != nullptr)
+    {
+        RenderTarget2D* shadowMap = nullptr;
+        if (app->mShadowMapComponent->GetShadowMap(mId, shadowMap))
+            ext->mShadowMap = shadowMap;
+    }
+    // A record past the slot's capacity was reported and is never submitted.
+    if (!DrawManager::IsValidDrawableExtIndex(extIndex))
+        return;
+    mAnim->mDrawableExtIndex = extIndex;
+    if (DrawManager::IsValidDrawableIndex(mAnim->mDrawableIndex))
+        DrawManager::GetDrawable(mAnim->mDrawableIndex)->mDrawableExtIndex = extIndex;
 }
 
 void Light::Draw(float depth)

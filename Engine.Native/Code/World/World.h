@@ -315,6 +315,9 @@ public:
     int32_t mNextUnitId = 0;
     int32_t mNextProjectileId = 0;
     int32_t mMaxPrebakeGroups = 0;
+    // The draw manager's world effect, copied at the start of each draw pass; every group batch of
+    // the pass opens with it.
+    uint32_t mDrawEffect = 0;
     BeginRequest mBeginRequest = BeginRequest::NONE;
     float mWorldTime = 0.0f;  // seconds: the sum of the scaled steps
     float mRealTime = 0.0f;   // seconds: the sum of the unscaled steps

@@ -5,8 +5,11 @@
 #include "Code/Helpers/JobSystem.h"
 #include "Code/Helpers/JobSystemParallelFor.h"
 #include "Code/Rendering/DrawGridManager.h"
+#include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/IRenderComponent.h"
+#include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Systems/LightSystem.h"
+#include "Code/Things/Systems/SortScoreSystem.h"
 #include "Code/Things/ThingManager.h"
 #include "Code/World/Camera.h"
 #include "Code/World/GroupManager.h"
@@ -26,6 +29,33 @@ constexpr int32_t kPrebakeTargets = 64;
 constexpr float kPrebakeMargin = 0.1f;
 // Preparation takes at least this many drawables per job.
 constexpr uint64_t kMinPrepareGrain = 20;
+// Animation gathering takes at least this many animations per job.
+constexpr uint64_t kMinAnimGatherGrain = 50;
+// The blend state of a plain group's batch.
+constexpr uint8_t kGroupBlendState = 1;
+
+AnimationManager* AnimationsOf(AnimationLayer layer)
+{
+    return AnimationManager::sManagers[static_cast<uint32_t>(layer)];
+}
+
+// The body of the animation gathers: a range of one manager's list into the world's animation lists.
+struct AnimGatherBody
+{
+    GroupDrawMap* mDrawMap;
+    void operator()(AnimationManager* manager, uint64_t begin, uint64_t end) const
+    {
+        AnimationManager::GatherAnimsToDrawRange(manager, begin, end, mDrawMap);
+    }
+};
+
+// Starts a parallel gather over the first `count` animations of the manager as a child of root.
+void StartAnimGather(Job* root, AnimationManager* manager, uint64_t count, GroupDrawMap* drawMap, const char* name)
+{
+    Job* gather = JobSystem::ParallelFor(manager, count, AnimGatherBody{drawMap}, kMinAnimGatherGrain, name);
+    JobSystem::AddChild(root, gather);
+    JobSystem::Run(gather);
+}
 
 void EmptyLists(GroupDrawMap& lists)
 {
@@ -39,12 +69,6 @@ void PrepareRange(IRenderComponent** items, uint64_t begin, uint64_t end)
         items[i]->PrepareDraw();
 }
 
-bool IsSorted(const std::vector<IRenderComponent*>& list)
-{
-    return std::is_sorted(list.begin(), list.end(),
-                          [](const IRenderComponent* a, const IRenderComponent* b) { return a->mSortKey < b->mSortKey; });
-}
-
 }  // namespace
 
 RenderTarget2D* World::Draw(RenderTarget2D* backBuffer, RenderTarget2D* fullscreenTarget1,
@@ -55,6 +79,7 @@ RenderTarget2D* World::Draw(RenderTarget2D* backBuffer, RenderTarget2D* fullscre
     static_cast<void>(fullscreenTarget2);
     static_cast<void>(fullscreenTarget4);
     static_cast<void>(fullscreenDepth);
+    mDrawEffect = DrawManager::sWorldEffect;
     GatherDrawables();
     AssembleDrawList();
     PrepareDrawList();
@@ -117,6 +142,16 @@ void World::GatherDrawables()
     JobSystem::AddChild(root, grid);
     JobSystem::Run(grid);
 
+    AnimationManager* worldAnims = AnimationsOf(AnimationLayer::World);
+    AnimationManager* guiAnims = AnimationsOf(AnimationLayer::GUI);
+    AnimationManager* debugAnims = AnimationsOf(AnimationLayer::Debug);
+    const uint64_t worldAnimCount = worldAnims != nullptr ? worldAnims->GetAnimations().size() : 0;
+    for (AnimationManager* manager : {worldAnims, guiAnims})
+    {
+        if (manager != nullptr)
+            manager->mGatheredCount = 0;
+    }
+
     LightSystem* lights = app != nullptr ? &app->mLightSystem : nullptr;
     if (ConfigOptions::DrawLights && lights != nullptr)
     {
@@ -126,9 +161,29 @@ void World::GatherDrawables()
     }
     EmptyLists(mAnimationDrawLists);
 
+    if (guiAnims != nullptr && !guiAnims->GetAnimations().empty())
+        StartAnimGather(root, guiAnims, guiAnims->GetAnimations().size(), &mAnimationDrawLists, "GUI Anim Gather");
+    if (worldAnims != nullptr)
+        StartAnimGather(root, worldAnims, worldAnimCount, &mAnimationDrawLists, "World Anim Gather");
+    if (debugAnims != nullptr)
+        StartAnimGather(root, debugAnims, debugAnims->GetAnimations().size(), &mAnimationDrawLists,
+                        "Debug Anim Gather");
+
+    if (mSortScoreSystem != nullptr)
+    {
+        Job* sort = mSortScoreSystem->SortSetup();
+        JobSystem::AddChild(root, sort);
+        JobSystem::Run(sort);
+    }
+
     JobSystem::Run(root);
     JobSystem::Wait(root);
 
+    for (AnimationManager* manager : {worldAnims, guiAnims})
+    {
+        if (manager != nullptr)
+            manager->ReportGatherCount();
+    }
     if (lights != nullptr)
         lights->EndGathering(mLightDrawLists);
     if (app != nullptr)
@@ -185,6 +240,16 @@ void World::RenderGroups()
         if (group.IsVisible())
             visible.push_back(&group);
     }
+    // Every visible group's list into draw order first: a merge group reads its base group's order.
+    std::vector<SortEntry> entries;
+    for (const MapThingGroup* group : visible)
+    {
+        const auto found = mGroupDrawLists.find(group->GetName());
+        if (found != mGroupDrawLists.end() && !found->second.empty())
+            entries.push_back(SortEntry{&found->second, group->GetName()});
+    }
+    SortEntries(entries.data(), entries.size());
+
     const std::vector<IRenderComponent*> noTexts;
     const float slice = visible.empty() ? 0.0f : 1.0f / static_cast<float>(visible.size());
     for (size_t k = 0; k < visible.size(); ++k)
@@ -193,13 +258,11 @@ void World::RenderGroups()
         auto found = mGroupDrawLists.find(name);
         if (found == mGroupDrawLists.end())
             continue;
-        std::vector<IRenderComponent*>& list = found->second;
-        if (!IsSorted(list))
-            std::stable_sort(list.begin(), list.end(),
-                             [](const IRenderComponent* a, const IRenderComponent* b) { return a->mSortKey < b->mSortKey; });
+        const std::vector<IRenderComponent*>& list = found->second;
         const auto texts = mTextDrawLists.find(name);
         const std::vector<IRenderComponent*>& textList = texts != mTextDrawLists.end() ? texts->second : noTexts;
 
+        DrawManager::Begin(mDrawEffect, kGroupBlendState, 0, 0);
         const HashGuid baseName = mGroupManager->GetDrawGroup(name);
         const auto base = baseName == name ? mGroupDrawLists.end() : mGroupDrawLists.find(baseName);
         const auto baseIt = std::find_if(visible.begin(), visible.end(),
@@ -213,6 +276,7 @@ void World::RenderGroups()
         {
             DrawComponents(list, textList, 1.0f - static_cast<float>(k) * slice, slice);
         }
+        DrawManager::End();
     }
 }
 

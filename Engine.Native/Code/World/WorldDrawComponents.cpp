@@ -16,10 +16,7 @@ void World::AddToDrawList(Thing* thing, GroupDrawMap* drawMap)
 
 void World::AddToDrawList(Animation* animation, GroupDrawMap* drawMap)
 {
-    static_cast<void>(animation);
-    static_cast<void>(drawMap);
-    // Animations become render components with the animation runtime; until then no animation is
-    // drawn through the group lists.
+    InsertIntoDrawList(animation->GetGroup(), animation, drawMap);
 }
 
 namespace

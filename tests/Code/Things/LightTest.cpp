@@ -1,6 +1,8 @@
 #include "Code/Things/Light.h"
 
 #include "Code/Things/Animations/Animation.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/Drawable.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/LightTestSupport.h"
 #include "Support/AssertRecorder.h"
@@ -135,9 +137,24 @@ TEST_F(LightTest, AnimationOwnedLightsTakeTheOwnersPlaceAndColourScaledByIntensi
     EXPECT_EQ(light->mAnim->GetZLocation(), 5.0f);
     EXPECT_EQ(light->mAnim->mColor, Color::WithAlpha(Color(0x80FF0000u), 128.0f / 255.0f * 0.5f));
     EXPECT_EQ(light->mAnim->mPrepareCount, 1u);
+    // The light's drawable names an extension of the frame, reset, without a shadow map while none
+    // is rendered.
+    const uint32_t extIndex = light->mAnim->mDrawableExtIndex;
+    ASSERT_TRUE(DrawManager::IsValidDrawableExtIndex(extIndex));
+    EXPECT_EQ(DrawManager::GetDrawable(light->mAnim->mDrawableIndex)->mDrawableExtIndex, extIndex);
+    EXPECT_EQ(DrawManager::GetDrawableExt(extIndex)->mShadowMap, nullptr);
+    EXPECT_EQ(DrawManager::GetDrawableExt(extIndex)->mLerpColor, Color(0xFFFFFFFFu));
 
+    std::vector<DrawRequest> drawn;
+    DrawManager::sRecorder = [&drawn](const DrawRequest& request) { drawn.push_back(request); };
+    const uint32_t drawableIndex = light->mAnim->mDrawableIndex;
     light->Draw(0.25f);
+    DrawManager::sRecorder = nullptr;
     EXPECT_EQ(light->mAnim->mDrawDepth, 0.25f);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].mKind, DrawRequest::Kind::Drawable);
+    EXPECT_EQ(drawn[0].mDrawableIndex, drawableIndex);
+    EXPECT_EQ(DrawManager::GetDrawable(drawableIndex)->mDepth, 0.25f);
     EXPECT_EQ(light->GetGroup(), owner->GetGroup());
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Test support for lights: the thing fixture plus a group manager in the world, the texture
 // handles (so light textures have sizes), an asset manager that knows the textures a test makes,
-// and a camera put back after each test.
+// a small frame ring for the drawables lights prepare, and a camera put back after each test.
 #include "Code/Helpers/GameAssetManager.h"
+#include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/TextureAtlasEntry.h"
@@ -13,6 +14,7 @@
 #include "Code/Things/Light.h"
 #include "Code/Things/Systems/LightSystem.h"
 #include "Code/Things/ThingTestSupport.h"
+#include "Support/SmallRenderRing.h"
 
 #include <memory>
 #include <vector>
@@ -28,6 +30,9 @@ protected:
         ThingFixture::SetUp();
         mWorld->mGroupManager = VEL_NEW(GroupManager);
         RenderCommands::CreateSyncObjects();
+        RenderCommands::Initialize(SmallRingCapacities());
+        // The frame's drawable counters start at 0 whatever an earlier test took.
+        DrawManager::EndFrameRecording();
         TextureHandleManager::Init();
         GameAssetManager::sInstance = &mAssets;
         mSavedCamera = std::make_unique<CameraValues>(CameraValues::Of(Camera::Instance()));
@@ -40,6 +45,7 @@ protected:
         mSavedCamera->Restore(Camera::Instance());
         GameAssetManager::sInstance = nullptr;
         TextureHandleManager::Exit();
+        DrawManager::EndFrameRecording();
         RenderCommands::Exit();
         ThingFixture::TearDown();
     }

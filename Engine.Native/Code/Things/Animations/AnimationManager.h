@@ -15,7 +15,9 @@
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Vector2.h"
 #include "Code/Rendering/TextureHandle.h"
+#include "Code/World/GroupDrawMap.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -75,6 +77,15 @@ public:
     // The animation at the index of the manager's pool of the type; null for a slot that does
     // not exist or was emptied.
     Animation* GetAnimation(uint32_t poolType, uint32_t poolIndex) const;
+
+    // Files each animation of positions [first, end) of the manager's list whose group is visible
+    // and that is drawn on its own (not stopped, not a light's, its owner thing not hidden) into the
+    // world's lists through World::AddToDrawList, counting it as gathered. Ranges of one manager
+    // may be gathered on several threads at once.
+    static void GatherAnimsToDrawRange(AnimationManager* manager, uint64_t first, uint64_t end, GroupDrawMap* drawMap);
+    // Adds the gathered count to the dashboard's "Anim/Vfx Drawn" counter.
+    void ReportGatherCount() const;
+    std::atomic<uint32_t> mGatheredCount{0};
 
     AnimationLayer GetLayer() const { return mLayer; }
     const char* GetLayerName() const;

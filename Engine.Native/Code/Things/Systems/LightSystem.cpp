@@ -27,10 +27,9 @@ AnimationManager* WorldAnimations()
 
 bool IsGroupVisible(HashGuid group)
 {
-    World* world = World::Instance();
-    GroupManager* groups = world != nullptr ? world->GetGroupManager() : nullptr;
-    const MapThingGroup* found = groups != nullptr ? groups->GetGroup(group) : nullptr;
-    return found != nullptr && found->IsVisible();
+    const World* world = World::Instance();
+    const GroupManager* groups = world != nullptr ? world->GetGroupManager() : nullptr;
+    return groups != nullptr && groups->IsGroupVisible(group);
 }
 
 void AddToSortScores(Light* light)
