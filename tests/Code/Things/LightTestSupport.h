@@ -30,7 +30,7 @@ protected:
         ThingFixture::SetUp();
         mWorld->mGroupManager = VEL_NEW(GroupManager);
         RenderCommands::CreateSyncObjects();
-        RenderCommands::Initialize(SmallRingCapacities());
+        RenderCommands::Initialize(mRing);
         // The frame's drawable counters start at 0 whatever an earlier test took.
         DrawManager::EndFrameRecording();
         TextureHandleManager::Init();
@@ -90,18 +90,19 @@ protected:
     }
 
     // Every light the system holds, queued or filed, deleted (owners drop their lights in play).
-    void DeleteAllLights()
+    static void DeleteAllLights(LightSystem& lights)
     {
-        std::vector<Light*> all(mLights.mUngridded.begin(), mLights.mUngridded.end());
-        all.insert(all.end(), mLights.mToUpdate.begin(), mLights.mToUpdate.end());
-        all.insert(all.end(), mLights.mGroupChanged.begin(), mLights.mGroupChanged.end());
-        for (const auto& [group, grid] : mLights.mGrids)
+        std::vector<Light*> all(lights.mUngridded.begin(), lights.mUngridded.end());
+        all.insert(all.end(), lights.mToUpdate.begin(), lights.mToUpdate.end());
+        all.insert(all.end(), lights.mGroupChanged.begin(), lights.mGroupChanged.end());
+        for (const auto& [group, grid] : lights.mGrids)
             for (const auto& [light, range] : grid.mRanges)
                 all.push_back(light);
         for (Light* light : all)
-            mLights.RemoveLight(light);
-        mLights.CleanupLights();
+            lights.RemoveLight(light);
+        lights.CleanupLights();
     }
+    void DeleteAllLights() { DeleteAllLights(mLights); }
 
     // The camera fields the lights read.
     struct CameraValues
@@ -128,6 +129,8 @@ protected:
         }
     };
 
+    // The frame ring's capacities; a fixture drawing many lights a frame raises them before SetUp.
+    RenderCommandCapacities mRing = SmallRingCapacities();
     GameAssetManager mAssets;
     LightSystem mLights;
     std::vector<std::unique_ptr<Texture2D>> mTextures;
