@@ -182,4 +182,17 @@ void LightGatherJob(Job* job)
                   LightGatherBuckets(entry->mLightCount));
 }
 
+void LightGatherRootJob(Job* job)
+{
+    LightGatherRootData data;
+    __builtin_memcpy(&data, JobSystem::GetData(job), sizeof(data));
+    for (uint64_t i = 0; i < data.mCount; ++i)
+    {
+        LightGatherEntry* entry = &data.mEntries[i];
+        Job* child = JobSystem::CreateJobAsChild(job, &LightGatherJob, "LightGather %s", entry->mGroup.c_str());
+        JobSystem::SetData(child, &entry, sizeof(entry));
+        JobSystem::Run(child);
+    }
+}
+
 }  // namespace vel

@@ -66,6 +66,18 @@ void LightDrawGrid(LightGrid& grid, const Rectangle& view, std::vector<IRenderCo
 // The job function of one gather job; its data holds the address of its LightGatherEntry.
 void LightGatherJob(Job* job);
 
+// The entries of a draw pass's gather, the data of its root job.
+struct LightGatherRootData
+{
+    LightGatherEntry* mEntries = nullptr;
+    uint64_t mCount = 0;
+};
+
+// The root job's function: one child gather job ("LightGather <group>") per entry, started at once.
+// The children start only when the root runs, so whoever parents the root does so before any
+// child can finish into it.
+void LightGatherRootJob(Job* job);
+
 // The de-duplication set's size for a grid of `lightCount` lights: the next power of two of twice
 // the count, at least 16.
 uint64_t LightGatherBuckets(uint64_t lightCount);

@@ -283,18 +283,12 @@ Job* LightSystem::BeginGathering(GroupDrawMap& drawMap)
         entry.mDrawList = &drawMap[it->first];
     }
 
-    Job* root = JobSystem::CreateJob(&JobSystem::EmptyJob, "Light Gather Root");
-    if (count == 0)
-        return root;
     std::sort(entries, entries + count,
               [](const LightGatherEntry& a, const LightGatherEntry& b) { return a.mLightCount > b.mLightCount; });
-    for (size_t i = 0; i < count; ++i)
-    {
-        Job* job = JobSystem::CreateJobAsChild(root, &LightGatherJob, "LightGather %s", entries[i].mGroup.c_str());
-        LightGatherEntry* address = &entries[i];
-        JobSystem::SetData(job, &address, sizeof(address));
-        JobSystem::Run(job);
-    }
+    // The root starts its children when it runs: the caller makes it a child of its own root first.
+    Job* root = JobSystem::CreateJob(&LightGatherRootJob, "Light Gather Root");
+    const LightGatherRootData data{entries, count};
+    JobSystem::SetData(root, &data, sizeof(data));
     return root;
 }
 

@@ -71,8 +71,8 @@ public:
     void UpdateAnimations(float dt);
 
     // Empties the vectors of drawMap, appends the visible ungridded lights and returns the root
-    // job of one gather job per visible group grid (already running). The caller runs the root,
-    // waits for it and then calls EndGathering.
+    // job of one gather job per visible group grid, created but not run (it starts the gather jobs
+    // when it runs). The caller parents and runs the root, waits for it and then calls EndGathering.
     Job* BeginGathering(GroupDrawMap& drawMap);
     // Marks every gathered light for the next animation advance.
     void EndGathering(GroupDrawMap& drawMap);
