@@ -40,9 +40,16 @@ TEST_F(WorldDrawConcurrencyTest, DrawPassesRunWhileALoadingThreadQueuesRegroupsA
         const Vector2 at(static_cast<float>(64 + (i % 10) * 400), static_cast<float>(64 + (i / 10) * 600));
         things.push_back(&AddLitObstacle(at, "A", LampName(i).c_str(), 96, false));
     }
+    // Obstacles of the draw grid, which the loading thread leaves alone: their gather runs on the
+    // workers in every pass too.
+    constexpr int32_t kStill = 10;
+    for (int32_t i = 0; i < kStill; ++i)
+        AddLitObstacle(Vector2(static_cast<float>(200 + i * 350), 3900.0f), "B", ("Still" + std::to_string(i)).c_str(), 64);
     LightSystem& lights = mApp->mLightSystem;
     lights.Update(0.0f);
-    ASSERT_EQ(DrawFrame().at(0).mTextures.size(), static_cast<size_t>(kLights));
+    const std::vector<RecordedBatch> first = DrawFrame();
+    ASSERT_EQ(first.at(0).mTextures.size(), static_cast<size_t>(kLights));
+    ASSERT_EQ(first.at(1).mTextures.size(), static_cast<size_t>(kStill));
 
     lights.mSuspended = true;
     std::atomic<bool> loaded{false};
@@ -85,6 +92,8 @@ TEST_F(WorldDrawConcurrencyTest, DrawPassesRunWhileALoadingThreadQueuesRegroupsA
     ASSERT_GE(batches.size(), 2u);
     std::vector<HashGuid> inA;
     std::vector<HashGuid> inB;
+    for (int32_t i = 0; i < kStill; ++i)
+        inB.emplace_back(("Still" + std::to_string(i)).c_str());
     for (int32_t i = 0; i < kLights; ++i)
     {
         if (i % 3 == 0)
@@ -94,7 +103,9 @@ TEST_F(WorldDrawConcurrencyTest, DrawPassesRunWhileALoadingThreadQueuesRegroupsA
     }
     EXPECT_EQ(Sorted(batches[0].mTextures), Sorted(inA));
     EXPECT_EQ(Sorted(batches[1].mTextures), Sorted(inB));
-    EXPECT_EQ(lights.GetLightCount(), static_cast<size_t>(2 * kLights / 3));
+    EXPECT_EQ(lights.GetLightCount(), static_cast<size_t>(2 * kLights / 3 + kStill));
+    EXPECT_EQ(mWorld->mGroupDrawLists[HashGuid("B")].size(), static_cast<size_t>(kLights / 3 + 2 * kStill))
+        << "B's obstacles and every light of B";
 }
 
 }  // namespace
