@@ -277,7 +277,7 @@ void App::ResetPostEffects()
 {
     if (mBloomComponent)
         mBloomComponent->Reset();
-    mLightSystem.Reset();
+    mLightSystem.ResetAll();
     if (mBlurComponent)
         mBlurComponent->Reset();
     mColorGradingComponent.Reset();

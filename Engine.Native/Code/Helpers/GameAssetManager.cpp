@@ -21,6 +21,13 @@ void GameAssetManager::LoadPackage(HashGuid name, int32_t flags)
     VEL_LOG(kLogInfo, "Texture package %s not loaded: packages come with the asset system", name.c_str());
 }
 
+TextureHandle GameAssetManager::GetTexture(HashGuid name, const char* requester) const
+{
+    static_cast<void>(requester);
+    const auto found = mTextures.find(name);
+    return found != mTextures.end() ? found->second : TextureHandle();
+}
+
 void GameAssetManager::UnloadPackageGroup(int32_t group)
 {
     ReportLeastFormCall(sCallRecorder, "The asset system", "UnloadPackageGroup " + std::to_string(group));

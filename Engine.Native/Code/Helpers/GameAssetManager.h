@@ -5,6 +5,10 @@
 // with the asset system. Main thread only.
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/HashGuidHash.h"
+#include "Code/Rendering/TextureHandle.h"
+
+#include <unordered_map>
 
 #include <cstdint>
 
@@ -36,7 +40,13 @@ public:
     // Sees the calls that change nothing yet (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 
+    // The texture of the name among the loaded textures; an invalid handle when there is none.
+    TextureHandle GetTexture(HashGuid name, const char* requester) const;
+    // Makes a texture known under its name (what a package load does for each of its textures).
+    void AddTexture(HashGuid name, TextureHandle texture) { mTextures[name] = texture; }
+
     uint32_t mPackageDirectory = kPackagePathUnset;
+    std::unordered_map<HashGuid, TextureHandle, HashGuidHash> mTextures;
 };
 
 }  // namespace vel

@@ -65,10 +65,7 @@ bool IsFiledKind(const Thing& thing)
 bool IsGroupVisible(HashGuid group)
 {
     const World* world = World::Instance();
-    if (world == nullptr || world->GetGroupManager() == nullptr)
-        return false;
-    const MapThingGroup* found = world->GetGroupManager()->GetGroup(group);
-    return found != nullptr && found->IsVisible();
+    return world != nullptr && world->GetGroupManager() != nullptr && world->GetGroupManager()->IsGroupVisible(group);
 }
 
 // Read when the gather runs: the main thread, which moves the camera, waits for the gather.
@@ -133,6 +130,27 @@ void FinishJob(Job* job)
     PerfDash::AddToCounter(0, PerfCountId::ThingsDrawn, static_cast<int32_t>(drawn));
     PerfDash::AddToCounter(0, PerfCountId::MapThingsDrawn, static_cast<int32_t>(mapThings));
     DrawGridManager::CheckBudgets(data.mRecords, data.mCount);
+}
+
+// Under the wrapper: the root with one gather job per record, and the finish job, which runs as
+// the root's continuation. Every link to the root is made before its first gather job starts.
+void WrapperJob(Job* wrapper)
+{
+    FinishData data;
+    std::memcpy(&data, JobSystem::GetData(wrapper), sizeof(data));
+    Job* root = JobSystem::CreateJobAsChild(wrapper, JobSystem::EmptyJob, "GatherThingsToDraw Root");
+    Job* finish = JobSystem::CreateJobAsChild(wrapper, FinishJob, "DrawGrid finishJob");
+    JobSystem::SetData(finish, &data, sizeof(data));
+    JobSystem::AddContinuation(root, finish);
+    for (uint32_t i = 0; i < data.mCount; ++i)
+    {
+        Job* gather = JobSystem::CreateJobAsChild(root, GatherJob, "Gather %s",
+                                                  HashGuid::FromId(data.mRecords[i].mGroupId).c_str());
+        GatherJobData* record = &data.mRecords[i];
+        JobSystem::SetData(gather, &record, sizeof(record));
+        JobSystem::Run(gather);
+    }
+    JobSystem::Run(root);
 }
 
 }  // namespace
@@ -224,9 +242,8 @@ void DrawGridManager::QueueRemove(ThingHandle handle)
 
 Job* DrawGridManager::GatherThingsToDraw(GroupDrawMap& drawLists, GroupDrawMap& textLists, GroupDrawMap& modelLists)
 {
-    Job* root = JobSystem::CreateJob(JobSystem::EmptyJob, "GatherThingsToDraw Root");
     if (sGroupGrids.empty())
-        return root;
+        return JobSystem::CreateJob(JobSystem::EmptyJob, "GatherThingsToDraw Root");
 
     GatherJobData* records = AllocateRecords(static_cast<uint32_t>(sGroupGrids.size()));
     sDrawnThings.store(0, std::memory_order_relaxed);
@@ -248,26 +265,15 @@ Job* DrawGridManager::GatherThingsToDraw(GroupDrawMap& drawLists, GroupDrawMap& 
         record.mModelList = &modelLists[group];
     }
     if (count == 0)
-        return root;
+        return JobSystem::CreateJob(JobSystem::EmptyJob, "GatherThingsToDraw Root");
 
     std::sort(records, records + count,
               [](const GatherJobData& a, const GatherJobData& b) { return a.mThingCount > b.mThingCount; });
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        Job* gather = JobSystem::CreateJobAsChild(root, GatherJob, "Gather %s",
-                                                  HashGuid::FromId(records[i].mGroupId).c_str());
-        GatherJobData* record = &records[i];
-        JobSystem::SetData(gather, &record, sizeof(record));
-        JobSystem::Run(gather);
-    }
-
-    Job* wrapper = JobSystem::CreateJob(JobSystem::EmptyJob, "DrawGrid wrapperJob");
-    JobSystem::AddChild(wrapper, root);
-    Job* finish = JobSystem::CreateJobAsChild(wrapper, FinishJob, "DrawGrid finishJob");
-    const FinishData finishData{records, count};
-    JobSystem::SetData(finish, &finishData, sizeof(finishData));
-    JobSystem::AddContinuation(root, finish);
-    JobSystem::Run(root);
+    // The wrapper starts the gather when it runs, so the caller parents it before any gather job
+    // can finish into it.
+    Job* wrapper = JobSystem::CreateJob(WrapperJob, "DrawGrid wrapperJob");
+    const FinishData data{records, count};
+    JobSystem::SetData(wrapper, &data, sizeof(data));
     return wrapper;
 }
 

@@ -66,8 +66,9 @@ public:
     static void QueueRefile(ThingHandle handle);
     // Queues a full re-file after the thing's groups changed (visible, world-placed things only).
     static void QueueRemove(ThingHandle handle);
-    // Builds the frame's gather jobs into the three maps (one job per visible group); returns the
-    // job to run under the caller's root, which completes after the totals are in.
+    // Prepares the frame's gather into the three maps (one job per visible group); returns the job
+    // to parent under the caller's root and run, created but not run: it starts the gather jobs
+    // when it runs and completes after the totals are in.
     static Job* GatherThingsToDraw(GroupDrawMap& drawLists, GroupDrawMap& textLists, GroupDrawMap& modelLists);
     // Frees everything the draw grid holds.
     static void Shutdown();

@@ -1,14 +1,17 @@
 #include "Code/Rendering/DrawManager.h"
 
 #include "Code/Debug/Assert.h"
+#include "Code/Rendering/Drawable.h"
 #include "Code/Rendering/ForgeRenderer.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Rendering/RenderCommandRecords.h"
 #include "Code/Rendering/RenderCommands.h"
+#include "Code/Rendering/ShaderEffectType.h"
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -19,6 +22,8 @@ namespace vel
 std::function<void(const DrawRequest&)> DrawManager::sRecorder;
 bool DrawManager::sEffectReloadRequested = false;
 uint32_t DrawManager::sGuiEffect = 0;
+uint32_t DrawManager::sWorldEffect = static_cast<uint32_t>(ShaderEffectType::Lighting3DFast);
+const Drawable DrawManager::kDefaultDrawable{};
 uint32_t DrawManager::sActiveModelTriangles = 0;
 
 namespace
@@ -30,11 +35,35 @@ void Record(const DrawRequest& request)
         DrawManager::sRecorder(request);
 }
 
+// The write slot's drawable of a submission; null (reported) for index 0 or one past the slot,
+// whose scratch record is never drawn.
+Drawable* TakeSubmitted(uint32_t index)
+{
+    VEL_CHECK(index != 0, "index != 0", nullptr, "Draw index is 0");
+    if (index == 0)
+        return nullptr;
+    Drawable* drawable = RenderCommands::GetDrawable(index);
+    return DrawManager::IsValidDrawableIndex(index) ? drawable : nullptr;
+}
+
+void AppendDraw(uint32_t index, float depth)
+{
+    RenderCommands::AddDraw(index);
+    DrawRequest request;
+    request.mKind = DrawRequest::Kind::Drawable;
+    request.mDrawableIndex = index;
+    request.mDepth = depth;
+    Record(request);
+}
+
 // Blend and depth states of a full-screen quad's batch: opaque copy, no depth test.
 constexpr uint8_t kFullscreenBlendState = 5;
 constexpr uint8_t kFullscreenDepthState = 1;
 
 bool sInitialized = false;
+// The records taken in the frame being recorded; the last index handed out.
+std::atomic<uint32_t> sDrawableCounter{0};
+std::atomic<uint32_t> sDrawableExtCounter{0};
 bool sInBegin = false;
 uint32_t sCurrentEffect = 0;
 Rectangle sFullViewport;
@@ -220,6 +249,62 @@ void DrawManager::RequestRenderMeshCacheReset()
 
 void DrawManager::EndFrameRecording()
 {
+    // Without a frame ring (before Init, after Exit) there is no slot to hand the counts to.
+    if (RenderCommands::GetDrawablesCapacity() == 0)
+    {
+        sDrawableCounter = 0;
+        sDrawableExtCounter = 0;
+        return;
+    }
+    RenderCommands::SetDrawableCount(sDrawableCounter.exchange(0) + 1);
+    RenderCommands::SetDrawableExtCount(sDrawableExtCounter.exchange(0) + 1);
+}
+
+Drawable* DrawManager::AllocDrawable(uint32_t& index)
+{
+    index = sDrawableCounter.fetch_add(1) + 1;
+    return RenderCommands::GetDrawable(index);
+}
+
+DrawableExt* DrawManager::AllocDrawableExt(uint32_t& index)
+{
+    index = sDrawableExtCounter.fetch_add(1) + 1;
+    return RenderCommands::GetDrawableExt(index);
+}
+
+Drawable* DrawManager::GetDrawable(uint32_t index)
+{
+    return RenderCommands::GetDrawable(index);
+}
+
+DrawableExt* DrawManager::GetDrawableExt(uint32_t index)
+{
+    return RenderCommands::GetDrawableExt(index);
+}
+
+bool DrawManager::IsValidDrawableIndex(uint32_t index)
+{
+    return index != 0 && index < RenderCommands::GetDrawablesCapacity();
+}
+
+bool DrawManager::IsValidDrawableExtIndex(uint32_t index)
+{
+    return index != 0 && index < RenderCommands::GetDrawableExtsCapacity();
+}
+
+void DrawManager::SubmitDrawableWithDepth(uint32_t index, float depth)
+{
+    if (Drawable* drawable = TakeSubmitted(index))
+    {
+        drawable->mDepth = depth;
+        AppendDraw(index, depth);
+    }
+}
+
+void DrawManager::SubmitDrawable(uint32_t index)
+{
+    if (const Drawable* drawable = TakeSubmitted(index))
+        AppendDraw(index, drawable->mDepth);
 }
 
 void DrawManager::Begin(uint32_t effect, uint8_t blendState, uint8_t depthState, uint8_t flag,

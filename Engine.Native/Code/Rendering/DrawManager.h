@@ -12,7 +12,15 @@
 // to sRecorder as a DrawRequest, which is all that happens to them; the other records of a frame
 // (the depth pre-pass marks, render targets, the camera) are accepted and not recorded yet.
 //
-// Recording and Init/Exit: main thread. Finish and the executors: render thread.
+// Drawables are real records of the frame ring's write slot: AllocDrawable and AllocDrawableExt take
+// the next index from per-frame atomic counters (the first of a frame is 1), callers copy
+// kDefaultDrawable (or Reset the extension) and fill it, and a submission appends the ring's Draw
+// command and hands sRecorder a Drawable request with the index and depth. EndFrameRecording
+// stores the frame's counts in the slot and starts both counters again at 0. An index the slot
+// cannot hold is reported and answered by a scratch record that is never submitted.
+//
+// Recording and Init/Exit: main thread, except that records may be taken and filled from any
+// thread. Finish and the executors: render thread.
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/Vector2.h"
@@ -26,6 +34,8 @@
 namespace vel
 {
 
+struct Drawable;
+struct DrawableExt;
 class ForgeTexture;
 class RenderTarget2D;
 struct RenderCommandClear;
@@ -40,6 +50,7 @@ struct DrawRequest
         FullscreenTexture,
         Begin,
         End,
+        Drawable,
     };
 
     Kind mKind = Kind::Line;
@@ -59,6 +70,8 @@ struct DrawRequest
     float mVerticalOffset = 0.0f;
     std::string mText;
     uint8_t mAlignment = 0;
+    uint32_t mDrawableIndex = 0;  // Drawable: the submitted record of the write slot
+    float mDepth = 0.0f;          // Drawable: the depth it was submitted at (0 without one)
 };
 
 class DrawManager
@@ -91,6 +104,23 @@ public:
     // Whole-texture handles of the white and blank textures; invalid while they do not exist.
     static TextureHandle GetWhiteTextureHandle();
     static TextureHandle GetBlankTextureHandle();
+
+    // The record every new Drawable starts as a copy of.
+    static const Drawable kDefaultDrawable;
+    // The next Drawable (DrawableExt) of the frame being recorded and its index; any thread. The
+    // record is not reset.
+    static Drawable* AllocDrawable(uint32_t& index);
+    static DrawableExt* AllocDrawableExt(uint32_t& index);
+    static Drawable* GetDrawable(uint32_t index);
+    static DrawableExt* GetDrawableExt(uint32_t index);
+    // Not 0 and below the slot's capacity.
+    static bool IsValidDrawableIndex(uint32_t index);
+    static bool IsValidDrawableExtIndex(uint32_t index);
+    // Appends the Draw command of the drawable (the depth form sets its mDepth first). Index 0 is
+    // reported ("Draw index is 0") and an index past the slot is reported by the ring; neither
+    // records anything.
+    static void SubmitDrawable(uint32_t index);
+    static void SubmitDrawableWithDepth(uint32_t index, float depth);
 
     // Asks for the shader effects to be loaded again, which the draw manager does at its next frame.
     static void RequestEffectReload() { sEffectReloadRequested = true; }
@@ -131,6 +161,8 @@ public:
     static std::function<void(const DrawRequest&)> sRecorder;
     // The shader effect of every GUI batch; the application sets it at start-up.
     static uint32_t sGuiEffect;
+    // The effect the world's draw pass opens its group batches with.
+    static uint32_t sWorldEffect;
     // Model triangles submitted in the frame being recorded; the application resets it per frame.
     static uint32_t sActiveModelTriangles;
     // Set by RequestEffectReload; cleared once the effects have been loaded again.

@@ -10,4 +10,9 @@ void ShadowMapComponent::Init()
     ReportLeastFormCall(LeastFormCallRecorder(), "Scene drawing", "ShadowMapComponent Init");
 }
 
+bool ShadowMapComponent::GetShadowMap(int32_t lightId, RenderTarget2D*& shadowMap) const
+{
+    return false;
+}
+
 }  // namespace vel

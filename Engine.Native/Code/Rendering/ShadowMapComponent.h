@@ -1,9 +1,14 @@
 #pragma once
-// The light shadow maps. Present so far: the pair of sizes the application copies in and the
-// initialisation, which creates nothing until the renderer makes render targets. Main thread
-// only.
+// The light shadow maps. Present so far: the pair of sizes the application copies in, the
+// initialisation, which creates nothing until the renderer makes render targets, and the lookup of
+// a light's shadow map, which finds none while no shadow maps are rendered. Main thread, except
+// that the lookup may run on the draw pass's preparation jobs.
+#include <cstdint>
+
 namespace vel
 {
+
+class RenderTarget2D;
 
 class ShadowMapComponent
 {
@@ -12,6 +17,9 @@ public:
     static constexpr float kDefaultSizes[2] = {512.0f, 256.0f};
 
     void Init();
+    // The shadow map rendered this frame for the light id: false (out left alone) while there is
+    // none, which is always so until shadow maps are rendered.
+    bool GetShadowMap(int32_t lightId, RenderTarget2D*& shadowMap) const;
 
     float mSizes[2] = {0.0f, 0.0f};
 };

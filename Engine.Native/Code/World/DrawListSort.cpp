@@ -116,7 +116,7 @@ uint64_t OwnedKey(const IRenderComponent& component, const IRenderComponent& own
 
 uint64_t LightKey(const Light& light, const IsometricSceneGraph& graph)
 {
-    const Thing* owner = light.mOwner;
+    const Thing* owner = light.GetOwnerThing();
     if (owner == nullptr)
         return light.mSortKey;
     if (const Obstacle* obstacle = owner->cast<Obstacle>())

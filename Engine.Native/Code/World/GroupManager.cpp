@@ -99,6 +99,12 @@ MapThingGroup* GroupManager::GetGroup(HashGuid name)
     return index < 0 ? nullptr : &mGroups[static_cast<size_t>(index)];
 }
 
+bool GroupManager::IsGroupVisible(HashGuid name) const
+{
+    const int32_t index = GetGroupIndex(name);
+    return index >= 0 && mGroups[static_cast<size_t>(index)].IsVisible();
+}
+
 MapThingGroup* GroupManager::FindGroup(std::string_view name)
 {
     return GetGroup(HashGuid::FindString(name));

@@ -41,6 +41,8 @@ public:
     // Looks the text up among the existing ids without interning it.
     MapThingGroup* FindGroup(std::string_view name);
     MapThingGroup* GetGroup(HashGuid name);
+    // False for an absent group.
+    bool IsGroupVisible(HashGuid name) const;
     // A new group goes to the front of the order (the end of the list).
     MapThingGroup* GetOrCreateGroup(HashGuid name);
     MapThingGroup* GetOrCreateGroup(std::string_view name);

@@ -773,15 +773,8 @@ void World::DrawGroupLists(HashGuid group, float parallax, bool sort)
         std::stable_sort(components.begin(), components.end(),
                          [](const IRenderComponent* a, const IRenderComponent* b) { return a->mSortKey < b->mSortKey; });
     }
-    DrawComponents(components, textCopy, parallax, 0);
-}
-
-void World::DrawComponents(const std::vector<IRenderComponent*>& components,
-                           const std::vector<IRenderComponent*>& textComponents, float parallax, uint32_t flags)
-{
-    ReportLeastFormCall(LeastFormCallRecorder(), "The world's group drawing",
-                        "DrawComponents " + std::to_string(components.size()) + " " +
-                            std::to_string(textComponents.size()));
+    static_cast<void>(parallax);
+    DrawComponents(components, textCopy, 1.0f, 1.0f);
 }
 
 // --- Game events ---

@@ -44,7 +44,9 @@
 namespace vel
 {
 
+class Animation;
 class CachedScriptActionArgs;
+class RenderTarget2D;
 class EntityManager;
 class GameEvent;
 class GroupManager;
@@ -210,10 +212,35 @@ public:
     // Draws one group outside the draw pass, sorted by sort key when `sort` is set; nothing for a
     // group without components this frame.
     void DrawGroupLists(HashGuid group, float parallax, bool sort);
-    // Draws the components and then the text components of one group. The group drawing comes
-    // with the draw pass, so the call is only reported ("DrawComponents <count> <text count>").
-    void DrawComponents(const std::vector<IRenderComponent*>& components,
-                        const std::vector<IRenderComponent*>& textComponents, float parallax, uint32_t flags);
+    // --- Draw pass ---
+    // Draws the running map once: gathers the frame's drawables into the group lists, assembles
+    // and prepares mDrawList, then renders the visible groups in draw order. The targets are the
+    // ones the gameplay screen locked; the answer is the one holding the world image.
+    RenderTarget2D* Draw(RenderTarget2D* backBuffer, RenderTarget2D* fullscreenTarget1,
+                         RenderTarget2D* fullscreenTarget2, RenderTarget2D* fullscreenTarget4,
+                         RenderTarget2D* fullscreenDepth);
+    // In editing mode: the visible half-resolution groups, in draw order, that fit the pre-process
+    // targets at the view's size (mMaxPrebakeGroups of them).
+    void UpdatePrebakeGroups();
+    // Appends each visible group's things to mDrawList, then group by group its animations and
+    // lights, which also join the group's own list after its things.
+    void AssembleDrawList();
+    // Prepares every drawable of mDrawList once, on the job system.
+    void PrepareDrawList();
+    // Files the thing under its draw group, or the animation under its group; any thread.
+    void AddToDrawList(Thing* thing, GroupDrawMap* drawMap);
+    void AddToDrawList(Animation* animation, GroupDrawMap* drawMap);
+    // Draws one group's components at falling depths, component i of n at startDepth - i *
+    // depthRange / n (a dead component is skipped but keeps its slot), outlining the highlighted
+    // ones, then the text boxes of the text list's things.
+    void DrawComponents(const std::vector<IRenderComponent*>& list, const std::vector<IRenderComponent*>& textList,
+                        float startDepth, float depthRange);
+    // Draws a merge group into the slice of its base group: each component lands half a base slot
+    // behind the first base component that does not sort before it (behind the last when all do).
+    // Both lists must be in draw order; baseList must not be empty.
+    void DrawComponentsWithMerge(const std::vector<IRenderComponent*>& list,
+                                 const std::vector<IRenderComponent*>& textList,
+                                 const std::vector<IRenderComponent*>& baseList, float startDepth, float depthRange);
 
     // --- Game events ---
     // Each adder builds its event and queues it as pending: it first runs in the next
@@ -292,6 +319,9 @@ public:
     int32_t mNextUnitId = 0;
     int32_t mNextProjectileId = 0;
     int32_t mMaxPrebakeGroups = 0;
+    // The draw manager's world effect, copied at the start of each draw pass; every group batch of
+    // the pass opens with it.
+    uint32_t mDrawEffect = 0;
     BeginRequest mBeginRequest = BeginRequest::NONE;
     float mWorldTime = 0.0f;  // seconds: the sum of the scaled steps
     float mRealTime = 0.0f;   // seconds: the sum of the unscaled steps
@@ -344,6 +374,11 @@ private:
     // The next id of a family's counter, reported when outside (minimum, maximum].
     static int32_t NextIdInRange(int32_t& counter, int32_t minimum, int32_t maximum);
     void EaseSpeedModifier(float dt);
+    // Gathers the frame's drawables into the group lists on the job system.
+    void GatherDrawables();
+    // Draws the visible groups in draw order, each in its slice of depth; a merge group into the
+    // slice of the group it merges into.
+    void RenderGroups();
     // Empties the world entity manager's pending commands (a step that does not run).
     void DiscardEntityCommands();
     void DeleteOwnedObjects();

@@ -4,6 +4,7 @@
 #include "Code/Helpers/BumpAllocator.h"
 #include "Code/Things/Light.h"
 #include "Code/Things/Units/Unit.h"
+#include "Code/ECS/EntityTestSupport.h"
 #include "Support/AssertRecorder.h"
 #include "Code/World/DrawListSortTestSupport.h"
 
@@ -133,13 +134,16 @@ TEST_F(DrawListSortTest, KeysFollowTheGraphBySortModeAndKind)
     Projectile orphan;
     orphan.mSortMode = SortMode::FromParent;
     mList.push_back(&orphan);
+    // The light reaches its owner through a handle, so the owner's entity lives.
+    test::EntityScope entities;
+    front->mEntity = entities.Create();
     Thing owner;
     owner.mEntity = front->mEntity;
     Light light;
     light.mEntity.mIndex = 0x1234;
     light.mSortMode = SortMode::FromParent;
     light.mSortValue = 7;
-    light.mOwner = &owner;
+    light.mOwner = ThingHandle(&owner);
     mList.push_back(&light);
     test::NumberEntities(graph, {back->mEntity, front->mEntity, unit.mEntity});
     const int64_t backOrder = *graph.FindOrder(back->mEntity);
@@ -153,7 +157,7 @@ TEST_F(DrawListSortTest, KeysFollowTheGraphBySortModeAndKind)
     EXPECT_EQ(DrawListSort::BuildKey(unit, graph), Key(unitOrder, 33, 1));
     EXPECT_EQ(DrawListSort::BuildKey(orphan, graph), kUnplaced);
     EXPECT_EQ(DrawListSort::BuildKey(light, graph), Key(frontOrder, 7, 0x234));
-    light.mOwner = nullptr;
+    light.mOwner.Clear();
     light.mSortKey = 77;
     EXPECT_EQ(DrawListSort::BuildKey(light, graph), 77u);
 }

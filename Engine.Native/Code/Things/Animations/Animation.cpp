@@ -6,6 +6,8 @@
 #include "Code/ECS/Components/ComponentRecords.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/Helpers/FloatToInt.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/Drawable.h"
 #include "Code/Things/Thing.h"
 
 #include <string>
@@ -33,6 +35,20 @@ void Animation::MarkDirty(Animation* animation)
 {
     for (; animation != nullptr; animation = animation->mChild)
         animation->mRenderParamsDirty = true;
+}
+
+HashGuid Animation::GetGroup() const
+{
+    static const HashGuid kDefaultGroup = HashGuid::Intern("Default");
+    if (!mGroup.empty())
+        return mGroup;
+    return mOwner != nullptr ? mOwner->GetGroup() : kDefaultGroup;
+}
+
+void Animation::ClearFlashSync(Animation* animation)
+{
+    for (; animation != nullptr; animation = animation->mChild)
+        animation->mFlashSync = false;
 }
 
 bool Animation::DiesWithOwner() const
@@ -67,12 +83,6 @@ void Animation::ClearTimeModifier(Animation* animation)
 {
     if (animation != nullptr)
         animation->mTimeModifierThing = nullptr;
-}
-
-void Animation::ClearFlashSync(Animation* animation)
-{
-    for (; animation != nullptr; animation = animation->mChild)
-        animation->mFlashSync = false;
 }
 
 void Animation::HotLoad(const char* key)
@@ -153,6 +163,29 @@ void Animation::UpdateTimeSpawner(float dt)
 void Animation::UpdateDistanceSpawner()
 {
     ReportLeastFormCall(sCallRecorder, "The animation runtime", "UpdateDistanceSpawner");
+}
+
+void Animation::PrepareDraw()
+{
+    ++mPrepareCount;
+    mDrawableExtIndex = 0;
+    Drawable* drawable = DrawManager::AllocDrawable(mDrawableIndex);
+    *drawable = DrawManager::kDefaultDrawable;
+    drawable->mTexture = mTexture;
+    const Vector2 at = mLocation + mOffset;
+    drawable->mPosition = Vector4{at.x, at.y, mZLocation, 0.0f};
+    drawable->mColor = mColor;
+    drawable->mScale = Vector2(mScale2D.x * mScale, mScale2D.y * mScale);
+    drawable->mRotation = GetAngle();
+    drawable->mParallax = mParallax;
+}
+
+void Animation::Draw(float depth)
+{
+    mDrawDepth = depth;
+    if (mDrawableIndex != 0)
+        DrawManager::SubmitDrawableWithDepth(mDrawableIndex, depth);
+    mDrawableIndex = 0;
 }
 
 }  // namespace vel

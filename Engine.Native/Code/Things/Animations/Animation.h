@@ -16,7 +16,11 @@
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/Vector2.h"
+#include "Code/Rendering/IRenderComponent.h"
+#include "Code/Rendering/TextureHandle.h"
 #include "Code/Things/Components/BodyComponent.h"
+
+#include <cmath>
 
 namespace vel
 {
@@ -25,13 +29,17 @@ class AnimationData;
 class FlashState;
 class Thing;
 
-class Animation
+class Animation : public IRenderComponent
 {
 public:
-    Animation(HashGuid name, Vector2 location) : mName(name), mLocation(location) {}
+    static constexpr uint32_t kType = 0x21;
+
+    Animation(HashGuid name, Vector2 location) : IRenderComponent(kType), mName(name), mLocation(location) {}
 
     // True for an animation drawn from a 3D model; this form has sprite animations only.
-    bool IsModel() const { return false; }
+    bool IsModel() const override { return false; }
+    // The runtime orders animations by the keys it computes; this form keeps the key it was given.
+    void UpdateSortKey() override {}
 
     // Of the animation and its child chain.
     void SetScale(float scale) { mScale = scale; }
@@ -84,12 +92,28 @@ public:
     // its child chain to the default flash. Main thread, outside the entity systems' jobs.
     static void StopFlashing(Animation* animation);
     int32_t GetFrame() const { return mFrame; }
+
+    // --- What lights and the draw pass read and set ---
+    float GetScale() const { return mScale; }
+    Vector2 GetScale2D() const { return mScale2D; }
+    TextureHandle GetTexture() const { return mTexture; }
+    float GetParallax() const { return mParallax; }
+    float GetZLocation() const { return mZLocation; }
+    void SetLocation(Vector2 location) { mLocation = location; }
+    void SetParallax(float parallax) { mParallax = parallax; }
+    void SetZLocation(float z) { mZLocation = z; }
+    // Its own group, else its owner thing's, else "Default".
+    HashGuid GetGroup() const override;
+    // The drawable of the frame: preparing takes a Drawable of the frame and fills it with the
+    // texture, place, colour, scale and parallax (frames come with the runtime); Draw submits it
+    // at the depth, which it also keeps.
+    void PrepareDraw() override;
+    void Draw(float depth) override;
     // Spawn the data's effects for the elapsed time, or for the distance travelled.
     void UpdateTimeSpawner(float dt);
     void UpdateDistanceSpawner();
     static LeastFormCallRecorder sCallRecorder;
 
-    Entity mEntity;
     HashGuid mName;
     Vector2 mLocation;
     float mAngle = 0.0f;  // own angle, radians
@@ -108,6 +132,18 @@ public:
     bool mFlashSync = true;
     Vector2 mOffset;
     int32_t mFrame = 0;  // the slide the animation shows
+    HashGuid mGroup;     // empty: the owner's group
+    TextureHandle mTexture;
+    Vector2 mScale2D{1.0f, 1.0f};
+    float mParallax = 1.0f;
+    uint8_t mShadowMode = 0;  // set by a light: 2 when its owner casts shadows, else 1
+    uint32_t mPrepareCount = 0;
+    float mDrawDepth = NAN;  // the depth of the last Draw
+    uint32_t mDrawableIndex = 0;  // the prepared Drawable of the frame; 0 when none
+    // The light's extension of the drawable (its shadow map); 0 when none.
+    uint32_t mDrawableExtIndex = 0;
+    // Drawn by the light that owns it, never gathered as an animation of its own.
+    bool mDrawnByLight = false;
 
     // Copied from the entity's components after each run of its manager's systems.
     float mTimeRemaining = 0.0f;

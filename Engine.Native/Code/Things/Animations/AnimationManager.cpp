@@ -1,11 +1,14 @@
 #include "Code/Things/Animations/AnimationManager.h"
 
 #include "Code/DataStructures/GameDataManager.h"
+#include "Code/Debug/PerfDash.h"
 #include "Code/ECS/ComponentManager.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/Things/Animations/AnimHandle.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Thing.h"
+#include "Code/World/GroupManager.h"
+#include "Code/World/World.h"
 #include "Platform/Os/Memory.h"
 
 #include <algorithm>
@@ -127,6 +130,63 @@ uint32_t AnimationManager::GetAnimationCount() const
 {
     return static_cast<uint32_t>(std::count_if(mAnimations.begin(), mAnimations.end(),
                                                [](const std::unique_ptr<Animation>& animation) { return animation != nullptr; }));
+}
+
+Animation* AnimationManager::CreateByName(HashGuid name, Thing* owner)
+{
+    static_cast<void>(owner);
+    ReportLeastFormCall(sCallRecorder, "The animation runtime",
+                        std::string(GetLayerName()) + " CreateByName " + name.c_str());
+    return nullptr;
+}
+
+Animation* AnimationManager::CreateByName(HashGuid name, Animation* owner)
+{
+    static_cast<void>(owner);
+    ReportLeastFormCall(sCallRecorder, "The animation runtime",
+                        std::string(GetLayerName()) + " CreateByName " + name.c_str());
+    return nullptr;
+}
+
+Animation* AnimationManager::CreateFromTextureForThing(HashGuid name, TextureHandle texture, Thing* owner)
+{
+    Animation* animation = CreateAnimationAtLocation(name, owner != nullptr ? owner->GetLocation() : Vector2());
+    animation->mTexture = texture;
+    animation->mOwner = owner;
+    return animation;
+}
+
+Animation* AnimationManager::CreateFromTexture(HashGuid name, TextureHandle texture)
+{
+    return CreateFromTextureForThing(name, texture, nullptr);
+}
+
+void AnimationManager::GatherAnimsToDrawRange(AnimationManager* manager, uint64_t first, uint64_t end,
+                                              GroupDrawMap* drawMap)
+{
+    World* world = World::Instance();
+    const GroupManager* groups = world != nullptr ? world->GetGroupManager() : nullptr;
+    if (manager == nullptr || groups == nullptr)
+        return;
+    end = std::min<uint64_t>(end, manager->mAnimations.size());
+    for (uint64_t i = first; i < end; ++i)
+    {
+        Animation* animation = manager->mAnimations[i].get();
+        if (animation == nullptr || animation->mStopped || animation->mDrawnByLight)
+            continue;
+        if (animation->mOwner != nullptr && !animation->mOwner->mVisible)
+            continue;
+        if (!groups->IsGroupVisible(animation->GetGroup()))
+            continue;
+        world->AddToDrawList(animation, drawMap);
+        manager->mGatheredCount.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+void AnimationManager::ReportGatherCount() const
+{
+    PerfDash::AddToCounter(0, PerfCountId::AnimVfxDrawn,
+                           static_cast<int32_t>(mGatheredCount.load(std::memory_order_relaxed)));
 }
 
 Animation* AnimationManager::GetAnimation(uint32_t poolType, uint32_t poolIndex) const

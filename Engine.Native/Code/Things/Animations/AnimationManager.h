@@ -14,7 +14,10 @@
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Vector2.h"
+#include "Code/Rendering/TextureHandle.h"
+#include "Code/World/GroupDrawMap.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -49,6 +52,15 @@ public:
     // Creates the named animation owned by `owner` (may be null) at a location, as a child of
     // `parent` when given.
     Animation* CreateAnimation(HashGuid name, Thing* owner, Vector2 location, Animation* parent);
+    // Creates the animation of the named animation data for an owner thing or animation. No
+    // animation data is played yet: reported ("World CreateByName <name>") and answered null, so
+    // the caller falls back to a texture.
+    Animation* CreateByName(HashGuid name, Thing* owner);
+    Animation* CreateByName(HashGuid name, Animation* owner);
+    // An animation that shows only the texture: at the owner's location with the owner, or at the
+    // origin without one.
+    Animation* CreateFromTextureForThing(HashGuid name, TextureHandle texture, Thing* owner);
+    Animation* CreateFromTexture(HashGuid name, TextureHandle texture);
     // Creates the named animation on the thing: at its location, owned by it.
     Animation* CreateAnimationOnThing(HashGuid name, Thing* owner);
     // Destroys the animation and its child chain (their entities too); an animation this manager
@@ -68,6 +80,15 @@ public:
 
     // The live animations the manager holds.
     uint32_t GetAnimationCount() const;
+    // Files each animation of positions [first, end) of the manager's list whose group is visible
+    // and that is drawn on its own (not stopped, not a light's, its owner thing not hidden) into the
+    // world's lists through World::AddToDrawList, counting it as gathered. Ranges of one manager
+    // may be gathered on several threads at once.
+    static void GatherAnimsToDrawRange(AnimationManager* manager, uint64_t first, uint64_t end, GroupDrawMap* drawMap);
+    // Adds the gathered count to the dashboard's "Anim/Vfx Drawn" counter.
+    void ReportGatherCount() const;
+    std::atomic<uint32_t> mGatheredCount{0};
+
     AnimationLayer GetLayer() const { return mLayer; }
     const char* GetLayerName() const;
     // Slots of destroyed animations are null.

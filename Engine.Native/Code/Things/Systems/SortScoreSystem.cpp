@@ -44,9 +44,9 @@ bool MakeNode(IRenderComponent& component, IsometricSceneGraph::Node& node)
     }
     else if (const Light* light = component.cast<Light>())
     {
-        // Light bounds come with the lights; a light stands on its owner's place meanwhile.
-        if (light->mOwner != nullptr)
-            node.TieValue = light->mOwner->GetLocation().y;
+        // A light ties on its owner thing's place; an animation's light keeps no tie value.
+        if (const Thing* owner = light->GetOwnerThing())
+            node.TieValue = owner->GetLocation().y;
     }
     if (component.mSortMode != SortMode::Isometric && !node.OverlayVfx)
         return false;

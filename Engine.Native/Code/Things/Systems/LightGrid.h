@@ -1,0 +1,85 @@
+#pragma once
+// LightGrid: the lights of one draw group, listed in every square of the map's grid geometry that
+// their screen rectangle covers, so that the lights under the camera's view are found without
+// walking all of them. The grid remembers each light's range of squares (first and last square
+// index packed in 32 bits), so re-filing a light that still covers the same squares costs one
+// comparison, and removal needs no lookup of the light's old bounds.
+//
+// The geometry (shared by all groups' grids) belongs to the LightSystem and must outlive the grid.
+// Main thread only, except LightDrawGrid, which one gather job at a time runs on a grid.
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/Rectangle.h"
+#include "Code/World/GroupDrawMap.h"
+
+#include <tsl/robin_map.h>
+#include <tsl/robin_set.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace vel
+{
+
+class Light;
+class SpatialHash32;
+struct Job;
+
+class LightGrid
+{
+public:
+    // Empties the grid and sizes it to the geometry's squares.
+    void Init(const SpatialHash32* geometry);
+    // Empties every square and forgets every range.
+    void Clear();
+    // Files the light in the squares its bounds cover (at the gathering zoom), leaving squares it
+    // no longer covers.
+    void Insert(Light* light);
+    // Takes the light out of every square it was filed in; nothing for a light not filed here.
+    void Remove(Light* light);
+
+    size_t GetLightCount() const { return mRanges.size(); }
+    const SpatialHash32* GetGeometry() const { return mSpatialHash; }
+
+    std::vector<tsl::robin_set<Light*>> mCells;
+    tsl::robin_map<Light*, uint32_t> mRanges;
+    const SpatialHash32* mSpatialHash = nullptr;
+
+private:
+    void ForEachSquare(uint32_t packedRange, Light* light, bool insert);
+};
+
+// One visible gridded group of a draw pass, handed to its gather job.
+struct LightGatherEntry
+{
+    uint64_t mLightCount = 0;
+    HashGuid mGroup;
+    LightGrid* mGrid = nullptr;
+    std::vector<IRenderComponent*>* mDrawList = nullptr;
+};
+
+// Appends to `drawList`, once each, the lights of the grid's squares under `view` that can be
+// drawn: a live light animation, an owner that is not hidden, and bounds meeting the view (tested
+// only for squares not wholly inside it). `buckets` sizes the de-duplication set (a power of two,
+// at least 16).
+void LightDrawGrid(LightGrid& grid, const Rectangle& view, std::vector<IRenderComponent*>& drawList, uint64_t buckets);
+
+// The job function of one gather job; its data holds the address of its LightGatherEntry.
+void LightGatherJob(Job* job);
+
+// The entries of a draw pass's gather, the data of its root job.
+struct LightGatherRootData
+{
+    LightGatherEntry* mEntries = nullptr;
+    uint64_t mCount = 0;
+};
+
+// The root job's function: one child gather job ("LightGather <group>") per entry, started at once.
+// The children start only when the root runs, so whoever parents the root does so before any
+// child can finish into it.
+void LightGatherRootJob(Job* job);
+
+// The de-duplication set's size for a grid of `lightCount` lights: the next power of two of twice
+// the count, at least 16.
+uint64_t LightGatherBuckets(uint64_t lightCount);
+
+}  // namespace vel

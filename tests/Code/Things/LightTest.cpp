@@ -1,0 +1,173 @@
+#include "Code/Things/Light.h"
+
+#include "Code/Things/Animations/Animation.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/Drawable.h"
+#include "Code/Things/Components/BodyComponent.h"
+#include "Code/Things/LightTestSupport.h"
+#include "Support/AssertRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace vel::test
+{
+namespace
+{
+
+class LightTest : public LightFixture
+{
+protected:
+    // A thing-owned light of a texture of the size.
+    Light* LightOn(Thing& thing, const char* texture, int32_t width, int32_t height)
+    {
+        MakeTexture(texture, width, height);
+        Light* light = mLights.AddLight(HashGuid(texture), &thing);
+        thing.mLight = light;
+        return light;
+    }
+};
+
+TEST_F(LightTest, BoundsAreTheTextureBoxTurnedWithTheOwnerAndLiftedByItsHeight)
+{
+    Thing& thing = AddThing(1, Vector2(1000.0f, 1000.0f), "A");
+    Light* light = LightOn(thing, "Glow", 100, 50);
+    EXPECT_EQ(light->GetBounds(true), Rectangle(950, 975, 100, 50));
+
+    thing.EnsureBody()->SetAngle(std::numbers::pi_v<float> / 2.0f);
+    EXPECT_EQ(light->GetBounds(true), Rectangle(975, 950, 50, 100)) << "a quarter turn swaps the sides";
+
+    thing.EnsureBody()->SetAngle(0.0f);
+    thing.mZLocation = 100.0f;
+    const int32_t lifted = static_cast<int32_t>(1000.0f - 100.0f * Light::kHeightToScreen - 25.0f);
+    EXPECT_EQ(light->GetBounds(true), Rectangle(950, lifted, 100, 50));
+}
+
+TEST_F(LightTest, ParallaxGrowsTheBoundsByTheViewportShareAtTheChosenZoom)
+{
+    Camera& camera = Camera::Instance();
+    camera.mViewportWidth = 1920;
+    camera.mViewportHeight = 1080;
+    camera.mMinZoom = 0.2f;
+    camera.mZoom = 1.0f;
+    camera.mDebugZoom = 1.0f;
+    Thing& thing = AddThing(1, Vector2(500.0f, 400.0f), "A");
+    thing.mParallax = 1.5f;
+    Light* light = LightOn(thing, "Flat", 0, 0);
+    Vector2 at(500.0f, 400.0f);
+    camera.ApplyParallax(at, 1.5f);
+    const int32_t x = static_cast<int32_t>(at.x);
+    const int32_t y = static_cast<int32_t>(at.y);
+
+    // (parallax - 1) / zoom of the viewport, plus a pixel, half on each side.
+    const float gatherShare = 0.5f / camera.mMinZoom;
+    const int32_t gatherW = static_cast<int32_t>(1920.0f * gatherShare + 1.0f);
+    const int32_t gatherH = static_cast<int32_t>(1080.0f * gatherShare + 1.0f);
+    EXPECT_GE(gatherW, 4800);
+    EXPECT_EQ(light->GetBounds(true), Rectangle(x - gatherW / 2, y - gatherH / 2, gatherW, gatherH));
+    const int32_t drawW = static_cast<int32_t>(1920.0f * 0.5f + 1.0f);
+    const int32_t drawH = static_cast<int32_t>(1080.0f * 0.5f + 1.0f);
+    EXPECT_EQ(light->GetBounds(false), Rectangle(x - drawW / 2, y - drawH / 2, drawW, drawH));
+}
+
+TEST_F(LightTest, ExtentsAreComputedAgainOnlyWhenTheAngleOrScaleChanges)
+{
+    Thing& thing = AddThing(1, Vector2(0.0f, 0.0f), "A");
+    Light* light = LightOn(thing, "Small", 20, 20);
+    EXPECT_EQ(light->ComputeExtents(Vector2(), Vector2(1.0f, 1.0f), 0.0f), Rectangle(-10, -10, 20, 20));
+
+    // A new texture shows only once the scale or the angle moves.
+    light->mAnim->mTexture = MakeTexture("Large", 200, 200);
+    EXPECT_EQ(light->ComputeExtents(Vector2(), Vector2(1.0f, 1.0f), 0.0f), Rectangle(-10, -10, 20, 20));
+    EXPECT_EQ(light->ComputeExtents(Vector2(), Vector2(0.5f, 0.5f), 0.0f), Rectangle(-50, -50, 100, 100));
+    EXPECT_EQ(light->mTextureHandle, light->mAnim->mTexture);
+
+    light->mAnim->mTexture = TextureHandle();
+    EXPECT_EQ(light->ComputeExtents(Vector2(7.0f, 9.0f), Vector2(1.0f, 1.0f), 1.0f), Rectangle(7, 9, 0, 0))
+        << "an invalid texture collapses the light to its location";
+}
+
+TEST_F(LightTest, SortModeFollowsTheOwnersVisibilityAndAnimationLightsSortWithTheirParent)
+{
+    Thing& shown = AddThing(1, Vector2(), "A");
+    shown.EnsureText();
+    Thing& hidden = AddThing(2, Vector2(), "A");
+    EXPECT_EQ(LightOn(shown, "T1", 4, 4)->mSortMode, SortMode::FromParent);
+    EXPECT_EQ(LightOn(hidden, "T2", 4, 4)->mSortMode, SortMode::Isometric);
+
+    Animation* owner = AnimationManager::sManagers[0]->CreateAnimationAtLocation(HashGuid("Spark"), Vector2());
+    MakeTexture("T3", 4, 4);
+    Light* light = mLights.AddLight(HashGuid("T3"), owner);
+    EXPECT_EQ(light->mSortMode, SortMode::FromParent);
+    EXPECT_EQ(light->mEntity, light->mAnim->mEntity);
+    EXPECT_EQ(light->mAnim->mShadowMode, Light::kShadowModeNoShadow);
+    EXPECT_EQ(light->GetDebugName(), "T3 Spark 0");
+    EXPECT_EQ(shown.mLight->GetDebugName(), std::string("T1 ") + shown.GetDebugName());
+}
+
+TEST_F(LightTest, AnOwnerlessLightReportsAndAnswersItsFallbacks)
+{
+    Thing dead;  // never given an entity
+    MakeTexture("Lost", 8, 8);
+    Light* light = mLights.AddLight(HashGuid("Lost"), &dead);
+    EXPECT_EQ(light->GetOwnerThing(), nullptr);
+    EXPECT_EQ(light->GetGroup(), HashGuid("Overlay"));
+
+    AssertRecorder asserts;
+    EXPECT_EQ(light->GetLocation(), Vector2());
+    EXPECT_EQ(light->GetParallax(), 1.0f);
+    EXPECT_TRUE(asserts.Saw("Light must be attached to a either a Thing or an Animation"));
+}
+
+TEST_F(LightTest, AnimationOwnedLightsTakeTheOwnersPlaceAndColourScaledByIntensity)
+{
+    Animation* owner = AnimationManager::sManagers[0]->CreateAnimationAtLocation(HashGuid("Torch"), Vector2(30.0f, 40.0f));
+    owner->mColor = Color(0x80FF0000u);
+    owner->mScale = 2.0f;
+    owner->mZLocation = 5.0f;
+    MakeTexture("Flame", 10, 10);
+    Light* light = mLights.AddLight(HashGuid("Flame"), owner);
+    light->mIntensity = 0.5f;
+
+    light->PrepareDraw();
+    EXPECT_EQ(light->mAnim->GetLocation(), Vector2(30.0f, 40.0f));
+    EXPECT_EQ(light->mAnim->GetScale(), 2.0f);
+    EXPECT_EQ(light->mAnim->GetZLocation(), 5.0f);
+    EXPECT_EQ(light->mAnim->mColor, Color::WithAlpha(Color(0x80FF0000u), 128.0f / 255.0f * 0.5f));
+    EXPECT_EQ(light->mAnim->mPrepareCount, 1u);
+    // The light's drawable names an extension of the frame, reset, without a shadow map while none
+    // is rendered.
+    const uint32_t extIndex = light->mAnim->mDrawableExtIndex;
+    ASSERT_TRUE(DrawManager::IsValidDrawableExtIndex(extIndex));
+    EXPECT_EQ(DrawManager::GetDrawable(light->mAnim->mDrawableIndex)->mDrawableExtIndex, extIndex);
+    EXPECT_EQ(DrawManager::GetDrawableExt(extIndex)->mShadowMap, nullptr);
+    EXPECT_EQ(DrawManager::GetDrawableExt(extIndex)->mLerpColor, Color(0xFFFFFFFFu));
+
+    std::vector<DrawRequest> drawn;
+    DrawManager::sRecorder = [&drawn](const DrawRequest& request) { drawn.push_back(request); };
+    const uint32_t drawableIndex = light->mAnim->mDrawableIndex;
+    light->Draw(0.25f);
+    DrawManager::sRecorder = nullptr;
+    EXPECT_EQ(light->mAnim->mDrawDepth, 0.25f);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].mKind, DrawRequest::Kind::Drawable);
+    EXPECT_EQ(drawn[0].mDrawableIndex, drawableIndex);
+    EXPECT_EQ(DrawManager::GetDrawable(drawableIndex)->mDepth, 0.25f);
+    EXPECT_EQ(light->GetGroup(), owner->GetGroup());
+}
+
+TEST_F(LightTest, AnAdvanceWithoutLightAnimationReportsIt)
+{
+    Thing& thing = AddThing(1, Vector2(), "A");
+    Light* light = LightOn(thing, "Gone", 4, 4);
+    AnimationManager::sManagers[0]->DestroyAnimation(light->mAnim);
+    light->mAnim = nullptr;
+    AssertRecorder asserts;
+    light->UpdateLightAnimation(0.1f);
+    EXPECT_TRUE(asserts.Saw("has 'pAnim' == nullptr"));
+}
+
+}  // namespace
+}  // namespace vel::test

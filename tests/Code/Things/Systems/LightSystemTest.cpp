@@ -1,0 +1,367 @@
+#include "Code/Things/Systems/LightSystem.h"
+
+#include "Code/GUI/Input/CursorManager.h"
+#include "Code/Helpers/JobSystem.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/Things/Animations/Animation.h"
+#include "Code/Things/LightTestSupport.h"
+#include "Support/AssertRecorder.h"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <string>
+
+namespace vel::test
+{
+namespace
+{
+
+// A thing the light system files in a grid (obstacles do).
+class GriddedThing : public Thing
+{
+public:
+    GameDataType GetDataType() const override { return GameDataType::Obstacle; }
+};
+
+class LightSystemTest : public LightFixture
+{
+protected:
+    void SetUp() override
+    {
+        LightFixture::SetUp();
+        JobSystem::Initialize(2, 4);
+        LoadGroups({"A", "B", "Hidden"}, {"Hidden"});
+        // 10,000 pixels a side: squares of 512, 20 columns and 32 rows.
+        mLights.InitForMap(Rectangle(0, 0, 10000, 10000));
+        Camera::Instance().mViewRect = Rectangle(0, 0, 10000, 10000);
+        MakeTexture("Glow", 400, 400);
+    }
+
+    void TearDown() override
+    {
+        JobSystem::Cleanup();
+        LightFixture::TearDown();
+    }
+
+    Thing& AddGridded(int32_t id, Vector2 location, const char* group)
+    {
+        mThings.push_back(std::make_unique<GriddedThing>());
+        Thing& thing = *mThings.back();
+        MakeLive(thing, id);
+        thing.mLocation = location;
+        thing.mGroupNames = {HashGuid(group)};
+        thing.mLight = mLights.AddLight(HashGuid("Glow"), &thing);
+        return thing;
+    }
+
+    // One gathering as the draw pass runs it.
+    void Gather()
+    {
+        Job* root = mLights.BeginGathering(mDrawMap);
+        JobSystem::Run(root);
+        JobSystem::Wait(root);
+        mLights.EndGathering(mDrawMap);
+    }
+
+    size_t CountIn(const char* group, const Light* light)
+    {
+        const auto& list = mDrawMap[HashGuid(group)];
+        return static_cast<size_t>(std::count(list.begin(), list.end(), light));
+    }
+
+    bool IsFiledIn(const char* group, const Light* light)
+    {
+        const auto grid = mLights.mGrids.find(HashGuid(group));
+        return grid != mLights.mGrids.end() && grid->second.mRanges.count(const_cast<Light*>(light)) != 0;
+    }
+
+    GroupDrawMap mDrawMap;
+};
+
+TEST_F(LightSystemTest, TextureLightsAreGriddedForObstaclesAndTestedEveryPassForOtherThings)
+{
+    Thing& obstacle = AddGridded(1, Vector2(1000.0f, 1000.0f), "A");
+    Thing& unit = AddThing(2, Vector2(2000.0f, 2000.0f), "A");
+    unit.mLight = mLights.AddLight(HashGuid("Glow"), &unit);
+    EXPECT_EQ(obstacle.mLight->mId, 0);
+    EXPECT_EQ(unit.mLight->mId, 1);
+    EXPECT_TRUE(mLights.mToUpdate.contains(obstacle.mLight));
+    EXPECT_TRUE(mLights.mUngridded.contains(unit.mLight));
+
+    mLights.Update(0.0f);
+    EXPECT_TRUE(IsFiledIn("A", obstacle.mLight));
+    EXPECT_TRUE(mLights.mToUpdate.empty());
+    EXPECT_EQ(mLights.GetLightCount(), 2u);
+
+    Gather();
+    EXPECT_EQ(CountIn("A", obstacle.mLight), 1u);
+    EXPECT_EQ(CountIn("A", unit.mLight), 1u);
+}
+
+TEST_F(LightSystemTest, ALightOverSeveralSquaresIsDrawnOnceAndAHiddenOwnersNever)
+{
+    // 824..1224 on both axes: two columns and two rows of 512-pixel squares.
+    Thing& wide = AddGridded(1, Vector2(1024.0f, 1024.0f), "A");
+    Thing& hidden = AddGridded(2, Vector2(3000.0f, 3000.0f), "B");
+    hidden.mVisible = false;
+    Thing& hiddenUnit = AddThing(3, Vector2(3000.0f, 3000.0f), "B");
+    hiddenUnit.mVisible = false;
+    hiddenUnit.mLight = mLights.AddLight(HashGuid("Glow"), &hiddenUnit);
+    mLights.Update(0.0f);
+
+    const LightGrid& grid = mLights.mGrids.find(HashGuid("A"))->second;
+    size_t squares = 0;
+    for (const auto& cell : grid.mCells)
+        squares += cell.count(wide.mLight);
+    EXPECT_EQ(squares, 4u);
+
+    Gather();
+    EXPECT_EQ(CountIn("A", wide.mLight), 1u);
+    ASSERT_TRUE(mDrawMap.contains(HashGuid("B")));
+    EXPECT_TRUE(mDrawMap[HashGuid("B")].empty()) << "the group keeps an empty list";
+}
+
+TEST_F(LightSystemTest, GatheringCullsAgainstTheViewAndSkipsHiddenGroups)
+{
+    Thing& near = AddGridded(1, Vector2(1000.0f, 1000.0f), "A");
+    Thing& far = AddGridded(2, Vector2(9000.0f, 9000.0f), "A");
+    Thing& edge = AddGridded(3, Vector2(1500.0f, 300.0f), "A");  // in a square the view only partly covers
+    Thing& inHidden = AddGridded(4, Vector2(1000.0f, 1000.0f), "Hidden");
+    mLights.Update(0.0f);
+
+    Camera::Instance().mViewRect = Rectangle(0, 0, 1200, 1200);
+    Gather();
+    EXPECT_EQ(CountIn("A", near.mLight), 1u);
+    EXPECT_EQ(CountIn("A", far.mLight), 0u);
+    EXPECT_EQ(CountIn("A", edge.mLight), 0u) << "its bounds (1300..1700) miss the view";
+    EXPECT_FALSE(mDrawMap.contains(HashGuid("Hidden")));
+    EXPECT_FALSE(mLights.mToAnimate.contains(inHidden.mLight));
+}
+
+TEST_F(LightSystemTest, TheDeduplicationSetGrowsWithTheGridsLightCount)
+{
+    const std::pair<uint64_t, uint64_t> cases[] = {{0, 16}, {5, 16}, {8, 16}, {9, 32}, {100, 256}};
+    for (const auto& [lights, buckets] : cases)
+        EXPECT_EQ(LightGatherBuckets(lights), buckets) << lights;
+}
+
+TEST_F(LightSystemTest, WithoutVisibleGriddedGroupsTheRootHasNoChildren)
+{
+    AddGridded(1, Vector2(1000.0f, 1000.0f), "Hidden");
+    mLights.Update(0.0f);
+    Job* root = mLights.BeginGathering(mDrawMap);
+    EXPECT_EQ(root->UnfinishedJobs.load(), 1);
+    JobSystem::Run(root);
+    JobSystem::Wait(root);
+    mLights.EndGathering(mDrawMap);
+}
+
+TEST_F(LightSystemTest, AGroupChangeMovesTheLightOnTheNextUpdate)
+{
+    Thing& thing = AddGridded(1, Vector2(1000.0f, 1000.0f), "A");
+    mLights.Update(0.0f);
+    thing.mGroupNames = {HashGuid("B")};
+    mLights.MarkOwnerDirty(thing.mLight);
+    EXPECT_TRUE(IsFiledIn("A", thing.mLight)) << "nothing moves before the update";
+
+    mLights.Update(0.0f);
+    EXPECT_FALSE(IsFiledIn("A", thing.mLight));
+    EXPECT_TRUE(IsFiledIn("B", thing.mLight));
+    for (const auto& cell : mLights.mGrids.find(HashGuid("A"))->second.mCells)
+        EXPECT_FALSE(cell.contains(thing.mLight));
+}
+
+TEST_F(LightSystemTest, ALightDeletedAfterAGroupChangeLeavesEveryGrid)
+{
+    Thing& thing = AddGridded(1, Vector2(1000.0f, 1000.0f), "A");
+    mLights.Update(0.0f);
+    thing.mGroupNames = {HashGuid("B")};
+    mLights.MarkOwnerDirty(thing.mLight);
+    mLights.RemoveLight(thing.mLight);
+    mLights.Update(0.0f);
+    thing.mLight = nullptr;
+    EXPECT_EQ(mLights.GetLightCount(), 0u);
+    for (const auto& cell : mLights.mGrids.find(HashGuid("A"))->second.mCells)
+        EXPECT_TRUE(cell.empty());
+}
+
+TEST_F(LightSystemTest, MovingWithinTheSameSquaresKeepsTheFilingAndANewSquareLeavesTheOld)
+{
+    Thing& thing = AddGridded(1, Vector2(200.0f, 200.0f), "A");
+    mLights.Update(0.0f);
+    LightGrid& grid = mLights.mGrids.find(HashGuid("A")).value();
+    const uint32_t range = grid.mRanges.at(thing.mLight);
+
+    thing.mLocation = Vector2(210.0f, 210.0f);
+    grid.Insert(thing.mLight);
+    EXPECT_EQ(grid.mRanges.at(thing.mLight), range);
+
+    thing.mLocation = Vector2(5000.0f, 5000.0f);
+    grid.Insert(thing.mLight);
+    EXPECT_NE(grid.mRanges.at(thing.mLight), range);
+    EXPECT_FALSE(grid.mCells[0].contains(thing.mLight));
+    size_t squares = 0;
+    for (const auto& cell : grid.mCells)
+        squares += cell.count(thing.mLight);
+    EXPECT_EQ(squares, 4u) << "4800..5200 spans two columns and two rows";
+}
+
+TEST_F(LightSystemTest, ADeletedLightNeverAppearsInALaterFrameAndOnlyDrawnLightsAdvance)
+{
+    Thing& kept = AddGridded(1, Vector2(1000.0f, 1000.0f), "A");
+    Thing& dropped = AddGridded(2, Vector2(2000.0f, 2000.0f), "A");
+    AddGridded(3, Vector2(9500.0f, 9500.0f), "A");
+    mLights.Update(0.0f);
+    Camera::Instance().mViewRect = Rectangle(0, 0, 3000, 3000);
+    Gather();
+    EXPECT_EQ(mLights.mToAnimate.size(), 2u);
+    mLights.UpdateAnimations(0.1f);
+    EXPECT_EQ(mLights.mAnimatedCount, 2u);
+    EXPECT_TRUE(mLights.mToAnimate.empty());
+
+    Gather();
+    mLights.RemoveLight(dropped.mLight);
+    mLights.Update(0.0f);
+    EXPECT_TRUE(mLights.mToAnimate.empty()) << "the clean-up forgets drawn lights";
+    const Light* gone = dropped.mLight;
+    dropped.mLight = nullptr;
+    Gather();
+    EXPECT_EQ(CountIn("A", gone), 0u);
+    EXPECT_EQ(CountIn("A", kept.mLight), 1u);
+}
+
+TEST_F(LightSystemTest, BrightnessEasesOverASecondAndTheAmbientColourFadesToItsTarget)
+{
+    mLights.ResetDefaults();
+    mLights.SetBrightness(1.0f);
+    mLights.Update(0.5f);
+    EXPECT_FLOAT_EQ(mLights.GetBrightness(), 0.75f);
+    mLights.Update(0.6f);
+    EXPECT_FLOAT_EQ(mLights.GetBrightness(), 1.0f);
+    EXPECT_EQ(mLights.mBrightnessTransition.mDuration, 0.0f) << "a finished transition is reset";
+
+    mLights.mAmbientTarget = Color(0xFFFFFFFFu);
+    mLights.Update(0.1f);
+    EXPECT_EQ(mLights.GetAmbientColor(),
+              Color::MoveTowards(LightSystem::kDefaultAmbient, Color(0xFFFFFFFFu), LightSystem::kDefaultColorFadeRate * 0.1f));
+
+    mLights.mSuspended = true;
+    const Color before = mLights.GetAmbientColor();
+    mLights.Update(1.0f);
+    EXPECT_EQ(mLights.GetAmbientColor(), before) << "a suspended system does nothing";
+    mLights.mSuspended = false;
+}
+
+TEST_F(LightSystemTest, AMapLoadWithQueuedLightsReportsAndStartsOver)
+{
+    Thing& thing = AddGridded(1, Vector2(1000.0f, 1000.0f), "A");
+    AssertRecorder asserts;
+    mLights.InitForMap(Rectangle(0, 0, 4000, 4000));
+    EXPECT_TRUE(asserts.Saw("lights with pending updates, call cleanup first"));
+    EXPECT_TRUE(mLights.mToUpdate.empty());
+    EXPECT_TRUE(mLights.mGrids.empty());
+    mLights.RemoveLight(thing.mLight);
+    mLights.CleanupLights();
+    thing.mLight = nullptr;
+}
+
+TEST_F(LightSystemTest, AWorldClearDeletesQueuedAndUngriddedLightsAndRestoresDefaults)
+{
+    Thing& filed = AddGridded(1, Vector2(1000.0f, 1000.0f), "A");
+    mLights.Update(0.0f);
+    AddGridded(2, Vector2(1000.0f, 1000.0f), "A");
+    Thing& unit = AddThing(3, Vector2(), "A");
+    unit.mLight = mLights.AddLight(HashGuid("Glow"), &unit);
+    mLights.mBrightness = 0.9f;
+
+    mLights.ResetAll();
+    EXPECT_EQ(mLights.GetLightCount(), 0u) << "the grids are emptied; their lights belong to their owners";
+    EXPECT_EQ(mLights.mBrightness, LightSystem::kDefaultBrightness);
+    EXPECT_EQ(mLights.mNextLightId.load(), 1u);
+    for (auto& thing : mThings)
+        if (thing.get() != &filed)
+            thing->mLight = nullptr;
+    mLights.RemoveLight(filed.mLight);
+    mLights.CleanupLights();
+    filed.mLight = nullptr;
+}
+
+// The window in a headless ImGui context, its text captured through ImGui's log.
+class LightSystemDebugWindowTest : public LightSystemTest
+{
+protected:
+    void SetUp() override
+    {
+        LightSystemTest::SetUp();
+        mContext = ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(1920.0f, 1080.0f);
+        io.IniFilename = nullptr;
+        unsigned char* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+        io.ClipboardUserData = &mLogged;
+        io.SetClipboardTextFn = [](void* logged, const char* text) { static_cast<std::string*>(logged)->assign(text); };
+        DrawManager::sRecorder = [this](const DrawRequest& request) { mDrawn.push_back(request); };
+    }
+
+    void TearDown() override
+    {
+        ImGui::DestroyContext(mContext);
+        DrawManager::sRecorder = nullptr;
+        LightSystemTest::TearDown();
+    }
+
+    std::string DrawFrame()
+    {
+        mDrawn.clear();
+        mLogged.clear();
+        ImGui::NewFrame();
+        ImGui::LogToClipboard();
+        mLights.DrawDebugWindow();
+        ImGui::LogFinish();
+        ImGui::Render();
+        return mLogged;
+    }
+
+    ImGuiContext* mContext = nullptr;
+    std::vector<DrawRequest> mDrawn;
+    std::string mLogged;
+};
+
+TEST_F(LightSystemDebugWindowTest, TheWindowShowsTheGridAndTheLightCounts)
+{
+    DrawFrame();
+    EXPECT_EQ(ImGui::FindWindowByName("Debug LightSystem"), nullptr) << "no window while no group has a grid";
+
+    AddGridded(1, Vector2(1000.0f, 1000.0f), "A");
+    Thing& unit = AddThing(2, Vector2(), "A");
+    unit.mLight = mLights.AddLight(HashGuid("Glow"), &unit);
+    mLights.Update(0.0f);
+    Camera::Instance().mViewRect = Rectangle(0, 0, 1000, 600);
+
+    DrawFrame();
+    const std::string text = DrawFrame();
+    for (const char* line : {"Grid 20 x 32, 512", "Origin: 0.00, 0.00", "Updated (max): 0 (0)", "Total (max): 2 (2)",
+                             "In Group: 1", "Half Res"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in:\n" << text;
+    EXPECT_EQ(mLights.mDebugGroup, HashGuid("A"));
+
+    // The view covers two columns and two rows of squares, each drawn 2 pixels smaller.
+    size_t squares = 0;
+    for (const DrawRequest& request : mDrawn)
+    {
+        if (request.mKind != DrawRequest::Kind::Rectangle)
+            continue;
+        ++squares;
+        EXPECT_EQ(request.mRectangle.width, 510.0f);
+    }
+    EXPECT_EQ(squares, 4u);
+}
+
+}  // namespace
+}  // namespace vel::test
