@@ -82,6 +82,13 @@ void AudioManager::DetachThing(const Thing* thing)
                         "DetachThing " + std::to_string(thing != nullptr ? thing->mId : -1));
 }
 
+void AudioManager::StopSound(uint32_t channel, bool immediate)
+{
+    char call[64];
+    std::snprintf(call, sizeof(call), "StopSound %u %d", channel, immediate ? 1 : 0);
+    ReportLeastFormCall(sCallRecorder, "The audio system", call);
+}
+
 void AudioManager::FadeOutSound(uint32_t channel, float seconds)
 {
     char call[64];

@@ -58,6 +58,8 @@ public:
     // Every playing sound that follows the thing keeps its last position and stops following
     // ("DetachThing <thing id>").
     static void DetachThing(const Thing* thing);
+    // Stops the channel, at once or with its own fade-out ("StopSound <channel> <0 or 1>").
+    static void StopSound(uint32_t channel, bool immediate);
     // Fades the channel to silence over `seconds` and stops it ("FadeOutSound <channel> <seconds>").
     static void FadeOutSound(uint32_t channel, float seconds);
     // The audio package's version text; empty until the audio system reads it.

@@ -26,6 +26,13 @@ void GameAssetManager::UnloadPackageGroup(int32_t group)
     ReportLeastFormCall(sCallRecorder, "The asset system", "UnloadPackageGroup " + std::to_string(group));
 }
 
+TextureHandle GameAssetManager::GetTexture(HashGuid name, const char* user)
+{
+    ReportLeastFormCall(sCallRecorder, "The asset system",
+                        std::string("GetTexture ") + name.c_str() + " " + (user != nullptr ? user : ""));
+    return TextureHandle();
+}
+
 void GameAssetManager::ClearPendingList()
 {
     ReportLeastFormCall(sCallRecorder, "The asset system", "ClearPendingList");

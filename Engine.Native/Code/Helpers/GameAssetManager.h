@@ -5,6 +5,7 @@
 // with the asset system. Main thread only.
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
+#include "Code/Rendering/TextureHandle.h"
 
 #include <cstdint>
 
@@ -30,6 +31,9 @@ public:
     void LoadPackage(HashGuid name, int32_t flags);
     // Unloads the loaded packages of the package group (0 or 1) ("UnloadPackageGroup <group>").
     void UnloadPackageGroup(int32_t group);
+    // The handle of the texture `name` for `user` (who asks, for the usage record). No texture is
+    // loaded yet: the invalid handle, reported as "GetTexture <name> <user>".
+    TextureHandle GetTexture(HashGuid name, const char* user);
     // Forgets the packages queued for loading ("ClearPendingList").
     void ClearPendingList();
 

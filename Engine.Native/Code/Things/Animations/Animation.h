@@ -1,10 +1,13 @@
 #pragma once
-// Animation: one played animation of an animation manager, carrying its entity.
+// Animation: one played animation of an animation manager, carrying its entity. It is a render
+// component (kind 0x21): its owner thing hands it the sort key and render state it sorts by.
 //
 // Least form: the animation runtime is not built yet. An animation only keeps what it is told
-// (name, location, draw offset, own angle, scale, scale radius, colour, data, owner, child, its
-// body, the flash-sync flag); a hot load re-fetches its data by name; nothing
-// plays or draws it. Its location is the one it was given or moved to. Stopping marks it stopped,
+// (name, location, draw offset, own angle, scale, scale radius, colour, data, owner, child chain,
+// its body, the flash-sync flag, the name it replaced, its draw group); a hot load re-fetches its
+// data by name; nothing plays it, and drawing only counts preparations against submissions. A
+// restart clears the stop; a copy of state takes over placement, frame and colour; outlines,
+// grafts and time modifiers are reported and change nothing. Its location is the one it was given or moved to. Stopping marks it stopped,
 // marking dirty sets its render-parameters flag along its child chain, and an owner's disposal
 // stops it (data "DieWithOwner") or detaches it. A flash goes to its entity's FlasherComponent;
 // the effect spawners spawn nothing (reported through sCallRecorder, see Debug/LeastForm.h). The
@@ -16,7 +19,11 @@
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/Vector2.h"
+#include "Code/Rendering/IRenderComponent.h"
 #include "Code/Things/Components/BodyComponent.h"
+
+#include <atomic>
+#include <cstdint>
 
 namespace vel
 {
@@ -25,13 +32,57 @@ class AnimationData;
 class FlashState;
 class Thing;
 
-class Animation
+class Animation : public IRenderComponent
 {
 public:
-    Animation(HashGuid name, Vector2 location) : mName(name), mLocation(location) {}
+    static constexpr uint32_t kType = 0x21;
+    // The type mask of a model animation.
+    static constexpr uint32_t kModelType = 0x80021;
 
-    // True for an animation drawn from a 3D model; this form has sprite animations only.
-    bool IsModel() const { return false; }
+    Animation(HashGuid name, Vector2 location) : IRenderComponent(kType), mName(name), mLocation(location) {}
+
+    // --- Render component ---
+    // Animations keep the sort key they are given.
+    void UpdateSortKey() override {}
+    // Counts a preparation for the next Draw (atomically: the draw-gathering jobs prepare).
+    void PrepareDraw() override;
+    // Takes back one preparation ("%s not prepped for draw" without one); nothing is submitted.
+    void Draw(float depth) override;
+    // mGroup; without one the owner's group, else the default group.
+    HashGuid GetGroup() const override;
+
+    AnimationData* Data() const { return mData; }
+    // Called when the animation becomes its thing's main animation; the model kind sets up there.
+    virtual void OnAnimationSet() {}
+    // Stopped; the time of a cycle does not run in this form.
+    bool IsFinished() const { return mStopped; }
+    // Outline drawing of the animation and its child chain. Reported as "DrawOutline <name> <argb in
+    // hex> <thickness> <value> <noDepth>"; nothing is drawn, so null.
+    Animation* DrawOutline(Color colour, float thickness, float value, int32_t noDepth);
+    // The model kind's draw set-up and per-frame reset; other kinds do nothing.
+    void RenderModel(int32_t pass) {}
+    void ResetModelState() {}
+    // Whether the angle shows the animation mirrored; the record's mirroring is not read yet: false.
+    bool IsMirrored() const { return false; }
+    float GetDrawScale() const { return mScale; }
+    // The animation's colour with its owner's body colour applied.
+    Color GetCurrentColor() const;
+    // A new start after a stop: the stop, halt and stop-looping flags clear.
+    void Restart();
+    // Applies the record's components to this animation. Reported as "SetUpFromData <this name>
+    // <record name>"; nothing changes.
+    void SetUpFromData(AnimationData* data);
+    // Takes over placement, height, angle, frame, colour and scale of `from`; nothing for null.
+    // `withOwnerBody` concerns the private owner body, which this form does not keep.
+    void CopyState(const Animation* from, bool withOwnerBody);
+    // Unlinks and returns the direct child (its own chain stays with it); null without.
+    Animation* DetachChild();
+    // Appends the animation (with its chain) at the end of this chain; nothing for null.
+    void AppendChild(Animation* animation);
+    // The animation follows the thing's time multiplier. Reported as "AttachTimeModifier <name>
+    // <thing id>".
+    void AttachTimeModifier(Thing* source);
+    float GetZLocation() const { return mZLocation; }
 
     // Of the animation and its child chain.
     void SetScale(float scale) { mScale = scale; }
@@ -62,6 +113,8 @@ public:
     // The bounds of the animation and its chain drawn at the location. The frames are not built
     // here, so the bounds have no size: the empty rectangle at the location.
     Rectangle GetBoundsAt(Vector2 location, float zLocation, float scale) const;
+    // The bounds of the animation and every animation of its child chain at the location, united.
+    Rectangle GetChainBounds(Vector2 location, float zLocation, float parallax) const;
     // Moves the animation and every animation of its child chain.
     void OffsetLocation(Vector2 offset);
 
@@ -77,7 +130,6 @@ public:
     void UpdateDistanceSpawner();
     static LeastFormCallRecorder sCallRecorder;
 
-    Entity mEntity;
     HashGuid mName;
     Vector2 mLocation;
     float mAngle = 0.0f;  // own angle, radians
@@ -89,11 +141,19 @@ public:
     Animation* mChild = nullptr;  // next animation of the child chain, owned by the manager
     BodyComponent mBody;          // without owner
     bool mStopped = false;
+    bool mStopLooping = false;
+    bool mHalted = false;
     bool mRenderParamsDirty = false;
     bool mPlayBackwards = false;
     bool mFlashSync = true;
     Vector2 mOffset;
     int32_t mFrame = 0;  // the slide the animation shows
+    HashGuid mChainedFrom;  // the data name of the animation this one replaced
+    HashGuid mGroup;        // empty: the owner's group or the default group
+    // Values the owner thing sets for the model kind.
+    uint64_t mModelPoseValue = 0;
+    int32_t mModelPoseIndex = -1;
+    std::atomic<int32_t> mPrepped{0};
 
     // Copied from the entity's components after each run of its manager's systems.
     float mTimeRemaining = 0.0f;

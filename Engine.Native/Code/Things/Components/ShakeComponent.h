@@ -1,8 +1,9 @@
 #pragma once
 // ShakeComponent: shakes its owner's drawn position for a while.
 //
-// Least form: the component's behaviour is not built yet. It answers its type code; its
-// system has nothing to step.
+// Least form: the component's behaviour is not built yet. It answers its type code; a start is
+// reported through Thing::sCallRecorder as "ShakeComponent::Start <owner id> <speed> <amplitude>
+// <duration> <axis angle>" and shakes nothing; its system has nothing to step.
 #include "Code/Helpers/Vector2.h"
 #include "Code/Things/Components/ThingComponent.h"
 
@@ -14,6 +15,8 @@ class ShakeComponent : public ThingComponent
 public:
     explicit ShakeComponent(Thing* owner) : ThingComponent(owner) {}
     ThingComponentType GetType() const override { return ThingComponentType::Shake; }
+    // A fresh shake replacing any running one; a negative axis angle shakes in every direction.
+    void Start(float speed, float amplitude, float duration, float axisAngle);
     // No shake runs in this form: never shaking, no offset.
     bool IsShaking() const { return false; }
     Vector2 GetOffset() const { return Vector2(); }
