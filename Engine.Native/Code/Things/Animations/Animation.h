@@ -62,6 +62,9 @@ public:
     // The model kind's draw set-up and per-frame reset; other kinds do nothing.
     void RenderModel(int32_t pass) {}
     void ResetModelState() {}
+    // The named marker of the model kind's pose: its location and whether it lies behind the model;
+    // false for other kinds (and for every animation until models are built).
+    bool GetMarkerLocation(HashGuid name, Vector2& location, bool& behind) const { return false; }
     // Whether the angle shows the animation mirrored; the record's mirroring is not read yet: false.
     bool IsMirrored() const { return false; }
     float GetDrawScale() const { return mScale; }

@@ -20,7 +20,7 @@ namespace vel
 AnimationManager* AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::Count)] = {};
 LeastFormCallRecorder AnimationManager::sCallRecorder;
 uint32_t AnimationManager::sActiveBoneCount = 0;
-std::unordered_map<uint32_t, HashGuid> AnimationManager::sSwapTable;
+std::unordered_map<HashGuid, HashGuid, HashGuidHash> AnimationManager::sSwapTable;
 
 namespace
 {
@@ -88,7 +88,7 @@ HashGuid AnimationManager::GetSwappedAnimation(HashGuid name)
     // A cycle in the table would never end: at most one step per entry.
     for (size_t steps = 0; steps < sSwapTable.size(); ++steps)
     {
-        const auto entry = sSwapTable.find(name.GetId());
+        const auto entry = sSwapTable.find(name);
         if (entry == sSwapTable.end())
             break;
         name = entry->second;
@@ -100,7 +100,7 @@ AnimationData* AnimationManager::ResolveSwappedData(AnimationData* data)
 {
     for (size_t steps = 0; data != nullptr && steps < sSwapTable.size(); ++steps)
     {
-        const auto entry = sSwapTable.find(data->mName.GetId());
+        const auto entry = sSwapTable.find(data->mName);
         if (entry == sSwapTable.end())
             break;
         AnimationData* replacement = GameDataManager::GetAnimationData(entry->second);

@@ -16,6 +16,7 @@
 // yet).
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/HashGuidHash.h"
 #include "Code/Helpers/Vector2.h"
 
 #include <cstdint>
@@ -49,9 +50,8 @@ public:
     // Destroys them and their animations.
     static void Exit();
 
-    // Animation names replaced by others (the script's swaps): the replaced name's id to its
-    // replacement.
-    static std::unordered_map<uint32_t, HashGuid> sSwapTable;
+    // Animation names replaced by others (the script's swaps): replaced name to replacement.
+    static std::unordered_map<HashGuid, HashGuid, HashGuidHash> sSwapTable;
     // The name after following sSwapTable; a name without entry is returned unchanged.
     static HashGuid GetSwappedAnimation(HashGuid name);
     // The record after following sSwapTable; a replacement without record is reported ("Animation does
