@@ -77,6 +77,7 @@ public:
     bool mOwnerInvulnerable = false;   // the owner takes no hits while this is its main animation
     bool mOwnerUntargetable = false;   // the owner cannot be targeted meanwhile
     bool mOwnerImmobile = false;       // forces on the owner are ignored meanwhile
+    bool mOwnerHasNoCollision = false;  // projectiles pass through the owner meanwhile
     bool mFlipWithMap = false;         // may be flipped although it has several angles
     bool mDisableOwnerInteract = false;        // the owner may not use things meanwhile
     bool mDisableOwnerManualInteract = false;  // only things that activate by themselves

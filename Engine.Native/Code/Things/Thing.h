@@ -186,6 +186,8 @@ public:
     virtual void RemoveAnimation(Animation* animation);
     // The main animation's data name; empty without animation.
     HashGuid GetAnimationName() const;
+    // The main animation's data lets projectiles pass through the thing (OwnerHasNoCollision).
+    bool IsAnimationFlagSet() const;
     // Whether the main animation is shown mirrored because its angle faces left; false without.
     bool IsAnimationMirrored() const;
     // Back to the data's "Graphic" (nothing without data).

@@ -284,6 +284,11 @@ HashGuid Thing::GetAnimationName() const
     return DataNameOf(mAnimation);
 }
 
+bool Thing::IsAnimationFlagSet() const
+{
+    return mAnimation != nullptr && mAnimation->Data() != nullptr && mAnimation->Data()->mOwnerHasNoCollision;
+}
+
 bool Thing::IsAnimationMirrored() const
 {
     return mAnimation != nullptr && mAnimation->IsMirrored();
