@@ -7,6 +7,7 @@
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Components/FlashComponent.h"
+#include "Code/Things/Components/ShakeComponent.h"
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Systems/SortScoreSystem.h"
 #include "Code/Things/ThingTestSupport.h"
@@ -447,15 +448,17 @@ TEST_F(ThingAnimationTest, FlashShakeAndAmbientSoundReachTheirComponentsAndTheAu
 
     Thing::sCallRecorder = RecordInto(calls);
     AudioManager::sCallRecorder = RecordInto(calls);
+    main->mRenderParamsDirty = false;
     mThing.Shake(4.0f, 2.0f, 1.0f, -1);
     ASSERT_NE(mThing.mShake, nullptr);
+    EXPECT_TRUE(mThing.mShake->IsShaking());
+    EXPECT_TRUE(main->mRenderParamsDirty);
 
     mData.mDef.mAmbientSound = SoundCue(nullptr, HashGuid("/Fire/Crackle"));
     mThing.mData = &mData;
     mThing.mAmbientSoundId = 9;
     mThing.StartAmbientSound(46);
-    EXPECT_EQ(calls, (std::vector<std::string>{"ShakeComponent::Start 5 4 2 1 -1", "StopSound 9 1",
-                                               "PlayOnThing /Fire/Crackle 5 46"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"StopSound 9 1", "PlayOnThing /Fire/Crackle 5 46"}));
 }
 
 }  // namespace

@@ -1,19 +1,41 @@
 #include "Code/Things/Components/ShakeComponent.h"
 
-#include "Code/Things/Thing.h"
-
-#include <cstdio>
-
 namespace vel
 {
 
 void ShakeComponent::Start(float speed, float amplitude, float duration, float axisAngle)
 {
-    char text[160];
-    std::snprintf(text, sizeof(text), "ShakeComponent::Start %d %g %g %g %g", mOwner != nullptr ? mOwner->mId : -1,
-                  static_cast<double>(speed), static_cast<double>(amplitude), static_cast<double>(duration),
-                  static_cast<double>(axisAngle));
-    ReportLeastFormCall(Thing::sCallRecorder, "The shake component", text);
+    ShakeState state;
+    state.Start(amplitude, speed);
+    if (axisAngle >= 0.0f)
+    {
+        state.mFixedAxis = true;
+        state.mAngle = axisAngle;
+    }
+    state.mRemaining = duration;
+    mState = state;
+}
+
+void ShakeComponent::SetRates(float speedRate, float amplitudeRate)
+{
+    if (!mState)
+        return;
+    mState->mSpeedRate = speedRate;
+    mState->mAmplitudeRate = amplitudeRate;
+}
+
+void ShakeComponent::Retune(float speed, float amplitude)
+{
+    if (!IsShaking())
+        return;
+    mState->mAmplitude = amplitude;
+    mState->mAmplitudeSquared = amplitude * amplitude;
+    mState->mSpeed = speed;
+}
+
+bool ShakeComponent::IsShaking() const
+{
+    return mState && !mState->IsFinished();
 }
 
 }  // namespace vel

@@ -1,11 +1,11 @@
 #pragma once
-// ShakeComponent: shakes its owner's drawn position for a while.
-//
-// Least form: the component's behaviour is not built yet. It answers its type code; a start is
-// reported through Thing::sCallRecorder as "ShakeComponent::Start <owner id> <speed> <amplitude>
-// <duration> <axis angle>" and shakes nothing; its system has nothing to step.
+// ShakeComponent: a decaying positional shake of its owner, added to where the owner is drawn. The
+// shake state is present from Start until it finishes (the shake system drops it) or Reset.
+#include "Code/Helpers/ShakeState.h"
 #include "Code/Helpers/Vector2.h"
 #include "Code/Things/Components/ThingComponent.h"
+
+#include <optional>
 
 namespace vel
 {
@@ -15,11 +15,19 @@ class ShakeComponent : public ThingComponent
 public:
     explicit ShakeComponent(Thing* owner) : ThingComponent(owner) {}
     ThingComponentType GetType() const override { return ThingComponentType::Shake; }
-    // A fresh shake replacing any running one; a negative axis angle shakes in every direction.
+    void Reset() override { mState.reset(); }
+
+    // A fresh shake replacing any running one; an axis angle of 0 or more (radians) keeps it on that
+    // axis, a negative one shakes in every direction.
     void Start(float speed, float amplitude, float duration, float axisAngle);
-    // No shake runs in this form: never shaking, no offset.
-    bool IsShaking() const { return false; }
-    Vector2 GetOffset() const { return Vector2(); }
+    void SetRates(float speedRate, float amplitudeRate);
+    // Changes a running shake's amplitude and speed.
+    void Retune(float speed, float amplitude);
+    bool IsShaking() const;
+    // The current offset; (0, 0) without a shake.
+    Vector2 GetOffset() const { return mState ? mState->mOffset : Vector2(); }
+
+    std::optional<ShakeState> mState;
 };
 
 }  // namespace vel
