@@ -337,9 +337,9 @@ public:
     Rectangle GetVisibleRect(bool useMinZoom) const;
     // GetVisibleRect, for an obstacle united with its attached obstacles', recursively.
     Rectangle GetExtentsAtUnion(bool useMinZoom) const;
-    // The area that decides which things the draw-order graph compares with this one: the bounds
-    // when the thing uses them for sorting, else the visible rectangle united with its attached
-    // obstacles'.
+    // The area that decides which things the draw-order graph compares with this one: the screen
+    // rectangle of the render state when the thing uses its bounds for sorting, else the visible
+    // rectangle united with its attached obstacles'.
     Rectangle GetSortDrawArea() const;
     // Announces the thing to the world's sort system; false when it is not visible, true without
     // announcing for a screen-located thing.

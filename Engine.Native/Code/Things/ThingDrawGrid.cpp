@@ -2,6 +2,7 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/LiveEditor.h"
+#include "Code/Helpers/IsoBox.h"
 #include "Code/Things/Thing.h"
 
 namespace vel
@@ -16,7 +17,7 @@ bool Thing::IsVisible() const
 
 Rectangle Thing::GetSortDrawArea() const
 {
-    return UsesBoundsForSortDrawArea() ? mBounds : GetExtentsAtUnion(false);
+    return UsesBoundsForSortDrawArea() ? ToRectangle(IsoBox::GetScreenBounds(mIsoBox)) : GetExtentsAtUnion(false);
 }
 
 bool Thing::IsVisibleOrDebugVisible() const

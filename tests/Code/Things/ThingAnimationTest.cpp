@@ -328,6 +328,10 @@ TEST_F(ThingAnimationTest, SortBoundsSpanTheTallnessAndTheRenderStateReachesEver
     mThing.mData = &mData;
     mThing.UpdateSortBounds();
     EXPECT_FLOAT_EQ(mThing.mIsoBox.maxX - mThing.mIsoBox.minX, 2.0f * width);
+    // A thing sorted by its bounds compares over the screen rectangle of that box.
+    mData.mDef.mUseBoundsForSortDrawArea = true;
+    mThing.mBounds = Rectangle(900, 900, 1, 1);
+    EXPECT_EQ(mThing.GetSortDrawArea(), ToRectangle(IsoBox::GetScreenBounds(mThing.mIsoBox)));
 
     Record("Idle");
     Animation* const main = mThing.SetAnimation(HashGuid("Idle"));
