@@ -3,7 +3,10 @@
 #include "Code/DataStructures/DrawGroupIds.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/ThingData.h"
+#include "Code/Debug/ConfigOptionTestSupport.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/GameAssetManager.h"
+#include "Code/Rendering/DrawManager.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Components/FlashComponent.h"
@@ -463,6 +466,43 @@ TEST_F(ThingAnimationTest, FlashShakeAndAmbientSoundReachTheirComponentsAndTheAu
     mThing.mAmbientSoundId = 9;
     mThing.StartAmbientSound(46);
     EXPECT_EQ(calls, (std::vector<std::string>{"StopSound 9 1", "PlayOnThing /Fire/Crackle 5 46"}));
+}
+
+TEST_F(ThingAnimationTest, TheExtentsViewDrawsLocationHeightGeometryAndTallnessInTheirColours)
+{
+    std::vector<DrawRequest> drawn;
+    DrawManager::sRecorder = [&drawn](const DrawRequest& request) { drawn.push_back(request); };
+    mThing.mUseScreenLocation = true;
+    mThing.mLocation = Vector2(10.0f, 20.0f);
+    mThing.mData = &mData;
+    mThing.DrawDebug();
+    EXPECT_TRUE(drawn.empty()) << "only with DrawExtents";
+
+    ConfigOptions::DrawExtents = true;
+    ConfigOptions::DrawExtentsForPassable = false;
+    mThing.DrawDebug();
+    EXPECT_TRUE(drawn.empty()) << "an obstacle stopping neither units nor projectiles is passable";
+
+    mData.mDef.mStopsUnits = true;
+    mThing.mZLocation = 10.0f;
+    mThing.mTallness = -3.0f;
+    mThing.mGeometry = Polygon::FromPoints(Vector2(), {{0.0f, 0.0f}, {4.0f, 0.0f}, {4.0f, 4.0f}}, 0.0f);
+    mThing.DrawDebug();
+    DrawManager::sRecorder = nullptr;
+    test::RestoreEveryOptionDefault();
+
+    ASSERT_EQ(drawn.size(), 6u) << "marker, height, three edges, tallness";
+    EXPECT_EQ(drawn[0].mKind, DrawRequest::Kind::Rectangle);
+    EXPECT_EQ(drawn[0].mRectangle, RectangleF(9.0f, 19.0f, 3.0f, 3.0f));
+    EXPECT_EQ(drawn[0].mColor, Color(0x7FFF69B4u));
+    EXPECT_EQ(drawn[1].mColor, Color(0xFF00FFFFu));
+    EXPECT_FLOAT_EQ(drawn[1].mEnd.y, 20.0f - 10.0f * 0.8660254f);
+    for (size_t i = 2; i < 5; ++i)
+        EXPECT_EQ(drawn[i].mColor, Color(0xFF008000u));
+    // The tallness rises from the polygon's leftmost point lifted by the height, downwards when negative.
+    EXPECT_EQ(drawn[5].mColor, Color(0xFFFFA500u));
+    EXPECT_EQ(drawn[5].mStart, Vector2(0.0f, -10.0f * 0.8660254f));
+    EXPECT_FLOAT_EQ(drawn[5].mEnd.y, drawn[5].mStart.y + 3.0f * 0.8660254f);
 }
 
 }  // namespace
