@@ -241,7 +241,8 @@ public:
     // A flash for `duration` seconds; nothing unless the duration is above 0.
     void FlashFor(Color colour, float speed, float duration);
     void SetFlashRange(float minimum, float maximum);
-    void Shake(float speed, float amplitude, float duration, int32_t axisAngle);
+    // A shake of the thing's drawn position; a negative axis angle (radians) shakes in every direction.
+    void Shake(float speed, float amplitude, float duration, float axisAngle);
     // Starts the data's ambient sound on the thing, at most `limit` channels of it, stopping the
     // one playing; nothing without data or an ambient sound.
     void StartAmbientSound(int32_t limit);

@@ -201,9 +201,9 @@ void Thing::SetFlashRange(float minimum, float maximum)
     flash.mMaxValue = maximum;
 }
 
-void Thing::Shake(float speed, float amplitude, float duration, int32_t axisAngle)
+void Thing::Shake(float speed, float amplitude, float duration, float axisAngle)
 {
-    EnsureShake()->Start(speed, amplitude, duration, static_cast<float>(axisAngle));
+    EnsureShake()->Start(speed, amplitude, duration, axisAngle);
     MarkAnimationForFlash();
 }
 

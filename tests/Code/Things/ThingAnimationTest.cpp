@@ -456,9 +456,10 @@ TEST_F(ThingAnimationTest, FlashShakeAndAmbientSoundReachTheirComponentsAndTheAu
     Thing::sCallRecorder = RecordInto(calls);
     AudioManager::sCallRecorder = RecordInto(calls);
     main->mRenderParamsDirty = false;
-    mThing.Shake(4.0f, 2.0f, 1.0f, -1);
+    mThing.Shake(4.0f, 2.0f, 1.0f, 0.5f);
     ASSERT_NE(mThing.mShake, nullptr);
     EXPECT_TRUE(mThing.mShake->IsShaking());
+    EXPECT_EQ(mThing.mShake->mState->mAngle, 0.5f) << "the axis angle keeps its fraction";
     EXPECT_TRUE(main->mRenderParamsDirty);
 
     mData.mDef.mAmbientSound = SoundCue(nullptr, HashGuid("/Fire/Crackle"));
