@@ -17,7 +17,8 @@
 namespace vel
 {
 
-// The kind of an animation record.
+// The kind of animation a record makes ("Type"): Random picks one of its entries, Graft applies
+// its components to the animation already playing, Model poses a 3D model.
 enum class AnimationType : uint8_t
 {
     Book = 0,
@@ -38,6 +39,18 @@ public:
     {
         HashGuid mVideoTexture;  // a movie plays in place of frames
         std::vector<AttachmentData> mAttachments;
+        AnimationType mType = AnimationType::Book;
+        int32_t mEndFrame = 0;
+        bool mTransferChildren = false;   // a replacement takes over this one's child chain
+        bool mBlockNewOwnerAnims = false;  // while this is the owner's main animation, no other replaces it
+        bool mCancelOnRestart = false;    // asked to play again, it stops instead of restarting
+        bool mDrawBehindOwner = false;
+        HashGuid mGrannyAttachedMarkerLocation;   // the owner model's bone it follows
+        HashGuid mGrannyDrawBehindMarkerLocation;  // drawn behind the owner while this marker is
+        // A thing takes this record as its main animation only after one of the allowed names (any,
+        // when the list is empty) and never after a blocked one.
+        std::vector<HashGuid> mAllowedPredecessors;
+        std::vector<HashGuid> mBlockedPredecessors;
     };
 
     // "Name AnimationData".
@@ -65,6 +78,7 @@ public:
     bool mOwnerUntargetable = false;   // the owner cannot be targeted meanwhile
     bool mOwnerImmobile = false;       // forces on the owner are ignored meanwhile
     bool mSuspendCoverage = false;     // the owner's invulnerable coverage arc blocks nothing meanwhile
+    bool mOwnerHasNoCollision = false;  // projectiles pass through the owner meanwhile
     bool mFlipWithMap = false;         // may be flipped although it has several angles
     bool mDisableOwnerInteract = false;        // the owner may not use things meanwhile
     bool mDisableOwnerManualInteract = false;  // only things that activate by themselves

@@ -49,6 +49,9 @@ public:
 
     // The selected things' ids, in selection order; nothing can be selected yet, so it stays empty.
     static std::vector<int32_t> sSelectedIds;
+    // Space is held: things drawn only for the extents view are hidden. The editor's input sets it;
+    // until then it stays false.
+    static inline bool sHideExtentThings = false;
     static LeastFormCallRecorder sCallRecorder;
 };
 

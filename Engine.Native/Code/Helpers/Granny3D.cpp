@@ -18,6 +18,11 @@ void Granny3D::UpdateLodError(float cameraZoom)
 {
 }
 
+int32_t Granny3D::FindBoneIndex(HashGuid modelName, HashGuid boneName)
+{
+    return -1;
+}
+
 void Granny3D::PreLoad()
 {
     VEL_ASSERT_MSG(!sBatchOpen.exchange(true),

@@ -1,6 +1,8 @@
 #include "Code/Things/Thing.h"
 
 #include "Code/Audio/AudioManager.h"
+#include "Code/Audio/SoundCue.h"
+#include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/FloatToInt.h"
@@ -212,14 +214,6 @@ void Thing::TearDownSharedState()
     DeleteComponents();
 }
 
-void Thing::DrawHighlight(Color colour, float thickness, float threshold, bool asOverlay, bool withChain) const
-{
-    char text[128];
-    std::snprintf(text, sizeof(text), "DrawHighlight %d %08X %g %g %d %d", mId, colour.ToArgb(), thickness, threshold,
-                  asOverlay ? 1 : 0, withChain ? 1 : 0);
-    ReportLeastFormCall(sCallRecorder, "The thing operation", text);
-}
-
 void Thing::LeastFormCall(const char* operation) const
 {
     ReportLeastFormCall(sCallRecorder, "The thing operation", std::string(operation) + " " + std::to_string(mId));
@@ -251,31 +245,6 @@ void Thing::UpdateSortKey()
     SyncRenderState();
 }
 
-void Thing::SyncRenderState()
-{
-    // Animations are not render components yet; the light sorts with its owner.
-    if (mLight != nullptr)
-        mLight->mSortKey = mSortKey;
-}
-
-void Thing::PrepareDraw()
-{
-    mPrepped.fetch_add(1, std::memory_order_relaxed);
-}
-
-void Thing::FinishPrepare()
-{
-    VEL_ASSERT((*(&mPrepped)) > 0);
-    // A draw without preparation leaves the count at 0, so the next preparation still counts.
-    if (mPrepped.load(std::memory_order_relaxed) > 0)
-        mPrepped.fetch_sub(1, std::memory_order_relaxed);
-}
-
-void Thing::Draw(float depth)
-{
-    FinishPrepare();
-}
-
 bool Thing::Tick(float dt)
 {
     if (Update(dt))
@@ -302,13 +271,6 @@ void Thing::QueueRemoval()
     mDead = true;
 }
 
-const char* Thing::GetDebugName() const
-{
-    if (mDebugName.empty())
-        mDebugName = std::string(GetName().c_str()) + " (" + std::to_string(mId) + ")";
-    return mDebugName.c_str();
-}
-
 float Thing::GetAlpha() const
 {
     VEL_ASSERT(mBody != nullptr);
@@ -327,9 +289,13 @@ void Thing::MarkUseableDirty()
     UseableManager::MarkDirty(this);
 }
 
-void Thing::AddSpawnedAnimation(Animation* animation)
+void Thing::StartAmbientSound(int32_t limit)
 {
-    mSpawnedAnimations.push_back(animation);
+    if (mData == nullptr || !mData->mDef.mAmbientSound.IsValid())
+        return;
+    if (mAmbientSoundId != 0)
+        AudioManager::StopSound(mAmbientSoundId, true);
+    mAmbientSoundId = SoundCue::PlayOnThing(mData->mDef.mAmbientSound, this, limit);
 }
 
 void Thing::StopAmbientSound()

@@ -43,8 +43,10 @@ namespace vel
 {
 
 class Animation;
+class AnimationData;
 class BodyComponent;
 class FlashComponent;
+class FlashState;
 class IThingComponent;
 class Interact;
 class LifeComponent;
@@ -87,14 +89,31 @@ public:
     // Nothing for an invisible thing without light. The depth is the id for sort mode Id, else the
     // geometry's sort y (also stored as mSortValue), else the bounds' bottom edge.
     void UpdateSortKey() override;
-    // Copies the sort key to what is drawn with the thing (its light).
-    void SyncRenderState();
-    // Counts a preparation for the next Draw (atomically: the draw-gathering jobs prepare).
+    // Copies the sort key and render state to the main and attached animations, and the sort key
+    // to the light.
+    virtual void SyncRenderState();
+    // Recomputes the render state (mIsoBox) from the collision polygon, scaled about its centre by
+    // GetScale times the data's SortBoundsScale, over the height range that mTallness spans from
+    // the thing's height (downwards for a negative tallness).
+    void UpdateSortBounds();
+    // Counts a preparation for the next Draw (atomically: the draw-gathering jobs prepare), then
+    // prepares the unfinished back-attached animations, the main animation (given the thing's sort
+    // key) and the unfinished front-attached ones.
     void PrepareDraw() override;
     // Takes back one preparation; a Draw without one is reported.
     void FinishPrepare();
-    // Least form: animations do not draw yet, so only the preparation is taken back.
+    // FinishPrepare, then draws the unfinished back-attached animations, the main animation and
+    // the unfinished front-attached ones at the depth, in that order.
     void Draw(float depth) override;
+    // PrepareDraw, Draw and the id label, for a thing drawn outside the world's pass.
+    void DrawStandalone(float depth);
+    // The main animation's data is of type Model.
+    bool IsModel() const override;
+    // The debug view of the thing's extents while the option DrawExtents is on: location, height,
+    // geometry, tallness and interaction.
+    virtual void DrawDebug();
+    // While the option DrawIds is on, the id centred on the location.
+    void DrawIdLabel();
     // The first group name, or the thing's name when it has no group.
     HashGuid GetGroup() const override;
 
@@ -139,26 +158,99 @@ public:
     // the key concerns text.
     virtual void HotLoad(const char* key);
 
-    // --- Animation, drawing and sound hooks ---
-    // Sets the main animation by data name; the animation that results, null when none. A null
-    // name sets nothing. Least form: the animation runtime is not built yet; reported as
-    // "SetAnimation <id> <name>" and the main animation stays.
+    // --- Main animation ---
+    // Sets the main animation by data name (after the animation swaps); null for a null name and
+    // when nothing was set. With `model` the thing's model is switched first: spawned animations
+    // that follow a marker bone the new model lacks stop. A name without data is shown as a
+    // texture of that name (a missing texture is reported, the animation still made). A new
+    // animation gets the data's draw offset and re-files the thing.
     Animation* SetAnimation(HashGuid name, bool silent = false, bool silentWhenInvisible = false,
                             bool keepState = false, HashGuid model = HashGuid());
-    // Starts the data's ambient sound on the thing unless `limit` channels play already, after
-    // stopping its current one at once; nothing when the data names no sound.
-    void StartAmbientSound(int32_t limit);
-    // The draw rectangle of the main animation and its chain. Without a main animation the thing
-    // should not be drawn: reported, and the empty rectangle. Least form with an animation: the
-    // animation bounds are not built, reported as "GetDrawRect <id>", the empty rectangle.
+    // The same from a record. Null while mAnimFreeze is set and when the record refuses the current
+    // animation (allowed and blocked predecessors, BlockNewOwnerAnims). The current animation of
+    // the same name restarts (or stops, with CancelOnRestart) unless it is a stopped non-model one;
+    // a Graft record is applied to it. Otherwise a new animation replaces it (with keepState taking
+    // over its state, children and scale radius). A record that resolves to nothing or cannot be
+    // made is logged and the main animation stays.
+    Animation* SetAnimationFromData(AnimationData* data, bool silent, bool keepState, bool modelSwitched);
+    // The new main animation is set; a model animation sets itself up.
+    virtual void OnAnimationSet(Animation* animation);
+    // Appends the animation unless listed, drawn by the thing ("OwnerDraw"); nothing for null.
+    void AttachAnimationFront(Animation* animation);
+    void AttachAnimationBack(Animation* animation);
+    // Stops every attached animation of that list whose data name or replaced name is `name`;
+    // nothing for an empty name.
+    void StopBackAttachedAnimationsNamed(HashGuid name, bool flag);
+    void StopFrontAttachedAnimationsNamed(HashGuid name, bool flag);
+    // Removes every occurrence from the attached and spawned lists.
+    virtual void RemoveAnimation(Animation* animation);
+    // The main animation's data name; empty without animation.
+    HashGuid GetAnimationName() const;
+    // The main animation's data lets projectiles pass through the thing (OwnerHasNoCollision).
+    bool IsAnimationFlagSet() const;
+    // Whether the main animation is shown mirrored because its angle faces left; false without.
+    bool IsAnimationMirrored() const;
+    // Back to the data's "Graphic" (nothing without data).
+    void ResetToGraphic();
+    // ResetToGraphic when the main animation's data name is `name`; whether it did.
+    bool ResetToGraphicIf(HashGuid name);
+    // Stops the main animation's looping when `name` is empty or its data name.
+    void StopMainAnimationLoop(HashGuid name);
+    // Stores the two model values in the main animation.
+    void SetAnimationDrawParams(uint64_t value, uint32_t value2);
+    // The main animation's per-frame model reset and draw set-up.
+    void ForwardModelReset();
+    void PrepareModelDraw();
+    // The main animation's bounds at the thing's location and height, unscaled; zero without.
+    RectangleF GetAnimationScreenBounds() const;
+
+    // --- Drawing ---
+    // The draw rectangle of the main animation and its chain at the animation's location and
+    // height, scaled by GetScale. Without a main animation the thing should not be drawn: logged,
+    // reported, and the empty rectangle.
     virtual Rectangle GetDrawRect() const;
     // The parallax scale: mParallax times the map thing's ParallaxAmount.
     float GetScale() const;
+    // The body colour's alpha and the body's scale are above 0 (no body: visible).
+    bool IsBodyVisible() const;
+    // IsBodyVisible, and the main animation's scale and current colour's alpha are above 0.
+    bool HasVisibleColor() const;
+    // For the editor: body scale / map scale, the main animation's body scale, map scale, the
+    // product of the two scale transitions, the main animation's scale.
+    struct ScaleInfo
+    {
+        float mBodyScale = 1.0f;
+        float mAnimationBodyScale = 1.0f;
+        float mMapScale = 1.0f;
+        float mTransition = 1.0f;
+        float mAnimationScale = 1.0f;
+    };
+    ScaleInfo GetScaleInfo() const;
+    // The visibility changed: the thing is re-filed in the draw systems.
+    virtual void OnVisibilityChanged();
+    // Draws the main animation's outline (its child chain too with `withChain`); the outline's
+    // result, null without a main animation.
+    Animation* DrawHighlight(Color colour, float thickness, float threshold, bool asOverlay, bool withChain) const;
+    // Draws the thing once in a flat colour (the colour at 80 %) for the editor's thumbnails. The
+    // thing must have a main animation.
+    void DrawThumbnail(Color colour);
+
+    // --- Flash, shake and ambient sound ---
+    // A flash of the colour pulsing at the speed, endless.
+    void Flash(Color colour, float speed);
+    // A flash for `duration` seconds; nothing unless the duration is above 0.
+    void FlashFor(Color colour, float speed, float duration);
+    void SetFlashRange(float minimum, float maximum);
+    // A shake of the thing's drawn position; a negative axis angle (radians) shakes in every direction.
+    void Shake(float speed, float amplitude, float duration, float axisAngle);
+    // Starts the data's ambient sound on the thing, at most `limit` channels of it, stopping the
+    // one playing; nothing without data or an ambient sound.
+    void StartAmbientSound(int32_t limit);
 
     // --- Identity and data ---
     virtual HashGuid GetName() const { return mName; }
     virtual GameDataType GetDataType() const { return GameDataType::Unknown; }
-    // The cached debug name: the name and id.
+    // The cached debug name: "Thing mId: <id>, Entity: <entity>, Name: <name>".
     virtual const char* GetDebugName() const;
     ThingData* GetData() const { return mData; }
     MapThing* GetMapThing() const { return mMapThing; }
@@ -246,11 +338,12 @@ public:
     Rectangle GetVisibleRect(bool useMinZoom) const;
     // GetVisibleRect, for an obstacle united with its attached obstacles', recursively.
     Rectangle GetExtentsAtUnion(bool useMinZoom) const;
-    // The area that decides which things the draw-order graph compares with this one: the bounds
-    // when the thing uses them for sorting, else the visible rectangle united with its attached
-    // obstacles'.
+    // The area that decides which things the draw-order graph compares with this one: the screen
+    // rectangle of the render state when the thing uses its bounds for sorting, else the visible
+    // rectangle united with its attached obstacles'.
     Rectangle GetSortDrawArea() const;
-    // Re-files the thing in the draw systems; true when it is filed.
+    // Announces the thing to the world's sort system; false when it is not visible, true without
+    // announcing for a screen-located thing.
     virtual bool AddToDrawSystems();
 
     // --- Physics hooks ---
@@ -289,7 +382,8 @@ public:
     PlayerNearbyComponent* EnsurePlayerNearby();
     // Gives the thing a light occluder when StopsLight holds for the records, removes it when not.
     void InitLightOccluder(ThingData* data, MapThing* mapThing);
-    // Removes and deletes the flash component.
+    // Ends the flash (the animations' too) and deletes the flash component; the thing's systems
+    // are re-evaluated either way.
     void StopFlashing();
     // Resets every listed component, then deletes them all and releases the speech component.
     void ResetComponents();
@@ -311,9 +405,13 @@ public:
     // The visible flag is set, the data does not hide the thing, and it has something to draw (a
     // main animation or a text component).
     bool IsVisible() const;
-    // Whether the draw grid files the thing: never in screen placement, else when visible. The
-    // extents view's own visibility comes with the thing drawing.
+    // IsVisible, or, for the extents view, a visible-flagged thing with a main animation (lights
+    // only with DrawLightsWithExtents).
+    bool IsVisibleOrDebugVisible() const;
+    // Whether the draw grid files the thing: never in screen placement, else IsVisibleOrDebugVisible.
     bool IsDrawGridVisible() const;
+    // The data's CanBeOccluded (the thing must have data).
+    bool CanBeOccluded() const;
 
     // --- Combat and display queries ---
     bool IsInvulnerable() const;
@@ -327,29 +425,13 @@ public:
     bool CausesOcclusion() const;
     bool DrawVfxOnTop() const;
     bool UsesBoundsForSortDrawArea() const;
-    // Draws an outline of the main animation (with its child chain when withChain is set), with
-    // the world or in the overlay list. Least form: reported as
-    // "DrawHighlight <id> <argb in hex> <thickness> <threshold> <0 or 1> <0 or 1>".
-    void DrawHighlight(Color colour, float thickness, float threshold, bool asOverlay, bool withChain) const;
-
-    // --- Main animation state ---
-    // Back to the data's "Graphic". Least form: reported as "ResetToGraphic <id>".
-    void ResetToGraphic();
-    // Whether the main animation is shown mirrored because its angle faces left. Least form:
-    // false, reported as "IsAnimationMirrored <id>".
-    bool IsAnimationMirrored() const;
-    // The body exists with a colour alpha and a scale above 0.
-    bool IsBodyVisible() const;
-    // The body is visible and the main animation exists with a scale and a colour alpha above 0.
-    bool HasVisibleColor() const;
 
     // At or above this grip a thing gets no physics.
     static constexpr float kNoPhysicsGrip = 99999.0f;
     // The channel cap of an ambient sound.
     static constexpr int32_t kAmbientSoundLimit = 46;
 
-    // Calls of the least-form operations (see Debug/LeastForm.h): "SetAnimation <id> <name>",
-    // "AddToDrawSystems <id>", "GetDrawRect <id>", "GetPointLocation <id>", "UpdateSortKey <id>", ...
+    // Calls of the least-form operations (see Debug/LeastForm.h): "GetPointLocation <id>", ...
     static LeastFormCallRecorder sCallRecorder;
 
     bool mVisible = true;
@@ -464,6 +546,17 @@ private:
     void RetireLight();
     // The draw grid and the light system file the thing under its draw group.
     void RefileAfterDrawGroupChange();
+    // The flash component's flash restarted with the colour, active, pulsing at speed times pi.
+    FlashState& StartFlash(Color colour, float speed);
+    // A flash or shake began: the main animation and its chain redraw their parameters and leave
+    // their flash sync.
+    void MarkAnimationForFlash();
+    // SetAnimation's fallback for a name without data: a data-less animation showing the texture.
+    Animation* SetTextureAnimation(HashGuid texture, bool keepState);
+    // The replacement takes over from the old main animation (with keepState: its name, state,
+    // children and scale radius); the old one stops and is destroyed.
+    void ReplaceOldAnimation(Animation* old, Animation* replacement, bool keepState, Animation* children,
+                             bool withOwnerBody);
 };
 
 }  // namespace vel

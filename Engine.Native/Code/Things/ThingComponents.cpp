@@ -1,6 +1,8 @@
 #include "Code/Audio/SpeechComponent.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/Assert.h"
+#include "Code/Helpers/MathHelpers.h"
+#include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Components/FlashComponent.h"
 #include "Code/Things/Components/LifeComponent.h"
@@ -168,10 +170,57 @@ void Thing::InitLightOccluder(ThingData* data, MapThing* mapThing)
     }
 }
 
+void Thing::Flash(Color colour, float speed)
+{
+    StartFlash(colour, speed);
+    MarkAnimationForFlash();
+}
+
+void Thing::FlashFor(Color colour, float speed, float duration)
+{
+    if (!(duration > 0.0f))
+        return;
+    StartFlash(colour, speed).mRemaining = duration;
+    Animation::ClearFlashSync(mAnimation);
+}
+
+FlashState& Thing::StartFlash(Color colour, float speed)
+{
+    FlashState& flash = EnsureFlash()->mFlash;
+    flash.Init();
+    flash.mColor = colour;
+    flash.mActive = true;
+    flash.mSpeed = speed * kPi;
+    return flash;
+}
+
+void Thing::SetFlashRange(float minimum, float maximum)
+{
+    FlashState& flash = EnsureFlash()->mFlash;
+    flash.mMinValue = minimum;
+    flash.mMaxValue = maximum;
+}
+
+void Thing::Shake(float speed, float amplitude, float duration, float axisAngle)
+{
+    EnsureShake()->Start(speed, amplitude, duration, axisAngle);
+    MarkAnimationForFlash();
+}
+
+void Thing::MarkAnimationForFlash()
+{
+    if (mAnimation == nullptr)
+        return;
+    Animation::MarkDirty(mAnimation);
+    Animation::ClearFlashSync(mAnimation);
+}
+
 void Thing::StopFlashing()
 {
     if (mFlash != nullptr)
     {
+        mFlash->mFlash.mActive = false;
+        Animation::StopFlashing(mAnimation);
         RemoveComponent(mFlash);
         DeleteComponent(mFlash);
     }

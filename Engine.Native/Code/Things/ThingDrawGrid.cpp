@@ -1,4 +1,8 @@
 #include "Code/DataStructures/ThingData.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/LiveEditor.h"
+#include "Code/Helpers/IsoBox.h"
 #include "Code/Things/Thing.h"
 
 namespace vel
@@ -13,12 +17,27 @@ bool Thing::IsVisible() const
 
 Rectangle Thing::GetSortDrawArea() const
 {
-    return UsesBoundsForSortDrawArea() ? mBounds : GetExtentsAtUnion(false);
+    return UsesBoundsForSortDrawArea() ? ToRectangle(IsoBox::GetScreenBounds(mIsoBox)) : GetExtentsAtUnion(false);
+}
+
+bool Thing::IsVisibleOrDebugVisible() const
+{
+    if (IsVisible())
+        return true;
+    if (!ConfigOptions::DrawExtents || mAnimation == nullptr || !mVisible || LiveEditor::sHideExtentThings)
+        return false;
+    return mData == nullptr || mData->mDef.mLight.empty() || ConfigOptions::DrawLightsWithExtents;
 }
 
 bool Thing::IsDrawGridVisible() const
 {
-    return !mUseScreenLocation && IsVisible();
+    return !mUseScreenLocation && IsVisibleOrDebugVisible();
+}
+
+bool Thing::CanBeOccluded() const
+{
+    VEL_CHECK(mData != nullptr, "mData", nullptr, "CanBeOccluded needs thing data: %s", GetDebugName());
+    return mData != nullptr && mData->mDef.mCanBeOccluded;
 }
 
 }  // namespace vel

@@ -343,39 +343,4 @@ void Thing::HotLoad(const char* key)
         mText->ShowDataTexts();
 }
 
-Animation* Thing::SetAnimation(HashGuid name, bool silent, bool silentWhenInvisible, bool keepState, HashGuid model)
-{
-    if (name.empty())
-        return mAnimation;
-    ReportLeastFormCall(sCallRecorder, "The thing operation",
-                        "SetAnimation " + std::to_string(mId) + " " + name.c_str());
-    return mAnimation;
-}
-
-void Thing::StartAmbientSound(int32_t limit)
-{
-    if (mData == nullptr || !mData->mDef.mAmbientSound.IsValid())
-        return;
-    if (mAmbientSoundId != 0)
-        AudioManager::StopSound(mAmbientSoundId, true);
-    mAmbientSoundId = SoundCue::PlayOnThing(mData->mDef.mAmbientSound, this, limit);
-}
-
-Rectangle Thing::GetDrawRect() const
-{
-    if (mAnimation == nullptr)
-    {
-        VEL_LOG(kLogError, "Invisible object got into draw systems: %s", GetDebugName());
-        VEL_REPORT("pAnim", nullptr, "Invisible object got into draw systems: %s", GetDebugName());
-        return Rectangle();
-    }
-    LeastFormCall("GetDrawRect");
-    return Rectangle();
-}
-
-float Thing::GetScale() const
-{
-    return mMapThing != nullptr ? mParallax * mMapThing->mDef.mParallaxAmount : mParallax;
-}
-
 }  // namespace vel

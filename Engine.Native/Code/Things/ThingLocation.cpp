@@ -453,12 +453,6 @@ Rectangle Thing::GetExtentsAtUnion(bool useMinZoom) const
     return rect;
 }
 
-bool Thing::AddToDrawSystems()
-{
-    LeastFormCall("AddToDrawSystems");
-    return false;
-}
-
 void Thing::WakePhysics(float unused)
 {
     if (mPhysics == nullptr)

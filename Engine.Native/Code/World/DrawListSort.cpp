@@ -1,11 +1,13 @@
 #include "Code/World/DrawListSort.h"
 
 #include "Code/Combat/Projectiles/Projectile.h"
+#include "Code/DataStructures/AnimationData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Helpers/BumpAllocator.h"
 #include "Code/Helpers/IsometricSceneGraph.h"
 #include "Code/Helpers/ScratchArray.h"
 #include "Code/Rendering/IRenderComponent.h"
+#include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Light.h"
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
@@ -66,6 +68,40 @@ uint64_t UnitKey(const Unit& unit, const IsometricSceneGraph& graph)
         order = *parentOrder;
     }
     return Compose(WithOwnOrder(graph, unit, order), Depth(unit), 1);
+}
+
+// The data draws the animation behind its owner, or its marker on the owner's model lies behind.
+bool DrawsBehindOwner(const Animation& animation, const Thing& owner)
+{
+    const AnimationData* data = animation.Data();
+    if (data == nullptr)
+        return false;
+    if (data->mDef.mDrawBehindOwner)
+        return true;
+    const AnimationData::Def& def = data->mDef;
+    const Animation* ownerAnimation = owner.mAnimation;
+    if (def.mGrannyAttachedMarkerLocation.empty() || def.mGrannyDrawBehindMarkerLocation.empty() ||
+        ownerAnimation == nullptr || ownerAnimation->GetType() != Animation::kModelType)
+        return false;
+    Vector2 location;
+    bool behind = false;
+    return ownerAnimation->GetMarkerLocation(def.mGrannyDrawBehindMarkerLocation, location, behind) && behind;
+}
+
+uint64_t AnimationKey(const Animation& animation, const IsometricSceneGraph& graph)
+{
+    int64_t order = 0;
+    if (const Thing* owner = animation.mOwner)
+    {
+        const std::optional<int32_t> ownerOrder = OrderOf(graph, owner);
+        if (!ownerOrder)
+            return kUnplacedKey;
+        order = *ownerOrder;
+        // Behind an owner drawn first the order stays 0: one less would sort after everything.
+        if (order > 0 && DrawsBehindOwner(animation, *owner))
+            --order;
+    }
+    return Compose(WithOwnOrder(graph, animation, order), Depth(animation), 1);
 }
 
 // A member of an attachment tree shares its root's order and follows the others by its index.
@@ -140,6 +176,8 @@ uint64_t FromParentKey(const IRenderComponent& component, const IsometricSceneGr
 {
     if (const Unit* unit = component.cast<Unit>())
         return UnitKey(*unit, graph);
+    if (const Animation* animation = component.cast<Animation>())
+        return AnimationKey(*animation, graph);
     if (const Obstacle* obstacle = component.cast<Obstacle>())
         return ObstacleKey(*obstacle, graph);
     if (const Light* light = component.cast<Light>())

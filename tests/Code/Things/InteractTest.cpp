@@ -2,12 +2,14 @@
 
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/InteractData.h"
+#include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/ConfigOptionTestSupport.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Components/PhysicsComponent.h"
+#include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/ThingTestSupport.h"
 #include "Code/Things/Units/Unit.h"
 #include "Platform/Os/Memory.h"
@@ -32,9 +34,10 @@ protected:
         ThingFixture::SetUp();
         MakeLive(mDoor, 7);
         mDoor.EnsureBody();
+        mDoorData.mDef.mGraphic = HashGuid("DoorShut");
+        mDoor.mData = &mDoorData;
         MakeLive(mUser, 3);
         ScriptManager::sCallRecorder = RecordInto(mScriptCalls);
-        Thing::sCallRecorder = RecordInto(mThingCalls);
     }
 
     void TearDown() override
@@ -62,10 +65,11 @@ protected:
 
     InteractData mData;
     AnimationData mUserAnimationData;
-    Thing mDoor;
+    ThingData mDoorData;
+    // An obstacle: the draw grid files obstacles and units only.
+    Obstacle mDoor;
     Unit mUser;
     std::vector<std::string> mScriptCalls;
-    std::vector<std::string> mThingCalls;
 };
 
 TEST_F(InteractTest, WithoutARecordItMakesADefaultOneThatStartsUseable)
@@ -180,13 +184,13 @@ TEST_F(InteractTest, UseRunsTheTriggerAndDisablesOrEndsTheOwnerAsTheDataSays)
     EXPECT_FALSE(interact.IsUseable());
     EXPECT_FALSE(interact.mShowsUseable);
     EXPECT_TRUE(interact.mUsedOnce);
-    EXPECT_EQ(mThingCalls, (std::vector<std::string>{"SetAnimation 7 DoorBroken"}));
+    ASSERT_NE(mDoor.mAnimation, nullptr);
+    EXPECT_EQ(mDoor.mAnimation->mName, HashGuid("DoorBroken"));
     EXPECT_FALSE(mDoor.mDead);
 
-    mThingCalls.clear();
     interact.Enable();
     EXPECT_TRUE(interact.mShowsUseable);
-    EXPECT_EQ(mThingCalls, (std::vector<std::string>{"ResetToGraphic 7"}));
+    EXPECT_EQ(mDoor.mAnimation->mName, HashGuid("DoorShut")) << "back to the data's graphic";
 
     // Destroy on use ends the owner on the first use only.
     mData.mDisableOnUse = false;
@@ -210,7 +214,8 @@ TEST_F(InteractTest, DisableWithNotifyDropsTheHighlightAndTellsTheScripts)
     EXPECT_TRUE(mScriptCalls.empty());
     interact.Disable(true);
     EXPECT_EQ(mScriptCalls, (std::vector<std::string>{"OnMouseOff 7"}));
-    EXPECT_EQ(mThingCalls, (std::vector<std::string>{"SetAnimation 7 DoorIdle"}));
+    ASSERT_NE(mDoor.mAnimation, nullptr);
+    EXPECT_EQ(mDoor.mAnimation->mName, HashGuid("DoorIdle"));
 }
 
 TEST_F(InteractTest, GamepadAutoActivationHoldsOnlyWithoutTheMouse)

@@ -136,7 +136,7 @@ TEST_F(LightTest, AnimationOwnedLightsTakeTheOwnersPlaceAndColourScaledByIntensi
     EXPECT_EQ(light->mAnim->GetScale(), 2.0f);
     EXPECT_EQ(light->mAnim->GetZLocation(), 5.0f);
     EXPECT_EQ(light->mAnim->mColor, Color::WithAlpha(Color(0x80FF0000u), 128.0f / 255.0f * 0.5f));
-    EXPECT_EQ(light->mAnim->mPrepareCount, 1u);
+    EXPECT_EQ(light->mAnim->mPrepped.load(), 1);
     // The light's drawable names an extension of the frame, reset, without a shadow map while none
     // is rendered.
     const uint32_t extIndex = light->mAnim->mDrawableExtIndex;

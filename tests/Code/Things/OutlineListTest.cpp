@@ -1,5 +1,6 @@
 #include "Code/Things/OutlineList.h"
 
+#include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Thing.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +19,18 @@ protected:
     void SetUp() override
     {
         mFirst.mId = 1;
+        mFirst.mAnimation = &mFirstAnimation;
         mSecond.mId = 2;
-        Thing::sCallRecorder = [this](const std::string& call) {
-            if (call.rfind("DrawHighlight", 0) == 0)
+        mSecond.mAnimation = &mSecondAnimation;
+        Animation::sCallRecorder = [this](const std::string& call) {
+            if (call.rfind("DrawOutline", 0) == 0)
             {
                 mDraws.push_back(call);
             }
         };
     }
 
-    void TearDown() override { Thing::sCallRecorder = nullptr; }
+    void TearDown() override { Animation::sCallRecorder = nullptr; }
 
     bool AddInWorld(Thing& thing, float duration, Color color = Color(0xFF00FF00u))
     {
@@ -40,6 +43,9 @@ protected:
     }
 
     OutlineList mList;
+    // Outlines are drawn by the things' main animations.
+    Animation mFirstAnimation{HashGuid("First"), Vector2()};
+    Animation mSecondAnimation{HashGuid("Second"), Vector2()};
     Thing mFirst;
     Thing mSecond;
     std::vector<std::string> mDraws;
@@ -57,7 +63,7 @@ TEST_F(OutlineListTest, ASecondRequestBeforeTheCommitReplacesTheFirst)
     mList.DrawThingOutline(&mFirst);
     mList.DrawThingOutline(&mSecond);
     ASSERT_EQ(mDraws.size(), 1u);
-    EXPECT_EQ(mDraws[0], "DrawHighlight 1 FF00FF00 2 0.5 0 0");
+    EXPECT_EQ(mDraws[0], "DrawOutline First FF00FF00 2 0.5 0");
 }
 
 TEST_F(OutlineListTest, DurationsExpireAsTheListAges)
@@ -90,6 +96,7 @@ TEST_F(OutlineListTest, AFullOverlayListRefusesEveryRequestAndCommitDropsTheSurp
     std::vector<Thing> things(OutlineList::kMaxOutlines + 2);
     for (Thing& thing : things)
     {
+        thing.mAnimation = &mSecondAnimation;
         EXPECT_TRUE(AddOverlay(thing, -1.0f));
     }
     mList.Commit();
@@ -100,7 +107,7 @@ TEST_F(OutlineListTest, AFullOverlayListRefusesEveryRequestAndCommitDropsTheSurp
     mList.DrawOverlayOutlines();
     ASSERT_EQ(mDraws.size(), OutlineList::kMaxOutlines);
     // Overlays draw with their own opacity: 0.5 gives alpha 0x7F.
-    EXPECT_NE(mDraws[0].find(" 7FFF0000 3 0.25 1 1"), std::string::npos);
+    EXPECT_NE(mDraws[0].find(" 7FFF0000 3 0.25 1"), std::string::npos);
 
     mList.Clear();
     EXPECT_EQ(mList.GetOverlayCount(), 0u);

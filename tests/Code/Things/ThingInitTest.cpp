@@ -5,6 +5,7 @@
 #include "Code/DataStructures/ThingData.h"
 #include "Code/DataStructures/UnitData.h"
 #include "Code/Helpers/MathHelpers.h"
+#include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Components/LifeComponent.h"
 #include "Code/Things/Components/PhysicsComponent.h"
@@ -102,7 +103,9 @@ TEST_F(ThingInitTest, InitAppliesTheDataThenTheMapThing)
     EXPECT_EQ(thing.mMapThing, &mMapThing);
     // The data's size scaled by the body: 60 by 30 about the location.
     EXPECT_EQ(thing.mBounds, Rectangle(70, 185, 60, 30));
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "SetAnimation 42 CrateIdle"), calls.end());
+    // Without a record of that name the graphic is shown as a texture.
+    ASSERT_NE(thing.mAnimation, nullptr);
+    EXPECT_EQ(thing.mAnimation->mName, HashGuid("CrateIdle"));
 }
 
 TEST_F(ThingInitTest, TheAngleArgumentOverridesTheRecordsOnlyWhenNotNegative)

@@ -4,6 +4,7 @@
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Rendering/DrawGridManager.h"
 #include "Code/Script/ScriptManager.h"
+#include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Components/PhysicsComponent.h"
 #include "Code/Things/Obstacles/Obstacle.h"
@@ -293,7 +294,9 @@ TEST_F(ThingLocationTest, TouchdownRestsTheThingAndShowsOnlyALandingFromAbove)
     EXPECT_FALSE(thing.mDead);
 
     thing.OnTouchdown(0.0f, -5.0f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"SetAnimation -1 CrateLand", "PlayOnThing /Crate/Land -1 28"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"PlayOnThing /Crate/Land -1 28"}));
+    ASSERT_NE(thing.mAnimation, nullptr);
+    EXPECT_EQ(thing.mAnimation->mName, HashGuid("CrateLand"));
 
     data.mDef.mDieOnTouchdown = true;
     thing.OnTouchdown(0.0f, 5.0f);

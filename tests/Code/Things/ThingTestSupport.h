@@ -5,6 +5,7 @@
 #include "Code/ECS/EntityManager.h"
 #include "Code/ECS/EntityTestSupport.h"
 #include "Code/Rendering/DrawGridManager.h"
+#include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Thing.h"
 #include "Code/Things/ThingEntityMap.h"
@@ -39,6 +40,9 @@ protected:
         DrawGridManager::Clear();
         Thing::sCallRecorder = nullptr;
         ThingEntityMap::Clear();
+        Animation::sCallRecorder = nullptr;
+        AnimationManager::sCallRecorder = nullptr;
+        AnimationManager::sSwapTable.clear();
         AnimationManager::Exit();
         mEntities.reset();
         mWorld.reset();

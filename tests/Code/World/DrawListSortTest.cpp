@@ -1,8 +1,14 @@
 #include "Code/World/DrawListSort.h"
 
 #include "Code/Combat/Projectiles/Projectile.h"
+#include "Code/DataStructures/AnimationData.h"
+#include "Code/DataStructures/ObstacleData.h"
 #include "Code/Helpers/BumpAllocator.h"
+#include "Code/Rendering/DrawGridManager.h"
+#include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Light.h"
+#include "Code/Things/Obstacles/Obstacle.h"
+#include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/Things/Units/Unit.h"
 #include "Code/ECS/EntityTestSupport.h"
 #include "Support/AssertRecorder.h"
@@ -183,7 +189,9 @@ TEST_F(DrawListSortTest, SecondaryIsPlacedJustBeforeTheFirstComponentOfSmallerDe
     const auto at = std::find(mList.begin(), mList.end(), secondary);
     ASSERT_NE(at + 1, mList.end());
     if (order >= 0)
+    {
         EXPECT_EQ(*(at + 1), reference);
+    }
     EXPECT_TRUE(std::is_sorted(mList.begin(), mList.end(),
                                [](auto* x, auto* y) { return x->mSortKey < y->mSortKey; }));
 }
@@ -203,6 +211,114 @@ TEST_F(DrawListSortTest, AnUnplacedComponentWithoutSmallerDepthOrAfterOrderZeroS
     EXPECT_EQ(deep->mSortKey, Key(-1, 1, 2));
     EXPECT_EQ(shallow->mSortKey, Key(-1, 9, 3));
     EXPECT_EQ(mList, (std::vector<IRenderComponent*>{only, deep, shallow}));
+}
+
+TEST_F(DrawListSortTest, AnAnimationSortsWithItsOwnerAndOnePlaceBackWhenItDrawsBehindIt)
+{
+    IsometricSceneGraph graph(Rectangle(0, 0, 1000, 1000));
+    SortComponent* a = Make(1, SortMode::Isometric);
+    SortComponent* b = Make(2, SortMode::Isometric);
+    test::NumberEntities(graph, {a->mEntity, b->mEntity});
+    // first is drawn at order 0, second at order 1.
+    const bool aFirst = *graph.FindOrder(a->mEntity) == 0;
+    SortComponent* first = aFirst ? a : b;
+    SortComponent* second = aFirst ? b : a;
+    const int64_t secondOrder = *graph.FindOrder(second->mEntity);
+    ASSERT_EQ(secondOrder, 1);
+    Thing owner;
+    owner.mEntity = second->mEntity;
+    AnimationData data;
+    Animation animation(HashGuid("Glow"), Vector2());
+    animation.mEntity.mIndex = 9;
+    animation.mEntity.mGeneration = 1;
+    animation.mSortMode = SortMode::FromParent;
+    animation.mSortValue = 4;
+    animation.mData = &data;
+
+    struct Case
+    {
+        const char* mName;
+        Thing* mOwner;
+        bool mBehind;
+        uint64_t mKey;
+    };
+    const Case cases[] = {
+        {"with its owner", &owner, false, Key(secondOrder, 4, 1)},
+        {"behind its owner", &owner, true, Key(secondOrder - 1, 4, 1)},
+        {"without owner", nullptr, false, Key(0, 4, 1)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        animation.mOwner = c.mOwner;
+        data.mDef.mDrawBehindOwner = c.mBehind;
+        EXPECT_EQ(DrawListSort::BuildKey(animation, graph), c.mKey);
+    }
+
+    // An owner drawn first keeps its animation at order 0 rather than after everything.
+    owner.mEntity = first->mEntity;
+    animation.mOwner = &owner;
+    EXPECT_EQ(DrawListSort::BuildKey(animation, graph), Key(0, 4, 1));
+    owner.mEntity.mIndex = 77;
+    EXPECT_EQ(DrawListSort::BuildKey(animation, graph), kUnplaced) << "an owner the graph lacks";
+    owner.mEntity = Entity::Null();
+}
+
+// Obstacles attached to others, made by the obstacle manager in the world's entity manager.
+class DrawListSortTreeTest : public DrawListSortTest
+{
+protected:
+    void TearDown() override
+    {
+        ObstacleManager::Instance()->Clear();
+        DrawGridManager::Clear();
+    }
+
+    Obstacle* MakeObstacle(uint32_t& handle)
+    {
+        Obstacle* obstacle = ObstacleManager::Instance()->CreateFromData(handle, &mData, Vector2(), {}, HashGuid(), false);
+        mList.push_back(obstacle);
+        return obstacle;
+    }
+
+    ObstacleData mData;
+};
+
+TEST_F(DrawListSortTreeTest, AttachedObstaclesFollowTheirRootInAttachmentOrder)
+{
+    IsometricSceneGraph graph(Rectangle(0, 0, 1000, 1000));
+    uint32_t rootHandle = 0;
+    uint32_t armHandle = 0;
+    uint32_t handHandle = 0;
+    SortComponent* after = Make(1001, SortMode::Isometric);
+    Obstacle* hand = MakeObstacle(handHandle);
+    Obstacle* root = MakeObstacle(rootHandle);
+    Obstacle* arm = MakeObstacle(armHandle);
+    SortComponent* before = Make(1002, SortMode::Isometric);
+    root->AddChild(armHandle);
+    arm->AddChild(handHandle);
+    arm->mAttachSortIndex = 2;
+    hand->mAttachSortIndex = 1;
+    arm->mSortMode = SortMode::FromParent;
+    hand->mSortMode = SortMode::FromParent;
+    test::NumberEntities(graph, {before->mEntity, root->mEntity, after->mEntity});
+    if (*graph.FindOrder(before->mEntity) > *graph.FindOrder(after->mEntity))
+        std::swap(before, after);
+
+    DrawListSort::Sort(mList, &graph);
+
+    // The root's order with the attachment index as tie: right after the root, by index.
+    EXPECT_EQ(mList, (std::vector<IRenderComponent*>{before, root, hand, arm, after}));
+    EXPECT_EQ(hand->mSortKey, Key(*graph.FindOrder(root->mEntity), 0, 1));
+
+    // A tree whose root the graph does not order keeps its keys, as does an obstacle whose
+    // parent link leads nowhere.
+    IsometricSceneGraph empty(Rectangle(0, 0, 1000, 1000));
+    arm->mSortKey = 55;
+    EXPECT_EQ(DrawListSort::BuildKey(*arm, empty), 55u);
+    arm->mParentHandle = 0;
+    arm->mSortKey = 66;
+    EXPECT_EQ(DrawListSort::BuildKey(*arm, graph), 66u);
 }
 
 TEST_F(DrawListSortTest, AnUnhandledFromParentKindIsReportedAndKeepsItsKey)

@@ -1,21 +1,126 @@
 #include "Code/Things/Animations/Animation.h"
 
 #include "Code/DataStructures/AnimationData.h"
+#include "Code/DataStructures/DrawGroupIds.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/ECS/ComponentValues.h"
 #include "Code/ECS/Components/ComponentRecords.h"
+#include "Code/Debug/Assert.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/Helpers/FloatToInt.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/Drawable.h"
 #include "Code/Things/Thing.h"
 
+#include <cstdio>
 #include <string>
 
 namespace vel
 {
 
 LeastFormCallRecorder Animation::sCallRecorder;
+
+void Animation::PrepareDraw()
+{
+    mPrepped.fetch_add(1, std::memory_order_relaxed);
+    mDrawableExtIndex = 0;
+    Drawable* drawable = DrawManager::AllocDrawable(mDrawableIndex);
+    *drawable = DrawManager::kDefaultDrawable;
+    drawable->mTexture = mTexture;
+    const Vector2 at = mLocation + mOffset;
+    drawable->mPosition = Vector4{at.x, at.y, mZLocation, 0.0f};
+    drawable->mColor = mColor;
+    drawable->mScale = Vector2(mScale2D.x * mScale, mScale2D.y * mScale);
+    drawable->mRotation = GetAngle();
+    drawable->mParallax = mParallax;
+}
+
+void Animation::Draw(float depth)
+{
+    VEL_CHECK(mPrepped.load(std::memory_order_acquire) > 0, "tfrg_atomic32_load_acquire( &mPrepped ) > 0", nullptr,
+              "%s not prepped for draw", mName.c_str());
+    // A submission without preparation leaves the count at 0, so the next preparation still counts.
+    if (mPrepped.load(std::memory_order_relaxed) > 0)
+        mPrepped.fetch_sub(1, std::memory_order_relaxed);
+    mDrawDepth = depth;
+    if (mDrawableIndex != 0)
+        DrawManager::SubmitDrawableWithDepth(mDrawableIndex, depth);
+    mDrawableIndex = 0;
+}
+
+HashGuid Animation::GetGroup() const
+{
+    if (!mGroup.empty())
+        return mGroup;
+    return mOwner != nullptr ? mOwner->GetGroup() : kDefaultDrawGroup;
+}
+
+Animation* Animation::DrawOutline(Color colour, float thickness, float value, int32_t noDepth)
+{
+    char text[160];
+    std::snprintf(text, sizeof(text), "DrawOutline %s %08X %g %g %d", mName.c_str(), colour.ToArgb(),
+                  static_cast<double>(thickness), static_cast<double>(value), noDepth);
+    ReportLeastFormCall(sCallRecorder, "The animation runtime", text);
+    return nullptr;
+}
+
+Color Animation::GetCurrentColor() const
+{
+    if (mOwner != nullptr && mOwner->mBody != nullptr)
+        return Color::Multiply(mColor, mOwner->mBody->GetColor());
+    return mColor;
+}
+
+void Animation::Restart()
+{
+    mStopLooping = false;
+    mHalted = false;
+    mStopped = false;
+}
+
+void Animation::SetUpFromData(AnimationData* data)
+{
+    ReportLeastFormCall(sCallRecorder, "The animation runtime",
+                        std::string("SetUpFromData ") + mName.c_str() + " " +
+                            (data != nullptr ? data->mName.c_str() : ""));
+}
+
+void Animation::CopyState(const Animation* from, bool withOwnerBody)
+{
+    if (from == nullptr)
+        return;
+    mLocation = from->mLocation;
+    mOffset = from->mOffset;
+    mZLocation = from->mZLocation;
+    mAngle = from->mAngle;
+    mFrame = from->mFrame;
+    mCurrentFrame = from->mCurrentFrame;
+    mColor = from->mColor;
+    mScale = from->mScale;
+}
+
+Animation* Animation::DetachChild()
+{
+    Animation* child = mChild;
+    mChild = nullptr;
+    return child;
+}
+
+void Animation::AppendChild(Animation* animation)
+{
+    Animation* last = this;
+    while (last->mChild != nullptr)
+        last = last->mChild;
+    if (animation != last)
+        last->mChild = animation;
+}
+
+void Animation::AttachTimeModifier(Thing* source)
+{
+    ReportLeastFormCall(sCallRecorder, "The animation runtime",
+                        std::string("AttachTimeModifier ") + mName.c_str() + " " +
+                            std::to_string(source != nullptr ? source->mId : -1));
+}
 
 void Animation::SetColor(Color colour, HashGuid nameFilter, bool keepAlpha, bool includeChildren)
 {
@@ -37,14 +142,6 @@ void Animation::MarkDirty(Animation* animation)
         animation->mRenderParamsDirty = true;
 }
 
-HashGuid Animation::GetGroup() const
-{
-    static const HashGuid kDefaultGroup = HashGuid::Intern("Default");
-    if (!mGroup.empty())
-        return mGroup;
-    return mOwner != nullptr ? mOwner->GetGroup() : kDefaultGroup;
-}
-
 void Animation::ClearFlashSync(Animation* animation)
 {
     for (; animation != nullptr; animation = animation->mChild)
@@ -59,6 +156,14 @@ bool Animation::DiesWithOwner() const
 Rectangle Animation::GetBoundsAt(Vector2 location, float zLocation, float scale) const
 {
     return Rectangle(TruncateToInt32(location.x), TruncateToInt32(location.y), 0, 0);
+}
+
+Rectangle Animation::GetChainBounds(Vector2 location, float zLocation, float parallax) const
+{
+    Rectangle bounds = GetBoundsAt(location, zLocation, parallax);
+    for (const Animation* child = mChild; child != nullptr; child = child->mChild)
+        bounds = Rectangle::Union(bounds, child->GetBoundsAt(location, zLocation, parallax));
+    return bounds;
 }
 
 void Animation::AddOffset(Animation* animation, Vector2 offset)
@@ -163,29 +268,6 @@ void Animation::UpdateTimeSpawner(float dt)
 void Animation::UpdateDistanceSpawner()
 {
     ReportLeastFormCall(sCallRecorder, "The animation runtime", "UpdateDistanceSpawner");
-}
-
-void Animation::PrepareDraw()
-{
-    ++mPrepareCount;
-    mDrawableExtIndex = 0;
-    Drawable* drawable = DrawManager::AllocDrawable(mDrawableIndex);
-    *drawable = DrawManager::kDefaultDrawable;
-    drawable->mTexture = mTexture;
-    const Vector2 at = mLocation + mOffset;
-    drawable->mPosition = Vector4{at.x, at.y, mZLocation, 0.0f};
-    drawable->mColor = mColor;
-    drawable->mScale = Vector2(mScale2D.x * mScale, mScale2D.y * mScale);
-    drawable->mRotation = GetAngle();
-    drawable->mParallax = mParallax;
-}
-
-void Animation::Draw(float depth)
-{
-    mDrawDepth = depth;
-    if (mDrawableIndex != 0)
-        DrawManager::SubmitDrawableWithDepth(mDrawableIndex, depth);
-    mDrawableIndex = 0;
 }
 
 }  // namespace vel

@@ -1,10 +1,13 @@
 #pragma once
-// Animation: one played animation of an animation manager, carrying its entity.
+// Animation: one played animation of an animation manager, carrying its entity. It is a render
+// component (kind 0x21): its owner thing hands it the sort key and render state it sorts by.
 //
 // Least form: the animation runtime is not built yet. An animation only keeps what it is told
-// (name, location, draw offset, own angle, scale, scale radius, colour, data, owner, child, its
-// body, the flash-sync flag); a hot load re-fetches its data by name; nothing
-// plays or draws it. Its location is the one it was given or moved to. Stopping marks it stopped,
+// (name, location, draw offset, own angle, scale, scale radius, colour, data, owner, child chain,
+// its body, the flash-sync flag, the name it replaced, its draw group); a hot load re-fetches its
+// data by name; nothing plays it, and drawing only counts preparations against submissions. A
+// restart clears the stop; a copy of state takes over placement, frame and colour; outlines,
+// grafts and time modifiers are reported and change nothing. Its location is the one it was given or moved to. Stopping marks it stopped,
 // marking dirty sets its render-parameters flag along its child chain, and an owner's disposal
 // stops it (data "DieWithOwner") or detaches it. A flash goes to its entity's FlasherComponent;
 // the effect spawners spawn nothing (reported through sCallRecorder, see Debug/LeastForm.h). The
@@ -20,7 +23,9 @@
 #include "Code/Rendering/TextureHandle.h"
 #include "Code/Things/Components/BodyComponent.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 
 namespace vel
 {
@@ -33,13 +38,61 @@ class Animation : public IRenderComponent
 {
 public:
     static constexpr uint32_t kType = 0x21;
+    // The type mask of a model animation.
+    static constexpr uint32_t kModelType = 0x80021;
 
     Animation(HashGuid name, Vector2 location) : IRenderComponent(kType), mName(name), mLocation(location) {}
 
+    // --- Render component ---
     // True for an animation drawn from a 3D model; this form has sprite animations only.
     bool IsModel() const override { return false; }
-    // The runtime orders animations by the keys it computes; this form keeps the key it was given.
+    // Animations keep the sort key they are given.
     void UpdateSortKey() override {}
+    // Counts a preparation for the next Draw (atomically: the draw-gathering jobs prepare) and
+    // takes a Drawable of the frame, filled with the texture, place, colour, scale and parallax
+    // (frames come with the runtime).
+    void PrepareDraw() override;
+    // Takes back one preparation ("%s not prepped for draw" without one), keeps the depth and
+    // submits the prepared Drawable at it.
+    void Draw(float depth) override;
+    // mGroup; without one the owner's group, else the default group.
+    HashGuid GetGroup() const override;
+
+    AnimationData* Data() const { return mData; }
+    // Called when the animation becomes its thing's main animation; the model kind sets up there.
+    virtual void OnAnimationSet() {}
+    // Stopped; the time of a cycle does not run in this form.
+    bool IsFinished() const { return mStopped; }
+    // Outline drawing of the animation and its child chain. Reported as "DrawOutline <name> <argb in
+    // hex> <thickness> <value> <noDepth>"; nothing is drawn, so null.
+    Animation* DrawOutline(Color colour, float thickness, float value, int32_t noDepth);
+    // The model kind's draw set-up and per-frame reset; other kinds do nothing.
+    void RenderModel(int32_t pass) {}
+    void ResetModelState() {}
+    // The named marker of the model kind's pose: its location and whether it lies behind the model;
+    // false for other kinds (and for every animation until models are built).
+    bool GetMarkerLocation(HashGuid name, Vector2& location, bool& behind) const { return false; }
+    // Whether the angle shows the animation mirrored; the record's mirroring is not read yet: false.
+    bool IsMirrored() const { return false; }
+    float GetDrawScale() const { return mScale; }
+    // The animation's colour with its owner's body colour applied.
+    Color GetCurrentColor() const;
+    // A new start after a stop: the stop, halt and stop-looping flags clear.
+    void Restart();
+    // Applies the record's components to this animation. Reported as "SetUpFromData <this name>
+    // <record name>"; nothing changes.
+    void SetUpFromData(AnimationData* data);
+    // Takes over placement, height, angle, frame, colour and scale of `from`; nothing for null.
+    // `withOwnerBody` concerns the private owner body, which this form does not keep.
+    void CopyState(const Animation* from, bool withOwnerBody);
+    // Unlinks and returns the direct child (its own chain stays with it); null without.
+    Animation* DetachChild();
+    // Appends the animation (with its chain) at the end of this chain; nothing for null.
+    void AppendChild(Animation* animation);
+    // The animation follows the thing's time multiplier. Reported as "AttachTimeModifier <name>
+    // <thing id>".
+    void AttachTimeModifier(Thing* source);
+    float GetZLocation() const { return mZLocation; }
 
     // Of the animation and its child chain.
     void SetScale(float scale) { mScale = scale; }
@@ -82,6 +135,8 @@ public:
     // The bounds of the animation and its chain drawn at the location. The frames are not built
     // here, so the bounds have no size: the empty rectangle at the location.
     Rectangle GetBoundsAt(Vector2 location, float zLocation, float scale) const;
+    // The bounds of the animation and every animation of its child chain at the location, united.
+    Rectangle GetChainBounds(Vector2 location, float zLocation, float parallax) const;
     // Moves the animation and every animation of its child chain.
     void OffsetLocation(Vector2 offset);
 
@@ -98,17 +153,9 @@ public:
     Vector2 GetScale2D() const { return mScale2D; }
     TextureHandle GetTexture() const { return mTexture; }
     float GetParallax() const { return mParallax; }
-    float GetZLocation() const { return mZLocation; }
     void SetLocation(Vector2 location) { mLocation = location; }
     void SetParallax(float parallax) { mParallax = parallax; }
     void SetZLocation(float z) { mZLocation = z; }
-    // Its own group, else its owner thing's, else "Default".
-    HashGuid GetGroup() const override;
-    // The drawable of the frame: preparing takes a Drawable of the frame and fills it with the
-    // texture, place, colour, scale and parallax (frames come with the runtime); Draw submits it
-    // at the depth, which it also keeps.
-    void PrepareDraw() override;
-    void Draw(float depth) override;
     // Spawn the data's effects for the elapsed time, or for the distance travelled.
     void UpdateTimeSpawner(float dt);
     void UpdateDistanceSpawner();
@@ -127,23 +174,30 @@ public:
     Animation* mChild = nullptr;  // next animation of the child chain, owned by the manager
     BodyComponent mBody;          // without owner
     bool mStopped = false;
+    bool mStopLooping = false;
+    bool mHalted = false;
     bool mRenderParamsDirty = false;
     bool mPlayBackwards = false;
     bool mFlashSync = true;
     Vector2 mOffset;
     int32_t mFrame = 0;  // the slide the animation shows
-    HashGuid mGroup;     // empty: the owner's group
+    HashGuid mChainedFrom;  // the data name of the animation this one replaced
+    HashGuid mGroup;        // empty: the owner's group or the default group
     TextureHandle mTexture;
     Vector2 mScale2D{1.0f, 1.0f};
     float mParallax = 1.0f;
     uint8_t mShadowMode = 0;  // set by a light: 2 when its owner casts shadows, else 1
-    uint32_t mPrepareCount = 0;
     float mDrawDepth = NAN;  // the depth of the last Draw
     uint32_t mDrawableIndex = 0;  // the prepared Drawable of the frame; 0 when none
     // The light's extension of the drawable (its shadow map); 0 when none.
     uint32_t mDrawableExtIndex = 0;
     // Drawn by the light that owns it, never gathered as an animation of its own.
     bool mDrawnByLight = false;
+    // Values the owner thing sets for the model kind.
+    uint64_t mModelPoseValue = 0;
+    int32_t mModelPoseIndex = -1;
+    // Preparations not yet drawn (atomic: the draw-gathering jobs prepare).
+    std::atomic<int32_t> mPrepped{0};
 
     // Copied from the entity's components after each run of its manager's systems.
     float mTimeRemaining = 0.0f;

@@ -1,7 +1,9 @@
 #include "Code/Things/Animations/AnimationManager.h"
 
+#include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/Debug/PerfDash.h"
+#include "Code/Debug/Assert.h"
 #include "Code/ECS/ComponentManager.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/Things/Animations/AnimHandle.h"
@@ -21,6 +23,7 @@ namespace vel
 AnimationManager* AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::Count)] = {};
 LeastFormCallRecorder AnimationManager::sCallRecorder;
 uint32_t AnimationManager::sActiveBoneCount = 0;
+std::unordered_map<HashGuid, HashGuid, HashGuidHash> AnimationManager::sSwapTable;
 
 namespace
 {
@@ -81,6 +84,70 @@ void AnimationManager::Exit()
 const char* AnimationManager::GetLayerName() const
 {
     return kLayerNames[static_cast<uint32_t>(mLayer)];
+}
+
+HashGuid AnimationManager::GetSwappedAnimation(HashGuid name)
+{
+    // A cycle in the table would never end: at most one step per entry.
+    for (size_t steps = 0; steps < sSwapTable.size(); ++steps)
+    {
+        const auto entry = sSwapTable.find(name);
+        if (entry == sSwapTable.end())
+            break;
+        name = entry->second;
+    }
+    return name;
+}
+
+AnimationData* AnimationManager::ResolveSwappedData(AnimationData* data)
+{
+    for (size_t steps = 0; data != nullptr && steps < sSwapTable.size(); ++steps)
+    {
+        const auto entry = sSwapTable.find(data->mName);
+        if (entry == sSwapTable.end())
+            break;
+        AnimationData* replacement = GameDataManager::GetAnimationData(entry->second);
+        VEL_CHECK(replacement != nullptr, "data", nullptr, "Animation does not exist: %s", entry->second.c_str());
+        if (replacement == nullptr)
+            break;
+        data = replacement;
+    }
+    return data;
+}
+
+AnimationData* AnimationManager::ResolveRandomData(AnimationData* data, Vector2 location, Thing* owner)
+{
+    VEL_CHECK(data != nullptr, "data", nullptr, "data == null");
+    return data;
+}
+
+Animation* AnimationManager::CreateFromData(AnimationData* data, Vector2 location, Thing* owner, bool muted,
+                                            Animation* spawner)
+{
+    static_cast<void>(spawner);
+    VEL_CHECK(data != nullptr, "data", nullptr, "data == null");
+    data = ResolveRandomData(ResolveSwappedData(data), location, owner);
+    if (data == nullptr)
+        return nullptr;
+    ReportLeastFormCall(sCallRecorder, "The animation runtime",
+                        std::string(GetLayerName()) + " CreateFromData " + data->mName.c_str() + " " +
+                            std::to_string(owner != nullptr ? owner->mId : -1) + " " + (muted ? "1" : "0"));
+    Animation* animation = Register(data->mName, location, owner);
+    animation->mData = data;
+    return animation;
+}
+
+Animation* AnimationManager::NewDatalessAnimationOnThing(HashGuid textureName, Thing* owner, Vector2 drawOffset)
+{
+    if (textureName.empty())
+        return nullptr;
+    ReportLeastFormCall(sCallRecorder, "The animation runtime",
+                        std::string(GetLayerName()) + " NewDatalessAnimationOnThing " + textureName.c_str() + " " +
+                            std::to_string(owner != nullptr ? owner->mId : -1));
+    Animation* animation = Register(textureName, owner != nullptr ? owner->GetLocation() : Vector2(), owner);
+    animation->mData = nullptr;
+    animation->mOffset = drawOffset;
+    return animation;
 }
 
 Animation* AnimationManager::CreateAnimationAtLocation(HashGuid name, Vector2 location)

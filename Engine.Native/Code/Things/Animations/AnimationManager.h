@@ -10,9 +10,13 @@
 // list slots empty, so the handles of the others stay valid. Hot loads do nothing. Calls are reported through
 // sCallRecorder (see Debug/LeastForm.h), prefixed with the layer name: "Debug CreateAnimationAtLocation
 // FadingCircle 10 20", "World CreateAnimation <name> <owner id> <x> <y>", "World HotLoad <path>".
-// Child chains are not made yet: CreateAnimation keeps no parent.
+// Child chains are not made yet: CreateAnimation keeps no parent. The creation steps that do not
+// register (CreateFromData, NewDatalessAnimationOnThing) keep their animations in the same list, so
+// that their caller can destroy them; a Random record is played as it is (its entries are not read
+// yet).
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/HashGuidHash.h"
 #include "Code/Helpers/Vector2.h"
 #include "Code/Rendering/TextureHandle.h"
 #include "Code/World/GroupDrawMap.h"
@@ -20,12 +24,14 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace vel
 {
 
 class Animation;
+class AnimationData;
 class Thing;
 
 enum class AnimationLayer : uint32_t
@@ -46,6 +52,25 @@ public:
     static void Init();
     // Destroys them and their animations.
     static void Exit();
+
+    // Animation names replaced by others (the script's swaps): replaced name to replacement.
+    static std::unordered_map<HashGuid, HashGuid, HashGuidHash> sSwapTable;
+    // The name after following sSwapTable; a name without entry is returned unchanged.
+    static HashGuid GetSwappedAnimation(HashGuid name);
+    // The record after following sSwapTable; a replacement without record is reported ("Animation does
+    // not exist: %s") and the last record found is kept. Null for null.
+    static AnimationData* ResolveSwappedData(AnimationData* data);
+    // The record a Random record picks for the location and owner; other records are themselves.
+    // Null is reported ("data == null").
+    static AnimationData* ResolveRandomData(AnimationData* data, Vector2 location, Thing* owner);
+
+    // The common creation step: an animation of the (swap-resolved) record at the location for the
+    // owner, muted or not, not registered. Null for a null record (reported "data == null").
+    // Reported as "<layer> CreateFromData <record name> <owner id> <0 or 1>".
+    Animation* CreateFromData(AnimationData* data, Vector2 location, Thing* owner, bool muted, Animation* spawner);
+    // A data-less animation showing the texture on the thing with the draw offset, not registered;
+    // null for the empty name. Reported as "<layer> NewDatalessAnimationOnThing <texture> <thing id>".
+    Animation* NewDatalessAnimationOnThing(HashGuid textureName, Thing* owner, Vector2 drawOffset);
 
     // Creates the named animation at a world location without owner and registers it.
     Animation* CreateAnimationAtLocation(HashGuid name, Vector2 location);

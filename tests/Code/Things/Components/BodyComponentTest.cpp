@@ -6,6 +6,7 @@
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Systems/BodySystem.h"
+#include "Code/Things/Systems/SortScoreSystem.h"
 #include "Code/Things/Thing.h"
 #include "Code/Things/ThingTestSupport.h"
 #include "Support/AssertRecorder.h"
@@ -252,8 +253,6 @@ TEST_F(BodyComponentTest, CopiesStartWithoutActiveTransitions)
 
 TEST_F(BodyComponentTest, FlippingAThingWithSeveralAnglesIsReported)
 {
-    std::vector<std::string> calls;
-    Thing::sCallRecorder = RecordInto(calls);
     AnimationData data;
     data.mNumAngles = 8;
     Animation animation(HashGuid("Turret"), Vector2());
@@ -268,8 +267,10 @@ TEST_F(BodyComponentTest, FlippingAThingWithSeveralAnglesIsReported)
     data.mFlipWithMap = true;
     mBody->FlipHorizontal();
     EXPECT_EQ(asserts.Count(), 1u);
-    mThing.mAnimation = nullptr;
 
+    // The flipped thing is announced to the world's sort system again.
+    SortScoreSystem sorts;
+    mWorld->mSortScoreSystem = &sorts;
     mThing.mLocation = Vector2(0.0f, 10.0f);
     mThing.mGeometry.emplace();
     mThing.mGeometry->mPoints = {Vector2(0.0f, 12.0f), Vector2(4.0f, 12.0f), Vector2(4.0f, 20.0f)};
@@ -277,7 +278,9 @@ TEST_F(BodyComponentTest, FlippingAThingWithSeveralAnglesIsReported)
     EXPECT_TRUE(mBody->IsFlippedVertically());
     EXPECT_EQ(mThing.mGeometry->mPoints,
               (std::vector<Vector2>{Vector2(4.0f, 0.0f), Vector2(4.0f, 8.0f), Vector2(0.0f, 8.0f)}));
-    EXPECT_EQ(calls.back(), "AddToDrawSystems -1");
+    EXPECT_TRUE(sorts.IsPending(&mThing));
+    mWorld->mSortScoreSystem = nullptr;
+    mThing.mAnimation = nullptr;
 }
 
 TEST_F(BodyComponentTest, TheBodySystemTakesThingsWithRunningTransitions)
