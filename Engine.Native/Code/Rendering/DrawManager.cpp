@@ -5,6 +5,8 @@
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Rendering/RenderCommandRecords.h"
 #include "Code/Rendering/RenderCommands.h"
+#include "Code/Rendering/RenderParams.h"
+#include "Code/Helpers/Matrix4.h"
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
@@ -33,6 +35,19 @@ void Record(const DrawRequest& request)
 // Blend and depth states of a full-screen quad's batch: opaque copy, no depth test.
 constexpr uint8_t kFullscreenBlendState = 5;
 constexpr uint8_t kFullscreenDepthState = 1;
+
+// The quad of a full-screen texture in a batch of its own, into the frame being recorded.
+void RecordFullscreenQuad(const ForgeTexture* texture, int32_t width, int32_t height, uint32_t effect)
+{
+    if (!texture)
+        return;
+    RenderCommands::AddBegin(kFullscreenBlendState, kFullscreenDepthState, 0, static_cast<uint8_t>(effect),
+                             RenderParams(), Matrix4::Identity());
+    RenderCommands::AddDraw2D(const_cast<ForgeTexture*>(texture),
+                              RectangleF(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)),
+                              Color(0xFFFFFFFFu), Rectangle(0, 0, -1, -1));
+    RenderCommands::AddEnd();
+}
 
 bool sInitialized = false;
 bool sInBegin = false;
@@ -186,12 +201,17 @@ bool DrawManager::IsInitialized()
 
 void DrawManager::MarkZPass(bool begin)
 {
+    RenderCommands::AddMarkZPass(begin);
 }
 
 void DrawManager::SetRenderTarget(RenderTarget2D* colorTarget, RenderTarget2D* depthTarget, uint32_t flags)
 {
+    RenderCommands::AddSetRenderTarget(colorTarget ? colorTarget : ForgeRenderer::GetSwapChainTarget(), nullptr,
+                                       depthTarget);
     if (colorTarget == nullptr)
         sViewport = sFullViewport;
+    else
+        sViewport = Rectangle(0, 0, static_cast<int32_t>(colorTarget->mWidth), static_cast<int32_t>(colorTarget->mHeight));
 }
 
 void DrawManager::Clear(Color color, bool clearColor, bool clearDepth, bool clearStencil)
@@ -201,6 +221,7 @@ void DrawManager::Clear(Color color, bool clearColor, bool clearDepth, bool clea
 
 void DrawManager::SetViewport(const Rectangle& viewport)
 {
+    RenderCommands::AddSetViewport(viewport);
     sViewport = viewport;
 }
 
@@ -269,6 +290,7 @@ void DrawManager::DrawFullscreenTexture(const ForgeTexture* texture, int32_t wid
     request.mEffect = effect;
     request.mNoParallax = true;
     Record(request);
+    RecordFullscreenQuad(texture, width, height, effect);
     End();
 }
 
@@ -287,12 +309,9 @@ void DrawManager::Finish()
     TextureHandleManager::FlushReleases();
 }
 
-void DrawManager::ExecuteClear(const RenderCommandClear& clear)
+Rectangle DrawManager::GetFullViewport()
 {
-    constexpr float kChannel = 1.0f / 255.0f;
-    ForgeRenderer::CmdRecord_Clear(clear.mColor.Red() * kChannel, clear.mColor.Green() * kChannel,
-                                   clear.mColor.Blue() * kChannel, clear.mColor.Alpha() * kChannel, clear.mClearColor,
-                                   clear.mClearDepth, clear.mClearSecond);
+    return sFullViewport;
 }
 
 void DrawManager::DrawLine(Vector2 start, Vector2 end, float thickness, Color colour, bool noParallax,
