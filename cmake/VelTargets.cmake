@@ -3,7 +3,7 @@
 
 # Areas whose tests need only the core library (platform base layer, core runtime, SJSON parser):
 # the sanitizer builds then compile no more of the engine than these tests use.
-set(VEL_CORE_TEST_AREAS "Platform/Os" "Code/Helpers" "ThirdParty")
+set(VEL_CORE_TEST_AREAS "Platform/Os" "Code/Helpers" "Code/Helpers/Containers" "ThirdParty")
 
 # Test sources are compiled in batches of this many files of one folder (one translation unit
 # per batch), which spares most of the repeated parsing of GoogleTest and the engine headers.

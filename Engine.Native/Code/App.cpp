@@ -235,7 +235,7 @@ App::~App()
     PerfDash::Shutdown();
     Language::Shutdown();
     MaterialManager::Exit();
-    Camera::Instance().CleanUp();
+    Camera::Instance().Shutdown();
     VEL_DELETE(mBlurComponent);
     VEL_DELETE(mBloomComponent);
     VEL_DELETE(mShadowMapComponent);

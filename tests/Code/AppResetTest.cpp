@@ -58,7 +58,6 @@ protected:
         mApp = App::Instance();
         mApp->CreateGameplayScreen();
         auto record = [this](const std::string& call) { mCalls.push_back(call); };
-        World::sCallRecorder = record;
         InGameUI::sCallRecorder = record;
         ScriptManager::sCallRecorder = record;
         AudioManager::sCallRecorder = record;
@@ -68,7 +67,6 @@ protected:
     }
     void TearDown() override
     {
-        World::sCallRecorder = nullptr;
         InGameUI::sCallRecorder = nullptr;
         ScriptManager::sCallRecorder = nullptr;
         AudioManager::sCallRecorder = nullptr;
@@ -100,7 +98,7 @@ TEST_F(AppResetTest, ResetRunsItsStepsInOrderAndKeepsOnlyTheGameplayScreens)
     LogCapture capture;
     mApp->Reset(false);
 
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"ResetElementFades", "Clear 1", "ProgressManager Reset", "Restart",
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"ResetElementFades", "ClearPendingList", "ProgressManager Reset", "Restart",
                                                 "ResetAll 1", "ClearDebugOverlay"}));
     ScreenManager* screens = mApp->GetScreenManager();
     ASSERT_EQ(screens->GetScreenCount(), 2u);

@@ -11,7 +11,9 @@
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/ForgeRenderer.h"
 #include "Code/Rendering/RenderCommands.h"
+#include "Code/DataStructures/MapData/MapData.h"
 #include "Code/World/World.h"
+#include "Platform/Os/Memory.h"
 #include "Linux/Code/AppWindowProc.h"
 #include "Linux/Code/ApplicationLoop.h"
 #include "Linux/Code/ReporterTestSupport.h"
@@ -72,7 +74,8 @@ protected:
         mApp = App::Instance();
         // The App's end destroys the world.
         World::Init();
-        World::Instance()->mMapName = "Hub_Main";
+        World::Instance()->mMap.mData = VEL_NEW(MapData);
+        World::Instance()->mMap.mData->SetName("Hub_Main");
         sDebugPrintCallRecorder = [this](const std::string& call) { mPrints.push_back(call); };
     }
     void TearDown() override

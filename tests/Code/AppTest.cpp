@@ -194,7 +194,10 @@ TEST_F(AppTest, FrameAfterAScreenshotIsOneCyanClear)
 TEST_F(AppTest, FrameDrawsTheDepthQuadThenBlitsToTheWindowWhenAsked)
 {
     std::vector<DrawRequest> requests;
-    DrawManager::sRecorder = [&requests](const DrawRequest& request) { requests.push_back(request); };
+    DrawManager::sRecorder = [&requests](const DrawRequest& request) {
+        if (request.mKind == DrawRequest::Kind::FullscreenTexture)
+            requests.push_back(request);
+    };
     bool blit = ConfigOptions::UseSwapchainBlit;
     uint32_t width = 0;
     uint32_t height = 0;

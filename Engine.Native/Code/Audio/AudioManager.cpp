@@ -3,6 +3,7 @@
 #include "Code/Things/Thing.h"
 
 #include <cstdio>
+#include <string>
 
 namespace vel
 {
@@ -47,6 +48,27 @@ void AudioManager::PauseAllGameSound()
 void AudioManager::ResumeAllGameSound()
 {
     ReportLeastFormCall(sCallRecorder, "The audio system", "ResumeAllGameSound");
+}
+
+void AudioManager::StopAllGameSound()
+{
+    ReportLeastFormCall(sCallRecorder, "The audio system", "StopAllGameSound");
+}
+
+void AudioManager::LoadBank(const char* name, bool blocking)
+{
+    ReportLeastFormCall(sCallRecorder, "The audio system",
+                        std::string("LoadBank ") + (name != nullptr ? name : "") + (blocking ? " 1" : " 0"));
+}
+
+void AudioManager::SetUpdatesSuspended(bool suspended)
+{
+    ReportLeastFormCall(sCallRecorder, "The audio system", suspended ? "SetUpdatesSuspended 1" : "SetUpdatesSuspended 0");
+}
+
+void AudioManager::ClearPendingList()
+{
+    ReportLeastFormCall(sCallRecorder, "The audio system", "ClearPendingList");
 }
 
 void AudioManager::ReloadAudioData()

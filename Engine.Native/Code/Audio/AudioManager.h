@@ -43,6 +43,18 @@ public:
     // Pause and resume the master channel group ("PauseAllGameSound", "ResumeAllGameSound").
     static void PauseAllGameSound();
     static void ResumeAllGameSound();
+    // Stops every sound of the master channel group ("StopAllGameSound").
+    static void StopAllGameSound();
+    // True while a debug solo channel is active; none can be without an audio system.
+    static bool IsSoloActive() { return false; }
+    // Forgets the sounds waiting to start ("ClearPendingList").
+    static void ClearPendingList();
+    // Loads the sound bank of that name ("LoadBank <name> <0 or 1>"); on the calling thread when
+    // `blocking`. Any thread.
+    static void LoadBank(const char* name, bool blocking);
+    // While suspended the per-update turn leaves the audio system alone ("SetUpdatesSuspended
+    // <0 or 1>"). Any thread.
+    static void SetUpdatesSuspended(bool suspended);
     // Every playing sound that follows the thing keeps its last position and stops following
     // ("DetachThing <thing id>").
     static void DetachThing(const Thing* thing);

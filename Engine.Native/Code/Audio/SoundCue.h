@@ -13,6 +13,7 @@ namespace vel
 {
 
 class AudioChannel;
+class Thing;
 
 struct SoundCue
 {
@@ -27,6 +28,10 @@ struct SoundCue
     constexpr SoundCue(AudioChannel* channel, HashGuid name) : mChannel(channel), mName(name) {}
 
     bool IsValid() const { return !mName.empty() && mName != kEmptyCueName; }
+    // Plays the cue on the thing (2D without one), at most `limit` channels of it at once; the
+    // channel id, 0 when nothing plays. Least form: audio events are not built yet; a valid cue is
+    // reported through AudioManager::sCallRecorder as "PlayOnThing <cue> <thing id> <limit>", 0.
+    static uint32_t PlayOnThing(const SoundCue& cue, Thing* thing, int32_t limit);
     bool operator==(const SoundCue& other) const { return IsValid() && other.IsValid() && mName == other.mName; }
     // 0 for an invalid cue; otherwise a mix of the name id alone.
     uint32_t Hash() const

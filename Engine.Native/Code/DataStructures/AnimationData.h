@@ -51,7 +51,11 @@ public:
     bool mOwnerUntargetable = false;   // the owner cannot be targeted meanwhile
     bool mOwnerImmobile = false;       // forces on the owner are ignored meanwhile
     bool mFlipWithMap = false;         // may be flipped although it has several angles
+    bool mDisableOwnerInteract = false;        // the owner may not use things meanwhile
+    bool mDisableOwnerManualInteract = false;  // only things that activate by themselves
     int32_t mNumAngles = 1;            // drawing angles of a 3D-rendered animation
+    bool mEnable3DShadow = false;      // a model animation that may cast a 3D shadow
+    HashGuid mGrannyAnimation;         // the model animation it plays; empty for sprites
 };
 
 }  // namespace vel

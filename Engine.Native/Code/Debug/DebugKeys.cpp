@@ -161,7 +161,7 @@ void UpdateFrameStep(const InputHandler& input)
     if (interval <= 0 || !input.IsKeyDown(KeyboardButtonId::OemCloseBrackets) || Debug::sStepFrameHoldCount <= interval)
         return;
     if (World* world = World::Instance())
-        world->StepFrame();
+        world->StepOneFrame();
 }
 }  // namespace
 

@@ -7,6 +7,8 @@
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/Vector2.h"
 
+#include <string>
+
 namespace vel
 {
 
@@ -15,6 +17,20 @@ class InputHandler;
 // Top-left corner of the overlay text in design pixels; the grid manager's debug view draws from
 // it as well.
 extern Vector2 sDebugOverlayOrigin;
+
+// The overlay text record: the overlay's category panels write their lines through it, one under
+// another from the overlay's origin. Least form of the overlay's text drawable: a line is drawn in
+// the draw manager's debug font at the record's position, which then moves down one line height.
+class DebugOverlayText
+{
+public:
+    void WriteLine(const std::string& line);
+
+    Vector2 mPosition = sDebugOverlayOrigin;
+};
+
+// The height of one overlay line in design pixels: the debug font's 14-pixel size with spacing.
+float GetDebugOverlayLineHeight();
 
 void DrawDebugOverlay();
 // Empties the overlay's message list (a game reset).

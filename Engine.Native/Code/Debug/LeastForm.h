@@ -11,10 +11,14 @@
 namespace vel
 {
 
+struct Rectangle;
+
 // Receives each call as text: the operation's name, and its arguments after a space.
 using LeastFormCallRecorder = std::function<void(const std::string& call)>;
 
 // Logs "<owner> is not built yet; <call> has no effect" and passes the call to the recorder when set.
 void ReportLeastFormCall(const LeastFormCallRecorder& recorder, const char* owner, const std::string& call);
+// A rectangle as a call's arguments: "<x> <y> <width> <height>".
+std::string LeastFormArguments(const Rectangle& rect);
 
 }  // namespace vel

@@ -23,6 +23,42 @@ void LiveEditor::OnFocusGained(bool leftButtonHeld)
     ReportLeastFormCall(sCallRecorder, "The live editor", leftButtonHeld ? "OnFocusGained 1" : "OnFocusGained 0");
 }
 
+void LiveEditor::OnWorldExit()
+{
+    ReportLeastFormCall(sCallRecorder, "The live editor", "OnWorldExit");
+}
+
+void LiveEditor::CopyMapGroups()
+{
+    ReportLeastFormCall(sCallRecorder, "The live editor", "CopyMapGroups");
+}
+
+void LiveEditor::MarkUnsavedChanges()
+{
+    ReportLeastFormCall(sCallRecorder, "The live editor", "MarkUnsavedChanges");
+}
+
+void LiveEditor::RestoreStateForMap(const std::string& mapName)
+{
+    ReportLeastFormCall(sCallRecorder, "The live editor", "RestoreStateForMap " + mapName);
+}
+
+void LiveEditor::StartLiveEditing()
+{
+    ReportLeastFormCall(sCallRecorder, "The live editor", "StartLiveEditing");
+}
+
+void LiveEditor::OnMapCleared()
+{
+    ReportLeastFormCall(sCallRecorder, "The live editor", "OnMapCleared");
+}
+
+void LiveEditor::ResetSelection()
+{
+    sSelectedIds.clear();
+    ReportLeastFormCall(sCallRecorder, "The live editor", "ResetSelection");
+}
+
 void LiveEditor::OnFocusLost()
 {
     ReportLeastFormCall(sCallRecorder, "The live editor", "OnFocusLost");

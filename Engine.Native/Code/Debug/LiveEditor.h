@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace vel
@@ -32,6 +33,19 @@ public:
     // 1>"), or lost it ("OnFocusLost"): the editor's drag state ends.
     static void OnFocusGained(bool leftButtonHeld);
     static void OnFocusLost();
+    // The world's steps: it exits ("OnWorldExit"), its map was cleared ("OnMapCleared"), the
+    // selection starts over ("ResetSelection"; empties sSelectedIds).
+    static void OnWorldExit();
+    static void OnMapCleared();
+    static void ResetSelection();
+    // The map's loading: the editor copies the map's group records before its things are created
+    // ("CopyMapGroups"), a map thing without data makes the map unsaved ("MarkUnsavedChanges"),
+    // and when the map starts the editor restores its state when it edited that map last
+    // ("RestoreStateForMap <map name>") and editing starts ("StartLiveEditing").
+    static void CopyMapGroups();
+    static void MarkUnsavedChanges();
+    static void RestoreStateForMap(const std::string& mapName);
+    static void StartLiveEditing();
 
     // The selected things' ids, in selection order; nothing can be selected yet, so it stays empty.
     static std::vector<int32_t> sSelectedIds;

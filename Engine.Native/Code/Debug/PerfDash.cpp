@@ -1,11 +1,27 @@
 #include "Code/Debug/PerfDash.h"
 
 #include "Code/Debug/Assert.h"
+#include "Code/Helpers/HashGuid.h"
 
 #include <atomic>
+#include <vector>
 
 namespace vel
 {
+
+PerfMapGroup PerfDash::sMapGroups[PerfDash::kPerfMapGroupsMax];
+uint32_t PerfDash::sMapGroupCount = 0;
+
+void PerfDash::AddMapGroup(HashGuid name)
+{
+    VEL_CHECK(sMapGroupCount < kPerfMapGroupsMax, "sMapGroupCount < kPerfMapGroupsMax", nullptr,
+              "Exceeded kPerfMapGroupsMax: %d > %d", static_cast<int32_t>(sMapGroupCount),
+              static_cast<int32_t>(kPerfMapGroupsMax));
+    // The table must not be written past its end.
+    if (sMapGroupCount >= kPerfMapGroupsMax)
+        return;
+    sMapGroups[sMapGroupCount++] = {name.c_str(), name};
+}
 namespace
 {
 constexpr uint32_t kCountIds = static_cast<uint32_t>(PerfCountId::Count);
@@ -89,6 +105,17 @@ void PerfDash::AddToCounter(uint32_t thread, PerfCountId id, int32_t delta)
 {
     if (IsCountId(id))
         sCurrent.mCounts[static_cast<uint32_t>(id)].fetch_add(static_cast<uint32_t>(delta), std::memory_order_relaxed);
+}
+
+void PerfDash::MaxToCounter(uint32_t thread, PerfCountId id, uint32_t value)
+{
+    if (!IsCountId(id))
+        return;
+    std::atomic<uint32_t>& count = sCurrent.mCounts[static_cast<uint32_t>(id)];
+    uint32_t current = count.load(std::memory_order_relaxed);
+    while (current < value && !count.compare_exchange_weak(current, value, std::memory_order_relaxed))
+    {
+    }
 }
 
 void PerfDash::AddToTime(uint32_t thread, PerfTimeId id, float seconds)

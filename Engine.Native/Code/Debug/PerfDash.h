@@ -5,8 +5,10 @@
 // two overlays, which have nothing to gather or draw until the debug tools come). The rings of
 // history, memory sampling, budgets and the window come with the debug tools.
 //
-// Thread index 0 is the main thread, 1 the render thread; each index is recorded and closed by its
-// own thread only. Ids outside their tables are reported and ignored.
+// Thread index 0 is the main thread, 1 the render thread; each index is closed by its own thread
+// only. A count may be added to from a worker while its thread waits for that worker (the draw
+// grid's finish job): counts are atomic. Ids outside their tables are reported and ignored.
+#include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Vector2.h"
 
 #include <cstdint>
@@ -24,16 +26,33 @@ enum class PerfTimeId : uint8_t
 
 enum class PerfCountId : uint8_t
 {
+    ThingsDrawn = 10,
+    MapThingsDrawn = 11,
+    StaticDrawnInSquare = 12,  // the largest value of the frame
     AppUpdates = 17,
     RenderMeshCache = 23,  // static meshes reused by the render commands (render thread)
     UncachedMeshes = 24,   // meshes the render commands built (render thread)
     Count = 26,
 };
 
+// A map group the dashboard reports on: its name as text and as id.
+struct PerfMapGroup
+{
+    const char* mName = nullptr;
+    HashGuid mId;
+};
+
 class PerfDash
 {
 public:
     static constexpr uint32_t kThreadCount = 2;
+    static constexpr uint32_t kPerfMapGroupsMax = 128;
+
+    // The map groups of the running map, filled from index 0; the world empties the table (count 0)
+    // when a map begins. A group past the last entry is reported and not added.
+    static void AddMapGroup(HashGuid name);
+    static PerfMapGroup sMapGroups[kPerfMapGroupsMax];
+    static uint32_t sMapGroupCount;
 
     // Sets up a history of `bufferLength` frames and zeroes both threads' samples and frames.
     static void Initialize(uint32_t bufferLength);
@@ -44,6 +63,8 @@ public:
 
     // Recording into the calling thread's current sample.
     static void AddToCounter(uint32_t thread, PerfCountId id, int32_t delta);
+    // Raises the count to at least `value`.
+    static void MaxToCounter(uint32_t thread, PerfCountId id, uint32_t value);
     static void AddToTime(uint32_t thread, PerfTimeId id, float seconds);
 
     // Once per main-thread frame after drawing: the counts the dashboard gathers itself.

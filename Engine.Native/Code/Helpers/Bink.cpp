@@ -44,6 +44,12 @@ void Bink::Movie::Release()
     ReportLeastFormCall(sCallRecorder, "The media system", "Movie Release");
 }
 
+void Bink::ResetStreamCache(bool keep)
+{
+    static_cast<void>(keep);
+    VEL_LOG(kLogInfo, "POST BINK CACHE RESET: ");
+}
+
 void Bink::Movie::CleanUp()
 {
     VEL_LOG(kLogDebug, "The media system is not built yet; Movie CleanUp has no effect");

@@ -19,6 +19,10 @@ void Initialize(uint64_t streamCacheBytes, uint32_t movieDirectory);
 uint32_t GetMovieDirectory();
 uint64_t GetStreamCacheBytes();
 
+// Stops and frees the movies of the stream cache (a world begin that resets the movies). No
+// movie plays yet, so the cache is empty and the reset is only logged.
+void ResetStreamCache(bool keep);
+
 class Movie
 {
 public:

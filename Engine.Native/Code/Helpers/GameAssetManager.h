@@ -3,6 +3,7 @@
 // application, which also publishes it process-wide. Present so far: its life, the package folder
 // in use and package loading by name, which finds no packages yet: textures and packages come
 // with the asset system. Main thread only.
+#include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
 
 #include <cstdint>
@@ -27,6 +28,13 @@ public:
 
     // Loads the package `name` unless it is loaded; logs that none can be loaded yet.
     void LoadPackage(HashGuid name, int32_t flags);
+    // Unloads the loaded packages of the package group (0 or 1) ("UnloadPackageGroup <group>").
+    void UnloadPackageGroup(int32_t group);
+    // Forgets the packages queued for loading ("ClearPendingList").
+    void ClearPendingList();
+
+    // Sees the calls that change nothing yet (see Debug/LeastForm.h).
+    static LeastFormCallRecorder sCallRecorder;
 
     uint32_t mPackageDirectory = kPackagePathUnset;
 };

@@ -2,7 +2,8 @@
 // GrannyModel: the 3D model instance a thing embeds: which model it shows and two ping-pong phases
 // (each a value in [0, 1] with a speed and a direction) that shading reads and the thing advances.
 //
-// Least form: models are not drawn yet. An instance keeps its model name and its phases; Init and
+// Least form: models are not drawn yet. An instance keeps its model name, its phases and the mask
+// shading values its thing copies in; Init and
 // Dispose set and clear the name. A plain value; main thread only.
 #include "Code/Helpers/HashGuid.h"
 
@@ -27,6 +28,12 @@ public:
 
     HashGuid mModelName;
     Phase mPhases[kPhaseCount];
+    // The mask shading values, copied from the thing's data.
+    float mMaskAlpha = 0.0f;
+    float mMaskPulseSpeed = 0.0f;
+    float mMaskScrollSpeed = 0.0f;
+    float mMaskScrollSize = 0.0f;
+    float mMaskScrollAngle = 0.0f;
 };
 
 }  // namespace vel

@@ -1,8 +1,8 @@
 #include "Code/Players/PlayerManager.h"
 
-#include "Code/Debug/LeastForm.h"
-
 #include "Code/Debug/Assert.h"
+#include "Code/Debug/LeastForm.h"
+#include "Code/GUI/Input/InputHandler.h"
 #include "Platform/Os/Memory.h"
 
 namespace vel
@@ -41,6 +41,8 @@ void PlayerManager::AssignController(Player* player, int32_t controller)
         if (other && other != player && other->mController == controller)
             other->mController = kSpareController;
     player->mController = controller;
+    if (controller >= 0 && controller < kInputSlots && mInputs[controller] == nullptr)
+        mInputs[controller] = VEL_NEW(InputHandler, static_cast<uint8_t>(controller));
 }
 
 Player* PlayerManager::GetPlayer(int32_t index) const
@@ -56,9 +58,43 @@ Player* PlayerManager::GetFirstPlayer() const
     return nullptr;
 }
 
+Thing* PlayerManager::GetFirstPlayerUnit() const
+{
+    const Player* player = GetFirstPlayer();
+    return player ? player->mActiveUnit : nullptr;
+}
+
+InputHandler* PlayerManager::GetFirstPlayerInput() const
+{
+    const Player* player = mPlayers[0];
+    return player ? GetInput(player->mController) : nullptr;
+}
+
+InputHandler* PlayerManager::GetInput(int32_t controller) const
+{
+    return controller >= 0 && controller < kInputSlots ? mInputs[controller] : nullptr;
+}
+
 void PlayerManager::Reset()
 {
     ReportLeastFormCall(LeastFormCallRecorder(), "The player system", "PlayerManager Reset");
+}
+
+LeastFormCallRecorder PlayerManager::sCallRecorder;
+
+void Player::StopRumble()
+{
+    ReportLeastFormCall(PlayerManager::sCallRecorder, "The player system", "StopRumble");
+}
+
+void PlayerManager::UpdatePlayers(float dt)
+{
+    ReportLeastFormCall(sCallRecorder, "The player system", "UpdatePlayers");
+}
+
+void PlayerManager::ResetPlayers()
+{
+    ReportLeastFormCall(sCallRecorder, "The player system", "ResetPlayers");
 }
 
 void PlayerManager::ShutDown()
@@ -67,6 +103,11 @@ void PlayerManager::ShutDown()
     {
         VEL_DELETE(player);
         player = nullptr;
+    }
+    for (InputHandler*& input : mInputs)
+    {
+        VEL_DELETE(input);
+        input = nullptr;
     }
 }
 

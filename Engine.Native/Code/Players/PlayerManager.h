@@ -1,15 +1,31 @@
 #pragma once
-// The players (up to two) and their controllers. Present so far: adding a player, giving it a
-// controller, finding it, the pause request, and the reset and shut-down; input handlers, the
-// pause screen that consumes the request, and the save slots come with the players. Main thread
-// only.
+// The players (up to two), their controllers and the input handlers of the controller slots.
+// Present so far: adding a player, giving it a controller (which creates that slot's input
+// handler), finding a player and the first player's input handler, the player's unit and input
+// switch, the pause request, and the reset and shut-down; the per-update input pass, input blocks,
+// the pause screen that consumes the request and the save slots come with the players. Until then
+// the world's calls answer as if every input device were connected, and the actions report
+// through sCallRecorder (see Debug/LeastForm.h): "UpdatePlayers", "ResetPlayers", "StopRumble".
+// Main thread only.
+#include "Code/Debug/LeastForm.h"
+
 #include <cstdint>
 
 namespace vel
 {
 
+class InputHandler;
+class Thing;
+
 struct Player
 {
+    // False while input is switched off; the script input blocks come with the players.
+    bool IsInputAllowed() const { return mInputEnabled; }
+
+    // Zeroes the rumble and stops the controller's motors; there is no rumble without controllers
+    // ("StopRumble", reported through PlayerManager::sCallRecorder).
+    void StopRumble();
+
     // Asks for the pause screen from outside the player's own input (a removed gamepad, the store's
     // overlay); the player's next input update consumes it.
     void RequestPause() { mPauseRequested = true; }
@@ -17,6 +33,8 @@ struct Player
     int32_t mIndex = 0;
     int32_t mController = -1;  // -1 none; 4 the spare controller
     bool mPauseRequested = false;
+    bool mInputEnabled = true;
+    Thing* mActiveUnit = nullptr;  // the player's unit; not owned
 };
 
 class PlayerManager
@@ -24,22 +42,39 @@ class PlayerManager
 public:
     static constexpr int32_t kMaxPlayers = 2;
     static constexpr int32_t kSpareController = 4;
+    static constexpr int32_t kInputSlots = 5;  // controllers 0 to 3 and the spare slot
 
     // Created on first use.
     static PlayerManager& Instance();
 
     // Creates the player of `index` (reports when it exists already).
     Player* AddPlayer(int32_t index);
-    // Gives `controller` to `player`; a player that held it gets the spare controller.
+    // Gives `controller` to `player`; a player that held it gets the spare controller. The
+    // controller's input handler is created when missing.
     void AssignController(Player* player, int32_t controller);
     Player* GetPlayer(int32_t index) const;
     Player* GetFirstPlayer() const;
+    // The input handler of player 0's controller; null without player 0 or its handler.
+    InputHandler* GetFirstPlayerInput() const;
+    InputHandler* GetInput(int32_t controller) const;
     void Reset();
-    // Frees the players.
+    // Frees the players and the input handlers.
     void ShutDown();
+    // True when the option UseMouse is on or every player has its input device; devices are not
+    // tracked yet, so always true.
+    bool AreInputsConnected() const { return true; }
+    // The players' step of one world step.
+    void UpdatePlayers(float dt);
+    // Every player back to its state at a map start.
+    void ResetPlayers();
+    // The active unit of the first player; null without a player or its unit.
+    Thing* GetFirstPlayerUnit() const;
+
+    static LeastFormCallRecorder sCallRecorder;
 
 private:
     Player* mPlayers[kMaxPlayers] = {};
+    InputHandler* mInputs[kInputSlots] = {};
 };
 
 }  // namespace vel

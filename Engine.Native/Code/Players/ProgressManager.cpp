@@ -33,4 +33,13 @@ bool ProgressManager::SaveValidCheckpoint(const std::string& name, bool valid)
     return false;
 }
 
+std::string ProgressManager::sLoadedFileName;
+std::string ProgressManager::sLoadedFolder;
+
+bool ProgressManager::PreScriptLoad()
+{
+    ReportLeastFormCall(sCallRecorder, "The save system", "PreScriptLoad");
+    return true;
+}
+
 }  // namespace vel

@@ -31,6 +31,14 @@ public:
     // Writes the checkpoint-validity marker (`name` followed by ".v.sav") holding `valid`; false
     // while saving is not built, so nothing is written.
     static bool SaveValidCheckpoint(const std::string& name, bool valid);
+
+    // Before a map's scripts need it: loads the pending save's script state into Lua; false when
+    // that data is corrupt. Nothing is ever pending while loading is not built, so the answer is
+    // true ("PreScriptLoad"). Any thread.
+    static bool PreScriptLoad();
+    // The save file and folder of the last load; empty while loading is not built.
+    static std::string sLoadedFileName;
+    static std::string sLoadedFolder;
 };
 
 }  // namespace vel

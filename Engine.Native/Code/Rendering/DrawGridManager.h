@@ -1,21 +1,97 @@
 #pragma once
-// DrawGridManager: files the world's things into the squares of a spatial grid per draw group, so
-// that a frame gathers only the things near the view.
+// DrawGridManager: the spatial index through which the world finds the obstacles and units worth
+// drawing in a frame. Every filed thing sits, per map group, in the 1024-unit squares of one
+// SpatialHash32 laid over the map that its filing rectangle covers. Each frame the gather fills the
+// World's per-group draw lists with the things of the squares under the camera's view: one worker
+// job per visible group, the group with the most filed things first.
 //
-// Least form: the draw grid is not built yet. QueueRemove does nothing but report through
-// sCallRecorder (see Debug/LeastForm.h): "QueueRemove <thing id>".
+// Moves and group changes arrive as queued requests (sets: a thing queued many times is filed
+// once) that Update applies; Remove takes a thing out at once. Handles are told apart by their
+// entity word only.
+//
+// Threads: everything but the gather jobs runs on the main thread; Clear, Update, Remove and the
+// queue operations hold the draw grid's single-thread check (it reports a second thread and never
+// waits). Between GatherThingsToDraw and the World's wait for the returned job, only the pending
+// sets may change. A gather job collects into its group grid's own lists and appends them to its
+// group's World lists afterwards, so no append races another producer of that group.
+//
+// Capacity: the gather's set of seen ids lives in the worker's scratch allocator and the job
+// records in the application's frame allocator; when either runs out (reported by the allocator)
+// the gather goes on in heap memory.
 #include "Code/Debug/LeastForm.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/Rectangle.h"
+#include "Code/Helpers/Vector2.h"
+#include "Code/Rendering/GroupGrid.h"
 #include "Code/Things/ThingHandle.h"
+#include "Code/World/GroupDrawMap.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace vel
 {
 
+struct Job;
+
+// One visible group's gather in one frame. The first three fields take the gather's result.
+struct GatherJobData
+{
+    uint32_t mThingCount = 0;  // the group's filed things, then the things gathered
+    uint32_t mMapThingCount = 0;
+    uint32_t mMaxInSquare = 0;
+    uint32_t mGroupId = 0;
+    GroupGrid* mGrid = nullptr;
+    std::vector<IRenderComponent*>* mDrawList = nullptr;
+    std::vector<IRenderComponent*>* mTextList = nullptr;
+    std::vector<IRenderComponent*>* mModelList = nullptr;
+};
+
 class DrawGridManager
 {
 public:
-    // Queues the thing's entry so that the next grid update re-files it.
-    static void QueueRemove(ThingHandle handle);
+    static constexpr int32_t kSquareSize = 1024;
+    static constexpr uint32_t kMinSeenBuckets = 16;
 
+    // Lays the squares over the map's area (world pixels) and destroys every group grid.
+    static void Init(const Rectangle& area);
+    // Empties the pending sets and every group grid, which then receive nothing until Init.
+    static void Clear();
+    // Applies the pending removals (out of every group, then filed again), then the re-files.
+    static void Update();
+    // Takes the thing out at once: out of every group when it was queued for removal or is gone,
+    // else out of its group; it is not filed again.
+    static void Remove(ThingHandle handle);
+    // Queues a re-file; a thing that is neither an obstacle nor a unit is reported, and queued.
+    static void QueueRefile(ThingHandle handle);
+    // Queues a full re-file after the thing's groups changed (visible, world-placed things only).
+    static void QueueRemove(ThingHandle handle);
+    // Builds the frame's gather jobs into the three maps (one job per visible group); returns the
+    // job to run under the caller's root, which completes after the totals are in.
+    static Job* GatherThingsToDraw(GroupDrawMap& drawLists, GroupDrawMap& textLists, GroupDrawMap& modelLists);
+    // Frees everything the draw grid holds.
+    static void Shutdown();
+
+    // The debug view; returns the position moved 20 pixels down. Least form: the view comes with
+    // the draw-grid budgets; reported as "DrawDebug".
+    static Vector2 DrawDebug(Vector2 position);
+    // The budget checks of the gather, one per gathered square (on the gather's thread) and one per
+    // frame (on the finish job's thread). Least form: the budgets are not built yet; the first call
+    // of each is reported ("CheckSquareBudget", "CheckBudgets"), later calls do nothing.
+    static void CheckSquareBudget(uint32_t count, int32_t x, int32_t y, const ThingHandleSet& square);
+    static void CheckBudgets(const GatherJobData* records, uint32_t count);
+
+    // Totals of the last gather, complete once its job has run.
+    static uint32_t GetDrawnThings();
+    static uint32_t GetDrawnMapThings();
+
+    // Read access for the debug view and tests.
+    static GroupGrid* FindGroupGrid(HashGuid group);
+    static uint32_t GetGroupGridCount();
+    static bool IsRefilePending(ThingHandle handle);
+    static bool IsRemovalPending(ThingHandle handle);
+
+    // Calls of the least-form operations (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 };
 

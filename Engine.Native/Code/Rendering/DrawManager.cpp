@@ -243,16 +243,31 @@ void DrawManager::EndFrameRecording()
 {
 }
 
-void DrawManager::Begin(uint32_t effect, uint8_t blendState, uint8_t depthState, uint8_t flag)
+void DrawManager::Begin(uint32_t effect, uint8_t blendState, uint8_t depthState, uint8_t flag,
+                        const RenderParams* params)
 {
     VEL_CHECK(!sInBegin, "!IN_BEGIN", nullptr);
     sCurrentEffect = effect;
     sInBegin = true;
+    if (!sRecorder)
+        return;
+    DrawRequest request;
+    request.mKind = DrawRequest::Kind::Begin;
+    request.mEffect = effect;
+    request.mBlendState = blendState;
+    request.mDepthState = depthState;
+    request.mFlag = flag;
+    if (params)
+        request.mParams = *params;
+    Record(request);
 }
 
 void DrawManager::End()
 {
     sInBegin = false;
+    DrawRequest request;
+    request.mKind = DrawRequest::Kind::End;
+    Record(request);
 }
 
 bool DrawManager::IsInBegin()

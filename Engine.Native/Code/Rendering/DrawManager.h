@@ -9,15 +9,18 @@
 // frame's depth pre-pass marks, render targets (the swap-chain target for none), viewports, clears
 // and full-screen textures (a batch of one screen quad) into the frame ring; Finish replays the
 // frame through the executors into the renderer's batches, which reach the swap chain and present.
-// The other drawing requests (lines, rectangles, debug text) are handed to sRecorder as a
-// DrawRequest, which is all that happens to them; batches opened by Begin and the camera are not
-// recorded yet.
+// The other drawing requests (lines, rectangles, debug text) and the batches opened by Begin (with
+// their effect, blend and depth states, flag and parameter block; End) are handed to sRecorder as a
+// DrawRequest, which is all that happens to them; the camera is not recorded yet. A full-screen
+// texture reaches sRecorder as its Begin, the texture and its End, and the ring as one Begin, one
+// Draw2D and one End.
 //
 // Recording and Init/Exit: main thread. Finish and the executors: render thread.
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/Vector2.h"
+#include "Code/Rendering/RenderParams.h"
 #include "Code/Rendering/TextureHandle.h"
 
 #include <cstdint>
@@ -30,7 +33,6 @@ namespace vel
 class ForgeTexture;
 class HashGuid;
 class RenderMesh;
-class RenderParams;
 class RenderTarget2D;
 struct Matrix4;
 struct RenderCommandDraw3D;
@@ -45,6 +47,8 @@ struct DrawRequest
         Rectangle,
         DebugString,
         FullscreenTexture,
+        Begin,
+        End,
     };
 
     Kind mKind = Kind::Line;
@@ -52,7 +56,11 @@ struct DrawRequest
     Vector2 mEnd;    // line end
     RectangleF mRectangle;  // rectangle; full-screen texture: (0, 0, width, height)
     const ForgeTexture* mTexture = nullptr;
-    uint32_t mEffect = 0;
+    uint32_t mEffect = 0;  // full-screen texture, Begin
+    uint8_t mBlendState = 0;  // Begin
+    uint8_t mDepthState = 0;
+    uint8_t mFlag = 0;
+    RenderParams mParams;  // Begin: a copy of the batch's parameters (empty when none was given)
     float mThickness = 0.0f;
     Color mColor;
     bool mNoParallax = false;
@@ -81,7 +89,8 @@ public:
 
     // Opens a batch drawn with shader effect `effect`; a batch already open is reported ("!IN_BEGIN")
     // and the new one replaces it. End closes the open batch; without one it does nothing.
-    static void Begin(uint32_t effect, uint8_t blendState, uint8_t depthState, uint8_t flag);
+    static void Begin(uint32_t effect, uint8_t blendState, uint8_t depthState, uint8_t flag,
+                      const RenderParams* params = nullptr);
     static void End();
     static bool IsInBegin();
     // The effect of the batch opened last.

@@ -6,7 +6,11 @@
 // sLoadInProgress is written by the loaders, and the calls below do nothing but report through
 // sCallRecorder (see Debug/LeastForm.h): "HotReloadScript <name>", "CallFunction <global>",
 // "CallFunction <global> <text>",
-// "CallFunction <global> <text> <0 or 1>", "Reset", "Restart", "StartDevLoad <save name>" or "Shutdown".
+// "CallFunction <global> <text> <0 or 1>", "Reset", "Restart", "StartDevLoad <save name>", "Shutdown"
+// or "Update".
+// The triggers run no handler (none is registered while no script is loaded) and report
+// "OnAnyLoad <map name>", "OnUsed <thing id> <user id or -1> <0 or 1>", "OnMouseOff <thing id>" or
+// "OnTouchdown <thing id>".
 #include "Code/Debug/LeastForm.h"
 #include "Code/Script/LuaInterface.h"
 
@@ -17,6 +21,10 @@
 
 namespace vel
 {
+
+class MapData;
+class Thing;
+class Unit;
 
 class ScriptManager
 {
@@ -45,8 +53,26 @@ public:
     static void Restart();
     // Starts a developer load of the named save ("StartDevLoad <save name>").
     static void StartDevLoad(const std::string& saveName);
+    // Runs the handlers of the OnTouchdown trigger with the thing ("OnTouchdown <thing id>").
+    static void OnTouchdown(Thing* thing);
     // Releases every static of the script host and the Lua state ("Shutdown").
     static void Shutdown();
+    // The scripts' step of one world step ("Update").
+    static void Update(float dt);
+
+    // Triggers. OnAnyLoad runs the handlers for a map that starts after its load screen; false as
+    // soon as one of them fails, true when every handler ran.
+    static bool OnAnyLoad(const std::string& mapName);
+    // Runs the handlers of the OnPreThingCreation trigger with the map data before its things are
+    // created ("OnPreThingCreation <map name>").
+    static void OnPreThingCreation(MapData* mapData);
+    // A full garbage collection of the Lua state under the script thread guard, which does not
+    // wait: the caller keeps other Lua calls from overlapping it ("CollectGarbage").
+    static void CollectGarbage();
+    // A thing was used; `user` may be null.
+    static void OnUsed(Thing* thing, Unit* user, bool didAutoActivate);
+    // The cursor left the thing, or its interaction was disabled; nothing for a null thing.
+    static void OnMouseOff(Thing* thing);
 
     static LeastFormCallRecorder sCallRecorder;
 };

@@ -3,8 +3,10 @@
 #include "Code/Audio/AudioManager.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Helpers/Color.h"
+#include "Code/Helpers/FloatToInt.h"
 #include "Code/Helpers/ValidValue.h"
 #include "Code/Things/Components/BodyComponent.h"
+#include "Code/Things/Light.h"
 #include "Code/World/UseableManager.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Memory.h"
@@ -24,18 +26,18 @@ namespace
 
 constexpr float kAmbientSoundFadeSeconds = 0.2f;
 
-float CurrentWorldTime()
-{
-    const World* world = World::Instance();
-    return world != nullptr ? world->mWorldTime : 0.0f;
-}
-
 int32_t* NewSharedCount()
 {
     return VEL_NEW(int32_t, 1);
 }
 
 }  // namespace
+
+float Thing::CurrentWorldTime()
+{
+    const World* world = World::Instance();
+    return world != nullptr ? world->mWorldTime : 0.0f;
+}
 
 Thing::Thing(uint32_t type) : IRenderComponent(type), mSpawnTime(CurrentWorldTime()), mSharedCount(NewSharedCount()) {}
 
@@ -157,6 +159,7 @@ void Thing::CopyMembers(Thing& other, bool swapVectors)
     mDead = other.mDead;
     mUseScreenLocation = other.mUseScreenLocation;
     mValidateZTransition = other.mValidateZTransition;
+    mApplied = other.mApplied;
     if (swapVectors)
     {
         mChildIds.swap(other.mChildIds);
@@ -223,19 +226,55 @@ void Thing::LeastFormCall(const char* operation) const
     ReportLeastFormCall(sCallRecorder, "The thing operation", std::string(operation) + " " + std::to_string(mId));
 }
 
+uint64_t Thing::PackSortKey(int32_t depth, int32_t boundsX)
+{
+    // The bias keeps the order of signed values within the 26-bit fields; values beyond wrap.
+    const uint64_t top = static_cast<uint64_t>(static_cast<int64_t>(depth) + kSortKeyBias) & kSortKeyFieldMask;
+    const uint64_t middle = static_cast<uint64_t>(static_cast<int64_t>(boundsX) + kSortKeyBias) & kSortKeyFieldMask;
+    return (top << 38) | (middle << 12);
+}
+
 void Thing::UpdateSortKey()
 {
-    LeastFormCall("UpdateSortKey");
+    if (!IsVisible() && mLight == nullptr)
+        return;
+    int32_t depth;
+    if (mSortMode == SortMode::Id)
+        depth = mId;
+    else if (mGeometry)
+    {
+        depth = TruncateToInt32(mGeometry->mSortY);
+        mSortValue = static_cast<uint32_t>(depth);
+    }
+    else
+        depth = static_cast<int32_t>(static_cast<int64_t>(mBounds.y) + mBounds.height);
+    mSortKey = PackSortKey(depth, mBounds.x);
+    SyncRenderState();
+}
+
+void Thing::SyncRenderState()
+{
+    // Animations are not render components yet; the light sorts with its owner.
+    if (mLight != nullptr)
+        mLight->mSortKey = mSortKey;
 }
 
 void Thing::PrepareDraw()
 {
-    LeastFormCall("PrepareDraw");
+    mPrepped.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Thing::FinishPrepare()
+{
+    VEL_ASSERT((*(&mPrepped)) > 0);
+    // A draw without preparation leaves the count at 0, so the next preparation still counts.
+    if (mPrepped.load(std::memory_order_relaxed) > 0)
+        mPrepped.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void Thing::Draw(float depth)
 {
-    LeastFormCall("Draw");
+    FinishPrepare();
 }
 
 bool Thing::Tick(float dt)
@@ -264,12 +303,7 @@ void Thing::QueueRemoval()
     mDead = true;
 }
 
-void Thing::ReloadData()
-{
-    LeastFormCall("ReloadData");
-}
-
-const char* Thing::GetDebugName()
+const char* Thing::GetDebugName() const
 {
     if (mDebugName.empty())
         mDebugName = std::string(GetName().c_str()) + " (" + std::to_string(mId) + ")";
@@ -291,66 +325,7 @@ void Thing::SetAlpha(float alpha)
 
 void Thing::MarkUseableDirty()
 {
-    VEL_CHECK(mInteract != nullptr, "thing->Interaction()", nullptr, "Thing has no interaction defined");
     UseableManager::MarkDirty(this);
-}
-
-Vector2 Thing::GetLocation() const
-{
-    if (const Thing* parent = mParent.Get())
-    {
-        const Vector2 base = parent->GetLocation();
-        return Vector2(base.x + mAttachOffset.x, base.y + mAttachOffset.y);
-    }
-    return mLocation;
-}
-
-float Thing::GetZLocation() const
-{
-    if (const Thing* parent = mParent.Get())
-        return parent->GetZLocation() + mAttachOffsetZ;
-    return mZLocation;
-}
-
-void Thing::SetZLocation(float z)
-{
-    if (const Thing* parent = mParent.Get())
-        mAttachOffsetZ = z - parent->GetZLocation();
-    else
-        mZLocation = z;
-    VEL_ASSERT_VALID(z);
-}
-
-void Thing::SetLocation(Vector2 location)
-{
-    mLocation = location;
-    LeastFormCall("SetLocation");
-}
-
-void Thing::Detach()
-{
-    Thing* parent = mParent.Get();
-    if (parent == nullptr)
-        return;
-    const Vector2 location = GetLocation();
-    const float z = GetZLocation();
-    std::erase(parent->mChildIds, mId);
-    mParent.Clear();
-    mAttachOffset = Vector2();
-    mAttachOffsetZ = 0.0f;
-    SetLocation(location);
-    SetZLocation(z);
-}
-
-void Thing::UpdateGeometry()
-{
-    LeastFormCall("UpdateGeometry");
-}
-
-bool Thing::AddToDrawSystems()
-{
-    LeastFormCall("AddToDrawSystems");
-    return false;
 }
 
 void Thing::AddSpawnedAnimation(Animation* animation)

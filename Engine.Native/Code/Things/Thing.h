@@ -13,20 +13,22 @@
 // component's owner points at the newest copy, and only the destruction that brings the counter to
 // zero tears the shared set down.
 //
-// Lifecycle: the type-mask constructor leaves a thing disposed until its initialisation; the
-// location constructors make a live one. Gameplay marks a thing dead (MarkDead, QueueRemoval,
-// Tick); its manager then disposes of it (Dispose releases everything it holds in the world once)
-// and later destroys or reuses it.
+// Lifecycle: the type-mask constructor leaves a thing disposed until its initialisation (Init, which
+// its manager calls each time the pooled thing is spawned); the location constructors make a live
+// one. Gameplay marks a thing dead (MarkDead, QueueRemoval, Tick); its manager then disposes of it
+// (Dispose releases everything it holds in the world once) and later destroys or reuses it.
 //
 // Main thread only, except mPrepped, which draw preparation changes atomically.
 #include "Code/DataStructures/GameDataType.h"
 #include "Code/Debug/LeastForm.h"
+#include "Code/Helpers/Color.h"
 #include "Code/Helpers/GrannyModel.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/LuaTable.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/TransitionHelper.h"
 #include "Code/Helpers/Vector2.h"
+#include "Code/Helpers/Vector4.h"
 #include "Code/Rendering/IRenderComponent.h"
 #include "Code/Things/Polygon.h"
 #include "Code/Things/ThingHandle.h"
@@ -41,7 +43,6 @@ namespace vel
 {
 
 class Animation;
-struct Color;
 class BodyComponent;
 class FlashComponent;
 class IThingComponent;
@@ -78,8 +79,21 @@ public:
     ~Thing() override;
 
     // --- Render component ---
+    // The sort key: bits 38-63 the depth, bits 12-37 the bounds' x, each biased by kSortKeyBias and
+    // kept to 26 bits; bits 0-11 zero.
+    static constexpr int64_t kSortKeyBias = 0x1FFFFFF;
+    static constexpr uint64_t kSortKeyFieldMask = (uint64_t{1} << 26) - 1;
+    static uint64_t PackSortKey(int32_t depth, int32_t boundsX);
+    // Nothing for an invisible thing without light. The depth is the id for sort mode Id, else the
+    // geometry's sort y (also stored as mSortValue), else the bounds' bottom edge.
     void UpdateSortKey() override;
+    // Copies the sort key to what is drawn with the thing (its light).
+    void SyncRenderState();
+    // Counts a preparation for the next Draw (atomically: the draw-gathering jobs prepare).
     void PrepareDraw() override;
+    // Takes back one preparation; a Draw without one is reported.
+    void FinishPrepare();
+    // Least form: animations do not draw yet, so only the preparation is taken back.
     void Draw(float depth) override;
     // The first group name, or the thing's name when it has no group.
     HashGuid GetGroup() const override;
@@ -97,14 +111,55 @@ public:
     // The world-side release; true when the thing was already disposed (nothing done). The base
     // releases the same whatever the flag says.
     virtual bool Dispose(bool fromPublicDispose);
-    // Applies the thing's data and map record again.
+    // --- Initialisation from data ---
+    // Spawn-time set-up of a pooled thing: Defaults, the location, the data record, the map
+    // record, physics, the angle (a negative angle keeps the one the records gave), the light
+    // occluder and the data's main animation. Both records may be null.
+    void Init(Vector2 location, float angle, ThingData* data, MapThing* mapThing);
+    // Wipes every piece of runtime state back to its default; kinds extend it.
+    virtual void Defaults();
+    // Applies the data record: model, sort mode, body, interaction, light, ambient sound, shadow
+    // animation and time modifier. Nothing for null.
+    void InitThing(ThingData* data);
+    // Applies the map record: id, groups, flips and the placement's body values. Null only sets
+    // the id to -1.
+    void InitMapThing(MapThing* mapThing);
+    // The speech component when the data is speech capable; the physics component unless the grip
+    // is at least kNoPhysicsGrip or the map thing is attached to another.
+    void InitPhysics(ThingData* data, MapThing* mapThing);
+    // Applies the thing's data and map record again. The values the records add to or multiply
+    // into (height, colour, colour adjustment, angle, scale, skew, intensity) go back to the state
+    // before the first application, so a reload changes nothing unless the records changed; the
+    // interaction is kept.
     virtual void ReloadData();
+    // Rebuilds the geometry, then places the thing at its stored location again.
+    virtual void RefreshLocation();
+    // A data file changed; key is the text of the changed data key. Rebuilds the geometry and
+    // lets the animations and the model re-read their data; text boxes show their texts again when
+    // the key concerns text.
+    virtual void HotLoad(const char* key);
+
+    // --- Animation, drawing and sound hooks ---
+    // Sets the main animation by data name; the animation that results, null when none. A null
+    // name sets nothing. Least form: the animation runtime is not built yet; reported as
+    // "SetAnimation <id> <name>" and the main animation stays.
+    Animation* SetAnimation(HashGuid name, bool silent = false, bool silentWhenInvisible = false,
+                            bool keepState = false, HashGuid model = HashGuid());
+    // Starts the data's ambient sound on the thing, at most `limit` channels of it.
+    // Least form: reported as "StartAmbientSound <id> <limit>" when the data names a sound.
+    void StartAmbientSound(int32_t limit);
+    // The draw rectangle of the main animation and its chain. Without a main animation the thing
+    // should not be drawn: reported, and the empty rectangle. Least form with an animation: the
+    // animation bounds are not built, reported as "GetDrawRect <id>", the empty rectangle.
+    virtual Rectangle GetDrawRect() const;
+    // The parallax scale: mParallax times the map thing's ParallaxAmount.
+    float GetScale() const;
 
     // --- Identity and data ---
     virtual HashGuid GetName() const { return mName; }
     virtual GameDataType GetDataType() const { return GameDataType::Unknown; }
     // The cached debug name: the name and id.
-    virtual const char* GetDebugName();
+    virtual const char* GetDebugName() const;
     ThingData* GetData() const { return mData; }
     MapThing* GetMapThing() const { return mMapThing; }
     float GetTimeModifierFraction() const { return mTimeModifierFraction; }
@@ -119,20 +174,96 @@ public:
     // The interaction was created or changed: its useable entry is refreshed.
     void MarkUseableDirty();
 
-    // --- Location and attachment ---
+    // --- Location ---
+    // A thing is attached while its parent handle yields a thing (the parent's entity lives); a
+    // dead parent detaches it implicitly and the offsets are then ignored.
     // With a live parent, the parent's location plus the attach offset; otherwise mLocation.
     Vector2 GetLocation() const;
     float GetZLocation() const;
     void SetZLocation(float z);
+    // The location of a named point of the main animation; GetLocation without animation or name.
+    // Least form with both: the animation's points are not built, so GetLocation too.
+    Vector2 GetPointLocation(uint32_t pointName) const;
+    // Stores the location, moves the geometry with it and keeps the bounds in step, then re-files.
     virtual void SetLocation(Vector2 location);
     virtual void Teleport(Vector2 location) { SetLocation(location); }
+    void MoveBy(Vector2 delta);
+    // Places the thing so that its data's draw offset (scaled by the body) lands on the point.
+    void SetLocationByOrigin(Vector2 point);
+    void RefreshSortAndDraw();
+    // Where the thing is drawn for a location: the shake offset and the data's draw offset (scaled
+    // by the body, and by parallax for flat meshes) added; screen-located things unchanged.
+    virtual Vector2 GetOffsetLocation(Vector2 location, float parallaxFactor);
+    Vector2 GetOffsetLocationOfSelf(float parallaxFactor);
+    float GetDrawOffsetY() const;
+    // The visible rectangle (at the most zoomed-out zoom) meets the camera's extended view.
+    virtual bool IsOnScreen();
+    bool IsInView();
+    // Queues the thing's re-filing in the draw grid; projectiles are never there.
+    void UpdateDrawGrid();
+    float ScaleParallax(float factor);
+
+    // --- Height ---
+    // Nothing for 0; with validate, heights at or above PhysicsComponent::MAX_Z_LOCATION and
+    // invalid heights are reported. Re-files the thing.
+    virtual void OffsetZLocation(float delta, bool validate);
+    bool IsAtRestHeight() const;
+
+    // --- Angle ---
+    // The body's angle; 0 without a body.
+    float GetAngle() const;
+    // Stores the wrapped angle in the body and the direction; rotates (RotateGeometry) or mirrors
+    // (MirrorGeometry, when the facing half-plane changes) the geometry with it.
+    virtual void SetAngle(float angle);
+    // As SetAngle by a delta (the body wraps the angle it stores), leaving the bounds alone.
+    void RotateBy(float delta);
+    // The open interval of angles in which a thing faces left.
+    static bool FacesLeft(float angle);
+
+    // --- Attachment ---
+    virtual void SetAttachOffset(Vector2 offset);
+    // Follows the parent at the offset; the thing's id joins the parent's children.
+    virtual void AttachTo(Thing* parent, Vector2 offset);
     bool IsAttached() const { return mParent.Get() != nullptr; }
     // Leaves the parent, staying where the thing was drawn.
     virtual void Detach();
-    // Brings the collision polygon and bounds in step with the location, angle and flips.
+
+    // --- Geometry and extents ---
+    // Rebuilds the collision polygon and bounds about the location from the map thing's points,
+    // the data's points or size, the main animation's bounds or a 2 by 2 square, then applies
+    // skew, scales, flips and rotation.
     void UpdateGeometry();
+    void RefreshGeometry() { UpdateGeometry(); }
+    void SetScale(float scale, bool rebuild);
+    void MultiplyScale(float factor, bool rebuild);
+    // Moves the geometry so that its centre lies on the location.
+    void SyncGeometryToLocation();
+    void UpdateTallness();
+    // A rectangle of the bounds' size centred on the location.
+    Rectangle GetExtentsAt(Vector2 location) const;
+    // The draw rectangle, grown for things scaled above 1 so the view cannot miss them (at the
+    // camera's most zoomed-out zoom with `useMinZoom`, so that filing does not depend on the zoom).
+    Rectangle GetVisibleRect(bool useMinZoom) const;
+    // GetVisibleRect, for an obstacle united with its attached obstacles', recursively.
+    Rectangle GetExtentsAtUnion(bool useMinZoom) const;
+    // The area that decides which things the draw-order graph compares with this one: the bounds
+    // when the thing uses them for sorting, else the visible rectangle united with its attached
+    // obstacles'.
+    Rectangle GetSortDrawArea() const;
     // Re-files the thing in the draw systems; true when it is filed.
     virtual bool AddToDrawSystems();
+
+    // --- Physics hooks ---
+    // Puts a thing with physics back into the physics system at the next step.
+    virtual void WakePhysics(float unused);
+    void RegisterPhysics();
+    void ObeyGravity();
+    // A force, velocity or bounce reached the physics component: the impulse effect (at most once
+    // per cooldown) and the wake.
+    void OnForce(float unused, bool silent, bool noFx);
+    // Landing: the rest height, the touchdown graphic, effect and sound (only when not attached
+    // and not moving up), death when the data asks, and the script trigger.
+    virtual void OnTouchdown(float unused, float verticalSpeed);
     virtual bool IsLocationValid(Vector2 location) { return true; }
     virtual float GetExtraHeight() const { return 0.0f; }
     virtual void AddSpawnedAnimation(Animation* animation);
@@ -175,6 +306,14 @@ public:
     void RemoveFromGroup(HashGuid name);
     void SetGroups(const std::vector<HashGuid>& names);
 
+    // --- Draw grid ---
+    // The visible flag is set, the data does not hide the thing, and it has something to draw (a
+    // main animation or a text component).
+    bool IsVisible() const;
+    // Whether the draw grid files the thing: never in screen placement, else when visible. The
+    // extents view's own visibility comes with the thing drawing.
+    bool IsDrawGridVisible() const;
+
     // --- Combat and display queries ---
     bool IsInvulnerable() const;
     bool IsTemporarilyInvulnerable() const;
@@ -192,8 +331,19 @@ public:
     // "DrawHighlight <id> <argb in hex> <thickness> <threshold> <0 or 1> <0 or 1>".
     void DrawHighlight(Color colour, float thickness, float threshold, bool asOverlay, bool withChain) const;
 
-    // Calls of the least-form operations (see Debug/LeastForm.h): "ReloadData <id>",
-    // "UpdateGeometry <id>", "AddToDrawSystems <id>", "UpdateSortKey <id>", ...
+    // --- Main animation state ---
+    // Back to the data's "Graphic". Least form: reported as "ResetToGraphic <id>".
+    void ResetToGraphic();
+    // Whether the main animation is shown mirrored because its angle faces left. Least form:
+    // false, reported as "IsAnimationMirrored <id>".
+    bool IsAnimationMirrored() const;
+
+    // At or above this grip a thing gets no physics.
+    static constexpr float kNoPhysicsGrip = 99999.0f;
+
+    // Calls of the least-form operations (see Debug/LeastForm.h): "SetAnimation <id> <name>",
+    // "StartAmbientSound <id> <limit>", "AddToDrawSystems <id>", "GetDrawRect <id>",
+    // "GetPointLocation <id>", "UpdateSortKey <id>", ...
     static LeastFormCallRecorder sCallRecorder;
 
     bool mVisible = true;
@@ -235,7 +385,7 @@ public:
     std::optional<Polygon> mGeometry;
     Light* mLight = nullptr;
     Vector2 mAttachOffset;
-    std::string mDebugName;
+    mutable std::string mDebugName;  // cache of GetDebugName
     Polygon mSweepPolygon;
     GrannyModel mGrannyModel;
     MapThing* mMapThing = nullptr;
@@ -255,6 +405,33 @@ public:
     bool mUse3DShadow = true;
 
 private:
+    // What the data and map records added to or multiplied into the thing the last time they were
+    // applied, so that a reload first takes it back.
+    struct AppliedRecords
+    {
+        bool mCaptured = false;
+        float mZOffset = 0.0f;
+        float mAngle = 0.0f;
+        Color mBaseColor{0xFFFFFFFFu};
+        Vector4 mBaseHsv;
+        float mBaseScale = 1.0f;
+        float mBaseSkewAngle = 0.0f;
+        float mBaseSkewScale = 1.0f;
+        float mBaseIntensity = 1.0f;
+        uint8_t mBaseFlipFlags = 0;
+    };
+    // Makes sure of the body and, before the records' first application, remembers its values.
+    void RememberBaseValues();
+    // Takes back what the last application of the records did to the body and height.
+    void UndoAppliedRecords();
+    // The shadow animation of the data, when it applies.
+    void AttachShadowAnimation(const ThingData* data);
+    // The geometry source of UpdateGeometry's first step; true when it came from the animation.
+    bool BuildBaseGeometry(Vector2 location);
+    void ApplyGeometryTransforms(Vector2 location, bool fromAnimation);
+
+    AppliedRecords mApplied;
+
     // The members a copy takes over from `other`; the vectors are copied or, with `swapVectors`,
     // swapped.
     void CopyMembers(Thing& other, bool swapVectors);
@@ -265,6 +442,10 @@ private:
     void TearDownSharedState();
     // Deletes every component still set, in the fixed order, and releases the speech component.
     void DeleteComponents();
+    // Drops the thing's reference to its speech component (which frees itself once unused).
+    void ReleaseSpeech();
+    // The world's time; 0 without a world.
+    static float CurrentWorldTime();
     void LeastFormCall(const char* operation) const;
     // The owner is going: spawned animations stop or detach, attached ones that die with their
     // owner stop.

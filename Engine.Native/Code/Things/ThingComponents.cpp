@@ -202,13 +202,17 @@ void Thing::DeleteComponents()
     DeleteComponent(mShake);
     DeleteComponent(mLightOccluder);
     DeleteComponent(mText);
-    if (mSpeech != nullptr)
-    {
-        SpeechComponent* speech = mSpeech;
-        mSpeech = nullptr;
-        speech->DecrementUseCount();
-        speech->Release();
-    }
+    ReleaseSpeech();
+}
+
+void Thing::ReleaseSpeech()
+{
+    if (mSpeech == nullptr)
+        return;
+    SpeechComponent* speech = mSpeech;
+    mSpeech = nullptr;
+    speech->DecrementUseCount();
+    speech->Release();
 }
 
 }  // namespace vel

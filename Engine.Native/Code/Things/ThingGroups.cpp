@@ -1,4 +1,5 @@
 #include "Code/App.h"
+#include "Code/Combat/Projectiles/Projectile.h"
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/LifeData.h"
 #include "Code/DataStructures/MapData/MapThing.h"
@@ -21,8 +22,6 @@ namespace vel
 namespace
 {
 
-// Projectiles are not filed in the draw grid.
-constexpr uint32_t kProjectileType = 0x211;
 // Heights closer to 0 than this (relative) count as on the ground for occlusion.
 constexpr float kGroundRelativeTolerance = 0.0001f;
 
@@ -44,7 +43,7 @@ const AnimationData* MainAnimationData(const Animation* animation)
 
 void Thing::RefileAfterDrawGroupChange()
 {
-    if ((GetType() & kProjectileType) != kProjectileType)
+    if (!is<Projectile>())
         DrawGridManager::QueueRemove(ThingHandle(this));
     if (mLight != nullptr && App::Exists())
         App::Instance()->mLightSystem.MarkOwnerDirty(mLight);

@@ -1,5 +1,7 @@
 #include "Code/World/GridManager.h"
 
+#include "Code/Helpers/Rectangle.h"
+
 #include <cstdio>
 
 namespace vel
@@ -13,6 +15,21 @@ void GridManager::DrawDebugWindow(Vector2 slot)
     std::snprintf(call, sizeof(call), "DrawDebugWindow %g %g", static_cast<double>(slot.x),
                   static_cast<double>(slot.y));
     ReportLeastFormCall(sCallRecorder, "The grid manager", call);
+}
+
+void GridManager::Update()
+{
+    ReportLeastFormCall(sCallRecorder, "The grid manager", "Update");
+}
+
+void GridManager::Init(const Rectangle& mapArea)
+{
+    ReportLeastFormCall(sCallRecorder, "The grid manager", "Init " + LeastFormArguments(mapArea));
+}
+
+void GridManager::Clear()
+{
+    ReportLeastFormCall(sCallRecorder, "The grid manager", "Clear");
 }
 
 }  // namespace vel

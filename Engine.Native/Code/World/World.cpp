@@ -1,12 +1,54 @@
 #include "Code/World/World.h"
 
 #include "Code/App.h"
+#include "Code/Audio/AudioManager.h"
+#include "Code/Combat/Projectiles/ProjectileManager.h"
 #include "Code/DataStructures/MapData/MapThing.h"
+#include "Code/DataStructures/MapData/MapThingGroup.h"
 #include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugKeys.h"
+#include "Code/Debug/LiveEditor.h"
+#include "Code/Debug/Profiler.h"
+#include "Code/ECS/EntityManager.h"
+#include "Code/ECS/Systems/SystemsManager.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/PauseScreen.h"
+#include "Code/Helpers/MathHelpers.h"
+#include "Code/Platform/PlatformService.h"
+#include "Code/Players/PlayerManager.h"
+#include "Code/Script/ScriptManager.h"
+#include "Code/Things/Animations/AnimationManager.h"
+#include "Code/Things/Obstacles/ObstacleManager.h"
+#include "Code/Things/OutlineList.h"
+#include "Code/Things/Systems/BodySystem.h"
+#include "Code/Things/Systems/FlashSystem.h"
+#include "Code/Things/Systems/LifeSystem.h"
+#include "Code/Things/Systems/MagnetismSystem.h"
+#include "Code/Things/Systems/PhysicsSystem.h"
+#include "Code/Things/Systems/PlayerNearbySystem.h"
+#include "Code/Things/Systems/ShakeSystem.h"
+#include "Code/Things/Systems/SortScoreSystem.h"
+#include "Code/Things/Systems/SpeechSystem.h"
+#include "Code/Things/Systems/StretchAnimToIdSystem.h"
+#include "Code/Things/Systems/TextSystem.h"
+#include "Code/Things/Systems/ThingSystem.h"
+#include "Code/Things/Systems/TranslateSystem.h"
+#include "Code/Things/Systems/VacuumSystem.h"
 #include "Code/Things/Thing.h"
+#include "Code/Things/ThingEntityMap.h"
+#include "Code/Things/Units/UnitManager.h"
+#include "Code/World/Camera.h"
 #include "Code/World/GameEvents.h"
+#include "Code/World/GridManager.h"
+#include "Code/World/GroupManager.h"
+#include "Code/World/UseableManager.h"
+#include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
+#include "Platform/Os/Mutex.h"
+
+#include <algorithm>
+#include <string>
 
 namespace vel
 {
@@ -14,19 +56,49 @@ namespace
 {
 
 World* sInstance = nullptr;
+// Guards the group, text and model draw maps: draw-gather jobs insert from any thread.
+Mutex sDrawListLock;
+const World::ThingSet sNoThings;
+
+// The step of a speed modifier that eases at once.
+constexpr float kInstantRate = 999.0f;
+
+AnimationManager* AnimationManagerOf(AnimationLayer layer)
+{
+    return AnimationManager::sManagers[static_cast<uint32_t>(layer)];
+}
+
+template <typename T>
+void DeleteOwned(T*& object)
+{
+    VEL_DELETE(object);
+    object = nullptr;
+}
+
+template <typename T>
+void ReleaseStorage(T& container)
+{
+    T().swap(container);
+}
 
 }  // namespace
 
 World::World()
 {
+    if (!sDrawListLock.IsInitialised())
+        sDrawListLock.Init(Mutex::kDefaultSpinCount, "World draw lists");
     sInstance = this;
 }
 
 World::~World()
 {
     ClearGameEvents();
+    DeleteOwnedObjects();
     if (sInstance == this)
+    {
         sInstance = nullptr;
+        sDrawListLock.Destroy();
+    }
 }
 
 World* World::Instance()
@@ -34,9 +106,14 @@ World* World::Instance()
     return sInstance;
 }
 
+LightSystem* World::GetLightSystem()
+{
+    return App::Exists() ? &App::Instance()->mLightSystem : nullptr;
+}
+
 std::string World::GetCurrentMapName()
 {
-    return sInstance ? sInstance->mMapName : std::string();
+    return sInstance ? sInstance->mMap.GetName() : std::string();
 }
 
 void World::Init()
@@ -47,7 +124,45 @@ void World::Init()
 
 void World::Init(EntityManager& entityManager)
 {
+    VEL_CHECK(!mIsInitialized, "!mIsInitialized", nullptr, "World initialised twice");
+    if (mIsInitialized)
+        return;
     mEntityManager = &entityManager;
+    mSortScoreSystem = VEL_NEW(SortScoreSystem);
+    mOutlineList = VEL_NEW(OutlineList);
+    mGroupManager = VEL_NEW(GroupManager);
+    mUnitManager = VEL_NEW(UnitManager, entityManager);
+    mObstacleManager = ObstacleManager::Instance();
+    mObstacleManager->Init(entityManager);
+    mProjectileManager = VEL_NEW(ProjectileManager, entityManager);
+    mThingManagers = {mUnitManager, mProjectileManager, mObstacleManager};
+    mSpeedModifier = 1.0f;
+    mSpeedModifierTarget = 1.0f;
+    mSpeedModifierRate = 1.0f;
+    // Replacing an entry deletes the system it held.
+    mThingSystems[ThingSystemType::Flash] = std::make_unique<FlashSystem>();
+    mThingSystems[ThingSystemType::Magnetism] = std::make_unique<MagnetismSystem>();
+    mThingSystems[ThingSystemType::Shake] = std::make_unique<ShakeSystem>();
+    mThingSystems[ThingSystemType::Translate] = std::make_unique<TranslateSystem>();
+    mThingSystems[ThingSystemType::PlayerNearby] = std::make_unique<PlayerNearbySystem>();
+    mThingSystems[ThingSystemType::Vacuum] = std::make_unique<VacuumSystem>();
+    mThingSystems[ThingSystemType::Physics] = std::make_unique<PhysicsSystem>();
+    mThingSystems[ThingSystemType::Body] = std::make_unique<BodySystem>();
+    mThingSystems[ThingSystemType::Life] = std::make_unique<LifeSystem>();
+    mThingSystems[ThingSystemType::Text] = std::make_unique<TextSystem>();
+    mThingSystems[ThingSystemType::Speech] = std::make_unique<SpeechSystem>();
+    mIsInitialized = true;
+}
+
+void World::DeleteOwnedObjects()
+{
+    DeleteOwned(mProjectileManager);
+    DeleteOwned(mObstacleManager);
+    DeleteOwned(mUnitManager);
+    DeleteOwned(mGroupManager);
+    DeleteOwned(mOutlineList);
+    DeleteOwned(mSortScoreSystem);
+    ReleaseStorage(mThingManagers);
 }
 
 void World::Exit()
@@ -55,22 +170,223 @@ void World::Exit()
     World* world = sInstance;
     if (world == nullptr)
         return;
+    // A loading task may still be filling the world.
+    LoadTaskScheduler.WaitIdle();
+    world->Clear(false);
+    LiveEditor::OnWorldExit();
     // The gameplay pools hold the world's combat objects.
     if (App::Exists())
         App::Instance()->ClearGameplayPools();
+    world->DeleteOwnedObjects();
+    ReleaseStorage(ThingEntityMap::sAutoLockables);
+    world->mMap.CleanUp();
+    // The entries stay, empty, until the world itself goes.
+    for (ThingSystemType key : {ThingSystemType::Flash, ThingSystemType::Magnetism, ThingSystemType::Shake,
+                                ThingSystemType::Translate, ThingSystemType::PlayerNearby, ThingSystemType::Vacuum,
+                                ThingSystemType::Physics, ThingSystemType::Body, ThingSystemType::Life,
+                                ThingSystemType::Text, ThingSystemType::Speech})
+    {
+        const auto found = world->mThingSystems.find(key);
+        if (found != world->mThingSystems.end())
+            found.value().reset();
+    }
+    ReleaseStorage(world->mPendingGameEvents);
+    ReleaseStorage(world->mGroupThings);
+    ReleaseStorage(world->mDirtyThings);
+    ReleaseStorage(world->mAttachStack);
+    ReleaseStorage(world->mShadowLights);
+    ReleaseStorage(world->mOccluderDrawables);
+    ReleaseStorage(world->mNextMapName);
+    ReleaseStorage(world->mActivationScratch);
+    ReleaseStorage(world->mGroupScratch);
+    ReleaseStorage(world->mMissingDataMapThings);
+    ReleaseStorage(world->mDrawList);
+    world->mAnimationDrawLists.clear();
+    world->mLightDrawLists.clear();
+    AnimationManager::Exit();
+    ThingEntityMap::Clear();
+    TextSystem::Shutdown();
     VEL_DELETE(world);
+    if (App::Exists())
+        App::Instance()->mRenderTargetManager.ReleaseRenderTargets();
 }
 
-LeastFormCallRecorder World::sCallRecorder;
+// --- Run state ---
 
-void World::Clear(bool full)
+void World::Update(float dt)
 {
-    mIsRunning = false;
-    ClearGameEvents();
-    ReportLeastFormCall(sCallRecorder, "The world", full ? "Clear 1" : "Clear 0");
+    ProfileZone updateZone;
+    ProfileZone::Begin(updateZone, "vel::World::Update", __FILE__, __LINE__);
+    if (!mIsRunning)
+    {
+        DiscardEntityCommands();
+        return;
+    }
+    // A missing input device opens the pause menu, which stops the world from the next step on.
+    if (!PlayerManager::Instance().AreInputsConnected() && App::Exists())
+    {
+        if (ScreenManager* screens = App::Instance()->GetScreenManager())
+            screens->PushScreen(VEL_NEW(PauseScreen));
+    }
+    if (IsPaused())
+    {
+        DiscardEntityCommands();
+        return;
+    }
+    EaseSpeedModifier(dt);
+    mRealTime += dt;
+    dt *= mSpeedModifier;
+    PlayerManager::Instance().UpdatePlayers(dt);
+    mWorldTime += dt;
+    ++mFrameCount;
+
+    SystemsManager* systems = mEntityManager != nullptr ? mEntityManager->GetSystemsManager() : nullptr;
+    if (mEntityManager != nullptr)
+        mEntityManager->mQueryRecordCount = 0;
+    if (systems != nullptr)
+        systems->RunSystems(dt);
+
+    for (ThingManager* manager : mThingManagers)
+    {
+        ProfileZone zone;
+        ProfileZone::Begin(zone, manager->GetName(), __FILE__, __LINE__);
+        manager->Update(dt);
+    }
+
+    // Taken out first: a thing marked while the systems re-file waits for the next step.
+    ThingSet dirty;
+    dirty.swap(mDirtyThings);
+    for (Thing* thing : dirty)
+    {
+        for (ThingSystemType key : kSystemOrder)
+        {
+            if (ThingSystem* system = GetSystem(key))
+                system->Refresh(thing);
+        }
+    }
+    for (ThingSystemType key : kSystemOrder)
+    {
+        ThingSystem* system = GetSystem(key);
+        if (system == nullptr)
+            continue;
+        ProfileZone zone;
+        ProfileZone::Begin(zone, system->GetName(), __FILE__, __LINE__);
+        system->Update(dt);
+    }
+
+    if (mOutlineList != nullptr)
+    {
+        mOutlineList->Commit();
+        mOutlineList->Advance(dt);
+    }
+    StretchAnimToIdSystem::Update();
+    for (AnimationLayer layer : {AnimationLayer::World, AnimationLayer::Debug})
+    {
+        if (AnimationManager* animations = AnimationManagerOf(layer))
+            animations->Update(dt);
+    }
+    if (App::Exists())
+        App::Instance()->mLightSystem.UpdateAnimations(dt);
+    {
+        ProfileZone zone;
+        ProfileZone::Begin(zone, "Game Events", __FILE__, __LINE__);
+        UpdateGameEvents(dt);
+    }
+    {
+        ProfileZone zone;
+        ProfileZone::Begin(zone, "Camera", __FILE__, __LINE__);
+        Camera::Instance().Update(dt);
+    }
+    {
+        ProfileZone zone;
+        ProfileZone::Begin(zone, "Script", __FILE__, __LINE__);
+        ScriptManager::Update(dt);
+    }
+    {
+        ProfileZone zone;
+        ProfileZone::Begin(zone, "Useable Manager Update", __FILE__, __LINE__);
+        UseableManager::Update();
+    }
+    {
+        ProfileZone zone;
+        ProfileZone::Begin(zone, "GridManager Update", __FILE__, __LINE__);
+        GridManager::Update();
+    }
+    if (systems != nullptr)
+        systems->PostUpdate();
 }
 
-void World::StepFrame()
+void World::DiscardEntityCommands()
+{
+    if (mEntityManager != nullptr)
+        mEntityManager->mCommandBuffer.Clear();
+}
+
+void World::EaseSpeedModifier(float dt)
+{
+    if (mSpeedModifier != 1.0f)
+    {
+        mSpeedModifierDuration -= dt;
+        if (mSpeedModifierDuration < 0.0f)
+        {
+            mSpeedModifierTarget = 1.0f;
+            mSpeedModifierRate = 1.0f;
+        }
+    }
+    if (mSpeedModifierTarget != mSpeedModifier)
+    {
+        mSpeedModifier = MoveTowards(mSpeedModifier, mSpeedModifierTarget, mSpeedModifierRate * dt);
+        VEL_CHECK(mSpeedModifier > 0.0f, "mSpeedModifier > 0.0f", nullptr);
+    }
+}
+
+void World::Start()
+{
+    mIsRunning = true;
+    mResumeRequested = false;
+    if (App::Exists())
+        App::Instance()->LockCursorToWindow();
+}
+
+void World::Stop()
+{
+    if (mIsRunning)
+    {
+        VEL_LOG(kLogInfo, "World::Stop()");
+        if (Player* player = PlayerManager::Instance().GetFirstPlayer())
+            player->StopRumble();
+        mIsRunning = false;
+    }
+    if (App::Exists())
+        App::Instance()->LockCursorToWindow();
+}
+
+void World::TogglePause()
+{
+    if (App::Exists())
+    {
+        if (const ScreenManager* screens = App::Instance()->GetScreenManager(); screens && screens->IsAnyMenuOpen())
+            return;
+    }
+    if (ConfigOptions::EditingMode)
+    {
+        mIsPaused = false;
+    }
+    else if (mIsPaused)
+    {
+        mIsPaused = false;
+        if (ConfigOptions::PauseSoundsWhenPaused)
+            AudioManager::ResumeAllGameSound();
+    }
+    else
+    {
+        if (ConfigOptions::PauseSoundsWhenPaused && !AudioManager::IsSoloActive())
+            AudioManager::PauseAllGameSound();
+        mIsPaused = true;
+    }
+}
+
+void World::StepOneFrame()
 {
     if (!mIsPaused)
         return;
@@ -78,10 +394,136 @@ void World::StepFrame()
     Debug::sStepFrameHoldCount = 0;
 }
 
+void World::SetSpeedModifier(float target, float easeTime, float duration)
+{
+    // A target of 0 would freeze every later step and one below 0 would run time backwards.
+    if (!(target > 0.0f))
+    {
+        VEL_REPORT("target > 0.0f", nullptr, "Speed modifier target %f ignored", static_cast<double>(target));
+        return;
+    }
+    mSpeedModifierTarget = target;
+    mSpeedModifierRate = easeTime > 0.0f ? 1.0f / easeTime : kInstantRate;
+    mSpeedModifierDuration = duration;
+}
+
+void World::Clear(bool resetWorldTime)
+{
+    mIsRunning = false;
+    mIsClearing = true;
+    if (resetWorldTime)
+        mWorldTime = 0.0f;
+    mNextUnitId = kUnitIdBase;
+    mNextObstacleId = kObstacleIdBase;
+    mNextProjectileId = kProjectileIdBase;
+    if (IsPaused() && ConfigOptions::PauseSoundsWhenPaused)
+    {
+        AudioManager::ResumeAllGameSound();
+        AudioManager::StopAllGameSound();
+    }
+    mIsPaused = false;
+    mBeginRequest = BeginRequest::NONE;
+    mLoadBackgroundColor = Color(0u);
+    mFrameCount = 0;
+    mInactiveMapThings.clear();
+    mThings.clear();
+    mGroupThings.clear();
+    mPerfHighlightGroups.clear();
+    mDirtyThings.clear();
+    if (mIsInitialized)
+    {
+        for (ThingSystemType key : kSystemOrder)
+        {
+            if (ThingSystem* system = GetSystem(key))
+                system->Clear();
+        }
+        mSortScoreSystem->Clear();
+        mOutlineList->Clear();
+    }
+    StretchAnimToIdSystem::Clear();
+    for (ThingManager* manager : mThingManagers)
+        manager->Clear();
+    UseableManager::Clear();
+    if (mIsInitialized)
+        LiveEditor::OnMapCleared();
+    if (mGroupManager != nullptr)
+        mGroupManager->Clear();
+    ClearGameEvents();
+    Map::ResetWorldSpatial();
+    PlayerManager::Instance().ResetPlayers();
+    Camera::Instance().Reset();
+    for (AnimationLayer layer : {AnimationLayer::GUI, AnimationLayer::World})
+    {
+        if (AnimationManager* animations = AnimationManagerOf(layer))
+            animations->RemoveAll();
+    }
+    AudioManager::ClearPendingList();
+    if (App::Exists())
+        App::Instance()->ResetPostEffects();
+    if (mObstacleManager != nullptr)
+        mObstacleManager->ResetActivation();
+    mSpeedModifier = 1.0f;
+    mSpeedModifierTarget = 1.0f;
+    for (AnimationLayer layer : {AnimationLayer::World, AnimationLayer::GUI})
+    {
+        if (AnimationManager* animations = AnimationManagerOf(layer))
+            animations->Reset();
+    }
+    LiveEditor::ResetSelection();
+    {
+        MutexLock lock(sDrawListLock);
+        mGroupDrawLists.clear();
+        mTextDrawLists.clear();
+        mModelDrawLists.clear();
+    }
+    mAnimationDrawLists.clear();
+    mLightDrawLists.clear();
+    mIsClearing = false;
+}
+
+// --- Ids ---
+
+int32_t World::NextIdInRange(int32_t& counter, int32_t minimum, int32_t maximum)
+{
+    const int32_t current = ++counter;
+    VEL_CHECK(current > minimum && current <= maximum, "current > min && current <= max", nullptr,
+              "next id out of range");
+    return current;
+}
+
+int32_t World::GetNextUnitId()
+{
+    return NextIdInRange(mNextUnitId, kUnitIdBase, kUnitIdBase + kIdRangeSize);
+}
+
+int32_t World::GetNextObstacleId()
+{
+    return NextIdInRange(mNextObstacleId, kObstacleIdBase, kObstacleIdBase + kIdRangeSize);
+}
+
+int32_t World::GetNextProjectileId()
+{
+    return NextIdInRange(mNextProjectileId, kProjectileIdBase, kProjectileIdBase + kIdRangeSize);
+}
+
+// --- Registry ---
+
 Thing* World::GetThing(int32_t id) const
 {
     const auto found = mThings.find(id);
     return found != mThings.end() ? found->second : nullptr;
+}
+
+std::vector<Thing*> World::GetThings(const std::vector<int32_t>& ids) const
+{
+    std::vector<Thing*> things;
+    things.reserve(ids.size());
+    for (int32_t id : ids)
+    {
+        if (Thing* thing = GetThing(id))
+            things.push_back(thing);
+    }
+    return things;
 }
 
 void World::ActivateThing(Thing* thing)
@@ -90,30 +532,168 @@ void World::ActivateThing(Thing* thing)
         return;
     if (!mThings.emplace(thing->mId, thing).second)
         VEL_ASSERT_FAIL_MSG("Thing trying to be activated but already exists (%s)", thing->GetDebugName());
-    const MapThing* mapThing = thing->GetMapThing();
-    const std::vector<HashGuid>& groups = mapThing != nullptr ? mapThing->mDef.mGroupNames : thing->mGroupNames;
-    VEL_CHECK(mapThing != nullptr || !groups.empty(), "groupNames.size() > 0", nullptr, "thing has no group!");
+    if (const MapThing* mapThing = thing->GetMapThing())
+    {
+        for (HashGuid group : mapThing->mDef.mGroupNames)
+            mGroupThings[group].insert(thing);
+        return;
+    }
+    const std::vector<HashGuid>& groups = thing->mGroupNames;
+    VEL_CHECK(!groups.empty(), "groupNames.size() > 0", nullptr, "thing has no group!");
     for (HashGuid group : groups)
         mGroupThings[group].insert(thing);
+    // Before the member Init there are no groups to check against.
+    if (!groups.empty() && mGroupManager != nullptr)
+        VEL_CHECK(mGroupManager->GetGroup(groups.front()) != nullptr, "pGroupManager->Get( thing->GetFirstGroupName() )",
+                  nullptr, "trying to add itself to a group which does not exist");
 }
 
 void World::RemoveRenderComponent(IRenderComponent* component)
 {
+    if (mSortScoreSystem != nullptr)
+        mSortScoreSystem->Remove(component);
     Thing* thing = cast<Thing>(component);
     if (thing == nullptr)
         return;
+    if (mOutlineList != nullptr)
+        mOutlineList->Remove(thing);
     const MapThing* mapThing = thing->GetMapThing();
     const int32_t id = mapThing != nullptr ? mapThing->mDef.mId : thing->mId;
+    // Another thing may have taken the id over (a duplicate activation keeps the first).
     const auto found = mThings.find(id);
     if (found != mThings.end() && found->second == thing)
         mThings.erase(found);
     for (HashGuid group : mapThing != nullptr ? mapThing->mDef.mGroupNames : thing->mGroupNames)
         RemoveFromGroupSet(thing, group);
     mDirtyThings.erase(thing);
+    for (ThingSystemType key : kSystemOrder)
+    {
+        if (ThingSystem* system = GetSystem(key))
+            system->Remove(thing);
+    }
+}
+
+void World::AddToSortScoreSystem(IRenderComponent* component)
+{
+    if (mSortScoreSystem != nullptr)
+        mSortScoreSystem->Add(component);
+}
+
+void World::MarkComponentsChanged(Thing* thing)
+{
+    mDirtyThings.insert(thing);
+}
+
+bool World::IsDirty(Thing* thing) const
+{
+    return mDirtyThings.contains(thing);
+}
+
+ThingSystem* World::GetSystem(System key) const
+{
+    const auto found = mThingSystems.find(key);
+    return found != mThingSystems.end() ? found->second.get() : nullptr;
+}
+
+bool World::IsUpdatingNode(System key, Thing* thing) const
+{
+    const ThingSystem* system = GetSystem(key);
+    return system != nullptr && system->Contains(thing);
+}
+
+MapThing* World::GetInactiveMapThing(int32_t id) const
+{
+    const auto found = mInactiveMapThings.find(id);
+    return found != mInactiveMapThings.end() ? found->second : nullptr;
+}
+
+const World::ThingSet& World::GetGroupThings(HashGuid group) const
+{
+    const auto found = mGroupThings.find(group);
+    return found != mGroupThings.end() ? found->second : sNoThings;
+}
+
+const World::ThingSet& World::GetGroupThingsByName(std::string_view name) const
+{
+    const MapThingGroup* group = mGroupManager != nullptr ? mGroupManager->FindGroup(name) : nullptr;
+    return group != nullptr ? GetGroupThings(group->GetName()) : sNoThings;
+}
+
+void World::CollectThings(const std::vector<std::string>& groupNames, const std::vector<int32_t>& ids,
+                          ThingSet& things) const
+{
+    for (int32_t id : ids)
+    {
+        if (Thing* thing = GetThing(id))
+            things.insert(thing);
+    }
+    for (const std::string& name : groupNames)
+    {
+        const ThingSet& group = GetGroupThingsByName(name);
+        things.insert(group.begin(), group.end());
+    }
+}
+
+void World::CollectThingsByName(const std::vector<std::string>& names, ThingSet& things) const
+{
+    std::vector<HashGuid> ids;
+    ids.reserve(names.size());
+    for (const std::string& name : names)
+    {
+        // A text that was never interned names no thing.
+        const HashGuid id = HashGuid::FindString(name);
+        if (id.GetId() != 0)
+            ids.push_back(id);
+    }
+    if (ids.empty())
+        return;
+    for (const auto& [id, thing] : mThings)
+    {
+        if (std::find(ids.begin(), ids.end(), thing->GetName()) != ids.end())
+            things.insert(thing);
+    }
+}
+
+void World::CollectGroupIds(const std::vector<std::string>& groupNames, std::vector<HashGuid>& ids) const
+{
+    if (mGroupManager == nullptr)
+        return;
+    for (const std::string& name : groupNames)
+        mGroupManager->CollectGroupNames(name, ids);
+}
+
+void World::AddToGroup(int32_t id, HashGuid group, Thing* fallback, bool front)
+{
+    if (group.GetId() == 0)
+        return;
+    if (MapThing* inactive = GetInactiveMapThing(id))
+    {
+        inactive->AddGroup(group, front);
+        return;
+    }
+    Thing* thing = GetThing(id);
+    if (thing == nullptr)
+        thing = fallback;
+    if (thing == nullptr)
+        return;
+    thing->AddToGroup(group, front);
+    mGroupThings[group].insert(thing);
+    if (mGroupManager != nullptr)
+        mGroupManager->GetOrCreateGroup(group);
+    const std::vector<HashGuid>& names = thing->mGroupNames;
+    VEL_CHECK(std::find(names.begin(), names.end(), group) != names.end(),
+              "eastl::find(gn.begin(), gn.end(), groupId) != gn.end()", nullptr);
 }
 
 bool World::RemoveFromGroup(int32_t id, HashGuid group)
 {
+    if (MapThing* inactive = GetInactiveMapThing(id))
+    {
+        const std::vector<HashGuid>& names = inactive->mDef.mGroupNames;
+        const bool listed = std::find(names.begin(), names.end(), group) != names.end();
+        inactive->RemoveGroup(group);
+        return listed;
+    }
     Thing* thing = GetThing(id);
     if (thing == nullptr)
         return false;
@@ -130,22 +710,70 @@ bool World::RemoveFromGroupSet(Thing* thing, HashGuid group)
     return true;
 }
 
-void World::MarkComponentsChanged(Thing* thing)
+void World::ClearGroup(HashGuid group)
 {
-    mDirtyThings.insert(thing);
-}
-
-bool World::IsDirty(Thing* thing) const
-{
-    return mDirtyThings.contains(thing);
-}
-
-const std::unordered_set<Thing*>& World::GetGroupThings(HashGuid group) const
-{
-    static const std::unordered_set<Thing*> sNoThings;
     const auto found = mGroupThings.find(group);
-    return found != mGroupThings.end() ? found->second : sNoThings;
+    if (found == mGroupThings.end())
+        return;
+    // Copied first: each removal erases from the set being walked.
+    mGroupScratch.assign(found->second.begin(), found->second.end());
+    for (Thing* thing : mGroupScratch)
+        RemoveFromGroup(thing->mId, group);
+    mGroupScratch.clear();
 }
+
+bool World::IsGroupListed(HashGuid group) const
+{
+    return std::find(mPrebakeGroups.begin(), mPrebakeGroups.end(), group) != mPrebakeGroups.end();
+}
+
+// --- Draw lists ---
+
+void World::InsertIntoDrawList(HashGuid group, IRenderComponent* component, GroupDrawMap* drawMap)
+{
+    MutexLock lock(sDrawListLock);
+    (*drawMap)[group].push_back(component);
+}
+
+void World::AppendToDrawList(std::vector<IRenderComponent*>& list, const std::vector<IRenderComponent*>& items)
+{
+    if (items.empty())
+        return;
+    if (!sDrawListLock.IsInitialised())
+    {
+        list.insert(list.end(), items.begin(), items.end());
+        return;
+    }
+    MutexLock lock(sDrawListLock);
+    list.insert(list.end(), items.begin(), items.end());
+}
+
+void World::DrawGroupLists(HashGuid group, float parallax, bool sort)
+{
+    const auto found = mGroupDrawLists.find(group);
+    if (found == mGroupDrawLists.end() || found->second.empty())
+        return;
+    const auto texts = mTextDrawLists.find(group);
+    const std::vector<IRenderComponent*> textCopy =
+        texts != mTextDrawLists.end() ? texts->second : std::vector<IRenderComponent*>();
+    std::vector<IRenderComponent*>& components = found->second;
+    if (sort)
+    {
+        std::stable_sort(components.begin(), components.end(),
+                         [](const IRenderComponent* a, const IRenderComponent* b) { return a->mSortKey < b->mSortKey; });
+    }
+    DrawComponents(components, textCopy, parallax, 0);
+}
+
+void World::DrawComponents(const std::vector<IRenderComponent*>& components,
+                           const std::vector<IRenderComponent*>& textComponents, float parallax, uint32_t flags)
+{
+    ReportLeastFormCall(LeastFormCallRecorder(), "The world's group drawing",
+                        "DrawComponents " + std::to_string(components.size()) + " " +
+                            std::to_string(textComponents.size()));
+}
+
+// --- Game events ---
 
 void World::AddDelayedEvent(float delay, std::function<void()> callback)
 {
@@ -213,6 +841,13 @@ void World::ClearGameEvents()
             event->OnKill();
         }
     }
+}
+
+void World::DrawNotifyDistances()
+{
+    if (!ConfigOptions::DrawExtents)
+        return;
+    ReportLeastFormCall(LeastFormCallRecorder(), "The world's notify-distance overlay", "DrawNotifyDistances");
 }
 
 }  // namespace vel

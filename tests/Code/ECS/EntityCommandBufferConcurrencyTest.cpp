@@ -31,12 +31,18 @@ TEST(EntityCommandBufferConcurrencyTest, ThreadsRecordWhileTheMainThreadPlaysBac
     sPlayedCallbacks = 0;
 
     std::atomic<int32_t> running{kThreads};
+    std::atomic<int32_t> playbacks{0};
     std::vector<std::thread> threads;
     for (int32_t t = 0; t < kThreads; ++t)
     {
         threads.emplace_back([&, t] {
             for (int32_t i = 0; i < kCommands; ++i)
             {
+                // Halfway, each recorder waits for a playback, so recording and playback always
+                // overlap however the threads are scheduled.
+                if (i == kCommands / 2)
+                    while (playbacks.load() == 0)
+                        std::this_thread::yield();
                 const float speed = static_cast<float>(i);
                 manager->mCommandBuffer.SetComponent(entities[t], ComponentManager::Speed, &speed);
                 manager->mCommandBuffer.AddCallback(entities[t], &CountPlayed);
@@ -44,17 +50,16 @@ TEST(EntityCommandBufferConcurrencyTest, ThreadsRecordWhileTheMainThreadPlaysBac
             running.fetch_sub(1);
         });
     }
-    int32_t playbacks = 0;
-    while (running.load() > 0)
+    do
     {
         manager->mCommandBuffer.Playback(*manager);
-        ++playbacks;
-    }
+        playbacks.fetch_add(1);
+    } while (running.load() > 0);
     for (std::thread& thread : threads)
         thread.join();
     manager->mCommandBuffer.Playback(*manager);
 
-    EXPECT_GT(playbacks, 0);
+    EXPECT_GT(playbacks.load(), 0);
     EXPECT_EQ(sPlayedCallbacks.load(), kThreads * kCommands);
     // Each thread's commands played in the order it recorded them: its last value stays.
     for (const Entity e : entities)

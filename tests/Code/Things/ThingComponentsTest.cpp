@@ -210,29 +210,27 @@ std::vector<uint8_t> UseableStates(uint32_t count, const std::vector<std::pair<i
 
 TEST_F(ThingComponentsTest, UseableStatesSwitchInteractionsAndABadCountReadsNothing)
 {
-    std::vector<std::string> useable;
-    UseableManager::sCallRecorder = RecordInto(useable);
     Thing lever;
     MakeLive(lever, 40);
     lever.mGroupNames = {HashGuid("Default")};
-    lever.mInteract = VEL_NEW(Interact);
+    lever.mInteract = VEL_NEW(Interact, &lever, nullptr);
     mWorld->ActivateThing(&lever);
 
     struct Case
     {
         std::vector<uint8_t> mBytes;
         bool mUseable;
-        size_t mMarked;
+        bool mMarked;
     };
     const Case cases[] = {
-        {UseableStates(2, {{40, 0}, {77, 1}}), false, 1},
-        {UseableStates(1, {{40, 1}}), true, 1},
+        {UseableStates(2, {{40, 0}, {77, 1}}), false, true},
+        {UseableStates(1, {{40, 1}}), true, true},
         // A count beyond the bytes left reads nothing.
-        {UseableStates(1000, {{40, 0}}), true, 0},
+        {UseableStates(1000, {{40, 0}}), true, false},
     };
     for (const Case& c : cases)
     {
-        useable.clear();
+        UseableManager::Clear();
         MemoryStream source;
         source.Open(c.mBytes.data(), c.mBytes.size());
         BinaryLoadData data(false);
@@ -240,8 +238,8 @@ TEST_F(ThingComponentsTest, UseableStatesSwitchInteractionsAndABadCountReadsNoth
         test::AssertRecorder asserts;
         ThingEntityMap::LoadUseableStates(data);
         EXPECT_EQ(lever.mInteract->IsUseable(), c.mUseable);
-        EXPECT_EQ(useable.size(), c.mMarked);
-        EXPECT_EQ(asserts.Count(), c.mMarked == 0 ? 1u : 0u);
+        EXPECT_EQ(UseableManager::IsDirty(&lever), c.mMarked);
+        EXPECT_EQ(asserts.Count(), c.mMarked ? 0u : 1u);
     }
     // The teardown releases the interaction.
 }

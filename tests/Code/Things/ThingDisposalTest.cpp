@@ -122,16 +122,15 @@ TEST_F(ThingDisposalTest, AttachedAnimationsThatDieWithTheirOwnerStopFirst)
 
 TEST_F(ThingDisposalTest, DisposeReleasesOnceAndLeavesTheWorld)
 {
-    std::vector<std::string> useable;
     std::vector<std::string> audio;
-    UseableManager::sCallRecorder = RecordInto(useable);
     AudioManager::sCallRecorder = RecordInto(audio);
 
     Thing thing;
     MakeLive(thing, 4);
     thing.mGroupNames = {HashGuid("Default")};
     mWorld->ActivateThing(&thing);
-    thing.mInteract = VEL_NEW(Interact);
+    thing.mInteract = VEL_NEW(Interact, &thing, nullptr);
+    UseableManager::MarkDirty(&thing);
     thing.EnsureBody();
     thing.mLife = VEL_NEW(LifeComponent, &thing);
     thing.AddComponent(thing.mLife);
@@ -144,7 +143,7 @@ TEST_F(ThingDisposalTest, DisposeReleasesOnceAndLeavesTheWorld)
     thing.Dispose();
     EXPECT_TRUE(thing.mDisposed);
     EXPECT_TRUE(thing.mDead);
-    EXPECT_EQ(useable, (std::vector<std::string>{"Remove 4"}));
+    EXPECT_FALSE(UseableManager::IsDirty(&thing));
     EXPECT_EQ(audio, (std::vector<std::string>{"DetachThing 4"}));
     EXPECT_EQ(thing.mInteract, nullptr);
     EXPECT_EQ(thing.mBody, nullptr);

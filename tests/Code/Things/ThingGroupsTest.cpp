@@ -6,6 +6,7 @@
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Components/LifeComponent.h"
+#include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Thing.h"
 #include "Code/Things/ThingTestSupport.h"
 #include "Support/AssertRecorder.h"
@@ -24,48 +25,57 @@ protected:
     void SetUp() override
     {
         ThingFixture::SetUp();
-        DrawGridManager::sCallRecorder = RecordInto(mRefiled);
         MakeLive(mThing, 5);
         mThing.mName = HashGuid("Barrel");
     }
     void TearDown() override
     {
         ConfigOptions::LightAndShadowEffect = mSavedShadows;
+        DrawGridManager::Shutdown();
         ThingFixture::TearDown();
     }
 
-    std::vector<std::string> mRefiled;
-    Thing mThing;
+    // True when the thing was queued for a re-file in the draw grid since the last call.
+    bool TakeQueuedRefile(Thing& thing)
+    {
+        const ThingHandle handle(&thing);
+        const bool queued = DrawGridManager::IsRemovalPending(handle);
+        DrawGridManager::Remove(handle);
+        return queued;
+    }
+
+    Obstacle mThing;
     bool mSavedShadows = ConfigOptions::LightAndShadowEffect;
 };
 
 TEST_F(ThingGroupsTest, TheFirstGroupIsTheDrawGroupAndMovingToTheFrontRefiles)
 {
+    mThing.EnsureText();  // something to draw: the draw grid files it
     const HashGuid a("A");
     const HashGuid b("B");
     EXPECT_EQ(mThing.GetGroup(), HashGuid("Barrel"));
     EXPECT_EQ(mThing.GetLastGroup(), HashGuid("Barrel"));
 
     mThing.AddToGroup(a, false);
-    EXPECT_EQ(mRefiled, (std::vector<std::string>{"QueueRemove 5"}));
+    EXPECT_TRUE(TakeQueuedRefile(mThing));
     mThing.AddToGroup(b, false);
     EXPECT_EQ(mThing.mGroupNames, (std::vector<HashGuid>{a, b}));
-    EXPECT_EQ(mRefiled.size(), 1u);
+    EXPECT_FALSE(TakeQueuedRefile(mThing));
 
     mThing.GetDebugName();
     mThing.AddToGroup(a, false);  // present: only the debug name is forgotten
     EXPECT_TRUE(mThing.mDebugName.empty());
-    EXPECT_EQ(mRefiled.size(), 1u);
+    EXPECT_FALSE(TakeQueuedRefile(mThing));
 
     mThing.AddToGroup(b, true);
     EXPECT_EQ(mThing.mGroupNames, (std::vector<HashGuid>{b, a}));
     EXPECT_EQ(mThing.GetGroup(), b);
     EXPECT_EQ(mThing.GetLastGroup(), a);
-    EXPECT_EQ(mRefiled.size(), 2u);
+    EXPECT_TRUE(TakeQueuedRefile(mThing));
 
     mThing.RemoveFromGroup(b);
     EXPECT_EQ(mThing.GetGroup(), a);
-    EXPECT_EQ(mRefiled.size(), 3u);
+    EXPECT_TRUE(TakeQueuedRefile(mThing));
 
     mThing.SetGroups({HashGuid("X"), HashGuid("Y")});
     EXPECT_EQ(mThing.GetGroup(), HashGuid("X"));
@@ -86,11 +96,13 @@ TEST_F(ThingGroupsTest, AnEmptyGroupNameIsReportedAndStored)
 
 TEST_F(ThingGroupsTest, ProjectilesAreNotRefiled)
 {
+    // Visible and of no filed kind: a queue call would be reported.
     Thing projectile(0x211);
     MakeLive(projectile, 6);
+    projectile.EnsureText();
     projectile.AddToGroup(HashGuid("A"), true);
     projectile.RemoveFromGroup(HashGuid("A"));
-    EXPECT_TRUE(mRefiled.empty());
+    EXPECT_FALSE(TakeQueuedRefile(projectile));
 }
 
 TEST_F(ThingGroupsTest, MapThingOverridesDecideOverTheData)

@@ -146,7 +146,10 @@ TEST_F(ThingTest, ConstructorsSetTheDisposedState)
     EXPECT_EQ(placed.mLocation, Vector2(10.0f, 20.0f));
     EXPECT_EQ(placed.mSpawnLocation, Vector2(10.0f, 20.0f));
     EXPECT_EQ(placed.mSpawnTime, 12.5f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"ReloadData -1"}));
+    // Without records the reload applies nothing.
+    EXPECT_EQ(placed.mId, -1);
+    EXPECT_EQ(placed.mBody, nullptr);
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(ThingTest, TickMarksAFinishedThingDeadAndLeavesItsPhases)

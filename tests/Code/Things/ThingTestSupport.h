@@ -33,8 +33,9 @@ protected:
     void TearDown() override
     {
         AudioManager::sCallRecorder = nullptr;
-        UseableManager::sCallRecorder = nullptr;
+        UseableManager::Clear();
         DrawGridManager::sCallRecorder = nullptr;
+        DrawGridManager::Clear();
         Thing::sCallRecorder = nullptr;
         ThingEntityMap::Clear();
         AnimationManager::Exit();

@@ -9,6 +9,7 @@
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Script/ScriptManager.h"
+#include "Code/DataStructures/MapData/MapData.h"
 #include "Code/World/World.h"
 #include "Linux/Code/AppWindowProc.h"
 #include "Linux/Code/ApplicationLoop.h"
@@ -111,7 +112,8 @@ TEST_F(BugReporterTest, GameStateFromTheScripts)
               "CurrentRun = { CurrentRoom = { Name = 'Hub_Main', Encounter = { Name = 'Quiet' } } }\n"
               "GameState = { PrimaryWeaponName = 'Blade' }\n");
     World world;
-    world.mMapName = "Hub_Main";
+    world.mMap.mData = VEL_NEW(MapData);
+    world.mMap.mData->SetName("Hub_Main");
     ChildEnvironment environment;
     SetBugReportVariables(FilledReport(), environment);
     EXPECT_STREQ(environment.Get("ActiveScreens"), "Inventory\n");
@@ -119,7 +121,7 @@ TEST_F(BugReporterTest, GameStateFromTheScripts)
     EXPECT_STREQ(environment.Get("HeadlineSaveInfo"), "Hub_Main\nQuiet\nBlade\n");
 
     // A map other than the run's room: the map's name alone.
-    world.mMapName = "Tartarus_1";
+    world.mMap.mData->SetName("Tartarus_1");
     SetBugReportVariables(FilledReport(), environment);
     EXPECT_STREQ(environment.Get("HeadlineSaveInfo"), "Tartarus_1\n");
 }

@@ -1,5 +1,7 @@
 #include "Code/Combat/Projectiles/ProjectileManager.h"
 
+#include <string>
+
 namespace vel
 {
 
@@ -10,8 +12,15 @@ Pool<LobProjectile, 81, ProjectileManager::kWarningPercent> ProjectileManager::s
 Pool<ArcProjectile, 81, ProjectileManager::kWarningPercent> ProjectileManager::sArcProjectilePool;
 Pool<InstantProjectile, 108, ProjectileManager::kWarningPercent> ProjectileManager::sInstantProjectilePool;
 
+LeastFormCallRecorder ProjectileManager::sCallRecorder;
+
 namespace
 {
+void Report(const std::string& call)
+{
+    ReportLeastFormCall(ProjectileManager::sCallRecorder, "The projectile manager", call);
+}
+
 template <typename PoolType>
 void ClearPool(PoolType& pool)
 {
@@ -19,6 +28,26 @@ void ClearPool(PoolType& pool)
     pool.CleanUp();
 }
 }  // namespace
+
+ProjectileManager::ProjectileManager(EntityManager& entityManager)
+{
+    mName = "ProjectileManager";
+}
+
+void ProjectileManager::Update(float dt)
+{
+    Report("Update");
+}
+
+void ProjectileManager::Clear()
+{
+    Report("Clear");
+}
+
+void ProjectileManager::GatherDrawables(GroupDrawMap* groupLists, GroupDrawMap* textLists, GroupDrawMap* modelLists)
+{
+    Report("GatherDrawables");
+}
 
 void InitProjectilePools()
 {

@@ -1,20 +1,35 @@
 #pragma once
-// The projectile manager. Present so far: its six projectile pools and their set-up and clean-up;
-// firing, flight, hits and the lists of active projectiles come with combat. Main thread only.
+// The projectile manager: the world's ThingManager of projectiles, created by the world over the
+// world's entity manager. Present so far: its six projectile pools and their set-up and clean-up;
+// firing, flight, hits and the lists of active projectiles come with combat, so its update, clear
+// and gather steps have nothing to do yet and report through sCallRecorder (see
+// Debug/LeastForm.h): "Update", "Clear", "GatherDrawables". Main thread only.
 #include "Code/Combat/Projectiles/ArcProjectile.h"
 #include "Code/Combat/Projectiles/BeamProjectile.h"
 #include "Code/Combat/Projectiles/HomingProjectile.h"
 #include "Code/Combat/Projectiles/InstantProjectile.h"
 #include "Code/Combat/Projectiles/LobProjectile.h"
 #include "Code/Combat/Projectiles/Projectile.h"
+#include "Code/Debug/LeastForm.h"
+#include "Code/Things/ThingManager.h"
 
 namespace vel
 {
 
-class ProjectileManager
+class EntityManager;
+
+class ProjectileManager : public ThingManager
 {
 public:
     static constexpr uint32_t kWarningPercent = 80;
+
+    explicit ProjectileManager(EntityManager& entityManager);
+
+    void Update(float dt) override;
+    void Clear() override;
+    void GatherDrawables(GroupDrawMap* groupLists, GroupDrawMap* textLists, GroupDrawMap* modelLists) override;
+
+    static LeastFormCallRecorder sCallRecorder;
 
     static Pool<Projectile, 217, kWarningPercent> sProjectilePool;
     static Pool<HomingProjectile, 108, kWarningPercent> sHomingProjectilePool;

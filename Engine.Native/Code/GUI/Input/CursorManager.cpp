@@ -1,12 +1,20 @@
 #include "Code/GUI/Input/CursorManager.h"
 
+#include "Code/Debug/Assert.h"
+#include "Code/GUI/Input/InputHandler.h"
+#include "Code/GUI/Input/PlayerCursor.h"
+#include "Code/Helpers/Rectangle.h"
+
 namespace vel
 {
 namespace
 {
 PlatformCursorFactory* sFactory = nullptr;
 void* sCursors[CursorManager::kCursorCount] = {};
+PlayerCursor* sPlayerCursors[CursorManager::kPlayerCursorSlots] = {};
 }  // namespace
+
+LeastFormCallRecorder CursorManager::sCallRecorder;
 
 void CursorManager::Init(PlatformCursorFactory* factory)
 {
@@ -36,6 +44,40 @@ void CursorManager::CleanUp()
             sFactory->Destroy(cursor);
         cursor = nullptr;
     }
+}
+
+void CursorManager::RegisterCursor(PlayerCursor* cursor)
+{
+    if (cursor == nullptr)
+        return;
+    VEL_CHECK(cursor->mSlot < kPlayerCursorSlots, "slot < kPlayerCursorSlots", nullptr, "Cursor slot %d out of range",
+              cursor->mSlot);
+    if (cursor->mSlot < kPlayerCursorSlots)
+        sPlayerCursors[cursor->mSlot] = cursor;
+}
+
+void CursorManager::UnregisterCursor(uint8_t slot)
+{
+    if (slot < kPlayerCursorSlots)
+        sPlayerCursors[slot] = nullptr;
+}
+
+PlayerCursor* CursorManager::GetCursor(uint8_t slot)
+{
+    return slot < kPlayerCursorSlots ? sPlayerCursors[slot] : nullptr;
+}
+
+PlayerCursor* CursorManager::GetMouseCursor()
+{
+    if (sPlayerCursors[0] == nullptr)
+        return nullptr;
+    return GetCursor(InputHandler::MousePlayerIndex);
+}
+
+bool CursorManager::IsAnyCursorOverWorldRect(const Rectangle& worldRect)
+{
+    ReportLeastFormCall(sCallRecorder, "The cursors", "IsAnyCursorOverWorldRect " + LeastFormArguments(worldRect));
+    return false;
 }
 
 }  // namespace vel

@@ -1,12 +1,19 @@
 #pragma once
 // The operating-system mouse cursors: fourteen kinds ("CursorDefault" ... "InvisibleCursor" and
-// their "_HighContrast" variants) made through the platform's cursor factory. Present so far:
-// the factory and the cursor table; choosing the cursor from the mouse player's state comes with
-// input. Main thread only.
+// their "_HighContrast" variants) made through the platform's cursor factory, and the registry of
+// the five player cursors by controller slot. Present so far: the factory, the cursor table and
+// the registry; choosing the cursor from the mouse player's state and the cursors' activity come
+// with input, so no cursor is over anything yet ("IsAnyCursorOverWorldRect" is reported through
+// sCallRecorder, see Debug/LeastForm.h). Main thread only.
+#include "Code/Debug/LeastForm.h"
+
 #include <cstdint>
 
 namespace vel
 {
+
+class PlayerCursor;
+struct Rectangle;
 
 // Makes and releases the platform's cursors, and confines the system cursor. A cursor is an
 // opaque pointer, null when none was made.
@@ -50,6 +57,19 @@ public:
     static void ClipCursor(int32_t left, int32_t top, int32_t right, int32_t bottom);
     // Releases the cursors through the factory.
     static void CleanUp();
+
+    static constexpr uint8_t kPlayerCursorSlots = 5;
+    // Files the cursor under its slot (not owned); a slot beyond the registry is reported.
+    static void RegisterCursor(PlayerCursor* cursor);
+    static void UnregisterCursor(uint8_t slot);
+    // The cursor of the slot; null when none is registered there.
+    static PlayerCursor* GetCursor(uint8_t slot);
+    // The cursor of the player who owns the keyboard and mouse; null while slot 0 is empty.
+    static PlayerCursor* GetMouseCursor();
+    // Whether player 0's cursor lies in the world rectangle while cursors are active.
+    static bool IsAnyCursorOverWorldRect(const Rectangle& worldRect);
+
+    static LeastFormCallRecorder sCallRecorder;
 };
 
 }  // namespace vel

@@ -2,11 +2,13 @@
 // The per-controller view of input. One handler exists per controller slot (0 to 3 for game pads,
 // 4 for a player without a pad); the keyboard and mouse belong to the one slot numbered by
 // InputHandler::MousePlayerIndex. Present so far: the keyboard and mouse-button queries, which
-// forward to the keyboard and mouse views whatever slot asks (there is one keyboard). Controls,
-// pads and cursors come with the input system. Main thread only.
+// forward to the keyboard and mouse views whatever slot asks (there is one keyboard), the mouse
+// player flag and the right stick. Controls, pad reading and cursors come with the input system:
+// until then mIsMousePlayer and mRightStick keep what was last set. Main thread only.
 #include "Code/GUI/Input/InputHelpers.h"
 #include "Code/GUI/Input/KeyboardHandler.h"
 #include "Code/GUI/Input/MouseHandler.h"
+#include "Code/Helpers/Vector2.h"
 
 #include <cstdint>
 
@@ -31,12 +33,18 @@ public:
     bool IsMouseButtonPressed(MouseButtonCode button) const { return mMouse.IsButtonPressed(button); }
     bool IsMouseButtonReleased(MouseButtonCode button) const { return mMouse.IsButtonReleased(button); }
 
+    // The dead-zoned right stick of the last update, y up.
+    Vector2 GetRightStick() const { return mRightStick; }
+
     // The slot that owns the keyboard and mouse; 0 at start.
     static uint8_t MousePlayerIndex;
 
     KeyboardHandler mKeyboard;
     MouseHandler mMouse;
     uint8_t mControllerIndex;
+    // This handler aims and moves with the mouse: the option UseMouse is on and it owns the mouse.
+    bool mIsMousePlayer = false;
+    Vector2 mRightStick;
 };
 
 }  // namespace vel

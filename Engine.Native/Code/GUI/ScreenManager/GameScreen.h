@@ -26,9 +26,16 @@ public:
     virtual void OnResolutionChanged(float oldOffsetX, float oldOffsetY) {}
 
     uint32_t GetType() const { return mType; }
+    // Leaves the stack: transitions come with the screens, so the screen is only marked, and the
+    // screen manager deletes it once its update walk is over.
+    virtual void ExitScreen() { mIsExiting = true; }
+    bool IsExiting() const { return mIsExiting; }
 
     ScreenManager* mScreenManager = nullptr;
     bool mAllowDuplicates = false;
+
+protected:
+    bool mIsExiting = false;
 
 private:
     uint32_t mType;

@@ -82,6 +82,13 @@ void ScreenManager::Update(float dt)
     }
     for (size_t i = mScreens.size(); i > 0; --i)
         mScreens[i - 1]->Update(dt);
+    // Screens that left during the walk go only now, so the walk never meets a deleted screen.
+    std::erase_if(mScreens, [](GameScreen* screen) {
+        if (!screen->IsExiting())
+            return false;
+        VEL_DELETE(screen);
+        return true;
+    });
 }
 
 void ScreenManager::Draw(float dt)
@@ -150,6 +157,14 @@ void ScreenManager::ForEachMenuScreenResolutionChanged(float oldOffsetX, float o
     for (GameScreen* screen : mScreens)
         if ((screen->GetType() & kMenuScreenType) == kMenuScreenType)
             screen->OnResolutionChanged(oldOffsetX, oldOffsetY);
+}
+
+bool ScreenManager::IsAnyMenuOpen() const
+{
+    for (const GameScreen* screen : mScreens)
+        if (screen->GetType() != GameplayScreen::kType && (screen->GetType() & kInGameUIType) == 0)
+            return true;
+    return false;
 }
 
 GameScreen* ScreenManager::GetTopMenuScreen(bool skipFlagged) const

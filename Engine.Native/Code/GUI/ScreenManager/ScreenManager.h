@@ -11,6 +11,7 @@
 #include "Code/GUI/ScreenManager/SaveLoadError.h"
 #include "Platform/Os/Mutex.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -56,6 +57,8 @@ public:
     // when there is one, else on top when `onTop`, else at the bottom.
     void AddScreenAt(GameScreen* screen, bool onTop, const char* underName);
     void PushScreen(GameScreen* screen) { AddScreenAt(screen, true, nullptr); }
+    // True when a screen other than the gameplay screen and the in-game UI is on the stack.
+    bool IsAnyMenuOpen() const;
     bool HasScreen(uint32_t type) const;
     InGameUI* GetInGameUI() const;
     size_t GetScreenCount() const { return mScreens.size(); }
@@ -87,6 +90,10 @@ public:
     // until then the call is reported through sCallRecorder as "HotLoadScreens".
     void HotLoadScreens();
     static LeastFormCallRecorder sCallRecorder;
+
+    // Queued errors become dialogs only while set: off during a map load (from the load's start
+    // until its load screen leaves) so that an error of the load shows over the new map.
+    std::atomic<bool> mErrorsEnabled{true};
 
 private:
     App* mApp = nullptr;

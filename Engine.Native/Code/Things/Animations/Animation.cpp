@@ -1,9 +1,11 @@
 #include "Code/Things/Animations/Animation.h"
 
 #include "Code/DataStructures/AnimationData.h"
+#include "Code/DataStructures/GameDataManager.h"
 #include "Code/ECS/ComponentValues.h"
 #include "Code/ECS/Components/ComponentRecords.h"
 #include "Code/ECS/EntityManager.h"
+#include "Code/Helpers/FloatToInt.h"
 #include "Code/Things/Thing.h"
 
 #include <string>
@@ -36,6 +38,28 @@ void Animation::MarkDirty(Animation* animation)
 bool Animation::DiesWithOwner() const
 {
     return mData != nullptr && mData->mDieWithOwner;
+}
+
+Rectangle Animation::GetBoundsAt(Vector2 location, float zLocation, float scale) const
+{
+    return Rectangle(TruncateToInt32(location.x), TruncateToInt32(location.y), 0, 0);
+}
+
+void Animation::AddOffset(Animation* animation, Vector2 offset)
+{
+    if (animation != nullptr)
+        animation->mOffset += offset;
+}
+
+void Animation::ClearFlashSync(Animation* animation)
+{
+    for (; animation != nullptr; animation = animation->mChild)
+        animation->mFlashSync = false;
+}
+
+void Animation::HotLoad(const char* key)
+{
+    mData = GameDataManager::GetAnimationData(mName);
 }
 
 float Animation::GetAngle() const

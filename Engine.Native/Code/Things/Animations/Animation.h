@@ -2,7 +2,8 @@
 // Animation: one played animation of an animation manager, carrying its entity.
 //
 // Least form: the animation runtime is not built yet. An animation only keeps what it is told
-// (name, location, own angle, scale, scale radius, colour, data, owner, child, its body); nothing
+// (name, location, draw offset, own angle, scale, scale radius, colour, data, owner, child, its
+// body, the flash-sync flag); a hot load re-fetches its data by name; nothing
 // plays or draws it. Its location is the one it was given or moved to. Stopping marks it stopped,
 // marking dirty sets its render-parameters flag along its child chain, and an owner's disposal
 // stops it (data "DieWithOwner") or detaches it. A flash goes to its entity's FlasherComponent;
@@ -13,6 +14,7 @@
 #include "Code/ECS/Entity.h"
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/Vector2.h"
 #include "Code/Things/Components/BodyComponent.h"
 
@@ -47,10 +49,19 @@ public:
     // other detaches from its owner and plays on.
     static void OnAttachedToPreDispose(Animation* animation);
     bool DiesWithOwner() const;
+    // Adds to the animation's draw offset.
+    static void AddOffset(Animation* animation, Vector2 offset);
+    // Clears the flash-sync flag of the animation and of its child chain.
+    static void ClearFlashSync(Animation* animation);
+    // A data file changed: the animation re-fetches its data by name.
+    void HotLoad(const char* key);
 
     // The owner thing's body angle while it has an owner with a body, else the own angle.
     float GetAngle() const;
     Vector2 GetLocation() const { return mLocation; }
+    // The bounds of the animation and its chain drawn at the location. The frames are not built
+    // here, so the bounds have no size: the empty rectangle at the location.
+    Rectangle GetBoundsAt(Vector2 location, float zLocation, float scale) const;
     // Moves the animation and every animation of its child chain.
     void OffsetLocation(Vector2 offset);
 
@@ -80,6 +91,8 @@ public:
     bool mStopped = false;
     bool mRenderParamsDirty = false;
     bool mPlayBackwards = false;
+    bool mFlashSync = true;
+    Vector2 mOffset;
     int32_t mFrame = 0;  // the slide the animation shows
 
     // Copied from the entity's components after each run of its manager's systems.

@@ -1,9 +1,11 @@
 #include "Code/Things/Animations/AnimationManager.h"
 
+#include "Code/DataStructures/GameDataManager.h"
 #include "Code/ECS/ComponentManager.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/Things/Animations/AnimHandle.h"
 #include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Thing.h"
 #include "Platform/Os/Memory.h"
 
 #include <algorithm>
@@ -83,7 +85,31 @@ Animation* AnimationManager::CreateAnimationAtLocation(HashGuid name, Vector2 lo
     ReportLeastFormCall(sCallRecorder, "The animation runtime",
                         std::string(GetLayerName()) + " CreateAnimationAtLocation " + name.c_str() + " " +
                             FormatFloat(location.x) + " " + FormatFloat(location.y));
+    return Register(name, location, nullptr);
+}
+
+Animation* AnimationManager::CreateAnimation(HashGuid name, Thing* owner, Vector2 location, Animation* parent)
+{
+    static_cast<void>(parent);
+    ReportLeastFormCall(sCallRecorder, "The animation runtime",
+                        std::string(GetLayerName()) + " CreateAnimation " + name.c_str() + " " +
+                            std::to_string(owner != nullptr ? owner->mId : -1) + " " + FormatFloat(location.x) + " " +
+                            FormatFloat(location.y));
+    return Register(name, location, owner);
+}
+
+Animation* AnimationManager::CreateAnimationOnThing(HashGuid name, Thing* owner)
+{
+    ReportLeastFormCall(sCallRecorder, "The animation runtime",
+                        std::string(GetLayerName()) + " CreateAnimationOnThing " + name.c_str());
+    return Register(name, owner != nullptr ? owner->GetLocation() : Vector2(), owner);
+}
+
+Animation* AnimationManager::Register(HashGuid name, Vector2 location, Thing* owner)
+{
     auto animation = std::make_unique<Animation>(name, location);
+    animation->mOwner = owner;
+    animation->mData = GameDataManager::GetAnimationData(name);
     EntityManager& entities = EntityManager::GetManager(kLayerEntityManagers[static_cast<uint32_t>(mLayer)]);
     animation->mEntity = entities.CreateEntity();
     if (!animation->mEntity.IsNull())
@@ -122,6 +148,21 @@ Animation* ResolveAnimHandle(AnimHandle handle)
 {
     const AnimationManager* manager = AnimationManager::sManagers[handle.GetManager()];
     return manager != nullptr ? manager->GetAnimation(handle.GetType(), handle.GetIndex()) : nullptr;
+}
+
+void AnimationManager::Update(float dt)
+{
+    ReportLeastFormCall(sCallRecorder, "The animation runtime", std::string(GetLayerName()) + " Update");
+}
+
+void AnimationManager::RemoveAll()
+{
+    ReportLeastFormCall(sCallRecorder, "The animation runtime", std::string(GetLayerName()) + " RemoveAll");
+}
+
+void AnimationManager::Reset()
+{
+    ReportLeastFormCall(sCallRecorder, "The animation runtime", std::string(GetLayerName()) + " Reset");
 }
 
 void AnimationManager::HotLoad(const char* path)

@@ -9,7 +9,8 @@
 // animation. DestroyAnimation destroys an animation and its child chain at once and leaves their
 // list slots empty, so the handles of the others stay valid. Hot loads do nothing. Calls are reported through
 // sCallRecorder (see Debug/LeastForm.h), prefixed with the layer name: "Debug CreateAnimationAtLocation
-// FadingCircle 10 20", "World HotLoad <path>".
+// FadingCircle 10 20", "World CreateAnimation <name> <owner id> <x> <y>", "World HotLoad <path>".
+// Child chains are not made yet: CreateAnimation keeps no parent.
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Vector2.h"
@@ -22,6 +23,7 @@ namespace vel
 {
 
 class Animation;
+class Thing;
 
 enum class AnimationLayer : uint32_t
 {
@@ -44,11 +46,22 @@ public:
 
     // Creates the named animation at a world location without owner and registers it.
     Animation* CreateAnimationAtLocation(HashGuid name, Vector2 location);
+    // Creates the named animation owned by `owner` (may be null) at a location, as a child of
+    // `parent` when given.
+    Animation* CreateAnimation(HashGuid name, Thing* owner, Vector2 location, Animation* parent);
+    // Creates the named animation on the thing: at its location, owned by it.
+    Animation* CreateAnimationOnThing(HashGuid name, Thing* owner);
     // Destroys the animation and its child chain (their entities too); an animation this manager
     // does not hold is left alone.
     void DestroyAnimation(Animation* animation);
     // Lets every animation of the manager reload what came from the changed file.
     void HotLoad(const char* path);
+    // One step of the manager's animations ("<layer> Update"; nothing to step yet).
+    void Update(float dt);
+    // Stops every animation of the manager and lets the world forget it ("<layer> RemoveAll").
+    void RemoveAll();
+    // RemoveAll, and the pools start over ("<layer> Reset").
+    void Reset();
     // The animation at the index of the manager's pool of the type; null for a slot that does
     // not exist or was emptied.
     Animation* GetAnimation(uint32_t poolType, uint32_t poolIndex) const;
@@ -69,6 +82,9 @@ public:
     AnimationManager& operator=(const AnimationManager&) = delete;
 
 private:
+    // Keeps a new bare animation with its data, owner and entity.
+    Animation* Register(HashGuid name, Vector2 location, Thing* owner);
+
     AnimationLayer mLayer;
     std::vector<std::unique_ptr<Animation>> mAnimations;
 };

@@ -14,6 +14,9 @@ class LightOccluderComponent : public ThingComponent
 public:
     explicit LightOccluderComponent(Thing* owner) : ThingComponent(owner) {}
     ThingComponentType GetType() const override { return ThingComponentType::LightOccluder; }
+    // A copy of the thing's collision polygon (the thing must have data); the occluder takes it
+    // whenever the thing's geometry is rebuilt.
+    static Polygon CopyOwnerGeometry(const Thing& thing);
 
     Polygon mPolygon;
 };

@@ -13,6 +13,9 @@ class TextComponent : public ThingComponent
 public:
     explicit TextComponent(Thing* owner) : ThingComponent(owner) {}
     ThingComponentType GetType() const override { return ThingComponentType::Text; }
+    // Shows each box's localised display name or description again (a text file changed); this
+    // form holds no boxes, so there is nothing to show.
+    void ShowDataTexts() {}
 };
 
 }  // namespace vel

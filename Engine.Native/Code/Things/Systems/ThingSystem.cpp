@@ -4,6 +4,7 @@
 #include "Code/Things/Thing.h"
 
 #include <algorithm>
+#include <string>
 
 namespace vel
 {
@@ -39,6 +40,14 @@ void ThingSystem::Update(float dt)
             mThings[kept++] = thing;
     }
     mThings.resize(kept);
+}
+
+LeastFormCallRecorder ThingSystem::sCallRecorder;
+
+bool ThingSystem::LeastFormStep(const Thing* thing) const
+{
+    ReportLeastFormCall(sCallRecorder, mName, "UpdateThing " + std::to_string(thing->mId));
+    return true;
 }
 
 void ThingSystem::Remove(Thing* thing)

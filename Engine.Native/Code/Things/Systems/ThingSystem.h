@@ -7,6 +7,7 @@
 // A present thing stays until its UpdateThing answers false, which drops it; it rejoins only
 // through a later Refresh. A null thing given to Refresh or met in the list is reported and
 // skipped. Main thread only.
+#include "Code/Debug/LeastForm.h"
 #include "Code/Things/Components/ThingComponent.h"
 
 #include <vector>
@@ -41,7 +42,14 @@ public:
     const char* GetName() const { return mName; }
     ThingComponentType GetType() const { return mType; }
 
+    // Calls of the per-thing steps that are not built yet (see Debug/LeastForm.h):
+    // "UpdateThing <thing id>", reported under the system's name.
+    static LeastFormCallRecorder sCallRecorder;
+
 protected:
+    // The step of a component kind that is not built yet: reports the call and keeps the thing.
+    bool LeastFormStep(const Thing* thing) const;
+
     std::vector<Thing*> mThings;
     const char* mName;
     ThingComponentType mType;

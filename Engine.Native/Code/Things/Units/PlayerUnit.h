@@ -16,6 +16,9 @@ public:
     void DrawDebug();
 
     static LeastFormCallRecorder sCallRecorder;
+
+    // The step applies movement only while set; the script action ToggleMove switches it.
+    bool mMovementEnabled = true;
 };
 
 class PlayerUnit : public Unit

@@ -1,7 +1,9 @@
 #pragma once
 // The screen under everything else while a game runs: it updates and draws the world. Present so
-// far: the screen on the stack; the world's update and drawing come with the screens and the world.
-// Main thread only.
+// far: the screen on the stack and its update, which carries out a pending begin request (after
+// waiting up to 80 ms for the renderer to let go of the old map) and otherwise steps the world
+// once per update while a map runs (the world's frame count is at least 1) and no map load is in
+// progress; the drawing comes with the screens. Main thread only.
 #include "Code/GUI/ScreenManager/GameScreen.h"
 
 namespace vel
@@ -14,6 +16,7 @@ public:
 
     GameplayScreen() : GameScreen(kType) {}
     const char* GetName() const override { return "GameplayScreen"; }
+    void Update(float dt) override;
 };
 
 }  // namespace vel

@@ -22,6 +22,12 @@ bool HasScriptGlobal(const char* name)
 }
 }  // namespace
 
+PauseScreen::PauseScreen() : GameScreen(kType)
+{
+    if (World* world = World::Instance())
+        world->Stop();
+}
+
 bool PauseScreen::IsValidCheckpoint()
 {
     if (ConfigOptions::KioskMode)

@@ -47,5 +47,15 @@ TEST(PauseScreenTest, ValidCheckpointFollowsItsRulesInOrder)
     World::Exit();
     test::RestoreEveryOptionDefault();
 }
+
+TEST(PauseScreenTest, OpeningTheMenuStopsTheWorld)
+{
+    World::Init();
+    World::Instance()->mIsRunning = true;
+    PauseScreen screen;
+    EXPECT_FALSE(World::Instance()->mIsRunning);
+    EXPECT_EQ(screen.GetType(), 0x100003u);
+    World::Exit();
+}
 }  // namespace
 }  // namespace vel

@@ -1,0 +1,35 @@
+#include "Code/GUI/ScreenManager/Screens/GameplayScreen.h"
+
+#include "Code/Rendering/RenderCommands.h"
+#include "Code/Script/ScriptManager.h"
+#include "Code/World/World.h"
+#include "Platform/Os/Log.h"
+
+namespace vel
+{
+namespace
+{
+// Five frames of 16 ms: how long a map change waits for the renderer to let go of the old map.
+constexpr uint32_t kRenderIdleWaitMs = 80;
+}  // namespace
+
+void GameplayScreen::Update(float dt)
+{
+    World* world = World::Instance();
+    if (world == nullptr)
+        return;
+    if (world->mBeginRequest != BeginRequest::NONE)
+    {
+        if (!RenderCommands::WaitUntilDrained(kRenderIdleWaitMs))
+            VEL_LOG(kLogError, "Rendering took %d ms before unload.", static_cast<int>(kRenderIdleWaitMs));
+        world->Begin();
+        return;
+    }
+    // While a map loads its things are created on a loading thread.
+    if (ScriptManager::sLoadInProgress != 0)
+        return;
+    if (world->mFrameCount >= 1)
+        world->Update(dt);
+}
+
+}  // namespace vel

@@ -1,0 +1,37 @@
+#include "Code/Rendering/DrawGridManager.h"
+
+#include <atomic>
+
+namespace vel
+{
+namespace
+{
+constexpr const char* kOwner = "The draw grid's budgets and debug view";
+constexpr float kDebugLineHeight = 20.0f;
+
+// The budget checks run every frame on workers: their least form reports its first call only.
+std::atomic<bool> sSquareBudgetReported{false};
+std::atomic<bool> sBudgetsReported{false};
+}  // namespace
+
+LeastFormCallRecorder DrawGridManager::sCallRecorder;
+
+void DrawGridManager::CheckSquareBudget(uint32_t count, int32_t x, int32_t y, const ThingHandleSet& square)
+{
+    if (!sSquareBudgetReported.exchange(true))
+        ReportLeastFormCall(sCallRecorder, kOwner, "CheckSquareBudget");
+}
+
+void DrawGridManager::CheckBudgets(const GatherJobData* records, uint32_t count)
+{
+    if (!sBudgetsReported.exchange(true))
+        ReportLeastFormCall(sCallRecorder, kOwner, "CheckBudgets");
+}
+
+Vector2 DrawGridManager::DrawDebug(Vector2 position)
+{
+    ReportLeastFormCall(sCallRecorder, kOwner, "DrawDebug");
+    return Vector2(position.x, position.y + kDebugLineHeight);
+}
+
+}  // namespace vel

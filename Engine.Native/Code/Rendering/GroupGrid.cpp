@@ -1,0 +1,196 @@
+#include "Code/Rendering/GroupGrid.h"
+
+#include "Code/Debug/Assert.h"
+#include "Code/Debug/Profiler.h"
+#include "Code/Helpers/FixedHashSet32.h"
+#include "Code/Helpers/Rectangle.h"
+#include "Code/Helpers/ScratchArray.h"
+#include "Code/Helpers/SpatialHash32.h"
+#include "Code/Rendering/DrawGridManager.h"
+#include "Code/Things/Thing.h"
+#include "Platform/Os/Log.h"
+
+namespace vel
+{
+namespace
+{
+
+constexpr uint32_t kSquareIndexMask = 0xFFFF;
+
+SpatialHash32::Cell CellAt(const SpatialHash32& grid, int64_t x, int64_t y)
+{
+    return grid.GetCell(static_cast<float>(x), static_cast<float>(y));
+}
+
+// The first and last squares of a rectangle, packed into one word.
+uint32_t PackArea(const SpatialHash32& grid, const Rectangle& rect)
+{
+    const SpatialHash32::Cell first = CellAt(grid, rect.x, rect.y);
+    const SpatialHash32::Cell last =
+        CellAt(grid, int64_t{rect.x} + rect.width, int64_t{rect.y} + rect.height);
+    return (static_cast<uint32_t>(grid.GetSquareIndex(first)) << 16) |
+           (static_cast<uint32_t>(grid.GetSquareIndex(last)) & kSquareIndexMask);
+}
+
+void ReportGoneThing(const ThingHandle& handle)
+{
+    VEL_LOG(kLogError, "Invalid ThingHandle %d", static_cast<int32_t>(handle.mEntity.ToWord()));
+    VEL_REPORT("false", nullptr, "Invalid ThingHandle %d", static_cast<int32_t>(handle.mEntity.ToWord()));
+}
+
+}  // namespace
+
+GroupGrid::GroupGrid(const SpatialHash32* geometry)
+    : mGeometry(geometry), mSquares(static_cast<uint64_t>(geometry->GridSquareCount()))
+{
+}
+
+ThingHandleSet* GroupGrid::SquareAt(int64_t index)
+{
+    return index >= 0 && index < static_cast<int64_t>(mSquares.size()) ? &mSquares[static_cast<uint64_t>(index)]
+                                                                        : nullptr;
+}
+
+const ThingHandleSet* GroupGrid::GetSquare(int64_t index) const
+{
+    return index >= 0 && index < static_cast<int64_t>(mSquares.size()) ? &mSquares[static_cast<uint64_t>(index)]
+                                                                        : nullptr;
+}
+
+bool GroupGrid::FindArea(ThingHandle handle, uint32_t& packed) const
+{
+    const auto it = mAreas.find(handle);
+    if (it == mAreas.end())
+        return false;
+    packed = it->second;
+    return true;
+}
+
+// Calls `visit` with every square of a packed area that the grid has: each column from the first
+// square's to the last's, each row likewise.
+template <typename Visit>
+void GroupGrid::ForEachSquare(uint32_t packed, Visit visit)
+{
+    const int32_t shift = mGeometry->mGridHeightShift;
+    const uint32_t rowMask = (1u << shift) - 1;
+    const uint32_t first = packed >> 16;
+    const uint32_t last = packed & kSquareIndexMask;
+    for (uint32_t column = first >> shift; column <= last >> shift; ++column)
+    {
+        for (uint32_t row = first & rowMask; row <= (last & rowMask); ++row)
+        {
+            if (ThingHandleSet* square = SquareAt((int64_t{column} << shift) + row))
+                visit(*square);
+        }
+    }
+}
+
+void GroupGrid::Refile(ThingHandle handle)
+{
+    Thing* thing = handle.Get();
+    if (thing == nullptr)
+    {
+        RemoveThing(handle);
+        return;
+    }
+    const uint32_t packed = PackArea(*mGeometry, thing->GetVisibleRect(true));
+    const auto it = mAreas.find(handle);
+    if (it != mAreas.end())
+    {
+        if (it->second == packed)
+            return;
+        ForEachSquare(it->second, [&handle](ThingHandleSet& square) { square.erase(handle); });
+        mAreas.erase(it);
+    }
+    mAreas.emplace(handle, packed);
+    ForEachSquare(packed, [&handle](ThingHandleSet& square) { square.insert(handle); });
+}
+
+void GroupGrid::RemoveThing(ThingHandle handle)
+{
+    const auto it = mAreas.find(handle);
+    if (it == mAreas.end())
+        return;
+    ForEachSquare(it->second, [&handle](ThingHandleSet& square) { square.erase(handle); });
+    mAreas.erase(it);
+}
+
+void GroupGrid::Clear()
+{
+    mSquares.clear();
+    mSquares.shrink_to_fit();
+    mAreas.clear();
+}
+
+GatherResult GroupGrid::Gather(const Rectangle& view, uint32_t buckets)
+{
+    ProfileZone zone;
+    ProfileZone::Begin(zone, "Draw Grid", __FILE__, __LINE__);
+    mDrawn.clear();
+    mTexts.clear();
+    mModels.clear();
+
+    ScratchScope scratch(ThreadBumpAllocator::Current());
+    ScratchArray<uint32_t> seenBuckets(scratch.GetAllocator(), buckets);
+    FixedHashSet32 seen;
+    seen.Init(seenBuckets.Data(), buckets);
+
+    const SpatialHash32& grid = *mGeometry;
+    const int32_t squareShift = grid.mGridSquareShift;
+    const int32_t heightShift = grid.mGridHeightShift;
+    const int32_t side = 1 << squareShift;
+    const SpatialHash32::Cell first = CellAt(grid, view.x, view.y);
+    const SpatialHash32::Cell last = CellAt(grid, int64_t{view.x} + view.width, int64_t{view.y} + view.height);
+
+    GatherResult result;
+    for (int32_t x = first.x; x <= last.x; ++x)
+    {
+        for (int32_t y = first.y; y <= last.y; ++y)
+        {
+            const float left = grid.mOrigin.x + static_cast<float>(x << squareShift);
+            const float top = grid.mOrigin.y + static_cast<float>(y << squareShift);
+            const int64_t index = (int64_t{x} << heightShift) + y;
+            const ThingHandleSet* square = GetSquare(index);
+            if (square == nullptr)
+            {
+                VEL_REPORT("false", nullptr, "Grid index invalid, Index %d out of %d, Coords: (%d,%d), World Coords (%.2f,%.2f)",
+                           static_cast<int32_t>(index), static_cast<int32_t>(mSquares.size()), x, y,
+                           static_cast<double>(left), static_cast<double>(top));
+                continue;
+            }
+            if (square->empty())
+                continue;
+            const Rectangle squareRect(static_cast<int32_t>(left), static_cast<int32_t>(top), side, side);
+            const bool fully = Rectangle::Contains(view, squareRect);
+
+            uint32_t count = 0;
+            for (const ThingHandle& handle : *square)
+            {
+                Thing* thing = handle.Get();
+                if (thing == nullptr)
+                {
+                    ReportGoneThing(handle);
+                    continue;
+                }
+                if (!seen.Insert(handle.mEntity.ToWord()))
+                    continue;
+                if (!fully && !Rectangle::Intersects(view, thing->GetVisibleRect(false)))
+                    continue;
+                mDrawn.push_back(thing);
+                ++result.mDrawn;
+                ++count;
+                if (thing->GetMapThing() != nullptr)
+                    ++result.mMapThings;
+                if (thing->mText != nullptr)
+                    mTexts.push_back(thing);
+                if (thing->IsModel())
+                    mModels.push_back(thing);
+            }
+            result.mMaxInSquare = std::max(result.mMaxInSquare, count);
+            DrawGridManager::CheckSquareBudget(count, x, y, *square);
+        }
+    }
+    return result;
+}
+
+}  // namespace vel

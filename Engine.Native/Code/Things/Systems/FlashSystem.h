@@ -1,0 +1,19 @@
+#pragma once
+// FlashSystem: steps the colour flashes of things.
+//
+// Least form: the per-thing step of the component is not built yet. A listed thing stays in the
+// system; each step of it reports "UpdateThing <thing id>" through ThingSystem::sCallRecorder.
+#include "Code/Things/Systems/ThingSystem.h"
+
+namespace vel
+{
+
+class FlashSystem : public ThingSystem
+{
+public:
+    FlashSystem() : ThingSystem(ThingComponentType::Flash, "FlashSystem") {}
+
+    bool UpdateThing(Thing* thing, float dt) override { return LeastFormStep(thing); }
+};
+
+}  // namespace vel

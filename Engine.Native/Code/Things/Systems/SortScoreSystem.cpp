@@ -1,0 +1,183 @@
+#include "Code/Things/Systems/SortScoreSystem.h"
+
+#include "Code/App.h"
+#include "Code/DataStructures/ThingData.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Debug/Profiler.h"
+#include "Code/Helpers/IsometricSceneGraph.h"
+#include "Code/Helpers/JobSystemParallelFor.h"
+#include "Code/Rendering/IRenderComponent.h"
+#include "Code/Things/Light.h"
+#include "Code/Things/Thing.h"
+#include "Code/World/GroupManager.h"
+#include "Code/World/World.h"
+
+namespace vel
+{
+namespace
+{
+
+HashGuid DrawGroupOf(HashGuid group)
+{
+    const World* world = World::Instance();
+    const GroupManager* groups = world != nullptr ? world->GetGroupManager() : nullptr;
+    return groups != nullptr ? groups->GetDrawGroup(group) : group;
+}
+
+Rectangle CurrentMapBounds()
+{
+    World* world = World::Instance();
+    const Rectangle* bounds = world != nullptr ? world->mMap.GetBounds() : nullptr;
+    return bounds != nullptr ? *bounds : Rectangle();
+}
+
+// The node of a component that takes part in its graph; false for one that stays out of it.
+bool MakeNode(IRenderComponent& component, IsometricSceneGraph::Node& node)
+{
+    node = IsometricSceneGraph::Node{};
+    if (const Thing* thing = component.cast<Thing>())
+    {
+        node.DrawArea = thing->GetSortDrawArea();
+        node.TieValue = static_cast<float>(thing->mSortValue);
+        node.DrawEmbeddedBehind = thing->mData != nullptr && thing->mData->mDef.mDrawEmbeddedBehind;
+        node.DrawVfxOnTop = thing->DrawVfxOnTop();
+    }
+    else if (const Light* light = component.cast<Light>())
+    {
+        // Light bounds come with the lights; a light stands on its owner's place meanwhile.
+        if (light->mOwner != nullptr)
+            node.TieValue = light->mOwner->GetLocation().y;
+    }
+    if (component.mSortMode != SortMode::Isometric && !node.OverlayVfx)
+        return false;
+    node.Key = component.mEntity;
+    node.Box = component.GetIsoBox();
+    node.Footprint = IsoBox::GetScreenExtent(node.Box);
+    node.SortFromParent = component.mSortMode == SortMode::FromParent;
+    return true;
+}
+
+// The loop's body: the system sorts each piece of groups.
+struct SortGroupsBody
+{
+    SortScoreSystem* mSystem = nullptr;
+    void operator()(Span<HashGuid> groups) const { mSystem->SortGroups(groups); }
+};
+
+}  // namespace
+
+SortScoreSystem::SortScoreSystem() = default;
+SortScoreSystem::~SortScoreSystem() = default;
+
+void SortScoreSystem::Add(IRenderComponent* component)
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    VEL_CHECK(!component->mEntity.IsNull(), "renderComponent->mEntity != Entity::Null()", nullptr,
+              "Component has Null Entity!");
+    mPending.insert(component);
+}
+
+void SortScoreSystem::Remove(IRenderComponent* component)
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    for (auto& [group, graph] : mSceneGraphs)
+        graph->RemoveNode(component->mEntity);
+    mPending.erase(component);
+}
+
+Job* SortScoreSystem::SortSetup()
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    {
+        ProfileZone zone;
+        ProfileZone::Begin(zone, "Sort Setup", __FILE__, __LINE__);
+        for (IRenderComponent* component : mPending)
+        {
+            component->UpdateSortKey();
+            const HashGuid group = DrawGroupOf(component->GetGroup());
+            VEL_CHECK(!group.empty(), "group != MapThingGroupId()", nullptr,
+                      "Cannot add a renderComponent without draw group");
+            mGroupLists[group.GetId()].push_back(component);
+            mChangedGroups.insert(group.GetId());
+        }
+        mPending.clear();
+        ProfileZone::End(zone);
+    }
+
+    const size_t count = mChangedGroups.size();
+    HashGuid* ids = nullptr;
+    if (count > 0 && App::Exists())
+        ids = static_cast<HashGuid*>(App::Instance()->mFrameAllocator.Alloc(sizeof(HashGuid) * count, alignof(HashGuid)));
+    if (ids == nullptr)
+    {
+        mHeapGroupIds.resize(count);
+        ids = mHeapGroupIds.data();
+    }
+    size_t next = 0;
+    for (uint32_t id : mChangedGroups)
+    {
+        ids[next++] = HashGuid::FromId(id);
+        if (!mSceneGraphs.contains(id))
+            mSceneGraphs.emplace(id, std::make_unique<IsometricSceneGraph>(CurrentMapBounds()));
+    }
+    mChangedGroups.clear();
+    return JobSystem::ParallelForSpan(Span<HashGuid>(ids, count), SortGroupsBody{this}, 1, kJobName);
+}
+
+void SortScoreSystem::SortGroups(Span<HashGuid> groups)
+{
+    std::vector<IsometricSceneGraph::Node> nodes;
+    for (uint64_t i = 0; i < groups.Size(); ++i)
+    {
+        const HashGuid group = groups[i];
+        ProfileZone zone;
+        ProfileZone::Begin(zone, group.c_str(), __FILE__, __LINE__);
+        std::vector<IRenderComponent*>& list = mGroupLists[group.GetId()];
+        const auto graphEntry = mSceneGraphs.find(group.GetId());
+        VEL_CHECK(graphEntry != mSceneGraphs.end(), "itr != mSceneGraphs.end()", nullptr, "No scene graph for %s",
+                  group.c_str());
+        if (graphEntry == mSceneGraphs.end())
+        {
+            list.clear();
+            ProfileZone::End(zone);
+            continue;
+        }
+        IsometricSceneGraph& graph = *graphEntry->second;
+        nodes.clear();
+        for (IRenderComponent* component : list)
+        {
+            IsometricSceneGraph::Node node;
+            if (component->mSortMode == SortMode::Id || component->mSortMode == SortMode::Secondary ||
+                !MakeNode(*component, node))
+                graph.RemoveNode(component->mEntity);
+            else
+                nodes.push_back(node);
+        }
+        list.clear();
+        if (!nodes.empty() && graph.UpdateNodes(Span<const IsometricSceneGraph::Node>(nodes.data(), nodes.size())))
+            graph.Sort();
+        ProfileZone::End(zone);
+    }
+}
+
+IsometricSceneGraph* SortScoreSystem::GetSceneGraph(HashGuid drawGroup) const
+{
+    const auto entry = mSceneGraphs.find(drawGroup.GetId());
+    return entry != mSceneGraphs.end() ? entry->second.get() : nullptr;
+}
+
+void SortScoreSystem::Clear()
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    mGroupLists.clear();
+    mPending.clear();
+    mSceneGraphs.clear();
+}
+
+bool SortScoreSystem::IsPending(IRenderComponent* component) const
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    return mPending.contains(component);
+}
+
+}  // namespace vel

@@ -1,0 +1,8 @@
+#include "Code/Things/Systems/VacuumSystem.h"
+
+namespace vel
+{
+
+std::vector<ThingHandle> VacuumSystem::sReleaseList;
+
+}  // namespace vel

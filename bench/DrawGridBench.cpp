@@ -1,0 +1,140 @@
+// The draw grid's gather of one group beside a Boost.Geometry R-tree query of the same view:
+// 5000 things of 40 to 400 pixels scattered over a 16384-pixel map, a 1920 x 1080 view at a few
+// places (and one 4 x larger, as when zoomed out).
+// - Gather: GroupGrid::Gather, each thing once, with the per-thing rectangle test in the squares
+//   the view covers only in part;
+// - GatherSmallSet: the same with a seen-id set of 1024 buckets in place of twice the group's
+//   things (16384): clearing the set is not what a gather spends its time on;
+// - RTree: rtree::query(intersects(view)) on the things' rectangles (quadratic<16>, bulk-loaded).
+// Run in a Release build, pinned: taskset -c 4-7 build/release/bench/DrawGridBench
+#include "Code/ECS/EntityManager.h"
+#include "Code/Rendering/DrawGridManager.h"
+#include "Code/Things/Obstacles/Obstacle.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/geometry.hpp>
+#include <boost/geometry/index/rtree.hpp>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace
+{
+using namespace vel;
+
+constexpr int32_t kThings = 5000;
+constexpr int32_t kMapSide = 16384;
+const char* const kGroup = "Props";
+
+class BenchObstacle : public Obstacle
+{
+public:
+    Rectangle GetDrawRect() const override { return mRect; }
+    Rectangle mRect;
+};
+
+namespace bg = boost::geometry;
+using BoostPoint = bg::model::point<int32_t, 2, bg::cs::cartesian>;
+using BoostBox = bg::model::box<BoostPoint>;
+using BoostValue = std::pair<BoostBox, Thing*>;
+using BoostTree = bg::index::rtree<BoostValue, bg::index::quadratic<16>>;
+
+BoostBox ToBox(const Rectangle& rect)
+{
+    return BoostBox(BoostPoint(rect.x, rect.y), BoostPoint(rect.x + rect.width, rect.y + rect.height));
+}
+
+class Scene
+{
+public:
+    Scene()
+    {
+        EntityManager& entities = EntityManager::GetManager(ManagerId::World);
+        std::mt19937 random(11);
+        std::uniform_int_distribution<int32_t> position(0, kMapSide - 400);
+        std::uniform_int_distribution<int32_t> size(40, 400);
+        DrawGridManager::Init(Rectangle(0, 0, kMapSide, kMapSide));
+        std::vector<BoostValue> values;
+        for (int32_t i = 0; i < kThings; ++i)
+        {
+            auto thing = std::make_unique<BenchObstacle>();
+            thing->mDisposed = false;
+            thing->mId = i;
+            thing->mEntity = entities.CreateEntity();
+            thing->mRect = Rectangle(position(random), position(random), size(random), size(random));
+            thing->mGroupNames = {HashGuid(kGroup)};
+            thing->EnsureText();
+            DrawGridManager::QueueRefile(ThingHandle(thing.get()));
+            values.emplace_back(ToBox(thing->mRect), thing.get());
+            mThings.push_back(std::move(thing));
+        }
+        DrawGridManager::Update();
+        mGrid = DrawGridManager::FindGroupGrid(HashGuid(kGroup));
+        mTree = BoostTree(values.begin(), values.end());
+    }
+
+    std::vector<std::unique_ptr<BenchObstacle>> mThings;
+    GroupGrid* mGrid = nullptr;
+    BoostTree mTree;
+};
+
+Scene& GetScene()
+{
+    static Scene sScene;
+    return sScene;
+}
+
+Rectangle ViewAt(int64_t place, int64_t scale)
+{
+    const int32_t width = static_cast<int32_t>(1920 * scale);
+    const int32_t height = static_cast<int32_t>(1080 * scale);
+    const int32_t x = static_cast<int32_t>(1000 + place * 3111) % (kMapSide - width);
+    const int32_t y = static_cast<int32_t>(700 + place * 2377) % (kMapSide - height);
+    return Rectangle(x, y, width, height);
+}
+
+void Gather(benchmark::State& state, uint32_t buckets)
+{
+    Scene& scene = GetScene();
+    int64_t place = 0;
+    uint64_t found = 0;
+    for (auto _ : state)
+    {
+        const GatherResult result = scene.mGrid->Gather(ViewAt(place++ % 8, state.range(0)), buckets);
+        found += result.mDrawn;
+    }
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+
+void BM_Gather(benchmark::State& state)
+{
+    Gather(state, std::bit_ceil(static_cast<uint32_t>(kThings * 2)));
+}
+
+void BM_GatherSmallSet(benchmark::State& state)
+{
+    Gather(state, 1024);
+}
+
+void BM_RTree(benchmark::State& state)
+{
+    Scene& scene = GetScene();
+    std::vector<BoostValue> results;
+    int64_t place = 0;
+    uint64_t found = 0;
+    for (auto _ : state)
+    {
+        results.clear();
+        scene.mTree.query(bg::index::intersects(ToBox(ViewAt(place++ % 8, state.range(0)))),
+                          std::back_inserter(results));
+        found += results.size();
+    }
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_Gather)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GatherSmallSet)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RTree)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

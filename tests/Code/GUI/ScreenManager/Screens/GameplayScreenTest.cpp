@@ -1,0 +1,30 @@
+#include "Code/GUI/ScreenManager/Screens/GameplayScreen.h"
+
+#include "Code/World/World.h"
+
+#include <gtest/gtest.h>
+
+namespace vel
+{
+namespace
+{
+
+TEST(GameplayScreenTest, StepsTheWorldOnlyWhileAMapRuns)
+{
+    GameplayScreen screen;
+    screen.Update(0.5f);
+    World::Init();
+    World* world = World::Instance();
+    world->mIsRunning = true;
+    screen.Update(0.5f);
+    EXPECT_EQ(world->mWorldTime, 0.0f);
+
+    world->mFrameCount = 1;
+    screen.Update(0.5f);
+    EXPECT_EQ(world->mFrameCount, 2);
+    EXPECT_EQ(world->mWorldTime, 0.5f);
+    World::Exit();
+}
+
+}  // namespace
+}  // namespace vel

@@ -1,0 +1,162 @@
+#include "Code/Things/Systems/SortScoreSystem.h"
+
+#include "Code/Helpers/IsometricSceneGraph.h"
+#include "Code/Helpers/JobSystem.h"
+#include "Code/World/DrawListSortTestSupport.h"
+#include "Support/AssertRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+
+using test::SortComponent;
+
+class SortScoreSystemTest : public testing::Test
+{
+protected:
+    void SetUp() override { JobSystem::Initialize(2, 4); }
+    void TearDown() override { JobSystem::Cleanup(); }
+
+    SortComponent* Make(uint32_t entity, const char* group, SortMode mode = SortMode::Isometric)
+    {
+        mOwned.push_back(std::make_unique<SortComponent>(entity, mode, 0, 0, HashGuid(group)));
+        mOwned.back()->mIsoBox = IsoBox{entity * 20.0f, entity * 20.0f + 1.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+        return mOwned.back().get();
+    }
+
+    // Runs a setup's job and waits for it; returns the job's name.
+    std::string RunSetup()
+    {
+        Job* root = mSystem.SortSetup();
+        std::string name = JobSystem::GetJobName(root);
+        JobSystem::Run(root);
+        JobSystem::Wait(root);
+        return name;
+    }
+
+    SortScoreSystem mSystem;
+    std::vector<std::unique_ptr<SortComponent>> mOwned;
+};
+
+TEST_F(SortScoreSystemTest, SetupFilesAnnouncementsOnceAndGraphsNumberTheirGroups)
+{
+    SortComponent* a = Make(1, "Floor");
+    SortComponent* b = Make(2, "Floor");
+    SortComponent* c = Make(3, "Walls");
+    mSystem.Add(a);
+    mSystem.Add(a);
+    mSystem.Add(b);
+    mSystem.Add(c);
+
+    EXPECT_EQ(RunSetup(), SortScoreSystem::kJobName);
+
+    EXPECT_EQ(a->mKeyUpdates, 1u);
+    EXPECT_FALSE(mSystem.IsPending(a));
+    IsometricSceneGraph* floor = mSystem.GetSceneGraph(HashGuid("Floor"));
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(floor->GetNodes().size(), 2u);
+    EXPECT_TRUE(floor->FindOrder(a->mEntity).has_value());
+    EXPECT_EQ(mSystem.GetSceneGraph(HashGuid("Walls"))->GetNodes().size(), 1u);
+    EXPECT_EQ(mSystem.GetSceneGraph(HashGuid("Roof")), nullptr);
+}
+
+TEST_F(SortScoreSystemTest, OnlyChangedGroupsAreUpdatedAgain)
+{
+    SortComponent* a = Make(1, "Floor");
+    SortComponent* c = Make(3, "Walls");
+    mSystem.Add(a);
+    mSystem.Add(c);
+    RunSetup();
+    const IsometricSceneGraph* floor = mSystem.GetSceneGraph(HashGuid("Floor"));
+    const IsometricSceneGraph* walls = mSystem.GetSceneGraph(HashGuid("Walls"));
+    const uint64_t floorUpdates = floor->GetUpdateCount();
+    const uint64_t wallUpdates = walls->GetUpdateCount();
+
+    RunSetup();
+    EXPECT_EQ(floor->GetUpdateCount(), floorUpdates);
+    EXPECT_EQ(walls->GetUpdateCount(), wallUpdates);
+
+    mSystem.Add(c);
+    RunSetup();
+    EXPECT_EQ(floor->GetUpdateCount(), floorUpdates);
+    EXPECT_EQ(walls->GetUpdateCount(), wallUpdates + 1);
+}
+
+TEST_F(SortScoreSystemTest, IdAndSecondaryComponentsLeaveTheirGraph)
+{
+    SortComponent* a = Make(1, "Floor");
+    SortComponent* b = Make(2, "Floor");
+    mSystem.Add(a);
+    mSystem.Add(b);
+    RunSetup();
+    a->mSortMode = SortMode::Id;
+    b->mSortMode = SortMode::Secondary;
+    mSystem.Add(a);
+    mSystem.Add(b);
+    RunSetup();
+    const IsometricSceneGraph* floor = mSystem.GetSceneGraph(HashGuid("Floor"));
+    EXPECT_EQ(floor->FindNode(a->mEntity), nullptr);
+    EXPECT_EQ(floor->FindNode(b->mEntity), nullptr);
+}
+
+TEST_F(SortScoreSystemTest, RemoveTakesTheNodeOutOfEveryGraph)
+{
+    SortComponent* a = Make(1, "Floor");
+    mSystem.Add(a);
+    RunSetup();
+    a->mGroup = HashGuid("Walls");
+    mSystem.Add(a);
+    RunSetup();
+    ASSERT_NE(mSystem.GetSceneGraph(HashGuid("Floor"))->FindNode(a->mEntity), nullptr);
+    ASSERT_NE(mSystem.GetSceneGraph(HashGuid("Walls"))->FindNode(a->mEntity), nullptr);
+    mSystem.Add(a);
+
+    mSystem.Remove(a);
+
+    EXPECT_EQ(mSystem.GetSceneGraph(HashGuid("Floor"))->FindNode(a->mEntity), nullptr);
+    EXPECT_EQ(mSystem.GetSceneGraph(HashGuid("Walls"))->FindNode(a->mEntity), nullptr);
+    EXPECT_FALSE(mSystem.IsPending(a));
+}
+
+TEST_F(SortScoreSystemTest, EightGroupsSplitIntoOneJobEach)
+{
+    const char* names[] = {"G0", "G1", "G2", "G3", "G4", "G5", "G6", "G7"};
+    for (uint32_t i = 0; i < 8; ++i)
+        mSystem.Add(Make(i + 1, names[i]));
+    RunSetup();
+    for (const char* name : names)
+        EXPECT_EQ(mSystem.GetSceneGraph(HashGuid(name))->GetUpdateCount(), 1u) << name;
+}
+
+TEST_F(SortScoreSystemTest, ComponentsWithoutEntityOrGroupAreReportedAndStillFiled)
+{
+    SortComponent* nameless = Make(1, "");
+    nameless->mEntity = Entity::Null();
+    test::AssertRecorder recorder;
+    mSystem.Add(nameless);
+    EXPECT_TRUE(recorder.Saw("Component has Null Entity!"));
+    RunSetup();
+    EXPECT_TRUE(recorder.Saw("Cannot add a renderComponent without draw group"));
+    EXPECT_NE(mSystem.GetSceneGraph(HashGuid()), nullptr);
+}
+
+TEST_F(SortScoreSystemTest, ClearDestroysTheGraphsAndAnnouncements)
+{
+    SortComponent* a = Make(1, "Floor");
+    mSystem.Add(a);
+    RunSetup();
+    mSystem.Add(a);
+    mSystem.Clear();
+    EXPECT_EQ(mSystem.GetSceneGraphCount(), 0u);
+    EXPECT_FALSE(mSystem.IsPending(a));
+}
+
+}  // namespace
+}  // namespace vel

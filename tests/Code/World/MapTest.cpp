@@ -1,0 +1,170 @@
+#include "Code/World/Map.h"
+
+#include "Code/DataStructures/MapData/MapData.h"
+#include "Code/DataStructures/MapData/MapThing.h"
+#include "Code/Helpers/SpatialHash32.h"
+#include "Code/Rendering/DrawGridManager.h"
+#include "Code/Script/ScriptManager.h"
+#include "Code/World/Camera.h"
+#include "Code/World/GridManager.h"
+#include "Code/World/UseableManager.h"
+#include "Platform/Os/Memory.h"
+#include "Support/AssertRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+
+class MapTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GridManager::sCallRecorder = [this](const std::string& call) { mCalls.push_back("Grid " + call); };
+        DrawGridManager::sCallRecorder = [this](const std::string& call) { mCalls.push_back("DrawGrid " + call); };
+        ScriptManager::sCallRecorder = [this](const std::string& call) { mCalls.push_back("Script " + call); };
+    }
+
+    void TearDown() override
+    {
+        GridManager::sCallRecorder = nullptr;
+        DrawGridManager::sCallRecorder = nullptr;
+        ScriptManager::sCallRecorder = nullptr;
+        UseableManager::Clear();
+        Camera::Instance().Reset();
+    }
+
+    // A new record named `name` with the bounds; each group holds the map things of its ids.
+    static MapData* NewMapData(const char* name, Rectangle bounds,
+                               std::vector<std::pair<const char*, std::vector<int32_t>>> groups = {})
+    {
+        MapData* data = VEL_NEW(MapData);
+        data->mName = name;
+        data->mBounds = bounds;
+        for (const auto& [group, ids] : groups)
+        {
+            data->mDef.mThingGroups.emplace_back(HashGuid(group));
+            for (int32_t id : ids)
+            {
+                MapThing* thing = NewMapThing(__FILE__, __LINE__, "MapTest");
+                thing->mDef.mId = id;
+                data->mDef.mThingGroups.back().AddThing(thing);
+            }
+        }
+        return data;
+    }
+
+    std::vector<std::string> mCalls;
+};
+
+TEST_F(MapTest, WithoutDataTheNameIsEmptyAndCleanUpIsHarmless)
+{
+    Map map;
+    EXPECT_EQ(map.GetName(), "");
+    EXPECT_EQ(map.GetBounds(), nullptr);
+    map.CleanUp();
+    map.CleanUp();
+    EXPECT_EQ(map.mData, nullptr);
+    // Building the map reset the world's spatial structures.
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"Grid Clear"}));
+    EXPECT_EQ(DrawGridManager::GetGroupGridCount(), 0u);
+}
+
+TEST_F(MapTest, LoadKeepsThePreviousNameAndSizesTheGridsToTheBounds)
+{
+    Map map;
+    mCalls.clear();
+    map.Load(NewMapData("A", Rectangle(-100, 50, 3000, 2000), {{"Floor", {1, 2}}, {"Walls", {3}}}));
+    EXPECT_EQ(map.GetName(), "A");
+    EXPECT_EQ(map.mPreviousName, "");
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"Grid Init -100 50 3000 2000"}));
+    const SpatialHash32& useables = UseableManager::GetGrid();
+    EXPECT_EQ(useables.GetSquareSize(), 1024);
+    EXPECT_EQ(useables.mGridWidth, 3);
+    EXPECT_FLOAT_EQ(useables.mOrigin.x, -100.0f);
+
+    // The second load frees the first map with its map things (the leak checker watches).
+    map.Load(NewMapData("B", Rectangle(0, 0, 500, 500), {{"Floor", {7}}}));
+    EXPECT_EQ(map.GetName(), "B");
+    EXPECT_EQ(map.mPreviousName, "A");
+}
+
+TEST_F(MapTest, DegenerateBoundsBecomeAFiveThousandSquareAtTheirOrigin)
+{
+    Map map;
+    MapData* data = NewMapData("Flat", Rectangle(20, 30, 0, 300));
+    data->mDef.mAmbientLightColor = Vector3(0.25f, 0.5f, 0.75f);
+    map.Load(data);
+    EXPECT_EQ(*map.GetBounds(), Rectangle(20, 30, 5000, 5000));
+    EXPECT_EQ(map.mAmbientLightColor, Vector3(0.25f, 0.5f, 0.75f));
+    EXPECT_EQ(mCalls.back(), "Grid Init 20 30 5000 5000");
+}
+
+TEST_F(MapTest, AThingFiledUnderARepeatedGroupNameIsFreedOnce)
+{
+    Map map;
+    MapData* data = NewMapData("Twice", Rectangle(0, 0, 100, 100), {{"Floor", {1}}});
+    // A header may repeat a group name; the loader files the thing into both groups.
+    data->mDef.mThingGroups.push_back(data->mDef.mThingGroups.front());
+    map.Load(data);
+    map.CleanUp();
+    EXPECT_EQ(map.mData, nullptr);
+}
+
+TEST_F(MapTest, SettingDataOverDataOrWithoutANameIsReportedAndKept)
+{
+    Map map;
+    map.Load(NewMapData("A", Rectangle(0, 0, 100, 100)));
+    MapData* unnamed = NewMapData("", Rectangle(0, 0, 100, 100));
+    MapData* first = map.mData;
+    {
+        test::AssertRecorder asserts;
+        map.SetData(unnamed);
+        EXPECT_TRUE(asserts.Saw("Call CleanUp() first or use Replace()"));
+        EXPECT_TRUE(asserts.Saw("Missing map name!"));
+    }
+    EXPECT_EQ(map.mData, unnamed);
+    // The replaced record was the caller's to clean up.
+    VEL_DELETE(first);
+}
+
+TEST_F(MapTest, ReplaceSwapsTheRecordAndAnUnnamedOneTakesTheCurrentName)
+{
+    Map map;
+    map.Load(NewMapData("Keep", Rectangle(0, 0, 100, 100)));
+    MapData* edited = NewMapData("", Rectangle(0, 0, 200, 200));
+    map.Replace(edited);
+    EXPECT_EQ(map.mData, edited);
+    EXPECT_EQ(map.GetName(), "Keep");
+    map.Replace(edited);
+    EXPECT_EQ(map.mData, edited) << "replacing a record with itself keeps it";
+}
+
+TEST_F(MapTest, LoadTriggersRunForTheMapNameAndTakeTheAmbientColourAgain)
+{
+    Map map;
+    map.Load(NewMapData("Crypt", Rectangle(0, 0, 100, 100)));
+    map.mData->mDef.mAmbientLightColor = Vector3(0.1f, 0.2f, 0.3f);
+    mCalls.clear();
+    EXPECT_TRUE(map.RefreshAfterLoadTriggers());
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"Script OnAnyLoad Crypt"}));
+    EXPECT_EQ(map.mAmbientLightColor, Vector3(0.1f, 0.2f, 0.3f));
+}
+
+TEST_F(MapTest, ResetWorldSpatialClearsTheGridsAndTheCamera)
+{
+    Camera::Instance().mZoom = 3.0f;
+    Map::ResetWorldSpatial();
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"Grid Clear"}));
+    EXPECT_EQ(DrawGridManager::GetGroupGridCount(), 0u);
+    EXPECT_FLOAT_EQ(Camera::Instance().mZoom, 1.0f);
+}
+
+}  // namespace
+}  // namespace vel
