@@ -6,6 +6,12 @@
 // Staged geometry starts at 0 in the staging buffers on every close and lands in the frame slot's
 // buffers from the cursors on; a sub-batch draws from the place its own data was staged at, so a
 // sub-batch that is skipped never shifts the ones after it.
+//
+// A sub-batch binds its own textures: the first main and second texture any of its meshes has
+// (the blank texture where none has one). A mesh without a texture joins the running sub-batch; a
+// mesh whose texture differs from the sub-batch's starts the next one, so no textured mesh is ever
+// drawn with another mesh's texture. A sub-batch also ends before its vertices would pass the
+// reach of 16-bit indices.
 #include "Code/App.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
@@ -37,6 +43,8 @@ namespace
 constexpr uint32_t kDescriptorTexture = 2;
 constexpr uint32_t kDescriptorSampler = 1;
 constexpr uint32_t kDescriptorUniformBuffer = 128;
+// Vertices one sub-batch may hold: its 16-bit indices count from its first vertex.
+constexpr uint32_t kSubBatchVertexLimit = 65536;
 
 struct TexturePairHash
 {
@@ -389,7 +397,7 @@ bool fillDescriptorDataPerEffect(DescriptorSpan& span, bool& hashable, uint64_t&
     return true;
 }
 
-bool fillDescriptorPerBatch(DescriptorSpan& span, bool& hashable, const RenderMesh& mesh)
+bool fillDescriptorPerBatch(DescriptorSpan& span, bool& hashable, ForgeTexture* main, ForgeTexture* second)
 {
     static const HashGuid kTexture("Texture");
     static const HashGuid kTexture2("Texture2");
@@ -403,10 +411,10 @@ bool fillDescriptorPerBatch(DescriptorSpan& span, bool& hashable, const RenderMe
             return false;
         if (resource.mDescriptorType == kDescriptorTexture)
         {
-            ForgeTexture* texture = resource.mName == kTexture    ? mesh.mTexture
-                                    : resource.mName == kTexture2 ? mesh.mSecondTexture
+            ForgeTexture* texture = resource.mName == kTexture    ? main
+                                    : resource.mName == kTexture2 ? second
                                                                   : nullptr;
-            // A texture the mesh does not supply samples the blank one: the slot must hold a texture.
+            // A texture the sub-batch does not supply samples the blank one: the slot must hold a texture.
             if (!texture)
                 texture = ForgeRenderer::BLANK_TEXTURE_PTR;
             else if (!CheckBoundTexture(texture, "fillDescriptorPerBatch: Internal texture resource not found for Effect: %s"))
@@ -513,11 +521,13 @@ bool fillGeometryBuffers(uint32_t vertexCount, uint32_t indexCount, uint32_t fir
                         "Vertex buffer data for batch effect %s could not be mapped, skipping batch.");
 }
 
-// A sub-batch: its meshes' last index (the one its textures come from), its vertex and index
-// counts, and where its geometry was staged.
+// A sub-batch: its meshes' last index, its textures, its vertex and index counts, and where its
+// geometry was staged.
 struct SubBatch
 {
     uint32_t mMeshIndex = 0;
+    ForgeTexture* mMainTexture = nullptr;
+    ForgeTexture* mSecondTexture = nullptr;
     uint32_t mVertexCount = 0;
     uint32_t mIndexCount = 0;
     uint32_t mFirstStagedVertex = 0;
@@ -533,14 +543,13 @@ struct CloseCursors
     uint32_t mEndIndex = 0;
 };
 
-bool BindPerBatchSet(GpuCmd* cmd, const RenderMesh& mesh)
+bool BindPerBatchSet(GpuCmd* cmd, ForgeTexture* main, ForgeTexture* second)
 {
     const uint8_t effectId = CurrentEffect();
     const ShaderEffect& effect = gShaderEffects[effectId];
     EffectFrameSets& sets = gEffectFrameSets[effectId];
     GpuDescriptorSet* set = pDescriptorSetsPerBatch[effectId];
-    const std::pair<const void*, const void*> key(mesh.mTexture ? mesh.mTexture->pTexture : nullptr,
-                                                  mesh.mSecondTexture ? mesh.mSecondTexture->pTexture : nullptr);
+    const std::pair<const void*, const void*> key(main ? main->pTexture : nullptr, second ? second->pTexture : nullptr);
     if (auto it = sets.mPerBatchCache.find(key); it != sets.mPerBatchCache.end())
     {
         cmdBindDescriptorSet(cmd, it->second, set);
@@ -554,7 +563,7 @@ bool BindPerBatchSet(GpuCmd* cmd, const RenderMesh& mesh)
     ThreadBumpAllocator& bump = App::GetThreadBumpAllocator();
     const uint64_t mark = bump.mOffset;
     DescriptorSpan span = TakeSpan(bump, effect);
-    bool drawn = fillDescriptorPerBatch(span, hashable, mesh);
+    bool drawn = fillDescriptorPerBatch(span, hashable, main, second);
     if (!drawn)
         VEL_LOG(kLogError, "Skipping rendering batch for effect %d", effectId);
     else if (set && sets.mNextPerBatchSet - gFrameIndex.load() * effect.mPerBatchSetsPerFrame >= effect.mPerBatchSetsPerFrame)
@@ -567,7 +576,7 @@ bool BindPerBatchSet(GpuCmd* cmd, const RenderMesh& mesh)
     }
     else if (span.mCount > 0 && set)
     {
-        const bool cacheable = hashable && mesh.mTexture && !mesh.mTexture->mHasCpuBuffer && mesh.mTexture->mCpuBuffer == 0;
+        const bool cacheable = hashable && main && !main->mHasCpuBuffer && main->mCpuBuffer == 0;
         if (cacheable)
             sets.mPerBatchCache.emplace(key, sets.mNextPerBatchSet);
         updateDescriptorSet(gRenderer, sets.mNextPerBatchSet, set, span.mCount, span.mEntries);
@@ -614,7 +623,7 @@ void drawCurrentBatch(GpuCmd* cmd, const SubBatch& sub, CloseCursors& cursors)
         cursors.mEndVertex = firstVertex + sub.mVertexCount;
         cursors.mEndIndex = firstIndex + sub.mIndexCount;
     }
-    if (!BindPerBatchSet(cmd, mesh))
+    if (!BindPerBatchSet(cmd, sub.mMainTexture, sub.mSecondTexture))
         return;
     if (effect.mUsesModelGeometry)
     {
@@ -738,12 +747,26 @@ void BindGeometry(GpuCmd* cmd, const ShaderEffect& effect)
     cmdBindIndexBuffer(cmd, indices, GpuIndexType::Uint16, 0);
 }
 
-// Does the mesh start a new sub-batch after `sub`'s textures?
-bool StartsSubBatch(const RenderMesh& mesh, const ForgeTexture* main, const ForgeTexture* second)
+// Does the mesh start a new sub-batch after `sub`? A mesh whose textures differ from the
+// sub-batch's does, and one whose vertices would take the sub-batch past what a 16-bit index reaches.
+bool StartsSubBatch(const RenderMesh& mesh, const SubBatch& sub, bool model)
 {
+    const ForgeTexture* main = sub.mMainTexture;
+    const ForgeTexture* second = sub.mSecondTexture;
     if (main && mesh.mTexture && main->pTexture != mesh.mTexture->pTexture)
         return true;
-    return second && mesh.mSecondTexture && second->pTexture != mesh.mSecondTexture->pTexture;
+    if (second && mesh.mSecondTexture && second->pTexture != mesh.mSecondTexture->pTexture)
+        return true;
+    return !model && sub.mVertexCount + mesh.mVertexCount > kSubBatchVertexLimit;
+}
+
+// A mesh without a texture keeps the sub-batch's; the first one present becomes the sub-batch's.
+void AdoptTextures(SubBatch& sub, const RenderMesh& mesh)
+{
+    if (!sub.mMainTexture)
+        sub.mMainTexture = mesh.mTexture;
+    if (!sub.mSecondTexture)
+        sub.mSecondTexture = mesh.mSecondTexture;
 }
 
 // Stages one mesh of a 2D batch; false, after the report, when the staging cannot take it.
@@ -840,23 +863,19 @@ void drawEffect(uint32_t perEffectSet, GpuPipeline* pipeline)
         cursors.mEndIndex = cursors.mStartIndex;
     }
     SubBatch sub;
-    const ForgeTexture* main = nullptr;
-    const ForgeTexture* second = nullptr;
     uint32_t vertexOffset = 0;
     uint32_t stagedIndices = 0;
-    uint32_t lastStaged = 0;
     for (uint32_t j = 0; j < batch.mMeshCount; ++j)
     {
         const RenderMesh& mesh = *batch.mMeshes[j];
-        if (j == 0 || model || StartsSubBatch(mesh, main, second))
+        if (j == 0 || model || StartsSubBatch(mesh, sub, model))
         {
             if (sub.mIndexCount > 0)
                 drawCurrentBatch(cmd, sub, cursors);
-            sub = SubBatch{j, 0, 0, vertexOffset / std::max(effect.mVertexStride, 1u), stagedIndices};
-            main = mesh.mTexture;
-            second = mesh.mSecondTexture;
+            sub = SubBatch{};
+            sub.mFirstStagedVertex = vertexOffset / std::max(effect.mVertexStride, 1u);
+            sub.mFirstStagedIndex = stagedIndices;
         }
-        sub.mMeshIndex = j;
         if (model)
         {
             sub.mVertexCount += mesh.mVertexCount;
@@ -864,11 +883,9 @@ void drawEffect(uint32_t perEffectSet, GpuPipeline* pipeline)
         }
         // A full staging ends the close: what is staged is drawn, the rest is dropped.
         else if (!StageMesh(effect, mesh, sub, vertexOffset, stagedIndices))
-        {
-            sub.mMeshIndex = lastStaged;
             break;
-        }
-        lastStaged = j;
+        AdoptTextures(sub, mesh);
+        sub.mMeshIndex = j;
     }
     drawCurrentBatch(cmd, sub, cursors);
     if (!model)

@@ -10,16 +10,20 @@
 #include "Code/Rendering/RenderMesh.h"
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Code/Rendering/ForgeRenderer.h"
+#include "Code/Rendering/RenderCommandKind.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/RenderParams.h"
 #include "Code/Rendering/ShaderEffect.h"
 #include "Platform/Os/Memory.h"
+#include "Support/AssertRecorder.h"
 #include "Support/HeadlessRenderer.h"
 #include "Support/SmallRenderRing.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -84,7 +88,7 @@ protected:
     {
         mBlit = ConfigOptions::UseSwapchainBlit;
         ConfigOptions::UseSwapchainBlit = false;
-        ASSERT_TRUE(mRenderer.Start());
+        ASSERT_TRUE(mRenderer.Start(kWidth, kHeight, "offscreen", mFullSizeEffectBuffers));
         RenderCommands::CreateSyncObjects();
         RenderCommands::Initialize(test::SmallRingCapacities());
     }
@@ -146,6 +150,7 @@ protected:
     test::HeadlessRenderer mRenderer;
     std::vector<Texture2D*> mTextures;
     bool mBlit = false;
+    bool mFullSizeEffectBuffers = false;
 };
 
 TEST_F(RenderCommandsReplayTest, SpritesOfChangingTexturesLandOnTheClearedSwapChainAndPresent)
@@ -298,6 +303,285 @@ TEST_F(RenderCommandsZPassTest, BlendedBatchesOfMarkedSectionsAreDrawnForDepthFi
         << "an additive batch has no opaque parts";
     RenderCommands::sDoZPass = false;
     EXPECT_EQ(ReplayMarkedFrame(ForgeCommonBlendState::AlphaBlend), (std::vector<uint8_t>{kDefault}));
+}
+
+TEST_F(RenderCommandsZPassTest, AClearThePrePassPerformedIsSkippedByTheWalk)
+{
+    RenderCommands::sDoZPass = true;
+    const Rgb background{30, 60, 90};
+    const Rgb magenta{200, 0, 200};
+    const Rgb cyan{0, 200, 200};
+    Texture2D* magentaTexture = Solid(magenta);
+    Texture2D* cyanTexture = Solid(cyan);
+    RecordClearAndBegin(background);
+    RenderCommands::AddDraw2D(magentaTexture, Rectangle(0, 0, 8, 8), Color(0xFFFFFFFFu), kWhole);
+    RenderCommands::AddEnd();
+    RenderCommands::AddMarkZPass(true);
+    RenderCommands::AddSetRenderTarget(ForgeRenderer::GetSwapChainTarget(), nullptr, nullptr);
+    RenderCommands::AddClear(Color(255, 255, 255, 255), true, false, false);
+    RenderCommands::AddBegin(ForgeCommonBlendState::AlphaBlend, ForgeCommonDepthState::None, 0, kBlit2D,
+                             RenderParams(), Matrix4::Identity());
+    RenderCommands::AddDraw2D(cyanTexture, Rectangle(20, 20, 8, 8), Color(0xFFFFFFFFu), kWhole);
+    RenderCommands::AddEnd();
+    RenderCommands::AddMarkZPass(false);
+    ReplayFrame();
+
+    // Run again in the walk, the marked clear would wipe the sprite drawn before it.
+    Image expected;
+    expected.Fill(Rectangle(0, 0, kWidth, kHeight), background);
+    expected.Fill(Rectangle(0, 0, 8, 8), magenta);
+    expected.Fill(Rectangle(20, 20, 8, 8), cyan);
+    EXPECT_EQ(FirstDifference(ReadBack(), expected.mPixels), "");
+}
+
+TEST_F(RenderCommandsReplayTest, AFullScreenTextureIsOneBatchInTheRingAndForTheRecorder)
+{
+    const Rgb teal{0, 128, 128};
+    Texture2D* texture = Solid(teal);
+    std::vector<DrawRequest::Kind> requests;
+    DrawManager::sRecorder = [&requests](const DrawRequest& request) { requests.push_back(request.mKind); };
+    DrawManager::SetRenderTarget(nullptr, nullptr, 0);
+    DrawManager::DrawFullscreenTexture(texture, kWidth, kHeight, kBlit2D);
+    DrawManager::sRecorder = nullptr;
+    EXPECT_FALSE(DrawManager::IsInBegin());
+    EXPECT_EQ(requests, (std::vector<DrawRequest::Kind>{DrawRequest::Kind::Begin, DrawRequest::Kind::FullscreenTexture,
+                                                        DrawRequest::Kind::End}));
+
+    RenderCommands::FinishWrite();
+    std::vector<RenderCommandKind> kinds;
+    for (uint32_t i = 0; i < RenderCommands::GetReadOrderCount(); ++i)
+        kinds.push_back(GetOrderKind(RenderCommands::GetReadOrder(i)));
+    EXPECT_EQ(kinds, (std::vector<RenderCommandKind>{RenderCommandKind::SetRenderTarget, RenderCommandKind::Begin,
+                                                     RenderCommandKind::Draw2D, RenderCommandKind::End}));
+    DrawManager::Finish();
+    RenderCommands::FinishRead(false);
+    Image expected;
+    expected.Fill(Rectangle(0, 0, kWidth, kHeight), teal);
+    EXPECT_EQ(FirstDifference(ReadBack(), expected.mPixels), "");
+}
+
+// The depth copy into the half-screen targets, which needs all three of the default targets.
+class RenderCommandsDepthCopyTest : public RenderCommandsReplayTest
+{
+protected:
+    void TearDown() override
+    {
+        RenderCommands::SetDefaultTargets(nullptr, nullptr, nullptr);
+        for (RenderTarget2D* target : {mColor, mDepthSource, mDepthTarget})
+            ForgeRenderer::RemoveRenderTarget(target);
+        RenderCommandsReplayTest::TearDown();
+    }
+
+    RenderTarget2D* mColor = nullptr;
+    RenderTarget2D* mDepthSource = nullptr;
+    RenderTarget2D* mDepthTarget = nullptr;
+};
+
+TEST_F(RenderCommandsDepthCopyTest, RunsOnlyWithAllThreeDefaultTargets)
+{
+    mColor = ForgeRenderer::CreateRenderTarget(kWidth / 2, kHeight / 2, RenderTargetType::HALFSCREEN_2, 1, nullptr);
+    mDepthSource = ForgeRenderer::CreateRenderTarget(kWidth, kHeight, RenderTargetType::FULLSCREEN_DEPTH, 1, nullptr);
+    mDepthTarget = ForgeRenderer::CreateRenderTarget(kWidth / 2, kHeight / 2, RenderTargetType::HALFSCREEN_DEPTH, 1,
+                                                     nullptr);
+    ASSERT_TRUE(mColor && mDepthSource && mDepthTarget);
+    struct Case
+    {
+        RenderTarget2D* mColor;
+        RenderTarget2D* mDepthSource;
+        RenderTarget2D* mDepthTarget;
+        bool mCopies;
+    };
+    const Case cases[] = {
+        {mColor, mDepthSource, mDepthTarget, true},
+        {nullptr, mDepthSource, mDepthTarget, false},
+        {mColor, nullptr, mDepthTarget, false},
+        {mColor, mDepthSource, nullptr, false},
+    };
+    constexpr uint8_t kBlit2DDepth = static_cast<uint8_t>(ShaderEffectType::Blit2DDepth);
+    for (const Case& c : cases)
+    {
+        RenderCommands::SetDefaultTargets(c.mColor, c.mDepthSource, c.mDepthTarget);
+        ReplayFrame();
+        EXPECT_EQ(gShaderDumpLists[gShaderDumpSlot], c.mCopies ? std::vector<uint8_t>{kBlit2DDepth}
+                                                               : std::vector<uint8_t>{})
+            << "colour " << c.mColor << ", depth source " << c.mDepthSource << ", depth target " << c.mDepthTarget;
+    }
+}
+
+// Batches built by the test's own meshes and closed through the executors, inside one frame of the
+// (test's) render thread.
+class BatchDrawingTest : public RenderCommandsReplayTest
+{
+protected:
+    void TearDown() override
+    {
+        mMeshes.clear();
+        RenderMesh::ResetArenaCounters(false);
+        RenderCommandsReplayTest::TearDown();
+    }
+
+    // The frame begins with the swap chain bound and cleared to `clear` by its first batch.
+    static bool BeginFrame(Rgb clear)
+    {
+        if (!ForgeRenderer::CmdRecord_BeginFrame())
+            return false;
+        DrawManager::ExecuteSetRenderTarget(ForgeRenderer::GetSwapChainTarget(), nullptr, nullptr);
+        DrawManager::ExecuteClear(true, false, Color(clear.r, clear.g, clear.b, 255), 1.0f, 0.0f, false);
+        return true;
+    }
+
+    // An opaque batch of screen quads whose pixels are scaled by `scale`.
+    static void BeginQuads(float scale = 1.0f, uint8_t effect = kBlit2D)
+    {
+        DrawManager::ExecuteBegin(ForgeCommonBlendState::Opaque, ForgeCommonDepthState::None, 0, effect,
+                                  RenderParams(), Matrix4::Scale(scale, scale, 1.0f));
+    }
+
+    // A screen quad of `texture` over `destination`; a null texture gives a mesh without one.
+    RenderMesh* Quad(Texture2D* texture, const Rectangle& destination)
+    {
+        RenderMesh& mesh = mMeshes.emplace_back();
+        ForgeTexture* uvSource = texture ? texture : const_cast<ForgeTexture*>(DrawManager::GetWhiteTexture());
+        RenderMesh::BuildScreenQuad(mesh, uvSource, destination, kWhole, Color(0xFFFFFFFFu), Vector4());
+        mesh.mTexture = texture;
+        return &mesh;
+    }
+
+    std::deque<RenderMesh> mMeshes;
+};
+
+TEST_F(BatchDrawingTest, AMeshWithoutTextureTakesItsSubBatchsTextureAndNoTexturedMeshAnother)
+{
+    const Rgb background{10, 10, 10};
+    const Rgb red{255, 0, 0};
+    const Rgb blue{0, 0, 255};
+    Texture2D* a = Solid(red);
+    Texture2D* b = Solid(blue);
+    const Rectangle places[3] = {Rectangle(0, 0, 8, 8), Rectangle(16, 0, 8, 8), Rectangle(32, 0, 8, 8)};
+    struct Case
+    {
+        Texture2D* mTextures[3];
+        Rgb mColours[3];
+    };
+    const Case cases[] = {
+        {{nullptr, a, b}, {red, red, blue}},
+        {{a, nullptr, b}, {red, red, blue}},
+        {{a, b, nullptr}, {red, blue, blue}},
+    };
+    for (size_t n = 0; n < std::size(cases); ++n)
+    {
+        const Case& c = cases[n];
+        ASSERT_TRUE(BeginFrame(background));
+        BeginQuads();
+        for (int i = 0; i < 3; ++i)
+            DrawManager::DrawCurrentMesh(Quad(c.mTextures[i], places[i]));
+        DrawManager::ExecuteEnd();
+        ForgeRenderer::CmdRecord_EndFrame();
+        Image expected;
+        expected.Fill(Rectangle(0, 0, kWidth, kHeight), background);
+        for (int i = 0; i < 3; ++i)
+            expected.Fill(places[i], c.mColours[i]);
+        EXPECT_EQ(FirstDifference(ReadBack(), expected.mPixels), "") << "case " << n;
+    }
+}
+
+TEST_F(BatchDrawingTest, UsedUpUniformCopiesSkipTheBatchAndLeaveTheEarlierCopiesAlone)
+{
+    const uint32_t copies = GetShaderEffectConstants(ShaderEffectType::Blit2D).mUniformCopies;
+    ASSERT_EQ(copies, 4u) << "the places below fit four copies and one batch more";
+    const Rgb background{0, 0, 0};
+    const Rgb green{0, 220, 0};
+    Texture2D* texture = Solid(green);
+    // Each scale gives the effect's block another value, so every batch needs a copy of its own.
+    const float scales[] = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f};
+    const Rectangle places[] = {Rectangle(0, 0, 2, 2), Rectangle(2, 0, 2, 2), Rectangle(4, 0, 2, 2),
+                                Rectangle(5, 0, 2, 2), Rectangle(6, 0, 2, 2)};
+    test::AssertRecorder recorder;
+    ASSERT_TRUE(BeginFrame(background));
+    for (int i = 0; i < 5; ++i)
+    {
+        BeginQuads(scales[i]);
+        DrawManager::DrawCurrentMesh(Quad(texture, places[i]));
+        DrawManager::ExecuteEnd();
+    }
+    ForgeRenderer::CmdRecord_EndFrame();
+    EXPECT_TRUE(recorder.Saw("Ran out of Uniform Buffers for Resource"));
+    Image expected;
+    expected.Fill(Rectangle(0, 0, kWidth, kHeight), background);
+    for (int i = 0; i < 4; ++i)
+    {
+        const int32_t scale = static_cast<int32_t>(scales[i]);
+        expected.Fill(Rectangle(places[i].x * scale, 0, 2 * scale, 2 * scale), green);
+    }
+    EXPECT_EQ(FirstDifference(ReadBack(), expected.mPixels), "");
+}
+
+// Batches large enough to reach the staging's and the 16-bit indices' limits, on the effects'
+// full-size geometry buffers.
+class LargeBatchDrawingTest : public BatchDrawingTest
+{
+protected:
+    LargeBatchDrawingTest() { mFullSizeEffectBuffers = true; }
+};
+
+TEST_F(LargeBatchDrawingTest, ASubBatchEndsBeforeItsVerticesPassWhatItsIndicesReach)
+{
+    const Rgb background{0, 0, 0};
+    const Rgb orange{250, 120, 0};
+    Texture2D* texture = Solid(orange);
+    RenderMesh* first = Quad(texture, Rectangle(0, 0, 8, 8));
+    RenderMesh* last = Quad(texture, Rectangle(40, 30, 8, 8));
+    ASSERT_TRUE(BeginFrame(background));
+    BeginQuads();
+    // 65,536 vertices of one texture fill the reach of 16-bit indices; the last quad's pass it.
+    for (uint32_t i = 0; i < 65536 / 4; ++i)
+        ForgeRenderer::AddToBatch(first, false);
+    ForgeRenderer::AddToBatch(last, false);
+    DrawManager::ExecuteEnd();
+    ForgeRenderer::CmdRecord_EndFrame();
+    Image expected;
+    expected.Fill(Rectangle(0, 0, kWidth, kHeight), background);
+    expected.Fill(Rectangle(0, 0, 8, 8), orange);
+    expected.Fill(Rectangle(40, 30, 8, 8), orange);
+    EXPECT_EQ(FirstDifference(ReadBack(), expected.mPixels), "");
+}
+
+TEST_F(LargeBatchDrawingTest, AFullStagingDrawsWhatFitsAndTheFrameGoesOn)
+{
+    const Rgb background{40, 40, 40};
+    const Rgb red{255, 0, 0};
+    const Rgb blue{0, 0, 255};
+    Texture2D* a = Solid(red);
+    Texture2D* b = Solid(blue);
+    const ShaderEffect& effect = gShaderEffects[kBlit2D];
+    ASSERT_GT(effect.mVertexStride, 0u);
+    const uint64_t frameBytes = g2DGeometrySets[effect.mVertexBufferIndex].mSize;
+    ASSERT_LT(frameBytes, gVertexUploadBufSize) << "the staging outgrows the frame's buffer of screen quads";
+    // The staging holds `fit` quads and the batch has one more. The frame's buffer takes the first
+    // sub-batches of them: those are drawn, the later ones and the one past the staging are not.
+    const uint32_t fit = (gVertexUploadBufSize - 1) / (4 * effect.mVertexStride);
+    RenderMesh* staged = Quad(a, Rectangle(0, 0, 8, 8));
+    RenderMesh* dropped = Quad(b, Rectangle(16, 0, 8, 8));
+    RenderMesh* after = Quad(b, Rectangle(32, 0, 8, 8));
+    test::AssertRecorder recorder;
+    ASSERT_TRUE(BeginFrame(background));
+    BeginQuads();
+    for (uint32_t i = 0; i < fit; ++i)
+        ForgeRenderer::AddToBatch(staged, false);
+    ForgeRenderer::AddToBatch(dropped, false);
+    DrawManager::ExecuteEnd();
+    BeginQuads();
+    DrawManager::DrawCurrentMesh(after);
+    DrawManager::ExecuteEnd();
+    ForgeRenderer::CmdRecord_EndFrame();
+
+    EXPECT_TRUE(recorder.Saw("gVertexUploadBuffer temp memory ran out for effect ShaderEffectType::Blit2D!"));
+    EXPECT_TRUE(recorder.Saw("bytes available"));
+    Image expected;
+    expected.Fill(Rectangle(0, 0, kWidth, kHeight), background);
+    expected.Fill(Rectangle(0, 0, 8, 8), red);
+    expected.Fill(Rectangle(32, 0, 8, 8), blue);
+    EXPECT_EQ(FirstDifference(ReadBack(), expected.mPixels), "");
 }
 
 }  // namespace
