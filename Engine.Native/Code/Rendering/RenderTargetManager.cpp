@@ -3,7 +3,9 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Rendering/ForgeRenderer.h"
+#include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/TextureHandleManager.h"
+#include "Platform/Os/Log.h"
 
 namespace vel
 {
@@ -20,6 +22,19 @@ TextureHandle MakeHandle(RenderTarget2D* target, const char* name)
     if (!handle.IsValid())
         ForgeRenderer::RemoveRenderTarget(target);
     return handle;
+}
+
+// How long releasing targets waits for the render thread to replay the frames recorded so far: a
+// few frames' time, as at shut-down a render thread that has ended never will.
+constexpr uint32_t kDrainWaitMs = 100;
+
+// Frames the render thread has yet to replay may name the targets about to go, so they are waited
+// out first. A render thread that does not drain in time is logged; the targets then go all the
+// same, as the caller is tearing down.
+void WaitForRenderThread()
+{
+    if (!RenderCommands::WaitUntilDrained(kDrainWaitMs))
+        VEL_LOG(kLogError, "The render thread has not drawn its frames: render targets released while in use");
 }
 
 void DestroyTarget(TextureHandle& handle)
@@ -73,6 +88,9 @@ bool RenderTargetManager::CreatePreprocessTarget(uint32_t width, uint32_t height
 
 void RenderTargetManager::ReleaseRenderTargets()
 {
+    WaitForRenderThread();
+    // The replay's depth copy draws with default targets taken from these.
+    RenderCommands::SetDefaultTargets(nullptr, nullptr, nullptr);
     for (size_t type = 0; type < kTargetCount; ++type)
     {
         DestroyTarget(mRenderTargets[type]);
@@ -84,6 +102,7 @@ void RenderTargetManager::ReleaseRenderTargets()
 
 void RenderTargetManager::ReleasePreprocessTargets()
 {
+    WaitForRenderThread();
     for (uint32_t index = 0; index < mNumPreprocessTargets; ++index)
         DestroyTarget(mPreprocessTargets[index]);
     mNumPreprocessTargets = 0;

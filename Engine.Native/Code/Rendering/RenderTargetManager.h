@@ -12,7 +12,7 @@
 //
 // Misuse is reported and the call goes on as far as it can: a second acquire still hands out the
 // target, an acquire of a type without target sets its lock and hands out null, an out-of-range
-// type or index touches nothing. Main thread only.
+// type or index touches nothing. Main thread only (the releases wait for the render thread).
 #include "Code/Rendering/RenderTargetType.h"
 #include "Code/Rendering/TextureHandle.h"
 
@@ -48,7 +48,9 @@ public:
     // preprocess targets are used up. A resolve type without a target (35 for none) resolves nowhere.
     bool CreateRenderTarget(uint32_t width, uint32_t height, RenderTargetType type, uint32_t sampleCount,
                             RenderTargetType resolveType);
-    // Destroys every per-type target and clears every lock.
+    // Destroys every per-type target and clears every lock; the replay's default targets go too.
+    // Both releases first wait (a bounded time, logged when it runs out) until the render thread
+    // has replayed every recorded frame, so no frame still being drawn names a target that went.
     void ReleaseRenderTargets();
     // Destroys every preprocess target (the world's shut-down).
     void ReleasePreprocessTargets();

@@ -2,9 +2,13 @@
 #include "Code/Rendering/RenderTargetManager.h"
 
 #include "Code/Rendering/ForgeRenderer.h"
+#include "Code/Rendering/ForgeTexture.h"
+#include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/TextureHandleManager.h"
+#include "Platform/Os/LogCapture.h"
 #include "Support/AssertRecorder.h"
 #include "Support/HeadlessRenderer.h"
+#include "Support/SmallRenderRing.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +42,33 @@ TEST(RenderTargetManagerTest, AResolvePartnerMustExistBeforeItsTarget)
     targets.CreateRenderTarget(64, 64, RENDER_3D_2, 4, RENDER_3D_MSAA);
     EXPECT_EQ(targets.GetTarget(RENDER_3D)->mResolveType, RenderTargetType::NONE);
     EXPECT_EQ(targets.GetTarget(RENDER_3D_2)->mResolveType, RENDER_3D_MSAA);
+}
+
+TEST(RenderTargetManagerTest, ReleasingWaitsForTheRenderThreadsFramesAndDropsTheDefaultTargets)
+{
+    RenderCommands::CreateSyncObjects();
+    RenderCommands::Initialize(test::SmallRingCapacities());
+    RenderTarget2D standIn;
+    RenderTargetManager targets;
+    targets.CreateRenderTarget(64, 64, HALFSCREEN_2, 1, RenderTargetType::NONE);
+    {
+        test::AssertRecorder recorder;
+        RenderCommands::SetDefaultTargets(&standIn, &standIn, &standIn);
+        targets.ReleaseRenderTargets();
+        EXPECT_EQ(recorder.Count(), 0u) << "a drained ring has nothing to wait for";
+        EXPECT_EQ(RenderCommands::GetDefaultColorTarget(), nullptr);
+        EXPECT_EQ(RenderCommands::GetDefaultDepthSource(), nullptr);
+        EXPECT_EQ(RenderCommands::GetDefaultDepthTarget(), nullptr);
+    }
+    // A frame no render thread replays: the wait runs out and says so.
+    RenderCommands::FinishWrite();
+    {
+        LogCapture log;
+        targets.ReleasePreprocessTargets();
+        EXPECT_TRUE(log.Contains("render targets released while in use"));
+    }
+    RenderCommands::FinishRead(false);
+    RenderCommands::Exit();
 }
 
 TEST(RenderTargetManagerTest, LocksReportMisuseAndClearOnRelease)
