@@ -2,6 +2,7 @@
 // draw manager's executors and the renderer's batches, and read back from the swap chain byte for
 // byte against images the tests paint themselves.
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Helpers/GrannyMeshData.h"
 #include "Code/Helpers/Matrix4.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Rendering/Drawable.h"
@@ -14,6 +15,8 @@
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/RenderParams.h"
 #include "Code/Rendering/ShaderEffect.h"
+#include "Platform/Gpu/GpuCommandList.h"
+#include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
 #include "Support/HeadlessRenderer.h"
@@ -25,6 +28,8 @@
 #include <deque>
 #include <iterator>
 #include <string>
+#include <tuple>
+#include <variant>
 #include <vector>
 
 namespace vel
@@ -514,6 +519,72 @@ TEST_F(BatchDrawingTest, UsedUpUniformCopiesSkipTheBatchAndLeaveTheEarlierCopies
         expected.Fill(Rectangle(places[i].x * scale, 0, 2 * scale, 2 * scale), green);
     }
     EXPECT_EQ(FirstDifference(ReadBack(), expected.mPixels), "");
+}
+
+// A model part of `vertexCount` vertices at the origin, placed in the static buffers of the model
+// effect with indices 0, 1, 2, ...; false when refused.
+bool PlaceModelPart(GrannyMeshData& part, uint32_t vertexCount, int32_t indexCount)
+{
+    for (uint32_t v = 0; v < vertexCount; ++v)
+    {
+        for (std::vector<uint32_t>& list : part.mPositions)
+            list.push_back(0);
+        for (uint32_t k = 0; k < 4; ++k)
+        {
+            part.mBoneIndices[k].push_back(0);
+            part.mBoneWeights[k].push_back(0);
+        }
+        part.mNormals.push_back(0);
+        part.mTexCoords[0].push_back(0);
+        part.mTexCoords[1].push_back(0);
+    }
+    part.mIndexCount = indexCount;
+    uint8_t* vertices = nullptr;
+    ForgeRenderer::PrepareVertexData(ModelVertexSource{&part, vertexCount, static_cast<uint32_t>(indexCount)}, vertices,
+                                     ShaderEffectType::Granny3D);
+    auto* indices = static_cast<uint16_t*>(VEL_ALLOC(sizeof(uint16_t) * indexCount));
+    for (int32_t i = 0; i < indexCount; ++i)
+        indices[i] = static_cast<uint16_t>(i % vertexCount);
+    return ForgeRenderer::RequestBufferUpdate(vertices, vertexCount, indices, static_cast<uint32_t>(indexCount),
+                                              ShaderEffectType::Granny3D, part.mFirstVertex, part.mFirstIndex);
+}
+
+TEST_F(BatchDrawingTest, AModelEffectDrawsEveryMeshFromItsOwnPlaceInTheStaticBuffers)
+{
+    GrannyMeshData parts[3];
+    ASSERT_TRUE(PlaceModelPart(parts[0], 3, 3));
+    ASSERT_TRUE(PlaceModelPart(parts[1], 4, 6));
+    ASSERT_TRUE(PlaceModelPart(parts[2], 5, 9));
+    // The placements land at the frame begin; the batch draws parts 2, 0 and 2 again.
+    ASSERT_TRUE(BeginFrame(Rgb{0, 0, 0}));
+    BeginQuads(1.0f, static_cast<uint8_t>(ShaderEffectType::Granny3D));
+    ForgeRenderer::CmdRecord_SetResourceDataFloat(HashGuid("ObjDepth"), 0.0f);
+    const int order[] = {2, 0, 2};
+    RenderMesh meshes[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        meshes[i].mModelSource = &parts[order[i]];
+        meshes[i].mVertexCount = static_cast<uint32_t>(parts[order[i]].mPositions[0].size());
+        meshes[i].mIndexCount = static_cast<uint32_t>(parts[order[i]].mIndexCount);
+        ForgeRenderer::AddToBatch(&meshes[i], false);
+    }
+    const size_t recorded = GetFrameCmd()->mCommands.size();
+    test::AssertRecorder recorder;
+    LogCapture log;
+    DrawManager::ExecuteEnd();
+    std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> draws;
+    const std::vector<GpuRecordedCommand>& commands = GetFrameCmd()->mCommands;
+    for (size_t i = recorded; i < commands.size(); ++i)
+        if (const auto* draw = std::get_if<GpuRecordedDraw>(&commands[i]))
+            draws.emplace_back(draw->mIndexCount, draw->mFirstIndex, draw->mFirstVertex);
+    ForgeRenderer::CmdRecord_EndFrame();
+
+    EXPECT_EQ(recorder.Count(), 0u);
+    EXPECT_FALSE(log.Contains("updateDescriptorSet")) << "every uniform block of the effect is bound";
+    std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> expected;
+    for (int part : order)
+        expected.emplace_back(parts[part].mIndexCount, parts[part].mFirstIndex, parts[part].mFirstVertex);
+    EXPECT_EQ(draws, expected);
 }
 
 // Batches large enough to reach the staging's and the 16-bit indices' limits, on the effects'
