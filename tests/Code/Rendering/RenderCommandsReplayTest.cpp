@@ -15,6 +15,7 @@
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/RenderParams.h"
 #include "Code/Rendering/ShaderEffect.h"
+#include "Platform/Gpu/GpuBuffer.h"
 #include "Platform/Gpu/GpuCommandList.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
@@ -308,6 +309,38 @@ TEST_F(RenderCommandsZPassTest, BlendedBatchesOfMarkedSectionsAreDrawnForDepthFi
         << "an additive batch has no opaque parts";
     RenderCommands::sDoZPass = false;
     EXPECT_EQ(ReplayMarkedFrame(ForgeCommonBlendState::AlphaBlend), (std::vector<uint8_t>{kDefault}));
+}
+
+TEST_F(RenderCommandsZPassTest, ThePrePassLaysDownEachRunOfDrawsBackToFront)
+{
+    RenderCommands::sDoZPass = true;
+    ASSERT_EQ(ReplayMarkedFrame(ForgeCommonBlendState::AlphaBlend), (std::vector<uint8_t>{kZOnly, kDefault}));
+    // Both effects share one vertex buffer per frame slot: the pre-pass's quads come first, then the
+    // walk's. The frame's slot is the one holding them.
+    const ShaderEffect& effect = gShaderEffects[kZOnly];
+    ASSERT_EQ(effect.mVertexBufferIndex, gShaderEffects[kDefault].mVertexBufferIndex);
+    const GeometryBufferSet& set = g2DGeometrySets[effect.mVertexBufferIndex];
+    const uint32_t stride = effect.mVertexStride;
+    auto quadX = [stride](const uint8_t* vertices, uint32_t quad) {
+        float x = 0.0f;
+        memcpy(&x, vertices + quad * 4 * stride, sizeof(x));
+        return x;
+    };
+    const uint8_t* vertices = nullptr;
+    for (GpuBuffer* buffer : set.mBuffers)
+    {
+        const auto* mapped = static_cast<const uint8_t*>(buffer->mCpuMappedAddress);
+        if (mapped && quadX(mapped, 0) != 0.0f)
+            vertices = mapped;
+    }
+    ASSERT_NE(vertices, nullptr);
+    const float depthOrder[3] = {quadX(vertices, 0), quadX(vertices, 1), quadX(vertices, 2)};
+    const float drawOrder[3] = {quadX(vertices, 3), quadX(vertices, 4), quadX(vertices, 5)};
+    EXPECT_LT(drawOrder[0], drawOrder[1]);
+    EXPECT_LT(drawOrder[1], drawOrder[2]);
+    EXPECT_EQ(depthOrder[0], drawOrder[2]);
+    EXPECT_EQ(depthOrder[1], drawOrder[1]);
+    EXPECT_EQ(depthOrder[2], drawOrder[0]);
 }
 
 TEST_F(RenderCommandsZPassTest, AClearThePrePassPerformedIsSkippedByTheWalk)
