@@ -8,6 +8,7 @@
 #include "Code/Helpers/Resolution.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/RenderCommands.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Monitors.h"
@@ -83,6 +84,8 @@ void App::Resize(int32_t width, int32_t height)
 void App::RecreateRenderTargets(int32_t width, int32_t height)
 {
     RenderTargetManager& targets = mRenderTargetManager;
+    // The replay must never start a frame with targets that are about to go.
+    RenderCommands::SetDefaultTargets(nullptr, nullptr, nullptr);
     targets.ReleaseRenderTargets();
     const uint32_t fullWidth = static_cast<uint32_t>(width);
     const uint32_t fullHeight = static_cast<uint32_t>(height);
@@ -99,14 +102,16 @@ void App::RecreateRenderTargets(int32_t width, int32_t height)
     {
         for (RenderTargetType type : kHalfSizeTargets)
             targets.CreateRenderTarget(halfWidth, halfHeight, type, 1, RenderTargetType::NONE);
-        for (RenderTargetType type : {HALFSCREEN_DEPTH, HALFSCREEN_2, FULLSCREEN_DEPTH})
-        {
-            targets.AcquireRenderTarget(type);
-            targets.ReleaseRenderTarget(type);
-        }
-        // The targets' GPU objects come with the renderer, so there is nothing to hand it yet.
-        ReportLeastFormCall(sCallRecorder, "The renderer",
-                            "SetDefaultTargets HALFSCREEN_2 FULLSCREEN_DEPTH HALFSCREEN_DEPTH");
+        RenderTarget2D* depthTarget = nullptr;
+        RenderTarget2D* colorTarget = nullptr;
+        RenderTarget2D* depthSource = nullptr;
+        targets.AcquireRenderTarget(depthTarget, HALFSCREEN_DEPTH);
+        targets.AcquireRenderTarget(colorTarget, HALFSCREEN_2);
+        targets.AcquireRenderTarget(depthSource, FULLSCREEN_DEPTH);
+        RenderCommands::SetDefaultTargets(colorTarget, depthSource, depthTarget);
+        targets.ReleaseRenderTarget(HALFSCREEN_DEPTH);
+        targets.ReleaseRenderTarget(HALFSCREEN_2);
+        targets.ReleaseRenderTarget(FULLSCREEN_DEPTH);
     }
 
     targets.CreateRenderTarget(fullWidth, fullHeight, ANIMATION_DEBUG, 1, RenderTargetType::NONE);

@@ -112,8 +112,6 @@ TEST_F(AppDisplayTest, ResizeBuildsEveryTargetWithItsSizeSamplesAndPartner)
 {
     ConfigOptions::MSAA = true;
     ConfigOptions::UseHalfResolutionOverlays = true;
-    std::vector<std::string> calls;
-    App::sCallRecorder = [&calls](const std::string& call) { calls.push_back(call); };
     mApp->Resize(2561, 1441);
 
     constexpr RenderTargetType kNone = RenderTargetType::NONE;
@@ -135,7 +133,9 @@ TEST_F(AppDisplayTest, ResizeBuildsEveryTargetWithItsSizeSamplesAndPartner)
     });
     EXPECT_FLOAT_EQ(App::sRenderScale, 2561.0f / 1920.0f);
     EXPECT_FALSE(mApp->mRenderTargetManager.IsLocked(HALFSCREEN_2));
-    EXPECT_EQ(calls, (std::vector<std::string>{"SetDefaultTargets HALFSCREEN_2 FULLSCREEN_DEPTH HALFSCREEN_DEPTH"}));
+    // Without a loaded renderer no GPU target exists, so the replay's default targets stay unset.
+    EXPECT_EQ(RenderCommands::GetDefaultColorTarget(), nullptr);
+    EXPECT_EQ(RenderCommands::GetDefaultDepthTarget(), nullptr);
     EXPECT_EQ(ConfigOptions::X, 2561);
     EXPECT_EQ(ConfigOptions::Y, 1441);
     EXPECT_EQ(Resolution::sWindowWidth, 2561);

@@ -96,7 +96,7 @@ protected:
     void PresentAndCapture()
     {
         ASSERT_TRUE(ForgeRenderer::CmdRecord_BeginFrame());
-        ForgeRenderer::CmdRecord_Clear(0.2f, 0.4f, 1.0f, 1.0f, true, false, false);
+        test::HeadlessRenderer::ClearSwapChain(0.2f, 0.4f, 1.0f, 1.0f);
         ForgeRenderer::CmdRecord_EndFrame();
         if (mApp->IsScreenshotRequested())
             mApp->CaptureScreenshot();

@@ -1,6 +1,9 @@
 #include "Support/HeadlessRenderer.h"
 
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Helpers/Matrix4.h"
 #include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/RenderMesh.h"
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/ForgeRenderer.h"
@@ -84,6 +87,44 @@ void HeadlessRenderer::Stop()
     if (mShaderDirectorySet)
         FileSystem::SetResourceDirectory(kResourceShaderBinaries, mPreviousShaderDirectory);
     mShaderDirectorySet = false;
+}
+
+void HeadlessRenderer::ClearSwapChain(float red, float green, float blue, float alpha)
+{
+    // A quad of the blank texture, alpha-blended: it leaves the cleared pixels as they are.
+    static RenderMeshVertex sVertices[4] = {};
+    static const float kCorners[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    RenderTarget2D* target = ForgeRenderer::GetSwapChainTarget();
+    if (!target)
+        return;
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        sVertices[i] = RenderMeshVertex{};
+        sVertices[i].mPosition[0] = kCorners[i][0] * static_cast<float>(target->mWidth);
+        sVertices[i].mPosition[1] = kCorners[i][1] * static_cast<float>(target->mHeight);
+        sVertices[i].mPosition[3] = 1.0f;
+        sVertices[i].mColor = 0xFFFFFFFFu;
+    }
+    static RenderMesh sMesh;
+    sMesh.mVertices = sVertices;
+    sMesh.mVertexCount = 4;
+    sMesh.mIndices = RenderMesh::sQuadIndices;
+    sMesh.mIndexCount = 6;
+    sMesh.mTexture = ForgeRenderer::BLANK_TEXTURE_PTR;
+
+    const bool blit = ConfigOptions::UseSwapchainBlit;
+    ConfigOptions::UseSwapchainBlit = false;
+    ForgeRenderer::SetRenderTargets(target, nullptr, nullptr);
+    ForgeRenderer::SetViewport(0, 0, static_cast<int32_t>(target->mWidth), static_cast<int32_t>(target->mHeight));
+    ForgeRenderer::SetClearActions(1, 0, false, red, green, blue, alpha, 1.0f, 0.0f);
+    ForgeRenderer::SetShaderEffect(static_cast<uint8_t>(ShaderEffectType::Blit2D));
+    ForgeRenderer::SetTransform(Matrix4::Identity());
+    ForgeRenderer::SetBlendState(ForgeCommonBlendState::AlphaBlend);
+    ForgeRenderer::SetDepthState(ForgeCommonDepthState::None);
+    ForgeRenderer::SetScissorEnabled(0);
+    ForgeRenderer::AddToBatch(&sMesh, false);
+    ForgeRenderer::CmdRecord_End();
+    ConfigOptions::UseSwapchainBlit = blit;
 }
 
 void HeadlessRenderer::RunFrame()

@@ -41,6 +41,9 @@ public:
     // One frame of the render thread that draws nothing: the pending textures get their GPU
     // textures and the released ones of the slot go.
     void RunFrame();
+    // Inside a begun frame (render thread): clears the swap-chain image to the colour through one
+    // batch that leaves the cleared pixels alone, so the frame presents.
+    static void ClearSwapChain(float red, float green, float blue, float alpha);
 
 private:
     std::optional<ScopedEnv> mDriver;

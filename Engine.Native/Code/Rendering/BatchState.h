@@ -16,6 +16,8 @@ class RenderMesh;
 class RenderTarget2D;
 
 constexpr uint32_t kBatchMeshStartCapacity = 512;
+// The blend state a recorded batch gives to keep the current one.
+constexpr uint8_t kCurrentBlendState = 10;
 
 struct BatchRect
 {

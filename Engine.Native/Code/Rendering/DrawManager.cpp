@@ -7,6 +7,8 @@
 #include "Code/Rendering/RenderCommandRecords.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/ShaderEffectType.h"
+#include "Code/Rendering/RenderParams.h"
+#include "Code/Helpers/Matrix4.h"
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
@@ -59,6 +61,19 @@ void AppendDraw(uint32_t index, float depth)
 // Blend and depth states of a full-screen quad's batch: opaque copy, no depth test.
 constexpr uint8_t kFullscreenBlendState = 5;
 constexpr uint8_t kFullscreenDepthState = 1;
+
+// The quad of a full-screen texture in a batch of its own, into the frame being recorded.
+void RecordFullscreenQuad(const ForgeTexture* texture, int32_t width, int32_t height, uint32_t effect)
+{
+    if (!texture)
+        return;
+    RenderCommands::AddBegin(kFullscreenBlendState, kFullscreenDepthState, 0, static_cast<uint8_t>(effect),
+                             RenderParams(), Matrix4::Identity());
+    RenderCommands::AddDraw2D(const_cast<ForgeTexture*>(texture),
+                              RectangleF(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)),
+                              Color(0xFFFFFFFFu), Rectangle(0, 0, -1, -1));
+    RenderCommands::AddEnd();
+}
 
 bool sInitialized = false;
 // The records taken in the frame being recorded; the last index handed out.
@@ -215,12 +230,17 @@ bool DrawManager::IsInitialized()
 
 void DrawManager::MarkZPass(bool begin)
 {
+    RenderCommands::AddMarkZPass(begin);
 }
 
 void DrawManager::SetRenderTarget(RenderTarget2D* colorTarget, RenderTarget2D* depthTarget, uint32_t flags)
 {
+    RenderCommands::AddSetRenderTarget(colorTarget ? colorTarget : ForgeRenderer::GetSwapChainTarget(), nullptr,
+                                       depthTarget);
     if (colorTarget == nullptr)
         sViewport = sFullViewport;
+    else
+        sViewport = Rectangle(0, 0, static_cast<int32_t>(colorTarget->mWidth), static_cast<int32_t>(colorTarget->mHeight));
 }
 
 void DrawManager::Clear(Color color, bool clearColor, bool clearDepth, bool clearStencil)
@@ -230,6 +250,7 @@ void DrawManager::Clear(Color color, bool clearColor, bool clearDepth, bool clea
 
 void DrawManager::SetViewport(const Rectangle& viewport)
 {
+    RenderCommands::AddSetViewport(viewport);
     sViewport = viewport;
 }
 
@@ -369,6 +390,7 @@ void DrawManager::DrawFullscreenTexture(const ForgeTexture* texture, int32_t wid
     request.mEffect = effect;
     request.mNoParallax = true;
     Record(request);
+    RecordFullscreenQuad(texture, width, height, effect);
     End();
 }
 
@@ -387,12 +409,9 @@ void DrawManager::Finish()
     TextureHandleManager::FlushReleases();
 }
 
-void DrawManager::ExecuteClear(const RenderCommandClear& clear)
+Rectangle DrawManager::GetFullViewport()
 {
-    constexpr float kChannel = 1.0f / 255.0f;
-    ForgeRenderer::CmdRecord_Clear(clear.mColor.Red() * kChannel, clear.mColor.Green() * kChannel,
-                                   clear.mColor.Blue() * kChannel, clear.mColor.Alpha() * kChannel, clear.mClearColor,
-                                   clear.mClearDepth, clear.mClearSecond);
+    return sFullViewport;
 }
 
 void DrawManager::DrawLine(Vector2 start, Vector2 end, float thickness, Color colour, bool noParallax,

@@ -5,12 +5,15 @@
 //
 // Least form: scene drawing is not built yet. Load makes the white and blank textures (the blank
 // one is the renderer's BLANK_TEXTURE_PTR) and adds the 49 shader effects from a table of shader
-// file names (the ".shader" description files come with scene drawing). A
-// recorded frame carries its clears, and Finish begins the renderer's frame, replays them and
-// presents. The drawing requests (lines, rectangles, debug text, full-screen textures) and the
-// batches (Begin with its effect, blend and depth states, flag and parameter block; End) are handed
-// to sRecorder as a DrawRequest, which is all that happens to them; the other records of a frame
-// (the depth pre-pass marks, render targets, the camera) are accepted and not recorded yet.
+// file names (the ".shader" description files come with scene drawing). The record side puts the
+// frame's depth pre-pass marks, render targets (the swap-chain target for none), viewports, clears
+// and full-screen textures (a batch of one screen quad) into the frame ring; Finish replays the
+// frame through the executors into the renderer's batches, which reach the swap chain and present.
+// The other drawing requests (lines, rectangles, debug text) and the batches opened by Begin (with
+// their effect, blend and depth states, flag and parameter block; End) are handed to sRecorder as a
+// DrawRequest, which is all that happens to them; the camera is not recorded yet. A full-screen
+// texture reaches sRecorder as its Begin, the texture and its End, and the ring as one Begin, one
+// Draw2D and one End.
 //
 // Drawables are real records of the frame ring's write slot: AllocDrawable and AllocDrawableExt take
 // the next index from per-frame atomic counters (the first of a frame is 1), callers copy
@@ -21,6 +24,7 @@
 //
 // Recording and Init/Exit: main thread, except that records may be taken and filled from any
 // thread. Finish and the executors: render thread.
+#include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/Vector2.h"
@@ -37,8 +41,13 @@ namespace vel
 struct Drawable;
 struct DrawableExt;
 class ForgeTexture;
+class HashGuid;
+class RenderMesh;
 class RenderTarget2D;
-struct RenderCommandClear;
+struct Matrix4;
+struct RenderCommandDraw3D;
+struct RenderCommandDrawString;
+struct Vector4;
 
 struct DrawRequest
 {
@@ -156,7 +165,45 @@ public:
     // Execution (render thread): one recorded frame into the renderer's next image, then the texture
     // handles released in that frame are freed. Without a loaded renderer the frame is dropped.
     static void Finish();
-    static void ExecuteClear(const RenderCommandClear& clear);
+
+    // The executors of the replayed commands (render thread; DrawManagerExecute.cpp). A Begin with
+    // effect Max sets no renderer state but is still remembered. Draw, DrawCurrentMesh and the
+    // screen-quad forms append to the open batch; the draw modes with effects of their own, text,
+    // models and shadows are not drawn yet and report so through sExecuteRecorder.
+    static void ExecuteBegin(uint8_t blendState, uint8_t depthState, uint8_t rendererFlag, uint8_t effect,
+                             const RenderParams& params, const Matrix4& transform);
+    static void ExecuteEnd();
+    static void ExecuteDraw(RenderMesh* mesh, uint32_t drawableIndex);
+    // The depth pre-pass's draw: the mesh joins the batch as `kind`.
+    static void ExecuteDrawDepth(RenderMesh* mesh, uint8_t kind);
+    static void DrawCurrentMesh(RenderMesh* mesh);
+    // A screen quad of `texture` (source width or height -1: the whole texture) built into `mesh`.
+    static void ExecuteDraw2D(ForgeTexture* texture, const Rectangle& destination, const Rectangle& source,
+                              Color colour, const Vector4& vertexExtra, RenderMesh* mesh);
+    static void ExecuteDraw2DF(ForgeTexture* texture, const RectangleF& destination, const Rectangle& source,
+                               Color colour, const Vector4& vertexExtra, RenderMesh* mesh);
+    static void ExecuteDrawString(const RenderCommandDrawString& command);
+    static void ExecuteDrawModel(const RenderCommandDraw3D& command, uint32_t drawableIndex, uint32_t boneOffset,
+                                 HashGuid modelId);
+    static void ExecuteDrawModelPlain(const RenderCommandDraw3D& command, uint32_t drawableIndex,
+                                      uint32_t boneOffset, HashGuid modelId);
+    static void ExecuteDrawModelShadowMap(const RenderCommandDraw3D& command, uint32_t drawableIndex,
+                                          uint32_t boneOffset, HashGuid modelId);
+    static void ExecuteDrawGroundShadow(RenderMesh* mesh, uint32_t drawableIndex, uint32_t value);
+    // Pending clears of the bound targets, performed by the next batch that writes them.
+    static void ExecuteClear(bool clearColor, bool clearDepth, Color colour, float depth, float stencil,
+                             bool clearSecond);
+    // The viewport becomes the colour target's size, or the full viewport for a target without one.
+    static void ExecuteSetRenderTarget(RenderTarget2D* colorTarget, RenderTarget2D* secondTarget,
+                                       RenderTarget2D* depthTarget);
+    static void ExecuteSetViewport(const Rectangle& viewport);
+    static void ExecuteSetScissor(const Rectangle& scissor);
+    static void ExecuteResetAmbientLight();
+    static void ExecuteSetAmbientLight(float red, float green, float blue);
+    // The render-side batch kind goes back to 0 (the replay, before its walk).
+    static void ClearRenderBatchKind();
+    static Rectangle GetFullViewport();
+    static LeastFormCallRecorder sExecuteRecorder;
 
     static std::function<void(const DrawRequest&)> sRecorder;
     // The shader effect of every GUI batch; the application sets it at start-up.

@@ -47,6 +47,7 @@ template <typename T>
 class Span;
 class GpuDevice;
 class HashGuid;
+class RenderMesh;
 struct GpuPipeline;
 struct Matrix4;
 struct ShaderResourceElement;
@@ -122,6 +123,13 @@ public:
     // The view-projection of the isometric camera at `position` with `scale` (any thread).
     static Matrix4 GetIsometricViewProjection(Vector2 position, float scale, Vector2 viewportSize);
 
+    // Appends a mesh to the current batch. A mesh of another kind than the batch's closes the batch
+    // first (when it holds meshes) and switches to the last 2D effect.
+    static void AddToBatch(RenderMesh* mesh, bool kind);
+    // Closes the current batch into the frame's command buffer: see ForgeRendererBatchEnd.cpp. The
+    // batch is emptied (meshes, kind, scissor); effect, states, targets and camera stay.
+    static void CmdRecord_End();
+
     // Values of the current effect's variables by name (render thread): per effect, or queued per
     // batch until ResetResourceData. Every variable of the name, in every uniform buffer, gets it.
     static void CmdRecord_SetResourceDataFloat(HashGuid name, float value);
@@ -148,9 +156,6 @@ public:
     // Frame (render thread). Begin is false, and no frame is begun, while the renderer is not
     // loaded.
     static bool CmdRecord_BeginFrame();
-    // Clears the frame's swap-chain image (colour in 0..1); there is no depth or second target yet.
-    static void CmdRecord_Clear(float red, float green, float blue, float alpha, bool clearColor, bool clearDepth,
-                                bool clearSecond);
     static void CmdRecord_EndFrame();
     // Sends the calling thread's uploads to the GPU.
     static void FlushGPUResources();
@@ -209,6 +214,9 @@ public:
     // Queries (main thread unless noted).
     static GpuDevice* GetRenderer();
     static GpuSwapChain* GetSwapChain();
+    // The default target of a frame (its image is the swap chain's current one), and the target the
+    // scene lands in while UseSwapchainBlit is on; null while not loaded.
+    static RenderTarget2D* GetSwapChainTarget();
     static RenderTarget2D* GetBlitTarget();
     // The size the swap chain was given by the last Load.
     static void GetBackBufferSize(uint32_t& width, uint32_t& height);

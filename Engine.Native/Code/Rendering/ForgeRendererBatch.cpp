@@ -29,6 +29,21 @@ uint8_t LoadActionFor(bool clear)
 
 }  // namespace
 
+void ForgeRenderer::AddToBatch(RenderMesh* mesh, bool kind)
+{
+    BatchState& batch = gBatchState;
+    if (static_cast<uint8_t>(kind) != batch.mBatchKind)
+    {
+        if (batch.mMeshCount != 0)
+            CmdRecord_End();
+        SetShaderEffect(gLast2DEffect);
+        batch.mBatchKind = static_cast<uint8_t>(kind);
+    }
+    if (batch.mMeshCount == batch.mMeshes.size())
+        batch.mMeshes.resize(batch.mMeshes.size() * 2);
+    batch.mMeshes[batch.mMeshCount++] = mesh;
+}
+
 void ForgeRenderer::SetShaderEffect(uint8_t effect)
 {
     VEL_CHECK(effect != static_cast<uint8_t>(ShaderEffectType::Max),
@@ -48,6 +63,9 @@ void ForgeRenderer::SetTransform(const Matrix4& transform)
 
 void ForgeRenderer::SetBlendState(uint8_t state)
 {
+    // A recorded blend state of kCurrentBlendState keeps the one in force.
+    if (state == kCurrentBlendState)
+        return;
     gBatchState.mBlendState = state;
 }
 

@@ -82,9 +82,6 @@ namespace
 constexpr uint32_t kClearValueMessageId = 820;
 
 constexpr uint32_t kSwapChainImageCount = 3;
-constexpr size_t kVertexUploadBytes = 15 * 1024 * 1024;
-constexpr size_t kIndexUploadBytes = 6 * 1024 * 1024;
-constexpr size_t kUniformScratchBytes = 1024 * 1024;
 
 constexpr const char* kLoadName = "vel::ForgeRenderer::Load";
 constexpr const char* kUnloadName = "vel::ForgeRenderer::Unload";
@@ -280,9 +277,9 @@ bool ForgeRenderer::InitForgeRenederer(const char* appName, SDL_Window* window)
     CreateFrameObjects();
     initRasterizerStates();
     initCommonStates();
-    gVertexUploadBuffer = static_cast<uint8_t*>(VEL_ALLOC(kVertexUploadBytes));
-    gIndexUploadBuffer = static_cast<uint8_t*>(VEL_ALLOC(kIndexUploadBytes));
-    gUniformScratch = static_cast<uint8_t*>(VEL_ALLOC(kUniformScratchBytes));
+    gVertexUploadBuffer = static_cast<uint8_t*>(VEL_ALLOC(gVertexUploadBufSize));
+    gIndexUploadBuffer = static_cast<uint8_t*>(VEL_ALLOC(gIndexUploadBufSize));
+    gUniformScratch = static_cast<uint8_t*>(VEL_ALLOC(gUniformScratchSize));
     gPendingTextureLock.Init(Mutex::kDefaultSpinCount, "gPendingTextureLock");
     gBufferUpdateLock.Init(Mutex::kDefaultSpinCount, "gBufferUpdateLock");
     gTextureReleaseLock.Init(Mutex::kDefaultSpinCount, "gTextureReleaseLock");

@@ -43,6 +43,9 @@ uint64_t gEffectBufferBytes = 0;
 namespace
 {
 
+// Uniform blocks are laid out std140: their size is a multiple of a vec4's.
+constexpr int32_t kUniformBlockAlignment = 16;
+
 constexpr uint32_t kSemanticTextLength = 8;  // "TEXCOORD"
 // Shader file names are formatted into buffers of this many bytes, terminator included.
 constexpr size_t kShaderFileNameLength = 128;
@@ -329,6 +332,10 @@ void createUniformBuffers(ShaderEffect& effect, uint32_t copies)
         element.mBufferSize = 0;
         for (const EffectVariable& variable : element.mVariables)
             element.mBufferSize = std::max<int32_t>(element.mBufferSize, static_cast<int32_t>(variable.mOffset + variable.mSize));
+        // A std140 block spans whole 16-byte rows: a buffer cut at its last variable's end is too
+        // short to bind to it.
+        element.mBufferSize = (element.mBufferSize + kUniformBlockAlignment - 1) / kUniformBlockAlignment *
+                              kUniformBlockAlignment;
         element.mUniformCopies.resize(copies);
         if (element.mDescriptorType != kGpuDescriptorUniformBuffer || element.mBufferSize <= 0)
             continue;

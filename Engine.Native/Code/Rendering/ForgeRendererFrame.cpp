@@ -122,26 +122,9 @@ bool ForgeRenderer::CmdRecord_BeginFrame()
     beginCmd(gCmds[slot][0]);
     gShaderDumpSlot = (gShaderDumpSlot + 1) % kFrameSlots;
     gShaderDumpLists[gShaderDumpSlot].clear();
+    ResetBatchFrameState();
     gFrameBegun = true;
     return true;
-}
-
-void ForgeRenderer::CmdRecord_Clear(float red, float green, float blue, float alpha, bool clearColor, bool clearDepth,
-                                    bool clearSecond)
-{
-    if (!gFrameBegun || !clearColor)
-        return;
-    GpuRenderTarget* image = pSwapChain->GetRenderTarget(gFrameIndex);
-    GpuCmd* cmd = GetFrameCmd();
-    TransitionRenderTarget(cmd, image, GpuResourceState::RenderTarget);
-    GpuLoadActionsDesc actions;
-    actions.mLoadActionsColor[0] = GpuLoadAction::Clear;
-    const float colour[4] = {red, green, blue, alpha};
-    memcpy(actions.mClearColorValues[0].mColor, colour, sizeof(colour));
-    cmdBindRenderTargets(cmd, 1, &image, nullptr, &actions);
-    cmdBindRenderTargets(cmd, 0, nullptr, nullptr, nullptr);
-    TransitionRenderTarget(cmd, image, GpuResourceState::Present);
-    gPresentPending = true;
 }
 
 void ForgeRenderer::CmdRecord_EndFrame()
@@ -167,6 +150,7 @@ void ForgeRenderer::CmdRecord_EndFrame()
     submit.mSignalSemaphoreCount = 1;
     submit.mSignalSemaphores = &gRenderCompleteSemaphores[slot];
     queueSubmit(gGraphicsQueue, &submit);
+    ResetGeometryCursors();
     if (gPresentPending && pSwapChain)
     {
         ProfileZone present;

@@ -38,6 +38,10 @@ struct GpuSemaphore;
 
 constexpr uint32_t kFrameSlots = 3;
 constexpr uint32_t kCmdsPerSlot = 16;
+// The CPU staging of closing a batch: converted vertices, 16-bit indices, one uniform block.
+constexpr uint32_t gVertexUploadBufSize = 15 * 1024 * 1024;
+constexpr uint32_t gIndexUploadBufSize = 6 * 1024 * 1024;
+constexpr uint32_t gUniformScratchSize = 1024 * 1024;
 
 // One pending texture creation.
 struct DeferredResource
@@ -109,6 +113,15 @@ extern std::vector<GpuTexture*> gTextureReleases[kFrameSlots];
 GpuCmd* GetFrameCmd();
 // Records a barrier that moves `target` to `state`.
 void TransitionRenderTarget(GpuCmd* cmd, GpuRenderTarget* target, GpuResourceState state);
+// Batch drawing's per-frame state: the descriptor-set counters and caches and the uniform-copy
+// counters start again at frame begin; the geometry cursors of every frame slot at frame end.
+void ResetBatchFrameState();
+void ResetGeometryCursors();
+// b + (a + b)(a + b + 1) / 2, wrapping in 64 bits.
+uint64_t cantorPair(uint64_t a, uint64_t b);
+// The built-in "u_projScaleShift" of the current batch: world scale and shift, screen scale and
+// shift (render thread).
+void fillProjScaleShift(float out[8]);
 // The body of adding one shader effect.
 bool addShaderEffect(const char* shader, const char* vertexFile, const char* fragmentFile,
                      const char* entryPointName);

@@ -57,6 +57,11 @@ GpuSwapChain* ForgeRenderer::GetSwapChain()
     return pSwapChain;
 }
 
+RenderTarget2D* ForgeRenderer::GetSwapChainTarget()
+{
+    return gSwapChainTarget;
+}
+
 RenderTarget2D* ForgeRenderer::GetBlitTarget()
 {
     return gBlitTarget;

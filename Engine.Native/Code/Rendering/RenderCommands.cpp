@@ -2,6 +2,7 @@
 
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/Profiler.h"
 #include "Code/Helpers/Bink.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/ForgeRenderer.h"
@@ -828,22 +829,22 @@ VEL_READ_COMMAND_ACCESSORS(RenderCommandMarkZPass)
 
 void RenderCommands::Run()
 {
-    FrameSlot& slot = ReadSlot();
+    ProfileZone zone;
+    ProfileZone::Begin(zone, "vel::RenderCommands::Run", __FILE__, __LINE__);
+    VEL_CHECK(GetWriteCount() - GetReadCount() > 0, "(WRITE - READ) > 0", nullptr);
+    const uint32_t count = GetReadOrderCount();
+    NoteOrderCount(count);
     // A frame whose mesh assignment ends early replays nothing, yet its slot is emptied and the
     // pool restored all the same, so the next frame recorded into the slot starts clean.
     const uint32_t savedMeshCount = GetFreeRenderMeshCount();
     if (AssignRenderMeshes(savedMeshCount))
     {
-        CmdList<RenderCommandClear>& clears = std::get<CmdList<RenderCommandClear>>(slot.mLists);
-        for (uint32_t i = 0; i < slot.mOrder.mCount; ++i)
-        {
-            const uint32_t entry = slot.mOrder.mItems[i];
-            if (GetOrderKind(entry) != RenderCommandKind::Clear || GetOrderIndex(entry) >= clears.mCount)
-                continue;
-            const RenderCommandClear& clear = clears.mItems[GetOrderIndex(entry)];
-            if (!clear.mDone)
-                DrawManager::ExecuteClear(clear);
-        }
+        if (sDoZPass)
+            RunZPrePass(count);
+        if (GetDefaultColorTarget() && GetDefaultDepthSource() && GetDefaultDepthTarget())
+            CopyDepth();
+        DrawManager::ClearRenderBatchKind();
+        WalkCommands(count);
     }
     RestoreRenderMeshes(savedMeshCount);
     RenderMesh::ResetArenaCounters(false);

@@ -19,8 +19,8 @@
 // together with its order entry. A full disposal list takes what fits, reports, and leaves the rest
 // in the caller's list for the next frame.
 //
-// Run replays the read slot's clears (the other kinds come with the replay) and then empties the
-// whole slot: list counts to 0, the used Drawables back to the default record, the used
+// Run replays the read slot (the depth pre-pass, the depth copy, then every command through the
+// draw manager's executors) and then empties the whole slot, also when it ends early: list counts to 0, the used Drawables back to the default record, the used
 // DrawableExts reset, and the disposal lists moved to the final lists, which the render loop
 // empties after the frame (FinallyDisposeBinks, DisposeTextures).
 //
@@ -272,6 +272,13 @@ public:
     static uint32_t GetFinalValueCount();
 
 private:
+    // The passes of Run (RenderCommandsReplay.cpp): the largest frame so far, reported as it nears
+    // the order list's limit; the depth pre-pass over the marked sections; the depth copy into the
+    // half-screen targets (all three default targets set); the walk of the order list.
+    static void NoteOrderCount(uint32_t count);
+    static void RunZPrePass(uint32_t count);
+    static void CopyDepth();
+    static void WalkCommands(uint32_t count);
     // The render mesh pool, cache and build list: Initialize's last step, and Exit's.
     static void InitializeRenderMeshes(const RenderCommandCapacities& capacities);
     static void ExitRenderMeshes();

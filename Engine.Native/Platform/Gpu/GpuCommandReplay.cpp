@@ -68,6 +68,13 @@ private:
     GpuBuffer* mIndexBuffer = nullptr;
     GpuIndexType mIndexType = GpuIndexType::Uint16;
     uint64_t mIndexOffset = 0;
+    // What the last draw left on its vertex array: a draw re-specifies only what changed, as the
+    // driver re-validates a vertex array whose buffers are set again.
+    GLuint mDrawnVertexArray = 0;
+    GLuint mDrawnVertexBuffer = 0;
+    uint64_t mDrawnVertexOffset = 0;
+    uint32_t mDrawnVertexStride = 0;
+    GLuint mDrawnIndexBuffer = 0;
     uint32_t mUsedBlockBindings = 0;  // bit per binding point
     uint32_t mUsedTextureUnits = 0;   // bit per unit
 };
@@ -366,11 +373,27 @@ void Replay::Run(const GpuRecordedDraw& draw)
     if (!mPipelineStateApplied)
         ApplyPipelineState();
     const GLuint vertexArray = mContext.GetVertexArray(*mPipeline);
-    gl::BindVertexArray(vertexArray);
-    if (mVertexBuffer)
+    if (vertexArray != mDrawnVertexArray)
+    {
+        gl::BindVertexArray(vertexArray);
+        mDrawnVertexArray = vertexArray;
+        mDrawnVertexBuffer = 0;
+        mDrawnIndexBuffer = 0;
+    }
+    if (mVertexBuffer && (mVertexBuffer->mGlName != mDrawnVertexBuffer || mVertexOffset != mDrawnVertexOffset ||
+                          mVertexStride != mDrawnVertexStride))
+    {
         gl::VertexArrayVertexBuffer(vertexArray, 0, mVertexBuffer->mGlName, static_cast<GLintptr>(mVertexOffset),
                                     static_cast<GLsizei>(mVertexStride));
-    gl::VertexArrayElementBuffer(vertexArray, mIndexBuffer->mGlName);
+        mDrawnVertexBuffer = mVertexBuffer->mGlName;
+        mDrawnVertexOffset = mVertexOffset;
+        mDrawnVertexStride = mVertexStride;
+    }
+    if (mIndexBuffer->mGlName != mDrawnIndexBuffer)
+    {
+        gl::VertexArrayElementBuffer(vertexArray, mIndexBuffer->mGlName);
+        mDrawnIndexBuffer = mIndexBuffer->mGlName;
+    }
     const uint64_t indexSize = mIndexType == GpuIndexType::Uint16 ? 2 : 4;
     const uintptr_t offset = static_cast<uintptr_t>(mIndexOffset + indexSize * draw.mFirstIndex);
     gl::DrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(draw.mIndexCount),

@@ -44,7 +44,7 @@ TEST(ForgeRendererConcurrencyTest, TexturesComeAndGoOnOtherThreadsWhileFramesRun
         {
             if (ForgeRenderer::CmdRecord_BeginFrame())
             {
-                ForgeRenderer::CmdRecord_Clear(0.0f, 0.0f, 0.0f, 1.0f, true, false, false);
+                test::HeadlessRenderer::ClearSwapChain(0.0f, 0.0f, 0.0f, 1.0f);
                 ForgeRenderer::CmdRecord_EndFrame();
             }
             ++frames;

@@ -35,7 +35,7 @@ constexpr const char* kExitUnload = "Exit vel::ForgeRenderer::Unload";
 void RunClearingFrame(float red, float green, float blue, float alpha)
 {
     ASSERT_TRUE(ForgeRenderer::CmdRecord_BeginFrame());
-    ForgeRenderer::CmdRecord_Clear(red, green, blue, alpha, true, false, false);
+    test::HeadlessRenderer::ClearSwapChain(red, green, blue, alpha);
     ForgeRenderer::CmdRecord_EndFrame();
 }
 
@@ -231,13 +231,14 @@ TEST_F(ForgeRendererDeviceTest, OnlyAFrameThatDrawsIntoTheSwapChainPresentsAndTh
         ASSERT_TRUE(ForgeRenderer::CmdRecord_BeginFrame());
         EXPECT_EQ(ForgeRenderer::GetFrameIndex(), step.mSlot);
         if (step.mDraw)
-            ForgeRenderer::CmdRecord_Clear(0.0f, 0.0f, 1.0f, 1.0f, true, false, false);
+            test::HeadlessRenderer::ClearSwapChain(0.0f, 0.0f, 1.0f, 1.0f);
         ForgeRenderer::CmdRecord_EndFrame();
         EXPECT_EQ(ForgeRenderer::GetPresentCount(), step.mPresents);
     }
-    // A clear of depth only draws nothing into the swap-chain image.
+    // A clear only becomes pending: with no batch reaching the swap-chain image nothing presents.
     ASSERT_TRUE(ForgeRenderer::CmdRecord_BeginFrame());
-    ForgeRenderer::CmdRecord_Clear(0.0f, 0.0f, 0.0f, 1.0f, false, true, false);
+    ForgeRenderer::SetRenderTargets(ForgeRenderer::GetSwapChainTarget(), nullptr, nullptr);
+    ForgeRenderer::SetClearActions(1, 1, false, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f);
     ForgeRenderer::CmdRecord_EndFrame();
     EXPECT_EQ(ForgeRenderer::GetPresentCount(), 4u);
 }

@@ -10,6 +10,7 @@
 #include "Platform/Gpu/GpuDevice.h"
 #include "Platform/Gpu/GpuFormat.h"
 #include "Platform/Gpu/GpuTexture.h"
+#include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
@@ -63,7 +64,7 @@ protected:
     void RunPresentingFrame()
     {
         ASSERT_TRUE(ForgeRenderer::CmdRecord_BeginFrame());
-        ForgeRenderer::CmdRecord_Clear(0.0f, 0.0f, 0.0f, 1.0f, true, false, false);
+        test::HeadlessRenderer::ClearSwapChain(0.0f, 0.0f, 0.0f, 1.0f);
         ForgeRenderer::CmdRecord_EndFrame();
     }
 
@@ -197,7 +198,7 @@ TEST_F(ForgeRendererTextureTest, ATextureReleasedWhileBoundToAnEffectIsReplacedB
     {
         ASSERT_TRUE(ForgeRenderer::CmdRecord_BeginFrame());
         ASSERT_EQ(ForgeRenderer::GetFrameIndex(), slot);
-        ForgeRenderer::CmdRecord_Clear(0.0f, 0.0f, 0.0f, 1.0f, true, false, false);
+        test::HeadlessRenderer::ClearSwapChain(0.0f, 0.0f, 0.0f, 1.0f);
         ForgeRenderer::CmdRecord_EndFrame();
         EXPECT_EQ(element->mTexture, texture) << "slot " << slot;
     }
@@ -220,7 +221,7 @@ TEST_F(ForgeRendererTextureTest, ARemovedGpuTextureGoesWhenItsSlotNextBeginsAFra
         ASSERT_TRUE(ForgeRenderer::CmdRecord_BeginFrame());
         EXPECT_EQ(ForgeRenderer::GetFrameIndex(), slot);
         EXPECT_EQ(GpuTextureCount(), live) << "slot " << slot << " holds none of it";
-        ForgeRenderer::CmdRecord_Clear(0.0f, 0.0f, 0.0f, 1.0f, true, false, false);
+        test::HeadlessRenderer::ClearSwapChain(0.0f, 0.0f, 0.0f, 1.0f);
         ForgeRenderer::CmdRecord_EndFrame();
     }
     mRenderer.RunFrame();
@@ -258,7 +259,7 @@ TEST_F(ForgeRendererTextureTest, APendingTextureThatCannotBeMadeIsDroppedAndTheF
                                                      "Good", 0, 1, false);
     LogCapture errors(kLogError);
     ASSERT_TRUE(ForgeRenderer::CmdRecord_BeginFrame());
-    ForgeRenderer::CmdRecord_Clear(1.0f, 0.0f, 0.0f, 1.0f, true, false, false);
+    test::HeadlessRenderer::ClearSwapChain(1.0f, 0.0f, 0.0f, 1.0f);
     ForgeRenderer::CmdRecord_EndFrame();
     EXPECT_TRUE(errors.Contains("Texture Unmapped could not be created on the GPU"));
     EXPECT_EQ(unmapped->GetTextureResource(), nullptr);
