@@ -11,6 +11,8 @@
 #include "Code/Helpers/Vector3.h"
 #include "Code/Things/Thing.h"
 #include "Code/Things/Units/Unit.h"
+#include "Code/World/CollisionParameters.h"
+#include "Code/World/GridManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -299,7 +301,6 @@ Vector2 PhysicsComponent::PredictTouchdownLocation(float angle, float speed, flo
 {
     ProfileZone zone;
     ProfileZone::Begin(zone, kTouchdownZone, __FILE__, __LINE__);
-    static_cast<void>(checkCollision);
     const Vector2 velocity = DirectionOf(angle) * speed;
     if (points != nullptr)
         points->clear();
@@ -307,13 +308,16 @@ Vector2 PhysicsComponent::PredictTouchdownLocation(float angle, float speed, flo
     float z = mOwner != nullptr ? mOwner->GetZLocation() : 0.0f;
     float upward = mUpwardVelocity + extraUpward;
     float countdown = pointInterval;
+    const Rectangle startExtents = mOwner != nullptr ? mOwner->GetExtentsAt(location) : Rectangle();
+    const Vector2 start = location;
     for (uint32_t i = 0; z >= 0.0f && i < kMaxPredictionSteps; ++i)
     {
         float thisStep = step;
         const bool last = z + upward * step < 0.0f;
         if (last)
             thisStep = -z / upward;
-        location += velocity * thisStep;
+        const Vector2 displacement = velocity * thisStep;
+        location += displacement;
         z += upward * thisStep;
         upward -= mGravity * thisStep;
         countdown -= thisStep;
@@ -322,6 +326,21 @@ Vector2 PhysicsComponent::PredictTouchdownLocation(float angle, float speed, flo
             if (points != nullptr)
                 points->push_back(Vector3(location.x, location.y, z));
             countdown = pointInterval;
+        }
+        if (checkCollision && mOwner != nullptr)
+        {
+            // The flight ends at the first thing in its way (the thing itself never counts).
+            CollisionParameters parameters;
+            parameters.mPoint = location;
+            parameters.mBounds = startExtents;
+            parameters.mBounds.x += static_cast<int32_t>(location.x - start.x);
+            parameters.mBounds.y += static_cast<int32_t>(location.y - start.y);
+            parameters.mMotion = displacement;
+            parameters.mMinimumZ = z;
+            parameters.Ignore(mOwner);
+            const GridManager::CollisionResult hits = GridManager::DetectCollisions(parameters);
+            if (!hits.mUnits.empty() || !hits.mObstacles.empty())
+                return location;
         }
         if (last)
             break;
