@@ -12,6 +12,7 @@
 #include "Code/World/Camera.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
+#include "Support/ImGuiCapture.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -228,22 +229,13 @@ protected:
     void SetUp() override
     {
         UseableManagerTest::SetUp();
-        mContext = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(1920.0f, 1080.0f);
-        io.IniFilename = nullptr;
-        unsigned char* pixels = nullptr;
-        int width = 0;
-        int height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-        io.ClipboardUserData = &mLogged;
-        io.SetClipboardTextFn = [](void* logged, const char* text) { static_cast<std::string*>(logged)->assign(text); };
+        mImGui = std::make_unique<test::ImGuiCapture>();
         DrawManager::sRecorder = [this](const DrawRequest& request) { mDrawn.push_back(request); };
     }
 
     void TearDown() override
     {
-        ImGui::DestroyContext(mContext);
+        mImGui.reset();
         DrawManager::sRecorder = nullptr;
         CursorManager::UnregisterCursor(0);
         Camera::Instance().mViewRect = Rectangle();
@@ -258,13 +250,7 @@ protected:
     std::string DrawFrame()
     {
         mDrawn.clear();
-        mLogged.clear();
-        ImGui::NewFrame();
-        ImGui::LogToClipboard();
-        UseableManager::DrawDebugWindow();
-        ImGui::LogFinish();
-        ImGui::Render();
-        return mLogged;
+        return mImGui->Frame([] { UseableManager::DrawDebugWindow(); });
     }
 
     std::vector<DrawRequest> RectanglesOf(Color colour) const
@@ -278,9 +264,8 @@ protected:
         return found;
     }
 
-    ImGuiContext* mContext = nullptr;
+    std::unique_ptr<test::ImGuiCapture> mImGui;
     std::vector<DrawRequest> mDrawn;
-    std::string mLogged;
 };
 
 TEST_F(UseableManagerDebugWindowTest, TheWindowShowsOnlyWhileItsOptionIsOnAndClosingTurnsItOff)

@@ -6,12 +6,14 @@
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/LightTestSupport.h"
 #include "Support/AssertRecorder.h"
+#include "Support/ImGuiCapture.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace vel::test
@@ -296,22 +298,13 @@ protected:
     void SetUp() override
     {
         LightSystemTest::SetUp();
-        mContext = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(1920.0f, 1080.0f);
-        io.IniFilename = nullptr;
-        unsigned char* pixels = nullptr;
-        int width = 0;
-        int height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-        io.ClipboardUserData = &mLogged;
-        io.SetClipboardTextFn = [](void* logged, const char* text) { static_cast<std::string*>(logged)->assign(text); };
+        mImGui = std::make_unique<test::ImGuiCapture>();
         DrawManager::sRecorder = [this](const DrawRequest& request) { mDrawn.push_back(request); };
     }
 
     void TearDown() override
     {
-        ImGui::DestroyContext(mContext);
+        mImGui.reset();
         DrawManager::sRecorder = nullptr;
         LightSystemTest::TearDown();
     }
@@ -319,18 +312,11 @@ protected:
     std::string DrawFrame()
     {
         mDrawn.clear();
-        mLogged.clear();
-        ImGui::NewFrame();
-        ImGui::LogToClipboard();
-        mLights.DrawDebugWindow();
-        ImGui::LogFinish();
-        ImGui::Render();
-        return mLogged;
+        return mImGui->Frame([this] { mLights.DrawDebugWindow(); });
     }
 
-    ImGuiContext* mContext = nullptr;
+    std::unique_ptr<test::ImGuiCapture> mImGui;
     std::vector<DrawRequest> mDrawn;
-    std::string mLogged;
 };
 
 TEST_F(LightSystemDebugWindowTest, TheWindowShowsTheGridAndTheLightCounts)

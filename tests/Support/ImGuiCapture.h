@@ -1,0 +1,50 @@
+#pragma once
+// A headless Dear ImGui context for tests of debug windows: a 1920 x 1080 display with the font
+// atlas built, and the text a frame shows captured through ImGui's clipboard log. Header only: the
+// test programs that draw windows link ImGui through the engine library.
+#include <imgui.h>
+
+#include <string>
+
+namespace vel::test
+{
+
+class ImGuiCapture
+{
+public:
+    ImGuiCapture() : mContext(ImGui::CreateContext())
+    {
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(1920.0f, 1080.0f);
+        io.IniFilename = nullptr;
+        unsigned char* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+        io.ClipboardUserData = &mLogged;
+        io.SetClipboardTextFn = [](void* logged, const char* text) { static_cast<std::string*>(logged)->assign(text); };
+    }
+    ~ImGuiCapture() { ImGui::DestroyContext(mContext); }
+    ImGuiCapture(const ImGuiCapture&) = delete;
+    ImGuiCapture& operator=(const ImGuiCapture&) = delete;
+
+    // One frame running `draw`; the text it showed. ImGui ends a log with the window it was started
+    // outside of, and a clipboard log hands its text over at that moment.
+    template <typename Draw>
+    std::string Frame(Draw&& draw)
+    {
+        mLogged.clear();
+        ImGui::NewFrame();
+        ImGui::LogToClipboard();
+        draw();
+        ImGui::LogFinish();
+        ImGui::Render();
+        return mLogged;
+    }
+
+private:
+    ImGuiContext* mContext;
+    std::string mLogged;
+};
+
+}  // namespace vel::test
