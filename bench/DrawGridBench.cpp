@@ -11,9 +11,9 @@
 #include "Code/Rendering/DrawGridManager.h"
 #include "Code/Things/Obstacles/Obstacle.h"
 
+#include "Support/BoxTree.h"
+
 #include <benchmark/benchmark.h>
-#include <boost/geometry.hpp>
-#include <boost/geometry/index/rtree.hpp>
 
 #include <memory>
 #include <random>
@@ -34,16 +34,11 @@ public:
     Rectangle mRect;
 };
 
-namespace bg = boost::geometry;
-using BoostPoint = bg::model::point<int32_t, 2, bg::cs::cartesian>;
-using BoostBox = bg::model::box<BoostPoint>;
-using BoostValue = std::pair<BoostBox, Thing*>;
-using BoostTree = bg::index::rtree<BoostValue, bg::index::quadratic<16>>;
-
-BoostBox ToBox(const Rectangle& rect)
-{
-    return BoostBox(BoostPoint(rect.x, rect.y), BoostPoint(rect.x + rect.width, rect.y + rect.height));
-}
+namespace bg = vel::bench::bg;
+using vel::bench::BoostBox;
+using vel::bench::ToBox;
+using BoostValue = vel::bench::BoostValue<Thing>;
+using BoostTree = vel::bench::BoostTree<Thing>;
 
 class Scene
 {

@@ -16,9 +16,9 @@
 #include "Code/Things/Systems/LightSystem.h"
 #include "Code/Things/Thing.h"
 
+#include "Support/BoxTree.h"
+
 #include <benchmark/benchmark.h>
-#include <boost/geometry.hpp>
-#include <boost/geometry/index/rtree.hpp>
 
 #include <memory>
 #include <random>
@@ -39,16 +39,11 @@ public:
     GameDataType GetDataType() const override { return GameDataType::Obstacle; }
 };
 
-namespace bg = boost::geometry;
-using BoostPoint = bg::model::point<int32_t, 2, bg::cs::cartesian>;
-using BoostBox = bg::model::box<BoostPoint>;
-using BoostValue = std::pair<BoostBox, Light*>;
-using BoostTree = bg::index::rtree<BoostValue, bg::index::quadratic<16>>;
-
-BoostBox ToBox(const Rectangle& rect)
-{
-    return BoostBox(BoostPoint(rect.x, rect.y), BoostPoint(rect.x + rect.width, rect.y + rect.height));
-}
+namespace bg = vel::bench::bg;
+using vel::bench::BoostBox;
+using vel::bench::ToBox;
+using BoostValue = vel::bench::BoostValue<Light>;
+using BoostTree = vel::bench::BoostTree<Light>;
 
 class Scene
 {
