@@ -111,11 +111,7 @@ Scene& GetScene()
 
 Rectangle ViewAt(int64_t place, int64_t scale)
 {
-    const int32_t width = static_cast<int32_t>(1920 * scale);
-    const int32_t height = static_cast<int32_t>(1080 * scale);
-    const int32_t x = static_cast<int32_t>(1000 + place * 3111) % (kMapSide - width);
-    const int32_t y = static_cast<int32_t>(700 + place * 2377) % (kMapSide - height);
-    return Rectangle(x, y, width, height);
+    return vel::bench::ViewAt(place, scale, kMapSide);
 }
 
 void BM_Gather(benchmark::State& state)
