@@ -7,13 +7,14 @@
 #include "Code/Helpers/JobSystem.h"
 #include "Code/Helpers/JobSystemParallelFor.h"
 
+#include "Support/Processors.h"
+
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/task_arena.h>
 #include <oneapi/tbb/task_group.h>
-#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -25,14 +26,7 @@ constexpr uint64_t kElements = 1000000;
 constexpr uint64_t kMinimumPiece = 16384;
 constexpr uint32_t kBatch = 1000;
 
-uint32_t UsableProcessors()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) != 0)
-        return std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<uint32_t>(std::max(1, CPU_COUNT(&set)));
-}
+using vel::bench::UsableProcessors;
 
 uint32_t Workers(const benchmark::State& state)
 {

@@ -10,10 +10,10 @@
 #include "Code/Rendering/RenderMesh.h"
 #include "Code/Rendering/TextureHandleManager.h"
 
+#include "Support/Processors.h"
+
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <sched.h>
-#include <thread>
 
 namespace
 {
@@ -21,14 +21,7 @@ using namespace vel;
 
 constexpr uint32_t kSprites = 40000;
 
-uint32_t UsableProcessors()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) != 0)
-        return std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<uint32_t>(std::max(1, CPU_COUNT(&set)));
-}
+using vel::bench::UsableProcessors;
 
 void RecordFrame(TextureHandle handle)
 {
