@@ -35,12 +35,7 @@ int32_t* NewSharedCount()
 
 }  // namespace
 
-float Thing::CurrentWorldTime()
-{
-    return World::CurrentTime();
-}
-
-Thing::Thing(uint32_t type) : IRenderComponent(type), mSpawnTime(CurrentWorldTime()), mSharedCount(NewSharedCount()) {}
+Thing::Thing(uint32_t type) : IRenderComponent(type), mSpawnTime(World::CurrentTime()), mSharedCount(NewSharedCount()) {}
 
 Thing::Thing(Vector2 location) : Thing(location, nullptr, nullptr) {}
 

@@ -532,8 +532,6 @@ private:
     void DeleteComponents();
     // Drops the thing's reference to its speech component (which frees itself once unused).
     void ReleaseSpeech();
-    // The world's time; 0 without a world.
-    static float CurrentWorldTime();
     void LeastFormCall(const char* operation) const;
     // The owner is going: spawned animations stop or detach, attached ones that die with their
     // owner stop.

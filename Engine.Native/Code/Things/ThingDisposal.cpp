@@ -99,7 +99,7 @@ bool Thing::Dispose(bool fromPublicDispose)
     const std::vector<int32_t> childIds = mChildIds;
     for (int32_t childId : childIds)
     {
-        if (Thing* child = world != nullptr ? world->GetThing(childId) : nullptr)
+        if (Thing* child = World::FindThing(childId))
             child->Detach();
     }
     mChildIds.clear();

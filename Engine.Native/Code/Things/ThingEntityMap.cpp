@@ -66,14 +66,13 @@ void LoadUseableStates(BinaryLoadData& data)
                             count, static_cast<unsigned long long>(data.BytesLeft()));
         return;
     }
-    World* world = World::Instance();
     for (uint32_t i = 0; i < count; ++i)
     {
         int32_t id = 0;
         uint8_t flag = 0;
         if (!data.ReadInt32(id) || !data.ReadUInt8(flag))
             return;
-        Thing* thing = world != nullptr ? world->GetThing(id) : nullptr;
+        Thing* thing = World::FindThing(id);
         if (thing == nullptr || thing->mInteract == nullptr)
             continue;
         if (flag != 0)

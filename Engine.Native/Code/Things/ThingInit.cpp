@@ -17,6 +17,7 @@
 #include "Code/Things/Interact.h"
 #include "Code/Things/Thing.h"
 #include "Code/Things/Units/UnitManager.h"
+#include "Code/World/World.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
 
@@ -91,7 +92,7 @@ void Thing::Defaults()
 
     mLocation = Vector2();
     mSpawnLocation = Vector2();
-    mSpawnTime = CurrentWorldTime();
+    mSpawnTime = World::CurrentTime();
     mDead = false;
     mLastImpulsedFxTime = 0.0f;
     mZLocation = 0.0f;

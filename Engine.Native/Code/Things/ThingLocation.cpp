@@ -18,6 +18,7 @@
 #include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/Camera.h"
+#include "Code/World/World.h"
 #include "Platform/Os/Log.h"
 
 #include <algorithm>
@@ -481,7 +482,7 @@ void Thing::OnForce(float unused, bool silent, bool noFx)
         return;
     if (mData != nullptr && !silent)
     {
-        const float now = CurrentWorldTime();
+        const float now = World::CurrentTime();
         if (!mDead && !noFx && mData->mDef.mImpulsedFxCooldown < now - mLastImpulsedFxTime)
         {
             if (AnimationManager* animations = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)])

@@ -64,13 +64,12 @@ int32_t StretchAnimToIdSystem::Add(Animation* animation, int32_t thingId)
 
 void StretchAnimToIdSystem::Update()
 {
-    const World* world = World::Instance();
     int32_t i = 0;
     while (i < sAnimIdPairCount)
     {
         AnimIdPair& pair = sAnimIdPairs[i];
         Animation* animation = EntityManager::IsAlive(pair.mEntity) ? pair.mAnimation : nullptr;
-        const Thing* thing = world != nullptr ? world->GetThing(pair.mThingId) : nullptr;
+        const Thing* thing = World::FindThing(pair.mThingId);
         if (animation != nullptr && thing != nullptr)
         {
             Follow(pair, *animation, *thing);
