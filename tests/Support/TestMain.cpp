@@ -10,6 +10,17 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#if defined(__SANITIZE_ADDRESS__)
+// System libraries stay mapped until the process ends. The OpenGL driver that EGL loads is closed
+// again when the video subsystem shuts down; a one-time allocation it leaves behind would then be
+// reported from an unknown module, which no suppression can name. Kept mapped, the report names
+// the driver and tests/lsan.supp covers it.
+extern "C" int dlclose(void*)
+{
+    return 0;
+}
+#endif
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
