@@ -11,7 +11,6 @@
 #include "Code/DataStructures/WeaponData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/AssetRecorder.h"
-#include "Code/Helpers/AsciiCase.h"
 #include "Code/Helpers/ReflectionHelper.h"
 #include "Code/Helpers/Value.h"
 #include "Code/Things/Animations/DatalessAnimation.h"

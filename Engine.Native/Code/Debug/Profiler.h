@@ -1,10 +1,7 @@
 #pragma once
-// Profiler zones: a ProfileZone marks a timed region on the caller's stack and ends it in its
-// destructor. Zones reach a profiler runtime only while one is loaded and capturing; none is
-// loaded in this build, so a zone only records its mask and costs nothing else.
-//
-// sProfileZoneRecorder is a test seam: while set, every zone that begins passes its name to it, on
-// the thread that begins the zone, so a test can read the order of a step's zones.
+// The profiler: its capture mask and its runtime. Zones (ProfileZone.h) mark the timed regions.
+#include "Code/Debug/ProfileZone.h"
+
 #include <atomic>
 #include <cstdint>
 
@@ -14,46 +11,6 @@ namespace vel
 // Bit 0 while a capture runs; the category bits 2 (heavy), 4 (render), 8 (script) and 16 (audio)
 // switch zone families on. Written on the main thread, read by zones on every thread.
 inline std::atomic<uint32_t> sProfilerMask{0};
-
-using ProfileZoneRecorder = void (*)(const char* name);
-inline std::atomic<ProfileZoneRecorder> sProfileZoneRecorder{nullptr};
-
-class ProfileZone
-{
-public:
-    ProfileZone() = default;
-    ~ProfileZone() { End(*this); }
-    ProfileZone(const ProfileZone&) = delete;
-    ProfileZone& operator=(const ProfileZone&) = delete;
-
-    // A zone of the general family. `name` is a constant text.
-    static ProfileZone& Begin(ProfileZone& zone, const char* name, const char* file, uint32_t line)
-    {
-        Record(name);
-        zone.mZoneMask = 1;
-        return zone;
-    }
-    // A zone flagged as a stall (a wait). `name` is a constant text.
-    static ProfileZone& BeginStall(ProfileZone& zone, const char* name, const char* file, uint32_t line)
-    {
-        Record(name);
-        zone.mZoneMask = 1;
-        return zone;
-    }
-    // Leaves the runtime zone when one was entered; without a runtime there is none.
-    static void End(ProfileZone& zone) {}
-
-    uint32_t GetZoneMask() const { return mZoneMask; }
-
-private:
-    static void Record(const char* name)
-    {
-        if (ProfileZoneRecorder recorder = sProfileZoneRecorder.load(std::memory_order_acquire))
-            recorder(name);
-    }
-
-    uint32_t mZoneMask = 0;
-};
 
 // The profiler runtime's captures.
 class Profiler

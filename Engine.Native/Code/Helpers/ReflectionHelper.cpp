@@ -9,9 +9,15 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace vel
 {
+// Value keeps a cue as its bytes; reflection, which hands cues to Values, holds it to that size.
+static_assert(sizeof(SoundCue) == Value::kSoundCueBytes && alignof(SoundCue) <= alignof(void*) &&
+                  std::is_trivially_copyable_v<SoundCue> && std::is_trivially_destructible_v<SoundCue>,
+              "SoundCue no longer fits the Value payload");
+
 namespace
 {
 

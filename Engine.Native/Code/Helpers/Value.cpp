@@ -1,6 +1,5 @@
 #include "Code/Helpers/Value.h"
 
-#include "Code/Audio/SoundCue.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Helpers/AsciiCase.h"
 #include "Code/Helpers/FloatToInt.h"
@@ -9,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <type_traits>
 #include <utility>
 
 namespace vel
@@ -70,16 +68,7 @@ const char* GetTypeIdName(TypeId type)
 
 Value::Value(const SoundCue& cue) : mType(TypeId::SoundCue)
 {
-    // The cue payload is plain bytes: the cue must fit them and need no destructor.
-    static_assert(sizeof(SoundCue) <= sizeof(mPayload.mSoundCue) && alignof(SoundCue) <= alignof(void*) &&
-                      std::is_trivially_copyable_v<SoundCue> && std::is_trivially_destructible_v<SoundCue>,
-                  "SoundCue no longer fits the Value payload");
-    new (&mPayload.mSoundCue) SoundCue(cue);
-}
-
-const SoundCue& Value::SoundCuePayload() const
-{
-    return *std::launder(reinterpret_cast<const SoundCue*>(&mPayload.mSoundCue));
+    std::memcpy(&mPayload.mSoundCue, &cue, sizeof(mPayload.mSoundCue));
 }
 
 Value::Value(std::string text) : mType(TypeId::String)
@@ -149,7 +138,7 @@ void Value::CopyPayloadFrom(const Value& other)
             new (&mPayload.mLuaFunction) LuaFunction(other.mPayload.mLuaFunction);
             break;
         case TypeId::SoundCue:
-            new (&mPayload.mSoundCue) SoundCue(other.SoundCuePayload());
+            std::memcpy(&mPayload.mSoundCue, &other.mPayload.mSoundCue, sizeof(mPayload.mSoundCue));
             break;
         case TypeId::None:
         case TypeId::Bool:
@@ -504,7 +493,7 @@ bool Value::TryGetSoundCue(SoundCue& out) const
 {
     if (mType != TypeId::SoundCue)
         return false;
-    out = SoundCuePayload();
+    std::memcpy(&out, &mPayload.mSoundCue, sizeof(mPayload.mSoundCue));
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "Code/Helpers/LuaTable.h"
 #include "Code/Helpers/Vector2.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -53,6 +54,9 @@ const char* GetTypeIdName(TypeId type);
 class Value
 {
 public:
+    // The size of a SoundCue payload; the audio layer's SoundCue is checked to be exactly this.
+    static constexpr size_t kSoundCueBytes = 2 * sizeof(void*);
+
     Value() noexcept {}
     Value(bool value) : mType(TypeId::Bool) { mPayload.mBool = value; }
     Value(int32_t value) : mType(TypeId::Int32) { mPayload.mInt32 = value; }
@@ -130,9 +134,9 @@ private:
         std::string mString;
         HashGuid mStringId;
         Color mColor;
-        // A SoundCue (plain data of the audio layer), kept as bytes so that this header needs only
-        // its declaration; Value.cpp checks that it fits.
-        alignas(void*) unsigned char mSoundCue[2 * sizeof(void*)];
+        // A SoundCue (plain data of the audio layer), kept as its bytes so that the core needs only
+        // its declaration; ReflectionHelper.cpp, which sees both, checks that the sizes match.
+        alignas(void*) unsigned char mSoundCue[kSoundCueBytes];
         Vector2 mVector2;
         LuaTable mLuaTable;
         LuaFunction mLuaFunction;
@@ -144,7 +148,6 @@ private:
     // The text of a CString, String or StringId payload.
     const char* Text() const;
     void ReportUnhandledType() const;
-    const SoundCue& SoundCuePayload() const;
 
     TypeId mType = TypeId::None;
     Payload mPayload;

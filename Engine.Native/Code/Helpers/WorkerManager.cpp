@@ -1,7 +1,7 @@
 #include "Code/Helpers/WorkerManager.h"
 
 #include "Code/Debug/Assert.h"
-#include "Code/Debug/Profiler.h"
+#include "Code/Debug/ProfileZone.h"
 #include "Platform/Os/Clock.h"
 #include "Platform/Os/Memory.h"
 #include "Platform/Os/Thread.h"

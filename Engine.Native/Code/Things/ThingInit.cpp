@@ -1,5 +1,4 @@
 #include "Code/App.h"
-#include "Code/Audio/AudioManager.h"
 #include "Code/Audio/SoundCue.h"
 #include "Code/Audio/SpeechComponent.h"
 #include "Code/DataStructures/AnimationData.h"

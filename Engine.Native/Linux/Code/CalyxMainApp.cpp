@@ -13,7 +13,6 @@
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Localization/Language.h"
 #include "Code/Helpers/Resolution.h"
-#include "Code/Platform/AutoPlaySaveQueue.h"
 #include "Code/Platform/PlatformService.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Platform/SaveCopyJobs.h"

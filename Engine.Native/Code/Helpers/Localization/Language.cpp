@@ -1,7 +1,5 @@
 #include "Code/Helpers/Localization/Language.h"
 
-#include "Code/Helpers/Localization/Localization.h"
-
 #include <clocale>
 #include <cstring>
 #include <utility>
@@ -167,6 +165,7 @@ const LineBreakSets& BreaksOf(HashGuid code)
 
 // Constructed after the supported list, so the default record is already English.
 Language Language::sCurrent;
+void (*Language::sStartHook)() = nullptr;
 const HashGuid Language::sDefaultLanguage = Language::sSupportedLanguages[Language::kDefaultLanguageIndex];
 const std::string Language::sAnyLanguage = "*";
 
@@ -213,7 +212,8 @@ HashGuid Language::FindSupportedLanguage(const std::string& code, const std::vec
 
 void Language::SetLanguage(const std::string& code)
 {
-    Localization::Init();
+    if (sStartHook != nullptr)
+        sStartHook();
     sCurrent = Language(FindSupportedLanguage(code, sSupportedLanguages));
     // The locale follows the request as given, not the chosen code.
     std::setlocale(LC_ALL, code.c_str());

@@ -92,6 +92,12 @@ public:
     // as given (a name the system does not know leaves the locale unchanged). Fonts and texts
     // are reloaded by the callers.
     static void SetLanguage(const std::string& code);
+    // What SetLanguage runs before its change: the one-time start of the language unit
+    // (Localization::Init), which reads the Language option and the system's language and so
+    // belongs to the engine. Localization.cpp installs it during static initialisation, so a
+    // program that can start the unit also starts it on its first change; null in a program
+    // without it, where a change only changes.
+    static void (*sStartHook)();
     // The first entry of `supported` whose text, cut to the request's length, equals the request;
     // the default entry for an empty or unmatched request.
     static HashGuid FindSupportedLanguage(const std::string& code, const std::vector<HashGuid>& supported);

@@ -11,6 +11,10 @@ namespace vel
 namespace
 {
 bool sInitialized = false;
+
+// Every change of language starts the unit first; the core's Language reaches the start through
+// its hook, set here so that it is set wherever Init is linked in.
+[[maybe_unused]] const bool kStartHookInstalled = (Language::sStartHook = &Localization::Init, true);
 }  // namespace
 
 void Localization::Init()

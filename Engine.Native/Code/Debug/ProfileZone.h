@@ -1,0 +1,55 @@
+#pragma once
+// Profiler zones: a ProfileZone marks a timed region on the caller's stack and ends it in its
+// destructor. Zones reach a profiler runtime only while one is loaded and capturing; none is
+// loaded in this build, so a zone only records its mask and costs nothing else. The zones live
+// apart from the profiler itself (Profiler.h) so that the core runtime can mark its waits.
+//
+// sProfileZoneRecorder is a test seam: while set, every zone that begins passes its name to it, on
+// the thread that begins the zone, so a test can read the order of a step's zones.
+#include <atomic>
+#include <cstdint>
+
+namespace vel
+{
+
+using ProfileZoneRecorder = void (*)(const char* name);
+inline std::atomic<ProfileZoneRecorder> sProfileZoneRecorder{nullptr};
+
+class ProfileZone
+{
+public:
+    ProfileZone() = default;
+    ~ProfileZone() { End(*this); }
+    ProfileZone(const ProfileZone&) = delete;
+    ProfileZone& operator=(const ProfileZone&) = delete;
+
+    // A zone of the general family. `name` is a constant text.
+    static ProfileZone& Begin(ProfileZone& zone, const char* name, const char* file, uint32_t line)
+    {
+        Record(name);
+        zone.mZoneMask = 1;
+        return zone;
+    }
+    // A zone flagged as a stall (a wait). `name` is a constant text.
+    static ProfileZone& BeginStall(ProfileZone& zone, const char* name, const char* file, uint32_t line)
+    {
+        Record(name);
+        zone.mZoneMask = 1;
+        return zone;
+    }
+    // Leaves the runtime zone when one was entered; without a runtime there is none.
+    static void End(ProfileZone& zone) {}
+
+    uint32_t GetZoneMask() const { return mZoneMask; }
+
+private:
+    static void Record(const char* name)
+    {
+        if (ProfileZoneRecorder recorder = sProfileZoneRecorder.load(std::memory_order_acquire))
+            recorder(name);
+    }
+
+    uint32_t mZoneMask = 0;
+};
+
+}  // namespace vel
