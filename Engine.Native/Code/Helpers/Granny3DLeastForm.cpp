@@ -1,3 +1,7 @@
+// Stand-ins of the model operations until the model system is built. No model is loaded, so the
+// level-of-detail error has nothing to act on and every bone is absent. A batch of model loading
+// has nothing to load: PreLoad and PostLoad report through Granny3D::sCallRecorder and check only
+// that each batch is closed before the next opens.
 #include "Code/Helpers/Granny3D.h"
 
 #include "Code/Debug/Assert.h"

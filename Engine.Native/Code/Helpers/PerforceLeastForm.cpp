@@ -1,3 +1,6 @@
+// Stand-in of the version-control client until running it is built: a command runs nothing and
+// answers no output; each call reports through sPerforceCallRecorder as "RunP4Command" followed by
+// its arguments.
 #include "Code/Helpers/Perforce.h"
 
 #include <string>
