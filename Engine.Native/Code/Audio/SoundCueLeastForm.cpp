@@ -1,3 +1,6 @@
+// Stand-in of playing a cue until audio events are built: a valid cue is reported through
+// AudioManager::sCallRecorder as "PlayOnThing <cue> <thing id> <limit>" and gets a channel of the
+// audio manager's bookkeeping, so callers see the playing budget; nothing is heard.
 #include "Code/Audio/SoundCue.h"
 
 #include "Code/Audio/AudioManager.h"
