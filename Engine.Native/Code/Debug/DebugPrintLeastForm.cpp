@@ -1,3 +1,6 @@
+// Stand-ins of the debug print until the overlay's line rings are built: a line only reaches the
+// log. Each print is passed to sDebugPrintCallRecorder as "DebugPrintf <category> <line>", and
+// releasing the rings, of which there are none, is reported ("ReleaseDebugLines").
 #include "Code/Debug/DebugPrint.h"
 
 #include "Platform/Os/Log.h"

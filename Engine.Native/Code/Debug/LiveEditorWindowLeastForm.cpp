@@ -1,3 +1,5 @@
+// Stand-in of the live editor's tool windows until the editor is built: a dropped file is only
+// reported through LiveEditorWindow::sCallRecorder ("OnFileDropped <path>").
 #include "Code/Debug/LiveEditorWindow.h"
 
 namespace vel
