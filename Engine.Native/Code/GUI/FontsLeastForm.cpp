@@ -1,3 +1,6 @@
+// Stand-ins of the font set until fonts are built: no font is ever loaded, so a font handle is 0,
+// and loading, reloading and releasing report through Fonts::sCallRecorder: "LoadForLanguage
+// <language code>", "ReloadForLanguage <language code>" or "CleanUp".
 #include "Code/GUI/Fonts.h"
 
 #include <string>

@@ -1,3 +1,6 @@
+// Stand-ins of a GUI element's animation until the animation runtime is built: nothing plays; a
+// request with a name and a replay of the graphic report through GUIComponentAnimation::sCallRecorder
+// ("SetAnimation <name>", "PlayGraphic").
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 
 namespace vel

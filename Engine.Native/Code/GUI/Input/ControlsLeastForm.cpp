@@ -1,3 +1,5 @@
+// Stand-ins of the rebindable controls until input is built: there are no bindings to set, read
+// or release, and no bindings file is read. Each call is reported without a recorder.
 #include "Code/GUI/Input/Controls.h"
 
 #include "Code/Debug/LeastForm.h"

@@ -14,8 +14,6 @@ void* sCursors[CursorManager::kCursorCount] = {};
 PlayerCursor* sPlayerCursors[CursorManager::kPlayerCursorSlots] = {};
 }  // namespace
 
-LeastFormCallRecorder CursorManager::sCallRecorder;
-
 void CursorManager::Init(PlatformCursorFactory* factory)
 {
     CleanUp();
@@ -72,12 +70,6 @@ PlayerCursor* CursorManager::GetMouseCursor()
     if (sPlayerCursors[0] == nullptr)
         return nullptr;
     return GetCursor(InputHandler::MousePlayerIndex);
-}
-
-bool CursorManager::IsAnyCursorOverWorldRect(const Rectangle& worldRect)
-{
-    ReportLeastFormCall(sCallRecorder, "The cursors", "IsAnyCursorOverWorldRect " + LeastFormArguments(worldRect));
-    return false;
 }
 
 }  // namespace vel

@@ -1,3 +1,6 @@
+// Stand-in of the message dialog until its layout, buttons and the world stop are built: the
+// dialog is the screen on the stack with its text key, and its construction is reported through
+// MessageDialog::sCallRecorder ("MessageDialog <text key>").
 #include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
 
 namespace vel
