@@ -1,3 +1,7 @@
+// Stand-ins of the animation records' reader and frame cache until they are built: reading a file
+// reads nothing and reports through AnimationData::sCallRecorder ("ReadFile <directory> <path>"),
+// a refill of a record without video reports ("RefreshFramesCache <name>") and finds no frames,
+// and the frame cache is never complete, so the cached flag stays as it is.
 #include "Code/DataStructures/AnimationData.h"
 
 namespace vel
