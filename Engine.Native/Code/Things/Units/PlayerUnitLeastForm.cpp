@@ -1,3 +1,5 @@
+// Stand-in of the player's input until it is built: there is no pathfinder or followed path to
+// draw, so the debug drawing reports through PlayerUnitInput::sCallRecorder ("DrawDebug").
 #include "Code/Things/Units/PlayerUnit.h"
 
 namespace vel

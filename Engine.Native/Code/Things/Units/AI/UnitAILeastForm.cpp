@@ -1,3 +1,5 @@
+// Stand-in of the move AIs until they are built: no unit follows a path, so the debug drawing
+// reports through MoveAI::sCallRecorder ("DrawDebug").
 #include "Code/Things/Units/AI/UnitAI.h"
 
 namespace vel
