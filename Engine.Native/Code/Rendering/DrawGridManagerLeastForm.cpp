@@ -1,3 +1,7 @@
+// Stand-ins of the draw grid's budgets and debug view until they are built: the budget checks do
+// nothing, and the first call of each is reported through DrawGridManager::sCallRecorder
+// ("CheckSquareBudget", "CheckBudgets"); the debug view draws nothing, is reported ("DrawDebug")
+// and moves the position down one line.
 #include "Code/Rendering/DrawGridManager.h"
 
 #include <atomic>
@@ -9,7 +13,7 @@ namespace
 constexpr const char* kOwner = "The draw grid's budgets and debug view";
 constexpr float kDebugLineHeight = 20.0f;
 
-// The budget checks run every frame on workers: their least form reports its first call only.
+// The budget checks run every frame on workers, so only the first call of each is reported.
 std::atomic<bool> sSquareBudgetReported{false};
 std::atomic<bool> sBudgetsReported{false};
 }  // namespace
