@@ -3,7 +3,6 @@
 #include "Code/Debug/Assert.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/PlayerCursor.h"
-#include "Code/Helpers/Rectangle.h"
 
 namespace vel
 {
