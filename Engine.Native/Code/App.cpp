@@ -84,8 +84,6 @@ bool App::Exists()
     return sApp != nullptr;
 }
 
-LeastFormCallRecorder App::sCallRecorder;
-
 App::App()
 {
     if (sApp == nullptr)

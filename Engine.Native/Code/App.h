@@ -98,8 +98,7 @@ public:
     void Update(float dt);
     void Draw(float dt);
     void UpdateMouseCursor();
-    // The in-game UI's overlay texts in one GUI batch; nothing without an in-game UI. The texts come
-    // with the in-game UI's components: until then the batch is empty and the call is reported.
+    // The in-game UI's overlay texts in one GUI batch; nothing without an in-game UI.
     void DrawOverlayTexts();
 
     // Blocks the main thread until `handle` of `scheduler` has finished, keeping audio running
@@ -180,7 +179,7 @@ public:
     uint32_t GetUpdateCount() const { return mUpdateCount; }
     uint32_t GetDrawCount() const { return mDrawCount; }
 
-    // Sees each call of the App's steps that are not built yet (tests observe through it).
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 
     // The model-rendering sizes of the last RecreateRenderTargets: the render scale (window width

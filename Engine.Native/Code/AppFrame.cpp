@@ -42,8 +42,6 @@ constexpr uint32_t kZPassQuadEffect = 15;
 // design space.
 constexpr Vector2 kPerfWarningsPoint{1776.0f - 316.8f, 81.0f};
 constexpr Vector2 kPerfWindowPoint{1776.0f - 633.6f, 81.0f};
-// A GUI batch: blend state 1, depth state 0, no flag.
-constexpr uint8_t kGuiBlendState = 1;
 constexpr uint32_t kDrainAudioSliceMs = 1;
 
 void RunQueuedJobs()
@@ -223,15 +221,6 @@ void App::Draw(float dt)
     RenderCommands::FinishWrite();
     ++mDrawCount;
     PerfDash::AddToTime(0, PerfTimeId::DrawLogic, GetSecondsSinceStart() - start);
-}
-
-void App::DrawOverlayTexts()
-{
-    if (mScreenManager->GetInGameUI() == nullptr)
-        return;
-    DrawManager::Begin(DrawManager::sGuiEffect, kGuiBlendState, 0, 0);
-    ReportLeastFormCall(sCallRecorder, "The in-game UI", "DrawOverlayTexts");
-    DrawManager::End();
 }
 
 void App::UpdateMouseCursor()

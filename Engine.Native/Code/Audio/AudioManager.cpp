@@ -1,5 +1,6 @@
 #include "Code/Audio/AudioManager.h"
 
+#include "Code/Audio/AudioManagerLeastForm.h"
 #include "Code/Audio/SoundCue.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
@@ -8,16 +9,11 @@
 #include "Code/Things/ThingHandle.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace vel
 {
-
-LeastFormCallRecorder AudioManager::sCallRecorder;
-bool (*AudioManager::sValidSoundNameHook)(const char* name) = nullptr;
 
 namespace
 {
@@ -50,28 +46,9 @@ bool EraseChannel(uint32_t channel)
 
 }  // namespace
 
-void AudioManager::Restart()
-{
-    ReportLeastFormCall(sCallRecorder, "The audio system", "Restart");
-}
-
-void AudioManager::ApplyVolumes()
-{
-    ReportLeastFormCall(sCallRecorder, "The audio system", "ApplyVolumes");
-}
-
-void AudioManager::StaticUpdate(float dt)
-{
-}
-
-void AudioManager::OnFocusChanged(bool hasFocus)
-{
-    ReportLeastFormCall(sCallRecorder, "The audio system", hasFocus ? "OnFocusChanged 1" : "OnFocusChanged 0");
-}
-
 void AudioManager::CleanUp()
 {
-    ReportLeastFormCall(sCallRecorder, "The audio system", "CleanUp");
+    AudioManagerLeastForm::CleanUp();
     sChannels.clear();
     sListener.Clear();
     sLastListenerLocation = Vector2();
@@ -81,64 +58,19 @@ void AudioManager::CleanUp()
 
 void AudioManager::ResetAll(bool fullWipe)
 {
-    ReportLeastFormCall(sCallRecorder, "The audio system", fullWipe ? "ResetAll 1" : "ResetAll 0");
+    AudioManagerLeastForm::ResetAll(fullWipe);
     sChannels.clear();
-}
-
-void AudioManager::PauseAllGameSound()
-{
-    ReportLeastFormCall(sCallRecorder, "The audio system", "PauseAllGameSound");
-}
-
-void AudioManager::ResumeAllGameSound()
-{
-    ReportLeastFormCall(sCallRecorder, "The audio system", "ResumeAllGameSound");
-}
-
-void AudioManager::StopAllGameSound()
-{
-    ReportLeastFormCall(sCallRecorder, "The audio system", "StopAllGameSound");
-}
-
-void AudioManager::LoadBank(const char* name, bool blocking)
-{
-    ReportLeastFormCall(sCallRecorder, "The audio system",
-                        std::string("LoadBank ") + (name != nullptr ? name : "") + (blocking ? " 1" : " 0"));
-}
-
-void AudioManager::SetUpdatesSuspended(bool suspended)
-{
-    ReportLeastFormCall(sCallRecorder, "The audio system", suspended ? "SetUpdatesSuspended 1" : "SetUpdatesSuspended 0");
-}
-
-void AudioManager::ClearPendingList()
-{
-    ReportLeastFormCall(sCallRecorder, "The audio system", "ClearPendingList");
-}
-
-void AudioManager::ReloadAudioData()
-{
-    ReportLeastFormCall(sCallRecorder, "The audio system", "ReloadAudioData");
-}
-
-void AudioManager::DetachThing(const Thing* thing)
-{
-    ReportLeastFormCall(sCallRecorder, "The audio system",
-                        "DetachThing " + std::to_string(thing != nullptr ? thing->mId : -1));
 }
 
 void AudioManager::FadeOutSound(uint32_t channel, float seconds)
 {
-    char call[64];
-    std::snprintf(call, sizeof(call), "FadeOutSound %u %g", channel, static_cast<double>(seconds));
-    ReportLeastFormCall(sCallRecorder, "The audio system", call);
+    AudioManagerLeastForm::FadeOutSound(channel, seconds);
     EraseChannel(channel);
 }
 
 bool AudioManager::StopSound(uint32_t channel, bool immediate)
 {
-    ReportLeastFormCall(sCallRecorder, "The audio system",
-                        "StopSound " + std::to_string(channel) + (immediate ? " 1" : " 0"));
+    AudioManagerLeastForm::StopSound(channel, immediate);
     return channel != 0 && EraseChannel(channel);
 }
 

@@ -1,17 +1,14 @@
 #pragma once
 // AudioManager: the game's audio, a static class.
 //
-// Least form: the audio system is not built yet. With no audio system running, no event is
-// known and the audio version is empty; the restart, reload, focus, pause and detach calls do
-// nothing but report through sCallRecorder (see Debug/LeastForm.h) under their own names, and the
-// per-update turn has nothing to do and stays silent.
+// The audio system itself (events, banks, buses, voices) is not built; until it is, the calls
+// that would reach it are stand-ins (AudioManagerLeastForm.cpp).
 //
-// The channels are kept as bookkeeping alone, so that callers see a playing budget: a sound that
+// The channels are kept as bookkeeping, so that callers see a playing budget: a sound that
 // SoundCue::PlayOnThing starts gets the next channel id (from 1) and counts as playing until
-// StopSound or FadeOutSound ends it; nothing is heard. Event distances come from a small table
-// that SetEventMaxDistance fills (the audio banks are not read yet). The listener follows its
-// thing while the thing's entity lives. CleanUp and ResetAll forget every channel; CleanUp also
-// the listener and the cached distances. Main thread only.
+// StopSound or FadeOutSound ends it. Event distances come from a table that SetEventMaxDistance
+// fills. The listener follows its thing while the thing's entity lives. CleanUp and ResetAll
+// forget every channel; CleanUp also the listener and the cached distances. Main thread only.
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Vector2.h"
@@ -28,11 +25,8 @@ class AudioManager
 {
 public:
     // True when `name` names an event of the audio system (a GUID in braces or an event path);
-    // false for null and while no audio system runs, unless sValidSoundNameHook answers.
-    static bool IsValidSoundName(const char* name)
-    {
-        return name != nullptr && sValidSoundNameHook != nullptr && sValidSoundNameHook(name);
-    }
+    // false for null.
+    static bool IsValidSoundName(const char* name);
 
     // Unless audio is disabled, disposes the audio system on its next update and starts it again
     // 3.0 seconds later.
@@ -43,35 +37,32 @@ public:
     static void ApplyVolumes();
     // The per-update turn of the audio system (callbacks, voices).
     static void StaticUpdate(float dt);
-    // The window gained or lost the input focus ("OnFocusChanged <0 or 1>").
+    // The window gained or lost the input focus.
     static void OnFocusChanged(bool hasFocus);
-    // Shuts the audio system down and releases its channel pools ("CleanUp").
+    // Shuts the audio system down and releases its channel pools.
     static void CleanUp();
-    // Resets every channel and clears the cue cache and the callback lists ("ResetAll <0 or 1>");
-    // the game's reset asks for the full wipe.
+    // Resets every channel and clears the cue cache and the callback lists; the game's reset asks
+    // for the full wipe.
     static void ResetAll(bool fullWipe);
-    // Pause and resume the master channel group ("PauseAllGameSound", "ResumeAllGameSound").
+    // Pause and resume the master channel group.
     static void PauseAllGameSound();
     static void ResumeAllGameSound();
-    // Stops every sound of the master channel group ("StopAllGameSound").
+    // Stops every sound of the master channel group.
     static void StopAllGameSound();
-    // True while a debug solo channel is active; none can be without an audio system.
-    static bool IsSoloActive() { return false; }
-    // Forgets the sounds waiting to start ("ClearPendingList").
+    // True while a debug solo channel is active.
+    static bool IsSoloActive();
+    // Forgets the sounds waiting to start.
     static void ClearPendingList();
-    // Loads the sound bank of that name ("LoadBank <name> <0 or 1>"); on the calling thread when
-    // `blocking`. Any thread.
+    // Loads the sound bank of that name; on the calling thread when `blocking`. Any thread.
     static void LoadBank(const char* name, bool blocking);
-    // While suspended the per-update turn leaves the audio system alone ("SetUpdatesSuspended
-    // <0 or 1>"). Any thread.
+    // While suspended the per-update turn leaves the audio system alone. Any thread.
     static void SetUpdatesSuspended(bool suspended);
-    // Every playing sound that follows the thing keeps its last position and stops following
-    // ("DetachThing <thing id>").
+    // Every playing sound that follows the thing keeps its last position and stops following.
     static void DetachThing(const Thing* thing);
-    // Fades the channel to silence over `seconds` and stops it ("FadeOutSound <channel> <seconds>").
+    // Fades the channel to silence over `seconds` and stops it.
     static void FadeOutSound(uint32_t channel, float seconds);
-    // Stops the channel, fading it out unless `immediate` ("StopSound <channel> <0 or 1>"); false
-    // for channel 0 or one that is not playing.
+    // Stops the channel, fading it out unless `immediate`; false for channel 0 or one that is not
+    // playing.
     static bool StopSound(uint32_t channel, bool immediate);
 
     // --- Channels ---
@@ -95,9 +86,10 @@ public:
     static float GetEventMaxDistance(const SoundCue& cue);
     // Enters an event's maximum distance in the table the audio banks would give.
     static void SetEventMaxDistance(HashGuid cue, float distance);
-    // The audio package's version text; empty until the audio system reads it.
-    static const char* GetAudioVersion() { return ""; }
+    // The audio package's version text.
+    static const char* GetAudioVersion();
 
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
     // Test seam: answers IsValidSoundName in place of the absent audio system while set.
     static bool (*sValidSoundNameHook)(const char* name);

@@ -29,10 +29,7 @@ struct SoundCue
 
     bool IsValid() const { return !mName.empty() && mName != kEmptyCueName; }
     // Plays the cue on the thing (2D without one), unless `limit` (0 = none) channels are live
-    // already or the thing suppresses its sounds; the channel id, 0 when nothing plays. Least
-    // form: audio events are not built yet; a valid cue is reported through
-    // AudioManager::sCallRecorder as "PlayOnThing <cue> <thing id> <limit>" and gets a channel of
-    // the audio manager's bookkeeping.
+    // already or the thing suppresses its sounds; the channel id, 0 when nothing plays.
     static uint32_t PlayOnThing(const SoundCue& cue, Thing* thing, int32_t limit);
     bool operator==(const SoundCue& other) const { return IsValid() && other.IsValid() && mName == other.mName; }
     // 0 for an invalid cue; otherwise a mix of the name id alone.

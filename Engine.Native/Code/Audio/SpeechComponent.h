@@ -4,8 +4,9 @@
 // reference with DecrementUseCount and then calls Release, which deletes the component once no
 // reference remains and no line is speaking; a line still playing keeps it alive.
 //
-// Least form: voice-over is not built yet. No line ever plays, so the owner's reference is the
-// only one; the component is made through the tagged allocator (Create) and frees itself there.
+// Lines are played by the voice-over system, which comes with audio; until then no line plays, so
+// the owner's reference is the only one. The component is made through the tagged allocator
+// (Create) and frees itself there.
 #include "Code/Things/Components/ThingComponent.h"
 
 #include <cstdint>

@@ -1,9 +1,8 @@
 #pragma once
-// AnimationData: the record of an animation. Present so far: the base fields, the attachments and
-// video texture that the registry's load steps look at, the flags that things read of their
-// animations, and the frame cache's operations, whose frames and reader come with the animation
-// records: reading a file reads nothing and reports through sCallRecorder (see Debug/LeastForm.h),
-// and the frame cache is never complete.
+// AnimationData: the record of an animation: the base fields, the attachments and video texture
+// that the registry's load steps look at, the flags that things read of their animations, and the
+// frame cache's operations. The file reader and the frames come with the animation records; until
+// then reading and the frame cache are stand-ins (AnimationDataLeastForm.cpp).
 #include "Code/DataStructures/AttachmentData.h"
 #include "Code/DataStructures/GameData.h"
 #include "Code/DataStructures/GameDataMap.h"
@@ -58,16 +57,15 @@ public:
     GameDataType GetType() const override { return GameDataType::Animation; }
     PropertyInfo GetFieldByName(const char* name) { return GameData::GetFieldByName(name); }
 
-    // Reads the animation file `path` of the resource folder `directory` into `map`. Reads nothing
-    // yet ("ReadFile <directory> <path>").
+    // Reads the animation file `path` of the resource folder `directory` into `map`.
     static void ReadFile(GameDataMap<AnimationData>& map, uint32_t directory, std::string_view path);
-    // Refills the frame cache from the asset manager's current textures ("RefreshFramesCache
-    // <name>"); a video record has none.
+    // Refills the frame cache from the asset manager's current textures; a video record has none.
     void RefreshFramesCache();
     // Sets the cached flag once every frame has a texture (the flag never clears); the flag.
     bool UpdateFramesCached();
     bool IsFramesCached() const { return mFramesCached; }
 
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 
     Def mDef;

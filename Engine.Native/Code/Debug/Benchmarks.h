@@ -1,8 +1,6 @@
 #pragma once
-// The "Benchmarks" window: container measurements run inside the game.
-//
-// Least form: the debug tools are not built yet; drawing reports through
-// sBenchmarksCallRecorder (see Debug/LeastForm.h): "DrawBenchmarksWindow".
+// The "Benchmarks" window: container measurements run inside the game. The window comes with the
+// debug tools; until then drawing it is a stand-in (BenchmarksLeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
 
 namespace vel
@@ -10,6 +8,7 @@ namespace vel
 
 void DrawBenchmarksWindow();
 
+// Sees the calls of the stand-in (see Debug/LeastForm.h).
 extern LeastFormCallRecorder sBenchmarksCallRecorder;
 
 }  // namespace vel

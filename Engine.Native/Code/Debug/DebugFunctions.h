@@ -1,8 +1,6 @@
 #pragma once
-// DebugFunctions: the developer commands of the game.
-//
-// Least form: the debug tools are not built yet; the commands do nothing and are reported through
-// sCallRecorder (see Debug/LeastForm.h).
+// DebugFunctions: the developer commands of the game. They come with the debug tools; until then
+// they are stand-ins (DebugFunctionsLeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
 
 namespace vel
@@ -13,6 +11,7 @@ namespace DebugFunctions
 // sets Debug::sDeferredRestart to 1 and returns.
 void WipeProgressAndRestartCurrentMap();
 
+// Sees the calls of the stand-ins (see Debug/LeastForm.h).
 extern LeastFormCallRecorder sCallRecorder;
 }  // namespace DebugFunctions
 }  // namespace vel

@@ -8,8 +8,6 @@
 namespace vel
 {
 
-LeastFormCallRecorder sDebugGuiCallRecorder;
-
 bool DebugGuiWantsInput()
 {
     const ImGuiContext* context = ImGui::GetCurrentContext();
@@ -36,18 +34,4 @@ bool DebugGuiCapturesInput()
     return ConfigOptions::DebugOverlayFilterEdit || DebugGuiWantsTextInput() || DebugGuiWantsInput();
 }
 
-void ReleaseDebugTextBuffer()
-{
-    ReportLeastFormCall(sDebugGuiCallRecorder, "The debug GUI", "ReleaseDebugTextBuffer");
-}
-
-namespace DebugGui2
-{
-
-void Shutdown()
-{
-    ReportLeastFormCall(sDebugGuiCallRecorder, "The debug GUI", "DebugGui2::Shutdown");
-}
-
-}  // namespace DebugGui2
 }  // namespace vel

@@ -1,10 +1,9 @@
 #pragma once
 // The debug GUI: the Dear ImGui and ImPlot set-up of the debug tools, the debug text buffer, and
 // whether the debug GUI owns the input this frame (debug keys and the live editor ask before they
-// act on keys and mouse buttons; without an ImGui context it owns nothing).
-//
-// Least form: the set-up and the text buffer are not built yet; those calls report through
-// sDebugGuiCallRecorder (see Debug/LeastForm.h) under their own names.
+// act on keys and mouse buttons; without an ImGui context it owns nothing). The set-up and the
+// text buffer come with the debug tools; until then their calls are stand-ins
+// (DebugGuiLeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
 
 namespace vel
@@ -28,6 +27,7 @@ namespace DebugGui2
 void Shutdown();
 }  // namespace DebugGui2
 
+// Sees the calls of the stand-ins (see Debug/LeastForm.h).
 extern LeastFormCallRecorder sDebugGuiCallRecorder;
 
 }  // namespace vel

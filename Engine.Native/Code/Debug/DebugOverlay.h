@@ -1,9 +1,7 @@
 #pragma once
 // The debug overlay: the current debug display category's recent lines or panel, drawn on top of
-// the game every frame.
-//
-// Least form: the debug tools are not built yet; drawing and clearing report through
-// sDebugOverlayCallRecorder (see Debug/LeastForm.h): "DrawDebugOverlay", "ClearDebugOverlay".
+// the game every frame. It comes with the debug tools; until then its operations are stand-ins
+// (DebugOverlayLeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/Vector2.h"
 
@@ -19,8 +17,7 @@ class InputHandler;
 extern Vector2 sDebugOverlayOrigin;
 
 // The overlay text record: the overlay's category panels write their lines through it, one under
-// another from the overlay's origin. Least form of the overlay's text drawable: a line is drawn in
-// the draw manager's debug font at the record's position, which then moves down one line height.
+// another from the overlay's origin.
 class DebugOverlayText
 {
 public:
@@ -35,13 +32,13 @@ float GetDebugOverlayLineHeight();
 void DrawDebugOverlay();
 // Empties the overlay's message list (a game reset).
 void ClearDebugOverlay();
-// Files the overlay's key actions in the keyboard action table, once at start-up: reported as
-// "RegisterDebugOverlayKeys" until the overlay is built.
+// Files the overlay's key actions in the keyboard action table, once at start-up.
 void RegisterDebugOverlayKeys();
 // The overlay's own keys, once per frame while debug keys are enabled; it never consumes the input,
 // so this is always false.
 bool DebugOverlayHandleInput(InputHandler& input, float frameSeconds);
 
+// Sees the calls of the stand-ins (see Debug/LeastForm.h).
 extern LeastFormCallRecorder sDebugOverlayCallRecorder;
 
 }  // namespace vel

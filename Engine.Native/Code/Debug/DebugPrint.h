@@ -1,11 +1,8 @@
 #pragma once
 // The debug print: every subsystem's categorised notices. A line goes into the ring of recent lines
 // of its category (shown by the debug overlay) and, unless the category is Network (128) or Input
-// (256), into the log as a raw line at information level.
-//
-// Least form: the overlay's line rings are not built yet, so a line only reaches the log. Each
-// print is reported through sDebugPrintCallRecorder (see Debug/LeastForm.h): "DebugPrintf
-// <category> <line>"; ReleaseDebugLines as "ReleaseDebugLines".
+// (256), into the log as a raw line at information level. The rings come with the debug overlay;
+// until then the print and the rings' release are stand-ins (DebugPrintLeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
 
 #include <cstdint>
@@ -22,6 +19,7 @@ void DebugPrintf(uint32_t category, const char* format, ...) __attribute__((form
 // Removes every category's ring and frees the rings' storage (at shut-down).
 void ReleaseDebugLines();
 
+// Sees each print and the calls of the stand-ins (see Debug/LeastForm.h).
 extern LeastFormCallRecorder sDebugPrintCallRecorder;
 
 }  // namespace vel

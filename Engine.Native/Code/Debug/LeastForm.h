@@ -3,8 +3,10 @@
 // names and signatures but does only what its callers need to run honestly: a query answers
 // "none", an action does nothing. Each of its calls goes through ReportLeastFormCall, which logs at
 // debug level that the call did nothing and tells the class's one call recorder, a test seam
-// through which tests observe the order and arguments of the calls. The subsystem's own build
-// replaces the class, its recorder with it.
+// through which tests observe the order and arguments of the calls. The stand-in bodies live in a
+// file of their own beside the class, <Name>LeastForm.cpp (or .h), which also defines the recorder
+// (scripts/least-forms lists them all); the subsystem's own build deletes that file and completes
+// the class in place.
 #include <functional>
 #include <string>
 

@@ -1,10 +1,9 @@
 #pragma once
-// The live map editor. Present so far: its per-frame input entry, which dispatches the editor's
-// own debug-key and mouse registries (with key repeat) while EditingMode is on and the debug GUI
-// leaves the input alone, and the leave request, which runs its action at once because nothing
-// can be edited yet. Selection, placement, unsaved changes, the focus notices' drag state and the
-// tool windows come with the editor; until then those calls are reported through sCallRecorder.
-// Main thread only.
+// The live map editor. Its per-frame input entry dispatches the editor's own debug-key and mouse
+// registries (with key repeat) while EditingMode is on and the debug GUI leaves the input alone.
+// Selection, placement, unsaved changes, the leave request, the focus notices' drag state and the
+// tool windows come with the editor; until then those calls are stand-ins
+// (LiveEditorLeastForm.cpp). Main thread only.
 #include "Code/Debug/LeastForm.h"
 
 #include <cstdint>
@@ -23,35 +22,33 @@ public:
     // True when the editor consumed the frame's input.
     static bool HandleInput(InputHandler& input, float frameSeconds);
     // Registers the editor's key and mouse commands, once at start-up, when both DebugKeysEnabled
-    // and UnsafeDebugKeysEnabled are on; the command tables come with the editor.
+    // and UnsafeDebugKeysEnabled are on.
     static void RegisterCommands();
     // Runs `action` when the game may leave the current map: at once without unsaved edits,
     // otherwise after the designer answered the unsaved-changes question (or never, on cancel).
-    // Reported as "AttemptLeave".
     static void AttemptLeave(const std::function<void()>& action);
-    // The window got the focus back, with the left mouse button held or not ("OnFocusGained <0 or
-    // 1>"), or lost it ("OnFocusLost"): the editor's drag state ends.
+    // The window got the focus back, with the left mouse button held or not, or lost it: the
+    // editor's drag state ends.
     static void OnFocusGained(bool leftButtonHeld);
     static void OnFocusLost();
-    // The world's steps: it exits ("OnWorldExit"), its map was cleared ("OnMapCleared"), the
-    // selection starts over ("ResetSelection"; empties sSelectedIds).
+    // The world's steps: it exits, its map was cleared, the selection starts over (empties
+    // sSelectedIds).
     static void OnWorldExit();
     static void OnMapCleared();
     static void ResetSelection();
-    // The map's loading: the editor copies the map's group records before its things are created
-    // ("CopyMapGroups"), a map thing without data makes the map unsaved ("MarkUnsavedChanges"),
-    // and when the map starts the editor restores its state when it edited that map last
-    // ("RestoreStateForMap <map name>") and editing starts ("StartLiveEditing").
+    // The map's loading: the editor copies the map's group records before its things are created,
+    // a map thing without data makes the map unsaved, and when the map starts the editor restores
+    // its state when it edited that map last and editing starts.
     static void CopyMapGroups();
     static void MarkUnsavedChanges();
     static void RestoreStateForMap(const std::string& mapName);
     static void StartLiveEditing();
 
-    // The selected things' ids, in selection order; nothing can be selected yet, so it stays empty.
+    // The selected things' ids, in selection order.
     static std::vector<int32_t> sSelectedIds;
-    // Space is held: things drawn only for the extents view are hidden. The editor's input sets it;
-    // until then it stays false.
+    // Space is held: things drawn only for the extents view are hidden. The editor's input sets it.
     static inline bool sHideExtentThings = false;
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 // The live editor's tool windows (asset swatch, map properties, physical properties, template
-// and group editors). Present so far: the entry for an image dropped on the game window, which
-// the asset swatch turns into the graphic and name of the next obstacle it creates. The windows
-// come with the editor, so the drop is reported through sCallRecorder ("OnFileDropped <path>").
-// Main thread only.
+// and group editors), and the entry for an image dropped on the game window, which the asset
+// swatch turns into the graphic and name of the next obstacle it creates. The windows come with
+// the editor; until then the drop is a stand-in (LiveEditorWindowLeastForm.cpp). Main thread
+// only.
 #include "Code/Debug/LeastForm.h"
 
 #include <string>
@@ -16,6 +16,7 @@ class LiveEditorWindow
 public:
     static void OnFileDropped(const std::string& path);
 
+    // Sees the calls of the stand-in (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 };
 

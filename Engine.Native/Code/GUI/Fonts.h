@@ -1,9 +1,6 @@
 #pragma once
-// Fonts: the game's font set, loaded for the current language.
-//
-// Least form: fonts are not built yet; no font is ever loaded, so a font handle is 0, and the
-// calls report through sCallRecorder (see Debug/LeastForm.h): "LoadForLanguage <language code>",
-// "ReloadForLanguage <language code>" or "CleanUp".
+// Fonts: the game's font set, loaded for the current language. Font loading is not built; until it
+// is, the operations are stand-ins (FontsLeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
 
@@ -25,6 +22,7 @@ public:
     // Releases the loaded fonts.
     static void CleanUp();
 
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 };
 

@@ -1,8 +1,7 @@
 #pragma once
-// Pre-rendered movies. Present so far: the start-up that records the movie folder and the stream
-// cache size, and the teardown; movie files and their playback come with the media system. A
-// movie's frame decode (BeginGoto) answers that nothing was started, and Dispose and Release do
-// nothing; each reports through Movie::sCallRecorder (see Debug/LeastForm.h).
+// Pre-rendered movies: the start-up that records the movie folder and the stream cache size, the
+// stream cache, each movie's frame decode and the teardown. Movie files and their playback come
+// with the media system; until then the movie operations are stand-ins (BinkLeastForm.cpp).
 // Main thread only, except Dispose and Release, which the render thread calls.
 #include "Code/Debug/LeastForm.h"
 #include "Code/Rendering/TextureHandle.h"
@@ -19,8 +18,8 @@ void Initialize(uint64_t streamCacheBytes, uint32_t movieDirectory);
 uint32_t GetMovieDirectory();
 uint64_t GetStreamCacheBytes();
 
-// Stops and frees the movies of the stream cache (a world begin that resets the movies). No
-// movie plays yet, so the cache is empty and the reset is only logged.
+// Stops and frees the movies of the stream cache (a world begin that resets the movies); logs
+// "POST BINK CACHE RESET: ".
 void ResetStreamCache(bool keep);
 
 class Movie
@@ -40,6 +39,7 @@ public:
     float mScale = 1.0f;
     std::vector<TextureHandle> mHandles = std::vector<TextureHandle>(kPlaneCount);
 
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 };
 }  // namespace Bink

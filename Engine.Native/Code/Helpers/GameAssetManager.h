@@ -1,8 +1,8 @@
 #pragma once
 // The game asset manager: texture packages and the textures in them. One exists, created by the
-// application, which also publishes it process-wide. Present so far: its life, the package folder
-// in use and package loading by name, which finds no packages yet: textures and packages come
-// with the asset system. Main thread only.
+// application, which also publishes it process-wide. Packages come with the asset system; until
+// then loading, unloading and the pending list are stand-ins (GameAssetManagerLeastForm.cpp).
+// Main thread only.
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/HashGuidHash.h"
@@ -30,14 +30,14 @@ public:
     // Prepares `manager` to load packages from `packageDirectory`.
     static void Initialize(GameAssetManager* manager, uint32_t packageDirectory);
 
-    // Loads the package `name` unless it is loaded; logs that none can be loaded yet.
+    // Loads the package `name` unless it is loaded.
     void LoadPackage(HashGuid name, int32_t flags);
-    // Unloads the loaded packages of the package group (0 or 1) ("UnloadPackageGroup <group>").
+    // Unloads the loaded packages of the package group (0 or 1).
     void UnloadPackageGroup(int32_t group);
-    // Forgets the packages queued for loading ("ClearPendingList").
+    // Forgets the packages queued for loading.
     void ClearPendingList();
 
-    // Sees the calls that change nothing yet (see Debug/LeastForm.h).
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 
     // The texture of the name among the loaded textures; an invalid handle when there is none.

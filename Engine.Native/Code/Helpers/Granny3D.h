@@ -1,9 +1,7 @@
 #pragma once
-// 3D models. Present so far: the per-update level-of-detail entry point, the bone lookup, which has no model to act
-// on until the model system exists, and the bracket of a batch of model loading, whose batch comes
-// with the model system: PreLoad and PostLoad report through sCallRecorder (see Debug/LeastForm.h)
-// and check only that each batch is closed before the next opens. Batches are loaded on one thread
-// at a time.
+// 3D models: the per-update level-of-detail error, the bone lookup in a model file's skeleton and
+// the bracket of a batch of model loading. The models come with the model system; until then every
+// operation is a stand-in (Granny3DLeastForm.cpp). Batches are loaded on one thread at a time.
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
 
@@ -22,10 +20,10 @@ public:
     static void PreLoad();
     // Closes the open batch.
     static void PostLoad();
-    // The index of the last bone of that name in the model file's skeleton; -1 when absent. No
-    // skeleton is loaded yet, so every bone is absent.
+    // The index of the last bone of that name in the model file's skeleton; -1 when absent.
     static int32_t FindBoneIndex(HashGuid modelName, HashGuid boneName);
 
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 };
 

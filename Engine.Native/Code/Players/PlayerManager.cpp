@@ -1,7 +1,6 @@
 #include "Code/Players/PlayerManager.h"
 
 #include "Code/Debug/Assert.h"
-#include "Code/Debug/LeastForm.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Platform/Os/Memory.h"
 
@@ -73,28 +72,6 @@ InputHandler* PlayerManager::GetFirstPlayerInput() const
 InputHandler* PlayerManager::GetInput(int32_t controller) const
 {
     return controller >= 0 && controller < kInputSlots ? mInputs[controller] : nullptr;
-}
-
-void PlayerManager::Reset()
-{
-    ReportLeastFormCall(LeastFormCallRecorder(), "The player system", "PlayerManager Reset");
-}
-
-LeastFormCallRecorder PlayerManager::sCallRecorder;
-
-void Player::StopRumble()
-{
-    ReportLeastFormCall(PlayerManager::sCallRecorder, "The player system", "StopRumble");
-}
-
-void PlayerManager::UpdatePlayers(float dt)
-{
-    ReportLeastFormCall(sCallRecorder, "The player system", "UpdatePlayers");
-}
-
-void PlayerManager::ResetPlayers()
-{
-    ReportLeastFormCall(sCallRecorder, "The player system", "ResetPlayers");
 }
 
 void PlayerManager::ShutDown()

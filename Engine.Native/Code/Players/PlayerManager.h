@@ -1,12 +1,10 @@
 #pragma once
-// The players (up to two), their controllers and the input handlers of the controller slots.
-// Present so far: adding a player, giving it a controller (which creates that slot's input
-// handler), finding a player and the first player's input handler, the player's unit and input
-// switch, the pause request, and the reset and shut-down; the per-update input pass, input blocks,
-// the pause screen that consumes the request and the save slots come with the players. Until then
-// the world's calls answer as if every input device were connected, and the actions report
-// through sCallRecorder (see Debug/LeastForm.h): "UpdatePlayers", "ResetPlayers", "StopRumble".
-// Main thread only.
+// The players (up to two), their controllers and the input handlers of the controller slots:
+// adding a player, giving it a controller (which creates that slot's input handler), finding a
+// player and the first player's input handler, the player's unit and input switch, the pause
+// request, and the reset and shut-down. The per-update input pass, input blocks, the pause screen
+// that consumes the request, rumble, device tracking and the save slots come with the players;
+// until then those operations are stand-ins (PlayerManagerLeastForm.cpp). Main thread only.
 #include "Code/Debug/LeastForm.h"
 
 #include <cstdint>
@@ -22,8 +20,7 @@ struct Player
     // False while input is switched off; the script input blocks come with the players.
     bool IsInputAllowed() const { return mInputEnabled; }
 
-    // Zeroes the rumble and stops the controller's motors; there is no rumble without controllers
-    // ("StopRumble", reported through PlayerManager::sCallRecorder).
+    // Zeroes the rumble and stops the controller's motors.
     void StopRumble();
 
     // Asks for the pause screen from outside the player's own input (a removed gamepad, the store's
@@ -60,9 +57,8 @@ public:
     void Reset();
     // Frees the players and the input handlers.
     void ShutDown();
-    // True when the option UseMouse is on or every player has its input device; devices are not
-    // tracked yet, so always true.
-    bool AreInputsConnected() const { return true; }
+    // True when the option UseMouse is on or every player has its input device.
+    bool AreInputsConnected() const;
     // The players' step of one world step.
     void UpdatePlayers(float dt);
     // Every player back to its state at a map start.
@@ -70,6 +66,7 @@ public:
     // The active unit of the first player; null without a player or its unit.
     Thing* GetFirstPlayerUnit() const;
 
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 
 private:

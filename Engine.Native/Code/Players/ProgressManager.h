@@ -1,7 +1,8 @@
 #pragma once
-// Progress saving and loading. Present so far only with the run's debug-tools-used mark, which
-// the option registry and the settings reader raise and a save header records, and the time of
-// the last load; saving, loading and the developer saves come with the save system.
+// Progress saving and loading, with the run's debug-tools-used mark, which the option registry and
+// the settings reader raise and a save header records, and the time of the last load. Saving,
+// loading and the developer saves come with the save system; until then those operations are
+// stand-ins (ProgressManagerLeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/DateTime.h"
 
@@ -18,25 +19,23 @@ public:
     static uint8_t sDebugToolsUsed;
     // The time of the last successful load (UTC); the epoch at start and after a game reset.
     static DateTime sLastLoadTime;
-    // Sees each call of the least form (tests observe through it).
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 
-    // Clears the debug-tools-used mark for a fresh game; dropping the developer save name and a
-    // pending load comes with the save system, so the call is also reported ("ProgressManager
-    // Reset").
+    // Clears the debug-tools-used mark, the developer save name and a pending load for a fresh
+    // game.
     static void Reset();
-    // Frees the progress buffers; none are held until saving exists.
+    // Frees the progress buffers.
     static void CleanUp();
 
     // Writes the checkpoint-validity marker (`name` followed by ".v.sav") holding `valid`; false
-    // while saving is not built, so nothing is written.
+    // when nothing was written.
     static bool SaveValidCheckpoint(const std::string& name, bool valid);
 
     // Before a map's scripts need it: loads the pending save's script state into Lua; false when
-    // that data is corrupt. Nothing is ever pending while loading is not built, so the answer is
-    // true ("PreScriptLoad"). Any thread.
+    // that data is corrupt. Any thread.
     static bool PreScriptLoad();
-    // The save file and folder of the last load; empty while loading is not built.
+    // The save file and folder of the last load; empty before one.
     static std::string sLoadedFileName;
     static std::string sLoadedFolder;
 };

@@ -1,24 +1,14 @@
 #pragma once
-// The full-screen blur post effect. Present so far: its life and per-step entry points, which
-// have nothing to act on until scene drawing draws the effect. Constructed with the application's
-// render-target manager. Main thread only.
+// The full-screen blur post effect.
+#include "Code/Rendering/PostEffectComponent.h"
+
 namespace vel
 {
 
-class RenderTargetManager;
-
-class BlurComponent
+class BlurComponent : public PostEffectComponent
 {
 public:
-    explicit BlurComponent(RenderTargetManager* renderTargets) : mRenderTargets(renderTargets) {}
-
-    void Init();
-    void Update(float dt);
-    void Reset();
-    RenderTargetManager* GetRenderTargets() const { return mRenderTargets; }
-
-private:
-    RenderTargetManager* mRenderTargets = nullptr;
+    explicit BlurComponent(RenderTargetManager* renderTargets) : PostEffectComponent("BlurComponent", renderTargets) {}
 };
 
 }  // namespace vel

@@ -1,7 +1,8 @@
 #pragma once
-// The colour-grading post effect. Present so far: its life and per-step entry points and the
-// process-wide screenshot switch that a debug action flips; the lookup table and its blending
-// come with scene drawing. Main thread only.
+// The colour-grading post effect: its life and per-step entry points and the process-wide
+// screenshot switch that a debug action flips. The lookup table and its blending come with scene
+// drawing; until then the entry points are stand-ins (ColorGradingComponentLeastForm.cpp). Main
+// thread only.
 namespace vel
 {
 

@@ -73,12 +73,11 @@ public:
     // Frees everything the draw grid holds.
     static void Shutdown();
 
-    // The debug view; returns the position moved 20 pixels down. Least form: the view comes with
-    // the draw-grid budgets; reported as "DrawDebug".
+    // The debug view; returns the position moved 20 pixels down.
     static Vector2 DrawDebug(Vector2 position);
     // The budget checks of the gather, one per gathered square (on the gather's thread) and one per
-    // frame (on the finish job's thread). Least form: the budgets are not built yet; the first call
-    // of each is reported ("CheckSquareBudget", "CheckBudgets"), later calls do nothing.
+    // frame (on the finish job's thread). The budgets and the debug view are stand-ins until they
+    // are built (DrawGridManagerLeastForm.cpp).
     static void CheckSquareBudget(uint32_t count, int32_t x, int32_t y, const ThingHandleSet& square);
     static void CheckBudgets(const GatherJobData* records, uint32_t count);
 
@@ -92,7 +91,7 @@ public:
     static bool IsRefilePending(ThingHandle handle);
     static bool IsRemovalPending(ThingHandle handle);
 
-    // Calls of the least-form operations (see Debug/LeastForm.h).
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 };
 

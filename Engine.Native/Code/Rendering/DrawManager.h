@@ -3,17 +3,19 @@
 // frame's drawing through it into the frame ring (RenderCommands.h); the render thread executes
 // the recorded frame (Finish).
 //
-// Least form: scene drawing is not built yet. Load makes the white and blank textures (the blank
-// one is the renderer's BLANK_TEXTURE_PTR) and adds the 49 shader effects from a table of shader
-// file names (the ".shader" description files come with scene drawing). The record side puts the
-// frame's depth pre-pass marks, render targets (the swap-chain target for none), viewports, clears
-// and full-screen textures (a batch of one screen quad) into the frame ring; Finish replays the
-// frame through the executors into the renderer's batches, which reach the swap chain and present.
-// The other drawing requests (lines, rectangles, debug text) and the batches opened by Begin (with
-// their effect, blend and depth states, flag and parameter block; End) are handed to sRecorder as a
-// DrawRequest, which is all that happens to them; the camera is not recorded yet. A full-screen
-// texture reaches sRecorder as its Begin, the texture and its End, and the ring as one Begin, one
-// Draw2D and one End.
+// Load makes the white and blank textures (the blank one is the renderer's BLANK_TEXTURE_PTR) and
+// adds the 49 shader effects from a table of shader file names (the ".shader" description files
+// come with scene drawing). The record side puts the frame's depth pre-pass marks, render targets
+// (the swap-chain target for none), viewports, clears and full-screen textures (a batch of one
+// screen quad) into the frame ring; Finish replays the frame through the executors into the
+// renderer's batches, which reach the swap chain and present. Every drawing request and every
+// batch opened by Begin (with its effect, blend and depth states, flag and parameter block; End)
+// is handed to sRecorder as a DrawRequest as well. A full-screen texture reaches sRecorder as its
+// Begin, the texture and its End, and the ring as one Begin, one Draw2D and one End.
+//
+// Scene drawing (lines, rectangles, text, the camera, the draw modes with effects of their own,
+// models and shadows) comes later; until then those requests and executors are stand-ins
+// (DrawManagerLeastForm.cpp).
 //
 // Drawables are real records of the frame ring's write slot: AllocDrawable and AllocDrawableExt take
 // the next index from per-frame atomic counters (the first of a frame is 1), callers copy
@@ -168,8 +170,7 @@ public:
 
     // The executors of the replayed commands (render thread; DrawManagerExecute.cpp). A Begin with
     // effect Max sets no renderer state but is still remembered. Draw, DrawCurrentMesh and the
-    // screen-quad forms append to the open batch; the draw modes with effects of their own, text,
-    // models and shadows are not drawn yet and report so through sExecuteRecorder.
+    // screen-quad forms append to the open batch.
     static void ExecuteBegin(uint8_t blendState, uint8_t depthState, uint8_t rendererFlag, uint8_t effect,
                              const RenderParams& params, const Matrix4& transform);
     static void ExecuteEnd();
@@ -203,6 +204,7 @@ public:
     // The render-side batch kind goes back to 0 (the replay, before its walk).
     static void ClearRenderBatchKind();
     static Rectangle GetFullViewport();
+    // Sees the calls of the executors' stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sExecuteRecorder;
 
     static std::function<void(const DrawRequest&)> sRecorder;

@@ -1,16 +1,15 @@
-// The draw manager's render-thread side (least form): the executors that turn a replayed frame's
-// commands into the renderer's batch calls. Plain sprites (mode 0), screen quads, clears, targets,
-// viewports, scissors and ambient light are drawn; the draw modes with their own effects, text,
-// models and shadows come with scene drawing and report that they did nothing.
+// The draw manager's render-thread side: the executors that turn a replayed frame's commands into
+// the renderer's batch calls. Plain sprites (mode 0), screen quads, clears, targets, viewports,
+// scissors and ambient light are drawn; the draw modes with their own effects, text, models and
+// shadows come with scene drawing (DrawManagerLeastForm.cpp).
 #include "Code/Debug/Assert.h"
-#include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Matrix4.h"
 #include "Code/Rendering/BatchState.h"
 #include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/DrawManagerLeastForm.h"
 #include "Code/Rendering/Drawable.h"
 #include "Code/Rendering/ForgeRenderer.h"
-#include "Code/Rendering/RenderCommandRecords.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/RenderMesh.h"
 #include "Code/Rendering/RenderParams.h"
@@ -20,8 +19,6 @@
 
 namespace vel
 {
-
-LeastFormCallRecorder DrawManager::sExecuteRecorder;
 
 namespace
 {
@@ -41,11 +38,6 @@ struct RenderSideBatch
 };
 
 RenderSideBatch sRenderSide;
-
-void ReportNothingDone(const std::string& call)
-{
-    ReportLeastFormCall(DrawManager::sExecuteRecorder, "Scene drawing", call);
-}
 
 bool IsDrawableTexture(const ForgeTexture* texture)
 {
@@ -119,7 +111,7 @@ void DrawManager::ExecuteDraw(RenderMesh* mesh, uint32_t drawableIndex)
     }
     // Draw modes other than the plain one have effects of their own, which come with scene drawing.
     if (drawable->mDrawMode != 0)
-        ReportNothingDone("ExecuteDraw mode " + std::to_string(drawable->mDrawMode) + " drawn as mode 0");
+        DrawManagerLeastForm::ExecuteDrawMode(drawable->mDrawMode);
     ForgeRenderer::SetLast2DEffect(ForgeRenderer::GetShaderEffect());
     DrawCurrentMesh(mesh);
     sRenderSide.mLastDrawMode = 0;
@@ -145,34 +137,6 @@ void DrawManager::ExecuteDraw2DF(ForgeTexture* texture, const RectangleF& destin
                                  Color colour, const Vector4& vertexExtra, RenderMesh* mesh)
 {
     DrawScreenQuad(texture, destination, source, colour, vertexExtra, mesh);
-}
-
-void DrawManager::ExecuteDrawString(const RenderCommandDrawString& command)
-{
-    ReportNothingDone("ExecuteDrawString " + command.mText);
-}
-
-void DrawManager::ExecuteDrawModel(const RenderCommandDraw3D& command, uint32_t drawableIndex, uint32_t boneOffset,
-                                   HashGuid modelId)
-{
-    ReportNothingDone(std::string("ExecuteDrawModel ") + modelId.c_str());
-}
-
-void DrawManager::ExecuteDrawModelPlain(const RenderCommandDraw3D& command, uint32_t drawableIndex,
-                                        uint32_t boneOffset, HashGuid modelId)
-{
-    ReportNothingDone(std::string("ExecuteDrawModelPlain ") + modelId.c_str());
-}
-
-void DrawManager::ExecuteDrawModelShadowMap(const RenderCommandDraw3D& command, uint32_t drawableIndex,
-                                            uint32_t boneOffset, HashGuid modelId)
-{
-    ReportNothingDone(std::string("ExecuteDrawModelShadowMap ") + modelId.c_str());
-}
-
-void DrawManager::ExecuteDrawGroundShadow(RenderMesh* mesh, uint32_t drawableIndex, uint32_t value)
-{
-    ReportNothingDone("ExecuteDrawGroundShadow " + std::to_string(drawableIndex));
 }
 
 void DrawManager::ExecuteClear(bool clearColor, bool clearDepth, Color colour, float depth, float stencil,

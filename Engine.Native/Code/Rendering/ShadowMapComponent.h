@@ -1,8 +1,8 @@
 #pragma once
-// The light shadow maps. Present so far: the pair of sizes the application copies in, the
-// initialisation, which creates nothing until the renderer makes render targets, and the lookup of
-// a light's shadow map, which finds none while no shadow maps are rendered. Main thread, except
-// that the lookup may run on the draw pass's preparation jobs.
+// The light shadow maps: the pair of sizes the application copies in, the initialisation and the
+// lookup of a light's shadow map. Rendering shadow maps comes with scene drawing; until then the
+// initialisation and the lookup are stand-ins (ShadowMapComponentLeastForm.cpp). Main thread,
+// except that the lookup may run on the draw pass's preparation jobs.
 #include <cstdint>
 
 namespace vel
@@ -18,7 +18,7 @@ public:
 
     void Init();
     // The shadow map rendered this frame for the light id: false (out left alone) while there is
-    // none, which is always so until shadow maps are rendered.
+    // none.
     bool GetShadowMap(int32_t lightId, RenderTarget2D*& shadowMap) const;
 
     float mSizes[2] = {0.0f, 0.0f};

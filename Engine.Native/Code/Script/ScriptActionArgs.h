@@ -1,9 +1,7 @@
 #pragma once
-// ScriptActionArgs: the argument table of one script action call, with readers by field name.
-//
-// Least form: the call bridge and the table readers are not built yet, so the arguments hold no
-// table and every reader answers its default (each read is reported through sCallRecorder as
-// "GetFloat <key>" or "GetString <key>").
+// ScriptActionArgs: the argument table of one script action call, with readers by field name. The
+// call bridge and the table readers are not built; until they are, the readers are stand-ins
+// (ScriptActionArgsLeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
 
@@ -15,10 +13,12 @@ class ScriptActionArgs
 public:
     ScriptActionArgs() = default;
 
-    bool IsValid() const { return false; }
+    // True while the arguments hold a table.
+    bool IsValid() const;
     float GetFloat(HashGuid key, float defaultValue) const;
     const char* GetString(HashGuid key, const char* defaultValue) const;
 
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 };
 

@@ -1,21 +1,6 @@
 #pragma once
-// ScriptManager: the host of the game's Lua state, a static class.
-//
-// Least form: the script host is not built yet. LuaInterface holds no state until something starts
-// one, sLoadedScripts stays as its loaders leave it (no script is ever loaded here),
-// sLoadInProgress is written by the loaders, and the calls below do nothing but report through
-// sCallRecorder (see Debug/LeastForm.h): "HotReloadScript <name>", "CallFunction <global>",
-// "CallFunction <global> <text>",
-// "CallFunction <global> <text> <0 or 1>", "Reset", "Restart", "StartDevLoad <save name>", "Shutdown"
-// or "Update".
-// The triggers run no handler (none is registered while no script is loaded) and report
-// "OnAnyLoad <map name>", "OnUsed <thing id> <user id or -1> <0 or 1>", "OnMouseOff <thing id>" or
-// "OnTouchdown <thing id>", "OnTakeoff <thing id>" or "OnComeToRest <thing id>"; a hit reports
-// "OnHit <victim id> <weapon name> <0 or 1 invulnerable> <attacker id> <damage> <multiplier>
-// <0 or 1 armour> <0 or 1 vulnerability> <effect name> <projectile id> <impact angle> <impact z>
-// <distance squared> <0 or 1 coverage> <0 or 1 effect triggered> <0 or 1 deals damage>" and a
-// block "OnProjectileBlock <x> <y> <attacker id> <blocker id> <weapon name> <blocking projectile
-// name> <impact angle>" (ids -1 and names "0" when absent; numbers as %g).
+// ScriptManager: the host of the game's Lua state, a static class. The host is not built; until
+// it is, its operations and triggers are stand-ins (ScriptManagerLeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Vector2.h"
@@ -57,32 +42,32 @@ public:
     static void CallFunction(const char* name);
     static void CallFunction(const char* name, const char* text);
     static void CallFunction(const char* name, const char* text, bool flag);
-    // Clears the script state and starts the Lua state again with the game's scripts ("Reset");
-    // runs as a work item of the loading scheduler during the application's start.
+    // Clears the script state and starts the Lua state again with the game's scripts; runs as a
+    // work item of the loading scheduler during the application's start.
     static void Reset();
-    // The reset entry of the game's reset: the Lua state is reset and created again ("Restart").
+    // The reset entry of the game's reset: the Lua state is reset and created again.
     static void Restart();
-    // Starts a developer load of the named save ("StartDevLoad <save name>").
+    // Starts a developer load of the named save.
     static void StartDevLoad(const std::string& saveName);
-    // Runs the handlers of the OnTouchdown trigger with the thing ("OnTouchdown <thing id>").
+    // Runs the handlers of the OnTouchdown trigger with the thing.
     static void OnTouchdown(Thing* thing);
-    // The thing left the ground ("OnTakeoff <thing id>").
+    // The thing left the ground.
     static void OnTakeoff(Thing* thing);
-    // The thing came to rest on the ground ("OnComeToRest <thing id>").
+    // The thing came to rest on the ground.
     static void OnComeToRest(Thing* thing);
-    // Releases every static of the script host and the Lua state ("Shutdown").
+    // Releases every static of the script host and the Lua state.
     static void Shutdown();
-    // The scripts' step of one world step ("Update").
+    // The scripts' step of one world step.
     static void Update(float dt);
 
     // Triggers. OnAnyLoad runs the handlers for a map that starts after its load screen; false as
     // soon as one of them fails, true when every handler ran.
     static bool OnAnyLoad(const std::string& mapName);
     // Runs the handlers of the OnPreThingCreation trigger with the map data before its things are
-    // created ("OnPreThingCreation <map name>").
+    // created.
     static void OnPreThingCreation(MapData* mapData);
     // A full garbage collection of the Lua state under the script thread guard, which does not
-    // wait: the caller keeps other Lua calls from overlapping it ("CollectGarbage").
+    // wait: the caller keeps other Lua calls from overlapping it.
     static void CollectGarbage();
     // A thing was used; `user` may be null.
     static void OnUsed(Thing* thing, Unit* user, bool didAutoActivate);
@@ -99,6 +84,7 @@ public:
     static void OnProjectileBlock(Vector2 projectileLocation, Thing* attacker, Thing* blocker, HashGuid weaponName,
                                   HashGuid blockingProjectileName, float impactAngle);
 
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 };
 

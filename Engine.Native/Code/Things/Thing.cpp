@@ -21,8 +21,6 @@
 namespace vel
 {
 
-LeastFormCallRecorder Thing::sCallRecorder;
-
 namespace
 {
 
@@ -207,11 +205,6 @@ void Thing::TearDownSharedState()
     mMapThing = nullptr;
     mEntity = Entity::Null();
     DeleteComponents();
-}
-
-void Thing::LeastFormCall(const char* operation) const
-{
-    ReportLeastFormCall(sCallRecorder, "The thing operation", std::string(operation) + " " + std::to_string(mId));
 }
 
 uint64_t Thing::PackSortKey(int32_t depth, int32_t boundsX)

@@ -260,8 +260,7 @@ public:
     void SetAlpha(float alpha);
     // The thing's own reflected fields by exact name: "Visible", "AnimFreeze", "SuppressSounds"
     // (bool), "AttachOffsetZ", "ZLocation", "TimeModifierFraction", "ElapsedTimeMultiplier" and
-    // "Parallax" (float). Other names belong to the kinds' own tables, which are not built yet:
-    // they answer type None.
+    // "Parallax" (float). Other names belong to the kinds' own tables; here they answer type None.
     PropertyInfo GetFieldByName(const char* name);
     // The interaction was created or changed: its useable entry is refreshed.
     void MarkUseableDirty();
@@ -274,7 +273,6 @@ public:
     float GetZLocation() const;
     void SetZLocation(float z);
     // The location of a named point of the main animation; GetLocation without animation or name.
-    // Least form with both: the animation's points are not built, so GetLocation too.
     Vector2 GetPointLocation(uint32_t pointName) const;
     // Stores the location, moves the geometry with it and keeps the bounds in step, then re-files.
     virtual void SetLocation(Vector2 location);
@@ -431,7 +429,7 @@ public:
     // The channel cap of an ambient sound.
     static constexpr int32_t kAmbientSoundLimit = 46;
 
-    // Calls of the least-form operations (see Debug/LeastForm.h): "GetPointLocation <id>", ...
+    // Sees the calls of the stand-ins of things and their kinds (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 
     bool mVisible = true;
@@ -532,7 +530,6 @@ private:
     void DeleteComponents();
     // Drops the thing's reference to its speech component (which frees itself once unused).
     void ReleaseSpeech();
-    void LeastFormCall(const char* operation) const;
     // The owner is going: spawned animations stop or detach, attached ones that die with their
     // owner stop.
     void ReleaseAnimationsBeforeDispose();

@@ -74,13 +74,6 @@ void Thing::SetZLocation(float z)
     VEL_ASSERT_VALID(z);
 }
 
-Vector2 Thing::GetPointLocation(uint32_t pointName) const
-{
-    if (mAnimation != nullptr && pointName != 0)
-        LeastFormCall("GetPointLocation");
-    return GetLocation();
-}
-
 void Thing::SetLocation(Vector2 location)
 {
     const Vector2 old = mLocation;

@@ -4,13 +4,11 @@
 #include "Code/Helpers/SingleThreadGuard.h"
 
 #include <array>
-#include <cstdio>
 #include <unordered_map>
 
 namespace vel
 {
 
-LeastFormCallRecorder GridManager::sCallRecorder;
 SpatialHash32 GridManager::sHash;
 
 namespace
@@ -196,20 +194,6 @@ const GridManager::GridEntry* GridManager::FindEntry(uint32_t id)
 bool GridManager::IsFiledOrQueued(uint32_t id)
 {
     return sEntries.count(id) != 0 || sPendingRefiles.count(id) != 0;
-}
-
-GridManager::CollisionResult GridManager::DetectCollisions(CollisionParameters& parameters)
-{
-    ReportLeastFormCall(sCallRecorder, "The grid's collision query", "DetectCollisions");
-    return CollisionResult();
-}
-
-void GridManager::DrawDebugWindow(Vector2 slot)
-{
-    char call[64];
-    std::snprintf(call, sizeof(call), "DrawDebugWindow %g %g", static_cast<double>(slot.x),
-                  static_cast<double>(slot.y));
-    ReportLeastFormCall(sCallRecorder, "The grid manager", call);
 }
 
 }  // namespace vel

@@ -11,9 +11,8 @@
 // queued refiles, so every filed thing is removed before the map changes. The operations that
 // change the grid run under a single-thread check that reports, never blocks. Main thread only.
 //
-// Least form: the area, line and collision queries and the debug window are not built yet.
-// DetectCollisions finds nothing and DrawDebugWindow draws nothing; both report through
-// sCallRecorder (see Debug/LeastForm.h): "DetectCollisions", "DrawDebugWindow <x> <y>".
+// The collision query and the debug window are stand-ins until they are built
+// (GridManagerLeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/SpatialHash32.h"
 #include "Code/Helpers/Vector2.h"
@@ -100,11 +99,12 @@ public:
     static bool IsFiledOrQueued(uint32_t id);
     static const SpatialHash32& GetHash() { return sHash; }
 
-    // The units and obstacles the query shape collides with. Not built yet: an empty result.
+    // The units and obstacles the query shape collides with.
     static CollisionResult DetectCollisions(CollisionParameters& parameters);
-    // The grid's debug window at the given screen slot. Not built yet: nothing.
+    // The grid's debug window at the given screen slot.
     static void DrawDebugWindow(Vector2 slot);
 
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 
 private:

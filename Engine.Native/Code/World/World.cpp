@@ -847,11 +847,4 @@ void World::ClearGameEvents()
     }
 }
 
-void World::DrawNotifyDistances()
-{
-    if (!ConfigOptions::DrawExtents)
-        return;
-    ReportLeastFormCall(LeastFormCallRecorder(), "The world's notify-distance overlay", "DrawNotifyDistances");
-}
-
 }  // namespace vel

@@ -259,9 +259,7 @@ public:
     size_t GetGameEventCount() const { return mGameEvents.size(); }
     size_t GetPendingGameEventCount() const { return mPendingGameEvents.size(); }
     // Debug overlay (option DrawExtents): the trigger distances of the script events that wait for
-    // the first player's unit to come near. The events' target readers, the players' units and the
-    // draw manager's circles are not built yet, so with the option on the call is only reported
-    // ("DrawNotifyDistances").
+    // the first player's unit to come near.
     void DrawNotifyDistances();
 
     // --- Map things and map start ---

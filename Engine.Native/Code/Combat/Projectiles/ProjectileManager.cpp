@@ -1,7 +1,5 @@
 #include "Code/Combat/Projectiles/ProjectileManager.h"
 
-#include <string>
-
 namespace vel
 {
 
@@ -12,15 +10,8 @@ Pool<LobProjectile, 81, ProjectileManager::kWarningPercent> ProjectileManager::s
 Pool<ArcProjectile, 81, ProjectileManager::kWarningPercent> ProjectileManager::sArcProjectilePool;
 Pool<InstantProjectile, 108, ProjectileManager::kWarningPercent> ProjectileManager::sInstantProjectilePool;
 
-LeastFormCallRecorder ProjectileManager::sCallRecorder;
-
 namespace
 {
-void Report(const std::string& call)
-{
-    ReportLeastFormCall(ProjectileManager::sCallRecorder, "The projectile manager", call);
-}
-
 template <typename PoolType>
 void ClearPool(PoolType& pool)
 {
@@ -32,21 +23,6 @@ void ClearPool(PoolType& pool)
 ProjectileManager::ProjectileManager(EntityManager& entityManager)
 {
     mName = "ProjectileManager";
-}
-
-void ProjectileManager::Update(float dt)
-{
-    Report("Update");
-}
-
-void ProjectileManager::Clear()
-{
-    Report("Clear");
-}
-
-void ProjectileManager::GatherDrawables(GroupDrawMap* groupLists, GroupDrawMap* textLists, GroupDrawMap* modelLists)
-{
-    Report("GatherDrawables");
 }
 
 void InitProjectilePools()

@@ -1,9 +1,8 @@
 #pragma once
 // The projectile manager: the world's ThingManager of projectiles, created by the world over the
-// world's entity manager. Present so far: its six projectile pools and their set-up and clean-up;
-// firing, flight, hits and the lists of active projectiles come with combat, so its update, clear
-// and gather steps have nothing to do yet and report through sCallRecorder (see
-// Debug/LeastForm.h): "Update", "Clear", "GatherDrawables". Main thread only.
+// world's entity manager, with its six projectile pools. Firing, flight, hits and the lists of
+// active projectiles come with combat; until then its update, clear and gather steps are
+// stand-ins (ProjectileManagerLeastForm.cpp). Main thread only.
 #include "Code/Combat/Projectiles/ArcProjectile.h"
 #include "Code/Combat/Projectiles/BeamProjectile.h"
 #include "Code/Combat/Projectiles/HomingProjectile.h"
@@ -29,6 +28,7 @@ public:
     void Clear() override;
     void GatherDrawables(GroupDrawMap* groupLists, GroupDrawMap* textLists, GroupDrawMap* modelLists) override;
 
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 
     static Pool<Projectile, 217, kWarningPercent> sProjectilePool;

@@ -1,8 +1,7 @@
 #pragma once
-// A GUI element that shows one runtime animation. Present so far: the requests to play an
-// animation by name and to play the element's own graphic again. Animations come with the
-// animation runtime, so both report through sCallRecorder ("SetAnimation <name>", "PlayGraphic")
-// and nothing plays. Main thread only.
+// A GUI element that shows one runtime animation: the requests to play an animation by name and to
+// play the element's own graphic again. Animations come with the animation runtime; until then
+// both requests are stand-ins (GUIComponentAnimationLeastForm.cpp). Main thread only.
 #include "Code/Debug/LeastForm.h"
 #include "Code/GUI/GUIComponent.h"
 
@@ -20,6 +19,7 @@ public:
     // Plays the element's own graphic again, from its first frame.
     void PlayGraphic();
 
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 };
 

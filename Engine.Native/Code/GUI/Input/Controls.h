@@ -1,7 +1,7 @@
 #pragma once
-// The rebindable controls. Present so far: the start with the default bindings, the per-profile
-// bindings file (none is read yet) and the clean-up; bindings, glyphs and the bindings screens
-// come with input. Main thread only.
+// The rebindable controls: the start with the default bindings, the per-profile bindings file and
+// the clean-up. Bindings, glyphs and the bindings screens come with input; until then these are
+// stand-ins (ControlsLeastForm.cpp). Main thread only.
 #include <string>
 
 namespace vel

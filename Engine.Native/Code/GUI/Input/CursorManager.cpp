@@ -3,7 +3,6 @@
 #include "Code/Debug/Assert.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/PlayerCursor.h"
-#include "Code/Helpers/Rectangle.h"
 
 namespace vel
 {
@@ -13,8 +12,6 @@ PlatformCursorFactory* sFactory = nullptr;
 void* sCursors[CursorManager::kCursorCount] = {};
 PlayerCursor* sPlayerCursors[CursorManager::kPlayerCursorSlots] = {};
 }  // namespace
-
-LeastFormCallRecorder CursorManager::sCallRecorder;
 
 void CursorManager::Init(PlatformCursorFactory* factory)
 {
@@ -72,12 +69,6 @@ PlayerCursor* CursorManager::GetMouseCursor()
     if (sPlayerCursors[0] == nullptr)
         return nullptr;
     return GetCursor(InputHandler::MousePlayerIndex);
-}
-
-bool CursorManager::IsAnyCursorOverWorldRect(const Rectangle& worldRect)
-{
-    ReportLeastFormCall(sCallRecorder, "The cursors", "IsAnyCursorOverWorldRect " + LeastFormArguments(worldRect));
-    return false;
 }
 
 }  // namespace vel

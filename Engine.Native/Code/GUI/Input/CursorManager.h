@@ -1,10 +1,9 @@
 #pragma once
 // The operating-system mouse cursors: fourteen kinds ("CursorDefault" ... "InvisibleCursor" and
 // their "_HighContrast" variants) made through the platform's cursor factory, and the registry of
-// the five player cursors by controller slot. Present so far: the factory, the cursor table and
-// the registry; choosing the cursor from the mouse player's state and the cursors' activity come
-// with input, so no cursor is over anything yet ("IsAnyCursorOverWorldRect" is reported through
-// sCallRecorder, see Debug/LeastForm.h). Main thread only.
+// the five player cursors by controller slot. Choosing the cursor from the mouse player's state and
+// the cursors' activity come with input; until then the world-rectangle query is a stand-in
+// (CursorManagerLeastForm.cpp). Main thread only.
 #include "Code/Debug/LeastForm.h"
 
 #include <cstdint>
@@ -69,6 +68,7 @@ public:
     // Whether player 0's cursor lies in the world rectangle while cursors are active.
     static bool IsAnyCursorOverWorldRect(const Rectangle& worldRect);
 
+    // Sees the calls of the stand-in (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 };
 

@@ -22,12 +22,6 @@
 namespace vel
 {
 
-LeastFormCallRecorder ScreenManager::sCallRecorder;
-
-void ScreenManager::HotLoadScreens()
-{
-    ReportLeastFormCall(sCallRecorder, "The screen manager", "HotLoadScreens");
-}
 namespace
 {
 double SecondsSince(uint64_t startUs)
@@ -174,14 +168,6 @@ GameScreen* ScreenManager::GetTopMenuScreen(bool skipFlagged) const
         if (((*screen)->GetType() & kMenuScreenType) != 0)
             return *screen;
     return nullptr;
-}
-
-void ScreenManager::QueueMessage(const char* text)
-{
-    const std::string message = text ? text : "";
-    ReportLeastFormCall(sCallRecorder, "The on-screen messages", "QueueMessage " + message);
-    MutexLock lock(mErrorLock);
-    mMessages.push_back(message);
 }
 
 std::vector<std::string> ScreenManager::GetQueuedMessages()

@@ -3,10 +3,10 @@
 // in-game UI) that the application updates and draws every frame, and the queue of save and
 // load errors that become dialogs.
 //
-// Present so far: the stack itself, the launch content load and the error queue. Input, the
-// entity systems of the screens, messages and the dialogs come with the screens; until then a
-// queued error is logged and kept. Everything but ReportError runs on the main thread;
-// ReportError may come from any thread.
+// Input, the entity systems of the screens, messages and the dialogs come with the screens; until
+// then a queued error is logged and kept, and the messages and the screens' hot load are stand-ins
+// (ScreenManagerLeastForm.cpp). Everything but ReportError and QueueMessage runs on the main
+// thread; those two may come from any thread.
 #include "Code/Debug/LeastForm.h"
 #include "Code/GUI/ScreenManager/SaveLoadError.h"
 #include "Platform/Os/Mutex.h"
@@ -76,9 +76,7 @@ public:
     // The top-most screen whose type has the menu bit, or null. Screens carry no skip flag yet, so
     // `skipFlagged` changes nothing.
     GameScreen* GetTopMenuScreen(bool skipFlagged) const;
-    // Queues an on-screen message for the player; any thread. The messages are drawn by the
-    // in-game UI, which comes with the screens: until then the text is reported through
-    // sCallRecorder as "QueueMessage <text>" and kept.
+    // Queues an on-screen message for the player, which the in-game UI draws; any thread.
     void QueueMessage(const char* text);
     std::vector<std::string> GetQueuedMessages();
 
@@ -86,9 +84,9 @@ public:
     void ReportError(const SaveLoadError& error);
     std::vector<SaveLoadError> GetQueuedErrors();
 
-    // Reloads the definitions of the screens on the stack; the screens' data comes with them, so
-    // until then the call is reported through sCallRecorder as "HotLoadScreens".
+    // Reloads the definitions of the screens on the stack.
     void HotLoadScreens();
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 
     // Queued errors become dialogs only while set: off during a map load (from the load's start

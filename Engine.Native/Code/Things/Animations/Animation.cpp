@@ -7,18 +7,12 @@
 #include "Code/ECS/Components/ComponentRecords.h"
 #include "Code/Debug/Assert.h"
 #include "Code/ECS/EntityManager.h"
-#include "Code/Helpers/FloatToInt.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/Drawable.h"
 #include "Code/Things/Thing.h"
 
-#include <cstdio>
-#include <string>
-
 namespace vel
 {
-
-LeastFormCallRecorder Animation::sCallRecorder;
 
 void Animation::PrepareDraw()
 {
@@ -55,15 +49,6 @@ HashGuid Animation::GetGroup() const
     return mOwner != nullptr ? mOwner->GetGroup() : kDefaultDrawGroup;
 }
 
-Animation* Animation::DrawOutline(Color colour, float thickness, float value, int32_t noDepth)
-{
-    char text[160];
-    std::snprintf(text, sizeof(text), "DrawOutline %s %08X %g %g %d", mName.c_str(), colour.ToArgb(),
-                  static_cast<double>(thickness), static_cast<double>(value), noDepth);
-    ReportLeastFormCall(sCallRecorder, "The animation runtime", text);
-    return nullptr;
-}
-
 Color Animation::GetCurrentColor() const
 {
     if (mOwner != nullptr && mOwner->mBody != nullptr)
@@ -76,13 +61,6 @@ void Animation::Restart()
     mStopLooping = false;
     mHalted = false;
     mStopped = false;
-}
-
-void Animation::SetUpFromData(AnimationData* data)
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime",
-                        std::string("SetUpFromData ") + mName.c_str() + " " +
-                            (data != nullptr ? data->mName.c_str() : ""));
 }
 
 void Animation::CopyState(const Animation* from, bool withOwnerBody)
@@ -115,13 +93,6 @@ void Animation::AppendChild(Animation* animation)
         last->mChild = animation;
 }
 
-void Animation::AttachTimeModifier(Thing* source)
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime",
-                        std::string("AttachTimeModifier ") + mName.c_str() + " " +
-                            std::to_string(source != nullptr ? source->mId : -1));
-}
-
 void Animation::SetColor(Color colour, HashGuid nameFilter, bool keepAlpha, bool includeChildren)
 {
     (void)includeChildren;  // no child chain in this form
@@ -151,11 +122,6 @@ void Animation::ClearFlashSync(Animation* animation)
 bool Animation::DiesWithOwner() const
 {
     return mData != nullptr && mData->mDieWithOwner;
-}
-
-Rectangle Animation::GetBoundsAt(Vector2 location, float zLocation, float scale) const
-{
-    return Rectangle(TruncateToInt32(location.x), TruncateToInt32(location.y), 0, 0);
 }
 
 Rectangle Animation::GetChainBounds(Vector2 location, float zLocation, float parallax) const
@@ -258,16 +224,6 @@ void Animation::StopFlashing(Animation* animation)
         value.mFlashState.Init();
         StoreComponentValue<FlasherComponent>(address, value);
     }
-}
-
-void Animation::UpdateTimeSpawner(float dt)
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime", "UpdateTimeSpawner " + std::to_string(dt));
-}
-
-void Animation::UpdateDistanceSpawner()
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime", "UpdateDistanceSpawner");
 }
 
 }  // namespace vel

@@ -2,17 +2,18 @@
 // Animation: one played animation of an animation manager, carrying its entity. It is a render
 // component (kind 0x21): its owner thing hands it the sort key and render state it sorts by.
 //
-// Least form: the animation runtime is not built yet. An animation only keeps what it is told
-// (name, location, draw offset, own angle, scale, scale radius, colour, data, owner, child chain,
-// its body, the flash-sync flag, the name it replaced, its draw group); a hot load re-fetches its
-// data by name; nothing plays it, and drawing only counts preparations against submissions. A
-// restart clears the stop; a copy of state takes over placement, frame and colour; outlines,
-// grafts and time modifiers are reported and change nothing. Its location is the one it was given or moved to. Stopping marks it stopped,
-// marking dirty sets its render-parameters flag along its child chain, and an owner's disposal
-// stops it (data "DieWithOwner") or detaches it. A flash goes to its entity's FlasherComponent;
-// the effect spawners spawn nothing (reported through sCallRecorder, see Debug/LeastForm.h). The
-// cached fields hold what the entity systems copy in after a run; the play-backwards flag and
-// mFrame are copied out to the components at the post-update.
+// An animation keeps what it is told (name, location, draw offset, own angle, scale, scale radius,
+// colour, data, owner, child chain, its body, the flash-sync flag, the name it replaced, its draw
+// group); a hot load re-fetches its data by name, and drawing counts preparations against
+// submissions. A restart clears the stop; a copy of state takes over placement, frame and colour.
+// Its location is the one it was given or moved to. Stopping marks it stopped, marking dirty sets
+// its render-parameters flag along its child chain, and an owner's disposal stops it (data
+// "DieWithOwner") or detaches it. A flash goes to its entity's FlasherComponent. The cached fields
+// hold what the entity systems copy in after a run; the play-backwards flag and mFrame are copied
+// out to the components at the post-update.
+//
+// The animation runtime (frames, models, mirroring, outlines, grafts, time modifiers, effect
+// spawners) comes later; until then those operations are stand-ins (AnimationLeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
 #include "Code/ECS/Entity.h"
 #include "Code/Helpers/Color.h"
@@ -44,8 +45,8 @@ public:
     Animation(HashGuid name, Vector2 location) : IRenderComponent(kType), mName(name), mLocation(location) {}
 
     // --- Render component ---
-    // True for an animation drawn from a 3D model; this form has sprite animations only.
-    bool IsModel() const override { return false; }
+    // True for an animation drawn from a 3D model.
+    bool IsModel() const override;
     // Animations keep the sort key they are given.
     void UpdateSortKey() override {}
     // Counts a preparation for the next Draw (atomically: the draw-gathering jobs prepare) and
@@ -63,24 +64,22 @@ public:
     virtual void OnAnimationSet() {}
     // Stopped; the time of a cycle does not run in this form.
     bool IsFinished() const { return mStopped; }
-    // Outline drawing of the animation and its child chain. Reported as "DrawOutline <name> <argb in
-    // hex> <thickness> <value> <noDepth>"; nothing is drawn, so null.
+    // Outline drawing of the animation and its child chain; null when nothing is drawn.
     Animation* DrawOutline(Color colour, float thickness, float value, int32_t noDepth);
     // The model kind's draw set-up and per-frame reset; other kinds do nothing.
-    void RenderModel(int32_t pass) {}
-    void ResetModelState() {}
+    void RenderModel(int32_t pass);
+    void ResetModelState();
     // The named marker of the model kind's pose: its location and whether it lies behind the model;
-    // false for other kinds (and for every animation until models are built).
-    bool GetMarkerLocation(HashGuid name, Vector2& location, bool& behind) const { return false; }
-    // Whether the angle shows the animation mirrored; the record's mirroring is not read yet: false.
-    bool IsMirrored() const { return false; }
+    // false for other kinds.
+    bool GetMarkerLocation(HashGuid name, Vector2& location, bool& behind) const;
+    // Whether the angle shows the animation mirrored.
+    bool IsMirrored() const;
     float GetDrawScale() const { return mScale; }
     // The animation's colour with its owner's body colour applied.
     Color GetCurrentColor() const;
     // A new start after a stop: the stop, halt and stop-looping flags clear.
     void Restart();
-    // Applies the record's components to this animation. Reported as "SetUpFromData <this name>
-    // <record name>"; nothing changes.
+    // Applies the record's components to this animation.
     void SetUpFromData(AnimationData* data);
     // Takes over placement, height, angle, frame, colour and scale of `from`; nothing for null.
     // `withOwnerBody` concerns the private owner body, which this form does not keep.
@@ -89,8 +88,7 @@ public:
     Animation* DetachChild();
     // Appends the animation (with its chain) at the end of this chain; nothing for null.
     void AppendChild(Animation* animation);
-    // The animation follows the thing's time multiplier. Reported as "AttachTimeModifier <name>
-    // <thing id>".
+    // The animation follows the thing's time multiplier.
     void AttachTimeModifier(Thing* source);
     float GetZLocation() const { return mZLocation; }
 
@@ -130,10 +128,9 @@ public:
     static void SetAngle(Animation* animation, float angle, bool alsoAttached);
     // True when the animation's model, or one of its attachment models, has a bone of that name.
     // Sprite animations have no bones: false.
-    bool HasBone(HashGuid boneName) const { return false; }
+    bool HasBone(HashGuid boneName) const;
     Vector2 GetLocation() const { return mLocation; }
-    // The bounds of the animation and its chain drawn at the location. The frames are not built
-    // here, so the bounds have no size: the empty rectangle at the location.
+    // The bounds of the animation and its chain drawn at the location.
     Rectangle GetBoundsAt(Vector2 location, float zLocation, float scale) const;
     // The bounds of the animation and every animation of its child chain at the location, united.
     Rectangle GetChainBounds(Vector2 location, float zLocation, float parallax) const;
@@ -159,6 +156,7 @@ public:
     // Spawn the data's effects for the elapsed time, or for the distance travelled.
     void UpdateTimeSpawner(float dt);
     void UpdateDistanceSpawner();
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 
     HashGuid mName;

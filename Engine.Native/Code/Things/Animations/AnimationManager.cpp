@@ -14,14 +14,11 @@
 #include "Platform/Os/Memory.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <string>
 
 namespace vel
 {
 
 AnimationManager* AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::Count)] = {};
-LeastFormCallRecorder AnimationManager::sCallRecorder;
 uint32_t AnimationManager::sActiveBoneCount = 0;
 std::unordered_map<HashGuid, HashGuid, HashGuidHash> AnimationManager::sSwapTable;
 
@@ -33,13 +30,6 @@ constexpr const char* kLayerNames[] = {"World", "GUI", "Launch", "Debug"};
 constexpr ManagerId kLayerEntityManagers[] = {ManagerId::World, ManagerId::Gui, ManagerId::Launch, ManagerId::World};
 // The one list stands for every pool; its handles carry this type code.
 constexpr uint32_t kListPoolType = 0;
-
-std::string FormatFloat(float value)
-{
-    char text[32];
-    std::snprintf(text, sizeof(text), "%g", static_cast<double>(value));
-    return text;
-}
 
 }  // namespace
 
@@ -115,66 +105,6 @@ AnimationData* AnimationManager::ResolveSwappedData(AnimationData* data)
     return data;
 }
 
-AnimationData* AnimationManager::ResolveRandomData(AnimationData* data, Vector2 location, Thing* owner)
-{
-    VEL_CHECK(data != nullptr, "data", nullptr, "data == null");
-    return data;
-}
-
-Animation* AnimationManager::CreateFromData(AnimationData* data, Vector2 location, Thing* owner, bool muted,
-                                            Animation* spawner)
-{
-    static_cast<void>(spawner);
-    VEL_CHECK(data != nullptr, "data", nullptr, "data == null");
-    data = ResolveRandomData(ResolveSwappedData(data), location, owner);
-    if (data == nullptr)
-        return nullptr;
-    ReportLeastFormCall(sCallRecorder, "The animation runtime",
-                        std::string(GetLayerName()) + " CreateFromData " + data->mName.c_str() + " " +
-                            std::to_string(owner != nullptr ? owner->mId : -1) + " " + (muted ? "1" : "0"));
-    Animation* animation = Register(data->mName, location, owner);
-    animation->mData = data;
-    return animation;
-}
-
-Animation* AnimationManager::NewDatalessAnimationOnThing(HashGuid textureName, Thing* owner, Vector2 drawOffset)
-{
-    if (textureName.empty())
-        return nullptr;
-    ReportLeastFormCall(sCallRecorder, "The animation runtime",
-                        std::string(GetLayerName()) + " NewDatalessAnimationOnThing " + textureName.c_str() + " " +
-                            std::to_string(owner != nullptr ? owner->mId : -1));
-    Animation* animation = Register(textureName, owner != nullptr ? owner->GetLocation() : Vector2(), owner);
-    animation->mData = nullptr;
-    animation->mOffset = drawOffset;
-    return animation;
-}
-
-Animation* AnimationManager::CreateAnimationAtLocation(HashGuid name, Vector2 location)
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime",
-                        std::string(GetLayerName()) + " CreateAnimationAtLocation " + name.c_str() + " " +
-                            FormatFloat(location.x) + " " + FormatFloat(location.y));
-    return Register(name, location, nullptr);
-}
-
-Animation* AnimationManager::CreateAnimation(HashGuid name, Thing* owner, Vector2 location, Animation* parent)
-{
-    static_cast<void>(parent);
-    ReportLeastFormCall(sCallRecorder, "The animation runtime",
-                        std::string(GetLayerName()) + " CreateAnimation " + name.c_str() + " " +
-                            std::to_string(owner != nullptr ? owner->mId : -1) + " " + FormatFloat(location.x) + " " +
-                            FormatFloat(location.y));
-    return Register(name, location, owner);
-}
-
-Animation* AnimationManager::CreateAnimationOnThing(HashGuid name, Thing* owner)
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime",
-                        std::string(GetLayerName()) + " CreateAnimationOnThing " + name.c_str());
-    return Register(name, owner != nullptr ? owner->GetLocation() : Vector2(), owner);
-}
-
 Animation* AnimationManager::Register(HashGuid name, Vector2 location, Thing* owner)
 {
     auto animation = std::make_unique<Animation>(name, location);
@@ -197,22 +127,6 @@ uint32_t AnimationManager::GetAnimationCount() const
 {
     return static_cast<uint32_t>(std::count_if(mAnimations.begin(), mAnimations.end(),
                                                [](const std::unique_ptr<Animation>& animation) { return animation != nullptr; }));
-}
-
-Animation* AnimationManager::CreateByName(HashGuid name, Thing* owner)
-{
-    static_cast<void>(owner);
-    ReportLeastFormCall(sCallRecorder, "The animation runtime",
-                        std::string(GetLayerName()) + " CreateByName " + name.c_str());
-    return nullptr;
-}
-
-Animation* AnimationManager::CreateByName(HashGuid name, Animation* owner)
-{
-    static_cast<void>(owner);
-    ReportLeastFormCall(sCallRecorder, "The animation runtime",
-                        std::string(GetLayerName()) + " CreateByName " + name.c_str());
-    return nullptr;
 }
 
 Animation* AnimationManager::CreateFromTextureForThing(HashGuid name, TextureHandle texture, Thing* owner)
@@ -282,27 +196,6 @@ Animation* ResolveAnimHandle(AnimHandle handle)
 {
     const AnimationManager* manager = AnimationManager::sManagers[handle.GetManager()];
     return manager != nullptr ? manager->GetAnimation(handle.GetType(), handle.GetIndex()) : nullptr;
-}
-
-void AnimationManager::Update(float dt)
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime", std::string(GetLayerName()) + " Update");
-}
-
-void AnimationManager::RemoveAll()
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime", std::string(GetLayerName()) + " RemoveAll");
-}
-
-void AnimationManager::Reset()
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime", std::string(GetLayerName()) + " Reset");
-}
-
-void AnimationManager::HotLoad(const char* path)
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime",
-                        std::string(GetLayerName()) + " HotLoad " + (path != nullptr ? path : ""));
 }
 
 }  // namespace vel

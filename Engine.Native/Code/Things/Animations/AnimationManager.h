@@ -2,18 +2,15 @@
 // AnimationManager: one per drawing layer (World, GUI, Launch, Debug), owning the animations of
 // its layer. sManagers is null before Init and after Exit.
 //
-// Least form: the animation runtime is not built yet. A manager keeps the bare animations it is
-// asked to create (see Animation.h) until Exit, in one list in place of its pools: each gets an
-// entity of its layer's entity manager (World and Debug: 0, GUI: 1, Launch: 2) carrying its
-// AnimHandle (pool type 0, the list position as pool index), and the entity is destroyed with the
-// animation. DestroyAnimation destroys an animation and its child chain at once and leaves their
-// list slots empty, so the handles of the others stay valid. Hot loads do nothing. Calls are reported through
-// sCallRecorder (see Debug/LeastForm.h), prefixed with the layer name: "Debug CreateAnimationAtLocation
-// FadingCircle 10 20", "World CreateAnimation <name> <owner id> <x> <y>", "World HotLoad <path>".
-// Child chains are not made yet: CreateAnimation keeps no parent. The creation steps that do not
-// register (CreateFromData, NewDatalessAnimationOnThing) keep their animations in the same list, so
-// that their caller can destroy them; a Random record is played as it is (its entries are not read
-// yet).
+// A manager keeps the animations it creates (see Animation.h) until Exit, in one list in place of
+// its pools: each gets an entity of its layer's entity manager (World and Debug: 0, GUI: 1,
+// Launch: 2) carrying its AnimHandle (pool type 0, the list position as pool index), and the
+// entity is destroyed with the animation. DestroyAnimation destroys an animation and its child
+// chain at once and leaves their list slots empty, so the handles of the others stay valid.
+//
+// The animation runtime (playing, stepping and reloading animations, child chains, Random
+// records) comes later; until then the creation steps and the per-step calls are stand-ins
+// (AnimationManagerLeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/HashGuidHash.h"
@@ -66,10 +63,9 @@ public:
 
     // The common creation step: an animation of the (swap-resolved) record at the location for the
     // owner, muted or not, not registered. Null for a null record (reported "data == null").
-    // Reported as "<layer> CreateFromData <record name> <owner id> <0 or 1>".
     Animation* CreateFromData(AnimationData* data, Vector2 location, Thing* owner, bool muted, Animation* spawner);
     // A data-less animation showing the texture on the thing with the draw offset, not registered;
-    // null for the empty name. Reported as "<layer> NewDatalessAnimationOnThing <texture> <thing id>".
+    // null for the empty name.
     Animation* NewDatalessAnimationOnThing(HashGuid textureName, Thing* owner, Vector2 drawOffset);
 
     // Creates the named animation at a world location without owner and registers it.
@@ -77,9 +73,8 @@ public:
     // Creates the named animation owned by `owner` (may be null) at a location, as a child of
     // `parent` when given.
     Animation* CreateAnimation(HashGuid name, Thing* owner, Vector2 location, Animation* parent);
-    // Creates the animation of the named animation data for an owner thing or animation. No
-    // animation data is played yet: reported ("World CreateByName <name>") and answered null, so
-    // the caller falls back to a texture.
+    // Creates the animation of the named animation data for an owner thing or animation; null when
+    // none is made, so that the caller falls back to a texture.
     Animation* CreateByName(HashGuid name, Thing* owner);
     Animation* CreateByName(HashGuid name, Animation* owner);
     // An animation that shows only the texture: at the owner's location with the owner, or at the
@@ -93,11 +88,11 @@ public:
     void DestroyAnimation(Animation* animation);
     // Lets every animation of the manager reload what came from the changed file.
     void HotLoad(const char* path);
-    // One step of the manager's animations ("<layer> Update"; nothing to step yet).
+    // One step of the manager's animations.
     void Update(float dt);
-    // Stops every animation of the manager and lets the world forget it ("<layer> RemoveAll").
+    // Stops every animation of the manager and lets the world forget it.
     void RemoveAll();
-    // RemoveAll, and the pools start over ("<layer> Reset").
+    // RemoveAll, and the pools start over.
     void Reset();
     // The animation at the index of the manager's pool of the type; null for a slot that does
     // not exist or was emptied.
@@ -119,6 +114,7 @@ public:
     // Slots of destroyed animations are null.
     const std::vector<std::unique_ptr<Animation>>& GetAnimations() const { return mAnimations; }
 
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
     // Active model-animation bones in this update; the application resets it every update.
     static uint32_t sActiveBoneCount;

@@ -38,11 +38,6 @@ void Obstacle::AddChild(uint32_t childHandle)
               "Obstacle %s has too many attached obstacles", GetDebugName());
 }
 
-void Obstacle::Refresh()
-{
-    AddToDrawSystems();
-}
-
 void Obstacle::CreateMotionComponents(const ObstacleData& data)
 {
     if (mMagnetism == nullptr && (data.mDef.mMagnetism > 0.0f || data.mDef.mMagnetismWhileBlocked > 0.0f))
@@ -63,14 +58,6 @@ int32_t Obstacle::GetCollisionSubsteps(Vector2 delta)
     if (Vector2LengthSquared(delta) < kSubstepLength * kSubstepLength)
         return 1;
     return static_cast<int32_t>(Vector2Length(delta) / kSubstepLength) + 1;
-}
-
-void Obstacle::MoveWithCollision(Vector2 delta)
-{
-    const int32_t steps = GetCollisionSubsteps(delta);
-    const Vector2 step = delta / static_cast<float>(steps);
-    for (int32_t i = 0; i < steps; ++i)
-        MoveBy(step);
 }
 
 void Obstacle::MoveWithChain(Vector2 delta)

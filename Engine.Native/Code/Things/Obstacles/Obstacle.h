@@ -2,13 +2,14 @@
 // Obstacle: a placed or spawned thing that stands in the world (walls, props, pickups), owned by
 // the obstacle manager; a Thing of mask 0x91.
 //
-// Least form: obstacles are not built yet. An obstacle answers its data kind, is initialised as a
-// plain thing from its data's thing block, keeps its handle, its parent obstacle's handle, its
-// attached obstacles' handles and its attachment sort index (numbered by whoever builds the tree),
-// and marking it dead or queueing its removal also queues it for destruction in the obstacle
-// manager. It is filed in the grid under its handle: always with all obstacles, and with the
+// An obstacle answers its data kind, keeps its handle, its parent obstacle's handle, its attached
+// obstacles' handles and its attachment sort index (numbered by whoever builds the tree), and
+// marking it dead or queueing its removal also queues it for destruction in the obstacle manager.
+// It is filed in the grid under its handle: always with all obstacles, and with the
 // footstep-reaction obstacles when its data names a footstep sound or effect; each move queues a
-// refile.
+// refile. Its own behaviour comes with obstacles; until then it is initialised as a plain thing
+// from its data's thing block, and the attached behaviour and the collision moves are stand-ins
+// (ObstacleLeastForm.cpp).
 #include "Code/Things/Thing.h"
 
 #include <cstddef>
@@ -47,12 +48,10 @@ public:
     // Appends the attached obstacle's handle and makes this obstacle its parent; past the limit the
     // child is added and reported.
     void AddChild(uint32_t childHandle);
-    // Makes the obstacle behave as an attached obstacle. Least form: attached obstacles move with
-    // their parent through the thing's attachment, so only the draw systems re-file it.
+    // Makes the obstacle behave as an attached obstacle.
     void Refresh();
-    // Moves by delta in equal sub-steps of under 8 units (int(|delta| / 8) + 1 of them from a
-    // squared length of 64). Least form: the grid's collision tests are not built, so no sub-step
-    // is refused.
+    // Moves by delta with collision handling, in equal sub-steps of under 8 units
+    // (int(|delta| / 8) + 1 of them from a squared length of 64).
     void MoveWithCollision(Vector2 delta);
     // Moves by delta together with the obstacles chained to it; attached obstacles follow through
     // their attachment.

@@ -6,12 +6,12 @@
 #include "Code/Debug/Assert.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/Things/Obstacles/Obstacle.h"
+#include "Code/Things/Obstacles/ObstacleManagerLeastForm.h"
 #include "Code/World/GridManager.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Memory.h"
 
 #include <new>
-#include <string>
 
 namespace vel
 {
@@ -25,14 +25,7 @@ ObstacleManager* sInstance = nullptr;
 constexpr uint32_t kHandleGeneration = 1u << 24;
 constexpr uint32_t kHandleIndexMask = kHandleGeneration - 1;
 
-void Report(const std::string& call)
-{
-    ReportLeastFormCall(ObstacleManager::sCallRecorder, "The obstacle manager", call);
-}
-
 }  // namespace
-
-LeastFormCallRecorder ObstacleManager::sCallRecorder;
 
 ObstacleManager::ObstacleManager()
 {
@@ -56,26 +49,6 @@ ObstacleManager* ObstacleManager::Instance()
             sInstance = new (block) ObstacleManager();
     }
     return sInstance;
-}
-
-void ObstacleManager::Init(EntityManager& entityManager)
-{
-    Report("Init");
-}
-
-void ObstacleManager::Update(float dt)
-{
-    Report("Update");
-}
-
-void ObstacleManager::GatherDrawables(GroupDrawMap* groupLists, GroupDrawMap* textLists, GroupDrawMap* modelLists)
-{
-    Report("GatherDrawables");
-}
-
-void ObstacleManager::ResetActivation()
-{
-    Report("ResetActivation");
 }
 
 Obstacle* ObstacleManager::Allocate(uint32_t& outHandle)
@@ -155,7 +128,7 @@ Obstacle* ObstacleManager::GetObstacle(uint32_t handle) const
 
 void ObstacleManager::Clear()
 {
-    Report("Clear");
+    ObstacleManagerLeastForm::Clear();
     EntityManager& entities = EntityManager::GetManager(ManagerId::World);
     for (std::unique_ptr<Obstacle>& obstacle : mObstacles)
     {
@@ -182,16 +155,6 @@ uint32_t ObstacleManager::GetRootHandle(uint32_t handle) const
         obstacle = parent;
     }
     return handle;
-}
-
-void ObstacleManager::HotLoad(const char* path)
-{
-    Report(std::string("HotLoad ") + (path != nullptr ? path : ""));
-}
-
-void ObstacleManager::QueueDestroy(Obstacle* obstacle)
-{
-    Report("QueueDestroy " + std::to_string(obstacle != nullptr ? obstacle->mId : -1));
 }
 
 }  // namespace vel

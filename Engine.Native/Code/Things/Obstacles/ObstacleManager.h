@@ -4,14 +4,12 @@
 // it the world's entity manager (Init) and deletes it when the world exits, after which Instance
 // makes a fresh one. An obstacle is known by its handle; a handle of 0 is none.
 //
-// Least form: obstacles are not built yet. The manager creates plain obstacles (initialised as
-// things from their data) into one table, each known by the handle (1 << 24) | table position (the
-// generation << 24 | index form with generation 1, so a handle never equals a thing id filed
-// beside it in the grid) and given an entity of the world's entity manager, and keeps them until
-// Clear (or its own deletion), which also takes them out of the grid; nothing updates or collides
-// them. HotLoad, QueueDestroy, Init, Update, Clear, GatherDrawables and ResetActivation report
-// through sCallRecorder (see Debug/LeastForm.h): "HotLoad <path>", "QueueDestroy <obstacle id>",
-// "Init", "Update", "Clear", "GatherDrawables", "ResetActivation".
+// The manager creates obstacles from their data into one table, each known by the handle
+// (1 << 24) | table position (the generation << 24 | index form with generation 1, so a handle
+// never equals a thing id filed beside it in the grid) and given an entity of the world's entity
+// manager, and keeps them until Clear (or its own deletion), which also takes them out of the
+// grid. Updating, colliding, drawing, reloading and destroying obstacles and their activation
+// lists come with obstacles; until then those steps are stand-ins (ObstacleManagerLeastForm.cpp).
 // Main thread only, or the one loading thread that fills the world while it does not run.
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
@@ -70,6 +68,7 @@ public:
     // Queues the obstacle for destruction at the end of the manager's update.
     void QueueDestroy(Obstacle* obstacle);
 
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 
 private:

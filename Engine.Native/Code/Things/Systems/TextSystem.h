@@ -7,9 +7,8 @@
 // Destroying the system shuts the pool down (its boxes go with it) and releases the format
 // containers together with their count and names, so a later system builds both afresh.
 //
-// Least form: the per-thing step of text components is not built yet. A listed thing stays in
-// the system; each step of it reports "UpdateThing <thing id>" through ThingSystem::sCallRecorder.
-// Main thread only (the pool takes its own lock).
+// The per-thing step of text components comes with the text on things; until then it is a
+// stand-in (TextSystemLeastForm.cpp). Main thread only (the pool takes its own lock).
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/Helpers/Pool.h"
 #include "Code/Things/Systems/ThingSystem.h"
@@ -38,7 +37,7 @@ public:
     TextSystem();
     ~TextSystem() override;
 
-    bool UpdateThing(Thing* thing, float dt) override { return LeastFormStep(thing); }
+    bool UpdateThing(Thing* thing, float dt) override;
 
     // Cleans the text-box pool up and forgets the boxes in use; a second call does nothing more.
     static void Shutdown();

@@ -4,7 +4,6 @@
 #include "Code/Things/Thing.h"
 
 #include <algorithm>
-#include <string>
 
 namespace vel
 {
@@ -40,14 +39,6 @@ void ThingSystem::Update(float dt)
             mThings[kept++] = thing;
     }
     mThings.resize(kept);
-}
-
-LeastFormCallRecorder ThingSystem::sCallRecorder;
-
-bool ThingSystem::LeastFormStep(const Thing* thing) const
-{
-    ReportLeastFormCall(sCallRecorder, mName, "UpdateThing " + std::to_string(thing->mId));
-    return true;
 }
 
 void ThingSystem::Remove(Thing* thing)

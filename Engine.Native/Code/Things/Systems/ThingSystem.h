@@ -42,12 +42,12 @@ public:
     const char* GetName() const { return mName; }
     ThingComponentType GetType() const { return mType; }
 
-    // Calls of the per-thing steps that are not built yet (see Debug/LeastForm.h):
-    // "UpdateThing <thing id>", reported under the system's name.
+    // Sees the calls of the systems' stand-in steps (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 
 protected:
-    // The step of a component kind that is not built yet: reports the call and keeps the thing.
+    // The stand-in step of a component kind whose own step comes with its subsystem
+    // (ThingSystemLeastForm.cpp).
     bool LeastFormStep(const Thing* thing) const;
 
     std::vector<Thing*> mThings;

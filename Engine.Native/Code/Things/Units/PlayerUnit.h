@@ -1,8 +1,6 @@
 #pragma once
-// PlayerUnit: the player's unit, driven by its PlayerUnitInput.
-//
-// Least form: the player's input is not built yet; its debug drawing reports through
-// PlayerUnitInput::sCallRecorder (see Debug/LeastForm.h): "DrawDebug".
+// PlayerUnit: the player's unit, driven by its PlayerUnitInput. The player's input comes with
+// input; until then its debug drawing is a stand-in (PlayerUnitLeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
 #include "Code/Things/Units/Unit.h"
 
@@ -15,6 +13,7 @@ public:
     // Draws the pathfinder's debug records and the followed path.
     void DrawDebug();
 
+    // Sees the calls of the stand-in (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 
     // The step applies movement only while set; the script action ToggleMove switches it.

@@ -1,22 +1,12 @@
 #include "Code/Things/Units/Unit.h"
 
-#include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/UnitData.h"
-#include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Components/LifeComponent.h"
 #include "Platform/Os/Memory.h"
 
-#include <string>
-
 namespace vel
 {
-
-bool Unit::CanInteract() const
-{
-    ReportLeastFormCall(sCallRecorder, "The unit", "CanInteract " + std::to_string(mId));
-    return mAnimation == nullptr || mAnimation->mData == nullptr || !mAnimation->mData->mDisableOwnerInteract;
-}
 
 void Unit::Init(Entity entity, UnitData* data, MapThing* mapThing, Vector2 location)
 {

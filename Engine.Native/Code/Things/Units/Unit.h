@@ -1,12 +1,9 @@
 #pragma once
-// Unit: a thing that moves, turns and fights; PlayerUnit (Things/Units/PlayerUnit.h) derives
-// from it.
-//
-// Least form: units are not built yet; a unit is a Thing of mask 0x111, initialised as a plain
-// thing from its data's thing block, that holds its move-AI holder and its player-move tracking
-// flag (its data's "PlayerControlled"), its status (active effects) and its data record.
-// CanInteract applies the main animation's DisableOwnerInteract; the height limit comes with the
-// unit's own data.
+// Unit: a Thing of mask 0x111 that moves, turns and fights; PlayerUnit (Things/Units/PlayerUnit.h)
+// derives from it. It holds its move-AI holder, its player-move tracking flag (its data's
+// "PlayerControlled"), its status (active effects) and its data record. Moving, turning and
+// fighting come with units; until then a unit is initialised as a plain thing from its data's
+// thing block, and its interaction check is a stand-in (UnitLeastForm.cpp).
 #include "Code/Things/Thing.h"
 #include "Code/Things/Units/AI/UnitAI.h"
 #include "Code/Things/Units/UnitStatus.h"
@@ -36,7 +33,7 @@ public:
     // initialisation, the data's name and its player flag, and a life component from its data.
     void Init(Entity entity, UnitData* data, MapThing* mapThing, Vector2 location);
     // Whether the unit may use things at all: not while its main animation's data sets
-    // DisableOwnerInteract. Reported as "CanInteract <id>".
+    // DisableOwnerInteract.
     bool CanInteract() const;
     // The radius within which magnetic obstacles drift toward the unit: its data's Magnetism, 0
     // without data.

@@ -3,16 +3,15 @@
 #include "Code/DataStructures/UnitData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/ECS/EntityManager.h"
-#include "Code/Things/Systems/FootstepFxSystem.h"
 #include "Code/Things/Units/PlayerUnit.h"
 #include "Code/Things/Units/Unit.h"
+#include "Code/Things/Units/UnitManagerLeastForm.h"
 #include "Code/World/GridManager.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Log.h"
 
 #include <algorithm>
 #include <memory>
-#include <string>
 
 namespace vel
 {
@@ -20,7 +19,6 @@ namespace vel
 std::vector<Unit*> UNITS;
 EntityManager* ENTITY_MANAGER = nullptr;
 int32_t COMBAT_UNIT_COUNT = 0;
-LeastFormCallRecorder UnitManager::sCallRecorder;
 int32_t UnitManager::sLiveUnitCount = 0;
 
 namespace
@@ -29,11 +27,6 @@ namespace
 constexpr const char* kOwner = "Engine.Native/Code/Things/Units/UnitManager";
 
 std::vector<std::unique_ptr<Unit>> sOwnedUnits;
-
-void Report(const std::string& call)
-{
-    ReportLeastFormCall(UnitManager::sCallRecorder, "The unit manager", call);
-}
 
 // Initialises the unit, lists it and, after the extra groups, activates it in the world.
 Thing* AddUnit(std::unique_ptr<Unit> unit, UnitData* data, Vector2 location, MapThing* mapThing,
@@ -82,7 +75,7 @@ Thing* UnitManager::CreateEnemyUnit(UnitData* data, Vector2 location, MapThing* 
 
 void UnitManager::Clear()
 {
-    Report("Clear");
+    UnitManagerLeastForm::Clear();
     EntityManager& entities = EntityManager::GetManager(ManagerId::World);
     for (std::unique_ptr<Unit>& unit : sOwnedUnits)
     {
@@ -107,23 +100,6 @@ UnitManager::UnitManager(EntityManager& entityManager)
 UnitManager::~UnitManager()
 {
     ENTITY_MANAGER = nullptr;
-}
-
-void UnitManager::Update(float dt)
-{
-    Report("Update");
-    // The footsteps the units' animations queued during this update.
-    FootstepFxSystem::Update();
-}
-
-void UnitManager::GatherDrawables(GroupDrawMap* groupLists, GroupDrawMap* textLists, GroupDrawMap* modelLists)
-{
-    Report("GatherDrawables");
-}
-
-void UnitManager::HotLoad(const char* path)
-{
-    Report(std::string("HotLoad ") + (path != nullptr ? path : ""));
 }
 
 Unit* UnitManager::GetUnit(int32_t id)

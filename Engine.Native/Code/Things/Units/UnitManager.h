@@ -8,12 +8,10 @@
 // A second unit manager while one lives is reported ("UnitManager already initialized") and takes
 // the entity manager over.
 //
-// Least form: units are not built yet. The manager creates plain units (initialised as things from
-// their data), each with an entity of the world's entity manager, activates them in the world,
-// files them in the grid's Units category and lists them in UNITS until Clear; nothing updates them:
-// the update only plays the footsteps queued meanwhile, and the gather step has nothing to do.
-// HotLoad, Update, Clear and GatherDrawables report through sCallRecorder (see
-// Debug/LeastForm.h): "HotLoad <path>", "Update", "Clear", "GatherDrawables".
+// The manager creates units from their data, each with an entity of the world's entity manager,
+// activates them in the world, files them in the grid's Units category and lists them in UNITS
+// until Clear. Updating, drawing and reloading units come with units; until then those steps are
+// stand-ins (UnitManagerLeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Vector2.h"
@@ -66,6 +64,7 @@ public:
     // are not updated yet, so it stays as tests set it.
     static int32_t sLiveUnitCount;
 
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 };
 

@@ -13,8 +13,8 @@ class Effect;
 class UnitStatus
 {
 public:
-    // Advances the effect timers by dt; nothing for dt of 0 or less. The flag concerns effects
-    // that are not built yet.
+    // Advances the effect timers by dt; nothing for dt of 0 or less. The flag concerns the effects
+    // that come with combat.
     void Update(float dt, bool flag);
     bool CanDodge() const { return mCanDodge; }
 

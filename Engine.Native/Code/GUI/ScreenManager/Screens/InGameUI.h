@@ -1,8 +1,8 @@
 #pragma once
 // The in-game interface on top of the gameplay screen (health, resources, the save indicator, the
-// build number). Present so far: the screen on the stack, found by its type, with the save
-// indicator's animation and text that the application drives; the other components come with
-// the in-game UI. Main thread only.
+// build number): the screen on the stack, found by its type, with the save indicator's animation
+// and text that the application drives. The other components come with the in-game UI; until
+// then resetting their fades is a stand-in (InGameUILeastForm.cpp). Main thread only.
 #include "Code/GUI/GUIComponent.h"
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
@@ -19,14 +19,13 @@ public:
     InGameUI() : GameScreen(kType) {}
     const char* GetName() const override { return "InGameUI"; }
 
-    // Puts its elements back to their resting opacities (the build-number text to 0.3). The
-    // elements' resting values come with the in-game UI, so the call is reported through
-    // sCallRecorder ("ResetElementFades") and changes nothing.
+    // Puts its elements back to their resting opacities (the build-number text to 0.3).
     void ResetElementFades();
 
     GUIComponentAnimation mSaveAnimation;
     GUIComponent mSaveText;
 
+    // Sees the calls of the stand-in (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 };
 

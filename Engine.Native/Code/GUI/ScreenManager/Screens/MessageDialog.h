@@ -1,8 +1,8 @@
 #pragma once
 // A modal message dialog built from a text key, with a confirm button (and, when asked, a cancel
-// button) that closes it. Present so far: the screen on the stack with its text key; its layout,
-// buttons and the world stop come with the screens (the construction is reported through
-// sCallRecorder as "MessageDialog <text key>"). Main thread only.
+// button) that closes it. Its layout, buttons and the world stop come with the screens; until
+// then the dialog is a stand-in that is only the screen with its text key
+// (MessageDialogLeastForm.cpp). Main thread only.
 #include "Code/Debug/LeastForm.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
 
@@ -21,6 +21,7 @@ public:
     const char* GetName() const override { return "MessageDialog"; }
     const std::string& GetTextKey() const { return mTextKey; }
 
+    // Sees the calls of the stand-in (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 
 private:

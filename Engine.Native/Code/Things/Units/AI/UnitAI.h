@@ -1,8 +1,7 @@
 #pragma once
 // UnitAI: the holder of a unit's move AI, embedded in every unit; MoveAI: the base of move AIs.
-//
-// Least form: units do not move by themselves yet. A MoveAI's debug drawing reports through
-// MoveAI::sCallRecorder (see Debug/LeastForm.h): "DrawDebug".
+// Units do not move by themselves until the move AIs are built; until then a MoveAI's debug
+// drawing is a stand-in (UnitAILeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
 
 namespace vel
@@ -17,6 +16,7 @@ public:
     // Draws the current path (debug draw pass, option DebugDrawPathfinding).
     virtual void DrawDebug();
 
+    // Sees the calls of the stand-in (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 };
 

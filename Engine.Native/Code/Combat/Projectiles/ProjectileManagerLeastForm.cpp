@@ -1,0 +1,36 @@
+// Stand-ins of the projectile manager's steps until combat is built: with no projectile ever
+// fired, the update, clear and gather steps have nothing to do and report through
+// ProjectileManager::sCallRecorder: "Update", "Clear", "GatherDrawables".
+#include "Code/Combat/Projectiles/ProjectileManager.h"
+
+#include <string>
+
+namespace vel
+{
+
+LeastFormCallRecorder ProjectileManager::sCallRecorder;
+
+namespace
+{
+void Report(const std::string& call)
+{
+    ReportLeastFormCall(ProjectileManager::sCallRecorder, "The projectile manager", call);
+}
+}  // namespace
+
+void ProjectileManager::Update(float dt)
+{
+    Report("Update");
+}
+
+void ProjectileManager::Clear()
+{
+    Report("Clear");
+}
+
+void ProjectileManager::GatherDrawables(GroupDrawMap* groupLists, GroupDrawMap* textLists, GroupDrawMap* modelLists)
+{
+    Report("GatherDrawables");
+}
+
+}  // namespace vel

@@ -1,0 +1,43 @@
+// Stand-ins of the model operations until the model system is built. No model is loaded, so the
+// level-of-detail error has nothing to act on and every bone is absent. A batch of model loading
+// has nothing to load: PreLoad and PostLoad report through Granny3D::sCallRecorder and check only
+// that each batch is closed before the next opens.
+#include "Code/Helpers/Granny3D.h"
+
+#include "Code/Debug/Assert.h"
+
+#include <atomic>
+
+namespace vel
+{
+
+LeastFormCallRecorder Granny3D::sCallRecorder;
+
+namespace
+{
+std::atomic<bool> sBatchOpen{false};
+}  // namespace
+
+void Granny3D::UpdateLodError(float cameraZoom)
+{
+}
+
+int32_t Granny3D::FindBoneIndex(HashGuid modelName, HashGuid boneName)
+{
+    return -1;
+}
+
+void Granny3D::PreLoad()
+{
+    VEL_ASSERT_MSG(!sBatchOpen.exchange(true),
+                   "Missing call to PostLoad() detected. PostLoad() should be called after loading granny files.");
+    ReportLeastFormCall(sCallRecorder, "The model system", "PreLoad");
+}
+
+void Granny3D::PostLoad()
+{
+    sBatchOpen = false;
+    ReportLeastFormCall(sCallRecorder, "The model system", "PostLoad");
+}
+
+}  // namespace vel

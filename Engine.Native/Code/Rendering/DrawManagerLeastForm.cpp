@@ -1,0 +1,114 @@
+// Stand-ins of scene drawing until it is built. On the record side the camera is not recorded,
+// and lines, rectangles and debug text are handed to DrawManager::sRecorder as a DrawRequest, which
+// is all that happens to them (debug text measures (0, 0) while no font is loaded); these stay
+// silent, as every debug view draws through them each frame. On the render side text, models and
+// ground shadows are not drawn, and a drawable of a draw mode with an effect of its own is drawn as
+// mode 0; each reports through DrawManager::sExecuteRecorder: "ExecuteDrawString <text>",
+// "ExecuteDrawModel <model>", "ExecuteDrawModelPlain <model>", "ExecuteDrawModelShadowMap
+// <model>", "ExecuteDrawGroundShadow <drawable index>", "ExecuteDraw mode <mode> drawn as mode 0".
+#include "Code/Rendering/DrawManagerLeastForm.h"
+
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/RenderCommandRecords.h"
+
+#include <string>
+#include <utility>
+
+namespace vel
+{
+
+LeastFormCallRecorder DrawManager::sExecuteRecorder;
+
+namespace
+{
+
+void Record(const DrawRequest& request)
+{
+    if (DrawManager::sRecorder)
+        DrawManager::sRecorder(request);
+}
+
+void ReportNothingDone(const std::string& call)
+{
+    ReportLeastFormCall(DrawManager::sExecuteRecorder, "Scene drawing", call);
+}
+
+}  // namespace
+
+void DrawManager::SetCameraPosition(Vector2 position, float zoom)
+{
+}
+
+void DrawManager::DrawLine(Vector2 start, Vector2 end, float thickness, Color colour, bool noParallax,
+                           float parallax, float verticalOffset)
+{
+    DrawRequest request;
+    request.mKind = DrawRequest::Kind::Line;
+    request.mStart = start;
+    request.mEnd = end;
+    request.mThickness = thickness;
+    request.mColor = colour;
+    request.mNoParallax = noParallax;
+    request.mParallax = parallax;
+    request.mVerticalOffset = verticalOffset;
+    Record(request);
+}
+
+void DrawManager::DrawRectangle(const RectangleF& rect, Color colour)
+{
+    DrawRequest request;
+    request.mKind = DrawRequest::Kind::Rectangle;
+    request.mRectangle = rect;
+    request.mColor = colour;
+    request.mNoParallax = true;
+    Record(request);
+}
+
+void DrawManager::DrawDebugString(Vector2& outSize, std::string text, Vector2 position, Color colour,
+                                  uint8_t alignment)
+{
+    outSize = {0.0f, 0.0f};
+    DrawRequest request;
+    request.mKind = DrawRequest::Kind::DebugString;
+    request.mStart = position;
+    request.mColor = colour;
+    request.mText = std::move(text);
+    request.mAlignment = alignment;
+    Record(request);
+}
+
+void DrawManagerLeastForm::ExecuteDrawMode(uint8_t drawMode)
+{
+    ReportNothingDone("ExecuteDraw mode " + std::to_string(drawMode) + " drawn as mode 0");
+}
+
+void DrawManager::ExecuteDrawString(const RenderCommandDrawString& command)
+{
+    ReportNothingDone("ExecuteDrawString " + command.mText);
+}
+
+void DrawManager::ExecuteDrawModel(const RenderCommandDraw3D& command, uint32_t drawableIndex, uint32_t boneOffset,
+                                   HashGuid modelId)
+{
+    ReportNothingDone(std::string("ExecuteDrawModel ") + modelId.c_str());
+}
+
+void DrawManager::ExecuteDrawModelPlain(const RenderCommandDraw3D& command, uint32_t drawableIndex,
+                                        uint32_t boneOffset, HashGuid modelId)
+{
+    ReportNothingDone(std::string("ExecuteDrawModelPlain ") + modelId.c_str());
+}
+
+void DrawManager::ExecuteDrawModelShadowMap(const RenderCommandDraw3D& command, uint32_t drawableIndex,
+                                            uint32_t boneOffset, HashGuid modelId)
+{
+    ReportNothingDone(std::string("ExecuteDrawModelShadowMap ") + modelId.c_str());
+}
+
+void DrawManager::ExecuteDrawGroundShadow(RenderMesh* mesh, uint32_t drawableIndex, uint32_t value)
+{
+    ReportNothingDone("ExecuteDrawGroundShadow " + std::to_string(drawableIndex));
+}
+
+}  // namespace vel

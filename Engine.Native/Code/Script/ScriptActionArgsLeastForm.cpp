@@ -1,0 +1,35 @@
+// Stand-ins of the argument readers until the call bridge and the table readers are built: the
+// arguments hold no table and every reader answers its default. Each read is reported through
+// ScriptActionArgs::sCallRecorder as "GetFloat <key>" or "GetString <key>".
+#include "Code/Script/ScriptActionArgs.h"
+
+#include <string>
+
+namespace vel
+{
+
+namespace
+{
+constexpr const char* kOwner = "ScriptActionArgs";
+}
+
+LeastFormCallRecorder ScriptActionArgs::sCallRecorder;
+
+bool ScriptActionArgs::IsValid() const
+{
+    return false;
+}
+
+float ScriptActionArgs::GetFloat(HashGuid key, float defaultValue) const
+{
+    ReportLeastFormCall(sCallRecorder, kOwner, std::string("GetFloat ") + key.c_str());
+    return defaultValue;
+}
+
+const char* ScriptActionArgs::GetString(HashGuid key, const char* defaultValue) const
+{
+    ReportLeastFormCall(sCallRecorder, kOwner, std::string("GetString ") + key.c_str());
+    return defaultValue;
+}
+
+}  // namespace vel

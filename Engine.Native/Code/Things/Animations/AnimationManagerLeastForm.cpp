@@ -1,0 +1,135 @@
+// Stand-ins of the animation runtime's side of the managers until it is built. The creation steps
+// make bare animations in the manager's list: child chains are not made (CreateAnimation keeps no
+// parent), the steps that do not register (CreateFromData, NewDatalessAnimationOnThing) keep their
+// animations in the same list so that their caller can destroy them, and a Random record is
+// played as it is (its entries are not read). No animation data is played by name: CreateByName
+// answers null. Stepping, removing, resetting and hot loads do nothing. Each call but the Random
+// pick reports through AnimationManager::sCallRecorder, prefixed with the layer name: "Debug
+// CreateAnimationAtLocation FadingCircle 10 20", "World CreateAnimation <name> <owner id> <x> <y>",
+// "World CreateFromData <record name> <owner id> <0 or 1>", "World NewDatalessAnimationOnThing
+// <texture> <thing id>", "World CreateByName <name>", "World Update", "World HotLoad <path>", ...
+#include "Code/Things/Animations/AnimationManager.h"
+
+#include "Code/DataStructures/AnimationData.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Thing.h"
+
+#include <cstdio>
+#include <string>
+
+namespace vel
+{
+
+LeastFormCallRecorder AnimationManager::sCallRecorder;
+
+namespace
+{
+
+std::string FormatFloat(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g", static_cast<double>(value));
+    return text;
+}
+
+}  // namespace
+
+AnimationData* AnimationManager::ResolveRandomData(AnimationData* data, Vector2 location, Thing* owner)
+{
+    VEL_CHECK(data != nullptr, "data", nullptr, "data == null");
+    return data;
+}
+
+Animation* AnimationManager::CreateFromData(AnimationData* data, Vector2 location, Thing* owner, bool muted,
+                                            Animation* spawner)
+{
+    static_cast<void>(spawner);
+    VEL_CHECK(data != nullptr, "data", nullptr, "data == null");
+    data = ResolveRandomData(ResolveSwappedData(data), location, owner);
+    if (data == nullptr)
+        return nullptr;
+    ReportLeastFormCall(sCallRecorder, "The animation runtime",
+                        std::string(GetLayerName()) + " CreateFromData " + data->mName.c_str() + " " +
+                            std::to_string(owner != nullptr ? owner->mId : -1) + " " + (muted ? "1" : "0"));
+    Animation* animation = Register(data->mName, location, owner);
+    animation->mData = data;
+    return animation;
+}
+
+Animation* AnimationManager::NewDatalessAnimationOnThing(HashGuid textureName, Thing* owner, Vector2 drawOffset)
+{
+    if (textureName.empty())
+        return nullptr;
+    ReportLeastFormCall(sCallRecorder, "The animation runtime",
+                        std::string(GetLayerName()) + " NewDatalessAnimationOnThing " + textureName.c_str() + " " +
+                            std::to_string(owner != nullptr ? owner->mId : -1));
+    Animation* animation = Register(textureName, owner != nullptr ? owner->GetLocation() : Vector2(), owner);
+    animation->mData = nullptr;
+    animation->mOffset = drawOffset;
+    return animation;
+}
+
+Animation* AnimationManager::CreateAnimationAtLocation(HashGuid name, Vector2 location)
+{
+    ReportLeastFormCall(sCallRecorder, "The animation runtime",
+                        std::string(GetLayerName()) + " CreateAnimationAtLocation " + name.c_str() + " " +
+                            FormatFloat(location.x) + " " + FormatFloat(location.y));
+    return Register(name, location, nullptr);
+}
+
+Animation* AnimationManager::CreateAnimation(HashGuid name, Thing* owner, Vector2 location, Animation* parent)
+{
+    static_cast<void>(parent);
+    ReportLeastFormCall(sCallRecorder, "The animation runtime",
+                        std::string(GetLayerName()) + " CreateAnimation " + name.c_str() + " " +
+                            std::to_string(owner != nullptr ? owner->mId : -1) + " " + FormatFloat(location.x) + " " +
+                            FormatFloat(location.y));
+    return Register(name, location, owner);
+}
+
+Animation* AnimationManager::CreateAnimationOnThing(HashGuid name, Thing* owner)
+{
+    ReportLeastFormCall(sCallRecorder, "The animation runtime",
+                        std::string(GetLayerName()) + " CreateAnimationOnThing " + name.c_str());
+    return Register(name, owner != nullptr ? owner->GetLocation() : Vector2(), owner);
+}
+
+Animation* AnimationManager::CreateByName(HashGuid name, Thing* owner)
+{
+    static_cast<void>(owner);
+    ReportLeastFormCall(sCallRecorder, "The animation runtime",
+                        std::string(GetLayerName()) + " CreateByName " + name.c_str());
+    return nullptr;
+}
+
+Animation* AnimationManager::CreateByName(HashGuid name, Animation* owner)
+{
+    static_cast<void>(owner);
+    ReportLeastFormCall(sCallRecorder, "The animation runtime",
+                        std::string(GetLayerName()) + " CreateByName " + name.c_str());
+    return nullptr;
+}
+
+void AnimationManager::Update(float dt)
+{
+    ReportLeastFormCall(sCallRecorder, "The animation runtime", std::string(GetLayerName()) + " Update");
+}
+
+void AnimationManager::RemoveAll()
+{
+    ReportLeastFormCall(sCallRecorder, "The animation runtime", std::string(GetLayerName()) + " RemoveAll");
+}
+
+void AnimationManager::Reset()
+{
+    ReportLeastFormCall(sCallRecorder, "The animation runtime", std::string(GetLayerName()) + " Reset");
+}
+
+void AnimationManager::HotLoad(const char* path)
+{
+    ReportLeastFormCall(sCallRecorder, "The animation runtime",
+                        std::string(GetLayerName()) + " HotLoad " + (path != nullptr ? path : ""));
+}
+
+}  // namespace vel

@@ -1,0 +1,15 @@
+// Stand-in of the player's input until it is built: there is no pathfinder or followed path to
+// draw, so the debug drawing reports through PlayerUnitInput::sCallRecorder ("DrawDebug").
+#include "Code/Things/Units/PlayerUnit.h"
+
+namespace vel
+{
+
+LeastFormCallRecorder PlayerUnitInput::sCallRecorder;
+
+void PlayerUnitInput::DrawDebug()
+{
+    ReportLeastFormCall(sCallRecorder, "The player's input", "DrawDebug");
+}
+
+}  // namespace vel
