@@ -70,13 +70,6 @@ void CheckThings(const std::vector<MapThing*>& things)
         Check(thing != nullptr, "every listed map thing exists");
 }
 
-void FreeThings(std::vector<MapThing*>& things)
-{
-    for (MapThing* thing : things)
-        DeleteMapThing(thing);
-    things.clear();
-}
-
 void ReadBinaryList(const uint8_t* bytes, size_t length)
 {
     fuzz::WriteFile(PathOf("bin", "Fuzz.thing_bin"), bytes, length);
@@ -85,7 +78,7 @@ void ReadBinaryList(const uint8_t* bytes, size_t length)
     CheckThings(things);
     for (const MapThing* thing : things)
         Check(thing->mDef.mName.IsValid(), "a read name is an interned id");
-    FreeThings(things);
+    DeleteMapThings(things);
 }
 
 void ReadHeader(const uint8_t* bytes, size_t length)
@@ -125,7 +118,7 @@ void ReadTextList(const uint8_t* bytes, size_t length)
         }
     }
     map.AddMapThingsToGroups(things);
-    FreeThings(things);
+    DeleteMapThings(things);
     std::remove(PathOf("Maps", "Fuzz.thing_text").c_str());
 }
 
@@ -159,6 +152,20 @@ void StampCacheAlone(const uint8_t* bytes, size_t length)
 
 using Reader = void (*)(const uint8_t*, size_t);
 constexpr Reader kReaders[] = {ReadBinaryList, ReadHeader, ReadTextList, StampCacheAlone};
+
+// The name table as it was before the first input: every input starts from it, so a finding
+// belongs to one input and reproduces alone (the table never shrinks, and a long run would fill
+// it otherwise).
+HashGuid::InternMark sNames;
+
+// Names the readers keep in statics are interned once here, before the mark, so that no rollback
+// takes them away.
+void WarmUp()
+{
+    constexpr const char kThings[] = "[ { Id: 1 Name: \"Warm\" GroupNames: [ \"Art_Standing\" ] } ]";
+    ReadTextList(reinterpret_cast<const uint8_t*>(kThings), sizeof(kThings) - 1);
+    std::remove(PathOf("Temp", kLoadMapScreenCacheFile).c_str());
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -173,6 +180,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     FileSystem::SetResourceDirectory(kResourceTemp, FileSystem::JoinPath(sFolder, "Temp"));
     PlatformFile::SetRetrySleepHook([](uint32_t) {});
     ConfigOptions::UseHalfResolutionOverlays = true;
+    WarmUp();
+    sNames = HashGuid::MarkInternTable();
     return 0;
 }
 
@@ -181,6 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     kReaders[data[0] % std::size(kReaders)](data + 1, size - 1);
+    HashGuid::RollBackInternTable(sNames);
     ScriptManager::HasCrashed = false;
     ConfigOptions::InvalidData = false;
     return 0;

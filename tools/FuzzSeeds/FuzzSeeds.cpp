@@ -5,7 +5,8 @@
 // the data files of each kind in tests/data/GameData, one per seed and the first two together; the
 // dropped-zip seeds are small archives written by libzip with fixed entry times, so their bytes do
 // not change between runs; the map-data seeds are the test map of tests/data/MapData: its header,
-// its text thing list, that list in both binary forms, and a small map-screen cache.
+// its text thing list, that list in both binary forms, a binary list with more new names than a map
+// may add, and a small map-screen cache.
 #include "../../tests/Code/DataStructures/MapData/ThingBinWriter.h"
 #include "../../tests/Code/Helpers/Serialization/ContentFixtures.h"
 #include "Code/DataStructures/MapData/LoadMapScreenCache.h"
@@ -276,11 +277,18 @@ bool WriteMapDataSeeds(const std::string& folder, const std::string& maps)
         fprintf(stderr, "cannot read the test map's things from %s\n", maps.c_str());
         return false;
     }
+    // One thing whose group names are more new names than a map file may add to the name table.
+    std::vector<std::string> manyNames;
+    for (uint32_t i = 0; i < vel::MapData::kFileNewNameLimit + 1000; ++i)
+        manyNames.push_back("g" + std::to_string(i));
+    vel::MapThing named;
+    Bytes hostile = vel::test::ThingBinBytes(false).Header(1).Thing(named, &manyNames).Get();
     vel::LoadMapScreenCacheRecord stamped{"Fuzz.map_text" + std::string(1, '\0'), {}};
     vel::LoadMapScreenCacheRecord other{"Other.map_text" + std::string(1, '\0'), {}};
     other.mTime.fill(0x11);
     return WriteSeed(folder, "bin-compatible", Tagged(0, compatible)) &&
            WriteSeed(folder, "bin-compact", Tagged(0, compact)) &&
+           WriteSeed(folder, "bin-many-names", Tagged(0, hostile)) &&
            WriteSeed(folder, "header", Tagged(1, TextBytes(ReadText(vel::FileSystem::JoinPath(maps, "TestMap.map_text"))))) &&
            WriteSeed(folder, "things", Tagged(2, TextBytes(ReadText(vel::FileSystem::JoinPath(maps, "TestMap.thing_text"))))) &&
            WriteSeed(folder, "cache", Tagged(3, vel::EncodeLoadMapScreenCache({other, stamped})));

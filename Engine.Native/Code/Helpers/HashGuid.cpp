@@ -24,6 +24,9 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
             return false;
     return true;
 }
+
+// The innermost intern scope of this thread, if any.
+thread_local HashGuid::InternScope* tInternScope = nullptr;
 }  // namespace
 
 char HashGuid::sInternBuffer[kInternBufferSize];
@@ -45,11 +48,64 @@ void HashGuid::ShutdownInternTable()
     Table().Shutdown();
 }
 
+HashGuid::InternScope::InternScope(uint32_t newTextLimit, uint32_t newByteLimit)
+    : mTextLimit(newTextLimit), mByteLimit(newByteLimit), mOuter(tInternScope)
+{
+    tInternScope = this;
+}
+
+HashGuid::InternScope::~InternScope()
+{
+    tInternScope = mOuter;
+}
+
+HashGuid::InternMark HashGuid::MarkInternTable()
+{
+    const StringInternTable& table = Table();
+    return {table.GetBytesUsed(), table.GetTextCount()};
+}
+
+void HashGuid::RollBackInternTable(const InternMark& mark)
+{
+    Table().RollBack(mark.mBytesUsed, mark.mTextCount);
+}
+
 HashGuid HashGuid::Intern(const char* text, size_t length)
 {
     if (!text)
         return HashGuid();
+    if (tInternScope)
+        return InternWithin(*tInternScope, text, static_cast<uint32_t>(length));
     return FromId(Table().Intern(text, static_cast<uint32_t>(length)));
+}
+
+HashGuid HashGuid::InternWithin(InternScope& scope, const char* text, uint32_t length)
+{
+    StringInternTable& table = Table();
+    const uint32_t measured = length == 0 ? static_cast<uint32_t>(strlen(text)) : static_cast<uint32_t>(strnlen(text, length));
+    if (measured == 0)
+        return HashGuid();
+    const uint32_t known = table.Find(text, measured);
+    if (known != 0)
+        return FromId(known);
+    // The table reported its first refusal; later ones in the same load would only repeat it.
+    if (scope.mTableFull)
+        return HashGuid();
+    const uint64_t bytes = static_cast<uint64_t>(scope.mNewBytes) + measured + 1;
+    if (scope.mNewTexts >= scope.mTextLimit || bytes > scope.mByteLimit)
+    {
+        ++scope.mRefusedTexts;
+        return HashGuid();
+    }
+    const uint32_t id = table.Intern(text, measured);
+    if (id == 0)
+    {
+        scope.mTableFull = true;
+        return HashGuid();
+    }
+    ++scope.mNewTexts;
+    scope.mNewBytes = static_cast<uint32_t>(bytes);
+    return FromId(id);
 }
 
 HashGuid HashGuid::InternString(std::string_view text)

@@ -7,9 +7,10 @@
 // Any thread may intern, find or read; finding, and interning a known text, take no lock. The
 // first intern (usually from a static initialiser) opens the table. Capacity: 8 MiB of text (each
 // text takes its length plus a NUL) and 262,144 texts; past either, Intern logs an error, reports
-// an assertion and answers id 0 (the table is left unchanged). After ShutdownInternTable, Intern refuses with an error and id 0 and Find
-// answers 0, while earlier ids stay readable; InitInternTable opens the same table again with
-// every id kept.
+// an assertion and answers id 0 (the table is left unchanged). After ShutdownInternTable, Intern
+// refuses with an error and id 0 and Find answers 0, while earlier ids stay readable;
+// InitInternTable opens the same table again with every id kept. Since the table never shrinks, a
+// load of outside data bounds what it may add with an InternScope.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -37,6 +38,50 @@ public:
 
     static void InitInternTable();
     static void ShutdownInternTable();
+
+    // Bounds what one load of outside data adds to the table. While a scope lives, interning on its
+    // thread counts each text that is new to the table; a new text past the scope's count or bytes
+    // (each text takes its length plus a NUL) is refused with id 0 and nothing is added. A table
+    // that refuses for want of room reports that once, on its first refusal; within the scope it
+    // then refuses new texts silently. Scopes nest: the innermost one counts.
+    class InternScope
+    {
+    public:
+        InternScope(uint32_t newTextLimit, uint32_t newByteLimit);
+        ~InternScope();
+        InternScope(const InternScope&) = delete;
+        InternScope& operator=(const InternScope&) = delete;
+
+        // A new text was refused because one of the scope's limits was reached.
+        bool IsExceeded() const { return mRefusedTexts > 0; }
+        // The table itself refused a new text (full, or shut down).
+        bool IsTableFull() const { return mTableFull; }
+        uint32_t GetNewTexts() const { return mNewTexts; }
+        uint32_t GetNewBytes() const { return mNewBytes; }
+        uint32_t GetRefusedTexts() const { return mRefusedTexts; }
+
+    private:
+        friend class HashGuid;
+
+        uint32_t mTextLimit;
+        uint32_t mByteLimit;
+        uint32_t mNewTexts = 0;
+        uint32_t mNewBytes = 0;
+        uint32_t mRefusedTexts = 0;
+        bool mTableFull = false;
+        InternScope* mOuter;
+    };
+
+    // For fuzzing and tools that read many unrelated inputs in one process: the table's state, and
+    // a return to it that forgets every text interned since (their ids must never be used again).
+    // No other thread may use the table during the return.
+    struct InternMark
+    {
+        uint32_t mBytesUsed = 0;
+        uint32_t mTextCount = 0;
+    };
+    static InternMark MarkInternTable();
+    static void RollBackInternTable(const InternMark& mark);
 
     // The id of `text`, interned when new. `length` counts bytes (only its low 32 bits count);
     // 0 measures up to the NUL, and the text always ends at its first NUL. Null gives id 0.
@@ -73,6 +118,7 @@ private:
 
     bool ReportOutOfBounds() const;
     static StringInternTable& Table();
+    static HashGuid InternWithin(InternScope& scope, const char* text, uint32_t length);
 
     // The process-wide intern buffer (zero-filled static storage, so every id below
     // kInternBufferSize reads a terminated text even before the table opens).

@@ -282,6 +282,37 @@ uint32_t StringInternTable::Intern(const char* text, uint32_t length)
     return id;
 }
 
+void StringInternTable::RollBack(uint32_t bytesUsed, uint32_t textCount)
+{
+    std::lock_guard<std::mutex> insert(mInsertMutex);
+    const uint32_t used = mBytesUsed.load(std::memory_order_relaxed);
+    if (mSlots == nullptr || bytesUsed > used || textCount > GetTextCount())
+        return;
+    // Every text added after the mark found its slot by probing past slots that were taken before
+    // it; a text from before the mark never probed past a later one. Freeing the later slots so
+    // leaves every earlier text where its probe finds it.
+    for (uint32_t id = bytesUsed; id < used;)
+    {
+        const uint32_t length = static_cast<uint32_t>(strlen(mBuffer + id));
+        const uint64_t hash = HashOf(mBuffer + id, length);
+        for (uint32_t step = 0; step < kSlotCount; ++step)
+        {
+            Slot& slot = mSlots[(static_cast<uint32_t>(hash) + step) & kSlotMask];
+            if (slot.mId.load(std::memory_order_relaxed) == id)
+            {
+                slot.mHash.store(0, std::memory_order_relaxed);
+                slot.mLength.store(0, std::memory_order_relaxed);
+                slot.mId.store(kEmptySlot, std::memory_order_release);
+                break;
+            }
+        }
+        id += length + 1;
+    }
+    memset(mBuffer + bytesUsed, 0, used - bytesUsed);
+    mBytesUsed.store(bytesUsed, std::memory_order_relaxed);
+    mTextCount.store(textCount, std::memory_order_relaxed);
+}
+
 void StringInternTable::Dump() const
 {
     // Holding the insertion mutex keeps the count and the texts it walks in step.

@@ -61,6 +61,11 @@ public:
     uint32_t GetTextCount() const { return mTextCount.load(std::memory_order_relaxed); }
     uint32_t GetBytesUsed() const { return mBytesUsed.load(std::memory_order_relaxed); }
 
+    // Forgets every text interned after the table held `bytesUsed` bytes and `textCount` texts:
+    // their slots are freed and their bytes cleared. Texts interned before stay where they were.
+    // No other thread may use the table meanwhile. A mark the table has not reached is ignored.
+    void RollBack(uint32_t bytesUsed, uint32_t textCount);
+
     // Logs "DumpStringInternTable() count / slots:" and one raw line "ordinal id 'text'" per text.
     void Dump() const;
 

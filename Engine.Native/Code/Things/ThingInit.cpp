@@ -44,7 +44,7 @@ void CopyModelShading(GrannyModel& model, const ThingData& data)
 void AddToHsv(BodyComponent& body, float hue, float saturation, float value)
 {
     const Vector4 hsv = body.GetHsv();
-    body.SetHsv(Vector4(hsv.x + hue, hsv.y + saturation, hsv.z + value, hsv.w));
+    body.SetHsv(Vector4{hsv.x + hue, hsv.y + saturation, hsv.z + value, hsv.w});
 }
 
 AnimationManager* WorldAnimations()

@@ -226,8 +226,9 @@ void World::ActivateMapThings(const std::vector<std::string>& groupNames, const 
                               bool triggerOnSpawn)
 {
     mActivationScratch.clear();
-    for (const auto& [id, mapThing] : mInactiveMapThings)
+    for (const auto& [id, inactive] : mInactiveMapThings)
     {
+        MapThing* mapThing = inactive;
         const bool named = std::any_of(groupNames.begin(), groupNames.end(),
                                        [mapThing](const std::string& name) { return mapThing->IsInGroup(name.c_str()); });
         if (named || std::find(ids.begin(), ids.end(), id) != ids.end())

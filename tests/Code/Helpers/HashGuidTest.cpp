@@ -188,5 +188,53 @@ TEST(HashGuidTest, DumpListsEveryTextUpToTheNewest)
                                  " 'HashGuidTest.DumpNewest'\n"));
     EXPECT_EQ(capture.Lines().size(), count + 1);
 }
+TEST(HashGuidTest, AnInternScopeBoundsTheNewTextsOfItsThread)
+{
+    const HashGuid known("ScopeKnownText");
+    {
+        HashGuid::InternScope scope(2, 1024);
+        EXPECT_EQ(HashGuid("ScopeKnownText"), known) << "a known text is never counted";
+        EXPECT_FALSE(HashGuid("ScopeNewText1").empty());
+        EXPECT_FALSE(HashGuid("ScopeNewText2").empty());
+        EXPECT_FALSE(scope.IsExceeded());
+        EXPECT_TRUE(HashGuid("ScopeNewText3").empty());
+        EXPECT_TRUE(HashGuid("ScopeNewText4").empty());
+        EXPECT_EQ(HashGuid("ScopeNewText1").c_str(), std::string("ScopeNewText1"));
+        EXPECT_TRUE(scope.IsExceeded());
+        EXPECT_FALSE(scope.IsTableFull());
+        EXPECT_EQ(scope.GetNewTexts(), 2u);
+        EXPECT_EQ(scope.GetNewBytes(), 28u);
+        EXPECT_EQ(scope.GetRefusedTexts(), 2u);
+        {
+            // The innermost scope counts; leaving it hands the count back to the outer one.
+            HashGuid::InternScope inner(10, 20);
+            EXPECT_FALSE(HashGuid("ScopeInner").empty());
+            EXPECT_TRUE(HashGuid("ScopeInnerButTooLong").empty()) << "11 + 21 bytes is past 20";
+            EXPECT_EQ(inner.GetNewTexts(), 1u);
+        }
+        EXPECT_TRUE(HashGuid("ScopeNewText5").empty());
+    }
+    EXPECT_TRUE(HashGuid::Find("ScopeNewText3").empty());
+    EXPECT_FALSE(HashGuid("ScopeNewText3").empty()) << "without a scope nothing is bounded";
+}
+
+TEST(HashGuidTest, AScopeNotesATableThatRefusesAndHearsItOnce)
+{
+    HashGuid::ShutdownInternTable();
+    LogCapture log;
+    bool full = false;
+    {
+        HashGuid::InternScope scope(100, 4096);
+        EXPECT_TRUE(HashGuid("ScopeWhileShut1").empty());
+        EXPECT_TRUE(HashGuid("ScopeWhileShut2").empty());
+        full = scope.IsTableFull();
+        EXPECT_FALSE(scope.IsExceeded());
+    }
+    HashGuid::InitInternTable();
+    EXPECT_TRUE(full);
+    EXPECT_EQ(log.Count("String intern table is shut down"), 1u);
+    EXPECT_FALSE(HashGuid("ScopeWhileShut2").empty());
+}
+
 }  // namespace
 }  // namespace vel

@@ -244,5 +244,35 @@ TEST_F(StringInternTableTest, DumpListsEveryTextWithOrdinalAndId)
     EXPECT_EQ(lines[2], "1 1 'abc'\n");
     EXPECT_EQ(lines[3], "2 5 'de'\n");
 }
+TEST_F(SteeredHashTest, RollingBackForgetsLaterTextsAndKeepsEarlierOnesFindable)
+{
+    // "5a" and "5b" share home slot 5 before the mark; "5c" probes past both after it, and "6a"
+    // lands in the slot "5c" would have taken next. Freeing the later slots must leave the earlier
+    // probe chain whole.
+    const uint32_t a = mTable.Intern("5a", 0);
+    const uint32_t b = mTable.Intern("5b", 0);
+    const uint32_t bytes = mTable.GetBytesUsed();
+    const uint32_t count = mTable.GetTextCount();
+    const uint32_t c = mTable.Intern("5c", 0);
+    mTable.Intern("6a", 0);
+    ASSERT_NE(c, 0u);
+
+    mTable.RollBack(bytes, count);
+    EXPECT_EQ(mTable.GetBytesUsed(), bytes);
+    EXPECT_EQ(mTable.GetTextCount(), count);
+    EXPECT_EQ(mTable.Find("5a", 0), a);
+    EXPECT_EQ(mTable.Find("5b", 0), b);
+    EXPECT_EQ(mTable.Find("5c", 0), 0u);
+    EXPECT_EQ(mTable.Find("6a", 0), 0u);
+    EXPECT_STREQ(mTable.GetText(c), "");
+    // The freed bytes and slots serve again.
+    EXPECT_EQ(mTable.Intern("6b", 0), c);
+    EXPECT_EQ(mTable.Find("6b", 0), c);
+
+    // A mark the table never reached changes nothing.
+    mTable.RollBack(mTable.GetBytesUsed() + 10, mTable.GetTextCount());
+    EXPECT_EQ(mTable.Find("6b", 0), c);
+}
+
 }  // namespace
 }  // namespace vel

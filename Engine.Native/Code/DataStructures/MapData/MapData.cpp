@@ -101,6 +101,28 @@ std::string FullPath(uint32_t directory, const std::string& fileName)
     return GetFullPath(PlatformFile::CombinePath(FileSystem::GetResourceDirectory(directory), fileName));
 }
 
+// True, after the report, when the file's names could not all be taken: the file adds more new
+// names than a map may, or the name table is full. Either way the load must not go on with empty
+// names in their place.
+bool RefuseNames(const HashGuid::InternScope& names, uint32_t directory, const std::string& fileName)
+{
+    if (names.IsExceeded())
+    {
+        VEL_LOG(kLogError,
+                "Corrupted map file: %s adds more than %u new names (%u bytes) to the name table; %u more refused",
+                FullPath(directory, fileName).c_str(), names.GetNewTexts(), names.GetNewBytes(),
+                names.GetRefusedTexts());
+        VEL_REPORT("names.GetNewTexts() <= kFileNewNameLimit", nullptr, "Corrupted map file");
+        return true;
+    }
+    if (names.IsTableFull())
+    {
+        VEL_LOG(kLogError, "Map file %s not loaded: the name table is full", FullPath(directory, fileName).c_str());
+        return true;
+    }
+    return false;
+}
+
 bool LightChecksOn()
 {
     int8_t unset = -1;
@@ -172,7 +194,16 @@ void MapData::Load(const std::string& mapName)
     }
     UpdateLoadMapScreenCache(fileName);
     VBF_SetCurrentFile(kResourceMaps, fileName.c_str());
-    VBF_Deserialize(VBF_ReadContext{reader.mData}, reader.GetRoot(), mDef);
+    {
+        HashGuid::InternScope names(MapData::kFileNewNameLimit, MapData::kFileNewNameBytes);
+        VBF_Deserialize(VBF_ReadContext{reader.mData}, reader.GetRoot(), mDef);
+        if (RefuseNames(names, kResourceMaps, fileName))
+        {
+            mDef = MapDataDef();
+            ScriptManager::HasCrashed = true;
+            return;
+        }
+    }
 
     for (MapThingGroup& group : mDef.mThingGroups)
     {
@@ -235,7 +266,13 @@ void MapData::LoadMapThings(std::vector<MapThing*>& things, const std::string& m
         if (ConfigData::Type(reader.mData, root) != ConfigDataType::Array ||
             ConfigData::ArraySize(reader.mData, root) == 0)
             return;
+        HashGuid::InternScope names(MapData::kFileNewNameLimit, MapData::kFileNewNameBytes);
         VBF_Deserialize(VBF_ReadContext{reader.mData}, root, things);
+        if (RefuseNames(names, kResourceMaps, textName))
+        {
+            DeleteMapThings(things);
+            return;
+        }
         ValidateMapThings(things);
         return;
     }
@@ -257,7 +294,9 @@ void MapData::LoadMapThings(std::vector<MapThing*>& things, const std::string& m
         VEL_ASSERT_FAIL_MSG("Corrupted map file");
         return;
     }
-    MapThingsList::Load(data, things);
+    HashGuid::InternScope names(MapData::kFileNewNameLimit, MapData::kFileNewNameBytes);
+    if (MapThingsList::Load(data, things) && RefuseNames(names, kResourceMapsBinary, binaryName))
+        DeleteMapThings(things);
 }
 
 void MapData::ValidateMapThings(std::vector<MapThing*>& things)

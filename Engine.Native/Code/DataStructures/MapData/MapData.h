@@ -51,6 +51,11 @@ public:
     static constexpr int32_t kMaxLightGroups = 3;
     // The duplicate-name check keeps up to this many group names in a set on the stack.
     static constexpr uint32_t kGroupNameBuckets = 256;
+    // The most names one map file may add to the process-wide name table, and their bytes: well
+    // above any real map (a few hundred names), far below the table's room, so that no file can
+    // fill it. A file past either is refused as corrupt; one read while the table is full, too.
+    static constexpr uint32_t kFileNewNameLimit = 4096;
+    static constexpr uint32_t kFileNewNameBytes = 256 * 1024;
 
     // Reads the header "<mapName>.map_text" of the maps folder: sets mName, stamps the map in the
     // map-screen cache, reads the header block, renames the legacy group "Art_Standing" to

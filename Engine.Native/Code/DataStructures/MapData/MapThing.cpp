@@ -408,6 +408,13 @@ void DeleteMapThing(MapThing* thing)
     VEL_DELETE(thing);
 }
 
+void DeleteMapThings(std::vector<MapThing*>& things)
+{
+    for (MapThing* thing : things)
+        DeleteMapThing(thing);
+    things.clear();
+}
+
 void VBF_Deserialize(const VBF_ReadContext& context, int32_t location, MapThing& thing)
 {
     MapThingDef& def = thing.mDef;

@@ -171,6 +171,8 @@ OverrideBool OverrideBoolFromName(const char* text, bool caseSensitive);
 // when the allocation fails. The caller owns it and releases it with DeleteMapThing.
 MapThing* NewMapThing(const char* file, int line, const char* function);
 void DeleteMapThing(MapThing* thing);
+// Releases every thing of the list and empties it.
+void DeleteMapThings(std::vector<MapThing*>& things);
 
 // Reads one map-thing object of a ".thing_text" file: keys compare exactly, every entry is read in
 // file order, unknown keys are skipped without a report, an entry without a key is reported

@@ -179,20 +179,13 @@ private:
     BinaryLoadData& mData;
 };
 
-void FreeThings(std::vector<MapThing*>& things)
-{
-    for (MapThing* thing : things)
-        DeleteMapThing(thing);
-    things.clear();
-}
-
 bool ReportCorrupted(const BinaryLoadData& data, const Fault& fault, int32_t entry, std::vector<MapThing*>& things)
 {
     VEL_LOG(kLogError, "%s: %s (field %s of entry %d, %llu bytes before the end)", kCorrupted,
             fault.mExpression.c_str(), fault.mField ? fault.mField : "-", static_cast<int>(entry),
             static_cast<unsigned long long>(data.BytesLeft()));
     VEL_REPORT(fault.mExpression.c_str(), nullptr, "%s", kCorrupted);
-    FreeThings(things);
+    DeleteMapThings(things);
     return false;
 }
 }  // namespace
@@ -230,7 +223,7 @@ bool MapThingsList::LoadVersion12(BinaryLoadData& data, std::vector<MapThing*>& 
         {
             VEL_LOG(kLogError, "Map things: no memory for entry %d of %d", static_cast<int>(i),
                     static_cast<int>(count));
-            FreeThings(things);
+            DeleteMapThings(things);
             return false;
         }
         things.push_back(thing);

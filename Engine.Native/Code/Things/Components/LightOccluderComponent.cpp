@@ -41,7 +41,7 @@ void LightOccluderComponent::BuildDrawCommand(const Polygon& polygon, float scal
             point += offset;
     }
     const Vector2 first = polygon.mPoints.empty() ? Vector2() : polygon.mPoints.front() + offset;
-    drawable.mPosition = Vector4(first.x, first.y, 0.0f, 0.0f);
+    drawable.mPosition = Vector4{first.x, first.y, 0.0f, 0.0f};
 }
 
 }  // namespace vel

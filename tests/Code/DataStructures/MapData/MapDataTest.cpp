@@ -479,5 +479,86 @@ TEST_F(MapDataTest, GroupHelpersAndFieldLookup)
     map.SetName("Renamed");
     EXPECT_EQ(map.mName, "Renamed");
 }
+// Texts no earlier load has interned: `count` of them, each starting with `prefix`.
+std::vector<std::string> FreshNames(const std::string& prefix, uint32_t count)
+{
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < count; ++i)
+        names.push_back(prefix + std::to_string(i));
+    return names;
+}
+
+std::string Quoted(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += "\"" + name + "\", ";
+    return text;
+}
+
+// The name table never shrinks: a map file past its share of new names is refused as corrupt, what
+// it read is freed, and the table keeps room for the maps after it.
+TEST_F(MapDataTest, AFileCannotFillTheNameTable)
+{
+    const uint32_t count = MapData::kFileNewNameLimit + 1000;
+    FileSystem::SetResourceDirectory(kResourceMaps, mTemp.File("Maps"));
+    FileSystem::CreateDirectories(mTemp.File("Maps"));
+    {
+        const std::vector<std::string> names = FreshNames("HostileBinaryGroup", count);
+        MapThing thing;
+        thing.mDef.mId = 1;
+        std::vector<uint8_t> bytes = test::ThingBinBytes(false).Header(1).Thing(thing, &names).Get();
+        mTemp.Write("bin/Hostile.thing_bin", std::string(bytes.begin(), bytes.end()));
+        test::AssertRecorder recorder;
+        LogCapture log;
+        EXPECT_TRUE(LoadThings("Hostile").empty());
+        EXPECT_TRUE(recorder.Saw("Corrupted map file"));
+        EXPECT_TRUE(log.Contains("Hostile.thing_bin adds more than 4096 new names"));
+        EXPECT_TRUE(log.Contains("; 1000 more refused"));
+        EXPECT_TRUE(HashGuid::FindString(names.back()).empty());
+    }
+    {
+        const std::vector<std::string> names = FreshNames("HostileTextGroup", count);
+        mTemp.Write("Maps/Hostile.thing_text", "[ { Id: 1 GroupNames: [ " + Quoted(names) + "] } ]");
+        test::AssertRecorder recorder;
+        LogCapture log;
+        EXPECT_TRUE(LoadThings("Hostile").empty());
+        EXPECT_TRUE(recorder.Saw("Corrupted map file"));
+        EXPECT_TRUE(log.Contains("Hostile.thing_text adds more than 4096 new names"));
+    }
+    {
+        std::string groups;
+        for (const std::string& name : FreshNames("HostileHeaderGroup", count))
+            groups += (groups.empty() ? "{ \"Id\": \"" : ", { \"Id\": \"") + name + "\" }";
+        mTemp.Write("Maps/Hostile.map_text", "\"ThingGroups\": [ " + groups + " ]");
+        test::AssertRecorder recorder;
+        MapData map;
+        map.Load("Hostile");
+        EXPECT_TRUE(recorder.Saw("Corrupted map file"));
+        EXPECT_TRUE(map.mDef.mThingGroups.empty());
+        EXPECT_TRUE(ScriptManager::HasCrashed);
+        ScriptManager::HasCrashed = false;
+    }
+    {
+        // While the table refuses every new name, a load fails rather than going on with empty
+        // names, and the refusal is reported once.
+        mTemp.Write("Maps/Shut.thing_text", "[ { Id: 1 GroupNames: [ " + Quoted(FreshNames("ShutGroup", 3)) + "] } ]");
+        HashGuid::ShutdownInternTable();
+        LogCapture log;
+        std::vector<MapThing*> things;
+        MapData::LoadMapThings(things, "Shut");
+        HashGuid::InitInternTable();
+        EXPECT_TRUE(things.empty());
+        EXPECT_EQ(log.Count("String intern table is shut down"), 1u);
+        EXPECT_TRUE(log.Contains("Shut.thing_text not loaded: the name table is full"));
+    }
+    mTemp.Write("Maps/After.thing_text", "[ { Id: 2 GroupNames: [ \"GroupAfterTheHostileMaps\" ] } ]");
+    test::AssertRecorder recorder;
+    std::vector<MapThing*> things = LoadThings("After");
+    ASSERT_EQ(things.size(), 1u);
+    EXPECT_TRUE(things[0]->GetFirstGroup().EqualsString("GroupAfterTheHostileMaps"));
+    EXPECT_EQ(recorder.Count(), 0u);
+}
+
 }  // namespace
 }  // namespace vel

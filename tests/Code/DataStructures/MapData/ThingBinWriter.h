@@ -63,7 +63,9 @@ public:
         return *this;
     }
 
-    ThingBinBytes& Thing(const MapThing& thing)
+    // `groupNames`, when given, are written in place of the thing's groups (texts the name table
+    // may not hold yet).
+    ThingBinBytes& Thing(const MapThing& thing, const std::vector<std::string>* groupNames = nullptr)
     {
         const MapThingDef& d = thing.mDef;
         U8(1);
@@ -77,9 +79,18 @@ public:
         Enum(static_cast<uint8_t>(d.mCreatesShadows)).Enum(static_cast<uint8_t>(d.mDataType));
         Enum(static_cast<uint8_t>(d.mDrawVfxOnTop));
         U8(d.mFlipHorizontal).U8(d.mFlipVertical);
-        I32(static_cast<int32_t>(d.mGroupNames.size()));
-        for (HashGuid group : d.mGroupNames)
-            OptionalString(group.c_str(), !group.empty());
+        if (groupNames != nullptr)
+        {
+            I32(static_cast<int32_t>(groupNames->size()));
+            for (const std::string& group : *groupNames)
+                OptionalString(group);
+        }
+        else
+        {
+            I32(static_cast<int32_t>(d.mGroupNames.size()));
+            for (HashGuid group : d.mGroupNames)
+                OptionalString(group.c_str(), !group.empty());
+        }
         Id(d.mHelpTextId);
         F32(d.mHue).F32(d.mSaturation).F32(d.mValue).I32(d.mId).U8(d.mIgnoreGridManager).U8(d.mInvert);
         F32(d.mLocation.x).F32(d.mLocation.y);
