@@ -1,6 +1,10 @@
 # Compiler warnings and sanitizer flags shared by every target of the project.
 add_library(vel_options INTERFACE)
-target_compile_options(vel_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+# Every preset builds with warnings as errors; a developer trying a newer compiler, whose new
+# warnings are not fixed yet, can turn that off for a build folder.
+option(VEL_WARNINGS_AS_ERRORS "Build with -Werror" ON)
+target_compile_options(vel_options INTERFACE -Wall -Wextra -Wno-unused-parameter
+  $<$<BOOL:${VEL_WARNINGS_AS_ERRORS}>:-Werror>)
 target_compile_definitions(vel_options INTERFACE $<$<CONFIG:Debug>:VEL_DEBUG=1>)
 # SDL2's compile flags define _REENTRANT; every target defines it too, so that one precompiled
 # header serves the test programs of the core library and of the engine alike.
