@@ -12,6 +12,16 @@ target_compile_definitions(vel_options INTERFACE _REENTRANT)
 # Debug information names folders relative to the source root, so that objects built in another
 # clone are the same bytes (and the compiler cache can share them).
 target_compile_options(vel_options INTERFACE -fdebug-prefix-map=${PROJECT_SOURCE_DIR}=.)
+# Source paths that reach the log (__FILE__ in assertions and enter/exit lines) are written from the
+# source root, "Engine.Native/Code/...", whether the compiler is given a source by its absolute path
+# or, through ccache (CCACHE_BASEDIR), by its path from the build folder. Only __FILE__ is remapped:
+# debug information keeps the names above, which a debugger resolves against the build folder.
+target_compile_options(vel_options INTERFACE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+file(RELATIVE_PATH _vel_source_from_build ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+string(REGEX REPLACE "/+$" "" _vel_source_from_build "${_vel_source_from_build}")
+if(NOT _vel_source_from_build STREQUAL "")
+  target_compile_options(vel_options INTERFACE -fmacro-prefix-map=${_vel_source_from_build}/=)
+endif()
 
 # lld links the many test programs several times faster than the default linker.
 find_program(VEL_LLD ld.lld)
