@@ -1,6 +1,10 @@
 # Compiler warnings and sanitizer flags shared by every target of the project.
 add_library(vel_options INTERFACE)
-target_compile_options(vel_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+# Every preset builds with warnings as errors; a developer trying a newer compiler, whose new
+# warnings are not fixed yet, can turn that off for a build folder.
+option(VEL_WARNINGS_AS_ERRORS "Build with -Werror" ON)
+target_compile_options(vel_options INTERFACE -Wall -Wextra -Wno-unused-parameter
+  $<$<BOOL:${VEL_WARNINGS_AS_ERRORS}>:-Werror>)
 target_compile_definitions(vel_options INTERFACE $<$<CONFIG:Debug>:VEL_DEBUG=1>)
 # SDL2's compile flags define _REENTRANT; every target defines it too, so that one precompiled
 # header serves the test programs of the core library and of the engine alike.
@@ -8,6 +12,16 @@ target_compile_definitions(vel_options INTERFACE _REENTRANT)
 # Debug information names folders relative to the source root, so that objects built in another
 # clone are the same bytes (and the compiler cache can share them).
 target_compile_options(vel_options INTERFACE -fdebug-prefix-map=${PROJECT_SOURCE_DIR}=.)
+# Source paths that reach the log (__FILE__ in assertions and enter/exit lines) are written from the
+# source root, "Engine.Native/Code/...", whether the compiler is given a source by its absolute path
+# or, through ccache (CCACHE_BASEDIR), by its path from the build folder. Only __FILE__ is remapped:
+# debug information keeps the names above, which a debugger resolves against the build folder.
+target_compile_options(vel_options INTERFACE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+file(RELATIVE_PATH _vel_source_from_build ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+string(REGEX REPLACE "/+$" "" _vel_source_from_build "${_vel_source_from_build}")
+if(NOT _vel_source_from_build STREQUAL "")
+  target_compile_options(vel_options INTERFACE -fmacro-prefix-map=${_vel_source_from_build}/=)
+endif()
 
 # lld links the many test programs several times faster than the default linker.
 find_program(VEL_LLD ld.lld)

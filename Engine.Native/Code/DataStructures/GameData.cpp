@@ -1,5 +1,7 @@
 #include "Code/DataStructures/GameData.h"
 
+#include "Code/DataStructures/FieldTable.h"
+#include "Code/DataStructures/ThingData.h"
 #include "Code/Helpers/AsciiCase.h"
 #include "Code/Helpers/Serialization/FieldReaders.h"
 #include "Code/Helpers/StringHash.h"
@@ -36,6 +38,12 @@ GameDataType FindKind(const char* name, bool caseSensitive)
 
 const EnumInfo EnumNames<GameDataType>::kInfo = MakeEnumInfo("GameDataType", kKindNames);
 
+HashGuid GameData::GetGraphic() const
+{
+    const ThingData* thing = GetThingData();
+    return thing != nullptr ? thing->mDef.mGraphic : HashGuid();
+}
+
 std::string GameData::GetDebugName() const
 {
     return std::string(" ") + mName.c_str();
@@ -63,6 +71,12 @@ PropertyInfo GameData::GetFieldByName(const char* name)
         break;
     }
     return PropertyInfo();
+}
+
+PropertyInfo GameData::GetTableFieldByName(const FieldTable& table, void* fields, const char* name)
+{
+    PropertyInfo info = LookUpField(table, name, fields);
+    return info.mType != TypeId::None ? info : GetFieldByName(name);
 }
 
 GameDataType GameDataTypeFromName(const char* name, bool caseSensitive)

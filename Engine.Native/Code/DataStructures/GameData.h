@@ -18,6 +18,7 @@ namespace vel
 {
 
 class ThingData;
+struct FieldTable;
 struct LifeData;
 struct VBF_ReadContext;
 
@@ -29,8 +30,8 @@ public:
     GameData& operator=(const GameData&) = default;
     virtual ~GameData() = default;
 
-    // The name of the record's main animation; empty by default.
-    virtual HashGuid GetGraphic() const { return HashGuid(); }
+    // The name of the record's main animation: its thing block's "Graphic", empty without one.
+    virtual HashGuid GetGraphic() const;
     virtual ThingData* GetThingData() const { return nullptr; }
     virtual LifeData* GetLifeData() const { return nullptr; }
     // A label for debug output built from the name; " Name" by default.
@@ -45,6 +46,11 @@ public:
     HashGuid mName;          // data key "Name"; the registry's key
     HashGuid mOrganization;  // the interned path of the file the record came from
     HashGuid mInheritFrom;   // data key "InheritFrom": the record of the same kind it starts from
+
+protected:
+    // The lookup of a record kind with a field table: the row of `name` in `table` (the fields at
+    // `fields`), else GetFieldByName's answer for the base fields.
+    PropertyInfo GetTableFieldByName(const FieldTable& table, void* fields, const char* name);
 };
 
 // The kind whose name equals `name` ("Count" included); Unknown for any other text and for null.

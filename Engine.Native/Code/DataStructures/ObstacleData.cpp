@@ -64,11 +64,6 @@ ObstacleData::~ObstacleData()
     Release();
 }
 
-HashGuid ObstacleData::GetGraphic() const
-{
-    return mDef.mThing ? mDef.mThing->mDef.mGraphic : HashGuid();
-}
-
 std::string ObstacleData::GetDebugName() const
 {
     return std::string(mName.c_str()) + "ObstacleData";
@@ -76,8 +71,7 @@ std::string ObstacleData::GetDebugName() const
 
 PropertyInfo ObstacleData::GetFieldByName(const char* name)
 {
-    PropertyInfo info = LookUpField(kTable, name, &mDef);
-    return info.mType != TypeId::None ? info : GameData::GetFieldByName(name);
+    return GetTableFieldByName(kTable, &mDef, name);
 }
 
 bool ObstacleData::SetEnumByName(const char*, const char*)
@@ -105,9 +99,7 @@ ObstacleData& ObstacleData::Copy(const ObstacleData& source)
 {
     if (&source == this)
         return *this;
-    mName = source.mName;
-    mOrganization = source.mOrganization;
-    mInheritFrom = source.mInheritFrom;
+    GameData::operator=(source);
     // A released record gets its blocks back before they are copied into.
     InitDataPointers();
     ThingData* thing = mDef.mThing;
@@ -125,14 +117,10 @@ ObstacleData& ObstacleData::Copy(const ObstacleData& source)
 
 ObstacleData& ObstacleData::CopyFromParent(const ObstacleData& parent)
 {
-    HashGuid name = mName;
-    HashGuid organization = mOrganization;
-    HashGuid inheritFrom = mInheritFrom;
+    const GameData identity = *this;
     bool displayInEditor = mDef.mDisplayInEditor;
     Copy(parent);
-    mName = name;
-    mOrganization = organization;
-    mInheritFrom = inheritFrom;
+    GameData::operator=(identity);
     mDef.mDisplayInEditor = displayInEditor;
     return *this;
 }
@@ -161,21 +149,19 @@ void ObstacleData::ReadFile(GameDataMap<ObstacleData>& map, std::string_view pat
 void ObstacleData::ReadRecord(const VBF_ReadContext& context, int32_t location, ObstacleData& record, int32_t,
                               GameDataMap<ObstacleData>& map)
 {
-    Reader::ReadRecord(context, location, record, map,
-                       [&](const char* key, int32_t value)
-                       {
-                           switch (HashStringFnv1a(key))
-                           {
-                           case HashStringFnv1a("Thing"):
-                               ReadThing(context, value, record.mDef.mThing);
-                               return true;
-                           case HashStringFnv1a("Life"):
-                               ReadLife(context, value, record.mDef.mLife);
-                               return true;
-                           default:
-                               return ReadTableField(kTable, KeyMatch::Hash, context, key, value, &record.mDef);
-                           }
-                       });
+    Reader::ReadRecord(context, location, record, map, kTable, [&](const char* key, int32_t value) {
+        switch (HashStringFnv1a(key))
+        {
+        case HashStringFnv1a("Thing"):
+            ReadThing(context, value, record.mDef.mThing);
+            return true;
+        case HashStringFnv1a("Life"):
+            ReadLife(context, value, record.mDef.mLife);
+            return true;
+        default:
+            return false;
+        }
+    });
     CheckVisibleLight(&record);
 }
 

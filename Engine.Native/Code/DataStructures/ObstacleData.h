@@ -85,8 +85,7 @@ public:
     ObstacleData& operator=(const ObstacleData& source);
     ~ObstacleData() override;
 
-    // The thing block's "Graphic"; empty after a release.
-    HashGuid GetGraphic() const override;
+    // The thing block, whose "Graphic" is the record's graphic; null after a release.
     ThingData* GetThingData() const override { return mDef.mThing; }
     LifeData* GetLifeData() const override { return mDef.mLife; }
     // "<name>ObstacleData".

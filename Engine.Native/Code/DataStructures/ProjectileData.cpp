@@ -113,11 +113,6 @@ ProjectileData::~ProjectileData()
     Release();
 }
 
-HashGuid ProjectileData::GetGraphic() const
-{
-    return mDef.mThing ? mDef.mThing->mDef.mGraphic : HashGuid();
-}
-
 std::string ProjectileData::GetDebugName() const
 {
     return std::string(mName.c_str()) + "ProjectileData";
@@ -125,9 +120,7 @@ std::string ProjectileData::GetDebugName() const
 
 PropertyInfo ProjectileData::GetFieldByName(const char* name)
 {
-    PropertyInfo info = LookUpField(kTable, name, &mDef);
-    if (info.mType == TypeId::None)
-        return GameData::GetFieldByName(name);
+    PropertyInfo info = GetTableFieldByName(kTable, &mDef, name);
     // The spawn names' rows say Unknown: they name records of whichever kind SpawnType holds now.
     if (info.mIsDataReference && info.mDataType == GameDataType::Unknown)
         info.mDataType = mDef.mSpawnType;
@@ -186,9 +179,7 @@ ProjectileData& ProjectileData::Copy(const ProjectileData& source)
 {
     if (&source == this)
         return *this;
-    mName = source.mName;
-    mOrganization = source.mOrganization;
-    mInheritFrom = source.mInheritFrom;
+    GameData::operator=(source);
     // A released record gets its thing block back before it is copied into.
     InitDataPointers();
     ThingData* thing = mDef.mThing;
@@ -202,13 +193,9 @@ ProjectileData& ProjectileData::Copy(const ProjectileData& source)
 
 ProjectileData& ProjectileData::CopyFromParent(const ProjectileData& parent)
 {
-    HashGuid name = mName;
-    HashGuid organization = mOrganization;
-    HashGuid inheritFrom = mInheritFrom;
+    const GameData identity = *this;
     Copy(parent);
-    mName = name;
-    mOrganization = organization;
-    mInheritFrom = inheritFrom;
+    GameData::operator=(identity);
     return *this;
 }
 
@@ -228,31 +215,29 @@ void ProjectileData::ReadFile(GameDataMap<ProjectileData>& map, std::string_view
 void ProjectileData::ReadRecord(const VBF_ReadContext& context, int32_t location, ProjectileData& record, int32_t,
                                 GameDataMap<ProjectileData>& map)
 {
-    Reader::ReadRecord(context, location, record, map,
-                       [&](const char* key, int32_t value)
-                       {
-                           switch (HashStringFnv1a(key))
-                           {
-                           case HashStringFnv1a("Thing"):
-                               ReadThing(context, value, record.mDef.mThing);
-                               return true;
-                           case HashStringFnv1a("Effects"):
-                           case HashStringFnv1a("Effect"):
-                               ReadEffects(context, value, record.mDef.mEffects);
-                               return true;
-                           case HashStringFnv1a("ClearEffects"):
-                           {
-                               // Where it stands in the key order decides which effects it drops.
-                               bool clear = false;
-                               VBF_Deserialize(context, value, clear);
-                               if (clear)
-                                   record.mDef.mEffects.clear();
-                               return true;
-                           }
-                           default:
-                               return ReadTableField(kTable, KeyMatch::Hash, context, key, value, &record.mDef);
-                           }
-                       });
+    Reader::ReadRecord(context, location, record, map, kTable, [&](const char* key, int32_t value) {
+        switch (HashStringFnv1a(key))
+        {
+        case HashStringFnv1a("Thing"):
+            ReadThing(context, value, record.mDef.mThing);
+            return true;
+        case HashStringFnv1a("Effects"):
+        case HashStringFnv1a("Effect"):
+            ReadEffects(context, value, record.mDef.mEffects);
+            return true;
+        case HashStringFnv1a("ClearEffects"):
+        {
+            // Where it stands in the key order decides which effects it drops.
+            bool clear = false;
+            VBF_Deserialize(context, value, clear);
+            if (clear)
+                record.mDef.mEffects.clear();
+            return true;
+        }
+        default:
+            return false;
+        }
+    });
 }
 
 const FieldTable& ProjectileData::GetFieldTable()

@@ -372,8 +372,7 @@ public:
     ProjectileData& operator=(const ProjectileData& source);
     ~ProjectileData() override;
 
-    // The thing block's "Graphic"; empty without a thing block.
-    HashGuid GetGraphic() const override;
+    // The thing block, whose "Graphic" is the record's graphic; null after a release.
     ThingData* GetThingData() const override { return mDef.mThing; }
     // "<name>ProjectileData".
     std::string GetDebugName() const override;

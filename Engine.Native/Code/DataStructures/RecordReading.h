@@ -15,11 +15,12 @@
 // ScriptManager::HasCrashed; a file of the wrong shape sets the option InvalidData; either way the
 // load goes on with the next file.
 //
-// A record type provides a default constructor, CopyFromParent(parent) and a static
-// ReadRecord(context, object, record, index, map) that calls RecordFileReader<Record>::ReadRecord
-// with its own keys; its source specialises RecordFileTraits<Record> with its folder, texts and
-// duplicate report. Files are read by one thread at a time (the loading thread, or a hot reload):
-// the current organization and the field readers' current file and line are plain statics.
+// A record type provides a default constructor, CopyFromParent(parent), its fields as `mDef` and a
+// static ReadRecord(context, object, record, index, map) that calls
+// RecordFileReader<Record>::ReadRecord with its field table and the keys it reads itself; its
+// source specialises RecordFileTraits<Record> with its folder, texts and duplicate report. Files
+// are read by one thread at a time (the loading thread, or a hot reload): the current organization
+// and the field readers' current file and line are plain statics.
 #include "Code/DataStructures/FieldTable.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/GameDataMap.h"
@@ -132,12 +133,14 @@ public:
     // (Record::ReadRecord) and stores it in `map` under its name.
     static void ReadRoot(const VBF_ReadContext& context, int32_t root, Map& map);
     // One record object: the current organization, the parent, then every entry. "Name",
-    // "Organization" and "InheritFrom" are read here; any other key goes to `readKey(key, value)`,
-    // which answers false for a key the record does not have ("Unknown <label> attribute").
-    // Ends by telling the registry where the record was defined, where the kind records that.
+    // "Organization" and "InheritFrom" are read here; any other key goes first to
+    // `readKey(key, value)`, which reads the keys the kind handles itself and answers false for the
+    // rest, then to the kind's `table` (matched by hash alone, read into record.mDef). A key that
+    // neither takes is reported ("Unknown <label> attribute"). Ends by telling the registry where
+    // the record was defined, where the kind records that.
     template <typename ReadKey>
     static void ReadRecord(const VBF_ReadContext& context, int32_t object, Record& record, Map& map,
-                           ReadKey&& readKey);
+                           const FieldTable& table, ReadKey&& readKey);
 
     // The interned normalised path of the file being read, 0 between files.
     static inline HashGuid sCurrentOrganization;
@@ -200,7 +203,7 @@ void RecordFileReader<Record>::ReadRoot(const VBF_ReadContext& context, int32_t 
 template <typename Record>
 template <typename ReadKey>
 void RecordFileReader<Record>::ReadRecord(const VBF_ReadContext& context, int32_t object, Record& record, Map& map,
-                                          ReadKey&& readKey)
+                                          const FieldTable& table, ReadKey&& readKey)
 {
     record.mOrganization = sCurrentOrganization;
     // The parent comes first wherever "InheritFrom" stands, so that every key refines the copy.
@@ -237,7 +240,8 @@ void RecordFileReader<Record>::ReadRecord(const VBF_ReadContext& context, int32_
                            default:
                                break;
                            }
-                           if (!readKey(key, value))
+                           if (!readKey(key, value) &&
+                               !ReadTableField(table, KeyMatch::Hash, context, key, value, &record.mDef))
                                RecordFile::ReportUnknownAttribute(Traits::kLabels.mLabel, key, record.mName);
                        });
     if (Traits::kLabels.mRecordsSourceLocation)

@@ -21,8 +21,10 @@ std::string FileNameAsGiven(std::string_view path)
 std::unique_ptr<JsonGameDataReader> LoadSettingsFile(const SettingsFileLabels& labels, std::string_view fileName,
                                                      int32_t& records)
 {
-    const RecordFileLabels fileLabels{kResourceGame, labels.mRootKeys[0], labels.mLabel, labels.mLabel,
-                                      labels.mSyntaxErrorPrefix};
+    // Only the file's opening and parsing are shared with the record kinds: a settings file holds
+    // no named records, so it has no duplicate report and registers no source locations.
+    const RecordFileLabels fileLabels{
+        kResourceGame, labels.mRootKeys[0], labels.mLabel, labels.mLabel, labels.mSyntaxErrorPrefix, nullptr, false};
     std::unique_ptr<JsonGameDataReader> reader = RecordFile::Load(fileLabels, fileName, &FileNameAsGiven);
     if (!reader)
         return nullptr;

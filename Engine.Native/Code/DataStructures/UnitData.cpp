@@ -52,11 +52,6 @@ UnitData::~UnitData()
     Release();
 }
 
-HashGuid UnitData::GetGraphic() const
-{
-    return mDef.mThing ? mDef.mThing->mDef.mGraphic : HashGuid();
-}
-
 std::string UnitData::GetDebugName() const
 {
     return std::string(mName.c_str()) + "UnitData";
@@ -64,8 +59,7 @@ std::string UnitData::GetDebugName() const
 
 PropertyInfo UnitData::GetFieldByName(const char* name)
 {
-    PropertyInfo info = LookUpField(kTable, name, &mDef);
-    return info.mType != TypeId::None ? info : GameData::GetFieldByName(name);
+    return GetTableFieldByName(kTable, &mDef, name);
 }
 
 bool UnitData::SetEnumFieldByName(const char* name, const char* text)
@@ -92,9 +86,7 @@ UnitData& UnitData::CopyFrom(const UnitData& source)
 {
     if (&source == this)
         return *this;
-    mName = source.mName;
-    mOrganization = source.mOrganization;
-    mInheritFrom = source.mInheritFrom;
+    GameData::operator=(source);
     // A released record gets its sub-records back before they are copied into.
     InitDataPointers();
     LifeData* life = mDef.mLife;
@@ -120,15 +112,11 @@ UnitData& UnitData::CopyFrom(const UnitData& source)
 
 UnitData& UnitData::CopyFromParent(const UnitData& parent)
 {
+    const GameData identity = *this;
     bool displayInEditor = mDef.mDisplayInEditor;
-    HashGuid name = mName;
-    HashGuid inheritFrom = mInheritFrom;
-    HashGuid organization = mOrganization;
     CopyFrom(parent);
+    GameData::operator=(identity);
     mDef.mDisplayInEditor = displayInEditor;
-    mName = name;
-    mInheritFrom = inheritFrom;
-    mOrganization = organization;
     return *this;
 }
 
@@ -174,24 +162,22 @@ void UnitData::ReadFile(GameDataMap<UnitData>& map, std::string_view path)
 void UnitData::ReadRecord(const VBF_ReadContext& context, int32_t location, UnitData& record, int32_t,
                           GameDataMap<UnitData>& map)
 {
-    Reader::ReadRecord(context, location, record, map,
-                       [&](const char* key, int32_t value)
-                       {
-                           switch (HashStringFnv1a(key))
-                           {
-                           case HashStringFnv1a("Thing"):
-                               ReadThing(context, value, record.mDef);
-                               return true;
-                           case HashStringFnv1a("Life"):
-                               ReadLife(context, value, record.mDef);
-                               return true;
-                           case HashStringFnv1a("MoveAI"):
-                               ReadMoveAI(context, value, record.mDef);
-                               return true;
-                           default:
-                               return ReadTableField(kTable, KeyMatch::Hash, context, key, value, &record.mDef);
-                           }
-                       });
+    Reader::ReadRecord(context, location, record, map, kTable, [&](const char* key, int32_t value) {
+        switch (HashStringFnv1a(key))
+        {
+        case HashStringFnv1a("Thing"):
+            ReadThing(context, value, record.mDef);
+            return true;
+        case HashStringFnv1a("Life"):
+            ReadLife(context, value, record.mDef);
+            return true;
+        case HashStringFnv1a("MoveAI"):
+            ReadMoveAI(context, value, record.mDef);
+            return true;
+        default:
+            return false;
+        }
+    });
 }
 
 const FieldTable& UnitData::GetFieldTable()

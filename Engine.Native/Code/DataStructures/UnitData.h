@@ -103,8 +103,7 @@ public:
     UnitData& operator=(const UnitData& source);
     ~UnitData() override;
 
-    // The thing block's "Graphic"; empty without a thing block.
-    HashGuid GetGraphic() const override;
+    // The thing block, whose "Graphic" is the record's graphic; null after a release.
     ThingData* GetThingData() const override { return mDef.mThing; }
     LifeData* GetLifeData() const override { return mDef.mLife; }
     // "<name>UnitData".

@@ -95,8 +95,7 @@ WeaponData& WeaponData::operator=(const WeaponData& source)
 
 PropertyInfo WeaponData::GetFieldByName(const char* name)
 {
-    PropertyInfo info = LookUpField(kTable, name, &mDef);
-    return info.mType != TypeId::None ? info : GameData::GetFieldByName(name);
+    return GetTableFieldByName(kTable, &mDef, name);
 }
 
 bool WeaponData::SetEnumFieldByName(const char* name, const char* text)
@@ -113,22 +112,16 @@ WeaponData& WeaponData::CopyFrom(const WeaponData& source)
 {
     if (&source == this)
         return *this;
-    mName = source.mName;
-    mOrganization = source.mOrganization;
-    mInheritFrom = source.mInheritFrom;
+    GameData::operator=(source);
     mDef = source.mDef;
     return *this;
 }
 
 WeaponData& WeaponData::CopyFromParent(const WeaponData& parent)
 {
-    HashGuid name = mName;
-    HashGuid organization = mOrganization;
-    HashGuid inheritFrom = mInheritFrom;
+    const GameData identity = *this;
     CopyFrom(parent);
-    mName = name;
-    mOrganization = organization;
-    mInheritFrom = inheritFrom;
+    GameData::operator=(identity);
     return *this;
 }
 
@@ -156,22 +149,20 @@ void WeaponData::ReadFile(GameDataMap<WeaponData>& map, std::string_view path)
 void WeaponData::ReadRecord(const VBF_ReadContext& context, int32_t location, WeaponData& record, int32_t,
                             GameDataMap<WeaponData>& map)
 {
-    Reader::ReadRecord(context, location, record, map,
-                       [&](const char* key, int32_t value)
-                       {
-                           switch (HashStringFnv1a(key))
-                           {
-                           case HashStringFnv1a("Effects"):
-                           case HashStringFnv1a("Effect"):
-                               ReadWeaponEffects(context, value, record.mDef.mEffects);
-                               return true;
-                           case HashStringFnv1a("ProjectileOffsetStart"):
-                               VBF_DeserializeJustification(context, value, record.mDef.mProjectileOffsetStart);
-                               return true;
-                           default:
-                               return ReadTableField(kTable, KeyMatch::Hash, context, key, value, &record.mDef);
-                           }
-                       });
+    Reader::ReadRecord(context, location, record, map, kTable, [&](const char* key, int32_t value) {
+        switch (HashStringFnv1a(key))
+        {
+        case HashStringFnv1a("Effects"):
+        case HashStringFnv1a("Effect"):
+            ReadWeaponEffects(context, value, record.mDef.mEffects);
+            return true;
+        case HashStringFnv1a("ProjectileOffsetStart"):
+            VBF_DeserializeJustification(context, value, record.mDef.mProjectileOffsetStart);
+            return true;
+        default:
+            return false;
+        }
+    });
     record.ConvertFramesToSeconds();
 }
 

@@ -81,7 +81,7 @@ TEST_F(CsvReaderTest, RowsLongerThanTheBlockAreReadWhole)
     Rows rows = ReadAll(longField + "," + quoted + "\nend");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][0], longField);
-    EXPECT_EQ(rows[0][1], std::string(5000, 'q') + "\"" + std::string(5000, 'r'));
+    EXPECT_EQ(rows[0][1], std::string(5000, 'q').append(1, '"').append(5000, 'r'));
     EXPECT_EQ(rows[1], std::vector<std::string>{"end"});
 }
 

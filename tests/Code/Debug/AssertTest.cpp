@@ -172,6 +172,18 @@ TEST_F(AssertTest, ReportMacrosPassTheFixedTextOwnerAndMessage)
     EXPECT_EQ(sCalls[3].mLine, 77u);
 }
 
+// The same text in every build folder and clone, with or without the compiler cache, so that a
+// report names the file a reader finds in the tree.
+TEST_F(AssertTest, ReportsNameTheirSourceFromTheSourceRoot)
+{
+    int value = 3;
+    VEL_CHECK(value > 5, "value > 5", nullptr);
+    AssertOrvane::IsFalse(true, "Null entity", "ecs");
+    ASSERT_EQ(sCalls.size(), 2u);
+    EXPECT_EQ(sCalls[0].mFile, "tests/Code/Debug/AssertTest.cpp");
+    EXPECT_EQ(sCalls[1].mFile.rfind("Engine.Native/Code/Debug/AssertOrvane", 0), 0u) << sCalls[1].mFile;
+}
+
 volatile sig_atomic_t sBreaks = 0;
 
 void CountBreak(int)

@@ -110,10 +110,13 @@ protected:
 
     std::vector<std::string> Bodies(const std::string& endpoint) const
     {
+        // Appended in place: GCC 12 at -O2 takes a literal added to a temporary string for a write
+        // past the temporary's bounds (a false -Warray-bounds).
+        const std::string path = std::string("/v2/").append(kAnalyticsTestGameKey).append("/").append(endpoint);
         std::vector<std::string> bodies;
         for (const HttpRequest& request : mServer.Requests())
         {
-            if (request.mPath == std::string("/v2/") + kAnalyticsTestGameKey + "/" + endpoint)
+            if (request.mPath == path)
                 bodies.push_back(AnalyticsGunzip(request.mBody));
         }
         return bodies;

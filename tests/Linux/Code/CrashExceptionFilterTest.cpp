@@ -90,6 +90,16 @@ int Recurse(int depth)
 }
 #pragma GCC diagnostic pop
 
+// The fault the handler is tested on: a write to an address no mapping covers. Deliberate, so the
+// optimiser's warning about a write through a constant bad pointer is silenced here alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+void WriteToUnmappedAddress()
+{
+    *reinterpret_cast<volatile int*>(16) = 1;
+}
+#pragma GCC diagnostic pop
+
 TEST_F(CrashExceptionFilterDeathTest, DialogOnlyWithoutAReportRequest)
 {
     test::ScopedEnv exitCode("REPORTIX_EXIT", "0");
@@ -112,7 +122,7 @@ TEST_F(CrashExceptionFilterDeathTest, SegmentationFaultWritesItsTextDumpAndRepor
     EXPECT_EXIT(
         {
             InstallInChild();
-            *reinterpret_cast<volatile int*>(16) = 1;
+            WriteToUnmappedAddress();
         },
         testing::KilledBySignal(SIGSEGV), "Violation when writing address 0x10");
     auto seen = test::ReadReporterRecord(mRecordPath);

@@ -34,7 +34,7 @@ TEST_F(CopyLogFileAndTrimTest, KeepsTheTailAfterItsFirstLineBreak)
 {
     mDir.Write(kLogFileName, "first line\nsecond\nthird\n");
     CopyLogFileAndTrim();
-    EXPECT_EQ(Trimmed(), std::string(kTrimmedLogHeader) + "second\nthird\n");
+    EXPECT_EQ(Trimmed(), kTrimmedLogHeader + std::string("second\nthird\n"));
     EXPECT_EQ(mOpener.WaitForLines(1), mDir.Path() + "\n");
 }
 
@@ -42,10 +42,10 @@ TEST_F(CopyLogFileAndTrimTest, ALogWithoutLineBreaksIsCopiedWhole)
 {
     mDir.Write(kLogFileName, "no breaks at all");
     CopyLogFileAndTrim();
-    EXPECT_EQ(Trimmed(), std::string(kTrimmedLogHeader) + "no breaks at all");
+    EXPECT_EQ(Trimmed(), kTrimmedLogHeader + std::string("no breaks at all"));
     mDir.Write(kLogFileName, "only at the end\n");
     CopyLogFileAndTrim();
-    EXPECT_EQ(Trimmed(), std::string(kTrimmedLogHeader) + "only at the end\n");
+    EXPECT_EQ(Trimmed(), kTrimmedLogHeader + std::string("only at the end\n"));
 }
 
 TEST_F(CopyLogFileAndTrimTest, ReadsAtMostTheLastFourMebibytes)
