@@ -4,11 +4,17 @@
 # Test sources are compiled in batches of this many files of one folder (one translation unit
 # per batch), which spares most of the repeated parsing of GoogleTest and the engine headers.
 set(VEL_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per unity batch (0 turns batching off)")
+# The engine's sources are compiled the same way, in batches of this many files of one folder.
+set(VEL_UNITY_BATCH 12 CACHE STRING "Engine sources per unity batch (0 turns batching off)")
 
-# Compiles the .cpp sources of `target` (one folder's test files) in batches of at most `batch`
-# files. Each batch is a generated source that includes its files by their path from the source
-# root: CMake's own unity files name them by absolute path, so a clone in another folder could not
-# share their compiler-cache entries.
+# Compiles the .cpp sources of `target` in batches of at most `batch` files of one folder (one
+# translation unit per batch, named after its folder), which spares most of the repeated parsing of
+# the standard, GoogleTest and engine headers and the repeated code generation of their inline
+# functions. Batching by folder keeps a new file from reshuffling the batches of other folders.
+# Each batch is a generated source that includes its files by their path from the source root:
+# CMake's own unity files name them by absolute path, so a clone in another folder could not share
+# their compiler-cache entries. Names private to a file (anonymous namespaces, statics) must
+# therefore be unique within its folder.
 function(vel_unity_batches target batch)
   if(batch LESS_EQUAL 0)
     return()
@@ -16,23 +22,39 @@ function(vel_unity_batches target batch)
   get_target_property(_sources ${target} SOURCES)
   list(FILTER _sources INCLUDE REGEX "\\.cpp$")
   list(SORT _sources)
-  list(LENGTH _sources _count)
-  set(_index 0)
-  set(_content "")
+  # Sorted paths may leave a folder and come back to it (a subfolder sorts between its files), so
+  # each folder keeps its own batch count.
   set(_batches "")
+  set(_folder "")
+  set(_content "")
+  set(_in_batch 0)
+  list(APPEND _sources "<end>")
   foreach(_s IN LISTS _sources)
-    file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${_s})
-    string(APPEND _content "#include \"${_rel}\"\n")
-    math(EXPR _index "${_index} + 1")
-    math(EXPR _rest "${_index} % ${batch}")
-    if(_rest EQUAL 0 OR _index EQUAL _count)
-      list(LENGTH _batches _number)
-      set(_out ${CMAKE_CURRENT_BINARY_DIR}/Unity/${target}_${_number}.cpp)
+    set(_rel "")
+    set(_dir "<end>")
+    if(NOT _s STREQUAL "<end>")
+      file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${_s})
+      get_filename_component(_dir ${_rel} DIRECTORY)
+    endif()
+    if(_in_batch GREATER 0 AND (NOT _dir STREQUAL _folder OR _in_batch EQUAL batch))
+      string(REGEX REPLACE "[^A-Za-z0-9]" "_" _tag "${_folder}")
+      if(NOT DEFINED _next_${_tag})
+        set(_next_${_tag} 0)
+      endif()
+      set(_out ${CMAKE_CURRENT_BINARY_DIR}/Unity/${target}/${_tag}_${_next_${_tag}}.cpp)
+      math(EXPR _next_${_tag} "${_next_${_tag}} + 1")
       file(CONFIGURE OUTPUT ${_out} CONTENT "// A batch of sources compiled as one unit (generated).\n${_content}")
       list(APPEND _batches ${_out})
       set(_content "")
+      set(_in_batch 0)
+    endif()
+    set(_folder ${_dir})
+    if(NOT _s STREQUAL "<end>")
+      string(APPEND _content "#include \"${_rel}\"\n")
+      math(EXPR _in_batch "${_in_batch} + 1")
     endif()
   endforeach()
+  list(REMOVE_ITEM _sources "<end>")
   set_source_files_properties(${_sources} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
   target_sources(${target} PRIVATE ${_batches})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})

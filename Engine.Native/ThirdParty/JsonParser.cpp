@@ -38,7 +38,7 @@ constexpr size_t kPresizeTextBytes = 64 * 1024;
 // A float multiplied or divided by 10 this often has long reached infinity or zero.
 constexpr int kMaxExponentSteps = 1000;
 // Words of an object entry on the scratch list: key location, value location, line.
-constexpr uint32_t kEntryWords = 3;
+constexpr uint32_t kObjectEntryWords = 3;
 
 enum CharClass : uint8_t
 {
@@ -592,12 +592,12 @@ int32_t Parser::ParseObjectBody(int32_t context)
         if (!SkipAssign())
             return -1;
         int32_t value = ParseValue(key);
-        if (value < 0 || !ReserveWords(mWordCount + kEntryWords))
+        if (value < 0 || !ReserveWords(mWordCount + kObjectEntryWords))
             return -1;
         mWords[mWordCount] = key;
         mWords[mWordCount + 1] = value;
         mWords[mWordCount + 2] = keyLine;
-        mWordCount += kEntryWords;
+        mWordCount += kObjectEntryWords;
         if (!SkipWhitespace())
             return -1;
         const char next = *mPos;
@@ -1098,7 +1098,7 @@ int32_t Parser::BuildArray(uint32_t base)
 // replaces the earlier value in the earlier entry's place.
 int32_t Parser::BuildObject(uint32_t base)
 {
-    uint32_t count = (mWordCount - base) / kEntryWords;
+    uint32_t count = (mWordCount - base) / kObjectEntryWords;
     bool mayRepeat = count > kKeyBitsCheck;
     const int32_t* entries = mWords + base;
     // A bit per key, chosen by a hash of its location, clears most objects in one pass; a key whose
@@ -1106,13 +1106,13 @@ int32_t Parser::BuildObject(uint32_t base)
     uint64_t seen[4] = {};
     for (uint32_t i = 0; i < count && !mayRepeat; ++i)
     {
-        int32_t key = entries[i * kEntryWords];
+        int32_t key = entries[i * kObjectEntryWords];
         uint32_t bit = (static_cast<uint32_t>(key) * 0x9E3779B1u) >> 24;
         uint64_t mask = uint64_t(1) << (bit & 63);
         if (seen[bit >> 6] & mask)
         {
             for (uint32_t j = 0; j < i && !mayRepeat; ++j)
-                mayRepeat = entries[j * kEntryWords] == key;
+                mayRepeat = entries[j * kObjectEntryWords] == key;
         }
         seen[bit >> 6] |= mask;
     }
@@ -1125,7 +1125,7 @@ int32_t Parser::BuildObject(uint32_t base)
 
 int32_t Parser::BuildObjectWithRepeats(uint32_t base, uint32_t count)
 {
-    uint32_t entryWords = count * kEntryWords;
+    uint32_t entryWords = count * kObjectEntryWords;
     if (!ReserveWords(base + 2 * entryWords + 2 * count))
         return -1;
     const int32_t* entries = mWords + base;
@@ -1135,15 +1135,15 @@ int32_t Parser::BuildObjectWithRepeats(uint32_t base, uint32_t count)
     for (uint32_t i = 0; i < count; ++i)
         order[i] = i;
     std::sort(order, order + count, [entries](uint32_t a, uint32_t b) {
-        int32_t keyA = entries[a * kEntryWords];
-        int32_t keyB = entries[b * kEntryWords];
+        int32_t keyA = entries[a * kObjectEntryWords];
+        int32_t keyB = entries[b * kObjectEntryWords];
         return keyA < keyB || (keyA == keyB && a < b);
     });
     // first[i]: the text-order index of the first entry with entry i's key.
     for (uint32_t k = 0; k < count; ++k)
     {
         uint32_t i = order[k];
-        bool repeat = k > 0 && entries[order[k - 1] * kEntryWords] == entries[i * kEntryWords];
+        bool repeat = k > 0 && entries[order[k - 1] * kObjectEntryWords] == entries[i * kObjectEntryWords];
         first[i] = repeat ? first[order[k - 1]] : i;
     }
     if (!mDuplicateKeys)
@@ -1152,8 +1152,8 @@ int32_t Parser::BuildObjectWithRepeats(uint32_t base, uint32_t count)
         {
             if (first[i] != i)
             {
-                const char* key = ConfigData::ToString(*mTree, entries[i * kEntryWords]);
-                Fail("Duplicate key found ( %s ) on line %d", key, entries[i * kEntryWords + 2]);
+                const char* key = ConfigData::ToString(*mTree, entries[i * kObjectEntryWords]);
+                Fail("Duplicate key found ( %s ) on line %d", key, entries[i * kObjectEntryWords + 2]);
                 return -1;
             }
         }
@@ -1162,16 +1162,16 @@ int32_t Parser::BuildObjectWithRepeats(uint32_t base, uint32_t count)
     uint32_t used = 0;
     for (uint32_t i = 0; i < count; ++i)
     {
-        const int32_t* entry = entries + i * kEntryWords;
+        const int32_t* entry = entries + i * kObjectEntryWords;
         if (first[i] == i)
         {
             order[i] = used;
-            memcpy(kept + used * kEntryWords, entry, kEntryWords * sizeof(int32_t));
+            memcpy(kept + used * kObjectEntryWords, entry, kObjectEntryWords * sizeof(int32_t));
             ++used;
         }
         else
         {
-            kept[order[first[i]] * kEntryWords + 1] = entry[1];
+            kept[order[first[i]] * kObjectEntryWords + 1] = entry[1];
         }
     }
     return Built(ConfigData::AddObjectOf(mTree, kept, static_cast<int>(used), static_cast<int>(count)));

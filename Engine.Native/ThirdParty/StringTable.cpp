@@ -86,7 +86,7 @@ int32_t HomeSlot(uint32_t hash, int32_t slotCount)
     return static_cast<int32_t>((static_cast<unsigned __int128>(fraction) * divisor) >> 64);
 }
 
-bool SameBytes(const char* a, const char* b, uint32_t length)
+bool SameTextBytes(const char* a, const char* b, uint32_t length)
 {
     for (; length >= 8; length -= 8, a += 8, b += 8)
     {
@@ -122,7 +122,7 @@ int64_t Probe(const StringTable* table, const char* text, uint32_t length, uint3
         if (offset == 0)
             return -int64_t(index) - 1;
         // The stored text's NUL lies inside the used area, so this never reads past it.
-        if (offset + length < used && strings[offset + length] == 0 && SameBytes(strings + offset, text, length))
+        if (offset + length < used && strings[offset + length] == 0 && SameTextBytes(strings + offset, text, length))
             return offset;
         index = NextSlot(index, table->slot_count);
     }

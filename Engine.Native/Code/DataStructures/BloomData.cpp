@@ -11,7 +11,7 @@ namespace vel
 {
 namespace
 {
-constexpr SettingsFileLabels kLabels = {
+constexpr SettingsFileLabels kBloomLabels = {
     "BloomData",
     "[SyntaxError][BloomData] ",
     {"BloomSettings", "BloomSetting"},
@@ -34,7 +34,7 @@ constexpr ParameterKey kParameters[] = {
 void BloomData::ReadFile(std::vector<BloomData>& list, std::string_view fileName)
 {
     int32_t records = 0;
-    std::unique_ptr<JsonGameDataReader> reader = LoadSettingsFile(kLabels, fileName, records);
+    std::unique_ptr<JsonGameDataReader> reader = LoadSettingsFile(kBloomLabels, fileName, records);
     if (reader)
         VBF_Deserialize(VBF_ReadContext{reader->mData}, records, list);
 }

@@ -15,7 +15,7 @@ HashGuid ColorGradingData::sCurrentOrganization;
 
 namespace
 {
-constexpr SettingsFileLabels kLabels = {
+constexpr SettingsFileLabels kColorGradingLabels = {
     "ColorGradingData",
     "[SyntaxError][ColorGradingData] ",
     {"ColorGrading", "ColorGradings"},
@@ -26,7 +26,7 @@ constexpr SettingsFileLabels kLabels = {
 void ColorGradingData::ReadFile(std::vector<ColorGradingData>& list, std::string_view fileName)
 {
     int32_t records = 0;
-    std::unique_ptr<JsonGameDataReader> reader = LoadSettingsFile(kLabels, fileName, records);
+    std::unique_ptr<JsonGameDataReader> reader = LoadSettingsFile(kColorGradingLabels, fileName, records);
     if (!reader)
         return;
     sCurrentOrganization = HashGuid::InternString(PlatformFile::NormalizePath(fileName));

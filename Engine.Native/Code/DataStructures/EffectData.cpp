@@ -21,7 +21,7 @@ struct FieldNames<EffectData::Def>
 
 namespace
 {
-constexpr const char* kTypeNames[] = {"SPEED",
+constexpr const char* kEffectTypeNames[] = {"SPEED",
                                       "GRIP",
                                       "DAMAGE_OUTPUT",
                                       "DAMAGE_TAKEN",
@@ -37,14 +37,14 @@ constexpr const char* kTriggerNames[] = {"Unknown", "Fire", "FireEnd", "Charging
 constexpr const char* kChangeTypeNames[] = {"ADD", "MULTIPLY"};
 
 // Frames of the DurationFrames count per second.
-constexpr float kFramesPerSecond = 60.0f;
+constexpr float kEffectFramesPerSecond = 60.0f;
 
-VEL_DEFINE_FIELD_TABLE(kTable, EffectData::Def, VEL_EFFECT_DATA_FIELDS)
-static_assert(KeysAreFree(kTableRows::kIndex, {VEL_RECORD_BASE_KEYS, "Opacity"}),
+VEL_DEFINE_FIELD_TABLE(kEffectTable, EffectData::Def, VEL_EFFECT_DATA_FIELDS)
+static_assert(KeysAreFree(kEffectTableRows::kIndex, {VEL_RECORD_BASE_KEYS, "Opacity"}),
               "an effect field has the hash of a key the effect reader handles itself");
 }  // namespace
 
-const EnumInfo EnumNames<EffectType>::kInfo = MakeEnumInfo("EffectData", kTypeNames);
+const EnumInfo EnumNames<EffectType>::kInfo = MakeEnumInfo("EffectData", kEffectTypeNames);
 const EnumInfo EnumNames<EffectTrigger>::kInfo = MakeEnumInfo("EffectData", kTriggerNames);
 const EnumInfo EnumNames<EffectChangeType>::kInfo = MakeEnumInfo("EffectData", kChangeTypeNames);
 
@@ -52,17 +52,17 @@ PropertyInfo EffectData::GetFieldByName(const char* name)
 {
     if (name != nullptr && strcmp(name, "Name") == 0)
         return GameData::GetFieldByName(name);
-    return LookUpField(kTable, name, &mDef);
+    return LookUpField(kEffectTable, name, &mDef);
 }
 
 bool EffectData::SetEnumByName(const char* name, const char* text)
 {
-    return SetEnumField(kTable, name, text, &mDef);
+    return SetEnumField(kEffectTable, name, text, &mDef);
 }
 
 const FieldTable& EffectData::GetFieldTable()
 {
-    return kTable;
+    return kEffectTable;
 }
 
 void VBF_Deserialize(const VBF_ReadContext& context, int32_t location, EffectData& effect)
@@ -89,11 +89,11 @@ void VBF_Deserialize(const VBF_ReadContext& context, int32_t location, EffectDat
                            default:
                                break;
                            }
-                           if (!ReadTableField(kTable, KeyMatch::Hash, context, key, value, &effect.mDef))
+                           if (!ReadTableField(kEffectTable, KeyMatch::Hash, context, key, value, &effect.mDef))
                                RecordFile::ReportUnknownAttribute("EffectData", key, effect.mName);
                        });
     if (effect.mDef.mDurationFrames > 0)
-        effect.mDef.mDuration = static_cast<float>(effect.mDef.mDurationFrames) / kFramesPerSecond;
+        effect.mDef.mDuration = static_cast<float>(effect.mDef.mDurationFrames) / kEffectFramesPerSecond;
 }
 
 }  // namespace vel

@@ -23,7 +23,7 @@ constexpr const char* kWordDelimiters = "[ ,=]:;'().!?&-/%<>";
 // The lead byte of UTF-8 punctuation (typographic quotes, dashes, ellipses).
 constexpr char kPunctuationLeadByte = static_cast<char>(0xE2);
 
-bool IsEmptyText(const char* text)
+bool IsEmptyTextEntry(const char* text)
 {
     return text == nullptr || text[0] == '\0';
 }
@@ -65,7 +65,7 @@ bool GameDataManager::HasTextData(const char* id)
 bool GameDataManager::HasDescription(const char* id)
 {
     TextData* text = GetTextData(id);
-    return text != nullptr && !IsEmptyText(text->Description);
+    return text != nullptr && !IsEmptyTextEntry(text->Description);
 }
 
 const char* GameDataManager::GetDisplayName(const char* id)
@@ -83,7 +83,7 @@ const char* GameDataManager::GetDescription(const char* id)
     if (DebugText(id, debugText))
         return debugText;
     const char* assetName = id;
-    VEL_CHECK(!IsEmptyText(assetName), "!IsStrEmpty( assetName )", nullptr, "Looking up empty assetName");
+    VEL_CHECK(!IsEmptyTextEntry(assetName), "!IsStrEmpty( assetName )", nullptr, "Looking up empty assetName");
     TextData* text = GetTextData(assetName);
     return text != nullptr ? text->Description : kNoDescription;
 }
@@ -105,7 +105,7 @@ const char* GameDataManager::GetDescriptionOrDisplayName(const char* id)
     TextData* text = GetTextData(id);
     if (text == nullptr)
         return id;
-    return !IsEmptyText(text->Description) ? text->Description : text->DisplayName;
+    return !IsEmptyTextEntry(text->Description) ? text->Description : text->DisplayName;
 }
 
 TextData* GameDataManager::CopyInheritedTextData(TextData& destination, const char* parentId)
@@ -127,7 +127,7 @@ TextData* GameDataManager::CopyInheritedTextData(TextData& destination, const ch
 
 void GameDataManager::SpellCheck(const char* text, const char* id)
 {
-    if (IsEmptyText(text))
+    if (IsEmptyTextEntry(text))
         return;
     // Markup in braces ("{Icon}", "{Color Red}") is no prose: its words are skipped.
     bool insideBraces = false;

@@ -8,12 +8,12 @@ namespace vel
 {
 namespace
 {
-VEL_DEFINE_FIELD_TABLE(kTable, InteractData, VEL_INTERACT_DATA_FIELDS)
+VEL_DEFINE_FIELD_TABLE(kInteractTable, InteractData, VEL_INTERACT_DATA_FIELDS)
 }  // namespace
 
 PropertyInfo InteractData::GetFieldByName(const char* name)
 {
-    return LookUpField(kTable, name, this);
+    return LookUpField(kInteractTable, name, this);
 }
 
 bool InteractData::SetEnumByName(const char*, const char*)
@@ -23,12 +23,12 @@ bool InteractData::SetEnumByName(const char*, const char*)
 
 const FieldTable& InteractData::GetFieldTable()
 {
-    return kTable;
+    return kInteractTable;
 }
 
 void VBF_Deserialize(const VBF_ReadContext& context, int32_t location, InteractData& data)
 {
-    ReadBlockFields(kTable, KeyMatch::Text, context, location, &data,
+    ReadBlockFields(kInteractTable, KeyMatch::Text, context, location, &data,
                     [](const char* key) { VEL_ASSERT_FAIL_MSG("Unknown InteractData attribute: %s", key); });
 }
 

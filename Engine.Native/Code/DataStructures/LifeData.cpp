@@ -8,12 +8,12 @@ namespace vel
 {
 namespace
 {
-VEL_DEFINE_FIELD_TABLE(kTable, LifeData, VEL_LIFE_DATA_FIELDS)
+VEL_DEFINE_FIELD_TABLE(kLifeTable, LifeData, VEL_LIFE_DATA_FIELDS)
 }  // namespace
 
 PropertyInfo LifeData::GetFieldByName(const char* name)
 {
-    return LookUpField(kTable, name, this);
+    return LookUpField(kLifeTable, name, this);
 }
 
 bool LifeData::SetEnumByName(const char*, const char*)
@@ -23,12 +23,12 @@ bool LifeData::SetEnumByName(const char*, const char*)
 
 const FieldTable& LifeData::GetFieldTable()
 {
-    return kTable;
+    return kLifeTable;
 }
 
 void VBF_Deserialize(const VBF_ReadContext& context, int32_t location, LifeData& data)
 {
-    ReadBlockFields(kTable, KeyMatch::Hash, context, location, &data,
+    ReadBlockFields(kLifeTable, KeyMatch::Hash, context, location, &data,
                     [](const char* key) { VEL_ASSERT_FAIL_MSG("Unknown LifeData attribute: %s", key); });
 }
 

@@ -19,7 +19,7 @@ namespace vel
 {
 namespace
 {
-constexpr SettingsFileLabels kLabels = {
+constexpr SettingsFileLabels kMapGroupLabels = {
     "MapGroupData",
     "[SyntaxError][MapGroupData] ",
     {"MapGroups", "MapGroup"},
@@ -58,7 +58,7 @@ void AddMatchingMaps(const VBF_ReadContext& context, int32_t location, std::vect
 void MapGroupData::ReadFile(std::vector<MapGroupData>& list, std::string_view fileName)
 {
     int32_t records = 0;
-    std::unique_ptr<JsonGameDataReader> reader = LoadSettingsFile(kLabels, fileName, records);
+    std::unique_ptr<JsonGameDataReader> reader = LoadSettingsFile(kMapGroupLabels, fileName, records);
     if (reader)
         VBF_Deserialize(VBF_ReadContext{reader->mData}, records, list);
 }

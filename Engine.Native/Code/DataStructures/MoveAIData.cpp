@@ -11,7 +11,7 @@ namespace
 {
 constexpr const char* kFailBehaviorNames[] = {"GOTO_NEAREST_TO_GOAL", "GOTO_LAST_NODE_FILLED"};
 
-VEL_DEFINE_FIELD_TABLE(kTable, MoveAIData::Def, VEL_MOVE_AI_DATA_FIELDS)
+VEL_DEFINE_FIELD_TABLE(kMoveAITable, MoveAIData::Def, VEL_MOVE_AI_DATA_FIELDS)
 }  // namespace
 
 const EnumInfo EnumNames<MoveAIFailBehavior>::kInfo = MakeEnumInfo("MoveAIData", kFailBehaviorNames);
@@ -26,22 +26,22 @@ PropertyInfo MoveAIData::GetFieldByName(const char* name)
         info.mDataType = GameDataType::Count;
         return info;
     }
-    return LookUpField(kTable, name, &mDef);
+    return LookUpField(kMoveAITable, name, &mDef);
 }
 
 bool MoveAIData::SetEnumByName(const char* name, const char* text)
 {
-    return SetEnumField(kTable, name, text, &mDef);
+    return SetEnumField(kMoveAITable, name, text, &mDef);
 }
 
 const FieldTable& MoveAIData::GetFieldTable()
 {
-    return kTable;
+    return kMoveAITable;
 }
 
 void VBF_Deserialize(const VBF_ReadContext& context, int32_t location, MoveAIData& data)
 {
-    ReadBlockFields(kTable, KeyMatch::Text, context, location, &data.mDef, [](const char*) {});
+    ReadBlockFields(kMoveAITable, KeyMatch::Text, context, location, &data.mDef, [](const char*) {});
 }
 
 }  // namespace vel

@@ -28,10 +28,10 @@ struct RecordFileTraits<ObstacleData>
 
 namespace
 {
-using Reader = RecordFileReader<ObstacleData>;
+using ObstacleReader = RecordFileReader<ObstacleData>;
 
-VEL_DEFINE_FIELD_TABLE(kTable, ObstacleData::Def, VEL_OBSTACLE_DATA_FIELDS)
-static_assert(KeysAreFree(kTableRows::kIndex, {VEL_RECORD_BASE_KEYS}), "an obstacle field has the hash of a base key");
+VEL_DEFINE_FIELD_TABLE(kObstacleTable, ObstacleData::Def, VEL_OBSTACLE_DATA_FIELDS)
+static_assert(KeysAreFree(kObstacleTableRows::kIndex, {VEL_RECORD_BASE_KEYS}), "an obstacle field has the hash of a base key");
 
 // A light is drawn by the light system: an obstacle that is one must not be drawn as well.
 void CheckVisibleLight(const ObstacleData* obstacleData)
@@ -71,7 +71,7 @@ std::string ObstacleData::GetDebugName() const
 
 PropertyInfo ObstacleData::GetFieldByName(const char* name)
 {
-    return GetTableFieldByName(kTable, &mDef, name);
+    return GetTableFieldByName(kObstacleTable, &mDef, name);
 }
 
 bool ObstacleData::SetEnumByName(const char*, const char*)
@@ -143,13 +143,13 @@ void ObstacleData::ReadLife(const VBF_ReadContext& context, int32_t location, Li
 
 void ObstacleData::ReadFile(GameDataMap<ObstacleData>& map, std::string_view path)
 {
-    Reader::ReadFile(map, path);
+    ObstacleReader::ReadFile(map, path);
 }
 
 void ObstacleData::ReadRecord(const VBF_ReadContext& context, int32_t location, ObstacleData& record, int32_t,
                               GameDataMap<ObstacleData>& map)
 {
-    Reader::ReadRecord(context, location, record, map, kTable, [&](const char* key, int32_t value) {
+    ObstacleReader::ReadRecord(context, location, record, map, kObstacleTable, [&](const char* key, int32_t value) {
         switch (HashStringFnv1a(key))
         {
         case HashStringFnv1a("Thing"):
@@ -167,7 +167,7 @@ void ObstacleData::ReadRecord(const VBF_ReadContext& context, int32_t location, 
 
 const FieldTable& ObstacleData::GetFieldTable()
 {
-    return kTable;
+    return kObstacleTable;
 }
 
 void VBF_Deserialize(const VBF_ReadContext& context, int32_t root, GameDataMap<ObstacleData>& map)

@@ -24,16 +24,16 @@ struct RecordFileTraits<ProjectileData>
 
 namespace
 {
-using Reader = RecordFileReader<ProjectileData>;
+using ProjectileReader = RecordFileReader<ProjectileData>;
 
-constexpr const char* kTypeNames[] = {"STRAIGHT", "HOMING", "BEAM", "LOB", "ARC", "INSTANT"};
+constexpr const char* kProjectileTypeNames[] = {"STRAIGHT", "HOMING", "BEAM", "LOB", "ARC", "INSTANT"};
 constexpr const char* kAllegianceNames[] = {"ENEMIES", "FRIENDS", "NEUTRAL", "PLAYER", "ANY"};
 constexpr const char* kJumpTypeNames[] = {"UNIT_ONLY", "OBSTACLE_ONLY", "UNIT_PREFERENCE"};
 constexpr const char* kCollisionCheckNames[] = {"Bounding",       "Polygon",              "CirclePolygon",
                                                 "PointInPolygon", "PolygonContainsPoint", "CircleCircle"};
 
-VEL_DEFINE_FIELD_TABLE(kTable, ProjectileData::Def, VEL_PROJECTILE_DATA_FIELDS)
-static_assert(KeysAreFree(kTableRows::kIndex, {VEL_RECORD_BASE_KEYS, "Effect", "ClearEffects"}),
+VEL_DEFINE_FIELD_TABLE(kProjectileTable, ProjectileData::Def, VEL_PROJECTILE_DATA_FIELDS)
+static_assert(KeysAreFree(kProjectileTableRows::kIndex, {VEL_RECORD_BASE_KEYS, "Effect", "ClearEffects"}),
               "a projectile field has the hash of a key the projectile reader handles itself");
 
 // The effect replaces every entry of its name, or joins the list when none has it.
@@ -87,7 +87,7 @@ void ReadEffects(const VBF_ReadContext& context, int32_t location, std::vector<E
 }
 }  // namespace
 
-const EnumInfo EnumNames<ProjectileType>::kInfo = MakeEnumInfo("ProjectileData", kTypeNames);
+const EnumInfo EnumNames<ProjectileType>::kInfo = MakeEnumInfo("ProjectileData", kProjectileTypeNames);
 const EnumInfo EnumNames<ProjectileAllegiance>::kInfo = MakeEnumInfo("ProjectileData", kAllegianceNames);
 const EnumInfo EnumNames<ProjectileJumpType>::kInfo = MakeEnumInfo("ProjectileData", kJumpTypeNames);
 const EnumInfo EnumNames<CollisionCheckType>::kInfo = MakeEnumInfo("ProjectileData", kCollisionCheckNames);
@@ -120,7 +120,7 @@ std::string ProjectileData::GetDebugName() const
 
 PropertyInfo ProjectileData::GetFieldByName(const char* name)
 {
-    PropertyInfo info = GetTableFieldByName(kTable, &mDef, name);
+    PropertyInfo info = GetTableFieldByName(kProjectileTable, &mDef, name);
     // The spawn names' rows say Unknown: they name records of whichever kind SpawnType holds now.
     if (info.mIsDataReference && info.mDataType == GameDataType::Unknown)
         info.mDataType = mDef.mSpawnType;
@@ -129,7 +129,7 @@ PropertyInfo ProjectileData::GetFieldByName(const char* name)
 
 bool ProjectileData::SetEnumByName(const char* name, const char* text)
 {
-    return SetEnumField(kTable, name, text, &mDef);
+    return SetEnumField(kProjectileTable, name, text, &mDef);
 }
 
 float ProjectileData::GetJumpRange() const
@@ -209,13 +209,13 @@ void ProjectileData::ReadThing(const VBF_ReadContext& context, int32_t location,
 
 void ProjectileData::ReadFile(GameDataMap<ProjectileData>& map, std::string_view path)
 {
-    Reader::ReadFile(map, path);
+    ProjectileReader::ReadFile(map, path);
 }
 
 void ProjectileData::ReadRecord(const VBF_ReadContext& context, int32_t location, ProjectileData& record, int32_t,
                                 GameDataMap<ProjectileData>& map)
 {
-    Reader::ReadRecord(context, location, record, map, kTable, [&](const char* key, int32_t value) {
+    ProjectileReader::ReadRecord(context, location, record, map, kProjectileTable, [&](const char* key, int32_t value) {
         switch (HashStringFnv1a(key))
         {
         case HashStringFnv1a("Thing"):
@@ -242,7 +242,7 @@ void ProjectileData::ReadRecord(const VBF_ReadContext& context, int32_t location
 
 const FieldTable& ProjectileData::GetFieldTable()
 {
-    return kTable;
+    return kProjectileTable;
 }
 
 void VBF_Deserialize(const VBF_ReadContext& context, int32_t root, GameDataMap<ProjectileData>& map)

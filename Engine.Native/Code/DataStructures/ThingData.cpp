@@ -13,8 +13,8 @@ namespace vel
 {
 namespace
 {
-VEL_DEFINE_FIELD_TABLE(kTable, ThingData::Def, VEL_THING_DATA_FIELDS)
-static_assert(KeysAreFree(kTableRows::kIndex, {"Point", "Usings", "Width", "Height", "OffsetX", "OffsetY", "Material"}),
+VEL_DEFINE_FIELD_TABLE(kThingTable, ThingData::Def, VEL_THING_DATA_FIELDS)
+static_assert(KeysAreFree(kThingTableRows::kIndex, {"Point", "Usings", "Width", "Height", "OffsetX", "OffsetY", "Material"}),
               "a key the thing reader handles itself has the hash of a field");
 VEL_DEFINE_FIELD_TABLE(kUsingTable, UsingEntry, VEL_USING_ENTRY_FIELDS)
 
@@ -149,7 +149,7 @@ void ThingData::ReadProperties(const VBF_ReadContext& context, int32_t location)
             default:
                 break;
             }
-            if (!ReadTableField(kTable, KeyMatch::Hash, context, key, value, &mDef))
+            if (!ReadTableField(kThingTable, KeyMatch::Hash, context, key, value, &mDef))
                 VEL_ASSERT_FAIL_MSG("Unknown ThingData attribute: %s", key);
         });
     sizeKeys.Apply(mDef);
@@ -165,22 +165,22 @@ void ThingData::ReadInteract(const VBF_ReadContext& context, int32_t location)
 
 PropertyInfo ThingData::GetFieldByName(const char* name)
 {
-    return LookUpField(kTable, name, &mDef);
+    return LookUpField(kThingTable, name, &mDef);
 }
 
 bool ThingData::SetEnumFieldByName(const char* name, const char* text)
 {
-    return SetEnumField(kTable, name, text, &mDef);
+    return SetEnumField(kThingTable, name, text, &mDef);
 }
 
 void ThingData::GetFieldNames(std::vector<const char*>& names)
 {
-    AppendFieldNames(kTable, names);
+    AppendFieldNames(kThingTable, names);
 }
 
 const FieldTable& ThingData::GetFieldTable()
 {
-    return kTable;
+    return kThingTable;
 }
 
 void VBF_Deserialize(const VBF_ReadContext& context, int32_t location, ThingData& data)

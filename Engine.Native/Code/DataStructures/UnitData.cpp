@@ -25,10 +25,10 @@ struct RecordFileTraits<UnitData>
 
 namespace
 {
-using Reader = RecordFileReader<UnitData>;
+using UnitReader = RecordFileReader<UnitData>;
 
-VEL_DEFINE_FIELD_TABLE(kTable, UnitData::Def, VEL_UNIT_DATA_FIELDS)
-static_assert(KeysAreFree(kTableRows::kIndex, {VEL_RECORD_BASE_KEYS}), "a unit field has the hash of a base key");
+VEL_DEFINE_FIELD_TABLE(kUnitTable, UnitData::Def, VEL_UNIT_DATA_FIELDS)
+static_assert(KeysAreFree(kUnitTableRows::kIndex, {VEL_RECORD_BASE_KEYS}), "a unit field has the hash of a base key");
 }  // namespace
 
 UnitData::UnitData(HashGuid organization)
@@ -59,17 +59,17 @@ std::string UnitData::GetDebugName() const
 
 PropertyInfo UnitData::GetFieldByName(const char* name)
 {
-    return GetTableFieldByName(kTable, &mDef, name);
+    return GetTableFieldByName(kUnitTable, &mDef, name);
 }
 
 bool UnitData::SetEnumFieldByName(const char* name, const char* text)
 {
-    return SetEnumField(kTable, name, text, &mDef);
+    return SetEnumField(kUnitTable, name, text, &mDef);
 }
 
 void UnitData::GetFieldNames(std::vector<const char*>& names)
 {
-    AppendFieldNames(kTable, names);
+    AppendFieldNames(kUnitTable, names);
 }
 
 void UnitData::InitDataPointers()
@@ -156,13 +156,13 @@ void UnitData::ReadMoveAI(const VBF_ReadContext& context, int32_t location, Def&
 
 void UnitData::ReadFile(GameDataMap<UnitData>& map, std::string_view path)
 {
-    Reader::ReadFile(map, path);
+    UnitReader::ReadFile(map, path);
 }
 
 void UnitData::ReadRecord(const VBF_ReadContext& context, int32_t location, UnitData& record, int32_t,
                           GameDataMap<UnitData>& map)
 {
-    Reader::ReadRecord(context, location, record, map, kTable, [&](const char* key, int32_t value) {
+    UnitReader::ReadRecord(context, location, record, map, kUnitTable, [&](const char* key, int32_t value) {
         switch (HashStringFnv1a(key))
         {
         case HashStringFnv1a("Thing"):
@@ -182,7 +182,7 @@ void UnitData::ReadRecord(const VBF_ReadContext& context, int32_t location, Unit
 
 const FieldTable& UnitData::GetFieldTable()
 {
-    return kTable;
+    return kUnitTable;
 }
 
 void VBF_Deserialize(const VBF_ReadContext& context, int32_t root, GameDataMap<UnitData>& map)

@@ -27,15 +27,15 @@ struct RecordFileTraits<WeaponData>
 
 namespace
 {
-using Reader = RecordFileReader<WeaponData>;
+using WeaponReader = RecordFileReader<WeaponData>;
 
 constexpr const char* kWeaponTypeNames[] = {"GUN", "BLINK", "RAM"};
 
 // Frames of the frame-count keys per second.
-constexpr float kFramesPerSecond = 60.0f;
+constexpr float kWeaponFramesPerSecond = 60.0f;
 
-VEL_DEFINE_FIELD_TABLE(kTable, WeaponData::Def, VEL_WEAPON_DATA_FIELDS)
-static_assert(KeysAreFree(kTableRows::kIndex, {VEL_RECORD_BASE_KEYS, "Effect"}),
+VEL_DEFINE_FIELD_TABLE(kWeaponTable, WeaponData::Def, VEL_WEAPON_DATA_FIELDS)
+static_assert(KeysAreFree(kWeaponTableRows::kIndex, {VEL_RECORD_BASE_KEYS, "Effect"}),
               "a weapon field has the hash of a key the weapon reader handles itself");
 
 // A weapon's effect starts firing with the weapon unless its object says otherwise.
@@ -72,7 +72,7 @@ void ReadWeaponEffects(const VBF_ReadContext& context, int32_t location, std::ve
 
 float FramesToSeconds(int32_t frames)
 {
-    return static_cast<float>(frames) / kFramesPerSecond;
+    return static_cast<float>(frames) / kWeaponFramesPerSecond;
 }
 }  // namespace
 
@@ -95,17 +95,17 @@ WeaponData& WeaponData::operator=(const WeaponData& source)
 
 PropertyInfo WeaponData::GetFieldByName(const char* name)
 {
-    return GetTableFieldByName(kTable, &mDef, name);
+    return GetTableFieldByName(kWeaponTable, &mDef, name);
 }
 
 bool WeaponData::SetEnumFieldByName(const char* name, const char* text)
 {
-    return SetEnumField(kTable, name, text, &mDef);
+    return SetEnumField(kWeaponTable, name, text, &mDef);
 }
 
 void WeaponData::GetFieldNames(std::vector<const char*>& names)
 {
-    AppendFieldNames(kTable, names);
+    AppendFieldNames(kWeaponTable, names);
 }
 
 WeaponData& WeaponData::CopyFrom(const WeaponData& source)
@@ -143,13 +143,13 @@ EffectData* WeaponData::FindEffect(HashGuid name)
 
 void WeaponData::ReadFile(GameDataMap<WeaponData>& map, std::string_view path)
 {
-    Reader::ReadFile(map, path);
+    WeaponReader::ReadFile(map, path);
 }
 
 void WeaponData::ReadRecord(const VBF_ReadContext& context, int32_t location, WeaponData& record, int32_t,
                             GameDataMap<WeaponData>& map)
 {
-    Reader::ReadRecord(context, location, record, map, kTable, [&](const char* key, int32_t value) {
+    WeaponReader::ReadRecord(context, location, record, map, kWeaponTable, [&](const char* key, int32_t value) {
         switch (HashStringFnv1a(key))
         {
         case HashStringFnv1a("Effects"):
@@ -168,7 +168,7 @@ void WeaponData::ReadRecord(const VBF_ReadContext& context, int32_t location, We
 
 const FieldTable& WeaponData::GetFieldTable()
 {
-    return kTable;
+    return kWeaponTable;
 }
 
 WeaponType ParseWeaponType(const char* text)

@@ -26,7 +26,7 @@ namespace
 constexpr uint32_t kTextDirectory = 28;        // "Content/Game/Text"
 constexpr uint32_t kAnimationsDirectory = 29;  // "Content/Game/Animations"
 
-bool IsSeparator(char c)
+bool IsPathSeparator(char c)
 {
     return c == '/' || c == '\\';
 }
@@ -36,13 +36,13 @@ bool IsSeparator(char c)
 // of the path, so that a sibling file such as "TextStyles.sjson" is not taken for the "Text" folder.
 bool IsInFolder(std::string_view path, std::string_view folder)
 {
-    while (!folder.empty() && IsSeparator(folder.back()))
+    while (!folder.empty() && IsPathSeparator(folder.back()))
         folder.remove_suffix(1);
-    if (folder.empty() || path.size() <= folder.size() || !IsSeparator(path[folder.size()]))
+    if (folder.empty() || path.size() <= folder.size() || !IsPathSeparator(path[folder.size()]))
         return false;
     for (size_t i = 0; i < folder.size(); ++i)
     {
-        const bool same = path[i] == folder[i] || (IsSeparator(path[i]) && IsSeparator(folder[i]));
+        const bool same = path[i] == folder[i] || (IsPathSeparator(path[i]) && IsPathSeparator(folder[i]));
         if (!same)
             return false;
     }

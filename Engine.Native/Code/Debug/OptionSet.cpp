@@ -9,7 +9,7 @@ namespace
 {
 constexpr std::string_view kMask = "***";
 
-bool IsSeparator(char c)
+bool IsValueSeparator(char c)
 {
     return c == '=' || c == ':';
 }
@@ -93,10 +93,10 @@ bool OptionSet::SplitArgument(std::string_view argument, std::string& prefix, st
         return false;
 
     size_t s = p;
-    while (s < argument.size() && !IsSeparator(argument[s]))
+    while (s < argument.size() && !IsValueSeparator(argument[s]))
         ++s;
     size_t t = s;
-    while (t < argument.size() && IsSeparator(argument[t]))
+    while (t < argument.size() && IsValueSeparator(argument[t]))
         ++t;
 
     prefix.assign(argument.substr(0, p));

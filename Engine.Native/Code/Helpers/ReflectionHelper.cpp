@@ -21,7 +21,7 @@ static_assert(sizeof(SoundCue) == Value::kSoundCueBytes && alignof(SoundCue) <= 
 namespace
 {
 
-constexpr const char* kOwner = "ReflectionHelper";
+constexpr const char* kReflectionOwner = "ReflectionHelper";
 
 constexpr uint32_t kAddHash = 0x9dc3aa14u;
 constexpr uint32_t kMultiplyHash = 0xa734d965u;
@@ -44,7 +44,7 @@ bool Store(const PropertyInfo& info, bool converted, const T& result, const Valu
 {
     if (!converted)
     {
-        VEL_REPORT("false", kOwner, "value type (%s) was not convertable to a %s", GetTypeIdName(value.GetType()),
+        VEL_REPORT("false", kReflectionOwner, "value type (%s) was not convertable to a %s", GetTypeIdName(value.GetType()),
                    typeName);
         return false;
     }
@@ -56,7 +56,7 @@ bool HasAddress(const PropertyInfo& info)
 {
     if (info.mAddress != nullptr)
         return true;
-    VEL_REPORT("false", kOwner, "property of type %s has no address", GetTypeIdName(info.mType));
+    VEL_REPORT("false", kReflectionOwner, "property of type %s has no address", GetTypeIdName(info.mType));
     return false;
 }
 
@@ -160,7 +160,7 @@ bool ReflectionHelper::SetValue(const PropertyInfo& info, const Value& value)
             return Store(info, value.TryGetVector2(result), result, value, "Vector2");
         }
         default:
-            VEL_REPORT("false", kOwner, "Unhandled property type %s", GetTypeIdName(info.mType));
+            VEL_REPORT("false", kReflectionOwner, "Unhandled property type %s", GetTypeIdName(info.mType));
             return false;
     }
 }

@@ -19,7 +19,7 @@ static_assert(sizeof(Value) <= 8 + sizeof(std::string), "Value grew beyond a tag
 namespace
 {
 
-constexpr const char* kOwner = "Value";
+constexpr const char* kValueOwner = "Value";
 
 constexpr const char* kTypeIdNames[kTypeIdCount] = {
     "None",     "Bool",  "Int32",    "Int64", "Float",  "Double",  "CString",  "String",
@@ -203,7 +203,7 @@ void Value::Clear()
 
 void Value::ReportUnhandledType() const
 {
-    VEL_REPORT("false", kOwner, "unhandled TypeId: %s", GetTypeIdName(mType));
+    VEL_REPORT("false", kValueOwner, "unhandled TypeId: %s", GetTypeIdName(mType));
 }
 
 bool Value::IsText() const
@@ -281,7 +281,7 @@ bool Value::ToBool() const
 {
     bool result = false;
     if (!TryGetBool(result))
-        VEL_REPORT("false", kOwner, "can't convert non-boolean type (%s) to bool", GetTypeIdName(mType));
+        VEL_REPORT("false", kValueOwner, "can't convert non-boolean type (%s) to bool", GetTypeIdName(mType));
     return result;
 }
 
@@ -336,7 +336,7 @@ int32_t Value::ToInt32() const
 {
     int32_t result = 0;
     if (!TryGetInt32(result))
-        VEL_REPORT("false", kOwner, "can't convert non-numeric type (%s) to int32_t", GetTypeIdName(mType));
+        VEL_REPORT("false", kValueOwner, "can't convert non-numeric type (%s) to int32_t", GetTypeIdName(mType));
     return result;
 }
 
@@ -344,7 +344,7 @@ int64_t Value::ToInt64() const
 {
     int64_t result = 0;
     if (!TryGetInt64(result))
-        VEL_REPORT("false", kOwner, "can't convert non-numeric type (%s) to int64_t", GetTypeIdName(mType));
+        VEL_REPORT("false", kValueOwner, "can't convert non-numeric type (%s) to int64_t", GetTypeIdName(mType));
     return result;
 }
 
@@ -387,7 +387,7 @@ float Value::ToFloat() const
 {
     float result = 0.0f;
     if (!TryGetFloat(result))
-        VEL_REPORT("false", kOwner, "can't convert non-numeric type (%s) to float", GetTypeIdName(mType));
+        VEL_REPORT("false", kValueOwner, "can't convert non-numeric type (%s) to float", GetTypeIdName(mType));
     return result;
 }
 
@@ -395,7 +395,7 @@ double Value::ToDouble() const
 {
     double result = 0.0;
     if (!TryGetReal(mType, mPayload.mInt32, mPayload.mInt64, mPayload.mFloat, mPayload.mDouble, result))
-        VEL_REPORT("false", kOwner, "can't convert non-numeric type (%s) to double", GetTypeIdName(mType));
+        VEL_REPORT("false", kValueOwner, "can't convert non-numeric type (%s) to double", GetTypeIdName(mType));
     return result;
 }
 
@@ -413,7 +413,7 @@ const char* Value::ToCString() const
         return mPayload.mCString;
     if (IsText())
         return Text();
-    VEL_REPORT("false", kOwner, "can't convert non-string type (%s) to const char*", GetTypeIdName(mType));
+    VEL_REPORT("false", kValueOwner, "can't convert non-string type (%s) to const char*", GetTypeIdName(mType));
     return "";
 }
 
@@ -432,7 +432,7 @@ std::string Value::ToString() const
 {
     std::string result;
     if (!TryGetString(result))
-        VEL_REPORT("false", kOwner, "can't convert non-string type (%s) to eastl::string", GetTypeIdName(mType));
+        VEL_REPORT("false", kValueOwner, "can't convert non-string type (%s) to eastl::string", GetTypeIdName(mType));
     return result;
 }
 
@@ -461,7 +461,7 @@ HashGuid Value::ToHashGuid() const
 {
     HashGuid result;
     if (!TryGetHashGuid(result))
-        VEL_REPORT("false", kOwner, "can't convert non-string type (%s) to HashGuid", GetTypeIdName(mType));
+        VEL_REPORT("false", kValueOwner, "can't convert non-string type (%s) to HashGuid", GetTypeIdName(mType));
     return result;
 }
 
@@ -469,7 +469,7 @@ LuaTable Value::ToLuaTable() const
 {
     if (mType == TypeId::LuaTable)
         return mPayload.mLuaTable;
-    VEL_REPORT("mType == TypeId::LuaTable", kOwner, "can't convert %s to LuaTable", GetTypeIdName(mType));
+    VEL_REPORT("mType == TypeId::LuaTable", kValueOwner, "can't convert %s to LuaTable", GetTypeIdName(mType));
     return LuaTable();
 }
 
@@ -477,7 +477,7 @@ LuaFunction Value::ToLuaFunction() const
 {
     if (mType == TypeId::LuaFunction)
         return mPayload.mLuaFunction;
-    VEL_REPORT("mType == TypeId::LuaFunction", kOwner, "can't convert %s to LuaFunction", GetTypeIdName(mType));
+    VEL_REPORT("mType == TypeId::LuaFunction", kValueOwner, "can't convert %s to LuaFunction", GetTypeIdName(mType));
     return LuaFunction();
 }
 

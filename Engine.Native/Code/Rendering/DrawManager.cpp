@@ -27,14 +27,14 @@ uint32_t DrawManager::sWorldEffect = static_cast<uint32_t>(ShaderEffectType::Lig
 const Drawable DrawManager::kDefaultDrawable{};
 uint32_t DrawManager::sActiveModelTriangles = 0;
 
+void DrawManager::Record(const DrawRequest& request)
+{
+    if (sRecorder)
+        sRecorder(request);
+}
+
 namespace
 {
-
-void Record(const DrawRequest& request)
-{
-    if (DrawManager::sRecorder)
-        DrawManager::sRecorder(request);
-}
 
 // The write slot's drawable of a submission; null (reported) for index 0 or one past the slot,
 // whose scratch record is never drawn.
@@ -54,7 +54,7 @@ void AppendDraw(uint32_t index, float depth)
     request.mKind = DrawRequest::Kind::Drawable;
     request.mDrawableIndex = index;
     request.mDepth = depth;
-    Record(request);
+    DrawManager::Record(request);
 }
 
 // Blend and depth states of a full-screen quad's batch: opaque copy, no depth test.
@@ -339,7 +339,7 @@ void DrawManager::Begin(uint32_t effect, uint8_t blendState, uint8_t depthState,
     request.mFlag = flag;
     if (params)
         request.mParams = *params;
-    Record(request);
+    DrawManager::Record(request);
 }
 
 void DrawManager::End()
@@ -347,7 +347,7 @@ void DrawManager::End()
     sInBegin = false;
     DrawRequest request;
     request.mKind = DrawRequest::Kind::End;
-    Record(request);
+    DrawManager::Record(request);
 }
 
 bool DrawManager::IsInBegin()
@@ -384,7 +384,7 @@ void DrawManager::DrawFullscreenTexture(const ForgeTexture* texture, int32_t wid
     request.mTexture = texture;
     request.mEffect = effect;
     request.mNoParallax = true;
-    Record(request);
+    DrawManager::Record(request);
     RecordFullscreenQuad(texture, width, height, effect);
     End();
 }

@@ -208,6 +208,8 @@ public:
     static LeastFormCallRecorder sExecuteRecorder;
 
     static std::function<void(const DrawRequest&)> sRecorder;
+    // Hands the request to sRecorder when one is set.
+    static void Record(const DrawRequest& request);
     // The shader effect of every GUI batch; the application sets it at start-up.
     static uint32_t sGuiEffect;
     // The effect the world's draw pass opens its group batches with.

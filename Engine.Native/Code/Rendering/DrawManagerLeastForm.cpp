@@ -23,12 +23,6 @@ LeastFormCallRecorder DrawManager::sExecuteRecorder;
 namespace
 {
 
-void Record(const DrawRequest& request)
-{
-    if (DrawManager::sRecorder)
-        DrawManager::sRecorder(request);
-}
-
 void ReportNothingDone(const std::string& call)
 {
     ReportLeastFormCall(DrawManager::sExecuteRecorder, "Scene drawing", call);
@@ -52,7 +46,7 @@ void DrawManager::DrawLine(Vector2 start, Vector2 end, float thickness, Color co
     request.mNoParallax = noParallax;
     request.mParallax = parallax;
     request.mVerticalOffset = verticalOffset;
-    Record(request);
+    DrawManager::Record(request);
 }
 
 void DrawManager::DrawRectangle(const RectangleF& rect, Color colour)
@@ -62,7 +56,7 @@ void DrawManager::DrawRectangle(const RectangleF& rect, Color colour)
     request.mRectangle = rect;
     request.mColor = colour;
     request.mNoParallax = true;
-    Record(request);
+    DrawManager::Record(request);
 }
 
 void DrawManager::DrawDebugString(Vector2& outSize, std::string text, Vector2 position, Color colour,
@@ -75,7 +69,7 @@ void DrawManager::DrawDebugString(Vector2& outSize, std::string text, Vector2 po
     request.mColor = colour;
     request.mText = std::move(text);
     request.mAlignment = alignment;
-    Record(request);
+    DrawManager::Record(request);
 }
 
 void DrawManagerLeastForm::ExecuteDrawMode(uint8_t drawMode)

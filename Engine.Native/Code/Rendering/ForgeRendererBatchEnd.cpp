@@ -103,14 +103,14 @@ const char* EffectName(uint8_t effect)
     return ForgeRenderer::GetShaderEffectName(effect);
 }
 
-uint8_t CurrentEffect()
+uint8_t CurrentEffectType()
 {
     return static_cast<uint8_t>(gBatchState.mEffect);
 }
 
 ShaderEffect& CurrentShaderEffect()
 {
-    return gShaderEffects[CurrentEffect()];
+    return gShaderEffects[CurrentEffectType()];
 }
 
 void EmptyBatch()
@@ -192,9 +192,9 @@ bool UploadUniformCopy(const ShaderResourceElement& resource, uint32_t copy)
     if (!update.mMappedData)
     {
         VEL_LOG(kLogError, "Uniform buffer update for effect %s could not be mapped, skipping effect.",
-                EffectName(CurrentEffect()));
+                EffectName(CurrentEffectType()));
         VEL_REPORT("false", nullptr, "Uniform buffer update for effect %s could not be mapped, skipping effect.",
-                   EffectName(CurrentEffect()));
+                   EffectName(CurrentEffectType()));
         return false;
     }
     memcpy(update.mMappedData, gUniformScratch, update.mSize);
@@ -262,9 +262,9 @@ bool fillUnifromSetPerEffect()
         if (resource.mCopiesUsed >= resource.mUniformCopies.size())
         {
             VEL_LOG(kLogError, "Ran out of Uniform Buffers for Resource \"%s\" in \"%s\"", resource.mName.c_str(),
-                    EffectName(CurrentEffect()));
+                    EffectName(CurrentEffectType()));
             VEL_REPORT("false", nullptr, "Ran out of Uniform Buffers for Resource \"%s\" in \"%s\"",
-                       resource.mName.c_str(), EffectName(CurrentEffect()));
+                       resource.mName.c_str(), EffectName(CurrentEffectType()));
             return false;
         }
         resource.mCurrentCopy = resource.mCopiesUsed++;
@@ -298,8 +298,8 @@ bool fillUniformSetPerBatch()
             continue;
         if (resource.mCurrentCopy >= resource.mUniformCopies.size())
         {
-            VEL_LOG(kLogError, "Ran out of per batch uniform buffers for %s", EffectName(CurrentEffect()));
-            VEL_REPORT("false", nullptr, "Ran out of per batch uniform buffers for %s", EffectName(CurrentEffect()));
+            VEL_LOG(kLogError, "Ran out of per batch uniform buffers for %s", EffectName(CurrentEffectType()));
+            VEL_REPORT("false", nullptr, "Ran out of per batch uniform buffers for %s", EffectName(CurrentEffectType()));
             return false;
         }
         if (!UploadUniformCopy(resource, resource.mCurrentCopy))
@@ -311,7 +311,7 @@ bool fillUniformSetPerBatch()
 // The checks of a texture about to be bound; false after the report.
 bool CheckBoundTexture(const ForgeTexture* texture, const char* missingResourceMessage)
 {
-    const char* effect = EffectName(CurrentEffect());
+    const char* effect = EffectName(CurrentEffectType());
     if (texture->mPoolIndex == -1)
     {
         VEL_LOG(kLogError, "invalid or freed texture sent for rendering. %s", texture->mName.c_str());
@@ -366,7 +366,7 @@ bool fillDescriptorDataPerEffect(DescriptorSpan& span, bool& hashable, uint64_t&
             {
                 hashable = false;
                 VEL_REPORT("false", nullptr, "Missing set 1 texture for effect %s at resource %s",
-                           EffectName(CurrentEffect()), resource.mName.c_str());
+                           EffectName(CurrentEffectType()), resource.mName.c_str());
                 texture = ForgeRenderer::BLANK_TEXTURE_PTR;
                 if (!texture)
                     return false;
@@ -499,8 +499,8 @@ bool UploadStaged(GpuBuffer* buffer, uint64_t offset, const uint8_t* source, uin
     beginUpdateResource(&update);
     if (!update.mMappedData)
     {
-        VEL_LOG(kLogError, message, EffectName(CurrentEffect()));
-        VEL_REPORT("false", nullptr, message, EffectName(CurrentEffect()));
+        VEL_LOG(kLogError, message, EffectName(CurrentEffectType()));
+        VEL_REPORT("false", nullptr, message, EffectName(CurrentEffectType()));
         return false;
     }
     memcpy(update.mMappedData, source, size);
@@ -545,7 +545,7 @@ struct CloseCursors
 
 bool BindPerBatchSet(GpuCmd* cmd, ForgeTexture* main, ForgeTexture* second)
 {
-    const uint8_t effectId = CurrentEffect();
+    const uint8_t effectId = CurrentEffectType();
     const ShaderEffect& effect = gShaderEffects[effectId];
     EffectFrameSets& sets = gEffectFrameSets[effectId];
     GpuDescriptorSet* set = pDescriptorSetsPerBatch[effectId];
@@ -593,7 +593,7 @@ void drawCurrentBatch(GpuCmd* cmd, const SubBatch& sub, CloseCursors& cursors)
     ProfileZone::Begin(zone, "drawCurrentBatch", __FILE__, __LINE__);
     if (sub.mIndexCount == 0)
         return;
-    const uint8_t effectId = CurrentEffect();
+    const uint8_t effectId = CurrentEffectType();
     const ShaderEffect& effect = gShaderEffects[effectId];
     const RenderMesh& mesh = *gBatchState.mMeshes[sub.mMeshIndex];
     const uint32_t firstVertex = cursors.mStartVertex + sub.mFirstStagedVertex;
@@ -776,9 +776,9 @@ bool StageMesh(const ShaderEffect& effect, const RenderMesh& mesh, SubBatch& sub
     const uint64_t vertexEnd = vertexOffset + uint64_t(effect.mVertexStride) * mesh.mVertexCount;
     if (vertexEnd >= gVertexUploadBufSize)
     {
-        VEL_LOG(kLogError, "gVertexUploadBuffer temp memory ran out for effect %s!", EffectName(CurrentEffect()));
+        VEL_LOG(kLogError, "gVertexUploadBuffer temp memory ran out for effect %s!", EffectName(CurrentEffectType()));
         VEL_REPORT("offset < gVertexUploadBufSize", nullptr, "gVertexUploadBuffer temp memory ran out for effect %s!",
-                   EffectName(CurrentEffect()));
+                   EffectName(CurrentEffectType()));
         return false;
     }
     if (mesh.mModelSource)
@@ -833,7 +833,7 @@ void FinishTargets(GpuCmd* cmd, GpuRenderTarget* color)
 
 void drawEffect(uint32_t perEffectSet, GpuPipeline* pipeline)
 {
-    const uint8_t effectId = CurrentEffect();
+    const uint8_t effectId = CurrentEffectType();
     const ShaderEffect& effect = gShaderEffects[effectId];
     BatchState& batch = gBatchState;
     GpuRenderTarget* color = ChooseColorTarget(batch.mColorTarget);
@@ -903,7 +903,7 @@ void drawEffect(uint32_t perEffectSet, GpuPipeline* pipeline)
 // False, after the report, when the frame's sets are used up.
 bool ChoosePerEffectSet(const DescriptorSpan& span, bool hashable, uint64_t key, uint32_t& index, bool& reused)
 {
-    const uint8_t effectId = CurrentEffect();
+    const uint8_t effectId = CurrentEffectType();
     const ShaderEffect& effect = gShaderEffects[effectId];
     EffectFrameSets& sets = gEffectFrameSets[effectId];
     index = sets.mNextPerEffectSet;
@@ -940,7 +940,7 @@ bool ChoosePerEffectSet(const DescriptorSpan& span, bool hashable, uint64_t key,
 
 void CloseBatch(ThreadBumpAllocator& bump)
 {
-    const uint8_t effectId = CurrentEffect();
+    const uint8_t effectId = CurrentEffectType();
     ShaderEffect& effect = gShaderEffects[effectId];
     BatchState& batch = gBatchState;
     if (!effect.mShader || effect.mVertexBufferIndex == kNoIndex)

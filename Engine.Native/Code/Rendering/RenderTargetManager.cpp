@@ -14,7 +14,7 @@ namespace
 
 // The target's whole-texture handle named `name`. A target without a handle could never be
 // released, so it goes at once.
-TextureHandle MakeHandle(RenderTarget2D* target, const char* name)
+TextureHandle MakeTargetHandle(RenderTarget2D* target, const char* name)
 {
     if (!target)
         return TextureHandle();
@@ -61,7 +61,7 @@ bool RenderTargetManager::CreateRenderTarget(uint32_t width, uint32_t height, Re
     RenderTarget2D* resolveTarget = resolves ? GetRenderTarget(resolveType) : nullptr;
     RenderTarget2D* target = ForgeRenderer::CreateRenderTarget(static_cast<int32_t>(width), static_cast<int32_t>(height),
                                                                type, sampleCount, resolveTarget);
-    mRenderTargets[Index(type)] = MakeHandle(target, ForgeRenderer::GetRenderTargetTypeName(type));
+    mRenderTargets[Index(type)] = MakeTargetHandle(target, ForgeRenderer::GetRenderTargetTypeName(type));
     RenderTargetInfo& info = mTargets[Index(type)];
     info.mWidth = width;
     info.mHeight = height;
@@ -81,7 +81,7 @@ bool RenderTargetManager::CreatePreprocessTarget(uint32_t width, uint32_t height
     }
     RenderTarget2D* target = ForgeRenderer::CreateRenderTarget(static_cast<int32_t>(width), static_cast<int32_t>(height),
                                                                RenderTargetType::PREPROCESS, sampleCount, nullptr);
-    mPreprocessTargets[mNumPreprocessTargets] = MakeHandle(target, "PREPROCESS");
+    mPreprocessTargets[mNumPreprocessTargets] = MakeTargetHandle(target, "PREPROCESS");
     ++mNumPreprocessTargets;
     return true;
 }

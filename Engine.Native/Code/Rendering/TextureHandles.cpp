@@ -81,7 +81,7 @@ TextureData* FillSlot(ForgeTexture* texture, HashGuid name, uint32_t& outSlot)
     return &data;
 }
 
-TextureHandle MakeHandle(uint32_t slot)
+TextureHandle MakeSlotHandle(uint32_t slot)
 {
     return TextureHandle(slot == 0 ? 0 : FreeWord(slot, sTable[slot].GetGeneration()));
 }
@@ -213,7 +213,7 @@ TextureHandle TextureHandleManager::CreateHandle(ForgeTexture* texture, TextureA
     uint32_t slot = 0;
     if (TextureData* data = FillSlot(texture, name, slot))
         data->mAtlasEntry = std::move(entry);
-    return MakeHandle(slot);
+    return MakeSlotHandle(slot);
 }
 
 TextureHandle TextureHandleManager::CreateHandle(ForgeTexture* texture, const TextureAtlasEntry* entry, HashGuid name)
@@ -222,7 +222,7 @@ TextureHandle TextureHandleManager::CreateHandle(ForgeTexture* texture, const Te
     TextureData* data = FillSlot(texture, name, slot);
     if (data && entry)
         data->mAtlasEntry = *entry;
-    return MakeHandle(slot);
+    return MakeSlotHandle(slot);
 }
 
 TextureHandle TextureHandleManager::CreateHandle(ForgeTexture* texture, HashGuid name)

@@ -10,7 +10,7 @@ namespace vel
 
 namespace
 {
-constexpr const char* kOwner = "ScriptActionArgs";
+constexpr const char* kArgsOwner = "ScriptActionArgs";
 }
 
 LeastFormCallRecorder ScriptActionArgs::sCallRecorder;
@@ -22,13 +22,13 @@ bool ScriptActionArgs::IsValid() const
 
 float ScriptActionArgs::GetFloat(HashGuid key, float defaultValue) const
 {
-    ReportLeastFormCall(sCallRecorder, kOwner, std::string("GetFloat ") + key.c_str());
+    ReportLeastFormCall(sCallRecorder, kArgsOwner, std::string("GetFloat ") + key.c_str());
     return defaultValue;
 }
 
 const char* ScriptActionArgs::GetString(HashGuid key, const char* defaultValue) const
 {
-    ReportLeastFormCall(sCallRecorder, kOwner, std::string("GetString ") + key.c_str());
+    ReportLeastFormCall(sCallRecorder, kArgsOwner, std::string("GetString ") + key.c_str());
     return defaultValue;
 }
 

@@ -33,7 +33,7 @@ LeastFormCallRecorder ScriptManager::sCallRecorder;
 namespace
 {
 
-constexpr const char* kOwner = "The script host";
+constexpr const char* kScriptHostOwner = "The script host";
 
 const char* OrEmpty(const char* text)
 {
@@ -54,58 +54,58 @@ const char* NameText(HashGuid name)
 
 void ScriptManager::HotReloadScript(const char* name)
 {
-    ReportLeastFormCall(sCallRecorder, kOwner, std::string("HotReloadScript ") + OrEmpty(name));
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, std::string("HotReloadScript ") + OrEmpty(name));
 }
 
 void ScriptManager::CallFunction(const char* name)
 {
-    ReportLeastFormCall(sCallRecorder, kOwner, std::string("CallFunction ") + OrEmpty(name));
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, std::string("CallFunction ") + OrEmpty(name));
 }
 
 void ScriptManager::Reset()
 {
-    ReportLeastFormCall(sCallRecorder, kOwner, "Reset");
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "Reset");
 }
 
 void ScriptManager::Update(float dt)
 {
-    ReportLeastFormCall(sCallRecorder, kOwner, "Update");
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "Update");
 }
 
 void ScriptManager::Restart()
 {
-    ReportLeastFormCall(sCallRecorder, kOwner, "Restart");
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "Restart");
 }
 
 void ScriptManager::StartDevLoad(const std::string& saveName)
 {
-    ReportLeastFormCall(sCallRecorder, kOwner, "StartDevLoad " + saveName);
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "StartDevLoad " + saveName);
 }
 
 void ScriptManager::OnPreThingCreation(MapData* mapData)
 {
-    ReportLeastFormCall(sCallRecorder, kOwner,
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner,
                         "OnPreThingCreation " + (mapData != nullptr ? mapData->mName : std::string()));
 }
 
 void ScriptManager::CollectGarbage()
 {
-    ReportLeastFormCall(sCallRecorder, kOwner, "CollectGarbage");
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "CollectGarbage");
 }
 
 void ScriptManager::OnTouchdown(Thing* thing)
 {
-    ReportLeastFormCall(sCallRecorder, kOwner, "OnTouchdown " + std::to_string(thing != nullptr ? thing->mId : -1));
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "OnTouchdown " + std::to_string(thing != nullptr ? thing->mId : -1));
 }
 
 void ScriptManager::OnTakeoff(Thing* thing)
 {
-    ReportLeastFormCall(sCallRecorder, kOwner, "OnTakeoff " + std::to_string(thing != nullptr ? thing->mId : -1));
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "OnTakeoff " + std::to_string(thing != nullptr ? thing->mId : -1));
 }
 
 void ScriptManager::OnComeToRest(Thing* thing)
 {
-    ReportLeastFormCall(sCallRecorder, kOwner, "OnComeToRest " + std::to_string(thing != nullptr ? thing->mId : -1));
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "OnComeToRest " + std::to_string(thing != nullptr ? thing->mId : -1));
 }
 
 void ScriptManager::OnHit(Thing* victim, Weapon* weapon, bool isInvulnerable, Thing* attacker,
@@ -122,7 +122,7 @@ void ScriptManager::OnHit(Thing* victim, Weapon* weapon, bool isInvulnerable, Th
                   IdOf(projectile), static_cast<double>(impactAngle),
                   static_cast<double>(impactZ), static_cast<double>(distanceSquared), invulnerableFromCoverage ? 1 : 0,
                   effectIsTriggered ? 1 : 0, dealsDamageOrControlEffect ? 1 : 0);
-    ReportLeastFormCall(sCallRecorder, kOwner, call);
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, call);
 }
 
 void ScriptManager::OnProjectileBlock(Vector2 projectileLocation, Thing* attacker, Thing* blocker,
@@ -133,34 +133,34 @@ void ScriptManager::OnProjectileBlock(Vector2 projectileLocation, Thing* attacke
                   static_cast<double>(projectileLocation.x), static_cast<double>(projectileLocation.y),
                   IdOf(attacker), IdOf(blocker), NameText(weaponName), NameText(blockingProjectileName),
                   static_cast<double>(impactAngle));
-    ReportLeastFormCall(sCallRecorder, kOwner, call);
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, call);
 }
 
 void ScriptManager::Shutdown()
 {
-    ReportLeastFormCall(sCallRecorder, kOwner, "Shutdown");
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "Shutdown");
 }
 
 void ScriptManager::CallFunction(const char* name, const char* text)
 {
-    ReportLeastFormCall(sCallRecorder, kOwner, std::string("CallFunction ") + OrEmpty(name) + " " + OrEmpty(text));
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, std::string("CallFunction ") + OrEmpty(name) + " " + OrEmpty(text));
 }
 
 void ScriptManager::CallFunction(const char* name, const char* text, bool flag)
 {
-    ReportLeastFormCall(sCallRecorder, kOwner,
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner,
                         std::string("CallFunction ") + OrEmpty(name) + " " + OrEmpty(text) + (flag ? " 1" : " 0"));
 }
 
 bool ScriptManager::OnAnyLoad(const std::string& mapName)
 {
-    ReportLeastFormCall(sCallRecorder, kOwner, "OnAnyLoad " + mapName);
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "OnAnyLoad " + mapName);
     return true;
 }
 
 void ScriptManager::OnUsed(Thing* thing, Unit* user, bool didAutoActivate)
 {
-    ReportLeastFormCall(sCallRecorder, kOwner,
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner,
                         "OnUsed " + std::to_string(thing != nullptr ? thing->mId : -1) + " " +
                             std::to_string(user != nullptr ? user->mId : -1) + " " + (didAutoActivate ? "1" : "0"));
 }
@@ -169,7 +169,7 @@ void ScriptManager::OnMouseOff(Thing* thing)
 {
     if (thing == nullptr)
         return;
-    ReportLeastFormCall(sCallRecorder, kOwner, "OnMouseOff " + std::to_string(thing->mId));
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "OnMouseOff " + std::to_string(thing->mId));
 }
 
 }  // namespace vel

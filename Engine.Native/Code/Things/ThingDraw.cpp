@@ -27,7 +27,7 @@ namespace
 {
 
 // Projectiles carry this type mask; the kind itself lives with combat.
-constexpr uint32_t kProjectileType = 0x211;
+constexpr uint32_t kProjectileRtti = 0x211;
 constexpr float kNearlyZeroHeight = 0.0001f;
 constexpr int32_t kUseDistanceSegments = 64;
 
@@ -218,7 +218,7 @@ void Thing::DrawDebug()
 
     if (mGeometry && !mGeometry->mPoints.empty())
     {
-        const Color colour = (GetType() & kProjectileType) == kProjectileType ? kProjectileExtentsColor : outline;
+        const Color colour = (GetType() & kProjectileRtti) == kProjectileRtti ? kProjectileExtentsColor : outline;
         const std::vector<Vector2>& points = mGeometry->mPoints;
         for (size_t i = 0; i < points.size(); ++i)
             DrawManager::DrawLine(toScreen(points[i]), toScreen(points[(i + 1) % points.size()]), 1.0f, colour, true,

@@ -47,11 +47,6 @@ void AddToHsv(BodyComponent& body, float hue, float saturation, float value)
     body.SetHsv(Vector4{hsv.x + hue, hsv.y + saturation, hsv.z + value, hsv.w});
 }
 
-AnimationManager* WorldAnimations()
-{
-    return AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
-}
-
 }  // namespace
 
 void Thing::Init(Vector2 location, float angle, ThingData* data, MapThing* mapThing)
@@ -234,7 +229,7 @@ void Thing::AttachShadowAnimation(const ThingData* data)
     }
     if (Debug::sHotLoading || !useShadowAnimation || def.mAttachedAnim.empty())
         return;
-    AnimationManager* animations = WorldAnimations();
+    AnimationManager* animations = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
     Animation* shadow = animations != nullptr ? animations->CreateAnimationOnThing(def.mAttachedAnim, this) : nullptr;
     if (shadow == nullptr)
         return;

@@ -73,7 +73,7 @@ CellRange PackRange(SpatialHash32::Cell first, SpatialHash32::Cell last)
 
 // Calls `visit` with the key of every cell from `first` to `last`, column by column.
 template <typename Visit>
-void ForEachCell(SpatialHash32::Cell first, SpatialHash32::Cell last, Visit&& visit)
+void ForEachUseCell(SpatialHash32::Cell first, SpatialHash32::Cell last, Visit&& visit)
 {
     for (int32_t column = first.x; column <= last.x; ++column)
     {
@@ -83,15 +83,15 @@ void ForEachCell(SpatialHash32::Cell first, SpatialHash32::Cell last, Visit&& vi
 }
 
 template <typename Visit>
-void ForEachCell(CellRange range, Visit&& visit)
+void ForEachUseCell(CellRange range, Visit&& visit)
 {
-    ForEachCell(CellOfKey(range >> 16), CellOfKey(range & 0xFFFFu), visit);
+    ForEachUseCell(CellOfKey(range >> 16), CellOfKey(range & 0xFFFFu), visit);
 }
 
 // Erasing never creates a record: cells that never held anything stay absent.
 void EraseFromCells(Thing* thing, CellRange range)
 {
-    ForEachCell(range, [thing](CellKey key) {
+    ForEachUseCell(range, [thing](CellKey key) {
         const auto cell = sCells.find(key);
         if (cell != sCells.end())
             cell->second.mThings.erase(thing);
@@ -245,7 +245,7 @@ void UseableManager::Update()
             EraseFromCells(thing, filed->second);
             filed->second = range;
         }
-        ForEachCell(first, last, [thing](CellKey key) { sCells[key].mThings.insert(thing); });
+        ForEachUseCell(first, last, [thing](CellKey key) { sCells[key].mThings.insert(thing); });
     }
     sDirty.clear();
 }
@@ -263,7 +263,7 @@ const UseableManager::ThingSet& UseableManager::GetUseablesInRect(const Rectangl
     const SpatialHash32::Cell first = sGrid.GetCell(static_cast<float>(rect.x), static_cast<float>(rect.y));
     const SpatialHash32::Cell last = sGrid.GetCell(static_cast<float>(rect.x) + static_cast<float>(rect.width),
                                                    static_cast<float>(rect.y) + static_cast<float>(rect.height));
-    ForEachCell(first, last, AddCellThings);
+    ForEachUseCell(first, last, AddCellThings);
     return sResult;
 }
 

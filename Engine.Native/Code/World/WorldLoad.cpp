@@ -46,7 +46,7 @@ namespace vel
 namespace
 {
 
-constexpr const char* kOwner = "Engine.Native/Code/World/World";
+constexpr const char* kLoadOwner = "Engine.Native/Code/World/World";
 // The dialog key of a map that cannot be loaded.
 constexpr const char* kMapLoadErrorCode = "MapLoadError";
 constexpr int32_t kGameStateNewMapGroupLoaded = 2;
@@ -120,7 +120,7 @@ void LoadMapDataTask(const std::shared_ptr<LoadState>& state, uint32_t collectio
     }
     if (!MapData::MapFileExists(mapName))
     {
-        VEL_REPORT("MapData::MapFileExists( mapName )", kOwner, "Map file doesn't exist: %s%s", mapName.c_str(),
+        VEL_REPORT("MapData::MapFileExists( mapName )", kLoadOwner, "Map file doesn't exist: %s%s", mapName.c_str(),
                    ".map_text");
         state->mFailed = true;
         ReportMapLoadError("Map file doesn't exist: " + mapName + ".map_text", mapName);
@@ -152,7 +152,7 @@ void LoadMapDataTask(const std::shared_ptr<LoadState>& state, uint32_t collectio
         }
         if (mapData->mName != mapName)
         {
-            VEL_REPORT("mapDataPtr->mName == mapName", kOwner, "Map data %s loaded for map %s",
+            VEL_REPORT("mapDataPtr->mName == mapName", kLoadOwner, "Map data %s loaded for map %s",
                        mapData->mName.c_str(), mapName.c_str());
             state->mFailed = true;
             ReportMapLoadError("Map data " + mapData->mName + " does not match map " + mapName, mapName);
@@ -268,7 +268,7 @@ void World::Begin()
         }
         NotifyPlatformGameState(kGameStateOtherMapGroup);
     }
-    VEL_CHECK(request != BeginRequest::NONE, "request != BeginRequest::NONE", kOwner, "No map to begin");
+    VEL_CHECK(request != BeginRequest::NONE, "request != BeginRequest::NONE", kLoadOwner, "No map to begin");
     LoadNextMap(nextName, request, background);
     VEL_LOG(kLogInfo, "Finished World::Begin (%f seconds)", timer.Seconds());
 }

@@ -29,7 +29,7 @@ namespace vel
 namespace
 {
 
-constexpr const char* kOwner = "Engine.Native/Code/World/World";
+constexpr const char* kMapThingsOwner = "Engine.Native/Code/World/World";
 // The parent group whose children the performance dashboard budgets as map art.
 constexpr const char* kMapArtGroup = "MapArt";
 
@@ -91,13 +91,13 @@ void World::CreateMapThingsPass()
             GameDataManager::GetData(GameDataType::Obstacle, def.mName) != nullptr)
         {
             def.mDataType = GameDataType::Obstacle;
-            VEL_REPORT("data", kOwner, "Missing data for Unit %s, but found data as Obstacle.  Will be converted on save",
+            VEL_REPORT("data", kMapThingsOwner, "Missing data for Unit %s, but found data as Obstacle.  Will be converted on save",
                        mapThing->GetDebugString().c_str());
             data = GameDataManager::GetData(def.mDataType, def.mName);
         }
         if (data == nullptr)
         {
-            VEL_REPORT("data", kOwner, "Missing data for thing!  Will be removed from the map on save: %s",
+            VEL_REPORT("data", kMapThingsOwner, "Missing data for thing!  Will be removed from the map on save: %s",
                        mapThing->GetDebugString().c_str());
             mMissingDataMapThings.push_back(mapThing);
             LiveEditor::MarkUnsavedChanges();
@@ -111,9 +111,9 @@ void World::CreateMapThingsPass()
             refused.push_back(mapThing);
             continue;
         }
-        VEL_CHECK(mNextObstacleId > def.mId, "mNextObstacleId > mapThing->mDef.mId", kOwner,
+        VEL_CHECK(mNextObstacleId > def.mId, "mNextObstacleId > mapThing->mDef.mId", kMapThingsOwner,
                   "Warning: thing id >= next obstacle id");
-        VEL_CHECK(mNextUnitId > def.mId, "mNextUnitId > mapThing->mDef.mId", kOwner,
+        VEL_CHECK(mNextUnitId > def.mId, "mNextUnitId > mapThing->mDef.mId", kMapThingsOwner,
                   "Warning: thing id >= next unit id");
         if (def.mDataType == GameDataType::Unit)
         {
@@ -177,7 +177,7 @@ Thing* World::CreateMapThing(MapThing* mapThing, bool asAttached, bool triggerOn
         if (unitData == nullptr)
         {
             VEL_LOG(kLogError, "No unit def: %s", def.mName.c_str());
-            VEL_REPORT("unitData", kOwner, "No unit def: %s", def.mName.c_str());
+            VEL_REPORT("unitData", kMapThingsOwner, "No unit def: %s", def.mName.c_str());
             return nullptr;
         }
         if (unitData->mDef.mPlayerControlled)
@@ -185,7 +185,7 @@ Thing* World::CreateMapThing(MapThing* mapThing, bool asAttached, bool triggerOn
         return UnitManager::CreateEnemyUnit(unitData, def.mLocation, mapThing, {}, HashGuid(), false, nullptr);
     }
     default:
-        VEL_REPORT("false", kOwner, "Unhandled DataType for mapThing");
+        VEL_REPORT("false", kMapThingsOwner, "Unhandled DataType for mapThing");
         return nullptr;
     }
 }
@@ -207,7 +207,7 @@ void World::CreateAttachedObstacles(Obstacle* root, const MapThing* rootMapThing
         MapThing* child = mGroupManager != nullptr ? mGroupManager->FindMapThing(entry.mMapThingId) : nullptr;
         if (child == nullptr)
         {
-            VEL_REPORT("childThing", kOwner, "Missing childThing. Root: %d, Child: %d", root->mId, entry.mMapThingId);
+            VEL_REPORT("childThing", kMapThingsOwner, "Missing childThing. Root: %d, Child: %d", root->mId, entry.mMapThingId);
             continue;
         }
         uint32_t handle = 0;

@@ -22,7 +22,7 @@ namespace vel
 {
 namespace
 {
-constexpr const char* kSaveExtension = ".sav";
+constexpr const char* kUploadSaveExtension = ".sav";
 
 struct UploadCursor
 {
@@ -108,8 +108,8 @@ bool GameAnalyticsService::UploadSave(const std::string& saveName)
         return false;
 
     std::string fileName = PlatformFile::GetFileName(saveName);
-    if (fileName.find(kSaveExtension) == std::string::npos)
-        fileName += kSaveExtension;
+    if (fileName.find(kUploadSaveExtension) == std::string::npos)
+        fileName += kUploadSaveExtension;
     FileStream stream;
     if (!stream.Open(kResourceSaveRoot, fileName, kFileRead | kFileBinary))
     {

@@ -38,7 +38,7 @@ std::unordered_set<uint64_t>& IgnoredAsserts()
     return sIgnoredAsserts;
 }
 
-const char* Text(const char* text)
+const char* TextOrEmpty(const char* text)
 {
     return text ? text : "";
 }
@@ -83,15 +83,15 @@ bool HandleAssert(const char* expression, const char* message, const char* file,
     App* app = App::Exists() ? App::Instance() : nullptr;
     if (app && app->mBugReport.pending)
     {
-        VEL_LOG(kLogError, "Suppressing Assert: File = %s, Line = %d, Condition = %s, Message = %s,", Text(file),
-                static_cast<int>(line), Text(expression), Text(message));
+        VEL_LOG(kLogError, "Suppressing Assert: File = %s, Line = %d, Condition = %s, Message = %s,", TextOrEmpty(file),
+                static_cast<int>(line), TextOrEmpty(expression), TextOrEmpty(message));
         return true;
     }
     const uint64_t key = GetAssertKey(message, file, line);
     if (IsAssertIgnored(key))
     {
-        VEL_LOG(kLogError, "Ignoring Assert: File = %s, Line = %d, Condition = %s, Message = %s,", Text(file),
-                static_cast<int>(line), Text(expression), Text(message));
+        VEL_LOG(kLogError, "Ignoring Assert: File = %s, Line = %d, Condition = %s, Message = %s,", TextOrEmpty(file),
+                static_cast<int>(line), TextOrEmpty(expression), TextOrEmpty(message));
         return true;
     }
 
@@ -102,7 +102,7 @@ bool HandleAssert(const char* expression, const char* message, const char* file,
     ErrorDialogInfo info;
     info.message = message;
     info.expression = expression;
-    info.file = Text(file);
+    info.file = TextOrEmpty(file);
     info.line = static_cast<int32_t>(line);
     void* frames[kErrorDialogMaxFrames];
     const int count = backtrace(frames, static_cast<int>(kErrorDialogMaxFrames));

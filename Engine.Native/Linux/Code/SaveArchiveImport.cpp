@@ -13,7 +13,7 @@ namespace
 {
 constexpr size_t kCopyChunkBytes = 65536;
 constexpr std::string_view kSaveExtension = "sav";
-constexpr std::string_view kCheckpointMarker = ".v.sav";
+constexpr std::string_view kCheckpointSuffix = ".v.sav";
 // An entry being written; no save's name ends with it.
 constexpr const char* kPartialSuffix = ".part";
 
@@ -23,7 +23,7 @@ bool IsSaveEntry(const std::string& name)
     if (dot == std::string::npos)
         return false;
     return std::string_view(name).substr(dot + 1) == kSaveExtension &&
-           name.find(kCheckpointMarker) == std::string::npos;
+           name.find(kCheckpointSuffix) == std::string::npos;
 }
 
 // The name as a log line may show it: control characters become '?'.

@@ -27,7 +27,7 @@ bool SameShape(const GpuRenderTarget& a, const GpuRenderTarget& b)
     return a.mWidth == b.mWidth && a.mHeight == b.mHeight && a.mSampleCount == b.mSampleCount;
 }
 
-bool AreTargetsValid(uint32_t colorCount, GpuRenderTarget* const* colors, GpuRenderTarget* depth)
+bool AreBoundTargetsValid(uint32_t colorCount, GpuRenderTarget* const* colors, GpuRenderTarget* depth)
 {
     if (colorCount > kGpuMaxColorTargets || (colorCount > 0 && !colors))
     {
@@ -204,7 +204,7 @@ void cmdResourceBarrier(GpuCmd* cmd, uint32_t bufferBarrierCount, const GpuBuffe
 void cmdBindRenderTargets(GpuCmd* cmd, uint32_t colorTargetCount, GpuRenderTarget* const* colorTargets,
                           GpuRenderTarget* depthTarget, const GpuLoadActionsDesc* loadActions)
 {
-    if (!IsRecording(cmd, "cmdBindRenderTargets") || !AreTargetsValid(colorTargetCount, colorTargets, depthTarget))
+    if (!IsRecording(cmd, "cmdBindRenderTargets") || !AreBoundTargetsValid(colorTargetCount, colorTargets, depthTarget))
         return;
     GpuRecordedTargets targets;
     for (uint32_t i = 0; i < colorTargetCount; ++i)

@@ -66,7 +66,7 @@ GpuBlendStateDesc OpaqueBlend()
     return blend;
 }
 
-bool AreTargetsValid(GpuDevice& device, const GpuGraphicsPipelineDesc& desc)
+bool AreDescTargetsValid(GpuDevice& device, const GpuGraphicsPipelineDesc& desc)
 {
     if (desc.mRenderTargetCount != 1 || !desc.mColorFormats)
     {
@@ -129,7 +129,7 @@ void addGraphicsPipeline(GpuDevice* renderer, const GpuGraphicsPipelineDesc* des
     }
     const GpuVertexLayout layout = desc->mVertexLayout ? *desc->mVertexLayout : GpuVertexLayout();
     const GpuDepthStateDesc depth = desc->mDepthState ? *desc->mDepthState : GpuDepthStateDesc();
-    if (!AreTargetsValid(*renderer, *desc) || !IsLayoutValid(layout, *desc->mShaderProgram))
+    if (!AreDescTargetsValid(*renderer, *desc) || !IsLayoutValid(layout, *desc->mShaderProgram))
         return;
     if (depth.mStencilTest)
     {

@@ -23,8 +23,11 @@ using GlxGetCurrentDisplayFunction = void* (*)();
 using GlxGetCurrentContextFunction = void* (*)();
 using GlxMakeContextCurrentFunction = int (*)(void* display, unsigned long draw, unsigned long read, void* context);
 
+}  // namespace
+
 // Binds contexts without a surface: EGL with EGL_KHR_surfaceless_context, GLX for contexts of
-// OpenGL 3.0 and later.
+// OpenGL 3.0 and later. Outside the unnamed namespace, as a member of the pool declared in the
+// header.
 class SurfacelessBinding
 {
 public:
@@ -68,7 +71,6 @@ private:
     EglGetCurrentContextFunction mEglGetCurrentContext = nullptr;
     EglMakeCurrentFunction mEglMakeCurrent = nullptr;
 };
-}  // namespace
 
 // Lives while the device or a thread holding one of its contexts needs it.
 struct GpuThreadContexts::Pool

@@ -34,7 +34,7 @@ struct LogState
 };
 
 // Construct-on-first-use: static initialisers of other units may log before main.
-LogState& State()
+LogState& GetLogState()
 {
     static LogState* sState = new LogState;
     return *sState;
@@ -115,7 +115,7 @@ void Emit(uint32_t level, size_t used)
         tLineBuffer[used++] = '\n';
         tLineBuffer[used] = '\0';
     }
-    LogState& state = State();
+    LogState& state = GetLogState();
     std::lock_guard<std::mutex> lock(state.mMutex);
     if (state.mFile)
         fwrite(tLineBuffer, 1, used, state.mFile);
@@ -129,7 +129,7 @@ void Emit(uint32_t level, size_t used)
 
 bool Log::Init(const char* filePath, uint32_t prefixFlags)
 {
-    LogState& state = State();
+    LogState& state = GetLogState();
     std::lock_guard<std::mutex> lock(state.mMutex);
     state.mPrefixFlags.store(prefixFlags, std::memory_order_relaxed);
     if (state.mFile)
@@ -151,7 +151,7 @@ bool Log::Init(const char* filePath, uint32_t prefixFlags)
 
 void Log::Shutdown()
 {
-    LogState& state = State();
+    LogState& state = GetLogState();
     std::lock_guard<std::mutex> lock(state.mMutex);
     if (state.mFile)
         fclose(state.mFile);
@@ -161,21 +161,21 @@ void Log::Shutdown()
 
 bool Log::IsFileOpen()
 {
-    LogState& state = State();
+    LogState& state = GetLogState();
     std::lock_guard<std::mutex> lock(state.mMutex);
     return state.mFile != nullptr;
 }
 
 std::string Log::GetFilePath()
 {
-    LogState& state = State();
+    LogState& state = GetLogState();
     std::lock_guard<std::mutex> lock(state.mMutex);
     return state.mFilePath;
 }
 
 int Log::AddSink(Sink sink, void* user)
 {
-    LogState& state = State();
+    LogState& state = GetLogState();
     std::lock_guard<std::mutex> lock(state.mMutex);
     for (int i = 0; i < kMaxSinks; ++i)
     {
@@ -192,31 +192,31 @@ void Log::RemoveSink(int slot)
 {
     if (slot < 0 || slot >= kMaxSinks)
         return;
-    LogState& state = State();
+    LogState& state = GetLogState();
     std::lock_guard<std::mutex> lock(state.mMutex);
     state.mSinks[slot] = {};
 }
 
 void Log::SetPrefixFlags(uint32_t prefixFlags)
 {
-    State().mPrefixFlags.store(prefixFlags, std::memory_order_relaxed);
+    GetLogState().mPrefixFlags.store(prefixFlags, std::memory_order_relaxed);
 }
 
 uint32_t Log::GetPrefixFlags()
 {
-    return State().mPrefixFlags.load(std::memory_order_relaxed);
+    return GetLogState().mPrefixFlags.load(std::memory_order_relaxed);
 }
 
 void Log::SetConsoleLevels(uint32_t levelMask)
 {
-    LogState& state = State();
+    LogState& state = GetLogState();
     std::lock_guard<std::mutex> lock(state.mMutex);
     state.mConsoleLevels = levelMask;
 }
 
 uint32_t Log::GetConsoleLevels()
 {
-    LogState& state = State();
+    LogState& state = GetLogState();
     std::lock_guard<std::mutex> lock(state.mMutex);
     return state.mConsoleLevels;
 }
@@ -242,7 +242,7 @@ void Log::WriteRaw(uint32_t level, const char* format, ...)
 
 void Log::Flush()
 {
-    LogState& state = State();
+    LogState& state = GetLogState();
     std::lock_guard<std::mutex> lock(state.mMutex);
     if (state.mFile)
         fflush(state.mFile);

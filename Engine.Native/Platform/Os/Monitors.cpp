@@ -12,7 +12,7 @@ struct MonitorState
     std::vector<MonitorDesc> mMonitors;
 };
 
-MonitorState& State()
+MonitorState& GetMonitorState()
 {
     static MonitorState sState;
     return sState;
@@ -21,18 +21,18 @@ MonitorState& State()
 
 void Monitors::SetProvider(IMonitorProvider* provider)
 {
-    State().mProvider = provider;
+    GetMonitorState().mProvider = provider;
     ClearMonitorInfo();
 }
 
 IMonitorProvider* Monitors::GetProvider()
 {
-    return State().mProvider;
+    return GetMonitorState().mProvider;
 }
 
 void Monitors::CollectMonitorInfo()
 {
-    MonitorState& state = State();
+    MonitorState& state = GetMonitorState();
     if (!state.mMonitors.empty() || !state.mProvider)
         return;
     state.mProvider->Collect(state.mMonitors);
@@ -40,17 +40,17 @@ void Monitors::CollectMonitorInfo()
 
 void Monitors::ClearMonitorInfo()
 {
-    State().mMonitors.clear();
+    GetMonitorState().mMonitors.clear();
 }
 
 uint32_t Monitors::GetMonitorCount()
 {
-    return static_cast<uint32_t>(State().mMonitors.size());
+    return static_cast<uint32_t>(GetMonitorState().mMonitors.size());
 }
 
 const MonitorDesc* Monitors::GetMonitor(uint32_t index)
 {
-    MonitorState& state = State();
+    MonitorState& state = GetMonitorState();
     if (index < state.mMonitors.size())
         return &state.mMonitors[index];
     VEL_ASSERT_MSG(index < state.mMonitors.size(), "Monitor index %d does not exist", static_cast<int>(index));
@@ -61,7 +61,7 @@ void Monitors::GetDpiScale(float& x, float& y)
 {
     x = 1.0f;
     y = 1.0f;
-    if (IMonitorProvider* provider = State().mProvider)
+    if (IMonitorProvider* provider = GetMonitorState().mProvider)
         provider->GetDpiScale(x, y);
 }
 
