@@ -8,10 +8,15 @@
 //
 // Ownership: a thing owns its components (the speech component is released to its owner instead),
 // its interaction, its main animation (destroyed through its manager), its geometry and model
-// instance. mData and mMapThing belong to the game-data and map stores. A thing may be copied or
-// moved: copies share one set of components and animations and one teardown counter, every
-// component's owner points at the newest copy, and only the destruction that brings the counter to
-// zero tears the shared set down.
+// instance. mData and mMapThing belong to the game-data and map stores.
+//
+// Copies: a thing may be copied or moved. Copies share one set of components and animations, and
+// every component names the newest copy as its owner. A copy that leaves the set (destroyed,
+// assigned another set, or moved from) while others remain tears nothing down: its components'
+// ownership and its registrations bound to them (the re-sort mark, the thing systems' lists, the
+// entity map and the lock-on list) pass to the newest remaining copy, so none of them is left
+// naming a freed thing. Only the last copy to leave tears the set down. A moved-from thing keeps
+// nothing of the set; it is left as an empty thing of its own.
 //
 // Lifecycle: the type-mask constructor leaves a thing disposed until its initialisation (Init, which
 // its manager calls each time the pooled thing is spawned); the location constructors make a live
@@ -79,6 +84,8 @@ public:
     Thing& operator=(const Thing& other);
     Thing& operator=(Thing&& other) noexcept;
     ~Thing() override;
+    // The things sharing this one's components, itself included.
+    int32_t GetShareCount() const;
 
     // --- Render component ---
     // The sort key: bits 38-63 the depth, bits 12-37 the bounds' x, each biased by kSortKeyBias and
@@ -475,7 +482,6 @@ public:
     Polygon mSweepPolygon;
     GrannyModel mGrannyModel;
     MapThing* mMapThing = nullptr;
-    int32_t* mSharedCount = nullptr;
     std::atomic<int32_t> mPrepped{0};
     float mParallax = 1.0f;
     float mLastImpulsedFxTime = 0.0f;
@@ -517,14 +523,36 @@ private:
     void ApplyGeometryTransforms(Vector2 location, bool fromAnimation);
 
     AppliedRecords mApplied;
+    // The copies sharing this thing's set form a list from the oldest to the newest; both links
+    // are null while the thing is alone. A copy joins at the newest end.
+    Thing* mOlderCopy = nullptr;
+    Thing* mNewerCopy = nullptr;
 
-    // The members a copy takes over from `other`; the vectors are copied or, with `swapVectors`,
-    // swapped.
-    void CopyMembers(Thing& other, bool swapVectors);
+    // The members a copy takes over from `other`, its vectors excepted.
+    void CopyMembers(const Thing& other);
+    void CopyLists(const Thing& other);
+    // Takes the vectors, leaving `other`'s empty.
+    void TakeLists(Thing& other);
+    // Joins the set of `other` as its newest copy (leaving this thing's place in it first when it is
+    // already a member) and becomes the owner of its components. This thing must hold no other set.
+    void JoinShareOf(const Thing& other);
+    bool SharesWith(const Thing& other) const;
+    Thing* NewestCopy() const;
+    void Unlink();
+    // Leaves the set: with copies remaining, ownership and registrations pass to the newest of
+    // them; as the last, tears the set down.
+    void LeaveShare();
+    // The world's registrations of this thing that follow the components (re-sort mark, thing
+    // systems, entity map, lock-on list) now name `heir`.
+    void HandRegistrationsTo(Thing* heir);
+    // After a move: drops every pointer into the set it left, so its own teardown touches nothing.
+    void ForgetSharedState();
     // Points the owner of every present component at this thing.
     void AdoptComponents();
-    // Gives up this thing's share of the teardown counter; the last share tears the set down.
-    void DropShare();
+    // Every present component whose owner is `leaving` names this thing instead.
+    void ClaimComponentsOf(const Thing* leaving);
+    // Clears the component members and list without deleting or releasing anything.
+    void ForgetComponents();
     void TearDownSharedState();
     // Deletes every component still set, in the fixed order, and releases the speech component.
     void DeleteComponents();

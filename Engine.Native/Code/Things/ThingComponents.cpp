@@ -19,6 +19,7 @@
 #include "Platform/Os/Memory.h"
 
 #include <algorithm>
+#include <array>
 
 namespace vel
 {
@@ -57,6 +58,13 @@ Component* EnsureQuietly(Thing* thing, Component*& member, const char* function)
     return member;
 }
 
+// Every component member of the thing, the absent ones as null.
+std::array<IThingComponent*, 12> ComponentMembersOf(const Thing& thing)
+{
+    return {thing.mBody,         thing.mLife,  thing.mPhysics, thing.mVacuum, thing.mMagnetism,     thing.mTranslate,
+            thing.mPlayerNearby, thing.mFlash, thing.mShake,   thing.mText,   thing.mLightOccluder, thing.mSpeech};
+}
+
 template <typename Component>
 void DeleteComponent(Component*& member)
 {
@@ -68,13 +76,37 @@ void DeleteComponent(Component*& member)
 
 void Thing::AdoptComponents()
 {
-    IThingComponent* const components[] = {mBody,         mLife,  mPhysics, mVacuum, mMagnetism,    mTranslate,
-                                           mPlayerNearby, mFlash, mShake,   mText,   mLightOccluder, mSpeech};
-    for (IThingComponent* component : components)
+    for (IThingComponent* component : ComponentMembersOf(*this))
     {
         if (component != nullptr)
             component->mOwner = this;
     }
+}
+
+void Thing::ClaimComponentsOf(const Thing* leaving)
+{
+    for (IThingComponent* component : ComponentMembersOf(*this))
+    {
+        if (component != nullptr && component->mOwner == leaving)
+            component->mOwner = this;
+    }
+}
+
+void Thing::ForgetComponents()
+{
+    mBody = nullptr;
+    mLife = nullptr;
+    mPhysics = nullptr;
+    mVacuum = nullptr;
+    mMagnetism = nullptr;
+    mLightOccluder = nullptr;
+    mTranslate = nullptr;
+    mPlayerNearby = nullptr;
+    mFlash = nullptr;
+    mShake = nullptr;
+    mText = nullptr;
+    mSpeech = nullptr;
+    mComponents.clear();
 }
 
 void Thing::AddComponent(IThingComponent* component)

@@ -10,6 +10,8 @@
 
 #include <tsl/robin_map.h>
 
+#include <algorithm>
+
 namespace vel
 {
 namespace ThingEntityMap
@@ -34,6 +36,19 @@ void Add(Thing* thing)
 void Remove(uint32_t entity)
 {
     sThings.erase(entity);
+}
+
+void Replace(Thing* from, Thing* to)
+{
+    for (auto entry = sThings.begin(); entry != sThings.end(); ++entry)
+    {
+        if (entry->second == from)
+            entry.value() = to;
+    }
+    if (std::find(sAutoLockables.begin(), sAutoLockables.end(), to) != sAutoLockables.end())
+        std::erase(sAutoLockables, from);
+    else
+        std::replace(sAutoLockables.begin(), sAutoLockables.end(), from, to);
 }
 
 Thing* Find(uint32_t entity)

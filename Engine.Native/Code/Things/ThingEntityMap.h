@@ -22,6 +22,9 @@ extern std::vector<Thing*> sAutoLockables;
 // Stores the thing under its entity id, replacing any thing held there.
 void Add(Thing* thing);
 void Remove(uint32_t entity);
+// Every entry and lock-on listing of `from` now names `to` (listed once among the lock-on
+// targets); for a copy of a thing that takes over from a copy that goes.
+void Replace(Thing* from, Thing* to);
 // The thing of a live entity; null for a dead or unknown entity.
 Thing* Find(uint32_t entity);
 // Empties the map and the lock-on list.

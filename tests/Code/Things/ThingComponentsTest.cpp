@@ -106,6 +106,18 @@ TEST_F(ThingComponentsTest, UpdateKeepsTheOrderOfTheThingsItKeeps)
     EXPECT_EQ(mSystem.GetThings(), (std::vector<Thing*>{&things[0], &things[2], &things[3]}));
 }
 
+TEST_F(ThingComponentsTest, AReplacedThingTakesTheOldPlaceUnlessAlreadyListed)
+{
+    Thing things[3];
+    for (Thing& thing : things)
+        mSystem.AddRaw(&thing);
+    Thing heir;
+    mSystem.Replace(&things[1], &heir);
+    EXPECT_EQ(mSystem.GetThings(), (std::vector<Thing*>{&things[0], &heir, &things[2]}));
+    mSystem.Replace(&things[0], &heir);
+    EXPECT_EQ(mSystem.GetThings(), (std::vector<Thing*>{&heir, &things[2]}));
+}
+
 TEST_F(ThingComponentsTest, LosingTheLastComponentOfTheKindLeavesTheSystem)
 {
     Thing thing;

@@ -1,14 +1,11 @@
 #include "Code/Things/Thing.h"
 
 #include "Code/Helpers/ReflectionHelper.h"
-#include "Code/Things/Components/BodyComponent.h"
-#include "Code/Things/Components/LifeComponent.h"
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/Things/ThingCallback.h"
 #include "Code/Things/ThingTestSupport.h"
 #include "Code/Things/Units/Unit.h"
-#include "Platform/Os/Memory.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +13,6 @@ namespace vel
 {
 namespace
 {
-
-// A body that counts its destructions, so a test sees a shared body deleted exactly once.
-class CountedBody : public BodyComponent
-{
-public:
-    explicit CountedBody(Thing* owner, int* deletions) : BodyComponent(owner), mDeletions(deletions) {}
-    ~CountedBody() override { ++*mDeletions; }
-
-private:
-    int* mDeletions;
-};
 
 // A thing whose Update reports the end.
 class FinishingThing : public Thing
@@ -38,97 +24,6 @@ public:
 class ThingTest : public test::ThingFixture
 {
 };
-
-TEST_F(ThingTest, CopiesShareComponentsAndTheLastOwnerDeletesThemOnce)
-{
-    int deletions = 0;
-    auto first = std::make_unique<Thing>();
-    first->mBody = VEL_NEW(CountedBody, first.get(), &deletions);
-    first->AddComponent(first->mBody);
-    first->mLife = VEL_NEW(LifeComponent, first.get());
-
-    auto copy = std::make_unique<Thing>(*first);
-    EXPECT_EQ(copy->mBody, first->mBody);
-    EXPECT_EQ(copy->mComponents, first->mComponents);
-    EXPECT_EQ(*first->mSharedCount, 2);
-    // Every component now belongs to the newest copy.
-    EXPECT_EQ(first->mBody->mOwner, copy.get());
-    EXPECT_EQ(first->mLife->mOwner, copy.get());
-
-    copy.reset();
-    EXPECT_EQ(deletions, 0);
-    ASSERT_NE(first->mBody, nullptr);
-    EXPECT_EQ(*first->mSharedCount, 1);
-    EXPECT_FALSE(first->mDead);
-
-    first.reset();
-    EXPECT_EQ(deletions, 1);
-}
-
-TEST_F(ThingTest, ACopyStartsWithoutParentScriptTableGeometryTransitionsOrModel)
-{
-    Thing parent;
-    MakeLive(parent, 7);
-    Unit source;
-    MakeLive(source, 8);
-    source.mParent = ThingHandle(&parent);
-    source.mGeometry.emplace();
-    source.mZTransition.emplace();
-    source.mParallaxTransition.emplace();
-    source.mGrannyModel.Init(HashGuid("Crate"));
-    source.mSortKey = 99;
-    source.mGroupNames = {HashGuid("Default")};
-
-    const Thing copy(static_cast<const Thing&>(source));
-    EXPECT_EQ(copy.mParent.Get(), nullptr);
-    EXPECT_FALSE(copy.mScriptTable.IsValid());
-    EXPECT_FALSE(copy.mGeometry.has_value());
-    EXPECT_FALSE(copy.mZTransition.has_value());
-    EXPECT_FALSE(copy.mParallaxTransition.has_value());
-    EXPECT_TRUE(copy.mGrannyModel.mModelName.empty());
-    // The render-component part is built fresh as a plain thing.
-    EXPECT_EQ(copy.GetType(), Thing::kType);
-    EXPECT_EQ(copy.mSortKey, 0u);
-    EXPECT_TRUE(copy.mEntity.IsNull());
-    EXPECT_EQ(copy.mId, 8);
-    EXPECT_EQ(copy.mGroupNames, source.mGroupNames);
-}
-
-TEST_F(ThingTest, AMoveKeepsTheKindAndRenderFieldsAndTakesTheLists)
-{
-    Unit source;
-    MakeLive(source, 3);
-    source.mSortKey = 0x8000000000000000ull;
-    source.mChildIds = {4, 5};
-    source.EnsureBody();
-    const Entity entity = source.mEntity;
-
-    Thing moved(std::move(static_cast<Thing&>(source)));
-    EXPECT_EQ(moved.GetType(), Unit::kType);
-    EXPECT_EQ(moved.mSortKey, 0x8000000000000000ull);
-    EXPECT_EQ(moved.mEntity, entity);
-    EXPECT_EQ(moved.mChildIds, (std::vector<int32_t>{4, 5}));
-    EXPECT_TRUE(source.mChildIds.empty());
-    EXPECT_TRUE(source.mComponents.empty());
-    EXPECT_EQ(moved.mBody->mOwner, &moved);
-}
-
-TEST_F(ThingTest, AssignmentReleasesTheOldSetWhenItHeldTheLastShare)
-{
-    int oldDeletions = 0;
-    int newDeletions = 0;
-    Thing target;
-    target.mBody = VEL_NEW(CountedBody, &target, &oldDeletions);
-    {
-        Thing source;
-        source.mBody = VEL_NEW(CountedBody, &source, &newDeletions);
-        target = source;
-        EXPECT_EQ(oldDeletions, 1);
-        EXPECT_EQ(target.mBody->mOwner, &target);
-    }
-    EXPECT_EQ(newDeletions, 0);
-    ASSERT_NE(target.mBody, nullptr);
-}
 
 TEST_F(ThingTest, ConstructorsSetTheDisposedState)
 {

@@ -2,7 +2,8 @@
 // Thing components: optional parts of a thing (body, life, physics, ...). IThingComponent is the
 // root, ThingComponent its default implementation, from which every kind derives. A component
 // belongs to one owner thing (null for a component built without one, which is also disabled);
-// copies of a thing point every component at the newest copy. A kind answers its type code from
+// copies of a thing point every component at the newest copy, and when the owner goes while copies
+// remain, at the newest copy left. A kind answers its type code from
 // GetType; the code also names the thing system that updates things carrying the kind.
 #include <cstdint>
 #include <string>

@@ -41,6 +41,14 @@ void ThingSystem::Update(float dt)
     mThings.resize(kept);
 }
 
+void ThingSystem::Replace(Thing* from, Thing* to)
+{
+    if (Contains(to))
+        std::erase(mThings, from);
+    else
+        std::replace(mThings.begin(), mThings.end(), from, to);
+}
+
 void ThingSystem::Remove(Thing* thing)
 {
     std::erase(mThings, thing);

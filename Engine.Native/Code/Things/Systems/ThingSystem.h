@@ -31,6 +31,9 @@ public:
     virtual void Remove(Thing* thing);
     // Appends without a duplicate check (Refresh adds only absent things).
     virtual void Add(Thing* thing) { mThings.push_back(thing); }
+    // Puts `to` in the place of every entry of `from`, keeping the order; when `to` is already
+    // listed, the entries of `from` are erased instead, so no thing is listed twice.
+    void Replace(Thing* from, Thing* to);
     virtual bool ShouldAdd(Thing* thing) { return true; }
     // The kind's per-thing step; false drops the thing from the system.
     virtual bool UpdateThing(Thing* thing, float dt) = 0;
