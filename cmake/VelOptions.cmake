@@ -23,6 +23,17 @@ if(NOT _vel_source_from_build STREQUAL "")
   target_compile_options(vel_options INTERFACE -fmacro-prefix-map=${_vel_source_from_build}/=)
 endif()
 
+# The engine's libraries as shared libraries: each test program, benchmark and tool then holds only
+# its own code instead of a whole sanitized engine (a hundred megabytes apiece), which keeps a
+# build folder small and its many links fast. The checking builds turn it on; the game's release
+# build links statically.
+option(VEL_SHARED_LIBS "Build vel_core and vel_engine as shared libraries" OFF)
+if(VEL_SHARED_LIBS)
+  set(VEL_LIBRARY_TYPE SHARED)
+else()
+  set(VEL_LIBRARY_TYPE STATIC)
+endif()
+
 # lld links the many test programs several times faster than the default linker.
 find_program(VEL_LLD ld.lld)
 if(VEL_LLD)
