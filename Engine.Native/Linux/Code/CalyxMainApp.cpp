@@ -335,9 +335,11 @@ void CalyxMainApp::ShowGraphicsFailure(const char* reason, const char* revertTex
     }
     else if (ConfigOptions::DebugApiValidation && revertText == kRevertRendererLoadText)
     {
-        message = std::string("Renderer load failed, /DebugApiValidation detected, please make sure Graphics "
-                              "Diagnostic Tools are installed: ") +
-                  kDiagnosticToolsPage + " " + reason;
+        // Appended in steps: GCC 12 takes a temporary string joined with a literal for an
+        // out-of-bounds copy when optimising.
+        message = "Renderer load failed, /DebugApiValidation detected, please make sure Graphics "
+                  "Diagnostic Tools are installed: ";
+        message.append(kDiagnosticToolsPage).append(" ").append(reason);
     }
     else
     {
