@@ -22,16 +22,6 @@ float Dot(const Quat& a, const Quat& b)
     return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
 }
 
-// Rows and columns of a column-major matrix.
-float& At(float* m, int row, int column)
-{
-    return m[column * 4 + row];
-}
-
-float At(const float* m, int row, int column)
-{
-    return m[column * 4 + row];
-}
 }  // namespace
 
 Quat LoadQuat(const float* q)
@@ -60,12 +50,11 @@ Quat Conjugate(const Quat& q)
 
 Quat Normalize(const Quat& q)
 {
-    double lengthSquared = double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z + double(q.w) * q.w;
+    float lengthSquared = Dot(q, q);
     if (!(lengthSquared > kGrannyTinyLength) || !std::isfinite(lengthSquared))
         return Quat{0.0f, 0.0f, 0.0f, 1.0f};
-    double scale = 1.0 / std::sqrt(lengthSquared);
-    return Quat{static_cast<float>(q.x * scale), static_cast<float>(q.y * scale), static_cast<float>(q.z * scale),
-                static_cast<float>(q.w * scale)};
+    float scale = 1.0f / std::sqrt(lengthSquared);
+    return Quat{q.x * scale, q.y * scale, q.z * scale, q.w * scale};
 }
 
 Quat NlerpShortest(const Quat& a, const Quat& b, float t)
@@ -96,17 +85,30 @@ void SetIdentity(float* m)
 
 void Multiply4x4(const float* a, const float* b, float* out)
 {
+    // Column by column: out's column j is a's columns weighted by b's column j, which the compiler
+    // turns into four-wide vector arithmetic.
     float result[16];
     for (int column = 0; column < 4; ++column)
     {
+        const float* weights = b + column * 4;
         for (int row = 0; row < 4; ++row)
-        {
-            double sum = 0.0;
-            for (int k = 0; k < 4; ++k)
-                sum += double(At(a, row, k)) * double(At(b, k, column));
-            At(result, row, column) = static_cast<float>(sum);
-        }
+            result[column * 4 + row] = a[row] * weights[0] + a[4 + row] * weights[1] + a[8 + row] * weights[2] +
+                                       a[12 + row] * weights[3];
     }
+    memcpy(out, result, sizeof(result));
+}
+
+void MultiplyByAffine(const float* a, const float* b, float* out)
+{
+    float result[16];
+    for (int column = 0; column < 3; ++column)
+    {
+        const float* weights = b + column * 4;
+        for (int row = 0; row < 4; ++row)
+            result[column * 4 + row] = a[row] * weights[0] + a[4 + row] * weights[1] + a[8 + row] * weights[2];
+    }
+    for (int row = 0; row < 4; ++row)
+        result[12 + row] = a[row] * b[12] + a[4 + row] * b[13] + a[8 + row] * b[14] + a[12 + row];
     memcpy(out, result, sizeof(result));
 }
 

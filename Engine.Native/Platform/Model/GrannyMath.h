@@ -25,6 +25,8 @@ Quat SlerpFromIdentity(const Quat& q, float t);
 void SetIdentity(float* m);
 // out = a x b; out may be a or b.
 void Multiply4x4(const float* a, const float* b, float* out);
+// The same for a b whose last row is (0, 0, 0, 1), as the matrices of transforms are.
+void MultiplyByAffine(const float* a, const float* b, float* out);
 // translation x rotation x scale.
 void TransformToMatrix(const GrannyTransform& transform, float* m);
 // The inverse of m; false (and the identity) when m is singular.

@@ -154,8 +154,8 @@ void GrannyBuildWorldPoseLOD(const GrannySkeleton* skeleton, int32_t firstBone, 
         float* world = result->mWorld + size_t(b) * kMatrixFloats;
         const float* parent = bone.ParentIndex >= 0 ? result->mWorld + size_t(bone.ParentIndex) * kMatrixFloats
                                                     : RootParent(offset4x4, identity);
-        granny_math::Multiply4x4(parent, localMatrix, world);
-        granny_math::Multiply4x4(world, bone.InverseWorld4x4, result->mComposite + size_t(b) * kMatrixFloats);
+        granny_math::MultiplyByAffine(parent, localMatrix, world);
+        granny_math::MultiplyByAffine(world, bone.InverseWorld4x4, result->mComposite + size_t(b) * kMatrixFloats);
     }
 }
 
