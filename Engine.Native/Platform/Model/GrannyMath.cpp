@@ -92,8 +92,8 @@ void Multiply4x4(const float* a, const float* b, float* out)
     {
         const float* weights = b + column * 4;
         for (int row = 0; row < 4; ++row)
-            result[column * 4 + row] = a[row] * weights[0] + a[4 + row] * weights[1] + a[8 + row] * weights[2] +
-                                       a[12 + row] * weights[3];
+            result[column * 4 + row] =
+                a[row] * weights[0] + a[4 + row] * weights[1] + a[8 + row] * weights[2] + a[12 + row] * weights[3];
     }
     memcpy(out, result, sizeof(result));
 }

@@ -342,7 +342,8 @@ void GrannyFreeControl(GrannyControl* control);
 // Samples bones [firstBone, firstBone + boneCount) at the control's clock minus its start time,
 // clamped to 0..duration, into the local pose; the skeleton's later bones and bones without a
 // track take their rest transforms. Keys are interpolated linearly (rotations by shortest-path
-// normalised lerp). The allowed error is taken for the caller's bone count, already applied.
+// normalised lerp). The allowed error has already chosen the caller's bone count; keys are exact,
+// so it changes nothing else.
 void GrannySampleSingleModelAnimationLOD(const GrannyModelInstance* instance, const GrannyControl* control,
                                          int32_t firstBone, int32_t boneCount, GrannyLocalPose* result,
                                          float allowedError);
