@@ -1,8 +1,9 @@
 # Fails when a file of vel_core includes a file of the engine outside vel_core, which would tie the
-# core to the engine again. Run as a script:
-#   cmake -DROOT=<Engine.Native> -DLIST=<file naming the core files, one a line> -P VelCheckCoreIncludes.cmake
+# core to the engine again (or, with LIBRARY set, a file of that library one outside it). Run as a
+# script:
+#   cmake -DROOT=<Engine.Native> -DLIST=<file naming the files, one a line> [-DLIBRARY=<name>] -P VelCheckCoreIncludes.cmake
 # Every include is written from ROOT, so a quoted include that names a file under ROOT must name a
-# core file; since every core file is checked, this holds for the includes of includes as well.
+# listed file; since every listed file is checked, this holds for the includes of includes as well.
 cmake_minimum_required(VERSION 3.25)
 file(STRINGS ${LIST} _core)
 set(_bad "")
@@ -15,8 +16,11 @@ foreach(_file IN LISTS _core)
     endif()
   endforeach()
 endforeach()
+if(NOT LIBRARY)
+  set(LIBRARY vel_core)
+endif()
 if(_bad)
-  message(FATAL_ERROR "core files include files outside vel_core (Engine.Native/CMakeLists.txt lists the core):\n${_bad}")
+  message(FATAL_ERROR "files of ${LIBRARY} include files outside it (Engine.Native/CMakeLists.txt lists them):\n${_bad}")
 endif()
 list(LENGTH _core _count)
-message(STATUS "${_count} core files include only core files")
+message(STATUS "${_count} files of ${LIBRARY} include only each other")

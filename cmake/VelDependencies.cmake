@@ -29,4 +29,7 @@ if(VEL_BUILD_BENCH AND NOT VEL_FUZZ AND NOT VEL_CONCURRENCY_ONLY)
   find_package(TBB REQUIRED)
   find_package(simdjson REQUIRED)
   find_package(absl REQUIRED)
+  # Debian's Irrlicht has no package file of its own.
+  find_library(IRRLICHT_LIBRARY Irrlicht REQUIRED)
+  find_path(IRRLICHT_INCLUDE_DIR irrlicht.h PATH_SUFFIXES irrlicht REQUIRED)
 endif()

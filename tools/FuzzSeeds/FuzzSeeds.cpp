@@ -1,22 +1,28 @@
 // Writes the seed corpora of the fuzz targets from the same fixtures that their tests use:
 //   FuzzSeeds <tests/data/fuzz>
-// creates SaveContainer/, ContentReader/, GameData/, DropZip/ and MapData/ below the folder
-// (existing seeds of the same names are replaced; others are left alone). The game-data seeds are
-// the data files of each kind in tests/data/GameData, one per seed and the first two together; the
-// dropped-zip seeds are small archives written by libzip with fixed entry times, so their bytes do
-// not change between runs; the map-data seeds are the test map of tests/data/MapData: its header,
-// its text thing list, that list in both binary forms, a binary list with more new names than a map
-// may add, and a small map-screen cache.
+// creates SaveContainer/, ContentReader/, GameData/, DropZip/, MapData/ and ModelFile/ below the
+// folder (existing seeds of the same names are replaced; others are left alone). The game-data
+// seeds are the data files of each kind in tests/data/GameData, one per seed and the first two
+// together; the dropped-zip seeds are small archives written by libzip with fixed entry times, so
+// their bytes do not change between runs; the map-data seeds are the test map of tests/data/MapData:
+// its header, its text thing list, that list in both binary forms, a binary list with more new
+// names than a map may add, and a small map-screen cache. The model-file seeds are the demo models
+// and the test chain (of the figure's animations only the idle and one walk), and small files of
+// the cases the model loading code treats apart: a bone name used twice, 91 bone bindings, 4 vertex
+// components, a texture coordinate of 1.01, textures without alpha, with two images or with
+// blocks, a foreign track group and none.
 #include "../../tests/Code/DataStructures/MapData/ThingBinWriter.h"
 #include "../../tests/Code/Helpers/Serialization/ContentFixtures.h"
 #include "Code/DataStructures/MapData/LoadMapScreenCache.h"
 #include "Code/DataStructures/MapData/MapData.h"
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/Debug/Assert.h"
-#include "Code/Platform/ResourceDirectories.h"
-#include "Platform/Os/Log.h"
 #include "Code/Helpers/Serialization/BinarySaveData.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Platform/Model/ModelDemoContent.h"
+#include "Platform/Model/ModelFileWriter.h"
 #include "Platform/Os/FileSystem.h"
+#include "Platform/Os/Log.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -34,7 +40,8 @@ bool WriteSeed(const std::string& folder, const char* name, const Bytes& bytes)
     vel::FileSystem::CreateDirectories(folder);
     vel::FileStream file;
     std::string path = vel::FileSystem::JoinPath(folder, name);
-    if (!file.OpenPath(path, vel::kFileWrite | vel::kFileBinary) || file.Write(bytes.data(), bytes.size()) != bytes.size())
+    if (!file.OpenPath(path, vel::kFileWrite | vel::kFileBinary) ||
+        file.Write(bytes.data(), bytes.size()) != bytes.size())
     {
         fprintf(stderr, "cannot write %s\n", path.c_str());
         return false;
@@ -69,8 +76,7 @@ bool WriteSaveContainerSeeds(const std::string& folder)
     Bytes older = {0x27, 0x01, 0x4D, 0x02, 'a', 'b', 'c'};
     return WriteSeed(folder, "checksum-abc", Container("abc", true)) &&
            WriteSeed(folder, "plain-abc", Container("abc", false)) &&
-           WriteSeed(folder, "checksum-empty", Container("", true)) &&
-           WriteSeed(folder, "older-layout-abc", older) &&
+           WriteSeed(folder, "checksum-empty", Container("", true)) && WriteSeed(folder, "older-layout-abc", older) &&
            WriteSeed(folder, "short-header", Bytes{'V', 'K', 'B', '1', 0x01, 0x00}) &&
            WriteSeed(folder, "flipped-payload", FlipLastByte(Container("abc", true)));
 }
@@ -143,11 +149,11 @@ Bytes DataFiles(uint8_t kind, const std::vector<std::string>& texts)
 // and of the second folder.
 struct DataKind
 {
-    uint8_t mKind;               // the fuzz target's kind byte
-    const char* mName;           // seed names start with it
-    const char* mFolder;         // the fixtures' folder below tests/data/GameData/Content/Game
-    const char* mMainFile;       // null when the kind has none
-    const char* mSecondFolder;   // null when both files come from mFolder
+    uint8_t mKind;              // the fuzz target's kind byte
+    const char* mName;          // seed names start with it
+    const char* mFolder;        // the fixtures' folder below tests/data/GameData/Content/Game
+    const char* mMainFile;      // null when the kind has none
+    const char* mSecondFolder;  // null when both files come from mFolder
 };
 
 std::vector<std::string> SortedFileNames(const std::string& folder)
@@ -190,7 +196,8 @@ bool WriteGameDataSeeds(const std::string& folder, const std::string& fixtures, 
         std::vector<std::string> second = SortedFileNames(secondFixtures);
         return !second.empty() &&
                WriteSeed(folder, both.c_str(),
-                         DataFiles(kind.mKind, {texts[0], ReadText(vel::FileSystem::JoinPath(secondFixtures, second.back()))}));
+                         DataFiles(kind.mKind,
+                                   {texts[0], ReadText(vel::FileSystem::JoinPath(secondFixtures, second.back()))}));
     }
     return texts.size() < 2 || WriteSeed(folder, both.c_str(), DataFiles(kind.mKind, {texts[0], texts[1]}));
 }
@@ -238,8 +245,11 @@ bool WriteDropZipSeeds(const std::string& folder)
     const std::string large(4096, 'S');
     return WriteArchiveSeed(folder, "plain-save.zip", {{"Profile1.sav", save}}) &&
            WriteArchiveSeed(folder, "nested-saves.zip",
-                            {{"saves/", ""}, {"saves/Profile2.sav", save}, {"saves/Profile2.v.sav", "marker"},
-                             {"notes.txt", "text"}, {"saves/Large.sav", large}}) &&
+                            {{"saves/", ""},
+                             {"saves/Profile2.sav", save},
+                             {"saves/Profile2.v.sav", "marker"},
+                             {"notes.txt", "text"},
+                             {"saves/Large.sav", large}}) &&
            WriteArchiveSeed(folder, "dot-dot-slash.zip", {{"../evil.sav", save}, {"Good.sav", save}}) &&
            WriteArchiveSeed(folder, "dot-dot-backslash.zip", {{"..\\evil.sav", save}}) &&
            WriteArchiveSeed(folder, "absolute-name.zip", {{"/tmp/evil.sav", save}, {"C:\\evil.sav", save}});
@@ -289,10 +299,102 @@ bool WriteMapDataSeeds(const std::string& folder, const std::string& maps)
     return WriteSeed(folder, "bin-compatible", Tagged(0, compatible)) &&
            WriteSeed(folder, "bin-compact", Tagged(0, compact)) &&
            WriteSeed(folder, "bin-many-names", Tagged(0, hostile)) &&
-           WriteSeed(folder, "header", Tagged(1, TextBytes(ReadText(vel::FileSystem::JoinPath(maps, "TestMap.map_text"))))) &&
-           WriteSeed(folder, "things", Tagged(2, TextBytes(ReadText(vel::FileSystem::JoinPath(maps, "TestMap.thing_text"))))) &&
+           WriteSeed(folder, "header",
+                     Tagged(1, TextBytes(ReadText(vel::FileSystem::JoinPath(maps, "TestMap.map_text"))))) &&
+           WriteSeed(folder, "things",
+                     Tagged(2, TextBytes(ReadText(vel::FileSystem::JoinPath(maps, "TestMap.thing_text"))))) &&
            WriteSeed(folder, "cache", Tagged(3, vel::EncodeLoadMapScreenCache({other, stamped})));
 }
+
+vel::ModelFileContent SmallModel(const char* name)
+{
+    vel::ModelFileContent content;
+    content.mSkeletons.push_back(vel::ModelWriterSkeleton{name, {vel::ModelWriterBone{"Root", -1, 1.0f, {}}}});
+    content.mModels.push_back(vel::ModelWriterModel{name, 0, {}});
+    return content;
+}
+
+vel::ModelWriterMesh SmallMesh(size_t bindings)
+{
+    vel::ModelWriterMesh mesh;
+    mesh.mName = "Mesh";
+    mesh.mVertices.resize(3, vel::GrannySkinnedVertex{});
+    mesh.mIndices = {0, 1, 2};
+    mesh.mBindings.resize(bindings, vel::ModelWriterBinding{"Root", {-1, -1, -1}, {1, 1, 1}});
+    return mesh;
+}
+
+vel::ModelFileContent TexturedModel(vel::ModelWriterTexture texture)
+{
+    vel::ModelFileContent content = SmallModel("Textured");
+    content.mMeshes.push_back(SmallMesh(1));
+    content.mMeshes[0].mMaterials = {1};
+    content.mModels[0].mMeshes = {0};
+    content.mTextures.push_back(std::move(texture));
+    content.mMaterials = {vel::ModelWriterMaterial{{}, 0}, vel::ModelWriterMaterial{{0}, -1}};
+    return content;
+}
+
+vel::ModelWriterTexture SmallTexture(uint32_t encoding, bool alpha, size_t images, size_t bytes)
+{
+    vel::ModelWriterTexture texture;
+    texture.mFromFileName = "Art/Seed.tga";
+    texture.mWidth = 4;
+    texture.mHeight = 4;
+    texture.mEncoding = encoding;
+    texture.mSubFormat = encoding == vel::GrannyS3TCTextureEncoding ? vel::GrannyS3TCBGRA8888InterpolatedAlpha : 0;
+    texture.mHasAlpha = alpha;
+    texture.mImages.assign(images, {Bytes(bytes, 0x5A)});
+    return texture;
+}
+
+vel::ModelFileContent AnimationOf(const char* groupName, bool withGroup)
+{
+    vel::ModelFileContent content = SmallModel("Animated");
+    vel::ModelWriterAnimation animation{"Turn", 1.0f, 0.5f, {}};
+    if (withGroup)
+        animation.mGroups.push_back({groupName, {{"Root", {{}, {}, {}}}}});
+    content.mAnimations.push_back(animation);
+    return content;
+}
+
+bool WriteModelFileSeeds(const std::string& folder)
+{
+    bool ok = true;
+    for (const vel::ModelDemoFile& file : vel::BuildDemoModelFiles(true))
+    {
+        std::string name = file.mPath.substr(file.mPath.find_last_of('/') + 1);
+        bool wanted =
+            name.rfind("DemoFigure_", 0) != 0 || name == "DemoFigure_Idle.gr2" || name == "DemoFigure_WalkNorth.gr2";
+        ok = ok && (!wanted || WriteSeed(folder, name.c_str(), file.mBytes));
+    }
+    vel::ModelFileContent twice = SmallModel("Twice");
+    twice.mSkeletons[0].mBones.push_back(vel::ModelWriterBone{"Root", 0, 0.5f, {}});
+    vel::ModelFileContent bindings = SmallModel("Bindings");
+    bindings.mMeshes.push_back(SmallMesh(91));
+    vel::ModelFileContent components = SmallModel("Components");
+    components.mMeshes.push_back(SmallMesh(1));
+    components.mMeshes[0].mComponentNames.pop_back();
+    vel::ModelFileContent coordinate = SmallModel("Coordinate");
+    coordinate.mMeshes.push_back(SmallMesh(1));
+    coordinate.mMeshes[0].mVertices[1].UV[0] = 1.01f;
+    using vel::ModelFileWriter;
+    return ok && WriteSeed(folder, "bone-name-twice", ModelFileWriter::Write(twice)) &&
+           WriteSeed(folder, "ninety-one-bindings", ModelFileWriter::Write(bindings)) &&
+           WriteSeed(folder, "four-components", ModelFileWriter::Write(components)) &&
+           WriteSeed(folder, "coordinate-1.01", ModelFileWriter::Write(coordinate)) &&
+           WriteSeed(
+               folder, "texture-without-alpha",
+               ModelFileWriter::Write(TexturedModel(SmallTexture(vel::GrannyRawTextureEncoding, false, 1, 48)))) &&
+           WriteSeed(folder, "texture-two-images",
+                     ModelFileWriter::Write(TexturedModel(SmallTexture(vel::GrannyRawTextureEncoding, true, 2, 64)))) &&
+           WriteSeed(
+               folder, "texture-blocks",
+               ModelFileWriter::Write(TexturedModel(SmallTexture(vel::GrannyS3TCTextureEncoding, true, 1, 16)))) &&
+           WriteSeed(folder, "foreign-track-group", ModelFileWriter::Write(AnimationOf("Other", true))) &&
+           WriteSeed(folder, "no-track-group", ModelFileWriter::Write(AnimationOf("", false)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -307,7 +409,8 @@ int main(int argc, char** argv)
               WriteContentReaderSeeds(vel::FileSystem::JoinPath(root, "ContentReader")) &&
               WriteDropZipSeeds(vel::FileSystem::JoinPath(root, "DropZip")) &&
               WriteMapDataSeeds(vel::FileSystem::JoinPath(root, "MapData"),
-                                vel::FileSystem::JoinPath(root, "../MapData/Content/Maps"));
+                                vel::FileSystem::JoinPath(root, "../MapData/Content/Maps")) &&
+              WriteModelFileSeeds(vel::FileSystem::JoinPath(root, "ModelFile"));
     for (const DataKind& kind : kDataKinds)
         ok = ok && WriteGameDataSeeds(vel::FileSystem::JoinPath(root, "GameData"),
                                       vel::FileSystem::JoinPath(root, "../GameData/Content/Game"), kind);
