@@ -15,21 +15,22 @@ namespace vel
 namespace
 {
 
-// The turn at the point after i: negative for a counter-clockwise turn on screen.
-float TurnAt(const std::vector<Vector2>& points, size_t i)
-{
-    const size_t count = points.size();
-    const Vector2 a = points[i];
-    const Vector2 b = points[(i + 1) % count];
-    const Vector2 c = points[(i + 2) % count];
-    const Vector2 e1 = b - a;
-    const Vector2 e2 = c - b;
-    return e1.x * e2.y - e2.x * e1.y;
-}
-
 size_t NextIndex(const std::vector<Vector2>& points, size_t i)
 {
     return i + 1 < points.size() ? i + 1 : 0;
+}
+
+// The turn at the point after i: negative for a counter-clockwise turn on screen. Every collision
+// test checks both outlines with it, so it steps around the outline without dividing.
+float TurnAt(const std::vector<Vector2>& points, size_t i)
+{
+    const size_t j = NextIndex(points, i);
+    const Vector2 a = points[i];
+    const Vector2 b = points[j];
+    const Vector2 c = points[NextIndex(points, j)];
+    const Vector2 e1 = b - a;
+    const Vector2 e2 = c - b;
+    return e1.x * e2.y - e2.x * e1.y;
 }
 
 // The y of the line through an edge at x. A vertical edge has no single y there: its lower end

@@ -72,9 +72,9 @@ PolygonCollisionResult WalkSeparatingAxes(const Polygon& a, const Polygon& b, Ve
     const uint64_t total = countA + countB;
     float minDistance = kInfinity;
     Vector2 translationAxis;
-    for (uint64_t i = 0; i < total; ++i)
+    uint64_t index = total > 0 ? start % total : 0;
+    for (uint64_t i = 0; i < total; ++i, index = index + 1 < total ? index + 1 : 0)
     {
-        const uint64_t index = (start + i) % total;
         Vector2 axis;
         float distance = 0.0f;
         if (index < countA)
