@@ -32,4 +32,5 @@ if(VEL_BUILD_BENCH AND NOT VEL_FUZZ AND NOT VEL_CONCURRENCY_ONLY)
   # Debian's Irrlicht has no package file of its own.
   find_library(IRRLICHT_LIBRARY Irrlicht REQUIRED)
   find_path(IRRLICHT_INCLUDE_DIR irrlicht.h PATH_SUFFIXES irrlicht REQUIRED)
+  find_package(box2d REQUIRED)
 endif()

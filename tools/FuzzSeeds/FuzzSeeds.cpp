@@ -1,16 +1,17 @@
 // Writes the seed corpora of the fuzz targets from the same fixtures that their tests use:
 //   FuzzSeeds <tests/data/fuzz>
-// creates SaveContainer/, ContentReader/, GameData/, DropZip/, MapData/ and ModelFile/ below the
-// folder (existing seeds of the same names are replaced; others are left alone). The game-data
-// seeds are the data files of each kind in tests/data/GameData, one per seed and the first two
-// together; the dropped-zip seeds are small archives written by libzip with fixed entry times, so
-// their bytes do not change between runs; the map-data seeds are the test map of tests/data/MapData:
-// its header, its text thing list, that list in both binary forms, a binary list with more new
-// names than a map may add, and a small map-screen cache. The model-file seeds are the demo models
-// and the test chain (of the figure's animations only the idle and one walk), and small files of
-// the cases the model loading code treats apart: a bone name used twice, 91 bone bindings, 4 vertex
-// components, a texture coordinate of 1.01, textures without alpha, with two images or with
-// blocks, a foreign track group and none.
+// creates SaveContainer/, ContentReader/, GameData/, DropZip/, MapData/, ModelFile/ and Polygon/
+// below the folder (existing seeds of the same names are replaced; others are left alone). The
+// game-data seeds are the data files of each kind in tests/data/GameData, one per seed and the first
+// two together; the dropped-zip seeds are small archives written by libzip with fixed entry times,
+// so their bytes do not change between runs; the map-data seeds are the test map of
+// tests/data/MapData: its header, its text thing list, that list in both binary forms, a binary list
+// with more new names than a map may add, and a small map-screen cache. The model-file seeds are the
+// demo models and the test chain (of the figure's animations only the idle and one walk), and small
+// files of the cases the model loading code treats apart: a bone name used twice, 91 bone bindings,
+// 4 vertex components, a texture coordinate of 1.01, textures without alpha, with two images or with
+// blocks, a foreign track group and none. The polygon seeds are pairs of shapes apart, touching,
+// overlapping, moving and degenerate, with non-finite and huge coordinates among them.
 #include "../../tests/Code/DataStructures/MapData/ThingBinWriter.h"
 #include "../../tests/Code/Helpers/Serialization/ContentFixtures.h"
 #include "Code/DataStructures/MapData/LoadMapScreenCache.h"
@@ -21,11 +22,15 @@
 #include "Code/Platform/ResourceDirectories.h"
 #include "Platform/Model/ModelDemoContent.h"
 #include "Platform/Model/ModelFileWriter.h"
+#include "Code/Helpers/Vector2.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -395,6 +400,69 @@ bool WriteModelFileSeeds(const std::string& folder)
            WriteSeed(folder, "no-track-group", ModelFileWriter::Write(AnimationOf("", false)));
 }
 
+
+// Input of tests/Fuzz/PolygonFuzz.cpp: the builder and transform byte, the two point counts, the
+// points of A and B and eight parameters as little-endian floats.
+struct PolygonSeed
+{
+    uint8_t mOperation = 0;
+    std::vector<vel::Vector2> mA;
+    std::vector<vel::Vector2> mB;
+    std::array<float, 8> mParameters{};
+};
+
+Bytes EncodePolygonSeed(const PolygonSeed& seed)
+{
+    Bytes bytes = {seed.mOperation, static_cast<uint8_t>(seed.mA.size()), static_cast<uint8_t>(seed.mB.size())};
+    const auto append = [&bytes](float value)
+    {
+        uint8_t raw[sizeof(float)];
+        memcpy(raw, &value, sizeof(value));
+        bytes.insert(bytes.end(), raw, raw + sizeof(raw));
+    };
+    for (const std::vector<vel::Vector2>* points : {&seed.mA, &seed.mB})
+    {
+        for (const vel::Vector2& point : *points)
+        {
+            append(point.x);
+            append(point.y);
+        }
+    }
+    for (float parameter : seed.mParameters)
+        append(parameter);
+    return bytes;
+}
+
+bool WritePolygonSeeds(const std::string& folder)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<vel::Vector2> square = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    const std::vector<vel::Vector2> wide = {{0, 2}, {2, 2}, {2, 0}, {0, 0}};
+    const std::vector<vel::Vector2> apart = {{3, 1}, {4, 1}, {4, 0}, {3, 0}};
+    const std::vector<vel::Vector2> shifted = {{1, 2}, {3, 2}, {3, 0}, {1, 0}};
+    // Operation bytes: builder in the low 3 bits (0 points as given, 1 FromPoints, 5 SetFromLine,
+    // 6 FromRect), transform above them (0 Offset, 6 Rotate, 9 Expand).
+    const std::pair<const char*, PolygonSeed> seeds[] = {
+        {"apart", {0, square, apart, {}}},
+        {"moving-into", {0, square, apart, {0, 0, 0, 0, 0, 0, 3, 0}}},
+        {"overlapping", {0, wide, shifted, {}}},
+        {"coincident", {0, wide, wide, {}}},
+        {"clockwise-placed", {1, {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}}, square, {100, 200, 0, 0, 0, 0, 1, 1}}},
+        {"line-of-no-length", {5, {}, square, {3, 4, 3, 4, 2, 0, 0, 0}}},
+        {"rotated-rect", {6 | 6 << 3, {}, wide, {10, 20, 30, 40, 25, 40, 0.5f, 0}}},
+        {"expand-from-a-corner", {9 << 3, square, wide, {0, 0, 0, 0, 0, 0, 2, 0}}},
+        {"not-finite", {0, {{nan, 0}, {inf, 1}, {-inf, -inf}}, square, {nan, inf, -inf, nan, 0, 0, nan, inf}}},
+        {"huge", {0, {{3e38f, 3e38f}, {-3e38f, 3e38f}, {0, -3e38f}}, wide, {3e38f, -3e38f, 1e30f, 1e30f, 0, 0, 3e38f, 0}}},
+        {"empty", {0, {}, {}, {}}},
+    };
+    for (const auto& [name, seed] : seeds)
+    {
+        if (!WriteSeed(folder, name, EncodePolygonSeed(seed)))
+            return false;
+    }
+    return true;
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -410,7 +478,8 @@ int main(int argc, char** argv)
               WriteDropZipSeeds(vel::FileSystem::JoinPath(root, "DropZip")) &&
               WriteMapDataSeeds(vel::FileSystem::JoinPath(root, "MapData"),
                                 vel::FileSystem::JoinPath(root, "../MapData/Content/Maps")) &&
-              WriteModelFileSeeds(vel::FileSystem::JoinPath(root, "ModelFile"));
+              WriteModelFileSeeds(vel::FileSystem::JoinPath(root, "ModelFile")) &&
+              WritePolygonSeeds(vel::FileSystem::JoinPath(root, "Polygon"));
     for (const DataKind& kind : kDataKinds)
         ok = ok && WriteGameDataSeeds(vel::FileSystem::JoinPath(root, "GameData"),
                                       vel::FileSystem::JoinPath(root, "../GameData/Content/Game"), kind);

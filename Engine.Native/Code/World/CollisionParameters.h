@@ -7,9 +7,10 @@
 #include "Code/Helpers/Vector2.h"
 #include "Code/Things/Polygon.h"
 
+#include <tsl/robin_set.h>
+
 #include <cfloat>
 #include <cstdint>
-#include <unordered_set>
 
 namespace vel
 {
@@ -29,11 +30,14 @@ class Thing;
 // The filter and shape of one collision query of the grid manager: which kinds of things are
 // looked at, which are skipped, the query shape and how each kind is tested against it. Plain data
 // built on the stack of the code that runs the query; the query adds every thing it examines to
-// the ignore sets, so a reused record is emptied and refilled first. Pointers are borrowed.
+// the ignore sets, so a reused record is emptied and refilled first. A copy has its own polygon
+// and sets. Pointers are borrowed: the source and the ignored things live in their managers for
+// the duration of the query.
 struct CollisionParameters
 {
-    // Adds the thing to the ignore set of its kind: obstacles to mIgnoredObstacles, anything else to
-    // mIgnoredUnits (a thing that is not a unit is reported first). Nothing for null.
+    // Adds the thing to the ignore set of its kind by its type mask: obstacles to mIgnoredObstacles,
+    // anything else to mIgnoredUnits (a thing that is not a unit is reported first). Nothing for
+    // null.
     void Ignore(Thing* thing);
 
     bool mCheckUnits = true;
@@ -59,8 +63,8 @@ struct CollisionParameters
     Vector2 mMotion;
     Rectangle mBounds;
     Polygon mPolygon;
-    std::unordered_set<Thing*> mIgnoredUnits;
-    std::unordered_set<Thing*> mIgnoredObstacles;
+    tsl::robin_set<Thing*> mIgnoredUnits;
+    tsl::robin_set<Thing*> mIgnoredObstacles;
 };
 
 }  // namespace vel

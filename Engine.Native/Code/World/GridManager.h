@@ -3,22 +3,35 @@
 // filed by 32-bit id (a unit's thing id, an obstacle's handle; the grid never dereferences them)
 // in the square cells of a uniform grid laid over the map, separately per GridCategory.
 //
+// Units and obstacles are numbered by different managers whose numbers meet (map unit ids and the
+// handles of a fresh obstacle table both start low), so the grid keeps the filing state of each
+// kind apart: a unit and an obstacle of the same number never touch each other's entry. A unit is
+// filed only under Units and an obstacle never is, so a refile's categories tell its kind; removal
+// names it.
+//
 // Filing is deferred: QueueRefile records the categories and packed cell range a thing should be
 // filed under, and Update applies every queued refile once per world step (a second refile of an
 // id before the update replaces the first). Remove is immediate and also drops a queued refile.
 // Queries therefore see the grid as of the last update. Init sizes the grid to a map's area
-// (SpatialHash32 picks 128- to 1024-pixel squares); Clear empties every cell and entry but keeps
-// queued refiles, so every filed thing is removed before the map changes. The operations that
-// change the grid run under a single-thread check that reports, never blocks. Main thread only.
+// (SpatialHash32 picks 128- to 1024-pixel squares) and drops refiles queued under the previous
+// geometry; Clear empties every cell and entry but keeps queued refiles. A refile whose range does
+// not fit the current grid is reported and skipped; an area too large for 16-bit cell indices is
+// reported and leaves the grid without cells (it files nothing). The operations that change the
+// grid run under a single-thread check that reports, never blocks. Main thread only.
 //
 // The collision query and the debug window are stand-ins until they are built
 // (GridManagerLeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
+#include "Code/Helpers/SingleThreadGuard.h"
 #include "Code/Helpers/SpatialHash32.h"
 #include "Code/Helpers/Vector2.h"
 
+#include <tsl/robin_map.h>
+#include <tsl/robin_set.h>
+
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 namespace vel
@@ -40,10 +53,22 @@ enum class GridCategory : uint32_t
     Count = 6,
 };
 
+constexpr uint32_t kGridCategoryCount = static_cast<uint32_t>(GridCategory::Count);
+
 constexpr uint32_t GridCategoryBit(GridCategory category)
 {
     return 1u << static_cast<uint32_t>(category);
 }
+
+// Whose number a filed id is.
+enum class GridIdKind : uint8_t
+{
+    Unit = 0,      // a unit's thing id
+    Obstacle = 1,  // an obstacle manager handle
+    Count = 2,
+};
+
+constexpr size_t kGridIdKindCount = static_cast<size_t>(GridIdKind::Count);
 
 class GridManager
 {
@@ -67,22 +92,97 @@ public:
         Thing* GetFirst() const;
     };
 
-    using Cell = std::unordered_set<uint32_t>;
+    // The ids filed at one square: no order, no duplicates.
+    using Cell = tsl::robin_set<uint32_t>;
 
-    // Clears the grid and sizes it to the map's area.
+    // The cells of one category over a geometry it does not own, indexed by square index.
+    class CellGrid
+    {
+    public:
+        // Clear, then one empty cell per square of `hash` (none when `hash` is too large for 16-bit
+        // indices or not sized).
+        void Init(const SpatialHash32* hash);
+        // Frees every cell's storage and empties the array; its capacity stays for the next map.
+        void Clear();
+        // Inserts the id into every cell of the packed range.
+        void Add(uint32_t id, uint32_t range);
+        // Erases the id from every cell of the packed range; absent ids are ignored.
+        void Remove(uint32_t id, uint32_t range);
+        // Nothing for equal ranges, else Remove over the old range and Add over the new.
+        void Move(uint32_t id, uint32_t newRange, uint32_t oldRange);
+        // The ids at a square index; an empty set outside the grid.
+        const Cell& GetCell(int64_t index) const;
+        size_t GetCellCount() const { return mCells.size(); }
+        // The packed range lies inside this grid (min corner not beyond max on either axis).
+        bool Holds(uint32_t range) const;
+
+    private:
+        template <typename Visit>
+        void ForEachCell(uint32_t range, Visit&& visit);
+
+        const SpatialHash32* mHash = nullptr;
+        std::vector<Cell> mCells;
+    };
+
+    // A crossing found by the closest-intersection line queries; the heap yields the smallest
+    // squared distance from the segment start first.
+    struct IntersectionCandidate
+    {
+        float mPriority = 0.0f;
+        Vector2 mPoint;
+    };
+
+    // One line query, drawn by the debug window.
+    struct RayRecord
+    {
+        const char* mName = nullptr;
+        Vector2 mStart;
+        Vector2 mEnd;
+    };
+
+    // One closest-free-location search: the requested location first, then the points tried.
+    struct ClosestLocationRecord
+    {
+        bool mFailed = false;
+        std::vector<Vector2> mPoints;
+    };
+
+    // The last projectile target search: its cell area, the cumulative end of each search's
+    // cells in mSearches, and the visited cell indices.
+    struct GetClosestRecord
+    {
+        static constexpr size_t kMaxSearches = 32;
+        static constexpr size_t kMaxVisitedCells = 2048;
+
+        SpatialHash32::Cell mMinCell;
+        SpatialHash32::Cell mMaxCell;
+        int32_t mSearchCount = 0;
+        std::array<int32_t, kMaxSearches> mSearchEnds{};
+        std::array<int32_t, kMaxVisitedCells> mSearches{};
+    };
+
+    static constexpr size_t kRecentRayCount = 4;
+    static constexpr size_t kClosestLocationRecordCount = 8;
+
+    // Clears the grid, drops queued refiles, sizes the grid to the map's area and clears the path
+    // finder's search.
     static void Init(const Rectangle& mapArea);
-    // Empties every cell and forgets every filed id; queued refiles stay.
+    // Empties every cell, forgets every filed id and the query statistics; queued refiles stay.
     static void Clear();
-    // Clear, and the queued refiles are dropped too (the world exits).
+    // The world exits: queued refiles, cells, statistics and query records are released and the
+    // path finder frees its storage.
     static void Shutdown();
     // Applies every queued refile and empties the queue.
     static void Update();
     // Queues the id to be filed under `categories` over the packed cell range at the next Update.
+    // Categories with the Units bit are a unit's (other bits beside it are reported and dropped),
+    // any others an obstacle's.
     static void QueueRefile(uint32_t id, uint32_t categories, uint32_t cellRange);
-    // Takes the id out of every cell and forgets it, at once; its queued refile is dropped. An id
-    // never filed changes nothing.
-    static void Remove(uint32_t id);
-    // Takes the id out of one category's cells at once; its entry, bit included, stays.
+    // Takes the id of that kind out of every cell and forgets it, at once; its queued refile is
+    // dropped. An id never filed changes nothing.
+    static void Remove(uint32_t id, GridIdKind kind);
+    // Takes the id out of one category's cells at once (a unit's id for Units, an obstacle's for
+    // the others); its queued refile is dropped, its entry, bit included, stays.
     static void RemoveFromCategory(uint32_t id, GridCategory category);
 
     // The cell holding a world point, clamped into the grid.
@@ -94,21 +194,42 @@ public:
     // The ids filed in one category at a cell; an empty set outside the sized grid.
     static const Cell& GetCellIds(GridCategory category, SpatialHash32::Cell cell);
     // What the id was filed under at the last Update; null when it was never filed.
-    static const GridEntry* FindEntry(uint32_t id);
+    static const GridEntry* FindEntry(uint32_t id, GridIdKind kind);
     // The id is filed or has a refile queued.
-    static bool IsFiledOrQueued(uint32_t id);
+    static bool IsFiledOrQueued(uint32_t id, GridIdKind kind);
     static const SpatialHash32& GetHash() { return sHash; }
+    // Counts one query over the cell rectangle between the two cells in sQuerySizeHistogram.
+    static void RecordQuerySize(SpatialHash32::Cell minCell, SpatialHash32::Cell maxCell);
 
     // The units and obstacles the query shape collides with.
     static CollisionResult DetectCollisions(CollisionParameters& parameters);
     // The grid's debug window at the given screen slot.
     static void DrawDebugWindow(Vector2 slot);
 
+    // Number of cells a query looked at -> number of such queries.
+    static tsl::robin_map<int64_t, int64_t> sQuerySizeHistogram;
+    // The work heap of the closest-intersection line queries.
+    static std::vector<IntersectionCandidate> sIntersectionHeap;
+    static std::array<RayRecord, kRecentRayCount> sRecentRays;
+    static std::array<ClosestLocationRecord, kClosestLocationRecordCount> sClosestLocationRecords;
+    // The record the next closest-location search takes, advanced modulo the record count.
+    static uint32_t sNextClosestLocationRecord;
+    static GetClosestRecord sGetClosestRecord;
+
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 
 private:
+    using EntryMap = tsl::robin_map<uint32_t, GridEntry>;
+
+    static void ApplyRefile(uint32_t id, const GridEntry& next, EntryMap& entries);
+
     static SpatialHash32 sHash;
+    static std::array<CellGrid, kGridCategoryCount> sGrids;
+    // Per GridIdKind: what each id is filed under now, and the refiles queued since the last Update.
+    static std::array<EntryMap, kGridIdKindCount> sEntries;
+    static std::array<EntryMap, kGridIdKindCount> sPendingRefiles;
+    static ThreadOwnerWord sAccessGuard;
 };
 
 }  // namespace vel

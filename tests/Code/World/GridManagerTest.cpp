@@ -2,11 +2,16 @@
 
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Things/Polygon.h"
+#include "Code/Things/Units/AI/Pathfinder.h"
 #include "Code/Things/Units/Unit.h"
+#include "Support/AssertRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace vel
 {
@@ -98,8 +103,8 @@ TEST_F(GridManagerTest, CategoriesComeAndGoAndAnEmptyMaskKeepsTheEntry)
     GridManager::QueueRefile(3, 0, range);
     GridManager::Update();
     EXPECT_FALSE(IsFiledAt(3, GridCategory::AllObstacles, 605, 605));
-    ASSERT_NE(GridManager::FindEntry(3), nullptr);
-    EXPECT_EQ(GridManager::FindEntry(3)->mCategories, 0u);
+    ASSERT_NE(GridManager::FindEntry(3, GridIdKind::Obstacle), nullptr);
+    EXPECT_EQ(GridManager::FindEntry(3, GridIdKind::Obstacle)->mCategories, 0u);
 }
 
 TEST_F(GridManagerTest, RemovalIsImmediateAndDropsAQueuedRefile)
@@ -109,33 +114,232 @@ TEST_F(GridManagerTest, RemovalIsImmediateAndDropsAQueuedRefile)
     GridManager::Update();
     GridManager::RemoveFromCategory(5, GridCategory::Units);
     EXPECT_FALSE(IsFiledAt(5, GridCategory::Units, 605, 605));
-    EXPECT_NE(GridManager::FindEntry(5), nullptr);
+    EXPECT_NE(GridManager::FindEntry(5, GridIdKind::Unit), nullptr);
 
     GridManager::QueueRefile(5, kUnitsBit, range);
-    GridManager::Remove(5);
+    GridManager::Remove(5, GridIdKind::Unit);
     GridManager::Update();
     EXPECT_FALSE(IsFiledAt(5, GridCategory::Units, 605, 605));
-    EXPECT_EQ(GridManager::FindEntry(5), nullptr);
+    EXPECT_EQ(GridManager::FindEntry(5, GridIdKind::Unit), nullptr);
     // Nothing filed: neither removal changes anything.
-    GridManager::Remove(5);
+    GridManager::Remove(5, GridIdKind::Unit);
     GridManager::RemoveFromCategory(5, GridCategory::Units);
-    EXPECT_EQ(GridManager::FindEntry(5), nullptr);
+    EXPECT_EQ(GridManager::FindEntry(5, GridIdKind::Unit), nullptr);
 }
 
-TEST_F(GridManagerTest, ClearEmptiesTheCellsButKeepsQueuedRefiles)
+TEST_F(GridManagerTest, ClearKeepsQueuedRefilesAndInitDropsThem)
 {
     const uint32_t range = GridManager::GetCellRange(Rectangle(600, 600, 10, 10));
     GridManager::QueueRefile(1, kUnitsBit, range);
     GridManager::Update();
     GridManager::QueueRefile(2, kUnitsBit, range);
     GridManager::Clear();
-    EXPECT_EQ(GridManager::FindEntry(1), nullptr);
+    EXPECT_EQ(GridManager::FindEntry(1, GridIdKind::Unit), nullptr);
+    EXPECT_TRUE(GridManager::IsFiledOrQueued(2, GridIdKind::Unit));
     // Unsized, every cell reads as empty.
     EXPECT_TRUE(GridManager::GetCellIds(GridCategory::Units, GridManager::GetCell(605, 605)).empty());
-    GridManager::Init(Rectangle(0, 0, 4000, 3000));
+
+    // The queued range was packed for the old geometry: the next map never sees it.
+    GridManager::Init(Rectangle(0, 0, 1000, 1000));
+    EXPECT_FALSE(GridManager::IsFiledOrQueued(2, GridIdKind::Unit));
     GridManager::Update();
+    EXPECT_FALSE(IsFiledAt(2, GridCategory::Units, 605, 605));
+}
+
+TEST_F(GridManagerTest, AUnitAndAnObstacleOfOneNumberStayApart)
+{
+    // Obstacle handle 1 is the first of a fresh obstacle table; unit 1 the first map unit.
+    const uint32_t obstacleRange = GridManager::GetCellRange(Rectangle(600, 600, 10, 10));
+    const uint32_t unitRange = GridManager::GetCellRange(Rectangle(2000, 2000, 10, 10));
+    GridManager::QueueRefile(1, kObstaclesBit | kFootstepBit, obstacleRange);
+    GridManager::QueueRefile(1, kUnitsBit, unitRange);
+    GridManager::Update();
+    EXPECT_TRUE(IsFiledAt(1, GridCategory::AllObstacles, 605, 605));
+    EXPECT_TRUE(IsFiledAt(1, GridCategory::FoostepReactionObstacles, 605, 605));
+    EXPECT_TRUE(IsFiledAt(1, GridCategory::Units, 2005, 2005));
+
+    // A unit's refile and removal leave the obstacle filed where it was.
+    GridManager::QueueRefile(1, kUnitsBit, obstacleRange);
+    GridManager::Update();
+    GridManager::Remove(1, GridIdKind::Unit);
     EXPECT_FALSE(IsFiledAt(1, GridCategory::Units, 605, 605));
-    EXPECT_TRUE(IsFiledAt(2, GridCategory::Units, 605, 605));
+    EXPECT_TRUE(IsFiledAt(1, GridCategory::AllObstacles, 605, 605));
+    ASSERT_NE(GridManager::FindEntry(1, GridIdKind::Obstacle), nullptr);
+    EXPECT_EQ(GridManager::FindEntry(1, GridIdKind::Obstacle)->mCategories, kObstaclesBit | kFootstepBit);
+
+    // And the other way round: the unit stays when the obstacle goes.
+    GridManager::QueueRefile(1, kUnitsBit, unitRange);
+    GridManager::Update();
+    GridManager::RemoveFromCategory(1, GridCategory::AllObstacles);
+    GridManager::Remove(1, GridIdKind::Obstacle);
+    EXPECT_FALSE(IsFiledAt(1, GridCategory::FoostepReactionObstacles, 605, 605));
+    EXPECT_TRUE(IsFiledAt(1, GridCategory::Units, 2005, 2005));
+}
+
+TEST_F(GridManagerTest, AUnitIsFiledOnlyUnderUnits)
+{
+    const uint32_t range = GridManager::GetCellRange(Rectangle(600, 600, 10, 10));
+    test::AssertRecorder recorder;
+    GridManager::QueueRefile(4, kUnitsBit | kObstaclesBit, range);
+    EXPECT_TRUE(recorder.Saw("a unit is filed only under Units"));
+    GridManager::Update();
+    EXPECT_TRUE(IsFiledAt(4, GridCategory::Units, 605, 605));
+    EXPECT_FALSE(IsFiledAt(4, GridCategory::AllObstacles, 605, 605));
+    EXPECT_EQ(GridManager::FindEntry(4, GridIdKind::Obstacle), nullptr);
+}
+
+TEST_F(GridManagerTest, ARangeBeyondTheCellsIsReportedAndSkipped)
+{
+    const uint32_t inside = GridManager::GetCellRange(Rectangle(600, 600, 10, 10));
+    GridManager::QueueRefile(6, kObstaclesBit, inside);
+    GridManager::Update();
+
+    // Column 20 of a grid of 16 columns: a range packed under a larger map.
+    const uint32_t column20 = 20u << 4;
+    test::AssertRecorder recorder;
+    GridManager::QueueRefile(6, kObstaclesBit, column20 << 16 | column20);
+    GridManager::Update();
+    EXPECT_TRUE(recorder.Saw("outside the 16 x 16 grid skipped"));
+    // The earlier filing stands, entry and cells alike.
+    EXPECT_TRUE(IsFiledAt(6, GridCategory::AllObstacles, 605, 605));
+    EXPECT_EQ(GridManager::FindEntry(6, GridIdKind::Obstacle)->mCellRange, inside);
+
+    // Un-filing needs no cells: a refile with no categories is never beyond the grid.
+    recorder.Clear();
+    GridManager::QueueRefile(6, 0, column20 << 16 | column20);
+    GridManager::Update();
+    EXPECT_EQ(recorder.Count(), 0u);
+    EXPECT_FALSE(IsFiledAt(6, GridCategory::AllObstacles, 605, 605));
+}
+
+TEST_F(GridManagerTest, AnAreaTooLargeForTheIndicesLeavesTheGridWithoutCells)
+{
+    test::AssertRecorder recorder;
+    GridManager::Init(Rectangle(0, 0, 400000, 400000));
+    EXPECT_TRUE(recorder.Saw("Grid size overflow"));
+
+    recorder.Clear();
+    GridManager::QueueRefile(8, kUnitsBit, GridManager::GetCellRange(Rectangle(600, 600, 10, 10)));
+    GridManager::Update();
+    EXPECT_EQ(recorder.Count(), 1u);
+    EXPECT_EQ(GridManager::FindEntry(8, GridIdKind::Unit), nullptr);
+    EXPECT_TRUE(GridManager::GetCellIds(GridCategory::Units, GridManager::GetCell(605, 605)).empty());
+}
+
+TEST_F(GridManagerTest, CellsOutsideTheGridHoldNothing)
+{
+    GridManager::QueueRefile(2, kUnitsBit, GridManager::GetCellRange(Rectangle(0, 0, 10, 10)));
+    GridManager::Update();
+    EXPECT_EQ(GridManager::GetCellIds(GridCategory::Units, {0, 0}).count(2), 1u);
+    for (const SpatialHash32::Cell cell : {SpatialHash32::Cell{-1, 0}, SpatialHash32::Cell{16, 0},
+                                           SpatialHash32::Cell{0, 16}, SpatialHash32::Cell{INT32_MAX, INT32_MAX}})
+        EXPECT_TRUE(GridManager::GetCellIds(GridCategory::Units, cell).empty()) << cell.x << ", " << cell.y;
+    EXPECT_TRUE(GridManager::GetCellIds(GridCategory::Count, {0, 0}).empty());
+}
+
+TEST_F(GridManagerTest, ClearAndShutdownResetTheQueryStatisticsAndRecords)
+{
+    GridManager::RecordQuerySize({2, 3}, {4, 3});
+    GridManager::RecordQuerySize({0, 0}, {2, 0});
+    GridManager::RecordQuerySize({1, 1}, {1, 1});
+    EXPECT_EQ(GridManager::sQuerySizeHistogram.at(3), 2);
+    EXPECT_EQ(GridManager::sQuerySizeHistogram.at(1), 1);
+
+    GridManager::sNextClosestLocationRecord = 5;
+    GridManager::sClosestLocationRecords[5].mPoints = {{1, 1}, {2, 2}};
+    GridManager::sIntersectionHeap.push_back({4.0f, Vector2(2, 0)});
+    GridManager::sRecentRays[0] = {"RayCast", Vector2(0, 0), Vector2(10, 0)};
+    GridManager::sGetClosestRecord.mSearchCount = 2;
+
+    GridManager::Clear();
+    EXPECT_TRUE(GridManager::sQuerySizeHistogram.empty());
+    EXPECT_EQ(GridManager::sNextClosestLocationRecord, 0u);
+    EXPECT_TRUE(GridManager::sClosestLocationRecords[5].mPoints.empty());
+    EXPECT_GE(GridManager::sClosestLocationRecords[5].mPoints.capacity(), 2u);
+    EXPECT_EQ(GridManager::sIntersectionHeap.size(), 1u);
+
+    GridManager::Shutdown();
+    EXPECT_EQ(GridManager::sClosestLocationRecords[5].mPoints.capacity(), 0u);
+    EXPECT_EQ(GridManager::sIntersectionHeap.capacity(), 0u);
+    // The line and target-search records belong to their writers.
+    EXPECT_STREQ(GridManager::sRecentRays[0].mName, "RayCast");
+    EXPECT_EQ(GridManager::sGetClosestRecord.mSearchCount, 2);
+    GridManager::sRecentRays[0] = {};
+    GridManager::sGetClosestRecord = {};
+}
+
+TEST_F(GridManagerTest, TheGridClearsThePathSearchWhenSizedAndFreesItAtExit)
+{
+    std::vector<std::string> calls;
+    Pathfinder::sCallRecorder = [&calls](const std::string& call) { calls.push_back(call); };
+    GridManager::Init(Rectangle(0, 0, 1000, 1000));
+    GridManager::Shutdown();
+    Pathfinder::sCallRecorder = nullptr;
+    EXPECT_EQ(calls, (std::vector<std::string>{"ClearSearch", "FreeBuffers"}));
+}
+
+// A grid of its own over a 1000 x 1000 area: 128-pixel cells, 8 columns and 8 rows.
+class CellGridTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mHash.Init(Rectangle(0, 0, 1000, 1000), 0);
+        mGrid.Init(&mHash);
+    }
+
+    uint32_t Range(SpatialHash32::Cell min, SpatialHash32::Cell max) const
+    {
+        return static_cast<uint32_t>(mHash.GetSquareIndex(min)) << 16 |
+               static_cast<uint32_t>(mHash.GetSquareIndex(max));
+    }
+
+    bool Holds(uint32_t id, SpatialHash32::Cell cell) const
+    {
+        return mGrid.GetCell(mHash.GetSquareIndex(cell)).count(id) != 0;
+    }
+
+    SpatialHash32 mHash;
+    GridManager::CellGrid mGrid;
+};
+
+TEST_F(CellGridTest, AddMoveAndRemoveCoverWholeRanges)
+{
+    EXPECT_EQ(mGrid.GetCellCount(), 64u);
+    mGrid.Add(7, Range({1, 1}, {2, 3}));
+    for (int32_t column = 1; column <= 2; ++column)
+    {
+        for (int32_t row = 1; row <= 3; ++row)
+            EXPECT_TRUE(Holds(7, {column, row})) << column << ", " << row;
+    }
+    EXPECT_FALSE(Holds(7, {3, 1}));
+    EXPECT_FALSE(Holds(7, {1, 4}));
+
+    mGrid.Move(7, Range({2, 3}, {3, 3}), Range({1, 1}, {2, 3}));
+    EXPECT_FALSE(Holds(7, {1, 1}));
+    EXPECT_TRUE(Holds(7, {2, 3}));
+    EXPECT_TRUE(Holds(7, {3, 3}));
+
+    // An equal range is no move at all.
+    mGrid.Add(8, Range({0, 0}, {0, 0}));
+    mGrid.Move(8, Range({0, 0}, {0, 0}), Range({0, 0}, {0, 0}));
+    EXPECT_TRUE(Holds(8, {0, 0}));
+
+    mGrid.Remove(7, Range({2, 3}, {3, 3}));
+    mGrid.Remove(9, Range({0, 0}, {7, 7}));
+    EXPECT_FALSE(Holds(7, {2, 3}));
+    EXPECT_TRUE(Holds(8, {0, 0}));
+    EXPECT_TRUE(mGrid.GetCell(-1).empty());
+    EXPECT_TRUE(mGrid.GetCell(64).empty());
+}
+
+TEST_F(CellGridTest, HoldsOnlyRangesOfItsOwnColumns)
+{
+    EXPECT_TRUE(mGrid.Holds(Range({0, 0}, {7, 7})));
+    EXPECT_FALSE(mGrid.Holds(static_cast<uint32_t>(8 << 3) << 16 | static_cast<uint32_t>(8 << 3)));
+    mGrid.Clear();
+    EXPECT_EQ(mGrid.GetCellCount(), 0u);
+    EXPECT_FALSE(mGrid.Holds(Range({0, 0}, {0, 0})));
 }
 
 TEST_F(GridManagerTest, AFiledUnitIsRefiledWhenAMoveChangesItsCells)
@@ -147,7 +351,7 @@ TEST_F(GridManagerTest, AFiledUnitIsRefiledWhenAMoveChangesItsCells)
     unit.mLocation = Vector2(100.0f, 100.0f);
     // Not filed yet: a move queues nothing.
     unit.SetLocation(Vector2(110.0f, 100.0f));
-    EXPECT_FALSE(GridManager::IsFiledOrQueued(9));
+    EXPECT_FALSE(GridManager::IsFiledOrQueued(9, GridIdKind::Unit));
 
     unit.FileInGrid();
     GridManager::Update();

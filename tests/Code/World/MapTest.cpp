@@ -171,7 +171,7 @@ TEST_F(MapTest, ResetWorldSpatialClearsTheGridsAndTheCamera)
     GridManager::Update();
     Camera::Instance().mZoom = 3.0f;
     Map::ResetWorldSpatial();
-    EXPECT_EQ(GridManager::FindEntry(4), nullptr);
+    EXPECT_EQ(GridManager::FindEntry(4, GridIdKind::Unit), nullptr);
     EXPECT_EQ(DrawGridManager::GetGroupGridCount(), 0u);
     EXPECT_FLOAT_EQ(Camera::Instance().mZoom, 1.0f);
 }

@@ -132,7 +132,7 @@ void ObstacleManager::Clear()
     EntityManager& entities = EntityManager::GetManager(ManagerId::World);
     for (std::unique_ptr<Obstacle>& obstacle : mObstacles)
     {
-        GridManager::Remove(obstacle->mHandle);
+        GridManager::Remove(obstacle->mHandle, GridIdKind::Obstacle);
         const Entity entity = obstacle->mEntity;
         obstacle.reset();
         if (!entity.IsNull())

@@ -3,7 +3,7 @@
 // derives from it. It holds its move-AI holder, its player-move tracking flag (its data's
 // "PlayerControlled"), its status (active effects) and its data record. Moving, turning and
 // fighting come with units; until then a unit is initialised as a plain thing from its data's
-// thing block, and its interaction check is a stand-in (UnitLeastForm.cpp).
+// thing block, and its interaction and collision checks are stand-ins (UnitLeastForm.cpp).
 #include "Code/Things/Thing.h"
 #include "Code/Things/Units/AI/UnitAI.h"
 #include "Code/Things/Units/UnitStatus.h"
@@ -35,6 +35,9 @@ public:
     // Whether the unit may use things at all: not while its main animation's data sets
     // DisableOwnerInteract.
     bool CanInteract() const;
+    // Whether other things collide with the unit: not when its data turns "CollideWithUnits" off,
+    // nor, with checkAnimation, while its main animation lets its owner pass (OwnerHasNoCollision).
+    bool ShouldCollideWithUnits(bool checkAnimation) const;
     // The radius within which magnetic obstacles drift toward the unit: its data's Magnetism, 0
     // without data.
     float GetMagnetismRadius() const;

@@ -18,7 +18,7 @@ void Unit::SetLocation(Vector2 location)
 {
     const uint32_t previous = GridManager::GetCellRange(mBounds);
     Thing::SetLocation(location);
-    if (mId != -1 && GridManager::IsFiledOrQueued(static_cast<uint32_t>(mId)) &&
+    if (mId != -1 && GridManager::IsFiledOrQueued(static_cast<uint32_t>(mId), GridIdKind::Unit) &&
         GridManager::GetCellRange(mBounds) != previous)
         FileInGrid();
 }

@@ -80,7 +80,7 @@ void UnitManager::Clear()
     for (std::unique_ptr<Unit>& unit : sOwnedUnits)
     {
         std::erase(UNITS, unit.get());
-        GridManager::Remove(static_cast<uint32_t>(unit->mId));
+        GridManager::Remove(static_cast<uint32_t>(unit->mId), GridIdKind::Unit);
         const Entity entity = unit->mEntity;
         unit.reset();
         if (!entity.IsNull())

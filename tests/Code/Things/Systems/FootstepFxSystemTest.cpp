@@ -190,7 +190,7 @@ TEST_F(FootstepFxSystemTest, TheHigherDrawGroupOrOnATieTheSmallerIdGivesTheGroun
         FootstepFxSystem::Reset();
         UNITS.clear();
         for (Unit* unit : {&beast, &walker})
-            GridManager::Remove(static_cast<uint32_t>(unit->mId));
+            GridManager::Remove(static_cast<uint32_t>(unit->mId), GridIdKind::Unit);
         ObstacleManager::Instance()->Clear();
         mCalls.clear();
     }
