@@ -118,6 +118,8 @@ std::string ValueText(const FieldInfo& row, void* block)
         return EnumText(row, *static_cast<const uint8_t*>(field));
     case FieldStorage::Enum32:
         return EnumText(row, *static_cast<const uint32_t*>(field));
+    case FieldStorage::String:
+        return Quoted(static_cast<const std::string*>(field)->c_str());
     case FieldStorage::Other:
         break;
     }
