@@ -510,7 +510,11 @@ const FieldTable& AnimationData::GetFieldTable()
 
 void AnimationData::ReadFile(GameDataMap<AnimationData>& map, uint32_t directory, std::string_view path)
 {
+    HashGuid::InternScope names(kFileNewNameLimit, kFileNewNameBytes);
     AnimationReader::ReadFile(map, directory, path);
+    VEL_CHECK(!names.IsExceeded() && !names.IsTableFull(), "names.GetNewTexts() <= kFileNewNameLimit", nullptr,
+              "AnimationData %.*s adds more names than the name table allows; %u are left empty",
+              static_cast<int>(path.size()), path.data(), names.GetRefusedTexts());
 }
 
 void AnimationData::ReadRecord(const VBF_ReadContext& context, int32_t object, AnimationData& record, int32_t,

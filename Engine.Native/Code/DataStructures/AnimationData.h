@@ -431,6 +431,11 @@ public:
     // The longest FilePath that leaves room for four digits and the terminating NUL in a 512-byte
     // frame name.
     static constexpr size_t kMaxFilePathLength = 512 - 5 - 1;
+    // What one animation file may add to the process-wide name table (its records' names and frame
+    // names): far more than any file needs, and a small part of the table, so that no file can
+    // fill it for the rest of the game.
+    static constexpr uint32_t kFileNewNameLimit = 131072;
+    static constexpr uint32_t kFileNewNameBytes = 3u << 20;
 
     AnimationData() = default;
     ~AnimationData() override = default;
@@ -452,7 +457,8 @@ public:
     // Reads the animation file `path` of the resource folder `directory` into `map`. A file that
     // cannot be opened ("AnimationData %s Create Stream Had Errors.") or does not parse sets
     // ScriptManager::HasCrashed; one whose root does not start with an "Animations" array sets the
-    // option InvalidData. Either way nothing of the file is read.
+    // option InvalidData. Either way nothing of the file is read. Names a file would add past
+    // kFileNewNameLimit or kFileNewNameBytes stay empty, and the file is reported.
     static void ReadFile(GameDataMap<AnimationData>& map, uint32_t directory, std::string_view path);
     // Reads one record object into `record`, a fresh record, and finalises it. The parent
     // ("InheritFrom", wherever it stands) must be a record of `map`; its body is copied first.

@@ -439,6 +439,31 @@ TEST_F(AnimationDataTest, ElementsThatAreNoObjectsGiveNoRecord)
     EXPECT_TRUE(recorder.Saw("[JsonReader][TypeError] Expected Object."));
 }
 
+TEST_F(AnimationDataTest, AFileAddsABoundedShareOfNames)
+{
+    // Each frame name of this record takes over 500 bytes of the name table: its 9,999 frames
+    // would take 5 MB of the table's 8 MiB.
+    const HashGuid::InternMark mark = HashGuid::MarkInternTable();
+    const std::string path(AnimationData::kMaxFilePathLength - 6, 'p');
+    {
+        test::AssertRecorder recorder;
+        ReadRecords("{ Name = \"Greedy\", FilePath = \"" + path + "\", EndFrame = 9999 }");
+        ASSERT_EQ(recorder.Count(), 1u);
+        EXPECT_TRUE(recorder.Saw("AnimationData Test.sjson adds more names than the name table allows; "));
+        const AnimationData* greedy = Record("Greedy");
+        ASSERT_NE(greedy, nullptr);
+        ASSERT_EQ(greedy->mFrames.size(), 9999u);
+        EXPECT_FALSE(greedy->mFrames.front().empty());
+        EXPECT_TRUE(greedy->mFrames.back().empty());
+        uint32_t count = 0;
+        uint32_t bytes = 0;
+        HashGuid::GetInternTableStats(count, bytes);
+        EXPECT_LE(bytes - mark.mBytesUsed, AnimationData::kFileNewNameBytes);
+    }
+    GameDataManager::Release();
+    HashGuid::RollBackInternTable(mark);
+}
+
 TEST_F(AnimationDataTest, ModelRecordsRegisterTheirFiles)
 {
     std::vector<std::string> calls;
