@@ -178,7 +178,7 @@ void AnimationData::Finalize(const AnimationData* parent)
         def.mStartFrame = parent->mDef.mStartFrame;
         def.mEndFrame = parent->mDef.mEndFrame;
     }
-    // Sums are taken in 64 bits and kept modulo 2^32, as 32-bit data arithmetic has always wrapped.
+    // Sums are taken in 64 bits and kept modulo 2^32, so that extreme ranges in data wrap, never overflow.
     if (def.mNumFrames == 0 && def.mEndFrame > 0)
         def.mNumFrames = static_cast<int32_t>(int64_t{def.mEndFrame} - def.mStartFrame + 1);
     else if (def.mEndFrame == 0 && def.mNumFrames > 0)
