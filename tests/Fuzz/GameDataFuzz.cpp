@@ -1,14 +1,18 @@
 // Fuzzes the record-file readers through the registry's load steps. Byte 0 picks the kind (0 units,
-// 1 projectiles, 2 weapons, 3 obstacles, 4 texts); the rest holds the text of one data file, or of
-// two separated by a NUL byte, which the load step reads in that order as two files of the kind's
-// folder (a temporary folder of its own), so that inheritance and duplicates reach across files.
-// Every record is then copied and checked. Texts are loaded for German: the first file is German,
-// the second the English help text, which fills the gaps, may overwrite, and is spell-checked.
+// 1 projectiles, 2 weapons, 3 obstacles, 4 texts, 5 animations); the rest holds the text of one data
+// file, or of two separated by a NUL byte, which the load step reads in that order as two files of
+// the kind's folder (a temporary folder of its own), so that inheritance and duplicates reach across
+// files. Every record is then copied and checked. Texts are loaded for German: the first file is
+// German, the second the English help text, which fills the gaps, may overwrite, and is
+// spell-checked. Animations: the second file lies in the model-animation folder, which the load
+// reads first. The name table returns to its state before each input, so that names of one input
+// never fill it for the next.
 //
 // Data reports (the readers' assertions) are the expected answer to bad input and are counted, not
 // findings; an assertion from anywhere else, a sanitizer report or a broken invariant aborts.
 #include "FuzzSupport.h"
 
+#include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/InteractData.h"
 #include "Code/DataStructures/LifeData.h"
@@ -151,13 +155,52 @@ void CheckTexts()
     Check(TextData::GetStringsBufferUsed() <= TextData::GetStringsBufferSize(), "the buffer holds what it counts");
 }
 
-// The load step of a kind, the folder it reads, the names of the two files, and the check of what
+void CheckAnimations()
+{
+    for (const auto& entry : GameDataManager::sAnimationDataMap)
+    {
+        AnimationData& animation = *entry.second;
+        const AnimationDef& def = animation.mDef;
+        Check(entry.first == animation.mName, "a record is stored under its name");
+        Check(def.mNumAngles >= 1, "every record has an angle");
+        Check(animation.mFramesCache.size() == animation.mFrames.size(), "one cache entry per frame");
+        Check(animation.mFrames.size() <= static_cast<size_t>(AnimationData::kMaxFrameEntries), "frames are bounded");
+        Check(def.mType != AnimationType::Random || !def.mRandom.empty(), "a random record has entries to pick");
+        for (const AttachmentData& forced : def.mForceInheritAttachments)
+        {
+            bool joined = false;
+            for (const AttachmentData& attachment : def.mAttachments)
+                joined = joined || attachment.mDef.mName == forced.mDef.mName;
+            Check(joined, "force-inherited attachments join the attachments");
+        }
+        for (float angle : {-7.0f, 0.0f, 1.0f, 3.5f, 6.2f, 1.0e30f})
+            animation.GetAngleIndex(angle);
+        for (int32_t frame : {-1, 0, def.mStartFrame, def.mEndFrame, static_cast<int32_t>(animation.mFrames.size())})
+        {
+            animation.TryGetFrameName(frame);
+            animation.GetAngleFrameIndex(def.mNumAngles - 1, frame);
+        }
+        if (!animation.mFramesCache.empty())
+            animation.GetFrameTexture(0);
+        animation.RefreshFramesCache();
+        animation.UpdateFramesCached();
+        AnimationData copy;
+        copy.CopyDef(animation);
+        Check(copy.mDef.mSlides.size() == def.mSlides.size() && copy.mDef.mMaskData.size() == def.mMaskData.size(),
+              "a copy has every entry");
+        Check(animation.GetFieldByName("PlaySpeed").mAddress == &animation.mDef.mPlaySpeed,
+              "the lookup finds the record's fields");
+    }
+}
+
+// The load step of a kind, the folders it reads, the names of the two files, and the check of what
 // it read, by the input's first byte.
 struct Kind
 {
     void (*mRead)();
     uint32_t mDirectory;
     const char* mFirst;
+    uint32_t mSecondDirectory;
     const char* mSecond;
     void (*mCheck)();
 };
@@ -165,12 +208,18 @@ struct Kind
 // The projectile and weapon steps read their main file first, then the others in byte order ("A"
 // included).
 constexpr Kind kKinds[] = {
-    {GameDataManager::ReadAllUnitData, kResourceUnits, "A.sjson", "B.sjson", CheckUnits},
-    {GameDataManager::ReadAllProjectileData, kResourceProjectiles, "Projectiles.sjson", "A.sjson", CheckProjectiles},
-    {GameDataManager::ReadAllWeaponData, kResourceWeapons, "Weapons.sjson", "A.sjson", CheckWeapons},
-    {GameDataManager::ReadAllObstacleData, kResourceObstacles, "A.sjson", "B.sjson", CheckObstacles},
-    {GameDataManager::ReadTextData, kResourceText, "de/A.sjson", "en/HelpText.en.sjson", CheckTexts},
+    {GameDataManager::ReadAllUnitData, kResourceUnits, "A.sjson", kResourceUnits, "B.sjson", CheckUnits},
+    {GameDataManager::ReadAllProjectileData, kResourceProjectiles, "Projectiles.sjson", kResourceProjectiles, "A.sjson",
+     CheckProjectiles},
+    {GameDataManager::ReadAllWeaponData, kResourceWeapons, "Weapons.sjson", kResourceWeapons, "A.sjson", CheckWeapons},
+    {GameDataManager::ReadAllObstacleData, kResourceObstacles, "A.sjson", kResourceObstacles, "B.sjson",
+     CheckObstacles},
+    {GameDataManager::ReadTextData, kResourceText, "de/A.sjson", kResourceText, "en/HelpText.en.sjson", CheckTexts},
+    {GameDataManager::ReadAnimationData, kResourceAnimations, "A.sjson", kResourceModelAnimations, "A.sjson",
+     CheckAnimations},
 };
+
+HashGuid::InternMark sNamesBeforeInput;
 
 // The spell check's word list.
 constexpr char kDictionary[] = "a\nthe\nplay\nquit\n";
@@ -183,9 +232,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     sFolder = fuzz::MakeTemporaryFolder("orvane-gamedata-fuzz");
     for (const Kind& kind : kKinds)
     {
-        std::string folder = FileSystem::JoinPath(sFolder, std::to_string(kind.mDirectory));
-        Check(FileSystem::CreateDirectories(folder), "a folder for each kind");
-        FileSystem::SetResourceDirectory(kind.mDirectory, folder);
+        for (uint32_t directory : {kind.mDirectory, kind.mSecondDirectory})
+        {
+            std::string folder = FileSystem::JoinPath(sFolder, std::to_string(directory));
+            Check(FileSystem::CreateDirectories(folder), "a folder for each kind");
+            FileSystem::SetResourceDirectory(directory, folder);
+        }
     }
     std::string text = FileSystem::GetResourceDirectory(kResourceText);
     for (const char* language : {"de", "en"})
@@ -194,6 +246,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Language::sCurrent = Language(HashGuid("de"));
     ConfigOptions::SpellCheck = true;
     PlatformFile::SetRetrySleepHook([](uint32_t) {});
+    sNamesBeforeInput = HashGuid::MarkInternTable();
     return 0;
 }
 
@@ -203,20 +256,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const Kind& kind = kKinds[data[0] % std::size(kKinds)];
     std::string folder = FileSystem::GetResourceDirectory(kind.mDirectory);
+    std::string secondFolder = FileSystem::GetResourceDirectory(kind.mSecondDirectory);
     const char* text = reinterpret_cast<const char*>(data) + 1;
     size_t length = size - 1;
     const char* split = static_cast<const char*>(memchr(text, '\0', length));
     size_t first = split ? static_cast<size_t>(split - text) : length;
     WriteFile(folder, kind.mFirst, text, first);
-    std::string second = FileSystem::JoinPath(folder, kind.mSecond);
+    std::string second = FileSystem::JoinPath(secondFolder, kind.mSecond);
     if (split != nullptr)
-        WriteFile(folder, kind.mSecond, split + 1, length - first - 1);
+        WriteFile(secondFolder, kind.mSecond, split + 1, length - first - 1);
     else
         std::remove(second.c_str());
 
     kind.mRead();
     kind.mCheck();
     GameDataManager::Release();
+    HashGuid::RollBackInternTable(sNamesBeforeInput);
     ScriptManager::HasCrashed = false;
     ConfigOptions::InvalidData = false;
     return 0;

@@ -3,7 +3,7 @@
 // creates SaveContainer/, ContentReader/, GameData/, DropZip/, MapData/, ModelFile/ and Polygon/
 // below the folder (existing seeds of the same names are replaced; others are left alone). The
 // game-data seeds are the data files of each kind in tests/data/GameData, one per seed and the first
-// two together; the dropped-zip seeds are small archives written by libzip with fixed entry times,
+// two together (the animations' in tests/data/AnimationData); the dropped-zip seeds are small archives written by libzip with fixed entry times,
 // so their bytes do not change between runs; the map-data seeds are the test map of
 // tests/data/MapData: its header, its text thing list, that list in both binary forms, a binary list
 // with more new names than a map may add, and a small map-screen cache. The model-file seeds are the
@@ -267,6 +267,9 @@ constexpr DataKind kDataKinds[] = {
     // The German texts, and with them the English help text (the last English file by name).
     {4, "texts", "Text/de", nullptr, "Text/en"},
 };
+// The animation fixtures (tests/data/AnimationData): the effects file leads, and the model file,
+// which the load reads first, comes with it.
+constexpr DataKind kAnimationSeeds = {5, "animations", "Animations", "Effects.sjson", "Animations/Model"};
 
 Bytes TextBytes(const std::string& text)
 {
@@ -483,5 +486,7 @@ int main(int argc, char** argv)
     for (const DataKind& kind : kDataKinds)
         ok = ok && WriteGameDataSeeds(vel::FileSystem::JoinPath(root, "GameData"),
                                       vel::FileSystem::JoinPath(root, "../GameData/Content/Game"), kind);
+    ok = ok && WriteGameDataSeeds(vel::FileSystem::JoinPath(root, "GameData"),
+                                  vel::FileSystem::JoinPath(root, "../AnimationData/Content/Game"), kAnimationSeeds);
     return ok ? 0 : 1;
 }

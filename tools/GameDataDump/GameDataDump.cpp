@@ -1,18 +1,25 @@
 // Reads game-data records from a content folder with the game's own readers and prints them:
 //
 //   GameDataDump CONTENT KIND... [--language CODE] [--get TYPE NAME FIELD]
-//       KIND: units, weapons, projectiles, obstacles, texts, all
+//   GameDataDump --field-names TYPE
+//       KIND: units, weapons, projectiles, obstacles, animations, texts, all
 //
 // CONTENT is a folder holding "Game/" (and, for all, "GR2/", "Packages/1080p/" and "packagever").
 // Each kind is read as the full load reads it; every report of the readers (assertions and error
 // lines) is printed as it happens, then the state flags the readers set, then each record in name
 // order: a line naming it and a "Key = value" line per field (blocks as "Thing.Key" or
 // "Life.Key", lists as "Points[i]", "Using[i].Key" or "Effects[i].Key", floats to 9 digits, enums
-// by their text, names and texts quoted, absent texts null). all runs the whole full load, printing
-// its log lines too ("INFO ..."), then prints every kind. Texts are read for the language CODE
-// ("en" by default). With --get only the one field FIELD of the record NAME of the kind TYPE
-// ("Weapon", "unit", any letter case) is printed after the reports, as "FIELD = value", read by
-// name as scripts read it (enums as numbers; None when there is none).
+// by their text, names and texts quoted, absent texts null). Animations are read as the full load
+// reads them (the model-animation folder, then the animation folder) and print, after their fields,
+// their lists under the list's first key ("Random[i]", "Slides[i].Key", "MaskData[i].Skeleton[j].Key"),
+// the names of their frames ("FrameNames[i]") and the length of their frame cache ("FramesCache").
+// all runs the whole full load, printing its log lines too ("INFO ..."), then prints every kind.
+// Texts are read for the language CODE ("en" by default). With --get only the one field FIELD of
+// the record NAME of the kind TYPE ("Weapon", "unit", any letter case) is printed after the
+// reports, as "FIELD = value", read by name as scripts read it (enums as numbers; None when there
+// is none). --field-names prints the names that tools list for the kind TYPE (Unit, Weapon or
+// Animation, any letter case), one per line.
+#include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/EffectData.h"
 #include "Code/DataStructures/FieldTable.h"
 #include "Code/DataStructures/GameDataManager.h"
@@ -118,6 +125,8 @@ std::string ValueText(const FieldInfo& row, void* block)
         return EnumText(row, *static_cast<const uint8_t*>(field));
     case FieldStorage::Enum32:
         return EnumText(row, *static_cast<const uint32_t*>(field));
+    case FieldStorage::String:
+        return Quoted(static_cast<const std::string*>(field)->c_str());
     case FieldStorage::Other:
         break;
     }
@@ -271,6 +280,65 @@ void PrintTexts()
     }
 }
 
+template <typename T>
+void PrintEntries(const std::string& key, std::vector<T>& entries, const FieldTable& table)
+{
+    for (size_t i = 0; i < entries.size(); ++i)
+        PrintFields(key + "[" + std::to_string(i) + "].", table, &entries[i]);
+}
+
+void PrintNames(const char* key, const std::vector<HashGuid>& names)
+{
+    for (size_t i = 0; i < names.size(); ++i)
+        printf("%s[%zu] = %s\n", key, i, Quoted(names[i].c_str()).c_str());
+}
+
+void PrintAnimation(AnimationData& animation)
+{
+    AnimationDef& def = animation.mDef;
+    printf("AnimationData %s\n", Quoted(animation.mName.c_str()).c_str());
+    PrintBaseFields(animation);
+    PrintFields("", AnimationData::GetFieldTable(), &def);
+    PrintEntries("AdditiveData", def.mAdditiveData, AdditiveData::GetFieldTable());
+    for (size_t i = 0; i < def.mAttachments.size(); ++i)
+        PrintFields("Attachments[" + std::to_string(i) + "].", AttachmentData::GetFieldTable(),
+                    &def.mAttachments[i].mDef);
+    for (size_t i = 0; i < def.mForceInheritAttachments.size(); ++i)
+        PrintFields("ForceInheritAttachments[" + std::to_string(i) + "].", AttachmentData::GetFieldTable(),
+                    &def.mForceInheritAttachments[i].mDef);
+    PrintEntries("FrameData", def.mFrameData, FrameData::GetFieldTable());
+    PrintEntries("BlendData", def.mBlendData, BlendData::GetFieldTable());
+    for (size_t i = 0; i < def.mMaskData.size(); ++i)
+    {
+        std::string prefix = "MaskData[" + std::to_string(i) + "]";
+        PrintFields(prefix + ".", MaskData::GetFieldTable(), &def.mMaskData[i]);
+        PrintEntries(prefix + ".Skeleton", def.mMaskData[i].mSkeleton, SkeletonData::GetFieldTable());
+    }
+    PrintEntries("Slides", def.mSlides, SlideData::GetFieldTable());
+    PrintNames("ExtraGrannyAnimations", def.mExtraGrannyAnimations);
+    PrintNames("GrannyModelMaskTextures", def.mGrannyModelMaskTextures);
+    PrintNames("Random", def.mRandom);
+    PrintNames("CreateAnimations", def.mCreateAnimations);
+    PrintNames("RequiredOwnerAnimations", def.mRequiredOwnerAnimations);
+    PrintNames("BlockingOwnerAnimations", def.mBlockingOwnerAnimations);
+    PrintNames("FrameNames", animation.mFrames);
+    printf("FramesCache = %zu\n", animation.mFramesCache.size());
+}
+
+void PrintAnimations()
+{
+    for (AnimationData* animation : InNameOrder(GameDataManager::sAnimationDataMap))
+        PrintAnimation(*animation);
+}
+
+// As the full load reads them: the model files' names first, which the model records are checked
+// against, then the animation files of both folders.
+void ReadAnimations()
+{
+    GameDataManager::ReadAllGrannyFilePaths();
+    GameDataManager::ReadAnimationData();
+}
+
 void ReadAll()
 {
     sPrintInfoLines = true;
@@ -285,6 +353,7 @@ void PrintAll()
     PrintWeapons();
     PrintProjectiles();
     PrintObstacles();
+    PrintAnimations();
     PrintTexts();
 }
 
@@ -300,6 +369,7 @@ constexpr Kind kKinds[] = {
     {"weapons", GameDataManager::ReadAllWeaponData, PrintWeapons},
     {"projectiles", GameDataManager::ReadAllProjectileData, PrintProjectiles},
     {"obstacles", GameDataManager::ReadAllObstacleData, PrintObstacles},
+    {"animations", ReadAnimations, PrintAnimations},
     {"texts", GameDataManager::ReadTextData, PrintTexts},
     {"all", ReadAll, PrintAll},
 };
@@ -379,12 +449,43 @@ struct Query
 void Usage()
 {
     fprintf(stderr, "usage: GameDataDump CONTENT KIND... [--language CODE] [--get TYPE NAME FIELD]   "
-                    "(KIND: units, weapons, projectiles, obstacles, texts, all)\n");
+                    "(KIND: units, weapons, projectiles, obstacles, animations, texts, all)\n"
+                    "       GameDataDump --field-names TYPE   (TYPE: Unit, Weapon, Animation)\n");
+}
+
+// The names tools list for a kind; false for a kind without such a list.
+bool PrintFieldNames(const char* kindName)
+{
+    std::vector<const char*> names;
+    switch (GameDataTypeFromName(kindName))
+    {
+    case GameDataType::Unit:
+        UnitData::GetFieldNames(names);
+        break;
+    case GameDataType::Weapon:
+        WeaponData::GetFieldNames(names);
+        break;
+    case GameDataType::Animation:
+        AnimationData::GetFieldNames(names);
+        break;
+    default:
+        return false;
+    }
+    for (const char* name : names)
+        printf("%s\n", name);
+    return true;
 }
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && strcmp(argv[1], "--field-names") == 0)
+    {
+        if (PrintFieldNames(argv[2]))
+            return 0;
+        Usage();
+        return 2;
+    }
     std::vector<const Kind*> kinds;
     Query query;
     const char* language = "en";

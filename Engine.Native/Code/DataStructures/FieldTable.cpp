@@ -120,6 +120,9 @@ void ReadField(const FieldInfo& row, const VBF_ReadContext& context, int32_t loc
     case FieldReader::Kind:
         VBF_Deserialize(context, location, *static_cast<GameDataType*>(field));
         break;
+    case FieldReader::Text:
+        VBF_Deserialize(context, location, *static_cast<std::string*>(field));
+        break;
     }
 }
 

@@ -41,6 +41,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -67,6 +68,7 @@ enum class FieldReader : uint8_t
     Vector2,   // an object with X and Y
     Enum,      // a text naming an enumerator, letter case ignored
     Kind,      // a record kind's name (GameDataType), letter case ignored; an unknown name is Unknown
+    Text,      // a text kept as it is (a number printed, an object by its first value, null empty)
 };
 
 // What a field holds, derived from its type.
@@ -82,6 +84,7 @@ enum class FieldStorage : uint8_t
     Vector2,
     Enum8,
     Enum32,
+    String,
 };
 
 // The data key of a row known only by its FNV-1a hash.
@@ -156,6 +159,8 @@ constexpr FieldStorage StorageOf()
         return FieldStorage::Enum8;
     else if constexpr (std::is_enum_v<T> && sizeof(T) == 4)
         return FieldStorage::Enum32;
+    else if constexpr (std::is_same_v<T, std::string>)
+        return FieldStorage::String;
     else
         return FieldStorage::Other;
 }
@@ -189,6 +194,8 @@ constexpr bool ReaderStores(FieldReader reader, FieldStorage storage)
         return storage == FieldStorage::Enum8 || storage == FieldStorage::Enum32;
     case FieldReader::Kind:
         return storage == FieldStorage::Enum8;
+    case FieldReader::Text:
+        return storage == FieldStorage::String;
     }
     return false;
 }
@@ -218,6 +225,8 @@ constexpr bool ReflectsAs(TypeId type, FieldStorage storage)
         return storage == FieldStorage::Enum8 || storage == FieldStorage::Enum32;
     case TypeId::Enum32:
         return storage == FieldStorage::Enum32;
+    case TypeId::String:
+        return storage == FieldStorage::String;
     default:
         return false;
     }

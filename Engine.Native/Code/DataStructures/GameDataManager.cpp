@@ -44,8 +44,6 @@ bool GameDataManager::sHaveMarkedCaches = false;
 
 namespace
 {
-const HashGuid kNullName = HashGuid::Intern("null");
-
 template <typename T>
 T* Find(const GameDataMap<T>& map, HashGuid name)
 {
@@ -127,7 +125,7 @@ ObstacleData* GameDataManager::GetObstacleData(HashGuid name)
 
 AnimationData* GameDataManager::GetAnimationData(HashGuid name)
 {
-    if (name.empty() || name == kNullName)
+    if (name.empty() || name == AnimationData::sNullAnimationName)
         return nullptr;
     return Used(Find(sAnimationDataMap, name), AssetCategory::AnimationData);
 }

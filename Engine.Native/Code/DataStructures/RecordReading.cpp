@@ -41,6 +41,12 @@ void ReportInvalidProperty()
     VEL_ASSERT_FAIL_MSG("Invalid property found");
 }
 
+void ReportUnknownParam(const char* label, const char* key)
+{
+    VEL_LOG(kLogError, "Unknown param found in %s called %s", label, key);
+    VEL_ASSERT_FAIL_MSG("Unknown param found in %s called %s", label, key);
+}
+
 const char* TakeTextValue(const VBF_ReadContext& context, int32_t location)
 {
     switch (ConfigData::Type(context.pData, location))

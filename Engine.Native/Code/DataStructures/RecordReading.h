@@ -18,9 +18,10 @@
 // A record type provides a default constructor, CopyFromParent(parent), its fields as `mDef` and a
 // static ReadRecord(context, object, record, index, map) that calls
 // RecordFileReader<Record>::ReadRecord with its field table and the keys it reads itself; its
-// source specialises RecordFileTraits<Record> with its folder, texts and duplicate report. Files
-// are read by one thread at a time (the loading thread, or a hot reload): the current organization
-// and the field readers' current file and line are plain statics.
+// source specialises RecordFileTraits<Record> with its folder, texts and duplicate report (and,
+// where its kind differs from the pattern, the optional members listed there). Files are read by
+// one thread at a time (the loading thread, or a hot reload): the current organization and the
+// field readers' current file and line are plain statics.
 #include "Code/DataStructures/FieldTable.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/GameDataMap.h"
@@ -35,6 +36,7 @@
 #include "ThirdParty/ConfigData.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +50,9 @@ namespace vel
 bool ReadDataFile(uint32_t directory, std::string_view path, std::vector<char>& text);
 // Logs at error level and reports "Invalid property found".
 void ReportInvalidProperty();
+// Logs at error level and reports "Unknown param found in <label> called <key>": a key that an
+// entry of a record's list does not know.
+void ReportUnknownParam(const char* label, const char* key);
 // The text of a STRING value; null for an absent or null value, and null after the report
 // "[JsonReader][TypeError] Expected String. %s::%d" for any other kind.
 const char* TakeTextValue(const VBF_ReadContext& context, int32_t location);
@@ -94,8 +99,33 @@ struct RecordFileLabels
 // Specialised by each top-level record in its source:
 //     static constexpr RecordFileLabels kLabels;
 //     static std::string StreamErrorName(std::string_view path);  // names the file in that report
+// and, only where the kind differs from the pattern:
+//     static constexpr KeyMatch kKeyMatch;  // Text: every key, the base keys too, is confirmed by
+//                                           // its text after its hash (the default is Hash)
+//     static constexpr bool kObjectsOnly;   // an array element that is no object gives no record
+//     static Record* NewRecord();           // the record's own allocation (default: TaggedNew)
+//     static void ReportMissingParent(const VBF_ReadContext& context, int32_t object, HashGuid parent);
 template <typename Record>
 struct RecordFileTraits;
+
+// The optional members of RecordFileTraits, with their defaults.
+template <typename Traits>
+constexpr KeyMatch RecordKeyMatch()
+{
+    if constexpr (requires { Traits::kKeyMatch; })
+        return Traits::kKeyMatch;
+    else
+        return KeyMatch::Hash;
+}
+
+template <typename Traits>
+constexpr bool RecordObjectsOnly()
+{
+    if constexpr (requires { Traits::kObjectsOnly; })
+        return Traits::kObjectsOnly;
+    else
+        return false;
+}
 
 // The parts of the file pattern that do not depend on the record's type.
 namespace RecordFile
@@ -129,6 +159,8 @@ public:
 
     // Reads the data file `path` (relative to the kind's folder) into `map`.
     static void ReadFile(Map& map, std::string_view path);
+    // The same for a kind whose files lie in more than one folder: `path` of the folder `directory`.
+    static void ReadFile(Map& map, uint32_t directory, std::string_view path);
     // The file level: checks the top key, then reads every element of its array into a new record
     // (Record::ReadRecord) and stores it in `map` under its name.
     static void ReadRoot(const VBF_ReadContext& context, int32_t root, Map& map);
@@ -137,7 +169,8 @@ public:
     // `readKey(key, value)`, which reads the keys the kind handles itself and answers false for the
     // rest, then to the kind's `table` (matched by hash alone, read into record.mDef). A key that
     // neither takes is reported ("Unknown <label> attribute"). Ends by telling the registry where
-    // the record was defined, where the kind records that.
+    // the record was defined, where the kind records that. Keys are matched as the kind's traits
+    // say (RecordKeyMatch).
     template <typename ReadKey>
     static void ReadRecord(const VBF_ReadContext& context, int32_t object, Record& record, Map& map,
                            const FieldTable& table, ReadKey&& readKey);
@@ -146,6 +179,11 @@ public:
     static inline HashGuid sCurrentOrganization;
 
 private:
+    static constexpr KeyMatch kKeyMatch = RecordKeyMatch<Traits>();
+
+    static Record* NewRecord();
+    // The hash of `key` is that of the base key `text`: with text matching the text must agree too.
+    static bool IsBaseKey(const char* key, const char* text);
     static void Store(Map& map, Record* record);
 };
 
@@ -177,7 +215,15 @@ void ForEachRecordEntry(const VBF_ReadContext& context, int32_t location, ReadEn
 template <typename Record>
 void RecordFileReader<Record>::ReadFile(Map& map, std::string_view path)
 {
-    std::unique_ptr<JsonGameDataReader> reader = RecordFile::Load(Traits::kLabels, path, &Traits::StreamErrorName);
+    ReadFile(map, Traits::kLabels.mDirectory, path);
+}
+
+template <typename Record>
+void RecordFileReader<Record>::ReadFile(Map& map, uint32_t directory, std::string_view path)
+{
+    RecordFileLabels labels = Traits::kLabels;
+    labels.mDirectory = directory;
+    std::unique_ptr<JsonGameDataReader> reader = RecordFile::Load(labels, path, &Traits::StreamErrorName);
     if (!reader)
         return;
     sCurrentOrganization = HashGuid::InternString(PlatformFile::NormalizePath(path));
@@ -192,12 +238,33 @@ void RecordFileReader<Record>::ReadRoot(const VBF_ReadContext& context, int32_t 
     int count = records != 0 ? ConfigData::ArraySize(context.pData, records) : 0;
     for (int i = 0; i < count; ++i)
     {
-        Record* record = TaggedNew<Record>(__FILE__, __LINE__, "vel::VBF_Deserialize");
+        int32_t object = ConfigData::ArrayItem(context.pData, records, i);
+        if (RecordObjectsOnly<Traits>() && ConfigData::Type(context.pData, object) != ConfigDataType::Object)
+        {
+            ReportNotAnObject(context, object);
+            continue;
+        }
+        Record* record = NewRecord();
         if (record == nullptr)
             continue;
-        Record::ReadRecord(context, ConfigData::ArrayItem(context.pData, records, i), *record, i, map);
+        Record::ReadRecord(context, object, *record, i, map);
         Store(map, record);
     }
+}
+
+template <typename Record>
+Record* RecordFileReader<Record>::NewRecord()
+{
+    if constexpr (requires { Traits::NewRecord(); })
+        return Traits::NewRecord();
+    else
+        return TaggedNew<Record>(__FILE__, __LINE__, "vel::VBF_Deserialize");
+}
+
+template <typename Record>
+bool RecordFileReader<Record>::IsBaseKey(const char* key, const char* text)
+{
+    return kKeyMatch == KeyMatch::Hash || strcmp(key, text) == 0;
 }
 
 template <typename Record>
@@ -216,6 +283,10 @@ void RecordFileReader<Record>::ReadRecord(const VBF_ReadContext& context, int32_
             record.mInheritFrom = parentName;
             record.CopyFromParent(*parent->second);
         }
+        else if constexpr (requires { Traits::ReportMissingParent(context, object, parentName); })
+        {
+            Traits::ReportMissingParent(context, object, parentName);
+        }
         else
         {
             RecordFile::ReportMissingParent(sCurrentOrganization, context, object, parentName);
@@ -228,20 +299,26 @@ void RecordFileReader<Record>::ReadRecord(const VBF_ReadContext& context, int32_
                            switch (HashStringFnv1a(key))
                            {
                            case HashStringFnv1a("Name"):
+                               if (!IsBaseKey(key, "Name"))
+                                   break;
                                VBF_DeserializeHashGuidOrNull(context, value, record.mName);
                                if (map.count(record.mName) != 0)
                                    RecordFile::ReportDuplicate(Traits::kLabels, record.mName);
                                return;
                            case HashStringFnv1a("Organization"):
+                               if (!IsBaseKey(key, "Organization"))
+                                   break;
                                VBF_Deserialize(context, value, record.mOrganization);
                                return;
                            case HashStringFnv1a("InheritFrom"):
+                               if (!IsBaseKey(key, "InheritFrom"))
+                                   break;
                                return;
                            default:
                                break;
                            }
                            if (!readKey(key, value) &&
-                               !ReadTableField(table, KeyMatch::Hash, context, key, value, &record.mDef))
+                               !ReadTableField(table, kKeyMatch, context, key, value, &record.mDef))
                                RecordFile::ReportUnknownAttribute(Traits::kLabels.mLabel, key, record.mName);
                        });
     if (Traits::kLabels.mRecordsSourceLocation)

@@ -5,6 +5,7 @@ namespace vel
 
 uint32_t GameAssetManager::sPackagePath = GameAssetManager::kPackagePathUnset;
 GameAssetManager* GameAssetManager::sInstance = nullptr;
+const HashGuid GameAssetManager::MISSING_TEXTURE_GUID = HashGuid::Intern("Dev/Missing");
 
 void GameAssetManager::Initialize(GameAssetManager* manager, uint32_t packageDirectory)
 {

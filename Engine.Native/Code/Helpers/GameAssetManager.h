@@ -1,7 +1,8 @@
 #pragma once
 // The game asset manager: texture packages and the textures in them. One exists, created by the
 // application, which also publishes it process-wide. Packages come with the asset system; until
-// then loading, unloading and the pending list are stand-ins (GameAssetManagerLeastForm.cpp).
+// then loading, unloading, the pending list and the lookups of registered handles are stand-ins
+// (GameAssetManagerLeastForm.cpp).
 // Main thread only.
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
@@ -40,8 +41,17 @@ public:
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 
+    // The name of the missing texture, "Dev/Missing": the fallback of every failed lookup.
+    static const HashGuid MISSING_TEXTURE_GUID;
+
     // The texture of the name among the loaded textures; an invalid handle when there is none.
     TextureHandle GetTexture(HashGuid name, const char* requester) const;
+    // The handle currently registered for the name, or the invalid handle; records no use and
+    // loads nothing.
+    TextureHandle FindTextureHandle(HashGuid name) const;
+    // True for a handle that leads to no texture, and for the missing texture's own handle: a
+    // placeholder that caches must not keep.
+    bool IsMissingTexture(TextureHandle handle) const;
     // Makes a texture known under its name (what a package load does for each of its textures).
     void AddTexture(HashGuid name, TextureHandle texture) { mTextures[name] = texture; }
 

@@ -1,7 +1,8 @@
 #pragma once
-// 3D models: the per-update level-of-detail error, the bone lookup in a model file's skeleton and
-// the bracket of a batch of model loading. The models come with the model system; until then every
-// operation is a stand-in (Granny3DLeastForm.cpp). Batches are loaded on one thread at a time.
+// 3D models: the per-update level-of-detail error, the bone lookup in a model file's skeleton, the
+// loading of model and animation files with their track masks, and the bracket of a batch of model
+// loading. The models come with the model system; until then every operation is a stand-in
+// (Granny3DLeastForm.cpp). Batches are loaded on one thread at a time.
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
 
@@ -9,6 +10,8 @@
 
 namespace vel
 {
+
+struct MaskData;
 
 class Granny3D
 {
@@ -22,6 +25,12 @@ public:
     static void PostLoad();
     // The index of the last bone of that name in the model file's skeleton; -1 when absent.
     static int32_t FindBoneIndex(HashGuid modelName, HashGuid boneName);
+    // Makes sure the model file is loaded and prepared; a loaded model is left as it is.
+    static void LoadModelData(HashGuid modelName);
+    // Makes sure the animation file is loaded; the empty name does nothing.
+    static void LoadAnimation(HashGuid animationName);
+    // Builds (or rebuilds) the model's track mask named by the mask, from its bone ranges.
+    static void CreateMask(HashGuid modelName, const MaskData* mask);
 
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;

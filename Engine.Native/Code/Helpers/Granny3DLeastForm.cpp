@@ -1,12 +1,16 @@
 // Stand-ins of the model operations until the model system is built. No model is loaded, so the
 // level-of-detail error has nothing to act on and every bone is absent. A batch of model loading
 // has nothing to load: PreLoad and PostLoad report through Granny3D::sCallRecorder and check only
-// that each batch is closed before the next opens.
+// that each batch is closed before the next opens. Loading a model or an animation and making a
+// mask load nothing and report through the recorder ("LoadModelData <model>", "LoadAnimation
+// <animation>", "CreateMask <model> <mask>").
 #include "Code/Helpers/Granny3D.h"
 
+#include "Code/DataStructures/MaskData.h"
 #include "Code/Debug/Assert.h"
 
 #include <atomic>
+#include <string>
 
 namespace vel
 {
@@ -25,6 +29,24 @@ void Granny3D::UpdateLodError(float cameraZoom)
 int32_t Granny3D::FindBoneIndex(HashGuid modelName, HashGuid boneName)
 {
     return -1;
+}
+
+void Granny3D::LoadModelData(HashGuid modelName)
+{
+    ReportLeastFormCall(sCallRecorder, "The model system", std::string("LoadModelData ") + modelName.c_str());
+}
+
+void Granny3D::LoadAnimation(HashGuid animationName)
+{
+    if (animationName.empty())
+        return;
+    ReportLeastFormCall(sCallRecorder, "The model system", std::string("LoadAnimation ") + animationName.c_str());
+}
+
+void Granny3D::CreateMask(HashGuid modelName, const MaskData* mask)
+{
+    std::string call = std::string("CreateMask ") + modelName.c_str() + " " + (mask ? mask->mName.c_str() : "");
+    ReportLeastFormCall(sCallRecorder, "The model system", call);
 }
 
 void Granny3D::PreLoad()

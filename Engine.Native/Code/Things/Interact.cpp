@@ -69,7 +69,7 @@ bool Interact::CanBeUsedBy(Unit* unit) const
     if (mData->mDistanceZ != 0.0f && std::fabs(ownerZ - unit->GetZLocation()) > mData->mDistanceZ)
         return false;
     if (!IsAutoActivate() && unit->mAnimation != nullptr && unit->mAnimation->mData != nullptr &&
-        unit->mAnimation->mData->mDisableOwnerManualInteract)
+        unit->mAnimation->mData->mDef.mDisableOwnerManualInteract)
         return false;
     return IsReady();
 }

@@ -43,10 +43,10 @@ bool Contains(const std::vector<HashGuid>& names, HashGuid name)
 // Whether the record may follow the animation named `current`.
 bool AcceptsPredecessor(const AnimationData& record, HashGuid current)
 {
-    const AnimationData::Def& def = record.mDef;
-    if (!def.mAllowedPredecessors.empty() && !Contains(def.mAllowedPredecessors, current))
+    const AnimationDef& def = record.mDef;
+    if (!def.mRequiredOwnerAnimations.empty() && !Contains(def.mRequiredOwnerAnimations, current))
         return false;
-    return !Contains(def.mBlockedPredecessors, current);
+    return !Contains(def.mBlockingOwnerAnimations, current);
 }
 
 void StopNamed(const std::vector<Animation*>& animations, HashGuid name, bool flag)
@@ -236,7 +236,7 @@ Animation* Thing::SetAnimationFromData(AnimationData* data, bool silent, bool ke
 
     if (const Animation* animation = mAnimation; animation != nullptr && animation->Data() != nullptr)
     {
-        const AnimationData::Def& def = animation->Data()->mDef;
+        const AnimationDef& def = animation->Data()->mDef;
         VEL_CHECK(animation->GetFrame() <= def.mEndFrame || def.mType == AnimationType::Model,
                   "pAnim->GetCurrentFrame() <= pAnim->Data()->mDef.mEndFrame || pAnim->Data()->mDef.mType == "
                   "AnimationType::Model",
@@ -289,7 +289,7 @@ HashGuid Thing::GetAnimationName() const
 
 bool Thing::IsAnimationFlagSet() const
 {
-    return mAnimation != nullptr && mAnimation->Data() != nullptr && mAnimation->Data()->mOwnerHasNoCollision;
+    return mAnimation != nullptr && mAnimation->Data() != nullptr && mAnimation->Data()->mDef.mOwnerHasNoCollision;
 }
 
 bool Thing::IsAnimationMirrored() const

@@ -114,7 +114,7 @@ void Thing::SetGroups(const std::vector<HashGuid>& names)
 bool Thing::IsInvulnerable() const
 {
     const AnimationData* data = MainAnimationData(mAnimation);
-    if (data != nullptr && data->mOwnerInvulnerable)
+    if (data != nullptr && data->mDef.mOwnerInvulnerable)
         return true;
     return mLife != nullptr && mLife->mIsInvulnerable;
 }
@@ -128,7 +128,7 @@ bool Thing::IsTemporarilyInvulnerable() const
 bool Thing::IsTargetable() const
 {
     const AnimationData* data = MainAnimationData(mAnimation);
-    if ((data != nullptr && data->mOwnerUntargetable) || mDead)
+    if ((data != nullptr && data->mDef.mOwnerUntargetable) || mDead)
         return false;
     return mLife != nullptr && mLife->mTargetable;
 }
@@ -155,7 +155,7 @@ bool Thing::ShouldReflect(float angle, const Thing* source) const
 bool Thing::AreForcesBlocked() const
 {
     const AnimationData* data = MainAnimationData(mAnimation);
-    return data != nullptr && data->mOwnerImmobile;
+    return data != nullptr && data->mDef.mOwnerImmobile;
 }
 
 bool Thing::CreatesShadows() const

@@ -213,7 +213,7 @@ void Thing::AttachShadowAnimation(const ThingData* data)
     const ThingData::Def& def = data->mDef;
     bool useShadowAnimation = true;
     const AnimationData* graphic = GameDataManager::GetAnimationData(def.mGraphic);
-    if (graphic != nullptr && graphic->mEnable3DShadow && !graphic->mGrannyAnimation.empty())
+    if (graphic != nullptr && graphic->mDef.mEnable3DShadow && !graphic->mDef.mGrannyAnimation.empty())
     {
         // A limit of 0 or less means no limit on 3D shadows.
         const int32_t limit = ConfigOptions::Max3DShadows;

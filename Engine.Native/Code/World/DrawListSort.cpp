@@ -78,7 +78,7 @@ bool DrawsBehindOwner(const Animation& animation, const Thing& owner)
         return false;
     if (data->mDef.mDrawBehindOwner)
         return true;
-    const AnimationData::Def& def = data->mDef;
+    const AnimationDef& def = data->mDef;
     const Animation* ownerAnimation = owner.mAnimation;
     if (def.mGrannyAttachedMarkerLocation.empty() || def.mGrannyDrawBehindMarkerLocation.empty() ||
         ownerAnimation == nullptr || ownerAnimation->GetType() != Animation::kModelType)

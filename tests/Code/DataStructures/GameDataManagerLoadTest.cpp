@@ -17,6 +17,7 @@
 #include "Code/Helpers/Perforce.h"
 #include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Rendering/TextureHandleManager.h"
 #include "Code/Script/ScriptManager.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
@@ -57,7 +58,6 @@ protected:
         GameDataManager::sDataPackageVersion.clear();
         GameDataManager::sHaveMarkedCaches = false;
         GameAssetManager::sInstance = nullptr;
-        AnimationData::sCallRecorder = nullptr;
         Granny3D::sCallRecorder = nullptr;
         sPerforceCallRecorder = nullptr;
         Language::sCurrent = Language(mSavedLanguage);
@@ -67,11 +67,11 @@ protected:
         ScriptManager::HasCrashed = false;
     }
 
-    // Records the calls of the readers that are not built yet, and of the model batch.
+    // Records the calls of the model system and of the version-control client, which are not built
+    // yet.
     void RecordCalls()
     {
         auto record = [this](const std::string& call) { mCalls.push_back(call); };
-        AnimationData::sCallRecorder = record;
         Granny3D::sCallRecorder = record;
         sPerforceCallRecorder = record;
     }
@@ -253,7 +253,7 @@ TEST_F(GameDataManagerLoadTest, TheFullLoadRunsEveryStepInOrder)
         "ReadObstacleData took ",
         "Other Data took ",
         "ReadAllGrannyFilePaths took ",
-        "WARNING: 2 / 2 Unused granny files",
+        "WARNING: 1 / 3 Unused granny files",
         "ReadAnimationData took ",
         "ReadTextData took ",
         "ReadGameData took ",
@@ -265,7 +265,7 @@ TEST_F(GameDataManagerLoadTest, TheFullLoadRunsEveryStepInOrder)
         line = std::find_if(line, lines.end(), [&](const std::string& l) { return l.find(step) != std::string::npos; });
         ASSERT_NE(line, lines.end()) << "missing or out of order: " << step;
     }
-    EXPECT_TRUE(capture.Contains("\tCrate\n"));
+    EXPECT_FALSE(capture.Contains("\tCrate\n")) << "the hero's model";
     EXPECT_TRUE(capture.Contains("\tSpare\n"));
     EXPECT_FALSE(GameDataManager::sHaveMarkedCaches);
     EXPECT_EQ(GameDataManager::sObstacleDataMap.size(), 4u);
@@ -324,31 +324,38 @@ TEST_F(GameDataManagerLoadTest, ModelPathsAreRecordedBelowTheModelFolder)
 TEST_F(GameDataManagerLoadTest, AnimationFilesSkippedAndAttachmentsChecked)
 {
     RecordCalls();
-    // The reader is not built: the test puts a record with two attachments in the map when the
-    // plain folder's first file is read.
-    AnimationData::sCallRecorder = [this](const std::string& call)
-    {
-        mCalls.push_back(call);
-        if (call != "ReadFile 29 Effects.sjson")
-            return;
-        AnimationData* spark = TaggedNew<AnimationData>(__FILE__, __LINE__, "test");
-        spark->mName = HashGuid("Spark");
-        spark->mDef.mAttachments.resize(2);
-        spark->mDef.mAttachments[0].mDef.mName = HashGuid("Spark");
-        spark->mDef.mAttachments[1].mDef.mName = HashGuid("Gone");
-        GameDataManager::sAnimationDataMap[spark->mName] = spark;
-    };
     GameDataManager::sGrannyFileUsage[HashGuid("Used")] = GrannyFileUsage::LoadedModel;
+    GameDataManager::sGrannyFileUsage[HashGuid("Crate")] = GrannyFileUsage::Unused;
+    GameDataManager::sGrannyFilePaths[HashGuid("Lamp")] = "Props\\Sub\\Lamp.gr2";
     test::AssertRecorder recorder;
     LogCapture capture(kLogInfo);
     GameDataManager::ReadAnimationData();
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"PreLoad", "ReadFile 42 Hero.sjson", "PostLoad",
-                                                "ReadFile 29 Effects.sjson", "ReadFile 29 LaunchAnimations.sjson"}))
+
+    std::vector<std::string> names;
+    for (const auto& entry : GameDataManager::sAnimationDataMap)
+        names.push_back(entry.first.c_str());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"BarrelHit", "HeroIdle", "LaunchLogo", "Spark"}))
         << "files whose names start with '#' or '.' are skipped in both folders";
+    // The model folder is read first, inside the model batch; a record of the plain folder inherits
+    // the model and its mask.
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"PreLoad", "LoadModelData Crate", "LoadAnimation Lamp",
+                                                "CreateMask Crate Upper", "PostLoad", "LoadModelData Crate",
+                                                "LoadAnimation Lamp", "CreateMask Crate Upper"}));
+    EXPECT_EQ(GameDataManager::sGrannyFileUsage.at(HashGuid("Crate")), GrannyFileUsage::LoadedModel);
+    EXPECT_EQ(GameDataManager::sGrannyFileUsage.at(HashGuid("Lamp")), GrannyFileUsage::NamedByAnimation);
+    EXPECT_EQ(GameDataManager::GetAnimationData(HashGuid("Spark"))->mDef.mType, AnimationType::Model);
     ASSERT_EQ(recorder.Count(), 1u);
     EXPECT_EQ(recorder.Records()[0].mMessage, "Unknown attachment animation 'Gone' on anim 'Spark'");
     EXPECT_EQ(recorder.Records()[0].mExpression, "GetAnimationData( attachmentData.mDef.mName ) != nullptr");
-    EXPECT_TRUE(capture.Contains("WARNING: 0 / 1 Unused granny files"));
+    EXPECT_TRUE(capture.Contains("WARNING: 0 / 3 Unused granny files"));
+
+    // Read again, the records give way to new ones; the old stay alive until the release.
+    AnimationData* old = GameDataManager::GetAnimationData(HashGuid("Spark"));
+    size_t retired = GameDataManager::sRetiredData.size();
+    GameDataManager::ReadAnimationData();
+    EXPECT_NE(GameDataManager::GetAnimationData(HashGuid("Spark")), old);
+    EXPECT_EQ(GameDataManager::sRetiredData.size(), retired + 4u);
 }
 
 TEST_F(GameDataManagerLoadTest, PackageVersionDigits)
@@ -378,7 +385,9 @@ TEST_F(GameDataManagerLoadTest, LaunchDataAndObstacles)
     GameDataManager::sUnitDataMap[HashGuid("Old")] = VEL_NEW(UnitData);
     GameDataManager::ReadLaunchData();
     EXPECT_TRUE(GameDataManager::sUnitDataMap.empty());
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"ReadFile 29 LaunchAnimations.sjson"}));
+    ASSERT_EQ(GameDataManager::sLaunchAnimationDataMap.size(), 1u);
+    EXPECT_NE(GameDataManager::GetLaunchAnimationData(HashGuid("LaunchLogo")), nullptr);
+    EXPECT_TRUE(GameDataManager::sAnimationDataMap.empty()) << "launch records have a registry of their own";
 
     test::AssertRecorder recorder;
     GameDataManager::ReadAllObstacleData();
@@ -391,27 +400,40 @@ TEST_F(GameDataManagerLoadTest, LaunchDataAndObstacles)
 
 TEST_F(GameDataManagerLoadTest, CacheListsOfTheAnimations)
 {
-    RecordCalls();
-    for (const char* name : {"Walk", "Movie"})
+    struct HandleTable
+    {
+        HandleTable() { TextureHandleManager::Init(); }
+        ~HandleTable() { TextureHandleManager::Exit(); }
+    } handles;
+    GameAssetManager assets;
+    GameAssetManager::sInstance = &assets;
+    for (const char* name : {"Walk", "Movie", "Still"})
     {
         AnimationData* animation = TaggedNew<AnimationData>(__FILE__, __LINE__, "test");
         animation->mName = HashGuid(name);
+        animation->mFrames = {HashGuid((std::string(name) + "0001").c_str())};
         GameDataManager::sAnimationDataMap[animation->mName] = animation;
     }
     GameDataManager::sAnimationDataMap[HashGuid("Movie")]->mDef.mVideoTexture = HashGuid("Intro");
+    assets.AddTexture(HashGuid("Still0001"), TextureHandleManager::CreateHandle(nullptr, HashGuid("Still0001")));
     GameDataManager::MarkCachesPermanent();
-    EXPECT_TRUE(GameDataManager::sCachedAnimations.empty());
+    ASSERT_EQ(GameDataManager::sCachedAnimations.size(), 1u);
+    EXPECT_EQ(GameDataManager::sCachedAnimations[0]->mName, HashGuid("Still"));
     ASSERT_EQ(GameDataManager::sUncachedAnimations.size(), 1u) << "a video record has no frames to cache";
     EXPECT_EQ(GameDataManager::sUncachedAnimations[0]->mName, HashGuid("Walk"));
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"RefreshFramesCache Walk"}));
+    EXPECT_TRUE(GameDataManager::sAnimationDataMap[HashGuid("Movie")]->mFramesCache.empty());
 
     test::AssertRecorder recorder;
     GameDataManager::MarkCachesPermanent();
     EXPECT_TRUE(recorder.Saw("!sHaveMarkedCaches"));
     EXPECT_EQ(GameDataManager::sUncachedAnimations.size(), 1u) << "the lists are rebuilt all the same";
-    mCalls.clear();
+    // The walk's texture arrives with a later package: a refill finds it, and the record stays in
+    // its list.
+    const TextureHandle walk = TextureHandleManager::CreateHandle(nullptr, HashGuid("Walk0001"));
+    assets.AddTexture(HashGuid("Walk0001"), walk);
     GameDataManager::CacheAnimationTextures();
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"RefreshFramesCache Walk"}));
+    EXPECT_EQ(GameDataManager::sUncachedAnimations[0]->mFramesCache[0], walk);
+    EXPECT_EQ(GameDataManager::sUncachedAnimations.size(), 1u);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // loading makes into the subsystems it reaches, each prefixed with the subsystem's name
 // ("Units: HotLoad Content\Game\Hero.sjson"). Watcher callbacks may call from other threads.
 #include "Code/Audio/AudioManager.h"
-#include "Code/DataStructures/AnimationData.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/GUI/Fonts.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
@@ -32,9 +31,8 @@ public:
         GameAssetManager::sPackagePath = kResourcePackages1080;
         AnimationManager::sCallRecorder = Recorder("Animations");
         AudioManager::sCallRecorder = Recorder("Audio");
-        // The data readers that are not built yet; the registry's own steps record nothing.
-        for (LeastFormCallRecorder* data : {&AnimationData::sCallRecorder, &Granny3D::sCallRecorder})
-            *data = Recorder("Data");
+        // The model system, which is not built yet; the registry's own steps record nothing.
+        Granny3D::sCallRecorder = Recorder("Data");
         Fonts::sCallRecorder = Recorder("Fonts");
         ObstacleManager::sCallRecorder = Recorder("Obstacles");
         ScreenManager::sCallRecorder = Recorder("Screens");
@@ -47,8 +45,7 @@ public:
     {
         AnimationManager::sCallRecorder = nullptr;
         AudioManager::sCallRecorder = nullptr;
-        for (LeastFormCallRecorder* data : {&AnimationData::sCallRecorder, &Granny3D::sCallRecorder})
-            *data = nullptr;
+        Granny3D::sCallRecorder = nullptr;
         Fonts::sCallRecorder = nullptr;
         ObstacleManager::sCallRecorder = nullptr;
         ScreenManager::sCallRecorder = nullptr;

@@ -165,11 +165,11 @@ TEST_F(InteractTest, UsersAreCheckedForHeightAndManualUse)
     mData.mDistanceZ = 0.0f;
 
     AnimationData& animation = GiveUserAnimation();
-    animation.mDisableOwnerManualInteract = true;
+    animation.mDef.mDisableOwnerManualInteract = true;
     EXPECT_FALSE(interact.CanBeUsedBy(&mUser));
     mData.mAutoActivate = true;
     EXPECT_TRUE(interact.CanBeUsedBy(&mUser)) << "auto-activating things stay usable";
-    animation.mDisableOwnerInteract = true;
+    animation.mDef.mDisableOwnerInteract = true;
     EXPECT_FALSE(interact.CanBeUsedBy(&mUser)) << "the unit may not interact at all";
     EXPECT_FALSE(interact.CanBeUsedBy(nullptr));
 }

@@ -107,8 +107,8 @@ TEST_F(ThingAnimationTest, ARecordIsRefusedByItsPredecessorListsTheCurrentBlockA
     for (const Case& c : refusals)
     {
         SCOPED_TRACE(c.mName);
-        attack.mDef.mAllowedPredecessors = c.mAllowed;
-        attack.mDef.mBlockedPredecessors = c.mBlocked;
+        attack.mDef.mRequiredOwnerAnimations = c.mAllowed;
+        attack.mDef.mBlockingOwnerAnimations = c.mBlocked;
         idle.mDef.mBlockNewOwnerAnims = c.mCurrentBlocks;
         mThing.mAnimFreeze = c.mFrozen;
         mAnimationCalls.clear();
@@ -120,8 +120,8 @@ TEST_F(ThingAnimationTest, ARecordIsRefusedByItsPredecessorListsTheCurrentBlockA
 
     idle.mDef.mBlockNewOwnerAnims = false;
     mThing.mAnimFreeze = false;
-    attack.mDef.mAllowedPredecessors = {HashGuid("Run"), HashGuid("Idle")};
-    attack.mDef.mBlockedPredecessors = {HashGuid("Run")};
+    attack.mDef.mRequiredOwnerAnimations = {HashGuid("Run"), HashGuid("Idle")};
+    attack.mDef.mBlockingOwnerAnimations = {HashGuid("Run")};
     Animation* const replaced = mThing.SetAnimationFromData(&attack, false, false, false);
     ASSERT_NE(replaced, nullptr);
     EXPECT_EQ(replaced->Data(), &attack);

@@ -90,7 +90,7 @@ TEST_F(ThingDisposalTest, DisposingAChildLeavesTheLiveParentsListEvenWithDuplica
 TEST_F(ThingDisposalTest, AttachedAnimationsThatDieWithTheirOwnerStopFirst)
 {
     AnimationData dies;
-    dies.mDieWithOwner = true;
+    dies.mDef.mDieWithOwner = true;
     AnimationData stays;
     Thing thing;
     MakeLive(thing, 1);

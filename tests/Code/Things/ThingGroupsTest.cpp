@@ -201,9 +201,9 @@ TEST_F(ThingGroupsTest, CombatQueriesMixTheMainAnimationAndTheLifeComponent)
     Animation animation(HashGuid("Roll"), Vector2());
     animation.mData = &animationData;
     mThing.mAnimation = &animation;
-    animationData.mOwnerInvulnerable = true;
-    animationData.mOwnerUntargetable = true;
-    animationData.mOwnerImmobile = true;
+    animationData.mDef.mOwnerInvulnerable = true;
+    animationData.mDef.mOwnerUntargetable = true;
+    animationData.mDef.mOwnerImmobile = true;
     EXPECT_TRUE(mThing.IsInvulnerable());
     EXPECT_FALSE(mThing.IsTargetable());
     EXPECT_TRUE(mThing.AreForcesBlocked());

@@ -99,7 +99,7 @@ TEST(CollisionParametersTest, AUnitCollidesUnlessItsDataOrAnimationSaysOtherwise
     EXPECT_TRUE(unit.ShouldCollideWithUnits(true));
 
     AnimationData rolling;
-    rolling.mOwnerHasNoCollision = true;
+    rolling.mDef.mOwnerHasNoCollision = true;
     Animation animation(HashGuid("Roll"), Vector2());
     animation.mData = &rolling;
     unit.mAnimation = &animation;

@@ -323,7 +323,7 @@ TEST_F(WorldTest, AStepStretchesAnimationsTowardTheirThingsAndClearForgetsThem)
     Activate(target, 42, HashGuid("Targets"));
     target.mLocation = Vector2(0.0f, 300.0f);
     AnimationData data;
-    data.mScaleLength = 100.0f;
+    data.mDef.mScaleLength = 100.0f;
     // Animations live in the process's entity managers, not the world's test one.
     test::EntityScope animations;
     Animation beam(HashGuid("Beam"), Vector2());

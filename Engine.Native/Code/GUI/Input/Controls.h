@@ -1,7 +1,10 @@
 #pragma once
-// The rebindable controls: the start with the default bindings, the per-profile bindings file and
-// the clean-up. Bindings, glyphs and the bindings screens come with input; until then these are
-// stand-ins (ControlsLeastForm.cpp). Main thread only.
+// The rebindable controls: the start with the default bindings, the per-profile bindings file,
+// the clean-up and the gamepad glyph of the current controller style. Bindings, glyphs and the
+// bindings screens come with input; until then these are stand-ins (ControlsLeastForm.cpp). Main
+// thread only, except TranslateGlyph, which the data readers call on the loading thread.
+#include "Code/Helpers/HashGuid.h"
+
 #include <string>
 
 namespace vel
@@ -17,6 +20,9 @@ public:
     static bool LoadControlsFile(const std::string& profileName, bool useWaitForJob);
     // Releases the binding lists.
     static void CleanUp();
+    // The glyph of the same button in the current controller style when `glyph` is a gamepad glyph
+    // texture; any other id unchanged.
+    static HashGuid TranslateGlyph(HashGuid glyph);
 };
 
 }  // namespace vel

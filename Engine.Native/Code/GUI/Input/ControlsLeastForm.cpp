@@ -1,5 +1,6 @@
 // Stand-ins of the rebindable controls until input is built: there are no bindings to set, read
-// or release, and no bindings file is read. Each call is reported without a recorder.
+// or release, and no bindings file is read. Each call is reported without a recorder. Without
+// glyph sets every texture id is its own glyph.
 #include "Code/GUI/Input/Controls.h"
 
 #include "Code/Debug/LeastForm.h"
@@ -16,6 +17,12 @@ bool Controls::LoadControlsFile(const std::string& profileName, bool useWaitForJ
 {
     ReportLeastFormCall(LeastFormCallRecorder(), "Input", "Controls LoadControlsFile");
     return false;
+}
+
+HashGuid Controls::TranslateGlyph(HashGuid glyph)
+{
+    ReportLeastFormCall(LeastFormCallRecorder(), "Input", "Controls TranslateGlyph");
+    return glyph;
 }
 
 void Controls::CleanUp()

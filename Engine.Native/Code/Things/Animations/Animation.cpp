@@ -121,7 +121,7 @@ void Animation::ClearFlashSync(Animation* animation)
 
 bool Animation::DiesWithOwner() const
 {
-    return mData != nullptr && mData->mDieWithOwner;
+    return mData != nullptr && mData->mDef.mDieWithOwner;
 }
 
 Rectangle Animation::GetChainBounds(Vector2 location, float zLocation, float parallax) const

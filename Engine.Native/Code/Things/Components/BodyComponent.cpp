@@ -35,7 +35,7 @@ bool IsAllowedToBeFlipped(const Animation* animation)
 {
     if (animation == nullptr || animation->mData == nullptr)
         return true;
-    return animation->mData->mNumAngles <= 1 || animation->mData->mFlipWithMap;
+    return animation->mData->mDef.mNumAngles <= 1 || animation->mData->mDef.mFlipWithMap;
 }
 
 }  // namespace

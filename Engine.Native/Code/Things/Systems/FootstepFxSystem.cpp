@@ -59,10 +59,10 @@ int32_t LayerIndex(const Thing& thing)
 bool CanShowEffect(const Thing& unit, HashGuid effect)
 {
     const Animation* animation = unit.mAnimation;
-    if (animation == nullptr || animation->mData == nullptr || animation->mData->mType != AnimationType::Model)
+    if (animation == nullptr || animation->mData == nullptr || animation->mData->mDef.mType != AnimationType::Model)
         return true;
     const AnimationData* effectData = GameDataManager::GetAnimationData(effect);
-    return effectData != nullptr && animation->HasBone(effectData->mGrannyAttachedMarkerLocation);
+    return effectData != nullptr && animation->HasBone(effectData->mDef.mGrannyAttachedMarkerLocation);
 }
 
 // The ground data replaces only what the step already has: a step without a sound or an effect on

@@ -17,7 +17,7 @@ namespace vel
 bool Unit::CanInteract() const
 {
     ReportLeastFormCall(sCallRecorder, "The unit", "CanInteract " + std::to_string(mId));
-    return mAnimation == nullptr || mAnimation->mData == nullptr || !mAnimation->mData->mDisableOwnerInteract;
+    return mAnimation == nullptr || mAnimation->mData == nullptr || !mAnimation->mData->mDef.mDisableOwnerInteract;
 }
 
 bool Unit::ShouldCollideWithUnits(bool checkAnimation) const

@@ -254,7 +254,7 @@ TEST_F(BodyComponentTest, CopiesStartWithoutActiveTransitions)
 TEST_F(BodyComponentTest, FlippingAThingWithSeveralAnglesIsReported)
 {
     AnimationData data;
-    data.mNumAngles = 8;
+    data.mDef.mNumAngles = 8;
     Animation animation(HashGuid("Turret"), Vector2());
     animation.mData = &data;
     mThing.mAnimation = &animation;
@@ -264,7 +264,7 @@ TEST_F(BodyComponentTest, FlippingAThingWithSeveralAnglesIsReported)
     EXPECT_TRUE(mBody->IsFlippedHorizontally());
     EXPECT_TRUE(asserts.Saw("Do not flip an object with 3D angles"));
     mBody->FlipHorizontal();
-    data.mFlipWithMap = true;
+    data.mDef.mFlipWithMap = true;
     mBody->FlipHorizontal();
     EXPECT_EQ(asserts.Count(), 1u);
 

@@ -226,7 +226,7 @@ TEST_F(FootstepFxSystemTest, GroundReplacesOnlyWhatTheFrameAsksForAndHiddenObsta
 TEST_F(FootstepFxSystemTest, AModelUnitWithoutTheMarkerBoneKeepsItsOwnEffects)
 {
     AnimationData model;
-    model.mType = AnimationType::Model;
+    model.mDef.mType = AnimationType::Model;
     Ground wheat("/Steps/Wheat", "WheatFootstepL-Spawner", "WheatFootstepR-Spawner");
     AddObstacle(wheat, 20, Vector2(500, 500));
     Unit& walker = AddUnit(1, Rectangle(490, 490, 20, 20));

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         ThingFixture::SetUp();
-        mBeamData.mScaleLength = 100.0f;
+        mBeamData.mDef.mScaleLength = 100.0f;
         for (size_t i = 0; i < mTargets.size(); ++i)
         {
             MakeLive(mTargets[i], 10 + static_cast<int32_t>(i));
@@ -106,7 +106,7 @@ TEST_F(StretchAnimToIdSystemTest, WithoutAPositiveScaleLengthTheStretchIsNotAppl
 {
     AnimationData flat;
     AnimationData inverted;
-    inverted.mScaleLength = -50.0f;
+    inverted.mDef.mScaleLength = -50.0f;
     for (AnimationData* data : {&flat, &inverted, static_cast<AnimationData*>(nullptr)})
     {
         StretchAnimToIdSystem::Clear();
