@@ -197,8 +197,7 @@ std::string GetGuidText(SDL_GameController* controller)
 {
     char text[kGuidTextBytes] = {};
     SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(SDL_GameControllerGetJoystick(controller)), text, sizeof(text));
-    const bool allZero = std::all_of(text, text + strlen(text), [](char c) { return c == '0'; });
-    return allZero ? kXInputGuidText : text;
+    return GetGamepadGuidText(text);
 }
 
 // Opens the pad's own haptic device, never one found by device index: the haptic list is
@@ -278,6 +277,8 @@ void LoadGamePadMappings()
     for (const char* mapping : kBuiltInMappings)
         SDL_GameControllerAddMapping(mapping);
 
+    // The table is this load's: a missing file leaves it empty.
+    sGamePadModelCount = 0;
     FileStream stream;
     if (!stream.Open(kResourceGame, kGamePadModelsFile, PlatformFile::kModeReadBinary))
     {
@@ -288,6 +289,13 @@ void LoadGamePadMappings()
     std::string bytes(static_cast<size_t>(std::max<int64_t>(size, 0)), '\0');
     bytes.resize(stream.Read(bytes.data(), bytes.size()));
     ReadGamePadModels(bytes.data(), bytes.size());
+}
+
+std::string GetGamepadGuidText(const char* sdlGuidText)
+{
+    const char* end = sdlGuidText + strlen(sdlGuidText);
+    const bool allZero = std::all_of(sdlGuidText, end, [](char c) { return c == '0'; });
+    return allZero ? kXInputGuidText : sdlGuidText;
 }
 
 void ReadGamePadModels(const char* data, size_t size)

@@ -63,6 +63,8 @@ extern SDL_HapticEffect sLeftRightEffect;
 
 // After SDL's game controllers have started.
 void LoadGamePadMappings();
+// The GUID text a pad shows: SDL's 32 hexadecimal digits, or "xinput" when every digit is 0.
+std::string GetGamepadGuidText(const char* sdlGuidText);
 // Replaces the model table with the rows of `size` bytes of "GamePadModels.sjson" text (a leading
 // byte-order mark is skipped); rows past kMaxGamePadModels are ignored. No pad may point into the
 // table meanwhile.
