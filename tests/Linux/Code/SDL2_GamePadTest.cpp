@@ -23,7 +23,9 @@
 #include "VirtualGamepad.h"
 
 #include <SDL2/SDL.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -428,6 +430,27 @@ TEST(GamePadModelsTest, TheTableReadsMarksIdsAndRanges)
     ReadModels(many);
     EXPECT_EQ(sGamePadModelCount, kMaxGamePadModels);
     EXPECT_STREQ(sGamePadModels[kMaxGamePadModels - 1].mName.c_str(), "Row255");
+    ReadModels("");
+}
+
+TEST(GamePadMappingsTest, TheShippedFilesRead)
+{
+    // Tests run in the build folder, beside its link to the content.
+    test::InputSystemScope inputSystem;
+    std::ifstream file("Content/Game/GamePadModels.sjson", std::ios::binary);
+    ASSERT_TRUE(file.is_open());
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    LogCapture errors(kLogError);
+    ReadModels(text);
+    EXPECT_EQ(sGamePadModelCount, 11);
+    EXPECT_FALSE(errors.Contains("GamePadModels.sjson"));
+    EXPECT_STREQ(sGamePadModels[0].mName.c_str(), "DualSense");
+    EXPECT_EQ(sGamePadModels[0].mGamePadModelId, kGamepadModelPlayStation5);
+    ASSERT_GE(SDL_GameControllerAddMappingsFromFile("Content/gamecontrollerdb.txt"), 0);
+    char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString("030000006d040000c216000010010000"));
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_NE(std::string(mapping).find("Logitech Dual Action"), std::string::npos);
+    SDL_free(mapping);
     ReadModels("");
 }
 
