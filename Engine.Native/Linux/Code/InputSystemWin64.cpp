@@ -479,8 +479,8 @@ void InputSystemImplSDL::PollGamepad(uint8_t pad, InputDeviceKind, float thresho
     state.mEntries[GamepadButtonId::LeftStickY].value = -ReadAxis(controller, SDL_CONTROLLER_AXIS_LEFTY);
     state.mEntries[GamepadButtonId::RightStickX].value = ReadAxis(controller, SDL_CONTROLLER_AXIS_RIGHTX);
     state.mEntries[GamepadButtonId::RightStickY].value = -ReadAxis(controller, SDL_CONTROLLER_AXIS_RIGHTY);
-    const float left = std::clamp(ReadAxis(controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT), -1.0f, 1.0f);
-    const float right = std::clamp(ReadAxis(controller, SDL_CONTROLLER_AXIS_TRIGGERRIGHT), -1.0f, 1.0f);
+    const float left = ReadTrigger(controller, false);
+    const float right = ReadTrigger(controller, true);
 
     PollGamepadButtons(*mGamepadState, controller, pad);
     const int32_t model = gamepad->GetModel();
@@ -494,6 +494,12 @@ void InputSystemImplSDL::PollGamepad(uint8_t pad, InputDeviceKind, float thresho
         SetPulledTrigger(state, count, GamepadButtonId::LeftTrigger, GamepadButtonId::LeftTriggerAxis, left);
     if (right > threshold)
         SetPulledTrigger(state, count, GamepadButtonId::RightTrigger, GamepadButtonId::RightTriggerAxis, right);
+}
+
+float InputSystemImplSDL::ReadTrigger(SDL_GameController* controller, bool right)
+{
+    const SDL_GameControllerAxis axis = right ? SDL_CONTROLLER_AXIS_TRIGGERRIGHT : SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+    return std::clamp(ReadAxis(controller, axis), -1.0f, 1.0f);
 }
 
 void InputSystemImplSDL::PollGamepadButtons(GamepadStateBlock& block, SDL_GameController* controller, uint8_t pad)

@@ -111,6 +111,8 @@ public:
     SDL2_GamePad* GetGamepad(uint8_t pad) const;
     void PollGamepad(uint8_t pad, InputDeviceKind kind, float threshold);
     void PollGamepadButtons(GamepadStateBlock& block, SDL_GameController* controller, uint8_t pad);
+    // The value of a trigger that the poll compares with its threshold: -1 to 1, 0 at rest.
+    static float ReadTrigger(SDL_GameController* controller, bool right);
 
     // The application's event pump hands over the controller added and removed events, which the
     // next Update handles in arrival order; nothing while no input system exists.

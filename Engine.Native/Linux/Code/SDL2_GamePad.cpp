@@ -233,11 +233,14 @@ void ReportUnsupportedController(SDL_GameController* controller)
     const uint16_t product = SDL_JoystickGetProduct(joystick);
     VEL_LOG(kLogError, "Couldn't identify GamePad with (vid = %x, pid = %x)", vendor, product);
     VEL_REPORT_NO_BREAK("false", nullptr, "Couldn't identify GamePad with (vid = %x, pid = %x)", vendor, product);
-    if (!App::Exists() || App::Instance()->GetScreenManager() == nullptr)
-        return;
     SaveLoadError error;
     const bool steamInput = vendor == kSteamInputVendorId && product == kSteamInputProductId;
     error.mCode = steamInput ? kUnsupportedControllerSteamInput : kUnsupportedControllerPC;
+    if (!App::Exists() || App::Instance()->GetScreenManager() == nullptr)
+    {
+        VEL_LOG(kLogError, "No screen manager to show the error %s", error.mCode.c_str());
+        return;
+    }
     App::Instance()->GetScreenManager()->ReportError(error);
 }
 
