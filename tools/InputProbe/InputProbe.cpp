@@ -150,8 +150,10 @@ bool PushKey(Probe& probe, bool down, const std::string& name)
 
 bool PushMouseButton(Probe& probe, bool down, const std::string& name)
 {
-    const std::map<std::string, uint8_t> buttons = {{"left", SDL_BUTTON_LEFT},   {"right", SDL_BUTTON_RIGHT},
-                                                    {"middle", SDL_BUTTON_MIDDLE}, {"x1", SDL_BUTTON_X1},
+    const std::map<std::string, uint8_t> buttons = {{"left", SDL_BUTTON_LEFT},
+                                                    {"right", SDL_BUTTON_RIGHT},
+                                                    {"middle", SDL_BUTTON_MIDDLE},
+                                                    {"x1", SDL_BUTTON_X1},
                                                     {"x2", SDL_BUTTON_X2}};
     const auto found = buttons.find(name);
     if (found == buttons.end())
@@ -235,7 +237,8 @@ bool RunPadCommand(Probe& probe, std::istringstream& words)
     if (action == "button")
     {
         const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name.c_str());
-        if (button == SDL_CONTROLLER_BUTTON_INVALID || button >= kVirtualPadButtons || (value != "down" && value != "up"))
+        if (button == SDL_CONTROLLER_BUTTON_INVALID || button >= kVirtualPadButtons ||
+            (value != "down" && value != "up"))
             return false;
         return SDL_JoystickSetVirtualButton(pad->mJoystick, button, value == "down" ? 1 : 0) == 0;
     }

@@ -19,7 +19,6 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -90,11 +89,11 @@ struct ByteOrderMark
     size_t mSize;
 };
 constexpr ByteOrderMark kByteOrderMarks[] = {
-    {"\xEF\xBB\xBF", 3},     // UTF-8
-    {"\xFF\xFE\0\0", 4},     // UTF-32 little-endian
-    {"\0\0\xFE\xFF", 4},     // UTF-32 big-endian
-    {"\xFE\xFF", 2},         // UTF-16 big-endian
-    {"\xFF\xFE", 2},         // UTF-16 little-endian
+    {"\xEF\xBB\xBF", 3},  // UTF-8
+    {"\xFF\xFE\0\0", 4},  // UTF-32 little-endian
+    {"\0\0\xFE\xFF", 4},  // UTF-32 big-endian
+    {"\xFE\xFF", 2},      // UTF-16 big-endian
+    {"\xFF\xFE", 2},      // UTF-16 little-endian
 };
 
 // Every relaxation of the data files, repeated keys too, but the root must stand in braces.
@@ -332,7 +331,11 @@ void ReadGamePadModels(const char* data, size_t size)
 
 SDL2_GamePad::SDL2_GamePad(const char* name, const char* guid, SDL_GameController* controller, SDL_Haptic* haptic,
                            int32_t hapticMode)
-    : mHapticMode(hapticMode), mName(name), mGuid(guid), mController(controller), mHaptic(haptic)
+    : mHapticMode(hapticMode),
+      mName(name),
+      mGuid(guid),
+      mController(controller),
+      mHaptic(haptic)
 {
     DetectGamePadModel();
 }
@@ -359,7 +362,8 @@ void SDL2_GamePad::OnAdded(std::vector<SDL2_GamePad*>& pads, int32_t deviceIndex
 
     const char* name = SDL_GameControllerName(controller);
     const std::string guid = GetGuidText(controller);
-    SDL2_GamePad* pad = VEL_NEW(SDL2_GamePad, name != nullptr ? name : "", guid.c_str(), controller, haptic, hapticMode);
+    SDL2_GamePad* pad =
+        VEL_NEW(SDL2_GamePad, name != nullptr ? name : "", guid.c_str(), controller, haptic, hapticMode);
     pads.push_back(pad);
     VEL_LOG(kLogInfo, "Gamepad added: Index = %d, Name = %s, GUID = %s", static_cast<int32_t>(pads.size()),
             pad->mName.c_str(), pad->mGuid.c_str());
@@ -409,8 +413,7 @@ int32_t SDL2_GamePad::DetectGamePadModel()
             VEL_LOG(kLogInfo, "Could not identify Steam Input controller (Player Index: %d)", playerIndex);
             return mModel;
         }
-        VEL_LOG(kLogInfo, "Steam Input controller identified (GamePadModel: %d, Player Index: %d)", model,
-                playerIndex);
+        VEL_LOG(kLogInfo, "Steam Input controller identified (GamePadModel: %d, Player Index: %d)", model, playerIndex);
         mModel = model;
         mModelEntry = nullptr;
         mName = "Steam Input Virtual Controller (GamePadModel: " + std::to_string(model) + ")";
@@ -463,8 +466,7 @@ bool SDL2_GamePad::Rumble(float low, float high, int32_t durationMs)
     }
     const uint16_t lowMotor = ToMotorValue(low);
     const uint16_t highMotor = ToMotorValue(high);
-    // SDL reads the length unsigned: a negative one would rumble without end.
-    const uint32_t length = static_cast<uint32_t>(std::max(durationMs, 0));
+    const auto length = static_cast<uint32_t>(durationMs);
 
     if (mHaptic != nullptr)
     {

@@ -217,8 +217,8 @@ void ForwardMouseWheel(const SDL_MouseWheelEvent& wheel)
         return;
     const int32_t notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
     // The delta travels in a signed 16-bit word.
-    const int32_t delta = std::clamp(notches * WHEEL_DELTA, static_cast<int32_t>(INT16_MIN),
-                                     static_cast<int32_t>(INT16_MAX));
+    const int32_t delta =
+        std::clamp(notches * WHEEL_DELTA, static_cast<int32_t>(INT16_MIN), static_cast<int32_t>(INT16_MAX));
     Send(SDL_GetWindowFromID(wheel.windowID), WM_MOUSEWHEEL, PackHighWord(delta), 0);
 }
 }  // namespace

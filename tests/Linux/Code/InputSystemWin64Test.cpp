@@ -384,7 +384,8 @@ TEST_F(InputSystemWin64Test, SlotsAndPadsOutsideTheirRangesReadNothingAndTakeNot
     {
         for (int32_t slot = 0; slot < kPadButtonNone; ++slot)
         {
-            EXPECT_EQ(PlatformInput::IsButtonDown(InputDeviceKind::Gamepad, slot, pad), slot == GamepadButtonId::Unnamed);
+            EXPECT_EQ(PlatformInput::IsButtonDown(InputDeviceKind::Gamepad, slot, pad),
+                      slot == GamepadButtonId::Unnamed);
             EXPECT_EQ(PlatformInput::GetAxis(InputDeviceKind::Gamepad, slot, pad), 0.0f);
         }
     }
@@ -431,8 +432,9 @@ TEST_F(InputSystemWin64Test, SdlLogLinesReachTheLogAtTheirLevels)
         uint32_t mLevel;
     };
     const Case cases[] = {
-        {SDL_LOG_PRIORITY_VERBOSE, kLogInfo}, {SDL_LOG_PRIORITY_DEBUG, kLogInfo},  {SDL_LOG_PRIORITY_INFO, kLogInfo},
-        {SDL_LOG_PRIORITY_WARN, kLogWarning}, {SDL_LOG_PRIORITY_ERROR, kLogError}, {SDL_LOG_PRIORITY_CRITICAL, kLogError},
+        {SDL_LOG_PRIORITY_VERBOSE, kLogInfo}, {SDL_LOG_PRIORITY_DEBUG, kLogInfo},
+        {SDL_LOG_PRIORITY_INFO, kLogInfo},    {SDL_LOG_PRIORITY_WARN, kLogWarning},
+        {SDL_LOG_PRIORITY_ERROR, kLogError},  {SDL_LOG_PRIORITY_CRITICAL, kLogError},
     };
     // The input system lets only errors through; the test opens SDL's filter for a moment.
     SDL_LogSetAllPriority(SDL_LOG_PRIORITY_VERBOSE);
@@ -458,9 +460,9 @@ TEST(InputSystemLifeTest, StartAndEndLogAndAMissingSystemIsReported)
         LogCapture capture(kLogInfo);
         ASSERT_TRUE(initInputSystem(nullptr));
         ASSERT_NE(pInputSystem, nullptr);
-        for (const char* line : {"InputSystemSDL init. [initInputSystem]",
-                                 "SDL Initialized with SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS",
-                                 "InputSystemSDL Initialized "})
+        for (const char* line :
+             {"InputSystemSDL init. [initInputSystem]",
+              "SDL Initialized with SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "InputSystemSDL Initialized "})
             EXPECT_TRUE(capture.Contains(line)) << line;
         EXPECT_STREQ(SDL_GetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS), "1");
         EXPECT_EQ(pInputSystem->mVirtualKeyToKey.size(), 110u);
@@ -490,6 +492,14 @@ TEST(InputSystemLifeTest, StartAndEndLogAndAMissingSystemIsReported)
     cleanExitInputSystem();
     EXPECT_EQ(asserts.Count(), 2u);
     EXPECT_TRUE(asserts.Saw("pInputSystem"));
+
+    // A second start ends the first system before it makes the new one.
+    asserts.Clear();
+    ASSERT_TRUE(initInputSystem(nullptr));
+    ASSERT_TRUE(initInputSystem(nullptr));
+    EXPECT_TRUE(asserts.Saw("pInputSystem == nullptr"));
+    cleanExitInputSystem();
+    EXPECT_EQ(pInputSystem, nullptr);
 }
 
 }  // namespace

@@ -246,6 +246,22 @@ TEST_F(GamePadTest, AnUnidentifiedFirstPadIsReportedAndQueuedForTheScreens)
     test::DestroyTestApp();
 }
 
+TEST_F(GamePadTest, WithoutScreensTheUnidentifiedPadsErrorIsLogged)
+{
+    test::AssertRecorder asserts;
+    LogCapture errors(kLogError);
+    Attach(kUnknownVendor, kUnknownProduct);
+    UpdateInput();
+    EXPECT_EQ(asserts.Count(), 1u);
+    EXPECT_TRUE(errors.Contains("No screen manager to show the error UnsupportedControllerPC"));
+
+    // A device SDL cannot open adds no pad.
+    errors.Clear();
+    SDL2_GamePad::OnAdded(pInputSystem->mGamepads, 99);
+    EXPECT_TRUE(errors.Contains("CONTROLLER OPEN ERROR: "));
+    EXPECT_EQ(PadCount(), 1u);
+}
+
 TEST_F(GamePadTest, SteamInputsControllerTakesTheStoresModelAndName)
 {
     StoreAnswers answers;
@@ -470,7 +486,8 @@ TEST(GamePadMappingsTest, TheFilesAreReadAndTheBuiltInMappingsWin)
         test::InputSystemScope inputSystem;
         EXPECT_EQ(sGamePadModelCount, 1);
         EXPECT_EQ(sGamePadModels[0].mRequiredVendorId, 0xABCD);
-        char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString("03000000aaaa0000bbbb000000000000"));
+        char* mapping =
+            SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString("03000000aaaa0000bbbb000000000000"));
         ASSERT_NE(mapping, nullptr);
         EXPECT_NE(std::string(mapping).find("Test Pad"), std::string::npos);
         SDL_free(mapping);

@@ -79,9 +79,9 @@ TEST_F(WindowMessagesTest, KeysGiveTheirVirtualKeysAndSides)
     };
     const Case cases[] = {
         {SDL_SCANCODE_A, SDLK_a, 'A', 0},
-        {SDL_SCANCODE_Q, SDLK_a, 'A', 0},            // letters follow the layout (AZERTY)
-        {SDL_SCANCODE_SEMICOLON, SDLK_s, 'S', 0},    // (Dvorak)
-        {SDL_SCANCODE_1, SDLK_AMPERSAND, '1', 0},    // the digit row keeps its digits
+        {SDL_SCANCODE_Q, SDLK_a, 'A', 0},          // letters follow the layout (AZERTY)
+        {SDL_SCANCODE_SEMICOLON, SDLK_s, 'S', 0},  // (Dvorak)
+        {SDL_SCANCODE_1, SDLK_AMPERSAND, '1', 0},  // the digit row keeps its digits
         {SDL_SCANCODE_0, SDLK_0, '0', 0},
         {SDL_SCANCODE_M, SDLK_COMMA, VK_OEM_COMMA, 0},
         {SDL_SCANCODE_F5, SDLK_F5, VK_F1 + 4, 0},
@@ -152,8 +152,10 @@ TEST_F(WindowMessagesTest, MouseEventsGiveTheirMessages)
         int16_t mNumber;
     };
     const Case cases[] = {
-        {SDL_BUTTON_LEFT, WM_LBUTTONDOWN, WM_LBUTTONUP, 0},   {SDL_BUTTON_RIGHT, WM_RBUTTONDOWN, WM_RBUTTONUP, 0},
-        {SDL_BUTTON_MIDDLE, WM_MBUTTONDOWN, WM_MBUTTONUP, 0}, {SDL_BUTTON_X1, WM_XBUTTONDOWN, WM_XBUTTONUP, XBUTTON1},
+        {SDL_BUTTON_LEFT, WM_LBUTTONDOWN, WM_LBUTTONUP, 0},
+        {SDL_BUTTON_RIGHT, WM_RBUTTONDOWN, WM_RBUTTONUP, 0},
+        {SDL_BUTTON_MIDDLE, WM_MBUTTONDOWN, WM_MBUTTONUP, 0},
+        {SDL_BUTTON_X1, WM_XBUTTONDOWN, WM_XBUTTONUP, XBUTTON1},
         {SDL_BUTTON_X2, WM_XBUTTONDOWN, WM_XBUTTONUP, XBUTTON2},
     };
     for (const Case& entry : cases)

@@ -9,8 +9,7 @@ namespace
 constexpr const char* kUnnamedCode = "--";
 constexpr const char* kUnknownMouseButton = "NotImplemented";
 
-constexpr const char* kFunctionKeyNames[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
-                                             "F7", "F8", "F9", "F10", "F11", "F12"};
+constexpr const char* kFunctionKeyNames[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
 constexpr const char* kDigitKeyNames[] = {"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9"};
 constexpr const char* kLetterKeyNames[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
                                            "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};

@@ -18,13 +18,30 @@ TEST(KeyCodesTest, KeyNames)
         const char* mName;
     };
     const Case cases[] = {
-        {Escape, "Escape"},     {F1, "F1"},           {F12, "F12"},           {Space, "Space"},
-        {D0, "D0"},             {D9, "D9"},           {KeyA, "A"},            {KeyZ, "Z"},
-        {NumPad0, "NumPad0"},   {NumPad9, "NumPad9"}, {OemPlus, "OemPlus"},   {OemMinus, "OemMinus"},
-        {Subtract, "OemMinus"}, {OemPeriod, "OemPeriod"}, {Decimal, "OemPeriod"}, {PageDown, "PageDown"},
-        {LeftWindows, "LeftWindows"}, {RightShift, "RightShift"}, {OemSemicolon, "OemSemicolon"},
+        {Escape, "Escape"},
+        {F1, "F1"},
+        {F12, "F12"},
+        {Space, "Space"},
+        {D0, "D0"},
+        {D9, "D9"},
+        {KeyA, "A"},
+        {KeyZ, "Z"},
+        {NumPad0, "NumPad0"},
+        {NumPad9, "NumPad9"},
+        {OemPlus, "OemPlus"},
+        {OemMinus, "OemMinus"},
+        {Subtract, "OemMinus"},
+        {OemPeriod, "OemPeriod"},
+        {Decimal, "OemPeriod"},
+        {PageDown, "PageDown"},
+        {LeftWindows, "LeftWindows"},
+        {RightShift, "RightShift"},
+        {OemSemicolon, "OemSemicolon"},
         // Codes without a name: the keypad's divide key, codes between the rows, and beyond.
-        {Divide, "--"},         {13, "--"},           {20, "--"},             {200, "--"},
+        {Divide, "--"},
+        {13, "--"},
+        {20, "--"},
+        {200, "--"},
         {-1, "--"},
     };
     for (const Case& entry : cases)
@@ -39,10 +56,10 @@ TEST(KeyCodesTest, VirtualKeysBothWays)
         uint32_t mVirtualKey;
     };
     const Case rows[] = {
-        {Escape, 27},      {F1, 112},        {F12, 123},       {Space, 32},        {D0, 48},
-        {KeyA, 65},        {KeyZ, 90},       {NumPad0, 96},    {NumPad9, 105},     {Divide, 111},
-        {Multiply, 106},   {Subtract, 109},  {Add, 107},       {Enter, 13},        {LeftShift, 160},
-        {RightControl, 163}, {OemPlus, 187}, {OemTilde, 192},  {OemQuotes, 222},   {Decimal, 124},
+        {Escape, 27},        {F1, 112},       {F12, 123},      {Space, 32},      {D0, 48},
+        {KeyA, 65},          {KeyZ, 90},      {NumPad0, 96},   {NumPad9, 105},   {Divide, 111},
+        {Multiply, 106},     {Subtract, 109}, {Add, 107},      {Enter, 13},      {LeftShift, 160},
+        {RightControl, 163}, {OemPlus, 187},  {OemTilde, 192}, {OemQuotes, 222}, {Decimal, 124},
     };
     for (const Case& row : rows)
     {
@@ -65,12 +82,23 @@ TEST(KeyCodesTest, PadButtonNamesAndBits)
         uint32_t mBit;
     };
     const Case rows[] = {
-        {44, "Start", 0x10},         {45, "Back", 0x20},          {46, "DPadLeft", 0x4},
-        {47, "DPadRight", 0x8},      {48, "DPadUp", 0x1},         {49, "DPadDown", 0x2},
-        {50, "A", 0x1000},           {51, "B", 0x2000},           {52, "X", 0x4000},
-        {53, "Y", 0x8000},           {54, "LeftShoulder", 0x100}, {55, "RightShoulder", 0x200},
-        {56, "LeftTrigger", 0x800000}, {57, "RightTrigger", 0x400000}, {58, "LeftStick", 0x40},
-        {59, "RightStick", 0x80},    {61, "BigButton", 0x800},
+        {44, "Start", 0x10},
+        {45, "Back", 0x20},
+        {46, "DPadLeft", 0x4},
+        {47, "DPadRight", 0x8},
+        {48, "DPadUp", 0x1},
+        {49, "DPadDown", 0x2},
+        {50, "A", 0x1000},
+        {51, "B", 0x2000},
+        {52, "X", 0x4000},
+        {53, "Y", 0x8000},
+        {54, "LeftShoulder", 0x100},
+        {55, "RightShoulder", 0x200},
+        {56, "LeftTrigger", 0x800000},
+        {57, "RightTrigger", 0x400000},
+        {58, "LeftStick", 0x40},
+        {59, "RightStick", 0x80},
+        {61, "BigButton", 0x800},
     };
     for (const Case& row : rows)
     {
