@@ -11,7 +11,7 @@
 #include "Code/ECS/Systems/SystemsManager.h"
 #include "Code/FixedStep.h"
 #include "Code/GUI/Input/CursorManager.h"
-#include "Code/GUI/Input/InputSystem.h"
+#include "Code/GUI/Input/InputHelpers.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/Granny3D.h"
 #include "Code/Helpers/JobSystem.h"
@@ -130,7 +130,7 @@ void App::Update(float dt)
     CheckBugReporter();
 
     DebugGui::NewFrame(dt);
-    InputSystem::UpdatePlatform(ConfigOptions::X, ConfigOptions::Y);
+    updateInputSystem(ConfigOptions::X, ConfigOptions::Y);
     float start = GetSecondsSinceStart();
     mFrameAllocator.Reset();
     PerfDash::AddToCounter(0, PerfCountId::AppUpdates, 1);

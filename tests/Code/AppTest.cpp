@@ -16,6 +16,7 @@
 #include "Code/Rendering/RenderCommands.h"
 #include "Platform/Os/LogCapture.h"
 
+#include "Code/GUI/Input/InputFrames.h"
 #include "Support/AssertRecorder.h"
 #include "Support/SmallRenderRing.h"
 
@@ -75,6 +76,8 @@ protected:
         return {mApp->GetUpdateCount() - updates, mApp->GetDrawCount() - draws};
     }
 
+    // The application's update rolls the input system forward, which the platform starts first.
+    test::InputSystemScope mInputSystem;
     App* mApp = nullptr;
 };
 

@@ -20,6 +20,8 @@
 #include "Support/TempDir.h"
 #include "Support/WaitFor.h"
 
+#include "Code/GUI/Input/InputFrames.h"
+
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -76,6 +78,8 @@ protected:
         RenderTaskScheduler.WaitIdle();
     }
 
+    // The application's update rolls the input system forward, which the platform starts first.
+    test::InputSystemScope mInputSystem;
     App* mApp = nullptr;
     std::string mSavedProfileName;
 };

@@ -11,6 +11,7 @@
 #include "Linux/Code/ApplicationLoop.h"
 #include "Linux/Code/CalyxMainApp.h"
 #include "Linux/Code/HandleDropFile.h"
+#include "Linux/Code/WindowMessages.h"
 #include "Linux/Code/WindowHelpers.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Monitors.h"
@@ -251,6 +252,7 @@ void HandleDropFileProc(const SDL_Event& event)
 
 void AppWindowProc(const SDL_Event& event)
 {
+    ForwardInputEvent(event);
     switch (event.type)
     {
     case SDL_WINDOWEVENT:

@@ -1,13 +1,15 @@
 #pragma once
 // The window procedure: every SDL event the application loop pumps passes through it first. It
-// keeps the App's focus flag (with the live editor's focus notices, the cursor clip, the screen
-// saver held off while focused, and a full-screen window minimised when it loses the focus),
-// answers the close request (refused unless hard quitting is allowed or the game may be left now;
-// otherwise the profile is saved and the game quits), turns Alt+Enter into the full-screen wish,
-// follows display changes and window moves in the options, takes a user's resize of the window as
-// a resolution change, hands the first file of each drop to HandleDropFile, and reads the outside
-// bug reporter's status event. Closing the window never quits by itself: SDL is told not to send
-// its quit event for the last window (InstallAppWindowProc). Main thread only.
+// hands each event to the input system (WindowMessages.h: keys, mouse, the loss of focus and the
+// controller device events), then keeps the App's focus flag (with the live editor's focus
+// notices, the cursor clip, the screen saver held off while focused, and a full-screen window
+// minimised when it loses the focus), answers the close request (refused unless hard quitting is
+// allowed or the game may be left now; otherwise the profile is saved and the game quits), turns
+// Alt+Enter into the full-screen wish, follows display changes and window moves in the options,
+// takes a user's resize of the window as a resolution change, hands the first file of each drop
+// to HandleDropFile, and reads the outside bug reporter's status event. Closing the window never
+// quits by itself: SDL is told not to send its quit event for the last window
+// (InstallAppWindowProc). Main thread only.
 #include <cstdint>
 
 union SDL_Event;

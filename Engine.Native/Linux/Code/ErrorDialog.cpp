@@ -2,7 +2,6 @@
 
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugPrint.h"
-#include "Code/GUI/Input/InputHelpers.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
@@ -13,6 +12,7 @@
 #include "Linux/Code/BugReporter.h"
 #include "Linux/Code/DbgHelp.h"
 #include "Linux/Code/HandleAssert.h"
+#include "Linux/Code/InputSystemWin64.h"
 #include "Linux/Code/StartupExports.h"
 #include "Linux/Code/WindowsService.h"
 #include "Platform/Os/ChildEnvironment.h"

@@ -150,6 +150,7 @@ TEST_F(ConfigOptionsApplyTest, InitializeRegistersTheOptionKeys)
     ClearActions();
     ConfigOptions::Initialize();
     ASSERT_TRUE(ConfigOptions::DebugKeysEnabled);
+    test::InputSystemScope inputSystem;
     InputHandler input(0);
     auto press = [&input](std::initializer_list<KeyCode> keys)
     {

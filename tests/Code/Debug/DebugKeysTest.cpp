@@ -83,6 +83,7 @@ protected:
         return Debug::HandleInput(mInput, kFrame);
     }
 
+    test::InputSystemScope mInputSystem;
     InputHandler mInput{0};
     std::vector<std::string> mFired;
     std::unique_ptr<World> mWorld;

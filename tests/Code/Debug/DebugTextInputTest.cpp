@@ -39,6 +39,7 @@ protected:
         return changed;
     }
 
+    test::InputSystemScope mInputSystem;
     InputHandler mInput{0};
     GUIComponentTextBox mBox;
     int32_t mCursor = 0;

@@ -1,119 +1,112 @@
 #include "Code/GUI/Input/InputHelpers.h"
 
-#include <algorithm>
-#include <array>
-#include <vector>
+#include "Linux/Code/InputSystemWin64.h"
+#include "Linux/Code/SteamWrapper.h"
 
 namespace vel
 {
 namespace
 {
-struct KeyboardState
+SDL2_GamePad* FindGamepad(uint8_t pad)
 {
-    // Keys in the order they went down, each once.
-    std::vector<KeyCode> mPendingDown;
-    std::vector<KeyCode> mPreviousDown;
-    std::vector<KeyCode> mCurrentDown;
-};
-
-struct MouseState
-{
-    std::array<bool, kMouseButtonSlotCount> mCurrent{};
-    std::array<bool, kMouseButtonSlotCount> mPrevious{};
-    std::array<bool, kMouseButtonSlotCount> mPending{};
-};
-
-KeyboardState sKeyboard;
-MouseState sMouse;
-
-bool Contains(const std::vector<KeyCode>& keys, KeyCode key)
-{
-    return std::find(keys.begin(), keys.end(), key) != keys.end();
-}
-
-bool IsMouseSlot(int32_t code)
-{
-    return code >= 0 && code < static_cast<int32_t>(kMouseButtonSlotCount);
+    return pInputSystem != nullptr ? pInputSystem->GetGamepad(pad) : nullptr;
 }
 }  // namespace
 
-void updateInputSystem(int32_t, int32_t)
+bool initInputSystem(SDL_Window* window)
 {
-    sKeyboard.mPreviousDown = sKeyboard.mCurrentDown;
-    sKeyboard.mCurrentDown = sKeyboard.mPendingDown;
-    sMouse.mPrevious = sMouse.mCurrent;
-    sMouse.mCurrent = sMouse.mPending;
+    return initInputSystemSDL(window);
 }
 
-void ClearPlatformInputState()
+void cleanExitInputSystem()
 {
-    sKeyboard = KeyboardState();
-    sMouse = MouseState();
+    exitPlatformInputSystem();
 }
 
-bool PlatformInput::IsButtonDown(InputDeviceKind kind, int32_t code, uint8_t)
+void updateInputSystem(int32_t x, int32_t y)
 {
-    if (kind == InputDeviceKind::Keyboard)
-        return Contains(sKeyboard.mCurrentDown, code);
-    if (kind == InputDeviceKind::Mouse)
-        return IsMouseSlot(code) && sMouse.mCurrent[static_cast<size_t>(code)];
-    return false;
+    UpdatePlatformInputSystem(x, y);
 }
 
-bool PlatformInput::WasButtonDown(InputDeviceKind kind, int32_t code, uint8_t)
+bool PlatformInput::IsButtonDown(InputDeviceKind kind, int32_t code, uint8_t pad)
 {
-    if (kind == InputDeviceKind::Keyboard)
-        return Contains(sKeyboard.mPreviousDown, code);
-    if (kind == InputDeviceKind::Mouse)
-        return IsMouseSlot(code) && sMouse.mPrevious[static_cast<size_t>(code)];
-    return false;
+    return pInputSystem != nullptr && pInputSystem->IsButtonDown(kind, code, pad);
 }
 
-uint32_t PlatformInput::GetNumDown(InputDeviceKind kind, uint8_t)
+bool PlatformInput::WasButtonDown(InputDeviceKind kind, int32_t code, uint8_t pad)
 {
-    return kind == InputDeviceKind::Keyboard ? static_cast<uint32_t>(sKeyboard.mCurrentDown.size()) : 0;
+    return pInputSystem != nullptr && pInputSystem->WasButtonDown(kind, code, pad);
 }
 
-uint32_t PlatformInput::GetPreviousNumDown(InputDeviceKind kind, uint8_t)
+float PlatformInput::GetAxis(InputDeviceKind kind, int32_t axis, uint8_t pad)
 {
-    return kind == InputDeviceKind::Keyboard ? static_cast<uint32_t>(sKeyboard.mPreviousDown.size()) : 0;
+    return pInputSystem != nullptr ? pInputSystem->GetAxis(kind, axis, pad) : 0.0f;
+}
+
+float PlatformInput::GetPreviousAxis(InputDeviceKind kind, int32_t axis, uint8_t pad)
+{
+    return pInputSystem != nullptr ? pInputSystem->GetPreviousAxis(kind, axis, pad) : 0.0f;
+}
+
+uint32_t PlatformInput::GetNumDown(InputDeviceKind kind, uint8_t pad)
+{
+    return pInputSystem != nullptr ? pInputSystem->GetNumDown(kind, pad) : 0;
+}
+
+uint32_t PlatformInput::GetPreviousNumDown(InputDeviceKind kind, uint8_t pad)
+{
+    return pInputSystem != nullptr ? pInputSystem->GetPreviousNumDown(kind, pad) : 0;
 }
 
 TypedCharacterList PlatformInput::GetTypedCharacters()
 {
-    TypedCharacterList list;
-    for (KeyCode key : sKeyboard.mCurrentDown)
-    {
-        if (list.count == kMaxTypedCharacters)
-            break;
-        list.characters[list.count].kind = static_cast<uint32_t>(InputDeviceKind::Keyboard);
-        list.characters[list.count].code = static_cast<uint32_t>(key);
-        ++list.count;
-    }
-    return list;
+    return pInputSystem != nullptr ? pInputSystem->GetTypedCharacters() : TypedCharacterList();
 }
 
-void PlatformInput::SetButtonState(InputDeviceKind kind, int32_t code, uint8_t down, uint8_t)
+const char* PlatformInput::GetGamepadName(uint8_t pad)
 {
-    if (kind != InputDeviceKind::Keyboard)
-        return;
-    std::vector<KeyCode>& pending = sKeyboard.mPendingDown;
-    const auto found = std::find(pending.begin(), pending.end(), code);
-    if (down == 1)
-    {
-        if (found == pending.end())
-            pending.push_back(code);
-    }
-    else if (found != pending.end())
-    {
-        pending.erase(found);
-    }
+    const SDL2_GamePad* gamepad = FindGamepad(pad);
+    return gamepad != nullptr ? gamepad->mName.c_str() : "";
 }
 
-void PlatformInput::OnMouseButtonEvent(uint32_t slot, bool down)
+bool PlatformInput::IsGamepadConnected(uint8_t pad)
 {
-    if (slot < kMouseButtonSlotCount)
-        sMouse.mPending[slot] = down;
+    return FindGamepad(pad) != nullptr;
+}
+
+int32_t PlatformInput::GetGamepadModel(uint8_t pad)
+{
+    const SDL2_GamePad* gamepad = FindGamepad(pad);
+    return gamepad != nullptr ? gamepad->GetModel() : kGamepadModelNone;
+}
+
+bool PlatformInput::IsGamepadButtonPressed(uint8_t, PadButtonCode)
+{
+    return false;
+}
+
+void PlatformInput::SetButtonState(InputDeviceKind kind, int32_t code, uint8_t down, uint8_t pad)
+{
+    if (pInputSystem != nullptr)
+        pInputSystem->SetButtonState(kind, code, down, pad);
+}
+
+void PlatformInput::SetAxis(InputDeviceKind kind, int32_t axis, float value, uint8_t pad)
+{
+    if (pInputSystem != nullptr)
+        pInputSystem->SetAxis(kind, axis, value, pad);
+}
+
+bool PlatformInput::Rumble(uint8_t pad, float low, float high, int32_t durationMs)
+{
+    SDL2_GamePad* gamepad = FindGamepad(pad);
+    return gamepad != nullptr && gamepad->Rumble(low, high, durationMs);
+}
+
+void PlatformInput::SetLightColor(uint8_t pad, uint8_t red, uint8_t green, uint8_t blue)
+{
+    if (SDL2_GamePad* gamepad = FindGamepad(pad))
+        gamepad->SetLightColor(red, green, blue);
 }
 
 }  // namespace vel

@@ -17,6 +17,8 @@ class KeyboardHandlerTest : public testing::Test
 {
 protected:
     void TearDown() override { ClearPlatformInputState(); }
+
+    test::InputSystemScope mInputSystem;
 };
 
 TEST_F(KeyboardHandlerTest, PressedAndReleasedHoldForExactlyOneUpdate)

@@ -1,0 +1,490 @@
+// Runs the platform input system on a window of its own and prints what it reads, one block per
+// update: the keys, mouse and pads of the current generation and the input system's log lines.
+//
+//   InputProbe [--updates N] [--script FILE] [--content DIR]
+//
+// The window is a real one when a display is there (Xvfb, say), else on SDL's offscreen driver.
+// The input system starts as the game starts it, except that it updates without the window's focus
+// (nothing here says whether the window is active). Each update pumps SDL's events through the
+// window messages, then runs the input system's update. The script's lines "<update> <command>"
+// act just before that update:
+//   key down|up <SDL scancode name>        mouse move X Y
+//   mouse down|up left|right|middle|x1|x2   wheel N
+//   focus lost                              pad add VID PID   (hexadecimal; a virtual game pad)
+//   pad button I <SDL button name> down|up  pad axis I <SDL axis name> RAW
+//   pad remove I                            (I counts the pads the script added, from 0)
+// Lines starting with '#' and empty lines are skipped. Without --updates the probe runs up to the
+// last update the script names (at least update 0).
+//
+// Per update it prints
+//   update <n> keys <codes> mouse <x> <y> delta <dx> <dy> down <slots> wheel <slot 1> pads <count>
+// and per pad
+//   pad <i> model <m> count <n> axes <six slots> trig <left> <right> down <codes> name <name>
+// where lists are comma-separated ("-" when empty), values have three decimals, "trig" holds the
+// trigger values the poll compared with its threshold, and "delta" is the mouse's move since the
+// previous generation.
+#include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/Input/InputHelpers.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Linux/Code/InputSystemWin64.h"
+#include "Linux/Code/WindowMessages.h"
+#include "Platform/Os/FileSystem.h"
+#include "Platform/Os/Log.h"
+#include "Platform/Os/ProgramPath.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace vel;
+
+constexpr int kVirtualPadButtons = 16;
+constexpr int kWindowWidth = 480;
+constexpr int kWindowHeight = 270;
+
+struct ScriptLine
+{
+    int32_t mUpdate = 0;
+    std::string mCommand;
+    int32_t mLine = 0;
+};
+
+struct VirtualPad
+{
+    SDL_Joystick* mJoystick = nullptr;
+};
+
+struct Probe
+{
+    SDL_Window* mWindow = nullptr;
+    std::vector<VirtualPad> mPads;
+    uint16_t mModifiers = KMOD_NONE;
+};
+
+void PrintLogLine(void*, uint32_t, const char* line, size_t length)
+{
+    printf("log %.*s", static_cast<int>(length), line);
+    if (length == 0 || line[length - 1] != '\n')
+        printf("\n");
+}
+
+bool PrintReport(const char* expression, const char* message, const char* file, uint32_t line, const char*)
+{
+    printf("assertion %s %s (%s:%u)\n", expression ? expression : "", message ? message : "", file, line);
+    return true;
+}
+
+std::string Number(float value)
+{
+    char text[64];
+    // A negated zero (a centred y axis) prints as 0.
+    snprintf(text, sizeof(text), "%.3f", value + 0.0f);
+    return text;
+}
+
+std::string Join(const std::vector<std::string>& items)
+{
+    if (items.empty())
+        return "-";
+    std::string text;
+    for (const std::string& item : items)
+        text += (text.empty() ? "" : ",") + item;
+    return text;
+}
+
+void PushEvent(SDL_Event& event)
+{
+    if (SDL_PushEvent(&event) < 0)
+        printf("error could not push an event: %s\n", SDL_GetError());
+}
+
+uint16_t ModifierOf(SDL_Scancode scancode)
+{
+    switch (scancode)
+    {
+    case SDL_SCANCODE_LALT:
+        return KMOD_LALT;
+    case SDL_SCANCODE_RALT:
+        return KMOD_RALT;
+    case SDL_SCANCODE_LSHIFT:
+        return KMOD_LSHIFT;
+    case SDL_SCANCODE_RSHIFT:
+        return KMOD_RSHIFT;
+    case SDL_SCANCODE_LCTRL:
+        return KMOD_LCTRL;
+    case SDL_SCANCODE_RCTRL:
+        return KMOD_RCTRL;
+    default:
+        return KMOD_NONE;
+    }
+}
+
+bool PushKey(Probe& probe, bool down, const std::string& name)
+{
+    const SDL_Scancode scancode = SDL_GetScancodeFromName(name.c_str());
+    if (scancode == SDL_SCANCODE_UNKNOWN)
+        return false;
+    const uint16_t modifier = ModifierOf(scancode);
+    probe.mModifiers = down ? (probe.mModifiers | modifier) : (probe.mModifiers & ~modifier);
+    SDL_Event event = {};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = SDL_GetWindowID(probe.mWindow);
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    event.key.keysym.mod = probe.mModifiers;
+    PushEvent(event);
+    return true;
+}
+
+bool PushMouseButton(Probe& probe, bool down, const std::string& name)
+{
+    const std::map<std::string, uint8_t> buttons = {{"left", SDL_BUTTON_LEFT},
+                                                    {"right", SDL_BUTTON_RIGHT},
+                                                    {"middle", SDL_BUTTON_MIDDLE},
+                                                    {"x1", SDL_BUTTON_X1},
+                                                    {"x2", SDL_BUTTON_X2}};
+    const auto found = buttons.find(name);
+    if (found == buttons.end())
+        return false;
+    SDL_Event event = {};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = SDL_GetWindowID(probe.mWindow);
+    event.button.button = found->second;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    PushEvent(event);
+    return true;
+}
+
+VirtualPad* FindPad(Probe& probe, int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= probe.mPads.size() || probe.mPads[index].mJoystick == nullptr)
+        return nullptr;
+    return &probe.mPads[index];
+}
+
+bool AddPad(Probe& probe, const std::string& vendor, const std::string& product)
+{
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = kVirtualPadButtons;
+    desc.vendor_id = static_cast<uint16_t>(strtoul(vendor.c_str(), nullptr, 16));
+    desc.product_id = static_cast<uint16_t>(strtoul(product.c_str(), nullptr, 16));
+    desc.name = "InputProbe Pad";
+    const int deviceIndex = SDL_JoystickAttachVirtualEx(&desc);
+    if (deviceIndex < 0)
+    {
+        printf("error could not add a virtual pad: %s\n", SDL_GetError());
+        return true;
+    }
+    probe.mPads.push_back({SDL_JoystickOpen(deviceIndex)});
+    return true;
+}
+
+void RemovePad(VirtualPad& pad)
+{
+    const SDL_JoystickID instance = SDL_JoystickInstanceID(pad.mJoystick);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+    {
+        if (SDL_JoystickGetDeviceInstanceID(i) == instance)
+        {
+            SDL_JoystickDetachVirtual(i);
+            break;
+        }
+    }
+    SDL_JoystickClose(pad.mJoystick);
+    pad.mJoystick = nullptr;
+}
+
+bool RunPadCommand(Probe& probe, std::istringstream& words)
+{
+    std::string action;
+    words >> action;
+    if (action == "add")
+    {
+        std::string vendor;
+        std::string product;
+        return static_cast<bool>(words >> vendor >> product) && AddPad(probe, vendor, product);
+    }
+    int index = -1;
+    words >> index;
+    VirtualPad* pad = FindPad(probe, index);
+    if (pad == nullptr)
+        return false;
+    if (action == "remove")
+    {
+        RemovePad(*pad);
+        return true;
+    }
+    std::string name;
+    std::string value;
+    if (!(words >> name >> value))
+        return false;
+    if (action == "button")
+    {
+        const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name.c_str());
+        if (button == SDL_CONTROLLER_BUTTON_INVALID || button >= kVirtualPadButtons ||
+            (value != "down" && value != "up"))
+            return false;
+        return SDL_JoystickSetVirtualButton(pad->mJoystick, button, value == "down" ? 1 : 0) == 0;
+    }
+    if (action == "axis")
+    {
+        const SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(name.c_str());
+        const long raw = strtol(value.c_str(), nullptr, 10);
+        if (axis == SDL_CONTROLLER_AXIS_INVALID || raw < INT16_MIN || raw > INT16_MAX)
+            return false;
+        return SDL_JoystickSetVirtualAxis(pad->mJoystick, axis, static_cast<int16_t>(raw)) == 0;
+    }
+    return false;
+}
+
+bool RunCommand(Probe& probe, const std::string& command)
+{
+    std::istringstream words(command);
+    std::string device;
+    std::string action;
+    words >> device;
+    if (device == "pad")
+        return RunPadCommand(probe, words);
+    if (device == "key")
+    {
+        words >> action;
+        std::string name;
+        std::getline(words >> std::ws, name);
+        return (action == "down" || action == "up") && PushKey(probe, action == "down", name);
+    }
+    if (device == "mouse")
+    {
+        words >> action;
+        if (action == "move")
+        {
+            SDL_Event event = {};
+            event.type = SDL_MOUSEMOTION;
+            event.motion.windowID = SDL_GetWindowID(probe.mWindow);
+            if (!(words >> event.motion.x >> event.motion.y))
+                return false;
+            PushEvent(event);
+            return true;
+        }
+        std::string button;
+        words >> button;
+        return (action == "down" || action == "up") && PushMouseButton(probe, action == "down", button);
+    }
+    if (device == "wheel")
+    {
+        SDL_Event event = {};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.windowID = SDL_GetWindowID(probe.mWindow);
+        event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        if (!(words >> event.wheel.y))
+            return false;
+        event.wheel.preciseY = static_cast<float>(event.wheel.y);
+        PushEvent(event);
+        return true;
+    }
+    if (device == "focus")
+    {
+        words >> action;
+        if (action != "lost")
+            return false;
+        SDL_Event event = {};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(probe.mWindow);
+        event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        PushEvent(event);
+        return true;
+    }
+    return false;
+}
+
+bool ReadScript(const char* path, std::vector<ScriptLine>& lines)
+{
+    std::ifstream file(path);
+    if (!file)
+    {
+        fprintf(stderr, "InputProbe: cannot read %s\n", path);
+        return false;
+    }
+    std::string text;
+    for (int32_t number = 1; std::getline(file, text); ++number)
+    {
+        while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t'))
+            text.pop_back();
+        const size_t start = text.find_first_not_of(" \t");
+        if (start == std::string::npos || text[start] == '#')
+            continue;
+        std::istringstream words(text);
+        ScriptLine line;
+        line.mLine = number;
+        if (!(words >> line.mUpdate))
+        {
+            fprintf(stderr, "InputProbe: %s:%d: a line starts with its update number\n", path, number);
+            return false;
+        }
+        std::getline(words >> std::ws, line.mCommand);
+        lines.push_back(line);
+    }
+    return true;
+}
+
+void PrintUpdate(int32_t update)
+{
+    std::vector<std::string> keys;
+    const TypedCharacterList typed = PlatformInput::GetTypedCharacters();
+    for (uint32_t i = 0; i < typed.count; ++i)
+        keys.push_back(std::to_string(typed.characters[i].code));
+    std::vector<std::string> mouseDown;
+    for (int32_t slot = 0; slot < static_cast<int32_t>(kMouseSlotCount); ++slot)
+    {
+        if (PlatformInput::IsButtonDown(InputDeviceKind::Mouse, slot, 0))
+            mouseDown.push_back(std::to_string(slot));
+    }
+    const auto mouse = [](int32_t slot) { return PlatformInput::GetAxis(InputDeviceKind::Mouse, slot, 0); };
+    const auto previous = [](int32_t slot) { return PlatformInput::GetPreviousAxis(InputDeviceKind::Mouse, slot, 0); };
+    uint32_t padCount = 0;
+    while (padCount < kMaxGamepads && PlatformInput::IsGamepadConnected(static_cast<uint8_t>(padCount)))
+        ++padCount;
+    printf("update %d keys %s mouse %s %s delta %s %s down %s wheel %s pads %u\n", update, Join(keys).c_str(),
+           Number(mouse(kMouseSlotX)).c_str(), Number(mouse(kMouseSlotY)).c_str(),
+           Number(mouse(kMouseSlotX) - previous(kMouseSlotX)).c_str(),
+           Number(mouse(kMouseSlotY) - previous(kMouseSlotY)).c_str(), Join(mouseDown).c_str(),
+           Number(mouse(kMouseSlotMiddle)).c_str(), padCount);
+
+    for (uint8_t pad = 0; pad < padCount; ++pad)
+    {
+        std::vector<std::string> axes;
+        for (PadButtonCode slot = GamepadButtonId::LeftStickX; slot <= GamepadButtonId::RightTriggerAxis; ++slot)
+            axes.push_back(Number(PlatformInput::GetAxis(InputDeviceKind::Gamepad, slot, pad)));
+        std::vector<std::string> down;
+        for (PadButtonCode slot = 0; slot < kPadButtonNone; ++slot)
+        {
+            if (PlatformInput::IsButtonDown(InputDeviceKind::Gamepad, slot, pad))
+                down.push_back(std::to_string(slot));
+        }
+        SDL_GameController* controller = pInputSystem->GetGamepad(pad)->mController;
+        std::string axesText;
+        for (const std::string& axis : axes)
+            axesText += (axesText.empty() ? "" : " ") + axis;
+        printf("pad %u model %d count %u axes %s trig %s %s down %s name %s\n", pad,
+               PlatformInput::GetGamepadModel(pad), PlatformInput::GetNumDown(InputDeviceKind::Gamepad, pad),
+               axesText.c_str(), Number(InputSystemImplSDL::ReadTrigger(controller, false)).c_str(),
+               Number(InputSystemImplSDL::ReadTrigger(controller, true)).c_str(), Join(down).c_str(),
+               PlatformInput::GetGamepadName(pad));
+    }
+    fflush(stdout);
+}
+
+void MapContentFolders(const std::string& content)
+{
+    FileSystem::SetResourceDirectory(kResourceContent, content);
+    FileSystem::SetResourceDirectory(kResourceGame, FileSystem::JoinPath(content, "Game"));
+}
+
+void Usage()
+{
+    fprintf(stderr, "usage: InputProbe [--updates N] [--script FILE] [--content DIR]\n");
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int32_t updates = -1;
+    const char* scriptPath = nullptr;
+    std::string content = FileSystem::JoinPath(ProgramPath::GetProgramFolder(), "../Content");
+    for (int i = 1; i < argc; ++i)
+    {
+        if (strcmp(argv[i], "--updates") == 0 && i + 1 < argc)
+            updates = atoi(argv[++i]);
+        else if (strcmp(argv[i], "--script") == 0 && i + 1 < argc)
+            scriptPath = argv[++i];
+        else if (strcmp(argv[i], "--content") == 0 && i + 1 < argc)
+            content = argv[++i];
+        else
+        {
+            Usage();
+            return 2;
+        }
+    }
+    std::vector<ScriptLine> script;
+    if (scriptPath != nullptr && !ReadScript(scriptPath, script))
+        return 2;
+    if (updates < 0)
+    {
+        updates = 1;
+        for (const ScriptLine& line : script)
+            updates = std::max(updates, line.mUpdate + 1);
+    }
+
+    // Without a display the same code runs on SDL's offscreen driver.
+    if (getenv("DISPLAY") == nullptr && getenv("WAYLAND_DISPLAY") == nullptr)
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Log::SetConsoleLevels(0);
+    Log::SetPrefixFlags(0);
+    const int sink = Log::AddSink(PrintLogLine, nullptr);
+    SetAssertHandler(PrintReport);
+    MapContentFolders(content);
+
+    // A plain window: the probe draws nothing, so it needs no OpenGL driver. It sits in the screen's
+    // corner, away from where a virtual display starts its pointer, so that only the script moves
+    // the mouse over it.
+    Probe probe;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        probe.mWindow = SDL_CreateWindow("InputProbe", 0, 0, kWindowWidth, kWindowHeight, 0);
+    if (probe.mWindow == nullptr)
+    {
+        fprintf(stderr, "InputProbe: no window: %s\n", SDL_GetError());
+        Log::RemoveSink(sink);
+        return 1;
+    }
+    ConfigOptions::RequireFocusToUpdate = false;
+    if (!initInputSystemSDL(probe.mWindow))
+    {
+        cleanExitInputSystem();
+        Log::RemoveSink(sink);
+        return 1;
+    }
+
+    int result = 0;
+    for (int32_t update = 0; update < updates; ++update)
+    {
+        for (const ScriptLine& line : script)
+        {
+            if (line.mUpdate == update && !RunCommand(probe, line.mCommand))
+            {
+                printf("error script line %d: %s\n", line.mLine, line.mCommand.c_str());
+                result = 1;
+            }
+        }
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0)
+            ForwardInputEvent(event);
+        updateInputSystem(ConfigOptions::X, ConfigOptions::Y);
+        PrintUpdate(update);
+    }
+
+    for (VirtualPad& pad : probe.mPads)
+    {
+        if (pad.mJoystick != nullptr)
+            RemovePad(pad);
+    }
+    cleanExitInputSystem();
+    SDL_DestroyWindow(probe.mWindow);
+    SDL_Quit();
+    Log::RemoveSink(sink);
+    return result;
+}
