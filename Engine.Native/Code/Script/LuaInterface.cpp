@@ -547,7 +547,12 @@ void* l_alloc(void* userData, void* block, size_t oldSize, size_t newSize)
         TaggedFree(block, __FILE__, __LINE__, "l_alloc");
         return nullptr;
     }
-    return TaggedRealloc(block, newSize, __FILE__, __LINE__, "l_alloc");
+    void* resized = TaggedRealloc(block, newSize, __FILE__, __LINE__, "l_alloc");
+    // Lua relies on shrinking never failing (it shrinks stacks after an error, outside any
+    // protection): a block that cannot be given back in part is kept whole.
+    if (resized == nullptr && block != nullptr && newSize <= oldSize)
+        return block;
+    return resized;
 }
 
 int LuaPanic(lua_State* state)
