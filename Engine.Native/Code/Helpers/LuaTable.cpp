@@ -993,7 +993,7 @@ void AppendFieldText(const LuaTable& table, const LuaKey& key, std::string& text
     case LUA_TTABLE:
     {
         const void* nestedTable = lua_topointer(state, -1);
-        if (path.size() >= static_cast<size_t>(LuaTable::kMaxTextDepth) ||
+        if (path.size() >= static_cast<size_t>(LuaTable::kMaxTextDepth) || text.size() >= LuaTable::kMaxTextLength ||
             std::find(path.begin(), path.end(), nestedTable) != path.end())
         {
             text += "{ ... }";
@@ -1028,7 +1028,7 @@ void AppendTableText(const LuaTable& table, std::string& text, std::vector<const
     int count = 0;
     for (LuaKey key = table.Next(LuaKey()); key.IsSet(); key = table.Next(key))
     {
-        if (count == LuaTable::kMaxTextEntries)
+        if (count == LuaTable::kMaxTextEntries || text.size() >= LuaTable::kMaxTextLength)
         {
             text += ", ... [truncated]";
             break;

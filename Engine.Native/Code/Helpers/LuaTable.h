@@ -73,6 +73,10 @@ public:
     // Tables nested deeper than this show as "{ ... }" in ToString, as does a table that contains
     // itself.
     static constexpr int kMaxTextDepth = 32;
+    // A text that has grown this long takes no further entries (", ... [truncated]") and shows
+    // further sub-tables as "{ ... }": tables that share sub-tables would otherwise write each
+    // shared one once per path to it, which grows exponentially with the depth.
+    static constexpr size_t kMaxTextLength = 32768;
 
     // The message handler (a lua_CFunction) that protected accesses run under. The script host
     // installs its error report; without one, an error in an access is only logged.
@@ -188,8 +192,8 @@ public:
     // The number of keys the walk visits.
     int32_t Count() const;
     // "{ key = value, ... }" over at most kMaxTextEntries entries (", ... [truncated]" marks more);
-    // sub-tables nest (values read raw), a table already being written shows as "{ ... }";
-    // "invalid table" when empty.
+    // sub-tables nest (values read raw), a table already being written shows as "{ ... }"; the
+    // whole text stops near kMaxTextLength; "invalid table" when empty.
     std::string ToString() const;
     // The value text of ToString for every field the walk visits, in walk order, without limit.
     std::vector<std::string> GetValuesAsStrings() const;

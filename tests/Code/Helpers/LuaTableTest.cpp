@@ -289,6 +289,18 @@ TEST_F(LuaTableTest, DeepNestingIsCutShort)
     EXPECT_LT(text.size(), 1000u);
 }
 
+// Ten references to the same sub-table on each of 30 levels name 10^30 paths.
+TEST_F(LuaTableTest, SharedSubTablesDoNotMultiplyTheText)
+{
+    const LuaTable shared = TableFrom("local t = { 'leaf' } "
+                                      "for depth = 1, 30 do local n = {} for i = 1, 10 do n[i] = t end t = n end "
+                                      "return t");
+    const std::string text = shared.ToString();
+    EXPECT_LE(text.size(), LuaTable::kMaxTextLength + 1024);
+    EXPECT_NE(text.find(", ... [truncated]"), std::string::npos);
+    EXPECT_EQ(shared.GetValuesAsStrings().size(), 10u);
+}
+
 TEST_F(LuaTableTest, AReferenceToSomethingElseIsReportedNotWalked)
 {
     luaL_dostring(mState, "return print");
