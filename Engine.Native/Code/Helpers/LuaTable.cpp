@@ -1,6 +1,7 @@
 #include "Code/Helpers/LuaTable.h"
 
 #include "Code/Debug/Assert.h"
+#include "Code/Helpers/FloatToInt.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Value.h"
 #include "Platform/Os/Log.h"
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace vel
@@ -171,8 +171,9 @@ bool RunProtectedAccess(lua_State* state, lua_CFunction body, int argumentCount,
     return status == LUA_OK;
 }
 
-// Pushes table[key] (nil when absent) and returns true; returns false, with nothing pushed, when
-// the reference is no table or a metamethod failed.
+// Pushes table[key] (nil when absent) on top and returns true, possibly leaving the table below
+// it; returns false, with nothing left above the stack top it found, when the reference is no
+// table or a metamethod failed.
 bool PushFieldValue(lua_State* state, int32_t ref, const LuaFieldKey& key)
 {
     if (!PushReferencedTable(state, ref, TableCheckText(key, false)))
@@ -181,11 +182,9 @@ bool PushFieldValue(lua_State* state, int32_t ref, const LuaFieldKey& key)
     if (!HasMetatable(state, -2))
     {
         lua_gettable(state, -2);
-        lua_remove(state, -2);
         return true;
     }
-    const bool read = RunProtectedAccess(state, &ProtectedTableGet, 2, 1);
-    return read;
+    return RunProtectedAccess(state, &ProtectedTableGet, 2, 1);
 }
 
 // Stores a value under the key. `pushValue(state)` pushes the value to store, or returns false to
@@ -265,18 +264,6 @@ private:
     int mTop = 0;
     bool mRead = false;
 };
-
-// Rounds to float the way the hardware does, without leaving the float range undefined: values
-// that round beyond the largest float become infinities.
-float NarrowToFloat(double value)
-{
-    constexpr double kFloatOverflow = 0x1.ffffffp127;
-    if (value >= kFloatOverflow)
-        return std::numeric_limits<float>::infinity();
-    if (value <= -kFloatOverflow)
-        return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(value);
-}
 
 bool ReadBool(const FieldRead& field, bool& out)
 {
@@ -359,9 +346,9 @@ bool TryReadFloat(const LuaReference& table, const LuaFieldKey& key, float& out)
     return true;
 }
 
-LuaValueType TypeByName(const LuaReference& table, const LuaFieldKey& key)
+// The kind of the field read, as the name form reports it.
+LuaValueType KindByName(const FieldRead& field)
 {
-    const FieldRead field(table, key);
     lua_State* state = field.State();
     switch (field.Type())
     {
@@ -391,6 +378,12 @@ LuaValueType TypeByName(const LuaReference& table, const LuaFieldKey& key)
                   nullptr);
         return LuaValueType::Nil;
     }
+}
+
+LuaValueType TypeByName(const LuaReference& table, const LuaFieldKey& key)
+{
+    const FieldRead field(table, key);
+    return KindByName(field);
 }
 
 // The integer form tests the kinds in another order, so a numeric string is a Number here.
@@ -808,6 +801,29 @@ bool LuaTable::HasKey(const LuaKey& key) const
 {
     const FieldRead field(*this, FieldOfWalkKey(key));
     return field.Type() > LUA_TNIL;
+}
+
+LuaScalarField LuaTable::ReadScalar(const char* name) const
+{
+    const FieldRead field(*this, FieldName(name));
+    LuaScalarField scalar;
+    scalar.type = KindByName(field);
+    lua_State* state = field.State();
+    switch (scalar.type)
+    {
+    case LuaValueType::Bool:
+        scalar.boolean = lua_toboolean(state, -1) != 0;
+        break;
+    case LuaValueType::Number:
+        scalar.number = lua_tonumberx(state, -1, nullptr);
+        break;
+    case LuaValueType::String:
+        scalar.text = lua_tolstring(state, -1, nullptr);
+        break;
+    default:
+        break;
+    }
+    return scalar;
 }
 
 LuaValueType LuaTable::GetType(const char* name) const

@@ -65,6 +65,17 @@ enum class LuaValueType : int32_t
     Nil = 5,
 };
 
+// A field's kind (as GetType by name) and, for a boolean, number or string, its value: one read
+// for the readers that take a field in more than one kind. The text follows the lifetime rule
+// above.
+struct LuaScalarField
+{
+    LuaValueType type = LuaValueType::Nil;
+    bool boolean = false;
+    double number = 0.0;
+    const char* text = nullptr;
+};
+
 class LuaTable : public LuaReference
 {
 public:
@@ -165,6 +176,7 @@ public:
     bool HasKey(const char* name) const;
     bool HasKey(int32_t index) const;
     bool HasKey(const LuaKey& key) const;
+    LuaScalarField ReadScalar(const char* name) const;
     // By name a numeric string is a String; by integer it is a Number.
     LuaValueType GetType(const char* name) const;
     LuaValueType GetType(int32_t index) const;

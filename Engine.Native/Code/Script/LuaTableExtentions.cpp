@@ -45,15 +45,17 @@ const char* FieldText(const LuaTable& table, const char* name)
     return text;
 }
 
-// The float a numeric field reads as; `defaultValue` for any other kind.
-float ReadLenientFloat(const LuaTable& table, const char* name, float defaultValue)
+// The number a numeric field reads as: a number as it is, a text parsed as a 32-bit float;
+// `defaultValue` for any other kind.
+double ReadLenientNumber(const LuaTable& table, const char* name, double defaultValue)
 {
-    switch (table.GetType(name))
+    const LuaScalarField field = table.ReadScalar(name);
+    switch (field.type)
     {
     case LuaValueType::Number:
-        return table.GetFloat(name, defaultValue);
+        return field.number;
     case LuaValueType::String:
-        return ParseFloatText(FieldText(table, name));
+        return ParseFloatText(field.text != nullptr ? field.text : "");
     default:
         return defaultValue;
     }
@@ -130,22 +132,14 @@ float GetFloat(const LuaTable& table, const char* name, float defaultValue)
 {
     if (!table.IsValid())
         return defaultValue;
-    return ReadLenientFloat(table, name, defaultValue);
+    return NarrowToFloat(ReadLenientNumber(table, name, static_cast<double>(defaultValue)));
 }
 
 int32_t GetInt(const LuaTable& table, const char* name, int32_t defaultValue)
 {
     if (!table.IsValid())
         return defaultValue;
-    switch (table.GetType(name))
-    {
-    case LuaValueType::Number:
-        return TruncateToInt32(table.GetDouble(name, static_cast<double>(defaultValue)));
-    case LuaValueType::String:
-        return TruncateToInt32(ParseFloatText(FieldText(table, name)));
-    default:
-        return defaultValue;
-    }
+    return TruncateToInt32(ReadLenientNumber(table, name, static_cast<double>(defaultValue)));
 }
 
 uint8_t GetUInt8(const LuaTable& table, const char* name, uint8_t defaultValue)
@@ -157,13 +151,14 @@ bool GetBool(const LuaTable& table, const char* name, bool defaultValue)
 {
     if (!table.IsValid())
         return defaultValue;
-    switch (table.GetType(name))
+    const LuaScalarField field = table.ReadScalar(name);
+    switch (field.type)
     {
     case LuaValueType::Bool:
-        return table.GetBool(name, defaultValue);
+        return field.boolean;
     case LuaValueType::String:
     {
-        const char* text = FieldText(table, name);
+        const char* text = field.text != nullptr ? field.text : "";
         if (strcmp(text, "false") == 0)
             return false;
         if (strcmp(text, "true") == 0)

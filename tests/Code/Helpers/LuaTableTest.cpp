@@ -353,6 +353,25 @@ TEST_F(LuaTableTest, NameGettersTakeOnlyTheirKinds)
     EXPECT_TRUE(SameValue(table.GetTable("s", fallback), fallback));
 }
 
+TEST_F(LuaTableTest, ScalarReadsGiveTheKindAndValueAtOnce)
+{
+    const LuaTable table = TableFrom("return { b = true, n = 2.5, s = '7', t = {} }");
+    const LuaScalarField boolean = table.ReadScalar("b");
+    EXPECT_EQ(boolean.type, LuaValueType::Bool);
+    EXPECT_TRUE(boolean.boolean);
+    const LuaScalarField number = table.ReadScalar("n");
+    EXPECT_EQ(number.type, LuaValueType::Number);
+    EXPECT_EQ(number.number, 2.5);
+    EXPECT_EQ(number.text, nullptr);
+    const LuaScalarField text = table.ReadScalar("s");
+    EXPECT_EQ(text.type, LuaValueType::String);  // a numeric string stays a String by name
+    EXPECT_STREQ(text.text, "7");
+    EXPECT_EQ(text.number, 0.0);
+    EXPECT_EQ(table.ReadScalar("t").type, LuaValueType::Table);
+    EXPECT_EQ(table.ReadScalar("absent").type, LuaValueType::Nil);
+    EXPECT_EQ(LuaTable().ReadScalar("b").type, LuaValueType::Nil);
+}
+
 TEST_F(LuaTableTest, IntegerAndWalkKeyGetters)
 {
     const LuaTable list = TableFrom("return { 10, '20', true, 'x', {}, print, name = 'n' }");
