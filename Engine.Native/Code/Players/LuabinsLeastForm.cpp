@@ -1,6 +1,6 @@
 // Stand-ins of the serialiser until it is built: the library table carries its version texts, and
-// "save" and "load" serialise nothing: each returns nil and reports through sLuabinsCallRecorder
-// as "save <argument count>" or "load".
+// "save" and "load" serialise nothing: each returns nil. Opening the library and each call report
+// through sLuabinsCallRecorder as "OpenLuabinsLibrary", "save <argument count>" or "load".
 #include "Code/Players/Luabins.h"
 
 #include <lua.h>
@@ -19,6 +19,7 @@ constexpr const char* kLuabinsOwner = "The script-state serialiser";
 
 int OpenLuabinsLibrary(lua_State* state)
 {
+    ReportLeastFormCall(sLuabinsCallRecorder, kLuabinsOwner, "OpenLuabinsLibrary");
     lua_createtable(state, 0, 2);
     lua_pushcfunction(state, &LuabinsLuaSave);
     lua_setfield(state, -2, "save");

@@ -100,7 +100,7 @@ TEST_F(LuaInterfaceTest, TheLibraryStandInsReportAndAnswerNil)
     }
     sLuabinsCallRecorder = nullptr;
     sLuaUtf8CallRecorder = nullptr;
-    const std::vector<std::string> expected = {"OpenLuaUtf8Library", "save 2", "load"};
+    const std::vector<std::string> expected = {"OpenLuabinsLibrary", "OpenLuaUtf8Library", "save 2", "load"};
     EXPECT_EQ(calls, expected);
 }
 
