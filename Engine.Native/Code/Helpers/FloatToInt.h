@@ -1,10 +1,11 @@
 #pragma once
-// Float to integer truncation with a defined answer everywhere. Inside the target range a value is
-// truncated toward zero, as a plain cast does. Outside it, and for NaN, the result is the
-// "integer indefinite" value (the type's minimum) that the x86 truncating conversion produces: the
-// engine's conversions, display texts and rectangle helpers were always read with that answer,
-// and a plain cast would leave it undefined.
+// Float to integer truncation, and double to float narrowing, with a defined answer everywhere.
+// Inside the target range a value is truncated toward zero, as a plain cast does. Outside it, and
+// for NaN, the result is the "integer indefinite" value (the type's minimum) that the x86
+// truncating conversion produces: the engine's conversions, display texts and rectangle helpers
+// were always read with that answer, and a plain cast would leave it undefined.
 #include <cstdint>
+#include <limits>
 
 namespace vel
 {
@@ -21,6 +22,18 @@ constexpr bool FitsInt32(double value)
 constexpr bool FitsInt64(double value)
 {
     return value >= -9223372036854775808.0 && value < 9223372036854775808.0;
+}
+
+// Double to float as the hardware rounds it, with values that round beyond the float range
+// becoming infinities (a plain cast leaves them undefined); NaN stays NaN.
+constexpr float NarrowToFloat(double value)
+{
+    constexpr double kFloatOverflow = 0x1.ffffffp127;
+    if (value >= kFloatOverflow)
+        return std::numeric_limits<float>::infinity();
+    if (value <= -kFloatOverflow)
+        return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
 }
 
 constexpr int32_t TruncateToInt32(double value)

@@ -34,12 +34,22 @@ int32_t NumberText::ParseInt32(const char* text)
 
 float NumberText::ParseFloat(const char* text)
 {
+    return ParseFloat(text, nullptr);
+}
+
+float NumberText::ParseFloat(const char* text, const char** end)
+{
+    if (end != nullptr)
+        *end = text;
     if (text == nullptr)
         return 0.0f;
     // Parsed as a double first, as atof does, then rounded to float. A double at or beyond the
     // float maximum plus half a unit in the last place rounds to infinity; the cast alone would
     // leave that case undefined.
-    const double value = strtod_l(text, nullptr, CLocale());
+    char* stop = nullptr;
+    const double value = strtod_l(text, &stop, CLocale());
+    if (end != nullptr)
+        *end = stop;
     constexpr double kFloatOverflow = 0x1.ffffffp127;
     if (value >= kFloatOverflow)
         return std::numeric_limits<float>::infinity();

@@ -17,6 +17,8 @@ int32_t ParseInt32(const char* text);
 // with an exponent, "inf" and "nan"; parsing stops at the first character that does not fit, no
 // number gives 0. Magnitudes beyond the float range become infinities.
 float ParseFloat(const char* text);
+// The same; `end` receives where parsing stopped (`text` itself when no number was read).
+float ParseFloat(const char* text, const char** end);
 // The value as "%d" prints it.
 std::string FormatInt32(int32_t value);
 // The value widened to double as "%f" prints it: six digits after the point.

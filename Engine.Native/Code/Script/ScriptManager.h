@@ -36,6 +36,17 @@ public:
     // thread, hence atomic. Stays set until the script state is cleared.
     static std::atomic<bool> HasCrashed;
 
+    // The last script error report (LuaInterface.h, ReportScriptError): "<message>\n\nStack
+    // Trace:\n<cleaned text>", the blamed script file ("<chunk>.lua", possibly empty) and its line
+    // (0 when none). Every report overwrites them; nothing clears them.
+    static std::string LastErrorMessage;
+    static std::string LastErrorFile;
+    static int32_t LastErrorLine;
+    // The globals the script memory report leaves out: Lua's libraries and base functions, the
+    // engine's libraries and the globals the engine and the script framework keep for themselves.
+    // Built at static initialisation; Shutdown empties it for good.
+    static std::unordered_set<std::string> sSkippedGlobals;
+
     // Drops the handlers registered by that script file and loads it again.
     static void HotReloadScript(const char* name);
     // Calls the Lua global of that name when it is a function.

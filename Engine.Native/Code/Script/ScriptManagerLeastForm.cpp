@@ -1,9 +1,10 @@
 // Stand-ins of the script host until it is built. LuaInterface holds no state until something
-// starts one, sLoadedScripts stays as its loaders leave it (no script is ever loaded here) and
+// starts one (it is not created during static initialisation, where the options it reads are not
+// set yet), sLoadedScripts stays as its loaders leave it (no script is ever loaded here) and
 // sLoadInProgress is written by the loaders. The calls do nothing but report through
 // ScriptManager::sCallRecorder: "HotReloadScript <name>", "CallFunction <global>", "CallFunction
 // <global> <text>", "CallFunction <global> <text> <0 or 1>", "Reset", "Restart", "StartDevLoad
-// <save name>", "CollectGarbage", "Shutdown" or "Update".
+// <save name>", "CollectGarbage", "Shutdown" (which also empties sSkippedGlobals) or "Update".
 // The triggers run no handler (none is registered while no script is loaded); OnAnyLoad answers
 // that every handler ran. They report "OnAnyLoad <map name>", "OnPreThingCreation <map name>",
 // "OnUsed <thing id> <user id or -1> <0 or 1>", "OnMouseOff <thing id>" (nothing for a null
@@ -139,6 +140,8 @@ void ScriptManager::OnProjectileBlock(Vector2 projectileLocation, Thing* attacke
 void ScriptManager::Shutdown()
 {
     ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "Shutdown");
+    // The skipped globals are freed for good, as the host's own shut-down frees them.
+    std::unordered_set<std::string>().swap(sSkippedGlobals);
 }
 
 void ScriptManager::CallFunction(const char* name, const char* text)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace vel
 {
@@ -25,8 +26,8 @@ TEST(FloatToIntTest, TruncatesInsideTheRangeAndFlagsOutside)
         {2147483648.0, INT32_MIN, 2147483648LL},
         {-2147483649.0, INT32_MIN, -2147483649LL},
         {1e10, INT32_MIN, 10000000000LL},
-        {9223372036854775808.0, INT32_MIN, INT64_MIN},  // 2^63
-        {-9223372036854775808.0, INT32_MIN, INT64_MIN},  // -2^63 fits exactly
+        {9223372036854775808.0, INT32_MIN, INT64_MIN},              // 2^63
+        {-9223372036854775808.0, INT32_MIN, INT64_MIN},             // -2^63 fits exactly
         {9223372036854774784.0, INT32_MIN, 9223372036854774784LL},  // the largest double below 2^63
         {1e300, INT32_MIN, INT64_MIN},
         {INFINITY, INT32_MIN, INT64_MIN},
@@ -40,6 +41,20 @@ TEST(FloatToIntTest, TruncatesInsideTheRangeAndFlagsOutside)
         EXPECT_EQ(TruncateToInt64(c.value), c.int64);
     }
     EXPECT_EQ(TruncateToInt32(3e9f), kTruncationFailedInt32);
+}
+
+TEST(FloatToIntTest, NarrowingRoundsAndOverflowsToInfinity)
+{
+    constexpr float kMax = std::numeric_limits<float>::max();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(NarrowToFloat(0.1), 0.1f);
+    EXPECT_EQ(NarrowToFloat(16777217.0), 16777216.0f);
+    EXPECT_EQ(NarrowToFloat(static_cast<double>(kMax)), kMax);
+    EXPECT_EQ(NarrowToFloat(0x1.fffffefp127), kMax);  // rounds down to the largest float
+    EXPECT_EQ(NarrowToFloat(0x1.ffffffp127), kInf);
+    EXPECT_EQ(NarrowToFloat(1e300), kInf);
+    EXPECT_EQ(NarrowToFloat(-1e300), -kInf);
+    EXPECT_TRUE(std::isnan(NarrowToFloat(NAN)));
 }
 
 }  // namespace

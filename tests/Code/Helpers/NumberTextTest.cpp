@@ -58,6 +58,29 @@ TEST(NumberTextTest, ParseFloatFollowsAtof)
     EXPECT_EQ(NumberText::ParseFloat(nullptr), 0.0f);
 }
 
+TEST(NumberTextTest, ParseFloatTellsWhereItStopped)
+{
+    struct Case
+    {
+        const char* mText;
+        float mExpected;
+        size_t mStop;
+    };
+    const Case cases[] = {
+        {"0.5", 0.5f, 3}, {"2.5abc", 2.5f, 3}, {"abc", 0.0f, 0}, {"", 0.0f, 0}, {"   ", 0.0f, 0}, {" 7 ", 7.0f, 2},
+        {"0,5", 0.0f, 1},
+    };
+    for (const Case& c : cases)
+    {
+        const char* end = nullptr;
+        EXPECT_EQ(NumberText::ParseFloat(c.mText, &end), c.mExpected) << '"' << c.mText << '"';
+        EXPECT_EQ(static_cast<size_t>(end - c.mText), c.mStop) << '"' << c.mText << '"';
+    }
+    const char* end = "unchanged";
+    EXPECT_EQ(NumberText::ParseFloat(nullptr, &end), 0.0f);
+    EXPECT_EQ(end, nullptr);
+}
+
 TEST(NumberTextTest, FormatMatchesPrintfInTheCLocale)
 {
     const float values[] = {0.0f, 0.5f, 0.25f, 1600.0f, -5.125f, 1e-7f, 4.9e-7f, 5.1e-7f, 0.27f, 123456.79f,
