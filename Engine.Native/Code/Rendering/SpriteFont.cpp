@@ -115,6 +115,12 @@ void SpriteFont::Init(ForgeTexture* texture, const std::vector<Rectangle>& bound
     mGlyphs.reserve(count);
     for (size_t i = 0; i < count; ++i)
         mGlyphs.emplace(characters[i], SpriteFontGlyph{croppings[i], bounds[i], kernings[i], 0});
+    // The table's entries stay where they are while it is not changed.
+    for (uint32_t key = 0; key < kDirectKeys; ++key)
+    {
+        const auto found = mGlyphs.find(key);
+        mDirectGlyphs[key] = found != mGlyphs.end() ? &found->second : nullptr;
+    }
     mMaxPixelHeight = ComputeMaxPixelHeight();
 }
 
@@ -123,6 +129,7 @@ void SpriteFont::Release()
     // Frames already recorded may still draw with the texture.
     DrawManager::DisposeTexture(mTexture);
     mTexture = nullptr;
+    mDirectGlyphs.fill(nullptr);
     mGlyphs.clear();
     {
         std::lock_guard<std::mutex> lock(mReportedLock);
@@ -160,13 +167,25 @@ uint32_t SpriteFont::GetCharacterKey(const char* text)
     return GetCharacterKey(text, strnlen(text, kMaxUtf8SequenceBytes));
 }
 
+const SpriteFontGlyph* SpriteFont::FindKey(uint32_t key) const
+{
+    if (key < kDirectKeys)
+        return mDirectGlyphs[key];
+    const auto found = mGlyphs.find(key);
+    return found != mGlyphs.end() ? &found->second : nullptr;
+}
+
+const SpriteFontGlyph* SpriteFont::FindKeyOrDefault(uint32_t key) const
+{
+    const SpriteFontGlyph* found = FindKey(key);
+    return found || mDefaultCharacter == 0 ? found : FindKey(mDefaultCharacter);
+}
+
 bool SpriteFont::GetGlyph(const char* text, size_t remaining, SpriteFontGlyph& glyph) const
 {
-    auto found = mGlyphs.find(GetCharacterKey(text, remaining));
-    if (found == mGlyphs.end() && mDefaultCharacter != 0)
-        found = mGlyphs.find(mDefaultCharacter);
-    glyph = found != mGlyphs.end() ? found->second : kEmptyGlyph;
-    return found != mGlyphs.end();
+    const SpriteFontGlyph* found = FindKeyOrDefault(GetCharacterKey(text, remaining));
+    glyph = found ? *found : kEmptyGlyph;
+    return found != nullptr;
 }
 
 bool SpriteFont::GetGlyph(const char* text, SpriteFontGlyph& glyph) const
@@ -176,8 +195,8 @@ bool SpriteFont::GetGlyph(const char* text, SpriteFontGlyph& glyph) const
 
 const SpriteFontGlyph* SpriteFont::FindGlyph(const char* text) const
 {
-    const auto found = mGlyphs.find(GetCharacterKey(text));
-    return found != mGlyphs.end() ? &found->second : &kEmptyGlyph;
+    const SpriteFontGlyph* found = FindKey(GetCharacterKey(text));
+    return found ? found : &kEmptyGlyph;
 }
 
 float SpriteFont::ComputeMaxPixelHeight() const
@@ -215,12 +234,13 @@ void SpriteFont::ReportMissing(std::string_view text, size_t position, uint32_t 
                static_cast<int>(codePoint), textLength, text.data());
 }
 
-bool SpriteFont::LookUpGlyph(std::string_view text, size_t position, size_t length, SpriteFontGlyph& glyph) const
+const SpriteFontGlyph* SpriteFont::LookUpGlyph(std::string_view text, size_t position, size_t length) const
 {
-    if (GetGlyph(text.data() + position, length, glyph))
-        return true;
-    ReportMissing(text, position, GetCharacterKey(text.data() + position, length));
-    return false;
+    const uint32_t key = GetCharacterKey(text.data() + position, length);
+    const SpriteFontGlyph* found = FindKeyOrDefault(key);
+    if (!found)
+        ReportMissing(text, position, key);
+    return found;
 }
 
 void SpriteFont::MeasureText(std::string_view text, Vector2& size, uint64_t& count) const
@@ -233,17 +253,18 @@ void SpriteFont::MeasureText(std::string_view text, Vector2& size, uint64_t& cou
     float width = 0.0f;
     float lastLineHeight = lineSpacing;
     uint32_t lines = 0;
-    bool previousFound = false;
-    SpriteFontGlyph glyph = kEmptyGlyph;
+    uint64_t visited = 0;
+    // The glyph before the pen, null after a line break or a missing character.
+    const SpriteFontGlyph* previous = nullptr;
     size_t position = 0;
     while (position < text.size())
     {
         const char c = text[position];
+        ++visited;
         if (c == '\r' || c == '\n')
         {
-            ++count;
             ++position;
-            previousFound = false;
+            previous = nullptr;
             if (c == '\n')
             {
                 ++lines;
@@ -252,15 +273,16 @@ void SpriteFont::MeasureText(std::string_view text, Vector2& size, uint64_t& cou
             }
             continue;
         }
-        if (previousFound)
-            penX += mSpacing + glyph.GetAdvance();
+        if (previous)
+            penX += mSpacing + previous->GetAdvance();
         const size_t length = GetCharacterLength(text.data() + position, text.size() - position);
-        previousFound = LookUpGlyph(text, position, length, glyph);
+        previous = LookUpGlyph(text, position, length);
         position += length;
-        ++count;
+        const SpriteFontGlyph& glyph = previous ? *previous : kEmptyGlyph;
         width = std::max(width, penX + glyph.GetAdvance() + mSpacing);
         lastLineHeight = std::max(lastLineHeight, static_cast<float>(glyph.mCropping.height));
     }
+    count += visited;
     size = Vector2(width, static_cast<float>(lines) * lineSpacing + lastLineHeight);
 }
 

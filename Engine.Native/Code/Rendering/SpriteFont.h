@@ -20,6 +20,7 @@
 #include "Code/Helpers/Vector2.h"
 #include "Code/Helpers/Vector3.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -119,11 +120,22 @@ public:
     float mSpacing = 0.0f;
     ForgeTexture* mTexture = nullptr;
     std::string mName;
+    // Filled by Init and emptied by Release only.
     std::unordered_map<uint32_t, SpriteFontGlyph> mGlyphs;
 
 private:
-    // The glyph of the character at `text[position]`, reporting a miss; true when one was found.
-    bool LookUpGlyph(std::string_view text, size_t position, size_t length, SpriteFontGlyph& glyph) const;
+    // The glyph of the character of `length` bytes at `text[position]`, or of the default
+    // character; null, after reporting the miss, when the font has neither.
+    const SpriteFontGlyph* LookUpGlyph(std::string_view text, size_t position, size_t length) const;
+    // The table's glyph of a key, or null.
+    const SpriteFontGlyph* FindKey(uint32_t key) const;
+    // The glyph of a key, or of the default character, or null.
+    const SpriteFontGlyph* FindKeyOrDefault(uint32_t key) const;
+
+    // The one-byte characters' glyphs in the table, found without hashing (most text is ASCII);
+    // null where the font has none.
+    static constexpr uint32_t kDirectKeys = 128;
+    std::array<const SpriteFontGlyph*, kDirectKeys> mDirectGlyphs{};
     void ReportMissing(std::string_view text, size_t position, uint32_t key) const;
 
     mutable std::mutex mReportedLock;

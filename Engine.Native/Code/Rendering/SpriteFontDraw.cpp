@@ -104,8 +104,8 @@ void SpriteFont::Draw(const TextDrawable& drawable) const
 
     Vector2 pen(0.0f, 0.0f);
     uint32_t line = 0;
-    bool previousFound = false;
-    SpriteFontGlyph glyph;
+    // The glyph before the pen, null after a line break or a missing character.
+    const SpriteFontGlyph* previous = nullptr;
     size_t position = 0;
     while (position < text.size())
     {
@@ -113,7 +113,7 @@ void SpriteFont::Draw(const TextDrawable& drawable) const
         if (c == '\r' || c == '\n')
         {
             ++position;
-            previousFound = false;
+            previous = nullptr;
             if (c == '\n')
             {
                 ++line;
@@ -121,11 +121,13 @@ void SpriteFont::Draw(const TextDrawable& drawable) const
             }
             continue;
         }
-        if (previousFound)
-            pen.x += mSpacing + glyph.GetAdvance();
+        if (previous)
+            pen.x += mSpacing + previous->GetAdvance();
         const size_t length = GetCharacterLength(text.data() + position, text.size() - position);
-        previousFound = LookUpGlyph(text, position, length, glyph);
+        previous = LookUpGlyph(text, position, length);
         position += length;
+        // A missing character is drawn as the empty glyph: a mesh of no size.
+        const SpriteFontGlyph glyph = previous ? *previous : SpriteFontGlyph{};
 
         Vector2 at = pen;
         if (drawable.mFlip & kFlipHorizontal)
