@@ -196,11 +196,17 @@ TEST_F(ForgeRendererImGuiTest, ARecordedWindowIsDrawnOverTheSceneFromTheFramesOw
 
     LogCapture log(kLogInfo);
     ForgeRenderer::DumpFrameShaders();
+    // The current frame's list first: this frame's one batch.
+    EXPECT_EQ(gShaderDumpLists[gShaderDumpSlot], std::vector<uint8_t>{static_cast<uint8_t>(ShaderEffectType::Blit2D)});
+    size_t listed = 0;
+    for (const std::vector<uint8_t>& list : gShaderDumpLists)
+        listed += list.size();
     const std::vector<std::string> lines = log.Lines();
-    ASSERT_EQ(lines.size(), 5u) << "the frame dump, three frame lines and this frame's one batch";
+    ASSERT_EQ(lines.size(), 4u + listed) << "the dump's line, a line per frame and one per batch";
     EXPECT_NE(lines[0].find("== Starting Frame Dump == "), std::string::npos);
-    EXPECT_NE(lines[1].find("== Shader dump for frame"), std::string::npos);
+    EXPECT_NE(lines[1].find("== Shader dump for frame " + std::to_string(gShaderDumpSlot) + " =="), std::string::npos);
     EXPECT_NE(lines[2].find("ShaderEffectType::Blit2D"), std::string::npos);
+    EXPECT_EQ(log.Count("== Shader dump for frame"), 3u);
 }
 
 TEST_F(ForgeRendererImGuiTest, TheBreadcrumbRingWrapsAndItsDumpStartsAtTheOldestMarker)
