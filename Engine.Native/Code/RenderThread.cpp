@@ -66,6 +66,13 @@ std::optional<std::string> TakeLostDeviceMessage()
     return message;
 }
 
+// What the renderer knows of the fault goes to the log before the main thread hears of it.
+void OnLostDevice(const char* reason)
+{
+    ForgeRenderer::DumpValidationErrors();
+    PostLostDevice(reason);
+}
+
 // One frame into the renderer; false after a lost device.
 bool RenderFrame()
 {
@@ -76,11 +83,11 @@ bool RenderFrame()
     }
     catch (const char* text)
     {
-        PostLostDevice(text);
+        OnLostDevice(text);
     }
     catch (const std::exception& error)
     {
-        PostLostDevice(error.what());
+        OnLostDevice(error.what());
     }
     return false;
 }

@@ -7,10 +7,11 @@
 // thread waiting for a slot is released.
 //
 // It waits for frames in slices of kRenderWaitMs so the stop flag is seen promptly. A text thrown
-// while rendering is a lost graphics device: the render thread posts it to the main thread and
-// ends, which quits the App. The render thread itself writes no option and starts no save: the
-// main thread acts on the post in HandleRenderThreadEvents, which the platform application calls
-// every frame and once more at exit, after the render thread ended and before the App is deleted.
+// while rendering is a lost graphics device: the render thread logs the renderer's validation dump,
+// posts the text to the main thread and ends, which quits the App. The render thread itself writes
+// no option and starts no save: the main thread acts on the post in HandleRenderThreadEvents, which
+// the platform application calls every frame and once more at exit, after the render thread ended
+// and before the App is deleted.
 #include <cstdint>
 
 namespace vel

@@ -13,9 +13,12 @@
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
+#include "Code/Rendering/ForgeRenderer.h"
+#include "Code/Rendering/ForgeRendererGlobals.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/LogCapture.h"
+#include "Support/AssertRecorder.h"
 #include "Support/SmallRenderRing.h"
 #include "Support/TempDir.h"
 #include "Support/WaitFor.h"
@@ -159,6 +162,7 @@ TEST_F(RenderThreadConcurrencyTest, ALostDeviceIsPostedToTheMainThreadWhichActsO
     };
     SetFrameRenderer([] { throw "device hung"; });
     LogCapture capture;
+    test::AssertRecorder asserts;
 
     StartRenderThread();
     mApp->UpdateAndDraw(0.016666668f);
@@ -166,6 +170,10 @@ TEST_F(RenderThreadConcurrencyTest, ALostDeviceIsPostedToTheMainThreadWhichActsO
     RenderTaskScheduler.WaitIdle();
     EXPECT_TRUE(capture.Contains("renderThread exit"));
     EXPECT_TRUE(RenderCommands::HasNoPendingFrames()) << "its exit read releases the main thread";
+    // The render thread logged what the renderer knows of the fault.
+    EXPECT_TRUE(capture.Contains("DebugApiValidation is not enabled."));
+    EXPECT_TRUE(asserts.Saw("Rendering Validation Error: No rendering validation error detected!"));
+    EXPECT_FALSE(ForgeRenderer::CanCaptureScreenshot());
     EXPECT_FALSE(ConfigOptions::ValidCheckpoint);
     {
         std::lock_guard<std::mutex> lock(callsLock);
@@ -184,6 +192,8 @@ TEST_F(RenderThreadConcurrencyTest, ALostDeviceIsPostedToTheMainThreadWhichActsO
                                  "If the issue persists, please visit please see our Technical Support FAQ at: "
                                  "https://support.orvane.example/faq."));
     EXPECT_FALSE(HandleRenderThreadEvents()) << "a post is acted on once";
+    // The failure mark outlives the renderer until the next one starts; the next test starts clean.
+    gGpuFailureSeen = false;
 }
 
 // A bug report's screenshot: the main thread asks, the render thread captures after the frame it

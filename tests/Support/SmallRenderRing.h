@@ -25,6 +25,9 @@ inline RenderCommandCapacities SmallRingCapacities()
     capacities.mRenderMeshes = 32;
     capacities.mStaticMeshes = 8;
     capacities.mMeshBuildList = 16;
+    capacities.mImGuiCommands = 4;
+    capacities.mImGuiIndices = 64;
+    capacities.mImGuiVertices = 64;
     return capacities;
 }
 

@@ -14,6 +14,7 @@
 // overlapping, moving and degenerate, with non-finite and huge coordinates among them.
 #include "../../tests/Code/DataStructures/MapData/ThingBinWriter.h"
 #include "../../tests/Code/Helpers/Serialization/ContentFixtures.h"
+#include "../../tests/Code/Rendering/SpriteFontWriter.h"
 #include "Code/DataStructures/MapData/LoadMapScreenCache.h"
 #include "Code/DataStructures/MapData/MapData.h"
 #include "Code/DataStructures/MapData/MapThing.h"
@@ -86,6 +87,27 @@ bool WriteSaveContainerSeeds(const std::string& folder)
            WriteSeed(folder, "flipped-payload", FlipLastByte(Container("abc", true)));
 }
 
+// Whole sprite-font files (kind 5): the fixture font of both versions, and files the reader must
+// refuse: flags other than 0, format version 7, a kerning list shorter than the characters.
+bool WriteFontFileSeeds(const std::string& folder)
+{
+    constexpr uint8_t kFontFileKind = 5;
+    vel::test::FixtureFontOptions older;
+    older.mVersion = 5;
+    vel::test::FixtureFontOptions flagged;
+    flagged.mFlags = 1;
+    vel::test::FixtureFontOptions newer;
+    newer.mVersion = 7;
+    vel::test::FixtureFontOptions shortKernings;
+    shortKernings.mKerningCount = 2;
+    return WriteSeed(folder, "font-file-v5", Tagged(kFontFileKind, vel::test::MakeFixtureFontFile(older))) &&
+           WriteSeed(folder, "font-file-v6", Tagged(kFontFileKind, vel::test::MakeFixtureFontFile())) &&
+           WriteSeed(folder, "font-file-flags", Tagged(kFontFileKind, vel::test::MakeFixtureFontFile(flagged))) &&
+           WriteSeed(folder, "font-file-version-7", Tagged(kFontFileKind, vel::test::MakeFixtureFontFile(newer))) &&
+           WriteSeed(folder, "font-file-short-kernings",
+                     Tagged(kFontFileKind, vel::test::MakeFixtureFontFile(shortKernings)));
+}
+
 bool WriteContentReaderSeeds(const std::string& folder)
 {
     using vel::test::ContentBytes;
@@ -122,7 +144,7 @@ bool WriteContentReaderSeeds(const std::string& folder)
            WriteSeed(folder, "texture3d", Tagged(1, volume.Get())) &&
            WriteSeed(folder, "font-v5", Tagged(2, vel::test::MakeSpriteFont(5))) &&
            WriteSeed(folder, "font-v6", Tagged(3, vel::test::MakeSpriteFont(6))) &&
-           WriteSeed(folder, "primitives", Tagged(4, primitives.Get()));
+           WriteSeed(folder, "primitives", Tagged(4, primitives.Get())) && WriteFontFileSeeds(folder);
 }
 std::string ReadText(const std::string& path)
 {

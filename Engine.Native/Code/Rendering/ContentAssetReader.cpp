@@ -8,6 +8,7 @@
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
 
+#include <cstring>
 #include <vector>
 
 namespace vel
@@ -198,6 +199,42 @@ bool ReadFontTables(IStream& stream, int32_t version, FontContent& font)
     return true;
 }
 }  // namespace
+
+bool ReadContentFileHeader(IStream& stream, const char* name, int32_t& version)
+{
+    constexpr char kMagic[] = {'X', 'N', 'B'};
+    constexpr size_t kVersionByte = 4;
+    constexpr size_t kFlagsByte = 5;
+    constexpr uint8_t kFirstVersion = 5;
+    constexpr uint8_t kLastVersion = 6;
+    uint8_t header[kContentFileHeaderBytes] = {};
+    if (stream.Read(header, sizeof(header)) != sizeof(header))
+    {
+        VEL_LOG(kLogError, "Content file %s ends inside its header", Named(name));
+        return false;
+    }
+    const uint8_t platform = header[3];
+    const bool knownPlatform = platform == 'w' || platform == 'x' || platform == 'm' || platform == 'p';
+    if (memcmp(header, kMagic, sizeof(kMagic)) != 0 || !knownPlatform)
+    {
+        VEL_LOG(kLogError, "Content file %s is not a compiled content file", Named(name));
+        return false;
+    }
+    if (header[kFlagsByte] != 0)
+    {
+        VEL_LOG(kLogError, "Content file %s has unsupported flags %u", Named(name), header[kFlagsByte]);
+        VEL_REPORT("flags == 0", nullptr, "Unsupported flags");
+        return false;
+    }
+    if (header[kVersionByte] < kFirstVersion || header[kVersionByte] > kLastVersion)
+    {
+        VEL_LOG(kLogError, "Content file %s has format version %u; versions 5 and 6 are read", Named(name),
+                header[kVersionByte]);
+        return false;
+    }
+    version = header[kVersionByte];
+    return true;
+}
 
 Texture2D* ReadTexture2DAssetContent(IStream& stream, const char* name)
 {

@@ -32,6 +32,13 @@ class Texture3D;
 constexpr int32_t kMaxTexture2DSize = 16384;
 constexpr int32_t kMaxTexture3DSize = 2048;
 
+// The header of a compiled content file, 10 bytes: "XNB", a platform character (w, x, m or p), the
+// format version (5 or 6), a flags byte and the file's size (read and not used). True, with the
+// version, for such a header with flags 0; otherwise logged at error level, and flags other than 0
+// are also reported ("flags == 0", "Unsupported flags").
+constexpr uint32_t kContentFileHeaderBytes = 10;
+bool ReadContentFileHeader(IStream& stream, const char* name, int32_t& version);
+
 // The renderer's texture (remove it with ForgeRenderer::RemoveTexture), or null.
 Texture2D* ReadTexture2DAssetContent(IStream& stream, const char* name);
 Texture3D* ReadTexture3DAssetContent(IStream& stream, const char* name);

@@ -15,7 +15,9 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace vel
 {
@@ -75,6 +77,9 @@ void RecordFullscreenQuad(const ForgeTexture* texture, int32_t width, int32_t he
 }
 
 bool sInitialized = false;
+// Textures handed to DisposeTexture that no frame has taken yet.
+std::mutex sTextureDisposalLock;
+std::vector<ForgeTexture*> sTexturesToDispose;
 // The records taken in the frame being recorded; the last index handed out.
 std::atomic<uint32_t> sDrawableCounter{0};
 std::atomic<uint32_t> sDrawableExtCounter{0};
@@ -204,6 +209,12 @@ void DrawManager::Load()
 
 void DrawManager::Exit()
 {
+    {
+        std::lock_guard<std::mutex> lock(sTextureDisposalLock);
+        for (ForgeTexture* texture : sTexturesToDispose)
+            ForgeRenderer::RemoveTexture(texture, true);
+        sTexturesToDispose.clear();
+    }
     TextureHandleManager::ReleaseHandle(sWhiteTextureHandle);
     TextureHandleManager::ReleaseHandle(sBlankTextureHandle);
     sWhiteTextureHandle = TextureHandle();
@@ -272,8 +283,25 @@ void DrawManager::EndFrameRecording()
         sDrawableExtCounter = 0;
         return;
     }
+    {
+        std::lock_guard<std::mutex> lock(sTextureDisposalLock);
+        RenderCommands::QueueTextureDisposals(sTexturesToDispose);
+    }
     RenderCommands::SetDrawableCount(sDrawableCounter.exchange(0) + 1);
     RenderCommands::SetDrawableExtCount(sDrawableExtCounter.exchange(0) + 1);
+}
+
+void DrawManager::DisposeTexture(ForgeTexture* texture)
+{
+    if (!texture)
+        return;
+    if (RenderCommands::GetDrawablesCapacity() == 0)
+    {
+        ForgeRenderer::RemoveTexture(texture, false);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(sTextureDisposalLock);
+    sTexturesToDispose.push_back(texture);
 }
 
 Drawable* DrawManager::AllocDrawable(uint32_t& index)

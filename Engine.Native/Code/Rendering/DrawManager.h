@@ -160,6 +160,12 @@ public:
     static void SetCameraPosition(Vector2 position, float zoom);
     // Ends the frame's recording: per-frame budgets start again and queued disposals join the frame.
     static void EndFrameRecording();
+    // Any thread. Hands a texture over for removal once every frame that may still draw with it has
+    // been replayed: the frame being recorded takes it at EndFrameRecording (what its slot cannot
+    // take waits for the next frame) and the render thread removes it after replaying that frame;
+    // Exit removes what is still waiting. Without a frame ring no frame can draw with it, so it is
+    // removed at once. Null does nothing.
+    static void DisposeTexture(ForgeTexture* texture);
     // Any thread: the renderer resets its static-mesh cache at its next replay (the load screen
     // asks for it).
     static void RequestRenderMeshCacheReset();

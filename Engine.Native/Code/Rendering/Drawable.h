@@ -152,10 +152,13 @@ struct TextDrawable
     Color mColor = kDrawableWhite;
     Color mShadowColor;
     Color mOutlineColor = kDrawableWhite;
-    uint8_t mFlag = 0;
+    // Bit 0 flips the text horizontally, bit 1 vertically.
+    uint8_t mFlip = 0;
     // Passed as the batch flag when the text batch starts.
     uint8_t mMarquee = 0;
+    // Hidden text: every character is drawn as a solid box of its cell, in the white texture.
     uint8_t mSpoiler = 0;
+    // Screen text ignores the depth of the scene.
     uint8_t mScreenSpace = 1;
 };
 

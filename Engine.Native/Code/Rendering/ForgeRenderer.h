@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+struct ImDrawData;
 struct SDL_Window;
 
 namespace vel
@@ -161,6 +162,33 @@ public:
     static void FlushGPUResources();
     // The render thread's last step: it gives up the render context.
     static void ReleaseFrameContext();
+
+    // The Dear ImGui pass (render thread, inside a frame): draws the copied draw data of the main
+    // viewport (viewportCount 1) over the frame's swap-chain image, which keeps what the scene drew
+    // there, and makes the frame present. Nothing without draw data. The pass's device objects are
+    // made at its first use after a Load and go at Unload, the font texture with them; the font
+    // texture is the current context's font atlas, uploaded when first drawn or changed.
+    static void RenderImGui(ImDrawData* drawData, uint32_t viewportCount);
+    // Main thread: marks the current Dear ImGui context as drawn by this renderer (its renderer
+    // name, and vertex offsets honoured, so large windows keep 16-bit indices). Nothing without a
+    // context. Initialisation calls it; a context made later calls it itself.
+    static void InitImGuiBackend();
+
+    // Diagnostics. GPU crash breadcrumbs are on when the renderer is initialised with the option
+    // DebugApiValidation and its marker device and buffer can be made: batch closes and the ImGui
+    // pass then record markers into a ring of kBreadcrumbCount slots of memory the CPU reads at any
+    // time. RecordBreadcrumb records the GPU's write of `value` into the next slot (render thread).
+    static constexpr uint32_t kBreadcrumbCount = 1000;
+    static void RecordBreadcrumb(GpuCmd* cmd, uint32_t value);
+    // Logs a ring of kBreadcrumbCount markers, from the oldest (slot `count` mod the ring) on.
+    static void DumpBreadcrumbs(uint32_t count, const uint32_t* data);
+    // A frame faulted: marks the GPU failure (no screenshot is read back after it), logs the debug
+    // layer's messages and the breadcrumbs, reports "Rendering Validation Error: %s" and returns 0
+    // (the fault goes on to the crash handling). The render thread runs it when it meets a lost
+    // device.
+    static int32_t DumpValidationErrors();
+    // Logs the effects batched in each of the last three frames, starting with the current one's.
+    static void DumpFrameShaders();
     // A buffer update run at the next frame begin: `size` bytes of `source` into `buffer` at
     // `offset`. With `ownsSource` the renderer frees the source (tagged allocator) afterwards.
     static void QueueBufferUpdate(GpuBuffer* buffer, uint64_t offset, uint64_t size, void* source, bool ownsSource);
@@ -240,10 +268,10 @@ public:
     static uint64_t GetRenderTargetMemoryUsed();
     static uint64_t GetUniformBufferMemoryUsed();
 
-    // Screenshots (render thread, after a frame).
+    // Screenshots (render thread, after a frame). None after a GPU failure.
     static bool CanCaptureScreenshot();
     // The current swap-chain image as rows of red, green, blue and alpha 255, top row first. After
-    // a GPU failure, or without a loaded renderer, `pixels` stays empty and the size 0 x 0.
+    // a GPU failure (reported) or without a loaded renderer, `pixels` stays empty and the size 0 x 0.
     static void ReadBackScreenshot(std::vector<uint8_t>& pixels, uint32_t& width, uint32_t& height);
 };
 

@@ -938,7 +938,8 @@ bool ChoosePerEffectSet(const DescriptorSpan& span, bool hashable, uint64_t key,
     return true;
 }
 
-void CloseBatch(ThreadBumpAllocator& bump)
+// False when the batch ends before its draw is recorded.
+bool CloseBatch(ThreadBumpAllocator& bump)
 {
     const uint8_t effectId = CurrentEffectType();
     ShaderEffect& effect = gShaderEffects[effectId];
@@ -946,12 +947,12 @@ void CloseBatch(ThreadBumpAllocator& bump)
     if (!effect.mShader || effect.mVertexBufferIndex == kNoIndex)
     {
         VEL_REPORT("pipeline != 0", nullptr, "effect %s has no shader", EffectName(effectId));
-        return;
+        return false;
     }
     if (!fillUnifromSetPerEffect())
     {
         VEL_LOG(kLogError, "fillUnifromSetPerEffect failed for %s ", EffectName(effectId));
-        return;
+        return false;
     }
     DescriptorSpan span = TakeSpan(bump, effect);
     bool hashable = false;
@@ -959,21 +960,22 @@ void CloseBatch(ThreadBumpAllocator& bump)
     if (!fillDescriptorDataPerEffect(span, hashable, key))
     {
         VEL_LOG(kLogError, "fillDescriptorDataPerEffect failed for %s ", EffectName(effectId));
-        return;
+        return false;
     }
     uint32_t setIndex = 0;
     bool reused = false;
     if (!ChoosePerEffectSet(span, hashable, key, setIndex, reused))
-        return;
+        return false;
     const bool multisampled = ConfigOptions::MSAA && batch.mColorTarget->mMultisampled;
     GpuPipeline* pipeline = ForgeRenderer::GetBatchPipeline(effectId, batch.mBlendState, batch.mDepthState,
                                                             batch.mDepthTarget != nullptr, multisampled);
     if (!pipeline)
-        return;
+        return false;
     gShaderDumpLists[gShaderDumpSlot].push_back(effectId);
     drawEffect(setIndex, pipeline);
     if (!reused)
         ++gEffectFrameSets[effectId].mNextPerEffectSet;
+    return true;
 }
 
 }  // namespace
@@ -1061,10 +1063,14 @@ void ForgeRenderer::CmdRecord_End()
     }
     // The early exits above touch only the render thread's batch; the GPU work takes the lock.
     MutexLock lock(gRenderLock);
+    if (gBreadcrumbsEnabled)
+        RecordBreadcrumb(GetFrameCmd(), static_cast<uint32_t>(batch.mEffect));
     ThreadBumpAllocator& bump = App::GetThreadBumpAllocator();
     const uint64_t mark = bump.mOffset;
-    CloseBatch(bump);
+    const bool drawn = CloseBatch(bump);
     bump.Rewind(mark);
+    if (drawn && gBreadcrumbsEnabled)
+        RecordBreadcrumb(GetFrameCmd(), kBreadcrumbBatchEnd);
     EmptyBatch();
 }
 

@@ -283,6 +283,8 @@ bool ForgeRenderer::InitForgeRenederer(const char* appName, SDL_Window* window)
     gPendingTextureLock.Init(Mutex::kDefaultSpinCount, "gPendingTextureLock");
     gBufferUpdateLock.Init(Mutex::kDefaultSpinCount, "gBufferUpdateLock");
     gTextureReleaseLock.Init(Mutex::kDefaultSpinCount, "gTextureReleaseLock");
+    InitImGuiBackend();
+    CreateBreadcrumbs();
     VEL_LOG(kLogInfo, "Name of selected gpu: %s", gRenderer->GetAdapterInfo().mName.c_str());
     gFrameIndex = 0;
     gAcquireNextImage = true;
@@ -398,6 +400,7 @@ void ForgeRenderer::Unload(bool keepSwapChain)
         gBlitTarget = nullptr;
         removeBuffer(gRenderer, gScreenshotBuffer);
         gScreenshotBuffer = nullptr;
+        ReleaseImGuiPass();
         gUnloaded = true;
     }
     VEL_LOG(kLogInfo, "Exit %s", kUnloadName);
@@ -424,6 +427,8 @@ void ForgeRenderer::Exit()
     TextureHandleManager::ReleaseTexturePools();
     ReleasePendingLists();
     ReleaseFrameObjects();
+    // The markers' buffer belongs to the device, which goes next.
+    ReleaseBreadcrumbs();
     gInfoQueue = nullptr;
     VEL_FREE(gVertexUploadBuffer);
     VEL_FREE(gIndexUploadBuffer);

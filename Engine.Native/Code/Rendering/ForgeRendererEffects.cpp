@@ -128,25 +128,6 @@ bool IsSafeShaderFileName(const char* name)
            text.find('\\') == std::string_view::npos && text.find(':') == std::string_view::npos;
 }
 
-// The whole file, or false: a missing, empty or short read never yields a partial shader.
-bool ReadShaderFile(const char* name, std::vector<char>& bytes)
-{
-    const uint64_t size = PlatformFile::GetFileSize(kResourceShaderBinaries, name);
-    if (size == 0 || size > 0xFFFFFFFFull)
-        return false;
-    bytes.resize(size);
-    const uint32_t read = PlatformFile::ReadIntoBuffer(kResourceShaderBinaries, name, bytes.data(),
-                                                       static_cast<uint32_t>(size));
-    if (read != size)
-    {
-        VEL_LOG(kLogError, "Shader file %s gave %u of its %llu bytes", name, read,
-                static_cast<unsigned long long>(size));
-        VEL_REPORT("0", nullptr);
-        return false;
-    }
-    return true;
-}
-
 GpuBuffer* AddEffectBuffer(uint64_t size, uint32_t descriptors, const char* name, bool wait)
 {
     GpuBufferDesc desc;
@@ -379,6 +360,25 @@ void ReleaseEffectRecord(ShaderEffect& effect)
 }
 
 }  // namespace
+
+// A missing, empty or short read never yields a partial shader.
+bool ReadShaderFile(const char* name, std::vector<char>& bytes)
+{
+    const uint64_t size = PlatformFile::GetFileSize(kResourceShaderBinaries, name);
+    if (size == 0 || size > 0xFFFFFFFFull)
+        return false;
+    bytes.resize(size);
+    const uint32_t read = PlatformFile::ReadIntoBuffer(kResourceShaderBinaries, name, bytes.data(),
+                                                       static_cast<uint32_t>(size));
+    if (read != size)
+    {
+        VEL_LOG(kLogError, "Shader file %s gave %u of its %llu bytes", name, read,
+                static_cast<unsigned long long>(size));
+        VEL_REPORT("0", nullptr);
+        return false;
+    }
+    return true;
+}
 
 const ShaderEffectConstants& GetShaderEffectConstants(ShaderEffectType effect)
 {

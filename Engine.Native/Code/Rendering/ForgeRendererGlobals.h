@@ -35,6 +35,11 @@ struct GpuCmd;
 struct GpuCmdPool;
 struct GpuSampler;
 struct GpuSemaphore;
+namespace D3D12AfterCrash
+{
+class Buffer;
+class Device;
+}  // namespace D3D12AfterCrash
 
 constexpr uint32_t kFrameSlots = 3;
 constexpr uint32_t kCmdsPerSlot = 16;
@@ -108,6 +113,26 @@ extern std::atomic<uint64_t> gUniformBufferMemory;
 extern std::vector<DeferredResource> gPendingTextures;
 extern std::vector<PendingBufferUpdate> gPendingBufferUpdates;
 extern std::vector<GpuTexture*> gTextureReleases[kFrameSlots];
+
+// GPU crash breadcrumbs (ForgeRendererDiagnostics.cpp): markers besides the effect ids 0 to 48
+// that begin a batch. The flag is set only while the marker buffer exists; the render thread
+// records, and the dump reads from any thread.
+constexpr uint32_t kBreadcrumbBatchEnd = 50;
+constexpr uint32_t kBreadcrumbImGuiBegin = 52;
+constexpr uint32_t kBreadcrumbImGuiEnd = 53;
+extern std::atomic<bool> gBreadcrumbsEnabled;
+extern D3D12AfterCrash::Device* gD3D12AfterCrashDevice;
+extern D3D12AfterCrash::Buffer* gBreadcrumbBuffer;
+extern uint32_t* gBreadcrumbData;
+extern std::atomic<uint32_t> gBreadcrumbCount;
+// Initialisation's breadcrumb step (with DebugApiValidation), and Exit's release of the markers.
+void CreateBreadcrumbs();
+void ReleaseBreadcrumbs();
+// Unload's and Exit's release of the ImGui pass's device objects (ForgeRendererImGui.cpp).
+void ReleaseImGuiPass();
+
+// The whole shader file `name` of the shader folder; false for a missing, empty or short one.
+bool ReadShaderFile(const char* name, std::vector<char>& bytes);
 
 // The frame's command buffer (render thread, between frame begin and end).
 GpuCmd* GetFrameCmd();

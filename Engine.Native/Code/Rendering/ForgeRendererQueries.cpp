@@ -140,7 +140,8 @@ uint64_t ForgeRenderer::GetUniformBufferMemoryUsed()
 
 bool ForgeRenderer::CanCaptureScreenshot()
 {
-    return true;
+    // After a fault the swap chain may hold anything: no caller gets it as a screenshot.
+    return !gGpuFailureSeen;
 }
 
 void ForgeRenderer::ReadBackScreenshot(std::vector<uint8_t>& pixels, uint32_t& width, uint32_t& height)
@@ -148,7 +149,12 @@ void ForgeRenderer::ReadBackScreenshot(std::vector<uint8_t>& pixels, uint32_t& w
     pixels.clear();
     width = 0;
     height = 0;
-    if (gGpuFailureSeen || gExited)
+    if (gGpuFailureSeen)
+    {
+        VEL_LOG(kLogError, "No screenshot is read back: the GPU failed in an earlier frame");
+        return;
+    }
+    if (gExited)
         return;
     GpuRenderTarget* image = nullptr;
     {

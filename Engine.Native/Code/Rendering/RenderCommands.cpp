@@ -332,6 +332,7 @@ void RenderCommands::Initialize(const RenderCommandCapacities& capacities)
         slot.mBoneMatrices.reserve(capacities.mBoneMatrices);
     }
     InitializeRenderMeshes(capacities);
+    InitializeImGui(capacities);
 }
 
 void RenderCommands::Exit()
@@ -342,6 +343,7 @@ void RenderCommands::Exit()
     FreeDisposals(sTexturesToDisposeFinally);
     FreeDisposals(sFinalValues);
     ExitRenderMeshes();
+    ExitImGui();
     sDrawablesCapacity = 0;
     sDrawableExtsCapacity = 0;
     sLargeCmdSize = 0;
@@ -634,10 +636,6 @@ uint32_t RenderCommands::AddResetResourceData3D(HashGuid effectId, HashGuid vari
     command->mEffectId = effectId;
     command->mVariableId = variableId;
     return std::get<CmdList<ResetResourceData3D>>(WriteSlot().mLists).mCount;
-}
-
-void RenderCommands::AddImGui()
-{
 }
 
 RenderParams* RenderCommands::NewRenderParams()

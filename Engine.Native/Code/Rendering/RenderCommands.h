@@ -37,6 +37,8 @@
 #include <cstdint>
 #include <vector>
 
+struct ImDrawData;
+
 namespace vel
 {
 
@@ -62,6 +64,7 @@ struct RenderCommandSetCameraPosition;
 struct RenderCommandSetRenderTarget;
 struct RenderCommandSetScissor;
 struct RenderCommandSetViewport;
+struct RenderCommandDrawImGui;
 struct TextDrawable;
 namespace Bink
 {
@@ -90,6 +93,11 @@ struct RenderCommandCapacities
     uint32_t mRenderMeshes = 524288;
     uint32_t mStaticMeshes = 32768;
     uint32_t mMeshBuildList = 131072;
+    // The Dear ImGui copy's buffers, reserved per slot so that ordinary frames copy without
+    // allocating: draw commands, 16-bit indices, vertices.
+    uint32_t mImGuiCommands = 4096;
+    uint32_t mImGuiIndices = 65536;
+    uint32_t mImGuiVertices = 65536;
 };
 
 class RenderCommands
@@ -170,8 +178,18 @@ public:
     static RenderCommandMarkZPass* AddMarkZPass(bool begin);
     // Returns the list's new count.
     static uint32_t AddResetResourceData3D(HashGuid effectId, HashGuid variableId);
-    // The debug GUI's draw data joins the frame; nothing to add until the debug GUI draws.
+    // The frame's Dear ImGui draw data joins it: an ImGui command, and the write slot's copy of the
+    // current context's draw data (main thread, after ImGui::Render). Without a context or draw
+    // data the copy shows nothing (viewport count 0).
     static void AddImGui();
+    // Merges the lists of `source` into the command's one list, with `destination` (the command's
+    // draw data) describing it. A merged buffer that reaches its reserved capacity is reported
+    // ("Warning: ImGui::ImDrawList ... capacity exceeded. New size: %d") and grows.
+    static void CopyImGuiDrawData(uint32_t viewportIndex, RenderCommandDrawImGui& command, const ImDrawData& source,
+                                  ImDrawData& destination);
+    // The ImGui record of the write slot and of the read slot; null before Initialize.
+    static RenderCommandDrawImGui* GetWriteImGuiCommand();
+    static RenderCommandDrawImGui* GetReadImGuiCommand();
     // An empty parameter block of the write slot; a full list is reported and gives null.
     static RenderParams* NewRenderParams();
 
@@ -282,6 +300,9 @@ private:
     // The render mesh pool, cache and build list: Initialize's last step, and Exit's.
     static void InitializeRenderMeshes(const RenderCommandCapacities& capacities);
     static void ExitRenderMeshes();
+    // The ImGui records (RenderCommandsImGui.cpp): Initialize's reserve, and Exit's release.
+    static void InitializeImGui(const RenderCommandCapacities& capacities);
+    static void ExitImGui();
 };
 
 }  // namespace vel

@@ -8,6 +8,7 @@
 #include "Code/Rendering/BatchState.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/ForgeRenderer.h"
+#include "Code/Rendering/RenderCommandDrawImGui.h"
 #include "Code/Rendering/RenderCommandRecords.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/RenderMesh.h"
@@ -203,9 +204,10 @@ void ExecuteEntry(uint32_t entry)
         break;
     case RenderCommandKind::ImGui:
     {
-        // The debug GUI's pass comes with the debug GUI's renderer.
         ProfileZone zone;
         ProfileZone::Begin(zone, "ImGuiCmd", __FILE__, __LINE__);
+        if (RenderCommandDrawImGui* command = RenderCommands::GetReadImGuiCommand())
+            ForgeRenderer::RenderImGui(&command->mDrawData, command->mViewportCount);
         break;
     }
     default:

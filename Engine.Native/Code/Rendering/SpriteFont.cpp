@@ -1,17 +1,49 @@
 #include "Code/Rendering/SpriteFont.h"
 
 #include "Code/Debug/Assert.h"
-#include "Code/Rendering/ForgeRenderer.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Platform/Os/Log.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vel
 {
 namespace
 {
-constexpr const char* kMaxHeightSample = "GIJPQSTWZfhbtlgijpqstwz";
+constexpr uint32_t kReplacementCharacter = 0xFFFD;
+constexpr uint32_t kMaxUtf8SequenceBytes = 4;
+// What the reference converter subtracts after gathering six bits per byte of a sequence with
+// 0 to 5 trailing bytes: the lead and continuation marker bits.
+constexpr uint32_t kUtf8MarkerOffsets[6] = {0x00000000u, 0x00003080u, 0x000E2080u,
+                                            0x03C82080u, 0xFA082080u, 0x82082080u};
 
-size_t CharacterLength(uint8_t lead)
+const SpriteFontGlyph kEmptyGlyph{};
+
+// The reference converter's trailing bytes of a lead byte: lead bytes of five and six byte
+// sequences are still read as such.
+uint32_t TrailingBytes(uint8_t lead)
+{
+    if (lead < 0xC0)
+        return 0;
+    if (lead < 0xE0)
+        return 1;
+    if (lead < 0xF0)
+        return 2;
+    if (lead < 0xF8)
+        return 3;
+    if (lead < 0xFC)
+        return 4;
+    return 5;
+}
+
+bool IsContinuationByte(uint8_t byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+}  // namespace
+
+uint32_t Utf8SequenceLength(uint8_t lead)
 {
     switch (lead >> 4)
     {
@@ -26,7 +58,44 @@ size_t CharacterLength(uint8_t lead)
         return 1;
     }
 }
-}  // namespace
+
+uint32_t Utf8ToUtf32(uint32_t* out, uint32_t capacity, const char* text, size_t length)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+    uint32_t count = 0;
+    size_t position = 0;
+    while (position < length && count < capacity)
+    {
+        const uint8_t lead = bytes[position];
+        if (IsContinuationByte(lead))
+        {
+            out[count++] = kReplacementCharacter;
+            ++position;
+            continue;
+        }
+        const uint32_t trailing = TrailingBytes(lead);
+        if (trailing >= length - position)
+            break;
+        uint32_t codePoint = 0;
+        for (uint32_t i = 0; i <= trailing; ++i)
+        {
+            codePoint += bytes[position + i];
+            if (i < trailing)
+                codePoint <<= 6;
+        }
+        out[count++] = codePoint - kUtf8MarkerOffsets[trailing];
+        position += trailing + 1;
+    }
+    return count;
+}
+
+void Utf8FirstCodePoint(const char* text, uint32_t& codePoint)
+{
+    const size_t length = strlen(text);
+    codePoint = 0;
+    if (length != 0 && Utf8ToUtf32(&codePoint, 1, text, length) == 0)
+        codePoint = kReplacementCharacter;
+}
 
 void SpriteFont::Init(ForgeTexture* texture, const std::vector<Rectangle>& bounds,
                       const std::vector<Rectangle>& croppings, const std::vector<uint32_t>& characters,
@@ -46,15 +115,26 @@ void SpriteFont::Init(ForgeTexture* texture, const std::vector<Rectangle>& bound
     mGlyphs.reserve(count);
     for (size_t i = 0; i < count; ++i)
         mGlyphs.emplace(characters[i], SpriteFontGlyph{croppings[i], bounds[i], kernings[i], 0});
+    // The table's entries stay where they are while it is not changed.
+    for (uint32_t key = 0; key < kDirectKeys; ++key)
+    {
+        const auto found = mGlyphs.find(key);
+        mDirectGlyphs[key] = found != mGlyphs.end() ? &found->second : nullptr;
+    }
     mMaxPixelHeight = ComputeMaxPixelHeight();
 }
 
 void SpriteFont::Release()
 {
-    ForgeRenderer::RemoveTexture(mTexture, false);
+    // Frames already recorded may still draw with the texture.
+    DrawManager::DisposeTexture(mTexture);
     mTexture = nullptr;
+    mDirectGlyphs.fill(nullptr);
     mGlyphs.clear();
-    mReportedMissing.clear();
+    {
+        std::lock_guard<std::mutex> lock(mReportedLock);
+        mReportedMissing.clear();
+    }
     mName.clear();
 }
 
@@ -64,24 +144,59 @@ void SpriteFont::Reset()
     mPoolIndex = -1;
 }
 
-uint32_t SpriteFont::GetCharacterKey(const char* text)
+size_t SpriteFont::GetCharacterLength(const char* text, size_t remaining)
 {
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text);
-    size_t length = CharacterLength(bytes[0]);
-    uint32_t key = bytes[0];
-    // A sequence cut short by the text's end keys by the bytes it has.
-    for (size_t i = 1; i < length && bytes[i] != 0; ++i)
+    if (remaining == 0)
+        return 0;
+    const size_t length = Utf8SequenceLength(static_cast<uint8_t>(text[0]));
+    return length <= remaining ? length : 1;
+}
+
+uint32_t SpriteFont::GetCharacterKey(const char* text, size_t remaining)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+    const size_t length = GetCharacterLength(text, remaining);
+    uint32_t key = 0;
+    for (size_t i = 0; i < length; ++i)
         key = (key << 8) | bytes[i];
     return key;
 }
 
+uint32_t SpriteFont::GetCharacterKey(const char* text)
+{
+    return GetCharacterKey(text, strnlen(text, kMaxUtf8SequenceBytes));
+}
+
+const SpriteFontGlyph* SpriteFont::FindKey(uint32_t key) const
+{
+    if (key < kDirectKeys)
+        return mDirectGlyphs[key];
+    const auto found = mGlyphs.find(key);
+    return found != mGlyphs.end() ? &found->second : nullptr;
+}
+
+const SpriteFontGlyph* SpriteFont::FindKeyOrDefault(uint32_t key) const
+{
+    const SpriteFontGlyph* found = FindKey(key);
+    return found || mDefaultCharacter == 0 ? found : FindKey(mDefaultCharacter);
+}
+
+bool SpriteFont::GetGlyph(const char* text, size_t remaining, SpriteFontGlyph& glyph) const
+{
+    const SpriteFontGlyph* found = FindKeyOrDefault(GetCharacterKey(text, remaining));
+    glyph = found ? *found : kEmptyGlyph;
+    return found != nullptr;
+}
+
 bool SpriteFont::GetGlyph(const char* text, SpriteFontGlyph& glyph) const
 {
-    auto found = mGlyphs.find(GetCharacterKey(text));
-    if (found == mGlyphs.end() && mDefaultCharacter != 0)
-        found = mGlyphs.find(mDefaultCharacter);
-    glyph = found != mGlyphs.end() ? found->second : SpriteFontGlyph{};
-    return found != mGlyphs.end();
+    return GetGlyph(text, strnlen(text, kMaxUtf8SequenceBytes), glyph);
+}
+
+const SpriteFontGlyph* SpriteFont::FindGlyph(const char* text) const
+{
+    const SpriteFontGlyph* found = FindKey(GetCharacterKey(text));
+    return found ? found : &kEmptyGlyph;
 }
 
 float SpriteFont::ComputeMaxPixelHeight() const
@@ -92,15 +207,104 @@ float SpriteFont::ComputeMaxPixelHeight() const
     for (const char* c = kMaxHeightSample; *c != '\0'; ++c)
     {
         SpriteFontGlyph glyph;
-        if (!GetGlyph(c, glyph))
+        if (!GetGlyph(c, 1, glyph))
             continue;
-        int64_t glyphTop = glyph.mCropping.y;
-        int64_t glyphBottom = int64_t{glyph.mCropping.y} + glyph.mBounds.height - 2;
+        const int64_t glyphTop = glyph.mCropping.y;
+        const int64_t glyphBottom = int64_t{glyph.mCropping.y} + glyph.mBounds.height - 2;
         top = any ? std::min(top, glyphTop) : glyphTop;
         bottom = any ? std::max(bottom, glyphBottom) : glyphBottom;
         any = true;
     }
     return any ? static_cast<float>(bottom - top) : 0.0f;
+}
+
+void SpriteFont::ReportMissing(std::string_view text, size_t position, uint32_t key) const
+{
+    {
+        std::lock_guard<std::mutex> lock(mReportedLock);
+        if (!mReportedMissing.insert(key).second)
+            return;
+    }
+    uint32_t codePoint = kReplacementCharacter;
+    Utf8ToUtf32(&codePoint, 1, text.data() + position, text.size() - position);
+    const int textLength = static_cast<int>(text.size());
+    VEL_LOG(kLogError, "Font %s is missing character U+'%d' in string \"%.*s\"", mName.c_str(),
+            static_cast<int>(codePoint), textLength, text.data());
+    VEL_REPORT("hasCurrentGlyph", nullptr, "Font %s is missing character U+'%d' in string \"%.*s\"", mName.c_str(),
+               static_cast<int>(codePoint), textLength, text.data());
+}
+
+const SpriteFontGlyph* SpriteFont::LookUpGlyph(std::string_view text, size_t position, size_t length) const
+{
+    const uint32_t key = GetCharacterKey(text.data() + position, length);
+    const SpriteFontGlyph* found = FindKeyOrDefault(key);
+    if (!found)
+        ReportMissing(text, position, key);
+    return found;
+}
+
+void SpriteFont::MeasureText(std::string_view text, Vector2& size, uint64_t& count) const
+{
+    size = Vector2(0.0f, 0.0f);
+    if (text.empty())
+        return;
+    const float lineSpacing = static_cast<float>(mLineSpacing);
+    float penX = 0.0f;
+    float width = 0.0f;
+    float lastLineHeight = lineSpacing;
+    uint32_t lines = 0;
+    uint64_t visited = 0;
+    // The glyph before the pen, null after a line break or a missing character.
+    const SpriteFontGlyph* previous = nullptr;
+    size_t position = 0;
+    while (position < text.size())
+    {
+        const char c = text[position];
+        ++visited;
+        if (c == '\r' || c == '\n')
+        {
+            ++position;
+            previous = nullptr;
+            if (c == '\n')
+            {
+                ++lines;
+                penX = 0.0f;
+                lastLineHeight = lineSpacing;
+            }
+            continue;
+        }
+        if (previous)
+            penX += mSpacing + previous->GetAdvance();
+        const size_t length = GetCharacterLength(text.data() + position, text.size() - position);
+        previous = LookUpGlyph(text, position, length);
+        position += length;
+        const SpriteFontGlyph& glyph = previous ? *previous : kEmptyGlyph;
+        width = std::max(width, penX + glyph.GetAdvance() + mSpacing);
+        lastLineHeight = std::max(lastLineHeight, static_cast<float>(glyph.mCropping.height));
+    }
+    count += visited;
+    size = Vector2(width, static_cast<float>(lines) * lineSpacing + lastLineHeight);
+}
+
+void SpriteFont::MeasureText(const std::string& text, Vector2& size, uint64_t& count) const
+{
+    MeasureText(std::string_view(text), size, count);
+}
+
+Vector2 SpriteFont::MeasureString(std::string_view text) const
+{
+    Vector2 size;
+    uint64_t count = 0;
+    MeasureText(text, size, count);
+    return size;
+}
+
+uint64_t SpriteFont::CountCharacters(std::string_view text) const
+{
+    Vector2 size;
+    uint64_t count = 0;
+    MeasureText(text, size, count);
+    return count;
 }
 
 }  // namespace vel

@@ -68,6 +68,8 @@ namespace vel::gl
     X(PFNGLCREATEBUFFERSPROC, CreateBuffers)                                     \
     X(PFNGLNAMEDBUFFERSTORAGEPROC, NamedBufferStorage)                           \
     X(PFNGLNAMEDBUFFERSUBDATAPROC, NamedBufferSubData)                           \
+    X(PFNGLCLEARNAMEDBUFFERSUBDATAPROC, ClearNamedBufferSubData)                 \
+    X(PFNGLMEMORYBARRIERPROC, MemoryBarrier)                                     \
     X(PFNGLGETNAMEDBUFFERSUBDATAPROC, GetNamedBufferSubData)                     \
     X(PFNGLMAPNAMEDBUFFERRANGEPROC, MapNamedBufferRange)                         \
     X(PFNGLBINDBUFFERPROC, BindBuffer)                                           \

@@ -20,6 +20,8 @@ GLbitfield StorageFlags(const GpuBufferDesc& desc, GLbitfield& mapAccess)
     {
     case GpuMemoryUsage::GpuToCpu:
         mapAccess = GL_MAP_READ_BIT | kPersistentBits;
+        if (desc.mFlags & kGpuBufferFlagCpuWrite)
+            mapAccess |= GL_MAP_WRITE_BIT;
         return mapAccess;
     case GpuMemoryUsage::CpuToGpu:
         if (desc.mFlags & kGpuBufferFlagPersistentMap)

@@ -5,7 +5,9 @@
 // (beginUpdateResource and endUpdateResource); a CpuToGpu buffer with the persistent-map flag
 // through mCpuMappedAddress, writes there reaching the GPU's later commands without a flush; a
 // GpuToCpu buffer (read-back) is always mapped, and what the GPU wrote there can be read once the
-// fence of the submit that wrote it has signalled. A buffer holds 1 to kGpuMaxBufferSize bytes.
+// fence of the submit that wrote it has signalled. A read-back buffer with the CPU-write flag may
+// also be written through its mapping (markers the CPU resets and the GPU overwrites). A buffer
+// holds 1 to kGpuMaxBufferSize bytes.
 // Buffers are made through the resource loader's addResource.
 #include "Platform/Gpu/GpuObjectFence.h"
 #include "Platform/Gpu/GpuResourceTypes.h"
@@ -31,6 +33,7 @@ enum GpuBufferFlags : uint32_t
 {
     kGpuBufferFlagNone = 0,
     kGpuBufferFlagPersistentMap = 0x1,
+    kGpuBufferFlagCpuWrite = 0x2,  // GpuToCpu only
 };
 
 struct GpuBufferDesc

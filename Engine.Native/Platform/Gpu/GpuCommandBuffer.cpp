@@ -322,4 +322,19 @@ void cmdCopySubresource(GpuCmd* cmd, GpuBuffer* destination, GpuTexture* source,
     cmd->mCommands.emplace_back(copy);
 }
 
+void cmdWriteBufferImmediate(GpuCmd* cmd, GpuBuffer* buffer, uint64_t offset, uint32_t value,
+                             GpuWriteImmediateMode mode)
+{
+    if (!IsRecording(cmd, "cmdWriteBufferImmediate"))
+        return;
+    constexpr uint64_t kValueBytes = 4;
+    if (!buffer || offset % kValueBytes != 0 || offset + kValueBytes > buffer->mSize)
+    {
+        VEL_LOG(kLogError, "cmdWriteBufferImmediate needs a buffer holding four bytes at %llu",
+                static_cast<unsigned long long>(offset));
+        return;
+    }
+    cmd->mCommands.emplace_back(GpuRecordedWriteImmediate{buffer, offset, value, mode});
+}
+
 }  // namespace vel

@@ -24,6 +24,9 @@
 // another set of the same update frequency is bound.
 // Copies of textures into buffers follow getCopyableFootprint (GpuTexture.h): rows at a pitch that
 // is a multiple of kGpuCopyRowPitchAlignment, channels in the format's own order.
+// An immediate write puts one 32-bit value into a buffer when the queue reaches it, after the
+// commands recorded before it; into a mapped read-back buffer it is what crash markers use, as the
+// CPU can read the value at any time without waiting for the GPU.
 #include "Platform/Gpu/GpuResourceTypes.h"
 
 #include <cstdint>
@@ -58,6 +61,16 @@ struct GpuLoadActionsDesc
     GpuClearValue mClearDepth;
     GpuLoadAction mLoadActionDepth = GpuLoadAction::DontCare;
     GpuLoadAction mLoadActionStencil = GpuLoadAction::DontCare;
+};
+
+// When an immediate write happens: in order with the other commands (Default), once the commands
+// before it have started (MarkerIn) or once they have completed (MarkerOut). OpenGL runs a
+// buffer's commands in order; MarkerOut also waits for their memory writes.
+enum class GpuWriteImmediateMode : uint32_t
+{
+    Default = 0,
+    MarkerIn = 1,
+    MarkerOut = 2,
 };
 
 enum class GpuIndexType : uint8_t
@@ -137,5 +150,8 @@ void cmdDrawIndexed(GpuCmd* cmd, uint32_t indexCount, uint32_t firstIndex, uint3
 // Resolves a multisampled render target into a single-sampled one of its size and format.
 void cmdResolveRenderTarget(GpuCmd* cmd, GpuRenderTarget* destination, GpuRenderTarget* source);
 void cmdCopySubresource(GpuCmd* cmd, GpuBuffer* destination, GpuTexture* source, const GpuSubresourceDataDesc* desc);
+// `value` into the four bytes at `offset`, a multiple of 4 inside the buffer.
+void cmdWriteBufferImmediate(GpuCmd* cmd, GpuBuffer* buffer, uint64_t offset, uint32_t value,
+                             GpuWriteImmediateMode mode);
 
 }  // namespace vel

@@ -80,10 +80,18 @@ struct GpuRecordedCopy
     GpuSubresourceDataDesc mDesc;
 };
 
+struct GpuRecordedWriteImmediate
+{
+    GpuBuffer* mBuffer;
+    uint64_t mOffset;
+    uint32_t mValue;
+    GpuWriteImmediateMode mMode;
+};
+
 using GpuRecordedCommand =
     std::variant<GpuRecordedTargets, GpuRecordedViewport, GpuRecordedScissor, GpuRecordedPipeline,
                  GpuRecordedDescriptorSet, GpuRecordedVertexBuffer, GpuRecordedIndexBuffer, GpuRecordedDraw,
-                 GpuRecordedResolve, GpuRecordedCopy>;
+                 GpuRecordedResolve, GpuRecordedCopy, GpuRecordedWriteImmediate>;
 
 struct GpuCmdPool
 {

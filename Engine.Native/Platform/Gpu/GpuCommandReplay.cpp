@@ -48,6 +48,7 @@ public:
     void Run(const GpuRecordedDraw& draw);
     void Run(const GpuRecordedResolve& resolve);
     void Run(const GpuRecordedCopy& copy);
+    void Run(const GpuRecordedWriteImmediate& write);
 
 private:
     // Why the bound pipeline cannot draw into the bound targets, or null when it can.
@@ -462,12 +463,21 @@ void Replay::Run(const GpuRecordedCopy& copy)
     gl::BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
 }
 
+void Replay::Run(const GpuRecordedWriteImmediate& write)
+{
+    write.mBuffer->mFence.Await();
+    if (write.mMode == GpuWriteImmediateMode::MarkerOut)
+        gl::MemoryBarrier(GL_ALL_BARRIER_BITS);
+    gl::ClearNamedBufferSubData(write.mBuffer->mGlName, GL_R32UI, static_cast<GLintptr>(write.mOffset),
+                                sizeof(write.mValue), GL_RED_INTEGER, GL_UNSIGNED_INT, &write.mValue);
+}
+
 const char* CommandName(const GpuRecordedCommand& command)
 {
     static constexpr const char* kNames[] = {
         "cmdBindRenderTargets", "cmdSetViewport",      "cmdSetScissor",  "cmdBindPipeline",
         "cmdBindDescriptorSet", "cmdBindVertexBuffer", "cmdBindIndexBuffer", "cmdDrawIndexed",
-        "cmdResolveRenderTarget", "cmdCopySubresource"};
+        "cmdResolveRenderTarget", "cmdCopySubresource", "cmdWriteBufferImmediate"};
     static_assert(std::size(kNames) == std::variant_size_v<GpuRecordedCommand>);
     return kNames[command.index()];
 }

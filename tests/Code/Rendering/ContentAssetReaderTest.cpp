@@ -8,6 +8,7 @@
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
 #include "Platform/Os/MemoryStream.h"
+#include "Support/AssertRecorder.h"
 #include "Support/HeadlessRenderer.h"
 
 #include <atomic>
@@ -274,5 +275,42 @@ TEST_F(ContentAssetReaderTest, BitFlippedFontsNeverCrash)
     }
     EXPECT_GT(refused, 0);
 }
+// A content file's header needs no renderer: "XNB", a known platform, version 5 or 6, flags 0.
+TEST(ContentFileHeaderTest, OnlyKnownPlatformsVersionsAndNoFlagsPass)
+{
+    struct HeaderCase
+    {
+        std::string mBytes;
+        bool mAccepted;
+        int32_t mVersion;
+        bool mReported;  // flags other than 0
+    };
+    const std::string size("\x10\x00\x00\x00", 4);
+    const HeaderCase cases[] = {
+        {std::string("XNBw\x05\x00", 6) + size, true, 5, false},
+        {std::string("XNBp\x06\x00", 6) + size, true, 6, false},
+        {std::string("XNBx\x06\x00", 6) + size, true, 6, false},
+        {std::string("XNBm\x06\x00", 6) + size, true, 6, false},
+        {std::string("XNAw\x06\x00", 6) + size, false, 0, false},
+        {std::string("XNBq\x06\x00", 6) + size, false, 0, false},
+        {std::string("XNBw\x07\x00", 6) + size, false, 0, false},
+        {std::string("XNBw\x04\x00", 6) + size, false, 0, false},
+        {std::string("XNBw\x06\x01", 6) + size, false, 0, true},
+        {std::string("XNBw\x06\x00\x10\x00\x00", 9), false, 0, false},
+    };
+    for (const HeaderCase& c : cases)
+    {
+        MemoryStream stream;
+        stream.Open(c.mBytes.data(), c.mBytes.size());
+        test::AssertRecorder asserts;
+        LogCapture errors(kLogError);
+        int32_t version = 0;
+        EXPECT_EQ(ReadContentFileHeader(stream, "Header", version), c.mAccepted) << c.mBytes;
+        EXPECT_EQ(version, c.mVersion);
+        EXPECT_EQ(errors.Contains("Content file Header"), !c.mAccepted);
+        EXPECT_EQ(asserts.Saw("Unsupported flags"), c.mReported);
+    }
+}
+
 }  // namespace
 }  // namespace vel

@@ -8,6 +8,7 @@
 #include "Code/Helpers/Vector2.h"
 #include "Code/Rendering/BatchState.h"
 #include "Code/Rendering/ShaderEffect.h"
+#include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
 #include "Support/AssertRecorder.h"
 #include "Support/HeadlessRenderer.h"

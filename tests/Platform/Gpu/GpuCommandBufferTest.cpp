@@ -2,6 +2,7 @@
 #include "GpuTestWindow.h"
 
 #include "Platform/Gpu/GpuCommandList.h"
+#include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
 
 #include <thread>
@@ -322,6 +323,32 @@ TEST_F(GpuCommandBufferTest, BadCommandsAreDroppedAndTheRestRecorded)
     EXPECT_EQ(capture.Count("needs a row pitch of at least 64 bytes in steps of 256"), 3u);
     EXPECT_TRUE(capture.Contains("buffer Test buffer of 2048 bytes cannot take 1856 bytes at 256"));
     EXPECT_EQ(capture.Count("cmdCopySubresource needs a buffer and a single-sampled texture"), 2u);
+}
+
+// Crash markers: values written in the order recorded into mapped read-back memory the CPU also
+// writes; writes outside the buffer or between its words are dropped.
+TEST_F(GpuCommandBufferTest, ImmediateWritesLandInAReadBackBufferTheCpuMayReset)
+{
+    const uint32_t first[4] = {1, 2, 3, 4};
+    GpuBuffer* markers = test::AddBuffer(&mDevice, sizeof(first), GpuMemoryUsage::GpuToCpu,
+                                         kGpuBufferFlagPersistentMap | kGpuBufferFlagCpuWrite, first);
+    ASSERT_NE(markers, nullptr);
+    mBuffers.push_back(markers);
+    auto* slots = static_cast<uint32_t*>(markers->mCpuMappedAddress);
+    slots[0] = 51;
+    LogCapture capture(kLogError);
+    beginCmd(mCmd);
+    cmdWriteBufferImmediate(mCmd, markers, 4, 14, GpuWriteImmediateMode::MarkerOut);
+    cmdWriteBufferImmediate(mCmd, markers, 12, 50, GpuWriteImmediateMode::Default);
+    cmdWriteBufferImmediate(mCmd, markers, 12, 52, GpuWriteImmediateMode::MarkerIn);
+    cmdWriteBufferImmediate(mCmd, markers, 6, 99, GpuWriteImmediateMode::MarkerOut);
+    cmdWriteBufferImmediate(mCmd, markers, 16, 99, GpuWriteImmediateMode::MarkerOut);
+    cmdWriteBufferImmediate(mCmd, nullptr, 0, 99, GpuWriteImmediateMode::MarkerOut);
+    endCmd(mCmd);
+    EXPECT_EQ(mCmd->mCommands.size(), 3u);
+    EXPECT_EQ(capture.Count("cmdWriteBufferImmediate needs a buffer holding four bytes"), 3u);
+    SubmitAndWait(mCmd);
+    EXPECT_EQ(std::vector<uint32_t>(slots, slots + 4), (std::vector<uint32_t>{51, 14, 3, 52}));
 }
 
 TEST_F(GpuCommandBufferTest, BarriersRecordTheNewStates)

@@ -1,0 +1,296 @@
+// Writes, measures and draws sprite fonts (compiled content files):
+//
+//   SpriteFontTool write [--version 5|6] OUT
+//   SpriteFontTool measure FILE TEXT...
+//   SpriteFontTool draw FILE TEXT OUT.png
+//
+// write: the fixture font of the tests (tests/Code/Rendering/SpriteFontWriter.h) in the given
+// format version (6 by default).
+// measure: reads FILE with the game's content reader (the font is named after the file, without
+// its folder and extension) and prints "size <w> <h> count <n>" for each TEXT; the font's reports
+// (a missing character, once per character) print as "ASSERT <message>" before the line.
+// draw: draws TEXT in white at (4, 4), scale 1, with the Default effect on a headless 128x64 swap
+// chain cleared to opaque black, writes the picture to OUT.png and prints "ink <x> <y> <w> <h>",
+// the bounds of the pixels that differ from black ("ink none" for none). The camera puts mesh space
+// onto the swap chain's pixels one to one.
+//
+// Both readers run the real renderer headless (SDL's offscreen driver). A file the reader refuses
+// prints its reports and exits with status 1; bad arguments exit with status 2.
+#include "../../tests/Code/Rendering/SpriteFontWriter.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Helpers/Matrix4.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Code/Rendering/ContentAssetReader.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/Drawable.h"
+#include "Code/Rendering/ForgeRenderer.h"
+#include "Code/Rendering/RenderCommands.h"
+#include "Code/Rendering/RenderMesh.h"
+#include "Code/Rendering/ShaderEffect.h"
+#include "Code/Rendering/SpriteFont.h"
+#include "Code/Rendering/TextureHandleManager.h"
+#include "Linux/Code/AppWindow.h"
+#include "Platform/Os/FileSystem.h"
+#include "Platform/Os/Log.h"
+#include "Platform/Os/MemoryStream.h"
+#include "Platform/Os/ProgramPath.h"
+
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace vel;
+
+constexpr uint32_t kSwapWidth = 128;
+constexpr uint32_t kSwapHeight = 64;
+constexpr float kTextX = 4.0f;
+constexpr float kTextY = 4.0f;
+constexpr uint32_t kBytesPerPixel = 4;
+
+bool PrintReport(const char* expression, const char* message, const char*, uint32_t, const char*)
+{
+    printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
+    return true;
+}
+
+int Usage()
+{
+    fprintf(stderr, "usage: SpriteFontTool write [--version 5|6] OUT\n"
+                    "       SpriteFontTool measure FILE TEXT...\n"
+                    "       SpriteFontTool draw FILE TEXT OUT.png\n");
+    return 2;
+}
+
+std::vector<uint8_t> ReadFile(const char* path)
+{
+    FileStream file;
+    std::vector<uint8_t> bytes;
+    if (file.OpenPath(path, kFileRead | kFileBinary))
+    {
+        bytes.resize(static_cast<size_t>(file.GetSize()));
+        bytes.resize(file.Read(bytes.data(), bytes.size()));
+    }
+    return bytes;
+}
+
+int Write(int argc, char** argv)
+{
+    test::FixtureFontOptions options;
+    int next = 2;
+    if (argc == 5 && strcmp(argv[2], "--version") == 0)
+    {
+        const int version = atoi(argv[3]);
+        if (version != 5 && version != 6)
+            return Usage();
+        options.mVersion = static_cast<uint8_t>(version);
+        next = 4;
+    }
+    if (argc != next + 1)
+        return Usage();
+    const std::vector<uint8_t> bytes = test::MakeFixtureFontFile(options);
+    FileStream file;
+    if (!file.OpenPath(argv[next], kFileWrite | kFileBinary) || file.Write(bytes.data(), bytes.size()) != bytes.size())
+    {
+        fprintf(stderr, "cannot write %s\n", argv[next]);
+        return 1;
+    }
+    return 0;
+}
+
+// The real renderer on a hidden window of SDL's offscreen driver, with the draw manager's textures
+// and shader effects, and a small frame ring for the render meshes of text.
+class HeadlessRendering
+{
+public:
+    ~HeadlessRendering()
+    {
+        if (mStarted)
+        {
+            DrawManager::Exit();
+            TextureHandleManager::Exit();
+        }
+        mWindow.Destroy();
+    }
+
+    bool Start()
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // Mesa rasterises these small frames on the drawing thread: its rasteriser threads can
+        // leave the process in a state that crashes the leak checker of the checking builds.
+        setenv("LP_NUM_THREADS", "0", 1);
+        const std::filesystem::path content =
+            std::filesystem::path(ProgramPath::GetProgramFolder()).parent_path() / "Content";
+        FileSystem::SetResourceDirectory(kResourceShaderBinaries, (content / "Shaders/D3D12/bin/").string());
+        WindowSettings settings;
+        settings.mTitle = "SpriteFontTool";
+        settings.mWidth = kSwapWidth;
+        settings.mHeight = kSwapHeight;
+        settings.mHidden = true;
+        if (!mWindow.Create(settings) || !ForgeRenderer::InitForgeRenederer("SpriteFontTool", mWindow.GetSdlWindow()))
+            return false;
+        mStarted = true;
+        if (!ForgeRenderer::Load(kSwapWidth, kSwapHeight, false, mWindow.GetSdlWindow(), 0, 0, false))
+            return false;
+        TextureHandleManager::Init();
+        DrawManager::Load();
+        RenderCommandCapacities capacities;
+        for (uint32_t& count : capacities.mCommands)
+            count = 1;
+        capacities.mOrder = 2;
+        capacities.mDrawables = 2;
+        capacities.mDrawableExts = 2;
+        capacities.mRenderMeshes = 1024;
+        capacities.mStaticMeshes = 1;
+        capacities.mMeshBuildList = 1;
+        RenderCommands::Initialize(capacities);
+        return true;
+    }
+
+private:
+    AppWindow mWindow;
+    bool mStarted = false;
+};
+
+SpriteFont* ReadFont(const char* path)
+{
+    const std::vector<uint8_t> bytes = ReadFile(path);
+    MemoryStream stream;
+    stream.Open(bytes.data(), bytes.size());
+    const std::string name = std::filesystem::path(path).stem().string();
+    int32_t version = 0;
+    if (!ReadContentFileHeader(stream, name.c_str(), version))
+        return nullptr;
+    return ReadSpriteFontContent(stream, name.c_str(), version);
+}
+
+int Measure(int argc, char** argv)
+{
+    if (argc < 4)
+        return Usage();
+    HeadlessRendering rendering;
+    if (!rendering.Start())
+    {
+        fprintf(stderr, "the headless renderer did not start\n");
+        return 1;
+    }
+    SpriteFont* font = ReadFont(argv[2]);
+    if (!font)
+        return 1;
+    for (int i = 3; i < argc; ++i)
+    {
+        Vector2 size;
+        uint64_t count = 0;
+        font->MeasureText(std::string(argv[i]), size, count);
+        printf("size %g %g count %llu\n", size.x, size.y, static_cast<unsigned long long>(count));
+    }
+    TextureHandleManager::FreeSpriteFont(font);
+    return 0;
+}
+
+// One frame: the swap chain cleared to opaque black by the text's batch, the text's glyphs.
+void DrawTextFrame(const SpriteFont& font, const char* text)
+{
+    // The batch draws into the swap chain itself, not into the target a full-screen blit copies.
+    ConfigOptions::UseSwapchainBlit = false;
+    if (!ForgeRenderer::CmdRecord_BeginFrame())
+        return;
+    RenderTarget2D* target = ForgeRenderer::GetSwapChainTarget();
+    const uint8_t defaultEffect = static_cast<uint8_t>(ShaderEffectType::Default);
+    ForgeRenderer::SetRenderTargets(target, nullptr, nullptr);
+    ForgeRenderer::SetViewport(0, 0, static_cast<int32_t>(kSwapWidth), static_cast<int32_t>(kSwapHeight));
+    ForgeRenderer::SetClearActions(1, 0, false, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f);
+    ForgeRenderer::SetShaderEffect(defaultEffect);
+    ForgeRenderer::SetLast2DEffect(defaultEffect);
+    ForgeRenderer::SetBlendState(ForgeCommonBlendState::AlphaBlend);
+    ForgeRenderer::SetDepthState(ForgeCommonDepthState::None);
+    ForgeRenderer::SetScissorEnabled(0);
+    // The isometric view halves the ground's depth axis on screen: doubling clip y, with the
+    // camera a quarter down, gives one pixel per unit of mesh space from the top-left corner.
+    ForgeRenderer::SetTransform(Matrix4::Scale(1.0f, 2.0f, 1.0f));
+    ForgeRenderer::SetCameraPosition(kSwapWidth * 0.5f, kSwapHeight * 0.25f, 0.0f);
+    ForgeRenderer::SetCameraZoom(1.0f);
+    ForgeRenderer::UpdateCameraMatrices();
+
+    TextDrawable drawable;
+    drawable.mText = text;
+    drawable.mFont = const_cast<SpriteFont*>(&font);
+    drawable.mPosition = Vector2(kTextX, kTextY);
+    const uint32_t meshes = RenderCommands::GetFreeRenderMeshCount();
+    font.Draw(drawable);
+    ForgeRenderer::CmdRecord_End();
+    ForgeRenderer::CmdRecord_EndFrame();
+    RenderCommands::RestoreRenderMeshes(meshes);
+    RenderMesh::ResetArenaCounters(false);
+}
+
+int Draw(int argc, char** argv)
+{
+    if (argc != 5)
+        return Usage();
+    HeadlessRendering rendering;
+    if (!rendering.Start())
+    {
+        fprintf(stderr, "the headless renderer did not start\n");
+        return 1;
+    }
+    SpriteFont* font = ReadFont(argv[2]);
+    if (!font)
+        return 1;
+    DrawTextFrame(*font, argv[3]);
+    std::vector<uint8_t> pixels;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    ForgeRenderer::ReadBackScreenshot(pixels, width, height);
+    TextureHandleManager::FreeSpriteFont(font);
+    if (pixels.empty() || !stbi_write_png(argv[4], static_cast<int>(width), static_cast<int>(height), kBytesPerPixel,
+                                          pixels.data(), static_cast<int>(width * kBytesPerPixel)))
+    {
+        fprintf(stderr, "cannot write %s\n", argv[4]);
+        return 1;
+    }
+    uint32_t left = width;
+    uint32_t top = height;
+    uint32_t right = 0;
+    uint32_t bottom = 0;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            const uint8_t* pixel = &pixels[(static_cast<size_t>(y) * width + x) * kBytesPerPixel];
+            if (pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0)
+                continue;
+            left = std::min(left, x);
+            top = std::min(top, y);
+            right = std::max(right, x + 1);
+            bottom = std::max(bottom, y + 1);
+        }
+    if (right == 0)
+        printf("ink none\n");
+    else
+        printf("ink %u %u %u %u\n", left, top, right - left, bottom - top);
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return Usage();
+    SetAssertHandler(PrintReport);
+    Log::SetConsoleLevels(0);
+    if (strcmp(argv[1], "write") == 0)
+        return Write(argc, argv);
+    if (strcmp(argv[1], "measure") == 0)
+        return Measure(argc, argv);
+    if (strcmp(argv[1], "draw") == 0)
+        return Draw(argc, argv);
+    return Usage();
+}
