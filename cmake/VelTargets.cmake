@@ -85,14 +85,17 @@ function(vel_register_test_program name labels)
   endif()
 endfunction()
 
-# Sets `out` to TRUE when the test source `file` needs vel_engine: when it includes a file of
-# Engine.Native that is not one of VEL_CORE_FILES, itself or through the headers of tests/ that it
-# includes (and the support sources beside them, which are linked with it). Core files include
-# only core files (the ctest entry core.includes checks that), so the walk stops at Engine.Native.
-function(_vel_test_needs_engine root file out)
+# Sets `out` to the narrowest library the test source `file` needs: "core" when every file of
+# Engine.Native it includes, itself or through the headers of tests/ that it includes (and the
+# support sources beside them, which are linked with it), is one of VEL_CORE_FILES; "audioengine"
+# when they are all core or VEL_AUDIOENGINE_FILES; "engine" otherwise. The core and the audio layer
+# include only core files and each other (the ctest entries core.includes and audioengine.includes
+# check that), so the walk stops at Engine.Native.
+function(_vel_test_library root file out)
   set(_engine_root ${PROJECT_SOURCE_DIR}/Engine.Native)
   set(_pending ${file})
   set(_seen "")
+  set(_library core)
   while(_pending)
     list(POP_FRONT _pending _current)
     if(_current IN_LIST _seen)
@@ -108,8 +111,10 @@ function(_vel_test_needs_engine root file out)
         set(_local ${_dir}/${_include})
       elseif(EXISTS ${root}/${_include})
         set(_local ${root}/${_include})
+      elseif(EXISTS ${_engine_root}/${_include} AND _include IN_LIST VEL_AUDIOENGINE_FILES)
+        set(_library audioengine)
       elseif(EXISTS ${_engine_root}/${_include} AND NOT _include IN_LIST VEL_CORE_FILES)
-        set(${out} TRUE PARENT_SCOPE)
+        set(${out} engine PARENT_SCOPE)
         return()
       endif()
       if(_local)
@@ -122,15 +127,17 @@ function(_vel_test_needs_engine root file out)
       endif()
     endforeach()
   endwhile()
-  set(${out} FALSE PARENT_SCOPE)
+  set(${out} ${_library} PARENT_SCOPE)
 endfunction()
 
 # One test program per folder under tests/ that holds *Test.cpp files and per library its tests
-# need: the tests that need only vel_core link only vel_core, so that the build proves the core
-# stands alone; the others link vel_engine. A folder with tests of both kinds has a program
-# test_<folder>_core beside test_<folder>. Files named *ConcurrencyTest.cpp go into programs of
-# their own labelled `concurrency` (run under TSan).
+# need (_vel_test_library): the tests that need only vel_core link only vel_core, those that need
+# the audio layer link vel_audioengine, so that the build proves each stands alone; the others link
+# vel_engine. The program of the widest library a folder needs is test_<folder>, the others
+# test_<folder>_core and test_<folder>_audioengine. Files named *ConcurrencyTest.cpp go into
+# programs of their own labelled `concurrency` (run under TSan).
 function(vel_add_test_areas root)
+  set(_kinds core audioengine engine)
   file(GLOB_RECURSE _tests CONFIGURE_DEPENDS RELATIVE ${root} ${root}/*Test.cpp)
   set(_areas "")
   foreach(_t IN LISTS _tests)
@@ -140,16 +147,12 @@ function(vel_add_test_areas root)
   list(REMOVE_DUPLICATES _areas)
   foreach(_area IN LISTS _areas)
     file(GLOB _files CONFIGURE_DEPENDS ${root}/${_area}/*Test.cpp)
-    foreach(_kind core engine)
+    foreach(_kind IN LISTS _kinds)
       set(_${_kind}_plain "")
       set(_${_kind}_conc "")
     endforeach()
     foreach(_f IN LISTS _files)
-      _vel_test_needs_engine(${root} ${_f} _needs_engine)
-      set(_kind core)
-      if(_needs_engine)
-        set(_kind engine)
-      endif()
+      _vel_test_library(${root} ${_f} _kind)
       if(_f MATCHES "ConcurrencyTest\\.cpp$")
         list(APPEND _${_kind}_conc ${_f})
       else()
@@ -157,16 +160,22 @@ function(vel_add_test_areas root)
       endif()
     endforeach()
     string(REPLACE "/" "_" _name ${_area})
-    set(_core_name test_${_name})
-    if(_engine_plain OR _engine_conc)
-      set(_core_name test_${_name}_core)
-    endif()
-    foreach(_kind core engine)
-      set(_program test_${_name})
+    set(_widest "")
+    foreach(_kind IN LISTS _kinds)
+      if(_${_kind}_plain OR _${_kind}_conc)
+        set(_widest ${_kind})
+      endif()
+    endforeach()
+    foreach(_kind IN LISTS _kinds)
+      set(_program test_${_name}_${_kind})
+      if(_kind STREQUAL _widest)
+        set(_program test_${_name})
+      endif()
       set(_lib vel_test_support_engine)
       if(_kind STREQUAL "core")
-        set(_program ${_core_name})
         set(_lib vel_core)
+      elseif(_kind STREQUAL "audioengine")
+        set(_lib vel_audioengine)
       endif()
       if(_${_kind}_plain AND NOT VEL_CONCURRENCY_ONLY)
         _vel_test_program(${_program} "${_${_kind}_plain}" ${_lib} "")
@@ -227,7 +236,8 @@ function(vel_add_benchmarks root)
   endforeach()
 endfunction()
 
-# One command-line tool per tools/<Name>/ folder.
+# One command-line tool per tools/<Name>/ folder, linking vel_engine unless VEL_TOOL_LIBRARY_<Name>
+# names a narrower library.
 function(vel_add_tools root)
   file(GLOB _entries CONFIGURE_DEPENDS LIST_DIRECTORIES true ${root}/*)
   foreach(_d IN LISTS _entries)
@@ -235,8 +245,12 @@ function(vel_add_tools root)
       get_filename_component(_name ${_d} NAME)
       file(GLOB _src CONFIGURE_DEPENDS ${_d}/*.cpp)
       if(_src)
+        set(_lib vel_engine)
+        if(DEFINED VEL_TOOL_LIBRARY_${_name})
+          set(_lib ${VEL_TOOL_LIBRARY_${_name}})
+        endif()
         add_executable(${_name} ${_src})
-        target_link_libraries(${_name} PRIVATE vel_engine)
+        target_link_libraries(${_name} PRIVATE ${_lib})
         set_target_properties(${_name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tools)
       endif()
     endif()
