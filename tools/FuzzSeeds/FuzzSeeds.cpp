@@ -1,12 +1,14 @@
 // Writes the seed corpora of the fuzz targets from the same fixtures that their tests use:
 //   FuzzSeeds <tests/data/fuzz>
-// creates SaveContainer/, ContentReader/, GameData/, DropZip/ and MapData/ below the folder
+// creates SaveContainer/, ContentReader/, GameData/, DropZip/, MapData/ and AudioBank/ below the folder
 // (existing seeds of the same names are replaced; others are left alone). The game-data seeds are
 // the data files of each kind in tests/data/GameData, one per seed and the first two together; the
 // dropped-zip seeds are small archives written by libzip with fixed entry times, so their bytes do
 // not change between runs; the map-data seeds are the test map of tests/data/MapData: its header,
 // its text thing list, that list in both binary forms, a binary list with more new names than a map
-// may add, and a small map-screen cache.
+// may add, and a small map-screen cache; the audio-bank seeds are packed from
+// tests/data/audio/Fixture.sjson: small banks, a short voice bank and a WAV file, whole, cut in half
+// and doubled, and banks edited behind re-computed checksums.
 #include "../../tests/Code/DataStructures/MapData/ThingBinWriter.h"
 #include "../../tests/Code/Helpers/Serialization/ContentFixtures.h"
 #include "Code/DataStructures/MapData/LoadMapScreenCache.h"
@@ -16,6 +18,8 @@
 #include "Code/Platform/ResourceDirectories.h"
 #include "Platform/Os/Log.h"
 #include "Code/Helpers/Serialization/BinarySaveData.h"
+#include "Platform/AudioEngine/BankSource.h"
+#include "Platform/AudioEngine/BankWriter.h"
 #include "Platform/Os/FileSystem.h"
 
 #include <algorithm>
@@ -293,6 +297,91 @@ bool WriteMapDataSeeds(const std::string& folder, const std::string& maps)
            WriteSeed(folder, "things", Tagged(2, TextBytes(ReadText(vel::FileSystem::JoinPath(maps, "TestMap.thing_text"))))) &&
            WriteSeed(folder, "cache", Tagged(3, vel::EncodeLoadMapScreenCache({other, stamped})));
 }
+// Kind bytes of tests/Fuzz/AudioBankFuzz.cpp: 0 sound bank, 1 voice bank, 2 WAV file.
+const vel::AudioEngine::PackedBank* FindBank(const vel::AudioEngine::AudioSource& source, const char* name)
+{
+    for (const vel::AudioEngine::PackedBank& bank : source.mBanks)
+        if (bank.mName == name)
+            return &bank;
+    return nullptr;
+}
+
+Bytes Cut(Bytes bytes)
+{
+    bytes.resize(bytes.size() / 2);
+    return bytes;
+}
+
+Bytes Doubled(Bytes bytes)
+{
+    bytes.insert(bytes.end(), bytes.begin(), bytes.end());
+    return bytes;
+}
+
+// A byte changed inside the events section, with the checksums made right again, so the reader's
+// checks behind the checksum see it.
+Bytes Rechecksummed(Bytes bytes, size_t offsetInEvents)
+{
+    constexpr size_t kEventsEntry = 32 + 2 * 32;
+    size_t events = 0;
+    for (int i = 3; i >= 0; --i)
+        events = (events << 8) | bytes[kEventsEntry + 8 + size_t(i)];
+    bytes[events + offsetInEvents] ^= 0x5A;
+    vel::AudioEngine::RechecksumBankFile(bytes);
+    return bytes;
+}
+
+// The fixture's smallest banks, a short voice bank of its first actor and a WAV file of a sample,
+// each whole, cut and doubled, and banks edited behind their checksums.
+bool WriteAudioBankSeeds(const std::string& folder, const std::string& fixtureSource)
+{
+    using namespace vel::AudioEngine;
+    std::string text = ReadText(fixtureSource);
+    AudioSource source;
+    std::vector<std::string> errors;
+    size_t slash = fixtureSource.find_last_of('/');
+    if (!ReadAudioSource(text.c_str(), fixtureSource, slash == std::string::npos ? "." : fixtureSource.substr(0, slash),
+                         source, errors))
+    {
+        for (const std::string& error : errors)
+            fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    const PackedBank* master = FindBank(source, "MasterBank");
+    const PackedBank* strings = FindBank(source, "MasterBank.strings");
+    const PackedBank* mouse = FindBank(source, "GUI_Mouse");
+    const PackedBank* dev = FindBank(source, "Dev");
+    if (!master || !strings || !mouse || !dev || source.mVoiceBanks.empty())
+    {
+        fprintf(stderr, "%s lacks the banks the seeds are made of\n", fixtureSource.c_str());
+        return false;
+    }
+    Bytes masterBytes = WriteBankFile(master->mContent);
+    Bytes mouseBytes = WriteBankFile(mouse->mContent);
+    VoiceBankContent voices;
+    for (BankSample line : source.mVoiceBanks[0].mContent.mLines)
+    {
+        line.mFrames = std::min<uint32_t>(line.mFrames, 64);
+        line.mPcm.resize(size_t(line.mFrames) * line.mChannels);
+        voices.mLines.push_back(line);
+    }
+    Bytes voiceBytes = WriteVoiceBankFile(voices);
+    BankSample wav = dev->mContent.mSamples[0];
+    wav.mFrames = std::min<uint32_t>(wav.mFrames, 256);
+    wav.mPcm.resize(size_t(wav.mFrames) * wav.mChannels);
+    Bytes wavBytes = WriteWavFile(wav);
+    return WriteSeed(folder, "bank-master", Tagged(0, masterBytes)) &&
+           WriteSeed(folder, "bank-strings", Tagged(0, WriteBankFile(strings->mContent))) &&
+           WriteSeed(folder, "bank-gui-mouse", Tagged(0, mouseBytes)) &&
+           WriteSeed(folder, "bank-master-cut", Tagged(0, Cut(masterBytes))) &&
+           WriteSeed(folder, "bank-gui-mouse-doubled", Tagged(0, Doubled(mouseBytes))) &&
+           WriteSeed(folder, "bank-master-rechecksummed-event", Tagged(0, Rechecksummed(masterBytes, 24 + 40))) &&
+           WriteSeed(folder, "bank-master-rechecksummed-slice", Tagged(0, Rechecksummed(masterBytes, 24 + 80))) &&
+           WriteSeed(folder, "voice-bank", Tagged(1, voiceBytes)) &&
+           WriteSeed(folder, "voice-bank-cut", Tagged(1, Cut(voiceBytes))) &&
+           WriteSeed(folder, "voice-bank-doubled", Tagged(1, Doubled(voiceBytes))) &&
+           WriteSeed(folder, "wav", Tagged(2, wavBytes)) && WriteSeed(folder, "wav-cut", Tagged(2, Cut(wavBytes)));
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -307,7 +396,9 @@ int main(int argc, char** argv)
               WriteContentReaderSeeds(vel::FileSystem::JoinPath(root, "ContentReader")) &&
               WriteDropZipSeeds(vel::FileSystem::JoinPath(root, "DropZip")) &&
               WriteMapDataSeeds(vel::FileSystem::JoinPath(root, "MapData"),
-                                vel::FileSystem::JoinPath(root, "../MapData/Content/Maps"));
+                                vel::FileSystem::JoinPath(root, "../MapData/Content/Maps")) &&
+              WriteAudioBankSeeds(vel::FileSystem::JoinPath(root, "AudioBank"),
+                                  vel::FileSystem::JoinPath(root, "../audio/Fixture.sjson"));
     for (const DataKind& kind : kDataKinds)
         ok = ok && WriteGameDataSeeds(vel::FileSystem::JoinPath(root, "GameData"),
                                       vel::FileSystem::JoinPath(root, "../GameData/Content/Game"), kind);

@@ -18,7 +18,6 @@ public:
 
     // The handle as one number (generation above, index below), as the error callback reports it.
     uint64_t GetRaw() const { return (uint64_t(mGeneration) << 32) | mIndex; }
-    bool IsNull() const { return mIndex == 0; }
 
 protected:
     friend struct HandleAccess;

@@ -89,12 +89,15 @@ public:
     bool isValid() const;
 
     Result getCoreSystem(AudioEngine::System* core) const;
-    // `maxChannels` from 1 to 4095; the flags are kStudioInit... and kInit... bits. Opens the core
-    // system's output. kErrBadCommand when already initialised.
+    // `maxChannels` from 1 to 4095 and the flags (kStudioInit... and kInit... bits) are checked and
+    // accepted; none of them changes the layer yet (callbacks are always deferred, and the voice
+    // limits arrive with issue 94). Opens the core system's output. kErrBadCommand when already
+    // initialised.
     Result initialize(int32_t maxChannels, uint32_t studioFlags, uint32_t flags) const;
     // Applies the commands since the last update, loads requested sample data, moves the clock of
     // the null output, delivers the queued callbacks and destroys the released instances that
-    // stopped. Calling it from one of its own callbacks answers kErrBadCommand.
+    // stopped. kErrBadCommand while another update of the system runs (called from one of its
+    // callbacks, or from another thread).
     Result update() const;
     // Releases everything of this system and its core system; no callback runs.
     Result release() const;

@@ -70,7 +70,6 @@ struct BusState
 {
     Studio::Bus mHandle;
     Guid mId;
-    std::string mPath;
     Guid mParent;
     float mBankVolume = 1.0f;
     float mUserVolume = 1.0f;
@@ -190,9 +189,6 @@ struct SystemState
     bool mMasterPaused = false;
     Output mOutput = Output::Auto;
     Output mActiveOutput = Output::Null;
-    int32_t mMaxChannels = 0;
-    uint32_t mStudioFlags = 0;
-    uint32_t mCoreFlags = 0;
     SpeakerMode mSpeakerMode = SpeakerMode::Stereo;
     int32_t mSoftwareChannels = 64;
     uint32_t mStreamBufferSize = 16384;

@@ -86,7 +86,6 @@ Result RegisterBank(SystemState& system, const char* path, BankContent&& content
         }
         auto bus = std::make_unique<BusState>();
         bus->mId = def.mId;
-        bus->mPath = def.mPath;
         bus->mParent = def.mParent;
         bus->mBankVolume = def.mVolume;
         bus->mDefiners.push_back(state);
@@ -297,9 +296,6 @@ Result System::initialize(int32_t maxChannels, uint32_t studioFlags, uint32_t fl
     if (maxChannels < 1 || maxChannels > kMaxChannelsLimit || (studioFlags & ~kKnownStudioFlags) != 0 ||
         (flags & ~kKnownCoreFlags) != 0)
         return call.Finish(kErrInvalidParam, "%d, 0x%x, 0x%x", maxChannels, studioFlags, flags);
-    system->mMaxChannels = maxChannels;
-    system->mStudioFlags = studioFlags;
-    system->mCoreFlags = flags;
     system->mActiveOutput = system->mOutput == Output::Auto ? GetGlobals().mDefaultOutput : system->mOutput;
     system->mClockStartUs = Clock::GetTimeUs();
     system->mClockFrames = 0;
@@ -319,7 +315,7 @@ Result System::update() const
         if (!system->mInitialized)
             return call.Finish(kErrUninitialized);
         if (system->mDelivering)
-            return call.Finish(kErrBadCommand, "inside a callback of update");
+            return call.Finish(kErrBadCommand, "while another update runs");
         system->mDelivering = true;
         preUpdate = StudioCallbackFor(*system, kStudioCallbackPreUpdate);
         call.Finish(kOk);
