@@ -68,12 +68,19 @@ inline void PutF32(std::vector<uint8_t>& out, float value)
     PutU32(out, bits);
 }
 
+// Byte by byte: GCC 12 takes a range insert into an empty vector for an overflow when optimising.
+inline void PutBytes(std::vector<uint8_t>& out, const void* bytes, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        out.push_back(static_cast<const uint8_t*>(bytes)[i]);
+}
+
 inline void PutGuid(std::vector<uint8_t>& out, const Guid& id)
 {
     PutU32(out, id.mData1);
     PutU16(out, id.mData2);
     PutU16(out, id.mData3);
-    out.insert(out.end(), id.mData4, id.mData4 + sizeof(id.mData4));
+    PutBytes(out, id.mData4, sizeof(id.mData4));
 }
 
 inline void SetU64(std::vector<uint8_t>& out, size_t at, uint64_t value)

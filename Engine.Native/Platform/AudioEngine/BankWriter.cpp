@@ -196,7 +196,7 @@ std::vector<uint8_t> PathSection(const BankContent& content, WriterTextPool& tex
 
 void PutMagic(std::vector<uint8_t>& out, const char (&magic)[4])
 {
-    out.insert(out.end(), magic, magic + 4);
+    PutBytes(out, magic, sizeof(magic));
 }
 }  // namespace
 
@@ -299,9 +299,9 @@ std::vector<uint8_t> WriteWavFile(const BankSample& sample)
     uint32_t dataBytes = static_cast<uint32_t>(sample.mPcm.size() * sizeof(int16_t));
     uint16_t blockAlign = static_cast<uint16_t>(sample.mChannels * sizeof(int16_t));
     std::vector<uint8_t> out;
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    PutBytes(out, "RIFF", 4);
     PutU32(out, 4 + 8 + kFormatChunkSize + 8 + dataBytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutBytes(out, "WAVEfmt ", 8);
     PutU32(out, kFormatChunkSize);
     PutU16(out, kPcmFormat);
     PutU16(out, static_cast<uint16_t>(sample.mChannels));
@@ -309,7 +309,7 @@ std::vector<uint8_t> WriteWavFile(const BankSample& sample)
     PutU32(out, sample.mRate * blockAlign);
     PutU16(out, blockAlign);
     PutU16(out, kBitsPerSample);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    PutBytes(out, "data", 4);
     PutU32(out, dataBytes);
     PutPcm(out, sample.mPcm);
     return out;

@@ -309,6 +309,67 @@ void QueueMarkers(InstanceState& instance, double from, double to)
     }
 }
 
+// Frames, at most `limit`, that the cursor can take from `cursor` on while the next frame of the
+// interpolation stays inside the sample.
+uint32_t InteriorFrames(double cursor, double step, uint32_t sampleFrames, uint32_t limit)
+{
+    double last = double(sampleFrames) - 1.0;
+    if (cursor >= last)
+        return 0;
+    return static_cast<uint32_t>(std::min<double>(limit, std::floor((last - cursor) / step)));
+}
+
+// The common stretch of a voice: no wrap, no end, the sample's channel count known.
+template <uint32_t kChannels>
+double RenderInterior(const SampleBuffer& sample, double cursor, double step, float scale, float* scratch,
+                      uint32_t frames)
+{
+    const int16_t* pcm = sample.mPcm.data();
+    size_t lastIndex = sample.mFrames - 2;
+    for (uint32_t k = 0; k < frames; ++k)
+    {
+        size_t index = std::min(static_cast<size_t>(cursor), lastIndex);
+        float fraction = static_cast<float>(cursor - double(index));
+        const int16_t* a = pcm + index * kChannels;
+        float left = a[0];
+        float nextLeft = a[kChannels];
+        float value = (left + (nextLeft - left) * fraction) * scale;
+        if constexpr (kChannels == 1)
+        {
+            scratch[2 * k] += value;
+            scratch[2 * k + 1] += value;
+        }
+        else
+        {
+            float right = a[1];
+            float nextRight = a[kChannels + 1];
+            scratch[2 * k] += value;
+            scratch[2 * k + 1] += (right + (nextRight - right) * fraction) * scale;
+        }
+        cursor += step;
+    }
+    return cursor;
+}
+
+// One frame at the sample's last frame, where the interpolation wraps to its start or fades to 0.
+void RenderEdgeFrame(const SampleBuffer& sample, bool loop, double cursor, float scale, float* scratch)
+{
+    size_t index = static_cast<size_t>(cursor);
+    float fraction = static_cast<float>(cursor - double(index));
+    uint32_t channels = sample.mChannels;
+    const int16_t* a = sample.mPcm.data() + index * channels;
+    const int16_t* b = sample.mPcm.data();
+    bool hasNext = index + 1 < sample.mFrames || loop;
+    if (index + 1 < sample.mFrames)
+        b += (index + 1) * channels;
+    float left = a[0];
+    float right = a[channels - 1];
+    float nextLeft = hasNext ? float(b[0]) : 0.0f;
+    float nextRight = hasNext ? float(b[channels - 1]) : 0.0f;
+    scratch[0] += (left + (nextLeft - left) * fraction) * scale;
+    scratch[1] += (right + (nextRight - right) * fraction) * scale;
+}
+
 // Adds one voice's frames to the stereo scratch and moves its cursor.
 void RenderVoice(VoiceState& voice, bool loop, float gain, double speed, float* scratch, uint32_t frames)
 {
@@ -322,35 +383,30 @@ void RenderVoice(VoiceState& voice, bool loop, float gain, double speed, float* 
         voice.mCursor = loop && sample.mFrames != 0 ? std::fmod(cursor, length) : cursor;
         return;
     }
-    const int16_t* pcm = sample.mPcm.data();
-    uint32_t channels = sample.mChannels;
     float scale = gain * kPcmScale;
-    for (uint32_t k = 0; k < frames; ++k)
+    for (uint32_t done = 0; done < frames;)
     {
         if (cursor >= length)
         {
             if (!loop)
             {
-                cursor += step * (frames - k);
+                cursor += step * (frames - done);
                 break;
             }
             cursor = std::fmod(cursor, length);
         }
-        size_t index = static_cast<size_t>(cursor);
-        float fraction = static_cast<float>(cursor - double(index));
-        size_t next = index + 1;
-        bool hasNext = next < sample.mFrames || loop;
-        if (next >= sample.mFrames)
-            next = 0;
-        const int16_t* a = pcm + index * channels;
-        const int16_t* b = pcm + next * channels;
-        float left = a[0];
-        float right = a[channels - 1];
-        float nextLeft = hasNext ? float(b[0]) : 0.0f;
-        float nextRight = hasNext ? float(b[channels - 1]) : 0.0f;
-        scratch[2 * k] += (left + (nextLeft - left) * fraction) * scale;
-        scratch[2 * k + 1] += (right + (nextRight - right) * fraction) * scale;
+        uint32_t interior = InteriorFrames(cursor, step, sample.mFrames, frames - done);
+        if (interior != 0)
+        {
+            cursor = sample.mChannels == 1
+                         ? RenderInterior<1>(sample, cursor, step, scale, scratch + 2 * size_t(done), interior)
+                         : RenderInterior<2>(sample, cursor, step, scale, scratch + 2 * size_t(done), interior);
+            done += interior;
+            continue;
+        }
+        RenderEdgeFrame(sample, loop, cursor, scale, scratch + 2 * size_t(done));
         cursor += step;
+        ++done;
     }
     voice.mCursor = cursor;
 }
@@ -360,6 +416,15 @@ void MixScratch(InstanceState& instance, const InstanceMix& mix, const float* sc
                 uint32_t frames)
 {
     bool fading = instance.mState == PlaybackState::Stopping && instance.mFadeTotal != 0;
+    if (!fading && mix.mLowPass == 1.0f && channels == 2)
+    {
+        // Neither ramp nor filter: the filter state only needs to end where the signal does.
+        for (uint32_t k = 0; k < 2 * frames; ++k)
+            out[k] += scratch[k] * mix.mGain;
+        instance.mFilter[0] = scratch[2 * size_t(frames) - 2] * mix.mGain;
+        instance.mFilter[1] = scratch[2 * size_t(frames) - 1] * mix.mGain;
+        return;
+    }
     float fadeStep = fading ? 1.0f / float(instance.mFadeTotal) : 0.0f;
     float fade = fading ? float(instance.mFadeLeft) * fadeStep : 1.0f;
     for (uint32_t k = 0; k < frames; ++k)
