@@ -128,8 +128,9 @@ void SetDefaultOutput(Output output);
 
 namespace Memory
 {
-// Before any system is created (kErrBadCommand afterwards). A pool must be a multiple of 512 bytes;
-// the pool and the callbacks are accepted and kept, the layer allocates through the engine.
+// Before any system is created (kErrBadCommand afterwards). A pool must be a multiple of 512 bytes,
+// and the three callbacks come together or not at all. Accepted and checked only: the layer
+// allocates through the engine (the pool's cap and the callbacks take effect with issue 94).
 Result Initialize(void* pool, int32_t poolLength, MemoryAllocCallback allocCallback,
                   MemoryReallocCallback reallocCallback, MemoryFreeCallback freeCallback, uint32_t typeFlags);
 // The bytes of sample and file data the layer holds now and at most so far. Either output may be

@@ -313,7 +313,7 @@ TEST(BankReader, VoiceBanksReadBack)
 TEST(BankReader, RefusesEveryVoiceBankMalformation)
 {
     using Bytes = std::vector<uint8_t>;
-    const size_t firstEntry = BankFormat::kVoiceHeaderSize;
+    constexpr size_t kFirstEntry = BankFormat::kVoiceHeaderSize;
     struct VoiceCase
     {
         const char* mName;
@@ -328,11 +328,11 @@ TEST(BankReader, RefusesEveryVoiceBankMalformation)
         {"too many sub-sounds", [](Bytes& b) { PutLe32(b, 8, 70000); }, kErrFileBad},
         {"table past the end", [](Bytes& b) { PutLe32(b, 8, 1000); }, kErrFileBad},
         {"name block past the end", [](Bytes& b) { PutLe32(b, 12, 1u << 30); }, kErrFileBad},
-        {"name outside the block", [firstEntry](Bytes& b) { PutLe32(b, firstEntry, 500); }, kErrFileBad},
-        {"codec 1", [firstEntry](Bytes& b) { PutLe32(b, firstEntry + 4, 1); }, kErrFormat},
-        {"size unlike the frames", [firstEntry](Bytes& b) { PutLe32(b, firstEntry + 16, 5); }, kErrFileBad},
-        {"data before the names", [firstEntry](Bytes& b) { PutLe64(b, firstEntry + 24, 4); }, kErrFileBad},
-        {"data past the end", [firstEntry](Bytes& b) { PutLe64(b, firstEntry + 24, b.size()); }, kErrFileBad},
+        {"name outside the block", [](Bytes& b) { PutLe32(b, kFirstEntry, 500); }, kErrFileBad},
+        {"codec 1", [](Bytes& b) { PutLe32(b, kFirstEntry + 4, 1); }, kErrFormat},
+        {"size unlike the frames", [](Bytes& b) { PutLe32(b, kFirstEntry + 16, 5); }, kErrFileBad},
+        {"data before the names", [](Bytes& b) { PutLe64(b, kFirstEntry + 24, 4); }, kErrFileBad},
+        {"data past the end", [](Bytes& b) { PutLe64(b, kFirstEntry + 24, b.size()); }, kErrFileBad},
         {"flipped data byte", [](Bytes& b) { b[b.size() - 3] ^= 1; }, kErrFileBad},
         {"cut short", [](Bytes& b) { b.resize(b.size() - 1); }, kErrFileBad},
     };

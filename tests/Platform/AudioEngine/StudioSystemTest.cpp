@@ -3,6 +3,7 @@
 #include "Platform/AudioEngine/AudioTestSupport.h"
 
 #include "Platform/Os/LogCapture.h"
+#include "Support/WaitFor.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -287,6 +288,38 @@ TEST(StudioSystem, ReleasingTheSystemInvalidatesEveryHandle)
     EXPECT_EQ(studio.update(), kErrInvalidHandle);
     EXPECT_EQ(core.release(), kErrInvalidHandle);
     EXPECT_EQ(studio.release(), kErrInvalidHandle);
+}
+
+TEST(StudioSystem, TheNullOutputKeepsTimeWithTheMonotonicClockAtEachUpdate)
+{
+    SetDefaultOutput(Output::Null);
+    Studio::System studio;
+    System core;
+    ASSERT_EQ(Studio::System::create(&studio), kOk);
+    ASSERT_EQ(studio.getCoreSystem(&core), kOk);
+    ASSERT_EQ(studio.initialize(32, 0, 0), kOk);
+    TempDir folder;
+    BankContent bank = Bank("Clock");
+    bank.mBuses = {Bus("bus:/", nullptr)};
+    BankEvent event = Event("event:/Long");
+    event.mLengthMs = 60000;
+    bank.mEvents = {event};
+    WriteBytes(folder.File("Clock.bank"), WriteBankFile(bank));
+    Studio::Bank loaded;
+    ASSERT_EQ(studio.loadBankFile(folder.File("Clock.bank").c_str(), 0, &loaded), kOk);
+    Studio::EventDescription description;
+    Studio::EventInstance instance;
+    ASSERT_EQ(studio.getEvent(IdText("event:/Long").c_str(), &description), kOk);
+    ASSERT_EQ(description.createInstance(&instance), kOk);
+    ASSERT_EQ(instance.start(), kOk);
+    EXPECT_EQ(studio.update(), kOk);
+    EXPECT_EQ(StateOf(instance), PlaybackState::Playing);
+    EXPECT_TRUE(WaitFor([&] { return studio.update() == kOk && PositionOf(instance) >= 20; }));
+
+    std::vector<float> out(96);
+    EXPECT_EQ(core.mixOutput(out.data(), 48), kErrBadCommand);
+    EXPECT_EQ(core.advanceClock(10), kErrBadCommand);
+    EXPECT_EQ(studio.release(), kOk);
 }
 
 TEST(StudioSystem, CallsBeforeInitializeAnswerUninitialised)
