@@ -3,6 +3,7 @@
 // System::mixOutput, beside SDL's SDL_MixAudioFormat adding the same 64 voices, converted to float
 // stereo beforehand, into a buffer of the same size. Each iteration is one 10 ms block.
 #include "Platform/AudioEngine/AudioCore.h"
+#include "Platform/AudioEngine/AudioResult.h"
 #include "Platform/AudioEngine/AudioStudio.h"
 #include "Platform/AudioEngine/BankSource.h"
 #include "Platform/AudioEngine/BankWriter.h"
@@ -70,29 +71,26 @@ public:
     BenchSystem()
     {
         mFolder = std::filesystem::temp_directory_path() / ("audio-mix-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(mFolder);
+        std::error_code error;
+        std::filesystem::create_directories(mFolder, error);
         std::string path = (mFolder / "Bench.bank").string();
         std::vector<uint8_t> bytes = WriteBankFile(VoicesBank());
         FILE* file = fopen(path.c_str(), "wb");
-        fwrite(bytes.data(), 1, bytes.size(), file);
-        fclose(file);
-        SetDefaultOutput(Output::Manual);
-        Studio::System::create(&mStudio);
-        mStudio.getCoreSystem(&mCore);
-        mStudio.initialize(256, 0, 0);
-        Studio::Bank bank;
-        mStudio.loadBankFile(path.c_str(), 0, &bank);
-        bank.loadSampleData();
-        for (int voice = 0; voice < kVoices; ++voice)
+        bool written = file != nullptr && fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        if (file != nullptr)
+            written = fclose(file) == 0 && written;
+        if (!written)
         {
-            Guid id = DeriveGuid("event:/Bench/Voice" + std::to_string(voice));
-            Studio::EventDescription description;
-            Studio::EventInstance instance;
-            mStudio.getEventByID(&id, &description);
-            description.createInstance(&instance);
-            instance.start();
+            mProblem = "cannot write " + path;
+            return;
         }
-        mStudio.update();
+        SetDefaultOutput(Output::Manual);
+        Studio::Bank bank;
+        if (Check(Studio::System::create(&mStudio), "create") && Check(mStudio.getCoreSystem(&mCore), "getCoreSystem") &&
+            Check(mStudio.initialize(256, 0, 0), "initialize") &&
+            Check(mStudio.loadBankFile(path.c_str(), 0, &bank), "loadBankFile") &&
+            Check(bank.loadSampleData(), "loadSampleData"))
+            StartVoices();
     }
 
     ~BenchSystem()
@@ -104,14 +102,43 @@ public:
 
     Studio::System mStudio;
     System mCore;
+    // Empty while the voices play; else what failed, so the benchmark is skipped rather than timing
+    // a silent mix.
+    std::string mProblem;
 
 private:
+    bool Check(Result result, const char* call)
+    {
+        if (result != kOk)
+            mProblem = std::string(call) + " answered " + std::to_string(result) + " " + ErrorString(result);
+        return result == kOk;
+    }
+
+    void StartVoices()
+    {
+        for (int voice = 0; voice < kVoices; ++voice)
+        {
+            Guid id = DeriveGuid("event:/Bench/Voice" + std::to_string(voice));
+            Studio::EventDescription description;
+            Studio::EventInstance instance;
+            if (!Check(mStudio.getEventByID(&id, &description), "getEventByID") ||
+                !Check(description.createInstance(&instance), "createInstance") || !Check(instance.start(), "start"))
+                return;
+        }
+        Check(mStudio.update(), "update");
+    }
+
     std::filesystem::path mFolder;
 };
 
 void MixOutput64Voices(benchmark::State& state)
 {
     BenchSystem system;
+    if (!system.mProblem.empty())
+    {
+        state.SkipWithError(system.mProblem.c_str());
+        return;
+    }
     std::vector<float> out(size_t(kBlockFrames) * 2);
     for (auto _ : state)
     {
