@@ -86,12 +86,14 @@ function(vel_register_test_program name labels)
 endfunction()
 
 # Sets `out` to the library the test source `file` needs: "engine" when it includes a file of
-# Engine.Native outside VEL_CORE_FILES and the model runtime's lists, itself or through the headers
-# of tests/ that it includes (and the support sources beside them, which are linked with it);
-# "model" when it reaches the model runtime or its writer (VEL_MODEL_FILES, VEL_MODEL_WRITER_FILES)
-# and nothing else of the engine; "core" otherwise. Core files include only core files and model
-# files only model and core files (the ctest entries core.includes and model.includes check
-# that), so the walk stops at Engine.Native.
+# Engine.Native outside VEL_CORE_FILES and the lists of the standalone libraries, itself or through
+# the headers of tests/ that it includes (and the support sources beside them, which are linked with
+# it), or files of two standalone libraries; "model" when it reaches the model runtime or its writer
+# (VEL_MODEL_FILES, VEL_MODEL_WRITER_FILES) and nothing else of the engine; "audioengine" when it
+# reaches the audio layer (VEL_AUDIOENGINE_FILES) and nothing else; "core" otherwise. Core files
+# include only core files and the standalone libraries only their own and core files (the ctest
+# entries core.includes, model.includes and audioengine.includes check that), so the walk stops at
+# Engine.Native.
 function(_vel_test_library root file out)
   set(_engine_root ${PROJECT_SOURCE_DIR}/Engine.Native)
   set(_kind core)
@@ -113,12 +115,17 @@ function(_vel_test_library root file out)
       elseif(EXISTS ${root}/${_include})
         set(_local ${root}/${_include})
       elseif(EXISTS ${_engine_root}/${_include} AND NOT _include IN_LIST VEL_CORE_FILES)
+        set(_needs engine)
         if(_include IN_LIST VEL_MODEL_FILES OR _include IN_LIST VEL_MODEL_WRITER_FILES)
-          set(_kind model)
-        else()
+          set(_needs model)
+        elseif(_include IN_LIST VEL_AUDIOENGINE_FILES)
+          set(_needs audioengine)
+        endif()
+        if(_needs STREQUAL "engine" OR (NOT _kind STREQUAL "core" AND NOT _kind STREQUAL _needs))
           set(${out} engine PARENT_SCOPE)
           return()
         endif()
+        set(_kind ${_needs})
       endif()
       if(_local)
         get_filename_component(_local ${_local} ABSOLUTE)
@@ -135,9 +142,9 @@ endfunction()
 
 # One test program per folder under tests/ that holds *Test.cpp files and per library its tests
 # need: the tests that need only vel_core link only vel_core, those of the model runtime only it
-# and its writer, so that the build proves both stand alone; the others link vel_engine. A folder
-# with tests of several kinds has a program per kind, the engine's test_<folder> and the others
-# test_<folder>_core and test_<folder>_model. Files named *ConcurrencyTest.cpp go into programs of
+# and its writer, those of the audio layer only vel_audioengine, so that the build proves each
+# stands alone; the others link vel_engine. A folder with tests of several kinds has a program per
+# kind, the engine's test_<folder> and the others test_<folder>_<kind>. Files named *ConcurrencyTest.cpp go into programs of
 # their own labelled `concurrency` (run under TSan).
 function(vel_add_test_areas root)
   file(GLOB_RECURSE _tests CONFIGURE_DEPENDS RELATIVE ${root} ${root}/*Test.cpp)
@@ -149,10 +156,11 @@ function(vel_add_test_areas root)
   list(REMOVE_DUPLICATES _areas)
   set(_lib_core vel_core)
   set(_lib_model vel_model_writer)
+  set(_lib_audioengine vel_audioengine)
   set(_lib_engine vel_test_support_engine)
   foreach(_area IN LISTS _areas)
     file(GLOB _files CONFIGURE_DEPENDS ${root}/${_area}/*Test.cpp)
-    foreach(_kind core model engine)
+    foreach(_kind core model audioengine engine)
       set(_${_kind}_plain "")
       set(_${_kind}_conc "")
     endforeach()
@@ -169,7 +177,7 @@ function(vel_add_test_areas root)
     list(REMOVE_DUPLICATES _kinds)
     list(LENGTH _kinds _kind_count)
     string(REPLACE "/" "_" _name ${_area})
-    foreach(_kind core model engine)
+    foreach(_kind core model audioengine engine)
       set(_program test_${_name})
       if(_kind_count GREATER 1 AND NOT _kind STREQUAL "engine")
         set(_program test_${_name}_${_kind})

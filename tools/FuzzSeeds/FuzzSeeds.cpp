@@ -1,7 +1,7 @@
 // Writes the seed corpora of the fuzz targets from the same fixtures that their tests use:
 //   FuzzSeeds <tests/data/fuzz>
-// creates SaveContainer/, ContentReader/, GameData/, DropZip/, MapData/, ModelFile/ and Polygon/
-// below the folder (existing seeds of the same names are replaced; others are left alone). The
+// creates SaveContainer/, ContentReader/, GameData/, DropZip/, MapData/, ModelFile/, Polygon/ and
+// AudioBank/ below the folder (existing seeds of the same names are replaced; others are left alone). The
 // game-data seeds are the data files of each kind in tests/data/GameData, one per seed and the first
 // two together (the animations' in tests/data/AnimationData); the dropped-zip seeds are small archives written by libzip with fixed entry times,
 // so their bytes do not change between runs; the map-data seeds are the test map of
@@ -12,6 +12,8 @@
 // 4 vertex components, a texture coordinate of 1.01, textures without alpha, with two images or with
 // blocks, a foreign track group and none. The polygon seeds are pairs of shapes apart, touching,
 // overlapping, moving and degenerate, with non-finite and huge coordinates among them.
+// The audio-bank seeds are packed from tests/data/audio/Fixture.sjson: small banks, a short voice
+// bank and a WAV file, whole, cut in half and doubled, and banks edited behind re-computed checksums.
 #include "../../tests/Code/DataStructures/MapData/ThingBinWriter.h"
 #include "../../tests/Code/Helpers/Serialization/ContentFixtures.h"
 #include "../../tests/Code/Rendering/SpriteFontWriter.h"
@@ -24,6 +26,8 @@
 #include "Platform/Model/ModelDemoContent.h"
 #include "Platform/Model/ModelFileWriter.h"
 #include "Code/Helpers/Vector2.h"
+#include "Platform/AudioEngine/BankSource.h"
+#include "Platform/AudioEngine/BankWriter.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 
@@ -488,6 +492,92 @@ bool WritePolygonSeeds(const std::string& folder)
     }
     return true;
 }
+
+// Kind bytes of tests/Fuzz/AudioBankFuzz.cpp: 0 sound bank, 1 voice bank, 2 WAV file.
+const vel::AudioEngine::PackedBank* FindBank(const vel::AudioEngine::AudioSource& source, const char* name)
+{
+    for (const vel::AudioEngine::PackedBank& bank : source.mBanks)
+        if (bank.mName == name)
+            return &bank;
+    return nullptr;
+}
+
+Bytes Cut(Bytes bytes)
+{
+    bytes.resize(bytes.size() / 2);
+    return bytes;
+}
+
+Bytes Doubled(Bytes bytes)
+{
+    bytes.insert(bytes.end(), bytes.begin(), bytes.end());
+    return bytes;
+}
+
+// A byte changed inside the events section, with the checksums made right again, so the reader's
+// checks behind the checksum see it.
+Bytes Rechecksummed(Bytes bytes, size_t offsetInEvents)
+{
+    constexpr size_t kEventsEntry = 32 + 2 * 32;
+    size_t events = 0;
+    for (int i = 3; i >= 0; --i)
+        events = (events << 8) | bytes[kEventsEntry + 8 + size_t(i)];
+    bytes[events + offsetInEvents] ^= 0x5A;
+    vel::AudioEngine::RechecksumBankFile(bytes);
+    return bytes;
+}
+
+// The fixture's smallest banks, a short voice bank of its first actor and a WAV file of a sample,
+// each whole, cut and doubled, and banks edited behind their checksums.
+bool WriteAudioBankSeeds(const std::string& folder, const std::string& fixtureSource)
+{
+    using namespace vel::AudioEngine;
+    std::string text = ReadText(fixtureSource);
+    AudioSource source;
+    std::vector<std::string> errors;
+    size_t slash = fixtureSource.find_last_of('/');
+    if (!ReadAudioSource(text.c_str(), fixtureSource, slash == std::string::npos ? "." : fixtureSource.substr(0, slash),
+                         source, errors))
+    {
+        for (const std::string& error : errors)
+            fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    const PackedBank* master = FindBank(source, "MasterBank");
+    const PackedBank* strings = FindBank(source, "MasterBank.strings");
+    const PackedBank* mouse = FindBank(source, "GUI_Mouse");
+    const PackedBank* dev = FindBank(source, "Dev");
+    if (!master || !strings || !mouse || !dev || source.mVoiceBanks.empty())
+    {
+        fprintf(stderr, "%s lacks the banks the seeds are made of\n", fixtureSource.c_str());
+        return false;
+    }
+    Bytes masterBytes = WriteBankFile(master->mContent);
+    Bytes mouseBytes = WriteBankFile(mouse->mContent);
+    VoiceBankContent voices;
+    for (BankSample line : source.mVoiceBanks[0].mContent.mLines)
+    {
+        line.mFrames = std::min<uint32_t>(line.mFrames, 64);
+        line.mPcm.resize(size_t(line.mFrames) * line.mChannels);
+        voices.mLines.push_back(line);
+    }
+    Bytes voiceBytes = WriteVoiceBankFile(voices);
+    BankSample wav = dev->mContent.mSamples[0];
+    wav.mFrames = std::min<uint32_t>(wav.mFrames, 256);
+    wav.mPcm.resize(size_t(wav.mFrames) * wav.mChannels);
+    Bytes wavBytes = WriteWavFile(wav);
+    return WriteSeed(folder, "bank-master", Tagged(0, masterBytes)) &&
+           WriteSeed(folder, "bank-strings", Tagged(0, WriteBankFile(strings->mContent))) &&
+           WriteSeed(folder, "bank-gui-mouse", Tagged(0, mouseBytes)) &&
+           WriteSeed(folder, "bank-master-cut", Tagged(0, Cut(masterBytes))) &&
+           WriteSeed(folder, "bank-gui-mouse-doubled", Tagged(0, Doubled(mouseBytes))) &&
+           WriteSeed(folder, "bank-master-rechecksummed-event", Tagged(0, Rechecksummed(masterBytes, 24 + 40))) &&
+           WriteSeed(folder, "bank-master-rechecksummed-slice", Tagged(0, Rechecksummed(masterBytes, 24 + 80))) &&
+           WriteSeed(folder, "voice-bank", Tagged(1, voiceBytes)) &&
+           WriteSeed(folder, "voice-bank-cut", Tagged(1, Cut(voiceBytes))) &&
+           WriteSeed(folder, "voice-bank-doubled", Tagged(1, Doubled(voiceBytes))) &&
+           WriteSeed(folder, "wav", Tagged(2, wavBytes)) && WriteSeed(folder, "wav-cut", Tagged(2, Cut(wavBytes)));
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -504,7 +594,9 @@ int main(int argc, char** argv)
               WriteMapDataSeeds(vel::FileSystem::JoinPath(root, "MapData"),
                                 vel::FileSystem::JoinPath(root, "../MapData/Content/Maps")) &&
               WriteModelFileSeeds(vel::FileSystem::JoinPath(root, "ModelFile")) &&
-              WritePolygonSeeds(vel::FileSystem::JoinPath(root, "Polygon"));
+              WritePolygonSeeds(vel::FileSystem::JoinPath(root, "Polygon")) &&
+              WriteAudioBankSeeds(vel::FileSystem::JoinPath(root, "AudioBank"),
+                                  vel::FileSystem::JoinPath(root, "../audio/Fixture.sjson"));
     for (const DataKind& kind : kDataKinds)
         ok = ok && WriteGameDataSeeds(vel::FileSystem::JoinPath(root, "GameData"),
                                       vel::FileSystem::JoinPath(root, "../GameData/Content/Game"), kind);

@@ -1,0 +1,149 @@
+#pragma once
+// The core side of the audio layer: the core system that belongs to a Studio system (software
+// format, output, drivers, the master channel group, sounds), channel groups and their DSPs, and
+// sounds (voice banks and loose WAV files). Every call returns a Result and writes its outputs
+// only on success; an output pointer a call needs must not be null (kErrInvalidParam).
+//
+// Threads: any thread may call; one recursive lock of the layer serialises the calls. Callbacks of
+// the layer never run under that lock, except the debug callback (see Debug::Initialize).
+//
+// Sounds. createSound opens a voice bank ("VSND", see BankFormat.h) or a WAV file (PCM, 16 bits,
+// mono or stereo) and reads all of it into memory, checking every sub-sound's checksum; the
+// sub-sounds of a voice bank are its lines. The stream mode opens a file the same way for now: the
+// sound is ready at once and any number of lines of it may play together (issue 94 streams it).
+#include "Platform/AudioEngine/AudioHandle.h"
+#include "Platform/AudioEngine/AudioTypes.h"
+
+namespace vel::AudioEngine
+{
+
+class ChannelGroup;
+class DSP;
+class Sound;
+class System;
+
+// Called on the thread of the call it reports (kSystemCallbackError: commandData1 is an
+// ErrorCallbackInfo), never under the layer's lock.
+using SystemCallback = Result (*)(System system, uint32_t type, void* commandData1, void* commandData2);
+
+class System : public Handle
+{
+public:
+    bool isValid() const;
+
+    Result getVersion(uint32_t* version) const;
+    // Accepted and kept for getStreamBufferSize; `unit` is one of kTimeUnit....
+    Result setStreamBufferSize(uint32_t size, uint32_t unit) const;
+    Result getStreamBufferSize(uint32_t* size, uint32_t* unit) const;
+    Result setAdvancedSettings(const AdvancedSettings* settings) const;
+    Result getAdvancedSettings(AdvancedSettings* settings) const;
+    // Before Studio::System::initialize only. The rate must be kMixRate; the speaker mode Mono or
+    // Stereo (Default means Stereo); raw speakers 0.
+    Result setSoftwareFormat(int32_t sampleRate, SpeakerMode speakerMode, int32_t rawSpeakers) const;
+    Result getSoftwareFormat(int32_t* sampleRate, SpeakerMode* speakerMode, int32_t* rawSpeakers) const;
+    // Before initialize only; 1 to 4095. Kept for the query until the voice limits arrive.
+    Result setSoftwareChannels(int32_t count) const;
+    Result getSoftwareChannels(int32_t* count) const;
+    // Accepted and kept for get3DSettings.
+    Result set3DSettings(float dopplerScale, float distanceFactor, float rollOffScale) const;
+    Result get3DSettings(float* dopplerScale, float* distanceFactor, float* rollOffScale) const;
+    // Before initialize only (also after a failed initialize).
+    Result setOutput(Output output) const;
+    Result getOutput(Output* output) const;
+    // The output has one driver, 0, named after it.
+    Result getDriver(int32_t* driver) const;
+    // Any output may be null; the name is cut to `nameLength` - 1 characters and terminated.
+    Result getDriverInfo(int32_t id, char* name, int32_t nameLength, Guid* guid, int32_t* systemRate,
+                         SpeakerMode* speakerMode, int32_t* speakerModeChannels) const;
+    Result getMasterChannelGroup(ChannelGroup* group) const;
+    // `mode`: kMode2D or kMode3D, with kModeCreateCompressedSample or kModeCreateStream; `info` may
+    // be null. kErrFileNotFound for a missing or empty file, kErrFormat for another kind of file
+    // or version, kErrFileBad for a malformed one.
+    Result createSound(const char* path, uint32_t mode, const CreateSoundExInfo* info, Sound* sound) const;
+    // Replaces the callback; the mask chooses its types (kSystemCallback...).
+    Result setCallback(SystemCallback callback, uint32_t typeMask) const;
+    // The core system of a Studio system goes with Studio::System::release; this answers
+    // kErrBadCommand while that system lives.
+    Result release() const;
+
+    // The manual output only (kErrBadCommand elsewhere): mixes `frames` frames at kMixRate into
+    // `out` (interleaved, one float per speaker of the software format, overwritten) and moves every
+    // playing timeline on by as much.
+    Result mixOutput(float* out, uint32_t frames) const;
+    // The manual output only: moves the clock on as mixOutput would, without rendering.
+    Result advanceClock(uint32_t milliseconds) const;
+};
+
+// The master channel group (every event of the system) or the channel group of a running event.
+class ChannelGroup : public Handle
+{
+public:
+    bool isValid() const;
+
+    // A paused master group freezes every timeline and mixes silence; a paused event group pauses
+    // its event.
+    Result setPaused(bool paused) const;
+    Result getPaused(bool* paused) const;
+    // Stops every event of the group at once, as EventInstance::stop with StopMode::Immediate.
+    Result stop() const;
+    // An event's group holds one DSP, its panner; the master group none.
+    Result getNumDSPs(int32_t* count) const;
+    Result getDSP(int32_t index, DSP* dsp) const;
+};
+
+class DSP : public Handle
+{
+public:
+    bool isValid() const;
+
+    Result getType(DspType* type) const;
+    // Indices 0 to kPanDspParameterCount - 1 are kept; kPanDsp3DPanBlend takes 0 to 1. The panner
+    // takes effect when 3D panning arrives (issue 94).
+    Result setParameterFloat(int32_t index, float value) const;
+    Result getParameterFloat(int32_t index, float* value) const;
+};
+
+class Sound : public Handle
+{
+public:
+    bool isValid() const;
+
+    // Always ready here; every output may be null.
+    Result getOpenState(OpenState* state, uint32_t* percentBuffered, bool* starving, bool* diskBusy) const;
+    Result setUserData(void* userData) const;
+    Result getUserData(void** userData) const;
+    // The file name for a sound of createSound, the sample's name for a sound that an event played;
+    // cut to `length` - 1 characters and terminated (kErrTruncated when cut).
+    Result getName(char* name, int32_t length) const;
+    // The lines of a voice bank; 0 for a WAV file.
+    Result getNumSubSounds(int32_t* count) const;
+    // Lines that events are playing keep their data until they end. The sounds that events hand
+    // to sound-played callbacks belong to their bank: kErrBadCommand.
+    Result release() const;
+};
+
+// Chooses what Output::Auto means for systems initialised afterwards; Output::Null unless a test
+// or tool asks for Output::Manual. Any other value is ignored.
+void SetDefaultOutput(Output output);
+
+namespace Memory
+{
+// Before any system is created (kErrBadCommand afterwards). A pool must be a multiple of 512 bytes,
+// and the three callbacks come together or not at all. Accepted and checked only: the layer
+// allocates through the engine (the pool's cap and the callbacks take effect with issue 94).
+Result Initialize(void* pool, int32_t poolLength, MemoryAllocCallback allocCallback,
+                  MemoryReallocCallback reallocCallback, MemoryFreeCallback freeCallback, uint32_t typeFlags);
+// The bytes of sample and file data the layer holds now and at most so far. Either output may be
+// null.
+Result GetStats(int32_t* currentBytes, int32_t* maxBytes, bool blocking);
+}  // namespace Memory
+
+namespace Debug
+{
+// Routes the layer's messages passing `levelFlags` (kDebugLevel...) to the engine log (Log) or to
+// `callback` (Callback). The callback may run on any thread that calls the layer and while the
+// layer's lock is held: it must not wait for another thread that calls the layer.
+Result Initialize(uint32_t levelFlags, DebugMode mode, DebugCallback callback);
+}  // namespace Debug
+
+}  // namespace vel::AudioEngine

@@ -1,0 +1,194 @@
+#include "Platform/AudioEngine/LayerObjects.h"
+
+#include "Code/Helpers/AsciiCase.h"
+
+#include <algorithm>
+
+namespace vel::AudioEngine::Layer
+{
+namespace
+{
+// A bus chain longer than this is cut there (buses of different banks can name each other).
+constexpr int kMaxBusDepth = 16;
+
+template <typename T>
+void EraseOwned(std::vector<std::unique_ptr<T>>& owners, const T* object)
+{
+    auto found = std::find_if(owners.begin(), owners.end(),
+                              [object](const std::unique_ptr<T>& owner) { return owner.get() == object; });
+    if (found != owners.end())
+        owners.erase(found);
+}
+
+void RemoveGroup(InstanceState& instance)
+{
+    if (!instance.mGroup)
+        return;
+    HandleTable& handles = GetGlobals().mHandles;
+    if (instance.mGroup->mPan)
+        handles.Remove(instance.mGroup->mPan->mHandle);
+    handles.Remove(instance.mGroup->mHandle);
+    instance.mGroup.reset();
+}
+
+void RemoveBankBuses(SystemState& system, BankState* bank)
+{
+    HandleTable& handles = GetGlobals().mHandles;
+    for (size_t i = 0; i < system.mBuses.size();)
+    {
+        BusState& bus = *system.mBuses[i];
+        bus.mDefiners.erase(std::remove(bus.mDefiners.begin(), bus.mDefiners.end(), bank), bus.mDefiners.end());
+        if (!bus.mDefiners.empty())
+        {
+            ++i;
+            continue;
+        }
+        handles.Remove(bus.mHandle);
+        system.mBuses.erase(system.mBuses.begin() + static_cast<ptrdiff_t>(i));
+    }
+}
+}  // namespace
+
+SampleBuffer::SampleBuffer(BankSample&& sample)
+    : mName(std::move(sample.mName)),
+      mRate(sample.mRate),
+      mChannels(sample.mChannels),
+      mFrames(sample.mFrames),
+      mPcm(std::move(sample.mPcm))
+{
+    AddLiveBytes(static_cast<int64_t>(mPcm.size() * sizeof(int16_t)));
+}
+
+SampleBuffer::~SampleBuffer()
+{
+    AddLiveBytes(-static_cast<int64_t>(mPcm.size() * sizeof(int16_t)));
+}
+
+EventState* FindEvent(SystemState& system, const Guid& id)
+{
+    for (const std::unique_ptr<BankState>& bank : system.mBanks)
+    {
+        auto found = bank->mEventsById.find(id);
+        if (found != bank->mEventsById.end())
+            return found->second;
+    }
+    return nullptr;
+}
+
+BusState* FindBus(SystemState& system, const Guid& id)
+{
+    for (const std::unique_ptr<BusState>& bus : system.mBuses)
+    {
+        if (bus->mId == id)
+            return bus.get();
+    }
+    return nullptr;
+}
+
+std::string PathKey(std::string_view path)
+{
+    std::string key(path);
+    for (char& c : key)
+        c = AsciiToLower(c);
+    return key;
+}
+
+bool FindPathId(const SystemState& system, const char* path, Guid& id)
+{
+    std::string key = PathKey(path);
+    for (const std::unique_ptr<BankState>& bank : system.mBanks)
+    {
+        auto found = bank->mPathEntries.find(key);
+        if (found != bank->mPathEntries.end())
+        {
+            id = bank->mContent.mPaths[found->second].mId;
+            return true;
+        }
+    }
+    return false;
+}
+
+const std::string* FindIdPath(const SystemState& system, const Guid& id)
+{
+    for (const std::unique_ptr<BankState>& bank : system.mBanks)
+    {
+        auto found = bank->mIdEntries.find(id);
+        if (found != bank->mIdEntries.end())
+            return &bank->mContent.mPaths[found->second].mPath;
+    }
+    return nullptr;
+}
+
+ChainMix GetChainMix(SystemState& system, const Guid& id)
+{
+    ChainMix mix;
+    const BusState* bus = FindBus(system, id);
+    for (int depth = 0; bus && depth < kMaxBusDepth; ++depth)
+    {
+        mix.mVolume *= bus->mBankVolume * bus->mUserVolume * bus->mEffectVolume;
+        mix.mPitch *= bus->mEffectPitch;
+        mix.mCutoff = std::min(mix.mCutoff, bus->mEffectCutoff);
+        bus = bus->mParent.IsZero() ? nullptr : FindBus(system, bus->mParent);
+    }
+    return mix;
+}
+
+void DestroyInstance(SystemState& system, InstanceState* instance)
+{
+    RemoveGroup(*instance);
+    GetGlobals().mHandles.Remove(instance->mHandle);
+    EraseOwned(system.mInstances, instance);
+}
+
+void UnloadBankState(SystemState& system, BankState* bank)
+{
+    HandleTable& handles = GetGlobals().mHandles;
+    for (size_t i = system.mInstances.size(); i-- > 0;)
+    {
+        if (system.mInstances[i]->mEvent->mBank == bank)
+            DestroyInstance(system, system.mInstances[i].get());
+    }
+    for (const std::unique_ptr<EventState>& event : bank->mEvents)
+        handles.Remove(event->mHandle);
+    for (const std::unique_ptr<SoundState>& sound : bank->mSampleSounds)
+    {
+        if (sound)
+            handles.Remove(sound->mHandle);
+    }
+    RemoveBankBuses(system, bank);
+    handles.Remove(bank->mHandle);
+    EraseOwned(system.mBanks, bank);
+}
+
+void DestroySystem(SystemState* system)
+{
+    HandleTable& handles = GetGlobals().mHandles;
+    while (!system->mBanks.empty())
+        UnloadBankState(*system, system->mBanks.back().get());
+    while (!system->mInstances.empty())
+        DestroyInstance(*system, system->mInstances.back().get());
+    for (const std::unique_ptr<SoundState>& sound : system->mSounds)
+        handles.Remove(sound->mHandle);
+    handles.Remove(system->mMaster.mHandle);
+    handles.Remove(system->mCoreHandle);
+    handles.Remove(system->mStudioHandle);
+    --GetGlobals().mLiveSystems;
+    delete system;
+}
+
+bool QueueCallback(InstanceState& instance, PendingCallback&& callback)
+{
+    if (!instance.mCallback || (instance.mMask & callback.mType) == 0)
+        return false;
+    SystemState& system = *instance.mSystem;
+    if (system.mCallbacks.size() >= kMaxPendingCallbacks)
+    {
+        ++system.mDroppedCallbacks;
+        return false;
+    }
+    callback.mInstance = instance.mHandle;
+    system.mCallbacks.push_back(std::move(callback));
+    return true;
+}
+
+}  // namespace vel::AudioEngine::Layer

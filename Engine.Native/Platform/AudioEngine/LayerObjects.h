@@ -1,0 +1,248 @@
+#pragma once
+// The records behind the handles, private to the layer. A system owns everything made through it:
+// banks (which own their event descriptions and the sounds of their samples), buses, instances
+// (which own their channel group and panner), sounds and the queue of pending callbacks. All of it
+// is read and written under the layer's lock only. Sample data are shared (SampleRef), so that a
+// line keeps playing after its sound is released.
+#include "Platform/AudioEngine/AudioCore.h"
+#include "Platform/AudioEngine/AudioStudio.h"
+#include "Platform/AudioEngine/BankContent.h"
+#include "Platform/AudioEngine/BankReader.h"
+#include "Platform/AudioEngine/LayerState.h"
+
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vel::AudioEngine::Layer
+{
+
+struct BankState;
+struct InstanceState;
+
+struct GuidHash
+{
+    size_t operator()(const Guid& id) const
+    {
+        uint64_t halves[2];
+        static_assert(sizeof(halves) == sizeof(Guid));
+        memcpy(halves, &id, sizeof(halves));
+        return static_cast<size_t>(halves[0] * 0x9E3779B97F4A7C15ull ^ halves[1]);
+    }
+};
+
+// PCM16 frames held in memory, counted by Memory::GetStats while they live.
+struct SampleBuffer
+{
+    explicit SampleBuffer(BankSample&& sample);
+    ~SampleBuffer();
+    SampleBuffer(const SampleBuffer&) = delete;
+    SampleBuffer& operator=(const SampleBuffer&) = delete;
+
+    std::string mName;
+    uint32_t mRate = kMixRate;
+    uint32_t mChannels = 1;
+    uint32_t mFrames = 0;
+    std::vector<int16_t> mPcm;
+};
+
+using SampleRef = std::shared_ptr<const SampleBuffer>;
+
+struct SoundState
+{
+    SystemState* mSystem = nullptr;
+    Sound mHandle;
+    std::string mName;
+    std::vector<SampleRef> mSubSounds;  // the lines of a voice bank
+    SampleRef mWhole;                   // a WAV file, or the bank sample a sound-played callback names
+    BankState* mBank = nullptr;         // set for the sounds of sound-played callbacks
+    void* mUserData = nullptr;
+};
+
+// Bus-effect cutoffs at or above this are no filter.
+constexpr float kNoLowPass = 20000.0f;
+
+struct BusState
+{
+    Studio::Bus mHandle;
+    Guid mId;
+    Guid mParent;
+    float mBankVolume = 1.0f;
+    float mUserVolume = 1.0f;
+    std::vector<BankState*> mDefiners;  // the loaded banks that define it, in load order
+    // The bus effects of playing events, gathered for each mix block.
+    float mEffectVolume = 1.0f;
+    float mEffectPitch = 1.0f;
+    float mEffectCutoff = kNoLowPass;
+};
+
+// The mix of a bus chain, from a bus up to the master.
+struct ChainMix
+{
+    float mVolume = 1.0f;
+    float mPitch = 1.0f;
+    float mCutoff = kNoLowPass;
+};
+
+struct EventState
+{
+    Studio::EventDescription mHandle;
+    BankState* mBank = nullptr;
+    const BankEvent* mDef = nullptr;
+};
+
+struct BankState
+{
+    SystemState* mSystem = nullptr;
+    Studio::Bank mHandle;
+    std::string mPath;
+    BankContent mContent;
+    BankSampleLayout mLayout;
+    LoadingState mSampleState = LoadingState::Unloaded;
+    std::vector<SampleRef> mSamples;
+    std::vector<std::unique_ptr<EventState>> mEvents;
+    std::unordered_map<Guid, EventState*, GuidHash> mEventsById;
+    std::vector<std::unique_ptr<SoundState>> mSampleSounds;  // per sample, made on first use
+    // A strings bank's path table: lower-case path to entry, and GUID to entry.
+    std::unordered_map<std::string, uint32_t> mPathEntries;
+    std::unordered_map<Guid, uint32_t, GuidHash> mIdEntries;
+};
+
+struct DspState
+{
+    DSP mHandle;
+    float mParameters[kPanDspParameterCount] = {};
+};
+
+// The master group (mInstance null) or an event's group with its panner.
+struct GroupState
+{
+    ChannelGroup mHandle;
+    SystemState* mSystem = nullptr;
+    InstanceState* mInstance = nullptr;
+    std::unique_ptr<DspState> mPan;
+};
+
+struct VoiceState
+{
+    bool mActive = false;    // the timeline is inside the instrument and its condition holds
+    bool mDone = false;      // an instrument of length 0 has played out its sound
+    bool mAwaiting = false;  // a programmer instrument waits for its sound
+    bool mCreated = false;   // its create callback ran; the destroy callback is owed
+    uint32_t mRequest = 0;
+    SampleRef mSample;
+    double mCursor = 0.0;  // sample frames
+    Sound mGivenSound;
+    int32_t mGivenIndex = -1;
+};
+
+struct InstanceState
+{
+    SystemState* mSystem = nullptr;
+    EventState* mEvent = nullptr;
+    Studio::EventInstance mHandle;
+    PlaybackState mState = PlaybackState::Stopped;
+    bool mStartPending = false;
+    bool mStopPending = false;
+    bool mReleased = false;
+    bool mPaused = false;
+    double mPosition = 0.0;  // timeline frames
+    std::vector<uint8_t> mSustainArmed;
+    float mVolume = 1.0f;
+    float mPitch = 1.0f;
+    std::vector<float> mTargets;  // parameter values set
+    std::vector<float> mValues;   // where their seek has got to
+    uint32_t mFadeTotal = 0;      // frames
+    uint32_t mFadeLeft = 0;
+    Studio::EventCallback mCallback = nullptr;
+    uint32_t mMask = 0;
+    void* mUserData = nullptr;
+    Attributes3D mAttributes;
+    std::vector<VoiceState> mVoices;
+    float mFilter[2] = {};
+    std::unique_ptr<GroupState> mGroup;
+};
+
+struct PendingCallback
+{
+    Studio::EventInstance mInstance;
+    uint32_t mType = 0;
+    std::string mMarker;
+    int32_t mPosition = 0;
+    Sound mSound;
+    int32_t mSubsoundIndex = -1;
+    uint32_t mVoice = 0;
+    uint32_t mRequest = 0;
+};
+
+struct SystemState
+{
+    Studio::System mStudioHandle;
+    System mCoreHandle;
+    GroupState mMaster;
+    bool mInitialized = false;
+    bool mDelivering = false;
+    bool mMasterPaused = false;
+    Output mOutput = Output::Auto;
+    Output mActiveOutput = Output::Null;
+    SpeakerMode mSpeakerMode = SpeakerMode::Stereo;
+    int32_t mSoftwareChannels = 64;
+    uint32_t mStreamBufferSize = 16384;
+    uint32_t mStreamBufferUnit = kTimeUnitRawBytes;
+    float m3DSettings[3] = {1.0f, 1.0f, 1.0f};
+    AdvancedSettings mAdvanced;
+    StudioAdvancedSettings mStudioAdvanced;
+    Attributes3D mListener;
+    Vector mAttenuationPosition;
+    SystemCallback mCoreCallback = nullptr;
+    uint32_t mCoreMask = 0;
+    Studio::SystemCallback mStudioCallback = nullptr;
+    uint32_t mStudioMask = 0;
+
+    std::vector<std::unique_ptr<BankState>> mBanks;
+    std::vector<std::unique_ptr<BusState>> mBuses;
+    std::vector<std::unique_ptr<InstanceState>> mInstances;
+    std::vector<std::unique_ptr<SoundState>> mSounds;
+    std::deque<PendingCallback> mCallbacks;
+    uint32_t mDroppedCallbacks = 0;
+    uint32_t mNextRequest = 0;
+    int32_t mCommands = 0;
+    int32_t mCommandPeak = 0;
+
+    // The null output's clock: frames due since initialize, and frames moved.
+    uint64_t mClockStartUs = 0;
+    uint64_t mClockFrames = 0;
+    std::vector<float> mScratch;
+};
+
+// Speakers of the software format.
+inline uint32_t OutputChannels(const SystemState& system)
+{
+    return system.mSpeakerMode == SpeakerMode::Mono ? 1 : 2;
+}
+
+// Lookups among the loaded banks, in load order.
+EventState* FindEvent(SystemState& system, const Guid& id);
+BusState* FindBus(SystemState& system, const Guid& id);
+// Paths compare without regard to ASCII case: the key of a path.
+std::string PathKey(std::string_view path);
+// The GUID of a path of a loaded strings bank (compared without regard to case).
+bool FindPathId(const SystemState& system, const char* path, Guid& id);
+const std::string* FindIdPath(const SystemState& system, const Guid& id);
+// The mix of the chain from `id` up, from the buses' volumes and their gathered effects.
+ChainMix GetChainMix(SystemState& system, const Guid& id);
+
+// Destruction, removing every handle of what goes. No callback runs.
+void DestroyInstance(SystemState& system, InstanceState* instance);
+void UnloadBankState(SystemState& system, BankState* bank);
+void DestroySystem(SystemState* system);
+
+// Queues a callback for an instance when its mask holds the type; false when it does not or the
+// queue is full.
+bool QueueCallback(InstanceState& instance, PendingCallback&& callback);
+
+}  // namespace vel::AudioEngine::Layer
