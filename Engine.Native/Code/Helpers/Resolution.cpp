@@ -85,6 +85,13 @@ void Resolution::Resize(int32_t width, int32_t height)
     LogResize();
 }
 
+Vector2 Resolution::WindowToGame(Vector2 windowPoint)
+{
+    const float x = windowPoint.x - static_cast<float>(sViewport.x);
+    const float y = windowPoint.y - static_cast<float>(sViewport.y);
+    return Vector2(sScale.x > 0.0f ? x / sScale.x : x, sScale.y > 0.0f ? y / sScale.y : y);
+}
+
 void Resolution::GetViewportSize(int32_t& width, int32_t& height)
 {
     width = sWindowWidth;
@@ -95,8 +102,7 @@ int Resolution::CompareDisplayModes(const void* a, const void* b)
 {
     const DisplayMode& left = *static_cast<const DisplayMode*>(a);
     const DisplayMode& right = *static_cast<const DisplayMode*>(b);
-    const uint32_t difference =
-        left.mWidth != right.mWidth ? left.mWidth - right.mWidth : left.mHeight - right.mHeight;
+    const uint32_t difference = left.mWidth != right.mWidth ? left.mWidth - right.mWidth : left.mHeight - right.mHeight;
     return static_cast<int32_t>(difference);
 }
 
