@@ -4,6 +4,7 @@
 #include "Platform/Os/Log.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vel
 {
@@ -89,7 +90,8 @@ Vector2 Resolution::WindowToGame(Vector2 windowPoint)
 {
     const float x = windowPoint.x - static_cast<float>(sViewport.x);
     const float y = windowPoint.y - static_cast<float>(sViewport.y);
-    return Vector2(sScale.x > 0.0f ? x / sScale.x : x, sScale.y > 0.0f ? y / sScale.y : y);
+    const bool scaled = sScale.x > 0.0f && sScale.y > 0.0f && std::isfinite(sScale.x) && std::isfinite(sScale.y);
+    return scaled ? Vector2(x / sScale.x, y / sScale.y) : Vector2(x, y);
 }
 
 void Resolution::GetViewportSize(int32_t& width, int32_t& height)
