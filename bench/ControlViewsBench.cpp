@@ -118,8 +118,10 @@ void BM_ControlViews(benchmark::State& state)
 }
 BENCHMARK(BM_ControlViews);
 
-// The same questions answered from SDL's own state: the engine's codes are mapped to SDL's once,
-// and the previous round's values stand for the previous update.
+// The same number of questions answered from SDL's own state: each binding reads one entry of the
+// key array, one mouse-button mask or one controller button (the codes are turned into SDL's
+// indices once; which entry is read does not change the cost), and the previous round's values
+// stand for the previous update.
 void BM_SdlDirectReads(benchmark::State& state)
 {
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
