@@ -226,7 +226,7 @@ App::~App()
     GameDataManager::Release();
     ScriptManager::Shutdown();
     EntityManager::CleanUpAll();
-    Controls::CleanUp();
+    Controls::Shutdown();
     CursorManager::CleanUp();
     Fonts::CleanUp();
     ConfigOptions::CleanUp();

@@ -1,7 +1,8 @@
 // Writes the seed corpora of the fuzz targets from the same fixtures that their tests use:
 //   FuzzSeeds <tests/data/fuzz>
 // creates SaveContainer/, ContentReader/, GameData/, DropZip/, MapData/, ModelFile/, Polygon/ and
-// AudioBank/ below the folder (existing seeds of the same names are replaced; others are left alone). The
+// AudioBank/ and ControlsFile/ below the folder (existing seeds of the same names are replaced;
+// others are left alone). The
 // game-data seeds are the data files of each kind in tests/data/GameData, one per seed and the first
 // two together (the animations' in tests/data/AnimationData); the dropped-zip seeds are small archives written by libzip with fixed entry times,
 // so their bytes do not change between runs; the map-data seeds are the test map of
@@ -14,6 +15,10 @@
 // overlapping, moving and degenerate, with non-finite and huge coordinates among them.
 // The audio-bank seeds are packed from tests/data/audio/Fixture.sjson: small banks, a short voice
 // bank and a WAV file, whole, cut in half and doubled, and banks edited behind re-computed checksums.
+// The controls-file seeds are the files ControlsDump --save writes (one control, and the controls the
+// key-mapping screen lists) and the edge cases the controls file's tests read: a pad word for a
+// control without a pad default, an unknown middle record, the older form without the magic, a
+// cut file, a huge count, an unknown pad bit with the flag set and a record of another version.
 #include "../../tests/Code/DataStructures/MapData/ThingBinWriter.h"
 #include "../../tests/Code/Helpers/Serialization/ContentFixtures.h"
 #include "../../tests/Code/Rendering/SpriteFontWriter.h"
@@ -21,6 +26,8 @@
 #include "Code/DataStructures/MapData/MapData.h"
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/Debug/Assert.h"
+#include "Code/GUI/Input/Control.h"
+#include "Code/GUI/Input/Controls.h"
 #include "Code/Helpers/Serialization/BinarySaveData.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Platform/Model/ModelDemoContent.h"
@@ -580,6 +587,80 @@ bool WriteAudioBankSeeds(const std::string& folder, const std::string& fixtureSo
 }
 }  // namespace
 
+// A controls file as the key-mapping screen's save writes it.
+Bytes SavedControls(const std::vector<const char*>& names)
+{
+    vel::BinarySaveData data(vel::Controls::kControlsFileCapacity, false);
+    const uint32_t count = static_cast<uint32_t>(names.size());
+    const uint8_t countBytes[4] = {static_cast<uint8_t>(count), static_cast<uint8_t>(count >> 8),
+                                   static_cast<uint8_t>(count >> 16), static_cast<uint8_t>(count >> 24)};
+    data.mStream.Write(countBytes, sizeof(countBytes));
+    for (const char* name : names)
+        vel::Controls::GetControl(vel::HashGuid(name))->WriteRecord(data);
+    data.Prepare();
+    return Bytes(data.mData.begin(), data.mData.begin() + data.mStream.Tell());
+}
+
+void AddControlsWord(Bytes& bytes, uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+Bytes ControlRecord(const std::string& name, uint32_t version, uint32_t padWord, uint32_t mouseWord, uint8_t padFlag)
+{
+    Bytes bytes;
+    AddControlsWord(bytes, version);
+    AddControlsWord(bytes, static_cast<uint32_t>(name.size()));
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    AddControlsWord(bytes, 1);
+    AddControlsWord(bytes, 0x57);
+    AddControlsWord(bytes, padWord);
+    AddControlsWord(bytes, mouseWord);
+    bytes.push_back(padFlag);
+    bytes.push_back(0);
+    return bytes;
+}
+
+Bytes ControlsFileOf(uint32_t count, const std::vector<Bytes>& records)
+{
+    Bytes bytes = {'V', 'K', 'B', '1'};
+    AddControlsWord(bytes, count);
+    for (const Bytes& record : records)
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    return bytes;
+}
+
+bool WriteControlsFileSeeds(const std::string& folder)
+{
+    vel::Controls::Initialize();
+    const Bytes listed =
+        SavedControls({"Attack2",  "Rush",      "Attack1",       "Attack3",   "Shout",   "Use",
+                       "MoveUp",   "MoveLeft",  "MoveDown",      "MoveRight", "Gift",    "SpecialInteract",
+                       "Reroll",   "Rarify",    "Codex",         "Inventory", "ItemPin", "AdvancedTooltip",
+                       "MenuLeft", "MenuRight", "TakeScreenshot"});
+    Bytes older;
+    AddControlsWord(older, 1);
+    AddControlsWord(older, 1);
+    older.insert(older.end(), {4, 'R', 'u', 's', 'h'});
+    AddControlsWord(older, 2);
+    older.insert(older.end(), {1, 0});
+    const Bytes cut(listed.begin(), listed.begin() + static_cast<std::ptrdiff_t>(listed.size() / 2));
+    const bool ok =
+        WriteSeed(folder, "rush", SavedControls({"Rush"})) && WriteSeed(folder, "listed", listed) &&
+        WriteSeed(folder, "moveup-pad-word", ControlsFileOf(1, {ControlRecord("MoveUp", 1, 1, 0, 1)})) &&
+        WriteSeed(folder, "unknown-middle",
+                  ControlsFileOf(3, {ControlRecord("Attack1", 1, 0x8000, 0, 1), ControlRecord("Nobody", 1, 0, 0, 0),
+                                     ControlRecord("Attack2", 1, 0, 0x200000, 0)})) &&
+        WriteSeed(folder, "older-form", older) && WriteSeed(folder, "cut", cut) &&
+        WriteSeed(folder, "huge-count", ControlsFileOf(0x7FFFFFFF, {ControlRecord("Rush", 1, 0x1000, 0, 1)})) &&
+        WriteSeed(folder, "unknown-pad-bit", ControlsFileOf(1, {ControlRecord("Attack1", 1, 0x3, 0x12345, 1)})) &&
+        WriteSeed(folder, "other-version",
+                  ControlsFileOf(2, {ControlRecord("Rush", 2, 0x1000, 0, 1), ControlRecord("Rush", 1, 0x2000, 0, 1)}));
+    vel::Controls::Shutdown();
+    return ok;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -596,7 +677,8 @@ int main(int argc, char** argv)
               WriteModelFileSeeds(vel::FileSystem::JoinPath(root, "ModelFile")) &&
               WritePolygonSeeds(vel::FileSystem::JoinPath(root, "Polygon")) &&
               WriteAudioBankSeeds(vel::FileSystem::JoinPath(root, "AudioBank"),
-                                  vel::FileSystem::JoinPath(root, "../audio/Fixture.sjson"));
+                                  vel::FileSystem::JoinPath(root, "../audio/Fixture.sjson")) &&
+              WriteControlsFileSeeds(vel::FileSystem::JoinPath(root, "ControlsFile"));
     for (const DataKind& kind : kDataKinds)
         ok = ok && WriteGameDataSeeds(vel::FileSystem::JoinPath(root, "GameData"),
                                       vel::FileSystem::JoinPath(root, "../GameData/Content/Game"), kind);

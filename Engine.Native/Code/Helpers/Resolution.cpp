@@ -4,6 +4,7 @@
 #include "Platform/Os/Log.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vel
 {
@@ -85,6 +86,14 @@ void Resolution::Resize(int32_t width, int32_t height)
     LogResize();
 }
 
+Vector2 Resolution::WindowToGame(Vector2 windowPoint)
+{
+    const float x = windowPoint.x - static_cast<float>(sViewport.x);
+    const float y = windowPoint.y - static_cast<float>(sViewport.y);
+    const bool scaled = sScale.x > 0.0f && sScale.y > 0.0f && std::isfinite(sScale.x) && std::isfinite(sScale.y);
+    return scaled ? Vector2(x / sScale.x, y / sScale.y) : Vector2(x, y);
+}
+
 void Resolution::GetViewportSize(int32_t& width, int32_t& height)
 {
     width = sWindowWidth;
@@ -95,8 +104,7 @@ int Resolution::CompareDisplayModes(const void* a, const void* b)
 {
     const DisplayMode& left = *static_cast<const DisplayMode*>(a);
     const DisplayMode& right = *static_cast<const DisplayMode*>(b);
-    const uint32_t difference =
-        left.mWidth != right.mWidth ? left.mWidth - right.mWidth : left.mHeight - right.mHeight;
+    const uint32_t difference = left.mWidth != right.mWidth ? left.mWidth - right.mWidth : left.mHeight - right.mHeight;
     return static_cast<int32_t>(difference);
 }
 

@@ -60,6 +60,10 @@ public:
     // Reads the DisplayIndex option, which the engine holds: defined with the engine in
     // Helpers/Display/MonitorModes.cpp, so that the core runtime stays free of the options.
     static void RefreshMonitorModes();
+    // A point in window pixels in design units, through the viewport origin and scale of the last
+    // resize; without a usable scale (before the first resize or a design size) only the origin
+    // moves it.
+    static Vector2 WindowToGame(Vector2 windowPoint);
     // The viewport is always the whole window.
     static void GetViewportSize(int32_t& width, int32_t& height);
     // qsort order of DisplayModes: by width, then by height.

@@ -6,6 +6,9 @@
 
 namespace vel
 {
+
+std::unordered_set<std::string> sControlTokens;
+
 void GUIComponentTextBox::SetText(const char* text)
 {
     if (text == nullptr || text[0] == '\0' || mText == text)

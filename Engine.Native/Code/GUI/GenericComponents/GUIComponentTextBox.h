@@ -4,9 +4,14 @@
 // components. Main thread only.
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 namespace vel
 {
+
+// The glyph tokens of the rebindable controls ("{UP}" ...) that text boxes replace with the
+// control's glyph. Filled as the controls register; inserting a token already held changes nothing.
+extern std::unordered_set<std::string> sControlTokens;
 
 class GUIComponentTextBox
 {

@@ -3,8 +3,10 @@
 // 4 for a player without a pad); the keyboard and mouse belong to the one slot numbered by
 // InputHandler::MousePlayerIndex. Present so far: the keyboard and mouse-button queries, which
 // forward to the keyboard and mouse views whatever slot asks (there is one keyboard), the mouse
-// player flag and the right stick. Controls, pad reading and cursors come with the input system:
-// until then mIsMousePlayer and mRightStick keep what was last set. Main thread only.
+// player flag, the right stick and the view of the handler's pad (initially the controller slot's
+// position). Controls and cursors come with the input system: until then mIsMousePlayer and
+// mRightStick keep what was last set. Main thread only.
+#include "Code/GUI/Input/GamepadHandler.h"
 #include "Code/GUI/Input/InputHelpers.h"
 #include "Code/GUI/Input/KeyboardHandler.h"
 #include "Code/GUI/Input/MouseHandler.h"
@@ -18,7 +20,7 @@ namespace vel
 class InputHandler
 {
 public:
-    explicit InputHandler(uint8_t controllerIndex) : mControllerIndex(controllerIndex) {}
+    explicit InputHandler(uint8_t controllerIndex) : mGamepad(controllerIndex), mControllerIndex(controllerIndex) {}
 
     bool IsKeyDown(KeyCode key) const { return mKeyboard.IsKeyDown(key); }
     bool IsKeyPressed(KeyCode key) const { return mKeyboard.IsKeyPressed(key); }
@@ -41,6 +43,7 @@ public:
 
     KeyboardHandler mKeyboard;
     MouseHandler mMouse;
+    GamepadHandler mGamepad;
     uint8_t mControllerIndex;
     // This handler aims and moves with the mouse: the option UseMouse is on and it owns the mouse.
     bool mIsMousePlayer = false;

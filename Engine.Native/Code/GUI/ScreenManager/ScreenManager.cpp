@@ -5,6 +5,7 @@
 #include "Code/ECS/EntityManager.h"
 #include "Code/ECS/Systems/SystemsManager.h"
 #include "Code/GUI/Fonts.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/GUI/ScreenManager/Screens/GameplayScreen.h"
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
@@ -24,6 +25,8 @@ namespace vel
 
 namespace
 {
+uint32_t sUpdateCount = 0;
+
 double SecondsSince(uint64_t startUs)
 {
     return static_cast<double>(Clock::GetTimeUs() - startUs) / 1000000.0;
@@ -40,6 +43,7 @@ ScreenManager::~ScreenManager()
     for (GameScreen* screen : mScreens)
         VEL_DELETE(screen);
     mScreens.clear();
+    sControlTokens.clear();
 }
 
 void ScreenManager::LoadLaunchContent()
@@ -83,6 +87,12 @@ void ScreenManager::Update(float dt)
         VEL_DELETE(screen);
         return true;
     });
+    ++sUpdateCount;
+}
+
+uint32_t ScreenManager::GetUpdateCount()
+{
+    return sUpdateCount;
 }
 
 void ScreenManager::Draw(float dt)

@@ -84,6 +84,9 @@ public:
     void ReportError(const SaveLoadError& error);
     std::vector<SaveLoadError> GetQueuedErrors();
 
+    // Full updates since the process started; input stamps its binding edits with it.
+    static uint32_t GetUpdateCount();
+
     // Reloads the definitions of the screens on the stack.
     void HotLoadScreens();
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).

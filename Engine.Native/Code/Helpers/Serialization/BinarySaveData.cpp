@@ -10,7 +10,9 @@ namespace vel
 {
 
 BinarySaveData::BinarySaveData(size_t capacity, bool useChecksum)
-    : mHeaderSize(ContainerHeaderSize(true, useChecksum)), mUseChecksum(useChecksum), mData(capacity + mHeaderSize, 0)
+    : mHeaderSize(ContainerHeaderSize(true, useChecksum)),
+      mUseChecksum(useChecksum),
+      mData(capacity + mHeaderSize, 0)
 {
     mStream.Open(mData.data(), mData.size(), kFileWrite | kFileBinary);
     mStream.Seek(static_cast<int64_t>(mHeaderSize));
@@ -70,6 +72,15 @@ bool BinarySaveData::Write(IStream& target)
     }
     VEL_LOG(kLogInfo, "Writing %zu bytes", size);
     return target.Write(mData.data(), size) == size;
+}
+
+void BinaryWriteString(BinarySaveData& data, std::string_view text)
+{
+    const uint32_t length = static_cast<uint32_t>(text.size());
+    const uint8_t bytes[4] = {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
+                              static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
+    data.mStream.Write(bytes, sizeof(bytes));
+    data.mStream.Write(text.data(), text.size());
 }
 
 }  // namespace vel

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace vel
@@ -40,5 +41,9 @@ private:
     // The end of the payload when it was sealed.
     size_t mPreparedSize = 0;
 };
+
+// Appends the text's byte length as an unsigned 32-bit little-endian value, then its bytes without
+// a terminator: the compatible string form that BinaryLoadData::ReadString reads back.
+void BinaryWriteString(BinarySaveData& data, std::string_view text);
 
 }  // namespace vel

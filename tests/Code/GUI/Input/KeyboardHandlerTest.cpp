@@ -64,15 +64,55 @@ TEST_F(KeyboardHandlerTest, KeysTypeTheirCharacters)
         char mCharacter;
     };
     const Case cases[] = {
-        {KeyA, true, true, false, 'a'},      {KeyA, false, true, false, 'A'}, {KeyA, false, false, false, 'a'},
-        {KeyZ, true, false, false, 'Z'},     {50, true, false, false, '@'},   {48, true, false, false, ')'},
-        {57, false, false, false, '9'},      {NumPad0, false, false, true, '0'}, {Decimal, false, false, true, '.'},
+        {KeyA, true, true, false, 'a'},      {KeyA, false, true, false, 'A'},      {KeyA, false, false, false, 'a'},
+        {KeyZ, true, false, false, 'Z'},     {50, true, false, false, '@'},        {48, true, false, false, ')'},
+        {57, false, false, false, '9'},      {NumPad0, false, false, true, '0'},   {Decimal, false, false, true, '.'},
         {OemComma, true, false, false, '<'}, {OemQuotes, true, false, false, '"'}, {Space, true, false, false, ' '},
         {OemPlus, true, false, false, '+'},  {Tab, false, false, false, '\t'},
     };
     for (const Case& c : cases)
         EXPECT_EQ(KeyboardHandler::KeyToCharacter(c.mKey, c.mShift, c.mCapsLock, c.mNumLock), c.mCharacter)
             << "key " << c.mKey;
+}
+
+TEST_F(KeyboardHandlerTest, EveryTypingKeyGivesItsCharacterPair)
+{
+    struct Row
+    {
+        KeyCode mKey;
+        char mUnshifted;
+        char mShifted;
+    };
+    const Row rows[] = {
+        {Space, ' ', ' '},
+        {OemQuotes, '\'', '"'},
+        {OemComma, ',', '<'},
+        {OemMinus, '-', '_'},
+        {OemPeriod, '.', '>'},
+        {Divide, '/', '/'},
+        {Multiply, '*', '*'},
+        {Subtract, '-', '-'},
+        {Add, '+', '+'},
+        {Tab, '\t', '\t'},
+        {OemPlus, '=', '+'},
+        {OemOpenBrackets, '[', '{'},
+        {OemCloseBrackets, ']', '}'},
+        {OemQuestion, '/', '?'},
+        {OemSemicolon, ';', ':'},
+    };
+    for (const Row& row : rows)
+    {
+        EXPECT_EQ(KeyboardHandler::KeyToCharacter(row.mKey, false, false, false), row.mUnshifted) << row.mKey;
+        EXPECT_EQ(KeyboardHandler::KeyToCharacter(row.mKey, true, false, false), row.mShifted) << row.mKey;
+    }
+    const char shiftedDigits[] = ")!@#$%^&*(";
+    for (KeyCode key = D0; key <= D9; ++key)
+    {
+        EXPECT_EQ(KeyboardHandler::KeyToCharacter(key, false, false, false), '0' + (key - D0));
+        EXPECT_EQ(KeyboardHandler::KeyToCharacter(key, true, true, false), shiftedDigits[key - D0]);
+    }
+    for (KeyCode key = NumPad0; key <= NumPad9; ++key)
+        EXPECT_EQ(KeyboardHandler::KeyToCharacter(key, false, true, true), '0' + (key - NumPad0));
 }
 
 TEST_F(KeyboardHandlerTest, KeysWithoutCharacterLogAndGiveZero)

@@ -1,0 +1,288 @@
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/Input/Control.h"
+#include "Code/GUI/Input/Controls.h"
+#include "Code/GUI/Input/GamepadHandler.h"
+#include "Code/GUI/Input/InputHelpers.h"
+#include "Linux/Code/PCSaveDevice.h"
+#include "Platform/Os/Log.h"
+#include "Platform/Os/LogCapture.h"
+#include "Support/AssertRecorder.h"
+#include "Support/TempDir.h"
+
+#include "Code/GUI/Input/InputFrames.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+using Bytes = std::vector<uint8_t>;
+
+void AddWord(Bytes& bytes, uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+// One record of the current form.
+Bytes Record(const std::string& name, std::initializer_list<uint32_t> virtualKeys, uint32_t padWord, uint32_t mouseWord,
+             uint8_t padFlag, uint8_t recordFlag = 0)
+{
+    Bytes bytes;
+    AddWord(bytes, 1);
+    AddWord(bytes, static_cast<uint32_t>(name.size()));
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    AddWord(bytes, static_cast<uint32_t>(virtualKeys.size()));
+    for (uint32_t key : virtualKeys)
+        AddWord(bytes, key);
+    AddWord(bytes, padWord);
+    AddWord(bytes, mouseWord);
+    bytes.push_back(padFlag);
+    bytes.push_back(recordFlag);
+    return bytes;
+}
+
+// "VKB1", the count, then the records.
+Bytes ControlsFile(uint32_t count, std::initializer_list<Bytes> records)
+{
+    Bytes bytes = {'V', 'K', 'B', '1'};
+    AddWord(bytes, count);
+    for (const Bytes& record : records)
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    return bytes;
+}
+
+Control& FileControl(const char* name)
+{
+    return *Controls::GetControl(HashGuid::InternString(name));
+}
+
+class ControlsFileTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FileSystem::SetResourceDirectory(PCSaveDevice::kSaveResourceDirectory, mFolder.Path());
+        ASSERT_TRUE(mDevice.Init());
+        sLocalSaveDevice = &mDevice;
+        ConfigOptions::ControlsResetRevisionViewed = kCodeVersion;
+        Controls::Initialize();
+    }
+
+    void TearDown() override
+    {
+        Controls::Initialize();
+        ConfigOptions::ControlsResetRevisionViewed = 0;
+        ConfigOptions::LoadSavedControls = true;
+        ConfigOptions::AllowSaveLoad = true;
+        sLocalSaveDevice = nullptr;
+        mDevice.Shutdown();
+    }
+
+    void WriteFile(const std::string& fileName, const Bytes& bytes)
+    {
+        mFolder.Write(fileName, std::string(bytes.begin(), bytes.end()));
+    }
+
+    Bytes ReadFile(const std::string& fileName)
+    {
+        const std::string text = mFolder.Read(fileName);
+        return Bytes(text.begin(), text.end());
+    }
+
+    static constexpr int32_t kCodeVersion = 90279;
+
+    test::TempDir mFolder;
+    PCSaveDevice mDevice;
+};
+
+TEST_F(ControlsFileTest, RushAloneIsFortyTwoBytes)
+{
+    Controls::SaveControlsFile("Profile2", {&FileControl("Rush")});
+    const Bytes expected = {'V', 'K', 'B', '1', 1, 0, 0, 0,    1, 0, 0, 0, 4,    0, 0, 0, 'R', 'u', 's', 'h', 2,
+                            0,   0,   0,   32,  0, 0, 0, 0xA0, 0, 0, 0, 0, 0x10, 0, 0, 0, 0,   0,   0,   1,   0};
+    EXPECT_EQ(ReadFile("Profile2.ctrls"), expected);
+    EXPECT_EQ(Controls::LoadControlsFile("Profile2", false), kSaveResultOk);
+}
+
+TEST_F(ControlsFileTest, AFileAppliesOnlyOnceTheResetRevisionWasViewed)
+{
+    Control& rush = FileControl("Rush");
+    rush.ClearKeyboardMouse();
+    rush.AddKey(KeyboardButtonId::KeyQ);
+    rush.SetMouseButton(2);
+    rush.SetGamepadButton(GamepadButtonId::Y);
+    rush.mRecordFlag = 1;
+    Controls::SaveControlsFile("Profile1", {&rush});
+    Controls::RevertAllToDefaults();
+    rush.mRecordFlag = 0;
+
+    ConfigOptions::ControlsResetRevisionViewed = 0;
+    EXPECT_EQ(Controls::LoadControlsFile("Profile1", false), kSaveResultOk);
+    EXPECT_EQ(rush.mKeys, (std::vector<KeyCode>{32, 129}));
+    EXPECT_EQ(rush.mGamepadButton, GamepadButtonId::A);
+
+    ConfigOptions::ControlsResetRevisionViewed = kCodeVersion;
+    ConfigOptions::LoadSavedControls = false;
+    EXPECT_EQ(Controls::LoadControlsFile("Profile1", true), kSaveResultOk);
+    EXPECT_EQ(rush.mKeys, (std::vector<KeyCode>{32, 129}));
+
+    ConfigOptions::LoadSavedControls = true;
+    EXPECT_EQ(Controls::LoadControlsFile("Profile1", true), kSaveResultOk);
+    EXPECT_EQ(rush.mKeys, std::vector<KeyCode>{KeyboardButtonId::KeyQ});
+    EXPECT_EQ(rush.mMouseButton, 2);
+    EXPECT_EQ(rush.mGamepadButton, GamepadButtonId::Y);
+    EXPECT_TRUE(rush.mHasGamepadButton);
+    EXPECT_EQ(rush.mRecordFlag, 1);
+    // Only the current bindings change.
+    EXPECT_EQ(rush.mDefaultKeys, (std::vector<KeyCode>{32, 129}));
+    EXPECT_EQ(rush.mDefaultGamepadButton, GamepadButtonId::A);
+}
+
+TEST_F(ControlsFileTest, AFileCanGiveAPadBindingToAControlWithoutOne)
+{
+    WriteFile("Profile1.ctrls", ControlsFile(1, {Record("MoveUp", {}, 1, 0, 1)}));
+    EXPECT_EQ(Controls::LoadControlsFile("Profile1", false), kSaveResultOk);
+    const Control& moveUp = FileControl("MoveUp");
+    EXPECT_EQ(moveUp.mGamepadButton, GamepadButtonId::DPadUp);
+    EXPECT_TRUE(moveUp.mHasGamepadButton);
+    EXPECT_TRUE(moveUp.mKeys.empty());
+}
+
+TEST_F(ControlsFileTest, RecordsNamingNoControlAreSkipped)
+{
+    WriteFile("Profile1.ctrls", ControlsFile(3, {Record("Attack1", {}, 0x8000, 0, 1), Record("Nobody", {87}, 0, 0, 0),
+                                                 Record("Attack2", {81}, 0, 0, 0)}));
+    EXPECT_EQ(Controls::LoadControlsFile("Profile1", false), kSaveResultOk);
+    EXPECT_EQ(FileControl("Attack1").mGamepadButton, GamepadButtonId::Y);
+    EXPECT_TRUE(FileControl("Attack1").mKeys.empty());
+    EXPECT_EQ(FileControl("Attack2").mKeys, std::vector<KeyCode>{KeyboardButtonId::KeyQ});
+    EXPECT_FALSE(FileControl("Attack2").mHasGamepadButton);
+    EXPECT_TRUE(HashGuid::FindString("Nobody").empty());
+}
+
+TEST_F(ControlsFileTest, AFileWithoutTheMagicIsTheOlderForm)
+{
+    Bytes file;
+    AddWord(file, 1);
+    AddWord(file, 1);
+    file.insert(file.end(), {4, 'R', 'u', 's', 'h'});
+    AddWord(file, 1);
+    file.insert(file.end(), {0, 0});
+    WriteFile("Profile1.ctrls", file);
+    EXPECT_EQ(Controls::LoadControlsFile("Profile1", false), kSaveResultOk);
+    const Control& rush = FileControl("Rush");
+    EXPECT_EQ(rush.mKeys, std::vector<KeyCode>{0});
+    EXPECT_EQ(rush.mGamepadButton, kPadButtonNone);
+    EXPECT_FALSE(rush.mHasGamepadButton);
+    EXPECT_EQ(rush.mMouseButton, kMouseButtonNone);
+}
+
+TEST_F(ControlsFileTest, ATruncatedFileKeepsTheRecordsBeforeTheCut)
+{
+    Bytes file = ControlsFile(2, {Record("Attack1", {87}, 0, 0, 0), Record("Attack2", {81}, 0, 0, 0)});
+    file.resize(file.size() - 3);
+    WriteFile("Profile1.ctrls", file);
+    LogCapture capture(kLogWarning);
+    EXPECT_EQ(Controls::LoadControlsFile("Profile1", false), kSaveResultOk);
+    EXPECT_EQ(FileControl("Attack1").mKeys, std::vector<KeyCode>{KeyboardButtonId::KeyW});
+    EXPECT_TRUE(FileControl("Attack2").mKeys.empty());
+    EXPECT_TRUE(capture.Contains("ends inside record 1 of 2"));
+}
+
+TEST_F(ControlsFileTest, CountsBeyondTheRecordsReadOnlyWhatIsThere)
+{
+    struct Case
+    {
+        uint32_t mCount;
+        bool mApplied;
+    };
+    for (const Case& test : {Case{0x80000000u, false}, Case{0xFFFFFFFFu, false}, Case{0x7FFFFFFFu, true}})
+    {
+        SCOPED_TRACE(test.mCount);
+        Controls::RevertAllToDefaults();
+        WriteFile("Profile1.ctrls", ControlsFile(test.mCount, {Record("Attack1", {87}, 0, 0, 0)}));
+        EXPECT_EQ(Controls::LoadControlsFile("Profile1", false), kSaveResultOk);
+        EXPECT_EQ(FileControl("Attack1").mKeys.front(),
+                  test.mApplied ? KeyboardButtonId::KeyW : KeyboardButtonId::KeyQ);
+    }
+}
+
+TEST_F(ControlsFileTest, AnUnknownPadBitWithTheFlagReadsNothing)
+{
+    WriteFile("Profile1.ctrls", ControlsFile(1, {Record("Attack1", {}, 0x3, 0x12345, 1)}));
+    EXPECT_EQ(Controls::LoadControlsFile("Profile1", false), kSaveResultOk);
+    const Control& attack = FileControl("Attack1");
+    EXPECT_EQ(attack.mGamepadButton, kPadButtonNone);
+    EXPECT_TRUE(attack.mHasGamepadButton);
+    // The unknown mouse code comes back as it was stored.
+    EXPECT_EQ(attack.mMouseButton, 0x12345);
+
+    test::InputSystemScope inputSystem;
+    const GamepadHandler pad(0);
+    EXPECT_FALSE(pad.IsButtonDown(attack.mGamepadButton));
+    EXPECT_FALSE(pad.IsButtonPressed(attack.mGamepadButton));
+    EXPECT_FALSE(pad.IsButtonReleased(attack.mGamepadButton));
+}
+
+TEST_F(ControlsFileTest, RecordsThatDoNotFitLeaveThePreviousFile)
+{
+    Controls::SaveControlsFile("Profile1", {&FileControl("Rush")});
+    const Bytes previous = ReadFile("Profile1.ctrls");
+    Control crowded;
+    crowded.mName = "Crowded";
+    for (int i = 0; i < 600; ++i)
+        crowded.AddKey(KeyboardButtonId::KeyA);
+    LogCapture capture(kLogError);
+    Controls::SaveControlsFile("Profile1", {&crowded});
+    EXPECT_TRUE(capture.Contains("do not fit the controls file"));
+    EXPECT_EQ(ReadFile("Profile1.ctrls"), previous);
+}
+
+TEST_F(ControlsFileTest, WithoutSaveLoadNothingIsReadOrWritten)
+{
+    Controls::SaveControlsFile("Profile1", {&FileControl("Rush")});
+    const Bytes previous = ReadFile("Profile1.ctrls");
+    ConfigOptions::AllowSaveLoad = false;
+    FileControl("Rush").AddKey(KeyboardButtonId::KeyZ);
+    Controls::SaveControlsFile("Profile1", {&FileControl("Rush")});
+    EXPECT_EQ(ReadFile("Profile1.ctrls"), previous);
+    EXPECT_EQ(Controls::LoadControlsFile("Profile1", false), kSaveResultNone);
+    ConfigOptions::AllowSaveLoad = true;
+    sLocalSaveDevice = nullptr;
+    EXPECT_EQ(Controls::LoadControlsFile("Profile1", false), kSaveResultNone);
+}
+
+TEST_F(ControlsFileTest, LoadingNamesTheFileAfterThePlainProfileName)
+{
+    EXPECT_EQ(Controls::LoadControlsFile("Profile2", false), kSaveResultFailed);
+    Controls::SaveControlsFile("Profile2", {&FileControl("Rush")});
+    EXPECT_EQ(Controls::LoadControlsFile("Profile2", false), kSaveResultOk);
+    EXPECT_EQ(Controls::LoadControlsFile("Saves/Profile2.sjson", false), kSaveResultOk);
+    WriteFile("Profile3.ctrls", {});
+    EXPECT_EQ(Controls::LoadControlsFile("Profile3", false), kSaveResultFailed);
+}
+
+TEST_F(ControlsFileTest, AnEmptyListIsReportedAndSavedAsNoRecords)
+{
+    test::AssertRecorder asserts;
+    Controls::SaveControlsFile("Profile1", {});
+    EXPECT_TRUE(asserts.Saw("!controlsToSave.empty()"));
+    EXPECT_EQ(ReadFile("Profile1.ctrls"), (Bytes{'V', 'K', 'B', '1', 0, 0, 0, 0}));
+}
+
+TEST_F(ControlsFileTest, ADisabledControlStaysDisabledAcrossALoad)
+{
+    Controls::SaveControlsFile("Profile1", {&FileControl("Rush")});
+    FileControl("Rush").mEnabled = false;
+    EXPECT_EQ(Controls::LoadControlsFile("Profile1", false), kSaveResultOk);
+    EXPECT_FALSE(FileControl("Rush").mEnabled);
+}
+
+}  // namespace
+}  // namespace vel
