@@ -158,15 +158,6 @@ bool IsEntityIdAlive(Entity e)
     return EntityManager::IsAlive(e);
 }
 
-bool EntityManager::IsAliveInternal(Entity e) const
-{
-    VEL_ASSERT(e.mIndex < kMaxEntities);
-    // Index 0 is never handed out, so no id with it is alive (the Null entity among them).
-    if (e.mIndex == 0 || e.mIndex >= kMaxEntities)
-        return false;
-    return mGeneration[e.mIndex] == e.mGeneration;
-}
-
 Entity EntityManager::CreateEntity()
 {
     WriteLockScope lock(mLock);

@@ -30,6 +30,7 @@
 //
 // Component addresses (GetComponent, chunk lists) stay valid until the entity moves, a row of its
 // chunk is removed, or (for chunk lists) the next Update.
+#include "Code/Debug/Assert.h"
 #include "Code/ECS/ComponentManager.h"
 #include "Code/ECS/ComponentMask.h"
 #include "Code/ECS/Entity.h"
@@ -214,6 +215,15 @@ private:
     std::atomic<int32_t> mQueryBufferUsed{0};
     uint8_t* mQueryBuffer = nullptr;
 };
+
+inline bool EntityManager::IsAliveInternal(Entity e) const
+{
+    VEL_ASSERT(e.mIndex < kMaxEntities);
+    // Index 0 is never handed out, so no id with it is alive (the Null entity among them).
+    if (e.mIndex == 0 || e.mIndex >= kMaxEntities)
+        return false;
+    return mGeneration[e.mIndex] == e.mGeneration;
+}
 
 // IsAlive for callers outside the runtime.
 bool IsEntityIdAlive(Entity e);
