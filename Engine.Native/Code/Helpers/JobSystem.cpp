@@ -30,10 +30,11 @@ struct WorkerThreadData
 
 constexpr uint32_t kJobSlotMask = JobSystem::kJobsPerThread - 1;
 constexpr uint32_t kWorkerNameSize = 31;
-// A worker that finds nothing looks this many more times, waiting twice as long before each look
-// (up to 2^kIdleBackoffLimit pauses), before it goes to sleep: a wake-up costs far more than a
-// short wait when jobs arrive in quick succession, and the growing gaps keep an idle worker from
-// pulling the queues' lines away from the thread that is filling them.
+// A worker that finds nothing looks this many more times before it goes to sleep: a wake-up costs
+// far more than a short wait when jobs arrive in quick succession. Before the first
+// kIdleBackoffLimit looks it pauses twice as long each time, so that an idle worker does not pull
+// the queues' lines away from the thread that is filling them; before the others it yields the
+// processor, which a thread sharing it (the one queuing the jobs, on a busy machine) can use.
 constexpr uint32_t kIdleLooks = 16;
 constexpr uint32_t kIdleBackoffLimit = 7;
 // Steal pacing (see StealPacing): a worker pauses after a stolen job during which the victim's owner

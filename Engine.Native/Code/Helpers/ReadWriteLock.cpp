@@ -108,8 +108,8 @@ void ReadWriteLock::UnlockWrite()
     if (mWriterHoldsMutex)
     {
         mWriterHoldsMutex = false;
-    mState.fetch_sub(kActiveWriter, std::memory_order_seq_cst);
-    mWriterMutex.Release();
+        mState.fetch_sub(kActiveWriter, std::memory_order_seq_cst);
+        mWriterMutex.Release();
         return;
     }
     uint64_t expected = kActiveWriter;
