@@ -378,17 +378,22 @@ ComponentIndex EntityManager::MoveEntity(Entity e, ComponentIndex current, Compo
 
     Chunk& chunk = mChunks[chunkIndex];
     VEL_ASSERT(chunk.mCount < chunk.mCapacity);
-    const int32_t row = chunk.AddEntity(e);
+    int32_t row;
+    if (current.HasLocation())
+    {
+        const Chunk& oldChunk = mChunks[current.mChunkIndex];
+        VEL_ASSERT(current.mChunkIndex != chunkIndex);
+        VEL_ASSERT(oldChunk.pEntities[current.mIndex] == e);
+        row = AddMovedEntity(chunk, e, oldChunk, static_cast<int32_t>(current.mIndex));
+    }
+    else
+    {
+        row = chunk.AddEntity(e);
+    }
     if (chunk.mCount >= chunk.mCapacity)
         SetRoom(templateIndex, chunkIndex, false);
     if (current.HasLocation())
-    {
-        Chunk& oldChunk = mChunks[current.mChunkIndex];
-        VEL_ASSERT(current.mChunkIndex != chunkIndex);
-        VEL_ASSERT(oldChunk.pEntities[current.mIndex] == e);
-        CopyCommonComponents(chunk, row, oldChunk, static_cast<int32_t>(current.mIndex));
         RemoveFromChunk(current);
-    }
     return ComponentIndex{static_cast<uint32_t>(row), static_cast<uint16_t>(templateIndex),
                           static_cast<uint16_t>(chunkIndex)};
 }

@@ -43,6 +43,9 @@ struct ComponentInfo
     // Copies value `originalIndex` of `original` (same type) over value `index`, carrying it over
     // as on a template move.
     void CopyFrom(int32_t index, const ComponentInfo& original, int32_t originalIndex);
+    // Appends value `index` carried over from value `originalIndex` of `original`: the same as
+    // Allocate(1) then CopyFrom, without constructing a value only to overwrite it.
+    void AppendCarried(int32_t index, const ComponentInfo& original, int32_t originalIndex);
 };
 
 static_assert(sizeof(ComponentInfo) == 24);
@@ -102,6 +105,23 @@ inline void ComponentInfo::CopyFrom(int32_t index, const ComponentInfo& original
         CarryComponentValue(mComponentType, destination, source);
     else
         CopyValueBytes(destination, source, size);
+}
+
+inline void ComponentInfo::AppendCarried(int32_t index, const ComponentInfo& original, int32_t originalIndex)
+{
+    const int32_t size = static_cast<int32_t>(mComponentType.GetTypeSize());
+    // Whatever is not a plain byte copy into free room takes the general path, reports included.
+    if (OwnsStorage(mComponentType) || !(mComponentType == original.mComponentType) || size == 0 ||
+        int64_t{index} * size != mCurrentSize || mCurrentSize + size > mTotalSize || !original.IsInUse(originalIndex))
+        [[unlikely]]
+    {
+        Allocate(1);
+        CopyFrom(index, original, originalIndex);
+        return;
+    }
+    CopyValueBytes(mData + mCurrentSize, original.mData + static_cast<ptrdiff_t>(originalIndex) * size,
+                   static_cast<size_t>(size));
+    mCurrentSize += size;
 }
 
 }  // namespace vel
