@@ -1,14 +1,22 @@
-// The entity runtime's hot paths beside two other storages doing the same work:
-// - Ecs: an EntityManager over the buffers of manager 0 (1 MiB of chunks, 16384 query pointers);
+// The entity runtime's hot paths at 10000 and 32000 entities, beside two other storages doing the
+// same work in the same program:
+// - Ecs: an EntityManager over buffers the size of manager 0's (1 MiB of chunks, 16384 query
+//   pointers);
 // - Map: one tsl::robin_map from entity id to value per component type;
 // - Vector: plain std::vector arrays, the ceiling (no ids, no lookups, no moves).
-// Work: creating and destroying entities of two components; adding and removing a third one
-// (a template move each way for Ecs); and one pass over every entity of the two components
-// (speed += acceleration * dt), the Ecs side through a two-type query, with manager 0 filled to
-// its 32767 ids. Run in a Release build, pinned: taskset -c 4-7 build/release/bench/EntityManagerBench
+// Work, each given per entity (per_entity) with the entity count as the argument:
+// - CreateDestroy: create the entities with two components, destroy them all, then the step's
+//   Update;
+// - AddRemove: add a third component to every entity of two, remove it from every one, Update;
+// - Pass: height += upward velocity * dt over every entity; the Ecs side queries its chunks and
+//   walks their arrays (Pass), or hands the rows to the systems' row walk (RowWalk).
+// Run in a Release build, pinned, as medians of repetitions:
+//   taskset -c 2,3 build/release/bench/EntityManagerBench --benchmark_repetitions=5
+//   --benchmark_report_aggregates_only=true
 #include "Code/ECS/Chunk.h"
 #include "Code/ECS/ComponentValues.h"
 #include "Code/ECS/EntityManager.h"
+#include "Code/ECS/Systems/SystemJobs.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -19,21 +27,33 @@ namespace
 {
 using namespace vel;
 
-// Every id of a manager. Churn stays below it: freed ids wait behind 512 others before reuse.
-constexpr int32_t kCapacity = EntityManager::kMaxEntities - 1;
-constexpr int32_t kChurn = 16384;
 constexpr float kStep = 1.0f / 60.0f;
+constexpr int32_t kChunkBytes = 1048576;
+constexpr int32_t kQueryBytes = 131072;
 
-const ComponentType kMotion[] = {ComponentManager::Speed, ComponentManager::Acceleration};
+const ComponentType kPair[] = {ComponentManager::ZLocation, ComponentManager::UpwardVelocity};
+
+int32_t EntityCount(const benchmark::State& state)
+{
+    return static_cast<int32_t>(state.range(0));
+}
+
+// The work's time divided by the entities it handled, shown in seconds ("1.5ns").
+void ReportPerEntity(benchmark::State& state)
+{
+    state.counters["per_entity"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(EntityCount(state)),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
 
 // A manager set up as manager 0 is, on buffers of its own.
 class WorldSizedManager
 {
 public:
     WorldSizedManager()
-        : mChunks(new uint8_t[1048576]), mQueries(new uint8_t[131072]), mManager(std::make_unique<EntityManager>())
+        : mChunks(new uint8_t[kChunkBytes]), mQueries(new uint8_t[kQueryBytes]), mManager(std::make_unique<EntityManager>())
     {
-        mManager->Init(ManagerId::World, mChunks.get(), 1048576, mQueries.get(), 131072);
+        mManager->Init(ManagerId::World, mChunks.get(), kChunkBytes, mQueries.get(), kQueryBytes);
     }
     EntityManager& operator*() { return *mManager; }
     EntityManager* operator->() { return mManager.get(); }
@@ -44,18 +64,18 @@ private:
     std::unique_ptr<EntityManager> mManager;
 };
 
-std::vector<Entity> FillWithMotion(EntityManager& manager, int32_t count)
+std::vector<Entity> FillWithPair(EntityManager& manager, int32_t count)
 {
     std::vector<Entity> entities;
     entities.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
     {
         const Entity e = manager.CreateEntity();
-        manager.AddComponents(e, kMotion, 2);
-        const float speed = static_cast<float>(i);
-        const float acceleration = 1.0f;
-        manager.SetComponent(e, ComponentManager::Speed, &speed);
-        manager.SetComponent(e, ComponentManager::Acceleration, &acceleration);
+        manager.AddComponents(e, kPair, 2);
+        const float height = static_cast<float>(i);
+        const float velocity = 1.0f;
+        manager.SetComponent(e, ComponentManager::ZLocation, &height);
+        manager.SetComponent(e, ComponentManager::UpwardVelocity, &velocity);
         entities.push_back(e);
     }
     return entities;
@@ -68,178 +88,211 @@ using FloatMap = tsl::robin_map<uint32_t, float>;
 void BM_Ecs_CreateDestroy(benchmark::State& state)
 {
     WorldSizedManager manager;
-    std::vector<Entity> entities(kChurn);
+    std::vector<Entity> entities(static_cast<size_t>(EntityCount(state)));
     for (auto _ : state)
     {
         for (Entity& e : entities)
         {
             e = manager->CreateEntity();
-            manager->AddComponents(e, kMotion, 2);
+            manager->AddComponents(e, kPair, 2);
         }
         for (Entity e : entities)
             manager->DestroyEntity(e);
         manager->Update(kStep);
     }
-    state.SetItemsProcessed(state.iterations() * kChurn);
+    ReportPerEntity(state);
 }
 
 void BM_Map_CreateDestroy(benchmark::State& state)
 {
-    FloatMap speeds;
-    FloatMap accelerations;
+    FloatMap heights;
+    FloatMap velocities;
     uint32_t nextId = 1;
-    std::vector<uint32_t> ids(kChurn);
+    std::vector<uint32_t> ids(static_cast<size_t>(EntityCount(state)));
     for (auto _ : state)
     {
         for (uint32_t& id : ids)
         {
             id = nextId++;
-            speeds.insert({id, 0.0f});
-            accelerations.insert({id, 0.0f});
+            heights.insert({id, 0.0f});
+            velocities.insert({id, 0.0f});
         }
         for (uint32_t id : ids)
         {
-            speeds.erase(id);
-            accelerations.erase(id);
+            heights.erase(id);
+            velocities.erase(id);
         }
     }
-    state.SetItemsProcessed(state.iterations() * kChurn);
+    ReportPerEntity(state);
 }
 
 void BM_Vector_CreateDestroy(benchmark::State& state)
 {
-    std::vector<float> speeds;
-    std::vector<float> accelerations;
+    const int32_t count = EntityCount(state);
+    std::vector<float> heights;
+    std::vector<float> velocities;
     for (auto _ : state)
     {
-        for (int32_t i = 0; i < kChurn; ++i)
+        for (int32_t i = 0; i < count; ++i)
         {
-            speeds.push_back(0.0f);
-            accelerations.push_back(0.0f);
+            heights.push_back(0.0f);
+            velocities.push_back(0.0f);
         }
-        benchmark::DoNotOptimize(speeds.data());
-        benchmark::DoNotOptimize(accelerations.data());
-        speeds.clear();
-        accelerations.clear();
+        benchmark::DoNotOptimize(heights.data());
+        benchmark::DoNotOptimize(velocities.data());
+        heights.clear();
+        velocities.clear();
     }
-    state.SetItemsProcessed(state.iterations() * kChurn);
+    ReportPerEntity(state);
 }
 
-// ---- add and remove a component ----
+// ---- add and remove a third component ----
 
 void BM_Ecs_AddRemove(benchmark::State& state)
 {
     WorldSizedManager manager;
-    const std::vector<Entity> entities = FillWithMotion(*manager, kCapacity);
+    const std::vector<Entity> entities = FillWithPair(*manager, EntityCount(state));
     for (auto _ : state)
     {
         for (Entity e : entities)
-        {
             manager->AddComponents(e, &ComponentManager::Gravity, 1);
+        for (Entity e : entities)
             manager->RemoveComponent(e, ComponentManager::Gravity);
-        }
         manager->Update(kStep);
     }
-    state.SetItemsProcessed(state.iterations() * kCapacity);
+    ReportPerEntity(state);
 }
 
 void BM_Map_AddRemove(benchmark::State& state)
 {
+    const uint32_t count = static_cast<uint32_t>(EntityCount(state));
     FloatMap gravities;
     for (auto _ : state)
     {
-        for (uint32_t id = 1; id <= static_cast<uint32_t>(kCapacity); ++id)
-        {
+        for (uint32_t id = 1; id <= count; ++id)
             gravities.insert({id, 0.0f});
+        for (uint32_t id = 1; id <= count; ++id)
             gravities.erase(id);
-        }
     }
-    state.SetItemsProcessed(state.iterations() * kCapacity);
+    ReportPerEntity(state);
 }
 
 void BM_Vector_AddRemove(benchmark::State& state)
 {
-    std::vector<float> gravities(kCapacity);
-    std::vector<uint8_t> hasGravity(kCapacity);
+    const int32_t count = EntityCount(state);
+    std::vector<float> gravities(static_cast<size_t>(count));
+    std::vector<uint8_t> hasGravity(static_cast<size_t>(count));
     for (auto _ : state)
     {
-        for (int32_t i = 0; i < kCapacity; ++i)
+        for (int32_t i = 0; i < count; ++i)
         {
             hasGravity[i] = 1;
             gravities[i] = 0.0f;
-            benchmark::ClobberMemory();
-            hasGravity[i] = 0;
         }
+        benchmark::ClobberMemory();
+        for (int32_t i = 0; i < count; ++i)
+            hasGravity[i] = 0;
+        benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kCapacity);
+    ReportPerEntity(state);
 }
 
-// ---- iterate a two-type query ----
+// ---- one pass over a two-type query ----
 
-void BM_Ecs_Iterate(benchmark::State& state)
+// The chunk's rows, read and written as packed values through arrays that do not overlap.
+void IntegrateHeights(uint8_t* __restrict heights, const uint8_t* __restrict velocities, int32_t count)
+{
+    for (int32_t row = 0; row < count; ++row)
+    {
+        const size_t offset = static_cast<size_t>(row) * sizeof(float);
+        const float height = LoadComponentValue<ZLocation>(heights + offset);
+        const float velocity = LoadComponentValue<UpwardVelocity>(velocities + offset);
+        StoreComponentValue<ZLocation>(heights + offset, height + velocity * kStep);
+    }
+}
+
+void BM_Ecs_Pass(benchmark::State& state)
 {
     WorldSizedManager manager;
-    FillWithMotion(*manager, kCapacity);
+    FillWithPair(*manager, EntityCount(state));
     for (auto _ : state)
     {
-        const ChunkList chunks = manager->Query(nullptr, kMotion, 2);
+        const ChunkList chunks = manager->Query(nullptr, kPair, 2);
         for (int32_t c = 0; c < chunks.mCount; ++c)
         {
             Chunk& chunk = *chunks.mChunks[c];
-            uint8_t* speeds = chunk.GetComponentInfo(ComponentManager::Speed)->mData;
-            const uint8_t* accelerations = chunk.GetComponentInfo(ComponentManager::Acceleration)->mData;
-            for (int32_t row = 0; row < chunk.mCount; ++row)
-            {
-                const float speed = LoadComponentValue<Speed>(speeds + row * sizeof(float));
-                const float acceleration = LoadComponentValue<Acceleration>(accelerations + row * sizeof(float));
-                StoreComponentValue<Speed>(speeds + row * sizeof(float), speed + acceleration * kStep);
-            }
+            IntegrateHeights(GetChunkArray<ZLocation>(chunk), GetChunkArray<UpwardVelocity>(chunk), chunk.mCount);
         }
         benchmark::ClobberMemory();
         manager->Update(kStep);
     }
-    state.SetItemsProcessed(state.iterations() * kCapacity);
+    ReportPerEntity(state);
 }
 
-void BM_Map_Iterate(benchmark::State& state)
+void BM_Ecs_RowWalk(benchmark::State& state)
 {
-    FloatMap speeds;
-    FloatMap accelerations;
-    for (uint32_t id = 1; id <= static_cast<uint32_t>(kCapacity); ++id)
+    WorldSizedManager manager;
+    FillWithPair(*manager, EntityCount(state));
+    for (auto _ : state)
     {
-        speeds.insert({id, static_cast<float>(id)});
-        accelerations.insert({id, 1.0f});
+        const ChunkList chunks = manager->Query(nullptr, kPair, 2);
+        for (int32_t c = 0; c < chunks.mCount; ++c)
+        {
+            ForEachChunkRow<ZLocation, UpwardVelocity>(
+                *chunks.mChunks[c], [](float* height, float* velocity) { *height += *velocity * kStep; });
+        }
+        benchmark::ClobberMemory();
+        manager->Update(kStep);
+    }
+    ReportPerEntity(state);
+}
+
+void BM_Map_Pass(benchmark::State& state)
+{
+    FloatMap heights;
+    FloatMap velocities;
+    for (uint32_t id = 1; id <= static_cast<uint32_t>(EntityCount(state)); ++id)
+    {
+        heights.insert({id, static_cast<float>(id)});
+        velocities.insert({id, 1.0f});
     }
     for (auto _ : state)
     {
-        for (auto it = speeds.begin(); it != speeds.end(); ++it)
-            it.value() += accelerations.find(it->first)->second * kStep;
+        for (auto it = heights.begin(); it != heights.end(); ++it)
+            it.value() += velocities.find(it->first)->second * kStep;
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kCapacity);
+    ReportPerEntity(state);
 }
 
-void BM_Vector_Iterate(benchmark::State& state)
+void BM_Vector_Pass(benchmark::State& state)
 {
-    std::vector<float> speeds(kCapacity);
-    std::vector<float> accelerations(kCapacity, 1.0f);
+    const int32_t count = EntityCount(state);
+    std::vector<float> heights(static_cast<size_t>(count));
+    std::vector<float> velocities(static_cast<size_t>(count), 1.0f);
     for (auto _ : state)
     {
-        for (int32_t i = 0; i < kCapacity; ++i)
-            speeds[i] += accelerations[i] * kStep;
+        for (int32_t i = 0; i < count; ++i)
+            heights[i] += velocities[i] * kStep;
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kCapacity);
+    ReportPerEntity(state);
 }
 
-BENCHMARK(BM_Ecs_CreateDestroy);
-BENCHMARK(BM_Map_CreateDestroy);
-BENCHMARK(BM_Vector_CreateDestroy);
-BENCHMARK(BM_Ecs_AddRemove);
-BENCHMARK(BM_Map_AddRemove);
-BENCHMARK(BM_Vector_AddRemove);
-BENCHMARK(BM_Ecs_Iterate);
-BENCHMARK(BM_Map_Iterate);
-BENCHMARK(BM_Vector_Iterate);
+void Counts(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(10000)->Arg(32000);
+}
+
+BENCHMARK(BM_Ecs_CreateDestroy)->Apply(Counts);
+BENCHMARK(BM_Map_CreateDestroy)->Apply(Counts);
+BENCHMARK(BM_Vector_CreateDestroy)->Apply(Counts);
+BENCHMARK(BM_Ecs_AddRemove)->Apply(Counts);
+BENCHMARK(BM_Map_AddRemove)->Apply(Counts);
+BENCHMARK(BM_Vector_AddRemove)->Apply(Counts);
+BENCHMARK(BM_Ecs_Pass)->Apply(Counts);
+BENCHMARK(BM_Ecs_RowWalk)->Apply(Counts);
+BENCHMARK(BM_Map_Pass)->Apply(Counts);
+BENCHMARK(BM_Vector_Pass)->Apply(Counts);
 
 }  // namespace

@@ -1,13 +1,17 @@
 // One step of the motion systems and the frame and fraction systems over entity manager 0 filled
 // with animation entities, run as the systems manager runs them (jobs under a parent, at most 64
 // children a system), on 1, 2 and all workers, beside the same per-entity work (each system's own
-// Update over the same chunk arrays) as a oneTBB parallel_for over the chunks. The arguments are
+// Update through the same row walk) as a oneTBB parallel_for over the chunks. The arguments are
 // the worker count (0 stands for all: the processors this process may run on minus one for the
 // calling thread; a TBB arena gets the same workers plus the calling thread) and the entity
 // count: 2400 fill 64 chunks, one job each; 8000 fill 211, past the child limit, whose report is
 // answered and silenced here so that the jobs share the chunks. BM_RunSystems is a whole run of
-// the manager's 24 systems and its caching and playback over the same entities, for the ratio to
-// the oneTBB step.
+// the manager's 24 systems and its caching and playback over the same entities. BM_MotionStep is
+// the four motion systems alone over 10000 and 32000 entities that have only their components,
+// beside BM_TbbMotionStep.
+// Run in a Release build, pinned, as medians of repetitions:
+//   taskset -c 2,3 build/release/bench/EntitySystemsBench --benchmark_repetitions=5
+//   --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 #include "Code/ECS/Systems/AnimationFrameSystems.h"
 #include "Code/ECS/Systems/MotionSystems.h"
 #include "Code/ECS/Systems/RotateWithGravitySystem.h"
@@ -47,32 +51,42 @@ uint32_t Workers(const benchmark::State& state)
     return static_cast<uint32_t>(std::max(1, processors - 1));
 }
 
+// The components of the animation entities: the full set, or only those the motion systems use
+// (28 bytes a row, so 32000 entities fit manager 0's chunks).
+const ComponentType kAnimationTypes[] = {
+    ComponentManager::Speed,          ComponentManager::Acceleration,  ComponentManager::Gravity,
+    ComponentManager::UpwardVelocity, ComponentManager::ZLocation,     ComponentManager::Rotation,
+    ComponentManager::RotationSpeed,  ComponentManager::HeadingChange, ComponentManager::AnimFrame,
+    ComponentManager::AnimFraction,   ComponentManager::DataPlaySpeed, ComponentManager::PlaySpeedMultiplier,
+    ComponentManager::PlayBackwards,  ComponentManager::RotateWithGravity};
+const ComponentType kMotionTypes[] = {ComponentManager::Speed, ComponentManager::Acceleration,
+                                      ComponentManager::Gravity, ComponentManager::UpwardVelocity,
+                                      ComponentManager::ZLocation};
+
 // Manager 0 with the animation entities, and the systems over it.
 struct Scene
 {
-    explicit Scene(int32_t entities) : mEntities(entities)
+    template <size_t kTypeCount>
+    Scene(int32_t entities, const ComponentType (&types)[kTypeCount]) : mEntities(entities)
     {
         SetAssertHandler([](const char*, const char*, const char*, uint32_t, const char*) { return true; });
         Log::SetConsoleLevels(0);
         AnimationManager::Init();
-        const ComponentType types[] = {
-            ComponentManager::Speed,          ComponentManager::Acceleration,  ComponentManager::Gravity,
-            ComponentManager::UpwardVelocity, ComponentManager::ZLocation,     ComponentManager::Rotation,
-            ComponentManager::RotationSpeed,  ComponentManager::HeadingChange, ComponentManager::AnimFrame,
-            ComponentManager::AnimFraction,   ComponentManager::DataPlaySpeed, ComponentManager::PlaySpeedMultiplier,
-            ComponentManager::PlayBackwards,  ComponentManager::RotateWithGravity};
         AnimationManager* animations = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
         for (int32_t i = 0; i < entities; ++i)
         {
             Animation* a = animations->CreateAnimationAtLocation(HashGuid("Bench"), Vector2{static_cast<float>(i), 0.0f});
             a->mAngle = 0.001f * static_cast<float>(i);
-            Manager().AddComponents(a->mEntity, types, static_cast<int32_t>(std::size(types)));
+            Manager().AddComponents(a->mEntity, types, static_cast<int32_t>(kTypeCount));
             const float speed = 10.0f;
             Manager().SetComponent(a->mEntity, ComponentManager::Speed, &speed);
-            const DataPlaySpeed play{30.0f, 0.0f, -1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
-            Manager().SetComponent(a->mEntity, ComponentManager::DataPlaySpeed, &play);
-            const AnimFrame frame{0, 30, 0.0f};
-            Manager().SetComponent(a->mEntity, ComponentManager::AnimFrame, &frame);
+            if (Manager().HasComponent(a->mEntity, ComponentManager::DataPlaySpeed))
+            {
+                const DataPlaySpeed play{30.0f, 0.0f, -1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+                Manager().SetComponent(a->mEntity, ComponentManager::DataPlaySpeed, &play);
+                const AnimFrame frame{0, 30, 0.0f};
+                Manager().SetComponent(a->mEntity, ComponentManager::AnimFrame, &frame);
+            }
         }
     }
     ~Scene()
@@ -120,7 +134,7 @@ void BM_SystemsStep(benchmark::State& state)
 {
     JobSystem::Initialize(Workers(state), Workers(state) + 2);
     {
-        Scene scene(static_cast<int32_t>(state.range(1)));
+        Scene scene(static_cast<int32_t>(state.range(1)), kAnimationTypes);
         for (auto _ : state)
         {
             Scene::BeginStep();
@@ -142,7 +156,7 @@ void BM_RunSystems(benchmark::State& state)
 {
     JobSystem::Initialize(Workers(state), Workers(state) + 2);
     {
-        Scene scene(static_cast<int32_t>(state.range(1)));
+        Scene scene(static_cast<int32_t>(state.range(1)), kAnimationTypes);
         SystemsManager systems(&Scene::Manager());
         systems.Initialize();
         for (auto _ : state)
@@ -163,10 +177,7 @@ void TbbPass(const char* name, Call&& call)
     const ComponentType types[] = {ComponentManager::Get<Tags>()...};
     const ChunkList chunks = Scene::Manager().Query(name, types, static_cast<int32_t>(sizeof...(Tags)));
     tbb::parallel_for(0, chunks.mCount, [&](int32_t c) {
-        Chunk& chunk = *chunks.mChunks[c];
-        uint8_t* arrays[] = {GetChunkArray<Tags>(chunk)...};
-        for (int32_t i = 0; i < chunk.mCount; ++i)
-            ChunkRow<Tags...>::Call(arrays, i, call);
+        ForEachChunkRow<Tags...>(*chunks.mChunks[c], call);
     });
 }
 
@@ -174,7 +185,7 @@ void BM_TbbStep(benchmark::State& state)
 {
     JobSystem::Initialize(0, 2);
     {
-        Scene scene(static_cast<int32_t>(state.range(1)));
+        Scene scene(static_cast<int32_t>(state.range(1)), kAnimationTypes);
         tbb::task_arena arena(static_cast<int>(Workers(state) + 1));
         arena.initialize();
         for (auto _ : state)
@@ -206,8 +217,54 @@ void BM_TbbStep(benchmark::State& state)
     JobSystem::Cleanup();
 }
 
+// The motion systems alone: acceleration and gravity, then translation and height, then the
+// chains, over the motion entities.
+void BM_MotionStep(benchmark::State& state)
+{
+    JobSystem::Initialize(Workers(state), Workers(state) + 2);
+    {
+        Scene scene(static_cast<int32_t>(state.range(1)), kMotionTypes);
+        for (auto _ : state)
+        {
+            Scene::BeginStep();
+            RunTogether({&scene.mAcceleration, &scene.mGravity});
+            RunTogether({&scene.mTranslation, &scene.mUpward});
+            scene.mTranslation.ApplyChainChanges(kStep);
+            scene.mUpward.ApplyChainChanges(kStep);
+        }
+        state.SetItemsProcessed(state.iterations() * scene.mEntities);
+    }
+    JobSystem::Cleanup();
+}
+
+void BM_TbbMotionStep(benchmark::State& state)
+{
+    JobSystem::Initialize(0, 2);
+    {
+        Scene scene(static_cast<int32_t>(state.range(1)), kMotionTypes);
+        tbb::task_arena arena(static_cast<int>(Workers(state) + 1));
+        arena.initialize();
+        for (auto _ : state)
+        {
+            Scene::BeginStep();
+            arena.execute([&scene] {
+                TbbPass<Speed, Acceleration>("Acceleration", [&](auto*... v) { scene.mAcceleration.Update(v..., kStep); });
+                TbbPass<Gravity, UpwardVelocity>("Gravity", [&](auto*... v) { scene.mGravity.Update(v..., kStep); });
+                TbbPass<AnimHandle, Speed>("Translation", [&](auto*... v) { scene.mTranslation.Update(v..., kStep); });
+                TbbPass<AnimHandle, ZLocation, UpwardVelocity>("Upward", [&](auto*... v) { scene.mUpward.Update(v..., kStep); });
+            });
+            scene.mTranslation.ApplyChainChanges(kStep);
+            scene.mUpward.ApplyChainChanges(kStep);
+        }
+        state.SetItemsProcessed(state.iterations() * scene.mEntities);
+    }
+    JobSystem::Cleanup();
+}
+
 BENCHMARK(BM_SystemsStep)->ArgsProduct({{1, 2, 0}, {2400, 8000}})->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunSystems)->ArgsProduct({{1, 2, 0}, {2400, 8000}})->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TbbStep)->ArgsProduct({{1, 2, 0}, {2400, 8000}})->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MotionStep)->ArgsProduct({{1, 2, 0}, {10000, 32000}})->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TbbMotionStep)->ArgsProduct({{1, 2, 0}, {10000, 32000}})->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -84,11 +84,40 @@ void InitChunk(Chunk& chunk, ComponentMask mask)
 
 void CopyCommonComponents(Chunk& destination, int32_t destinationIndex, const Chunk& source, int32_t sourceIndex)
 {
+    // Both descriptor lists ascend by type index (InitChunk): one walk along both finds the pairs.
+    const ComponentInfo* original = source.mComponents.begin();
+    const ComponentInfo* originalEnd = source.mComponents.end();
     for (ComponentInfo& info : destination.mComponents)
     {
-        if (const ComponentInfo* original = source.GetComponentInfo(info.mComponentType))
+        const uint32_t type = info.mComponentType.GetTypeIndex();
+        while (original != originalEnd && original->mComponentType.GetTypeIndex() < type)
+            ++original;
+        if (original == originalEnd)
+            return;
+        if (original->mComponentType == info.mComponentType)
             info.CopyFrom(destinationIndex, *original, sourceIndex);
     }
+}
+
+int32_t AddMovedEntity(Chunk& destination, Entity e, const Chunk& source, int32_t sourceIndex)
+{
+    VEL_ASSERT(e != Entity::Null());
+    const int32_t row = destination.mCount;
+    destination.pEntities[row] = e;
+    const ComponentInfo* original = source.mComponents.begin();
+    const ComponentInfo* originalEnd = source.mComponents.end();
+    for (ComponentInfo& info : destination.mComponents)
+    {
+        const uint32_t type = info.mComponentType.GetTypeIndex();
+        while (original != originalEnd && original->mComponentType.GetTypeIndex() < type)
+            ++original;
+        if (original != originalEnd && original->mComponentType == info.mComponentType)
+            info.AppendCarried(row, *original, sourceIndex);
+        else
+            info.Allocate(1);
+    }
+    ++destination.mCount;
+    return row;
 }
 
 }  // namespace vel

@@ -50,5 +50,9 @@ void InitChunk(Chunk& chunk, ComponentMask mask);
 // destination row (carrying them over as on a template move); types only the destination has keep
 // their constructed values.
 void CopyCommonComponents(Chunk& destination, int32_t destinationIndex, const Chunk& source, int32_t sourceIndex);
+// Appends the entity to the destination as AddEntity then CopyCommonComponents from the source row
+// would, in one walk that constructs only the values the source does not have; returns the row.
+// The caller has made sure there is room.
+int32_t AddMovedEntity(Chunk& destination, Entity e, const Chunk& source, int32_t sourceIndex);
 
 }  // namespace vel

@@ -3,25 +3,6 @@
 namespace vel
 {
 
-bool ComponentMask::HasAll(const ComponentType* types, int32_t count) const
-{
-    for (int32_t i = 0; i < count; ++i)
-    {
-        if (!Has(types[i]))
-            return false;
-    }
-    return true;
-}
-
-void ComponentMask::Add(const ComponentType* types, int32_t count)
-{
-    for (int32_t i = 0; i < count; ++i)
-    {
-        if (types[i].GetTypeIndex() < kMaxTypes)
-            mBits |= uint64_t{1} << types[i].GetTypeIndex();
-    }
-}
-
 int32_t GetComponentTypes(ComponentMask mask, ComponentType (&types)[ComponentMask::kMaxTypes])
 {
     int32_t count = 0;

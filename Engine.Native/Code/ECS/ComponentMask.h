@@ -21,8 +21,23 @@ struct ComponentMask
         return index < kMaxTypes && (mBits >> index & 1u) != 0;
     }
     // True when every type of the list is in the set (the exclude flags are not looked at).
-    bool HasAll(const ComponentType* types, int32_t count) const;
-    void Add(const ComponentType* types, int32_t count);
+    constexpr bool HasAll(const ComponentType* types, int32_t count) const
+    {
+        for (int32_t i = 0; i < count; ++i)
+        {
+            if (!Has(types[i]))
+                return false;
+        }
+        return true;
+    }
+    constexpr void Add(const ComponentType* types, int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i)
+        {
+            if (types[i].GetTypeIndex() < kMaxTypes)
+                mBits |= uint64_t{1} << types[i].GetTypeIndex();
+        }
+    }
     constexpr void Remove(ComponentType type)
     {
         if (type.GetTypeIndex() < kMaxTypes)

@@ -50,7 +50,7 @@ void ConstructComponentValue(ComponentType type, void* destination)
     const uint32_t index = CaseOf(type);
     if (!IsRegistered(index))
         return;
-    std::memset(destination, 0, SizeOf(index));
+    ZeroValueBytes(destination, SizeOf(index));
     if (index == kShakeIndex)
     {
         ShakeState shake;
@@ -86,6 +86,10 @@ void CopyComponentValues(ComponentType type, void* destination, const void* sour
             reinterpret_cast<Immunities*>(to + i * size)->mValue.Assign(original->mValue);
         }
     }
+    else if (count == 1)
+    {
+        CopyValueBytes(destination, source, size);
+    }
     else
     {
         std::memmove(destination, source, size * static_cast<size_t>(count));
@@ -109,7 +113,7 @@ void CopyComponentValue(ComponentType type, void* destination, const void* sourc
     }
     else
     {
-        std::memcpy(destination, source, SizeOf(index));
+        CopyValueBytes(destination, source, SizeOf(index));
     }
 }
 

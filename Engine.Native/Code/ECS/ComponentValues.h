@@ -17,6 +17,7 @@
 // Relocating a value inside a chunk copies its TypeSize bytes and is valid for every type.
 #include "Code/ECS/ComponentManager.h"
 
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 
@@ -36,6 +37,61 @@ void CopyComponentValue(ComponentType type, void* destination, const void* sourc
 void CarryComponentValue(ComponentType type, void* destination, const void* source);
 // Frees an Immunities value's storage; nothing for the other types.
 void DestroyComponentValue(ComponentType type, void* value);
+
+// What the runtime's hot paths may do with bytes alone (the full operations above agree):
+// - a value of every registered type but FlasherComponent, Immunities and ShakeOffset is
+//   constructed as zero bytes;
+// - carrying a value over to a new row is a byte copy for every type but Immunities, which is
+//   also the only one with something to destroy.
+inline bool IsConstructedAsZeroBytes(ComponentType type)
+{
+    const uint32_t index = type.GetTypeIndex() & 0xFFu;
+    return index < static_cast<uint32_t>(ComponentManager::kTypeCount) &&
+           index != static_cast<uint32_t>(ComponentTraits<FlasherComponent>::kIndex) &&
+           index != static_cast<uint32_t>(ComponentTraits<Immunities>::kIndex) &&
+           index != static_cast<uint32_t>(ComponentTraits<ShakeOffset>::kIndex);
+}
+inline bool OwnsStorage(ComponentType type)
+{
+    return (type.GetTypeIndex() & 0xFFu) == static_cast<uint32_t>(ComponentTraits<Immunities>::kIndex);
+}
+
+// Copies `size` bytes between places that may be the same. The registry's usual sizes are moved
+// without a library call, loaded whole before they are stored.
+inline void CopyValueBytes(void* destination, const void* source, size_t size)
+{
+    auto move = [destination, source](auto bytes) {
+        unsigned char staged[decltype(bytes)::value];
+        std::memcpy(staged, source, sizeof(staged));
+        std::memcpy(destination, staged, sizeof(staged));
+    };
+    switch (size)
+    {
+    case 4:
+        return move(std::integral_constant<size_t, 4>{});
+    case 8:
+        return move(std::integral_constant<size_t, 8>{});
+    case 12:
+        return move(std::integral_constant<size_t, 12>{});
+    case 16:
+        return move(std::integral_constant<size_t, 16>{});
+    case 24:
+        return move(std::integral_constant<size_t, 24>{});
+    default:
+        std::memmove(destination, source, size);
+    }
+}
+
+// Zeroes `size` bytes, the usual sizes without a library call.
+inline void ZeroValueBytes(void* destination, size_t size)
+{
+    if (size == sizeof(uint32_t))
+        std::memset(destination, 0, sizeof(uint32_t));
+    else if (size == sizeof(uint64_t))
+        std::memset(destination, 0, sizeof(uint64_t));
+    else
+        std::memset(destination, 0, size);
+}
 
 // The value of component `Tag` at `source`, read byte-wise.
 template <typename Tag>

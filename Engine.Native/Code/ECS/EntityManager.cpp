@@ -7,6 +7,7 @@
 #include "Platform/Os/Memory.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -66,6 +67,7 @@ EntityManager::~EntityManager()
         mSystemsManager->CleanUp();
         VEL_DELETE(mSystemsManager);
     }
+    VEL_FREE(mTemplateRoom);
     mLock.Destroy();
 }
 
@@ -97,6 +99,10 @@ void EntityManager::Init(ManagerId id, void* buffer, int32_t bufferSize, void* q
         mQueryBufferSize = 0;
     mChunks = static_cast<Chunk*>(buffer);
     mChunkCount = buffer != nullptr ? static_cast<int32_t>(static_cast<size_t>(bufferSize) / sizeof(Chunk)) : 0;
+    VEL_ASSERT_MSG(mChunkCount <= kMaxChunks, "Entity manager %u uses %d of the %d chunks of its buffer", Id,
+                   kMaxChunks, mChunkCount);
+    mChunkCount = std::min(mChunkCount, kMaxChunks);
+    AllocateRanks();
     // Every chunk starts free: the list runs 0, 1, 2, ... and the last one ends it with 0.
     for (int32_t i = 0; i < mChunkCount; ++i)
     {
@@ -104,6 +110,23 @@ void EntityManager::Init(ManagerId id, void* buffer, int32_t bufferSize, void* q
         chunk->mNextChunkIndex = (i + 1) % mChunkCount;
     }
     std::memset(mTemplateFirstChunk, 0, sizeof(mTemplateFirstChunk));
+    std::memset(mTemplateLastChunk, 0, sizeof(mTemplateLastChunk));
+}
+
+void EntityManager::AllocateRanks()
+{
+    VEL_FREE(mTemplateRoom);
+    mRankCount = 0;
+    mRoomWords = (mChunkCount + 63) / 64;
+    const size_t roomBytes = sizeof(uint64_t) * static_cast<size_t>(kMaxTemplates) * static_cast<size_t>(mRoomWords);
+    const size_t rankBytes = sizeof(uint16_t) * static_cast<size_t>(mChunkCount);
+    void* block = VEL_CALLOC(1, roomBytes + 2 * rankBytes);
+    VEL_ASSERT_MSG(block != nullptr, "Entity manager %u: out of memory for its chunk ranks", Id);
+    if (block == nullptr)
+        mChunkCount = 0;
+    mTemplateRoom = static_cast<uint64_t*>(block);
+    mChunkRank = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(block) + roomBytes);
+    mRankChunk = mChunkRank + mChunkCount;
 }
 
 EntityManager& EntityManager::GetManager(ManagerId id)
@@ -133,15 +156,6 @@ bool EntityManager::IsAlive(Entity e)
 bool IsEntityIdAlive(Entity e)
 {
     return EntityManager::IsAlive(e);
-}
-
-bool EntityManager::IsAliveInternal(Entity e) const
-{
-    VEL_ASSERT(e.mIndex < kMaxEntities);
-    // Index 0 is never handed out, so no id with it is alive (the Null entity among them).
-    if (e.mIndex == 0 || e.mIndex >= kMaxEntities)
-        return false;
-    return mGeneration[e.mIndex] == e.mGeneration;
 }
 
 Entity EntityManager::CreateEntity()
@@ -324,6 +338,7 @@ void EntityManager::RemoveFromChunk(ComponentIndex location)
         return;
     const int32_t row = static_cast<int32_t>(location.mIndex);
     chunk.RemoveEntity(row);
+    SetRoom(location.mTemplateIndex, location.mChunkIndex, true);
     // The former last row now fills the hole (unless the removed row was the last).
     if (row < chunk.mCount)
         mComponentIndices[chunk.pEntities[row].mIndex] = location;
@@ -345,40 +360,93 @@ ComponentIndex EntityManager::MoveEntity(Entity e, ComponentIndex current, Compo
         }
         mTemplates[templateIndex] = mask;
         mTemplateFirstChunk[templateIndex] = firstChunk;
-        InitChunk(mChunks[firstChunk], mask);
+        LinkChunk(templateIndex, firstChunk, mask);
     }
     int32_t chunkIndex = mTemplateFirstChunk[templateIndex];
     VEL_ASSERT(chunkIndex != 0);
     VEL_ASSERT(templateIndex > 0 && templateIndex < kMaxTemplates);
 
-    int32_t lastChunk = chunkIndex;
-    while (chunkIndex > 0 && mChunks[chunkIndex].mCount >= mChunks[chunkIndex].mCapacity)
-    {
-        lastChunk = chunkIndex;
-        chunkIndex = mChunks[chunkIndex].mNextChunkIndex;
-    }
-    if (chunkIndex <= 0)
+    chunkIndex = FirstChunkWithRoom(templateIndex);
+    if (chunkIndex == 0)
     {
         chunkIndex = AllocateChunk();
         if (chunkIndex == 0)
             return ComponentIndex{};
-        InitChunk(mChunks[chunkIndex], mask);
-        mChunks[lastChunk].mNextChunkIndex = chunkIndex;
+        mChunks[mTemplateLastChunk[templateIndex]].mNextChunkIndex = chunkIndex;
+        LinkChunk(templateIndex, chunkIndex, mask);
     }
 
     Chunk& chunk = mChunks[chunkIndex];
     VEL_ASSERT(chunk.mCount < chunk.mCapacity);
-    const int32_t row = chunk.AddEntity(e);
+    int32_t row;
     if (current.HasLocation())
     {
-        Chunk& oldChunk = mChunks[current.mChunkIndex];
+        const Chunk& oldChunk = mChunks[current.mChunkIndex];
         VEL_ASSERT(current.mChunkIndex != chunkIndex);
         VEL_ASSERT(oldChunk.pEntities[current.mIndex] == e);
-        CopyCommonComponents(chunk, row, oldChunk, static_cast<int32_t>(current.mIndex));
-        RemoveFromChunk(current);
+        row = AddMovedEntity(chunk, e, oldChunk, static_cast<int32_t>(current.mIndex));
     }
+    else
+    {
+        row = chunk.AddEntity(e);
+    }
+    if (chunk.mCount >= chunk.mCapacity)
+        SetRoom(templateIndex, chunkIndex, false);
+    if (current.HasLocation())
+        RemoveFromChunk(current);
     return ComponentIndex{static_cast<uint32_t>(row), static_cast<uint16_t>(templateIndex),
                           static_cast<uint16_t>(chunkIndex)};
+}
+
+int32_t EntityManager::FirstChunkWithRoom(int32_t templateIndex) const
+{
+    const uint64_t* room = RoomOf(templateIndex);
+    for (int32_t word = 0; word < mRoomWords; ++word)
+    {
+        if (room[word] != 0)
+            return mRankChunk[word * 64 + std::countr_zero(room[word])];
+    }
+    return 0;
+}
+
+void EntityManager::LinkChunk(int32_t templateIndex, int32_t chunkIndex, ComponentMask mask)
+{
+    InitChunk(mChunks[chunkIndex], mask);
+    // Chunks are unlinked only by Update, which ranks the chains afresh: until then every chunk
+    // linked takes a rank of its own, and there are fewer chunks than kMaxChunks.
+    const int32_t rank = ++mRankCount;
+    mChunkRank[chunkIndex] = static_cast<uint16_t>(rank);
+    mRankChunk[rank] = static_cast<uint16_t>(chunkIndex);
+    mTemplateLastChunk[templateIndex] = chunkIndex;
+    SetRoom(templateIndex, chunkIndex, mChunks[chunkIndex].mCapacity > 0);
+}
+
+void EntityManager::SetRoom(int32_t templateIndex, int32_t chunkIndex, bool room)
+{
+    const uint32_t rank = mChunkRank[chunkIndex];
+    uint64_t& word = RoomOf(templateIndex)[rank / 64];
+    const uint64_t bit = uint64_t{1} << (rank % 64);
+    word = room ? word | bit : word & ~bit;
+}
+
+void EntityManager::RankChains()
+{
+    std::fill_n(mChunkRank, mChunkCount, 0);
+    mRankCount = 0;
+    for (int32_t t = 1; t < mTemplateCount; ++t)
+    {
+        if (mTemplates[t].IsEmpty())
+            continue;
+        std::fill_n(RoomOf(t), mRoomWords, 0);
+        for (int32_t c = mTemplateFirstChunk[t]; c > 0; c = mChunks[c].mNextChunkIndex)
+        {
+            const int32_t rank = ++mRankCount;
+            mChunkRank[c] = static_cast<uint16_t>(rank);
+            mRankChunk[rank] = static_cast<uint16_t>(c);
+            mTemplateLastChunk[t] = c;
+            SetRoom(t, c, mChunks[c].mCount < mChunks[c].mCapacity);
+        }
+    }
 }
 
 int32_t EntityManager::FindTemplate(ComponentMask mask) const
@@ -409,6 +477,8 @@ int32_t EntityManager::AllocateTemplate()
 void EntityManager::ReleaseTemplate(int32_t templateIndex)
 {
     mTemplates[templateIndex] = ComponentMask{};
+    std::fill_n(RoomOf(templateIndex), mRoomWords, 0);
+    mTemplateLastChunk[templateIndex] = 0;
     mTemplateFirstChunk[templateIndex] = mTemplateFirstChunk[0];
     mTemplateFirstChunk[0] = templateIndex;
 }
@@ -561,6 +631,7 @@ void EntityManager::Update(float dt)
             FreeChunk(firstChunkIndex);
         }
     }
+    RankChains();
 }
 
 void EntityManager::InitializeSystems()

@@ -11,11 +11,17 @@
 // - 32767 live ids: CreateEntity then returns the Null entity. A destroyed index is reused only
 //   after more than 512 others wait behind it, first in first out, so a stale id stays stale.
 // - 1023 templates and the chunk buffer (manager 0: 252 chunks of 4096 bytes, 1: 30, 2: 6): a
-//   change that needs a template or chunk past them leaves the entity where it was.
+//   change that needs a template or chunk past them leaves the entity where it was. A location
+//   names its chunk in 16 bits: of a buffer of more than kMaxChunks chunks the rest is unused
+//   (reported).
 // - The query buffer (16384, 8192, 4096 chunk pointers between two Updates), 128 named query
 //   records per step and 129 chunk indices per record: a query returns and records what fits.
 // Empty chunks and templates are released by the next Update, so an entity that leaves and
 // re-enters a template within a step does not churn chunks.
+//
+// An entity goes to the first chunk of its template's chain that has room, a new chunk linked at
+// the end when all are full. The manager keeps that answer for every template (see mChunkRank), so
+// creation, destruction and moves take the same time however long the chains are.
 //
 // Locking: the write lock covers creation, destruction, changes to an entity's set of types and
 // Update; queries take the read lock, so many workers may query at once. Liveness tests and
@@ -24,6 +30,7 @@
 //
 // Component addresses (GetComponent, chunk lists) stay valid until the entity moves, a row of its
 // chunk is removed, or (for chunk lists) the next Update.
+#include "Code/Debug/Assert.h"
 #include "Code/ECS/ComponentManager.h"
 #include "Code/ECS/ComponentMask.h"
 #include "Code/ECS/Entity.h"
@@ -72,6 +79,8 @@ class EntityManager
 public:
     static constexpr int32_t kMaxEntities = 32768;
     static constexpr int32_t kMaxTemplates = 1024;
+    // Chunks a manager can use, chunk 0 included.
+    static constexpr int32_t kMaxChunks = 65536;
     static constexpr int32_t kMaxQueryRecords = 128;
     // Freed indices wait until more than this many are queued before they are reused.
     static constexpr int32_t kFreeIndexReuseDelay = 512;
@@ -82,7 +91,7 @@ public:
     EntityManager& operator=(const EntityManager&) = delete;
 
     // Sets up an empty manager over the given buffers (the chunk buffer 8-byte aligned, the query
-    // buffer a whole number of chunk pointers).
+    // buffer a whole number of chunk pointers), with the bookkeeping its chunk count needs.
     void Init(ManagerId id, void* buffer, int32_t bufferSize, void* queryBuffer, int32_t queryBufferSize);
 
     static EntityManager& GetManager(ManagerId id);
@@ -155,6 +164,18 @@ private:
     void MoveTo(Entity e, ComponentIndex current, ComponentMask mask);
     ComponentIndex MoveEntity(Entity e, ComponentIndex current, ComponentMask mask);
     void RemoveFromChunk(ComponentIndex location);
+    // The first chunk of the template's chain with a free row, or 0 when all are full.
+    int32_t FirstChunkWithRoom(int32_t templateIndex) const;
+    // Lays out a chunk taken for the template and links it at the end of its chain.
+    void LinkChunk(int32_t templateIndex, int32_t chunkIndex, ComponentMask mask);
+    void SetRoom(int32_t templateIndex, int32_t chunkIndex, bool room);
+    // Ranks every chain's chunks afresh, in template order, and records which have room.
+    void RankChains();
+    void AllocateRanks();
+    uint64_t* RoomOf(int32_t templateIndex) const
+    {
+        return mTemplateRoom + static_cast<size_t>(templateIndex) * static_cast<size_t>(mRoomWords);
+    }
     int32_t FindTemplate(ComponentMask mask) const;
     int32_t AllocateTemplate();
     void ReleaseTemplate(int32_t templateIndex);
@@ -178,10 +199,31 @@ private:
     int32_t mTemplateFirstChunk[kMaxTemplates] = {};
     int32_t mChunkCount = 0;
     Chunk* mChunks = nullptr;  // chunk 0 heads the free list and never holds rows
+    // Where a template's entities go. The chunks in chains have ranks ascending along each chain:
+    // RankChains numbers them 1, 2, ... after Update has unlinked the empty ones, and a chunk linked
+    // later gets the next rank, so ranks stay below the chunk count. A template's room bits (one
+    // word per 64 chunks of the buffer) have bit r set while the chunk of rank r is in its chain and
+    // has a free row; the lowest set bit is the chunk the walk from the chain's first chunk would
+    // stop at. Init allocates the three arrays in one block, sized for the chunk count.
+    int32_t mRankCount = 0;
+    int32_t mRoomWords = 0;
+    uint64_t* mTemplateRoom = nullptr;  // kMaxTemplates x mRoomWords
+    uint16_t* mChunkRank = nullptr;     // per chunk; 0 for a free chunk
+    uint16_t* mRankChunk = nullptr;     // per rank
+    int32_t mTemplateLastChunk[kMaxTemplates] = {};
     int32_t mQueryBufferSize = 0;
     std::atomic<int32_t> mQueryBufferUsed{0};
     uint8_t* mQueryBuffer = nullptr;
 };
+
+inline bool EntityManager::IsAliveInternal(Entity e) const
+{
+    VEL_ASSERT(e.mIndex < kMaxEntities);
+    // Index 0 is never handed out, so no id with it is alive (the Null entity among them).
+    if (e.mIndex == 0 || e.mIndex >= kMaxEntities)
+        return false;
+    return mGeneration[e.mIndex] == e.mGeneration;
+}
 
 // IsAlive for callers outside the runtime.
 bool IsEntityIdAlive(Entity e);

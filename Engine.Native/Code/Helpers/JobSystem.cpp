@@ -3,7 +3,6 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Helpers/JobQueue.h"
 #include "Code/Helpers/Pcg32Random.h"
-#include "Platform/Os/Clock.h"
 #include "Platform/Os/ConditionVariable.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
@@ -31,16 +30,20 @@ struct WorkerThreadData
 
 constexpr uint32_t kJobSlotMask = JobSystem::kJobsPerThread - 1;
 constexpr uint32_t kWorkerNameSize = 31;
-// A worker that finds nothing looks this many more times, waiting twice as long before each look
-// (up to 2^kIdleBackoffLimit pauses), before it goes to sleep: a wake-up costs far more than a
-// short wait when jobs arrive in quick succession, and the growing gaps keep an idle worker from
-// pulling the queues' lines away from the thread that is filling them.
+// A worker that finds nothing looks this many more times before it goes to sleep: a wake-up costs
+// far more than a short wait when jobs arrive in quick succession. Before the first
+// kIdleBackoffLimit looks it pauses twice as long each time, so that an idle worker does not pull
+// the queues' lines away from the thread that is filling them; before the others it yields the
+// processor, which a thread sharing it (the one queuing the jobs, on a busy machine) can use.
 constexpr uint32_t kIdleLooks = 16;
 constexpr uint32_t kIdleBackoffLimit = 7;
-// Stolen jobs shorter than this are paced: all workers together take at most one per
-// kStealPacingNs from an owner that is busy with its queue (see StealPacing).
-constexpr uint64_t kShortJobNs = 1000;
-constexpr uint64_t kStealPacingNs = 5000;
+// Steal pacing (see StealPacing): a worker pauses after a stolen job during which the victim's owner
+// took kOutpacedBy or more jobs from its own end, until the owner has taken kPausedJobs more per
+// worker or has left its queue alone for kPausePollSpins pauses, and at most kMaxPausePolls looks.
+constexpr int32_t kOutpacedBy = 4;
+constexpr int32_t kPausedJobs = 4;
+constexpr uint32_t kPausePollSpins = 32;
+constexpr uint32_t kMaxPausePolls = 64;
 
 uint32_t gMaxWorkerCount = 0;
 uint32_t gWorkerThreadCount = 0;
@@ -232,6 +235,75 @@ Job* AllocateJob()
     return job;
 }
 
+// Whether the format's only conversions are a bare %s or %d, the ones job names use.
+bool HasOnlyNameConversions(const char* format)
+{
+    for (const char* c = format; *c != '\0'; ++c)
+    {
+        if (*c != '%')
+            continue;
+        ++c;
+        if (*c != 's' && *c != 'd')
+            return false;
+    }
+    return true;
+}
+
+// Appends `text` to the name being written at `length`, as far as it fits.
+void AppendToName(char* name, uint32_t& length, const char* text)
+{
+    const size_t count = strnlen(text, JobSystem::kJobNameSize - 1 - length);
+    std::memcpy(name + length, text, count);
+    length += static_cast<uint32_t>(count);
+}
+
+void AppendNumberToName(char* name, uint32_t& length, int value)
+{
+    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    char digits[12];
+    uint32_t count = 0;
+    do
+    {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        digits[count++] = '-';
+    while (count > 0 && length < JobSystem::kJobNameSize - 1)
+        name[length++] = digits[--count];
+}
+
+// What vsnprintf makes of a format whose conversions are bare %s and %d (a null text reads
+// "(null)"), without the cost of the general formatter: most jobs are named so, and a system
+// step creates hundreds of them.
+void FormatSimpleName(char* name, const char* format, va_list arguments)
+{
+    uint32_t length = 0;
+    for (const char* c = format; *c != '\0' && length < JobSystem::kJobNameSize - 1; ++c)
+    {
+        if (*c != '%')
+        {
+            // The text up to the next conversion in one copy.
+            const size_t run = std::strcspn(c, "%");
+            std::memcpy(name + length, c, std::min<size_t>(run, JobSystem::kJobNameSize - 1 - length));
+            length = static_cast<uint32_t>(std::min<size_t>(length + run, JobSystem::kJobNameSize - 1));
+            c += run - 1;
+            continue;
+        }
+        ++c;
+        if (*c == 's')
+        {
+            const char* text = va_arg(arguments, const char*);
+            AppendToName(name, length, text != nullptr ? text : "(null)");
+        }
+        else
+        {
+            AppendNumberToName(name, length, va_arg(arguments, int));
+        }
+    }
+    name[length] = '\0';
+}
+
 void FormatName(const Job* job, const char* format, va_list arguments)
 {
     char* name = gJobNames[job - gJobPool];
@@ -240,19 +312,10 @@ void FormatName(const Job* job, const char* format, va_list arguments)
         name[0] = '\0';
         return;
     }
-    // Most names are plain texts: copy them without the cost of a formatter.
-    for (uint32_t i = 0; i < JobSystem::kJobNameSize - 1; ++i)
-    {
-        if (format[i] == '%')
-        {
-            vsnprintf(name, JobSystem::kJobNameSize, format, arguments);
-            return;
-        }
-        name[i] = format[i];
-        if (format[i] == '\0')
-            return;
-    }
-    name[JobSystem::kJobNameSize - 1] = '\0';
+    if (HasOnlyNameConversions(format))
+        FormatSimpleName(name, format, arguments);
+    else
+        vsnprintf(name, JobSystem::kJobNameSize, format, arguments);
 }
 
 // Relaxed stores suffice for a new record: it reaches other threads only through a queue (or a
@@ -268,46 +331,53 @@ Job* CreateJobWith(Job* parent, JobFunction function, const char* format, va_lis
     return job;
 }
 
-// How a worker paces its steals. A steal pulls the victim queue's lines and the job's record away
-// from the thread filling or emptying that queue; for a job shorter than kShortJobNs that costs the
-// victim more than the job is worth, and the owner, which runs its own jobs while it waits, is
-// better left to run it. So after a short stolen job the worker leaves every queue alone until
-// kStealPacingNs times the number of workers have passed since that steal, unless the victim's
-// owner has not touched its queue since: an owner that queued jobs and went on with other work will
-// not run them, and its jobs are taken as fast as they come. Longer jobs are stolen without pause.
+// How a worker paces its steals, counting jobs rather than reading a clock. A steal pulls the
+// victim queue's lines and the job's record away from the thread emptying that queue. When the
+// owner gets through kOutpacedBy or more of its own jobs while the thief runs one stolen job, the
+// jobs are too short to be worth that, and the owner, which runs its own jobs while it waits, is
+// better left to run them: the worker leaves every queue alone until the owner has taken
+// kPausedJobs more jobs per worker, or has not touched its queue between two looks (an owner busy
+// with one long job, or gone on to other work, will not take the rest soon). Jobs as long as a
+// steal, and those of an owner that only queues them, are stolen without pause. The owner's end of
+// the queue is looked at once before and once after the stolen job, and every kPausePollSpins
+// pauses while pausing.
 struct StealPacing
 {
-    uint64_t mResumeNs = 0;  // 0: no pause pending
-    const JobQueue* mVictim = nullptr;
+    const JobQueue* mVictim = nullptr;  // null: no pause pending
     int32_t mVictimBottom = 0;
 
-    void AfterStolenJob(const JobQueue* victim, int32_t victimBottom, uint64_t stolenNs)
+    void AfterStolenJob(const JobQueue* victim, int32_t bottomBefore)
     {
-        if (Clock::GetTimeNs() - stolenNs >= kShortJobNs)
+        const int32_t bottom = victim->GetBottom();
+        if (JobsTakenBetween(bottomBefore, bottom) < kOutpacedBy)
             return;
-        mResumeNs = stolenNs + kStealPacingNs * std::max(gWorkerThreadCount, 1u);
         mVictim = victim;
-        mVictimBottom = victimBottom;
+        mVictimBottom = bottom;
     }
 
-    // Before the next steal: true when the worker has to wait until mResumeNs first.
-    bool MustPause()
-    {
-        if (mResumeNs == 0)
-            return false;
-        if (mVictim->GetBottom() == mVictimBottom || Clock::GetTimeNs() >= mResumeNs)
-        {
-            mResumeNs = 0;
-            return false;
-        }
-        return true;
-    }
+    bool MustPause() const { return mVictim != nullptr; }
 
     void Pause()
     {
-        while (Clock::GetTimeNs() < mResumeNs)
-            Thread::Pause();
-        mResumeNs = 0;
+        const int32_t enough = kPausedJobs * static_cast<int32_t>(std::max(gWorkerThreadCount, 1u));
+        int32_t seen = mVictimBottom;
+        for (uint32_t poll = 0; poll < kMaxPausePolls; ++poll)
+        {
+            for (uint32_t spin = 0; spin < kPausePollSpins; ++spin)
+                Thread::Pause();
+            const int32_t bottom = mVictim->GetBottom();
+            if (bottom == seen || JobsTakenBetween(mVictimBottom, bottom) >= enough)
+                break;
+            seen = bottom;
+        }
+        mVictim = nullptr;
+    }
+
+    // The jobs the owner popped between two looks at its bottom index (which wraps, and grows
+    // with its pushes: those are not counted).
+    static int32_t JobsTakenBetween(int32_t before, int32_t after)
+    {
+        return static_cast<int32_t>(static_cast<uint32_t>(before) - static_cast<uint32_t>(after));
     }
 };
 
@@ -394,8 +464,15 @@ void WorkerThreadMain(void* argument)
             }
             if (idleLooks < kIdleLooks)
             {
-                for (uint32_t pause = 1u << std::min(idleLooks, kIdleBackoffLimit); pause > 0; --pause)
-                    Thread::Pause();
+                if (idleLooks < kIdleBackoffLimit)
+                {
+                    for (uint32_t pause = 1u << idleLooks; pause > 0; --pause)
+                        Thread::Pause();
+                }
+                else
+                {
+                    Thread::Yield();
+                }
                 ++idleLooks;
                 continue;
             }
@@ -412,9 +489,8 @@ void WorkerThreadMain(void* argument)
             continue;
         }
         const int32_t victimBottom = victim->GetBottom();
-        const uint64_t stolenNs = Clock::GetTimeNs();
         Execute(job);
-        pacing.AfterStolenJob(victim, victimBottom, stolenNs);
+        pacing.AfterStolenJob(victim, victimBottom);
     }
 }
 

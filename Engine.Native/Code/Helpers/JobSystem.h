@@ -12,9 +12,10 @@
 //
 // Workers that find nothing look again a few times, further apart each time, then sleep. Queuing
 // a job wakes a sleeper only when no awake worker is looking for work; a worker that finds work
-// while it was the last one looking wakes the next. Short stolen jobs (under a microsecond) are
-// paced: the workers together take about one every few microseconds from a thread that is busy
-// with its own queue, which runs such jobs faster itself than their steals would cost it.
+// while it was the last one looking wakes the next. Steals of jobs much shorter than a steal are
+// paced: when a queue's owner gets through several of its own jobs while a worker runs one it
+// stole, the worker leaves the queues alone for a few of the owner's jobs, as the owner runs
+// such jobs faster itself than their steals would cost it. Jobs are counted, no clock is read.
 //
 // A job completes when its function has returned and all its children have completed; completion
 // finishes the parent, then runs the continuations. Wait never blocks: the waiting thread executes

@@ -1,12 +1,18 @@
 #include "Code/Helpers/ReadWriteLock.h"
 
+#include "Platform/Os/Thread.h"
+
 namespace vel
 {
 namespace
 {
 // A writer drains readers in short waits: a release that arrives before the writer waits is not
-// lost, it only makes the next test happen at once.
+// lost, it only makes the next test happen at once. The same bound serves a thread waiting for a
+// writer that holds no mutex to leave.
 constexpr uint32_t kDrainWaitMs = 1;
+// A writer inside without the mutex holds the lock for a few hundred nanoseconds: look this many
+// times before waiting on the semaphore.
+constexpr uint32_t kWriterSpinCount = 1500;
 // Any waiting or active writer sends new readers through the writer mutex.
 constexpr uint64_t kWriterBits = ReadWriteLock::kWaitingWriterMask | ReadWriteLock::kActiveWriter;
 }  // namespace
@@ -16,12 +22,15 @@ void ReadWriteLock::Init()
     mState.store(0, std::memory_order_seq_cst);
     mWriterMutex.Init(Mutex::kDefaultSpinCount, "ReadWriteLock");
     mReadersDone.Create(0, Semaphore::kMaxCount);
+    mWriterLeft.Create(0, Semaphore::kMaxCount);
+    mWriterHoldsMutex = false;
 }
 
 void ReadWriteLock::Destroy()
 {
     mWriterMutex.Destroy();
     mReadersDone.Close();
+    mWriterLeft.Close();
 }
 
 void ReadWriteLock::LockRead()
@@ -32,9 +41,10 @@ void ReadWriteLock::LockRead()
         if (mState.compare_exchange_weak(state, state + 1, std::memory_order_seq_cst))
             return;
     }
-    // A writer is waiting or active: the mutex holds this reader until the writer is done.
+    // A writer is waiting or active: the mutex holds this reader until a writer queued there is
+    // done; one that took the lock without the mutex is waited for at the head of the queue.
     MutexLock lock(mWriterMutex);
-    mState.fetch_add(1, std::memory_order_seq_cst);
+    EnterBehindWriter(1);
 }
 
 void ReadWriteLock::UnlockRead()
@@ -46,9 +56,18 @@ void ReadWriteLock::UnlockRead()
 
 void ReadWriteLock::LockWrite()
 {
+    uint64_t expected = 0;
+    if (mState.compare_exchange_strong(expected, kActiveWriter, std::memory_order_seq_cst))
+        return;
+    LockWriteQueued();
+}
+
+void ReadWriteLock::LockWriteQueued()
+{
     mState.fetch_add(kWaitingWriterOne, std::memory_order_seq_cst);
     mWriterMutex.Acquire();
-    uint64_t old = mState.fetch_add(kActiveWriter - kWaitingWriterOne, std::memory_order_seq_cst);
+    const uint64_t old = EnterBehindWriter(kActiveWriter - kWaitingWriterOne);
+    mWriterHoldsMutex = true;
     // Readers that left before this point were seen in `old`; those still inside release the
     // semaphore when the last of them leaves.
     if ((old & kReaderCountMask) != 0)
@@ -58,10 +77,47 @@ void ReadWriteLock::LockWrite()
     }
 }
 
+uint64_t ReadWriteLock::EnterBehindWriter(uint64_t add)
+{
+    uint32_t looks = 0;
+    uint64_t state = mState.load(std::memory_order_acquire);
+    for (;;)
+    {
+        if ((state & kActiveWriter) == 0)
+        {
+            if (mState.compare_exchange_weak(state, state + add, std::memory_order_seq_cst))
+                return state;
+            continue;
+        }
+        // The active writer holds no mutex (one that does would not have let this thread in).
+        if (looks < kWriterSpinCount)
+        {
+            ++looks;
+            Thread::Pause();
+        }
+        else
+        {
+            mWriterLeft.Wait(kDrainWaitMs);
+        }
+        state = mState.load(std::memory_order_acquire);
+    }
+}
+
 void ReadWriteLock::UnlockWrite()
 {
+    if (mWriterHoldsMutex)
+    {
+        mWriterHoldsMutex = false;
+        mState.fetch_sub(kActiveWriter, std::memory_order_seq_cst);
+        mWriterMutex.Release();
+        return;
+    }
+    uint64_t expected = kActiveWriter;
+    if (mState.compare_exchange_strong(expected, 0, std::memory_order_seq_cst))
+        return;
+    // Writers announced themselves meanwhile; the first of them waits at the head of the queue.
     mState.fetch_sub(kActiveWriter, std::memory_order_seq_cst);
-    mWriterMutex.Release();
+    mWriterLeft.Release();
 }
 
 }  // namespace vel

@@ -4,6 +4,12 @@
 // it wait on the writer mutex until it is done (writers are preferred), and it then waits only for
 // the readers already inside. Writers queue on the mutex one after another.
 //
+// A writer that finds the word 0 (nobody reading, waiting or writing) takes the lock with one
+// compare-and-exchange and leaves with another, without the mutex: the structures this lock guards
+// are changed far more often than they are contended. Whoever arrives while such a writer is inside
+// sees its bit: a writer announces itself and, once at the head of the mutex queue, waits for that
+// writer to leave (woken by it); a reader at the head of the queue waits for the bit to clear.
+//
 // Init before first use and Destroy after last use are the owner's duty. The read side is not
 // re-entrant while a writer waits: a thread holding the read lock must not take it again or ask for
 // the write lock (it would wait for itself). The write lock must be released on the thread that
@@ -42,9 +48,19 @@ public:
     uint64_t GetState() const { return mState.load(std::memory_order_acquire); }
 
 private:
+    void LockWriteQueued();
+    // At the head of the mutex queue: waits until no writer is active, then adds `add` to the state
+    // word by one compare-and-exchange whose expected value has no active writer; returns the
+    // value it replaced.
+    uint64_t EnterBehindWriter(uint64_t add);
+
     std::atomic<uint64_t> mState{0};
     Mutex mWriterMutex;
     Semaphore mReadersDone;
+    // Released by a writer that took the lock without the mutex and leaves while writers wait.
+    Semaphore mWriterLeft;
+    // Whether the active writer holds mWriterMutex; read and written only by the active writer.
+    bool mWriterHoldsMutex = false;
 };
 
 class ReadLockScope

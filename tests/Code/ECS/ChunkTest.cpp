@@ -6,6 +6,7 @@
 #include "Code/Things/Animations/AnimHandle.h"
 #include "Support/AssertRecorder.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -139,6 +140,83 @@ TEST_F(ChunkTest, CommonComponentsAreCarriedAndNewOnesConstructed)
     EXPECT_EQ(LoadComponentValue<AnimHandle>(valueOf(ComponentManager::AnimHandle)).mValue, 77u);
     EXPECT_EQ(LoadComponentValue<Duration>(valueOf(ComponentManager::Duration)), 2.5f);
     EXPECT_EQ(LoadComponentValue<TimeRemaining>(valueOf(ComponentManager::TimeRemaining)), 0.0f);
+}
+
+// Every row of the chunk removed, so Immunities storage is freed.
+void EmptyChunk(Chunk& chunk)
+{
+    while (chunk.mCount > 0)
+        chunk.RemoveEntity(0);
+}
+
+TEST_F(ChunkTest, AddingAMovedRowGivesWhatAddingThenCarryingGives)
+{
+    namespace CM = ComponentManager;
+    struct Case
+    {
+        std::vector<ComponentType> source;
+        std::vector<ComponentType> destination;
+    };
+    const Case cases[] = {
+        {{CM::ZLocation, CM::UpwardVelocity}, {CM::ZLocation, CM::UpwardVelocity, CM::Gravity}},
+        {{CM::ZLocation, CM::UpwardVelocity, CM::Gravity}, {CM::ZLocation, CM::UpwardVelocity}},
+        {{CM::FlasherComponent, CM::SkipUpdate}, {CM::FlasherComponent, CM::ShakeOffset, CM::SkipUpdate}},
+        {{CM::Immunities, CM::Speed}, {CM::Immunities, CM::Duration, CM::Speed}},
+        {{CM::AnimHandle}, {CM::Duration}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.source.size() << " to " << c.destination.size() << " types");
+        Chunk& source = Fresh(c.source);
+        source.AddEntity(EntityAt(1));
+        source.AddEntity(EntityAt(2));
+        for (ComponentInfo& info : source.mComponents)
+        {
+            uint8_t* value = info.Get(1);
+            if (info.mComponentType == CM::Immunities)
+                reinterpret_cast<Immunities*>(value)->mValue.PushBack({HashGuid::FromId(9), 3.0f});
+            else
+            {
+                for (uint32_t b = 0; b < info.mComponentType.GetTypeSize(); ++b)
+                    value[b] = static_cast<uint8_t>(b * 7 + 1);
+            }
+        }
+        auto expected = std::make_unique<Chunk>();
+        auto actual = std::make_unique<Chunk>();
+        for (Chunk* chunk : {expected.get(), actual.get()})
+        {
+            InitChunk(*chunk, MaskOf(c.destination));
+            chunk->AddEntity(EntityAt(3));
+        }
+        expected->AddEntity(EntityAt(2));
+        CopyCommonComponents(*expected, 1, source, 1);
+
+        EXPECT_EQ(AddMovedEntity(*actual, EntityAt(2), source, 1), 1);
+        EXPECT_EQ(actual->mCount, 2);
+        EXPECT_EQ(actual->pEntities[1], EntityAt(2));
+        for (size_t i = 0; i < actual->mComponents.Size(); ++i)
+        {
+            const ComponentInfo& got = actual->mComponents[i];
+            const ComponentInfo& want = expected->mComponents[i];
+            ASSERT_EQ(got.mCurrentSize, want.mCurrentSize);
+            if (got.mComponentType == CM::Immunities)
+            {
+                const ImmunityList& list = reinterpret_cast<const Immunities*>(got.Get(1))->mValue;
+                ASSERT_EQ(list.Size(), 1u);
+                EXPECT_EQ(list[0].mRemaining, 3.0f);
+                // The carried list has storage of its own: the source row still frees its list.
+                const uint8_t* original = source.GetComponentInfo(CM::Immunities)->Get(1);
+                EXPECT_NE(list.begin(), reinterpret_cast<const Immunities*>(original)->mValue.begin());
+            }
+            else
+            {
+                EXPECT_EQ(std::memcmp(got.Get(1), want.Get(1), got.mComponentType.GetTypeSize()), 0);
+            }
+        }
+        EmptyChunk(*expected);
+        EmptyChunk(*actual);
+        EmptyChunk(source);
+    }
 }
 
 TEST_F(ChunkTest, DescriptorChecksReportAndWriteNothing)

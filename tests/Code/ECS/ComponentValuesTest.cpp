@@ -129,6 +129,38 @@ TEST(ComponentValuesTest, PlainValuesAndTagsCopyAsBytes)
     EXPECT_EQ(constructed, 0);
 }
 
+// The byte shortcuts of the hot paths agree with the full operations for every registered type:
+// a type said to be constructed as zero bytes is, and a carry over a constructed value is a byte
+// copy for every type that owns no storage.
+TEST(ComponentValuesTest, TheByteShortcutsAgreeWithTheFullOperations)
+{
+    for (int32_t index = 0; index < ComponentManager::kTypeCount; ++index)
+    {
+        const ComponentType type = ComponentManager::MakeType(index, GetComponentTypeSize(index));
+        SCOPED_TRACE(GetComponentTypeName(type));
+        const size_t size = type.GetTypeSize();
+        UnalignedSlot constructed;
+        std::memset(constructed.mBytes, 0xAB, sizeof(constructed.mBytes));
+        ConstructComponentValue(type, constructed.At());
+        const uint8_t zeros[72] = {};
+        if (IsConstructedAsZeroBytes(type))
+        {
+            EXPECT_EQ(std::memcmp(constructed.At(), zeros, size), 0);
+        }
+        EXPECT_EQ(OwnsStorage(type), type == ComponentManager::Immunities);
+        if (OwnsStorage(type))
+        {
+            DestroyComponentValue(type, constructed.At());
+            continue;
+        }
+        UnalignedSlot source;
+        for (size_t i = 0; i < sizeof(source.mBytes); ++i)
+            source.mBytes[i] = static_cast<uint8_t>(i * 37 + 11);
+        CarryComponentValue(type, constructed.At(), source.At());
+        EXPECT_EQ(std::memcmp(constructed.At(), source.At(), size), 0);
+    }
+}
+
 TEST(ComponentValuesTest, ImmunitiesCopiesOwnTheirStorage)
 {
     const HashGuid spark("Spark");

@@ -186,6 +186,32 @@ TEST_F(JobSystemTest, NamesAreFormattedAndCutToSixtyThreeCharacters)
     }
 }
 
+// Names of texts and numbers are written without the general formatter, to the same result.
+TEST_F(JobSystemTest, NamesOfTextsAndNumbersReadAsTheFormatterWritesThem)
+{
+    const std::string a(40, 'a');
+    const std::string b(40, 'b');
+    struct NameCase
+    {
+        Job* mJob;
+        std::string mExpected;
+    };
+    const NameCase cases[] = {
+        {JobSystem::CreateJob(&JobSystem::EmptyJob, "%s ModifiedTime %d", "Flasher", -2147483647 - 1),
+         "Flasher ModifiedTime -2147483648"},
+        {JobSystem::CreateJob(&JobSystem::EmptyJob, "%d%d", 0, 42), "042"},
+        {JobSystem::CreateJob(&JobSystem::EmptyJob, "Cache %s of %s", "AnimFrame", "World"), "Cache AnimFrame of World"},
+        {JobSystem::CreateJob(&JobSystem::EmptyJob, "%s %s", a.c_str(), b.c_str()), (a + " " + b).substr(0, 63)},
+        {JobSystem::CreateJob(&JobSystem::EmptyJob, "100%% %s", "done"), "100% done"},
+    };
+    for (const NameCase& nameCase : cases)
+    {
+        EXPECT_EQ(JobSystem::GetJobName(nameCase.mJob), nameCase.mExpected);
+        JobSystem::Run(nameCase.mJob);
+        JobSystem::Wait(nameCase.mJob);
+    }
+}
+
 TEST_F(JobSystemTest, AFullQueueRunsTheJobOnTheCallingThread)
 {
     std::vector<Job*> queued;

@@ -121,6 +121,29 @@ TEST_F(ReadWriteLockConcurrencyTest, ASecondWriterWaitsAnnouncedUntilTheFirstLea
     EXPECT_EQ(mLock.GetState(), 0u);
 }
 
+// A writer that found the lock free holds no mutex; a reader coming after it still waits for it,
+// and leaves no mark in the state word while it does.
+TEST_F(ReadWriteLockConcurrencyTest, AReaderWaitsForAWriterThatFoundTheLockFree)
+{
+    mLock.LockWrite();
+    std::atomic<bool> reading{false};
+    std::atomic<uint64_t> stateWhileReading{0};
+    std::thread reader([&] {
+        mLock.LockRead();
+        stateWhileReading = mLock.GetState();
+        reading = true;
+        mLock.UnlockRead();
+    });
+
+    EXPECT_TRUE(StaysFalse([&] { return reading.load(); }));
+    EXPECT_EQ(mLock.GetState(), ReadWriteLock::kActiveWriter);
+    mLock.UnlockWrite();
+    reader.join();
+    EXPECT_TRUE(reading.load());
+    EXPECT_EQ(stateWhileReading.load(), 1u);
+    EXPECT_EQ(mLock.GetState(), 0u);
+}
+
 // Writers keep two fields equal under the write lock; readers must never see them differ. Writers
 // go on until the readers have read enough, so the two sides overlap.
 TEST_F(ReadWriteLockConcurrencyTest, ReadersNeverSeeAHalfFinishedWrite)

@@ -115,8 +115,14 @@ public:
     {
         const ComponentType type = ComponentManager::Get<T1>();
         const ChunkList chunks = mEntityManager->Query(mName, &type, 1);
-        ForEachFilledChunk(chunks.mChunks, chunks.mCount,
-                           [this](Chunk& chunk) { ForEachChunkRow<T1>(chunk, [this](auto* v1) { Update(v1); }); });
+        // Not ForEachChunkRow: Update may create and destroy entities, which reaches the walked
+        // chunk's rows other than through the walk's pointers.
+        ForEachFilledChunk(chunks.mChunks, chunks.mCount, [this](Chunk& chunk) {
+            uint8_t* arrays[1] = {GetChunkArray<T1>(chunk)};
+            const int32_t count = chunk.mCount;
+            for (int32_t i = 0; i < count; ++i)
+                ChunkRow<T1>::Call(arrays, i, [this](auto* v1) { Update(v1); });
+        });
         return 0;
     }
 

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace vel
 {
@@ -160,12 +161,57 @@ struct ChunkRow
     }
 };
 
-// Calls `f` for every row of the chunk, as ChunkRow does, in row order; mCount is read once.
+// Rows are walked in blocks of this many: with the row count unknown, a compiler turns a block of
+// a simple per-row function into vector code where it would leave a plain loop alone.
+inline constexpr int32_t kRowBlock = 8;
+
+// Calls `f` with pointers to every row's values in place. The arrays do not overlap and, while the
+// walk runs, their values are reached only through the pointers it hands out (a system job touches
+// only its own rows, and structural changes wait for the command buffer). Out of line, so that
+// the __restrict promise still holds in the loop: GCC forgets it when it inlines the call.
+template <typename F, typename... Values>
+[[gnu::noinline]] void WalkRowsInPlace(int32_t count, F& f, Values* __restrict... arrays)
+{
+    int32_t row = 0;
+    for (; row + kRowBlock <= count; row += kRowBlock)
+    {
+        for (int32_t k = 0; k < kRowBlock; ++k)
+            f((arrays + (row + k))...);
+    }
+    for (; row < count; ++row)
+        f((arrays + row)...);
+}
+
+// Whether every array starts at an address aligned for its values; every row then is as well, as
+// a value's size is a multiple of its alignment.
+template <typename... Tags, size_t... I>
+bool AreChunkArraysAligned(uint8_t* const* arrays, std::index_sequence<I...>)
+{
+    return ((reinterpret_cast<uintptr_t>(arrays[I]) % alignof(typename ComponentTraits<Tags>::Value) == 0) && ...);
+}
+
+template <typename... Tags, typename F, size_t... I>
+void WalkChunkRowsInPlace(uint8_t* const* arrays, int32_t count, F& f, std::index_sequence<I...>)
+{
+    WalkRowsInPlace(count, f, reinterpret_cast<typename ComponentTraits<Tags>::Value*>(arrays[I])...);
+}
+
+// Calls `f` for every row of the chunk, as ChunkRow does, in row order; mCount is read once. Where
+// every array of the walk is aligned for its values (the usual case: only the one-byte tags and
+// sizes that are not a multiple of 4 shift the arrays after them), `f` gets pointers into the chunk
+// and nothing is copied or written back; elsewhere it gets ChunkValue copies. Either way a value
+// is written only when `f` writes it. Tags must be distinct.
 template <typename... Tags, typename F>
 void ForEachChunkRow(Chunk& chunk, F&& f)
 {
+    using Indices = std::index_sequence_for<Tags...>;
     uint8_t* arrays[sizeof...(Tags)] = {GetChunkArray<Tags>(chunk)...};
     const int32_t count = chunk.mCount;
+    if (AreChunkArraysAligned<Tags...>(arrays, Indices{}))
+    {
+        WalkChunkRowsInPlace<Tags...>(arrays, count, f, Indices{});
+        return;
+    }
     for (int32_t i = 0; i < count; ++i)
         ChunkRow<Tags...>::Call(arrays, i, f);
 }

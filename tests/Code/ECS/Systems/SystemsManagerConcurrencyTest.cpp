@@ -176,7 +176,7 @@ TEST_F(SystemsManagerConcurrencyTest, FullStepsOfAllThreeManagersGiveTheSameValu
         test::ScopedJobSystem jobs(0);
         expected = RunFullScene();
     }
-    for (uint32_t workers : {1u, 3u, 8u})
+    for (uint32_t workers : {1u, 2u, 3u, 8u})
     {
         test::ScopedJobSystem jobs(workers);
         EXPECT_EQ(RunFullScene(), expected) << workers << " workers";
