@@ -656,12 +656,13 @@ int ScriptGsub(lua_State* state)
                   replacementType == LUA_TNUMBER || replacementType == LUA_TSTRING ||
                       replacementType == LUA_TFUNCTION || replacementType == LUA_TTABLE,
                   3, "string/function/table expected");
-    const lua_Integer limit = luaL_optinteger(state, 4, lua_Integer(subject.size() + 1));
+    // The limit is read unsigned, as string.gsub reads it: a negative one sets no limit.
+    const auto limit = uint64_t(luaL_optinteger(state, 4, lua_Integer(subject.size() + 1)));
     const bool anchored = !pattern.empty() && pattern.front() == '^';
     ScriptPatternMatcher matcher(state, subject, pattern);
     luaL_Buffer buffer;
     luaL_buffinit(state, &buffer);
-    lua_Integer replaced = 0;
+    uint64_t replaced = 0;
     size_t s = 0;
     while (replaced < limit)
     {
@@ -687,7 +688,7 @@ int ScriptGsub(lua_State* state)
     }
     luaL_addlstring(&buffer, subject.data() + s, subject.size() - s);
     luaL_pushresult(&buffer);
-    lua_pushinteger(state, replaced);
+    lua_pushinteger(state, lua_Integer(replaced));
     return 2;
 }
 
