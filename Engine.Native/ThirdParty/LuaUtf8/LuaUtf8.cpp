@@ -199,18 +199,23 @@ int Utf8MapCase(lua_State* state)
     luaL_buffinit(state, &buffer);
     for (size_t position = 0; position < text.size();)
     {
-        const auto byte = static_cast<unsigned char>(text[position]);
-        if (byte < 0x80)
+        size_t asciiEnd = position;
+        while (asciiEnd < text.size() && static_cast<unsigned char>(text[asciiEnd]) < 0x80)
+            ++asciiEnd;
+        if (asciiEnd > position)
         {
-            luaL_addchar(&buffer, char(MapScriptCase(byte, tMapping)));
-            ++position;
+            char* out = luaL_prepbuffsize(&buffer, asciiEnd - position);
+            for (size_t i = position; i < asciiEnd; ++i)
+                *out++ = char(MapScriptAsciiCase(static_cast<unsigned char>(text[i]), tMapping));
+            luaL_addsize(&buffer, asciiEnd - position);
+            position = asciiEnd;
             continue;
         }
         size_t length;
         const uint32_t code = LibraryCharAt(text, position, length);
         // A raw byte stays as it was: mapping it would invent a character.
         if (IsRawByteCode(code))
-            luaL_addchar(&buffer, char(byte));
+            luaL_addchar(&buffer, text[position]);
         else
             AddCodePoint(buffer, MapScriptCase(code, tMapping));
         position += length;

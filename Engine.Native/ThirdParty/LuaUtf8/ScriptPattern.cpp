@@ -34,7 +34,10 @@ class ScriptPatternMatcher
 {
 public:
     ScriptPatternMatcher(lua_State* state, std::string_view subject, std::string_view pattern)
-        : mState(state), mSubject(subject.data()), mSubjectSize(subject.size()), mPattern(pattern.data()),
+        : mState(state),
+          mSubject(subject.data()),
+          mSubjectSize(subject.size()),
+          mPattern(pattern.data()),
           mPatternSize(pattern.size()),
           mStepsLeft(kPatternStepBase + kPatternStepsPerByte * uint64_t(subject.size()))
     {
@@ -188,14 +191,16 @@ private:
         {
         case '.':
             return true;
-        case kPatternEscape: {
+        case kPatternEscape:
+        {
             uint32_t classChar;
             PatternChar(p + 1, classChar);
             return MatchesClass(code, classChar);
         }
         case '[':
             return InSet(code, p, end - 1);
-        default: {
+        default:
+        {
             uint32_t literal;
             PatternChar(p, literal);
             return literal == code;
@@ -270,7 +275,8 @@ private:
             }
             switch (repetition)
             {
-            case '?': {
+            case '?':
+            {
                 const size_t matched = DoMatch(s + length, end + 1);
                 if (matched != kNoMatch)
                     return matched;
@@ -599,7 +605,8 @@ void AddReplacement(lua_State* state, ScriptPatternMatcher& matcher, luaL_Buffer
 {
     switch (lua_type(state, 3))
     {
-    case LUA_TFUNCTION: {
+    case LUA_TFUNCTION:
+    {
         lua_pushvalue(state, 3);
         const int count = matcher.PushCaptures(start, end, true);
         lua_call(state, count, 1);

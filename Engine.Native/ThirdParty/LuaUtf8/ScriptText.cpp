@@ -22,6 +22,126 @@ bool AreEightAsciiBytes(const char* text)
     return (word & kScriptTextHighBits) == 0;
 }
 
+// The walk over many characters runs the well-formed forms as a state machine, one table step a
+// byte, instead of deciding each character's length by branches. States: the sequence so far is
+// complete (kScanAccept), or it awaits continuation bytes, the next one of a narrowed range after
+// E0, ED, F0 and F4.
+enum ScanState : uint8_t
+{
+    kScanAccept,
+    kScanReject,
+    kScanNeedOne,
+    kScanNeedTwo,
+    kScanNeedThree,
+    kScanAfterE0,
+    kScanAfterED,
+    kScanAfterF0,
+    kScanAfterF4,
+    kScanStateCount,
+};
+
+struct ScanTable
+{
+    uint8_t mNext[kScanStateCount][256];
+};
+
+constexpr ScanState ScanFromAccept(uint32_t byte)
+{
+    if (byte < 0x80)
+        return kScanAccept;
+    if (byte >= 0xC2 && byte <= 0xDF)
+        return kScanNeedOne;
+    if (byte == 0xE0)
+        return kScanAfterE0;
+    if (byte == 0xED)
+        return kScanAfterED;
+    if (byte >= 0xE1 && byte <= 0xEF)
+        return kScanNeedTwo;
+    if (byte == 0xF0)
+        return kScanAfterF0;
+    if (byte == 0xF4)
+        return kScanAfterF4;
+    if (byte >= 0xF1 && byte <= 0xF3)
+        return kScanNeedThree;
+    return kScanReject;
+}
+
+constexpr ScanState ScanStep(ScanState state, uint32_t byte)
+{
+    const auto within = [byte](uint32_t low, uint32_t high) { return byte >= low && byte <= high; };
+    switch (state)
+    {
+    case kScanAccept:
+        return ScanFromAccept(byte);
+    case kScanNeedOne:
+        return within(0x80, 0xBF) ? kScanAccept : kScanReject;
+    case kScanNeedTwo:
+        return within(0x80, 0xBF) ? kScanNeedOne : kScanReject;
+    case kScanNeedThree:
+        return within(0x80, 0xBF) ? kScanNeedTwo : kScanReject;
+    case kScanAfterE0:
+        return within(0xA0, 0xBF) ? kScanNeedOne : kScanReject;
+    case kScanAfterED:
+        return within(0x80, 0x9F) ? kScanNeedOne : kScanReject;
+    case kScanAfterF0:
+        return within(0x90, 0xBF) ? kScanNeedTwo : kScanReject;
+    case kScanAfterF4:
+        return within(0x80, 0x8F) ? kScanNeedTwo : kScanReject;
+    default:
+        return kScanReject;
+    }
+}
+
+constexpr ScanTable MakeScanTable()
+{
+    ScanTable table{};
+    for (int state = 0; state < kScanStateCount; ++state)
+    {
+        for (uint32_t byte = 0; byte < 256; ++byte)
+            table.mNext[state][byte] = ScanStep(ScanState(state), byte);
+    }
+    return table;
+}
+
+constexpr ScanTable kScanTable = MakeScanTable();
+
+// Walks at most `limit` characters of bytes [position, end); `counted` gets how many. A sequence
+// that fails, or that `end` cuts, leaves its lead byte as a raw byte, and the walk goes on at the
+// byte after it, as ReadScriptChar splits the text.
+size_t ScanScriptChars(const char* text, size_t position, size_t end, size_t limit, size_t& counted)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    counted = 0;
+    size_t lead = position;
+    uint8_t state = kScanAccept;
+    while (counted < limit)
+    {
+        if (position == end || state == kScanReject)
+        {
+            if (state == kScanAccept)
+                break;
+            ++counted;
+            position = lead + 1;
+            lead = position;
+            state = kScanAccept;
+            continue;
+        }
+        if (state == kScanAccept && limit - counted >= 8 && end - position >= 8 && AreEightAsciiBytes(text + position))
+        {
+            position += 8;
+            lead = position;
+            counted += 8;
+            continue;
+        }
+        state = kScanTable.mNext[state][bytes[position]];
+        ++position;
+        const bool complete = state == kScanAccept;
+        counted += complete;
+        lead = complete ? position : lead;
+    }
+    return position;
+}
+
 }  // namespace
 
 size_t ReadScriptChar(const char* text, size_t size, size_t position, uint32_t& code)
@@ -99,39 +219,13 @@ size_t ScriptCharStartBefore(const char* text, size_t size, size_t position)
 
 size_t SkipScriptChars(const char* text, size_t size, size_t position, size_t count, size_t& stepped)
 {
-    size_t left = count;
-    while (left > 0 && position < size)
-    {
-        if (left >= 8 && size - position >= 8 && AreEightAsciiBytes(text + position))
-        {
-            position += 8;
-            left -= 8;
-            continue;
-        }
-        uint32_t code;
-        position += ReadScriptChar(text, size, position, code);
-        --left;
-    }
-    stepped = count - left;
-    return position;
+    return ScanScriptChars(text, position, size, count, stepped);
 }
 
-size_t CountScriptChars(const char* text, size_t size, size_t begin, size_t end)
+size_t CountScriptChars(const char* text, size_t, size_t begin, size_t end)
 {
     size_t count = 0;
-    size_t position = begin;
-    while (position < end)
-    {
-        if (end - position >= 8 && AreEightAsciiBytes(text + position))
-        {
-            position += 8;
-            count += 8;
-            continue;
-        }
-        uint32_t code;
-        position += ReadScriptChar(text, size, position, code);
-        ++count;
-    }
+    ScanScriptChars(text, begin, end, SIZE_MAX, count);
     return count;
 }
 

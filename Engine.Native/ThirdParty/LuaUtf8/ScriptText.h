@@ -48,8 +48,8 @@ size_t ScriptCharStartBefore(const char* text, size_t size, size_t position);
 // Steps over at most `count` characters from the character start `position`; `stepped` gets how
 // many there were. Returns the byte position reached (size when the text ran out).
 size_t SkipScriptChars(const char* text, size_t size, size_t position, size_t count, size_t& stepped);
-// The number of characters in bytes [begin, end) of a text of `size` bytes; begin is a character
-// start, and a character that crosses `end` counts.
+// The number of characters in bytes [begin, end) of a text of `size` bytes; both are character
+// starts (or the text's end).
 size_t CountScriptChars(const char* text, size_t size, size_t begin, size_t end);
 
 // A position as string.sub reads one, in a text of `length` characters: a negative one counts from

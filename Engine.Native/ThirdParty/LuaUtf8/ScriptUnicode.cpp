@@ -41,8 +41,8 @@ bool QueryScriptClass(uint32_t code, uint32_t letter)
     case 'd':
         return HasGeneralCategory(code, U_GC_ND_MASK);
     case 'g':
-        return HasGeneralCategory(code, U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK | U_GC_P_MASK | U_GC_S_MASK |
-                                            U_GC_CO_MASK);
+        return HasGeneralCategory(code,
+                                  U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK | U_GC_P_MASK | U_GC_S_MASK | U_GC_CO_MASK);
     case 'l':
         return HasGeneralCategory(code, U_GC_LL_MASK);
     case 'p':
@@ -109,16 +109,8 @@ uint32_t MapScriptCase(uint32_t code, ScriptCaseMapping mapping)
 {
     if (IsRawByteCode(code))
         return code;
-    // ASCII maps only between the two Latin alphabets, whichever mapping; plain text keeps out of ICU.
     if (code < kScriptAsciiCount)
-    {
-        const bool toLower = mapping == ScriptCaseMapping::Lower || mapping == ScriptCaseMapping::Fold;
-        if (toLower && code >= 'A' && code <= 'Z')
-            return code + ('a' - 'A');
-        if (!toLower && code >= 'a' && code <= 'z')
-            return code - ('a' - 'A');
-        return code;
-    }
+        return MapScriptAsciiCase(code, mapping);
     const auto c = UChar32(code);
     switch (mapping)
     {

@@ -17,6 +17,18 @@ enum class ScriptCaseMapping
 // The character's simple (one code point to one) mapping.
 uint32_t MapScriptCase(uint32_t code, ScriptCaseMapping mapping);
 
+// The same for an ASCII character: ASCII maps only between the two Latin alphabets, so plain text
+// needs no lookup.
+constexpr uint32_t MapScriptAsciiCase(uint32_t code, ScriptCaseMapping mapping)
+{
+    const bool toLower = mapping == ScriptCaseMapping::Lower || mapping == ScriptCaseMapping::Fold;
+    if (toLower && code >= 'A' && code <= 'Z')
+        return code + ('a' - 'A');
+    if (!toLower && code >= 'a' && code <= 'z')
+        return code - ('a' - 'A');
+    return code;
+}
+
 // True for the lower-case letters of the pattern classes: a c d g l p s u w x, and z (the zero
 // character, kept as Lua 5.2 keeps it).
 bool IsScriptClassLetter(uint32_t letter);

@@ -85,11 +85,11 @@ TEST_F(LuaUtf8Test, LenCountsCharactersAndEachStrayByteAsOne)
         {"utf8.len('a\\0b')", "3"},
         {"utf8.len(123)", "3"},
         {"utf8.len('\\xFF\\x80')", "2"},
-        {"utf8.len('\\xC0\\x80')", "2"},          // overlong
-        {"utf8.len('\\xE2\\x82')", "2"},          // cut short by the end
-        {"utf8.len('\\xE2\\x82x')", "3"},         // cut short by another character
-        {"utf8.len('\\xED\\xA0\\x80')", "3"},     // a surrogate
-        {"utf8.len('\\xF4\\x90\\x80\\x80')", "4"}, // above U+10FFFF
+        {"utf8.len('\\xC0\\x80')", "2"},            // overlong
+        {"utf8.len('\\xE2\\x82')", "2"},            // cut short by the end
+        {"utf8.len('\\xE2\\x82x')", "3"},           // cut short by another character
+        {"utf8.len('\\xED\\xA0\\x80')", "3"},       // a surrogate
+        {"utf8.len('\\xF4\\x90\\x80\\x80')", "4"},  // above U+10FFFF
         {"utf8.len()", "error: bad argument #1 to 'len' (string expected, got no value)"},
     });
 }
@@ -409,7 +409,9 @@ TEST_F(LuaUtf8Test, GmatchIteratesMatchesAndCaptures)
     const char* kCollect = "(function(s, p) local t = {} for a, b in utf8.gmatch(s, p) do "
                            "t[#t + 1] = b and (a .. ':' .. b) or a end return table.concat(t, ',') end)";
     ExpectCases({
-        {std::string(kCollect).append("('\u043e\u0434\u0438\u043d \u0434\u0432\u0430 \u0442\u0440\u0438', '%a+')").c_str(),
+        {std::string(kCollect)
+             .append("('\u043e\u0434\u0438\u043d \u0434\u0432\u0430 \u0442\u0440\u0438', '%a+')")
+             .c_str(),
          "'\u043e\u0434\u0438\u043d,\u0434\u0432\u0430,\u0442\u0440\u0438'"},
         {std::string(kCollect).append("('k1=v\u00e9, k2=v2', '(%w+)=(%w+)')").c_str(), "'k1:v\u00e9,k2:v2'"},
         {std::string(kCollect).append("('a\u00e9', '()')").c_str(), "'1,2,3'"},
