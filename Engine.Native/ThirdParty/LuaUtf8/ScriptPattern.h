@@ -16,7 +16,7 @@ namespace vel
 {
 
 // Matching steps one call may take: the base plus this many per byte of its subject.
-constexpr uint64_t kPatternStepBase = uint64_t(1) << 22;
+constexpr uint64_t kPatternStepBase = uint64_t(1) << 20;
 constexpr uint64_t kPatternStepsPerByte = 256;
 
 int ScriptFind(lua_State* state);
