@@ -398,14 +398,15 @@ int Utf8Width(lua_State* state)
         return 1;
     }
     const std::string_view text = LibraryText(state, 1);
-    lua_Integer width = 0;
+    // Summed as Lua sums integers, wrapping: a script's default width can be any number.
+    uint64_t width = 0;
     for (size_t position = 0; position < text.size();)
     {
         size_t length;
-        width += ScriptCharWidth(LibraryCharAt(text, position, length), ambiguousIsDouble, defaultWidth);
+        width += uint64_t(ScriptCharWidth(LibraryCharAt(text, position, length), ambiguousIsDouble, defaultWidth));
         position += length;
     }
-    lua_pushinteger(state, width);
+    lua_pushinteger(state, lua_Integer(width));
     return 1;
 }
 
@@ -425,7 +426,9 @@ int Utf8WidthIndex(lua_State* state)
         position += length;
         ++index;
         // A character without width holds no column; the column goes to the next one.
-        if (width > 0 && column <= covered + width)
+        if (width <= 0)
+            continue;
+        if (column - covered <= width)
         {
             lua_pushinteger(state, index);
             lua_pushinteger(state, column - covered);

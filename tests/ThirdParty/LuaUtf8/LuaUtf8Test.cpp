@@ -289,6 +289,9 @@ TEST_F(LuaUtf8Test, WidthCountsColumns)
         {"utf8.width(0x200B)", "0"},
         {"utf8.width(0x301, false, 1)", "1"},
         {"utf8.width(0x110000)", "error: bad argument #1 to 'width' (value out of range)"},
+        // Default widths near the integer limit wrap in the sum and never pass the column sought.
+        {"type(utf8.width('\\t\\t\\t', false, 2^62))", "'number'"},
+        {"(utf8.widthindex('\\t\\t\\tx', 2^62 * 1.9, false, 2^62))", "2"},
         {"utf8.widthindex('a\u4e2db', 1)", "1, 1"},
         {"utf8.widthindex('a\u4e2db', 2)", "2, 1"},
         {"utf8.widthindex('a\u4e2db', 3)", "2, 2"},
