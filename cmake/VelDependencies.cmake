@@ -18,6 +18,8 @@ pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # Dear ImGui 1.86 (Debian's static library): the debug GUI.
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+# ICU's C API: the Unicode properties and case mappings of the script library "utf8".
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 
 if(VEL_BUILD_TESTS OR VEL_FUZZ)

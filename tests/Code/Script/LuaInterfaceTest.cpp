@@ -9,7 +9,6 @@
 #include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
-#include "ThirdParty/LuaUtf8/LuaUtf8.h"
 
 #include "Support/AssertRecorder.h"
 
@@ -85,22 +84,20 @@ TEST_F(LuaInterfaceTest, AFreshStateHoldsExactlyTheEngineLibraries)
                       "next(preload) == nil"));
     EXPECT_TRUE(Holds("return luabins._VERSION == 'Luabins 0.3' and "
                       "luabins._DESCRIPTION == 'Trivial Lua Binary Serialization Library'"));
-    EXPECT_TRUE(Holds("return next(utf8) == nil"));
+    EXPECT_TRUE(Holds("return type(utf8.len) == 'function'"));
 }
 
 TEST_F(LuaInterfaceTest, TheLibraryStandInsReportAndAnswerNil)
 {
     std::vector<std::string> calls;
     sLuabinsCallRecorder = [&calls](const std::string& call) { calls.push_back(call); };
-    sLuaUtf8CallRecorder = [&calls](const std::string& call) { calls.push_back(call); };
     {
         LuaInterface lua;
         EXPECT_EQ(lua.RunString("assert(luabins.save(1, 2) == nil and luabins.load('x') == nil)", "Test"), 0);
         lua.Close();
     }
     sLuabinsCallRecorder = nullptr;
-    sLuaUtf8CallRecorder = nullptr;
-    const std::vector<std::string> expected = {"OpenLuabinsLibrary", "OpenLuaUtf8Library", "save 2", "load"};
+    const std::vector<std::string> expected = {"OpenLuabinsLibrary", "save 2", "load"};
     EXPECT_EQ(calls, expected);
 }
 

@@ -78,6 +78,13 @@ TEST(LuaRunTest, AFailingFileIsReportedAndExitsWithSix)
     EXPECT_EQ(run.mOutput.find("never printed"), std::string::npos);
 }
 
+TEST(LuaRunTest, TheUtf8CaseTablePasses)
+{
+    const RunResult run = RunLuaRun({test::DataPath("Scripts/LuaRun/Utf8Cases.lua")});
+    EXPECT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_NE(run.mOutput.find("utf8 cases: 31 passed, 0 failed"), std::string::npos) << run.mOutput;
+}
+
 TEST(LuaRunTest, ItNeedsAFile)
 {
     EXPECT_EQ(RunLuaRun({"--verbose"}).mExitCode, 2);
