@@ -167,13 +167,24 @@ void RemovePlainTextures()
     ForgeRenderer::BLANK_TEXTURE_PTR = nullptr;
 }
 
+// A name with a NUL or another control byte (which a cut multi-byte character can carry into a
+// word) would not reach the file system as written.
+bool HasControlByte(const TextTokenizer& tokenizer, const TextToken& name)
+{
+    const std::string text = tokenizer.TokenText(name);
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
+
 // The name after a directive, cut to what its buffer holds, with its extension. A token that is
 // not a word (a line break, a blank, punctuation, the end) names nothing and leaves it empty.
 void CopyShaderName(const TextTokenizer& tokenizer, const TextToken& name, char* buffer, const char* extension,
                     const char* bufferName, const char* expression)
 {
     buffer[0] = '\0';
-    if (name.mType != TokenType::Word)
+    if (name.mType != TokenType::Word || HasControlByte(tokenizer, name))
         return;
     if (name.mLength > DrawManager::kMaxShaderNameLength)
     {

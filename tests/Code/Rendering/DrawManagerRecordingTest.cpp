@@ -347,6 +347,7 @@ TEST(DrawManagerShaderFileTest, DirectivesNameTheShaderFiles)
         {"a name ends at a full stop", "#vertex A.glsl\n#fragment B\n", "A.vert", "B.frag", true},
         {"a hash at the end", "#vertex A\n#fragment B\n#", "A.vert", "B.frag", true},
         {"58 characters", "#vertex " + name58 + "\n#fragment B\n", name58 + ".vert", "B.frag", true},
+        {"a control byte in the name", std::string("#vertex A\x01") + "B\n#fragment B\n", "", "B.frag", false},
         {"empty", "", "", "", false},
     };
     for (const ShaderFileCase& c : cases)
