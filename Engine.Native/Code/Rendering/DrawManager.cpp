@@ -235,26 +235,15 @@ bool ReadShaderFile(uint32_t effect, char* buffer, ShaderFileNames& names)
 
 // Reads every effect's file and registers the effects, Default first so that the others can fall
 // back to its shaders.
+// Registers every effect with the names its file gave.
 void AddShaderEffects()
 {
-    char* buffer = static_cast<char*>(VEL_ALLOC(DrawManager::kShaderFileReadSize));
-    if (!buffer)
-        return;
-    VEL_LOG(kLogInfo, "Started adding shader files");
-    const uint32_t defaultEffect = static_cast<uint32_t>(ShaderEffectType::Default);
-    if (!ReadShaderFile(defaultEffect, buffer, sEffectFiles[defaultEffect]))
-        sEffectFiles[defaultEffect] = ShaderFileNames();
     for (uint32_t effect = 0; effect < kShaderEffectCount; ++effect)
     {
-        ShaderFileNames& names = sEffectFiles[effect];
-        // Names never carry over from the effect before: a file without both falls back to the
-        // Default effect's shaders.
-        if (effect != defaultEffect && !ReadShaderFile(effect, buffer, names))
-            names = sEffectFiles[defaultEffect];
+        const ShaderFileNames& names = sEffectFiles[effect];
         const char* fullName = ForgeRenderer::GetShaderEffectName(static_cast<uint8_t>(effect));
         ForgeRenderer::AddShader(fullName + kEffectNamePrefixLength, names.mVertex, names.mFragment, "main");
     }
-    VEL_FREE(buffer);
     VEL_LOG(kLogInfo, "Finished adding shader files");
     ForgeRenderer::FinishAddingShaders();
     VEL_LOG(kLogInfo, "Finished adding shader resources");
@@ -346,6 +335,7 @@ void DrawManager::Load()
 {
     sRecordSide.mLoaded = true;
     CreatePlainTextures();
+    ReadShaderFiles();
     AddShaderEffects();
 }
 
@@ -405,6 +395,25 @@ bool DrawManager::ParseShaderFile(const char* data, uint32_t size, ShaderFileNam
                            "fragmentName.mLength < kNameBufferSize - kExtensionLength");
     }
     return names.mVertex[0] != '\0' && names.mFragment[0] != '\0';
+}
+
+void DrawManager::ReadShaderFiles()
+{
+    char* buffer = static_cast<char*>(VEL_ALLOC(kShaderFileReadSize));
+    if (!buffer)
+        return;
+    VEL_LOG(kLogInfo, "Started adding shader files");
+    const uint32_t defaultEffect = static_cast<uint32_t>(ShaderEffectType::Default);
+    if (!ReadShaderFile(defaultEffect, buffer, sEffectFiles[defaultEffect]))
+        sEffectFiles[defaultEffect] = ShaderFileNames();
+    for (uint32_t effect = 0; effect < kShaderEffectCount; ++effect)
+    {
+        // Names never carry over from the effect before: a file without both falls back to the
+        // Default effect's shaders.
+        if (effect != defaultEffect && !ReadShaderFile(effect, buffer, sEffectFiles[effect]))
+            sEffectFiles[effect] = sEffectFiles[defaultEffect];
+    }
+    VEL_FREE(buffer);
 }
 
 const ShaderFileNames& DrawManager::GetShaderFileNames(uint32_t effect)

@@ -183,6 +183,10 @@ public:
     // longer than kMaxShaderNameLength are reported and cut. Buffers of a missing directive stay
     // empty.
     static bool ParseShaderFile(const char* data, uint32_t size, ShaderFileNames& names);
+    // Reads every effect's ".shader" file (resource directory 0) into the names GetShaderFileNames
+    // answers. A missing or short file, a name holding "..", "/", "\\" or ":", and a file without
+    // both directives are reported; such an effect takes the Default effect's names.
+    static void ReadShaderFiles();
     // The file names the last Load registered for an effect (empty before Load).
     static const ShaderFileNames& GetShaderFileNames(uint32_t effect);
 

@@ -18,6 +18,7 @@
 #include "Code/Rendering/SpriteFont.h"
 #include "Code/Rendering/TextureAtlasEntry.h"
 #include "Code/Rendering/TextureHandleManager.h"
+#include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
 #include "Platform/Os/MemoryStream.h"
 #include "SpriteFontWriter.h"
@@ -73,10 +74,13 @@ protected:
     }
     void TearDown() override
     {
-        TextureHandleManager::ReleaseHandle(mHandle);
-        TextureHandleManager::ReleaseHandle(mMovieHandle);
-        TextureHandleManager::ReleaseHandle(mAlphaLitHandle);
-        ForgeRenderer::RemoveTexture(mTexture, true);
+        if (mRenderer.IsStarted())
+        {
+            TextureHandleManager::ReleaseHandle(mHandle);
+            TextureHandleManager::ReleaseHandle(mMovieHandle);
+            TextureHandleManager::ReleaseHandle(mAlphaLitHandle);
+            ForgeRenderer::RemoveTexture(mTexture, true);
+        }
         gBatchState = BatchState();
         mRenderer.Stop();
         ConfigOptions::UseSwapchainBlit = mBlit;
@@ -275,6 +279,21 @@ TEST_F(DrawManagerExecuteTest, EveryEffectNamesAVertexAndAFragmentFile)
     EXPECT_STREQ(DrawManager::GetShaderFileNames(Fx(ShaderEffectType::AddColor)).mVertex, "World.vert");
     EXPECT_STREQ(DrawManager::GetShaderFileNames(Fx(ShaderEffectType::AddColor)).mFragment, "AddColor.frag");
     EXPECT_STREQ(DrawManager::GetShaderFileNames(Fx(ShaderEffectType::DistanceFieldText)).mVertex, "Text.vert");
+}
+
+TEST_F(DrawManagerExecuteTest, ExitLogsItsEntryAndExitAndRemovesItsTextures)
+{
+    TextureHandleManager::ReleaseHandle(mHandle);
+    mHandle = TextureHandle();
+    ForgeRenderer::RemoveTexture(mTexture, true);
+    mTexture = nullptr;
+    LogCapture log(kLogInfo);
+    mRenderer.Stop();
+    EXPECT_EQ(log.Count("Enter DrawManager::Exit"), 1u);
+    EXPECT_EQ(log.Count("Exit DrawManager::Exit"), 1u);
+    EXPECT_EQ(DrawManager::GetWhiteTexture(), nullptr);
+    EXPECT_FALSE(DrawManager::GetBlankTextureHandle().IsValid());
+    EXPECT_EQ(ForgeRenderer::BLANK_TEXTURE_PTR, nullptr);
 }
 
 class DrawManagerTextTest : public DrawManagerExecuteTest

@@ -7,6 +7,8 @@
 #include "Code/Helpers/Bink.h"
 #include "Code/Helpers/Matrix4.h"
 #include "Code/Helpers/Resolution.h"
+#include "Code/Platform/PlatformFile.h"
+#include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/BlendMode.h"
 #include "Code/Rendering/Drawable.h"
 #include "Code/Rendering/ForgeTexture.h"
@@ -14,12 +16,15 @@
 #include "Code/Rendering/RenderCommandRecords.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/ShaderEffectType.h"
+#include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
 #include "Support/SmallRenderRing.h"
+#include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -378,6 +383,65 @@ TEST(DrawManagerShaderFileTest, ANameOf59CharactersIsReportedAndCutTo58)
     DrawManager::ParseShaderFile(huge.data(), static_cast<uint32_t>(huge.size()), names);
     EXPECT_TRUE(asserts.Saw("vertexName.mLength < kNameBufferSize - kExtensionLength"));
     EXPECT_EQ(std::string(names.mVertex), std::string(58, 'v') + ".vert");
+}
+
+// The effects' files copied into a folder of the test's own, some of them broken.
+class DrawManagerShaderFilesTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mPrevious = FileSystem::GetResourceDirectory(kResourceShaderBinaries);
+        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
+        const std::filesystem::path shaders = program.parent_path().parent_path() / "Content/Shaders/D3D12/bin";
+        for (const auto& entry : std::filesystem::directory_iterator(shaders))
+            if (entry.path().extension() == ".shader")
+                std::filesystem::copy_file(entry.path(), std::filesystem::path(mFolder.Path()) / entry.path().filename());
+        FileSystem::SetResourceDirectory(kResourceShaderBinaries, mFolder.Path() + "/");
+        // A missing file is not waited for.
+        PlatformFile::SetRetrySleepHook([](uint32_t) {});
+    }
+    void TearDown() override
+    {
+        PlatformFile::SetRetrySleepHook(nullptr);
+        FileSystem::SetResourceDirectory(kResourceShaderBinaries, mPrevious);
+    }
+
+    static std::string Names(ShaderEffectType effect)
+    {
+        const ShaderFileNames& names = DrawManager::GetShaderFileNames(static_cast<uint32_t>(effect));
+        return std::string(names.mVertex) + " " + names.mFragment;
+    }
+
+    test::TempDir mFolder;
+    std::string mPrevious;
+};
+
+TEST_F(DrawManagerShaderFilesTest, FilesThatNameNoUsableShaderAreReportedAndTakeTheDefaultEffectsShaders)
+{
+    std::filesystem::remove(mFolder.File("AddColor.shader"));
+    // A full stop ends a name, so a parent step names nothing; a slash is a word character.
+    mFolder.Write("Blit2D.shader", "#vertex ../World\n#fragment Blit2D\n");
+    mFolder.Write("Blit2DInv.shader", "#vertex World\n#fragment /tmp/Blit2DInv\n");
+    mFolder.Write("BloomCombine.shader", "#vertex Sprite\n");
+    mFolder.Write("BloomExtract.shader", "");
+    mFolder.Write("Light.shader", "\xEF\xBB\xBF#vertex World\n#fragment Light\n");
+    test::AssertRecorder asserts;
+    DrawManager::ReadShaderFiles();
+    EXPECT_TRUE(asserts.Saw("Unable to read shader file: AddColor.shader"));
+    EXPECT_TRUE(asserts.Saw("Unable to read shader file: BloomExtract.shader"));
+    EXPECT_TRUE(asserts.Saw("Shader file Blit2D.shader names no vertex or no fragment shader"));
+    EXPECT_TRUE(asserts.Saw("Shader file Blit2DInv.shader names a file outside the shader folder"));
+    EXPECT_TRUE(asserts.Saw("Shader file BloomCombine.shader names no vertex or no fragment shader"));
+    EXPECT_EQ(asserts.Count(), 5u);
+    const std::string defaults = "World.vert Default.frag";
+    EXPECT_EQ(Names(ShaderEffectType::Default), defaults);
+    for (const ShaderEffectType effect : {ShaderEffectType::AddColor, ShaderEffectType::Blit2D, ShaderEffectType::Blit2DInv,
+                                          ShaderEffectType::BloomCombine, ShaderEffectType::BloomExtract})
+        EXPECT_EQ(Names(effect), defaults) << static_cast<int>(effect);
+    // Nothing carries over: the effect after a broken one has its own names again.
+    EXPECT_EQ(Names(ShaderEffectType::ColorBurn2D), "Sprite.vert ColorBurn2D.frag");
+    EXPECT_EQ(Names(ShaderEffectType::Light), "World.vert Light.frag") << "a byte-order mark is skipped";
 }
 
 }  // namespace
