@@ -171,8 +171,8 @@ void RemovePlainTextures()
 // word) would not reach the file system as written.
 bool HasControlByte(const TextTokenizer& tokenizer, const TextToken& name)
 {
-    const std::string text = tokenizer.TokenText(name);
-    return std::any_of(text.begin(), text.end(), [](char c) {
+    const char* text = tokenizer.mData + name.mOffset;
+    return std::any_of(text, text + name.mLength, [](char c) {
         const auto byte = static_cast<unsigned char>(c);
         return byte < 0x20 || byte == 0x7F;
     });
@@ -233,8 +233,6 @@ bool ReadShaderFile(uint32_t effect, char* buffer, ShaderFileNames& names)
     return plain;
 }
 
-// Reads every effect's file and registers the effects, Default first so that the others can fall
-// back to its shaders.
 // Registers every effect with the names its file gave.
 void AddShaderEffects()
 {

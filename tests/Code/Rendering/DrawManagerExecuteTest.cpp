@@ -234,6 +234,26 @@ TEST_F(DrawManagerExecuteTest, ALightAndShadowDrawableWithoutShadowMapDrawsNothi
     EXPECT_EQ(ReplayFrame(), (Effects{Fx(ShaderEffectType::Default)}));
 }
 
+TEST_F(DrawManagerExecuteTest, ALightAndShadowDrawableMapsItsFrameIntoTheAtlas)
+{
+    RenderTarget2D* shadow = ForgeRenderer::CreateRenderTarget(8, 8, RenderTargetType::SHADOW_MAP, 1, nullptr);
+    ASSERT_NE(shadow, nullptr);
+    uint32_t extIndex = 0;
+    DrawableExt* ext = DrawManager::AllocDrawableExt(extIndex);
+    ext->Reset();
+    ext->mShadowMap = shadow;
+    BeginFrame();
+    const uint32_t index = Submit(4, TextureHandle(), nullptr, extIndex);
+    DrawManager::GetDrawable(index)->mScale = Vector2(2.0f, 2.0f);
+    Submit(4, TextureHandle(), nullptr, extIndex);
+    EXPECT_EQ(ReplayFrame(), (Effects{Fx(ShaderEffectType::LightAndShadow), Fx(ShaderEffectType::LightAndShadow)}));
+    // The whole 4 x 4 texture: (0, 0, 1, 1), and its size times the scale's x.
+    EXPECT_EQ(FirstFloatOf(ShaderEffectType::LightAndShadow, "AtlasRect"), 0.0f);
+    EXPECT_EQ(FirstFloatOf(ShaderEffectType::LightAndShadow, "Resolution"), 4.0f);
+    gBatchState = BatchState();
+    ForgeRenderer::RemoveRenderTarget(shadow);
+}
+
 TEST_F(DrawManagerExecuteTest, AMultiplicativeBatchSetsItsMultiplierByBlendState)
 {
     for (const auto& [blendState, multiplier] : {std::pair<uint8_t, float>{7, 2.0f}, std::pair<uint8_t, float>{6, 1.0f}})
