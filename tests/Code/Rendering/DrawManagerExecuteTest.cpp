@@ -170,6 +170,25 @@ TEST_F(DrawManagerExecuteTest, ModesZeroThreeAndSevenShareASubBatchUntilTheModeC
     EXPECT_EQ(ReplayFrame(), (Effects{Fx(ShaderEffectType::Light), Fx(ShaderEffectType::AddColor)}));
 }
 
+TEST_F(DrawManagerExecuteTest, OrdinaryDrawablesAfterLightsReturnToTheBlendStateInForceBeforeThem)
+{
+    // A batch that keeps the current blend state: the light's own blend must not stay after it.
+    DrawManager::SetRenderTarget(nullptr, nullptr, nullptr);
+    const Matrix4 view = Matrix4::Identity();
+    DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Default), kCurrentBlendState,
+                       ForgeCommonDepthState::None, 0, nullptr, &view);
+    Submit(3);
+    Submit(0);
+    DrawManager::End();
+    DrawManager::EndFrameRecording();
+    RenderCommands::FinishWrite();
+    ForgeRenderer::SetBlendState(ForgeCommonBlendState::Screen);
+    DrawManager::Finish();
+    RenderCommands::FinishRead(false);
+    EXPECT_EQ(gShaderDumpLists[gShaderDumpSlot], (Effects{Fx(ShaderEffectType::Light), Fx(ShaderEffectType::Default)}));
+    EXPECT_EQ(ForgeRenderer::GetBlendState(), ForgeCommonBlendState::Screen);
+}
+
 TEST_F(DrawManagerExecuteTest, ModesWithUniformsOfTheirOwnBeginASubBatchEach)
 {
     uint32_t extIndex = 0;
