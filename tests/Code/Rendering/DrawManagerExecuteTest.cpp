@@ -18,6 +18,7 @@
 #include "Code/Rendering/SpriteFont.h"
 #include "Code/Rendering/TextureAtlasEntry.h"
 #include "Code/Rendering/TextureHandleManager.h"
+#include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
 #include "Platform/Os/MemoryStream.h"
