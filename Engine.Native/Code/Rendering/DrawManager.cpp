@@ -322,7 +322,9 @@ void DrawManager::Init(const Rectangle& viewport, const Rectangle& scissor, cons
     sRecordSide.mInitialized = true;
     sRecordSide.mViewport = viewport;
     sRecordSide.mScissor = scissor;
-    Load();
+    // A program that loaded the effects itself (a tool) does not make them twice.
+    if (!sRecordSide.mLoaded)
+        Load();
     RenderCommands::Initialize(capacities ? *capacities : RenderCommandCapacities());
     Granny3D::Initialize();
     sRecordSide.mBlendState = kInitialRecordBlendState;

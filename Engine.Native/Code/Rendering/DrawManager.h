@@ -166,8 +166,8 @@ public:
     static void RequestEffectReload() { sEffectReloadRequested = true; }
 
     // Once per process until Exit; a second call does nothing. Keeps the viewport and scissor,
-    // loads, allocates the frame ring (`capacities`, the game's by default) and starts the model
-    // data.
+    // loads (unless Load already ran), allocates the frame ring (`capacities`, the game's by
+    // default) and starts the model data.
     static void Init(const Rectangle& viewport, const Rectangle& scissor,
                      const RenderCommandCapacities* capacities = nullptr);
     // Makes the white and blank textures ("whiteTexture", "blankTexture": 4 x 4 texels of format

@@ -4,6 +4,7 @@
 // the clear's load actions and the effects read from their ".shader" files.
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/Bink.h"
+#include "Code/Helpers/Granny3D.h"
 #include "Code/Helpers/Matrix4.h"
 #include "Code/Rendering/BatchState.h"
 #include "Code/Rendering/ContentAssetReader.h"
@@ -334,6 +335,39 @@ TEST_F(DrawManagerExecuteTest, ExitLogsItsEntryAndExitAndRemovesItsTextures)
     EXPECT_EQ(DrawManager::GetWhiteTexture(), nullptr);
     EXPECT_FALSE(DrawManager::GetBlankTextureHandle().IsValid());
     EXPECT_EQ(ForgeRenderer::BLANK_TEXTURE_PTR, nullptr);
+}
+
+TEST_F(DrawManagerExecuteTest, InitRunsOnceUntilExitAndStartsAndEndsTheModelData)
+{
+    std::vector<std::string> modelCalls;
+    Granny3D::sCallRecorder = [&modelCalls](const std::string& call) { modelCalls.push_back(call); };
+    const Rectangle viewport(0, 0, 64, 48);
+    RenderCommandCapacities capacities = test::SmallRingCapacities();
+    capacities.mDrawables = 12;
+    DrawManager::Init(viewport, Rectangle(1, 1, 2, 2), &capacities);
+    EXPECT_TRUE(DrawManager::IsInitialized());
+    EXPECT_EQ(DrawManager::GetViewport(), viewport);
+    EXPECT_EQ(DrawManager::GetScissor(), Rectangle(1, 1, 2, 2));
+    EXPECT_EQ(DrawManager::GetCurrentEffect(), static_cast<uint32_t>(ShaderEffectType::Lighting3DFast));
+    EXPECT_EQ(DrawManager::GetCurrentBlendState(), 1u);
+    EXPECT_EQ(RenderCommands::GetDrawablesCapacity(), 12u);
+    const TextureHandle white = DrawManager::GetWhiteTextureHandle();
+
+    DrawManager::Init(Rectangle(0, 0, 8, 8), Rectangle(), nullptr);
+    EXPECT_EQ(RenderCommands::GetDrawablesCapacity(), 12u);
+    EXPECT_EQ(DrawManager::GetViewport(), viewport) << "a second Init changes nothing";
+    EXPECT_EQ(DrawManager::GetWhiteTextureHandle(), white) << "the loaded textures are kept";
+    EXPECT_EQ(modelCalls, std::vector<std::string>{"Initialize"});
+
+    TextureHandleManager::ReleaseHandle(mHandle);
+    mHandle = TextureHandle();
+    ForgeRenderer::RemoveTexture(mTexture, true);
+    mTexture = nullptr;
+    mRenderer.Stop();
+    EXPECT_EQ(modelCalls, (std::vector<std::string>{"Initialize", "Dispose"}));
+    EXPECT_FALSE(DrawManager::IsInitialized());
+    EXPECT_EQ(RenderCommands::GetDrawablesCapacity(), 0u);
+    Granny3D::sCallRecorder = nullptr;
 }
 
 class DrawManagerTextTest : public DrawManagerExecuteTest
