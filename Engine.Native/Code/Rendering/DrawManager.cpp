@@ -364,6 +364,7 @@ void DrawManager::Exit()
     }
     // A process may start the draw manager again (the tests do).
     sRecordSide = RecordSide();
+    ResetRenderSide();
     sDrawableCounter = 0;
     sDrawableExtCounter = 0;
     VEL_LOG(kLogInfo, "Exit %s\n", "DrawManager::Exit");

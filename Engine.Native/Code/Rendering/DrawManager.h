@@ -278,6 +278,9 @@ public:
     static void ExecuteSetScissor(const Rectangle& scissor);
     static void ExecuteResetAmbientLight();
     static void ExecuteSetAmbientLight(float red, float green, float blue);
+    // The render-side state as at start-up: no batch, no text cache, the half-resolution option
+    // to be read again (Exit, after the render thread ended).
+    static void ResetRenderSide();
     // The render-side batch kind goes back to 0 (the replay, before its walk).
     static void ClearRenderBatchKind();
     static Rectangle GetFullViewport();

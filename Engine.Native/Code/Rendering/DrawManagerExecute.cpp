@@ -78,6 +78,9 @@ struct RenderSideBatch
     uint8_t mLastDrawMode = kDrawModeNormal;
     RenderTarget2D* mColorTarget = nullptr;
     uint8_t mTextEffect = kNoEffect;
+    // UseHalfResolutionOverlays as read at the first light drawn since the start (the option takes
+    // effect on a restart); -1 until then.
+    int8_t mHalfResolutionOverlays = -1;
     // The text uniforms last set; a scale of 0 never matches a drawn text's.
     float mSimpleScale = 0.0f;
     TextUniforms mFancy;
@@ -160,10 +163,11 @@ void NewSubBatch(const Matrix4& view, uint8_t effect, uint8_t blendState, uint8_
 // are on.
 Matrix4 LightView()
 {
-    static const bool kHalfResolution = ConfigOptions::UseHalfResolutionOverlays;
+    if (sRenderSide.mHalfResolutionOverlays < 0)
+        sRenderSide.mHalfResolutionOverlays = ConfigOptions::UseHalfResolutionOverlays ? 1 : 0;
     const RenderTarget2D* target = sRenderSide.mColorTarget;
     const Rectangle full = Resolution::sFullViewport;
-    if (!kHalfResolution || !target || full.width <= 0 || full.height <= 0)
+    if (sRenderSide.mHalfResolutionOverlays == 0 || !target || full.width <= 0 || full.height <= 0)
         return sRenderSide.mTransform;
     return sRenderSide.mTransform * Matrix4::Scale(static_cast<float>(target->mWidth) / static_cast<float>(full.width),
                                                    static_cast<float>(target->mHeight) / static_cast<float>(full.height),
@@ -509,6 +513,11 @@ void DrawManager::ExecuteResetAmbientLight()
 void DrawManager::ExecuteSetAmbientLight(float red, float green, float blue)
 {
     ForgeRenderer::SetAmbientLight(red, green, blue);
+}
+
+void DrawManager::ResetRenderSide()
+{
+    sRenderSide = RenderSideBatch();
 }
 
 void DrawManager::ClearRenderBatchKind()

@@ -6,6 +6,7 @@
 #include "Code/Helpers/Bink.h"
 #include "Code/Helpers/Granny3D.h"
 #include "Code/Helpers/Matrix4.h"
+#include "Code/Helpers/Resolution.h"
 #include "Code/Rendering/BatchState.h"
 #include "Code/Rendering/ContentAssetReader.h"
 #include "Code/Rendering/Drawable.h"
@@ -189,6 +190,40 @@ TEST_F(DrawManagerExecuteTest, OrdinaryDrawablesAfterLightsReturnToTheBlendState
     RenderCommands::FinishRead(false);
     EXPECT_EQ(gShaderDumpLists[gShaderDumpSlot], (Effects{Fx(ShaderEffectType::Light), Fx(ShaderEffectType::Default)}));
     EXPECT_EQ(ForgeRenderer::GetBlendState(), ForgeCommonBlendState::Screen);
+}
+
+TEST_F(DrawManagerExecuteTest, HalfResolutionOverlaysScaleTheLightViewToTheTarget)
+{
+    const bool halfResolution = ConfigOptions::UseHalfResolutionOverlays;
+    const Rectangle fullViewport = Resolution::sFullViewport;
+    Resolution::sFullViewport = Rectangle(0, 0, 64, 48);
+    RenderTarget2D* half = ForgeRenderer::CreateRenderTarget(32, 24, RenderTargetType::HALFSCREEN_1, 1, nullptr);
+    ASSERT_NE(half, nullptr);
+    for (const bool on : {true, false})
+    {
+        // The option is read at the first light since the start.
+        DrawManager::ResetRenderSide();
+        ConfigOptions::UseHalfResolutionOverlays = on;
+        DrawManager::SetRenderTarget(half, nullptr, nullptr);
+        const Matrix4 view = Matrix4::Scale(2.0f, 2.0f, 1.0f);
+        DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Default), 1, ForgeCommonDepthState::None, 0, nullptr,
+                           &view);
+        Submit(3);
+        EXPECT_EQ(ReplayFrame(), (Effects{Fx(ShaderEffectType::Light)}));
+        EXPECT_EQ(gBatchState.mTransform, on ? view * Matrix4::Scale(0.5f, 0.5f, 1.0f) : view) << on;
+        // A change of the option waits for the next start.
+        ConfigOptions::UseHalfResolutionOverlays = !on;
+        DrawManager::SetRenderTarget(half, nullptr, nullptr);
+        DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Default), 1, ForgeCommonDepthState::None, 0, nullptr,
+                           &view);
+        Submit(3);
+        ReplayFrame();
+        EXPECT_EQ(gBatchState.mTransform, on ? view * Matrix4::Scale(0.5f, 0.5f, 1.0f) : view) << on;
+    }
+    gBatchState = BatchState();
+    ForgeRenderer::RemoveRenderTarget(half);
+    Resolution::sFullViewport = fullViewport;
+    ConfigOptions::UseHalfResolutionOverlays = halfResolution;
 }
 
 TEST_F(DrawManagerExecuteTest, ModesWithUniformsOfTheirOwnBeginASubBatchEach)
