@@ -67,7 +67,7 @@ public:
                                TextureHandleManager::CreateHandle(
                                    mTextures.back().get(),
                                    TextureAtlasEntry(Rectangle(0, 0, side, side), Vector2(), extent, Vector2(1.0f, 1.0f),
-                                                     0u, AtlasNameSuffix::None),
+                                                     false, AtlasNameSuffix::None, {}, false, false, false, false),
                                    HashGuid(name.c_str())));
         }
         mLights.InitForMap(Rectangle(0, 0, kMapSide, kMapSide));

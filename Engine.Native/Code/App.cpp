@@ -165,7 +165,7 @@ void App::Initialize()
         ProfileZone zone;
         ProfileZone::Begin(zone, "App.Initialize", __FILE__, __LINE__);
         DrawManager::sGuiEffect = kGuiEffect;
-        DrawManager::Init(Resolution::sFullViewport, Rectangle(), 0);
+        DrawManager::Init(Resolution::sFullViewport, Rectangle());
         mScreenManager->LoadLaunchContent();
         mBlurComponent->Init();
         mColorGradingComponent.Init();

@@ -32,10 +32,20 @@ public:
     bool BeginGoto();
     void Dispose();
     void Release();
+    // Loads again a movie whose load stopped for want of frame buffers (main thread).
+    void RetryLoad();
 
     // The scale of the movie's pixels (the replay divides a movie draw's scale by it) and its plane
     // textures by plane: 1 and no planes until movies are decoded.
     static constexpr uint32_t kPlaneCount = 8;
+    // Loading until a load has fully succeeded; open once its file was opened; disposed once
+    // Dispose ran; used in a draw once a frame was queued for one (never cleared). The draw
+    // manager's DisposeMovie lowers the reference count.
+    bool mIsLoading = true;
+    bool mIsOpen = false;
+    bool mDisposed = false;
+    bool mUsedInDraw = false;
+    int32_t mRefCount = 1;
     float mScale = 1.0f;
     std::vector<TextureHandle> mHandles = std::vector<TextureHandle>(kPlaneCount);
 

@@ -1,6 +1,6 @@
 // Stand-ins of the movie operations until the media system is built. No movie file is ever
-// opened, so a frame decode (BeginGoto) answers that nothing was started and Dispose and Release
-// do nothing; each reports through Movie::sCallRecorder. The stream cache is always empty, so its
+// opened, so a frame decode (BeginGoto) answers that nothing was started and Dispose, Release and
+// RetryLoad do nothing; each reports through Movie::sCallRecorder. The stream cache is always empty, so its
 // reset only logs, and the movie caches' teardown logs that it did nothing.
 #include "Code/Helpers/Bink.h"
 
@@ -25,6 +25,11 @@ void Bink::Movie::Dispose()
 void Bink::Movie::Release()
 {
     ReportLeastFormCall(sCallRecorder, "The media system", "Movie Release");
+}
+
+void Bink::Movie::RetryLoad()
+{
+    ReportLeastFormCall(sCallRecorder, "The media system", "Movie RetryLoad");
 }
 
 void Bink::ResetStreamCache(bool keep)

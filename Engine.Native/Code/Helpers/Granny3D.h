@@ -16,6 +16,9 @@ struct MaskData;
 class Granny3D
 {
 public:
+    // The model data's start-up and teardown, run by the draw manager's Init and Exit.
+    static void Initialize();
+    static void Dispose();
     // Recomputes the allowed level-of-detail error from the camera zoom.
     static void UpdateLodError(float cameraZoom);
 

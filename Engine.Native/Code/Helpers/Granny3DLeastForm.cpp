@@ -3,7 +3,8 @@
 // has nothing to load: PreLoad and PostLoad report through Granny3D::sCallRecorder and check only
 // that each batch is closed before the next opens. Loading a model or an animation and making a
 // mask load nothing and report through the recorder ("LoadModelData <model>", "LoadAnimation
-// <animation>", "CreateMask <model> <mask>").
+// <animation>", "CreateMask <model> <mask>"); so do the model data's start-up and teardown
+// ("Initialize", "Dispose"), which have nothing to make or free.
 #include "Code/Helpers/Granny3D.h"
 
 #include "Code/DataStructures/MaskData.h"
@@ -21,6 +22,16 @@ namespace
 {
 std::atomic<bool> sBatchOpen{false};
 }  // namespace
+
+void Granny3D::Initialize()
+{
+    ReportLeastFormCall(sCallRecorder, "The model system", "Initialize");
+}
+
+void Granny3D::Dispose()
+{
+    ReportLeastFormCall(sCallRecorder, "The model system", "Dispose");
+}
 
 void Granny3D::UpdateLodError(float cameraZoom)
 {

@@ -1,31 +1,29 @@
 #pragma once
-// DrawManager: the engine's drawing interface, a static class. The main thread records each
-// frame's drawing through it into the frame ring (RenderCommands.h); the render thread executes
-// the recorded frame (Finish).
+// DrawManager: the engine's drawing interface, a static class over file-level state. The main
+// thread records each frame through it into the write slot of the frame ring (RenderCommands.h):
+// commands in recording order and the Drawables they name. The render thread replays the read
+// slot (Finish) through the executors (DrawManagerExecute.cpp), which turn the commands into the
+// renderer's batches.
 //
-// Load makes the white and blank textures (the blank one is the renderer's BLANK_TEXTURE_PTR) and
-// adds the 49 shader effects from a table of shader file names (the ".shader" description files
-// come with scene drawing). The record side puts the frame's depth pre-pass marks, render targets
-// (the swap-chain target for none), viewports, clears and full-screen textures (a batch of one
-// screen quad) into the frame ring; Finish replays the frame through the executors into the
-// renderer's batches, which reach the swap chain and present. Every drawing request and every
-// batch opened by Begin (with its effect, blend and depth states, flag and parameter block; End)
-// is handed to sRecorder as a DrawRequest as well. A full-screen texture reaches sRecorder as its
-// Begin, the texture and its End, and the ring as one Begin, one Draw2D and one End.
+// Drawables: AllocDrawable and AllocDrawableExt take the next index from per-frame atomic counters
+// (the first of a frame is 1), callers copy kDefaultDrawable (or Reset the extension) and fill it,
+// and a submission appends the ring's Draw command. EndFrameRecording stores the frame's counts
+// (the highest index plus 1) and starts both counters again at 0. An index the slot cannot hold is
+// reported and answered by a scratch record that is never drawn.
 //
-// Scene drawing (lines, rectangles, text, the camera, the draw modes with effects of their own,
-// models and shadows) comes later; until then those requests and executors are stand-ins
-// (DrawManagerLeastForm.cpp).
+// Batches: Begin (effect, blend and depth state numbers of the renderer, flag, parameters, view
+// matrix) ... End. Every command goes to the ring and, for tests, every batch and submission is
+// also handed to sRecorder as a DrawRequest. Without a frame ring (before Init, after Exit) the
+// commands are not recorded anywhere but sRecorder.
 //
-// Drawables are real records of the frame ring's write slot: AllocDrawable and AllocDrawableExt take
-// the next index from per-frame atomic counters (the first of a frame is 1), callers copy
-// kDefaultDrawable (or Reset the extension) and fill it, and a submission appends the ring's Draw
-// command and hands sRecorder a Drawable request with the index and depth. EndFrameRecording
-// stores the frame's counts in the slot and starts both counters again at 0. An index the slot
-// cannot hold is reported and answered by a scratch record that is never submitted.
+// Effects: Load reads each effect's ".shader" file (resource directory 0, "<bare name>.shader",
+// its first 1024 bytes) for the "#vertex NAME" and "#fragment NAME" directives and registers the
+// effect with NAME.vert and NAME.frag. A missing or short file, a name the file system must not
+// be asked for, and a file without both directives are reported; such an effect takes the Default
+// effect's shader files. A name longer than kMaxShaderNameLength is reported and cut.
 //
-// Recording and Init/Exit: main thread, except that records may be taken and filled from any
-// thread. Finish and the executors: render thread.
+// Threads: recording, Init, Load and Exit on the main thread, except that records may be taken
+// and filled from any thread; Finish and the executors on the render thread.
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/Rectangle.h"
@@ -36,6 +34,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vel
 {
@@ -46,10 +45,16 @@ class ForgeTexture;
 class HashGuid;
 class RenderMesh;
 class RenderTarget2D;
+enum class BlendMode : int32_t;
 struct Matrix4;
+struct RenderCommandCapacities;
 struct RenderCommandDraw3D;
 struct RenderCommandDrawString;
 struct Vector4;
+namespace Bink
+{
+class Movie;
+}
 
 struct DrawRequest
 {
@@ -85,9 +90,26 @@ struct DrawRequest
     float mDepth = 0.0f;          // Drawable: the depth it was submitted at (0 without one)
 };
 
+// The file names one ".shader" file gives an effect: base name plus ".vert" and ".frag".
+struct ShaderFileNames
+{
+    // Each name buffer also holds the extension and the terminator.
+    static constexpr uint32_t kNameBufferSize = 64;
+    static constexpr uint32_t kExtensionLength = 5;
+    char mVertex[kNameBufferSize] = {};
+    char mFragment[kNameBufferSize] = {};
+};
+
 class DrawManager
 {
 public:
+    // The bytes of a ".shader" file that are read.
+    static constexpr uint32_t kShaderFileReadSize = 1024;
+    // Longest base name used whole.
+    static constexpr uint32_t kMaxShaderNameLength = ShaderFileNames::kNameBufferSize - ShaderFileNames::kExtensionLength - 1;
+    // Frames reset the text budget to this many text runs.
+    static constexpr int32_t kTextBudgetPerFrame = 500;
+
     // A line as a quad of the white texture, `thickness` wide.
     static void DrawLine(Vector2 start, Vector2 end, float thickness, Color colour, bool noParallax, float parallax,
                          float verticalOffset);
@@ -102,14 +124,17 @@ public:
     // 1) with shader effect `effect`. Opening that batch inside another is reported.
     static void DrawFullscreenTexture(const ForgeTexture* texture, int32_t width, int32_t height, uint32_t effect);
 
-    // Opens a batch drawn with shader effect `effect`; a batch already open is reported ("!IN_BEGIN")
-    // and the new one replaces it. End closes the open batch; without one it does nothing.
+    // Opens a batch. A batch already open is reported ("!IN_BEGIN") and the new one replaces it;
+    // an effect of Max or above is reported ("effect != ShaderEffectType::Max") and recorded as Max,
+    // which sets no renderer state. Without `viewMatrix` the batch takes the resolution's scale
+    // matrix. End closes the open batch; without one it still records its End.
     static void Begin(uint32_t effect, uint8_t blendState, uint8_t depthState, uint8_t flag,
-                      const RenderParams* params = nullptr);
+                      const RenderParams* params = nullptr, const Matrix4* viewMatrix = nullptr);
     static void End();
     static bool IsInBegin();
-    // The effect of the batch opened last.
+    // The effect and blend state of the batch opened last (Lighting3DFast and 1 after Init).
     static uint32_t GetCurrentEffect();
+    static uint8_t GetCurrentBlendState();
     // The 4 x 4 white texture the plain quads draw with; null while the renderer is not loaded.
     static const ForgeTexture* GetWhiteTexture();
     // Whole-texture handles of the white and blank textures; invalid while they do not exist.
@@ -132,34 +157,64 @@ public:
     // records anything.
     static void SubmitDrawable(uint32_t index);
     static void SubmitDrawableWithDepth(uint32_t index, float depth);
+    // A drawable showing `movie`: a disposed or unopened movie records nothing, one still loading
+    // is loaded again first, a zero x scale is reported and records nothing. Without a movie it is
+    // an ordinary Draw.
+    static void SubmitMovieDrawable(uint32_t index, float depth, Bink::Movie* movie);
 
     // Asks for the shader effects to be loaded again, which the draw manager does at its next frame.
     static void RequestEffectReload() { sEffectReloadRequested = true; }
 
-    // Once per process: keeps the full viewport and the second rectangle, allocates the frame ring's
-    // slots and loads; later calls do nothing.
-    static void Init(const Rectangle& fullViewport, const Rectangle& secondViewport, int32_t unused);
+    // Once per process until Exit; a second call does nothing. Keeps the viewport and scissor,
+    // loads (unless Load already ran), allocates the frame ring (`capacities`, the game's by
+    // default) and starts the model data.
+    static void Init(const Rectangle& viewport, const Rectangle& scissor,
+                     const RenderCommandCapacities* capacities = nullptr);
     // Makes the white and blank textures ("whiteTexture", "blankTexture": 4 x 4 texels of format
-    // Color, every byte 255 and 0) with whole-texture handles of the same names, and hands the blank
-    // one to the renderer as its fallback; then
-    // adds the shader effects in effect order and finishes them, logging "Finished adding shader
-    // files" and "Finished adding shader resources".
+    // Color, every byte 255 and 0) with whole-texture handles of the same names, hands the blank
+    // one to the renderer as its fallback, then reads the ".shader" files and adds the effects.
     static void Load();
-    // Releases the two textures' handles and removes the textures at once, unloads and exits the
-    // renderer when there is one, then frees the frame ring (after the render thread has ended).
+    // Logs "Enter" and "Exit" lines; when initialised or loaded it drops the movies waiting for
+    // disposal, removes the textures waiting and its own two at once, disposes of the model data,
+    // frees the frame ring and unloads and exits the renderer. Init may run again afterwards.
     static void Exit();
     static bool IsInitialized();
+    // The parse of one ".shader" file's bytes: true when both directives named a shader. Names
+    // longer than kMaxShaderNameLength are reported and cut. Buffers of a missing directive stay
+    // empty.
+    static bool ParseShaderFile(const char* data, uint32_t size, ShaderFileNames& names);
+    // Reads every effect's ".shader" file (resource directory 0) into the names GetShaderFileNames
+    // answers. A missing or short file, a name holding "..", "/", "\\" or ":", and a file without
+    // both directives are reported; such an effect takes the Default effect's names.
+    static void ReadShaderFiles();
+    // The file names the last Load registered for an effect (empty before Load).
+    static const ShaderFileNames& GetShaderFileNames(uint32_t effect);
 
     // Recording (main thread).
+    // Reports two marks of the same kind in a row ("begin != IS_IN_Z_PASS_MAIN").
     static void MarkZPass(bool begin);
-    // Null colour target: the default target. The viewport becomes the target's size.
-    static void SetRenderTarget(RenderTarget2D* colorTarget, RenderTarget2D* depthTarget, uint32_t flags);
-    static void Clear(Color color, bool clearColor, bool clearDepth, bool clearStencil);
+    // Null colour target: the default one. The remembered viewport becomes the target's size when
+    // the target sizes itself, the full viewport otherwise; no SetViewport is recorded.
+    static void SetRenderTarget(RenderTarget2D* colorTarget, RenderTarget2D* depthTarget,
+                                RenderTarget2D* thirdTarget);
+    static void Clear(Color color, bool clearColor, bool clearDepth, bool clearThird);
     static void SetViewport(const Rectangle& viewport);
     static Rectangle GetViewport();
+    static void SetScissor(const Rectangle& scissor);
+    static Rectangle GetScissor();
     static void SetCameraPosition(Vector2 position, float zoom);
-    // Ends the frame's recording: per-frame budgets start again and queued disposals join the frame.
+    // The light of SetAmbientLight is the world's, stored for the frame by EndFrameRecording.
+    static void ResetAmbientLight();
+    static void SetAmbientLight();
+    // Ends the frame's recording: the text budget starts again, the world's ambient light, the
+    // queued disposals and the record counts join the frame.
     static void EndFrameRecording();
+    static int32_t GetTextBudget();
+    // The movies handed to the frame at the last EndFrameRecording.
+    static uint32_t GetMoviesHandedToFrame();
+    // Lowers the movie's reference count; at 0 a movie never queued for a draw is disposed of and
+    // freed at once, any other waits for the frame being recorded to be replayed. Null does nothing.
+    static void DisposeMovie(Bink::Movie* movie);
     // Any thread. Hands a texture over for removal once every frame that may still draw with it has
     // been replayed: the frame being recorded takes it at EndFrameRecording (what its slot cannot
     // take waits for the next frame) and the render thread removes it after replaying that frame;
@@ -170,20 +225,35 @@ public:
     // asks for it).
     static void RequestRenderMeshCacheReset();
 
+    // A map group's blend mode as the renderer's blend state, the effect it draws with (Max: the
+    // batch's own) and the colour its target is cleared to. Other values are reported ("0") and
+    // give 1, Max and transparent black.
+    static uint8_t GetBlendStateForBlendMode(BlendMode mode);
+    static uint32_t GetEffectForBlendMode(BlendMode mode);
+    static Color GetClearColorForBlendMode(BlendMode mode);
+    // Appends the sixteen names and values, "Undefined" -1 first.
+    static void GetBlendModeNames(std::vector<std::string>& names, std::vector<int32_t>& values);
+
     // Execution (render thread): one recorded frame into the renderer's next image, then the texture
     // handles released in that frame are freed. Without a loaded renderer the frame is dropped.
     static void Finish();
 
     // The executors of the replayed commands (render thread; DrawManagerExecute.cpp). A Begin with
-    // effect Max sets no renderer state but is still remembered. Draw, DrawCurrentMesh and the
-    // screen-quad forms append to the open batch.
+    // effect Max sets no renderer state but is still remembered.
     static void ExecuteBegin(uint8_t blendState, uint8_t depthState, uint8_t rendererFlag, uint8_t effect,
                              const RenderParams& params, const Matrix4& transform);
     static void ExecuteEnd();
+    // One drawable by its draw mode: modes 0, 3 and 7 share a sub-batch with the drawables of the
+    // same mode before them, the others begin one each.
     static void ExecuteDraw(RenderMesh* mesh, uint32_t drawableIndex);
     // The depth pre-pass's draw: the mesh joins the batch as `kind`.
     static void ExecuteDrawDepth(RenderMesh* mesh, uint8_t kind);
     static void DrawCurrentMesh(RenderMesh* mesh);
+    // Begins a renderer batch with the current camera; an effect of Max is reported ("0") and
+    // begins nothing; blend state 10 keeps the renderer's current one.
+    static void BeginSubBatch(const Matrix4& viewMatrix, uint8_t effect, uint8_t blendState, uint8_t depthState,
+                              uint8_t flag);
+    static void EndSubBatch();
     // A screen quad of `texture` (source width or height -1: the whole texture) built into `mesh`.
     static void ExecuteDraw2D(ForgeTexture* texture, const Rectangle& destination, const Rectangle& source,
                               Color colour, const Vector4& vertexExtra, RenderMesh* mesh);
@@ -197,16 +267,20 @@ public:
     static void ExecuteDrawModelShadowMap(const RenderCommandDraw3D& command, uint32_t drawableIndex,
                                           uint32_t boneOffset, HashGuid modelId);
     static void ExecuteDrawGroundShadow(RenderMesh* mesh, uint32_t drawableIndex, uint32_t value);
-    // Pending clears of the bound targets, performed by the next batch that writes them.
+    // Load actions of the bound targets, performed by the next batch that writes them: the colour
+    // target cleared or loaded, the depth target cleared to `depth` or loaded, the third by its flag.
     static void ExecuteClear(bool clearColor, bool clearDepth, Color colour, float depth, float stencil,
-                             bool clearSecond);
+                             bool clearThird);
     // The viewport becomes the colour target's size, or the full viewport for a target without one.
-    static void ExecuteSetRenderTarget(RenderTarget2D* colorTarget, RenderTarget2D* secondTarget,
+    static void ExecuteSetRenderTarget(RenderTarget2D* colorTarget, RenderTarget2D* thirdTarget,
                                        RenderTarget2D* depthTarget);
     static void ExecuteSetViewport(const Rectangle& viewport);
     static void ExecuteSetScissor(const Rectangle& scissor);
     static void ExecuteResetAmbientLight();
     static void ExecuteSetAmbientLight(float red, float green, float blue);
+    // The render-side state as at start-up: no batch, no text cache, the half-resolution option
+    // to be read again (Exit, after the render thread ended).
+    static void ResetRenderSide();
     // The render-side batch kind goes back to 0 (the replay, before its walk).
     static void ClearRenderBatchKind();
     static Rectangle GetFullViewport();

@@ -1,13 +1,10 @@
-// Stand-ins of scene drawing until it is built. On the record side the camera is not recorded,
-// and lines, rectangles and debug text are handed to DrawManager::sRecorder as a DrawRequest, which
-// is all that happens to them (debug text measures (0, 0) while no font is loaded); these stay
-// silent, as every debug view draws through them each frame. On the render side text, models and
-// ground shadows are not drawn, and a drawable of a draw mode with an effect of its own is drawn as
-// mode 0; each reports through DrawManager::sExecuteRecorder: "ExecuteDrawString <text>",
-// "ExecuteDrawModel <model>", "ExecuteDrawModelPlain <model>", "ExecuteDrawModelShadowMap
-// <model>", "ExecuteDrawGroundShadow <drawable index>", "ExecuteDraw mode <mode> drawn as mode 0".
-#include "Code/Rendering/DrawManagerLeastForm.h"
-
+// Stand-ins of the draw primitives and of model drawing until they are built. Lines, rectangles
+// and debug text are handed to DrawManager::sRecorder as a DrawRequest, which is all that happens
+// to them (debug text measures (0, 0) while no font is loaded); these stay silent, as every debug
+// view draws through them each frame. On the render side models and ground shadows are not drawn;
+// each reports through DrawManager::sExecuteRecorder: "ExecuteDrawModel <model>",
+// "ExecuteDrawModelPlain <model>", "ExecuteDrawModelShadowMap <model>", "ExecuteDrawGroundShadow
+// <drawable index>".
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/RenderCommandRecords.h"
@@ -29,10 +26,6 @@ void ReportNothingDone(const std::string& call)
 }
 
 }  // namespace
-
-void DrawManager::SetCameraPosition(Vector2 position, float zoom)
-{
-}
 
 void DrawManager::DrawLine(Vector2 start, Vector2 end, float thickness, Color colour, bool noParallax,
                            float parallax, float verticalOffset)
@@ -70,16 +63,6 @@ void DrawManager::DrawDebugString(Vector2& outSize, std::string text, Vector2 po
     request.mText = std::move(text);
     request.mAlignment = alignment;
     DrawManager::Record(request);
-}
-
-void DrawManagerLeastForm::ExecuteDrawMode(uint8_t drawMode)
-{
-    ReportNothingDone("ExecuteDraw mode " + std::to_string(drawMode) + " drawn as mode 0");
-}
-
-void DrawManager::ExecuteDrawString(const RenderCommandDrawString& command)
-{
-    ReportNothingDone("ExecuteDrawString " + command.mText);
 }
 
 void DrawManager::ExecuteDrawModel(const RenderCommandDraw3D& command, uint32_t drawableIndex, uint32_t boneOffset,

@@ -2,8 +2,9 @@
 // TextureAtlasEntry: the part of a texture that a texture handle shows, a value copied into the
 // handle's slot. Rectangle and sizes are in texels of the texture. mInvScale holds 1 / mScale; its
 // x is the entry's mip level scale (1 for a full-size image, below 1 for a lower mip level).
-// The hull points, outline (x, y) pairs normalised across mRect, are filled by the asset loader;
-// moving an entry moves them, copying copies them.
+// The hull points, outline (x, y) pairs normalised across mRect, are kept only for a convex outline
+// of clockwise winding and enough area (NormalizeHull); moving an entry moves them, copying copies
+// them.
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/Vector2.h"
 
@@ -12,6 +13,8 @@
 
 namespace vel
 {
+
+class ForgeTexture;
 
 // Which sibling suffix the entry's name ends with.
 enum class AtlasNameSuffix : uint8_t
@@ -40,9 +43,18 @@ struct TextureAtlasEntry
     std::vector<float> mHullPoints;
 
     TextureAtlasEntry() = default;
-    // The source size is truncated toward zero; `flags` holds the kFlag bits to set.
-    TextureAtlasEntry(const Rectangle& rect, Vector2 offset, Vector2 sourceSize, Vector2 scale, uint32_t flags,
-                      AtlasNameSuffix nameSuffix);
+    // The untrimmed size is truncated toward zero, the inverse scale computed, the flags set from
+    // the five booleans and the hull normalised from `hullPoints` (in pixels about the rectangle's
+    // centre).
+    TextureAtlasEntry(const Rectangle& rect, Vector2 offset, Vector2 untrimmedSize, Vector2 scale, bool siblingWanted,
+                      AtlasNameSuffix nameSuffix, const std::vector<Vector2>& hullPoints, bool isMip, bool movieAtlas,
+                      bool thirdFlag, bool liveTexture);
+
+    // `points` normalised over the entry's rectangle into `out` as (x, y) pairs clamped to 0 to 1;
+    // `out` stays empty unless the normalised outline winds clockwise with an area between 0.05
+    // and 1. Odd rectangle sides lose their middle pixel: width 7 spans -3 to 3.
+    static void NormalizeHull(const std::vector<Vector2>& points, const TextureAtlasEntry& entry,
+                              std::vector<float>& out);
 
     // The visible part of `source`, given in untrimmed image pixels, in atlas pixels: its start is
     // scaled, moved by the trim offset and clamped to the entry's corner, its size scaled and
@@ -57,5 +69,9 @@ struct TextureAtlasEntry
     bool IsLiveTexture() const { return (mFlags & kFlagIsLiveTexture) != 0; }
     float GetMipLevelScale() const { return mInvScale[0]; }
 };
+
+// The entry of a texture made at run time: the whole texture, unscaled, untrimmed, flagged live.
+// Null gives an empty rectangle.
+TextureAtlasEntry CreateLiveTextureAtlasEntry(const ForgeTexture* texture, AtlasNameSuffix nameSuffix);
 
 }  // namespace vel

@@ -121,19 +121,6 @@ int32_t TextureHandle::GetHeight() const
     return data ? data->mAtlasEntry.mSourceHeight : 0;
 }
 
-TextureAtlasEntry::TextureAtlasEntry(const Rectangle& rect, Vector2 offset, Vector2 sourceSize, Vector2 scale,
-                                     uint32_t flags, AtlasNameSuffix nameSuffix)
-    : mRect(rect),
-      mOffset(offset),
-      mSourceWidth(static_cast<int32_t>(sourceSize.x)),
-      mSourceHeight(static_cast<int32_t>(sourceSize.y)),
-      mScale(scale),
-      mInvScale{1.0f / scale.x, 1.0f / scale.y},
-      mNameSuffix(nameSuffix),
-      mFlags(flags)
-{
-}
-
 void TextureData::SetTexture(ForgeTexture* texture)
 {
     if (mTexturePtr != nullptr || texture == nullptr)
@@ -230,8 +217,8 @@ TextureHandle TextureHandleManager::CreateHandle(ForgeTexture* texture, HashGuid
     const float width = texture ? static_cast<float>(texture->mWidth) : 0.0f;
     const float height = texture ? static_cast<float>(texture->mHeight) : 0.0f;
     TextureAtlasEntry entry(Rectangle(0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)),
-                            Vector2(0.0f, 0.0f), Vector2(width, height), Vector2(1.0f, 1.0f), 0,
-                            AtlasNameSuffix::None);
+                            Vector2(0.0f, 0.0f), Vector2(width, height), Vector2(1.0f, 1.0f), false,
+                            AtlasNameSuffix::None, {}, false, false, false, false);
     return CreateHandle(texture, std::move(entry), name);
 }
 

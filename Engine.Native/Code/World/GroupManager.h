@@ -8,6 +8,7 @@
 #include "Code/DataStructures/MapData/MapThingGroup.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/HashGuidHash.h"
+#include "Code/Rendering/BlendMode.h"
 
 #include <cstdint>
 #include <string_view>
@@ -18,17 +19,6 @@ namespace vel
 {
 
 class MapThing;
-
-// Blend modes a group may carry, as the data files number them.
-enum class BlendMode : int32_t
-{
-    Alpha = 0,
-    Opaque = 1,
-    AdditiveMerge = 5,
-    Multiplicative2xMerge = 6,
-    ScreenMerge = 7,
-    DisplacementMerge = 13,
-};
 
 class GroupManager
 {

@@ -6,6 +6,7 @@
 #include "Code/Rendering/ShaderEffect.h"
 #include "Code/Rendering/ShaderEffectType.h"
 #include "Platform/Gpu/GpuBuffer.h"
+#include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"

@@ -41,8 +41,8 @@ protected:
         mTexture.mWidth = 64;
         mTexture.mHeight = 64;
         mTexture.mPoolIndex = 0;
-        TextureAtlasEntry hulled(Rectangle(0, 0, 64, 64), Vector2(), Vector2(64.0f, 64.0f), Vector2(1.0f, 1.0f), 0,
-                                 AtlasNameSuffix::None);
+        TextureAtlasEntry hulled(Rectangle(0, 0, 64, 64), Vector2(), Vector2(64.0f, 64.0f), Vector2(1.0f, 1.0f), false,
+                                 AtlasNameSuffix::None, {}, false, false, false, false);
         hulled.mHullPoints = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.5f, 1.0f, 0.0f, 0.5f};
         mPlain = TextureHandleManager::CreateHandle(&mTexture, HashGuid::Intern("plain"));
         mHulled = TextureHandleManager::CreateHandle(&mTexture, std::move(hulled), HashGuid::Intern("hulled"));

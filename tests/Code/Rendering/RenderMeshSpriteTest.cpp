@@ -171,7 +171,8 @@ TEST_F(RenderMeshSpriteTest, AShadowQuadSpansTheShadowSizeAboutItsPivot)
 TEST_F(RenderMeshSpriteTest, AtlasClippingScalesAndOffsetsTheSourceIntoTheEntry)
 {
     TextureAtlasEntry entry(Rectangle(100, 200, 50, 60), Vector2(4.0f, 2.0f), Vector2(64.0f, 64.0f),
-                            Vector2(1.0f, 1.0f), 0, AtlasNameSuffix::None);
+                            Vector2(1.0f, 1.0f), false, AtlasNameSuffix::None, {}, false, false,
+                            false, false);
     const Rectangle source(10, 10, 64, 64);
     EXPECT_EQ(entry.Clip(&source), Rectangle(106, 208, 50, 60));
     const Rectangle whole(0, 0, -1, 5);

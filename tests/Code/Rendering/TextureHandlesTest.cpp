@@ -45,7 +45,7 @@ protected:
         texture->mPoolIndex = static_cast<int32_t>(mTextures.size());
         texture->mName = name;
         TextureAtlasEntry entry(Rectangle(0, 0, 4, 4), Vector2(), Vector2(4.0f, 4.0f), Vector2(1.0f / scale, 1.0f),
-                                scale < 1.0f ? TextureAtlasEntry::kFlagIsMip : 0u, AtlasNameSuffix::None);
+                                false, AtlasNameSuffix::None, {}, scale < 1.0f, false, false, false);
         mTextures.push_back(std::move(texture));
         return TextureHandleManager::CreateHandle(mTextures.back().get(), std::move(entry), HashGuid(name));
     }

@@ -55,8 +55,8 @@ protected:
     {
         auto texture = std::make_unique<Texture2D>();
         const Vector2 size(static_cast<float>(width), static_cast<float>(height));
-        TextureAtlasEntry entry(Rectangle(0, 0, width, height), Vector2(), size, Vector2(1.0f, 1.0f), 0u,
-                                AtlasNameSuffix::None);
+        TextureAtlasEntry entry(Rectangle(0, 0, width, height), Vector2(), size, Vector2(1.0f, 1.0f), false,
+                                AtlasNameSuffix::None, {}, false, false, false, false);
         const TextureHandle handle =
             TextureHandleManager::CreateHandle(texture.get(), std::move(entry), HashGuid(name));
         mTextures.push_back(std::move(texture));

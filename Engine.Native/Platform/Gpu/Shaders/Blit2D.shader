@@ -1,0 +1,2 @@
+#vertex Sprite
+#fragment Blit2D

@@ -1,0 +1,2 @@
+#vertex Text
+#fragment DistanceFieldText

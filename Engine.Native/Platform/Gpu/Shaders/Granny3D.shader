@@ -1,0 +1,2 @@
+#vertex Granny3D
+#fragment Granny3D

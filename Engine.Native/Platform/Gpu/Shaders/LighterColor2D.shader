@@ -1,0 +1,2 @@
+#vertex Sprite
+#fragment LighterColor2D

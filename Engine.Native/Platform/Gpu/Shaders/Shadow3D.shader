@@ -1,0 +1,2 @@
+#vertex Shadow3D
+#fragment Shadow3D

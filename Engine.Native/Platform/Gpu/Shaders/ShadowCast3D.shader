@@ -1,0 +1,2 @@
+#vertex ShadowCast3D
+#fragment ShadowCast3D

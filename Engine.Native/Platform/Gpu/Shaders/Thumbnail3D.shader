@@ -1,0 +1,2 @@
+#vertex Thumbnail3D
+#fragment Thumbnail3D

@@ -1,0 +1,2 @@
+#vertex World
+#fragment ZOnly

@@ -1,0 +1,382 @@
+// Records one frame through the draw manager and replays it on the real renderer, headless:
+//
+//   DrawSample OUT.png [--font FILE] [--probe X,Y]... [--effects]
+//
+// On a 128x64 swap chain (SDL's offscreen driver) the draw manager is started and records: the
+// default target cleared to (32, 32, 32, 255); a batch of the Default effect (blend state 1, depth
+// state 1) holding a Drawable of an opaque red 16x16 texture at (8, 8, 16, 16) and one of an opaque
+// green one at (40, 8, 16, 16); with --font, in the same batch, the text "AB" in white at (8, 32)
+// in the font FILE (a compiled sprite-font content file). The frame is replayed through
+// DrawManager::Finish, the swap chain read back and written to OUT.png. It prints:
+//   order <kind> <kind> ...          the frame's commands in recorded order
+//   pixel <x> <y> = <r> <g> <b> <a>  for each --probe
+//   ink <x> <y> <w> <h>              bounds of the pixels from row 28 down that differ from the
+//                                    clear colour ("ink none" for none)
+// With --effects it first prints "<index> <name> <vertex file> <fragment file>" for each effect as
+// read from its ".shader" file. The scene's units are the swap chain's pixels: the resolution's
+// scale is 1 and the camera puts mesh space onto the pixels one to one.
+//
+// Reports print as "ASSERT <message>". Bad arguments exit with status 2; a renderer that does not
+// start, a font that does not read or a picture that cannot be written, with status 1.
+#include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/Matrix4.h"
+#include "Code/Helpers/Resolution.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Code/Rendering/ContentAssetReader.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/Drawable.h"
+#include "Code/Rendering/ForgeRenderer.h"
+#include "Code/Rendering/RenderCommandKind.h"
+#include "Code/Rendering/RenderCommands.h"
+#include "Code/Rendering/ShaderEffect.h"
+#include "Code/Rendering/SpriteFont.h"
+#include "Code/Rendering/TextureHandleManager.h"
+#include "Linux/Code/AppWindow.h"
+#include "Platform/Os/FileSystem.h"
+#include "Platform/Os/Log.h"
+#include "Platform/Os/Memory.h"
+#include "Platform/Os/MemoryStream.h"
+#include "Platform/Os/ProgramPath.h"
+
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace vel;
+
+constexpr int32_t kSwapWidth = 128;
+constexpr int32_t kSwapHeight = 64;
+constexpr uint32_t kBytesPerPixel = 4;
+constexpr int32_t kSpriteSide = 16;
+constexpr Color kClearColor(32, 32, 32, 255);
+// The text's ink is looked for from this row down, below the sprites.
+constexpr uint32_t kInkTop = 28;
+const Vector2 kTextPosition(8.0f, 32.0f);
+
+const char* const kCommandKindNames[] = {"Debug",   "Begin",   "End",        "Draw",     "DrawString",
+                                         "ResetAmbientLight", "SetAmbientLight", "Draw2D", "Draw3D",
+                                         "ResetResourceData3D", "SetRenderTarget", "Clear", "SetViewport",
+                                         "SetScissor", "SetCameraPosition", "DrawMovie", "MarkZPass", "ImGui"};
+
+struct Probe
+{
+    int32_t mX = 0;
+    int32_t mY = 0;
+};
+
+struct Options
+{
+    const char* mOutput = nullptr;
+    const char* mFont = nullptr;
+    std::vector<Probe> mProbes;
+    bool mEffects = false;
+};
+
+bool PrintReport(const char* expression, const char* message, const char*, uint32_t, const char*)
+{
+    printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
+    return true;
+}
+
+int Usage()
+{
+    fprintf(stderr, "usage: DrawSample OUT.png [--font FILE] [--probe X,Y]... [--effects]\n");
+    return 2;
+}
+
+bool ParseProbe(const char* text, Probe& probe)
+{
+    char* end = nullptr;
+    const long x = strtol(text, &end, 10);
+    if (end == text || *end != ',')
+        return false;
+    const char* second = end + 1;
+    const long y = strtol(second, &end, 10);
+    if (end == second || *end != '\0' || x < 0 || y < 0 || x >= kSwapWidth || y >= kSwapHeight)
+        return false;
+    probe.mX = static_cast<int32_t>(x);
+    probe.mY = static_cast<int32_t>(y);
+    return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    if (argc < 2 || argv[1][0] == '-')
+        return false;
+    options.mOutput = argv[1];
+    for (int i = 2; i < argc; ++i)
+    {
+        if (strcmp(argv[i], "--effects") == 0)
+            options.mEffects = true;
+        else if (strcmp(argv[i], "--font") == 0 && i + 1 < argc)
+            options.mFont = argv[++i];
+        else if (strcmp(argv[i], "--probe") == 0 && i + 1 < argc)
+        {
+            Probe probe;
+            if (!ParseProbe(argv[++i], probe))
+                return false;
+            options.mProbes.push_back(probe);
+        }
+        else
+            return false;
+    }
+    return true;
+}
+
+std::vector<uint8_t> ReadFile(const char* path)
+{
+    FileStream file;
+    std::vector<uint8_t> bytes;
+    if (file.OpenPath(path, kFileRead | kFileBinary))
+    {
+        bytes.resize(static_cast<size_t>(file.GetSize()));
+        bytes.resize(file.Read(bytes.data(), bytes.size()));
+    }
+    return bytes;
+}
+
+SpriteFont* ReadFont(const char* path)
+{
+    const std::vector<uint8_t> bytes = ReadFile(path);
+    MemoryStream stream;
+    stream.Open(bytes.data(), bytes.size());
+    const std::string name = std::filesystem::path(path).stem().string();
+    int32_t version = 0;
+    if (!ReadContentFileHeader(stream, name.c_str(), version))
+        return nullptr;
+    return ReadSpriteFontContent(stream, name.c_str(), version);
+}
+
+// The real renderer on a hidden window, the texture handles and the draw manager with a small
+// frame ring.
+class HeadlessDrawing
+{
+public:
+    ~HeadlessDrawing()
+    {
+        if (mStarted)
+        {
+            DrawManager::Exit();
+            TextureHandleManager::Exit();
+        }
+        mWindow.Destroy();
+    }
+
+    bool Start()
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // Mesa rasterises these small frames on the drawing thread: its rasteriser threads can
+        // leave the process in a state that crashes the leak checker of the checking builds.
+        setenv("LP_NUM_THREADS", "0", 1);
+        const std::filesystem::path content =
+            std::filesystem::path(ProgramPath::GetProgramFolder()).parent_path() / "Content";
+        FileSystem::SetResourceDirectory(kResourceShaderBinaries, (content / "Shaders/D3D12/bin/").string());
+        WindowSettings settings;
+        settings.mTitle = "DrawSample";
+        settings.mWidth = kSwapWidth;
+        settings.mHeight = kSwapHeight;
+        settings.mHidden = true;
+        if (!mWindow.Create(settings) || !ForgeRenderer::InitForgeRenederer("DrawSample", mWindow.GetSdlWindow()))
+            return false;
+        mStarted = true;
+        if (!ForgeRenderer::Load(kSwapWidth, kSwapHeight, false, mWindow.GetSdlWindow(), 0, 0, false))
+            return false;
+        // Scene units are pixels.
+        const Rectangle viewport(0, 0, kSwapWidth, kSwapHeight);
+        Resolution::sFullViewport = viewport;
+        Resolution::sViewport = viewport;
+        Resolution::sScale = Vector2(1.0f, 1.0f);
+        Resolution::sScaleMatrix = Matrix4::Identity();
+        ConfigOptions::UseSwapchainBlit = false;
+        TextureHandleManager::Init();
+        RenderCommandCapacities capacities;
+        for (uint32_t& count : capacities.mCommands)
+            count = 16;
+        capacities.mOrder = 64;
+        capacities.mRenderParams = 4;
+        capacities.mDrawables = 8;
+        capacities.mDrawableExts = 2;
+        capacities.mRenderMeshes = 256;
+        capacities.mStaticMeshes = 1;
+        capacities.mMeshBuildList = 8;
+        DrawManager::Init(viewport, viewport, &capacities);
+        RenderCommands::CreateSyncObjects();
+        return true;
+    }
+
+private:
+    AppWindow mWindow;
+    bool mStarted = false;
+};
+
+// An opaque square of one colour with a whole-texture handle.
+TextureHandle SolidTexture(const char* name, uint8_t red, uint8_t green, uint8_t blue)
+{
+    constexpr uint32_t kBytes = kSpriteSide * kSpriteSide * kBytesPerPixel;
+    auto* pixels = static_cast<uint8_t*>(VEL_ALLOC(kBytes));
+    // The Color format holds blue, green, red, alpha in memory.
+    for (uint32_t i = 0; i < kBytes; i += kBytesPerPixel)
+    {
+        pixels[i] = blue;
+        pixels[i + 1] = green;
+        pixels[i + 2] = red;
+        pixels[i + 3] = 255;
+    }
+    Texture2D* texture =
+        ForgeRenderer::CreateTexture2D(kSpriteSide, kSpriteSide, SurfaceFormat::Color, pixels, kBytes, name, 0, 1, true);
+    return TextureHandleManager::CreateHandle(texture, HashGuid(name));
+}
+
+void SubmitSprite(TextureHandle texture, float x, float y)
+{
+    uint32_t index = 0;
+    Drawable* drawable = DrawManager::AllocDrawable(index);
+    *drawable = DrawManager::kDefaultDrawable;
+    drawable->mTexture = texture;
+    drawable->mDestRect = RectangleF(x, y, static_cast<float>(kSpriteSide), static_cast<float>(kSpriteSide));
+    DrawManager::SubmitDrawable(index);
+}
+
+void RecordFrame(TextureHandle red, TextureHandle green, SpriteFont* font)
+{
+    DrawManager::SetRenderTarget(nullptr, nullptr, nullptr);
+    DrawManager::Clear(kClearColor, true, false, false);
+    // Upright sprites under the plain view, with the camera at the swap chain's centre (Run),
+    // take one pixel per unit of mesh space from the top-left corner.
+    const Matrix4 view = Matrix4::Identity();
+    DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Default), ForgeCommonBlendState::AlphaBlend,
+                       ForgeCommonDepthState::None, 0, nullptr, &view);
+    SubmitSprite(red, 8.0f, 8.0f);
+    SubmitSprite(green, 40.0f, 8.0f);
+    if (font)
+    {
+        TextDrawable text;
+        text.mText = "AB";
+        text.mFont = font;
+        text.mPosition = kTextPosition;
+        RenderCommands::AddDrawString(text);
+    }
+    DrawManager::End();
+    DrawManager::EndFrameRecording();
+}
+
+void PrintOrder()
+{
+    printf("order");
+    for (uint32_t i = 0; i < RenderCommands::GetReadOrderCount(); ++i)
+    {
+        const uint32_t kind = static_cast<uint32_t>(GetOrderKind(RenderCommands::GetReadOrder(i)));
+        printf(" %s", kind < std::size(kCommandKindNames) ? kCommandKindNames[kind] : "?");
+    }
+    printf("\n");
+}
+
+void PrintEffects()
+{
+    for (uint32_t effect = 0; effect < kShaderEffectCount; ++effect)
+    {
+        const ShaderFileNames& names = DrawManager::GetShaderFileNames(effect);
+        // The renderer's names start with "ShaderEffectType::".
+        const char* name = ForgeRenderer::GetShaderEffectName(static_cast<uint8_t>(effect)) + 18;
+        printf("%u %s %s %s\n", effect, name, names.mVertex, names.mFragment);
+    }
+}
+
+void PrintInk(const std::vector<uint8_t>& pixels, uint32_t width, uint32_t height)
+{
+    uint32_t left = width;
+    uint32_t top = height;
+    uint32_t right = 0;
+    uint32_t bottom = 0;
+    for (uint32_t y = kInkTop; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            const uint8_t* pixel = &pixels[(static_cast<size_t>(y) * width + x) * kBytesPerPixel];
+            if (pixel[0] == kClearColor.Red() && pixel[1] == kClearColor.Green() && pixel[2] == kClearColor.Blue() &&
+                pixel[3] == kClearColor.Alpha())
+                continue;
+            left = std::min(left, x);
+            top = std::min(top, y);
+            right = std::max(right, x + 1);
+            bottom = std::max(bottom, y + 1);
+        }
+    if (right == 0)
+        printf("ink none\n");
+    else
+        printf("ink %u %u %u %u\n", left, top, right - left, bottom - top);
+}
+
+int Run(const Options& options)
+{
+    HeadlessDrawing drawing;
+    if (!drawing.Start())
+    {
+        fprintf(stderr, "the headless renderer did not start\n");
+        return 1;
+    }
+    if (options.mEffects)
+        PrintEffects();
+    SpriteFont* font = nullptr;
+    if (options.mFont && !(font = ReadFont(options.mFont)))
+    {
+        fprintf(stderr, "cannot read the font %s\n", options.mFont);
+        return 1;
+    }
+    const TextureHandle red = SolidTexture("sampleRed", 255, 0, 0);
+    const TextureHandle green = SolidTexture("sampleGreen", 0, 255, 0);
+    RecordFrame(red, green, font);
+    RenderCommands::FinishWrite();
+    PrintOrder();
+    // The camera the replay starts from: the swap chain's centre.
+    RenderCommands::SetRenderCamera(Vector2(kSwapWidth * 0.5f, kSwapHeight * 0.5f), 1.0f);
+    DrawManager::Finish();
+    RenderCommands::FinishRead(false);
+    std::vector<uint8_t> pixels;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    ForgeRenderer::ReadBackScreenshot(pixels, width, height);
+    if (font)
+        TextureHandleManager::FreeSpriteFont(font);
+    for (TextureHandle handle : {red, green})
+    {
+        ForgeTexture* texture = handle.GetTexture();
+        TextureHandleManager::ReleaseHandle(handle);
+        ForgeRenderer::RemoveTexture(texture, true);
+    }
+    RenderCommands::DisposeTextures();
+    if (pixels.empty() || !stbi_write_png(options.mOutput, static_cast<int>(width), static_cast<int>(height),
+                                          kBytesPerPixel, pixels.data(), static_cast<int>(width * kBytesPerPixel)))
+    {
+        fprintf(stderr, "cannot write %s\n", options.mOutput);
+        return 1;
+    }
+    for (const Probe& probe : options.mProbes)
+    {
+        const uint8_t* pixel = &pixels[(static_cast<size_t>(probe.mY) * width + probe.mX) * kBytesPerPixel];
+        printf("pixel %d %d = %u %u %u %u\n", probe.mX, probe.mY, pixel[0], pixel[1], pixel[2], pixel[3]);
+    }
+    PrintInk(pixels, width, height);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseOptions(argc, argv, options))
+        return Usage();
+    SetAssertHandler(PrintReport);
+    Log::SetConsoleLevels(0);
+    return Run(options);
+}
