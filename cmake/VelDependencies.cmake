@@ -11,6 +11,8 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 # OpenSSL's libcrypto: HMAC-SHA256 and Base64 of the analytics requests.
 pkg_check_modules(LIBCRYPTO REQUIRED IMPORTED_TARGET libcrypto)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# Ogg Vorbis: the audio layer decodes compressed samples and streams, its packer encodes them.
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc)
 # Image resizing and PNG writing for screenshots; stack symbols for error reports.
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)

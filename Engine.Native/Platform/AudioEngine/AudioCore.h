@@ -41,18 +41,26 @@ public:
     // Stereo (Default means Stereo); raw speakers 0.
     Result setSoftwareFormat(int32_t sampleRate, SpeakerMode speakerMode, int32_t rawSpeakers) const;
     Result getSoftwareFormat(int32_t* sampleRate, SpeakerMode* speakerMode, int32_t* rawSpeakers) const;
-    // Before initialize only; 1 to 4095. Kept for the query until the voice limits arrive.
+    // Before initialize only; 1 to 4095. The running instances mixed at most; the quietest beyond
+    // are virtual.
     Result setSoftwareChannels(int32_t count) const;
     Result getSoftwareChannels(int32_t* count) const;
-    // Accepted and kept for get3DSettings.
+    // Doppler is not applied. Distances are divided by `distanceFactor`; `rollOffScale` steepens the
+    // roll-off (Spatial.h).
     Result set3DSettings(float dopplerScale, float distanceFactor, float rollOffScale) const;
     Result get3DSettings(float* dopplerScale, float* distanceFactor, float* rollOffScale) const;
     // Before initialize only (also after a failed initialize).
     Result setOutput(Output output) const;
     Result getOutput(Output* output) const;
-    // The output has one driver, 0, named after it.
+    // The playback devices SDL lists for the device output (Output::Auto once it opened one), 1 for
+    // the manual output, 0 for the null output.
+    Result getNumDrivers(int32_t* count) const;
+    // 0, the default device (or the manual output); -1 for the null output.
     Result getDriver(int32_t* driver) const;
-    // Any output may be null; the name is cut to `nameLength` - 1 characters and terminated.
+    // The device output names its devices by SDL's list (SDL's driver name for driver 0 when the
+    // list is empty), the null output driver -1 (or 0) "No sound", the manual output driver 0
+    // "Manual output". Any output may be null; the name is cut to 63 characters, then to
+    // `nameLength` - 1 and terminated.
     Result getDriverInfo(int32_t id, char* name, int32_t nameLength, Guid* guid, int32_t* systemRate,
                          SpeakerMode* speakerMode, int32_t* speakerModeChannels) const;
     Result getMasterChannelGroup(ChannelGroup* group) const;
@@ -97,8 +105,8 @@ public:
     bool isValid() const;
 
     Result getType(DspType* type) const;
-    // Indices 0 to kPanDspParameterCount - 1 are kept; kPanDsp3DPanBlend takes 0 to 1. The panner
-    // takes effect when 3D panning arrives (issue 94).
+    // Indices 0 to kPanDspParameterCount - 1 are kept; kPanDsp3DPanBlend takes 0 to 1 (1 at first)
+    // and blends the event's centred 2D mix (0) with its 3D one (1).
     Result setParameterFloat(int32_t index, float value) const;
     Result getParameterFloat(int32_t index, float* value) const;
 };
@@ -122,9 +130,18 @@ public:
     Result release() const;
 };
 
-// Chooses what Output::Auto means for systems initialised afterwards; Output::Null unless a test
-// or tool asks for Output::Manual. Any other value is ignored.
+// Chooses what Output::Auto means for systems initialised afterwards: Output::Auto (the default)
+// opens the device and falls back to the null output with a warning when SDL's audio or the device
+// cannot start; tests and tools may ask for Output::Null or Output::Manual. Any other value is
+// ignored.
 void SetDefaultOutput(Output output);
+
+// The application's event pump hands SDL_AUDIODEVICEADDED and SDL_AUDIODEVICEREMOVED here (the
+// event's type, its `which` and `iscapture`); other events are ignored. Any change of the playback
+// devices queues the system callback kSystemCallbackDeviceListChanged for every system's next
+// update. A system whose open device went reports the debug error "Device was unplugged" and moves
+// to the null output, whose clock carries on from where the device's stopped.
+void OnDeviceEvent(uint32_t eventType, uint32_t which, bool isCapture);
 
 namespace Memory
 {

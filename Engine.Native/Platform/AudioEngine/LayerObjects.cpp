@@ -163,6 +163,7 @@ void UnloadBankState(SystemState& system, BankState* bank)
 void DestroySystem(SystemState* system)
 {
     HandleTable& handles = GetGlobals().mHandles;
+    system->mDevice.reset();
     while (!system->mBanks.empty())
         UnloadBankState(*system, system->mBanks.back().get());
     while (!system->mInstances.empty())
@@ -172,7 +173,8 @@ void DestroySystem(SystemState* system)
     handles.Remove(system->mMaster.mHandle);
     handles.Remove(system->mCoreHandle);
     handles.Remove(system->mStudioHandle);
-    --GetGlobals().mLiveSystems;
+    std::vector<SystemState*>& systems = GetGlobals().mSystems;
+    systems.erase(std::remove(systems.begin(), systems.end(), system), systems.end());
     delete system;
 }
 

@@ -9,6 +9,7 @@
 #include "Platform/AudioEngine/BankContent.h"
 #include "Platform/AudioEngine/BankReader.h"
 #include "Platform/AudioEngine/LayerState.h"
+#include "Platform/AudioEngine/OutputSdl.h"
 
 #include <cstring>
 #include <deque>
@@ -114,6 +115,8 @@ struct BankState
 
 struct DspState
 {
+    DspState() { mParameters[kPanDsp3DPanBlend] = 1.0f; }
+
     DSP mHandle;
     float mParameters[kPanDspParameterCount] = {};
 };
@@ -140,6 +143,16 @@ struct VoiceState
     int32_t mGivenIndex = -1;
 };
 
+// How an instance mixes for one block.
+struct InstanceMix
+{
+    float mGain = 1.0f;     // instance, event and bus-chain volume
+    float mLeft = 1.0f;     // the left and right speakers' share (distance and panning)
+    float mRight = 1.0f;
+    double mSpeed = 1.0;    // timeline frames per output frame
+    float mLowPass = 1.0f;  // one-pole coefficient; 1 leaves the signal as it is
+};
+
 struct InstanceState
 {
     SystemState* mSystem = nullptr;
@@ -162,6 +175,9 @@ struct InstanceState
     uint32_t mMask = 0;
     void* mUserData = nullptr;
     Attributes3D mAttributes;
+    bool mVirtual = false;  // running but not mixed (too quiet, or beyond the software channels)
+    float mAudibility = 1.0f;  // volumes x attenuation x bus chain, as the last mix block found it
+    InstanceMix mBlockMix;     // how the current mix block mixes it
     std::vector<VoiceState> mVoices;
     float mFilter[2] = {};
     std::unique_ptr<GroupState> mGroup;
@@ -179,6 +195,13 @@ struct PendingCallback
     uint32_t mRequest = 0;
 };
 
+// An allocation over the memory pool, waiting for the next update to report it.
+struct AllocationFailure
+{
+    std::string mSource;
+    int32_t mBytes = 0;
+};
+
 struct SystemState
 {
     Studio::System mStudioHandle;
@@ -187,6 +210,7 @@ struct SystemState
     bool mInitialized = false;
     bool mDelivering = false;
     bool mMasterPaused = false;
+    uint32_t mInitFlags = 0;  // the core flags of Studio::System::initialize
     Output mOutput = Output::Auto;
     Output mActiveOutput = Output::Null;
     SpeakerMode mSpeakerMode = SpeakerMode::Stereo;
@@ -213,10 +237,18 @@ struct SystemState
     int32_t mCommands = 0;
     int32_t mCommandPeak = 0;
 
-    // The null output's clock: frames due since initialize, and frames moved.
+    // The clock: frames moved since initialize; the null output's start on the monotonic clock
+    // (set back when it takes over from a lost device, so that the clock carries on).
     uint64_t mClockStartUs = 0;
     uint64_t mClockFrames = 0;
     std::vector<float> mScratch;
+    // The device of Output::Auto while it plays, and the frames mixed for it.
+    std::unique_ptr<OutputSdl> mDevice;
+    std::vector<float> mDeviceScratch;
+    // System callbacks waiting for the next update.
+    bool mDeviceListChanged = false;
+    std::deque<AllocationFailure> mAllocationFailures;
+    std::vector<InstanceState*> mAudible;  // the mixer's list of the block's audible instances
 };
 
 // Speakers of the software format.

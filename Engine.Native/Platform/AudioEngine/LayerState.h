@@ -103,8 +103,8 @@ struct Globals
     uint32_t mDebugLevels = kDebugLevelWarning;
     DebugMode mDebugMode = DebugMode::Log;
     DebugCallback mDebugCallback = nullptr;
-    Output mDefaultOutput = Output::Null;
-    uint32_t mLiveSystems = 0;
+    Output mDefaultOutput = Output::Auto;
+    std::vector<SystemState*> mSystems;  // the live systems
     std::atomic<int64_t> mLiveBytes{0};
     std::atomic<int64_t> mPeakBytes{0};
 };

@@ -171,6 +171,37 @@ void AdvanceNullClock(SystemState& system)
     system.mClockFrames = std::max(system.mClockFrames, due);
 }
 
+// The system callbacks an update owes, taken under the lock and run without it.
+struct SystemNotices
+{
+    AudioEngine::SystemCallback mCallback = nullptr;
+    AudioEngine::System mCore;
+    bool mDeviceListChanged = false;
+    std::deque<AllocationFailure> mAllocationFailures;
+};
+
+void TakeSystemNotices(SystemState& system, SystemNotices& notices)
+{
+    notices.mCallback = system.mCoreCallback;
+    notices.mCore = system.mCoreHandle;
+    if ((system.mCoreMask & kSystemCallbackDeviceListChanged) != 0)
+        notices.mDeviceListChanged = system.mDeviceListChanged;
+    if ((system.mCoreMask & kSystemCallbackMemoryAllocationFailed) != 0)
+        notices.mAllocationFailures.swap(system.mAllocationFailures);
+    system.mDeviceListChanged = false;
+    system.mAllocationFailures.clear();
+}
+
+void DeliverSystemNotices(SystemNotices& notices)
+{
+    if (!notices.mCallback)
+        return;
+    if (notices.mDeviceListChanged)
+        notices.mCallback(notices.mCore, kSystemCallbackDeviceListChanged, nullptr, nullptr);
+    for (AllocationFailure& failure : notices.mAllocationFailures)
+        notices.mCallback(notices.mCore, kSystemCallbackMemoryAllocationFailed, failure.mSource.data(), &failure.mBytes);
+}
+
 // Runs one queued callback without the lock; false when the system went meanwhile.
 bool Deliver(const System& self, PendingCallback& entry)
 {
@@ -255,7 +286,7 @@ Result System::create(System* system, uint32_t headerVersion)
     bool added = handles.Add(ObjectKind::StudioSystem, state.get(), state->mStudioHandle) &&
                  handles.Add(ObjectKind::System, state.get(), state->mCoreHandle) &&
                  handles.Add(ObjectKind::ChannelGroup, &state->mMaster, state->mMaster.mHandle);
-    ++GetGlobals().mLiveSystems;
+    GetGlobals().mSystems.push_back(state.get());
     if (!added)
     {
         DestroySystem(state.release());
@@ -296,7 +327,19 @@ Result System::initialize(int32_t maxChannels, uint32_t studioFlags, uint32_t fl
     if (maxChannels < 1 || maxChannels > kMaxChannelsLimit || (studioFlags & ~kKnownStudioFlags) != 0 ||
         (flags & ~kKnownCoreFlags) != 0)
         return call.Finish(kErrInvalidParam, "%d, 0x%x, 0x%x", maxChannels, studioFlags, flags);
-    system->mActiveOutput = system->mOutput == Output::Auto ? GetGlobals().mDefaultOutput : system->mOutput;
+    Output output = system->mOutput == Output::Auto ? GetGlobals().mDefaultOutput : system->mOutput;
+    if (output == Output::Auto)
+    {
+        std::string problem;
+        system->mDevice = OutputSdl::Open(OutputChannels(*system), problem);
+        if (!system->mDevice)
+        {
+            VEL_AUDIO_MESSAGE(kDebugLevelWarning, "No audio device (%s); the null output plays instead", problem.c_str());
+            output = Output::Null;
+        }
+    }
+    system->mActiveOutput = output;
+    system->mInitFlags = flags;
     system->mClockStartUs = Clock::GetTimeUs();
     system->mClockFrames = 0;
     system->mInitialized = true;
@@ -324,14 +367,17 @@ Result System::update() const
         preUpdate(*this, kStudioCallbackPreUpdate, nullptr);
 
     std::deque<PendingCallback> due;
+    SystemNotices notices;
     {
         LayerLock lock;
         SystemState* system = FindSystem(*this);
         if (!system)
             return kOk;
+        TakeSystemNotices(*system, notices);
         LoadRequestedSamples(*system);
         ApplyInstanceCommands(*system);
         AdvanceNullClock(*system);
+        AdvanceDeviceClock(*system);
         system->mCommands = 0;
         due.swap(system->mCallbacks);
         if (system->mDroppedCallbacks != 0)
@@ -341,6 +387,7 @@ Result System::update() const
             system->mDroppedCallbacks = 0;
         }
     }
+    DeliverSystemNotices(notices);
     for (PendingCallback& entry : due)
     {
         if (!Deliver(*this, entry))

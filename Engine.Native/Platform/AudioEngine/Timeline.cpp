@@ -416,22 +416,26 @@ void MixScratch(InstanceState& instance, const InstanceMix& mix, const float* sc
                 uint32_t frames)
 {
     bool fading = instance.mState == PlaybackState::Stopping && instance.mFadeTotal != 0;
+    float leftGain = mix.mGain * mix.mLeft;
+    float rightGain = mix.mGain * mix.mRight;
     if (!fading && mix.mLowPass == 1.0f && channels == 2)
     {
         // Neither ramp nor filter: the filter state only needs to end where the signal does.
-        for (uint32_t k = 0; k < 2 * frames; ++k)
-            out[k] += scratch[k] * mix.mGain;
-        instance.mFilter[0] = scratch[2 * size_t(frames) - 2] * mix.mGain;
-        instance.mFilter[1] = scratch[2 * size_t(frames) - 1] * mix.mGain;
+        for (uint32_t k = 0; k < frames; ++k)
+        {
+            out[2 * k] += scratch[2 * k] * leftGain;
+            out[2 * k + 1] += scratch[2 * k + 1] * rightGain;
+        }
+        instance.mFilter[0] = scratch[2 * size_t(frames) - 2] * leftGain;
+        instance.mFilter[1] = scratch[2 * size_t(frames) - 1] * rightGain;
         return;
     }
     float fadeStep = fading ? 1.0f / float(instance.mFadeTotal) : 0.0f;
     float fade = fading ? float(instance.mFadeLeft) * fadeStep : 1.0f;
     for (uint32_t k = 0; k < frames; ++k)
     {
-        float gain = mix.mGain * fade;
-        float left = scratch[2 * k] * gain;
-        float right = scratch[2 * k + 1] * gain;
+        float left = scratch[2 * k] * leftGain * fade;
+        float right = scratch[2 * k + 1] * rightGain * fade;
         instance.mFilter[0] += mix.mLowPass * (left - instance.mFilter[0]);
         instance.mFilter[1] += mix.mLowPass * (right - instance.mFilter[1]);
         if (channels == 1)
