@@ -130,6 +130,12 @@ void AdvanceDeviceClock(SystemState& system)
 {
     if (!system.mDevice)
         return;
+    if (system.mDevice->IsLost())
+    {
+        VEL_AUDIO_MESSAGE(kDebugLevelError, "Device was unplugged");
+        FallBackToNull(system);
+        return;
+    }
     OutputSdl& device = *system.mDevice;
     uint64_t consumed = device.GetConsumedFrames();
     if (consumed > system.mClockFrames + kMaxSkipFrames)

@@ -16,7 +16,8 @@ constexpr uint32_t kMixBlockFrames = 256;
 // overwritten) unless `out` is null.
 void AdvanceClock(SystemState& system, float* out, uint32_t frames);
 // Output::Auto with its device: moves the clock to where the device has got, then mixes ahead of
-// it into its ring up to kDeviceLeadFrames (OutputSdl.h).
+// it into its ring up to kDeviceLeadFrames (OutputSdl.h). A device SDL stopped is lost: the debug
+// error "Device was unplugged", then FallBackToNull.
 void AdvanceDeviceClock(SystemState& system);
 // The device is gone: the null output carries the clock on from where it is.
 void FallBackToNull(SystemState& system);

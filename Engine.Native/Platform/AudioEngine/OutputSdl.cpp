@@ -64,6 +64,11 @@ uint32_t OutputSdl::GetFreeFrames() const
     return kRingFrames - static_cast<uint32_t>(queued);
 }
 
+bool OutputSdl::IsLost() const
+{
+    return SDL_GetAudioDeviceStatus(mDevice) == SDL_AUDIO_STOPPED;
+}
+
 void OutputSdl::Write(const float* frames, uint32_t count)
 {
     uint64_t written = mWritten.load(std::memory_order_relaxed);

@@ -46,6 +46,8 @@ public:
     // GetFreeFrames.
     void Write(const float* frames, uint32_t count);
     uint32_t GetDeviceId() const { return mDevice; }
+    // SDL stopped the device: it was unplugged, or its driver could not write to it.
+    bool IsLost() const;
     // The name of SDL's audio driver ("pulseaudio", "alsa", "disk", "dummy", ...).
     const std::string& GetDriverName() const { return mDriverName; }
 

@@ -376,8 +376,8 @@ Result System::update() const
         TakeSystemNotices(*system, notices);
         LoadRequestedSamples(*system);
         ApplyInstanceCommands(*system);
-        AdvanceNullClock(*system);
         AdvanceDeviceClock(*system);
+        AdvanceNullClock(*system);
         system->mCommands = 0;
         due.swap(system->mCallbacks);
         if (system->mDroppedCallbacks != 0)
