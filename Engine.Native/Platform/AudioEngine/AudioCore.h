@@ -7,10 +7,13 @@
 // Threads: any thread may call; one recursive lock of the layer serialises the calls. Callbacks of
 // the layer never run under that lock, except the debug callback (see Debug::Initialize).
 //
-// Sounds. createSound opens a voice bank ("VSND", see BankFormat.h) or a WAV file (PCM, 16 bits,
-// mono or stereo) and reads all of it into memory, checking every sub-sound's checksum; the
-// sub-sounds of a voice bank are its lines. The stream mode opens a file the same way for now: the
-// sound is ready at once and any number of lines of it may play together (issue 94 streams it).
+// Sounds. createSound opens a voice bank ("VSND", see BankFormat.h; PCM16 or Ogg Vorbis lines) or a
+// WAV file (PCM, 16 bits, mono or stereo), checking every sub-sound's checksum and decoding it; the
+// sub-sounds of a voice bank are its lines. Without kModeCreateStream it reads the file at once and
+// answers its problem. With it the sound is Loading (getOpenState) until the next
+// Studio::System::update reads it, then Ready, or Error for a file that does not read or decode
+// (its lines then play silence). A stream has one play position: when an event starts one of its
+// lines, the line another event was playing from it ends.
 #include "Platform/AudioEngine/AudioHandle.h"
 #include "Platform/AudioEngine/AudioTypes.h"
 
@@ -116,14 +119,14 @@ class Sound : public Handle
 public:
     bool isValid() const;
 
-    // Always ready here; every output may be null.
+    // Loading, Ready or Error (see Sounds above); every output may be null.
     Result getOpenState(OpenState* state, uint32_t* percentBuffered, bool* starving, bool* diskBusy) const;
     Result setUserData(void* userData) const;
     Result getUserData(void** userData) const;
     // The file name for a sound of createSound, the sample's name for a sound that an event played;
     // cut to `length` - 1 characters and terminated (kErrTruncated when cut).
     Result getName(char* name, int32_t length) const;
-    // The lines of a voice bank; 0 for a WAV file.
+    // The lines of a voice bank; 0 for a WAV file, and for a stream that is not Ready.
     Result getNumSubSounds(int32_t* count) const;
     // Lines that events are playing keep their data until they end. The sounds that events hand
     // to sound-played callbacks belong to their bank: kErrBadCommand.

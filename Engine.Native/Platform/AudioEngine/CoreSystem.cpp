@@ -42,33 +42,6 @@ std::string FileNameOf(const char* path)
     return std::string(separator == std::string_view::npos ? text : text.substr(separator + 1));
 }
 
-// Reads a voice bank or a WAV file, told apart by their first bytes.
-Result ReadSoundFile(FileStream& file, SoundState& sound, std::string& problem)
-{
-    char magic[4] = {};
-    if (file.GetSize() <= 0)
-    {
-        problem = "the file is empty";
-        return kErrFileNotFound;
-    }
-    if (file.Read(magic, sizeof(magic)) == sizeof(magic) && memcmp(magic, BankFormat::kVoiceBankMagic, 4) == 0)
-    {
-        VoiceBankContent content;
-        Result result = ReadVoiceBankFile(file, content, problem);
-        for (BankSample& line : content.mLines)
-        {
-            if (result == kOk)
-                sound.mSubSounds.push_back(std::make_shared<const SampleBuffer>(std::move(line)));
-        }
-        return result;
-    }
-    BankSample sample;
-    Result result = ReadWavFile(file, sample, problem);
-    if (result == kOk)
-        sound.mWhole = std::make_shared<const SampleBuffer>(std::move(sample));
-    return result;
-}
-
 Result AdvanceManual(ApiCall& call, SystemState* system, float* out, uint64_t frames)
 {
     if (!system)
@@ -393,12 +366,23 @@ Result System::createSound(const char* path, uint32_t mode, const CreateSoundExI
     auto state = std::make_unique<SoundState>();
     state->mSystem = system;
     state->mName = FileNameOf(path);
-    std::string problem;
-    Result result = ReadSoundFile(file, *state, problem);
-    if (result != kOk)
+    if ((mode & kModeCreateStream) != 0)
     {
-        VEL_AUDIO_MESSAGE(kDebugLevelWarning, "Sound %s refused: %s", path, problem.c_str());
-        return call.Finish(result, "%s, 0x%x", path, mode);
+        if (file.GetSize() <= 0)
+            return call.Finish(kErrFileNotFound, "%s, 0x%x", path, mode);
+        state->mStream = true;
+        state->mPath = path;
+        state->mOpenState = OpenState::Loading;
+    }
+    else
+    {
+        std::string problem;
+        Result result = ReadSoundFile(file, *state, problem);
+        if (result != kOk)
+        {
+            VEL_AUDIO_MESSAGE(kDebugLevelWarning, "Sound %s refused: %s", path, problem.c_str());
+            return call.Finish(result, "%s, 0x%x", path, mode);
+        }
     }
     if (!GetGlobals().mHandles.Add(ObjectKind::Sound, state.get(), state->mHandle))
         return call.Finish(kErrMemory, "%s, 0x%x", path, mode);
@@ -571,9 +555,9 @@ Result Sound::getOpenState(OpenState* state, uint32_t* percentBuffered, bool* st
         return call.Finish(kErrInvalidHandle);
     call.Attach(sound->mSystem);
     if (state)
-        *state = OpenState::Ready;
+        *state = sound->mOpenState;
     if (percentBuffered)
-        *percentBuffered = 100;
+        *percentBuffered = sound->mOpenState == OpenState::Ready ? 100 : 0;
     if (starving)
         *starving = false;
     if (diskBusy)

@@ -1,6 +1,7 @@
 #include "Platform/AudioEngine/LayerObjects.h"
 
 #include "Code/Helpers/AsciiCase.h"
+#include "Platform/Os/FileSystem.h"
 
 #include <algorithm>
 
@@ -191,6 +192,53 @@ bool QueueCallback(InstanceState& instance, PendingCallback&& callback)
     callback.mInstance = instance.mHandle;
     system.mCallbacks.push_back(std::move(callback));
     return true;
+}
+
+Result ReadSoundFile(IStream& file, SoundState& sound, std::string& problem)
+{
+    char magic[4] = {};
+    if (file.GetSize() <= 0)
+    {
+        problem = "the file is empty";
+        return kErrFileNotFound;
+    }
+    if (file.Read(magic, sizeof(magic)) == sizeof(magic) && memcmp(magic, BankFormat::kVoiceBankMagic, 4) == 0)
+    {
+        VoiceBankContent content;
+        Result result = ReadVoiceBankFile(file, content, problem);
+        for (BankSample& line : content.mLines)
+        {
+            if (result == kOk)
+                sound.mSubSounds.push_back(std::make_shared<const SampleBuffer>(std::move(line)));
+        }
+        return result;
+    }
+    BankSample sample;
+    Result result = ReadWavFile(file, sample, problem);
+    if (result == kOk)
+        sound.mWhole = std::make_shared<const SampleBuffer>(std::move(sample));
+    return result;
+}
+
+void OpenRequestedStreams(SystemState& system)
+{
+    for (const std::unique_ptr<SoundState>& sound : system.mSounds)
+    {
+        if (sound->mOpenState != OpenState::Loading)
+            continue;
+        FileStream file;
+        std::string problem = "the file cannot be opened";
+        Result result = file.OpenPath(sound->mPath, kFileRead | kFileBinary) ? ReadSoundFile(file, *sound, problem)
+                                                                              : kErrFileNotFound;
+        sound->mOpenState = result == kOk ? OpenState::Ready : OpenState::Error;
+        if (result != kOk)
+        {
+            sound->mSubSounds.clear();
+            sound->mWhole.reset();
+            VEL_AUDIO_MESSAGE(kDebugLevelWarning, "Stream %s cannot be played: %s", sound->mPath.c_str(),
+                              problem.c_str());
+        }
+    }
 }
 
 }  // namespace vel::AudioEngine::Layer

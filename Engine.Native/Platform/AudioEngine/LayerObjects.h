@@ -19,6 +19,11 @@
 #include <unordered_map>
 #include <vector>
 
+namespace vel
+{
+class IStream;
+}
+
 namespace vel::AudioEngine::Layer
 {
 
@@ -62,7 +67,19 @@ struct SoundState
     SampleRef mWhole;                   // a WAV file, or the bank sample a sound-played callback names
     BankState* mBank = nullptr;         // set for the sounds of sound-played callbacks
     void* mUserData = nullptr;
+    // A stream opens at the next update (Loading until then, Error when it does not decode) and
+    // has one play position: the voice that plays one of its lines now.
+    bool mStream = false;
+    std::string mPath;
+    OpenState mOpenState = OpenState::Ready;
+    Studio::EventInstance mStreamUser;
+    uint32_t mStreamVoice = 0;
 };
+
+// Reads a voice bank or a WAV file into `sound`, told apart by their first bytes.
+Result ReadSoundFile(IStream& file, SoundState& sound, std::string& problem);
+// Streams waiting for an update: opened, or marked Error with a warning.
+void OpenRequestedStreams(SystemState& system);
 
 // Bus-effect cutoffs at or above this are no filter.
 constexpr float kNoLowPass = 20000.0f;

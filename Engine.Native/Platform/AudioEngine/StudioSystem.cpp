@@ -375,6 +375,7 @@ Result System::update() const
             return kOk;
         TakeSystemNotices(*system, notices);
         LoadRequestedSamples(*system);
+        OpenRequestedStreams(*system);
         ApplyInstanceCommands(*system);
         AdvanceDeviceClock(*system);
         AdvanceNullClock(*system);

@@ -656,6 +656,25 @@ void AdvanceInstance(InstanceState& instance, const InstanceMix& mix, float* out
     }
 }
 
+namespace
+{
+// A stream plays one line at a time: the voice that played from it before comes to its end.
+void TakeStream(SoundState& sound, InstanceState& instance, uint32_t voiceIndex)
+{
+    auto* previous =
+        static_cast<InstanceState*>(GetGlobals().mHandles.Find(sound.mStreamUser, ObjectKind::EventInstance));
+    if (previous && (previous != &instance || sound.mStreamVoice != voiceIndex) &&
+        sound.mStreamVoice < previous->mVoices.size())
+    {
+        VoiceState& voice = previous->mVoices[sound.mStreamVoice];
+        if (voice.mSample && voice.mGivenSound == sound.mHandle)
+            voice.mCursor = double(voice.mSample->mFrames);
+    }
+    sound.mStreamUser = instance.mHandle;
+    sound.mStreamVoice = voiceIndex;
+}
+}  // namespace
+
 void BindProgrammerSound(InstanceState& instance, uint32_t voiceIndex, uint32_t request,
                          const Studio::ProgrammerSoundProperties* given)
 {
@@ -673,12 +692,13 @@ void BindProgrammerSound(InstanceState& instance, uint32_t voiceIndex, uint32_t 
         voice->mCreated = true;
         voice->mGivenSound = given->mSound;
         voice->mGivenIndex = given->mSubsoundIndex;
-        const auto* sound =
-            static_cast<const SoundState*>(GetGlobals().mHandles.Find(given->mSound, ObjectKind::Sound));
+        auto* sound = static_cast<SoundState*>(GetGlobals().mHandles.Find(given->mSound, ObjectKind::Sound));
         if (sound && given->mSubsoundIndex >= 0 && size_t(given->mSubsoundIndex) < sound->mSubSounds.size())
             sample = sound->mSubSounds[size_t(given->mSubsoundIndex)];
         else if (sound && given->mSubsoundIndex < 0)
             sample = sound->mWhole;
+        if (sound && sound->mStream && sample)
+            TakeStream(*sound, instance, voiceIndex);
     }
     if (sample && sample->mFrames != 0)
     {

@@ -22,13 +22,22 @@ TEST(CoreSystem, VoiceBanksOpenInBothModesWithTheirLinesAsSubSounds)
     {
         Sound sound;
         ASSERT_EQ(system.mCore.createSound(path.c_str(), mode, &info, &sound), kOk) << mode;
-        int32_t count = 0;
+        OpenState state = OpenState::Error;
+        int32_t count = -1;
+        // A stream opens at the next update.
+        if ((mode & kModeCreateStream) != 0)
+        {
+            EXPECT_EQ(sound.getOpenState(&state, nullptr, nullptr, nullptr), kOk);
+            EXPECT_EQ(state, OpenState::Loading);
+            EXPECT_EQ(sound.getNumSubSounds(&count), kOk);
+            EXPECT_EQ(count, 0);
+            system.Update();
+        }
         EXPECT_EQ(sound.getNumSubSounds(&count), kOk);
         EXPECT_EQ(count, 3);
         char name[64];
         EXPECT_EQ(sound.getName(name, sizeof(name)), kOk);
         EXPECT_STREQ(name, "Actor.fsb");
-        OpenState state = OpenState::Error;
         EXPECT_EQ(sound.getOpenState(&state, nullptr, nullptr, nullptr), kOk);
         EXPECT_EQ(state, OpenState::Ready);
         int marker = 0;
