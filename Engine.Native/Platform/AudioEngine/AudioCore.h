@@ -25,8 +25,10 @@ class DSP;
 class Sound;
 class System;
 
-// Called on the thread of the call it reports (kSystemCallbackError: commandData1 is an
-// ErrorCallbackInfo), never under the layer's lock.
+// Never under the layer's lock. kSystemCallbackError runs on the thread of the failing call
+// (commandData1 is an ErrorCallbackInfo). kSystemCallbackDeviceListChanged (no data) and
+// kSystemCallbackMemoryAllocationFailed (commandData1 the source text, commandData2 points to the
+// int32_t byte count) are queued and run inside Studio::System::update on its thread.
 using SystemCallback = Result (*)(System system, uint32_t type, void* commandData1, void* commandData2);
 
 class System : public Handle
@@ -149,12 +151,16 @@ void OnDeviceEvent(uint32_t eventType, uint32_t which, bool isCapture);
 namespace Memory
 {
 // Before any system is created (kErrBadCommand afterwards). A pool must be a multiple of 512 bytes,
-// and the three callbacks come together or not at all. Accepted and checked only: the layer
-// allocates through the engine (the pool's cap and the callbacks take effect with issue 94).
+// and the three callbacks come together or not at all; a null pool of length 0 removes the cap.
+// The pool's length caps what the layer counts (bank metadata, sample data and decoded lines,
+// instances): an allocation that would pass it fails with kErrMemory, leaves its object unloaded
+// (bank sample data in the Error state, createSound answering kErrMemory) and queues
+// kSystemCallbackMemoryAllocationFailed for the next Studio::System::update. The layer takes its
+// memory from the engine's heap, not from the pool's block, and the callbacks are checked and
+// kept only.
 Result Initialize(void* pool, int32_t poolLength, MemoryAllocCallback allocCallback,
                   MemoryReallocCallback reallocCallback, MemoryFreeCallback freeCallback, uint32_t typeFlags);
-// The bytes of sample and file data the layer holds now and at most so far. Either output may be
-// null.
+// The bytes the layer counts (see Initialize) now and at most so far. Either output may be null.
 Result GetStats(int32_t* currentBytes, int32_t* maxBytes, bool blocking);
 }  // namespace Memory
 

@@ -667,6 +667,7 @@ Result Initialize(void* pool, int32_t poolLength, MemoryAllocCallback allocCallb
         (allocCallback && reallocCallback && freeCallback) || (!allocCallback && !reallocCallback && !freeCallback);
     if (!poolOk || !callbacksOk || typeFlags == 0)
         return kErrInvalidParam;
+    GetGlobals().mPoolBytes = pool ? poolLength : 0;
     return kOk;
 }
 

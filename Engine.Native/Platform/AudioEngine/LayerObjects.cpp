@@ -136,6 +136,7 @@ ChainMix GetChainMix(SystemState& system, const Guid& id)
 
 void DestroyInstance(SystemState& system, InstanceState* instance)
 {
+    AddLiveBytes(-instance->mCountedBytes);
     RemoveGroup(*instance);
     GetGlobals().mHandles.Remove(instance->mHandle);
     EraseOwned(system.mInstances, instance);
@@ -143,6 +144,7 @@ void DestroyInstance(SystemState& system, InstanceState* instance)
 
 void UnloadBankState(SystemState& system, BankState* bank)
 {
+    AddLiveBytes(-bank->mCountedBytes);
     HandleTable& handles = GetGlobals().mHandles;
     for (size_t i = system.mInstances.size(); i-- > 0;)
     {
@@ -206,6 +208,14 @@ Result ReadSoundFile(IStream& file, SoundState& sound, std::string& problem)
     {
         VoiceBankContent content;
         Result result = ReadVoiceBankFile(file, content, problem);
+        int64_t bytes = 0;
+        for (const BankSample& line : content.mLines)
+            bytes += static_cast<int64_t>(line.mPcm.size() * sizeof(int16_t));
+        if (result == kOk && !FitsInPool(*sound.mSystem, bytes, "createSound"))
+        {
+            problem = "its lines do not fit in the memory pool";
+            return kErrMemory;
+        }
         for (BankSample& line : content.mLines)
         {
             if (result == kOk)
@@ -215,9 +225,27 @@ Result ReadSoundFile(IStream& file, SoundState& sound, std::string& problem)
     }
     BankSample sample;
     Result result = ReadWavFile(file, sample, problem);
+    if (result == kOk &&
+        !FitsInPool(*sound.mSystem, static_cast<int64_t>(sample.mPcm.size() * sizeof(int16_t)), "createSound"))
+    {
+        problem = "its frames do not fit in the memory pool";
+        return kErrMemory;
+    }
     if (result == kOk)
         sound.mWhole = std::make_shared<const SampleBuffer>(std::move(sample));
     return result;
+}
+
+bool FitsInPool(SystemState& system, int64_t bytes, const char* source)
+{
+    const Globals& globals = GetGlobals();
+    if (globals.mPoolBytes == 0 || globals.mLiveBytes.load() + bytes <= globals.mPoolBytes)
+        return true;
+    int32_t reported = static_cast<int32_t>(std::min<int64_t>(bytes, std::numeric_limits<int32_t>::max()));
+    system.mAllocationFailures.push_back(AllocationFailure{source, reported});
+    VEL_AUDIO_MESSAGE(kDebugLevelWarning, "%s: %lld bytes do not fit in the memory pool of %lld bytes", source,
+                      static_cast<long long>(bytes), static_cast<long long>(globals.mPoolBytes));
+    return false;
 }
 
 void OpenRequestedStreams(SystemState& system)

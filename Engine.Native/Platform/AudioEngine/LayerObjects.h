@@ -121,6 +121,7 @@ struct BankState
     BankContent mContent;
     BankSampleLayout mLayout;
     LoadingState mSampleState = LoadingState::Unloaded;
+    int64_t mCountedBytes = 0;  // its metadata, as Memory::GetStats counts it
     std::vector<SampleRef> mSamples;
     std::vector<std::unique_ptr<EventState>> mEvents;
     std::unordered_map<Guid, EventState*, GuidHash> mEventsById;
@@ -195,6 +196,7 @@ struct InstanceState
     bool mVirtual = false;  // running but not mixed (too quiet, or beyond the software channels)
     float mAudibility = 1.0f;  // volumes x attenuation x bus chain, as the last mix block found it
     InstanceMix mBlockMix;     // how the current mix block mixes it
+    int64_t mCountedBytes = 0;  // as Memory::GetStats counts it
     std::vector<VoiceState> mVoices;
     float mFilter[2] = {};
     std::unique_ptr<GroupState> mGroup;

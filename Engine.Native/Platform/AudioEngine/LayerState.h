@@ -107,6 +107,7 @@ struct Globals
     std::vector<SystemState*> mSystems;  // the live systems
     std::atomic<int64_t> mLiveBytes{0};
     std::atomic<int64_t> mPeakBytes{0};
+    int64_t mPoolBytes = 0;  // Memory::Initialize's pool: the cap of mLiveBytes; 0 for none
 };
 
 Globals& GetGlobals();
@@ -123,6 +124,10 @@ public:
 
 // Counts bytes of sample and file data the layer holds (Memory::GetStats).
 void AddLiveBytes(int64_t delta);
+// Whether `bytes` more fit in the memory pool (always without one). When they do not, the
+// allocation failure is queued on `system` for its next update (kSystemCallbackMemoryAllocationFailed,
+// with `source`) and a warning is logged. Under the lock.
+bool FitsInPool(SystemState& system, int64_t bytes, const char* source);
 
 // Writes `text` to a caller's buffer of `size` bytes, cut and terminated; `retrieved` (may be null)
 // gets the bytes the whole text takes with its terminating zero. `out` may be null with `size` 0.

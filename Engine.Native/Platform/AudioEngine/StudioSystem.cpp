@@ -128,6 +128,16 @@ void LoadRequestedSamples(SystemState& system)
         Result result = file.OpenPath(bank->mPath, kFileRead | kFileBinary)
                             ? ReadBankSampleData(file, bank->mLayout, bank->mContent, problem)
                             : kErrFileNotFound;
+        int64_t bytes = 0;
+        for (const BankSample& sample : bank->mContent.mSamples)
+            bytes += static_cast<int64_t>(sample.mPcm.size() * sizeof(int16_t));
+        if (result == kOk && !FitsInPool(system, bytes, "loadSampleData"))
+        {
+            result = kErrMemory;
+            problem = "they do not fit in the memory pool";
+            for (BankSample& sample : bank->mContent.mSamples)
+                sample.mPcm = std::vector<int16_t>();
+        }
         if (result == kOk)
         {
             TakeSamples(*bank);
@@ -373,12 +383,12 @@ Result System::update() const
         SystemState* system = FindSystem(*this);
         if (!system)
             return kOk;
-        TakeSystemNotices(*system, notices);
         LoadRequestedSamples(*system);
         OpenRequestedStreams(*system);
         ApplyInstanceCommands(*system);
         AdvanceDeviceClock(*system);
         AdvanceNullClock(*system);
+        TakeSystemNotices(*system, notices);
         system->mCommands = 0;
         due.swap(system->mCallbacks);
         if (system->mDroppedCallbacks != 0)
@@ -476,7 +486,17 @@ Result System::loadBankFile(const char* path, uint32_t flags, Bank* bank) const
         if (loaded->mContent.mId == content.mId)
             return call.Finish(kErrEventAlreadyLoaded, "%s", path);
     }
-    return call.Finish(RegisterBank(*system, path, std::move(content), layout, bank), "%s", path);
+    int64_t metadataBytes = std::max<int64_t>(0, file.GetSize() - static_cast<int64_t>(layout.mSize));
+    if (!FitsInPool(*system, metadataBytes, "loadBankFile"))
+        return call.Finish(kErrMemory, "%s", path);
+    result = RegisterBank(*system, path, std::move(content), layout, bank);
+    if (result == kOk)
+    {
+        BankState* loaded = system->mBanks.back().get();
+        loaded->mCountedBytes = metadataBytes;
+        AddLiveBytes(metadataBytes);
+    }
+    return call.Finish(result, "%s", path);
 }
 
 Result System::getEvent(const char* pathOrId, EventDescription* description) const

@@ -205,7 +205,9 @@ TEST(CoreSystem, MemoryStatisticsFollowTheSampleData)
         int32_t during = 0;
         int32_t peak = 0;
         ASSERT_EQ(Memory::GetStats(&during, &peak, false), kOk);
-        EXPECT_EQ(during - before, kMixRate * 2);
+        // The second of frames and the bank's few hundred bytes of metadata.
+        EXPECT_GT(during - before, kMixRate * 2);
+        EXPECT_LT(during - before, kMixRate * 2 + 1024);
         EXPECT_GE(peak, during);
         EXPECT_EQ(Memory::Initialize(nullptr, 0, nullptr, nullptr, nullptr, 0xFFFFFFFF), kErrBadCommand);
     }
