@@ -97,10 +97,11 @@ public:
     // accepted; of them kInitVol0BecomesVirtual acts (callbacks are always deferred). Opens the core
     // system's output (see SetDefaultOutput). kErrBadCommand when already initialised.
     Result initialize(int32_t maxChannels, uint32_t studioFlags, uint32_t flags) const;
-    // Applies the commands since the last update, loads requested sample data, moves the clock of
-    // the null output, delivers the queued callbacks and destroys the released instances that
-    // stopped. kErrBadCommand while another update of the system runs (called from one of its
-    // callbacks, or from another thread).
+    // Applies the commands since the last update, loads requested sample data, opens requested
+    // streams, moves the clock (the device's, mixing ahead of it, or the null output's), delivers
+    // the queued system callbacks (device list changed, allocation failed) and event callbacks and
+    // destroys the released instances that stopped. kErrBadCommand while another update of the
+    // system runs (called from one of its callbacks, or from another thread).
     Result update() const;
     // Releases everything of this system and its core system; no callback runs.
     Result release() const;
