@@ -424,8 +424,9 @@ Result CheckSampleShape(const BankSample& sample, uint64_t size, std::string& pr
 {
     if (sample.mCodec != Format::kCodecPcm16 && sample.mCodec != Format::kCodecVorbis)
         return Refuse(problem, kErrFormat, "sample %s has codec %u", sample.mName.c_str(), sample.mCodec);
-    bool sizeOk = sample.mCodec == Format::kCodecVorbis ? size != 0
-                                                         : size == uint64_t(sample.mFrames) * sample.mChannels * 2;
+    // Decoded frames are held to the bound of a whole file.
+    uint64_t pcmBytes = uint64_t(sample.mFrames) * sample.mChannels * 2;
+    bool sizeOk = sample.mCodec == Format::kCodecVorbis ? size != 0 && pcmBytes <= kMaxSampleBytes : size == pcmBytes;
     if (sample.mRate < Format::kMinRate || sample.mRate > Format::kMaxRate || sample.mChannels == 0 ||
         sample.mChannels > Format::kMaxChannels || !sizeOk)
         return Refuse(problem, kErrFileBad, "sample %s has a bad rate, channel count or size", sample.mName.c_str());

@@ -151,8 +151,10 @@ bool DecodeVorbis(const uint8_t* bytes, size_t size, BankSample& sample, std::st
         problem = "sample " + sample.mName + " decodes to another rate or channel count";
         return false;
     }
+    // The frames grow as they decode, so a sample claiming more than its stream holds costs no more
+    // memory than the stream gives.
     size_t wanted = size_t(sample.mFrames) * sample.mChannels;
-    sample.mPcm.assign(wanted, 0);
+    sample.mPcm.clear();
     size_t have = 0;
     bool ok = true;
     uint32_t holes = 0;
@@ -177,13 +179,16 @@ bool DecodeVorbis(const uint8_t* bytes, size_t size, BankSample& sample, std::st
             break;
         }
         size_t values = std::min(size_t(read) / sizeof(int16_t), wanted - have);
+        sample.mPcm.resize(have + values);
         memcpy(sample.mPcm.data() + have, chunk.data(), values * sizeof(int16_t));
         have += values;
     }
     ov_clear(&file);
     if (!ok)
         problem = "sample " + sample.mName + " does not decode";
-    return ok;
+    else if (have < wanted)
+        problem = "sample " + sample.mName + " ends before its frames";
+    return ok && have == wanted;
 }
 
 }  // namespace vel::AudioEngine

@@ -17,8 +17,8 @@ struct BankSample;
 bool EncodeVorbis(const BankSample& sample, std::vector<uint8_t>& out, std::string& problem);
 
 // Decodes `size` bytes of an Ogg Vorbis stream into `sample.mPcm`: exactly sample.mFrames frames
-// (a shorter stream is padded with silence, a longer one cut). False (with `problem`) when the
-// bytes do not decode or their rate or channel count differ from the sample's.
+// (a longer stream is cut). False (with `problem`) when the bytes do not decode, end before the
+// sample's frames, or their rate or channel count differ from the sample's.
 bool DecodeVorbis(const uint8_t* bytes, size_t size, BankSample& sample, std::string& problem);
 
 }  // namespace vel::AudioEngine

@@ -107,26 +107,41 @@ TEST(VorbisSamples, TheFixturesCodedSampleRendersItsTone)
 
 TEST(VorbisSamples, SampleDataThatDoNotDecodeAreInTheErrorState)
 {
-    ManualSystem system;
-    BankContent content = PairBank(Tone("Tone", 500, 100, 0.5));
-    // A stream of the right length that is no Ogg stream.
-    std::fill(content.mSamples[1].mCoded.begin(), content.mSamples[1].mCoded.end(), uint8_t(0x5A));
-    Studio::Bank bank = system.Load(content, "Broken.bank");
-    system.Update();
-    LoadingState state = LoadingState::Loaded;
-    EXPECT_EQ(bank.getSampleLoadingState(&state), kOk);
-    EXPECT_EQ(state, LoadingState::Error);
-    Studio::EventDescription description;
-    Studio::EventInstance instance;
-    ASSERT_EQ(system.mStudio.getEvent(IdText("event:/Coded").c_str(), &description), kOk);
-    // Creating an instance asks for the data again; they fail again and the event never plays.
-    ASSERT_EQ(description.createInstance(&instance), kOk);
-    ASSERT_EQ(instance.start(), kOk);
-    system.Update();
-    EXPECT_EQ(StateOf(instance), PlaybackState::Stopped);
-    EXPECT_EQ(bank.getSampleLoadingState(&state), kOk);
-    EXPECT_EQ(state, LoadingState::Error);
-    EXPECT_EQ(Rms(system.Mix(20)), 0.0);
+    struct Case
+    {
+        const char* mName;
+        void (*mEdit)(BankSample& coded);
+    };
+    const Case cases[] = {
+        {"no Ogg stream", [](BankSample& coded) { std::fill(coded.mCoded.begin(), coded.mCoded.end(), uint8_t(0x5A)); }},
+        {"more frames than the stream holds", [](BankSample& coded) { coded.mFrames += 1000; }},
+        {"another rate", [](BankSample& coded) { coded.mRate = 44100; }},
+        {"another channel count", [](BankSample& coded) { coded.mChannels = 2; }},
+        {"a stream cut short", [](BankSample& coded) { coded.mCoded.resize(coded.mCoded.size() / 2); }},
+    };
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.mName);
+        ManualSystem system;
+        BankContent content = PairBank(Tone("Tone", 500, 100, 0.5));
+        entry.mEdit(content.mSamples[1]);
+        Studio::Bank bank = system.Load(content, "Broken.bank");
+        system.Update();
+        LoadingState state = LoadingState::Loaded;
+        EXPECT_EQ(bank.getSampleLoadingState(&state), kOk);
+        EXPECT_EQ(state, LoadingState::Error);
+        Studio::EventDescription description;
+        Studio::EventInstance instance;
+        ASSERT_EQ(system.mStudio.getEvent(IdText("event:/Coded").c_str(), &description), kOk);
+        // Creating an instance asks for the data again; they fail again and the event never plays.
+        ASSERT_EQ(description.createInstance(&instance), kOk);
+        ASSERT_EQ(instance.start(), kOk);
+        system.Update();
+        EXPECT_EQ(StateOf(instance), PlaybackState::Stopped);
+        EXPECT_EQ(bank.getSampleLoadingState(&state), kOk);
+        EXPECT_EQ(state, LoadingState::Error);
+        EXPECT_EQ(Rms(system.Mix(20)), 0.0);
+    }
 }
 
 // A voice bank of two Vorbis lines and a programmer event to play them.
