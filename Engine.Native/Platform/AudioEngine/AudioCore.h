@@ -155,9 +155,10 @@ namespace Memory
 // The pool's length caps what the layer counts (bank metadata, sample data and decoded lines,
 // instances): an allocation that would pass it fails with kErrMemory, leaves its object unloaded
 // (bank sample data in the Error state, createSound answering kErrMemory) and queues
-// kSystemCallbackMemoryAllocationFailed for the next Studio::System::update. The layer takes its
-// memory from the engine's heap, not from the pool's block, and the callbacks are checked and
-// kept only.
+// kSystemCallbackMemoryAllocationFailed for the next Studio::System::update. With the callbacks,
+// the layer takes the memory of its sample frames (the bulk of what it holds) through them, type 0
+// and source "sample frames"; a null answer fails the same way. Everything else, and everything
+// without the callbacks, comes from the engine's heap, not from the pool's block.
 Result Initialize(void* pool, int32_t poolLength, MemoryAllocCallback allocCallback,
                   MemoryReallocCallback reallocCallback, MemoryFreeCallback freeCallback, uint32_t typeFlags);
 // The bytes the layer counts (see Initialize) now and at most so far. Either output may be null.

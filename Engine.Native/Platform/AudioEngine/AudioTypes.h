@@ -235,7 +235,7 @@ struct BufferUsage
 using DebugCallback = Result (*)(uint32_t flags, const char* file, int32_t line, const char* function,
                                  const char* message);
 
-// Memory callbacks of Memory::Initialize; accepted and kept, the layer allocates through the engine.
+// Memory callbacks of Memory::Initialize: the layer's sample frames are allocated through them.
 using MemoryAllocCallback = void* (*)(uint32_t size, uint32_t type, const char* source);
 using MemoryReallocCallback = void* (*)(void* block, uint32_t size, uint32_t type, const char* source);
 using MemoryFreeCallback = void (*)(void* block, uint32_t type, const char* source);

@@ -667,7 +667,10 @@ Result Initialize(void* pool, int32_t poolLength, MemoryAllocCallback allocCallb
         (allocCallback && reallocCallback && freeCallback) || (!allocCallback && !reallocCallback && !freeCallback);
     if (!poolOk || !callbacksOk || typeFlags == 0)
         return kErrInvalidParam;
-    GetGlobals().mPoolBytes = pool ? poolLength : 0;
+    Globals& globals = GetGlobals();
+    globals.mPoolBytes = pool ? poolLength : 0;
+    globals.mAllocCallback = allocCallback;
+    globals.mFreeCallback = freeCallback;
     return kOk;
 }
 

@@ -55,14 +55,31 @@ SampleBuffer::SampleBuffer(BankSample&& sample)
       mRate(sample.mRate),
       mChannels(sample.mChannels),
       mFrames(sample.mFrames),
-      mPcm(std::move(sample.mPcm))
+      mPcm(sample.mPcm.begin(), sample.mPcm.end())
 {
+    sample.mPcm = std::vector<int16_t>();
     AddLiveBytes(static_cast<int64_t>(mPcm.size() * sizeof(int16_t)));
 }
 
 SampleBuffer::~SampleBuffer()
 {
     AddLiveBytes(-static_cast<int64_t>(mPcm.size() * sizeof(int16_t)));
+}
+
+SampleRef MakeSampleBuffer(SystemState& system, BankSample&& sample)
+{
+    size_t bytes = sample.mPcm.size() * sizeof(int16_t);
+    try
+    {
+        return std::make_shared<const SampleBuffer>(std::move(sample));
+    }
+    catch (const std::bad_alloc&)
+    {
+        int32_t reported = static_cast<int32_t>(std::min<size_t>(bytes, std::numeric_limits<int32_t>::max()));
+        system.mAllocationFailures.push_back(AllocationFailure{"sample frames", reported});
+        VEL_AUDIO_MESSAGE(kDebugLevelWarning, "%zu bytes of sample frames cannot be had", bytes);
+        return nullptr;
+    }
 }
 
 EventState* FindEvent(SystemState& system, const Guid& id)
@@ -218,8 +235,15 @@ Result ReadSoundFile(IStream& file, SoundState& sound, std::string& problem)
         }
         for (BankSample& line : content.mLines)
         {
-            if (result == kOk)
-                sound.mSubSounds.push_back(std::make_shared<const SampleBuffer>(std::move(line)));
+            SampleRef buffer = result == kOk ? MakeSampleBuffer(*sound.mSystem, std::move(line)) : nullptr;
+            if (result == kOk && !buffer)
+            {
+                sound.mSubSounds.clear();
+                problem = "the memory for its lines cannot be had";
+                result = kErrMemory;
+            }
+            if (buffer)
+                sound.mSubSounds.push_back(std::move(buffer));
         }
         return result;
     }
@@ -232,7 +256,12 @@ Result ReadSoundFile(IStream& file, SoundState& sound, std::string& problem)
         return kErrMemory;
     }
     if (result == kOk)
-        sound.mWhole = std::make_shared<const SampleBuffer>(std::move(sample));
+        sound.mWhole = MakeSampleBuffer(*sound.mSystem, std::move(sample));
+    if (result == kOk && !sound.mWhole)
+    {
+        problem = "the memory for its frames cannot be had";
+        result = kErrMemory;
+    }
     return result;
 }
 

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,6 +42,27 @@ struct GuidHash
     }
 };
 
+// Hands sample frames the memory of AllocateFrames; throws std::bad_alloc when there is none.
+template <typename T>
+struct FrameAllocator
+{
+    using value_type = T;
+    FrameAllocator() = default;
+    template <typename U>
+    FrameAllocator(const FrameAllocator<U>&)
+    {
+    }
+    T* allocate(size_t count)
+    {
+        void* block = count <= SIZE_MAX / sizeof(T) ? AllocateFrames(count * sizeof(T)) : nullptr;
+        if (!block)
+            throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* block, size_t) { FreeFrames(block); }
+    bool operator==(const FrameAllocator&) const { return true; }
+};
+
 // PCM16 frames held in memory, counted by Memory::GetStats while they live.
 struct SampleBuffer
 {
@@ -53,10 +75,14 @@ struct SampleBuffer
     uint32_t mRate = kMixRate;
     uint32_t mChannels = 1;
     uint32_t mFrames = 0;
-    std::vector<int16_t> mPcm;
+    std::vector<int16_t, FrameAllocator<int16_t>> mPcm;
 };
 
 using SampleRef = std::shared_ptr<const SampleBuffer>;
+
+// The frames of `sample` in a buffer of their own; null (the failure queued on `system` for its
+// next update, as FitsInPool does) when the memory for them cannot be had.
+SampleRef MakeSampleBuffer(SystemState& system, BankSample&& sample);
 
 struct SoundState
 {

@@ -108,6 +108,8 @@ struct Globals
     std::atomic<int64_t> mLiveBytes{0};
     std::atomic<int64_t> mPeakBytes{0};
     int64_t mPoolBytes = 0;  // Memory::Initialize's pool: the cap of mLiveBytes; 0 for none
+    MemoryAllocCallback mAllocCallback = nullptr;  // Memory::Initialize's, for sample frames
+    MemoryFreeCallback mFreeCallback = nullptr;
 };
 
 Globals& GetGlobals();
@@ -124,6 +126,10 @@ public:
 
 // Counts bytes of sample and file data the layer holds (Memory::GetStats).
 void AddLiveBytes(int64_t delta);
+// Memory for sample frames: through Memory::Initialize's callbacks when it was given them, else
+// the heap. Null when the callback has none to give.
+void* AllocateFrames(size_t bytes);
+void FreeFrames(void* block);
 // Whether `bytes` more fit in the memory pool (always without one). When they do not, the
 // allocation failure is queued on `system` for its next update (kSystemCallbackMemoryAllocationFailed,
 // with `source`) and a warning is logged. Under the lock.

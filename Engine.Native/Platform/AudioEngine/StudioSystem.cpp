@@ -101,8 +101,9 @@ Result RegisterBank(SystemState& system, const char* path, BankContent&& content
     return kOk;
 }
 
-// Moves the sample data of a bank out of its content into shared buffers.
-void TakeSamples(BankState& bank)
+// Moves the sample data of a bank out of its content into shared buffers; false, with none of
+// them kept, when the memory for one cannot be had.
+bool TakeSamples(SystemState& system, BankState& bank)
 {
     bank.mSamples.clear();
     for (BankSample& sample : bank.mContent.mSamples)
@@ -113,8 +114,15 @@ void TakeSamples(BankState& bank)
         taken.mChannels = sample.mChannels;
         taken.mFrames = sample.mFrames;
         taken.mPcm = std::move(sample.mPcm);
-        bank.mSamples.push_back(std::make_shared<const SampleBuffer>(std::move(taken)));
+        SampleRef buffer = MakeSampleBuffer(system, std::move(taken));
+        if (!buffer)
+        {
+            bank.mSamples.clear();
+            return false;
+        }
+        bank.mSamples.push_back(std::move(buffer));
     }
+    return true;
 }
 
 void LoadRequestedSamples(SystemState& system)
@@ -135,12 +143,16 @@ void LoadRequestedSamples(SystemState& system)
         {
             result = kErrMemory;
             problem = "they do not fit in the memory pool";
-            for (BankSample& sample : bank->mContent.mSamples)
-                sample.mPcm = std::vector<int16_t>();
         }
+        if (result == kOk && !TakeSamples(system, *bank))
+        {
+            result = kErrMemory;
+            problem = "the memory for their frames cannot be had";
+        }
+        for (BankSample& sample : bank->mContent.mSamples)
+            sample.mPcm = std::vector<int16_t>();
         if (result == kOk)
         {
-            TakeSamples(*bank);
             bank->mSampleState = LoadingState::Loaded;
             continue;
         }

@@ -1,8 +1,12 @@
 // The memory pool of Memory::Initialize caps what the layer holds: an allocation that would pass it
 // fails with kErrMemory and leaves nothing half loaded, and the allocation-failure callback arrives
-// only inside Studio::System::update, on its thread.
+// only inside Studio::System::update, on its thread. With the memory callbacks the sample frames
+// are allocated through them, and a callback that has no memory to give fails the same way.
 #include "Platform/AudioEngine/AudioTestSupport.h"
 
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -128,6 +132,63 @@ TEST(MemoryPool, WithoutTheCallbackTypeNothingIsReported)
     EXPECT_EQ(system.mCore.createSound(path.c_str(), kMode2D, nullptr, &sound), kErrMemory);
     system.Update();
     EXPECT_TRUE(sAllocationReports.empty());
+}
+
+std::atomic<int64_t> sCallbackBytes{0};
+std::atomic<int> sLiveBlocks{0};
+std::atomic<bool> sRefuseAllocations{false};
+
+void* CountedAlloc(uint32_t size, uint32_t, const char* source)
+{
+    if (sRefuseAllocations || strcmp(source, "sample frames") != 0)
+        return nullptr;
+    sCallbackBytes += size;
+    ++sLiveBlocks;
+    return malloc(size);
+}
+
+void* CountedRealloc(void* block, uint32_t size, uint32_t, const char*)
+{
+    return realloc(block, size);
+}
+
+void CountedFree(void* block, uint32_t, const char*)
+{
+    if (block)
+        --sLiveBlocks;
+    free(block);
+}
+
+TEST(MemoryPool, SampleFramesGoThroughTheMemoryCallbacks)
+{
+    ASSERT_EQ(Memory::Initialize(nullptr, 0, CountedAlloc, CountedRealloc, CountedFree, 0xFFFFFFFF), kOk);
+    sCallbackBytes = 0;
+    sLiveBlocks = 0;
+    sAllocationReports.clear();
+    {
+        ManualSystem system;
+        ASSERT_EQ(system.mCore.setCallback(RecordAllocationFailure, kSystemCallbackMemoryAllocationFailed), kOk);
+        VoiceBankContent lines;
+        lines.mLines = {Tone("LINE_0001", 300, 100, 0.5), Tone("LINE_0002", 300, 50, 0.5)};
+        std::string path = system.Folder().File("Lines.fsb");
+        WriteBytes(path, WriteVoiceBankFile(lines));
+        Sound sound;
+        ASSERT_EQ(system.mCore.createSound(path.c_str(), kMode2D, nullptr, &sound), kOk);
+        EXPECT_EQ(sCallbackBytes, 150 * kFramesPerMillisecond * 2);
+        EXPECT_EQ(sLiveBlocks, 2);
+        ASSERT_EQ(sound.release(), kOk);
+        EXPECT_EQ(sLiveBlocks, 0);
+
+        sRefuseAllocations = true;
+        EXPECT_EQ(system.mCore.createSound(path.c_str(), kMode2D, nullptr, &sound), kErrMemory);
+        sRefuseAllocations = false;
+        EXPECT_EQ(sLiveBlocks, 0);
+        system.Update();
+        ASSERT_EQ(sAllocationReports.size(), 1u);
+        EXPECT_EQ(sAllocationReports[0].mSource, "sample frames");
+        EXPECT_EQ(sAllocationReports[0].mBytes, 100 * kFramesPerMillisecond * 2);
+    }
+    EXPECT_EQ(Memory::Initialize(nullptr, 0, nullptr, nullptr, nullptr, 0xFFFFFFFF), kOk);
 }
 
 }  // namespace
