@@ -325,6 +325,18 @@ double RenderInterior(const SampleBuffer& sample, double cursor, double step, fl
                       uint32_t frames)
 {
     const int16_t* pcm = sample.mPcm.data();
+    if (step == 1.0 && cursor == std::floor(cursor))
+    {
+        // The common voice at its own rate, on whole frames: no interpolation to do.
+        const int16_t* a = pcm + static_cast<size_t>(cursor) * kChannels;
+        for (uint32_t k = 0; k < frames; ++k, a += kChannels)
+        {
+            float left = float(a[0]) * scale;
+            scratch[2 * k] += left;
+            scratch[2 * k + 1] += kChannels == 1 ? left : float(a[kChannels - 1]) * scale;
+        }
+        return cursor + double(frames);
+    }
     size_t lastIndex = sample.mFrames - 2;
     for (uint32_t k = 0; k < frames; ++k)
     {
