@@ -11,6 +11,8 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 # OpenSSL's libcrypto: HMAC-SHA256 and Base64 of the analytics requests.
 pkg_check_modules(LIBCRYPTO REQUIRED IMPORTED_TARGET libcrypto)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# Ogg Vorbis: the audio layer decodes compressed samples and streams, its packer encodes them.
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc vorbis ogg)
 # Image resizing and PNG writing for screenshots; stack symbols for error reports.
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
@@ -35,4 +37,6 @@ if(VEL_BUILD_BENCH AND NOT VEL_FUZZ AND NOT VEL_CONCURRENCY_ONLY)
   find_library(IRRLICHT_LIBRARY Irrlicht REQUIRED)
   find_path(IRRLICHT_INCLUDE_DIR irrlicht.h PATH_SUFFIXES irrlicht REQUIRED)
   find_package(box2d REQUIRED)
+  # OpenAL Soft: its loopback device renders the 3D peer of the audio mixing benchmark.
+  pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 endif()

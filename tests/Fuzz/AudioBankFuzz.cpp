@@ -91,6 +91,11 @@ void FuzzSound(const std::string& path)
         Sound sound;
         if (sCore.createSound(path.c_str(), mode, nullptr, &sound) != kOk)
             continue;
+        // A stream opens at the update, ready or in error, never still loading.
+        OpenState state = OpenState::Loading;
+        vel::fuzz::Check(sStudio.update() == kOk, "update");
+        vel::fuzz::Check(sound.getOpenState(&state, nullptr, nullptr, nullptr) == kOk && state != OpenState::Loading,
+                         "the sound opened");
         int32_t count = -1;
         char name[256];
         vel::fuzz::Check(sound.getNumSubSounds(&count) == kOk && count >= 0, "getNumSubSounds");

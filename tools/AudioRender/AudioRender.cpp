@@ -1,6 +1,7 @@
 // Renders one event of a folder of banks to a WAV file on the audio layer's manual output:
 //   AudioRender BANKDIR EVENT OUT.wav [--ms N] [--step MS] [--param NAME=VALUE]... [--keyoff-at MS]
-//               [--stop-at MS] [--stop-immediate-at MS]
+//               [--stop-at MS] [--stop-immediate-at MS] [--at X,Y] [--listener X,Y,HEIGHT]
+//               [--device MS]
 // Loads every "*.bank" of BANKDIR (strings banks first, then by name) with its sample data, sets the
 // parameters, starts EVENT (an "event:/..." path or a "{guid}" text) at 0 ms and then, each step
 // (1 ms unless told), applies the options due by the step's start, updates, prints what changed and
@@ -9,19 +10,27 @@
 //   marker <name> <position>                                     per timeline-marker callback
 //   sound <name> <ms>                                            per sound-played callback
 //   result <call> <n> <text>                                     per failing call of the layer
-// The WAV file is 16-bit stereo at 48 kHz. Exit status: 0; 1 for bad arguments or an unwritable
-// file; 2 when the event is unknown; 3 when any bank failed to load (the event is rendered anyway).
+// The WAV file is 16-bit stereo at 48 kHz. --at places the event and --listener the listener in the
+// game's plane as the engine does: (X, 0, -Y) and (X, HEIGHT, -Y), the listener facing (0, -1, 0)
+// with up (0, 0, 1), so +X is to its right. --device MS plays through the auto output (the sound
+// device, or the null output when none opens) for MS milliseconds of real time instead of writing
+// the WAV file, updating every step, and first prints
+//   output <device|null> <driver name>
+// Exit status: 0; 1 for bad arguments or an unwritable file; 2 when the event is unknown; 3 when
+// any bank failed to load (the event is rendered anyway).
 #include "Platform/AudioEngine/AudioCore.h"
 #include "Platform/AudioEngine/AudioStudio.h"
 #include "Platform/AudioEngine/BankWriter.h"
 #include "Platform/Os/FileSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -42,6 +51,9 @@ struct RenderOptions
     int64_t mKeyOffAt = -1;
     int64_t mStopAt = -1;
     int64_t mStopImmediateAt = -1;
+    float mAt[2] = {};
+    float mListener[3] = {};
+    int64_t mDeviceMs = -1;  // -1: render to the WAV file
 };
 
 // The step being rendered, for the callbacks' lines.
@@ -101,6 +113,20 @@ bool ParseCount(const char* text, int64_t& value)
     return true;
 }
 
+// `count` comma-separated finite numbers.
+bool ParseNumbers(const char* text, float* values, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        char* end = nullptr;
+        values[i] = strtof(text, &end);
+        if (end == text || !std::isfinite(values[i]) || *end != (i + 1 < count ? ',' : '\0'))
+            return false;
+        text = end + 1;
+    }
+    return true;
+}
+
 bool ParseOptions(int argc, char** argv, RenderOptions& options)
 {
     if (argc < 4)
@@ -124,6 +150,11 @@ bool ParseOptions(int argc, char** argv, RenderOptions& options)
                 return false;
             options.mParameters.emplace_back(std::string(value, equals), parsed);
         }
+        else if (option == "--at" || option == "--listener")
+        {
+            if (!(option == "--at" ? ParseNumbers(value, options.mAt, 2) : ParseNumbers(value, options.mListener, 3)))
+                return false;
+        }
         else if (!ParseCount(value, number))
             return false;
         else if (option == "--ms")
@@ -136,6 +167,8 @@ bool ParseOptions(int argc, char** argv, RenderOptions& options)
             options.mStopAt = number;
         else if (option == "--stop-immediate-at")
             options.mStopImmediateAt = number;
+        else if (option == "--device")
+            options.mDeviceMs = number;
         else
             return false;
     }
@@ -200,14 +233,66 @@ bool WriteWav(const std::string& path, const std::vector<float>& mix)
     return file.OpenPath(path, kFileWrite | kFileBinary) && file.Write(bytes.data(), bytes.size()) == bytes.size();
 }
 
+void PlaceInstance(const RenderOptions& options, const Studio::System& studio, const Studio::EventInstance& instance)
+{
+    Attributes3D listener;
+    listener.mPosition = Vector{options.mListener[0], options.mListener[2], -options.mListener[1]};
+    listener.mForward = Vector{0.0f, -1.0f, 0.0f};
+    listener.mUp = Vector{0.0f, 0.0f, 1.0f};
+    studio.setListenerAttributes(0, &listener, nullptr);
+    Attributes3D where;
+    where.mPosition = Vector{options.mAt[0], 0.0f, -options.mAt[1]};
+    instance.set3DAttributes(&where);
+}
+
+void PrintOutput(const System& core)
+{
+    Output output = Output::Null;
+    int32_t driver = -1;
+    char name[64] = {};
+    core.getOutput(&output);
+    core.getDriver(&driver);
+    core.getDriverInfo(driver, name, sizeof(name), nullptr, nullptr, nullptr, nullptr);
+    printf("output %s %s\n", output == Output::Auto ? "device" : "null", name);
+}
+
+// Updates every step for the --device milliseconds of real time, printing each change of state
+// at the real time it was seen.
+int PlayOnDevice(RenderOptions& options, const Studio::System& studio, const Studio::EventInstance& instance,
+                 PlaybackState state)
+{
+    auto start = std::chrono::steady_clock::now();
+    for (;;)
+    {
+        auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        auto ms = static_cast<uint32_t>(elapsed.count());
+        if (ms >= options.mDeviceMs)
+            break;
+        sCurrentMs = ms;
+        ApplyDueOptions(options, instance, ms);
+        studio.update();
+        PlaybackState now = PlaybackState::Stopped;
+        instance.getPlaybackState(&now);
+        if (now != state)
+            printf("state %u %s\n", ms, StateName(now));
+        state = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(options.mStep));
+    }
+    studio.release();
+    return 0;
+}
+
 int Render(RenderOptions& options)
 {
-    SetDefaultOutput(Output::Manual);
+    bool device = options.mDeviceMs >= 0;
+    SetDefaultOutput(device ? Output::Auto : Output::Manual);
     Studio::System studio;
     System core;
     if (Studio::System::create(&studio) != kOk || studio.getCoreSystem(&core) != kOk ||
         core.setCallback(PrintFailure, kSystemCallbackError) != kOk || studio.initialize(256, 0, 0) != kOk)
         return 1;
+    if (device)
+        PrintOutput(core);
     bool bankFailed = false;
     for (const std::string& path : BankFiles(options.mBankDir))
     {
@@ -225,10 +310,13 @@ int Render(RenderOptions& options)
     instance.setCallback(PrintEventCallback, kEventCallbackTimelineMarker | kEventCallbackSoundPlayed);
     for (const auto& [name, value] : options.mParameters)
         instance.setParameterByName(name.c_str(), value, true);
+    PlaceInstance(options, studio, instance);
     instance.start();
     PlaybackState state = PlaybackState::Starting;
     printf("state 0 %s\n", StateName(state));
 
+    if (device)
+        return PlayOnDevice(options, studio, instance, state);
     uint32_t limit = options.mMs != 0 ? options.mMs : kUntilStoppedMs;
     std::vector<float> mix;
     std::vector<float> step;
@@ -265,7 +353,8 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, options))
     {
         fprintf(stderr, "usage: AudioRender BANKDIR EVENT OUT.wav [--ms N] [--step MS] [--param NAME=VALUE]... "
-                        "[--keyoff-at MS] [--stop-at MS] [--stop-immediate-at MS]\n");
+                        "[--keyoff-at MS] [--stop-at MS] [--stop-immediate-at MS] [--at X,Y] "
+                        "[--listener X,Y,HEIGHT] [--device MS]\n");
         return 1;
     }
     return Render(options);

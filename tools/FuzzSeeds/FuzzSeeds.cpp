@@ -1,8 +1,8 @@
 // Writes the seed corpora of the fuzz targets from the same fixtures that their tests use:
 //   FuzzSeeds <tests/data/fuzz>
-// creates SaveContainer/, ContentReader/, GameData/, DropZip/, MapData/, ModelFile/, Polygon/ and
-// AudioBank/ and ControlsFile/ below the folder (existing seeds of the same names are replaced;
-// others are left alone). The
+// creates SaveContainer/, ContentReader/, GameData/, DropZip/, MapData/, ModelFile/, Polygon/,
+// AudioBank/, AudioStream/ and ControlsFile/ below the folder (existing seeds of the same names are
+// replaced; others are left alone). The
 // game-data seeds are the data files of each kind in tests/data/GameData, one per seed and the first
 // two together (the animations' in tests/data/AnimationData); the dropped-zip seeds are small archives written by libzip with fixed entry times,
 // so their bytes do not change between runs; the map-data seeds are the test map of
@@ -15,6 +15,8 @@
 // overlapping, moving and degenerate, with non-finite and huge coordinates among them.
 // The audio-bank seeds are packed from tests/data/audio/Fixture.sjson: small banks, a short voice
 // bank and a WAV file, whole, cut in half and doubled, and banks edited behind re-computed checksums.
+// The audio-stream seeds are its Vorbis-coded bank and voice bank, whole, cut and damaged inside a
+// coded stream, and a short WAV file.
 // The controls-file seeds are the files ControlsDump --save writes (one control, and the controls the
 // key-mapping screen lists) and the edge cases the controls file's tests read: a pad word for a
 // control without a pad default, an unknown middle record, the older form without the magic, a
@@ -585,6 +587,55 @@ bool WriteAudioBankSeeds(const std::string& folder, const std::string& fixtureSo
            WriteSeed(folder, "voice-bank-doubled", Tagged(1, Doubled(voiceBytes))) &&
            WriteSeed(folder, "wav", Tagged(2, wavBytes)) && WriteSeed(folder, "wav-cut", Tagged(2, Cut(wavBytes)));
 }
+
+// Kind bytes of tests/Fuzz/AudioStreamFuzz.cpp: 0 voice bank, 1 sound bank, 2 WAV file.
+// The fixture's Vorbis-coded voice bank and bank, each whole, cut and with a byte of its first
+// coded stream changed (behind a right checksum, so the decoder sees it), and a short WAV file.
+bool WriteAudioStreamSeeds(const std::string& folder, const std::string& fixtureSource)
+{
+    using namespace vel::AudioEngine;
+    AudioSource source;
+    std::vector<std::string> errors;
+    size_t slash = fixtureSource.find_last_of('/');
+    if (!ReadAudioSource(ReadText(fixtureSource).c_str(), fixtureSource,
+                         slash == std::string::npos ? "." : fixtureSource.substr(0, slash), source, errors))
+    {
+        for (const std::string& error : errors)
+            fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    const PackedBank* coded = FindBank(source, "Coded");
+    const PackedVoiceBank* narrator = nullptr;
+    for (const PackedVoiceBank& bank : source.mVoiceBanks)
+    {
+        if (bank.mActor == "Narrator")
+            narrator = &bank;
+    }
+    if (!coded || !narrator || coded->mContent.mSamples.empty() || narrator->mContent.mLines.empty())
+    {
+        fprintf(stderr, "%s lacks the Vorbis banks the seeds are made of\n", fixtureSource.c_str());
+        return false;
+    }
+    Bytes voiceBytes = WriteVoiceBankFile(narrator->mContent);
+    VoiceBankContent damagedVoice = narrator->mContent;
+    std::vector<uint8_t>& line = damagedVoice.mLines[0].mCoded;
+    line[line.size() / 2] ^= 0x5A;
+    Bytes bankBytes = WriteBankFile(coded->mContent);
+    BankContent damagedBank = coded->mContent;
+    std::vector<uint8_t>& sample = damagedBank.mSamples[0].mCoded;
+    sample[sample.size() / 2] ^= 0x5A;
+    BankSample wav = coded->mContent.mSamples[0];
+    wav.mCodec = BankFormat::kCodecPcm16;
+    wav.mFrames = std::min<uint32_t>(wav.mFrames, 480);
+    wav.mPcm.resize(size_t(wav.mFrames) * wav.mChannels);
+    return WriteSeed(folder, "voice-vorbis", Tagged(0, voiceBytes)) &&
+           WriteSeed(folder, "voice-vorbis-cut", Tagged(0, Cut(voiceBytes))) &&
+           WriteSeed(folder, "voice-vorbis-damaged", Tagged(0, WriteVoiceBankFile(damagedVoice))) &&
+           WriteSeed(folder, "bank-vorbis", Tagged(1, bankBytes)) &&
+           WriteSeed(folder, "bank-vorbis-cut", Tagged(1, Cut(bankBytes))) &&
+           WriteSeed(folder, "bank-vorbis-damaged", Tagged(1, WriteBankFile(damagedBank))) &&
+           WriteSeed(folder, "wav", Tagged(2, WriteWavFile(wav)));
+}
 }  // namespace
 
 // A controls file as the key-mapping screen's save writes it.
@@ -678,6 +729,8 @@ int main(int argc, char** argv)
               WritePolygonSeeds(vel::FileSystem::JoinPath(root, "Polygon")) &&
               WriteAudioBankSeeds(vel::FileSystem::JoinPath(root, "AudioBank"),
                                   vel::FileSystem::JoinPath(root, "../audio/Fixture.sjson")) &&
+              WriteAudioStreamSeeds(vel::FileSystem::JoinPath(root, "AudioStream"),
+                                    vel::FileSystem::JoinPath(root, "../audio/Fixture.sjson")) &&
               WriteControlsFileSeeds(vel::FileSystem::JoinPath(root, "ControlsFile"));
     for (const DataKind& kind : kDataKinds)
         ok = ok && WriteGameDataSeeds(vel::FileSystem::JoinPath(root, "GameData"),

@@ -7,10 +7,13 @@
 // Threads: any thread may call; one recursive lock of the layer serialises the calls. Callbacks of
 // the layer never run under that lock, except the debug callback (see Debug::Initialize).
 //
-// Sounds. createSound opens a voice bank ("VSND", see BankFormat.h) or a WAV file (PCM, 16 bits,
-// mono or stereo) and reads all of it into memory, checking every sub-sound's checksum; the
-// sub-sounds of a voice bank are its lines. The stream mode opens a file the same way for now: the
-// sound is ready at once and any number of lines of it may play together (issue 94 streams it).
+// Sounds. createSound opens a voice bank ("VSND", see BankFormat.h; PCM16 or Ogg Vorbis lines) or a
+// WAV file (PCM, 16 bits, mono or stereo), checking every sub-sound's checksum and decoding it; the
+// sub-sounds of a voice bank are its lines. Without kModeCreateStream it reads the file at once and
+// answers its problem. With it the sound is Loading (getOpenState) until the next
+// Studio::System::update reads it, then Ready, or Error for a file that does not read or decode
+// (its lines then play silence). A stream has one play position: when an event starts one of its
+// lines, the line another event was playing from it ends.
 #include "Platform/AudioEngine/AudioHandle.h"
 #include "Platform/AudioEngine/AudioTypes.h"
 
@@ -22,8 +25,10 @@ class DSP;
 class Sound;
 class System;
 
-// Called on the thread of the call it reports (kSystemCallbackError: commandData1 is an
-// ErrorCallbackInfo), never under the layer's lock.
+// Never under the layer's lock. kSystemCallbackError runs on the thread of the failing call
+// (commandData1 is an ErrorCallbackInfo). kSystemCallbackDeviceListChanged (no data) and
+// kSystemCallbackMemoryAllocationFailed (commandData1 the source text, commandData2 points to the
+// int32_t byte count) are queued and run inside Studio::System::update on its thread.
 using SystemCallback = Result (*)(System system, uint32_t type, void* commandData1, void* commandData2);
 
 class System : public Handle
@@ -41,18 +46,26 @@ public:
     // Stereo (Default means Stereo); raw speakers 0.
     Result setSoftwareFormat(int32_t sampleRate, SpeakerMode speakerMode, int32_t rawSpeakers) const;
     Result getSoftwareFormat(int32_t* sampleRate, SpeakerMode* speakerMode, int32_t* rawSpeakers) const;
-    // Before initialize only; 1 to 4095. Kept for the query until the voice limits arrive.
+    // Before initialize only; 1 to 4095. The running instances mixed at most; the quietest beyond
+    // are virtual.
     Result setSoftwareChannels(int32_t count) const;
     Result getSoftwareChannels(int32_t* count) const;
-    // Accepted and kept for get3DSettings.
+    // Doppler is not applied. Distances are divided by `distanceFactor`; `rollOffScale` steepens the
+    // roll-off (Spatial.h).
     Result set3DSettings(float dopplerScale, float distanceFactor, float rollOffScale) const;
     Result get3DSettings(float* dopplerScale, float* distanceFactor, float* rollOffScale) const;
     // Before initialize only (also after a failed initialize).
     Result setOutput(Output output) const;
     Result getOutput(Output* output) const;
-    // The output has one driver, 0, named after it.
+    // The playback devices SDL lists for the device output (Output::Auto once it opened one), 1 for
+    // the manual output, 0 for the null output.
+    Result getNumDrivers(int32_t* count) const;
+    // 0, the default device (or the manual output); -1 for the null output.
     Result getDriver(int32_t* driver) const;
-    // Any output may be null; the name is cut to `nameLength` - 1 characters and terminated.
+    // The device output names its devices by SDL's list (SDL's driver name for driver 0 when the
+    // list is empty), the null output driver -1 (or 0) "No sound", the manual output driver 0
+    // "Manual output". Any output may be null; the name is cut to 63 characters, then to
+    // `nameLength` - 1 and terminated.
     Result getDriverInfo(int32_t id, char* name, int32_t nameLength, Guid* guid, int32_t* systemRate,
                          SpeakerMode* speakerMode, int32_t* speakerModeChannels) const;
     Result getMasterChannelGroup(ChannelGroup* group) const;
@@ -97,8 +110,8 @@ public:
     bool isValid() const;
 
     Result getType(DspType* type) const;
-    // Indices 0 to kPanDspParameterCount - 1 are kept; kPanDsp3DPanBlend takes 0 to 1. The panner
-    // takes effect when 3D panning arrives (issue 94).
+    // Indices 0 to kPanDspParameterCount - 1 are kept; kPanDsp3DPanBlend takes 0 to 1 (1 at first)
+    // and blends the event's centred 2D mix (0) with its 3D one (1).
     Result setParameterFloat(int32_t index, float value) const;
     Result getParameterFloat(int32_t index, float* value) const;
 };
@@ -108,33 +121,47 @@ class Sound : public Handle
 public:
     bool isValid() const;
 
-    // Always ready here; every output may be null.
+    // Loading, Ready or Error (see Sounds above); every output may be null.
     Result getOpenState(OpenState* state, uint32_t* percentBuffered, bool* starving, bool* diskBusy) const;
     Result setUserData(void* userData) const;
     Result getUserData(void** userData) const;
     // The file name for a sound of createSound, the sample's name for a sound that an event played;
     // cut to `length` - 1 characters and terminated (kErrTruncated when cut).
     Result getName(char* name, int32_t length) const;
-    // The lines of a voice bank; 0 for a WAV file.
+    // The lines of a voice bank; 0 for a WAV file, and for a stream that is not Ready.
     Result getNumSubSounds(int32_t* count) const;
     // Lines that events are playing keep their data until they end. The sounds that events hand
     // to sound-played callbacks belong to their bank: kErrBadCommand.
     Result release() const;
 };
 
-// Chooses what Output::Auto means for systems initialised afterwards; Output::Null unless a test
-// or tool asks for Output::Manual. Any other value is ignored.
+// Chooses what Output::Auto means for systems initialised afterwards: Output::Auto (the default)
+// opens the device and falls back to the null output with a warning when SDL's audio or the device
+// cannot start; tests and tools may ask for Output::Null or Output::Manual. Any other value is
+// ignored.
 void SetDefaultOutput(Output output);
+
+// The application's event pump hands SDL_AUDIODEVICEADDED and SDL_AUDIODEVICEREMOVED here (the
+// event's type, its `which` and `iscapture`); other events are ignored. Any change of the playback
+// devices queues the system callback kSystemCallbackDeviceListChanged for every system's next
+// update. A system whose open device went reports the debug error "Device was unplugged" and moves
+// to the null output, whose clock carries on from where the device's stopped.
+void OnDeviceEvent(uint32_t eventType, uint32_t which, bool isCapture);
 
 namespace Memory
 {
 // Before any system is created (kErrBadCommand afterwards). A pool must be a multiple of 512 bytes,
-// and the three callbacks come together or not at all. Accepted and checked only: the layer
-// allocates through the engine (the pool's cap and the callbacks take effect with issue 94).
+// and the three callbacks come together or not at all; a null pool of length 0 removes the cap.
+// The pool's length caps what the layer counts (bank metadata, sample data and decoded lines,
+// instances): an allocation that would pass it fails with kErrMemory, leaves its object unloaded
+// (bank sample data in the Error state, createSound answering kErrMemory) and queues
+// kSystemCallbackMemoryAllocationFailed for the next Studio::System::update. With the callbacks,
+// the layer takes the memory of its sample frames (the bulk of what it holds) through them, type 0
+// and source "sample frames"; a null answer fails the same way. Everything else, and everything
+// without the callbacks, comes from the engine's heap, not from the pool's block.
 Result Initialize(void* pool, int32_t poolLength, MemoryAllocCallback allocCallback,
                   MemoryReallocCallback reallocCallback, MemoryFreeCallback freeCallback, uint32_t typeFlags);
-// The bytes of sample and file data the layer holds now and at most so far. Either output may be
-// null.
+// The bytes the layer counts (see Initialize) now and at most so far. Either output may be null.
 Result GetStats(int32_t* currentBytes, int32_t* maxBytes, bool blocking);
 }  // namespace Memory
 

@@ -37,8 +37,12 @@
 //
 // Mixing. Every instrument is mixed at the instance's pitch with linear interpolation, scaled by the
 // volumes of the instrument, its volume parameter, the instance, the event and its bus chain, and by
-// the bus effects of playing events; 3D events mix centred and unattenuated (issue 94 adds
-// distance and panning). Voices are never virtual yet.
+// the bus effects of playing events. 3D events are attenuated by their distance and panned around
+// listener 0 (Spatial.h has the curves), as the pan DSP of their channel group blends it with the
+// centred 2D mix. An instance's audibility is its gain times its attenuation; with the core flag
+// kInitVol0BecomesVirtual an instance below the core advanced settings' virtual volume is virtual,
+// and beyond the software channel count the quietest running instances are. A virtual instance is
+// not mixed but its timeline moves on (isVirtual answers true while it is).
 #include "Platform/AudioEngine/AudioCore.h"
 #include "Platform/AudioEngine/AudioHandle.h"
 #include "Platform/AudioEngine/AudioTypes.h"
@@ -90,14 +94,14 @@ public:
 
     Result getCoreSystem(AudioEngine::System* core) const;
     // `maxChannels` from 1 to 4095 and the flags (kStudioInit... and kInit... bits) are checked and
-    // accepted; none of them changes the layer yet (callbacks are always deferred, and the voice
-    // limits arrive with issue 94). Opens the core system's output. kErrBadCommand when already
-    // initialised.
+    // accepted; of them kInitVol0BecomesVirtual acts (callbacks are always deferred). Opens the core
+    // system's output (see SetDefaultOutput). kErrBadCommand when already initialised.
     Result initialize(int32_t maxChannels, uint32_t studioFlags, uint32_t flags) const;
-    // Applies the commands since the last update, loads requested sample data, moves the clock of
-    // the null output, delivers the queued callbacks and destroys the released instances that
-    // stopped. kErrBadCommand while another update of the system runs (called from one of its
-    // callbacks, or from another thread).
+    // Applies the commands since the last update, loads requested sample data, opens requested
+    // streams, moves the clock (the device's, mixing ahead of it, or the null output's), delivers
+    // the queued system callbacks (device list changed, allocation failed) and event callbacks and
+    // destroys the released instances that stopped. kErrBadCommand while another update of the
+    // system runs (called from one of its callbacks, or from another thread).
     Result update() const;
     // Releases everything of this system and its core system; no callback runs.
     Result release() const;
@@ -114,7 +118,8 @@ public:
     Result lookupPath(const Guid* id, char* path, int32_t size, int32_t* retrieved) const;
     // A "bus:/..." path or a "{guid}" text.
     Result getBus(const char* pathOrId, Bus* bus) const;
-    // Listener 0 only; kept for getListenerAttributes (issue 94 places sounds around it).
+    // Listener 0 only: where 3D events are heard from. Distances are measured from
+    // `attenuationPosition` (the listener's position when null), directions from the listener.
     Result setListenerAttributes(int32_t listener, const Attributes3D* attributes,
                                  const Vector* attenuationPosition) const;
     Result getListenerAttributes(int32_t listener, Attributes3D* attributes, Vector* attenuationPosition) const;

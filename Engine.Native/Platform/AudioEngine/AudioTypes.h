@@ -89,11 +89,12 @@ enum class SpeakerMode : int32_t
     Stereo = 3,
 };
 
-// Where the mix goes. Null keeps time with the monotonic clock and renders nothing; Manual renders
+// Where the mix goes. Auto plays through the device (OutputSdl.h) when it can open, else through
+// Null, which keeps time with the monotonic clock and renders nothing; Manual renders
 // only when System::mixOutput or System::advanceClock is called, for tests and tools.
 enum class Output : int32_t
 {
-    Auto = 0,  // the default output (SetDefaultOutput)
+    Auto = 0,  // the default output (SetDefaultOutput); getOutput answers it while the device plays
     Null = 2,
     Manual = 4,
 };
@@ -185,8 +186,7 @@ struct ErrorCallbackInfo
     const char* mFunctionParams = "";
 };
 
-// The core advanced settings. Accepted and kept for getAdvancedSettings; the layer reads none of
-// them yet. mSize must be the record's size.
+// The core advanced settings, kept for getAdvancedSettings. mSize must be the record's size.
 struct AdvancedSettings
 {
     int32_t mSize = sizeof(AdvancedSettings);
@@ -235,7 +235,7 @@ struct BufferUsage
 using DebugCallback = Result (*)(uint32_t flags, const char* file, int32_t line, const char* function,
                                  const char* message);
 
-// Memory callbacks of Memory::Initialize; accepted and kept, the layer allocates through the engine.
+// Memory callbacks of Memory::Initialize: the layer's sample frames are allocated through them.
 using MemoryAllocCallback = void* (*)(uint32_t size, uint32_t type, const char* source);
 using MemoryReallocCallback = void* (*)(void* block, uint32_t size, uint32_t type, const char* source);
 using MemoryFreeCallback = void (*)(void* block, uint32_t type, const char* source);

@@ -102,7 +102,8 @@ struct BankEvent
     std::vector<BankBusEffect> mBusEffects;
 };
 
-// PCM16 frames of a sample or voice line, interleaved.
+// A sample or voice line: its PCM16 frames, interleaved, and for kCodecVorbis the coded stream
+// the writer stores (VorbisCodec.h makes it from the frames; the reader decodes it into mPcm).
 struct BankSample
 {
     std::string mName;
@@ -110,7 +111,8 @@ struct BankSample
     uint32_t mRate = kMixRate;
     uint32_t mChannels = 1;
     uint32_t mFrames = 0;
-    std::vector<int16_t> mPcm;  // mFrames x mChannels values; empty until the data are read
+    std::vector<int16_t> mPcm;     // mFrames x mChannels values; empty until the data are read
+    std::vector<uint8_t> mCoded;   // kCodecVorbis: the Ogg Vorbis stream the writer stores
 };
 
 struct BankPath

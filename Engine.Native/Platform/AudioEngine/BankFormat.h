@@ -52,10 +52,11 @@
 //       cutoff in Hz), f32 value at the parameter's minimum, f32 value at its maximum (both 0 or
 //       more; between them the value follows the parameter linearly).
 //   4 Sample index: u32 count, then per sample 40 bytes: u32 name (a text), u32 codec
-//     (kCodecPcm16; kCodecVorbis is kept for issue 94 and refused until then), u32 rate (8000 to
-//     192000), u32 channels (1 or 2), u32 frames, u32 reserved (0), u64 offset and u64 size inside
-//     the sample data (PCM16: frames x channels x 2 bytes).
-//   5 Sample data: the samples' bytes (PCM16 interleaved).
+//     (kCodecPcm16 or kCodecVorbis), u32 rate (8000 to 192000), u32 channels (1 or 2), u32
+//     frames, u32 reserved (0), u64 offset and u64 size inside the sample data (PCM16: frames x
+//     channels x 2 bytes; Vorbis: the Ogg stream's bytes, not 0).
+//   5 Sample data: the samples' bytes (PCM16 interleaved, or an Ogg Vorbis stream of the sample's
+//     rate and channels, decoded to its frame count).
 //   6 Path table (strings banks only): u32 count, then per entry 20 bytes: 16 GUID, u32 path (a
 //     text beginning "event:/", "bus:/" or "bank:/").
 //   Every array section's size is exactly its counts' worth of bytes. The metadata (all but section

@@ -2,6 +2,7 @@
 
 #include "Code/Helpers/AsciiCase.h"
 #include "Platform/AudioEngine/BankBytes.h"
+#include "Platform/AudioEngine/VorbisCodec.h"
 #include "Platform/Os/Stream.h"
 
 #include <algorithm>
@@ -421,10 +422,13 @@ Result ReadEvents(const std::vector<uint8_t>& bytes, const ReaderTextPool& texts
 // The fields a sample index entry and a voice bank's table entry share.
 Result CheckSampleShape(const BankSample& sample, uint64_t size, std::string& problem)
 {
-    if (sample.mCodec != Format::kCodecPcm16)
+    if (sample.mCodec != Format::kCodecPcm16 && sample.mCodec != Format::kCodecVorbis)
         return Refuse(problem, kErrFormat, "sample %s has codec %u", sample.mName.c_str(), sample.mCodec);
+    // Decoded frames are held to the bound of a whole file.
+    uint64_t pcmBytes = uint64_t(sample.mFrames) * sample.mChannels * 2;
+    bool sizeOk = sample.mCodec == Format::kCodecVorbis ? size != 0 && pcmBytes <= kMaxSampleBytes : size == pcmBytes;
     if (sample.mRate < Format::kMinRate || sample.mRate > Format::kMaxRate || sample.mChannels == 0 ||
-        sample.mChannels > Format::kMaxChannels || size != uint64_t(sample.mFrames) * sample.mChannels * 2)
+        sample.mChannels > Format::kMaxChannels || !sizeOk)
         return Refuse(problem, kErrFileBad, "sample %s has a bad rate, channel count or size", sample.mName.c_str());
     return kOk;
 }
@@ -437,6 +441,7 @@ Result ReadSampleIndex(const std::vector<uint8_t>& bytes, const ReaderTextPool& 
         return Refuse(problem, kErrFileBad, "the sample index's size does not match its count");
     content.mSamples.resize(count);
     layout.mSampleOffsets.resize(count);
+    layout.mSampleSizes.resize(count);
     for (uint32_t i = 0; i < count; ++i)
     {
         const uint8_t* record = bytes.data() + 4 + size_t(i) * Format::kSampleIndexSize;
@@ -455,6 +460,7 @@ Result ReadSampleIndex(const std::vector<uint8_t>& bytes, const ReaderTextPool& 
         if (GetU32(record + 20) != 0 || offset > dataSize || size > dataSize - offset)
             return Refuse(problem, kErrFileBad, "sample %s lies outside the sample data", sample.mName.c_str());
         layout.mSampleOffsets[i] = offset;
+        layout.mSampleSizes[i] = size;
     }
     return kOk;
 }
@@ -488,6 +494,19 @@ void ReadPcm(const uint8_t* bytes, BankSample& sample)
     sample.mPcm.resize(values);
     for (size_t i = 0; i < values; ++i)
         sample.mPcm[i] = static_cast<int16_t>(GetU16(bytes + 2 * i));
+}
+
+// The frames of a sample or line from its `size` stored bytes, PCM16 or Vorbis.
+Result ReadSampleBytes(const uint8_t* bytes, uint64_t size, BankSample& sample, std::string& problem)
+{
+    if (sample.mCodec != Format::kCodecVorbis)
+    {
+        ReadPcm(bytes, sample);
+        return kOk;
+    }
+    if (!DecodeVorbis(bytes, static_cast<size_t>(size), sample, problem))
+        return kErrFileBad;
+    return kOk;
 }
 
 Result ReadBankMetadataChecked(IStream& stream, BankContent& content, BankSampleLayout& layout, std::string& problem)
@@ -576,7 +595,9 @@ Result ReadVoiceTable(const std::vector<uint8_t>& file, VoiceBankContent& conten
             return Refuse(problem, kErrFileBad, "sub-sound %s lies outside the data", line.mName.c_str());
         if (XXH64(file.data() + offset, size, 0) != GetU64(entry + 40))
             return Refuse(problem, kErrFileBad, "sub-sound %s fails its checksum", line.mName.c_str());
-        ReadPcm(file.data() + offset, line);
+        result = ReadSampleBytes(file.data() + offset, size, line, problem);
+        if (result != kOk)
+            return result;
     }
     return kOk;
 }
@@ -660,10 +681,16 @@ Result ReadBankSampleData(IStream& stream, const BankSampleLayout& samples, Bank
             return Refuse(problem, kErrFileBad, "the sample data cannot be read");
         if (samples.mSize != 0 && XXH64(data.data(), data.size(), 0) != samples.mHash)
             return Refuse(problem, kErrFileBad, "the sample data fail their checksum");
-        if (samples.mSampleOffsets.size() != content.mSamples.size())
+        if (samples.mSampleOffsets.size() != content.mSamples.size() ||
+            samples.mSampleSizes.size() != content.mSamples.size())
             return Refuse(problem, kErrFileBad, "the sample index changed");
         for (size_t i = 0; i < content.mSamples.size(); ++i)
-            ReadPcm(data.data() + samples.mSampleOffsets[i], content.mSamples[i]);
+        {
+            Result result = ReadSampleBytes(data.data() + samples.mSampleOffsets[i], samples.mSampleSizes[i],
+                                            content.mSamples[i], problem);
+            if (result != kOk)
+                return result;
+        }
         return kOk;
     }
     catch (const std::bad_alloc&)

@@ -27,6 +27,7 @@ struct BankSampleLayout
     uint64_t mSize = 0;
     uint64_t mHash = 0;
     std::vector<uint64_t> mSampleOffsets;  // per sample, inside the section
+    std::vector<uint64_t> mSampleSizes;
 };
 
 // The header, the section table and every section but the sample data.

@@ -3,6 +3,7 @@
 #include "Platform/AudioEngine/AudioStudio.h"
 #include "Platform/AudioEngine/BankReader.h"
 #include "Platform/AudioEngine/BankWriter.h"
+#include "Platform/AudioEngine/VorbisCodec.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/MemoryStream.h"
 #include "ThirdParty/ConfigData.h"
@@ -372,14 +373,44 @@ bool ReadSound(SourceReader& reader, const SourceNode& item, const std::string& 
     return true;
 }
 
+// Codec = "PCM16" (the default) or "Vorbis" of `object`, applied to `sample`: a Vorbis sample
+// carries its coded stream.
+bool ReadCodec(SourceReader& reader, const SourceNode& object, uint32_t& codec)
+{
+    std::string name = "PCM16";
+    if (!reader.Text(object, "Codec", name))
+        return false;
+    if (name != "PCM16" && name != "Vorbis")
+    {
+        reader.Report(reader.Child(object, "Codec"), "expected \"PCM16\" or \"Vorbis\"");
+        return false;
+    }
+    codec = name == "Vorbis" ? BankFormat::kCodecVorbis : BankFormat::kCodecPcm16;
+    return true;
+}
+
+bool ApplyCodec(SourceReader& reader, const SourceNode& item, uint32_t codec, BankSample& sample)
+{
+    sample.mCodec = codec;
+    if (codec != BankFormat::kCodecVorbis)
+        return true;
+    std::string problem;
+    if (EncodeVorbis(sample, sample.mCoded, problem))
+        return true;
+    reader.Report(item, "%s", problem.c_str());
+    return false;
+}
+
 bool ReadSamples(SourceReader& reader, const SourceNode& bankNode, const std::string& folder, BankContent& bank)
 {
     bool ok = true;
     for (const SourceNode& item : reader.Items(reader.Child(bankNode, "Samples")))
     {
         BankSample sample;
-        bool itemOk = reader.ObjectWith(item, {"Name", "Channels", "Tone", "Silence", "Wav"}) &&
-                      reader.Text(item, "Name", sample.mName, true) && ReadSound(reader, item, folder, sample);
+        uint32_t codec = BankFormat::kCodecPcm16;
+        bool itemOk = reader.ObjectWith(item, {"Name", "Channels", "Tone", "Silence", "Wav", "Codec"}) &&
+                      reader.Text(item, "Name", sample.mName, true) && ReadCodec(reader, item, codec) &&
+                      ReadSound(reader, item, folder, sample) && ApplyCodec(reader, item, codec, sample);
         for (const BankSample& other : bank.mSamples)
         {
             if (itemOk && other.mName == sample.mName)
@@ -661,12 +692,15 @@ bool ReadVoiceBanks(SourceReader& reader, const SourceNode& root, const std::str
     for (const SourceNode& item : reader.Items(reader.Child(root, "VoiceBanks")))
     {
         PackedVoiceBank bank;
-        bool itemOk = reader.ObjectWith(item, {"Actor", "Lines"}) && reader.Text(item, "Actor", bank.mActor, true);
+        uint32_t codec = BankFormat::kCodecPcm16;
+        bool itemOk = reader.ObjectWith(item, {"Actor", "Lines", "Codec"}) &&
+                      reader.Text(item, "Actor", bank.mActor, true) && ReadCodec(reader, item, codec);
         for (const SourceNode& entry : reader.Items(reader.Child(item, "Lines")))
         {
             BankSample line;
             bool lineOk = reader.ObjectWith(entry, {"Name", "Channels", "Tone", "Silence", "Wav"}) &&
-                          reader.Text(entry, "Name", line.mName, true) && ReadSound(reader, entry, folder, line);
+                          reader.Text(entry, "Name", line.mName, true) && ReadSound(reader, entry, folder, line) &&
+                          ApplyCodec(reader, entry, codec, line);
             // A header line is "#define NAME INDEX": a name with a space would read as another line.
             if (lineOk && line.mName.find_first_of(" \t\r\n") != std::string::npos)
             {

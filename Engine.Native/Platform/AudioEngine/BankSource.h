@@ -6,7 +6,7 @@
 // Source keys (every key is checked; a problem is reported as "<file>:<line>: <key>: <text>"):
 //   Banks [{ Name, Strings (false), Buses [...], Samples [...], Events [...] }]
 //     Buses [{ Path "bus:/...", GUID, Parent (a bus path or GUID; none for a root), Volume (1) }]
-//     Samples [{ Name, Channels (1 or 2; 1), and one of
+//     Samples [{ Name, Channels (1 or 2; 1), Codec ("PCM16" or "Vorbis"; "PCM16"), and one of
 //                Tone = { Frequency Milliseconds Amplitude } (a sine from 0, amplitude 0 to 1),
 //                Silence = { Milliseconds },
 //                Wav = "file.wav" (16-bit PCM, beside the source) }]
@@ -19,7 +19,8 @@
 //                              Condition { Parameter, Min, Max } }],
 //               Markers [{ Name, Position }],
 //               BusEffects [{ Parameter, Bus, Property ("Volume", "Pitch" or "LowPass"), From, To }] }]
-//   VoiceBanks [{ Actor, Lines [{ Name, and one of Tone, Silence or Wav }] }]
+//   VoiceBanks [{ Actor, Codec (as a sample's, for every line), Lines [{ Name, and one of Tone,
+//                 Silence or Wav }] }]
 // Times are milliseconds. Tones and silences are 48 kHz. A GUID is written as given, else derived
 // from the path ("bank:/<Name>" for a bank) with XXH3-128, so packing a source twice gives the same
 // bytes. A bank with Strings = true holds the path table of every bank of the source.

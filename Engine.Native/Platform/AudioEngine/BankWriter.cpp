@@ -163,6 +163,14 @@ void PutPcm(std::vector<uint8_t>& out, const std::vector<int16_t>& pcm)
         PutU16(out, static_cast<uint16_t>(value));
 }
 
+void PutSampleBytes(std::vector<uint8_t>& out, const BankSample& sample)
+{
+    if (sample.mCodec == BankFormat::kCodecVorbis)
+        out.insert(out.end(), sample.mCoded.begin(), sample.mCoded.end());
+    else
+        PutPcm(out, sample.mPcm);
+}
+
 void SampleSections(const BankContent& content, WriterTextPool& texts, std::vector<uint8_t>& index,
                     std::vector<uint8_t>& data)
 {
@@ -170,7 +178,7 @@ void SampleSections(const BankContent& content, WriterTextPool& texts, std::vect
     for (const BankSample& sample : content.mSamples)
     {
         uint64_t offset = data.size();
-        PutPcm(data, sample.mPcm);
+        PutSampleBytes(data, sample);
         PutU32(index, texts.Add(sample.mName));
         PutU32(index, sample.mCodec);
         PutU32(index, sample.mRate);
@@ -275,7 +283,7 @@ std::vector<uint8_t> WriteVoiceBankFile(const VoiceBankContent& content)
     {
         const BankSample& line = content.mLines[i];
         size_t start = data.size();
-        PutPcm(data, line.mPcm);
+        PutSampleBytes(data, line);
         PutU32(out, nameOffsets[i]);
         PutU32(out, line.mCodec);
         PutU32(out, line.mRate);

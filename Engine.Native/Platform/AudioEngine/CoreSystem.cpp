@@ -5,6 +5,8 @@
 #include "Platform/AudioEngine/Timeline.h"
 #include "Platform/Os/FileSystem.h"
 
+#include <SDL2/SDL_events.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -23,10 +25,8 @@ constexpr uint32_t kMemoryPoolGranularity = 512;
 // advanceClock moves this many milliseconds at a time.
 constexpr uint32_t kClockChunkMs = 1000;
 
-const char* DriverName(Output output)
-{
-    return output == Output::Manual ? "Manual output" : "Null output";
-}
+constexpr const char* kNullDriverName = "No sound";
+constexpr const char* kManualDriverName = "Manual output";
 
 Output CurrentOutput(const SystemState& system)
 {
@@ -40,33 +40,6 @@ std::string FileNameOf(const char* path)
     std::string_view text(path);
     size_t separator = text.find_last_of("/\\");
     return std::string(separator == std::string_view::npos ? text : text.substr(separator + 1));
-}
-
-// Reads a voice bank or a WAV file, told apart by their first bytes.
-Result ReadSoundFile(FileStream& file, SoundState& sound, std::string& problem)
-{
-    char magic[4] = {};
-    if (file.GetSize() <= 0)
-    {
-        problem = "the file is empty";
-        return kErrFileNotFound;
-    }
-    if (file.Read(magic, sizeof(magic)) == sizeof(magic) && memcmp(magic, BankFormat::kVoiceBankMagic, 4) == 0)
-    {
-        VoiceBankContent content;
-        Result result = ReadVoiceBankFile(file, content, problem);
-        for (BankSample& line : content.mLines)
-        {
-            if (result == kOk)
-                sound.mSubSounds.push_back(std::make_shared<const SampleBuffer>(std::move(line)));
-        }
-        return result;
-    }
-    BankSample sample;
-    Result result = ReadWavFile(file, sample, problem);
-    if (result == kOk)
-        sound.mWhole = std::make_shared<const SampleBuffer>(std::move(sample));
-    return result;
 }
 
 Result AdvanceManual(ApiCall& call, SystemState* system, float* out, uint64_t frames)
@@ -302,6 +275,20 @@ Result System::getOutput(Output* output) const
     return call.Finish(kOk);
 }
 
+Result System::getNumDrivers(int32_t* count) const
+{
+    ApiCall call(InstanceType::System, *this, "System::getNumDrivers");
+    SystemState* system = call.Find<SystemState>(ObjectKind::System);
+    if (!system)
+        return call.Finish(kErrInvalidHandle);
+    call.Attach(system);
+    if (!count)
+        return call.Finish(kErrInvalidParam, "null");
+    Output output = CurrentOutput(*system);
+    *count = output == Output::Null ? 0 : output == Output::Manual ? 1 : OutputSdl::CountDevices();
+    return call.Finish(kOk);
+}
+
 Result System::getDriver(int32_t* driver) const
 {
     ApiCall call(InstanceType::System, *this, "System::getDriver");
@@ -311,7 +298,7 @@ Result System::getDriver(int32_t* driver) const
     call.Attach(system);
     if (!driver)
         return call.Finish(kErrInvalidParam, "null");
-    *driver = 0;
+    *driver = CurrentOutput(*system) == Output::Null ? -1 : 0;
     return call.Finish(kOk);
 }
 
@@ -323,9 +310,21 @@ Result System::getDriverInfo(int32_t id, char* name, int32_t nameLength, Guid* g
     if (!system)
         return call.Finish(kErrInvalidHandle);
     call.Attach(system);
-    if (id != 0)
+    Output output = CurrentOutput(*system);
+    std::string text;
+    if (output == Output::Null && (id == -1 || id == 0))
+        text = kNullDriverName;
+    else if (output == Output::Manual && id == 0)
+        text = kManualDriverName;
+    else if (output == Output::Auto && id == 0 && system->mDevice && OutputSdl::CountDevices() == 0)
+        text = system->mDevice->GetDriverName();
+    else if (output == Output::Auto && id >= 0 && id < OutputSdl::CountDevices())
+        text = OutputSdl::DeviceName(id);
+    else
         return call.Finish(kErrInvalidParam, "%d", id);
-    Result result = CopyText(DriverName(CurrentOutput(*system)), name, nameLength, nullptr);
+    if (text.size() >= size_t(kDriverNameBytes))
+        text.resize(kDriverNameBytes - 1);
+    Result result = CopyText(text.c_str(), name, nameLength, nullptr);
     if (guid)
         *guid = Guid{};
     if (systemRate)
@@ -367,12 +366,23 @@ Result System::createSound(const char* path, uint32_t mode, const CreateSoundExI
     auto state = std::make_unique<SoundState>();
     state->mSystem = system;
     state->mName = FileNameOf(path);
-    std::string problem;
-    Result result = ReadSoundFile(file, *state, problem);
-    if (result != kOk)
+    if ((mode & kModeCreateStream) != 0)
     {
-        VEL_AUDIO_MESSAGE(kDebugLevelWarning, "Sound %s refused: %s", path, problem.c_str());
-        return call.Finish(result, "%s, 0x%x", path, mode);
+        if (file.GetSize() <= 0)
+            return call.Finish(kErrFileNotFound, "%s, 0x%x", path, mode);
+        state->mStream = true;
+        state->mPath = path;
+        state->mOpenState = OpenState::Loading;
+    }
+    else
+    {
+        std::string problem;
+        Result result = ReadSoundFile(file, *state, problem);
+        if (result != kOk)
+        {
+            VEL_AUDIO_MESSAGE(kDebugLevelWarning, "Sound %s refused: %s", path, problem.c_str());
+            return call.Finish(result, "%s, 0x%x", path, mode);
+        }
     }
     if (!GetGlobals().mHandles.Add(ObjectKind::Sound, state.get(), state->mHandle))
         return call.Finish(kErrMemory, "%s, 0x%x", path, mode);
@@ -545,9 +555,9 @@ Result Sound::getOpenState(OpenState* state, uint32_t* percentBuffered, bool* st
         return call.Finish(kErrInvalidHandle);
     call.Attach(sound->mSystem);
     if (state)
-        *state = OpenState::Ready;
+        *state = sound->mOpenState;
     if (percentBuffered)
-        *percentBuffered = 100;
+        *percentBuffered = sound->mOpenState == OpenState::Ready ? 100 : 0;
     if (starving)
         *starving = false;
     if (diskBusy)
@@ -622,10 +632,26 @@ Result Sound::release() const
 
 void SetDefaultOutput(Output output)
 {
-    if (output != Output::Null && output != Output::Manual)
+    if (output != Output::Auto && output != Output::Null && output != Output::Manual)
         return;
     LayerLock lock;
     GetGlobals().mDefaultOutput = output;
+}
+
+void OnDeviceEvent(uint32_t eventType, uint32_t which, bool isCapture)
+{
+    if ((eventType != SDL_AUDIODEVICEADDED && eventType != SDL_AUDIODEVICEREMOVED) || isCapture)
+        return;
+    LayerLock lock;
+    for (SystemState* system : GetGlobals().mSystems)
+    {
+        system->mDeviceListChanged = true;
+        if (eventType == SDL_AUDIODEVICEREMOVED && system->mDevice && system->mDevice->GetDeviceId() == which)
+        {
+            VEL_AUDIO_MESSAGE(kDebugLevelError, "Device was unplugged");
+            FallBackToNull(*system);
+        }
+    }
 }
 
 namespace Memory
@@ -634,13 +660,17 @@ Result Initialize(void* pool, int32_t poolLength, MemoryAllocCallback allocCallb
                   MemoryReallocCallback reallocCallback, MemoryFreeCallback freeCallback, uint32_t typeFlags)
 {
     LayerLock lock;
-    if (GetGlobals().mLiveSystems != 0)
+    if (!GetGlobals().mSystems.empty())
         return kErrBadCommand;
     bool poolOk = pool ? poolLength > 0 && poolLength % kMemoryPoolGranularity == 0 : poolLength == 0;
     bool callbacksOk =
         (allocCallback && reallocCallback && freeCallback) || (!allocCallback && !reallocCallback && !freeCallback);
     if (!poolOk || !callbacksOk || typeFlags == 0)
         return kErrInvalidParam;
+    Globals& globals = GetGlobals();
+    globals.mPoolBytes = pool ? poolLength : 0;
+    globals.mAllocCallback = allocCallback;
+    globals.mFreeCallback = freeCallback;
     return kOk;
 }
 

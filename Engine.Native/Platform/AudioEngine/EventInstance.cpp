@@ -353,7 +353,7 @@ Result EventInstance::isVirtual(bool* isVirtual) const
         return call.Call().Finish(kErrInvalidHandle);
     if (!isVirtual)
         return call.Call().Finish(kErrInvalidParam, "null");
-    *isVirtual = false;
+    *isVirtual = IsRunning(*instance) && instance->mVirtual;
     return call.Call().Finish(kOk);
 }
 

@@ -1,6 +1,7 @@
 #include "Platform/AudioEngine/LayerObjects.h"
 
 #include "Code/Helpers/AsciiCase.h"
+#include "Platform/Os/FileSystem.h"
 
 #include <algorithm>
 
@@ -54,14 +55,31 @@ SampleBuffer::SampleBuffer(BankSample&& sample)
       mRate(sample.mRate),
       mChannels(sample.mChannels),
       mFrames(sample.mFrames),
-      mPcm(std::move(sample.mPcm))
+      mPcm(sample.mPcm.begin(), sample.mPcm.end())
 {
+    sample.mPcm = std::vector<int16_t>();
     AddLiveBytes(static_cast<int64_t>(mPcm.size() * sizeof(int16_t)));
 }
 
 SampleBuffer::~SampleBuffer()
 {
     AddLiveBytes(-static_cast<int64_t>(mPcm.size() * sizeof(int16_t)));
+}
+
+SampleRef MakeSampleBuffer(SystemState& system, BankSample&& sample)
+{
+    size_t bytes = sample.mPcm.size() * sizeof(int16_t);
+    try
+    {
+        return std::make_shared<const SampleBuffer>(std::move(sample));
+    }
+    catch (const std::bad_alloc&)
+    {
+        int32_t reported = static_cast<int32_t>(std::min<size_t>(bytes, std::numeric_limits<int32_t>::max()));
+        system.mAllocationFailures.push_back(AllocationFailure{"sample frames", reported});
+        VEL_AUDIO_MESSAGE(kDebugLevelWarning, "%zu bytes of sample frames cannot be had", bytes);
+        return nullptr;
+    }
 }
 
 EventState* FindEvent(SystemState& system, const Guid& id)
@@ -135,6 +153,7 @@ ChainMix GetChainMix(SystemState& system, const Guid& id)
 
 void DestroyInstance(SystemState& system, InstanceState* instance)
 {
+    AddLiveBytes(-instance->mCountedBytes);
     RemoveGroup(*instance);
     GetGlobals().mHandles.Remove(instance->mHandle);
     EraseOwned(system.mInstances, instance);
@@ -142,6 +161,7 @@ void DestroyInstance(SystemState& system, InstanceState* instance)
 
 void UnloadBankState(SystemState& system, BankState* bank)
 {
+    AddLiveBytes(-bank->mCountedBytes);
     HandleTable& handles = GetGlobals().mHandles;
     for (size_t i = system.mInstances.size(); i-- > 0;)
     {
@@ -163,6 +183,7 @@ void UnloadBankState(SystemState& system, BankState* bank)
 void DestroySystem(SystemState* system)
 {
     HandleTable& handles = GetGlobals().mHandles;
+    system->mDevice.reset();
     while (!system->mBanks.empty())
         UnloadBankState(*system, system->mBanks.back().get());
     while (!system->mInstances.empty())
@@ -172,7 +193,8 @@ void DestroySystem(SystemState* system)
     handles.Remove(system->mMaster.mHandle);
     handles.Remove(system->mCoreHandle);
     handles.Remove(system->mStudioHandle);
-    --GetGlobals().mLiveSystems;
+    std::vector<SystemState*>& systems = GetGlobals().mSystems;
+    systems.erase(std::remove(systems.begin(), systems.end(), system), systems.end());
     delete system;
 }
 
@@ -189,6 +211,91 @@ bool QueueCallback(InstanceState& instance, PendingCallback&& callback)
     callback.mInstance = instance.mHandle;
     system.mCallbacks.push_back(std::move(callback));
     return true;
+}
+
+Result ReadSoundFile(IStream& file, SoundState& sound, std::string& problem)
+{
+    char magic[4] = {};
+    if (file.GetSize() <= 0)
+    {
+        problem = "the file is empty";
+        return kErrFileNotFound;
+    }
+    if (file.Read(magic, sizeof(magic)) == sizeof(magic) && memcmp(magic, BankFormat::kVoiceBankMagic, 4) == 0)
+    {
+        VoiceBankContent content;
+        Result result = ReadVoiceBankFile(file, content, problem);
+        int64_t bytes = 0;
+        for (const BankSample& line : content.mLines)
+            bytes += static_cast<int64_t>(line.mPcm.size() * sizeof(int16_t));
+        if (result == kOk && !FitsInPool(*sound.mSystem, bytes, "createSound"))
+        {
+            problem = "its lines do not fit in the memory pool";
+            return kErrMemory;
+        }
+        for (BankSample& line : content.mLines)
+        {
+            SampleRef buffer = result == kOk ? MakeSampleBuffer(*sound.mSystem, std::move(line)) : nullptr;
+            if (result == kOk && !buffer)
+            {
+                sound.mSubSounds.clear();
+                problem = "the memory for its lines cannot be had";
+                result = kErrMemory;
+            }
+            if (buffer)
+                sound.mSubSounds.push_back(std::move(buffer));
+        }
+        return result;
+    }
+    BankSample sample;
+    Result result = ReadWavFile(file, sample, problem);
+    if (result == kOk &&
+        !FitsInPool(*sound.mSystem, static_cast<int64_t>(sample.mPcm.size() * sizeof(int16_t)), "createSound"))
+    {
+        problem = "its frames do not fit in the memory pool";
+        return kErrMemory;
+    }
+    if (result == kOk)
+        sound.mWhole = MakeSampleBuffer(*sound.mSystem, std::move(sample));
+    if (result == kOk && !sound.mWhole)
+    {
+        problem = "the memory for its frames cannot be had";
+        result = kErrMemory;
+    }
+    return result;
+}
+
+bool FitsInPool(SystemState& system, int64_t bytes, const char* source)
+{
+    const Globals& globals = GetGlobals();
+    if (globals.mPoolBytes == 0 || globals.mLiveBytes.load() + bytes <= globals.mPoolBytes)
+        return true;
+    int32_t reported = static_cast<int32_t>(std::min<int64_t>(bytes, std::numeric_limits<int32_t>::max()));
+    system.mAllocationFailures.push_back(AllocationFailure{source, reported});
+    VEL_AUDIO_MESSAGE(kDebugLevelWarning, "%s: %lld bytes do not fit in the memory pool of %lld bytes", source,
+                      static_cast<long long>(bytes), static_cast<long long>(globals.mPoolBytes));
+    return false;
+}
+
+void OpenRequestedStreams(SystemState& system)
+{
+    for (const std::unique_ptr<SoundState>& sound : system.mSounds)
+    {
+        if (sound->mOpenState != OpenState::Loading)
+            continue;
+        FileStream file;
+        std::string problem = "the file cannot be opened";
+        Result result = file.OpenPath(sound->mPath, kFileRead | kFileBinary) ? ReadSoundFile(file, *sound, problem)
+                                                                              : kErrFileNotFound;
+        sound->mOpenState = result == kOk ? OpenState::Ready : OpenState::Error;
+        if (result != kOk)
+        {
+            sound->mSubSounds.clear();
+            sound->mWhole.reset();
+            VEL_AUDIO_MESSAGE(kDebugLevelWarning, "Stream %s cannot be played: %s", sound->mPath.c_str(),
+                              problem.c_str());
+        }
+    }
 }
 
 }  // namespace vel::AudioEngine::Layer

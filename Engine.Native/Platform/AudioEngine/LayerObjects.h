@@ -9,14 +9,21 @@
 #include "Platform/AudioEngine/BankContent.h"
 #include "Platform/AudioEngine/BankReader.h"
 #include "Platform/AudioEngine/LayerState.h"
+#include "Platform/AudioEngine/OutputSdl.h"
 
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+namespace vel
+{
+class IStream;
+}
 
 namespace vel::AudioEngine::Layer
 {
@@ -35,6 +42,27 @@ struct GuidHash
     }
 };
 
+// Hands sample frames the memory of AllocateFrames; throws std::bad_alloc when there is none.
+template <typename T>
+struct FrameAllocator
+{
+    using value_type = T;
+    FrameAllocator() = default;
+    template <typename U>
+    FrameAllocator(const FrameAllocator<U>&)
+    {
+    }
+    T* allocate(size_t count)
+    {
+        void* block = count <= SIZE_MAX / sizeof(T) ? AllocateFrames(count * sizeof(T)) : nullptr;
+        if (!block)
+            throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* block, size_t) { FreeFrames(block); }
+    bool operator==(const FrameAllocator&) const { return true; }
+};
+
 // PCM16 frames held in memory, counted by Memory::GetStats while they live.
 struct SampleBuffer
 {
@@ -47,10 +75,14 @@ struct SampleBuffer
     uint32_t mRate = kMixRate;
     uint32_t mChannels = 1;
     uint32_t mFrames = 0;
-    std::vector<int16_t> mPcm;
+    std::vector<int16_t, FrameAllocator<int16_t>> mPcm;
 };
 
 using SampleRef = std::shared_ptr<const SampleBuffer>;
+
+// The frames of `sample` in a buffer of their own; null (the failure queued on `system` for its
+// next update, as FitsInPool does) when the memory for them cannot be had.
+SampleRef MakeSampleBuffer(SystemState& system, BankSample&& sample);
 
 struct SoundState
 {
@@ -61,7 +93,19 @@ struct SoundState
     SampleRef mWhole;                   // a WAV file, or the bank sample a sound-played callback names
     BankState* mBank = nullptr;         // set for the sounds of sound-played callbacks
     void* mUserData = nullptr;
+    // A stream opens at the next update (Loading until then, Error when it does not decode) and
+    // has one play position: the voice that plays one of its lines now.
+    bool mStream = false;
+    std::string mPath;
+    OpenState mOpenState = OpenState::Ready;
+    Studio::EventInstance mStreamUser;
+    uint32_t mStreamVoice = 0;
 };
+
+// Reads a voice bank or a WAV file into `sound`, told apart by their first bytes.
+Result ReadSoundFile(IStream& file, SoundState& sound, std::string& problem);
+// Streams waiting for an update: opened, or marked Error with a warning.
+void OpenRequestedStreams(SystemState& system);
 
 // Bus-effect cutoffs at or above this are no filter.
 constexpr float kNoLowPass = 20000.0f;
@@ -103,6 +147,7 @@ struct BankState
     BankContent mContent;
     BankSampleLayout mLayout;
     LoadingState mSampleState = LoadingState::Unloaded;
+    int64_t mCountedBytes = 0;  // its metadata, as Memory::GetStats counts it
     std::vector<SampleRef> mSamples;
     std::vector<std::unique_ptr<EventState>> mEvents;
     std::unordered_map<Guid, EventState*, GuidHash> mEventsById;
@@ -114,6 +159,8 @@ struct BankState
 
 struct DspState
 {
+    DspState() { mParameters[kPanDsp3DPanBlend] = 1.0f; }
+
     DSP mHandle;
     float mParameters[kPanDspParameterCount] = {};
 };
@@ -140,6 +187,16 @@ struct VoiceState
     int32_t mGivenIndex = -1;
 };
 
+// How an instance mixes for one block.
+struct InstanceMix
+{
+    float mGain = 1.0f;     // instance, event and bus-chain volume
+    float mLeft = 1.0f;     // the left and right speakers' share (distance and panning)
+    float mRight = 1.0f;
+    double mSpeed = 1.0;    // timeline frames per output frame
+    float mLowPass = 1.0f;  // one-pole coefficient; 1 leaves the signal as it is
+};
+
 struct InstanceState
 {
     SystemState* mSystem = nullptr;
@@ -162,6 +219,10 @@ struct InstanceState
     uint32_t mMask = 0;
     void* mUserData = nullptr;
     Attributes3D mAttributes;
+    bool mVirtual = false;  // running but not mixed (too quiet, or beyond the software channels)
+    float mAudibility = 1.0f;  // volumes x attenuation x bus chain, as the last mix block found it
+    InstanceMix mBlockMix;     // how the current mix block mixes it
+    int64_t mCountedBytes = 0;  // as Memory::GetStats counts it
     std::vector<VoiceState> mVoices;
     float mFilter[2] = {};
     std::unique_ptr<GroupState> mGroup;
@@ -179,6 +240,13 @@ struct PendingCallback
     uint32_t mRequest = 0;
 };
 
+// An allocation over the memory pool, waiting for the next update to report it.
+struct AllocationFailure
+{
+    std::string mSource;
+    int32_t mBytes = 0;
+};
+
 struct SystemState
 {
     Studio::System mStudioHandle;
@@ -187,6 +255,7 @@ struct SystemState
     bool mInitialized = false;
     bool mDelivering = false;
     bool mMasterPaused = false;
+    uint32_t mInitFlags = 0;  // the core flags of Studio::System::initialize
     Output mOutput = Output::Auto;
     Output mActiveOutput = Output::Null;
     SpeakerMode mSpeakerMode = SpeakerMode::Stereo;
@@ -213,10 +282,18 @@ struct SystemState
     int32_t mCommands = 0;
     int32_t mCommandPeak = 0;
 
-    // The null output's clock: frames due since initialize, and frames moved.
+    // The clock: frames moved since initialize; the null output's start on the monotonic clock
+    // (set back when it takes over from a lost device, so that the clock carries on).
     uint64_t mClockStartUs = 0;
     uint64_t mClockFrames = 0;
     std::vector<float> mScratch;
+    // The device of Output::Auto while it plays, and the frames mixed for it.
+    std::unique_ptr<OutputSdl> mDevice;
+    std::vector<float> mDeviceScratch;
+    // System callbacks waiting for the next update.
+    bool mDeviceListChanged = false;
+    std::deque<AllocationFailure> mAllocationFailures;
+    std::vector<InstanceState*> mAudible;  // the mixer's list of the block's audible instances
 };
 
 // Speakers of the software format.

@@ -7,6 +7,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <new>
 
 namespace vel::AudioEngine::Layer
 {
@@ -14,6 +16,9 @@ namespace
 {
 constexpr size_t kMessageBytes = 512;
 constexpr size_t kParameterTextBytes = 256;
+// What the memory callbacks are told of the frames they hold.
+constexpr uint32_t kMemoryTypeNormal = 0;
+constexpr const char* kFramesSource = "sample frames";
 
 uint32_t ToLogLevel(uint32_t level)
 {
@@ -103,6 +108,25 @@ void AddLiveBytes(int64_t delta)
     while (now > peak && !globals.mPeakBytes.compare_exchange_weak(peak, now))
     {
     }
+}
+
+void* AllocateFrames(size_t bytes)
+{
+    const Globals& globals = GetGlobals();
+    if (!globals.mAllocCallback)
+        return ::operator new(bytes, std::nothrow);
+    if (bytes > std::numeric_limits<uint32_t>::max())
+        return nullptr;
+    return globals.mAllocCallback(static_cast<uint32_t>(bytes), kMemoryTypeNormal, kFramesSource);
+}
+
+void FreeFrames(void* block)
+{
+    const Globals& globals = GetGlobals();
+    if (globals.mFreeCallback)
+        globals.mFreeCallback(block, kMemoryTypeNormal, kFramesSource);
+    else
+        ::operator delete(block);
 }
 
 Result CopyText(const char* text, char* out, int32_t size, int32_t* retrieved)

@@ -103,10 +103,13 @@ struct Globals
     uint32_t mDebugLevels = kDebugLevelWarning;
     DebugMode mDebugMode = DebugMode::Log;
     DebugCallback mDebugCallback = nullptr;
-    Output mDefaultOutput = Output::Null;
-    uint32_t mLiveSystems = 0;
+    Output mDefaultOutput = Output::Auto;
+    std::vector<SystemState*> mSystems;  // the live systems
     std::atomic<int64_t> mLiveBytes{0};
     std::atomic<int64_t> mPeakBytes{0};
+    int64_t mPoolBytes = 0;  // Memory::Initialize's pool: the cap of mLiveBytes; 0 for none
+    MemoryAllocCallback mAllocCallback = nullptr;  // Memory::Initialize's, for sample frames
+    MemoryFreeCallback mFreeCallback = nullptr;
 };
 
 Globals& GetGlobals();
@@ -123,6 +126,14 @@ public:
 
 // Counts bytes of sample and file data the layer holds (Memory::GetStats).
 void AddLiveBytes(int64_t delta);
+// Memory for sample frames: through Memory::Initialize's callbacks when it was given them, else
+// the heap. Null when the callback has none to give.
+void* AllocateFrames(size_t bytes);
+void FreeFrames(void* block);
+// Whether `bytes` more fit in the memory pool (always without one). When they do not, the
+// allocation failure is queued on `system` for its next update (kSystemCallbackMemoryAllocationFailed,
+// with `source`) and a warning is logged. Under the lock.
+bool FitsInPool(SystemState& system, int64_t bytes, const char* source);
 
 // Writes `text` to a caller's buffer of `size` bytes, cut and terminated; `retrieved` (may be null)
 // gets the bytes the whole text takes with its terminating zero. `out` may be null with `size` 0.

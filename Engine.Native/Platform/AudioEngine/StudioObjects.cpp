@@ -118,9 +118,14 @@ Result EventDescription::createInstance(EventInstance* instance) const
     call.Attach(&system);
     if (!instance)
         return call.Finish(kErrInvalidParam, "null");
+    int64_t bytes = static_cast<int64_t>(sizeof(InstanceState) + sizeof(VoiceState) * event->mDef->mInstruments.size());
+    if (!FitsInPool(system, bytes, "createInstance"))
+        return call.Finish(kErrMemory, "%s", event->mDef->mPath.c_str());
     std::unique_ptr<InstanceState> made = MakeInstance(*event);
     if (!GetGlobals().mHandles.Add(ObjectKind::EventInstance, made.get(), made->mHandle))
         return call.Finish(kErrMemory, "%s", event->mDef->mPath.c_str());
+    made->mCountedBytes = bytes;
+    AddLiveBytes(bytes);
     RequestSamples(*event->mBank);
     *instance = made->mHandle;
     system.mInstances.push_back(std::move(made));

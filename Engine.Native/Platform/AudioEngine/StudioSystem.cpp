@@ -101,8 +101,9 @@ Result RegisterBank(SystemState& system, const char* path, BankContent&& content
     return kOk;
 }
 
-// Moves the sample data of a bank out of its content into shared buffers.
-void TakeSamples(BankState& bank)
+// Moves the sample data of a bank out of its content into shared buffers; false, with none of
+// them kept, when the memory for one cannot be had.
+bool TakeSamples(SystemState& system, BankState& bank)
 {
     bank.mSamples.clear();
     for (BankSample& sample : bank.mContent.mSamples)
@@ -113,8 +114,15 @@ void TakeSamples(BankState& bank)
         taken.mChannels = sample.mChannels;
         taken.mFrames = sample.mFrames;
         taken.mPcm = std::move(sample.mPcm);
-        bank.mSamples.push_back(std::make_shared<const SampleBuffer>(std::move(taken)));
+        SampleRef buffer = MakeSampleBuffer(system, std::move(taken));
+        if (!buffer)
+        {
+            bank.mSamples.clear();
+            return false;
+        }
+        bank.mSamples.push_back(std::move(buffer));
     }
+    return true;
 }
 
 void LoadRequestedSamples(SystemState& system)
@@ -128,9 +136,23 @@ void LoadRequestedSamples(SystemState& system)
         Result result = file.OpenPath(bank->mPath, kFileRead | kFileBinary)
                             ? ReadBankSampleData(file, bank->mLayout, bank->mContent, problem)
                             : kErrFileNotFound;
+        int64_t bytes = 0;
+        for (const BankSample& sample : bank->mContent.mSamples)
+            bytes += static_cast<int64_t>(sample.mPcm.size() * sizeof(int16_t));
+        if (result == kOk && !FitsInPool(system, bytes, "loadSampleData"))
+        {
+            result = kErrMemory;
+            problem = "they do not fit in the memory pool";
+        }
+        if (result == kOk && !TakeSamples(system, *bank))
+        {
+            result = kErrMemory;
+            problem = "the memory for their frames cannot be had";
+        }
+        for (BankSample& sample : bank->mContent.mSamples)
+            sample.mPcm = std::vector<int16_t>();
         if (result == kOk)
         {
-            TakeSamples(*bank);
             bank->mSampleState = LoadingState::Loaded;
             continue;
         }
@@ -169,6 +191,37 @@ void AdvanceNullClock(SystemState& system)
     if (due > system.mClockFrames)
         AdvanceClock(system, nullptr, static_cast<uint32_t>(due - system.mClockFrames));
     system.mClockFrames = std::max(system.mClockFrames, due);
+}
+
+// The system callbacks an update owes, taken under the lock and run without it.
+struct SystemNotices
+{
+    AudioEngine::SystemCallback mCallback = nullptr;
+    AudioEngine::System mCore;
+    bool mDeviceListChanged = false;
+    std::deque<AllocationFailure> mAllocationFailures;
+};
+
+void TakeSystemNotices(SystemState& system, SystemNotices& notices)
+{
+    notices.mCallback = system.mCoreCallback;
+    notices.mCore = system.mCoreHandle;
+    if ((system.mCoreMask & kSystemCallbackDeviceListChanged) != 0)
+        notices.mDeviceListChanged = system.mDeviceListChanged;
+    if ((system.mCoreMask & kSystemCallbackMemoryAllocationFailed) != 0)
+        notices.mAllocationFailures.swap(system.mAllocationFailures);
+    system.mDeviceListChanged = false;
+    system.mAllocationFailures.clear();
+}
+
+void DeliverSystemNotices(SystemNotices& notices)
+{
+    if (!notices.mCallback)
+        return;
+    if (notices.mDeviceListChanged)
+        notices.mCallback(notices.mCore, kSystemCallbackDeviceListChanged, nullptr, nullptr);
+    for (AllocationFailure& failure : notices.mAllocationFailures)
+        notices.mCallback(notices.mCore, kSystemCallbackMemoryAllocationFailed, failure.mSource.data(), &failure.mBytes);
 }
 
 // Runs one queued callback without the lock; false when the system went meanwhile.
@@ -255,7 +308,7 @@ Result System::create(System* system, uint32_t headerVersion)
     bool added = handles.Add(ObjectKind::StudioSystem, state.get(), state->mStudioHandle) &&
                  handles.Add(ObjectKind::System, state.get(), state->mCoreHandle) &&
                  handles.Add(ObjectKind::ChannelGroup, &state->mMaster, state->mMaster.mHandle);
-    ++GetGlobals().mLiveSystems;
+    GetGlobals().mSystems.push_back(state.get());
     if (!added)
     {
         DestroySystem(state.release());
@@ -296,7 +349,19 @@ Result System::initialize(int32_t maxChannels, uint32_t studioFlags, uint32_t fl
     if (maxChannels < 1 || maxChannels > kMaxChannelsLimit || (studioFlags & ~kKnownStudioFlags) != 0 ||
         (flags & ~kKnownCoreFlags) != 0)
         return call.Finish(kErrInvalidParam, "%d, 0x%x, 0x%x", maxChannels, studioFlags, flags);
-    system->mActiveOutput = system->mOutput == Output::Auto ? GetGlobals().mDefaultOutput : system->mOutput;
+    Output output = system->mOutput == Output::Auto ? GetGlobals().mDefaultOutput : system->mOutput;
+    if (output == Output::Auto)
+    {
+        std::string problem;
+        system->mDevice = OutputSdl::Open(OutputChannels(*system), problem);
+        if (!system->mDevice)
+        {
+            VEL_AUDIO_MESSAGE(kDebugLevelWarning, "No audio device (%s); the null output plays instead", problem.c_str());
+            output = Output::Null;
+        }
+    }
+    system->mActiveOutput = output;
+    system->mInitFlags = flags;
     system->mClockStartUs = Clock::GetTimeUs();
     system->mClockFrames = 0;
     system->mInitialized = true;
@@ -324,14 +389,18 @@ Result System::update() const
         preUpdate(*this, kStudioCallbackPreUpdate, nullptr);
 
     std::deque<PendingCallback> due;
+    SystemNotices notices;
     {
         LayerLock lock;
         SystemState* system = FindSystem(*this);
         if (!system)
             return kOk;
         LoadRequestedSamples(*system);
+        OpenRequestedStreams(*system);
         ApplyInstanceCommands(*system);
+        AdvanceDeviceClock(*system);
         AdvanceNullClock(*system);
+        TakeSystemNotices(*system, notices);
         system->mCommands = 0;
         due.swap(system->mCallbacks);
         if (system->mDroppedCallbacks != 0)
@@ -341,6 +410,7 @@ Result System::update() const
             system->mDroppedCallbacks = 0;
         }
     }
+    DeliverSystemNotices(notices);
     for (PendingCallback& entry : due)
     {
         if (!Deliver(*this, entry))
@@ -428,7 +498,17 @@ Result System::loadBankFile(const char* path, uint32_t flags, Bank* bank) const
         if (loaded->mContent.mId == content.mId)
             return call.Finish(kErrEventAlreadyLoaded, "%s", path);
     }
-    return call.Finish(RegisterBank(*system, path, std::move(content), layout, bank), "%s", path);
+    int64_t metadataBytes = std::max<int64_t>(0, file.GetSize() - static_cast<int64_t>(layout.mSize));
+    if (!FitsInPool(*system, metadataBytes, "loadBankFile"))
+        return call.Finish(kErrMemory, "%s", path);
+    result = RegisterBank(*system, path, std::move(content), layout, bank);
+    if (result == kOk)
+    {
+        BankState* loaded = system->mBanks.back().get();
+        loaded->mCountedBytes = metadataBytes;
+        AddLiveBytes(metadataBytes);
+    }
+    return call.Finish(result, "%s", path);
 }
 
 Result System::getEvent(const char* pathOrId, EventDescription* description) const

@@ -325,6 +325,18 @@ double RenderInterior(const SampleBuffer& sample, double cursor, double step, fl
                       uint32_t frames)
 {
     const int16_t* pcm = sample.mPcm.data();
+    if (step == 1.0 && cursor == std::floor(cursor))
+    {
+        // The common voice at its own rate, on whole frames: no interpolation to do.
+        const int16_t* a = pcm + static_cast<size_t>(cursor) * kChannels;
+        for (uint32_t k = 0; k < frames; ++k, a += kChannels)
+        {
+            float left = float(a[0]) * scale;
+            scratch[2 * k] += left;
+            scratch[2 * k + 1] += kChannels == 1 ? left : float(a[kChannels - 1]) * scale;
+        }
+        return cursor + double(frames);
+    }
     size_t lastIndex = sample.mFrames - 2;
     for (uint32_t k = 0; k < frames; ++k)
     {
@@ -416,22 +428,26 @@ void MixScratch(InstanceState& instance, const InstanceMix& mix, const float* sc
                 uint32_t frames)
 {
     bool fading = instance.mState == PlaybackState::Stopping && instance.mFadeTotal != 0;
+    float leftGain = mix.mGain * mix.mLeft;
+    float rightGain = mix.mGain * mix.mRight;
     if (!fading && mix.mLowPass == 1.0f && channels == 2)
     {
         // Neither ramp nor filter: the filter state only needs to end where the signal does.
-        for (uint32_t k = 0; k < 2 * frames; ++k)
-            out[k] += scratch[k] * mix.mGain;
-        instance.mFilter[0] = scratch[2 * size_t(frames) - 2] * mix.mGain;
-        instance.mFilter[1] = scratch[2 * size_t(frames) - 1] * mix.mGain;
+        for (uint32_t k = 0; k < frames; ++k)
+        {
+            out[2 * k] += scratch[2 * k] * leftGain;
+            out[2 * k + 1] += scratch[2 * k + 1] * rightGain;
+        }
+        instance.mFilter[0] = scratch[2 * size_t(frames) - 2] * leftGain;
+        instance.mFilter[1] = scratch[2 * size_t(frames) - 1] * rightGain;
         return;
     }
     float fadeStep = fading ? 1.0f / float(instance.mFadeTotal) : 0.0f;
     float fade = fading ? float(instance.mFadeLeft) * fadeStep : 1.0f;
     for (uint32_t k = 0; k < frames; ++k)
     {
-        float gain = mix.mGain * fade;
-        float left = scratch[2 * k] * gain;
-        float right = scratch[2 * k + 1] * gain;
+        float left = scratch[2 * k] * leftGain * fade;
+        float right = scratch[2 * k + 1] * rightGain * fade;
         instance.mFilter[0] += mix.mLowPass * (left - instance.mFilter[0]);
         instance.mFilter[1] += mix.mLowPass * (right - instance.mFilter[1]);
         if (channels == 1)
@@ -652,6 +668,25 @@ void AdvanceInstance(InstanceState& instance, const InstanceMix& mix, float* out
     }
 }
 
+namespace
+{
+// A stream plays one line at a time: the voice that played from it before comes to its end.
+void TakeStream(SoundState& sound, InstanceState& instance, uint32_t voiceIndex)
+{
+    auto* previous =
+        static_cast<InstanceState*>(GetGlobals().mHandles.Find(sound.mStreamUser, ObjectKind::EventInstance));
+    if (previous && (previous != &instance || sound.mStreamVoice != voiceIndex) &&
+        sound.mStreamVoice < previous->mVoices.size())
+    {
+        VoiceState& voice = previous->mVoices[sound.mStreamVoice];
+        if (voice.mSample && voice.mGivenSound == sound.mHandle)
+            voice.mCursor = double(voice.mSample->mFrames);
+    }
+    sound.mStreamUser = instance.mHandle;
+    sound.mStreamVoice = voiceIndex;
+}
+}  // namespace
+
 void BindProgrammerSound(InstanceState& instance, uint32_t voiceIndex, uint32_t request,
                          const Studio::ProgrammerSoundProperties* given)
 {
@@ -669,12 +704,13 @@ void BindProgrammerSound(InstanceState& instance, uint32_t voiceIndex, uint32_t 
         voice->mCreated = true;
         voice->mGivenSound = given->mSound;
         voice->mGivenIndex = given->mSubsoundIndex;
-        const auto* sound =
-            static_cast<const SoundState*>(GetGlobals().mHandles.Find(given->mSound, ObjectKind::Sound));
+        auto* sound = static_cast<SoundState*>(GetGlobals().mHandles.Find(given->mSound, ObjectKind::Sound));
         if (sound && given->mSubsoundIndex >= 0 && size_t(given->mSubsoundIndex) < sound->mSubSounds.size())
             sample = sound->mSubSounds[size_t(given->mSubsoundIndex)];
         else if (sound && given->mSubsoundIndex < 0)
             sample = sound->mWhole;
+        if (sound && sound->mStream && sample)
+            TakeStream(*sound, instance, voiceIndex);
     }
     if (sample && sample->mFrames != 0)
     {

@@ -23,14 +23,6 @@ inline double MsToFrames(uint32_t milliseconds)
 // Playing, Sustaining or Stopping: the states in which the clock moves an instance.
 bool IsRunning(const InstanceState& instance);
 
-// How an instance mixes for one block.
-struct InstanceMix
-{
-    float mGain = 1.0f;     // instance, event and bus-chain volume
-    double mSpeed = 1.0;    // timeline frames per output frame
-    float mLowPass = 1.0f;  // one-pole coefficient; 1 leaves the signal as it is
-};
-
 // start: Starting at position 0; voices that played end.
 void PrepareStart(InstanceState& instance);
 // Starting becomes Playing (at the next update, with the sample data loaded).

@@ -1,11 +1,13 @@
 // tools/AudioRender on the fixture banks: the music event's markers at their own positions
 // whatever the step, its states at the sustain point, key-off, stop and fade-out, the rendered
-// tone, and the exit codes and result lines of bank and event failures.
+// tone, the exit codes and result lines of bank and event failures, 3D placement in the game's
+// plane, and real-time play on the auto output when no device opens.
 #include "Platform/AudioEngine/AudioTestSupport.h"
 
 #include "Platform/AudioEngine/BankReader.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Process.h"
+#include "Support/ScopedEnv.h"
 
 #include <algorithm>
 #include <cstring>
@@ -121,6 +123,53 @@ TEST(AudioRenderTool, UnknownEventsAndDoubledBanksAreNamed)
     EXPECT_EQ(unknown.mExitCode, 2);
     EXPECT_EQ(LinesStartingWith(unknown, "result getEvent 74 ").size(), 1u);
     EXPECT_EQ(RunRender(folder, {banks}).mExitCode, 1);
+}
+
+// The left and right levels of a 16-bit stereo WAV file the tool wrote.
+std::pair<double, double> WavLevels(const std::string& path)
+{
+    constexpr size_t kWavHeaderBytes = 44;
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    std::vector<float> stereo;
+    for (size_t at = kWavHeaderBytes; at + 2 <= bytes.size(); at += 2)
+        stereo.push_back(float(int16_t(bytes[at] | bytes[at + 1] << 8)) / 32768.0f);
+    return {Rms(LeftChannel(stereo)), Rms(RightChannel(stereo))};
+}
+
+TEST(AudioRenderTool, AtPlacesTheEventBesideTheListenerInTheGamesPlane)
+{
+    TempDir folder;
+    RenderRun right = RunRender(folder, {FixtureBankDir(), "event:/Ambience/Drip", folder.File("right.wav"), "--ms",
+                                         "100", "--at", "12,5", "--listener", "2,5,0"});
+    RenderRun left = RunRender(folder, {FixtureBankDir(), "event:/Ambience/Drip", folder.File("left.wav"), "--ms",
+                                        "100", "--at", "-8,5", "--listener", "2,5,0"});
+    RenderRun far = RunRender(folder, {FixtureBankDir(), "event:/Ambience/Drip", folder.File("far.wav"), "--ms",
+                                       "100", "--at", "2,200", "--listener", "2,5,0"});
+    auto [rightLeft, rightRight] = WavLevels(folder.File("right.wav"));
+    auto [leftLeft, leftRight] = WavLevels(folder.File("left.wav"));
+    auto [farLeft, farRight] = WavLevels(folder.File("far.wav"));
+    EXPECT_GT(rightRight, 0.01);
+    EXPECT_LT(rightLeft, rightRight * 0.01);
+    EXPECT_GT(leftLeft, 0.01);
+    EXPECT_LT(leftRight, leftLeft * 0.01);
+    EXPECT_EQ(farLeft + farRight, 0.0);
+    EXPECT_EQ(RunRender(folder, {FixtureBankDir(), "event:/Ambience/Drip", folder.File("bad.wav"), "--at", "1"})
+                  .mExitCode,
+              1);
+}
+
+TEST(AudioRenderTool, DevicePlaysInRealTimeOnTheNullOutputWithoutADevice)
+{
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    TempDir folder;
+    RenderRun run = RunRender(folder, {FixtureBankDir(), "event:/GUI/Click", folder.File("unused.wav"), "--device",
+                                       "300", "--step", "5"});
+    EXPECT_EQ(run.mExitCode, 0);
+    EXPECT_EQ(LinesStartingWith(run, "output "), std::vector<std::string>{"output null No sound"});
+    std::vector<std::string> states = LinesStartingWith(run, "state ");
+    ASSERT_FALSE(states.empty());
+    EXPECT_NE(states.back().find(" STOPPED"), std::string::npos);
+    EXPECT_FALSE(FileSystem::Exists(folder.File("unused.wav")));
 }
 
 }  // namespace

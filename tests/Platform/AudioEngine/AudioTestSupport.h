@@ -142,13 +142,20 @@ inline std::string FixtureBankDir()
 class ManualSystem
 {
 public:
-    explicit ManualSystem(SpeakerMode speakers = SpeakerMode::Stereo)
+    // `coreFlags`, the software channels and the virtual level go to initialize and the core
+    // settings before it.
+    explicit ManualSystem(SpeakerMode speakers = SpeakerMode::Stereo, uint32_t coreFlags = 0,
+                          int32_t softwareChannels = 64, float virtualVolume = 0.0f)
     {
         SetDefaultOutput(Output::Manual);
         EXPECT_EQ(Studio::System::create(&mStudio), kOk);
         EXPECT_EQ(mStudio.getCoreSystem(&mCore), kOk);
         EXPECT_EQ(mCore.setSoftwareFormat(kMixRate, speakers, 0), kOk);
-        EXPECT_EQ(mStudio.initialize(64, kStudioInitDeferredCallbacks, 0), kOk);
+        EXPECT_EQ(mCore.setSoftwareChannels(softwareChannels), kOk);
+        AdvancedSettings advanced;
+        advanced.mVirtualVolume = virtualVolume;
+        EXPECT_EQ(mCore.setAdvancedSettings(&advanced), kOk);
+        EXPECT_EQ(mStudio.initialize(64, kStudioInitDeferredCallbacks, coreFlags), kOk);
     }
     ~ManualSystem()
     {
@@ -279,13 +286,23 @@ private:
     std::vector<RecordedCallback> mRecords;
 };
 
-// The left channel of an interleaved stereo mix.
+// One channel (0 left, 1 right) of an interleaved stereo mix.
+inline std::vector<float> StereoChannel(const std::vector<float>& stereo, size_t channel)
+{
+    std::vector<float> one;
+    for (size_t i = channel; i < stereo.size(); i += 2)
+        one.push_back(stereo[i]);
+    return one;
+}
+
 inline std::vector<float> LeftChannel(const std::vector<float>& stereo)
 {
-    std::vector<float> left;
-    for (size_t i = 0; i < stereo.size(); i += 2)
-        left.push_back(stereo[i]);
-    return left;
+    return StereoChannel(stereo, 0);
+}
+
+inline std::vector<float> RightChannel(const std::vector<float>& stereo)
+{
+    return StereoChannel(stereo, 1);
 }
 
 inline double Rms(const std::vector<float>& signal)

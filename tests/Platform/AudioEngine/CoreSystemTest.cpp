@@ -22,13 +22,22 @@ TEST(CoreSystem, VoiceBanksOpenInBothModesWithTheirLinesAsSubSounds)
     {
         Sound sound;
         ASSERT_EQ(system.mCore.createSound(path.c_str(), mode, &info, &sound), kOk) << mode;
-        int32_t count = 0;
+        OpenState state = OpenState::Error;
+        int32_t count = -1;
+        // A stream opens at the next update.
+        if ((mode & kModeCreateStream) != 0)
+        {
+            EXPECT_EQ(sound.getOpenState(&state, nullptr, nullptr, nullptr), kOk);
+            EXPECT_EQ(state, OpenState::Loading);
+            EXPECT_EQ(sound.getNumSubSounds(&count), kOk);
+            EXPECT_EQ(count, 0);
+            system.Update();
+        }
         EXPECT_EQ(sound.getNumSubSounds(&count), kOk);
         EXPECT_EQ(count, 3);
         char name[64];
         EXPECT_EQ(sound.getName(name, sizeof(name)), kOk);
         EXPECT_STREQ(name, "Actor.fsb");
-        OpenState state = OpenState::Error;
         EXPECT_EQ(sound.getOpenState(&state, nullptr, nullptr, nullptr), kOk);
         EXPECT_EQ(state, OpenState::Ready);
         int marker = 0;
@@ -196,7 +205,9 @@ TEST(CoreSystem, MemoryStatisticsFollowTheSampleData)
         int32_t during = 0;
         int32_t peak = 0;
         ASSERT_EQ(Memory::GetStats(&during, &peak, false), kOk);
-        EXPECT_EQ(during - before, kMixRate * 2);
+        // The second of frames and the bank's few hundred bytes of metadata.
+        EXPECT_GT(during - before, kMixRate * 2);
+        EXPECT_LT(during - before, kMixRate * 2 + 1024);
         EXPECT_GE(peak, during);
         EXPECT_EQ(Memory::Initialize(nullptr, 0, nullptr, nullptr, nullptr, 0xFFFFFFFF), kErrBadCommand);
     }

@@ -31,11 +31,6 @@ protected:
         vocal.mVolume = 0.5f;
         vocal.mVolumeParameter = 0;
         stems.mInstruments = {vocal};
-        BankEvent spatial = plain;
-        spatial.mPath = "event:/Spatial";
-        spatial.mId = DeriveGuid(spatial.mPath);
-        spatial.mIs3D = true;
-        spatial.mMaxDistance = 50.0f;
         BankEvent control = Event("event:/Control");
         control.mLengthMs = 100;
         control.mHasLoop = true;
@@ -47,7 +42,7 @@ protected:
             BankBusEffect{0, DeriveGuid("bus:/Music"), BusProperty::Volume, 1.0f, 0.25f},
             BankBusEffect{1, DeriveGuid("bus:/"), BusProperty::Pitch, 1.0f, 2.0f},
             BankBusEffect{2, DeriveGuid("bus:/Music"), BusProperty::LowPassCutoff, 20000.0f, 200.0f}};
-        bank.mEvents = {plain, stems, spatial, control};
+        bank.mEvents = {plain, stems, control};
         return bank;
     }
 
@@ -144,20 +139,6 @@ TEST_F(MixerFixture, BusEffectsFollowTheParametersOfAPlayingEvent)
     mSystem.Update();
     mSystem.Mix(10);
     EXPECT_NEAR(Rms(LeftChannel(mSystem.Mix(100))), plain, 2e-3);
-}
-
-TEST_F(MixerFixture, ThreeDimensionalEventsMixCentredAndUnattenuated)
-{
-    Studio::EventInstance instance = PlayFrom(Level("Level", 8192, 100), "event:/Spatial");
-    Attributes3D far;
-    far.mPosition = Vector{1000.0f, 0.0f, -1000.0f};
-    ASSERT_EQ(instance.set3DAttributes(&far), kOk);
-    Attributes3D read;
-    EXPECT_EQ(instance.get3DAttributes(&read), kOk);
-    EXPECT_EQ(read.mPosition.x, 1000.0f);
-    std::vector<float> stereo = mSystem.Mix(10);
-    EXPECT_NEAR(Rms(stereo), 0.25, kTolerance);
-    EXPECT_EQ(instance.set3DAttributes(nullptr), kErrInvalidParam);
 }
 
 TEST_F(MixerFixture, StereoSamplesKeepTheirChannels)

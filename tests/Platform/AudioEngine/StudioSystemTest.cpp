@@ -466,10 +466,14 @@ TEST(StudioSystem, SettingsAreKeptForTheirQueries)
     EXPECT_EQ(core.getOutput(&output), kOk);
     EXPECT_EQ(output, Output::Null);
     char name[64];
-    int32_t driver = -1;
+    int32_t driver = 0;
+    int32_t drivers = -1;
     EXPECT_EQ(core.getDriver(&driver), kOk);
+    EXPECT_EQ(driver, -1);
+    EXPECT_EQ(core.getNumDrivers(&drivers), kOk);
+    EXPECT_EQ(drivers, 0);
     EXPECT_EQ(core.getDriverInfo(driver, name, sizeof(name), nullptr, nullptr, nullptr, nullptr), kOk);
-    EXPECT_STREQ(name, "Null output");
+    EXPECT_STREQ(name, "No sound");
     EXPECT_EQ(core.getDriverInfo(1, name, sizeof(name), nullptr, nullptr, nullptr, nullptr), kErrInvalidParam);
 
     // After initialize the format, channels, output and settings are fixed.

@@ -1,0 +1,275 @@
+// Ogg Vorbis-coded samples and voice lines against their PCM originals, the packer's Vorbis output,
+// and streams: opened at the next update, one line at a time, and silent (in the error state) when
+// their data do not decode.
+#include "Platform/AudioEngine/AudioTestSupport.h"
+
+#include "Platform/AudioEngine/BankFormat.h"
+#include "Platform/AudioEngine/VorbisCodec.h"
+
+#include <gtest/gtest.h>
+
+namespace vel::test::audio
+{
+namespace
+{
+BankSample Coded(BankSample sample)
+{
+    std::string problem;
+    sample.mCodec = BankFormat::kCodecVorbis;
+    EXPECT_TRUE(EncodeVorbis(sample, sample.mCoded, problem)) << problem;
+    return sample;
+}
+
+// Two events playing the same tone once, from PCM and from its Vorbis coding.
+BankContent PairBank(const BankSample& tone)
+{
+    BankContent bank = Bank("Pair");
+    bank.mBuses = {Bus("bus:/", nullptr)};
+    BankSample pcm = tone;
+    pcm.mName = "Pcm";
+    BankSample coded = Coded(tone);
+    coded.mName = "Coded";
+    bank.mSamples = {pcm, coded};
+    BankEvent plain = Event("event:/Pcm");
+    plain.mInstruments = {SampleInstrument(0)};
+    BankEvent vorbis = Event("event:/Coded");
+    vorbis.mInstruments = {SampleInstrument(1)};
+    bank.mEvents = {plain, vorbis};
+    return bank;
+}
+
+std::vector<float> PlayAlone(ManualSystem& system, const char* path, uint32_t milliseconds)
+{
+    Studio::EventInstance instance = system.Start(IdText(path).c_str());
+    system.Update();
+    std::vector<float> mix = system.Mix(milliseconds);
+    EXPECT_EQ(instance.stop(StopMode::Immediate), kOk);
+    EXPECT_EQ(instance.release(), kOk);
+    system.Update();
+    return mix;
+}
+
+TEST(VorbisSamples, DecodeToTheirPcmOriginalsWithinTheCodecsError)
+{
+    struct Case
+    {
+        const char* mName;
+        BankSample mTone;
+    };
+    const Case cases[] = {
+        {"mono 1 kHz", Tone("Tone", 1000, 200, 0.5)},
+        {"stereo 300 Hz", Tone("Tone", 300, 200, 0.5, 2)},
+        {"mono 440 Hz at 22050 Hz", Tone("Tone", 440, 200, 0.5, 1, 22050)},
+    };
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.mName);
+        ManualSystem system;
+        system.Load(PairBank(entry.mTone), "Pair.bank");
+        std::vector<float> pcm = PlayAlone(system, "event:/Pcm", 150);
+        std::vector<float> coded = PlayAlone(system, "event:/Coded", 150);
+        ASSERT_EQ(pcm.size(), coded.size());
+        std::vector<float> difference(pcm.size());
+        for (size_t i = 0; i < pcm.size(); ++i)
+            difference[i] = coded[i] - pcm[i];
+        EXPECT_GT(Rms(pcm), 0.3);
+        EXPECT_LT(Rms(difference), 0.01);
+    }
+}
+
+TEST(VorbisSamples, EncodingIsTheSameEveryTime)
+{
+    BankSample tone = Tone("Tone", 700, 100, 0.4, 2);
+    std::vector<uint8_t> first;
+    std::vector<uint8_t> second;
+    std::string problem;
+    ASSERT_TRUE(EncodeVorbis(tone, first, problem));
+    ASSERT_TRUE(EncodeVorbis(tone, second, problem));
+    EXPECT_EQ(first, second);
+    EXPECT_LT(first.size(), tone.mPcm.size() * sizeof(int16_t));
+}
+
+TEST(VorbisSamples, TheFixturesCodedSampleRendersItsTone)
+{
+    ManualSystem system;
+    Studio::Bank bank;
+    ASSERT_EQ(system.mStudio.loadBankFile((FixtureBankDir() + "/Coded.bank").c_str(), 0, &bank), kOk);
+    ASSERT_EQ(bank.loadSampleData(), kOk);
+    system.Start(IdText("event:/Coded/Tone").c_str());
+    system.Update();
+    LoadingState state = LoadingState::Error;
+    EXPECT_EQ(bank.getSampleLoadingState(&state), kOk);
+    EXPECT_EQ(state, LoadingState::Loaded);
+    std::vector<float> left = LeftChannel(system.Mix(200));
+    EXPECT_NEAR(Rms(left), 0.5 / std::sqrt(2.0), 0.01);
+    EXPECT_NEAR(RisingZeroCrossings(left), 200, 2);
+}
+
+TEST(VorbisSamples, SampleDataThatDoNotDecodeAreInTheErrorState)
+{
+    struct Case
+    {
+        const char* mName;
+        void (*mEdit)(BankSample& coded);
+    };
+    const Case cases[] = {
+        {"no Ogg stream", [](BankSample& coded) { std::fill(coded.mCoded.begin(), coded.mCoded.end(), uint8_t(0x5A)); }},
+        {"more frames than the stream holds", [](BankSample& coded) { coded.mFrames += 1000; }},
+        {"another rate", [](BankSample& coded) { coded.mRate = 44100; }},
+        {"another channel count", [](BankSample& coded) { coded.mChannels = 2; }},
+        {"a stream cut short", [](BankSample& coded) { coded.mCoded.resize(coded.mCoded.size() / 2); }},
+    };
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.mName);
+        ManualSystem system;
+        BankContent content = PairBank(Tone("Tone", 500, 100, 0.5));
+        entry.mEdit(content.mSamples[1]);
+        Studio::Bank bank = system.Load(content, "Broken.bank");
+        system.Update();
+        LoadingState state = LoadingState::Loaded;
+        EXPECT_EQ(bank.getSampleLoadingState(&state), kOk);
+        EXPECT_EQ(state, LoadingState::Error);
+        Studio::EventDescription description;
+        Studio::EventInstance instance;
+        ASSERT_EQ(system.mStudio.getEvent(IdText("event:/Coded").c_str(), &description), kOk);
+        // Creating an instance asks for the data again; they fail again and the event never plays.
+        ASSERT_EQ(description.createInstance(&instance), kOk);
+        ASSERT_EQ(instance.start(), kOk);
+        system.Update();
+        EXPECT_EQ(StateOf(instance), PlaybackState::Stopped);
+        EXPECT_EQ(bank.getSampleLoadingState(&state), kOk);
+        EXPECT_EQ(state, LoadingState::Error);
+        EXPECT_EQ(Rms(system.Mix(20)), 0.0);
+    }
+}
+
+// A voice bank of two Vorbis lines and a programmer event to play them.
+class StreamFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        BankContent bank = Bank("Voice");
+        bank.mBuses = {Bus("bus:/", nullptr)};
+        BankEvent voice = Event("event:/Voice");
+        voice.mInstruments = {ProgrammerInstrument()};
+        bank.mEvents = {voice};
+        mSystem.Load(bank, "Voice.bank");
+        VoiceBankContent lines;
+        lines.mLines = {Coded(Tone("LINE_0001", 400, 300, 0.5)), Coded(Tone("LINE_0002", 800, 300, 0.5))};
+        mLinesPath = mSystem.Folder().File("Lines.fsb");
+        WriteBytes(mLinesPath, WriteVoiceBankFile(lines));
+    }
+
+    Sound OpenStream(const std::string& path)
+    {
+        Sound sound;
+        EXPECT_EQ(mSystem.mCore.createSound(path.c_str(), kMode2D | kModeCreateStream, nullptr, &sound), kOk);
+        return sound;
+    }
+
+    OpenState StateOfSound(const Sound& sound)
+    {
+        OpenState state = OpenState::Ready;
+        EXPECT_EQ(sound.getOpenState(&state, nullptr, nullptr, nullptr), kOk);
+        return state;
+    }
+
+    // Starts the voice event with line `index` of `sound`; the update binds it.
+    Studio::EventInstance Say(const Sound& sound, int32_t index)
+    {
+        mRecorder.mGiveSound = true;
+        mRecorder.mSound = sound;
+        mRecorder.mSubsoundIndex = index;
+        Studio::EventDescription description;
+        Studio::EventInstance instance;
+        EXPECT_EQ(mSystem.mStudio.getEvent(IdText("event:/Voice").c_str(), &description), kOk);
+        EXPECT_EQ(description.createInstance(&instance), kOk);
+        EXPECT_EQ(instance.setCallback(EventRecorder::Callback, kEventCallbackCreateProgrammerSound), kOk);
+        EXPECT_EQ(instance.start(), kOk);
+        mSystem.Update();
+        return instance;
+    }
+
+    ManualSystem mSystem;
+    EventRecorder mRecorder;
+    std::string mLinesPath;
+};
+
+TEST_F(StreamFixture, AStreamOpensAtTheNextUpdateAndPlaysItsLines)
+{
+    Sound sound = OpenStream(mLinesPath);
+    EXPECT_EQ(StateOfSound(sound), OpenState::Loading);
+    mSystem.Update();
+    EXPECT_EQ(StateOfSound(sound), OpenState::Ready);
+    int32_t count = 0;
+    EXPECT_EQ(sound.getNumSubSounds(&count), kOk);
+    EXPECT_EQ(count, 2);
+    Studio::EventInstance first = Say(sound, 1);
+    std::vector<float> left = LeftChannel(mSystem.Mix(200));
+    EXPECT_NEAR(RisingZeroCrossings(left), 160, 2);
+    EXPECT_NEAR(Rms(left), 0.5 / std::sqrt(2.0), 0.01);
+    mSystem.Mix(150);
+    mSystem.Update();
+    EXPECT_EQ(StateOf(first), PlaybackState::Stopped);
+}
+
+TEST_F(StreamFixture, AStreamServesOneLineAtATime)
+{
+    Sound sound = OpenStream(mLinesPath);
+    mSystem.Update();
+    Studio::EventInstance first = Say(sound, 0);
+    mSystem.Mix(50);
+    EXPECT_EQ(StateOf(first), PlaybackState::Playing);
+    // The second line takes the stream: the first ends at once.
+    Studio::EventInstance second = Say(sound, 1);
+    std::vector<float> left = LeftChannel(mSystem.Mix(100));
+    mSystem.Update();
+    EXPECT_EQ(StateOf(first), PlaybackState::Stopped);
+    EXPECT_EQ(StateOf(second), PlaybackState::Playing);
+    EXPECT_NEAR(RisingZeroCrossings(left), 80, 2);
+
+    // Two streams of the same file each play their own line.
+    Sound other = OpenStream(mLinesPath);
+    mSystem.Update();
+    Studio::EventInstance third = Say(other, 0);
+    mSystem.Mix(20);
+    mSystem.Update();
+    EXPECT_EQ(StateOf(second), PlaybackState::Playing);
+    EXPECT_EQ(StateOf(third), PlaybackState::Playing);
+}
+
+TEST_F(StreamFixture, AStreamThatDoesNotDecodeIsInTheErrorStateAndSilent)
+{
+    VoiceBankContent lines;
+    lines.mLines = {Coded(Tone("LINE_0001", 400, 300, 0.5))};
+    std::fill(lines.mLines[0].mCoded.begin() + 40, lines.mLines[0].mCoded.end(), uint8_t(0));
+    std::string path = mSystem.Folder().File("Broken.fsb");
+    WriteBytes(path, WriteVoiceBankFile(lines));
+    Sound sound = OpenStream(path);
+    Sound missing = OpenStream(mLinesPath);
+    std::remove(mLinesPath.c_str());
+    mSystem.Update();
+    EXPECT_EQ(StateOfSound(sound), OpenState::Error);
+    EXPECT_EQ(StateOfSound(missing), OpenState::Error);
+    Studio::EventInstance instance = Say(sound, 0);
+    EXPECT_EQ(Rms(mSystem.Mix(50)), 0.0);
+    mSystem.Update();
+    EXPECT_EQ(StateOf(instance), PlaybackState::Stopped);
+}
+
+TEST_F(StreamFixture, LooseWavFilesStreamToo)
+{
+    std::string path = mSystem.Folder().File("Loose.wav");
+    WriteBytes(path, WriteWavFile(Tone("", 600, 200, 0.5)));
+    Sound sound = OpenStream(path);
+    EXPECT_EQ(StateOfSound(sound), OpenState::Loading);
+    mSystem.Update();
+    EXPECT_EQ(StateOfSound(sound), OpenState::Ready);
+    Say(sound, -1);
+    EXPECT_NEAR(RisingZeroCrossings(LeftChannel(mSystem.Mix(100))), 60, 2);
+}
+
+}  // namespace
+}  // namespace vel::test::audio
