@@ -87,6 +87,12 @@ public:
     void Step(float seconds)
     {
         AudioManager::StaticUpdate(seconds);
+        Advance(seconds);
+    }
+
+    // `seconds` of output, without a step of the manager.
+    static void Advance(float seconds)
+    {
         const auto milliseconds = static_cast<uint32_t>(std::lround(seconds * 1000.0f));
         if (milliseconds > 0 && AudioManager::mFmodCoreSystemPtr.isValid())
             AudioManager::mFmodCoreSystemPtr.advanceClock(milliseconds);
