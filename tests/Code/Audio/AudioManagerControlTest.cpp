@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace vel
 {
@@ -197,6 +198,42 @@ TEST_F(AudioControlTest, ChannelIdsWrapToOneAfterTheLargest)
     AudioManager::mNextChannelId = std::numeric_limits<int32_t>::max();
     EXPECT_EQ(Cue("/SFX/Door/Open").Play(), std::numeric_limits<int32_t>::max());
     EXPECT_EQ(Cue("/SFX/Door/Open").Play(), 1);
+}
+
+TEST_F(AudioControlTest, AnActorWithAnEventButNoBankIsReportedUnlessAudioIsOnDisplay)
+{
+    const HashGuid actor = HashGuid::Intern("Tessaly");
+    AudioManager::mProgrammerVODescs[actor] = Studio::EventDescription();
+    test::AssertRecorder asserts;
+    EXPECT_EQ(AudioManager::GetVoiceLineIndex(HashGuid::Intern("/VO/Tessaly_0001"), HashGuid()), -1);
+    EXPECT_TRUE(asserts.Saw("Bank not loaded for character: /VO/Tessaly_0001"));
+    // The debug display is a set of categories; audio is 8.
+    ConfigOptions::DebugDisplay = static_cast<DebugDisplayCategory>(8 | 2);
+    EXPECT_EQ(AudioManager::GetVoiceLineIndex(HashGuid::Intern("/VO/Tessaly_0001"), HashGuid()), -1);
+    EXPECT_EQ(asserts.Count(), 1u);
+}
+
+TEST_F(AudioControlTest, CleanUpForgetsWhatWasKeyedByTheOldIds)
+{
+    std::vector<int32_t> ran;
+    const FinishedCallbackList callbacks = {[&ran](const SoundCue&) { ran.push_back(1); }};
+    const int32_t first = Cue("/SFX/Engine/Loop").Play(&callbacks);
+    AudioManager::FadeSound(first, 0.5f, 1.0f, false, false);
+    AudioManager::SetSoundCueValue(first, "Any", 1.0f);
+    AudioManager::ReleaseChannel(AudioManager::FindChannel(first));
+    ASSERT_EQ(AudioManager::mFinishedCallbacks.Size(), 1u);
+    AudioManager::FadeSound(Cue("/SFX/Engine/Loop").Play(), 0.5f, 1.0f, false, false);
+
+    AudioManager::CleanUp();
+    EXPECT_TRUE(AudioManager::mFinishedCallbacks.IsEmpty()) << "no callback of this start reaches the next";
+    EXPECT_TRUE(AudioManager::mVolumeTargets.empty());
+    EXPECT_TRUE(AudioManager::mSetParameters.empty());
+    mAudio.StartReady();
+    EXPECT_EQ(Cue("/SFX/Engine/Loop").Play(), 1);
+    EXPECT_EQ(Cue("/SFX/Engine/Loop").Play(), 2);
+    mAudio.Step(0.1f);
+    EXPECT_TRUE(ran.empty());
+    EXPECT_TRUE(AudioManager::mVolumeTargets.empty()) << "the new channel 2 inherits no fade";
 }
 
 }  // namespace
