@@ -275,5 +275,25 @@ TEST_F(AudioManagerTest, BanksLoadOnceAndATestBankFallsBackToTheDevBank)
     EXPECT_EQ(CountBanksNamed("Fx"), 0u);
 }
 
+TEST_F(AudioManagerTest, AnAllocationFailureIsReportedOnceWithTheMostPlayedCue)
+{
+    mAudio.StartReady();
+    SoundCue(nullptr, HashGuid::Intern("/SFX/Engine/Loop")).Play();
+    SoundCue(nullptr, HashGuid::Intern("/SFX/Engine/Loop")).Play();
+    SoundCue(nullptr, HashGuid::Intern("/SFX/Door/Open")).Play();
+    AudioManager::sAllocationFailureLogged.store(false);
+    test::AssertRecorder asserts;
+    char source[] = "Sound::load";
+    for (int call = 0; call < 2; ++call)
+        AudioManager::FmodSystemCallback(System(), kSystemCallbackMemoryAllocationFailed, source,
+                                         reinterpret_cast<void*>(intptr_t{4096}));
+    ASSERT_EQ(asserts.Count(), 1u);
+    EXPECT_EQ(asserts.Records()[0].mExpression, "alreadyLogged");
+    EXPECT_EQ(asserts.Records()[0].mMessage,
+              "FMOD Memory Allocation Failed at Sound::load for 4096 bytes.\r\n\t       Most sounds: /SFX/Engine/Loop"
+              "\r\n\t Memory used: 0 Mb (400 Mb)");
+    AudioManager::sAllocationFailureLogged.store(false);
+}
+
 }  // namespace
 }  // namespace vel
