@@ -125,10 +125,6 @@ struct ValueTarget
     float mRate = 0.0f;  // parameter units a second
 };
 
-// True when a and b differ by no more than `tolerance` relative to the larger magnitude (or by
-// next to nothing): a target of 0 is matched only by 0.
-bool NearlyEqual(float a, float b, float tolerance);
-
 class AudioManager
 {
 public:

@@ -9,13 +9,12 @@
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Helpers/RankWorstOffenders.h"
 #include "Code/Helpers/ScratchArray.h"
+#include "Code/Helpers/ValidValue.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/Camera.h"
 #include "Platform/Os/Log.h"
 
 #include <algorithm>
-#include <bit>
-#include <cmath>
 
 namespace vel
 {
@@ -26,17 +25,7 @@ namespace
 {
 constexpr float kFadeTolerance = 0.0001f;
 constexpr size_t kEntryCallbackReserve = 2;
-// The float whose bit pattern is the integer 8.
-const float kNearlyEqualFloor = std::bit_cast<float>(8u);
 }  // namespace
-
-bool NearlyEqual(float a, float b, float tolerance)
-{
-    const float difference = std::fabs(a - b);
-    if (difference <= kNearlyEqualFloor)
-        return true;
-    return difference <= std::max(std::fabs(a), std::fabs(b)) * tolerance;
-}
 
 // --- Finished-callback ring ---
 

@@ -172,19 +172,5 @@ TEST_F(AudioUpdateTest, TheCallbackRingKeepsTheNewestThirtyTwoReleases)
     EXPECT_EQ(ran.back(), 32);
 }
 
-TEST(AudioNearlyEqualTest, IsRelativeSoZeroMatchesOnlyZero)
-{
-    struct Case
-    {
-        float mA;
-        float mB;
-        bool mEqual;
-    };
-    const Case cases[] = {{1.0f, 1.00005f, true}, {0.0f, 0.00001f, false}, {0.0f, 0.0f, true},
-                          {-1.0f, -1.00005f, true}, {0.5f, 0.6f, false}, {0.0f, 1e-45f, true}};
-    for (const Case& c : cases)
-        EXPECT_EQ(NearlyEqual(c.mA, c.mB, 0.0001f), c.mEqual) << c.mA << " " << c.mB;
-}
-
 }  // namespace
 }  // namespace vel
