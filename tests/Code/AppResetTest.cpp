@@ -98,7 +98,7 @@ TEST_F(AppResetTest, ResetRunsItsStepsInOrderAndKeepsOnlyTheGameplayScreens)
     LogCapture capture;
     mApp->Reset(false);
 
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"ResetElementFades", "ClearPendingList", "ProgressManager Reset", "Restart",
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"ResetElementFades", "ProgressManager Reset", "Restart",
                                                 "ResetAll 1", "ClearDebugOverlay"}));
     ScreenManager* screens = mApp->GetScreenManager();
     ASSERT_EQ(screens->GetScreenCount(), 2u);

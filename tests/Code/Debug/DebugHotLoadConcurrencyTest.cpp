@@ -146,13 +146,13 @@ TEST_F(DebugHotLoadConcurrencyTest, ModelAndAudioChanges)
     ASSERT_TRUE(WaitFor([] { return IsPending("DoesNotExist.sjson"); }));
     EXPECT_EQ(UpdateCalls(), test::HotLoadCalls::FileReloadCalls("DoesNotExist.sjson"));
 
+    // Audio that is running restarts when a bank changes.
+    AudioManager::mState.exchange(AudioManagerState::Ready);
     mRoot.Write("Content/Audio/Desktop/Master.bank", "bank");
-    std::vector<std::string> calls;
-    EXPECT_TRUE(test::WaitFor([&] {
-        calls = mCalls.Take();
-        return !calls.empty();
-    }));
-    EXPECT_EQ(calls, std::vector<std::string>{"Audio: Restart"});
+    EXPECT_TRUE(test::WaitFor([] { return AudioManager::IsRestartPending(); }));
+    AudioManager::CleanUp();
+    AudioManager::mDisposeRequested = false;
+    AudioManager::mStartDelay = 0.0f;
 }
 
 TEST_F(DebugHotLoadConcurrencyTest, NothingIsWatchedAfterShutdown)

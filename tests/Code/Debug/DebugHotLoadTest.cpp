@@ -1,5 +1,6 @@
 #include "Code/Debug/DebugHotLoad.h"
 
+#include "Code/Audio/AudioManagerTestSupport.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/Debug.h"
@@ -155,10 +156,14 @@ TEST_F(DebugHotLoadTest, ModelChangesReloadAllDataUnderOneName)
 
 TEST_F(DebugHotLoadTest, AudioChangesRestartTheAudio)
 {
+    test::AudioSession audio;
+    audio.Start();
     Debug::OnAudioChanged("Desktop\\Master.bank", kFileWatcherModified);
-    EXPECT_EQ(mCalls.Take(), std::vector<std::string>{"Audio: Restart"});
+    EXPECT_TRUE(AudioManager::mDisposeRequested) << "the next audio step disposes";
+    EXPECT_EQ(AudioManager::mStartDelay, 3.0f);
+    AudioManager::mDisposeRequested = false;
     Debug::OnAudioChanged(nullptr, kFileWatcherModified);
-    EXPECT_TRUE(mCalls.Take().empty());
+    EXPECT_FALSE(AudioManager::mDisposeRequested);
 }
 
 TEST_F(DebugHotLoadTest, NothingIsHotLoadedDuringALoad)

@@ -89,7 +89,7 @@ public:
                 break;
             }
         }
-        const std::vector<std::string> refresh = {"Audio: ReloadAudioData",
+        const std::vector<std::string> refresh = {"Audio: AudioData::Load Game/Audio.sjson",
                                                   "Units: HotLoad " + path,
                                                   "Obstacles: HotLoad " + path,
                                                   "Animations: World HotLoad " + path,

@@ -170,8 +170,11 @@ TEST_F(WorldLoadTest, OnlyLoadMapLoadsPackagesAndAnotherMapGroupUnloadsTheLoaded
     AudioManager::sCallRecorder = record;
     GameAssetManager::sCallRecorder = record;
 
+    LogCapture log;
     ASSERT_TRUE(LoadMap("LoadTest", BeginRequest::LoadMap));
-    EXPECT_EQ(calls, (std::vector<std::string>{"UnloadPackageGroup 0", "UnloadPackageGroup 1", "LoadBank LoadTest 1"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"UnloadPackageGroup 0", "UnloadPackageGroup 1"}));
+    // The map's bank is asked for too; audio is not running here, so it is skipped.
+    EXPECT_TRUE(log.Contains("Audio output is disabled. Skipping bank: LoadTest"));
     calls.clear();
     ASSERT_TRUE(LoadMap("LoadTest", BeginRequest::ReloadMap));
     EXPECT_TRUE(calls.empty()) << "a reload keeps the loaded packages";
