@@ -125,6 +125,32 @@ const char* TextOrEmpty(const char* text)
     return text != nullptr ? text : "";
 }
 
+// Pushes the global function `name` of the host's state; false, with nothing pushed, without a
+// state or when the global is no function. The globals are read raw: a hook call from the engine
+// runs no metamethod a script may have put on them outside its protected call.
+bool PushGlobalFunction(const char* name)
+{
+    lua_State* state = ScriptManager::LuaInterface.GetState();
+    if (state == nullptr || name == nullptr)
+        return false;
+    lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_pushstring(state, name);
+    lua_rawget(state, -2);
+    lua_remove(state, -2);
+    if (lua_type(state, -1) == LUA_TFUNCTION)
+        return true;
+    lua_pop(state, 1);
+    return false;
+}
+
+// Calls the function pushed under its `argumentCount` arguments; its failure was reported by the
+// message handler, and its error value is dropped.
+void CallPushedGlobal(int argumentCount)
+{
+    if (ScriptManager::LuaInterface.PCall(argumentCount, 0) != LUA_OK)
+        ScriptManager::LuaInterface.Pop(1);
+}
+
 // Reads a Lua global into `function`; a global that is not a function asserts "success".
 void CacheGlobalFunction(const LuaTable& globals, const char* name, LuaFunction& function)
 {
@@ -146,7 +172,7 @@ void RunDueDelayedActions(float worldTime)
         if (worldTime > carried[i].dueTime)
             ScriptAction::RunNoResult(carried[i].action, carried[i].args);
         else
-            incoming.push_back(carried[i]);
+            incoming.push_back(std::move(carried[i]));
     }
     carried.swap(incoming);
     incoming.clear();
@@ -270,7 +296,12 @@ void ScriptManager::Update(float)
     ProfileZone::Begin(zone, "Lua Update", __FILE__, __LINE__);
     const uint64_t startUs = Clock::GetTimeUs();
     sInLuaCall = true;
-    LuaInterface.Push(sUpdateFunction);
+    // Pushed from the registry without a copy of the reference, which would cost a registry entry
+    // every step; a missing "update" pushes nil, whose call fails.
+    if (sUpdateFunction.IsValid())
+        lua_rawgeti(LuaInterface.GetState(), LUA_REGISTRYINDEX, sUpdateFunction.ref);
+    else
+        lua_pushnil(LuaInterface.GetState());
     LuaInterface.Push(static_cast<double>(world != nullptr ? world->mWorldTime : 0.0f));
     LuaInterface.Push(static_cast<double>(world != nullptr ? world->mRealTime : 0.0f));
     const int status = LuaInterface.PCall(2, 1);
@@ -307,76 +338,47 @@ LuaTable ScriptManager::GetNotifyResultsTable()
 void ScriptManager::CallFunction(const char* name)
 {
     DebugPrintf(kDebugPrintCategoryScript, "%s( ) [From Code]", TextOrEmpty(name));
-    if (!LuaInterface.IsValid())
+    if (!PushGlobalFunction(name))
         return;
-    const LuaFunction function = sGlobals.GetFunction(name);
-    if (!function.IsValid())
-        return;
-    const int top = LuaInterface.Top();
-    LuaInterface.Push(function);
-    LuaInterface.PCall(0, 0);
-    LuaInterface.Pop(LuaInterface.Top() - top);
+    CallPushedGlobal(0);
 }
 
 void ScriptManager::CallFunction(const char* name, const char* text)
 {
     DebugPrintf(kDebugPrintCategoryScript, "%s( %s ) [From Code]", TextOrEmpty(name), TextOrEmpty(text));
-    if (!LuaInterface.IsValid())
+    if (!PushGlobalFunction(name))
         return;
-    const LuaFunction function = sGlobals.GetFunction(name);
-    if (!function.IsValid())
-        return;
-    const int top = LuaInterface.Top();
-    LuaInterface.Push(function);
     LuaInterface.Push(text);
-    LuaInterface.PCall(1, 0);
-    LuaInterface.Pop(LuaInterface.Top() - top);
+    CallPushedGlobal(1);
 }
 
 void ScriptManager::CallFunction(const char* name, const LuaTable& table)
 {
     DebugPrintf(kDebugPrintCategoryScript, "%s( %s ) [From Code]", TextOrEmpty(name), "some table");
-    if (!LuaInterface.IsValid())
+    if (!PushGlobalFunction(name))
         return;
-    const LuaFunction function = sGlobals.GetFunction(name);
-    if (!function.IsValid())
-        return;
-    const int top = LuaInterface.Top();
-    LuaInterface.Push(function);
     LuaInterface.Push(table);
-    LuaInterface.PCall(1, 0);
-    LuaInterface.Pop(LuaInterface.Top() - top);
+    CallPushedGlobal(1);
 }
 
 void ScriptManager::CallFunction(const char* name, const LuaFunction& argument)
 {
     DebugPrintf(kDebugPrintCategoryScript, "%s( %s ) [From Code]", TextOrEmpty(name), "some func");
-    if (!LuaInterface.IsValid())
+    if (!PushGlobalFunction(name))
         return;
-    const LuaFunction function = sGlobals.GetFunction(name);
-    if (!function.IsValid())
-        return;
-    const int top = LuaInterface.Top();
-    LuaInterface.Push(function);
     LuaInterface.Push(argument);
-    LuaInterface.PCall(1, 0);
-    LuaInterface.Pop(LuaInterface.Top() - top);
+    CallPushedGlobal(1);
 }
 
 void ScriptManager::CallFunction(const char* name, const char* text, bool flag)
 {
-    DebugPrintf(kDebugPrintCategoryScript, "%s( %s, %s ) [From Code]", TextOrEmpty(name), TextOrEmpty(text), flag ? "true" : "false");
-    if (!LuaInterface.IsValid())
+    DebugPrintf(kDebugPrintCategoryScript, "%s( %s, %s ) [From Code]", TextOrEmpty(name), TextOrEmpty(text),
+                flag ? "true" : "false");
+    if (!PushGlobalFunction(name))
         return;
-    const LuaFunction function = sGlobals.GetFunction(name);
-    if (!function.IsValid())
-        return;
-    const int top = LuaInterface.Top();
-    LuaInterface.Push(function);
     LuaInterface.Push(text);
     LuaInterface.Push(flag);
-    LuaInterface.PCall(2, 0);
-    LuaInterface.Pop(LuaInterface.Top() - top);
+    CallPushedGlobal(2);
 }
 
 void ScriptManager::CollectGarbage()
@@ -401,7 +403,7 @@ bool ScriptManager::GetGlobalBool(const char* name)
 
 int32_t ScriptManager::GetGlobalInt(const char* name)
 {
-    return LuaInterface.IsValid() ? static_cast<int32_t>(sGlobals.GetDouble(name, 0.0)) : 0;
+    return LuaInterface.IsValid() ? sGlobals.GetIntByStringKey(name) : 0;
 }
 
 }  // namespace vel

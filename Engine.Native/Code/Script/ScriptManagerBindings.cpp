@@ -7,6 +7,7 @@
 #include "Code/Script/ScriptManager.h"
 
 #include "Code/Debug/Assert.h"
+#include "Code/Helpers/FloatToInt.h"
 #include "Code/Helpers/RandomNumberGenerator.h"
 #include "Code/Helpers/Value.h"
 #include "Code/Script/Script.h"
@@ -137,7 +138,7 @@ void PushValueResult(lua_State* state, const Value& value)
 // string ("" otherwise).
 int32_t IntegerArgument(lua_State* state, int index)
 {
-    return lua_type(state, index) == LUA_TNUMBER ? static_cast<int32_t>(lua_tointegerx(state, index, nullptr)) : 0;
+    return lua_type(state, index) == LUA_TNUMBER ? TruncateToInt32(lua_tonumberx(state, index, nullptr)) : 0;
 }
 
 const char* TextArgument(lua_State* state, int index, size_t& length)

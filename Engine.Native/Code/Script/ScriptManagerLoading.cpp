@@ -12,6 +12,7 @@
 #include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/PlatformService.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Rendering/RenderCommands.h"
 #include "Code/Script/Script.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
@@ -161,7 +162,9 @@ void ScriptManager::StartDevLoad(const std::string& saveName)
 {
     if (ConfigOptions::ClearDebugLogOnDevLoad)
     {
-        // Work still running on the loaders would write into the log being replaced.
+        // Frames still to replay and work still running on the loaders would write into the log
+        // being replaced.
+        RenderCommands::WaitUntilDrained(RenderCommands::kWaitForever);
         LoadTaskScheduler.WaitIdle();
         BinkPreloadTaskScheduler.WaitIdle();
         const std::string logPath = Log::GetFilePath();

@@ -14,6 +14,7 @@
 #include "Code/Script/ScriptAction.h"
 #include "Code/World/World.h"
 #include "Platform/Os/FileSystem.h"
+#include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
 
 #include "Support/AssertRecorder.h"
@@ -448,6 +449,18 @@ TEST_F(ScriptHostTest, CallFunctionLogsEveryCallAndCallsOnlyFunctions)
     EXPECT_TRUE(Holds("return #calls == 5 and calls[1] == 'nil/nil' and calls[2] == 'door/nil' and "
                       "calls[3] == 'door/true' and calls[4]:sub( 1, 6 ) == 'table:' and calls[5]:sub( 1, 9 ) == 'function:'"));
     EXPECT_EQ(ScriptManager::LuaInterface.Top(), 0);
+
+    // A failing hook is reported and leaves the stack as it was; a crash does not stop hooks.
+    Run("function failing() error( 'hook failed' ) end");
+    ScriptManager::HasCrashed = true;
+    {
+        test::AssertRecorder asserts;
+        ScriptManager::CallFunction("failing", "door");
+        EXPECT_TRUE(SawExpression(asserts, "Script Error"));
+    }
+    ScriptManager::CallFunction("hook", "after");
+    EXPECT_TRUE(Holds("return #calls == 6 and calls[6] == 'after/nil'"));
+    EXPECT_EQ(ScriptManager::LuaInterface.Top(), 0);
 }
 
 TEST_F(ScriptHostTest, TheNotifyResultsTableIsFetchedOrCreated)
@@ -630,6 +643,29 @@ TEST_F(ScriptHostTest, StartDevLoadRecordsTheSaveForTheGameplayScreen)
     EXPECT_EQ(ScriptManager::sDevLoadName, "Profile2_Test.sav");
     EXPECT_TRUE(capture.Contains("StartDevLoad: Profile2_Test.sav"));
     EXPECT_FALSE(capture.Contains("truncated"));
+    ScriptManager::sDevLoadName.clear();
+}
+
+TEST_F(ScriptHostTest, ADevLoadCanStartTheLogAfresh)
+{
+    const std::string savedLog = Log::GetFilePath();
+    const uint32_t savedPrefixes = Log::GetPrefixFlags();
+    Log::Init(mScripts.File("Session.log").c_str(), savedPrefixes);
+    VEL_LOG(kLogInfo, "before the load");
+    ConfigOptions::ClearDebugLogOnDevLoad = true;
+    ScriptManager::StartDevLoad("Profile1.sav");
+    ConfigOptions::ClearDebugLogOnDevLoad = false;
+    Log::Flush();
+    const std::string text = mScripts.Read("Session.log");
+    Log::Shutdown();
+    if (!savedLog.empty())
+        Log::Init(savedLog.c_str(), savedPrefixes);
+    EXPECT_EQ(text.find("before the load"), std::string::npos);
+    const size_t truncated = text.find("This log was truncated because ClearDebugLogOnDevLoad is enabled!");
+    const size_t rule = text.find("=====");
+    const size_t load = text.find("StartDevLoad: Profile1.sav");
+    EXPECT_NE(truncated, std::string::npos);
+    EXPECT_TRUE(truncated < rule && rule < load && load != std::string::npos) << text;
     ScriptManager::sDevLoadName.clear();
 }
 
