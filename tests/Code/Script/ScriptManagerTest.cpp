@@ -13,6 +13,7 @@
 #include "Code/Script/Script.h"
 #include "Code/Script/ScriptAction.h"
 #include "Code/World/World.h"
+#include "Platform/Os/Clock.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
@@ -35,6 +36,23 @@ namespace
 {
 
 std::atomic<uint32_t> sScriptRetrySleeps{0};
+
+// The script file on top of the host's loading stack, as a Lua function.
+int PushLoadingFile(lua_State* state)
+{
+    lua_pushstring(state, ScriptManager::sLoadingFiles.empty() ? "" : ScriptManager::sLoadingFiles.back().c_str());
+    return 1;
+}
+
+// A script step that takes 6 ms: spins on the clock, waiting for no other thread.
+int SpinSixMilliseconds(lua_State*)
+{
+    const uint64_t start = Clock::GetTimeUs();
+    while (Clock::GetTimeUs() - start < 6000)
+    {
+    }
+    return 0;
+}
 
 // Reports without a message are matched by Saw through their expression; these match the
 // expression of any report.
@@ -347,6 +365,32 @@ TEST_F(ScriptHostTest, AFailingUpdateCrashesTheHostAndMarksTheCheckpointValid)
     EXPECT_FALSE(ScriptManager::sInLuaCall);
 }
 
+TEST_F(ScriptHostTest, SlowStepsAreReportedFromTheThirtiethFrameWhenTheOptionIsSet)
+{
+    mScripts.Write("RoomLogic.lua", std::string(kFixtureRoomLogic) + "function update() spin() end\n");
+    ScriptManager::Reset();
+    ScriptManager::sGlobals.SetFunction("spin", ScriptManager::LuaInterface.PushCFunction(&SpinSixMilliseconds));
+    struct SpikeCase
+    {
+        int32_t mOption;
+        int32_t mFrame;
+        bool mWarns;
+    };
+    const SpikeCase cases[] = {{0, 40, false}, {5, 29, false}, {5, 30, true}, {50, 40, false}};
+    std::vector<std::string> prints;
+    sDebugPrintCallRecorder = [&](const std::string& call) { prints.push_back(call); };
+    for (const SpikeCase& test : cases)
+    {
+        prints.clear();
+        ConfigOptions::LuaSpikeWarningMs = test.mOption;
+        GetWorld().mFrameCount = test.mFrame - 1;
+        Step(0.1f);
+        const bool warned = prints.size() == 1 && prints[0].find("DebugPrintf 2 ScriptManager::Update took ") == 0;
+        EXPECT_EQ(warned, test.mWarns) << test.mOption << " at frame " << test.mFrame;
+    }
+    ConfigOptions::LuaSpikeWarningMs = 0;
+}
+
 TEST_F(ScriptHostTest, MathRandomAndRandomIntDrawFromTheGeneratorRegistry)
 {
     ScriptManager::Reset();
@@ -542,6 +586,31 @@ TEST_F(ScriptHostTest, ImportLoadsOnceEndsCyclesAndStaysInsideTheScriptsFolder)
     EXPECT_EQ(capture.Count("| Loading "), 0u);
     EXPECT_FALSE(Holds("return outside"));
     EXPECT_FALSE(ScriptManager::HasCrashed);
+}
+
+TEST_F(ScriptHostTest, TheLoadingStackNamesTheFileWhoseCodeRuns)
+{
+    ScriptManager::Reset();
+    ScriptManager::sGlobals.SetFunction("loadingFile", ScriptManager::LuaInterface.PushCFunction(&PushLoadingFile));
+    mScripts.Write("Outer.lua", "outerFile = loadingFile() Import( 'Inner' ) afterFile = loadingFile()");
+    mScripts.Write("Inner.lua", "innerFile = loadingFile()");
+    EXPECT_TRUE(ScriptManager::LoadScriptFile("Outer.lua"));
+    EXPECT_TRUE(Holds("return outerFile == 'Outer.lua' and innerFile == 'Inner.lua' and afterFile == 'Outer.lua'"));
+    EXPECT_TRUE(ScriptManager::sLoadingFiles.empty());
+    EXPECT_FALSE(ScriptManager::LoadScriptFile("Inner.lua"));
+}
+
+TEST_F(ScriptHostTest, VerboseLoggingAnnouncesItselfToTheScriptsAndTracksCalls)
+{
+    ConfigOptions::VerboseScriptLogging = true;
+    ScriptManager::Reset();
+    ConfigOptions::VerboseScriptLogging = false;
+    EXPECT_TRUE(Holds("return verboseLogging == true and type( newFunctionCall ) == 'function'"));
+    ScriptManager::ClearState();
+    ScriptManager::LuaInterface.Destroy();
+    EXPECT_FALSE(ScriptManager::LuaInterface.IsValid());
+    ScriptManager::Reset();
+    EXPECT_TRUE(Holds("return verboseLogging == nil and newFunctionCall == nil"));
 }
 
 class ScriptHostDialogTest : public ScriptHostTest
