@@ -4,7 +4,8 @@ namespace vel
 {
 
 ScriptActionArgs::ScriptActionArgs(const LuaTable& table, lua_State* callingState)
-    : mTable(table), mCallingState(callingState)
+    : mTable(table),
+      mCallingState(callingState)
 {
 }
 

@@ -200,9 +200,8 @@ public:
     // tells whether this hit is the first of its volley to strike (the weapon's projectiles deal
     // damage or a control effect with it).
     static void OnHit(Thing* victim, Weapon* weapon, bool isInvulnerable, Thing* attacker, const HitResult& result,
-                      Effect* effect, Projectile* projectile, float impactAngle, float impactZ,
-                      float distanceSquared, bool invulnerableFromCoverage, bool effectIsTriggered,
-                      bool dealsDamageOrControlEffect);
+                      Effect* effect, Projectile* projectile, float impactAngle, float impactZ, float distanceSquared,
+                      bool invulnerableFromCoverage, bool effectIsTriggered, bool dealsDamageOrControlEffect);
     // The blocker's coverage stopped a projectile at the location; the attacker may be null.
     static void OnProjectileBlock(Vector2 projectileLocation, Thing* attacker, Thing* blocker, HashGuid weaponName,
                                   HashGuid blockingProjectileName, float impactAngle);

@@ -55,22 +55,25 @@ void ScriptManager::OnPreThingCreation(MapData* mapData)
 
 void ScriptManager::OnTouchdown(Thing* thing)
 {
-    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "OnTouchdown " + std::to_string(thing != nullptr ? thing->mId : -1));
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner,
+                        "OnTouchdown " + std::to_string(thing != nullptr ? thing->mId : -1));
 }
 
 void ScriptManager::OnTakeoff(Thing* thing)
 {
-    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "OnTakeoff " + std::to_string(thing != nullptr ? thing->mId : -1));
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner,
+                        "OnTakeoff " + std::to_string(thing != nullptr ? thing->mId : -1));
 }
 
 void ScriptManager::OnComeToRest(Thing* thing)
 {
-    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "OnComeToRest " + std::to_string(thing != nullptr ? thing->mId : -1));
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner,
+                        "OnComeToRest " + std::to_string(thing != nullptr ? thing->mId : -1));
 }
 
-void ScriptManager::OnHit(Thing* victim, Weapon* weapon, bool isInvulnerable, Thing* attacker,
-                          const HitResult& result, Effect* effect, Projectile* projectile, float impactAngle,
-                          float impactZ, float distanceSquared, bool invulnerableFromCoverage, bool effectIsTriggered,
+void ScriptManager::OnHit(Thing* victim, Weapon* weapon, bool isInvulnerable, Thing* attacker, const HitResult& result,
+                          Effect* effect, Projectile* projectile, float impactAngle, float impactZ,
+                          float distanceSquared, bool invulnerableFromCoverage, bool effectIsTriggered,
                           bool dealsDamageOrControlEffect)
 {
     char call[512];
@@ -78,20 +81,19 @@ void ScriptManager::OnHit(Thing* victim, Weapon* weapon, bool isInvulnerable, Th
                   NameText(weapon != nullptr ? weapon->GetName() : HashGuid()), isInvulnerable ? 1 : 0, IdOf(attacker),
                   static_cast<double>(result.mDamage), static_cast<double>(result.mDamageMultiplier),
                   result.mHitArmor != 0 ? 1 : 0, result.mHitVulnerability != 0 ? 1 : 0,
-                  NameText(effect != nullptr ? effect->GetName() : HashGuid()),
-                  IdOf(projectile), static_cast<double>(impactAngle),
-                  static_cast<double>(impactZ), static_cast<double>(distanceSquared), invulnerableFromCoverage ? 1 : 0,
-                  effectIsTriggered ? 1 : 0, dealsDamageOrControlEffect ? 1 : 0);
+                  NameText(effect != nullptr ? effect->GetName() : HashGuid()), IdOf(projectile),
+                  static_cast<double>(impactAngle), static_cast<double>(impactZ), static_cast<double>(distanceSquared),
+                  invulnerableFromCoverage ? 1 : 0, effectIsTriggered ? 1 : 0, dealsDamageOrControlEffect ? 1 : 0);
     ReportLeastFormCall(sCallRecorder, kScriptHostOwner, call);
 }
 
-void ScriptManager::OnProjectileBlock(Vector2 projectileLocation, Thing* attacker, Thing* blocker,
-                                      HashGuid weaponName, HashGuid blockingProjectileName, float impactAngle)
+void ScriptManager::OnProjectileBlock(Vector2 projectileLocation, Thing* attacker, Thing* blocker, HashGuid weaponName,
+                                      HashGuid blockingProjectileName, float impactAngle)
 {
     char call[384];
     std::snprintf(call, sizeof(call), "OnProjectileBlock %g %g %d %d %s %s %g",
-                  static_cast<double>(projectileLocation.x), static_cast<double>(projectileLocation.y),
-                  IdOf(attacker), IdOf(blocker), NameText(weaponName), NameText(blockingProjectileName),
+                  static_cast<double>(projectileLocation.x), static_cast<double>(projectileLocation.y), IdOf(attacker),
+                  IdOf(blocker), NameText(weaponName), NameText(blockingProjectileName),
                   static_cast<double>(impactAngle));
     ReportLeastFormCall(sCallRecorder, kScriptHostOwner, call);
 }

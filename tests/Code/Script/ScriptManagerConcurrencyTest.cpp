@@ -63,10 +63,7 @@ protected:
         ASSERT_TRUE(LoadTaskScheduler.Wait(reset, static_cast<uint32_t>(test::kWaitForBound.count())));
     }
 
-    double Steps() const
-    {
-        return ScriptManager::sGlobals.GetDouble("steps", -1.0);
-    }
+    double Steps() const { return ScriptManager::sGlobals.GetDouble("steps", -1.0); }
 
     test::TempDir mScripts;
     std::string mSavedScripts;
@@ -106,7 +103,8 @@ TEST_F(ScriptManagerConcurrencyTest, ASecondThreadInAGuardedOperationIsReportedA
     test::TestEvent loaderDone;
     sMainInsideStep = &mainInsideStep;
     sLoaderDone = &loaderDone;
-    ScriptManager::sGlobals.SetFunction("holdStepForLoader", ScriptManager::LuaInterface.PushCFunction(&HoldStepForLoader));
+    ScriptManager::sGlobals.SetFunction("holdStepForLoader",
+                                        ScriptManager::LuaInterface.PushCFunction(&HoldStepForLoader));
     ScriptManager::sGlobals.SetBool("holding", true);
 
     test::AssertRecorder asserts;

@@ -215,7 +215,8 @@ TEST_F(ScriptHostTest, EveryActionTriggerAndEngineFunctionIsAGlobal)
     for (int32_t i = 0; i < kScriptActionCount; ++i)
     {
         const ScriptActionType action = static_cast<ScriptActionType>(i);
-        const char* name = action == ScriptActionType::LoadMap ? "LoadMapInternal" : ScriptManager::GetActionName(action);
+        const char* name =
+            action == ScriptActionType::LoadMap ? "LoadMapInternal" : ScriptManager::GetActionName(action);
         actions += globals.GetType(name) == LuaValueType::Function ? 1 : 0;
     }
     EXPECT_EQ(actions, 321);
@@ -224,7 +225,8 @@ TEST_F(ScriptHostTest, EveryActionTriggerAndEngineFunctionIsAGlobal)
     for (int32_t i = 0; i < kTriggerCount; ++i)
         triggers += globals.GetType(Script::GetTriggerName(static_cast<Trigger>(i))) == LuaValueType::Function ? 1 : 0;
     EXPECT_EQ(triggers, 58);
-    for (const char* name : {"random", "randomint", "randomseed", "randomgaussian", "utf8strlen", "Import", "debugprint"})
+    for (const char* name :
+         {"random", "randomint", "randomseed", "randomgaussian", "utf8strlen", "Import", "debugprint"})
         EXPECT_EQ(globals.GetType(name), LuaValueType::Function) << name;
     EXPECT_EQ(ScriptManager::sActionFunctions.size(), 321u);
     EXPECT_EQ(ScriptManager::sTriggerFunctions.size(), 58u);
@@ -330,8 +332,7 @@ TEST_F(ScriptHostTest, ACrashedHostOnlyCollectsAndPrintsTheCrashTextEverySixtiet
         prints.clear();
         GetWorld().mFrameCount = frame - 1;
         Step(1.0f);
-        EXPECT_EQ(prints, frame % 60 == 0 ? std::vector<std::string>{crashText} : std::vector<std::string>{})
-            << frame;
+        EXPECT_EQ(prints, frame % 60 == 0 ? std::vector<std::string>{crashText} : std::vector<std::string>{}) << frame;
     }
     EXPECT_TRUE(mActions.empty());
     EXPECT_EQ(Number("return #updates"), 0.0);
@@ -361,7 +362,8 @@ TEST_F(ScriptHostTest, AFailingUpdateCrashesTheHostAndMarksTheCheckpointValid)
     EXPECT_TRUE(ScriptManager::HasCrashed);
     EXPECT_TRUE(ConfigOptions::ValidCheckpoint);
     EXPECT_TRUE(capture.Contains("Lua error code 2!"));
-    EXPECT_EQ(progress, std::vector<std::string>{"SaveValidCheckpoint " + ProfileManager::sCurrentProfileName + " true"});
+    EXPECT_EQ(progress,
+              std::vector<std::string>{"SaveValidCheckpoint " + ProfileManager::sCurrentProfileName + " true"});
     EXPECT_FALSE(ScriptManager::sInLuaCall);
 }
 
@@ -485,13 +487,15 @@ TEST_F(ScriptHostTest, CallFunctionLogsEveryCallAndCallsOnlyFunctions)
     ScriptManager::CallFunction("hook", "door", true);
     ScriptManager::CallFunction("hook", ScriptManager::LuaInterface.NewTable());
     ScriptManager::CallFunction("hook", ScriptManager::sUpdateFunction);
-    EXPECT_EQ(prints, (std::vector<std::string>{
-                          "DebugPrintf 4 notAFunction( ) [From Code]", "DebugPrintf 4 missing( x ) [From Code]",
-                          "DebugPrintf 4 hook( ) [From Code]", "DebugPrintf 4 hook( door ) [From Code]",
-                          "DebugPrintf 4 hook( door, true ) [From Code]", "DebugPrintf 4 hook( some table ) [From Code]",
-                          "DebugPrintf 4 hook( some func ) [From Code]"}));
-    EXPECT_TRUE(Holds("return #calls == 5 and calls[1] == 'nil/nil' and calls[2] == 'door/nil' and "
-                      "calls[3] == 'door/true' and calls[4]:sub( 1, 6 ) == 'table:' and calls[5]:sub( 1, 9 ) == 'function:'"));
+    EXPECT_EQ(prints,
+              (std::vector<std::string>{
+                  "DebugPrintf 4 notAFunction( ) [From Code]", "DebugPrintf 4 missing( x ) [From Code]",
+                  "DebugPrintf 4 hook( ) [From Code]", "DebugPrintf 4 hook( door ) [From Code]",
+                  "DebugPrintf 4 hook( door, true ) [From Code]", "DebugPrintf 4 hook( some table ) [From Code]",
+                  "DebugPrintf 4 hook( some func ) [From Code]"}));
+    EXPECT_TRUE(
+        Holds("return #calls == 5 and calls[1] == 'nil/nil' and calls[2] == 'door/nil' and "
+              "calls[3] == 'door/true' and calls[4]:sub( 1, 6 ) == 'table:' and calls[5]:sub( 1, 9 ) == 'function:'"));
     EXPECT_EQ(ScriptManager::LuaInterface.Top(), 0);
 
     // A failing hook is reported and leaves the stack as it was; a crash does not stop hooks.
@@ -567,7 +571,8 @@ TEST_F(ScriptHostTest, GetCurrentLineReadsWhatTheScriptsRecord)
 TEST_F(ScriptHostTest, ImportLoadsOnceEndsCyclesAndStaysInsideTheScriptsFolder)
 {
     mScripts.Write("Main.lua", "order = {} Import( 'Rooms/Hall' ) Import( 'Rooms/Hall.lua' )");
-    mScripts.Write("Rooms/Hall.lua", "table.insert( order, 'hall' ) Import( 'Rooms/Cellar' ) table.insert( order, 'hall end' )");
+    mScripts.Write("Rooms/Hall.lua",
+                   "table.insert( order, 'hall' ) Import( 'Rooms/Cellar' ) table.insert( order, 'hall end' )");
     mScripts.Write("Rooms/Cellar.lua", "table.insert( order, 'cellar' ) Import( 'Rooms/Hall' )");
     mScripts.Write("Outside.lua", "outside = true");
     LogCapture capture;
@@ -805,12 +810,12 @@ TEST_F(ScriptHostTest, ClosuresRefuseAnUpvalueThatIsNotTheirSlot)
     ScriptManager::Reset();
     for (const char* name : {"Activate", "OnHit"})
     {
-        const std::string chunk = std::string("debug.setupvalue( ") + name +
-                                  ", 1, 'x' ) local ok, message = pcall( " + name +
-                                  ", {} ) return not ok and message:find( 'does not point at' ) ~= nil";
+        const std::string chunk = std::string("debug.setupvalue( ") + name + ", 1, 'x' ) local ok, message = pcall( " +
+                                  name + ", {} ) return not ok and message:find( 'does not point at' ) ~= nil";
         EXPECT_TRUE(Holds(chunk.c_str())) << name;
     }
-    EXPECT_TRUE(Holds("debug.setupvalue( PlaySound, 1, nil ) return PlaySound == nil or pcall( PlaySound, {} ) == false"));
+    EXPECT_TRUE(
+        Holds("debug.setupvalue( PlaySound, 1, nil ) return PlaySound == nil or pcall( PlaySound, {} ) == false"));
     EXPECT_TRUE(mActions.empty());
 }
 
@@ -822,7 +827,8 @@ TEST_F(ScriptHostTest, TriggerGlobalsRegisterThroughTheHandlerRegistry)
     EXPECT_EQ(Number("return OnHit( { 'Alpha Beta', function() end } )"), -1.0);
     EXPECT_EQ(Number("return OnMenuCloseFinished( {} )"), -1.0);
     ScriptManager::sCallRecorder = nullptr;
-    EXPECT_EQ(calls, (std::vector<std::string>{"RegisterTriggerScript OnHit", "RegisterTriggerScript OnMenuCloseFinished"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"RegisterTriggerScript OnHit", "RegisterTriggerScript OnMenuCloseFinished"}));
 }
 
 TEST(ScriptManagerTest, TheSkippedGlobalsHoldSixtyOneNames)
