@@ -816,7 +816,16 @@ TEST_F(ScriptHostTest, ClosuresRefuseAnUpvalueThatIsNotTheirSlot)
     }
     EXPECT_TRUE(
         Holds("debug.setupvalue( PlaySound, 1, nil ) return PlaySound == nil or pcall( PlaySound, {} ) == false"));
-    EXPECT_TRUE(mActions.empty());
+
+    // A slot of the other table is no slot of this one, whichever way round.
+    EXPECT_TRUE(Holds("local _, triggerSlot = debug.getupvalue( OnSpawn, 1 ) "
+                      "local _, actionSlot = debug.getupvalue( Destroy, 1 ) "
+                      "debug.setupvalue( Halt, 1, triggerSlot ) debug.setupvalue( OnUsed, 1, actionSlot ) "
+                      "return not pcall( Halt, {} ) and not pcall( OnUsed, {} )"));
+    // Another slot of its own table is a slot: the closure then runs that slot's action.
+    EXPECT_TRUE(Holds("local _, slot = debug.getupvalue( Destroy, 1 ) debug.setupvalue( Stop, 1, slot ) "
+                      "return pcall( Stop, {} )"));
+    EXPECT_EQ(mActions, std::vector<std::string>{"Run Destroy"});
 }
 
 TEST_F(ScriptHostTest, TriggerGlobalsRegisterThroughTheHandlerRegistry)
