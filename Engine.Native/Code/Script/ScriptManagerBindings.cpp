@@ -12,6 +12,7 @@
 #include "Code/Helpers/Value.h"
 #include "Code/Script/Script.h"
 #include "Code/Script/ScriptAction.h"
+#include "Code/Script/ScriptActionResults.h"
 #include "Platform/Os/Log.h"
 
 #include <lauxlib.h>
@@ -82,55 +83,6 @@ void CheckActionNoResult(const LuaInterface& caller, int top)
     {
         VEL_LOG(kLogWarning, "Nothing should be returned");
         VEL_REPORT("top == l.Top()", nullptr, "Nothing should be returned");
-    }
-}
-
-// The registry value of a reference, or nil for an empty one (registry slot 0 is Lua's own).
-void PushRegistryValue(lua_State* state, int32_t reference)
-{
-    if (reference != 0)
-        lua_rawgeti(state, LUA_REGISTRYINDEX, reference);
-    else
-        lua_pushnil(state);
-}
-
-// Pushes a value action's result; a None result pushes nothing.
-void PushValueResult(lua_State* state, const Value& value)
-{
-    switch (value.GetType())
-    {
-    case TypeId::None:
-        break;
-    case TypeId::Bool:
-        lua_pushboolean(state, value.ToBool() ? 1 : 0);
-        break;
-    case TypeId::Int32:
-        lua_pushinteger(state, value.ToInt32());
-        break;
-    case TypeId::Int64:
-        lua_pushinteger(state, static_cast<lua_Integer>(value.ToInt64()));
-        break;
-    case TypeId::Float:
-        lua_pushnumber(state, static_cast<double>(value.ToFloat()));
-        break;
-    case TypeId::Double:
-        lua_pushnumber(state, value.ToDouble());
-        break;
-    case TypeId::CString:
-    case TypeId::String:
-    case TypeId::StringId:
-        lua_pushstring(state, value.ToCString());
-        break;
-    case TypeId::LuaTable:
-    {
-        const LuaTable table = value.ToLuaTable();
-        PushRegistryValue(state, table.ref);
-        break;
-    }
-    default:
-        VEL_REPORT("false", nullptr, "Type Unknown");
-        lua_pushnil(state);
-        break;
     }
 }
 
@@ -388,7 +340,7 @@ void ScriptManager::CallValueAction(ScriptActionType action, lua_State* state)
         ScriptActionArgs args(table, state);
         const Value result = ScriptAction::RunValue(action, args);
         pushedNothing = result.GetType() == TypeId::None;
-        PushValueResult(state, result);
+        PushActionValue(state, result);
     }
     if (pushedNothing)
         CheckActionNoResult(caller, top);
@@ -404,8 +356,7 @@ void ScriptManager::CallIdTableAction(ScriptActionType action, lua_State* state)
     {
         ScriptActionArgs args(table, state);
         LuaTable result = ScriptAction::RunIdTable(action, args);
-        PushRegistryValue(state, result.ref);
-        result.Release();
+        PushActionIdTable(state, result);
     }
     CheckActionResultCount(caller, top);
 }
