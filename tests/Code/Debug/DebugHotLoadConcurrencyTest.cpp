@@ -56,7 +56,10 @@ protected:
         ConfigOptions::HotLoadScripts = true;
         ConfigOptions::LiveCreateTextures = true;
         AnimationManager::Init();
-        ScriptManager::sLoadedScripts = {"Main.lua"};
+        mRoot.Write("Content/Scripts/Main.lua", "mainLoads = ( mainLoads or 0 ) + 1");
+        mRoot.Write("Content/Scripts/RoomLogic.lua", "function update() end function dispatch() end");
+        ScriptManager::Reset();
+        mCalls.Take();
         Debug::Initialize();
     }
 
@@ -64,6 +67,8 @@ protected:
     {
         Debug::Shutdown();
         AnimationManager::Exit();
+        ScriptManager::ClearState();
+        ScriptManager::LuaInterface.Close();
         ScriptManager::sLoadedScripts.clear();
         ConfigOptions::AutoHotLoad = mSavedOptions[0];
         ConfigOptions::HotLoadScripts = mSavedOptions[1];
@@ -134,8 +139,8 @@ TEST_F(DebugHotLoadConcurrencyTest, EditsInTheContentTreeReachTheNextUpdate)
     const std::vector<std::string> textCalls =
         test::HotLoadCalls::FileReloadCalls(text, test::HotLoadCalls::DataKind::Text);
     expected.insert(expected.end(), textCalls.begin(), textCalls.end());
-    expected.push_back("Scripts: HotReloadScript Main.lua");
-    expected.push_back("Scripts: CallFunction OnHotLoadLua Main.lua");
+    const std::vector<std::string> scriptCalls = test::HotLoadCalls::ScriptReloadCalls("Main.lua");
+    expected.insert(expected.end(), scriptCalls.begin(), scriptCalls.end());
     EXPECT_EQ(UpdateCalls(), expected);
     EXPECT_TRUE(UpdateCalls().empty());
 }

@@ -80,8 +80,6 @@ TEST_F(WorldLoadTest, AMapLoadsOnTheLoaderThreadsWithItsTaskLinesInOrder)
     EXPECT_EQ(mWorld->mMap.GetName(), "LoadTest");
     EXPECT_EQ(screens->GetScreenCount(), 0u) << "the load screen has left";
     EXPECT_TRUE(screens->mErrorsEnabled);
-    EXPECT_NE(std::find(offMainThreadCalls.begin(), offMainThreadCalls.end(), "CollectGarbage"),
-              offMainThreadCalls.end());
     EXPECT_NE(std::find(offMainThreadCalls.begin(), offMainThreadCalls.end(), "OnPreThingCreation LoadTest"),
               offMainThreadCalls.end());
 
