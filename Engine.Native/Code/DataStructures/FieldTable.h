@@ -156,7 +156,8 @@ struct FieldIndex
 struct FieldNameKey
 {
     explicit FieldNameKey(const char* text)
-        : mText(text), mLength(text != nullptr ? __builtin_strlen(text) : 0),
+        : mText(text),
+          mLength(text != nullptr ? __builtin_strlen(text) : 0),
           mHash(text != nullptr ? HashFieldName(text, mLength) : 0)
     {
     }
@@ -270,8 +271,8 @@ constexpr FieldInfo MakeFieldRow(const char* name, FieldKey key, GameDataType re
     const EnumInfo* names = nullptr;
     if constexpr (std::is_enum_v<T>)
         names = &EnumNames<T>::kInfo;
-    return FieldInfo{name,      key.mText, key.mHash, kReader, storage,
-                     kReflection, reference, names,     address, static_cast<uint32_t>(std::char_traits<char>::length(name))};
+    const auto nameLength = static_cast<uint32_t>(std::char_traits<char>::length(name));
+    return FieldInfo{name, key.mText, key.mHash, kReader, storage, kReflection, reference, names, address, nameLength};
 }
 
 // The name under which a block's row is offered by name and dumped: the member's own, unless the
@@ -390,8 +391,7 @@ bool ReadTableField(const FieldTable& table, KeyMatch match, const VBF_ReadConte
 // `block`, whether it names a record and of which kind.
 inline PropertyInfo FieldPropertyInfo(const FieldInfo& row, void* block)
 {
-    return PropertyInfo{row.mReflectedType, row.mAddress(block), row.mReference != GameDataType::Count,
-                        row.mReference};
+    return PropertyInfo{row.mReflectedType, row.mAddress(block), row.mReference != GameDataType::Count, row.mReference};
 }
 
 // The by-name lookup: FieldPropertyInfo of the row offered under `name`; a name no row offers

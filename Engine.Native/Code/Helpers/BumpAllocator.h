@@ -68,8 +68,8 @@ inline uint8_t* Place(uint8_t* buffer, uint64_t offset, const Reservation& reser
 
 // The common case, kept inline: a valid alignment and a reservation that fits. Null otherwise,
 // without a report; Alloc then handles the request in full.
-inline uint8_t* TryAlloc(uint8_t* buffer, uint64_t& offset, uint64_t& highWaterMark, uint64_t capacity,
-                         uint64_t size, uint64_t alignment)
+inline uint8_t* TryAlloc(uint8_t* buffer, uint64_t& offset, uint64_t& highWaterMark, uint64_t capacity, uint64_t size,
+                         uint64_t alignment)
 {
     Reservation reservation;
     if (!Reserve(offset, capacity, size, alignment, reservation))

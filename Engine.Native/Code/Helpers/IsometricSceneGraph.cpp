@@ -243,8 +243,8 @@ IsometricSceneGraph::SquareRange IsometricSceneGraph::SquaresOf(const Rectangle&
     range.mLastColumn = static_cast<int32_t>(std::max(x0, x1) >> kNeighbourSquareShift);
     range.mFirstRow = static_cast<int32_t>(std::min(y0, y1) >> kNeighbourSquareShift);
     range.mLastRow = static_cast<int32_t>(std::max(y0, y1) >> kNeighbourSquareShift);
-    const int64_t squares = (int64_t{range.mLastColumn} - range.mFirstColumn + 1) *
-                            (int64_t{range.mLastRow} - range.mFirstRow + 1);
+    const int64_t squares =
+        (int64_t{range.mLastColumn} - range.mFirstColumn + 1) * (int64_t{range.mLastRow} - range.mFirstRow + 1);
     range.mWide = squares > kMaxNeighbourSquares;
     return range;
 }

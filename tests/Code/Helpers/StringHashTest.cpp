@@ -88,8 +88,8 @@ TEST(StringHashTest, FieldNameHashIsTheSameAtCompileAndRunTime)
 
 TEST(StringHashTest, FieldNameHashSeparatesPrefixesAndTails)
 {
-    const char* const names[] = {"", "a", "b", "ab", "ba", "Speed", "Speed ", "SpeedMul", "SpeedMult",
-                                 "Name", "Organization", "InheritFrom"};
+    const char* const names[] = {"",       "a",        "b",         "ab",   "ba",           "Speed",
+                                 "Speed ", "SpeedMul", "SpeedMult", "Name", "Organization", "InheritFrom"};
     std::set<uint32_t> hashes;
     for (const char* name : names)
         hashes.insert(HashFieldName(name));
