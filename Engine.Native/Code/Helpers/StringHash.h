@@ -98,7 +98,17 @@ constexpr uint32_t HashFieldName(const char* text, size_t length)
     for (; i + 8 <= length; i += 8)
         hash = Mix(hash, LoadWord(text + i, 8));
     if (i < length)
-        hash = Mix(hash, LoadWord(text + i, length - i));
+    {
+        const size_t tail = length - i;
+        // At run time a text of 8 bytes or more reads its tail as the last 8 bytes shifted down:
+        // the same little-endian word, without a byte loop.
+        uint64_t word = 0;
+        if (std::is_constant_evaluated() || length < 8)
+            word = LoadWord(text + i, tail);
+        else
+            word = LoadWord(text + length - 8, 8) >> (8 * (8 - tail));
+        hash = Mix(hash, word);
+    }
     hash ^= hash >> 32;
     hash *= kFinalMultiplier;
     return static_cast<uint32_t>(hash >> 32);
