@@ -33,7 +33,9 @@ size_t ReadCodedSpan(void* buffer, size_t size, size_t count, void* source)
     auto* span = static_cast<CodedSpan*>(source);
     if (size == 0)
         return 0;
-    size_t items = static_cast<size_t>(std::min<uint64_t>(count, (span->mSize - span->mAt) / size));
+    // A file is read a little at a time, so that what vorbisfile buffers ahead stays small.
+    uint64_t limit = span->mFile.IsOpen() ? std::max<uint64_t>(1, kReaderChunkBytes / size) : count;
+    size_t items = static_cast<size_t>(std::min<uint64_t>({count, limit, (span->mSize - span->mAt) / size}));
     size_t bytes = items * size;
     if (!span->mFile.IsOpen())
         memcpy(buffer, span->mSample->mCoded.data() + span->mAt, bytes);

@@ -6,6 +6,8 @@
 #include "Platform/AudioEngine/BankFormat.h"
 #include "Platform/AudioEngine/VorbisCodec.h"
 
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace vel::test::audio
@@ -269,6 +271,172 @@ TEST_F(StreamFixture, LooseWavFilesStreamToo)
     EXPECT_EQ(StateOfSound(sound), OpenState::Ready);
     Say(sound, -1);
     EXPECT_NEAR(RisingZeroCrossings(LeftChannel(mSystem.Mix(100))), 60, 2);
+}
+
+// A rising sweep: a block played out of its place or twice shows in the comparison.
+BankSample Sweep(const char* name, uint32_t milliseconds)
+{
+    BankSample sample;
+    sample.mName = name;
+    sample.mFrames = milliseconds * kFramesPerMillisecond;
+    double phase = 0.0;
+    for (uint32_t n = 0; n < sample.mFrames; ++n)
+    {
+        phase += 6.283185307179586 * (200.0 + 2000.0 * n / sample.mFrames) / kMixRate;
+        sample.mPcm.push_back(static_cast<int16_t>(std::lround(0.5 * 32767.0 * std::sin(phase))));
+    }
+    return sample;
+}
+
+double LargestDifference(const std::vector<float>& a, const std::vector<float>& b)
+{
+    EXPECT_EQ(a.size(), b.size());
+    double largest = 0.0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        largest = std::max(largest, double(std::fabs(a[i] - b[i])));
+    return largest;
+}
+
+int64_t LiveBytes()
+{
+    int32_t current = 0;
+    EXPECT_EQ(Memory::GetStats(&current, nullptr, false), kOk);
+    return current;
+}
+
+// Plays `sound`'s sub-sound `index` alone for `milliseconds` and lets it end.
+std::vector<float> PlayLine(ManualSystem& system, std::function<Studio::EventInstance()> say, uint32_t milliseconds)
+{
+    Studio::EventInstance instance = say();
+    std::vector<float> mix = system.Mix(milliseconds);
+    system.Update();
+    EXPECT_EQ(StateOf(instance), PlaybackState::Stopped);
+    EXPECT_EQ(instance.release(), kOk);
+    system.Update();
+    return mix;
+}
+
+TEST_F(StreamFixture, AFileLargerThanItsStreamBufferPlaysAsTheSameFileHeldWhole)
+{
+    struct Case
+    {
+        const char* mName;
+        bool mVorbis;
+    };
+    const Case cases[] = {{"WAV", false}, {"Vorbis voice bank", true}};
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.mName);
+        // 1.5 s of mono frames: 144 000 bytes against the stream buffer's 16 384.
+        std::string path = mSystem.Folder().File(entry.mVorbis ? "Sweep.fsb" : "Sweep.wav");
+        VoiceBankContent lines;
+        lines.mLines = {Coded(Sweep("LINE_0001", 1500))};
+        WriteBytes(path, entry.mVorbis ? WriteVoiceBankFile(lines) : WriteWavFile(Sweep("", 1500)));
+        int32_t index = entry.mVorbis ? 0 : -1;
+        Sound streamed = OpenStream(path);
+        Sound held;
+        ASSERT_EQ(mSystem.mCore.createSound(path.c_str(), kMode2D, nullptr, &held), kOk);
+        mSystem.Update();
+        std::vector<float> fromFile = PlayLine(mSystem, [&] { return Say(streamed, index); }, 1600);
+        std::vector<float> fromMemory = PlayLine(mSystem, [&] { return Say(held, index); }, 1600);
+        EXPECT_NEAR(Rms(LeftChannel(fromMemory)), 0.5 / std::sqrt(2.0) * std::sqrt(1500.0 / 1600.0), 0.01);
+        EXPECT_LT(LargestDifference(fromFile, fromMemory), 1e-6);
+        EXPECT_EQ(streamed.release(), kOk);
+        EXPECT_EQ(held.release(), kOk);
+    }
+}
+
+TEST_F(StreamFixture, AFileCutOrRemovedWhileStreamingGivesSilenceAndTheLineStillEnds)
+{
+    struct Case
+    {
+        const char* mName;
+        bool mVorbis;
+        bool mRemove;  // else cut to a third
+        uint32_t mMilliseconds;  // long enough that a third of the file is more than the reader buffers
+    };
+    const Case cases[] = {
+        {"WAV cut", false, false, 1500},
+        {"Vorbis cut", true, false, 10000},
+        {"WAV removed", false, true, 1500},
+        {"Vorbis removed", true, true, 1500},
+    };
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.mName);
+        std::string path = mSystem.Folder().File(entry.mVorbis ? "Cut.fsb" : "Cut.wav");
+        VoiceBankContent lines;
+        lines.mLines = {Coded(Sweep("LINE_0001", entry.mMilliseconds))};
+        std::vector<uint8_t> bytes =
+            entry.mVorbis ? WriteVoiceBankFile(lines) : WriteWavFile(Sweep("", entry.mMilliseconds));
+        WriteBytes(path, bytes);
+        Sound sound = OpenStream(path);
+        mSystem.Update();
+        ASSERT_EQ(StateOfSound(sound), OpenState::Ready);
+        Studio::EventInstance instance = Say(sound, entry.mVorbis ? 0 : -1);
+        EXPECT_GT(Rms(mSystem.Mix(100)), 0.1);
+        if (entry.mRemove)
+            std::remove(path.c_str());
+        else
+            std::filesystem::resize_file(path, bytes.size() / 3);
+        std::vector<float> rest = mSystem.Mix(entry.mMilliseconds);
+        if (!entry.mRemove)
+        {
+            size_t quarter = size_t(2) * entry.mMilliseconds / 4 * kFramesPerMillisecond;
+            EXPECT_EQ(Rms(std::vector<float>(rest.end() - static_cast<ptrdiff_t>(quarter), rest.end())), 0.0);
+        }
+        mSystem.Update();
+        EXPECT_EQ(StateOf(instance), PlaybackState::Stopped);
+
+        // Played again from the start, the line that is gone plays silence for its length.
+        Studio::EventInstance again = Say(sound, entry.mVorbis ? 0 : -1);
+        std::vector<float> replay = mSystem.Mix(entry.mMilliseconds + 100);
+        if (entry.mRemove)
+        {
+            EXPECT_EQ(Rms(replay), 0.0);
+        }
+        mSystem.Update();
+        EXPECT_EQ(StateOf(again), PlaybackState::Stopped);
+        EXPECT_EQ(sound.release(), kOk);
+    }
+}
+
+TEST_F(StreamFixture, ACompressedSampleHoldsItsCodedBytesAndDecodesWhilePlaying)
+{
+    // 6 s of mono frames would take 576 000 bytes decoded.
+    VoiceBankContent lines;
+    lines.mLines = {Coded(Sweep("LINE_0001", 6000))};
+    size_t codedBytes = lines.mLines[0].mCoded.size();
+    constexpr int64_t kPcmBytes = 6000 * kFramesPerMillisecond * 2;
+    std::string path = mSystem.Folder().File("Long.fsb");
+    WriteBytes(path, WriteVoiceBankFile(lines));
+    int64_t before = LiveBytes();
+    Sound compressed;
+    ASSERT_EQ(mSystem.mCore.createSound(path.c_str(), kMode2D | kModeCreateCompressedSample, nullptr, &compressed),
+              kOk);
+    int64_t held = LiveBytes() - before;
+    EXPECT_GE(held, int64_t(codedBytes));
+    EXPECT_LT(held, int64_t(codedBytes) + 1024);
+
+    // Playing adds the voice's decode buffer (and the instance), far less than the frames.
+    Studio::EventInstance instance = Say(compressed, 0);
+    int64_t playing = LiveBytes() - before - held;
+    EXPECT_LT(playing, kPcmBytes / 4);
+    std::vector<float> head = mSystem.Mix(500);
+    EXPECT_EQ(instance.stop(StopMode::Immediate), kOk);
+    EXPECT_EQ(instance.release(), kOk);
+    mSystem.Update();
+    EXPECT_EQ(LiveBytes() - before, held);
+
+    // Decoded whole at load it holds the frames, and its instance no decode buffer.
+    Sound whole;
+    ASSERT_EQ(mSystem.mCore.createSound(path.c_str(), kMode2D, nullptr, &whole), kOk);
+    int64_t wholeHeld = LiveBytes() - before - held;
+    EXPECT_GE(wholeHeld, kPcmBytes);
+    Studio::EventInstance other = Say(whole, 0);
+    EXPECT_LT(LiveBytes() - before - held - wholeHeld, playing);
+    EXPECT_LT(LargestDifference(head, mSystem.Mix(500)), 1e-6);
+    EXPECT_EQ(other.stop(StopMode::Immediate), kOk);
 }
 
 }  // namespace
