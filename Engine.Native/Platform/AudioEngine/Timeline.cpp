@@ -51,7 +51,11 @@ Sound SampleSound(BankState& bank, uint32_t sampleIndex)
     std::unique_ptr<SoundState>& sound = bank.mSampleSounds[sampleIndex];
     if (!sound)
     {
+        int64_t bytes = static_cast<int64_t>(sizeof(SoundState) + bank.mSamples[sampleIndex]->mName.size());
+        if (!FitsInPool(*bank.mSystem, bytes, "sound"))
+            return Sound();
         auto made = std::make_unique<SoundState>();
+        made->mCounted.Add(bytes);
         made->mSystem = bank.mSystem;
         made->mName = bank.mSamples[sampleIndex]->mName;
         made->mWhole = bank.mSamples[sampleIndex];
