@@ -106,8 +106,8 @@ public:
         {
             int section = 0;
             int wanted = static_cast<int>(std::min<size_t>(size_t(frames - got) * channels * 2, kReaderChunkBytes));
-            long read = ov_read(&mFile, reinterpret_cast<char*>(out + size_t(got) * channels), wanted, 0, 2, 1,
-                                &section);
+            long read =
+                ov_read(&mFile, reinterpret_cast<char*>(out + size_t(got) * channels), wanted, 0, 2, 1, &section);
             if (read == OV_HOLE && ++mHoles <= kReaderMaxHoles)
                 continue;
             const vorbis_info* now = read > 0 ? ov_info(&mFile, section) : nullptr;
