@@ -22,8 +22,8 @@ BankSample Coded(BankSample sample)
     return sample;
 }
 
-// Two events playing the same tone once, from PCM and from its Vorbis coding.
-BankContent PairBank(const BankSample& tone)
+// Two events playing the same tone once (or looped), from PCM and from its Vorbis coding.
+BankContent PairBank(const BankSample& tone, bool loop = false)
 {
     BankContent bank = Bank("Pair");
     bank.mBuses = {Bus("bus:/", nullptr)};
@@ -33,9 +33,9 @@ BankContent PairBank(const BankSample& tone)
     coded.mName = "Coded";
     bank.mSamples = {pcm, coded};
     BankEvent plain = Event("event:/Pcm");
-    plain.mInstruments = {SampleInstrument(0)};
+    plain.mInstruments = {SampleInstrument(0, 0, 0, loop)};
     BankEvent vorbis = Event("event:/Coded");
-    vorbis.mInstruments = {SampleInstrument(1)};
+    vorbis.mInstruments = {SampleInstrument(1, 0, 0, loop)};
     bank.mEvents = {plain, vorbis};
     return bank;
 }
@@ -57,19 +57,24 @@ TEST(VorbisSamples, DecodeToTheirPcmOriginalsWithinTheCodecsError)
     {
         const char* mName;
         BankSample mTone;
+        bool mLoop;
+        uint32_t mPlayMs;
     };
     const Case cases[] = {
-        {"mono 1 kHz", Tone("Tone", 1000, 200, 0.5)},
-        {"stereo 300 Hz", Tone("Tone", 300, 200, 0.5, 2)},
-        {"mono 440 Hz at 22050 Hz", Tone("Tone", 440, 200, 0.5, 1, 22050)},
+        {"mono 1 kHz", Tone("Tone", 1000, 200, 0.5), false, 150},
+        {"stereo 300 Hz", Tone("Tone", 300, 200, 0.5, 2), false, 150},
+        {"mono 440 Hz at 22050 Hz", Tone("Tone", 440, 200, 0.5, 1, 22050), false, 150},
+        // Each pass of the loop decodes the sample again from its start.
+        {"mono 1 kHz looped", Tone("Tone", 1000, 200, 0.5), true, 500},
+        {"mono 500 Hz at 24000 Hz looped", Tone("Tone", 500, 200, 0.5, 1, 24000), true, 500},
     };
     for (const Case& entry : cases)
     {
         SCOPED_TRACE(entry.mName);
         ManualSystem system;
-        system.Load(PairBank(entry.mTone), "Pair.bank");
-        std::vector<float> pcm = PlayAlone(system, "event:/Pcm", 150);
-        std::vector<float> coded = PlayAlone(system, "event:/Coded", 150);
+        system.Load(PairBank(entry.mTone, entry.mLoop), "Pair.bank");
+        std::vector<float> pcm = PlayAlone(system, "event:/Pcm", entry.mPlayMs);
+        std::vector<float> coded = PlayAlone(system, "event:/Coded", entry.mPlayMs);
         ASSERT_EQ(pcm.size(), coded.size());
         std::vector<float> difference(pcm.size());
         for (size_t i = 0; i < pcm.size(); ++i)
