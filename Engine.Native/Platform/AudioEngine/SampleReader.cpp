@@ -122,6 +122,14 @@ public:
         return got;
     }
 
+    bool Seek(uint32_t frame) override
+    {
+        if (mFailed || ov_pcm_seek(&mFile, ogg_int64_t(frame)) != 0)
+            return false;
+        mDone = frame;
+        return true;
+    }
+
 private:
     CodedSpan mSpan;
     OggVorbis_File mFile{};
@@ -160,6 +168,12 @@ public:
             out[i] = static_cast<int16_t>(uint16_t(raw[2 * i]) | uint16_t(raw[2 * i + 1]) << 8);
         mDone += got;
         return got;
+    }
+
+    bool Seek(uint32_t frame) override
+    {
+        mDone = std::min(frame, mSample->mFrames);
+        return true;
     }
 
 private:
@@ -235,6 +249,12 @@ const int16_t* VoiceDecoder::Frame(uint64_t index)
         mStart = 0;
         mValid = 0;
         mEnded = !mReader;
+    }
+    if (!mEnded && index >= mStart + mValid + mWindowFrames)
+    {
+        mEnded = !mReader->Seek(static_cast<uint32_t>(std::min<uint64_t>(index, mSample->mFrames)));
+        mStart = index;
+        mValid = 0;
     }
     while (index >= mStart + mValid)
     {

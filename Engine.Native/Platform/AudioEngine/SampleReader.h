@@ -25,6 +25,8 @@ public:
     // Up to `frames` next frames into `out` (mChannels values each); fewer at the sample's end, 0
     // past it or when its data cannot be read or decoded.
     virtual uint32_t Read(int16_t* out, uint32_t frames) = 0;
+    // Moves to frame `frame` without decoding the way there; false when the data do not allow it.
+    virtual bool Seek(uint32_t frame) = 0;
 };
 
 // A reader at the start of `sample`'s frames; null (with `problem`) when its data cannot be opened.
@@ -40,7 +42,8 @@ public:
     VoiceDecoder& operator=(const VoiceDecoder&) = delete;
 
     // The values of frame `index`, or null where the sample cannot give it (it plays silence). A
-    // frame before the window opens the sample again from its start.
+    // frame before the window opens the sample again from its start; one well past it (a voice
+    // that went unheard moved on) is sought.
     const int16_t* Frame(uint64_t index);
 
 private:

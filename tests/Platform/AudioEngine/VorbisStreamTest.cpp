@@ -84,6 +84,40 @@ TEST(VorbisSamples, DecodeToTheirPcmOriginalsWithinTheCodecsError)
     }
 }
 
+TEST(VorbisSamples, AVoiceHeardAgainAfterGoingVirtualPlaysOnFromWhereItsTimelineGot)
+{
+    ManualSystem system(SpeakerMode::Stereo, kInitVol0BecomesVirtual, 64, 0.001f);
+    BankSample sweep = Tone("Sweep", 200, 2000, 0.5);
+    for (uint32_t n = 0; n < sweep.mFrames; ++n)
+        sweep.mPcm[n] = static_cast<int16_t>(std::lround(
+            0.5 * 32767.0 * std::sin(6.283185307179586 * (200.0 + 900.0 * n / sweep.mFrames) * n / kMixRate)));
+    system.Load(PairBank(sweep), "Pair.bank");
+    system.Update();
+    std::vector<float> heard[2];
+    const char* paths[2] = {"event:/Pcm", "event:/Coded"};
+    for (int i = 0; i < 2; ++i)
+    {
+        Studio::EventInstance instance = system.Start(IdText(paths[i]).c_str());
+        system.Update();
+        system.Mix(100);
+        EXPECT_EQ(instance.setVolume(0.0f), kOk);
+        system.Mix(1000);
+        bool isVirtual = false;
+        EXPECT_EQ(instance.isVirtual(&isVirtual), kOk);
+        EXPECT_TRUE(isVirtual);
+        EXPECT_EQ(instance.setVolume(1.0f), kOk);
+        heard[i] = system.Mix(300);
+        EXPECT_EQ(instance.stop(StopMode::Immediate), kOk);
+        EXPECT_EQ(instance.release(), kOk);
+        system.Update();
+    }
+    std::vector<float> difference(heard[0].size());
+    for (size_t k = 0; k < difference.size(); ++k)
+        difference[k] = heard[1][k] - heard[0][k];
+    EXPECT_GT(Rms(heard[0]), 0.3);
+    EXPECT_LT(Rms(difference), 0.01);
+}
+
 TEST(VorbisSamples, EncodingIsTheSameEveryTime)
 {
     BankSample tone = Tone("Tone", 700, 100, 0.4, 2);
