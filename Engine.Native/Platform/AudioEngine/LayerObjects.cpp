@@ -6,6 +6,7 @@
 #include "Platform/Os/FileSystem.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace vel::AudioEngine::Layer
 {
