@@ -8,11 +8,14 @@
 // the layer never run under that lock, except the debug callback (see Debug::Initialize).
 //
 // Sounds. createSound opens a voice bank ("VSND", see BankFormat.h; PCM16 or Ogg Vorbis lines) or a
-// WAV file (PCM, 16 bits, mono or stereo), checking every sub-sound's checksum and decoding it; the
-// sub-sounds of a voice bank are its lines. Without kModeCreateStream it reads the file at once and
-// answers its problem. With it the sound is Loading (getOpenState) until the next
-// Studio::System::update reads it, then Ready, or Error for a file that does not read or decode
-// (its lines then play silence). A stream has one play position: when an event starts one of its
+// WAV file (PCM, 16 bits, mono or stereo), checking every sub-sound's checksum; the sub-sounds of a
+// voice bank are its lines. Without kModeCreateStream it reads the file at once and answers its
+// problem: Vorbis lines are decoded whole, or with kModeCreateCompressedSample checked and kept
+// coded, each playing voice decoding them through a small buffer of its own. With kModeCreateStream
+// the sound is Loading (getOpenState) until the next Studio::System::update reads its table and
+// decodes its first block, then Ready, or Error for a file that does not read or decode (its lines
+// then play silence); its lines stay in the file, read and decoded as they play, so a file cut or
+// removed meanwhile gives silence. A stream has one play position: when an event starts one of its
 // lines, the line another event was playing from it ends.
 #include "Platform/AudioEngine/AudioHandle.h"
 #include "Platform/AudioEngine/AudioTypes.h"

@@ -496,16 +496,20 @@ void ReadPcm(const uint8_t* bytes, BankSample& sample)
         sample.mPcm[i] = static_cast<int16_t>(GetU16(bytes + 2 * i));
 }
 
-// The frames of a sample or line from its `size` stored bytes, PCM16 or Vorbis.
-Result ReadSampleBytes(const uint8_t* bytes, uint64_t size, BankSample& sample, std::string& problem)
+// The frames of a sample or line from its `size` stored bytes, PCM16 or Vorbis. With `keepCoded`, a
+// Vorbis stream is checked to decode and kept as it is in mCoded instead.
+Result ReadSampleBytes(const uint8_t* bytes, uint64_t size, BankSample& sample, bool keepCoded, std::string& problem)
 {
     if (sample.mCodec != Format::kCodecVorbis)
     {
         ReadPcm(bytes, sample);
         return kOk;
     }
-    if (!DecodeVorbis(bytes, static_cast<size_t>(size), sample, problem))
+    if (!keepCoded)
+        return DecodeVorbis(bytes, static_cast<size_t>(size), sample, problem) ? kOk : kErrFileBad;
+    if (!CheckVorbis(bytes, static_cast<size_t>(size), sample, problem))
         return kErrFileBad;
+    sample.mCoded.assign(bytes, bytes + size);
     return kOk;
 }
 
@@ -561,7 +565,11 @@ Result ReadBankMetadataChecked(IStream& stream, BankContent& content, BankSample
     return result;
 }
 
-Result ReadVoiceTable(const std::vector<uint8_t>& file, VoiceBankContent& content, std::string& problem)
+// The sub-sound table of a voice bank whose first `file.size()` bytes (at least up to its data) are
+// in `file`, of `fileSize` bytes in all. With `layout` the lines' data stay in the file and their
+// places go there; otherwise every line is checked against its checksum and read.
+Result ReadVoiceTable(const std::vector<uint8_t>& file, uint64_t fileSize, VoiceBankContent& content,
+                      VoiceBankLayout* layout, bool keepCoded, std::string& problem)
 {
     uint32_t count = GetU32(file.data() + 8);
     uint32_t namesSize = GetU32(file.data() + 12);
@@ -591,11 +599,17 @@ Result ReadVoiceTable(const std::vector<uint8_t>& file, VoiceBankContent& conten
         Result result = CheckSampleShape(line, size, problem);
         if (result != kOk)
             return result;
-        if (GetU32(entry + 20) != 0 || offset < dataStart || offset > file.size() || size > file.size() - offset)
+        if (GetU32(entry + 20) != 0 || offset < dataStart || offset > fileSize || size > fileSize - offset)
             return Refuse(problem, kErrFileBad, "sub-sound %s lies outside the data", line.mName.c_str());
+        if (layout)
+        {
+            layout->mOffsets.push_back(offset);
+            layout->mSizes.push_back(size);
+            continue;
+        }
         if (XXH64(file.data() + offset, size, 0) != GetU64(entry + 40))
             return Refuse(problem, kErrFileBad, "sub-sound %s fails its checksum", line.mName.c_str());
-        result = ReadSampleBytes(file.data() + offset, size, line, problem);
+        result = ReadSampleBytes(file.data() + offset, size, line, keepCoded, problem);
         if (result != kOk)
             return result;
     }
@@ -687,7 +701,7 @@ Result ReadBankSampleData(IStream& stream, const BankSampleLayout& samples, Bank
         for (size_t i = 0; i < content.mSamples.size(); ++i)
         {
             Result result = ReadSampleBytes(data.data() + samples.mSampleOffsets[i], samples.mSampleSizes[i],
-                                            content.mSamples[i], problem);
+                                            content.mSamples[i], true, problem);
             if (result != kOk)
                 return result;
         }
@@ -699,7 +713,7 @@ Result ReadBankSampleData(IStream& stream, const BankSampleLayout& samples, Bank
     }
 }
 
-Result ReadVoiceBankFile(IStream& stream, VoiceBankContent& content, std::string& problem)
+Result ReadVoiceBankFile(IStream& stream, VoiceBankContent& content, bool keepCoded, std::string& problem)
 {
     try
     {
@@ -711,7 +725,85 @@ Result ReadVoiceBankFile(IStream& stream, VoiceBankContent& content, std::string
             return result;
         if (file.size() < Format::kVoiceHeaderSize)
             return Refuse(problem, kErrFileBad, "the file ends inside its header");
-        return ReadVoiceTable(file, content, problem);
+        return ReadVoiceTable(file, file.size(), content, nullptr, keepCoded, problem);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return Refuse(problem, kErrMemory, "out of memory");
+    }
+}
+
+Result ReadVoiceBankLayout(IStream& stream, VoiceBankContent& content, VoiceBankLayout& layout, std::string& problem)
+{
+    try
+    {
+        uint64_t fileSize = StreamSize(stream);
+        Result result = ReadMagicAndVersion(stream, Format::kVoiceBankMagic, fileSize, problem);
+        std::vector<uint8_t> head;
+        if (result != kOk)
+            return result;
+        if (fileSize < Format::kVoiceHeaderSize || !ReadAt(stream, 0, Format::kVoiceHeaderSize, head))
+            return Refuse(problem, kErrFileBad, "the file ends inside its header");
+        uint32_t count = GetU32(head.data() + 8);
+        if (count > Format::kMaxSubSounds)
+            return Refuse(problem, kErrFileBad, "%u sub-sounds", count);
+        uint64_t dataStart =
+            Format::kVoiceHeaderSize + uint64_t(count) * Format::kSubSoundEntrySize + GetU32(head.data() + 12);
+        if (dataStart > fileSize || !ReadAt(stream, 0, dataStart, head))
+            return Refuse(problem, kErrFileBad, "the sub-sound table or its names pass the file's end");
+        return ReadVoiceTable(head, fileSize, content, &layout, true, problem);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return Refuse(problem, kErrMemory, "out of memory");
+    }
+}
+
+Result ReadWavLayout(IStream& stream, BankSample& sample, uint64_t& dataOffset, std::string& problem)
+{
+    try
+    {
+        uint64_t fileSize = StreamSize(stream);
+        std::vector<uint8_t> head;
+        if (fileSize == 0)
+            return Refuse(problem, kErrFileNotFound, "the file is empty");
+        if (fileSize < 12 || !ReadAt(stream, 0, 12, head) || memcmp(head.data(), "RIFF", 4) != 0 ||
+            memcmp(head.data() + 8, "WAVE", 4) != 0)
+            return Refuse(problem, kErrFormat, "not a RIFF WAVE file");
+        sample.mCodec = Format::kCodecPcm16;
+        // The chunks before the data are read with an empty data chunk in their place, so that the
+        // frames themselves stay in the file.
+        std::vector<uint8_t> chunks(head);
+        uint64_t at = 12;
+        while (at + 8 <= fileSize)
+        {
+            std::vector<uint8_t> chunk;
+            if (!ReadAt(stream, at, 8, chunk))
+                return Refuse(problem, kErrFileBad, "the file cannot be read");
+            uint32_t size = GetU32(chunk.data() + 4);
+            if (size > fileSize - at - 8)
+                return Refuse(problem, kErrFileBad, "chunk %.4s passes the file's end",
+                              reinterpret_cast<const char*>(chunk.data()));
+            if (memcmp(chunk.data(), "data", 4) == 0)
+            {
+                chunks.insert(chunks.end(), {'d', 'a', 't', 'a', 0, 0, 0, 0});
+                Result result = ReadWavChunks(chunks, sample, problem);
+                if (result != kOk)
+                    return result;
+                if (size % (sample.mChannels * 2) != 0)
+                    return Refuse(problem, kErrFileBad, "the data chunk splits a frame");
+                sample.mFrames = size / (sample.mChannels * 2);
+                dataOffset = at + 8;
+                return kOk;
+            }
+            if (size > kMaxSampleBytes || !ReadAt(stream, at, 8 + uint64_t(size), chunk))
+                return Refuse(problem, kErrFileBad, "chunk %.4s cannot be read", reinterpret_cast<const char*>(chunk.data()));
+            chunks.insert(chunks.end(), chunk.begin(), chunk.end());
+            if (size & 1)
+                chunks.push_back(0);
+            at += 8 + uint64_t(size) + (size & 1);
+        }
+        return Refuse(problem, kErrFileBad, "the file has no data chunk");
     }
     catch (const std::bad_alloc&)
     {

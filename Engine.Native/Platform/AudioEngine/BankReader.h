@@ -34,9 +34,21 @@ struct BankSampleLayout
 Result ReadBankMetadata(IStream& stream, BankContent& content, BankSampleLayout& samples, std::string& problem);
 // Section 5, checked against its checksum, into every sample's mPcm.
 Result ReadBankSampleData(IStream& stream, const BankSampleLayout& samples, BankContent& content, std::string& problem);
-// A whole voice bank, every sub-sound checked against its checksum.
-Result ReadVoiceBankFile(IStream& stream, VoiceBankContent& content, std::string& problem);
+// Where a voice bank's lines lie in its file, as ReadVoiceBankLayout found them.
+struct VoiceBankLayout
+{
+    std::vector<uint64_t> mOffsets;  // per line
+    std::vector<uint64_t> mSizes;
+};
+
+// A whole voice bank, every sub-sound checked against its checksum. With `keepCoded`, Vorbis lines
+// are checked to decode and kept coded (BankSample::mCoded) instead of decoded.
+Result ReadVoiceBankFile(IStream& stream, VoiceBankContent& content, bool keepCoded, std::string& problem);
+// A voice bank's header and sub-sound table only: the lines get no data, their places go to `layout`.
+Result ReadVoiceBankLayout(IStream& stream, VoiceBankContent& content, VoiceBankLayout& layout, std::string& problem);
 // A RIFF WAV file of 16-bit PCM, mono or stereo; `sample` gets no name.
 Result ReadWavFile(IStream& stream, BankSample& sample, std::string& problem);
+// A WAV file's format and the place of its frames (`dataOffset`), without reading them.
+Result ReadWavLayout(IStream& stream, BankSample& sample, uint64_t& dataOffset, std::string& problem);
 
 }  // namespace vel::AudioEngine

@@ -363,7 +363,11 @@ Result System::createSound(const char* path, uint32_t mode, const CreateSoundExI
     FileStream file;
     if (!file.OpenPath(path, kFileRead | kFileBinary))
         return call.Finish(kErrFileNotFound, "%s, 0x%x", path, mode);
+    int64_t recordBytes = static_cast<int64_t>(sizeof(SoundState) + 2 * strlen(path));
+    if (!FitsInPool(*system, recordBytes, "createSound"))
+        return call.Finish(kErrMemory, "%s, 0x%x", path, mode);
     auto state = std::make_unique<SoundState>();
+    state->mCounted.Add(recordBytes);
     state->mSystem = system;
     state->mName = FileNameOf(path);
     if ((mode & kModeCreateStream) != 0)
@@ -377,7 +381,7 @@ Result System::createSound(const char* path, uint32_t mode, const CreateSoundExI
     else
     {
         std::string problem;
-        Result result = ReadSoundFile(file, *state, problem);
+        Result result = ReadSoundFile(file, *state, (mode & kModeCreateCompressedSample) != 0, problem);
         if (result != kOk)
         {
             VEL_AUDIO_MESSAGE(kDebugLevelWarning, "Sound %s refused: %s", path, problem.c_str());

@@ -1,9 +1,12 @@
 #include "Platform/AudioEngine/LayerObjects.h"
 
+#include "Platform/AudioEngine/SampleReader.h"
+
 #include "Code/Helpers/AsciiCase.h"
 #include "Platform/Os/FileSystem.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace vel::AudioEngine::Layer
 {
@@ -50,34 +53,45 @@ void RemoveBankBuses(SystemState& system, BankState* bank)
 }
 }  // namespace
 
+int64_t HeldBytes(const BankSample& sample)
+{
+    return static_cast<int64_t>(sizeof(SampleBuffer) + sample.mName.size() + sample.mPcm.size() * sizeof(int16_t) +
+                                sample.mCoded.size());
+}
+
 SampleBuffer::SampleBuffer(BankSample&& sample)
     : mName(std::move(sample.mName)),
+      mCodec(sample.mCodec),
       mRate(sample.mRate),
       mChannels(sample.mChannels),
       mFrames(sample.mFrames),
-      mPcm(sample.mPcm.begin(), sample.mPcm.end())
+      mPcm(sample.mPcm.begin(), sample.mPcm.end()),
+      mCoded(sample.mCoded.begin(), sample.mCoded.end())
 {
     sample.mPcm = std::vector<int16_t>();
-    AddLiveBytes(static_cast<int64_t>(mPcm.size() * sizeof(int16_t)));
+    sample.mCoded = std::vector<uint8_t>();
+    mCountedBytes = static_cast<int64_t>(sizeof(SampleBuffer) + mName.size() + mPcm.size() * sizeof(int16_t) +
+                                         mCoded.size());
+    AddLiveBytes(mCountedBytes);
 }
 
 SampleBuffer::~SampleBuffer()
 {
-    AddLiveBytes(-static_cast<int64_t>(mPcm.size() * sizeof(int16_t)));
+    AddLiveBytes(-mCountedBytes);
 }
 
 SampleRef MakeSampleBuffer(SystemState& system, BankSample&& sample)
 {
-    size_t bytes = sample.mPcm.size() * sizeof(int16_t);
+    int64_t bytes = HeldBytes(sample);
     try
     {
         return std::make_shared<const SampleBuffer>(std::move(sample));
     }
     catch (const std::bad_alloc&)
     {
-        int32_t reported = static_cast<int32_t>(std::min<size_t>(bytes, std::numeric_limits<int32_t>::max()));
+        int32_t reported = static_cast<int32_t>(std::min<int64_t>(bytes, std::numeric_limits<int32_t>::max()));
         system.mAllocationFailures.push_back(AllocationFailure{"sample frames", reported});
-        VEL_AUDIO_MESSAGE(kDebugLevelWarning, "%zu bytes of sample frames cannot be had", bytes);
+        VEL_AUDIO_MESSAGE(kDebugLevelWarning, "%lld bytes of sample frames cannot be had", static_cast<long long>(bytes));
         return nullptr;
     }
 }
@@ -213,7 +227,7 @@ bool QueueCallback(InstanceState& instance, PendingCallback&& callback)
     return true;
 }
 
-Result ReadSoundFile(IStream& file, SoundState& sound, std::string& problem)
+Result ReadSoundFile(IStream& file, SoundState& sound, bool keepCoded, std::string& problem)
 {
     char magic[4] = {};
     if (file.GetSize() <= 0)
@@ -221,49 +235,110 @@ Result ReadSoundFile(IStream& file, SoundState& sound, std::string& problem)
         problem = "the file is empty";
         return kErrFileNotFound;
     }
-    if (file.Read(magic, sizeof(magic)) == sizeof(magic) && memcmp(magic, BankFormat::kVoiceBankMagic, 4) == 0)
+    std::vector<BankSample> samples(1);
+    Result result = kOk;
+    bool voiceBank =
+        file.Read(magic, sizeof(magic)) == sizeof(magic) && memcmp(magic, BankFormat::kVoiceBankMagic, 4) == 0;
+    if (voiceBank)
     {
         VoiceBankContent content;
-        Result result = ReadVoiceBankFile(file, content, problem);
-        int64_t bytes = 0;
-        for (const BankSample& line : content.mLines)
-            bytes += static_cast<int64_t>(line.mPcm.size() * sizeof(int16_t));
-        if (result == kOk && !FitsInPool(*sound.mSystem, bytes, "createSound"))
-        {
-            problem = "its lines do not fit in the memory pool";
-            return kErrMemory;
-        }
-        for (BankSample& line : content.mLines)
-        {
-            SampleRef buffer = result == kOk ? MakeSampleBuffer(*sound.mSystem, std::move(line)) : nullptr;
-            if (result == kOk && !buffer)
-            {
-                sound.mSubSounds.clear();
-                problem = "the memory for its lines cannot be had";
-                result = kErrMemory;
-            }
-            if (buffer)
-                sound.mSubSounds.push_back(std::move(buffer));
-        }
-        return result;
+        result = ReadVoiceBankFile(file, content, keepCoded, problem);
+        samples = std::move(content.mLines);
     }
-    BankSample sample;
-    Result result = ReadWavFile(file, sample, problem);
-    if (result == kOk &&
-        !FitsInPool(*sound.mSystem, static_cast<int64_t>(sample.mPcm.size() * sizeof(int16_t)), "createSound"))
+    else
+        result = ReadWavFile(file, samples[0], problem);
+    if (result != kOk)
+        return result;
+    int64_t bytes = 0;
+    for (const BankSample& sample : samples)
+        bytes += HeldBytes(sample);
+    if (!FitsInPool(*sound.mSystem, bytes, "createSound"))
     {
         problem = "its frames do not fit in the memory pool";
         return kErrMemory;
     }
-    if (result == kOk)
-        sound.mWhole = MakeSampleBuffer(*sound.mSystem, std::move(sample));
-    if (result == kOk && !sound.mWhole)
+    std::vector<SampleRef> buffers;
+    for (BankSample& sample : samples)
     {
-        problem = "the memory for its frames cannot be had";
-        result = kErrMemory;
+        buffers.push_back(MakeSampleBuffer(*sound.mSystem, std::move(sample)));
+        if (!buffers.back())
+        {
+            problem = "the memory for its frames cannot be had";
+            return kErrMemory;
+        }
     }
-    return result;
+    if (voiceBank)
+        sound.mSubSounds = std::move(buffers);
+    else
+        sound.mWhole = std::move(buffers[0]);
+    return kOk;
 }
+
+namespace
+{
+// A stream's lines (or its one WAV sample) in the file, their data left there.
+Result OpenStreamFile(IStream& file, SoundState& sound, std::string& problem)
+{
+    char magic[4] = {};
+    std::vector<BankSample> samples(1);
+    std::vector<uint64_t> offsets(1);
+    std::vector<uint64_t> sizes(1);
+    Result result = kOk;
+    bool voiceBank =
+        file.Read(magic, sizeof(magic)) == sizeof(magic) && memcmp(magic, BankFormat::kVoiceBankMagic, 4) == 0;
+    if (voiceBank)
+    {
+        VoiceBankContent content;
+        VoiceBankLayout layout;
+        result = ReadVoiceBankLayout(file, content, layout, problem);
+        samples = std::move(content.mLines);
+        offsets = std::move(layout.mOffsets);
+        sizes = std::move(layout.mSizes);
+    }
+    else
+    {
+        result = ReadWavLayout(file, samples[0], offsets[0], problem);
+        sizes[0] = uint64_t(samples[0].mFrames) * samples[0].mChannels * 2;
+    }
+    if (result != kOk || samples.size() != offsets.size())
+        return result != kOk ? result : kErrFileBad;
+    int64_t bytes = 0;
+    for (const BankSample& sample : samples)
+        bytes += HeldBytes(sample) + static_cast<int64_t>(sound.mPath.size());
+    if (!FitsInPool(*sound.mSystem, bytes, "createSound"))
+    {
+        problem = "its lines do not fit in the memory pool";
+        return kErrMemory;
+    }
+    std::vector<SampleRef> buffers;
+    for (size_t i = 0; i < samples.size(); ++i)
+    {
+        buffers.push_back(MakeUnheldSample(*sound.mSystem, std::move(samples[i]), sound.mPath, offsets[i], sizes[i]));
+        if (!buffers.back())
+        {
+            problem = "the memory for its lines cannot be had";
+            return kErrMemory;
+        }
+    }
+    // The first block of the first line must decode for the stream to be ready.
+    if (!buffers.empty() && buffers[0]->mFrames != 0)
+    {
+        std::vector<int16_t> block(size_t(kDecodeWindowFrames) * buffers[0]->mChannels);
+        std::unique_ptr<SampleReader> reader = OpenSampleReader(buffers[0], problem);
+        if (!reader || reader->Read(block.data(), kDecodeWindowFrames) == 0)
+        {
+            if (reader)
+                problem = "its first block does not decode";
+            return kErrFileBad;
+        }
+    }
+    if (voiceBank)
+        sound.mSubSounds = std::move(buffers);
+    else
+        sound.mWhole = std::move(buffers[0]);
+    return kOk;
+}
+}  // namespace
 
 bool FitsInPool(SystemState& system, int64_t bytes, const char* source)
 {
@@ -285,7 +360,7 @@ void OpenRequestedStreams(SystemState& system)
             continue;
         FileStream file;
         std::string problem = "the file cannot be opened";
-        Result result = file.OpenPath(sound->mPath, kFileRead | kFileBinary) ? ReadSoundFile(file, *sound, problem)
+        Result result = file.OpenPath(sound->mPath, kFileRead | kFileBinary) ? OpenStreamFile(file, *sound, problem)
                                                                               : kErrFileNotFound;
         sound->mOpenState = result == kOk ? OpenState::Ready : OpenState::Error;
         if (result != kOk)

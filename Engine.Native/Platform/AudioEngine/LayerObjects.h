@@ -30,6 +30,7 @@ namespace vel::AudioEngine::Layer
 
 struct BankState;
 struct InstanceState;
+class VoiceDecoder;
 
 struct GuidHash
 {
@@ -63,7 +64,8 @@ struct FrameAllocator
     bool operator==(const FrameAllocator&) const { return true; }
 };
 
-// PCM16 frames held in memory, counted by Memory::GetStats while they live.
+// A sample's frames: PCM16 held in memory, Vorbis-coded bytes held in memory, or a stretch of a
+// streamed file (SampleReader.h for the last two), counted by Memory::GetStats while they live.
 struct SampleBuffer
 {
     explicit SampleBuffer(BankSample&& sample);
@@ -71,21 +73,50 @@ struct SampleBuffer
     SampleBuffer(const SampleBuffer&) = delete;
     SampleBuffer& operator=(const SampleBuffer&) = delete;
 
+    // Whether mPcm holds every frame; otherwise a playing voice decodes them as it goes.
+    bool IsHeld() const { return mCoded.empty() && mPath.empty(); }
+
     std::string mName;
+    uint32_t mCodec = BankFormat::kCodecPcm16;
     uint32_t mRate = kMixRate;
     uint32_t mChannels = 1;
     uint32_t mFrames = 0;
     std::vector<int16_t, FrameAllocator<int16_t>> mPcm;
+    std::vector<uint8_t, FrameAllocator<uint8_t>> mCoded;
+    std::string mPath;  // a streamed file, its data at mOffset, mSize bytes
+    uint64_t mOffset = 0;
+    uint64_t mSize = 0;
+    int64_t mCountedBytes = 0;
 };
 
 using SampleRef = std::shared_ptr<const SampleBuffer>;
 
-// The frames of `sample` in a buffer of their own; null (the failure queued on `system` for its
+// What a sample (its PCM frames or its coded bytes, and its record) takes in memory.
+int64_t HeldBytes(const BankSample& sample);
+
+// The frames of `sample` (or its coded bytes) in a buffer of their own; null (the failure queued on `system` for its
 // next update, as FitsInPool does) when the memory for them cannot be had.
 SampleRef MakeSampleBuffer(SystemState& system, BankSample&& sample);
 
+// Bytes Memory::GetStats counts for as long as the record holding them lives.
+struct CountedBytes
+{
+    CountedBytes() = default;
+    ~CountedBytes() { AddLiveBytes(-mBytes); }
+    CountedBytes(const CountedBytes&) = delete;
+    CountedBytes& operator=(const CountedBytes&) = delete;
+    void Add(int64_t bytes)
+    {
+        AddLiveBytes(bytes);
+        mBytes += bytes;
+    }
+
+    int64_t mBytes = 0;
+};
+
 struct SoundState
 {
+    CountedBytes mCounted;  // the record itself
     SystemState* mSystem = nullptr;
     Sound mHandle;
     std::string mName;
@@ -102,9 +133,11 @@ struct SoundState
     uint32_t mStreamVoice = 0;
 };
 
-// Reads a voice bank or a WAV file into `sound`, told apart by their first bytes.
-Result ReadSoundFile(IStream& file, SoundState& sound, std::string& problem);
-// Streams waiting for an update: opened, or marked Error with a warning.
+// Reads a voice bank or a WAV file into `sound`, told apart by their first bytes; with `keepCoded`
+// Vorbis lines stay coded in memory and decode as they play.
+Result ReadSoundFile(IStream& file, SoundState& sound, bool keepCoded, std::string& problem);
+// Streams waiting for an update: opened (their lines left in the file, the first block decoded), or
+// marked Error with a warning.
 void OpenRequestedStreams(SystemState& system);
 
 // Bus-effect cutoffs at or above this are no filter.
@@ -182,6 +215,7 @@ struct VoiceState
     bool mCreated = false;   // its create callback ran; the destroy callback is owed
     uint32_t mRequest = 0;
     SampleRef mSample;
+    std::shared_ptr<VoiceDecoder> mDecoder;  // for a sample whose frames are not held
     double mCursor = 0.0;  // sample frames
     Sound mGivenSound;
     int32_t mGivenIndex = -1;

@@ -113,7 +113,9 @@ bool TakeSamples(SystemState& system, BankState& bank)
         taken.mRate = sample.mRate;
         taken.mChannels = sample.mChannels;
         taken.mFrames = sample.mFrames;
+        taken.mCodec = sample.mCodec;
         taken.mPcm = std::move(sample.mPcm);
+        taken.mCoded = std::move(sample.mCoded);
         SampleRef buffer = MakeSampleBuffer(system, std::move(taken));
         if (!buffer)
         {
@@ -138,7 +140,7 @@ void LoadRequestedSamples(SystemState& system)
                             : kErrFileNotFound;
         int64_t bytes = 0;
         for (const BankSample& sample : bank->mContent.mSamples)
-            bytes += static_cast<int64_t>(sample.mPcm.size() * sizeof(int16_t));
+            bytes += HeldBytes(sample);
         if (result == kOk && !FitsInPool(system, bytes, "loadSampleData"))
         {
             result = kErrMemory;
@@ -150,7 +152,10 @@ void LoadRequestedSamples(SystemState& system)
             problem = "the memory for their frames cannot be had";
         }
         for (BankSample& sample : bank->mContent.mSamples)
+        {
             sample.mPcm = std::vector<int16_t>();
+            sample.mCoded = std::vector<uint8_t>();
+        }
         if (result == kOk)
         {
             bank->mSampleState = LoadingState::Loaded;

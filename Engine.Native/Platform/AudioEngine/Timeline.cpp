@@ -1,5 +1,7 @@
 #include "Platform/AudioEngine/Timeline.h"
 
+#include "Platform/AudioEngine/SampleReader.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -49,7 +51,11 @@ Sound SampleSound(BankState& bank, uint32_t sampleIndex)
     std::unique_ptr<SoundState>& sound = bank.mSampleSounds[sampleIndex];
     if (!sound)
     {
+        int64_t bytes = static_cast<int64_t>(sizeof(SoundState) + bank.mSamples[sampleIndex]->mName.size());
+        if (!FitsInPool(*bank.mSystem, bytes, "sound"))
+            return Sound();
         auto made = std::make_unique<SoundState>();
+        made->mCounted.Add(bytes);
         made->mSystem = bank.mSystem;
         made->mName = bank.mSamples[sampleIndex]->mName;
         made->mWhole = bank.mSamples[sampleIndex];
@@ -78,6 +84,7 @@ void EndVoice(InstanceState& instance, uint32_t index)
     voice.mActive = false;
     voice.mAwaiting = false;
     voice.mSample.reset();
+    voice.mDecoder.reset();
     if (voice.mCreated)
     {
         voice.mCreated = false;
@@ -116,6 +123,7 @@ void StartVoice(InstanceState& instance, uint32_t index, double offset)
     voice.mAwaiting = false;
     voice.mCursor = 0.0;
     voice.mSample.reset();
+    voice.mDecoder.reset();
     if (instrument.mKind == InstrumentKind::Programmer)
     {
         PendingCallback callback;
@@ -135,6 +143,7 @@ void StartVoice(InstanceState& instance, uint32_t index, double offset)
         FinishVoice(instance, index);
         return;
     }
+    voice.mDecoder = MakeVoiceDecoder(*instance.mSystem, voice.mSample);
     PendingCallback callback;
     callback.mType = kEventCallbackSoundPlayed;
     if (instance.mCallback && (instance.mMask & callback.mType) != 0)
@@ -382,6 +391,44 @@ void RenderEdgeFrame(const SampleBuffer& sample, bool loop, double cursor, float
     scratch[1] += (right + (nextRight - right) * fraction) * scale;
 }
 
+// A voice of a sample it decodes as it plays: frame by frame through its decoder's window, silent
+// where the decoder has nothing to give.
+double RenderDecodedVoice(VoiceState& voice, bool loop, double step, float scale, float* scratch, uint32_t frames)
+{
+    const SampleBuffer& sample = *voice.mSample;
+    VoiceDecoder* decoder = voice.mDecoder.get();
+    uint32_t channels = sample.mChannels;
+    double length = double(sample.mFrames);
+    double cursor = voice.mCursor;
+    for (uint32_t k = 0; k < frames; ++k)
+    {
+        if (cursor >= length)
+        {
+            if (!loop)
+                return cursor + step * (frames - k);
+            cursor = std::fmod(cursor, length);
+        }
+        uint64_t index = static_cast<uint64_t>(cursor);
+        const int16_t* a = decoder ? decoder->Frame(index) : nullptr;
+        if (a)
+        {
+            float fraction = static_cast<float>(cursor - double(index));
+            float left = a[0];
+            float right = a[channels - 1];
+            // The next frame may move the window, so this one's values are taken first.
+            const int16_t* b = index + 1 < sample.mFrames ? decoder->Frame(index + 1)
+                               : loop                     ? decoder->Frame(0)
+                                                          : nullptr;
+            float nextLeft = b ? float(b[0]) : 0.0f;
+            float nextRight = b ? float(b[channels - 1]) : 0.0f;
+            scratch[2 * k] += (left + (nextLeft - left) * fraction) * scale;
+            scratch[2 * k + 1] += (right + (nextRight - right) * fraction) * scale;
+        }
+        cursor += step;
+    }
+    return cursor;
+}
+
 // Adds one voice's frames to the stereo scratch and moves its cursor.
 void RenderVoice(VoiceState& voice, bool loop, float gain, double speed, float* scratch, uint32_t frames)
 {
@@ -396,6 +443,11 @@ void RenderVoice(VoiceState& voice, bool loop, float gain, double speed, float* 
         return;
     }
     float scale = gain * kPcmScale;
+    if (!sample.IsHeld())
+    {
+        voice.mCursor = RenderDecodedVoice(voice, loop, step, scale, scratch, frames);
+        return;
+    }
     for (uint32_t done = 0; done < frames;)
     {
         if (cursor >= length)
@@ -715,6 +767,7 @@ void BindProgrammerSound(InstanceState& instance, uint32_t voiceIndex, uint32_t 
     if (sample && sample->mFrames != 0)
     {
         voice->mSample = sample;
+        voice->mDecoder = MakeVoiceDecoder(*instance.mSystem, sample);
         voice->mCursor = 0.0;
     }
     else if (EventOf(instance).mInstruments[voiceIndex].mLengthMs == 0)

@@ -134,7 +134,10 @@ bool EncodeVorbis(const BankSample& sample, std::vector<uint8_t>& out, std::stri
     return true;
 }
 
-bool DecodeVorbis(const uint8_t* bytes, size_t size, BankSample& sample, std::string& problem)
+namespace
+{
+// Decodes the stream, keeping its frames in `sample.mPcm` only when `keep` says so.
+bool DecodeVorbisFrames(const uint8_t* bytes, size_t size, BankSample& sample, bool keep, std::string& problem)
 {
     MemoryStream source{bytes, size, 0};
     ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
@@ -179,8 +182,11 @@ bool DecodeVorbis(const uint8_t* bytes, size_t size, BankSample& sample, std::st
             break;
         }
         size_t values = std::min(size_t(read) / sizeof(int16_t), wanted - have);
-        sample.mPcm.resize(have + values);
-        memcpy(sample.mPcm.data() + have, chunk.data(), values * sizeof(int16_t));
+        if (keep)
+        {
+            sample.mPcm.resize(have + values);
+            memcpy(sample.mPcm.data() + have, chunk.data(), values * sizeof(int16_t));
+        }
         have += values;
     }
     ov_clear(&file);
@@ -189,6 +195,18 @@ bool DecodeVorbis(const uint8_t* bytes, size_t size, BankSample& sample, std::st
     else if (have < wanted)
         problem = "sample " + sample.mName + " ends before its frames";
     return ok && have == wanted;
+}
+
+}  // namespace
+
+bool DecodeVorbis(const uint8_t* bytes, size_t size, BankSample& sample, std::string& problem)
+{
+    return DecodeVorbisFrames(bytes, size, sample, true, problem);
+}
+
+bool CheckVorbis(const uint8_t* bytes, size_t size, BankSample& sample, std::string& problem)
+{
+    return DecodeVorbisFrames(bytes, size, sample, false, problem);
 }
 
 }  // namespace vel::AudioEngine

@@ -298,7 +298,7 @@ Result ReadVoice(const std::vector<uint8_t>& bytes, VoiceBankContent& content)
     MemoryStream stream;
     stream.Open(bytes.data(), bytes.size());
     std::string problem;
-    return ReadVoiceBankFile(stream, content, problem);
+    return ReadVoiceBankFile(stream, content, false, problem);
 }
 
 TEST(BankReader, VoiceBanksReadBack)

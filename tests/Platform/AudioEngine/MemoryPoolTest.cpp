@@ -4,6 +4,9 @@
 // are allocated through them, and a callback that has no memory to give fails the same way.
 #include "Platform/AudioEngine/AudioTestSupport.h"
 
+#include "Platform/AudioEngine/BankFormat.h"
+#include "Platform/AudioEngine/VorbisCodec.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +54,8 @@ private:
 };
 
 constexpr int32_t kSmallPool = 64 * 1024;
+// What a sample's or sound's record may take besides its frames.
+constexpr int32_t kRecordSlack = 1024;
 
 TEST(MemoryPool, AVoiceBankTooLargeForThePoolAnswersOutOfMemory)
 {
@@ -74,18 +79,23 @@ TEST(MemoryPool, AVoiceBankTooLargeForThePoolAnswersOutOfMemory)
     system.Update();
     ASSERT_EQ(sAllocationReports.size(), 1u);
     EXPECT_EQ(sAllocationReports[0].mSource, "createSound");
-    EXPECT_EQ(sAllocationReports[0].mBytes, kMixRate * 2);
+    // The line's frames and its record.
+    EXPECT_GE(sAllocationReports[0].mBytes, kMixRate * 2);
+    EXPECT_LT(sAllocationReports[0].mBytes, kMixRate * 2 + kRecordSlack);
     EXPECT_EQ(sAllocationReports[0].mThread, std::this_thread::get_id());
     system.Update();
     EXPECT_EQ(sAllocationReports.size(), 1u);
 
-    // As a stream, the sound opens in the error state at the update, which reports it.
+    // As a stream its line stays in the file: it opens and holds only its records.
     ASSERT_EQ(system.mCore.createSound(path.c_str(), kMode2D | kModeCreateStream, nullptr, &sound), kOk);
     system.Update();
-    OpenState state = OpenState::Ready;
+    OpenState state = OpenState::Error;
     EXPECT_EQ(sound.getOpenState(&state, nullptr, nullptr, nullptr), kOk);
-    EXPECT_EQ(state, OpenState::Error);
-    EXPECT_EQ(sAllocationReports.size(), 2u);
+    EXPECT_EQ(state, OpenState::Ready);
+    EXPECT_EQ(sAllocationReports.size(), 1u);
+    ASSERT_EQ(Memory::GetStats(&after, nullptr, false), kOk);
+    EXPECT_LT(after - before, kRecordSlack);
+    ASSERT_EQ(sound.release(), kOk);
 
     // A line that fits opens.
     lines.mLines = {Tone("LINE_0001", 300, 100, 0.5)};
@@ -116,7 +126,50 @@ TEST(MemoryPool, SampleDataTooLargeForThePoolAreInTheErrorState)
     EXPECT_EQ(after, before);
     ASSERT_EQ(sAllocationReports.size(), 1u);
     EXPECT_EQ(sAllocationReports[0].mSource, "loadSampleData");
-    EXPECT_EQ(sAllocationReports[0].mBytes, 2 * 1100 * kFramesPerMillisecond);
+    EXPECT_GE(sAllocationReports[0].mBytes, 2 * 1100 * kFramesPerMillisecond);
+    EXPECT_LT(sAllocationReports[0].mBytes, 2 * 1100 * kFramesPerMillisecond + 2 * kRecordSlack);
+}
+
+TEST(MemoryPool, AVoiceWhoseDecodeBufferDoesNotFitPlaysSilenceAndIsReported)
+{
+    PoolScope pool(kSmallPool);
+    ManualSystem system;
+    ASSERT_EQ(system.mCore.setCallback(RecordAllocationFailure, kSystemCallbackMemoryAllocationFailed), kOk);
+    BankContent content = Bank("Coded");
+    content.mBuses = {Bus("bus:/", nullptr)};
+    BankSample coded = Tone("Coded", 500, 200, 0.5);
+    coded.mCodec = BankFormat::kCodecVorbis;
+    std::string problem;
+    ASSERT_TRUE(EncodeVorbis(coded, coded.mCoded, problem)) << problem;
+    content.mSamples = {coded};
+    BankEvent event = Event("event:/Coded");
+    event.mInstruments = {SampleInstrument(0)};
+    content.mEvents = {event};
+    Studio::Bank bank = system.Load(content, "Coded.bank");
+    system.Update();
+    LoadingState state = LoadingState::Error;
+    EXPECT_EQ(bank.getSampleLoadingState(&state), kOk);
+    EXPECT_EQ(state, LoadingState::Loaded);
+    ASSERT_TRUE(sAllocationReports.empty());
+    int32_t before = 0;
+    ASSERT_EQ(Memory::GetStats(&before, nullptr, false), kOk);
+
+    // The update that starts the voice reports its buffer; the voice plays silence for its length.
+    Studio::EventInstance instance = system.Start(IdText("event:/Coded").c_str());
+    system.Update();
+    ASSERT_EQ(sAllocationReports.size(), 1u);
+    EXPECT_EQ(sAllocationReports[0].mSource, "decode buffer");
+    EXPECT_EQ(sAllocationReports[0].mThread, std::this_thread::get_id());
+    EXPECT_EQ(Rms(system.Mix(100)), 0.0);
+    EXPECT_EQ(StateOf(instance), PlaybackState::Playing);
+    system.Mix(150);
+    system.Update();
+    EXPECT_EQ(StateOf(instance), PlaybackState::Stopped);
+    EXPECT_EQ(instance.release(), kOk);
+    system.Update();
+    int32_t after = 0;
+    ASSERT_EQ(Memory::GetStats(&after, nullptr, false), kOk);
+    EXPECT_EQ(after, before);
 }
 
 TEST(MemoryPool, WithoutTheCallbackTypeNothingIsReported)
@@ -186,7 +239,8 @@ TEST(MemoryPool, SampleFramesGoThroughTheMemoryCallbacks)
         system.Update();
         ASSERT_EQ(sAllocationReports.size(), 1u);
         EXPECT_EQ(sAllocationReports[0].mSource, "sample frames");
-        EXPECT_EQ(sAllocationReports[0].mBytes, 100 * kFramesPerMillisecond * 2);
+        EXPECT_GE(sAllocationReports[0].mBytes, 100 * kFramesPerMillisecond * 2);
+        EXPECT_LT(sAllocationReports[0].mBytes, 100 * kFramesPerMillisecond * 2 + kRecordSlack);
     }
     EXPECT_EQ(Memory::Initialize(nullptr, 0, nullptr, nullptr, nullptr, 0xFFFFFFFF), kOk);
 }

@@ -6,6 +6,8 @@
 #include "Platform/AudioEngine/BankFormat.h"
 #include "Platform/AudioEngine/VorbisCodec.h"
 
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace vel::test::audio
@@ -20,8 +22,8 @@ BankSample Coded(BankSample sample)
     return sample;
 }
 
-// Two events playing the same tone once, from PCM and from its Vorbis coding.
-BankContent PairBank(const BankSample& tone)
+// Two events playing the same tone once (or looped), from PCM and from its Vorbis coding.
+BankContent PairBank(const BankSample& tone, bool loop = false)
 {
     BankContent bank = Bank("Pair");
     bank.mBuses = {Bus("bus:/", nullptr)};
@@ -31,9 +33,9 @@ BankContent PairBank(const BankSample& tone)
     coded.mName = "Coded";
     bank.mSamples = {pcm, coded};
     BankEvent plain = Event("event:/Pcm");
-    plain.mInstruments = {SampleInstrument(0)};
+    plain.mInstruments = {SampleInstrument(0, 0, 0, loop)};
     BankEvent vorbis = Event("event:/Coded");
-    vorbis.mInstruments = {SampleInstrument(1)};
+    vorbis.mInstruments = {SampleInstrument(1, 0, 0, loop)};
     bank.mEvents = {plain, vorbis};
     return bank;
 }
@@ -55,19 +57,24 @@ TEST(VorbisSamples, DecodeToTheirPcmOriginalsWithinTheCodecsError)
     {
         const char* mName;
         BankSample mTone;
+        bool mLoop;
+        uint32_t mPlayMs;
     };
     const Case cases[] = {
-        {"mono 1 kHz", Tone("Tone", 1000, 200, 0.5)},
-        {"stereo 300 Hz", Tone("Tone", 300, 200, 0.5, 2)},
-        {"mono 440 Hz at 22050 Hz", Tone("Tone", 440, 200, 0.5, 1, 22050)},
+        {"mono 1 kHz", Tone("Tone", 1000, 200, 0.5), false, 150},
+        {"stereo 300 Hz", Tone("Tone", 300, 200, 0.5, 2), false, 150},
+        {"mono 440 Hz at 22050 Hz", Tone("Tone", 440, 200, 0.5, 1, 22050), false, 150},
+        // Each pass of the loop decodes the sample again from its start.
+        {"mono 1 kHz looped", Tone("Tone", 1000, 200, 0.5), true, 500},
+        {"mono 500 Hz at 24000 Hz looped", Tone("Tone", 500, 200, 0.5, 1, 24000), true, 500},
     };
     for (const Case& entry : cases)
     {
         SCOPED_TRACE(entry.mName);
         ManualSystem system;
-        system.Load(PairBank(entry.mTone), "Pair.bank");
-        std::vector<float> pcm = PlayAlone(system, "event:/Pcm", 150);
-        std::vector<float> coded = PlayAlone(system, "event:/Coded", 150);
+        system.Load(PairBank(entry.mTone, entry.mLoop), "Pair.bank");
+        std::vector<float> pcm = PlayAlone(system, "event:/Pcm", entry.mPlayMs);
+        std::vector<float> coded = PlayAlone(system, "event:/Coded", entry.mPlayMs);
         ASSERT_EQ(pcm.size(), coded.size());
         std::vector<float> difference(pcm.size());
         for (size_t i = 0; i < pcm.size(); ++i)
@@ -75,6 +82,40 @@ TEST(VorbisSamples, DecodeToTheirPcmOriginalsWithinTheCodecsError)
         EXPECT_GT(Rms(pcm), 0.3);
         EXPECT_LT(Rms(difference), 0.01);
     }
+}
+
+TEST(VorbisSamples, AVoiceHeardAgainAfterGoingVirtualPlaysOnFromWhereItsTimelineGot)
+{
+    ManualSystem system(SpeakerMode::Stereo, kInitVol0BecomesVirtual, 64, 0.001f);
+    BankSample sweep = Tone("Sweep", 200, 2000, 0.5);
+    for (uint32_t n = 0; n < sweep.mFrames; ++n)
+        sweep.mPcm[n] = static_cast<int16_t>(std::lround(
+            0.5 * 32767.0 * std::sin(6.283185307179586 * (200.0 + 900.0 * n / sweep.mFrames) * n / kMixRate)));
+    system.Load(PairBank(sweep), "Pair.bank");
+    system.Update();
+    std::vector<float> heard[2];
+    const char* paths[2] = {"event:/Pcm", "event:/Coded"};
+    for (int i = 0; i < 2; ++i)
+    {
+        Studio::EventInstance instance = system.Start(IdText(paths[i]).c_str());
+        system.Update();
+        system.Mix(100);
+        EXPECT_EQ(instance.setVolume(0.0f), kOk);
+        system.Mix(1000);
+        bool isVirtual = false;
+        EXPECT_EQ(instance.isVirtual(&isVirtual), kOk);
+        EXPECT_TRUE(isVirtual);
+        EXPECT_EQ(instance.setVolume(1.0f), kOk);
+        heard[i] = system.Mix(300);
+        EXPECT_EQ(instance.stop(StopMode::Immediate), kOk);
+        EXPECT_EQ(instance.release(), kOk);
+        system.Update();
+    }
+    std::vector<float> difference(heard[0].size());
+    for (size_t k = 0; k < difference.size(); ++k)
+        difference[k] = heard[1][k] - heard[0][k];
+    EXPECT_GT(Rms(heard[0]), 0.3);
+    EXPECT_LT(Rms(difference), 0.01);
 }
 
 TEST(VorbisSamples, EncodingIsTheSameEveryTime)
@@ -269,6 +310,172 @@ TEST_F(StreamFixture, LooseWavFilesStreamToo)
     EXPECT_EQ(StateOfSound(sound), OpenState::Ready);
     Say(sound, -1);
     EXPECT_NEAR(RisingZeroCrossings(LeftChannel(mSystem.Mix(100))), 60, 2);
+}
+
+// A rising sweep: a block played out of its place or twice shows in the comparison.
+BankSample Sweep(const char* name, uint32_t milliseconds)
+{
+    BankSample sample;
+    sample.mName = name;
+    sample.mFrames = milliseconds * kFramesPerMillisecond;
+    double phase = 0.0;
+    for (uint32_t n = 0; n < sample.mFrames; ++n)
+    {
+        phase += 6.283185307179586 * (200.0 + 2000.0 * n / sample.mFrames) / kMixRate;
+        sample.mPcm.push_back(static_cast<int16_t>(std::lround(0.5 * 32767.0 * std::sin(phase))));
+    }
+    return sample;
+}
+
+double LargestDifference(const std::vector<float>& a, const std::vector<float>& b)
+{
+    EXPECT_EQ(a.size(), b.size());
+    double largest = 0.0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        largest = std::max(largest, double(std::fabs(a[i] - b[i])));
+    return largest;
+}
+
+int64_t LiveBytes()
+{
+    int32_t current = 0;
+    EXPECT_EQ(Memory::GetStats(&current, nullptr, false), kOk);
+    return current;
+}
+
+// Plays `sound`'s sub-sound `index` alone for `milliseconds` and lets it end.
+std::vector<float> PlayLine(ManualSystem& system, std::function<Studio::EventInstance()> say, uint32_t milliseconds)
+{
+    Studio::EventInstance instance = say();
+    std::vector<float> mix = system.Mix(milliseconds);
+    system.Update();
+    EXPECT_EQ(StateOf(instance), PlaybackState::Stopped);
+    EXPECT_EQ(instance.release(), kOk);
+    system.Update();
+    return mix;
+}
+
+TEST_F(StreamFixture, AFileLargerThanItsStreamBufferPlaysAsTheSameFileHeldWhole)
+{
+    struct Case
+    {
+        const char* mName;
+        bool mVorbis;
+    };
+    const Case cases[] = {{"WAV", false}, {"Vorbis voice bank", true}};
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.mName);
+        // 1.5 s of mono frames: 144 000 bytes against the stream buffer's 16 384.
+        std::string path = mSystem.Folder().File(entry.mVorbis ? "Sweep.fsb" : "Sweep.wav");
+        VoiceBankContent lines;
+        lines.mLines = {Coded(Sweep("LINE_0001", 1500))};
+        WriteBytes(path, entry.mVorbis ? WriteVoiceBankFile(lines) : WriteWavFile(Sweep("", 1500)));
+        int32_t index = entry.mVorbis ? 0 : -1;
+        Sound streamed = OpenStream(path);
+        Sound held;
+        ASSERT_EQ(mSystem.mCore.createSound(path.c_str(), kMode2D, nullptr, &held), kOk);
+        mSystem.Update();
+        std::vector<float> fromFile = PlayLine(mSystem, [&] { return Say(streamed, index); }, 1600);
+        std::vector<float> fromMemory = PlayLine(mSystem, [&] { return Say(held, index); }, 1600);
+        EXPECT_NEAR(Rms(LeftChannel(fromMemory)), 0.5 / std::sqrt(2.0) * std::sqrt(1500.0 / 1600.0), 0.01);
+        EXPECT_LT(LargestDifference(fromFile, fromMemory), 1e-6);
+        EXPECT_EQ(streamed.release(), kOk);
+        EXPECT_EQ(held.release(), kOk);
+    }
+}
+
+TEST_F(StreamFixture, AFileCutOrRemovedWhileStreamingGivesSilenceAndTheLineStillEnds)
+{
+    struct Case
+    {
+        const char* mName;
+        bool mVorbis;
+        bool mRemove;  // else cut to a third
+        uint32_t mMilliseconds;  // long enough that a third of the file is more than the reader buffers
+    };
+    const Case cases[] = {
+        {"WAV cut", false, false, 1500},
+        {"Vorbis cut", true, false, 10000},
+        {"WAV removed", false, true, 1500},
+        {"Vorbis removed", true, true, 1500},
+    };
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.mName);
+        std::string path = mSystem.Folder().File(entry.mVorbis ? "Cut.fsb" : "Cut.wav");
+        VoiceBankContent lines;
+        lines.mLines = {Coded(Sweep("LINE_0001", entry.mMilliseconds))};
+        std::vector<uint8_t> bytes =
+            entry.mVorbis ? WriteVoiceBankFile(lines) : WriteWavFile(Sweep("", entry.mMilliseconds));
+        WriteBytes(path, bytes);
+        Sound sound = OpenStream(path);
+        mSystem.Update();
+        ASSERT_EQ(StateOfSound(sound), OpenState::Ready);
+        Studio::EventInstance instance = Say(sound, entry.mVorbis ? 0 : -1);
+        EXPECT_GT(Rms(mSystem.Mix(100)), 0.1);
+        if (entry.mRemove)
+            std::remove(path.c_str());
+        else
+            std::filesystem::resize_file(path, bytes.size() / 3);
+        std::vector<float> rest = mSystem.Mix(entry.mMilliseconds);
+        if (!entry.mRemove)
+        {
+            size_t quarter = size_t(2) * entry.mMilliseconds / 4 * kFramesPerMillisecond;
+            EXPECT_EQ(Rms(std::vector<float>(rest.end() - static_cast<ptrdiff_t>(quarter), rest.end())), 0.0);
+        }
+        mSystem.Update();
+        EXPECT_EQ(StateOf(instance), PlaybackState::Stopped);
+
+        // Played again from the start, the line that is gone plays silence for its length.
+        Studio::EventInstance again = Say(sound, entry.mVorbis ? 0 : -1);
+        std::vector<float> replay = mSystem.Mix(entry.mMilliseconds + 100);
+        if (entry.mRemove)
+        {
+            EXPECT_EQ(Rms(replay), 0.0);
+        }
+        mSystem.Update();
+        EXPECT_EQ(StateOf(again), PlaybackState::Stopped);
+        EXPECT_EQ(sound.release(), kOk);
+    }
+}
+
+TEST_F(StreamFixture, ACompressedSampleHoldsItsCodedBytesAndDecodesWhilePlaying)
+{
+    // 6 s of mono frames would take 576 000 bytes decoded.
+    VoiceBankContent lines;
+    lines.mLines = {Coded(Sweep("LINE_0001", 6000))};
+    size_t codedBytes = lines.mLines[0].mCoded.size();
+    constexpr int64_t kPcmBytes = 6000 * kFramesPerMillisecond * 2;
+    std::string path = mSystem.Folder().File("Long.fsb");
+    WriteBytes(path, WriteVoiceBankFile(lines));
+    int64_t before = LiveBytes();
+    Sound compressed;
+    ASSERT_EQ(mSystem.mCore.createSound(path.c_str(), kMode2D | kModeCreateCompressedSample, nullptr, &compressed),
+              kOk);
+    int64_t held = LiveBytes() - before;
+    EXPECT_GE(held, int64_t(codedBytes));
+    EXPECT_LT(held, int64_t(codedBytes) + 1024);
+
+    // Playing adds the voice's decode buffer (and the instance), far less than the frames.
+    Studio::EventInstance instance = Say(compressed, 0);
+    int64_t playing = LiveBytes() - before - held;
+    EXPECT_LT(playing, kPcmBytes / 4);
+    std::vector<float> head = mSystem.Mix(500);
+    EXPECT_EQ(instance.stop(StopMode::Immediate), kOk);
+    EXPECT_EQ(instance.release(), kOk);
+    mSystem.Update();
+    EXPECT_EQ(LiveBytes() - before, held);
+
+    // Decoded whole at load it holds the frames, and its instance no decode buffer.
+    Sound whole;
+    ASSERT_EQ(mSystem.mCore.createSound(path.c_str(), kMode2D, nullptr, &whole), kOk);
+    int64_t wholeHeld = LiveBytes() - before - held;
+    EXPECT_GE(wholeHeld, kPcmBytes);
+    Studio::EventInstance other = Say(whole, 0);
+    EXPECT_LT(LiveBytes() - before - held - wholeHeld, playing);
+    EXPECT_LT(LargestDifference(head, mSystem.Mix(500)), 1e-6);
+    EXPECT_EQ(other.stop(StopMode::Immediate), kOk);
 }
 
 }  // namespace
