@@ -14,6 +14,7 @@
 #include "Code/Helpers/Vector2.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace vel
 {
@@ -55,6 +56,8 @@ public:
     static void ClearPendingList();
     // Loads the sound bank of that name; on the calling thread when `blocking`. Any thread.
     static void LoadBank(const char* name, bool blocking);
+    // Unloads the sound bank of that name; a bank that is not loaded is left alone.
+    static void UnloadBank(std::string_view name);
     // While suspended the per-update turn leaves the audio system alone. Any thread.
     static void SetUpdatesSuspended(bool suspended);
     // Every playing sound that follows the thing keeps its last position and stops following.

@@ -83,6 +83,11 @@ void AudioManager::LoadBank(const char* name, bool blocking)
     Report(std::string("LoadBank ") + (name != nullptr ? name : "") + (blocking ? " 1" : " 0"));
 }
 
+void AudioManager::UnloadBank(std::string_view name)
+{
+    Report("UnloadBank " + std::string(name));
+}
+
 void AudioManager::SetUpdatesSuspended(bool suspended)
 {
     Report(suspended ? "SetUpdatesSuspended 1" : "SetUpdatesSuspended 0");

@@ -171,7 +171,7 @@ TEST_F(WorldLoadTest, OnlyLoadMapLoadsPackagesAndAnotherMapGroupUnloadsTheLoaded
     GameAssetManager::sCallRecorder = record;
 
     ASSERT_TRUE(LoadMap("LoadTest", BeginRequest::LoadMap));
-    EXPECT_EQ(calls, (std::vector<std::string>{"UnloadPackageGroup 0", "UnloadPackageGroup 1", "LoadBank LoadTest 1"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"LoadBank LoadTest 1"})) << "no package was loaded, so none is unloaded";
     calls.clear();
     ASSERT_TRUE(LoadMap("LoadTest", BeginRequest::ReloadMap));
     EXPECT_TRUE(calls.empty()) << "a reload keeps the loaded packages";
