@@ -54,8 +54,12 @@ void GameAssetManager::Initialize(GameAssetManager* manager, uint32_t packageDir
     manager->mStream = nullptr;
     if (!TextureHandleManager::IsInitialized())
         TextureHandleManager::Init();
-    manager->mBuffer = std::make_unique<uint8_t[]>(PackageConstants::ChunkSize);
-    manager->mCompressedBuffer = std::make_unique<uint8_t[]>(PackageConstants::ChunkSize);
+    // Allocated once: every chunk of every package is read through these two.
+    if (manager->mBuffer == nullptr)
+    {
+        manager->mBuffer.reset(new uint8_t[PackageConstants::ChunkSize]);
+        manager->mCompressedBuffer.reset(new uint8_t[PackageConstants::ChunkSize]);
+    }
 }
 
 TextureHandle GameAssetManager::GetTexture(HashGuid name, const char* requester, bool searchLooseArt)

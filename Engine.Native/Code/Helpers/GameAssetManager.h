@@ -239,8 +239,9 @@ private:
     Texture2D* ReadTexture2DContentFile(HashGuid name);
 
     // Creates the handles of the staged entries of atlas `atlasName` (caller holds the write side
-    // of mAccessCheck). Without a texture they wait in mPendingHandles.
-    void CommitAtlas(HashGuid atlasName, Texture2D* texture, HashGuid manifestPackage);
+    // of mAccessCheck). Without a texture they wait in mPendingHandles. Every handle adds a
+    // reference to the atlas; the count of mip levels made is returned.
+    int32_t CommitAtlas(HashGuid atlasName, Texture2D* texture);
     void LinkSiblings();
 
     // The loose-art hot load and the asset use recorder (stand-ins).
@@ -249,6 +250,8 @@ private:
 
 public:
     std::vector<Package> mPackages;
+    // The handle of every texture and atlas entry by name: the look-up table.
+    std::unordered_map<HashGuid, TextureHandle, HashGuidHash> mTextureHandles;
 
 private:
     std::unordered_map<HashGuid, NamedAtlasEntry, HashGuidHash> mNewMappings;
@@ -259,7 +262,6 @@ private:
     std::unordered_map<HashGuid, Texture3D*, HashGuidHash> mTextures3D;
     std::unordered_map<HashGuid, BinkFile*, HashGuidHash> mBinks;
     std::unordered_map<HashGuid, HashGuid, HashGuidHash> mAtlasOwners;
-    std::unordered_map<HashGuid, TextureHandle, HashGuidHash> mTextureHandles;
     std::unordered_map<HashGuid, int32_t, HashGuidHash> mReferenceCounts;
     std::unordered_map<HashGuid, std::vector<TextureData*>, HashGuidHash> mPendingHandles;
     std::unordered_map<HashGuid, TextureHandle, HashGuidHash> mBinkAtlasHandles;

@@ -2,6 +2,7 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Rendering/ForgeRenderer.h"
+#include "Code/Rendering/TextureHandleManager.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/MemoryStream.h"
@@ -80,7 +81,7 @@ uint32_t ReadPackageHeaderWord(IStream& stream, bool& ok)
 }
 
 // Reads up to `size` bytes, however many read calls the stream needs.
-size_t ReadFully(IStream& stream, uint8_t* buffer, size_t size)
+size_t ReadPackageBytes(IStream& stream, uint8_t* buffer, size_t size)
 {
     size_t done = 0;
     while (done < size)
@@ -93,7 +94,7 @@ size_t ReadFully(IStream& stream, uint8_t* buffer, size_t size)
     return done;
 }
 
-double SecondsSince(std::chrono::steady_clock::time_point start)
+double PackageSecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -158,7 +159,7 @@ void GameAssetManager::LoadPackage(HashGuid name, int32_t group)
         RecordUse("Package", current);
         if (read)
             VEL_LOG(kLogInfo, "Package Loaded: %s %dMb in %0.2fs", current.c_str(),
-                    static_cast<int>(package->mSize >> 20), SecondsSince(start));
+                    static_cast<int>(package->mSize >> 20), PackageSecondsSince(start));
     }
     if (mPendingHandles.empty())
         mPendingHandles = {};
@@ -209,7 +210,7 @@ bool GameAssetManager::ReadPackageFile(const std::string& path, HashGuid name, N
                         compressedLength, PackageConstants::ChunkSize - 1);
                 return false;
             }
-            if (ReadFully(file, mCompressedBuffer.get(), static_cast<size_t>(compressedLength)) !=
+            if (ReadPackageBytes(file, mCompressedBuffer.get(), static_cast<size_t>(compressedLength)) !=
                 static_cast<size_t>(compressedLength))
             {
                 VEL_LOG(kLogError, "Error reading %s: compressed chunk cut short", path.c_str());
@@ -232,7 +233,7 @@ bool GameAssetManager::ReadPackageFile(const std::string& path, HashGuid name, N
             }
         }
         else
-            length = ReadFully(file, mBuffer.get(), rawChunk);
+            length = ReadPackageBytes(file, mBuffer.get(), rawChunk);
         rawChunk = PackageConstants::ChunkSize;
 
         MemoryStream chunk;
@@ -290,11 +291,11 @@ void GameAssetManager::UnloadPackageRecord(Package& package)
     VEL_LOG(kLogInfo, "Unloading: %s", package.mName.c_str());
     auto start = std::chrono::steady_clock::now();
     AudioManager::UnloadBank(package.mName.c_str());
-    VEL_LOG(kLogInfo, "\t%s bank: %.2f ms", package.mName.c_str(), SecondsSince(start) * 1000.0);
+    VEL_LOG(kLogInfo, "\t%s bank: %.2f ms", package.mName.c_str(), PackageSecondsSince(start) * 1000.0);
     start = std::chrono::steady_clock::now();
     for (HashGuid name : package.mNames)
         RemoveAtlas(name);
-    VEL_LOG(kLogInfo, "\t%s package: %.2f ms", package.mName.c_str(), SecondsSince(start) * 1000.0);
+    VEL_LOG(kLogInfo, "\t%s package: %.2f ms", package.mName.c_str(), PackageSecondsSince(start) * 1000.0);
     for (HashGuid name : package.mNames)
     {
         const auto found = mReferenceCounts.find(name);
@@ -341,9 +342,10 @@ void GameAssetManager::Dispose()
     for (Package& package : mPackages)
         UnloadPackageRecord(package);
     std::lock_guard<std::recursive_mutex> lock(mPackageMutex);
+    // The movie frames' handles belong to no package; they go with the manager.
+    for (const auto& [name, handle] : mBinkAtlasHandles)
+        TextureHandleManager::ReleaseHandle(handle);
     ReleaseAll();
-    mBuffer.reset();
-    mCompressedBuffer.reset();
 }
 
 }  // namespace vel

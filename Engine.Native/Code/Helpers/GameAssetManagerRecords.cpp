@@ -3,6 +3,7 @@
 #include "Code/Helpers/Serialization/ContentReader.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/ContentAssetReader.h"
+#include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Platform/Os/FileSystem.h"
@@ -414,13 +415,22 @@ ReadStatus GameAssetManager::ReadTextureAtlas(IStream& stream, NameList& names)
     if (sentinel == PackageConstants::TextureSentinel && texture == nullptr)
         VEL_CHECK(false, "texture != nullptr", nullptr, "null texture during ReadAtlas");
     std::unique_lock<std::shared_mutex> write(mAccessCheck);
-    CommitAtlas(atlasName, texture, HashGuid());
+    const int32_t mips = CommitAtlas(atlasName, texture);
+    // Each mip level holds its atlas texture as the package's name; unloading releases them.
+    names.insert(names.end(), static_cast<size_t>(mips), atlasName);
+    if (texture != nullptr && mReferenceCounts.count(atlasName) == 0)
+    {
+        // No entry took the texture: it would otherwise stay cached with nothing to release it.
+        std::lock_guard<std::mutex> lock(mContentMutex);
+        mTextures.erase(atlasName);
+        DrawManager::DisposeTexture(texture);
+    }
     return ReadStatus::Continue;
 }
 
-void GameAssetManager::CommitAtlas(HashGuid atlasName, Texture2D* texture, HashGuid manifestPackage)
+int32_t GameAssetManager::CommitAtlas(HashGuid atlasName, Texture2D* texture)
 {
-    static_cast<void>(manifestPackage);
+    int32_t mips = 0;
     std::vector<TextureData*>* pending = texture == nullptr ? &mPendingHandles[atlasName] : nullptr;
     for (auto it = mNewMappings.begin(); it != mNewMappings.end();)
         it = HasAtlasOwner(it->first) ? mNewMappings.erase(it) : std::next(it);
@@ -457,6 +467,8 @@ void GameAssetManager::CommitAtlas(HashGuid atlasName, Texture2D* texture, HashG
             slot->mNextMip = headSlot->mNextMip;
         headSlot->mNextMip = handle;
         TextureHandleManager::SortMipChain(*headSlot);
+        AddReference(atlasName);
+        ++mips;
         if (pending != nullptr)
             pending->push_back(slot);
     }
@@ -467,6 +479,7 @@ void GameAssetManager::CommitAtlas(HashGuid atlasName, Texture2D* texture, HashG
     mNewSiblings.clear();
     if (pending != nullptr && pending->empty())
         mPendingHandles.erase(atlasName);
+    return mips;
 }
 
 void GameAssetManager::LinkSiblings()

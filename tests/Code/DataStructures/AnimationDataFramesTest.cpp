@@ -426,7 +426,7 @@ TEST_F(AnimationFrameCacheTest, FramesAreCachedOnceTheirTextureIsThere)
     const TextureHandle second = AddTexture("Fx/W0002");
     EXPECT_EQ(record.GetStartFrameTexture(), second) << "StartFrame 1 read as an index";
     EXPECT_TRUE(record.UpdateFramesCached());
-    mAssets.mTextures.clear();
+    mAssets.mTextureHandles.clear();
     record.RefreshFramesCache();
     EXPECT_EQ(record.mFramesCache[0], TextureHandle()) << "a refill finds what is registered now";
     EXPECT_TRUE(record.IsFramesCached()) << "the flag never clears";

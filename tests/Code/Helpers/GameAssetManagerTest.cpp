@@ -1,5 +1,6 @@
 #include "Code/Helpers/GameAssetManager.h"
 
+#include "Code/Helpers/PackageWriter.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Code/Helpers/PackageFixtures.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,27 @@ TEST(PackageLzfTest, MalformedBlocksExpandToNothing)
         std::vector<uint8_t> out(c.mOutput);
         EXPECT_EQ(DecompressLzf(c.mBlock.data(), c.mBlock.size(), out.data(), out.size()), 0u) << c.mWhat;
     }
+}
+
+TEST(PackageLzfTest, WriterBlocksExpandToTheirInput)
+{
+    std::mt19937 random(7);
+    std::vector<uint8_t> noise(5000);
+    for (uint8_t& b : noise)
+        b = static_cast<uint8_t>(random());
+    std::vector<uint8_t> runs(100000, 'x');
+    for (size_t i = 0; i < runs.size(); i += 97)
+        runs[i] = static_cast<uint8_t>(i);
+    const std::vector<std::vector<uint8_t>> inputs = {{}, {'a'}, {'a', 'b', 'a', 'b', 'a', 'b'}, noise, runs};
+    for (const std::vector<uint8_t>& input : inputs)
+    {
+        const std::vector<uint8_t> block = CompressLzf(input);
+        std::vector<uint8_t> out(input.size() + 1);
+        EXPECT_EQ(DecompressLzf(block.data(), block.size(), out.data(), out.size()), input.size());
+        out.resize(input.size());
+        EXPECT_EQ(out, input);
+    }
+    EXPECT_LT(CompressLzf(runs).size(), runs.size() / 10);
 }
 
 TEST(PackageNamesTest, SuffixKinds)
@@ -279,6 +302,69 @@ TEST_F(GameAssetManagerTest, RefusedNamesAreNeverOpened)
     mAssets.LoadPackage(HashGuid("../Outside"), 1);
     EXPECT_TRUE(log.Contains("Refused package name \"../Outside\""));
     EXPECT_EQ(mAssets.FindPackage(HashGuid("../Outside")), nullptr);
+}
+
+PackageImage SolidImage(const std::string& name, int32_t width, int32_t height, int32_t border)
+{
+    PackageImage image{name, width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, 0)};
+    for (int32_t y = border; y < height - border; ++y)
+        for (int32_t x = border; x < width - border; ++x)
+            std::fill_n(&image.mPixels[(static_cast<size_t>(y) * width + x) * 4], 4, uint8_t{200});
+    return image;
+}
+
+TEST_F(GameAssetManagerTest, WrittenAtlasFramesKeepTheirTrimAndSize)
+{
+    PackageWriter writer;
+    writer.AddTexture(SolidImage("Dev/Missing", 2, 2, 0));
+    ASSERT_TRUE(writer.AddAtlas("Atlases/Fx", {SolidImage("Fx/Spark", 10, 8, 2), SolidImage("Fx/Glow", 6, 6, 0)}));
+    writer.AddInclude("Fx");
+    std::string error;
+    ASSERT_TRUE(writer.Write(mDir.Path(), "Fx", PackageCompression::Lzf, 5, error)) << error;
+
+    LogCapture log;
+    mAssets.LoadPackage(HashGuid("Fx"), 2);
+    EXPECT_TRUE(log.Contains("Package already loaded: Fx"));
+    const TextureAtlasEntry* spark = EntryOf("Fx/Spark");
+    ASSERT_NE(spark, nullptr);
+    EXPECT_EQ(spark->mRect.width, 6);
+    EXPECT_EQ(spark->mRect.height, 4);
+    EXPECT_EQ(spark->mOffset.x, 2.0f);
+    EXPECT_EQ(spark->mOffset.y, 2.0f);
+    EXPECT_EQ(spark->mSourceWidth, 10);
+    EXPECT_EQ(spark->mSourceHeight, 8);
+    const TextureAtlasEntry* glow = EntryOf("Fx/Glow");
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(glow->mRect.width, 6);
+    const Rectangle& a = spark->mRect;
+    const Rectangle& b = glow->mRect;
+    EXPECT_TRUE(a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y)
+        << "packed apart";
+}
+
+TEST_F(GameAssetManagerTest, PackagesLargerThanAChunkFollowTheGrid)
+{
+    // Two textures of about 17 MB each cannot share a chunk. Noise does not compress, so with LZ4
+    // the first chunk is stored raw inside the compressed file.
+    std::mt19937 random(3);
+    PackageImage noise = SolidImage("Big/Noise", 2100, 2100, 0);
+    for (uint8_t& b : noise.mPixels)
+        b = static_cast<uint8_t>(random());
+    PackageWriter writer;
+    writer.AddTexture(noise);
+    writer.AddTexture(SolidImage("Big/Flat", 2100, 2100, 0));
+    for (PackageCompression compression : {PackageCompression::None, PackageCompression::Lz4})
+    {
+        SCOPED_TRACE(static_cast<int>(compression));
+        std::string error;
+        ASSERT_TRUE(writer.Write(mDir.Path(), "Big", compression, 5, error)) << error;
+        LogCapture log;
+        mAssets.LoadPackage(HashGuid("Big"), 1);
+        EXPECT_TRUE(log.Contains("Package Loaded: Big"));
+        EXPECT_EQ(EntryOf("Big/Noise")->mSourceWidth, 2100);
+        EXPECT_EQ(EntryOf("Big/Flat")->mSourceHeight, 2100);
+        mAssets.UnloadPackage(HashGuid("Big"));
+    }
 }
 
 TEST_F(GameAssetManagerTest, BinkAtlasOffsetsCentreTheTrimmedFrame)

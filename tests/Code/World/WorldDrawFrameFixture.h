@@ -127,7 +127,7 @@ protected:
 
     HashGuid NameOf(TextureHandle texture) const
     {
-        for (const auto& [name, handle] : mAssets.mTextures)
+        for (const auto& [name, handle] : mAssets.mTextureHandles)
         {
             if (handle == texture)
                 return name;
