@@ -1,6 +1,7 @@
 // Fuzzes the texture package reader. The first byte picks what the rest is read as: a whole
-// package file ("Fuzz.pkg" in a private package folder, loaded, then unloaded with everything it
-// included) or a bink-atlas body. Bad input must end with a logged error: the only reports
+// package file ("Fuzz.pkg" in a private package folder), a manifest ("Fuzz.pkg_manifest", beside
+// a package file that does not exist), each loaded and then unloaded with everything it included,
+// or a bink-atlas body. Bad input must end with a logged error: the only reports
 // accepted are the asset manager's own on a broken record and the content reader's on a texture's
 // unsupported flags. Textures are the real renderer's, started headless once; after each input the
 // manager is emptied and one frame runs, so released handles go back to the table.
@@ -49,9 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     static vel::GameAssetManager sAssets;
     vel::GameAssetManager::Initialize(&sAssets, vel::kResourcePackages1080);
-    if (data[0] % 2 == 0)
+    const uint8_t pick = data[0] % 3;
+    if (pick < 2)
     {
-        vel::fuzz::WriteFile(sFolder + "/Fuzz.pkg", data + 1, size - 1);
+        const std::string package = sFolder + "/Fuzz.pkg";
+        const std::string manifest = package + "_manifest";
+        std::remove(package.c_str());
+        std::remove(manifest.c_str());
+        vel::fuzz::WriteFile(pick == 0 ? package : manifest, data + 1, size - 1);
         sAssets.LoadPackage(vel::HashGuid("Fuzz"), 1);
         vel::fuzz::Check(sAssets.FindPackage(vel::HashGuid("Fuzz")) != nullptr, "a read package is known");
         sAssets.UnloadPackageGroup(1);

@@ -1,9 +1,9 @@
 // Writes a texture package from PNG files.
-//   PackageWriter OUT_DIR NAME [--lz4|--lzf] [--version N] [--include NAME]...
+//   PackageWriter OUT_DIR NAME [--lz4|--lzf] [--manifest] [--version N] [--include NAME]...
 //                 [--atlas ATLAS --root DIR IMG...] [--root DIR IMG...]
 // Images after "--root DIR" are named by their path below DIR without the extension; after
 // "--atlas ATLAS --root DIR" they are packed into the atlas texture ATLAS, else each becomes a
-// loose texture. Exit status 0 on success, 1 on a usage error, 2 when an image or the package
+// loose texture. --manifest also writes NAME.pkg_manifest. Exit status 0 on success, 1 on a usage error, 2 when an image or the package
 // cannot be read or written.
 #include "Code/Helpers/PackageWriter.h"
 
@@ -44,7 +44,7 @@ bool LoadImage(const std::string& root, const std::string& relative, vel::Packag
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: PackageWriter OUT_DIR NAME [--lz4|--lzf] [--version N] [--include NAME]... "
+    std::fprintf(stderr, "usage: PackageWriter OUT_DIR NAME [--lz4|--lzf] [--manifest] [--version N] [--include NAME]... "
                          "[--atlas ATLAS --root DIR IMG...] [--root DIR IMG...]\n");
     return 1;
 }
@@ -59,6 +59,7 @@ int main(int argc, char** argv)
     const std::string name = argv[2];
     vel::PackageCompression compression = vel::PackageCompression::None;
     uint32_t version = 5;
+    bool manifest = false;
     vel::PackageWriter writer;
     std::string atlas;
     std::string root;
@@ -81,6 +82,8 @@ int main(int argc, char** argv)
             compression = vel::PackageCompression::Lz4;
         else if (arg == "--lzf")
             compression = vel::PackageCompression::Lzf;
+        else if (arg == "--manifest")
+            manifest = true;
         else if (arg == "--version" && hasValue)
             version = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         else if (arg == "--include" && hasValue)
@@ -114,7 +117,8 @@ int main(int argc, char** argv)
     if (!finishAtlas())
         return 2;
     std::string error;
-    if (!writer.Write(outDir, name, compression, version, error))
+    if (!writer.Write(outDir, name, compression, version, error) ||
+        (manifest && !writer.WriteManifest(outDir, name, version, error)))
     {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;

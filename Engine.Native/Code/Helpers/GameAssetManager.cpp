@@ -104,8 +104,10 @@ TextureHandle GameAssetManager::FindTextureHandle(HashGuid name) const
 
 bool GameAssetManager::IsMissingTexture(TextureHandle handle) const
 {
+    // A slot still waiting for its texture is not missing: the pixels arrive in that same slot, so
+    // a cache may keep its handle.
     const TextureData* slot = TextureHandleManager::Get(handle);
-    if (slot == nullptr || slot->mTexturePtr == nullptr || slot->mTexturePtr->mPoolIndex == -1)
+    if (slot == nullptr || (slot->mTexturePtr != nullptr && slot->mTexturePtr->mPoolIndex == -1))
         return true;
     return handle == FindTextureHandle(MISSING_TEXTURE_GUID);
 }
@@ -234,6 +236,7 @@ ReadStatus GameAssetManager::AddBink(HashGuid name, float scale)
         std::lock_guard<std::mutex> lock(mContentMutex);
         mBinks[name] = file;
     }
+    std::unique_lock<std::shared_mutex> write(mAccessCheck);
     AddReference(name);
     return ReadStatus::Continue;
 }
@@ -305,6 +308,8 @@ void GameAssetManager::ReleaseAll()
         std::lock_guard<std::mutex> missing(mReportedMissingMutex);
         mReportedMissing = {};
     }
+    mManifests = {};
+    mManifestEntries = {};
     mNewMappings = {};
     mNewMips = {};
     mNewSiblings = {};

@@ -140,6 +140,13 @@ public:
         std::vector<HashGuid> mNames;
     };
 
+    struct ManifestChunk
+    {
+        HashGuid mAtlasName;
+        int64_t mFirstIndex = 0;
+        int64_t mCount = 0;
+    };
+
     struct NamedAtlasEntry
     {
         HashGuid mName;
@@ -165,7 +172,12 @@ public:
     void UnloadPackageGroup(int32_t group);
     // Drops the slots still waiting for atlas textures that no loaded package delivered.
     void ClearPendingList();
+    // Reads the manifest of `name` and of the manifests it includes into mManifests, creating
+    // nothing; a manifest read before is not read again.
+    ReadStatus OpenManifestFile(HashGuid name);
     Package* FindPackage(HashGuid name);
+    // The name's count plus one. The counts are name maps: callers outside a record or removal
+    // (which hold the write side of mAccessCheck) must not run beside a load.
     int32_t AddReference(HashGuid name);
     // The name's count minus one; a name never referenced gives -1 (and keeps that count).
     int32_t ReleaseReference(HashGuid name);
@@ -218,7 +230,13 @@ private:
 
     // False (after a logged error) when the file is missing, too old or broken.
     bool ReadPackageFile(const std::string& path, HashGuid name, NameList& names, NameQueue& queue);
+    // Creates the package's record and the handles of its manifest's entries (waiting for their
+    // textures); nothing when the package has no manifest.
+    void ReadManifest(HashGuid name, PackageGroup group);
     ReadStatus ReadAsset(IStream& stream, NameList& names, NameQueue& queue);
+    ReadStatus ReadManifestRecord(IStream& stream, NameQueue& queue, ManifestChunk& chunk);
+    ReadStatus ReadManifestAtlas(IStream& stream, ManifestChunk& chunk);
+    ReadStatus ReadManifestBinkAtlas(IStream& stream, ManifestChunk& chunk);
     void UnloadPackageRecord(Package& package);
 
     ReadStatus ReadTexture(IStream& stream, NameList& names);
@@ -250,6 +268,8 @@ private:
 
 public:
     std::vector<Package> mPackages;
+    std::unordered_map<HashGuid, std::vector<ManifestChunk>, HashGuidHash> mManifests;
+    std::vector<NamedAtlasEntry> mManifestEntries;
     // The handle of every texture and atlas entry by name: the look-up table.
     std::unordered_map<HashGuid, TextureHandle, HashGuidHash> mTextureHandles;
 

@@ -143,6 +143,11 @@ void GameAssetManager::LoadPackage(HashGuid name, int32_t group)
         VEL_LOG(kLogInfo, "Loading package: %s", path.c_str());
         if (package == nullptr)
         {
+            ReadManifest(current, static_cast<PackageGroup>(group));
+            package = FindPackage(current);
+        }
+        if (package == nullptr)
+        {
             mPackages.push_back(Package{current, static_cast<PackageGroup>(group), PackageState::ManifestLoaded, 0, {}});
             package = &mPackages.back();
         }

@@ -11,6 +11,7 @@
 #include "Platform/Os/MemoryStream.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace vel
@@ -52,6 +53,9 @@ int64_t RecordBytesLeft(const IStream& stream)
 {
     return stream.GetSize() - stream.Tell();
 }
+
+// More levels than any texture can have: a walk down a chain stops here.
+constexpr int32_t kMaxMipWalk = 64;
 
 // Bytes of one atlas entry of a version, without its name and hull points.
 int64_t AtlasEntryFixedBytes(int32_t version)
@@ -239,6 +243,7 @@ ReadStatus GameAssetManager::ReadTexture3D(IStream& stream, NameList& names)
         std::lock_guard<std::mutex> lock(mContentMutex);
         mTextures3D[name] = texture;
     }
+    std::unique_lock<std::shared_mutex> write(mAccessCheck);
     AddReference(name);
     names.push_back(name);
     return ReadStatus::Continue;
@@ -381,6 +386,7 @@ ReadStatus GameAssetManager::ReadTextureAtlas(IStream& stream, NameList& names)
     }
     {
         std::lock_guard<std::mutex> atlasLock(mAtlasMutex);
+        std::unique_lock<std::shared_mutex> write(mAccessCheck);
         mNewMappings.clear();
         mNewSiblings.clear();
         mNewMips.clear();
@@ -403,6 +409,34 @@ ReadStatus GameAssetManager::ReadTextureAtlas(IStream& stream, NameList& names)
     }
     if (mNewMappings.empty() && mNewMips.empty())
     {
+        // Entries from a manifest wait for this texture: read it when it is embedded here.
+        if (sentinel == PackageConstants::TextureSentinel)
+        {
+            const int64_t at = stream.Tell();
+            const HashGuid embedded = ReadTextureReference(stream);
+            stream.Seek(at);
+            bool waiting = false;
+            {
+                std::shared_lock<std::shared_mutex> read(mAccessCheck);
+                waiting = !embedded.empty() && mPendingHandles.count(embedded) != 0;
+            }
+            if (waiting)
+            {
+                Texture2D* texture = nullptr;
+                const HashGuid atlasName = ReadTextureWithName(stream, texture);
+                if (atlasName.empty() || texture == nullptr)
+                    return ReadStatus::Error;
+                std::unique_lock<std::shared_mutex> write(mAccessCheck);
+                const auto pending = mPendingHandles.find(atlasName);
+                if (pending != mPendingHandles.end())
+                {
+                    for (TextureData* slot : pending->second)
+                        slot->SetTexture(texture);
+                    mPendingHandles.erase(pending);
+                }
+                return ReadStatus::Continue;
+            }
+        }
         const bool skipped = sentinel == PackageConstants::TextureRefSentinel ? SkipTextureReference(stream)
                                                                               : SkipTextureWithName(stream);
         return skipped ? ReadStatus::Continue : ReadStatus::Error;
@@ -458,6 +492,20 @@ int32_t GameAssetManager::CommitAtlas(HashGuid atlasName, Texture2D* texture)
             VEL_LOG(kLogError, "Mip level of %s has no full-size entry", mip.mName.c_str());
             continue;
         }
+        if (!(mip.mEntry.GetMipLevelScale() < headSlot->mAtlasEntry.GetMipLevelScale()))
+        {
+            VEL_LOG(kLogError, "Mip level of %s at scale %g is not below its full-size entry's", mip.mName.c_str(),
+                    static_cast<double>(mip.mEntry.GetMipLevelScale()));
+            continue;
+        }
+        // A level already in the chain (within 0.01 of its scale) is the same level: merged.
+        bool known = false;
+        int32_t walked = 0;
+        for (TextureData* level = headSlot; level != nullptr && !known && walked++ < kMaxMipWalk;
+             level = level->mNextMip.IsValid() ? TextureHandleManager::Get(level->mNextMip) : nullptr)
+            known = std::abs(level->mAtlasEntry.GetMipLevelScale() - mip.mEntry.GetMipLevelScale()) < 0.01f;
+        if (known)
+            continue;
         const TextureHandle handle = TextureHandleManager::CreateHandle(texture, &mip.mEntry, mip.mName);
         TextureData* slot = TextureHandleManager::Get(handle);
         if (slot == nullptr)

@@ -174,6 +174,7 @@ void PackageWriter::AddInclude(const std::string& package)
     PackageRecordBytes out;
     out.U8(static_cast<uint8_t>(PackageRecord::Include));
     out.String(package);
+    mManifestRecords.push_back(out.Get());
     mRecords.push_back(std::move(out.Get()));
 }
 
@@ -241,6 +242,11 @@ bool PackageWriter::AddAtlas(const std::string& atlasName, const std::vector<Pac
     out.U8(static_cast<uint8_t>(PackageRecord::TextureAtlas));
     out.I32(static_cast<int32_t>(entries.Get().size()));
     out.Bytes(entries.Get());
+    PackageRecordBytes manifest;
+    manifest.Bytes(out.Get());
+    manifest.U8(PackageConstants::TextureRefSentinel);
+    manifest.String(atlasName);
+    mManifestRecords.push_back(std::move(manifest.Get()));
     out.U8(PackageConstants::TextureSentinel);
     NamedTextureBody(out, atlas);
     mRecords.push_back(std::move(out.Get()));
@@ -322,24 +328,43 @@ std::vector<uint8_t> PackageWriter::Build(PackageCompression compression, uint32
     return std::move(file.Get());
 }
 
+std::vector<uint8_t> PackageWriter::BuildManifest(uint32_t version) const
+{
+    PackageRecordBytes file;
+    file.I32(static_cast<int32_t>(version & PackageConstants::VersionMask));
+    for (const std::vector<uint8_t>& record : mManifestRecords)
+        file.Bytes(record);
+    file.U8(static_cast<uint8_t>(PackageRecord::EndOfFile));
+    return std::move(file.Get());
+}
+
+namespace
+{
+bool WritePackageBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    const bool written = file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (file != nullptr)
+        std::fclose(file);
+    if (!written)
+        error = "cannot write " + path;
+    return written;
+}
+}  // namespace
+
+bool PackageWriter::WriteManifest(const std::string& directory, const std::string& name, uint32_t version,
+                                  std::string& error) const
+{
+    return WritePackageBytes(directory + "/" + name + ".pkg_manifest", BuildManifest(version), error);
+}
+
 bool PackageWriter::Write(const std::string& directory, const std::string& name, PackageCompression compression,
                           uint32_t version, std::string& error) const
 {
     const std::vector<uint8_t> bytes = Build(compression, version, error);
     if (bytes.empty())
         return false;
-    const std::string path = directory + "/" + name + ".pkg";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-    {
-        error = "cannot write " + path;
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    std::fclose(file);
-    if (!written)
-        error = "cannot write " + path;
-    return written;
+    return WritePackageBytes(directory + "/" + name + ".pkg", bytes, error);
 }
 
 }  // namespace vel

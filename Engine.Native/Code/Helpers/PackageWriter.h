@@ -43,12 +43,18 @@ public:
 
     // The whole file; empty (with `error` set) when a record does not fit a chunk.
     std::vector<uint8_t> Build(PackageCompression compression, uint32_t version, std::string& error) const;
+    // The manifest: the includes and the atlases' entries, never compressed.
+    std::vector<uint8_t> BuildManifest(uint32_t version) const;
     // Writes "<directory>/<name>.pkg".
     bool Write(const std::string& directory, const std::string& name, PackageCompression compression,
                uint32_t version, std::string& error) const;
 
+    bool WriteManifest(const std::string& directory, const std::string& name, uint32_t version,
+                       std::string& error) const;
+
 private:
     std::vector<std::vector<uint8_t>> mRecords;
+    std::vector<std::vector<uint8_t>> mManifestRecords;
 };
 
 }  // namespace vel

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -340,6 +341,72 @@ TEST_F(GameAssetManagerTest, WrittenAtlasFramesKeepTheirTrimAndSize)
     const Rectangle& b = glow->mRect;
     EXPECT_TRUE(a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y)
         << "packed apart";
+}
+
+TEST_F(GameAssetManagerTest, ManifestHandlesReceiveTheirTextureFromThePackage)
+{
+    PackageWriter writer;
+    ASSERT_TRUE(writer.AddAtlas("Atlases/Ui", {SolidImage("Ui/Button", 8, 4, 0), SolidImage("Ui/Button_mask", 8, 4, 0)}));
+    std::string error;
+    ASSERT_TRUE(writer.Write(mDir.Path(), "Ui", PackageCompression::Lz4, 5, error)) << error;
+    ASSERT_TRUE(writer.WriteManifest(mDir.Path(), "Ui", 5, error)) << error;
+
+    LogCapture log;
+    mAssets.LoadPackage(HashGuid("Ui"), 1);
+    EXPECT_TRUE(log.Contains("Start reading manifest Ui"));
+    EXPECT_TRUE(log.Contains("Package Loaded: Ui"));
+    const TextureHandle button = mAssets.FindTextureHandle(HashGuid("Ui/Button"));
+    EXPECT_FALSE(mAssets.IsMissingTexture(button)) << "the package delivered the pixels";
+    const TextureData* slot = TextureHandleManager::Get(button);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->mSibling, mAssets.FindTextureHandle(HashGuid("Ui/Button_mask"))) << "linked to its mask";
+
+    // Unloaded and loaded again: the manifest is remembered, not read from the file again.
+    mAssets.UnloadPackage(HashGuid("Ui"));
+    EXPECT_FALSE(mAssets.FindTextureHandle(HashGuid("Ui/Button")).IsValid());
+    std::filesystem::remove(mDir.File("Ui.pkg_manifest"));
+    log.Clear();
+    mAssets.LoadPackage(HashGuid("Ui"), 1);
+    EXPECT_TRUE(log.Contains("Start reading manifest Ui"));
+    EXPECT_FALSE(mAssets.IsMissingTexture(mAssets.FindTextureHandle(HashGuid("Ui/Button"))));
+}
+
+TEST_F(GameAssetManagerTest, AManifestThatCannotBeReadLeavesThePackageToLoadAlone)
+{
+    PackageWriter writer;
+    ASSERT_TRUE(writer.AddAtlas("Atlases/Old", {SolidImage("Old/Frame", 4, 4, 0)}));
+    std::string error;
+    ASSERT_TRUE(writer.Write(mDir.Path(), "Old", PackageCompression::None, 5, error)) << error;
+    struct Case
+    {
+        const char* mWhat;
+        std::vector<uint8_t> mManifest;
+        const char* mLine;
+    };
+    std::vector<uint8_t> compressed = writer.BuildManifest(5);
+    compressed[0] |= 0x20;
+    std::vector<uint8_t> broken = writer.BuildManifest(5);
+    broken[4] = 0x42;
+    const Case cases[] = {
+        {"header word 4", writer.BuildManifest(4), "Old: package version 4 expecting >= 5"},
+        {"compressed", compressed, "compressed manifest files are unsupported: Old.pkg_manifest"},
+        {"unknown record", broken, "Error reading Old.pkg_manifest"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        GameAssetManager assets;
+        GameAssetManager::Initialize(&assets, kResourcePackages1080);
+        std::ofstream(mDir.File("Old.pkg_manifest"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.mManifest.data()), static_cast<std::streamsize>(c.mManifest.size()));
+        test::AssertRecorder asserts;
+        LogCapture log;
+        assets.LoadPackage(HashGuid("Old"), 1);
+        EXPECT_TRUE(log.Contains(c.mLine));
+        EXPECT_TRUE(log.Contains("Package Loaded: Old"));
+        EXPECT_FALSE(assets.IsMissingTexture(assets.FindTextureHandle(HashGuid("Old/Frame"))));
+        assets.Dispose();
+    }
 }
 
 TEST_F(GameAssetManagerTest, PackagesLargerThanAChunkFollowTheGrid)
