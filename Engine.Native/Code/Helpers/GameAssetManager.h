@@ -107,6 +107,10 @@ uint32_t StripSuffix(std::string_view name, std::string& base);
 // literal run or a back-reference).
 size_t DecompressLzf(const uint8_t* input, size_t inputSize, uint8_t* output, size_t outputSize);
 
+// A name in a record: a content string; empty (after a logged error) when unreadable or when it
+// holds a NUL, which no name may.
+std::string ReadPackageRecordName(IStream& stream);
+
 // A package name that stays inside the package directory: not empty, no ".." segment, no leading
 // "/" or "\", no ':'.
 bool IsSafePackageName(std::string_view name);

@@ -171,7 +171,7 @@ ReadStatus GameAssetManager::ReadManifestBinkAtlas(IStream& stream, ManifestChun
         VEL_LOG(kLogError, "Error incorrect bink atlas version %d, only support for %u or greater ", version, 1u);
         return ReadStatus::Error;
     }
-    const std::string text = ReadContentString(stream);
+    const std::string text = ReadPackageRecordName(stream);
     int32_t width = 0;
     int32_t height = 0;
     if (text.empty() || !ReadManifestInt32(stream, width) || !ReadManifestInt32(stream, height))

@@ -1,6 +1,7 @@
 #include "Code/Audio/AudioManager.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Helpers/GameAssetManager.h"
+#include "Code/Helpers/Serialization/ContentReader.h"
 #include "Code/Rendering/ForgeRenderer.h"
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Platform/Os/FileSystem.h"
@@ -51,6 +52,17 @@ size_t DecompressLzf(const uint8_t* input, size_t inputSize, uint8_t* output, si
             output[out] = output[out - distance];
     }
     return out;
+}
+
+std::string ReadPackageRecordName(IStream& stream)
+{
+    std::string text = ReadContentString(stream);
+    if (text.find('\0') != std::string::npos)
+    {
+        VEL_LOG(kLogError, "Refused a package record name holding a NUL byte");
+        return std::string();
+    }
+    return text;
 }
 
 bool IsSafePackageName(std::string_view name)

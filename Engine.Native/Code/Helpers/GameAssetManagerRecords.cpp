@@ -68,7 +68,7 @@ int64_t AtlasEntryFixedBytes(int32_t version)
 HashGuid GameAssetManager::ReadTextureWithName(IStream& stream, Texture2D*& texture)
 {
     texture = nullptr;
-    const std::string text = ReadContentString(stream);
+    const std::string text = ReadPackageRecordName(stream);
     int32_t size = 0;
     if (!ReadRecordInt32(stream, size) || size < 0)
     {
@@ -124,7 +124,7 @@ bool GameAssetManager::SkipTextureWithName(IStream& stream)
 
 HashGuid GameAssetManager::ReadTextureReference(IStream& stream)
 {
-    const std::string text = ReadContentString(stream);
+    const std::string text = ReadPackageRecordName(stream);
     return text.empty() ? HashGuid() : InternSlashed(text);
 }
 
@@ -211,7 +211,7 @@ ReadStatus GameAssetManager::ReadTexture(IStream& stream, NameList& names)
 
 ReadStatus GameAssetManager::ReadTexture3D(IStream& stream, NameList& names)
 {
-    const std::string text = ReadContentString(stream);
+    const std::string text = ReadPackageRecordName(stream);
     int32_t size = 0;
     if (!ReadRecordInt32(stream, size) || size < 0 || size > RecordBytesLeft(stream) || text.empty())
     {
@@ -261,7 +261,7 @@ ReadStatus GameAssetManager::ReadBink(IStream& stream, NameList& names)
     float scale = 1.0f;
     if (version > 0 && !ReadRecordFloat(stream, scale))
         return ReadStatus::Error;
-    const std::string text = ReadContentString(stream);
+    const std::string text = ReadPackageRecordName(stream);
     if (text.empty())
     {
         VEL_LOG(kLogError, "Error reading Bink: the movie has no name");
@@ -276,7 +276,7 @@ ReadStatus GameAssetManager::ReadBink(IStream& stream, NameList& names)
 
 ReadStatus GameAssetManager::ReadInclude(IStream& stream, NameQueue& queue)
 {
-    const std::string text = ReadContentString(stream);
+    const std::string text = ReadPackageRecordName(stream);
     if (!IsSafePackageName(text))
     {
         VEL_LOG(kLogError, "Refused include \"%s\": a package name must stay inside the package directory", text.c_str());
@@ -312,7 +312,7 @@ bool GameAssetManager::ReadAtlasEntries(IStream& stream, bool packageRecord, std
     out.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
     {
-        const std::string text = ReadContentString(stream);
+        const std::string text = ReadPackageRecordName(stream);
         int32_t fields[10] = {};
         for (int32_t& field : fields)
             if (!ReadRecordInt32(stream, field))
@@ -574,7 +574,7 @@ ReadStatus GameAssetManager::ReadBinkAtlas(IStream& stream, float& scale)
     int32_t version = 0;
     if (!ReadRecordLittleInt32(stream, version) || version < 1)
         return ReadStatus::Error;
-    const std::string text = ReadContentString(stream);
+    const std::string text = ReadPackageRecordName(stream);
     int32_t width = 0;
     int32_t height = 0;
     if (text.empty() || !ReadRecordInt32(stream, width) || !ReadRecordInt32(stream, height))

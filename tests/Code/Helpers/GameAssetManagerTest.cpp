@@ -244,6 +244,9 @@ TEST_F(GameAssetManagerTest, BrokenPackagesAreMarkedLoadedWithAnError)
     unknown.U8(0x42);
     test::PackageBytes pastTheChunk;
     pastTheChunk.U8(static_cast<uint8_t>(PackageRecord::Texture)).String("Cut").I32(1000);
+    test::PackageBytes nulName;
+    nulName.U8(static_cast<uint8_t>(PackageRecord::Texture));
+    test::NamedTexture(nulName, std::string("Dev\0Missing", 11), 2, 2);
     test::PackageBytes hugeAtlas;
     hugeAtlas.U8(static_cast<uint8_t>(PackageRecord::TextureAtlas)).I32(12).I32(PackageConstants::AtlasMagic).I32(4).I32(
         0x7FFFFFFF);
@@ -271,6 +274,7 @@ TEST_F(GameAssetManagerTest, BrokenPackagesAreMarkedLoadedWithAnError)
     const Case cases[] = {
         {"unknown record", test::PackageFile(unknown, test::Packing::Raw), "Unknown asset type: 66"},
         {"texture past its chunk", test::PackageFile(pastTheChunk, test::Packing::Lz4), "position + size"},
+        {"a name holding a NUL", test::PackageFile(nulName, test::Packing::Raw), "holding a NUL"},
         {"more atlas entries than bytes", test::PackageFile(hugeAtlas, test::Packing::Raw), "Error reading atlas"},
         {"entry scale 0", test::PackageFile(zeroScale, test::Packing::Raw), "scale 0 x 1"},
         {"old version", test::PackageFile(ArtRecords(), test::Packing::Raw, 4), "package version 4 expecting >= 5"},
