@@ -11,6 +11,12 @@ GameAssetManager* AssetManager::Instance()
     return GameAssetManager::sInstance;
 }
 
+SpriteFont* AssetManager::GetSpriteFont(HashGuid name)
+{
+    GameAssetManager* manager = Instance();
+    return manager != nullptr ? manager->GetSpriteFont(name) : nullptr;
+}
+
 void AssetManager::UnloadPackageWhenIdle(HashGuid name)
 {
     RenderCommands::WaitUntilDrained(RenderCommands::kWaitForever);

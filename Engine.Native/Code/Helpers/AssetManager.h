@@ -6,6 +6,7 @@ namespace vel
 {
 
 class GameAssetManager;
+class SpriteFont;
 
 namespace AssetManager
 {
@@ -14,6 +15,8 @@ GameAssetManager* Instance();
 // Waits until no recorded frame is left to draw (so none still uses the package's textures), then
 // unloads the package.
 void UnloadPackageWhenIdle(HashGuid name);
+// The manager's cached font of the name; null without a manager or a font.
+SpriteFont* GetSpriteFont(HashGuid name);
 }  // namespace AssetManager
 
 }  // namespace vel

@@ -4,6 +4,7 @@
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/ForgeTexture.h"
+#include "Code/Rendering/SpriteFont.h"
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Log.h"
@@ -277,6 +278,27 @@ TextureHandle GameAssetManager::FindBinkAtlasHandle(HashGuid name) const
     return found != mBinkAtlasHandles.end() ? found->second : TextureHandle();
 }
 
+void GameAssetManager::UnloadSpriteFont(const char* name)
+{
+    const HashGuid guid = HashGuid::Find(name != nullptr ? name : "");
+    std::lock_guard<std::mutex> lock(mContentMutex);
+    const auto found = mSpriteFonts.find(guid);
+    if (found == mSpriteFonts.end())
+        return;
+    TextureHandleManager::FreeSpriteFont(found->second);
+    mSpriteFonts.erase(found);
+}
+
+uint64_t GameAssetManager::GetFontTextureMemory() const
+{
+    std::lock_guard<std::mutex> lock(mContentMutex);
+    uint64_t bytes = 0;
+    for (const auto& [name, font] : mSpriteFonts)
+        if (font != nullptr && font->GetTexture() != nullptr)
+            bytes += font->GetTexture()->mSize;
+    return bytes;
+}
+
 bool GameAssetManager::HasAtlasOwner(HashGuid name) const
 {
     return mAtlasOwners.count(name) != 0;
@@ -300,6 +322,7 @@ void GameAssetManager::ReleaseAll()
     mTextures = {};
     mHotloadTextures = {};
     mTextures3D = {};
+    mSpriteFonts = {};
     mBinks = {};
     mTextureHandles = {};
     mReferenceCounts = {};

@@ -43,6 +43,7 @@ namespace vel
 
 class IStream;
 class MemoryStream;
+class SpriteFont;
 class Texture2D;
 class Texture3D;
 struct BinkFile;
@@ -210,12 +211,18 @@ public:
     // The movie's record; its bink atlas's entry (when it has one) is copied into `entry`.
     BinkFile* GetBink(HashGuid name, TextureAtlasEntry& entry);
     TextureHandle FindBinkAtlasHandle(HashGuid name) const;
+    // Removes the font from the cache and gives it back to its pool.
+    void UnloadSpriteFont(const char* name);
+    // Bytes of the textures of the cached sprite fonts.
+    uint64_t GetFontTextureMemory() const;
     void LogPackageMemory() const;
     void ReleaseAll();
 
     // Content cache: the texture being built out of a package, else read from the content folder;
     // null results are cached too.
     Texture2D* GetTexture2DContent(HashGuid name);
+    // The font read from "Content/Fonts/bin"; null results are cached too.
+    SpriteFont* GetSpriteFont(HashGuid name);
     // The content-folder path of a name: trimmed, the folder prefix cut, ".xnb" added when the
     // name has no extension.
     static std::string GetContentPath(std::string_view name);
@@ -259,6 +266,7 @@ private:
     HashGuid ReadTextureReference(IStream& stream);
     bool SkipTextureReference(IStream& stream);
     Texture2D* ReadTexture2DContentFile(HashGuid name);
+    SpriteFont* ReadSpriteFontContentFile(HashGuid name);
 
     // Creates the handles of the staged entries of atlas `atlasName` (caller holds the write side
     // of mAccessCheck). Without a texture they wait in mPendingHandles. Every handle adds a
@@ -284,6 +292,7 @@ private:
     std::unordered_map<HashGuid, Texture2D*, HashGuidHash> mTextures;
     std::unordered_map<HashGuid, Texture2D*, HashGuidHash> mHotloadTextures;
     std::unordered_map<HashGuid, Texture3D*, HashGuidHash> mTextures3D;
+    std::unordered_map<HashGuid, SpriteFont*, HashGuidHash> mSpriteFonts;
     std::unordered_map<HashGuid, BinkFile*, HashGuidHash> mBinks;
     std::unordered_map<HashGuid, HashGuid, HashGuidHash> mAtlasOwners;
     std::unordered_map<HashGuid, int32_t, HashGuidHash> mReferenceCounts;

@@ -165,6 +165,40 @@ Texture2D* GameAssetManager::ReadTexture2DContentFile(HashGuid name)
     return ReadTexture2DAssetContent(*stream, name.c_str());
 }
 
+SpriteFont* GameAssetManager::GetSpriteFont(HashGuid name)
+{
+    {
+        std::lock_guard<std::mutex> lock(mContentMutex);
+        const auto found = mSpriteFonts.find(name);
+        if (found != mSpriteFonts.end() && found->second != nullptr)
+            return found->second;
+    }
+    SpriteFont* font = ReadSpriteFontContentFile(name);
+    std::lock_guard<std::mutex> lock(mContentMutex);
+    SpriteFont*& cached = mSpriteFonts[name];
+    // Two threads may read the same font; the one that stored first keeps its font.
+    if (cached != nullptr && font != nullptr)
+    {
+        TextureHandleManager::FreeSpriteFont(font);
+        return cached;
+    }
+    cached = font;
+    return font;
+}
+
+SpriteFont* GameAssetManager::ReadSpriteFontContentFile(HashGuid name)
+{
+    if (name.empty())
+        return nullptr;
+    FileStream file;
+    if (!file.Open(kResourceFonts, GetContentPath(name.c_str()), kFileRead | kFileBinary))
+        return nullptr;
+    int32_t version = 0;
+    if (!ReadContentFileHeader(file, name.c_str(), version))
+        return nullptr;
+    return ReadSpriteFontContent(file, name.c_str(), version);
+}
+
 std::string GameAssetManager::GetContentPath(std::string_view name)
 {
     const std::string folder = FileSystem::GetResourceDirectory(kResourceContent) + "/";

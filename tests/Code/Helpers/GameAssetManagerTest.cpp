@@ -2,6 +2,7 @@
 
 #include "Code/Helpers/PackageWriter.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Rendering/SpriteFont.h"
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Code/Helpers/PackageFixtures.h"
 #include "Platform/Os/FileSystem.h"
@@ -436,6 +437,26 @@ TEST_F(GameAssetManagerTest, PackagesLargerThanAChunkFollowTheGrid)
         EXPECT_EQ(EntryOf("Big/Flat")->mSourceHeight, 2100);
         mAssets.UnloadPackage(HashGuid("Big"));
     }
+}
+
+TEST_F(GameAssetManagerTest, SpriteFontsAreReadOnceAndGivenBack)
+{
+    test::ContentBytes file;
+    file.Raw("XNBw").U8(6).U8(0).I32(0).Bytes(test::MakeSpriteFont(6));
+    const std::string saved = FileSystem::GetResourceDirectory(kResourceFonts);
+    FileSystem::SetResourceDirectory(kResourceFonts, mDir.Path());
+    std::ofstream(mDir.File("Body.xnb"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.Get().data()), static_cast<std::streamsize>(file.Size()));
+
+    SpriteFont* font = mAssets.GetSpriteFont(HashGuid("Body"));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(mAssets.GetSpriteFont(HashGuid("Body")), font) << "cached";
+    EXPECT_EQ(mAssets.GetFontTextureMemory(), 8u * 8u * 4u);
+    EXPECT_EQ(mAssets.GetSpriteFont(HashGuid("Absent")), nullptr);
+    mAssets.UnloadSpriteFont("Body");
+    EXPECT_EQ(mAssets.GetFontTextureMemory(), 0u);
+    EXPECT_EQ(TextureHandleManager::GetUsedCount(TexturePool::SpriteFont), 0);
+    FileSystem::SetResourceDirectory(kResourceFonts, saved);
 }
 
 TEST_F(GameAssetManagerTest, BinkAtlasOffsetsCentreTheTrimmedFrame)
