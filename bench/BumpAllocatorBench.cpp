@@ -1,5 +1,7 @@
 // Scratch allocation as its users do it: take a mark, allocate a batch of blocks of one size,
-// write into each, release the batch. The bump allocators against malloc/free of the same batch.
+// write into each, release the batch. The bump allocators against malloc/free of the same batch;
+// the shared (atomic) allocator's figure is the one set against malloc. Run in a Release build,
+// pinned: taskset -c 0,1 build/release/bench/BumpAllocatorBench
 #include "Code/Helpers/BumpAllocator.h"
 
 #include <benchmark/benchmark.h>

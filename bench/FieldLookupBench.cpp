@@ -1,8 +1,9 @@
-// The weapon record's lookup by name (its table's sorted hash index, then one comparison) beside a
+// The weapon record's lookup by name (the name hashed once, its table's slot of that hash, then one
+// comparison; a miss goes on to the base fields with the same hash) beside a
 // tsl::robin_map from the same names to the same table rows. Each side answers every name the
 // lookup offers, then as many names it does not (unknown names, and offered ones in other letter
 // case), and turns a found row into the field's address as the lookup does. Run in a Release
-// build, pinned: taskset -c 4-7 build/release/bench/FieldLookupBench
+// build, pinned: taskset -c 0,1 build/release/bench/FieldLookupBench
 #include "Code/DataStructures/FieldTable.h"
 #include "Code/DataStructures/WeaponData.h"
 

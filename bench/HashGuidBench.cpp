@@ -1,9 +1,11 @@
-// String ids against std::unordered_map<std::string, uint32_t> on the same texts: interning texts
-// already known, interning new texts into an empty table, and finding known and unknown texts.
-// Each pair runs over the same std::string objects, so neither side pays a conversion.
+// String ids against std::unordered_map<std::string, uint32_t> and Abseil's flat_hash_map of the
+// same on the same texts: interning texts already known, interning new texts into an empty table,
+// and finding known and unknown texts. Each side runs over the same std::string objects, so none
+// pays a conversion. Run in a Release build, pinned: taskset -c 0,1 build/release/bench/HashGuidBench
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/StringInternTable.h"
 
+#include <absl/container/flat_hash_map.h>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -56,9 +58,13 @@ void InternKnownTexts()
         HashGuid::InternString(text);
 }
 
-std::unordered_map<std::string, uint32_t> MakeKnownMap()
+using StdMap = std::unordered_map<std::string, uint32_t>;
+using FlatMap = absl::flat_hash_map<std::string, uint32_t>;
+
+template <typename Map>
+Map MakeKnownMap()
 {
-    std::unordered_map<std::string, uint32_t> map;
+    Map map;
     uint32_t next = 1;
     for (const std::string& text : KnownTexts())
         map.try_emplace(text, next++);
@@ -81,9 +87,10 @@ void BM_HashGuidInternKnown(benchmark::State& state)
 }
 BENCHMARK(BM_HashGuidInternKnown);
 
-void BM_UnorderedMapInternKnown(benchmark::State& state)
+template <typename Map>
+void BM_MapInternKnown(benchmark::State& state)
 {
-    std::unordered_map<std::string, uint32_t> map = MakeKnownMap();
+    Map map = MakeKnownMap<Map>();
     const std::vector<std::string>& texts = KnownTexts();
     uint32_t next = static_cast<uint32_t>(map.size()) + 1;
     for (auto _ : state)
@@ -91,7 +98,8 @@ void BM_UnorderedMapInternKnown(benchmark::State& state)
             benchmark::DoNotOptimize(map.try_emplace(text, next).first->second);
     SetItems(state);
 }
-BENCHMARK(BM_UnorderedMapInternKnown);
+BENCHMARK_TEMPLATE(BM_MapInternKnown, StdMap)->Name("BM_UnorderedMapInternKnown");
+BENCHMARK_TEMPLATE(BM_MapInternKnown, FlatMap)->Name("BM_FlatMapInternKnown");
 
 // New texts go into an empty table each iteration; making the table is not timed.
 void BM_HashGuidInternNew(benchmark::State& state)
@@ -147,16 +155,18 @@ void BM_HashGuidFindKnown(benchmark::State& state)
 }
 BENCHMARK(BM_HashGuidFindKnown);
 
-void BM_UnorderedMapFindKnown(benchmark::State& state)
+template <typename Map>
+void BM_MapFindKnown(benchmark::State& state)
 {
-    std::unordered_map<std::string, uint32_t> map = MakeKnownMap();
+    Map map = MakeKnownMap<Map>();
     const std::vector<std::string>& texts = KnownTexts();
     for (auto _ : state)
         for (const std::string& text : texts)
             benchmark::DoNotOptimize(map.find(text));
     SetItems(state);
 }
-BENCHMARK(BM_UnorderedMapFindKnown);
+BENCHMARK_TEMPLATE(BM_MapFindKnown, StdMap)->Name("BM_UnorderedMapFindKnown");
+BENCHMARK_TEMPLATE(BM_MapFindKnown, FlatMap)->Name("BM_FlatMapFindKnown");
 
 void BM_HashGuidFindMissing(benchmark::State& state)
 {
@@ -169,15 +179,17 @@ void BM_HashGuidFindMissing(benchmark::State& state)
 }
 BENCHMARK(BM_HashGuidFindMissing);
 
-void BM_UnorderedMapFindMissing(benchmark::State& state)
+template <typename Map>
+void BM_MapFindMissing(benchmark::State& state)
 {
-    std::unordered_map<std::string, uint32_t> map = MakeKnownMap();
+    Map map = MakeKnownMap<Map>();
     const std::vector<std::string>& texts = MissingTexts();
     for (auto _ : state)
         for (const std::string& text : texts)
             benchmark::DoNotOptimize(map.find(text));
     SetItems(state);
 }
-BENCHMARK(BM_UnorderedMapFindMissing);
+BENCHMARK_TEMPLATE(BM_MapFindMissing, StdMap)->Name("BM_UnorderedMapFindMissing");
+BENCHMARK_TEMPLATE(BM_MapFindMissing, FlatMap)->Name("BM_FlatMapFindMissing");
 }  // namespace
 }  // namespace vel

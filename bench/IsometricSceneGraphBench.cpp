@@ -1,12 +1,13 @@
 // The isometric scene graph on scenes of overlapping boxes (a few hundred to several thousand,
 // about one in forty an overlay effect over things that draw effects on top, which closes cycles)
 // beside Boost.Graph on the same edges:
-// - Build: UpdateNodes of every node of a new graph, then Sort (edges found and numbered);
+// - Build: UpdateNodes of every node of a new graph, then Sort (edges found and numbered); its
+//   digest counter sums up every edge, edge order and number, so a faster build shows it kept them;
 // - Resort: one moved node updated, and Sort when the update asks for one (the per-frame case);
 // - Sort: Sort alone on a built graph;
 // - BoostScc: strong_components on the graph's edges, then topological_sort of the components'
 //   graph: the same numbering work as Sort, without our order rules.
-// Run in a Release build, pinned: taskset -c 4-7 build/release/bench/IsometricSceneGraphBench
+// Run in a Release build, pinned: taskset -c 0,1 build/release/bench/IsometricSceneGraphBench
 #include "Code/Helpers/IsometricSceneGraph.h"
 
 #include <benchmark/benchmark.h>
@@ -74,6 +75,27 @@ IsometricSceneGraph BuildGraph(const std::vector<Node>& nodes)
     return graph;
 }
 
+// A 32-bit digest of every node's edges, their stored orders and its draw number: a change to the
+// graph's internals that alters any of them shows here.
+uint32_t Digest(const IsometricSceneGraph& graph, const std::vector<Node>& nodes)
+{
+    uint32_t digest = 2166136261u;
+    const auto mix = [&digest](uint32_t value) { digest = (digest ^ value) * 16777619u; };
+    for (const Node& node : nodes)
+    {
+        mix(static_cast<uint32_t>(graph.FindOrder(node.Key).value_or(-1)));
+        if (const IsometricSceneGraph::EntitySet* behind = graph.GetOutgoing(node.Key))
+        {
+            for (Entity other : *behind)
+            {
+                mix(other.ToWord());
+                mix(static_cast<uint32_t>(graph.GetEdgeOrder(node.Key, other).value_or(SortOrder::DontMatter)));
+            }
+        }
+    }
+    return digest;
+}
+
 void BM_Build(benchmark::State& state)
 {
     const std::vector<Node> nodes = MakeScene(static_cast<uint32_t>(state.range(0)));
@@ -91,6 +113,7 @@ void BM_Build(benchmark::State& state)
         cycles += component.size() > 1 ? 1 : 0;
     state.counters["edges"] = static_cast<double>(edges);
     state.counters["cycles"] = static_cast<double>(cycles);
+    state.counters["digest"] = static_cast<double>(Digest(graph, nodes));
 }
 
 void BM_Resort(benchmark::State& state)

@@ -4,7 +4,7 @@
 // - Gather: LightDrawGrid over each group's grid, each light once, with the bounds test only in
 //   the squares the view covers in part;
 // - RTree: one rtree per group (quadratic<16>, bulk-loaded), queried with intersects(view).
-// Run in a Release build, pinned: taskset -c 4-7 build/release/bench/LightGatherBench
+// Run in a Release build, pinned: taskset -c 0,1 build/release/bench/LightGatherBench
 #include "Code/ECS/EntityManager.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Rendering/ForgeTexture.h"

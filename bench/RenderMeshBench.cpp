@@ -1,7 +1,8 @@
 // The mesh assignment and build of one recorded frame of 40,000 sprites, half of them static, with
 // the static-mesh cache on (the static half reused after the first frame) and off (every mesh
 // rebuilt), on the render thread alone (argument -1) and through the parallel build on 1, 2 and
-// all workers (argument 0: the processors this process may run on, minus one).
+// all workers (argument 0: the processors this process may run on, minus one). Run in a Release
+// build, pinned: taskset -c 0,1 build/release/bench/RenderMeshBench
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/JobSystem.h"
 #include "Code/Rendering/Drawable.h"

@@ -221,7 +221,7 @@ App::~App()
         ProfileManager::SaveProfileLocal(ProfileManager::sCurrentProfileName, false, false);
     VEL_DELETE(mScreenManager);
     mScreenManager = nullptr;
-    AudioManager::CleanUp();
+    AudioManager::Shutdown();
     World::Exit();
     GameDataManager::Release();
     ScriptManager::Shutdown();

@@ -52,6 +52,8 @@ protected:
         RenderCommands::Initialize(test::SmallRingCapacities());
         mSavedSaveRoot = FileSystem::GetResourceDirectory(kResourceSaveRoot);
         FileSystem::SetResourceDirectory(kResourceSaveRoot, mSaves.Path());
+        mSavedScripts = FileSystem::GetResourceDirectory(kResourceScripts);
+        FileSystem::SetResourceDirectory(kResourceScripts, test::DataPath("../../Content/Scripts"));
         ASSERT_TRUE(mDevice.Init());
         sLocalSaveDevice = &mDevice;
         ProfileManager::sCurrentProfileName = "Profile1";
@@ -81,11 +83,13 @@ protected:
         ProfileManager::CleanUp();
         ProgressManager::sLastLoadTime = DateTime();
         FileSystem::SetResourceDirectory(kResourceSaveRoot, mSavedSaveRoot);
+        FileSystem::SetResourceDirectory(kResourceScripts, mSavedScripts);
         test::RestoreEveryOptionDefault();
     }
 
     test::TempDir mSaves;
     std::string mSavedSaveRoot;
+    std::string mSavedScripts;
     PCSaveDevice mDevice;
     App* mApp = nullptr;
     std::vector<std::string> mCalls;
@@ -98,8 +102,11 @@ TEST_F(AppResetTest, ResetRunsItsStepsInOrderAndKeepsOnlyTheGameplayScreens)
     LogCapture capture;
     mApp->Reset(false);
 
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"ResetElementFades", "ClearPendingList", "ProgressManager Reset", "Restart",
+    // The script host's restart drops the debug keys of its handlers first, then reloads the game.
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"ResetElementFades", "ProgressManager Reset", "UnregisterDebugKeys",
                                                 "ResetAll 1", "ClearDebugOverlay"}));
+    EXPECT_TRUE(capture.Contains("Loading Main.lua"));
+    EXPECT_TRUE(capture.Contains("Loading RoomLogic.lua"));
     ScreenManager* screens = mApp->GetScreenManager();
     ASSERT_EQ(screens->GetScreenCount(), 2u);
     EXPECT_STREQ(screens->GetScreen(0)->GetName(), "GameplayScreen");

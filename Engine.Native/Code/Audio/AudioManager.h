@@ -1,101 +1,325 @@
 #pragma once
-// AudioManager: the game's audio, a static class.
+// AudioManager: the game's audio, a static class over the audio layer (Platform/AudioEngine).
 //
-// The audio system itself (events, banks, buses, voices) is not built; until it is, the calls
-// that would reach it are stand-ins (AudioManagerLeastForm.cpp).
+// Lifecycle. The state starts Disabled. Initialize (once at launch on the loading thread, or from
+// StaticUpdate after a restart) creates and configures the layer, loads the start-up banks and
+// leaves the state Loading once a bank loaded; StaticUpdate then checks the banks' sample data each
+// step until Ready, and runs the per-step update (Update) while Loading or Ready. A failed start-up
+// leaves Disabled (or Initializing with no Studio system after an early failure); nothing plays
+// then. Restart disposes on the next step and starts again 3 seconds of steps later. CleanUp
+// releases everything of the layer; Shutdown also frees the channel pools and the callback ring.
 //
-// The channels are kept as bookkeeping, so that callers see a playing budget: a sound that
-// SoundCue::PlayOnThing starts gets the next channel id (from 1) and counts as playing until
-// StopSound or FadeOutSound ends it. Event distances come from a table that SetEventMaxDistance
-// fills. The listener follows its thing while the thing's entity lives. CleanUp and ResetAll
-// forget every channel; CleanUp also the listener and the cached distances. Main thread only.
+// Threads. mState is an atomic byte written by exchange, readable anywhere. Initialize, bank loads
+// and StaticUpdate are serialised by one start-up lock: a step that finds start-up or a bank load
+// running on another thread does nothing. Everything else (play functions, channel control, the
+// update) runs on the main thread.
+//
+// Channels are reached by int32 ids handed out from mNextChannelId (1 after every Initialize,
+// wrapping from the largest value to 1); 0 means no channel everywhere.
+#include "Code/Audio/ShuffleBag.h"
+#include "Code/Audio/SoundCue.h"
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/HashGuidHash.h"
 #include "Code/Helpers/Vector2.h"
+#include "Code/Things/ThingHandle.h"
+#include "Platform/AudioEngine/AudioCore.h"
+#include "Platform/AudioEngine/AudioStudio.h"
 
+#include <atomic>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace vel
 {
 
+class AudioChannel;
+class AudioChannel2D;
+class AudioChannel3D;
 class Thing;
-struct SoundCue;
+struct Color;
+
+enum class AudioManagerState : uint8_t
+{
+    Disabled = 0,
+    Initializing = 1,
+    Loading = 2,  // a bank loaded; its sample data are still loading
+    Ready = 3,
+    UpdatesSuspended = 4,
+};
+
+// The package group that loaded a bank. Base banks stay until the manager is cleaned up.
+enum class PackageGroup : uint8_t
+{
+    Weapon = 0,
+    Map = 1,
+    Base = 2,
+};
+
+struct LoadedBank
+{
+    AudioEngine::Studio::Bank mBank;
+    std::string mName;  // without ".bank"
+    PackageGroup mGroup = PackageGroup::Base;
+};
+
+// One actor's voice-over bank.
+struct VoiceBank
+{
+    AudioEngine::Studio::EventDescription mEvent;
+    AudioEngine::Sound mSound;
+    HashGuid mName;
+    std::unordered_map<HashGuid, int32_t, HashGuidHash> mLines;
+    std::unordered_map<HashGuid, ShuffleBag, HashGuidHash> mVariations;
+    PackageGroup mGroup = PackageGroup::Base;
+};
+
+// A channel's finished callbacks waiting for RunCallbacks.
+struct FinishedCallbackEntry
+{
+    SoundCue mCue;
+    FinishedCallbackList mCallbacks;
+};
+
+// A ring of 32 entries over 33 slots (one always free, so full and empty differ). A push into a
+// full ring drops the oldest entry, whose callbacks then never run. Slots keep their callback
+// storage, so steady pushes do not allocate.
+class FinishedCallbackRing
+{
+public:
+    static constexpr uint32_t kCapacity = 32;
+    static constexpr uint32_t kSlots = kCapacity + 1;
+
+    void Reserve();
+    // Frees the slots' storage (capacity 0).
+    void Release();
+    void Clear();
+    void Push(const SoundCue& cue, const FinishedCallbackList& callbacks);
+    // The oldest entry, taken out of the ring; it stays readable until a later push reuses it.
+    FinishedCallbackEntry& Take();
+    bool IsEmpty() const { return mHead == mTail; }
+    uint32_t Size() const { return (mTail + kSlots - mHead) % kSlots; }
+    size_t Capacity() const { return mSlots.empty() ? 0 : kCapacity; }
+
+private:
+    std::vector<FinishedCallbackEntry> mSlots;
+    uint32_t mHead = 0;
+    uint32_t mTail = 0;
+};
+
+struct VolumeTarget
+{
+    float mTarget = 0.0f;
+    float mRate = 0.0f;  // volume units a second
+    bool mStopAtEnd = false;
+    bool mPauseAtEnd = false;
+};
+
+struct ValueTarget
+{
+    float mTarget = 0.0f;
+    float mRate = 0.0f;  // parameter units a second
+};
 
 class AudioManager
 {
 public:
-    // True when `name` names an event of the audio system (a GUID in braces or an event path);
-    // false for null.
-    static bool IsValidSoundName(const char* name);
-
-    // Unless audio is disabled, disposes the audio system on its next update and starts it again
-    // 3.0 seconds later.
+    // --- Lifecycle ---
+    static void Initialize(uint32_t audioDirectory, uint32_t dataDirectory, bool liveUpdate);
+    static bool FModStartup(bool liveUpdate);
+    static void StaticUpdate(float dt);
+    // Unless disabled: dispose on the next step, start again 3 seconds of steps later. Any thread.
     static void Restart();
+    // A restart is waiting for its dispose or its start. Any thread.
+    static bool IsRestartPending();
+    // Unless disabled: UpdatesSuspended for true, Ready for false.
+    static void SetUpdatesSuspended(bool suspended);
+    static void CleanUp();
+    static void Shutdown();
+    static bool IsReady();
+    // Loading or Ready: sounds may start.
+    static bool IsRunning();
+    static AudioManagerState GetState() { return mState.load(); }
+    static const char* GetStateName(AudioManagerState state);
     // Reads "Game/Audio.sjson" again.
     static void ReloadAudioData();
-    // Sets every audio category's bus volume from its option.
-    static void ApplyVolumes();
-    // The per-update turn of the audio system (callbacks, voices).
-    static void StaticUpdate(float dt);
-    // The window gained or lost the input focus.
-    static void OnFocusChanged(bool hasFocus);
-    // Shuts the audio system down and releases its channel pools.
-    static void CleanUp();
-    // Resets every channel and clears the cue cache and the callback lists; the game's reset asks
-    // for the full wipe.
-    static void ResetAll(bool fullWipe);
-    // Pause and resume the master channel group.
-    static void PauseAllGameSound();
-    static void ResumeAllGameSound();
-    // Stops every sound of the master channel group.
-    static void StopAllGameSound();
-    // True while a debug solo channel is active.
-    static bool IsSoloActive();
-    // Forgets the sounds waiting to start.
-    static void ClearPendingList();
-    // Loads the sound bank of that name; on the calling thread when `blocking`. Any thread.
-    static void LoadBank(const char* name, bool blocking);
-    // Unloads the sound bank of that name; a bank that is not loaded is left alone.
+    static void LoadAudioData(uint32_t dataDirectory);
+    // -3 asks for the current driver.
+    static std::string GetDriverName(int32_t driver);
+    // True for success, a stolen channel and an invalid handle; anything else is logged and reported.
+    static bool CheckResult(int32_t result, const char* context, const char* file, int32_t line);
+    static AudioEngine::Result FmodDebugCallback(uint32_t flags, const char* file, int32_t line,
+                                                 const char* function, const char* message);
+    static AudioEngine::Result FmodSystemCallback(AudioEngine::System system, uint32_t type, void* commandData1,
+                                                  void* commandData2);
+    static void* FmodMemAlloc(uint32_t size, uint32_t type, const char* source);
+    static void* FmodMemResize(void* block, uint32_t size, uint32_t type, const char* source);
+    static void FmodMemFree(void* block, uint32_t type, const char* source);
+    static void ReserveStorage();
+    // The machine's physical memory, asked once and cached; the setter replaces the cached value.
+    static uint64_t GetPhysicalMemory();
+    static void SetPhysicalMemory(uint64_t bytes);
+
+    // --- Per-step update ---
+    static void Update(float dt);
+    static void RunCallbacks();
+    static void ReleaseChannel(AudioChannel* channel);
+
+    // --- Banks ---
+    static void LoadBank(std::string_view name, PackageGroup group);
     static void UnloadBank(std::string_view name);
-    // While suspended the per-update turn leaves the audio system alone. Any thread.
-    static void SetUpdatesSuspended(bool suspended);
-    // Every playing sound that follows the thing keeps its last position and stops following.
-    static void DetachThing(const Thing* thing);
-    // Fades the channel to silence over `seconds` and stops it.
-    static void FadeOutSound(uint32_t channel, float seconds);
-    // Stops the channel, fading it out unless `immediate`; false for channel 0 or one that is not
-    // playing.
-    static bool StopSound(uint32_t channel, bool immediate);
+    static void CheckSampleData();
+    static bool IsLoaded();
+    static void LoadStartupBanks();
+    static void LoadVoiceActors();
 
     // --- Channels ---
-    // Starts a channel of the cue on the thing unless `cap` (0 = none) channels are live already;
-    // its id, 0 when refused. Called by SoundCue::PlayOnThing.
-    static uint32_t StartChannel(HashGuid cue, const Thing* thing, int32_t cap);
-    static bool IsPlaying(uint32_t channel);
-    static int32_t GetPlayingSoundCount();
+    static AudioChannel2D* AllocateChannel2D();
+    static AudioChannel3D* AllocateChannel3D();
+    static void FreeChannel2D(AudioChannel2D* channel);
+    static void FreeChannel3D(AudioChannel3D* channel);
+    static const char* DescribeChannel2D(const AudioChannel2D* channel);
+    static const char* DescribeChannel3D(const AudioChannel3D* channel);
+    static uint32_t GetChannels2DInUse();
+    static uint32_t GetChannels3DInUse();
 
-    // --- Listener ---
-    // The listener follows the thing while its entity lives (a null thing is ignored) and moves
-    // to its location now.
+    // --- Channel control (ids of no live channel, and 0, are ignored) ---
+    static AudioChannel* FindChannel(int32_t id);
+    static int32_t GetChannelCount();
+    static void StopChannelAt(int32_t index);
+    static bool IsSoundPaused(int32_t id);
+    static void PauseSound(int32_t id);
+    static void PauseSound(const SoundCue& cue);
+    static void ResumeSound(int32_t id);
+    static void ResumeSound(const SoundCue& cue);
+    static bool StopSound(int32_t id, bool immediate);
+    static bool StopSound(const SoundCue& cue);
+    // Fades to silence and stops; a channel at volume 0 (or without one) is stopped at once.
+    static void FadeOutSound(int32_t id, float duration);
+    // Records a volume fade unless the channel fades already. A duration of 0 or less applies the
+    // volume and the end action at once.
+    static void FadeSound(int32_t id, float target, float duration, bool stopAtEnd, bool pauseAtEnd);
+    static float GetVolume(int32_t id);
+    static void SetVolume(int32_t id, float volume);
+    static void SetVolume(const SoundCue& cue, float volume);
+    static void SetPitch(const SoundCue& cue, float pitch);
+    static void SetTimelinePosition(int32_t id, int32_t milliseconds);
+    static void KeyOffSound(int32_t id);
+    static void SetParameter(int32_t id, const char* name, float value);
+    static float GetParameter(int32_t id, const char* name);
+    static void SetSoundCueValue(int32_t id, const char* name, float value);
+    static float GetSoundCueValue(int32_t id, const char* name);
+    static void FadeParameter(int32_t id, const char* name, float target, float duration);
+    static void CancelParameterFade(int32_t id, const char* name);
+    static void SetSoundSource(int32_t id, Thing* thing, Vector2 location);
+    // Sounds following the thing stay where it is now and stop following it.
+    static void DetachSource(const Thing* thing);
+    // A null thing is reported and changes nothing.
     static void SetListener(Thing* thing);
-    static void SetListenerLocation(Vector2 location);
-    // The listener thing's location while its entity lives, else the last listener location.
     static Vector2 GetListenerLocation();
-
-    // --- Event distances ---
-    // The event's maximum distance, capped at AmbienceDistanceMax and cached per cue. Distances of
-    // 99 or less, an unknown event's 0 among them, are reported (and cached all the same).
-    static float GetEventMaxDistance(const SoundCue& cue);
-    // Enters an event's maximum distance in the table the audio banks would give.
-    static void SetEventMaxDistance(HashGuid cue, float distance);
-    // The audio package's version text.
+    static void SetListenerLocation(Vector2 location);
+    static bool IsListener(const Thing* thing);
+    static void OnFocusChanged(bool focused);
+    static void SetEffectState(const char* name, float value);
+    static int32_t GetMixingChannelId();
+    // -1 unless the name is a line of the voice-over bank of `actor` (0 = the name's actor).
+    static int32_t GetVoiceLineIndex(HashGuid name, HashGuid actor);
+    static HashGuid GetActorFromCue(HashGuid name);
+    // The event's maximum distance, capped at AmbienceDistanceMax and cached per cue.
+    static float GetAmbienceMaxDistance(const SoundCue& cue);
     static const char* GetAudioVersion();
+
+    // --- Playing ---
+    static int32_t PrepareSound(const SoundCue& cue, Thing* thing, const Vector2& location, bool subtitles);
+    static AudioChannel2D* Create2D(SoundCue& cue, bool subtitles, const Color& colour);
+    static AudioChannel3D* Create3D(SoundCue& cue, Thing* thing, Vector2 location, bool subtitles,
+                                    const Color& colour, HashGuid actor);
+    static int32_t StartChannel(AudioChannel* channel, const FinishedCallbackList* callbacks);
+    static bool CanStartSound(const SoundCue& cue, const Thing* thing, int32_t cap);
+    static void SwapSound(HashGuid from, HashGuid to);
+    static void ClearCueOverrides();
+    static void LogPlay(const SoundCue& cue, const Thing* thing, Vector2 location);
+    static bool HasStudioSystem();
+
+    // --- Neighbours not built yet (AudioManagerLeastForm.cpp) ---
+    static bool IsValidSoundName(const char* name);
+    static void LoadEventNames();
+    static void ReadAudioPackageVersion(uint32_t dataDirectory, uint32_t audioDirectory);
+    static AudioEngine::Studio::EventInstance PrePlay(HashGuid name, HashGuid actor);
+    static SoundCueInfo ResolveCue(HashGuid name, HashGuid actor);
+    static void ShowSubtitle(const SoundCue& cue, AudioChannel* channel, Thing* thing, const Color& colour);
+    static void LoadCategories();
+    static void StartMixingControl();
+    static void ApplyVolumes();
+    static bool IsSoloActive();
+    static void EndSolo();
+    static void PauseAllGameSound();
+    static void ResumeAllGameSound();
+    static void StopAllGameSound();
+    // Stops and releases every channel and forgets fades, the listener, the set parameters, the
+    // budget warning and the cue overrides.
+    static void ResetAll(bool fullWipe);
+    static void UpdateSpeechSystem(float dt);
+    static void CleanUpSpeech();
+    static void UpdateSoundBrowser();
+    static void DebugDump();
+
+    // --- State (main thread unless noted) ---
+    static std::atomic<AudioManagerState> mState;  // any thread
+    static AudioEngine::Studio::System mFmodStudioSystemPtr;
+    static AudioEngine::System mFmodCoreSystemPtr;
+    static void* mPoolMemPtr;
+    static int32_t sMemoryPoolSize;
+    static float mStartDelay;
+    static bool mDisposeRequested;
+    static bool mRestarted;
+    static bool mStreamVoiceOver;
+    static uint32_t mAudioDirectory;
+    static uint32_t mDataDirectory;
+    static int32_t mNextChannelId;
+    static std::atomic<int32_t> sFmodErrorReportsLeft;  // any thread
+    static std::atomic<bool> sAllocationFailureLogged;  // any thread
+
+    static std::vector<AudioChannel*> mChannels;
+    static FinishedCallbackRing mFinishedCallbacks;
+    static std::unordered_map<int32_t, VolumeTarget> mVolumeTargets;
+    static std::unordered_map<int32_t, std::unordered_map<std::string, ValueTarget>> mValueTargets;
+    static std::unordered_map<int32_t, std::unordered_set<std::string>> mSetParameters;
+    static std::unordered_map<SoundCue, float, SoundCueHash> mAmbienceDistances;
+    static ThingHandle mListener;
+    static Vector2 mLastListenerLocation;
+    static int32_t mSoundsStartedThisStep;
+    static bool mBudgetWarningShown;
+    static int32_t mSoloChannelId;
+    static std::unordered_map<HashGuid, SoundCue, HashGuidHash> mCueOverrides;
+
+    static std::vector<LoadedBank> mLoadedBanks;
+    static std::vector<LoadedBank> mRememberedBanks;
+    static std::unordered_map<HashGuid, VoiceBank, HashGuidHash> mVoiceBanks;
+    static std::unordered_map<HashGuid, AudioEngine::Studio::EventDescription, HashGuidHash> mProgrammerVODescs;
+    static std::vector<AudioEngine::Studio::EventDescription> mVoiceOverDescriptions;
+    static AudioEngine::Studio::EventDescription mDefaultVODesc;
+    static std::string mAudioVersion;
 
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
-    // Test seam: answers IsValidSoundName in place of the absent audio system while set.
+    // Test seam: answers IsValidSoundName in place of the event names while set.
     static bool (*sValidSoundNameHook)(const char* name);
+
+private:
+    static void SetState(AudioManagerState state) { mState.exchange(state); }
+    static void UpdateChannels();
+    static void CheckBudget();
+    static void UpdateValueTargets(float dt);
+    static void UpdateVolumeTargets(float dt);
+    static int32_t NextChannelId();
 };
+
+// Checks an audio layer result at the caller's place.
+#define VEL_AUDIO_CHECK(result, context) ::vel::AudioManager::CheckResult((result), (context), __FILE__, __LINE__)
 
 }  // namespace vel

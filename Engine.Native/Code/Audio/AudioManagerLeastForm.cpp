@@ -1,22 +1,24 @@
-// Stand-ins of the audio system until it is built. With no audio system running, no event is
-// known (unless the test seam sValidSoundNameHook answers), no solo channel is active and the
-// audio version is empty. The restart, reload, volume, focus, pause, stop, bank, suspension,
-// pending-list and detach calls do nothing but report through AudioManager::sCallRecorder under
-// their own names ("OnFocusChanged <0 or 1>", "LoadBank <name> <0 or 1>", "SetUpdatesSuspended
-// <0 or 1>", "DetachThing <thing id>", ...), and the per-update turn has nothing to do and stays
-// silent. The channel operations report their audio-system share ("CleanUp", "ResetAll <0 or 1>",
-// "FadeOutSound <channel> <seconds>", "StopSound <channel> <0 or 1>") while the manager keeps its
-// bookkeeping; nothing is heard.
-#include "Code/Audio/AudioManagerLeastForm.h"
-
+// Stand-ins of the audio manager's neighbours that are not built yet. Each reports its call through
+// AudioManager::sCallRecorder under its own name.
+//
+// Voice-over, events and subtitles: no event-name table (IsValidSoundName answers only through the
+// test seam sValidSoundNameHook), no voice-over actors or banks, an empty package version. A cue
+// resolves to the event "event:" + its name, and PrePlay creates an instance of that event with no
+// callback; voice lines therefore never occur.
+//
+// Mixing, global controls, speech and developer tools: no categories and no mixing-control channel
+// (GetMixingChannelId answers 0), no solo. Pausing, resuming and stopping all game sound act on the
+// master channel group of a running system. ResetAll stops and releases every channel and forgets
+// the fades, the listener, the set parameters, the budget warning and the cue overrides.
+#include "Code/Audio/AudioChannel.h"
 #include "Code/Audio/AudioManager.h"
-#include "Code/Things/Thing.h"
 
-#include <cstdio>
 #include <string>
 
 namespace vel
 {
+
+using namespace AudioEngine;
 
 LeastFormCallRecorder AudioManager::sCallRecorder;
 bool (*AudioManager::sValidSoundNameHook)(const char* name) = nullptr;
@@ -27,6 +29,15 @@ void Report(const std::string& call)
 {
     ReportLeastFormCall(AudioManager::sCallRecorder, "The audio system", call);
 }
+
+// The master channel group of a started system, or an empty handle.
+ChannelGroup MasterGroup()
+{
+    ChannelGroup group;
+    if (AudioManager::GetState() != AudioManagerState::Disabled && AudioManager::HasStudioSystem())
+        AudioManager::mFmodCoreSystemPtr.getMasterChannelGroup(&group);
+    return group;
+}
 }  // namespace
 
 bool AudioManager::IsValidSoundName(const char* name)
@@ -34,19 +45,59 @@ bool AudioManager::IsValidSoundName(const char* name)
     return name != nullptr && sValidSoundNameHook != nullptr && sValidSoundNameHook(name);
 }
 
-bool AudioManager::IsSoloActive()
+void AudioManager::LoadEventNames()
 {
-    return false;
+    Report("LoadEventNames");
 }
 
-const char* AudioManager::GetAudioVersion()
+void AudioManager::ReadAudioPackageVersion(uint32_t dataDirectory, uint32_t audioDirectory)
 {
-    return "";
+    Report("ReadAudioPackageVersion");
 }
 
-void AudioManager::Restart()
+void AudioManager::LoadVoiceActors()
 {
-    Report("Restart");
+    Report("LoadVoiceActors");
+}
+
+SoundCueInfo AudioManager::ResolveCue(HashGuid name, HashGuid actor)
+{
+    Report(std::string("ResolveCue ") + name.c_str());
+    SoundCueInfo info;
+    if (!HasStudioSystem() || name.empty())
+        return info;
+    const std::string path = std::string("event:") + name.c_str();
+    if (mFmodStudioSystemPtr.getEvent(path.c_str(), &info.mDescription) == kOk)
+        info.mType = SoundCueType::Event;
+    return info;
+}
+
+Studio::EventInstance AudioManager::PrePlay(HashGuid name, HashGuid actor)
+{
+    Report(std::string("PrePlay ") + name.c_str());
+    Studio::EventInstance instance;
+    if (!HasStudioSystem() || name.empty())
+        return instance;
+    const std::string path = std::string("event:") + name.c_str();
+    Studio::EventDescription description;
+    if (mFmodStudioSystemPtr.getEvent(path.c_str(), &description) == kOk)
+        description.createInstance(&instance);
+    return instance;
+}
+
+void AudioManager::ShowSubtitle(const SoundCue& cue, AudioChannel* channel, Thing* thing, const Color& colour)
+{
+    Report(std::string("ShowSubtitle ") + cue.mName.c_str());
+}
+
+void AudioManager::LoadCategories()
+{
+    Report("LoadCategories");
+}
+
+void AudioManager::StartMixingControl()
+{
+    Report("StartMixingControl");
 }
 
 void AudioManager::ApplyVolumes()
@@ -54,80 +105,77 @@ void AudioManager::ApplyVolumes()
     Report("ApplyVolumes");
 }
 
-void AudioManager::StaticUpdate(float dt)
+bool AudioManager::IsSoloActive()
 {
+    return false;
 }
 
-void AudioManager::OnFocusChanged(bool hasFocus)
+void AudioManager::EndSolo()
 {
-    Report(hasFocus ? "OnFocusChanged 1" : "OnFocusChanged 0");
+    Report("EndSolo");
+}
+
+int32_t AudioManager::GetMixingChannelId()
+{
+    return 0;
 }
 
 void AudioManager::PauseAllGameSound()
 {
     Report("PauseAllGameSound");
+    const ChannelGroup master = MasterGroup();
+    if (master.isValid())
+        master.setPaused(true);
 }
 
 void AudioManager::ResumeAllGameSound()
 {
     Report("ResumeAllGameSound");
+    const ChannelGroup master = MasterGroup();
+    if (master.isValid())
+        master.setPaused(false);
 }
 
 void AudioManager::StopAllGameSound()
 {
     Report("StopAllGameSound");
+    const ChannelGroup master = MasterGroup();
+    if (master.isValid())
+        master.stop();
 }
 
-void AudioManager::LoadBank(const char* name, bool blocking)
-{
-    Report(std::string("LoadBank ") + (name != nullptr ? name : "") + (blocking ? " 1" : " 0"));
-}
-
-void AudioManager::UnloadBank(std::string_view name)
-{
-    Report("UnloadBank " + std::string(name));
-}
-
-void AudioManager::SetUpdatesSuspended(bool suspended)
-{
-    Report(suspended ? "SetUpdatesSuspended 1" : "SetUpdatesSuspended 0");
-}
-
-void AudioManager::ClearPendingList()
-{
-    Report("ClearPendingList");
-}
-
-void AudioManager::ReloadAudioData()
-{
-    Report("ReloadAudioData");
-}
-
-void AudioManager::DetachThing(const Thing* thing)
-{
-    Report("DetachThing " + std::to_string(thing != nullptr ? thing->mId : -1));
-}
-
-void AudioManagerLeastForm::CleanUp()
-{
-    Report("CleanUp");
-}
-
-void AudioManagerLeastForm::ResetAll(bool fullWipe)
+void AudioManager::ResetAll(bool fullWipe)
 {
     Report(fullWipe ? "ResetAll 1" : "ResetAll 0");
+    while (!mChannels.empty())
+        ReleaseChannel(mChannels.back());
+    mFinishedCallbacks.Clear();
+    mVolumeTargets.clear();
+    mValueTargets.clear();
+    mListener.Clear();
+    mSetParameters.clear();
+    mBudgetWarningShown = false;
+    mCueOverrides.clear();
 }
 
-void AudioManagerLeastForm::FadeOutSound(uint32_t channel, float seconds)
+void AudioManager::UpdateSpeechSystem(float dt)
 {
-    char call[64];
-    std::snprintf(call, sizeof(call), "FadeOutSound %u %g", channel, static_cast<double>(seconds));
-    Report(call);
+    Report("SpeechSystem Update");
 }
 
-void AudioManagerLeastForm::StopSound(uint32_t channel, bool immediate)
+void AudioManager::CleanUpSpeech()
 {
-    Report("StopSound " + std::to_string(channel) + (immediate ? " 1" : " 0"));
+    Report("CleanUpSpeech");
+}
+
+void AudioManager::UpdateSoundBrowser()
+{
+    Report("ImSoundBrowser Update");
+}
+
+void AudioManager::DebugDump()
+{
+    Report("DebugDump");
 }
 
 }  // namespace vel

@@ -60,17 +60,27 @@ const FieldInfo* FindFieldByKey(const FieldTable& table, const char* key, KeyMat
     return &row;
 }
 
+const FieldInfo* FindFieldByName(const FieldTable& table, const FieldNameKey& name)
+{
+    if (name.mText == nullptr)
+        return nullptr;
+    // Name hashes are unique within a table: the first slot of the hash is the only candidate.
+    for (uint32_t slot = name.mHash & table.mNameSlotMask;; slot = (slot + 1) & table.mNameSlotMask)
+    {
+        const FieldIndexEntry& entry = table.mByName[slot];
+        if (entry.mRow == kNoFieldRow)
+            return nullptr;
+        if (entry.mHash != name.mHash)
+            continue;
+        const FieldInfo& row = table.mRows[entry.mRow];
+        const bool same = row.mNameLength == name.mLength && memcmp(row.mName, name.mText, name.mLength) == 0;
+        return same ? &row : nullptr;
+    }
+}
+
 const FieldInfo* FindFieldByName(const FieldTable& table, const char* name)
 {
-    if (name == nullptr)
-        return nullptr;
-    const FieldIndexEntry* entry = FindHash(table.mByName, table.mCount, HashStringFnv1a(name));
-    if (entry == nullptr)
-        return nullptr;
-    const FieldInfo& row = table.mRows[entry->mRow];
-    if (row.mReflectedType == TypeId::None || strcmp(row.mName, name) != 0)
-        return nullptr;
-    return &row;
+    return FindFieldByName(table, FieldNameKey(name));
 }
 
 void ReadField(const FieldInfo& row, const VBF_ReadContext& context, int32_t location, void* block)
@@ -136,17 +146,15 @@ bool ReadTableField(const FieldTable& table, KeyMatch match, const VBF_ReadConte
     return true;
 }
 
-PropertyInfo LookUpField(const FieldTable& table, const char* name, void* block)
+PropertyInfo LookUpField(const FieldTable& table, const FieldNameKey& name, void* block)
 {
     const FieldInfo* row = FindFieldByName(table, name);
-    if (row == nullptr)
-        return PropertyInfo();
-    PropertyInfo info;
-    info.mType = row->mReflectedType;
-    info.mAddress = row->mAddress(block);
-    info.mIsDataReference = row->mReference != GameDataType::Count;
-    info.mDataType = row->mReference;
-    return info;
+    return row != nullptr ? FieldPropertyInfo(*row, block) : PropertyInfo();
+}
+
+PropertyInfo LookUpField(const FieldTable& table, const char* name, void* block)
+{
+    return LookUpField(table, FieldNameKey(name), block);
 }
 
 void AppendFieldNames(const FieldTable& table, std::vector<const char*>& names)
@@ -160,7 +168,7 @@ void AppendFieldNames(const FieldTable& table, std::vector<const char*>& names)
 
 bool SetEnumField(const FieldTable& table, const char* name, const char* text, void* block)
 {
-    const FieldInfo* row = FindFieldByName(table, name);
+    const FieldInfo* row = FindFieldByName(table, FieldNameKey(name));
     if (row == nullptr || row->mEnum == nullptr || text == nullptr)
         return false;
     if (row->mReader == FieldReader::Kind)

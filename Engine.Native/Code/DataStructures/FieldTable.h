@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -113,6 +114,7 @@ struct FieldInfo
     GameDataType mReference;  // Count: names no record
     const EnumInfo* mEnum;    // the enumerators of an enum field, else null
     void* (*mAddress)(void* block);
+    uint32_t mNameLength;  // of mName, so that a lookup by name compares no more than it must
 };
 
 // One entry of a table's sorted hash index: a hash and the row it belongs to.
@@ -122,20 +124,47 @@ struct FieldIndexEntry
     uint32_t mRow;
 };
 
+constexpr uint32_t kNoFieldRow = UINT32_MAX;
+
+// The slots of the name index: a power of two, at least twice the rows, so a probe always meets
+// an empty slot (mRow kNoFieldRow) soon.
+constexpr size_t FieldNameSlotCount(size_t rows)
+{
+    return std::bit_ceil(rows * 2 < 8 ? size_t{8} : rows * 2);
+}
+
 struct FieldTable
 {
     const FieldInfo* mRows;
     uint32_t mCount;
-    const FieldIndexEntry* mByKey;   // every row, sorted by key hash
-    const FieldIndexEntry* mByName;  // every row, sorted by the hash of its name
+    const FieldIndexEntry* mByKey;  // every row, sorted by key hash
+    // The rows offered by name, open addressing (linear probes) on HashFieldName of the name.
+    const FieldIndexEntry* mByName;
+    uint32_t mNameSlotMask;
 };
 
 template <size_t N>
 struct FieldIndex
 {
     std::array<FieldIndexEntry, N> mByKey{};
-    std::array<FieldIndexEntry, N> mByName{};
+    std::array<FieldIndexEntry, FieldNameSlotCount(N)> mByName{};
     bool mUnique = false;  // no two rows share a key hash, nor a name hash
+};
+
+// A name as the lookups by name take it: the text, its length and its HashFieldName, found once
+// however many tables the lookup asks. A null text finds nothing.
+struct FieldNameKey
+{
+    explicit FieldNameKey(const char* text)
+        : mText(text),
+          mLength(text != nullptr ? __builtin_strlen(text) : 0),
+          mHash(text != nullptr ? HashFieldName(text, mLength) : 0)
+    {
+    }
+
+    const char* mText;
+    size_t mLength;
+    uint32_t mHash;
 };
 
 template <typename T>
@@ -242,7 +271,8 @@ constexpr FieldInfo MakeFieldRow(const char* name, FieldKey key, GameDataType re
     const EnumInfo* names = nullptr;
     if constexpr (std::is_enum_v<T>)
         names = &EnumNames<T>::kInfo;
-    return FieldInfo{name, key.mText, key.mHash, kReader, storage, kReflection, reference, names, address};
+    const auto nameLength = static_cast<uint32_t>(std::char_traits<char>::length(name));
+    return FieldInfo{name, key.mText, key.mHash, kReader, storage, kReflection, reference, names, address, nameLength};
 }
 
 // The name under which a block's row is offered by name and dumped: the member's own, unless the
@@ -268,22 +298,37 @@ template <size_t N>
 constexpr FieldIndex<N> MakeFieldIndex(const FieldInfo (&rows)[N])
 {
     FieldIndex<N> index;
+    std::array<FieldIndexEntry, N> names{};
     for (size_t i = 0; i < N; ++i)
     {
         index.mByKey[i] = FieldIndexEntry{rows[i].mKeyHash, static_cast<uint32_t>(i)};
-        index.mByName[i] = FieldIndexEntry{HashStringFnv1a(rows[i].mName), static_cast<uint32_t>(i)};
+        names[i] = FieldIndexEntry{HashFieldName(rows[i].mName), static_cast<uint32_t>(i)};
     }
     auto byHash = [](const FieldIndexEntry& a, const FieldIndexEntry& b) { return a.mHash < b.mHash; };
     std::sort(index.mByKey.begin(), index.mByKey.end(), byHash);
-    std::sort(index.mByName.begin(), index.mByName.end(), byHash);
-    index.mUnique = IsStrictlyAscending(index.mByKey) && IsStrictlyAscending(index.mByName);
+
+    const size_t mask = index.mByName.size() - 1;
+    for (FieldIndexEntry& slot : index.mByName)
+        slot = FieldIndexEntry{0, kNoFieldRow};
+    for (const FieldIndexEntry& name : names)
+    {
+        if (rows[name.mRow].mReflectedType == TypeId::None)
+            continue;
+        size_t slot = name.mHash & mask;
+        while (index.mByName[slot].mRow != kNoFieldRow)
+            slot = (slot + 1) & mask;
+        index.mByName[slot] = name;
+    }
+    std::sort(names.begin(), names.end(), byHash);
+    index.mUnique = IsStrictlyAscending(index.mByKey) && IsStrictlyAscending(names);
     return index;
 }
 
 template <size_t N>
 constexpr FieldTable MakeFieldTable(const FieldInfo (&rows)[N], const FieldIndex<N>& index)
 {
-    return FieldTable{rows, static_cast<uint32_t>(N), index.mByKey.data(), index.mByName.data()};
+    return FieldTable{rows, static_cast<uint32_t>(N), index.mByKey.data(), index.mByName.data(),
+                      static_cast<uint32_t>(index.mByName.size() - 1)};
 }
 
 // One row, over the members of the type FieldBlock that VEL_DEFINE_FIELD_TABLE names.
@@ -331,6 +376,7 @@ enum class KeyMatch : uint8_t
 // Custom rows are, for the record's own code to handle.
 const FieldInfo* FindFieldByKey(const FieldTable& table, const char* key, KeyMatch match);
 // The row offered under `name` (exact text, case counts), or null; rows reflected as None are not.
+const FieldInfo* FindFieldByName(const FieldTable& table, const FieldNameKey& name);
 const FieldInfo* FindFieldByName(const FieldTable& table, const char* name);
 
 // Stores the value at `location` into the row's field of `block` with the row's reader. A Custom
@@ -341,8 +387,16 @@ void ReadField(const FieldInfo& row, const VBF_ReadContext& context, int32_t loc
 bool ReadTableField(const FieldTable& table, KeyMatch match, const VBF_ReadContext& context, const char* key,
                     int32_t location, void* block);
 
-// The by-name lookup: the row's type, the field's address in `block`, whether it names a record
-// and of which kind. A name no row offers gives the default PropertyInfo.
+// The answer of the lookup by name for a row found: the row's type, the field's address in
+// `block`, whether it names a record and of which kind.
+inline PropertyInfo FieldPropertyInfo(const FieldInfo& row, void* block)
+{
+    return PropertyInfo{row.mReflectedType, row.mAddress(block), row.mReference != GameDataType::Count, row.mReference};
+}
+
+// The by-name lookup: FieldPropertyInfo of the row offered under `name`; a name no row offers
+// gives the default PropertyInfo.
+PropertyInfo LookUpField(const FieldTable& table, const FieldNameKey& name, void* block);
 PropertyInfo LookUpField(const FieldTable& table, const char* name, void* block);
 // Appends the names the table offers, in declaration order (texts of static lifetime); the
 // vector is not emptied first.

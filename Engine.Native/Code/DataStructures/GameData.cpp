@@ -51,20 +51,25 @@ std::string GameData::GetDebugName() const
 
 PropertyInfo GameData::GetFieldByName(const char* name)
 {
-    if (name == nullptr)
+    return GetFieldByName(FieldNameKey(name));
+}
+
+PropertyInfo GameData::GetFieldByName(const FieldNameKey& name)
+{
+    if (name.mText == nullptr)
         return PropertyInfo();
-    switch (HashStringFnv1a(name))
+    switch (name.mHash)
     {
-    case HashStringFnv1a("Name"):
-        if (strcmp(name, "Name") == 0)
+    case HashFieldName("Name"):
+        if (strcmp(name.mText, "Name") == 0)
             return PlainFieldInfo(TypeId::StringId, &mName);
         break;
-    case HashStringFnv1a("Organization"):
-        if (strcmp(name, "Organization") == 0)
+    case HashFieldName("Organization"):
+        if (strcmp(name.mText, "Organization") == 0)
             return PlainFieldInfo(TypeId::StringId, &mOrganization);
         break;
-    case HashStringFnv1a("InheritFrom"):
-        if (strcmp(name, "InheritFrom") == 0)
+    case HashFieldName("InheritFrom"):
+        if (strcmp(name.mText, "InheritFrom") == 0)
             return PlainFieldInfo(TypeId::StringId, &mInheritFrom);
         break;
     default:
@@ -75,8 +80,11 @@ PropertyInfo GameData::GetFieldByName(const char* name)
 
 PropertyInfo GameData::GetTableFieldByName(const FieldTable& table, void* fields, const char* name)
 {
-    PropertyInfo info = LookUpField(table, name, fields);
-    return info.mType != TypeId::None ? info : GetFieldByName(name);
+    // Rows not offered by name are never found, so a row found always answers with a type.
+    const FieldNameKey key(name);
+    if (const FieldInfo* row = FindFieldByName(table, key))
+        return FieldPropertyInfo(*row, fields);
+    return GetFieldByName(key);
 }
 
 GameDataType GameDataTypeFromName(const char* name, bool caseSensitive)

@@ -18,6 +18,7 @@ namespace vel
 {
 
 class ThingData;
+struct FieldNameKey;
 struct FieldTable;
 struct LifeData;
 struct VBF_ReadContext;
@@ -42,6 +43,7 @@ public:
     // "Name", "Organization" and "InheritFrom" (StringId fields, no references); anything else
     // gives the default PropertyInfo (None, no address).
     PropertyInfo GetFieldByName(const char* name);
+    PropertyInfo GetFieldByName(const FieldNameKey& name);
 
     HashGuid mName;          // data key "Name"; the registry's key
     HashGuid mOrganization;  // the interned path of the file the record came from

@@ -18,6 +18,8 @@ inline std::atomic<ProfileZoneRecorder> sProfileZoneRecorder{nullptr};
 class ProfileZone
 {
 public:
+    static constexpr uint32_t kAudioZoneMask = 16;
+
     ProfileZone() = default;
     ~ProfileZone() { End(*this); }
     ProfileZone(const ProfileZone&) = delete;
@@ -35,6 +37,13 @@ public:
     {
         Record(name);
         zone.mZoneMask = 1;
+        return zone;
+    }
+    // A zone of the audio family (mask 16). `name` is a constant text.
+    static ProfileZone& BeginAudio(ProfileZone& zone, const char* name, const char* file, uint32_t line)
+    {
+        Record(name);
+        zone.mZoneMask = kAudioZoneMask;
         return zone;
     }
     // Leaves the runtime zone when one was entered; without a runtime there is none.

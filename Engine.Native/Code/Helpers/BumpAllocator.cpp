@@ -19,8 +19,7 @@ uint8_t* AllocateBlock(uint64_t capacity, uint64_t& capacityOut)
 }
 }  // namespace
 
-void* BumpAllocation::Alloc(uint8_t* buffer, uint64_t& offset, uint64_t& highWaterMark, uint64_t capacity,
-                            uint64_t size, uint32_t requestedAlignment, const char* outOfMemoryFormat)
+uint64_t BumpAllocation::CheckAlignment(uint32_t requestedAlignment)
 {
     uint64_t alignment = requestedAlignment;
     if (alignment < 4 || (alignment & (alignment - 1)) != 0)
@@ -28,9 +27,21 @@ void* BumpAllocation::Alloc(uint8_t* buffer, uint64_t& offset, uint64_t& highWat
         VEL_REPORT("IsPowerOfTwo( align ) && align >= 4", nullptr);
         alignment = std::bit_ceil(std::max<uint64_t>(alignment, 4));
     }
+    return alignment;
+}
+
+void* BumpAllocation::Alloc(uint8_t* buffer, uint64_t& offset, uint64_t& highWaterMark, uint64_t capacity,
+                            uint64_t size, uint32_t requestedAlignment, const char* outOfMemoryFormat)
+{
+    const uint64_t alignment = CheckAlignment(requestedAlignment);
     if (uint8_t* block = TryAlloc(buffer, offset, highWaterMark, capacity, size, alignment))
         return block;
+    return ReportOutOfMemory(offset, size, alignment, capacity, outOfMemoryFormat);
+}
 
+void* BumpAllocation::ReportOutOfMemory(uint64_t offset, uint64_t size, uint64_t alignment, uint64_t capacity,
+                                        const char* outOfMemoryFormat)
+{
     uint64_t end = 0;
     if (__builtin_add_overflow(offset, size, &end) || __builtin_add_overflow(end, alignment, &end))
         end = UINT64_MAX;
@@ -66,49 +77,52 @@ void* ThreadBumpAllocator::AllocSlow(uint64_t size, uint32_t alignment)
 
 BumpAllocator::BumpAllocator(uint64_t capacity)
 {
-    mMutex.Init(Mutex::kDefaultSpinCount, "BumpAllocator");
     mBuffer = AllocateBlock(capacity, mCapacity);
 }
 
 BumpAllocator::~BumpAllocator()
 {
-    mMutex.Acquire();
     VEL_FREE(mBuffer);
     mBuffer = nullptr;
-    mMutex.Release();
-    mMutex.Destroy();
 }
 
-void* BumpAllocator::Alloc(uint64_t size, uint32_t alignment)
+void* BumpAllocator::AllocSlow(uint64_t size, uint32_t requestedAlignment)
 {
-    MutexLock lock(mMutex);
-    return BumpAllocation::Alloc(mBuffer, mOffset, mHighWaterMark, mCapacity, size, alignment,
-                                 "BumpAllocator out of memory: %llu > %llu");
+    const uint64_t alignment = BumpAllocation::CheckAlignment(requestedAlignment);
+    uint64_t offset = mOffset.load(std::memory_order_acquire);
+    BumpAllocation::Reservation reservation;
+    do
+    {
+        if (!BumpAllocation::Reserve(offset, mCapacity, size, alignment, reservation))
+            return BumpAllocation::ReportOutOfMemory(offset, size, alignment, mCapacity,
+                                                     "BumpAllocator out of memory: %llu > %llu");
+    } while (!mOffset.compare_exchange_weak(offset, reservation.mNext, std::memory_order_acq_rel,
+                                            std::memory_order_acquire));
+    RaiseHighWaterMark(reservation.mNext);
+    return BumpAllocation::Place(mBuffer, offset, reservation);
+}
+
+void BumpAllocator::RaiseHighWaterMark(uint64_t offset)
+{
+    uint64_t high = mHighWaterMark.load(std::memory_order_relaxed);
+    while (high < offset &&
+           !mHighWaterMark.compare_exchange_weak(high, offset, std::memory_order_acq_rel, std::memory_order_relaxed))
+    {
+    }
 }
 
 void BumpAllocator::Reset()
 {
-    MutexLock lock(mMutex);
-    mOffset = 0;
+    mOffset.store(0, std::memory_order_release);
 }
 
 void BumpAllocator::Rewind(uint64_t mark)
 {
-    MutexLock lock(mMutex);
-    if (mark < mOffset)
-        mOffset = mark;
-}
-
-uint64_t BumpAllocator::GetOffset()
-{
-    MutexLock lock(mMutex);
-    return mOffset;
-}
-
-uint64_t BumpAllocator::GetHighWaterMark()
-{
-    MutexLock lock(mMutex);
-    return mHighWaterMark;
+    uint64_t offset = mOffset.load(std::memory_order_acquire);
+    while (mark < offset &&
+           !mOffset.compare_exchange_weak(offset, mark, std::memory_order_acq_rel, std::memory_order_acquire))
+    {
+    }
 }
 
 }  // namespace vel

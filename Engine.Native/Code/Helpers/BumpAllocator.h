@@ -7,8 +7,10 @@
 // only values read from mOffset. Current() is the calling thread's own allocator of
 // kThreadBumpAllocatorSize bytes, created on the thread's first call and destroyed at its exit.
 //
-// BumpAllocator is the same with a lock, for memory several threads take within one frame; it is
-// emptied by Reset or Rewind, both under the lock.
+// BumpAllocator is the same for memory several threads take within one frame: its offset is an
+// atomic that each request moves past its reservation with one compare-and-swap, so threads never
+// wait on a lock and take disjoint blocks, each placed as the single-thread rules below give for
+// the offset it found. It is emptied by Reset or Rewind, which may run beside requests.
 //
 // Alloc (size, alignment): alignment is a power of two of at least 4 (anything else is reported
 // and rounded up to one). Every request reserves `size + alignment` bytes: the block is preceded
@@ -17,8 +19,7 @@
 // reservation does not fit, the request logs an error, reports "<name> out of memory: end >
 // capacity" and returns null; the offset is unchanged and smaller requests may still succeed.
 // A block that could not be allocated at construction leaves capacity 0: every request fails.
-#include "Platform/Os/Mutex.h"
-
+#include <atomic>
 #include <cstdint>
 
 namespace vel
@@ -30,30 +31,61 @@ constexpr uint64_t kBumpAllocatorBlockAlignment = 64;
 
 namespace BumpAllocation
 {
-// The common case, kept inline: a valid alignment and a reservation that fits. Null otherwise,
-// without a report; Alloc then handles the request in full.
-inline uint8_t* TryAlloc(uint8_t* buffer, uint64_t& offset, uint64_t& highWaterMark, uint64_t capacity,
-                         uint64_t size, uint64_t alignment)
+// Where a request taken at `offset` puts its block (`offset + pad`) and the offset after it.
+struct Reservation
+{
+    uint64_t mPad = 0;
+    uint64_t mNext = 0;
+};
+
+// True when a valid alignment's reservation fits; only arithmetic, nothing is written.
+inline bool Reserve(uint64_t offset, uint64_t capacity, uint64_t size, uint64_t alignment, Reservation& out)
 {
     // With offset, size and capacity bounded like this the sum below cannot wrap.
     if (alignment < 4 || (alignment & (alignment - 1)) != 0 || size > capacity || offset > capacity)
-        return nullptr;
+        return false;
     uint64_t end = offset + size + alignment;
     if (end > capacity)
-        return nullptr;
+        return false;
     // The offset and the alignment are multiples of 4, so the padding is at least 4 bytes and its
     // count stays inside it.
-    uint64_t pad = alignment - (offset & (alignment - 1));
-    uint8_t* block = buffer + offset + pad;
-    uint32_t padCount = static_cast<uint32_t>(pad);
-    __builtin_memcpy(block - sizeof(padCount), &padCount, sizeof(padCount));
+    out.mPad = alignment - (offset & (alignment - 1));
     // Odd sizes leave `end` unaligned; the next request starts from the next multiple of 4, never
     // past the block.
     uint64_t next = (end + 3) & ~uint64_t{3};
-    offset = next < capacity ? next : capacity;
+    out.mNext = next < capacity ? next : capacity;
+    return true;
+}
+
+// Writes the padding count before the block of a reservation taken at `offset`; answers the block.
+inline uint8_t* Place(uint8_t* buffer, uint64_t offset, const Reservation& reservation)
+{
+    uint8_t* block = buffer + offset + reservation.mPad;
+    uint32_t padCount = static_cast<uint32_t>(reservation.mPad);
+    __builtin_memcpy(block - sizeof(padCount), &padCount, sizeof(padCount));
+    return block;
+}
+
+// The common case, kept inline: a valid alignment and a reservation that fits. Null otherwise,
+// without a report; Alloc then handles the request in full.
+inline uint8_t* TryAlloc(uint8_t* buffer, uint64_t& offset, uint64_t& highWaterMark, uint64_t capacity, uint64_t size,
+                         uint64_t alignment)
+{
+    Reservation reservation;
+    if (!Reserve(offset, capacity, size, alignment, reservation))
+        return nullptr;
+    uint8_t* block = Place(buffer, offset, reservation);
+    offset = reservation.mNext;
     highWaterMark = highWaterMark > offset ? highWaterMark : offset;
     return block;
 }
+
+// Reports an alignment that is not a power of two of at least 4; answers the next valid one.
+uint64_t CheckAlignment(uint32_t requestedAlignment);
+// Logs and reports a request that does not fit with `outOfMemoryFormat` ("%llu > %llu": end
+// asked, capacity); answers null.
+void* ReportOutOfMemory(uint64_t offset, uint64_t size, uint64_t alignment, uint64_t capacity,
+                        const char* outOfMemoryFormat);
 
 // The whole request: reports a bad alignment and goes on with the next valid one, and reports an
 // exhausted allocator with `outOfMemoryFormat` ("%llu > %llu": end asked, capacity).
@@ -109,23 +141,41 @@ public:
     BumpAllocator(const BumpAllocator&) = delete;
     BumpAllocator& operator=(const BumpAllocator&) = delete;
 
-    void* Alloc(uint64_t size, uint32_t alignment);
+    void* Alloc(uint64_t size, uint32_t alignment)
+    {
+        uint64_t offset = mOffset.load(std::memory_order_acquire);
+        BumpAllocation::Reservation reservation;
+        if (BumpAllocation::Reserve(offset, mCapacity, size, alignment, reservation) &&
+            mOffset.compare_exchange_strong(offset, reservation.mNext, std::memory_order_acq_rel,
+                                            std::memory_order_acquire))
+        {
+            if (mHighWaterMark.load(std::memory_order_relaxed) < reservation.mNext)
+                RaiseHighWaterMark(reservation.mNext);
+            // The bytes from `offset` to the new offset are this request's alone after the swap.
+            return BumpAllocation::Place(mBuffer, offset, reservation);
+        }
+        return AllocSlow(size, alignment);
+    }
     // Empties the allocator; the high-water mark stays.
     void Reset();
     // Moves the offset back to `mark` (read earlier with GetOffset) when the mark is lower.
     void Rewind(uint64_t mark);
 
-    uint64_t GetOffset();
-    uint64_t GetHighWaterMark();
+    uint64_t GetOffset() const { return mOffset.load(std::memory_order_acquire); }
+    uint64_t GetHighWaterMark() const { return mHighWaterMark.load(std::memory_order_acquire); }
     uint64_t GetCapacity() const { return mCapacity; }
     const uint8_t* GetBuffer() const { return mBuffer; }
 
 private:
+    // Every request the inline path did not take: a bad alignment, no room, or another thread's
+    // request in between.
+    void* AllocSlow(uint64_t size, uint32_t alignment);
+    void RaiseHighWaterMark(uint64_t offset);
+
     uint8_t* mBuffer = nullptr;
-    uint64_t mOffset = 0;
-    uint64_t mHighWaterMark = 0;
+    std::atomic<uint64_t> mOffset = 0;
+    std::atomic<uint64_t> mHighWaterMark = 0;
     uint64_t mCapacity = 0;
-    Mutex mMutex;
 };
 
 }  // namespace vel

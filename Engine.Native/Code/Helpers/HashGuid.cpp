@@ -192,6 +192,13 @@ bool HashGuid::ContainsHashGuid(HashGuid other) const
     return strstr(c_str(), other.c_str()) != nullptr;
 }
 
+bool HashGuid::StartsWith(const char* text) const
+{
+    if (!IsValid())
+        return false;
+    return !text || strncmp(c_str(), text, strlen(text)) == 0;
+}
+
 void DumpStringInternTable()
 {
     HashGuid::Table().Dump();

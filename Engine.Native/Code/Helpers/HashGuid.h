@@ -112,6 +112,7 @@ public:
     bool Contains(const char* text) const;  // the empty (or null) text occurs in every text
     bool ContainsString(std::string_view text) const;
     bool ContainsHashGuid(HashGuid other) const;
+    bool StartsWith(const char* text) const;  // the empty (or null) text begins every text
 
 private:
     friend void DumpStringInternTable();

@@ -84,6 +84,11 @@ RootPair* RadixSortByGridIndex(RootPair* pairs, RootPair* buffer, uint32_t count
     return from;
 }
 
+uint64_t SquareKey(int32_t column, int32_t row)
+{
+    return (uint64_t{static_cast<uint32_t>(column)} << 32) | static_cast<uint32_t>(row);
+}
+
 }  // namespace
 
 // The edge changes of one updated node: room for maxEdges records in scratch memory, growing onto
@@ -225,6 +230,114 @@ void IsometricSceneGraph::DecidePair(const Node& a, const Node& b, EdgeChangeLis
     }
 }
 
+IsometricSceneGraph::SquareRange IsometricSceneGraph::SquaresOf(const Rectangle& area)
+{
+    // The span between both edges, whichever way the size points, holds every point that
+    // Rectangle::Intersects can meet, so two areas that touch always share a square.
+    const int64_t x0 = area.x;
+    const int64_t x1 = x0 + area.width;
+    const int64_t y0 = area.y;
+    const int64_t y1 = y0 + area.height;
+    SquareRange range;
+    range.mFirstColumn = static_cast<int32_t>(std::min(x0, x1) >> kNeighbourSquareShift);
+    range.mLastColumn = static_cast<int32_t>(std::max(x0, x1) >> kNeighbourSquareShift);
+    range.mFirstRow = static_cast<int32_t>(std::min(y0, y1) >> kNeighbourSquareShift);
+    range.mLastRow = static_cast<int32_t>(std::max(y0, y1) >> kNeighbourSquareShift);
+    const int64_t squares =
+        (int64_t{range.mLastColumn} - range.mFirstColumn + 1) * (int64_t{range.mLastRow} - range.mFirstRow + 1);
+    range.mWide = squares > kMaxNeighbourSquares;
+    return range;
+}
+
+void IsometricSceneGraph::FileNode(const Node& node)
+{
+    const uint32_t key = Word(node.Key);
+    const auto filed = mFiled.find(key);
+    if (filed != mFiled.end())
+    {
+        if (filed->second.mArea == node.DrawArea)
+            return;
+        UnfileNode(node.Key);
+    }
+    const SquareRange range = SquaresOf(node.DrawArea);
+    mFiled.emplace(key, Filing{range, node.DrawArea});
+    const FiledArea entry{key, node.DrawArea};
+    if (range.mWide)
+    {
+        mWideNodes.push_back(entry);
+        return;
+    }
+    for (int32_t column = range.mFirstColumn; column <= range.mLastColumn; ++column)
+    {
+        for (int32_t row = range.mFirstRow; row <= range.mLastRow; ++row)
+            mSquares[SquareKey(column, row)].push_back(entry);
+    }
+}
+
+void IsometricSceneGraph::UnfileNode(Entity entity)
+{
+    const uint32_t key = Word(entity);
+    const auto filed = mFiled.find(key);
+    if (filed == mFiled.end())
+        return;
+    const SquareRange range = filed->second.mRange;
+    mFiled.erase(filed);
+    const auto eraseKey = [key](std::vector<FiledArea>& entries) {
+        const auto it =
+            std::find_if(entries.begin(), entries.end(), [key](const FiledArea& entry) { return entry.mKey == key; });
+        if (it != entries.end())
+        {
+            *it = entries.back();
+            entries.pop_back();
+        }
+    };
+    if (range.mWide)
+    {
+        eraseKey(mWideNodes);
+        return;
+    }
+    for (int32_t column = range.mFirstColumn; column <= range.mLastColumn; ++column)
+    {
+        for (int32_t row = range.mFirstRow; row <= range.mLastRow; ++row)
+        {
+            const auto square = mSquares.find(SquareKey(column, row));
+            if (square == mSquares.end())
+                continue;
+            eraseKey(square.value());
+            if (square->second.empty())
+                mSquares.erase(square);
+        }
+    }
+}
+
+bool IsometricSceneGraph::GatherCandidates(const Rectangle& area)
+{
+    const SquareRange range = SquaresOf(area);
+    if (range.mWide)
+        return false;
+    mCandidates.clear();
+    const auto take = [&](const std::vector<FiledArea>& entries) {
+        for (const FiledArea& entry : entries)
+        {
+            if (Rectangle::Intersects(entry.mArea, area))
+                mCandidates.push_back(entry.mKey);
+        }
+    };
+    take(mWideNodes);
+    for (int32_t column = range.mFirstColumn; column <= range.mLastColumn; ++column)
+    {
+        for (int32_t row = range.mFirstRow; row <= range.mLastRow; ++row)
+        {
+            const auto square = mSquares.find(SquareKey(column, row));
+            if (square != mSquares.end())
+                take(square->second);
+        }
+    }
+    std::sort(mCandidates.begin(), mCandidates.end());
+    mCandidates.erase(std::unique(mCandidates.begin(), mCandidates.end()), mCandidates.end());
+    return true;
+}
+
 void IsometricSceneGraph::SetEdgeOrder(Entity a, Entity b, SortOrder order)
 {
     mEdgeOrders[Word(a)][Word(b)] = order;
@@ -299,6 +412,9 @@ bool IsometricSceneGraph::UpdateNodes(Span<const Node> nodes)
             *it = node;
         }
     }
+    // Filed from the stored copy: when a batch names a node twice, the last one is kept.
+    for (const Node& node : nodes)
+        FileNode(*FindNode(node.Key));
 
     ScratchScope scratch(ThreadBumpAllocator::Current());
     const uint64_t storedCount = mNodes.size();
@@ -317,11 +433,21 @@ bool IsometricSceneGraph::UpdateNodes(Span<const Node> nodes)
         for (Entity front : IncomingOf(updated.Key))
             changes.Append({front, StoredGridIndex(front), updated.Key, updatedGrid, SortOrder::BInFrontOfA,
                             EdgeState::Remove});
-        for (const Node& stored : mNodes)
+        if (GatherCandidates(updated.DrawArea))
         {
-            if (stored.Key == updated.Key || !Rectangle::Intersects(stored.DrawArea, updated.DrawArea))
-                continue;
-            DecidePair(updated, stored, changes);
+            for (uint32_t key : mCandidates)
+            {
+                if (key != Word(updated.Key))
+                    DecidePair(updated, *std::lower_bound(mNodes.begin(), mNodes.end(), key, KeyLess), changes);
+            }
+        }
+        else
+        {
+            for (const Node& stored : mNodes)
+            {
+                if (!(stored.Key == updated.Key) && Rectangle::Intersects(stored.DrawArea, updated.DrawArea))
+                    DecidePair(updated, stored, changes);
+            }
         }
 
         const int32_t edgeCount = static_cast<int32_t>(changes.Count());
@@ -582,6 +708,7 @@ bool IsometricSceneGraph::RemoveNode(Entity entity)
     if (it != mNodes.end() && it->Key == entity)
     {
         mNodes.erase(it);
+        UnfileNode(entity);
         return RemoveNodeFromSets(entity);
     }
     VEL_CHECK(!RemoveNodeFromSets(entity), "!RemoveNodeFromSets( node )", nullptr);

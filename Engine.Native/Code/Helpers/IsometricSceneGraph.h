@@ -5,7 +5,8 @@
 // one directed edge A -> B meaning "A is in front of B" (B is drawn first), decided from their
 // boxes and overlay flags, and numbers the nodes 0..N-1 in draw order.
 //
-// Incremental: UpdateNodes compares only the given nodes with every stored one and answers true
+// Incremental: UpdateNodes compares only the given nodes with the stored ones whose draw areas may
+// touch theirs (found through a grid of squares over the draw areas, see below) and answers true
 // when the current numbers may be wrong (a new node, or an added edge the numbers contradict);
 // only then need the caller run Sort. Removing nodes or edges never asks for a sort: a removed
 // node keeps its number until the next Sort.
@@ -14,6 +15,11 @@
 // edge sets ascending by entity as signed 32-bit; walks rooted in ascending grid index read as
 // unsigned (back rows first); cycle members numbered breadth-first over incoming edges from the
 // member with the smallest entity index. Members of a cycle get consecutive numbers.
+//
+// Neighbour grid: every stored node is listed in each square of kNeighbourSquareShift pixels that
+// its draw area covers; a node covering more than kMaxNeighbourSquares squares is kept in one list
+// that every update reads. Candidates are compared in ascending key order, as the store holds
+// them, so the edge changes (and any report) come in the same order as comparing every node.
 //
 // Scratch memory comes from the calling thread's ThreadBumpAllocator and is released before each
 // call returns; when it runs out (reported by the allocator), or an update needs more edge changes
@@ -87,6 +93,8 @@ public:
 
     static constexpr uint64_t kReservedComponents = 512;
     static constexpr uint32_t kMinEdgeChanges = 200;
+    static constexpr uint32_t kNeighbourSquareShift = 7;
+    static constexpr int64_t kMaxNeighbourSquares = 64;
 
     // `mapBounds`: the map's screen rectangle; it fixes the grid origin and row shift for life.
     explicit IsometricSceneGraph(const Rectangle& mapBounds);
@@ -128,6 +136,38 @@ public:
 private:
     class EdgeChangeList;
 
+    // The squares a draw area covers, inclusive; mWide when there are too many to list it in each.
+    struct SquareRange
+    {
+        int32_t mFirstColumn;
+        int32_t mFirstRow;
+        int32_t mLastColumn;
+        int32_t mLastRow;
+        bool mWide;
+        bool operator==(const SquareRange&) const = default;
+    };
+
+    // A node as its squares list it: its area is tested there before the node itself is read.
+    struct FiledArea
+    {
+        uint32_t mKey;
+        Rectangle mArea;
+    };
+
+    struct Filing
+    {
+        SquareRange mRange;
+        Rectangle mArea;
+    };
+
+    static SquareRange SquaresOf(const Rectangle& area);
+    // Lists the stored node in the squares of its draw area, leaving the squares of its old one.
+    void FileNode(const Node& node);
+    void UnfileNode(Entity key);
+    // Fills mCandidates with the keys of the stored nodes whose draw areas touch `area`, ascending
+    // and once each; false when the area is wide, so every stored node is a candidate.
+    bool GatherCandidates(const Rectangle& area);
+
     EntitySet& OutgoingOf(Entity entity);
     EntitySet& IncomingOf(Entity entity);
     // Decides the pair (A the updated node, B a stored one) and records the edge it gives.
@@ -154,6 +194,10 @@ private:
     uint64_t mUpdateCount = 0;
     uint64_t mSortCount = 0;
     tsl::robin_map<uint32_t, tsl::robin_map<uint32_t, SortOrder>> mEdgeOrders;
+    tsl::robin_map<uint64_t, std::vector<FiledArea>> mSquares;
+    tsl::robin_map<uint32_t, Filing> mFiled;
+    std::vector<FiledArea> mWideNodes;
+    std::vector<uint32_t> mCandidates;
 };
 
 }  // namespace vel

@@ -1095,4 +1095,19 @@ std::vector<std::string> LuaTable::GetValuesAsStrings() const
     return values;
 }
 
+bool LuaTable::GetBoolByStringKey(const char* name) const
+{
+    return GetBool(name, false);
+}
+
+int32_t LuaTable::GetIntByStringKey(const char* name) const
+{
+    return TruncateToInt32(GetDouble(name, 0.0));
+}
+
+std::string LuaTable::GetStringByStringKey(const char* name) const
+{
+    return GetString(name, "");
+}
+
 }  // namespace vel

@@ -209,6 +209,12 @@ public:
     std::string ToString() const;
     // The value text of ToString for every field the walk visits, in walk order, without limit.
     std::vector<std::string> GetValuesAsStrings() const;
+
+    // Script tables read by the game's screens: table[name] as a boolean (default false), as a
+    // number truncated toward zero (default 0), or as a copy of its text (default empty).
+    bool GetBoolByStringKey(const char* name) const;
+    int32_t GetIntByStringKey(const char* name) const;
+    std::string GetStringByStringKey(const char* name) const;
 };
 
 }  // namespace vel

@@ -5,9 +5,14 @@
 // option registry: names that differ only in letter case, or in a space, control character,
 // double quote, apostrophe or backslash where the other name has a hyphen, are one key; a byte
 // of 0x80 or above counts as its low 7 bits. Equal keys always have equal hashes.
+//
+// HashFieldName keys the lookups by name of texts that no data file stores by hash (record field
+// names): it reads 8 bytes at a time. Its values are this program's own and never written out.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace vel
 {
@@ -54,6 +59,65 @@ constexpr uint32_t HashStringFnv1aUpper(const char* text)
         hash *= kFnv1aPrime;
     }
     return hash;
+}
+
+namespace FieldNameHashing
+{
+constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+constexpr uint64_t kFinalMultiplier = 0xD6E8FEB86659FD93ull;
+
+// Bytes [0, count) of `text` as a little-endian word, count at most 8.
+constexpr uint64_t LoadWord(const char* text, size_t count)
+{
+    uint64_t word = 0;
+    if (std::is_constant_evaluated() || count != 8)
+    {
+        for (size_t i = 0; i < count; ++i)
+            word |= uint64_t{static_cast<uint8_t>(text[i])} << (8 * i);
+        return word;
+    }
+    __builtin_memcpy(&word, text, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+constexpr uint64_t Mix(uint64_t hash, uint64_t word)
+{
+    hash = (hash ^ word) * kMultiplier;
+    return hash ^ (hash >> 31);
+}
+}  // namespace FieldNameHashing
+
+// The field-name hash of the first `length` bytes of `text`.
+constexpr uint32_t HashFieldName(const char* text, size_t length)
+{
+    using namespace FieldNameHashing;
+    uint64_t hash = (length + 1) * kFinalMultiplier;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8)
+        hash = Mix(hash, LoadWord(text + i, 8));
+    if (i < length)
+    {
+        const size_t tail = length - i;
+        // At run time a text of 8 bytes or more reads its tail as the last 8 bytes shifted down:
+        // the same little-endian word, without a byte loop.
+        uint64_t word = 0;
+        if (std::is_constant_evaluated() || length < 8)
+            word = LoadWord(text + i, tail);
+        else
+            word = LoadWord(text + length - 8, 8) >> (8 * (8 - tail));
+        hash = Mix(hash, word);
+    }
+    hash ^= hash >> 32;
+    hash *= kFinalMultiplier;
+    return static_cast<uint32_t>(hash >> 32);
+}
+
+// The field-name hash of a NUL-terminated text.
+constexpr uint32_t HashFieldName(const char* text)
+{
+    return HashFieldName(text, std::char_traits<char>::length(text));
 }
 
 // The folding applied to each character by the case-insensitive key (indexed by its low 7 bits).

@@ -31,6 +31,70 @@ uint16_t sIndexArena[2][RenderMesh::kMaxIndiciesAllowed];
 std::atomic<uint32_t> sVertexCounters[2];
 std::atomic<uint32_t> sIndexCounters[2];
 
+// Per-frame meshes come out of blocks that each building thread takes from the frame slot's
+// counters, so builders on several workers do not contend for one counter line per mesh. A block
+// belongs to the frame slot's generation it was taken in; resetting the slot starts a new one,
+// which leaves every thread's block stale (starting at 1 makes a thread's empty block stale too).
+// A thread whose block is too small gives its unused tail back when no other block was taken
+// after it, so one thread alone places its meshes back to back as without blocks. Once a request
+// overruns the slot, every later one goes to the counter and is refused, as without blocks.
+constexpr uint32_t kVertexBlock = 1024;
+constexpr uint32_t kIndexBlock = 1536;
+
+struct ArenaBlock
+{
+    uint32_t mNext = 0;
+    uint32_t mEnd = 0;
+    uint64_t mGeneration = 0;
+};
+
+struct alignas(64) FrameSlotState
+{
+    std::atomic<uint64_t> mGeneration{1};
+    std::atomic<bool> mVertexOverrun{false};
+    std::atomic<bool> mIndexOverrun{false};
+};
+
+thread_local ArenaBlock tVertexBlock;
+thread_local ArenaBlock tIndexBlock;
+FrameSlotState sFrameSlot;
+
+// Places `count` entries of the frame slot: from the thread's block, else from a new block while
+// a whole one fits, else exactly `count` from the counter. Answers the first entry's offset; past
+// `capacity` the request did not fit.
+uint64_t TakeFromFrameSlot(ArenaBlock& block, std::atomic<uint32_t>& counter, std::atomic<bool>& overrun,
+                           uint32_t blockSize, uint32_t capacity, uint32_t count)
+{
+    const uint64_t generation = sFrameSlot.mGeneration.load(std::memory_order_relaxed);
+    const bool current = block.mGeneration == generation;
+    if (current && block.mEnd - block.mNext >= count && !overrun.load(std::memory_order_relaxed))
+    {
+        const uint32_t offset = block.mNext;
+        block.mNext += count;
+        return offset;
+    }
+    if (current)
+    {
+        uint32_t top = block.mEnd;
+        counter.compare_exchange_strong(top, block.mNext);
+        block = ArenaBlock();
+    }
+    const uint32_t size = std::max(count, blockSize);
+    uint32_t start = counter.load();
+    while (!overrun.load(std::memory_order_relaxed) && uint64_t{start} + size <= capacity)
+    {
+        if (counter.compare_exchange_weak(start, start + size))
+        {
+            block = ArenaBlock{start + count, start + size, generation};
+            return start;
+        }
+    }
+    const uint64_t offset = counter.fetch_add(count);
+    if (offset + count > capacity)
+        overrun.store(true, std::memory_order_relaxed);
+    return offset;
+}
+
 uint32_t SlotOf(const RenderMesh& mesh)
 {
     return mesh.mCached ? kCacheSlot : kFrameSlot;
@@ -136,7 +200,10 @@ void RenderMesh::Exit()
 RenderMeshVertex* RenderMesh::AllocVertices(RenderMesh& mesh, uint32_t count)
 {
     const uint32_t slot = SlotOf(mesh);
-    const uint64_t old = sVertexCounters[slot].fetch_add(count);
+    const uint64_t old = slot == kFrameSlot
+                             ? TakeFromFrameSlot(tVertexBlock, sVertexCounters[slot], sFrameSlot.mVertexOverrun,
+                                                 kVertexBlock, kMaxVerticesAllowed, count)
+                             : sVertexCounters[slot].fetch_add(count);
     const uint64_t end = old + count;
     if (end > kMaxVerticesAllowed)
     {
@@ -155,7 +222,10 @@ RenderMeshVertex* RenderMesh::AllocVertices(RenderMesh& mesh, uint32_t count)
 uint16_t* RenderMesh::AllocIndices(RenderMesh& mesh, uint32_t count)
 {
     const uint32_t slot = SlotOf(mesh);
-    const uint64_t old = sIndexCounters[slot].fetch_add(count);
+    const uint64_t old = slot == kFrameSlot
+                             ? TakeFromFrameSlot(tIndexBlock, sIndexCounters[slot], sFrameSlot.mIndexOverrun,
+                                                 kIndexBlock, kMaxIndiciesAllowed, count)
+                             : sIndexCounters[slot].fetch_add(count);
     const uint64_t end = old + count;
     if (end > kMaxIndiciesAllowed)
     {
@@ -175,6 +245,12 @@ void RenderMesh::ResetArenaCounters(bool cached)
     const uint32_t slot = cached ? kCacheSlot : kFrameSlot;
     sVertexCounters[slot] = 0;
     sIndexCounters[slot] = 0;
+    if (slot == kFrameSlot)
+    {
+        sFrameSlot.mVertexOverrun = false;
+        sFrameSlot.mIndexOverrun = false;
+        sFrameSlot.mGeneration.fetch_add(1);
+    }
 }
 
 void RenderMesh::GetBudget(uint32_t& vertexBytes, uint32_t& indexBytes)
@@ -274,9 +350,9 @@ void RenderMesh::BuildScreenQuad(RenderMesh& mesh, ForgeTexture* texture, const 
     BuildScreenQuad(mesh, texture, ToRectangleF(destRect), sourceRect, colour, shaderVector);
 }
 
-void RenderMesh::BuildGlyphQuad(RenderMesh& mesh, const Vector4& position, Vector2 origin, Vector2 size,
-                                Color colour, const Vector4& shaderVector, ForgeTexture* texture, Vector2 uvMin,
-                                Vector2 uvMax, bool ignoreDepth, float depth)
+void RenderMesh::BuildGlyphQuad(RenderMesh& mesh, const Vector4& position, Vector2 origin, Vector2 size, Color colour,
+                                const Vector4& shaderVector, ForgeTexture* texture, Vector2 uvMin, Vector2 uvMax,
+                                bool ignoreDepth, float depth)
 {
     mesh.mTexture = texture;
     mesh.mSecondTexture = nullptr;
@@ -302,8 +378,7 @@ void RenderMesh::BuildGlyphQuad(RenderMesh& mesh, const Vector4& position, Vecto
     constants.mParam2 = 0.0f;
     constants.mDepth = ignoreDepth ? kNoDepth : depth;
     constants.mParam = 1.0f;
-    WriteQuadVertices(mesh, vertices, constants, xs, ys, zs, false, uvMin - uvMargin, uvMax + uvMargin, uvMin,
-                      uvMin);
+    WriteQuadVertices(mesh, vertices, constants, xs, ys, zs, false, uvMin - uvMargin, uvMax + uvMargin, uvMin, uvMin);
     mesh.mCenter = Vector4{position.x, position.y, 0.0f, 0.0f};
     const float a = std::max(size.x - origin.x, origin.x);
     const float b = std::max(size.y - origin.y, origin.y);

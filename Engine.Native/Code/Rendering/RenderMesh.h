@@ -11,11 +11,15 @@
 //
 // Storage: vertices and indices come from two static arenas of two slots each: slot 0 holds the
 // cached (static) meshes, slot 1 the meshes of the frame being replayed. A mesh with mCached set
-// allocates from slot 0. Allocation is one atomic add on the slot's counter, so any number of
-// builders may allocate at once; ResetArenaCounters runs only while none does. An allocation that
-// would pass a slot's budget is reported ("RenderMesh Vertex Budget Exceded" / "RenderMesh Index
-// Budget Exceeded"), nothing is written past the arena and the mesh is left without geometry;
-// the counter keeps the overrun until the slot is reset. Quads share one six-entry index table.
+// allocates from slot 0. Allocation is one atomic add on the cache slot's counter; in the frame
+// slot each building thread takes blocks of entries with one atomic operation and places its
+// meshes in them, so any number of builders may allocate at once without sharing a counter per
+// mesh. ResetArenaCounters runs only while none allocates. Near the end of the frame slot, where
+// no whole block is left, requests go to the counter one by one as in the cache slot. An
+// allocation that would pass a slot's budget is reported ("RenderMesh Vertex Budget Exceded" /
+// "RenderMesh Index Budget Exceeded"), nothing is written past the arena and the mesh is left
+// without geometry; the counter keeps the overrun until the slot is reset (a thread may still
+// finish its block meanwhile). Quads share one six-entry index table.
 //
 // A per-frame mesh is valid until its slot's counters are reset after the frame's replay; a cached
 // mesh until the cache is reset. Each mesh record is written by one builder at a time.
@@ -43,7 +47,7 @@ struct RectangleF;
 // Twenty-two 32-bit slots. Batch drawing converts them into the effects' vertex inputs.
 struct RenderMeshVertex
 {
-    float mPosition[4];      // x, y, z, w
+    float mPosition[4];  // x, y, z, w
     float mNormal[3];
     float mTexCoords[4];     // u, v of the main texture, then of the second (glyphs: own UV minimum)
     float mGlyphUvMax[2];    // glyphs: their own UV maximum; 0 otherwise
@@ -71,9 +75,9 @@ public:
     Vector4 mCenter;  // pivot in mesh space (x, y, z, 0)
     ForgeTexture* mTexture = nullptr;
     ForgeTexture* mSecondTexture = nullptr;
-    float mRadius = 0.0f;  // bounding radius about the centre
-    bool mZPass = false;   // also drawn in the replay's Z pre-pass
-    bool mCached = false;  // a static mesh: allocates from the cache slots
+    float mRadius = 0.0f;                          // bounding radius about the centre
+    bool mZPass = false;                           // also drawn in the replay's Z pre-pass
+    bool mCached = false;                          // a static mesh: allocates from the cache slots
     const GrannyMeshData* mModelSource = nullptr;  // a model part whose own buffers hold the geometry
 
     static float sZPassCullRadius;

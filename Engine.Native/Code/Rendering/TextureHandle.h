@@ -9,13 +9,23 @@
 // generation again, so a handle kept that long becomes valid for whatever the slot then holds. A
 // holder that may outlive its texture must drop the handle when it releases it, not keep it.
 //
-// Lookups take no lock and may run on any thread.
+// Lookups take no lock and may run on any thread; validity and the texture object are inline
+// reads of two compact arrays beside the table (TextureHandleManager writes them).
 #include <cstdint>
 
 namespace vel
 {
 
 class ForgeTexture;
+
+namespace TextureHandleSlots
+{
+constexpr uint32_t kCount = 120000;
+// Each slot's generation, written and read with relaxed atomic builtins.
+extern uint8_t sGenerations[kCount];
+// Each slot's texture object.
+extern ForgeTexture* sTextures[kCount];
+}  // namespace TextureHandleSlots
 
 struct TextureHandle
 {
@@ -31,9 +41,14 @@ struct TextureHandle
     constexpr uint32_t GetSlot() const { return mValue & kSlotMask; }
     constexpr uint32_t GetGeneration() const { return mValue >> kGenerationShift; }
 
-    bool IsValid() const;
+    bool IsValid() const
+    {
+        const uint32_t slot = GetSlot();
+        return slot != 0 && slot < TextureHandleSlots::kCount &&
+               GetGeneration() == __atomic_load_n(&TextureHandleSlots::sGenerations[slot], __ATOMIC_RELAXED);
+    }
     // The slot's texture object; null for an invalid handle.
-    ForgeTexture* GetTexture() const;
+    ForgeTexture* GetTexture() const { return IsValid() ? TextureHandleSlots::sTextures[GetSlot()] : nullptr; }
     // The whole source image's size of the slot's atlas entry; 0 for an invalid handle.
     int32_t GetWidth() const;
     int32_t GetHeight() const;

@@ -92,7 +92,7 @@ struct TextureData
 class TextureHandleManager
 {
 public:
-    static constexpr uint32_t kMaxTextureData = 120000;
+    static constexpr uint32_t kMaxTextureData = TextureHandleSlots::kCount;
     static constexpr uint32_t kReleaseLists = 3;
     // The mip-chain lookup shows this many of its limited messages per process, then only counts.
     static constexpr int32_t kMaxAssertPrints = 1000;
@@ -101,9 +101,14 @@ public:
     static void Exit();
     static bool IsInitialized();
 
-    static bool IsValid(uint32_t value);
+    // A handle is valid when its slot is a real one and carries the handle's generation, read from
+    // the compact array of generations (TextureHandle.h) rather than the slot's wide record.
+    static bool IsValid(uint32_t value) { return TextureHandle(value).IsValid(); }
     // The slot of a valid handle, else null; no lock.
-    static TextureData* Get(TextureHandle handle);
+    static TextureData* Get(TextureHandle handle)
+    {
+        return IsValid(handle.mValue) ? &sSlots[handle.GetSlot()] : nullptr;
+    }
 
     // A handle of a free slot holding `texture`, `name` and the entry (moved in; copied from
     // `entry` when given, else the slot's default entry). An empty name is reported and the handle
@@ -161,6 +166,10 @@ public:
     static BinkFile* CreateBinkFile(HashGuid name, float value);
     static void ReleaseBinkFile(BinkFile* file);
 
+    // The handle table. Beside it, TextureHandleSlots mirrors each slot's generation (the
+    // generation bits of its free-list word) and texture object (its mTexturePtr) for the inline
+    // lookups; only this manager writes them.
+    static TextureData sSlots[kMaxTextureData];
 };
 
 }  // namespace vel

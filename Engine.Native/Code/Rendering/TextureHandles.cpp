@@ -7,11 +7,17 @@
 #include "Platform/Os/Mutex.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <utility>
 #include <vector>
 
 namespace vel
 {
+TextureData TextureHandleManager::sSlots[TextureHandleManager::kMaxTextureData];
+uint8_t TextureHandleSlots::sGenerations[TextureHandleSlots::kCount];
+ForgeTexture* TextureHandleSlots::sTextures[TextureHandleSlots::kCount];
+
 namespace
 {
 constexpr const char* kMipScaleExpression = "nextMipLevelScale < currentMipLevelScale";
@@ -19,7 +25,23 @@ constexpr const char* kRendererOwner = "Renderer";
 // Share of the gap between two mip levels' scales within which the smaller level is still taken.
 constexpr float kMipSnapFraction = 0.2f;
 
-TextureData sTable[TextureHandleManager::kMaxTextureData];
+TextureData (&sTable)[TextureHandleManager::kMaxTextureData] = TextureHandleManager::sSlots;
+
+// True for a record of the table: only those have a place in the compact arrays (a record made
+// elsewhere keeps its fields to itself).
+bool IsTableSlot(const TextureData& slot)
+{
+    const std::less<const TextureData*> before;
+    return !before(&slot, std::begin(sTable)) && before(&slot, std::end(sTable));
+}
+
+void SetSlotTexture(TextureData& slot, ForgeTexture* texture)
+{
+    slot.mTexturePtr = texture;
+    if (IsTableSlot(slot))
+        TextureHandleSlots::sTextures[&slot - sTable] = texture;
+}
+
 Mutex sSlotLock;
 int32_t sUsedCount = 0;
 Mutex sReleaseLock;
@@ -42,10 +64,14 @@ void SetNextFree(TextureData& slot, uint32_t nextFree)
 void ResetSlot(TextureData& slot)
 {
     slot.mAtlasEntry = TextureAtlasEntry();
-    slot.mTexturePtr = nullptr;
+    SetSlotTexture(slot, nullptr);
     slot.mName = HashGuid();
     slot.mNextMip = TextureHandle();
-    slot.mFreeWord.store(FreeWord(0, (slot.GetGeneration() + 1) & 0xFFu), std::memory_order_relaxed);
+    const uint32_t generation = (slot.GetGeneration() + 1) & 0xFFu;
+    slot.mFreeWord.store(FreeWord(0, generation), std::memory_order_relaxed);
+    if (IsTableSlot(slot))
+        __atomic_store_n(&TextureHandleSlots::sGenerations[&slot - sTable], static_cast<uint8_t>(generation),
+                         __ATOMIC_RELAXED);
 }
 
 // Pops the head of the free list; 0 when it is empty.
@@ -76,7 +102,7 @@ TextureData* FillSlot(ForgeTexture* texture, HashGuid name, uint32_t& outSlot)
     TextureData& data = sTable[outSlot];
     VEL_CHECK(data.GetNextFree() != TextureData::kInUse, "NextFree != kInUse", nullptr);
     SetNextFree(data, TextureData::kInUse);
-    data.mTexturePtr = texture;
+    SetSlotTexture(data, texture);
     data.mName = name;
     return &data;
 }
@@ -97,17 +123,6 @@ bool HasPooledTexture(const TextureData& data)
     return data.mTexturePtr != nullptr && data.mTexturePtr->mPoolIndex != -1;
 }
 }  // namespace
-
-bool TextureHandle::IsValid() const
-{
-    return TextureHandleManager::IsValid(mValue);
-}
-
-ForgeTexture* TextureHandle::GetTexture() const
-{
-    const TextureData* data = TextureHandleManager::Get(*this);
-    return data ? data->mTexturePtr : nullptr;
-}
 
 int32_t TextureHandle::GetWidth() const
 {
@@ -131,7 +146,7 @@ void TextureData::SetTexture(ForgeTexture* texture)
     if (texture != nullptr)
         VEL_CHECK(texture->mTextureType != ForgeTextureType::TEXTURE_MAX,
                   "texture->mTextureType != ForgeTextureType::TEXTURE_MAX", nullptr);
-    mTexturePtr = texture;
+    SetSlotTexture(*this, texture);
 }
 
 void TextureData::SetSibling(TextureHandle sibling)
@@ -160,6 +175,8 @@ void TextureHandleManager::Init()
     for (uint32_t i = 1; i < kMaxTextureData; ++i)
         sTable[i - 1].mFreeWord.store(FreeWord(i, 0), std::memory_order_relaxed);
     sTable[kMaxTextureData - 1].mFreeWord.store(0, std::memory_order_relaxed);
+    for (uint8_t& generation : TextureHandleSlots::sGenerations)
+        __atomic_store_n(&generation, uint8_t{0}, __ATOMIC_RELAXED);
     sUsedCount = 0;
 }
 
@@ -181,18 +198,6 @@ void TextureHandleManager::Exit()
     sUsedCount = 0;
     sReleaseLock.Destroy();
     sSlotLock.Destroy();
-}
-
-bool TextureHandleManager::IsValid(uint32_t value)
-{
-    const TextureHandle handle(value);
-    const uint32_t slot = handle.GetSlot();
-    return slot != 0 && slot < kMaxTextureData && handle.GetGeneration() == sTable[slot].GetGeneration();
-}
-
-TextureData* TextureHandleManager::Get(TextureHandle handle)
-{
-    return IsValid(handle.mValue) ? &sTable[handle.GetSlot()] : nullptr;
 }
 
 TextureHandle TextureHandleManager::CreateHandle(ForgeTexture* texture, TextureAtlasEntry&& entry, HashGuid name)

@@ -1,6 +1,6 @@
-// Stand-ins of the argument readers until the call bridge and the table readers are built: the
-// arguments hold no table and every reader answers its default. Each read is reported through
-// ScriptActionArgs::sCallRecorder as "GetFloat <key>" or "GetString <key>".
+// Stand-ins of the argument readers until the table readers are built: every reader answers its
+// default. Each read is reported through ScriptActionArgs::sCallRecorder as "GetFloat <key>" or
+// "GetString <key>".
 #include "Code/Script/ScriptActionArgs.h"
 
 #include <string>
@@ -14,11 +14,6 @@ constexpr const char* kArgsOwner = "ScriptActionArgs";
 }
 
 LeastFormCallRecorder ScriptActionArgs::sCallRecorder;
-
-bool ScriptActionArgs::IsValid() const
-{
-    return false;
-}
 
 float ScriptActionArgs::GetFloat(HashGuid key, float defaultValue) const
 {

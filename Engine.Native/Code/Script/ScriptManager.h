@@ -1,15 +1,29 @@
 #pragma once
-// ScriptManager: the host of the game's Lua state, a static class. The host is not built; until
-// it is, its operations and triggers are stand-ins (ScriptManagerLeastForm.cpp).
+// ScriptManager: the host of the game's one Lua state, a static class. It binds the engine to the
+// state (the trigger and action globals and a few engine functions), loads the game scripts, steps
+// them once per world step (garbage collection, due delayed actions, the scripts' "update") and
+// keeps the crash flag that stops scripting after a script failure.
+//
+// Threads: the state is not locked. The first Reset runs on a loading worker while nothing else
+// touches scripts; afterwards every host operation runs on the main thread. The guarded operations
+// (Initialize, Update, LoadScriptFile, CollectGarbage) only report a second thread through
+// sThreadGuard; they never wait. Trigger handler records are not built yet; their registration
+// and the trigger raising functions are stand-ins (ScriptManagerLeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/SingleThreadGuard.h"
 #include "Code/Helpers/Vector2.h"
 #include "Code/Script/LuaInterface.h"
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
+
+struct lua_State;
 
 namespace vel
 {
@@ -17,24 +31,62 @@ namespace vel
 class Effect;
 class MapData;
 class Projectile;
+class Script;
 class Thing;
 class Unit;
 class Weapon;
+struct DelayedScriptAction;
 struct HitResult;
+enum class ScriptActionType : int32_t;
+enum class ScriptActionReturnKind : int32_t;
+enum class Trigger : int32_t;
 
 class ScriptManager
 {
 public:
-    // The game's Lua state; "the script state exists" while it is valid.
+    // The bound callable behind one trigger global: registers a handler from the calling thread's
+    // argument, answering its reference or -1.
+    using TriggerFunction = std::function<int32_t(lua_State*)>;
+    // The bound callable behind one action global: runs the action on the calling thread's stack.
+    using ActionFunction = std::function<void(lua_State*)>;
+
+    // The game's Lua state; "the script state exists" while it is valid. Holds no state until the
+    // first Reset: creating one reads options that static initialisation has not set.
     static ::vel::LuaInterface LuaInterface;
     // 1 while the launch screen's load or a world map load runs, written by those loaders.
     static std::atomic<int32_t> sLoadInProgress;
-    // The file names (with ".lua") of the scripts loaded into the state.
+    // The file names (with ".lua") of the scripts loaded into the state: a name enters when its
+    // load starts and stays when the load fails.
     static std::unordered_set<std::string> sLoadedScripts;
+    // The stack of the script files whose code is running (nested by imports).
+    static std::vector<std::string> sLoadingFiles;
     // Set when the game can no longer be played: a script failed, or a data file could not be
     // opened or did not parse. Set by the data readers on the loading thread and read on the main
     // thread, hence atomic. Stays set until the script state is cleared.
     static std::atomic<bool> HasCrashed;
+    // True while the engine is inside a call into Lua ("update", a trigger handler).
+    static bool sInLuaCall;
+    // Owner word of the host's non-waiting thread check.
+    static ThreadOwnerWord sThreadGuard;
+
+    // References into the current state, released before it is replaced.
+    static LuaTable sGlobals;
+    static LuaFunction sUpdateFunction;
+    static LuaFunction sPrintFunction;
+    static LuaFunction sDispatchFunction;
+    static LuaFunction sGetInfoFunction;
+    static LuaFunction sSetCurrentLineChunk;
+
+    // One list of registered handlers per trigger, and handlers waiting to leave them.
+    static std::vector<std::vector<std::shared_ptr<Script>>> sTriggerScripts;
+    static std::vector<std::shared_ptr<Script>> sPendingRemovals;
+    // Slot i is bound to trigger or action i; a slot's address is the upvalue of its global, so the
+    // vectors are sized once per Initialize and never grow while the state lives.
+    static std::vector<TriggerFunction> sTriggerFunctions;
+    static std::vector<ActionFunction> sActionFunctions;
+    // Delayed actions carried from step to step, and those queued since the last step.
+    static std::vector<DelayedScriptAction> sDelayedActions;
+    static std::vector<DelayedScriptAction> sIncomingDelayedActions;
 
     // The last script error report (LuaInterface.h, ReportScriptError): "<message>\n\nStack
     // Trace:\n<cleaned text>", the blamed script file ("<chunk>.lua", possibly empty) and its line
@@ -47,29 +99,86 @@ public:
     // Built at static initialisation; Shutdown empties it for good.
     static std::unordered_set<std::string> sSkippedGlobals;
 
-    // Drops the handlers registered by that script file and loads it again.
-    static void HotReloadScript(const char* name);
-    // Calls the Lua global of that name when it is a function.
+    // Pending requests for the gameplay screen, which consumes them: a developer load of a save, a
+    // save to restore and a map to load. They survive a reset.
+    static std::string sDevLoadName;
+    static std::string sRestoreName;
+    static std::string sLoadMapName;
+
+    // Lifecycle. Reset is ClearState then Initialize; Restart is the game reset's entry to it.
+    static void Reset();
+    static void Restart();
+    // Drops the handlers, delayed actions, cached references and the crash flag.
+    static void ClearState();
+    // A fresh state with every engine binding, then "Main.lua" and "RoomLogic.lua".
+    static void Initialize();
+    // Releases every static of the script host and closes the Lua state.
+    static void Shutdown();
+    // The scripts' step of one world step; the times handed to "update" come from the world.
+    static void Update(float dt);
+    // Runs the action once the world's scaled time is past its due time (never in this step).
+    static void QueueDelayedAction(const DelayedScriptAction& action);
+    // The global "NotifyResultsTable", created when it is not a table: the results of all
+    // notifications of one step stay together.
+    static LuaTable GetNotifyResultsTable();
+
+    // Calls the Lua global of that name when it is a function, protected, results dropped; logs the
+    // call ("[From Code]") first. Neither guarded nor stopped by a crash.
     static void CallFunction(const char* name);
     static void CallFunction(const char* name, const char* text);
+    static void CallFunction(const char* name, const LuaTable& table);
+    static void CallFunction(const char* name, const LuaFunction& function);
     static void CallFunction(const char* name, const char* text, bool flag);
-    // Clears the script state and starts the Lua state again with the game's scripts; runs as a
-    // work item of the loading scheduler during the application's start.
-    static void Reset();
-    // The reset entry of the game's reset: the Lua state is reset and created again.
-    static void Restart();
-    // Starts a developer load of the named save.
+
+    // A full garbage collection of the Lua state under the script thread guard, which does not
+    // wait: the caller keeps other Lua calls from overlapping it.
+    static void CollectGarbage();
+    // The Lua heap in bytes (whole kilobytes); 0 without a state or during a load.
+    static int32_t GetLuaMemoryBytes();
+    // Globals read as a boolean (default false) or a truncated number (default 0).
+    static bool GetGlobalBool(const char* name);
+    static int32_t GetGlobalInt(const char* name);
+
+    // Loading. LoadScriptFile runs the file once per state: true when the host has not crashed.
+    static bool LoadScriptFile(const char* name);
+    // The scripts' "Import": ".lua" appended when absent; names must stay inside the scripts folder.
+    static void Import(const std::string& name);
+    // The lines of a list file in the scripts folder, one script name each.
+    static void LoadScripts(std::vector<std::string>& names, const char* listFile);
+    // Drops the handlers registered by that script file and loads it again.
+    static void HotReloadScript(const char* name);
+    // The script position the scripts record through their SetCurrentLine; `fileName` belongs to
+    // the Lua state.
+    static void GetCurrentLine(const char*& fileName, int32_t& line, int32_t& stackLevel);
+    // Records a developer load of the named save for the gameplay screen.
     static void StartDevLoad(const std::string& saveName);
-    // Runs the handlers of the OnTouchdown trigger with the thing.
-    static void OnTouchdown(Thing* thing);
-    // The thing left the ground.
-    static void OnTakeoff(Thing* thing);
-    // The thing came to rest on the ground.
-    static void OnComeToRest(Thing* thing);
-    // Releases every static of the script host and the Lua state.
-    static void Shutdown();
-    // The scripts' step of one world step.
-    static void Update(float dt);
+    // Starts the outside editor on "<path>:<line>" for a file inside the scripts folder; does not
+    // wait for it.
+    static void OpenScriptInEditor(const char* fullPath, const std::string& line);
+
+    // Actions. Names and kinds come from the action table; "" and None outside it.
+    static const char* GetActionName(ScriptActionType action);
+    static ScriptActionReturnKind GetActionReturnKind(const ScriptActionType& action);
+    // The native function of every action global; its upvalue must point into sActionFunctions.
+    static int InvokeActionFunction(lua_State* state);
+    // The call bodies, one per result kind, acting on the caller's stack.
+    static void CallAction(ScriptActionType action, lua_State* state);
+    static void CallBoolAction(ScriptActionType action, lua_State* state);
+    static void CallStringAction(ScriptActionType action, lua_State* state);
+    static void CallValueAction(ScriptActionType action, lua_State* state);
+    static void CallIdTableAction(ScriptActionType action, lua_State* state);
+    static void CallNumberAction(ScriptActionType action, lua_State* state);
+
+    // Triggers. The native function of every trigger global; its upvalue must point into
+    // sTriggerFunctions.
+    static int InvokeTriggerFunction(lua_State* state);
+    // Registers the handler table in argument 1 for the trigger; its reference or -1.
+    static int32_t RegisterTriggerFromLua(Trigger trigger, lua_State* state);
+    static int32_t RegisterTriggerScript(Trigger trigger, const LuaTable& table);
+    // Unregisters the debug keys of the pending handlers and takes them out of their lists.
+    static void RemovePendingScripts();
+    static std::vector<std::shared_ptr<Script>> GetAllScripts();
+    static void UnregisterDebugKeys();
 
     // Triggers. OnAnyLoad runs the handlers for a map that starts after its load screen; false as
     // soon as one of them fails, true when every handler ran.
@@ -77,9 +186,12 @@ public:
     // Runs the handlers of the OnPreThingCreation trigger with the map data before its things are
     // created.
     static void OnPreThingCreation(MapData* mapData);
-    // A full garbage collection of the Lua state under the script thread guard, which does not
-    // wait: the caller keeps other Lua calls from overlapping it.
-    static void CollectGarbage();
+    // Runs the handlers of the OnTouchdown trigger with the thing.
+    static void OnTouchdown(Thing* thing);
+    // The thing left the ground.
+    static void OnTakeoff(Thing* thing);
+    // The thing came to rest on the ground.
+    static void OnComeToRest(Thing* thing);
     // A thing was used; `user` may be null.
     static void OnUsed(Thing* thing, Unit* user, bool didAutoActivate);
     // The cursor left the thing, or its interaction was disabled; nothing for a null thing.
@@ -88,15 +200,20 @@ public:
     // tells whether this hit is the first of its volley to strike (the weapon's projectiles deal
     // damage or a control effect with it).
     static void OnHit(Thing* victim, Weapon* weapon, bool isInvulnerable, Thing* attacker, const HitResult& result,
-                      Effect* effect, Projectile* projectile, float impactAngle, float impactZ,
-                      float distanceSquared, bool invulnerableFromCoverage, bool effectIsTriggered,
-                      bool dealsDamageOrControlEffect);
+                      Effect* effect, Projectile* projectile, float impactAngle, float impactZ, float distanceSquared,
+                      bool invulnerableFromCoverage, bool effectIsTriggered, bool dealsDamageOrControlEffect);
     // The blocker's coverage stopped a projectile at the location; the attacker may be null.
     static void OnProjectileBlock(Vector2 projectileLocation, Thing* attacker, Thing* blocker, HashGuid weaponName,
                                   HashGuid blockingProjectileName, float impactAngle);
 
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
+
+private:
+    // Steps of Initialize: the 58 trigger globals, the 321 action globals, the engine functions.
+    static void RegisterTriggerGlobals();
+    static void RegisterActionGlobals();
+    static void RegisterEngineFunctions();
 };
 
 }  // namespace vel

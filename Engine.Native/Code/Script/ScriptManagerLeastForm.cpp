@@ -1,20 +1,19 @@
-// Stand-ins of the script host until it is built. LuaInterface holds no state until something
-// starts one (it is not created during static initialisation, where the options it reads are not
-// set yet), sLoadedScripts stays as its loaders leave it (no script is ever loaded here) and
-// sLoadInProgress is written by the loaders. The calls do nothing but report through
-// ScriptManager::sCallRecorder: "HotReloadScript <name>", "CallFunction <global>", "CallFunction
-// <global> <text>", "CallFunction <global> <text> <0 or 1>", "Reset", "Restart", "StartDevLoad
-// <save name>", "CollectGarbage", "Shutdown" (which also empties sSkippedGlobals) or "Update".
-// The triggers run no handler (none is registered while no script is loaded); OnAnyLoad answers
-// that every handler ran. They report "OnAnyLoad <map name>", "OnPreThingCreation <map name>",
-// "OnUsed <thing id> <user id or -1> <0 or 1>", "OnMouseOff <thing id>" (nothing for a null
-// thing), "OnTouchdown <thing id>", "OnTakeoff <thing id>" or "OnComeToRest <thing id>"; a hit
-// reports "OnHit <victim id> <weapon name> <0 or 1 invulnerable> <attacker id> <damage>
-// <multiplier> <0 or 1 armour> <0 or 1 vulnerability> <effect name> <projectile id> <impact angle>
-// <impact z> <distance squared> <0 or 1 coverage> <0 or 1 effect triggered> <0 or 1 deals damage>"
-// and a block "OnProjectileBlock <x> <y> <attacker id> <blocker id> <weapon name> <blocking
-// projectile name> <impact angle>" (ids -1 and names "0" when absent; numbers as %g).
+// Stand-ins of the script host's trigger handlers until they are built. No handler can be
+// registered: a trigger global's registration answers -1 and reports "RegisterTriggerScript
+// <trigger name>"; RemovePendingScripts, GetAllScripts and UnregisterDebugKeys find nothing and
+// report their names. The raising functions run no handler; OnAnyLoad answers that every handler
+// ran. They report "OnAnyLoad <map name>", "OnPreThingCreation <map name>", "OnUsed <thing id>
+// <user id or -1> <0 or 1>", "OnMouseOff <thing id>" (nothing for a null thing), "OnTouchdown
+// <thing id>", "OnTakeoff <thing id>" or "OnComeToRest <thing id>"; a hit reports "OnHit <victim
+// id> <weapon name> <0 or 1 invulnerable> <attacker id> <damage> <multiplier> <0 or 1 armour> <0
+// or 1 vulnerability> <effect name> <projectile id> <impact angle> <impact z> <distance squared>
+// <0 or 1 coverage> <0 or 1 effect triggered> <0 or 1 deals damage>" and a block
+// "OnProjectileBlock <x> <y> <attacker id> <blocker id> <weapon name> <blocking projectile name>
+// <impact angle>" (ids -1 and names "0" when absent; numbers as %g). All report through
+// ScriptManager::sCallRecorder.
 #include "Code/Script/ScriptManager.h"
+
+#include "Code/Script/Script.h"
 
 #include "Code/Combat/Effects/Effect.h"
 #include "Code/Combat/Projectiles/Projectile.h"
@@ -36,11 +35,6 @@ namespace
 
 constexpr const char* kScriptHostOwner = "The script host";
 
-const char* OrEmpty(const char* text)
-{
-    return text != nullptr ? text : "";
-}
-
 int32_t IdOf(const Thing* thing)
 {
     return thing != nullptr ? thing->mId : -1;
@@ -53,65 +47,33 @@ const char* NameText(HashGuid name)
 
 }  // namespace
 
-void ScriptManager::HotReloadScript(const char* name)
-{
-    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, std::string("HotReloadScript ") + OrEmpty(name));
-}
-
-void ScriptManager::CallFunction(const char* name)
-{
-    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, std::string("CallFunction ") + OrEmpty(name));
-}
-
-void ScriptManager::Reset()
-{
-    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "Reset");
-}
-
-void ScriptManager::Update(float dt)
-{
-    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "Update");
-}
-
-void ScriptManager::Restart()
-{
-    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "Restart");
-}
-
-void ScriptManager::StartDevLoad(const std::string& saveName)
-{
-    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "StartDevLoad " + saveName);
-}
-
 void ScriptManager::OnPreThingCreation(MapData* mapData)
 {
     ReportLeastFormCall(sCallRecorder, kScriptHostOwner,
                         "OnPreThingCreation " + (mapData != nullptr ? mapData->mName : std::string()));
 }
 
-void ScriptManager::CollectGarbage()
-{
-    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "CollectGarbage");
-}
-
 void ScriptManager::OnTouchdown(Thing* thing)
 {
-    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "OnTouchdown " + std::to_string(thing != nullptr ? thing->mId : -1));
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner,
+                        "OnTouchdown " + std::to_string(thing != nullptr ? thing->mId : -1));
 }
 
 void ScriptManager::OnTakeoff(Thing* thing)
 {
-    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "OnTakeoff " + std::to_string(thing != nullptr ? thing->mId : -1));
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner,
+                        "OnTakeoff " + std::to_string(thing != nullptr ? thing->mId : -1));
 }
 
 void ScriptManager::OnComeToRest(Thing* thing)
 {
-    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "OnComeToRest " + std::to_string(thing != nullptr ? thing->mId : -1));
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner,
+                        "OnComeToRest " + std::to_string(thing != nullptr ? thing->mId : -1));
 }
 
-void ScriptManager::OnHit(Thing* victim, Weapon* weapon, bool isInvulnerable, Thing* attacker,
-                          const HitResult& result, Effect* effect, Projectile* projectile, float impactAngle,
-                          float impactZ, float distanceSquared, bool invulnerableFromCoverage, bool effectIsTriggered,
+void ScriptManager::OnHit(Thing* victim, Weapon* weapon, bool isInvulnerable, Thing* attacker, const HitResult& result,
+                          Effect* effect, Projectile* projectile, float impactAngle, float impactZ,
+                          float distanceSquared, bool invulnerableFromCoverage, bool effectIsTriggered,
                           bool dealsDamageOrControlEffect)
 {
     char call[512];
@@ -119,40 +81,21 @@ void ScriptManager::OnHit(Thing* victim, Weapon* weapon, bool isInvulnerable, Th
                   NameText(weapon != nullptr ? weapon->GetName() : HashGuid()), isInvulnerable ? 1 : 0, IdOf(attacker),
                   static_cast<double>(result.mDamage), static_cast<double>(result.mDamageMultiplier),
                   result.mHitArmor != 0 ? 1 : 0, result.mHitVulnerability != 0 ? 1 : 0,
-                  NameText(effect != nullptr ? effect->GetName() : HashGuid()),
-                  IdOf(projectile), static_cast<double>(impactAngle),
-                  static_cast<double>(impactZ), static_cast<double>(distanceSquared), invulnerableFromCoverage ? 1 : 0,
-                  effectIsTriggered ? 1 : 0, dealsDamageOrControlEffect ? 1 : 0);
+                  NameText(effect != nullptr ? effect->GetName() : HashGuid()), IdOf(projectile),
+                  static_cast<double>(impactAngle), static_cast<double>(impactZ), static_cast<double>(distanceSquared),
+                  invulnerableFromCoverage ? 1 : 0, effectIsTriggered ? 1 : 0, dealsDamageOrControlEffect ? 1 : 0);
     ReportLeastFormCall(sCallRecorder, kScriptHostOwner, call);
 }
 
-void ScriptManager::OnProjectileBlock(Vector2 projectileLocation, Thing* attacker, Thing* blocker,
-                                      HashGuid weaponName, HashGuid blockingProjectileName, float impactAngle)
+void ScriptManager::OnProjectileBlock(Vector2 projectileLocation, Thing* attacker, Thing* blocker, HashGuid weaponName,
+                                      HashGuid blockingProjectileName, float impactAngle)
 {
     char call[384];
     std::snprintf(call, sizeof(call), "OnProjectileBlock %g %g %d %d %s %s %g",
-                  static_cast<double>(projectileLocation.x), static_cast<double>(projectileLocation.y),
-                  IdOf(attacker), IdOf(blocker), NameText(weaponName), NameText(blockingProjectileName),
+                  static_cast<double>(projectileLocation.x), static_cast<double>(projectileLocation.y), IdOf(attacker),
+                  IdOf(blocker), NameText(weaponName), NameText(blockingProjectileName),
                   static_cast<double>(impactAngle));
     ReportLeastFormCall(sCallRecorder, kScriptHostOwner, call);
-}
-
-void ScriptManager::Shutdown()
-{
-    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "Shutdown");
-    // The skipped globals are freed for good, as the host's own shut-down frees them.
-    std::unordered_set<std::string>().swap(sSkippedGlobals);
-}
-
-void ScriptManager::CallFunction(const char* name, const char* text)
-{
-    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, std::string("CallFunction ") + OrEmpty(name) + " " + OrEmpty(text));
-}
-
-void ScriptManager::CallFunction(const char* name, const char* text, bool flag)
-{
-    ReportLeastFormCall(sCallRecorder, kScriptHostOwner,
-                        std::string("CallFunction ") + OrEmpty(name) + " " + OrEmpty(text) + (flag ? " 1" : " 0"));
 }
 
 bool ScriptManager::OnAnyLoad(const std::string& mapName)
@@ -173,6 +116,29 @@ void ScriptManager::OnMouseOff(Thing* thing)
     if (thing == nullptr)
         return;
     ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "OnMouseOff " + std::to_string(thing->mId));
+}
+
+int32_t ScriptManager::RegisterTriggerScript(Trigger trigger, const LuaTable&)
+{
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner,
+                        std::string("RegisterTriggerScript ") + Script::GetTriggerName(trigger));
+    return -1;
+}
+
+void ScriptManager::RemovePendingScripts()
+{
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "RemovePendingScripts");
+}
+
+std::vector<std::shared_ptr<Script>> ScriptManager::GetAllScripts()
+{
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "GetAllScripts");
+    return {};
+}
+
+void ScriptManager::UnregisterDebugKeys()
+{
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner, "UnregisterDebugKeys");
 }
 
 }  // namespace vel

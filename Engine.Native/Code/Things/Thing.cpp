@@ -116,7 +116,7 @@ void Thing::StartAmbientSound(int32_t limit)
         return;
     if (mAmbientSoundId != 0)
         AudioManager::StopSound(mAmbientSoundId, true);
-    mAmbientSoundId = SoundCue::PlayOnThing(mData->mDef.mAmbientSound, this, limit);
+    mAmbientSoundId = SoundCue(mData->mDef.mAmbientSound).PlayOnThing(this, nullptr, limit);
 }
 
 void Thing::StopAmbientSound()

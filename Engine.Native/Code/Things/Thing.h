@@ -485,7 +485,7 @@ public:
     std::atomic<int32_t> mPrepped{0};
     float mParallax = 1.0f;
     float mLastImpulsedFxTime = 0.0f;
-    uint32_t mAmbientSoundId = 0;
+    int32_t mAmbientSoundId = 0;
     bool mDead = false;
     std::optional<TransitionHelper> mZTransition;
     std::optional<TransitionHelper> mParallaxTransition;

@@ -65,7 +65,7 @@ void Thing::ReleaseWorldHold()
     std::erase(ThingEntityMap::sAutoLockables, this);
     ReleaseInteract();
     StopAmbientSound();
-    AudioManager::DetachThing(this);
+    AudioManager::DetachSource(this);
     DestroyMainAnimation();
 }
 

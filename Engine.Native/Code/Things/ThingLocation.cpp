@@ -504,7 +504,7 @@ void Thing::OnTouchdown(float unused, float verticalSpeed)
         AnimationManager* animations = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
         if (animations != nullptr && !def.mOnTouchdownFxAnim.empty())
             animations->CreateAnimationAtLocation(def.mOnTouchdownFxAnim, GetLocation());
-        SoundCue::PlayOnThing(def.mTouchdownSound, this, kTouchdownSoundLimit);
+        SoundCue(def.mTouchdownSound).PlayOnThing(this, nullptr, kTouchdownSoundLimit);
     }
     if (def.mDieOnTouchdown)
         MarkDead();

@@ -468,7 +468,7 @@ void World::Clear(bool resetWorldTime)
         if (AnimationManager* animations = AnimationManagerOf(layer))
             animations->RemoveAll();
     }
-    AudioManager::ClearPendingList();
+    AudioManager::ClearCueOverrides();
     if (App::Exists())
         App::Instance()->ResetPostEffects();
     if (mObstacleManager != nullptr)

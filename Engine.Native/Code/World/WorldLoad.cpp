@@ -180,7 +180,7 @@ void LoadPackagesTask(const std::string& packageName)
     const Stopwatch timer;
     if (GameAssetManager::sInstance != nullptr)
         GameAssetManager::sInstance->LoadPackage(HashGuid(packageName.c_str()), 1);
-    AudioManager::LoadBank(packageName.c_str(), true);
+    AudioManager::LoadBank(packageName, PackageGroup::Map);
     VEL_LOG(kLogInfo, "Finished loadPackagesTask (%f seconds)", timer.Seconds());
 }
 

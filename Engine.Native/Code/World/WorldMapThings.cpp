@@ -140,7 +140,7 @@ void World::CreateMapThingsPass()
             GameAssetManager::sInstance->LoadPackage(HashGuid(package.c_str()), 1);
     }
     for (const std::string& package : packages)
-        AudioManager::LoadBank(package.c_str(), true);
+        AudioManager::LoadBank(package, PackageGroup::Map);
 
     for (MapThing* mapThing : all)
     {

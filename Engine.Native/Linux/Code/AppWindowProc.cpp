@@ -13,6 +13,7 @@
 #include "Linux/Code/HandleDropFile.h"
 #include "Linux/Code/WindowMessages.h"
 #include "Linux/Code/WindowHelpers.h"
+#include "Platform/AudioEngine/AudioCore.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Monitors.h"
 
@@ -268,6 +269,10 @@ void AppWindowProc(const SDL_Event& event)
     case SDL_DROPFILE:
     case SDL_DROPCOMPLETE:
         HandleDropFileProc(event);
+        break;
+    case SDL_AUDIODEVICEADDED:
+    case SDL_AUDIODEVICEREMOVED:
+        AudioEngine::OnDeviceEvent(event.type, event.adevice.which, event.adevice.iscapture != 0);
         break;
     default:
         if (event.type == GetBugReporterEventType())

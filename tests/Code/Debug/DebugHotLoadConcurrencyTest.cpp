@@ -56,7 +56,10 @@ protected:
         ConfigOptions::HotLoadScripts = true;
         ConfigOptions::LiveCreateTextures = true;
         AnimationManager::Init();
-        ScriptManager::sLoadedScripts = {"Main.lua"};
+        mRoot.Write("Content/Scripts/Main.lua", "mainLoads = ( mainLoads or 0 ) + 1");
+        mRoot.Write("Content/Scripts/RoomLogic.lua", "function update() end function dispatch() end");
+        ScriptManager::Reset();
+        mCalls.Take();
         Debug::Initialize();
     }
 
@@ -64,6 +67,8 @@ protected:
     {
         Debug::Shutdown();
         AnimationManager::Exit();
+        ScriptManager::ClearState();
+        ScriptManager::LuaInterface.Close();
         ScriptManager::sLoadedScripts.clear();
         ConfigOptions::AutoHotLoad = mSavedOptions[0];
         ConfigOptions::HotLoadScripts = mSavedOptions[1];
@@ -134,8 +139,8 @@ TEST_F(DebugHotLoadConcurrencyTest, EditsInTheContentTreeReachTheNextUpdate)
     const std::vector<std::string> textCalls =
         test::HotLoadCalls::FileReloadCalls(text, test::HotLoadCalls::DataKind::Text);
     expected.insert(expected.end(), textCalls.begin(), textCalls.end());
-    expected.push_back("Scripts: HotReloadScript Main.lua");
-    expected.push_back("Scripts: CallFunction OnHotLoadLua Main.lua");
+    const std::vector<std::string> scriptCalls = test::HotLoadCalls::ScriptReloadCalls("Main.lua");
+    expected.insert(expected.end(), scriptCalls.begin(), scriptCalls.end());
     EXPECT_EQ(UpdateCalls(), expected);
     EXPECT_TRUE(UpdateCalls().empty());
 }
@@ -146,13 +151,13 @@ TEST_F(DebugHotLoadConcurrencyTest, ModelAndAudioChanges)
     ASSERT_TRUE(WaitFor([] { return IsPending("DoesNotExist.sjson"); }));
     EXPECT_EQ(UpdateCalls(), test::HotLoadCalls::FileReloadCalls("DoesNotExist.sjson"));
 
+    // Audio that is running restarts when a bank changes.
+    AudioManager::mState.exchange(AudioManagerState::Ready);
     mRoot.Write("Content/Audio/Desktop/Master.bank", "bank");
-    std::vector<std::string> calls;
-    EXPECT_TRUE(test::WaitFor([&] {
-        calls = mCalls.Take();
-        return !calls.empty();
-    }));
-    EXPECT_EQ(calls, std::vector<std::string>{"Audio: Restart"});
+    EXPECT_TRUE(test::WaitFor([] { return AudioManager::IsRestartPending(); }));
+    AudioManager::CleanUp();
+    AudioManager::mDisposeRequested = false;
+    AudioManager::mStartDelay = 0.0f;
 }
 
 TEST_F(DebugHotLoadConcurrencyTest, NothingIsWatchedAfterShutdown)

@@ -1,5 +1,6 @@
 #include "Code/Debug/DebugHotLoad.h"
 
+#include "Code/Audio/AudioManagerTestSupport.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/Debug.h"
@@ -48,15 +49,23 @@ protected:
         ConfigOptions::HotLoadScripts = true;
         ConfigOptions::LiveCreateTextures = true;
         AnimationManager::Init();
-        ScriptManager::sLoadedScripts = {"Main.lua", "RoomLogic.lua"};
+        mSavedScripts = FileSystem::GetResourceDirectory(kResourceScripts);
+        FileSystem::SetResourceDirectory(kResourceScripts, mContent.File("Content/Scripts"));
+        mContent.Write("Content/Scripts/Main.lua", "mainLoads = ( mainLoads or 0 ) + 1");
+        mContent.Write("Content/Scripts/RoomLogic.lua", "function update() end function dispatch() end");
+        ScriptManager::Reset();
+        mCalls.Take();
     }
 
     void TearDown() override
     {
         Debug::Shutdown();
         AnimationManager::Exit();
+        ScriptManager::ClearState();
+        ScriptManager::LuaInterface.Close();
         ScriptManager::sLoadedScripts.clear();
         ScriptManager::sLoadInProgress = 0;
+        FileSystem::SetResourceDirectory(kResourceScripts, mSavedScripts);
         ConfigOptions::AutoHotLoad = mSavedOptions[0];
         ConfigOptions::HotLoadScripts = mSavedOptions[1];
         ConfigOptions::LiveCreateTextures = mSavedOptions[2];
@@ -78,6 +87,7 @@ protected:
     test::HotLoadCalls mCalls;
     std::vector<bool> mSavedOptions;
     std::vector<std::string> mSavedDirectories;
+    std::string mSavedScripts;
 };
 
 std::vector<std::string> Concat(std::vector<std::vector<std::string>> parts)
@@ -155,10 +165,14 @@ TEST_F(DebugHotLoadTest, ModelChangesReloadAllDataUnderOneName)
 
 TEST_F(DebugHotLoadTest, AudioChangesRestartTheAudio)
 {
+    test::AudioSession audio;
+    audio.Start();
     Debug::OnAudioChanged("Desktop\\Master.bank", kFileWatcherModified);
-    EXPECT_EQ(mCalls.Take(), std::vector<std::string>{"Audio: Restart"});
+    EXPECT_TRUE(AudioManager::mDisposeRequested) << "the next audio step disposes";
+    EXPECT_EQ(AudioManager::mStartDelay, 3.0f);
+    AudioManager::mDisposeRequested = false;
     Debug::OnAudioChanged(nullptr, kFileWatcherModified);
-    EXPECT_TRUE(mCalls.Take().empty());
+    EXPECT_FALSE(AudioManager::mDisposeRequested);
 }
 
 TEST_F(DebugHotLoadTest, NothingIsHotLoadedDuringALoad)
@@ -169,8 +183,8 @@ TEST_F(DebugHotLoadTest, NothingIsHotLoadedDuringALoad)
     ScriptManager::sLoadInProgress = 1;
     EXPECT_TRUE(UpdateCalls().empty());
     ScriptManager::sLoadInProgress = 0;
-    EXPECT_EQ(UpdateCalls(), Concat({test::HotLoadCalls::FileReloadCalls(path),
-                                     {"Scripts: HotReloadScript Main.lua", "Scripts: CallFunction OnHotLoadLua Main.lua"}}));
+    EXPECT_EQ(UpdateCalls(),
+              Concat({test::HotLoadCalls::FileReloadCalls(path), test::HotLoadCalls::ScriptReloadCalls("Main.lua")}));
 }
 
 TEST_F(DebugHotLoadTest, OnlyLoadedScriptsAreReloaded)
@@ -182,15 +196,13 @@ TEST_F(DebugHotLoadTest, OnlyLoadedScriptsAreReloaded)
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {"a loaded script", {"Scripts\\Main.lua"},
-         {"Scripts: HotReloadScript Main.lua", "Scripts: CallFunction OnHotLoadLua Main.lua"}},
+        {"a loaded script", {"Scripts\\Main.lua"}, test::HotLoadCalls::ScriptReloadCalls("Main.lua")},
         {"its backup and a folder", {"Scripts\\Rooms\\RoomLogic.lua~"},
-         {"Scripts: HotReloadScript RoomLogic.lua", "Scripts: CallFunction OnHotLoadLua RoomLogic.lua"}},
+         test::HotLoadCalls::ScriptReloadCalls("RoomLogic.lua")},
         {"a script never loaded", {"Scripts\\Unused.lua"}, {}},
         {"not a script", {"Scripts\\Main.luac", "Scripts\\Main.LUA", "Scripts\\Readme.txt"}, {}},
         {"two scripts at once", {"Scripts\\RoomLogic.lua", "Scripts\\Main.lua", "Scripts\\Main.lua"},
-         {"Scripts: HotReloadScript Main.lua", "Scripts: CallFunction OnHotLoadLua Main.lua",
-          "Scripts: HotReloadScript RoomLogic.lua", "Scripts: CallFunction OnHotLoadLua RoomLogic.lua"}},
+         Concat({test::HotLoadCalls::ScriptReloadCalls("Main.lua"), test::HotLoadCalls::ScriptReloadCalls("RoomLogic.lua")})},
     };
     for (const Case& c : cases)
     {

@@ -89,16 +89,24 @@ public:
                 break;
             }
         }
-        const std::vector<std::string> refresh = {"Audio: ReloadAudioData",
+        const std::vector<std::string> refresh = {"Audio: AudioData::Load Game/Audio.sjson",
                                                   "Units: HotLoad " + path,
                                                   "Obstacles: HotLoad " + path,
                                                   "Animations: World HotLoad " + path,
                                                   "Animations: GUI HotLoad " + path,
                                                   "Animations: Debug HotLoad " + path,
-                                                  "Scripts: CallFunction OnHotLoadXML",
+                                                  "Print: DebugPrintf 4 OnHotLoadXML( ) [From Code]",
                                                   "Print: DebugPrintf 2 Hot Loaded: " + path};
         calls.insert(calls.end(), refresh.begin(), refresh.end());
         return calls;
+    }
+
+    // The calls that hot-loading the loaded script `name` makes: the host looks for the handlers the
+    // file registered (there are none to find yet), reloads it and tells the scripts.
+    static std::vector<std::string> ScriptReloadCalls(const std::string& name)
+    {
+        return {"Scripts: GetAllScripts", "Scripts: RemovePendingScripts", "Print: DebugPrintf 2 " + name + " reloaded.",
+                "Print: DebugPrintf 4 OnHotLoadLua( " + name + " ) [From Code]"};
     }
 
 private:

@@ -39,6 +39,7 @@ TEST(BumpAllocatorConcurrencyTest, ThreadsTakeDisjointBlocksFromTheLockedAllocat
             for (uint32_t b = 0; b < kSize; ++b)
                 ASSERT_EQ(block[b], t + 1);
     EXPECT_EQ(allocator.GetOffset(), uint64_t{kThreads} * kBlocks * (kSize + 8));
+    EXPECT_EQ(allocator.GetHighWaterMark(), allocator.GetOffset());
 }
 
 TEST(BumpAllocatorConcurrencyTest, EachThreadHasItsOwnScratchAllocator)

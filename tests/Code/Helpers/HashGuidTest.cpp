@@ -236,5 +236,17 @@ TEST(HashGuidTest, AScopeNotesATableThatRefusesAndHearsItOnce)
     EXPECT_FALSE(HashGuid("ScopeWhileShut2").empty());
 }
 
+TEST(HashGuidTest, StartsWithComparesTheLeadingBytes)
+{
+    const HashGuid line = HashGuid::Intern("/VO/Tessaly_0001");
+    EXPECT_TRUE(line.StartsWith("/VO/"));
+    EXPECT_TRUE(line.StartsWith(""));
+    EXPECT_TRUE(line.StartsWith("/VO/Tessaly_0001"));
+    EXPECT_FALSE(line.StartsWith("/VO/Tessaly_00012"));
+    EXPECT_FALSE(line.StartsWith("/vo/"));
+    EXPECT_FALSE(HashGuid().StartsWith("/")) << "the empty name starts with nothing but the empty text";
+    EXPECT_TRUE(HashGuid().StartsWith(""));
+}
+
 }  // namespace
 }  // namespace vel

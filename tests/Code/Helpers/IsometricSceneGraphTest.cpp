@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -392,6 +394,84 @@ TEST(IsometricSceneGraphTest, AnExhaustedScratchAllocatorFallsBackToTheHeap)
         }
     }
     EXPECT_TRUE(graph.IsInCycle(SceneEntity(10)));
+}
+
+// Nodes found through the neighbour grid: after moves across squares, areas given with negative
+// sizes, areas too wide to list by square and removals, every pair whose areas touch has the edge
+// its two nodes decide.
+TEST(IsometricSceneGraphTest, IncrementalUpdatesFindEveryPairWhoseAreasTouch)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> ground(0.0f, 100.0f);
+    std::uniform_int_distribution<int32_t> corner(-500, 500);
+    std::uniform_int_distribution<int32_t> extent(-600, 600);
+    const auto randomNode = [&](uint32_t index) {
+        const float x = ground(random);
+        const float y = ground(random);
+        Rectangle area(corner(random), corner(random), extent(random), extent(random));
+        if (random() % 10 == 0)
+            area = Rectangle(-5000, corner(random), 10000, 40);
+        Node node = SceneNode(SceneEntity(index), GroundBox(x, x + 40.0f, y, y + 40.0f, 0.0f, 20.0f), area);
+        node.TieValue = static_cast<float>(random() % 4);
+        return node;
+    };
+
+    IsometricSceneGraph graph(kMapBounds);
+    std::map<uint32_t, Node> live;
+    for (uint32_t first = 1; first <= 60; first += 6)
+    {
+        std::vector<Node> batch;
+        for (uint32_t index = first; index < first + 6; ++index)
+            batch.push_back(randomNode(index));
+        Update(graph, batch);
+        for (const Node& node : batch)
+            live[node.Key.mIndex] = node;
+    }
+    for (int32_t step = 0; step < 400; ++step)
+    {
+        const uint32_t index = 1 + static_cast<uint32_t>(random() % 60);
+        if (step % 9 == 0 && live.count(index) != 0)
+        {
+            graph.RemoveNode(SceneEntity(index));
+            live.erase(index);
+            continue;
+        }
+        const Node node = randomNode(index);
+        Update(graph, {node});
+        live[index] = node;
+    }
+
+    // The expected edges come pair by pair from two-node graphs whose areas are one wide
+    // rectangle, so that no square decides which pairs are compared.
+    const Rectangle everywhere(-100000, -100000, 200000, 200000);
+    uint64_t edges = 0;
+    for (const auto& [index, node] : live)
+    {
+        std::vector<uint32_t> expected;
+        for (const auto& [otherIndex, other] : live)
+        {
+            if (otherIndex == index || !Rectangle::Intersects(node.DrawArea, other.DrawArea))
+                continue;
+            IsometricSceneGraph pair(kMapBounds);
+            Node a = node;
+            Node b = other;
+            a.DrawArea = everywhere;
+            b.DrawArea = everywhere;
+            Update(pair, {a, b});
+            if (HasEdge(pair, node.Key, other.Key))
+                expected.push_back(otherIndex);
+        }
+        std::vector<uint32_t> found;
+        if (const IsometricSceneGraph::EntitySet* behind = graph.GetOutgoing(node.Key))
+        {
+            for (Entity entity : *behind)
+                found.push_back(entity.mIndex);
+        }
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, expected) << index;
+        edges += expected.size();
+    }
+    EXPECT_GT(edges, 20u);
 }
 
 }  // namespace

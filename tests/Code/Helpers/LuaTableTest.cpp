@@ -751,5 +751,29 @@ TEST_F(LuaTableTest, AWalkResumesOnlyFromItsOwnKeys)
     EXPECT_TRUE(recorder.Saw("a table walk resumed from a key the table does not hold"));
 }
 
+TEST_F(LuaTableTest, StringKeyReadsGiveTheirDefaultsForOtherKinds)
+{
+    const LuaTable table = TableFrom("return { flag = true, off = false, count = 7.9, negative = -2.5, text = '12', "
+                                     "big = 1e20, small = -1e20, name = 'Hall', id = 40 }");
+    EXPECT_TRUE(table.GetBoolByStringKey("flag"));
+    EXPECT_FALSE(table.GetBoolByStringKey("off"));
+    EXPECT_FALSE(table.GetBoolByStringKey("count"));
+    EXPECT_FALSE(table.GetBoolByStringKey("missing"));
+    struct IntCase
+    {
+        const char* mName;
+        int32_t mValue;
+    };
+    for (const IntCase& test : {IntCase{"count", 7}, IntCase{"negative", -2}, IntCase{"text", 12},
+                                IntCase{"big", INT32_MIN}, IntCase{"small", INT32_MIN}, IntCase{"flag", 0},
+                                IntCase{"missing", 0}})
+        EXPECT_EQ(table.GetIntByStringKey(test.mName), test.mValue) << test.mName;
+    EXPECT_EQ(table.GetStringByStringKey("name"), "Hall");
+    EXPECT_EQ(table.GetStringByStringKey("id"), "40");
+    EXPECT_EQ(table.GetStringByStringKey("flag"), "");
+    EXPECT_EQ(LuaTable().GetStringByStringKey("name"), "");
+    EXPECT_EQ(LuaTable().GetIntByStringKey("id"), 0);
+}
+
 }  // namespace
 }  // namespace vel

@@ -1,8 +1,12 @@
 #include "Code/Helpers/StringHash.h"
 
+#include <array>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace vel
 {
@@ -62,6 +66,34 @@ TEST(StringHashTest, Fnv1aServesAsCaseLabels)
     EXPECT_EQ(classify("Damage"), 1);
     EXPECT_EQ(classify("Range"), 2);
     EXPECT_EQ(classify("range"), 0);
+}
+
+// The field-name hash reads whole words where it can: at compile time it assembles them byte by
+// byte, at run time it loads them, and both must give one value for every tail length.
+constexpr const char kFieldNameText[] = "ProjectileSpeedMultiplierX";
+template <size_t... kLengths>
+constexpr std::array<uint32_t, sizeof...(kLengths)> CompiledFieldNameHashes(std::index_sequence<kLengths...>)
+{
+    return {HashFieldName(kFieldNameText, kLengths)...};
+}
+
+TEST(StringHashTest, FieldNameHashIsTheSameAtCompileAndRunTime)
+{
+    constexpr auto compiled = CompiledFieldNameHashes(std::make_index_sequence<sizeof(kFieldNameText)>());
+    const std::string text = kFieldNameText;
+    for (size_t length = 0; length < compiled.size(); ++length)
+        EXPECT_EQ(HashFieldName(text.data(), length), compiled[length]) << length;
+    EXPECT_EQ(HashFieldName(kFieldNameText), HashFieldName(kFieldNameText, sizeof(kFieldNameText) - 1));
+}
+
+TEST(StringHashTest, FieldNameHashSeparatesPrefixesAndTails)
+{
+    const char* const names[] = {"",       "a",        "b",         "ab",   "ba",           "Speed",
+                                 "Speed ", "SpeedMul", "SpeedMult", "Name", "Organization", "InheritFrom"};
+    std::set<uint32_t> hashes;
+    for (const char* name : names)
+        hashes.insert(HashFieldName(name));
+    EXPECT_EQ(hashes.size(), std::size(names));
 }
 
 TEST(StringHashTest, FoldTableMapsSeparatorsToHyphenAndLettersToLowerCase)

@@ -118,10 +118,13 @@ TEST_F(TextureHandlesTest, AReleasedHandleLastsUntilItsFrameIsFlushedAndItsSlotC
     EXPECT_EQ(TextureHandleManager::GetUsedCount(), 0);
 
     // The slot freed last is handed out next, one generation on.
-    const TextureHandle reused = TextureHandleManager::CreateHandle(&texture, HashGuid("reused"));
+    Texture2D other;
+    const TextureHandle reused = TextureHandleManager::CreateHandle(&other, HashGuid("reused"));
     EXPECT_EQ(reused.GetSlot(), second.GetSlot());
     EXPECT_EQ(reused.GetGeneration(), second.GetGeneration() + 1);
     EXPECT_FALSE(second.IsValid());
+    EXPECT_EQ(second.GetTexture(), nullptr);
+    EXPECT_EQ(reused.GetTexture(), &other) << "the slot's new texture, not the one it held before";
     EXPECT_EQ(TextureHandleManager::CreateHandle(&texture, HashGuid("next")).GetSlot(), first.GetSlot());
 }
 

@@ -1,3 +1,4 @@
+#include "Code/Audio/AudioManagerTestSupport.h"
 #include "Code/Audio/SoundCue.h"
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/DrawGroupIds.h"
@@ -472,7 +473,6 @@ TEST_F(ThingAnimationTest, FlashShakeAndAmbientSoundReachTheirComponentsAndTheAu
     EXPECT_TRUE(mWorld->IsDirty(&plain)) << "the systems are re-evaluated without a flash too";
 
     Thing::sCallRecorder = RecordInto(calls);
-    AudioManager::sCallRecorder = RecordInto(calls);
     main->mRenderParamsDirty = false;
     mThing.Shake(4.0f, 2.0f, 1.0f, 0.5f);
     ASSERT_NE(mThing.mShake, nullptr);
@@ -480,11 +480,21 @@ TEST_F(ThingAnimationTest, FlashShakeAndAmbientSoundReachTheirComponentsAndTheAu
     EXPECT_EQ(mThing.mShake->mState->mAngle, 0.5f) << "the axis angle keeps its fraction";
     EXPECT_TRUE(main->mRenderParamsDirty);
 
-    mData.mDef.mAmbientSound = SoundCue(nullptr, HashGuid("/Fire/Crackle"));
+    // A new ambient sound stops the one playing at once.
+    test::AudioSession audio;
+    audio.StartReady();
+    const int32_t previous = SoundCue(nullptr, HashGuid("/SFX/Engine/Loop")).Play();
+    audio.Step(0.01f);
+    mData.mDef.mAmbientSound = SoundCue(nullptr, HashGuid("/Ambience/Wind"));
     mThing.mData = &mData;
-    mThing.mAmbientSoundId = 9;
+    mThing.mAmbientSoundId = previous;
     mThing.StartAmbientSound(46);
-    EXPECT_EQ(calls, (std::vector<std::string>{"StopSound 9 1", "PlayOnThing /Fire/Crackle 5 46"}));
+    EXPECT_TRUE(calls.empty());
+    EXPECT_NE(mThing.mAmbientSoundId, previous);
+    EXPECT_NE(AudioManager::FindChannel(mThing.mAmbientSoundId), nullptr);
+    audio.Step(0.01f);
+    EXPECT_EQ(AudioManager::FindChannel(previous), nullptr);
+    EXPECT_NE(AudioManager::FindChannel(mThing.mAmbientSoundId), nullptr);
 }
 
 TEST_F(ThingAnimationTest, TheExtentsViewDrawsLocationHeightGeometryAndTallnessInTheirColours)

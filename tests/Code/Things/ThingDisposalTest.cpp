@@ -1,3 +1,5 @@
+#include "Code/Audio/AudioChannel3D.h"
+#include "Code/Audio/AudioManagerTestSupport.h"
 #include "Code/Audio/SpeechComponent.h"
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/Things/Animations/Animation.h"
@@ -122,11 +124,12 @@ TEST_F(ThingDisposalTest, AttachedAnimationsThatDieWithTheirOwnerStopFirst)
 
 TEST_F(ThingDisposalTest, DisposeReleasesOnceAndLeavesTheWorld)
 {
-    std::vector<std::string> audio;
-    AudioManager::sCallRecorder = RecordInto(audio);
+    test::AudioSession audio;
+    audio.StartReady();
 
     Thing thing;
     MakeLive(thing, 4);
+    const int32_t door = SoundCue(nullptr, HashGuid::Intern("/SFX/Door/Open")).PlayOnThing(&thing, nullptr, 0);
     thing.mGroupNames = {HashGuid("Default")};
     mWorld->ActivateThing(&thing);
     thing.mInteract = VEL_NEW(Interact, &thing, nullptr);
@@ -144,7 +147,9 @@ TEST_F(ThingDisposalTest, DisposeReleasesOnceAndLeavesTheWorld)
     EXPECT_TRUE(thing.mDisposed);
     EXPECT_TRUE(thing.mDead);
     EXPECT_FALSE(UseableManager::IsDirty(&thing));
-    EXPECT_EQ(audio, (std::vector<std::string>{"DetachThing 4"}));
+    const auto* channel = static_cast<const AudioChannel3D*>(AudioManager::FindChannel(door));
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(channel->mSource, nullptr) << "sounds stop following a disposed thing";
     EXPECT_EQ(thing.mInteract, nullptr);
     EXPECT_EQ(thing.mBody, nullptr);
     EXPECT_EQ(thing.mLife, nullptr);

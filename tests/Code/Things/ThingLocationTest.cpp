@@ -1,4 +1,6 @@
+#include "Code/Audio/AudioChannel3D.h"
 #include "Code/Audio/AudioManager.h"
+#include "Code/Audio/AudioManagerTestSupport.h"
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/Helpers/MathHelpers.h"
@@ -277,12 +279,13 @@ TEST_F(ThingLocationTest, TouchdownRestsTheThingAndShowsOnlyALandingFromAbove)
     std::vector<std::string> calls;
     std::vector<std::string> scripts;
     Thing::sCallRecorder = RecordInto(calls);
-    AudioManager::sCallRecorder = RecordInto(calls);
     ScriptManager::sCallRecorder = RecordInto(scripts);
+    test::AudioSession audio;
+    audio.StartReady();
     ThingData data;
     data.mDef.mOffsetZ = 2.0f;
     data.mDef.mTouchdownGraphic = HashGuid::Intern("CrateLand");
-    data.mDef.mTouchdownSound = SoundCue(nullptr, HashGuid::Intern("/Crate/Land"));
+    data.mDef.mTouchdownSound = SoundCue(nullptr, HashGuid::Intern("/SFX/Door/Open"));
     Thing thing;
     thing.Init(Vector2(10, 10), -1.0f, &data, nullptr);
     thing.mZLocation = 40.0f;
@@ -291,10 +294,13 @@ TEST_F(ThingLocationTest, TouchdownRestsTheThingAndShowsOnlyALandingFromAbove)
     thing.OnTouchdown(0.0f, 5.0f);
     EXPECT_EQ(thing.mZLocation, 2.0f);
     EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(AudioManager::GetChannelCount(), 0);
     EXPECT_FALSE(thing.mDead);
 
     thing.OnTouchdown(0.0f, -5.0f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"PlayOnThing /Crate/Land -1 28"}));
+    EXPECT_TRUE(calls.empty());
+    ASSERT_EQ(AudioManager::GetChannelCount(), 1) << "the landing sound plays on the thing";
+    EXPECT_EQ(static_cast<const AudioChannel3D*>(AudioManager::mChannels[0])->mSource, &thing);
     ASSERT_NE(thing.mAnimation, nullptr);
     EXPECT_EQ(thing.mAnimation->mName, HashGuid("CrateLand"));
 

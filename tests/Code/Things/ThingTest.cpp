@@ -1,5 +1,8 @@
 #include "Code/Things/Thing.h"
 
+#include "Code/Audio/AudioChannel3D.h"
+#include "Code/Audio/AudioManagerTestSupport.h"
+
 #include "Code/Helpers/ReflectionHelper.h"
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
@@ -70,13 +73,16 @@ TEST_F(ThingTest, TickMarksAFinishedThingDeadAndLeavesItsPhases)
 
 TEST_F(ThingTest, DestructionLeavesTheWorldAndTheLockOnList)
 {
-    std::vector<std::string> audio;
-    AudioManager::sCallRecorder = RecordInto(audio);
+    test::AudioSession audio;
+    audio.StartReady();
+    int32_t ambient = 0;
     {
         Thing thing;
         MakeLive(thing, 21);
+        thing.SetLocation(Vector2(40.0f, 50.0f));
         thing.mGroupNames = {HashGuid("Default"), HashGuid("Props")};
-        thing.mAmbientSoundId = 5;
+        thing.mAmbientSoundId = SoundCue(nullptr, HashGuid::Intern("/Ambience/Wind")).PlayOnThing(&thing, nullptr, 0);
+        ambient = thing.mAmbientSoundId;
         mWorld->ActivateThing(&thing);
         mWorld->MarkComponentsChanged(&thing);
         ThingEntityMap::sAutoLockables.push_back(&thing);
@@ -85,7 +91,12 @@ TEST_F(ThingTest, DestructionLeavesTheWorldAndTheLockOnList)
     EXPECT_TRUE(mWorld->GetGroupThings(HashGuid("Default")).empty());
     EXPECT_TRUE(mWorld->mDirtyThings.empty());
     EXPECT_TRUE(ThingEntityMap::sAutoLockables.empty());
-    EXPECT_EQ(audio, (std::vector<std::string>{"FadeOutSound 5 0.2", "DetachThing 21"}));
+    // The ambient sound fades out where the thing was, following nothing.
+    const auto* channel = static_cast<const AudioChannel3D*>(AudioManager::FindChannel(ambient));
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(channel->mSource, nullptr);
+    EXPECT_EQ(channel->mSourceLocation, Vector2(40.0f, 50.0f));
+    EXPECT_EQ(AudioManager::mVolumeTargets.count(ambient), 1u);
 }
 
 TEST_F(ThingTest, KindsAnswerTheirMasksAndAnObstacleQueuesItsRemoval)

@@ -80,8 +80,6 @@ TEST_F(WorldLoadTest, AMapLoadsOnTheLoaderThreadsWithItsTaskLinesInOrder)
     EXPECT_EQ(mWorld->mMap.GetName(), "LoadTest");
     EXPECT_EQ(screens->GetScreenCount(), 0u) << "the load screen has left";
     EXPECT_TRUE(screens->mErrorsEnabled);
-    EXPECT_NE(std::find(offMainThreadCalls.begin(), offMainThreadCalls.end(), "CollectGarbage"),
-              offMainThreadCalls.end());
     EXPECT_NE(std::find(offMainThreadCalls.begin(), offMainThreadCalls.end(), "OnPreThingCreation LoadTest"),
               offMainThreadCalls.end());
 
@@ -170,8 +168,11 @@ TEST_F(WorldLoadTest, OnlyLoadMapLoadsPackagesAndAnotherMapGroupUnloadsTheLoaded
     AudioManager::sCallRecorder = record;
     GameAssetManager::sCallRecorder = record;
 
+    LogCapture log;
     ASSERT_TRUE(LoadMap("LoadTest", BeginRequest::LoadMap));
-    EXPECT_EQ(calls, (std::vector<std::string>{"LoadBank LoadTest 1"})) << "no package was loaded, so none is unloaded";
+    EXPECT_TRUE(calls.empty()) << "no package was loaded, so none is unloaded";
+    // The map's bank is asked for too; audio is not running here, so it is skipped.
+    EXPECT_TRUE(log.Contains("Audio output is disabled. Skipping bank: LoadTest"));
     calls.clear();
     ASSERT_TRUE(LoadMap("LoadTest", BeginRequest::ReloadMap));
     EXPECT_TRUE(calls.empty()) << "a reload keeps the loaded packages";

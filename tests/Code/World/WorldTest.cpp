@@ -347,7 +347,7 @@ TEST_F(WorldTest, ClearRunsItsStepsInOrder)
     }
     mWorld->Clear(false);
     EXPECT_EQ(calls, (std::vector<std::string>{"Units Clear", "Projectiles Clear", "Obstacles Clear",
-                                               "LiveEditor OnMapCleared", "Players ResetPlayers", "Audio ClearPendingList",
+                                               "LiveEditor OnMapCleared", "Players ResetPlayers",
                                                "Obstacles ResetActivation", "LiveEditor ResetSelection"}));
 }
 
@@ -357,7 +357,7 @@ TEST_F(WorldTest, ClearingAPausedWorldResumesThenStopsTheGameSound)
     mWorld->mIsPaused = true;
     AudioManager::sCallRecorder = [&sounds](const std::string& call) { sounds.push_back(call); };
     mWorld->Clear(false);
-    EXPECT_EQ(sounds, (std::vector<std::string>{"ResumeAllGameSound", "StopAllGameSound", "ClearPendingList"}));
+    EXPECT_EQ(sounds, (std::vector<std::string>{"ResumeAllGameSound", "StopAllGameSound"}));
     EXPECT_FALSE(mWorld->mIsPaused);
 }
 

@@ -76,6 +76,7 @@ protected:
     {
         LiveEditor::sCallRecorder = nullptr;
         ScriptManager::sCallRecorder = nullptr;
+        ScriptManager::sDevLoadName.clear();
         SetAppEventHandler(nullptr);
         CalyxMainApp::sAppInitialized = false;
         sCalyxMainApp = nullptr;
@@ -269,13 +270,19 @@ TEST_F(AppWindowProcTest, OnlyTheFirstFileOfADropIsHandled)
                             DropEvent(SDL_DROPFILE, folder + "/Second.sav"),
                             DropEvent(SDL_DROPFILE, folder + "/Third.sav"), DropEvent(SDL_DROPCOMPLETE)})
         ASSERT_EQ(SDL_PushEvent(&event), 1);
+    LogCapture log;
     PumpAppEvents();
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"AttemptLeave", "StartDevLoad " + folder + "/First.sav"}));
+    EXPECT_EQ(mCalls, std::vector<std::string>{"AttemptLeave"});
+    EXPECT_EQ(log.Count("StartDevLoad: "), 1u);
+    EXPECT_EQ(ScriptManager::sDevLoadName, folder + "/First.sav");
 
     // A file that arrives without the bracketing events is a drop of its own.
     mCalls.clear();
+    log.Clear();
     Feed(DropEvent(SDL_DROPFILE, folder + "/Alone.sav"));
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"AttemptLeave", "StartDevLoad " + folder + "/Alone.sav"}));
+    EXPECT_EQ(mCalls, std::vector<std::string>{"AttemptLeave"});
+    EXPECT_EQ(log.Count("StartDevLoad: "), 1u);
+    EXPECT_EQ(ScriptManager::sDevLoadName, folder + "/Alone.sav");
 }
 
 TEST_F(AppWindowProcTest, TheBugReporterStatusIsReadFromItsEvent)

@@ -71,16 +71,32 @@ protected:
     {
         ScriptManager::sCallRecorder = nullptr;
         LiveEditorWindow::sCallRecorder = nullptr;
+        ScriptManager::sDevLoadName.clear();
         FileSystem::SetResourceDirectory(kResourceSaveRoot, mSavedSaveRoot);
         test::RestoreEveryOptionDefault();
     }
 
     std::string ImportFolder() const { return FileSystem::JoinPath(mUserData, kDroppedSaveImportFolder); }
 
+    // The recorded calls, then the developer loads the script host logged ("StartDevLoad <save>").
+    std::vector<std::string> Calls() const
+    {
+        std::vector<std::string> calls = mCalls;
+        const std::string marker = "StartDevLoad: ";
+        for (const std::string& line : mLog.Lines())
+        {
+            const size_t at = line.find(marker);
+            if (at != std::string::npos)
+                calls.push_back("StartDevLoad " + line.substr(at + marker.size(), line.size() - at - marker.size() - 1));
+        }
+        return calls;
+    }
+
     test::TempDir mRoot;
     const std::string mUserData = mRoot.File("userdata");
     std::string mSavedSaveRoot;
     std::vector<std::string> mCalls;
+    LogCapture mLog;
 };
 
 TEST(DroppedSaveNamesTest, NamesFollowTheSaveTheArchiveAndTheTime)
@@ -147,7 +163,7 @@ TEST_F(HandleDropFileTest, ADroppedSaveIsCopiedUnderATimeStampedNameAndLoaded)
     const std::string& copy = names[0];
     EXPECT_TRUE(std::regex_match(copy, std::regex(R"(Profile1_\d\d_\d\d_\d\d_\d\d_\d\d\.sav)"))) << copy;
     EXPECT_EQ(mRoot.Read("userdata/" + copy), std::string("save\0bytes", 10));
-    EXPECT_EQ(mCalls, std::vector<std::string>{"StartDevLoad " + copy});
+    EXPECT_EQ(Calls(), std::vector<std::string>{"StartDevLoad " + copy});
     EXPECT_EQ(ConfigOptions::DirectLoadSave, copy);
     EXPECT_EQ(ConfigOptions::LastManualLoadName, copy);
 }
@@ -159,7 +175,7 @@ TEST_F(HandleDropFileTest, WithoutCopyingTheDroppedFileIsLoadedWhereItIs)
     HandleDropFile(save.c_str());
     // A backup stands for its save; a folder name with ".bak" in it stays whole.
     HandleDropFile((save + ".bak3").c_str());
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"StartDevLoad " + save, "StartDevLoad " + save}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"StartDevLoad " + save, "StartDevLoad " + save}));
 }
 
 TEST_F(HandleDropFileTest, MarkersAndOtherFilesAreNotLoaded)
@@ -167,7 +183,7 @@ TEST_F(HandleDropFileTest, MarkersAndOtherFilesAreNotLoaded)
     HandleDropFile(mRoot.File("Profile1.v.sav").c_str());
     HandleDropFile(mRoot.File("notes.txt").c_str());
     HandleDropFile(mRoot.File("Rock.png").c_str());
-    EXPECT_EQ(mCalls, std::vector<std::string>{"OnFileDropped " + mRoot.File("Rock.png")});
+    EXPECT_EQ(Calls(), std::vector<std::string>{"OnFileDropped " + mRoot.File("Rock.png")});
 }
 
 TEST_F(HandleDropFileTest, AnUnreadableSaveIsReportedAndNotLoaded)
@@ -175,7 +191,7 @@ TEST_F(HandleDropFileTest, AnUnreadableSaveIsReportedAndNotLoaded)
     test::AssertRecorder recorder;
     HandleDropFile(mRoot.File("missing/Profile1.sav").c_str());
     EXPECT_TRUE(recorder.Saw("Could not read the dropped save"));
-    EXPECT_TRUE(mCalls.empty());
+    EXPECT_TRUE(Calls().empty());
 }
 
 TEST_F(HandleDropFileTest, AnArchiveSaveIsImportedUnderTheArchivesName)
@@ -191,11 +207,12 @@ TEST_F(HandleDropFileTest, AnArchiveSaveIsImportedUnderTheArchivesName)
     for (const auto& test : kCases)
     {
         mCalls.clear();
+        mLog.Clear();
         const std::string archive = mRoot.File(test.mArchive);
         WriteZip(archive, {{"readme.txt", "hello"}, {"Profile2.v.sav", "marker"}, {"Profile2.sav", "payload-2"}});
         HandleDropFile(archive.c_str());
         EXPECT_EQ(mRoot.Read(std::string("userdata/") + test.mImported), "payload-2");
-        EXPECT_EQ(mCalls, std::vector<std::string>{std::string("StartDevLoad ") + test.mImported});
+        EXPECT_EQ(Calls(), std::vector<std::string>{std::string("StartDevLoad ") + test.mImported});
     }
     EXPECT_EQ(Entries(ImportFolder()), std::vector<std::string>{"Profile2.sav"});
 }
@@ -205,13 +222,13 @@ TEST_F(HandleDropFileTest, AnArchiveWithoutSavesLoadsNothing)
     const std::string archive = mRoot.File("Markers.zip");
     WriteZip(archive, {{"Profile1.v.sav", "marker"}, {"Profile1.txt", "text"}, {"Profile1", "plain"}});
     HandleDropFile(archive.c_str());
-    EXPECT_TRUE(mCalls.empty());
+    EXPECT_TRUE(Calls().empty());
 
     LogCapture capture;
     mRoot.Write("Broken.zip", "PK not an archive");
     HandleDropFile(mRoot.File("Broken.zip").c_str());
     EXPECT_TRUE(capture.Contains("HandleDropFile: failed to load zip file: " + mRoot.File("Broken.zip")));
-    EXPECT_TRUE(mCalls.empty());
+    EXPECT_TRUE(Calls().empty());
 }
 
 TEST_F(HandleDropFileTest, AFailedEntryLeavesTheFileOfTheSameNameBeforeIt)
@@ -270,7 +287,7 @@ TEST_F(HandleDropFileTest, EscapingEntriesWriteNothingOutsideTheImportFolder)
     EXPECT_EQ(Entries(ImportFolder()), std::vector<std::string>{"Good.sav"});
     EXPECT_EQ(Entries(mRoot.File("drops")), std::vector<std::string>{"Escape.zip"});
     EXPECT_EQ(mRoot.Read("userdata/" + std::string(kDroppedSaveImportFolder) + "/Good.sav"), "good");
-    EXPECT_EQ(mCalls, std::vector<std::string>{"StartDevLoad " + FileSystem::JoinPath(ImportFolder(), "Good.sav")});
+    EXPECT_EQ(Calls(), std::vector<std::string>{"StartDevLoad " + FileSystem::JoinPath(ImportFolder(), "Good.sav")});
     EXPECT_EQ(capture.Count("Refused entry"), 4u);
 }
 }  // namespace

@@ -161,7 +161,7 @@ void LifeComponent::PlayHitFx(float damage, const Projectile* projectile, Vector
         }
         ++madeThisFrame;
     }
-    SoundCue::PlayOnThing(mData->mHitSound, mOwner, kHitFxSoundCap);
+    SoundCue(mData->mHitSound).PlayOnThing(mOwner, nullptr, kHitFxSoundCap);
 }
 
 float LifeComponent::CoverageDistance(const Projectile* projectile, Vector2 impactLocation, float hitDirection,
@@ -285,7 +285,7 @@ HitResult LifeComponent::Hit(float damage, Thing* attacker, bool vulnerabilityFl
     }
 
     if (!invulnerable && result.mDamage > 0.0f && mData != nullptr)
-        SoundCue::PlayOnThing(mData->mHitSound, mOwner, kHitSoundCap);
+        SoundCue(mData->mHitSound).PlayOnThing(mOwner, nullptr, kHitSoundCap);
 
     ScriptManager::OnHit(mOwner, weapon, invulnerable, attacker, result, effect, projectile, impactAngle, impactZ,
                          distanceSquared, inCoverage, extra != 0, dealsDamage);

@@ -86,7 +86,7 @@ public:
     bool mBeingVacuumed = false;
     bool mIgnoreGravity = false;
     bool mForced = false;
-    uint32_t mSoundChannel = 0;
+    int32_t mSoundChannel = 0;
     // While above 0 the owner stays in the physics system.
     float mLoseFootingTime = 0.0f;
     // Height units per second; above 0 while the owner rises.

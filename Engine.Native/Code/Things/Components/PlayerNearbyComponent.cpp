@@ -14,7 +14,7 @@ PlayerNearbyComponent::PlayerNearbyComponent(Thing* owner) : ThingComponent(owne
     const ThingData* data = owner != nullptr ? owner->GetData() : nullptr;
     if (data == nullptr || !data->mDef.mAmbientSound.IsValid())
         return;
-    const float radius = AudioManager::GetEventMaxDistance(data->mDef.mAmbientSound);
+    const float radius = AudioManager::GetAmbienceMaxDistance(data->mDef.mAmbientSound);
     mRadiusSquared = radius * radius;
 }
 
@@ -33,7 +33,7 @@ bool PlayerNearbyComponent::Update(float dt)
     const float distanceSquared = Vector2LengthSquared(owner->GetLocation() - AudioManager::GetListenerLocation());
     if (mEnabled)
     {
-        const int32_t playing = AudioManager::GetPlayingSoundCount();
+        const int32_t playing = AudioManager::GetChannelCount();
         if (!mNear && HasRadius() && distanceSquared < kStartFactor * mRadiusSquared)
         {
             if (owner->HasVisibleColor() && playing < kStartBudget)

@@ -202,7 +202,7 @@ ActiveFootstep FootstepFxSystem::PlayFootstep(Thing* unit, SoundCue sound, HashG
         }
     }
 
-    SoundCue::PlayOnThing(sound, unit, kSoundLimit);
+    sound.PlayOnThing(unit, nullptr, kSoundLimit);
     if (AnimationManager* animations = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)])
     {
         for (HashGuid effect : {leftEffect, rightEffect})

@@ -11,6 +11,7 @@
 #include "Code/World/Camera.h"
 #include "Platform/Os/Log.h"
 
+#include <algorithm>
 #include <bit>
 #include <memory>
 
@@ -46,7 +47,7 @@ void LightGrid::Init(const SpatialHash32* geometry)
 
 void LightGrid::Clear()
 {
-    std::vector<tsl::robin_set<Light*>>().swap(mCells);
+    std::vector<std::vector<Light*>>().swap(mCells);
     tsl::robin_map<Light*, uint32_t>().swap(mRanges);
 }
 
@@ -63,10 +64,15 @@ void LightGrid::ForEachSquare(uint32_t packedRange, Light* light, bool insert)
             const size_t index = static_cast<size_t>((column << heightShift) + row);
             if (index >= mCells.size())
                 continue;
+            std::vector<Light*>& cell = mCells[index];
             if (insert)
-                mCells[index].insert(light);
-            else
-                mCells[index].erase(light);
+            {
+                cell.push_back(light);
+                continue;
+            }
+            const auto found = std::find(cell.begin(), cell.end(), light);
+            if (found != cell.end())
+                cell.erase(found);
         }
     }
 }
@@ -162,7 +168,8 @@ void LightDrawGrid(LightGrid& grid, const Rectangle& view, std::vector<IRenderCo
                     VEL_REPORT("light", nullptr, "Light in GridSquare is nullptr");
                     continue;
                 }
-                if (!EntityManager::IsAlive(light->mEntity) || !seen.Insert(light->mEntity.ToWord()))
+                // Seen first: a light listed in several squares pays the liveness check once.
+                if (!seen.Insert(light->mEntity.ToWord()) || !EntityManager::IsAlive(light->mEntity))
                     continue;
                 if (!IsDrawable(*light))
                     continue;

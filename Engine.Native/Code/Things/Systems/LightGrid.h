@@ -3,7 +3,9 @@
 // their screen rectangle covers, so that the lights under the camera's view are found without
 // walking all of them. The grid remembers each light's range of squares (first and last square
 // index packed in 32 bits), so re-filing a light that still covers the same squares costs one
-// comparison, and removal needs no lookup of the light's old bounds.
+// comparison, and removal needs no lookup of the light's old bounds. A square lists each of its
+// lights once, in the order they were filed there: a dense array the gathering walks straight
+// through.
 //
 // The geometry (shared by all groups' grids) belongs to the LightSystem and must outlive the grid.
 // Main thread only, except LightDrawGrid, which one gather job at a time runs on a grid.
@@ -12,7 +14,6 @@
 #include "Code/World/GroupDrawMap.h"
 
 #include <tsl/robin_map.h>
-#include <tsl/robin_set.h>
 
 #include <cstdint>
 #include <vector>
@@ -40,7 +41,7 @@ public:
     size_t GetLightCount() const { return mRanges.size(); }
     const SpatialHash32* GetGeometry() const { return mSpatialHash; }
 
-    std::vector<tsl::robin_set<Light*>> mCells;
+    std::vector<std::vector<Light*>> mCells;
     tsl::robin_map<Light*, uint32_t> mRanges;
     const SpatialHash32* mSpatialHash = nullptr;
 

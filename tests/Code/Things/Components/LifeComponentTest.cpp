@@ -1,3 +1,5 @@
+#include "Code/Audio/AudioChannel.h"
+#include "Code/Audio/AudioManagerTestSupport.h"
 #include "Code/Combat/Effects/Effect.h"
 #include "Code/Combat/Projectiles/ArcProjectile.h"
 #include "Code/Combat/Projectiles/Projectile.h"
@@ -78,14 +80,14 @@ protected:
             projectile->mSpawnLocation = Vector2(100.0f, 0.0f);
             projectile->SetLocation(Vector2(10.0f, 0.0f));
         }
-        mLifeData.mHitSound = SoundCue(nullptr, HashGuid::Intern("/SFX/Hit"));
+        mAudio.StartReady();
+        mLifeData.mHitSound = SoundCue(nullptr, HashGuid::Intern("/SFX/Door/Open"));
         mLifeData.mHitFx = HashGuid::Intern("HitSpark");
         mVictim.mLife = VEL_NEW(LifeComponent, &mVictim);
         mVictim.AddComponent(mVictim.mLife);
         mLife = mVictim.mLife;
         mLife->Init(&mLifeData);
         ScriptManager::sCallRecorder = RecordInto(mTriggers);
-        AudioManager::sCallRecorder = RecordInto(mSounds);
     }
 
     void TearDown() override
@@ -107,10 +109,21 @@ protected:
                           impactAngle);
     }
 
+    // The cues of the live channels, in the order they started.
+    static std::vector<std::string> Sounds()
+    {
+        std::vector<std::string> cues;
+        for (const AudioChannel* channel : AudioManager::mChannels)
+            cues.push_back(channel->mCue.mName.c_str());
+        return cues;
+    }
+
     std::vector<std::string> LastHit() const
     {
         return mTriggers.empty() ? std::vector<std::string>() : FieldsOf(mTriggers.back());
     }
+
+    test::AudioSession mAudio;
 
     struct Things
     {
@@ -128,7 +141,6 @@ protected:
     LifeData mLifeData;
     LifeComponent* mLife = nullptr;
     std::vector<std::string> mTriggers;
-    std::vector<std::string> mSounds;
 };
 
 TEST_F(LifeComponentTest, CoverageBlocksProjectilesWithinItsArcOnly)
@@ -241,7 +253,7 @@ TEST_F(LifeComponentTest, HitsWithoutDamageNeedTheDataOrTheProjectileToAllowThem
     ASSERT_EQ(mTriggers.size(), 2u);
     EXPECT_EQ(FieldsOf(mTriggers[0])[kHitDamage], "0");
     // No damage, no hit sound.
-    EXPECT_TRUE(mSounds.empty());
+    EXPECT_TRUE(Sounds().empty());
 }
 
 TEST_F(LifeComponentTest, ArmourCoversItsArcAroundTheFacing)
@@ -312,15 +324,15 @@ TEST_F(LifeComponentTest, TheHitTriggerCarriesDistanceInvulnerabilityAndTheSound
     std::vector<std::string> hit = LastHit();
     EXPECT_EQ(hit[kHitDistanceSquared], "36100");  // attacker (200, 0) to impact (10, 0)
     EXPECT_EQ(hit[kHitInvulnerable], "0");
-    EXPECT_EQ(mSounds, (std::vector<std::string>{"PlayOnThing /SFX/Hit 1 32"}));
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"/SFX/Door/Open"}));
 
-    mSounds.clear();
+    AudioManager::ResetAll(true);
     mLife->SetInvulnerable();
     HitFrom(0.0f, 10.0f, nullptr, Vector2());
     hit = LastHit();
     EXPECT_EQ(hit[kHitDistanceSquared], "-1");
     EXPECT_EQ(hit[kHitInvulnerable], "1");
-    EXPECT_TRUE(mSounds.empty());
+    EXPECT_TRUE(Sounds().empty());
 
     // Within coverage the trigger says so, and an invulnerable victim's coverage blocks nothing.
     mLife->mInvulnerableCoverage = kPi / 2.0f;
@@ -379,7 +391,8 @@ TEST_F(LifeComponentTest, HitEffectsStayWithinTheFrameCap)
         mLife->PlayHitFx(5.0f, &mProjectile, Vector2(3.0f, 4.0f), 12.0f, 0.5f);
     const AnimationManager& world = *AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
     EXPECT_EQ(world.GetAnimationCount(), 14u);
-    EXPECT_EQ(mSounds.size(), 20u);
+    // Every effect asks for its sound; the audio's cap of sounds started in one step holds the rest.
+    EXPECT_EQ(Sounds().size(), static_cast<size_t>(ConfigOptions::SfxFrameCap));
     const Animation& effect = *world.GetAnimations().front();
     EXPECT_EQ(effect.mName, HashGuid::Intern("HitSpark"));
     EXPECT_EQ(effect.mZLocation, 12.0f);

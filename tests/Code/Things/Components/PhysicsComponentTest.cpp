@@ -1,3 +1,5 @@
+#include "Code/Audio/AudioChannel.h"
+#include "Code/Audio/AudioManagerTestSupport.h"
 #include "Code/Combat/Effects/Effect.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/Profiler.h"
@@ -108,15 +110,22 @@ TEST_F(PhysicsComponentTest, VelocityOperations)
     mPhysics->ScaleVelocity(0.001f);
     EXPECT_EQ(mPhysics->mVelocity, Vector2());
 
-    std::vector<std::string> sounds;
-    AudioManager::sCallRecorder = RecordInto(sounds);
-    mPhysics->mSoundChannel = 12;
+    // Halting stops the movement's sound with its fade-out.
+    test::AudioSession audio;
+    audio.StartReady();
+    const int32_t sound = SoundCue(nullptr, HashGuid::Intern("/SFX/Engine/Loop")).Play();
+    audio.Step(0.01f);
+    mPhysics->mSoundChannel = sound;
     mPhysics->mUpwardVelocity = 5.0f;
     mPhysics->Halt();
     EXPECT_TRUE(mPhysics->IsStationary());
-    EXPECT_EQ(mPhysics->mSoundChannel, 0u);
-    EXPECT_EQ(sounds, (std::vector<std::string>{"StopSound 12 0"}));
-    AudioManager::sCallRecorder = nullptr;
+    EXPECT_EQ(mPhysics->mSoundChannel, 0);
+    audio.Step(0.0f);
+    const AudioChannel* channel = AudioManager::FindChannel(sound);
+    ASSERT_NE(channel, nullptr);
+    AudioEngine::PlaybackState state = AudioEngine::PlaybackState::Playing;
+    channel->mEventInstance.getPlaybackState(&state);
+    EXPECT_EQ(state, AudioEngine::PlaybackState::Stopping);
 }
 
 TEST_F(PhysicsComponentTest, UpwardForcesRespectTheirLimits)

@@ -1,7 +1,9 @@
 #include "Code/Things/Components/PlayerNearbyComponent.h"
 
 #include "Code/Audio/AudioManager.h"
+#include "Code/Audio/AudioManagerTestSupport.h"
 #include "Code/Audio/SoundCue.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Components/BodyComponent.h"
@@ -18,19 +20,21 @@ namespace vel
 namespace
 {
 
-const HashGuid kFireCue = HashGuid::Intern("/Ambience/Fire");
-const HashGuid kOtherCue = HashGuid::Intern("/Ambience/Other");
+// A looping 3D event of the fixture banks whose maximum distance (4000) the option caps to kRadius.
+const HashGuid kFireCue = HashGuid::Intern("/Ambience/Wind");
+// A looping 2D event.
+const HashGuid kOtherCue = HashGuid::Intern("/SFX/Engine/Loop");
 constexpr float kRadius = 1000.0f;
 
-// A visible brazier at the origin whose ambient sound reaches kRadius.
+// A visible brazier at the origin whose ambient sound reaches kRadius, with audio running.
 class PlayerNearbyComponentTest : public test::ThingFixture
 {
 protected:
     void SetUp() override
     {
         ThingFixture::SetUp();
-        AudioManager::CleanUp();
-        AudioManager::SetEventMaxDistance(kFireCue, kRadius);
+        ConfigOptions::AmbienceDistanceMax = kRadius;
+        mAudio.StartReady();
         mData.mDef.mAmbientSound = SoundCue(nullptr, kFireCue);
         MakeLive(mBrazier, 5);
         mBrazier.mData = &mData;
@@ -42,7 +46,7 @@ protected:
     void TearDown() override
     {
         mBrazier.ResetComponents();
-        AudioManager::CleanUp();
+        mAudio.Stop();
         ThingFixture::TearDown();
     }
 
@@ -53,15 +57,21 @@ protected:
         mSystem.UpdateThing(&mBrazier, 0.016f);
     }
 
-    bool IsSounding() const { return AudioManager::IsPlaying(mBrazier.mAmbientSoundId); }
-
-    // Other sounds playing, so that `count` play in all.
-    static void FillChannels(int32_t count)
+    bool IsSounding() const
     {
-        while (AudioManager::GetPlayingSoundCount() < count)
-            AudioManager::StartChannel(kOtherCue, nullptr, 0);
+        return mBrazier.mAmbientSoundId != 0 && AudioManager::FindChannel(mBrazier.mAmbientSoundId) != nullptr;
     }
 
+    // Other sounds playing, so that `count` play in all; then a step, so that the sounds started
+    // here do not count against the brazier's start.
+    void FillChannels(int32_t count)
+    {
+        while (AudioManager::GetChannelCount() < count)
+            ASSERT_NE(SoundCue(nullptr, kOtherCue).Play(), 0);
+        mAudio.Step(0.0f);
+    }
+
+    test::AudioSession mAudio;
     ThingData mData;
     Thing mBrazier;
     PlayerNearbyComponent* mNearby = nullptr;
@@ -94,7 +104,7 @@ TEST_F(PlayerNearbyComponentTest, ThePlayingBudgetHoldsBackNewSoundsAndStopsStar
     StepWithListenerAt(0.5f);
     EXPECT_FALSE(mNearby->mNear);
 
-    AudioManager::CleanUp();
+    AudioManager::ResetAll(true);
     FillChannels(PlayerNearbyComponent::kStartBudget - 1);
     StepWithListenerAt(0.5f);
     EXPECT_TRUE(IsSounding());
@@ -119,7 +129,7 @@ TEST_F(PlayerNearbyComponentTest, AnInvisibleOrDisabledThingStartsNothing)
     mNearby->mEnabled = false;
     StepWithListenerAt(0.5f);
     EXPECT_FALSE(mNearby->mNear);
-    EXPECT_EQ(AudioManager::GetPlayingSoundCount(), 0);
+    EXPECT_EQ(AudioManager::GetChannelCount(), 0);
 }
 
 TEST_F(PlayerNearbyComponentTest, ASoundWithoutAUsableDistanceRemovesTheComponentOnItsFirstUpdate)

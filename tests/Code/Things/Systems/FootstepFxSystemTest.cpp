@@ -1,5 +1,7 @@
 #include "Code/Things/Systems/FootstepFxSystem.h"
 
+#include "Code/Audio/AudioChannel3D.h"
+#include "Code/Audio/AudioManagerTestSupport.h"
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/ObstacleData.h"
 #include "Code/DataStructures/ThingData.h"
@@ -55,6 +57,10 @@ struct Ground
     ObstacleData mObstacle;
 };
 
+// The footstep cues of the data play as these events of the audio fixture banks.
+constexpr std::pair<const char*, const char*> kStepEvents[] = {
+    {"/Steps/Boots", "/SFX/Door/Open"}, {"/Steps/Wheat", "/GUI/Click"}, {"/Steps/Flesh", "/Launch/Logo"}};
+
 // A 4000 x 3000 map whose grid files units and obstacles; footsteps' sounds and effects are recorded.
 class FootstepFxSystemTest : public test::ThingFixture
 {
@@ -66,8 +72,10 @@ protected:
         mWorld->mGroupManager = VEL_NEW(GroupManager);
         mWorld->mGroupManager->GetOrCreateGroup(kLowGroup);
         mWorld->mGroupManager->GetOrCreateGroup(kHighGroup);
-        AudioManager::sCallRecorder = RecordInto(mCalls);
         AnimationManager::sCallRecorder = RecordInto(mCalls);
+        mAudio.StartReady();
+        for (const auto& [cue, event] : kStepEvents)
+            AudioManager::SwapSound(HashGuid::Intern(cue), HashGuid::Intern(event));
     }
 
     void TearDown() override
@@ -124,15 +132,39 @@ protected:
     {
         FootstepFxSystem::QueueFootstep(&unit, withSound ? SoundCue(nullptr, kFrameSound) : SoundCue::kEmptyCue, left,
                                         right);
+        // A step of the audio first, so that every footstep may start a sound.
+        mAudio.Step(0.0f);
+        const size_t channelsBefore = AudioManager::mChannels.size();
+        const auto callsBefore = static_cast<std::ptrdiff_t>(mCalls.size());
         FootstepFxSystem::Update();
+        // The step's sound comes before its effects.
+        std::vector<std::string> sounds;
+        for (size_t i = channelsBefore; i < AudioManager::mChannels.size(); ++i)
+        {
+            const auto* channel = static_cast<const AudioChannel3D*>(AudioManager::mChannels[i]);
+            sounds.push_back(std::string("Sound ") + StepCueOf(channel->mCue.mName) + " " +
+                             std::to_string(channel->mSource != nullptr ? channel->mSource->mId : -1));
+        }
+        mCalls.insert(mCalls.begin() + callsBefore, sounds.begin(), sounds.end());
     }
 
-    // The recorded sound and effect calls of one step, for a unit of that id.
+    // The data's footstep cue that the audio played as this event.
+    static std::string StepCueOf(HashGuid event)
+    {
+        for (const auto& [cue, played] : kStepEvents)
+        {
+            if (event.EqualsString(played))
+                return cue;
+        }
+        return event.c_str();
+    }
+
+    // The sound and effect calls of one step, for a unit of that id.
     static std::vector<std::string> Played(int32_t id, const char* sound, const char* left, const char* right)
     {
         std::vector<std::string> calls;
         if (sound != nullptr)
-            calls.push_back(std::string("PlayOnThing ") + sound + " " + std::to_string(id) + " 26");
+            calls.push_back(std::string("Sound ") + sound + " " + std::to_string(id));
         for (const char* effect : {left, right})
         {
             if (effect != nullptr)
@@ -141,6 +173,7 @@ protected:
         return calls;
     }
 
+    test::AudioSession mAudio;
     std::deque<Unit> mUnits;
     std::vector<std::string> mCalls;
 };

@@ -117,7 +117,7 @@ TEST_F(LightSystemTest, ALightOverSeveralSquaresIsDrawnOnceAndAHiddenOwnersNever
     const LightGrid& grid = mLights.mGrids.find(HashGuid("A"))->second;
     size_t squares = 0;
     for (const auto& cell : grid.mCells)
-        squares += cell.count(wide.mLight);
+        squares += static_cast<size_t>(std::count(cell.begin(), cell.end(), wide.mLight));
     EXPECT_EQ(squares, 4u);
 
     Gather();
@@ -173,7 +173,7 @@ TEST_F(LightSystemTest, AGroupChangeMovesTheLightOnTheNextUpdate)
     EXPECT_FALSE(IsFiledIn("A", thing.mLight));
     EXPECT_TRUE(IsFiledIn("B", thing.mLight));
     for (const auto& cell : mLights.mGrids.find(HashGuid("A"))->second.mCells)
-        EXPECT_FALSE(cell.contains(thing.mLight));
+        EXPECT_EQ(std::count(cell.begin(), cell.end(), thing.mLight), 0);
 }
 
 TEST_F(LightSystemTest, ALightDeletedAfterAGroupChangeLeavesEveryGrid)
@@ -204,10 +204,10 @@ TEST_F(LightSystemTest, MovingWithinTheSameSquaresKeepsTheFilingAndANewSquareLea
     thing.mLocation = Vector2(5000.0f, 5000.0f);
     grid.Insert(thing.mLight);
     EXPECT_NE(grid.mRanges.at(thing.mLight), range);
-    EXPECT_FALSE(grid.mCells[0].contains(thing.mLight));
+    EXPECT_EQ(std::count(grid.mCells[0].begin(), grid.mCells[0].end(), thing.mLight), 0);
     size_t squares = 0;
     for (const auto& cell : grid.mCells)
-        squares += cell.count(thing.mLight);
+        squares += static_cast<size_t>(std::count(cell.begin(), cell.end(), thing.mLight));
     EXPECT_EQ(squares, 4u) << "4800..5200 spans two columns and two rows";
 }
 

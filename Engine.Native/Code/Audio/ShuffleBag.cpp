@@ -1,0 +1,31 @@
+#include "Code/Audio/ShuffleBag.h"
+
+#include "Code/Helpers/Random.h"
+
+#include <utility>
+
+namespace vel
+{
+
+int32_t ShuffleBag::Next()
+{
+    if (mIndices.empty())
+        return -1;
+    if (mNext >= mIndices.size())
+    {
+        mNext = 0;
+        Shuffle();
+    }
+    return mIndices[mNext++];
+}
+
+void ShuffleBag::Shuffle()
+{
+    for (size_t i = 1; i < mIndices.size(); ++i)
+    {
+        const auto j = static_cast<size_t>(RandomIntRange(0, static_cast<int32_t>(i) + 1));
+        std::swap(mIndices[i], mIndices[j]);
+    }
+}
+
+}  // namespace vel

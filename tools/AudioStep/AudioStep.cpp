@@ -1,0 +1,266 @@
+// Steps the audio manager on the audio layer's manual output and prints what it does:
+//
+//   AudioStep --audio DIR --data DIR [--steps N] [--dt SECONDS] [--option NAME=VALUE]...
+//             [--at STEP COMMAND]...
+//
+// Step 0 is Initialize with the start-up banks of DIR; steps 1 to N each run the manager's step
+// and then mix SECONDS (default 0.25) of output. The commands of a step run before its update
+// (those of step 0 after Initialize):
+//   play CUE | play3d CUE X Y | stop ID | stopnow ID | fade ID VOLUME SECONDS | fadeout ID SECONDS
+//   pause ID | resume ID | param ID NAME VALUE | listener X Y | restart | suspend | unsuspend
+// An ID may be "last" (the latest play's id); a command ending in "xN" runs N times.
+//
+// Printed lines: "state <step> <name>" at each state change, "play <step> <cue> <id>",
+// "release <step> <id> <cue>" per released channel, "volume <step> <id> <value>" for every channel
+// that had a volume fade before the step and still exists, "callbacks <step> <n>" when finished
+// callbacks ran, "assert <message>" per failed assertion, the manager's log lines, and
+// "pools <2D in use> <3D in use>" after the last step.
+#include "Code/Audio/AudioChannel.h"
+#include "Code/Audio/AudioManager.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptionText.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Platform/AudioEngine/AudioCore.h"
+#include "Platform/Os/FileSystem.h"
+#include "Platform/Os/Log.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace vel;
+
+int32_t sStep = 0;
+int32_t sLastId = 0;
+int32_t sCallbacksRun = 0;
+
+bool PrintAssert(const char* expression, const char* message, const char* file, uint32_t line, const char* owner)
+{
+    std::printf("assert %s\n", message != nullptr && message[0] != '\0' ? message : expression);
+    return true;
+}
+
+void PrintLogLine(void* user, uint32_t level, const char* line, size_t length)
+{
+    if (level != kLogDebug)
+        std::fwrite(line, 1, length, stdout);
+}
+
+int32_t ParseId(const std::string& text)
+{
+    return text == "last" ? sLastId : static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+float ParseFloat(const std::string& text)
+{
+    return std::strtof(text.c_str(), nullptr);
+}
+
+void Played(const std::string& cue, int32_t id)
+{
+    std::printf("play %d %s %d\n", sStep, cue.c_str(), id);
+    if (id != 0)
+        sLastId = id;
+}
+
+// One command; false when it is not understood.
+bool RunCommand(const std::vector<std::string>& words)
+{
+    static const FinishedCallbackList kCountFinished = {[](const SoundCue&) { ++sCallbacksRun; }};
+    const std::string& verb = words[0];
+    const size_t count = words.size();
+    if (verb == "play" && count == 2)
+        Played(words[1], SoundCue(nullptr, HashGuid::Intern(words[1].c_str())).Play(&kCountFinished));
+    else if (verb == "play3d" && count == 4)
+        Played(words[1], SoundCue(nullptr, HashGuid::Intern(words[1].c_str()))
+                             .PlayAtPosition(Vector2(ParseFloat(words[2]), ParseFloat(words[3])), &kCountFinished));
+    else if (verb == "stop" && count == 2)
+        AudioManager::StopSound(ParseId(words[1]), false);
+    else if (verb == "stopnow" && count == 2)
+        AudioManager::StopSound(ParseId(words[1]), true);
+    else if (verb == "fade" && count == 4)
+        AudioManager::FadeSound(ParseId(words[1]), ParseFloat(words[2]), ParseFloat(words[3]), false, false);
+    else if (verb == "fadeout" && count == 3)
+        AudioManager::FadeOutSound(ParseId(words[1]), ParseFloat(words[2]));
+    else if (verb == "pause" && count == 2)
+        AudioManager::PauseSound(ParseId(words[1]));
+    else if (verb == "resume" && count == 2)
+        AudioManager::ResumeSound(ParseId(words[1]));
+    else if (verb == "param" && count == 4)
+        AudioManager::SetSoundCueValue(ParseId(words[1]), words[2].c_str(), ParseFloat(words[3]));
+    else if (verb == "listener" && count == 3)
+        AudioManager::SetListenerLocation(Vector2(ParseFloat(words[1]), ParseFloat(words[2])));
+    else if (verb == "restart" && count == 1)
+        AudioManager::Restart();
+    else if (verb == "suspend" && count == 1)
+        AudioManager::SetUpdatesSuspended(true);
+    else if (verb == "unsuspend" && count == 1)
+        AudioManager::SetUpdatesSuspended(false);
+    else
+        return false;
+    return true;
+}
+
+// Splits the command, takes off a trailing "xN" and runs it N times.
+bool RunCommandText(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::istringstream stream(text);
+    for (std::string word; stream >> word;)
+        words.push_back(word);
+    int32_t times = 1;
+    if (words.size() > 1 && words.back().size() > 1 && words.back()[0] == 'x' &&
+        words.back().find_first_not_of("0123456789", 1) == std::string::npos)
+    {
+        times = static_cast<int32_t>(std::strtol(words.back().c_str() + 1, nullptr, 10));
+        words.pop_back();
+    }
+    if (words.empty())
+        return false;
+    for (int32_t i = 0; i < times; ++i)
+    {
+        if (!RunCommand(words))
+            return false;
+    }
+    return true;
+}
+
+void PrintStateChange(AudioManagerState& shown)
+{
+    const AudioManagerState state = AudioManager::GetState();
+    if (state == shown)
+        return;
+    shown = state;
+    std::printf("state %d %s\n", sStep, AudioManager::GetStateName(state));
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: AudioStep --audio DIR --data DIR [--steps N] [--dt SECONDS] "
+                         "[--option NAME=VALUE]... [--at STEP COMMAND]...\n");
+    return 2;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string audioDirectory;
+    std::string dataDirectory;
+    int32_t steps = 0;
+    float dt = 0.25f;
+    std::multimap<int32_t, std::string> commands;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--audio" && hasValue)
+            audioDirectory = argv[++i];
+        else if (argument == "--data" && hasValue)
+            dataDirectory = argv[++i];
+        else if (argument == "--steps" && hasValue)
+            steps = static_cast<int32_t>(std::strtol(argv[++i], nullptr, 10));
+        else if (argument == "--dt" && hasValue)
+            dt = std::strtof(argv[++i], nullptr);
+        else if (argument == "--option" && hasValue)
+        {
+            const std::string option = argv[++i];
+            const size_t equals = option.find('=');
+            if (equals == std::string::npos || !ConfigOptions::SetFromString(option.substr(0, equals), option.substr(equals + 1)))
+            {
+                std::fprintf(stderr, "unknown option or value: %s\n", option.c_str());
+                return 2;
+            }
+        }
+        else if (argument == "--at" && i + 2 < argc)
+        {
+            const auto step = static_cast<int32_t>(std::strtol(argv[i + 1], nullptr, 10));
+            commands.emplace(step, argv[i + 2]);
+            i += 2;
+        }
+        else
+            return Usage();
+    }
+    if (audioDirectory.empty() || dataDirectory.empty())
+        return Usage();
+
+    Log::SetConsoleLevels(0);
+    Log::SetPrefixFlags(0);
+    const int sink = Log::AddSink(&PrintLogLine, nullptr);
+    SetAssertHandler(&PrintAssert);
+    FileSystem::SetResourceDirectory(kResourceAudio, audioDirectory);
+    FileSystem::SetResourceDirectory(kResourceContent, dataDirectory);
+    AudioEngine::SetDefaultOutput(AudioEngine::Output::Manual);
+
+    AudioManagerState shown = AudioManager::GetState();
+    std::vector<float> mix;
+    int exitCode = 0;
+    for (sStep = 0; sStep <= steps; ++sStep)
+    {
+        if (sStep == 0)
+            AudioManager::Initialize(kResourceAudio, kResourceContent, ConfigOptions::ProfileAudio);
+        PrintStateChange(shown);
+        const auto [first, last] = commands.equal_range(sStep);
+        for (auto command = first; command != last; ++command)
+        {
+            if (!RunCommandText(command->second))
+            {
+                std::fprintf(stderr, "bad command at step %d: %s\n", sStep, command->second.c_str());
+                exitCode = 2;
+            }
+        }
+        if (sStep == 0)
+            continue;
+
+        std::map<int32_t, HashGuid> live;
+        for (const AudioChannel* channel : AudioManager::mChannels)
+            live.emplace(channel->mId, channel->mCue.mName);
+        std::vector<int32_t> fading;
+        for (const auto& [id, target] : AudioManager::mVolumeTargets)
+            fading.push_back(id);
+        sCallbacksRun = 0;
+
+        AudioManager::StaticUpdate(dt);
+
+        PrintStateChange(shown);
+        for (const auto& [id, cue] : live)
+        {
+            if (AudioManager::FindChannel(id) == nullptr)
+                std::printf("release %d %d %s\n", sStep, id, cue.c_str());
+        }
+        std::map<int32_t, float> volumes;
+        for (const int32_t id : fading)
+        {
+            if (const AudioChannel* channel = AudioManager::FindChannel(id))
+            {
+                // The volume set on the instance: a fade that ends in a stop still shows its 0.
+                float volume = 0.0f;
+                channel->mEventInstance.getVolume(&volume, nullptr);
+                volumes.emplace(id, volume);
+            }
+        }
+        for (const auto& [id, volume] : volumes)
+            std::printf("volume %d %d %.3f\n", sStep, id, static_cast<double>(volume));
+        if (sCallbacksRun > 0)
+            std::printf("callbacks %d %d\n", sStep, sCallbacksRun);
+
+        // At most two speakers, so a stereo buffer holds any software format.
+        const auto frames = static_cast<uint32_t>(std::lround(dt * static_cast<float>(AudioEngine::kMixRate)));
+        mix.resize(size_t{frames} * 2);
+        if (frames > 0 && AudioManager::mFmodCoreSystemPtr.isValid())
+            AudioManager::mFmodCoreSystemPtr.mixOutput(mix.data(), frames);
+    }
+    std::printf("pools %u %u\n", AudioManager::GetChannels2DInUse(), AudioManager::GetChannels3DInUse());
+    std::fflush(stdout);
+
+    AudioManager::Shutdown();
+    SetAssertHandler(nullptr);
+    Log::RemoveSink(sink);
+    return exitCode;
+}
