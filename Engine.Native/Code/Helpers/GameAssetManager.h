@@ -75,12 +75,8 @@ enum class PackageRecord : uint8_t
     EndOfFile = 0xFF,
 };
 
-enum class PackageGroup : uint8_t
-{
-    Level = 0,
-    Map = 1,
-    Base = 2,
-};
+// The groups of packages and sound banks (Code/Audio/AudioManager.h): 0, 1 or 2 (Base).
+enum class PackageGroup : uint8_t;
 
 enum class PackageState : uint8_t
 {
@@ -137,7 +133,7 @@ public:
     struct Package
     {
         HashGuid mName;
-        PackageGroup mGroup = PackageGroup::Base;
+        PackageGroup mGroup{};
         PackageState mState = PackageState::None;
         // Texture memory the load added, in bytes.
         int64_t mSize = 0;

@@ -1,3 +1,4 @@
+#include "Code/Audio/AudioManager.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/GameAssetManager.h"

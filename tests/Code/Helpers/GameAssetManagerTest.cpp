@@ -1,5 +1,6 @@
 #include "Code/Helpers/GameAssetManager.h"
 
+#include "Code/Audio/AudioManager.h"
 #include "Code/Helpers/PackageWriter.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/SpriteFont.h"
