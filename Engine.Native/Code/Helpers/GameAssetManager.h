@@ -1,20 +1,116 @@
 #pragma once
-// The game asset manager: texture packages and the textures in them. One exists, created by the
-// application, which also publishes it process-wide. Packages come with the asset system; until
-// then loading, unloading, the pending list and the lookups of registered handles are stand-ins
-// (GameAssetManagerLeastForm.cpp).
-// Main thread only.
+// The game asset manager: texture packages and the textures, atlas entries and movies in them. One
+// exists, created by the application, which also publishes it process-wide (AssetManager::Instance).
+//
+// A package is "<name>.pkg" in the package directory: a big-endian header word (bits 0-15 the
+// format version, bit 29 LZ4 chunks, bit 30 LZF chunks, LZF winning when both are set), then chunks
+// on a grid of PackageConstants::ChunkSize bytes that counts the header, so the first chunk is 4
+// bytes short. A compressed file prefixes each chunk with a flag byte; a set flag is followed by a
+// big-endian length and that many compressed bytes, a clear one by the raw chunk. Each chunk holds
+// whole records, each starting with its type byte (kRecord*). An optional "<name>.pkg_manifest"
+// carries only the atlas entries (never compressed), so handles exist before the pixels.
+//
+// Nothing read from a file is trusted: a record is read through a stream bounded by its chunk, a
+// compressed length outside the chunk, a failed expansion or a record that runs past its chunk ends
+// the file with a logged error, and a package that could not be read is still marked loaded (it is
+// not read again) without its "Package Loaded" line.
+//
+// Threads: loads and unloads hold mPackageMutex for their whole length (it is re-entrant, as a load
+// reads its manifest under it). The name maps are guarded by mAccessCheck, a shared lock: look-ups
+// take its read side, the records and removals its write side, so a load on a loader thread and
+// look-ups on the main thread are ordered rather than merely reported. The content caches are
+// guarded by mContentMutex, the staging of atlas entries by mAtlasMutex.
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/HashGuidHash.h"
+#include "Code/Rendering/TextureAtlasEntry.h"
 #include "Code/Rendering/TextureHandle.h"
 
-#include <unordered_map>
-
+#include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace vel
 {
+
+class IStream;
+class MemoryStream;
+class SpriteFont;
+class Texture2D;
+class Texture3D;
+struct BinkFile;
+struct TextureData;
+
+namespace PackageConstants
+{
+constexpr uint32_t ChunkSize = 0x2000000;
+constexpr uint8_t TextureSentinel = 0xAD;
+constexpr uint8_t TextureRefSentinel = 0xDD;
+constexpr uint32_t MinimumVersion = 5;
+constexpr uint32_t VersionMask = 0xFFFF;
+constexpr uint32_t Lz4Bit = 1u << 29;
+constexpr uint32_t LzfBit = 1u << 30;
+constexpr uint32_t HeaderBytes = 4;
+// The atlas magic that says a version and a count follow.
+constexpr int32_t AtlasMagic = 0x7FB1776B;
+}  // namespace PackageConstants
+
+enum class PackageRecord : uint8_t
+{
+    Texture3D = 0xAA,
+    Texture = 0xAD,
+    Bink = 0xBB,
+    EndOfChunk = 0xBE,
+    Include = 0xCC,
+    TextureAtlas = 0xDE,
+    BinkAtlas = 0xEE,
+    EndOfFile = 0xFF,
+};
+
+// The groups of packages and sound banks (Code/Audio/AudioManager.h): 0, 1 or 2 (Base).
+enum class PackageGroup : uint8_t;
+
+enum class PackageState : uint8_t
+{
+    None = 0,
+    ManifestLoaded = 1,
+    Loaded = 2,
+};
+
+enum class ReadStatus : uint8_t
+{
+    Continue = 0,
+    Done = 1,
+    NextChunk = 2,
+    Error = 3,
+};
+
+// Which sibling suffix a name ends with: 0 none, 1 "_mask", 2 "_bink". A name that is only the
+// suffix has none.
+uint32_t GetSuffixKind(std::string_view name);
+// The name without its suffix, and the suffix's kind.
+uint32_t StripSuffix(std::string_view name, std::string& base);
+
+// Expands an LZF block of `inputSize` bytes into `output`; the bytes written, or 0 when the block
+// is malformed (it would write past `outputSize`, refer before the output's start, or ends inside a
+// literal run or a back-reference).
+size_t DecompressLzf(const uint8_t* input, size_t inputSize, uint8_t* output, size_t outputSize);
+
+// A name in a record: a content string; empty (after a logged error) when unreadable or when it
+// holds a NUL, which no name may.
+std::string ReadPackageRecordName(IStream& stream);
+
+// A package name that stays inside the package directory: not empty, no ".." segment, no leading
+// "/" or "\", no ':'.
+bool IsSafePackageName(std::string_view name);
 
 class GameAssetManager
 {
@@ -28,35 +124,189 @@ public:
     // The published manager; null before the application creates it.
     static GameAssetManager* sInstance;
 
-    // Prepares `manager` to load packages from `packageDirectory`.
-    static void Initialize(GameAssetManager* manager, uint32_t packageDirectory);
-
-    // Loads the package `name` unless it is loaded.
-    void LoadPackage(HashGuid name, int32_t flags);
-    // Unloads the loaded packages of the package group (0 or 1).
-    void UnloadPackageGroup(int32_t group);
-    // Forgets the packages queued for loading.
-    void ClearPendingList();
-
-    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
+    // Sees the calls of the stand-ins that remain (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 
-    // The name of the missing texture, "Dev/Missing": the fallback of every failed lookup.
+    // The name of the missing texture, "Dev/Missing": the fallback of every failed look-up.
     static const HashGuid MISSING_TEXTURE_GUID;
 
-    // The texture of the name among the loaded textures; an invalid handle when there is none.
-    TextureHandle GetTexture(HashGuid name, const char* requester) const;
-    // The handle currently registered for the name, or the invalid handle; records no use and
-    // loads nothing.
+    struct Package
+    {
+        HashGuid mName;
+        PackageGroup mGroup{};
+        PackageState mState = PackageState::None;
+        // Texture memory the load added, in bytes.
+        int64_t mSize = 0;
+        // Every texture, atlas entry and movie name the package's records registered.
+        std::vector<HashGuid> mNames;
+    };
+
+    struct ManifestChunk
+    {
+        HashGuid mAtlasName;
+        int64_t mFirstIndex = 0;
+        int64_t mCount = 0;
+    };
+
+    struct NamedAtlasEntry
+    {
+        HashGuid mName;
+        TextureAtlasEntry mEntry;
+    };
+
+    GameAssetManager();
+    ~GameAssetManager();
+    GameAssetManager(const GameAssetManager&) = delete;
+    GameAssetManager& operator=(const GameAssetManager&) = delete;
+
+    // Prepares `manager` to load packages from `packageDirectory`: the handle table and the two
+    // chunk buffers.
+    static void Initialize(GameAssetManager* manager, uint32_t packageDirectory);
+    // Unloads every package and empties the manager (application teardown).
+    void Dispose();
+
+    // Loads the package `name` and the packages it includes into the group (PackageGroup values).
+    void LoadPackage(HashGuid name, int32_t group);
+    // Unloads one package and forgets it; an unknown name does nothing.
+    void UnloadPackage(HashGuid name);
+    // Unloads and forgets every package of the group; the others keep their order.
+    void UnloadPackageGroup(int32_t group);
+    // Drops the slots still waiting for atlas textures that no loaded package delivered.
+    void ClearPendingList();
+    // Reads the manifest of `name` and of the manifests it includes into mManifests, creating
+    // nothing; a manifest read before is not read again.
+    ReadStatus OpenManifestFile(HashGuid name);
+    Package* FindPackage(HashGuid name);
+    // The name's count plus one. The counts are name maps: callers outside a record or removal
+    // (which hold the write side of mAccessCheck) must not run beside a load.
+    int32_t AddReference(HashGuid name);
+    // The name's count minus one; a name never referenced gives -1 (and keeps that count).
+    int32_t ReleaseReference(HashGuid name);
+
+    // The texture of the name; else the missing texture's handle, the name reported once until
+    // ClearReportedMissing.
+    TextureHandle GetTexture(HashGuid name, const char* requester, bool searchLooseArt = true);
+    // The handle registered for the name, or the invalid handle; records no use and loads nothing.
     TextureHandle FindTextureHandle(HashGuid name) const;
-    // True for a handle that leads to no texture, and for the missing texture's own handle: a
+    // True for a handle that leads to no live texture, and for the missing texture's own handle: a
     // placeholder that caches must not keep.
     bool IsMissingTexture(TextureHandle handle) const;
-    // Makes a texture known under its name (what a package load does for each of its textures).
-    void AddTexture(HashGuid name, TextureHandle texture) { mTextures[name] = texture; }
+    // Makes a texture known under its name, as a loose texture record does.
+    void AddTexture(HashGuid name, TextureHandle texture);
+    // Forgets the name's handle (else its volume texture); releases nothing.
+    bool RemoveTexture(HashGuid name);
+    // Releases one reference of the name and, at zero, all held under it, then its owning atlas.
+    void RemoveAtlas(HashGuid name);
+    void ClearReportedMissing();
+    Texture3D* GetTexture3D(const char* name);
+    bool TryGetTexture3D(HashGuid name, Texture3D*& texture);
+    // Registers a movie name once and adds a reference.
+    ReadStatus AddBink(HashGuid name, float scale);
+    bool IsBinkKnown(HashGuid name) const;
+    bool TryGetBink(HashGuid name, BinkFile*& file);
+    // The movie's record; its bink atlas's entry (when it has one) is copied into `entry`.
+    BinkFile* GetBink(HashGuid name, TextureAtlasEntry& entry);
+    TextureHandle FindBinkAtlasHandle(HashGuid name) const;
+    // Removes the font from the cache and gives it back to its pool.
+    void UnloadSpriteFont(const char* name);
+    // Bytes of the textures of the cached sprite fonts.
+    uint64_t GetFontTextureMemory() const;
+    void LogPackageMemory() const;
+    void ReleaseAll();
+
+    // Content cache: the texture being built out of a package, else read from the content folder;
+    // null results are cached too.
+    Texture2D* GetTexture2DContent(HashGuid name);
+    // The font read from "Content/Fonts/bin"; null results are cached too.
+    SpriteFont* GetSpriteFont(HashGuid name);
+    // The content-folder path of a name: trimmed, the folder prefix cut, ".xnb" added when the
+    // name has no extension.
+    static std::string GetContentPath(std::string_view name);
+
+    // A bink-atlas body (".bik_atlas" files and package records); `scale` is set from version 3.
+    ReadStatus ReadBinkAtlas(IStream& stream, float& scale);
+
+    // Whether an atlas owns the entry name.
+    bool HasAtlasOwner(HashGuid name) const;
 
     uint32_t mPackageDirectory = kPackagePathUnset;
-    std::unordered_map<HashGuid, TextureHandle, HashGuidHash> mTextures;
+
+private:
+    using NameList = std::vector<HashGuid>;
+    using NameQueue = std::deque<HashGuid>;
+
+    // False (after a logged error) when the file is missing, too old or broken.
+    bool ReadPackageFile(const std::string& path, HashGuid name, NameList& names, NameQueue& queue);
+    // Creates the package's record and the handles of its manifest's entries (waiting for their
+    // textures); nothing when the package has no manifest.
+    void ReadManifest(HashGuid name, PackageGroup group);
+    ReadStatus ReadAsset(IStream& stream, NameList& names, NameQueue& queue);
+    ReadStatus ReadManifestRecord(IStream& stream, NameQueue& queue, ManifestChunk& chunk);
+    ReadStatus ReadManifestAtlas(IStream& stream, ManifestChunk& chunk);
+    ReadStatus ReadManifestBinkAtlas(IStream& stream, ManifestChunk& chunk);
+    void UnloadPackageRecord(Package& package);
+
+    ReadStatus ReadTexture(IStream& stream, NameList& names);
+    ReadStatus ReadTexture3D(IStream& stream, NameList& names);
+    ReadStatus ReadBink(IStream& stream, NameList& names);
+    ReadStatus ReadInclude(IStream& stream, NameQueue& queue);
+    ReadStatus ReadTextureAtlas(IStream& stream, NameList& names);
+    ReadStatus ReadBinkAtlasRecord(IStream& stream);
+    // Reads the atlas entries of a record (after its size field) into `out`; false when the
+    // header or an entry is malformed. `mipBits` gets each entry's stored mip bit.
+    bool ReadAtlasEntries(IStream& stream, bool packageRecord, std::vector<NamedAtlasEntry>& out,
+                          std::vector<bool>& mipBits);
+
+    HashGuid ReadTextureWithName(IStream& stream, Texture2D*& texture);
+    bool SkipTextureWithName(IStream& stream);
+    HashGuid ReadTextureReference(IStream& stream);
+    bool SkipTextureReference(IStream& stream);
+    Texture2D* ReadTexture2DContentFile(HashGuid name);
+    SpriteFont* ReadSpriteFontContentFile(HashGuid name);
+
+    // Creates the handles of the staged entries of atlas `atlasName` (caller holds the write side
+    // of mAccessCheck). Without a texture they wait in mPendingHandles. Every handle adds a
+    // reference to the atlas; the count of mip levels made is returned.
+    int32_t CommitAtlas(HashGuid atlasName, Texture2D* texture);
+    void LinkSiblings();
+
+    // The loose-art hot load and the asset use recorder (stand-ins).
+    TextureHandle HotloadTexture(HashGuid name, bool searchLooseArt, int32_t attempts);
+    void RecordUse(const char* category, HashGuid name);
+
+public:
+    std::vector<Package> mPackages;
+    std::unordered_map<HashGuid, std::vector<ManifestChunk>, HashGuidHash> mManifests;
+    std::vector<NamedAtlasEntry> mManifestEntries;
+    // The handle of every texture and atlas entry by name: the look-up table.
+    std::unordered_map<HashGuid, TextureHandle, HashGuidHash> mTextureHandles;
+
+private:
+    std::unordered_map<HashGuid, NamedAtlasEntry, HashGuidHash> mNewMappings;
+    std::vector<NamedAtlasEntry> mNewMips;
+    std::vector<HashGuid> mNewSiblings;
+    std::unordered_map<HashGuid, Texture2D*, HashGuidHash> mTextures;
+    std::unordered_map<HashGuid, Texture2D*, HashGuidHash> mHotloadTextures;
+    std::unordered_map<HashGuid, Texture3D*, HashGuidHash> mTextures3D;
+    std::unordered_map<HashGuid, SpriteFont*, HashGuidHash> mSpriteFonts;
+    std::unordered_map<HashGuid, BinkFile*, HashGuidHash> mBinks;
+    std::unordered_map<HashGuid, HashGuid, HashGuidHash> mAtlasOwners;
+    std::unordered_map<HashGuid, int32_t, HashGuidHash> mReferenceCounts;
+    std::unordered_map<HashGuid, std::vector<TextureData*>, HashGuidHash> mPendingHandles;
+    std::unordered_map<HashGuid, TextureHandle, HashGuidHash> mBinkAtlasHandles;
+    std::deque<HashGuid> mSiblingQueue;
+    std::unique_ptr<uint8_t[]> mBuffer;
+    std::unique_ptr<uint8_t[]> mCompressedBuffer;
+    MemoryStream* mStream = nullptr;
+    std::string mStreamName;
+    std::unordered_set<HashGuid, HashGuidHash> mReportedMissing;
+    std::unordered_set<HashGuid, HashGuidHash> mModifiedTextures;
+
+    mutable std::shared_mutex mAccessCheck;
+    mutable std::mutex mContentMutex;
+    std::recursive_mutex mPackageMutex;
+    std::mutex mAtlasMutex;
+    std::mutex mReportedMissingMutex;
 };
 
 }  // namespace vel

@@ -1,11 +1,7 @@
-// Stand-ins of the package operations until the asset system is built. No package file is read:
-// a load logs that the package was not loaded, and unloading a group and clearing the pending list
-// report through GameAssetManager::sCallRecorder ("UnloadPackageGroup <group>", "ClearPendingList").
-// The handle lookups answer from the textures made known with AddTexture, without a report, since
-// frame caches ask them for every frame.
+// Stand-ins of the asset manager's loose-art hot load and asset use recording until those are
+// built: a hot load finds nothing ("HotloadTexture <name>") and a recorded use does nothing
+// ("RecordUse <category> <name>"), both reported through GameAssetManager::sCallRecorder.
 #include "Code/Helpers/GameAssetManager.h"
-
-#include "Platform/Os/Log.h"
 
 #include <string>
 
@@ -14,30 +10,17 @@ namespace vel
 
 LeastFormCallRecorder GameAssetManager::sCallRecorder;
 
-void GameAssetManager::LoadPackage(HashGuid name, int32_t flags)
+TextureHandle GameAssetManager::HotloadTexture(HashGuid name, bool searchLooseArt, int32_t attempts)
 {
-    VEL_LOG(kLogInfo, "Texture package %s not loaded: packages come with the asset system", name.c_str());
+    static_cast<void>(searchLooseArt);
+    static_cast<void>(attempts);
+    ReportLeastFormCall(sCallRecorder, "Texture hot loading", std::string("HotloadTexture ") + name.c_str());
+    return TextureHandle();
 }
 
-void GameAssetManager::UnloadPackageGroup(int32_t group)
+void GameAssetManager::RecordUse(const char* category, HashGuid name)
 {
-    ReportLeastFormCall(sCallRecorder, "The asset system", "UnloadPackageGroup " + std::to_string(group));
-}
-
-TextureHandle GameAssetManager::FindTextureHandle(HashGuid name) const
-{
-    const auto found = mTextures.find(name);
-    return found != mTextures.end() ? found->second : TextureHandle();
-}
-
-bool GameAssetManager::IsMissingTexture(TextureHandle handle) const
-{
-    return !handle.IsValid() || handle == FindTextureHandle(MISSING_TEXTURE_GUID);
-}
-
-void GameAssetManager::ClearPendingList()
-{
-    ReportLeastFormCall(sCallRecorder, "The asset system", "ClearPendingList");
+    ReportLeastFormCall(sCallRecorder, "The asset recorder", std::string("RecordUse ") + category + " " + name.c_str());
 }
 
 }  // namespace vel

@@ -30,10 +30,14 @@ protected:
     {
         mSavedTextureCheck = ConfigOptions::CheckNonExistingTextures;
         ConfigOptions::CheckNonExistingTextures = false;
+        // Frames not loaded yet are asked for on purpose: no missing-texture reports.
+        mSavedAssetAsserts = ConfigOptions::AssetErrorAsserts;
+        ConfigOptions::AssetErrorAsserts = false;
     }
 
     void TearDown() override
     {
+        ConfigOptions::AssetErrorAsserts = mSavedAssetAsserts;
         ConfigOptions::CheckNonExistingTextures = mSavedTextureCheck;
         Granny3D::sCallRecorder = nullptr;
     }
@@ -58,6 +62,7 @@ protected:
         return texts;
     }
 
+    bool mSavedAssetAsserts = true;
     bool mSavedTextureCheck = true;
 };
 
@@ -411,7 +416,7 @@ TEST_F(AnimationFrameCacheTest, FramesAreCachedOnceTheirTextureIsThere)
 
     EXPECT_EQ(record.GetFrameTexture(0), first);
     EXPECT_EQ(record.mFramesCache[0], first);
-    EXPECT_EQ(record.GetFrameTexture(1), TextureHandle()) << "not loaded yet";
+    EXPECT_EQ(record.GetFrameTexture(1), missing) << "not loaded yet: the missing texture";
     EXPECT_EQ(record.mFramesCache[1], TextureHandle()) << "a placeholder is never cached";
     EXPECT_FALSE(record.CheckFramesCached());
     EXPECT_FALSE(record.UpdateFramesCached());
@@ -426,7 +431,7 @@ TEST_F(AnimationFrameCacheTest, FramesAreCachedOnceTheirTextureIsThere)
     const TextureHandle second = AddTexture("Fx/W0002");
     EXPECT_EQ(record.GetStartFrameTexture(), second) << "StartFrame 1 read as an index";
     EXPECT_TRUE(record.UpdateFramesCached());
-    mAssets.mTextures.clear();
+    mAssets.mTextureHandles.clear();
     record.RefreshFramesCache();
     EXPECT_EQ(record.mFramesCache[0], TextureHandle()) << "a refill finds what is registered now";
     EXPECT_TRUE(record.IsFramesCached()) << "the flag never clears";

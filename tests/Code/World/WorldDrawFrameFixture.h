@@ -5,6 +5,7 @@
 // group batches.
 #include "Code/App.h"
 #include "Code/AppTestSupport.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/JobSystem.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/DrawGridManager.h"
@@ -44,11 +45,15 @@ class WorldDrawFrameFixture : public LightFixture
 {
 protected:
     const Rectangle kMapArea{0, 0, 4096, 4096};
+    bool mSavedAssetAsserts = true;
 
     void SetUp() override
     {
         // The application starts the string-id table afresh, so it comes before any name.
         GameAssetManager::sPackagePath = kResourcePackages1080;
+        // The lamps' textures are never loaded: no missing-texture reports.
+        mSavedAssetAsserts = ConfigOptions::AssetErrorAsserts;
+        ConfigOptions::AssetErrorAsserts = false;
         mApp = App::Instance();
         LightFixture::SetUp();
         JobSystem::Initialize(2, 4);
@@ -68,6 +73,7 @@ protected:
         mObstacles.clear();
         LightFixture::TearDown();
         DestroyTestApp();
+        ConfigOptions::AssetErrorAsserts = mSavedAssetAsserts;
         GameAssetManager::sPackagePath = GameAssetManager::kPackagePathUnset;
     }
 
@@ -127,7 +133,7 @@ protected:
 
     HashGuid NameOf(TextureHandle texture) const
     {
-        for (const auto& [name, handle] : mAssets.mTextures)
+        for (const auto& [name, handle] : mAssets.mTextureHandles)
         {
             if (handle == texture)
                 return name;

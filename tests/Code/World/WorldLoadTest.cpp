@@ -170,7 +170,7 @@ TEST_F(WorldLoadTest, OnlyLoadMapLoadsPackagesAndAnotherMapGroupUnloadsTheLoaded
 
     LogCapture log;
     ASSERT_TRUE(LoadMap("LoadTest", BeginRequest::LoadMap));
-    EXPECT_EQ(calls, (std::vector<std::string>{"UnloadPackageGroup 0", "UnloadPackageGroup 1"}));
+    EXPECT_TRUE(calls.empty()) << "no package was loaded, so none is unloaded";
     // The map's bank is asked for too; audio is not running here, so it is skipped.
     EXPECT_TRUE(log.Contains("Audio output is disabled. Skipping bank: LoadTest"));
     calls.clear();
