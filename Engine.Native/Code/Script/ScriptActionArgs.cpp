@@ -75,16 +75,6 @@ ScriptActionArgs& ScriptActionArgs::operator=(ScriptActionArgs&& other) noexcept
     return *this;
 }
 
-// The lists go before the table reference is released.
-ScriptActionArgs::~ScriptActionArgs()
-{
-    mDestinationIds.clear();
-    mIds.clear();
-    mParams.clear();
-    mNames.clear();
-    mDestinationNames.clear();
-}
-
 bool ScriptActionArgs::IsValid() const
 {
     return mTable.IsValid();

@@ -42,7 +42,8 @@ public:
     ScriptActionArgs(ScriptActionArgs&& other) noexcept;
     ScriptActionArgs& operator=(const ScriptActionArgs& other);
     ScriptActionArgs& operator=(ScriptActionArgs&& other) noexcept;
-    ~ScriptActionArgs();
+    // The lists go before the table reference (declaration order).
+    ~ScriptActionArgs() = default;
 
     // True while the arguments hold a table.
     bool IsValid() const;
