@@ -5,6 +5,7 @@
 #include "Code/Helpers/AsciiCase.h"
 #include "Code/Helpers/FloatToInt.h"
 #include "Code/Helpers/StringHash.h"
+#include "Platform/Os/Log.h"
 
 #include <cmath>
 #include <cstring>
@@ -281,6 +282,11 @@ ValueChangeType ReflectionHelper::ParseValueChangeType(const char* name, bool ca
 void ReflectionHelper::ReportMissingProperty(const char* name, bool useAssert)
 {
     VEL_ASSERT_MSG(!useAssert, "Property does not exist: %s", name != nullptr ? name : "");
+}
+
+void ReflectionHelper::ReportMissingRecord(const char* name)
+{
+    VEL_LOG(kLogError, "SetPropertyByName %s: no record to set it on", name != nullptr ? name : "");
 }
 
 }  // namespace vel

@@ -60,19 +60,27 @@ public:
     // SetEnumFieldByName, or SetEnumByName): an enum field takes the value's text through the
     // record's setter, any other field the value through ApplyValueChange. A name the record does
     // not offer answers false, after the report "Property does not exist: %s" when `useAssert` is
-    // set; a None value given to an enum field answers false and changes nothing.
+    // set; a None value given to an enum field answers false and changes nothing. A null record
+    // is logged and answers false.
     template <typename T>
-    static bool SetProperty(T& record, const char* name, const Value& value, ValueChangeType change, bool useAssert);
+    static bool SetPropertyByName(T* record, const char* name, const Value& value, ValueChangeType change,
+                                  bool useAssert);
 
 private:
     static void ReportMissingProperty(const char* name, bool useAssert);
+    static void ReportMissingRecord(const char* name);
 };
 
 template <typename T>
-bool ReflectionHelper::SetProperty(T& record, const char* name, const Value& value, ValueChangeType change,
-                                   bool useAssert)
+bool ReflectionHelper::SetPropertyByName(T* record, const char* name, const Value& value, ValueChangeType change,
+                                         bool useAssert)
 {
-    PropertyInfo info = record.GetFieldByName(name);
+    if (record == nullptr)
+    {
+        ReportMissingRecord(name);
+        return false;
+    }
+    PropertyInfo info = record->GetFieldByName(name);
     if (info.mType == TypeId::None)
     {
         ReportMissingProperty(name, useAssert);
@@ -83,10 +91,10 @@ bool ReflectionHelper::SetProperty(T& record, const char* name, const Value& val
     const char* text = value.ToCString();
     if (text == nullptr)
         return false;
-    if constexpr (requires { record.SetEnumFieldByName(name, text); })
-        return record.SetEnumFieldByName(name, text);
+    if constexpr (requires { record->SetEnumFieldByName(name, text); })
+        return record->SetEnumFieldByName(name, text);
     else
-        return record.SetEnumByName(name, text);
+        return record->SetEnumByName(name, text);
 }
 
 }  // namespace vel

@@ -4,10 +4,13 @@
 // registered under another name, see ScriptManager::Initialize). The dispatchers are not built
 // yet; until they are, they are stand-ins (ScriptActionLeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
+#include "Code/Helpers/Vector2.h"
 #include "Code/Script/ScriptActionArgs.h"
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace vel
 {
@@ -380,8 +383,61 @@ public:
     // Frees the dispatchers' own statics.
     static void Shutdown();
 
+    // The interval of a repeating action: "MinInterval" to "MaxInterval" when "MaxInterval" is
+    // positive (a fresh random value each call), else the larger of "MinInterval" and "Interval".
+    static float GetInterval(const ScriptActionArgs& args);
+    // The road of the actions that act on each target thing: asserts that no interval and no
+    // names were given (the effect actions read names of their own), then hands the action to the
+    // thing of "Id" or, without one, to the things of "Ids" in list order.
+    static void RunOnThings(ScriptActionType action, ScriptActionArgs& args);
+    // The verbose call log (VerboseScriptLogging): one line per call with its arguments, result
+    // and script position. `thingId` is the thing the call created (0 for none), whose creating
+    // script position goes into sSpawnCallSites.
+    static void LogCall(ScriptActionType action, const ScriptActionArgs& args, const std::string& resultText,
+                        int32_t thingId);
+    // "<indent><Name>(<args>)[ -> <result>] [<File>, Ln <N>]" into `line` and "[<File>, Ln <N>]"
+    // into `position`; the indent is four blanks per script call level past the first.
+    static void FormatCall(ScriptActionType action, const ScriptActionArgs& args, const std::string& resultText,
+                           std::string& line, std::string& position);
+    // Reads the value as a float and clears it.
+    static float ConsumeFloat(Value value);
+    // Sets the entry named by the arguments' "Notify" (default empty) in the scripts' table of
+    // notification results.
+    static void SetNotifyResult(const ScriptActionArgs& args, const std::string& text);
+    static void SetNotifyResult(const ScriptActionArgs& args, const char* text);
+
+    // The line every call-log line is formatted into.
+    static std::string sCallLogLine;
+    // The script position of the call that created each thing, by thing id.
+    static std::unordered_map<int32_t, std::string> sSpawnCallSites;
+
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 };
+
+// Raises a script assertion when `condition` is false and answers it. The message (cut to 255
+// characters) names the script function, file and line that called the action when there is one
+// on the Lua stack of the calling thread (the main state for copied arguments), with the
+// arguments' "Owner" as the owner tag; without a script caller it is reported bare.
+bool LuaAssert(const ScriptActionArgs& args, bool condition, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+// The point `distance` away from `origin` at `angle` radians; y points down, so a quarter turn is up.
+Vector2 OffsetByAngle(Vector2 origin, float angle, float distance);
+// Neither NaN nor infinite.
+bool IsFinite(float value);
+bool IsFinite(Vector2 value);
+bool Contains(const std::vector<int32_t>& values, int32_t value);
+
+// A script's blend-mode name ("alpha", "screenmerge", ... in any ASCII case) as its value; false,
+// with `out` untouched, for any other text. `name` must not be null.
+bool BlendModeFromName(const char* name, int32_t& out);
+// The class name of a whole screen type value; "" for any other value. Only exact values match:
+// the settings screens and dialogs carry further bits, so a screen whose type is not one of these
+// values has no name here ("MenuScreen" is the name of the bare menu type, which no concrete menu
+// screen has).
+const char* ScreenTypeToName(uint32_t screenType);
+// True when the value is a text equal to "null" in any ASCII case; the value is destroyed.
+bool IsNullText(Value value);
 
 }  // namespace vel

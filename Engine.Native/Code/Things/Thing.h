@@ -62,6 +62,7 @@ class MapThing;
 class PhysicsComponent;
 class PlayerNearbyComponent;
 struct PropertyInfo;
+class ScriptActionArgs;
 class ShakeComponent;
 class SpeechComponent;
 class TextComponent;
@@ -69,6 +70,7 @@ class ThingData;
 class TranslateComponent;
 class VacuumComponent;
 enum class ThingComponentType : uint8_t;
+enum class ScriptActionType : int32_t;
 
 class Thing : public IRenderComponent
 {
@@ -164,6 +166,9 @@ public:
     // lets the animations and the model re-read their data; text boxes show their texts again when
     // the key concerns text.
     virtual void HotLoad(const char* key);
+    // Runs a per-thing script action (the colour, scale, use and the like) on this thing with the
+    // call's arguments.
+    virtual void SetProperty(ScriptActionType action, ScriptActionArgs& args);
 
     // --- Main animation ---
     // Sets the main animation by data name (after the animation swaps); null for a null name and

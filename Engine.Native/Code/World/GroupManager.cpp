@@ -110,6 +110,12 @@ MapThingGroup* GroupManager::FindGroup(std::string_view name)
     return GetGroup(HashGuid::FindString(name));
 }
 
+HashGuid GroupManager::FindGroupName(std::string_view name) const
+{
+    const HashGuid id = HashGuid::FindString(name);
+    return id.GetId() != 0 && mIndex.count(id) != 0 ? id : HashGuid();
+}
+
 MapThingGroup* GroupManager::GetOrCreateGroup(HashGuid name)
 {
     if (MapThingGroup* group = GetGroup(name))

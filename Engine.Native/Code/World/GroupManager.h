@@ -30,6 +30,9 @@ public:
     int32_t GetGroupIndex(HashGuid name) const;
     // Looks the text up among the existing ids without interning it.
     MapThingGroup* FindGroup(std::string_view name);
+    // The id of the group of that name, looked up without interning; the empty id when no group
+    // has it.
+    HashGuid FindGroupName(std::string_view name) const;
     MapThingGroup* GetGroup(HashGuid name);
     // False for an absent group.
     bool IsGroupVisible(HashGuid name) const;

@@ -6,6 +6,7 @@
 #include "Code/DataStructures/WeaponData.h"
 #include "Code/Helpers/ReflectionHelper.h"
 #include "Code/Helpers/Value.h"
+#include "Platform/Os/LogCapture.h"
 #include "Support/AssertRecorder.h"
 
 #include <gtest/gtest.h>
@@ -153,12 +154,12 @@ TEST(FieldLookupTest, NameListingsFollowTheTables)
 TEST(FieldLookupSetPropertyTest, EnumsGoThroughTheRecordsSetter)
 {
     WeaponData weapon;
-    EXPECT_TRUE(ReflectionHelper::SetProperty(weapon, "Type", Value("ram"), ValueChangeType::Absolute, true));
+    EXPECT_TRUE(ReflectionHelper::SetPropertyByName(&weapon, "Type", Value("ram"), ValueChangeType::Absolute, true));
     EXPECT_EQ(weapon.mDef.mType, WeaponType::RAM);
     EffectData effect;
-    EXPECT_TRUE(ReflectionHelper::SetProperty(effect, "Trigger", Value("FireEnd"), ValueChangeType::Add, true));
+    EXPECT_TRUE(ReflectionHelper::SetPropertyByName(&effect, "Trigger", Value("FireEnd"), ValueChangeType::Add, true));
     EXPECT_EQ(effect.mDef.mTrigger, EffectTrigger::FireEnd);
-    EXPECT_FALSE(ReflectionHelper::SetProperty(weapon, "Type", Value(), ValueChangeType::Absolute, true))
+    EXPECT_FALSE(ReflectionHelper::SetPropertyByName(&weapon, "Type", Value(), ValueChangeType::Absolute, true))
         << "no text to give the setter";
     EXPECT_EQ(weapon.mDef.mType, WeaponType::RAM);
 }
@@ -167,11 +168,11 @@ TEST(FieldLookupSetPropertyTest, OtherFieldsTakeTheValueChange)
 {
     WeaponData weapon;
     weapon.mDef.mCooldown = 2.0f;
-    EXPECT_TRUE(ReflectionHelper::SetProperty(weapon, "Cooldown", Value(1.5f), ValueChangeType::Multiply, true));
+    EXPECT_TRUE(ReflectionHelper::SetPropertyByName(&weapon, "Cooldown", Value(1.5f), ValueChangeType::Multiply, true));
     EXPECT_EQ(weapon.mDef.mCooldown, 3.0f);
-    EXPECT_TRUE(ReflectionHelper::SetProperty(weapon, "ClipSize", Value(4), ValueChangeType::Add, true));
+    EXPECT_TRUE(ReflectionHelper::SetPropertyByName(&weapon, "ClipSize", Value(4), ValueChangeType::Add, true));
     EXPECT_EQ(weapon.mDef.mClipSize, 4);
-    EXPECT_TRUE(ReflectionHelper::SetProperty(weapon, "Name", Value("Pistol"), ValueChangeType::Absolute, true));
+    EXPECT_TRUE(ReflectionHelper::SetPropertyByName(&weapon, "Name", Value("Pistol"), ValueChangeType::Absolute, true));
     EXPECT_EQ(weapon.mName, HashGuid("Pistol"));
 }
 
@@ -179,12 +180,20 @@ TEST(FieldLookupSetPropertyTest, AnUnknownNameReportsOnlyWhenAsked)
 {
     WeaponData weapon;
     test::AssertRecorder recorder;
-    EXPECT_FALSE(ReflectionHelper::SetProperty(weapon, "Colour", Value(1), ValueChangeType::Absolute, false));
+    EXPECT_FALSE(ReflectionHelper::SetPropertyByName(&weapon, "Colour", Value(1), ValueChangeType::Absolute, false));
     EXPECT_EQ(recorder.Count(), 0u);
-    EXPECT_FALSE(ReflectionHelper::SetProperty(weapon, "Colour", Value(1), ValueChangeType::Absolute, true));
+    EXPECT_FALSE(ReflectionHelper::SetPropertyByName(&weapon, "Colour", Value(1), ValueChangeType::Absolute, true));
     ASSERT_EQ(recorder.Count(), 1u);
     EXPECT_EQ(recorder.Records()[0].mExpression, "!useAssert");
     EXPECT_EQ(recorder.Records()[0].mMessage, "Property does not exist: Colour");
+}
+
+TEST(FieldLookupSetPropertyTest, ANullRecordIsLoggedAndChangesNothing)
+{
+    LogCapture capture;
+    EXPECT_FALSE(ReflectionHelper::SetPropertyByName(static_cast<WeaponData*>(nullptr), "ClipSize", Value(4),
+                                                     ValueChangeType::Absolute, true));
+    EXPECT_TRUE(capture.Contains("SetPropertyByName ClipSize: no record to set it on"));
 }
 
 }  // namespace

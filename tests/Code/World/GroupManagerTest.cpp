@@ -80,6 +80,18 @@ TEST(GroupManagerTest, CreateShowAndHideLeaveExistingGroupsInPlace)
     EXPECT_FALSE(manager.ShowGroup(G("Missing")));
 }
 
+TEST(GroupManagerTest, FindGroupNameAnswersOnlyNamesOfExistingGroupsWithoutInterning)
+{
+    GroupManager manager;
+    manager.Load({MakeGroup("Door")});
+    EXPECT_EQ(manager.FindGroupName("Door"), G("Door"));
+    EXPECT_EQ(manager.FindGroupName("NameOfNoGroupNeverInterned").GetId(), 0u);
+    EXPECT_EQ(HashGuid::FindString("NameOfNoGroupNeverInterned").GetId(), 0u);
+    // Interned for something else, but no group of that name.
+    EXPECT_EQ(manager.FindGroupName(G("InternedButNotAGroup").c_str()).GetId(), 0u);
+    EXPECT_EQ(manager.FindGroupName("").GetId(), 0u);
+}
+
 TEST(GroupManagerTest, MergeGroupsDrawIntoTheNearestEarlierBaseGroup)
 {
     GroupManager manager;

@@ -341,7 +341,7 @@ void LifeComponent::SetLifeDataValue(const char* name, const Value& value, Value
     const char* text = nullptr;
     if (!value.TryGetCString(text) || strcasecmp(text, "Default") != 0)
     {
-        ReflectionHelper::SetProperty(*mData, name, value, change, true);
+        ReflectionHelper::SetPropertyByName(mData, name, value, change, true);
         return;
     }
     GameData* record = mOwner != nullptr ? GameDataManager::GetData(mOwner->GetDataType(), mOwner->GetName()) : nullptr;
@@ -352,7 +352,7 @@ void LifeComponent::SetLifeDataValue(const char* name, const Value& value, Value
         return;
     }
     const Value defaultValue = ReflectionHelper::GetValue(pristine->GetFieldByName(name));
-    ReflectionHelper::SetProperty(*mData, name, defaultValue, change, true);
+    ReflectionHelper::SetPropertyByName(mData, name, defaultValue, change, true);
 }
 
 }  // namespace vel

@@ -1,0 +1,119 @@
+#include "Support/ScriptTestHost.h"
+
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/RandomNumberGenerator.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Code/Script/ScriptManager.h"
+#include "Code/Things/Thing.h"
+#include "Code/World/GroupManager.h"
+#include "Code/World/World.h"
+#include "Platform/Os/FileSystem.h"
+
+#include <lua.h>
+
+namespace vel::test
+{
+
+namespace
+{
+
+// What the host caches from the scripts' framework.
+constexpr const char* kHostMain = R"(
+function update() end
+function dispatch( handler, args ) return handler( args ) end
+)";
+
+constexpr const char* kHostRoomLogic = R"(
+function SetCurrentLine() _currentLine = 12; _currentStackLevel = 1; _currentFileName = "Scripts/Room.lua" end
+)";
+
+}  // namespace
+
+ScriptTestHost::ScriptTestHost(const char* roomLogic)
+{
+    mSavedScriptsFolder = FileSystem::GetResourceDirectory(kResourceScripts);
+    FileSystem::SetResourceDirectory(kResourceScripts, mScripts.Path());
+    RandomNumberGenerator::ResetRegistry();
+    RandomNumberGenerator::Create(1);
+    mScripts.Write("Main.lua", kHostMain);
+    mScripts.Write("RoomLogic.lua", roomLogic != nullptr ? roomLogic : kHostRoomLogic);
+    mEntities->GetSystemsManager()->Initialize();
+    World::Init();
+    World::Instance()->Init(*mEntities);
+    World::Instance()->Clear(true);
+    ScriptManager::Reset();
+}
+
+ScriptTestHost::~ScriptTestHost()
+{
+    ScriptManager::ClearState();
+    ScriptManager::LuaInterface.Close();
+    World::Exit();
+    mEntities->GetSystemsManager()->CleanUp();
+    mThings.clear();
+    RandomNumberGenerator::ResetRegistry();
+    FileSystem::SetResourceDirectory(kResourceScripts, mSavedScriptsFolder);
+}
+
+World& ScriptTestHost::GetWorld() const
+{
+    return *World::Instance();
+}
+
+Thing& ScriptTestHost::AddThing(int32_t id, const std::vector<std::string>& groups)
+{
+    mThings.push_back(std::make_unique<Thing>());
+    Thing& thing = *mThings.back();
+    thing.mId = id;
+    for (const std::string& group : groups)
+    {
+        const HashGuid name(group.c_str());
+        thing.mGroupNames.push_back(name);
+        GetWorld().GetGroupManager()->GetOrCreateGroup(name);
+    }
+    GetWorld().ActivateThing(&thing);
+    return thing;
+}
+
+LuaTable ScriptTestHost::MakeTable(const std::string& expression) const
+{
+    const LuaInterface& lua = ScriptManager::LuaInterface;
+    lua.Push(lua.CompileString(("return " + expression).c_str(), "TestArgs"));
+    if (lua.PCall(0, 1) != 0)
+    {
+        lua.Pop(1);
+        return LuaTable();
+    }
+    if (lua_type(lua.GetState(), -1) != LUA_TTABLE)
+    {
+        lua.Pop(1);
+        return LuaTable();
+    }
+    return LuaTable(lua.GetState());
+}
+
+ScriptActionArgs ScriptTestHost::MakeArgs(const std::string& expression) const
+{
+    return ScriptActionArgs(MakeTable(expression), ScriptManager::LuaInterface.GetState());
+}
+
+bool ScriptTestHost::Run(const std::string& chunk) const
+{
+    return ScriptManager::LuaInterface.RunString(chunk.c_str(), "Test") == 0;
+}
+
+bool ScriptTestHost::Holds(const std::string& expression) const
+{
+    const LuaInterface& lua = ScriptManager::LuaInterface;
+    lua.Push(lua.CompileString(("return " + expression).c_str(), "Test"));
+    if (lua.PCall(0, 1) != 0)
+    {
+        lua.Pop(1);
+        return false;
+    }
+    const bool holds = lua.ToBool(-1);
+    lua.Pop(1);
+    return holds;
+}
+
+}  // namespace vel::test

@@ -1,0 +1,59 @@
+#pragma once
+// A script host for the tests of script actions: the real Lua state with every binding of the
+// host, loaded from a scripts folder of the test's own; a world with real things in groups; and
+// arguments built from Lua table text. One host at a time: the script host and the world are
+// process-wide.
+#include "Code/ECS/EntityTestSupport.h"
+#include "Code/ECS/Systems/SystemHarness.h"
+#include "Code/Script/ScriptActionArgs.h"
+
+#include "Support/TempDir.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+
+class Thing;
+class World;
+
+namespace test
+{
+
+class ScriptTestHost
+{
+public:
+    // `roomLogic` is the text of the scripts' "RoomLogic.lua"; the default gives the position
+    // hook the call log reads ("Room.lua", line 12, depth 1).
+    explicit ScriptTestHost(const char* roomLogic = nullptr);
+    ~ScriptTestHost();
+    ScriptTestHost(const ScriptTestHost&) = delete;
+    ScriptTestHost& operator=(const ScriptTestHost&) = delete;
+
+    World& GetWorld() const;
+    // A live thing of the id in each of the groups (created when missing); a thing needs one.
+    Thing& AddThing(int32_t id, const std::vector<std::string>& groups);
+
+    // Arguments around the table a Lua expression gives ("{ Id = 5 }"), called from the main
+    // state; an expression that gives no table makes invalid arguments, as a call with a number.
+    ScriptActionArgs MakeArgs(const std::string& expression) const;
+    // The table of a Lua expression.
+    LuaTable MakeTable(const std::string& expression) const;
+    // Runs a chunk; false when it did not compile or raised an error.
+    bool Run(const std::string& chunk) const;
+    // A Lua expression's value as a boolean.
+    bool Holds(const std::string& expression) const;
+
+private:
+    ScopedJobSystem mJobs{1};
+    TestEntityManager mEntities;
+    TempDir mScripts;
+    std::string mSavedScriptsFolder;
+    std::vector<std::unique_ptr<Thing>> mThings;
+};
+
+}  // namespace test
+}  // namespace vel
