@@ -183,10 +183,15 @@ TEST_F(ShaderEffectLoadedTest, VertexBuffersAreSharedByFileThenByInputSizes)
     EXPECT_EQ(g2DGeometrySets[screen].mName, "Sprite.vert");
     EXPECT_EQ(Effect(ShaderEffectType::Thumbnail3D).mVertexBufferIndex, Effect(ShaderEffectType::Granny3D).mVertexBufferIndex);
     EXPECT_NE(Effect(ShaderEffectType::Shadow3D).mVertexBufferIndex, Effect(ShaderEffectType::Granny3D).mVertexBufferIndex);
-    EXPECT_NE(gModelIndexBuffer, nullptr);
+    EXPECT_EQ(gModelIndexBuffer, nullptr) << "model buffers come with the first model upload";
+    EXPECT_EQ(gModelGeometrySets[0].mBuffers[0], nullptr);
     for (GpuBuffer* buffer : g2DIndexBuffers)
         EXPECT_NE(buffer, nullptr);
+    ASSERT_TRUE(EnsureModelGeometryBuffers(gModelGeometrySets[0]));
+    EXPECT_NE(gModelIndexBuffer, nullptr);
+    EXPECT_NE(gModelGeometrySets[0].mBuffers[0], nullptr);
     EXPECT_EQ(gModelGeometrySets[0].mBuffers[1], nullptr) << "a model set has one buffer";
+    EXPECT_EQ(gModelGeometrySets[1].mBuffers[0], nullptr) << "the other set waits for its own upload";
 }
 
 TEST_F(ShaderEffectLoadedTest, ResourcesCarryTheirFrequencyVariablesUniformCopiesAndSets)
