@@ -230,17 +230,30 @@ uint32_t getModelVertexBuffer(const char* vertexFile, uint32_t stride)
         if (gModelGeometrySets[i].mName == vertexFile)
             return i;
     }
+    // The set's buffers come with its first model upload (EnsureModelGeometryBuffers): a run that
+    // draws no model never pays for the driver clearing them.
     GeometryBufferSet set;
     set.mStride = stride;
     set.mName = vertexFile;
     set.mSize = gEffectBufferSizes.mModelVertexBytes;
-    set.mBuffers[0] = AddEffectBuffer(set.mSize, kGpuDescriptorVertexBuffer, "Model vertex buffer", true);
-    if (!gModelIndexBuffer)
-        gModelIndexBuffer = AddEffectBuffer(gEffectBufferSizes.mIndexBytes, kGpuDescriptorIndexBuffer,
-                                            "Model index buffer", true);
     gModelGeometrySets.push_back(set);
     return static_cast<uint32_t>(gModelGeometrySets.size() - 1);
 }
+
+}  // namespace
+
+bool EnsureModelGeometryBuffers(GeometryBufferSet& set)
+{
+    if (!set.mBuffers[0])
+        set.mBuffers[0] = AddEffectBuffer(set.mSize, kGpuDescriptorVertexBuffer, "Model vertex buffer", true);
+    if (!gModelIndexBuffer)
+        gModelIndexBuffer = AddEffectBuffer(gEffectBufferSizes.mIndexBytes, kGpuDescriptorIndexBuffer,
+                                            "Model index buffer", true);
+    return set.mBuffers[0] && gModelIndexBuffer;
+}
+
+namespace
+{
 
 // kNoIndex when the ten 2D sets are taken and the layout is a new one.
 uint32_t getVertexBuffer(const char* vertexFile, const ShaderEffect& effect)

@@ -19,6 +19,9 @@ namespace vel
 {
 namespace
 {
+// Start-up timing (bench/startup) watches the log for the first presented frame.
+bool sFirstFramePresented = false;
+
 // GPU textures released while `slot` was current: the slot's fence has signalled, so the GPU is
 // done with them.
 void FreeReleasedTextures(uint32_t slot)
@@ -162,6 +165,11 @@ void ForgeRenderer::CmdRecord_EndFrame()
         desc.mWaitSemaphores = &gRenderCompleteSemaphores[slot];
         desc.mSubmitDone = true;
         queuePresent(gGraphicsQueue, &desc);
+        if (!sFirstFramePresented)
+        {
+            sFirstFramePresented = true;
+            VEL_LOG(kLogInfo, "First frame presented");
+        }
         gPresentPending = false;
         gAcquireNextImage = true;
     }

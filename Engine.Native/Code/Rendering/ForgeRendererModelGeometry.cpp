@@ -101,14 +101,14 @@ GeometryBufferSet* ModelSetOf(ShaderEffectType effectType)
 {
     const auto index = static_cast<size_t>(effectType);
     if (index >= kShaderEffectCount || !gShaderEffects[index].mUsesModelGeometry ||
-        gShaderEffects[index].mVertexBufferIndex >= gModelGeometrySets.size() || !gModelIndexBuffer)
+        gShaderEffects[index].mVertexBufferIndex >= gModelGeometrySets.size())
     {
         VEL_LOG(kLogError, "Effect %u has no model geometry buffers", static_cast<uint32_t>(index));
         VEL_REPORT("false", nullptr, "Effect %u has no model geometry buffers", static_cast<uint32_t>(index));
         return nullptr;
     }
     GeometryBufferSet& set = gModelGeometrySets[gShaderEffects[index].mVertexBufferIndex];
-    return set.mBuffers[0] ? &set : nullptr;
+    return EnsureModelGeometryBuffers(set) ? &set : nullptr;
 }
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "Code/Helpers/Vector4.h"
 #include "Code/Rendering/Drawable.h"
 #include "Code/Rendering/RenderCommandKind.h"
+#include "Code/Rendering/RenderCommandStorage.h"
 #include "Code/Rendering/RenderParams.h"
 
 #include <cstdint>
@@ -194,9 +195,9 @@ struct CmdList
     using Record = T;
 
     uint32_t mCount = 0;
-    std::vector<T> mItems;
+    UntouchedArray<T> mItems;
 
-    uint32_t Capacity() const { return static_cast<uint32_t>(mItems.size()); }
+    uint32_t Capacity() const { return mItems.Capacity(); }
     T* Add(uint32_t index)
     {
         if (index >= Capacity())
@@ -204,7 +205,7 @@ struct CmdList
             ReportFullCmdList(T::kTypeName, Capacity());
             return nullptr;
         }
-        return &mItems[index];
+        return &mItems.Use(index);
     }
 };
 

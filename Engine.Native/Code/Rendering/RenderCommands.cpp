@@ -136,7 +136,7 @@ bool AppendOrder(FrameSlot& slot, RenderCommandKind kind, uint32_t index)
         return false;
     }
     VEL_CHECK(order.mCount < sLargeCmdSize, "cmds.Count < (uint32_t)kLargeCmdSize", nullptr);
-    order.mItems[order.mCount++] = PackRenderCommandOrder(kind, index);
+    order.mItems.Use(order.mCount++) = PackRenderCommandOrder(kind, index);
     return true;
 }
 
@@ -154,7 +154,7 @@ T* Append()
     if (!AppendOrder(slot, T::kKind, index))
         return nullptr;
     list.mCount = index + 1;
-    return &list.mItems[index];
+    return &list.mItems.Use(index);
 }
 
 // The part both Draw2D forms share; the destination is the caller's.
@@ -238,9 +238,9 @@ void EmptySlot(FrameSlot& slot)
 void FreeSlot(FrameSlot& slot)
 {
     EmptySlot(slot);
-    std::apply([](auto&... list) { ((decltype(list.mItems)().swap(list.mItems)), ...); }, slot.mLists);
-    std::vector<uint32_t>().swap(slot.mOrder.mItems);
-    std::vector<RenderParams>().swap(slot.mParams.mItems);
+    std::apply([](auto&... list) { (list.mItems.Release(), ...); }, slot.mLists);
+    slot.mOrder.mItems.Release();
+    slot.mParams.mItems.Release();
     VEL_FREE(slot.mDrawables);
     slot.mDrawables = nullptr;
     std::vector<DrawableExt>().swap(slot.mDrawableExts);
@@ -306,16 +306,19 @@ void RenderCommands::Initialize(const RenderCommandCapacities& capacities)
     for (FrameSlot& slot : sSlots)
     {
         FreeSlot(slot);
+        bool allocated = true;
         std::apply(
             [&](auto&... list) {
-                ((list.mItems.assign(capacities.mCommands[static_cast<uint32_t>(
-                                         std::remove_reference_t<decltype(list)>::Record::kKind)],
-                                     typename std::remove_reference_t<decltype(list)>::Record())),
+                ((allocated = list.mItems.Allocate(capacities.mCommands[static_cast<uint32_t>(
+                                  std::remove_reference_t<decltype(list)>::Record::kKind)]) &&
+                              allocated),
                  ...);
             },
             slot.mLists);
-        slot.mOrder.mItems.assign(capacities.mOrder, 0u);
-        slot.mParams.mItems.assign(capacities.mRenderParams, RenderParams());
+        allocated = slot.mOrder.mItems.Allocate(capacities.mOrder) && allocated;
+        allocated = slot.mParams.mItems.Allocate(capacities.mRenderParams) && allocated;
+        if (!allocated)
+            VEL_LOG(kLogError, "RenderCommands: no memory for a command list; its capacity is 0");
         slot.mAmbient = kDefaultAmbient;
         ResizeDisposals(slot.mMovies, capacities.mMovieDisposals);
         ResizeDisposals(slot.mValues, capacities.mValueDisposals);
@@ -646,7 +649,7 @@ RenderParams* RenderCommands::NewRenderParams()
         ReportFullCmdList("RenderParams", list.Capacity());
         return nullptr;
     }
-    RenderParams* params = &list.mItems[list.mCount++];
+    RenderParams* params = &list.mItems.Use(list.mCount++);
     params->mNumBytes = 0;
     return params;
 }

@@ -13,6 +13,7 @@
 #include "Code/Rendering/Drawable.h"
 #include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/RenderCommandRecords.h"
+#include "Code/Rendering/RenderCommandStorage.h"
 #include "Code/Rendering/RenderMesh.h"
 #include "Code/Rendering/TextureAtlasEntry.h"
 #include "Code/Rendering/TextureHandleManager.h"
@@ -37,7 +38,7 @@ constexpr float kTurnSlope = 0.4636476f;
 constexpr float kHalfPi = 1.57079637f;
 constexpr uint32_t kSecondPlane = 1;
 
-std::vector<RenderMesh> sRenderMeshes;  // RENDER_MESHES, used from its end towards its start
+UntouchedArray<RenderMesh> sRenderMeshes;  // RENDER_MESHES, used from its end towards its start
 uint32_t sRenderMeshesCount = 0;        // RENDER_MESHES_COUNT: records still free
 std::vector<RenderMesh> sStaticMeshes;  // the static-mesh cache
 std::vector<uint32_t> sDrawIndices;     // Draw commands whose meshes are built this frame
@@ -54,7 +55,7 @@ void ReportEmptyPool()
 RenderMesh* TakeChecked()
 {
     --sRenderMeshesCount;
-    return &sRenderMeshes[sRenderMeshesCount];
+    return &sRenderMeshes.Use(sRenderMeshesCount);
 }
 
 // False (the command is not drawn) when the list is full.
@@ -137,8 +138,9 @@ void BuildSpriteOrHull(RenderMesh& mesh, const Drawable& drawable, ForgeTexture*
 
 void RenderCommands::InitializeRenderMeshes(const RenderCommandCapacities& capacities)
 {
-    sRenderMeshes.assign(capacities.mRenderMeshes, RenderMesh());
-    sRenderMeshesCount = capacities.mRenderMeshes;
+    if (!sRenderMeshes.Allocate(capacities.mRenderMeshes))
+        VEL_LOG(kLogError, "RenderCommands: no memory for %u render meshes", capacities.mRenderMeshes);
+    sRenderMeshesCount = sRenderMeshes.Capacity();
     sStaticMeshes.assign(capacities.mStaticMeshes, RenderMesh());
     sDrawIndices.assign(capacities.mMeshBuildList, 0);
     sDrawIndicesCount = 0;
@@ -149,7 +151,7 @@ void RenderCommands::InitializeRenderMeshes(const RenderCommandCapacities& capac
 
 void RenderCommands::ExitRenderMeshes()
 {
-    sRenderMeshes = std::vector<RenderMesh>();
+    sRenderMeshes.Release();
     sStaticMeshes = std::vector<RenderMesh>();
     sDrawIndices = std::vector<uint32_t>();
     sRenderMeshesCount = 0;

@@ -196,6 +196,9 @@ extern GpuRasterizerStateDesc gModelRasterizerState;
 // Start-up steps and their parts (renderer sources and tests).
 void compileShaderBinaries(const char* vertexFile, const char* fragmentFile, const char* entryPointName,
                            GpuShader** shader);
+// Makes the model set's vertex buffer and the shared model index buffer on the first upload that
+// needs them; false when either cannot be made.
+bool EnsureModelGeometryBuffers(GeometryBufferSet& set);
 // The semantic code of a reflected vertex input name; kSemanticUndefined after a report.
 uint32_t SemanticFromName(const char* name);
 // The layout key of a vertex stage's input sizes: input j adds its size to byte (j mod 3).

@@ -95,7 +95,11 @@ TEST_F(ShaderEffectTest, AllEffectsLoadAtTheDefaultSizesWithBothLogLines)
     EXPECT_EQ(g2DGeometrySets[1].mSize, 8000000u);
     ASSERT_EQ(gModelGeometrySets.size(), 2u);  // Granny3D's and Shadow3D's vertex shaders
     EXPECT_EQ(gModelGeometrySets[0].mSize, 134217728u);
-    EXPECT_GT(ForgeRenderer::GetUniformBufferMemoryUsed(), before + 3 * 16000000u + 3 * 33554432u + 134217728u);
+    // A model set's vertex buffer and the model index buffer wait for the first model upload.
+    const auto loaded = ForgeRenderer::GetUniformBufferMemoryUsed();
+    EXPECT_GT(loaded, before + 3 * 16000000u + 3 * 33554432u);
+    ASSERT_TRUE(EnsureModelGeometryBuffers(gModelGeometrySets[0]));
+    EXPECT_EQ(ForgeRenderer::GetUniformBufferMemoryUsed(), loaded + 134217728u + 33554432u);
 }
 
 class ShaderEffectLoadedTest : public testing::Test
@@ -183,10 +187,15 @@ TEST_F(ShaderEffectLoadedTest, VertexBuffersAreSharedByFileThenByInputSizes)
     EXPECT_EQ(g2DGeometrySets[screen].mName, "Sprite.vert");
     EXPECT_EQ(Effect(ShaderEffectType::Thumbnail3D).mVertexBufferIndex, Effect(ShaderEffectType::Granny3D).mVertexBufferIndex);
     EXPECT_NE(Effect(ShaderEffectType::Shadow3D).mVertexBufferIndex, Effect(ShaderEffectType::Granny3D).mVertexBufferIndex);
-    EXPECT_NE(gModelIndexBuffer, nullptr);
+    EXPECT_EQ(gModelIndexBuffer, nullptr) << "model buffers come with the first model upload";
+    EXPECT_EQ(gModelGeometrySets[0].mBuffers[0], nullptr);
     for (GpuBuffer* buffer : g2DIndexBuffers)
         EXPECT_NE(buffer, nullptr);
+    ASSERT_TRUE(EnsureModelGeometryBuffers(gModelGeometrySets[0]));
+    EXPECT_NE(gModelIndexBuffer, nullptr);
+    EXPECT_NE(gModelGeometrySets[0].mBuffers[0], nullptr);
     EXPECT_EQ(gModelGeometrySets[0].mBuffers[1], nullptr) << "a model set has one buffer";
+    EXPECT_EQ(gModelGeometrySets[1].mBuffers[0], nullptr) << "the other set waits for its own upload";
 }
 
 TEST_F(ShaderEffectLoadedTest, ResourcesCarryTheirFrequencyVariablesUniformCopiesAndSets)

@@ -15,6 +15,7 @@
 #include "Code/Rendering/RenderMesh.h"
 #include "Code/Rendering/ShaderEffect.h"
 #include "Code/Rendering/TextureHandleManager.h"
+#include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/MemoryStream.h"
 #include "SpriteFontWriter.h"
