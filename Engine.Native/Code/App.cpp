@@ -239,6 +239,8 @@ App::~App()
     VEL_DELETE(mShadowMapComponent);
     if (GameAssetManager::sInstance == mAssetManager)
         GameAssetManager::sInstance = nullptr;
+    if (mAssetManager)
+        mAssetManager->Dispose();
     VEL_DELETE(mAssetManager);
     mBlurComponent = nullptr;
     mBloomComponent = nullptr;

@@ -1,6 +1,7 @@
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 
 #include "Code/App.h"
+#include "Code/Audio/AudioManager.h"
 #include "Code/Debug/Assert.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/ECS/Systems/SystemsManager.h"
@@ -56,6 +57,10 @@ void ScreenManager::LoadLaunchContent()
     if (mAssetManager)
         mAssetManager->LoadPackage(HashGuid("Dev"), 2);
     VEL_LOG(kLogInfo, "Dev Pkg took %f seconds", SecondsSince(start));
+    start = Clock::GetTimeUs();
+    if (mAssetManager)
+        mAssetManager->LoadPackage(HashGuid("Base"), static_cast<int32_t>(PackageGroup::Base));
+    VEL_LOG(kLogInfo, "Base Pkg took %f seconds", SecondsSince(start));
     start = Clock::GetTimeUs();
     Localization::Init();
     Fonts::LoadForLanguage(Language::sCurrent.mCode);
