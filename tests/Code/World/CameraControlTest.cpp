@@ -274,11 +274,11 @@ TEST_F(CameraControlTest, EffectOperations)
 {
     mCamera->FadeOut(1.0f, Color(0xFF000000u));
     EXPECT_EQ(mCamera->mFadeRate, 1.0f);
-    EXPECT_EQ(mCamera->mFadeTargetColor, Vector4(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(mCamera->mFadeTargetColor, (Vector4{0.0f, 0.0f, 0.0f, 1.0f}));
     EXPECT_EQ(mCamera->mFadeColor.w, 0.0f);
     Step(60);
     mCamera->FadeIn(0.5f);
-    EXPECT_EQ(mCamera->mFadeTargetColor, Vector4(0.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(mCamera->mFadeTargetColor, (Vector4{0.0f, 0.0f, 0.0f, 0.0f}));
     EXPECT_EQ(mCamera->mFadeRate, 2.0f);
     mCamera->FadeOut(0.0f, Color(0x80FF8000u));
     EXPECT_EQ(mCamera->mFadeColor, mCamera->mFadeTargetColor);
