@@ -2,9 +2,6 @@
 // AudioData: the audio settings of "Game/Audio.sjson" (listener height, voice-over actors), one
 // static record filled when the audio manager starts, read again on a data reload and cleared
 // when it cleans up.
-//
-// The settings file reader is not built yet (AudioDataLeastForm.cpp): the record keeps its empty
-// values (listener height 0, no actors), so no voice-over actor exists.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,5 +1,6 @@
 // Stand-in of the audio settings reader until it is built: loading reports "Load <path>" through
-// AudioManager::sCallRecorder and leaves the record empty.
+// AudioManager::sCallRecorder and leaves the record empty (listener height 0, no actors), so no
+// voice-over actor exists.
 #include "Code/Audio/AudioData.h"
 
 #include "Code/Audio/AudioManager.h"

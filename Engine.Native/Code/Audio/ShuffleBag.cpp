@@ -2,6 +2,7 @@
 
 #include "Code/Helpers/Random.h"
 
+#include <cstddef>
 #include <utility>
 
 namespace vel
@@ -21,9 +22,9 @@ int32_t ShuffleBag::Next()
 
 void ShuffleBag::Shuffle()
 {
-    for (size_t i = 1; i < mIndices.size(); ++i)
+    for (std::size_t i = 1; i < mIndices.size(); ++i)
     {
-        const auto j = static_cast<size_t>(RandomIntRange(0, static_cast<int32_t>(i) + 1));
+        const auto j = static_cast<std::size_t>(RandomIntRange(0, static_cast<int32_t>(i) + 1));
         std::swap(mIndices[i], mIndices[j]);
     }
 }
