@@ -18,6 +18,7 @@ inline std::atomic<ProfileZoneRecorder> sProfileZoneRecorder{nullptr};
 class ProfileZone
 {
 public:
+    static constexpr uint32_t kScriptZoneMask = 8;
     static constexpr uint32_t kAudioZoneMask = 16;
 
     ProfileZone() = default;
@@ -46,6 +47,9 @@ public:
         zone.mZoneMask = kAudioZoneMask;
         return zone;
     }
+    // A zone of the script family (mask 8), named after a script action, at the script's source
+    // position. Defined beside the profiler (ProfileZoneLeastForm.cpp), outside the core runtime.
+    static ProfileZone& BeginScript(ProfileZone& zone, const char* name, const char* file, uint32_t line);
     // Leaves the runtime zone when one was entered; without a runtime there is none.
     static void End(ProfileZone& zone) {}
 

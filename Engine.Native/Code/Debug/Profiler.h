@@ -1,5 +1,6 @@
 #pragma once
 // The profiler: its capture mask and its runtime. Zones (ProfileZone.h) mark the timed regions.
+#include "Code/Debug/LeastForm.h"
 #include "Code/Debug/ProfileZone.h"
 
 #include <atomic>
@@ -11,6 +12,9 @@ namespace vel
 // Bit 0 while a capture runs; the category bits 2 (heavy), 4 (render), 8 (script) and 16 (audio)
 // switch zone families on. Written on the main thread, read by zones on every thread.
 inline std::atomic<uint32_t> sProfilerMask{0};
+
+// Sees the calls of the script zones' stand-in (see Debug/LeastForm.h).
+extern LeastFormCallRecorder sProfileScriptZoneCallRecorder;
 
 // The profiler runtime's captures.
 class Profiler

@@ -67,10 +67,12 @@ struct DrawRequest
         Begin,
         End,
         Drawable,
+        Circle,
+        Ellipse,
     };
 
     Kind mKind = Kind::Line;
-    Vector2 mStart;  // line start; text position
+    Vector2 mStart;  // line start; text position; circle and ellipse centre
     Vector2 mEnd;    // line end
     RectangleF mRectangle;  // rectangle; full-screen texture: (0, 0, width, height)
     const ForgeTexture* mTexture = nullptr;
@@ -88,6 +90,9 @@ struct DrawRequest
     uint8_t mAlignment = 0;
     uint32_t mDrawableIndex = 0;  // Drawable: the submitted record of the write slot
     float mDepth = 0.0f;          // Drawable: the depth it was submitted at (0 without one)
+    float mRadius = 0.0f;         // circle, ellipse
+    Vector2 mFactor{1.0f, 1.0f};  // ellipse: the x and y factors of the radius
+    float mSegments = 0.0f;       // circle, ellipse: the number of line segments
 };
 
 // The file names one ".shader" file gives an effect: base name plus ".vert" and ".frag".
@@ -113,6 +118,12 @@ public:
     // A line as a quad of the white texture, `thickness` wide.
     static void DrawLine(Vector2 start, Vector2 end, float thickness, Color colour, bool noParallax, float parallax,
                          float verticalOffset);
+    // A ring of `segments` line quads of thickness 3 around `centre`; radius 0 draws nothing.
+    static void DrawCircle(Vector2 centre, float radius, float segments, Color colour, bool noParallax);
+    // A ring of `segments` lines whose points on the circle of `radius` are scaled by the x and y
+    // factors about `centre`.
+    static void DrawEllipse(Vector2 centre, float radius, float xFactor, float yFactor, float segments, Color colour,
+                            bool noParallax);
     // A filled rectangle of the white texture, without parallax.
     static void DrawRectangle(const RectangleF& rect, Color colour);
     // Text in the debug font; alignment 1 right, 2 centred, otherwise left. `outSize` receives the

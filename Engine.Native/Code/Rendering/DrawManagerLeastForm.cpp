@@ -1,5 +1,5 @@
-// Stand-ins of the draw primitives and of model drawing until they are built. Lines, rectangles
-// and debug text are handed to DrawManager::sRecorder as a DrawRequest, which is all that happens
+// Stand-ins of the draw primitives and of model drawing until they are built. Lines, rectangles,
+// circles, ellipses and debug text are handed to DrawManager::sRecorder as a DrawRequest, which is all that happens
 // to them (debug text measures (0, 0) while no font is loaded); these stay silent, as every debug
 // view draws through them each frame. On the render side models and ground shadows are not drawn;
 // each reports through DrawManager::sExecuteRecorder: "ExecuteDrawModel <model>",
@@ -39,6 +39,32 @@ void DrawManager::DrawLine(Vector2 start, Vector2 end, float thickness, Color co
     request.mNoParallax = noParallax;
     request.mParallax = parallax;
     request.mVerticalOffset = verticalOffset;
+    DrawManager::Record(request);
+}
+
+void DrawManager::DrawCircle(Vector2 centre, float radius, float segments, Color colour, bool noParallax)
+{
+    DrawRequest request;
+    request.mKind = DrawRequest::Kind::Circle;
+    request.mStart = centre;
+    request.mRadius = radius;
+    request.mSegments = segments;
+    request.mColor = colour;
+    request.mNoParallax = noParallax;
+    DrawManager::Record(request);
+}
+
+void DrawManager::DrawEllipse(Vector2 centre, float radius, float xFactor, float yFactor, float segments,
+                              Color colour, bool noParallax)
+{
+    DrawRequest request;
+    request.mKind = DrawRequest::Kind::Ellipse;
+    request.mStart = centre;
+    request.mRadius = radius;
+    request.mFactor = {xFactor, yFactor};
+    request.mSegments = segments;
+    request.mColor = colour;
+    request.mNoParallax = noParallax;
     DrawManager::Record(request);
 }
 

@@ -84,6 +84,7 @@ public:
     bool IsInExtendedView(Vector2 point) const;
     bool IsOnScreen(Vector2 point) const;
     bool IntersectsView(const Rectangle& rect) const;
+    const Rectangle& GetViewRect() const { return mViewRect; }
     bool IntersectsExtendedView(const Rectangle& rect) const;
     bool IntersectsExtendedScreen(const Rectangle& rect) const;
     const int32_t (&GetBaseViewport() const)[2] { return mBaseViewport; }

@@ -38,6 +38,9 @@
 #include "Code/Things/Thing.h"
 #include "Code/Things/ThingEntityMap.h"
 #include "Code/Things/Units/UnitManager.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/Script/CachedScriptActionArgs.h"
+#include "Code/Helpers/Resolution.h"
 #include "Code/World/Camera.h"
 #include "Code/World/GameEvents.h"
 #include "Code/World/GridManager.h"
@@ -48,7 +51,9 @@
 #include "Platform/Os/Mutex.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <unordered_set>
 
 namespace vel
 {
@@ -843,6 +848,91 @@ void World::ClearGameEvents()
         for (std::unique_ptr<GameEvent>& event : events)
         {
             event->OnKill();
+        }
+    }
+}
+
+namespace
+{
+
+constexpr uint32_t kNotifyDistanceColor = 0xFFFF8C00u;
+constexpr float kNotifyDistanceSegments = 64.0f;
+// Below this zoom the names would be unreadable and only crowd the rings.
+constexpr float kNotifyNameMinZoomScale = 0.3f;
+
+// True when a circle of `radius` about `point` overlaps `rect`: the nearest point of the
+// rectangle lies closer than the radius.
+bool CircleOverlapsViewRect(Vector2 point, float radius, const Rectangle& rect)
+{
+    const float nearestX = std::clamp(point.x, static_cast<float>(rect.x), static_cast<float>(rect.x) + rect.width);
+    const float nearestY = std::clamp(point.y, static_cast<float>(rect.y), static_cast<float>(rect.y) + rect.height);
+    const float dx = point.x - nearestX;
+    const float dy = point.y - nearestY;
+    return std::sqrt(dx * dx + dy * dy) < radius;
+}
+
+}  // namespace
+
+void World::DrawNotifyDistances()
+{
+    if (!ConfigOptions::DrawExtents)
+        return;
+
+    static const HashGuid kDistanceKey("Distance");
+    static const HashGuid kScaleXKey("ScaleX");
+    static const HashGuid kScaleYKey("ScaleY");
+    static const HashGuid kNotifyKey("Notify");
+
+    Thing* player = PlayerManager::Instance().GetFirstPlayerUnit();
+    if (!player)
+        return;
+    const Camera& camera = Camera::Instance();
+    const float zoomScale = camera.GetZoom() * Resolution::sScale.x;
+    const Rectangle& viewRect = camera.GetViewRect();
+
+    for (const std::unique_ptr<GameEvent>& event : mGameEvents)
+    {
+        ScriptUpdateGameEvent* scriptEvent = event->cast<ScriptUpdateGameEvent>();
+        if (!scriptEvent)
+            continue;
+        CachedScriptActionArgs& args = scriptEvent->mArgs;
+        const float distance = args.GetFloat(kDistanceKey, 1.0f);
+        const float scaleX = args.GetFloat(kScaleXKey, 1.0f);
+        const float scaleY = args.GetFloat(kScaleYKey, 1.0f);
+        const std::string notify = args.GetString(kNotifyKey, "");
+
+        std::unordered_set<Thing*> targets;
+        std::unordered_set<Thing*> destinations;
+        args.GetThingIds(targets);
+        args.GetDestinationThingIds(destinations);
+
+        const std::unordered_set<Thing*>* around = nullptr;
+        if (targets.count(player) != 0)
+            around = &destinations;
+        else if (destinations.count(player) != 0)
+            around = &targets;
+        if (!around)
+            continue;
+
+        const float reach = distance * std::min(scaleX, scaleY);
+        for (Thing* thing : *around)
+        {
+            if (!thing || (ConfigOptions::GamepadCursorControl && !thing->mUseScreenLocation))
+                continue;
+            const Vector2 location = thing->GetLocation();
+            if (!CircleOverlapsViewRect(location, reach, viewRect))
+                continue;
+            if (scaleX != 1.0f || scaleY != 1.0f)
+                DrawManager::DrawEllipse(location, distance, scaleX, scaleY, kNotifyDistanceSegments,
+                                         Color(kNotifyDistanceColor), false);
+            else
+                DrawManager::DrawCircle(location, distance, kNotifyDistanceSegments, Color(kNotifyDistanceColor),
+                                        false);
+            if (zoomScale >= kNotifyNameMinZoomScale)
+            {
+                Vector2 size;
+                DrawManager::DrawDebugString(size, notify, location, Color(kNotifyDistanceColor), 2);
+            }
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "Platform/Gpu/GpuDebugMessages.h"
 #include "Platform/Gpu/GpuDevice.h"
 #include "Platform/Gpu/GpuQueue.h"
+#include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
