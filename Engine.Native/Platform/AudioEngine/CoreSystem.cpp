@@ -83,10 +83,9 @@ bool System::isValid() const
 Result System::getVersion(uint32_t* version) const
 {
     ApiCall call(InstanceType::System, *this, "System::getVersion");
-    SystemState* system = call.Find<SystemState>(ObjectKind::System);
+    SystemState* system = call.FindSystem(ObjectKind::System);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (!version)
         return call.Finish(kErrInvalidParam, "null");
     *version = kVersion;
@@ -96,10 +95,9 @@ Result System::getVersion(uint32_t* version) const
 Result System::setStreamBufferSize(uint32_t size, uint32_t unit) const
 {
     ApiCall call(InstanceType::System, *this, "System::setStreamBufferSize");
-    SystemState* system = call.Find<SystemState>(ObjectKind::System);
+    SystemState* system = call.FindSystem(ObjectKind::System);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     bool knownUnit =
         unit == kTimeUnitMs || unit == kTimeUnitPcm || unit == kTimeUnitPcmBytes || unit == kTimeUnitRawBytes;
     if (size == 0 || !knownUnit)
@@ -112,10 +110,9 @@ Result System::setStreamBufferSize(uint32_t size, uint32_t unit) const
 Result System::getStreamBufferSize(uint32_t* size, uint32_t* unit) const
 {
     ApiCall call(InstanceType::System, *this, "System::getStreamBufferSize");
-    SystemState* system = call.Find<SystemState>(ObjectKind::System);
+    SystemState* system = call.FindSystem(ObjectKind::System);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (size)
         *size = system->mStreamBufferSize;
     if (unit)
@@ -126,10 +123,9 @@ Result System::getStreamBufferSize(uint32_t* size, uint32_t* unit) const
 Result System::setAdvancedSettings(const AdvancedSettings* settings) const
 {
     ApiCall call(InstanceType::System, *this, "System::setAdvancedSettings");
-    SystemState* system = call.Find<SystemState>(ObjectKind::System);
+    SystemState* system = call.FindSystem(ObjectKind::System);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (!settings || settings->mSize != int32_t(sizeof(AdvancedSettings)))
         return call.Finish(kErrInvalidParam, "a record of the wrong size");
     if (system->mInitialized)
@@ -141,10 +137,9 @@ Result System::setAdvancedSettings(const AdvancedSettings* settings) const
 Result System::getAdvancedSettings(AdvancedSettings* settings) const
 {
     ApiCall call(InstanceType::System, *this, "System::getAdvancedSettings");
-    SystemState* system = call.Find<SystemState>(ObjectKind::System);
+    SystemState* system = call.FindSystem(ObjectKind::System);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (!settings)
         return call.Finish(kErrInvalidParam, "null");
     *settings = system->mAdvanced;
@@ -154,10 +149,9 @@ Result System::getAdvancedSettings(AdvancedSettings* settings) const
 Result System::setSoftwareFormat(int32_t sampleRate, SpeakerMode speakerMode, int32_t rawSpeakers) const
 {
     ApiCall call(InstanceType::System, *this, "System::setSoftwareFormat");
-    SystemState* system = call.Find<SystemState>(ObjectKind::System);
+    SystemState* system = call.FindSystem(ObjectKind::System);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (system->mInitialized)
         return call.Finish(kErrBadCommand, "after initialize");
     bool knownMode =
@@ -173,10 +167,9 @@ Result System::setSoftwareFormat(int32_t sampleRate, SpeakerMode speakerMode, in
 Result System::getSoftwareFormat(int32_t* sampleRate, SpeakerMode* speakerMode, int32_t* rawSpeakers) const
 {
     ApiCall call(InstanceType::System, *this, "System::getSoftwareFormat");
-    SystemState* system = call.Find<SystemState>(ObjectKind::System);
+    SystemState* system = call.FindSystem(ObjectKind::System);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (sampleRate)
         *sampleRate = kMixRate;
     if (speakerMode)
@@ -189,10 +182,9 @@ Result System::getSoftwareFormat(int32_t* sampleRate, SpeakerMode* speakerMode, 
 Result System::setSoftwareChannels(int32_t count) const
 {
     ApiCall call(InstanceType::System, *this, "System::setSoftwareChannels");
-    SystemState* system = call.Find<SystemState>(ObjectKind::System);
+    SystemState* system = call.FindSystem(ObjectKind::System);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (system->mInitialized)
         return call.Finish(kErrBadCommand, "after initialize");
     if (count < 1 || count > kMaxSoftwareChannels)
@@ -204,10 +196,9 @@ Result System::setSoftwareChannels(int32_t count) const
 Result System::getSoftwareChannels(int32_t* count) const
 {
     ApiCall call(InstanceType::System, *this, "System::getSoftwareChannels");
-    SystemState* system = call.Find<SystemState>(ObjectKind::System);
+    SystemState* system = call.FindSystem(ObjectKind::System);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (!count)
         return call.Finish(kErrInvalidParam, "null");
     *count = system->mSoftwareChannels;
@@ -217,10 +208,9 @@ Result System::getSoftwareChannels(int32_t* count) const
 Result System::set3DSettings(float dopplerScale, float distanceFactor, float rollOffScale) const
 {
     ApiCall call(InstanceType::System, *this, "System::set3DSettings");
-    SystemState* system = call.Find<SystemState>(ObjectKind::System);
+    SystemState* system = call.FindSystem(ObjectKind::System);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     bool valid = std::isfinite(dopplerScale) && dopplerScale >= 0.0f && std::isfinite(distanceFactor) &&
                  distanceFactor > 0.0f && std::isfinite(rollOffScale) && rollOffScale >= 0.0f;
     if (!valid)
@@ -234,10 +224,9 @@ Result System::set3DSettings(float dopplerScale, float distanceFactor, float rol
 Result System::get3DSettings(float* dopplerScale, float* distanceFactor, float* rollOffScale) const
 {
     ApiCall call(InstanceType::System, *this, "System::get3DSettings");
-    SystemState* system = call.Find<SystemState>(ObjectKind::System);
+    SystemState* system = call.FindSystem(ObjectKind::System);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (dopplerScale)
         *dopplerScale = system->m3DSettings[0];
     if (distanceFactor)
@@ -250,10 +239,9 @@ Result System::get3DSettings(float* dopplerScale, float* distanceFactor, float* 
 Result System::setOutput(Output output) const
 {
     ApiCall call(InstanceType::System, *this, "System::setOutput");
-    SystemState* system = call.Find<SystemState>(ObjectKind::System);
+    SystemState* system = call.FindSystem(ObjectKind::System);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (system->mInitialized)
         return call.Finish(kErrBadCommand, "after initialize");
     if (output != Output::Auto && output != Output::Null && output != Output::Manual)
@@ -265,10 +253,9 @@ Result System::setOutput(Output output) const
 Result System::getOutput(Output* output) const
 {
     ApiCall call(InstanceType::System, *this, "System::getOutput");
-    SystemState* system = call.Find<SystemState>(ObjectKind::System);
+    SystemState* system = call.FindSystem(ObjectKind::System);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (!output)
         return call.Finish(kErrInvalidParam, "null");
     *output = CurrentOutput(*system);
@@ -278,10 +265,9 @@ Result System::getOutput(Output* output) const
 Result System::getNumDrivers(int32_t* count) const
 {
     ApiCall call(InstanceType::System, *this, "System::getNumDrivers");
-    SystemState* system = call.Find<SystemState>(ObjectKind::System);
+    SystemState* system = call.FindSystem(ObjectKind::System);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (!count)
         return call.Finish(kErrInvalidParam, "null");
     Output output = CurrentOutput(*system);
@@ -292,10 +278,9 @@ Result System::getNumDrivers(int32_t* count) const
 Result System::getDriver(int32_t* driver) const
 {
     ApiCall call(InstanceType::System, *this, "System::getDriver");
-    SystemState* system = call.Find<SystemState>(ObjectKind::System);
+    SystemState* system = call.FindSystem(ObjectKind::System);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (!driver)
         return call.Finish(kErrInvalidParam, "null");
     *driver = CurrentOutput(*system) == Output::Null ? -1 : 0;
@@ -306,10 +291,9 @@ Result System::getDriverInfo(int32_t id, char* name, int32_t nameLength, Guid* g
                              SpeakerMode* speakerMode, int32_t* speakerModeChannels) const
 {
     ApiCall call(InstanceType::System, *this, "System::getDriverInfo");
-    SystemState* system = call.Find<SystemState>(ObjectKind::System);
+    SystemState* system = call.FindSystem(ObjectKind::System);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     Output output = CurrentOutput(*system);
     std::string text;
     if (output == Output::Null && (id == -1 || id == 0))
@@ -339,10 +323,9 @@ Result System::getDriverInfo(int32_t id, char* name, int32_t nameLength, Guid* g
 Result System::getMasterChannelGroup(ChannelGroup* group) const
 {
     ApiCall call(InstanceType::System, *this, "System::getMasterChannelGroup");
-    SystemState* system = call.Find<SystemState>(ObjectKind::System);
+    SystemState* system = call.FindSystem(ObjectKind::System);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (!group)
         return call.Finish(kErrInvalidParam, "null");
     *group = system->mMaster.mHandle;
@@ -352,10 +335,9 @@ Result System::getMasterChannelGroup(ChannelGroup* group) const
 Result System::createSound(const char* path, uint32_t mode, const CreateSoundExInfo* info, Sound* sound) const
 {
     ApiCall call(InstanceType::System, *this, "System::createSound");
-    SystemState* system = call.Find<SystemState>(ObjectKind::System);
+    SystemState* system = call.FindSystem(ObjectKind::System);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (!system->mInitialized)
         return call.Finish(kErrUninitialized, "%s", path ? path : "null");
     if (!path || !sound || (mode & ~kKnownModes) != 0 || (info && info->mSize != int32_t(sizeof(CreateSoundExInfo))))
@@ -398,10 +380,9 @@ Result System::createSound(const char* path, uint32_t mode, const CreateSoundExI
 Result System::setCallback(SystemCallback callback, uint32_t typeMask) const
 {
     ApiCall call(InstanceType::System, *this, "System::setCallback");
-    SystemState* system = call.Find<SystemState>(ObjectKind::System);
+    SystemState* system = call.FindSystem(ObjectKind::System);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     system->mCoreCallback = callback;
     system->mCoreMask = typeMask;
     return call.Finish(kOk);
@@ -410,10 +391,9 @@ Result System::setCallback(SystemCallback callback, uint32_t typeMask) const
 Result System::release() const
 {
     ApiCall call(InstanceType::System, *this, "System::release");
-    SystemState* system = call.Find<SystemState>(ObjectKind::System);
+    SystemState* system = call.FindSystem(ObjectKind::System);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     return call.Finish(kErrBadCommand, "the core system of a live Studio system");
 }
 

@@ -162,6 +162,14 @@ public:
     // The system the call belongs to: failures are reported to it and the call counts as one of
     // its commands.
     void Attach(SystemState* system);
+    // The system the call's own handle names, attached to the call; null when the handle is stale.
+    SystemState* FindSystem(ObjectKind kind)
+    {
+        SystemState* system = Find<SystemState>(kind);
+        if (system)
+            Attach(system);
+        return system;
+    }
     Result Finish(Result result);
     Result Finish(Result result, const char* format, ...) __attribute__((format(printf, 3, 4)));
 

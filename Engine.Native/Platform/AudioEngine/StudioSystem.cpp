@@ -332,10 +332,9 @@ bool System::isValid() const
 Result System::getCoreSystem(AudioEngine::System* core) const
 {
     ApiCall call(InstanceType::StudioSystem, *this, "Studio::System::getCoreSystem");
-    SystemState* system = call.Find<SystemState>(ObjectKind::StudioSystem);
+    SystemState* system = call.FindSystem(ObjectKind::StudioSystem);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (!core)
         return call.Finish(kErrInvalidParam, "null");
     *core = system->mCoreHandle;
@@ -345,10 +344,9 @@ Result System::getCoreSystem(AudioEngine::System* core) const
 Result System::initialize(int32_t maxChannels, uint32_t studioFlags, uint32_t flags) const
 {
     ApiCall call(InstanceType::StudioSystem, *this, "Studio::System::initialize");
-    SystemState* system = call.Find<SystemState>(ObjectKind::StudioSystem);
+    SystemState* system = call.FindSystem(ObjectKind::StudioSystem);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (system->mInitialized)
         return call.Finish(kErrBadCommand, "%d, 0x%x, 0x%x", maxChannels, studioFlags, flags);
     if (maxChannels < 1 || maxChannels > kMaxChannelsLimit || (studioFlags & ~kKnownStudioFlags) != 0 ||
@@ -450,10 +448,9 @@ Result System::release() const
 Result System::setAdvancedSettings(const StudioAdvancedSettings* settings) const
 {
     ApiCall call(InstanceType::StudioSystem, *this, "Studio::System::setAdvancedSettings");
-    SystemState* system = call.Find<SystemState>(ObjectKind::StudioSystem);
+    SystemState* system = call.FindSystem(ObjectKind::StudioSystem);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (!settings || settings->mSize != int32_t(sizeof(StudioAdvancedSettings)))
         return call.Finish(kErrInvalidParam, "a record of the wrong size");
     if (system->mInitialized)
@@ -465,10 +462,9 @@ Result System::setAdvancedSettings(const StudioAdvancedSettings* settings) const
 Result System::getAdvancedSettings(StudioAdvancedSettings* settings) const
 {
     ApiCall call(InstanceType::StudioSystem, *this, "Studio::System::getAdvancedSettings");
-    SystemState* system = call.Find<SystemState>(ObjectKind::StudioSystem);
+    SystemState* system = call.FindSystem(ObjectKind::StudioSystem);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (!settings)
         return call.Finish(kErrInvalidParam, "null");
     *settings = system->mStudioAdvanced;
@@ -478,10 +474,9 @@ Result System::getAdvancedSettings(StudioAdvancedSettings* settings) const
 Result System::loadBankFile(const char* path, uint32_t flags, Bank* bank) const
 {
     ApiCall call(InstanceType::StudioSystem, *this, "Studio::System::loadBankFile");
-    SystemState* system = call.Find<SystemState>(ObjectKind::StudioSystem);
+    SystemState* system = call.FindSystem(ObjectKind::StudioSystem);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (!system->mInitialized)
         return call.Finish(kErrUninitialized, "%s", path ? path : "null");
     if (!path || !bank || flags != 0)
@@ -519,10 +514,9 @@ Result System::loadBankFile(const char* path, uint32_t flags, Bank* bank) const
 Result System::getEvent(const char* pathOrId, EventDescription* description) const
 {
     ApiCall call(InstanceType::StudioSystem, *this, "Studio::System::getEvent");
-    SystemState* system = call.Find<SystemState>(ObjectKind::StudioSystem);
+    SystemState* system = call.FindSystem(ObjectKind::StudioSystem);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (!system->mInitialized)
         return call.Finish(kErrUninitialized);
     if (!pathOrId || !description)
@@ -540,10 +534,9 @@ Result System::getEvent(const char* pathOrId, EventDescription* description) con
 Result System::getEventByID(const Guid* id, EventDescription* description) const
 {
     ApiCall call(InstanceType::StudioSystem, *this, "Studio::System::getEventByID");
-    SystemState* system = call.Find<SystemState>(ObjectKind::StudioSystem);
+    SystemState* system = call.FindSystem(ObjectKind::StudioSystem);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (!system->mInitialized)
         return call.Finish(kErrUninitialized);
     if (!id || !description)
@@ -562,10 +555,9 @@ Result System::getEventByID(const Guid* id, EventDescription* description) const
 Result System::lookupID(const char* path, Guid* id) const
 {
     ApiCall call(InstanceType::StudioSystem, *this, "Studio::System::lookupID");
-    SystemState* system = call.Find<SystemState>(ObjectKind::StudioSystem);
+    SystemState* system = call.FindSystem(ObjectKind::StudioSystem);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (!system->mInitialized)
         return call.Finish(kErrUninitialized);
     if (!path || !id)
@@ -578,10 +570,9 @@ Result System::lookupID(const char* path, Guid* id) const
 Result System::lookupPath(const Guid* id, char* path, int32_t size, int32_t* retrieved) const
 {
     ApiCall call(InstanceType::StudioSystem, *this, "Studio::System::lookupPath");
-    SystemState* system = call.Find<SystemState>(ObjectKind::StudioSystem);
+    SystemState* system = call.FindSystem(ObjectKind::StudioSystem);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (!system->mInitialized)
         return call.Finish(kErrUninitialized);
     if (!id)
@@ -597,10 +588,9 @@ Result System::lookupPath(const Guid* id, char* path, int32_t size, int32_t* ret
 Result System::getBus(const char* pathOrId, Bus* bus) const
 {
     ApiCall call(InstanceType::StudioSystem, *this, "Studio::System::getBus");
-    SystemState* system = call.Find<SystemState>(ObjectKind::StudioSystem);
+    SystemState* system = call.FindSystem(ObjectKind::StudioSystem);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (!system->mInitialized)
         return call.Finish(kErrUninitialized);
     if (!pathOrId || !bus)
@@ -619,10 +609,9 @@ Result System::setListenerAttributes(int32_t listener, const Attributes3D* attri
                                      const Vector* attenuationPosition) const
 {
     ApiCall call(InstanceType::StudioSystem, *this, "Studio::System::setListenerAttributes");
-    SystemState* system = call.Find<SystemState>(ObjectKind::StudioSystem);
+    SystemState* system = call.FindSystem(ObjectKind::StudioSystem);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (listener != 0 || !attributes)
         return call.Finish(kErrInvalidParam, "%d", listener);
     system->mListener = *attributes;
@@ -633,10 +622,9 @@ Result System::setListenerAttributes(int32_t listener, const Attributes3D* attri
 Result System::getListenerAttributes(int32_t listener, Attributes3D* attributes, Vector* attenuationPosition) const
 {
     ApiCall call(InstanceType::StudioSystem, *this, "Studio::System::getListenerAttributes");
-    SystemState* system = call.Find<SystemState>(ObjectKind::StudioSystem);
+    SystemState* system = call.FindSystem(ObjectKind::StudioSystem);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (listener != 0)
         return call.Finish(kErrInvalidParam, "%d", listener);
     if (attributes)
@@ -649,10 +637,9 @@ Result System::getListenerAttributes(int32_t listener, Attributes3D* attributes,
 Result System::getBufferUsage(BufferUsage* usage) const
 {
     ApiCall call(InstanceType::StudioSystem, *this, "Studio::System::getBufferUsage");
-    SystemState* system = call.Find<SystemState>(ObjectKind::StudioSystem);
+    SystemState* system = call.FindSystem(ObjectKind::StudioSystem);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     if (!usage)
         return call.Finish(kErrInvalidParam, "null");
     uint32_t queueBytes = system->mStudioAdvanced.mCommandQueueSize != 0 ? system->mStudioAdvanced.mCommandQueueSize
@@ -669,10 +656,9 @@ Result System::getBufferUsage(BufferUsage* usage) const
 Result System::setCallback(SystemCallback callback, uint32_t typeMask) const
 {
     ApiCall call(InstanceType::StudioSystem, *this, "Studio::System::setCallback");
-    SystemState* system = call.Find<SystemState>(ObjectKind::StudioSystem);
+    SystemState* system = call.FindSystem(ObjectKind::StudioSystem);
     if (!system)
         return call.Finish(kErrInvalidHandle);
-    call.Attach(system);
     system->mStudioCallback = callback;
     system->mStudioMask = typeMask;
     return call.Finish(kOk);
