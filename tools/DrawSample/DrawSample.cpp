@@ -18,6 +18,7 @@
 //
 // Reports print as "ASSERT <message>". Bad arguments exit with status 2; a renderer that does not
 // start, a font that does not read or a picture that cannot be written, with status 1.
+#include "../Common/HeadlessToolRenderer.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/HashGuid.h"
@@ -33,7 +34,6 @@
 #include "Code/Rendering/ShaderEffect.h"
 #include "Code/Rendering/SpriteFont.h"
 #include "Code/Rendering/TextureHandleManager.h"
-#include "Linux/Code/AppWindow.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
@@ -162,34 +162,9 @@ SpriteFont* ReadFont(const char* path)
 class HeadlessDrawing
 {
 public:
-    ~HeadlessDrawing()
-    {
-        if (mStarted)
-        {
-            DrawManager::Exit();
-            TextureHandleManager::Exit();
-        }
-        mWindow.Destroy();
-    }
-
     bool Start()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        // Mesa rasterises these small frames on the drawing thread: its rasteriser threads can
-        // leave the process in a state that crashes the leak checker of the checking builds.
-        setenv("LP_NUM_THREADS", "0", 1);
-        const std::filesystem::path content =
-            std::filesystem::path(ProgramPath::GetProgramFolder()).parent_path() / "Content";
-        FileSystem::SetResourceDirectory(kResourceShaderBinaries, (content / "Shaders/D3D12/bin/").string());
-        WindowSettings settings;
-        settings.mTitle = "DrawSample";
-        settings.mWidth = kSwapWidth;
-        settings.mHeight = kSwapHeight;
-        settings.mHidden = true;
-        if (!mWindow.Create(settings) || !ForgeRenderer::InitForgeRenederer("DrawSample", mWindow.GetSdlWindow()))
-            return false;
-        mStarted = true;
-        if (!ForgeRenderer::Load(kSwapWidth, kSwapHeight, false, mWindow.GetSdlWindow(), 0, 0, false))
+        if (!mRenderer.Open("DrawSample", kSwapWidth, kSwapHeight))
             return false;
         // Scene units are pixels.
         const Rectangle viewport(0, 0, kSwapWidth, kSwapHeight);
@@ -215,8 +190,7 @@ public:
     }
 
 private:
-    AppWindow mWindow;
-    bool mStarted = false;
+    HeadlessToolRenderer mRenderer;
 };
 
 // An opaque square of one colour with a whole-texture handle.

@@ -13,6 +13,7 @@
 // Reports print as "ASSERT <message>". Bad arguments exit with status 2; a renderer that does not
 // start, with status 1.
 #include "Code/Audio/AudioManager.h"
+#include "../Common/HeadlessToolRenderer.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/HashGuid.h"
@@ -22,7 +23,6 @@
 #include "Code/Rendering/ForgeRenderer.h"
 #include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/TextureHandleManager.h"
-#include "Linux/Code/AppWindow.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/ProgramPath.h"
@@ -88,34 +88,9 @@ bool ParseDumpOptions(int argc, char** argv, DumpOptions& options)
 class HeadlessPackageRenderer
 {
 public:
-    ~HeadlessPackageRenderer()
-    {
-        if (mStarted)
-        {
-            DrawManager::Exit();
-            TextureHandleManager::Exit();
-        }
-        mWindow.Destroy();
-    }
-
     bool Start()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        // Mesa's rasteriser threads can leave the process in a state that crashes the leak checker
-        // of the checking builds; nothing is drawn here anyway.
-        setenv("LP_NUM_THREADS", "0", 1);
-        const std::filesystem::path content =
-            std::filesystem::path(ProgramPath::GetProgramFolder()).parent_path() / "Content";
-        FileSystem::SetResourceDirectory(kResourceShaderBinaries, (content / "Shaders/D3D12/bin/").string());
-        WindowSettings settings;
-        settings.mTitle = "PackageDump";
-        settings.mWidth = kDumpSwapWidth;
-        settings.mHeight = kDumpSwapHeight;
-        settings.mHidden = true;
-        if (!mWindow.Create(settings) || !ForgeRenderer::InitForgeRenederer("PackageDump", mWindow.GetSdlWindow()))
-            return false;
-        mStarted = true;
-        if (!ForgeRenderer::Load(kDumpSwapWidth, kDumpSwapHeight, false, mWindow.GetSdlWindow(), 0, 0, false))
+        if (!mRenderer.Open("PackageDump", kDumpSwapWidth, kDumpSwapHeight))
             return false;
         TextureHandleManager::Init();
         DrawManager::Load();
@@ -123,8 +98,7 @@ public:
     }
 
 private:
-    AppWindow mWindow;
-    bool mStarted = false;
+    HeadlessToolRenderer mRenderer;
 };
 
 void PrintNames(const GameAssetManager& assets)

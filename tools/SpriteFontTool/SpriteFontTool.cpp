@@ -17,6 +17,7 @@
 // Both readers run the real renderer headless (SDL's offscreen driver). A file the reader refuses
 // prints its reports and exits with status 1; bad arguments exit with status 2.
 #include "../../tests/Code/Rendering/SpriteFontWriter.h"
+#include "../Common/HeadlessToolRenderer.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/Matrix4.h"
@@ -30,7 +31,6 @@
 #include "Code/Rendering/ShaderEffect.h"
 #include "Code/Rendering/SpriteFont.h"
 #include "Code/Rendering/TextureHandleManager.h"
-#include "Linux/Code/AppWindow.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/MemoryStream.h"
@@ -111,34 +111,9 @@ int Write(int argc, char** argv)
 class HeadlessRendering
 {
 public:
-    ~HeadlessRendering()
-    {
-        if (mStarted)
-        {
-            DrawManager::Exit();
-            TextureHandleManager::Exit();
-        }
-        mWindow.Destroy();
-    }
-
     bool Start()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        // Mesa rasterises these small frames on the drawing thread: its rasteriser threads can
-        // leave the process in a state that crashes the leak checker of the checking builds.
-        setenv("LP_NUM_THREADS", "0", 1);
-        const std::filesystem::path content =
-            std::filesystem::path(ProgramPath::GetProgramFolder()).parent_path() / "Content";
-        FileSystem::SetResourceDirectory(kResourceShaderBinaries, (content / "Shaders/D3D12/bin/").string());
-        WindowSettings settings;
-        settings.mTitle = "SpriteFontTool";
-        settings.mWidth = kSwapWidth;
-        settings.mHeight = kSwapHeight;
-        settings.mHidden = true;
-        if (!mWindow.Create(settings) || !ForgeRenderer::InitForgeRenederer("SpriteFontTool", mWindow.GetSdlWindow()))
-            return false;
-        mStarted = true;
-        if (!ForgeRenderer::Load(kSwapWidth, kSwapHeight, false, mWindow.GetSdlWindow(), 0, 0, false))
+        if (!mRenderer.Open("SpriteFontTool", kSwapWidth, kSwapHeight))
             return false;
         TextureHandleManager::Init();
         DrawManager::Load();
@@ -156,8 +131,7 @@ public:
     }
 
 private:
-    AppWindow mWindow;
-    bool mStarted = false;
+    HeadlessToolRenderer mRenderer;
 };
 
 SpriteFont* ReadFont(const char* path)
