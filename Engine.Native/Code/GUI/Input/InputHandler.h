@@ -40,6 +40,8 @@ public:
 
     // The slot that owns the keyboard and mouse; 0 at start.
     static uint8_t MousePlayerIndex;
+    // How many of the game pad slots 0 to 3 hold a connected pad.
+    static int32_t GetNumConnectedControllers();
 
     KeyboardHandler mKeyboard;
     MouseHandler mMouse;
