@@ -471,8 +471,8 @@ void ScriptAction::Run(ScriptActionType action, ScriptActionArgs& args)
         return;
     }
     // Warned about, yet still postponed: the script means the call to happen.
-    LuaAssert(args, action == ScriptActionType::PlaySound || action == ScriptActionType::ModifyTextBox,
-              "%s", kIllegalDelayText);
+    LuaAssert(args, action == ScriptActionType::PlaySound || action == ScriptActionType::ModifyTextBox, "%s",
+              kIllegalDelayText);
     const World* world = World::Instance();
     DelayedScriptAction delayed;
     delayed.action = action;

@@ -81,19 +81,44 @@ protected:
 
 // The actions that act on each named thing; all others have a body of their own (or none).
 const std::set<ScriptActionType> kPerThingActions = {
-    ScriptActionType::Destroy,           ScriptActionType::SwitchAllegiance,   ScriptActionType::DrawScreenRelative,
-    ScriptActionType::DrawWorldRelative, ScriptActionType::PutDownGently,      ScriptActionType::Stop,
-    ScriptActionType::Halt,              ScriptActionType::Unattach,           ScriptActionType::UpdateSortScore,
-    ScriptActionType::SetInvulnerable,   ScriptActionType::SetVulnerable,      ScriptActionType::SetRed,
-    ScriptActionType::SetGreen,          ScriptActionType::SetBlue,            ScriptActionType::SetAlpha,
-    ScriptActionType::SetRGB,            ScriptActionType::SetColor,           ScriptActionType::SetHSV,
-    ScriptActionType::SetScale,          ScriptActionType::SetScaleX,          ScriptActionType::SetScaleY,
-    ScriptActionType::MultiplyScale,     ScriptActionType::AngleTowardTarget,  ScriptActionType::SetTargetable,
-    ScriptActionType::SetUntargetable,   ScriptActionType::StopFlashing,       ScriptActionType::OverrideWeaponFire,
-    ScriptActionType::ClearEffect,       ScriptActionType::AddEffectBlock,     ScriptActionType::RemoveEffectBlock,
-    ScriptActionType::ModifyEffect,      ScriptActionType::Use,                ScriptActionType::UseableOn,
-    ScriptActionType::UseableOff,        ScriptActionType::ToggleUseable,      ScriptActionType::AttachLua,
-    ScriptActionType::AddAutoLockTarget, ScriptActionType::RemoveAutoLockTarget,
+    ScriptActionType::Destroy,
+    ScriptActionType::SwitchAllegiance,
+    ScriptActionType::DrawScreenRelative,
+    ScriptActionType::DrawWorldRelative,
+    ScriptActionType::PutDownGently,
+    ScriptActionType::Stop,
+    ScriptActionType::Halt,
+    ScriptActionType::Unattach,
+    ScriptActionType::UpdateSortScore,
+    ScriptActionType::SetInvulnerable,
+    ScriptActionType::SetVulnerable,
+    ScriptActionType::SetRed,
+    ScriptActionType::SetGreen,
+    ScriptActionType::SetBlue,
+    ScriptActionType::SetAlpha,
+    ScriptActionType::SetRGB,
+    ScriptActionType::SetColor,
+    ScriptActionType::SetHSV,
+    ScriptActionType::SetScale,
+    ScriptActionType::SetScaleX,
+    ScriptActionType::SetScaleY,
+    ScriptActionType::MultiplyScale,
+    ScriptActionType::AngleTowardTarget,
+    ScriptActionType::SetTargetable,
+    ScriptActionType::SetUntargetable,
+    ScriptActionType::StopFlashing,
+    ScriptActionType::OverrideWeaponFire,
+    ScriptActionType::ClearEffect,
+    ScriptActionType::AddEffectBlock,
+    ScriptActionType::RemoveEffectBlock,
+    ScriptActionType::ModifyEffect,
+    ScriptActionType::Use,
+    ScriptActionType::UseableOn,
+    ScriptActionType::UseableOff,
+    ScriptActionType::ToggleUseable,
+    ScriptActionType::AttachLua,
+    ScriptActionType::AddAutoLockTarget,
+    ScriptActionType::RemoveAutoLockTarget,
 };
 
 // The cases the dispatchers run themselves, with what their bodies report for the arguments
@@ -149,11 +174,15 @@ std::string ExpectedResult(ScriptActionType action)
 {
     switch (ScriptAction::GetReturnKind(action))
     {
-    case ScriptActionReturnKind::None: return "result == args";
-    case ScriptActionReturnKind::Bool: return action == ScriptActionType::IdExists ? "result == true" : "result == false";
-    case ScriptActionReturnKind::String: return "result == ''";
+    case ScriptActionReturnKind::None:
+        return "result == args";
+    case ScriptActionReturnKind::Bool:
+        return action == ScriptActionType::IdExists ? "result == true" : "result == false";
+    case ScriptActionReturnKind::String:
+        return "result == ''";
     case ScriptActionReturnKind::Value:
-    case ScriptActionReturnKind::IdTable: return "result == nil";
+    case ScriptActionReturnKind::IdTable:
+        return "result == nil";
     case ScriptActionReturnKind::Number:
         return action == ScriptActionType::GetTime ? "type( result ) == 'number' and result >= 0" : "result == 0";
     }
@@ -179,8 +208,8 @@ TEST_F(ScriptActionTest, EveryActionGlobalReachesItsDispatcherAndBodyAndAnswersI
                                 "( args ) return " + ExpectedResult(action) + " end)()"))
             << name;
 
-        EXPECT_EQ(mZones, HasOwnZone(action) ? std::vector<std::string>{"BeginScript " + name}
-                                             : std::vector<std::string>{})
+        EXPECT_EQ(mZones,
+                  HasOwnZone(action) ? std::vector<std::string>{"BeginScript " + name} : std::vector<std::string>{})
             << name;
         if (kPerThingActions.count(action) != 0)
         {
@@ -214,14 +243,16 @@ TEST_F(ScriptActionTest, TheCallLogWritesEachKindsResultText)
         std::vector<std::string> mPrints;
     };
     const LogCase cases[] = {
-        {"Activate( { Name = 'Gate' } )", "type( result ) == 'table'",
+        {"Activate( { Name = 'Gate' } )",
+         "type( result ) == 'table'",
          {"DebugPrintf 4 Activate({ Name = Gate }) [Room.lua, Ln 12]"}},
         {"IdExists( { Id = 5 } )", "result == true", {"DebugPrintf 4 IdExists({ Id = 5 }) -> true [Room.lua, Ln 12]"}},
         {"HasGroup( {} )", "result == false", {"DebugPrintf 4 HasGroup({  }) -> false [Room.lua, Ln 12]"}},
         {"GetDisplayName( {} )", "result == ''", {"DebugPrintf 4 GetDisplayName({  }) [Room.lua, Ln 12]"}},
         {"GetConfigOptionValue( {} )", "result == nil", {"DebugPrintf 4 GetConfigOptionValue({  }) [Room.lua, Ln 12]"}},
         {"GetIds( {} )", "result == nil", {"DebugPrintf 4 GetIds({  }) -> null [Room.lua, Ln 12]"}},
-        {"GetNumConnectedControllers( {} )", "result == 0",
+        {"GetNumConnectedControllers( {} )",
+         "result == 0",
          {"DebugPrintf 4 GetNumConnectedControllers({  }) -> 0 [Room.lua, Ln 12]"}},
         {"DebugMessage( { Text = 'hello' } )", "type( result ) == 'table'", {}},
     };
@@ -308,8 +339,8 @@ TEST_F(ScriptActionTest, TheArgumentTableIsReleasedAfterTheCallButKeptForTheNoti
          [](ScriptActionType a, ScriptActionArgs& args) { ScriptAction::RunString(a, args); }, false},
         {ScriptActionType::GetUnitProperty,
          [](ScriptActionType a, ScriptActionArgs& args) { ScriptAction::RunValue(a, args); }, false},
-        {ScriptActionType::GetIds, [](ScriptActionType a, ScriptActionArgs& args) { ScriptAction::RunIdTable(a, args); },
-         false},
+        {ScriptActionType::GetIds,
+         [](ScriptActionType a, ScriptActionArgs& args) { ScriptAction::RunIdTable(a, args); }, false},
         {ScriptActionType::SpawnUnit,
          [](ScriptActionType a, ScriptActionArgs& args) { ScriptAction::RunNumber(a, args); }, false},
     };
@@ -404,7 +435,10 @@ TEST_F(ScriptActionTest, PerThingActionsReachEachTargetWithTheirGuards)
         {"SetRed( { Id = 6, Ids = { 5 } } )", {"SetProperty SetRed 6"}, {}, nullptr},
         {"SetRed( { Name = 'Props' } )", {}, {}, "Names not supported by ScriptAction::SetRed"},
         {"ClearEffect( { Id = 5, Names = { 'Burn' } } )", {"SetProperty ClearEffect 5"}, {}, nullptr},
-        {"Stop( { Id = 5, Interval = 1 } )", {"SetProperty Stop 5"}, {}, "Interval not supported by ScriptAction::Stop"},
+        {"Stop( { Id = 5, Interval = 1 } )",
+         {"SetProperty Stop 5"},
+         {},
+         "Interval not supported by ScriptAction::Stop"},
         {"SetAngle( { Id = 5 } )", {}, {"SetAngle"}, nullptr},
         {"Flash( { Id = 5 } )", {}, {"Flash"}, nullptr},
     };
@@ -430,9 +464,13 @@ TEST_F(ScriptActionTest, NameListsReachTheirBodiesInListOrder)
         const char* mResult;
         std::vector<std::string> mBodies;
     } cases[] = {
-        {"PlaySpeech( { Names = { 'A', 'B', 'C' } } )", "result == 0", {"PlaySpeech A", "PlaySpeech B", "PlaySpeech C"}},
+        {"PlaySpeech( { Names = { 'A', 'B', 'C' } } )",
+         "result == 0",
+         {"PlaySpeech A", "PlaySpeech B", "PlaySpeech C"}},
         {"PlaySpeech( {} )", "result == 0", {}},
-        {"LoadVoiceBank( { Names = { 'B', 'A' } } )", "type( result ) == 'table'", {"LoadVoiceBank B", "LoadVoiceBank A"}},
+        {"LoadVoiceBank( { Names = { 'B', 'A' } } )",
+         "type( result ) == 'table'",
+         {"LoadVoiceBank B", "LoadVoiceBank A"}},
         {"LoadPackages( { Names = { 'B', 'A' } } )", "type( result ) == 'table'", {"LoadPackages B A"}},
         {"UnloadPackages( { Name = 'A' } )", "type( result ) == 'table'", {"UnloadPackages A"}},
     };
