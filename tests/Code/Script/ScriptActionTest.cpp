@@ -384,6 +384,22 @@ TEST_F(ScriptActionTest, ADelayedNoResultActionRunsInTheFirstStepPastItsDueTimeW
     EXPECT_TRUE(mThingCalls.empty());
 }
 
+// The coroutine that queued the call is gone by the time it runs: the call's own assertions then
+// speak for the main state, which has no script caller inside the step.
+TEST_F(ScriptActionTest, ADelayedCallOutlivesTheCoroutineThatMadeIt)
+{
+    mHost.AddThing(5, {"Props"});
+    test::AssertRecorder asserts;
+    ASSERT_TRUE(mHost.Run("local co = coroutine.create( function() Stop( { Ids = { 5 }, Names = { 'Props' }, "
+                          "Delay = 0.5 } ) end ) coroutine.resume( co ) co = nil collectgarbage()"));
+    EXPECT_TRUE(asserts.Saw("Illegal use of Delay"));
+    asserts.Clear();
+    Step(1.0f);
+    EXPECT_EQ(mThingCalls, std::vector<std::string>{"SetProperty Stop 5"});
+    ASSERT_EQ(asserts.Count(), 1u);
+    EXPECT_EQ(asserts.Records()[0].mMessage, "Names not supported by ScriptAction::Stop");
+}
+
 TEST_F(ScriptActionTest, ModifyTextBoxMayBeDelayedWithoutAnAssertion)
 {
     test::AssertRecorder asserts;
