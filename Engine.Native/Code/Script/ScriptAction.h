@@ -5,8 +5,8 @@
 //
 // Every call goes through the dispatcher of its kind: one profiler zone, one switch on the index to
 // the action's body, the verbose call log and the release of the argument table. The bodies of the
-// action families not built yet are stand-ins (ScriptActionLeastForm.cpp). Main thread only,
-// inside script execution.
+// action families not built yet are stand-ins, one file per family (ScriptActionLeastForm.h). Main
+// thread only, inside script execution.
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/HashGuid.h"
