@@ -116,7 +116,7 @@ public:
     BinkHandle* OpenFile(const char* path, uint32_t flags);
     // Loads again a movie whose load stopped for want of frame-buffer records (main thread).
     void RetryLoad();
-    // Releases everything an open, loaded movie holds; nothing otherwise.
+    // Releases everything an open, loaded movie holds; nothing otherwise. The destructor runs it too.
     void Dispose();
     // The same as Dispose.
     void Release();

@@ -81,6 +81,8 @@ Bink::Movie::Movie(BinkFile* file, BinkFile* maskFile, const TextureAtlasEntry& 
 
 Bink::Movie::~Movie()
 {
+    // Freed without a dispose, the movie would keep its handles and records for good.
+    Dispose();
     ModuleState& module = GetModuleState();
     EnsureModuleLocks();
     {
