@@ -130,6 +130,10 @@ TEST_F(BinkStreamCacheTest, AnEmptyCachePrintsNothingButItsTotalAndBudget)
     EXPECT_EQ(log.Count("Current Bink Cache:"), 2u) << "the log and the screen";
     EXPECT_TRUE(log.Contains("Total Size: 0.00 MB"));
     EXPECT_TRUE(log.Contains("Total Size: 0.00 MB (Budget: 24 MB, 0%)"));
+    BinkStreamCache tiny(1000);
+    log.Clear();
+    tiny.PrintCache(true);
+    EXPECT_TRUE(log.Contains("Total Size: 0.00 MB (Budget: 0 MB, 0%)")) << "a budget below one mebibyte is no divisor";
 
     File("Listed", 3 * kMebibyte / 2);
     mCache.QueuePreload(Record("Listed"));
