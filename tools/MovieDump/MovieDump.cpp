@@ -56,7 +56,8 @@ void RegisterBuffers(vel::BinkHandle* handle, vel::BinkFrameBuffers& buffers, Pl
                 continue;
             const bool chroma = p == vel::kBinkPlaneCr || p == vel::kBinkPlaneCb;
             plane.mPitch = (chroma ? buffers.mChromaWidth : buffers.mLumaWidth) + 16;
-            memory.mBytes[s][p].assign(size_t(plane.mPitch) * (chroma ? buffers.mChromaHeight : buffers.mLumaHeight), 0);
+            memory.mBytes[s][p].assign(size_t(plane.mPitch) * (chroma ? buffers.mChromaHeight : buffers.mLumaHeight),
+                                       0);
             plane.mBuffer = memory.mBytes[s][p].data();
         }
     }

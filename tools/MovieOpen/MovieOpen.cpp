@@ -14,8 +14,8 @@
 //   stats used <bytes> capacity <bytes>
 //   open-handles <n>
 // and after the module's clean-up "open-handles 0". Exit status 0, or 1 on a usage error.
-#include "Code/Debug/Assert.h"
 #include "Code/DataStructures/MapData/MapData.h"
+#include "Code/Debug/Assert.h"
 #include "Code/Helpers/Bink.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Platform/ResourceDirectories.h"
@@ -158,16 +158,16 @@ void RunStep(const Step& step, std::vector<std::pair<std::string, Bink::Movie*>>
         Bink::ResetStreamCache(false);
     else if (step.mKind == "open" || step.mKind == "open-mask")
     {
-        Bink::Movie* movie = step.mKind == "open" ? Bink::OpenMovie(HashGuid::InternString(step.mName))
-                                                  : OpenWithMask(step.mName);
+        Bink::Movie* movie =
+            step.mKind == "open" ? Bink::OpenMovie(HashGuid::InternString(step.mName)) : OpenWithMask(step.mName);
         PrintOpened(step.mName, movie);
         if (movie != nullptr)
             movies.emplace_back(step.mName, movie);
     }
     else if (step.mKind == "dispose")
     {
-        const auto found = std::find_if(movies.begin(), movies.end(),
-                                        [&step](const auto& open) { return open.first == step.mName; });
+        const auto found =
+            std::find_if(movies.begin(), movies.end(), [&step](const auto& open) { return open.first == step.mName; });
         if (found == movies.end())
             return;
         found->second->Dispose();

@@ -2,12 +2,13 @@
 //   PackageWriter OUT_DIR NAME [--lz4|--lzf] [--manifest] [--version N] [--include NAME]...
 //                 [--atlas ATLAS --root DIR IMG...] [--root DIR IMG...] [--movie NAME[:SCALE]]...
 //                 [--movie-atlas FILE]...
-// --movie adds a movie record naming the movie file NAME (of the movie folder) with its scale
-// (default 1); --movie-atlas adds the movie-atlas record of a ".bik_atlas" file (MovieWriter),
-// named after the file. Images after "--root DIR" are named by their path below DIR without the extension; after
+// Images after "--root DIR" are named by their path below DIR without the extension; after
 // "--atlas ATLAS --root DIR" they are packed into the atlas texture ATLAS, else each becomes a
-// loose texture. --manifest also writes NAME.pkg_manifest. Exit status 0 on success, 1 on a usage error, 2 when an image or the package
-// cannot be read or written.
+// loose texture. --movie adds a movie record naming the movie file NAME (of the movie folder) with
+// its scale (default 1); --movie-atlas adds the movie-atlas record of a ".bik_atlas" file
+// (MovieWriter), named after the file. --manifest also writes NAME.pkg_manifest. Exit status 0 on
+// success, 1 on a usage error, 2 when an image, a movie atlas or the package cannot be read or
+// written.
 #include "Code/Helpers/PackageWriter.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -124,9 +125,10 @@ bool MovieAtlasRecord(const std::string& path, std::vector<uint8_t>& record)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: PackageWriter OUT_DIR NAME [--lz4|--lzf] [--manifest] [--version N] [--include NAME]... "
-                         "[--atlas ATLAS --root DIR IMG...] [--root DIR IMG...] [--movie NAME[:SCALE]]... "
-                         "[--movie-atlas FILE]...\n");
+    std::fprintf(stderr,
+                 "usage: PackageWriter OUT_DIR NAME [--lz4|--lzf] [--manifest] [--version N] [--include NAME]... "
+                 "[--atlas ATLAS --root DIR IMG...] [--root DIR IMG...] [--movie NAME[:SCALE]]... "
+                 "[--movie-atlas FILE]...\n");
     return 1;
 }
 

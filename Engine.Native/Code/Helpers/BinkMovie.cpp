@@ -63,7 +63,9 @@ void AddToLiveMovies(Bink::Movie* movie)
 }  // namespace
 
 Bink::Movie::Movie(HashGuid name, TextureHandle handle)
-    : mName(name), mHandles(kPlaneCount), mPlaneBuffers(kFrameSetCount, std::vector<void*>(kPlaneCount, nullptr))
+    : mName(name),
+      mHandles(kPlaneCount),
+      mPlaneBuffers(kFrameSetCount, std::vector<void*>(kPlaneCount, nullptr))
 {
     mMutex.Init(kLockSpinCount);
     mHandles[static_cast<uint32_t>(PlaneIDs::Y)] = handle;
@@ -72,7 +74,9 @@ Bink::Movie::Movie(HashGuid name, TextureHandle handle)
 
 Bink::Movie::Movie(BinkFile* file, BinkFile* maskFile, const TextureAtlasEntry& entry,
                    const TextureAtlasEntry& maskEntry, HashGuid name)
-    : mName(name), mHandles(kPlaneCount), mPlaneBuffers(kFrameSetCount, std::vector<void*>(kPlaneCount, nullptr))
+    : mName(name),
+      mHandles(kPlaneCount),
+      mPlaneBuffers(kFrameSetCount, std::vector<void*>(kPlaneCount, nullptr))
 {
     mMutex.Init(kLockSpinCount);
     Load(file, maskFile, entry, maskEntry);

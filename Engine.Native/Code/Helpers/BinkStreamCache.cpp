@@ -87,7 +87,8 @@ void BinkStreamCache::PreloadNext()
         VEL_LOG(kLogWarning, "Bink preload: %s is empty or missing and is not cached", name);
         return;
     }
-    void* data = size <= std::numeric_limits<uint32_t>::max() ? pAllocator->Alloc(static_cast<uint32_t>(size)) : nullptr;
+    void* data =
+        size <= std::numeric_limits<uint32_t>::max() ? pAllocator->Alloc(static_cast<uint32_t>(size)) : nullptr;
     if (data == nullptr)
     {
         Bink::PrintStreamCache(true);
@@ -143,7 +144,8 @@ void BinkStreamCache::PrintCache(bool toScreen)
             total += megabytes;
             VEL_LOG(kLogInfo, " %s = %.2f MB", name.c_str(), static_cast<double>(megabytes));
             if (toScreen)
-                DebugPrintf(kDebugPrintCategoryDefault, " %40s = %.2f MB", name.c_str(), static_cast<double>(megabytes));
+                DebugPrintf(kDebugPrintCategoryDefault, " %40s = %.2f MB", name.c_str(),
+                            static_cast<double>(megabytes));
         }
     }
     VEL_LOG(kLogInfo, "Total Size: %.2f MB", static_cast<double>(roundf(total)));

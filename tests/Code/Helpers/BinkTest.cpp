@@ -1,5 +1,5 @@
-#include "Code/Debug/ConfigOptions.h"
 #include "Code/DataStructures/MapData/MapData.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/Bink.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Platform/ResourceDirectories.h"
@@ -66,7 +66,8 @@ protected:
         options.mAlpha = true;
         std::vector<uint8_t> bytes;
         std::string error;
-        ASSERT_TRUE(WriteMovieFile(options, [](uint32_t f) { return MakeProceduralFrame(f, 0, 8, 8); }, bytes, error));
+        ASSERT_TRUE(WriteMovieFile(
+            options, [](uint32_t f) { return MakeProceduralFrame(f, 0, 8, 8); }, bytes, error));
         std::ofstream out(mDir.File(std::string(name) + ".bik"), std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
@@ -211,6 +212,19 @@ TEST_F(BinkMovieTest, AStoppedMovieFreedInThatStateHoldsNothing)
     VEL_DELETE(stopped);
     EXPECT_EQ(BinkGetOpenHandleCount(), 32);
     EXPECT_EQ(Bink::GetFreeFrameBufferCount(), 0u);
+
+    // One record left: the movie takes it, its mask finds none, and the record goes back.
+    movies.back()->Dispose();
+    VEL_DELETE(movies.back());
+    movies.pop_back();
+    asserts.Clear();
+    stopped = OpenWithMask("Loop");
+    EXPECT_TRUE(asserts.Saw("Trying to open Loop_mask, out of bink framebuffers."));
+    EXPECT_TRUE(stopped->mIsLoading);
+    EXPECT_EQ(Bink::GetFreeFrameBufferCount(), 1u);
+    EXPECT_EQ(BinkGetOpenHandleCount(), 31);
+    EXPECT_EQ(Bink::GetOpenHandleCount(), 31);
+    VEL_DELETE(stopped);
 }
 
 TEST_F(BinkMovieTest, ANameWithoutFileOrAtlasGivesAPlaceholderOrNothing)
@@ -255,7 +269,8 @@ TEST_F(BinkMovieTest, UncachedLoadsAreReportedOnlyWhereNoneIsExpected)
         RunWorld(c.mMap, c.mUpdates);
         test::AssertRecorder asserts;
         Bink::Movie* movie = Bink::OpenMovie(HashGuid::Intern(c.mMovie));
-        EXPECT_EQ(asserts.Saw(std::string("Uncached Bink found: ") + c.mMovie), c.mReported) << c.mMap << " " << c.mMovie;
+        EXPECT_EQ(asserts.Saw(std::string("Uncached Bink found: ") + c.mMovie), c.mReported)
+            << c.mMap << " " << c.mMovie;
         EXPECT_FALSE(movie->mIsLoading) << "it loads all the same";
         VEL_DELETE(movie);
     }

@@ -234,8 +234,7 @@ TEST(BinkRuntimeTest, KeyFramesAreTheLastAtOrBeforeAFrame)
     BinkHandle* handle = BinkOpen(file.data(), file.size(), kBinkOpenFromMemory);
     ASSERT_NE(handle, nullptr);
     for (const auto& [frame, key] : {std::pair{0u, 1u}, std::pair{1u, 1u}, std::pair{7u, 1u}, std::pair{8u, 8u},
-                                     std::pair{14u, 8u}, std::pair{15u, 15u}, std::pair{25u, 22u},
-                                     std::pair{99u, 22u}})
+                                     std::pair{14u, 8u}, std::pair{15u, 15u}, std::pair{25u, 22u}, std::pair{99u, 22u}})
         EXPECT_EQ(BinkGetKeyFrame(handle, frame), key) << frame;
     BinkClose(handle);
 }

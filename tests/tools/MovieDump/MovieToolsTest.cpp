@@ -71,7 +71,8 @@ TEST(MovieToolsTest, AWrittenMovieDumpsAndVerifiesInAnyFrameOrder)
     EXPECT_EQ(dump.mStatus, 0);
     EXPECT_TRUE(dump.Has("movie 64x64 frames 30 fps 30/1 alpha 1 keys 1,11,21")) << dump.mOutput;
 
-    const ToolRun verify = RunTool("MovieDump", {folder.File("Loop.bik"), "--verify", "--frames", "1,2,3,2,10,30,29,1"});
+    const ToolRun verify =
+        RunTool("MovieDump", {folder.File("Loop.bik"), "--verify", "--frames", "1,2,3,2,10,30,29,1"});
     EXPECT_EQ(verify.mStatus, 0) << verify.mOutput;
     EXPECT_EQ(verify.mOutput, "movie 64x64 frames 30 fps 30/1 alpha 1 keys 1,11,21\n"
                               "frame 1 goto ok\nframe 2 next ok\nframe 3 next ok\nframe 2 goto ok\n"
