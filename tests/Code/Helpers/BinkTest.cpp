@@ -227,6 +227,26 @@ TEST_F(BinkMovieTest, AStoppedMovieFreedInThatStateHoldsNothing)
     VEL_DELETE(stopped);
 }
 
+TEST_F(BinkMovieTest, AMovieThatDoesNotOpenClosesTheMaskItOpened)
+{
+    {
+        std::ofstream broken(mDir.File("Broken.bik"), std::ios::binary);
+        broken << "not a movie";
+    }
+    std::filesystem::copy_file(mDir.File("Loop_mask.bik"), mDir.File("Broken_mask.bik"));
+    mAssets.AddBink(HashGuid("Broken"), 1.0f);
+    mAssets.AddBink(HashGuid("Broken_mask"), 1.0f);
+    test::AssertRecorder asserts;
+    LogCapture log;
+    Bink::Movie* movie = OpenWithMask("Broken");
+    EXPECT_TRUE(asserts.Saw("Failed to Load Bink File"));
+    EXPECT_TRUE(log.Contains("BinkErr: Bink failed to load, fetched error: "));
+    EXPECT_FALSE(movie->mIsOpen);
+    EXPECT_EQ(BinkGetOpenHandleCount(), 0);
+    EXPECT_EQ(Bink::GetFreeFrameBufferCount(), 32u);
+    VEL_DELETE(movie);
+}
+
 TEST_F(BinkMovieTest, ANameWithoutFileOrAtlasGivesAPlaceholderOrNothing)
 {
     test::AssertRecorder asserts;
@@ -273,6 +293,7 @@ TEST_F(BinkMovieTest, UncachedLoadsAreReportedOnlyWhereNoneIsExpected)
             << c.mMap << " " << c.mMovie;
         EXPECT_FALSE(movie->mIsLoading) << "it loads all the same";
         VEL_DELETE(movie);
+        EXPECT_EQ(BinkGetOpenHandleCount(), 0) << "freed without a dispose, it still closes its handle";
     }
     ConfigOptions::AssetErrorAsserts = asserting;
 }

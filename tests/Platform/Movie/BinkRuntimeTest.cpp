@@ -285,6 +285,20 @@ TEST(BinkRuntimeTest, AFrameThatFailsToDecodeLeavesThePlanesAndTheSet)
     BinkClose(handle);
 }
 
+TEST(BinkRuntimeTest, PicturesOfAnotherSizeThanTheHeaderSaysAreRefused)
+{
+    Bytes file = WriteMovie(SmallMovie(false));
+    PutU32(file, 12, 32);
+    BinkHandle* handle = BinkOpen(file.data(), file.size(), kBinkOpenFromMemory);
+    ASSERT_NE(handle, nullptr) << "the header alone is consistent";
+    PlaneSets sets(handle);
+    EXPECT_FALSE(BinkDoFrame(handle));
+    EXPECT_NE(std::string(BinkGetError()).find("size"), std::string::npos) << BinkGetError();
+    EXPECT_EQ(sets.mBuffers.mCurrentSet.load(), 0u);
+    EXPECT_EQ(sets.mMemory[1][kBinkPlaneY], Bytes(sets.mMemory[1][kBinkPlaneY].size(), 0xEE));
+    BinkClose(handle);
+}
+
 TEST(BinkRuntimeTest, LossyMoviesDecodeCloseToTheirPictures)
 {
     MovieWriterOptions options = SmallMovie(false);
