@@ -1,5 +1,6 @@
 #include "Code/DataStructures/MapData/MapData.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugKeys.h"
 #include "Code/Helpers/Bink.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Platform/ResourceDirectories.h"
@@ -308,6 +309,19 @@ TEST_F(BinkMovieTest, FilesOutsideTheMovieFolderAreReportedAndOpenedByTheirFullP
     EXPECT_TRUE(asserts.Saw("is not in Content Path"));
     ASSERT_NE(handle, nullptr);
     BinkClose(handle);
+}
+
+TEST_F(BinkMovieTest, ADebugKeyPrintsTheStreamCacheToTheScreen)
+{
+    const DebugActionMap& actions = Debug::sKeyActions[DebugKeyModifier::ControlAltShift];
+    const auto found = actions.find(KeyboardButtonId::KeyB);
+    ASSERT_NE(found, actions.end());
+    EXPECT_EQ(found->second.mName, "Print Current Bink Cache");
+    Bink::Preload(0, "Plain");
+    LogCapture log;
+    found->second.mCallback();
+    EXPECT_TRUE(log.Contains("Total Size: 0.00 MB (Budget: 1 MB, 0%)"));
+    EXPECT_EQ(log.Count("Current Bink Cache:"), 2u);
 }
 
 TEST_F(BinkMovieTest, TheCleanUpFreesEveryLiveMovie)
