@@ -167,8 +167,15 @@ private:
     BinkFrameBuffers* TakeFrameBuffers(const BinkFile& file);
     // Closes the handles of a load that stopped and returns its records.
     void UndoStoppedLoad();
-    void RegisterHandle(BinkHandle* handle, BinkFrameBuffers* buffers, const BinkFile& file);
-    void ForgetHandle(BinkHandle*& handle, const BinkFile* file);
+    // Registers the handle's buffers and counts it as an active cached movie when it was opened
+    // from the stream cache's memory (`counted` remembers that for ForgetHandle).
+    void RegisterHandle(BinkHandle* handle, BinkFrameBuffers* buffers, const BinkFile& file, bool& counted);
+    void ForgetHandle(BinkHandle*& handle, bool& counted);
+
+    // Whether the movie's and the mask's handles count as active cached movies: kept per movie, as
+    // the file record they came from is shared with movies that open and free on other threads.
+    bool mMovieCountedAsCached = false;
+    bool mMaskCountedAsCached = false;
 };
 }  // namespace Bink
 }  // namespace vel

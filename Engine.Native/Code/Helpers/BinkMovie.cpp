@@ -250,14 +250,18 @@ void Bink::Movie::UndoStoppedLoad()
     mHasMask = false;
 }
 
-void Bink::Movie::RegisterHandle(BinkHandle* handle, BinkFrameBuffers* buffers, const BinkFile& file)
+void Bink::Movie::RegisterHandle(BinkHandle* handle, BinkFrameBuffers* buffers, const BinkFile& file, bool& counted)
 {
     BinkRegisterFrameBuffers(handle, buffers);
     GetModuleState().mOpenHandleCount.fetch_add(1);
+    counted = false;
     if (file.mOpenedFromDisk)
         return;
     if (file.mCacheNumber == 0)
+    {
         sActiveCachedMovieCount.fetch_add(1);
+        counted = true;
+    }
     else
         VEL_REPORT("0", nullptr, "Invalid Cache: %d", file.mCacheNumber);
 }
@@ -312,9 +316,9 @@ void Bink::Movie::Load(BinkFile* file, BinkFile* maskFile, const TextureAtlasEnt
     }
     CreatePlaneTextures(entry, maskEntry);
 
-    RegisterHandle(mHbink, mFrameBuffers, *file);
+    RegisterHandle(mHbink, mFrameBuffers, *file, mMovieCountedAsCached);
     if (mHasMask)
-        RegisterHandle(mHbinkMask, mMaskFrameBuffers, *mMaskFile);
+        RegisterHandle(mHbinkMask, mMaskFrameBuffers, *mMaskFile, mMaskCountedAsCached);
     mScale = file->mScale;
     mIsLoading = false;
 
@@ -343,13 +347,14 @@ void Bink::Movie::RetryLoad()
     Load(file, maskFile, entry, TextureAtlasEntry());
 }
 
-void Bink::Movie::ForgetHandle(BinkHandle*& handle, const BinkFile* file)
+void Bink::Movie::ForgetHandle(BinkHandle*& handle, bool& counted)
 {
     BinkClose(handle);
     handle = nullptr;
     DecrementIfPositive(GetModuleState().mOpenHandleCount);
-    if (file != nullptr && !file->mOpenedFromDisk && file->mCacheNumber == 0)
+    if (counted)
         DecrementIfPositive(sActiveCachedMovieCount);
+    counted = false;
 }
 
 void Bink::Movie::Dispose()
@@ -376,10 +381,11 @@ void Bink::Movie::Dispose()
         if (mHasMask)
             drop(MaskName(mName));
     }
-    if (mFile != nullptr && !mFile->mOpenedFromDisk && mFile->mCacheNumber == 0)
+    if (mMovieCountedAsCached)
         DecrementIfPositive(sActiveCachedMovieCount);
+    mMovieCountedAsCached = false;
     if (mHasMask)
-        ForgetHandle(mHbinkMask, mMaskFile);
+        ForgetHandle(mHbinkMask, mMaskCountedAsCached);
     FreeFrameBuffers();
     mHbink = nullptr;
     mHbinkMask = nullptr;
