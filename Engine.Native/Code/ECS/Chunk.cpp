@@ -120,4 +120,35 @@ int32_t AddMovedEntity(Chunk& destination, Entity e, const Chunk& source, int32_
     return row;
 }
 
+int32_t MoveEntityRow(Chunk& destination, Entity e, Chunk& source, int32_t sourceIndex)
+{
+    VEL_ASSERT(e != Entity::Null());
+    const int32_t row = destination.mCount;
+    // A row outside either chunk is not taken: the entity arrives as AddMovedEntity would have it,
+    // with the reports of its checks.
+    if (sourceIndex < 0 || sourceIndex >= source.mCount || row >= destination.mCapacity) [[unlikely]]
+        return AddMovedEntity(destination, e, source, sourceIndex);
+    const int32_t last = source.mCount - 1;
+    destination.pEntities[row] = e;
+    // Both descriptor lists ascend by type index (InitChunk): one walk along both finds the pairs.
+    ComponentInfo* original = source.mComponents.begin();
+    ComponentInfo* const originalEnd = source.mComponents.end();
+    for (ComponentInfo& info : destination.mComponents)
+    {
+        const uint32_t type = info.mComponentType.GetTypeIndex();
+        for (; original != originalEnd && original->mComponentType.GetTypeIndex() < type; ++original)
+            original->TakeRow(sourceIndex, last);
+        if (original != originalEnd && original->mComponentType.GetTypeIndex() == type)
+            info.AppendTaken(row, *original++, sourceIndex, last);
+        else
+            info.Allocate(1);
+    }
+    for (; original != originalEnd; ++original)
+        original->TakeRow(sourceIndex, last);
+    source.pEntities[sourceIndex] = source.pEntities[last];
+    source.mCount = last;
+    destination.mCount = row + 1;
+    return row;
+}
+
 }  // namespace vel
