@@ -120,6 +120,12 @@ int32_t AddMovedEntity(Chunk& destination, Entity e, const Chunk& source, int32_
     return row;
 }
 
+namespace
+{
+constexpr uint32_t kTypeIndexBits = ComponentManager::MakeType(0x7FF, 0).mValue;
+static_assert(ComponentType{kTypeIndexBits}.GetTypeIndex() == 0x7FF && ComponentType{kTypeIndexBits}.GetTypeSize() == 0);
+}  // namespace
+
 int32_t MoveEntityRow(Chunk& destination, Entity e, Chunk& source, int32_t sourceIndex)
 {
     VEL_ASSERT(e != Entity::Null());
@@ -135,10 +141,11 @@ int32_t MoveEntityRow(Chunk& destination, Entity e, Chunk& source, int32_t sourc
     ComponentInfo* const originalEnd = source.mComponents.end();
     for (ComponentInfo& info : destination.mComponents)
     {
-        const uint32_t type = info.mComponentType.GetTypeIndex();
-        for (; original != originalEnd && original->mComponentType.GetTypeIndex() < type; ++original)
+        // The index bits compared in place order the types as their indices do.
+        const uint32_t type = info.mComponentType.mValue & kTypeIndexBits;
+        for (; original != originalEnd && (original->mComponentType.mValue & kTypeIndexBits) < type; ++original)
             original->TakeRow(sourceIndex, last);
-        if (original != originalEnd && original->mComponentType.GetTypeIndex() == type)
+        if (original != originalEnd && (original->mComponentType.mValue & kTypeIndexBits) == type)
             info.AppendTaken(row, *original++, sourceIndex, last);
         else
             info.Allocate(1);
