@@ -112,6 +112,7 @@ void EntityManager::Init(ManagerId id, void* buffer, int32_t bufferSize, void* q
     std::memset(mTemplateFirstChunk, 0, sizeof(mTemplateFirstChunk));
     std::memset(mTemplateLastChunk, 0, sizeof(mTemplateLastChunk));
     std::memset(mTemplateRoomChunk, 0, sizeof(mTemplateRoomChunk));
+    mChainsChanged = false;
 }
 
 void EntityManager::AllocateRanks()
@@ -331,6 +332,8 @@ void EntityManager::RemoveFromChunk(ComponentIndex location)
     chunk.RemoveEntity(row);
     if (wasFull)
         SetRoom(location.mTemplateIndex, location.mChunkIndex, true);
+    if (chunk.mCount == 0)
+        mChainsChanged = true;
     // The former last row now fills the hole (unless the removed row was the last).
     if (row < chunk.mCount)
         mComponentIndices[chunk.pEntities[row].mIndex] = location;
@@ -369,6 +372,8 @@ void EntityManager::MoveTo(Entity e, ComponentIndex current, ComponentMask mask)
             // The former last row now fills the hole (unless the moved row was the last).
             if (oldRow < oldChunk.mCount)
                 mComponentIndices[oldChunk.pEntities[oldRow].mIndex] = current;
+            else if (oldChunk.mCount == 0)
+                mChainsChanged = true;
         }
     }
     else
@@ -422,6 +427,7 @@ int32_t EntityManager::FirstChunkWithRoom(int32_t templateIndex) const
 void EntityManager::LinkChunk(int32_t templateIndex, int32_t chunkIndex, ComponentMask mask)
 {
     InitChunk(mChunks[chunkIndex], mask);
+    mChainsChanged = true;
     // Chunks are unlinked only by Update, which ranks the chains afresh: until then every chunk
     // linked takes a rank of its own, and there are fewer chunks than kMaxChunks.
     const int32_t rank = ++mRankCount;
@@ -609,6 +615,11 @@ void EntityManager::Update(float dt)
     (void)dt;
     WriteLockScope lock(mLock);
     mQueryBufferUsed.store(0, std::memory_order_relaxed);
+    // With no chunk linked or emptied since the last Update there is nothing to unlink, and the
+    // ranks and room bits are those a ranking would give.
+    if (!mChainsChanged)
+        return;
+    mChainsChanged = false;
     for (int32_t t = 1; t < mTemplateCount; ++t)
     {
         if (mTemplates[t].IsEmpty())
