@@ -112,6 +112,7 @@ void EntityManager::Init(ManagerId id, void* buffer, int32_t bufferSize, void* q
     std::memset(mTemplateFirstChunk, 0, sizeof(mTemplateFirstChunk));
     std::memset(mTemplateLastChunk, 0, sizeof(mTemplateLastChunk));
     std::memset(mTemplateRoomChunk, 0, sizeof(mTemplateRoomChunk));
+    std::memset(mTemplateChunkCount, 0, sizeof(mTemplateChunkCount));
     mChainsChanged = false;
 }
 
@@ -434,6 +435,7 @@ void EntityManager::LinkChunk(int32_t templateIndex, int32_t chunkIndex, Compone
     mChunkRank[chunkIndex] = static_cast<uint16_t>(rank);
     mRankChunk[rank] = static_cast<uint16_t>(chunkIndex);
     mTemplateLastChunk[templateIndex] = chunkIndex;
+    ++mTemplateChunkCount[templateIndex];
     SetRoom(templateIndex, chunkIndex, mChunks[chunkIndex].mCapacity > 0);
 }
 
@@ -465,8 +467,10 @@ void EntityManager::RankChains()
             continue;
         std::fill_n(RoomOf(t), mRoomWords, 0);
         mTemplateRoomChunk[t] = 0;
+        mTemplateChunkCount[t] = 0;
         for (int32_t c = mTemplateFirstChunk[t]; c > 0; c = mChunks[c].mNextChunkIndex)
         {
+            ++mTemplateChunkCount[t];
             const int32_t rank = ++mRankCount;
             mChunkRank[c] = static_cast<uint16_t>(rank);
             mRankChunk[rank] = static_cast<uint16_t>(c);
@@ -507,6 +511,7 @@ void EntityManager::ReleaseTemplate(int32_t templateIndex)
     std::fill_n(RoomOf(templateIndex), mRoomWords, 0);
     mTemplateLastChunk[templateIndex] = 0;
     mTemplateRoomChunk[templateIndex] = 0;
+    mTemplateChunkCount[templateIndex] = 0;
     mTemplateFirstChunk[templateIndex] = mTemplateFirstChunk[0];
     mTemplateFirstChunk[0] = templateIndex;
 }
@@ -554,10 +559,8 @@ ChunkList EntityManager::Query(const char* name, const ComponentType* types, int
     {
         if (!Matches(mTemplates[t], types, count))
             continue;
-        const int32_t chunkIndex = mTemplateFirstChunk[t];
-        VEL_ASSERT(chunkIndex > 0);
-        for (int32_t c = chunkIndex; c > 0; c = mChunks[c].mNextChunkIndex)
-            ++found;
+        VEL_ASSERT(mTemplateFirstChunk[t] > 0);
+        found += mTemplateChunkCount[t];
     }
 
     // Reserve room for the pointers, never past the end of the buffer.

@@ -217,6 +217,8 @@ private:
     // The chunk of each template's lowest room bit, or 0: the answer kept ready, as a move reads it
     // far more often than a chunk fills or opens up.
     int32_t mTemplateRoomChunk[kMaxTemplates] = {};
+    // The chunks in each template's chain, so that a query sizes its list without walking them.
+    int32_t mTemplateChunkCount[kMaxTemplates] = {};
     // Whether a chunk was linked or lost its last row since the last Update.
     bool mChainsChanged = false;
     int32_t mQueryBufferSize = 0;
