@@ -130,9 +130,9 @@ int32_t MoveEntityRow(Chunk& destination, Entity e, Chunk& source, int32_t sourc
 {
     VEL_ASSERT(e != Entity::Null());
     const int32_t row = destination.mCount;
-    // A row outside either chunk is not taken: the entity arrives as AddMovedEntity would have it,
+    // A row outside the source is not taken: the entity arrives as AddMovedEntity would have it,
     // with the reports of its checks.
-    if (sourceIndex < 0 || sourceIndex >= source.mCount || row >= destination.mCapacity) [[unlikely]]
+    if (sourceIndex < 0 || sourceIndex >= source.mCount) [[unlikely]]
         return AddMovedEntity(destination, e, source, sourceIndex);
     const int32_t last = source.mCount - 1;
     destination.pEntities[row] = e;
