@@ -46,7 +46,7 @@ void Chunk::RemoveEntity(int32_t index)
     pEntities[index] = pEntities[mCount - 1];
     --mCount;
     for (ComponentInfo& info : mComponents)
-        info.SwapRemove(index);
+        info.TakeRow(index, mCount);
 }
 
 void InitChunk(Chunk& chunk, ComponentMask mask)

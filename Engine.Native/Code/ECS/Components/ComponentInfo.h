@@ -46,11 +46,12 @@ struct ComponentInfo
     // Appends value `index` carried over from value `originalIndex` of `original`: the same as
     // Allocate(1) then CopyFrom, without constructing a value only to overwrite it.
     void AppendCarried(int32_t index, const ComponentInfo& original, int32_t originalIndex);
-    // The halves of moving a chunk row to another chunk, addressed by row alone: the caller has
-    // made sure that `index` is within the capacity and `originalIndex` <= `originalLast`, the last
-    // row `original` holds. AppendTaken puts the original value at `index` as AppendCarried would,
-    // then fills its place with the last value as SwapRemove would; TakeRow is that SwapRemove for
-    // a type the other chunk lacks. Either leaves its arrays holding rows up to the given ones.
+    // A chunk's row removal and the halves of moving a row to another chunk, addressed by row
+    // alone: the chunk has made sure that `index` is within the capacity and `originalIndex` <=
+    // `originalLast`, the last row `original` holds. AppendTaken puts the original value at
+    // `index` as AppendCarried would, then fills its place with the last value as SwapRemove
+    // would; TakeRow is that SwapRemove (for a row removed, or a type the other chunk lacks).
+    // Either leaves its arrays holding rows up to the given ones.
     void AppendTaken(int32_t index, ComponentInfo& original, int32_t originalIndex, int32_t originalLast);
     void TakeRow(int32_t index, int32_t last);
 };
