@@ -153,7 +153,18 @@ void Script::ReleaseStatics()
 
 LuaTable Script::CreateTriggerArgs()
 {
-    return ScriptManager::LuaInterface.CreateGlobalTable(kTriggerArgsGlobal);
+    lua_State* state = ScriptManager::LuaInterface.GetState();
+    if (state == nullptr)
+        return LuaTable();
+    // Stored raw, as CreateGlobalTable stores it but without its two extra registry references: a
+    // raise builds one table per handler.
+    lua_newtable(state);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_pushstring(state, kTriggerArgsGlobal);
+    lua_pushvalue(state, -3);
+    lua_rawset(state, -3);
+    lua_pop(state, 1);
+    return LuaTable(state);
 }
 
 Script::Script(Trigger trigger, const LuaTable& table, std::string file, int32_t line)
@@ -215,8 +226,24 @@ int Script::CallDispatch(const LuaTable& triggerArgs) const
     ProfileZone luaZone;
     ProfileZone::Begin(luaZone, "Lua", __FILE__, __LINE__);
     const uint64_t startUs = Clock::GetTimeUs();
-    const int status =
-        ScriptManager::LuaInterface.CallWithFunctionsAndTable(ScriptManager::sDispatchFunction, mFunction, triggerArgs);
+    // "dispatch"( handler, args ) as CallWithFunctionsAndTable makes it, pushed from the registry
+    // without the copies of the three references that its by-value arguments cost. A missing
+    // "dispatch" pushes nil, whose call fails and is reported.
+    const ::vel::LuaInterface& lua = ScriptManager::LuaInterface;
+    lua_State* state = lua.GetState();
+    if (state == nullptr)
+        return LUA_ERRRUN;
+    for (const LuaReference* reference :
+         {static_cast<const LuaReference*>(&ScriptManager::sDispatchFunction), static_cast<const LuaReference*>(&mFunction),
+          static_cast<const LuaReference*>(&triggerArgs)})
+    {
+        if (reference->IsValid())
+            lua_rawgeti(state, LUA_REGISTRYINDEX, reference->ref);
+        else
+            lua_pushnil(state);
+    }
+    const int status = lua.PCall(2, 1);
+    lua.Pop(1);
     WarnOfSlowHandler(startUs);
     return status;
 }

@@ -28,6 +28,7 @@ namespace vel
 {
 
 class Effect;
+class InputHandler;
 class Projectile;
 class Script;
 struct SoundCue;
@@ -36,6 +37,7 @@ class Unit;
 class Weapon;
 struct DelayedScriptAction;
 struct HitResult;
+struct Player;
 enum class ScriptActionType : int32_t;
 enum class ScriptActionReturnKind : int32_t;
 enum class Trigger : int32_t;
@@ -237,9 +239,32 @@ public:
     static void OnProjectileBlock(Vector2 projectileLocation, Thing* attacker, Thing* blocker, HashGuid weaponName,
                                   HashGuid blockingProjectileName, float impactAngle);
 
+    // Weapons: each handler runs when it names the weapon or names nothing.
+    static void OnWeaponCharging(Weapon* weapon);
+    static void OnWeaponChargeCanceled(Weapon* weapon, float charge, bool postFire);
+    // `targetLocation` may be null.
+    static void OnWeaponFired(Weapon* weapon, const Vector2* targetLocation, int32_t nearbyDangerId);
+    static void OnBlinkFinished(Weapon* weapon, bool canceled);
+    static void OnRamWeaponComplete(Weapon* weapon);
+    static void OnWeaponFailedToFire(Weapon* weapon, bool controllable, bool freshInput);
+    static void OnWeaponTriggerRelease(Weapon* weapon, bool didFire);
+    static void OnWeaponClipEmpty(Weapon* weapon);
+    static void OnPerfectChargeWindowEntered(Weapon* weapon);
+
+    // Effects. The victim of OnEffectCleared may be null.
+    static void OnEffectApply(Effect* effect, Thing* victim, bool reapplied);
+    static void OnEffectStackDecrease(Effect* effect, Thing* victim, float oldElapsedTimeMultiplier);
+    static void OnEffectCanceled(Weapon* weapon, const std::vector<HashGuid>& canceledEffectNames);
+    static void OnEffectCleared(Effect* effect, Thing* victim);
+    static void OnEffectDelayedKnockbackForce(Effect* effect, Thing* victim, float impactVelocity);
+
     // Audio and input.
     static void OnMusicMarker(const std::string& markerName, int32_t position);
     static void OnControlHotSwap();
+    // Runs the OnControlPressed handlers, then the OnControlReleased handlers, of the player's
+    // controls that went down or up this frame. Each handler runs at most once, for the first of
+    // its names whose control did; a handler without names never runs.
+    static void OnControlPressedOrReleased(InputHandler* input, Player* player);
 
 private:
     // Steps of Initialize: the 58 trigger globals, the 321 action globals, the engine functions.

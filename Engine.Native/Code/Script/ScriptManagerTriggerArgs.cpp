@@ -6,14 +6,19 @@
 #include "Code/Combat/Effects/Effect.h"
 #include "Code/Combat/Projectiles/ArcProjectile.h"
 #include "Code/Combat/Projectiles/Projectile.h"
+#include "Code/Combat/Projectiles/ProjectileManager.h"
 #include "Code/Combat/Weapons/Weapon.h"
 #include "Code/DataStructures/InteractData.h"
 #include "Code/DataStructures/LifeData.h"
 #include "Code/DataStructures/ProjectileData.h"
 #include "Code/DataStructures/ThingData.h"
+#include "Code/DataStructures/WeaponData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/Input/Controls.h"
+#include "Code/GUI/Input/InputHandler.h"
 #include "Code/Helpers/MathHelpers.h"
+#include "Code/Players/PlayerManager.h"
 #include "Code/Script/Script.h"
 #include "Code/Things/Components/HitResult.h"
 #include "Code/Things/Components/LifeComponent.h"
@@ -23,6 +28,7 @@
 #include "Code/World/World.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace vel
 {
@@ -197,6 +203,54 @@ void SetHitProjectileFields(const LuaTable& args, Thing& victim, const Weapon* w
         args.SetDouble("ImpactVelocity", static_cast<double>(data.mDef.mImpactVelocity));
     if (!args.HasKey("AttackerName") && !projectile.mOwnerName.empty())
         args.SetString("AttackerName", projectile.mOwnerName);
+}
+
+// The scripts' text of an effect's type.
+const char* EffectTypeText(EffectType type)
+{
+    constexpr const char* kEffectTypeTexts[] = {"SPEED",
+                                                "GRIP",
+                                                "DAMAGE_OUTPUT",
+                                                "DAMAGE_TAKEN",
+                                                "DAMAGE_OVER_TIME",
+                                                "DAMAGE_OVER_DISTANCE",
+                                                "DELAYED_KNOCKBACK",
+                                                "CHARM",
+                                                "PROJECTILE_DEFENSE",
+                                                "TAG",
+                                                "INVULNERABLE"};
+    const auto index = static_cast<size_t>(type);
+    return index < std::size(kEffectTypeTexts) ? kEffectTypeTexts[index] : "UNKNOWN";
+}
+
+// Runs the weapon trigger's handlers that name the weapon or nothing, by its owner and with its
+// name; `fill` adds the trigger's fields to each fresh table.
+template <typename Fill>
+void RunWeaponTrigger(Trigger trigger, Weapon* weapon, Fill&& fill)
+{
+    if (weapon == nullptr)
+        return;
+    Thing* owner = weapon->Owner();
+    WalkTriggerHandlers(trigger, [&](Script& script) {
+        if (!script.MatchesName(weapon->GetName()))
+            return true;
+        const LuaTable args = Script::CreateTriggerArgs();
+        fill(args, owner);
+        script.RunForThing(owner, weapon->GetName(), args);
+        return true;
+    });
+}
+
+void SetOwnerTable(const LuaTable& args, const Thing* owner)
+{
+    if (owner != nullptr)
+        args.SetTable("OwnerTable", owner->mScriptTable);
+}
+
+void SetEffectVictim(const LuaTable& args, const Thing* victim)
+{
+    if (victim != nullptr)
+        args.SetTable("Victim", victim->mScriptTable);
 }
 
 }  // namespace
@@ -599,6 +653,189 @@ void ScriptManager::OnProjectileBlock(Vector2 projectileLocation, Thing* attacke
     });
 }
 
+// --- Weapons ---
+
+void ScriptManager::OnWeaponCharging(Weapon* weapon)
+{
+    RunWeaponTrigger(Trigger::OnWeaponCharging, weapon, SetOwnerTable);
+}
+
+void ScriptManager::OnWeaponChargeCanceled(Weapon* weapon, float charge, bool postFire)
+{
+    RunWeaponTrigger(Trigger::OnWeaponChargeCanceled, weapon, [&](const LuaTable& args, const Thing* owner) {
+        SetOwnerTable(args, owner);
+        args.SetBool("OnCooldown", weapon->mCoolingDown);
+        args.SetDouble("Charge", static_cast<double>(charge));
+        args.SetBool("AllowFire", weapon->mData == nullptr || weapon->mData->mDef.mAllowFire);
+        args.SetBool("PostFire", postFire);
+    });
+}
+
+void ScriptManager::OnWeaponFired(Weapon* weapon, const Vector2* targetLocation, int32_t nearbyDangerId)
+{
+    RunWeaponTrigger(Trigger::OnWeaponFired, weapon, [&](const LuaTable& args, const Thing* owner) {
+        SetIfTrue(args, "IsPerfectCharge", weapon->mPerfectChargeWindowOpen);
+        if (weapon->mProjectileData != nullptr)
+        {
+            args.SetString("ProjectileName", weapon->mProjectileData->mName);
+            args.SetDouble("NumProjectiles",
+                           static_cast<double>(weapon->mData != nullptr ? weapon->mData->mDef.mNumProjectiles : 1));
+        }
+        args.SetDouble("Charge", static_cast<double>(weapon->mChargeFraction));
+        SetOwnerTable(args, owner);
+        args.SetInt("NearbyDangerId", nearbyDangerId);
+        if (const Thing* target = weapon->mTarget.Get())
+            args.SetInt("TargetId", target->mId);
+        args.SetInt("ProjectileVolley", weapon->mVolley);
+        if (const Projectile* projectile = ProjectileManager::GetFirstLiveProjectile(weapon))
+        {
+            args.SetInt("ProjectileId", projectile->mId);
+            SetLocation(args, "ProjectileX", "ProjectileY", projectile->GetLocation());
+        }
+        if (targetLocation != nullptr)
+            SetLocation(args, "TargetX", "TargetY", *targetLocation);
+    });
+}
+
+void ScriptManager::OnBlinkFinished(Weapon* weapon, bool canceled)
+{
+    RunWeaponTrigger(Trigger::OnBlinkFinished, weapon, [&](const LuaTable& args, const Thing* owner) {
+        SetOwnerTable(args, owner);
+        args.SetBool("Canceled", canceled);
+    });
+}
+
+void ScriptManager::OnRamWeaponComplete(Weapon* weapon)
+{
+    RunWeaponTrigger(Trigger::OnRamWeaponComplete, weapon, SetOwnerTable);
+}
+
+void ScriptManager::OnWeaponFailedToFire(Weapon* weapon, bool controllable, bool freshInput)
+{
+    RunWeaponTrigger(Trigger::OnWeaponFailedToFire, weapon, [&](const LuaTable& args, const Thing*) {
+        args.SetBool("Controllable", controllable);
+        args.SetBool("FreshInput", freshInput);
+    });
+}
+
+void ScriptManager::OnWeaponTriggerRelease(Weapon* weapon, bool didFire)
+{
+    RunWeaponTrigger(Trigger::OnWeaponTriggerRelease, weapon, [&](const LuaTable& args, const Thing* owner) {
+        SetOwnerTable(args, owner);
+        args.SetBool("DidFire", didFire);
+    });
+}
+
+void ScriptManager::OnWeaponClipEmpty(Weapon* weapon)
+{
+    RunWeaponTrigger(Trigger::OnWeaponClipEmpty, weapon, SetOwnerTable);
+}
+
+void ScriptManager::OnPerfectChargeWindowEntered(Weapon* weapon)
+{
+    RunWeaponTrigger(Trigger::OnPerfectChargeWindowEntered, weapon, SetOwnerTable);
+}
+
+// --- Effects ---
+
+void ScriptManager::OnEffectApply(Effect* effect, Thing* victim, bool reapplied)
+{
+    if (effect == nullptr)
+        return;
+    WalkTriggerHandlers(Trigger::OnEffectApply, [&](Script& script) {
+        const LuaTable args = Script::CreateTriggerArgs();
+        SetEffectVictim(args, victim);
+        args.SetString("EffectType", EffectTypeText(effect->mType));
+        args.SetString("EffectName", effect->GetName());
+        SetIfTrue(args, "Reapplied", reapplied);
+        args.SetInt("Stacks", effect->GetStackCount());
+        args.SetDouble("Modifier", static_cast<double>(effect->mModifier));
+        args.SetDouble("Amount", static_cast<double>(effect->mAmount));
+        args.SetDouble("Duration", static_cast<double>(effect->mDuration));
+        args.SetDouble("TriggerDamage", static_cast<double>(effect->mTriggerDamage));
+        SetIfTrue(args, "IsVulnerabilityEffect", effect->mIsVulnerabilityEffect);
+        args.SetDouble("ElapsedTimeMultiplier", static_cast<double>(effect->mElapsedTimeMultiplier));
+        if (victim != nullptr)
+            args.SetDouble("UnitElapsedTimeMultiplier", static_cast<double>(victim->mElapsedTimeMultiplier));
+        script.Run(args);
+        return true;
+    });
+}
+
+void ScriptManager::OnEffectStackDecrease(Effect* effect, Thing* victim, float oldElapsedTimeMultiplier)
+{
+    if (effect == nullptr)
+        return;
+    WalkTriggerHandlers(Trigger::OnEffectStackDecrease, [&](Script& script) {
+        const LuaTable args = Script::CreateTriggerArgs();
+        SetEffectVictim(args, victim);
+        args.SetString("EffectName", effect->GetName());
+        args.SetInt("Stacks", effect->GetStackCount());
+        args.SetDouble("ElapsedTimeMultiplier", static_cast<double>(effect->mElapsedTimeMultiplier));
+        args.SetDouble("OldElapsedTimeMultiplier", static_cast<double>(oldElapsedTimeMultiplier));
+        script.Run(args);
+        return true;
+    });
+}
+
+void ScriptManager::OnEffectCanceled(Weapon* weapon, const std::vector<HashGuid>& canceledEffectNames)
+{
+    if (weapon == nullptr || !HasTriggerHandlers(Trigger::OnEffectCanceled))
+        return;
+    WalkTriggerHandlers(Trigger::OnEffectCanceled, [&](Script& script) {
+        const LuaTable args = Script::CreateTriggerArgs();
+        SetEffectVictim(args, weapon->Owner());
+        args.SetString("WeaponName", weapon->GetName());
+        const LuaTable names = LuaInterface.CreateGlobalTable("CanceledEffectNames");
+        for (size_t i = 0; i < canceledEffectNames.size(); ++i)
+            names.SetString(static_cast<int32_t>(i + 1), canceledEffectNames[i]);
+        args.SetTable("EffectNames", names);
+        script.Run(args);
+        return true;
+    });
+}
+
+void ScriptManager::OnEffectCleared(Effect* effect, Thing* victim)
+{
+    if (effect == nullptr)
+        return;
+    const World* world = World::Instance();
+    const bool exists = world != nullptr && effect->mThingId != -1 && world->GetThing(effect->mThingId) != nullptr;
+    WalkTriggerHandlers(Trigger::OnEffectCleared, [&](Script& script) {
+        const LuaTable args = Script::CreateTriggerArgs();
+        SetEffectVictim(args, victim);
+        args.SetString("EffectType", EffectTypeText(effect->mType));
+        args.SetString("EffectName", effect->GetName());
+        SetIfTrue(args, "Exists", exists);
+        SetIfTrue(args, "IsVulnerabilityEffect", effect->mIsVulnerabilityEffect);
+        args.SetDouble("Modifier", static_cast<double>(effect->mModifier));
+        args.SetDouble("Amount", static_cast<double>(effect->mAmount));
+        args.SetDouble("ElapsedTimeMultiplier", static_cast<double>(effect->mElapsedTimeMultiplier));
+        script.Run(args);
+        return true;
+    });
+}
+
+void ScriptManager::OnEffectDelayedKnockbackForce(Effect* effect, Thing* victim, float impactVelocity)
+{
+    if (effect == nullptr || victim == nullptr)
+        return;
+    const PhysicsComponent* physics = victim->mPhysics;
+    const bool immuneToKnockUp =
+        physics != nullptr && (physics->IsImmuneToForce() || physics->GetGrip() >= PhysicsComponent::kUnmovableGrip);
+    const bool immuneToForceData = victim->GetData() != nullptr && victim->GetData()->mDef.mImmuneToForce;
+    WalkTriggerHandlers(Trigger::OnEffectDelayedKnockbackForce, [&](Script& script) {
+        const LuaTable args = Script::CreateTriggerArgs();
+        SetEffectVictim(args, victim);
+        args.SetString("EffectName", effect->GetName());
+        args.SetDouble("ImpactVelocity", static_cast<double>(impactVelocity));
+        args.SetBool("ImmuneToKnockUp", immuneToKnockUp);
+        args.SetBool("ImmuneToForceDataValue", immuneToForceData);
+        script.Run(args);
+        return true;
+    });
+}
+
 // --- Audio and input ---
 
 void ScriptManager::OnMusicMarker(const std::string& markerName, int32_t position)
@@ -613,6 +850,35 @@ void ScriptManager::OnMusicMarker(const std::string& markerName, int32_t positio
         script.RunForThing(nullptr, markerName.c_str(), args);
         return true;
     });
+}
+
+void ScriptManager::OnControlPressedOrReleased(InputHandler* input, Player* player)
+{
+    VEL_SINGLE_THREAD_GUARD(sThreadGuard);
+    if (sLoadInProgress.load() == 1 || !LuaInterface.IsValid() || ConfigOptions::EditingMode || input == nullptr ||
+        player == nullptr)
+        return;
+    const World* world = World::Instance();
+    if (world == nullptr || !world->mIsRunning || world->mFrameCount <= 1)
+        return;
+    for (const bool pressed : {true, false})
+    {
+        WalkTriggerHandlers(pressed ? Trigger::OnControlPressed : Trigger::OnControlReleased, [&](Script& script) {
+            for (const HashGuid& name : script.mNames)
+            {
+                const Control* control = Controls::GetControl(name);
+                if (control == nullptr ||
+                    !(pressed ? input->IsControlPressed(control) : input->IsControlReleased(control)))
+                    continue;
+                const LuaTable args = Script::CreateTriggerArgs();
+                if (const Thing* useTarget = player->mUseTarget.Get())
+                    args.SetTable("UseTarget", useTarget->mScriptTable);
+                script.RunForThing(player->mActiveUnit, name, args);
+                break;
+            }
+            return true;
+        });
+    }
 }
 
 void ScriptManager::OnControlHotSwap()

@@ -1,10 +1,16 @@
+#include "Code/Combat/Effects/Effect.h"
 #include "Code/Combat/Projectiles/Projectile.h"
 #include "Code/Combat/Weapons/Weapon.h"
 #include "Code/DataStructures/LifeData.h"
 #include "Code/DataStructures/ProjectileData.h"
 #include "Code/DataStructures/ThingData.h"
+#include "Code/DataStructures/WeaponData.h"
 #include "Code/Debug/ConfigOptionTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/Input/Controls.h"
+#include "Code/GUI/Input/InputFrames.h"
+#include "Code/GUI/Input/InputHandler.h"
+#include "Code/Players/PlayerManager.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Components/HitResult.h"
 #include "Code/Things/Components/LifeComponent.h"
@@ -19,6 +25,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vel
 {
@@ -301,6 +308,114 @@ TEST_F(TriggerArgsTest, MarkersAndDeviceSwapsWaitForTheLoadAndTheRunningWorld)
     ScriptManager::OnControlHotSwap();
     EXPECT_EQ(Calls(), "{}");
     world.mIsRunning = false;
+}
+
+TEST_F(TriggerArgsTest, WeaponTriggersRunForTheirWeaponByItsOwner)
+{
+    ASSERT_TRUE(mHost.Run("OnWeaponFired{ 'Sword', f } OnWeaponFired{ 'Bow', f } OnWeaponCharging{ f } "
+                          "OnWeaponFailedToFire{ f } OnWeaponChargeCanceled{ 'Bow Sword', f } OnBlinkFinished{ f }"));
+    mHost.GiveEntity(mHero);
+    mBow.mOwner = ThingHandle(&mHero);
+    mBow.mTarget = ThingHandle(mArcher);
+    mBow.mProjectileData = &mBoltData;
+    mBoltData.mName = HashGuid("Bolt");
+    mBow.mChargeFraction = 0.5f;
+    mBow.mVolley = 6;
+    const Vector2 target(30.0f, 40.0f);
+    ScriptManager::OnWeaponFired(&mBow, &target, 77);
+    EXPECT_EQ(Calls(), "Charge=0.5 NearbyDangerId=77 NumProjectiles=1 OwnerTable=Hero ProjectileName=Bolt "
+                       "ProjectileVolley=6 TargetId=2 TargetX=30 TargetY=40 TriggeredByTable=Hero name=Bow "
+                       "triggeredById=3");
+    WeaponData data;
+    data.mDef.mAllowFire = false;
+    mBow.mData = &data;
+    mBow.mCoolingDown = true;
+    ScriptManager::OnWeaponChargeCanceled(&mBow, 0.25f, true);
+    ScriptManager::OnWeaponFailedToFire(&mBow, true, false);
+    ScriptManager::OnBlinkFinished(&mBow, false);
+    mBow.mData = nullptr;
+    EXPECT_EQ(Calls(), "AllowFire=false Charge=0.25 OnCooldown=true OwnerTable=Hero PostFire=true "
+                       "TriggeredByTable=Hero name=Bow triggeredById=3 | Controllable=true FreshInput=false "
+                       "TriggeredByTable=Hero name=Bow triggeredById=3 | Canceled=false OwnerTable=Hero "
+                       "TriggeredByTable=Hero name=Bow triggeredById=3");
+
+    Weapon sword;
+    sword.mName = HashGuid("Sword");
+    ScriptManager::OnWeaponCharging(&sword);
+    ScriptManager::OnWeaponFired(&sword, nullptr, 0);
+    EXPECT_EQ(Calls(), "name=Sword | Charge=0 NearbyDangerId=0 ProjectileVolley=0 name=Sword")
+        << "without an owner there is no owner table";
+}
+
+TEST_F(TriggerArgsTest, EffectTriggersDescribeTheEffectAndItsVictim)
+{
+    ASSERT_TRUE(mHost.Run("OnEffectApply{ f } OnEffectCanceled{ f } OnEffectCleared{ f } "
+                          "OnEffectStackDecrease{ f } OnEffectDelayedKnockbackForce{ f }"));
+    Effect slow;
+    slow.mName = HashGuid("Slow");
+    slow.mType = EffectType::SPEED;
+    slow.mStackCount = 2;
+    slow.mModifier = 0.5f;
+    slow.mAmount = 3.0f;
+    slow.mDuration = 4.0f;
+    slow.mElapsedTimeMultiplier = 0.75f;
+    mImp.mElapsedTimeMultiplier = 0.5f;
+    ScriptManager::OnEffectApply(&slow, &mImp, true);
+    EXPECT_EQ(Calls(), "Amount=3 Duration=4 EffectName=Slow EffectType=SPEED ElapsedTimeMultiplier=0.75 Modifier=0.5 "
+                       "Reapplied=true Stacks=2 TriggerDamage=0 UnitElapsedTimeMultiplier=0.5 Victim=Imp");
+
+    slow.mType = static_cast<EffectType>(42);
+    slow.mThingId = mArcher->mId;
+    ScriptManager::OnEffectCleared(&slow, nullptr);
+    ScriptManager::OnEffectStackDecrease(&slow, &mImp, 1.0f);
+    EXPECT_EQ(Calls(), "Amount=3 EffectName=Slow EffectType=UNKNOWN ElapsedTimeMultiplier=0.75 Exists=true "
+                       "Modifier=0.5 | EffectName=Slow ElapsedTimeMultiplier=0.75 OldElapsedTimeMultiplier=1 "
+                       "Stacks=2 Victim=Imp");
+
+    ThingData heavy;
+    heavy.mDef.mImmuneToForce = true;
+    mImp.mData = &heavy;
+    ScriptManager::OnEffectDelayedKnockbackForce(&slow, &mImp, 600.0f);
+    mImp.mData = nullptr;
+    EXPECT_EQ(Calls(), "EffectName=Slow ImmuneToForceDataValue=true ImmuneToKnockUp=false ImpactVelocity=600 "
+                       "Victim=Imp");
+
+    mHost.GiveEntity(mHero);
+    mBow.mOwner = ThingHandle(&mHero);
+    ScriptManager::OnEffectCanceled(&mBow, {HashGuid("Slow"), HashGuid("Burn")});
+    EXPECT_TRUE(mHost.Holds("calls[1].EffectNames == CanceledEffectNames and CanceledEffectNames[1] == 'Slow' and "
+                            "CanceledEffectNames[2] == 'Burn' and #CanceledEffectNames == 2"));
+    EXPECT_EQ(Calls(), "EffectNames=table Victim=Hero WeaponName=Bow");
+}
+
+TEST_F(TriggerArgsTest, ControlHandlersRunOnceForTheFirstOfTheirControlsThatWentDownOrUp)
+{
+    test::InputSystemScope inputSystem;
+    Controls::Initialize();
+    ASSERT_TRUE(mHost.Run("OnControlPressed{ 'Rarify Shout Use', f } OnControlPressed{ f } "
+                          "OnControlPressed{ 'Nothing', f } OnControlReleased{ 'Use', f }"));
+    InputHandler input(0);
+    Player player;
+    player.mActiveUnit = &mHero;
+    mHost.GiveEntity(*mArcher);
+    player.mUseTarget = ThingHandle(mArcher);
+    World& world = mHost.GetWorld();
+    world.mIsRunning = true;
+    world.mFrameCount = 2;
+
+    test::InputFrame({KeyboardButtonId::KeyF, KeyboardButtonId::KeyE});
+    ScriptManager::OnControlPressedOrReleased(&input, &player);
+    EXPECT_EQ(Calls(), "TriggeredByTable=Hero UseTarget=Archer name=Shout triggeredById=3");
+    test::InputFrame({KeyboardButtonId::KeyF});
+    ScriptManager::OnControlPressedOrReleased(&input, &player);
+    EXPECT_EQ(Calls(), "TriggeredByTable=Hero UseTarget=Archer name=Use triggeredById=3");
+
+    ScriptManager::sLoadInProgress = 1;
+    test::InputFrame({KeyboardButtonId::KeyE});
+    ScriptManager::OnControlPressedOrReleased(&input, &player);
+    EXPECT_EQ(Calls(), "") << "dropped while a map loads";
+    world.mIsRunning = false;
+    Controls::Shutdown();
 }
 
 }  // namespace
