@@ -253,7 +253,7 @@ bool Script::Run(const LuaTable& triggerArgs)
     if (ScriptManager::HasCrashed)
         return false;
     const InLuaCallScope inCall;
-    LogCall(nullptr, nullptr, LuaTable());
+    LogCall(nullptr, nullptr, triggerArgs);
     ProfileZone triggerZone;
     ProfileZone::Begin(triggerZone, GetTriggerName(mTrigger), __FILE__, __LINE__);
     CallDispatch(triggerArgs);
