@@ -7,8 +7,10 @@
 // Threads: the state is not locked. The first Reset runs on a loading worker while nothing else
 // touches scripts; afterwards every host operation runs on the main thread. The guarded operations
 // (Initialize, Update, LoadScriptFile, CollectGarbage) only report a second thread through
-// sThreadGuard; they never wait. The trigger code runs on the main thread too: the loaders only
-// write sLoadInProgress, which is read atomically.
+// sThreadGuard; they never wait. Triggers are raised on the main thread, except OnPreThingCreation,
+// which a map load raises on its loading thread while the main thread leaves scripts alone; the
+// guarded raising functions report a second thread in the same way. The loaders write
+// sLoadInProgress, which is read atomically.
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/SingleThreadGuard.h"
 #include "Code/Helpers/Vector2.h"

@@ -259,6 +259,12 @@ TEST_F(TriggerArgsTest, AHitNamesWhoStruckWithWhatAndLeavesUnsetFlagsNil)
                        "MaxNumProjectiles=0 ProjectileId=20 ProjectileVolley=0 SourceProjectile=Bolt "
                        "SourceWeapon=Bow Victim=Imp");
 
+    mBoltData.mDef.mFuse = 0.0f;
+    ScriptManager::OnHit(&mImp, nullptr, false, nullptr, HitResult(), nullptr, &mBolt, 0.0f, 0.0f, 0.0f, false, false,
+                         false);
+    EXPECT_EQ(mHost.Text("calls[1].LifetimeFraction"), "1") << "a fuse of no length counts as spent";
+    Calls();
+
     test::AssertRecorder asserts;
     mImp.mScriptTable.Release();
     ScriptManager::OnHit(&mImp, nullptr, false, nullptr, HitResult(), nullptr, nullptr, 0.0f, 0.0f, 0.0f, false,
