@@ -44,11 +44,13 @@ ScriptTestHost::ScriptTestHost(const char* roomLogic)
     ScriptManager::Reset();
 }
 
+// The world goes before the scripts, as at the game's exit: its events still call into the state
+// and release their argument tables when they are killed.
 ScriptTestHost::~ScriptTestHost()
 {
+    World::Exit();
     ScriptManager::ClearState();
     ScriptManager::LuaInterface.Close();
-    World::Exit();
     mEntities->GetSystemsManager()->CleanUp();
     mThings.clear();
     RandomNumberGenerator::ResetRegistry();

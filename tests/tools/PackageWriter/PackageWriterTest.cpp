@@ -1,52 +1,24 @@
 // The package tool: the demo packages committed under Content/Packages are what it writes now from
 // Assets/Textures (scripts/demo-packages writes them again), and its usage errors.
 #include "Support/TempDir.h"
+#include "Support/ToolProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace vel
 {
 namespace
 {
 
-std::string PackageWriterPath()
-{
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (self.parent_path().parent_path() / "tools" / "PackageWriter").string();
-}
-
 int RunPackageWriter(const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> texts = {PackageWriterPath()};
-    texts.insert(texts.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& text : texts)
-        argv.push_back(text.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return test::RunTool("PackageWriter", arguments, test::ToolErrors::Discard).mExitCode;
 }
 
 std::vector<char> ReadAll(const std::string& path)

@@ -171,7 +171,7 @@ void ScreenManager::ForEachMenuScreenResolutionChanged(float oldOffsetX, float o
 bool ScreenManager::IsAnyMenuOpen() const
 {
     for (const GameScreen* screen : mScreens)
-        if (screen->GetType() != GameplayScreen::kType && (screen->GetType() & kInGameUIType) == 0)
+        if (screen->GetType() != GameplayScreen::kType && screen->GetType() != kInGameUIType)
             return true;
     return false;
 }

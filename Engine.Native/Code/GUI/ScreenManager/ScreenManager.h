@@ -29,8 +29,9 @@ class RenderTargetManager;
 class ScreenManager
 {
 public:
-    // Screen type bits of the in-game UI, and the bit every menu screen carries.
-    static constexpr uint32_t kInGameUIType = 0x4000;
+    // The in-game UI's type (its own bit with those of its menu-screen bases), and the bit every
+    // menu screen carries.
+    static constexpr uint32_t kInGameUIType = 0x7;
     static constexpr uint32_t kMenuScreenType = 0x2;
 
     ScreenManager(App* app, RenderTargetManager* renderTargets);
