@@ -1,6 +1,15 @@
+#include "Code/App.h"
+#include "Code/AppTestSupport.h"
+#include "Code/Debug/ConfigOptionTestSupport.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugKeys.h"
+#include "Code/GUI/Input/InputFrames.h"
+#include "Code/GUI/Input/InputHandler.h"
+#include "Code/Helpers/GameAssetManager.h"
+#include "Code/Platform/ResourceDirectories.h"
 #include "Code/Script/Script.h"
 #include "Code/Script/ScriptManager.h"
+#include "Code/World/World.h"
 
 #include "Support/AssertRecorder.h"
 #include "Support/ScriptTestHost.h"
@@ -102,6 +111,36 @@ TEST_F(ScriptDebugKeyTest, AKeyHandlerFilesAScriptActionUnderItsModifierAndKey)
     ScriptManager::HasCrashed = true;
     kill->mCallback();
     EXPECT_EQ(mHost.Text("keyRuns[1]"), "Kill") << "a debug key still runs after a crash";
+}
+
+TEST_F(ScriptDebugKeyTest, PressingTheKeysRunsSafeKeysAlwaysAndUnsafeOnesOnlyWhenAllowed)
+{
+    // The debug-key pass reads the application's time scale; the start-up chooses the package
+    // folder before the application is made.
+    GameAssetManager::sPackagePath = kResourcePackages1080;
+    App::Instance()->mTimeScale = 1.0f;
+    test::InputSystemScope inputSystem;
+    InputHandler input(0);
+    ConfigOptions::DebugKeysEnabled = true;
+    mHost.GetWorld().mFrameCount = 1;
+    ASSERT_TRUE(mHost.Run("OnKeyPressed{ 'None F7', NAME = 'Safe', safe = true, "
+                          "function() keyRuns[#keyRuns + 1] = 'Safe' end } "
+                          "OnKeyPressed{ 'None F8', NAME = 'Unsafe', function() keyRuns[#keyRuns + 1] = 'Unsafe' end }"));
+    const auto press = [&input](KeyCode key) {
+        test::InputFrame({key});
+        Debug::HandleInput(input, 0.125f);
+        test::InputFrame({});
+        Debug::HandleInput(input, 0.125f);
+    };
+    press(KeyboardButtonId::F7);
+    press(KeyboardButtonId::F8);
+    EXPECT_EQ(mHost.Text("table.concat( keyRuns, ' ' )"), "Safe");
+    ConfigOptions::UnsafeDebugKeysEnabled = true;
+    press(KeyboardButtonId::F8);
+    EXPECT_EQ(mHost.Text("table.concat( keyRuns, ' ' )"), "Safe Unsafe");
+    test::RestoreEveryOptionDefault();
+    ClearPlatformInputState();
+    test::DestroyTestApp();
 }
 
 TEST_F(ScriptDebugKeyTest, AKeyWithoutANameIsReportedAndFiledAllTheSame)
