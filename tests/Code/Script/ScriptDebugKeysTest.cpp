@@ -1,12 +1,8 @@
-#include "Code/App.h"
-#include "Code/AppTestSupport.h"
 #include "Code/Debug/ConfigOptionTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugKeys.h"
 #include "Code/GUI/Input/InputFrames.h"
 #include "Code/GUI/Input/InputHandler.h"
-#include "Code/Helpers/GameAssetManager.h"
-#include "Code/Platform/ResourceDirectories.h"
 #include "Code/Script/Script.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/World/World.h"
@@ -115,10 +111,6 @@ TEST_F(ScriptDebugKeyTest, AKeyHandlerFilesAScriptActionUnderItsModifierAndKey)
 
 TEST_F(ScriptDebugKeyTest, PressingTheKeysRunsSafeKeysAlwaysAndUnsafeOnesOnlyWhenAllowed)
 {
-    // The debug-key pass reads the application's time scale; the start-up chooses the package
-    // folder before the application is made.
-    GameAssetManager::sPackagePath = kResourcePackages1080;
-    App::Instance()->mTimeScale = 1.0f;
     test::InputSystemScope inputSystem;
     InputHandler input(0);
     ConfigOptions::DebugKeysEnabled = true;
@@ -128,9 +120,9 @@ TEST_F(ScriptDebugKeyTest, PressingTheKeysRunsSafeKeysAlwaysAndUnsafeOnesOnlyWhe
                           "OnKeyPressed{ 'None F8', NAME = 'Unsafe', function() keyRuns[#keyRuns + 1] = 'Unsafe' end }"));
     const auto press = [&input](KeyCode key) {
         test::InputFrame({key});
-        Debug::HandleInput(input, 0.125f);
+        Debug::HandleModifierKeys(DebugKeyModifier::None, input, 0.125f, Debug::sKeyActions, Debug::sMouseActions,
+                                  false);
         test::InputFrame({});
-        Debug::HandleInput(input, 0.125f);
     };
     press(KeyboardButtonId::F7);
     press(KeyboardButtonId::F8);
@@ -140,7 +132,6 @@ TEST_F(ScriptDebugKeyTest, PressingTheKeysRunsSafeKeysAlwaysAndUnsafeOnesOnlyWhe
     EXPECT_EQ(mHost.Text("table.concat( keyRuns, ' ' )"), "Safe Unsafe");
     test::RestoreEveryOptionDefault();
     ClearPlatformInputState();
-    test::DestroyTestApp();
 }
 
 TEST_F(ScriptDebugKeyTest, AKeyWithoutANameIsReportedAndFiledAllTheSame)
