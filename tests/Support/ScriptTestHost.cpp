@@ -118,4 +118,28 @@ bool ScriptTestHost::Holds(const std::string& expression) const
     return holds;
 }
 
+std::string ScriptTestHost::Text(const std::string& expression) const
+{
+    const LuaInterface& lua = ScriptManager::LuaInterface;
+    lua.Push(lua.CompileString(("return tostring( " + expression + " )").c_str(), "Test"));
+    if (lua.PCall(0, 1) != 0)
+    {
+        lua.Pop(1);
+        return std::string();
+    }
+    std::string text = lua.ToString(-1);
+    lua.Pop(1);
+    return text;
+}
+
+void ScriptTestHost::GiveEntity(Thing& thing)
+{
+    thing.mEntity = mEntities.Create();
+}
+
+void ScriptTestHost::WriteScript(const std::string& name, const std::string& text) const
+{
+    mScripts.Write(name, text);
+}
+
 }  // namespace vel::test

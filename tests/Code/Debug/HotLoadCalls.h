@@ -36,7 +36,6 @@ public:
         Fonts::sCallRecorder = Recorder("Fonts");
         ObstacleManager::sCallRecorder = Recorder("Obstacles");
         ScreenManager::sCallRecorder = Recorder("Screens");
-        ScriptManager::sCallRecorder = Recorder("Scripts");
         UnitManager::sCallRecorder = Recorder("Units");
         sDebugPrintCallRecorder = Recorder("Print");
     }
@@ -49,7 +48,6 @@ public:
         Fonts::sCallRecorder = nullptr;
         ObstacleManager::sCallRecorder = nullptr;
         ScreenManager::sCallRecorder = nullptr;
-        ScriptManager::sCallRecorder = nullptr;
         UnitManager::sCallRecorder = nullptr;
         sDebugPrintCallRecorder = nullptr;
     }
@@ -101,11 +99,11 @@ public:
         return calls;
     }
 
-    // The calls that hot-loading the loaded script `name` makes: the host looks for the handlers the
-    // file registered (there are none to find yet), reloads it and tells the scripts.
+    // The calls that hot-loading the loaded script `name` makes: the host reloads it and tells the
+    // scripts.
     static std::vector<std::string> ScriptReloadCalls(const std::string& name)
     {
-        return {"Scripts: GetAllScripts", "Scripts: RemovePendingScripts", "Print: DebugPrintf 2 " + name + " reloaded.",
+        return {"Print: DebugPrintf 2 " + name + " reloaded.",
                 "Print: DebugPrintf 4 OnHotLoadLua( " + name + " ) [From Code]"};
     }
 

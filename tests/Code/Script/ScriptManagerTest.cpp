@@ -831,13 +831,10 @@ TEST_F(ScriptHostTest, ClosuresRefuseAnUpvalueThatIsNotTheirSlot)
 TEST_F(ScriptHostTest, TriggerGlobalsRegisterThroughTheHandlerRegistry)
 {
     ScriptManager::Reset();
-    std::vector<std::string> calls;
-    ScriptManager::sCallRecorder = [&](const std::string& call) { calls.push_back(call); };
-    EXPECT_EQ(Number("return OnHit( { 'Alpha Beta', function() end } )"), -1.0);
+    EXPECT_GT(Number("return OnHit( { 'Alpha Beta', function() end } )"), 0.0);
     EXPECT_EQ(Number("return OnMenuCloseFinished( {} )"), -1.0);
-    ScriptManager::sCallRecorder = nullptr;
-    EXPECT_EQ(calls,
-              (std::vector<std::string>{"RegisterTriggerScript OnHit", "RegisterTriggerScript OnMenuCloseFinished"}));
+    EXPECT_EQ(ScriptManager::sTriggerScripts[static_cast<size_t>(Trigger::OnHit)].size(), 1u);
+    EXPECT_TRUE(ScriptManager::sTriggerScripts[static_cast<size_t>(Trigger::OnMenuCloseFinished)].empty());
 }
 
 TEST(ScriptManagerTest, TheSkippedGlobalsHoldSixtyOneNames)

@@ -17,6 +17,8 @@
 namespace vel
 {
 
+class Control;
+
 class InputHandler
 {
 public:
@@ -34,6 +36,9 @@ public:
     bool IsMouseButtonDown(MouseButtonCode button) const { return mMouse.IsButtonDown(button); }
     bool IsMouseButtonPressed(MouseButtonCode button) const { return mMouse.IsButtonPressed(button); }
     bool IsMouseButtonReleased(MouseButtonCode button) const { return mMouse.IsButtonReleased(button); }
+    // The control went down (up) this frame; false for a null control.
+    bool IsControlPressed(const Control* control) const;
+    bool IsControlReleased(const Control* control) const;
 
     // The dead-zoned right stick of the last update, y up.
     Vector2 GetRightStick() const { return mRightStick; }
