@@ -38,17 +38,75 @@ constexpr float kTurnSlope = 0.4636476f;
 constexpr float kHalfPi = 1.57079637f;
 constexpr uint32_t kSecondPlane = 1;
 
+// A build-list entry whose pool mesh is cleared by the builder rather than by the assignment.
+constexpr uint32_t kClearBeforeBuild = 1u << 31;
+// The mark of a static mesh this frame builds: later hits write w at once, before the build.
+constexpr uint32_t kBuiltThisFrame = 0xFFFFFFFFu;
+// A deferred w already written.
+constexpr uint32_t kDepthWritten = 0xFFFFFFFFu;
+// Draws ahead of the assignment whose Drawables are fetched early.
+constexpr uint32_t kDrawablePrefetchDistance = 8;
+
+// Where this frame's assignment left a static mesh: its build, or its entry in sDepthIndices.
+struct StaticMeshMark
+{
+    uint32_t mFrame = 0;
+    uint32_t mEntry = kBuiltThisFrame;
+};
+
 UntouchedArray<RenderMesh> sRenderMeshes;  // RENDER_MESHES, used from its end towards its start
 uint32_t sRenderMeshesCount = 0;        // RENDER_MESHES_COUNT: records still free
 std::vector<RenderMesh> sStaticMeshes;  // the static-mesh cache
+std::vector<StaticMeshMark> sStaticMarks;  // beside sStaticMeshes
+uint32_t sAssignFrame = 0;                 // counts assignments, so marks of earlier ones are stale
 std::vector<uint32_t> sDrawIndices;     // Draw commands whose meshes are built this frame
 uint32_t sDrawIndicesCount = 0;
+// Draw commands whose cached mesh takes their Drawable's depth as w: the last hit of each mesh.
+// Written with the builds, off the assignment; one entry a static mesh, so never full.
+std::vector<uint32_t> sDepthIndices;
+uint32_t sDepthIndicesCount = 0;
 std::atomic<uint32_t> sResetRequest{0};
 
 void ReportEmptyPool()
 {
     VEL_LOG(kLogError, "Ran out of usable RENDER_MESHES, please add more.");
     VEL_REPORT("false", nullptr, "Ran out of usable RENDER_MESHES, please add more.");
+}
+
+// Writes the depth of each listed command's Drawable into its cached mesh as w.
+void WriteDepths(Span<const uint32_t> commands)
+{
+    for (const uint32_t index : commands)
+    {
+        if (index == kDepthWritten)
+            continue;
+        RenderCommandDraw* cmd = RenderCommands::GetReadCommand<RenderCommandDraw>(index);
+        RenderMesh::SetVertexW(*cmd->mMesh, RenderCommands::GetReadDrawable(cmd->mDrawableIndex)->mDepth);
+    }
+}
+
+// The w a hit defers is written at once when the mesh is built later in the same frame, so that
+// it lands before the build as it would written in place.
+void WriteDeferredDepth(StaticMeshMark& mark)
+{
+    if (mark.mFrame != sAssignFrame || mark.mEntry == kBuiltThisFrame)
+        return;
+    uint32_t& entry = sDepthIndices[mark.mEntry];
+    WriteDepths(Span<const uint32_t>(&entry, 1));
+    entry = kDepthWritten;
+}
+
+// Asks for the lines of a Draw's Drawable that the assignment reads, some draws before it does.
+void PrefetchDrawable(uint32_t orderEntry)
+{
+    if (static_cast<RenderCommandKind>((orderEntry >> 24) & 0xFFu) != RenderCommandKind::Draw)
+        return;
+    const RenderCommandDraw* cmd = RenderCommands::GetReadCommand<RenderCommandDraw>(orderEntry & 0xFFFFFFu);
+    if (!cmd || cmd->mDrawableIndex == 0 || cmd->mDrawableIndex >= RenderCommands::GetDrawablesCapacity())
+        return;
+    const Drawable* drawable = RenderCommands::GetReadDrawable(cmd->mDrawableIndex);
+    __builtin_prefetch(&drawable->mDestRect);
+    __builtin_prefetch(&drawable->mMeshCacheKey);
 }
 
 // Takes one record after CheckRenderMeshes: the pool is not empty.
@@ -142,6 +200,9 @@ void RenderCommands::InitializeRenderMeshes(const RenderCommandCapacities& capac
         VEL_LOG(kLogError, "RenderCommands: no memory for %u render meshes", capacities.mRenderMeshes);
     sRenderMeshesCount = sRenderMeshes.Capacity();
     sStaticMeshes.assign(capacities.mStaticMeshes, RenderMesh());
+    sStaticMarks.assign(capacities.mStaticMeshes, StaticMeshMark());
+    sDepthIndices.assign(capacities.mStaticMeshes, 0);
+    sDepthIndicesCount = 0;
     sDrawIndices.assign(capacities.mMeshBuildList, 0);
     sDrawIndicesCount = 0;
     sResetRequest = 0;
@@ -153,6 +214,9 @@ void RenderCommands::ExitRenderMeshes()
 {
     sRenderMeshes.Release();
     sStaticMeshes = std::vector<RenderMesh>();
+    sStaticMarks = std::vector<StaticMeshMark>();
+    sDepthIndices = std::vector<uint32_t>();
+    sDepthIndicesCount = 0;
     sDrawIndices = std::vector<uint32_t>();
     sRenderMeshesCount = 0;
     sDrawIndicesCount = 0;
@@ -226,12 +290,22 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
         ResetMeshCaches();
     const uint32_t count = GetReadOrderCount();
     sDrawIndicesCount = 0;
+    sDepthIndicesCount = 0;
+    ++sAssignFrame;
     int32_t cacheHits = 0;
+    // A frame that ends early leaves its cached meshes with the w it would have written in place.
+    auto endEarly = []
+    {
+        WriteDepths(Span<const uint32_t>(sDepthIndices.data(), sDepthIndicesCount));
+        return false;
+    };
     {
         ProfileZone zone;
         ProfileZone::Begin(zone, "Assign meshes", __FILE__, __LINE__);
         for (uint32_t i = 0; i < count; ++i)
         {
+            if (i + kDrawablePrefetchDistance < count)
+                PrefetchDrawable(GetReadOrder(i + kDrawablePrefetchDistance));
             const uint32_t entry = GetReadOrder(i);
             const auto kind = static_cast<RenderCommandKind>((entry >> 24) & 0xFFu);
             const uint32_t index = entry & 0xFFFFFFu;
@@ -240,14 +314,14 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
             case RenderCommandKind::Draw:
             {
                 if (!CheckRenderMeshes(savedCount))
-                    return false;
+                    return endEarly();
                 RenderCommandDraw* cmd = GetReadCommand<RenderCommandDraw>(index);
                 if (cmd->mDrawableIndex == 0 || cmd->mDrawableIndex >= GetDrawablesCapacity())
                 {
                     VEL_LOG(kLogError, "mDrawableIndex out of bounds: %d", static_cast<int>(cmd->mDrawableIndex));
                     VEL_REPORT("false", nullptr, "mDrawableIndex out of bounds: %d",
                                static_cast<int>(cmd->mDrawableIndex));
-                    return false;
+                    return endEarly();
                 }
                 cmd->mSkip = false;
                 const Drawable& drawable = *GetReadDrawable(cmd->mDrawableIndex);
@@ -264,13 +338,29 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
                     if (id < sStaticMeshes.size())
                     {
                         RenderMesh& mesh = sStaticMeshes[id];
+                        StaticMeshMark& mark = sStaticMarks[id];
                         cmd->mMesh = &mesh;
                         if (!(drawable.mMeshCacheKey & Drawable::kMeshCacheRebuild) && mesh.mCached)
                         {
                             ++cacheHits;
-                            RenderMesh::SetVertexW(mesh, drawable.mDepth);
+                            // The w is written with the builds; a mesh drawn twice keeps the last.
+                            if (mark.mFrame != sAssignFrame)
+                            {
+                                mark = StaticMeshMark{sAssignFrame, sDepthIndicesCount};
+                                sDepthIndices[sDepthIndicesCount++] = index;
+                            }
+                            else if (mark.mEntry != kBuiltThisFrame)
+                            {
+                                sDepthIndices[mark.mEntry] = index;
+                            }
+                            else
+                            {
+                                RenderMesh::SetVertexW(mesh, drawable.mDepth);
+                            }
                             break;
                         }
+                        WriteDeferredDepth(mark);
+                        mark = StaticMeshMark{sAssignFrame, kBuiltThisFrame};
                         if (AddToBuildList(index))
                             mesh.mCached = true;
                         else
@@ -279,14 +369,17 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
                     }
                 }
                 cmd->mMesh = TakeChecked();
-                RenderMesh::Clear(*cmd->mMesh);
-                if (!AddToBuildList(index))
+                // The builder clears the mesh it builds, off the assignment.
+                if (!AddToBuildList(index | kClearBeforeBuild))
+                {
+                    RenderMesh::Clear(*cmd->mMesh);
                     cmd->mSkip = true;
+                }
                 break;
             }
             case RenderCommandKind::Draw2D:
                 if (!CheckRenderMeshes(savedCount))
-                    return false;
+                    return endEarly();
                 GetReadCommand<RenderCommandDraw2D>(index)->mMesh = TakeChecked();
                 break;
             case RenderCommandKind::Draw3D:
@@ -296,14 +389,14 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
                 for (RenderMesh*& mesh : cmd->mMeshes)
                 {
                     if (!CheckRenderMeshes(savedCount))
-                        return false;
+                        return endEarly();
                     mesh = TakeChecked();
                 }
                 break;
             }
             case RenderCommandKind::DrawMovie:
                 if (!CheckRenderMeshes(savedCount))
-                    return false;
+                    return endEarly();
                 GetReadCommand<RenderCommandDrawMovie>(index)->mMesh = TakeChecked();
                 break;
             default:
@@ -317,17 +410,21 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
         PerfDash::AddToCounter(kRenderThread, PerfCountId::UncachedMeshes, static_cast<int32_t>(sDrawIndicesCount));
     }
     const Span<const uint32_t> buildList(sDrawIndices.data(), sDrawIndicesCount);
-    // A thread without a job queue cannot run jobs: it builds the list itself.
+    const Span<const uint32_t> depthList(sDepthIndices.data(), sDepthIndicesCount);
+    // A thread without a job queue cannot run jobs: it builds the list itself. The deferred w go to
+    // meshes no build touches, so this thread writes them while the workers build.
     if (ConfigOptions::MultiThreadMeshFromDrawable && sDrawIndicesCount > 0 && JobSystem::GetThreadQueueIndex() >= 0)
     {
         Job* root = JobSystem::ParallelForSpan(
             buildList, [](Span<const uint32_t> piece) { BuildMeshesFromDrawables(piece); },
             GetMeshBuildBatch(sDrawIndicesCount), "MeshFromDrawable");
         JobSystem::Run(root);
+        WriteDepths(depthList);
         JobSystem::Wait(root);
     }
     else
     {
+        WriteDepths(depthList);
         BuildMeshesFromDrawables(buildList);
     }
     if (count > 0)
@@ -344,10 +441,12 @@ void RenderCommands::BuildMeshesFromDrawables(Span<const uint32_t> drawIndices)
 {
     ProfileZone zone;
     ProfileZone::Begin(zone, "Mesh from Drawables", __FILE__, __LINE__);
-    for (const uint32_t index : drawIndices)
+    for (const uint32_t entry : drawIndices)
     {
-        RenderCommandDraw* cmd = GetReadCommand<RenderCommandDraw>(index);
+        RenderCommandDraw* cmd = GetReadCommand<RenderCommandDraw>(entry & ~kClearBeforeBuild);
         VEL_CHECK(!cmd->mSkip, "!drawCmd.mSkip", nullptr, "processing mesh for skipped drawCmd");
+        if (entry & kClearBeforeBuild)
+            RenderMesh::Clear(*cmd->mMesh);
         if (!BuildDrawableMesh(cmd->mMesh, *GetReadDrawable(cmd->mDrawableIndex)))
         {
             cmd->mSkip = true;
