@@ -252,14 +252,18 @@ void FreeSlot(FrameSlot& slot)
     slot.mAmbient = kDefaultAmbient;
 }
 
-// The slot's Drawable at a valid index; the scratch record, after an error, when its page cannot
-// be had.
-Drawable* DrawableOf(FrameSlot& slot, uint32_t index)
+[[gnu::noinline]] Drawable* ReportMissingDrawablePage(uint32_t index)
 {
-    if (Drawable* drawable = slot.mDrawables.Get(index))
-        return drawable;
     VEL_LOG(kLogError, "RenderCommands: no memory for the page of Drawable %u", index);
     return &tScratchDrawable;
+}
+
+// The slot's Drawable at a valid index; the scratch record, after an error, when its page cannot
+// be had.
+inline Drawable* DrawableOf(FrameSlot& slot, uint32_t index)
+{
+    Drawable* drawable = slot.mDrawables.Get(index);
+    return drawable ? drawable : ReportMissingDrawablePage(index);
 }
 
 bool IsDrawableIndex(uint32_t index)

@@ -42,12 +42,8 @@ constexpr uint32_t kSecondPlane = 1;
 constexpr uint32_t kClearBeforeBuild = 1u << 31;
 // The mark of a static mesh this frame builds: later hits write w at once, before the build.
 constexpr uint32_t kBuiltThisFrame = 0xFFFFFFFFu;
-// A deferred w already written.
-constexpr uint32_t kDepthWritten = 0xFFFFFFFFu;
-// Draws ahead of the assignment whose Drawables are fetched early.
-constexpr uint32_t kDrawablePrefetchDistance = 8;
 
-// Where this frame's assignment left a static mesh: its build, or its entry in sDepthIndices.
+// Where this frame's assignment left a static mesh: its build, or its entry in sDepths.
 struct StaticMeshMark
 {
     uint32_t mFrame = 0;
@@ -61,10 +57,15 @@ std::vector<StaticMeshMark> sStaticMarks;  // beside sStaticMeshes
 uint32_t sAssignFrame = 0;                 // counts assignments, so marks of earlier ones are stale
 std::vector<uint32_t> sDrawIndices;     // Draw commands whose meshes are built this frame
 uint32_t sDrawIndicesCount = 0;
-// Draw commands whose cached mesh takes their Drawable's depth as w: the last hit of each mesh.
+// A cached mesh and the w its last hit this frame gives it (no mesh: written already).
+struct DeferredDepth
+{
+    RenderMesh* mMesh = nullptr;
+    float mDepth = 0.0f;
+};
 // Written with the builds, off the assignment; one entry a static mesh, so never full.
-std::vector<uint32_t> sDepthIndices;
-uint32_t sDepthIndicesCount = 0;
+std::vector<DeferredDepth> sDepths;
+uint32_t sDepthsCount = 0;
 std::atomic<uint32_t> sResetRequest{0};
 
 void ReportEmptyPool()
@@ -73,15 +74,12 @@ void ReportEmptyPool()
     VEL_REPORT("false", nullptr, "Ran out of usable RENDER_MESHES, please add more.");
 }
 
-// Writes the depth of each listed command's Drawable into its cached mesh as w.
-void WriteDepths(Span<const uint32_t> commands)
+void WriteDepths(Span<const DeferredDepth> depths)
 {
-    for (const uint32_t index : commands)
+    for (const DeferredDepth& depth : depths)
     {
-        if (index == kDepthWritten)
-            continue;
-        RenderCommandDraw* cmd = RenderCommands::GetReadCommand<RenderCommandDraw>(index);
-        RenderMesh::SetVertexW(*cmd->mMesh, RenderCommands::GetReadDrawable(cmd->mDrawableIndex)->mDepth);
+        if (depth.mMesh)
+            RenderMesh::SetVertexW(*depth.mMesh, depth.mDepth);
     }
 }
 
@@ -91,22 +89,9 @@ void WriteDeferredDepth(StaticMeshMark& mark)
 {
     if (mark.mFrame != sAssignFrame || mark.mEntry == kBuiltThisFrame)
         return;
-    uint32_t& entry = sDepthIndices[mark.mEntry];
-    WriteDepths(Span<const uint32_t>(&entry, 1));
-    entry = kDepthWritten;
-}
-
-// Asks for the lines of a Draw's Drawable that the assignment reads, some draws before it does.
-void PrefetchDrawable(uint32_t orderEntry)
-{
-    if (static_cast<RenderCommandKind>((orderEntry >> 24) & 0xFFu) != RenderCommandKind::Draw)
-        return;
-    const RenderCommandDraw* cmd = RenderCommands::GetReadCommand<RenderCommandDraw>(orderEntry & 0xFFFFFFu);
-    if (!cmd || cmd->mDrawableIndex == 0 || cmd->mDrawableIndex >= RenderCommands::GetDrawablesCapacity())
-        return;
-    const Drawable* drawable = RenderCommands::GetReadDrawable(cmd->mDrawableIndex);
-    __builtin_prefetch(&drawable->mDestRect);
-    __builtin_prefetch(&drawable->mMeshCacheKey);
+    DeferredDepth& entry = sDepths[mark.mEntry];
+    WriteDepths(Span<const DeferredDepth>(&entry, 1));
+    entry.mMesh = nullptr;
 }
 
 // Takes one record after CheckRenderMeshes: the pool is not empty.
@@ -201,8 +186,8 @@ void RenderCommands::InitializeRenderMeshes(const RenderCommandCapacities& capac
     sRenderMeshesCount = sRenderMeshes.Capacity();
     sStaticMeshes.assign(capacities.mStaticMeshes, RenderMesh());
     sStaticMarks.assign(capacities.mStaticMeshes, StaticMeshMark());
-    sDepthIndices.assign(capacities.mStaticMeshes, 0);
-    sDepthIndicesCount = 0;
+    sDepths.assign(capacities.mStaticMeshes, DeferredDepth());
+    sDepthsCount = 0;
     sDrawIndices.assign(capacities.mMeshBuildList, 0);
     sDrawIndicesCount = 0;
     sResetRequest = 0;
@@ -215,8 +200,8 @@ void RenderCommands::ExitRenderMeshes()
     sRenderMeshes.Release();
     sStaticMeshes = std::vector<RenderMesh>();
     sStaticMarks = std::vector<StaticMeshMark>();
-    sDepthIndices = std::vector<uint32_t>();
-    sDepthIndicesCount = 0;
+    sDepths = std::vector<DeferredDepth>();
+    sDepthsCount = 0;
     sDrawIndices = std::vector<uint32_t>();
     sRenderMeshesCount = 0;
     sDrawIndicesCount = 0;
@@ -290,13 +275,13 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
         ResetMeshCaches();
     const uint32_t count = GetReadOrderCount();
     sDrawIndicesCount = 0;
-    sDepthIndicesCount = 0;
+    sDepthsCount = 0;
     ++sAssignFrame;
     int32_t cacheHits = 0;
     // A frame that ends early leaves its cached meshes with the w it would have written in place.
     auto endEarly = []
     {
-        WriteDepths(Span<const uint32_t>(sDepthIndices.data(), sDepthIndicesCount));
+        WriteDepths(Span<const DeferredDepth>(sDepths.data(), sDepthsCount));
         return false;
     };
     {
@@ -304,8 +289,6 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
         ProfileZone::Begin(zone, "Assign meshes", __FILE__, __LINE__);
         for (uint32_t i = 0; i < count; ++i)
         {
-            if (i + kDrawablePrefetchDistance < count)
-                PrefetchDrawable(GetReadOrder(i + kDrawablePrefetchDistance));
             const uint32_t entry = GetReadOrder(i);
             const auto kind = static_cast<RenderCommandKind>((entry >> 24) & 0xFFu);
             const uint32_t index = entry & 0xFFFFFFu;
@@ -346,12 +329,12 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
                             // The w is written with the builds; a mesh drawn twice keeps the last.
                             if (mark.mFrame != sAssignFrame)
                             {
-                                mark = StaticMeshMark{sAssignFrame, sDepthIndicesCount};
-                                sDepthIndices[sDepthIndicesCount++] = index;
+                                mark = StaticMeshMark{sAssignFrame, sDepthsCount};
+                                sDepths[sDepthsCount++] = DeferredDepth{&mesh, drawable.mDepth};
                             }
                             else if (mark.mEntry != kBuiltThisFrame)
                             {
-                                sDepthIndices[mark.mEntry] = index;
+                                sDepths[mark.mEntry].mDepth = drawable.mDepth;
                             }
                             else
                             {
@@ -410,7 +393,7 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
         PerfDash::AddToCounter(kRenderThread, PerfCountId::UncachedMeshes, static_cast<int32_t>(sDrawIndicesCount));
     }
     const Span<const uint32_t> buildList(sDrawIndices.data(), sDrawIndicesCount);
-    const Span<const uint32_t> depthList(sDepthIndices.data(), sDepthIndicesCount);
+    const Span<const DeferredDepth> depthList(sDepths.data(), sDepthsCount);
     // A thread without a job queue cannot run jobs: it builds the list itself. The deferred w go to
     // meshes no build touches, so this thread writes them while the workers build.
     if (ConfigOptions::MultiThreadMeshFromDrawable && sDrawIndicesCount > 0 && JobSystem::GetThreadQueueIndex() >= 0)
