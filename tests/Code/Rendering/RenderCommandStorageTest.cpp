@@ -1,5 +1,7 @@
 #include "Code/Rendering/RenderCommandStorage.h"
 
+#include "Platform/Os/Memory.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,6 +109,18 @@ TEST(PagedArrayTest, RecordsOnceResetReadAsDefaultsWhetherOrNotTheirPageWasMade)
     EXPECT_EQ(records.Get(1)->mValue, 0) << "allocating again starts over";
     ASSERT_TRUE(records.Allocate(0));
     EXPECT_EQ(records.Capacity(), 0u);
+}
+TEST(PagedArrayTest, APageThatCannotBeHadGivesNoRecordAndIsAskedForAgainLater)
+{
+    PagedArray<PlainRecord, 4> records;
+    ASSERT_TRUE(records.Allocate(8));
+    Memory::SetFailureHook([](size_t, const char*, int) { return true; });
+    PlainRecord* refused = records.Get(5);
+    Memory::SetFailureHook(nullptr);
+    EXPECT_EQ(refused, nullptr);
+    EXPECT_EQ(records.GetPagesMade(), 0u);
+    ASSERT_NE(records.Get(5), nullptr);
+    EXPECT_EQ(records.GetPagesMade(), 1u);
 }
 }  // namespace
 }  // namespace vel
