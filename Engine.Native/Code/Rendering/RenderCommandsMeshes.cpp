@@ -57,10 +57,14 @@ std::vector<StaticMeshMark> sStaticMarks;  // beside sStaticMeshes
 uint32_t sAssignFrame = 0;                 // counts assignments, so marks of earlier ones are stale
 std::vector<uint32_t> sDrawIndices;     // Draw commands whose meshes are built this frame
 uint32_t sDrawIndicesCount = 0;
-// A cached mesh and the w its last hit this frame gives it (no mesh: written already).
+// A cached mesh's vertices, taken while the assignment has the mesh at hand, and the w its last
+// hit this frame gives them (no mesh: written already). The vertices stay the mesh's until a
+// build, and a build of the mesh writes its deferred w first.
 struct DeferredDepth
 {
     RenderMesh* mMesh = nullptr;
+    RenderMeshVertex* mVertices = nullptr;
+    uint32_t mVertexCount = 0;
     float mDepth = 0.0f;
 };
 // Written with the builds, off the assignment; one entry a static mesh, so never full.
@@ -78,8 +82,8 @@ void WriteDepths(Span<const DeferredDepth> depths)
 {
     for (const DeferredDepth& depth : depths)
     {
-        if (depth.mMesh)
-            RenderMesh::SetVertexW(*depth.mMesh, depth.mDepth);
+        for (uint32_t i = 0; depth.mMesh && depth.mVertices && i < depth.mVertexCount; ++i)
+            depth.mVertices[i].mPosition[3] = depth.mDepth;
     }
 }
 
@@ -277,6 +281,8 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
     sDrawIndicesCount = 0;
     sDepthsCount = 0;
     ++sAssignFrame;
+    // A thread without a job queue cannot run jobs: it builds the list itself.
+    const bool parallel = ConfigOptions::MultiThreadMeshFromDrawable && JobSystem::GetThreadQueueIndex() >= 0;
     int32_t cacheHits = 0;
     // A frame that ends early leaves its cached meshes with the w it would have written in place.
     auto endEarly = []
@@ -326,11 +332,17 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
                         if (!(drawable.mMeshCacheKey & Drawable::kMeshCacheRebuild) && mesh.mCached)
                         {
                             ++cacheHits;
-                            // The w is written with the builds; a mesh drawn twice keeps the last.
-                            if (mark.mFrame != sAssignFrame)
+                            // Built in parallel, the w is written beside the builds, off this
+                            // thread's way; a mesh drawn twice keeps the last. Alone, writing it
+                            // here overlaps its stores with the reads around them.
+                            if (!parallel)
+                            {
+                                RenderMesh::SetVertexW(mesh, drawable.mDepth);
+                            }
+                            else if (mark.mFrame != sAssignFrame)
                             {
                                 mark = StaticMeshMark{sAssignFrame, sDepthsCount};
-                                sDepths[sDepthsCount++] = DeferredDepth{&mesh, drawable.mDepth};
+                                sDepths[sDepthsCount++] = DeferredDepth{&mesh, mesh.mVertices, mesh.mVertexCount, drawable.mDepth};
                             }
                             else if (mark.mEntry != kBuiltThisFrame)
                             {
@@ -394,9 +406,8 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
     }
     const Span<const uint32_t> buildList(sDrawIndices.data(), sDrawIndicesCount);
     const Span<const DeferredDepth> depthList(sDepths.data(), sDepthsCount);
-    // A thread without a job queue cannot run jobs: it builds the list itself. The deferred w go to
-    // meshes no build touches, so this thread writes them while the workers build.
-    if (ConfigOptions::MultiThreadMeshFromDrawable && sDrawIndicesCount > 0 && JobSystem::GetThreadQueueIndex() >= 0)
+    // The deferred w go to meshes no build touches, so this thread writes them while the workers build.
+    if (parallel && sDrawIndicesCount > 0)
     {
         Job* root = JobSystem::ParallelForSpan(
             buildList, [](Span<const uint32_t> piece) { BuildMeshesFromDrawables(piece); },
