@@ -7,11 +7,13 @@
 #include "Code/World/World.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
+#include "SceneScreenFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vel
@@ -175,6 +177,42 @@ TEST_F(BloomComponentTest, ABlurAmountOfZeroOrLessKeepsOnlyTheCentreTap)
         for (uint32_t i = 0; i < BloomComponent::kSampleCount; ++i)
             EXPECT_EQ(weights[i], i == 7 ? 1.0f : 0.0f) << amount << " " << i;
     }
+}
+
+class BloomScreenTest : public test::SceneScreenFixture
+{
+protected:
+    // The square's picture through the bloom of `settings` onto the swap chain; the brightness
+    // (red) of the pixel three texels left of the square and of one inside it.
+    std::pair<int, int> BloomedSquare(const BloomSettings& settings)
+    {
+        RenderTarget2D* picture = RecordSquarePicture();
+        BloomComponent bloom(&mTargets);
+        bloom.Init();
+        bloom.SetSettings(settings);
+        bloom.Draw(picture, nullptr, Rectangle(0, 0, kSceneWidth, kSceneHeight));
+        const std::vector<uint8_t> pixels = ReplayAndReadBack();
+        EXPECT_FALSE(mTargets.IsLocked(RenderTargetType::BLOOM_TARGET1));
+        return {PixelAt(pixels, 57, 32)[0], PixelAt(pixels, 63, 31)[0]};
+    }
+};
+
+TEST_F(BloomScreenTest, TheBloomBrightensTheDarkAroundABrightSquare)
+{
+    BloomSettings settings;
+    settings.mBloomThreshold = 0.1f;
+    settings.mBlurAmount = 2.0f;
+    settings.mBloomIntensity = 1.0f;
+    const auto [outside, inside] = BloomedSquare(settings);
+    EXPECT_GT(outside, 0);
+    EXPECT_EQ(inside, 255);
+}
+
+TEST_F(BloomScreenTest, NeutralSettingsLeaveThePictureAsItWas)
+{
+    const auto [outside, inside] = BloomedSquare(BloomSettings());
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(inside, 255);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/ShaderEffectType.h"
 #include "Code/World/World.h"
+#include "Code/Rendering/ForgeRenderer.h"
+#include "Platform/Os/Memory.h"
+#include "SceneScreenFixture.h"
 #include "Support/AssertRecorder.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +173,48 @@ TEST_F(ColorGradingComponentTest, AMissingTableIsReportedAndThePreviousOneFadesO
     mGrading.Reset();
     EXPECT_FALSE(mGrading.IsActive());
     EXPECT_TRUE(mGrading.mLutName.empty());
+}
+
+class ColorGradingScreenTest : public test::SceneScreenFixture
+{
+protected:
+    // A table of edge 16 mapping every colour to its inverse, red varying fastest.
+    static Texture3D* InvertingGradingTable()
+    {
+        constexpr int32_t kEdge = 16;
+        constexpr uint32_t kBytes = kEdge * kEdge * kEdge * 4;
+        auto* texels = static_cast<uint8_t*>(VEL_ALLOC(kBytes));
+        const auto inverse = [](int32_t step) { return static_cast<uint8_t>(255 - step * 255 / (kEdge - 1)); };
+        uint8_t* texel = texels;
+        for (int32_t b = 0; b < kEdge; ++b)
+            for (int32_t g = 0; g < kEdge; ++g)
+                for (int32_t r = 0; r < kEdge; ++r, texel += 4)
+                {
+                    texel[0] = inverse(b);
+                    texel[1] = inverse(g);
+                    texel[2] = inverse(r);
+                    texel[3] = 255;
+                }
+        return ForgeRenderer::CreateTexture3D(kEdge, kEdge, kEdge, SurfaceFormat::Color, texels, kBytes, "invert");
+    }
+};
+
+TEST_F(ColorGradingScreenTest, AnInvertingTableTurnsWhiteOnBlackIntoBlackOnWhite)
+{
+    Texture3D* table = InvertingGradingTable();
+    TableGrading grading;
+    grading.mTables = {{"Invert", table}};
+    const bool drawColorGrading = ConfigOptions::DrawColorGrading;
+    ConfigOptions::DrawColorGrading = true;
+    grading.SetLut("Invert", 0.0f, false);
+    ConfigOptions::DrawColorGrading = drawColorGrading;
+    RenderTarget2D* picture = RecordSquarePicture();
+    grading.Draw(picture, kSceneWidth, kSceneHeight, nullptr);
+    const std::vector<uint8_t> pixels = ReplayAndReadBack();
+    EXPECT_EQ(PixelAt(pixels, 63, 31)[0], 0);
+    EXPECT_EQ(PixelAt(pixels, 10, 10)[0], 255);
+    EXPECT_EQ(PixelAt(pixels, 10, 10)[2], 255);
+    ForgeRenderer::RemoveTexture(table, true);
 }
 
 }  // namespace

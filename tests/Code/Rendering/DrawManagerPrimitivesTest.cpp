@@ -1,6 +1,7 @@
 // The draw manager's primitives on a frame ring without a renderer: the line quads of circles,
 // arrows and arcs, the order of a scissored full-screen blit, the text budget and the debug text's
 // alignment in the fixture font.
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/Fonts.h"
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Rendering/DrawManager.h"
@@ -12,12 +13,14 @@
 #include "Code/Rendering/ShaderEffectType.h"
 #include "Code/Rendering/SpriteFont.h"
 #include "Code/Rendering/SpriteFontWriter.h"
+#include "SceneScreenFixture.h"
 #include "Support/AssertRecorder.h"
 #include "Support/SmallRenderRing.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -299,6 +302,100 @@ TEST_F(DrawManagerStringTest, DebugTextWithoutTheDebugFontDrawsNothingAndMeasure
     ASSERT_EQ(mRequests.size(), 3u);
     EXPECT_EQ(mRequests[1].mKind, DrawRequest::Kind::DebugString);
     EXPECT_EQ(mRequests[1].mText, "AB");
+}
+
+using DrawManagerShapesScreenTest = test::SceneScreenFixture;
+
+TEST_F(DrawManagerShapesScreenTest, ARectangleALineAndACircleDrawInWhite)
+{
+    const Color white(0xFFFFFFFFu);
+    DrawManager::SetRenderTarget(nullptr, nullptr, nullptr);
+    DrawManager::Clear(Color(32, 32, 32, 255), true, false, false);
+    BeginPlainBatch();
+    DrawManager::DrawRectangle(RectangleF(8.0f, 8.0f, 16.0f, 16.0f), white);
+    DrawManager::DrawLine({40.0f, 10.0f}, {80.0f, 10.0f}, 2.0f, white, true, 1.0f, 0.0f);
+    DrawManager::DrawCircle({100.0f, 32.0f}, 20.0f, 16.0f, white, true);
+    DrawManager::End();
+    const std::vector<uint8_t> pixels = ReplayAndReadBack();
+    for (const auto& [x, y] : {std::pair{16, 16}, std::pair{60, 10}, std::pair{119, 31}})
+        EXPECT_EQ(PixelAt(pixels, x, y)[0] + PixelAt(pixels, x, y)[1] + PixelAt(pixels, x, y)[2], 3 * 255) << x << "," << y;
+    // The circle's inside and the line's ends stay clear.
+    EXPECT_EQ(PixelAt(pixels, 100, 32)[0], 32);
+    EXPECT_EQ(PixelAt(pixels, 84, 10)[0], 32);
+}
+
+class DrawManagerModelSpriteTest : public test::SceneScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        SceneScreenFixture::SetUp();
+        mMsaa = ConfigOptions::MSAA;
+        ConfigOptions::MSAA = false;
+        mTargets.CreateRenderTarget(32, 32, RenderTargetType::RENDER_3D, 1, RenderTargetType::NONE);
+    }
+
+    void TearDown() override
+    {
+        ConfigOptions::MSAA = mMsaa;
+        SceneScreenFixture::TearDown();
+    }
+
+    uint32_t ModelDrawable(float heightScale)
+    {
+        uint32_t index = 0;
+        Drawable* drawable = DrawManager::AllocDrawable(index);
+        *drawable = DrawManager::kDefaultDrawable;
+        drawable->mPosition = Vector4{50.0f, 40.0f, 0.0f, 0.0f};
+        drawable->mEffectSize = Vector2(16.0f, 24.0f);
+        drawable->mEffectPivot = Vector2(0.5f, 1.0f);
+        drawable->mHeightScale = heightScale;
+        drawable->mNoParallax = 1;
+        return index;
+    }
+
+    bool mMsaa = false;
+};
+
+TEST_F(DrawManagerModelSpriteTest, AHalfHeightModelKeepsItsPivotAndHalvesItsQuadAndTextureHeight)
+{
+    DrawManager::sRenderTargets = &mTargets;
+    const Rectangle viewport(0, 0, kSceneWidth, kSceneHeight);
+    for (const float heightScale : {1.0f, 0.5f})
+        DrawManager::DrawModelSprite(ModelDrawable(heightScale), 0, viewport, 0);
+    DrawManager::EndFrameRecording();
+    RenderCommands::FinishWrite();
+    ASSERT_EQ(RenderCommands::GetReadCommandCount<RenderCommandBegin>(), 2u);
+    const RenderCommandBegin* full = RenderCommands::GetReadCommand<RenderCommandBegin>(0);
+    const RenderCommandBegin* half = RenderCommands::GetReadCommand<RenderCommandBegin>(1);
+    EXPECT_EQ(full->mEffect, static_cast<uint8_t>(ShaderEffectType::Granny3DSprite));
+    EXPECT_FLOAT_EQ(test::FindFloatParam(full->mParams, "textureSizeX"), 16.0f / 32.0f);
+    EXPECT_FLOAT_EQ(test::FindFloatParam(full->mParams, "textureSizeY"), 24.0f / 32.0f);
+    EXPECT_FLOAT_EQ(test::FindFloatParam(half->mParams, "textureSizeY"), 12.0f / 32.0f);
+    EXPECT_EQ(test::FindFloatParam(half->mParams, "texelX"), 2.0f);
+    // Each sprite drawable is followed by its quad.
+    ASSERT_EQ(RenderCommands::GetReadCommandCount<RenderCommandDraw>(), 2u);
+    const Drawable* fullQuad =
+        RenderCommands::GetReadDrawable(RenderCommands::GetReadCommand<RenderCommandDraw>(0)->mDrawableIndex);
+    const Drawable* halfQuad =
+        RenderCommands::GetReadDrawable(RenderCommands::GetReadCommand<RenderCommandDraw>(1)->mDrawableIndex);
+    EXPECT_EQ(fullQuad->mDestRect, RectangleF(42.0f, 16.0f, 16.0f, 24.0f));
+    EXPECT_EQ(halfQuad->mDestRect, RectangleF(42.0f, 16.0f, 16.0f, 12.0f));
+    EXPECT_EQ(fullQuad->mNoParallax, 1);
+    RenderCommands::FinishRead(false);
+}
+
+TEST_F(DrawManagerModelSpriteTest, AMissingModelTargetIsReportedAndDrawsNothing)
+{
+    test::AssertRecorder asserts;
+    DrawManager::sRenderTargets = &mTargets;
+    DrawManager::DrawModelSprite(ModelDrawable(1.0f), 0, Rectangle(0, 0, kSceneWidth, kSceneHeight), 1);
+    EXPECT_TRUE(asserts.Saw("rt"));
+    DrawManager::EndFrameRecording();
+    RenderCommands::FinishWrite();
+    EXPECT_EQ(RenderCommands::GetReadCommandCount<RenderCommandBegin>(), 0u);
+    EXPECT_EQ(RenderCommands::GetReadCommandCount<RenderCommandDraw>(), 0u);
+    RenderCommands::FinishRead(false);
 }
 
 }  // namespace
