@@ -83,6 +83,9 @@ void SubmitPrimitive(uint32_t index)
 void RecordLine(Vector2 start, Vector2 end, float thickness, Color colour, bool noParallax, float parallax,
                 float verticalOffset)
 {
+    // A request is a large record; without a recorder nobody reads it.
+    if (!DrawManager::sRecorder)
+        return;
     DrawRequest request;
     request.mKind = DrawRequest::Kind::Line;
     request.mStart = start;
@@ -206,12 +209,15 @@ void FillModelSpriteParams(RenderParams& params, const Drawable& drawable, Vecto
 
 void DrawManager::DrawRectangle(const RectangleF& rect, Color colour)
 {
-    DrawRequest request;
-    request.mKind = DrawRequest::Kind::Rectangle;
-    request.mRectangle = rect;
-    request.mColor = colour;
-    request.mNoParallax = true;
-    Record(request);
+    if (sRecorder)
+    {
+        DrawRequest request;
+        request.mKind = DrawRequest::Kind::Rectangle;
+        request.mRectangle = rect;
+        request.mColor = colour;
+        request.mNoParallax = true;
+        Record(request);
+    }
     if (!PrimitivesHaveFrameRing())
         return;
     uint32_t index = 0;
@@ -317,14 +323,17 @@ void DrawManager::DrawArrow(Vector2 from, Vector2 to, float thickness, Color col
 
 void DrawManager::DrawCircle(Vector2 centre, float radius, float segments, Color colour, bool noParallax)
 {
-    DrawRequest request;
-    request.mKind = DrawRequest::Kind::Circle;
-    request.mStart = centre;
-    request.mRadius = radius;
-    request.mSegments = segments;
-    request.mColor = colour;
-    request.mNoParallax = noParallax;
-    Record(request);
+    if (sRecorder)
+    {
+        DrawRequest request;
+        request.mKind = DrawRequest::Kind::Circle;
+        request.mStart = centre;
+        request.mRadius = radius;
+        request.mSegments = segments;
+        request.mColor = colour;
+        request.mNoParallax = noParallax;
+        Record(request);
+    }
     if (radius == 0.0f || !PrimitivesHaveFrameRing())
         return;
     const float step = kTwoPi / segments;
@@ -359,15 +368,18 @@ void DrawManager::DrawCircle(Vector2 centre, float radius, float segments, Color
 void DrawManager::DrawEllipse(Vector2 centre, float radius, float xFactor, float yFactor, float segments,
                               Color colour, bool noParallax)
 {
-    DrawRequest request;
-    request.mKind = DrawRequest::Kind::Ellipse;
-    request.mStart = centre;
-    request.mRadius = radius;
-    request.mFactor = {xFactor, yFactor};
-    request.mSegments = segments;
-    request.mColor = colour;
-    request.mNoParallax = noParallax;
-    Record(request);
+    if (sRecorder)
+    {
+        DrawRequest request;
+        request.mKind = DrawRequest::Kind::Ellipse;
+        request.mStart = centre;
+        request.mRadius = radius;
+        request.mFactor = {xFactor, yFactor};
+        request.mSegments = segments;
+        request.mColor = colour;
+        request.mNoParallax = noParallax;
+        Record(request);
+    }
     const float step = kTwoPi / segments;
     const auto onEllipse = [&](float angle) {
         const Vector2 point = PointAtAngle(Vector2(0.0f, 0.0f), angle, radius);
