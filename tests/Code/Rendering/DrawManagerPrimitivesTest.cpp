@@ -189,6 +189,56 @@ TEST_F(DrawManagerPrimitivesTest, AScissoredBlitSetsItsScissorAroundItsBatchAndP
     EXPECT_EQ(DrawManager::GetScissor(), Rectangle(1, 2, 3, 4));
 }
 
+TEST_F(DrawManagerPrimitivesTest, TexturedQuadsAndPolygonsSetTheirFieldsAndParallax)
+{
+    const TextureHandle texture(0x01000005u);
+    const Color tint(0x80FF8040u);
+    DrawManager::DrawTextureAt(texture, Vector4{1.0f, 2.0f, 3.0f, 4.0f}, tint, 0.5f, 0.25f, {2.0f, 3.0f}, 1, 0, 2.0f);
+    DrawManager::DrawTexturedQuadNoParallax(texture, RectangleF(5, 6, 7, 8), tint, 0.0f, {}, 0, 1, 1.0f);
+    DrawManager::DrawTexturedQuad(texture, RectangleF(5, 6, 7, 8), tint, 0.0f, 0.75f, {}, 0, 1, 1.0f);
+    DrawManager::DrawPolygon(texture, {{4.0f, 4.0f}, {8.0f, 4.0f}, {6.0f, 9.0f}}, tint, 0.5f, 0.9f, false);
+    DrawManager::DrawPolygon(texture, {}, tint, 0.0f, 1.0f, true);
+    const std::vector<Drawable> quads = PublishedQuads();
+    ASSERT_EQ(quads.size(), 4u);
+    EXPECT_EQ(quads[0].mPosition, (Vector4{1.0f, 2.0f, 3.0f, 4.0f}));
+    EXPECT_EQ(quads[0].mScale, Vector2(0.5f, 0.5f));
+    EXPECT_EQ(quads[0].mRotation, 0.25f);
+    EXPECT_EQ(quads[0].mOrigin, Vector2(2.0f, 3.0f));
+    EXPECT_EQ(quads[0].mFlip, 1);
+    EXPECT_EQ(quads[0].mMeshType, RenderMeshType::Flat);
+    EXPECT_EQ(quads[0].mVertexScalar, 2.0f);
+    EXPECT_EQ(quads[0].mNoParallax, 1);
+    EXPECT_EQ(quads[1].mDestRect, RectangleF(5, 6, 7, 8));
+    EXPECT_EQ(quads[1].mNoParallax, 1);
+    EXPECT_EQ(quads[2].mNoParallax, 0);
+    EXPECT_EQ(quads[2].mParallax, 0.75f);
+    EXPECT_EQ(quads[3].mOrigin, Vector2(4.0f, 4.0f));
+    EXPECT_EQ(quads[3].mParallax, 0.9f);
+    ASSERT_NE(quads[3].mDrawableExtIndex, 0u);
+    EXPECT_EQ(RenderCommands::GetReadDrawableExt(quads[3].mDrawableExtIndex)->mPoints.size(), 3u);
+    for (const Drawable& quad : quads)
+    {
+        EXPECT_EQ(quad.mTexture, texture);
+        EXPECT_EQ(quad.mColor, tint);
+    }
+}
+
+TEST_F(DrawManagerPrimitivesTest, ARenderTargetIsCopiedWholeByTheBlitOrItsInverse)
+{
+    RenderTarget2D target;
+    target.mWidth = 40;
+    target.mHeight = 20;
+    DrawManager::DrawRenderTarget(&target, Rectangle(0, 0, 10, 10), false);
+    DrawManager::DrawRenderTarget(&target, Rectangle(0, 0, 10, 10), true);
+    PublishedKinds();
+    ASSERT_EQ(RenderCommands::GetReadCommandCount<RenderCommandBegin>(), 2u);
+    EXPECT_EQ(RenderCommands::GetReadCommand<RenderCommandBegin>(0)->mEffect, static_cast<uint8_t>(ShaderEffectType::Blit2D));
+    EXPECT_EQ(RenderCommands::GetReadCommand<RenderCommandBegin>(1)->mEffect,
+              static_cast<uint8_t>(ShaderEffectType::Blit2DInv));
+    EXPECT_EQ(RenderCommands::GetReadCommand<RenderCommandBegin>(1)->mRendererFlag, 1);
+    EXPECT_EQ(RenderCommands::GetReadCommand<RenderCommandDraw2D>(1)->mDestination, Rectangle(0, 0, 40, 20));
+}
+
 class DrawManagerStringTest : public DrawManagerPrimitivesTest
 {
 protected:
