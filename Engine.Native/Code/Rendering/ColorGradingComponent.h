@@ -44,7 +44,6 @@ public:
     static void LoadNeutralLut();
     // While ColorGradingScreenshot is on, the neutral table at its own pixel size at (0, 0).
     static void DrawNeutralLut();
-    static TextureHandle GetNeutralLut() { return sNeutralLut; }
 
     Texture3D* mPreviousLut = nullptr;
     Texture3D* mCurrentLut = nullptr;

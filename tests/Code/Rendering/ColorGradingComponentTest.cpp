@@ -6,10 +6,16 @@
 #include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/ShaderEffectType.h"
 #include "Code/World/World.h"
+#include "Code/Helpers/Resolution.h"
+#include "Code/Helpers/Vector4.h"
+#include "Code/Rendering/Drawable.h"
 #include "Code/Rendering/ForgeRenderer.h"
+#include "Code/Rendering/RenderCommandRecords.h"
+#include "Code/Rendering/RenderCommands.h"
 #include "Platform/Os/Memory.h"
 #include "SceneScreenFixture.h"
 #include "Support/AssertRecorder.h"
+#include "Support/SmallRenderRing.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +179,28 @@ TEST_F(ColorGradingComponentTest, AMissingTableIsReportedAndThePreviousOneFadesO
     mGrading.Reset();
     EXPECT_FALSE(mGrading.IsActive());
     EXPECT_TRUE(mGrading.mLutName.empty());
+}
+
+TEST_F(ColorGradingComponentTest, TheScreenshotModeShowsTheNeutralTableAtItsOwnPixelSize)
+{
+    RenderCommands::CreateSyncObjects();
+    RenderCommands::Initialize(test::SmallRingCapacities());
+    DrawManager::EndFrameRecording();
+    const Vector2 scale = Resolution::sScale;
+    Resolution::sScale = Vector2(0.5f, 0.5f);
+    ColorGradingComponent::DrawNeutralLut();
+    ConfigOptions::ColorGradingScreenshot = true;
+    ColorGradingComponent::DrawNeutralLut();
+    Resolution::sScale = scale;
+    DrawManager::EndFrameRecording();
+    RenderCommands::FinishWrite();
+    ASSERT_EQ(RenderCommands::GetReadCommandCount<RenderCommandDraw>(), 1u);
+    const Drawable* table =
+        RenderCommands::GetReadDrawable(RenderCommands::GetReadCommand<RenderCommandDraw>(0)->mDrawableIndex);
+    EXPECT_EQ(table->mPosition, (Vector4{0.0f, 0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(table->mScale, Vector2(2.0f, 2.0f));
+    EXPECT_EQ(table->mNoParallax, 1);
+    RenderCommands::Exit();
 }
 
 class ColorGradingScreenTest : public test::SceneScreenFixture
