@@ -49,6 +49,7 @@ class RenderTargetManager;
 enum class BlendMode : int32_t;
 struct Matrix4;
 struct RenderCommandCapacities;
+struct RenderCommandDraw;
 struct RenderCommandDraw3D;
 struct RenderCommandDrawString;
 struct TextDrawable;
@@ -123,8 +124,9 @@ public:
     // are quads of RenderMeshType Vertical from the start point, as long as the line and
     // `thickness` high, turned about half their thickness by the negative screen angle (AngleTo).
     //
-    // A filled rectangle without parallax.
-    static void DrawRectangle(const RectangleF& rect, Color colour);
+    // A filled rectangle without parallax. This, DrawTexturedQuad and DrawLine return their Draw
+    // command (null when nothing was recorded).
+    static RenderCommandDraw* DrawRectangle(const RectangleF& rect, Color colour);
     // A texture at `position` (x, y, z, w), uniformly scaled, without parallax.
     static void DrawTextureAt(TextureHandle texture, const Vector4& position, Color colour, float scale,
                               float rotation, Vector2 origin, uint8_t flip, uint8_t meshType, float vertexScalar);
@@ -132,13 +134,14 @@ public:
     static void DrawTexturedQuadNoParallax(TextureHandle texture, const RectangleF& destination, Color colour,
                                            float rotation, Vector2 origin, uint8_t flip, uint8_t meshType,
                                            float vertexScalar);
-    static void DrawTexturedQuad(TextureHandle texture, const RectangleF& destination, Color colour, float rotation,
-                                 float parallax, Vector2 origin, uint8_t flip, uint8_t meshType, float vertexScalar);
+    static RenderCommandDraw* DrawTexturedQuad(TextureHandle texture, const RectangleF& destination, Color colour,
+                                               float rotation, float parallax, Vector2 origin, uint8_t flip,
+                                               uint8_t meshType, float vertexScalar);
     // A triangle fan over `points` (copied into a DrawableExt), turned about the first point.
     static void DrawPolygon(TextureHandle texture, const std::vector<Vector2>& points, Color colour, float rotation,
                             float parallax, bool noParallax);
-    static void DrawLine(Vector2 start, Vector2 end, float thickness, Color colour, bool noParallax, float parallax,
-                         float verticalOffset);
+    static RenderCommandDraw* DrawLine(Vector2 start, Vector2 end, float thickness, Color colour, bool noParallax,
+                                       float parallax, float verticalOffset);
     // A line of `length` from `start` at the screen angle `angle`, parallax 1.
     static void DrawRotatedLine(Vector2 start, float angle, float length, float thickness, Color colour,
                                 bool noParallax);

@@ -10,6 +10,7 @@
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/Drawable.h"
 #include "Code/Rendering/ForgeTexture.h"
+#include "Code/Rendering/RenderCommandRecords.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/RenderTargetManager.h"
 #include "Code/Rendering/ShaderEffectType.h"
@@ -74,10 +75,9 @@ Drawable& NewDrawable(uint32_t& index)
 
 // Appends the Draw command of a filled-in primitive; the primitive's own request already told
 // the recorder what it draws.
-void SubmitPrimitive(uint32_t index)
+RenderCommandDraw* SubmitPrimitive(uint32_t index)
 {
-    if (DrawManager::IsValidDrawableIndex(index))
-        RenderCommands::AddDraw(index);
+    return DrawManager::IsValidDrawableIndex(index) ? RenderCommands::AddDraw(index) : nullptr;
 }
 
 void RecordLine(Vector2 start, Vector2 end, float thickness, Color colour, bool noParallax, float parallax,
@@ -99,11 +99,11 @@ void RecordLine(Vector2 start, Vector2 end, float thickness, Color colour, bool 
 }
 
 // One line quad from `start`, `length` long at the screen angle `angle`.
-void SubmitLineQuad(Vector2 start, float angle, float length, float thickness, Color colour, bool noParallax,
-                    float parallax, float verticalOffset)
+RenderCommandDraw* SubmitLineQuad(Vector2 start, float angle, float length, float thickness, Color colour,
+                                  bool noParallax, float parallax, float verticalOffset)
 {
     if (!PrimitivesHaveFrameRing())
-        return;
+        return nullptr;
     uint32_t index = 0;
     Drawable& drawable = NewDrawable(index);
     drawable.mTexture = DrawManager::GetWhiteTextureHandle();
@@ -114,7 +114,7 @@ void SubmitLineQuad(Vector2 start, float angle, float length, float thickness, C
     drawable.mNoParallax = noParallax ? 1 : 0;
     drawable.mParallax = parallax;
     drawable.mColor = colour;
-    SubmitPrimitive(index);
+    return SubmitPrimitive(index);
 }
 
 // A line between two points as the shapes draw it, without a request of its own.
@@ -207,7 +207,7 @@ void FillModelSpriteParams(RenderParams& params, const Drawable& drawable, Vecto
 
 }  // namespace
 
-void DrawManager::DrawRectangle(const RectangleF& rect, Color colour)
+RenderCommandDraw* DrawManager::DrawRectangle(const RectangleF& rect, Color colour)
 {
     if (sRecorder)
     {
@@ -219,14 +219,14 @@ void DrawManager::DrawRectangle(const RectangleF& rect, Color colour)
         Record(request);
     }
     if (!PrimitivesHaveFrameRing())
-        return;
+        return nullptr;
     uint32_t index = 0;
     Drawable& drawable = NewDrawable(index);
     drawable.mTexture = GetWhiteTextureHandle();
     drawable.mDestRect = rect;
     drawable.mColor = colour;
     drawable.mNoParallax = 1;
-    SubmitPrimitive(index);
+    return SubmitPrimitive(index);
 }
 
 void DrawManager::DrawTextureAt(TextureHandle texture, const Vector4& position, Color colour, float scale,
@@ -257,18 +257,28 @@ void DrawManager::DrawTexturedQuadNoParallax(TextureHandle texture, const Rectan
     SubmitDrawable(index);
 }
 
-void DrawManager::DrawTexturedQuad(TextureHandle texture, const RectangleF& destination, Color colour, float rotation,
-                                   float parallax, Vector2 origin, uint8_t flip, uint8_t meshType, float vertexScalar)
+RenderCommandDraw* DrawManager::DrawTexturedQuad(TextureHandle texture, const RectangleF& destination, Color colour,
+                                                 float rotation, float parallax, Vector2 origin, uint8_t flip,
+                                                 uint8_t meshType, float vertexScalar)
 {
     if (!PrimitivesHaveFrameRing())
-        return;
+        return nullptr;
     uint32_t index = 0;
     Drawable& drawable = NewDrawable(index);
     FillTexturedQuad(drawable, texture, colour, rotation, origin, flip, meshType, vertexScalar);
     drawable.mDestRect = destination;
     drawable.mNoParallax = 0;
     drawable.mParallax = parallax;
-    SubmitDrawable(index);
+    RenderCommandDraw* command = SubmitPrimitive(index);
+    if (command && sRecorder)
+    {
+        DrawRequest request;
+        request.mKind = DrawRequest::Kind::Drawable;
+        request.mDrawableIndex = index;
+        request.mDepth = drawable.mDepth;
+        Record(request);
+    }
+    return command;
 }
 
 void DrawManager::DrawPolygon(TextureHandle texture, const std::vector<Vector2>& points, Color colour, float rotation,
@@ -295,11 +305,11 @@ void DrawManager::DrawPolygon(TextureHandle texture, const std::vector<Vector2>&
     SubmitDrawable(index);
 }
 
-void DrawManager::DrawLine(Vector2 start, Vector2 end, float thickness, Color colour, bool noParallax,
-                           float parallax, float verticalOffset)
+RenderCommandDraw* DrawManager::DrawLine(Vector2 start, Vector2 end, float thickness, Color colour, bool noParallax,
+                                         float parallax, float verticalOffset)
 {
     RecordLine(start, end, thickness, colour, noParallax, parallax, verticalOffset);
-    SubmitLineQuad(start, AngleTo(start, end), Vector2Length(end - start), thickness, colour, noParallax, parallax,
+    return SubmitLineQuad(start, AngleTo(start, end), Vector2Length(end - start), thickness, colour, noParallax, parallax,
                    verticalOffset);
 }
 

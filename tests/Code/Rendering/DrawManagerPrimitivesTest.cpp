@@ -223,6 +223,21 @@ TEST_F(DrawManagerPrimitivesTest, TexturedQuadsAndPolygonsSetTheirFieldsAndParal
     }
 }
 
+TEST_F(DrawManagerPrimitivesTest, RectanglesLinesAndTexturedQuadsReturnTheirDrawCommand)
+{
+    const RenderCommandDraw* rectangle = DrawManager::DrawRectangle(RectangleF(1, 2, 3, 4), Color(0xFFFFFFFFu));
+    const RenderCommandDraw* line = DrawManager::DrawLine({0, 0}, {3, 4}, 1.0f, Color(0xFFFFFFFFu), true, 1.0f, 0.0f);
+    const RenderCommandDraw* quad = DrawManager::DrawTexturedQuad(TextureHandle(), RectangleF(1, 2, 3, 4),
+                                                                 Color(0xFFFFFFFFu), 0.0f, 1.0f, {}, 0, 1, 1.0f);
+    ASSERT_NE(rectangle, nullptr);
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(quad, nullptr);
+    EXPECT_EQ(DrawManager::GetDrawable(rectangle->mDrawableIndex)->mDestRect, RectangleF(1, 2, 3, 4));
+    EXPECT_EQ(DrawManager::GetDrawable(line->mDrawableIndex)->mDestRect.width, 5.0f);
+    EXPECT_EQ(mRequests.back().mKind, DrawRequest::Kind::Drawable);
+    EXPECT_EQ(mRequests.back().mDrawableIndex, quad->mDrawableIndex);
+}
+
 TEST_F(DrawManagerPrimitivesTest, ARenderTargetIsCopiedWholeByTheBlitOrItsInverse)
 {
     RenderTarget2D target;
