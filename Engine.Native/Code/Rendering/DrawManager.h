@@ -154,7 +154,8 @@ public:
     // the x and y factors about `centre`.
     static void DrawEllipse(Vector2 centre, float radius, float xFactor, float yFactor, float segments, Color colour,
                             bool noParallax);
-    // The two radii and `segments` chords over the shorter sweep between the two angles.
+    // The two radii and `segments` chords over the shorter sweep between the two angles, whichever
+    // way it runs.
     static void DrawArc(Vector2 centre, float radius, float startAngle, float endAngle, float segments, Color colour,
                         bool noParallax);
 

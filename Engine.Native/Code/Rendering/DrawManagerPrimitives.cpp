@@ -405,7 +405,10 @@ void DrawManager::DrawArc(Vector2 centre, float radius, float startAngle, float 
 {
     DrawLine(centre, PointAtAngle(centre, startAngle, radius), kShapeLineThickness, colour, noParallax, 1.0f, 0.0f);
     DrawLine(centre, PointAtAngle(centre, endAngle, radius), kShapeLineThickness, colour, noParallax, 1.0f, 0.0f);
-    const float step = AngleDifference(startAngle, endAngle) / segments;
+    // The chords run from the start angle to the end angle the short way, which is downwards when
+    // the end lies less than half a turn below the start.
+    const float sweep = AngleDifference(startAngle, endAngle);
+    const float step = (WrapAngle(endAngle - startAngle) > kPi ? -sweep : sweep) / segments;
     float angle = startAngle;
     for (float drawn = 0.0f; drawn < segments; drawn += 1.0f, angle += step)
         DrawLine(PointAtAngle(centre, angle, radius), PointAtAngle(centre, angle + step, radius), kShapeLineThickness,

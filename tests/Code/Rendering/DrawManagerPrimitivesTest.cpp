@@ -156,22 +156,27 @@ TEST_F(DrawManagerPrimitivesTest, ArrowHeadsAreAtLeastTenLongAndStartAThirdAlong
 TEST_F(DrawManagerPrimitivesTest, AnArcSweepsTheShorterWayBetweenItsAngles)
 {
     const Vector2 centre(0.0f, 0.0f);
-    const float start = 350.0f * kPi / 180.0f;
-    const float end = 10.0f * kPi / 180.0f;
-    DrawManager::DrawArc(centre, 100.0f, start, end, 4.0f, Color(0xFFFFFFFFu), false);
-    const std::vector<DrawRequest> lines = LineRequests();
-    ASSERT_EQ(lines.size(), 6u);
-    // The radii, then four chords of 5 degrees from 350 through 0 to 10 degrees.
-    EXPECT_EQ(lines[0].mStart, centre);
-    const Vector2 first = PointAtAngle(centre, start, 100.0f);
-    const Vector2 last = PointAtAngle(centre, end, 100.0f);
-    EXPECT_NEAR(lines[2].mStart.x, first.x, 1e-3f);
-    EXPECT_NEAR(lines[2].mStart.y, first.y, 1e-3f);
-    EXPECT_NEAR(lines[5].mEnd.x, last.x, 1e-3f);
-    EXPECT_NEAR(lines[5].mEnd.y, last.y, 1e-3f);
-    for (size_t chord = 2; chord < lines.size(); ++chord)
-        EXPECT_NEAR(Vector2Length(lines[chord].mEnd - lines[chord].mStart), 2.0f * 100.0f * std::sin(2.5f * kPi / 180.0f),
-                    1e-3f);
+    // Both ways round: 350 through 0 to 10 degrees, and 10 back through 0 to 350.
+    for (const auto& [startDegrees, endDegrees] : {std::pair{350.0f, 10.0f}, std::pair{10.0f, 350.0f}})
+    {
+        mRequests.clear();
+        const float start = startDegrees * kPi / 180.0f;
+        const float end = endDegrees * kPi / 180.0f;
+        DrawManager::DrawArc(centre, 100.0f, start, end, 4.0f, Color(0xFFFFFFFFu), false);
+        const std::vector<DrawRequest> lines = LineRequests();
+        ASSERT_EQ(lines.size(), 6u);
+        // The radii, then four chords of 5 degrees.
+        EXPECT_EQ(lines[0].mStart, centre);
+        const Vector2 first = PointAtAngle(centre, start, 100.0f);
+        const Vector2 last = PointAtAngle(centre, end, 100.0f);
+        EXPECT_NEAR(lines[2].mStart.x, first.x, 1e-3f) << startDegrees;
+        EXPECT_NEAR(lines[2].mStart.y, first.y, 1e-3f) << startDegrees;
+        EXPECT_NEAR(lines[5].mEnd.x, last.x, 1e-3f) << startDegrees;
+        EXPECT_NEAR(lines[5].mEnd.y, last.y, 1e-3f) << startDegrees;
+        for (size_t chord = 2; chord < lines.size(); ++chord)
+            EXPECT_NEAR(Vector2Length(lines[chord].mEnd - lines[chord].mStart),
+                        2.0f * 100.0f * std::sin(2.5f * kPi / 180.0f), 1e-3f);
+    }
 }
 
 TEST_F(DrawManagerPrimitivesTest, AScissoredBlitSetsItsScissorAroundItsBatchAndPutsThePreviousBack)
