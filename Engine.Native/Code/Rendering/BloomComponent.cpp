@@ -104,7 +104,8 @@ void BloomComponent::SetSettings(const BloomSettings& settings)
 
 void BloomComponent::StartTransition(const BloomSettings& settings, float duration, bool useWorldTime)
 {
-    if (duration == 0.0f)
+    // A transition with a negative duration could never finish: it applies at once like one of 0.
+    if (!(duration > 0.0f))
     {
         mCurrent = settings;
         return;

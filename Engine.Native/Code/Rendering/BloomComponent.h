@@ -55,8 +55,8 @@ public:
     bool IsActive() const;
     // The current values at once; a running transition goes on.
     void SetSettings(const BloomSettings& settings);
-    // Moves from the values reached to `settings` over `duration` seconds (at once for 0), timed
-    // by the world's clock or the screen manager's.
+    // Moves from the values reached to `settings` over `duration` seconds (at once for 0 or less),
+    // timed by the world's clock or the screen manager's.
     void StartTransition(const BloomSettings& settings, float duration, bool useWorldTime);
     // The running transition's target, else the current values.
     BloomSettings GetTargetSettings() const;

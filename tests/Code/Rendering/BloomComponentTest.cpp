@@ -128,6 +128,9 @@ TEST_F(BloomComponentTest, ADurationOfZeroAppliesAtOnceAndARunningTransitionStil
     EXPECT_EQ(mBloom.GetCurrentValues().mName, HashGuid("Haze"));
     At(3.0f);
     EXPECT_EQ(mBloom.GetCurrentValues().mName, HashGuid("Glow"));
+    // A negative duration could never run out.
+    mBloom.StartTransition(BloomSettings::Get("Haze"), -1.0f, true);
+    EXPECT_EQ(mBloom.GetCurrentValues().mName, HashGuid("Haze"));
 }
 
 TEST_F(BloomComponentTest, TransitionsWaitWhileTheOptionIsOff)
