@@ -87,6 +87,9 @@ public:
 
     // Full updates since the process started; input stamps its binding edits with it.
     static uint32_t GetUpdateCount();
+    // Seconds of the steps of every update so far: the time of what runs apart from the world's
+    // clock (the post effects' transitions in real time).
+    static double GetRunningTime();
 
     // Reloads the definitions of the screens on the stack.
     void HotLoadScreens();
