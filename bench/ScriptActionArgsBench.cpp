@@ -5,18 +5,14 @@
 // directly, with the table as its argument). All three read one table of a state opened as the
 // engine opens it.
 #include "Code/Helpers/HashGuid.h"
-#include "Code/Platform/ResourceDirectories.h"
 #include "Code/Script/CachedScriptActionArgs.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/World/World.h"
-#include "Platform/Os/FileSystem.h"
+#include "Support/ScriptBenchHost.h"
 
 #include <benchmark/benchmark.h>
 #include <lua.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,39 +25,19 @@ constexpr const char* kArgsBenchTable = "return { Ids = { 1000001, 1000002, 1000
                                         "DestinationId = 1000004, MinDuration = 1, MaxDuration = 2, "
                                         "Color = { 1, 0.5, 0, 1 }, Speed = 2.5, Count = 3, On = true, Label = 'Gate' }";
 
-class ArgsBenchHost
+class ArgsBenchHost : public bench::ScriptBenchHost
 {
 public:
     ArgsBenchHost()
     {
-        char folderTemplate[] = "/tmp/orvane-bench-XXXXXX";
-        mFolder = mkdtemp(folderTemplate);
-        std::ofstream(mFolder + "/Main.lua") << "";
-        std::ofstream(mFolder + "/RoomLogic.lua") << "function update() end\n"
-                                                     "function dispatch( handler, args ) return handler( args ) end\n";
-        FileSystem::SetResourceDirectory(kResourceScripts, mFolder);
-        World::Init();
-        ScriptManager::Reset();
         const LuaInterface& lua = ScriptManager::LuaInterface;
         lua.Push(lua.CompileString(kArgsBenchTable, "Bench"));
         lua.PCall(0, 1);
         mTable = LuaTable(lua.GetState());
     }
-    ~ArgsBenchHost()
-    {
-        mTable = LuaTable();
-        ScriptManager::ClearState();
-        ScriptManager::LuaInterface.Close();
-        World::Exit();
-        std::filesystem::remove_all(mFolder);
-    }
-
-    lua_State* State() const { return ScriptManager::LuaInterface.GetState(); }
+    ~ArgsBenchHost() { mTable = LuaTable(); }
 
     LuaTable mTable;
-
-private:
-    std::string mFolder;
 };
 
 void BM_ArgsRead(benchmark::State& state)

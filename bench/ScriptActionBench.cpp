@@ -5,19 +5,15 @@
 // - no result: AdjustSimulationSpeed, whose body reads "MinFraction", "MaxFraction", "Fraction",
 //   "LerpTime" and "Duration" and hands them to the world;
 // - number: GetTime, which reads nothing and answers the seconds since start.
-#include "Code/Platform/ResourceDirectories.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/World/World.h"
 #include "Linux/Code/WindowsService.h"
-#include "Platform/Os/FileSystem.h"
+#include "Support/ScriptBenchHost.h"
 
 #include <benchmark/benchmark.h>
 #include <lauxlib.h>
 #include <lua.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace vel
@@ -29,31 +25,15 @@ constexpr int kCallsPerIteration = 100;
 
 // The host started on a scripts folder of its own, with a world for the speed modifier; all is
 // taken down at the end.
-class ActionBenchHost
+class ActionBenchHost : public bench::ScriptBenchHost
 {
 public:
     ActionBenchHost()
     {
-        char folderTemplate[] = "/tmp/orvane-bench-XXXXXX";
-        mFolder = mkdtemp(folderTemplate);
-        std::ofstream(mFolder + "/Main.lua") << "";
-        std::ofstream(mFolder + "/RoomLogic.lua") << "function update() end\n"
-                                                     "function dispatch( handler, args ) return handler( args ) end\n";
-        FileSystem::SetResourceDirectory(kResourceScripts, mFolder);
-        World::Init();
-        ScriptManager::Reset();
         lua_State* lua = ScriptManager::LuaInterface.GetState();
         lua_register(lua, "RawAdjustSimulationSpeed", &RawAdjustSimulationSpeed);
         lua_register(lua, "RawGetTime", &RawGetTime);
     }
-    ~ActionBenchHost()
-    {
-        ScriptManager::ClearState();
-        ScriptManager::LuaInterface.Close();
-        World::Exit();
-        std::filesystem::remove_all(mFolder);
-    }
-
     // The loop, compiled once: `call` is the body of `for i = 1, kCallsPerIteration`.
     int Compile(const std::string& call) const
     {
@@ -99,8 +79,6 @@ private:
         lua_pushnumber(lua, static_cast<double>(GetSecondsSinceStart()));
         return 1;
     }
-
-    std::string mFolder;
 };
 
 void RunCalls(benchmark::State& state, const char* call)

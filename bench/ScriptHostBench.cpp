@@ -4,18 +4,14 @@
 //   are not yet due, beside calling that "update" with the two world times;
 // - a hook: ScriptManager::CallFunction of a one-argument global, beside calling it with the text.
 // Both sides run in a state opened as the engine opens it, with the same scripts.
-#include "Code/Platform/ResourceDirectories.h"
 #include "Code/Script/ScriptAction.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/World/World.h"
-#include "Platform/Os/FileSystem.h"
+#include "Support/ScriptBenchHost.h"
 
 #include <benchmark/benchmark.h>
 #include <lua.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace vel
@@ -30,29 +26,10 @@ constexpr int kWaitingDelayedActions = 100;
 
 // The host started on a scripts folder of its own, with a world for the clocks; all is taken down
 // at the end.
-class BenchScriptHost
+class BenchScriptHost : public bench::ScriptBenchHost
 {
 public:
-    BenchScriptHost()
-    {
-        char folderTemplate[] = "/tmp/orvane-bench-XXXXXX";
-        mFolder = mkdtemp(folderTemplate);
-        std::ofstream(mFolder + "/Main.lua") << "";
-        std::ofstream(mFolder + "/RoomLogic.lua") << kBenchRoomLogic;
-        FileSystem::SetResourceDirectory(kResourceScripts, mFolder);
-        World::Init();
-        ScriptManager::Reset();
-    }
-    ~BenchScriptHost()
-    {
-        ScriptManager::ClearState();
-        ScriptManager::LuaInterface.Close();
-        World::Exit();
-        std::filesystem::remove_all(mFolder);
-    }
-
-private:
-    std::string mFolder;
+    BenchScriptHost() : ScriptBenchHost(kBenchRoomLogic) {}
 };
 
 void BM_HostUpdate(benchmark::State& state)

@@ -3,20 +3,16 @@
 // "global_triggerArgs" and handed to "dispatch"), beside building the same table and calling
 // "dispatch" for each handler through the plain Lua C API, the floor any host stands on. Both
 // sides run in the state the engine opens, with the same scripts and handlers.
-#include "Code/Platform/ResourceDirectories.h"
 #include "Code/Script/Script.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Units/Unit.h"
 #include "Code/World/World.h"
-#include "Platform/Os/FileSystem.h"
+#include "Support/ScriptBenchHost.h"
 
 #include <benchmark/benchmark.h>
 #include <lauxlib.h>
 #include <lua.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,18 +27,11 @@ constexpr const char* kTriggerBenchRoomLogic = "function update( worldTime, unmo
 
 // The host started on a scripts folder of its own, with a used thing and its user, each with a
 // script table, and `handlers` handlers of OnUsed; all is taken down at the end.
-class TriggerBenchHost
+class TriggerBenchHost : public bench::ScriptBenchHost
 {
 public:
-    explicit TriggerBenchHost(int handlers)
+    explicit TriggerBenchHost(int handlers) : ScriptBenchHost(kTriggerBenchRoomLogic)
     {
-        char folderTemplate[] = "/tmp/orvane-trigger-bench-XXXXXX";
-        mFolder = mkdtemp(folderTemplate);
-        std::ofstream(mFolder + "/Main.lua") << "";
-        std::ofstream(mFolder + "/RoomLogic.lua") << kTriggerBenchRoomLogic;
-        FileSystem::SetResourceDirectory(kResourceScripts, mFolder);
-        World::Init();
-        ScriptManager::Reset();
         for (int i = 0; i < handlers; ++i)
             ScriptManager::LuaInterface.RunString("OnUsed{ 'Door', handler }", "Bench");
         mDoor.mId = 7;
@@ -55,17 +44,10 @@ public:
     {
         mDoor.mScriptTable.Release();
         mHero.mScriptTable.Release();
-        ScriptManager::ClearState();
-        ScriptManager::LuaInterface.Close();
-        World::Exit();
-        std::filesystem::remove_all(mFolder);
     }
 
     Thing mDoor;
     Unit mHero;
-
-private:
-    std::string mFolder;
 };
 
 void BM_RaiseOnUsed(benchmark::State& state)
