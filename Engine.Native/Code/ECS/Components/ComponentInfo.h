@@ -48,7 +48,7 @@ struct ComponentInfo
     void AppendCarried(int32_t index, const ComponentInfo& original, int32_t originalIndex);
     // A chunk's row removal and the halves of moving a row to another chunk, addressed by row
     // alone: the chunk has made sure that `index` is within the capacity and `originalIndex` <=
-    // `originalLast`, the last row `original` holds. AppendTaken puts the original value at
+    // `originalLast`, the last row `original` holds. AppendTaken puts the value of row `originalIndex` at
     // `index` as AppendCarried would, then fills its place with the last value as SwapRemove
     // would; TakeRow is that SwapRemove (for a row removed, or a type the other chunk lacks).
     // Either leaves its arrays holding rows up to the given ones.
