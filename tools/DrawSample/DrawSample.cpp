@@ -29,6 +29,7 @@
 // Reports print as "ASSERT <message>". Bad arguments exit with status 2; a renderer that does not
 // start, a font that does not read or a picture that cannot be written, with status 1.
 #include "../Common/HeadlessToolRenderer.h"
+#include "../Common/SpriteFontFile.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/HashGuid.h"
@@ -175,30 +176,6 @@ bool ParseOptions(int argc, char** argv, Options& options)
             return false;
     }
     return true;
-}
-
-std::vector<uint8_t> ReadFile(const char* path)
-{
-    FileStream file;
-    std::vector<uint8_t> bytes;
-    if (file.OpenPath(path, kFileRead | kFileBinary))
-    {
-        bytes.resize(static_cast<size_t>(file.GetSize()));
-        bytes.resize(file.Read(bytes.data(), bytes.size()));
-    }
-    return bytes;
-}
-
-SpriteFont* ReadFont(const char* path)
-{
-    const std::vector<uint8_t> bytes = ReadFile(path);
-    MemoryStream stream;
-    stream.Open(bytes.data(), bytes.size());
-    const std::string name = std::filesystem::path(path).stem().string();
-    int32_t version = 0;
-    if (!ReadContentFileHeader(stream, name.c_str(), version))
-        return nullptr;
-    return ReadSpriteFontContent(stream, name.c_str(), version);
 }
 
 // The real renderer on a hidden window, the texture handles and the draw manager with a small
@@ -452,7 +429,7 @@ int Run(const Options& options)
     if (options.mEffects)
         PrintEffects();
     SpriteFont* font = nullptr;
-    if (options.mFont && !(font = ReadFont(options.mFont)))
+    if (options.mFont && !(font = ReadSpriteFontFile(options.mFont)))
     {
         fprintf(stderr, "cannot read the font %s\n", options.mFont);
         return 1;

@@ -18,6 +18,7 @@
 // prints its reports and exits with status 1; bad arguments exit with status 2.
 #include "../../tests/Code/Rendering/SpriteFontWriter.h"
 #include "../Common/HeadlessToolRenderer.h"
+#include "../Common/SpriteFontFile.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/Matrix4.h"
@@ -68,18 +69,6 @@ int Usage()
                     "       SpriteFontTool measure FILE TEXT...\n"
                     "       SpriteFontTool draw FILE TEXT OUT.png\n");
     return 2;
-}
-
-std::vector<uint8_t> ReadFile(const char* path)
-{
-    FileStream file;
-    std::vector<uint8_t> bytes;
-    if (file.OpenPath(path, kFileRead | kFileBinary))
-    {
-        bytes.resize(static_cast<size_t>(file.GetSize()));
-        bytes.resize(file.Read(bytes.data(), bytes.size()));
-    }
-    return bytes;
 }
 
 int Write(int argc, char** argv)
@@ -134,18 +123,6 @@ private:
     HeadlessToolRenderer mRenderer;
 };
 
-SpriteFont* ReadFont(const char* path)
-{
-    const std::vector<uint8_t> bytes = ReadFile(path);
-    MemoryStream stream;
-    stream.Open(bytes.data(), bytes.size());
-    const std::string name = std::filesystem::path(path).stem().string();
-    int32_t version = 0;
-    if (!ReadContentFileHeader(stream, name.c_str(), version))
-        return nullptr;
-    return ReadSpriteFontContent(stream, name.c_str(), version);
-}
-
 int Measure(int argc, char** argv)
 {
     if (argc < 4)
@@ -156,7 +133,7 @@ int Measure(int argc, char** argv)
         fprintf(stderr, "the headless renderer did not start\n");
         return 1;
     }
-    SpriteFont* font = ReadFont(argv[2]);
+    SpriteFont* font = ReadSpriteFontFile(argv[2]);
     if (!font)
         return 1;
     for (int i = 3; i < argc; ++i)
@@ -216,7 +193,7 @@ int Draw(int argc, char** argv)
         fprintf(stderr, "the headless renderer did not start\n");
         return 1;
     }
-    SpriteFont* font = ReadFont(argv[2]);
+    SpriteFont* font = ReadSpriteFontFile(argv[2]);
     if (!font)
         return 1;
     DrawTextFrame(*font, argv[3]);
