@@ -12,34 +12,6 @@
 
 namespace vel
 {
-namespace
-{
-
-bool ReadManifestInt32(IStream& stream, int32_t& value)
-{
-    uint8_t bytes[4] = {};
-    if (stream.Read(bytes, 4) != 4)
-        return false;
-    value = static_cast<int32_t>((uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) |
-                                 bytes[3]);
-    return true;
-}
-
-size_t ReadManifestBytes(IStream& stream, uint8_t* buffer, size_t size)
-{
-    size_t done = 0;
-    while (done < size)
-    {
-        const size_t got = stream.Read(buffer + done, size - done);
-        if (got == 0)
-            break;
-        done += got;
-    }
-    return done;
-}
-
-}  // namespace
-
 ReadStatus GameAssetManager::OpenManifestFile(HashGuid name)
 {
     std::lock_guard<std::recursive_mutex> lock(mPackageMutex);
@@ -58,7 +30,7 @@ ReadStatus GameAssetManager::OpenManifestFile(HashGuid name)
             return ReadStatus::Error;
         std::vector<ManifestChunk>& chunks = mManifests[current];
         int32_t header = 0;
-        if (!ReadManifestInt32(file, header))
+        if (!ReadContentInt32BigEndian(file, header))
             header = 0;
         const uint32_t word = static_cast<uint32_t>(header);
         if ((word & (PackageConstants::Lz4Bit | PackageConstants::LzfBit)) != 0)
@@ -76,7 +48,7 @@ ReadStatus GameAssetManager::OpenManifestFile(HashGuid name)
         ReadStatus status = ReadStatus::NextChunk;
         while (status == ReadStatus::NextChunk)
         {
-            const size_t length = ReadManifestBytes(file, mBuffer.get(), chunkSize);
+            const size_t length = ReadStreamFully(file, mBuffer.get(), chunkSize);
             chunkSize = PackageConstants::ChunkSize;
             MemoryStream stream;
             stream.Open(static_cast<const void*>(mBuffer.get()), length);
@@ -125,7 +97,7 @@ ReadStatus GameAssetManager::ReadManifestRecord(IStream& stream, NameQueue& queu
 ReadStatus GameAssetManager::ReadManifestAtlas(IStream& stream, ManifestChunk& chunk)
 {
     int32_t size = 0;
-    if (!ReadManifestInt32(stream, size) || size < 0 || size > stream.GetSize() - stream.Tell())
+    if (!ReadContentInt32BigEndian(stream, size) || size < 0 || size > stream.GetSize() - stream.Tell())
     {
         VEL_LOG(kLogError, "Error reading atlas, size (%d) < 0 or past its chunk", size);
         return ReadStatus::Error;
@@ -161,13 +133,13 @@ ReadStatus GameAssetManager::ReadManifestAtlas(IStream& stream, ManifestChunk& c
 ReadStatus GameAssetManager::ReadManifestBinkAtlas(IStream& stream, ManifestChunk& chunk)
 {
     int32_t size = 0;
-    if (!ReadManifestInt32(stream, size) || size < 0)
+    if (!ReadContentInt32BigEndian(stream, size) || size < 0)
     {
         VEL_LOG(kLogError, "Error reading bink atlas, size (%d) < 0 ", size);
         return ReadStatus::Error;
     }
     int32_t version = 0;
-    if (!ReadManifestInt32(stream, version) || version < 1)
+    if (!ReadContentInt32BigEndian(stream, version) || version < 1)
     {
         VEL_LOG(kLogError, "Error incorrect bink atlas version %d, only support for %u or greater ", version, 1u);
         return ReadStatus::Error;
@@ -175,11 +147,12 @@ ReadStatus GameAssetManager::ReadManifestBinkAtlas(IStream& stream, ManifestChun
     const std::string text = ReadPackageRecordName(stream);
     int32_t width = 0;
     int32_t height = 0;
-    if (text.empty() || !ReadManifestInt32(stream, width) || !ReadManifestInt32(stream, height))
+    if (text.empty() || !ReadContentInt32BigEndian(stream, width) || !ReadContentInt32BigEndian(stream, height))
         return ReadStatus::Error;
     int32_t untrimmedWidth = width;
     int32_t untrimmedHeight = height;
-    if (version >= 2 && (!ReadManifestInt32(stream, untrimmedWidth) || !ReadManifestInt32(stream, untrimmedHeight)))
+    if (version >= 2 &&
+        (!ReadContentInt32BigEndian(stream, untrimmedWidth) || !ReadContentInt32BigEndian(stream, untrimmedHeight)))
         return ReadStatus::Error;
     const HashGuid name = HashGuid::InternString(text);
     TextureAtlasEntry entry(Rectangle(0, 0, width, height),

@@ -87,23 +87,9 @@ namespace
 
 uint32_t ReadPackageHeaderWord(IStream& stream, bool& ok)
 {
-    uint8_t bytes[4] = {};
-    ok = stream.Read(bytes, 4) == 4;
-    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | bytes[3];
-}
-
-// Reads up to `size` bytes, however many read calls the stream needs.
-size_t ReadPackageBytes(IStream& stream, uint8_t* buffer, size_t size)
-{
-    size_t done = 0;
-    while (done < size)
-    {
-        const size_t got = stream.Read(buffer + done, size - done);
-        if (got == 0)
-            break;
-        done += got;
-    }
-    return done;
+    int32_t value = 0;
+    ok = ReadContentInt32BigEndian(stream, value);
+    return static_cast<uint32_t>(value);
 }
 
 double PackageSecondsSince(std::chrono::steady_clock::time_point start)
@@ -227,7 +213,7 @@ bool GameAssetManager::ReadPackageFile(const std::string& path, HashGuid name, N
                         compressedLength, PackageConstants::ChunkSize - 1);
                 return false;
             }
-            if (ReadPackageBytes(file, mCompressedBuffer.get(), static_cast<size_t>(compressedLength)) !=
+            if (ReadStreamFully(file, mCompressedBuffer.get(), static_cast<size_t>(compressedLength)) !=
                 static_cast<size_t>(compressedLength))
             {
                 VEL_LOG(kLogError, "Error reading %s: compressed chunk cut short", path.c_str());
@@ -250,7 +236,7 @@ bool GameAssetManager::ReadPackageFile(const std::string& path, HashGuid name, N
             }
         }
         else
-            length = ReadPackageBytes(file, mBuffer.get(), rawChunk);
+            length = ReadStreamFully(file, mBuffer.get(), rawChunk);
         rawChunk = PackageConstants::ChunkSize;
 
         MemoryStream chunk;

@@ -19,20 +19,10 @@ namespace vel
 namespace
 {
 
-bool ReadRecordInt32(IStream& stream, int32_t& value)
-{
-    uint8_t bytes[4] = {};
-    if (stream.Read(bytes, 4) != 4)
-        return false;
-    value = static_cast<int32_t>((uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) |
-                                 bytes[3]);
-    return true;
-}
-
 bool ReadRecordFloat(IStream& stream, float& value)
 {
     int32_t bits = 0;
-    if (!ReadRecordInt32(stream, bits))
+    if (!ReadContentInt32BigEndian(stream, bits))
         return false;
     std::memcpy(&value, &bits, sizeof(value));
     return true;
@@ -70,7 +60,7 @@ HashGuid GameAssetManager::ReadTextureWithName(IStream& stream, Texture2D*& text
     texture = nullptr;
     const std::string text = ReadPackageRecordName(stream);
     int32_t size = 0;
-    if (!ReadRecordInt32(stream, size) || size < 0)
+    if (!ReadContentInt32BigEndian(stream, size) || size < 0)
     {
         VEL_LOG(kLogError, "Error reading TextureWithName %s, size (%d) < 0 ", text.c_str(), size);
         return HashGuid();
@@ -117,7 +107,8 @@ HashGuid GameAssetManager::ReadTextureWithName(IStream& stream, Texture2D*& text
 bool GameAssetManager::SkipTextureWithName(IStream& stream)
 {
     int32_t size = 0;
-    if (!SkipContentString(stream) || !ReadRecordInt32(stream, size) || size < 0 || size > RecordBytesLeft(stream))
+    if (!SkipContentString(stream) || !ReadContentInt32BigEndian(stream, size) || size < 0 ||
+        size > RecordBytesLeft(stream))
         return false;
     return stream.Seek(stream.Tell() + size);
 }
@@ -247,7 +238,7 @@ ReadStatus GameAssetManager::ReadTexture3D(IStream& stream, NameList& names)
 {
     const std::string text = ReadPackageRecordName(stream);
     int32_t size = 0;
-    if (!ReadRecordInt32(stream, size) || size < 0 || size > RecordBytesLeft(stream) || text.empty())
+    if (!ReadContentInt32BigEndian(stream, size) || size < 0 || size > RecordBytesLeft(stream) || text.empty())
     {
         VEL_LOG(kLogError, "Error in ReadTexture3D %s, size (%d) < 0 or past its chunk", text.c_str(), size);
         return ReadStatus::Error;
@@ -290,7 +281,7 @@ ReadStatus GameAssetManager::ReadBink(IStream& stream, NameList& names)
         return ReadStatus::Error;
     int32_t version = 0;
     uint8_t spare = 0;
-    if (marker == 0xFF && (!ReadRecordInt32(stream, version) || stream.Read(&spare, 1) != 1))
+    if (marker == 0xFF && (!ReadContentInt32BigEndian(stream, version) || stream.Read(&spare, 1) != 1))
         return ReadStatus::Error;
     float scale = 1.0f;
     if (version > 0 && !ReadRecordFloat(stream, scale))
@@ -326,11 +317,11 @@ bool GameAssetManager::ReadAtlasEntries(IStream& stream, bool packageRecord, std
     int32_t magic = 0;
     int32_t version = 0;
     int32_t count = 0;
-    if (!ReadRecordInt32(stream, magic))
+    if (!ReadContentInt32BigEndian(stream, magic))
         return false;
     if (magic == PackageConstants::AtlasMagic)
     {
-        if (!ReadRecordInt32(stream, version) || !ReadRecordInt32(stream, count))
+        if (!ReadContentInt32BigEndian(stream, version) || !ReadContentInt32BigEndian(stream, count))
             return false;
     }
     else
@@ -349,7 +340,7 @@ bool GameAssetManager::ReadAtlasEntries(IStream& stream, bool packageRecord, std
         const std::string text = ReadPackageRecordName(stream);
         int32_t fields[10] = {};
         for (int32_t& field : fields)
-            if (!ReadRecordInt32(stream, field))
+            if (!ReadContentInt32BigEndian(stream, field))
                 return false;
         float scale[2] = {};
         std::memcpy(scale, fields + 8, sizeof(scale));
@@ -357,7 +348,7 @@ bool GameAssetManager::ReadAtlasEntries(IStream& stream, bool packageRecord, std
         if (version >= 1 && stream.Read(&flags, 1) != 1)
             return false;
         int32_t hullCount = 0;
-        if (version >= 3 && !ReadRecordInt32(stream, hullCount))
+        if (version >= 3 && !ReadContentInt32BigEndian(stream, hullCount))
             return false;
         if (text.empty() || hullCount < 0 || hullCount > RecordBytesLeft(stream) / 8 || !(scale[0] > 0.0f) ||
             !(scale[1] > 0.0f))
@@ -371,7 +362,7 @@ bool GameAssetManager::ReadAtlasEntries(IStream& stream, bool packageRecord, std
         {
             int32_t x = 0;
             int32_t y = 0;
-            if (!ReadRecordInt32(stream, x) || !ReadRecordInt32(stream, y))
+            if (!ReadContentInt32BigEndian(stream, x) || !ReadContentInt32BigEndian(stream, y))
                 return false;
             point = Vector2(static_cast<float>(x), static_cast<float>(y));
         }
@@ -395,7 +386,7 @@ bool GameAssetManager::ReadAtlasEntries(IStream& stream, bool packageRecord, std
 ReadStatus GameAssetManager::ReadTextureAtlas(IStream& stream, NameList& names)
 {
     int32_t size = 0;
-    if (!ReadRecordInt32(stream, size) || size < 0 || size > RecordBytesLeft(stream))
+    if (!ReadContentInt32BigEndian(stream, size) || size < 0 || size > RecordBytesLeft(stream))
     {
         VEL_LOG(kLogError, "Error reading atlas, size (%d) outside its chunk", size);
         return ReadStatus::Error;
@@ -596,7 +587,7 @@ void GameAssetManager::LinkSiblings()
 ReadStatus GameAssetManager::ReadBinkAtlasRecord(IStream& stream)
 {
     int32_t size = 0;
-    if (!ReadRecordInt32(stream, size) || size < 0)
+    if (!ReadContentInt32BigEndian(stream, size) || size < 0)
         return ReadStatus::Error;
     float scale = 1.0f;
     return ReadBinkAtlas(stream, scale);
@@ -611,11 +602,12 @@ ReadStatus GameAssetManager::ReadBinkAtlas(IStream& stream, float& scale)
     const std::string text = ReadPackageRecordName(stream);
     int32_t width = 0;
     int32_t height = 0;
-    if (text.empty() || !ReadRecordInt32(stream, width) || !ReadRecordInt32(stream, height))
+    if (text.empty() || !ReadContentInt32BigEndian(stream, width) || !ReadContentInt32BigEndian(stream, height))
         return ReadStatus::Error;
     int32_t untrimmedWidth = width;
     int32_t untrimmedHeight = height;
-    if (version >= 2 && (!ReadRecordInt32(stream, untrimmedWidth) || !ReadRecordInt32(stream, untrimmedHeight)))
+    if (version >= 2 &&
+        (!ReadContentInt32BigEndian(stream, untrimmedWidth) || !ReadContentInt32BigEndian(stream, untrimmedHeight)))
         return ReadStatus::Error;
     if (version >= 3 && !ReadRecordFloat(stream, scale))
         return ReadStatus::Error;

@@ -136,6 +136,29 @@ float ReadFloatBigEndian(IStream& stream)
     return value;
 }
 
+bool ReadContentInt32BigEndian(IStream& stream, int32_t& value)
+{
+    uint8_t bytes[4] = {};
+    if (!ReadBytes(stream, bytes, sizeof(bytes)))
+        return false;
+    value = static_cast<int32_t>((uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
+                                 bytes[3]);
+    return true;
+}
+
+size_t ReadStreamFully(IStream& stream, uint8_t* buffer, size_t size)
+{
+    size_t done = 0;
+    while (done < size)
+    {
+        const size_t got = stream.Read(buffer + done, size - done);
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
 bool ReadContentInt32(IStream& stream, int32_t& value)
 {
     uint8_t bytes[4];

@@ -48,6 +48,10 @@ float ReadFloatBigEndian(IStream& stream);
 
 // Little-endian 4-byte values; false when the stream ends first.
 bool ReadContentInt32(IStream& stream, int32_t& value);
+// A big-endian 4-byte value (the package files' order); false when the stream ends first.
+bool ReadContentInt32BigEndian(IStream& stream, int32_t& value);
+// Reads up to `size` bytes, however many read calls the stream needs; the count read.
+size_t ReadStreamFully(IStream& stream, uint8_t* buffer, size_t size);
 bool ReadContentFloat(IStream& stream, float& value);
 
 // The count of a list of the given format version. False for an unreadable or negative count.
