@@ -189,6 +189,9 @@ void BinkTextureCache::CleanUp()
     mBuckets.clear();
     mEvictionQueue.clear();
     mQueuedKeys.clear();
+    // A later start-up counts from nothing, as a new cache would.
+    mRequests = 0.0f;
+    mHits = 0.0f;
 }
 
 float BinkTextureCache::GetHitPercent()

@@ -61,7 +61,7 @@ public:
                  BinkTextureSet* released = nullptr);
     // Destroys the textures of all sizes without sets in use (at world begins and shut-down).
     void Reset();
-    // Reset, then forgets every size (at shut-down).
+    // Reset, then forgets every size and the request counts (at shut-down).
     void CleanUp();
 
     float GetHitPercent();

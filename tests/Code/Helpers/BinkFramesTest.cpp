@@ -134,6 +134,38 @@ TEST_F(BinkFramesTest, AMaskMovieGivesBothItsSetsBackAtDispose)
     EXPECT_EQ(TextureCount(), before);
 }
 
+TEST_F(BinkFramesTest, PlanesAMovieMakesBesideACachedSetGoWithIt)
+{
+    const int32_t before = TextureCount();
+    VEL_DELETE(Open("Flat", false));
+    EXPECT_EQ(TextureCount(), before + 6) << "a set without alpha textures is cached";
+    Bink::Movie* withAlpha = Open("Clip", false);
+    EXPECT_EQ(TextureCount(), before + 8) << "the cached set lacks the alpha plane";
+    EXPECT_NEAR(Bink::GetTextureCacheHitPercent(), 50.0f, 0.01f);
+    VEL_DELETE(withAlpha);
+    EXPECT_EQ(TextureCount(), before + 6) << "the alpha textures were the movie's own";
+    Bink::ResetCaches(true);
+    EXPECT_EQ(TextureCount(), before);
+}
+
+TEST_F(BinkFramesTest, AMovieNotLoadedOrDisposedShowsNothing)
+{
+    Bink::Movie* placeholder = VEL_NEW(Bink::Movie, HashGuid("Nothing"));
+    Bink::Movie* disposed = Open("Clip", false);
+    disposed->Dispose();
+    {
+        LogCapture log;
+        test::AssertRecorder reports;
+        placeholder->UpdateTexturesFromBink();
+        EXPECT_TRUE(log.Contains("Bink Nothing texure being rendered is not loaded, imminent corrption."));
+        EXPECT_TRUE(reports.Saw("!mIsLoading"));
+        disposed->UpdateTexturesFromBink();
+        EXPECT_TRUE(reports.Saw("!mDisposed"));
+    }
+    VEL_DELETE(placeholder);
+    VEL_DELETE(disposed);
+}
+
 TEST_F(BinkFramesTest, ASetBeyondTheBudgetStaysItsMoviesOwnAndGoesAtDispose)
 {
     // Another size holds nearly the whole budget.
