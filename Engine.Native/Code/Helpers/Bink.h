@@ -10,8 +10,8 @@
 // may stop open but loading for want of a frame-buffer record (then its load holds nothing and
 // RetryLoad tries again), is loaded, and is disposed before it is freed.
 //
-// Threads: everything here runs on the main thread except Dispose and freeing, which the render
-// thread does for movies queued for a draw. The open-handle count and the count of movies open from
+// Threads: everything here runs on the main thread except the frame pipeline (below), and Dispose
+// and freeing, which the render thread does for movies queued for a draw. The open-handle count and the count of movies open from
 // the stream cache are atomic; the set of movies, the frame-buffer pool and the open names each
 // have their own lock, and no two are held at once.
 //

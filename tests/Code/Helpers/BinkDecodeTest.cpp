@@ -113,6 +113,21 @@ TEST_F(BinkDecodeTest, APlaceholderHasNoFramesAndQueuesNothing)
     VEL_DELETE(placeholder);
 }
 
+TEST_F(BinkDecodeTest, TheRenderSideOfAMovieStillLoadingWaitsBrieflyAndReports)
+{
+    Bink::Movie* loading = VEL_NEW(Bink::Movie, HashGuid("Nothing"));
+    LogCapture log;
+    test::AssertRecorder reports;
+    loading->EndGoto();
+    EXPECT_EQ(log.Count("BinkErr: Bink Nothing not loaded, timeout for 2 ms"), 5u);
+    EXPECT_TRUE(log.Contains("Bink Nothing texure being rendered is not loaded, imminent corrption."));
+    loading->OnTextureUsedInDraw();
+    EXPECT_TRUE(log.Contains("BinkErr: OnTextureUsedInDraw()::Bink Still Loading! Nothing"));
+    EXPECT_TRUE(reports.Saw("BinkErr: OnTextureUsedInDraw()::Bink Still Loading! Nothing"));
+    EXPECT_EQ(loading->mDecodeTask, 0u);
+    VEL_DELETE(loading);
+}
+
 TEST_F(BinkDecodeTest, AFourthPendingRequestOverrunsAndTakesTheOldestSlot)
 {
     Bink::Movie* movie = Open("Clip", false);
