@@ -66,6 +66,41 @@ TEST_F(BinkDecodeTest, EachDrawShowsItsFrameSteppingForwardAndSeekingOtherwise)
     VEL_DELETE(movie);
 }
 
+TEST_F(BinkDecodeTest, SteppingBackFarFromAKeyFrameIsReportedAndDecodedAllTheSame)
+{
+    // A movie as large as a plane may be: 0xFF0000 / (2046 x 1536) allows 5 frames from the key
+    // frame when stepping back by one.
+    MovieWriterOptions options;
+    options.mWidth = 2046;
+    options.mHeight = 1536;
+    options.mFrames = 8;
+    options.mKeyInterval = 8;
+    options.mLossyQuantizer = 63;
+    WriteMovie("Large", options, 0);
+    Bink::Movie* movie = Open("Large", false);
+    ASSERT_FALSE(movie->mIsLoading);
+    struct Case
+    {
+        int32_t mFrame;
+        bool mReported;
+    };
+    const Case cases[] = {{8, false}, {7, true}, {6, false}, {7, false}};
+    for (const Case& step : cases)
+    {
+        test::AssertRecorder reports;
+        ASSERT_TRUE(Play(*movie, step.mFrame));
+        EXPECT_EQ(movie->mCurrentFrame, step.mFrame);
+        EXPECT_EQ(reports.Count(), step.mReported ? 1u : 0u) << step.mFrame;
+        if (step.mReported)
+        {
+            EXPECT_TRUE(reports.Saw("PERF WARNING: Large is playing backwards and decompressing more than 5 frames. "
+                                    "Needs additional keyframes. 8 -> 7, distanceFromKeyFrame = 6, "
+                                    "distanceFromCurrent = -1"));
+        }
+    }
+    VEL_DELETE(movie);
+}
+
 TEST_F(BinkDecodeTest, ASecondDrawOfTheSameFrameQueuesNothing)
 {
     Bink::Movie* movie = Open("Clip", false);

@@ -78,6 +78,12 @@ protected:
         options.mFrames = 12;
         options.mKeyInterval = 4;
         options.mAlpha = alpha;
+        WriteMovie(name, options, frameOffset);
+    }
+    void WriteMovie(const char* name, const MovieWriterOptions& options, uint32_t frameOffset)
+    {
+        const uint32_t width = options.mWidth;
+        const uint32_t height = options.mHeight;
         std::vector<uint8_t> bytes;
         std::string error;
         ASSERT_TRUE(WriteMovieFile(
