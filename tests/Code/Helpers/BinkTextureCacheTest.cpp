@@ -146,6 +146,8 @@ TEST_F(BinkTextureCacheTest, FastForwardMultipliesTheBudgetByItsWholeSpeed)
     ConfigOptions::FastForward = true;
     ConfigOptions::FastForwardSpeed = 3.7f;
     EXPECT_EQ(BinkTextureCache::GetBudget(), 3 * BinkTextureCache::kBudgetBytes);
+    ConfigOptions::FastForwardSpeed = 0.5f;
+    EXPECT_EQ(BinkTextureCache::GetBudget(), BinkTextureCache::kBudgetBytes) << "a slow speed never empties the budget";
     ConfigOptions::FastForward = savedFastForward;
     ConfigOptions::FastForwardSpeed = savedSpeed;
 }
