@@ -10,15 +10,22 @@
 // may stop open but loading for want of a frame-buffer record (then its load holds nothing and
 // RetryLoad tries again), is loaded, and is disposed before it is freed.
 //
-// Threads: everything here runs on the main thread except Dispose and freeing, which the render
-// thread does for movies queued for a draw. The open-handle count and the count of movies open from
+// Threads: everything here runs on the main thread except the frame pipeline (below), and Dispose
+// and freeing, which the render thread does for movies queued for a draw. The open-handle count and the count of movies open from
 // the stream cache are atomic; the set of movies, the frame-buffer pool and the open names each
 // have their own lock, and no two are held at once.
 //
-// The frame pipeline and the plane textures come with the movie frame decoding; until then their
-// operations are stand-ins (BinkLeastForm.cpp): no plane memory is registered, so the layer decodes
-// into nothing.
-#include "Code/Debug/LeastForm.h"
+// Frames (BinkDecode.cpp): each draw shows the frame its owner asked for through three threads.
+// The main thread queues the frame while it records the draw (BeginGoto, at most TASK_QUEUE_SIZE
+// requests waiting); one decode task at a time per movie on the loading task scheduler decodes the
+// oldest request into the movie's frame buffers (Run); the render thread waits for that task before
+// the draw and uploads the planes just decoded (EndGoto), and after the draw starts the task of the
+// next request (OnTextureUsedInDraw). mMutex guards the request ring and the task handle.
+//
+// Planes (BinkFrames.cpp): each plane of each frame-buffer set is memory from the module's buffer
+// cache shown by a texture of its own; the two textures of a plane pair up in a MovieTexture behind
+// the plane's handle in mHandles. Plane textures of disposed movies stay in BinkTextureCache for
+// later movies of the same size.
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Rendering/TextureHandle.h"
 #include "Platform/Os/Mutex.h"
@@ -32,6 +39,8 @@ namespace vel
 struct BinkFile;
 struct BinkFrameBuffers;
 struct BinkHandle;
+struct BinkPlane;
+class Texture2D;
 struct TextureAtlasEntry;
 
 namespace Bink
@@ -71,6 +80,25 @@ void DumpActiveMovies();
 void PrintStreamCache(bool toScreen);
 void GetStreamCacheStats(uint64_t& usedBytes, uint64_t& capacityBytes);
 
+// Plane textures of one plane: memory for sets 0 and 1 (`raw0`, `raw1` keep the buffer cache's
+// pointers; the descriptions get 16-byte-aligned ones and the pitch), a texture per set (made here,
+// or the cached ones already in `texture0` and `texture1` given the memory) and the handle of a
+// movie texture pairing them. An invalid handle, with no memory, for a plane the movie does not
+// have or a height of 0 (reported).
+TextureHandle CreatePlaneTexture(BinkPlane& set0, BinkPlane& set1, const TextureAtlasEntry& entry, uint32_t width,
+                                 uint32_t height, uint32_t allocSize, HashGuid name, TextureHandle prevSibling,
+                                 void*& raw0, void*& raw1, Texture2D*& texture0, Texture2D*& texture1);
+// Gives one plane's memory back to the buffer cache and clears the description and the slot.
+void ReleasePlaneBuffer(BinkPlane& plane, void*& raw);
+
+// Figures of the plane textures and memory for the performance display and the load screen.
+uint32_t GetTextureCacheBytes();
+float GetTextureCacheHitPercent();
+void ResetTextureCacheStats();
+// The budget without the fast-forward factor.
+uint32_t GetTextureCacheBudget();
+void GetBufferCacheStats(int32_t& bytesHeld, int32_t& buffersInUse, int32_t& bufferCount);
+
 // Introspection: open movie handles, movies open from the stream cache's memory, live movies and
 // free frame-buffer records.
 int32_t GetOpenHandleCount();
@@ -96,6 +124,23 @@ public:
     static constexpr uint32_t kPlaneCount = 8;
     static constexpr uint32_t kFrameSetCount = 2;
     static constexpr int32_t TASK_QUEUE_SIZE = 3;
+    // Playing backwards by one frame is reported when more frames than
+    // kMaxDistance x kScreenArea / (W x H) lie between the key frame and the target.
+    static constexpr uint32_t kMaxDistance = 8;
+    static constexpr uint32_t kScreenArea = 0x1FE000;
+    // How long the render thread waits for a decode while the window is active.
+    static constexpr uint32_t kDecodeTimeoutMs = 3000;
+    static constexpr int32_t kLoadWaitTries = 5;
+    static constexpr int32_t kLoadWaitMs = 2;
+
+    // Test seam: while set, EndGoto asks it whether the window is active and waits for the decode
+    // task through it (true when the task completed within `timeoutMs`).
+    struct DecodeWaitSeam
+    {
+        bool mWindowActive = false;
+        bool (*mWait)(uint32_t task, uint32_t timeoutMs) = nullptr;
+    };
+    static const DecodeWaitSeam* sDecodeWaitSeam;
 
     // A placeholder showing `handle` (its Y plane); never opened.
     explicit Movie(HashGuid name = HashGuid(), TextureHandle handle = TextureHandle());
@@ -126,11 +171,20 @@ public:
     void ReleasePlaneTextures();
     // Returns the plane memory and the frame-buffer records.
     void FreeFrameBuffers();
-    // The frame pipeline: the owner's frame, the movie's frame count (0 without a handle) and the
-    // start of a decode (true when one was started).
+    // Render thread: shows the frame-buffer set decoded last in every plane the movie has.
+    void UpdateTexturesFromBink();
+
+    // The frame pipeline. SetFrame takes the owner's frame; GetTotalFrames is the movie's frame
+    // count (0, after a report, without a handle). BeginGoto queues the requested frame (main thread,
+    // while recording a draw): true when a request was queued, false when the frame queued last is
+    // still good or the movie is not loaded. Run is the decode task; EndGoto (before the draw) and
+    // OnTextureUsedInDraw (after it) run on the render thread for draws whose BeginGoto was true.
     void SetFrame(int32_t frame);
     int32_t GetTotalFrames() const;
     bool BeginGoto();
+    void Run();
+    void EndGoto();
+    void OnTextureUsedInDraw();
 
     bool mIsLoading = true;
     bool mHasMask = false;
@@ -157,9 +211,6 @@ public:
     std::vector<std::vector<void*>> mPlaneBuffers;
     Mutex mMutex;
 
-    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
-    static LeastFormCallRecorder sCallRecorder;
-
 private:
     // Opens the movie or its mask from the stream cache's memory or from disk; null on failure.
     BinkHandle* OpenFromCacheOrDisk(BinkFile& file, bool mask);
@@ -171,6 +222,14 @@ private:
     // from the stream cache's memory (`counted` remembers that for ForgetHandle).
     void RegisterHandle(BinkHandle* handle, BinkFrameBuffers* buffers, const BinkFile& file, bool& counted);
     void ForgetHandle(BinkHandle*& handle, bool& counted);
+    // Planes, textures and handles of the movie (firstPlane Y) or of its mask (firstPlane MaskY).
+    void CreatePlaneSet(BinkFrameBuffers& buffers, const TextureAtlasEntry& entry, uint32_t firstPlane,
+                        TextureHandle prevSibling);
+    // Frees the set of the planes from `firstPlane` back to the cache, or removes its textures when
+    // the cache does not hold it; frees the movie textures and the handles.
+    void ReleasePlaneSet(uint32_t firstPlane);
+    void UpdatePlaneSet(uint32_t firstPlane, uint32_t setIndex);
+    void SubmitDecodeTask();
 
     // Whether the movie's and the mask's handles count as active cached movies: kept per movie, as
     // the file record they came from is shared with movies that open and free on other threads.

@@ -408,14 +408,7 @@ void Bink::Movie::FreeFrameBuffers()
         for (uint32_t set = 0; set < kFrameSetCount; ++set)
         {
             for (uint32_t plane = 0; plane < kBinkPlaneCount; ++plane)
-            {
-                BinkPlane& description = record->mSets[set].mPlanes[plane];
-                void*& raw = mPlaneBuffers[set][firstPlane + plane];
-                if (description.mBuffer != nullptr)
-                    module.mPlaneMemory.Release(raw);
-                description.mBuffer = nullptr;
-                raw = nullptr;
-            }
+                ReleasePlaneBuffer(record->mSets[set].mPlanes[plane], mPlaneBuffers[set][firstPlane + plane]);
         }
         MutexLock lock(module.mFrameBufferLock);
         module.mFrameBufferPool.push_back(record);

@@ -89,11 +89,15 @@ void ExecuteDraw3D(const RenderCommandDraw3D& command)
         DrawManager::ExecuteDrawModel(command, command.mDrawableIndex, command.mBoneOffset, command.mModelId);
 }
 
-// A movie's Drawable samples the movie's first two planes.
+// A movie's Drawable samples the movie's first two planes. A command that queued a new frame
+// waits for its decode and shows it before the draw, and starts the next decode after it.
 void ExecuteDrawMovie(RenderCommandDrawMovie& command)
 {
     ProfileZone zone;
     ProfileZone::Begin(zone, "DrawMovieCmd", __FILE__, __LINE__);
+    Bink::Movie* movie = command.mGotoStarted ? command.mMovie : nullptr;
+    if (movie)
+        movie->EndGoto();
     const Drawable* drawable = RenderCommands::GetReadDrawable(command.mDrawableIndex);
     const TextureData* data = TextureHandleManager::Get(drawable->mTexture);
     AtlasNameSuffix kind = data ? data->mAtlasEntry.mNameSuffix : AtlasNameSuffix::None;
@@ -106,6 +110,8 @@ void ExecuteDrawMovie(RenderCommandDrawMovie& command)
         command.mMesh->mSecondTexture = command.mMovie->mHandles[1].GetTexture();
     }
     DrawManager::ExecuteDraw(command.mMesh, command.mDrawableIndex);
+    if (movie)
+        movie->OnTextureUsedInDraw();
     command.mMovie = nullptr;
 }
 

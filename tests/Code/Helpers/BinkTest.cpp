@@ -116,7 +116,11 @@ TEST_F(BinkMovieTest, AMovieOpenedByNameLoadsWithoutMaskAndDisposesOfEverything)
     movie->Dispose();
     EXPECT_TRUE(movie->mDisposed);
     EXPECT_FALSE(movie->mIsOpen);
-    EXPECT_EQ(movie->GetTotalFrames(), 0);
+    {
+        test::AssertRecorder reports;
+        EXPECT_EQ(movie->GetTotalFrames(), 0) << "a disposed movie has no frames";
+        EXPECT_TRUE(reports.Saw("mHbink != nullptr"));
+    }
     EXPECT_EQ(Bink::GetOpenHandleCount(), 0);
     EXPECT_EQ(Bink::GetFreeFrameBufferCount(), 32u);
     EXPECT_TRUE(log.Contains("Freed framebuffers for Loop"));

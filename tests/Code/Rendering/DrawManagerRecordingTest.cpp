@@ -45,12 +45,10 @@ protected:
         RenderCommands::CreateSyncObjects();
         RenderCommands::Initialize(test::SmallRingCapacities());
         DrawManager::EndFrameRecording();
-        Bink::Movie::sCallRecorder = [this](const std::string& call) { mMovieCalls.push_back(call); };
     }
 
     void TearDown() override
     {
-        Bink::Movie::sCallRecorder = nullptr;
         if (DrawManager::IsInBegin())
             DrawManager::End();
         DrawManager::EndFrameRecording();
@@ -79,7 +77,6 @@ protected:
 
     Rectangle mFullViewport;
     Matrix4 mScaleMatrix;
-    std::vector<std::string> mMovieCalls;
 };
 
 TEST_F(DrawManagerRecordingTest, AFrameRecordsItsCommandsInCallOrder)
@@ -219,7 +216,6 @@ TEST_F(DrawManagerRecordingTest, MovieDrawablesRecordOnlyReadyMovies)
 
     DrawManager::SubmitMovieDrawable(NewDrawable(), 0.1f, &unopened);
     DrawManager::SubmitMovieDrawable(NewDrawable(), 0.1f, &disposed);
-    EXPECT_TRUE(mMovieCalls.empty());
     const uint32_t retried = NewDrawable();
     DrawManager::SubmitMovieDrawable(retried, 0.2f, &loading);
     EXPECT_TRUE(loading.mIsLoading) << "no movie file to load it again from";

@@ -252,7 +252,6 @@ TEST_F(RenderCommandsMeshesTest, AMovieDrawScalesItsDrawableByTheMoviesFactor)
     *drawable = Drawable();
     drawable->mTexture = mHandle;
     drawable->mScale = Vector2(1.5f, 7.0f);
-    Bink::Movie::sCallRecorder = [](const std::string&) {};
     RenderCommands::AddDrawMovie(1, &movie);
     ASSERT_TRUE(Assign(1));
     const RenderCommandDrawMovie* cmd = RenderCommands::GetReadCommand<RenderCommandDrawMovie>(0);
@@ -261,7 +260,6 @@ TEST_F(RenderCommandsMeshesTest, AMovieDrawScalesItsDrawableByTheMoviesFactor)
     ASSERT_NE(cmd->mMesh, nullptr);
     EXPECT_EQ(cmd->mMesh->mVertexCount, 4u);
     EndFrame();
-    Bink::Movie::sCallRecorder = nullptr;
 }
 
 }  // namespace

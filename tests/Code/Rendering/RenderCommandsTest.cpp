@@ -32,7 +32,6 @@ protected:
     }
     void TearDown() override
     {
-        Bink::Movie::sCallRecorder = nullptr;
         RenderCommands::Exit();
     }
 
@@ -159,7 +158,7 @@ TEST_F(RenderCommandsTest, OrderEntriesDecodeToTheRecordedKindAndIndex)
     EXPECT_FALSE(model->mShadowPass);
     const RenderCommandDrawMovie* drawMovie = RenderCommands::GetReadCommand<RenderCommandDrawMovie>(0);
     EXPECT_EQ(drawMovie->mMovie, &movie);
-    EXPECT_FALSE(drawMovie->mGotoStarted) << "no decode starts before the media system";
+    EXPECT_FALSE(drawMovie->mGotoStarted) << "a movie without a handle queues no decode";
     const RenderCommandDrawString* drawString = RenderCommands::GetReadCommand<RenderCommandDrawString>(0);
     EXPECT_EQ(drawString->mText, "Hello");
     EXPECT_EQ(drawString->mDrawable.mScale, 2.0f);

@@ -1,0 +1,253 @@
+#include "Code/Helpers/Bink.h"
+#include "Platform/Movie/BinkRuntime.h"
+#include "Platform/Os/LogCapture.h"
+#include "Platform/Os/Memory.h"
+#include "Support/AssertRecorder.h"
+
+#include "BinkPipelineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+using BinkDecodeTest = test::BinkPipelineFixture;
+
+// The decode wait of the render thread as a test holds it: records each time-out asked for and
+// answers that the task did not finish.
+std::mutex sWaitLock;
+std::vector<uint32_t> sWaitTimeouts;
+bool TimedOutWait(uint32_t, uint32_t timeoutMs)
+{
+    std::lock_guard<std::mutex> lock(sWaitLock);
+    sWaitTimeouts.push_back(timeoutMs);
+    return false;
+}
+
+TEST_F(BinkDecodeTest, EachDrawShowsItsFrameSteppingForwardAndSeekingOtherwise)
+{
+    struct Case
+    {
+        int32_t mFrame;
+        bool mNext;
+    };
+    // The first request always seeks; a key frame comes every 4 frames.
+    const Case cases[] = {{1, false}, {2, true}, {3, true}, {2, false}, {10, false}, {11, true}, {1, false}};
+    Bink::Movie* movie = Open("Clip", true);
+    ASSERT_TRUE(movie->mHasMask);
+    for (const Case& step : cases)
+    {
+        const BinkHandleCounts before = BinkGetHandleCounts(movie->mHbink);
+        const BinkHandleCounts maskBefore = BinkGetHandleCounts(movie->mHbinkMask);
+        ASSERT_TRUE(Play(*movie, step.mFrame)) << step.mFrame;
+        const BinkHandleCounts after = BinkGetHandleCounts(movie->mHbink);
+        const BinkHandleCounts maskAfter = BinkGetHandleCounts(movie->mHbinkMask);
+        EXPECT_EQ(after.mNextFrames - before.mNextFrames, step.mNext ? 1u : 0u) << step.mFrame;
+        EXPECT_EQ(after.mGotos - before.mGotos, step.mNext ? 0u : 1u) << step.mFrame;
+        EXPECT_EQ(maskAfter.mDoFrames - maskBefore.mDoFrames, 1u) << "the mask decodes in lockstep";
+        EXPECT_EQ(movie->mCurrentFrame, step.mFrame);
+        for (uint32_t plane = 0; plane < kBinkPlaneCount; ++plane)
+        {
+            EXPECT_EQ(PlaneMismatch(*movie->mFrameBuffers, plane, uint32_t(step.mFrame), 0), "")
+                << "frame " << step.mFrame << " plane " << plane;
+            EXPECT_EQ(PlaneMismatch(*movie->mMaskFrameBuffers, plane, uint32_t(step.mFrame), kMaskFrameOffset), "")
+                << "mask frame " << step.mFrame << " plane " << plane;
+        }
+    }
+    EXPECT_TRUE(movie->mUsedInDraw);
+    EXPECT_EQ(movie->mWriteTask, uint32_t(std::size(cases)));
+    EXPECT_EQ(movie->mReadTask, movie->mWriteTask);
+    EXPECT_EQ(movie->mDecodeTask, 0u) << "no request left, so no task";
+    VEL_DELETE(movie);
+}
+
+TEST_F(BinkDecodeTest, SteppingBackFarFromAKeyFrameIsReportedAndDecodedAllTheSame)
+{
+    // A movie as large as a plane may be: 0xFF0000 / (2046 x 1536) allows 5 frames from the key
+    // frame when stepping back by one.
+    MovieWriterOptions options;
+    options.mWidth = 2046;
+    options.mHeight = 1536;
+    options.mFrames = 8;
+    options.mKeyInterval = 8;
+    options.mLossyQuantizer = 63;
+    WriteMovie("Large", options, 0);
+    Bink::Movie* movie = Open("Large", false);
+    ASSERT_FALSE(movie->mIsLoading);
+    struct Case
+    {
+        int32_t mFrame;
+        bool mReported;
+    };
+    const Case cases[] = {{8, false}, {7, true}, {6, false}, {7, false}};
+    for (const Case& step : cases)
+    {
+        test::AssertRecorder reports;
+        ASSERT_TRUE(Play(*movie, step.mFrame));
+        EXPECT_EQ(movie->mCurrentFrame, step.mFrame);
+        EXPECT_EQ(reports.Count(), step.mReported ? 1u : 0u) << step.mFrame;
+        if (step.mReported)
+        {
+            EXPECT_TRUE(reports.Saw("PERF WARNING: Large is playing backwards and decompressing more than 5 frames. "
+                                    "Needs additional keyframes. 8 -> 7, distanceFromKeyFrame = 6, "
+                                    "distanceFromCurrent = -1"));
+        }
+    }
+    VEL_DELETE(movie);
+}
+
+TEST_F(BinkDecodeTest, ASecondDrawOfTheSameFrameQueuesNothing)
+{
+    Bink::Movie* movie = Open("Clip", false);
+    movie->SetFrame(5);
+    EXPECT_TRUE(movie->BeginGoto());
+    EXPECT_FALSE(movie->BeginGoto()) << "the frame queued last is still good";
+    Draw(*movie);
+    EXPECT_EQ(movie->mWriteTask, 1u);
+    EXPECT_EQ(movie->mCurrentFrame, 5);
+    VEL_DELETE(movie);
+}
+
+TEST_F(BinkDecodeTest, AFrameOutsideTheMovieRestartsItAtFrameOne)
+{
+    for (const int32_t bad : {0, 13, -4})
+    {
+        Bink::Movie* movie = Open("Clip", false);
+        LogCapture log;
+        test::AssertRecorder reports;
+        movie->SetFrame(bad);
+        EXPECT_TRUE(reports.Saw("Requesting bad frame: " + std::to_string(bad) + "/12, (Clip)"));
+        EXPECT_EQ(movie->mRequestedFrame, bad) << "stored all the same";
+        EXPECT_TRUE(movie->BeginGoto());
+        EXPECT_TRUE(log.Contains("BinkErr: Requesting invalid bink frame! Restarting movie (Clip)"));
+        EXPECT_TRUE(reports.Saw("Requesting invalid bink frame! Restarting movie (Clip)"));
+        EXPECT_EQ(movie->mQueuedFrame, 1);
+        Draw(*movie);
+        EXPECT_EQ(movie->mCurrentFrame, 1) << bad;
+        VEL_DELETE(movie);
+    }
+}
+
+TEST_F(BinkDecodeTest, APlaceholderHasNoFramesAndQueuesNothing)
+{
+    Bink::Movie* placeholder = VEL_NEW(Bink::Movie, HashGuid("Nothing"));
+    LogCapture log;
+    test::AssertRecorder reports;
+    EXPECT_EQ(placeholder->GetTotalFrames(), 0);
+    placeholder->SetFrame(3);
+    EXPECT_TRUE(reports.Saw("mHbink != nullptr"));
+    EXPECT_TRUE(reports.Saw("Requesting bad frame: 3/0, (Nothing)"));
+    EXPECT_FALSE(placeholder->BeginGoto());
+    EXPECT_TRUE(log.Contains("BinkErr: Bink not finished loading or loading failed, skipping EndGoTo()! (Nothing)"));
+    EXPECT_EQ(placeholder->mWriteTask, 0u);
+    VEL_DELETE(placeholder);
+}
+
+TEST_F(BinkDecodeTest, TheRenderSideOfAMovieStillLoadingWaitsBrieflyAndReports)
+{
+    Bink::Movie* loading = VEL_NEW(Bink::Movie, HashGuid("Nothing"));
+    LogCapture log;
+    test::AssertRecorder reports;
+    loading->EndGoto();
+    EXPECT_EQ(log.Count("BinkErr: Bink Nothing not loaded, timeout for 2 ms"), 5u);
+    EXPECT_TRUE(log.Contains("Bink Nothing texure being rendered is not loaded, imminent corrption."));
+    loading->OnTextureUsedInDraw();
+    EXPECT_TRUE(log.Contains("BinkErr: OnTextureUsedInDraw()::Bink Still Loading! Nothing"));
+    EXPECT_TRUE(reports.Saw("BinkErr: OnTextureUsedInDraw()::Bink Still Loading! Nothing"));
+    EXPECT_EQ(loading->mDecodeTask, 0u);
+    VEL_DELETE(loading);
+}
+
+TEST_F(BinkDecodeTest, AFourthPendingRequestOverrunsAndTakesTheOldestSlot)
+{
+    Bink::Movie* movie = Open("Clip", false);
+    Block();
+    LogCapture log;
+    test::AssertRecorder reports;
+    for (const int32_t frame : {2, 3, 4})
+    {
+        movie->SetFrame(frame);
+        ASSERT_TRUE(movie->BeginGoto());
+    }
+    EXPECT_FALSE(reports.Saw("Task overrun"));
+    const uint32_t pendingTask = movie->mDecodeTask;
+    EXPECT_NE(pendingTask, 0u);
+    movie->SetFrame(9);
+    ASSERT_TRUE(movie->BeginGoto());
+    EXPECT_TRUE(log.Contains("Task overrun, writeTask 3, readTask 0 - Clip"));
+    EXPECT_TRUE(reports.Saw("Task overrun, writeTask 3, readTask 0 - Clip"));
+    EXPECT_EQ(movie->mTaskQueue[0], 9) << "the newest request took the oldest pending slot";
+    EXPECT_EQ(movie->mDecodeTask, pendingTask) << "still one task";
+    Unblock();
+    Draw(*movie);
+    EXPECT_EQ(movie->mCurrentFrame, 9);
+    EXPECT_EQ(movie->mReadTask, 1u);
+    VEL_DELETE(movie);
+}
+
+TEST_F(BinkDecodeTest, ADecodeNotDoneInTimeIsReportedAndNoNewTaskStarts)
+{
+    Bink::Movie* movie = Open("Clip", false);
+    ASSERT_TRUE(Play(*movie, 1));
+    Block();
+    movie->SetFrame(2);
+    ASSERT_TRUE(movie->BeginGoto());
+    const uint32_t pendingTask = movie->mDecodeTask;
+    ASSERT_NE(pendingTask, 0u);
+    sWaitTimeouts.clear();
+    for (const bool windowActive : {true, false})
+    {
+        const Bink::Movie::DecodeWaitSeam seam{windowActive, TimedOutWait};
+        Bink::Movie::sDecodeWaitSeam = &seam;
+        LogCapture log;
+        test::AssertRecorder reports;
+        movie->EndGoto();
+        movie->OnTextureUsedInDraw();
+        Bink::Movie::sDecodeWaitSeam = nullptr;
+        EXPECT_EQ(log.Count("BinkErr: Clip is taking longer than"), 1u);
+        if (windowActive)
+        {
+            EXPECT_TRUE(
+                log.Contains("BinkErr: Clip is taking longer than 3000 ms to decompress frame 2, probable corruption"));
+        }
+        EXPECT_TRUE(log.Contains("Bink decompression is falling behind! (Clip)"));
+        EXPECT_TRUE(reports.Saw("Bink decompression is falling behind! (Clip)"));
+        EXPECT_EQ(movie->mDecodeTask, pendingTask) << "nothing changes while the task runs";
+    }
+    EXPECT_EQ(sWaitTimeouts, (std::vector<uint32_t>{Bink::Movie::kDecodeTimeoutMs, WorkerManager::kNoTimeout}))
+        << "only an active window limits the wait";
+    Unblock();
+    Draw(*movie);
+    EXPECT_EQ(movie->mCurrentFrame, 2);
+    EXPECT_EQ(movie->mDecodeTask, 0u);
+    VEL_DELETE(movie);
+}
+
+TEST_F(BinkDecodeTest, TheNextTaskStartsAfterTheDrawWhileRequestsRemain)
+{
+    Bink::Movie* movie = Open("Clip", false);
+    Block();
+    for (const int32_t frame : {4, 5})
+    {
+        movie->SetFrame(frame);
+        ASSERT_TRUE(movie->BeginGoto());
+    }
+    Unblock();
+    movie->EndGoto();
+    EXPECT_EQ(movie->mCurrentFrame, 4) << "one task decodes one request";
+    const uint32_t firstTask = movie->mDecodeTask;
+    movie->OnTextureUsedInDraw();
+    EXPECT_NE(movie->mDecodeTask, firstTask) << "a task for the request left";
+    Draw(*movie);
+    EXPECT_EQ(movie->mCurrentFrame, 5);
+    EXPECT_EQ(movie->mDecodeTask, 0u);
+    VEL_DELETE(movie);
+}
+
+}  // namespace
+}  // namespace vel
