@@ -186,6 +186,9 @@ public:
     // Runs the handlers of the OnPreThingCreation trigger with the map data before its things are
     // created.
     static void OnPreThingCreation(MapData* mapData);
+    // Runs the handlers of the OnSpawn trigger for a thing that entered the world; units spawned
+    // by projectiles ask for their Lua initialisation.
+    static void OnSpawn(Thing* thing, bool needsLuaInitialization);
     // Runs the handlers of the OnTouchdown trigger with the thing.
     static void OnTouchdown(Thing* thing);
     // The thing left the ground.

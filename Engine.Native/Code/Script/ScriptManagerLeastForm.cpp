@@ -2,7 +2,7 @@
 // registered: a trigger global's registration answers -1 and reports "RegisterTriggerScript
 // <trigger name>"; RemovePendingScripts, GetAllScripts and UnregisterDebugKeys find nothing and
 // report their names. The raising functions run no handler; OnAnyLoad answers that every handler
-// ran. They report "OnAnyLoad <map name>", "OnPreThingCreation <map name>", "OnUsed <thing id>
+// ran. They report "OnAnyLoad <map name>", "OnPreThingCreation <map name>", "OnSpawn <thing id> <0 or 1>", "OnUsed <thing id>
 // <user id or -1> <0 or 1>", "OnMouseOff <thing id>" (nothing for a null thing), "OnTouchdown
 // <thing id>", "OnTakeoff <thing id>" or "OnComeToRest <thing id>"; a hit reports "OnHit <victim
 // id> <weapon name> <0 or 1 invulnerable> <attacker id> <damage> <multiplier> <0 or 1 armour> <0
@@ -51,6 +51,12 @@ void ScriptManager::OnPreThingCreation(MapData* mapData)
 {
     ReportLeastFormCall(sCallRecorder, kScriptHostOwner,
                         "OnPreThingCreation " + (mapData != nullptr ? mapData->mName : std::string()));
+}
+
+void ScriptManager::OnSpawn(Thing* thing, bool needsLuaInitialization)
+{
+    ReportLeastFormCall(sCallRecorder, kScriptHostOwner,
+                        "OnSpawn " + std::to_string(IdOf(thing)) + (needsLuaInitialization ? " 1" : " 0"));
 }
 
 void ScriptManager::OnTouchdown(Thing* thing)

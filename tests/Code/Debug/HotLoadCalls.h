@@ -34,7 +34,6 @@ public:
         // The model system, which is not built yet; the registry's own steps record nothing.
         Granny3D::sCallRecorder = Recorder("Data");
         Fonts::sCallRecorder = Recorder("Fonts");
-        ObstacleManager::sCallRecorder = Recorder("Obstacles");
         ScreenManager::sCallRecorder = Recorder("Screens");
         ScriptManager::sCallRecorder = Recorder("Scripts");
         UnitManager::sCallRecorder = Recorder("Units");
@@ -47,7 +46,6 @@ public:
         AudioManager::sCallRecorder = nullptr;
         Granny3D::sCallRecorder = nullptr;
         Fonts::sCallRecorder = nullptr;
-        ObstacleManager::sCallRecorder = nullptr;
         ScreenManager::sCallRecorder = nullptr;
         ScriptManager::sCallRecorder = nullptr;
         UnitManager::sCallRecorder = nullptr;
@@ -91,7 +89,6 @@ public:
         }
         const std::vector<std::string> refresh = {"Audio: AudioData::Load Game/Audio.sjson",
                                                   "Units: HotLoad " + path,
-                                                  "Obstacles: HotLoad " + path,
                                                   "Animations: World HotLoad " + path,
                                                   "Animations: GUI HotLoad " + path,
                                                   "Animations: Debug HotLoad " + path,

@@ -35,7 +35,7 @@ protected:
         MakeLive(mDoor, 7);
         mDoor.EnsureBody();
         mDoorData.mDef.mGraphic = HashGuid("DoorShut");
-        mDoor.mData = &mDoorData;
+        mDoor.Thing::mData = &mDoorData;
         MakeLive(mUser, 3);
         ScriptManager::sCallRecorder = RecordInto(mScriptCalls);
     }
