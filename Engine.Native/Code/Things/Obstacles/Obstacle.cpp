@@ -42,7 +42,7 @@ Obstacle::Obstacle() : Thing(kType)
 {
 }
 
-Obstacle::Obstacle(const Obstacle& other) : Thing(other)
+Obstacle::Obstacle(const Obstacle& other) : Thing(other, kType)
 {
     CopyFrom(other);
 }

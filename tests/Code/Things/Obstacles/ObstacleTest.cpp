@@ -1,0 +1,206 @@
+#include "Code/Things/Obstacles/Obstacle.h"
+
+#include "Code/DataStructures/AnimationData.h"
+#include "Code/DataStructures/MapData/MapThing.h"
+#include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Components/LifeComponent.h"
+#include "Support/AssertRecorder.h"
+#include "Support/WorldFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace vel
+{
+namespace
+{
+
+constexpr uint32_t kStopsUnitsBit = GridCategoryBit(GridCategory::StopUnitObstacles);
+constexpr uint32_t kStopsProjectilesBit = GridCategoryBit(GridCategory::StopsProjectileObstacles);
+
+class ObstacleTest : public test::WorldFixture
+{
+protected:
+    void SetUp() override
+    {
+        test::WorldFixture::SetUp();
+        AddObstacleData("Wall", true, true);
+        AddObstacleData("Fence", false, true);
+    }
+
+    bool IsFiledAsBlocking(uint32_t handle)
+    {
+        const GridManager::GridEntry* entry = GridManager::FindEntry(handle, GridIdKind::Obstacle);
+        return entry != nullptr && (entry->mCategories & kStopsUnitsBit) != 0;
+    }
+};
+
+TEST_F(ObstacleTest, SpawnedObstaclesTakeConsecutiveIdsAndTheirOwnDataCopy)
+{
+    const uint32_t first = Spawn("Wall", Vector2(100, 100));
+    const uint32_t second = Spawn("Wall", Vector2(300, 100));
+    EXPECT_EQ(ObstacleOf(first).mId, World::kObstacleIdBase + 1);
+    EXPECT_EQ(ObstacleOf(second).mId, World::kObstacleIdBase + 2);
+    EXPECT_EQ(ObstacleOf(first).GetName(), HashGuid("Wall"));
+
+    Obstacle& wall = ObstacleOf(first);
+    EXPECT_EQ(wall.GetData(), wall.mData.GetThingData());
+    ObstacleData* shared = GameDataManager::GetObstacleData(HashGuid("Wall"));
+    EXPECT_NE(wall.GetData(), shared->GetThingData());
+    shared->GetThingData()->mDef.mStopsUnits = false;
+    EXPECT_TRUE(wall.mData.GetThingData()->mDef.mStopsUnits) << "the record's change stays out of the copy";
+}
+
+TEST_F(ObstacleTest, BlockingBitsFollowDataHeightAndAttachment)
+{
+    const uint32_t wallHandle = Spawn("Wall", Vector2(100, 100));
+    const uint32_t fenceHandle = Spawn("Fence", Vector2(400, 100));
+    Obstacle& wall = ObstacleOf(wallHandle);
+    EXPECT_TRUE(wall.StopsUnits());
+    EXPECT_TRUE(wall.StopsProjectiles());
+    EXPECT_FALSE(ObstacleOf(fenceHandle).StopsUnits());
+    EXPECT_TRUE(ObstacleOf(fenceHandle).StopsProjectiles());
+    EXPECT_TRUE(IsFiledAsBlocking(wallHandle));
+
+    // At exactly its collision height it still blocks; above, it blocks nothing and is refiled.
+    wall.OffsetZLocation(wall.mData.mDef.mMaxCollisionZ, true);
+    EXPECT_TRUE(wall.StopsUnits());
+    wall.OffsetZLocation(1.0f, true);
+    EXPECT_FALSE(wall.StopsUnits());
+    EXPECT_FALSE(wall.StopsProjectiles());
+    GridManager::Update();
+    EXPECT_FALSE(IsFiledAsBlocking(wallHandle));
+    wall.OffsetZLocation(-wall.GetZLocation(), true);
+    EXPECT_TRUE(wall.StopsUnits());
+
+    // Attached to another obstacle it never blocks; detached, its data holds again.
+    wall.mParentHandle = fenceHandle;
+    wall.UpdateStopsUnits();
+    wall.UpdateStopsProjectiles();
+    EXPECT_FALSE(wall.StopsUnits());
+    EXPECT_FALSE(wall.StopsProjectiles());
+    wall.mParentHandle = Obstacle::kInvalidHandle;
+    wall.UpdateStopsUnits();
+    EXPECT_TRUE(wall.StopsUnits());
+}
+
+TEST_F(ObstacleTest, AMainAnimationThatLetsItsOwnerPassBlocksNothing)
+{
+    AnimationData ghost;
+    ghost.mDef.mOwnerHasNoCollision = true;
+    Obstacle& wall = ObstacleOf(Spawn("Wall", Vector2(100, 100)));
+    Animation* animation = AnimationManager::sManagers[0]->CreateAnimationOnThing(HashGuid("Ghost"), &wall);
+    ASSERT_NE(animation, nullptr);
+    animation->mData = &ghost;
+    wall.mAnimation = animation;
+    wall.OnAnimationSet(animation);
+    EXPECT_FALSE(wall.StopsUnits());
+    ghost.mDef.mOwnerHasNoCollision = false;
+    wall.OnAnimationSet(animation);
+    EXPECT_TRUE(wall.StopsUnits());
+    animation->mData = nullptr;
+}
+
+TEST_F(ObstacleTest, AMapThingWithoutCollisionNeverBlocksAndKeepsItsId)
+{
+    MapThing mapThing(GameDataType::Obstacle, HashGuid("Wall"), Vector2(500, 500), kGroup, 77);
+    mapThing.mDef.mCollision = false;
+    uint32_t handle = 0;
+    mObstacles->CreateFromMapThing(handle, &mapThing, false);
+    ASSERT_NE(handle, 0u);
+    EXPECT_EQ(ObstacleOf(handle).mId, 77);
+    EXPECT_FALSE(ObstacleOf(handle).StopsUnits());
+    EXPECT_FALSE(ObstacleOf(handle).StopsProjectiles());
+    // The map thing goes with the test: its obstacle first.
+    mObstacles->Clear();
+}
+
+TEST_F(ObstacleTest, ObstaclesThatNeedLifeGetALifeComponentWithTheirReflection)
+{
+    ObstacleData& barrel = AddObstacleData("Barrel", true, true);
+    barrel.mDef.mReflection = 0.25f;
+    ObstacleData& rock = AddObstacleData("Rock", true, true);
+    rock.mDef.mNeedsLife = false;
+    const Obstacle& withLife = ObstacleOf(Spawn("Barrel", Vector2(100, 100)));
+    ASSERT_NE(withLife.mLife, nullptr);
+    EXPECT_EQ(withLife.mLife->mReflection, 0.25f);
+    EXPECT_EQ(ObstacleOf(Spawn("Rock", Vector2(300, 100))).mLife, nullptr);
+}
+
+TEST_F(ObstacleTest, InitWithoutDataIsReportedAndMakesNothingLive)
+{
+    test::AssertRecorder asserts;
+    Obstacle obstacle;
+    obstacle.Init(Entity::Null(), 5, nullptr, nullptr, Vector2(1, 2), {}, HashGuid());
+    EXPECT_TRUE(asserts.Saw("No data for Obstacle"));
+    EXPECT_EQ(obstacle.mHandle, 0u);
+    EXPECT_TRUE(obstacle.mDisposed);
+}
+
+TEST_F(ObstacleTest, TheDrawRectangleIsComputedOnlyAfterAChange)
+{
+    Obstacle& wall = ObstacleOf(Spawn("Wall", Vector2(100, 100)));
+    wall.GetDrawRect();
+    EXPECT_EQ(wall.mStateFlags & Obstacle::kDrawRectDirty, 0u);
+    wall.mDrawRect = Rectangle(1, 2, 3, 4);
+    EXPECT_EQ(wall.GetDrawRect(), Rectangle(1, 2, 3, 4)) << "the cache answers";
+    wall.SetLocation(Vector2(120, 100));
+    EXPECT_NE(wall.mStateFlags & Obstacle::kDrawRectDirty, 0u);
+}
+
+TEST_F(ObstacleTest, MovingShiftsThePolygonAndBoundsAndQueuesARefile)
+{
+    Obstacle& wall = ObstacleOf(Spawn("Wall", Vector2(100, 100)));
+    const Rectangle before = wall.mBounds;
+    wall.SetLocation(Vector2(1100, 100));
+    EXPECT_EQ(wall.mBounds.x, before.x + 1000);
+    EXPECT_EQ(wall.mBounds.width, before.width);
+    EXPECT_TRUE(GridManager::IsFiledOrQueued(wall.mHandle, GridIdKind::Obstacle));
+    GridManager::Update();
+    EXPECT_TRUE(GridManager::IsLocationBlocked(Vector2(1100, 100), false, true, true, false, false, false));
+    EXPECT_FALSE(GridManager::IsLocationBlocked(Vector2(100, 100), false, true, true, false, false, false));
+}
+
+TEST_F(ObstacleTest, AHotLoadOfItsDataFileRereadsTheRecordAndKeepsHandlePlaceAndChildren)
+{
+    ObstacleData& crate = AddObstacleData("Crate", false, false);
+    crate.mOrganization = HashGuid("Game\\Obstacles\\Props.sjson");
+    const uint32_t handle = Spawn("Crate", Vector2(200, 200));
+    Obstacle& obstacle = ObstacleOf(handle);
+    obstacle.mChildren = {42};
+    crate.GetThingData()->mDef.mStopsUnits = true;
+
+    obstacle.HotLoad("Content/Game\\Obstacles\\Other.sjson");
+    EXPECT_FALSE(obstacle.mData.GetThingData()->mDef.mStopsUnits) << "another file leaves the data alone";
+
+    obstacle.HotLoad("Content/Game\\Obstacles\\Props.sjson");
+    EXPECT_TRUE(obstacle.mData.GetThingData()->mDef.mStopsUnits);
+    EXPECT_EQ(obstacle.GetData(), obstacle.mData.GetThingData());
+    EXPECT_EQ(mObstacles->GetObstacle(handle), &obstacle);
+    EXPECT_EQ(obstacle.mLocation, Vector2(200, 200));
+    EXPECT_EQ(obstacle.mChildren, std::vector<uint32_t>{42});
+    obstacle.mChildren.clear();
+}
+
+TEST_F(ObstacleTest, ReloadDataLeavesTheDefaultRecordAndNoChildren)
+{
+    Obstacle& wall = ObstacleOf(Spawn("Wall", Vector2(100, 100)));
+    wall.mData.mDef.mMaxCollisionZ = 5.0f;
+    wall.mChildren = {7};
+    wall.ReloadData();
+    EXPECT_TRUE(wall.mData.mDef.mNeedsLife);
+    EXPECT_EQ(wall.mData.mDef.mMaxCollisionZ, 150.0f);
+    EXPECT_TRUE(wall.mChildren.empty());
+}
+
+TEST_F(ObstacleTest, CopiesOwnTheirDataAndKeepTheObstacleKind)
+{
+    Obstacle& wall = ObstacleOf(Spawn("Wall", Vector2(100, 100)));
+    const Obstacle copy(wall);
+    EXPECT_TRUE(copy.is<Obstacle>());
+    EXPECT_EQ(copy.mHandle, wall.mHandle);
+    EXPECT_EQ(copy.GetData(), copy.mData.GetThingData());
+    EXPECT_NE(copy.GetData(), wall.GetData());
+}
+
+}  // namespace
+}  // namespace vel

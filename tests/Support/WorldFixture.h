@@ -1,0 +1,110 @@
+#pragma once
+// A headless world for the tests of obstacles, units and the grid: a world initialised over the
+// world's entity manager (with its unit and obstacle managers), the grid sized to a 4000 x 3000 map, and
+// helpers that register obstacle and unit records and spawn them. The world's exit and the data
+// registry's release put everything back in TearDown. Later fixtures extend it.
+#include "Code/DataStructures/GameDataManager.h"
+#include "Code/DataStructures/LifeData.h"
+#include "Code/DataStructures/ObstacleData.h"
+#include "Code/DataStructures/ThingData.h"
+#include "Code/DataStructures/UnitData.h"
+#include "Code/ECS/EntityManager.h"
+#include "Code/ECS/Systems/SystemHarness.h"
+#include "Code/ECS/Systems/SystemsManager.h"
+#include "Code/Helpers/Rectangle.h"
+#include "Code/Things/Animations/AnimationManager.h"
+#include "Code/Things/Obstacles/ObstacleManager.h"
+#include "Code/Things/Units/Unit.h"
+#include "Code/Things/Units/UnitManager.h"
+#include "Code/World/GridManager.h"
+#include "Code/World/GroupManager.h"
+#include "Code/World/World.h"
+#include "Platform/Os/Memory.h"
+
+#include <gtest/gtest.h>
+
+namespace vel::test
+{
+
+class WorldFixture : public testing::Test
+{
+protected:
+    static constexpr int32_t kMapWidth = 4000;
+    static constexpr int32_t kMapHeight = 3000;
+    // The draw group every spawned thing joins.
+    inline static const HashGuid kGroup = HashGuid("Things");
+
+    void SetUp() override
+    {
+        mEntities.GetSystemsManager()->Initialize();
+        AnimationManager::Init();
+        World::Init();
+        mWorld = World::Instance();
+        mWorld->Init(mEntities);
+        mWorld->Clear(true);
+        GridManager::Init(Rectangle(0, 0, kMapWidth, kMapHeight));
+        mWorld->GetGroupManager()->GetOrCreateGroup(kGroup);
+        mObstacles = ObstacleManager::Instance();
+    }
+
+    void TearDown() override
+    {
+        World::Exit();
+        AnimationManager::Exit();
+        mEntities.GetSystemsManager()->CleanUp();
+        mEntities.mCommandBuffer.Clear();
+        mEntities.Update(0.0f);
+        GameDataManager::Release();
+    }
+
+    // An obstacle record of that name, a square of `side` pixels, blocking as asked; the registry
+    // owns it.
+    static ObstacleData& AddObstacleData(const char* name, bool stopsUnits, bool stopsProjectiles, float side = 64.0f)
+    {
+        ObstacleData* record = VEL_NEW(ObstacleData);
+        record->mName = HashGuid(name);
+        ThingData::Def& thing = record->GetThingData()->mDef;
+        thing.mSize = Vector2(side, side);
+        thing.mStopsUnits = stopsUnits;
+        thing.mStopsProjectiles = stopsProjectiles;
+        GameDataManager::sObstacleDataMap[record->mName] = record;
+        return *record;
+    }
+
+    // A unit record of that name, a square of `side` pixels.
+    static UnitData& AddUnitData(const char* name, float side = 32.0f)
+    {
+        UnitData* record = VEL_NEW(UnitData);
+        record->mName = HashGuid(name);
+        record->GetThingData()->mDef.mSize = Vector2(side, side);
+        GameDataManager::sUnitDataMap[record->mName] = record;
+        return *record;
+    }
+
+    // Spawns an obstacle of a registered record and files it in the grid; 0 for a missing record.
+    uint32_t Spawn(const char* name, Vector2 location)
+    {
+        uint32_t handle = 0;
+        mObstacles->Create(handle, HashGuid(name), location, {kGroup}, HashGuid(), false);
+        GridManager::Update();
+        return handle;
+    }
+
+    Obstacle& ObstacleOf(uint32_t handle) { return *mObstacles->GetObstacle(handle); }
+
+    // Spawns a unit of the record and files it in the grid.
+    Unit& SpawnUnit(UnitData& data, Vector2 location)
+    {
+        Thing* unit = UnitManager::CreateEnemyUnit(&data, location, nullptr, {}, kGroup, false, nullptr);
+        GridManager::Update();
+        return *static_cast<Unit*>(unit);
+    }
+
+    ScopedJobSystem mJobs{1};
+    // The world's own entity manager: handles to things check their entities there.
+    EntityManager& mEntities = EntityManager::GetManager(ManagerId::World);
+    World* mWorld = nullptr;
+    ObstacleManager* mObstacles = nullptr;
+};
+
+}  // namespace vel::test
