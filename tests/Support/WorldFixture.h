@@ -5,6 +5,7 @@
 // registry's release put everything back in TearDown. Later fixtures extend it.
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/LifeData.h"
+#include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/DataStructures/ObstacleData.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/DataStructures/UnitData.h"
@@ -22,6 +23,8 @@
 #include "Platform/Os/Memory.h"
 
 #include <gtest/gtest.h>
+
+#include <deque>
 
 namespace vel::test
 {
@@ -92,10 +95,13 @@ protected:
 
     Obstacle& ObstacleOf(uint32_t handle) { return *mObstacles->GetObstacle(handle); }
 
-    // Spawns a unit of the record and files it in the grid.
+    // Spawns a unit of the record, placed by a map thing of the fixture (which gives it its id,
+    // from 101 on), and files it in the grid.
     Unit& SpawnUnit(UnitData& data, Vector2 location)
     {
-        Thing* unit = UnitManager::CreateEnemyUnit(&data, location, nullptr, {}, kGroup, false, nullptr);
+        const int32_t id = 101 + static_cast<int32_t>(mUnitMapThings.size());
+        MapThing& mapThing = mUnitMapThings.emplace_back(GameDataType::Unit, data.mName, location, kGroup, id);
+        Thing* unit = UnitManager::CreateEnemyUnit(&data, location, &mapThing, {}, HashGuid(), false, nullptr);
         GridManager::Update();
         return *static_cast<Unit*>(unit);
     }
@@ -105,6 +111,8 @@ protected:
     EntityManager& mEntities = EntityManager::GetManager(ManagerId::World);
     World* mWorld = nullptr;
     ObstacleManager* mObstacles = nullptr;
+    // Outlive the units they place: the world's exit clears the units first.
+    std::deque<MapThing> mUnitMapThings;
 };
 
 }  // namespace vel::test
