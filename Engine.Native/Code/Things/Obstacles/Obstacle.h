@@ -37,7 +37,9 @@ namespace vel
 {
 
 class Animation;
+class Value;
 struct Entity;
+enum class ValueChangeType : uint8_t;
 
 class Obstacle : public Thing
 {
@@ -93,6 +95,21 @@ public:
     // Whether the main animation's chain, or an attached obstacle's (depth first), has a visual
     // effect to run.
     bool HasAnimationToUpdate() const;
+
+    // Changes a field of the obstacle's own data by its data name (an unknown name is reported
+    // and changes nothing), then refreshes the obstacle as a visibility change does.
+    void SetScriptProperty(const char* property, const Value& value, ValueChangeType change);
+
+    // --- Occlusion ---
+    // Whether the obstacle hides `other` and should fade: never at a scale other than exactly 1,
+    // nor when its draw group or sort order puts it behind; then by screen rectangles for a
+    // screen-located obstacle, else by the other's location against the occlusion area.
+    bool Occludes(Thing* other);
+    // Fades the body toward "OcclusionOpacity" and the "OcclusionBaseAnim" in; nothing for a
+    // negative opacity. Without thing data it is reported and does nothing.
+    void Occlude();
+    // Fades back; true once fully back (at once for a negative opacity or without thing data).
+    bool Unocclude();
 
     // --- Movement and attachment (obstacle runtime) ---
     // Whether the obstacle would fit at the destination; nothing moves.

@@ -3,6 +3,7 @@
 
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/ThingData.h"
+#include "Code/Helpers/ReflectionHelper.h"
 #include "Code/Rendering/DrawGridManager.h"
 #include "Code/Script/ScriptAction.h"
 #include "Code/Script/ScriptActionArgs.h"
@@ -87,6 +88,12 @@ void Obstacle::SetProperty(ScriptActionType action, ScriptActionArgs& args)
         break;
     }
     Thing::SetProperty(action, args);
+}
+
+void Obstacle::SetScriptProperty(const char* property, const Value& value, ValueChangeType change)
+{
+    ReflectionHelper::SetPropertyByName(&mData, property, value, change, true);
+    OnVisibilityChanged();
 }
 
 void Obstacle::AttachTo(Thing* parent, Vector2 offset)

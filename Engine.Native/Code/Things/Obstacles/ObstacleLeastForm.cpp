@@ -1,6 +1,7 @@
 // Stand-ins of an obstacle's moves and attachment-tree operations until the obstacle runtime is
 // built. Attached obstacles move with their parent through the thing's attachment, so Refresh only
-// re-files the obstacle in the draw systems; a collision move takes its sub-steps unrefused and a
+// recomputes the blocking bits (an attached obstacle blocks nothing) and re-files the obstacle in
+// the draw systems; a collision move takes its sub-steps unrefused and a
 // chained move moves the obstacle alone; every placement fits. They stay silent: they run every
 // step of a moving obstacle.
 #include "Code/Things/Obstacles/Obstacle.h"
@@ -10,6 +11,8 @@ namespace vel
 
 void Obstacle::Refresh()
 {
+    UpdateStopsUnits();
+    UpdateStopsProjectiles();
     AddToDrawSystems();
 }
 

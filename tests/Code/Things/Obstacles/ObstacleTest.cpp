@@ -3,6 +3,8 @@
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/Things/Animations/Animation.h"
+#include "Code/Helpers/ReflectionHelper.h"
+#include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Components/LifeComponent.h"
 #include "Support/AssertRecorder.h"
 #include "Support/WorldFixture.h"
@@ -200,6 +202,63 @@ TEST_F(ObstacleTest, CopiesOwnTheirDataAndKeepTheObstacleKind)
     EXPECT_EQ(copy.mHandle, wall.mHandle);
     EXPECT_EQ(copy.GetData(), copy.mData.GetThingData());
     EXPECT_NE(copy.GetData(), wall.GetData());
+}
+
+TEST_F(ObstacleTest, ScriptPropertiesChangeTheOwnDataAndRefreshTheBlocking)
+{
+    Obstacle& wall = ObstacleOf(Spawn("Wall", Vector2(100, 100)));
+    wall.SetScriptProperty("MaxCollisionZ", Value(-1.0f), ValueChangeType::Absolute);
+    EXPECT_EQ(wall.mData.mDef.mMaxCollisionZ, -1.0f);
+    EXPECT_FALSE(wall.StopsUnits()) << "now lifted above its collision height";
+    EXPECT_EQ(GameDataManager::GetObstacleData(HashGuid("Wall"))->mDef.mMaxCollisionZ, 150.0f);
+
+    test::AssertRecorder asserts;
+    wall.SetScriptProperty("NoSuchField", Value(1.0f), ValueChangeType::Absolute);
+    EXPECT_TRUE(asserts.Saw("Property does not exist: NoSuchField"));
+}
+
+TEST_F(ObstacleTest, AnOccluderHidesWhatStandsInItsAreaBehindIt)
+{
+    ObstacleData& arch = AddObstacleData("Arch", false, false);
+    arch.GetThingData()->mDef.mOcclusionWidth = 100.0f;
+    arch.GetThingData()->mDef.mOcclusionHeight = 60.0f;
+    Obstacle& occluder = ObstacleOf(Spawn("Arch", Vector2(500, 500)));
+    Obstacle& behind = ObstacleOf(Spawn("Wall", Vector2(530, 520)));
+    for (Obstacle* obstacle : {&occluder, &behind})
+        obstacle->mSortMode = SortMode::Id;
+    occluder.mSortKey = 20;
+    behind.mSortKey = 10;
+    EXPECT_TRUE(occluder.Occludes(&behind));
+    EXPECT_FALSE(occluder.Occludes(nullptr));
+    EXPECT_FALSE(occluder.Occludes(&occluder));
+
+    behind.mSortKey = 30;
+    EXPECT_FALSE(occluder.Occludes(&behind)) << "drawn in front of the occluder";
+    behind.mSortKey = 10;
+    behind.SetLocation(Vector2(560, 520));
+    EXPECT_FALSE(occluder.Occludes(&behind)) << "outside half the occlusion width";
+    behind.SetLocation(Vector2(530, 520));
+    occluder.mParallax = 2.0f;
+    EXPECT_FALSE(occluder.Occludes(&behind)) << "a scaled occluder never occludes";
+}
+
+TEST_F(ObstacleTest, ANegativeOcclusionOpacityNeverFades)
+{
+    ObstacleData& glass = AddObstacleData("Glass", false, false);
+    glass.GetThingData()->mDef.mOcclusionOpacity = -1.0f;
+    Obstacle& pane = ObstacleOf(Spawn("Glass", Vector2(500, 500)));
+    pane.Occlude();
+    EXPECT_FALSE(pane.mBody != nullptr && pane.mBody->mAlphaTransition.mActive);
+    EXPECT_TRUE(pane.Unocclude());
+}
+
+TEST_F(ObstacleTest, OcclusionWithoutThingDataIsReportedAndEndsAtOnce)
+{
+    Obstacle bare;
+    test::AssertRecorder asserts;
+    bare.Occlude();
+    EXPECT_TRUE(bare.Unocclude());
+    EXPECT_TRUE(asserts.Saw("no thing data"));
 }
 
 }  // namespace
