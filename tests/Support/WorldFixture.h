@@ -1,10 +1,12 @@
 #pragma once
 // A headless world for the tests of obstacles, units and the grid: a world initialised over the
 // world's entity manager (with its unit and obstacle managers), the grid sized to a 4000 x 3000 map, and
-// helpers that register obstacle and unit records and spawn them. The world's exit and the data
+// helpers that register obstacle and unit records, spawn them and load the obstacle tests' map
+// ("Courtyard": a chain of attached walls, a wall without collision, free things in groups). The world's exit and the data
 // registry's release put everything back in TearDown. Later fixtures extend it.
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/LifeData.h"
+#include "Code/DataStructures/MapData/MapData.h"
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/DataStructures/ObstacleData.h"
 #include "Code/DataStructures/ThingData.h"
@@ -20,11 +22,16 @@
 #include "Code/World/GridManager.h"
 #include "Code/World/GroupManager.h"
 #include "Code/World/World.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Memory.h"
+#include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <string>
+#include <vector>
 
 namespace vel::test
 {
@@ -94,6 +101,23 @@ protected:
     }
 
     Obstacle& ObstacleOf(uint32_t handle) { return *mObstacles->GetObstacle(handle); }
+
+    // Loads a map of tests/data/World/Content/Maps as the world's map and creates its things,
+    // then files them in the grid (sized to the map by then).
+    void LoadMap(const std::string& name)
+    {
+        const std::string saved = FileSystem::GetResourceDirectory(kResourceMaps);
+        FileSystem::SetResourceDirectory(kResourceMaps, DataPath("World/Content/Maps"));
+        MapData* data = VEL_NEW(MapData);
+        data->Load(name);
+        std::vector<MapThing*> things;
+        MapData::LoadMapThings(things, name);
+        data->AddMapThingsToGroups(things);
+        FileSystem::SetResourceDirectory(kResourceMaps, saved);
+        mWorld->mMap.Load(data);
+        mWorld->CreateMapThings(data);
+        GridManager::Update();
+    }
 
     // Spawns a unit of the record, placed by a map thing of the fixture (which gives it its id,
     // from 101 on), and files it in the grid.

@@ -1,10 +1,15 @@
 #include "Code/Helpers/Rectangle.h"
 #include "Code/World/GridManager.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Platform/Os/FileSystem.h"
+#include "Support/AssertRecorder.h"
+#include "Support/TempDir.h"
 #include "Support/WorldFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace vel
 {
@@ -101,6 +106,29 @@ TEST_F(GridQueriesTest, IsLocationBlockedAsksThePolygonsOfTheLocationsCell)
             << c.location.x << " " << c.stopsProjectiles << c.stopsUnits << c.checkObstacles << c.checkUnits
             << c.requirePreferAvoid << c.requireBlockSpawns;
     }
+}
+
+TEST_F(GridQueriesTest, TheContentsAvoidedAndSpawnBlockingUnitsBlockOnlyTheirQueries)
+{
+    const std::string saved = FileSystem::GetResourceDirectory(kResourceUnits);
+    FileSystem::SetResourceDirectory(kResourceUnits, test::DataPath("../../Content/Game/Units"));
+    test::AssertRecorder asserts;
+    UnitData::ReadFile(GameDataManager::sUnitDataMap, "Enemies.sjson");
+    FileSystem::SetResourceDirectory(kResourceUnits, saved);
+    EXPECT_EQ(asserts.Count(), 0u) << "every key of the content is known";
+    UnitData* sentinel = GameDataManager::GetUnitData(HashGuid("Sentinel"));
+    UnitData* totem = GameDataManager::GetUnitData(HashGuid("Totem"));
+    UnitData* wisp = GameDataManager::GetUnitData(HashGuid("Wisp"));
+    ASSERT_NE(sentinel, nullptr);
+    ASSERT_NE(totem, nullptr);
+    ASSERT_NE(wisp, nullptr);
+    EXPECT_FALSE(wisp->mDef.mCollideWithUnits);
+    SpawnUnit(*sentinel, Vector2(500, 500));
+    SpawnUnit(*totem, Vector2(1500, 500));
+    EXPECT_TRUE(GridManager::IsLocationBlocked(Vector2(500, 500), false, false, false, true, true, false));
+    EXPECT_FALSE(GridManager::IsLocationBlocked(Vector2(500, 500), false, false, false, true, false, true));
+    EXPECT_TRUE(GridManager::IsLocationBlocked(Vector2(1500, 500), false, false, false, true, false, true));
+    EXPECT_FALSE(GridManager::IsLocationBlocked(Vector2(1500, 500), false, false, false, true, true, false));
 }
 
 TEST_F(GridQueriesTest, FindClosestNonBlockedLocationSamplesGrowingRingsAndRecordsEachSearch)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,38 @@ TEST_F(ObstacleManagerTest, HandlesStartAtOneAndAStaleGenerationStopsResolving)
     const uint32_t reused = Spawn("Wall", Vector2(100, 100));
     EXPECT_EQ(reused, (1u << 24) | 1u) << "the slot comes back with the next generation";
     EXPECT_EQ(mObstacles->GetObstacle(first), nullptr);
+}
+
+TEST_F(ObstacleManagerTest, AMapsObstaclesKeepTheirIdsAndBlockUnlessAttachedOrWithoutCollision)
+{
+    AddObstacleData("Crate", false, false);
+    LoadMap("Courtyard");
+    const std::vector<uint32_t>& all = mObstacles->GetList(ObstacleListKey::All);
+    ASSERT_EQ(all.size(), 6u);
+    // The map's ids, each on one obstacle.
+    std::map<int32_t, uint32_t> handleOf;
+    for (uint32_t handle : all)
+        handleOf[ObstacleOf(handle).mId] = handle;
+    ASSERT_EQ(handleOf.size(), 6u);
+    EXPECT_EQ(handleOf.begin()->first, 1);
+    EXPECT_EQ(handleOf.rbegin()->first, 6);
+    const auto blocks = [](Vector2 point) {
+        return GridManager::IsLocationBlocked(point, false, true, true, false, false, false);
+    };
+    EXPECT_TRUE(blocks(Vector2(200, 200)));
+    EXPECT_FALSE(blocks(Vector2(200, 260))) << "attached";
+    EXPECT_FALSE(blocks(Vector2(200, 320))) << "attached below an attached one";
+    EXPECT_FALSE(blocks(Vector2(600, 200))) << "the map turns its collision off";
+    EXPECT_TRUE(blocks(Vector2(1000, 200)));
+    EXPECT_EQ(ObstacleOf(handleOf[3]).mParentHandle, handleOf[2]);
+    EXPECT_EQ(mObstacles->GetRootHandle(handleOf[3]), handleOf[1]);
+
+    // Destroying the gate takes the bar and the lamp with it.
+    ObstacleOf(handleOf[1]).MarkDead();
+    mObstacles->Update(1.0f / 60.0f);
+    for (int32_t id : {1, 2, 3})
+        EXPECT_EQ(mObstacles->GetObstacle(handleOf[id]), nullptr) << id;
+    EXPECT_EQ(mObstacles->GetList(ObstacleListKey::All).size(), 3u);
 }
 
 TEST_F(ObstacleManagerTest, ClearThenResetRestartsTheHandles)

@@ -6,10 +6,17 @@
 #include "Code/Helpers/ReflectionHelper.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Components/LifeComponent.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Code/Things/ThingEntityMap.h"
+#include "Platform/Os/FileSystem.h"
 #include "Support/AssertRecorder.h"
+#include "Support/TempDir.h"
 #include "Support/WorldFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 namespace vel
 {
@@ -259,6 +266,47 @@ TEST_F(ObstacleTest, OcclusionWithoutThingDataIsReportedAndEndsAtOnce)
     bare.Occlude();
     EXPECT_TRUE(bare.Unocclude());
     EXPECT_TRUE(asserts.Saw("no thing data"));
+}
+
+TEST_F(ObstacleTest, TheCourtyardContentGivesEachCaseItsBitsComponentsAndLists)
+{
+    const std::string saved = FileSystem::GetResourceDirectory(kResourceObstacles);
+    FileSystem::SetResourceDirectory(kResourceObstacles, test::DataPath("../../Content/Game/Obstacles"));
+    test::AssertRecorder asserts;
+    ObstacleData::ReadFile(GameDataManager::sObstacleDataMap, "Courtyard.sjson");
+    FileSystem::SetResourceDirectory(kResourceObstacles, saved);
+    EXPECT_EQ(asserts.Count(), 0u) << "every key of the content is known";
+
+    struct Case
+    {
+        const char* name;
+        bool stopsUnits;
+        bool stopsProjectiles;
+    };
+    const Case cases[] = {{"CourtyardWall", true, true}, {"LowHedge", false, true}, {"Barrel", true, true},
+                          {"Archway", false, false},     {"Statue", true, false},   {"GravelPatch", false, false}};
+    float x = 100.0f;
+    for (const Case& c : cases)
+    {
+        const Obstacle& obstacle = ObstacleOf(Spawn(c.name, Vector2(x += 300.0f, 300.0f)));
+        EXPECT_EQ(obstacle.StopsUnits(), c.stopsUnits) << c.name;
+        EXPECT_EQ(obstacle.StopsProjectiles(), c.stopsProjectiles) << c.name;
+    }
+    EXPECT_NE(ObstacleOf(Spawn("Lodestone", Vector2(100, 900))).mMagnetism, nullptr);
+    EXPECT_NE(ObstacleOf(Spawn("Drain", Vector2(400, 900))).mVacuum, nullptr);
+    Obstacle& dummy = ObstacleOf(Spawn("TargetDummy", Vector2(700, 900)));
+    EXPECT_NE(std::find(ThingEntityMap::sAutoLockables.begin(), ThingEntityMap::sAutoLockables.end(), &dummy),
+              ThingEntityMap::sAutoLockables.end());
+    const Obstacle& gravel = ObstacleOf(Spawn("GravelPatch", Vector2(1000, 900)));
+    EXPECT_NE(gravel.mGridCategories & GridCategoryBit(GridCategory::FoostepReactionObstacles), 0u);
+    const uint32_t arch = Spawn("Archway", Vector2(1300, 900));
+    const auto& roots = mObstacles->GetList(ObstacleListKey::OccluderRoots);
+    EXPECT_NE(std::find(roots.begin(), roots.end(), arch), roots.end());
+
+    // Thrown above its collision height, the barrel blocks nothing.
+    Obstacle& barrel = ObstacleOf(Spawn("Barrel", Vector2(1600, 900)));
+    barrel.OffsetZLocation(21.0f, true);
+    EXPECT_FALSE(barrel.StopsUnits());
 }
 
 }  // namespace
