@@ -136,8 +136,11 @@ std::vector<Unit*> GridManager::GetUnits(const Rectangle& area)
         {
             for (uint32_t id : GetCellIds(GridCategory::Units, {x, y}))
             {
-                if (seen.Insert(id))
-                    result.push_back(UnitManager::GetUnit(static_cast<int32_t>(id)));
+                if (!seen.Insert(id))
+                    continue;
+                // Callers get live units only; an id whose unit is gone is passed over.
+                if (Unit* unit = UnitManager::GetUnit(static_cast<int32_t>(id)))
+                    result.push_back(unit);
             }
         }
     }

@@ -99,7 +99,6 @@ public:
     // Lets every obstacle re-read its data when the changed file is its data's.
     void HotLoad(const char* fileName);
 
-    bool IsInitialized() const { return mInitialized; }
     const HandleList& GetPendingWakes() const { return mPendingWakes; }
     const HandleList& GetPendingDestroys() const { return mPendingDestroys; }
 

@@ -24,7 +24,6 @@ namespace
 {
 
 constexpr uint32_t kStopsUnitsBit = GridCategoryBit(GridCategory::StopUnitObstacles);
-constexpr uint32_t kStopsProjectilesBit = GridCategoryBit(GridCategory::StopsProjectileObstacles);
 
 class ObstacleTest : public test::WorldFixture
 {
