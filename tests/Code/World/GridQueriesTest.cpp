@@ -1,3 +1,4 @@
+#include "Code/Helpers/RandomNumberGenerator.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/World/GridManager.h"
 #include "Code/Platform/ResourceDirectories.h"
@@ -133,6 +134,8 @@ TEST_F(GridQueriesTest, TheContentsAvoidedAndSpawnBlockingUnitsBlockOnlyTheirQue
 
 TEST_F(GridQueriesTest, FindClosestNonBlockedLocationSamplesGrowingRingsAndRecordsEachSearch)
 {
+    // Seeded, so the search tries the same points on every run.
+    RandomNumberGenerator::SeedThread(58);
     Spawn("Wall", Vector2(500, 500));
     GridManager::sNextClosestLocationRecord = 0;
     EXPECT_EQ(GridManager::FindClosestNonBlockedLocation(Vector2(1500, 1500), 0, false, true, false, false),
