@@ -152,6 +152,25 @@ TEST_F(ObstacleManagerTest, WakesReachTheUpdateListAtTheNextStep)
     EXPECT_EQ(mObstacles->GetList(ObstacleListKey::Update), std::vector<uint32_t>{wall});
 }
 
+TEST_F(ObstacleManagerTest, GatheredObstaclesDrawWithTheirTextWhenVisible)
+{
+    ObstacleData& sign = AddObstacleData("Sign", false, false);
+    sign.GetThingData()->mDef.mUseScreenLocation = true;
+    Obstacle& shown = ObstacleOf(Spawn("Sign", Vector2(10, 10)));
+    Obstacle& hidden = ObstacleOf(Spawn("Sign", Vector2(20, 10)));
+    EXPECT_EQ(mObstacles->GetList(ObstacleListKey::Gathered), (std::vector<uint32_t>{shown.mHandle, hidden.mHandle}));
+    shown.EnsureText();
+    hidden.EnsureText();
+    hidden.mVisible = false;
+    GroupDrawMap groups;
+    GroupDrawMap texts;
+    GroupDrawMap models;
+    mObstacles->GatherDrawables(&groups, &texts, &models);
+    EXPECT_EQ(groups[kGroup], std::vector<IRenderComponent*>{&shown});
+    EXPECT_EQ(texts[kGroup], std::vector<IRenderComponent*>{&shown});
+    EXPECT_TRUE(models[kGroup].empty());
+}
+
 TEST_F(ObstacleManagerTest, MissingDataCreatesNothing)
 {
     test::AssertRecorder asserts;
