@@ -17,6 +17,7 @@
 #include "Code/Things/Components/VacuumComponent.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/Things/ThingEntityMap.h"
+#include "Code/World/CollisionParameters.h"
 #include "Code/World/GridManager.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Memory.h"

@@ -27,7 +27,6 @@
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/TransitionHelper.h"
 #include "Code/Things/Thing.h"
-#include "Code/World/CollisionParameters.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +38,7 @@ namespace vel
 class Animation;
 class Value;
 struct Entity;
+enum class CollisionCheckType : uint8_t;
 enum class ValueChangeType : uint8_t;
 
 class Obstacle : public Thing

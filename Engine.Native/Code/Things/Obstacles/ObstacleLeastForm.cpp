@@ -6,6 +6,8 @@
 // step of a moving obstacle.
 #include "Code/Things/Obstacles/Obstacle.h"
 
+#include "Code/World/CollisionParameters.h"
+
 namespace vel
 {
 
