@@ -504,6 +504,8 @@ TEST_F(ThingAnimationTest, TheExtentsViewDrawsLocationHeightGeometryAndTallnessI
     mThing.mUseScreenLocation = true;
     mThing.mLocation = Vector2(10.0f, 20.0f);
     mThing.Thing::mData = &mData;
+    // An obstacle shows its extents only when its data gives extent points.
+    mData.mDef.mPoints = {{0.0f, 0.0f}, {4.0f, 0.0f}, {4.0f, 4.0f}};
     mThing.DrawDebug();
     EXPECT_TRUE(drawn.empty()) << "only with DrawExtents";
 

@@ -133,6 +133,9 @@ public:
     GameDataType GetDataType() const override { return GameDataType::Obstacle; }
     // Only a root sorts itself; attached obstacles take their key from the tree.
     void UpdateSortKey() override;
+    // The thing's extents view, for obstacles with extent points or an interaction and no light,
+    // and the facing of an obstacle whose animation has several angles or a model.
+    void DrawDebug() override;
     void OnTouchdown(float unused, float verticalSpeed) override;
     bool AddToDrawSystems() override;
     void OffsetZLocation(float delta, bool validate) override;

@@ -1,10 +1,13 @@
 // The obstacle's reactions to script actions, attachment, hot loads and disposal.
 #include "Code/Things/Obstacles/Obstacle.h"
 
+#include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/Helpers/ReflectionHelper.h"
+#include "Code/Helpers/Color.h"
 #include "Code/Rendering/DrawGridManager.h"
+#include "Code/Rendering/DrawManager.h"
 #include "Code/Script/ScriptAction.h"
 #include "Code/Script/ScriptActionArgs.h"
 #include "Code/Things/Animations/Animation.h"
@@ -15,10 +18,12 @@
 #include "Code/Things/Systems/LightSystem.h"
 #include "Code/Things/ThingEntityMap.h"
 #include "Code/World/GridManager.h"
+#include "Code/World/Camera.h"
 #include "Code/World/UseableManager.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Memory.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace vel
@@ -29,6 +34,10 @@ namespace
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 // The "Angle" of a shake that has none: every direction.
 constexpr float kNoShakeAngle = -999999.0f;
+// The facing line of the extents view.
+constexpr float kFacingLineLength = 60.0f;
+constexpr float kFacingLineThickness = 4.0f;
+constexpr Color kFacingLineColor = Color(0xFF800080u);
 
 }  // namespace
 
@@ -158,6 +167,25 @@ void Obstacle::HotLoad(const char* fileName)
             Refresh();
     }
     Thing::HotLoad(fileName);
+}
+
+void Obstacle::DrawDebug()
+{
+    const ThingData* data = GetData();
+    const bool hasExtents = data != nullptr && !data->mDef.mPoints.empty();
+    if ((!hasExtents && mInteract == nullptr) || (data != nullptr && !data->mDef.mLight.empty()))
+        return;
+    Thing::DrawDebug();
+    const AnimationData* animation = mAnimation != nullptr ? mAnimation->mData : nullptr;
+    if (animation == nullptr || (animation->mDef.mNumAngles <= 1 && animation->mDef.mGrannyAnimation.empty()))
+        return;
+    // The facing: a line from the location along the thing's angle.
+    const float angle = GetAngle();
+    const Vector2 end = mLocation + Vector2(std::cos(angle), -std::sin(angle)) * kFacingLineLength;
+    const Camera& camera = Camera::Instance();
+    const Vector2 start = mUseScreenLocation ? mLocation : camera.WorldToScreen(mLocation);
+    DrawManager::DrawLine(start, mUseScreenLocation ? end : camera.WorldToScreen(end), kFacingLineThickness,
+                          kFacingLineColor, true, 1.0f, 0.0f);
 }
 
 bool Obstacle::Dispose(bool fromPublicDispose)

@@ -6,7 +6,9 @@
 #include "Code/Helpers/ReflectionHelper.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Components/LifeComponent.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Rendering/DrawManager.h"
 #include "Code/Things/ThingEntityMap.h"
 #include "Platform/Os/FileSystem.h"
 #include "Support/AssertRecorder.h"
@@ -208,6 +210,37 @@ TEST_F(ObstacleTest, CopiesOwnTheirDataAndKeepTheObstacleKind)
     EXPECT_EQ(copy.mHandle, wall.mHandle);
     EXPECT_EQ(copy.GetData(), copy.mData.GetThingData());
     EXPECT_NE(copy.GetData(), wall.GetData());
+}
+
+TEST_F(ObstacleTest, TheExtentsViewAddsTheFacingOfAnObstacleWithSeveralAngles)
+{
+    ObstacleData& statue = AddObstacleData("Statue", true, true);
+    statue.GetThingData()->mDef.mPoints = {{-10.0f, -10.0f}, {10.0f, -10.0f}, {10.0f, 10.0f}};
+    AnimationData turning;
+    turning.mDef.mNumAngles = 8;
+    Obstacle& obstacle = ObstacleOf(Spawn("Statue", Vector2(100, 100)));
+    Animation* animation = AnimationManager::sManagers[0]->CreateAnimationOnThing(HashGuid("Turn"), &obstacle);
+    ASSERT_NE(animation, nullptr);
+    animation->mData = &turning;
+    obstacle.mAnimation = animation;
+    obstacle.mUseScreenLocation = true;
+    std::vector<DrawRequest> drawn;
+    DrawManager::sRecorder = [&drawn](const DrawRequest& request) { drawn.push_back(request); };
+    ConfigOptions::DrawExtents = true;
+    obstacle.DrawDebug();
+    const size_t withFacing = drawn.size();
+    ASSERT_GE(withFacing, 2u);
+    EXPECT_EQ(drawn.back().mColor, Color(0xFF800080u));
+    EXPECT_NEAR(Vector2Length(drawn.back().mEnd - drawn.back().mStart), 60.0f, 1e-3f);
+
+    // A light shows no extents at all.
+    obstacle.mData.GetThingData()->mDef.mLight = HashGuid("Glow");
+    drawn.clear();
+    obstacle.DrawDebug();
+    EXPECT_TRUE(drawn.empty());
+    ConfigOptions::DrawExtents = false;
+    DrawManager::sRecorder = nullptr;
+    animation->mData = nullptr;
 }
 
 TEST_F(ObstacleTest, ScriptPropertiesChangeTheOwnDataAndRefreshTheBlocking)
