@@ -3,21 +3,14 @@
 // beyond 240 software channels), rendered through System::mixOutput, beside OpenAL Soft rendering
 // the same 256 looping sources at the same positions on a loopback device
 // (ALC_SOFT_loopback, alcRenderSamplesSOFT). Each iteration renders one second in 10 ms blocks.
-#include "Platform/AudioEngine/AudioCore.h"
-#include "Platform/AudioEngine/AudioResult.h"
-#include "Platform/AudioEngine/AudioStudio.h"
-#include "Platform/AudioEngine/BankSource.h"
-#include "Platform/AudioEngine/BankWriter.h"
+#include "Support/AudioBench.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
 #include <benchmark/benchmark.h>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace vel::AudioEngine
@@ -34,14 +27,7 @@ constexpr float kMaxDistance3D = 60.0f;
 
 BankSample Voice3DSample(int voice)
 {
-    BankSample sample;
-    sample.mName = "Voice" + std::to_string(voice);
-    sample.mFrames = kSample3DMs * kFramesPerMillisecond;
-    double frequency = 110.0 + 7.0 * voice;
-    for (uint32_t n = 0; n < sample.mFrames; ++n)
-        sample.mPcm.push_back(
-            static_cast<int16_t>(std::lround(1000.0 * std::sin(6.283185307179586 * frequency * n / kMixRate))));
-    return sample;
+    return bench::SineSample("Voice" + std::to_string(voice), kSample3DMs, 110.0 + 7.0 * voice, 1000.0);
 }
 
 // Voices on a spiral around the listener, from 1 to 50 units away.
@@ -60,102 +46,49 @@ BankContent Voices3DBank()
     for (int voice = 0; voice < kVoices3D; ++voice)
     {
         bank.mSamples.push_back(Voice3DSample(voice));
-        BankEvent event;
-        event.mPath = "event:/Bench3D/Voice" + std::to_string(voice);
-        event.mId = DeriveGuid(event.mPath);
-        event.mBus = DeriveGuid("bus:/");
+        BankEvent event = bench::LoopingEvent("event:/Bench3D/Voice" + std::to_string(voice),
+                                              static_cast<uint32_t>(voice), kSample3DMs, DeriveGuid("bus:/"));
         event.mIs3D = true;
         event.mMinDistance = kMinDistance3D;
         event.mMaxDistance = kMaxDistance3D;
-        event.mLengthMs = kSample3DMs;
-        event.mHasLoop = true;
-        event.mLoopEndMs = kSample3DMs;
-        BankInstrument instrument;
-        instrument.mSample = static_cast<uint32_t>(voice);
-        instrument.mLengthMs = kSample3DMs;
-        instrument.mLoop = true;
-        event.mInstruments = {instrument};
         bank.mEvents.push_back(event);
     }
     return bank;
 }
 
 // A system on the manual output playing the 256 voices, released at the end of the benchmark.
-class Bench3DSystem
+class Bench3DSystem : public bench::BenchStudio
 {
 public:
-    Bench3DSystem()
+    Bench3DSystem() : BenchStudio("audio-3d-bench")
     {
-        mFolder = std::filesystem::temp_directory_path() / ("audio-3d-bench-" + std::to_string(getpid()));
-        std::error_code error;
-        std::filesystem::create_directories(mFolder, error);
-        std::string path = (mFolder / "Bench3D.bank").string();
-        std::vector<uint8_t> bytes = WriteBankFile(Voices3DBank());
-        FILE* file = fopen(path.c_str(), "wb");
-        bool written = file != nullptr && fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        if (file != nullptr)
-            written = fclose(file) == 0 && written;
-        if (!written)
-        {
-            mProblem = "cannot write " + path;
-            return;
-        }
-        SetDefaultOutput(Output::Manual);
+        std::string path = WriteBank("Bench3D.bank", Voices3DBank());
         Studio::Bank bank;
         Attributes3D listener;
         listener.mForward = Vector{0.0f, 0.0f, 1.0f};
         listener.mUp = Vector{0.0f, 1.0f, 0.0f};
-        if (Check(Studio::System::create(&mStudio), "create") && Check(mStudio.getCoreSystem(&mCore), "getCoreSystem") &&
-            Check(mCore.setSoftwareChannels(kAudible3D), "setSoftwareChannels") &&
-            Check(mCore.set3DSettings(0.0f, 1.0f, 1.0f), "set3DSettings") &&
-            Check(mStudio.initialize(512, 0, kInitVol0BecomesVirtual), "initialize") &&
-            Check(mStudio.setListenerAttributes(0, &listener, nullptr), "setListenerAttributes") &&
-            Check(mStudio.loadBankFile(path.c_str(), 0, &bank), "loadBankFile") &&
-            Check(bank.loadSampleData(), "loadSampleData"))
-            StartVoices();
-    }
-
-    ~Bench3DSystem()
-    {
-        mStudio.release();
-        std::error_code error;
-        std::filesystem::remove_all(mFolder, error);
-    }
-
-    Studio::System mStudio;
-    System mCore;
-    std::vector<Studio::EventInstance> mInstances;
-    // Empty while the voices play; else what failed, so the benchmark is skipped rather than timing
-    // a silent mix.
-    std::string mProblem;
-
-private:
-    bool Check(Result result, const char* call)
-    {
-        if (result != kOk)
-            mProblem = std::string(call) + " answered " + std::to_string(result) + " " + ErrorString(result);
-        return result == kOk;
-    }
-
-    void StartVoices()
-    {
+        if (path.empty() || !Check(Studio::System::create(&mStudio), "create") ||
+            !Check(mStudio.getCoreSystem(&mCore), "getCoreSystem") ||
+            !Check(mCore.setSoftwareChannels(kAudible3D), "setSoftwareChannels") ||
+            !Check(mCore.set3DSettings(0.0f, 1.0f, 1.0f), "set3DSettings") ||
+            !Check(mStudio.initialize(512, 0, kInitVol0BecomesVirtual), "initialize") ||
+            !Check(mStudio.setListenerAttributes(0, &listener, nullptr), "setListenerAttributes") ||
+            !Check(mStudio.loadBankFile(path.c_str(), 0, &bank), "loadBankFile") ||
+            !Check(bank.loadSampleData(), "loadSampleData"))
+            return;
         for (int voice = 0; voice < kVoices3D; ++voice)
         {
-            Guid id = DeriveGuid("event:/Bench3D/Voice" + std::to_string(voice));
-            Studio::EventDescription description;
-            Studio::EventInstance instance;
             Attributes3D where;
             where.mPosition = Voice3DPosition(voice);
-            if (!Check(mStudio.getEventByID(&id, &description), "getEventByID") ||
-                !Check(description.createInstance(&instance), "createInstance") ||
-                !Check(instance.set3DAttributes(&where), "set3DAttributes") || !Check(instance.start(), "start"))
+            Studio::EventInstance instance;
+            if (!StartEvent("event:/Bench3D/Voice" + std::to_string(voice), &where, &instance))
                 return;
             mInstances.push_back(instance);
         }
         Check(mStudio.update(), "update");
     }
 
-    std::filesystem::path mFolder;
+    std::vector<Studio::EventInstance> mInstances;
 };
 
 void MixOutput256Voices3D(benchmark::State& state)

@@ -2,19 +2,11 @@
 // samples (2D, pitch 1, on a bus chain with volumes) mixed into 10 ms of 48 kHz stereo through
 // System::mixOutput, beside SDL's SDL_MixAudioFormat adding the same 64 voices, converted to float
 // stereo beforehand, into a buffer of the same size. Each iteration is one 10 ms block.
-#include "Platform/AudioEngine/AudioCore.h"
-#include "Platform/AudioEngine/AudioResult.h"
-#include "Platform/AudioEngine/AudioStudio.h"
-#include "Platform/AudioEngine/BankSource.h"
-#include "Platform/AudioEngine/BankWriter.h"
+#include "Support/AudioBench.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace vel::AudioEngine
@@ -27,14 +19,7 @@ constexpr uint32_t kSampleMs = 1000;
 
 BankSample VoiceSample(int voice)
 {
-    BankSample sample;
-    sample.mName = "Voice" + std::to_string(voice);
-    sample.mFrames = kSampleMs * kFramesPerMillisecond;
-    double frequency = 110.0 + 13.0 * voice;
-    for (uint32_t n = 0; n < sample.mFrames; ++n)
-        sample.mPcm.push_back(
-            static_cast<int16_t>(std::lround(2000.0 * std::sin(6.283185307179586 * frequency * n / kMixRate))));
-    return sample;
+    return bench::SineSample("Voice" + std::to_string(voice), kSampleMs, 110.0 + 13.0 * voice, 2000.0);
 }
 
 BankContent VoicesBank()
@@ -47,88 +32,32 @@ BankContent VoicesBank()
     for (int voice = 0; voice < kVoices; ++voice)
     {
         bank.mSamples.push_back(VoiceSample(voice));
-        BankEvent event;
-        event.mPath = "event:/Bench/Voice" + std::to_string(voice);
-        event.mId = DeriveGuid(event.mPath);
-        event.mBus = DeriveGuid("bus:/Game/Fx");
-        event.mLengthMs = kSampleMs;
-        event.mHasLoop = true;
-        event.mLoopEndMs = kSampleMs;
-        BankInstrument instrument;
-        instrument.mSample = static_cast<uint32_t>(voice);
-        instrument.mLengthMs = kSampleMs;
-        instrument.mLoop = true;
-        event.mInstruments = {instrument};
-        bank.mEvents.push_back(event);
+        bank.mEvents.push_back(bench::LoopingEvent("event:/Bench/Voice" + std::to_string(voice),
+                                                   static_cast<uint32_t>(voice), kSampleMs,
+                                                   DeriveGuid("bus:/Game/Fx")));
     }
     return bank;
 }
 
 // A system on the manual output playing the 64 voices, released at the end of the benchmark.
-class BenchSystem
+class BenchSystem : public bench::BenchStudio
 {
 public:
-    BenchSystem()
+    BenchSystem() : BenchStudio("audio-mix-bench")
     {
-        mFolder = std::filesystem::temp_directory_path() / ("audio-mix-bench-" + std::to_string(getpid()));
-        std::error_code error;
-        std::filesystem::create_directories(mFolder, error);
-        std::string path = (mFolder / "Bench.bank").string();
-        std::vector<uint8_t> bytes = WriteBankFile(VoicesBank());
-        FILE* file = fopen(path.c_str(), "wb");
-        bool written = file != nullptr && fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        if (file != nullptr)
-            written = fclose(file) == 0 && written;
-        if (!written)
-        {
-            mProblem = "cannot write " + path;
-            return;
-        }
-        SetDefaultOutput(Output::Manual);
+        std::string path = WriteBank("Bench.bank", VoicesBank());
         Studio::Bank bank;
-        if (Check(Studio::System::create(&mStudio), "create") && Check(mStudio.getCoreSystem(&mCore), "getCoreSystem") &&
-            Check(mStudio.initialize(256, 0, 0), "initialize") &&
-            Check(mStudio.loadBankFile(path.c_str(), 0, &bank), "loadBankFile") &&
-            Check(bank.loadSampleData(), "loadSampleData"))
-            StartVoices();
-    }
-
-    ~BenchSystem()
-    {
-        mStudio.release();
-        std::error_code error;
-        std::filesystem::remove_all(mFolder, error);
-    }
-
-    Studio::System mStudio;
-    System mCore;
-    // Empty while the voices play; else what failed, so the benchmark is skipped rather than timing
-    // a silent mix.
-    std::string mProblem;
-
-private:
-    bool Check(Result result, const char* call)
-    {
-        if (result != kOk)
-            mProblem = std::string(call) + " answered " + std::to_string(result) + " " + ErrorString(result);
-        return result == kOk;
-    }
-
-    void StartVoices()
-    {
+        if (path.empty() || !Check(Studio::System::create(&mStudio), "create") ||
+            !Check(mStudio.getCoreSystem(&mCore), "getCoreSystem") ||
+            !Check(mStudio.initialize(256, 0, 0), "initialize") ||
+            !Check(mStudio.loadBankFile(path.c_str(), 0, &bank), "loadBankFile") ||
+            !Check(bank.loadSampleData(), "loadSampleData"))
+            return;
         for (int voice = 0; voice < kVoices; ++voice)
-        {
-            Guid id = DeriveGuid("event:/Bench/Voice" + std::to_string(voice));
-            Studio::EventDescription description;
-            Studio::EventInstance instance;
-            if (!Check(mStudio.getEventByID(&id, &description), "getEventByID") ||
-                !Check(description.createInstance(&instance), "createInstance") || !Check(instance.start(), "start"))
+            if (!StartEvent("event:/Bench/Voice" + std::to_string(voice), nullptr, nullptr))
                 return;
-        }
         Check(mStudio.update(), "update");
     }
-
-    std::filesystem::path mFolder;
 };
 
 void MixOutput64Voices(benchmark::State& state)

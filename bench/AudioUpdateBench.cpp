@@ -9,11 +9,9 @@
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Things/Thing.h"
-#include "Platform/AudioEngine/AudioCore.h"
-#include "Platform/AudioEngine/BankSource.h"
-#include "Platform/AudioEngine/BankWriter.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
+#include "Support/AudioBench.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -24,7 +22,6 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -36,14 +33,8 @@ constexpr int kSources = 500;
 constexpr int kFades = 64;
 constexpr float kStepSeconds = 1.0f / 60.0f;
 
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 // A start-up bank with one looping 3D event and the strings bank that names it.
-void WriteBanks(const std::string& folder)
+bool WriteBanks(const std::string& folder)
 {
     using namespace AudioEngine;
     BankContent master;
@@ -54,26 +45,15 @@ void WriteBanks(const std::string& folder)
     hum.mFrames = 100 * kFramesPerMillisecond;
     hum.mPcm.assign(hum.mFrames, 1000);
     master.mSamples = {hum};
-    BankEvent event;
-    event.mPath = "event:/Bench/Hum";
-    event.mId = DeriveGuid(event.mPath);
-    event.mBus = DeriveGuid("bus:/");
+    BankEvent event = bench::LoopingEvent("event:/Bench/Hum", 0, 100, DeriveGuid("bus:/"));
     event.mIs3D = true;
-    event.mLengthMs = 100;
-    event.mHasLoop = true;
-    event.mLoopEndMs = 100;
-    BankInstrument instrument;
-    instrument.mSample = 0;
-    instrument.mLengthMs = 100;
-    instrument.mLoop = true;
-    event.mInstruments = {instrument};
     master.mEvents = {event};
     BankContent strings;
     strings.mId = DeriveGuid("bank:/MasterBank.strings");
     strings.mIsStrings = true;
     strings.mPaths = {BankPath{event.mId, event.mPath}, BankPath{master.mBuses[0].mId, "bus:/"}};
-    WriteFile(folder + "/MasterBank.bank", WriteBankFile(master));
-    WriteFile(folder + "/MasterBank.strings.bank", WriteBankFile(strings));
+    return bench::WriteWholeFile(folder + "/MasterBank.bank", WriteBankFile(master)) &&
+           bench::WriteWholeFile(folder + "/MasterBank.strings.bank", WriteBankFile(strings));
 }
 
 Vector2 PathPoint(int index, int step)
@@ -92,7 +72,11 @@ void AudioManagerUpdate500Sources64Fades(benchmark::State& state)
         state.SkipWithError("no temporary folder");
         return;
     }
-    WriteBanks(folder);
+    if (!WriteBanks(folder))
+    {
+        state.SkipWithError("the banks cannot be written");
+        return;
+    }
     FileSystem::SetResourceDirectory(kResourceAudio, folder);
     AudioEngine::SetDefaultOutput(AudioEngine::Output::Manual);
     ConfigOptions::AudioMaxVirtualVoices = 1024;

@@ -3,9 +3,8 @@
 // places (and one 4 x larger, as when zoomed out).
 // - Gather: GroupGrid::Gather, each thing once, with the per-thing rectangle test in the squares
 //   the view covers only in part;
-// - GatherSmallSet: the same with a seen-id set of 1024 buckets in place of twice the group's
-//   things (16384): clearing the set is not what a gather spends its time on;
-// - RTree: rtree::query(intersects(view)) on the things' rectangles (quadratic<16>, bulk-loaded).
+// - RTree: rtree::query(intersects(view)) on the things' rectangles (quadratic<16>, bulk-loaded;
+//   its rebuild as things move is not counted).
 // Run in a Release build, pinned: taskset -c 4-7 build/release/bench/DrawGridBench
 #include "Code/ECS/EntityManager.h"
 #include "Code/Rendering/DrawGridManager.h"
@@ -85,27 +84,17 @@ Rectangle ViewAt(int64_t place, int64_t scale)
     return vel::bench::ViewAt(place, scale, kMapSide);
 }
 
-void Gather(benchmark::State& state, uint32_t buckets)
+void BM_Gather(benchmark::State& state)
 {
     Scene& scene = GetScene();
     int64_t place = 0;
     uint64_t found = 0;
     for (auto _ : state)
     {
-        const GatherResult result = scene.mGrid->Gather(ViewAt(place++ % 8, state.range(0)), buckets);
+        const GatherResult result = scene.mGrid->Gather(ViewAt(place++ % 8, state.range(0)));
         found += result.mDrawn;
     }
     state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
-}
-
-void BM_Gather(benchmark::State& state)
-{
-    Gather(state, std::bit_ceil(static_cast<uint32_t>(kThings * 2)));
-}
-
-void BM_GatherSmallSet(benchmark::State& state)
-{
-    Gather(state, 1024);
 }
 
 void BM_RTree(benchmark::State& state)
@@ -125,7 +114,6 @@ void BM_RTree(benchmark::State& state)
 }
 
 BENCHMARK(BM_Gather)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GatherSmallSet)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RTree)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

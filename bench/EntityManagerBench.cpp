@@ -199,16 +199,27 @@ void BM_Vector_AddRemove(benchmark::State& state)
 
 // ---- one pass over a two-type query ----
 
-// The chunk's rows, read and written as packed values through arrays that do not overlap.
-void IntegrateHeights(uint8_t* __restrict heights, const uint8_t* __restrict velocities, int32_t count)
+void IntegrateHeight(uint8_t* __restrict heights, const uint8_t* __restrict velocities, int32_t row)
 {
-    for (int32_t row = 0; row < count; ++row)
+    const size_t offset = static_cast<size_t>(row) * sizeof(float);
+    const float height = LoadComponentValue<ZLocation>(heights + offset);
+    const float velocity = LoadComponentValue<UpwardVelocity>(velocities + offset);
+    StoreComponentValue<ZLocation>(heights + offset, height + velocity * kStep);
+}
+
+// The chunk's rows, read and written as packed values through arrays that do not overlap, in
+// blocks of rows as the systems' walk takes them, so that the compiler vectorises the blocks.
+[[gnu::noinline]] void IntegrateHeights(uint8_t* __restrict heights, const uint8_t* __restrict velocities,
+                                        int32_t count)
+{
+    int32_t row = 0;
+    for (; row + kRowBlock <= count; row += kRowBlock)
     {
-        const size_t offset = static_cast<size_t>(row) * sizeof(float);
-        const float height = LoadComponentValue<ZLocation>(heights + offset);
-        const float velocity = LoadComponentValue<UpwardVelocity>(velocities + offset);
-        StoreComponentValue<ZLocation>(heights + offset, height + velocity * kStep);
+        for (int32_t k = 0; k < kRowBlock; ++k)
+            IntegrateHeight(heights, velocities, row + k);
     }
+    for (; row < count; ++row)
+        IntegrateHeight(heights, velocities, row);
 }
 
 void BM_Ecs_Pass(benchmark::State& state)
@@ -265,6 +276,21 @@ void BM_Map_Pass(benchmark::State& state)
     ReportPerEntity(state);
 }
 
+// The ceiling's loop, given what the engine's walks give the compiler (arrays that do not overlap,
+// rows in blocks): a plain loop over two vectors stays scalar at -O2, as the compiler would have
+// to check for overlap and finish a partial vector.
+[[gnu::noinline]] void IntegrateFloats(float* __restrict heights, const float* __restrict velocities, int32_t count)
+{
+    int32_t i = 0;
+    for (; i + kRowBlock <= count; i += kRowBlock)
+    {
+        for (int32_t k = 0; k < kRowBlock; ++k)
+            heights[i + k] += velocities[i + k] * kStep;
+    }
+    for (; i < count; ++i)
+        heights[i] += velocities[i] * kStep;
+}
+
 void BM_Vector_Pass(benchmark::State& state)
 {
     const int32_t count = EntityCount(state);
@@ -272,8 +298,7 @@ void BM_Vector_Pass(benchmark::State& state)
     std::vector<float> velocities(static_cast<size_t>(count), 1.0f);
     for (auto _ : state)
     {
-        for (int32_t i = 0; i < count; ++i)
-            heights[i] += velocities[i] * kStep;
+        IntegrateFloats(heights.data(), velocities.data(), count);
         benchmark::ClobberMemory();
     }
     ReportPerEntity(state);

@@ -3,7 +3,8 @@
 // places (and one 4 x larger, as when zoomed out).
 // - Gather: LightDrawGrid over each group's grid, each light once, with the bounds test only in
 //   the squares the view covers in part;
-// - RTree: one rtree per group (quadratic<16>, bulk-loaded), queried with intersects(view).
+// - RTree: one rtree per group (quadratic<16>, bulk-loaded), queried with intersects(view); its
+//   rebuild as lights move is not counted.
 // Run in a Release build, pinned: taskset -c 0,1 build/release/bench/LightGatherBench
 #include "Code/ECS/EntityManager.h"
 #include "Code/Helpers/GameAssetManager.h"
@@ -126,7 +127,7 @@ void BM_Gather(benchmark::State& state)
         for (LightGrid* grid : scene.mGrids)
         {
             drawn.clear();
-            LightDrawGrid(*grid, view, drawn, LightGatherBuckets(grid->GetLightCount()));
+            LightDrawGrid(*grid, view, drawn);
             found += drawn.size();
         }
     }

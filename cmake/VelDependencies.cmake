@@ -22,6 +22,8 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 # ICU's C API: the Unicode properties and case mappings of the script library "utf8".
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
+# libvpx: the movie layer decodes VP9 frames, its writer encodes them.
+pkg_check_modules(VPX REQUIRED IMPORTED_TARGET vpx)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 
 if(VEL_BUILD_TESTS OR VEL_FUZZ)
@@ -39,4 +41,6 @@ if(VEL_BUILD_BENCH AND NOT VEL_FUZZ AND NOT VEL_CONCURRENCY_ONLY)
   find_package(box2d REQUIRED)
   # OpenAL Soft: its loopback device renders the 3D peer of the audio mixing benchmark.
   pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+  # FFmpeg's VP9 decoder, the peer of the movie decode benchmark.
+  pkg_check_modules(AVCODEC REQUIRED IMPORTED_TARGET libavcodec libavutil)
 endif()

@@ -131,14 +131,15 @@ void App::OnStart()
         mScreenManager->SetAssetManager(mAssetManager);
         DebugAction colorGradingScreenshot("ColorGrading screenshot");
         colorGradingScreenshot.mCallback = [] {
-            ColorGradingComponent::sColorGradingScreenshot = !ColorGradingComponent::sColorGradingScreenshot;
+            ConfigOptions::ColorGradingScreenshot = !ConfigOptions::ColorGradingScreenshot;
             DebugPrintf(static_cast<uint32_t>(DebugDisplayCategory::Default), "ConfigOptions::ColorGradingScreenshot = %d",
-                        ColorGradingComponent::sColorGradingScreenshot ? 1 : 0);
+                        ConfigOptions::ColorGradingScreenshot ? 1 : 0);
         };
         Debug::RegisterDebugAction(DebugKeyModifier::Control, kKeyK, std::move(colorGradingScreenshot),
                                    Debug::sKeyActions);
         mBlurComponent = VEL_NEW(BlurComponent, &mRenderTargetManager);
         mBloomComponent = VEL_NEW(BloomComponent, &mRenderTargetManager);
+        DrawManager::sRenderTargets = &mRenderTargetManager;
         mShadowMapComponent = VEL_NEW(ShadowMapComponent);
         mShadowMapComponent->mSizes[0] = ShadowMapComponent::kDefaultSizes[0];
         mShadowMapComponent->mSizes[1] = ShadowMapComponent::kDefaultSizes[1];
@@ -168,7 +169,7 @@ void App::Initialize()
         DrawManager::Init(Resolution::sFullViewport, Rectangle());
         mScreenManager->LoadLaunchContent();
         mBlurComponent->Init();
-        mColorGradingComponent.Init();
+        ColorGradingComponent::LoadNeutralLut();
         mShadowMapComponent->Init();
         mBloomComponent->Init();
         PerfDash::Initialize(kPerfDashHistory);
@@ -246,6 +247,8 @@ App::~App()
     mBloomComponent = nullptr;
     mShadowMapComponent = nullptr;
     mAssetManager = nullptr;
+    if (DrawManager::sRenderTargets == &mRenderTargetManager)
+        DrawManager::sRenderTargets = nullptr;
     mRenderTargetManager.Exit();
     Bink::Movie::CleanUp();
     DrawManager::Exit();

@@ -15,6 +15,7 @@
 // results (mLastScreenshotPath, the bug report's clipboard flag), which the main thread reads only
 // after mBugReportScreenshotIsReady.
 #include "Code/Debug/LeastForm.h"
+#include "Code/GUI/FontHandle.h"
 #include "Code/Helpers/BumpAllocator.h"
 #include "Code/Helpers/PolledEvent.h"
 #include "Code/Helpers/Rectangle.h"
@@ -225,7 +226,7 @@ public:
     RenderTargetManager mRenderTargetManager;
     ScreenManager* mScreenManager = nullptr;
     GameAssetManager* mAssetManager = nullptr;
-    uint32_t mDebugFont = 0;
+    FontHandle mDebugFont;
     PolledEvent mBugReportScreenshotIsReady;
     BugReportInfo mBugReport = {};
 

@@ -76,6 +76,7 @@ void App::UpdateAndDraw(float elapsed)
         return;
     }
 
+    PerfDash::AddFrameTime(elapsed);
     float dt = elapsed * mTimeScale;
     float drawTime = dt;
     mIsLastStep = false;

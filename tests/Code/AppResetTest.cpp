@@ -61,7 +61,6 @@ protected:
         mApp->CreateGameplayScreen();
         auto record = [this](const std::string& call) { mCalls.push_back(call); };
         InGameUI::sCallRecorder = record;
-        ScriptManager::sCallRecorder = record;
         AudioManager::sCallRecorder = record;
         ProgressManager::sCallRecorder = record;
         sDebugOverlayCallRecorder = record;
@@ -70,7 +69,6 @@ protected:
     void TearDown() override
     {
         InGameUI::sCallRecorder = nullptr;
-        ScriptManager::sCallRecorder = nullptr;
         AudioManager::sCallRecorder = nullptr;
         ProgressManager::sCallRecorder = nullptr;
         sDebugOverlayCallRecorder = nullptr;
@@ -102,9 +100,8 @@ TEST_F(AppResetTest, ResetRunsItsStepsInOrderAndKeepsOnlyTheGameplayScreens)
     LogCapture capture;
     mApp->Reset(false);
 
-    // The script host's restart drops the debug keys of its handlers first, then reloads the game.
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"ResetElementFades", "ProgressManager Reset", "UnregisterDebugKeys",
-                                                "ResetAll 1", "ClearDebugOverlay"}));
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"ResetElementFades", "ProgressManager Reset", "ResetAll 1",
+                                                "ClearDebugOverlay"}));
     EXPECT_TRUE(capture.Contains("Loading Main.lua"));
     EXPECT_TRUE(capture.Contains("Loading RoomLogic.lua"));
     ScreenManager* screens = mApp->GetScreenManager();

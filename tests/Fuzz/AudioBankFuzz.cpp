@@ -3,35 +3,22 @@
 // then unloaded), 1 a voice bank and 2 a WAV file (each opened as a compressed sample and as a
 // stream, every sub-sound named). Bad input must be refused with a result, never reach an
 // assertion; after an unload or release no handle of it may still answer.
-#include "FuzzSupport.h"
+#include "AudioFuzzSystem.h"
 
-#include "Platform/AudioEngine/AudioCore.h"
-#include "Platform/AudioEngine/AudioStudio.h"
-#include "Platform/AudioEngine/BankReader.h"
 #include "Platform/AudioEngine/BankWriter.h"
-#include "Platform/Os/Log.h"
-#include "Platform/Os/MemoryStream.h"
 
-#include <cstdlib>
 #include <vector>
 
 namespace
 {
 using namespace vel::AudioEngine;
+using vel::fuzz::sAudio;
 
 // Events started per bank at most, so that one input stays quick.
 constexpr size_t kMaxStartedEvents = 64;
 constexpr uint32_t kMixFrames = 20 * kFramesPerMillisecond;
 
-Studio::System sStudio;
-System sCore;
 Sound sLines;
-std::string sFolder;
-
-bool AbortOnAssert(const char* expression, const char* message, const char* file, uint32_t line, const char*)
-{
-    return vel::fuzz::AcceptReportsFrom({}, expression, message, file, line);
-}
 
 // Programmer instruments get the first line of a small voice bank.
 Result GiveLine(uint32_t type, Studio::EventInstance, void* parameters)
@@ -47,30 +34,22 @@ Result GiveLine(uint32_t type, Studio::EventInstance, void* parameters)
 
 void Mix()
 {
-    std::vector<float> out(size_t(kMixFrames) * 2);
-    vel::fuzz::Check(sStudio.update() == kOk, "update");
-    vel::fuzz::Check(sCore.mixOutput(out.data(), kMixFrames) == kOk, "mixOutput");
-    vel::fuzz::Check(sStudio.update() == kOk, "update after the mix");
+    vel::fuzz::MixAudio(kMixFrames);
 }
 
 void FuzzBank(const std::string& path, const uint8_t* data, size_t size)
 {
     Studio::Bank bank;
-    if (sStudio.loadBankFile(path.c_str(), 0, &bank) != kOk)
+    if (sAudio.mStudio.loadBankFile(path.c_str(), 0, &bank) != kOk)
         return;
     vel::fuzz::Check(bank.loadSampleData() == kOk, "loadSampleData");
-    BankContent content;
-    BankSampleLayout layout;
-    std::string problem;
-    vel::MemoryStream stream;
-    stream.Open(data, size);
-    vel::fuzz::Check(ReadBankMetadata(stream, content, layout, problem) == kOk, "a loaded bank reads");
+    const BankContent content = vel::fuzz::ReadLoadedBank(data, size);
     std::vector<Studio::EventInstance> instances;
     for (size_t i = 0; i < content.mEvents.size() && i < kMaxStartedEvents; ++i)
     {
         Studio::EventDescription description;
         Studio::EventInstance instance;
-        if (sStudio.getEventByID(&content.mEvents[i].mId, &description) != kOk ||
+        if (sAudio.mStudio.getEventByID(&content.mEvents[i].mId, &description) != kOk ||
             description.createInstance(&instance) != kOk)
             continue;
         instance.setCallback(GiveLine, kEventCallbackAll);
@@ -89,11 +68,11 @@ void FuzzSound(const std::string& path)
     for (uint32_t mode : {kMode2D | kModeCreateCompressedSample, kMode2D | kModeCreateStream})
     {
         Sound sound;
-        if (sCore.createSound(path.c_str(), mode, nullptr, &sound) != kOk)
+        if (sAudio.mCore.createSound(path.c_str(), mode, nullptr, &sound) != kOk)
             continue;
         // A stream opens at the update, ready or in error, never still loading.
         OpenState state = OpenState::Loading;
-        vel::fuzz::Check(sStudio.update() == kOk, "update");
+        vel::fuzz::Check(sAudio.mStudio.update() == kOk, "update");
         vel::fuzz::Check(sound.getOpenState(&state, nullptr, nullptr, nullptr) == kOk && state != OpenState::Loading,
                          "the sound opened");
         int32_t count = -1;
@@ -107,22 +86,15 @@ void FuzzSound(const std::string& path)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    vel::SetAssertHandler(AbortOnAssert);
-    vel::Log::SetConsoleLevels(0);
-    sFolder = vel::fuzz::MakeTemporaryFolder("audio-bank-fuzz");
-    SetDefaultOutput(Output::Manual);
-    vel::fuzz::Check(Studio::System::create(&sStudio) == kOk && sStudio.getCoreSystem(&sCore) == kOk &&
-                         sStudio.initialize(64, kStudioInitDeferredCallbacks, 0) == kOk,
-                     "the system starts");
-    atexit([] { sStudio.release(); });
+    vel::fuzz::StartAudioFuzzSystem("audio-bank-fuzz");
     BankSample line;
     line.mName = "LINE_0001";
     line.mFrames = 480;
     line.mPcm.assign(480, 1000);
     std::vector<uint8_t> lines = WriteVoiceBankFile(VoiceBankContent{{line}});
-    std::string linesPath = sFolder + "/Lines.fsb";
+    std::string linesPath = sAudio.mFolder + "/Lines.fsb";
     vel::fuzz::WriteFile(linesPath, lines.data(), lines.size());
-    vel::fuzz::Check(sCore.createSound(linesPath.c_str(), kMode2D, nullptr, &sLines) == kOk, "the lines open");
+    vel::fuzz::Check(sAudio.mCore.createSound(linesPath.c_str(), kMode2D, nullptr, &sLines) == kOk, "the lines open");
     return 0;
 }
 
@@ -130,9 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    uint8_t kind = data[0] % 3;
-    const std::string path = sFolder + (kind == 0 ? "/Input.bank" : kind == 1 ? "/Input.fsb" : "/Input.wav");
-    vel::fuzz::WriteFile(path, data + 1, size - 1);
+    size_t kind = 0;
+    const std::string path = vel::fuzz::WriteAudioInput(data, size, {"Input.bank", "Input.fsb", "Input.wav"}, kind);
     if (kind == 0)
         FuzzBank(path, data + 1, size - 1);
     else

@@ -4,39 +4,25 @@
 // compressed samples and as streams; every line that opens is played for 50 ms through a
 // programmer event, the banks' events are started and mixed for 50 ms. Bad input must end in a
 // result or the error state, never an assertion, and a stream never stays loading past an update.
-#include "FuzzSupport.h"
+#include "AudioFuzzSystem.h"
 
-#include "Platform/AudioEngine/AudioCore.h"
-#include "Platform/AudioEngine/AudioStudio.h"
-#include "Platform/AudioEngine/BankContent.h"
-#include "Platform/AudioEngine/BankReader.h"
 #include "Platform/AudioEngine/BankSource.h"
 #include "Platform/AudioEngine/BankWriter.h"
-#include "Platform/Os/Log.h"
-#include "Platform/Os/MemoryStream.h"
 
-#include <cstdlib>
 #include <vector>
 
 namespace
 {
 using namespace vel::AudioEngine;
+using vel::fuzz::sAudio;
 
 constexpr int32_t kMaxPlayedLines = 8;
 constexpr size_t kMaxStartedEvents = 16;
 constexpr uint32_t kMixFrames = 50 * kFramesPerMillisecond;
 
-Studio::System sStudio;
-System sCore;
 Studio::EventDescription sVoice;
-std::string sFolder;
 Sound sGiven;
 int32_t sGivenIndex = -1;
-
-bool AbortOnAssert(const char* expression, const char* message, const char* file, uint32_t line, const char*)
-{
-    return vel::fuzz::AcceptReportsFrom({}, expression, message, file, line);
-}
 
 Result GiveLine(uint32_t type, Studio::EventInstance, void* parameters)
 {
@@ -51,10 +37,7 @@ Result GiveLine(uint32_t type, Studio::EventInstance, void* parameters)
 
 void Mix()
 {
-    std::vector<float> out(size_t(kMixFrames) * 2);
-    vel::fuzz::Check(sStudio.update() == kOk, "update");
-    vel::fuzz::Check(sCore.mixOutput(out.data(), kMixFrames) == kOk, "mixOutput");
-    vel::fuzz::Check(sStudio.update() == kOk, "update after the mix");
+    vel::fuzz::MixAudio(kMixFrames);
 }
 
 // Plays line `index` of `sound` (-1: the whole sound) for 50 ms and lets its instance go.
@@ -76,9 +59,9 @@ void FuzzSound(const std::string& path)
     for (uint32_t mode : {kMode2D | kModeCreateCompressedSample, kMode2D | kModeCreateStream})
     {
         Sound sound;
-        if (sCore.createSound(path.c_str(), mode, nullptr, &sound) != kOk)
+        if (sAudio.mCore.createSound(path.c_str(), mode, nullptr, &sound) != kOk)
             continue;
-        vel::fuzz::Check(sStudio.update() == kOk, "update");
+        vel::fuzz::Check(sAudio.mStudio.update() == kOk, "update");
         OpenState state = OpenState::Loading;
         int32_t count = -1;
         vel::fuzz::Check(sound.getOpenState(&state, nullptr, nullptr, nullptr) == kOk && state != OpenState::Loading,
@@ -96,25 +79,20 @@ void FuzzSound(const std::string& path)
 void FuzzBank(const std::string& path, const uint8_t* data, size_t size)
 {
     Studio::Bank bank;
-    if (sStudio.loadBankFile(path.c_str(), 0, &bank) != kOk)
+    if (sAudio.mStudio.loadBankFile(path.c_str(), 0, &bank) != kOk)
         return;
     vel::fuzz::Check(bank.loadSampleData() == kOk, "loadSampleData");
-    vel::fuzz::Check(sStudio.update() == kOk, "update");
+    vel::fuzz::Check(sAudio.mStudio.update() == kOk, "update");
     LoadingState state = LoadingState::Loading;
     vel::fuzz::Check(bank.getSampleLoadingState(&state) == kOk &&
                          (state == LoadingState::Loaded || state == LoadingState::Error),
                      "the sample data loaded or failed");
-    BankContent content;
-    BankSampleLayout layout;
-    std::string problem;
-    vel::MemoryStream stream;
-    stream.Open(data, size);
-    vel::fuzz::Check(ReadBankMetadata(stream, content, layout, problem) == kOk, "a loaded bank reads");
+    const BankContent content = vel::fuzz::ReadLoadedBank(data, size);
     for (size_t i = 0; i < content.mEvents.size() && i < kMaxStartedEvents; ++i)
     {
         Studio::EventDescription description;
         Studio::EventInstance instance;
-        if (sStudio.getEventByID(&content.mEvents[i].mId, &description) == kOk &&
+        if (sAudio.mStudio.getEventByID(&content.mEvents[i].mId, &description) == kOk &&
             description.createInstance(&instance) == kOk)
             instance.start();
     }
@@ -125,14 +103,7 @@ void FuzzBank(const std::string& path, const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    vel::SetAssertHandler(AbortOnAssert);
-    vel::Log::SetConsoleLevels(0);
-    sFolder = vel::fuzz::MakeTemporaryFolder("audio-stream-fuzz");
-    SetDefaultOutput(Output::Manual);
-    vel::fuzz::Check(Studio::System::create(&sStudio) == kOk && sStudio.getCoreSystem(&sCore) == kOk &&
-                         sStudio.initialize(64, kStudioInitDeferredCallbacks, 0) == kOk,
-                     "the system starts");
-    atexit([] { sStudio.release(); });
+    vel::fuzz::StartAudioFuzzSystem("audio-stream-fuzz");
     BankContent voice;
     voice.mId = DeriveGuid("bank:/FuzzVoice");
     BankBus master;
@@ -148,11 +119,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     event.mInstruments = {programmer};
     voice.mEvents = {event};
     std::vector<uint8_t> bytes = WriteBankFile(voice);
-    std::string path = sFolder + "/FuzzVoice.bank";
+    std::string path = sAudio.mFolder + "/FuzzVoice.bank";
     vel::fuzz::WriteFile(path, bytes.data(), bytes.size());
     Studio::Bank bank;
-    vel::fuzz::Check(sStudio.loadBankFile(path.c_str(), 0, &bank) == kOk && bank.loadSampleData() == kOk &&
-                         sStudio.getEventByID(&event.mId, &sVoice) == kOk,
+    vel::fuzz::Check(sAudio.mStudio.loadBankFile(path.c_str(), 0, &bank) == kOk && bank.loadSampleData() == kOk &&
+                         sAudio.mStudio.getEventByID(&event.mId, &sVoice) == kOk,
                      "the voice event loads");
     return 0;
 }
@@ -161,9 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    uint8_t kind = data[0] % 3;
-    const std::string path = sFolder + (kind == 0 ? "/Input.fsb" : kind == 1 ? "/Input.bank" : "/Input.wav");
-    vel::fuzz::WriteFile(path, data + 1, size - 1);
+    size_t kind = 0;
+    const std::string path = vel::fuzz::WriteAudioInput(data, size, {"Input.fsb", "Input.bank", "Input.wav"}, kind);
     if (kind == 1)
         FuzzBank(path, data + 1, size - 1);
     else

@@ -9,6 +9,7 @@
 // units and the script assertions are the expected answer to bad input; any other assertion, a
 // sanitizer report or a stack left unbalanced aborts.
 #include "FuzzSupport.h"
+#include "LuaFuzzSandbox.h"
 
 #include "Code/Debug/Assert.h"
 #include "Code/Helpers/LuaTable.h"
@@ -33,36 +34,6 @@ namespace
 {
 using namespace vel;
 using fuzz::Check;
-
-constexpr int kArgsHookInstructions = 1000;
-constexpr int kArgsHookBudget = 200;  // 200 000 instructions per run
-constexpr int kArgsMaxStateKilobytes = 64 * 1024;
-constexpr size_t kArgsMaxLuaAllocation = 1 << 20;
-
-constexpr const char kArgsSandbox[] = R"(
-string.rep, string.find, string.match, string.gmatch, string.gsub, string.dump = nil
-debug.sethook, debug.debug, debug.setmetatable = nil
-print, dofile, loadfile, loadstring = function() end
-local rawload, rawsetmetatable, rawtype, rawfield, raise = load, setmetatable, type, rawget, error
-load = function(chunk, name, mode, env) return rawload(chunk, name, 't', env) end
-setmetatable = function(t, mt)
-    if rawtype(mt) == 'table' and rawfield(mt, '__gc') ~= nil then raise('no finalizers here') end
-    return rawsetmetatable(t, mt)
-end
-)";
-
-int sArgsHookCallsLeft = 0;
-
-void ArgsBudgetHook(lua_State* state, lua_Debug*)
-{
-    if (--sArgsHookCallsLeft < 0 || lua_gc(state, LUA_GCCOUNT, 0) > kArgsMaxStateKilobytes)
-        luaL_error(state, "fuzz budget exhausted");
-}
-
-bool RefuseLargeArgsAllocations(size_t size, const char* file, int)
-{
-    return size > kArgsMaxLuaAllocation && strstr(file, "LuaInterface.cpp") != nullptr;
-}
 
 bool AcceptArgsReports(const char* expression, const char* message, const char* file, uint32_t line, const char*)
 {
@@ -152,14 +123,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LuaInterface lua;
     Check(lua.IsValid(), "a state opens");
     const int base = lua.Top();
-    Check(lua.RunString(kArgsSandbox, "Sandbox") == 0, "the sandbox runs");
     lua_register(lua.state, "CheckArgs", &CheckArgs);
-    lua_sethook(lua.state, &ArgsBudgetHook, LUA_MASKCOUNT, kArgsHookInstructions);
-    sArgsHookCallsLeft = kArgsHookBudget;
-    Memory::SetFailureHook(&RefuseLargeArgsAllocations);
+    fuzz::EnterLuaSandbox(lua);
     const std::string chunk = "CheckArgs( " + std::string(reinterpret_cast<const char*>(data), size) + "\n)";
     lua.RunBytes(chunk.data(), chunk.size(), "Room");
-    Memory::SetFailureHook(nullptr);
+    fuzz::LeaveLuaSandbox();
     Check(lua.Top() == base, "the run leaves the stack as it found it");
     lua.Close();
     return 0;

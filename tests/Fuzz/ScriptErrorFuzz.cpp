@@ -16,6 +16,7 @@
 // own file) are the expected answer to bad input; an assertion from anywhere else, a sanitizer
 // report, a stack left unbalanced or a broken report invariant aborts.
 #include "FuzzSupport.h"
+#include "LuaFuzzSandbox.h"
 
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
@@ -41,37 +42,8 @@ namespace
 using namespace vel;
 using fuzz::Check;
 
-constexpr int kHookInstructions = 1000;
-constexpr int kHookBudget = 200;  // 200 000 instructions per run
-constexpr int kMaxStateKilobytes = 64 * 1024;
-constexpr size_t kMaxLuaAllocation = 1 << 20;
 constexpr size_t kMaxWalkedKeys = 64;
 constexpr const char* kFuzzChunkName = "Fuzz";
-
-constexpr const char kSandbox[] = R"(
-string.rep, string.find, string.match, string.gmatch, string.gsub, string.dump = nil
-debug.sethook, debug.debug, debug.setmetatable = nil
-print, dofile, loadfile, loadstring = function() end
-local rawload, rawsetmetatable, rawtype, rawfield, raise = load, setmetatable, type, rawget, error
-load = function(chunk, name, mode, env) return rawload(chunk, name, 't', env) end
-setmetatable = function(t, mt)
-    if rawtype(mt) == 'table' and rawfield(mt, '__gc') ~= nil then raise('no finalizers here') end
-    return rawsetmetatable(t, mt)
-end
-)";
-
-int sHookCallsLeft = 0;
-
-void BudgetHook(lua_State* state, lua_Debug*)
-{
-    if (--sHookCallsLeft < 0 || lua_gc(state, LUA_GCCOUNT, 0) > kMaxStateKilobytes)
-        luaL_error(state, "fuzz budget exhausted");
-}
-
-bool RefuseLargeLuaAllocations(size_t size, const char* file, int)
-{
-    return size > kMaxLuaAllocation && strstr(file, "LuaInterface.cpp") != nullptr;
-}
 
 bool AcceptLuaReports(const char* expression, const char* message, const char* file, uint32_t line, const char*)
 {
@@ -160,22 +132,18 @@ void RunChunk(const char* bytes, size_t size, bool verbose)
     ConfigOptions::VerboseScriptLogging = false;
     Check(lua.IsValid(), "a state opens");
     const int base = lua.Top();
-    Check(lua.RunString(kSandbox, "Sandbox") == 0, "the sandbox runs");
-    lua_sethook(lua.state, &BudgetHook, LUA_MASKCOUNT, kHookInstructions);
-
-    sHookCallsLeft = kHookBudget;
-    Memory::SetFailureHook(&RefuseLargeLuaAllocations);
+    fuzz::EnterLuaSandbox(lua);
     lua.RunBytes(bytes, size, kFuzzChunkName);
     Check(lua.Top() == base, "RunBytes leaves the stack as it found it");
 
-    sHookCallsLeft = kHookBudget;
+    fuzz::RefillLuaBudget();
     const LuaFunction chunk = lua.LoadBytes(bytes, size, kFuzzChunkName);
     if (chunk.IsValid())
     {
         lua.Push(chunk);
         if (lua.PCall(0, 1) == 0 && lua.ToTable(-1).IsValid())
         {
-            sHookCallsLeft = kHookBudget;
+            fuzz::RefillLuaBudget();
             lua.Push(lua.PushCFunction(&ReadReturnedTable));
             lua_insert(lua.state, -2);
             lua.PCall(1, 0);
@@ -186,7 +154,7 @@ void RunChunk(const char* bytes, size_t size, bool verbose)
             lua.Pop(1);
         }
     }
-    Memory::SetFailureHook(nullptr);
+    fuzz::LeaveLuaSandbox();
     Check(lua.Top() == base, "calls leave the stack as they found it");
     if (verbose)
         lua.Destroy();

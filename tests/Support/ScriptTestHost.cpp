@@ -44,11 +44,13 @@ ScriptTestHost::ScriptTestHost(const char* roomLogic)
     ScriptManager::Reset();
 }
 
+// The world goes before the scripts, as at the game's exit: its events still call into the state
+// and release their argument tables when they are killed.
 ScriptTestHost::~ScriptTestHost()
 {
+    World::Exit();
     ScriptManager::ClearState();
     ScriptManager::LuaInterface.Close();
-    World::Exit();
     mEntities->GetSystemsManager()->CleanUp();
     mThings.clear();
     RandomNumberGenerator::ResetRegistry();
@@ -114,6 +116,30 @@ bool ScriptTestHost::Holds(const std::string& expression) const
     const bool holds = lua.ToBool(-1);
     lua.Pop(1);
     return holds;
+}
+
+std::string ScriptTestHost::Text(const std::string& expression) const
+{
+    const LuaInterface& lua = ScriptManager::LuaInterface;
+    lua.Push(lua.CompileString(("return tostring( " + expression + " )").c_str(), "Test"));
+    if (lua.PCall(0, 1) != 0)
+    {
+        lua.Pop(1);
+        return std::string();
+    }
+    std::string text = lua.ToString(-1);
+    lua.Pop(1);
+    return text;
+}
+
+void ScriptTestHost::GiveEntity(Thing& thing)
+{
+    thing.mEntity = mEntities.Create();
+}
+
+void ScriptTestHost::WriteScript(const std::string& name, const std::string& text) const
+{
+    mScripts.Write(name, text);
 }
 
 }  // namespace vel::test

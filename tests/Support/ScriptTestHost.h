@@ -46,6 +46,12 @@ public:
     bool Run(const std::string& chunk) const;
     // A Lua expression's value as a boolean.
     bool Holds(const std::string& expression) const;
+    // A Lua expression's value as text (tostring); "" when it raised an error.
+    std::string Text(const std::string& expression) const;
+    // Gives the thing a live entity, so that handles to it resolve.
+    void GiveEntity(Thing& thing);
+    // Writes a script file into the host's scripts folder.
+    void WriteScript(const std::string& name, const std::string& text) const;
 
 private:
     ScopedJobSystem mJobs{1};

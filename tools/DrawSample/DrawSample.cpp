@@ -1,6 +1,6 @@
 // Records one frame through the draw manager and replays it on the real renderer, headless:
 //
-//   DrawSample OUT.png [--font FILE] [--probe X,Y]... [--effects]
+//   DrawSample OUT.png [--scene shapes|bloom|blur|grading] [--font FILE] [--probe X,Y]... [--effects]
 //
 // On a 128x64 swap chain (SDL's offscreen driver) the draw manager is started and records: the
 // default target cleared to (32, 32, 32, 255); a batch of the Default effect (blend state 1, depth
@@ -16,6 +16,16 @@
 // read from its ".shader" file. The scene's units are the swap chain's pixels: the resolution's
 // scale is 1 and the camera puts mesh space onto the pixels one to one.
 //
+// --scene draws a fixed scene instead, and "ink" is then taken over the whole image against the
+// scene's clear colour:
+//   shapes   cleared to (32, 32, 32, 255): a white rectangle (8, 8, 16, 16), a white line from
+//            (40, 10) to (80, 10) of thickness 2 and a white circle of radius 20 about (100, 32)
+//            with 16 segments
+//   bloom    a white 8x8 square at (60, 28) on black, drawn into a full-screen target and through
+//            the bloom (threshold 0.1, blur 2, intensities 1, saturations 1) onto the swap chain
+//   blur     the same square through the radial blur (distance 1, strength 1)
+//   grading  the red sprite of the base scene on (32, 32, 32) through an inverting table of edge 16
+//
 // Reports print as "ASSERT <message>". Bad arguments exit with status 2; a renderer that does not
 // start, a font that does not read or a picture that cannot be written, with status 1.
 #include "../Common/HeadlessToolRenderer.h"
@@ -25,12 +35,16 @@
 #include "Code/Helpers/Matrix4.h"
 #include "Code/Helpers/Resolution.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Rendering/BloomComponent.h"
+#include "Code/Rendering/BlurComponent.h"
+#include "Code/Rendering/ColorGradingComponent.h"
 #include "Code/Rendering/ContentAssetReader.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/Drawable.h"
 #include "Code/Rendering/ForgeRenderer.h"
 #include "Code/Rendering/RenderCommandKind.h"
 #include "Code/Rendering/RenderCommands.h"
+#include "Code/Rendering/RenderTargetManager.h"
 #include "Code/Rendering/ShaderEffect.h"
 #include "Code/Rendering/SpriteFont.h"
 #include "Code/Rendering/TextureHandleManager.h"
@@ -48,6 +62,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -74,9 +89,19 @@ struct Probe
     int32_t mY = 0;
 };
 
+enum class Scene
+{
+    Base,
+    Shapes,
+    Bloom,
+    Blur,
+    Grading,
+};
+
 struct Options
 {
     const char* mOutput = nullptr;
+    Scene mScene = Scene::Base;
     const char* mFont = nullptr;
     std::vector<Probe> mProbes;
     bool mEffects = false;
@@ -90,7 +115,8 @@ bool PrintReport(const char* expression, const char* message, const char*, uint3
 
 int Usage()
 {
-    fprintf(stderr, "usage: DrawSample OUT.png [--font FILE] [--probe X,Y]... [--effects]\n");
+    fprintf(stderr,
+            "usage: DrawSample OUT.png [--scene shapes|bloom|blur|grading] [--font FILE] [--probe X,Y]... [--effects]\n");
     return 2;
 }
 
@@ -109,6 +135,19 @@ bool ParseProbe(const char* text, Probe& probe)
     return true;
 }
 
+bool ParseScene(const char* text, Scene& scene)
+{
+    static const std::pair<const char*, Scene> kSceneNames[] = {
+        {"shapes", Scene::Shapes}, {"bloom", Scene::Bloom}, {"blur", Scene::Blur}, {"grading", Scene::Grading}};
+    for (const auto& [name, value] : kSceneNames)
+        if (strcmp(text, name) == 0)
+        {
+            scene = value;
+            return true;
+        }
+    return false;
+}
+
 bool ParseOptions(int argc, char** argv, Options& options)
 {
     if (argc < 2 || argv[1][0] == '-')
@@ -118,6 +157,11 @@ bool ParseOptions(int argc, char** argv, Options& options)
     {
         if (strcmp(argv[i], "--effects") == 0)
             options.mEffects = true;
+        else if (strcmp(argv[i], "--scene") == 0 && i + 1 < argc)
+        {
+            if (!ParseScene(argv[++i], options.mScene))
+                return false;
+        }
         else if (strcmp(argv[i], "--font") == 0 && i + 1 < argc)
             options.mFont = argv[++i];
         else if (strcmp(argv[i], "--probe") == 0 && i + 1 < argc)
@@ -176,14 +220,14 @@ public:
         TextureHandleManager::Init();
         RenderCommandCapacities capacities;
         for (uint32_t& count : capacities.mCommands)
-            count = 16;
-        capacities.mOrder = 64;
+            count = 32;
+        capacities.mOrder = 128;
         capacities.mRenderParams = 4;
-        capacities.mDrawables = 8;
+        capacities.mDrawables = 32;
         capacities.mDrawableExts = 2;
         capacities.mRenderMeshes = 256;
         capacities.mStaticMeshes = 1;
-        capacities.mMeshBuildList = 8;
+        capacities.mMeshBuildList = 32;
         DrawManager::Init(viewport, viewport, &capacities);
         RenderCommands::CreateSyncObjects();
         return true;
@@ -244,6 +288,113 @@ void RecordFrame(TextureHandle red, TextureHandle green, SpriteFont* font)
     DrawManager::EndFrameRecording();
 }
 
+constexpr Color kBlack(0, 0, 0, 255);
+constexpr Color kWhite(255, 255, 255, 255);
+const RectangleF kSquare(60.0f, 28.0f, 8.0f, 8.0f);
+constexpr int32_t kTableEdge = 16;
+
+// The colour the scene clears to, which "ink" is measured against.
+Color SceneClearColor(Scene scene)
+{
+    return scene == Scene::Bloom || scene == Scene::Blur ? kBlack : kClearColor;
+}
+
+void BeginPlainBatch()
+{
+    const Matrix4 view = Matrix4::Identity();
+    DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Default), ForgeCommonBlendState::AlphaBlend,
+                       ForgeCommonDepthState::None, 0, nullptr, &view);
+}
+
+void RecordShapes()
+{
+    DrawManager::SetRenderTarget(nullptr, nullptr, nullptr);
+    DrawManager::Clear(kClearColor, true, false, false);
+    BeginPlainBatch();
+    DrawManager::DrawRectangle(RectangleF(8.0f, 8.0f, 16.0f, 16.0f), kWhite);
+    DrawManager::DrawLine(Vector2(40.0f, 10.0f), Vector2(80.0f, 10.0f), 2.0f, kWhite, true, 1.0f, 0.0f);
+    DrawManager::DrawCircle(Vector2(100.0f, 32.0f), 20.0f, 16.0f, kWhite, true);
+    DrawManager::End();
+}
+
+// The full-screen target the post-effect scenes draw their picture into first.
+RenderTarget2D* RecordPicture(RenderTargetManager& targets, Color clear, TextureHandle sprite)
+{
+    RenderTarget2D* picture = targets.GetRenderTarget(RenderTargetType::FULLSCREEN_TARGET1);
+    DrawManager::SetRenderTarget(picture, nullptr, nullptr);
+    DrawManager::Clear(clear, true, false, false);
+    BeginPlainBatch();
+    if (sprite.IsValid())
+        SubmitSprite(sprite, 8.0f, 8.0f);
+    else
+        DrawManager::DrawRectangle(kSquare, kWhite);
+    DrawManager::End();
+    return picture;
+}
+
+// A table of edge kTableEdge that maps every colour to its inverse, red varying fastest.
+Texture3D* InvertingTable()
+{
+    constexpr uint32_t kTexels = kTableEdge * kTableEdge * kTableEdge;
+    auto* texels = static_cast<uint8_t*>(VEL_ALLOC(kTexels * kBytesPerPixel));
+    const auto inverse = [](int32_t step) { return static_cast<uint8_t>(255 - step * 255 / (kTableEdge - 1)); };
+    uint8_t* texel = texels;
+    for (int32_t b = 0; b < kTableEdge; ++b)
+        for (int32_t g = 0; g < kTableEdge; ++g)
+            for (int32_t r = 0; r < kTableEdge; ++r, texel += kBytesPerPixel)
+            {
+                texel[0] = inverse(b);
+                texel[1] = inverse(g);
+                texel[2] = inverse(r);
+                texel[3] = 255;
+            }
+    return ForgeRenderer::CreateTexture3D(kTableEdge, kTableEdge, kTableEdge, SurfaceFormat::Color, texels,
+                                          kTexels * kBytesPerPixel, "sampleInvert");
+}
+
+// The grading with the one table the scene made instead of the asset manager's.
+class SampleGrading : public ColorGradingComponent
+{
+public:
+    explicit SampleGrading(Texture3D* table) : mTable(table) {}
+
+protected:
+    Texture3D* FindLut(const char*) override { return mTable; }
+
+private:
+    Texture3D* mTable;
+};
+
+void RecordPostEffect(Scene scene, RenderTargetManager& targets, TextureHandle red, Texture3D* table)
+{
+    const Rectangle whole(0, 0, kSwapWidth, kSwapHeight);
+    if (scene == Scene::Grading)
+    {
+        RenderTarget2D* picture = RecordPicture(targets, kClearColor, red);
+        SampleGrading grading(table);
+        grading.SetLut("sampleInvert", 0.0f, false);
+        grading.Draw(picture, kSwapWidth, kSwapHeight, nullptr);
+        return;
+    }
+    RenderTarget2D* picture = RecordPicture(targets, kBlack, TextureHandle());
+    if (scene == Scene::Bloom)
+    {
+        BloomComponent bloom(&targets);
+        bloom.Init();
+        BloomSettings settings;
+        settings.mBloomThreshold = 0.1f;
+        settings.mBlurAmount = 2.0f;
+        settings.mBloomIntensity = 1.0f;
+        bloom.SetSettings(settings);
+        bloom.Draw(picture, nullptr, whole);
+        return;
+    }
+    BlurComponent blur(&targets);
+    blur.SetDistance(1.0f, 0.0f);
+    blur.SetStrength(1.0f, 0.0f);
+    blur.Draw(targets.GetHandle(picture), nullptr, whole);
+}
+
 void PrintOrder()
 {
     printf("order");
@@ -266,18 +417,18 @@ void PrintEffects()
     }
 }
 
-void PrintInk(const std::vector<uint8_t>& pixels, uint32_t width, uint32_t height)
+void PrintInk(const std::vector<uint8_t>& pixels, uint32_t width, uint32_t height, uint32_t inkTop, Color clear)
 {
     uint32_t left = width;
     uint32_t top = height;
     uint32_t right = 0;
     uint32_t bottom = 0;
-    for (uint32_t y = kInkTop; y < height; ++y)
+    for (uint32_t y = inkTop; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
         {
             const uint8_t* pixel = &pixels[(static_cast<size_t>(y) * width + x) * kBytesPerPixel];
-            if (pixel[0] == kClearColor.Red() && pixel[1] == kClearColor.Green() && pixel[2] == kClearColor.Blue() &&
-                pixel[3] == kClearColor.Alpha())
+            if (pixel[0] == clear.Red() && pixel[1] == clear.Green() && pixel[2] == clear.Blue() &&
+                pixel[3] == clear.Alpha())
                 continue;
             left = std::min(left, x);
             top = std::min(top, y);
@@ -308,7 +459,24 @@ int Run(const Options& options)
     }
     const TextureHandle red = SolidTexture("sampleRed", 255, 0, 0);
     const TextureHandle green = SolidTexture("sampleGreen", 0, 255, 0);
-    RecordFrame(red, green, font);
+    RenderTargetManager targets;
+    Texture3D* table = nullptr;
+    if (options.mScene == Scene::Base)
+        RecordFrame(red, green, font);
+    else if (options.mScene == Scene::Shapes)
+        RecordShapes();
+    else
+    {
+        for (RenderTargetType type : {RenderTargetType::FULLSCREEN_TARGET1, RenderTargetType::BLOOM_TARGET1,
+                                      RenderTargetType::BLOOM_TARGET2})
+            targets.CreateRenderTarget(kSwapWidth, kSwapHeight, type, 1, RenderTargetType::NONE);
+        DrawManager::sRenderTargets = &targets;
+        if (options.mScene == Scene::Grading)
+            table = InvertingTable();
+        RecordPostEffect(options.mScene, targets, red, table);
+    }
+    if (options.mScene != Scene::Base)
+        DrawManager::EndFrameRecording();
     RenderCommands::FinishWrite();
     PrintOrder();
     // The camera the replay starts from: the swap chain's centre.
@@ -327,6 +495,10 @@ int Run(const Options& options)
         TextureHandleManager::ReleaseHandle(handle);
         ForgeRenderer::RemoveTexture(texture, true);
     }
+    if (table)
+        ForgeRenderer::RemoveTexture(table, true);
+    targets.ReleaseRenderTargets();
+    DrawManager::sRenderTargets = nullptr;
     RenderCommands::DisposeTextures();
     if (pixels.empty() || !stbi_write_png(options.mOutput, static_cast<int>(width), static_cast<int>(height),
                                           kBytesPerPixel, pixels.data(), static_cast<int>(width * kBytesPerPixel)))
@@ -339,7 +511,10 @@ int Run(const Options& options)
         const uint8_t* pixel = &pixels[(static_cast<size_t>(probe.mY) * width + probe.mX) * kBytesPerPixel];
         printf("pixel %d %d = %u %u %u %u\n", probe.mX, probe.mY, pixel[0], pixel[1], pixel[2], pixel[3]);
     }
-    PrintInk(pixels, width, height);
+    if (options.mScene == Scene::Base)
+        PrintInk(pixels, width, height, kInkTop, kClearColor);
+    else
+        PrintInk(pixels, width, height, 0, SceneClearColor(options.mScene));
     return 0;
 }
 

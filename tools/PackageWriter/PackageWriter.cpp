@@ -1,10 +1,14 @@
 // Writes a texture package from PNG files.
 //   PackageWriter OUT_DIR NAME [--lz4|--lzf] [--manifest] [--version N] [--include NAME]...
-//                 [--atlas ATLAS --root DIR IMG...] [--root DIR IMG...]
+//                 [--atlas ATLAS --root DIR IMG...] [--root DIR IMG...] [--movie NAME[:SCALE]]...
+//                 [--movie-atlas FILE]...
 // Images after "--root DIR" are named by their path below DIR without the extension; after
 // "--atlas ATLAS --root DIR" they are packed into the atlas texture ATLAS, else each becomes a
-// loose texture. --manifest also writes NAME.pkg_manifest. Exit status 0 on success, 1 on a usage error, 2 when an image or the package
-// cannot be read or written.
+// loose texture. --movie adds a movie record naming the movie file NAME (of the movie folder) with
+// its scale (default 1); --movie-atlas adds the movie-atlas record of a ".bik_atlas" file
+// (MovieWriter), named after the file. --manifest also writes NAME.pkg_manifest. Exit status 0 on
+// success, 1 on a usage error, 2 when an image, a movie atlas or the package cannot be read or
+// written.
 #include "Code/Helpers/PackageWriter.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -14,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,10 +48,87 @@ bool LoadImage(const std::string& root, const std::string& relative, vel::Packag
     return true;
 }
 
+constexpr uint8_t kMovieRecord = 0xBB;
+constexpr uint8_t kMovieAtlasRecord = 0xEE;
+constexpr uint8_t kMovieRecordWithVersion = 0xFF;
+constexpr int32_t kMovieRecordVersion = 1;
+constexpr const char* kMovieAtlasExtension = ".bik_atlas";
+constexpr size_t kMovieAtlasVersionBytes = 4;
+
+void PutBig(std::vector<uint8_t>& out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+// A record name: its length in 7-bit groups, then its bytes.
+void PutName(std::vector<uint8_t>& out, const std::string& name)
+{
+    size_t length = name.size();
+    do
+    {
+        out.push_back(static_cast<uint8_t>((length & 0x7F) | (length > 0x7F ? 0x80 : 0)));
+        length >>= 7;
+    } while (length != 0);
+    out.insert(out.end(), name.begin(), name.end());
+}
+
+// "NAME" or "NAME:SCALE": a movie record with its version and scale.
+bool MovieRecord(const std::string& argument, std::vector<uint8_t>& record)
+{
+    const size_t colon = argument.find(':');
+    const std::string name = argument.substr(0, colon);
+    float scale = 1.0f;
+    if (colon != std::string::npos)
+    {
+        char* end = nullptr;
+        scale = std::strtof(argument.c_str() + colon + 1, &end);
+        if (*end != '\0' || !(scale > 0.0f))
+            return false;
+    }
+    if (name.empty())
+        return false;
+    record = {kMovieRecord, kMovieRecordWithVersion};
+    PutBig(record, kMovieRecordVersion);
+    record.push_back(0);
+    uint32_t bits = 0;
+    std::memcpy(&bits, &scale, sizeof(bits));
+    PutBig(record, bits);
+    PutName(record, name);
+    return true;
+}
+
+// The movie-atlas record of a ".bik_atlas" file: its version, the movie's name, then the rest of
+// the file as it is.
+bool MovieAtlasRecord(const std::string& path, std::vector<uint8_t>& record)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t suffix = std::strlen(kMovieAtlasExtension);
+    if (!in.is_open() || file.size() < kMovieAtlasVersionBytes || name.size() <= suffix ||
+        name.compare(name.size() - suffix, suffix, kMovieAtlasExtension) != 0)
+    {
+        std::fprintf(stderr, "cannot read the movie atlas %s\n", path.c_str());
+        return false;
+    }
+    name.resize(name.size() - suffix);
+    std::vector<uint8_t> body(file.begin(), file.begin() + kMovieAtlasVersionBytes);
+    PutName(body, name);
+    body.insert(body.end(), file.begin() + kMovieAtlasVersionBytes, file.end());
+    record = {kMovieAtlasRecord};
+    PutBig(record, static_cast<uint32_t>(body.size()));
+    record.insert(record.end(), body.begin(), body.end());
+    return true;
+}
+
 int Usage()
 {
-    std::fprintf(stderr, "usage: PackageWriter OUT_DIR NAME [--lz4|--lzf] [--manifest] [--version N] [--include NAME]... "
-                         "[--atlas ATLAS --root DIR IMG...] [--root DIR IMG...]\n");
+    std::fprintf(stderr,
+                 "usage: PackageWriter OUT_DIR NAME [--lz4|--lzf] [--manifest] [--version N] [--include NAME]... "
+                 "[--atlas ATLAS --root DIR IMG...] [--root DIR IMG...] [--movie NAME[:SCALE]]... "
+                 "[--movie-atlas FILE]...\n");
     return 1;
 }
 
@@ -88,6 +171,14 @@ int main(int argc, char** argv)
             version = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         else if (arg == "--include" && hasValue)
             writer.AddInclude(argv[++i]);
+        else if ((arg == "--movie" || arg == "--movie-atlas") && hasValue)
+        {
+            std::vector<uint8_t> record;
+            const bool made = arg == "--movie" ? MovieRecord(argv[++i], record) : MovieAtlasRecord(argv[++i], record);
+            if (!made)
+                return arg == "--movie" ? Usage() : 2;
+            writer.AddRawRecord(record);
+        }
         else if (arg == "--atlas" && hasValue)
         {
             if (!finishAtlas())

@@ -35,7 +35,7 @@ void AttachVoiceLine(SoundCue& cue, AudioChannel* channel, Thing* thing, bool su
         return;
     }
     channel->mCallbacks.emplace_back(
-        [](const SoundCue& finished) { ScriptManager::CallFunction("notifyExistingWaiters", finished.mName.c_str()); });
+        [](const SoundCue& finished) { ScriptManager::NotifyExistingWaiters(finished); });
     if (subtitles)
         AudioManager::ShowSubtitle(cue, channel, thing, colour);
     AssetRecorder::RecordUse(AssetCategory::VO, cue.mName);

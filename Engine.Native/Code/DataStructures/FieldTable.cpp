@@ -149,7 +149,7 @@ bool ReadTableField(const FieldTable& table, KeyMatch match, const VBF_ReadConte
 PropertyInfo LookUpField(const FieldTable& table, const FieldNameKey& name, void* block)
 {
     const FieldInfo* row = FindFieldByName(table, name);
-    return row != nullptr ? FieldPropertyInfo(*row, block) : PropertyInfo();
+    return row != nullptr ? FieldPropertyInfo(table, *row, block) : PropertyInfo();
 }
 
 PropertyInfo LookUpField(const FieldTable& table, const char* name, void* block)

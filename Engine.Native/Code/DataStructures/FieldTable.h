@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -141,6 +142,9 @@ struct FieldTable
     // The rows offered by name, open addressing (linear probes) on HashFieldName of the name.
     const FieldIndexEntry* mByName;
     uint32_t mNameSlotMask;
+    // Per row, its field's offset in the block plus one, learnt from the row's mAddress the first
+    // time a lookup by name answers with it; 0 until then.
+    std::atomic<int32_t>* mNameOffsets;
 };
 
 template <size_t N>
@@ -325,10 +329,11 @@ constexpr FieldIndex<N> MakeFieldIndex(const FieldInfo (&rows)[N])
 }
 
 template <size_t N>
-constexpr FieldTable MakeFieldTable(const FieldInfo (&rows)[N], const FieldIndex<N>& index)
+constexpr FieldTable MakeFieldTable(const FieldInfo (&rows)[N], const FieldIndex<N>& index,
+                                    std::atomic<int32_t> (&nameOffsets)[N])
 {
     return FieldTable{rows, static_cast<uint32_t>(N), index.mByKey.data(), index.mByName.data(),
-                      static_cast<uint32_t>(index.mByName.size() - 1)};
+                      static_cast<uint32_t>(index.mByName.size() - 1), nameOffsets};
 }
 
 // One row, over the members of the type FieldBlock that VEL_DEFINE_FIELD_TABLE names.
@@ -346,8 +351,10 @@ constexpr FieldTable MakeFieldTable(const FieldInfo (&rows)[N], const FieldIndex
     constexpr ::vel::FieldInfo kRows[] = {FIELDS(VEL_FIELD_ROW)};                                        \
     constexpr auto kIndex = ::vel::MakeFieldIndex(kRows);                                                \
     static_assert(kIndex.mUnique, "two fields of " #Block " share a hash");                              \
+    inline std::atomic<int32_t> sNameOffsets[std::size(kRows)] = {};                                     \
     }                                                                                                    \
-    constexpr ::vel::FieldTable table = ::vel::MakeFieldTable(table##Rows::kRows, table##Rows::kIndex);
+    constexpr ::vel::FieldTable table =                                                                  \
+        ::vel::MakeFieldTable(table##Rows::kRows, table##Rows::kIndex, table##Rows::sNameOffsets);
 
 // True when no key of `keys` has the key hash of a row: the keys a record reads by hand neither
 // shadow a row nor are shadowed by one.
@@ -387,11 +394,26 @@ void ReadField(const FieldInfo& row, const VBF_ReadContext& context, int32_t loc
 bool ReadTableField(const FieldTable& table, KeyMatch match, const VBF_ReadContext& context, const char* key,
                     int32_t location, void* block);
 
+// The address of the field of `table`'s row in `block`. Every block of a table has one type, so
+// the offset the row's mAddress gives once serves every later lookup without the call.
+inline void* FieldAddressByName(const FieldTable& table, const FieldInfo& row, void* block)
+{
+    std::atomic<int32_t>& known = table.mNameOffsets[&row - table.mRows];
+    int32_t offset = known.load(std::memory_order_relaxed);
+    if (offset == 0)
+    {
+        offset = static_cast<int32_t>(static_cast<char*>(row.mAddress(block)) - static_cast<char*>(block)) + 1;
+        known.store(offset, std::memory_order_relaxed);
+    }
+    return static_cast<char*>(block) + (offset - 1);
+}
+
 // The answer of the lookup by name for a row found: the row's type, the field's address in
 // `block`, whether it names a record and of which kind.
-inline PropertyInfo FieldPropertyInfo(const FieldInfo& row, void* block)
+inline PropertyInfo FieldPropertyInfo(const FieldTable& table, const FieldInfo& row, void* block)
 {
-    return PropertyInfo{row.mReflectedType, row.mAddress(block), row.mReference != GameDataType::Count, row.mReference};
+    return PropertyInfo{row.mReflectedType, FieldAddressByName(table, row, block), row.mReference != GameDataType::Count,
+                        row.mReference};
 }
 
 // The by-name lookup: FieldPropertyInfo of the row offered under `name`; a name no row offers

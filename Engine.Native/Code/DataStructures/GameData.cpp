@@ -83,7 +83,7 @@ PropertyInfo GameData::GetTableFieldByName(const FieldTable& table, void* fields
     // Rows not offered by name are never found, so a row found always answers with a type.
     const FieldNameKey key(name);
     if (const FieldInfo* row = FindFieldByName(table, key))
-        return FieldPropertyInfo(*row, fields);
+        return FieldPropertyInfo(table, *row, fields);
     return GetFieldByName(key);
 }
 

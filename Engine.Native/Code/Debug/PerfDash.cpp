@@ -40,6 +40,12 @@ struct Values
 };
 
 uint32_t sBufferLength = 0;
+// The frame-time ring: sFrameTimeCount samples, the next written at sFrameTimeNext. The sum is a
+// double so that a long run of adds and removals does not drift.
+std::vector<float> sFrameTimes;
+uint32_t sFrameTimeNext = 0;
+uint32_t sFrameTimeCount = 0;
+double sFrameTimeSum = 0.0;
 Values sCurrent;
 Values sLast;
 std::atomic<uint32_t> sFrameCounts[PerfDash::kThreadCount] = {};
@@ -78,6 +84,10 @@ void Zero(Values& values)
 void PerfDash::Initialize(uint32_t bufferLength)
 {
     sBufferLength = bufferLength;
+    sFrameTimes.assign(bufferLength, 0.0f);
+    sFrameTimeNext = 0;
+    sFrameTimeCount = 0;
+    sFrameTimeSum = 0.0;
     Zero(sCurrent);
     Zero(sLast);
     for (std::atomic<uint32_t>& frames : sFrameCounts)
@@ -87,6 +97,29 @@ void PerfDash::Initialize(uint32_t bufferLength)
 void PerfDash::Shutdown()
 {
     sBufferLength = 0;
+    std::vector<float>().swap(sFrameTimes);
+    sFrameTimeNext = 0;
+    sFrameTimeCount = 0;
+    sFrameTimeSum = 0.0;
+}
+
+void PerfDash::AddFrameTime(float seconds)
+{
+    if (sFrameTimes.empty())
+        return;
+    float& slot = sFrameTimes[sFrameTimeNext];
+    if (sFrameTimeCount == sFrameTimes.size())
+        sFrameTimeSum -= static_cast<double>(slot);
+    else
+        ++sFrameTimeCount;
+    slot = seconds;
+    sFrameTimeSum += static_cast<double>(seconds);
+    sFrameTimeNext = (sFrameTimeNext + 1) % static_cast<uint32_t>(sFrameTimes.size());
+}
+
+float PerfDash::GetAverageFrameTime()
+{
+    return sFrameTimeCount != 0 ? static_cast<float>(sFrameTimeSum / sFrameTimeCount) : 0.0f;
 }
 
 void PerfDash::ResetCounters()

@@ -2,8 +2,9 @@
 // The performance dashboard. Present so far: its start with a history length and its release, the
 // current sample of each recording thread (counts and timings added during a frame), closing a
 // thread's frame, and the per-frame calls of the application (Update, CheckPixelBudgets and the
-// two overlays, which have nothing to gather or draw until the debug tools come). The rings of
-// history, memory sampling, budgets and the window come with the debug tools.
+// two overlays, which have nothing to gather or draw until the debug tools come), and the running
+// average of the main loop's frame time over the history length. The rings of history, memory
+// sampling, budgets and the window come with the debug tools.
 //
 // Thread index 0 is the main thread, 1 the render thread; each index is closed by its own thread
 // only. A count may be added to from a worker while its thread waits for that worker (the draw
@@ -77,6 +78,12 @@ public:
     // The warning overlay and the window at a point of the 1920 x 1080 design space.
     static void DrawWarnings(Vector2 designPoint);
     static void DrawWindow(Vector2 designPoint);
+
+    // Main thread: one pass of the main loop took `seconds`; the oldest of the history length's
+    // samples makes way. Ignored before Initialize.
+    static void AddFrameTime(float seconds);
+    // The mean of the frame times kept, in seconds; 0 before the first.
+    static float GetAverageFrameTime();
 
     // Closed frames of a thread, and the last closed frame's values.
     static uint32_t GetFrameCount(uint32_t thread);

@@ -26,6 +26,8 @@ public:
     // Opens a capture named after the application and the user; 0 on success. No runtime is
     // loaded in this build, so nothing opens and the result is kRuntimeMissing.
     static int32_t OpenCapture() { return kRuntimeMissing; }
+    // Closes the capture that OpenCapture opened; without a runtime there is none to close.
+    static void CloseCapture() {}
 
     // Loads the profiler runtime and initialises its context; 0 on success. No runtime exists in
     // this build, so the result is kRuntimeMissing, logged at error level.

@@ -46,7 +46,7 @@ void Chunk::RemoveEntity(int32_t index)
     pEntities[index] = pEntities[mCount - 1];
     --mCount;
     for (ComponentInfo& info : mComponents)
-        info.SwapRemove(index);
+        info.TakeRow(index, mCount);
 }
 
 void InitChunk(Chunk& chunk, ComponentMask mask)
@@ -117,6 +117,44 @@ int32_t AddMovedEntity(Chunk& destination, Entity e, const Chunk& source, int32_
             info.Allocate(1);
     }
     ++destination.mCount;
+    return row;
+}
+
+namespace
+{
+constexpr uint32_t kTypeIndexBits = ComponentManager::MakeType(0x7FF, 0).mValue;
+static_assert(ComponentType{kTypeIndexBits}.GetTypeIndex() == 0x7FF && ComponentType{kTypeIndexBits}.GetTypeSize() == 0);
+}  // namespace
+
+int32_t MoveEntityRow(Chunk& destination, Entity e, Chunk& source, int32_t sourceIndex)
+{
+    VEL_ASSERT(e != Entity::Null());
+    const int32_t row = destination.mCount;
+    // A row outside the source is not taken: the entity arrives as AddMovedEntity would have it,
+    // with the reports of its checks.
+    if (sourceIndex < 0 || sourceIndex >= source.mCount) [[unlikely]]
+        return AddMovedEntity(destination, e, source, sourceIndex);
+    const int32_t last = source.mCount - 1;
+    destination.pEntities[row] = e;
+    // Both descriptor lists ascend by type index (InitChunk): one walk along both finds the pairs.
+    ComponentInfo* original = source.mComponents.begin();
+    ComponentInfo* const originalEnd = source.mComponents.end();
+    for (ComponentInfo& info : destination.mComponents)
+    {
+        // The index bits compared in place order the types as their indices do.
+        const uint32_t type = info.mComponentType.mValue & kTypeIndexBits;
+        for (; original != originalEnd && (original->mComponentType.mValue & kTypeIndexBits) < type; ++original)
+            original->TakeRow(sourceIndex, last);
+        if (original != originalEnd && (original->mComponentType.mValue & kTypeIndexBits) == type)
+            info.AppendTaken(row, *original++, sourceIndex, last);
+        else
+            info.Allocate(1);
+    }
+    for (; original != originalEnd; ++original)
+        original->TakeRow(sourceIndex, last);
+    source.pEntities[sourceIndex] = source.pEntities[last];
+    source.mCount = last;
+    destination.mCount = row + 1;
     return row;
 }
 

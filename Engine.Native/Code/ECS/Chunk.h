@@ -54,5 +54,9 @@ void CopyCommonComponents(Chunk& destination, int32_t destinationIndex, const Ch
 // would, in one walk that constructs only the values the source does not have; returns the row.
 // The caller has made sure there is room.
 int32_t AddMovedEntity(Chunk& destination, Entity e, const Chunk& source, int32_t sourceIndex);
+// Moves the entity of the source row to the end of the destination as AddMovedEntity then
+// source.RemoveEntity(sourceIndex) would, walking both chunks' arrays once; returns the new row. The
+// caller has made sure there is room.
+int32_t MoveEntityRow(Chunk& destination, Entity e, Chunk& source, int32_t sourceIndex);
 
 }  // namespace vel

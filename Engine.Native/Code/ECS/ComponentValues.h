@@ -65,10 +65,11 @@ inline void CopyValueBytes(void* destination, const void* source, size_t size)
         std::memcpy(staged, source, sizeof(staged));
         std::memcpy(destination, staged, sizeof(staged));
     };
+    // Most values are one float or id: tested before the table of the others.
+    if (size == 4)
+        return move(std::integral_constant<size_t, 4>{});
     switch (size)
     {
-    case 4:
-        return move(std::integral_constant<size_t, 4>{});
     case 8:
         return move(std::integral_constant<size_t, 8>{});
     case 12:

@@ -111,6 +111,9 @@ void EntityManager::Init(ManagerId id, void* buffer, int32_t bufferSize, void* q
     }
     std::memset(mTemplateFirstChunk, 0, sizeof(mTemplateFirstChunk));
     std::memset(mTemplateLastChunk, 0, sizeof(mTemplateLastChunk));
+    std::memset(mTemplateRoomChunk, 0, sizeof(mTemplateRoomChunk));
+    std::memset(mTemplateChunkCount, 0, sizeof(mTemplateChunkCount));
+    mChainsChanged = false;
 }
 
 void EntityManager::AllocateRanks()
@@ -320,60 +323,35 @@ ComponentInfo* EntityManager::ArrayOf(ComponentIndex location, ComponentType typ
     return componentData;
 }
 
-void EntityManager::MoveTo(Entity e, ComponentIndex current, ComponentMask mask)
-{
-    const ComponentIndex moved = MoveEntity(e, current, mask);
-    if (!moved.HasLocation())
-    {
-        VEL_ASSERT_FAIL_MSG("Invalid component index!");
-        return;
-    }
-    mComponentIndices[e.mIndex] = moved;
-}
-
 void EntityManager::RemoveFromChunk(ComponentIndex location)
 {
     Chunk& chunk = mChunks[location.mChunkIndex];
     if (chunk.mCount == 0)
         return;
     const int32_t row = static_cast<int32_t>(location.mIndex);
+    const bool wasFull = chunk.mCount >= chunk.mCapacity;
     chunk.RemoveEntity(row);
-    SetRoom(location.mTemplateIndex, location.mChunkIndex, true);
+    if (wasFull)
+        SetRoom(location.mTemplateIndex, location.mChunkIndex, true);
+    if (chunk.mCount == 0)
+        mChainsChanged = true;
     // The former last row now fills the hole (unless the removed row was the last).
     if (row < chunk.mCount)
         mComponentIndices[chunk.pEntities[row].mIndex] = location;
 }
 
-ComponentIndex EntityManager::MoveEntity(Entity e, ComponentIndex current, ComponentMask mask)
+void EntityManager::MoveTo(Entity e, ComponentIndex current, ComponentMask mask)
 {
     int32_t templateIndex = FindTemplate(mask);
     if (templateIndex == 0)
-    {
-        templateIndex = AllocateTemplate();
-        if (templateIndex == 0)
-            return ComponentIndex{};
-        const int32_t firstChunk = AllocateChunk();
-        if (firstChunk == 0)
-        {
-            ReleaseTemplate(templateIndex);
-            return ComponentIndex{};
-        }
-        mTemplates[templateIndex] = mask;
-        mTemplateFirstChunk[templateIndex] = firstChunk;
-        LinkChunk(templateIndex, firstChunk, mask);
-    }
-    int32_t chunkIndex = mTemplateFirstChunk[templateIndex];
-    VEL_ASSERT(chunkIndex != 0);
-    VEL_ASSERT(templateIndex > 0 && templateIndex < kMaxTemplates);
-
-    chunkIndex = FirstChunkWithRoom(templateIndex);
+        templateIndex = MakeTemplate(mask);
+    int32_t chunkIndex = templateIndex != 0 ? mTemplateRoomChunk[templateIndex] : 0;
+    if (chunkIndex == 0 && templateIndex != 0)
+        chunkIndex = LinkChunkAtEnd(templateIndex, mask);
     if (chunkIndex == 0)
     {
-        chunkIndex = AllocateChunk();
-        if (chunkIndex == 0)
-            return ComponentIndex{};
-        mChunks[mTemplateLastChunk[templateIndex]].mNextChunkIndex = chunkIndex;
-        LinkChunk(templateIndex, chunkIndex, mask);
+        VEL_ASSERT_FAIL_MSG("Invalid component index!");
+        return;
     }
 
     Chunk& chunk = mChunks[chunkIndex];
@@ -381,10 +359,23 @@ ComponentIndex EntityManager::MoveEntity(Entity e, ComponentIndex current, Compo
     int32_t row;
     if (current.HasLocation())
     {
-        const Chunk& oldChunk = mChunks[current.mChunkIndex];
+        Chunk& oldChunk = mChunks[current.mChunkIndex];
         VEL_ASSERT(current.mChunkIndex != chunkIndex);
-        VEL_ASSERT(oldChunk.pEntities[current.mIndex] == e);
-        row = AddMovedEntity(chunk, e, oldChunk, static_cast<int32_t>(current.mIndex));
+        const int32_t oldRow = static_cast<int32_t>(current.mIndex);
+        const int32_t oldCount = oldChunk.mCount;
+        VEL_ASSERT(oldRow < oldCount && oldChunk.pEntities[oldRow] == e);
+        row = MoveEntityRow(chunk, e, oldChunk, oldRow);
+        if (oldChunk.mCount != oldCount)
+        {
+            // Only a chunk that was full gains room: the others have their room bit already.
+            if (oldCount >= oldChunk.mCapacity)
+                SetRoom(current.mTemplateIndex, current.mChunkIndex, true);
+            // The former last row now fills the hole (unless the moved row was the last).
+            if (oldRow < oldChunk.mCount)
+                mComponentIndices[oldChunk.pEntities[oldRow].mIndex] = current;
+            else if (oldChunk.mCount == 0)
+                mChainsChanged = true;
+        }
     }
     else
     {
@@ -392,10 +383,35 @@ ComponentIndex EntityManager::MoveEntity(Entity e, ComponentIndex current, Compo
     }
     if (chunk.mCount >= chunk.mCapacity)
         SetRoom(templateIndex, chunkIndex, false);
-    if (current.HasLocation())
-        RemoveFromChunk(current);
-    return ComponentIndex{static_cast<uint32_t>(row), static_cast<uint16_t>(templateIndex),
-                          static_cast<uint16_t>(chunkIndex)};
+    mComponentIndices[e.mIndex] = ComponentIndex{static_cast<uint32_t>(row), static_cast<uint16_t>(templateIndex),
+                                                 static_cast<uint16_t>(chunkIndex)};
+}
+
+int32_t EntityManager::MakeTemplate(ComponentMask mask)
+{
+    const int32_t templateIndex = AllocateTemplate();
+    if (templateIndex == 0)
+        return 0;
+    const int32_t firstChunk = AllocateChunk();
+    if (firstChunk == 0)
+    {
+        ReleaseTemplate(templateIndex);
+        return 0;
+    }
+    mTemplates[templateIndex] = mask;
+    mTemplateFirstChunk[templateIndex] = firstChunk;
+    LinkChunk(templateIndex, firstChunk, mask);
+    return templateIndex;
+}
+
+int32_t EntityManager::LinkChunkAtEnd(int32_t templateIndex, ComponentMask mask)
+{
+    const int32_t chunkIndex = AllocateChunk();
+    if (chunkIndex == 0)
+        return 0;
+    mChunks[mTemplateLastChunk[templateIndex]].mNextChunkIndex = chunkIndex;
+    LinkChunk(templateIndex, chunkIndex, mask);
+    return chunkIndex;
 }
 
 int32_t EntityManager::FirstChunkWithRoom(int32_t templateIndex) const
@@ -412,12 +428,14 @@ int32_t EntityManager::FirstChunkWithRoom(int32_t templateIndex) const
 void EntityManager::LinkChunk(int32_t templateIndex, int32_t chunkIndex, ComponentMask mask)
 {
     InitChunk(mChunks[chunkIndex], mask);
+    mChainsChanged = true;
     // Chunks are unlinked only by Update, which ranks the chains afresh: until then every chunk
     // linked takes a rank of its own, and there are fewer chunks than kMaxChunks.
     const int32_t rank = ++mRankCount;
     mChunkRank[chunkIndex] = static_cast<uint16_t>(rank);
     mRankChunk[rank] = static_cast<uint16_t>(chunkIndex);
     mTemplateLastChunk[templateIndex] = chunkIndex;
+    ++mTemplateChunkCount[templateIndex];
     SetRoom(templateIndex, chunkIndex, mChunks[chunkIndex].mCapacity > 0);
 }
 
@@ -427,6 +445,16 @@ void EntityManager::SetRoom(int32_t templateIndex, int32_t chunkIndex, bool room
     uint64_t& word = RoomOf(templateIndex)[rank / 64];
     const uint64_t bit = uint64_t{1} << (rank % 64);
     word = room ? word | bit : word & ~bit;
+    int32_t& first = mTemplateRoomChunk[templateIndex];
+    if (room)
+    {
+        if (first == 0 || rank < mChunkRank[first])
+            first = chunkIndex;
+    }
+    else if (first == chunkIndex)
+    {
+        first = FirstChunkWithRoom(templateIndex);
+    }
 }
 
 void EntityManager::RankChains()
@@ -438,8 +466,11 @@ void EntityManager::RankChains()
         if (mTemplates[t].IsEmpty())
             continue;
         std::fill_n(RoomOf(t), mRoomWords, 0);
+        mTemplateRoomChunk[t] = 0;
+        mTemplateChunkCount[t] = 0;
         for (int32_t c = mTemplateFirstChunk[t]; c > 0; c = mChunks[c].mNextChunkIndex)
         {
+            ++mTemplateChunkCount[t];
             const int32_t rank = ++mRankCount;
             mChunkRank[c] = static_cast<uint16_t>(rank);
             mRankChunk[rank] = static_cast<uint16_t>(c);
@@ -479,6 +510,8 @@ void EntityManager::ReleaseTemplate(int32_t templateIndex)
     mTemplates[templateIndex] = ComponentMask{};
     std::fill_n(RoomOf(templateIndex), mRoomWords, 0);
     mTemplateLastChunk[templateIndex] = 0;
+    mTemplateRoomChunk[templateIndex] = 0;
+    mTemplateChunkCount[templateIndex] = 0;
     mTemplateFirstChunk[templateIndex] = mTemplateFirstChunk[0];
     mTemplateFirstChunk[0] = templateIndex;
 }
@@ -526,10 +559,8 @@ ChunkList EntityManager::Query(const char* name, const ComponentType* types, int
     {
         if (!Matches(mTemplates[t], types, count))
             continue;
-        const int32_t chunkIndex = mTemplateFirstChunk[t];
-        VEL_ASSERT(chunkIndex > 0);
-        for (int32_t c = chunkIndex; c > 0; c = mChunks[c].mNextChunkIndex)
-            ++found;
+        VEL_ASSERT(mTemplateFirstChunk[t] > 0);
+        found += mTemplateChunkCount[t];
     }
 
     // Reserve room for the pointers, never past the end of the buffer.
@@ -587,6 +618,11 @@ void EntityManager::Update(float dt)
     (void)dt;
     WriteLockScope lock(mLock);
     mQueryBufferUsed.store(0, std::memory_order_relaxed);
+    // With no chunk linked or emptied since the last Update there is nothing to unlink, and the
+    // ranks and room bits are those a ranking would give.
+    if (!mChainsChanged)
+        return;
+    mChainsChanged = false;
     for (int32_t t = 1; t < mTemplateCount; ++t)
     {
         if (mTemplates[t].IsEmpty())

@@ -162,7 +162,10 @@ private:
     void RemoveAllComponentsLocked(Entity e);
     // Moves the entity to the template of the mask; where no room can be had it stays (reported).
     void MoveTo(Entity e, ComponentIndex current, ComponentMask mask);
-    ComponentIndex MoveEntity(Entity e, ComponentIndex current, ComponentMask mask);
+    // A new template of the mask with its first chunk, or 0 when either cannot be had.
+    [[gnu::cold]] int32_t MakeTemplate(ComponentMask mask);
+    // A new chunk linked at the end of the template's chain, or 0 when none is free.
+    int32_t LinkChunkAtEnd(int32_t templateIndex, ComponentMask mask);
     void RemoveFromChunk(ComponentIndex location);
     // The first chunk of the template's chain with a free row, or 0 when all are full.
     int32_t FirstChunkWithRoom(int32_t templateIndex) const;
@@ -211,6 +214,13 @@ private:
     uint16_t* mChunkRank = nullptr;     // per chunk; 0 for a free chunk
     uint16_t* mRankChunk = nullptr;     // per rank
     int32_t mTemplateLastChunk[kMaxTemplates] = {};
+    // The chunk of each template's lowest room bit, or 0: the answer kept ready, as a move reads it
+    // far more often than a chunk fills or opens up.
+    int32_t mTemplateRoomChunk[kMaxTemplates] = {};
+    // The chunks in each template's chain, so that a query sizes its list without walking them.
+    int32_t mTemplateChunkCount[kMaxTemplates] = {};
+    // Whether a chunk was linked or lost its last row since the last Update.
+    bool mChainsChanged = false;
     int32_t mQueryBufferSize = 0;
     std::atomic<int32_t> mQueryBufferUsed{0};
     uint8_t* mQueryBuffer = nullptr;

@@ -1,13 +1,17 @@
 #pragma once
 // Fonts: the game's font set, loaded for the current language. Font loading is not built; until it
-// is, the operations are stand-ins (FontsLeastForm.cpp).
+// is, the operations are stand-ins (FontsLeastForm.cpp) over the fonts a program registers itself
+// (RegisterFont), so that the debug font can be a font the program read.
 #include "Code/Debug/LeastForm.h"
+#include "Code/GUI/FontHandle.h"
 #include "Code/Helpers/HashGuid.h"
 
 #include <cstdint>
 
 namespace vel
 {
+
+class SpriteFont;
 
 class Fonts
 {
@@ -17,9 +21,15 @@ public:
     static void ReloadForLanguage(HashGuid language);
     // Loads the fonts of that language unless they are loaded.
     static void LoadForLanguage(HashGuid language);
-    // The handle of the font `name` at `size`; 0 while no font is loaded.
-    static uint32_t GetFontHandle(const char* name, int32_t size);
-    // Releases the loaded fonts.
+    // The handle of the font `name` at `size`. A font that is not there is reported ("missing
+    // font %s") once any font is there, and gives the default handle.
+    static FontHandle GetFontHandle(const char* name, int32_t size);
+    // The sprite font of a handle; null when the handle names no font.
+    static SpriteFont* GetSpriteFont(FontHandle handle);
+    // Puts a font the caller read (and keeps owning) into the set under `name`, rasterised at
+    // `size`.
+    static void RegisterFont(const char* name, int32_t size, SpriteFont* font);
+    // Releases the loaded fonts and forgets the registered ones.
     static void CleanUp();
 
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).

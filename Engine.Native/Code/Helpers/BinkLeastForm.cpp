@@ -1,46 +1,43 @@
-// Stand-ins of the movie operations until the media system is built. No movie file is ever
-// opened, so a frame decode (BeginGoto) answers that nothing was started and Dispose, Release and
-// RetryLoad do nothing; each reports through Movie::sCallRecorder. The stream cache is always empty, so its
-// reset only logs, and the movie caches' teardown logs that it did nothing.
+// Stand-ins of the movie frame pipeline and plane textures until the movie frame decoding is
+// built. A load creates no plane memory or textures, so the layer decodes into nothing and there
+// is nothing to release; no decode is ever started (BeginGoto answers false). The owner's frame is
+// stored and the frame count read from the handle. Calls that would do work report through
+// Movie::sCallRecorder.
 #include "Code/Helpers/Bink.h"
 
-#include "Platform/Os/Log.h"
+#include "Platform/Movie/BinkRuntime.h"
 
 namespace vel
 {
 
 LeastFormCallRecorder Bink::Movie::sCallRecorder;
 
+void Bink::Movie::CreatePlaneTextures(const TextureAtlasEntry& entry, const TextureAtlasEntry& maskEntry)
+{
+    static_cast<void>(entry);
+    static_cast<void>(maskEntry);
+    ReportLeastFormCall(sCallRecorder, "The movie frame decoding", "Movie CreatePlaneTextures");
+}
+
+void Bink::Movie::ReleasePlaneTextures()
+{
+    ReportLeastFormCall(sCallRecorder, "The movie frame decoding", "Movie ReleasePlaneTextures");
+}
+
+void Bink::Movie::SetFrame(int32_t frame)
+{
+    mRequestedFrame = frame;
+}
+
+int32_t Bink::Movie::GetTotalFrames() const
+{
+    return mHbink != nullptr ? static_cast<int32_t>(mHbink->Frames) : 0;
+}
+
 bool Bink::Movie::BeginGoto()
 {
-    ReportLeastFormCall(sCallRecorder, "The media system", "Movie BeginGoto");
+    ReportLeastFormCall(sCallRecorder, "The movie frame decoding", "Movie BeginGoto");
     return false;
-}
-
-void Bink::Movie::Dispose()
-{
-    ReportLeastFormCall(sCallRecorder, "The media system", "Movie Dispose");
-}
-
-void Bink::Movie::Release()
-{
-    ReportLeastFormCall(sCallRecorder, "The media system", "Movie Release");
-}
-
-void Bink::Movie::RetryLoad()
-{
-    ReportLeastFormCall(sCallRecorder, "The media system", "Movie RetryLoad");
-}
-
-void Bink::ResetStreamCache(bool keep)
-{
-    static_cast<void>(keep);
-    VEL_LOG(kLogInfo, "POST BINK CACHE RESET: ");
-}
-
-void Bink::Movie::CleanUp()
-{
-    VEL_LOG(kLogDebug, "The media system is not built yet; Movie CleanUp has no effect");
 }
 
 }  // namespace vel

@@ -113,7 +113,12 @@ HashGuid HashGuid::InternString(std::string_view text)
     // An empty view may point at unterminated characters: it must not be measured.
     if (text.empty())
         return Intern("");
-    return Intern(text.data(), text.size());
+    // A load's scope counts what it adds, and a size whose low 32 bits are 0 measures the text:
+    // both take Intern's way.
+    const auto length = static_cast<uint32_t>(text.size());
+    if (tInternScope || length == 0)
+        return Intern(text.data(), text.size());
+    return FromId(Table().InternExact(text.data(), length));
 }
 
 HashGuid HashGuid::Find(const char* text, size_t length)
@@ -127,7 +132,10 @@ HashGuid HashGuid::FindString(std::string_view text)
 {
     if (text.empty())
         return HashGuid();
-    return Find(text.data(), text.size());
+    const auto length = static_cast<uint32_t>(text.size());
+    if (length == 0)
+        return Find(text.data(), text.size());
+    return FromId(Table().FindExact(text.data(), length));
 }
 
 void HashGuid::GetInternTableStats(uint32_t& count, uint32_t& bytes)

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace vel
@@ -661,6 +662,55 @@ bool LuaTable::TryGetFunctionAt(int32_t index, LuaFunction& out) const
 bool LuaTable::TryGetDouble(const LuaKey& key, double& out) const
 {
     return TryRead<double, ReadDouble>(*this, FieldOfWalkKey(key), out);
+}
+
+bool LuaTable::TryGetBoolByKey(const LuaKey& key, bool& out) const
+{
+    return TryRead<bool, ReadBool>(*this, FieldOfWalkKey(key), out);
+}
+
+bool LuaTable::TryGetFunctionByKey(const LuaKey& key, LuaFunction& out) const
+{
+    return TryRead<LuaFunction, ReadFunction>(*this, FieldOfWalkKey(key), out);
+}
+
+bool LuaTable::GetBoolByKey(const LuaKey& key, bool defaultValue) const
+{
+    return GetOr<bool, ReadBool>(*this, FieldOfWalkKey(key), defaultValue);
+}
+
+double LuaTable::GetDoubleByKey(const LuaKey& key, double defaultValue) const
+{
+    return GetOr<double, ReadDouble>(*this, FieldOfWalkKey(key), defaultValue);
+}
+
+std::string LuaTable::GetValueText(const LuaKey& key) const
+{
+    switch (GetType(key))
+    {
+    case LuaValueType::Function:
+        return GetFunction(key).ToString();
+    case LuaValueType::Table:
+        return GetTable(key).ToString();
+    case LuaValueType::Bool:
+        return GetBoolByKey(key, false) ? "true" : "false";
+    case LuaValueType::Number:
+    {
+        const double value = GetDoubleByKey(key, 0.0);
+        char text[64];
+        // A whole number beyond the 32-bit range prints as a float rather than overflowing the
+        // integer conversion.
+        if (value == std::trunc(value) && std::fabs(value) <= 2147483647.0)
+            std::snprintf(text, sizeof(text), "%d", static_cast<int32_t>(value));
+        else
+            std::snprintf(text, sizeof(text), "%f", value);
+        return text;
+    }
+    case LuaValueType::String:
+        return GetString(key, "");
+    default:
+        return "UNDEFINED VALUE TYPE";
+    }
 }
 
 void LuaTable::SetBool(const char* name, bool value) const

@@ -148,6 +148,15 @@ public:
     bool TryGetTableAt(int32_t index, LuaTable& out) const;
     bool TryGetFunctionAt(int32_t index, LuaFunction& out) const;
     bool TryGetDouble(const LuaKey& key, double& out) const;
+    // By a walk's key as well: LuaKeyNone reads nothing (false, or the default).
+    bool TryGetBoolByKey(const LuaKey& key, bool& out) const;
+    bool TryGetFunctionByKey(const LuaKey& key, LuaFunction& out) const;
+    bool GetBoolByKey(const LuaKey& key, bool defaultValue) const;
+    double GetDoubleByKey(const LuaKey& key, double defaultValue) const;
+    // The value under the key as one line of text: a function or table as their ToString, a
+    // boolean as "true" or "false", a whole number as "%d" and any other as "%f", a string as
+    // itself, anything else "UNDEFINED VALUE TYPE".
+    std::string GetValueText(const LuaKey& key) const;
 
     // Setters: table[key] = value. A null text, an empty table or an empty function removes the
     // field. A table or function of another state asserts "state == value.state" and stores

@@ -41,6 +41,28 @@ uint64_t Load8(const char* p)
     return word;
 }
 
+// The high bit of every byte of `word` that is zero (and maybe of bytes above one that is).
+uint64_t ZeroBytes(uint64_t word)
+{
+    constexpr uint64_t kLowBits = 0x0101010101010101ull;
+    constexpr uint64_t kHighBits = 0x8080808080808080ull;
+    return (word - kLowBits) & ~word & kHighBits;
+}
+
+// Names are mostly a few dozen bytes: searched sixteen at a time, the last eight overlapping.
+bool HasNul(const char* text, uint32_t length)
+{
+    if (length < 8)
+        return memchr(text, 0, length) != nullptr;
+    uint64_t zeros = 0;
+    uint32_t i = 0;
+    for (; i + 16 <= length; i += 16)
+        zeros |= ZeroBytes(Load8(text + i)) | ZeroBytes(Load8(text + i + 8));
+    if (i + 8 <= length)
+        zeros |= ZeroBytes(Load8(text + i));
+    return (zeros | ZeroBytes(Load8(text + length - 8))) != 0;
+}
+
 // Names are mostly a few dozen bytes: compared eight at a time, the last eight overlapping.
 bool SameBytes(const char* a, const char* b, uint32_t length)
 {
@@ -73,11 +95,22 @@ StringInternTable::~StringInternTable()
 
 bool StringInternTable::AllocateSlots()
 {
-    mSlots = static_cast<Slot*>(VEL_MEMALIGN(kCacheLineSize, kSlotCount * sizeof(Slot)));
-    if (!mSlots)
+    // One allocation holds the slots and, behind them, the index and its bits.
+    static_assert(kSlotCount * sizeof(Slot) % kCacheLineSize == 0, "the index starts on a cache line");
+    static_assert(kSlotCount * sizeof(uint32_t) % kCacheLineSize == 0, "the bits start on a cache line");
+    const size_t bytes = kSlotCount * (sizeof(Slot) + sizeof(uint32_t)) + kSlotCount / 8;
+    void* block = VEL_MEMALIGN(kCacheLineSize, bytes);
+    if (!block)
         return false;
+    mSlots = static_cast<Slot*>(block);
     for (uint32_t i = 0; i < kSlotCount; ++i)
         new (&mSlots[i]) Slot{{0}, {kEmptySlot}, {0}};
+    mIndex = reinterpret_cast<std::atomic<uint32_t>*>(mSlots + kSlotCount);
+    for (uint32_t i = 0; i < kSlotCount; ++i)
+        new (&mIndex[i]) std::atomic<uint32_t>(kEmptySlot);
+    mTakenBits = reinterpret_cast<std::atomic<uint64_t>*>(mIndex + kSlotCount);
+    for (uint32_t i = 0; i < kSlotCount / 64; ++i)
+        new (&mTakenBits[i]) std::atomic<uint64_t>(0);
     return true;
 }
 
@@ -98,7 +131,7 @@ bool StringInternTable::Init()
         uint64_t hash = mHash("", 0);
         uint32_t slot = static_cast<uint32_t>(hash) & kSlotMask;
         mBuffer[0] = '\0';
-        Publish(mSlots[slot], hash, 0, 0);
+        Publish(slot, hash, 0, 0);
         mBytesUsed.store(1, std::memory_order_relaxed);
         mTextCount.store(1, std::memory_order_relaxed);
     }
@@ -128,11 +161,24 @@ bool StringInternTable::EnsureOpen(const char* text, uint32_t length)
     return false;
 }
 
-void StringInternTable::Publish(Slot& slot, uint64_t hash, uint32_t id, uint32_t length)
+void StringInternTable::Publish(uint32_t slot, uint64_t hash, uint32_t id, uint32_t length)
 {
-    slot.mHash.store(hash, std::memory_order_relaxed);
-    slot.mLength.store(length, std::memory_order_relaxed);
-    slot.mId.store(id, std::memory_order_release);
+    Slot& entry = mSlots[slot];
+    entry.mHash.store(hash, std::memory_order_relaxed);
+    entry.mLength.store(length, std::memory_order_relaxed);
+    entry.mId.store(id, std::memory_order_release);
+    mIndex[slot].store(id | (std::min(length, kLongText) << kIdBits), std::memory_order_release);
+    mTakenBits[slot / 64].fetch_or(uint64_t{1} << (slot % 64), std::memory_order_release);
+}
+
+void StringInternTable::Free(uint32_t slot)
+{
+    mTakenBits[slot / 64].fetch_and(~(uint64_t{1} << (slot % 64)), std::memory_order_release);
+    mIndex[slot].store(kEmptySlot, std::memory_order_release);
+    Slot& entry = mSlots[slot];
+    entry.mHash.store(0, std::memory_order_relaxed);
+    entry.mLength.store(0, std::memory_order_relaxed);
+    entry.mId.store(kEmptySlot, std::memory_order_release);
 }
 
 bool StringInternTable::StoredTextEquals(uint32_t id, uint32_t storedLength, const char* text, uint32_t length) const
@@ -142,28 +188,39 @@ bool StringInternTable::StoredTextEquals(uint32_t id, uint32_t storedLength, con
     return SameBytes(mBuffer + id, text, length);
 }
 
-uint64_t StringInternTable::HashOf(const char* text, uint32_t length) const
+// Flattened, so that the hash's own helpers are compiled into the lookup too.
+[[gnu::flatten]] uint64_t StringInternTable::HashOf(const char* text, uint32_t length) const
 {
     // The process's table uses the default hash: called directly, it is compiled into the lookup.
     return mHash == &DefaultHash ? XXH3_64bits(text, length) : mHash(text, length);
 }
 
+bool StringInternTable::IsHomeSlotFree(uint64_t hash) const
+{
+    const uint32_t slot = static_cast<uint32_t>(hash) & kSlotMask;
+    return (mTakenBits[slot / 64].load(std::memory_order_acquire) & (uint64_t{1} << (slot % 64))) == 0;
+}
+
 uint32_t StringInternTable::Lookup(uint64_t hash, const char* text, uint32_t length) const
 {
+    // A text is stored once, so the first entry of the same length and bytes is the text: the
+    // hash need not be compared, and texts sharing a hash need no other path.
+    const uint32_t lengthField = std::min(length, kLongText);
     uint32_t slot = static_cast<uint32_t>(hash) & kSlotMask;
+    if (IsHomeSlotFree(hash))
+        return kEmptySlot;
     // At most one lap: a full table ends the search instead of spinning.
     for (uint32_t step = 0; step < kSlotCount; ++step, slot = (slot + 1) & kSlotMask)
     {
-        const Slot& entry = mSlots[slot];
-        uint32_t id = entry.mId.load(std::memory_order_acquire);
-        if (id == kEmptySlot)
+        const uint32_t entry = mIndex[slot].load(std::memory_order_acquire);
+        if (entry == kEmptySlot)
             return kEmptySlot;
-        if (entry.mHash.load(std::memory_order_relaxed) != hash)
+        if ((entry >> kIdBits) != lengthField)
             continue;
-        if (id < kInternBufferSize && StoredTextEquals(id, entry.mLength.load(std::memory_order_relaxed), text, length))
-            return id;
-        // Two texts with one hash, or a damaged slot: the full probe handles and reports both.
-        return ProbeFor(hash, text, length).mId;
+        const uint32_t storedLength =
+            lengthField == kLongText ? mSlots[slot].mLength.load(std::memory_order_relaxed) : length;
+        if (StoredTextEquals(entry & kIdMask, storedLength, text, length))
+            return entry & kIdMask;
     }
     return kEmptySlot;
 }
@@ -207,10 +264,27 @@ uint32_t StringInternTable::Find(const char* text, uint32_t length) const
 {
     if (!text || !IsOpen())
         return 0;
-    length = MeasureText(text, length);
+    return FindMeasured(text, MeasureText(text, length));
+}
+
+uint32_t StringInternTable::FindExact(const char* text, uint32_t length) const
+{
+    if (!text || !IsOpen() || length == 0)
+        return 0;
+    const uint64_t hash = HashOf(text, length);
+    // Most unknown texts end here, without a call.
+    const uint32_t id = IsHomeSlotFree(hash) ? kEmptySlot : Lookup(hash, text, length);
+    if (id != kEmptySlot)
+        return id;
+    // Stored texts hold no NUL, so only a miss can be a text that a NUL inside cuts short.
+    return HasNul(text, length) ? FindMeasured(text, MeasureText(text, length)) : 0;
+}
+
+uint32_t StringInternTable::FindMeasured(const char* text, uint32_t length) const
+{
     if (length == 0)
         return 0;
-    uint32_t id = Lookup(HashOf(text, length), text, length);
+    const uint32_t id = Lookup(HashOf(text, length), text, length);
     return id != kEmptySlot ? id : 0;
 }
 
@@ -218,7 +292,24 @@ uint32_t StringInternTable::Intern(const char* text, uint32_t length)
 {
     if (!text)
         return 0;
-    length = MeasureText(text, length);
+    return InternMeasured(text, MeasureText(text, length));
+}
+
+uint32_t StringInternTable::InternExact(const char* text, uint32_t length)
+{
+    if (!text)
+        return 0;
+    if (length != 0 && IsOpen())
+    {
+        const uint32_t known = Lookup(HashOf(text, length), text, length);
+        if (known != kEmptySlot)
+            return known;
+    }
+    return InternMeasured(text, length != 0 ? MeasureText(text, length) : 0);
+}
+
+uint32_t StringInternTable::InternMeasured(const char* text, uint32_t length)
+{
     if (!EnsureOpen(text, length) || length == 0)
         return 0;
     uint64_t hash = HashOf(text, length);
@@ -255,7 +346,7 @@ uint32_t StringInternTable::Intern(const char* text, uint32_t length)
             id = used;
             memcpy(mBuffer + id, text, length);
             mBuffer[id + length] = '\0';
-            Publish(mSlots[probe.mSlot], hash, id, length);
+            Publish(probe.mSlot, hash, id, length);
             mBytesUsed.store(used + length + 1, std::memory_order_relaxed);
             mTextCount.fetch_add(1, std::memory_order_relaxed);
             collidedId = probe.mCollidedId;
@@ -297,12 +388,10 @@ void StringInternTable::RollBack(uint32_t bytesUsed, uint32_t textCount)
         const uint64_t hash = HashOf(mBuffer + id, length);
         for (uint32_t step = 0; step < kSlotCount; ++step)
         {
-            Slot& slot = mSlots[(static_cast<uint32_t>(hash) + step) & kSlotMask];
-            if (slot.mId.load(std::memory_order_relaxed) == id)
+            const uint32_t slot = (static_cast<uint32_t>(hash) + step) & kSlotMask;
+            if (mSlots[slot].mId.load(std::memory_order_relaxed) == id)
             {
-                slot.mHash.store(0, std::memory_order_relaxed);
-                slot.mLength.store(0, std::memory_order_relaxed);
-                slot.mId.store(kEmptySlot, std::memory_order_release);
+                Free(slot);
                 break;
             }
         }

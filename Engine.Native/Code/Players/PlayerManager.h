@@ -6,6 +6,7 @@
 // that consumes the request, rumble, device tracking and the save slots come with the players;
 // until then those operations are stand-ins (PlayerManagerLeastForm.cpp). Main thread only.
 #include "Code/Debug/LeastForm.h"
+#include "Code/Things/ThingHandle.h"
 
 #include <cstdint>
 
@@ -32,6 +33,8 @@ struct Player
     bool mPauseRequested = false;
     bool mInputEnabled = true;
     Thing* mActiveUnit = nullptr;  // the player's unit; not owned
+    // The thing the player would use; null when none or gone.
+    ThingHandle mUseTarget;
 };
 
 class PlayerManager

@@ -1,16 +1,95 @@
 #pragma once
-// The full-screen bloom post effect.
-#include "Code/Rendering/PostEffectComponent.h"
+// The full-screen bloom: the bright parts of the world picture extracted and blurred horizontally
+// into BLOOM_TARGET1, blurred vertically into BLOOM_TARGET2 and laid over the picture. Its values
+// are named settings records of the game data ("BloomSettings.sjson"), which scripts move to over a
+// duration along a smooth curve, in world time or in the screen manager's running time. Main thread
+// only; Draw records render commands.
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/Vector2.h"
+
+#include <vector>
 
 namespace vel
 {
 
-class BloomComponent : public PostEffectComponent
+class BloomData;
+class ForgeTexture;
+class RenderTarget2D;
+class RenderTargetManager;
+struct Rectangle;
+
+// One set of bloom values, copied freely. A default record holds the neutral values, which draw
+// nothing.
+struct BloomSettings
+{
+    BloomSettings() = default;
+    explicit BloomSettings(const BloomData& data);
+
+    // The record of that name in the game data; a name without one is logged ("Bloomsetting %s
+    // does not exist") and gives the neutral record.
+    static BloomSettings Get(const char* name);
+    // True when the six values equal the neutral ones.
+    bool IsNeutral() const;
+
+    HashGuid mName;
+    float mBloomThreshold = 0.0f;
+    float mBlurAmount = 0.0f;
+    float mBloomIntensity = 0.0f;
+    float mBaseIntensity = 1.0f;
+    float mBloomSaturation = 1.0f;
+    float mBaseSaturation = 1.0f;
+    // 1 for the neutral default rather than game data; as a transition's target, no transition runs.
+    uint8_t mIsDefault = 1;
+};
+
+class BloomComponent
 {
 public:
-    explicit BloomComponent(RenderTargetManager* renderTargets) : PostEffectComponent("BloomComponent", renderTargets)
-    {
-    }
+    static constexpr uint32_t kSampleCount = 15;
+
+    explicit BloomComponent(RenderTargetManager* renderTargets);
+
+    // Sizes the four sample lists.
+    void Init();
+    // The option DrawBloom is on and the current values are not the neutral ones.
+    bool IsActive() const;
+    // The current values at once; a running transition goes on.
+    void SetSettings(const BloomSettings& settings);
+    // Moves from the values reached to `settings` over `duration` seconds (at once for 0 or less),
+    // timed by the world's clock or the screen manager's.
+    void StartTransition(const BloomSettings& settings, float duration, bool useWorldTime);
+    // The running transition's target, else the current values.
+    BloomSettings GetTargetSettings() const;
+    // Advances the running transition (the step is not read: the transition follows its clock).
+    // Nothing moves while DrawBloom is off.
+    void Update(float dt);
+    // The current values become "Off" and no transition runs.
+    void Reset();
+    // Records the bloom of `source` into `output`, the combine clipped to `scissor`.
+    void Draw(ForgeTexture* source, RenderTarget2D* output, const Rectangle& scissor);
+
+    // The sample weights and texture-coordinate offsets of one blur pass for the current
+    // BlurAmount, with texel steps (dx, dy). A BlurAmount of 0 or less blurs nothing: the centre
+    // weight is 1 and every other 0.
+    void ComputeSamples(float dx, float dy, std::vector<float>& weights, std::vector<Vector2>& offsets) const;
+
+    // The values in use.
+    const BloomSettings& GetCurrentValues() const { return mCurrent; }
+
+private:
+    float Now() const;
+
+    bool mUseWorldTime = true;
+    float mTransitionStart = 0.0f;
+    float mTransitionDuration = 0.0f;
+    RenderTargetManager* mRenderTargets = nullptr;
+    BloomSettings mCurrent;
+    BloomSettings mFrom;
+    BloomSettings mTo;
+    std::vector<float> mHorizontalWeights;
+    std::vector<Vector2> mHorizontalOffsets;
+    std::vector<float> mVerticalWeights;
+    std::vector<Vector2> mVerticalOffsets;
 };
 
 }  // namespace vel

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -102,10 +101,7 @@ void GatherJob(Job* job)
 {
     GatherJobData* record = nullptr;
     std::memcpy(&record, JobSystem::GetData(job), sizeof(record));
-    // The seen-id set stays at most half full: twice the filed things, rounded up.
-    const uint32_t buckets =
-        std::max(DrawGridManager::kMinSeenBuckets, std::bit_ceil(std::max(1u, record->mThingCount * 2)));
-    const GatherResult result = record->mGrid->Gather(VisibleWorldRect(), buckets);
+    const GatherResult result = record->mGrid->Gather(VisibleWorldRect());
     AppendGathered(*record, *record->mGrid);
     record->mThingCount = result.mDrawn;
     record->mMapThingCount = result.mMapThings;

@@ -15,9 +15,8 @@
 // sets may change. A gather job collects into its group grid's own lists and appends them to its
 // group's World lists afterwards, so no append races another producer of that group.
 //
-// Capacity: the gather's set of seen ids lives in the worker's scratch allocator and the job
-// records in the application's frame allocator; when either runs out (reported by the allocator)
-// the gather goes on in heap memory.
+// Capacity: the job records live in the application's frame allocator; when it runs out (reported
+// by the allocator) they go to heap memory. The gather itself needs no scratch memory.
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Rectangle.h"
@@ -51,7 +50,6 @@ class DrawGridManager
 {
 public:
     static constexpr int32_t kSquareSize = 1024;
-    static constexpr uint32_t kMinSeenBuckets = 16;
 
     // Lays the squares over the map's area (world pixels) and destroys every group grid.
     static void Init(const Rectangle& area);
@@ -78,7 +76,7 @@ public:
     // The budget checks of the gather, one per gathered square (on the gather's thread) and one per
     // frame (on the finish job's thread). The budgets and the debug view are stand-ins until they
     // are built (DrawGridManagerLeastForm.cpp).
-    static void CheckSquareBudget(uint32_t count, int32_t x, int32_t y, const ThingHandleSet& square);
+    static void CheckSquareBudget(uint32_t count, int32_t x, int32_t y, const ThingSquare& square);
     static void CheckBudgets(const GatherJobData* records, uint32_t count);
 
     // Totals of the last gather, complete once its job has run.

@@ -20,7 +20,7 @@ std::atomic<bool> sBudgetsReported{false};
 
 LeastFormCallRecorder DrawGridManager::sCallRecorder;
 
-void DrawGridManager::CheckSquareBudget(uint32_t count, int32_t x, int32_t y, const ThingHandleSet& square)
+void DrawGridManager::CheckSquareBudget(uint32_t count, int32_t x, int32_t y, const ThingSquare& square)
 {
     if (!sSquareBudgetReported.exchange(true))
         ReportLeastFormCall(sCallRecorder, kOwner, "CheckSquareBudget");

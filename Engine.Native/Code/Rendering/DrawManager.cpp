@@ -20,6 +20,7 @@
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/RenderParams.h"
 #include "Code/Rendering/ShaderEffectType.h"
+#include "Code/Rendering/SpriteFont.h"
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Log.h"
@@ -56,9 +57,6 @@ constexpr uint32_t kMaxEffect = static_cast<uint32_t>(ShaderEffectType::Max);
 // The batch state the record side starts with, before the first Begin.
 constexpr uint32_t kInitialRecordEffect = static_cast<uint32_t>(ShaderEffectType::Lighting3DFast);
 constexpr uint8_t kInitialRecordBlendState = 1;
-// Blend and depth states of a full-screen quad's batch: opaque copy, no depth test.
-constexpr uint8_t kFullscreenBlendState = 5;
-constexpr uint8_t kFullscreenDepthState = 1;
 constexpr int32_t kPlainTextureSize = 4;
 constexpr uint32_t kPlainTextureBytes = kPlainTextureSize * kPlainTextureSize * 4;
 // "ShaderEffectType::" before every effect name of the renderer.
@@ -476,6 +474,16 @@ Rectangle DrawManager::GetScissor()
     return sRecordSide.mScissor;
 }
 
+RenderTarget2D* DrawManager::GetColorTarget()
+{
+    return sRecordSide.mColorTarget;
+}
+
+RenderTarget2D* DrawManager::GetDepthTarget()
+{
+    return sRecordSide.mDepthTarget;
+}
+
 void DrawManager::SetCameraPosition(Vector2 position, float zoom)
 {
     if (HasFrameRing())
@@ -704,22 +712,21 @@ TextureHandle DrawManager::GetBlankTextureHandle()
     return sBlankTextureHandle;
 }
 
-void DrawManager::DrawFullscreenTexture(const ForgeTexture* texture, int32_t width, int32_t height, uint32_t effect)
+void DrawManager::DrawString(const TextDrawable& drawable)
 {
-    const Matrix4 screen = Matrix4::Identity();
-    Begin(effect, kFullscreenBlendState, kFullscreenDepthState, 0, nullptr, &screen);
-    DrawRequest request;
-    request.mKind = DrawRequest::Kind::FullscreenTexture;
-    request.mRectangle = RectangleF(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
-    request.mTexture = texture;
-    request.mEffect = effect;
-    request.mNoParallax = true;
-    Record(request);
-    // Without a texture (no renderer loaded) the batch stays empty.
-    if (texture && HasFrameRing())
-        RenderCommands::AddDraw2D(const_cast<ForgeTexture*>(texture), request.mRectangle, Color(0xFFFFFFFFu),
-                                  Rectangle(0, 0, -1, -1));
-    End();
+    if (sRecordSide.mTextBudget < 0)
+        return;
+    --sRecordSide.mTextBudget;
+    if (drawable.mText.empty())
+        return;
+    VEL_CHECK(sRecordSide.mInBegin, "IN_BEGIN == true", nullptr);
+    const bool hasTexture = drawable.mFont && drawable.mFont->GetTexture();
+    VEL_CHECK(hasTexture, "drawable.mFont && drawable.mFont->GetTexture()", nullptr);
+    // A run outside a batch would be replayed with whatever state the replay holds, and one without
+    // a texture cannot be drawn at all.
+    if (!sRecordSide.mInBegin || !hasTexture || !HasFrameRing())
+        return;
+    RenderCommands::AddDrawString(drawable);
 }
 
 uint8_t DrawManager::GetBlendStateForBlendMode(BlendMode mode)

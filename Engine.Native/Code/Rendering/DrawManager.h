@@ -45,11 +45,14 @@ class ForgeTexture;
 class HashGuid;
 class RenderMesh;
 class RenderTarget2D;
+class RenderTargetManager;
 enum class BlendMode : int32_t;
 struct Matrix4;
 struct RenderCommandCapacities;
+struct RenderCommandDraw;
 struct RenderCommandDraw3D;
 struct RenderCommandDrawString;
+struct TextDrawable;
 struct Vector4;
 namespace Bink
 {
@@ -115,25 +118,88 @@ public:
     // Frames reset the text budget to this many text runs.
     static constexpr int32_t kTextBudgetPerFrame = 500;
 
-    // A line as a quad of the white texture, `thickness` wide.
-    static void DrawLine(Vector2 start, Vector2 end, float thickness, Color colour, bool noParallax, float parallax,
-                         float verticalOffset);
-    // A ring of `segments` line quads of thickness 3 around `centre`; radius 0 draws nothing.
+    // The primitives (DrawManagerPrimitives.cpp). Each takes Drawables from the write slot, starts
+    // them as copies of kDefaultDrawable with the white texture unless a texture is given, and
+    // submits them; without a frame ring nothing is recorded but the request to sRecorder. Lines
+    // are quads of RenderMeshType Vertical from the start point, as long as the line and
+    // `thickness` high, turned about half their thickness by the negative screen angle (AngleTo).
+    //
+    // A filled rectangle without parallax. This, DrawTexturedQuad and DrawLine return their Draw
+    // command (null when nothing was recorded).
+    static RenderCommandDraw* DrawRectangle(const RectangleF& rect, Color colour);
+    // A texture at `position` (x, y, z, w), uniformly scaled, without parallax.
+    static void DrawTextureAt(TextureHandle texture, const Vector4& position, Color colour, float scale,
+                              float rotation, Vector2 origin, uint8_t flip, uint8_t meshType, float vertexScalar);
+    // A texture over `destination`, without parallax, or with the given parallax.
+    static void DrawTexturedQuadNoParallax(TextureHandle texture, const RectangleF& destination, Color colour,
+                                           float rotation, Vector2 origin, uint8_t flip, uint8_t meshType,
+                                           float vertexScalar);
+    static RenderCommandDraw* DrawTexturedQuad(TextureHandle texture, const RectangleF& destination, Color colour,
+                                               float rotation, float parallax, Vector2 origin, uint8_t flip,
+                                               uint8_t meshType, float vertexScalar);
+    // A triangle fan over `points` (copied into a DrawableExt), turned about the first point.
+    static void DrawPolygon(TextureHandle texture, const std::vector<Vector2>& points, Color colour, float rotation,
+                            float parallax, bool noParallax);
+    static RenderCommandDraw* DrawLine(Vector2 start, Vector2 end, float thickness, Color colour, bool noParallax,
+                                       float parallax, float verticalOffset);
+    // A line of `length` from `start` at the screen angle `angle`, parallax 1.
+    static void DrawRotatedLine(Vector2 start, float angle, float length, float thickness, Color colour,
+                                bool noParallax);
+    // The shaft and two head lines of length max(10, 0.075 x length), a third of the way along.
+    static void DrawArrow(Vector2 from, Vector2 to, float thickness, Color colour, bool noParallax);
+    // A ring of line quads of thickness 3; a fractional count draws the next whole number of
+    // segments, radius 0 draws nothing. One sine and one cosine per call.
     static void DrawCircle(Vector2 centre, float radius, float segments, Color colour, bool noParallax);
-    // A ring of `segments` lines whose points on the circle of `radius` are scaled by the x and y
-    // factors about `centre`.
+    // A ring of `segments` lines of thickness 3 whose points on the circle of `radius` are scaled by
+    // the x and y factors about `centre`.
     static void DrawEllipse(Vector2 centre, float radius, float xFactor, float yFactor, float segments, Color colour,
                             bool noParallax);
-    // A filled rectangle of the white texture, without parallax.
-    static void DrawRectangle(const RectangleF& rect, Color colour);
-    // Text in the debug font; alignment 1 right, 2 centred, otherwise left. `outSize` receives the
-    // text's measured size ((0, 0) while no font is loaded).
+    // The two radii and `segments` chords over the shorter sweep between the two angles, whichever
+    // way it runs.
+    static void DrawArc(Vector2 centre, float radius, float startAngle, float endAngle, float segments, Color colour,
+                        bool noParallax);
+
+    // Screen quads of a texture in the open batch; a source width or height of -1 is the whole
+    // texture. A null texture is reported and records nothing.
+    static void Draw2D(ForgeTexture* texture, const Rectangle& destination, Color colour, const Rectangle& source);
+    static void Draw2DF(ForgeTexture* texture, const RectangleF& destination, Color colour, const Rectangle& source);
+    // One quad of `texture` at (0, 0, width, height) in a batch of its own (blend state 5, depth
+    // state 1, identity view) with shader effect `effect` and the parameters. Opening that batch
+    // inside another is reported. Without a texture (no renderer loaded) the batch stays empty.
+    static void DrawFullscreenTexture(const ForgeTexture* texture, int32_t width, int32_t height, uint32_t effect,
+                                      const RenderParams* params = nullptr);
+    // The same with batch flag 1, clipped to `scissor`; the scissor in force before is set again
+    // afterwards.
+    static void DrawFullscreenTextureScissored(const ForgeTexture* texture, int32_t width, int32_t height,
+                                               const Rectangle& scissor, uint32_t effect,
+                                               const RenderParams* params = nullptr);
+    // A render target copied whole (Blit2D, or Blit2DInv when `inverted`), clipped to `scissor`.
+    static void DrawRenderTarget(RenderTarget2D* target, const Rectangle& scissor, bool inverted);
+
+    // One text run inside a batch. The text budget allows kTextBudgetPerFrame + 1 runs after each
+    // frame end and one before the first; past it nothing is recorded or reported. An empty text
+    // records nothing but uses its unit. Outside a batch, or with a font without texture, the run
+    // is reported and dropped.
+    static void DrawString(const TextDrawable& drawable);
+    // Text in the debug font ("MonospaceTypewriterBold" at 14), outlined in black; alignment 1
+    // puts its right edge at `position`, 2 its centre, otherwise its left edge. `outSize`
+    // receives the measured size times the font's scale; (0, 0) while the font is not loaded,
+    // when nothing is drawn.
     static void DrawDebugString(Vector2& outSize, std::string text, Vector2 position, Color colour,
                                 uint8_t alignment);
-
-    // One quad of `texture` at `width` x `height` in a batch of its own (blend state 5, depth state
-    // 1) with shader effect `effect`. Opening that batch inside another is reported.
-    static void DrawFullscreenTexture(const ForgeTexture* texture, int32_t width, int32_t height, uint32_t effect);
+    // Composites the image model drawing rendered into model target `targetIndex` (0 to 2; their
+    // multisampled twins while the option MSAA is on) as the quad of drawable `drawableIndex`
+    // through the Granny3DSprite effect. A missing target, a target index past 2 or an invalid
+    // drawable index is reported and draws nothing. `unused` is not read.
+    static void DrawModelSprite(uint32_t drawableIndex, int32_t unused, const Rectangle& viewport,
+                                uint32_t targetIndex);
+    static constexpr uint32_t kModelTargetCount = 3;
+    // The pixel size model drawing gives each model target, filled by the world's draw pass. A size
+    // of 0 takes the target's own size.
+    static Vector2 sModelTargetSizes[kModelTargetCount];
+    // The application's render targets, which model sprites take their model targets from; null
+    // without an application.
+    static RenderTargetManager* sRenderTargets;
 
     // Opens a batch. A batch already open is reported ("!IN_BEGIN") and the new one replaces it;
     // an effect of Max or above is reported ("effect != ShaderEffectType::Max") and recorded as Max,
@@ -213,6 +279,9 @@ public:
     static Rectangle GetViewport();
     static void SetScissor(const Rectangle& scissor);
     static Rectangle GetScissor();
+    // The colour and depth targets set last (the swap chain's for the default colour target).
+    static RenderTarget2D* GetColorTarget();
+    static RenderTarget2D* GetDepthTarget();
     static void SetCameraPosition(Vector2 position, float zoom);
     // The light of SetAmbientLight is the world's, stored for the frame by EndFrameRecording.
     static void ResetAmbientLight();

@@ -512,10 +512,11 @@ bool fillGeometryBuffers(uint32_t vertexCount, uint32_t indexCount, uint32_t fir
 {
     const ShaderEffect& effect = CurrentShaderEffect();
     const uint32_t frame = gFrameIndex.load();
+    GeometryBufferSet& set = g2DGeometrySets[effect.mVertexBufferIndex];
+    Ensure2DGeometryBuffers(set, frame);
     if (!UploadStaged(g2DIndexBuffers[frame], uint64_t(firstIndex) * 2, gIndexUploadBuffer, uint64_t(indexCount) * 2,
                       "Index buffer data for batch effect %s could not be mapped, skipping batch."))
         return false;
-    const GeometryBufferSet& set = g2DGeometrySets[effect.mVertexBufferIndex];
     return UploadStaged(set.mBuffers[frame], uint64_t(firstVertex) * effect.mVertexStride, gVertexUploadBuffer,
                         uint64_t(vertexCount) * effect.mVertexStride,
                         "Vertex buffer data for batch effect %s could not be mapped, skipping batch.");
@@ -738,7 +739,9 @@ void BindGeometry(GpuCmd* cmd, const ShaderEffect& effect)
     }
     else
     {
-        vertices = g2DGeometrySets[effect.mVertexBufferIndex].mBuffers[frame];
+        GeometryBufferSet& set = g2DGeometrySets[effect.mVertexBufferIndex];
+        Ensure2DGeometryBuffers(set, frame);
+        vertices = set.mBuffers[frame];
         indices = g2DIndexBuffers[frame];
     }
     const uint32_t stride = effect.mVertexStride;

@@ -252,6 +252,16 @@ bool EnsureModelGeometryBuffers(GeometryBufferSet& set)
     return set.mBuffers[0] && gModelIndexBuffer;
 }
 
+bool Ensure2DGeometryBuffers(GeometryBufferSet& set, uint32_t frame)
+{
+    if (!set.mBuffers[frame])
+        set.mBuffers[frame] = AddEffectBuffer(set.mSize, kGpuDescriptorVertexBuffer, "2D vertex buffer", true);
+    if (!g2DIndexBuffers[frame])
+        g2DIndexBuffers[frame] =
+            AddEffectBuffer(gEffectBufferSizes.mIndexBytes, kGpuDescriptorIndexBuffer, "2D index buffer", true);
+    return set.mBuffers[frame] && g2DIndexBuffers[frame];
+}
+
 namespace
 {
 
@@ -284,13 +294,9 @@ uint32_t getVertexBuffer(const char* vertexFile, const ShaderEffect& effect)
     set.mName = vertexFile;
     set.mLayoutKey = key;
     set.mSize = gEffectBufferSizes.m2DVertexBytes[g2DGeometrySets.size()];
-    for (GpuBuffer*& buffer : set.mBuffers)
-        buffer = AddEffectBuffer(set.mSize, kGpuDescriptorVertexBuffer, "2D vertex buffer", true);
-    for (GpuBuffer*& buffer : g2DIndexBuffers)
-    {
-        if (!buffer)
-            buffer = AddEffectBuffer(gEffectBufferSizes.mIndexBytes, kGpuDescriptorIndexBuffer, "2D index buffer", true);
-    }
+    // The set's buffers and the index buffers come with the first batch of each frame slot that
+    // draws through them (Ensure2DGeometryBuffers): the driver clears every byte of a buffer it
+    // makes, and most sets are drawn through in few of the slots, or never.
     g2DGeometrySets.push_back(set);
     return static_cast<uint32_t>(g2DGeometrySets.size() - 1);
 }

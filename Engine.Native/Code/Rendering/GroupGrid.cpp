@@ -2,9 +2,7 @@
 
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/Profiler.h"
-#include "Code/Helpers/FixedHashSet32.h"
 #include "Code/Helpers/Rectangle.h"
-#include "Code/Helpers/ScratchArray.h"
 #include "Code/Helpers/SpatialHash32.h"
 #include "Code/Rendering/DrawGridManager.h"
 #include "Code/Things/Thing.h"
@@ -45,13 +43,13 @@ GroupGrid::GroupGrid(const SpatialHash32* geometry)
 {
 }
 
-ThingHandleSet* GroupGrid::SquareAt(int64_t index)
+ThingSquare* GroupGrid::SquareAt(int64_t index)
 {
     return index >= 0 && index < static_cast<int64_t>(mSquares.size()) ? &mSquares[static_cast<uint64_t>(index)]
                                                                         : nullptr;
 }
 
-const ThingHandleSet* GroupGrid::GetSquare(int64_t index) const
+const ThingSquare* GroupGrid::GetSquare(int64_t index) const
 {
     return index >= 0 && index < static_cast<int64_t>(mSquares.size()) ? &mSquares[static_cast<uint64_t>(index)]
                                                                         : nullptr;
@@ -79,7 +77,7 @@ void GroupGrid::ForEachSquare(uint32_t packed, Visit visit)
     {
         for (uint32_t row = first & rowMask; row <= (last & rowMask); ++row)
         {
-            if (ThingHandleSet* square = SquareAt((int64_t{column} << shift) + row))
+            if (ThingSquare* square = SquareAt((int64_t{column} << shift) + row))
                 visit(*square);
         }
     }
@@ -99,11 +97,11 @@ void GroupGrid::Refile(ThingHandle handle)
     {
         if (it->second == packed)
             return;
-        ForEachSquare(it->second, [&handle](ThingHandleSet& square) { square.erase(handle); });
+        ForEachSquare(it->second, [&handle](ThingSquare& square) { square.erase(handle); });
         mAreas.erase(it);
     }
     mAreas.emplace(handle, packed);
-    ForEachSquare(packed, [&handle](ThingHandleSet& square) { square.insert(handle); });
+    ForEachSquare(packed, [&handle, packed](ThingSquare& square) { square.emplace(handle, packed); });
 }
 
 void GroupGrid::RemoveThing(ThingHandle handle)
@@ -111,7 +109,7 @@ void GroupGrid::RemoveThing(ThingHandle handle)
     const auto it = mAreas.find(handle);
     if (it == mAreas.end())
         return;
-    ForEachSquare(it->second, [&handle](ThingHandleSet& square) { square.erase(handle); });
+    ForEachSquare(it->second, [&handle](ThingSquare& square) { square.erase(handle); });
     mAreas.erase(it);
 }
 
@@ -122,7 +120,7 @@ void GroupGrid::Clear()
     mAreas.clear();
 }
 
-GatherResult GroupGrid::Gather(const Rectangle& view, uint32_t buckets)
+GatherResult GroupGrid::Gather(const Rectangle& view)
 {
     ProfileZone zone;
     ProfileZone::Begin(zone, "Draw Grid", __FILE__, __LINE__);
@@ -130,14 +128,10 @@ GatherResult GroupGrid::Gather(const Rectangle& view, uint32_t buckets)
     mTexts.clear();
     mModels.clear();
 
-    ScratchScope scratch(ThreadBumpAllocator::Current());
-    ScratchArray<uint32_t> seenBuckets(scratch.GetAllocator(), buckets);
-    FixedHashSet32 seen;
-    seen.Init(seenBuckets.Data(), buckets);
-
     const SpatialHash32& grid = *mGeometry;
     const int32_t squareShift = grid.mGridSquareShift;
     const int32_t heightShift = grid.mGridHeightShift;
+    const uint32_t rowMask = (1u << heightShift) - 1;
     const int32_t side = 1 << squareShift;
     const SpatialHash32::Cell first = CellAt(grid, view.x, view.y);
     const SpatialHash32::Cell last = CellAt(grid, int64_t{view.x} + view.width, int64_t{view.y} + view.height);
@@ -150,7 +144,7 @@ GatherResult GroupGrid::Gather(const Rectangle& view, uint32_t buckets)
             const float left = grid.mOrigin.x + static_cast<float>(x << squareShift);
             const float top = grid.mOrigin.y + static_cast<float>(y << squareShift);
             const int64_t index = (int64_t{x} << heightShift) + y;
-            const ThingHandleSet* square = GetSquare(index);
+            const ThingSquare* square = GetSquare(index);
             if (square == nullptr)
             {
                 VEL_REPORT("false", nullptr, "Grid index invalid, Index %d out of %d, Coords: (%d,%d), World Coords (%.2f,%.2f)",
@@ -164,7 +158,7 @@ GatherResult GroupGrid::Gather(const Rectangle& view, uint32_t buckets)
             const bool fully = Rectangle::Contains(view, squareRect);
 
             uint32_t count = 0;
-            for (const ThingHandle& handle : *square)
+            for (const auto& [handle, area] : *square)
             {
                 Thing* thing = handle.Get();
                 if (thing == nullptr)
@@ -172,7 +166,10 @@ GatherResult GroupGrid::Gather(const Rectangle& view, uint32_t buckets)
                     ReportGoneThing(handle);
                     continue;
                 }
-                if (!seen.Insert(handle.mEntity.ToWord()))
+                // Judged once, in the first of its squares that this walk reaches.
+                const uint32_t firstSquare = area >> 16;
+                if (x != std::max(static_cast<int32_t>(firstSquare >> heightShift), first.x) ||
+                    y != std::max(static_cast<int32_t>(firstSquare & rowMask), first.y))
                     continue;
                 if (!fully && !Rectangle::Intersects(view, thing->GetVisibleRect(false)))
                     continue;

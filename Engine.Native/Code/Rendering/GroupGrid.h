@@ -1,8 +1,10 @@
 #pragma once
 // GroupGrid: the draw grid's squares of one map group. Every filed thing sits in each square that
 // its filing rectangle covers, and its area (first and last square, packed) says which: a handle
-// with an area is in exactly the squares of that area, one without is in none. Handles are told
-// apart by their entity word only.
+// with an area is in exactly the squares of that area, one without is in none. Each square keeps
+// the handle's area beside it, so a gather takes a thing in the first of its squares that the walk
+// reaches without remembering which things it has seen. Handles are told apart by their entity
+// word only.
 //
 // Square indices are held against the grid's squares wherever they are read or filled, so a grid
 // whose squares were dropped (Clear) receives nothing. Filing and removal run on the main thread;
@@ -34,6 +36,8 @@ struct ThingHandleEqual
 };
 
 using ThingHandleSet = tsl::robin_set<ThingHandle, ThingHandleHash, ThingHandleEqual>;
+// One square's handles, each with its packed area; walked in the map's order.
+using ThingSquare = tsl::robin_map<ThingHandle, uint32_t, ThingHandleHash, ThingHandleEqual>;
 
 // What one gather found: things gathered, among them things placed by the map, and the most things
 // first gathered in one square.
@@ -57,17 +61,18 @@ public:
     void Clear();
 
     // Gathers the things of the squares under `view` (world pixels) that touch it, each once, into
-    // the grid's own lists (mDrawn, mTexts, mModels, emptied first). `buckets` sizes the set of
-    // seen entity ids (a power of two of at least 16, at least twice the filed things).
-    GatherResult Gather(const Rectangle& view, uint32_t buckets);
+    // the grid's own lists (mDrawn, mTexts, mModels, emptied first). A thing over several squares
+    // is judged and counted in the first of them that the walk (columns outside, rows inside)
+    // reaches; a gone thing is reported in every square that lists it.
+    GatherResult Gather(const Rectangle& view);
 
     uint32_t GetThingCount() const { return static_cast<uint32_t>(mAreas.size()); }
     // (first square << 16) | (last square & 0xFFFF), or nothing when the handle is not filed.
     bool FindArea(ThingHandle handle, uint32_t& packed) const;
-    const ThingHandleSet* GetSquare(int64_t index) const;
+    const ThingSquare* GetSquare(int64_t index) const;
 
     const SpatialHash32* mGeometry;
-    std::vector<ThingHandleSet> mSquares;
+    std::vector<ThingSquare> mSquares;
     tsl::robin_map<ThingHandle, uint32_t, ThingHandleHash, ThingHandleEqual> mAreas;
     // The last gather's finds, kept from frame to frame so that a warm gather allocates nothing.
     std::vector<IRenderComponent*> mDrawn;
@@ -75,7 +80,7 @@ public:
     std::vector<IRenderComponent*> mModels;
 
 private:
-    ThingHandleSet* SquareAt(int64_t index);
+    ThingSquare* SquareAt(int64_t index);
     template <typename Visit>
     void ForEachSquare(uint32_t packed, Visit visit);
 };

@@ -53,13 +53,16 @@ struct DisposalList
 };
 
 constexpr Vector4 kDefaultAmbient{1.0f, 1.0f, 1.0f, 0.0f};
+// A frame uses a few thousand of the ring's half a million Drawables: they are asked for in pages
+// of about 600 KiB as frames reach them.
+constexpr uint32_t kDrawablePageRecords = 2048;
 
 struct FrameSlot
 {
     CommandLists mLists;
     CmdList<uint32_t> mOrder;
     CmdList<RenderParams> mParams;
-    Drawable* mDrawables = nullptr;
+    PagedArray<Drawable, kDrawablePageRecords> mDrawables;
     uint32_t mDrawableCount = 0;
     std::vector<DrawableExt> mDrawableExts;
     uint32_t mDrawableExtCount = 0;
@@ -226,8 +229,7 @@ void EmptySlot(FrameSlot& slot)
     std::apply([](auto&... list) { ((list.mCount = 0), ...); }, slot.mLists);
     slot.mOrder.mCount = 0;
     slot.mParams.mCount = 0;
-    for (uint32_t i = 0; i < slot.mDrawableCount; ++i)
-        slot.mDrawables[i] = Drawable();
+    slot.mDrawables.ResetBelow(slot.mDrawableCount);
     for (uint32_t i = 0; i < slot.mDrawableExtCount; ++i)
         slot.mDrawableExts[i].Reset();
     slot.mDrawableCount = 0;
@@ -241,14 +243,27 @@ void FreeSlot(FrameSlot& slot)
     std::apply([](auto&... list) { (list.mItems.Release(), ...); }, slot.mLists);
     slot.mOrder.mItems.Release();
     slot.mParams.mItems.Release();
-    VEL_FREE(slot.mDrawables);
-    slot.mDrawables = nullptr;
+    slot.mDrawables.Release();
     std::vector<DrawableExt>().swap(slot.mDrawableExts);
     std::vector<Matrix4>().swap(slot.mBoneMatrices);
     FreeDisposals(slot.mMovies);
     FreeDisposals(slot.mTextures);
     FreeDisposals(slot.mValues);
     slot.mAmbient = kDefaultAmbient;
+}
+
+[[gnu::noinline]] Drawable* ReportMissingDrawablePage(uint32_t index)
+{
+    VEL_LOG(kLogError, "RenderCommands: no memory for the page of Drawable %u", index);
+    return &tScratchDrawable;
+}
+
+// The slot's Drawable at a valid index; the scratch record, after an error, when its page cannot
+// be had.
+inline Drawable* DrawableOf(FrameSlot& slot, uint32_t index)
+{
+    Drawable* drawable = slot.mDrawables.Get(index);
+    return drawable ? drawable : ReportMissingDrawablePage(index);
 }
 
 bool IsDrawableIndex(uint32_t index)
@@ -323,10 +338,9 @@ void RenderCommands::Initialize(const RenderCommandCapacities& capacities)
         ResizeDisposals(slot.mMovies, capacities.mMovieDisposals);
         ResizeDisposals(slot.mValues, capacities.mValueDisposals);
         ResizeDisposals(slot.mTextures, capacities.mTextureDisposals);
-        // Zero-filled: the pages are touched only as a frame uses its Drawables, and each new
-        // Drawable starts as a copy of the default record.
-        slot.mDrawables = static_cast<Drawable*>(VEL_CALLOC(capacities.mDrawables, sizeof(Drawable)));
-        if (!slot.mDrawables && capacities.mDrawables > 0)
+        // Zero-filled, and asked for only as frames use them; each new Drawable starts as a copy of
+        // the default record.
+        if (!slot.mDrawables.Allocate(capacities.mDrawables))
         {
             VEL_LOG(kLogError, "RenderCommands: no memory for %u Drawables", capacities.mDrawables);
             sDrawablesCapacity = 0;
@@ -656,7 +670,7 @@ RenderParams* RenderCommands::NewRenderParams()
 
 Drawable* RenderCommands::GetDrawable(uint32_t index)
 {
-    return IsDrawableIndex(index) ? &WriteSlot().mDrawables[index] : &tScratchDrawable;
+    return IsDrawableIndex(index) ? DrawableOf(WriteSlot(), index) : &tScratchDrawable;
 }
 
 DrawableExt* RenderCommands::GetDrawableExt(uint32_t index)
@@ -666,7 +680,7 @@ DrawableExt* RenderCommands::GetDrawableExt(uint32_t index)
 
 Drawable* RenderCommands::GetReadDrawable(uint32_t index)
 {
-    return IsDrawableIndex(index) ? &ReadSlot().mDrawables[index] : &tScratchDrawable;
+    return IsDrawableIndex(index) ? DrawableOf(ReadSlot(), index) : &tScratchDrawable;
 }
 
 DrawableExt* RenderCommands::GetReadDrawableExt(uint32_t index)

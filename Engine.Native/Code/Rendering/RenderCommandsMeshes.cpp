@@ -38,17 +38,64 @@ constexpr float kTurnSlope = 0.4636476f;
 constexpr float kHalfPi = 1.57079637f;
 constexpr uint32_t kSecondPlane = 1;
 
+// A build-list entry whose pool mesh is cleared by the builder rather than by the assignment.
+constexpr uint32_t kClearBeforeBuild = 1u << 31;
+// The mark of a static mesh this frame builds: later hits write w at once, before the build.
+constexpr uint32_t kBuiltThisFrame = 0xFFFFFFFFu;
+
+// Where this frame's assignment left a static mesh: its build, or its entry in sDepths.
+struct StaticMeshMark
+{
+    uint32_t mFrame = 0;
+    uint32_t mEntry = kBuiltThisFrame;
+};
+
 UntouchedArray<RenderMesh> sRenderMeshes;  // RENDER_MESHES, used from its end towards its start
 uint32_t sRenderMeshesCount = 0;        // RENDER_MESHES_COUNT: records still free
 std::vector<RenderMesh> sStaticMeshes;  // the static-mesh cache
+std::vector<StaticMeshMark> sStaticMarks;  // beside sStaticMeshes
+uint32_t sAssignFrame = 0;                 // counts assignments, so marks of earlier ones are stale
 std::vector<uint32_t> sDrawIndices;     // Draw commands whose meshes are built this frame
 uint32_t sDrawIndicesCount = 0;
+// A cached mesh's vertices, taken while the assignment has the mesh at hand, and the w its last
+// hit this frame gives them (no mesh: written already). The vertices stay the mesh's until a
+// build, and a build of the mesh writes its deferred w first.
+struct DeferredDepth
+{
+    RenderMesh* mMesh = nullptr;
+    RenderMeshVertex* mVertices = nullptr;
+    uint32_t mVertexCount = 0;
+    float mDepth = 0.0f;
+};
+// Written with the builds, off the assignment; one entry a static mesh, so never full.
+std::vector<DeferredDepth> sDepths;
+uint32_t sDepthsCount = 0;
 std::atomic<uint32_t> sResetRequest{0};
 
 void ReportEmptyPool()
 {
     VEL_LOG(kLogError, "Ran out of usable RENDER_MESHES, please add more.");
     VEL_REPORT("false", nullptr, "Ran out of usable RENDER_MESHES, please add more.");
+}
+
+void WriteDepths(Span<const DeferredDepth> depths)
+{
+    for (const DeferredDepth& depth : depths)
+    {
+        for (uint32_t i = 0; depth.mMesh && depth.mVertices && i < depth.mVertexCount; ++i)
+            depth.mVertices[i].mPosition[3] = depth.mDepth;
+    }
+}
+
+// The w a hit defers is written at once when the mesh is built later in the same frame, so that
+// it lands before the build as it would written in place.
+void WriteDeferredDepth(StaticMeshMark& mark)
+{
+    if (mark.mFrame != sAssignFrame || mark.mEntry == kBuiltThisFrame)
+        return;
+    DeferredDepth& entry = sDepths[mark.mEntry];
+    WriteDepths(Span<const DeferredDepth>(&entry, 1));
+    entry.mMesh = nullptr;
 }
 
 // Takes one record after CheckRenderMeshes: the pool is not empty.
@@ -142,6 +189,9 @@ void RenderCommands::InitializeRenderMeshes(const RenderCommandCapacities& capac
         VEL_LOG(kLogError, "RenderCommands: no memory for %u render meshes", capacities.mRenderMeshes);
     sRenderMeshesCount = sRenderMeshes.Capacity();
     sStaticMeshes.assign(capacities.mStaticMeshes, RenderMesh());
+    sStaticMarks.assign(capacities.mStaticMeshes, StaticMeshMark());
+    sDepths.assign(capacities.mStaticMeshes, DeferredDepth());
+    sDepthsCount = 0;
     sDrawIndices.assign(capacities.mMeshBuildList, 0);
     sDrawIndicesCount = 0;
     sResetRequest = 0;
@@ -153,6 +203,9 @@ void RenderCommands::ExitRenderMeshes()
 {
     sRenderMeshes.Release();
     sStaticMeshes = std::vector<RenderMesh>();
+    sStaticMarks = std::vector<StaticMeshMark>();
+    sDepths = std::vector<DeferredDepth>();
+    sDepthsCount = 0;
     sDrawIndices = std::vector<uint32_t>();
     sRenderMeshesCount = 0;
     sDrawIndicesCount = 0;
@@ -226,7 +279,17 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
         ResetMeshCaches();
     const uint32_t count = GetReadOrderCount();
     sDrawIndicesCount = 0;
+    sDepthsCount = 0;
+    ++sAssignFrame;
+    // A thread without a job queue cannot run jobs: it builds the list itself.
+    const bool parallel = ConfigOptions::MultiThreadMeshFromDrawable && JobSystem::GetThreadQueueIndex() >= 0;
     int32_t cacheHits = 0;
+    // A frame that ends early leaves its cached meshes with the w it would have written in place.
+    auto endEarly = []
+    {
+        WriteDepths(Span<const DeferredDepth>(sDepths.data(), sDepthsCount));
+        return false;
+    };
     {
         ProfileZone zone;
         ProfileZone::Begin(zone, "Assign meshes", __FILE__, __LINE__);
@@ -240,14 +303,14 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
             case RenderCommandKind::Draw:
             {
                 if (!CheckRenderMeshes(savedCount))
-                    return false;
+                    return endEarly();
                 RenderCommandDraw* cmd = GetReadCommand<RenderCommandDraw>(index);
                 if (cmd->mDrawableIndex == 0 || cmd->mDrawableIndex >= GetDrawablesCapacity())
                 {
                     VEL_LOG(kLogError, "mDrawableIndex out of bounds: %d", static_cast<int>(cmd->mDrawableIndex));
                     VEL_REPORT("false", nullptr, "mDrawableIndex out of bounds: %d",
                                static_cast<int>(cmd->mDrawableIndex));
-                    return false;
+                    return endEarly();
                 }
                 cmd->mSkip = false;
                 const Drawable& drawable = *GetReadDrawable(cmd->mDrawableIndex);
@@ -264,13 +327,35 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
                     if (id < sStaticMeshes.size())
                     {
                         RenderMesh& mesh = sStaticMeshes[id];
+                        StaticMeshMark& mark = sStaticMarks[id];
                         cmd->mMesh = &mesh;
                         if (!(drawable.mMeshCacheKey & Drawable::kMeshCacheRebuild) && mesh.mCached)
                         {
                             ++cacheHits;
-                            RenderMesh::SetVertexW(mesh, drawable.mDepth);
+                            // Built in parallel, the w is written beside the builds, off this
+                            // thread's way; a mesh drawn twice keeps the last. Alone, writing it
+                            // here overlaps its stores with the reads around them.
+                            if (!parallel)
+                            {
+                                RenderMesh::SetVertexW(mesh, drawable.mDepth);
+                            }
+                            else if (mark.mFrame != sAssignFrame)
+                            {
+                                mark = StaticMeshMark{sAssignFrame, sDepthsCount};
+                                sDepths[sDepthsCount++] = DeferredDepth{&mesh, mesh.mVertices, mesh.mVertexCount, drawable.mDepth};
+                            }
+                            else if (mark.mEntry != kBuiltThisFrame)
+                            {
+                                sDepths[mark.mEntry].mDepth = drawable.mDepth;
+                            }
+                            else
+                            {
+                                RenderMesh::SetVertexW(mesh, drawable.mDepth);
+                            }
                             break;
                         }
+                        WriteDeferredDepth(mark);
+                        mark = StaticMeshMark{sAssignFrame, kBuiltThisFrame};
                         if (AddToBuildList(index))
                             mesh.mCached = true;
                         else
@@ -279,14 +364,17 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
                     }
                 }
                 cmd->mMesh = TakeChecked();
-                RenderMesh::Clear(*cmd->mMesh);
-                if (!AddToBuildList(index))
+                // The builder clears the mesh it builds, off the assignment.
+                if (!AddToBuildList(index | kClearBeforeBuild))
+                {
+                    RenderMesh::Clear(*cmd->mMesh);
                     cmd->mSkip = true;
+                }
                 break;
             }
             case RenderCommandKind::Draw2D:
                 if (!CheckRenderMeshes(savedCount))
-                    return false;
+                    return endEarly();
                 GetReadCommand<RenderCommandDraw2D>(index)->mMesh = TakeChecked();
                 break;
             case RenderCommandKind::Draw3D:
@@ -296,14 +384,14 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
                 for (RenderMesh*& mesh : cmd->mMeshes)
                 {
                     if (!CheckRenderMeshes(savedCount))
-                        return false;
+                        return endEarly();
                     mesh = TakeChecked();
                 }
                 break;
             }
             case RenderCommandKind::DrawMovie:
                 if (!CheckRenderMeshes(savedCount))
-                    return false;
+                    return endEarly();
                 GetReadCommand<RenderCommandDrawMovie>(index)->mMesh = TakeChecked();
                 break;
             default:
@@ -317,17 +405,20 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
         PerfDash::AddToCounter(kRenderThread, PerfCountId::UncachedMeshes, static_cast<int32_t>(sDrawIndicesCount));
     }
     const Span<const uint32_t> buildList(sDrawIndices.data(), sDrawIndicesCount);
-    // A thread without a job queue cannot run jobs: it builds the list itself.
-    if (ConfigOptions::MultiThreadMeshFromDrawable && sDrawIndicesCount > 0 && JobSystem::GetThreadQueueIndex() >= 0)
+    const Span<const DeferredDepth> depthList(sDepths.data(), sDepthsCount);
+    // The deferred w go to meshes no build touches, so this thread writes them while the workers build.
+    if (parallel && sDrawIndicesCount > 0)
     {
         Job* root = JobSystem::ParallelForSpan(
             buildList, [](Span<const uint32_t> piece) { BuildMeshesFromDrawables(piece); },
             GetMeshBuildBatch(sDrawIndicesCount), "MeshFromDrawable");
         JobSystem::Run(root);
+        WriteDepths(depthList);
         JobSystem::Wait(root);
     }
     else
     {
+        WriteDepths(depthList);
         BuildMeshesFromDrawables(buildList);
     }
     if (count > 0)
@@ -344,10 +435,12 @@ void RenderCommands::BuildMeshesFromDrawables(Span<const uint32_t> drawIndices)
 {
     ProfileZone zone;
     ProfileZone::Begin(zone, "Mesh from Drawables", __FILE__, __LINE__);
-    for (const uint32_t index : drawIndices)
+    for (const uint32_t entry : drawIndices)
     {
-        RenderCommandDraw* cmd = GetReadCommand<RenderCommandDraw>(index);
+        RenderCommandDraw* cmd = GetReadCommand<RenderCommandDraw>(entry & ~kClearBeforeBuild);
         VEL_CHECK(!cmd->mSkip, "!drawCmd.mSkip", nullptr, "processing mesh for skipped drawCmd");
+        if (entry & kClearBeforeBuild)
+            RenderMesh::Clear(*cmd->mMesh);
         if (!BuildDrawableMesh(cmd->mMesh, *GetReadDrawable(cmd->mDrawableIndex)))
         {
             cmd->mSkip = true;

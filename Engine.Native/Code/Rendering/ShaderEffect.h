@@ -199,6 +199,9 @@ void compileShaderBinaries(const char* vertexFile, const char* fragmentFile, con
 // Makes the model set's vertex buffer and the shared model index buffer on the first upload that
 // needs them; false when either cannot be made.
 bool EnsureModelGeometryBuffers(GeometryBufferSet& set);
+// Makes the 2D set's vertex buffer and the 2D index buffer of frame slot `frame` on the first
+// batch that uses them; false when either cannot be made.
+bool Ensure2DGeometryBuffers(GeometryBufferSet& set, uint32_t frame);
 // The semantic code of a reflected vertex input name; kSemanticUndefined after a report.
 uint32_t SemanticFromName(const char* name);
 // The layout key of a vertex stage's input sizes: input j adds its size to byte (j mod 3).

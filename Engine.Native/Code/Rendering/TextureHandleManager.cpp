@@ -176,7 +176,7 @@ BinkFile* TextureHandleManager::CreateBinkFile(HashGuid name, float value)
         return nullptr;
     file->mPath = PlatformFile::JoinPath(FileSystem::GetResourceDirectory(Bink::GetMovieDirectory()), fileName);
     file->mName = name;
-    file->mValue = value;
+    file->mScale = value;
     return file;
 }
 

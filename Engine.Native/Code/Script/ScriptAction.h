@@ -1,9 +1,15 @@
 #pragma once
 // The script actions: the engine operations that scripts call as global functions named after them,
 // each with a fixed kind of result. The enumerator names are the names scripts see (one action is
-// registered under another name, see ScriptManager::Initialize). The dispatchers are not built
-// yet; until they are, they are stand-ins (ScriptActionLeastForm.cpp).
+// registered under another name, see ScriptManager::Initialize).
+//
+// Every call goes through the dispatcher of its kind: one profiler zone, one switch on the index to
+// the action's body, the verbose call log and the release of the argument table. The bodies of the
+// action families not built yet are stand-ins, one file per family (ScriptActionLeastForm.h). Main
+// thread only, inside script execution.
 #include "Code/Debug/LeastForm.h"
+#include "Code/Helpers/Color.h"
+#include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Vector2.h"
 #include "Code/Script/ScriptActionArgs.h"
 
@@ -369,19 +375,33 @@ class ScriptAction
 public:
     // The action's script name; "" for any value outside the table.
     static const char* GetName(ScriptActionType action);
+
     // The action's result kind; None for any value outside the table.
     static ScriptActionReturnKind GetReturnKind(ScriptActionType action);
 
-    // The entry of every no-result action: postpones it by its "Delay" or runs it.
+    // The entry of every no-result action. A positive "Delay" postpones the call to the first
+    // world step whose scaled time is past now + delay (a script assertion unless the action is
+    // ModifyTextBox or PlaySound, which may be delayed); otherwise the call runs at once.
     static void Run(ScriptActionType action, ScriptActionArgs& args);
+    // The dispatchers, one per result kind: an index of another kind runs nothing and answers the
+    // kind's default. Each releases the argument table after the body, but the no-result one keeps
+    // it for the Notify actions, whose bodies hand the arguments on to a world event.
     static void RunNoResult(ScriptActionType action, ScriptActionArgs& args);
     static bool RunBool(ScriptActionType action, ScriptActionArgs& args);
     static std::string RunString(ScriptActionType action, ScriptActionArgs& args);
     static Value RunValue(ScriptActionType action, ScriptActionArgs& args);
     static LuaTable RunIdTable(ScriptActionType action, ScriptActionArgs& args);
     static float RunNumber(ScriptActionType action, ScriptActionArgs& args);
-    // Frees the dispatchers' own statics.
+
+    // Frees the call log's line and its table of spawn positions, buckets included.
     static void Shutdown();
+    // The call log's text of a number result: "%d" when it is whole, else "%f". A whole number
+    // beyond the 32-bit range (or infinite) prints without decimals rather than overflow an int.
+    static std::string FormatNumberResult(float value);
+    // The id a number action's call is logged under: for the actions that create a thing
+    // (CreateProjectileFromUnit, SpawnUnit, SpawnObstacle) the result as an id, else 0; a result
+    // that no id can be (below 1, beyond the 32-bit range, NaN) is 0 too.
+    static int32_t GetLoggedThingId(ScriptActionType action, float result);
 
     // The interval of a repeating action: "MinInterval" to "MaxInterval" when "MaxInterval" is
     // positive (a fresh random value each call), else the larger of "MinInterval" and "Interval".
@@ -408,8 +428,345 @@ public:
 
     // The line every call-log line is formatted into.
     static std::string sCallLogLine;
+
     // The script position of the call that created each thing, by thing id.
     static std::unordered_map<int32_t, std::string> sSpawnCallSites;
+
+    // The action bodies by family, each named after its action and called by its kind's dispatcher
+    // with the call's arguments; a few take values the dispatcher reads itself. A number body
+    // answers an id or a count as an integer, anything else as a float; GetName and
+    // GetAnimationName answer a name id, GetGroupName a text that may be null. The speech body
+    // plays one cue and answers its channel id (0 when nothing plays); AdjustScreenEffect moves the
+    // brightness or the radial blur's strength or distance, as `action` says.
+
+    // Speech and lyrics.
+    static void ModifySubtitles(ScriptActionArgs& args);
+    static int32_t PlaySpeech(const std::string& cueName, ScriptActionArgs& args);
+
+    // Groups.
+    static bool SetGroupVisibility(ScriptActionArgs& args);
+    static void InsertGroupBehind(ScriptActionArgs& args);
+    static void InsertGroupInFront(ScriptActionArgs& args);
+    static void CreateGroup(ScriptActionArgs& args);
+    static bool HasGroup(ScriptActionArgs& args);
+    static void AddToGroup(ScriptActionArgs& args);
+    static void RemoveFromGroup(ScriptActionArgs& args);
+
+    // Text boxes.
+    static void ModifyTextBox(ScriptActionArgs& args);
+    static void DestroyTextBox(ScriptActionArgs& args);
+    static void HideTopMenuScreenTooltips(ScriptActionArgs& args);
+
+    // Fades.
+    static void FadeOut(ScriptActionArgs& args);
+    static void FadeObstacleIn(ScriptActionArgs& args);
+    static void HideObstacle(ScriptActionArgs& args);
+    static void FadeIn(float duration);
+
+    // Projectiles.
+    static bool ProjectileExists(ScriptActionArgs& args);
+    static void ExpireProjectiles(ScriptActionArgs& args);
+    static void DetachProjectiles(ScriptActionArgs& args);
+    static void ArmAndDetonateProjectiles(ScriptActionArgs& args);
+    static void AttachProjectiles(ScriptActionArgs& args);
+    static void SetDamageRadiusMultiplier(ScriptActionArgs& args);
+    static void SetDamageMultiplier(ScriptActionArgs& args);
+    static void RefreshProjectile(ScriptActionArgs& args);
+    static void SetProjectileScale(ScriptActionArgs& args);
+
+    // Weapon fire, aim and lock.
+    static void FireWeaponFromUnit(ScriptActionArgs& args);
+    static void BlockProjectileSpawns(ScriptActionArgs& args);
+    static void UpdateAttackTarget(ScriptActionArgs& args);
+    static void CancelWeaponFireRequests(ScriptActionArgs& args);
+    static void EndRamWeapons(ScriptActionArgs& args);
+    static void EndBlinkWeapons(ScriptActionArgs& args);
+    static void ClearAutoLock(ScriptActionArgs& args);
+
+    // Forces, gravity and effects.
+    static void IgnoreGravity(ScriptActionArgs& args);
+    static void ObeyGravity(ScriptActionArgs& args);
+    static void ApplyForce(ScriptActionArgs& args);
+    static void ApplyUpwardForce(ScriptActionArgs& args);
+    static void ApplyEffectFromWeapon(ScriptActionArgs& args);
+    static void ApplyEffect(ScriptActionArgs& args);
+
+    // Menus, store and profiling.
+    static void UnlockAchievement(ScriptActionArgs& args);
+    static void SetRichPresence(ScriptActionArgs& args);
+    static void OpenMenu(ScriptActionArgs& args);
+    static void ExitMenu(ScriptActionArgs& args);
+    static void SetMenuOptions(ScriptActionArgs& args);
+    static void ProfileZoneStart(ScriptActionArgs& args);
+    static void ProfileZoneEnd(ScriptActionArgs& args);
+
+    // Unit weapon sets.
+    static void SwapWeapon(ScriptActionArgs& args);
+    static void ResetWeapon(ScriptActionArgs& args);
+    static void EquipWeapon(ScriptActionArgs& args);
+    static void UnequipWeapon(ScriptActionArgs& args);
+    static void AddWeaponControl(ScriptActionArgs& args);
+
+    // Camera.
+    static void PanCamera(ScriptActionArgs& args);
+    static void FocusCamera(ScriptActionArgs& args);
+    static void AdjustZoom(ScriptActionArgs& args);
+    static void LockCamera(ScriptActionArgs& args);
+    static void UnlockCamera(ScriptActionArgs& args);
+    static void SetCameraZoomWeight(ScriptActionArgs& args);
+    static void SetCameraClamp(ScriptActionArgs& args);
+    static void ClearCameraClamp(ScriptActionArgs& args);
+    static void ShakeScreen(ScriptActionArgs& args);
+    static void CreateCameraWalls(ScriptActionArgs& args);
+
+    // Animations on things.
+    static void SwapAnimation(ScriptActionArgs& args);
+    static void SetAnimation(ScriptActionArgs& args);
+    static void SetAnimationSpeedMultiplier(ScriptActionArgs& args);
+    static void PlayPropertyAnimation(ScriptActionArgs& args);
+    static void StopAnimation(ScriptActionArgs& args);
+    static void SetAnimationFrameTarget(ScriptActionArgs& args);
+    static void BlockVfx(ScriptActionArgs& args);
+    static void UnblockVfx(ScriptActionArgs& args);
+    static void StopLoopingAnimation(ScriptActionArgs& args);
+    static void ColorAnimation(ScriptActionArgs& args);
+    static void StopUnattachedAnimations(ScriptActionArgs& args);
+
+    // Creating animations.
+    static void CreateAnimations(ScriptActionArgs& args);
+    static void CreateAnimationsBetween(ScriptActionArgs& args);
+
+    // Sound and speech.
+    static void PauseSpeech(ScriptActionArgs& args);
+    static void ResumeSpeech(ScriptActionArgs& args);
+    static void StopSpeech(ScriptActionArgs& args);
+    static void SetAudioListener(ScriptActionArgs& args);
+    static void ClearAudioListener(ScriptActionArgs& args);
+    static void StopAmbientSound(ScriptActionArgs& args);
+    static void PlayAmbientSound(ScriptActionArgs& args);
+    static void SetSoundCueValue(ScriptActionArgs& args);
+    static void PauseSound(ScriptActionArgs& args);
+    static void ResumeSound(ScriptActionArgs& args);
+    static void KeyOffSoundCue(ScriptActionArgs& args);
+    static void SwapSound(ScriptActionArgs& args);
+
+    // Player input, cursor and controllers.
+    static void ClearUseTarget(ScriptActionArgs& args);
+    static void AddInputBlock(ScriptActionArgs& args);
+    static void RemoveInputBlock(ScriptActionArgs& args);
+    static void TeleportCursor(ScriptActionArgs& args);
+    static void CursorSelectInDirection(ScriptActionArgs& args);
+    static void ToggleMove(ScriptActionArgs& args);
+    static void Rumble(ScriptActionArgs& args);
+    static void SetLightBarColor(ScriptActionArgs& args);
+    static void ToggleControl(ScriptActionArgs& args);
+
+    // Placement, attachment and properties.
+    static void Activate(ScriptActionArgs& args);
+    static void Teleport(ScriptActionArgs& args);
+    static void Attach(ScriptActionArgs& args);
+    static void AddChild(ScriptActionArgs& args);
+    static void AdjustZLocation(ScriptActionArgs& args);
+    static void SetParallax(ScriptActionArgs& args);
+    static void SetAngle(ScriptActionArgs& args);
+    static void SetGoalAngle(ScriptActionArgs& args);
+    static void FlipHorizontal(ScriptActionArgs& args);
+    static void FlipVertical(ScriptActionArgs& args);
+    static void Flash(ScriptActionArgs& args);
+    static void Shake(ScriptActionArgs& args);
+
+    // Outlines and screen effects.
+    static void AdjustFullscreenBloom(ScriptActionArgs& args);
+    static void AdjustColorGrading(ScriptActionArgs& args);
+    static void AddOutline(ScriptActionArgs& args);
+    static void RemoveOutline(ScriptActionArgs& args);
+    static void AdjustScreenEffect(ScriptActionType action, float fraction, float duration);
+
+    // Spawning.
+    static int32_t CreateProjectileFromUnit(ScriptActionArgs& args);
+    static int32_t SpawnUnit(ScriptActionArgs& args);
+    static int32_t InitUnit(ScriptActionArgs& args);
+    static int32_t SpawnObstacle(ScriptActionArgs& args);
+    static int32_t InitObstacle(ScriptActionArgs& args);
+
+    // Sounds, animations, time and ambient light.
+    static int32_t PlaySound(ScriptActionArgs& args);
+    static int32_t CreateAnimation(ScriptActionArgs& args);
+    static LuaTable GetAmbientLightColor(ScriptActionArgs& args);
+
+    // Saves, configuration and content loading.
+    static void SaveCheckpoint(ScriptActionArgs& args);
+    static void LoadCheckpoint(ScriptActionArgs& args);
+    static bool HasSaveFile(ScriptActionArgs& args);
+    static void SaveProfile(ScriptActionArgs& args);
+    static void ValidateCheckpoint(ScriptActionArgs& args);
+    static void SetConfigOption(ScriptActionArgs& args);
+    static void PreLoadBinks(ScriptActionArgs& args);
+    static void SendSaveFileEmail(ScriptActionArgs& args);
+    static void LoadPackages(const std::vector<std::string>& names);
+    static void UnloadPackages(const std::vector<std::string>& names);
+    static void LoadVoiceBank(const std::string& name);
+    static void UnloadVoiceBanks();
+
+    // Debug and profiling.
+    static void DebugMessage(ScriptActionArgs& args);
+    static void DebugPrint(ScriptActionArgs& args);
+    static void DebugAssert(ScriptActionArgs& args);
+    static void DebugException(ScriptActionArgs& args);
+
+    // Text boxes and format containers.
+    static void CreateTextBox(ScriptActionArgs& args);
+    static void CreateFormatContainer(ScriptActionArgs& args);
+    static void ModifyFormatContainer(ScriptActionArgs& args);
+
+    // Property setting.
+    static void SwitchActiveUnit(ScriptActionArgs& args);
+    static void SetThingProperty(ScriptActionArgs& args);
+    static void SetLifeProperty(ScriptActionArgs& args);
+    static void SetObstacleProperty(ScriptActionArgs& args);
+    static void SetInteractProperty(ScriptActionArgs& args);
+    static void SetUnitProperty(ScriptActionArgs& args);
+    static void SetWeaponProperty(ScriptActionArgs& args);
+    static void SetProjectileProperty(ScriptActionArgs& args);
+    static void SetEffectProperty(ScriptActionArgs& args);
+    static void DisableComponent(ScriptActionArgs& args);
+    static void EnableComponent(ScriptActionArgs& args);
+
+    // Movement.
+    static void Move(ScriptActionArgs& args);
+    static void Shift(ScriptActionArgs& args);
+    static void Track(ScriptActionArgs& args);
+
+    // Thing and input state queries.
+    static bool IsAlive(ScriptActionArgs& args);
+    static bool IsInvulnerable(ScriptActionArgs& args);
+    static bool IsUntargetable(ScriptActionArgs& args);
+    static bool IsMoving(ScriptActionArgs& args);
+    static bool IsImpulsing(ScriptActionArgs& args);
+    static bool IsLocationBlocked(ScriptActionArgs& args);
+    static bool IsLocationValid(ScriptActionArgs& args);
+    static bool IsHorizontallyFlipped(ScriptActionArgs& args);
+    static bool IsIdle(ScriptActionArgs& args);
+    static bool IsUseable(ScriptActionArgs& args);
+    static bool IsInputAllowed(ScriptActionArgs& args);
+    static bool IsControlDown(ScriptActionArgs& args);
+    static bool CanAttack(ScriptActionArgs& args);
+    static bool CanMove(ScriptActionArgs& args);
+    static bool IsCharmed(ScriptActionArgs& args);
+    static float GetCharmDuration(ScriptActionArgs& args);
+
+    // Sound control, speech and game pause.
+    static void PauseGame(ScriptActionArgs& args);
+    static void ResumeGame(ScriptActionArgs& args);
+    static void StopSound(ScriptActionArgs& args);
+    static void SetVolume(ScriptActionArgs& args);
+    static void SetPitch(ScriptActionArgs& args);
+    static void SetSoundPosition(ScriptActionArgs& args);
+    static void SetSoundSource(ScriptActionArgs& args);
+    static int32_t PlaySpeechNow(ScriptActionArgs& args);
+
+    // Spatial target queries.
+    static int32_t NumAlive(ScriptActionArgs& args);
+    static int32_t GetClosest(ScriptActionArgs& args);
+    static int32_t GetFarthest(ScriptActionArgs& args);
+    static int32_t GetClosestInactiveId(ScriptActionArgs& args);
+    static float GetDistance(ScriptActionArgs& args);
+    static bool IsWithinDistance(ScriptActionArgs& args);
+    static bool IsHeadedToward(ScriptActionArgs& args);
+    static int32_t GetClosestUnitOfType(ScriptActionArgs& args);
+    static LuaTable GetInProjectilesBlast(ScriptActionArgs& args);
+
+    // Wait registrations.
+    static void NotifyOnStopped(ScriptActionArgs& args);
+    static void NotifyOnRotationComplete(ScriptActionArgs& args);
+    static void NotifyWithinDistance(ScriptActionArgs& args);
+    static void NotifyWithinDistanceAny(ScriptActionArgs& args);
+    static void NotifyOutsideDistance(ScriptActionArgs& args);
+    static void NotifyOutsideDistanceAll(ScriptActionArgs& args);
+    static void NotifyOnCollide(ScriptActionArgs& args);
+    static void NotifyNotColliding(ScriptActionArgs& args);
+    static void NotifyOnAllDead(ScriptActionArgs& args);
+    static void NotifyOnProjectilesDead(ScriptActionArgs& args);
+    static void NotifyOnPlayerInput(ScriptActionArgs& args);
+    static void NotifyOnInputAllowed(ScriptActionArgs& args);
+    static void NotifyOnControlPressed(ScriptActionArgs& args);
+    static void NotifyOnControlReleased(ScriptActionArgs& args);
+    static void NotifyOnInteract(ScriptActionArgs& args);
+    static void NotifyOnAnimationTimeRemaining(ScriptActionArgs& args);
+    static void NotifyOnFramePassed(ScriptActionArgs& args);
+    static void NotifyOnEffectExpired(ScriptActionArgs& args);
+    static void NotifyOnCanAttack(ScriptActionArgs& args);
+    static void NotifyOnWeaponCharge(ScriptActionArgs& args);
+
+    // Map loading, cursor and text queries.
+    static void LoadMap(ScriptActionArgs& args);
+    static int32_t GetUseTargetId(ScriptActionArgs& args);
+    static float GetScrollOffsetFraction(ScriptActionArgs& args);
+
+    // Property and data-value readers.
+    static float GetEffectTimeRemaining(ScriptActionArgs& args);
+    static float GetWeaponEffectiveRange(ScriptActionArgs& args);
+    static Value GetUnitDataValue(ScriptActionArgs& args);
+    static Value GetThingDataValue(ScriptActionArgs& args);
+    static Value GetInteractDataValue(ScriptActionArgs& args);
+    static Value GetLifeDataValue(ScriptActionArgs& args);
+    static Value GetWeaponDataValue(ScriptActionArgs& args);
+    static Value GetProjectileDataValue(ScriptActionArgs& args);
+    static Value GetEffectDataValue(ScriptActionArgs& args);
+    static Value GetBaseDataValue(ScriptActionArgs& args);
+    static Value GetUnitProperty(ScriptActionArgs& args);
+    static Value GetWeaponProperty(ScriptActionArgs& args);
+    static Value GetProjectileProperty(ScriptActionArgs& args);
+    static Value GetConfigOptionValue(ScriptActionArgs& args);
+    static float GetWeaponChargeFraction(ScriptActionArgs& args);
+
+    // Methods by name.
+    static Value RunThingMethod(ScriptActionArgs& args);
+    static Value RunPhysicsMethod(ScriptActionArgs& args);
+    static Value RunInteractMethod(ScriptActionArgs& args);
+    static Value RunWeaponMethod(ScriptActionArgs& args);
+    static void RunDebugFunction(ScriptActionArgs& args);
+
+    // Id-table queries.
+    static LuaTable GetIds(ScriptActionArgs& args);
+    static LuaTable GetClosestIds(ScriptActionArgs& args);
+    static LuaTable GetIntersectingIds(ScriptActionArgs& args);
+    static LuaTable GetIdsWithSubGroups(ScriptActionArgs& args);
+    static LuaTable GetGroupWithSubGroups(ScriptActionArgs& args);
+    static LuaTable GetAttachedIds(ScriptActionArgs& args);
+    static LuaTable GetIdsByType(ScriptActionArgs& args);
+    static LuaTable GetInactiveIds(ScriptActionArgs& args);
+    static LuaTable GetInactiveIdsByType(ScriptActionArgs& args);
+    static LuaTable GetMapThings(ScriptActionArgs& args);
+    static LuaTable GetMapThingsByType(ScriptActionArgs& args);
+
+    // Location, angle and sight queries.
+    static LuaTable GetCursorWorldLocation(ScriptActionArgs& args);
+    static int32_t GetAutoLockId(ScriptActionArgs& args);
+    static float GetCameraZoom(ScriptActionArgs& args);
+    static LuaTable GetLocation(ScriptActionArgs& args);
+    static float GetZLocation(ScriptActionArgs& args);
+    static float GetVelocity(ScriptActionArgs& args);
+    static float GetAngle(ScriptActionArgs& args);
+    static float GetAngleBetween(ScriptActionArgs& args);
+    static bool HasLineOfSight(ScriptActionArgs& args);
+
+    // Identity, name and text queries.
+    static bool HasEffect(ScriptActionArgs& args);
+    static int32_t GetActiveUnitId(ScriptActionArgs& args);
+    static int32_t GetAttachedToId(ScriptActionArgs& args);
+    static int32_t GetSpawnedById(ScriptActionArgs& args);
+    static std::string GetLanguage(ScriptActionArgs& args);
+    static std::string GetUsername(ScriptActionArgs& args);
+    static HashGuid GetName(ScriptActionArgs& args);
+    static const char* GetGroupName(ScriptActionArgs& args);
+    static HashGuid GetAnimationName(ScriptActionArgs& args);
+    static int32_t GetCurrentTargetId(ScriptActionArgs& args);
+    static std::string GetBloomSettingName(ScriptActionArgs& args);
+    static int32_t GetMixingId(ScriptActionArgs& args);
+    static float GetSoundCueValue(ScriptActionArgs& args);
+    static bool HasDisplayName(ScriptActionArgs& args);
+    static std::string GetDisplayName(ScriptActionArgs& args);
 
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;

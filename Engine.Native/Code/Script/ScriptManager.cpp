@@ -196,6 +196,8 @@ void ScriptManager::ClearState()
     UnregisterDebugKeys();
     for (std::vector<std::shared_ptr<Script>>& scripts : sTriggerScripts)
         scripts.clear();
+    // Their keys went with the lists; a later removal must not take keys filed since.
+    sPendingRemovals.clear();
     sDelayedActions.clear();
     sIncomingDelayedActions.clear();
     sGlobals.Release();
@@ -270,6 +272,7 @@ void ScriptManager::Shutdown()
     else
         LuaInterface.Close();
     ScriptAction::Shutdown();
+    Script::ReleaseStatics();
 }
 
 void ScriptManager::Update(float)

@@ -7,9 +7,10 @@
 // Threads: the state is not locked. The first Reset runs on a loading worker while nothing else
 // touches scripts; afterwards every host operation runs on the main thread. The guarded operations
 // (Initialize, Update, LoadScriptFile, CollectGarbage) only report a second thread through
-// sThreadGuard; they never wait. Trigger handler records are not built yet; their registration
-// and the trigger raising functions are stand-ins (ScriptManagerLeastForm.cpp).
-#include "Code/Debug/LeastForm.h"
+// sThreadGuard; they never wait. Triggers are raised on the main thread, except OnPreThingCreation,
+// which a map load raises on its loading thread while the main thread leaves scripts alone; the
+// guarded raising functions report a second thread in the same way. The loaders write
+// sLoadInProgress, which is read atomically.
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/SingleThreadGuard.h"
 #include "Code/Helpers/Vector2.h"
@@ -29,14 +30,16 @@ namespace vel
 {
 
 class Effect;
-class MapData;
+class InputHandler;
 class Projectile;
 class Script;
+struct SoundCue;
 class Thing;
 class Unit;
 class Weapon;
 struct DelayedScriptAction;
 struct HitResult;
+struct Player;
 enum class ScriptActionType : int32_t;
 enum class ScriptActionReturnKind : int32_t;
 enum class Trigger : int32_t;
@@ -174,43 +177,96 @@ public:
     static int InvokeTriggerFunction(lua_State* state);
     // Registers the handler table in argument 1 for the trigger; its reference or -1.
     static int32_t RegisterTriggerFromLua(Trigger trigger, lua_State* state);
+    // Files a handler from its registration table under the file being loaded and the line of the
+    // registering call: the handler function's reference, or -1 (nothing filed) without one.
     static int32_t RegisterTriggerScript(Trigger trigger, const LuaTable& table);
-    // Unregisters the debug keys of the pending handlers and takes them out of their lists.
+    // Unregisters the debug keys of the pending handlers and takes each out of its list, keeping
+    // the order of the others; then empties the queue.
     static void RemovePendingScripts();
+    // Every handler of every list, list 0 first.
     static std::vector<std::shared_ptr<Script>> GetAllScripts();
+    // Unregisters the debug key of every handler (the lists stay).
     static void UnregisterDebugKeys();
 
-    // Triggers. OnAnyLoad runs the handlers for a map that starts after its load screen; false as
-    // soon as one of them fails, true when every handler ran.
+    // Runs "notifyExistingWaiters" with the cue's name once its voice line has finished, so that
+    // scripts waiting on the line go on; nothing while a load runs.
+    static void NotifyExistingWaiters(const SoundCue& cue);
+
+    // --- Raising functions: one per trigger. Each walks the handlers present when it starts, in
+    // registration order, builds a fresh argument table for each handler that passes the trigger's
+    // filter and runs it. A trigger without handlers builds nothing and calls no Lua. ---
+
+    // Loads and menus. OnAnyLoad stops at the first handler whose call fails (or after a crash):
+    // false then, true when every handler ran.
+    static void OnPreThingCreation(const std::string& mapName);
     static bool OnAnyLoad(const std::string& mapName);
-    // Runs the handlers of the OnPreThingCreation trigger with the map data before its things are
-    // created.
-    static void OnPreThingCreation(MapData* mapData);
-    // Runs the handlers of the OnSpawn trigger for a thing that entered the world; units spawned
-    // by projectiles ask for their Lua initialisation.
+    static void OnMenuOpened(const std::string& screenName);
+    static void OnMenuClosed(const std::string& screenName);
+    static void OnMenuCloseFinished(const std::string& screenName);
+
+    // Things, movement and use. A null thing runs nothing where the thing is the event.
     static void OnSpawn(Thing* thing, bool needsLuaInitialization);
-    // Runs the handlers of the OnTouchdown trigger with the thing.
-    static void OnTouchdown(Thing* thing);
-    // The thing left the ground.
     static void OnTakeoff(Thing* thing);
-    // The thing came to rest on the ground.
+    static void OnTouchdown(Thing* thing);
     static void OnComeToRest(Thing* thing);
-    // A thing was used; `user` may be null.
-    static void OnUsed(Thing* thing, Unit* user, bool didAutoActivate);
-    // The cursor left the thing, or its interaction was disabled; nothing for a null thing.
+    static void OnFinishedPath(Unit* unit);
+    static void OnMouseOver(Thing* thing);
     static void OnMouseOff(Thing* thing);
-    // A hit landed on the victim. Every pointer but the victim may be null. The last argument
-    // tells whether this hit is the first of its volley to strike (the weapon's projectiles deal
-    // damage or a control effect with it).
+    static void OnMovementReaction(Thing* thing);
+    static void OnAllegianceFlip(Unit* unit);
+    static void OnPlayerMoveStarted();
+    static void OnPlayerMoveStopped();
+    static void OnAutoUseFailed(Thing* thing, Unit* user);
+    static void OnActiveUseTarget(Thing* thing, Unit* user);
+    static void OnActiveUseTargetLost(Thing* previousTarget, Unit* user, int32_t previousTargetId);
+    static void OnUsed(Thing* thing, Unit* user, bool didAutoActivate);
+
+    // Collisions, with the collision speed the caller measured.
+    static void OnCollisionReaction(Unit* unit, Thing* other, float velocity);
+    static void OnObstacleCollision(Unit* unit, Thing* other, float velocity);
+    static void OnUnitCollision(Unit* unit, Unit* other, float velocity);
+    static void OnCollisionEnd(Unit* unit, Thing* other);
+
+    // Projectiles and hits. Angles come in radians. OnHit: every pointer but the victim may be
+    // null; the last argument tells whether the weapon's projectiles deal damage or a control
+    // effect with this hit.
+    static void OnProjectileCreation(Projectile* projectile);
+    static void OnProjectileDeath(Projectile* projectile, Thing* hitThing, bool invulnerableImpact);
+    static void OnDodge(Thing* dodger, Projectile* projectile);
+    static void OnProjectileReflect(Thing* projectileOwner, Unit* reflectingUnit);
+    static void OnProjectileArm(Projectile* projectile);
     static void OnHit(Thing* victim, Weapon* weapon, bool isInvulnerable, Thing* attacker, const HitResult& result,
                       Effect* effect, Projectile* projectile, float impactAngle, float impactZ, float distanceSquared,
                       bool invulnerableFromCoverage, bool effectIsTriggered, bool dealsDamageOrControlEffect);
-    // The blocker's coverage stopped a projectile at the location; the attacker may be null.
     static void OnProjectileBlock(Vector2 projectileLocation, Thing* attacker, Thing* blocker, HashGuid weaponName,
                                   HashGuid blockingProjectileName, float impactAngle);
 
-    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
-    static LeastFormCallRecorder sCallRecorder;
+    // Weapons: each handler runs when it names the weapon or names nothing.
+    static void OnWeaponCharging(Weapon* weapon);
+    static void OnWeaponChargeCanceled(Weapon* weapon, float charge, bool postFire);
+    // `targetLocation` may be null.
+    static void OnWeaponFired(Weapon* weapon, const Vector2* targetLocation, int32_t nearbyDangerId);
+    static void OnBlinkFinished(Weapon* weapon, bool canceled);
+    static void OnRamWeaponComplete(Weapon* weapon);
+    static void OnWeaponFailedToFire(Weapon* weapon, bool controllable, bool freshInput);
+    static void OnWeaponTriggerRelease(Weapon* weapon, bool didFire);
+    static void OnWeaponClipEmpty(Weapon* weapon);
+    static void OnPerfectChargeWindowEntered(Weapon* weapon);
+
+    // Effects. The victim of OnEffectCleared may be null.
+    static void OnEffectApply(Effect* effect, Thing* victim, bool reapplied);
+    static void OnEffectStackDecrease(Effect* effect, Thing* victim, float oldElapsedTimeMultiplier);
+    static void OnEffectCanceled(Weapon* weapon, const std::vector<HashGuid>& canceledEffectNames);
+    static void OnEffectCleared(Effect* effect, Thing* victim);
+    static void OnEffectDelayedKnockbackForce(Effect* effect, Thing* victim, float impactVelocity);
+
+    // Audio and input.
+    static void OnMusicMarker(const std::string& markerName, int32_t position);
+    static void OnControlHotSwap();
+    // Runs the OnControlPressed handlers, then the OnControlReleased handlers, of the player's
+    // controls that went down or up this frame. Each handler runs at most once, for the first of
+    // its names whose control did; a handler without names never runs.
+    static void OnControlPressedOrReleased(InputHandler* input, Player* player);
 
 private:
     // Steps of Initialize: the 58 trigger globals, the 321 action globals, the engine functions.

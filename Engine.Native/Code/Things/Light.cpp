@@ -236,7 +236,28 @@ std::string Light::GetDebugName() const
 
 Rectangle Light::GetBounds(bool gatherZoom)
 {
-    Vector2 location = GetOffsetLocation();
+    return GetBounds(GetOwnerThing(), gatherZoom);
+}
+
+Rectangle Light::GetBounds(const Thing* owner, bool gatherZoom)
+{
+    // The owner and its parent are resolved once here: each resolution asks the entity manager.
+    Vector2 location;
+    float parallax = 1.0f;
+    if (owner != nullptr)
+    {
+        parallax = ThingParallaxFactor(*owner);
+        location = OffsetAt(owner->GetLocation(), parallax);
+    }
+    else if (mOwnerAnimation != nullptr)
+    {
+        parallax = mOwnerAnimation->GetParallax();
+        location = OffsetAt(mOwnerAnimation->GetLocation(), parallax);
+    }
+    else
+    {
+        VEL_REPORT("mOwner || mOwnerAnimation", nullptr, "%s", kNoOwnerMessage);
+    }
     float scale = 1.0f;
     Vector2 size;
     if (mAnim != nullptr)
@@ -252,18 +273,15 @@ Rectangle Light::GetBounds(bool gatherZoom)
 
     // Bodies have no stretch channel yet, so the stretched bounds are the plain ones.
     float angle = 0.0f;
-    float parallax = 1.0f;
-    if (const Thing* thing = GetOwnerThing())
+    if (owner != nullptr)
     {
-        angle = ThingAngle(*thing);
-        parallax = ThingParallaxFactor(*thing);
-        location.y -= thing->GetZLocation() * kHeightToScreen * parallax;
+        angle = ThingAngle(*owner);
+        location.y -= owner->GetZLocation() * kHeightToScreen * parallax;
     }
     else if (mOwnerAnimation != nullptr)
     {
         scale *= mOwnerAnimation->GetScale();
         angle = mOwnerAnimation->GetAngle();
-        parallax = mOwnerAnimation->GetParallax();
         location.y -= mOwnerAnimation->GetZLocation() * kHeightToScreen * parallax;
     }
 

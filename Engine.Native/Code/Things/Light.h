@@ -72,6 +72,8 @@ public:
     // The integer screen rectangle the light covers. With gatherZoom (filing and gathering) a
     // parallax above 1 grows it for the camera's most zoomed-out view, else for the current zoom.
     Rectangle GetBounds(bool gatherZoom);
+    // GetBounds for the owner thing as GetOwnerThing gives it now, for a caller that resolved it.
+    Rectangle GetBounds(const Thing* owner, bool gatherZoom);
     // The box around the light texture scaled and turned about `location`; the texture lookup and
     // the trigonometry run only when the angle or the scale changed.
     Rectangle ComputeExtents(Vector2 location, Vector2 scale, float angle);

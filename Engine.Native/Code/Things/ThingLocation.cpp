@@ -414,10 +414,10 @@ Rectangle Thing::GetExtentsAt(Vector2 location) const
 
 Rectangle Thing::GetVisibleRect(bool useMinZoom) const
 {
-    Rectangle rect = GetDrawRect();
     const float scale = GetScale();
-    if (NearlyEqual(scale, 1.0f, kScaleTolerance) || scale <= 1.0f)
-        return rect;
+    if (scale <= 1.0f || NearlyEqual(scale, 1.0f, kScaleTolerance))
+        return GetDrawRect();
+    Rectangle rect = GetDrawRect();
     // A thing drawn larger than it stands may reach into the view from further away.
     const Camera& camera = Camera::Instance();
     const float zoom = useMinZoom ? camera.mMinZoom : camera.GetZoom();

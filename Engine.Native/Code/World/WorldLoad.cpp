@@ -242,7 +242,7 @@ void World::Begin()
     const BeginRequest request = mBeginRequest;
     const Color background = mLoadBackgroundColor;
     if (mResetMoviesOnBegin)
-        Bink::ResetStreamCache(false);
+        Bink::ResetCaches(false);
     mResetMoviesOnBegin = false;
     if (mResetAppOnBegin)
     {

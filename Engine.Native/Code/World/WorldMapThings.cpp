@@ -61,7 +61,7 @@ void World::CreateMapThings(MapData* mapData)
             mGroupManager->Load(mapData->mDef.mThingGroups);
         if (UnsafeDebugKeysOn())
             LiveEditor::CopyMapGroups();
-        ScriptManager::OnPreThingCreation(mapData);
+        ScriptManager::OnPreThingCreation(mapData != nullptr ? mapData->mName : std::string());
     }
     {
         ProfileZone zone;

@@ -228,7 +228,7 @@ bool CalyxMainApp::Init()
         movieDirectory = kResourceMovies720;
         ConfigOptions::BinkStreamCacheSize /= 2;
     }
-    Bink::Initialize(static_cast<uint64_t>(ConfigOptions::BinkStreamCacheSize), movieDirectory);
+    Bink::Initialize(static_cast<uint32_t>(ConfigOptions::BinkStreamCacheSize), movieDirectory);
 
     try
     {

@@ -225,6 +225,7 @@ TEST(FieldTableTest, LookupsAnswerAddressesInTheBlockPassed)
     PropertyInfo b = LookUpField(table, "Graphic", &second.mDef);
     EXPECT_EQ(a.mAddress, &first.mDef.mGraphic);
     EXPECT_EQ(b.mAddress, &second.mDef.mGraphic);
+    EXPECT_EQ(LookUpField(table, "Graphic", &first.mDef).mAddress, &first.mDef.mGraphic) << "once the offset is known";
     PropertyInfo missing = LookUpField(table, "GrannyTexture", &first.mDef);
     EXPECT_EQ(missing.mType, TypeId::None);
     EXPECT_EQ(missing.mAddress, nullptr);

@@ -35,7 +35,6 @@ public:
         Granny3D::sCallRecorder = Recorder("Data");
         Fonts::sCallRecorder = Recorder("Fonts");
         ScreenManager::sCallRecorder = Recorder("Screens");
-        ScriptManager::sCallRecorder = Recorder("Scripts");
         UnitManager::sCallRecorder = Recorder("Units");
         sDebugPrintCallRecorder = Recorder("Print");
     }
@@ -47,7 +46,6 @@ public:
         Granny3D::sCallRecorder = nullptr;
         Fonts::sCallRecorder = nullptr;
         ScreenManager::sCallRecorder = nullptr;
-        ScriptManager::sCallRecorder = nullptr;
         UnitManager::sCallRecorder = nullptr;
         sDebugPrintCallRecorder = nullptr;
     }
@@ -98,11 +96,11 @@ public:
         return calls;
     }
 
-    // The calls that hot-loading the loaded script `name` makes: the host looks for the handlers the
-    // file registered (there are none to find yet), reloads it and tells the scripts.
+    // The calls that hot-loading the loaded script `name` makes: the host reloads it and tells the
+    // scripts.
     static std::vector<std::string> ScriptReloadCalls(const std::string& name)
     {
-        return {"Scripts: GetAllScripts", "Scripts: RemovePendingScripts", "Print: DebugPrintf 2 " + name + " reloaded.",
+        return {"Print: DebugPrintf 2 " + name + " reloaded.",
                 "Print: DebugPrintf 4 OnHotLoadLua( " + name + " ) [From Code]"};
     }
 

@@ -38,6 +38,23 @@ TEST_F(PerfDashTest, MaxToCounterKeepsTheLargestValueOfTheFrame)
     EXPECT_EQ(PerfDash::GetLastCount(PerfCountId::StaticDrawnInSquare), 7u);
 }
 
+TEST_F(PerfDashTest, TheAverageFrameTimeCoversTheLastHistoryLengthOfFrames)
+{
+    PerfDash::Initialize(4);
+    EXPECT_EQ(PerfDash::GetAverageFrameTime(), 0.0f);
+    PerfDash::AddFrameTime(0.5f);
+    PerfDash::AddFrameTime(0.25f);
+    EXPECT_EQ(PerfDash::GetAverageFrameTime(), 0.375f);
+    // Six frames into a ring of four: the first two have made way.
+    for (float seconds : {0.125f, 0.125f, 0.0625f, 0.0625f})
+        PerfDash::AddFrameTime(seconds);
+    EXPECT_EQ(PerfDash::GetAverageFrameTime(), 0.09375f);
+
+    PerfDash::Shutdown();
+    PerfDash::AddFrameTime(1.0f);
+    EXPECT_EQ(PerfDash::GetAverageFrameTime(), 0.0f);
+}
+
 TEST_F(PerfDashTest, MapGroupsFillTheTableAndOneBeyondItIsReportedAndNotAdded)
 {
     PerfDash::sMapGroupCount = 0;

@@ -219,6 +219,121 @@ TEST_F(ChunkTest, AddingAMovedRowGivesWhatAddingThenCarryingGives)
     }
 }
 
+// Row r of every array of the chunk holds bytes made from r (an Immunities list one entry r).
+void FillRows(Chunk& chunk, int32_t rows)
+{
+    for (int32_t r = 0; r < rows; ++r)
+    {
+        chunk.AddEntity(EntityAt(static_cast<uint32_t>(r + 1)));
+        for (ComponentInfo& info : chunk.mComponents)
+        {
+            uint8_t* value = info.Get(r);
+            if (info.mComponentType == ComponentManager::Immunities)
+                reinterpret_cast<Immunities*>(value)->mValue.PushBack({HashGuid::FromId(9), static_cast<float>(r)});
+            else
+            {
+                for (uint32_t b = 0; b < info.mComponentType.GetTypeSize(); ++b)
+                    value[b] = static_cast<uint8_t>(r * 31 + static_cast<int32_t>(b) * 7 + 1);
+            }
+        }
+    }
+}
+
+void ExpectSameRows(const Chunk& got, const Chunk& want)
+{
+    ASSERT_EQ(got.mCount, want.mCount);
+    for (int32_t r = 0; r < got.mCount; ++r)
+        EXPECT_EQ(got.pEntities[r], want.pEntities[r]) << "row " << r;
+    for (size_t i = 0; i < got.mComponents.Size(); ++i)
+    {
+        const ComponentInfo& gotArray = got.mComponents[i];
+        const ComponentInfo& wantArray = want.mComponents[i];
+        ASSERT_EQ(gotArray.mCurrentSize, wantArray.mCurrentSize);
+        for (int32_t r = 0; r < got.mCount; ++r)
+        {
+            if (gotArray.mComponentType == ComponentManager::Immunities)
+            {
+                const ImmunityList& list = reinterpret_cast<const Immunities*>(gotArray.Get(r))->mValue;
+                const ImmunityList& wanted = reinterpret_cast<const Immunities*>(wantArray.Get(r))->mValue;
+                ASSERT_EQ(list.Size(), wanted.Size()) << "row " << r;
+                for (size_t k = 0; k < list.Size(); ++k)
+                    EXPECT_EQ(list[k].mRemaining, wanted[k].mRemaining) << "row " << r;
+            }
+            else
+            {
+                EXPECT_EQ(std::memcmp(gotArray.Get(r), wantArray.Get(r), gotArray.mComponentType.GetTypeSize()), 0)
+                    << "row " << r;
+            }
+        }
+    }
+}
+
+TEST_F(ChunkTest, MovingARowGivesWhatAddingItThenRemovingItGives)
+{
+    namespace CM = ComponentManager;
+    struct Case
+    {
+        std::vector<ComponentType> source;
+        std::vector<ComponentType> destination;
+    };
+    const Case cases[] = {
+        {{CM::ZLocation, CM::UpwardVelocity}, {CM::ZLocation, CM::UpwardVelocity, CM::Gravity}},
+        {{CM::ZLocation, CM::UpwardVelocity, CM::Gravity}, {CM::ZLocation, CM::UpwardVelocity}},
+        {{CM::FlasherComponent, CM::SkipUpdate}, {CM::FlasherComponent, CM::ShakeOffset, CM::SkipUpdate}},
+        {{CM::Immunities, CM::Speed}, {CM::Immunities, CM::Duration, CM::Speed}},
+        {{CM::Immunities, CM::Duration}, {CM::Duration}},
+        {{CM::AnimHandle}, {CM::Duration}},
+    };
+    constexpr int32_t kRows = 3;
+    for (const Case& c : cases)
+    {
+        // The first row (the last one fills its place) and the last row (nothing fills it).
+        for (const int32_t row : {0, kRows - 1})
+        {
+            SCOPED_TRACE(testing::Message() << c.source.size() << " to " << c.destination.size() << " types, row "
+                                            << row);
+            std::unique_ptr<Chunk> sources[2];
+            std::unique_ptr<Chunk> destinations[2];
+            for (int32_t k = 0; k < 2; ++k)
+            {
+                sources[k] = std::make_unique<Chunk>();
+                InitChunk(*sources[k], MaskOf(c.source));
+                FillRows(*sources[k], kRows);
+                destinations[k] = std::make_unique<Chunk>();
+                InitChunk(*destinations[k], MaskOf(c.destination));
+                destinations[k]->AddEntity(EntityAt(40));
+            }
+            const Entity moved = sources[0]->pEntities[row];
+            EXPECT_EQ(AddMovedEntity(*destinations[0], moved, *sources[0], row), 1);
+            sources[0]->RemoveEntity(row);
+
+            EXPECT_EQ(MoveEntityRow(*destinations[1], moved, *sources[1], row), 1);
+            ExpectSameRows(*sources[1], *sources[0]);
+            ExpectSameRows(*destinations[1], *destinations[0]);
+            for (int32_t k = 0; k < 2; ++k)
+            {
+                EmptyChunk(*sources[k]);
+                EmptyChunk(*destinations[k]);
+            }
+        }
+    }
+}
+
+TEST_F(ChunkTest, MovingARowPastTheSourceTakesNothingFromIt)
+{
+    Chunk& source = Fresh({ComponentManager::Speed});
+    FillRows(source, 1);
+    auto destination = std::make_unique<Chunk>();
+    InitChunk(*destination, MaskOf({ComponentManager::Speed, ComponentManager::Duration}));
+
+    test::AssertRecorder recorder;
+    EXPECT_EQ(MoveEntityRow(*destination, EntityAt(5), source, 1), 0);
+    EXPECT_TRUE(recorder.Saw("originalIndex >= 0 && originalIndex < original.Count()"));
+    EXPECT_EQ(source.mCount, 1);
+    EXPECT_EQ(source.mComponents[0].mCurrentSize, static_cast<int32_t>(sizeof(float)));
+    EXPECT_EQ(destination->mCount, 1);
+}
+
 TEST_F(ChunkTest, DescriptorChecksReportAndWriteNothing)
 {
     Chunk& chunk = Fresh({ComponentManager::Speed});

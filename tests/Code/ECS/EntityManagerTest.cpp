@@ -158,6 +158,24 @@ TEST(EntityManagerTest, EmptyTemplatesAndChunksGoAtTheNextUpdate)
     EXPECT_EQ(manager->GetComponentIndex(e).mChunkIndex, location.mChunkIndex);
 }
 
+TEST(EntityManagerTest, AChunkEmptiedByAMoveGoesAtTheNextUpdateAfterQuietOnes)
+{
+    TestEntityManager manager;
+    const Entity e = manager.Create({ComponentManager::Speed});
+    const ComponentIndex before = manager->GetComponentIndex(e);
+    manager->Update(0.0f);
+    manager->Update(0.0f);  // nothing changed since the last one
+    EXPECT_TRUE(manager->GetTemplateMask(before.mTemplateIndex).Has(ComponentManager::Speed));
+    EXPECT_EQ(manager->GetChunk(before.mChunkIndex)->mCount, 1);
+
+    manager->AddComponents(e, &ComponentManager::Gravity, 1);
+    manager->Update(0.0f);
+    EXPECT_TRUE(manager->GetTemplateMask(before.mTemplateIndex).IsEmpty());
+    EXPECT_EQ(manager->GetChunk(before.mChunkIndex)->mCapacity, 0);
+    EXPECT_TRUE(manager->HasComponent(e, ComponentManager::Speed));
+    EXPECT_TRUE(manager->HasComponent(e, ComponentManager::Gravity));
+}
+
 TEST(EntityManagerTest, AFullChunkOpensTheNextOneAndEmptyOnesAreUnlinked)
 {
     TestEntityManager manager;

@@ -46,6 +46,7 @@ TEST(HashGuidTest, LengthTakesAPrefixAndTheTextEndsAtItsFirstNul)
     const char withNul[] = "HashGuidTest.abc\0tail";
     EXPECT_EQ(HashGuid::Intern(withNul, sizeof(withNul) - 1), abc);
     EXPECT_EQ(HashGuid::InternString(std::string(withNul, sizeof(withNul) - 1)), abc);
+    EXPECT_EQ(HashGuid::FindString(std::string_view(withNul, sizeof(withNul) - 1)), abc);
 }
 
 TEST(HashGuidTest, EmptyViewsAreNotMeasuredPastTheirEnd)

@@ -596,6 +596,59 @@ TEST_F(LuaTableTest, CopyFieldCopiesOneValue)
     EXPECT_TRUE(recorder.Saw("(lua_type(state, (-1)) == 5)"));
 }
 
+TEST_F(LuaTableTest, WalkKeysReadTypedValuesAndOneLineTexts)
+{
+    const LuaTable table = TableFrom("return { 7, 2.5, true, 'text', function() end, { 1 }, big = 4294967296, "
+                                     "off = false }");
+    struct Case
+    {
+        LuaKeyType type;
+        int32_t index;
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {LuaKeyInt, 1, nullptr, "7"},
+        {LuaKeyInt, 2, nullptr, "2.500000"},
+        {LuaKeyInt, 3, nullptr, "true"},
+        {LuaKeyInt, 4, nullptr, "text"},
+        {LuaKeyInt, 5, nullptr, "function"},
+        {LuaKeyInt, 6, nullptr, "{ 1 = 1 }"},
+        {LuaKeyInt, 9, nullptr, "UNDEFINED VALUE TYPE"},
+        {LuaKeyStr, 0, "big", "4294967296.000000"},
+        {LuaKeyStr, 0, "off", "false"},
+        {LuaKeyNone, 0, nullptr, "UNDEFINED VALUE TYPE"},
+    };
+    for (const Case& c : cases)
+    {
+        LuaKey key;
+        key.type = c.type;
+        if (c.type == LuaKeyStr)
+            key.strVal = c.name;
+        else
+            key.intVal = c.index;
+        EXPECT_EQ(table.GetValueText(key), c.text) << key.toString();
+    }
+
+    LuaKey key;
+    key.type = LuaKeyInt;
+    key.intVal = 3;
+    bool flag = false;
+    EXPECT_TRUE(table.TryGetBoolByKey(key, flag));
+    EXPECT_TRUE(flag);
+    EXPECT_TRUE(table.GetBoolByKey(key, false));
+    LuaFunction function;
+    EXPECT_FALSE(table.TryGetFunctionByKey(key, function));
+    key.intVal = 5;
+    EXPECT_TRUE(table.TryGetFunctionByKey(key, function));
+    EXPECT_TRUE(function.IsValid());
+    key.intVal = 2;
+    EXPECT_EQ(table.GetDoubleByKey(key, 0.0), 2.5);
+    EXPECT_FALSE(table.TryGetBoolByKey(LuaKey(), flag));
+    EXPECT_EQ(table.GetDoubleByKey(LuaKey(), -1.0), -1.0);
+    EXPECT_TRUE(table.GetBoolByKey(LuaKey(), true));
+}
+
 TEST_F(LuaTableTest, CountAndValueTexts)
 {
     const LuaTable table = TableFrom("return { 10, 'x', flag = true, f = print, inner = { 2 } }");

@@ -158,6 +158,52 @@ TEST_F(SteeredHashTest, TextsWithTheSameHashKeepTheirOwnIds)
     EXPECT_EQ(capture.Count("collision"), 1u);
 }
 
+TEST_F(SteeredHashTest, ExactCallsAnswerAsInternAndFindDo)
+{
+    // "5abc" and "5abd" share a hash and a length, so "5abd" is found past a text of its length;
+    // the long texts keep their length in the slot.
+    const std::string longText = "9" + std::string(600, 'x');
+    const std::string longOther = "9" + std::string(599, 'x') + "y";
+    mTable.Intern("5abc", 0);
+    mTable.Intern("5abd", 0);
+    mTable.Intern(longText.c_str(), 0);
+    struct Case
+    {
+        const char* mName;
+        std::string mText;
+    };
+    const Case cases[] = {
+        {"known", "5abc"},
+        {"known past a text of its length", "5abd"},
+        {"unknown of a known length", "5abe"},
+        {"a known text's prefix", "5ab"},
+        {"cut by a NUL to a known text", std::string("5abc\0zz", 7)},
+        {"cut by a NUL to nothing", std::string("\0abc", 4)},
+        {"cut by a NUL to an unknown text", std::string("5ab\0", 4)},
+        {"long and known", longText},
+        {"long and unknown", longOther},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        const auto length = static_cast<uint32_t>(c.mText.size());
+        EXPECT_EQ(mTable.FindExact(c.mText.data(), length), mTable.Find(c.mText.data(), length));
+    }
+    const uint32_t texts = mTable.GetTextCount();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        const auto length = static_cast<uint32_t>(c.mText.size());
+        const uint32_t id = mTable.InternExact(c.mText.data(), length);
+        EXPECT_EQ(mTable.Intern(c.mText.data(), length), id);
+        EXPECT_EQ(mTable.FindExact(c.mText.data(), length), id);
+    }
+    // The unknown texts were added once each; "5ab" only once for both ways of writing it.
+    EXPECT_EQ(mTable.GetTextCount(), texts + 3);
+    EXPECT_EQ(mTable.InternExact("unterminated", 0), 0u);
+    EXPECT_EQ(mTable.FindExact("5abc", 0), 0u);
+}
+
 TEST_F(SteeredHashTest, AFullSlotTableRefusesNewTextsAndStillFindsKnownOnes)
 {
     // "" holds slot 0; text n goes straight to slot n.

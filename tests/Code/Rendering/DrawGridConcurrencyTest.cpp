@@ -36,7 +36,7 @@ void GatherJob(Job* job)
 {
     GroupWork* work = nullptr;
     std::memcpy(&work, JobSystem::GetData(job), sizeof(work));
-    work->mResult = work->mGrid->Gather(Rectangle(0, 0, 3000, 3000), 256);
+    work->mResult = work->mGrid->Gather(Rectangle(0, 0, 3000, 3000));
 }
 
 class DrawGridConcurrencyTest : public test::DrawGridFixture

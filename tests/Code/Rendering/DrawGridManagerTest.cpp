@@ -2,6 +2,7 @@
 
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/Helpers/ScratchArray.h"
+#include "Code/Helpers/SpatialHash32.h"
 #include "Code/Rendering/DrawGridTestSupport.h"
 #include "Code/World/Camera.h"
 #include "Code/World/GroupManager.h"
@@ -12,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <set>
+#include <utility>
 
 namespace vel
 {
@@ -156,7 +160,7 @@ TEST_F(DrawGridManagerTest, AGatherTakesEachVisibleThingOnceAndCountsItInItsFirs
     inside.mMapThing = &placed;
 
     GroupGrid& grid = *DrawGridManager::FindGroupGrid(HashGuid("A"));
-    const GatherResult result = grid.Gather(view, 16);
+    const GatherResult result = grid.Gather(view);
     EXPECT_EQ(Sorted(grid.mDrawn), Sorted({&spanning, &inside, &touching}));
     EXPECT_EQ(Sorted(grid.mTexts), Sorted(grid.mDrawn));
     EXPECT_TRUE(grid.mModels.empty());
@@ -172,15 +176,78 @@ TEST_F(DrawGridManagerTest, AGatherTakesEachVisibleThingOnceAndCountsItInItsFirs
     stale.mIndex = 30001;
     stale.mGeneration = 9;
     const ThingHandle gone(&far, stale);
-    grid.mSquares[static_cast<uint64_t>(Square(0, 0))].insert(gone);
+    grid.mSquares[static_cast<uint64_t>(Square(0, 0))].emplace(gone, 0u);
     test::AssertRecorder recorder;
-    EXPECT_EQ(grid.Gather(view, 16).mDrawn, 3u);
+    EXPECT_EQ(grid.Gather(view).mDrawn, 3u);
     ASSERT_EQ(recorder.Count(), 1u);
     EXPECT_EQ(recorder.Records()[0].mExpression, "false");
     EXPECT_TRUE(recorder.Saw("Invalid ThingHandle"));
 }
 
-TEST_F(DrawGridManagerTest, AGatherWithoutScratchMemoryGoesOnOnTheHeap)
+// The gather as a walk that remembers every entity it judged: the things it takes, in order, and
+// the most taken in one square.
+std::pair<std::vector<IRenderComponent*>, uint32_t> GatherWithSeenSet(const GroupGrid& grid, const Rectangle& view)
+{
+    const SpatialHash32& hash = *grid.mGeometry;
+    const SpatialHash32::Cell first = hash.GetCell(static_cast<float>(view.x), static_cast<float>(view.y));
+    const SpatialHash32::Cell last =
+        hash.GetCell(static_cast<float>(view.x + view.width), static_cast<float>(view.y + view.height));
+    std::set<uint32_t> seen;
+    std::vector<IRenderComponent*> taken;
+    uint32_t most = 0;
+    for (int32_t x = first.x; x <= last.x; ++x)
+    {
+        for (int32_t y = first.y; y <= last.y; ++y)
+        {
+            const Rectangle square(x * DrawGridManager::kSquareSize, y * DrawGridManager::kSquareSize,
+                                   DrawGridManager::kSquareSize, DrawGridManager::kSquareSize);
+            uint32_t count = 0;
+            for (const auto& entry : *grid.GetSquare(hash.GetSquareIndex(SpatialHash32::Cell{x, y})))
+            {
+                Thing* thing = entry.first.Get();
+                if (!seen.insert(entry.first.mEntity.ToWord()).second)
+                    continue;
+                if (Rectangle::Contains(view, square) || Rectangle::Intersects(view, thing->GetVisibleRect(false)))
+                {
+                    taken.push_back(thing);
+                    ++count;
+                }
+            }
+            most = std::max(most, count);
+        }
+    }
+    return {taken, most};
+}
+
+TEST_F(DrawGridManagerTest, AThingIsJudgedInTheFirstOfItsSquaresTheViewReachesAsASeenSetWould)
+{
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int32_t> position(-200, 4000);
+    std::uniform_int_distribution<int32_t> size(1, 2500);
+    for (int32_t i = 0; i < 80; ++i)
+        MakeThing(Rectangle(position(random), position(random), size(random), size(random)), "A");
+    for (const auto& thing : mThings)
+        DrawGridManager::QueueRefile(ThingHandle(thing.get()));
+    DrawGridManager::Update();
+    GroupGrid& grid = *DrawGridManager::FindGroupGrid(HashGuid("A"));
+
+    // Views that start inside things' areas, cover squares wholly, reach past the map or see one
+    // square only.
+    std::vector<Rectangle> views = {Rectangle(1100, 1100, 1500, 1500), Rectangle(2100, 100, 500, 500),
+                                    Rectangle(1024, 0, 2048, 4096), Rectangle(-500, 3000, 6000, 3000)};
+    for (int32_t i = 0; i < 30; ++i)
+        views.emplace_back(position(random), position(random), size(random), size(random));
+    for (const Rectangle& view : views)
+    {
+        const GatherResult result = grid.Gather(view);
+        const auto [expected, most] = GatherWithSeenSet(grid, view);
+        EXPECT_EQ(grid.mDrawn, expected) << view.x << "," << view.y << " " << view.width << "x" << view.height;
+        EXPECT_EQ(result.mDrawn, expected.size());
+        EXPECT_EQ(result.mMaxInSquare, most) << view.x << "," << view.y;
+    }
+}
+
+TEST_F(DrawGridManagerTest, AGatherNeedsNoScratchMemory)
 {
     Thing& a = FileThing(Rectangle(100, 100, 10, 10), "A");
     Thing& b = FileThing(Rectangle(200, 100, 10, 10), "A");
@@ -190,8 +257,8 @@ TEST_F(DrawGridManagerTest, AGatherWithoutScratchMemoryGoesOnOnTheHeap)
     ScratchScope scope(allocator);
     ASSERT_NE(allocator.Alloc(allocator.GetCapacity() - allocator.mOffset - 64, 4), nullptr);
     test::AssertRecorder recorder;
-    const GatherResult result = grid.Gather(Rectangle(0, 0, 1000, 1000), 1024);
-    EXPECT_TRUE(recorder.Saw("out of memory"));
+    const GatherResult result = grid.Gather(Rectangle(0, 0, 1000, 1000));
+    EXPECT_EQ(recorder.Count(), 0u);
     EXPECT_EQ(result.mDrawn, 2u);
     EXPECT_EQ(Sorted(grid.mDrawn), Sorted({&a, &b}));
 }

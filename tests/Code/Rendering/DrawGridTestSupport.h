@@ -71,7 +71,7 @@ protected:
     static bool IsInSquare(const char* group, int32_t square, Thing& thing)
     {
         const GroupGrid* grid = DrawGridManager::FindGroupGrid(HashGuid(group));
-        const ThingHandleSet* set = grid != nullptr ? grid->GetSquare(square) : nullptr;
+        const ThingSquare* set = grid != nullptr ? grid->GetSquare(square) : nullptr;
         return set != nullptr && set->contains(ThingHandle(&thing));
     }
 

@@ -222,7 +222,7 @@ TEST_F(DrawManagerRecordingTest, MovieDrawablesRecordOnlyReadyMovies)
     EXPECT_TRUE(mMovieCalls.empty());
     const uint32_t retried = NewDrawable();
     DrawManager::SubmitMovieDrawable(retried, 0.2f, &loading);
-    EXPECT_EQ(mMovieCalls.front(), "Movie RetryLoad");
+    EXPECT_TRUE(loading.mIsLoading) << "no movie file to load it again from";
     const uint32_t flat = NewDrawable();
     DrawManager::GetDrawable(flat)->mScale.x = 0.0f;
     DrawManager::SubmitMovieDrawable(flat, 0.3f, &ready);
@@ -243,29 +243,29 @@ TEST_F(DrawManagerRecordingTest, MovieDrawablesRecordOnlyReadyMovies)
 
 TEST_F(DrawManagerRecordingTest, DisposedMoviesWaitForTheFrameThatMayDrawThem)
 {
+    const size_t liveMovies = Bink::GetLiveMovieCount();
     Bink::Movie* shared = VEL_NEW(Bink::Movie);
     shared->mRefCount = 2;
     DrawManager::DisposeMovie(shared);
     EXPECT_EQ(shared->mRefCount, 1);
-    EXPECT_TRUE(mMovieCalls.empty());
+    EXPECT_EQ(Bink::GetLiveMovieCount(), liveMovies + 1);
 
-    // Never drawn: disposed of at once.
+    // Never drawn: disposed of and freed at once.
     DrawManager::DisposeMovie(shared);
-    EXPECT_EQ(mMovieCalls, std::vector<std::string>{"Movie Dispose"});
+    EXPECT_EQ(Bink::GetLiveMovieCount(), liveMovies);
 
     Bink::Movie* drawn = VEL_NEW(Bink::Movie);
     drawn->mUsedInDraw = true;
-    mMovieCalls.clear();
     DrawManager::DisposeMovie(drawn);
-    EXPECT_TRUE(mMovieCalls.empty()) << "a drawn movie waits for its frame";
+    EXPECT_EQ(Bink::GetLiveMovieCount(), liveMovies + 1) << "a drawn movie waits for its frame";
     DrawManager::EndFrameRecording();
     EXPECT_EQ(DrawManager::GetMoviesHandedToFrame(), 1u);
     RenderCommands::FinishWrite();
-    EXPECT_TRUE(mMovieCalls.empty());
+    EXPECT_EQ(Bink::GetLiveMovieCount(), liveMovies + 1);
     RenderCommands::DiscardReadSlot();
     RenderCommands::FinishRead(false);
     RenderCommands::FinallyDisposeBinks();
-    EXPECT_EQ(mMovieCalls.front(), "Movie Dispose");
+    EXPECT_EQ(Bink::GetLiveMovieCount(), liveMovies);
     DrawManager::DisposeMovie(nullptr);
 }
 

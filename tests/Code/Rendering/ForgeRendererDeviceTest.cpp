@@ -9,6 +9,7 @@
 #include "Platform/Gpu/GpuBuffer.h"
 #include "Platform/Gpu/GpuDevice.h"
 #include "Platform/Gpu/GpuSwapChain.h"
+#include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"

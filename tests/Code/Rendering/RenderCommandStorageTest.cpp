@@ -1,5 +1,7 @@
 #include "Code/Rendering/RenderCommandStorage.h"
 
+#include "Platform/Os/Memory.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,6 +64,63 @@ TEST(UntouchedArrayTest, AllocatingAgainStartsOverAndZeroCapacityHoldsNothing)
     ASSERT_TRUE(records.Allocate(0));
     EXPECT_EQ(records.Capacity(), 0u);
     EXPECT_EQ(records.Data(), nullptr);
+}
+struct PlainRecord
+{
+    int mValue = 7;
+    float mScale = 1.0f;
+};
+
+TEST(PagedArrayTest, PagesAreMadeOnFirstUseZeroFilledAndKept)
+{
+    PagedArray<PlainRecord, 4> records;
+    ASSERT_TRUE(records.Allocate(10));
+    EXPECT_EQ(records.GetPagesMade(), 0u);
+    PlainRecord* last = records.Get(9);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->mValue, 0);
+    EXPECT_EQ(records.GetPagesMade(), 1u) << "the short last page alone";
+    last->mValue = 5;
+    EXPECT_EQ(records.Get(9), last);
+    EXPECT_EQ(records.Get(8)->mValue, 0);
+    EXPECT_EQ(records.Get(0)->mScale, 0.0f);
+    EXPECT_EQ(records.GetPagesMade(), 2u);
+    EXPECT_EQ(records.Get(9)->mValue, 5);
+}
+
+TEST(PagedArrayTest, RecordsOnceResetReadAsDefaultsWhetherOrNotTheirPageWasMade)
+{
+    // Page [0, 4) is made before the reset, [4, 8) after it; the reset reaches index 5.
+    PagedArray<PlainRecord, 4> records;
+    ASSERT_TRUE(records.Allocate(12));
+    records.Get(1)->mValue = 3;
+    records.ResetBelow(6);
+    for (uint32_t i = 0; i < 8; ++i)
+        EXPECT_EQ(records.Get(i)->mValue, i < 6 ? 7 : 0) << i;
+    records.Get(9)->mValue = 4;
+    records.ResetBelow(2);
+    EXPECT_EQ(records.Get(9)->mValue, 4) << "past the reset";
+    EXPECT_EQ(records.Get(10)->mValue, 0);
+    records.ResetBelow(100);
+    EXPECT_EQ(records.Get(11)->mValue, 7) << "a reset past the capacity covers all of it";
+
+    ASSERT_TRUE(records.Allocate(12));
+    EXPECT_EQ(records.GetPagesMade(), 0u);
+    EXPECT_EQ(records.Get(1)->mValue, 0) << "allocating again starts over";
+    ASSERT_TRUE(records.Allocate(0));
+    EXPECT_EQ(records.Capacity(), 0u);
+}
+TEST(PagedArrayTest, APageThatCannotBeHadGivesNoRecordAndIsAskedForAgainLater)
+{
+    PagedArray<PlainRecord, 4> records;
+    ASSERT_TRUE(records.Allocate(8));
+    Memory::SetFailureHook([](size_t, const char*, int) { return true; });
+    PlainRecord* refused = records.Get(5);
+    Memory::SetFailureHook(nullptr);
+    EXPECT_EQ(refused, nullptr);
+    EXPECT_EQ(records.GetPagesMade(), 0u);
+    ASSERT_NE(records.Get(5), nullptr);
+    EXPECT_EQ(records.GetPagesMade(), 1u);
 }
 }  // namespace
 }  // namespace vel

@@ -109,5 +109,62 @@ TEST_F(RenderCommandsMeshesConcurrencyTest, TheParallelBuildGivesTheMeshesOfTheS
     EXPECT_EQ(memcmp(single.data(), parallel.data(), single.size() * sizeof(float)), 0);
 }
 
+// A cached mesh drawn twice in a frame ends with the same w built alone, where hits write it in
+// place, and in parallel, where they write it beside the builds: the last hit's, and a hit before
+// the frame's build writes the vertices the build replaces.
+TEST_F(RenderCommandsMeshesConcurrencyTest, CachedMeshesDrawnTwiceEndAlikeBuiltAloneOrInParallel)
+{
+    constexpr uint32_t kStatic = Drawable::kMeshCacheStatic | 7;
+    constexpr uint32_t kRebuild = kStatic | Drawable::kMeshCacheRebuild;
+    struct Draw
+    {
+        uint32_t mKey;
+        float mDepth;
+    };
+    const std::vector<std::vector<Draw>> frames = {
+        {{kStatic, 1.0f}},
+        {{kStatic, 2.0f}, {kStatic, 5.0f}},
+        {{kStatic, 6.0f}, {kRebuild, 7.0f}},
+        {{kRebuild, 8.0f}, {kStatic, 9.0f}},
+    };
+    // Per frame: the w left in the vertices the mesh had before it, then in those it ends with.
+    auto run = [&](bool parallel) {
+        ConfigOptions::MultiThreadMeshFromDrawable = parallel;
+        RenderMesh::ResetArenaCounters(true);
+        RenderCommands::ResetMeshCaches();
+        std::vector<float> ws;
+        const RenderMeshVertex* before = nullptr;
+        for (const std::vector<Draw>& frame : frames)
+        {
+            for (uint32_t i = 0; i < frame.size(); ++i)
+            {
+                Drawable* drawable = RenderCommands::GetDrawable(i + 1);
+                *drawable = Drawable();
+                drawable->mTexture = mPlain;
+                drawable->mMeshCacheKey = frame[i].mKey;
+                drawable->mDepth = frame[i].mDepth;
+                RenderCommands::AddDraw(i + 1);
+            }
+            RenderCommands::SetDrawableCount(static_cast<uint32_t>(frame.size()) + 1);
+            RenderCommands::FinishWrite();
+            const uint32_t saved = RenderCommands::GetFreeRenderMeshCount();
+            EXPECT_TRUE(RenderCommands::AssignRenderMeshes(saved));
+            const RenderMesh* mesh = RenderCommands::GetReadCommand<RenderCommandDraw>(0)->mMesh;
+            if (before)
+                ws.push_back(before[3].mPosition[3]);
+            ws.push_back(mesh->mVertices[3].mPosition[3]);
+            before = mesh->mVertices;
+            RenderCommands::RestoreRenderMeshes(saved);
+            RenderMesh::ResetArenaCounters(false);
+            RenderCommands::DiscardReadSlot();
+            RenderCommands::FinishRead(false);
+        }
+        return ws;
+    };
+    const std::vector<float> expected = {1.0f, 5.0f, 5.0f, 6.0f, 7.0f, 9.0f, 8.0f};
+    EXPECT_EQ(run(false), expected);
+    EXPECT_EQ(run(true), expected);
+}
+
 }  // namespace
 }  // namespace vel

@@ -124,6 +124,55 @@ TEST_F(RenderCommandsMeshesTest, StaticMeshesAreReusedWithANewWRebuiltOnRequestA
     EndFrame();
 }
 
+// A static mesh drawn twice in one frame ends as if each draw had written its w in order: the
+// last hit's w, or the build's when the mesh is built that frame (a hit before the build writes
+// into the vertices the build replaces, one after it too, since builds follow the assignment).
+TEST_F(RenderCommandsMeshesTest, AStaticMeshDrawnTwiceInAFrameTakesItsWritesInOrder)
+{
+    constexpr uint32_t kStatic = Drawable::kMeshCacheStatic | 3;
+    constexpr uint32_t kRebuild = kStatic | Drawable::kMeshCacheRebuild;
+    AddSprite(1, kStatic, 1.0f);
+    ASSERT_TRUE(Assign(1));
+    RenderMesh* mesh = Draw(0)->mMesh;
+    EndFrame();
+
+    AddSprite(1, kStatic, 2.0f);
+    AddSprite(2, kStatic, 5.0f);
+    ASSERT_TRUE(Assign(2));
+    EXPECT_EQ(mesh->mVertices[0].mPosition[3], 5.0f);
+    EXPECT_EQ(mesh->mVertices[3].mPosition[3], 5.0f);
+    const RenderMeshVertex* before = mesh->mVertices;
+    EndFrame();
+
+    AddSprite(1, kStatic, 6.0f);
+    AddSprite(2, kRebuild, 7.0f);
+    ASSERT_TRUE(Assign(2));
+    EXPECT_EQ(before[3].mPosition[3], 6.0f) << "the hit wrote the vertices the build replaced";
+    EXPECT_EQ(mesh->mVertices[3].mPosition[3], 7.0f);
+    before = mesh->mVertices;
+    EndFrame();
+
+    AddSprite(1, kRebuild, 8.0f);
+    AddSprite(2, kStatic, 9.0f);
+    ASSERT_TRUE(Assign(2));
+    EXPECT_EQ(before[3].mPosition[3], 9.0f) << "the hit came before the build";
+    EXPECT_EQ(mesh->mVertices[3].mPosition[3], 8.0f);
+    EndFrame();
+
+    // A frame that ends early still leaves its hits' w.
+    AddSprite(1, kStatic, 4.0f);
+    AddSprite(2);
+    RenderCommands::SetDrawableCount(3);
+    RenderCommands::FinishWrite();
+    Draw(1)->mDrawableIndex = 0;
+    test::AssertRecorder asserts;
+    LogCapture log(kLogError);
+    EXPECT_FALSE(RenderCommands::AssignRenderMeshes(RenderCommands::GetFreeRenderMeshCount()));
+    EXPECT_EQ(mesh->mVertices[3].mPosition[3], 4.0f);
+    RenderCommands::DiscardReadSlot();
+    RenderCommands::FinishRead(false);
+}
+
 TEST_F(RenderCommandsMeshesTest, TheCacheIsResetOnRequestOnceAndWhenItsArenasFillPastThreeQuarters)
 {
     AddSprite(1, Drawable::kMeshCacheStatic | 3);

@@ -329,7 +329,7 @@ TEST_F(RenderCommandsZPassTest, ThePrePassLaysDownEachRunOfDrawsBackToFront)
     const uint8_t* vertices = nullptr;
     for (GpuBuffer* buffer : set.mBuffers)
     {
-        const auto* mapped = static_cast<const uint8_t*>(buffer->mCpuMappedAddress);
+        const auto* mapped = buffer ? static_cast<const uint8_t*>(buffer->mCpuMappedAddress) : nullptr;
         if (mapped && quadX(mapped, 0) != 0.0f)
             vertices = mapped;
     }

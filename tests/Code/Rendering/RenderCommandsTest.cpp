@@ -288,8 +288,7 @@ TEST_F(RenderCommandsTest, DrawableRangeChecksReport)
 
 TEST_F(RenderCommandsTest, ReplayEmptiesTheWholeSlotAndHandsDisposalsToTheFinalLists)
 {
-    std::vector<std::string> movieCalls;
-    Bink::Movie::sCallRecorder = [&movieCalls](const std::string& call) { movieCalls.push_back(call); };
+    const size_t liveMovies = Bink::GetLiveMovieCount();
     EXPECT_EQ(RenderCommands::GetFrameAmbientLight(), (Vector4{1.0f, 1.0f, 1.0f, 0.0f}));
 
     Drawable* drawable = RenderCommands::GetDrawable(2);
@@ -343,7 +342,7 @@ TEST_F(RenderCommandsTest, ReplayEmptiesTheWholeSlotAndHandsDisposalsToTheFinalL
     RenderCommands::FinishRead(false);
     RenderCommands::FinallyDisposeBinks();
     RenderCommands::DisposeTextures();
-    EXPECT_EQ(movieCalls, (std::vector<std::string>{"Movie Dispose", "Movie Release"}));
+    EXPECT_EQ(Bink::GetLiveMovieCount(), liveMovies) << "the queued movie was freed";
     EXPECT_EQ(RenderCommands::GetFinalMovieCount(), 0u);
     EXPECT_EQ(RenderCommands::GetFinalTextureCount(), 0u);
 }

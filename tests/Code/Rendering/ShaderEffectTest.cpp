@@ -95,11 +95,16 @@ TEST_F(ShaderEffectTest, AllEffectsLoadAtTheDefaultSizesWithBothLogLines)
     EXPECT_EQ(g2DGeometrySets[1].mSize, 8000000u);
     ASSERT_EQ(gModelGeometrySets.size(), 2u);  // Granny3D's and Shadow3D's vertex shaders
     EXPECT_EQ(gModelGeometrySets[0].mSize, 134217728u);
-    // A model set's vertex buffer and the model index buffer wait for the first model upload.
+    // The geometry buffers wait for their first batch or model upload: only uniform buffers are made.
     const auto loaded = ForgeRenderer::GetUniformBufferMemoryUsed();
-    EXPECT_GT(loaded, before + 3 * 16000000u + 3 * 33554432u);
+    EXPECT_GT(loaded, before);
+    ASSERT_TRUE(Ensure2DGeometryBuffers(g2DGeometrySets[0], 2));
+    EXPECT_EQ(ForgeRenderer::GetUniformBufferMemoryUsed(), loaded + 16000000u + 33554432u);
+    ASSERT_TRUE(Ensure2DGeometryBuffers(g2DGeometrySets[1], 2));
+    EXPECT_EQ(ForgeRenderer::GetUniformBufferMemoryUsed(), loaded + 24000000u + 33554432u) << "one index buffer a slot";
+    const auto drawn = ForgeRenderer::GetUniformBufferMemoryUsed();
     ASSERT_TRUE(EnsureModelGeometryBuffers(gModelGeometrySets[0]));
-    EXPECT_EQ(ForgeRenderer::GetUniformBufferMemoryUsed(), loaded + 134217728u + 33554432u);
+    EXPECT_EQ(ForgeRenderer::GetUniformBufferMemoryUsed(), drawn + 134217728u + 33554432u);
 }
 
 class ShaderEffectLoadedTest : public testing::Test
@@ -190,7 +195,12 @@ TEST_F(ShaderEffectLoadedTest, VertexBuffersAreSharedByFileThenByInputSizes)
     EXPECT_EQ(gModelIndexBuffer, nullptr) << "model buffers come with the first model upload";
     EXPECT_EQ(gModelGeometrySets[0].mBuffers[0], nullptr);
     for (GpuBuffer* buffer : g2DIndexBuffers)
-        EXPECT_NE(buffer, nullptr);
+        EXPECT_EQ(buffer, nullptr) << "2D buffers come with the first batch of their frame slot";
+    ASSERT_TRUE(Ensure2DGeometryBuffers(g2DGeometrySets[screen], 1));
+    EXPECT_NE(g2DGeometrySets[screen].mBuffers[1], nullptr);
+    EXPECT_NE(g2DIndexBuffers[1], nullptr);
+    EXPECT_EQ(g2DGeometrySets[screen].mBuffers[0], nullptr) << "each slot's buffers wait for their own batch";
+    EXPECT_EQ(g2DIndexBuffers[0], nullptr);
     ASSERT_TRUE(EnsureModelGeometryBuffers(gModelGeometrySets[0]));
     EXPECT_NE(gModelIndexBuffer, nullptr);
     EXPECT_NE(gModelGeometrySets[0].mBuffers[0], nullptr);
@@ -352,6 +362,7 @@ TEST_F(ShaderEffectLoadedTest, AQuadDrawnThroughAnEffectLandsWhereItsUniformsPla
                             {{2, 0, 0, 1}, {255, 128, 255, 255}, {1, 0}},
                             {{0, 4, 0, 1}, {255, 128, 255, 255}, {0, 1}},
                             {{2, 4, 0, 1}, {255, 128, 255, 255}, {1, 1}}};
+    ASSERT_TRUE(Ensure2DGeometryBuffers(g2DGeometrySets[effect.mVertexBufferIndex], frame));
     GpuBuffer* vertices = g2DGeometrySets[effect.mVertexBufferIndex].mBuffers[frame];
     GpuBuffer* indices = g2DIndexBuffers[frame];
     memcpy(vertices->mCpuMappedAddress, quad, sizeof(quad));

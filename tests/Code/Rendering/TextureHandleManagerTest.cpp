@@ -34,12 +34,12 @@ TEST(TextureDataManagerTest, HandsOutInOrderThenTheLastFreedFirst)
         EXPECT_EQ(elements[i], pool.GetElement(i));
     }
     EXPECT_EQ(pool.GetUsedCount(), 8);
-    elements[5]->mValue = 3.0f;
+    elements[5]->mScale = 3.0f;
     pool.Free(elements[5]);
     pool.Free(elements[2]);
     EXPECT_EQ(pool.GetUsedCount(), 6);
     EXPECT_EQ(elements[5]->mPoolIndex, -1);
-    EXPECT_EQ(elements[5]->mValue, 1.0f) << "freed elements are reset";
+    EXPECT_EQ(elements[5]->mScale, 1.0f) << "freed elements are reset";
     EXPECT_EQ(pool.Allocate(), elements[2]);
     EXPECT_EQ(pool.Allocate(), elements[5]);
     EXPECT_EQ(pool.GetUsedCount(), 8);
@@ -160,21 +160,18 @@ protected:
     {
         TexturePoolsTest::SetUp();
         mDirectory = FileSystem::GetResourceDirectory(kMovies);
-        mBinkDirectory = Bink::GetMovieDirectory();
-        mCacheBytes = Bink::GetStreamCacheBytes();
         FileSystem::SetResourceDirectory(kMovies, "/content/Movies");
-        Bink::Initialize(mCacheBytes, kMovies);
+        Bink::Initialize(kStreamCacheBytes, kMovies);
     }
     void TearDown() override
     {
-        Bink::Initialize(mCacheBytes, mBinkDirectory);
+        Bink::Movie::CleanUp();
         FileSystem::SetResourceDirectory(kMovies, mDirectory);
         TexturePoolsTest::TearDown();
     }
 
+    static constexpr uint32_t kStreamCacheBytes = 1 << 20;
     std::string mDirectory;
-    uint32_t mBinkDirectory = 0;
-    uint64_t mCacheBytes = 0;
 };
 
 TEST_F(BinkFileTest, ARecordNamesTheMovieFileInTheMovieFolder)
@@ -183,15 +180,15 @@ TEST_F(BinkFileTest, ARecordNamesTheMovieFileInTheMovieFolder)
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->mPath, "/content/Movies/Intro.bik");
     EXPECT_EQ(file->mName, HashGuid("Intro"));
-    EXPECT_EQ(file->mValue, 0.5f);
+    EXPECT_EQ(file->mScale, 0.5f);
     EXPECT_EQ(file->mIoSize, 0u);
-    EXPECT_FALSE(file->mFirstFlag);
-    EXPECT_TRUE(file->mSecondFlag);
+    EXPECT_FALSE(file->mOpenedFromDisk);
+    EXPECT_EQ(file->mCacheNumber, 1u);
     EXPECT_EQ(TextureHandleManager::GetUsedCount(TexturePool::BinkFile), 1);
     TextureHandleManager::ReleaseBinkFile(file);
     EXPECT_EQ(TextureHandleManager::GetUsedCount(TexturePool::BinkFile), 0);
     EXPECT_TRUE(file->mPath.empty());
-    EXPECT_EQ(file->mValue, 1.0f);
+    EXPECT_EQ(file->mScale, 1.0f);
     EXPECT_EQ(file->mPoolIndex, -1);
 
     // The longest name that fits with its suffix.

@@ -28,6 +28,7 @@
 #include <atomic>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vel
@@ -291,15 +292,15 @@ TEST_F(ScriptHostTest, ADelayedActionRunsInTheFirstStepPastItsDueTimeBeforeUpdat
     mScripts.Write("RoomLogic.lua", std::string(kFixtureRoomLogic) + "function update() Activate( {} ) end\n");
     ScriptManager::Reset();
     GetWorld().mWorldTime = 10.0f;
-    ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::Destroy, 10.5f));
+    ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::PauseGame, 10.5f));
     Step(0.5f);
-    EXPECT_EQ(mActions, (std::vector<std::string>{"Run Activate"}));
+    EXPECT_EQ(mActions, (std::vector<std::string>{"Activate"}));
     mActions.clear();
     Step(0.1f);
-    EXPECT_EQ(mActions, (std::vector<std::string>{"RunNoResult Destroy", "Run Activate"}));
+    EXPECT_EQ(mActions, (std::vector<std::string>{"PauseGame", "Activate"}));
     mActions.clear();
     Step(0.1f);
-    EXPECT_EQ(mActions, (std::vector<std::string>{"Run Activate"}));
+    EXPECT_EQ(mActions, (std::vector<std::string>{"Activate"}));
 }
 
 TEST_F(ScriptHostTest, AnActionQueuedByADelayedActionWaitsForTheNextStep)
@@ -307,15 +308,15 @@ TEST_F(ScriptHostTest, AnActionQueuedByADelayedActionWaitsForTheNextStep)
     ScriptManager::Reset();
     ScriptAction::sCallRecorder = [this](const std::string& call) {
         mActions.push_back(call);
-        if (call == "RunNoResult Destroy")
-            ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::Halt, 0.0f));
+        if (call == "PauseGame")
+            ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::ResumeGame, 0.0f));
     };
-    ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::Destroy, 0.0f));
-    ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::Stop, 5.0f));
+    ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::PauseGame, 0.0f));
+    ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::SaveProfile, 5.0f));
     Step(0.1f);
-    EXPECT_EQ(mActions, (std::vector<std::string>{"RunNoResult Destroy"}));
+    EXPECT_EQ(mActions, (std::vector<std::string>{"PauseGame"}));
     Step(0.1f);
-    EXPECT_EQ(mActions, (std::vector<std::string>{"RunNoResult Destroy", "RunNoResult Halt"}));
+    EXPECT_EQ(mActions, (std::vector<std::string>{"PauseGame", "ResumeGame"}));
     EXPECT_EQ(ScriptManager::sDelayedActions.size(), 1u);
 }
 
@@ -758,8 +759,8 @@ TEST_F(ScriptHostTest, TheEditorOpensOnlyFilesOfTheScriptsFolder)
     EXPECT_EQ(capture.Count("only files in the scripts folder open there"), 0u);
 }
 
-// The call bridge, through the action dispatchers' stand-ins: what Lua receives and what is
-// reported.
+// The call bridge, through the dispatchers to the bodies' stand-ins: what Lua receives and which
+// body ran.
 TEST_F(ScriptHostTest, ActionCallsHandBackOneResultOfTheirKind)
 {
     ScriptManager::Reset();
@@ -770,12 +771,11 @@ TEST_F(ScriptHostTest, ActionCallsHandBackOneResultOfTheirKind)
     EXPECT_TRUE(Holds("return GetConfigOptionValue( { Name = 'x' } ) == nil"));
     EXPECT_TRUE(Holds("return GetIds( { Name = 'Group' } ) == nil"));
     EXPECT_TRUE(Holds("return select( '#', Activate( {} ) ) == 1"));
-    EXPECT_EQ(mActions, (std::vector<std::string>{"Run Activate", "RunNumber PlaySound", "RunBool IsAlive",
-                                                  "RunString GetDisplayName", "RunValue GetConfigOptionValue",
-                                                  "RunIdTable GetIds", "Run Activate"}));
+    EXPECT_EQ(mActions, (std::vector<std::string>{"Activate", "PlaySound", "IsAlive", "GetDisplayName",
+                                                  "GetConfigOptionValue", "GetIds", "Activate"}));
     mActions.clear();
     Run("LoadMapInternal( { Name = 'Hall' } )");
-    EXPECT_EQ(mActions, std::vector<std::string>{"Run LoadMap"});
+    EXPECT_EQ(mActions, std::vector<std::string>{"LoadMap"});
 }
 
 TEST_F(ScriptHostTest, MisusedActionCallsAreReportedAndGoOn)
@@ -823,21 +823,18 @@ TEST_F(ScriptHostTest, ClosuresRefuseAnUpvalueThatIsNotTheirSlot)
                       "debug.setupvalue( Halt, 1, triggerSlot ) debug.setupvalue( OnUsed, 1, actionSlot ) "
                       "return not pcall( Halt, {} ) and not pcall( OnUsed, {} )"));
     // Another slot of its own table is a slot: the closure then runs that slot's action.
-    EXPECT_TRUE(Holds("local _, slot = debug.getupvalue( Destroy, 1 ) debug.setupvalue( Stop, 1, slot ) "
-                      "return pcall( Stop, {} )"));
-    EXPECT_EQ(mActions, std::vector<std::string>{"Run Destroy"});
+    EXPECT_TRUE(Holds("local _, slot = debug.getupvalue( ResumeGame, 1 ) debug.setupvalue( PauseGame, 1, slot ) "
+                      "return pcall( PauseGame, {} )"));
+    EXPECT_EQ(mActions, std::vector<std::string>{"ResumeGame"});
 }
 
 TEST_F(ScriptHostTest, TriggerGlobalsRegisterThroughTheHandlerRegistry)
 {
     ScriptManager::Reset();
-    std::vector<std::string> calls;
-    ScriptManager::sCallRecorder = [&](const std::string& call) { calls.push_back(call); };
-    EXPECT_EQ(Number("return OnHit( { 'Alpha Beta', function() end } )"), -1.0);
+    EXPECT_GT(Number("return OnHit( { 'Alpha Beta', function() end } )"), 0.0);
     EXPECT_EQ(Number("return OnMenuCloseFinished( {} )"), -1.0);
-    ScriptManager::sCallRecorder = nullptr;
-    EXPECT_EQ(calls,
-              (std::vector<std::string>{"RegisterTriggerScript OnHit", "RegisterTriggerScript OnMenuCloseFinished"}));
+    EXPECT_EQ(ScriptManager::sTriggerScripts[static_cast<size_t>(Trigger::OnHit)].size(), 1u);
+    EXPECT_TRUE(ScriptManager::sTriggerScripts[static_cast<size_t>(Trigger::OnMenuCloseFinished)].empty());
 }
 
 TEST(ScriptManagerTest, TheSkippedGlobalsHoldSixtyOneNames)
@@ -861,10 +858,9 @@ TEST(ScriptManagerTest, ShutdownReleasesEveryStaticAndClosesTheState)
     FileSystem::SetResourceDirectory(kResourceScripts, scripts.Path());
     ScriptManager::Reset();
     ScriptManager::sDevLoadName = "Pending.sav";
-    std::vector<std::string> actions;
-    ScriptAction::sCallRecorder = [&](const std::string& call) { actions.push_back(call); };
+    ScriptAction::sSpawnCallSites[7] = "[Room.lua, Ln 3]";
+    ScriptAction::sCallLogLine = "Activate({ }) [Room.lua, Ln 3]";
     ScriptManager::Shutdown();
-    ScriptAction::sCallRecorder = nullptr;
     EXPECT_FALSE(ScriptManager::LuaInterface.IsValid());
     EXPECT_TRUE(ScriptManager::sSkippedGlobals.empty());
     EXPECT_TRUE(ScriptManager::sActionFunctions.empty());
@@ -872,7 +868,10 @@ TEST(ScriptManagerTest, ShutdownReleasesEveryStaticAndClosesTheState)
     EXPECT_TRUE(ScriptManager::sLoadedScripts.empty());
     EXPECT_TRUE(ScriptManager::sDevLoadName.empty());
     EXPECT_FALSE(ScriptManager::sUpdateFunction.IsValid());
-    EXPECT_EQ(actions, std::vector<std::string>{"Shutdown"});
+    EXPECT_TRUE(ScriptAction::sSpawnCallSites.empty());
+    const size_t emptyBuckets = std::unordered_map<int32_t, std::string>().bucket_count();
+    EXPECT_EQ(ScriptAction::sSpawnCallSites.bucket_count(), emptyBuckets);
+    EXPECT_TRUE(ScriptAction::sCallLogLine.empty());
     ScriptManager::sSkippedGlobals = saved;
     FileSystem::SetResourceDirectory(kResourceScripts, savedFolder);
 }

@@ -14,10 +14,13 @@
 #include "Code/Things/Units/Unit.h"
 #include "Platform/Os/Memory.h"
 
+#include "Support/TriggerRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,12 +40,13 @@ protected:
         mDoorData.mDef.mGraphic = HashGuid("DoorShut");
         mDoor.Thing::mData = &mDoorData;
         MakeLive(mUser, 3);
-        ScriptManager::sCallRecorder = RecordInto(mScriptCalls);
+        mScriptCalls = std::make_unique<test::TriggerRecorder>(
+            std::initializer_list<Trigger>{Trigger::OnUsed, Trigger::OnMouseOff});
     }
 
     void TearDown() override
     {
-        ScriptManager::sCallRecorder = nullptr;
+        mScriptCalls.reset();
         test::RestoreEveryOptionDefault();
         ThingFixture::TearDown();
     }
@@ -69,7 +73,7 @@ protected:
     // An obstacle: the draw grid files obstacles and units only.
     Obstacle mDoor;
     Unit mUser;
-    std::vector<std::string> mScriptCalls;
+    std::unique_ptr<test::TriggerRecorder> mScriptCalls;
 };
 
 TEST_F(InteractTest, WithoutARecordItMakesADefaultOneThatStartsUseable)
@@ -180,7 +184,7 @@ TEST_F(InteractTest, UseRunsTheTriggerAndDisablesOrEndsTheOwnerAsTheDataSays)
     mData.mUnuseableAnimation = HashGuid("DoorBroken");
     Interact& interact = Attach();
     interact.Use(&mUser, true);
-    EXPECT_EQ(mScriptCalls, (std::vector<std::string>{"OnUsed 7 3 1"}));
+    EXPECT_EQ(mScriptCalls->Texts(), (std::vector<std::string>{"OnUsed DidAutoActivate=true UserId=3 triggeredById=7"}));
     EXPECT_FALSE(interact.IsUseable());
     EXPECT_FALSE(interact.mShowsUseable);
     EXPECT_TRUE(interact.mUsedOnce);
@@ -203,7 +207,7 @@ TEST_F(InteractTest, UseRunsTheTriggerAndDisablesOrEndsTheOwnerAsTheDataSays)
     once.Use(nullptr, false);
     EXPECT_TRUE(pickup.mDead);
     EXPECT_FALSE(once.IsUseable());
-    EXPECT_EQ(mScriptCalls.back(), "OnUsed 9 -1 0");
+    EXPECT_EQ(mScriptCalls->Texts().back(), "OnUsed triggeredById=9");
 }
 
 TEST_F(InteractTest, DisableWithNotifyDropsTheHighlightAndTellsTheScripts)
@@ -211,9 +215,9 @@ TEST_F(InteractTest, DisableWithNotifyDropsTheHighlightAndTellsTheScripts)
     mData.mHighlightOffAnimation = HashGuid("DoorIdle");
     Interact& interact = Attach();
     interact.Disable(false);
-    EXPECT_TRUE(mScriptCalls.empty());
+    EXPECT_TRUE(mScriptCalls->Calls().empty());
     interact.Disable(true);
-    EXPECT_EQ(mScriptCalls, (std::vector<std::string>{"OnMouseOff 7"}));
+    EXPECT_EQ(mScriptCalls->Texts(), (std::vector<std::string>{"OnMouseOff triggeredById=7"}));
     ASSERT_NE(mDoor.mAnimation, nullptr);
     EXPECT_EQ(mDoor.mAnimation->mName, HashGuid("DoorIdle"));
 }

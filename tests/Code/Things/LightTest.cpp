@@ -121,6 +121,22 @@ TEST_F(LightTest, AnOwnerlessLightReportsAndAnswersItsFallbacks)
     EXPECT_TRUE(asserts.Saw("Light must be attached to a either a Thing or an Animation"));
 }
 
+TEST_F(LightTest, BoundsOfAnAnimationOwnedLightAndOfAnOwnerlessOne)
+{
+    Animation* owner =
+        AnimationManager::sManagers[0]->CreateAnimationAtLocation(HashGuid("Spark"), Vector2(300.0f, 200.0f));
+    MakeTexture("Wide", 40, 20);
+    Light* carried = mLights.AddLight(HashGuid("Wide"), owner);
+    EXPECT_EQ(carried->GetBounds(true), Rectangle(280, 190, 40, 20));
+
+    Thing dead;  // never given an entity
+    Light* lost = mLights.AddLight(HashGuid("Wide"), &dead);
+    AssertRecorder asserts;
+    EXPECT_EQ(lost->GetBounds(true), Rectangle(-20, -10, 40, 20)) << "the box stays at the origin";
+    EXPECT_EQ(asserts.Count(), 1u);
+    EXPECT_TRUE(asserts.Saw("Light must be attached to a either a Thing or an Animation"));
+}
+
 TEST_F(LightTest, AnimationOwnedLightsTakeTheOwnersPlaceAndColourScaledByIntensity)
 {
     Animation* owner = AnimationManager::sManagers[0]->CreateAnimationAtLocation(HashGuid("Torch"), Vector2(30.0f, 40.0f));

@@ -14,6 +14,7 @@
 #include "Code/Things/ThingTestSupport.h"
 #include "Code/World/Camera.h"
 #include "Support/AssertRecorder.h"
+#include "Support/TriggerRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,6 @@ class ThingLocationTest : public test::ThingFixture
 protected:
     void TearDown() override
     {
-        ScriptManager::sCallRecorder = nullptr;
         test::ThingFixture::TearDown();
     }
 
@@ -277,9 +277,8 @@ TEST_F(ThingLocationTest, OffsetLocationAddsTheScaledDrawOffset)
 TEST_F(ThingLocationTest, TouchdownRestsTheThingAndShowsOnlyALandingFromAbove)
 {
     std::vector<std::string> calls;
-    std::vector<std::string> scripts;
     Thing::sCallRecorder = RecordInto(calls);
-    ScriptManager::sCallRecorder = RecordInto(scripts);
+    const test::TriggerRecorder scripts({Trigger::OnTouchdown});
     test::AudioSession audio;
     audio.StartReady();
     ThingData data;
@@ -307,7 +306,8 @@ TEST_F(ThingLocationTest, TouchdownRestsTheThingAndShowsOnlyALandingFromAbove)
     data.mDef.mDieOnTouchdown = true;
     thing.OnTouchdown(0.0f, 5.0f);
     EXPECT_TRUE(thing.mDead);
-    EXPECT_EQ(scripts, (std::vector<std::string>{"OnTouchdown -1", "OnTouchdown -1", "OnTouchdown -1"}));
+    EXPECT_EQ(scripts.Texts(), (std::vector<std::string>{"OnTouchdown triggeredById=-1", "OnTouchdown triggeredById=-1",
+                                                       "OnTouchdown triggeredById=-1"}));
 }
 
 }  // namespace

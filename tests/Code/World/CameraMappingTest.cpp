@@ -170,7 +170,12 @@ protected:
     {
         CameraFixture::SetUp();
         RenderCommands::CreateSyncObjects();
-        RenderCommands::Initialize(test::SmallRingCapacities());
+        // The running curves' lines take a Drawable each.
+        RenderCommandCapacities ring = test::SmallRingCapacities();
+        ring.mDrawables = 256;
+        ring.mCommands[static_cast<uint32_t>(RenderCommandKind::Draw)] = 256;
+        ring.mOrder = 512;
+        RenderCommands::Initialize(ring);
         DrawManager::sRecorder = [this](const DrawRequest& request) { mRequests.push_back(request); };
     }
 
@@ -179,6 +184,8 @@ protected:
         DrawManager::sRecorder = nullptr;
         if (DrawManager::IsInBegin())
             DrawManager::End();
+        // The next test's records start again from the first.
+        DrawManager::EndFrameRecording();
         RenderCommands::Exit();
         CameraFixture::TearDown();
     }

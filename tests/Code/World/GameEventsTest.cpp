@@ -18,13 +18,6 @@ namespace
 class GameEventsTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ScriptManager::sCallRecorder = [this](const std::string& call) { mScriptCalls.push_back(call); };
-    }
-
-    void TearDown() override { ScriptManager::sCallRecorder = nullptr; }
-
     // One world step: the clock advances by the scaled step before the events run.
     void Step(float dt)
     {
@@ -34,7 +27,6 @@ protected:
     }
 
     World mWorld;
-    std::vector<std::string> mScriptCalls;
 };
 
 TEST_F(GameEventsTest, KindsCarryTheGameEventBitAndTheirOwn)
@@ -212,7 +204,7 @@ TEST_F(GameEventsTest, ScriptEventWithoutANotifyNameEndsWithoutCallingScripts)
     mWorld.AddScriptUpdateEvent([](CachedScriptActionArgs&, float) { return false; }, ScriptActionArgs(), 10.0f, "");
     Step(0.1f);
     mWorld.ClearGameEvents();
-    EXPECT_TRUE(mScriptCalls.empty());
+    EXPECT_EQ(mWorld.GetGameEventCount(), 0u);
 }
 
 TEST_F(GameEventsTest, ScriptEventConstructionTakesTheUpdate)

@@ -10,6 +10,7 @@
 #include "Code/World/UseableManager.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
+#include "Support/TriggerRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +28,12 @@ protected:
     void SetUp() override
     {
         DrawGridManager::sCallRecorder = [this](const std::string& call) { mCalls.push_back("DrawGrid " + call); };
-        ScriptManager::sCallRecorder = [this](const std::string& call) { mCalls.push_back("Script " + call); };
     }
 
     void TearDown() override
     {
         DrawGridManager::sCallRecorder = nullptr;
         GridManager::Shutdown();
-        ScriptManager::sCallRecorder = nullptr;
         UseableManager::Clear();
         Camera::Instance().Reset();
     }
@@ -155,12 +154,12 @@ TEST_F(MapTest, ReplaceSwapsTheRecordAndAnUnnamedOneTakesTheCurrentName)
 
 TEST_F(MapTest, LoadTriggersRunForTheMapNameAndTakeTheAmbientColourAgain)
 {
+    const test::TriggerRecorder scripts({Trigger::OnAnyLoad});
     Map map;
     map.Load(NewMapData("Crypt", Rectangle(0, 0, 100, 100)));
     map.mData->mDef.mAmbientLightColor = Vector3(0.1f, 0.2f, 0.3f);
-    mCalls.clear();
     EXPECT_TRUE(map.RefreshAfterLoadTriggers());
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"Script OnAnyLoad Crypt"}));
+    EXPECT_EQ(scripts.Texts(), (std::vector<std::string>{"OnAnyLoad name=Crypt"}));
     EXPECT_EQ(map.mAmbientLightColor, Vector3(0.1f, 0.2f, 0.3f));
 }
 

@@ -40,7 +40,6 @@ protected:
 
     void TearDown() override
     {
-        mHost.GetWorld().ClearGameEvents();
         DrawManager::sRecorder = nullptr;
         ConfigOptions::DrawExtents = false;
         Resolution::sScale = mSavedScale;

@@ -8,6 +8,7 @@
 #include "Code/Things/Units/PlayerUnit.h"
 #include "Platform/Os/LogCapture.h"
 #include "Support/AssertRecorder.h"
+#include "Support/TriggerRecorder.h"
 #include "WorldLoadFixture.h"
 
 #include <algorithm>
@@ -27,7 +28,6 @@ protected:
     void TearDown() override
     {
         AudioManager::sCallRecorder = nullptr;
-        ScriptManager::sCallRecorder = nullptr;
         GameAssetManager::sCallRecorder = nullptr;
         GameAssetManager::sInstance = nullptr;
         ConfigOptions::EditingMode = false;
@@ -49,13 +49,7 @@ protected:
 TEST_F(WorldLoadTest, AMapLoadsOnTheLoaderThreadsWithItsTaskLinesInOrder)
 {
     const std::thread::id mainThread = std::this_thread::get_id();
-    std::mutex callsLock;
-    std::vector<std::string> offMainThreadCalls;
-    ScriptManager::sCallRecorder = [&](const std::string& call) {
-        std::lock_guard<std::mutex> lock(callsLock);
-        if (std::this_thread::get_id() != mainThread)
-            offMainThreadCalls.push_back(call);
-    };
+    const test::TriggerRecorder scripts({Trigger::OnPreThingCreation});
     LogCapture log;
     test::AssertRecorder asserts;
     int32_t frameCountBeforeExit = -1;
@@ -80,8 +74,10 @@ TEST_F(WorldLoadTest, AMapLoadsOnTheLoaderThreadsWithItsTaskLinesInOrder)
     EXPECT_EQ(mWorld->mMap.GetName(), "LoadTest");
     EXPECT_EQ(screens->GetScreenCount(), 0u) << "the load screen has left";
     EXPECT_TRUE(screens->mErrorsEnabled);
-    EXPECT_NE(std::find(offMainThreadCalls.begin(), offMainThreadCalls.end(), "OnPreThingCreation LoadTest"),
-              offMainThreadCalls.end());
+    const std::vector<test::TriggerCall> calls = scripts.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].Text(), "OnPreThingCreation name=LoadTest");
+    EXPECT_NE(calls[0].mThread, mainThread) << "the map's things are made on a loader thread";
 
     const std::vector<std::string> lines = log.Lines();
     const std::vector<std::string> ordered = {

@@ -70,12 +70,10 @@ protected:
 
         auto record = [this](const std::string& call) { mCalls.push_back(call); };
         LiveEditor::sCallRecorder = record;
-        ScriptManager::sCallRecorder = record;
     }
     void TearDown() override
     {
         LiveEditor::sCallRecorder = nullptr;
-        ScriptManager::sCallRecorder = nullptr;
         ScriptManager::sDevLoadName.clear();
         SetAppEventHandler(nullptr);
         CalyxMainApp::sAppInitialized = false;

@@ -64,12 +64,10 @@ protected:
         FileSystem::SetResourceDirectory(kResourceSaveRoot, mUserData);
         FileSystem::CreateDirectories(mUserData);
         auto record = [this](const std::string& call) { mCalls.push_back(call); };
-        ScriptManager::sCallRecorder = record;
         LiveEditorWindow::sCallRecorder = record;
     }
     void TearDown() override
     {
-        ScriptManager::sCallRecorder = nullptr;
         LiveEditorWindow::sCallRecorder = nullptr;
         ScriptManager::sDevLoadName.clear();
         FileSystem::SetResourceDirectory(kResourceSaveRoot, mSavedSaveRoot);

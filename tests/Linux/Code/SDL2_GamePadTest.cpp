@@ -6,6 +6,7 @@
 #include "Code/App.h"
 #include "Code/AppTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Platform/ResourceDirectories.h"
@@ -111,6 +112,8 @@ TEST_F(GamePadTest, PadsAreAddedInOrderUpToFive)
         EXPECT_TRUE(capture.Contains(added)) << added;
     }
     EXPECT_FALSE(PlatformInput::IsGamepadConnected(kMaxGamepads));
+    // The fifth pad has no controller slot of its own.
+    EXPECT_EQ(InputHandler::GetNumConnectedControllers(), 4);
     EXPECT_EQ(capture.Count("Gamepad added"), kMaxGamepads);
     EXPECT_STREQ(PlatformInput::GetGamepadName(kMaxGamepads), "");
     EXPECT_EQ(PlatformInput::GetGamepadModel(kMaxGamepads), -1);

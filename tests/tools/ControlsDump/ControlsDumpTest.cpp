@@ -1,78 +1,21 @@
 // The ControlsDump tool, started as a program with a per-user folder of its own.
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
+#include "Support/ToolProcess.h"
 
-#include <fcntl.h>
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace vel
 {
 namespace
 {
 
-// The build puts the tools in tools/ beside this test program's folder.
-std::string ControlsDumpPath()
-{
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (self.parent_path().parent_path() / "tools" / "ControlsDump").string();
-}
-
-struct DumpResult
-{
-    int mExitCode = -1;
-    std::vector<std::string> mLines;
-
-    // The first line that starts with `prefix`, or "" without one.
-    std::string Line(const std::string& prefix, size_t skip = 0) const
-    {
-        for (const std::string& line : mLines)
-        {
-            if (line.rfind(prefix, 0) == 0 && skip-- == 0)
-                return line;
-        }
-        return "";
-    }
-};
-
 class ControlsDumpTest : public testing::Test
 {
 protected:
-    DumpResult Run(const std::vector<std::string>& arguments)
-    {
-        const std::string outputPath = mFolder.File("output.txt");
-        std::vector<std::string> texts = {ControlsDumpPath()};
-        texts.insert(texts.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& text : texts)
-            argv.push_back(text.data());
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        DumpResult result;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0)
-            return result;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.mExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::istringstream output(mFolder.Read("output.txt"));
-        for (std::string line; std::getline(output, line);)
-            result.mLines.push_back(line);
-        return result;
-    }
+    test::ToolRun Run(const std::vector<std::string>& arguments) { return test::RunTool("ControlsDump", arguments); }
 
     test::TempDir mFolder;
     test::ScopedEnv mDataHome{"XDG_DATA_HOME", mFolder.Path().c_str()};
@@ -80,7 +23,7 @@ protected:
 
 TEST_F(ControlsDumpTest, TheDefaultsListEveryControlInRegistrationOrder)
 {
-    const DumpResult run = Run({});
+    const test::ToolRun run = Run({});
     ASSERT_EQ(run.mExitCode, 0);
     ASSERT_EQ(run.mLines.size(), 34u);
     EXPECT_EQ(run.mLines.front().rfind("control 0 MoveUp ", 0), 0u);
@@ -98,7 +41,7 @@ TEST_F(ControlsDumpTest, TheDefaultsListEveryControlInRegistrationOrder)
 
 TEST_F(ControlsDumpTest, ASwitchProPadSwapsTheFaceButtons)
 {
-    const DumpResult run = Run({"--switch"});
+    const test::ToolRun run = Run({"--switch"});
     ASSERT_EQ(run.mExitCode, 0);
     EXPECT_NE(run.Line("control 23 Attack1 ").find(" pad 50 1 defaults"), std::string::npos);
     EXPECT_NE(run.Line("control 24 Attack2 ").find(" pad 53 1 defaults"), std::string::npos);
@@ -108,7 +51,7 @@ TEST_F(ControlsDumpTest, ASwitchProPadSwapsTheFaceButtons)
 
 TEST_F(ControlsDumpTest, SavingRushWritesFortyTwoBytes)
 {
-    const DumpResult run = Run({"--save", "Profile1", "Rush"});
+    const test::ToolRun run = Run({"--save", "Profile1", "Rush"});
     ASSERT_EQ(run.mExitCode, 0);
     const std::string path = mFolder.Path() + "/Orvane II/Profile1.ctrls";
     EXPECT_EQ(run.Line("file "), "file " + path +
@@ -121,10 +64,10 @@ TEST_F(ControlsDumpTest, SavingRushWritesFortyTwoBytes)
 TEST_F(ControlsDumpTest, AChangedFileAppliesOnlyAtAViewedRevision)
 {
     ASSERT_EQ(Run({"--switch", "--save", "Profile1", "Rush"}).mExitCode, 0);
-    const DumpResult unviewed = Run({"--load", "Profile1", "--viewed", "0"});
+    const test::ToolRun unviewed = Run({"--load", "Profile1", "--viewed", "0"});
     EXPECT_EQ(unviewed.Line("load "), "load 3");
     EXPECT_NE(unviewed.Line("control 28 Rush ", 1).find(" pad 50 1 defaults"), std::string::npos);
-    const DumpResult viewed = Run({"--load", "Profile1", "--viewed", "90279"});
+    const test::ToolRun viewed = Run({"--load", "Profile1", "--viewed", "90279"});
     EXPECT_EQ(viewed.Line("load "), "load 3");
     EXPECT_NE(viewed.Line("control 28 Rush ", 1).find(" pad 51 1 defaults keys 32,129 mouse -1 pad 50 1"),
               std::string::npos);

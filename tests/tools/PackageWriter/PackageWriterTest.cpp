@@ -1,52 +1,24 @@
 // The package tool: the demo packages committed under Content/Packages are what it writes now from
-// Assets/Textures (scripts/demo-packages writes them again), and its usage errors.
+// Assets/Textures and the demo movies, and those movies under Content/Movies what the movie writer
+// writes now (scripts/demo-packages writes them again); and its usage errors.
 #include "Support/TempDir.h"
+#include "Support/ToolProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace vel
 {
 namespace
 {
 
-std::string PackageWriterPath()
-{
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (self.parent_path().parent_path() / "tools" / "PackageWriter").string();
-}
-
 int RunPackageWriter(const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> texts = {PackageWriterPath()};
-    texts.insert(texts.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& text : texts)
-        argv.push_back(text.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return test::RunTool("PackageWriter", arguments, test::ToolErrors::Discard).mExitCode;
 }
 
 std::vector<char> ReadAll(const std::string& path)
@@ -58,16 +30,39 @@ std::vector<char> ReadAll(const std::string& path)
 TEST(PackageWriterToolTest, TheDemoPackagesAreCurrent)
 {
     const test::TempDir folder;
+    ASSERT_EQ(test::RunTool("MovieWriter", {folder.Path(), "DemoLoop", "--alpha", "--mask", "--atlas", "3"},
+                            test::ToolErrors::Discard)
+                  .mExitCode,
+              0);
     const std::string textures = test::DataPath("../../Assets/Textures");
     ASSERT_EQ(RunPackageWriter({folder.Path(), "Base", "--lz4", "--root", textures, "Dev/Missing.png",
                                 "EffectHelpers/RGBTable32x1.png", "--atlas", "Atlases/Demo", "--root", textures,
-                                "Demo/Spark.png", "Demo/Tile.png"}),
+                                "Demo/Spark.png", "Demo/Tile.png", "--movie", "DemoLoop", "--movie", "DemoLoop_mask",
+                                "--movie-atlas", folder.File("DemoLoop.bik_atlas")}),
               0);
     const std::vector<char> written = ReadAll(folder.File("Base.pkg"));
     ASSERT_FALSE(written.empty());
     for (const char* size : {"1080p", "720p"})
+    {
         EXPECT_EQ(ReadAll(test::DataPath(std::string("../../Content/Packages/") + size + "/Base.pkg")), written)
             << size << ": run scripts/demo-packages";
+        for (const char* movie : {"DemoLoop.bik", "DemoLoop_mask.bik", "DemoLoop.bik_atlas"})
+        {
+            const std::vector<char> movieBytes = ReadAll(folder.File(movie));
+            ASSERT_FALSE(movieBytes.empty()) << movie;
+            EXPECT_EQ(ReadAll(test::DataPath(std::string("../../Content/Movies/") + size + "/" + movie)), movieBytes)
+                << size << " " << movie << ": run scripts/demo-packages";
+        }
+    }
+}
+
+TEST(PackageWriterToolTest, MovieRecordsNeedANameAndAReadableAtlas)
+{
+    const test::TempDir folder;
+    EXPECT_EQ(RunPackageWriter({folder.Path(), "P", "--movie", ":2"}), 1);
+    EXPECT_EQ(RunPackageWriter({folder.Path(), "P", "--movie", "Intro:0"}), 1);
+    EXPECT_EQ(RunPackageWriter({folder.Path(), "P", "--movie-atlas", folder.File("Absent.bik_atlas")}), 2);
+    EXPECT_EQ(RunPackageWriter({folder.Path(), "P", "--movie", "Intro:0.5"}), 0);
 }
 
 TEST(PackageWriterToolTest, BadArgumentsAndImagesFail)

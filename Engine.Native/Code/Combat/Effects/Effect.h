@@ -2,9 +2,10 @@
 // A combat effect (a status or damage-over-time a hit applies). Present so far: its fixed pool (256
 // objects, one slot never handed out, a warning above 90 %), which the gameplay layer initialises
 // when it is created and empties when the world exits, and the values of an active effect that
-// the thing components read: its kind, the bonuses it gives its unit (dodge, grip, reflection,
-// immunity to force, an invulnerable coverage arc), the miss chance it gives its unit's attacks
-// and its stack count. Applying, stacking and expiring effects come with combat; until then the
+// the thing components and the scripts' triggers read: its kind, the bonuses it gives its unit
+// (dodge, grip, reflection, immunity to force, an invulnerable coverage arc), the miss chance it
+// gives its unit's attacks, its stack count, its values and time multiplier, and the thing it
+// acts on. Applying, stacking and expiring effects come with combat; until then the
 // values are whatever the creator sets. Main thread only.
 #include "Code/DataStructures/EffectData.h"
 #include "Code/Helpers/HashGuid.h"
@@ -42,6 +43,14 @@ public:
     bool mImmuneToForce = false;
     // Radians; the full width of the arc an invulnerability effect covers.
     float mInvulnerableCoverage = 0.0f;
+    float mModifier = 0.0f;
+    float mAmount = 0.0f;
+    float mDuration = 0.0f;
+    float mTriggerDamage = 0.0f;
+    float mElapsedTimeMultiplier = 1.0f;
+    bool mIsVulnerabilityEffect = false;
+    // The id of the thing the effect acts on; -1 for none.
+    int32_t mThingId = -1;
 };
 
 template <>

@@ -18,6 +18,9 @@ public:
 
     float GetStartArcAngle() const;
     float GetTargetArcAngle() const;
+
+    // The angle of its arc swept so far, in the unit of the data's ArcEnd.
+    float mSweptArcAngle = 0.0f;
 };
 
 template <>

@@ -16,6 +16,7 @@ namespace vel
 {
 
 class EntityManager;
+class Weapon;
 
 class ProjectileManager : public ThingManager
 {
@@ -27,6 +28,9 @@ public:
     void Update(float dt) override;
     void Clear() override;
     void GatherDrawables(GroupDrawMap* groupLists, GroupDrawMap* textLists, GroupDrawMap* modelLists) override;
+
+    // The first live projectile that the weapon fired; null when it has none.
+    static Projectile* GetFirstLiveProjectile(const Weapon* weapon);
 
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;

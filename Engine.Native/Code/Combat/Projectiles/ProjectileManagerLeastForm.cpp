@@ -1,7 +1,10 @@
 // Stand-ins of the projectile manager's steps until combat is built: with no projectile ever
-// fired, the update, clear and gather steps have nothing to do and report through
-// ProjectileManager::sCallRecorder: "Update", "Clear", "GatherDrawables".
+// fired, the update, clear and gather steps have nothing to do and no weapon has a live projectile.
+// They report through ProjectileManager::sCallRecorder: "Update", "Clear", "GatherDrawables",
+// "GetFirstLiveProjectile <weapon name>".
 #include "Code/Combat/Projectiles/ProjectileManager.h"
+
+#include "Code/Combat/Weapons/Weapon.h"
 
 #include <string>
 
@@ -26,6 +29,12 @@ void ProjectileManager::Update(float dt)
 void ProjectileManager::Clear()
 {
     Report("Clear");
+}
+
+Projectile* ProjectileManager::GetFirstLiveProjectile(const Weapon* weapon)
+{
+    Report(std::string("GetFirstLiveProjectile ") + (weapon != nullptr ? weapon->GetName().c_str() : ""));
+    return nullptr;
 }
 
 void ProjectileManager::GatherDrawables(GroupDrawMap* groupLists, GroupDrawMap* textLists, GroupDrawMap* modelLists)

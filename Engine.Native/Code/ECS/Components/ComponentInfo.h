@@ -46,6 +46,14 @@ struct ComponentInfo
     // Appends value `index` carried over from value `originalIndex` of `original`: the same as
     // Allocate(1) then CopyFrom, without constructing a value only to overwrite it.
     void AppendCarried(int32_t index, const ComponentInfo& original, int32_t originalIndex);
+    // A chunk's row removal and the halves of moving a row to another chunk, addressed by row
+    // alone: the chunk has made sure that `index` is within the capacity and `originalIndex` <=
+    // `originalLast`, the last row `original` holds. AppendTaken puts the original value at
+    // `index` as AppendCarried would, then fills its place with the last value as SwapRemove
+    // would; TakeRow is that SwapRemove (for a row removed, or a type the other chunk lacks).
+    // Either leaves its arrays holding rows up to the given ones.
+    void AppendTaken(int32_t index, ComponentInfo& original, int32_t originalIndex, int32_t originalLast);
+    void TakeRow(int32_t index, int32_t last);
 };
 
 static_assert(sizeof(ComponentInfo) == 24);
@@ -122,6 +130,34 @@ inline void ComponentInfo::AppendCarried(int32_t index, const ComponentInfo& ori
     CopyValueBytes(mData + mCurrentSize, original.mData + static_cast<ptrdiff_t>(originalIndex) * size,
                    static_cast<size_t>(size));
     mCurrentSize += size;
+}
+
+inline void ComponentInfo::AppendTaken(int32_t index, ComponentInfo& original, int32_t originalIndex,
+                                       int32_t originalLast)
+{
+    const size_t size = mComponentType.GetTypeSize();
+    if (OwnsStorage(mComponentType)) [[unlikely]]
+    {
+        AppendCarried(index, original, originalIndex);
+        original.SwapRemove(originalIndex);
+        return;
+    }
+    uint8_t* taken = original.mData + static_cast<size_t>(originalIndex) * size;
+    CopyValueBytes(mData + static_cast<size_t>(index) * size, taken, size);
+    mCurrentSize = static_cast<int32_t>(static_cast<size_t>(index + 1) * size);
+    // When the taken value was the last this copies it onto itself.
+    CopyValueBytes(taken, original.mData + static_cast<size_t>(originalLast) * size, size);
+    original.mCurrentSize = static_cast<int32_t>(static_cast<size_t>(originalLast) * size);
+}
+
+inline void ComponentInfo::TakeRow(int32_t index, int32_t last)
+{
+    const size_t size = mComponentType.GetTypeSize();
+    uint8_t* removed = mData + static_cast<size_t>(index) * size;
+    if (OwnsStorage(mComponentType))
+        DestroyComponentValue(mComponentType, removed);
+    CopyValueBytes(removed, mData + static_cast<size_t>(last) * size, size);
+    mCurrentSize = static_cast<int32_t>(static_cast<size_t>(last) * size);
 }
 
 }  // namespace vel

@@ -3,8 +3,8 @@
 // 4 for a player without a pad); the keyboard and mouse belong to the one slot numbered by
 // InputHandler::MousePlayerIndex. Present so far: the keyboard and mouse-button queries, which
 // forward to the keyboard and mouse views whatever slot asks (there is one keyboard), the mouse
-// player flag, the right stick and the view of the handler's pad (initially the controller slot's
-// position). Controls and cursors come with the input system: until then mIsMousePlayer and
+// player flag, the right stick, the view of the handler's pad (initially the controller slot's
+// position) and the count of connected pads. Controls and cursors come with the input system: until then mIsMousePlayer and
 // mRightStick keep what was last set. Main thread only.
 #include "Code/GUI/Input/GamepadHandler.h"
 #include "Code/GUI/Input/InputHelpers.h"
@@ -16,6 +16,8 @@
 
 namespace vel
 {
+
+class Control;
 
 class InputHandler
 {
@@ -34,12 +36,17 @@ public:
     bool IsMouseButtonDown(MouseButtonCode button) const { return mMouse.IsButtonDown(button); }
     bool IsMouseButtonPressed(MouseButtonCode button) const { return mMouse.IsButtonPressed(button); }
     bool IsMouseButtonReleased(MouseButtonCode button) const { return mMouse.IsButtonReleased(button); }
+    // The control went down (up) this frame; false for a null control.
+    bool IsControlPressed(const Control* control) const;
+    bool IsControlReleased(const Control* control) const;
 
     // The dead-zoned right stick of the last update, y up.
     Vector2 GetRightStick() const { return mRightStick; }
 
     // The slot that owns the keyboard and mouse; 0 at start.
     static uint8_t MousePlayerIndex;
+    // How many of the game pad slots 0 to 3 hold a connected pad.
+    static int32_t GetNumConnectedControllers();
 
     KeyboardHandler mKeyboard;
     MouseHandler mMouse;

@@ -27,6 +27,7 @@ namespace vel
 namespace
 {
 uint32_t sUpdateCount = 0;
+double sRunningTime = 0.0;
 
 double SecondsSince(uint64_t startUs)
 {
@@ -93,11 +94,17 @@ void ScreenManager::Update(float dt)
         return true;
     });
     ++sUpdateCount;
+    sRunningTime += dt;
 }
 
 uint32_t ScreenManager::GetUpdateCount()
 {
     return sUpdateCount;
+}
+
+double ScreenManager::GetRunningTime()
+{
+    return sRunningTime;
 }
 
 void ScreenManager::Draw(float dt)
@@ -171,7 +178,7 @@ void ScreenManager::ForEachMenuScreenResolutionChanged(float oldOffsetX, float o
 bool ScreenManager::IsAnyMenuOpen() const
 {
     for (const GameScreen* screen : mScreens)
-        if (screen->GetType() != GameplayScreen::kType && (screen->GetType() & kInGameUIType) == 0)
+        if (screen->GetType() != GameplayScreen::kType && screen->GetType() != kInGameUIType)
             return true;
     return false;
 }

@@ -29,8 +29,9 @@ class RenderTargetManager;
 class ScreenManager
 {
 public:
-    // Screen type bits of the in-game UI, and the bit every menu screen carries.
-    static constexpr uint32_t kInGameUIType = 0x4000;
+    // The in-game UI's type (its own bit with those of its menu-screen bases), and the bit every
+    // menu screen carries.
+    static constexpr uint32_t kInGameUIType = 0x7;
     static constexpr uint32_t kMenuScreenType = 0x2;
 
     ScreenManager(App* app, RenderTargetManager* renderTargets);
@@ -86,6 +87,9 @@ public:
 
     // Full updates since the process started; input stamps its binding edits with it.
     static uint32_t GetUpdateCount();
+    // Seconds of the steps of every update so far: the time of what runs apart from the world's
+    // clock (the post effects' transitions in real time).
+    static double GetRunningTime();
 
     // Reloads the definitions of the screens on the stack.
     void HotLoadScreens();

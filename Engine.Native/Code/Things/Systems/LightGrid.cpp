@@ -2,8 +2,6 @@
 
 #include "Code/Debug/Assert.h"
 #include "Code/ECS/EntityManager.h"
-#include "Code/Helpers/BumpAllocator.h"
-#include "Code/Helpers/FixedHashSet32.h"
 #include "Code/Helpers/JobSystem.h"
 #include "Code/Helpers/SpatialHash32.h"
 #include "Code/Things/Light.h"
@@ -12,8 +10,6 @@
 #include "Platform/Os/Log.h"
 
 #include <algorithm>
-#include <bit>
-#include <memory>
 
 namespace vel
 {
@@ -26,14 +22,20 @@ uint32_t PackRange(int32_t first, int32_t last)
     return (static_cast<uint32_t>(first) << 16) | (static_cast<uint32_t>(last) & 0xFFFFu);
 }
 
-// A light the gathering may draw: a live light animation not yet seen whose owner thing, while it
-// lives, is not hidden.
-bool IsDrawable(Light& light)
+// A light the gathering may draw: a light animation whose owner thing (as GetOwnerThing gives
+// it), while it lives, is not hidden.
+bool IsDrawable(const Light& light, const Thing* owner)
 {
-    if (light.mAnim == nullptr)
-        return false;
-    const Thing* owner = light.GetOwnerThing();
-    return owner == nullptr || owner->mVisible;
+    return light.mAnim != nullptr && (owner == nullptr || owner->mVisible);
+}
+
+// Whether square (x, y) is the first square of a light's range that a walk from square `first`
+// (columns outside, rows inside) reaches.
+bool IsFirstReached(uint32_t range, int32_t x, int32_t y, SpatialHash32::Cell first, int32_t heightShift)
+{
+    const uint32_t firstSquare = range >> 16;
+    return x == std::max(static_cast<int32_t>(firstSquare >> heightShift), first.x) &&
+           y == std::max(static_cast<int32_t>(firstSquare & ((1u << heightShift) - 1)), first.y);
 }
 
 }  // namespace
@@ -47,7 +49,7 @@ void LightGrid::Init(const SpatialHash32* geometry)
 
 void LightGrid::Clear()
 {
-    std::vector<std::vector<Light*>>().swap(mCells);
+    std::vector<std::vector<LightGridEntry>>().swap(mCells);
     tsl::robin_map<Light*, uint32_t>().swap(mRanges);
 }
 
@@ -64,13 +66,14 @@ void LightGrid::ForEachSquare(uint32_t packedRange, Light* light, bool insert)
             const size_t index = static_cast<size_t>((column << heightShift) + row);
             if (index >= mCells.size())
                 continue;
-            std::vector<Light*>& cell = mCells[index];
+            std::vector<LightGridEntry>& cell = mCells[index];
             if (insert)
             {
-                cell.push_back(light);
+                cell.push_back(LightGridEntry{light, packedRange});
                 continue;
             }
-            const auto found = std::find(cell.begin(), cell.end(), light);
+            const auto found = std::find_if(cell.begin(), cell.end(),
+                                            [light](const LightGridEntry& entry) { return entry.mLight == light; });
             if (found != cell.end())
                 cell.erase(found);
         }
@@ -113,13 +116,7 @@ void LightGrid::Remove(Light* light)
     mRanges.erase(found);
 }
 
-uint64_t LightGatherBuckets(uint64_t lightCount)
-{
-    const uint64_t wanted = std::bit_ceil(lightCount * 2);
-    return wanted > FixedHashSet32::kMinBuckets ? wanted : FixedHashSet32::kMinBuckets;
-}
-
-void LightDrawGrid(LightGrid& grid, const Rectangle& view, std::vector<IRenderComponent*>& drawList, uint64_t buckets)
+void LightDrawGrid(LightGrid& grid, const Rectangle& view, std::vector<IRenderComponent*>& drawList)
 {
     const SpatialHash32* geometry = grid.mSpatialHash;
     if (geometry == nullptr)
@@ -127,20 +124,6 @@ void LightDrawGrid(LightGrid& grid, const Rectangle& view, std::vector<IRenderCo
     const SpatialHash32::Cell first = geometry->GetCell(static_cast<float>(view.x), static_cast<float>(view.y));
     const SpatialHash32::Cell last =
         geometry->GetCell(static_cast<float>(view.x + view.width), static_cast<float>(view.y + view.height));
-
-    // The set's buckets come from the thread's scratch memory; when that runs out the heap serves,
-    // so a crowded frame still draws every light once.
-    ThreadBumpAllocator& scratch = ThreadBumpAllocator::Current();
-    const uint64_t mark = scratch.mOffset;
-    std::unique_ptr<uint32_t[]> heapBuckets;
-    auto* bucketArray = static_cast<uint32_t*>(scratch.Alloc(buckets * sizeof(uint32_t), alignof(uint32_t)));
-    if (bucketArray == nullptr)
-    {
-        heapBuckets = std::make_unique<uint32_t[]>(buckets);
-        bucketArray = heapBuckets.get();
-    }
-    FixedHashSet32 seen;
-    seen.Init(bucketArray, buckets);
 
     const int32_t side = geometry->GetSquareSize();
     for (int32_t x = first.x; x <= last.x; ++x)
@@ -160,33 +143,36 @@ void LightDrawGrid(LightGrid& grid, const Rectangle& view, std::vector<IRenderCo
                            static_cast<int32_t>(grid.mCells.size()), x, y);
                 continue;
             }
-            for (Light* light : grid.mCells[static_cast<size_t>(index)])
+            for (const LightGridEntry& entry : grid.mCells[static_cast<size_t>(index)])
             {
+                Light* light = entry.mLight;
                 if (light == nullptr)
                 {
                     VEL_LOG(kLogError, "Light in GridSquare is nullptr");
                     VEL_REPORT("light", nullptr, "Light in GridSquare is nullptr");
                     continue;
                 }
-                // Seen first: a light listed in several squares pays the liveness check once.
-                if (!seen.Insert(light->mEntity.ToWord()) || !EntityManager::IsAlive(light->mEntity))
+                // A light over several squares is judged in the first of them that this walk
+                // reaches, where a set of seen lights would have let it through.
+                if (!IsFirstReached(entry.mRange, x, y, first, geometry->mGridHeightShift))
                     continue;
-                if (!IsDrawable(*light))
+                if (!EntityManager::IsAlive(light->mEntity))
                     continue;
-                if (inside || Rectangle::Intersects(light->GetBounds(true), view))
+                const Thing* owner = light->GetOwnerThing();
+                if (!IsDrawable(*light, owner))
+                    continue;
+                if (inside || Rectangle::Intersects(light->GetBounds(owner, true), view))
                     drawList.push_back(light);
             }
         }
     }
-    scratch.Rewind(mark);
 }
 
 void LightGatherJob(Job* job)
 {
     LightGatherEntry* entry = nullptr;
     __builtin_memcpy(&entry, JobSystem::GetData(job), sizeof(entry));
-    LightDrawGrid(*entry->mGrid, Camera::Instance().mViewRect, *entry->mDrawList,
-                  LightGatherBuckets(entry->mLightCount));
+    LightDrawGrid(*entry->mGrid, Camera::Instance().mViewRect, *entry->mDrawList);
 }
 
 void LightGatherRootJob(Job* job)

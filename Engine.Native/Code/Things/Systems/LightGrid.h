@@ -4,8 +4,9 @@
 // walking all of them. The grid remembers each light's range of squares (first and last square
 // index packed in 32 bits), so re-filing a light that still covers the same squares costs one
 // comparison, and removal needs no lookup of the light's old bounds. A square lists each of its
-// lights once, in the order they were filed there: a dense array the gathering walks straight
-// through.
+// lights once, in the order they were filed there, each beside its range: a dense array the
+// gathering walks straight through, taking a light only in the first of its squares that the walk
+// reaches, so no set of seen lights is needed.
 //
 // The geometry (shared by all groups' grids) belongs to the LightSystem and must outlive the grid.
 // Main thread only, except LightDrawGrid, which one gather job at a time runs on a grid.
@@ -25,6 +26,13 @@ class Light;
 class SpatialHash32;
 struct Job;
 
+// One light listed in a square, with the range of squares it is filed in.
+struct LightGridEntry
+{
+    Light* mLight = nullptr;
+    uint32_t mRange = 0;
+};
+
 class LightGrid
 {
 public:
@@ -41,7 +49,7 @@ public:
     size_t GetLightCount() const { return mRanges.size(); }
     const SpatialHash32* GetGeometry() const { return mSpatialHash; }
 
-    std::vector<std::vector<Light*>> mCells;
+    std::vector<std::vector<LightGridEntry>> mCells;
     tsl::robin_map<Light*, uint32_t> mRanges;
     const SpatialHash32* mSpatialHash = nullptr;
 
@@ -60,9 +68,9 @@ struct LightGatherEntry
 
 // Appends to `drawList`, once each, the lights of the grid's squares under `view` that can be
 // drawn: a live light animation, an owner that is not hidden, and bounds meeting the view (tested
-// only for squares not wholly inside it). `buckets` sizes the de-duplication set (a power of two,
-// at least 16).
-void LightDrawGrid(LightGrid& grid, const Rectangle& view, std::vector<IRenderComponent*>& drawList, uint64_t buckets);
+// only for squares not wholly inside it). A light over several squares is judged in the first of
+// them that the walk (columns outside, rows inside) reaches.
+void LightDrawGrid(LightGrid& grid, const Rectangle& view, std::vector<IRenderComponent*>& drawList);
 
 // The job function of one gather job; its data holds the address of its LightGatherEntry.
 void LightGatherJob(Job* job);
@@ -78,9 +86,5 @@ struct LightGatherRootData
 // The children start only when the root runs, so whoever parents the root does so before any
 // child can finish into it.
 void LightGatherRootJob(Job* job);
-
-// The de-duplication set's size for a grid of `lightCount` lights: the next power of two of twice
-// the count, at least 16.
-uint64_t LightGatherBuckets(uint64_t lightCount);
 
 }  // namespace vel

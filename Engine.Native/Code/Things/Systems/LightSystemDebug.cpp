@@ -66,8 +66,8 @@ void DrawGridSquares(LightGrid& grid, const SpatialHash32& geometry)
             const size_t index = static_cast<size_t>(geometry.GetSquareIndex(SpatialHash32::Cell{x, y}));
             if (!underCursor || index >= grid.mCells.size())
                 continue;
-            for (Light* light : grid.mCells[index])
-                OutlineRect(light->GetBounds(false), Color::WithAlpha(kLightBoundsColor, kLightBoundsAlpha));
+            for (const LightGridEntry& entry : grid.mCells[index])
+                OutlineRect(entry.mLight->GetBounds(false), Color::WithAlpha(kLightBoundsColor, kLightBoundsAlpha));
         }
     }
 }

@@ -51,6 +51,8 @@ public:
     UnitStatus mStatus;
     UnitData* mUnitData = nullptr;  // not owned
     bool mPlayerControlled = false;
+    // The thing that spawned the unit; 0 for none.
+    int32_t mSpawnedById = 0;
 };
 
 }  // namespace vel

@@ -1,2 +1,2 @@
-#vertex Sprite
+#vertex World
 #fragment RadialBlur

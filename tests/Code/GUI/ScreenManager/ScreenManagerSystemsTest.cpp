@@ -4,7 +4,10 @@
 #include "Code/ECS/EntityTestSupport.h"
 #include "Code/ECS/Systems/SystemHarness.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
+#include "Code/GUI/ScreenManager/Screens/GameplayScreen.h"
+#include "Code/GUI/ScreenManager/Screens/InGameUI.h"
 #include "Code/GUI/ScreenManager/Screens/LaunchScreen.h"
+#include "Code/GUI/ScreenManager/Screens/LoadScreen.h"
 #include "Platform/Os/Memory.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +51,30 @@ TEST_F(ScreenManagerSystemsTest, TheLaunchManagerRunsWhileTheLaunchScreenShowsAn
     screens.Update(0.25f);
     EXPECT_EQ(test::ValueOf<Rotation>(gui.Manager(), inGui), 0.25f);
     EXPECT_EQ(test::ValueOf<Rotation>(launch.Manager(), inLaunch), 0.5f);
+}
+
+// The in-game UI and the gameplay screen are told from every other screen by their exact types, so a
+// load screen is neither found as the in-game UI nor kept beside it.
+TEST(ScreenManagerTypesTest, OnlyTheGameplayScreenAndTheInGameUIAreNotMenus)
+{
+    ScreenManager screens(nullptr, nullptr);
+    screens.PushScreen(VEL_NEW(GameplayScreen));
+    EXPECT_FALSE(screens.IsAnyMenuOpen());
+    EXPECT_EQ(screens.GetInGameUI(), nullptr);
+
+    InGameUI* inGameUI = VEL_NEW(InGameUI);
+    screens.PushScreen(inGameUI);
+    EXPECT_FALSE(screens.IsAnyMenuOpen());
+    EXPECT_EQ(screens.GetInGameUI(), inGameUI);
+
+    screens.PushScreen(VEL_NEW(LoadScreen));
+    EXPECT_TRUE(screens.IsAnyMenuOpen());
+    EXPECT_EQ(screens.GetInGameUI(), inGameUI);
+
+    screens.RemoveAllNonGameplayScreens(true, true, false);
+    ASSERT_EQ(screens.GetScreenCount(), 2u);
+    EXPECT_EQ(screens.GetScreen(1), inGameUI);
+    EXPECT_FALSE(screens.IsAnyMenuOpen());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "Code/GUI/ScreenManager/ScreenType.h"
 
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/GameplayScreen.h"
+#include "Code/GUI/ScreenManager/Screens/InGameUI.h"
 #include "Code/GUI/ScreenManager/Screens/LaunchScreen.h"
 #include "Code/GUI/ScreenManager/Screens/LoadScreen.h"
 #include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
@@ -22,6 +24,9 @@ TEST(ScreenTypeTest, TheScreensConstantsAreTheirClassBitsWithTheirBases)
     EXPECT_EQ(LoadScreen::kType, static_cast<uint32_t>(kMenu | ScreenType::LoadScreen));
     EXPECT_EQ(LaunchScreen::kType, static_cast<uint32_t>(kMenu | ScreenType::LaunchScreen));
     EXPECT_EQ(MessageDialog::kType, static_cast<uint32_t>(kMenu | ScreenType::MessageDialog));
+    EXPECT_EQ(InGameUI::kType, static_cast<uint32_t>(kMenu | ScreenType::InGameUI));
+    EXPECT_EQ(GameplayScreen::kType,
+              static_cast<uint32_t>(ScreenType::GameScreen | ScreenType::GameplayScreen));
 }
 
 TEST(ScreenTypeTest, AScreenIsOfATypeWhenItCarriesEveryBitOfIt)

@@ -22,11 +22,11 @@
 #include "Code/Things/Units/Unit.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
+#include "Support/TriggerRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,30 +34,6 @@ namespace vel
 {
 namespace
 {
-
-// The fields of a recorded trigger call, split at blanks.
-std::vector<std::string> FieldsOf(const std::string& call)
-{
-    std::vector<std::string> fields;
-    std::istringstream stream(call);
-    for (std::string field; stream >> field;)
-        fields.push_back(field);
-    return fields;
-}
-
-// Indices into the fields of an "OnHit" record.
-enum OnHitField
-{
-    kHitWeapon = 2,
-    kHitInvulnerable = 3,
-    kHitDamage = 5,
-    kHitMultiplier = 6,
-    kHitArmor = 7,
-    kHitVulnerability = 8,
-    kHitDistanceSquared = 13,
-    kHitInCoverage = 14,
-    kHitDealsDamage = 16,
-};
 
 // A unit victim at (0, 0) facing angle 0, hit by projectiles fired from (100, 0) by an attacker at
 // (200, 0). A hit "from the front" has impact angle π: it travels toward angle π, so it comes from
@@ -87,12 +63,18 @@ protected:
         mVictim.AddComponent(mVictim.mLife);
         mLife = mVictim.mLife;
         mLife->Init(&mLifeData);
-        ScriptManager::sCallRecorder = RecordInto(mTriggers);
+        mLifeData.mTriggerOnHit = true;
+        mScripts = std::make_unique<test::TriggerRecorder>(
+            std::initializer_list<Trigger>{Trigger::OnHit, Trigger::OnProjectileBlock});
+        mScripts->AttachTable(mVictim);
+        mScripts->AttachTable(mAttacker);
     }
 
     void TearDown() override
     {
-        ScriptManager::sCallRecorder = nullptr;
+        mVictim.mScriptTable.Release();
+        mAttacker.mScriptTable.Release();
+        mScripts.reset();
         ConfigOptions::VfxManagerCapMultiplier = 4.0f;
         LifeComponent::sHitFrame = LifeComponent::sHitsThisFrame = LifeComponent::sMaxHitsPerFrame = 0;
         LifeComponent::sHitFxFrame = LifeComponent::sHitFxThisFrame = 0;
@@ -118,9 +100,12 @@ protected:
         return cues;
     }
 
-    std::vector<std::string> LastHit() const
+    std::vector<test::TriggerCall> Triggers() const { return mScripts->Calls(); }
+
+    test::TriggerCall LastHit() const
     {
-        return mTriggers.empty() ? std::vector<std::string>() : FieldsOf(mTriggers.back());
+        const std::vector<test::TriggerCall> calls = Triggers();
+        return calls.empty() ? test::TriggerCall() : calls.back();
     }
 
     test::AudioSession mAudio;
@@ -140,7 +125,7 @@ protected:
     ProjectileData mProjectileData;
     LifeData mLifeData;
     LifeComponent* mLife = nullptr;
-    std::vector<std::string> mTriggers;
+    std::unique_ptr<test::TriggerRecorder> mScripts;
 };
 
 TEST_F(LifeComponentTest, CoverageBlocksProjectilesWithinItsArcOnly)
@@ -164,20 +149,20 @@ TEST_F(LifeComponentTest, CoverageBlocksProjectilesWithinItsArcOnly)
     };
     for (const Case& c : cases)
     {
-        mTriggers.clear();
+        mScripts->Clear();
         mProjectileData.mDef.mIgnoreCoverageAngles = c.ignoreCoverage;
         const HitResult result = HitFrom(c.impactAngle, 10.0f, &mProjectile, c.impact);
-        ASSERT_EQ(mTriggers.size(), 1u) << c.name;
+        ASSERT_EQ(Triggers().size(), 1u) << c.name;
         if (c.blocked)
         {
             EXPECT_EQ(result.mDamage, 0.0f) << c.name;
             EXPECT_EQ(result.mDamageMultiplier, 0.0f) << c.name;
-            EXPECT_EQ(FieldsOf(mTriggers[0])[0], "OnProjectileBlock") << c.name;
+            EXPECT_EQ(Triggers()[0].mTrigger, "OnProjectileBlock") << c.name;
         }
         else
         {
             EXPECT_EQ(result.mDamage, 10.0f) << c.name;
-            EXPECT_EQ(FieldsOf(mTriggers[0])[0], "OnHit") << c.name;
+            EXPECT_EQ(Triggers()[0].mTrigger, "OnHit") << c.name;
         }
     }
 }
@@ -196,8 +181,13 @@ TEST_F(LifeComponentTest, BlockNamesTheCoveringEffectOrTheWeapon)
     mVictim.mStatus.mEffects.push_back(&shield);
     HitFrom(kPi, 10.0f, &mProjectile, Vector2(10.0f, 0.0f), false, &gun);
 
-    EXPECT_EQ(mTriggers, (std::vector<std::string>{"OnProjectileBlock 10 0 2 1 Rifle 0 3.14159",
-                                                   "OnProjectileBlock 10 0 2 1 ShieldUp 0 0"}));
+    EXPECT_EQ(mScripts->Texts(),
+              (std::vector<std::string>{"OnProjectileBlock Attacker=table Blocker=table BlockingProjectileName= "
+                                        "DistanceSquared=40000 ImpactAngle=180 ProjectileX=10 ProjectileY=0 "
+                                        "WeaponName=Rifle",
+                                        "OnProjectileBlock Attacker=table Blocker=table BlockingProjectileName= "
+                                        "DistanceSquared=40000 ImpactAngle=0 ProjectileX=10 ProjectileY=0 "
+                                        "WeaponName=ShieldUp"}));
 }
 
 TEST_F(LifeComponentTest, SweepingProjectilesStrikeFromTheSideTheySweepToward)
@@ -208,11 +198,11 @@ TEST_F(LifeComponentTest, SweepingProjectilesStrikeFromTheSideTheySweepToward)
     mProjectileData.mDef.mArcStart = 0.0f;
     mProjectileData.mDef.mArcEnd = 1.0f;
     HitFrom(kPi, 10.0f, &mArc);
-    EXPECT_EQ(LastHit()[0], "OnHit");
+    EXPECT_EQ(LastHit().mTrigger, "OnHit");
 
     mProjectileData.mDef.mIgnoreCoverageAngleAdjustment = true;
     HitFrom(kPi, 10.0f, &mArc);
-    EXPECT_EQ(LastHit()[0], "OnProjectileBlock");
+    EXPECT_EQ(LastHit().mTrigger, "OnProjectileBlock");
 }
 
 TEST_F(LifeComponentTest, DamageRoundsHalvesAwayFromZeroOrDownOnRequest)
@@ -243,15 +233,15 @@ TEST_F(LifeComponentTest, HitsWithoutDamageNeedTheDataOrTheProjectileToAllowThem
     const HitResult ignored = HitFrom(0.0f, 0.0f, &mProjectile);
     EXPECT_EQ(ignored.mDamage, 0.0f);
     EXPECT_EQ(ignored.mDamageMultiplier, 1.0f);
-    EXPECT_TRUE(mTriggers.empty());
+    EXPECT_TRUE(Triggers().empty());
 
     mProjectileData.mDef.mCanHitWithoutDamage = true;
     HitFrom(0.0f, 0.0f, &mProjectile);
     mProjectileData.mDef.mCanHitWithoutDamage = false;
     mLifeData.mAlwaysTakeHitsWithoutDamage = true;
     HitFrom(0.0f, 0.0f, &mProjectile);
-    ASSERT_EQ(mTriggers.size(), 2u);
-    EXPECT_EQ(FieldsOf(mTriggers[0])[kHitDamage], "0");
+    ASSERT_EQ(Triggers().size(), 2u);
+    EXPECT_EQ(Triggers()[0].Field("DamageAmount"), "0");
     // No damage, no hit sound.
     EXPECT_TRUE(Sounds().empty());
 }
@@ -280,7 +270,7 @@ TEST_F(LifeComponentTest, ArmourCoversItsArcAroundTheFacing)
             HitFrom(c.impactAngle, 10.0f, c.withProjectile ? &mProjectile : nullptr, c.impact, true);
         EXPECT_EQ(result.mHitArmor != 0, c.armor) << c.name;
         EXPECT_EQ(result.mHitVulnerability != 0, c.vulnerability) << c.name;
-        EXPECT_EQ(LastHit()[kHitArmor], c.armor ? "1" : "0") << c.name;
+        EXPECT_EQ(LastHit().Field("HitArmor"), c.armor ? "true" : "") << c.name;
     }
 
     mLife->mArmorCoverage = LifeComponent::kFullCircle;
@@ -298,11 +288,11 @@ TEST_F(LifeComponentTest, OnlyTheFirstHitOfAGunVolleyDealsDamage)
     HitFrom(0.0f, 10.0f, &mProjectile, Vector2(10.0f, 0.0f), false, &gun);
     mProjectile.mVolley = 6;
     HitFrom(0.0f, 10.0f, &mProjectile, Vector2(10.0f, 0.0f), false, &gun);
-    ASSERT_EQ(mTriggers.size(), 3u);
-    EXPECT_EQ(FieldsOf(mTriggers[0])[kHitDealsDamage], "1");
-    EXPECT_EQ(FieldsOf(mTriggers[1])[kHitDealsDamage], "0");
-    EXPECT_EQ(FieldsOf(mTriggers[2])[kHitDealsDamage], "1");
-    EXPECT_EQ(FieldsOf(mTriggers[0])[kHitWeapon], "Rifle");
+    ASSERT_EQ(Triggers().size(), 3u);
+    EXPECT_EQ(Triggers()[0].Field("DealsDamageOrControlEffect"), "true");
+    EXPECT_EQ(Triggers()[1].Field("DealsDamageOrControlEffect"), "");
+    EXPECT_EQ(Triggers()[2].Field("DealsDamageOrControlEffect"), "true");
+    EXPECT_EQ(Triggers()[0].Field("SourceWeapon"), "Rifle");
 
     // Weapons whose data treats every projectile as its own volley, and projectiles of no volley,
     // always deal damage.
@@ -314,32 +304,32 @@ TEST_F(LifeComponentTest, OnlyTheFirstHitOfAGunVolleyDealsDamage)
     gun.mData = nullptr;
     mProjectile.mVolley = -1;
     HitFrom(0.0f, 10.0f, &mProjectile, Vector2(10.0f, 0.0f), false, &gun);
-    EXPECT_EQ(FieldsOf(mTriggers[3])[kHitDealsDamage], "1");
-    EXPECT_EQ(FieldsOf(mTriggers[4])[kHitDealsDamage], "1");
+    EXPECT_EQ(Triggers()[3].Field("DealsDamageOrControlEffect"), "true");
+    EXPECT_EQ(Triggers()[4].Field("DealsDamageOrControlEffect"), "true");
 }
 
 TEST_F(LifeComponentTest, TheHitTriggerCarriesDistanceInvulnerabilityAndTheSound)
 {
     HitFrom(0.0f, 10.0f, &mProjectile);
-    std::vector<std::string> hit = LastHit();
-    EXPECT_EQ(hit[kHitDistanceSquared], "36100");  // attacker (200, 0) to impact (10, 0)
-    EXPECT_EQ(hit[kHitInvulnerable], "0");
+    test::TriggerCall hit = LastHit();
+    EXPECT_EQ(hit.Field("DistanceSquared"), "36100");  // attacker (200, 0) to impact (10, 0)
+    EXPECT_EQ(hit.Field("IsInvulnerable"), "");
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"/SFX/Door/Open"}));
 
     AudioManager::ResetAll(true);
     mLife->SetInvulnerable();
     HitFrom(0.0f, 10.0f, nullptr, Vector2());
     hit = LastHit();
-    EXPECT_EQ(hit[kHitDistanceSquared], "-1");
-    EXPECT_EQ(hit[kHitInvulnerable], "1");
+    EXPECT_EQ(hit.Field("DistanceSquared"), "-1");
+    EXPECT_EQ(hit.Field("IsInvulnerable"), "true");
     EXPECT_TRUE(Sounds().empty());
 
     // Within coverage the trigger says so, and an invulnerable victim's coverage blocks nothing.
     mLife->mInvulnerableCoverage = kPi / 2.0f;
     HitFrom(kPi, 10.0f, &mProjectile);
     hit = LastHit();
-    EXPECT_EQ(hit[0], "OnHit");
-    EXPECT_EQ(hit[kHitInCoverage], "1");
+    EXPECT_EQ(hit.mTrigger, "OnHit");
+    EXPECT_EQ(hit.Field("InvulnerableFromCoverage"), "true");
 }
 
 TEST_F(LifeComponentTest, HitsAreCountedPerWorldFrame)

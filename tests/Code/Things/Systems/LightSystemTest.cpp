@@ -15,11 +15,19 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace vel::test
 {
 namespace
 {
+
+// How often a square lists the light.
+size_t CountListed(const std::vector<LightGridEntry>& cell, const Light* light)
+{
+    return static_cast<size_t>(std::count_if(cell.begin(), cell.end(),
+                                             [light](const LightGridEntry& entry) { return entry.mLight == light; }));
+}
 
 // A thing the light system files in a grid (obstacles do).
 class GriddedThing : public Thing
@@ -117,13 +125,32 @@ TEST_F(LightSystemTest, ALightOverSeveralSquaresIsDrawnOnceAndAHiddenOwnersNever
     const LightGrid& grid = mLights.mGrids.find(HashGuid("A"))->second;
     size_t squares = 0;
     for (const auto& cell : grid.mCells)
-        squares += static_cast<size_t>(std::count(cell.begin(), cell.end(), wide.mLight));
+        squares += CountListed(cell, wide.mLight);
     EXPECT_EQ(squares, 4u);
 
     Gather();
     EXPECT_EQ(CountIn("A", wide.mLight), 1u);
     ASSERT_TRUE(mDrawMap.contains(HashGuid("B")));
     EXPECT_TRUE(mDrawMap[HashGuid("B")].empty()) << "the group keeps an empty list";
+}
+
+TEST_F(LightSystemTest, AViewStartingInsideALightsSquaresDrawsItOnce)
+{
+    // 824..1224 on both axes: squares (1,1) to (2,2).
+    Thing& wide = AddGridded(1, Vector2(1024.0f, 1024.0f), "A");
+    mLights.Update(0.0f);
+    const std::pair<Rectangle, size_t> cases[] = {
+        {Rectangle(1100, 1100, 500, 500), 1},  // from its last square on
+        {Rectangle(1100, 0, 300, 2000), 1},    // its second column only
+        {Rectangle(0, 1100, 2000, 300), 1},    // its second row only
+        {Rectangle(1300, 1300, 100, 100), 0},  // its last square, beside its bounds
+    };
+    for (const auto& [view, drawn] : cases)
+    {
+        Camera::Instance().mViewRect = view;
+        Gather();
+        EXPECT_EQ(CountIn("A", wide.mLight), drawn) << view.x << "," << view.y << " " << view.width;
+    }
 }
 
 TEST_F(LightSystemTest, GatheringCullsAgainstTheViewAndSkipsHiddenGroups)
@@ -141,13 +168,6 @@ TEST_F(LightSystemTest, GatheringCullsAgainstTheViewAndSkipsHiddenGroups)
     EXPECT_EQ(CountIn("A", edge.mLight), 0u) << "its bounds (1300..1700) miss the view";
     EXPECT_FALSE(mDrawMap.contains(HashGuid("Hidden")));
     EXPECT_FALSE(mLights.mToAnimate.contains(inHidden.mLight));
-}
-
-TEST_F(LightSystemTest, TheDeduplicationSetGrowsWithTheGridsLightCount)
-{
-    const std::pair<uint64_t, uint64_t> cases[] = {{0, 16}, {5, 16}, {8, 16}, {9, 32}, {100, 256}};
-    for (const auto& [lights, buckets] : cases)
-        EXPECT_EQ(LightGatherBuckets(lights), buckets) << lights;
 }
 
 TEST_F(LightSystemTest, WithoutVisibleGriddedGroupsTheRootHasNoChildren)
@@ -173,7 +193,7 @@ TEST_F(LightSystemTest, AGroupChangeMovesTheLightOnTheNextUpdate)
     EXPECT_FALSE(IsFiledIn("A", thing.mLight));
     EXPECT_TRUE(IsFiledIn("B", thing.mLight));
     for (const auto& cell : mLights.mGrids.find(HashGuid("A"))->second.mCells)
-        EXPECT_EQ(std::count(cell.begin(), cell.end(), thing.mLight), 0);
+        EXPECT_EQ(CountListed(cell, thing.mLight), 0u);
 }
 
 TEST_F(LightSystemTest, ALightDeletedAfterAGroupChangeLeavesEveryGrid)
@@ -204,10 +224,10 @@ TEST_F(LightSystemTest, MovingWithinTheSameSquaresKeepsTheFilingAndANewSquareLea
     thing.mLocation = Vector2(5000.0f, 5000.0f);
     grid.Insert(thing.mLight);
     EXPECT_NE(grid.mRanges.at(thing.mLight), range);
-    EXPECT_EQ(std::count(grid.mCells[0].begin(), grid.mCells[0].end(), thing.mLight), 0);
+    EXPECT_EQ(CountListed(grid.mCells[0], thing.mLight), 0u);
     size_t squares = 0;
     for (const auto& cell : grid.mCells)
-        squares += static_cast<size_t>(std::count(cell.begin(), cell.end(), thing.mLight));
+        squares += CountListed(cell, thing.mLight);
     EXPECT_EQ(squares, 4u) << "4800..5200 spans two columns and two rows";
 }
 

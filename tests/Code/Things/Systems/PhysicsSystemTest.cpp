@@ -5,6 +5,8 @@
 #include "Code/Things/Systems/PhysicsSystem.h"
 #include "Code/Things/ThingTestSupport.h"
 
+#include "Support/TriggerRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -24,7 +26,8 @@ protected:
     void SetUp() override
     {
         test::ThingFixture::SetUp();
-        ScriptManager::sCallRecorder = RecordInto(mTriggers);
+        mTriggers = std::make_unique<test::TriggerRecorder>(
+            std::initializer_list<Trigger>{Trigger::OnTakeoff, Trigger::OnTouchdown, Trigger::OnComeToRest});
         mData.mDef.mGrip = 600.0f;
         mData.mDef.mGravity = 1200.0f;
         mData.mDef.mTerminalVelocity = 9000.0f;
@@ -35,7 +38,7 @@ protected:
 
     void TearDown() override
     {
-        ScriptManager::sCallRecorder = nullptr;
+        mTriggers.reset();
         mOwned.reset();
         test::ThingFixture::TearDown();
     }
@@ -49,7 +52,7 @@ protected:
         return -1;
     }
 
-    std::vector<std::string> mTriggers;
+    std::unique_ptr<test::TriggerRecorder> mTriggers;
     ThingData mData;
     std::unique_ptr<Obstacle> mOwned = std::make_unique<Obstacle>();
     Obstacle& mThing = *mOwned;
@@ -70,7 +73,7 @@ TEST_F(PhysicsSystemTest, FrictionSlowsAGroundedThingUntilItRests)
     EXPECT_FALSE(mSystem.UpdateThing(&mThing, kStep));
     EXPECT_EQ(mPhysics->mVelocity, Vector2());
     EXPECT_FALSE(mPhysics->mForced);
-    EXPECT_EQ(mTriggers, (std::vector<std::string>{"OnComeToRest 3"}));
+    EXPECT_EQ(mTriggers->Texts(), (std::vector<std::string>{"OnComeToRest triggeredById=3"}));
 }
 
 TEST_F(PhysicsSystemTest, AJumpTakesOffFallsAndLands)
@@ -82,7 +85,8 @@ TEST_F(PhysicsSystemTest, AJumpTakesOffFallsAndLands)
     EXPECT_LE(steps, 63);
     EXPECT_EQ(mThing.GetZLocation(), 0.0f);
     EXPECT_EQ(mPhysics->mUpwardVelocity, 0.0f);
-    EXPECT_EQ(mTriggers, (std::vector<std::string>{"OnTakeoff 3", "OnTouchdown 3", "OnComeToRest 3"}));
+    EXPECT_EQ(mTriggers->Texts(), (std::vector<std::string>{"OnTakeoff triggeredById=3", "OnTouchdown triggeredById=3",
+                                                         "OnComeToRest triggeredById=3"}));
 }
 
 TEST_F(PhysicsSystemTest, ADroppedThingFallsUnderItsTerminalVelocity)
@@ -96,7 +100,8 @@ TEST_F(PhysicsSystemTest, ADroppedThingFallsUnderItsTerminalVelocity)
     EXPECT_EQ(mPhysics->mUpwardVelocity, -30.0f);
     EXPECT_GT(Run(100), 0);
     EXPECT_EQ(mThing.GetZLocation(), 0.0f);
-    EXPECT_EQ(mTriggers, (std::vector<std::string>{"OnTouchdown 3", "OnComeToRest 3"}));
+    EXPECT_EQ(mTriggers->Texts(),
+              (std::vector<std::string>{"OnTouchdown triggeredById=3", "OnComeToRest triggeredById=3"}));
 }
 
 TEST_F(PhysicsSystemTest, MembershipAndScaling)

@@ -12,7 +12,7 @@ namespace vel
 class GameplayScreen : public GameScreen
 {
 public:
-    static constexpr uint32_t kType = 0x1000;
+    static constexpr uint32_t kType = 0x101;
 
     GameplayScreen() : GameScreen(kType) {}
     const char* GetName() const override { return "GameplayScreen"; }

@@ -1,0 +1,247 @@
+#include "Code/Rendering/BloomComponent.h"
+
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ProfileZone.h"
+#include "Code/DataStructures/BloomData.h"
+#include "Code/DataStructures/GameDataManager.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/Helpers/Rectangle.h"
+#include "Code/Helpers/Resolution.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/ForgeTexture.h"
+#include "Code/Rendering/RenderParams.h"
+#include "Code/Rendering/RenderTargetManager.h"
+#include "Code/Rendering/ShaderEffectType.h"
+#include "Code/World/World.h"
+#include "Platform/Os/Log.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace vel
+{
+
+namespace
+{
+
+// The taps either side of the centre and the texel distance of the first; the offsets fall
+// between texel centres so that each tap's filtered read covers two texels.
+constexpr uint32_t kBloomSideTaps = 7;
+constexpr uint32_t kBloomCentreTap = 7;
+constexpr float kBloomFirstTapDistance = 1.5f;
+constexpr float kBloomTapSpacing = 2.0f;
+
+// exp(-x^2 / (2 sigma^2)) / sqrt(2 pi sigma), in double.
+float BloomGaussian(double x, double sigma)
+{
+    return static_cast<float>(std::exp(-(x * x) / (2.0 * sigma * sigma)) / std::sqrt(2.0 * std::numbers::pi * sigma));
+}
+
+// The cubic Hermite curve with zero end tangents over [0, 1].
+float BloomEase(float t)
+{
+    if (t <= 0.0f)
+        return 0.0f;
+    if (t >= 1.0f)
+        return 1.0f;
+    return 3.0f * t * t - 2.0f * t * t * t;
+}
+
+float BloomLerp(float from, float to, float s)
+{
+    return from + (to - from) * s;
+}
+
+}  // namespace
+
+BloomSettings::BloomSettings(const BloomData& data)
+    : mName(data.mName),
+      mBloomThreshold(data.BloomThreshold),
+      mBlurAmount(data.BlurAmount),
+      mBloomIntensity(data.BloomIntensity),
+      mBaseIntensity(data.BaseIntensity),
+      mBloomSaturation(data.BloomSaturation),
+      mBaseSaturation(data.BaseSaturation),
+      mIsDefault(0)
+{
+}
+
+BloomSettings BloomSettings::Get(const char* name)
+{
+    if (const BloomData* data = GameDataManager::GetBloomData(name))
+        return BloomSettings(*data);
+    VEL_LOG(kLogError, "Bloomsetting %s does not exist", name ? name : "");
+    return BloomSettings();
+}
+
+bool BloomSettings::IsNeutral() const
+{
+    const BloomSettings neutral;
+    return mBloomThreshold == neutral.mBloomThreshold && mBlurAmount == neutral.mBlurAmount &&
+           mBloomIntensity == neutral.mBloomIntensity && mBaseIntensity == neutral.mBaseIntensity &&
+           mBloomSaturation == neutral.mBloomSaturation && mBaseSaturation == neutral.mBaseSaturation;
+}
+
+BloomComponent::BloomComponent(RenderTargetManager* renderTargets) : mRenderTargets(renderTargets) {}
+
+void BloomComponent::Init()
+{
+    mHorizontalWeights.resize(kSampleCount);
+    mHorizontalOffsets.resize(kSampleCount);
+    mVerticalWeights.resize(kSampleCount);
+    mVerticalOffsets.resize(kSampleCount);
+}
+
+bool BloomComponent::IsActive() const
+{
+    return ConfigOptions::DrawBloom && !mCurrent.IsNeutral();
+}
+
+void BloomComponent::SetSettings(const BloomSettings& settings)
+{
+    mCurrent = settings;
+}
+
+void BloomComponent::StartTransition(const BloomSettings& settings, float duration, bool useWorldTime)
+{
+    // A transition with a negative duration could never finish: it applies at once like one of 0.
+    if (!(duration > 0.0f))
+    {
+        mCurrent = settings;
+        return;
+    }
+    mFrom = mCurrent;
+    mTo = settings;
+    mTransitionDuration = duration;
+    mUseWorldTime = useWorldTime;
+    mTransitionStart = Now();
+}
+
+BloomSettings BloomComponent::GetTargetSettings() const
+{
+    return mTo.mIsDefault ? mCurrent : mTo;
+}
+
+void BloomComponent::Update(float dt)
+{
+    ProfileZone zone;
+    ProfileZone::Begin(zone, "FullscreenBloomUpdate", __FILE__, __LINE__);
+    if (!ConfigOptions::DrawBloom || mTo.mIsDefault)
+        return;
+    const float t = (Now() - mTransitionStart) / mTransitionDuration;
+    if (t >= 1.0f)
+    {
+        mCurrent = mTo;
+        mTo.mIsDefault = 1;
+        return;
+    }
+    const float s = BloomEase(t);
+    mCurrent.mBloomThreshold = BloomLerp(mFrom.mBloomThreshold, mTo.mBloomThreshold, s);
+    mCurrent.mBlurAmount = BloomLerp(mFrom.mBlurAmount, mTo.mBlurAmount, s);
+    mCurrent.mBloomIntensity = BloomLerp(mFrom.mBloomIntensity, mTo.mBloomIntensity, s);
+    mCurrent.mBaseIntensity = BloomLerp(mFrom.mBaseIntensity, mTo.mBaseIntensity, s);
+    mCurrent.mBloomSaturation = BloomLerp(mFrom.mBloomSaturation, mTo.mBloomSaturation, s);
+    mCurrent.mBaseSaturation = BloomLerp(mFrom.mBaseSaturation, mTo.mBaseSaturation, s);
+}
+
+void BloomComponent::Reset()
+{
+    mCurrent = BloomSettings::Get("Off");
+    mFrom.mIsDefault = 1;
+    mTo.mIsDefault = 1;
+}
+
+void BloomComponent::ComputeSamples(float dx, float dy, std::vector<float>& weights,
+                                    std::vector<Vector2>& offsets) const
+{
+    weights.assign(kSampleCount, 0.0f);
+    offsets.assign(kSampleCount, Vector2(0.0f, 0.0f));
+    const double sigma = mCurrent.mBlurAmount;
+    for (uint32_t i = 0; i < kBloomSideTaps; ++i)
+    {
+        const float distance = kBloomTapSpacing * static_cast<float>(i) + kBloomFirstTapDistance;
+        offsets[kBloomCentreTap - 1 - i] = Vector2(dx * distance, dy * distance);
+        offsets[kBloomCentreTap + 1 + i] = Vector2(-dx * distance, -dy * distance);
+    }
+    // The curve has no width at 0 and no value below it: such an amount keeps the picture as it is.
+    if (!(sigma > 0.0))
+    {
+        weights[kBloomCentreTap] = 1.0f;
+        return;
+    }
+    weights[kBloomCentreTap] = BloomGaussian(0.0, sigma);
+    float total = weights[kBloomCentreTap];
+    for (uint32_t i = 0; i < kBloomSideTaps; ++i)
+    {
+        const float weight = BloomGaussian(static_cast<double>(i + 1), sigma);
+        weights[kBloomCentreTap - 1 - i] = weight;
+        weights[kBloomCentreTap + 1 + i] = weight;
+        total += 2.0f * weight;
+    }
+    for (float& weight : weights)
+        weight /= total;
+}
+
+void BloomComponent::Draw(ForgeTexture* source, RenderTarget2D* output, const Rectangle& scissor)
+{
+    static const HashGuid kThreshold("BloomThreshold");
+    static const HashGuid kWeights("SampleWeights");
+    static const HashGuid kOffsets("SampleOffsets");
+    static const HashGuid kBloomIntensity("BloomIntensity");
+    static const HashGuid kBaseIntensity("BaseIntensity");
+    static const HashGuid kBloomSaturation("BloomSaturation");
+    static const HashGuid kBaseSaturation("BaseSaturation");
+    static const HashGuid kBase("Base");
+
+    if (!mRenderTargets)
+        return;
+    RenderTarget2D* first = nullptr;
+    RenderTarget2D* second = nullptr;
+    mRenderTargets->AcquireRenderTarget(first, RenderTargetType::BLOOM_TARGET1);
+    mRenderTargets->AcquireRenderTarget(second, RenderTargetType::BLOOM_TARGET2);
+    // The manager has reported a missing target; without both there is nothing to blur into.
+    if (first && second && first->mWidth > 0 && first->mHeight > 0)
+    {
+        const auto firstWidth = static_cast<int32_t>(first->mWidth);
+        const auto firstHeight = static_cast<int32_t>(first->mHeight);
+
+        RenderParams horizontal;
+        horizontal.SetFloat(kThreshold, mCurrent.mBloomThreshold);
+        ComputeSamples(1.0f / static_cast<float>(firstWidth), 0.0f, mHorizontalWeights, mHorizontalOffsets);
+        horizontal.SetFloatArray(kWeights, mHorizontalWeights);
+        horizontal.SetFloat2Array(kOffsets, mHorizontalOffsets);
+        DrawManager::SetRenderTarget(first, nullptr, nullptr);
+        DrawManager::DrawFullscreenTexture(source, firstWidth, firstHeight,
+                                           static_cast<uint32_t>(ShaderEffectType::GaussianBlurWithBloomExtract),
+                                           &horizontal);
+
+        RenderParams vertical;
+        ComputeSamples(0.0f, 1.0f / static_cast<float>(firstHeight), mVerticalWeights, mVerticalOffsets);
+        vertical.SetFloatArray(kWeights, mVerticalWeights);
+        vertical.SetFloat2Array(kOffsets, mVerticalOffsets);
+        DrawManager::SetRenderTarget(second, nullptr, nullptr);
+        DrawManager::DrawFullscreenTexture(first, static_cast<int32_t>(second->mWidth),
+                                           static_cast<int32_t>(second->mHeight),
+                                           static_cast<uint32_t>(ShaderEffectType::GaussianBlur), &vertical);
+
+        RenderParams combine;
+        combine.SetFloat(kBloomIntensity, mCurrent.mBloomIntensity);
+        combine.SetFloat(kBaseIntensity, mCurrent.mBaseIntensity);
+        combine.SetFloat(kBloomSaturation, mCurrent.mBloomSaturation);
+        combine.SetFloat(kBaseSaturation, mCurrent.mBaseSaturation);
+        combine.SetTexture(kBase, source);
+        DrawManager::SetRenderTarget(output, nullptr, nullptr);
+        DrawManager::DrawFullscreenTextureScissored(second, Resolution::sFullViewport.width,
+                                                    Resolution::sFullViewport.height, scissor,
+                                                    static_cast<uint32_t>(ShaderEffectType::BloomCombine), &combine);
+    }
+    mRenderTargets->ReleaseRenderTarget(RenderTargetType::BLOOM_TARGET1);
+    mRenderTargets->ReleaseRenderTarget(RenderTargetType::BLOOM_TARGET2);
+}
+
+float BloomComponent::Now() const
+{
+    return mUseWorldTime ? World::CurrentTime() : static_cast<float>(ScreenManager::GetRunningTime());
+}
+
+}  // namespace vel

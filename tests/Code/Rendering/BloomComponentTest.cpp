@@ -1,0 +1,222 @@
+// The bloom's settings records, its eased transitions on the world's clock and its blur samples.
+#include "Code/Rendering/BloomComponent.h"
+
+#include "Code/DataStructures/BloomData.h"
+#include "Code/DataStructures/GameDataManager.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/World/World.h"
+#include "Platform/Os/Log.h"
+#include "Platform/Os/LogCapture.h"
+#include "SceneScreenFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+
+BloomData MakeBloomRecord(const char* name, float threshold, float blur, float intensity)
+{
+    BloomData data;
+    data.mName = HashGuid(name);
+    data.BloomThreshold = threshold;
+    data.BlurAmount = blur;
+    data.BloomIntensity = intensity;
+    data.BaseIntensity = 1.0f;
+    data.BloomSaturation = 1.0f;
+    data.BaseSaturation = 1.0f;
+    return data;
+}
+
+class BloomComponentTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mDrawBloom = ConfigOptions::DrawBloom;
+        ConfigOptions::DrawBloom = true;
+        GameDataManager::sBloomData = {MakeBloomRecord("Off", 1.0f, 0.0f, 0.0f), MakeBloomRecord("Glow", 0.5f, 2.0f, 1.0f),
+                                       MakeBloomRecord("Haze", 0.1f, 4.0f, 3.0f)};
+        mWorld = std::make_unique<World>();
+        mBloom.Init();
+    }
+
+    void TearDown() override
+    {
+        mWorld.reset();
+        GameDataManager::sBloomData.clear();
+        ConfigOptions::DrawBloom = mDrawBloom;
+    }
+
+    void At(float seconds)
+    {
+        mWorld->mWorldTime = seconds;
+        mBloom.Update(0.0f);
+    }
+
+    bool mDrawBloom = true;
+    std::unique_ptr<World> mWorld;
+    BloomComponent mBloom{nullptr};
+};
+
+TEST_F(BloomComponentTest, AMissingNameIsLoggedAndGivesTheNeutralRecord)
+{
+    LogCapture errors(kLogError);
+    const BloomSettings missing = BloomSettings::Get("Nowhere");
+    EXPECT_TRUE(errors.Contains("Bloomsetting Nowhere does not exist"));
+    EXPECT_EQ(missing.mIsDefault, 1);
+    EXPECT_TRUE(missing.IsNeutral());
+    const BloomSettings glow = BloomSettings::Get("Glow");
+    EXPECT_EQ(glow.mIsDefault, 0);
+    EXPECT_EQ(glow.mName, HashGuid("Glow"));
+    EXPECT_EQ(glow.mBlurAmount, 2.0f);
+}
+
+TEST_F(BloomComponentTest, NeutralValuesAndTheOptionOffLeaveTheBloomInactive)
+{
+    EXPECT_FALSE(mBloom.IsActive());
+    mBloom.SetSettings(BloomSettings::Get("Glow"));
+    EXPECT_TRUE(mBloom.IsActive());
+    ConfigOptions::DrawBloom = false;
+    EXPECT_FALSE(mBloom.IsActive());
+    ConfigOptions::DrawBloom = true;
+    mBloom.Reset();
+    EXPECT_EQ(mBloom.GetCurrentValues().mName, HashGuid("Off"));
+    EXPECT_EQ(mBloom.GetTargetSettings().mName, HashGuid("Off"));
+}
+
+TEST_F(BloomComponentTest, ATwoSecondTransitionFollowsTheSmoothCurve)
+{
+    At(10.0f);
+    mBloom.StartTransition(BloomSettings::Get("Glow"), 2.0f, true);
+    EXPECT_EQ(mBloom.GetTargetSettings().mName, HashGuid("Glow"));
+    At(10.5f);
+    EXPECT_FLOAT_EQ(mBloom.GetCurrentValues().mBloomIntensity, 0.15625f);
+    EXPECT_FLOAT_EQ(mBloom.GetCurrentValues().mBlurAmount, 2.0f * 0.15625f);
+    At(11.0f);
+    EXPECT_FLOAT_EQ(mBloom.GetCurrentValues().mBloomIntensity, 0.5f);
+    At(12.0f);
+    EXPECT_EQ(mBloom.GetCurrentValues().mName, HashGuid("Glow"));
+    EXPECT_EQ(mBloom.GetCurrentValues().mIsDefault, 0);
+    EXPECT_FLOAT_EQ(mBloom.GetCurrentValues().mBloomIntensity, 1.0f);
+    // Finished: the target is the current record again.
+    At(13.0f);
+    EXPECT_EQ(mBloom.GetTargetSettings().mName, HashGuid("Glow"));
+}
+
+TEST_F(BloomComponentTest, ASecondTransitionStartsFromTheValuesReached)
+{
+    At(0.0f);
+    mBloom.StartTransition(BloomSettings::Get("Glow"), 2.0f, true);
+    At(1.0f);
+    mBloom.StartTransition(BloomSettings::Get("Haze"), 2.0f, true);
+    At(2.0f);
+    EXPECT_FLOAT_EQ(mBloom.GetCurrentValues().mBloomIntensity, 0.5f + (3.0f - 0.5f) * 0.5f);
+}
+
+TEST_F(BloomComponentTest, ADurationOfZeroAppliesAtOnceAndARunningTransitionStillEndsAtItsTarget)
+{
+    At(0.0f);
+    mBloom.StartTransition(BloomSettings::Get("Glow"), 2.0f, true);
+    mBloom.StartTransition(BloomSettings::Get("Haze"), 0.0f, true);
+    EXPECT_EQ(mBloom.GetCurrentValues().mName, HashGuid("Haze"));
+    At(3.0f);
+    EXPECT_EQ(mBloom.GetCurrentValues().mName, HashGuid("Glow"));
+    // A negative duration could never run out.
+    mBloom.StartTransition(BloomSettings::Get("Haze"), -1.0f, true);
+    EXPECT_EQ(mBloom.GetCurrentValues().mName, HashGuid("Haze"));
+}
+
+TEST_F(BloomComponentTest, TransitionsWaitWhileTheOptionIsOff)
+{
+    At(0.0f);
+    mBloom.StartTransition(BloomSettings::Get("Glow"), 2.0f, true);
+    ConfigOptions::DrawBloom = false;
+    At(1.0f);
+    EXPECT_EQ(mBloom.GetCurrentValues().mBloomIntensity, 0.0f);
+    ConfigOptions::DrawBloom = true;
+    At(5.0f);
+    EXPECT_EQ(mBloom.GetCurrentValues().mName, HashGuid("Glow"));
+}
+
+TEST_F(BloomComponentTest, SamplesAreNormalisedGaussianTapsBetweenTexelCentres)
+{
+    BloomSettings settings = BloomSettings::Get("Glow");
+    settings.mBlurAmount = 1.0f;
+    mBloom.SetSettings(settings);
+    std::vector<float> weights;
+    std::vector<Vector2> offsets;
+    mBloom.ComputeSamples(0.25f, 0.0f, weights, offsets);
+    ASSERT_EQ(weights.size(), BloomComponent::kSampleCount);
+    ASSERT_EQ(offsets.size(), BloomComponent::kSampleCount);
+    EXPECT_NEAR(weights[6] / weights[7], std::exp(-0.5f), 1e-6f);
+    EXPECT_EQ(weights[6], weights[8]);
+    float total = 0.0f;
+    for (float weight : weights)
+        total += weight;
+    EXPECT_NEAR(total, 1.0f, 1e-6f);
+    EXPECT_EQ(offsets[7], Vector2(0.0f, 0.0f));
+    EXPECT_EQ(offsets[6], Vector2(0.25f * 1.5f, 0.0f));
+    EXPECT_EQ(offsets[8], Vector2(-0.25f * 1.5f, 0.0f));
+    EXPECT_EQ(offsets[0], Vector2(0.25f * 13.5f, 0.0f));
+}
+
+TEST_F(BloomComponentTest, ABlurAmountOfZeroOrLessKeepsOnlyTheCentreTap)
+{
+    for (const float amount : {0.0f, -2.0f})
+    {
+        BloomSettings settings = BloomSettings::Get("Glow");
+        settings.mBlurAmount = amount;
+        mBloom.SetSettings(settings);
+        std::vector<float> weights;
+        std::vector<Vector2> offsets;
+        mBloom.ComputeSamples(0.0f, 0.5f, weights, offsets);
+        for (uint32_t i = 0; i < BloomComponent::kSampleCount; ++i)
+            EXPECT_EQ(weights[i], i == 7 ? 1.0f : 0.0f) << amount << " " << i;
+    }
+}
+
+class BloomScreenTest : public test::SceneScreenFixture
+{
+protected:
+    // The square's picture through the bloom of `settings` onto the swap chain; the brightness
+    // (red) of the pixel three texels left of the square and of one inside it.
+    std::pair<int, int> BloomedSquare(const BloomSettings& settings)
+    {
+        RenderTarget2D* picture = RecordSquarePicture();
+        BloomComponent bloom(&mTargets);
+        bloom.Init();
+        bloom.SetSettings(settings);
+        bloom.Draw(picture, nullptr, Rectangle(0, 0, kSceneWidth, kSceneHeight));
+        const std::vector<uint8_t> pixels = ReplayAndReadBack();
+        EXPECT_FALSE(mTargets.IsLocked(RenderTargetType::BLOOM_TARGET1));
+        return {PixelAt(pixels, 57, 32)[0], PixelAt(pixels, 63, 31)[0]};
+    }
+};
+
+TEST_F(BloomScreenTest, TheBloomBrightensTheDarkAroundABrightSquare)
+{
+    BloomSettings settings;
+    settings.mBloomThreshold = 0.1f;
+    settings.mBlurAmount = 2.0f;
+    settings.mBloomIntensity = 1.0f;
+    const auto [outside, inside] = BloomedSquare(settings);
+    EXPECT_GT(outside, 0);
+    EXPECT_EQ(inside, 255);
+}
+
+TEST_F(BloomScreenTest, NeutralSettingsLeaveThePictureAsItWas)
+{
+    const auto [outside, inside] = BloomedSquare(BloomSettings());
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(inside, 255);
+}
+
+}  // namespace
+}  // namespace vel

@@ -1,0 +1,534 @@
+#include "Code/Script/ScriptAction.h"
+
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugPrint.h"
+#include "Code/Debug/PerfDash.h"
+#include "Code/Debug/Profiler.h"
+#include "Code/Helpers/LuaTable.h"
+#include "Code/Helpers/Value.h"
+#include "Code/Script/ScriptManager.h"
+#include "Code/Things/Thing.h"
+#include "Code/World/Camera.h"
+#include "Code/World/World.h"
+
+#include "Support/AssertRecorder.h"
+#include "Support/ScriptTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+
+// Calls from Lua through the whole bridge. What reached a body shows in the bodies' stand-ins, the
+// per-thing road in the things' stand-in, the zones in the script zones' stand-in and the call log
+// in the debug prints.
+class ScriptActionTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ScriptAction::sCallRecorder = [this](const std::string& call) { mBodies.push_back(call); };
+        Thing::sCallRecorder = [this](const std::string& call) { mThingCalls.push_back(call); };
+        sDebugPrintCallRecorder = [this](const std::string& call) { mPrints.push_back(call); };
+        sProfileScriptZoneCallRecorder = [this](const std::string& call) {
+            mZones.push_back(call.substr(0, call.find(' ', sizeof("BeginScript"))));
+        };
+    }
+
+    void TearDown() override
+    {
+        ScriptAction::sCallRecorder = nullptr;
+        Thing::sCallRecorder = nullptr;
+        sDebugPrintCallRecorder = nullptr;
+        sProfileScriptZoneCallRecorder = nullptr;
+        ConfigOptions::VerboseScriptLogging = false;
+        ScriptAction::sSpawnCallSites.clear();
+        ScriptAction::sCallLogLine.clear();
+        PerfDash::Shutdown();
+    }
+
+    void Step(float dt)
+    {
+        World& world = mHost.GetWorld();
+        ++world.mFrameCount;
+        world.mWorldTime += dt;
+        ScriptManager::Update(dt);
+    }
+
+    void Clear()
+    {
+        mBodies.clear();
+        mThingCalls.clear();
+        mPrints.clear();
+        mZones.clear();
+    }
+
+    test::ScriptTestHost mHost;
+    std::vector<std::string> mBodies;
+    std::vector<std::string> mThingCalls;
+    std::vector<std::string> mPrints;
+    std::vector<std::string> mZones;
+};
+
+// The actions that act on each named thing; all others have a body of their own (or none).
+const std::set<ScriptActionType> kPerThingActions = {
+    ScriptActionType::Destroy,
+    ScriptActionType::SwitchAllegiance,
+    ScriptActionType::DrawScreenRelative,
+    ScriptActionType::DrawWorldRelative,
+    ScriptActionType::PutDownGently,
+    ScriptActionType::Stop,
+    ScriptActionType::Halt,
+    ScriptActionType::Unattach,
+    ScriptActionType::UpdateSortScore,
+    ScriptActionType::SetInvulnerable,
+    ScriptActionType::SetVulnerable,
+    ScriptActionType::SetRed,
+    ScriptActionType::SetGreen,
+    ScriptActionType::SetBlue,
+    ScriptActionType::SetAlpha,
+    ScriptActionType::SetRGB,
+    ScriptActionType::SetColor,
+    ScriptActionType::SetHSV,
+    ScriptActionType::SetScale,
+    ScriptActionType::SetScaleX,
+    ScriptActionType::SetScaleY,
+    ScriptActionType::MultiplyScale,
+    ScriptActionType::AngleTowardTarget,
+    ScriptActionType::SetTargetable,
+    ScriptActionType::SetUntargetable,
+    ScriptActionType::StopFlashing,
+    ScriptActionType::OverrideWeaponFire,
+    ScriptActionType::ClearEffect,
+    ScriptActionType::AddEffectBlock,
+    ScriptActionType::RemoveEffectBlock,
+    ScriptActionType::ModifyEffect,
+    ScriptActionType::Use,
+    ScriptActionType::UseableOn,
+    ScriptActionType::UseableOff,
+    ScriptActionType::ToggleUseable,
+    ScriptActionType::AttachLua,
+    ScriptActionType::AddAutoLockTarget,
+    ScriptActionType::RemoveAutoLockTarget,
+};
+
+// The cases the dispatchers run themselves, with what their bodies report for the arguments
+// { Id = 5, Fraction = 0.5 } (nothing where the owner is called directly or no name is given).
+struct InlineCase
+{
+    ScriptActionType mAction;
+    std::vector<std::string> mBodies;
+};
+
+const std::vector<InlineCase> kInlineCases = {
+    {ScriptActionType::SetAudioEffectState, {}},
+    {ScriptActionType::FadeIn, {"FadeIn 0.000000"}},
+    {ScriptActionType::AdjustBrightness, {"AdjustScreenEffect AdjustBrightness 0.500000 0.000000"}},
+    {ScriptActionType::AdjustRadialBlurStrength, {"AdjustScreenEffect AdjustRadialBlurStrength 0.500000 0.000000"}},
+    {ScriptActionType::AdjustRadialBlurDistance, {"AdjustScreenEffect AdjustRadialBlurDistance 0.500000 0.000000"}},
+    {ScriptActionType::HaltCamera, {}},
+    {ScriptActionType::AdjustFrame, {}},
+    {ScriptActionType::AdjustSimulationSpeed, {}},
+    {ScriptActionType::DestroyCameraWalls, {}},
+    {ScriptActionType::LoadPackages, {"LoadPackages"}},
+    {ScriptActionType::UnloadPackages, {"UnloadPackages"}},
+    {ScriptActionType::LoadVoiceBank, {}},
+    {ScriptActionType::UnloadVoiceBanks, {"UnloadVoiceBanks"}},
+    {ScriptActionType::PerfStartCapture, {}},
+    {ScriptActionType::PerfStopCapture, {}},
+    {ScriptActionType::SetMetering, {}},
+    {ScriptActionType::CreateMeteringEntry, {}},
+    {ScriptActionType::DestroyMeteringEntry, {}},
+    {ScriptActionType::AdjustContrast, {}},
+    {ScriptActionType::AdjustSaturation, {}},
+    {ScriptActionType::ClearGroup, {}},
+    {ScriptActionType::PlaySpeech, {}},
+    {ScriptActionType::IdExists, {}},
+    {ScriptActionType::IsPS4, {}},
+    {ScriptActionType::GetTime, {}},
+    {ScriptActionType::GetNumConnectedControllers, {}},
+    {ScriptActionType::GetAvgFps, {}},
+};
+
+const InlineCase* FindInlineCase(ScriptActionType action)
+{
+    for (const InlineCase& test : kInlineCases)
+    {
+        if (test.mAction == action)
+            return &test;
+    }
+    return nullptr;
+}
+
+// What the call gives back to Lua, as a Lua condition on `result` (the arguments are `args`).
+std::string ExpectedResult(ScriptActionType action)
+{
+    switch (ScriptAction::GetReturnKind(action))
+    {
+    case ScriptActionReturnKind::None:
+        return "result == args";
+    case ScriptActionReturnKind::Bool:
+        return action == ScriptActionType::IdExists ? "result == true" : "result == false";
+    case ScriptActionReturnKind::String:
+        return "result == ''";
+    case ScriptActionReturnKind::Value:
+    case ScriptActionReturnKind::IdTable:
+        return "result == nil";
+    case ScriptActionReturnKind::Number:
+        return action == ScriptActionType::GetTime ? "type( result ) == 'number' and result >= 0" : "result == 0";
+    }
+    return "false";
+}
+
+bool HasOwnZone(ScriptActionType action)
+{
+    return action != ScriptActionType::DebugMessage && action != ScriptActionType::DebugPrint &&
+           action != ScriptActionType::ProfileZoneStart && action != ScriptActionType::ProfileZoneEnd;
+}
+
+TEST_F(ScriptActionTest, EveryActionGlobalReachesItsDispatcherAndBodyAndAnswersItsKind)
+{
+    mHost.AddThing(5, {"Props"});
+    for (int32_t index = 0; index < kScriptActionCount; ++index)
+    {
+        const ScriptActionType action = static_cast<ScriptActionType>(index);
+        const std::string name = ScriptAction::GetName(action);
+        const std::string global = action == ScriptActionType::LoadMap ? "LoadMapInternal" : name;
+        Clear();
+        EXPECT_TRUE(mHost.Holds("(function() local args = { Id = 5, Fraction = 0.5 } local result = " + global +
+                                "( args ) return " + ExpectedResult(action) + " end)()"))
+            << name;
+
+        EXPECT_EQ(mZones,
+                  HasOwnZone(action) ? std::vector<std::string>{"BeginScript " + name} : std::vector<std::string>{})
+            << name;
+        if (kPerThingActions.count(action) != 0)
+        {
+            EXPECT_EQ(mThingCalls, std::vector<std::string>{"SetProperty " + name + " 5"}) << name;
+            EXPECT_TRUE(mBodies.empty()) << name;
+        }
+        else if (const InlineCase* inlineCase = FindInlineCase(action))
+        {
+            EXPECT_EQ(mBodies, inlineCase->mBodies) << name;
+            EXPECT_TRUE(mThingCalls.empty()) << name;
+        }
+        else
+        {
+            EXPECT_EQ(mBodies, std::vector<std::string>{name}) << name;
+            EXPECT_TRUE(mThingCalls.empty()) << name;
+        }
+    }
+    EXPECT_EQ(sProfilerMask.load() & 1u, 0u);
+}
+
+// Each dispatcher's result as Lua sees it and as the call log writes it.
+TEST_F(ScriptActionTest, TheCallLogWritesEachKindsResultText)
+{
+    mHost.AddThing(5, {"Props"});
+    PerfDash::Initialize(4);
+    ConfigOptions::VerboseScriptLogging = true;
+    struct LogCase
+    {
+        const char* mCall;
+        const char* mResult;
+        std::vector<std::string> mPrints;
+    };
+    const LogCase cases[] = {
+        {"Activate( { Name = 'Gate' } )",
+         "type( result ) == 'table'",
+         {"DebugPrintf 4 Activate({ Name = Gate }) [Room.lua, Ln 12]"}},
+        {"IdExists( { Id = 5 } )", "result == true", {"DebugPrintf 4 IdExists({ Id = 5 }) -> true [Room.lua, Ln 12]"}},
+        {"HasGroup( {} )", "result == false", {"DebugPrintf 4 HasGroup({  }) -> false [Room.lua, Ln 12]"}},
+        {"GetDisplayName( {} )", "result == ''", {"DebugPrintf 4 GetDisplayName({  }) [Room.lua, Ln 12]"}},
+        {"GetConfigOptionValue( {} )", "result == nil", {"DebugPrintf 4 GetConfigOptionValue({  }) [Room.lua, Ln 12]"}},
+        {"GetIds( {} )", "result == nil", {"DebugPrintf 4 GetIds({  }) -> null [Room.lua, Ln 12]"}},
+        {"GetNumConnectedControllers( {} )",
+         "result == 0",
+         {"DebugPrintf 4 GetNumConnectedControllers({  }) -> 0 [Room.lua, Ln 12]"}},
+        {"DebugMessage( { Text = 'hello' } )", "type( result ) == 'table'", {}},
+    };
+    for (const LogCase& test : cases)
+    {
+        Clear();
+        EXPECT_TRUE(mHost.Holds(std::string("(function() local result = ") + test.mCall + " return " + test.mResult +
+                                " end)()"))
+            << test.mCall;
+        // The stand-ins' own reports go to other categories.
+        std::vector<std::string> callLog;
+        for (const std::string& print : mPrints)
+        {
+            if (print.rfind("DebugPrintf 4 ", 0) == 0)
+                callLog.push_back(print);
+        }
+        EXPECT_EQ(callLog, test.mPrints) << test.mCall;
+    }
+}
+
+TEST_F(ScriptActionTest, NumberResultsLogWholeNumbersAsIntegersAndOthersWithDecimals)
+{
+    struct NumberCase
+    {
+        float mValue;
+        const char* mText;
+    };
+    const NumberCase cases[] = {
+        {0.0f, "0"},
+        {-3.0f, "-3"},
+        {2.5f, "2.500000"},
+        {1000003.0f, "1000003"},
+        {-0.25f, "-0.250000"},
+        {1.0e10f, "10000000000"},
+        {std::numeric_limits<float>::infinity(), "inf"},
+    };
+    for (const NumberCase& test : cases)
+        EXPECT_EQ(ScriptAction::FormatNumberResult(test.mValue), test.mText) << test.mValue;
+}
+
+TEST_F(ScriptActionTest, OnlyTheSpawningActionsLogTheirResultAsTheCreatedId)
+{
+    struct IdCase
+    {
+        ScriptActionType mAction;
+        float mResult;
+        int32_t mId;
+    };
+    const IdCase cases[] = {
+        {ScriptActionType::SpawnUnit, 42.0f, 42},
+        {ScriptActionType::SpawnObstacle, 7.9f, 7},
+        {ScriptActionType::CreateProjectileFromUnit, 1000003.0f, 1000003},
+        {ScriptActionType::SpawnUnit, 0.0f, 0},
+        {ScriptActionType::SpawnUnit, -5.0f, 0},
+        {ScriptActionType::SpawnUnit, 1.0e12f, 0},
+        {ScriptActionType::SpawnUnit, std::nanf(""), 0},
+        {ScriptActionType::InitUnit, 42.0f, 0},
+        {ScriptActionType::GetClosest, 42.0f, 0},
+    };
+    for (const IdCase& test : cases)
+        EXPECT_EQ(ScriptAction::GetLoggedThingId(test.mAction, test.mResult), test.mId)
+            << ScriptAction::GetName(test.mAction) << " " << test.mResult;
+}
+
+TEST_F(ScriptActionTest, TheArgumentTableIsReleasedAfterTheCallButKeptForTheNotifyActions)
+{
+    using Dispatch = std::function<void(ScriptActionType, ScriptActionArgs&)>;
+    struct ReleaseCase
+    {
+        ScriptActionType mAction;
+        Dispatch mDispatch;
+        bool mKept;
+    };
+    const ReleaseCase cases[] = {
+        {ScriptActionType::PauseGame, ScriptAction::RunNoResult, false},
+        {ScriptActionType::ClearGroup, ScriptAction::RunNoResult, false},
+        {ScriptActionType::Stop, ScriptAction::RunNoResult, false},
+        {ScriptActionType::NotifyOnStopped, ScriptAction::RunNoResult, true},
+        {ScriptActionType::NotifyOnWeaponCharge, ScriptAction::RunNoResult, true},
+        {ScriptActionType::NotifyOnAllDead, ScriptAction::Run, true},
+        {ScriptActionType::IsAlive, [](ScriptActionType a, ScriptActionArgs& args) { ScriptAction::RunBool(a, args); },
+         false},
+        {ScriptActionType::GetLanguage,
+         [](ScriptActionType a, ScriptActionArgs& args) { ScriptAction::RunString(a, args); }, false},
+        {ScriptActionType::GetUnitProperty,
+         [](ScriptActionType a, ScriptActionArgs& args) { ScriptAction::RunValue(a, args); }, false},
+        {ScriptActionType::GetIds,
+         [](ScriptActionType a, ScriptActionArgs& args) { ScriptAction::RunIdTable(a, args); }, false},
+        {ScriptActionType::SpawnUnit,
+         [](ScriptActionType a, ScriptActionArgs& args) { ScriptAction::RunNumber(a, args); }, false},
+    };
+    for (const ReleaseCase& test : cases)
+    {
+        ScriptActionArgs args = mHost.MakeArgs("{ Id = 99 }");
+        ASSERT_TRUE(args.IsValid());
+        test.mDispatch(test.mAction, args);
+        EXPECT_EQ(args.IsValid(), test.mKept) << ScriptAction::GetName(test.mAction);
+    }
+}
+
+TEST_F(ScriptActionTest, AnIndexOfAnotherKindRunsNothingAndAnswersTheDefault)
+{
+    ScriptActionArgs args = mHost.MakeArgs("{}");
+    EXPECT_FALSE(ScriptAction::RunBool(ScriptActionType::GetLanguage, args));
+    args = mHost.MakeArgs("{}");
+    EXPECT_EQ(ScriptAction::RunNumber(ScriptActionType::IsAlive, args), 0.0f);
+    args = mHost.MakeArgs("{}");
+    ScriptAction::RunNoResult(static_cast<ScriptActionType>(kScriptActionCount), args);
+    EXPECT_TRUE(mBodies.empty());
+    EXPECT_FALSE(args.IsValid());
+}
+
+TEST_F(ScriptActionTest, ADelayedNoResultActionRunsInTheFirstStepPastItsDueTimeWithItsOwnArguments)
+{
+    mHost.AddThing(5, {"Props"});
+    mHost.AddThing(6, {"Props"});
+    mHost.GetWorld().mWorldTime = 10.0f;
+    test::AssertRecorder asserts;
+    ASSERT_TRUE(mHost.Run("Destroy( { Id = 6, Delay = 0.5 } ) Destroy( { Id = 5 } )"));
+    EXPECT_TRUE(asserts.Saw("Illegal use of Delay.  Please use wait()"));
+    EXPECT_EQ(mThingCalls, std::vector<std::string>{"SetProperty Destroy 5"});
+    mThingCalls.clear();
+    Step(0.5f);
+    EXPECT_TRUE(mThingCalls.empty());
+    Step(0.1f);
+    EXPECT_EQ(mThingCalls, std::vector<std::string>{"SetProperty Destroy 6"});
+    mThingCalls.clear();
+    Step(1.0f);
+    EXPECT_TRUE(mThingCalls.empty());
+}
+
+// The coroutine that queued the call is gone by the time it runs: the call's own assertions then
+// speak for the main state, which has no script caller inside the step.
+TEST_F(ScriptActionTest, ADelayedCallOutlivesTheCoroutineThatMadeIt)
+{
+    mHost.AddThing(5, {"Props"});
+    test::AssertRecorder asserts;
+    ASSERT_TRUE(mHost.Run("local co = coroutine.create( function() Stop( { Ids = { 5 }, Names = { 'Props' }, "
+                          "Delay = 0.5 } ) end ) coroutine.resume( co ) co = nil collectgarbage()"));
+    EXPECT_TRUE(asserts.Saw("Illegal use of Delay"));
+    asserts.Clear();
+    Step(1.0f);
+    EXPECT_EQ(mThingCalls, std::vector<std::string>{"SetProperty Stop 5"});
+    ASSERT_EQ(asserts.Count(), 1u);
+    EXPECT_EQ(asserts.Records()[0].mMessage, "Names not supported by ScriptAction::Stop");
+}
+
+TEST_F(ScriptActionTest, ModifyTextBoxMayBeDelayedWithoutAnAssertion)
+{
+    test::AssertRecorder asserts;
+    ASSERT_TRUE(mHost.Run("ModifyTextBox( { Id = 5, Delay = 0.25 } )"));
+    EXPECT_TRUE(mBodies.empty());
+    Step(0.3f);
+    EXPECT_EQ(mBodies, std::vector<std::string>{"ModifyTextBox"});
+    EXPECT_EQ(asserts.Count(), 0u);
+}
+
+TEST_F(ScriptActionTest, NoDelayAndDelaysOnOtherKindsRunAtOnce)
+{
+    test::AssertRecorder asserts;
+    for (const char* call : {"PauseGame( { Delay = 0 } )", "PauseGame( { Delay = -1 } )", "IsAlive( { Delay = 1 } )",
+                             "GetDistance( { Delay = 1 } )", "PlaySound( { Delay = 1 } )"})
+    {
+        Clear();
+        ASSERT_TRUE(mHost.Run(call)) << call;
+        EXPECT_EQ(mBodies.size(), 1u) << call;
+        EXPECT_TRUE(ScriptManager::sIncomingDelayedActions.empty()) << call;
+    }
+    EXPECT_EQ(asserts.Count(), 0u);
+}
+
+TEST_F(ScriptActionTest, ADelayedCallIsLoggedWhenQueuedAndWhenItRuns)
+{
+    ConfigOptions::VerboseScriptLogging = true;
+    test::AssertRecorder asserts;
+    ASSERT_TRUE(mHost.Run("PauseGame( { Delay = 0.5 } )"));
+    Step(1.0f);
+    EXPECT_EQ(mPrints, (std::vector<std::string>{"DebugPrintf 4 PauseGame({ Delay = 0.5 }) [Room.lua, Ln 12]",
+                                                 "DebugPrintf 4 PauseGame({ Delay = 0.5 }) [Room.lua, Ln 12]"}));
+    EXPECT_EQ(mBodies, std::vector<std::string>{"PauseGame"});
+}
+
+TEST_F(ScriptActionTest, PerThingActionsReachEachTargetWithTheirGuards)
+{
+    mHost.AddThing(5, {"Props"});
+    mHost.AddThing(6, {"Props"});
+    struct RoadCase
+    {
+        const char* mCall;
+        std::vector<std::string> mThingCalls;
+        std::vector<std::string> mBodies;
+        const char* mAssertion;
+    };
+    const RoadCase cases[] = {
+        {"SetRed( { Ids = { 5, 6, 99 } } )", {"SetProperty SetRed 5", "SetProperty SetRed 6"}, {}, nullptr},
+        {"SetRed( { Id = 6, Ids = { 5 } } )", {"SetProperty SetRed 6"}, {}, nullptr},
+        {"SetRed( { Name = 'Props' } )", {}, {}, "Names not supported by ScriptAction::SetRed"},
+        {"ClearEffect( { Id = 5, Names = { 'Burn' } } )", {"SetProperty ClearEffect 5"}, {}, nullptr},
+        {"Stop( { Id = 5, Interval = 1 } )",
+         {"SetProperty Stop 5"},
+         {},
+         "Interval not supported by ScriptAction::Stop"},
+        {"SetAngle( { Id = 5 } )", {}, {"SetAngle"}, nullptr},
+        {"Flash( { Id = 5 } )", {}, {"Flash"}, nullptr},
+    };
+    for (const RoadCase& test : cases)
+    {
+        Clear();
+        test::AssertRecorder asserts;
+        ASSERT_TRUE(mHost.Run(test.mCall)) << test.mCall;
+        EXPECT_EQ(mThingCalls, test.mThingCalls) << test.mCall;
+        EXPECT_EQ(mBodies, test.mBodies) << test.mCall;
+        if (test.mAssertion != nullptr)
+            EXPECT_TRUE(asserts.Saw(test.mAssertion)) << test.mCall;
+        else
+            EXPECT_EQ(asserts.Count(), 0u) << test.mCall;
+    }
+}
+
+TEST_F(ScriptActionTest, NameListsReachTheirBodiesInListOrder)
+{
+    const struct
+    {
+        const char* mCall;
+        const char* mResult;
+        std::vector<std::string> mBodies;
+    } cases[] = {
+        {"PlaySpeech( { Names = { 'A', 'B', 'C' } } )",
+         "result == 0",
+         {"PlaySpeech A", "PlaySpeech B", "PlaySpeech C"}},
+        {"PlaySpeech( {} )", "result == 0", {}},
+        {"LoadVoiceBank( { Names = { 'B', 'A' } } )",
+         "type( result ) == 'table'",
+         {"LoadVoiceBank B", "LoadVoiceBank A"}},
+        {"LoadPackages( { Names = { 'B', 'A' } } )", "type( result ) == 'table'", {"LoadPackages B A"}},
+        {"UnloadPackages( { Name = 'A' } )", "type( result ) == 'table'", {"UnloadPackages A"}},
+    };
+    for (const auto& test : cases)
+    {
+        Clear();
+        EXPECT_TRUE(mHost.Holds(std::string("(function() local result = ") + test.mCall + " return " + test.mResult +
+                                " end)()"))
+            << test.mCall;
+        EXPECT_EQ(mBodies, test.mBodies) << test.mCall;
+    }
+}
+
+TEST_F(ScriptActionTest, InlineCasesReachTheWorldTheCameraAndTheProfiler)
+{
+    mHost.AddThing(5, {"Props"});
+    EXPECT_TRUE(mHost.Holds("IdExists( { Id = 5 } ) and not IdExists( { Id = 6 } ) and not IdExists( {} )"));
+    EXPECT_TRUE(mHost.Holds("IsPS4( {} ) == false"));
+
+    ASSERT_TRUE(mHost.Run("AdjustSimulationSpeed( { Fraction = 0.5, LerpTime = 2 } )"));
+    EXPECT_EQ(mHost.GetWorld().mSpeedModifierTarget, 0.5f);
+    EXPECT_EQ(mHost.GetWorld().mSpeedModifierRate, 0.5f);
+    EXPECT_EQ(mHost.GetWorld().mSpeedModifierDuration, 4.0f);
+
+    ASSERT_TRUE(mHost.Run("AdjustFrame( { Fraction = 0.25, Duration = 2 } )"));
+    EXPECT_EQ(Camera::Instance().mFrameStrengthTo, 0.25f);
+    ASSERT_TRUE(mHost.Run("AdjustFrame( {} )"));
+
+    ASSERT_TRUE(mHost.Run("PerfStartCapture( {} )"));
+    EXPECT_EQ(sProfilerMask.load() & 1u, 1u);
+    ASSERT_TRUE(mHost.Run("PerfStopCapture( {} )"));
+    EXPECT_EQ(sProfilerMask.load() & 1u, 0u);
+}
+
+TEST_F(ScriptActionTest, GetAvgFpsAnswersTheAverageFrameTimeInMilliseconds)
+{
+    PerfDash::Initialize(8);
+    EXPECT_TRUE(mHost.Holds("GetAvgFps( {} ) == 0"));
+    for (int32_t frame = 0; frame < 8; ++frame)
+        PerfDash::AddFrameTime(1.0f / 60.0f);
+    EXPECT_TRUE(mHost.Holds("math.abs( GetAvgFps( {} ) - 16.667 ) < 0.001"));
+}
+
+}  // namespace
+}  // namespace vel
