@@ -23,7 +23,6 @@
 #include "Code/World/World.h"
 #include "Platform/Os/Memory.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace vel
@@ -180,12 +179,8 @@ void Obstacle::DrawDebug()
     if (animation == nullptr || (animation->mDef.mNumAngles <= 1 && animation->mDef.mGrannyAnimation.empty()))
         return;
     // The facing: a line from the location along the thing's angle.
-    const float angle = GetAngle();
-    const Vector2 end = mLocation + Vector2(std::cos(angle), -std::sin(angle)) * kFacingLineLength;
-    const Camera& camera = Camera::Instance();
-    const Vector2 start = mUseScreenLocation ? mLocation : camera.WorldToScreen(mLocation);
-    DrawManager::DrawLine(start, mUseScreenLocation ? end : camera.WorldToScreen(end), kFacingLineThickness,
-                          kFacingLineColor, true, 1.0f, 0.0f);
+    const Vector2 start = mUseScreenLocation ? mLocation : Camera::Instance().WorldToScreen(mLocation);
+    DrawManager::DrawRotatedLine(start, GetAngle(), kFacingLineLength, kFacingLineThickness, kFacingLineColor, true);
 }
 
 bool Obstacle::Dispose(bool fromPublicDispose)
