@@ -501,6 +501,10 @@ public:
     bool mValidateZTransition = true;
     bool mUse3DShadow = true;
 
+protected:
+    // A kind's copy: the thing's copy under the kind's own type mask.
+    Thing(const Thing& other, uint32_t type);
+
 private:
     // What the data and map records added to or multiplied into the thing the last time they were
     // applied, so that a reload first takes it back.

@@ -23,7 +23,11 @@ void TakeVector(std::vector<Element>& to, std::vector<Element>& from)
 
 // The copy's render-component part is built fresh; the parent link, script table, geometry,
 // transitions, sweep polygon and model instance start empty.
-Thing::Thing(const Thing& other) : IRenderComponent(kType)
+Thing::Thing(const Thing& other) : Thing(other, kType)
+{
+}
+
+Thing::Thing(const Thing& other, uint32_t type) : IRenderComponent(type)
 {
     CopyMembers(other);
     CopyLists(other);

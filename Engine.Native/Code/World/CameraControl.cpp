@@ -311,8 +311,14 @@ void Camera::CreateWalls(float left, float right, float top, float bottom)
                                                      {"ClampWall_Top", {midX, top}},
                                                      {"ClampWall_Bottom", {midX, bottom}}};
     // Every id is kept, 0 for missing data too: the wall update places the walls by position.
+    ObstacleManager* obstacles = ObstacleManager::Instance();
     for (const auto& [name, location] : walls)
-        mWallIds.push_back(ObstacleManager::Instance()->Create(HashGuid(name), location, {}, group->GetName(), true));
+    {
+        uint32_t handle = 0;
+        obstacles->Create(handle, HashGuid(name), location, {}, group->GetName(), false);
+        const Obstacle* wall = obstacles->GetObstacle(handle);
+        mWallIds.push_back(wall != nullptr ? wall->mId : 0);
+    }
 }
 
 void Camera::DestroyWalls()

@@ -112,7 +112,7 @@ uint64_t TreeMemberKey(const Obstacle& obstacle, const IsometricSceneGraph& grap
     const std::optional<int32_t> order = OrderOf(graph, root);
     if (!order)
         return obstacle.mSortKey;
-    return (static_cast<uint64_t>(*order & kFieldMask) << kOrderShift) | (obstacle.mAttachSortIndex & kTieMask);
+    return (static_cast<uint64_t>(*order & kFieldMask) << kOrderShift) | (obstacle.mChildIndex & kTieMask);
 }
 
 uint64_t ChainKey(const Obstacle& obstacle, const IsometricSceneGraph& graph)

@@ -19,8 +19,7 @@
 // reported and leaves the grid without cells (it files nothing). The operations that change the
 // grid run under a single-thread check that reports, never blocks. Main thread only.
 //
-// The collision query and the debug window are stand-ins until they are built
-// (GridManagerLeastForm.cpp).
+// The debug window is a stand-in until it is built (GridManagerLeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/SingleThreadGuard.h"
 #include "Code/Helpers/SpatialHash32.h"
@@ -38,7 +37,9 @@ namespace vel
 {
 
 struct CollisionParameters;
+struct Rectangle;
 class Thing;
+class Unit;
 
 // The grids a thing can be filed in; the value is the bit number in a category mask. The names
 // are also the grid titles of the debug window.
@@ -201,7 +202,28 @@ public:
     // Counts one query over the cell rectangle between the two cells in sQuerySizeHistogram.
     static void RecordQuerySize(SpatialHash32::Cell minCell, SpatialHash32::Cell maxCell);
 
-    // The units and obstacles the query shape collides with.
+    // --- Area and point queries (the grid as of its last update; nothing changes it) ---
+    // The handles filed in the covered cells of one category: stops-projectiles when asked, else
+    // stops-units, else movement-reactions, else all obstacles (the first flag set wins). Each
+    // handle once, in no particular order; candidates only, no bounds or polygon test.
+    static std::vector<uint32_t> GetObstacles(const Rectangle& area, bool stopsProjectiles, bool stopsUnits,
+                                              bool movementReactions);
+    // The units filed in the covered cells, each once, in the order first met; no bounds test.
+    static std::vector<Unit*> GetUnits(const Rectangle& area);
+    // Whether a blocking obstacle's or unit's polygon holds the location, looking at its one cell.
+    // The stop flags require that stop bit of an obstacle; requirePreferAvoid and
+    // requireBlockSpawns skip units whose data lacks that flag.
+    static bool IsLocationBlocked(Vector2 location, bool stopsProjectiles, bool stopsUnits, bool checkObstacles,
+                                  bool checkUnits, bool requirePreferAvoid, bool requireBlockSpawns);
+    // The location when it is free, else the first free point of up to maxAttempts random tries,
+    // attempt i at 32 to 32 (i + 1) pixels away; (0, 0) when every try is blocked. Each search is
+    // recorded for the debug window in the next of sClosestLocationRecords.
+    static Vector2 FindClosestNonBlockedLocation(Vector2 location, int32_t maxAttempts, bool stopsProjectiles,
+                                                 bool stopsUnits, bool checkUnits, bool requireBlockSpawns);
+
+    // The units and obstacles the query shape collides with, each examined once (everything
+    // examined joins the parameters' ignore sets); with mMovementQuery the pathfinder's fast
+    // variant (first hit only, no translation). The cell list is sized from mBounds' own cells.
     static CollisionResult DetectCollisions(CollisionParameters& parameters);
     // The grid's debug window at the given screen slot.
     static void DrawDebugWindow(Vector2 slot);

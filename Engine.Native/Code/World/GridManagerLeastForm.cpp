@@ -1,6 +1,5 @@
-// Stand-ins of the grid's collision query and debug window until they are built (the area and
-// line queries come with them). DetectCollisions finds nothing and DrawDebugWindow draws nothing;
-// both report through GridManager::sCallRecorder: "DetectCollisions", "DrawDebugWindow <x> <y>".
+// Stand-in of the grid's debug window until it is built: DrawDebugWindow draws nothing and reports
+// through GridManager::sCallRecorder: "DrawDebugWindow <x> <y>".
 #include "Code/World/GridManager.h"
 
 #include <cstdio>
@@ -9,12 +8,6 @@ namespace vel
 {
 
 LeastFormCallRecorder GridManager::sCallRecorder;
-
-GridManager::CollisionResult GridManager::DetectCollisions(CollisionParameters& parameters)
-{
-    ReportLeastFormCall(sCallRecorder, "The grid's collision query", "DetectCollisions");
-    return CollisionResult();
-}
 
 void GridManager::DrawDebugWindow(Vector2 slot)
 {

@@ -477,7 +477,7 @@ void World::Clear(bool resetWorldTime)
     if (App::Exists())
         App::Instance()->ResetPostEffects();
     if (mObstacleManager != nullptr)
-        mObstacleManager->ResetActivation();
+        mObstacleManager->Reset();
     mSpeedModifier = 1.0f;
     mSpeedModifierTarget = 1.0f;
     for (AnimationLayer layer : {AnimationLayer::World, AnimationLayer::GUI})

@@ -313,7 +313,8 @@ public:
     bool mResumeRequested = false;
     bool mStepOneFrame = false;  // lets one step run while paused
     int32_t mFrameCount = 0;     // 0 while no map runs; 1 when a map starts; +1 per world step
-    int32_t mNextObstacleId = 0;
+    // Spawned obstacles take ids above the base also in a world never cleared.
+    int32_t mNextObstacleId = kObstacleIdBase;
     int32_t mNextUnitId = 0;
     int32_t mNextProjectileId = 0;
     int32_t mMaxPrebakeGroups = 0;

@@ -162,8 +162,10 @@ Thing* World::CreateMapThing(MapThing* mapThing, bool asAttached, bool triggerOn
     {
     case GameDataType::Obstacle:
     {
+        ObstacleManager* obstacles = ObstacleManager::Instance();
         uint32_t handle = 0;
-        Obstacle* obstacle = ObstacleManager::Instance()->CreateFromMapThing(handle, mapThing, triggerOnSpawn);
+        obstacles->CreateFromMapThing(handle, mapThing, triggerOnSpawn);
+        Obstacle* obstacle = obstacles->GetObstacle(handle);
         if (obstacle != nullptr && !asAttached)
         {
             CreateAttachedObstacles(obstacle, mapThing);
@@ -211,7 +213,8 @@ void World::CreateAttachedObstacles(Obstacle* root, const MapThing* rootMapThing
             continue;
         }
         uint32_t handle = 0;
-        Obstacle* created = obstacles->CreateFromMapThing(handle, child, true);
+        obstacles->CreateFromMapThing(handle, child, true);
+        Obstacle* created = obstacles->GetObstacle(handle);
         mInactiveMapThings.erase(child->mDef.mId);
         if (created == nullptr)
             continue;

@@ -34,7 +34,6 @@ public:
         // The model system, which is not built yet; the registry's own steps record nothing.
         Granny3D::sCallRecorder = Recorder("Data");
         Fonts::sCallRecorder = Recorder("Fonts");
-        ObstacleManager::sCallRecorder = Recorder("Obstacles");
         ScreenManager::sCallRecorder = Recorder("Screens");
         UnitManager::sCallRecorder = Recorder("Units");
         sDebugPrintCallRecorder = Recorder("Print");
@@ -46,7 +45,6 @@ public:
         AudioManager::sCallRecorder = nullptr;
         Granny3D::sCallRecorder = nullptr;
         Fonts::sCallRecorder = nullptr;
-        ObstacleManager::sCallRecorder = nullptr;
         ScreenManager::sCallRecorder = nullptr;
         UnitManager::sCallRecorder = nullptr;
         sDebugPrintCallRecorder = nullptr;
@@ -89,7 +87,6 @@ public:
         }
         const std::vector<std::string> refresh = {"Audio: AudioData::Load Game/Audio.sjson",
                                                   "Units: HotLoad " + path,
-                                                  "Obstacles: HotLoad " + path,
                                                   "Animations: World HotLoad " + path,
                                                   "Animations: GUI HotLoad " + path,
                                                   "Animations: Debug HotLoad " + path,

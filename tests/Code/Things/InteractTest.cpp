@@ -38,7 +38,7 @@ protected:
         MakeLive(mDoor, 7);
         mDoor.EnsureBody();
         mDoorData.mDef.mGraphic = HashGuid("DoorShut");
-        mDoor.mData = &mDoorData;
+        mDoor.Thing::mData = &mDoorData;
         MakeLive(mUser, 3);
         mScriptCalls = std::make_unique<test::TriggerRecorder>(
             std::initializer_list<Trigger>{Trigger::OnUsed, Trigger::OnMouseOff});

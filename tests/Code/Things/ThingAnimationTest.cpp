@@ -236,7 +236,7 @@ TEST_F(ThingAnimationTest, SetAnimationFollowsSwapsFallsBackToATextureAndAddsThe
 {
     Record("Run");
     mData.mDef.mOffset = Vector2(3.0f, 4.0f);
-    mThing.mData = &mData;
+    mThing.Thing::mData = &mData;
 
     EXPECT_EQ(mThing.SetAnimation(HashGuid()), nullptr);
     AnimationManager::sSwapTable[HashGuid("Idle")] = HashGuid("Sprint");
@@ -331,7 +331,7 @@ TEST_F(ThingAnimationTest, SortBoundsSpanTheTallnessAndTheRenderStateReachesEver
     const float width = mThing.mIsoBox.maxX - mThing.mIsoBox.minX;
 
     mData.mDef.mSortBoundsScale = 2.0f;
-    mThing.mData = &mData;
+    mThing.Thing::mData = &mData;
     mThing.UpdateSortBounds();
     EXPECT_FLOAT_EQ(mThing.mIsoBox.maxX - mThing.mIsoBox.minX, 2.0f * width);
     // A thing sorted by its bounds compares over the screen rectangle of that box.
@@ -486,7 +486,7 @@ TEST_F(ThingAnimationTest, FlashShakeAndAmbientSoundReachTheirComponentsAndTheAu
     const int32_t previous = SoundCue(nullptr, HashGuid("/SFX/Engine/Loop")).Play();
     audio.Step(0.01f);
     mData.mDef.mAmbientSound = SoundCue(nullptr, HashGuid("/Ambience/Wind"));
-    mThing.mData = &mData;
+    mThing.Thing::mData = &mData;
     mThing.mAmbientSoundId = previous;
     mThing.StartAmbientSound(46);
     EXPECT_TRUE(calls.empty());
@@ -503,7 +503,9 @@ TEST_F(ThingAnimationTest, TheExtentsViewDrawsLocationHeightGeometryAndTallnessI
     DrawManager::sRecorder = [&drawn](const DrawRequest& request) { drawn.push_back(request); };
     mThing.mUseScreenLocation = true;
     mThing.mLocation = Vector2(10.0f, 20.0f);
-    mThing.mData = &mData;
+    mThing.Thing::mData = &mData;
+    // An obstacle shows its extents only when its data gives extent points.
+    mData.mDef.mPoints = {{0.0f, 0.0f}, {4.0f, 0.0f}, {4.0f, 4.0f}};
     mThing.DrawDebug();
     EXPECT_TRUE(drawn.empty()) << "only with DrawExtents";
 

@@ -112,7 +112,7 @@ TEST_F(ThingGroupsTest, MapThingOverridesDecideOverTheData)
     data.mDef.mCreatesShadows = true;
     data.mDef.mDrawVfxOnTop = true;
     MapThing mapThing;
-    mThing.mData = &data;
+    mThing.Thing::mData = &data;
     mThing.mMapThing = &mapThing;
 
     struct Case
@@ -139,7 +139,7 @@ TEST_F(ThingGroupsTest, MapThingOverridesDecideOverTheData)
     mapThing.mDef.mCausesOcclusion = true;
     EXPECT_TRUE(mThing.CausesOcclusion());
 
-    mThing.mData = nullptr;
+    mThing.Thing::mData = nullptr;
     mThing.mMapThing = nullptr;
     EXPECT_FALSE(mThing.DrawVfxOnTop());
     EXPECT_FALSE(mThing.UsesBoundsForSortDrawArea());

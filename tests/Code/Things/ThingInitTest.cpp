@@ -251,10 +251,11 @@ TEST_F(ThingInitTest, ManagersCreatePlainThingsThroughInit)
     crate.mDef.mThing->mDef.mSize = Vector2(8, 6);
     uint32_t parentHandle = 0;
     uint32_t childHandle = 0;
-    Obstacle* parent = ObstacleManager::Instance()->CreateFromData(parentHandle, &crate, Vector2(50, 60),
-                                                                   {HashGuid::Intern("Props")}, HashGuid(), false);
-    Obstacle* child = ObstacleManager::Instance()->CreateFromData(childHandle, &crate, Vector2(70, 60), {},
-                                                                  HashGuid::Intern("Night"), false);
+    ObstacleManager* obstacles = ObstacleManager::Instance();
+    obstacles->CreateFromData(parentHandle, &crate, Vector2(50, 60), {HashGuid::Intern("Props")}, HashGuid(), false);
+    obstacles->CreateFromData(childHandle, &crate, Vector2(70, 60), {}, HashGuid::Intern("Night"), false);
+    Obstacle* parent = obstacles->GetObstacle(parentHandle);
+    Obstacle* child = obstacles->GetObstacle(childHandle);
     ASSERT_NE(parent, nullptr);
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(ObstacleManager::Instance()->GetObstacle(parentHandle), parent);

@@ -101,22 +101,20 @@ TEST_F(ThingTest, DestructionLeavesTheWorldAndTheLockOnList)
 
 TEST_F(ThingTest, KindsAnswerTheirMasksAndAnObstacleQueuesItsRemoval)
 {
-    std::vector<std::string> calls;
-    ObstacleManager::sCallRecorder = RecordInto(calls);
     Obstacle obstacle;
-    obstacle.mId = 12;
+    obstacle.mHandle = 12;
     EXPECT_TRUE(is<Thing>(&obstacle));
     EXPECT_FALSE(is<Unit>(&obstacle));
     EXPECT_EQ(obstacle.GetDataType(), GameDataType::Obstacle);
     obstacle.MarkDead();
     EXPECT_TRUE(obstacle.mDead);
-    EXPECT_EQ(calls, (std::vector<std::string>{"QueueDestroy 12"}));
+    EXPECT_EQ(ObstacleManager::Instance()->GetPendingDestroys(), std::vector<uint32_t>{12});
+    ObstacleManager::Instance()->FlushDestroys();
 
     Thing plain;
     plain.MarkDead();
     EXPECT_TRUE(plain.mDead);
-    EXPECT_EQ(calls.size(), 1u);
-    ObstacleManager::sCallRecorder = nullptr;
+    EXPECT_TRUE(ObstacleManager::Instance()->GetPendingDestroys().empty());
 }
 
 TEST_F(ThingTest, HandlesAndCallbacksHoldOnlyWhileTheEntityLives)

@@ -248,6 +248,7 @@ TEST_F(CameraControlTest, WallsAreObstaclesOfTheDefaultGroupOnTheGivenEdges)
     {
         Thing* wall = mWorld->GetThing(mCamera->mWallIds[i]);
         ASSERT_NE(wall, nullptr) << i;
+        EXPECT_TRUE(wall->is<Obstacle>()) << i;
         EXPECT_EQ(wall->mLocation, expected[i]) << i;
         EXPECT_EQ(wall->mGroupNames, std::vector<HashGuid>{HashGuid("Default")}) << i;
     }

@@ -276,7 +276,8 @@ protected:
 
     Obstacle* MakeObstacle(uint32_t& handle)
     {
-        Obstacle* obstacle = ObstacleManager::Instance()->CreateFromData(handle, &mData, Vector2(), {}, HashGuid(), false);
+        ObstacleManager* obstacles = ObstacleManager::Instance();
+        Obstacle* obstacle = obstacles->GetObstacle(obstacles->CreateFromData(handle, &mData, Vector2(), {}, HashGuid(), false));
         mList.push_back(obstacle);
         return obstacle;
     }
@@ -297,8 +298,8 @@ TEST_F(DrawListSortTreeTest, AttachedObstaclesFollowTheirRootInAttachmentOrder)
     SortComponent* before = Make(1002, SortMode::Isometric);
     root->AddChild(armHandle);
     arm->AddChild(handHandle);
-    arm->mAttachSortIndex = 2;
-    hand->mAttachSortIndex = 1;
+    arm->mChildIndex = 2;
+    hand->mChildIndex = 1;
     arm->mSortMode = SortMode::FromParent;
     hand->mSortMode = SortMode::FromParent;
     test::NumberEntities(graph, {before->mEntity, root->mEntity, after->mEntity});

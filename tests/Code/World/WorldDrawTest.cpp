@@ -1,6 +1,7 @@
 #include "Code/World/World.h"
 
 #include "Code/ECS/EntityTestSupport.h"
+#include "Code/Rendering/IRenderComponent.h"
 #include "Code/World/GroupManager.h"
 #include "Platform/Os/Memory.h"
 

@@ -6,6 +6,7 @@
 #include "Code/App.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/ObstacleData.h"
+#include "Code/DataStructures/ThingData.h"
 #include "Code/DataStructures/UnitData.h"
 #include "Code/ECS/EntityTestSupport.h"
 #include "Code/ECS/Systems/SystemHarness.h"
@@ -43,6 +44,7 @@ protected:
         FileSystem::SetResourceDirectory(kResourceMapsBinary, DataPath("World/Content/Maps"));
         ObstacleData* crate = VEL_NEW(ObstacleData);
         crate->mName = HashGuid("Crate");
+        crate->GetThingData()->mDef.mStopsUnits = true;
         GameDataManager::sObstacleDataMap[crate->mName] = crate;
         UnitData* hero = VEL_NEW(UnitData);
         hero->mName = HashGuid("Hero");

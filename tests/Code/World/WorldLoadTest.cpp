@@ -111,6 +111,9 @@ TEST_F(WorldLoadTest, MapThingsAreCreatedAttachedDepthFirstOrKeptForActivation)
     EXPECT_TRUE(std::is_sorted(handles.begin(), handles.end()));
     EXPECT_EQ(ObstacleOf(1)->mChildren, (std::vector<uint32_t>{handles[1], handles[3]}));
     EXPECT_EQ(ObstacleOf(2)->mChildren, std::vector<uint32_t>{handles[2]});
+    EXPECT_TRUE(ObstacleOf(1)->StopsUnits());
+    for (int32_t id : {2, 3, 4})
+        EXPECT_FALSE(ObstacleOf(id)->StopsUnits()) << "attached obstacles block nothing: " << id;
 
     EXPECT_EQ(mWorld->GetThing(5), nullptr) << "inactive";
     std::vector<int32_t> inactive;

@@ -57,9 +57,9 @@ void RecordWorldZone(const char* name)
 }
 
 LeastFormCallRecorder* const kClearRecorders[] = {
-    &UnitManager::sCallRecorder,   &ProjectileManager::sCallRecorder, &ObstacleManager::sCallRecorder,
-    &LiveEditor::sCallRecorder,    &PlayerManager::sCallRecorder,     &AudioManager::sCallRecorder};
-const char* const kClearRecorderNames[] = {"Units", "Projectiles", "Obstacles", "LiveEditor", "Players", "Audio"};
+    &UnitManager::sCallRecorder, &ProjectileManager::sCallRecorder, &LiveEditor::sCallRecorder,
+    &PlayerManager::sCallRecorder, &AudioManager::sCallRecorder};
+const char* const kClearRecorderNames[] = {"Units", "Projectiles", "LiveEditor", "Players", "Audio"};
 
 class WorldTest : public testing::Test
 {
@@ -346,9 +346,8 @@ TEST_F(WorldTest, ClearRunsItsStepsInOrder)
         };
     }
     mWorld->Clear(false);
-    EXPECT_EQ(calls, (std::vector<std::string>{"Units Clear", "Projectiles Clear", "Obstacles Clear",
-                                               "LiveEditor OnMapCleared", "Players ResetPlayers",
-                                               "Obstacles ResetActivation", "LiveEditor ResetSelection"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"Units Clear", "Projectiles Clear", "LiveEditor OnMapCleared",
+                                               "Players ResetPlayers", "LiveEditor ResetSelection"}));
 }
 
 TEST_F(WorldTest, ClearingAPausedWorldResumesThenStopsTheGameSound)

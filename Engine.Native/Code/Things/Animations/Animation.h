@@ -64,6 +64,10 @@ public:
     virtual void OnAnimationSet() {}
     // Stopped; the time of a cycle does not run in this form.
     bool IsFinished() const { return mStopped; }
+    // Whether the animation has frames or effects to advance each step.
+    bool NeedsUpdate() const;
+    // Whether the animation's data names a visual effect to spawn.
+    bool HasVisualFx() const;
     // Outline drawing of the animation and its child chain; null when nothing is drawn.
     Animation* DrawOutline(Color colour, float thickness, float value, int32_t noDepth);
     // The model kind's draw set-up and per-frame reset; other kinds do nothing.

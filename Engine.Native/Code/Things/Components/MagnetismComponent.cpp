@@ -20,7 +20,7 @@ namespace
 const ObstacleData* DataOf(const Thing* owner)
 {
     const Obstacle* obstacle = owner != nullptr ? owner->cast<Obstacle>() : nullptr;
-    return obstacle != nullptr ? obstacle->mObstacleData : nullptr;
+    return obstacle != nullptr ? &obstacle->mData : nullptr;
 }
 
 // a + (b - a)(3t² - 2t³) with t clamped to [0, 1], in float throughout.
@@ -68,9 +68,9 @@ float MagnetismComponent::GetRange(const Unit* unit) const
 {
     Obstacle* obstacle = mOwner != nullptr ? mOwner->cast<Obstacle>() : nullptr;
     VEL_CHECK(obstacle != nullptr, "false", nullptr);
-    if (obstacle == nullptr || obstacle->mObstacleData == nullptr || unit == nullptr)
+    if (obstacle == nullptr || unit == nullptr)
         return 0.0f;
-    const ObstacleData::Def& data = obstacle->mObstacleData->mDef;
+    const ObstacleData::Def& data = obstacle->mData.mDef;
     const float base = unit->GetMagnetismRadius();
     const float distanceSquared = Vector2LengthSquared(unit->GetLocation() - obstacle->GetLocation());
     if (data.mMagnetismWhileBlocked > 0.0f &&

@@ -28,10 +28,10 @@ VacuumComponent::VacuumComponent(Thing* owner) : ThingComponent(owner)
 {
     if (owner == nullptr)
         return;
-    if (const Obstacle* obstacle = owner->cast<Obstacle>(); obstacle != nullptr && obstacle->mObstacleData != nullptr)
+    if (const Obstacle* obstacle = owner->cast<Obstacle>(); obstacle != nullptr)
     {
-        mStrength = obstacle->mObstacleData->mDef.mVacuumStrength;
-        mDistance = obstacle->mObstacleData->mDef.mVacuumDistance;
+        mStrength = obstacle->mData.mDef.mVacuumStrength;
+        mDistance = obstacle->mData.mDef.mVacuumDistance;
     }
     if (owner->is<Unit>())
         mOwnerUnitId = owner->mId;

@@ -1,15 +1,31 @@
 #pragma once
-// Obstacle: a placed or spawned thing that stands in the world (walls, props, pickups), owned by
-// the obstacle manager; a Thing of mask 0x91.
+// Obstacle: a placed or spawned thing that is neither unit nor projectile (walls, props, doors,
+// breakables), a Thing of mask 0x91 owned by the obstacle manager, which names it by its handle.
 //
-// An obstacle answers its data kind, keeps its handle, its parent obstacle's handle, its attached
-// obstacles' handles and its attachment sort index (numbered by whoever builds the tree), and
-// marking it dead or queueing its removal also queues it for destruction in the obstacle manager.
-// It is filed in the grid under its handle: always with all obstacles, and with the
-// footstep-reaction obstacles when its data names a footstep sound or effect; each move queues a
-// refile. Its own behaviour comes with obstacles; until then it is initialised as a plain thing
-// from its data's thing block, and the attached behaviour and the collision moves are stand-ins
-// (ObstacleLeastForm.cpp).
+// Data: every obstacle keeps its own deep copy of its ObstacleData record (mData, with its own
+// thing and life blocks); the thing's data pointer points at that copy's thing block, so script
+// and hot-load changes never reach the shared record or another obstacle.
+//
+// Blocking: mGridCategories is the word the grid files the obstacle under. Bit 1 (all obstacles)
+// is always set; bits 2 and 3 (stops projectiles, stops units) are recomputed on every change of
+// place, height, angle, animation, visibility or attachment and come from the data unless the
+// obstacle is attached to another obstacle, its main animation lets its owner pass, its map thing
+// turns "Collision" off, or it is lifted above "MaxCollisionZ". A changed bit, and every change
+// of place, queues a grid refile; the grid applies it at its next update.
+//
+// Tree: an obstacle attached to another stores the parent's handle, its depth-first index under
+// the root (mChildIndex, the low bits of its sort key) and the handles of its own attached
+// obstacles (fewer than kMaxChildren). The manager destroys a tree as a whole.
+//
+// Lifetime: constructed empty in the manager's table, made live by Init, listed by the manager's
+// Add (which ends with FinishSpawn), queued for destruction by MarkDead or QueueRemoval (the
+// obstacle's destruction request), destroyed at the manager's next flush. Main thread only.
+//
+// The moves over time and the attachment tree's operations come with the obstacle runtime; until
+// then they are stand-ins (ObstacleLeastForm.cpp).
+#include "Code/DataStructures/ObstacleData.h"
+#include "Code/Helpers/Rectangle.h"
+#include "Code/Helpers/TransitionHelper.h"
 #include "Code/Things/Thing.h"
 
 #include <cstddef>
@@ -19,32 +35,86 @@
 namespace vel
 {
 
-class ObstacleData;
+class Animation;
+class Value;
+struct Entity;
+enum class CollisionCheckType : uint8_t;
+enum class ValueChangeType : uint8_t;
 
 class Obstacle : public Thing
 {
 public:
     static constexpr uint32_t kType = 0x91;
-
-    Obstacle() : Thing(kType) {}
-
+    // The parent handle of an obstacle attached to nothing; no obstacle has handle 0.
+    static constexpr uint32_t kInvalidHandle = 0;
     // The limit of mChildren: an obstacle holds at most kMaxChildren - 1 attached obstacles.
     static constexpr size_t kMaxChildren = 64;
 
-    GameDataType GetDataType() const override { return GameDataType::Obstacle; }
-    // Moves the thing and queues the grid refile of its new bounds.
-    void SetLocation(Vector2 location) override;
-    // Files the obstacle at the grid's next update under the categories its data gives and the
-    // cells of its bounds; nothing for an obstacle without a handle.
-    void QueueGridRefile();
-    void MarkDead() override;
-    void QueueRemoval() override;
+    // Bits of mStateFlags.
+    static constexpr uint32_t kAlwaysUpdate = 1u << 0;       // stays in the manager's update list
+    static constexpr uint32_t kDrawRectDirty = 1u << 1;      // mDrawRect must be recomputed
+    static constexpr uint32_t kHasModelAnimation = 1u << 2;  // bounds change every step
 
-    // Makes a constructed obstacle live from its data and map thing: the thing's initialisation,
-    // the data's name, the given groups and the extra group (at the back), and the magnetism and
-    // vacuum components its data asks for.
-    void Init(uint32_t handle, const ObstacleData* data, MapThing* mapThing, Vector2 location,
+    Obstacle();
+    // Copies run CopyFrom after the thing's own copy; each copy owns its own data record.
+    Obstacle(const Obstacle& other);
+    Obstacle(Obstacle&& other) noexcept;
+    Obstacle& operator=(const Obstacle& other);
+    Obstacle& operator=(Obstacle&& other) noexcept;
+    ~Obstacle() override = default;
+    // The obstacle's own fields from `other`, the data deep-copied.
+    void CopyFrom(const Obstacle& other);
+
+    // --- Made live by the manager ---
+    // Makes a constructed obstacle live from its data and map thing (either may be null: null data
+    // is reported and makes nothing live). Spawned obstacles take the world's next obstacle id,
+    // obstacles from a map thing keep its id.
+    void Init(Entity entity, uint32_t handle, const ObstacleData* data, MapThing* mapThing, Vector2 location,
               const std::vector<HashGuid>& groupNames, HashGuid extraGroup);
+    // The manager's last step of adding: the location is refreshed (so the blocking bits are
+    // computed and the first refile queued) and, when asked, the spawn trigger is raised.
+    void FinishSpawn(bool triggerOnSpawn);
+
+    // --- Blocking and grid filing ---
+    bool StopsUnits() const;
+    bool StopsProjectiles() const;
+    bool ComputeStopsUnits() const;
+    bool ComputeStopsProjectiles() const;
+    // Store the computed bit; a changed bit queues a refile.
+    void UpdateStopsUnits();
+    void UpdateStopsProjectiles();
+    // The grid files the obstacle under mGridCategories over its bounds' cells at its next update.
+    void QueueGridRefile();
+    // What every change of place, angle, height, attach offset or visibility runs: draw rectangle,
+    // draw grid, useable entry, light, occluder polygon, draw systems, blocking bits, attached
+    // animations and the grid refile. Nothing once disposed.
+    void OnChanged();
+    // Whether the obstacle must be updated every step: a visible animation that runs, a scripted
+    // move under way or a screen-edge target.
+    bool ComputeAlwaysUpdate() const;
+    // Whether the main animation's chain, or an attached obstacle's (depth first), has a visual
+    // effect to run.
+    bool HasAnimationToUpdate() const;
+
+    // Changes a field of the obstacle's own data by its data name (an unknown name is reported
+    // and changes nothing), then refreshes the obstacle as a visibility change does.
+    void SetScriptProperty(const char* property, const Value& value, ValueChangeType change);
+
+    // --- Occlusion ---
+    // Whether the obstacle hides `other` and should fade: never at a scale other than exactly 1,
+    // nor when its draw group or sort order puts it behind; then by screen rectangles for a
+    // screen-located obstacle, else by the other's location against the occlusion area.
+    bool Occludes(Thing* other);
+    // Fades the body toward "OcclusionOpacity" and the "OcclusionBaseAnim" in; nothing for a
+    // negative opacity. Without thing data it is reported and does nothing.
+    void Occlude();
+    // Fades back; true once fully back (at once for a negative opacity or without thing data).
+    bool Unocclude();
+
+    // --- Movement and attachment (obstacle runtime) ---
+    // Whether the obstacle would fit at the destination; nothing moves.
+    bool MoveTo(Vector2 destination, CollisionCheckType obstacleCheck, CollisionCheckType unitCheck, bool ignored,
+                bool checkObstacles, bool checkUnits);
     // Appends the attached obstacle's handle and makes this obstacle its parent; past the limit the
     // child is added and reported.
     void AddChild(uint32_t childHandle);
@@ -59,23 +129,69 @@ public:
     // The number of sub-steps MoveWithCollision takes for delta.
     static int32_t GetCollisionSubsteps(Vector2 delta);
 
-private:
-    void CreateMotionComponents(const ObstacleData& data);
+    // --- Thing operations ---
+    GameDataType GetDataType() const override { return GameDataType::Obstacle; }
+    // Only a root sorts itself; attached obstacles take their key from the tree.
+    void UpdateSortKey() override;
+    // The thing's extents view, for obstacles with extent points or an interaction and no light,
+    // and the facing of an obstacle whose animation has several angles or a model.
+    void DrawDebug() override;
+    void OnTouchdown(float unused, float verticalSpeed) override;
+    bool AddToDrawSystems() override;
+    void OffsetZLocation(float delta, bool validate) override;
+    // Moves the polygon and bounds by the change (the geometry is not rebuilt), re-places the
+    // things attached to it, then OnChanged.
+    void SetLocation(Vector2 location) override;
+    void SetAngle(float angle) override;
+    void SetAttachOffset(Vector2 offset) override;
+    // The placement test with the point-in-polygon checks, obstacles only.
+    bool IsLocationValid(Vector2 location) override;
+    void MarkDead() override;
+    // Requests the obstacle's destruction at the manager's next flush and marks it dead.
+    void QueueRemoval() override;
+    void Activate();
+    void OnAnimationSet(Animation* animation) override;
+    // DrawScreenRelative, DrawWorldRelative, PutDownGently, Stop and Shake first, then the thing's
+    // own handling of every action.
+    void SetProperty(ScriptActionType action, ScriptActionArgs& args) override;
+    // An obstacle attached to a thing is drawn with the gathered obstacles, not through the draw grid.
+    void AttachTo(Thing* parent, Vector2 offset) override;
+    void Detach() override;
+    void OnVisibilityChanged() override;
+    // Re-reads the data when the changed file is the one the data came from; keeps handle, place,
+    // children and moves.
+    void HotLoad(const char* fileName) override;
+    using Thing::Dispose;
+    bool Dispose(bool fromPublicDispose) override;
+    // Cached until the next change; every call for a model animation.
+    Rectangle GetDrawRect() const override;
+    void ReloadData() override;
+    void Defaults() override;
+    void RefreshLocation() override;
 
-public:
-
-    // The obstacle's own data (null before Init); it outlives the obstacle.
-    const ObstacleData* mObstacleData = nullptr;
-    // The manager's handle of this obstacle (0: none).
-    uint32_t mHandle = 0;
-    // The handle of the obstacle this one is attached to (0: none, a root).
-    uint32_t mParentHandle = 0;
-    // The place of the obstacle in its attachment tree's draw order; members of a tree are drawn by it.
-    uint32_t mAttachSortIndex = 0;
-    // Handles of the obstacles attached to this one, in attachment order.
-    std::vector<uint32_t> mChildren;
-    // The grid categories the obstacle was last filed under (a GridCategory bit mask).
+    uint32_t mStateFlags = 0;
     uint32_t mGridCategories = 0;
+    // The thing the obstacle tracks at the screen edge; only ids above 0 count.
+    int32_t mScreenEdgeTargetId = -1;
+    // The cache of GetDrawRect, which is const; kDrawRectDirty says when it is stale.
+    mutable Rectangle mDrawRect;
+    Animation* mOcclusionAnimation = nullptr;
+    ObstacleData mData;
+    TransitionHelper mMoveX;
+    TransitionHelper mMoveY;
+    uint32_t mParentHandle = kInvalidHandle;
+    uint32_t mHandle = 0;
+    uint32_t mChildIndex = 0;
+    std::vector<uint32_t> mChildren;
+
+private:
+    // Points the thing's data at this obstacle's own thing block when `other` pointed at its own.
+    void AdoptDataOf(const Obstacle& other);
+    void CreateLife();
+    void CreateMotionComponents();
+    bool ComputeStops(bool fromData) const;
+    // Sets or clears the bit; a change queues a refile.
+    void StoreGridBit(uint32_t bit, bool value);
 };
 
 }  // namespace vel

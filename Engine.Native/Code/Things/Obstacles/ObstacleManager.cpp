@@ -1,16 +1,22 @@
 #include "Code/Things/Obstacles/ObstacleManager.h"
 
+#include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/DataStructures/ObstacleData.h"
+#include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/ECS/EntityManager.h"
-#include "Code/Things/Obstacles/Obstacle.h"
-#include "Code/Things/Obstacles/ObstacleManagerLeastForm.h"
-#include "Code/World/GridManager.h"
+#include "Code/Helpers/MathHelpers.h"
+#include "Code/Rendering/DrawGridManager.h"
+#include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Components/BodyComponent.h"
+#include "Code/Things/ThingEntityMap.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Memory.h"
 
+#include <algorithm>
 #include <new>
 
 namespace vel
@@ -20,10 +26,27 @@ namespace
 
 ObstacleManager* sInstance = nullptr;
 
-// Handles are generation << 24 | index; the table never reuses a slot, so every handle carries
-// the first generation.
-constexpr uint32_t kHandleGeneration = 1u << 24;
-constexpr uint32_t kHandleIndexMask = kHandleGeneration - 1;
+constexpr const char* kObstacleManagerOwner = "ObstacleManager";
+constexpr float kDegreesToRadians = static_cast<float>(0.017453292519943295);
+
+void InsertSorted(ObstacleManager::HandleList& list, uint32_t handle)
+{
+    const auto place = std::lower_bound(list.begin(), list.end(), handle);
+    if (place == list.end() || *place != handle)
+        list.insert(place, handle);
+}
+
+void EraseSorted(ObstacleManager::HandleList& list, uint32_t handle)
+{
+    const auto place = std::lower_bound(list.begin(), list.end(), handle);
+    if (place != list.end() && *place == handle)
+        list.erase(place);
+}
+
+ObstacleManager::HandleList& ListOf(std::array<ObstacleManager::HandleList, 6>& lists, ObstacleListKey key)
+{
+    return lists[static_cast<size_t>(key)];
+}
 
 }  // namespace
 
@@ -34,6 +57,10 @@ ObstacleManager::ObstacleManager()
 
 ObstacleManager::~ObstacleManager()
 {
+    for (HandleList& list : mLists)
+        list.clear();
+    mHandleManager.Reset();
+    mHandleManager.Destroy();
     if (sInstance == this)
         sInstance = nullptr;
 }
@@ -44,117 +71,305 @@ ObstacleManager* ObstacleManager::Instance()
     {
         // The constructor is private, so the tagged allocation is spelled out here.
         void* block = TaggedMemalign(alignof(ObstacleManager), sizeof(ObstacleManager), __FILE__, __LINE__,
-                                     __PRETTY_FUNCTION__);
+                                     "vel::ObstacleManager::Instance");
         if (block != nullptr)
             sInstance = new (block) ObstacleManager();
     }
     return sInstance;
 }
 
-Obstacle* ObstacleManager::Allocate(uint32_t& outHandle)
+void ObstacleManager::Init(EntityManager& entityManager)
 {
-    mObstacles.push_back(std::make_unique<Obstacle>());
-    Obstacle* obstacle = mObstacles.back().get();
-    obstacle->mEntity = EntityManager::GetManager(ManagerId::World).CreateEntity();
-    outHandle = kHandleGeneration | static_cast<uint32_t>(mObstacles.size() - 1);
-    return obstacle;
+    VEL_CHECK(mEntityManager == nullptr, "mEntityManager == nullptr", kObstacleManagerOwner,
+              "ObstacleManager has already been initialized");
+    mEntityManager = &entityManager;
+    mInitialized = true;
 }
 
-Obstacle* ObstacleManager::CreateFromData(uint32_t& outHandle, ObstacleData* data, Vector2 location,
-                                          const std::vector<HashGuid>& groupNames, HashGuid extraGroup,
-                                          bool triggerOnSpawn)
+void ObstacleManager::ReportIfUpdating() const
 {
-    outHandle = 0;
-    VEL_CHECK(data != nullptr, "data != nullptr", nullptr, "No data for Obstacle");
-    if (data == nullptr)
-        return nullptr;
-    uint32_t handle = 0;
-    Obstacle* obstacle = Allocate(handle);
-    obstacle->Init(handle, data, nullptr, location, groupNames, extraGroup);
-    obstacle->RefreshLocation();
-    outHandle = handle;
-    return obstacle;
+    VEL_CHECK(!mUpdating, "!mUpdating", kObstacleManagerOwner);
 }
 
-int32_t ObstacleManager::Create(HashGuid dataName, Vector2 location, const std::vector<HashGuid>& extraGroups,
-                                HashGuid group, bool active)
+// --- Creation ---
+
+uint32_t ObstacleManager::Create(uint32_t& outHandle, HashGuid dataName, Vector2 location,
+                                 const std::vector<HashGuid>& groupNames, HashGuid extraGroup, bool triggerOnSpawn)
 {
     ObstacleData* data = GameDataManager::GetObstacleData(dataName);
     if (data == nullptr)
     {
-        VEL_REPORT("data != nullptr", nullptr, "Missing ObstacleData with name %s", dataName.c_str());
+        VEL_REPORT("data != nullptr", kObstacleManagerOwner, "Missing ObstacleData with name %s", dataName.c_str());
+        outHandle = 0;
         return 0;
     }
-    World* world = World::Instance();
-    uint32_t handle = 0;
-    Obstacle* obstacle = CreateFromData(handle, data, location, extraGroups, group, false);
-    if (obstacle == nullptr)
-        return 0;
-    if (world != nullptr)
-        obstacle->mId = world->GetNextObstacleId();
-    if (active && world != nullptr)
-        world->ActivateThing(obstacle);
-    return obstacle->mId;
+    return CreateFromData(outHandle, data, location, groupNames, extraGroup, triggerOnSpawn);
 }
 
-Obstacle* ObstacleManager::CreateFromMapThing(uint32_t& outHandle, MapThing* mapThing, bool triggerOnSpawn)
+uint32_t ObstacleManager::CreateFromData(uint32_t& outHandle, ObstacleData* data, Vector2 location,
+                                         const std::vector<HashGuid>& groupNames, HashGuid extraGroup,
+                                         bool triggerOnSpawn)
+{
+    outHandle = CreateObstacle(data, nullptr, location, groupNames, extraGroup, triggerOnSpawn);
+    return outHandle;
+}
+
+uint32_t ObstacleManager::CreateFromMapThing(uint32_t& outHandle, MapThing* mapThing, bool triggerOnSpawn)
 {
     outHandle = 0;
     if (mapThing == nullptr)
-        return nullptr;
+        return 0;
     ObstacleData* data = GameDataManager::GetObstacleData(mapThing->mDef.mName);
     if (data == nullptr)
     {
-        VEL_REPORT("data != nullptr", nullptr, "Missing ObstacleData with name %s", mapThing->mDef.mName.c_str());
-        return nullptr;
+        VEL_REPORT("data != nullptr", kObstacleManagerOwner, "Missing ObstacleData for %s",
+                   mapThing->mDef.mName.c_str());
+        return 0;
     }
-    uint32_t handle = 0;
-    Obstacle* obstacle = Allocate(handle);
-    obstacle->Init(handle, data, mapThing, mapThing->mDef.mLocation, {}, HashGuid());
-    obstacle->RefreshLocation();
+    outHandle = CreateObstacle(data, mapThing, mapThing->mDef.mLocation, mapThing->mDef.mGroupNames, HashGuid(),
+                               triggerOnSpawn);
+    return outHandle;
+}
+
+uint32_t ObstacleManager::CreateObstacle(ObstacleData* data, MapThing* mapThing, Vector2 location,
+                                         const std::vector<HashGuid>& groupNames, HashGuid extraGroup,
+                                         bool triggerOnSpawn)
+{
+    VEL_CHECK(data != nullptr, "data != nullptr", kObstacleManagerOwner, "No data for Obstacle");
+    if (data == nullptr)
+        return 0;
+    const bool flip = mapThing != nullptr && ConfigOptions::FlipMapThings;
+    World* world = World::Instance();
+    if (flip && world != nullptr)
+    {
+        const float pivot = world->mMap.mThingsCentre.x;
+        location.x = pivot - (location.x - pivot);
+    }
+    const uint32_t handle = mHandleManager.Add();
+    Obstacle* obstacle = mHandleManager.Get(handle);
+    if (obstacle == nullptr)
+        return 0;
+    EntityManager& entities = mEntityManager != nullptr ? *mEntityManager : EntityManager::GetManager(ManagerId::World);
+    obstacle->Init(entities.CreateEntity(), handle, data, mapThing, location, groupNames, extraGroup);
+    if (flip)
+        FlipMapObstacle(*obstacle, *mapThing, *data);
+    if (world != nullptr)
+        world->MarkComponentsChanged(obstacle);
+    Add(handle, triggerOnSpawn);
+    return handle;
+}
+
+void ObstacleManager::FlipMapObstacle(Obstacle& obstacle, const MapThing& mapThing, const ObstacleData& data)
+{
+    // The record keeps its own angles: creating the obstacle again must not un-flip it, and a
+    // saved map must not store mirrored angles.
+    const ThingData* thing = data.GetThingData();
+    const AnimationData* graphic = thing != nullptr ? GameDataManager::GetAnimationData(thing->mDef.mGraphic) : nullptr;
+    const float angle = mapThing.mDef.mAngle;
+    float mirrored = WrapDegrees(360.0f - angle);
+    if (graphic != nullptr && graphic->mDef.mFlipWithMap && graphic->mDef.mIsometricSkew == SkewAxis::Y)
+        mirrored = WrapDegrees(angle + 90.0f);
+    else if (graphic != nullptr && graphic->mDef.mNumAngles > 1)
+        mirrored = WrapDegrees(180.0f - angle);
+    BodyComponent* body = obstacle.EnsureBody();
+    body->AddAngle((mirrored - angle) * kDegreesToRadians);
+    body->SetSkewAngle((180.0f - mapThing.mDef.mSkewAngle) * kDegreesToRadians);
+    const Animation* main = obstacle.mAnimation;
+    if (main == nullptr || main->mData == nullptr || main->mData->mDef.mNumAngles <= 1)
+        body->FlipHorizontal();
+}
+
+void ObstacleManager::Add(uint32_t handle, bool triggerOnSpawn)
+{
+    Obstacle* obstacle = GetObstacle(handle);
+    if (obstacle == nullptr)
+        return;
+    VEL_CHECK(obstacle->GetDataType() == GameDataType::Obstacle, "obstacle->GetDataType() == GameDataType::Obstacle",
+              kObstacleManagerOwner);
+    ThingEntityMap::Add(obstacle);
     if (World* world = World::Instance())
         world->ActivateThing(obstacle);
-    outHandle = handle;
-    return obstacle;
-}
-
-Obstacle* ObstacleManager::GetObstacle(uint32_t handle) const
-{
-    const uint32_t index = handle & kHandleIndexMask;
-    if ((handle & ~kHandleIndexMask) != kHandleGeneration || index >= mObstacles.size())
-        return nullptr;
-    return mObstacles[index].get();
-}
-
-void ObstacleManager::Clear()
-{
-    ObstacleManagerLeastForm::Clear();
-    EntityManager& entities = EntityManager::GetManager(ManagerId::World);
-    for (std::unique_ptr<Obstacle>& obstacle : mObstacles)
+    InsertSorted(ListOf(mLists, ObstacleListKey::All), handle);
+    if ((obstacle->mStateFlags & Obstacle::kAlwaysUpdate) != 0)
     {
-        GridManager::Remove(obstacle->mHandle, GridIdKind::Obstacle);
-        const Entity entity = obstacle->mEntity;
-        obstacle.reset();
-        if (!entity.IsNull())
-            entities.DestroyEntity(entity);
+        ReportIfUpdating();
+        InsertSorted(ListOf(mLists, ObstacleListKey::Update), handle);
     }
-    mObstacles.clear();
+    if (obstacle->HasAnimationToUpdate())
+        InsertSorted(ListOf(mLists, ObstacleListKey::Animated), handle);
+    if (obstacle->CausesOcclusion())
+    {
+        if (const uint32_t root = GetRootHandle(handle); root != 0)
+            InsertSorted(ListOf(mLists, ObstacleListKey::OccluderRoots), root);
+    }
+    if (obstacle->GetData() != nullptr && obstacle->CanBeOccluded())
+        InsertSorted(ListOf(mLists, ObstacleListKey::Occludable), handle);
+    if (obstacle->mUseScreenLocation)
+        InsertSorted(ListOf(mLists, ObstacleListKey::Gathered), handle);
+    obstacle->FinishSpawn(triggerOnSpawn);
+}
+
+// --- Lookup and lists ---
+
+Obstacle* ObstacleManager::GetObstacle(uint32_t handle)
+{
+    return mHandleManager.Get(handle);
+}
+
+const Obstacle* ObstacleManager::GetObstacle(uint32_t handle) const
+{
+    return const_cast<HandleManager<Obstacle>&>(mHandleManager).Get(handle);
+}
+
+const ObstacleManager::HandleList& ObstacleManager::GetList(ObstacleListKey key) const
+{
+    static const HandleList kNoHandles;
+    const size_t index = static_cast<size_t>(key);
+    return index < mLists.size() ? mLists[index] : kNoHandles;
+}
+
+void ObstacleManager::AddToList(uint32_t handle, ObstacleListKey key)
+{
+    ReportIfUpdating();
+    if (static_cast<size_t>(key) < mLists.size())
+        InsertSorted(ListOf(mLists, key), handle);
+}
+
+void ObstacleManager::RemoveFromList(uint32_t handle, ObstacleListKey key)
+{
+    ReportIfUpdating();
+    if (static_cast<size_t>(key) < mLists.size())
+        EraseSorted(ListOf(mLists, key), handle);
 }
 
 uint32_t ObstacleManager::GetRootHandle(uint32_t handle) const
 {
     const Obstacle* obstacle = GetObstacle(handle);
-    if (obstacle == nullptr)
-        return 0;
-    for (size_t steps = 0; obstacle->mParentHandle != 0 && steps < mObstacles.size(); ++steps)
+    for (uint32_t steps = 0; obstacle != nullptr && steps < mHandleManager.GetItemCount(); ++steps)
     {
-        const Obstacle* parent = GetObstacle(obstacle->mParentHandle);
-        if (parent == nullptr)
-            break;
+        if (obstacle->mParentHandle == Obstacle::kInvalidHandle)
+            return handle;
         handle = obstacle->mParentHandle;
-        obstacle = parent;
+        obstacle = GetObstacle(handle);
     }
-    return handle;
+    return 0;
+}
+
+void ObstacleManager::Wake(uint32_t handle)
+{
+    if (!mInitialized)
+        return;
+    VEL_CHECK(GetObstacle(handle) != nullptr, "mHandleManager.Get(handle) != nullptr", kObstacleManagerOwner);
+    InsertSorted(mPendingWakes, handle);
+}
+
+// --- Destruction ---
+
+void ObstacleManager::QueueDestroy(uint32_t handle)
+{
+    InsertSorted(mPendingDestroys, handle);
+}
+
+void ObstacleManager::FlushDestroys()
+{
+    ReportIfUpdating();
+    // Destroying may queue more (a disposal that marks things dead); those wait for the next flush.
+    HandleList pending;
+    pending.swap(mPendingDestroys);
+    for (uint32_t handle : pending)
+        Destroy(handle);
+}
+
+void ObstacleManager::Destroy(uint32_t handle)
+{
+    ReportIfUpdating();
+    Obstacle* obstacle = GetObstacle(handle);
+    if (obstacle == nullptr)
+        return;
+    if (Obstacle* parent = GetObstacle(obstacle->mParentHandle))
+    {
+        const auto place = std::find(parent->mChildren.begin(), parent->mChildren.end(), handle);
+        if (place != parent->mChildren.end())
+            parent->mChildren.erase(place);
+    }
+    // A growable stack: a tree of any size goes as a whole, so nothing attached outlives its parent.
+    std::vector<uint32_t> pending{handle};
+    EntityManager& entities = mEntityManager != nullptr ? *mEntityManager : EntityManager::GetManager(ManagerId::World);
+    while (!pending.empty())
+    {
+        const uint32_t next = pending.back();
+        pending.pop_back();
+        for (HandleList& list : mLists)
+            EraseSorted(list, next);
+        Obstacle* member = GetObstacle(next);
+        if (member == nullptr)
+            continue;
+        const Entity entity = member->mEntity;
+        pending.insert(pending.end(), member->mChildren.begin(), member->mChildren.end());
+        member->Dispose();
+        ThingEntityMap::Remove(entity.ToWord());
+        mHandleManager.Remove(next);
+        if (!entity.IsNull())
+            entities.DestroyEntity(entity);
+    }
+}
+
+void ObstacleManager::Clear()
+{
+    mPendingWakes.clear();
+    for (uint32_t handle : GetList(ObstacleListKey::All))
+        InsertSorted(mPendingDestroys, handle);
+    FlushDestroys();
+}
+
+void ObstacleManager::Reset()
+{
+    for (HandleList& list : mLists)
+        list.clear();
+    mHandleManager.Reset();
+}
+
+// --- Drawing and reloading ---
+
+void ObstacleManager::GatherDrawables(GroupDrawMap* groupLists, GroupDrawMap* textLists, GroupDrawMap* modelLists)
+{
+    World* world = World::Instance();
+    if (world == nullptr)
+        return;
+    for (uint32_t handle : GetList(ObstacleListKey::Gathered))
+    {
+        Obstacle* obstacle = GetObstacle(handle);
+        if (obstacle == nullptr || !obstacle->IsVisible())
+            continue;
+        world->AddToDrawList(obstacle, groupLists);
+        if (obstacle->IsModel())
+            world->AddToDrawList(obstacle, modelLists);
+        else if (obstacle->mText != nullptr)
+            world->AddToDrawList(obstacle, textLists);
+    }
+}
+
+void ObstacleManager::RefreshDrawGrid()
+{
+    for (uint32_t handle : GetList(ObstacleListKey::All))
+    {
+        if (Obstacle* obstacle = GetObstacle(handle))
+        {
+            DrawGridManager::Remove(ThingHandle(obstacle, obstacle->mEntity));
+            obstacle->UpdateDrawGrid();
+        }
+    }
+}
+
+void ObstacleManager::HotLoad(const char* fileName)
+{
+    // A hot load may spawn or destroy nothing, but the walk must not depend on that.
+    const HandleList all = GetList(ObstacleListKey::All);
+    for (uint32_t handle : all)
+    {
+        if (Obstacle* obstacle = GetObstacle(handle))
+            obstacle->HotLoad(fileName);
+    }
 }
 
 }  // namespace vel

@@ -1,82 +1,134 @@
 #pragma once
 // ObstacleManager: the owner of every obstacle of the world, a process-wide singleton and the
-// world's third ThingManager. Instance makes the manager on first use; the world takes it, gives
-// it the world's entity manager (Init) and deletes it when the world exits, after which Instance
-// makes a fresh one. An obstacle is known by its handle; a handle of 0 is none.
+// world's third ThingManager. Instance makes the manager on first use; the world gives it the
+// world's entity manager (Init) and deletes it when the world exits, after which Instance makes a
+// fresh one (never a dangling one).
 //
-// The manager creates obstacles from their data into one table, each known by the handle
-// (1 << 24) | table position (the generation << 24 | index form with generation 1, so a handle
-// never equals a thing id filed beside it in the grid) and given an entity of the world's entity
-// manager, and keeps them until Clear (or its own deletion), which also takes them out of the
-// grid. Updating, colliding, drawing, reloading and destroying obstacles and their activation
-// lists come with obstacles; until then those steps are stand-ins (ObstacleManagerLeastForm.cpp).
-// Main thread only, or the one loading thread that fills the world while it does not run.
-#include "Code/Debug/LeastForm.h"
+// Handles: obstacles live in a HandleManager table (a deque: an obstacle never moves while it
+// exists). A handle is generation << 24 | index; index 0 is reserved, so 0 names no obstacle. A
+// destroyed obstacle's slot is reused first with the next generation, so stale handles stop
+// resolving; Reset restarts the table at index 1, generation 0.
+//
+// Lists: six sorted vectors of handles (ascending, no duplicates) keyed by ObstacleListKey drive
+// the update, the gathered drawing and the occlusion pass. Changing a list or destroying during
+// the update is reported and done anyway; Wake and QueueDestroy are the supported ways to change
+// membership then. Destruction is queued and carried out at the next flush, as a whole tree: an
+// obstacle goes with everything attached below it, at any depth.
+//
+// The per-step update comes with the obstacle runtime; until then it is a stand-in
+// (ObstacleManagerLeastForm.cpp). Main thread only, or the one loading thread that fills the
+// world while it does not run.
+#include "Code/Helpers/HandleManager.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Vector2.h"
+#include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/ThingManager.h"
 
+#include <array>
 #include <cstdint>
-#include <memory>
+#include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace vel
 {
 
+class Animation;
 class EntityManager;
 class MapThing;
-class Obstacle;
 class ObstacleData;
+class Thing;
+
+enum class ObstacleListKey : uint32_t
+{
+    All = 0,            // every live obstacle
+    Update = 1,         // updated this step
+    Gathered = 2,       // drawn through GatherDrawables (screen-located or attached to a thing)
+    Animated = 3,       // HasAnimationToUpdate
+    OccluderRoots = 4,  // roots of trees holding an obstacle that causes occlusion
+    Occludable = 5,     // CanBeOccluded
+    Count = 6,
+};
 
 class ObstacleManager : public ThingManager
 {
 public:
-    // The singleton, made on the first call.
+    // Ascending handles without duplicates.
+    using HandleList = std::vector<uint32_t>;
+
     static ObstacleManager* Instance();
     ~ObstacleManager() override;
 
+    // A second Init is reported; the new entity manager replaces the old.
     void Init(EntityManager& entityManager);
     void Update(float dt) override;
-    // Destroys every obstacle (their entities too); whoever created obstacles clears them before the
-    // world and the entity managers go.
+    // Destroys every obstacle through the full destruction road; pending wakes are dropped.
     void Clear() override;
     void GatherDrawables(GroupDrawMap* groupLists, GroupDrawMap* textLists, GroupDrawMap* modelLists) override;
-    // Empties the activation lists and the handle table (the world was cleared).
-    void ResetActivation();
+    // Empties every list and resets the handle table: handles restart at index 1, generation 0.
+    // The pending sets stay.
+    void Reset();
 
-    // Creates a live obstacle from the data at the location, in the groups (the extra group at the
-    // back); writes its handle. Null data is reported and writes 0.
-    Obstacle* CreateFromData(uint32_t& outHandle, ObstacleData* data, Vector2 location,
-                             const std::vector<HashGuid>& groupNames, HashGuid extraGroup, bool triggerOnSpawn);
-    // Creates an obstacle from the data of that name at the location, in the extra groups and the
-    // group, with the next obstacle id of the world, and with `active` activates it in the world
-    // (when there is one). Missing data is reported ("Missing ObstacleData with name %s"): 0.
-    int32_t Create(HashGuid dataName, Vector2 location, const std::vector<HashGuid>& extraGroups, HashGuid group,
-                   bool active);
-    // Creates the obstacle a map thing places: its data by the map thing's name, at its location,
-    // with its id and groups, and activates it in the world (when there is one). Missing data is
-    // reported ("Missing ObstacleData with name %s") and writes 0.
-    Obstacle* CreateFromMapThing(uint32_t& outHandle, MapThing* mapThing, bool triggerOnSpawn);
-    // The obstacle of a live handle; null for 0 or an unknown handle.
-    Obstacle* GetObstacle(uint32_t handle) const;
-    // The root of the handle's attachment tree: up the parent obstacles to the one without a parent
-    // (the handle itself for a root); 0 for an unknown handle. A loop in the parent links stops
-    // the walk after as many steps as there are obstacles.
+    // The creators write the new handle and return it; missing data is reported and gives 0.
+    uint32_t Create(uint32_t& outHandle, HashGuid dataName, Vector2 location, const std::vector<HashGuid>& groupNames,
+                    HashGuid extraGroup, bool triggerOnSpawn);
+    uint32_t CreateFromData(uint32_t& outHandle, ObstacleData* data, Vector2 location,
+                            const std::vector<HashGuid>& groupNames, HashGuid extraGroup, bool triggerOnSpawn);
+    // With the option FlipMapThings on, the obstacle (never the map record) is mirrored about the
+    // map things' mean x.
+    uint32_t CreateFromMapThing(uint32_t& outHandle, MapThing* mapThing, bool triggerOnSpawn);
+
+    // The obstacle of a live handle; null for 0, an index past the table or a stale generation.
+    Obstacle* GetObstacle(uint32_t handle);
+    const Obstacle* GetObstacle(uint32_t handle) const;
+    const HandleList& GetList(ObstacleListKey key) const;
+    void AddToList(uint32_t handle, ObstacleListKey key);
+    void RemoveFromList(uint32_t handle, ObstacleListKey key);
+    // Up the attached-to handles to the first obstacle attached to nothing; 0 when one on the way
+    // (or the handle itself) no longer resolves. A loop in the links ends the walk after as many
+    // steps as there are obstacles, with 0.
     uint32_t GetRootHandle(uint32_t handle) const;
-    // Lets every obstacle built from that data file reload its data.
-    void HotLoad(const char* path);
-    // Queues the obstacle for destruction at the end of the manager's update.
-    void QueueDestroy(Obstacle* obstacle);
+    // Puts the handle into the update list at the next step; ignored before Init.
+    void Wake(uint32_t handle);
+    // Destroys the obstacle and its tree at the next flush.
+    void QueueDestroy(uint32_t handle);
+    void FlushDestroys();
+    // Re-files every obstacle in the draw grid at once.
+    void RefreshDrawGrid();
+    // Lets every obstacle re-read its data when the changed file is its data's.
+    void HotLoad(const char* fileName);
 
-    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
-    static LeastFormCallRecorder sCallRecorder;
+    const HandleList& GetPendingWakes() const { return mPendingWakes; }
+    const HandleList& GetPendingDestroys() const { return mPendingDestroys; }
 
 private:
     ObstacleManager();
-    // A constructed obstacle in the table with its handle and entity, not yet initialised.
-    Obstacle* Allocate(uint32_t& outHandle);
+    uint32_t CreateObstacle(ObstacleData* data, MapThing* mapThing, Vector2 location,
+                            const std::vector<HashGuid>& groupNames, HashGuid extraGroup, bool triggerOnSpawn);
+    // Mirrors a new map obstacle's location, angles and body about the map things' mean x.
+    void FlipMapObstacle(Obstacle& obstacle, const MapThing& mapThing, const ObstacleData& data);
+    void Add(uint32_t handle, bool triggerOnSpawn);
+    void Destroy(uint32_t handle);
+    void ReportIfUpdating() const;
 
-    std::vector<std::unique_ptr<Obstacle>> mObstacles;
+    bool mInitialized = false;
+    bool mUpdating = false;
+    EntityManager* mEntityManager = nullptr;
+    HandleList mPendingWakes;
+    HandleList mPendingDestroys;
+    std::array<HandleList, static_cast<size_t>(ObstacleListKey::Count)> mLists;
+    HandleManager<Obstacle> mHandleManager;
 };
+
+// The filters of the debug windows. Every word must occur (substring, as written) in the thing's
+// lower-cased name, its id text or one of its group names; an empty list matches everything.
+bool ThingMatchesFilter(const std::vector<std::string>& words, const Thing* thing);
+bool MatchesAllFilterWords(const std::vector<std::string>& words, const std::vector<std::string>& strings);
+// Every word must occur in the animation's lower-cased data name (when it has one) or draw group.
+bool AnimationMatchesFilter(const std::vector<std::string>& words, const Animation* animation);
+// Counts per name, largest count first; equal counts by ascending string id.
+std::vector<std::pair<HashGuid, uint32_t>> CountByName(std::span<Thing* const> things);
+std::vector<std::pair<HashGuid, uint32_t>> CountByName(std::span<const uint32_t> handles);
 
 }  // namespace vel

@@ -1,61 +1,20 @@
-// Stand-ins of the obstacle manager's steps until obstacles are built. Nothing updates, collides
-// or draws the obstacles, a hot load reloads nothing, a queued destruction is not carried out and
-// there are no activation lists to reset. These steps and the obstacles' share of Clear report
-// through ObstacleManager::sCallRecorder: "Init", "Update", "GatherDrawables", "ResetActivation",
-// "HotLoad <path>", "QueueDestroy <obstacle id>", "Clear".
-#include "Code/Things/Obstacles/ObstacleManagerLeastForm.h"
-
-#include "Code/Things/Obstacles/Obstacle.h"
+// Stand-in of the obstacle manager's per-step update until the obstacle runtime is built: no
+// obstacle is stepped, animated, put to sleep or occluded. The step only moves the pending wakes
+// into the update list (stale handles included, as the runtime's step does; they are skipped
+// wherever they are resolved) and ends with the flush of queued destructions, so that killed
+// obstacles leave the world. It stays silent: it runs every world step.
 #include "Code/Things/Obstacles/ObstacleManager.h"
-
-#include <string>
 
 namespace vel
 {
 
-LeastFormCallRecorder ObstacleManager::sCallRecorder;
-
-namespace
-{
-void Report(const std::string& call)
-{
-    ReportLeastFormCall(ObstacleManager::sCallRecorder, "The obstacle manager", call);
-}
-}  // namespace
-
-void ObstacleManagerLeastForm::Clear()
-{
-    Report("Clear");
-}
-
-void ObstacleManager::Init(EntityManager& entityManager)
-{
-    Report("Init");
-}
-
 void ObstacleManager::Update(float dt)
 {
-    Report("Update");
-}
-
-void ObstacleManager::GatherDrawables(GroupDrawMap* groupLists, GroupDrawMap* textLists, GroupDrawMap* modelLists)
-{
-    Report("GatherDrawables");
-}
-
-void ObstacleManager::ResetActivation()
-{
-    Report("ResetActivation");
-}
-
-void ObstacleManager::HotLoad(const char* path)
-{
-    Report(std::string("HotLoad ") + (path != nullptr ? path : ""));
-}
-
-void ObstacleManager::QueueDestroy(Obstacle* obstacle)
-{
-    Report("QueueDestroy " + std::to_string(obstacle != nullptr ? obstacle->mId : -1));
+    HandleList wakes;
+    wakes.swap(mPendingWakes);
+    for (uint32_t handle : wakes)
+        AddToList(handle, ObstacleListKey::Update);
+    FlushDestroys();
 }
 
 }  // namespace vel

@@ -97,7 +97,7 @@ Thing* FindUnitGround(const Thing& unit, Vector2 location, SpatialHash32::Cell c
 // winning a tie.
 Thing* FindObstacleGround(Vector2 location, SpatialHash32::Cell cell, int32_t& outLayer)
 {
-    const ObstacleManager* obstacles = ObstacleManager::Instance();
+    ObstacleManager* obstacles = ObstacleManager::Instance();
     Thing* best = nullptr;
     outLayer = -1;
     for (uint32_t handle : GridManager::GetCellIds(GridCategory::FoostepReactionObstacles, cell))

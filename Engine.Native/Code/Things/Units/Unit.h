@@ -38,6 +38,8 @@ public:
     // Whether other things collide with the unit: not when its data turns "CollideWithUnits" off,
     // nor, with checkAnimation, while its main animation lets its owner pass (OwnerHasNoCollision).
     bool ShouldCollideWithUnits(bool checkAnimation) const;
+    // Both units answer to the same allegiance owner and neither is charmed; false for null.
+    bool IsSameAllegiance(const Unit* other) const;
     // The radius within which magnetic obstacles drift toward the unit: its data's Magnetism, 0
     // without data.
     float GetMagnetismRadius() const;

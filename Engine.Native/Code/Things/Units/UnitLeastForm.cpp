@@ -2,7 +2,9 @@
 // applies only the main animation's DisableOwnerInteract (the height limit comes with the unit's
 // own data). ShouldCollideWithUnits applies the data's CollideWithUnits and the main animation's
 // OwnerHasNoCollision; effects that switch collision off come with combat. Both report through
-// Thing::sCallRecorder ("CanInteract <id>", "ShouldCollideWithUnits <id> <0|1>").
+// Thing::sCallRecorder ("CanInteract <id>", "ShouldCollideWithUnits <id> <0|1>"). Allegiances
+// come with players: every uncharmed unit is of one allegiance (silent; collision queries ask it
+// for every unit they meet).
 #include "Code/Things/Units/Unit.h"
 
 #include "Code/DataStructures/AnimationData.h"
@@ -27,6 +29,11 @@ bool Unit::ShouldCollideWithUnits(bool checkAnimation) const
     if (mUnitData != nullptr && !mUnitData->mDef.mCollideWithUnits)
         return false;
     return !(checkAnimation && IsAnimationFlagSet());
+}
+
+bool Unit::IsSameAllegiance(const Unit* other) const
+{
+    return other != nullptr && !mStatus.mCharmed && !other->mStatus.mCharmed;
 }
 
 }  // namespace vel

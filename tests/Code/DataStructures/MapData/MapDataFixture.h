@@ -27,7 +27,8 @@ namespace vel::test
 class MapDataFixture : public testing::Test
 {
 protected:
-    static constexpr uint32_t kFolders[] = {kResourceMaps, kResourceMapsBinary, kResourceTemp, kResourceGame};
+    static constexpr uint32_t kFolders[] = {kResourceMaps, kResourceMapsBinary, kResourceTemp, kResourceGame,
+                                            kResourceObstacles};
 
     void SetUp() override
     {

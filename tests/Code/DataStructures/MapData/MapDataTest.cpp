@@ -4,6 +4,7 @@
 #include "Code/DataStructures/ColorGradingData.h"
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/DataStructures/MapGroupData.h"
+#include "Code/DataStructures/ObstacleData.h"
 #include "Code/Helpers/ReflectionHelper.h"
 #include "MapDataFixture.h"
 #include "Platform/Os/LogCapture.h"
@@ -134,6 +135,20 @@ TEST_F(MapDataTest, TheDemoContentLoadsCleanly)
     EXPECT_EQ(things.size(), 4u);
     EXPECT_EQ(ThingIds(Group(map, "Standing")), std::vector<int32_t>{1});
     EXPECT_EQ(ThingIds(Group(map, "Enemies")), (std::vector<int32_t>{2, 3, 4}));
+
+    // The courtyard's obstacles come from their own file (its light check reads their records).
+    FileSystem::SetResourceDirectory(kResourceObstacles, test::DataPath("../../Content/Game/Obstacles"));
+    ObstacleData::ReadFile(GameDataManager::sObstacleDataMap, "Courtyard.sjson");
+    MapData courtyard;
+    std::vector<MapThing*> courtyardThings = LoadMap("Courtyard01", courtyard);
+    EXPECT_EQ(courtyardThings.size(), 14u);
+    EXPECT_EQ(ThingIds(Group(courtyard, "Enemies")), (std::vector<int32_t>{20, 21, 22}));
+    const MapThing* torch = MapData::FindMapThing(courtyardThings, 11);
+    ASSERT_NE(torch, nullptr);
+    EXPECT_EQ(torch->mDef.mAttachToID, 10);
+    const MapThing* barrel = MapData::FindMapThing(courtyardThings, 15);
+    ASSERT_NE(barrel, nullptr);
+    EXPECT_FALSE(barrel->mDef.mCollision);
 
     BloomData::ReadFile(GameDataManager::sBloomData, "BloomSettings.sjson");
     ColorGradingData::ReadFile(GameDataManager::sColorGradingData, "ColorGrading.sjson");

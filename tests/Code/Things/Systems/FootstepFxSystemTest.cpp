@@ -119,8 +119,9 @@ protected:
     Obstacle& AddObstacle(Ground& ground, int32_t id, Vector2 location, HashGuid group = kLowGroup)
     {
         uint32_t handle = 0;
+        ObstacleManager* obstacles = ObstacleManager::Instance();
         Obstacle* obstacle =
-            ObstacleManager::Instance()->CreateFromData(handle, &ground.mObstacle, location, {group}, HashGuid(), false);
+            obstacles->GetObstacle(obstacles->CreateFromData(handle, &ground.mObstacle, location, {group}, HashGuid(), false));
         obstacle->mId = id;
         obstacle->mAnimation = AnimationManager::sManagers[0]->CreateAnimationOnThing(HashGuid("Field"), obstacle);
         GridManager::Update();

@@ -35,7 +35,7 @@ protected:
         mUnitData.mDef.mMagnetism = 200.0f;
         mUnitData.mDef.mMagnetismFx = HashGuid::Intern("MagnetPull");
         MakeLive(mMagnet, 1);
-        mMagnet.mObstacleData = &mObstacleData;
+        mMagnet.mData = mObstacleData;
         mMagnet.mMagnetism = VEL_NEW(MagnetismComponent, &mMagnet);
         mMagnet.AddComponent(mMagnet.mMagnetism);
         int32_t id = 10;
@@ -145,9 +145,9 @@ TEST_F(MagnetismSystemTest, AnEquallyNearCandidateTakesTheTargetOver)
 
 TEST_F(MagnetismSystemTest, BlockedMagnetismWidensTheRangeBeyondItsDistances)
 {
-    mObstacleData.mDef.mMagnetismWhileBlocked = 2.0f;
-    mObstacleData.mDef.mMagnetismWhileBlockedDistanceMin = 100.0f;
-    mObstacleData.mDef.mMagnetismWhileBlockedDistance = 2000.0f;
+    mMagnet.mData.mDef.mMagnetismWhileBlocked = 2.0f;
+    mMagnet.mData.mDef.mMagnetismWhileBlockedDistanceMin = 100.0f;
+    mMagnet.mData.mDef.mMagnetismWhileBlockedDistance = 2000.0f;
     struct Case
     {
         float distance;
@@ -179,7 +179,7 @@ TEST_F(MagnetismSystemTest, AUnitsVacuumCaptureAdvancesItsStatus)
     mHero.AddComponent(mHero.mVacuum);
     ThingData movable;
     movable.mDef.mGrip = 100.0f;
-    mMagnet.mData = &movable;
+    mMagnet.Thing::mData = &movable;
     mMagnet.EnsurePhysics();
     mHero.mVacuum->AddTarget(&mMagnet);
     ASSERT_EQ(mHero.mVacuum->mTargets.size(), 1u);

@@ -27,9 +27,9 @@ protected:
         test::ThingFixture::SetUp();
         mData.mDef.mGrip = 600.0f;
         MakeLive(mMover, 1);
-        mMover.mData = &mData;
+        mMover.Thing::mData = &mData;
         MakeLive(mVacuumThing, 2);
-        mVacuumThing.mData = &mData;
+        mVacuumThing.Thing::mData = &mData;
     }
 
     // Things go before the fixture's world and entities.
@@ -121,7 +121,7 @@ TEST_F(MotionSystemsTest, VacuumsForgetDeadTargetsAndReleaseOnReset)
     VacuumSystem system;
     Obstacle& other = mOther;
     MakeLive(other, 3);
-    other.mData = &mData;
+    other.Thing::mData = &mData;
     mMover.EnsurePhysics();
     other.EnsurePhysics();
     mMover.SetLocation(Vector2(500.0f, 0.0f));

@@ -31,7 +31,7 @@ protected:
         mData.mDef.mGrip = 600.0f;
         mData.mDef.mGravity = 1200.0f;
         mData.mDef.mTerminalVelocity = 9000.0f;
-        mThing.mData = &mData;
+        mThing.Thing::mData = &mData;
         MakeLive(mThing, 3);
         mPhysics = mThing.EnsurePhysics();
     }
