@@ -1,4 +1,9 @@
+#include "Code/Combat/Weapons/Weapon.h"
+#include "Code/DataStructures/ProjectileData.h"
+#include "Code/Helpers/BumpAllocator.h"
+#include "Code/Helpers/ScratchArray.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
+#include "Code/Things/ThingHandle.h"
 #include "Code/World/GridManager.h"
 #include "Support/AssertRecorder.h"
 #include "Support/WorldFixture.h"
@@ -193,14 +198,30 @@ TEST_F(GridLineQueriesTest, IsLineBlockedCountsASegmentStartingInsideAnObstacle)
     EXPECT_FALSE(GridManager::IsLineBlocked(Middle(0, 3), Middle(4, 3), true, true, true, true, false, false));
 }
 
-TEST_F(GridLineQueriesTest, IsLineBlockedSeesAUnitWhoseIdMatchesAnObstacleHandle)
+TEST_F(GridLineQueriesTest, IsLineBlockedSeesAUnitWhoseIdAnObstacleLookedAtBeforeShares)
 {
-    // Obstacles and units are numbered apart; the two sets keep a unit from hiding behind a handle.
+    // An obstacle beside the line in a walked cell, sharing its thing id with a unit further on:
+    // obstacles and units are numbered apart, so neither hides the other.
     UnitData& grunt = AddUnitData("Grunt");
     Unit& unit = SpawnUnit(grunt, Middle(3, 2));
-    EXPECT_TRUE(GridManager::IsLineBlocked(Middle(0, 2), Middle(4, 2), false, true, false, false, false, false));
-    EXPECT_FALSE(GridManager::IsLineBlocked(Middle(0, 2), Middle(4, 2), false, true, false, false, false, true));
-    EXPECT_GT(unit.mId, 0);
+    Obstacle& beside = ObstacleOf(Spawn("Fence", Middle(1, 2) + Vector2(0, 0.4f * mSide)));
+    beside.mId = unit.mId;
+    EXPECT_TRUE(GridManager::IsLineBlocked(Middle(0, 2), Middle(4, 2), true, true, true, false, false, false));
+    EXPECT_FALSE(GridManager::IsLineBlocked(Middle(0, 2), Middle(4, 2), true, true, true, false, false, true))
+        << "a unit that does not block spawns is skipped when that is asked";
+}
+
+TEST_F(GridLineQueriesTest, LineQueriesAnswerWholeWhenTheScratchMemoryIsSpent)
+{
+    const uint32_t wall = Spawn("Wall", Middle(2, 2));
+    ThreadBumpAllocator& allocator = ThreadBumpAllocator::Current();
+    ScratchScope scope(allocator);
+    test::AssertRecorder asserts;
+    allocator.Alloc(allocator.GetCapacity() - allocator.mOffset, 4);
+    EXPECT_EQ(GridManager::GetObstaclesInLine(Middle(0, 2), Middle(4, 2), 40.0f, false, false, false),
+              std::vector<uint32_t>{wall});
+    EXPECT_TRUE(GridManager::IsLineBlocked(Middle(0, 2), Middle(4, 2), true, false, true, false, false, false));
+    EXPECT_TRUE(asserts.Saw("out of memory")) << "the lists came from the heap";
 }
 
 TEST_F(GridLineQueriesTest, ClosestProjectileCrossingSkipsTheNearestOnesAsked)
@@ -254,6 +275,25 @@ TEST_F(GridLineQueriesTest, ClosestProjectileCrossingConsidersUnitsOnlyWhenAsked
     EXPECT_NEAR(closest(false, nullptr).x, wallEntry.x, 0.01f);
     EXPECT_NEAR(closest(true, nullptr).x, unitEntry.x, 0.01f);
     EXPECT_NEAR(closest(true, &unit).x, wallEntry.x, 0.01f);
+}
+
+TEST_F(GridLineQueriesTest, ClosestProjectileCrossingPassesFriendsOfTheWeaponsOwnerUnlessItAffectsThem)
+{
+    UnitData& grunt = AddUnitData("Grunt");
+    grunt.GetThingData()->mDef.mStopsProjectiles = true;
+    Unit& owner = SpawnUnit(grunt, Middle(0, 4));
+    SpawnUnit(grunt, Middle(2, 2));
+    ProjectileData projectile;
+    Weapon weapon;
+    weapon.mOwner = ThingHandle(&owner);
+    weapon.mProjectileData = &projectile;
+    const auto closest = [&] {
+        return GridManager::GetClosestStopsProjectilesIntersection(Middle(0, 2), Middle(4, 2), nullptr, 0.0f, 1000.0f,
+                                                                   0.0f, 0, true, &weapon);
+    };
+    EXPECT_EQ(closest(), Vector2());
+    projectile.mDef.mAffectsFriends = true;
+    EXPECT_NEAR(closest().x, Middle(2, 2).x - 16.0f, 0.01f);
 }
 
 TEST_F(GridLineQueriesTest, ClosestUnitStoppingCrossingIgnoresWhatOnlyStopsProjectiles)
