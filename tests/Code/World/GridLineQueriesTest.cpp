@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <string>
@@ -132,6 +133,19 @@ TEST_F(GridLineQueriesTest, RayCastWideOfNoLengthWalksTheStartCellAndNeverPasses
               3);
     EXPECT_EQ(few[3], -1);
     EXPECT_TRUE(asserts.Saw("they are left out"));
+}
+
+TEST_F(GridLineQueriesTest, AWideBandAcrossTheMapGivesEachCellOnceWithoutALoadWarning)
+{
+    // The longest band there is: its set, sized to both edge walks, neither warns nor fills.
+    std::vector<int32_t> cells(static_cast<size_t>(2 * GridManager::GetLineCellCapacity()));
+    const int32_t count = GridManager::RayCastWide(Vector2(1, 1), Vector2(kMapWidth - 1, kMapHeight - 1), mSide,
+                                                   cells.data(), static_cast<int32_t>(cells.size()));
+    cells.resize(static_cast<size_t>(count));
+    std::vector<int32_t> distinct = cells;
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    EXPECT_GT(count, GridManager::GetHash().mGridWidth);
 }
 
 TEST_F(GridLineQueriesTest, GetObstaclesInLineListsEachOnceInWalkOrderFromTheAskedCategory)
