@@ -19,8 +19,9 @@
 // reported and leaves the grid without cells (it files nothing). The operations that change the
 // grid run under a single-thread check that reports, never blocks. Main thread only.
 //
-// The debug window is a stand-in until it is built (GridManagerLeastForm.cpp).
-#include "Code/Debug/LeastForm.h"
+// Line queries (GridLineQueries.cpp) walk the cells a segment enters, in order, and test the
+// candidates of those cells against their polygons; each writes a line record for the debug window
+// (GridDebugWindow.cpp).
 #include "Code/Helpers/SingleThreadGuard.h"
 #include "Code/Helpers/SpatialHash32.h"
 #include "Code/Helpers/Vector2.h"
@@ -36,10 +37,13 @@
 namespace vel
 {
 
+class DebugOverlayText;
+struct Color;
 struct CollisionParameters;
 struct Rectangle;
 class Thing;
 class Unit;
+class Weapon;
 
 // The grids a thing can be filed in; the value is the bit number in a category mask. The names
 // are also the grid titles of the debug window.
@@ -225,8 +229,65 @@ public:
     // examined joins the parameters' ignore sets); with mMovementQuery the pathfinder's fast
     // variant (first hit only, no translation). The cell list is sized from mBounds' own cells.
     static CollisionResult DetectCollisions(CollisionParameters& parameters);
-    // The grid's debug window at the given screen slot.
+
+    // --- Line queries (the grid as of its last update; nothing changes it) ---
+    // The cells a segment enters, in walk order (ties step in x), as square indices; at most
+    // `capacity`. A walk cut short by the capacity is reported. A point or a segment inside one cell
+    // gives its one cell.
+    static int32_t RayCast(Vector2 start, Vector2 end, int32_t* out, int32_t capacity);
+    // The cells of the band's two edges (width is the band's full width): the first edge's walk,
+    // then the second's cells the first lacks. Never writes past `capacity`: cells beyond it are
+    // reported and dropped. A zero-length band walks the start cell.
+    static int32_t RayCastWide(Vector2 start, Vector2 end, float width, int32_t* out, int32_t capacity);
+    // The capacity a cell list of the line queries needs: 2 x max(columns, rows).
+    static int32_t GetLineCellCapacity();
+    // The handles filed along the line (a band when width > 0) in the category the flags pick as
+    // GetObstacles does: each once, in walk order, at most 256.
+    static std::vector<uint32_t> GetObstaclesInLine(Vector2 start, Vector2 end, float width, bool stopsProjectiles,
+                                                    bool stopsUnits, bool movementReactions);
+    // The first obstacle in walk order whose polygon the line (or band) meets, after the filters;
+    // null for start == end.
+    static Thing* GetLineOfSightBlocker(Vector2 start, Vector2 end, Thing* ignore, bool requireInvulnerable,
+                                        float minimumHeight, float width, bool stopsProjectiles, bool stopsUnits);
+    // The first unit in walk order whose polygon the line (or band) meets.
+    static Unit* GetUnitInLineOfSight(Vector2 start, Vector2 end, float width, Thing* ignore, bool requirePreferAvoid);
+    // Whether an obstacle of the asked stop categories or a unit crosses the segment or holds its
+    // start.
+    static bool IsLineBlocked(Vector2 start, Vector2 end, bool checkObstacles, bool checkUnits, bool stopsProjectiles,
+                              bool stopsUnits, bool requirePreferAvoid, bool requireBlockSpawns);
+    // The nearest crossing of the segment with a projectile-stopping outline after skipping
+    // skipCount nearer ones; (0, 0) when none.
+    static Vector2 GetClosestStopsProjectilesIntersection(Vector2 start, Vector2 end, Thing* ignore, float minimumZ,
+                                                          float maximumZ, float grow, int32_t skipCount,
+                                                          bool includeUnits, Weapon* weapon);
+    // The nearest crossing with a unit-stopping obstacle's outline; (0, 0) when none.
+    static Vector2 GetClosestStopsUnitsIntersection(Vector2 start, Vector2 end);
+    // Registers a movement reaction for every movement-reaction obstacle the swept line (or band)
+    // touches, once each, in walk order.
+    static void CheckMovementReactions(Vector2 start, Vector2 end, float width);
+    // Writes a line record into the next slot of sRecentRays (the oldest once all are used).
+    static void RecordRay(const char* name, Vector2 start, Vector2 end);
+
+    // --- Debug window (GridDebugWindow.cpp) ---
+    // The grid's debug window and overlays at the given screen slot; nothing while the option
+    // DebugGridManager is off.
     static void DrawDebugWindow(Vector2 slot);
+    // A check box of one show-mask bit, its label in the bit's palette colour.
+    static void CategoryCheckbox(const char* label, int32_t& showMask, int32_t bit);
+    // Highlights every live obstacle of one cell of a category grid.
+    static void DrawCellObstacles(int32_t cellIndex, GridCategory category, Color colour);
+    // A text bar chart of a grid's occupancy (ids in a cell -> cells), written at `text`.
+    static void DrawCellDistribution(DebugOverlayText& text, const char* title,
+                                     const tsl::robin_map<int64_t, int64_t>& histogram, int32_t cellCount,
+                                     Color colour);
+
+    // The debug window's switches: bit 0 shows the grid, bits 1 to 6 the cell contents per
+    // category under the cursor.
+    static int32_t sDebugShowMask;
+    static bool sDebugShowRayCast;
+    static bool sDebugShowGetClosest;
+    static bool sDebugShowDistribs;
+    static bool sDebugShowClosestRecords;
 
     // Number of cells a query looked at -> number of such queries.
     static tsl::robin_map<int64_t, int64_t> sQuerySizeHistogram;
@@ -237,9 +298,8 @@ public:
     // The record the next closest-location search takes, advanced modulo the record count.
     static uint32_t sNextClosestLocationRecord;
     static GetClosestRecord sGetClosestRecord;
-
-    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
-    static LeastFormCallRecorder sCallRecorder;
+    // The slot of sRecentRays the next line record takes.
+    static uint32_t sNextRecentRay;
 
 private:
     using EntryMap = tsl::robin_map<uint32_t, GridEntry>;

@@ -221,7 +221,6 @@ protected:
         };
         sDebugOverlayCallRecorder = record("");
         sBenchmarksCallRecorder = record("");
-        GridManager::sCallRecorder = record("");
         MoveAI::sCallRecorder = record("MoveAI ");
         PlayerUnitInput::sCallRecorder = record("PlayerUnitInput ");
     }
@@ -230,7 +229,6 @@ protected:
     {
         sDebugOverlayCallRecorder = nullptr;
         sBenchmarksCallRecorder = nullptr;
-        GridManager::sCallRecorder = nullptr;
         MoveAI::sCallRecorder = nullptr;
         PlayerUnitInput::sCallRecorder = nullptr;
         UNITS.clear();
@@ -257,11 +255,10 @@ TEST_F(DebugDrawTest, DrawsWhatItsOptionsAsk)
     };
     const Case cases[] = {
         {"off", false, DebugDisplayCategory::Default, true, {}},
-        {"overlay and grid", true, DebugDisplayCategory::Default, false, {"DrawDebugOverlay", "DrawDebugWindow 8 8"}},
-        {"the text system draws its own overlay", true, DebugDisplayCategory::TextSystem, false,
-         {"DrawDebugWindow 8 8"}},
+        {"overlay", true, DebugDisplayCategory::Default, false, {"DrawDebugOverlay"}},
+        {"the text system draws its own overlay", true, DebugDisplayCategory::TextSystem, false, {}},
         {"benchmarks", true, DebugDisplayCategory::None, true,
-         {"DrawDebugOverlay", "DrawDebugWindow 8 8", "DrawBenchmarksWindow"}},
+         {"DrawDebugOverlay", "DrawBenchmarksWindow"}},
     };
     for (const Case& c : cases)
     {
@@ -294,13 +291,12 @@ TEST_F(DebugDrawTest, PathfindingDrawsEveryMoveAIThenThePlayersInput)
     ConfigOptions::DebugBenchmarks = false;
     ConfigOptions::DebugDrawPathfinding = true;
     Debug::Draw();
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"MoveAI DrawDebug", "MoveAI DrawDebug", "PlayerUnitInput DrawDebug",
-                                                "DrawDebugWindow 8 8"}));
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"MoveAI DrawDebug", "MoveAI DrawDebug", "PlayerUnitInput DrawDebug"}));
 
     mCalls.clear();
     ConfigOptions::DebugDrawPathfinding = false;
     Debug::Draw();
-    EXPECT_EQ(mCalls, std::vector<std::string>{"DrawDebugWindow 8 8"});
+    EXPECT_TRUE(mCalls.empty());
 }
 
 TEST(DebugShutdownTest, ReleasesTheDebugStateInOrder)

@@ -255,6 +255,18 @@ uint32_t ObstacleManager::GetRootHandle(uint32_t handle) const
     return 0;
 }
 
+void ObstacleManager::AddMovementReaction(uint32_t handle)
+{
+    VEL_CHECK(mNumMovementReactions < kMaxMovementReactions,
+              "mNumMovementReactions >= 0 && mNumMovementReactions < kMaxMovementReactions", nullptr,
+              "index out of bounds: %d >= 0 && %d < %d", static_cast<int32_t>(mNumMovementReactions),
+              static_cast<int32_t>(mNumMovementReactions), static_cast<int32_t>(kMaxMovementReactions));
+    mMovementReactions[mNumMovementReactions % kMaxMovementReactions] = handle;
+    // Wrapping keeps every registration inside the slots; a step with more than the slots loses
+    // its earlier ones.
+    mNumMovementReactions = (mNumMovementReactions + 1) % kMaxMovementReactions;
+}
+
 void ObstacleManager::Wake(uint32_t handle)
 {
     if (!mInitialized)

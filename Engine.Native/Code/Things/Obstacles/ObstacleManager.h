@@ -56,6 +56,9 @@ class ObstacleManager : public ThingManager
 public:
     // Ascending handles without duplicates.
     using HandleList = std::vector<uint32_t>;
+    // Movement reactions one step can hold; the count wraps past it, dropping the step's earlier
+    // registrations.
+    static constexpr uint32_t kMaxMovementReactions = 32;
 
     static ObstacleManager* Instance();
     ~ObstacleManager() override;
@@ -99,6 +102,13 @@ public:
     // Lets every obstacle re-read its data when the changed file is its data's.
     void HotLoad(const char* fileName);
 
+    // Registers a movement reaction of the obstacle for this step's update: the handle takes the
+    // next of the kMaxMovementReactions slots; a full set is reported and starts again at slot 0.
+    void AddMovementReaction(uint32_t handle);
+    // The registered reactions: slots [0, GetMovementReactionCount()) hold this step's handles.
+    const std::array<uint32_t, kMaxMovementReactions>& GetMovementReactions() const { return mMovementReactions; }
+    uint64_t GetMovementReactionCount() const { return mNumMovementReactions; }
+
     const HandleList& GetPendingWakes() const { return mPendingWakes; }
     const HandleList& GetPendingDestroys() const { return mPendingDestroys; }
 
@@ -119,6 +129,8 @@ private:
     HandleList mPendingDestroys;
     std::array<HandleList, static_cast<size_t>(ObstacleListKey::Count)> mLists;
     HandleManager<Obstacle> mHandleManager;
+    uint64_t mNumMovementReactions = 0;
+    std::array<uint32_t, kMaxMovementReactions> mMovementReactions{};
 };
 
 // The filters of the debug windows. Every word must occur (substring, as written) in the thing's
