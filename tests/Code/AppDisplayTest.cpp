@@ -210,7 +210,7 @@ TEST_F(AppDisplayTest, SetFullscreenLogsTheOptionAndKeepsTheWish)
 TEST_F(AppDisplayTest, CursorIsClippedOnlyWhileTheGameRunsWithTheFocus)
 {
     ClipRecordingCursorFactory factory;
-    CursorManager::Init(&factory);
+    CursorManager::Initialize(&factory);
     SingleMonitorProvider monitors;
     Monitors::SetProvider(&monitors);
     Monitors::CollectMonitorInfo();
@@ -246,7 +246,7 @@ TEST_F(AppDisplayTest, CursorIsClippedOnlyWhileTheGameRunsWithTheFocus)
                               }));
     World::Exit();
     Monitors::SetProvider(nullptr);
-    CursorManager::Init(nullptr);
+    CursorManager::Initialize(nullptr);
 }
 }  // namespace
 }  // namespace vel

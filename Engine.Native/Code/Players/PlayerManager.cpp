@@ -57,6 +57,14 @@ Player* PlayerManager::GetFirstPlayer() const
     return nullptr;
 }
 
+Player* PlayerManager::GetPlayerByControllerIndex(int32_t controller) const
+{
+    for (Player* player : mPlayers)
+        if (player && player->mController == controller)
+            return player;
+    return nullptr;
+}
+
 Thing* PlayerManager::GetFirstPlayerUnit() const
 {
     const Player* player = GetFirstPlayer();

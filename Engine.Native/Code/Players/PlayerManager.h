@@ -2,7 +2,7 @@
 // The players (up to two), their controllers and the input handlers of the controller slots:
 // adding a player, giving it a controller (which creates that slot's input handler), finding a
 // player and the first player's input handler, the player's unit and input switch, the pause
-// request, and the reset and shut-down. The per-update input pass, input blocks, the pause screen
+// request, and the reset and shut-down. The players' own input handling, input blocks, the pause screen
 // that consumes the request, rumble, device tracking and the save slots come with the players;
 // until then those operations are stand-ins (PlayerManagerLeastForm.cpp). Main thread only.
 #include "Code/Debug/LeastForm.h"
@@ -54,6 +54,8 @@ public:
     void AssignController(Player* player, int32_t controller);
     Player* GetPlayer(int32_t index) const;
     Player* GetFirstPlayer() const;
+    // The first player holding `controller`; null when none does.
+    Player* GetPlayerByControllerIndex(int32_t controller) const;
     // The input handler of player 0's controller; null without player 0 or its handler.
     InputHandler* GetFirstPlayerInput() const;
     InputHandler* GetInput(int32_t controller) const;
@@ -62,6 +64,8 @@ public:
     void ShutDown();
     // True when the option UseMouse is on or every player has its input device.
     bool AreInputsConnected() const;
+    // The players' input pass, once per update before the screens run.
+    void HandleInput(float dt);
     // The players' step of one world step.
     void UpdatePlayers(float dt);
     // Every player back to its state at a map start.

@@ -1,8 +1,13 @@
 #include "Code/GUI/Input/CursorManager.h"
 
 #include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/PlayerCursor.h"
+#include "Code/Players/PlayerManager.h"
+#include "Code/World/World.h"
+
+#include <imgui.h>
 
 namespace vel
 {
@@ -13,9 +18,9 @@ void* sCursors[CursorManager::kCursorCount] = {};
 PlayerCursor* sPlayerCursors[CursorManager::kPlayerCursorSlots] = {};
 }  // namespace
 
-void CursorManager::Init(PlatformCursorFactory* factory)
+void CursorManager::Initialize(PlatformCursorFactory* factory)
 {
-    CleanUp();
+    Shutdown();
     sFactory = factory;
     if (!sFactory)
         return;
@@ -23,7 +28,7 @@ void CursorManager::Init(PlatformCursorFactory* factory)
         sCursors[i] = sFactory->Create(kCursorNames[i]);
 }
 
-void CursorManager::UpdateMouseCursor()
+void CursorManager::UpdateOSCursor()
 {
 }
 
@@ -33,7 +38,7 @@ void CursorManager::ClipCursor(int32_t left, int32_t top, int32_t right, int32_t
         sFactory->ClipCursor(left, top, right, bottom);
 }
 
-void CursorManager::CleanUp()
+void CursorManager::Shutdown()
 {
     for (void*& cursor : sCursors)
     {
@@ -69,6 +74,38 @@ PlayerCursor* CursorManager::GetMouseCursor()
     if (sPlayerCursors[0] == nullptr)
         return nullptr;
     return GetCursor(InputHandler::MousePlayerIndex);
+}
+
+namespace
+{
+bool DebugGuiHoldsMouse()
+{
+    return ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantCaptureMouse;
+}
+
+bool IsWorldRunning()
+{
+    const World* world = World::Instance();
+    return world != nullptr && world->mIsRunning;
+}
+}  // namespace
+
+bool CursorManager::IsCursorVisible(bool hideWhenUIHidden)
+{
+    const bool textDisplay = ConfigOptions::DebugDisplay == DebugDisplayCategory::TextSystem;
+    if (ConfigOptions::EditingMode || DebugGuiHoldsMouse() || textDisplay)
+        return true;
+    if (hideWhenUIHidden && !ConfigOptions::ShowUIAnimations && IsWorldRunning())
+        return false;
+    const Player* player = PlayerManager::Instance().GetFirstPlayer();
+    if (IsWorldRunning() && player != nullptr && !player->IsInputAllowed())
+        return false;
+    return true;
+}
+
+bool CursorManager::AreCursorsActive()
+{
+    return IsCursorVisible(false);
 }
 
 }  // namespace vel

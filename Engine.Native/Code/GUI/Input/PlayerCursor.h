@@ -3,8 +3,8 @@
 // it and the kind of pointer to show. Every input handler owns one and registers it with the
 // CursorManager under its controller slot.
 //
-// Least form: cursors are not moved yet. A cursor holds its position, hover and kind as set;
-// nothing updates them.
+// Still to come: the cursor's own update (hover, use, kind) does not run yet; a cursor holds its
+// hover and kind as set.
 #include "Code/Helpers/Vector2.h"
 
 #include <cstdint>
@@ -20,6 +20,11 @@ public:
 
     PlayerCursor() = default;
     explicit PlayerCursor(uint8_t slot) : mSlot(slot) {}
+
+    // Moves the cursor (no clamping); the old position becomes the previous one.
+    void SetPosition(Vector2 position);
+    // The world point under the cursor through the camera.
+    Vector2 GetWorldPosition() const;
 
     // Forces the next hover test even when the position did not change.
     bool mRefreshHover = false;
