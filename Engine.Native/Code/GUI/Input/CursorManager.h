@@ -31,6 +31,7 @@ class CursorManager
 {
 public:
     static constexpr uint32_t kCursorCount = 14;
+    // Indexed by CursorKind; each name is also the cursor file's base name.
     static constexpr const char* kCursorNames[kCursorCount] = {
         "CursorDefault",
         "CursorDefaultPress",
@@ -38,13 +39,13 @@ public:
         "CursorAttackPress",
         "CursorInteract",
         "CursorInteractPress",
-        "CursorFreeAim",
         "CursorDefault_HighContrast",
         "CursorDefaultPress_HighContrast",
         "CursorAttack_HighContrast",
         "CursorAttackPress_HighContrast",
         "CursorInteract_HighContrast",
         "CursorInteractPress_HighContrast",
+        "CursorFreeAim",
         "InvisibleCursor",
     };
 
