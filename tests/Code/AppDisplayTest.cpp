@@ -38,8 +38,7 @@ struct ExpectedTarget
 class ClipRecordingCursorFactory : public PlatformCursorFactory
 {
 public:
-    void* Create(const char* name) override { return nullptr; }
-    void Destroy(void* cursor) override {}
+    PlatformCursor* Create(const char* name) override { return nullptr; }
     void ClipCursor(int32_t left, int32_t top, int32_t right, int32_t bottom) override
     {
         mClips.push_back({left, top, right, bottom});

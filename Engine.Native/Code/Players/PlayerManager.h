@@ -6,6 +6,7 @@
 // that consumes the request, rumble, device tracking and the save slots come with the players;
 // until then those operations are stand-ins (PlayerManagerLeastForm.cpp). Main thread only.
 #include "Code/Debug/LeastForm.h"
+#include "Code/Helpers/Vector2.h"
 #include "Code/Things/ThingHandle.h"
 
 #include <cstdint>
@@ -13,8 +14,23 @@
 namespace vel
 {
 
+class Control;
 class InputHandler;
 class Thing;
+
+// How a use-target search looks: parallax-corrected interact points, candidates under the mouse
+// player's cursor, in the grid cell of the point, and extents polygons near the point; an angle
+// limit of kNoAngleLimit places no limit.
+struct UseTargetQuery
+{
+    static constexpr float kNoAngleLimit = -999999.0f;
+
+    bool mApplyParallax = false;
+    bool mAtCursor = false;
+    bool mNearPoint = false;
+    bool mExtentsNearPoint = false;
+    float mAngleLimit = kNoAngleLimit;
+};
 
 struct Player
 {
@@ -23,6 +39,13 @@ struct Player
 
     // Zeroes the rumble and stops the controller's motors.
     void StopRumble();
+
+    // The best useable thing for `unit` at the world point; null without a unit or a candidate.
+    Thing* FindUseTarget(Thing* unit, Vector2 point, const UseTargetQuery& query) const;
+    // Whether the mouse cursor may show the attack form: the player's input is allowed, the focus
+    // thing lives, the weapon's control (when a weapon control is given) is enabled, and so is
+    // "Attack2".
+    static bool IsAttackCursorAllowed(const Player* player, const Thing* focus, const Control* weaponControl);
 
     // Asks for the pause screen from outside the player's own input (a removed gamepad, the store's
     // overlay); the player's next input update consumes it.

@@ -6,56 +6,82 @@
 #include "Code/GUI/Input/PlayerCursor.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/World/World.h"
+#include "Platform/Os/Memory.h"
 
 #include <imgui.h>
 
 namespace vel
 {
+
+PlayerCursor* CursorManager::sPlayerCursors[kPlayerCursorSlots] = {};
+std::unordered_map<uint32_t, PlatformCursor*> CursorManager::sOSCursors;
+PlatformCursorFactory* CursorManager::sCursorFactory = nullptr;
+
 namespace
 {
-PlatformCursorFactory* sFactory = nullptr;
-void* sCursors[CursorManager::kCursorCount] = {};
-PlayerCursor* sPlayerCursors[CursorManager::kPlayerCursorSlots] = {};
+bool DebugGuiHoldsMouse()
+{
+    return ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantCaptureMouse;
+}
+
+bool IsWorldRunning()
+{
+    const World* world = World::Instance();
+    return world != nullptr && world->mIsRunning;
+}
 }  // namespace
 
 void CursorManager::Initialize(PlatformCursorFactory* factory)
 {
     Shutdown();
-    sFactory = factory;
-    if (!sFactory)
-        return;
-    for (uint32_t i = 0; i < kCursorCount; ++i)
-        sCursors[i] = sFactory->Create(kCursorNames[i]);
+    sCursorFactory = factory;
+    if (sCursorFactory != nullptr)
+    {
+        for (uint32_t kind = 0; kind < kCursorCount; ++kind)
+            sOSCursors[kind] = sCursorFactory->Create(kCursorNames[kind]);
+    }
+    for (PlayerCursor*& cursor : sPlayerCursors)
+        cursor = nullptr;
 }
 
 void CursorManager::UpdateOSCursor()
 {
+    if (const PlayerCursor* cursor = GetMouseCursor())
+        cursor->ApplyOSCursor();
 }
 
 void CursorManager::ClipCursor(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
-    if (sFactory)
-        sFactory->ClipCursor(left, top, right, bottom);
+    if (sCursorFactory != nullptr)
+        sCursorFactory->ClipCursor(left, top, right, bottom);
+}
+
+void CursorManager::DestroyAllCursors()
+{
+    // The entries stay, but empty: nothing may apply a destroyed cursor.
+    for (auto& entry : sOSCursors)
+    {
+        VEL_DELETE(entry.second);
+        entry.second = nullptr;
+    }
 }
 
 void CursorManager::Shutdown()
 {
-    for (void*& cursor : sCursors)
-    {
-        if (cursor && sFactory)
-            sFactory->Destroy(cursor);
-        cursor = nullptr;
-    }
+    DestroyAllCursors();
+    std::unordered_map<uint32_t, PlatformCursor*>().swap(sOSCursors);
 }
 
 void CursorManager::RegisterCursor(PlayerCursor* cursor)
 {
     if (cursor == nullptr)
         return;
-    VEL_CHECK(cursor->mSlot < kPlayerCursorSlots, "slot < kPlayerCursorSlots", nullptr, "Cursor slot %d out of range",
-              cursor->mSlot);
-    if (cursor->mSlot < kPlayerCursorSlots)
-        sPlayerCursors[cursor->mSlot] = cursor;
+    if (cursor->mSlot >= kPlayerCursorSlots)
+    {
+        VEL_ASSERT_FAIL_MSG("Cursor slot %d out of range", cursor->mSlot);
+        return;
+    }
+    sPlayerCursors[cursor->mSlot] = cursor;
 }
 
 void CursorManager::UnregisterCursor(uint8_t slot)
@@ -76,20 +102,6 @@ PlayerCursor* CursorManager::GetMouseCursor()
     return GetCursor(InputHandler::MousePlayerIndex);
 }
 
-namespace
-{
-bool DebugGuiHoldsMouse()
-{
-    return ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantCaptureMouse;
-}
-
-bool IsWorldRunning()
-{
-    const World* world = World::Instance();
-    return world != nullptr && world->mIsRunning;
-}
-}  // namespace
-
 bool CursorManager::IsCursorVisible(bool hideWhenUIHidden)
 {
     const bool textDisplay = ConfigOptions::DebugDisplay == DebugDisplayCategory::TextSystem;
@@ -106,6 +118,24 @@ bool CursorManager::IsCursorVisible(bool hideWhenUIHidden)
 bool CursorManager::AreCursorsActive()
 {
     return IsCursorVisible(false);
+}
+
+bool CursorManager::IsAnyCursorOverWorldRect(const Rectangle& worldRect)
+{
+    if (!AreCursorsActive())
+        return false;
+    for (const PlayerCursor* cursor : sPlayerCursors)
+    {
+        if (cursor != nullptr && cursor->mSlot == 0 && cursor->IsOverWorldRect(worldRect))
+            return true;
+    }
+    return false;
+}
+
+bool CursorManager::IsMouseCursorOverRect(const Rectangle& screenRect, int32_t margin)
+{
+    const PlayerCursor* cursor = GetMouseCursor();
+    return AreCursorsActive() && cursor != nullptr && cursor->IsOverRect(screenRect, margin);
 }
 
 }  // namespace vel

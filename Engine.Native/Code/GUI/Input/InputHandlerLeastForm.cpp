@@ -1,6 +1,7 @@
-// Stand-in of the cursor step until the pad cursor and free-form selection are built: the handler
-// keeps the summed direction of its sticks, D-pad, W/A/S/D and arrow keys and rearms the repeat
-// timer, as the mouse path does; the cursor itself is not moved. Reported without a recorder.
+// Stand-in of the cursor step until the pad cursor and free-form selection are built: every update
+// takes the mouse path (the handler keeps the summed direction of its sticks, D-pad, W/A/S/D and
+// arrow keys, rearms the repeat timer and updates its cursor with the mouse position). Reported
+// without a recorder.
 #include "Code/GUI/Input/InputHandler.h"
 
 #include "Code/Debug/ConfigOptions.h"
@@ -9,11 +10,12 @@
 namespace vel
 {
 
-void InputHandler::UpdateCursor(float)
+void InputHandler::UpdateCursor(float dt)
 {
     ReportLeastFormCall(LeastFormCallRecorder(), "Input", "InputHandler UpdateCursor");
     mCursorInput = GetRightStick() + mLeftStick + GetDPadVector() + GetWasdVector() + GetArrowKeysVector();
     mRepeatTimer = ConfigOptions::FreeFormSelectRepeatDelay;
+    mCursor.Update(*this, mMouse.GetX(), mMouse.GetY(), dt);
 }
 
 }  // namespace vel
