@@ -23,12 +23,14 @@
 #include "Code/Helpers/Vector2.h"
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 namespace vel
 {
 
 class Control;
+class Thing;
 
 class InputHandler
 {
@@ -131,6 +133,19 @@ public:
 
     // Moves this handler's cursor from the mouse or the pad and runs free-form selection.
     void UpdateCursor(float dt);
+    // Free-form selection steers the mouse slot's cursor: the mouse is off, the pad cursor option
+    // is on and no menu other than the in-game UI is open.
+    bool IsFreeFormCursorActive() const;
+    // One step of free-form selection from the sticks, D-pad, W/A/S/D and arrow keys: a strong push
+    // steps at once, a held direction repeats after the repeat delay at the repeat interval.
+    void UpdateFreeFormCursor(float dt);
+    // Moves the cursor to the first selectable thing a probe walking from `start` toward
+    // `direction` (y down) meets; the probe leaves the screen at most once per axis (with wrapping)
+    // and then the cursor stays.
+    void SelectInDirection(Vector2 direction, Vector2 start, const std::unordered_set<Thing*>& candidates,
+                           const Thing* excluded);
+    // Moves the cursor to the selectable thing nearest to `point`; stays without one.
+    void SnapCursorToNearestSelectable(Vector2 point, const std::unordered_set<Thing*>& candidates);
 
     // The slot that owns the keyboard and mouse; 0 at start and after every reset.
     static uint8_t MousePlayerIndex;
