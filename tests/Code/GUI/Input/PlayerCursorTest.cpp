@@ -6,6 +6,7 @@
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/World/World.h"
+#include "Platform/Os/Memory.h"
 
 #include "Code/Debug/ConfigOptionTestSupport.h"
 #include "Code/GUI/Input/InputFrames.h"
