@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <stb/stb_image.h>
+#include <zlib.h>
 
 namespace vel
 {
@@ -35,8 +36,52 @@ bool IsSideInRange(int64_t side)
     return side >= 1 && side <= kMaxCursorSide;
 }
 
+uint32_t ReadU32BigEndian(const uint8_t* bytes)
+{
+    return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
+}
+
+// The PNG decoder sizes its buffers from the lengths the file states, so a small file could make
+// it reserve gigabytes. Before it sees the bytes, every chunk must lie within them, and the image
+// data must inflate to no more than the largest cursor image needs (256 rows of 256 pixels of 8
+// bytes, each row with its filter byte, and the interlaced passes' extra filter bytes).
+bool IsPngWithinItsBytes(const uint8_t* payload, size_t size)
+{
+    constexpr size_t kChunkFrame = 12;  // length, type and CRC
+    constexpr size_t kMaxImageData = 256 * (1 + 256 * 8) + 7 * 256;
+    std::vector<uint8_t> compressed;
+    bool ended = false;
+    for (size_t offset = sizeof(kPngSignature); !ended;)
+    {
+        if (size - offset < kChunkFrame)
+            return false;
+        const uint32_t length = ReadU32BigEndian(payload + offset);
+        if (length > size - offset - kChunkFrame)
+            return false;
+        const uint8_t* type = payload + offset + 4;
+        if (std::memcmp(type, "IDAT", 4) == 0)
+            compressed.insert(compressed.end(), type + 4, type + 4 + length);
+        ended = std::memcmp(type, "IEND", 4) == 0;
+        offset += kChunkFrame + length;
+    }
+    std::vector<uint8_t> inflated(kMaxImageData + 1);
+    z_stream stream = {};
+    if (inflateInit(&stream) != Z_OK)
+        return false;
+    stream.next_in = compressed.data();
+    stream.avail_in = static_cast<uInt>(compressed.size());
+    stream.next_out = inflated.data();
+    stream.avail_out = static_cast<uInt>(inflated.size());
+    const int result = inflate(&stream, Z_FINISH);
+    const bool fits = result == Z_STREAM_END && stream.total_out <= kMaxImageData;
+    inflateEnd(&stream);
+    return fits;
+}
+
 bool ReadPngPayload(const uint8_t* payload, size_t size, CursorImage& image)
 {
+    if (!IsPngWithinItsBytes(payload, size))
+        return false;
     if (size > static_cast<size_t>(INT32_MAX))
         return false;
     const int length = static_cast<int>(size);

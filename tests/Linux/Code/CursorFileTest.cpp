@@ -39,7 +39,7 @@ TEST(CursorFileTest, APngPayloadIsRead)
 
 TEST(CursorFileTest, MalformedFilesGiveNoCursor)
 {
-    for (const char* name : {"dib-cut", "offset-past-end", "dib-huge-width", "png-huge-width", "hot-spot-outside",
+    for (const char* name : {"dib-cut", "offset-past-end", "dib-huge-width", "png-huge-width", "png-chunk-past-end", "hot-spot-outside",
                              "no-such-file"})
     {
         CursorImage image;
