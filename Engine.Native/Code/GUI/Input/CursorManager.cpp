@@ -2,6 +2,7 @@
 
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugFunctions.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/PlayerCursor.h"
 #include "Code/Players/PlayerManager.h"
@@ -105,7 +106,8 @@ PlayerCursor* CursorManager::GetMouseCursor()
 bool CursorManager::IsCursorVisible(bool hideWhenUIHidden)
 {
     const bool textDisplay = ConfigOptions::DebugDisplay == DebugDisplayCategory::TextSystem;
-    if (ConfigOptions::EditingMode || DebugGuiHoldsMouse() || textDisplay)
+    if (ConfigOptions::EditingMode || DebugFunctions::IsDrawSortingIssuesOpen() || DebugGuiHoldsMouse() ||
+        textDisplay)
         return true;
     if (hideWhenUIHidden && !ConfigOptions::ShowUIAnimations && IsWorldRunning())
         return false;
