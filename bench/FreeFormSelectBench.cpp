@@ -123,6 +123,22 @@ void Select(benchmark::State& state)
 {
     Screen& screen = SharedScreen();
     InputHandler input(0);
+    // Both walks must land on the same things, or the comparison means nothing.
+    for (const Vector2 start : kStarts)
+    {
+        for (const Vector2 direction : kDirections)
+        {
+            input.mCursor.SetPosition(start);
+            input.SelectInDirection(direction, start, screen.mCandidates, nullptr);
+            const Thing* found = screen.TreeWalk(direction, start);
+            const Vector2 expected = found != nullptr ? found->mLocation : start;
+            if (!(input.mCursor.mPosition == expected))
+            {
+                state.SkipWithError("the R-tree walk found another thing");
+                return;
+            }
+        }
+    }
     for (auto _ : state)
     {
         for (const Vector2 start : kStarts)

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace vel
 {
@@ -182,6 +183,27 @@ void InputHandler::SelectInDirection(Vector2 direction, Vector2 start, const std
                                         ? HashGuid()
                                         : HashGuid(ConfigOptions::ExclusiveInteractGroup.c_str());
 
+    // The filters do not change while the probe walks: the candidates that pass them, with their
+    // selection points, are taken once, in the set's order.
+    struct Selectable
+    {
+        const Thing* mThing;
+        Vector2 mPoint;
+        bool mHasShapes;  // a collision polygon or text boxes the probe may hit
+    };
+    std::vector<Selectable> selectables;
+    selectables.reserve(candidates.size());
+    for (const Thing* candidate : candidates)
+    {
+        if (candidate == excluded || !IsSelectable(candidate) || candidate->GetLocation() == start)
+            continue;
+        if (!ConfigOptions::ExclusiveInteractGroup.empty() && !candidate->IsInGroup(exclusiveGroup))
+            continue;
+        const bool hasShapes = candidate->mGeometry.has_value() ||
+                               (candidate->mText != nullptr && candidate->mInteract->mData->mUseTextBoxes);
+        selectables.push_back({candidate, SelectionPoint(candidate), hasShapes});
+    }
+
     while (found == nullptr && IsOnScreen(probe))
     {
         probe += stride;
@@ -200,25 +222,20 @@ void InputHandler::SelectInDirection(Vector2 direction, Vector2 start, const std
             Debug::DrawFadingCircle(Camera::Instance().ScreenToWorld(probe), Color(kProbeMarkColour),
                                     kProbeMarkFadeSeconds, radius / kProbeMarkArtRadius, 0.0f);
 
-        for (const Thing* candidate : candidates)
+        for (const Selectable& selectable : selectables)
         {
-            if (candidate == excluded || !IsSelectable(candidate) || candidate->GetLocation() == start)
-                continue;
-            if (!ConfigOptions::ExclusiveInteractGroup.empty() && !candidate->IsInGroup(exclusiveGroup))
-                continue;
-            const Vector2 offset = SelectionPoint(candidate) - probe;
-            const float distance = LengthSquared(offset);
-            const bool polygonHit =
-                candidate->mGeometry.has_value() && Polygon::ContainsPoint(candidate->mGeometry->mPoints, probe);
+            const float distance = LengthSquared(selectable.mPoint - probe);
             if (distance <= radius * radius && distance < best)
             {
                 best = distance;
-                found = candidate;
+                found = selectable.mThing;
             }
-            else if (polygonHit || TextBoxHolds(candidate, probe))
+            else if (selectable.mHasShapes && ((selectable.mThing->mGeometry.has_value() &&
+                                                Polygon::ContainsPoint(selectable.mThing->mGeometry->mPoints, probe)) ||
+                                               TextBoxHolds(selectable.mThing, probe)))
             {
                 best = distance;
-                found = candidate;
+                found = selectable.mThing;
             }
         }
     }
