@@ -124,6 +124,7 @@ TEST_F(GamePadTest, PadsAreAddedInOrderUpToFive)
 TEST_F(GamePadTest, TheConnectedControllersAreCountedOverTheFourSlots)
 {
     EXPECT_EQ(InputHandler::GetNumConnectedControllers(), 0);
+    ReadModels(R"({ Test = { RequiredVendorId = "1234" GamePadModelId = 3 } })");
     for (uint16_t product = 1; product <= 3; ++product)
         Attach(kUnknownVendor, product, ("Pad " + std::to_string(product)).c_str());
     UpdateInput();
