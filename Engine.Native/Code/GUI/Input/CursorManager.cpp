@@ -1,10 +1,13 @@
 #include "Code/GUI/Input/CursorManager.h"
 
+#include "Code/App.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugFunctions.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/PlayerCursor.h"
+#include "Code/GUI/ScreenManager/GameScreen.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Memory.h"
@@ -23,6 +26,13 @@ namespace
 bool DebugGuiHoldsMouse()
 {
     return ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantCaptureMouse;
+}
+
+GameScreen* TopMenuScreen()
+{
+    if (!App::Exists() || App::Instance()->GetScreenManager() == nullptr)
+        return nullptr;
+    return App::Instance()->GetScreenManager()->GetTopMenuScreen(false);
 }
 
 bool IsWorldRunning()
@@ -111,6 +121,14 @@ bool CursorManager::IsCursorVisible(bool hideWhenUIHidden)
         return true;
     if (hideWhenUIHidden && !ConfigOptions::ShowUIAnimations && IsWorldRunning())
         return false;
+    if (const GameScreen* menu = TopMenuScreen())
+    {
+        // A leaving menu no longer forces the cursor on.
+        if (menu->mForceShowCursor && !menu->IsExiting())
+            return true;
+        if (menu->mForceHideCursor)
+            return false;
+    }
     const Player* player = PlayerManager::Instance().GetFirstPlayer();
     if (IsWorldRunning() && player != nullptr && !player->IsInputAllowed())
         return false;

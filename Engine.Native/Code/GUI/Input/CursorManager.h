@@ -6,8 +6,8 @@
 //   cursor object, which hides the pointer when applied.
 // - Five player cursors are filed by controller slot; they are not owned (each lives in its input
 //   handler, which files it at construction and takes it back at destruction).
-// - Whether cursors are shown and act follows the editor, the debug GUI, the UI animations and the
-//   first player's input; the menu screens' own cursor flags come with the screens' records.
+// - Whether cursors are shown and act follows the editor, the debug GUI, the UI animations, the top
+//   menu's cursor flags and the first player's input.
 //
 // Main thread only.
 #include <cstdint>
@@ -85,9 +85,10 @@ public:
     static PlayerCursor* GetCursor(uint8_t slot);
     // The cursor of the player who owns the keyboard and mouse; null while slot 0 is empty.
     static PlayerCursor* GetMouseCursor();
-    // Whether a cursor is to be shown: the editor, the debug GUI's hold on the mouse and the text
-    // debug display show it; with `hideWhenUIHidden`, UI animations switched off hide it in a
-    // running world; a running world whose first player has no input hides it.
+    // Whether a cursor is to be shown: the editor, the draw-sort debugger, the debug GUI's hold on
+    // the mouse and the text debug display show it; with `hideWhenUIHidden`, UI animations switched
+    // off hide it in a running world; the top menu may force it on or off; a running world whose
+    // first player has no input hides it.
     static bool IsCursorVisible(bool hideWhenUIHidden);
     // Whether cursors act (hover, click): IsCursorVisible whatever the UI animations say.
     static bool AreCursorsActive();

@@ -1,6 +1,12 @@
 #include "Code/GUI/Input/PlayerCursor.h"
 
+#include "Code/App.h"
+#include "Code/AppTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/ScreenManager/GameScreen.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/Helpers/GameAssetManager.h"
+#include "Code/Platform/ResourceDirectories.h"
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/Input/CursorManager.h"
 #include "Code/GUI/Input/InputHandler.h"
@@ -140,6 +146,31 @@ TEST_F(PlayerCursorTest, HiddenUIHidesTheCursorWhileCursorsStillAct)
     EXPECT_EQ(Applied(), "InvisibleCursor");
     ConfigOptions::EditingMode = true;
     EXPECT_TRUE(CursorManager::IsCursorVisible(true)) << "the editor always shows it";
+}
+
+TEST_F(PlayerCursorTest, TheTopMenuMayForceTheCursorOnOrOff)
+{
+    class Menu : public GameScreen
+    {
+    public:
+        Menu() : GameScreen(ScreenManager::kMenuScreenType) {}
+        const char* GetName() const override { return "Menu"; }
+    };
+    GameAssetManager::sPackagePath = kResourcePackages1080;
+    Menu* menu = VEL_NEW(Menu);
+    App::Instance()->GetScreenManager()->PushScreen(menu);
+    menu->mForceHideCursor = true;
+    EXPECT_FALSE(CursorManager::IsCursorVisible(true));
+    EXPECT_FALSE(CursorManager::AreCursorsActive());
+    menu->mForceShowCursor = true;
+    World::Init();
+    World::Instance()->mIsRunning = true;
+    ConfigOptions::ShowUIAnimations = false;
+    EXPECT_FALSE(CursorManager::IsCursorVisible(true)) << "hidden UI comes first";
+    EXPECT_TRUE(CursorManager::IsCursorVisible(false));
+    menu->ExitScreen();
+    EXPECT_FALSE(CursorManager::IsCursorVisible(false)) << "a leaving menu forces nothing on";
+    test::DestroyTestApp();
 }
 
 TEST_F(PlayerCursorTest, TheMouseCursorNeedsSlotZeroFilled)
