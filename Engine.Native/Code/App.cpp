@@ -17,7 +17,7 @@
 #include "Code/ECS/EntityManager.h"
 #include "Code/GUI/Fonts.h"
 #include "Code/GUI/Input/Controls.h"
-#include "Code/GUI/Input/CursorManager.h"
+#include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/LaunchScreen.h"
 #include "Code/Helpers/Bink.h"
@@ -227,8 +227,7 @@ App::~App()
     GameDataManager::Release();
     ScriptManager::Shutdown();
     EntityManager::CleanUpAll();
-    Controls::Shutdown();
-    CursorManager::CleanUp();
+    ShutdownInput();
     Fonts::CleanUp();
     ConfigOptions::CleanUp();
     PerfDash::Shutdown();

@@ -226,7 +226,7 @@ void App::Draw(float dt)
 
 void App::UpdateMouseCursor()
 {
-    CursorManager::UpdateMouseCursor();
+    CursorManager::UpdateOSCursor();
 }
 
 void App::WaitForJob(uint32_t handle, WorkerManager& scheduler)

@@ -38,8 +38,7 @@ struct ExpectedTarget
 class ClipRecordingCursorFactory : public PlatformCursorFactory
 {
 public:
-    void* Create(const char* name) override { return nullptr; }
-    void Destroy(void* cursor) override {}
+    PlatformCursor* Create(const char* name) override { return nullptr; }
     void ClipCursor(int32_t left, int32_t top, int32_t right, int32_t bottom) override
     {
         mClips.push_back({left, top, right, bottom});
@@ -210,7 +209,7 @@ TEST_F(AppDisplayTest, SetFullscreenLogsTheOptionAndKeepsTheWish)
 TEST_F(AppDisplayTest, CursorIsClippedOnlyWhileTheGameRunsWithTheFocus)
 {
     ClipRecordingCursorFactory factory;
-    CursorManager::Init(&factory);
+    CursorManager::Initialize(&factory);
     SingleMonitorProvider monitors;
     Monitors::SetProvider(&monitors);
     Monitors::CollectMonitorInfo();
@@ -246,7 +245,7 @@ TEST_F(AppDisplayTest, CursorIsClippedOnlyWhileTheGameRunsWithTheFocus)
                               }));
     World::Exit();
     Monitors::SetProvider(nullptr);
-    CursorManager::Init(nullptr);
+    CursorManager::Initialize(nullptr);
 }
 }  // namespace
 }  // namespace vel

@@ -1,7 +1,8 @@
 // Runs the platform input system on a window of its own and prints what it reads, one block per
 // update: the keys, mouse and pads of the current generation and the input system's log lines.
 //
-//   InputProbe [--updates N] [--script FILE] [--content DIR]
+//   InputProbe [--updates N] [--script FILE] [--content DIR] [--handler SLOT] [--glyphs]
+//              [--cursors DIR] [--option NAME=VALUE]...
 //
 // The window is a real one when a display is there (Xvfb, say), else on SDL's offscreen driver.
 // The input system starts as the game starts it, except that it updates without the window's focus
@@ -13,6 +14,8 @@
 //   focus lost                              pad add VID PID   (hexadecimal; a virtual game pad)
 //   pad button I <SDL button name> down|up  pad axis I <SDL axis name> RAW
 //   pad remove I                            (I counts the pads the script added, from 0)
+//   option NAME VALUE                       control-enabled NAME 0|1
+//   gamepad-active 0|1
 // Lines starting with '#' and empty lines are skipped. Without --updates the probe runs up to the
 // last update the script names (at least update 0).
 //
@@ -23,12 +26,29 @@
 // where lists are comma-separated ("-" when empty), values have three decimals, "trig" holds the
 // trigger values the poll compared with its threshold, and "delta" is the mouse's move since the
 // previous generation.
+//
+// With --handler the probe makes the first player on that controller slot and runs the players'
+// input pass each update, printing
+//   controls <n> <name>=<word> ...             (every control whose word is not 0)
+//   vectors <n> move <x> <y> wasd <x> <y>
+// and, after the OS cursor is applied (cursor files from --cursors, else beside the probe),
+//   oscursor <n> <kind name> <image|none>
+// checking that SDL's cursor is that kind's ("error oscursor ..." when not). With --glyphs it
+// prints "glyph <n> <control> <path>" for every control after each update.
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ConfigOptionText.h"
+#include "Code/GUI/Input/Control.h"
+#include "Code/GUI/Input/Controls.h"
+#include "Code/GUI/Input/CursorManager.h"
+#include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/InputHelpers.h"
+#include "Code/Players/PlayerManager.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Linux/Code/InputSystemWin64.h"
 #include "Linux/Code/WindowMessages.h"
+#include "Linux/Code/WindowsCursorFactory.h"
+#include "Linux/Code/WindowsCursors.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/ProgramPath.h"
@@ -259,6 +279,31 @@ bool RunCommand(Probe& probe, const std::string& command)
     std::string device;
     std::string action;
     words >> device;
+    if (device == "option")
+    {
+        std::string name;
+        std::string value;
+        words >> name;
+        std::getline(words >> std::ws, value);
+        return ConfigOptions::SetFromString(name, value);
+    }
+    if (device == "control-enabled")
+    {
+        std::string name;
+        int enabled = 0;
+        Control* control = (words >> name >> enabled) ? Controls::GetControl(HashGuid(name.c_str())) : nullptr;
+        if (control != nullptr)
+            control->mEnabled = enabled != 0;
+        return control != nullptr;
+    }
+    if (device == "gamepad-active")
+    {
+        int active = 0;
+        if (!(words >> active))
+            return false;
+        Controls::SetGamepadActive(active != 0);
+        return true;
+    }
     if (device == "pad")
         return RunPadCommand(probe, words);
     if (device == "key")
@@ -389,6 +434,68 @@ void PrintUpdate(int32_t update)
     fflush(stdout);
 }
 
+// The registered controls in registration order.
+std::vector<const Control*> ControlsInOrder()
+{
+    std::vector<const Control*> controls(Controls::sControlsById.size(), nullptr);
+    for (const auto& entry : Controls::sControlsById)
+    {
+        if (entry.second->mIndex < controls.size())
+            controls[entry.second->mIndex] = entry.second;
+    }
+    std::erase(controls, nullptr);
+    return controls;
+}
+
+void PrintHandler(int32_t update, const InputHandler& input)
+{
+    std::string words;
+    for (const Control* control : ControlsInOrder())
+    {
+        const uint32_t word = control->mIndex < input.mControlStates.size() ? input.mControlStates[control->mIndex] : 0;
+        if (word != 0)
+            words += " " + control->mName + "=" + std::to_string(word);
+    }
+    printf("controls %d%s\n", update, words.c_str());
+    const Vector2 move = input.GetMoveVector();
+    const Vector2 wasd = input.GetWasdVector();
+    printf("vectors %d move %s %s wasd %s %s\n", update, Number(move.x).c_str(), Number(move.y).c_str(),
+           Number(wasd.x).c_str(), Number(wasd.y).c_str());
+}
+
+// Applies the mouse player's cursor and checks it against SDL's.
+int32_t PrintOSCursor(int32_t update, const InputHandler& input)
+{
+    CursorManager::UpdateOSCursor();
+    const bool shown = ConfigOptions::UseMouse && CursorManager::IsCursorVisible(true);
+    const CursorKind kind = shown ? input.mCursor.mKind : CursorManager::kInvisibleCursor;
+    const auto found = CursorManager::sOSCursors.find(kind);
+    const auto* cursor = found != CursorManager::sOSCursors.end() ? static_cast<const WindowsCursor*>(found->second) : nullptr;
+    const bool image = cursor != nullptr && cursor->mHandle != nullptr;
+    printf("oscursor %d %s %s\n", update, kind < CursorManager::kCursorCount ? CursorManager::kCursorNames[kind] : "?",
+           image ? "image" : "none");
+    const bool matches = image ? SDL_GetCursor() == cursor->mHandle && SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE
+                               : SDL_ShowCursor(SDL_QUERY) == SDL_DISABLE;
+    if (!matches)
+    {
+        printf("error oscursor %d: SDL shows another cursor\n", update);
+        return 1;
+    }
+    return 0;
+}
+
+void PrintGlyphs(int32_t update)
+{
+    for (const Control* control : ControlsInOrder())
+    {
+        HashGuid glyph;
+        float scale = 0.0f;
+        float extraWidth = 0.0f;
+        control->GetGlyph(glyph, scale, extraWidth);
+        printf("glyph %d %s %s\n", update, control->mName.c_str(), glyph.IsValid() && glyph != HashGuid() ? glyph.c_str() : "-");
+    }
+}
+
 void MapContentFolders(const std::string& content)
 {
     FileSystem::SetResourceDirectory(kResourceContent, content);
@@ -397,7 +504,8 @@ void MapContentFolders(const std::string& content)
 
 void Usage()
 {
-    fprintf(stderr, "usage: InputProbe [--updates N] [--script FILE] [--content DIR]\n");
+    fprintf(stderr, "usage: InputProbe [--updates N] [--script FILE] [--content DIR] [--handler SLOT] [--glyphs] "
+                    "[--cursors DIR] [--option NAME=VALUE]...\n");
 }
 }  // namespace
 
@@ -406,10 +514,21 @@ int main(int argc, char** argv)
     int32_t updates = -1;
     const char* scriptPath = nullptr;
     std::string content = FileSystem::JoinPath(ProgramPath::GetProgramFolder(), "../Content");
+    int32_t handlerSlot = -1;
+    bool glyphs = false;
+    std::vector<std::string> options;
     for (int i = 1; i < argc; ++i)
     {
         if (strcmp(argv[i], "--updates") == 0 && i + 1 < argc)
             updates = atoi(argv[++i]);
+        else if (strcmp(argv[i], "--handler") == 0 && i + 1 < argc)
+            handlerSlot = atoi(argv[++i]);
+        else if (strcmp(argv[i], "--glyphs") == 0)
+            glyphs = true;
+        else if (strcmp(argv[i], "--cursors") == 0 && i + 1 < argc)
+            WindowsCursorFactory::sCursorFolder = argv[++i];
+        else if (strcmp(argv[i], "--option") == 0 && i + 1 < argc && strchr(argv[i + 1], '=') != nullptr)
+            options.emplace_back(argv[++i]);
         else if (strcmp(argv[i], "--script") == 0 && i + 1 < argc)
             scriptPath = argv[++i];
         else if (strcmp(argv[i], "--content") == 0 && i + 1 < argc)
@@ -423,6 +542,11 @@ int main(int argc, char** argv)
     std::vector<ScriptLine> script;
     if (scriptPath != nullptr && !ReadScript(scriptPath, script))
         return 2;
+    if (handlerSlot >= PlayerManager::kInputSlots)
+    {
+        Usage();
+        return 2;
+    }
     if (updates < 0)
     {
         updates = 1;
@@ -459,6 +583,24 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    for (const std::string& option : options)
+    {
+        const size_t equals = option.find('=');
+        if (!ConfigOptions::SetFromString(option.substr(0, equals), option.substr(equals + 1)))
+            printf("error no option %s\n", option.substr(0, equals).c_str());
+    }
+    WindowsCursorFactory cursorFactory;
+    InputHandler* input = nullptr;
+    if (handlerSlot >= 0 || glyphs)
+        Controls::Initialize();
+    if (handlerSlot >= 0)
+    {
+        CursorManager::Initialize(&cursorFactory);
+        PlayerManager& players = PlayerManager::Instance();
+        players.AssignController(players.AddPlayer(0), handlerSlot);
+        input = players.GetInput(handlerSlot);
+    }
+
     int result = 0;
     for (int32_t update = 0; update < updates; ++update)
     {
@@ -475,6 +617,14 @@ int main(int argc, char** argv)
             ForwardInputEvent(event);
         updateInputSystem(ConfigOptions::X, ConfigOptions::Y);
         PrintUpdate(update);
+        if (input != nullptr)
+        {
+            PlayerManager::Instance().HandleInput(1.0f / 60.0f);
+            PrintHandler(update, *input);
+            result |= PrintOSCursor(update, *input);
+        }
+        if (glyphs)
+            PrintGlyphs(update);
     }
 
     for (VirtualPad& pad : probe.mPads)
@@ -482,6 +632,8 @@ int main(int argc, char** argv)
         if (pad.mJoystick != nullptr)
             RemovePad(pad);
     }
+    PlayerManager::Instance().ShutDown();
+    ShutdownInput();
     cleanExitInputSystem();
     SDL_DestroyWindow(probe.mWindow);
     SDL_Quit();

@@ -10,6 +10,9 @@ namespace DebugFunctions
 // Restarts the current map with wiped progress. When the script host cannot take it at once it
 // sets Debug::sDeferredRestart to 1 and returns.
 void WipeProgressAndRestartCurrentMap();
+// Whether the draw-sort debugger is open (the command "ToogleDrawSortingIssues" flips it); the
+// cursor stays visible while it is.
+bool IsDrawSortingIssuesOpen();
 
 // Sees the calls of the stand-ins (see Debug/LeastForm.h).
 extern LeastFormCallRecorder sCallRecorder;

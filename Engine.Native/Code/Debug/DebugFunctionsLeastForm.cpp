@@ -1,5 +1,6 @@
 // Stand-ins of the developer commands until the debug tools are built: a command does nothing and
-// is reported through DebugFunctions::sCallRecorder under its name.
+// is reported through DebugFunctions::sCallRecorder under its name. The draw-sort debugger does not
+// exist, so it is never open (asked every frame, so reported without a recorder).
 #include "Code/Debug/DebugFunctions.h"
 
 namespace vel
@@ -12,6 +13,12 @@ LeastFormCallRecorder sCallRecorder;
 void WipeProgressAndRestartCurrentMap()
 {
     ReportLeastFormCall(sCallRecorder, "The debug tools", "WipeProgressAndRestartCurrentMap");
+}
+
+bool IsDrawSortingIssuesOpen()
+{
+    ReportLeastFormCall(LeastFormCallRecorder(), "The debug tools", "IsDrawSortingIssuesOpen");
+    return false;
 }
 
 }  // namespace DebugFunctions

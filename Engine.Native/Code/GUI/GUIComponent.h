@@ -19,6 +19,9 @@ public:
     float mTargetOpacity = 1.0f;
     // Opacity change per second while fading (the definition record's fade speed).
     float mFadeSpeed = 0.0f;
+    // The record asks for the interact cursor while the mouse is over the component; records are
+    // not read yet.
+    bool mUseInteractCursor = false;
 };
 
 }  // namespace vel

@@ -1,7 +1,10 @@
 #include "Code/Players/PlayerManager.h"
 
 #include "Code/Debug/Assert.h"
+#include "Code/GUI/Input/Control.h"
+#include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/Input/InputHandler.h"
+#include "Code/Things/Thing.h"
 #include "Platform/Os/Memory.h"
 
 namespace vel
@@ -11,6 +14,16 @@ PlayerManager& PlayerManager::Instance()
 {
     static PlayerManager sManager;
     return sManager;
+}
+
+bool Player::IsAttackCursorAllowed(const Player* player, const Thing* focus, const Control* weaponControl)
+{
+    if (player == nullptr || !player->IsInputAllowed() || focus == nullptr || focus->mDead)
+        return false;
+    if (weaponControl != nullptr && !weaponControl->mEnabled)
+        return false;
+    const Control* attack = Controls::GetControl(HashGuid("Attack2"));
+    return attack != nullptr && attack->mEnabled;
 }
 
 Player* PlayerManager::AddPlayer(int32_t index)
@@ -53,6 +66,14 @@ Player* PlayerManager::GetFirstPlayer() const
 {
     for (Player* player : mPlayers)
         if (player)
+            return player;
+    return nullptr;
+}
+
+Player* PlayerManager::GetPlayerByControllerIndex(int32_t controller) const
+{
+    for (Player* player : mPlayers)
+        if (player && player->mController == controller)
             return player;
     return nullptr;
 }

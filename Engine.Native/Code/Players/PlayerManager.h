@@ -2,10 +2,11 @@
 // The players (up to two), their controllers and the input handlers of the controller slots:
 // adding a player, giving it a controller (which creates that slot's input handler), finding a
 // player and the first player's input handler, the player's unit and input switch, the pause
-// request, and the reset and shut-down. The per-update input pass, input blocks, the pause screen
+// request, and the reset and shut-down. The players' own input handling, input blocks, the pause screen
 // that consumes the request, rumble, device tracking and the save slots come with the players;
 // until then those operations are stand-ins (PlayerManagerLeastForm.cpp). Main thread only.
 #include "Code/Debug/LeastForm.h"
+#include "Code/Helpers/Vector2.h"
 #include "Code/Things/ThingHandle.h"
 
 #include <cstdint>
@@ -13,8 +14,23 @@
 namespace vel
 {
 
+class Control;
 class InputHandler;
 class Thing;
+
+// How a use-target search looks: parallax-corrected interact points, candidates under the mouse
+// player's cursor, in the grid cell of the point, and extents polygons near the point; an angle
+// limit of kNoAngleLimit places no limit.
+struct UseTargetQuery
+{
+    static constexpr float kNoAngleLimit = -999999.0f;
+
+    bool mApplyParallax = false;
+    bool mAtCursor = false;
+    bool mNearPoint = false;
+    bool mExtentsNearPoint = false;
+    float mAngleLimit = kNoAngleLimit;
+};
 
 struct Player
 {
@@ -23,6 +39,13 @@ struct Player
 
     // Zeroes the rumble and stops the controller's motors.
     void StopRumble();
+
+    // The best useable thing for `unit` at the world point; null without a unit or a candidate.
+    Thing* FindUseTarget(Thing* unit, Vector2 point, const UseTargetQuery& query) const;
+    // Whether the mouse cursor may show the attack form: the player's input is allowed, the focus
+    // thing lives, the weapon's control (when a weapon control is given) is enabled, and so is
+    // "Attack2".
+    static bool IsAttackCursorAllowed(const Player* player, const Thing* focus, const Control* weaponControl);
 
     // Asks for the pause screen from outside the player's own input (a removed gamepad, the store's
     // overlay); the player's next input update consumes it.
@@ -54,6 +77,8 @@ public:
     void AssignController(Player* player, int32_t controller);
     Player* GetPlayer(int32_t index) const;
     Player* GetFirstPlayer() const;
+    // The first player holding `controller`; null when none does.
+    Player* GetPlayerByControllerIndex(int32_t controller) const;
     // The input handler of player 0's controller; null without player 0 or its handler.
     InputHandler* GetFirstPlayerInput() const;
     InputHandler* GetInput(int32_t controller) const;
@@ -62,6 +87,8 @@ public:
     void ShutDown();
     // True when the option UseMouse is on or every player has its input device.
     bool AreInputsConnected() const;
+    // The players' input pass, once per update before the screens run.
+    void HandleInput(float dt);
     // The players' step of one world step.
     void UpdatePlayers(float dt);
     // Every player back to its state at a map start.

@@ -1,9 +1,17 @@
 // Stand-ins of the players' input pass, rumble and device tracking until the players are built.
-// Devices are not tracked, so the inputs always count as connected. The reset, the players' step
-// and reset and stopping the rumble do nothing but report: "PlayerManager Reset" without a
-// recorder, the others through PlayerManager::sCallRecorder ("UpdatePlayers", "ResetPlayers",
-// "StopRumble").
+// Devices are not tracked, so the inputs always count as connected. The input pass only updates
+// the input handler of every player holding a game pad slot (0 to 3); the players do not handle
+// it yet ("PlayerManager HandleInput" without a recorder). A use-target search answers the useable
+// thing whose use rectangle holds the point, the one nearest to the point first, whatever the
+// query asks ("FindUseTarget" without a recorder). The reset, the players' step and reset and stopping the rumble do nothing but report:
+// "PlayerManager Reset" without a recorder, the others through PlayerManager::sCallRecorder
+// ("UpdatePlayers", "ResetPlayers", "StopRumble").
 #include "Code/Players/PlayerManager.h"
+
+#include "Code/GUI/Input/InputHandler.h"
+#include "Code/Helpers/Rectangle.h"
+#include "Code/Things/Thing.h"
+#include "Code/World/UseableManager.h"
 
 namespace vel
 {
@@ -23,6 +31,44 @@ void PlayerManager::Reset()
 void Player::StopRumble()
 {
     ReportLeastFormCall(PlayerManager::sCallRecorder, "The player system", "StopRumble");
+}
+
+void PlayerManager::HandleInput(float dt)
+{
+    ReportLeastFormCall(LeastFormCallRecorder(), "The player system", "PlayerManager HandleInput");
+    for (const Player* player : mPlayers)
+    {
+        if (player == nullptr || player->mController < 0 || player->mController >= kSpareController)
+            continue;
+        if (InputHandler* input = GetInput(player->mController))
+            input->Update(dt);
+    }
+}
+
+Thing* Player::FindUseTarget(Thing* unit, Vector2 point, const UseTargetQuery&) const
+{
+    ReportLeastFormCall(LeastFormCallRecorder(), "The player system", "FindUseTarget");
+    if (unit == nullptr)
+        return nullptr;
+    Thing* best = nullptr;
+    float bestDistance = 0.0f;
+    for (Thing* thing : UseableManager::GetAllUseables())
+    {
+        const Rectangle rect = UseableManager::GetUseRect(thing);
+        const bool inside = point.x >= static_cast<float>(rect.x) && point.x < static_cast<float>(rect.x + rect.width) &&
+                            point.y >= static_cast<float>(rect.y) && point.y < static_cast<float>(rect.y + rect.height);
+        if (!inside)
+            continue;
+        const Vector2 offset = thing->GetLocation() - point;
+        const float distance = offset.x * offset.x + offset.y * offset.y;
+        // Ties go to the lower id, so the answer does not follow the set's order.
+        if (best == nullptr || distance < bestDistance || (distance == bestDistance && thing->mId < best->mId))
+        {
+            best = thing;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 void PlayerManager::UpdatePlayers(float dt)

@@ -56,6 +56,8 @@ public:
     bool IsUseable() const { return mUseable; }
 
     float mLastUseTime = 0.0f;
+    // Seconds until a held "Select" uses a hovered cursor-only interaction again (RepeatDelay).
+    float mRepeatTimer = 0.0f;
     Thing* mOwner = nullptr;
     InteractData* mData = nullptr;
     bool mUsedOnce = false;

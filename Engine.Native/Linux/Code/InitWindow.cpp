@@ -186,7 +186,7 @@ int32_t InitWindow()
     VEL_LOG(kLogInfo, "Initial startup in %.1f msec", startupMs);
     VEL_LOG(kLogInfo, "Profile load in %.1f msec", MillisecondsSince(startUs));
 
-    CursorManager::Init(&app.mCursorFactory);
+    CursorManager::Initialize(&app.mCursorFactory);
     ChooseDisplayAndResolution(app);
     return 0;
 }

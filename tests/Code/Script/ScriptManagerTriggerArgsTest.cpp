@@ -410,14 +410,17 @@ TEST_F(TriggerArgsTest, ControlHandlersRunOnceForTheFirstOfTheirControlsThatWent
     world.mFrameCount = 2;
 
     test::InputFrame({KeyboardButtonId::KeyF, KeyboardButtonId::KeyE});
+    input.Update(0.0f);
     ScriptManager::OnControlPressedOrReleased(&input, &player);
     EXPECT_EQ(Calls(), "TriggeredByTable=Hero UseTarget=Archer name=Shout triggeredById=3");
     test::InputFrame({KeyboardButtonId::KeyF});
+    input.Update(0.0f);
     ScriptManager::OnControlPressedOrReleased(&input, &player);
     EXPECT_EQ(Calls(), "TriggeredByTable=Hero UseTarget=Archer name=Use triggeredById=3");
 
     ScriptManager::sLoadInProgress = 1;
     test::InputFrame({KeyboardButtonId::KeyE});
+    input.Update(0.0f);
     ScriptManager::OnControlPressedOrReleased(&input, &player);
     EXPECT_EQ(Calls(), "") << "dropped while a map loads";
     world.mIsRunning = false;

@@ -1,6 +1,7 @@
 #include "Code/World/Camera.h"
 
 #include "Code/World/CameraTestSupport.h"
+#include "Code/GUI/Input/InputFrames.h"
 #include "Support/AssertRecorder.h"
 
 #include <gtest/gtest.h>
@@ -144,7 +145,9 @@ TEST_F(CameraUpdateTest, StickAimUsesTheControllerSpeedsAndYUp)
 {
     AddThing(1, {1000.0f, 1000.0f});
     mCamera->mFollowIds = {1};
-    AddPlayer().mRightStick = {0.0f, -1.0f};  // down the screen
+    test::InputSystemScope inputSystem;
+    AddPlayer();
+    PlatformInput::SetAxis(InputDeviceKind::Gamepad, GamepadButtonId::RightStickY, -1.0f, 0);  // down the screen
     EXPECT_EQ(mCamera->GetAimInput(), Vector2(0.0f, 1.0f));
     // From rest the goal is not ahead of the tether: the return speed applies.
     Step();

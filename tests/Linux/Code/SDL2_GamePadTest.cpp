@@ -121,6 +121,16 @@ TEST_F(GamePadTest, PadsAreAddedInOrderUpToFive)
     EXPECT_FALSE(PlatformInput::IsGamepadButtonPressed(0, GamepadButtonId::A));
 }
 
+TEST_F(GamePadTest, TheConnectedControllersAreCountedOverTheFourSlots)
+{
+    EXPECT_EQ(InputHandler::GetNumConnectedControllers(), 0);
+    ReadModels(R"({ Test = { RequiredVendorId = "1234" GamePadModelId = 3 } })");
+    for (uint16_t product = 1; product <= 3; ++product)
+        Attach(kUnknownVendor, product, ("Pad " + std::to_string(product)).c_str());
+    UpdateInput();
+    EXPECT_EQ(InputHandler::GetNumConnectedControllers(), 3);
+}
+
 TEST_F(GamePadTest, RemovingAPadRenumbersTheOthersAndAsksForAPause)
 {
     Player* player = PlayerManager::Instance().AddPlayer(0);

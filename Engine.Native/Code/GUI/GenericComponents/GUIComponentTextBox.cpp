@@ -1,5 +1,6 @@
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 
+#include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/utf8.h"
 
 #include <algorithm>
@@ -43,6 +44,11 @@ void GUIComponentTextBox::RemoveCharacterAt(int32_t index)
         }
         start += length;
     }
+}
+
+HashGuid GetBlankKeyGlyph()
+{
+    return HashGuid::Intern("Glyphs/KeyboardMouse/BlankKey");
 }
 
 }  // namespace vel

@@ -9,9 +9,15 @@
 namespace vel
 {
 
+class HashGuid;
+
 // The glyph tokens of the rebindable controls ("{UP}" ...) that text boxes replace with the
 // control's glyph. Filled as the controls register; inserting a token already held changes nothing.
 extern std::unordered_set<std::string> sControlTokens;
+
+// The key cap drawn for a key without a glyph of its own; the text box writes the key's name over
+// it.
+HashGuid GetBlankKeyGlyph();
 
 class GUIComponentTextBox
 {

@@ -24,6 +24,7 @@ namespace vel
 
 class BinaryLoadData;
 class BinarySaveData;
+class HashGuid;
 
 class Control
 {
@@ -77,6 +78,10 @@ public:
     // The gamepad button's display name while the binding is in use, else "--".
     const char* GetGamepadButtonDisplayName() const;
 
+    // The glyph that stands for the control in the current style, the scale the GUI draws it at
+    // and the width it adds; the blank key glyph asks the GUI to write the key's name over it.
+    void GetGlyph(HashGuid& glyph, float& scale, float& extraWidth) const;
+
     void WriteRecord(BinarySaveData& data) const;
     // Reads one record from the reader's position. A record of another version gives a disabled
     // control after its four version bytes. A record the bytes left cannot hold whole sets
@@ -108,5 +113,8 @@ public:
 private:
     void StampChange();
 };
+
+// The glyph of a control without a gamepad button in the gamepad style.
+HashGuid GetUnknownButtonGlyph();
 
 }  // namespace vel

@@ -139,11 +139,6 @@ bool UsesSwitchLayout()
 }
 }  // namespace
 
-void Controls::Initialize()
-{
-    SetDefaultBindings();
-}
-
 void Controls::SetDefaultBindings()
 {
     const bool switchLayout = UsesSwitchLayout();
@@ -229,6 +224,7 @@ void Controls::Shutdown()
     for (Control* control : kControlRegistrationOrder)
         control->ReleaseKeyStorage();
     ControlMap().swap(sControlsById);
+    decltype(sGamepadGlyphs)().swap(sGamepadGlyphs);
 }
 
 }  // namespace vel

@@ -12,9 +12,15 @@
 //   the option LoadSavedControls is on and ControlsResetRevisionViewed has reached
 //   ControlsResetRevision; the defaults stay as they are.
 //
+// - Gamepad glyphs: sGamepadGlyphs maps a GamepadGlyphSet to the glyph id of each pad button that
+//   has one; Initialize fills it, Shutdown empties it, and a lookup of a missing set or button gives
+//   the empty id. The set follows the option ControlsStyle, or in the automatic style the model of
+//   the first player's pad. Content names Xbox glyphs (set kGamepadGlyphsXbox); TranslateGlyph
+//   shows them in the current style.
+//
 // Main thread only; the controls-file load writes the controls on a loading thread while the main
-// thread waits for it. The glyph of the current controller style is still a stand-in
-// (ControlsLeastForm.cpp).
+// thread waits for it, and the data readers translate glyphs on loading threads while nothing
+// writes the glyph sets.
 #include "Code/Helpers/HashGuid.h"
 
 #include <cstddef>
@@ -29,6 +35,16 @@ namespace vel
 class BinaryLoadData;
 class Control;
 
+// The glyph sets of the controller styles.
+enum GamepadGlyphSet : int32_t
+{
+    kGamepadGlyphsPlayStation = 0,
+    kGamepadGlyphsXbox = 1,
+    kGamepadGlyphsXboxOne = 2,
+    kGamepadGlyphsSteam = 3,
+    kGamepadGlyphsSwitch = 4,
+};
+
 class Controls
 {
 public:
@@ -40,7 +56,7 @@ public:
     // under half of it.
     static constexpr size_t kControlsFileCapacity = 2048;
 
-    // The default bindings of every control.
+    // The default bindings of every control, then the gamepad glyph sets.
     static void Initialize();
     // Gives every control its default bindings and rebuilds the registry.
     static void SetDefaultBindings();
@@ -70,11 +86,23 @@ public:
     // before stays.
     static void ParseControlsFile(BinaryLoadData& reader, const ControlMap& controlsById);
 
-    // The glyph of the same button in the current controller style when `glyph` is a gamepad glyph
+    // The glyph of the same button in the current controller style when `glyph` is an Xbox glyph
     // texture; any other id unchanged. The data readers call it on the loading thread.
     static HashGuid TranslateGlyph(HashGuid glyph);
+    // The button's glyph in the current style; the empty id when the style's set has none.
+    static HashGuid GetGamepadGlyph(int32_t button);
+    // The button's glyph for a controller model (-1 and unknown models read the Xbox set).
+    static HashGuid GetGamepadGlyphForModel(int32_t button, int32_t model);
+    // The button whose Xbox glyph is `glyph`; -1 when none.
+    static int32_t FindGamepadButtonOfGlyph(HashGuid glyph);
+    // Whether glyphs and prompts show the gamepad: the style says so, or in the automatic style the
+    // player last used one.
+    static bool IsGamepadStyle();
+    static void SetGamepadActive(bool active);
 
     static ControlMap sControlsById;
+    static std::unordered_map<int32_t, std::unordered_map<int32_t, HashGuid>> sGamepadGlyphs;
+    static bool sGamepadActive;
 };
 
 }  // namespace vel

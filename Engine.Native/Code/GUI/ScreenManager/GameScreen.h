@@ -33,6 +33,12 @@ public:
 
     ScreenManager* mScreenManager = nullptr;
     bool mAllowDuplicates = false;
+    // Flags of the screen's record, which the screens do not read yet: the menu shows the cursor
+    // whatever else says, hides it, or lets the player's unit take input (the cursor hovers the
+    // world) while it is open.
+    bool mForceShowCursor = false;
+    bool mForceHideCursor = false;
+    bool mAllowUnitInput = false;
 
 protected:
     bool mIsExiting = false;

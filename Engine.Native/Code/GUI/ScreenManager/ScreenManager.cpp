@@ -14,6 +14,7 @@
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Localization/Language.h"
 #include "Code/Helpers/Localization/Localization.h"
+#include "Code/Players/PlayerManager.h"
 #include "Platform/Os/Clock.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
@@ -75,6 +76,7 @@ void ScreenManager::Update(float dt)
     // Nothing holds the game still yet, so every frame is drawn.
     if (mApp)
         mApp->mSkipDraw = false;
+    PlayerManager::Instance().HandleInput(dt);
     // The launch layer's entities run while the launch screen shows, the GUI's otherwise.
     EntityManager& entities =
         EntityManager::GetManager(HasScreen(LaunchScreen::kType) ? ManagerId::Launch : ManagerId::Gui);

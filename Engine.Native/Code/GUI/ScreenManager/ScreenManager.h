@@ -23,6 +23,7 @@ namespace vel
 class App;
 class GameAssetManager;
 class GameScreen;
+class GUIComponent;
 class InGameUI;
 class RenderTargetManager;
 
@@ -77,6 +78,10 @@ public:
     // The top-most screen whose type has the menu bit, or null. Screens carry no skip flag yet, so
     // `skipFlagged` changes nothing.
     GameScreen* GetTopMenuScreen(bool skipFlagged) const;
+    // The component under the mouse on the top menu; null while components take no mouse.
+    GUIComponent* GetMouseOverComponent() const;
+    // No menu on the stack is modal; screens are never modal yet.
+    bool HasNoModalMenu() const;
     // Queues an on-screen message for the player, which the in-game UI draws; any thread.
     void QueueMessage(const char* text);
     std::vector<std::string> GetQueuedMessages();

@@ -4,8 +4,12 @@
 // (TextComponentLeastForm.cpp).
 #include "Code/Things/Components/ThingComponent.h"
 
+#include <vector>
+
 namespace vel
 {
+
+struct Rectangle;
 
 class TextComponent : public ThingComponent
 {
@@ -14,6 +18,8 @@ public:
     ThingComponentType GetType() const override { return ThingComponentType::Text; }
     // Shows each box's localised display name or description again (a text file changed).
     void ShowDataTexts();
+    // The screen rectangles (design space) of the boxes shown now.
+    std::vector<Rectangle> GetTextBoxScreenRects() const;
 };
 
 }  // namespace vel

@@ -27,6 +27,10 @@ public:
 
     PlayerUnit() : Unit(kType) {}
 
+    // The thing the player's input acts on (the unit itself, or what it controls); null while the
+    // player's input is not built.
+    Thing* GetInputFocusThing() const;
+
     PlayerUnitInput mInput;
 };
 

@@ -1,5 +1,6 @@
 // Stand-in of the player's input until it is built: there is no pathfinder or followed path to
-// draw, so the debug drawing reports through PlayerUnitInput::sCallRecorder ("DrawDebug").
+// draw, so the debug drawing reports through PlayerUnitInput::sCallRecorder ("DrawDebug"). The
+// input has no focus thing yet: GetInputFocusThing answers null (reported without a recorder).
 #include "Code/Things/Units/PlayerUnit.h"
 
 namespace vel
@@ -10,6 +11,12 @@ LeastFormCallRecorder PlayerUnitInput::sCallRecorder;
 void PlayerUnitInput::DrawDebug()
 {
     ReportLeastFormCall(sCallRecorder, "The player's input", "DrawDebug");
+}
+
+Thing* PlayerUnit::GetInputFocusThing() const
+{
+    ReportLeastFormCall(LeastFormCallRecorder(), "The player's input", "GetInputFocusThing");
+    return nullptr;
 }
 
 }  // namespace vel
