@@ -37,6 +37,8 @@ constexpr uint32_t kWorkerNameSize = 31;
 // processor, which a thread sharing it (the one queuing the jobs, on a busy machine) can use.
 constexpr uint32_t kIdleLooks = 16;
 constexpr uint32_t kIdleBackoffLimit = 7;
+// A waiter that finds no job pauses this many times before it starts yielding its processor.
+constexpr uint32_t kWaitPauseLooks = 64;
 // Steal pacing (see StealPacing): a worker pauses after a stolen job during which the victim's owner
 // took kOutpacedBy or more jobs from its own end, until the owner has taken kPausedJobs more per
 // worker or has left its queue alone for kPausePollSpins pauses, and at most kMaxPausePolls looks.
@@ -729,10 +731,25 @@ void JobSystem::Run(Job* job)
 
 void JobSystem::Wait(Job* job)
 {
+    uint32_t idleLooks = 0;
     while (!HasJobCompleted(job))
     {
-        if (!ExecuteOneJob())
+        if (ExecuteOneJob())
+        {
+            idleLooks = 0;
+            continue;
+        }
+        // Nothing left to take: what the job still waits for runs on other threads, which may
+        // share this thread's processor. Past a few short pauses the waiter yields it to them.
+        if (idleLooks < kWaitPauseLooks)
+        {
             Thread::Pause();
+            ++idleLooks;
+        }
+        else
+        {
+            Thread::Yield();
+        }
     }
 }
 

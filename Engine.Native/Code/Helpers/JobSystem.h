@@ -19,8 +19,8 @@
 //
 // A job completes when its function has returned and all its children have completed; completion
 // finishes the parent, then runs the continuations. Wait never blocks: the waiting thread executes
-// other jobs meanwhile. A job pointer stays readable until its record is reused; a caller keeps it
-// only until it has seen the job complete.
+// other jobs meanwhile, and yields its processor while there are none. A job pointer stays
+// readable until its record is reused; a caller keeps it only until it has seen the job complete.
 //
 // At capacity: a full queue runs the job at once on the calling thread; a creation that comes
 // round to a record still in use reports it (error log and assertion), then takes the next free

@@ -182,10 +182,10 @@ const uint8_t* NextBatchBlock(EffectVariable& variable)
     return variable.mBatchData[variable.mBatchDataRead++];
 }
 
-bool UploadUniformCopy(const ShaderResourceElement& resource, uint32_t copy)
+bool UploadUniformCopy(ShaderResourceElement& resource, uint32_t copy)
 {
     GpuBufferUpdateDesc update;
-    update.mBuffer = resource.mUniformCopies[copy].mBuffers[gFrameIndex.load()];
+    update.mBuffer = EnsureUniformBuffer(resource, copy, gFrameIndex.load());
     update.mDstOffset = 0;
     update.mSize = static_cast<uint64_t>(resource.mBufferSize);
     beginUpdateResource(&update);
@@ -383,6 +383,7 @@ bool fillDescriptorDataPerEffect(DescriptorSpan& span, bool& hashable, uint64_t&
         {
             if (resource.mCurrentCopy >= resource.mUniformCopies.size())
                 return false;
+            EnsureUniformBuffer(resource, resource.mCurrentCopy, frame);
             GpuBuffer* const* buffer = &resource.mUniformCopies[resource.mCurrentCopy].mBuffers[frame];
             entry->ppBuffers = buffer;
             AddToKey(reinterpret_cast<uintptr_t>(*buffer), keyCount, key);
@@ -426,6 +427,7 @@ bool fillDescriptorPerBatch(DescriptorSpan& span, bool& hashable, ForgeTexture* 
         {
             if (resource.mCurrentCopy >= resource.mUniformCopies.size())
                 return false;
+            EnsureUniformBuffer(resource, resource.mCurrentCopy, frame);
             entry->ppBuffers = &resource.mUniformCopies[resource.mCurrentCopy].mBuffers[frame];
             hashable = false;
             ++resource.mCurrentCopy;

@@ -262,6 +262,17 @@ bool Ensure2DGeometryBuffers(GeometryBufferSet& set, uint32_t frame)
     return set.mBuffers[frame] && g2DIndexBuffers[frame];
 }
 
+GpuBuffer* EnsureUniformBuffer(ShaderResourceElement& resource, uint32_t copy, uint32_t frame)
+{
+    if (copy >= resource.mUniformCopies.size() || frame >= std::size(resource.mUniformCopies[copy].mBuffers))
+        return nullptr;
+    GpuBuffer*& buffer = resource.mUniformCopies[copy].mBuffers[frame];
+    if (!buffer && resource.mDescriptorType == kGpuDescriptorUniformBuffer && resource.mBufferSize > 0)
+        buffer = AddEffectBuffer(static_cast<uint64_t>(resource.mBufferSize), kGpuDescriptorUniformBuffer,
+                                 resource.mName.c_str(), true);
+    return buffer;
+}
+
 namespace
 {
 
@@ -336,15 +347,9 @@ void createUniformBuffers(ShaderEffect& effect, uint32_t copies)
         // short to bind to it.
         element.mBufferSize = (element.mBufferSize + kUniformBlockAlignment - 1) / kUniformBlockAlignment *
                               kUniformBlockAlignment;
+        // The buffers come with their first upload or binding (EnsureUniformBuffer): the driver
+        // clears every byte of a buffer it makes, and most copies are never used.
         element.mUniformCopies.resize(copies);
-        if (element.mDescriptorType != kGpuDescriptorUniformBuffer || element.mBufferSize <= 0)
-            continue;
-        for (UniformBufferCopy& copy : element.mUniformCopies)
-        {
-            for (GpuBuffer*& buffer : copy.mBuffers)
-                buffer = AddEffectBuffer(static_cast<uint64_t>(element.mBufferSize), kGpuDescriptorUniformBuffer,
-                                         element.mName.c_str(), false);
-        }
     }
 }
 

@@ -264,10 +264,11 @@ public:
     static void ResetMeshCaches();
     // Gives every Draw, Draw2D, Draw3D and DrawMovie command of the read slot its meshes and
     // builds those of the Draws (on the job system's workers when MultiThreadMeshFromDrawable is
-    // set, split into pieces of GetMeshBuildBatch) and of the movies. False when the frame must end
-    // without replaying anything: the pool ran out or a Draw names no valid Drawable.
+    // set, handed out in pieces of GetMeshBuildBatch of the frame's command count while the list
+    // fills) and of the movies. False when the frame must end without replaying anything: the pool
+    // ran out or a Draw names no valid Drawable; the meshes listed until then are built all the same.
     static bool AssignRenderMeshes(uint32_t savedCount);
-    // The largest piece of the parallel build: a twentieth of the build list, at least 50.
+    // The piece of the parallel build: a twentieth of the count given, at least 50.
     static uint32_t GetMeshBuildBatch(uint32_t buildCount);
     // Builds the meshes of the given Draw commands of the read slot (any worker); a Draw whose
     // Drawable gives no geometry is skipped.

@@ -8,7 +8,7 @@
 #include "Code/Debug/PerfDash.h"
 #include "Code/Debug/Profiler.h"
 #include "Code/Helpers/Bink.h"
-#include "Code/Helpers/JobSystemParallelFor.h"
+#include "Code/Helpers/JobSystem.h"
 #include "Code/Helpers/Span.h"
 #include "Code/Rendering/Drawable.h"
 #include "Code/Rendering/ForgeTexture.h"
@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <vector>
 
 namespace vel
@@ -40,14 +41,21 @@ constexpr uint32_t kSecondPlane = 1;
 
 // A build-list entry whose pool mesh is cleared by the builder rather than by the assignment.
 constexpr uint32_t kClearBeforeBuild = 1u << 31;
-// The mark of a static mesh this frame builds: later hits write w at once, before the build.
+// The mark of a static mesh this frame builds: later hits write their w into the vertices the
+// build replaces.
 constexpr uint32_t kBuiltThisFrame = 0xFFFFFFFFu;
 
-// Where this frame's assignment left a static mesh: its build, or its entry in sDepths.
+// Where this frame's assignment left a static mesh: its build, or its entry in sDepths. A mesh
+// the frame builds may be in a worker's hands while the assignment goes on, so the mark keeps
+// what the assignment needs of it: the vertices it had before (the w of later hits goes there, as
+// it would ahead of the build) and whether the assignment left it cached.
 struct StaticMeshMark
 {
     uint32_t mFrame = 0;
     uint32_t mEntry = kBuiltThisFrame;
+    RenderMeshVertex* mVertices = nullptr;
+    uint32_t mVertexCount = 0;
+    bool mCached = false;
 };
 
 UntouchedArray<RenderMesh> sRenderMeshes;  // RENDER_MESHES, used from its end towards its start
@@ -78,12 +86,18 @@ void ReportEmptyPool()
     VEL_REPORT("false", nullptr, "Ran out of usable RENDER_MESHES, please add more.");
 }
 
+void WriteW(RenderMeshVertex* vertices, uint32_t count, float w)
+{
+    for (uint32_t i = 0; vertices && i < count; ++i)
+        vertices[i].mPosition[3] = w;
+}
+
 void WriteDepths(Span<const DeferredDepth> depths)
 {
     for (const DeferredDepth& depth : depths)
     {
-        for (uint32_t i = 0; depth.mMesh && depth.mVertices && i < depth.mVertexCount; ++i)
-            depth.mVertices[i].mPosition[3] = depth.mDepth;
+        if (depth.mMesh)
+            WriteW(depth.mVertices, depth.mVertexCount, depth.mDepth);
     }
 }
 
@@ -97,6 +111,67 @@ void WriteDeferredDepth(StaticMeshMark& mark)
     WriteDepths(Span<const DeferredDepth>(&entry, 1));
     entry.mMesh = nullptr;
 }
+
+void BuildPieceJob(Job* job)
+{
+    Span<const uint32_t> piece;
+    std::memcpy(static_cast<void*>(&piece), JobSystem::GetData(job), sizeof(piece));
+    RenderCommands::BuildMeshesFromDrawables(piece);
+}
+
+// Hands the build list to the workers a piece at a time while the assignment is still filling
+// it, so that the builds overlap the rest of the assignment. Every mesh of a piece has been given
+// everything the build reads before the piece is queued.
+class BuildPipeline
+{
+public:
+    BuildPipeline(bool parallel, uint32_t piece) : mParallel(parallel), mPiece(piece) {}
+
+    void DispatchFullPiece()
+    {
+        if (mParallel && sDrawIndicesCount - mDispatched >= mPiece)
+            Dispatch();
+    }
+
+    // Builds what is left of the list (and writes the deferred w beside it) and waits for every
+    // piece.
+    void Finish()
+    {
+        const Span<const DeferredDepth> depthList(sDepths.data(), sDepthsCount);
+        if (!mParallel)
+        {
+            WriteDepths(depthList);
+            RenderCommands::BuildMeshesFromDrawables(Span<const uint32_t>(sDrawIndices.data(), sDrawIndicesCount));
+            return;
+        }
+        if (sDrawIndicesCount > mDispatched)
+            Dispatch();
+        // The deferred w go to meshes no build touches: this thread writes them meanwhile.
+        WriteDepths(depthList);
+        if (mRoot)
+        {
+            JobSystem::Run(mRoot);
+            JobSystem::Wait(mRoot);
+        }
+    }
+
+private:
+    void Dispatch()
+    {
+        if (!mRoot)
+            mRoot = JobSystem::CreateJob(JobSystem::EmptyJob, "MeshFromDrawable");
+        const Span<const uint32_t> piece(sDrawIndices.data() + mDispatched, sDrawIndicesCount - mDispatched);
+        Job* job = JobSystem::CreateJobAsChild(mRoot, BuildPieceJob, "MeshFromDrawable piece");
+        JobSystem::SetData(job, &piece, sizeof(piece));
+        JobSystem::Run(job);
+        mDispatched = sDrawIndicesCount;
+    }
+
+    bool mParallel;
+    uint32_t mPiece;
+    uint32_t mDispatched = 0;
+    Job* mRoot = nullptr;
+};
 
 // Takes one record after CheckRenderMeshes: the pool is not empty.
 RenderMesh* TakeChecked()
@@ -284,10 +359,12 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
     // A thread without a job queue cannot run jobs: it builds the list itself.
     const bool parallel = ConfigOptions::MultiThreadMeshFromDrawable && JobSystem::GetThreadQueueIndex() >= 0;
     int32_t cacheHits = 0;
-    // A frame that ends early leaves its cached meshes with the w it would have written in place.
-    auto endEarly = []
+    BuildPipeline builds(parallel, GetMeshBuildBatch(count));
+    // A frame that ends early leaves its cached meshes with the w it would have written in place,
+    // and builds the meshes it listed: a static mesh it marked cached is not reused without them.
+    auto endEarly = [&builds]
     {
-        WriteDepths(Span<const DeferredDepth>(sDepths.data(), sDepthsCount));
+        builds.Finish();
         return false;
     };
     {
@@ -329,13 +406,19 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
                         RenderMesh& mesh = sStaticMeshes[id];
                         StaticMeshMark& mark = sStaticMarks[id];
                         cmd->mMesh = &mesh;
-                        if (!(drawable.mMeshCacheKey & Drawable::kMeshCacheRebuild) && mesh.mCached)
+                        const bool building = mark.mFrame == sAssignFrame && mark.mEntry == kBuiltThisFrame;
+                        const bool cached = building ? mark.mCached : mesh.mCached;
+                        if (!(drawable.mMeshCacheKey & Drawable::kMeshCacheRebuild) && cached)
                         {
                             ++cacheHits;
                             // Built in parallel, the w is written beside the builds, off this
                             // thread's way; a mesh drawn twice keeps the last. Alone, writing it
                             // here overlaps its stores with the reads around them.
-                            if (!parallel)
+                            if (building)
+                            {
+                                WriteW(mark.mVertices, mark.mVertexCount, drawable.mDepth);
+                            }
+                            else if (!parallel)
                             {
                                 RenderMesh::SetVertexW(mesh, drawable.mDepth);
                             }
@@ -344,22 +427,30 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
                                 mark = StaticMeshMark{sAssignFrame, sDepthsCount};
                                 sDepths[sDepthsCount++] = DeferredDepth{&mesh, mesh.mVertices, mesh.mVertexCount, drawable.mDepth};
                             }
-                            else if (mark.mEntry != kBuiltThisFrame)
+                            else
                             {
                                 sDepths[mark.mEntry].mDepth = drawable.mDepth;
                             }
-                            else
-                            {
-                                RenderMesh::SetVertexW(mesh, drawable.mDepth);
-                            }
                             break;
                         }
-                        WriteDeferredDepth(mark);
-                        mark = StaticMeshMark{sAssignFrame, kBuiltThisFrame};
-                        if (AddToBuildList(index))
-                            mesh.mCached = true;
-                        else
+                        if (!building)
+                        {
+                            WriteDeferredDepth(mark);
+                            mark = StaticMeshMark{sAssignFrame, kBuiltThisFrame, mesh.mVertices, mesh.mVertexCount,
+                                                  mesh.mCached};
+                        }
+                        if (!AddToBuildList(index))
+                        {
                             cmd->mSkip = true;
+                            break;
+                        }
+                        // Written once, before the mesh's first build is queued.
+                        if (!mark.mCached)
+                        {
+                            mesh.mCached = true;
+                            mark.mCached = true;
+                        }
+                        builds.DispatchFullPiece();
                         break;
                     }
                 }
@@ -370,6 +461,7 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
                     RenderMesh::Clear(*cmd->mMesh);
                     cmd->mSkip = true;
                 }
+                builds.DispatchFullPiece();
                 break;
             }
             case RenderCommandKind::Draw2D:
@@ -404,23 +496,7 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
         PerfDash::AddToCounter(kRenderThread, PerfCountId::RenderMeshCache, cacheHits);
         PerfDash::AddToCounter(kRenderThread, PerfCountId::UncachedMeshes, static_cast<int32_t>(sDrawIndicesCount));
     }
-    const Span<const uint32_t> buildList(sDrawIndices.data(), sDrawIndicesCount);
-    const Span<const DeferredDepth> depthList(sDepths.data(), sDepthsCount);
-    // The deferred w go to meshes no build touches, so this thread writes them while the workers build.
-    if (parallel && sDrawIndicesCount > 0)
-    {
-        Job* root = JobSystem::ParallelForSpan(
-            buildList, [](Span<const uint32_t> piece) { BuildMeshesFromDrawables(piece); },
-            GetMeshBuildBatch(sDrawIndicesCount), "MeshFromDrawable");
-        JobSystem::Run(root);
-        WriteDepths(depthList);
-        JobSystem::Wait(root);
-    }
-    else
-    {
-        WriteDepths(depthList);
-        BuildMeshesFromDrawables(buildList);
-    }
+    builds.Finish();
     if (count > 0)
         BuildMovieMeshes();
     return true;

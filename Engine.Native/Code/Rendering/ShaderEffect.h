@@ -202,6 +202,10 @@ bool EnsureModelGeometryBuffers(GeometryBufferSet& set);
 // Makes the 2D set's vertex buffer and the 2D index buffer of frame slot `frame` on the first
 // batch that uses them; false when either cannot be made.
 bool Ensure2DGeometryBuffers(GeometryBufferSet& set, uint32_t frame);
+// The uniform buffer of copy `copy` of the resource in frame slot `frame`, made the first time it
+// is uploaded into or bound (a new buffer reads as zeros, as one made at start-up would); null for
+// a resource without a uniform block or when it cannot be made.
+GpuBuffer* EnsureUniformBuffer(ShaderResourceElement& resource, uint32_t copy, uint32_t frame);
 // The semantic code of a reflected vertex input name; kSemanticUndefined after a report.
 uint32_t SemanticFromName(const char* name);
 // The layout key of a vertex stage's input sizes: input j adds its size to byte (j mod 3).

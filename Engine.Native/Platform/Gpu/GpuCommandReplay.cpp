@@ -329,6 +329,7 @@ void Replay::Run(const GpuRecordedDescriptorSet& binding)
         }
         else if (entry.mTexture)
         {
+            EnsureGpuTextureStorage(entry.mTexture);
             entry.mTexture->mFence.Await();
             gl::BindTextureUnit(point, entry.mTexture->mGlName);
             gl::BindSampler(point, sampler ? sampler->mGlName : 0);
@@ -406,6 +407,8 @@ void Replay::Run(const GpuRecordedResolve& resolve)
 {
     GpuTexture* source = resolve.mSource->mTexture;
     GpuTexture* destination = resolve.mDestination->mTexture;
+    EnsureGpuTextureStorage(source);
+    EnsureGpuTextureStorage(destination);
     source->mFence.Await();
     destination->mFence.Await();
     GLuint from = mContext.GetFramebuffer(&source, 1, nullptr);
@@ -423,6 +426,7 @@ void Replay::Run(const GpuRecordedResolve& resolve)
 void Replay::Run(const GpuRecordedCopy& copy)
 {
     GpuTexture* source = copy.mSource;
+    EnsureGpuTextureStorage(source);
     source->mFence.Await();
     copy.mDestination->mFence.Await();
     GpuCopyableFootprint footprint;

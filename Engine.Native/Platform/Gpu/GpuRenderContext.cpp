@@ -23,6 +23,10 @@ uint32_t GpuRenderContext::GetFramebuffer(GpuTexture* const* colors, uint32_t co
             return framebuffer.mName;
     }
 
+    for (uint32_t i = 0; i < colorCount && i < kMaxColorAttachments; ++i)
+        EnsureGpuTextureStorage(colors[i]);
+    if (depth)
+        EnsureGpuTextureStorage(depth);
     GLuint name = 0;
     gl::CreateFramebuffers(1, &name);
     GLenum drawBuffers[kMaxColorAttachments] = {};

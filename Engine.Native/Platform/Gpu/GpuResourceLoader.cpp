@@ -126,6 +126,7 @@ void endUpdateResource(GpuTextureUpdateDesc* desc, GpuSyncToken* token)
     if (device->EnsureContext() &&
         GetGpuMipLayout(texture->mFormat, texture->mWidth, texture->mHeight, texture->mDepth, desc->mMipLevel, layout))
     {
+        EnsureGpuTextureStorage(texture);
         texture->mFence.Await();
         UploadLevel(*texture, desc->mMipLevel, layout, desc->mMappedData);
         if (!gl::CheckErrors("texture update"))

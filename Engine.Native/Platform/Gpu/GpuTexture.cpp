@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <mutex>
 
 namespace vel
 {
 namespace
 {
 std::atomic<uint64_t> sNextSerial{1};
+std::mutex sStorageMutex;
 
 const char* NameOf(const char* name)
 {
@@ -89,6 +91,37 @@ uint64_t CountBytes(const GpuTextureDesc& desc)
     return bytes * desc.mSampleCount;
 }
 
+// Makes the texture's OpenGL storage; false (nothing left behind) when the driver refuses it.
+bool MakeStorage(GpuTexture& texture)
+{
+    GpuFormatGl format;
+    GetGpuFormatGl(texture.mFormat, format);
+    GLuint glName = 0;
+    gl::CreateTextures(texture.mGlTarget, 1, &glName);
+    const auto width = static_cast<GLsizei>(texture.mWidth);
+    const auto height = static_cast<GLsizei>(texture.mHeight);
+    if (texture.mGlTarget == GL_TEXTURE_2D_MULTISAMPLE)
+        gl::TextureStorage2DMultisample(glName, static_cast<GLsizei>(texture.mSampleCount), format.mInternalFormat,
+                                        width, height, GL_TRUE);
+    else if (texture.mGlTarget == GL_TEXTURE_3D)
+        gl::TextureStorage3D(glName, static_cast<GLsizei>(texture.mMipLevels), format.mInternalFormat, width, height,
+                             static_cast<GLsizei>(texture.mDepth));
+    else
+        gl::TextureStorage2D(glName, static_cast<GLsizei>(texture.mMipLevels), format.mInternalFormat, width,
+                             height);
+    gl::ObjectLabel(GL_TEXTURE, glName, -1, texture.mName.c_str());
+    if (!gl::CheckErrors("texture creation"))
+    {
+        VEL_LOG(kLogError, "Texture %s of %ux%ux%u could not be made", texture.mName.c_str(), texture.mWidth,
+                texture.mHeight, texture.mDepth);
+        gl::DeleteTextures(1, &glName);
+        return false;
+    }
+    texture.mGlName = glName;
+    texture.mFence.Publish(texture.mDevice->IsRenderContextCurrent());
+    return true;
+}
+
 GpuTexture* CreateTexture(GpuDevice* renderer, const GpuTextureDesc& desc, bool renderTarget)
 {
     const char* name = NameOf(desc.mName);
@@ -100,30 +133,10 @@ GpuTexture* CreateTexture(GpuDevice* renderer, const GpuTextureDesc& desc, bool 
     if (!IsValid(*renderer, desc, name) || !renderer->EnsureContext())
         return nullptr;
 
-    GpuFormatGl format;
-    GetGpuFormatGl(desc.mFormat, format);
-    const GLenum target = desc.mSampleCount > 1 ? GL_TEXTURE_2D_MULTISAMPLE
-                          : desc.mDepth > 1     ? GL_TEXTURE_3D
-                                                : GL_TEXTURE_2D;
-    GLuint glName = 0;
-    gl::CreateTextures(target, 1, &glName);
-    const auto width = static_cast<GLsizei>(desc.mWidth);
-    const auto height = static_cast<GLsizei>(desc.mHeight);
-    if (target == GL_TEXTURE_2D_MULTISAMPLE)
-        gl::TextureStorage2DMultisample(glName, static_cast<GLsizei>(desc.mSampleCount), format.mInternalFormat, width,
-                                        height, GL_TRUE);
-    else if (target == GL_TEXTURE_3D)
-        gl::TextureStorage3D(glName, static_cast<GLsizei>(desc.mMipLevels), format.mInternalFormat, width, height,
-                             static_cast<GLsizei>(desc.mDepth));
-    else
-        gl::TextureStorage2D(glName, static_cast<GLsizei>(desc.mMipLevels), format.mInternalFormat, width, height);
-    if (desc.mName)
-        gl::ObjectLabel(GL_TEXTURE, glName, -1, desc.mName);
-    GpuTexture* texture = gl::CheckErrors("texture creation") ? VEL_NEW(GpuTexture) : nullptr;
+    GpuTexture* texture = VEL_NEW(GpuTexture);
     if (!texture)
     {
         VEL_LOG(kLogError, "Texture %s of %ux%ux%u could not be made", name, desc.mWidth, desc.mHeight, desc.mDepth);
-        gl::DeleteTextures(1, &glName);
         return nullptr;
     }
     texture->mDevice = renderer;
@@ -138,10 +151,19 @@ GpuTexture* CreateTexture(GpuDevice* renderer, const GpuTextureDesc& desc, bool 
     texture->mRenderTarget = renderTarget;
     texture->mMemoryBytes = CountBytes(desc);
     texture->mName = name;
-    texture->mGlName = glName;
-    texture->mGlTarget = target;
+    texture->mGlTarget = desc.mSampleCount > 1 ? GL_TEXTURE_2D_MULTISAMPLE
+                         : desc.mDepth > 1     ? GL_TEXTURE_3D
+                                               : GL_TEXTURE_2D;
     texture->mSerial = sNextSerial.fetch_add(1);
-    texture->mFence.Publish(renderer->IsRenderContextCurrent());
+    if (renderTarget)
+    {
+        texture->mStoragePending.store(true, std::memory_order_release);
+    }
+    else if (!MakeStorage(*texture))
+    {
+        VEL_DELETE(texture);
+        return nullptr;
+    }
     renderer->CountMemory(renderTarget ? GpuMemoryKind::RenderTarget : GpuMemoryKind::Texture, texture->mMemoryBytes,
                           true);
     return texture;
@@ -171,6 +193,24 @@ void DestroyTexture(GpuTexture* texture)
 GpuTexture* CreateGpuTexture(GpuDevice* renderer, const GpuTextureDesc& desc)
 {
     return CreateTexture(renderer, desc, false);
+}
+
+bool EnsureGpuTextureStorage(GpuTexture* texture)
+{
+    if (!texture)
+        return false;
+    if (texture->mStoragePending.load(std::memory_order_acquire))
+    {
+        std::lock_guard<std::mutex> lock(sStorageMutex);
+        if (texture->mStoragePending.load(std::memory_order_relaxed))
+        {
+            // Tried once: a target the driver refuses stays without storage rather than failing
+            // again on every use.
+            MakeStorage(*texture);
+            texture->mStoragePending.store(false, std::memory_order_release);
+        }
+    }
+    return texture->mGlName != 0;
 }
 
 void addRenderTarget(GpuDevice* renderer, const GpuRenderTargetDesc* desc, GpuRenderTarget** renderTarget)

@@ -68,6 +68,9 @@ struct GpuTexture
     uint32_t mGlTarget = 0;
     uint64_t mSerial = 0;  // unique for the life of the process
     std::atomic<bool> mInFramebuffer{false};
+    // A render target's storage waits for its first use (EnsureGpuTextureStorage): the driver
+    // clears every byte of a texture it makes, and some targets are never drawn into.
+    std::atomic<bool> mStoragePending{false};
     GpuObjectFence mFence;
 };
 
@@ -117,6 +120,10 @@ struct GpuCopyableFootprint
 // textures through addResource (GpuResourceLoader.h); render targets and swap chains through
 // their own entry points.
 GpuTexture* CreateGpuTexture(GpuDevice* renderer, const GpuTextureDesc& desc);
+// Before OpenGL touches the texture (with a current context): makes a render target's storage on
+// its first use, reading as zeros as storage made at creation would. False, after an error log,
+// when it cannot be made; the texture then has no OpenGL name.
+bool EnsureGpuTextureStorage(GpuTexture* texture);
 
 void addRenderTarget(GpuDevice* renderer, const GpuRenderTargetDesc* desc, GpuRenderTarget** renderTarget);
 void removeRenderTarget(GpuDevice* renderer, GpuRenderTarget* renderTarget);

@@ -111,7 +111,8 @@ TEST_F(RenderCommandsMeshesConcurrencyTest, TheParallelBuildGivesTheMeshesOfTheS
 
 // A cached mesh drawn twice in a frame ends with the same w built alone, where hits write it in
 // place, and in parallel, where they write it beside the builds: the last hit's, and a hit before
-// the frame's build writes the vertices the build replaces.
+// the frame's build writes the vertices the build replaces. With plain draws between the two, the
+// mesh's build is handed to a worker before the assignment reaches the second draw.
 TEST_F(RenderCommandsMeshesConcurrencyTest, CachedMeshesDrawnTwiceEndAlikeBuiltAloneOrInParallel)
 {
     constexpr uint32_t kStatic = Drawable::kMeshCacheStatic | 7;
@@ -128,7 +129,7 @@ TEST_F(RenderCommandsMeshesConcurrencyTest, CachedMeshesDrawnTwiceEndAlikeBuiltA
         {{kRebuild, 8.0f}, {kStatic, 9.0f}},
     };
     // Per frame: the w left in the vertices the mesh had before it, then in those it ends with.
-    auto run = [&](bool parallel) {
+    auto run = [&](bool parallel, uint32_t padding) {
         ConfigOptions::MultiThreadMeshFromDrawable = parallel;
         RenderMesh::ResetArenaCounters(true);
         RenderCommands::ResetMeshCaches();
@@ -136,16 +137,23 @@ TEST_F(RenderCommandsMeshesConcurrencyTest, CachedMeshesDrawnTwiceEndAlikeBuiltA
         const RenderMeshVertex* before = nullptr;
         for (const std::vector<Draw>& frame : frames)
         {
-            for (uint32_t i = 0; i < frame.size(); ++i)
+            const uint32_t count = static_cast<uint32_t>(frame.size());
+            for (uint32_t i = 0; i < count + padding; ++i)
             {
                 Drawable* drawable = RenderCommands::GetDrawable(i + 1);
                 *drawable = Drawable();
                 drawable->mTexture = mPlain;
-                drawable->mMeshCacheKey = frame[i].mKey;
-                drawable->mDepth = frame[i].mDepth;
                 RenderCommands::AddDraw(i + 1);
             }
-            RenderCommands::SetDrawableCount(static_cast<uint32_t>(frame.size()) + 1);
+            // The frame's draws go first and last, the plain ones between.
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                const uint32_t slot = i == 0 ? 1 : padding + i + 1;
+                Drawable* drawable = RenderCommands::GetDrawable(slot);
+                drawable->mMeshCacheKey = frame[i].mKey;
+                drawable->mDepth = frame[i].mDepth;
+            }
+            RenderCommands::SetDrawableCount(count + padding + 1);
             RenderCommands::FinishWrite();
             const uint32_t saved = RenderCommands::GetFreeRenderMeshCount();
             EXPECT_TRUE(RenderCommands::AssignRenderMeshes(saved));
@@ -162,8 +170,12 @@ TEST_F(RenderCommandsMeshesConcurrencyTest, CachedMeshesDrawnTwiceEndAlikeBuiltA
         return ws;
     };
     const std::vector<float> expected = {1.0f, 5.0f, 5.0f, 6.0f, 7.0f, 9.0f, 8.0f};
-    EXPECT_EQ(run(false), expected);
-    EXPECT_EQ(run(true), expected);
+    for (const uint32_t padding : {0u, 3 * RenderCommands::GetMeshBuildBatch(0)})
+    {
+        SCOPED_TRACE(padding);
+        EXPECT_EQ(run(false, padding), expected);
+        EXPECT_EQ(run(true, padding), expected);
+    }
 }
 
 }  // namespace

@@ -200,6 +200,29 @@ TEST_F(RenderCommandsMeshesTest, TheCacheIsResetOnRequestOnceAndWhenItsArenasFil
     RenderMesh::ResetArenaCounters(true);
 }
 
+// A static mesh first listed in a frame that ends early is still built: it stays marked cached,
+// and the next frame reuses it.
+TEST_F(RenderCommandsMeshesTest, AFrameThatEndsEarlyBuildsTheStaticMeshesItListed)
+{
+    AddSprite(1, Drawable::kMeshCacheStatic | 4, 3.0f);
+    AddSprite(2);
+    RenderCommands::SetDrawableCount(3);
+    RenderCommands::FinishWrite();
+    Draw(1)->mDrawableIndex = 0;
+    {
+        test::AssertRecorder asserts;
+        LogCapture log(kLogError);
+        EXPECT_FALSE(RenderCommands::AssignRenderMeshes(RenderCommands::GetFreeRenderMeshCount()));
+    }
+    const RenderMesh* mesh = Draw(0)->mMesh;
+    RenderCommands::DiscardReadSlot();
+    RenderCommands::FinishRead(false);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_TRUE(mesh->mCached);
+    ASSERT_NE(mesh->mVertices, nullptr) << "built, though the frame is not drawn";
+    EXPECT_EQ(mesh->mVertices[3].mPosition[3], 3.0f);
+}
+
 TEST_F(RenderCommandsMeshesTest, AnEmptyPoolOrABadDrawableEndsTheFrameWithThePoolRestored)
 {
     const uint32_t full = RenderCommands::GetFreeRenderMeshCount();

@@ -95,9 +95,9 @@ TEST_F(ShaderEffectTest, AllEffectsLoadAtTheDefaultSizesWithBothLogLines)
     EXPECT_EQ(g2DGeometrySets[1].mSize, 8000000u);
     ASSERT_EQ(gModelGeometrySets.size(), 2u);  // Granny3D's and Shadow3D's vertex shaders
     EXPECT_EQ(gModelGeometrySets[0].mSize, 134217728u);
-    // The geometry buffers wait for their first batch or model upload: only uniform buffers are made.
+    // Geometry and uniform buffers wait for their first use: loading makes none.
     const auto loaded = ForgeRenderer::GetUniformBufferMemoryUsed();
-    EXPECT_GT(loaded, before);
+    EXPECT_EQ(loaded, before);
     ASSERT_TRUE(Ensure2DGeometryBuffers(g2DGeometrySets[0], 2));
     EXPECT_EQ(ForgeRenderer::GetUniformBufferMemoryUsed(), loaded + 16000000u + 33554432u);
     ASSERT_TRUE(Ensure2DGeometryBuffers(g2DGeometrySets[1], 2));
@@ -220,7 +220,7 @@ TEST_F(ShaderEffectLoadedTest, ResourcesCarryTheirFrequencyVariablesUniformCopie
     for (const UniformBufferCopy& copy : batch->mUniformCopies)
     {
         for (GpuBuffer* buffer : copy.mBuffers)
-            ASSERT_NE(buffer, nullptr);
+            ASSERT_EQ(buffer, nullptr) << "made on first use";
     }
     const EffectVariable* bones = FindVariable(model, "BoneMatrices");
     ASSERT_NE(bones, nullptr);
@@ -251,6 +251,24 @@ TEST_F(ShaderEffectLoadedTest, ResourcesCarryTheirFrequencyVariablesUniformCopie
     // Shadow3D reads no per-effect resource: it has no per-effect set.
     EXPECT_EQ(pDescriptorSetsPerEffect[static_cast<size_t>(ShaderEffectType::Shadow3D)], nullptr);
     EXPECT_NE(pDescriptorSetsPerBatch[static_cast<size_t>(ShaderEffectType::Shadow3D)], nullptr);
+}
+
+TEST_F(ShaderEffectLoadedTest, AUniformBufferIsMadeOnceAtItsFirstUse)
+{
+    ShaderEffect& model = gShaderEffects[static_cast<size_t>(ShaderEffectType::Granny3D)];
+    auto& batch = const_cast<ShaderResourceElement&>(*FindResource(model, "ModelBatch"));
+    auto& texture = const_cast<ShaderResourceElement&>(*FindResource(model, "Texture"));
+    const uint64_t before = ForgeRenderer::GetUniformBufferMemoryUsed();
+    GpuBuffer* made = EnsureUniformBuffer(batch, 5, 1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(batch.mUniformCopies[5].mBuffers[1], made);
+    EXPECT_EQ(batch.mUniformCopies[5].mBuffers[0], nullptr) << "each frame slot's buffer waits for its own use";
+    EXPECT_EQ(ForgeRenderer::GetUniformBufferMemoryUsed(), before + 64 + 90 * 64);
+    EXPECT_EQ(EnsureUniformBuffer(batch, 5, 1), made) << "made once";
+    EXPECT_EQ(ForgeRenderer::GetUniformBufferMemoryUsed(), before + 64 + 90 * 64);
+    EXPECT_EQ(EnsureUniformBuffer(batch, 363, 1), nullptr) << "past the copies";
+    EXPECT_EQ(EnsureUniformBuffer(batch, 5, 3), nullptr) << "past the frame slots";
+    EXPECT_EQ(EnsureUniformBuffer(texture, 0, 0), nullptr) << "only uniform blocks get buffers";
 }
 
 TEST_F(ShaderEffectLoadedTest, EachPipelineIsMadeOnceAtFirstUseWithItsTimingLine)
@@ -333,7 +351,8 @@ TEST_F(ShaderEffectLoadedTest, AQuadDrawnThroughAnEffectLandsWhereItsUniformsPla
     const ShaderResourceElement* view = FindResource(effect, "ViewUniforms");
     const ShaderResourceElement* textureSlot = FindResource(effect, "Texture");
     ASSERT_TRUE(view && textureSlot);
-    GpuBuffer* uniforms = view->mUniformCopies[0].mBuffers[frame];
+    GpuBuffer* uniforms = EnsureUniformBuffer(const_cast<ShaderResourceElement&>(*view), 0, frame);
+    ASSERT_NE(uniforms, nullptr);
     const float projScaleShift[8] = {0.5f, -0.5f, 0.0f, 0.0f, 0.5f, -0.5f, -2.0f, -2.0f};
     memcpy(uniforms->mCpuMappedAddress, projScaleShift, sizeof(projScaleShift));
     GpuDescriptorSet* perEffect = pDescriptorSetsPerEffect[blit];

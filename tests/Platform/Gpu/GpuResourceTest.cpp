@@ -4,6 +4,7 @@
 #include "Platform/Gpu/GpuSampler.h"
 #include "Platform/Os/LogCapture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -263,6 +264,32 @@ TEST_F(GpuResourceTest, TextureUpdatesOutsideTheTextureHandOutNullAndEndQuietly)
     EXPECT_TRUE(capture.Contains("A texture update needs a texture"));
     removeRenderTarget(&mDevice, multisampled);
     removeResource(texture);
+}
+
+// A render target's storage is made at its first use, once, and reads as zeros.
+TEST_F(GpuResourceTest, ARenderTargetsStorageIsMadeAtItsFirstUse)
+{
+    GpuRenderTargetDesc desc;
+    desc.mWidth = 4;
+    desc.mHeight = 4;
+    desc.mFormat = GpuImageFormat::R8G8B8A8_UNORM;
+    desc.mName = "Late";
+    GpuRenderTarget* target = nullptr;
+    addRenderTarget(&mDevice, &desc, &target);
+    ASSERT_NE(target, nullptr);
+    GpuTexture* texture = target->mTexture;
+    EXPECT_EQ(texture->mGlName, 0u) << "nothing made before its first use";
+    ASSERT_TRUE(EnsureGpuTextureStorage(texture));
+    const uint32_t name = texture->mGlName;
+    EXPECT_NE(name, 0u);
+    EXPECT_TRUE(EnsureGpuTextureStorage(texture));
+    EXPECT_EQ(texture->mGlName, name) << "made once";
+    std::vector<uint8_t> pixels(4 * 4 * 4, 0xAB);
+    gl::GetTextureSubImage(name, 0, 0, 0, 0, 4, 4, 1, GL_RGBA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(pixels.size()),
+                           pixels.data());
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0), static_cast<std::ptrdiff_t>(pixels.size()));
+    removeRenderTarget(&mDevice, target);
+    EXPECT_FALSE(EnsureGpuTextureStorage(nullptr));
 }
 
 TEST_F(GpuResourceTest, MemoryIsCountedPerKindAndARenderTargetsTextureGoesWithIt)
