@@ -1,9 +1,13 @@
 #pragma once
 // The real renderer on a hidden window of SDL's offscreen driver, for the tools that draw or load
 // textures without a display. Header only: tools/Common holds no program of its own.
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Helpers/Matrix4.h"
+#include "Code/Helpers/Resolution.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/ForgeRenderer.h"
+#include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Linux/Code/AppWindow.h"
 #include "Platform/Os/FileSystem.h"
@@ -55,6 +59,35 @@ public:
             return false;
         mStarted = true;
         return ForgeRenderer::Load(width, height, false, mWindow.GetSdlWindow(), 0, 0, false);
+    }
+
+    // Open, with scene units in pixels of the swap chain (viewports and scale), the texture handles
+    // and the draw manager on a small frame ring of `records` commands of each kind, drawables and
+    // meshes to build.
+    bool OpenPixelDrawing(const char* title, uint32_t width, uint32_t height, uint32_t records)
+    {
+        if (!Open(title, width, height))
+            return false;
+        const Rectangle viewport(0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height));
+        Resolution::sFullViewport = viewport;
+        Resolution::sViewport = viewport;
+        Resolution::sScale = Vector2(1.0f, 1.0f);
+        Resolution::sScaleMatrix = Matrix4::Identity();
+        ConfigOptions::UseSwapchainBlit = false;
+        TextureHandleManager::Init();
+        RenderCommandCapacities capacities;
+        for (uint32_t& count : capacities.mCommands)
+            count = records;
+        capacities.mOrder = 4 * records;
+        capacities.mRenderParams = 4;
+        capacities.mDrawables = records;
+        capacities.mDrawableExts = 2;
+        capacities.mRenderMeshes = 256;
+        capacities.mStaticMeshes = 1;
+        capacities.mMeshBuildList = records;
+        DrawManager::Init(viewport, viewport, &capacities);
+        RenderCommands::CreateSyncObjects();
+        return true;
     }
 
 private:

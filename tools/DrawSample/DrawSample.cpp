@@ -185,28 +185,8 @@ class HeadlessDrawing
 public:
     bool Start()
     {
-        if (!mRenderer.Open("DrawSample", kSwapWidth, kSwapHeight))
+        if (!mRenderer.OpenPixelDrawing("DrawSample", kSwapWidth, kSwapHeight, 32))
             return false;
-        // Scene units are pixels.
-        const Rectangle viewport(0, 0, kSwapWidth, kSwapHeight);
-        Resolution::sFullViewport = viewport;
-        Resolution::sViewport = viewport;
-        Resolution::sScale = Vector2(1.0f, 1.0f);
-        Resolution::sScaleMatrix = Matrix4::Identity();
-        ConfigOptions::UseSwapchainBlit = false;
-        TextureHandleManager::Init();
-        RenderCommandCapacities capacities;
-        for (uint32_t& count : capacities.mCommands)
-            count = 32;
-        capacities.mOrder = 128;
-        capacities.mRenderParams = 4;
-        capacities.mDrawables = 32;
-        capacities.mDrawableExts = 2;
-        capacities.mRenderMeshes = 256;
-        capacities.mStaticMeshes = 1;
-        capacities.mMeshBuildList = 32;
-        DrawManager::Init(viewport, viewport, &capacities);
-        RenderCommands::CreateSyncObjects();
         return true;
     }
 

@@ -172,28 +172,8 @@ class MovieDrawing
 public:
     bool Start(const Options& options)
     {
-        if (!mRenderer.Open("MovieSample", kSwapWidth, kSwapHeight))
+        if (!mRenderer.OpenPixelDrawing("MovieSample", kSwapWidth, kSwapHeight, 64))
             return false;
-        // Scene units are pixels.
-        const Rectangle viewport(0, 0, kSwapWidth, kSwapHeight);
-        Resolution::sFullViewport = viewport;
-        Resolution::sViewport = viewport;
-        Resolution::sScale = Vector2(1.0f, 1.0f);
-        Resolution::sScaleMatrix = Matrix4::Identity();
-        ConfigOptions::UseSwapchainBlit = false;
-        TextureHandleManager::Init();
-        RenderCommandCapacities capacities;
-        for (uint32_t& count : capacities.mCommands)
-            count = 64;
-        capacities.mOrder = 256;
-        capacities.mRenderParams = 4;
-        capacities.mDrawables = 64;
-        capacities.mDrawableExts = 2;
-        capacities.mRenderMeshes = 256;
-        capacities.mStaticMeshes = 1;
-        capacities.mMeshBuildList = 64;
-        DrawManager::Init(viewport, viewport, &capacities);
-        RenderCommands::CreateSyncObjects();
         LoadTaskScheduler.Initialize(2, ~0ull, "LoadTaskScheduler", false, 0.5f);
         FileSystem::SetResourceDirectory(kResourceMovies1080, options.mFolder);
         GameAssetManager::Initialize(&mAssets, kResourcePackages1080);
