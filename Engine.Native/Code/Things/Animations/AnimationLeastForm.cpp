@@ -20,6 +20,20 @@ namespace vel
 
 LeastFormCallRecorder Animation::sCallRecorder;
 
+// Time does not run in this form: a step changes nothing and nothing runs out.
+void Animation::Update(float dt)
+{
+}
+
+int32_t Animation::PostUpdate(float dt)
+{
+    return 0;
+}
+
+void Animation::OnFinished()
+{
+}
+
 bool Animation::NeedsUpdate() const
 {
     return false;
