@@ -111,6 +111,9 @@ void Obstacle::WalkTree(void (*visit)(Obstacle&, void*), void* context)
     while (!state.IsEmpty())
     {
         const uint32_t handle = state.Pop();
+        // A handle listed twice is pushed twice before its first visit; it is acted on once.
+        if (state.WasVisited(handle))
+            continue;
         state.MarkVisited(handle);
         Obstacle* obstacle = manager->GetObstacle(handle);
         if (obstacle == nullptr)
