@@ -73,19 +73,14 @@ float StepMilliseconds()
     return App::Exists() ? App::Instance()->mStepMs : kDefaultStepMs;
 }
 
-void AdvanceAnimationRange(Obstacle** obstacles, uint64_t begin, uint64_t end, float dt)
-{
-    for (uint64_t i = begin; i < end; ++i)
-        obstacles[i]->AdvanceAnimation(dt);
-}
-
 // The body of the animation jobs: the step's length travels in every job's copy.
 struct AnimationJobBody
 {
     float mDt;
-    void operator()(Obstacle** obstacles, uint64_t begin, uint64_t end) const
+    void operator()(Span<Obstacle*> piece) const
     {
-        AdvanceAnimationRange(obstacles, begin, end, mDt);
+        for (Obstacle* obstacle : piece)
+            obstacle->AdvanceAnimation(mDt);
     }
 };
 
@@ -168,8 +163,7 @@ void ObstacleManager::UpdateAnimations(Span<Obstacle*> obstacles, float dt)
 {
     if (obstacles.Size() > 0)
     {
-        Job* root = JobSystem::ParallelFor(obstacles.Data(), obstacles.Size(), AnimationJobBody{dt}, kAnimationJobGrain,
-                                           kAnimationJobName);
+        Job* root = JobSystem::ParallelForSpan(obstacles, AnimationJobBody{dt}, kAnimationJobGrain, kAnimationJobName);
         JobSystem::Run(root);
         JobSystem::Wait(root);
     }

@@ -115,7 +115,8 @@ void Obstacle::WalkTree(void (*visit)(Obstacle&, void*), void* context)
         if (state.WasVisited(handle))
             continue;
         state.MarkVisited(handle);
-        Obstacle* obstacle = manager->GetObstacle(handle);
+        // The start is this obstacle even when the manager does not hold it (a copy, a test's own).
+        Obstacle* obstacle = handle == mHandle ? this : manager->GetObstacle(handle);
         if (obstacle == nullptr)
             continue;
         visit(*obstacle, context);
