@@ -6,6 +6,7 @@
 #include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ProfileZone.h"
 #include "Code/Helpers/BumpAllocator.h"
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/RingBuffer.h"
@@ -113,6 +114,8 @@ ObstacleManager::OcclusionCounts ObstacleManager::UpdateOcclusion()
     if (!ConfigOptions::UseOcclusion ||
         (ConfigOptions::UseOcclusionUnderUnitCount > 0 && COMBAT_UNIT_COUNT > ConfigOptions::UseOcclusionUnderUnitCount))
         return counts;
+    ProfileZone zone;
+    ProfileZone::Begin(zone, "Obstacle Occlusion", __FILE__, __LINE__);
 
     std::vector<Thing*> candidates;
     for (Unit* unit : UNITS)

@@ -7,6 +7,7 @@
 #include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/PerfDash.h"
+#include "Code/Debug/ProfileZone.h"
 #include "Code/Helpers/BumpAllocator.h"
 #include "Code/Helpers/Containers/FixedStack.h"
 #include "Code/Helpers/Granny3D.h"
@@ -79,6 +80,8 @@ struct AnimationJobBody
     float mDt;
     void operator()(Span<Obstacle*> piece) const
     {
+        ProfileZone zone;
+        ProfileZone::Begin(zone, "Update Animations", __FILE__, __LINE__);
         for (Obstacle* obstacle : piece)
             obstacle->AdvanceAnimation(mDt);
     }
@@ -88,6 +91,8 @@ struct AnimationJobBody
 
 void ObstacleManager::Update(float dt)
 {
+    ProfileZone zone;
+    ProfileZone::Begin(zone, "vel::ObstacleManager::Update", __FILE__, __LINE__);
     for (uint32_t handle : mPendingWakes)
         InsertUpdateHandle(mLists[static_cast<size_t>(ObstacleListKey::Update)], handle);
     const uint32_t spawnersUpdated = WakeVisibleAnimated();
@@ -103,10 +108,14 @@ void ObstacleManager::Update(float dt)
     UpdatePhysics(obstacles, dt);
     UpdateMovement(obstacles, dt);
     RaiseMovementReactions();
-    RetireObstacles(obstacles);
-    CheckBudgets(obstacles);
-    mUpdating = false;
-    mScratchHandles.clear();
+    {
+        ProfileZone doneZone;
+        ProfileZone::Begin(doneZone, "DoneUpdating", __FILE__, __LINE__);
+        RetireObstacles(obstacles);
+        CheckBudgets(obstacles);
+        mUpdating = false;
+        mScratchHandles.clear();
+    }
 
     const OcclusionCounts occlusion = UpdateOcclusion();
     FlushDestroys();
@@ -161,30 +170,40 @@ Span<Obstacle*> ObstacleManager::CollectStepObstacles(std::vector<Obstacle*>& he
 
 void ObstacleManager::UpdateAnimations(Span<Obstacle*> obstacles, float dt)
 {
+    ProfileZone zone;
+    ProfileZone::Begin(zone, "vel::ObstacleManager::UpdateAnimations", __FILE__, __LINE__);
     if (obstacles.Size() > 0)
     {
         Job* root = JobSystem::ParallelForSpan(obstacles, AnimationJobBody{dt}, kAnimationJobGrain, kAnimationJobName);
         JobSystem::Run(root);
         JobSystem::Wait(root);
     }
+    ProfileZone postZone;
+    ProfileZone::Begin(postZone, "Post Update Animations", __FILE__, __LINE__);
     for (Obstacle* obstacle : obstacles)
         obstacle->PostUpdateAnimation(dt);
 }
 
 void ObstacleManager::UpdatePhysics(Span<Obstacle*> obstacles, float dt)
 {
+    ProfileZone zone;
+    ProfileZone::Begin(zone, "UpdatePhysics", __FILE__, __LINE__);
     for (Obstacle* obstacle : obstacles)
         obstacle->UpdatePhysics(dt);
 }
 
 void ObstacleManager::UpdateMovement(Span<Obstacle*> obstacles, float dt)
 {
+    ProfileZone zone;
+    ProfileZone::Begin(zone, "UpdateMovement", __FILE__, __LINE__);
     for (Obstacle* obstacle : obstacles)
         obstacle->UpdateMovement(dt);
 }
 
 void ObstacleManager::RaiseMovementReactions()
 {
+    ProfileZone zone;
+    ProfileZone::Begin(zone, "CheckMovementReactions", __FILE__, __LINE__);
     Obstacle* storage[kMaxReactingObstacles];
     FixedStack<Obstacle*> toReact(storage, kMaxReactingObstacles);
     for (uint64_t k = 0; k < mNumMovementReactions; ++k)

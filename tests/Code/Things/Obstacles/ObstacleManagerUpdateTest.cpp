@@ -1,6 +1,7 @@
 #include "Code/Things/Obstacles/ObstacleManager.h"
 
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ProfileZone.h"
 #include "Code/Helpers/Granny3D.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Units/UnitManager.h"
@@ -12,7 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace vel
 {
@@ -20,6 +24,19 @@ namespace
 {
 
 constexpr float kUpdateStep = 1.0f / 60.0f;
+
+// The zones begun on the test's thread; job zones on workers are left out.
+std::mutex sZoneLock;
+std::vector<std::string> sZones;
+std::thread::id sZoneThread;
+
+void RecordUpdateZone(const char* name)
+{
+    if (std::this_thread::get_id() != sZoneThread)
+        return;
+    const std::lock_guard<std::mutex> lock(sZoneLock);
+    sZones.emplace_back(name);
+}
 
 class ObstacleManagerUpdateTest : public test::WorldFixture
 {
@@ -78,6 +95,32 @@ TEST_F(ObstacleManagerUpdateTest, MovementReactionsRaiseForTheObstacleAndItsAtta
         mObstacles->AddMovementReaction(first);
     mObstacles->Update(kUpdateStep);
     EXPECT_EQ(triggers.Calls().size(), 1u);
+}
+
+TEST_F(ObstacleManagerUpdateTest, TheStepRunsItsStagesInOrder)
+{
+    const uint32_t post = Spawn("Post", Vector2(100, 100));
+    mObstacles->Wake(post);
+    sZoneThread = std::this_thread::get_id();
+    sZones.clear();
+    sProfileZoneRecorder = &RecordUpdateZone;
+    mObstacles->Update(kUpdateStep);
+    sProfileZoneRecorder = nullptr;
+    const std::vector<std::string> expected = {"vel::ObstacleManager::Update",
+                                               "vel::ObstacleManager::UpdateAnimations",
+                                               "Post Update Animations",
+                                               "UpdatePhysics",
+                                               "UpdateMovement",
+                                               "CheckMovementReactions",
+                                               "DoneUpdating",
+                                               "Obstacle Occlusion"};
+    std::vector<std::string> stages;
+    for (const std::string& zone : sZones)
+    {
+        if (zone != "Update Animations")
+            stages.push_back(zone);
+    }
+    EXPECT_EQ(stages, expected);
 }
 
 TEST_F(ObstacleManagerUpdateTest, ADeadObstacleLeavesAtTheEndOfTheSameStep)
