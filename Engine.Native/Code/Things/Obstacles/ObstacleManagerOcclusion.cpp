@@ -89,8 +89,8 @@ void AddOcclusionOutline(Thing& hidden)
     const ThingData::Def& def = data->mDef;
     const Color color(ChannelByte(def.mOcclusionOutlineRed), ChannelByte(def.mOcclusionOutlineGreen),
                       ChannelByte(def.mOcclusionOutlineBlue), 255);
-    outlines->Add(&hidden, color, def.mOcclusionOpacity, def.mOcclusionOutlineThickness,
-                  def.mOcclusionOutlineThreshold, 0.0f, 1.0f, false, false);
+    outlines->Add(&hidden, color, def.mOcclusionOpacity, def.mOcclusionOutlineThickness, def.mOcclusionOutlineThreshold,
+                  0.0f, 1.0f, false, false);
 }
 
 }  // namespace
@@ -111,8 +111,8 @@ Rectangle ObstacleManager::GetOcclusionRect(Obstacle* occluder)
 ObstacleManager::OcclusionCounts ObstacleManager::UpdateOcclusion()
 {
     OcclusionCounts counts;
-    if (!ConfigOptions::UseOcclusion ||
-        (ConfigOptions::UseOcclusionUnderUnitCount > 0 && COMBAT_UNIT_COUNT > ConfigOptions::UseOcclusionUnderUnitCount))
+    if (!ConfigOptions::UseOcclusion || (ConfigOptions::UseOcclusionUnderUnitCount > 0 &&
+                                         COMBAT_UNIT_COUNT > ConfigOptions::UseOcclusionUnderUnitCount))
         return counts;
     ProfileZone zone;
     ProfileZone::Begin(zone, "Obstacle Occlusion", __FILE__, __LINE__);
@@ -185,7 +185,8 @@ ObstacleManager::OcclusionCounts ObstacleManager::UpdateOcclusion()
         }
     }
 
-    const uint64_t queueSize = std::max<uint64_t>(std::bit_ceil(static_cast<uint64_t>(roots.size())), kMinTreeQueueSize);
+    const uint64_t queueSize =
+        std::max<uint64_t>(std::bit_ceil(static_cast<uint64_t>(roots.size())), kMinTreeQueueSize);
     std::vector<uint32_t> heapQueue;
     RingBuffer<uint32_t> queue(OcclusionScratch(queueSize, heapQueue), queueSize);
     HandleList settled;

@@ -332,8 +332,8 @@ void Obstacle::TrackScreenEdge()
 
 // --- Placement ---
 
-bool Obstacle::MoveTo(Vector2 destination, CollisionCheckType obstacleCheck, CollisionCheckType unitCheck,
-                      bool ignored, bool checkObstacles, bool checkUnits)
+bool Obstacle::MoveTo(Vector2 destination, CollisionCheckType obstacleCheck, CollisionCheckType unitCheck, bool ignored,
+                      bool checkObstacles, bool checkUnits)
 {
     CollisionParameters parameters;
     if (mGeometry.has_value())
@@ -354,8 +354,8 @@ bool Obstacle::MoveTo(Vector2 destination, CollisionCheckType obstacleCheck, Col
 
 bool Obstacle::MoveToDefault(Vector2 destination)
 {
-    return MoveTo(destination, CollisionCheckType::PolygonContainsPoint, CollisionCheckType::PolygonContainsPoint,
-                  true, true, false);
+    return MoveTo(destination, CollisionCheckType::PolygonContainsPoint, CollisionCheckType::PolygonContainsPoint, true,
+                  true, false);
 }
 
 bool Obstacle::IsAreaFree(Vector2 point)

@@ -3,11 +3,11 @@
 
 #include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/Assert.h"
-#include "Platform/Os/Log.h"
 #include "Code/Helpers/Containers/FixedStack.h"
 #include "Code/Helpers/FixedHashSet32.h"
 #include "Code/Things/Light.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
+#include "Platform/Os/Log.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -2,7 +2,9 @@
 
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/ProfileZone.h"
+#include "Code/Helpers/BumpAllocator.h"
 #include "Code/Helpers/Granny3D.h"
+#include "Code/Script/ScriptActionArgs.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Units/UnitManager.h"
 #include "Code/World/Camera.h"
@@ -123,6 +125,21 @@ TEST_F(ObstacleManagerUpdateTest, TheStepRunsItsStagesInOrder)
     EXPECT_EQ(stages, expected);
 }
 
+TEST_F(ObstacleManagerUpdateTest, SpentScratchMemoryIsReportedAndTheStepGoesOnFromTheHeap)
+{
+    Obstacle& post = ObstacleOf(Spawn("Post", Vector2(100, 100)));
+    ScriptActionArgs args;
+    post.Move(Vector2(200, 100), nullptr, 1.0f, 0.0f, false, 0.0f, 0.0f, args, 1.0f);
+    ThreadBumpAllocator& scratch = ThreadBumpAllocator::Current();
+    const uint64_t mark = scratch.mOffset;
+    scratch.mOffset = scratch.GetCapacity();
+    test::AssertRecorder asserts;
+    mObstacles->Update(0.5f);
+    scratch.mOffset = mark;
+    EXPECT_TRUE(asserts.Saw("out of memory"));
+    EXPECT_NEAR(post.GetLocation().x, 150.0f, 1e-3f);
+}
+
 TEST_F(ObstacleManagerUpdateTest, ADeadObstacleLeavesAtTheEndOfTheSameStep)
 {
     const uint32_t post = Spawn("Post", Vector2(100, 100));
@@ -141,8 +158,8 @@ TEST_F(ObstacleManagerUpdateTest, TheActiveBudgetReportsAfterSixStepsOverItAndRe
     std::vector<uint32_t> posts;
     for (int32_t i = 0; i < 701; ++i)
     {
-        posts.push_back(Spawn("Post", Vector2(20.0f + static_cast<float>(i % 100) * 30.0f,
-                                              20.0f + static_cast<float>(i / 100) * 30.0f)));
+        posts.push_back(Spawn(
+            "Post", Vector2(20.0f + static_cast<float>(i % 100) * 30.0f, 20.0f + static_cast<float>(i / 100) * 30.0f)));
         ObstacleOf(posts.back()).mStateFlags |= Obstacle::kAlwaysUpdate;
         mObstacles->Wake(posts.back());
     }
@@ -238,6 +255,40 @@ TEST_F(ObstacleManagerUpdateTest, AnOccluderTreeFadesWhileAThingIsHiddenAndSettl
     mObstacles->Update(kUpdateStep);
     ConfigOptions::UseOcclusion = true;
     EXPECT_FLOAT_EQ(partner.mBody->mAlphaTransition.mEndValue, 1.0f) << "the pass is off";
+}
+
+TEST_F(ObstacleManagerUpdateTest, CandidatesPastTheSixtyFourthAreReportedAndNeverFoundThroughTheGrid)
+{
+    Camera::Instance().SetViewportSize(1280, 720);
+    ObstacleData& arch = AddObstacleData("Arch", false, false);
+    ThingData::Def& archDef = arch.GetThingData()->mDef;
+    archDef.mCausesOcclusion = true;
+    archDef.mOcclusionWidth = 100.0f;
+    archDef.mOcclusionHeight = 60.0f;
+    archDef.mOcclusionOpacity = 0.5f;
+    AddObstacleData("HiddenCrate", false, false).GetThingData()->mDef.mCanBeOccluded = true;
+    const Vector2 centre = Camera::Instance().GetViewRect().GetCenter();
+    Obstacle& occluder = ObstacleOf(Spawn("Arch", centre));
+    test::AssertRecorder asserts;
+    std::vector<Obstacle*> crates;
+    for (int32_t i = 0; i < 65; ++i)
+    {
+        // The first 64 stand far outside the view; the last stands behind the arch.
+        const Vector2 place =
+            i < 64 ? Vector2(3500.0f, 100.0f + static_cast<float>(i) * 40.0f) : centre + Vector2(30, 20);
+        Obstacle& crate = ObstacleOf(Spawn("HiddenCrate", place));
+        crate.SetAnimation(HashGuid("CrateIdle"));
+        crate.mSortMode = SortMode::Id;
+        crate.mSortKey = 10;
+        crates.push_back(&crate);
+    }
+    occluder.mSortMode = SortMode::Id;
+    occluder.mSortKey = 20;
+    ASSERT_TRUE(occluder.Occludes(crates.back()));
+    asserts.Clear();
+    mObstacles->Update(kUpdateStep);
+    EXPECT_TRUE(asserts.Saw("Too many occluded candidates (65)"));
+    EXPECT_TRUE(occluder.mBody == nullptr || occluder.mBody->mAlphaTransition.mEndValue != 0.5f);
 }
 
 }  // namespace
