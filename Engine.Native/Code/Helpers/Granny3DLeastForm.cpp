@@ -4,7 +4,8 @@
 // that each batch is closed before the next opens. Loading a model or an animation and making a
 // mask load nothing and report through the recorder ("LoadModelData <model>", "LoadAnimation
 // <animation>", "CreateMask <model> <mask>"); so do the model data's start-up and teardown
-// ("Initialize", "Dispose"), which have nothing to make or free.
+// ("Initialize", "Dispose"), which have nothing to make or free. A model's triangle and bone
+// counts are known only once recorded (tests record them); any other model answers 0 and 0.
 #include "Code/Helpers/Granny3D.h"
 
 #include "Code/DataStructures/MaskData.h"
