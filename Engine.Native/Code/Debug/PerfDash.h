@@ -31,6 +31,9 @@ enum class PerfCountId : uint8_t
     ThingsDrawn = 10,
     MapThingsDrawn = 11,
     StaticDrawnInSquare = 12,  // the largest value of the frame
+    ObstaclesUpdated = 14,
+    CauseOcclusion = 15,
+    SpawnersUpdated = 16,
     AppUpdates = 17,
     RenderMeshCache = 23,  // static meshes reused by the render commands (render thread)
     UncachedMeshes = 24,   // meshes the render commands built (render thread)

@@ -35,6 +35,11 @@ public:
     // Builds (or rebuilds) the model's track mask named by the mask, from its bone ranges.
     static void CreateMask(HashGuid modelName, const MaskData* mask);
 
+    // The triangles and bones of a loaded model; false (and zeros) for a model not loaded. The
+    // model system records them as it prepares a model (SetModelCounts).
+    static bool GetModelCounts(HashGuid modelName, uint32_t& triangleCount, uint32_t& boneCount);
+    static void SetModelCounts(HashGuid modelName, uint32_t triangleCount, uint32_t boneCount);
+
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 };

@@ -4,14 +4,18 @@
 // that each batch is closed before the next opens. Loading a model or an animation and making a
 // mask load nothing and report through the recorder ("LoadModelData <model>", "LoadAnimation
 // <animation>", "CreateMask <model> <mask>"); so do the model data's start-up and teardown
-// ("Initialize", "Dispose"), which have nothing to make or free.
+// ("Initialize", "Dispose"), which have nothing to make or free. A model's triangle and bone
+// counts are known only once recorded (tests record them); any other model answers 0 and 0.
 #include "Code/Helpers/Granny3D.h"
 
 #include "Code/DataStructures/MaskData.h"
 #include "Code/Debug/Assert.h"
+#include "Code/Helpers/HashGuidHash.h"
 
 #include <atomic>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace vel
 {
@@ -21,7 +25,22 @@ LeastFormCallRecorder Granny3D::sCallRecorder;
 namespace
 {
 std::atomic<bool> sBatchOpen{false};
+// No model is prepared here, so only what SetModelCounts recorded is known (main thread).
+std::unordered_map<HashGuid, std::pair<uint32_t, uint32_t>, HashGuidHash> sModelCounts;
 }  // namespace
+
+bool Granny3D::GetModelCounts(HashGuid modelName, uint32_t& triangleCount, uint32_t& boneCount)
+{
+    const auto found = sModelCounts.find(modelName);
+    triangleCount = found != sModelCounts.end() ? found->second.first : 0;
+    boneCount = found != sModelCounts.end() ? found->second.second : 0;
+    return found != sModelCounts.end();
+}
+
+void Granny3D::SetModelCounts(HashGuid modelName, uint32_t triangleCount, uint32_t boneCount)
+{
+    sModelCounts[modelName] = std::make_pair(triangleCount, boneCount);
+}
 
 void Granny3D::Initialize()
 {

@@ -71,6 +71,7 @@ class TranslateComponent;
 class VacuumComponent;
 enum class ThingComponentType : uint8_t;
 enum class ScriptActionType : int32_t;
+enum class CollisionCheckType : uint8_t;
 
 class Thing : public IRenderComponent
 {
@@ -367,7 +368,12 @@ public:
     // Landing: the rest height, the touchdown graphic, effect and sound (only when not attached
     // and not moving up), death when the data asks, and the script trigger.
     virtual void OnTouchdown(float unused, float verticalSpeed);
-    virtual bool IsLocationValid(Vector2 location) { return true; }
+    // Whether the thing would fit at the destination under those checks; nothing moves.
+    virtual bool MoveTo(Vector2 destination, CollisionCheckType obstacleCheck, CollisionCheckType unitCheck,
+                        bool ignored, bool checkObstacles, bool checkUnits)
+    {
+        return true;
+    }
     virtual float GetExtraHeight() const { return 0.0f; }
     virtual void AddSpawnedAnimation(Animation* animation);
     // Fades the ambient sound out over 0.2 seconds.

@@ -160,6 +160,14 @@ public:
     // Spawn the data's effects for the elapsed time, or for the distance travelled.
     void UpdateTimeSpawner(float dt);
     void UpdateDistanceSpawner();
+    // The animation's own time for one step (its owner's update jobs run it, one thread per
+    // animation) and, once every job of the step is done, its follow-up on the main thread, which
+    // answers kPostUpdateFinished when the animation ran out in that step.
+    static constexpr int32_t kPostUpdateFinished = 1;
+    void Update(float dt);
+    int32_t PostUpdate(float dt);
+    // A finished animation's end: the data's end animation.
+    void OnFinished();
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 

@@ -1,5 +1,5 @@
 // Stand-ins of the animation runtime until it is built. Nothing plays an animation: it has no
-// frames, so none needs updating, a visual effect is known only by its data's name, its bounds have no size (the empty rectangle at the location); there are no models,
+// frames, so none needs updating, a step advances nothing and none runs out, a visual effect is known only by its data's name, its bounds have no size (the empty rectangle at the location); there are no models,
 // so no animation is one, has bones or markers, or sets up or resets a model; the record's
 // mirroring is not read, so none is mirrored. These stay silent: the draw pass asks them for every
 // animation. Outlines, grafts, time modifiers and the effect spawners change nothing and report
@@ -19,6 +19,20 @@ namespace vel
 {
 
 LeastFormCallRecorder Animation::sCallRecorder;
+
+// Time does not run in this form: a step changes nothing and nothing runs out.
+void Animation::Update(float dt)
+{
+}
+
+int32_t Animation::PostUpdate(float dt)
+{
+    return 0;
+}
+
+void Animation::OnFinished()
+{
+}
 
 bool Animation::NeedsUpdate() const
 {

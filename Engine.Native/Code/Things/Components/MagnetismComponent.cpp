@@ -76,7 +76,7 @@ float MagnetismComponent::GetRange(const Unit* unit) const
     if (data.mMagnetismWhileBlocked > 0.0f &&
         distanceSquared > data.mMagnetismWhileBlockedDistanceMin * data.mMagnetismWhileBlockedDistanceMin)
     {
-        const bool unblocked = obstacle->IsLocationValid(obstacle->GetLocation()) &&
+        const bool unblocked = obstacle->MoveToDefault(obstacle->GetLocation()) &&
                                distanceSquared <= data.mMagnetismWhileBlockedDistance * data.mMagnetismWhileBlockedDistance;
         return base * (unblocked ? data.mMagnetism : data.mMagnetismWhileBlocked);
     }

@@ -68,9 +68,9 @@ bool TranslateComponent::Step(float dt)
     if (Obstacle* obstacle = mOwner->cast<Obstacle>())
     {
         if (mUsePhysics)
-            obstacle->MoveWithCollision(delta);
+            obstacle->ShiftWithCollision(delta);
         else
-            obstacle->MoveWithChain(delta);
+            obstacle->ShiftWithChildren(delta);
     }
     else
     {

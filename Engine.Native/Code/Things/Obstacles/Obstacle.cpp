@@ -213,31 +213,7 @@ bool Obstacle::HasAnimationToUpdate() const
     return false;
 }
 
-void Obstacle::AddChild(uint32_t childHandle)
-{
-    mChildren.push_back(childHandle);
-    if (Obstacle* child = ObstacleManager::Instance()->GetObstacle(childHandle))
-        child->mParentHandle = mHandle;
-    VEL_CHECK(mChildren.size() < kMaxChildren, "mChildren.size() < kMaxChildren", kObstacleOwner,
-              "Obstacle %s has too many attached obstacles", GetDebugName());
-}
-
-int32_t Obstacle::GetCollisionSubsteps(Vector2 delta)
-{
-    constexpr float kSubstepLength = 8.0f;
-    if (Vector2LengthSquared(delta) < kSubstepLength * kSubstepLength)
-        return 1;
-    return static_cast<int32_t>(Vector2Length(delta) / kSubstepLength) + 1;
-}
-
 // --- Thing operations ---
-
-void Obstacle::UpdateSortKey()
-{
-    if (mParentHandle != kInvalidHandle)
-        return;
-    Thing::UpdateSortKey();
-}
 
 void Obstacle::OnTouchdown(float unused, float verticalSpeed)
 {
@@ -304,12 +280,6 @@ void Obstacle::SetAttachOffset(Vector2 offset)
 {
     mAttachOffset = offset;
     OnChanged();
-}
-
-bool Obstacle::IsLocationValid(Vector2 location)
-{
-    return MoveTo(location, CollisionCheckType::PolygonContainsPoint, CollisionCheckType::PolygonContainsPoint, true,
-                  true, false);
 }
 
 void Obstacle::MarkDead()

@@ -21,8 +21,6 @@
 // Add (which ends with FinishSpawn), queued for destruction by MarkDead or QueueRemoval (the
 // obstacle's destruction request), destroyed at the manager's next flush. Main thread only.
 //
-// The moves over time and the attachment tree's operations come with the obstacle runtime; until
-// then they are stand-ins (ObstacleLeastForm.cpp).
 #include "Code/DataStructures/ObstacleData.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/TransitionHelper.h"
@@ -36,6 +34,7 @@ namespace vel
 {
 
 class Animation;
+class ScriptActionArgs;
 class Value;
 struct Entity;
 enum class CollisionCheckType : uint8_t;
@@ -111,23 +110,64 @@ public:
     // Fades back; true once fully back (at once for a negative opacity or without thing data).
     bool Unocclude();
 
-    // --- Movement and attachment (obstacle runtime) ---
+    // --- Per-step operations (the manager's update) ---
+    // Whether the obstacle may leave the update list: nothing keeps it awake (a running visible
+    // animation, physics that moves, a scripted move or a screen-edge target).
+    bool CanSleep();
+    // Steps the main animation; runs on worker threads, touching nothing but that animation.
+    void AdvanceAnimation(float dt);
+    // After every animation job of the step: a finished animation chains on or falls back.
+    void PostUpdateAnimation(float dt);
+    // The physics push of the step, its time undone from the world's slow-down by the fraction.
+    void UpdatePhysics(float dt);
+    // Screen-edge tracking, then the scripted move.
+    void UpdateMovement(float dt);
+
+    // --- Movement ---
+    // Moves by delta with collision handling, in equal sub-steps of under 8 units
+    // (int(|delta| / 8) + 1 of them from a squared length of 64); true when any was pushed back.
+    bool ShiftWithCollision(Vector2 delta);
+    // One sub-step: the grid pushes the obstacle out of what stops units, and the tree moves.
+    bool PhysicsStep(Vector2 delta);
+    // The scripted move to destination (speed over duration when speed > 0; args "Additive",
+    // "Distance", "Angle" re-target a move under way, "ScreenEdgeTargetId" starts tracking).
+    void Move(Vector2 destination, Thing* target, float duration, float speed, bool smoothStep, float easeIn,
+              float easeOut, ScriptActionArgs& args, float timeModifierFraction);
+    // Both moves end where they are.
+    void Stop();
+    bool IsStopped() const;
+    // The end of the move under way, else the location.
+    Vector2 GetMoveTarget() const;
+    // The whole tree moves by the same offset.
+    void Teleport(Vector2 location) override;
     // Whether the obstacle would fit at the destination; nothing moves.
     bool MoveTo(Vector2 destination, CollisionCheckType obstacleCheck, CollisionCheckType unitCheck, bool ignored,
-                bool checkObstacles, bool checkUnits);
+                bool checkObstacles, bool checkUnits) override;
+    // Obstacles only, tested for holding the destination point.
+    bool MoveToDefault(Vector2 destination);
+    // True when no unit touches the 4 x 4 square centred on the point.
+    static bool IsAreaFree(Vector2 point);
+
+    // --- Attachment tree ---
+    // Inserts the child before index (appends for an index outside the list); refuses the
+    // kMaxChildren-th child with a report.
+    void AddChild(uint32_t childHandle, int32_t index);
     // Appends the attached obstacle's handle and makes this obstacle its parent; past the limit the
     // child is added and reported.
     void AddChild(uint32_t childHandle);
     // Makes the obstacle behave as an attached obstacle.
     void Refresh();
-    // Moves by delta with collision handling, in equal sub-steps of under 8 units
-    // (int(|delta| / 8) + 1 of them from a squared length of 64).
-    void MoveWithCollision(Vector2 delta);
-    // Moves by delta together with the obstacles chained to it; attached obstacles follow through
-    // their attachment.
-    void MoveWithChain(Vector2 delta);
-    // The number of sub-steps MoveWithCollision takes for delta.
-    static int32_t GetCollisionSubsteps(Vector2 delta);
+    // Leaves the parent obstacle: blocks and sorts by its data again.
+    void DetachFromParent();
+    // Moves the obstacle and every obstacle below it by delta.
+    void ShiftWithChildren(Vector2 delta);
+    // A root stores the key and gives every member of its tree the key with its depth-first index
+    // in the low 12 bits, and the root's render state.
+    void PropagateSortKey(uint64_t sortKey);
+    // Calls visit on this obstacle and every obstacle below it, depth first, children in order,
+    // each once. Trees beyond the fixed capacities are reported and walked from heap storage.
+    template <typename Visit>
+    void ForEachInTree(Visit visit);
 
     // --- Thing operations ---
     GameDataType GetDataType() const override { return GameDataType::Obstacle; }
@@ -144,8 +184,6 @@ public:
     void SetLocation(Vector2 location) override;
     void SetAngle(float angle) override;
     void SetAttachOffset(Vector2 offset) override;
-    // The placement test with the point-in-polygon checks, obstacles only.
-    bool IsLocationValid(Vector2 location) override;
     void MarkDead() override;
     // Requests the obstacle's destruction at the manager's next flush and marks it dead.
     void QueueRemoval() override;
@@ -190,8 +228,18 @@ private:
     void CreateLife();
     void CreateMotionComponents();
     bool ComputeStops(bool fromData) const;
+    void UpdateMoveTransition(TransitionHelper& transition, float dt);
+    void TrackScreenEdge();
+    // The walk itself, calling visit(obstacle) through a plain function pointer.
+    void WalkTree(void (*visit)(Obstacle&, void*), void* context);
     // Sets or clears the bit; a change queues a refile.
     void StoreGridBit(uint32_t bit, bool value);
 };
+
+template <typename Visit>
+void Obstacle::ForEachInTree(Visit visit)
+{
+    WalkTree([](Obstacle& obstacle, void* context) { (*static_cast<Visit*>(context))(obstacle); }, &visit);
+}
 
 }  // namespace vel

@@ -15,11 +15,13 @@
 // membership then. Destruction is queued and carried out at the next flush, as a whole tree: an
 // obstacle goes with everything attached below it, at any depth.
 //
-// The per-step update comes with the obstacle runtime; until then it is a stand-in
-// (ObstacleManagerLeastForm.cpp). Main thread only, or the one loading thread that fills the
-// world while it does not run.
+// The per-step update wakes, animates (on the job system's workers), pushes and moves the awake
+// obstacles, raises the movement reactions registered during the step, puts idle obstacles to
+// sleep, checks the budgets, fades occluders and flushes the queued destructions. Main thread
+// only, or the one loading thread that fills the world while it does not run.
 #include "Code/Helpers/HandleManager.h"
 #include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/Span.h"
 #include "Code/Helpers/Vector2.h"
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/ThingManager.h"
@@ -56,6 +58,14 @@ class ObstacleManager : public ThingManager
 public:
     // Ascending handles without duplicates.
     using HandleList = std::vector<uint32_t>;
+    // Obstacles updated in one step before the budget report; combat maps' model budgets.
+    static constexpr uint32_t kMaxActiveObstacles = 700;
+    static constexpr uint32_t kCombatMapMaxObstacleBoneCount = 10;
+    static constexpr uint32_t kCombatMapMaxObstacleTriangleCount = 4000;
+    // Obstacles per animation job.
+    static constexpr uint64_t kAnimationJobGrain = 50;
+    // Pending obstacles of one movement-reaction walk.
+    static constexpr uint32_t kMaxReactingObstacles = 128;
     // Movement reactions one step can hold; the count wraps past it, dropping the step's earlier
     // registrations.
     static constexpr uint32_t kMaxMovementReactions = 32;
@@ -65,7 +75,16 @@ public:
 
     // A second Init is reported; the new entity manager replaces the old.
     void Init(EntityManager& entityManager);
+    // One simulation step of dt seconds.
     void Update(float dt) override;
+    // The steps of the update over the step's obstacles: animations on the job system (ranges of
+    // at most kAnimationJobGrain, then the follow-ups on the calling thread), physics, movement.
+    static void UpdateAnimations(Span<Obstacle*> obstacles, float dt);
+    static void UpdatePhysics(Span<Obstacle*> obstacles, float dt);
+    static void UpdateMovement(Span<Obstacle*> obstacles, float dt);
+    // The screen rectangle an occluder hides: its data's occlusion size at its animation's scale
+    // when both are set, else its visible rectangle.
+    static Rectangle GetOcclusionRect(Obstacle* occluder);
     // Destroys every obstacle through the full destruction road; pending wakes are dropped.
     void Clear() override;
     void GatherDrawables(GroupDrawMap* groupLists, GroupDrawMap* textLists, GroupDrawMap* modelLists) override;
@@ -121,12 +140,28 @@ private:
     void Add(uint32_t handle, bool triggerOnSpawn);
     void Destroy(uint32_t handle);
     void ReportIfUpdating() const;
+    // The step's obstacles: those of the update list that resolve, in handle order, from the
+    // thread's scratch memory (the heap once that is spent).
+    Span<Obstacle*> CollectStepObstacles(std::vector<Obstacle*>& heapFallback);
+    uint32_t WakeVisibleAnimated();
+    void RaiseMovementReactions();
+    void RetireObstacles(Span<Obstacle*> obstacles);
+    void CheckBudgets(Span<Obstacle*> obstacles);
+    // The occluders' fades of the step; what it counted goes to the dashboard.
+    struct OcclusionCounts
+    {
+        uint32_t mOccluders = 0;
+        uint32_t mScreenSpaceOccluders = 0;
+    };
+    OcclusionCounts UpdateOcclusion();
 
     bool mInitialized = false;
     bool mUpdating = false;
     EntityManager* mEntityManager = nullptr;
     HandleList mPendingWakes;
     HandleList mPendingDestroys;
+    // Scratch of the occlusion pass: the occluders of one tree, the re-filed roots.
+    HandleList mScratchHandles;
     std::array<HandleList, static_cast<size_t>(ObstacleListKey::Count)> mLists;
     HandleManager<Obstacle> mHandleManager;
     uint64_t mNumMovementReactions = 0;

@@ -142,14 +142,17 @@ TEST_F(ObstacleManagerTest, ATreeBeyondSixtyFourPendingHandlesIsDestroyedWhole)
         EXPECT_EQ(mObstacles->GetObstacle(handle), nullptr) << handle;
 }
 
-TEST_F(ObstacleManagerTest, WakesReachTheUpdateListAtTheNextStep)
+TEST_F(ObstacleManagerTest, WakesReachTheUpdateListAtTheNextStepAndIdleObstaclesSleepAgain)
 {
     const uint32_t wall = Spawn("Wall", Vector2(10, 10));
+    const uint32_t busy = Spawn("Wall", Vector2(500, 10));
+    ObstacleOf(busy).mStateFlags |= Obstacle::kAlwaysUpdate;
     mObstacles->Wake(wall);
-    EXPECT_EQ(mObstacles->GetPendingWakes(), std::vector<uint32_t>{wall});
+    mObstacles->Wake(busy);
+    EXPECT_EQ(mObstacles->GetPendingWakes(), (std::vector<uint32_t>{wall, busy}));
     mObstacles->Update(1.0f / 60.0f);
     EXPECT_TRUE(mObstacles->GetPendingWakes().empty());
-    EXPECT_EQ(mObstacles->GetList(ObstacleListKey::Update), std::vector<uint32_t>{wall});
+    EXPECT_EQ(mObstacles->GetList(ObstacleListKey::Update), std::vector<uint32_t>{busy});
 }
 
 TEST_F(ObstacleManagerTest, GatheredObstaclesDrawWithTheirTextWhenVisible)

@@ -75,8 +75,6 @@ TEST_F(MotionSystemsTest, TranslatesMoveTheirDistanceAndStop)
     const Vector2 before = mMover.GetLocation();
     EXPECT_FALSE(system.UpdateThing(&mMover, 0.1f));
     EXPECT_NEAR(mMover.GetLocation().x, before.x + 20.0f, 1e-3f);
-    EXPECT_EQ(Obstacle::GetCollisionSubsteps(Vector2(20.0f, 0.0f)), 3);
-    EXPECT_EQ(Obstacle::GetCollisionSubsteps(Vector2(7.9f, 0.0f)), 1);
 }
 
 TEST_F(MotionSystemsTest, VacuumsPullAndReleaseTheirTargets)
