@@ -1,0 +1,180 @@
+#include "Code/Audio/AudioChannel.h"
+#include "Code/Audio/AudioData.h"
+#include "Code/Audio/AudioManagerTestSupport.h"
+#include "Code/GUI/ScreenManager/Screens/SubtitleDisplay.h"
+#include "Platform/Os/LogCapture.h"
+#include "Support/AssertRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+
+using test::AudioSession;
+
+// The manager started on the fixture banks with the voice actors of tests/data/audio, recording
+// every call of the subtitle display.
+class AudioCallbacksTest : public ::testing::Test
+{
+protected:
+    AudioCallbacksTest()
+    {
+        SubtitleDisplay::sCallRecorder = [this](const std::string& call) { mSubtitleCalls.push_back(call); };
+        mAudio.StartReady();
+    }
+    ~AudioCallbacksTest() override
+    {
+        SubtitleDisplay::sCallRecorder = nullptr;
+        SubtitleDisplay::sLyricAActive = false;
+        SubtitleDisplay::sLyricBActive = false;
+        ConfigOptions::Subtitles = true;
+        ConfigOptions::ShowMissingSubtitles = false;
+        ConfigOptions::MusicSubtitles = false;
+    }
+
+    // Steps until no channel is left (bounded).
+    void RunToEnd()
+    {
+        for (int step = 0; step < 40 && AudioManager::GetChannelCount() > 0; ++step)
+            mAudio.Step(0.05f);
+    }
+
+    AudioSession mAudio;
+    std::vector<std::string> mSubtitleCalls;
+};
+
+TEST_F(AudioCallbacksTest, StartUpRegistersTheActorsAndLoadsTheBaseVoiceBanks)
+{
+    EXPECT_EQ(AudioManager::mProgrammerVODescs.count(HashGuid::Intern("TessalyField")), 1u);
+    EXPECT_TRUE(AudioManager::mDefaultVODesc.isValid());
+    EXPECT_TRUE(AudioManager::mVoiceBanks.at(HashGuid()).mEvent.isValid()) << "the default actor's entry";
+    EXPECT_EQ(AudioManager::mVoiceBanks.at(HashGuid::Intern("Tessaly")).mLines.size(), 5u);
+    EXPECT_EQ(AudioManager::mVoiceBanks.at(HashGuid::Intern("Storyteller")).mLines.size(), 2u);
+    EXPECT_EQ(AudioManager::mVoiceBanks.count(HashGuid::Intern("Narrator")), 0u) << "not a base bank";
+
+    LogCapture log;
+    AudioManager::LoadVoiceBank("Tessaly", PackageGroup::Map);
+    AudioManager::LoadVoiceBank("Stranger", PackageGroup::Map);
+    EXPECT_EQ(log.Count("Voice bank already loaded: Tessaly"), 1u);
+    EXPECT_EQ(AudioManager::mVoiceBanks.count(HashGuid::Intern("Stranger")), 0u) << "not an actor of the settings";
+
+    AudioManager::LoadVoiceBank("Narrator", PackageGroup::Map);
+    ASSERT_EQ(AudioManager::mVoiceBanks.count(HashGuid::Intern("Narrator")), 1u);
+    AudioManager::UnloadVoiceBanks();
+    EXPECT_EQ(log.Count("Unloading Voice bank: Narrator"), 1u);
+    EXPECT_EQ(AudioManager::mVoiceBanks.count(HashGuid::Intern("Narrator")), 0u);
+    EXPECT_EQ(AudioManager::mVoiceBanks.count(HashGuid::Intern("Tessaly")), 1u) << "base banks stay";
+}
+
+TEST_F(AudioCallbacksTest, AVoiceLinePlaysItsSubSoundAndHidesItsSubtitleLineWhenItEnds)
+{
+    ConfigOptions::ShowMissingSubtitles = true;
+    const int32_t tessaly = AudioSession::Cue("/VO/Tessaly_0001").Play();
+    const int32_t storyteller = AudioSession::Cue("/VO/Storyteller_0002").Play();
+    ASSERT_NE(tessaly, 0);
+    ASSERT_NE(storyteller, 0);
+    EXPECT_EQ(AudioManager::mVOUserData.size(), 2u);
+    mAudio.Step(0.0f);
+    EXPECT_TRUE(AudioManager::mVOUserData.empty()) << "both instances took their sound";
+    RunToEnd();
+    EXPECT_EQ(AudioManager::GetChannelCount(), 0) << "each line ends with its sub-sound";
+    EXPECT_EQ(mSubtitleCalls, (std::vector<std::string>{
+                                  "ShowSubtitleA /VO/Tessaly_0001 Missing subtitle for: /VO/Tessaly_0001",
+                                  "ShowSubtitleB /VO/Storyteller_0002 Missing subtitle for: /VO/Storyteller_0002",
+                                  "HideLyricA",
+                                  "HideLyricB",
+                              }));
+}
+
+TEST_F(AudioCallbacksTest, SubtitlesFollowTheOptionsAndMissingTextIsCut)
+{
+    ConfigOptions::Subtitles = false;
+    ConfigOptions::ShowMissingSubtitles = true;
+    AudioSession::Cue("/VO/Tessaly_0001").Play();
+    ConfigOptions::Subtitles = true;
+    ConfigOptions::ShowMissingSubtitles = false;
+    AudioSession::Cue("/VO/Tessaly_0001").Play();
+    EXPECT_TRUE(mSubtitleCalls.empty());
+
+    ConfigOptions::ShowMissingSubtitles = true;
+    AudioManager::mVoiceBanks[HashGuid::Intern("Storyteller")].mLines[HashGuid::Intern(
+        "/VO/Storyteller_0001_AVeryLongLineNameThatRunsOnAndOnPastTheEnd")] = 0;
+    AudioSession::Cue("/VO/Storyteller_0001_AVeryLongLineNameThatRunsOnAndOnPastTheEnd").Play();
+    ASSERT_EQ(mSubtitleCalls.size(), 1u);
+    const std::string text = mSubtitleCalls[0].substr(mSubtitleCalls[0].find("Missing"));
+    EXPECT_EQ(text.size(), 63u);
+    EXPECT_EQ(text, "Missing subtitle for: /VO/Storyteller_0001_AVeryLongLineNameTha");
+}
+
+TEST_F(AudioCallbacksTest, AVariedLineDrawsEachOfItsThreeTakesOncePerPass)
+{
+    const HashGuid line = HashGuid::Intern("/VO/TessalyField_0134");
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        std::set<int32_t> drawn;
+        for (int i = 0; i < 3; ++i)
+            drawn.insert(AudioManager::GetVoiceLineIndex(line, HashGuid::Intern("Tessaly")));
+        EXPECT_EQ(drawn, (std::set<int32_t>{1, 2, 3})) << "pass " << pass;
+    }
+}
+
+TEST_F(AudioCallbacksTest, CuesResolveToVoiceLinesOrEventsAndMissingOnesAreReported)
+{
+    const SoundCueInfo voice = AudioManager::ResolveCue(HashGuid::Intern("/VO/Storyteller_0002"), HashGuid());
+    EXPECT_EQ(voice.mType, SoundCueType::VoiceOver);
+    EXPECT_EQ(voice.mVoiceLineIndex, 1);
+    EXPECT_EQ(voice.mActor, HashGuid::Intern("Storyteller"));
+    EXPECT_TRUE(voice.mBankSound.isValid());
+
+    test::AssertRecorder asserts;
+    const SoundCueInfo unknownLine = AudioManager::ResolveCue(HashGuid::Intern("/VO/Storyteller_0999"), HashGuid());
+    EXPECT_EQ(unknownLine.mType, SoundCueType::Event);
+    EXPECT_FALSE(unknownLine.IsValid()) << "no event of that name either";
+    EXPECT_EQ(asserts.Count(), 0u) << "a voice name falls back silently";
+
+    const std::string longName = "/SFX/" + std::string(260, 'x');
+    EXPECT_FALSE(AudioManager::ResolveCue(HashGuid::Intern(longName.c_str()), HashGuid()).IsValid());
+    EXPECT_FALSE(AudioManager::ResolveCue(SoundCue::kEmptyCueName, HashGuid()).IsValid());
+    EXPECT_TRUE(AudioManager::ResolveCue(HashGuid::Intern("/SFX/Door/Open"), HashGuid()).IsValid());
+    EXPECT_EQ(asserts.Count(), 1u) << "only the name too long for its path is missing";
+}
+
+TEST_F(AudioCallbacksTest, MusicMarkersHideTheLyricsWhileMusicSubtitlesAreOff)
+{
+    const int32_t theme = AudioSession::Cue("/Music/Theme").Play();
+    ASSERT_NE(theme, 0);
+    mAudio.Step(0.5f);
+    mAudio.Step(0.0f);
+    ASSERT_GE(mSubtitleCalls.size(), 2u) << "Intro and Verse passed";
+    EXPECT_EQ(mSubtitleCalls[0], "HideLyrics");
+
+    mSubtitleCalls.clear();
+    ConfigOptions::MusicSubtitles = true;
+    SubtitleDisplay::sLyricAActive = true;
+    mAudio.Step(0.7f);
+    mAudio.Step(0.0f);
+    EXPECT_EQ(mSubtitleCalls, (std::vector<std::string>{"HideLyricA"}))
+        << "a marker without a lyric hides the shown line once";
+}
+
+TEST_F(AudioCallbacksTest, ThePackageVersionIsTheDigitsOfTheVersionFile)
+{
+    test::TempDir folder;
+    folder.Write("audiover", "Build 1234\n");
+    const std::string saved = FileSystem::GetResourceDirectory(kResourceTemp);
+    FileSystem::SetResourceDirectory(kResourceTemp, folder.Path());
+    LogCapture log;
+    AudioManager::ReadAudioPackageVersion(kResourceTemp, kResourceAudio);
+    FileSystem::SetResourceDirectory(kResourceTemp, saved);
+    EXPECT_STREQ(AudioManager::GetAudioVersion(), "1234");
+    EXPECT_EQ(log.Count("Audio package version: 1234"), 1u);
+}
+
+}  // namespace
+}  // namespace vel
