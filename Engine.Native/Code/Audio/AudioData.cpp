@@ -5,6 +5,7 @@
 #include "Code/Helpers/Serialization/FieldReaders.h"
 #include "Code/Platform/PlatformFile.h"
 #include "Platform/Os/FileSystem.h"
+#include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
 #include "ThirdParty/ConfigData.h"
 #include "ThirdParty/JsonParser.h"
@@ -103,6 +104,13 @@ void VBF_Deserialize(const VBF_ReadContext& context, int32_t location, SubtitleS
 
 void AudioData::Load(uint32_t directory, const char* path)
 {
+    // A content tree without settings (a tool's, a test's) runs with none; retrying the open only
+    // helps a file that another program is still writing.
+    if (!PlatformFile::FileExists(directory, path))
+    {
+        VEL_LOG(kLogError, "Audio settings file missing: %s", path);
+        return;
+    }
     FileStream file;
     if (!PlatformFile::OpenWithRetry(directory, path, kAudioDataReadMode, file))
     {

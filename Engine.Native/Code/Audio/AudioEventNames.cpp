@@ -52,6 +52,12 @@ void AddLooseVoiceNames(std::vector<std::string>& names)
 
 void AudioManager::LoadEventNames()
 {
+    // Only the sound browser reads the table: a content tree without the list runs without it.
+    if (!PlatformFile::FileExists(mAudioDirectory, kEventNamesFile))
+    {
+        VEL_LOG(kLogError, "No lines to read :%s", kEventNamesFile);
+        return;
+    }
     const uint64_t size = PlatformFile::GetFileSize(mAudioDirectory, kEventNamesFile);
     std::string buffer(static_cast<size_t>(size), '\0');
     const std::vector<std::string> lines =

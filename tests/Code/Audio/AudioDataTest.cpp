@@ -1,8 +1,8 @@
 #include "Code/Audio/AudioData.h"
 
-#include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Platform/Os/FileSystem.h"
+#include "Platform/Os/LogCapture.h"
 #include "Support/AssertRecorder.h"
 #include "Support/TempDir.h"
 
@@ -98,13 +98,11 @@ TEST_F(AudioDataTest, KeysReadOverTheRecordAndBadFilesLeaveIt)
     EXPECT_EQ(AudioData::Data.mListenerHeight, 80.0f) << "the floats stay";
 }
 
-TEST_F(AudioDataTest, AMissingFileIsReportedAndChangesNothing)
+TEST_F(AudioDataTest, AMissingFileIsLoggedAndChangesNothing)
 {
-    PlatformFile::SetRetrySleepHook([](uint32_t) {});
-    test::AssertRecorder asserts;
+    LogCapture log;
     AudioData::Load(kResourceTemp, "Game/Nothing.sjson");
-    PlatformFile::SetRetrySleepHook(nullptr);
-    EXPECT_EQ(asserts.Count(), 1u);
+    EXPECT_EQ(log.Count("Audio settings file missing: Game/Nothing.sjson"), 1u);
     EXPECT_TRUE(AudioData::Data.mActors.empty());
 }
 

@@ -87,8 +87,7 @@ public:
                 break;
             }
         }
-        const std::vector<std::string> refresh = {"Audio: AudioData::Load Game/Audio.sjson",
-                                                  "Units: HotLoad " + path,
+        const std::vector<std::string> refresh = {"Units: HotLoad " + path,
                                                   "Obstacles: HotLoad " + path,
                                                   "Animations: World HotLoad " + path,
                                                   "Animations: GUI HotLoad " + path,
