@@ -16,6 +16,7 @@ namespace vel
 namespace
 {
 
+using namespace AudioEngine;
 using test::AudioSession;
 
 // The manager started on the fixture banks with the voice actors of tests/data/audio, recording
@@ -161,6 +162,56 @@ TEST_F(AudioCallbacksTest, MusicMarkersHideTheLyricsWhileMusicSubtitlesAreOff)
     mAudio.Step(0.0f);
     EXPECT_EQ(mSubtitleCalls, (std::vector<std::string>{"HideLyricA"}))
         << "a marker without a lyric hides the shown line once";
+}
+
+TEST_F(AudioCallbacksTest, OnlyMusicPathsMatchATracksLyricRecord)
+{
+    // "event:/SFX/Charge" cut by the length of "event:/Music/" would read "ge".
+    SubtitleSettings cut;
+    cut.mName = "ge";
+    cut.mVocalsThreshold = 0.5f;
+    AudioData::Data.mSubtitles.push_back(cut);
+    Studio::EventDescription charge;
+    ASSERT_EQ(AudioManager::mFmodStudioSystemPtr.getEvent("event:/SFX/Charge", &charge), kOk);
+    Studio::EventInstance instance;
+    ASSERT_EQ(charge.createInstance(&instance), kOk);
+    ConfigOptions::MusicSubtitles = true;
+    SubtitleDisplay::sLyricAActive = true;
+    LogCapture log;
+    Studio::TimelineMarkerProperties marker;
+    marker.mName = "Charged";
+    EXPECT_EQ(MarkerCallbackInternal(kEventCallbackTimelineMarker, instance, &marker), kOk);
+    EXPECT_EQ(log.Count("Found valid lyric"), 0u) << "no record matched, so no threshold applies";
+    EXPECT_EQ(mSubtitleCalls, (std::vector<std::string>{"HideLyricA"}));
+    instance.release();
+}
+
+TEST_F(AudioCallbacksTest, AStreamThatDoesNotOpenLeavesItsLineSilentAfterABoundedWait)
+{
+    AudioManager::mStreamVoiceOver = true;
+    Sound stream;
+    const std::string path = FileSystem::JoinPath(FileSystem::GetResourceDirectory(kResourceAudio), "VO/Narrator.fsb");
+    ASSERT_EQ(AudioManager::mFmodCoreSystemPtr.createSound(path.c_str(), kMode2D | kModeCreateStream, nullptr, &stream),
+              kOk);
+    Studio::EventInstance instance;
+    ASSERT_EQ(AudioManager::mDefaultVODesc.createInstance(&instance), kOk);
+    VOUserData& record = AudioManager::mVOUserData[instance.GetRaw()];
+    record.mSoundPtr = stream;
+    record.mName = HashGuid::Intern("/VO/Narrator_0001");
+    record.mVoIndex = 0;
+    record.mInstance = instance;
+    ASSERT_EQ(instance.setUserData(&record), kOk);
+
+    // No update runs meanwhile, so the stream stays Loading.
+    Studio::ProgrammerSoundProperties properties;
+    EXPECT_EQ(AudioManager::VOCallback(kEventCallbackCreateProgrammerSound, instance, &properties), kOk);
+    EXPECT_FALSE(properties.mSound.isValid()) << "the line stays silent";
+    EXPECT_TRUE(AudioManager::mVOUserData.empty()) << "its record is gone";
+    void* userData = &record;
+    ASSERT_EQ(instance.getUserData(&userData), kOk);
+    EXPECT_EQ(userData, nullptr) << "nothing can reach the record through the instance";
+    instance.release();
+    stream.release();
 }
 
 TEST_F(AudioCallbacksTest, ThePackageVersionIsTheDigitsOfTheVersionFile)
