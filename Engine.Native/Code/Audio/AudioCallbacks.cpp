@@ -1,17 +1,22 @@
 // Turning a cue into an event instance with its callback: voice lines hand their bank's sub-sound
 // to the actor's programmer-sound event, ordinary events log the sounds they play, and music
 // markers reach the scripts and the lyric lines. Also the subtitles of starting voice lines.
-#include "Code/Audio/AudioChannel.h"
+#include "Code/Audio/AudioChannel2D.h"
 #include "Code/Audio/AudioData.h"
 #include "Code/Audio/AudioManager.h"
 #include "Code/Audio/AudioZone.h"
+#include "Code/Debug/AssetRecorder.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugDisplayCategory.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/GUI/ScreenManager/Screens/SubtitleDisplay.h"
+#include "Code/Helpers/Color.h"
+#include "Code/Platform/PlatformFile.h"
+#include "Code/Platform/ResourceDirectories.h"
 #include "Code/Script/ScriptManager.h"
 #include "Platform/AudioEngine/AudioResult.h"
+#include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 
 #include <chrono>
@@ -38,9 +43,6 @@ constexpr size_t kMissingSubtitleBytes = 64;
 constexpr std::string_view kMusicPathPrefix = "event:/Music/";
 constexpr auto kStreamReadyWait = std::chrono::milliseconds(100);
 constexpr auto kStreamReadyPoll = std::chrono::milliseconds(1);
-// Records wait for instances that may be released before they ask for their sound; past this many
-// the records of gone instances are dropped.
-constexpr size_t kVOUserDataSweepSize = 64;
 
 // Each streamed bank sound serves one line at a time: the instance that last took it, by sound.
 std::unordered_map<uint64_t, Studio::EventInstance> sStreamUsers;
@@ -50,18 +52,31 @@ bool IsMusicName(HashGuid name)
     return name.StartsWith("/Music/");
 }
 
-void SweepVOUserData()
+}  // namespace
+
+// Records wait for instances that may go before their callback comes (released before they asked
+// for their sound, or destroyed with their channel before the destroy step was delivered): each new
+// record drops those of gone instances, with a sound browser line's loose sound.
+void AudioManager::SweepVOUserData()
 {
-    if (AudioManager::mVOUserData.size() < kVOUserDataSweepSize)
-        return;
-    std::erase_if(AudioManager::mVOUserData, [](const auto& entry) { return !entry.second.mInstance.isValid(); });
+    std::erase_if(AudioManager::mVOUserData, [](auto& entry) {
+        if (entry.second.mInstance.isValid())
+            return false;
+        // A sound browser line's loose sound belongs to its record.
+        if (entry.second.mVoIndex == VOUserData::kInvalidVOIndex && entry.second.mSoundPtr.isValid())
+            entry.second.mSoundPtr.release();
+        return true;
+    });
 }
+
+namespace
+{
 
 // Hands the instance a record; the manager keeps it only when the instance took it.
 void AttachVOUserData(const Studio::EventInstance& instance, const VOUserData& record, Studio::EventCallback callback,
                       uint32_t mask)
 {
-    SweepVOUserData();
+    AudioManager::SweepVOUserData();
     VEL_AUDIO_CHECK(instance.setCallback(callback, mask), "SetCallBack for VO");
     VOUserData& kept = AudioManager::mVOUserData[instance.GetRaw()];
     kept = record;
@@ -70,14 +85,17 @@ void AttachVOUserData(const Studio::EventInstance& instance, const VOUserData& r
         AudioManager::mVOUserData.erase(instance.GetRaw());
 }
 
-// The instance's record, taken off the instance so a later callback cannot reach it; null when
-// there is none.
+// The instance's record; null when there is none or the instance carries another user data. A
+// callback may arrive after its instance went (the destroy step of a line that ended with its
+// channel): the record is then found by the instance's handle alone.
 VOUserData* FindVOUserData(const Studio::EventInstance& instance)
 {
-    void* userData = nullptr;
-    VEL_AUDIO_CHECK(instance.getUserData(&userData), "getUserData");
     const auto found = AudioManager::mVOUserData.find(instance.GetRaw());
-    if (userData == nullptr || found == AudioManager::mVOUserData.end() || &found->second != userData)
+    if (found == AudioManager::mVOUserData.end())
+        return nullptr;
+    void* userData = nullptr;
+    if (instance.isValid() && (!VEL_AUDIO_CHECK(instance.getUserData(&userData), "getUserData") ||
+                               userData != &found->second))
         return nullptr;
     return &found->second;
 }
@@ -111,6 +129,24 @@ SubtitleSettings FindTrackSubtitle(std::string_view path)
             return subtitle;
     }
     return SubtitleSettings();
+}
+
+// A name part of a loose recording's path: nothing that leaves its folder.
+bool IsPlainPathPart(std::string_view part)
+{
+    return !part.empty() && part.find_first_of("/\\") == std::string_view::npos &&
+           part.find("..") == std::string_view::npos;
+}
+
+// "Assets/Audio/VO/<actor>/<file>.wav" of a line, or empty when its parts are not plain names.
+std::string LooseVoicePath(HashGuid name)
+{
+    const std::string actor = AudioManager::GetActorFromCue(name).c_str();
+    const std::string file = PlatformFile::GetFileName(name.c_str());
+    if (!IsPlainPathPart(actor) || !IsPlainPathPart(file))
+        return std::string();
+    return FileSystem::JoinPath(FileSystem::GetResourceDirectory(kResourceAssets),
+                                "Audio/VO/" + actor + "/" + file + ".wav");
 }
 
 void HideShownLyrics()
@@ -252,6 +288,88 @@ Result AudioManager::SoundCallback(uint32_t type, Studio::EventInstance instance
     VEL_AUDIO_CHECK(sound->getName(name, kSoundNameBytes), "Error getting name");
     DebugPrintf(kAudioCallbackDebugCategory, "Sound Played: %s", name);
     return kOk;
+}
+
+Result AudioManager::VOCallbackSoundBrowser(uint32_t type, Studio::EventInstance instance, void* parameters)
+{
+    VEL_AUDIO_ZONE(zone, "vel::AudioManager::VOCallbackSoundBrowser");
+    VOUserData* record = FindVOUserData(instance);
+    if (record == nullptr || parameters == nullptr)
+        return kOk;
+    auto* properties = static_cast<Studio::ProgrammerSoundProperties*>(parameters);
+    if (type == kEventCallbackCreateProgrammerSound)
+    {
+        VEL_CHECK(!record->mSoundPtr.isValid() && record->mVoIndex == VOUserData::kInvalidVOIndex && !record->mName.empty(),
+                  "userData->mSoundPtr == nullptr && userData->mVoIndex == kInvalidVOIndex && !userData->mName.empty()",
+                  nullptr, "Bad userdata passed to VOCallbackSoundBrowser");
+        const std::string path = LooseVoicePath(record->mName);
+        if (path.empty())
+        {
+            VEL_REPORT("false", nullptr, "No loose recording can be named for %s", record->mName.c_str());
+            return kOk;
+        }
+        const CreateSoundExInfo info;
+        Sound sound;
+        const Result result = mFmodCoreSystemPtr.createSound(path.c_str(), kMode2D | kModeCreateStream, &info, &sound);
+        VEL_CHECK(result != kErrFileNotFound, "result != FMOD_ERR_FILE_NOTFOUND", nullptr, "File does not exist %s",
+                  path.c_str());
+        if (result == kOk)
+        {
+            properties->mSound = sound;
+            properties->mSubsoundIndex = -1;
+            record->mSoundPtr = sound;
+        }
+        return kOk;
+    }
+    if (type == kEventCallbackDestroyProgrammerSound)
+    {
+        // The record stayed with the instance until now, so this step never reads a freed one.
+        if (record->mSoundPtr.isValid())
+            record->mSoundPtr.release();
+        if (instance.isValid())
+            instance.setUserData(nullptr);
+        mVOUserData.erase(instance.GetRaw());
+    }
+    return kOk;
+}
+
+int32_t SoundCue::PlayForSoundBrowser()
+{
+    ResolveMissing();
+    if (const int32_t id = Play2D(nullptr, true, Color(0xFFFFFFFFu)); id != 0)
+        return id;
+    const HashGuid actor = AudioManager::GetActorFromCue(mName);
+    if (!StartsWithVO(mName) || actor.empty() || !AudioManager::HasStudioSystem())
+        return 0;
+    Studio::EventInstance instance;
+    VEL_AUDIO_CHECK(AudioManager::GetActorEvent(actor).createInstance(&instance), mName.c_str());
+    if (instance == Studio::EventInstance())
+        return 0;
+    VOUserData record;
+    record.mName = mName;
+    AttachVOUserData(instance, record, &AudioManager::VOCallbackSoundBrowser,
+                     kEventCallbackCreateProgrammerSound | kEventCallbackDestroyProgrammerSound);
+    AudioChannel2D* channel = AudioManager::AllocateChannel2D();
+    if (channel == nullptr)
+    {
+        instance.release();
+        return 0;
+    }
+    SoundCue cue = *this;
+    AudioManager::LogPlay(cue, nullptr, Vector2(0.0f, 0.0f));
+    channel->Init(&cue, instance, AudioManager::NextChannelId());
+    AudioManager::mChannels.push_back(channel);
+    if (cue.IsVoiceLine())
+    {
+        channel->mCallbacks.emplace_back([](const SoundCue& finished) { ScriptManager::NotifyExistingWaiters(finished); });
+        AudioManager::ShowSubtitle(cue, channel, nullptr, Color(0xFFFFFFFFu));
+        AssetRecorder::RecordUse(AssetCategory::VO, cue.mName);
+    }
+    else
+    {
+        AssetRecorder::RecordUse(AssetCategory::Audio, cue.mName);
+    }
+    return AudioManager::StartChannel(channel, nullptr);
 }
 
 Result MarkerCallbackInternal(uint32_t type, Studio::EventInstance instance, void* parameters)

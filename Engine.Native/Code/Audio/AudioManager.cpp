@@ -414,12 +414,14 @@ void AudioManager::CleanUp()
     mVoiceOverDescriptions.clear();
     mCueOverrides.clear();
     mEventNames.clear();
-    mVOUserData.clear();
 
     for (const LoadedBank& bank : mLoadedBanks)
         bank.mBank.unload();
     mLoadedBanks.clear();
     mLoadedBanks.shrink_to_fit();
+    // Every instance went with its bank: their records, and the loose sounds they hold, go too.
+    SweepVOUserData();
+    mVOUserData.clear();
 
     for (auto& [name, bank] : mVoiceBanks)
     {

@@ -283,6 +283,11 @@ public:
     static AudioEngine::Result VOCallback(uint32_t type, AudioEngine::Studio::EventInstance instance, void* parameters);
     static AudioEngine::Result SoundCallback(uint32_t type, AudioEngine::Studio::EventInstance instance,
                                              void* parameters);
+    // Plays a sound browser line from its loose recording "Assets/Audio/VO/<actor>/<file>.wav".
+    static AudioEngine::Result VOCallbackSoundBrowser(uint32_t type, AudioEngine::Studio::EventInstance instance,
+                                                      void* parameters);
+    // Drops the voice-line records of instances that are gone.
+    static void SweepVOUserData();
     // Shows a starting voice line's subtitle (line A for the player character, else B) and hides
     // that line when the channel ends.
     static void ShowSubtitle(const SoundCue& cue, AudioChannel* channel, Thing* thing, const Color& colour);
@@ -349,6 +354,9 @@ public:
     static LeastFormCallRecorder sCallRecorder;
 
 private:
+    // The sound browser's loose lines take channel ids as every other sound does.
+    friend struct SoundCue;
+
     static void SetState(AudioManagerState state) { mState.exchange(state); }
     static void UpdateChannels();
     static void CheckBudget();

@@ -214,6 +214,68 @@ TEST_F(AudioCallbacksTest, AStreamThatDoesNotOpenLeavesItsLineSilentAfterABounde
     stream.release();
 }
 
+// A mono 16-bit WAV of `frames` frames of a square wave at 48 kHz.
+std::string SquareWav(uint32_t frames)
+{
+    std::string bytes;
+    const auto put32 = [&bytes](uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    const auto put16 = [&bytes](uint16_t value) {
+        bytes.push_back(static_cast<char>(value & 0xFF));
+        bytes.push_back(static_cast<char>(value >> 8));
+    };
+    bytes += "RIFF";
+    put32(36 + frames * 2);
+    bytes += "WAVEfmt ";
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(48000);
+    put32(96000);
+    put16(2);
+    put16(16);
+    bytes += "data";
+    put32(frames * 2);
+    for (uint32_t i = 0; i < frames; ++i)
+        put16((i / 24) % 2 == 0 ? 8000 : static_cast<uint16_t>(-8000));
+    return bytes;
+}
+
+TEST_F(AudioCallbacksTest, TheSoundBrowserPlaysLinesOutsideTheBanksFromTheirLooseRecordings)
+{
+    test::TempDir assets;
+    assets.Write("Audio/VO/Narrator/Narrator_0001.wav", SquareWav(4800));
+    const std::string saved = FileSystem::GetResourceDirectory(kResourceAssets);
+    FileSystem::SetResourceDirectory(kResourceAssets, assets.Path());
+    // The browser runs with the audio display, which silences the missing-bank report.
+    ConfigOptions::DebugDisplay = static_cast<DebugDisplayCategory>(8);
+
+    const int32_t id = AudioSession::Cue("/VO/Narrator_0001").PlayForSoundBrowser();
+    EXPECT_NE(id, 0);
+    EXPECT_EQ(AudioManager::mVOUserData.size(), 1u);
+    mAudio.Step(0.0f);
+    EXPECT_EQ(AudioManager::mVOUserData.size(), 1u) << "the record stays until the loose sound is destroyed";
+    ASSERT_FALSE(AudioManager::mVOUserData.empty());
+    EXPECT_TRUE(AudioManager::mVOUserData.begin()->second.mSoundPtr.isValid()) << "the loose recording opened";
+    RunToEnd();
+    EXPECT_EQ(AudioManager::GetChannelCount(), 0);
+
+    test::AssertRecorder asserts;
+    AudioSession::Cue("/VO/Narrator_0002").PlayForSoundBrowser();
+    EXPECT_EQ(AudioManager::mVOUserData.size(), 1u) << "the ended line's record went with its sound";
+    AudioSession::Cue("/VO/.._0001").PlayForSoundBrowser();
+    mAudio.Step(0.0f);
+    RunToEnd();
+    FileSystem::SetResourceDirectory(kResourceAssets, saved);
+    EXPECT_TRUE(asserts.Saw("File does not exist "));
+    EXPECT_TRUE(asserts.Saw("No loose recording can be named for /VO/.._0001"));
+    EXPECT_EQ(AudioSession::Cue("/SFX/Nowhere").PlayForSoundBrowser(), 0);
+    mAudio.Stop();
+    EXPECT_TRUE(AudioManager::mVOUserData.empty());
+}
+
 TEST_F(AudioCallbacksTest, ThePackageVersionIsTheDigitsOfTheVersionFile)
 {
     test::TempDir folder;
