@@ -65,8 +65,8 @@ TEST_F(AudioCallbacksTest, StartUpRegistersTheActorsAndLoadsTheBaseVoiceBanks)
     EXPECT_EQ(log.Count("Voice bank already loaded: Tessaly"), 1u);
     EXPECT_EQ(AudioManager::mVoiceBanks.count(HashGuid::Intern("Stranger")), 0u) << "not an actor of the settings";
 
-    AudioManager::LoadVoiceBank("Narrator", PackageGroup::Map);
-    ASSERT_EQ(AudioManager::mVoiceBanks.count(HashGuid::Intern("Narrator")), 1u);
+    AudioManager::LoadVoiceBanksMatching("Narr*", PackageGroup::Map);
+    ASSERT_EQ(AudioManager::mVoiceBanks.count(HashGuid::Intern("Narrator")), 1u) << "found by its file name";
     AudioManager::UnloadVoiceBanks();
     EXPECT_EQ(log.Count("Unloading Voice bank: Narrator"), 1u);
     EXPECT_EQ(AudioManager::mVoiceBanks.count(HashGuid::Intern("Narrator")), 0u);
