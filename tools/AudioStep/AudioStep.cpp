@@ -6,20 +6,22 @@
 // Step 0 is Initialize with the start-up banks of DIR; steps 1 to N each run the manager's step
 // and then mix SECONDS (default 0.25) of output. The commands of a step run before its update
 // (those of step 0 after Initialize):
-//   play CUE | play3d CUE X Y | stop ID | stopnow ID | fade ID VOLUME SECONDS | fadeout ID SECONDS
+//   play CUE | speak CUE | play3d CUE X Y | stop ID | stopnow ID | fade ID VOLUME SECONDS | fadeout ID SECONDS
 //   pause ID | resume ID | param ID NAME VALUE | listener X Y | restart | suspend | unsuspend
 // An ID may be "last" (the latest play's id); a command ending in "xN" runs N times.
 //
 // Printed lines: "state <step> <name>" at each state change, "play <step> <cue> <id>",
 // "release <step> <id> <cue>" per released channel, "volume <step> <id> <value>" for every channel
 // that had a volume fade before the step and still exists, "callbacks <step> <n>" when finished
-// callbacks ran, "assert <message>" per failed assertion, the manager's log lines, and
+// callbacks ran, "subtitle <step> <operation> <text>" per call of the subtitle display,
+// "assert <message>" per failed assertion, the manager's log lines, and
 // "pools <2D in use> <3D in use>" after the last step.
 #include "Code/Audio/AudioChannel.h"
 #include "Code/Audio/AudioManager.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptionText.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/ScreenManager/Screens/SubtitleDisplay.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Platform/AudioEngine/AudioCore.h"
 #include "Platform/Os/FileSystem.h"
@@ -45,6 +47,12 @@ bool PrintAssert(const char* expression, const char* message, const char* file, 
 {
     std::printf("assert %s\n", message != nullptr && message[0] != '\0' ? message : expression);
     return true;
+}
+
+// "ShowSubtitleA /VO/Tessaly_0001 Missing subtitle ..." becomes "subtitle <step> ShowSubtitleA ...".
+void PrintSubtitleCall(const std::string& call)
+{
+    std::printf("subtitle %d %s\n", sStep, call.c_str());
 }
 
 void PrintLogLine(void* user, uint32_t level, const char* line, size_t length)
@@ -77,6 +85,9 @@ bool RunCommand(const std::vector<std::string>& words)
     const std::string& verb = words[0];
     const size_t count = words.size();
     if (verb == "play" && count == 2)
+        Played(words[1], SoundCue(nullptr, HashGuid::Intern(words[1].c_str())).Play(&kCountFinished));
+    else if (verb == "speak" && count == 2)
+        // A voice line as speech plays it: 2D, its subtitle requested in white.
         Played(words[1], SoundCue(nullptr, HashGuid::Intern(words[1].c_str())).Play(&kCountFinished));
     else if (verb == "play3d" && count == 4)
         Played(words[1], SoundCue(nullptr, HashGuid::Intern(words[1].c_str()))
@@ -194,6 +205,7 @@ int main(int argc, char** argv)
     Log::SetPrefixFlags(0);
     const int sink = Log::AddSink(&PrintLogLine, nullptr);
     SetAssertHandler(&PrintAssert);
+    SubtitleDisplay::sCallRecorder = &PrintSubtitleCall;
     FileSystem::SetResourceDirectory(kResourceAudio, audioDirectory);
     FileSystem::SetResourceDirectory(kResourceContent, dataDirectory);
     AudioEngine::SetDefaultOutput(AudioEngine::Output::Manual);
@@ -260,6 +272,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     AudioManager::Shutdown();
+    SubtitleDisplay::sCallRecorder = nullptr;
     SetAssertHandler(nullptr);
     Log::RemoveSink(sink);
     return exitCode;

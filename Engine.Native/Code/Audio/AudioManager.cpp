@@ -5,6 +5,7 @@
 #include "Code/Audio/AudioChannel2D.h"
 #include "Code/Audio/AudioChannel3D.h"
 #include "Code/Audio/AudioData.h"
+#include "Code/Audio/AudioManagerLock.h"
 #include "Code/Audio/AudioZone.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
@@ -72,6 +73,7 @@ std::unordered_map<HashGuid, Studio::EventDescription, HashGuidHash> AudioManage
 std::vector<Studio::EventDescription> AudioManager::mVoiceOverDescriptions;
 Studio::EventDescription AudioManager::mDefaultVODesc;
 std::string AudioManager::mAudioVersion;
+std::unordered_map<std::string, Guid> AudioManager::mEventNames;
 
 namespace
 {
@@ -135,6 +137,11 @@ bool TakeErrorReport()
 }
 
 }  // namespace
+
+std::recursive_mutex& AudioStartupMutex()
+{
+    return sAudioStartupMutex;
+}
 
 // --- Lifecycle ---
 
@@ -406,11 +413,15 @@ void AudioManager::CleanUp()
         description.releaseAllInstances();
     mVoiceOverDescriptions.clear();
     mCueOverrides.clear();
+    mEventNames.clear();
 
     for (const LoadedBank& bank : mLoadedBanks)
         bank.mBank.unload();
     mLoadedBanks.clear();
     mLoadedBanks.shrink_to_fit();
+    // Every instance went with its bank: their records, and the loose sounds they hold, go too.
+    SweepVOUserData();
+    mVOUserData.clear();
 
     for (auto& [name, bank] : mVoiceBanks)
     {

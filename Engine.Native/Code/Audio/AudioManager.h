@@ -125,6 +125,19 @@ struct ValueTarget
     float mRate = 0.0f;  // parameter units a second
 };
 
+// A voice line's instance carries one of these as its user data until it is given its sound. The
+// audio manager keeps the records (mVOUserData, by instance): an instance released before it asked
+// for its sound, or a clean-up, frees its record instead of leaking it.
+struct VOUserData
+{
+    static constexpr int32_t kInvalidVOIndex = -1;
+
+    AudioEngine::Sound mSoundPtr;
+    HashGuid mName;
+    int32_t mVoIndex = kInvalidVOIndex;
+    AudioEngine::Studio::EventInstance mInstance;  // the instance that carries the record
+};
+
 class AudioManager
 {
 public:
@@ -175,7 +188,23 @@ public:
     static void CheckSampleData();
     static bool IsLoaded();
     static void LoadStartupBanks();
+    // Registers every actor's programmer-sound event, then loads the base voice banks.
     static void LoadVoiceActors();
+    static AudioEngine::Studio::EventDescription RegisterActorEvent(const char* guid, const char* actor);
+    // The actor's programmer-sound event, else the "Default" actor's (empty when none).
+    static AudioEngine::Studio::EventDescription GetActorEvent(HashGuid actor);
+    // Opens "VO/<name>.fsb" and reads its header "VO/<name>.txt"; only actors of the settings file
+    // have voice banks.
+    static void LoadVoiceBank(const char* name, PackageGroup group);
+    static void LoadVoiceBanksMatching(const char* pattern, PackageGroup group);
+    // Releases every voice bank not in group Base.
+    static void UnloadVoiceBanks();
+    static void ReadAudioPackageVersion(uint32_t dataDirectory, uint32_t audioDirectory);
+
+    // --- Event names ---
+    static void LoadEventNames();
+    static std::vector<std::string> GetAllCueNames();
+    static bool IsValidSoundName(const char* name);
 
     // --- Channels ---
     static AudioChannel2D* AllocateChannel2D();
@@ -245,13 +274,25 @@ public:
     static void LogPlay(const SoundCue& cue, const Thing* thing, Vector2 location);
     static bool HasStudioSystem();
 
-    // --- Neighbours not built yet (AudioManagerLeastForm.cpp) ---
-    static bool IsValidSoundName(const char* name);
-    static void LoadEventNames();
-    static void ReadAudioPackageVersion(uint32_t dataDirectory, uint32_t audioDirectory);
+    // --- Cues, callbacks and subtitles ---
+    // An instance of the cue's event with its callback installed; empty when the cue resolves to
+    // nothing.
     static AudioEngine::Studio::EventInstance PrePlay(HashGuid name, HashGuid actor);
+    static bool CheckCue(const SoundCue& cue);
     static SoundCueInfo ResolveCue(HashGuid name, HashGuid actor);
+    static AudioEngine::Result VOCallback(uint32_t type, AudioEngine::Studio::EventInstance instance, void* parameters);
+    static AudioEngine::Result SoundCallback(uint32_t type, AudioEngine::Studio::EventInstance instance,
+                                             void* parameters);
+    // Plays a sound browser line from its loose recording "Assets/Audio/VO/<actor>/<file>.wav".
+    static AudioEngine::Result VOCallbackSoundBrowser(uint32_t type, AudioEngine::Studio::EventInstance instance,
+                                                      void* parameters);
+    // Drops the voice-line records of instances that are gone.
+    static void SweepVOUserData();
+    // Shows a starting voice line's subtitle (line A for the player character, else B) and hides
+    // that line when the channel ends.
     static void ShowSubtitle(const SoundCue& cue, AudioChannel* channel, Thing* thing, const Color& colour);
+
+    // --- Neighbours not built yet (AudioManagerLeastForm.cpp) ---
     static void LoadCategories();
     static void StartMixingControl();
     static void ApplyVolumes();
@@ -304,13 +345,18 @@ public:
     static std::vector<AudioEngine::Studio::EventDescription> mVoiceOverDescriptions;
     static AudioEngine::Studio::EventDescription mDefaultVODesc;
     static std::string mAudioVersion;
+    // Event path (after "event:") to its GUID, from "GUIDs.txt" beside the banks.
+    static std::unordered_map<std::string, AudioEngine::Guid> mEventNames;
+    // The voice-line records by instance (GetRaw); main thread, where the callbacks run.
+    static std::unordered_map<uint64_t, VOUserData> mVOUserData;
 
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
-    // Test seam: answers IsValidSoundName in place of the event names while set.
-    static bool (*sValidSoundNameHook)(const char* name);
 
 private:
+    // The sound browser's loose lines take channel ids as every other sound does.
+    friend struct SoundCue;
+
     static void SetState(AudioManagerState state) { mState.exchange(state); }
     static void UpdateChannels();
     static void CheckBudget();
@@ -318,6 +364,12 @@ private:
     static void UpdateVolumeTargets(float dt);
     static int32_t NextChannelId();
 };
+
+// The name's text begins with "/VO/".
+bool StartsWithVO(HashGuid name);
+// Music markers: the scripts' marker triggers and the lyric lines.
+AudioEngine::Result MarkerCallbackInternal(uint32_t type, AudioEngine::Studio::EventInstance instance,
+                                           void* parameters);
 
 // Checks an audio layer result at the caller's place.
 #define VEL_AUDIO_CHECK(result, context) ::vel::AudioManager::CheckResult((result), (context), __FILE__, __LINE__)

@@ -22,11 +22,6 @@ namespace
 constexpr float kMinAmbienceDistance = 99.0f;
 constexpr size_t kVoiceOverPrefixLength = 4;  // "/VO/"
 
-bool StartsWithVO(HashGuid name)
-{
-    return name.StartsWith("/VO/");
-}
-
 // One record for every call: only the position changes.
 Attributes3D& ListenerAttributes()
 {

@@ -1,11 +1,6 @@
 // Stand-ins of the audio manager's neighbours that are not built yet. Each reports its call through
 // AudioManager::sCallRecorder under its own name.
 //
-// Voice-over, events and subtitles: no event-name table (IsValidSoundName answers only through the
-// test seam sValidSoundNameHook), no voice-over actors or banks, an empty package version. A cue
-// resolves to the event "event:" + its name, and PrePlay creates an instance of that event with no
-// callback; voice lines therefore never occur.
-//
 // Mixing, global controls, speech and developer tools: no categories and no mixing-control channel
 // (GetMixingChannelId answers 0), no solo. Pausing, resuming and stopping all game sound act on the
 // master channel group of a running system. ResetAll stops and releases every channel and forgets
@@ -21,7 +16,6 @@ namespace vel
 using namespace AudioEngine;
 
 LeastFormCallRecorder AudioManager::sCallRecorder;
-bool (*AudioManager::sValidSoundNameHook)(const char* name) = nullptr;
 
 namespace
 {
@@ -39,56 +33,6 @@ ChannelGroup MasterGroup()
     return group;
 }
 }  // namespace
-
-bool AudioManager::IsValidSoundName(const char* name)
-{
-    return name != nullptr && sValidSoundNameHook != nullptr && sValidSoundNameHook(name);
-}
-
-void AudioManager::LoadEventNames()
-{
-    Report("LoadEventNames");
-}
-
-void AudioManager::ReadAudioPackageVersion(uint32_t dataDirectory, uint32_t audioDirectory)
-{
-    Report("ReadAudioPackageVersion");
-}
-
-void AudioManager::LoadVoiceActors()
-{
-    Report("LoadVoiceActors");
-}
-
-SoundCueInfo AudioManager::ResolveCue(HashGuid name, HashGuid actor)
-{
-    Report(std::string("ResolveCue ") + name.c_str());
-    SoundCueInfo info;
-    if (!HasStudioSystem() || name.empty())
-        return info;
-    const std::string path = std::string("event:") + name.c_str();
-    if (mFmodStudioSystemPtr.getEvent(path.c_str(), &info.mDescription) == kOk)
-        info.mType = SoundCueType::Event;
-    return info;
-}
-
-Studio::EventInstance AudioManager::PrePlay(HashGuid name, HashGuid actor)
-{
-    Report(std::string("PrePlay ") + name.c_str());
-    Studio::EventInstance instance;
-    if (!HasStudioSystem() || name.empty())
-        return instance;
-    const std::string path = std::string("event:") + name.c_str();
-    Studio::EventDescription description;
-    if (mFmodStudioSystemPtr.getEvent(path.c_str(), &description) == kOk)
-        description.createInstance(&instance);
-    return instance;
-}
-
-void AudioManager::ShowSubtitle(const SoundCue& cue, AudioChannel* channel, Thing* thing, const Color& colour)
-{
-    Report(std::string("ShowSubtitle ") + cue.mName.c_str());
-}
 
 void AudioManager::LoadCategories()
 {

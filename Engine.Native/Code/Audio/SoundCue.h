@@ -99,6 +99,9 @@ struct SoundCue
     // subtitles, refused once `cap` (0 = none) channels are live.
     int32_t PlayOnThing(Thing* thing, const FinishedCallbackList* callbacks = nullptr, int32_t cap = 0);
 
+    // The sound browser: as Play, else a "/VO/" line of an actor from its loose recording.
+    int32_t PlayForSoundBrowser();
+
     // After an audio restart the name is interned again (dropping any channel pointer); with the
     // option MissingCue set, a name containing "Leftovers" becomes that cue.
     void ResolveMissing();

@@ -48,6 +48,8 @@ TEST(AudioManagerConcurrencyTest, StartUpAndBankLoadsOnTheLoadingThreadWhileTheM
         test::TempDir folder;
         WriteStartupBanks(folder);
         FileSystem::SetResourceDirectory(kResourceAudio, folder.Path());
+        // These banks have no voice-over events: no settings, so no actors.
+        FileSystem::SetResourceDirectory(kResourceContent, folder.Path());
         // Unbounded allocation: no memory pool to reserve.
         ConfigOptions::LoadAllAudio = true;
 

@@ -162,8 +162,9 @@ TEST_F(AudioControlTest, AmbienceDistancesAreCappedCachedAndCheckedForUse)
     EXPECT_EQ(AudioManager::GetAmbienceMaxDistance(Cue("/Ambience/Drip")), 50.0f);
     EXPECT_TRUE(asserts.Saw("Ambience /Ambience/Drip has a MaxDistance of 50.000000 which is too low"));
     EXPECT_EQ(AudioManager::GetAmbienceMaxDistance(Cue("/Ambience/Nowhere")), 0.0f);
+    EXPECT_TRUE(asserts.Saw("Missing sound: /Ambience/Nowhere"));
     EXPECT_EQ(AudioManager::GetAmbienceMaxDistance(Cue("/Ambience/Drip")), 50.0f);
-    EXPECT_EQ(asserts.Count(), 2u) << "a cached distance is not reported again";
+    EXPECT_EQ(asserts.Count(), 3u) << "a cached distance is not reported again";
 }
 
 TEST_F(AudioControlTest, FocusPausesTheGameSoundOnlyWhenAskedTo)
@@ -190,7 +191,8 @@ TEST_F(AudioControlTest, VoiceLineNamesNeedAnActorAndALoadedBank)
     EXPECT_EQ(AudioManager::GetVoiceLineIndex(HashGuid::Intern("/SFX/Door/Open"), HashGuid()), -1);
     EXPECT_EQ(AudioManager::GetActorFromCue(HashGuid::Intern("/VO/TessalyField_0134")),
               HashGuid::Intern("TessalyField"));
-    EXPECT_FALSE(Cue("/VO/Tessaly_0001").IsVoiceLine()) << "no voice-over bank is loaded";
+    EXPECT_TRUE(Cue("/VO/Tessaly_0001").IsVoiceLine()) << "the start-up voice banks are loaded";
+    EXPECT_FALSE(Cue("/VO/Tessaly_0999").IsVoiceLine()) << "not a line of the bank";
 }
 
 TEST_F(AudioControlTest, ChannelIdsWrapToOneAfterTheLargest)
@@ -202,14 +204,14 @@ TEST_F(AudioControlTest, ChannelIdsWrapToOneAfterTheLargest)
 
 TEST_F(AudioControlTest, AnActorWithAnEventButNoBankIsReportedUnlessAudioIsOnDisplay)
 {
-    const HashGuid actor = HashGuid::Intern("Tessaly");
-    AudioManager::mProgrammerVODescs[actor] = Studio::EventDescription();
+    // Narrator is an actor of the settings whose bank is not loaded at start-up.
+    ASSERT_EQ(AudioManager::mProgrammerVODescs.count(HashGuid::Intern("Narrator")), 1u);
     test::AssertRecorder asserts;
-    EXPECT_EQ(AudioManager::GetVoiceLineIndex(HashGuid::Intern("/VO/Tessaly_0001"), HashGuid()), -1);
-    EXPECT_TRUE(asserts.Saw("Bank not loaded for character: /VO/Tessaly_0001"));
+    EXPECT_EQ(AudioManager::GetVoiceLineIndex(HashGuid::Intern("/VO/Narrator_0001"), HashGuid()), -1);
+    EXPECT_TRUE(asserts.Saw("Bank not loaded for character: /VO/Narrator_0001"));
     // The debug display is a set of categories; audio is 8.
     ConfigOptions::DebugDisplay = static_cast<DebugDisplayCategory>(8 | 2);
-    EXPECT_EQ(AudioManager::GetVoiceLineIndex(HashGuid::Intern("/VO/Tessaly_0001"), HashGuid()), -1);
+    EXPECT_EQ(AudioManager::GetVoiceLineIndex(HashGuid::Intern("/VO/Narrator_0001"), HashGuid()), -1);
     EXPECT_EQ(asserts.Count(), 1u);
 }
 

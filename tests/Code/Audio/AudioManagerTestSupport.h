@@ -1,15 +1,17 @@
 #pragma once
 // Test support of the audio manager: a session that runs it on the build's fixture banks
 // (tests/data/audio/Fixture.sjson, packed into <build>/tests/data/audio/Desktop) with the audio
-// layer's manual output, so that time passes only when a test steps it. A session starts and ends
-// with the manager cleaned up and shut down (state Disabled); at its end the options it watches are
-// as they were and the audio resource directory points back where it did. Tests hold one as a
+// layer's manual output, so that time passes only when a test steps it, and the audio settings of
+// tests/data/audio/Game/Audio.sjson. A session starts and ends with the manager cleaned up and shut
+// down (state Disabled); at its end the options it watches are as they were and the audio and
+// content resource directories point back where they did. Tests hold one as a
 // member, so every test starts Disabled.
 #include "Code/Audio/AudioManager.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Platform/AudioEngine/AudioCore.h"
 #include "Platform/Os/FileSystem.h"
+#include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +33,9 @@ public:
         AudioManager::CleanUp();
         AudioManager::Shutdown();
         mSavedAudioDirectory = FileSystem::GetResourceDirectory(kResourceAudio);
+        mSavedContentDirectory = FileSystem::GetResourceDirectory(kResourceContent);
         FileSystem::SetResourceDirectory(kResourceAudio, std::filesystem::absolute(kFixtureBankDir).string());
+        FileSystem::SetResourceDirectory(kResourceContent, DataPath("audio"));
         AudioEngine::SetDefaultOutput(AudioEngine::Output::Manual);
         AudioManager::SetPhysicalMemory(kVoiceInMemoryBytes);
         mOptions = Options::Take();
@@ -55,6 +59,7 @@ public:
         AudioManager::SetPhysicalMemory(0);
         AudioEngine::SetDefaultOutput(AudioEngine::Output::Null);
         FileSystem::SetResourceDirectory(kResourceAudio, mSavedAudioDirectory);
+        FileSystem::SetResourceDirectory(kResourceContent, mSavedContentDirectory);
         mOptions.Restore();
     }
 
@@ -163,6 +168,7 @@ private:
     };
 
     std::string mSavedAudioDirectory;
+    std::string mSavedContentDirectory;
     Options mOptions;
 };
 

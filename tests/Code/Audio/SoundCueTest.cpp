@@ -115,7 +115,9 @@ TEST_F(SoundCuePlayTest, ConsecutivePlaysGetConsecutiveIdsFromOne)
     EXPECT_EQ(Cue("/SFX/Door/Open").Play(), 1);
     EXPECT_EQ(Cue("/GUI/Click").PlayOnThing(&mThing), 2);
     EXPECT_EQ(AudioManager::GetChannelCount(), 2);
-    EXPECT_EQ(Cue("/SFX/Nothing").Play(), 0) << "a 2D cue that does not resolve plays nothing, silently";
+    test::AssertRecorder asserts;
+    EXPECT_EQ(Cue("/SFX/Nothing").Play(), 0) << "a 2D cue that does not resolve plays nothing";
+    EXPECT_TRUE(asserts.Saw("Missing sound: /SFX/Nothing"));
 }
 
 TEST_F(SoundCuePlayTest, PlaysAtTheOriginOrTheListenerAre2D)
@@ -187,9 +189,10 @@ TEST_F(SoundCuePlayTest, AnInvalid3DCueIsReportedUnlessItIsTheEmptyCue)
 {
     test::AssertRecorder asserts;
     EXPECT_EQ(Cue("/SFX/Nothing").PlayOnThing(&mThing), 0);
+    EXPECT_TRUE(asserts.Saw("Missing sound: /SFX/Nothing"));
     EXPECT_TRUE(asserts.Saw("Attempting to play invalid Cue /SFX/Nothing on "));
     EXPECT_EQ(SoundCue(SoundCue::kEmptyCue).PlayOnThing(&mThing), 0);
-    EXPECT_EQ(asserts.Count(), 1u);
+    EXPECT_EQ(asserts.Count(), 2u);
 }
 
 TEST_F(SoundCuePlayTest, NothingPlaysWhileAudioIsNotRunning)

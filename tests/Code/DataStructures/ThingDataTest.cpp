@@ -1,6 +1,6 @@
 #include "Code/DataStructures/ThingData.h"
 
-#include "Code/Audio/AudioManager.h"
+#include "Code/Audio/AudioManagerTestSupport.h"
 #include "Code/DataStructures/InteractData.h"
 #include "DataDoc.h"
 #include "Platform/Os/Log.h"
@@ -177,11 +177,11 @@ TEST(ThingDataTest, UnknownKeysAreReportedInheritFromAmongThem)
 
 TEST(ThingDataTest, SoundKeysNeedANameTheAudioKnows)
 {
-    AudioManager::sValidSoundNameHook = [](const char* name) { return strcmp(name, "/SFX/Wind") == 0; };
+    test::AudioSession audio;
+    audio.Start();
     test::AssertRecorder recorder;
-    ThingData data = ReadThing("AmbientSound = \"/SFX/Wind\", FootstepSound = \"/SFX/Nothing\"");
-    AudioManager::sValidSoundNameHook = nullptr;
-    EXPECT_EQ(data.mDef.mAmbientSound.mName, HashGuid("/SFX/Wind"));
+    ThingData data = ReadThing("AmbientSound = \"/Ambience/Wind\", FootstepSound = \"/SFX/Nothing\"");
+    EXPECT_EQ(data.mDef.mAmbientSound.mName, HashGuid("/Ambience/Wind"));
     EXPECT_FALSE(data.mDef.mFootstepSound.IsValid());
     EXPECT_TRUE(recorder.Saw("Invalid Cue: /SFX/Nothing"));
 }

@@ -85,8 +85,7 @@ public:
                 break;
             }
         }
-        const std::vector<std::string> refresh = {"Audio: AudioData::Load Game/Audio.sjson",
-                                                  "Units: HotLoad " + path,
+        const std::vector<std::string> refresh = {"Units: HotLoad " + path,
                                                   "Animations: World HotLoad " + path,
                                                   "Animations: GUI HotLoad " + path,
                                                   "Animations: Debug HotLoad " + path,

@@ -33,6 +33,23 @@ TEST(AudioStepTest, StartUpIsLoadingThenReadyAndTwoPlaysGetConsecutiveIds)
     EXPECT_TRUE(run.Has("pools 2 0"));
 }
 
+TEST(AudioStepTest, SpokenLinesShowTheirSubtitleOnTheSpeakersLineUntilTheyEnd)
+{
+    // The fixture banks hold the voice banks; the audio tests' settings name their actors.
+    const test::ToolRun run =
+        RunAudioStep("", {"--data", test::DataPath("audio"), "--steps", "6", "--dt", "0.1", "--option",
+                          "ShowMissingSubtitles=true", "--at", "1", "speak /VO/Tessaly_0001", "--at", "1",
+                          "speak /VO/Storyteller_0001"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_TRUE(run.Has("subtitle 1 ShowSubtitleA /VO/Tessaly_0001 Missing subtitle for: /VO/Tessaly_0001"))
+        << run.mOutput;
+    EXPECT_TRUE(run.Has("subtitle 1 ShowSubtitleB /VO/Storyteller_0001 Missing subtitle for: /VO/Storyteller_0001"));
+    // 300 and 400 ms lines: each hides its line in the step that releases its channel.
+    EXPECT_TRUE(run.Has("release 4 1 /VO/Tessaly_0001") && run.Has("subtitle 4 HideLyricA")) << run.mOutput;
+    EXPECT_TRUE(run.Has("release 5 2 /VO/Storyteller_0001") && run.Has("subtitle 5 HideLyricB"));
+    EXPECT_EQ(run.LinesStartingWith("subtitle").size(), 4u) << "each line hides its own subtitle line once";
+}
+
 TEST(AudioStepTest, AFourHundredMillisecondEventIsReleasedAfterItsTime)
 {
     const test::ToolRun run =
