@@ -1,30 +1,22 @@
 // The grid's line queries beside Box2D's dynamic AABB tree ray cast with its exact polygon ray
-// test, over one map-scale field: an 8192-pixel square map (512-pixel cells), 1500 obstacles of 32
-// to 160 pixels (squares, every one stopping units and projectiles), made by the obstacle manager
-// and filed in the grid. Queries are 4096 fixed random segments of 200 to 2000 pixels:
+// test, over the grid benchmarks' obstacle field (bench/Support/ObstacleField.h, every obstacle
+// stopping units and projectiles). Queries are 4096 fixed random segments of 200 to 2000 pixels:
 // - RayCast: GridManager::RayCast, the cell walk alone;
 // - LineOfSight: GridManager::GetLineOfSightBlocker (stops projectiles, thin), the first blocker;
 // - TreeAnyHit: b2DynamicTree::RayCast stopping at the first proxy whose b2PolygonShape::RayCast
 //   hits (the line-of-sight work);
 // - ClosestProjectile: GridManager::GetClosestStopsProjectilesIntersection, the nearest crossing;
 // - TreeClosest: b2DynamicTree::RayCast clipping to each hit's fraction, the nearest hit.
-// The "hits" counters show that both sides find the same segments blocked. Box2D is given metres
-// of 32 pixels, the scale its fattening margin (0.1) is made for.
+// The "hits" counters show that both sides find the same segments blocked.
 // Run in a Release build, pinned: taskset -c 4-7 build/release/bench/GridLineQueriesBench
-#include "Code/DataStructures/ObstacleData.h"
-#include "Code/DataStructures/ThingData.h"
-#include "Code/ECS/EntityManager.h"
-#include "Code/Helpers/Rectangle.h"
-#include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/World/GridManager.h"
+#include "Support/ObstacleField.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/b2_collision.h>
-#include <box2d/b2_dynamic_tree.h>
 #include <box2d/b2_polygon_shape.h>
 
 #include <cmath>
-#include <memory>
 #include <random>
 #include <utility>
 #include <vector>
@@ -33,65 +25,25 @@ namespace
 {
 using namespace vel;
 
-constexpr int32_t kLineMapSide = 8192;
-constexpr int32_t kLineObstacles = 1500;
 constexpr int32_t kLineQueries = 4096;
-constexpr float kLinePixelsPerMetre = 32.0f;
 
-b2Vec2 LineMetres(Vector2 point)
-{
-    return b2Vec2(point.x / kLinePixelsPerMetre, point.y / kLinePixelsPerMetre);
-}
-
-class LineField
+class LineField : public bench::ObstacleField
 {
 public:
-    LineField()
+    LineField() : ObstacleField(11, true)
     {
-        std::mt19937 random(11);
-        std::uniform_real_distribution<float> position(200.0f, static_cast<float>(kLineMapSide - 200));
-        std::uniform_int_distribution<int32_t> size(32, 160);
         std::uniform_real_distribution<float> length(200.0f, 2000.0f);
         std::uniform_real_distribution<float> angle(0.0f, 6.2831855f);
-        GridManager::Init(Rectangle(0, 0, kLineMapSide, kLineMapSide));
-        ObstacleManager* obstacles = ObstacleManager::Instance();
-        obstacles->Init(EntityManager::GetManager(ManagerId::World));
-        mShapes.reserve(kLineObstacles);
-        for (int32_t i = 0; i < kLineObstacles; ++i)
-        {
-            const float side = static_cast<float>(size(random));
-            ObstacleData& data = *mData.emplace_back(std::make_unique<ObstacleData>());
-            ThingData::Def& thing = data.GetThingData()->mDef;
-            thing.mGraphic = HashGuid();
-            thing.mSize = Vector2(side, side);
-            thing.mStopsUnits = true;
-            thing.mStopsProjectiles = true;
-            const Vector2 centre(position(random), position(random));
-            uint32_t handle = 0;
-            obstacles->CreateFromData(handle, &data, centre, {}, HashGuid(), false);
-            b2PolygonShape& shape = mShapes.emplace_back();
-            shape.SetAsBox(side / 2.0f / kLinePixelsPerMetre, side / 2.0f / kLinePixelsPerMetre, LineMetres(centre),
-                           0.0f);
-            b2AABB box;
-            box.lowerBound = LineMetres(centre - Vector2(side / 2.0f, side / 2.0f));
-            box.upperBound = LineMetres(centre + Vector2(side / 2.0f, side / 2.0f));
-            mTree.CreateProxy(box, &shape);
-        }
-        GridManager::Update();
         for (int32_t i = 0; i < kLineQueries; ++i)
         {
-            const Vector2 start(position(random), position(random));
-            const float a = angle(random);
-            const Vector2 end = start + Vector2(std::cos(a), std::sin(a)) * length(random);
+            const Vector2 start = RandomPlace();
+            const float a = angle(mRandom);
+            const Vector2 end = start + Vector2(std::cos(a), std::sin(a)) * length(mRandom);
             mQueries.emplace_back(start, end);
         }
     }
 
-    std::vector<std::unique_ptr<ObstacleData>> mData;
-    // Reserved: the tree's proxies point at their shapes.
-    std::vector<b2PolygonShape> mShapes;
     std::vector<std::pair<Vector2, Vector2>> mQueries;
-    b2DynamicTree mTree;
 };
 
 LineField& GetLineField()
@@ -160,8 +112,8 @@ void RunTreeRay(benchmark::State& state, bool anyHit)
     {
         const auto& [start, end] = field.mQueries[next++ % field.mQueries.size()];
         b2RayCastInput input;
-        input.p1 = LineMetres(start);
-        input.p2 = LineMetres(end);
+        input.p1 = bench::FieldMetres(start);
+        input.p2 = bench::FieldMetres(end);
         input.maxFraction = 1.0f;
         ray.mHit = false;
         field.mTree.RayCast(&ray, input);
