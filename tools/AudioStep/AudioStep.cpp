@@ -1,7 +1,7 @@
 // Steps the audio manager on the audio layer's manual output and prints what it does:
 //
 //   AudioStep --audio DIR --data DIR [--steps N] [--dt SECONDS] [--option NAME=VALUE]...
-//             [--at STEP COMMAND]...
+//             [--at STEP COMMAND]... [--debug-audio] [--wav FILE]
 //
 // Step 0 is Initialize with the start-up banks of DIR; steps 1 to N each run the manager's step
 // and then mix SECONDS (default 0.25) of output. The commands of a step run before its update
@@ -15,18 +15,22 @@
 // that had a volume fade before the step and still exists, "callbacks <step> <n>" when finished
 // callbacks ran, "subtitle <step> <operation> <text>" per call of the subtitle display,
 // "assert <message>" per failed assertion, the manager's log lines, and
-// "pools <2D in use> <3D in use>" after the last step.
+// "pools <2D in use> <3D in use>" after the last step. With --debug-audio the debug display shows
+// the audio category and each of its prints is printed as "debug <step> <line>"; --wav writes the
+// whole run's mixed output to FILE as 16-bit stereo at the mix rate.
 #include "Code/Audio/AudioChannel.h"
 #include "Code/Audio/AudioManager.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptionText.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugPrint.h"
 #include "Code/GUI/ScreenManager/Screens/SubtitleDisplay.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Platform/AudioEngine/AudioCore.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +57,68 @@ bool PrintAssert(const char* expression, const char* message, const char* file, 
 void PrintSubtitleCall(const std::string& call)
 {
     std::printf("subtitle %d %s\n", sStep, call.c_str());
+}
+
+// A recorded print reads "DebugPrintf <category> <line>"; only the categories the debug display
+// shows reach the output.
+void PrintShownDebugLine(const std::string& call)
+{
+    const size_t categoryStart = call.find(' ');
+    if (categoryStart == std::string::npos)
+        return;
+    char* categoryEnd = nullptr;
+    const auto category = static_cast<uint32_t>(std::strtoul(call.c_str() + categoryStart + 1, &categoryEnd, 10));
+    if ((category & static_cast<uint32_t>(GetDebugDisplayCategory())) == 0 || *categoryEnd != ' ')
+        return;
+    std::printf("debug %d %s\n", sStep, categoryEnd + 1);
+}
+
+void PutLittleEndian(std::FILE* file, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        std::fputc(static_cast<int>((value >> (8 * i)) & 0xFF), file);
+}
+
+// A plain PCM file: the RIFF header, then the interleaved samples.
+bool WriteWav(const std::string& path, const std::vector<int16_t>& samples)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    constexpr uint32_t kWavChannels = 2;
+    constexpr uint32_t kWavBytesPerFrame = kWavChannels * sizeof(int16_t);
+    const auto dataBytes = static_cast<uint32_t>(samples.size() * sizeof(int16_t));
+    std::fputs("RIFF", file);
+    PutLittleEndian(file, 36 + dataBytes, 4);
+    std::fputs("WAVEfmt ", file);
+    PutLittleEndian(file, 16, 4);
+    PutLittleEndian(file, 1, 2);
+    PutLittleEndian(file, kWavChannels, 2);
+    PutLittleEndian(file, static_cast<uint32_t>(AudioEngine::kMixRate), 4);
+    PutLittleEndian(file, static_cast<uint32_t>(AudioEngine::kMixRate) * kWavBytesPerFrame, 4);
+    PutLittleEndian(file, kWavBytesPerFrame, 2);
+    PutLittleEndian(file, 16, 2);
+    std::fputs("data", file);
+    PutLittleEndian(file, dataBytes, 4);
+    for (const int16_t sample : samples)
+        PutLittleEndian(file, static_cast<uint16_t>(sample), 2);
+    const bool written = std::ferror(file) == 0;
+    return std::fclose(file) == 0 && written;
+}
+
+// Appends one mixed block as 16-bit stereo; a mono mix goes to both sides.
+void AppendMix(const std::vector<float>& mix, uint32_t frames, int32_t speakers, std::vector<int16_t>& samples)
+{
+    const auto toSample = [](float value) {
+        return static_cast<int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
+    };
+    for (uint32_t frame = 0; frame < frames; ++frame)
+    {
+        const float left = mix[size_t{frame} * static_cast<size_t>(speakers)];
+        const float right = speakers > 1 ? mix[size_t{frame} * static_cast<size_t>(speakers) + 1] : left;
+        samples.push_back(toSample(left));
+        samples.push_back(toSample(right));
+    }
 }
 
 void PrintLogLine(void* user, uint32_t level, const char* line, size_t length)
@@ -155,7 +221,7 @@ void PrintStateChange(AudioManagerState& shown)
 int Usage()
 {
     std::fprintf(stderr, "usage: AudioStep --audio DIR --data DIR [--steps N] [--dt SECONDS] "
-                         "[--option NAME=VALUE]... [--at STEP COMMAND]...\n");
+                         "[--option NAME=VALUE]... [--at STEP COMMAND]... [--debug-audio] [--wav FILE]\n");
     return 2;
 }
 }  // namespace
@@ -166,6 +232,8 @@ int main(int argc, char** argv)
     std::string dataDirectory;
     int32_t steps = 0;
     float dt = 0.25f;
+    bool debugAudio = false;
+    std::string wavPath;
     std::multimap<int32_t, std::string> commands;
     for (int i = 1; i < argc; ++i)
     {
@@ -189,6 +257,10 @@ int main(int argc, char** argv)
                 return 2;
             }
         }
+        else if (argument == "--debug-audio")
+            debugAudio = true;
+        else if (argument == "--wav" && hasValue)
+            wavPath = argv[++i];
         else if (argument == "--at" && i + 2 < argc)
         {
             const auto step = static_cast<int32_t>(std::strtol(argv[i + 1], nullptr, 10));
@@ -206,12 +278,16 @@ int main(int argc, char** argv)
     const int sink = Log::AddSink(&PrintLogLine, nullptr);
     SetAssertHandler(&PrintAssert);
     SubtitleDisplay::sCallRecorder = &PrintSubtitleCall;
+    sDebugPrintCallRecorder = &PrintShownDebugLine;
+    if (debugAudio)
+        ConfigOptions::DebugDisplay = DebugDisplayCategory::Audio;
     FileSystem::SetResourceDirectory(kResourceAudio, audioDirectory);
     FileSystem::SetResourceDirectory(kResourceContent, dataDirectory);
     AudioEngine::SetDefaultOutput(AudioEngine::Output::Manual);
 
     AudioManagerState shown = AudioManager::GetState();
     std::vector<float> mix;
+    std::vector<int16_t> wavSamples;
     int exitCode = 0;
     for (sStep = 0; sStep <= steps; ++sStep)
     {
@@ -265,14 +341,30 @@ int main(int argc, char** argv)
         // At most two speakers, so a stereo buffer holds any software format.
         const auto frames = static_cast<uint32_t>(std::lround(dt * static_cast<float>(AudioEngine::kMixRate)));
         mix.resize(size_t{frames} * 2);
+        std::fill(mix.begin(), mix.end(), 0.0f);
+        int32_t speakers = 2;
         if (frames > 0 && AudioManager::mFmodCoreSystemPtr.isValid())
+        {
+            AudioEngine::SpeakerMode mode = AudioEngine::SpeakerMode::Stereo;
+            AudioManager::mFmodCoreSystemPtr.getSoftwareFormat(nullptr, &mode, nullptr);
+            speakers = mode == AudioEngine::SpeakerMode::Mono ? 1 : 2;
             AudioManager::mFmodCoreSystemPtr.mixOutput(mix.data(), frames);
+        }
+        // A step without a running system (disabled, restarting) is silence in the file.
+        if (!wavPath.empty())
+            AppendMix(mix, frames, speakers, wavSamples);
     }
     std::printf("pools %u %u\n", AudioManager::GetChannels2DInUse(), AudioManager::GetChannels3DInUse());
+    if (!wavPath.empty() && !WriteWav(wavPath, wavSamples))
+    {
+        std::fprintf(stderr, "cannot write %s\n", wavPath.c_str());
+        exitCode = 1;
+    }
     std::fflush(stdout);
 
     AudioManager::Shutdown();
     SubtitleDisplay::sCallRecorder = nullptr;
+    sDebugPrintCallRecorder = nullptr;
     SetAssertHandler(nullptr);
     Log::RemoveSink(sink);
     return exitCode;

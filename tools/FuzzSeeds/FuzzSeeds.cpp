@@ -712,6 +712,43 @@ bool WriteControlsFileSeeds(const std::string& folder)
     return ok;
 }
 
+// The audio text fuzz target's inputs: a reader byte (0 settings, 1 voice bank header, 2 GUID list)
+// before the bytes of the settings fixture and of the texts the packer writes for the fixture banks.
+bool WriteAudioTextSeeds(const std::string& folder, const std::string& fixtureSource, const std::string& settingsFile)
+{
+    using namespace vel::AudioEngine;
+    AudioSource source;
+    std::vector<std::string> errors;
+    size_t slash = fixtureSource.find_last_of('/');
+    if (!ReadAudioSource(ReadText(fixtureSource).c_str(), fixtureSource,
+                         slash == std::string::npos ? "." : fixtureSource.substr(0, slash), source, errors))
+    {
+        for (const std::string& error : errors)
+            fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    const PackedVoiceBank* tessaly = nullptr;
+    for (const PackedVoiceBank& bank : source.mVoiceBanks)
+    {
+        if (bank.mActor == "Tessaly")
+            tessaly = &bank;
+    }
+    const std::string settings = ReadText(settingsFile);
+    if (tessaly == nullptr || settings.empty())
+    {
+        fprintf(stderr, "%s or %s lacks the texts the seeds are made of\n", fixtureSource.c_str(), settingsFile.c_str());
+        return false;
+    }
+    const auto withReader = [](uint8_t reader, const std::string& text) {
+        Bytes bytes{reader};
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        return bytes;
+    };
+    return WriteSeed(folder, "settings", withReader(0, settings)) &&
+           WriteSeed(folder, "header-with-variations", withReader(1, VoiceHeaderText(*tessaly))) &&
+           WriteSeed(folder, "guid-list", withReader(2, GuidListText(source)));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -731,6 +768,9 @@ int main(int argc, char** argv)
                                   vel::FileSystem::JoinPath(root, "../audio/Fixture.sjson")) &&
               WriteAudioStreamSeeds(vel::FileSystem::JoinPath(root, "AudioStream"),
                                     vel::FileSystem::JoinPath(root, "../audio/Fixture.sjson")) &&
+              WriteAudioTextSeeds(vel::FileSystem::JoinPath(root, "AudioText"),
+                                  vel::FileSystem::JoinPath(root, "../audio/Fixture.sjson"),
+                                  vel::FileSystem::JoinPath(root, "../audio/Game/Audio.sjson")) &&
               WriteControlsFileSeeds(vel::FileSystem::JoinPath(root, "ControlsFile"));
     for (const DataKind& kind : kDataKinds)
         ok = ok && WriteGameDataSeeds(vel::FileSystem::JoinPath(root, "GameData"),

@@ -257,14 +257,16 @@ Result AudioManager::VOCallback(uint32_t type, Studio::EventInstance instance, v
     auto* properties = static_cast<Studio::ProgrammerSoundProperties*>(parameters);
     if (mStreamVoiceOver)
     {
+        // One stream serves one line: the line that used it last is cut even when the stream is
+        // already open again, or two lines would read the same stream at once.
+        const auto previous = sStreamUsers.find(record.mSoundPtr.GetRaw());
+        if (previous != sStreamUsers.end() && previous->second.isValid() && previous->second != instance)
+            previous->second.stop(StopMode::Immediate);
         OpenState state = OpenState::Loading;
         if (record.mSoundPtr.getOpenState(&state, nullptr, nullptr, nullptr) != kOk)
             state = OpenState::Loading;
         if (state != OpenState::Ready)
         {
-            const auto previous = sStreamUsers.find(record.mSoundPtr.GetRaw());
-            if (previous != sStreamUsers.end() && previous->second.isValid())
-                previous->second.stop(StopMode::Immediate);
             if (!WaitForStream(record.mSoundPtr))
             {
                 VEL_LOG(kLogWarning, "Voice line %s stays silent: its stream did not open", record.mName.c_str());

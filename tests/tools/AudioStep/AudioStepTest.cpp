@@ -4,6 +4,12 @@
 #include "Support/ToolProcess.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +26,47 @@ test::ToolRun RunAudioStep(const std::string& banks, const std::vector<std::stri
                                       "--data", folder.Path()};
     texts.insert(texts.end(), arguments.begin(), arguments.end());
     return test::RunTool("AudioStep", texts, test::ToolErrors::Merge);
+}
+
+// The left and right samples of a 16-bit stereo file, summed per frame; empty unless the header
+// says 16-bit stereo at 48 kHz.
+std::vector<double> ReadStereoWavAsMono(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    constexpr size_t kWavHeaderBytes = 44;
+    if (bytes.size() < kWavHeaderBytes)
+        return {};
+    const auto word = [&bytes](size_t at, int count) {
+        uint32_t value = 0;
+        for (int i = count - 1; i >= 0; --i)
+            value = (value << 8) | bytes[at + static_cast<size_t>(i)];
+        return value;
+    };
+    if (word(22, 2) != 2 || word(24, 4) != 48000 || word(34, 2) != 16 || word(40, 4) != bytes.size() - kWavHeaderBytes)
+        return {};
+    std::vector<double> frames;
+    for (size_t at = kWavHeaderBytes; at + 4 <= bytes.size(); at += 4)
+    {
+        const auto left = static_cast<int16_t>(word(at, 2));
+        const auto right = static_cast<int16_t>(word(at + 2, 2));
+        frames.push_back(static_cast<double>(left) + static_cast<double>(right));
+    }
+    return frames;
+}
+
+// The strength of one frequency over frames [first, last).
+double ToneStrength(const std::vector<double>& frames, size_t first, size_t last, double frequency)
+{
+    const double step = 2.0 * M_PI * frequency / 48000.0;
+    double real = 0.0;
+    double imaginary = 0.0;
+    for (size_t i = first; i < last && i < frames.size(); ++i)
+    {
+        real += frames[i] * std::cos(step * static_cast<double>(i));
+        imaginary += frames[i] * std::sin(step * static_cast<double>(i));
+    }
+    return std::hypot(real, imaginary);
 }
 
 TEST(AudioStepTest, StartUpIsLoadingThenReadyAndTwoPlaysGetConsecutiveIds)
@@ -48,6 +95,66 @@ TEST(AudioStepTest, SpokenLinesShowTheirSubtitleOnTheSpeakersLineUntilTheyEnd)
     EXPECT_TRUE(run.Has("release 4 1 /VO/Tessaly_0001") && run.Has("subtitle 4 HideLyricA")) << run.mOutput;
     EXPECT_TRUE(run.Has("release 5 2 /VO/Storyteller_0001") && run.Has("subtitle 5 HideLyricB"));
     EXPECT_EQ(run.LinesStartingWith("subtitle").size(), 4u) << "each line hides its own subtitle line once";
+}
+
+TEST(AudioStepTest, ALineWithTwoVariationsSpokenThreeTimesSoundsOneOfItsThreeTonesEachTime)
+{
+    // The base line sounds at 500 Hz, its variations at 520 and 540 Hz, each 250 ms long; it is
+    // spoken at steps 1, 5 and 9 of 100 ms, so each 400 ms window of the file holds one line. Only
+    // the game's own actors' banks load at start-up unless every voice bank is asked for.
+    const test::TempDir output;
+    const std::string wav = output.File("run.wav");
+    const test::ToolRun run = RunAudioStep(
+        "AudioStep", {"--data", test::DataPath("audio/AudioStep"), "--steps", "12", "--dt", "0.1", "--option", "LoadAllVoice=true", "--wav", wav, "--at", "1",
+             "speak /VO/Speaker_0001", "--at", "5", "speak /VO/Speaker_0001", "--at", "9",
+             "speak /VO/Speaker_0001"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    ASSERT_EQ(run.LinesStartingWith("play ").size(), 3u) << run.mOutput;
+    const std::vector<double> frames = ReadStereoWavAsMono(wav);
+    ASSERT_EQ(frames.size(), 12u * 4800u) << "the whole run, 16-bit stereo at 48 kHz";
+
+    const double tones[] = {500.0, 520.0, 540.0};
+    std::set<double> heard;
+    for (size_t window = 0; window < 3; ++window)
+    {
+        const size_t first = window * 19200;
+        double loudest = 0.0;
+        double strongest = 0.0;
+        for (const double tone : tones)
+        {
+            const double strength = ToneStrength(frames, first, first + 19200, tone);
+            if (strength > strongest)
+            {
+                strongest = strength;
+                loudest = tone;
+            }
+        }
+        ASSERT_GT(strongest, 0.0) << "window " << window << " is silent";
+        heard.insert(loudest);
+    }
+    EXPECT_GT(heard.size(), 1u) << "the shuffle bag never gives the same line three times running here";
+}
+
+TEST(AudioStepTest, TheMusicTracksMarkersShowOnTheAudioDebugDisplay)
+{
+    const std::vector<std::string> arguments = {"--data", test::DataPath("audio"), "--steps", "9", "--option",
+                                                "MusicSubtitles=true", "--at", "1", "play /Music/Theme"};
+    std::vector<std::string> shown = arguments;
+    shown.push_back("--debug-audio");
+    const test::ToolRun run = RunAudioStep("", shown);
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::vector<std::string> markers = run.LinesStartingWith("debug ");
+    for (const char* marker : {"Intro", "Verse", "Chorus", "Bridge"})
+    {
+        bool found = false;
+        for (const std::string& line : markers)
+            found = found || line.find(std::string(" Music Marker: ") + marker) != std::string::npos;
+        EXPECT_TRUE(found) << marker << "\n" << run.mOutput;
+    }
+
+    const test::ToolRun hidden = RunAudioStep("", arguments);
+    ASSERT_EQ(hidden.mExitCode, 0) << hidden.mOutput;
+    EXPECT_TRUE(hidden.LinesStartingWith("debug ").empty()) << "the display shows no category by default";
 }
 
 TEST(AudioStepTest, AFourHundredMillisecondEventIsReleasedAfterItsTime)
