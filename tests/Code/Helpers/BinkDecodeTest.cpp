@@ -184,9 +184,12 @@ TEST_F(BinkDecodeTest, AFourthPendingRequestOverrunsAndTakesTheOldestSlot)
     EXPECT_EQ(movie->mTaskQueue[0], 9) << "the newest request took the oldest pending slot";
     EXPECT_EQ(movie->mDecodeTask, pendingTask) << "still one task";
     Unblock();
-    Draw(*movie);
+    // Read between the two halves of the draw: the second starts the next pending request, which
+    // the unblocked scheduler may decode at once.
+    movie->EndGoto();
     EXPECT_EQ(movie->mCurrentFrame, 9);
     EXPECT_EQ(movie->mReadTask, 1u);
+    movie->OnTextureUsedInDraw();
     VEL_DELETE(movie);
 }
 
