@@ -89,6 +89,18 @@ void AddDerivedActors(std::vector<ActorData>& actors)
     }
 }
 
+// Calls `read(key, value)` for each field of the object at `location`; a value of another kind
+// has no fields to read.
+template <typename Read>
+void ForEachAudioDataField(ConfigData* tree, int32_t location, Read&& read)
+{
+    if (ConfigData::Type(tree, location) != ConfigDataType::Object)
+        return;
+    const int count = ConfigData::ObjectSize(tree, location);
+    for (int i = 0; i < count; ++i)
+        read(std::string_view(ConfigData::ObjectKey(tree, location, i)), ConfigData::ObjectValue(tree, location, i));
+}
+
 }  // namespace
 
 // The list readers reach these through the element type.
@@ -137,13 +149,7 @@ void AudioData::Load(uint32_t directory, const char* path)
 void AudioData::ReadData(ConfigData* tree, int32_t root, AudioData& data)
 {
     const VBF_ReadContext context{tree};
-    if (ConfigData::Type(tree, root) != ConfigDataType::Object)
-        return;
-    const int count = ConfigData::ObjectSize(tree, root);
-    for (int i = 0; i < count; ++i)
-    {
-        const std::string_view key = ConfigData::ObjectKey(tree, root, i);
-        const int32_t value = ConfigData::ObjectValue(tree, root, i);
+    ForEachAudioDataField(tree, root, [&](std::string_view key, int32_t value) {
         if (key == "DistantOcclusionLevel")
             VBF_Deserialize(context, value, data.mDistantOcclusionLevel);
         else if (key == "DistantOcclusionMinDist")
@@ -174,36 +180,24 @@ void AudioData::ReadData(ConfigData* tree, int32_t root, AudioData& data)
             VBF_Deserialize(context, value, data.mOcclusionDisabledCues);
         else if (key == "LoadSampleData")
             VBF_Deserialize(context, value, data.mLoadSampleData);
-    }
+    });
 }
 
 void AudioData::ReadActor(ConfigData* tree, int32_t location, ActorData& actor)
 {
     const VBF_ReadContext context{tree};
-    if (ConfigData::Type(tree, location) != ConfigDataType::Object)
-        return;
-    const int count = ConfigData::ObjectSize(tree, location);
-    for (int i = 0; i < count; ++i)
-    {
-        const std::string_view key = ConfigData::ObjectKey(tree, location, i);
-        const int32_t value = ConfigData::ObjectValue(tree, location, i);
+    ForEachAudioDataField(tree, location, [&](std::string_view key, int32_t value) {
         if (key == "Name")
             ReadTextOrNull(context, value, actor.mName);
         else if (key == "GUID")
             ReadTextOrNull(context, value, actor.mGuid);
-    }
+    });
 }
 
 void AudioData::ReadSubtitleSettings(ConfigData* tree, int32_t location, SubtitleSettings& subtitle)
 {
     const VBF_ReadContext context{tree};
-    if (ConfigData::Type(tree, location) != ConfigDataType::Object)
-        return;
-    const int count = ConfigData::ObjectSize(tree, location);
-    for (int i = 0; i < count; ++i)
-    {
-        const std::string_view key = ConfigData::ObjectKey(tree, location, i);
-        const int32_t value = ConfigData::ObjectValue(tree, location, i);
+    ForEachAudioDataField(tree, location, [&](std::string_view key, int32_t value) {
         if (key == "Name")
             VBF_Deserialize(context, value, subtitle.mName);
         else if (key == "FontA")
@@ -222,7 +216,7 @@ void AudioData::ReadSubtitleSettings(ConfigData* tree, int32_t location, Subtitl
             VBF_Deserialize(context, value, subtitle.mUseSubtitlesA);
         else if (key == "UseSubtitlesB")
             VBF_Deserialize(context, value, subtitle.mUseSubtitlesB);
-    }
+    });
 }
 
 void AudioData::Clear()
