@@ -53,46 +53,21 @@ bool SweepFirstVisit(FixedHashSet32& seen, uint32_t id)
 // the radius wide along the segment, lengthened by the radius at both ends (the polygon reaches
 // that far behind its start and past its end), walked by RayCastWide. RayCastWide walks only the
 // band's two edges, so a band wider than a cell is walked again at widths one cell narrower each
-// time: no two walked lines are more than a cell apart, and no cell between them is skipped.
+// time: no two walked lines are more than a cell apart, and no cell between them is skipped. A
+// band that would need more walks than a line query has cells is wider than the grid itself and
+// takes every cell.
 class SweepCellList
 {
 public:
     SweepCellList(ThreadBumpAllocator& allocator, Vector2 from, Vector2 to, float radius)
         : mWalkCapacity(static_cast<uint64_t>(GridManager::GetLineCellCapacity()) * 2),
-          mCells(allocator, CellCapacity(mWalkCapacity, WalkCount(radius)))
+          mWalks(WalkCount(radius)),
+          mCells(allocator, CellCapacity(mWalkCapacity, mWalks))
     {
-        const float length = Vector2Length(to - from);
-        // A sweep that does not move covers its polygon's square: any direction serves.
-        const Vector2 direction = length > 0.0f ? (to - from) / length : Vector2(1.0f, 0.0f);
-        const Vector2 start = from - direction * radius;
-        const Vector2 end = to + direction * radius;
-        const float width = 2.0f * radius;
-        const uint64_t walks = WalkCount(radius);
-        if (walks == 1)
-        {
-            mCount = GridManager::RayCastWide(start, end, width, mCells.Data(), static_cast<int32_t>(mWalkCapacity));
-        }
+        if (mWalks == kEveryCell)
+            TakeEveryCell();
         else
-        {
-            const float side = static_cast<float>(GridManager::GetHash().GetSquareSize());
-            ScratchArray<int32_t> walk(allocator, mWalkCapacity);
-            const uint64_t buckets = std::max(FixedHashSet32::kMinBuckets, std::bit_ceil(2 * mCells.Size()));
-            ScratchArray<uint32_t> storage(allocator, buckets);
-            FixedHashSet32 seen;
-            seen.Init(storage.Data(), buckets);
-            for (uint64_t i = 0; i < walks; ++i)
-            {
-                const float walkWidth = std::max(width - side * static_cast<float>(i), 0.0f);
-                const int32_t count = GridManager::RayCastWide(start, end, walkWidth, walk.Data(),
-                                                               static_cast<int32_t>(mWalkCapacity));
-                for (int32_t j = 0; j < count; ++j)
-                {
-                    const int32_t cell = walk[static_cast<uint64_t>(j)];
-                    if (seen.Insert(static_cast<uint32_t>(cell)))
-                        mCells[static_cast<uint64_t>(mCount++)] = cell;
-                }
-            }
-        }
+            Walk(allocator, from, to, radius);
         ++GridManager::sQuerySizeHistogram[mCount];
     }
 
@@ -100,15 +75,18 @@ public:
     const int32_t* end() { return mCells.Data() + mCount; }
 
 private:
+    static constexpr uint64_t kEveryCell = 0;
+
     static uint64_t WalkCount(float radius)
     {
         const float side = static_cast<float>(GridManager::GetHash().GetSquareSize());
         const float width = 2.0f * radius;
         if (side <= 0.0f || !(width > side))
             return 1;
-        // No more walks than the grid is wide or high: past that every cell is walked anyway.
-        const float most = static_cast<float>(GridManager::GetLineCellCapacity());
-        return static_cast<uint64_t>(std::min(std::ceil(width / side), most));
+        const float walks = std::ceil(width / side);
+        if (!(walks <= static_cast<float>(GridManager::GetLineCellCapacity())))
+            return kEveryCell;
+        return static_cast<uint64_t>(walks);
     }
 
     // One walk's list at least (a single walk writes there directly); the merged cells of several
@@ -116,10 +94,56 @@ private:
     static uint64_t CellCapacity(uint64_t walkCapacity, uint64_t walks)
     {
         const uint64_t squares = static_cast<uint64_t>(GridManager::GetHash().GridSquareCount());
+        if (walks == kEveryCell)
+            return squares;
         return std::max(walkCapacity, std::min(walkCapacity * walks, squares));
     }
 
+    void TakeEveryCell()
+    {
+        const SpatialHash32& hash = GridManager::GetHash();
+        for (int32_t x = 0; x < hash.mGridWidth; ++x)
+        {
+            for (int32_t y = 0; y < hash.GetGridHeight(); ++y)
+                mCells[static_cast<uint64_t>(mCount++)] = hash.GetSquareIndex({x, y});
+        }
+    }
+
+    void Walk(ThreadBumpAllocator& allocator, Vector2 from, Vector2 to, float radius)
+    {
+        const float length = Vector2Length(to - from);
+        // A sweep that does not move covers its polygon's square: any direction serves.
+        const Vector2 direction = length > 0.0f ? (to - from) / length : Vector2(1.0f, 0.0f);
+        const Vector2 start = from - direction * radius;
+        const Vector2 end = to + direction * radius;
+        const float width = 2.0f * radius;
+        if (mWalks == 1)
+        {
+            mCount = GridManager::RayCastWide(start, end, width, mCells.Data(), static_cast<int32_t>(mWalkCapacity));
+            return;
+        }
+        const float side = static_cast<float>(GridManager::GetHash().GetSquareSize());
+        ScratchArray<int32_t> walk(allocator, mWalkCapacity);
+        const uint64_t buckets = std::max(FixedHashSet32::kMinBuckets, std::bit_ceil(2 * mCells.Size()));
+        ScratchArray<uint32_t> storage(allocator, buckets);
+        FixedHashSet32 seen;
+        seen.Init(storage.Data(), buckets);
+        for (uint64_t i = 0; i < mWalks; ++i)
+        {
+            const float walkWidth = width - side * static_cast<float>(i);
+            const int32_t count =
+                GridManager::RayCastWide(start, end, walkWidth, walk.Data(), static_cast<int32_t>(mWalkCapacity));
+            for (int32_t j = 0; j < count; ++j)
+            {
+                const int32_t cell = walk[static_cast<uint64_t>(j)];
+                if (seen.Insert(static_cast<uint32_t>(cell)))
+                    mCells[static_cast<uint64_t>(mCount++)] = cell;
+            }
+        }
+    }
+
     uint64_t mWalkCapacity;
+    uint64_t mWalks;
     ScratchArray<int32_t> mCells;
     int32_t mCount = 0;
 };

@@ -230,6 +230,16 @@ TEST_F(ThingSpatialQueriesTest, AWideSweepMeetsWhatLiesBetweenTheEdgesOfItsBand)
     EXPECT_TRUE(giant.SweepTest(giant.mLocation, Vector2(1000, 1600), nullptr, true, false));
 }
 
+TEST_F(ThingSpatialQueriesTest, ASweepWiderThanTheGridLooksAtEveryCell)
+{
+    Spawn("Peg", Vector2(2000, 1500));
+    Unit& colossus = SpawnUnit(AddUnitData("Colossus", 6000.0f), Vector2(3900, 2900));
+    ASSERT_GT(2.0f * colossus.mGeometry->mRadius, mSide * static_cast<float>(GridManager::GetLineCellCapacity()));
+    GridManager::sQuerySizeHistogram.clear();
+    EXPECT_FALSE(colossus.SweepTest(colossus.mLocation, Vector2(3950, 2900), nullptr, true, true));
+    EXPECT_EQ(GridManager::sQuerySizeHistogram.begin()->first, GridManager::GetHash().GridSquareCount());
+}
+
 // The exact swept shape: the convex hull of the polygon at both ends of its motion.
 Polygon SweptHull(const Polygon& placed, Vector2 motion)
 {
