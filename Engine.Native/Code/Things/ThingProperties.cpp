@@ -23,6 +23,7 @@
 #include "Code/World/Camera.h"
 #include "Code/World/UseableManager.h"
 #include "Platform/Os/Log.h"
+#include "Platform/Os/Memory.h"
 
 #include <algorithm>
 #include <cstring>
@@ -60,8 +61,9 @@ Value RegisteredDataValue(const Thing& thing, const char* name)
 
 bool IsDefaultText(const Value& value)
 {
-    const char* text = value.GetType() == TypeId::CString || value.GetType() == TypeId::String ? value.ToCString()
-                                                                                                : nullptr;
+    const TypeId type = value.GetType();
+    const bool isText = type == TypeId::CString || type == TypeId::String || type == TypeId::StringId;
+    const char* text = isText ? value.ToCString() : nullptr;
     return text != nullptr && strcasecmp(text, "Default") == 0;
 }
 
@@ -198,7 +200,7 @@ void Thing::ApplyDataValue(const char* name)
 
 void Thing::SwitchGrannyModel(HashGuid model)
 {
-    if (!model.IsValid())
+    if (model.empty())
         return;
     VEL_CHECK(!mAnimFreeze, "!mAnimFreeze", kThingPropertiesOwner, "Cannot switch GrannyModel while AnimFreeze is true (%s)",
               GetDebugName());
@@ -208,7 +210,7 @@ void Thing::SwitchGrannyModel(HashGuid model)
         DestroyMainAnimation();
     }
     StopSpawnedAnimationsWithoutBone(model);
-    if (mGrannyModel.mModelName.IsValid())
+    if (!mGrannyModel.mModelName.empty())
         mGrannyModel.Dispose();
     mGrannyModel.Init(model);
 }
@@ -217,7 +219,7 @@ void Thing::SetInteractProperty(const char* name, const Value& value, ValueChang
 {
     if (mInteract == nullptr)
     {
-        mInteract = new Interact(this, nullptr);
+        mInteract = VEL_NEW(Interact, this, nullptr);
         MarkUseableDirty();
     }
     if (mInteract->mData == nullptr)
@@ -228,7 +230,7 @@ void Thing::SetInteractProperty(const char* name, const Value& value, ValueChang
 
 void Thing::SetGrannyTexture(HashGuid texture, HashGuid meshName)
 {
-    if (!meshName.IsValid())
+    if (meshName.empty())
     {
         mGrannyModel.mTextureOverride = texture;
         return;
@@ -242,7 +244,7 @@ void Thing::SetGrannyTexture(HashGuid texture, HashGuid meshName)
 
 void Thing::SetAlternateModelAttachment(HashGuid model, HashGuid replacedModel)
 {
-    if (!model.IsValid())
+    if (model.empty())
         return;
     std::vector<GrannyModel::AlternateAttachment>& map = mGrannyModel.mAlternateAttachments;
     const auto entry = std::find_if(map.begin(), map.end(), [replacedModel](const GrannyModel::AlternateAttachment& item)

@@ -1,5 +1,6 @@
 // The script actions of one thing, with arguments made in Lua and eased changes over headless
 // world steps.
+#include "Code/DataStructures/ThingData.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/ECS/EntityTestSupport.h"
 #include "Code/Helpers/LuaTable.h"
@@ -86,6 +87,39 @@ TEST_F(ThingScriptActionsTest, LuaCallsReachTheNamedThings)
     EXPECT_FLOAT_EQ(second.mBody->GetScale(), 2.0f);
     EXPECT_FLOAT_EQ(second.mBody->mAlpha, 0.25f);
     EXPECT_FLOAT_EQ(first.mBody->mAlpha, 1.0f);
+}
+
+TEST_F(ThingScriptActionsTest, SetThingPropertyWritesReflectedFieldsOrDataValuesOfTheDestinations)
+{
+    Thing& first = AddThing(7, Vector2(100.0f, 100.0f));
+    Thing& second = AddThing(8, Vector2(200.0f, 100.0f));
+    ThingData data;
+    first.mData = &data;
+    ASSERT_TRUE(mHost.Run("SetThingProperty( { DestinationIds = { 7, 8 }, Property = 'Visible', Value = false, "
+                          "DataValue = false } )"));
+    EXPECT_FALSE(first.mVisible);
+    EXPECT_FALSE(second.mVisible);
+    ASSERT_TRUE(mHost.Run("SetThingProperty( { DestinationId = 8, Property = 'ZLocation', Value = 4, DataValue = false, "
+                          "ValueChangeType = 'add' } )"));
+    EXPECT_FLOAT_EQ(second.mZLocation, 4.0f);
+    {
+        test::AssertRecorder asserts;
+        ASSERT_TRUE(mHost.Run("SetThingProperty( { DestinationId = 8, Property = 'zLocation', Value = 9, "
+                              "DataValue = false } )"));
+        EXPECT_TRUE(asserts.Saw("Property does not exist: zLocation"));
+    }
+    EXPECT_FLOAT_EQ(second.mZLocation, 4.0f);
+
+    ASSERT_TRUE(mHost.Run("SetThingProperty( { DestinationId = 7, Property = 'GrannyMaskAlpha', Value = 0.5 } )"));
+    EXPECT_FLOAT_EQ(data.mDef.mGrannyMaskAlpha, 0.5f);
+    EXPECT_FLOAT_EQ(first.mGrannyModel.mMaskAlpha, 0.5f);
+    ASSERT_TRUE(mHost.Run("SetThingProperty( { DestinationId = 7, Property = 'GrannyTexture', Value = 'Rust' } )"));
+    EXPECT_EQ(first.mGrannyModel.mTextureOverride, HashGuid("Rust"));
+    ASSERT_TRUE(mHost.Run("SetThingProperty( { DestinationId = 7, Property = 'GrannyAlternateModelAttachment', "
+                          "Value = 'Axe', OriginalAttachmentModel = 'Sword' } )"));
+    ASSERT_EQ(first.mGrannyModel.mAlternateAttachments.size(), 1u);
+    EXPECT_EQ(first.mGrannyModel.mAlternateAttachments[0].mModel, HashGuid("Axe"));
+    first.mData = nullptr;
 }
 
 TEST_F(ThingScriptActionsTest, ScaleWithoutDurationRebuildsTheGeometryUnlessSkipped)
