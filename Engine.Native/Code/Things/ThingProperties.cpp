@@ -131,8 +131,15 @@ void Thing::SetDataValue(const char* name, const Value& value, ValueChangeType c
         const float scaleBefore = GetScale();
         ReflectionHelper::SetPropertyByName(mMapThing, name, written, ValueChangeType::Absolute, true);
         const float scaleAfter = GetScale();
-        // The new parallax would move the thing on screen; it stays where it was seen.
-        if (scaleAfter != scaleBefore)
+        // The new parallax would move the thing on screen; it stays where it was seen. The camera
+        // maps through the scale, so a scale of 0 or one that is not finite has no screen point.
+        const bool mappable = scaleBefore != 0.0f && scaleAfter != 0.0f && IsValid(scaleBefore) && IsValid(scaleAfter);
+        if (scaleAfter != scaleBefore && !mappable)
+        {
+            VEL_LOG(kLogError, "SetDataValue ParallaxAmount: %s keeps its location, its parallax scale %g has no screen point",
+                    GetDebugName(), scaleAfter);
+        }
+        else if (scaleAfter != scaleBefore)
         {
             const Camera& camera = Camera::Instance();
             const Vector2 screen = camera.WorldToScreenParallax(GetOffsetLocationOfSelf(scaleBefore), scaleBefore);
