@@ -17,6 +17,7 @@
 #include "Platform/Os/Memory.h"
 
 #include "Support/AssertRecorder.h"
+#include "Support/WorldFixture.h"
 #include "Code/Things/ThingTestSupport.h"
 
 #include <cmath>
@@ -198,6 +199,32 @@ TEST_F(ThingPropertiesTest, AChangedParallaxAmountKeepsAPlacedThingOnItsScreenPo
     EXPECT_NEAR(after.y, before.y, 0.01f);
 }
 
+TEST_F(ThingPropertiesTest, AParallaxAmountWithoutAScreenPointLeavesTheThingWhereItIs)
+{
+    Unit& unit = MakeUnit("Guard");
+    MapThing mapThing(GameDataType::Unit, HashGuid("Guard"), Vector2(640.0f, 360.0f), HashGuid("Things"), 5);
+    unit.mMapThing = &mapThing;
+    unit.SetLocation(Vector2(900.0f, 500.0f));
+    unit.SetDataValue("ParallaxAmount", Value(0.0f), ValueChangeType::Absolute);
+    EXPECT_EQ(mapThing.GetParallaxAmount(), 0.0f);
+    EXPECT_EQ(unit.GetLocation(), Vector2(900.0f, 500.0f));
+    unit.SetDataValue("ParallaxAmount", Value(1.0f), ValueChangeType::Absolute);
+    EXPECT_EQ(unit.GetLocation(), Vector2(900.0f, 500.0f));
+}
+
+TEST_F(ThingPropertiesTest, HeightOfAnAttachedThingIsKeptAsItsOffsetFromTheParent)
+{
+    Thing parent(Vector2(10.0f, 10.0f));
+    Thing child(Vector2(10.0f, 10.0f));
+    MakeLive(parent, 1);
+    MakeLive(child, 2);
+    parent.mZLocation = 4.0f;
+    child.AttachTo(&parent, Vector2());
+    child.SetZLocation(10.0f);
+    EXPECT_FLOAT_EQ(child.mAttachOffsetZ, 6.0f);
+    EXPECT_EQ(child.mZLocation, 0.0f);
+}
+
 TEST_F(ThingPropertiesTest, InteractValuesGiveTheThingAnInteractionFirst)
 {
     Thing thing(Vector2(10.0f, 10.0f));
@@ -241,6 +268,29 @@ TEST_F(ThingPropertiesTest, ElapsedTimeMultipliersReportButKeepNonFiniteValues)
     thing.MultiplyElapsedTimeMultiplier(INFINITY);
     EXPECT_TRUE(asserts.Saw("invalid value at"));
     EXPECT_TRUE(std::isinf(thing.mElapsedTimeMultiplier));
+}
+
+class ThingPropertiesObstacleTest : public test::WorldFixture
+{
+};
+
+TEST_F(ThingPropertiesObstacleTest, OcclusionAndGraphicsOfAnObstacleReachItsManager)
+{
+    AddObstacleData("Crate", false, false);
+    const uint32_t root = Spawn("Crate", Vector2(400.0f, 400.0f));
+    const uint32_t lid = Spawn("Crate", Vector2(400.0f, 340.0f));
+    ObstacleOf(lid).AttachTo(&ObstacleOf(root), Vector2(0.0f, -60.0f));
+    ObstacleOf(root).AddChild(lid);
+    ASSERT_EQ(mObstacles->GetRootHandle(lid), root);
+
+    ObstacleOf(lid).SetDataValue("CausesOcclusion", Value(true), ValueChangeType::Absolute);
+    EXPECT_EQ(mObstacles->GetList(ObstacleListKey::OccluderRoots), std::vector<uint32_t>{root});
+
+    ObstacleOf(root).SetDataValue("Graphic", Value("CrateOpen"), ValueChangeType::Absolute);
+    ASSERT_NE(ObstacleOf(root).mAnimation, nullptr);
+    EXPECT_EQ(ObstacleOf(root).mAnimation->mName, HashGuid("CrateOpen"));
+    EXPECT_EQ(GameDataManager::sObstacleDataMap[HashGuid("Crate")]->GetThingData()->mDef.mGraphic, ThingData::kBlankGraphic)
+        << "each obstacle writes its own copy";
 }
 
 }  // namespace
