@@ -160,10 +160,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(dataBlock->Intact() && mapThing->Intact() && unit->Intact(), "writes stay inside the records");
     }
 
+    // Disposal lets go of the entity without destroying it; the thing's manager does that.
+    const Entity entity = thing.mEntity;
     thing.Dispose();
-    entities.DestroyEntity(thing.mEntity);
+    entities.DestroyEntity(entity);
     entities.mCommandBuffer.Clear();
     entities.Update(0.0f);
+    Check(AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)]->GetAnimationCount() == 0,
+          "no animation outlives its thing");
     DrawGridManager::Clear();
     UseableManager::Clear();
     ThingEntityMap::Clear();
