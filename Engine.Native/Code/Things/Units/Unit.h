@@ -46,6 +46,9 @@ public:
     // Creates the data's magnetism effect at the thing's location in the world's animations, when
     // the data names one.
     void PlayMagnetismFx(const Thing* thing) const;
+    // The unit's own reflected fields by name, the unit part of Thing::GetFieldByName; type None
+    // for any other name.
+    PropertyInfo GetPropertyInfo(const char* name);
 
     UnitAI mAI;
     UnitStatus mStatus;
