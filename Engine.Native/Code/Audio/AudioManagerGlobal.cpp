@@ -11,6 +11,7 @@
 #include "Code/World/World.h"
 #include "Platform/Os/Log.h"
 
+#include <algorithm>
 #include <string>
 
 namespace vel
@@ -83,6 +84,15 @@ void AudioManager::StopAllGameSound()
         return;
     master.stop();
     VEL_LOG(kLogInfo, "StopAllGameSound");
+    // The stop ends the mixing control's event too, and the global mix must go on: it starts again,
+    // first in the channel list as always.
+    if (mMixingChannel != nullptr)
+    {
+        ReleaseChannel(mMixingChannel);
+        StartMixingControl();
+        if (const auto mixing = std::find(mChannels.begin(), mChannels.end(), mMixingChannel); mixing != mChannels.end())
+            std::rotate(mChannels.begin(), mixing, mixing + 1);
+    }
 }
 
 void AudioManager::ApplyVolumes()
