@@ -396,6 +396,10 @@ int main(int argc, char** argv)
         if (sStep == 0)
             AudioManager::Initialize(kResourceAudio, kResourceContent, ConfigOptions::ProfileAudio);
         PrintStateChange(shown);
+        // Channels live before the step's commands: a command may release them (reset, stop all).
+        std::map<int32_t, HashGuid> live;
+        for (const AudioChannel* channel : AudioManager::mChannels)
+            live.emplace(channel->mId, channel->mCue.mName);
         const auto [first, last] = commands.equal_range(sStep);
         for (auto command = first; command != last; ++command)
         {
@@ -411,9 +415,6 @@ int main(int argc, char** argv)
             continue;
         }
 
-        std::map<int32_t, HashGuid> live;
-        for (const AudioChannel* channel : AudioManager::mChannels)
-            live.emplace(channel->mId, channel->mCue.mName);
         std::vector<int32_t> fading;
         for (const auto& [id, target] : AudioManager::mVolumeTargets)
             fading.push_back(id);

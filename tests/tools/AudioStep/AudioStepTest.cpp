@@ -217,5 +217,109 @@ TEST(AudioStepTest, RestartDisposesAtItsStepAndStartsAgainThreeSecondsLater)
     EXPECT_TRUE(run.Has("play 15 /Step/Loop 2"));
 }
 
+// The fixture banks hold every category bus and the mixing control with its parameters; of their
+// events only the start-up banks' (music, ambience, voice lines) play here.
+test::ToolRun RunOnFixtureBanks(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), {"--data", test::DataPath("audio")});
+    return RunAudioStep("", arguments);
+}
+
+TEST(AudioStepTest, AppliedVolumesSetEveryBusFromItsOptionAndDialogueKeepsAFloor)
+{
+    const test::ToolRun run =
+        RunOnFixtureBanks({"--steps", "2", "--option", "FxVolume=0.25", "--at", "1", "option DialogueVolume=0", "--at",
+                           "1", "option MusicVolume=0.5", "--at", "1", "applyvolumes"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    for (const char* line : {"bus 0 / 1.000", "bus 0 Game 0.250", "bus 0 music 1.000", "bus 0 UI 0.250",
+                             "bus 0 Game/ReverbSFX 0.250", "bus 0 Ambience 1.000", "bus 0 VO 1.000",
+                             "bus 0 Silent/Controller 1.000", "bus 0 VO/AnnouncerVOreturn 1.000",
+                             "bus 0 VO/AltVO/NPCs/ORVANE GROUP 1.000", "bus 1 VO 0.010", "bus 1 music 0.500",
+                             "bus 1 VO/AnnouncerVOreturn 0.010", "bus 1 VO/AltVO/NPCs/ORVANE GROUP 0.010"})
+        EXPECT_TRUE(run.Has(line)) << line << "\n" << run.mOutput;
+    EXPECT_EQ(run.LinesStartingWith("bus 1 ").size(), 4u) << "only the changed buses";
+    for (const char* line : {"mixing 0 Pause 0.000", "mixing 0 Reverb 0.000", "mixing 0 Chipmunk 0.000"})
+        EXPECT_TRUE(run.Has(line)) << line;
+}
+
+TEST(AudioStepTest, TheResetReleasesEverythingRunsTheirCallbacksAndStartsTheMixingControlFirst)
+{
+    const test::ToolRun run =
+        RunOnFixtureBanks({"--steps", "3", "--at", "1", "play /Music/Theme x2", "--at", "2", "reset"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_TRUE(run.Has("mixing-channel 0 1"));
+    EXPECT_TRUE(run.Has("play 1 /Music/Theme 2") && run.Has("play 1 /Music/Theme 3"));
+    for (const char* line : {"release 2 1 /Control/MixingControl", "release 2 2 /Music/Theme",
+                             "release 2 3 /Music/Theme", "callbacks 2 2", "mixing-channel 2 4"})
+        EXPECT_TRUE(run.Has(line)) << line << "\n" << run.mOutput;
+    EXPECT_TRUE(run.Has("pools 1 0"));
+}
+
+TEST(AudioStepTest, StoppingAllSoundEndsEveryChannelButTheMixGoesOn)
+{
+    const test::ToolRun run = RunOnFixtureBanks({"--steps", "3", "--at", "1", "play /Music/Theme x2", "--at", "2",
+                                                 "pauseall", "--at", "2", "resumeall", "--at", "2", "stopall"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    for (const char* line : {"PauseAllGameSound", "ResumeAllGameSound", "StopAllGameSound",
+                             "release 2 2 /Music/Theme", "release 2 3 /Music/Theme", "mixing-channel 2 4"})
+        EXPECT_TRUE(run.Has(line)) << line << "\n" << run.mOutput;
+    EXPECT_TRUE(run.LinesStartingWith("assert").empty()) << run.mOutput;
+}
+
+TEST(AudioStepTest, ASoloRaisesASilentMasterAndItsEndRestoresIt)
+{
+    const test::ToolRun run =
+        RunOnFixtureBanks({"--steps", "3", "--option", "MasterVolume=0", "--at", "1", "play /Music/Theme x2",
+                           "--at", "2", "solo 3", "--at", "3", "endsolo"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    for (const char* line : {"bus 0 / 0.000", "solo 2 3", "bus 2 / 1.000", "solo 3 0", "bus 3 / 0.000",
+                             "release 3 3 /Music/Theme"})
+        EXPECT_TRUE(run.Has(line)) << line << "\n" << run.mOutput;
+}
+
+TEST(AudioStepTest, ThePlayerSpeechQueuesRefusesWhileBusyAndInterrupts)
+{
+    const test::ToolRun run = RunOnFixtureBanks(
+        {"--steps", "12", "--dt", "0.1", "--option", "ShowMissingSubtitles=true", "--at", "1",
+         "speak-queued /VO/Tessaly_0001", "--at", "1", "speak-queued /VO/Storyteller_0001", "--at", "1",
+         "speak-idle /VO/Storyteller_0002", "--at", "6", "speak-interrupt /VO/Storyteller_0002"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    for (const char* line : {"play 1 /VO/Tessaly_0001 2", "play 1 /VO/Storyteller_0001 0",
+                             "play 1 /VO/Storyteller_0002 0", "release 4 2 /VO/Tessaly_0001",
+                             "subtitle 4 ShowSubtitleB /VO/Storyteller_0001 Missing subtitle for: /VO/Storyteller_0001",
+                             "play 6 /VO/Storyteller_0002 4", "release 6 3 /VO/Storyteller_0001"})
+        EXPECT_TRUE(run.Has(line)) << line << "\n" << run.mOutput;
+}
+
+TEST(AudioStepTest, TheDumpListsOneLinePerChannelWithAudioLogging)
+{
+    const test::ToolRun run = RunOnFixtureBanks({"--steps", "2", "--option", "AudioLogging=true", "--at", "1",
+                                                 "play /Music/Theme x2", "--at", "2", "dump"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const size_t start = run.IndexOf("=== Audio Debug Dump ===");
+    const size_t end = run.IndexOf("=== End Audio Debug Dump ===");
+    ASSERT_LT(start, end) << run.mOutput;
+    EXPECT_LT(start, run.IndexOf("Channel Count: 3"));
+    for (const char* line : {"[1] Id:  1 /Control/MixingControl, Volume = 1.00",
+                             "[2] Id:  2 /Music/Theme, Volume = 1.00", "[3] Id:  3 /Music/Theme, Volume = 1.00"})
+    {
+        EXPECT_LT(run.IndexOf(line), end) << line << "\n" << run.mOutput;
+        EXPECT_GT(run.IndexOf(line), start) << line;
+    }
+}
+
+TEST(AudioStepTest, APlayMessageOnTheDeveloperChannelPlaysTheCueAloneEvenWhilePaused)
+{
+    const test::ToolRun run = RunOnFixtureBanks(
+        {"--steps", "5", "--at", "1", "play /Music/Theme", "--at", "1", "pauseall", "--at", "2",
+         "send Play: /VO/Tessaly_0001", "--at", "3", "send Play: /VO/../Tessaly_0001", "--at", "4",
+         "send Play: /VO/Nothing_0001"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_TRUE(run.Has("ResumeAllGameSound")) << run.mOutput;
+    EXPECT_TRUE(run.Has("solo 2 3")) << run.mOutput;
+    EXPECT_EQ(run.LinesStartingWith("solo ").size(), 2u) << "the line's end ends the solo; nothing else plays";
+    EXPECT_TRUE(run.Has("solo 4 0") || run.Has("solo 5 0")) << run.mOutput;
+}
+
 }  // namespace
 }  // namespace vel
