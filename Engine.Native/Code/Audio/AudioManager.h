@@ -7,7 +7,8 @@
 // step until Ready, and runs the per-step update (Update) while Loading or Ready. A failed start-up
 // leaves Disabled (or Initializing with no Studio system after an early failure); nothing plays
 // then. Restart disposes on the next step and starts again 3 seconds of steps later. CleanUp
-// releases everything of the layer; Shutdown also frees the channel pools and the callback ring.
+// releases everything of the layer; Shutdown also frees the channel pools and the callback ring
+// and closes the sound browser's developer channel (which the next update opens again).
 //
 // Threads. mState is an atomic byte written by exchange, readable anywhere. Initialize, bank loads
 // and StaticUpdate are serialised by one start-up lock: a step that finds start-up or a bank load

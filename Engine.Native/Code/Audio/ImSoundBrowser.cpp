@@ -111,14 +111,14 @@ bool PlaceCueName(CueNode& root, const std::string& name)
 }
 
 // The first node below `inner` whose name matches the filter or is the selection.
-const CueNode* FindMatchBelow(const CueNode& inner, const char* filter, const std::string& selection)
+CueNode* FindMatchBelow(const CueNode& inner, const char* filter, const std::string& selection)
 {
-    std::vector<const CueNode*> pending;
+    std::vector<CueNode*> pending;
     if (inner.mFirstChild != nullptr)
         pending.push_back(inner.mFirstChild);
     while (!pending.empty())
     {
-        const CueNode* node = pending.back();
+        CueNode* node = pending.back();
         pending.pop_back();
         if (MatchesFilter(node->mName, filter) || (!selection.empty() && EqualsIgnoringCase(selection, node->mName)))
             return node;
@@ -536,10 +536,10 @@ void ImSoundBrowser::DrawTree(bool refilter, bool collapseAll)
         else if (refilter && filterActive)
         {
             VEL_AUDIO_ZONE(filterZone, "DFS: Internal Node Filtering");
-            if (const CueNode* found = FindMatchBelow(*node, mFilter, mSelection))
+            if (CueNode* found = FindMatchBelow(*node, mFilter, mSelection))
             {
                 node->mMatched = true;
-                const_cast<CueNode*>(found)->mMatched = true;
+                found->mMatched = true;
                 ImGui::SetNextItemOpen(!collapseAll);
                 open = DrawInnerNode(*node);
             }
