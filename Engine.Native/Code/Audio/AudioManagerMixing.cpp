@@ -99,6 +99,7 @@ void AudioManager::StartMixingControl()
     if (channel == nullptr)
         return;
     mMixingChannel = channel;
+    mMixingParameters.reserve(8);
     channel->mPersistent = true;
     mMixingInstance = channel->mEventInstance;
     SetMixingParameter("Pause", 0.0f);
