@@ -349,6 +349,18 @@ public:
     Rectangle GetVisibleRect(bool useMinZoom) const;
     // GetVisibleRect, for an obstacle united with its attached obstacles', recursively.
     Rectangle GetExtentsAtUnion(bool useMinZoom) const;
+
+    // Whether GetDrawRect, and so GetVisibleRect(false) while the thing is not drawn larger, stays
+    // what it last answered until the thing is told otherwise: then the draw grid may keep the
+    // rectangle (see GroupGrid.h). A kind that answers true calls ForgetDrawGridRect on every
+    // change to what its draw rectangle is made of.
+    virtual bool IsDrawRectSettled() const { return false; }
+    // IsDrawRectSettled, and the thing is not drawn larger (which makes its visible rectangle
+    // follow the camera).
+    bool IsVisibleRectSettled() const;
+    // The draw grid forgets the visible rectangle it kept; run by every writer of the scale
+    // (parallax, map thing) and of a settled draw rectangle. Main thread.
+    void ForgetDrawGridRect();
     // The area that decides which things the draw-order graph compares with this one: the screen
     // rectangle of the render state when the thing uses its bounds for sorting, else the visible
     // rectangle united with its attached obstacles'.
@@ -506,6 +518,8 @@ public:
     bool mUseScreenLocation = false;
     bool mValidateZTransition = true;
     bool mUse3DShadow = true;
+    // Some draw grid squares keep this thing's visible rectangle; cleared by ForgetDrawGridRect.
+    bool mDrawGridKeepsRect = false;
 
 protected:
     // A kind's copy: the thing's copy under the kind's own type mask.

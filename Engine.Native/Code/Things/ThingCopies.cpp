@@ -90,6 +90,7 @@ int32_t Thing::GetShareCount() const
 
 void Thing::CopyMembers(const Thing& other)
 {
+    ForgetDrawGridRect();
     mVisible = other.mVisible;
     mAnimFreeze = other.mAnimFreeze;
     mSuppressSounds = other.mSuppressSounds;
@@ -237,6 +238,7 @@ void Thing::ForgetSharedState()
 
 void Thing::TearDownSharedState()
 {
+    ForgetDrawGridRect();
     ReleaseAnimationsBeforeDispose();
     ReleaseWorldHold();
     mSpawnedAnimations.clear();

@@ -45,6 +45,7 @@ void Thing::DestroyMainAnimation()
     if (AnimationManager* manager = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)])
         manager->DestroyAnimation(mAnimation);
     mAnimation = nullptr;
+    ForgetDrawGridRect();
 }
 
 void Thing::RetireLight()

@@ -66,6 +66,7 @@ void Thing::Init(Vector2 location, float angle, ThingData* data, MapThing* mapTh
 
 void Thing::Defaults()
 {
+    ForgetDrawGridRect();
     mDisposed = false;
     ResetComponents();
     DestroyMainAnimation();
@@ -248,6 +249,7 @@ void Thing::InitMapThing(MapThing* mapThing)
     }
     const MapThingDef& def = mapThing->mDef;
     mMapThing = mapThing;
+    ForgetDrawGridRect();
     mId = def.mId;
     // A reload meets the names it appended before: each name is listed once.
     for (HashGuid group : def.mGroupNames)

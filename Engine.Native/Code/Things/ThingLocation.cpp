@@ -38,6 +38,13 @@ constexpr uint32_t kProjectileType = 0x211;
 constexpr int32_t kTouchdownSoundLimit = 28;
 constexpr float kScaleTolerance = 0.0001f;
 
+// A thing at this scale is drawn no larger than it stands, so its visible rectangle is its draw
+// rectangle.
+bool IsDrawnAtSize(float scale)
+{
+    return scale <= 1.0f || NearlyEqual(scale, 1.0f, kScaleTolerance);
+}
+
 float BodyScale(const BodyComponent* body)
 {
     return body != nullptr ? body->GetScale() : 1.0f;
@@ -163,6 +170,7 @@ void Thing::UpdateDrawGrid()
 float Thing::ScaleParallax(float factor)
 {
     mParallax *= factor;
+    ForgetDrawGridRect();
     return mParallax;
 }
 
@@ -415,7 +423,7 @@ Rectangle Thing::GetExtentsAt(Vector2 location) const
 Rectangle Thing::GetVisibleRect(bool useMinZoom) const
 {
     const float scale = GetScale();
-    if (scale <= 1.0f || NearlyEqual(scale, 1.0f, kScaleTolerance))
+    if (IsDrawnAtSize(scale))
         return GetDrawRect();
     Rectangle rect = GetDrawRect();
     // A thing drawn larger than it stands may reach into the view from further away.
@@ -431,6 +439,19 @@ Rectangle Thing::GetVisibleRect(bool useMinZoom) const
     rect.y -= growHeight / 2;
     rect.height += growHeight;
     return rect;
+}
+
+bool Thing::IsVisibleRectSettled() const
+{
+    return IsDrawRectSettled() && IsDrawnAtSize(GetScale());
+}
+
+void Thing::ForgetDrawGridRect()
+{
+    if (!mDrawGridKeepsRect)
+        return;
+    mDrawGridKeepsRect = false;
+    DrawGridManager::ForgetVisibleRect(ThingHandle(this, mEntity));
 }
 
 Rectangle Thing::GetExtentsAtUnion(bool useMinZoom) const

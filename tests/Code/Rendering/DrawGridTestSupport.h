@@ -19,6 +19,8 @@ class GridObstacle : public Obstacle
 {
 public:
     Rectangle GetDrawRect() const override { return mRect; }
+    // Tests move mRect without telling anyone, so the draw grid never keeps it.
+    bool IsDrawRectSettled() const override { return false; }
     Rectangle mRect;
 };
 

@@ -79,6 +79,7 @@ void Obstacle::CopyFrom(const Obstacle& other)
         return;
     mStateFlags = other.mStateFlags;
     mDrawRect = other.mDrawRect;
+    ForgetDrawGridRect();
     mOcclusionAnimation = other.mOcclusionAnimation;
     mMoveX = other.mMoveX;
     mMoveY = other.mMoveY;
@@ -324,7 +325,7 @@ void Obstacle::OnAnimationSet(Animation* animation)
         UpdateGeometry();
     UpdateStopsUnits();
     UpdateStopsProjectiles();
-    mStateFlags |= kDrawRectDirty;
+    MarkDrawRectDirty();
 }
 
 void Obstacle::OnVisibilityChanged()
@@ -344,6 +345,17 @@ Rectangle Obstacle::GetDrawRect() const
         const_cast<Obstacle*>(this)->mStateFlags &= ~kDrawRectDirty;
     }
     return mDrawRect;
+}
+
+bool Obstacle::IsDrawRectSettled() const
+{
+    return (mStateFlags & (kDrawRectDirty | kHasModelAnimation)) == 0;
+}
+
+void Obstacle::MarkDrawRectDirty()
+{
+    mStateFlags |= kDrawRectDirty;
+    ForgetDrawGridRect();
 }
 
 void Obstacle::ReloadData()
