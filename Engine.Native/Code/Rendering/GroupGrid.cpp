@@ -2,10 +2,10 @@
 
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/Profiler.h"
-#include "Code/ECS/EntityManager.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/SpatialHash32.h"
 #include "Code/Rendering/DrawGridManager.h"
+#include "Code/Rendering/GatherLiveness.h"
 #include "Code/Things/Thing.h"
 #include "Platform/Os/Log.h"
 
@@ -51,32 +51,6 @@ struct GatherView
     int64_t mTop;
     int64_t mRight;
     int64_t mBottom;
-};
-
-// ThingHandle::Get for the many handles of a gather: each entity manager is looked up once.
-class LiveThings
-{
-public:
-    Thing* Get(const ThingHandle& handle)
-    {
-        const Entity entity = handle.mEntity;
-        if (handle.mThing == nullptr)
-            return nullptr;
-        // An index past the table takes the manager's own road, which reports it.
-        if (entity.mIndex >= static_cast<uint32_t>(EntityManager::kMaxEntities))
-            return handle.Get();
-        const EntityManager*& manager = mManagers[entity.mManager];
-        if (manager == nullptr)
-        {
-            manager = EntityManager::ForEntity(entity);
-            if (manager == nullptr)
-                return nullptr;
-        }
-        return manager->IsAliveInternal(entity) ? handle.mThing : nullptr;
-    }
-
-private:
-    const EntityManager* mManagers[4] = {};
 };
 
 void ReportGoneThing(const ThingHandle& handle)
@@ -229,7 +203,7 @@ GatherResult GroupGrid::Gather(const Rectangle& view)
     const SpatialHash32::Cell last = CellAt(grid, int64_t{view.x} + view.width, int64_t{view.y} + view.height);
 
     const GatherView edges(view);
-    LiveThings live;
+    GatherLiveness live;
     GatherResult result;
     for (int32_t x = first.x; x <= last.x; ++x)
     {
@@ -256,7 +230,8 @@ GatherResult GroupGrid::Gather(const Rectangle& view)
             {
                 const ThingHandle& handle = it->first;
                 const ThingSquareEntry& entry = it->second;
-                Thing* thing = live.Get(handle);
+                // ThingHandle::Get, with the entity managers looked up once.
+                Thing* thing = handle.mThing != nullptr && live.IsAlive(handle.mEntity) ? handle.mThing : nullptr;
                 if (thing == nullptr)
                 {
                     ReportGoneThing(handle);

@@ -56,6 +56,7 @@ class IThingComponent;
 class Interact;
 class LifeComponent;
 class Light;
+class LightSystem;
 class LightOccluderComponent;
 class MagnetismComponent;
 class MapThing;
@@ -361,6 +362,10 @@ public:
     // The draw grid forgets the visible rectangle it kept; run by every writer of the scale
     // (parallax, map thing) and of a settled draw rectangle. Main thread.
     void ForgetDrawGridRect();
+    // The light grid forgets the bounds it kept of the thing's light; run by every writer of the
+    // location, height, angle, parallax and attachment, and before the light leaves the thing (see
+    // Light::AreBoundsSettled). Any thread.
+    void ForgetLightBounds();
     // The area that decides which things the draw-order graph compares with this one: the screen
     // rectangle of the render state when the thing uses its bounds for sorting, else the visible
     // rectangle united with its attached obstacles'.
@@ -520,6 +525,9 @@ public:
     bool mUse3DShadow = true;
     // Some draw grid squares keep this thing's visible rectangle; cleared by ForgetDrawGridRect.
     bool mDrawGridKeepsRect = false;
+    // The light system whose grids keep the bounds of mLight, set by the gather that kept them;
+    // taken by ForgetLightBounds. The light is passed on as a key only: it may be deleted already.
+    mutable std::atomic<LightSystem*> mLightBoundsKeptBy{nullptr};
 
 protected:
     // A kind's copy: the thing's copy under the kind's own type mask.

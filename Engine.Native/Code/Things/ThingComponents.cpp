@@ -276,6 +276,7 @@ void Thing::ResetComponents()
 void Thing::DeleteComponents()
 {
     ForgetDrawGridRect();
+    ForgetLightBounds();
     DeleteComponent(mBody);
     DeleteComponent(mLife);
     DeleteComponent(mPhysics);

@@ -91,6 +91,7 @@ int32_t Thing::GetShareCount() const
 void Thing::CopyMembers(const Thing& other)
 {
     ForgetDrawGridRect();
+    ForgetLightBounds();
     mVisible = other.mVisible;
     mAnimFreeze = other.mAnimFreeze;
     mSuppressSounds = other.mSuppressSounds;
@@ -225,6 +226,7 @@ void Thing::HandRegistrationsTo(Thing* heir)
 void Thing::ForgetSharedState()
 {
     ForgetComponents();
+    ForgetLightBounds();
     mInteract = nullptr;
     mAnimation = nullptr;
     mLight = nullptr;
@@ -239,6 +241,7 @@ void Thing::ForgetSharedState()
 void Thing::TearDownSharedState()
 {
     ForgetDrawGridRect();
+    ForgetLightBounds();
     ReleaseAnimationsBeforeDispose();
     ReleaseWorldHold();
     mSpawnedAnimations.clear();

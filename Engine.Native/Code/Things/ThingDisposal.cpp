@@ -52,6 +52,7 @@ void Thing::RetireLight()
 {
     if (mLight == nullptr)
         return;
+    ForgetLightBounds();
     if (App::Exists())
     {
         App::Instance()->mLightSystem.MarkOwnerDirty(mLight);
@@ -94,6 +95,7 @@ bool Thing::Dispose(bool fromPublicDispose)
     mParent.Clear();
     mAttachOffset = Vector2();
     mAttachOffsetZ = 0.0f;
+    ForgetLightBounds();
 
     World* world = World::Instance();
     // Each child's Detach edits mChildIds, so the walk goes over a copy.

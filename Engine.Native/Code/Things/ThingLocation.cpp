@@ -14,6 +14,7 @@
 #include "Code/Things/Components/LightOccluderComponent.h"
 #include "Code/Things/Components/PhysicsComponent.h"
 #include "Code/Things/Components/ShakeComponent.h"
+#include "Code/Things/Systems/LightSystem.h"
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/Things/Thing.h"
@@ -78,6 +79,7 @@ void Thing::SetZLocation(float z)
         mAttachOffsetZ = z - parent->GetZLocation();
     else
         mZLocation = z;
+    ForgetLightBounds();
     VEL_ASSERT_VALID(z);
 }
 
@@ -85,6 +87,7 @@ void Thing::SetLocation(Vector2 location)
 {
     const Vector2 old = mLocation;
     mLocation = location;
+    ForgetLightBounds();
     if (mGeometry.has_value())
     {
         mGeometry->Move(old, location, 0.0f);
@@ -171,6 +174,7 @@ float Thing::ScaleParallax(float factor)
 {
     mParallax *= factor;
     ForgetDrawGridRect();
+    ForgetLightBounds();
     return mParallax;
 }
 
@@ -179,6 +183,7 @@ void Thing::OffsetZLocation(float delta, bool validate)
     if (delta == 0.0f)
         return;
     mZLocation += delta;
+    ForgetLightBounds();
     if (validate)
     {
         VEL_CHECK(GetZLocation() < PhysicsComponent::MAX_Z_LOCATION, "GetZLocation() < PhysicsComponent::MAX_Z_LOCATION",
@@ -259,6 +264,7 @@ void Thing::RotateBy(float delta)
 void Thing::SetAttachOffset(Vector2 offset)
 {
     mAttachOffset = offset;
+    ForgetLightBounds();
     SetLocation(GetLocation());
     AddToDrawSystems();
 }
@@ -274,6 +280,7 @@ void Thing::AttachTo(Thing* parent, Vector2 offset)
         mParent = ThingHandle(parent, parent->mEntity);
     else
         mParent.Clear();
+    ForgetLightBounds();
     parent->mChildIds.push_back(mId);
     SetAttachOffset(offset);
     RefreshSortAndDraw();
@@ -290,6 +297,7 @@ void Thing::Detach()
     mParent.Clear();
     mAttachOffset = Vector2();
     mAttachOffsetZ = 0.0f;
+    ForgetLightBounds();
     SetLocation(location);
     SetZLocation(z);
     if (mPhysics != nullptr)
@@ -446,6 +454,12 @@ bool Thing::IsVisibleRectSettled() const
     return IsDrawRectSettled() && IsDrawnAtSize(GetScale());
 }
 
+void Thing::ForgetLightBounds()
+{
+    if (LightSystem* system = mLightBoundsKeptBy.exchange(nullptr, std::memory_order_relaxed))
+        system->ForgetKeptBounds(mLight);
+}
+
 void Thing::ForgetDrawGridRect()
 {
     if (!mDrawGridKeepsRect)
@@ -516,6 +530,7 @@ void Thing::OnTouchdown(float unused, float verticalSpeed)
         return;
     const ThingData::Def& def = mData->mDef;
     mZLocation = def.mOffsetZ;
+    ForgetLightBounds();
     VEL_CHECK(IsValid(mZLocation), "IsValid( mZLocation )", nullptr, "invalid value at %s:%d", __FILE__, __LINE__);
     // Only a landing from above shows and sounds; a thing bounced up lands quietly.
     if (!IsAttached() && !(verticalSpeed > 0.0f))

@@ -250,6 +250,7 @@ void Obstacle::SetLocation(Vector2 location)
 {
     const Vector2 old = mLocation;
     mLocation = location;
+    ForgetLightBounds();
     const Vector2 delta = location - old;
     if (mGeometry.has_value())
     {
@@ -280,6 +281,7 @@ void Obstacle::SetAngle(float angle)
 void Obstacle::SetAttachOffset(Vector2 offset)
 {
     mAttachOffset = offset;
+    ForgetLightBounds();
     OnChanged();
 }
 
