@@ -9,11 +9,11 @@
 // reaches, so no set of seen lights is needed.
 //
 // A square entry also keeps the light's bounds once a gather has computed them, while the light
-// says they cannot change without it being told (Light::AreBoundsSettled): the next gathers pass
-// over a kept light outside the view without reading it. Every writer of what the bounds are made
-// of tells the light (Light::ForgetKeptBounds), which the LightSystem passes on to the grids
-// (ForgetBounds) before its next gather, so a gather never uses bounds the light would no longer
-// give.
+// says they cannot change without its owner being told (Light::AreBoundsSettled): the next
+// gathers pass over a kept light outside the view without reading it. Every writer of what the
+// bounds are made of tells the owner (Thing::ForgetLightBounds), which hands the light to the
+// LightSystem (ForgetKeptBounds), and the system has the grids forget it (ForgetBounds) before its
+// next gather, so a gather never uses bounds the light would no longer give.
 //
 // The geometry (shared by all groups' grids) belongs to the LightSystem and must outlive the grid.
 // Main thread only, except LightDrawGrid, which one gather job at a time runs on a grid (and which
