@@ -5,7 +5,7 @@
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/SpatialHash32.h"
 #include "Code/Rendering/DrawGridManager.h"
-#include "Code/Rendering/GatherLiveness.h"
+#include "Code/Rendering/GatherHelpers.h"
 #include "Code/Things/Thing.h"
 #include "Platform/Os/Log.h"
 
@@ -30,28 +30,6 @@ uint32_t PackArea(const SpatialHash32& grid, const Rectangle& rect)
     return (static_cast<uint32_t>(grid.GetSquareIndex(first)) << 16) |
            (static_cast<uint32_t>(grid.GetSquareIndex(last)) & kSquareIndexMask);
 }
-
-// The view's edges summed once for the many rectangles tested against it: the same test as
-// Rectangle::Intersects, edges in 64 bits.
-struct GatherView
-{
-    explicit GatherView(const Rectangle& view)
-        : mLeft(view.x),
-          mTop(view.y),
-          mRight(int64_t{view.x} + view.width),
-          mBottom(int64_t{view.y} + view.height)
-    {
-    }
-    bool Meets(const Rectangle& rect) const
-    {
-        return mLeft <= int64_t{rect.x} + rect.width && rect.x <= mRight && mTop <= int64_t{rect.y} + rect.height &&
-               rect.y <= mBottom;
-    }
-    int64_t mLeft;
-    int64_t mTop;
-    int64_t mRight;
-    int64_t mBottom;
-};
 
 void ReportGoneThing(const ThingHandle& handle)
 {
@@ -223,7 +201,7 @@ GatherResult GroupGrid::Gather(const Rectangle& view)
             if (square->empty())
                 continue;
             const Rectangle squareRect(static_cast<int32_t>(left), static_cast<int32_t>(top), side, side);
-            const bool fully = Rectangle::Contains(view, squareRect);
+            const bool fully = edges.Holds(squareRect);
 
             uint32_t count = 0;
             for (auto it = square->begin(); it != square->end(); ++it)

@@ -3,7 +3,7 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Helpers/JobSystem.h"
 #include "Code/Helpers/SpatialHash32.h"
-#include "Code/Rendering/GatherLiveness.h"
+#include "Code/Rendering/GatherHelpers.h"
 #include "Code/Things/Light.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/Camera.h"
@@ -174,6 +174,7 @@ void LightDrawGrid(LightGrid& grid, const Rectangle& view, std::vector<IRenderCo
 
     const int32_t side = geometry->GetSquareSize();
     GatherLiveness live;
+    const GatherView edges(view);
     for (int32_t x = first.x; x <= last.x; ++x)
     {
         for (int32_t y = first.y; y <= last.y; ++y)
@@ -181,7 +182,7 @@ void LightDrawGrid(LightGrid& grid, const Rectangle& view, std::vector<IRenderCo
             const Rectangle square(static_cast<int32_t>(static_cast<float>(x << geometry->mGridSquareShift) + geometry->mOrigin.x),
                                    static_cast<int32_t>(static_cast<float>(y << geometry->mGridSquareShift) + geometry->mOrigin.y),
                                    side, side);
-            const bool inside = Rectangle::Contains(view, square);
+            const bool inside = edges.Holds(square);
             const int32_t index = (x << geometry->mGridHeightShift) + y;
             if (index < 0 || static_cast<size_t>(index) >= grid.mCells.size())
             {
@@ -206,7 +207,7 @@ void LightDrawGrid(LightGrid& grid, const Rectangle& view, std::vector<IRenderCo
                     continue;
                 // The checks below read nothing but the light and its owner, so kept bounds outside
                 // the view end the judgement first with the same answer.
-                if (!inside && entry.mKept && !Rectangle::Intersects(entry.mBounds, view))
+                if (!inside && entry.mKept && !edges.Meets(entry.mBounds))
                     continue;
                 if (!live.IsAlive(light->mEntity))
                     continue;
@@ -217,7 +218,7 @@ void LightDrawGrid(LightGrid& grid, const Rectangle& view, std::vector<IRenderCo
                     continue;
                 // Kept bounds were computed for an owner thing: without it they are computed again.
                 if (inside || (entry.mKept && owner != nullptr) ||
-                    Rectangle::Intersects(BoundsOf(grid, entry, owner), view))
+                    edges.Meets(BoundsOf(grid, entry, owner)))
                     drawList.push_back(light);
             }
         }
