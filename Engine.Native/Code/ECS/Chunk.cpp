@@ -124,6 +124,14 @@ namespace
 {
 constexpr uint32_t kTypeIndexBits = ComponentManager::MakeType(0x7FF, 0).mValue;
 static_assert(ComponentType{kTypeIndexBits}.GetTypeIndex() == 0x7FF && ComponentType{kTypeIndexBits}.GetTypeSize() == 0);
+constexpr uint32_t kPastTypeIndexBits = kTypeIndexBits + 1;
+
+// The chunk's descriptors, found where InitChunk lays them out rather than through mComponents, so
+// that reading them does not wait for the header's pointer.
+ComponentInfo* DescriptorsOf(Chunk& chunk)
+{
+    return std::launder(reinterpret_cast<ComponentInfo*>(chunk.mBuffer));
+}
 }  // namespace
 
 int32_t MoveEntityRow(Chunk& destination, Entity e, Chunk& source, int32_t sourceIndex)
@@ -136,22 +144,24 @@ int32_t MoveEntityRow(Chunk& destination, Entity e, Chunk& source, int32_t sourc
         return AddMovedEntity(destination, e, source, sourceIndex);
     const int32_t last = source.mCount - 1;
     destination.pEntities[row] = e;
-    // Both descriptor lists ascend by type index (InitChunk): one walk along both finds the pairs.
-    ComponentInfo* original = source.mComponents.begin();
-    ComponentInfo* const originalEnd = source.mComponents.end();
-    for (ComponentInfo& info : destination.mComponents)
+    // Both descriptor lists ascend by type index (InitChunk): one walk along both pairs them, the
+    // end of either list ranking above every type. The index bits compared in place order the types
+    // as their indices do.
+    ComponentInfo* to = DescriptorsOf(destination);
+    ComponentInfo* const toEnd = to + destination.mComponents.Size();
+    ComponentInfo* from = DescriptorsOf(source);
+    ComponentInfo* const fromEnd = from + source.mComponents.Size();
+    while (to != toEnd || from != fromEnd)
     {
-        // The index bits compared in place order the types as their indices do.
-        const uint32_t type = info.mComponentType.mValue & kTypeIndexBits;
-        for (; original != originalEnd && (original->mComponentType.mValue & kTypeIndexBits) < type; ++original)
-            original->TakeRow(sourceIndex, last);
-        if (original != originalEnd && (original->mComponentType.mValue & kTypeIndexBits) == type)
-            info.AppendTaken(row, *original++, sourceIndex, last);
+        const uint32_t toType = to != toEnd ? to->mComponentType.mValue & kTypeIndexBits : kPastTypeIndexBits;
+        const uint32_t fromType = from != fromEnd ? from->mComponentType.mValue & kTypeIndexBits : kPastTypeIndexBits;
+        if (toType == fromType)
+            (to++)->AppendTaken(row, *from++, sourceIndex, last);
+        else if (toType < fromType)
+            (to++)->Allocate(1);
         else
-            info.Allocate(1);
+            (from++)->TakeRow(sourceIndex, last);
     }
-    for (; original != originalEnd; ++original)
-        original->TakeRow(sourceIndex, last);
     source.pEntities[sourceIndex] = source.pEntities[last];
     source.mCount = last;
     destination.mCount = row + 1;

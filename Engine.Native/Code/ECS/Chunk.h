@@ -30,9 +30,11 @@ struct Chunk
     // 0 for the end of the free list.
     int32_t mNextChunkIndex = 0;
     int32_t mCapacity = 0;  // 0 while the chunk is free
-    alignas(8) uint8_t mBuffer[kChunkSize];
+    // The header comes before the buffer, so that a row's move reads the count, the entity array
+    // and the descriptors from neighbouring bytes.
     Entity* pEntities = nullptr;
-    Span<ComponentInfo> mComponents;
+    Span<ComponentInfo> mComponents;  // always at the start of mBuffer
+    alignas(8) uint8_t mBuffer[kChunkSize];
 
     // The array of the type, or null.
     ComponentInfo* GetComponentInfo(ComponentType type);
