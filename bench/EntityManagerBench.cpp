@@ -207,6 +207,11 @@ void IntegrateHeight(uint8_t* __restrict heights, const uint8_t* __restrict velo
     StoreComponentValue<ZLocation>(heights + offset, height + velocity * kStep);
 }
 
+bool IsOnVectorBoundary(const uint8_t* address)
+{
+    return reinterpret_cast<uintptr_t>(address) % Chunk::kBufferAlignment == 0;
+}
+
 // The chunk's rows, read and written as packed values through arrays that do not overlap, in
 // blocks of rows as the systems' walk takes them, so that the compiler vectorises the blocks; as
 // that walk does, rows are taken one by one until the written array is on a vector boundary.
@@ -214,8 +219,7 @@ void IntegrateHeight(uint8_t* __restrict heights, const uint8_t* __restrict velo
                                         int32_t count)
 {
     int32_t row = 0;
-    for (; row < count && row < kRowBlock &&
-           reinterpret_cast<uintptr_t>(heights + static_cast<size_t>(row) * sizeof(float)) % Chunk::kBufferAlignment != 0;
+    for (; row < count && row < kRowBlock && !IsOnVectorBoundary(heights + static_cast<size_t>(row) * sizeof(float));
          ++row)
         IntegrateHeight(heights, velocities, row);
     for (; row + kRowBlock <= count; row += kRowBlock)

@@ -101,7 +101,8 @@ void EntityManager::Init(ManagerId id, void* buffer, int32_t bufferSize, void* q
     const size_t skipped = (alignof(Chunk) - reinterpret_cast<uintptr_t>(buffer) % alignof(Chunk)) % alignof(Chunk);
     VEL_ASSERT_MSG(skipped == 0, "Entity manager %u: chunk buffer not aligned for chunks, %d bytes skipped", Id,
                    static_cast<int32_t>(skipped));
-    const size_t usable = bufferSize > 0 && static_cast<size_t>(bufferSize) > skipped ? static_cast<size_t>(bufferSize) - skipped : 0;
+    const size_t usable =
+        bufferSize > 0 && static_cast<size_t>(bufferSize) > skipped ? static_cast<size_t>(bufferSize) - skipped : 0;
     mChunks = reinterpret_cast<Chunk*>(static_cast<uint8_t*>(buffer) + skipped);
     mChunkCount = buffer != nullptr ? static_cast<int32_t>(usable / sizeof(Chunk)) : 0;
     VEL_ASSERT_MSG(mChunkCount <= kMaxChunks, "Entity manager %u uses %d of the %d chunks of its buffer", Id,

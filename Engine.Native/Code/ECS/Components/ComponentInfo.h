@@ -143,8 +143,8 @@ inline void ComponentInfo::AppendTaken(int32_t index, ComponentInfo& original, i
         return;
     }
     const size_t lastOffset = static_cast<size_t>(originalLast) * size;
-    MoveOutValueBytes(mData + static_cast<size_t>(index) * size, original.mData + static_cast<size_t>(originalIndex) * size,
-                      original.mData + lastOffset, size);
+    MoveOutValueBytes(mData + static_cast<size_t>(index) * size,
+                      original.mData + static_cast<size_t>(originalIndex) * size, original.mData + lastOffset, size);
     mCurrentSize = static_cast<int32_t>(static_cast<size_t>(index) * size + size);
     original.mCurrentSize = static_cast<int32_t>(lastOffset);
 }
