@@ -4,6 +4,7 @@
 #include "Code/ECS/ComponentMask.h"
 
 #include <cstddef>
+#include <cstring>
 #include <new>
 
 namespace vel
@@ -132,6 +133,78 @@ ComponentInfo* DescriptorsOf(Chunk& chunk)
 {
     return std::launder(reinterpret_cast<ComponentInfo*>(chunk.mBuffer));
 }
+
+// Most arrays hold 4-byte values, and every registered type of that size is constructed as zero
+// bytes and moved as bytes: a move handles those arrays inline and leaves the others to the
+// descriptors' own operations, out of line, so that the common walk stays short.
+constexpr size_t kWordSize = 4;
+static_assert(ComponentTraits<FlasherComponent>::kSize != kWordSize && ComponentTraits<Immunities>::kSize != kWordSize &&
+              ComponentTraits<ShakeOffset>::kSize != kWordSize);
+
+bool HoldsWords(const ComponentInfo& info)
+{
+    return info.mComponentType.GetTypeSize() == kWordSize;
+}
+
+uint32_t LoadWord(const uint8_t* array, size_t row)
+{
+    uint32_t word;
+    std::memcpy(&word, array + row * kWordSize, kWordSize);
+    return word;
+}
+
+void StoreWord(uint8_t* array, size_t row, uint32_t word)
+{
+    std::memcpy(array + row * kWordSize, &word, kWordSize);
+}
+
+[[gnu::noinline]] void AppendTakenOutOfLine(ComponentInfo& to, int32_t row, ComponentInfo& from, int32_t taken,
+                                            int32_t last)
+{
+    to.AppendTaken(row, from, taken, last);
+}
+
+[[gnu::noinline]] void AllocateOutOfLine(ComponentInfo& to)
+{
+    to.Allocate(1);
+}
+
+[[gnu::noinline]] void TakeRowOutOfLine(ComponentInfo& from, int32_t taken, int32_t last)
+{
+    from.TakeRow(taken, last);
+}
+
+// AppendTaken of a row of words: the taken value goes to the destination row, the last fills its
+// place (both read before either is written, as the last may be the taken one).
+void AppendTakenWord(ComponentInfo& to, int32_t row, ComponentInfo& from, int32_t taken, int32_t last)
+{
+    if (!HoldsWords(to)) [[unlikely]]
+        return AppendTakenOutOfLine(to, row, from, taken, last);
+    const uint32_t moved = LoadWord(from.mData, static_cast<size_t>(taken));
+    const uint32_t filler = LoadWord(from.mData, static_cast<size_t>(last));
+    StoreWord(to.mData, static_cast<size_t>(row), moved);
+    StoreWord(from.mData, static_cast<size_t>(taken), filler);
+    to.mCurrentSize = (row + 1) * static_cast<int32_t>(kWordSize);
+    from.mCurrentSize = last * static_cast<int32_t>(kWordSize);
+}
+
+// Allocate(1) of a word: zero bytes appended, the capacity checked as Allocate checks it.
+void AllocateWord(ComponentInfo& to)
+{
+    const int32_t end = to.mCurrentSize + static_cast<int32_t>(kWordSize);
+    if (!HoldsWords(to) || end > to.mTotalSize) [[unlikely]]
+        return AllocateOutOfLine(to);
+    StoreWord(to.mData + to.mCurrentSize, 0, 0);
+    to.mCurrentSize = end;
+}
+
+void TakeRowWord(ComponentInfo& from, int32_t taken, int32_t last)
+{
+    if (!HoldsWords(from)) [[unlikely]]
+        return TakeRowOutOfLine(from, taken, last);
+    StoreWord(from.mData, static_cast<size_t>(taken), LoadWord(from.mData, static_cast<size_t>(last)));
+    from.mCurrentSize = last * static_cast<int32_t>(kWordSize);
+}
 }  // namespace
 
 int32_t MoveEntityRow(Chunk& destination, Entity e, Chunk& source, int32_t sourceIndex)
@@ -156,11 +229,11 @@ int32_t MoveEntityRow(Chunk& destination, Entity e, Chunk& source, int32_t sourc
         const uint32_t toType = to != toEnd ? to->mComponentType.mValue & kTypeIndexBits : kPastTypeIndexBits;
         const uint32_t fromType = from != fromEnd ? from->mComponentType.mValue & kTypeIndexBits : kPastTypeIndexBits;
         if (toType == fromType)
-            (to++)->AppendTaken(row, *from++, sourceIndex, last);
+            AppendTakenWord(*to++, row, *from++, sourceIndex, last);
         else if (toType < fromType)
-            (to++)->Allocate(1);
+            AllocateWord(*to++);
         else
-            (from++)->TakeRow(sourceIndex, last);
+            TakeRowWord(*from++, sourceIndex, last);
     }
     source.pEntities[sourceIndex] = source.pEntities[last];
     source.mCount = last;
