@@ -55,15 +55,6 @@ void ReadWriteLock::UnlockRead()
         mReadersDone.Release();
 }
 
-void ReadWriteLock::LockWrite()
-{
-    uint64_t expected = 0;
-    if (mWaitingWriters.load(std::memory_order_relaxed) == 0 &&
-        mState.compare_exchange_strong(expected, kActiveWriter, std::memory_order_acquire))
-        return;
-    LockWriteQueued();
-}
-
 void ReadWriteLock::LockWriteQueued()
 {
     mWaitingWriters.fetch_add(kWaitingWriterOne, std::memory_order_seq_cst);
@@ -107,23 +98,13 @@ uint64_t ReadWriteLock::EnterBehindWriter(uint64_t add)
     }
 }
 
-void ReadWriteLock::UnlockWrite()
+void ReadWriteLock::UnlockWriteQueued()
 {
-    const bool holdsMutex = mWriterHoldsMutex;
     mWriterHoldsMutex = false;
-    // The word holds only this writer's bit: the readers it waited for have left, and nobody
-    // changes the word while its bit is set.
+    // The readers this writer waited for have left, and nobody changes the word while its bit is
+    // set: the word holds only that bit.
     mState.store(0, std::memory_order_release);
-    if (holdsMutex)
-    {
-        mWriterMutex.Release();
-        return;
-    }
-    // A writer announced meanwhile waits at the head of the queue for this one. One that announces
-    // just as this store is made may be missed here; it sees the word clear within its spin, or at
-    // its next short wait.
-    if (mWaitingWriters.load(std::memory_order_relaxed) != 0)
-        mWriterLeft.Release();
+    mWriterMutex.Release();
 }
 
 }  // namespace vel

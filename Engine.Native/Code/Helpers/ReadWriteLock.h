@@ -45,8 +45,28 @@ public:
 
     void LockRead();
     void UnlockRead();
-    void LockWrite();
-    void UnlockWrite();
+    // The uncontended ways in and out are inline: the entity runtime takes the write lock for
+    // every structural change.
+    void LockWrite()
+    {
+        uint64_t expected = 0;
+        if (mWaitingWriters.load(std::memory_order_relaxed) == 0 &&
+            mState.compare_exchange_strong(expected, kActiveWriter, std::memory_order_acquire))
+            return;
+        LockWriteQueued();
+    }
+    void UnlockWrite()
+    {
+        if (mWriterHoldsMutex)
+            return UnlockWriteQueued();
+        // The word holds only this writer's bit: nobody changes the word while its bit is set.
+        mState.store(0, std::memory_order_release);
+        // A writer announced meanwhile waits at the head of the queue for this one. One that
+        // announces just as this store is made may be missed here; it sees the word clear within
+        // its spin, or at its next short wait.
+        if (mWaitingWriters.load(std::memory_order_relaxed) != 0)
+            mWriterLeft.Release();
+    }
 
     // The state word with the announced writers in their bits, for diagnostics and tests (the two
     // words are read one after the other).
@@ -57,6 +77,7 @@ public:
 
 private:
     void LockWriteQueued();
+    void UnlockWriteQueued();
     // At the head of the mutex queue: waits until no writer is active, then adds `add` to the state
     // word by one compare-and-exchange whose expected value has no active writer; returns the
     // value it replaced.
