@@ -19,6 +19,12 @@ namespace
 
 constexpr int32_t kEndOfChain = -1;
 
+// Out of the inline paths that look an entity up.
+[[gnu::cold, gnu::noinline]] void ReportNoLocation()
+{
+    VEL_ASSERT_FAIL_MSG("Invalid component index!");
+}
+
 // The managers' static buffers: chunk buffers of 1 MiB, 128 KiB and 32 KiB, query buffers of
 // 16384, 8192 and 4096 chunk pointers.
 constexpr int32_t kWorldChunkBytes = 1048576;
@@ -219,9 +225,11 @@ void EntityManager::AddComponents(Entity e, const ComponentType* types, int32_t 
 
 void EntityManager::AddComponentsLocked(Entity e, const ComponentType* types, int32_t count)
 {
-    VEL_ASSERT(IsAliveInternal( e ));
-    if (!IsAliveInternal(e))
+    if (!IsAliveInternal(e)) [[unlikely]]
+    {
+        VEL_ASSERT(IsAliveInternal( e ));
         return;
+    }
     const ComponentIndex current = mComponentIndices[e.mIndex];
     ComponentMask mask = mTemplates[current.mTemplateIndex];
     if (mask.HasAll(types, count))
@@ -314,9 +322,9 @@ bool EntityManager::LocationOf(Entity e, ComponentIndex& location) const
     if (!IsAliveInternal(e))
         return false;
     location = mComponentIndices[e.mIndex];
-    if (!location.HasLocation())
+    if (!location.HasLocation()) [[unlikely]]
     {
-        VEL_ASSERT_FAIL_MSG("Invalid component index!");
+        ReportNoLocation();
         return false;
     }
     return true;
