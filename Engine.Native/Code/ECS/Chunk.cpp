@@ -10,21 +10,6 @@
 namespace vel
 {
 
-ComponentInfo* Chunk::GetComponentInfo(ComponentType type)
-{
-    for (ComponentInfo& info : mComponents)
-    {
-        if (info.mComponentType == type)
-            return &info;
-    }
-    return nullptr;
-}
-
-const ComponentInfo* Chunk::GetComponentInfo(ComponentType type) const
-{
-    return const_cast<Chunk*>(this)->GetComponentInfo(type);
-}
-
 int32_t Chunk::AddEntity(Entity e)
 {
     VEL_ASSERT(e != Entity::Null());

@@ -40,9 +40,20 @@ struct Chunk
     Span<ComponentInfo> mComponents;  // always at the start of mBuffer
     alignas(kBufferAlignment) uint8_t mBuffer[kChunkSize];
 
-    // The array of the type, or null.
-    ComponentInfo* GetComponentInfo(ComponentType type);
-    const ComponentInfo* GetComponentInfo(ComponentType type) const;
+    // The array of the type, or null. Inline: system walks look their arrays up in every chunk.
+    ComponentInfo* GetComponentInfo(ComponentType type)
+    {
+        for (ComponentInfo& info : mComponents)
+        {
+            if (info.mComponentType == type)
+                return &info;
+        }
+        return nullptr;
+    }
+    const ComponentInfo* GetComponentInfo(ComponentType type) const
+    {
+        return const_cast<Chunk*>(this)->GetComponentInfo(type);
+    }
     // Appends the entity with a constructed value in every array and returns its row. The caller
     // has made sure there is room.
     int32_t AddEntity(Entity e);
