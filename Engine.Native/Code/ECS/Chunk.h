@@ -34,11 +34,9 @@ struct Chunk
     // 0 for the end of the free list.
     int32_t mNextChunkIndex = 0;
     int32_t mCapacity = 0;  // 0 while the chunk is free
-    // The header comes before the buffer, so that a row's move reads the count, the entity array
-    // and the descriptors from neighbouring bytes.
+    alignas(kBufferAlignment) uint8_t mBuffer[kChunkSize];
     Entity* pEntities = nullptr;
     Span<ComponentInfo> mComponents;  // always at the start of mBuffer
-    alignas(kBufferAlignment) uint8_t mBuffer[kChunkSize];
 
     // The array of the type, or null. Inline: system walks look their arrays up in every chunk.
     ComponentInfo* GetComponentInfo(ComponentType type)
