@@ -2,10 +2,13 @@
 // GrannyModel: the 3D model instance a thing embeds: which model it shows and two ping-pong phases
 // (each a value in [0, 1] with a speed and a direction) that shading reads and the thing advances.
 //
-// Least form: models are not drawn yet. An instance keeps its model name, its phases and the mask
-// shading values its thing copies in; Init and
-// Dispose set and clear the name. A plain value; main thread only.
+// Least form: models are not drawn yet. An instance keeps its model name, its phases, the mask
+// shading values its thing copies in, the two facings it is drawn at (the cosmetic angle it shows
+// and the goal angle it turns to) and its child models by name; Init and Dispose set and clear the
+// name (Dispose drops the children too). A plain value; main thread only.
 #include "Code/Helpers/HashGuid.h"
+
+#include <vector>
 
 namespace vel
 {
@@ -22,9 +25,22 @@ public:
     static constexpr int kPhaseCount = 2;
 
     void Init(HashGuid modelName) { mModelName = modelName; }
-    void Dispose() { mModelName = HashGuid(); }
+    void Dispose();
     // Moves every phase by dt * speed * direction, turning it back once it reaches 1 or 0.
     void AdvancePhases(float dt);
+
+    // The child model hung under that name (its model name); a missing one is reported and gives
+    // null.
+    GrannyModel* GetChildModel(HashGuid name);
+    const GrannyModel* GetChildModel(HashGuid name) const;
+    // Hangs a child model of that model name once; a second call finds the first.
+    GrannyModel& AddChildModel(HashGuid name);
+    // The facings, radians, the instance is drawn at.
+    void SetAngles(float cosmeticAngle, float goalAngle)
+    {
+        mCosmeticAngle = cosmeticAngle;
+        mGoalAngle = goalAngle;
+    }
 
     HashGuid mModelName;
     Phase mPhases[kPhaseCount];
@@ -34,6 +50,9 @@ public:
     float mMaskScrollSpeed = 0.0f;
     float mMaskScrollSize = 0.0f;
     float mMaskScrollAngle = 0.0f;
+    float mCosmeticAngle = 0.0f;
+    float mGoalAngle = 0.0f;
+    std::vector<GrannyModel> mChildModels;
 };
 
 }  // namespace vel
