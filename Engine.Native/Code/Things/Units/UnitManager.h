@@ -56,6 +56,8 @@ public:
     // The active unit of that id; null for -1 or an id no active unit has. (Units are never made
     // inactive yet, so there is no inactive list to search.)
     static Unit* GetUnit(int32_t id);
+    // The unit goes at the next removal pass; marking twice removes it once.
+    static void MarkForRemoval(Unit* unit);
 
     // Lets every unit reload what came from that data file.
     static void HotLoad(const char* path);
