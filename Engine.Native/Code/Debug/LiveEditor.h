@@ -19,6 +19,9 @@ class InputHandler;
 class LiveEditor
 {
 public:
+    // The editor has been set up for this run; units then go without their script tables.
+    static inline bool INITIALIZED = false;
+
     // True when the editor consumed the frame's input.
     static bool HandleInput(InputHandler& input, float frameSeconds);
     // Registers the editor's key and mouse commands, once at start-up, when both DebugKeysEnabled

@@ -129,7 +129,7 @@ TEST_F(TriggerArgsTest, ThingAndUseTriggersCarryTheThingUserAndFlags)
     ASSERT_TRUE(mHost.Run("OnSpawn{ f } OnMouseOver{ f } OnUsed{ f } OnAutoUseFailed{ f } OnActiveUseTarget{ f } "
                           "OnActiveUseTargetLost{ f } OnAllegianceFlip{ f } OnMovementReaction{ f } "
                           "OnPlayerMoveStarted{ f } OnFinishedPath{ f }"));
-    mImp.mSpawnedById = 9;
+    mImp.mSpawnedBy = 9;
     ThingData quiet;
     quiet.mDef.mTriggerOnSpawn = false;
     struct Case

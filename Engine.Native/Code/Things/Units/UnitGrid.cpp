@@ -1,7 +1,8 @@
+#include "Code/DataStructures/ThingData.h"
 #include "Code/Things/Units/Unit.h"
-
 #include "Code/Things/Units/UnitManager.h"
 #include "Code/World/GridManager.h"
+#include "Code/World/World.h"
 
 namespace vel
 {
@@ -18,11 +19,26 @@ void Unit::FileInGrid()
 
 void Unit::SetLocation(Vector2 location)
 {
+    const Vector2 old = mLocation;
+    mLocation = location;
     const uint32_t previous = GridManager::GetCellRange(mBounds);
-    Thing::SetLocation(location);
+    if (mGeometry.has_value())
+    {
+        mGeometry->Move(old, location, 0.0f);
+        mBounds = Polygon::CalcBounds(mGeometry->mPoints);
+    }
+    // A unit not yet registered is filed by RegisterInWorld, not here.
     if (mId != -1 && GridManager::IsFiledOrQueued(static_cast<uint32_t>(mId), GridIdKind::Unit) &&
         GridManager::GetCellRange(mBounds) != previous)
         FileInGrid();
+    UpdateDrawGrid();
+    if (mInteract != nullptr)
+        MarkUseableDirty();
+    if (const World* world = World::Instance())
+        for (int32_t childId : mChildIds)
+            if (Thing* child = world->GetThing(childId))
+                child->SetAttachOffset(child->mAttachOffset);
+    AddToDrawSystems();
 }
 
 }  // namespace vel

@@ -48,10 +48,6 @@ namespace
 
 constexpr const char* kUnitManagerOwner = "Engine.Native/Code/Things/Units/UnitManager";
 
-// The mirrored map things of units created while FlipMapThings is on: the unit plays from the copy,
-// so the map's own record (saved by the editor, created from again) is never mirrored.
-tsl::robin_map<const Unit*, std::unique_ptr<MapThing>> sFlippedMapThings;
-
 Vector2 MirrorAboutMapCentre(Vector2 location)
 {
     const World* world = World::Instance();
@@ -81,14 +77,15 @@ bool HasEntityManager()
     return ENTITY_MANAGER != nullptr;
 }
 
-// The unit's map thing for its initialisation: the mirrored copy while FlipMapThings is on.
-MapThing* MapThingFor(const Unit* unit, MapThing* mapThing, const UnitData& data)
+// The unit's map thing for its initialisation: while FlipMapThings is on, a mirrored copy the unit
+// keeps, so the map's own record (saved by the editor, created from again) is never mirrored. The
+// record given decides the angle rule: the unit's own copy of it is made only by Init.
+MapThing* MapThingFor(Unit* unit, MapThing* mapThing, const UnitData& data)
 {
     if (mapThing == nullptr || !ConfigOptions::FlipMapThings)
         return mapThing;
-    std::unique_ptr<MapThing>& slot = sFlippedMapThings[unit];
-    slot = MakeFlippedMapThing(*mapThing, data);
-    return slot.get();
+    unit->mFlippedMapThing = MakeFlippedMapThing(*mapThing, data);
+    return unit->mFlippedMapThing.get();
 }
 
 bool IsCombatUnit(const Unit* unit)
@@ -181,7 +178,7 @@ bool CountsTowardEncounterBudget(const Unit* unit)
     const AnimationDef& def = animation->Data()->mDef;
     if (def.mGrannyAnimation.empty() || def.mOwnerHasNoCollision || unit->mStatus.mCharmed || !unit->HasVisibleColor())
         return false;
-    const UnitData* data = unit->mUnitData;
+    const UnitData* data = unit->mUnitData.get();
     if (data != nullptr && (data->mDef.mPlayerControlled || data->mDef.mFriendlyToPlayer))
         return false;
     return !unit->mGrannyModel.mModelName.empty();
@@ -447,7 +444,6 @@ void UnitManager::Remove(Unit* unit)
     unit->Dispose();
     IGNORE_GRID_UNITS.erase(unit);
     VEL_DELETE(unit);
-    sFlippedMapThings.erase(unit);
     if (ENTITY_MANAGER != nullptr && !entity.IsNull())
         ENTITY_MANAGER->DestroyEntity(entity);
 }

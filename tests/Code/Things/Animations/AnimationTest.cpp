@@ -6,6 +6,7 @@
 #include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Animations/ModelAnimation.h"
 #include "Code/Things/Thing.h"
+#include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
 
 #include <gtest/gtest.h>

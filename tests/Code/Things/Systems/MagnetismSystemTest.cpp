@@ -32,8 +32,8 @@ protected:
     {
         test::ThingFixture::SetUp();
         mObstacleData.mDef.mMagnetism = 1.0f;
-        mUnitData.mDef.mMagnetism = 200.0f;
-        mUnitData.mDef.mMagnetismFx = HashGuid::Intern("MagnetPull");
+        mHero.mUnitData->mDef.mMagnetism = 200.0f;
+        mHero.mUnitData->mDef.mMagnetismFx = HashGuid::Intern("MagnetPull");
         MakeLive(mMagnet, 1);
         mMagnet.mData = mObstacleData;
         mMagnet.mMagnetism = VEL_NEW(MagnetismComponent, &mMagnet);
@@ -42,7 +42,7 @@ protected:
         for (Unit* unit : {&mHero, &mOtherUnit})
         {
             MakeLive(*unit, id++);
-            unit->mUnitData = &mUnitData;
+            unit->mUnitData->CopyFrom(*mHero.mUnitData);
             UNITS.push_back(unit);
         }
         PlayerManager::Instance().AddPlayer(0)->mActiveUnit = &mHero;
@@ -59,7 +59,6 @@ protected:
     MagnetismComponent& Magnetism() { return *mMagnet.mMagnetism; }
 
     ObstacleData mObstacleData;
-    UnitData mUnitData;
     struct Things
     {
         Obstacle mMagnet;
@@ -112,7 +111,7 @@ TEST_F(MagnetismSystemTest, MagnetsStayOutsideTheirRangeOrHeightBand)
     {
         mHero.SetLocation(c.unitLocation);
         mMagnet.SetZLocation(c.magnetZ);
-        mUnitData.mDef.mMagnetism = c.radius;
+        mHero.mUnitData->mDef.mMagnetism = c.radius;
         EXPECT_FALSE(Magnetism().CanAttract(&mHero)) << c.name;
         EXPECT_TRUE(mSystem.UpdateThing(&mMagnet, 0.1f)) << c.name;
         EXPECT_EQ(mMagnet.GetLocation(), Vector2()) << c.name;
@@ -121,7 +120,7 @@ TEST_F(MagnetismSystemTest, MagnetsStayOutsideTheirRangeOrHeightBand)
     // Without a player unit the system keeps the magnet and leaves it alone.
     PlayerManager::Instance().ShutDown();
     mMagnet.SetZLocation(0.0f);
-    mUnitData.mDef.mMagnetism = 200.0f;
+    mHero.mUnitData->mDef.mMagnetism = 200.0f;
     mHero.SetLocation(Vector2(100.0f, 0.0f));
     EXPECT_TRUE(mSystem.UpdateThing(&mMagnet, 0.1f));
     EXPECT_EQ(mMagnet.GetLocation(), Vector2());

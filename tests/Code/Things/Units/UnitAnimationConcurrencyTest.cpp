@@ -1,4 +1,5 @@
 #include "Code/DataStructures/AnimationData.h"
+#include "Code/Debug/LiveEditor.h"
 #include "Code/Helpers/JobSystem.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Components/PhysicsComponent.h"
@@ -52,6 +53,19 @@ public:
 class UnitAnimationConcurrencyTest : public test::WorldFixture
 {
 protected:
+    void SetUp() override
+    {
+        WorldFixture::SetUp();
+        // Units do without script tables.
+        LiveEditor::INITIALIZED = true;
+    }
+
+    void TearDown() override
+    {
+        LiveEditor::INITIALIZED = false;
+        WorldFixture::TearDown();
+    }
+
     static void AddAnimation(const char* name, int32_t frames, bool loop, const char* chainTo = "")
     {
         AnimationData* record = VEL_NEW(AnimationData);
@@ -70,7 +84,7 @@ protected:
         for (int32_t i = 0; i < kUnitCount; ++i)
         {
             Unit* unit = UnitManager::CreateEnemyUnitByName(HashGuid("Strider"), Vector2(100.0f + 30.0f * i, 500.0f),
-                                                            {}, HashGuid(), false, nullptr);
+                                                            {}, kGroup, false, nullptr);
             unit->mElapsedTimeMultiplier = 0.5f + 0.25f * static_cast<float>(i % 4);
             units.push_back(unit);
         }

@@ -1,4 +1,5 @@
 #include "Code/DataStructures/AnimationData.h"
+#include "Code/Debug/LiveEditor.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Components/PhysicsComponent.h"
@@ -28,15 +29,23 @@ protected:
     void SetUp() override
     {
         WorldFixture::SetUp();
-        AddAnimation("WalkerIdle", 30, true);
-        AddAnimation("WalkerStart", 10).mDef.mChainTo = HashGuid("WalkerWalk");
-        AddAnimation("WalkerWalk", 20, true);
-        AddAnimation("WalkerStop", 10);
-        mWalker = &AddUnitData("Walker");
-        mWalker->GetThingData()->mDef.mGraphic = HashGuid("WalkerIdle");
-        mWalker->mDef.mStartGraphic = HashGuid("WalkerStart");
-        mWalker->mDef.mMoveGraphic = HashGuid("WalkerWalk");
+        // Units do without script tables.
+        LiveEditor::INITIALIZED = true;
+        AddAnimation("StriderIdle", 30, true);
+        AddAnimation("StriderStart", 10).mDef.mChainTo = HashGuid("StriderWalk");
+        AddAnimation("StriderWalk", 20, true);
+        AddAnimation("StriderStop", 10);
+        mWalker = &AddUnitData("Strider");
+        mWalker->GetThingData()->mDef.mGraphic = HashGuid("StriderIdle");
+        mWalker->mDef.mStartGraphic = HashGuid("StriderStart");
+        mWalker->mDef.mMoveGraphic = HashGuid("StriderWalk");
         mWalker->mDef.mSpeed = 100.0f;
+    }
+
+    void TearDown() override
+    {
+        LiveEditor::INITIALIZED = false;
+        WorldFixture::TearDown();
     }
 
     static AnimationData& AddAnimation(const char* name, int32_t frames, bool loop = false)
@@ -52,7 +61,7 @@ protected:
     // An active unit of the record.
     Unit& Spawn(UnitData& data)
     {
-        Unit* unit = UnitManager::CreateEnemyUnitByName(data.mName, Vector2(500.0f, 500.0f), {}, HashGuid(), false,
+        Unit* unit = UnitManager::CreateEnemyUnitByName(data.mName, Vector2(500.0f, 500.0f), {}, kGroup, false,
                                                         nullptr);
         mWorld->mUnitManager->Update(0.0f);
         return *unit;
@@ -85,23 +94,23 @@ protected:
 TEST_F(UnitAnimationTest, AStartingUnitPlaysItsStartAnimationToTheEndThenWalksAndFinishesTheWalkWhenItStops)
 {
     Unit& unit = Spawn(*mWalker);
-    EXPECT_EQ(Playing(unit), "WalkerIdle");
+    EXPECT_EQ(Playing(unit), "StriderIdle");
     EXPECT_TRUE(unit.IsIdle());
     SetMoving(unit, true);
     unit.StartMoveAnimation(false);
-    EXPECT_EQ(Playing(unit), "WalkerStart");
+    EXPECT_EQ(Playing(unit), "StriderStart");
     Frame(unit, 9);
-    EXPECT_EQ(Playing(unit), "WalkerStart");  // a playing start animation is not replaced
+    EXPECT_EQ(Playing(unit), "StriderStart");  // a playing start animation is not replaced
     Frame(unit, 1);
-    EXPECT_EQ(Playing(unit), "WalkerWalk");
+    EXPECT_EQ(Playing(unit), "StriderWalk");
     EXPECT_TRUE(unit.IsPlayingMoveAnimation());
 
     Frame(unit, 5);
     SetMoving(unit, false);
     Frame(unit, 1);
-    EXPECT_EQ(Playing(unit), "WalkerWalk");  // finishes its run first
+    EXPECT_EQ(Playing(unit), "StriderWalk");  // finishes its run first
     Frame(unit, 14);
-    EXPECT_EQ(Playing(unit), "WalkerIdle");
+    EXPECT_EQ(Playing(unit), "StriderIdle");
 }
 
 TEST_F(UnitAnimationTest, WithoutFinishMoveAnimationOnIdleAStoppingUnitIdlesAtOnce)
@@ -109,37 +118,37 @@ TEST_F(UnitAnimationTest, WithoutFinishMoveAnimationOnIdleAStoppingUnitIdlesAtOn
     mWalker->mDef.mFinishMoveAnimationOnIdle = false;
     Unit& unit = Spawn(*mWalker);
     SetMoving(unit, true);
-    unit.SetAnimation(HashGuid("WalkerWalk"));
+    unit.SetAnimation(HashGuid("StriderWalk"));
     Frame(unit, 3);
     SetMoving(unit, false);
     Frame(unit, 1);
-    EXPECT_EQ(Playing(unit), "WalkerIdle");
+    EXPECT_EQ(Playing(unit), "StriderIdle");
 }
 
 TEST_F(UnitAnimationTest, AStopGraphicPlaysWhenTheUnitStopsAndCountsAsIdleForTheNextStart)
 {
-    mWalker->mDef.mStopGraphic = HashGuid("WalkerStop");
+    mWalker->mDef.mStopGraphic = HashGuid("StriderStop");
     Unit& unit = Spawn(*mWalker);
     SetMoving(unit, true);
-    unit.SetAnimation(HashGuid("WalkerWalk"));
+    unit.SetAnimation(HashGuid("StriderWalk"));
     SetMoving(unit, false);
     Frame(unit, 1);
-    EXPECT_EQ(Playing(unit), "WalkerStop");
+    EXPECT_EQ(Playing(unit), "StriderStop");
     EXPECT_TRUE(unit.IsIdleOrStopping());
     SetMoving(unit, true);
     unit.StartMoveAnimation(false);
-    EXPECT_EQ(Playing(unit), "WalkerStart");
+    EXPECT_EQ(Playing(unit), "StriderStart");
 }
 
 TEST_F(UnitAnimationTest, WithoutMoveGraphicAnEndedAnimationReturnsToIdleWhileMoving)
 {
-    AddAnimation("WalkerWave", 3);
+    AddAnimation("StriderWave", 3);
     mWalker->mDef.mMoveGraphic = HashGuid();
     Unit& unit = Spawn(*mWalker);
     SetMoving(unit, true);
-    unit.SetAnimation(HashGuid("WalkerWave"));
+    unit.SetAnimation(HashGuid("StriderWave"));
     Frame(unit, 3);
-    EXPECT_EQ(Playing(unit), "WalkerIdle");
+    EXPECT_EQ(Playing(unit), "StriderIdle");
 }
 
 TEST_F(UnitAnimationTest, HiddenUnitsAndOffScreenOnlyWhenVisibleAnimationsDoNotAdvance)
@@ -160,7 +169,7 @@ TEST_F(UnitAnimationTest, HiddenUnitsAndOffScreenOnlyWhenVisibleAnimationsDoNotA
     {
         SCOPED_TRACE(c.name);
         mWalker->GetThingData()->mDef.mInvisible = c.invisible;
-        GameDataManager::GetAnimationData(HashGuid("WalkerIdle"))->mDef.mOnlyWhenVisible = c.onlyWhenVisible;
+        GameDataManager::GetAnimationData(HashGuid("StriderIdle"))->mDef.mOnlyWhenVisible = c.onlyWhenVisible;
         Unit& unit = Spawn(*mWalker);
         unit.SetLocation(Vector2(-100000.0f, -100000.0f));
         Frame(unit, 4);
@@ -179,17 +188,17 @@ TEST_F(UnitAnimationTest, ATurnOnTheSpotPlaysTheTurnAnimationOfItsSideAndSnapsTo
         float offset;
     };
     const Case cases[] = {
-        {"a small turn plays nothing", 40.0f, "WalkerIdle", 0.0f},
-        {"a quarter turn left", 70.0f, "WalkerTurnLeft", 90.0f},
-        {"a quarter turn right", -70.0f, "WalkerTurnRight", -90.0f},
-        {"an about-turn without its animation does not fall back", 150.0f, "WalkerIdle", 0.0f},
+        {"a small turn plays nothing", 40.0f, "StriderIdle", 0.0f},
+        {"a quarter turn left", 70.0f, "StriderTurnLeft", 90.0f},
+        {"a quarter turn right", -70.0f, "StriderTurnRight", -90.0f},
+        {"an about-turn without its animation does not fall back", 150.0f, "StriderIdle", 0.0f},
     };
-    AddAnimation("WalkerTurnLeft", 12);
-    AddAnimation("WalkerTurnRight", 12);
-    AnimationData& idle = *GameDataManager::GetAnimationData(HashGuid("WalkerIdle"));
-    idle.mDef.mDirectionChange90L = HashGuid("WalkerTurnLeft");
-    idle.mDef.mDirectionChange90R = HashGuid("WalkerTurnRight");
-    mWalker->GetThingData()->mDef.mGrannyModel = HashGuid("WalkerModel");
+    AddAnimation("StriderTurnLeft", 12);
+    AddAnimation("StriderTurnRight", 12);
+    AnimationData& idle = *GameDataManager::GetAnimationData(HashGuid("StriderIdle"));
+    idle.mDef.mDirectionChange90L = HashGuid("StriderTurnLeft");
+    idle.mDef.mDirectionChange90R = HashGuid("StriderTurnRight");
+    mWalker->GetThingData()->mDef.mGrannyModel = HashGuid("StriderModel");
     mWalker->mDef.mRotationSpeed = 1.0f;
     for (const Case& c : cases)
     {
@@ -211,14 +220,14 @@ TEST_F(UnitAnimationTest, ATurnOnTheSpotPlaysTheTurnAnimationOfItsSideAndSnapsTo
 
 TEST_F(UnitAnimationTest, TheChainedAnimationKeepsTheScaleRadiusAndThePlayingAnimationSetsTheRotationSpeed)
 {
-    AnimationData& walk = *GameDataManager::GetAnimationData(HashGuid("WalkerWalk"));
+    AnimationData& walk = *GameDataManager::GetAnimationData(HashGuid("StriderWalk"));
     walk.mDef.mModelCosmeticRotationSpeed = 3.0f;
     Unit& unit = Spawn(*mWalker);
     SetMoving(unit, true);
     unit.StartMoveAnimation(false);
     unit.mAnimation->SetScaleRadius(40.0f);
     Frame(unit, 10);
-    EXPECT_EQ(Playing(unit), "WalkerWalk");
+    EXPECT_EQ(Playing(unit), "StriderWalk");
     EXPECT_EQ(unit.mAnimation->GetScaleRadius(), 40.0f);
     EXPECT_EQ(unit.mCosmeticRotationSpeedOverride, 3.0f);
     SetMoving(unit, false);
@@ -229,12 +238,12 @@ TEST_F(UnitAnimationTest, TheChainedAnimationKeepsTheScaleRadiusAndThePlayingAni
 
 TEST_F(UnitAnimationTest, DuplicatedHooksAndAMissingAnimationAreReported)
 {
-    mWalker->mDef.mStopGraphic = HashGuid("WalkerIdle");
+    mWalker->mDef.mStopGraphic = HashGuid("StriderIdle");
     test::AssertRecorder asserts;
     Unit& unit = Spawn(*mWalker);
     asserts.Clear();
     unit.ValidateAnimationHooks();
-    EXPECT_TRUE(asserts.Saw("Walker has duplicated animation hooks"));
+    EXPECT_TRUE(asserts.Saw("Strider has duplicated animation hooks"));
 
     asserts.Clear();
     unit.mUnitData->mDef.mStopGraphic = HashGuid();
@@ -246,7 +255,7 @@ TEST_F(UnitAnimationTest, DuplicatedHooksAndAMissingAnimationAreReported)
     unit.UpdateAnimationState(kFrame);
     unit.mAnimation = idle;
     EXPECT_EQ(asserts.Count(), 2u);
-    EXPECT_TRUE(asserts.Saw("Unit Walker with pAnim = nullptr sent for update."));
+    EXPECT_TRUE(asserts.Saw("Unit Strider with pAnim = nullptr sent for update."));
 }
 
 }  // namespace

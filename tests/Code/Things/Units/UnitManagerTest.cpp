@@ -2,6 +2,7 @@
 
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/LiveEditor.h"
 #include "Code/Helpers/Granny3D.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/ThingEntityMap.h"
@@ -62,6 +63,8 @@ protected:
     void SetUp() override
     {
         WorldFixture::SetUp();
+        // Units do without script tables.
+        LiveEditor::INITIALIZED = true;
         ScriptedUnit::sUpdateLog.clear();
         ScriptedUnit::sDeadWhenDeleted.clear();
     }
@@ -71,6 +74,7 @@ protected:
         ConfigOptions::FlipMapThings = false;
         ConfigOptions::EditingMode = false;
         ConfigOptions::DebugEnemyCapOverride = 0;
+        LiveEditor::INITIALIZED = false;
         WorldFixture::TearDown();
     }
 
@@ -98,13 +102,14 @@ protected:
 
     static Unit* Create(const char* name, Vector2 location = Vector2(200.0f, 200.0f))
     {
-        return UnitManager::CreateEnemyUnitByName(HashGuid(name), location, {}, HashGuid(), false, nullptr);
+        return UnitManager::CreateEnemyUnitByName(HashGuid(name), location, {}, kGroup, false, nullptr);
     }
 
     ScriptedUnit* CreateScripted(UnitData& data)
     {
         auto* unit = VEL_NEW(ScriptedUnit);
         unit->Init(ENTITY_MANAGER->CreateEntity(), &data, nullptr, Vector2(300.0f, 300.0f));
+        mWorld->AddToGroup(unit->mId, kGroup, unit, true);
         UnitManager::AddUnit(unit, false);
         return unit;
     }
@@ -431,7 +436,7 @@ TEST_F(UnitManagerTest, CountsAndTheOldestUnitLookOnlyAtLiveActiveUnitsOfTheName
     Unit* spawner = Create("Grunt");
     std::vector<Unit*> imps;
     for (int32_t i = 0; i < 4; ++i)
-        imps.push_back(UnitManager::CreateEnemyUnit(&data, Vector2(200.0f, 200.0f), nullptr, {}, HashGuid(), false,
+        imps.push_back(UnitManager::CreateEnemyUnit(&data, Vector2(200.0f, 200.0f), nullptr, {}, kGroup, false,
                                                     i < 3 ? spawner : nullptr));
     Step();
     const float spawnTimes[] = {5.0f, 2.0f, 2.0f, 1.0f};
