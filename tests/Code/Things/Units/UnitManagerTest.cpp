@@ -409,6 +409,12 @@ TEST_F(UnitManagerTest, FlipMapThingsMirrorsMapUnitsIntoACopyOfTheirRecord)
     }
     Unit* spawned = Create("Grunt", Vector2(510.0f, 320.0f));
     EXPECT_EQ(spawned->GetLocation(), Vector2(510.0f, 320.0f));
+
+    // A graphic drawn from several angles turns to face the other way instead.
+    AddAnimation("EightWays").mDef.mNumAngles = 8;
+    data.GetThingData()->mDef.mGraphic = HashGuid("EightWays");
+    Unit* turned = UnitManager::CreateEnemyUnit(&data, record.mDef.mLocation, &record, {}, HashGuid(), false, nullptr);
+    EXPECT_FLOAT_EQ(turned->mMapThing->mDef.mAngle, 150.0f);
 }
 
 TEST_F(UnitManagerTest, AUnitWhoseMapThingIgnoresTheGridIsNeverFiled)
