@@ -7,6 +7,7 @@
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/DataStructures/UnitData.h"
+#include "Code/Debug/LiveEditor.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/ECS/Systems/SystemsManager.h"
 #include "Code/Helpers/JobSystem.h"
@@ -15,6 +16,7 @@
 #include "Code/Things/Units/Unit.h"
 #include "Code/Things/Units/UnitManager.h"
 #include "Code/World/GridManager.h"
+#include "Code/World/GroupManager.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Memory.h"
 #include "Support/Processors.h"
@@ -62,7 +64,12 @@ public:
         AnimationManager::Init();
         World::Init();
         World::Instance()->Init(entities);
+        World::Instance()->Clear(true);
         GridManager::Init(Rectangle(0, 0, kBenchUnitMapSide, kBenchUnitMapSide));
+        // The walkers have no script tables.
+        LiveEditor::INITIALIZED = true;
+        const HashGuid group("BenchUnits");
+        World::Instance()->GetGroupManager()->GetOrCreateGroup(group);
         AddBenchAnimation("BenchIdle", 40, true);
         AddBenchAnimation("BenchWalk", 24, true);
         UnitData* data = VEL_NEW(UnitData);
@@ -76,7 +83,7 @@ public:
         for (int32_t i = 0; i < kBenchUnits; ++i)
         {
             const Vector2 place(100.0f + static_cast<float>(i % 40) * 190.0f, 100.0f + static_cast<float>(i / 40) * 190.0f);
-            Unit* unit = UnitManager::CreateEnemyUnitByName(data->mName, place, {}, HashGuid(), false, nullptr);
+            Unit* unit = UnitManager::CreateEnemyUnitByName(data->mName, place, {}, group, false, nullptr);
             unit->mIsMoving = true;
             unit->EnsurePhysics()->mVelocity = Vector2(30.0f, 0.0f);
             unit->EnsurePhysics()->mForced = true;
@@ -86,6 +93,21 @@ public:
         GridManager::Update();
         JobSystem::Cleanup();
     }
+
+    // The world goes before the pools it drew from.
+    ~UnitField()
+    {
+        World::Exit();
+        AnimationManager::Exit();
+        EntityManager& entities = EntityManager::GetManager(ManagerId::World);
+        entities.GetSystemsManager()->CleanUp();
+        entities.mCommandBuffer.Clear();
+        entities.Update(0.0f);
+        GameDataManager::Release();
+        LiveEditor::INITIALIZED = false;
+    }
+    UnitField(const UnitField&) = delete;
+    UnitField& operator=(const UnitField&) = delete;
 };
 
 UnitField& GetUnitField()
