@@ -215,7 +215,7 @@ void ReportEncounterBudgets()
         for (const ModelAnimation::AttachmentAnim& attached :
              static_cast<const ModelAnimation*>(unit->mAnimation)->mAttachmentAnims)
         {
-            if (const GrannyModel* child = unit->mGrannyModel.GetChildModel(attached.mChildModelName))
+            if (const GrannyModel::ChildModel* child = unit->mGrannyModel.GetChildModel(attached.mChildModelName))
                 AddModelCounts(child->mModelName, triangles, bones);
         }
     }
