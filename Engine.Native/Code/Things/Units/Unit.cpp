@@ -101,6 +101,7 @@ void Unit::Init(Entity entity, UnitData* data, MapThing* mapThing, Vector2 locat
         mUnitData->CopyFrom(*data);
     mEntity = entity;
     Thing::Init(location, -1.0f, mUnitData->GetThingData(), mapThing);
+    mName = mUnitData->mName;
     if (mId == -1)
     {
         VEL_CHECK(mapThing == nullptr, "!mapThing", kUnitOwner);
@@ -115,6 +116,7 @@ void Unit::Init(Entity entity, UnitData* data, MapThing* mapThing, Vector2 locat
     }
     if (mUnitData->GetLifeData() != nullptr)
         mLife->Init(mUnitData->GetLifeData(), mapThing);
+    mLife->mPlayerControlled = def.mPlayerControlled;
 
     float angle = GetAngle();
     if (def.mRandomDefaultAngle)
@@ -549,12 +551,15 @@ CollisionParameters Unit::MakePathCollisionParameters()
                                                        CollisionCheckType::Polygon, CollisionCheckType::Bounding, true);
     parameters.mBounds = mBounds;
     parameters.mMovementQuery = true;
+    // Where the query's polygon stands, so that each tested location moves it from there.
+    parameters.mPoint = mLocation;
     return parameters;
 }
 
 int32_t Unit::TestPathLocation(CollisionParameters& parameters, Vector2 location, Thing* target)
 {
-    parameters.mPolygon.Move(parameters.mPolygon.mCenter, location, 0.0f);
+    parameters.mPolygon.Move(parameters.mPoint, location, 0.0f);
+    parameters.mPoint = location;
     parameters.mBounds = GetExtentsAt(location);
     parameters.mSource = this;
     parameters.mIgnoredUnits.clear();

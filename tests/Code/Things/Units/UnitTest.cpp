@@ -47,7 +47,9 @@ TEST_F(UnitTest, InitGivesTheUnitAPrivateDataCopyAnIdALifeAndItsFacing)
     EXPECT_EQ(placed.GetName(), HashGuid("Walker"));
     walker.mDef.mSpeed = 1.0f;
     EXPECT_EQ(placed.mUnitData->mDef.mSpeed, 200.0f) << "the registry's record is not the unit's";
-    EXPECT_NE(placed.mLife, nullptr);
+    ASSERT_NE(placed.mLife, nullptr);
+    EXPECT_FALSE(placed.mLife->mPlayerControlled);
+    EXPECT_TRUE(SpawnUnitNamed("Hero", Vector2(900, 500)).mLife->mPlayerControlled);
     EXPECT_TRUE(placed.mAllowAnyFire);
     const float quarter = static_cast<float>(90.0 * 0.017453292519943295);
     EXPECT_FLOAT_EQ(placed.GetAngle(), quarter);
