@@ -148,22 +148,6 @@ void Unit::RegisterInWorld()
         ThingEntityMap::sAutoLockables.push_back(this);
 }
 
-MapThing* Unit::MirrorMapThing(const MapThing& mapThing, Vector2& location)
-{
-    mFlippedMapThing = std::make_unique<MapThing>(mapThing);
-    MapThingDef& def = mFlippedMapThing->mDef;
-    const World* world = World::Instance();
-    const Vector2 centre = world != nullptr ? world->mMap.mThingsCentre : Vector2();
-    location = Vector2(2.0f * centre.x - def.mLocation.x, def.mLocation.y);
-    def.mLocation = location;
-    const ThingData* thing = mUnitData->GetThingData();
-    const AnimationData* graphic = thing != nullptr ? GameDataManager::GetAnimationData(thing->mDef.mGraphic) : nullptr;
-    const bool turns = graphic != nullptr && (graphic->mDef.mNumAngles > 1 || !graphic->mDef.mGrannyAnimation.empty());
-    def.mAngle = WrapDegrees((turns ? 180.0f : 360.0f) - def.mAngle);
-    def.mSkewAngle = 180.0f - def.mSkewAngle;
-    return mFlippedMapThing.get();
-}
-
 bool Unit::Update(float dt)
 {
     dt *= mElapsedTimeMultiplier;

@@ -440,25 +440,6 @@ TEST_F(UnitTest, DefaultsResetTheUnitsRuntimeState)
     PlayerManager::Instance().ShutDown();
 }
 
-TEST_F(UnitTest, AMirroredMapUnitLeavesItsMapRecordAlone)
-{
-    mWorld->mMap.mThingsCentre = Vector2(1000, 0);
-    UnitData& walker = *GameDataManager::GetUnitData(HashGuid("Walker"));
-    MapThing& record = mUnitMapThings.emplace_back(GameDataType::Unit, walker.mName, Vector2(1010, 300), kGroup, 150);
-    record.mDef.mAngle = 30.0f;
-    record.mDef.mSkewAngle = 10.0f;
-    Unit unit;
-    Vector2 location;
-    MapThing* mirrored = unit.MirrorMapThing(record, location);
-    EXPECT_EQ(location, Vector2(990, 300));
-    EXPECT_EQ(mirrored->mDef.mLocation, Vector2(990, 300));
-    EXPECT_EQ(mirrored->mDef.mAngle, 330.0f) << "a graphic of one angle mirrors through 360";
-    EXPECT_EQ(mirrored->mDef.mSkewAngle, 170.0f);
-    EXPECT_EQ(record.mDef.mLocation, Vector2(1010, 300));
-    EXPECT_EQ(record.mDef.mAngle, 30.0f);
-    EXPECT_EQ(record.mDef.mSkewAngle, 10.0f);
-}
-
 TEST_F(UnitTest, DisablingInputStopsTheTurn)
 {
     Unit& unit = SpawnUnitNamed("Walker", Vector2(100, 100));
