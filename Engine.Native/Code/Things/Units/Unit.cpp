@@ -130,9 +130,7 @@ void Unit::Init(Entity entity, UnitData* data, MapThing* mapThing, Vector2 locat
         mWeapons.Init(this);
     mStatus.Init(this);
     UpdateGeometry();
-    if (def.mAutoLockable && std::find(ThingEntityMap::sAutoLockables.begin(), ThingEntityMap::sAutoLockables.end(),
-                                       this) == ThingEntityMap::sAutoLockables.end())
-        ThingEntityMap::sAutoLockables.push_back(this);
+    JoinAutoLockList();
     ValidateAnimationHooks();
     mAllowAnyFire = true;
 }
@@ -142,10 +140,14 @@ void Unit::RegisterInWorld()
     SetLocation(mLocation);
     FileInGrid();
     mWeapons.ReloadOnCreation();
-    if (mUnitData->mDef.mAutoLockable &&
-        std::find(ThingEntityMap::sAutoLockables.begin(), ThingEntityMap::sAutoLockables.end(), this) ==
-            ThingEntityMap::sAutoLockables.end())
-        ThingEntityMap::sAutoLockables.push_back(this);
+    JoinAutoLockList();
+}
+
+void Unit::JoinAutoLockList()
+{
+    std::vector<Thing*>& list = ThingEntityMap::sAutoLockables;
+    if (mUnitData->mDef.mAutoLockable && std::find(list.begin(), list.end(), this) == list.end())
+        list.push_back(this);
 }
 
 bool Unit::Update(float dt)

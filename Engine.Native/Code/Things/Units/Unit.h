@@ -211,6 +211,8 @@ public:
     std::unique_ptr<MapThing> mFlippedMapThing;
 
 private:
+    // The world's auto-lock list holds the unit once, when its data allows.
+    void JoinAutoLockList();
     // The collision query of the unit's polygon placed at `location`.
     CollisionParameters MakeLocationQuery(Vector2 location, float height, bool checkUnits, bool checkObstacles,
                                           CollisionCheckType obstacleCheck, CollisionCheckType unitCheck,
