@@ -102,6 +102,24 @@ TEST_F(UnitLocomotionTest, AStepShortenedByAWallStoresItsShortfallForTheNextStep
     EXPECT_EQ(unit.mUnappliedSpeed, 0.0f);
 }
 
+TEST_F(UnitLocomotionTest, AUnitCaughtInAWallSlidesOutAtFullLengthOrStaysWhenPushedStraightBack)
+{
+    // Overlapping the wall by 3 and stepping (1, -5): the push-out lengthens the step, which keeps
+    // its full length along the new direction.
+    Unit& sliding = SpawnUnitNamed("Walker", Vector2(455, 500));
+    sliding.MoveWithCollision(Vector2(456, 495), Vector2(1, -5), true);
+    EXPECT_NEAR(Vector2Length(sliding.GetLocation() - Vector2(455, 500)), std::sqrt(26.0f), 1e-3f);
+    EXPECT_LT(sliding.GetLocation().x, 455.0f);
+    EXPECT_NEAR(sliding.mUnappliedSpeed, 0.0f, 1e-4f);
+
+    // A push-out longer than the step and straight against it cancels the sub-step.
+    Unit& stuck = SpawnUnitNamed("Walker", Vector2(460, 600));
+    Spawn("Wall", Vector2(500, 600));
+    EXPECT_FALSE(stuck.MoveWithCollision(Vector2(464, 600), Vector2(4, 0), true));
+    EXPECT_EQ(stuck.GetLocation(), Vector2(460, 600));
+    EXPECT_LT(stuck.mCollisionTranslation.x, -4.0f);
+}
+
 TEST_F(UnitLocomotionTest, AKnockedUnitBouncesOffAWallButAWalkingOneNeverDoes)
 {
     mWallData->mDef.mCollisionBounce = 0.5f;
