@@ -31,7 +31,7 @@ namespace vel
 {
 
 class Obstacle;
-class Player;
+struct Player;
 class UnitData;
 class Value;
 enum class ValueChangeType : uint8_t;

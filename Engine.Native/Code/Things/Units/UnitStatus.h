@@ -17,7 +17,7 @@ namespace vel
 {
 
 class Effect;
-class Player;
+struct Player;
 class Unit;
 
 class UnitStatus
