@@ -357,6 +357,47 @@ public:
     // announcing for a screen-located thing.
     virtual bool AddToDrawSystems();
 
+    // --- Spatial queries (ThingSpatialQueries.cpp) ---
+    // Whether no projectile-stopping obstacle crosses the line between the points (the grid's
+    // blocker search with ignore, requireInvulnerable, minimumHeight and width). Equal points see
+    // each other whatever lies there. With stopShort above 0 a point nearer than stopShort is seen
+    // without a search, and the line otherwise ends stopShort before `to`. A non-finite point is
+    // reported and sees nothing.
+    static bool HasLineOfSight(Vector2 from, Vector2 to, Thing* ignore, bool requireInvulnerable, float minimumHeight,
+                               float width, float stopShort);
+    // A thin line from mLocation (not GetLocation: an attached thing looks from its own stored
+    // place), nothing ignored.
+    bool HasLineOfSightTo(Vector2 point) const;
+    // From mLocation to the target's GetLocation, the target ignored; false without a target, true
+    // for the thing itself.
+    bool HasLineOfSightToThing(Thing* target, bool requireInvulnerable, float minimumHeight, float width) const;
+    // Whether the collision polygon, its centre placed at `from`, can move to `to` without meeting
+    // a unit (checkUnits: those that block movement, and on a strict sweep those pathfinders prefer
+    // to avoid) or a unit-stopping obstacle whose tallness reaches the thing's height
+    // (checkObstacles). The thing itself and ignoreUnit never block; a thing without geometry
+    // always passes. The placed polygon is kept in mSweepPolygon and reused while the start and
+    // the geometry stay the same; the cell walk and the id set take no heap memory.
+    bool SweepTest(Vector2 from, Vector2 to, Thing* ignoreUnit, bool checkUnits, bool checkObstacles);
+    // A strict sweep: the thing is a unit whose movement avoids the units its pathfinders prefer
+    // to avoid.
+    bool IsSweepStrict() const;
+    // Up to `tries` random places around GetLocation, try i between 32 and 32 i pixels away; the
+    // thing moves to the first that MoveTo's placement test (the location tested for lying in an
+    // obstacle) accepts. False when none does; the thing then stays.
+    bool ScatterToFreeLocation(int32_t tries);
+    // The farthest point toward `to` that a halving search of `steps` steps finds free under the
+    // same placement test as ScatterToFreeLocation; `from` when none is, or when the points are equal.
+    Vector2 FindFreePointToward(Vector2 from, Vector2 to, int32_t steps);
+    // The first free point (placement test: the polygon placed there against obstacles) of, in order:
+    // steps points from start toward target (target last), steps - 1 points from start toward
+    // origin, and with sideAngle above 0 the two points as far from origin as target but turned by
+    // +/- sideAngle, then steps - 1 points from each of those toward origin, alternating. (0, 0)
+    // when none is free.
+    Vector2 FindFreePointAlong(Vector2 start, Vector2 origin, Vector2 target, int32_t steps, float sideAngle);
+    // How near a user must come to use the thing: 0 without an interaction, the interaction data's
+    // Distance when above 0, else the bounds' width / 1.2 but at least 125.
+    float GetUseDistance() const;
+
     // --- Physics hooks ---
     // Puts a thing with physics back into the physics system at the next step.
     virtual void WakePhysics(float unused);
