@@ -2,10 +2,15 @@
 // GrannyModel: the 3D model instance a thing embeds: which model it shows and two ping-pong phases
 // (each a value in [0, 1] with a speed and a direction) that shading reads and the thing advances.
 //
-// Least form: models are not drawn yet. An instance keeps its model name, its phases and the mask
-// shading values its thing copies in; Init and
-// Dispose set and clear the name. A plain value; main thread only.
+// Least form: models are not drawn yet. An instance keeps its model name, its phases, the mask
+// shading values its thing copies in, and the texture and attachment choices scripts make: a
+// texture in place of the model's own, child models by mesh name each with its own texture, and
+// the alternate-attachment map (replaced model -> model shown instead). Nothing registers child
+// models until models load. Init and Dispose set and clear the name. A plain value; main thread
+// only.
 #include "Code/Helpers/HashGuid.h"
+
+#include <vector>
 
 namespace vel
 {
@@ -20,6 +25,18 @@ public:
         float mDirection = 1.0f;  // +1 rising, -1 falling
     };
     static constexpr int kPhaseCount = 2;
+    // A model attached to the instance under a mesh name.
+    struct ChildModel
+    {
+        HashGuid mMeshName;
+        HashGuid mModelName;
+        HashGuid mTextureOverride;  // empty: the model's own texture
+    };
+    struct AlternateAttachment
+    {
+        HashGuid mReplacedModel;
+        HashGuid mModel;
+    };
 
     void Init(HashGuid modelName) { mModelName = modelName; }
     void Dispose() { mModelName = HashGuid(); }
@@ -34,6 +51,10 @@ public:
     float mMaskScrollSpeed = 0.0f;
     float mMaskScrollSize = 0.0f;
     float mMaskScrollAngle = 0.0f;
+    HashGuid mTextureOverride;  // empty: the model's own texture
+    // Few entries each, one per mesh name and per replaced model.
+    std::vector<ChildModel> mChildModels;
+    std::vector<AlternateAttachment> mAlternateAttachments;
 };
 
 }  // namespace vel

@@ -69,7 +69,9 @@ class TextComponent;
 class ThingData;
 class TranslateComponent;
 class VacuumComponent;
+class Value;
 enum class ThingComponentType : uint8_t;
+enum class ValueChangeType : uint8_t;
 enum class ScriptActionType : int32_t;
 enum class CollisionCheckType : uint8_t;
 
@@ -273,10 +275,40 @@ public:
     void SetAlpha(float alpha);
     // The thing's own reflected fields by exact name: "Visible", "AnimFreeze", "SuppressSounds"
     // (bool), "AttachOffsetZ", "ZLocation", "TimeModifierFraction", "ElapsedTimeMultiplier" and
-    // "Parallax" (float). Other names belong to the kinds' own tables; here they answer type None.
+    // "Parallax" (float). Other names go to the unit's or projectile's own table (obstacles have
+    // none); whatever no table knows answers type None.
     PropertyInfo GetFieldByName(const char* name);
     // The interaction was created or changed: its useable entry is refreshed.
     void MarkUseableDirty();
+
+    // --- Values changed by name (scripts, effects, the live editor) ---
+    // Things have no enumeration-typed fields: always false, nothing written.
+    bool SetEnumProperty(const char* name, const char* value);
+    // Writes a key of the thing's data record (shared with every thing of its kind) and re-applies
+    // what depends on it; "ParallaxAmount" goes to the map record instead when there is one, and
+    // the thing then keeps its point on screen. The text "Default" (any case) stands for the value
+    // of the record registered under the thing's data type and name. Unknown keys are reported.
+    void SetDataValue(const char* name, const Value& value, ValueChangeType change);
+    // Writes a key of the interaction's data, first giving the thing an interaction of its own
+    // when it has none.
+    void SetInteractProperty(const char* name, const Value& value, ValueChangeType change);
+    // The model instance's texture (empty mesh name) or that of its child model of the mesh name
+    // (nothing when it has none).
+    void SetGrannyTexture(HashGuid texture, HashGuid meshName);
+    // The model uses `model` wherever it names `replacedModel` as attachment; an empty model
+    // changes nothing.
+    void SetAlternateModelAttachment(HashGuid model, HashGuid replacedModel);
+    // Non-finite results are reported and kept.
+    void SetElapsedTimeMultiplier(float multiplier);
+    void MultiplyElapsedTimeMultiplier(float factor);
+
+    // --- Eased height and parallax ---
+    // The per-step bodies of the world update events that eased "AdjustZLocation" and
+    // "SetParallax" queue; nothing while the transition is not engaged.
+    void AdvanceZTransition(float dt);
+    void AdvanceParallaxTransition(float dt);
+    // Stores the parallax, re-files the thing and refreshes its useable entry.
+    void SetParallax(float parallax);
 
     // --- Location ---
     // A thing is attached while its parent handle yields a thing (the parent's entity lives); a
@@ -630,6 +662,12 @@ private:
     // A flash or shake began: the main animation and its chain redraw their parameters and leave
     // their flash sync.
     void MarkAnimationForFlash();
+    // Stops the spawned animations that follow a marker bone the model lacks.
+    void StopSpawnedAnimationsWithoutBone(HashGuid model);
+    // What depends on a data key that SetDataValue wrote.
+    void ApplyDataValue(const char* name);
+    // The data's new model replaces the instance's; a main model animation of the old one ends.
+    void SwitchGrannyModel(HashGuid model);
     // SetAnimation's fallback for a name without data: a data-less animation showing the texture.
     Animation* SetTextureAnimation(HashGuid texture, bool keepState);
     // The replacement takes over from the old main animation (with keepState: its name, state,
