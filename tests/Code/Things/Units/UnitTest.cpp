@@ -322,6 +322,9 @@ TEST_F(UnitTest, LocationTestsTellClearFromUnitsFromBlockingObstacles)
     EXPECT_FALSE(unit.MoveTo(Vector2(910, 100), CollisionCheckType::Polygon, CollisionCheckType::Polygon, true, true,
                              true));
     EXPECT_EQ(unit.GetLocation(), Vector2(100, 100)) << "MoveTo moves nothing";
+    EXPECT_FALSE(unit.MoveTo(Vector2(505, 100), CollisionCheckType::Polygon, CollisionCheckType::PolygonContainsPoint,
+                             true, true, false))
+        << "units count for a unit's placement, tested at the location itself";
 
     CollisionParameters path = unit.MakePathCollisionParameters();
     EXPECT_EQ(unit.TestPathLocation(path, Vector2(910, 100), nullptr), Unit::kLocationBlocked);
