@@ -443,6 +443,15 @@ TEST_F(UnitTest, DefaultsResetTheUnitsRuntimeState)
     PlayerManager::Instance().ShutDown();
 }
 
+TEST_F(UnitTest, ALandingKeepsTheDataShareOfTheVelocity)
+{
+    Unit& unit = SpawnUnitNamed("Walker", Vector2(100, 100));
+    unit.mUnitData->mDef.mTouchdownVelocityRetention = 0.25f;
+    SetVelocity(unit, Vector2(400, 0));
+    unit.OnTouchdown(0.0f, -50.0f);
+    EXPECT_EQ(unit.mPhysics->mVelocity, Vector2(100, 0));
+}
+
 TEST_F(UnitTest, DisablingInputStopsTheTurn)
 {
     Unit& unit = SpawnUnitNamed("Walker", Vector2(100, 100));
