@@ -3,6 +3,7 @@
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/LiveEditor.h"
+#include "Code/Debug/ProfileZone.h"
 #include "Code/Helpers/Granny3D.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/ThingEntityMap.h"
@@ -146,6 +147,24 @@ TEST_F(UnitManagerTest, ACreatedUnitIsFoundAtOnceAndIsAnimatedAndUpdatedFromTheN
     EXPECT_TRUE(UNITS_TO_ADD.empty());
     EXPECT_EQ(UnitManager::GetUnit(unit->mId), unit);
     EXPECT_FLOAT_EQ(unit->mAnimation->GetTimeRun(), kStep);
+}
+
+std::vector<std::string> sUnitManagerZones;
+
+TEST_F(UnitManagerTest, TheAnimationStepStartsNoJobWithoutUnits)
+{
+    sProfileZoneRecorder = [](const char* name) { sUnitManagerZones.push_back(name); };
+    Step();
+    const std::vector<std::string> empty = sUnitManagerZones;
+    AddCombatUnitData("Grunt");
+    Create("Grunt");
+    Step(2);
+    sProfileZoneRecorder = nullptr;
+    EXPECT_EQ(empty, std::vector<std::string>{"vel::UnitManager::UpdateAnimations"});
+    const std::vector<std::string> withUnit = {"vel::UnitManager::UpdateAnimations", "Update Unit Anims",
+                                               "Post Update Unit Anims"};
+    EXPECT_TRUE(std::equal(withUnit.begin(), withUnit.end(), sUnitManagerZones.end() - 3));
+    sUnitManagerZones.clear();
 }
 
 TEST_F(UnitManagerTest, AnUnknownNameIsReportedAndCreatesNothing)
