@@ -305,7 +305,7 @@ void ScriptManager::OnSpawn(Thing* thing, bool needsLuaInitialization)
     WalkTriggerHandlers(Trigger::OnSpawn, [&](Script& script) {
         const LuaTable args = Script::CreateTriggerArgs();
         if (unit != nullptr)
-            args.SetInt("SpawnedById", unit->mSpawnedById);
+            args.SetInt("SpawnedById", unit->mSpawnedBy);
         args.SetBool("NeedsLuaInitialization", needsLuaInitialization);
         script.RunForThing(thing, thing->GetName(), args);
         return true;

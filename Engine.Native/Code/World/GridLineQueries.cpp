@@ -431,7 +431,7 @@ bool GridManager::IsLineBlocked(Vector2 start, Vector2 end, bool checkObstacles,
             const Unit* unit = UnitManager::GetUnit(static_cast<int32_t>(id));
             if (unit == nullptr)
                 continue;
-            const UnitData* data = unit->mUnitData;
+            const UnitData* data = unit->mUnitData.get();
             if (requirePreferAvoid && (data == nullptr || !data->mDef.mPathfindersPreferAvoid))
                 continue;
             if (requireBlockSpawns && (data == nullptr || !data->mDef.mBlockSpawns))

@@ -4,6 +4,7 @@
 #include "Code/DataStructures/LifeData.h"
 #include "Code/DataStructures/ProjectileData.h"
 #include "Code/DataStructures/ThingData.h"
+#include "Code/DataStructures/UnitData.h"
 #include "Code/DataStructures/WeaponData.h"
 #include "Code/Debug/ConfigOptionTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
@@ -86,6 +87,9 @@ protected:
     {
         thing.mId = id;
         thing.mName = HashGuid(name);
+        // A unit's name is its data's.
+        if (Unit* unit = thing.cast<Unit>())
+            unit->mUnitData->mName = HashGuid(name);
         thing.mScriptTable = mHost.MakeTable(std::string("{ Name = '") + name + "' }");
     }
 
@@ -129,7 +133,7 @@ TEST_F(TriggerArgsTest, ThingAndUseTriggersCarryTheThingUserAndFlags)
     ASSERT_TRUE(mHost.Run("OnSpawn{ f } OnMouseOver{ f } OnUsed{ f } OnAutoUseFailed{ f } OnActiveUseTarget{ f } "
                           "OnActiveUseTargetLost{ f } OnAllegianceFlip{ f } OnMovementReaction{ f } "
                           "OnPlayerMoveStarted{ f } OnFinishedPath{ f }"));
-    mImp.mSpawnedById = 9;
+    mImp.mSpawnedBy = 9;
     ThingData quiet;
     quiet.mDef.mTriggerOnSpawn = false;
     struct Case

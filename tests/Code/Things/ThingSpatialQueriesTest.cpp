@@ -100,11 +100,12 @@ TEST_F(ThingSpatialQueriesTest, SightOfAThingLooksFromTheStoredLocationAndIgnore
     EXPECT_FALSE(viewer.HasLineOfSightTo(Vector2(700, 500)));
     EXPECT_TRUE(viewer.HasLineOfSightTo(Vector2(300, 700)));
 
-    // Attached where it stands to a parent that then moves into the open, the viewer still looks
-    // from its own stored location behind the wall.
+    // Attached where it stands to a parent that is then put into the open without carrying its
+    // children (a unit's move re-places them), the viewer still looks from its own stored
+    // location behind the wall.
     Unit& parent = SpawnUnit(AddUnitData("Parent"), Vector2(300, 500));
     viewer.AttachTo(&parent, Vector2());
-    parent.SetLocation(Vector2(300, 900));
+    parent.mLocation = Vector2(300, 900);
     ASSERT_EQ(viewer.GetLocation(), Vector2(300, 900));
     ASSERT_EQ(viewer.mLocation, Vector2(300, 500));
     EXPECT_TRUE(Thing::HasLineOfSight(viewer.GetLocation(), Vector2(700, 500), nullptr, false, 0.0f, 0.0f, 0.0f));
@@ -316,23 +317,23 @@ TEST_F(ThingSpatialQueriesTest, SightAndSweepsOverASeededFieldMissNoWall)
     EXPECT_GT(blockedSights, 0);
 }
 
-TEST_F(ThingSpatialQueriesTest, OnlyAStrictSweepAsksTheUnitsMovementAndNoneIsStrictYet)
+TEST_F(ThingSpatialQueriesTest, AUnitThatAvoidsLocationsSweepsStrictlyPastUnitsPathfindersAvoid)
 {
-    std::vector<std::string> calls;
-    Thing::sCallRecorder = [&calls](const std::string& call) { calls.push_back(call); };
     UnitData& avoided = AddUnitData("Avoided");
     avoided.mDef.mCollideWithUnits = false;
     avoided.mDef.mPathfindersPreferAvoid = true;
     SpawnUnit(avoided, Vector2(500, 500));
     Unit& runner = SpawnUnit(AddUnitData("Runner"), Vector2(300, 500));
     const uint32_t crate = Spawn("Rug", Vector2(300, 900));
+    ASSERT_NE(runner.mAI.mMoveAI, nullptr);
 
-    EXPECT_TRUE(runner.SweepTest(runner.mLocation, Vector2(700, 500), nullptr, true, true));
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "IsSweepStrict " + std::to_string(runner.mId)), calls.end());
-    calls.clear();
-    ObstacleOf(crate).SweepTest(Vector2(300, 900), Vector2(700, 900), nullptr, true, true);
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& call) { return call.rfind("IsSweepStrict", 0) == 0; }), 0);
-    Thing::sCallRecorder = nullptr;
+    EXPECT_FALSE(runner.IsSweepStrict());
+    EXPECT_TRUE(runner.SweepTest(runner.mLocation, Vector2(700, 500), nullptr, true, true))
+        << "a unit that lets others through does not block a plain sweep";
+    runner.mAI.mMoveAI->mData.mDef.mAvoidLocationDistance = 50.0f;
+    EXPECT_TRUE(runner.IsSweepStrict());
+    EXPECT_FALSE(runner.SweepTest(runner.mLocation, Vector2(700, 500), nullptr, true, true));
+    EXPECT_FALSE(ObstacleOf(crate).IsSweepStrict()) << "only units sweep strictly";
 }
 
 // --- Free places ---
