@@ -5,13 +5,14 @@
 // runtime's upward chain from its last) and every bone query asked. The module reports bad input
 // through assertions, which are not findings; a sanitizer report, a broken invariant or a runtime
 // object left alive after the module is disposed is. Each input starts from a fresh start-up (which
-// loads the fallback model copied from the build's content).
+// loads the fallback model copied from the build's content) over empty model buffers.
 #include "FuzzSupport.h"
 
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/MaskData.h"
 #include "Code/Helpers/Granny3D.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Rendering/ShaderEffect.h"
 #include "Platform/Model/GrannyRuntime.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
@@ -29,6 +30,7 @@ using namespace vel;
 
 std::string sFolder;
 HashGuid sFuzzName;
+test::HeadlessRenderer* sRenderer = nullptr;
 
 bool AcceptModelReports(const char* expression, const char* message, const char* file, uint32_t line, const char*)
 {
@@ -101,6 +103,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         fprintf(stderr, "the headless renderer did not start\n");
         abort();
     }
+    sRenderer = &sHeadless;
     sFolder = fuzz::MakeTemporaryFolder("model-load-fuzz");
     CopyFallbackModel();
     FileSystem::SetResourceDirectory(kResourceModelAnimations, sFolder + "/Game/Animations/Model");
@@ -140,5 +143,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     AskBoneQueries(model);
     Granny3D::Dispose();
     fuzz::Check(NoModelObjectAlive(), "every runtime object is freed");
+    // The queued copies run and the model buffers start empty again, so every input is placed.
+    sRenderer->RunFrame();
+    gModelIndexCursor = 0;
+    for (GeometryBufferSet& set : gModelGeometrySets)
+        set.mVertexCursor = 0;
     return 0;
 }
