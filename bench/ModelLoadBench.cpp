@@ -178,9 +178,9 @@ void BM_Lz4DecompressAndMeshoptQuantize(benchmark::State& state)
     std::vector<uint32_t> normals(vertexCount);
     for (auto _ : state)
     {
-        const int size = LZ4_decompress_safe(reinterpret_cast<const char*>(scene.mCompressed.data()), expanded.data(),
-                                             static_cast<int>(scene.mCompressed.size()),
-                                             static_cast<int>(expanded.size()));
+        const int size =
+            LZ4_decompress_safe(reinterpret_cast<const char*>(scene.mCompressed.data()), expanded.data(),
+                                static_cast<int>(scene.mCompressed.size()), static_cast<int>(expanded.size()));
         benchmark::DoNotOptimize(size);
         size_t at = 0;
         for (const ModelWriterMesh& mesh : scene.mContent.mMeshes)

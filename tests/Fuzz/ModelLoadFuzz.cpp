@@ -44,7 +44,8 @@ void CopyFallbackModel()
     std::error_code error;
     std::filesystem::create_directories(sFolder + "/GR2/_Optimized", error);
     std::filesystem::create_directories(sFolder + "/Game/Animations/Model", error);
-    std::filesystem::copy_file(content / "GR2/_Optimized/Blank_Mesh.gr2.lz4", sFolder + "/GR2/_Optimized/Blank_Mesh.gr2.lz4",
+    std::filesystem::copy_file(content / "GR2/_Optimized/Blank_Mesh.gr2.lz4",
+                               sFolder + "/GR2/_Optimized/Blank_Mesh.gr2.lz4",
                                std::filesystem::copy_options::overwrite_existing, error);
     fuzz::Check(!error, "the fallback model is copied from the build's content");
 }

@@ -12,8 +12,9 @@
 // files of the cases the model loading code treats apart: a bone name used twice, 91 bone bindings,
 // 4 vertex components, a texture coordinate of 1.01, textures without alpha, with two images or with
 // blocks, a foreign track group and none. The model-load seeds are a road byte followed by the
-// demo figure or the fallback model, optimized or source, and a bone name used twice. The polygon seeds are pairs of shapes apart, touching,
-// overlapping, moving and degenerate, with non-finite and huge coordinates among them.
+// demo figure or the fallback model, optimized or source, and a bone name used twice. The polygon
+// seeds are pairs of shapes apart, touching, overlapping, moving and degenerate, with non-finite and
+// huge coordinates among them.
 // The audio-bank seeds are packed from tests/data/audio/Fixture.sjson: small banks, a short voice
 // bank and a WAV file, whole, cut in half and doubled, and banks edited behind re-computed checksums.
 // The audio-stream seeds are its Vorbis-coded bank and voice bank, whole, cut and damaged inside a
@@ -458,7 +459,8 @@ bool WriteModelLoadSeeds(const std::string& folder)
         if (name != "DemoFigure.gr2" && name != "Blank_Mesh.gr2")
             continue;
         const std::string stem = name.substr(0, name.find('.'));
-        ok = ok && WriteSeed(folder, ("optimized-" + stem).c_str(), withRoad(0, vel::ModelFileWriter::Compress(file.mBytes))) &&
+        const Bytes optimized = withRoad(0, vel::ModelFileWriter::Compress(file.mBytes));
+        ok = ok && WriteSeed(folder, ("optimized-" + stem).c_str(), optimized) &&
              WriteSeed(folder, ("source-" + stem).c_str(), withRoad(1, file.mBytes));
     }
     vel::ModelFileContent twice = SmallModel("Twice");

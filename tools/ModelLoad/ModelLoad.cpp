@@ -9,9 +9,9 @@
 // model ("Blank_Mesh" first) a "model" line, a "mesh" line per prepared mesh and a "texture" line
 // per mesh texture made from the file's pixels; a reloaded model is printed again after its reload.
 #include "../Common/HeadlessToolRenderer.h"
+#include "Code/DataStructures/GameDataManager.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
-#include "Code/DataStructures/GameDataManager.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Granny3D.h"
 #include "Code/Platform/ResourceDirectories.h"

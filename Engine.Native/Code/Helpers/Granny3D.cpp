@@ -97,16 +97,16 @@ void WalkMaskBones(GrannyTrackMask* mask, const GrannyModelData& model, int32_t 
     }
 }
 
-void FillMask(GrannyTrackMask* mask, HashGuid modelName, const GrannyModelData& model,
-              const GrannySkeleton* skeleton, const MaskData& maskData)
+void FillMask(GrannyTrackMask* mask, HashGuid modelName, const GrannyModelData& model, const GrannySkeleton* skeleton,
+              const MaskData& maskData)
 {
     for (const SkeletonData& entry : maskData.mSkeleton)
     {
         const int32_t bone = Granny3D::FindBoneIndex(modelName, entry.mBoneStart);
         if (bone == -1)
         {
-            VEL_LOG(kLogError, "Bone name %s not found in model %s during mask %s 's creation", entry.mBoneStart.c_str(),
-                    modelName.c_str(), maskData.mName.c_str());
+            VEL_LOG(kLogError, "Bone name %s not found in model %s during mask %s 's creation",
+                    entry.mBoneStart.c_str(), modelName.c_str(), maskData.mName.c_str());
             VEL_ASSERT_FAIL_MSG("Bone name %s not found in model %s during mask %s 's creation",
                                 entry.mBoneStart.c_str(), modelName.c_str(), maskData.mName.c_str());
             continue;

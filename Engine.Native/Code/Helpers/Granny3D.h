@@ -71,8 +71,8 @@ struct alignas(16) GrannyModelData
 {
     // The file's meshes in order, each followed by its shadow twin when one was made.
     std::vector<GrannyMeshData> mMeshes;
-    int32_t mTriangleCount = 0;  // of the ordinary meshes
-    int32_t mBoneCount = 0;      // of the first model's skeleton
+    int32_t mTriangleCount = 0;                                           // of the ordinary meshes
+    int32_t mBoneCount = 0;                                               // of the first model's skeleton
     std::unordered_map<HashGuid, GrannyTrackMask*, HashGuidHash> mMasks;  // owned
     std::vector<GrannyBone> mBones;
     Vector4 mBoundsMin{kGrannyBoundsStart, kGrannyBoundsStart, kGrannyBoundsStart, 0.0f};

@@ -51,8 +51,8 @@ std::string SourcePathOf(HashGuid name)
 uint8_t* ReadCompressedFile(FileStream& stream, int64_t size)
 {
     auto* compressedData = static_cast<uint8_t*>(VEL_ALLOC(static_cast<size_t>(std::max<int64_t>(size, 1))));
-    VEL_CHECK(compressedData != nullptr, "compressedData", nullptr, "unable to allocate %zd bytes for compressed data buffer",
-              static_cast<size_t>(size));
+    VEL_CHECK(compressedData != nullptr, "compressedData", nullptr,
+              "unable to allocate %zd bytes for compressed data buffer", static_cast<size_t>(size));
     if (compressedData == nullptr)
         return nullptr;
     const size_t read = stream.Read(compressedData, static_cast<size_t>(size));
@@ -74,9 +74,10 @@ void CheckDefinitionPlace(HashGuid modelName)
     const std::string folder = FileSystem::GetResourceDirectory(kResourceModelAnimations);
     if (file.find(folder) != std::string::npos)
         return;
-    VEL_ASSERT_FAIL_MSG("Model file %s defined in file %s:%d, please move the definition of this animation to a file in "
-                        "the Model Animations directory (%s)",
-                        modelName.c_str(), file.c_str(), VBF_GetCurrentLine(), folder.c_str());
+    VEL_ASSERT_FAIL_MSG(
+        "Model file %s defined in file %s:%d, please move the definition of this animation to a file in "
+        "the Model Animations directory (%s)",
+        modelName.c_str(), file.c_str(), VBF_GetCurrentLine(), folder.c_str());
 }
 
 // Everything of the fallback's record but the masks, which each record owns.
@@ -339,7 +340,8 @@ void Granny3D::FillModelData(HashGuid modelName, GrannyModelData& modelData, con
     if (info.MeshCount == 0)
     {
         VEL_LOG(kLogError, "Attempting to load a model %s without any mesh data.", modelName.c_str());
-        VEL_CHECK(false, "meshCount", nullptr, "Attempting to load a model %s without any mesh data.", modelName.c_str());
+        VEL_CHECK(false, "meshCount", nullptr, "Attempting to load a model %s without any mesh data.",
+                  modelName.c_str());
     }
     for (int32_t i = 0; i < info.MeshCount; ++i)
         PrepareMesh(modelName, modelData, info.Meshes[i], skeleton, loadedFromSource);

@@ -11,9 +11,9 @@
 #include "Code/Rendering/MaterialManager.h"
 #include "Code/Script/ScriptManager.h"
 #include "Platform/Os/FileSystem.h"
-#include "Platform/Os/Memory.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
+#include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
 #include "Support/TempDir.h"
 

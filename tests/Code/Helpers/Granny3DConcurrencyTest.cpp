@@ -35,22 +35,20 @@ TEST_F(Granny3DConcurrencyTest, AReaderOnTheReadSideSeesWholeRecordsWhileModelsL
     std::atomic<bool> stop{false};
     std::atomic<int> passes{0};
     std::atomic<bool> broken{false};
-    std::thread reader(
-        [&]
+    std::thread reader([&] {
+        while (!stop.load())
         {
-            while (!stop.load())
+            ReadLockScope read(Granny3D::GetModelDataLock());
+            for (const auto& [name, model] : Granny3D::GetModelData())
             {
-                ReadLockScope read(Granny3D::GetModelDataLock());
-                for (const auto& [name, model] : Granny3D::GetModelData())
-                {
-                    // A finished record has its meshes, each bound, and a bone per skeleton bone.
-                    for (const GrannyMeshData& mesh : model.mMeshes)
-                        broken = broken || mesh.mBinding.mMeshBindingPtr == nullptr;
-                    broken = broken || model.mBones.size() != static_cast<size_t>(model.mBoneCount);
-                }
-                ++passes;
+                // A finished record has its meshes, each bound, and a bone per skeleton bone.
+                for (const GrannyMeshData& mesh : model.mMeshes)
+                    broken = broken || mesh.mBinding.mMeshBindingPtr == nullptr;
+                broken = broken || model.mBones.size() != static_cast<size_t>(model.mBoneCount);
             }
-        });
+            ++passes;
+        }
+    });
     ASSERT_TRUE(test::WaitFor([&] { return passes.load() > 0; }));
     test::AssertRecorder asserts;  // the odd names have no file and get the fallback
     MaskData mask;

@@ -3,8 +3,8 @@
 // optimized and source folders bound to it, the demo models written into it by the model writer,
 // and small model files built per test. Every test ends with the module disposed and no runtime
 // object alive.
-#include "Code/Debug/ConfigOptions.h"
 #include "Code/DataStructures/GameDataManager.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Granny3D.h"
 #include "Code/Platform/ResourceDirectories.h"

@@ -66,9 +66,11 @@ protected:
 
 TEST_F(Granny3DMeshesTest, KindsComeFromCaseSensitiveNamesWithOutlineFirst)
 {
-    WriteSource("Hero", test::TestModel("Hero", {{"Root", -1}},
-                                        {{"Hero_Outline"}, {"Hero_ShadowMesh"}, {"Hero_Outline_ShadowMesh"},
-                                         {"hero_outline"}, {"Hero_Body"}}));
+    WriteSource(
+        "Hero",
+        test::TestModel(
+            "Hero", {{"Root", -1}},
+            {{"Hero_Outline"}, {"Hero_ShadowMesh"}, {"Hero_Outline_ShadowMesh"}, {"hero_outline"}, {"Hero_Body"}}));
     Granny3D::LoadModelData(HashGuid("Hero"));
     const GrannyModelData* hero = ModelData("Hero");
     ASSERT_EQ(hero->mMeshes.size(), 5u);
@@ -96,8 +98,9 @@ TEST_F(Granny3DMeshesTest, CoordinatesJustOutsideTheRangePassButFurtherOnesAreRe
     EXPECT_EQ(asserts.Count(), 0u);
     Granny3D::LoadModelData(HashGuid("Far"));
     ASSERT_EQ(asserts.Count(), 1u);
-    EXPECT_EQ(asserts.Records()[0].mMessage,
-              "Detected vertex UV values that aren't in 0-1 range for mesh model Far. UV[1.010000 , 0.500000] at index 0 ");
+    EXPECT_EQ(
+        asserts.Records()[0].mMessage,
+        "Detected vertex UV values that aren't in 0-1 range for mesh model Far. UV[1.010000 , 0.500000] at index 0 ");
 }
 
 TEST_F(Granny3DMeshesTest, BindingsAndBoxesFollowTheMeshBindings)

@@ -397,7 +397,8 @@ TEST_F(Granny3DTest, BoneQueriesFindTheLastOrTheFirstOfADoubledName)
     const Vector4 low = Granny3D::GetModelBoundsMin(HashGuid("Unloaded"));
     EXPECT_EQ(low.x, kGrannyBoundsStart);
     ASSERT_EQ(asserts.Count(), 3u);
-    EXPECT_EQ(asserts.Records()[0].mExpression, "boneIndex < modelFile.mFileInfo->Skeletons[0]->BoneCount && boneIndex >= 0");
+    EXPECT_EQ(asserts.Records()[0].mExpression,
+              "boneIndex < modelFile.mFileInfo->Skeletons[0]->BoneCount && boneIndex >= 0");
     EXPECT_EQ(asserts.Records()[1].mExpression, "modelFile.mFileInfo");
     EXPECT_EQ(asserts.Records()[2].mExpression, "itr != mModelData.end()");
 }

@@ -132,7 +132,8 @@ TEST_F(ModelLoadHotLoadTest, ANewerSourceIsReadWithLiveCreationAndTwinsEachMesh)
     const std::string& output = run.mOutput;
     ASSERT_EQ(run.mExitCode, 0) << output;
     EXPECT_TRUE(run.Has("Loading unoptimized model: Pair")) << output;
-    EXPECT_EQ(run.Line("model Pair "), "model Pair placeholder 0 meshes 4 triangles 2 bones 1 shadow 1 bounds 0 0 0 2 1 0")
+    EXPECT_EQ(run.Line("model Pair "),
+              "model Pair placeholder 0 meshes 4 triangles 2 bones 1 shadow 1 bounds 0 0 0 2 1 0")
         << output;
     const std::vector<std::string> meshes = run.LinesStartingWith("mesh ");
     std::vector<std::string> pair(meshes.end() - 4, meshes.end());
@@ -151,7 +152,8 @@ TEST_F(ModelLoadHotLoadTest, WithoutLiveCreationTheNewerSourceIsNeverRead)
     const test::ToolRun run = RunModelLoad({mRoot.Path(), "Pair", "--autohotload"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     EXPECT_FALSE(run.Has("Loading unoptimized model: Pair")) << run.mOutput;
-    EXPECT_EQ(run.Line("model Pair "), "model Pair placeholder 0 meshes 2 triangles 2 bones 1 shadow 0 bounds 0 0 0 2 1 0")
+    EXPECT_EQ(run.Line("model Pair "),
+              "model Pair placeholder 0 meshes 2 triangles 2 bones 1 shadow 0 bounds 0 0 0 2 1 0")
         << run.mOutput;
     EXPECT_TRUE(run.LinesStartingWith("texture ").empty()) << run.mOutput;
 }
