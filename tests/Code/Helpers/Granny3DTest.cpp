@@ -115,6 +115,28 @@ TEST_F(Granny3DTest, AMissingModelGetsThePlaceholderUntilItsSourceAppears)
     EXPECT_EQ(ModelData("Ghost")->mMeshes.size(), 2u);
 }
 
+TEST_F(Granny3DTest, AHotLoadOfTheFallbackMovesItsPlaceholdersToTheNewObjects)
+{
+    Granny3D::Initialize();
+    {
+        test::AssertRecorder asserts;
+        Granny3D::LoadModelData(HashGuid("Ghost"));
+    }
+    ConfigOptions::LiveCreateTextures = true;
+    Age("GR2/Prop/Blank/Blank_Mesh.gr2", 10);
+    Granny3D::LoadModelData(HashGuid("Blank_Mesh"));
+    GrannyFileEntry blank;
+    Granny3D::GetModelFile(HashGuid("Blank_Mesh"), blank);
+    GrannyFileEntry ghost;
+    Granny3D::GetModelFile(HashGuid("Ghost"), ghost);
+    EXPECT_EQ(ghost.mPlaceholder, 1);
+    EXPECT_EQ(ghost.mFile, blank.mFile) << "the freed file is no longer named";
+    ASSERT_EQ(ModelData("Ghost")->mMeshes.size(), ModelData("Blank_Mesh")->mMeshes.size());
+    EXPECT_EQ(ModelData("Ghost")->mMeshes[0].mBinding.mMeshBindingPtr,
+              ModelData("Blank_Mesh")->mMeshes[0].mBinding.mMeshBindingPtr);
+    EXPECT_EQ(GrannyGetLiveCounts().Files, 1);
+}
+
 TEST_F(Granny3DTest, ASourceTooLongForThePathBufferIsRefusedRatherThanCut)
 {
     Granny3D::Initialize();
