@@ -267,14 +267,33 @@ TEST_F(Granny3DTest, SourceTexturesWithoutAlphaOrImageKeepTheMeshArraysAndGetNoT
     ConfigOptions::AutoHotLoad = true;
     ModelWriterTexture opaque = test::TestTexture("Art/Opaque.tga", false);
     opaque.mHasAlpha = false;
-    WriteSource("Opaque", test::TestModel("Opaque", {{"Root", -1}}, {{"Opaque_Body", 0}}, {opaque}));
-    test::AssertRecorder asserts;
-    Granny3D::LoadModelData(HashGuid("Opaque"));
-    EXPECT_TRUE(asserts.Saw("Texture should have an alpha channel. It won't be loaded. Opaque"));
-    const GrannyModelData* model = ModelData("Opaque");
-    ASSERT_EQ(model->mMeshes.size(), 1u);
-    EXPECT_EQ(model->mMeshes[0].mTexture, HashGuid("GR2/Opaque"));
-    EXPECT_FALSE(model->mMeshes[0].mPositions[0].empty());
+    ModelWriterTexture empty = test::TestTexture("Art/Empty.tga", false);
+    empty.mImages.clear();
+    ModelWriterTexture levelless = test::TestTexture("Art/Levelless.tga", false);
+    levelless.mImages = {{}};
+    const struct
+    {
+        const char* mName;
+        ModelWriterTexture mTexture;
+        const char* mReport;
+    } cases[] = {
+        {"Opaque", opaque, "Texture should have an alpha channel. It won't be loaded. Opaque"},
+        {"Empty", empty, "No image found in granny texture. Empty::Empty_Body"},
+        {"Levelless", levelless, "No image found in granny texture. Levelless::Levelless_Body"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        const std::string name = c.mName;
+        WriteSource(name, test::TestModel(name, {{"Root", -1}}, {{name + "_Body", 0}}, {c.mTexture}));
+        test::AssertRecorder asserts;
+        Granny3D::LoadModelData(HashGuid(c.mName));
+        EXPECT_TRUE(asserts.Saw(c.mReport));
+        const GrannyModelData* model = ModelData(c.mName);
+        ASSERT_EQ(model->mMeshes.size(), 1u);
+        EXPECT_EQ(model->mMeshes[0].mTexture, HashGuid::InternString("GR2/" + name));
+        EXPECT_FALSE(model->mMeshes[0].mPositions[0].empty());
+    }
     EXPECT_EQ(mAssets.GetHotLoadedTextureCount(), 0u);
 }
 
