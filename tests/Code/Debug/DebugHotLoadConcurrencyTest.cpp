@@ -136,8 +136,7 @@ TEST_F(DebugHotLoadConcurrencyTest, EditsInTheContentTreeReachTheNextUpdate)
     std::vector<std::string> expected = test::HotLoadCalls::FileReloadCalls(units);
     const std::vector<std::string> extraCalls = test::HotLoadCalls::FileReloadCalls(extra);
     expected.insert(expected.end(), extraCalls.begin(), extraCalls.end());
-    const std::vector<std::string> textCalls =
-        test::HotLoadCalls::FileReloadCalls(text, test::HotLoadCalls::DataKind::Text);
+    const std::vector<std::string> textCalls = test::HotLoadCalls::FileReloadCalls(text);
     expected.insert(expected.end(), textCalls.begin(), textCalls.end());
     const std::vector<std::string> scriptCalls = test::HotLoadCalls::ScriptReloadCalls("Main.lua");
     expected.insert(expected.end(), scriptCalls.begin(), scriptCalls.end());
