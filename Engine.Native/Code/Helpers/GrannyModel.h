@@ -3,11 +3,12 @@
 // (each a value in [0, 1] with a speed and a direction) that shading reads and the thing advances.
 //
 // Least form: models are not drawn yet. An instance keeps its model name, its phases, the mask
-// shading values its thing copies in, and the texture and attachment choices scripts make: a
-// texture in place of the model's own, child models by mesh name each with its own texture, and
-// the alternate-attachment map (replaced model -> model shown instead). Nothing registers child
-// models until models load. Init and Dispose set and clear the name. A plain value; main thread
-// only.
+// shading values its thing copies in, the two facings it is drawn at (the cosmetic angle it shows
+// and the goal angle it turns to), and the texture and attachment choices scripts make: a texture
+// in place of the model's own, child models by mesh name each with its own texture, and the
+// alternate-attachment map (replaced model -> model shown instead). Child models are hung by the
+// model animations that attach them. Init and Dispose set and clear the name (Dispose drops the
+// children too). A plain value; main thread only.
 #include "Code/Helpers/HashGuid.h"
 
 #include <vector>
@@ -39,9 +40,21 @@ public:
     };
 
     void Init(HashGuid modelName) { mModelName = modelName; }
-    void Dispose() { mModelName = HashGuid(); }
+    void Dispose();
     // Moves every phase by dt * speed * direction, turning it back once it reaches 1 or 0.
     void AdvancePhases(float dt);
+
+    // The child model hung under that mesh name; a missing one is reported and gives null.
+    ChildModel* GetChildModel(HashGuid meshName);
+    const ChildModel* GetChildModel(HashGuid meshName) const;
+    // Hangs a child model of that model under the mesh name once; a second call finds the first.
+    ChildModel& AddChildModel(HashGuid meshName, HashGuid modelName);
+    // The facings, radians, the instance is drawn at.
+    void SetAngles(float cosmeticAngle, float goalAngle)
+    {
+        mCosmeticAngle = cosmeticAngle;
+        mGoalAngle = goalAngle;
+    }
 
     HashGuid mModelName;
     Phase mPhases[kPhaseCount];
@@ -51,6 +64,8 @@ public:
     float mMaskScrollSpeed = 0.0f;
     float mMaskScrollSize = 0.0f;
     float mMaskScrollAngle = 0.0f;
+    float mCosmeticAngle = 0.0f;
+    float mGoalAngle = 0.0f;
     HashGuid mTextureOverride;  // empty: the model's own texture
     // Few entries each, one per mesh name and per replaced model.
     std::vector<ChildModel> mChildModels;

@@ -180,9 +180,32 @@ public:
     static Vector2 LeanPushOut(Vector2 pushOut);
 
     // --- Animation hooks ---
+    // The main animation shows the unit idle, starting, moving, stopping or turning, chosen from its
+    // movement by the data's hooks ("Graphic", "StartGraphic", "MoveGraphic", "StopGraphic") and the
+    // playing animation's links. Names compare after the animation swaps.
+    //
+    // The frame step of the animation step: advances the main animation without choosing another.
+    // Runs on a worker, several units at once; touches only this unit and its main animation. False
+    // without an animation and while hidden by "OnlyWhenVisible"; true, unadvanced, for "Invisible".
+    bool UpdateAnimationFrame(float dt);
+    // The main-thread half of the step: completes the animation's update and, when it ended or the
+    // movement changed, chooses the next one; then takes the playing animation's cosmetic rotation
+    // speed.
+    void UpdateAnimationState(float dt);
+    // The move animation (or, on a turn of more than about 59 degrees with a 3D model, a turn
+    // animation); with turnOnly nothing but the turn.
+    void StartMoveAnimation(bool turnOnly);
+    // The move animation finishes its run, then the idle one plays (at once without the data's
+    // "FinishMoveAnimationOnIdle").
+    void StopMoveAnimation();
     void PlayIdleAnimation();
+    bool IsIdle() const;
+    bool IsIdleOrStopping() const;
+    bool IsPlayingMoveAnimation() const;
     // Reports hooks that name the same animation: the states they share cannot be told apart.
     void ValidateAnimationHooks() const;
+    // Overrides the data's cosmetic rotation speed (radians per second); 0 gives it back.
+    void SetCosmeticRotationSpeed(float speed);
 
     Player* mAllegiance = nullptr;  // not owned; null is the world's own side
     bool mInputEnabled = true;

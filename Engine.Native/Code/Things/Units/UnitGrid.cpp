@@ -1,5 +1,6 @@
 #include "Code/DataStructures/ThingData.h"
 #include "Code/Things/Units/Unit.h"
+#include "Code/Things/Units/UnitManager.h"
 #include "Code/World/GridManager.h"
 #include "Code/World/World.h"
 
@@ -8,8 +9,9 @@ namespace vel
 
 void Unit::FileInGrid()
 {
-    // Id -1 names no unit: the grid's users could never resolve it.
-    if (mId == -1)
+    // Id -1 names no unit: the grid's users could never resolve it. A unit whose map thing keeps
+    // it apart from the grid is never filed.
+    if (mId == -1 || UnitManager::IgnoresGrid(this))
         return;
     GridManager::QueueRefile(static_cast<uint32_t>(mId), GridCategoryBit(GridCategory::Units),
                              GridManager::GetCellRange(mBounds));

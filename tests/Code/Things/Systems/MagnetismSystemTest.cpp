@@ -11,6 +11,7 @@
 #include "Code/Things/ThingTestSupport.h"
 #include "Code/Things/Units/Unit.h"
 #include "Code/Things/Units/UnitManager.h"
+#include "Code/Things/Units/UnitManagerState.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
 
@@ -44,6 +45,7 @@ protected:
             MakeLive(*unit, id++);
             unit->mUnitData->CopyFrom(*mHero.mUnitData);
             UNITS.push_back(unit);
+            ALL_UNITS[unit->mId] = unit;
         }
         PlayerManager::Instance().AddPlayer(0)->mActiveUnit = &mHero;
     }
@@ -52,6 +54,7 @@ protected:
     {
         PlayerManager::Instance().ShutDown();
         std::erase_if(UNITS, [this](const Unit* unit) { return unit == &mHero || unit == &mOtherUnit; });
+        ALL_UNITS.clear();
         mOwned.reset();
         test::ThingFixture::TearDown();
     }
@@ -137,6 +140,7 @@ TEST_F(MagnetismSystemTest, AnEquallyNearCandidateTakesTheTargetOver)
 
     // A target that is gone is no target.
     std::erase(UNITS, &mOtherUnit);
+    ALL_UNITS.erase(mOtherUnit.mId);
     EXPECT_EQ(Magnetism().GetTarget(), nullptr);
     EXPECT_EQ(Magnetism().GetTargetLocation(), Vector2());
     EXPECT_TRUE(Magnetism().CanAttract(&mHero));

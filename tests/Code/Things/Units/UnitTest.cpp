@@ -9,7 +9,9 @@
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Components/LifeComponent.h"
 #include "Code/Things/ThingEntityMap.h"
+#include "Code/Things/Units/UnitManagerState.h"
 #include "Code/Things/Units/UnitManager.h"
+#include "Code/Things/Units/UnitManagerState.h"
 #include "Support/AssertRecorder.h"
 #include "Support/TriggerRecorder.h"
 #include "UnitTestSupport.h"
@@ -126,6 +128,7 @@ TEST_F(UnitTest, ADeadUnitFinishesAtRestAndARagDollKeepsSlidingFirst)
     std::vector<std::string> weaponCalls;
     UnitWeapons::sCallRecorder = [&](const std::string& call) { weaponCalls.push_back(call); };
     Unit& walker = SpawnUnitNamed("Walker", Vector2(500, 500));
+    weaponCalls.clear();  // the weapons' refresh when the manager registered the unit
     walker.MarkDead();
     EXPECT_TRUE(walker.Update(kStep)) << "without RagDollOnDeath the first dead step finishes it";
     EXPECT_EQ(weaponCalls, std::vector<std::string>{"Update"});
@@ -412,13 +415,10 @@ TEST_F(UnitTest, HotLoadCopiesTheReloadedRecordOnlyForItsOwnFile)
 
 TEST_F(UnitTest, DestroyQueuesTheUnitForRemovalAndMarksItDead)
 {
-    std::vector<std::string> calls;
-    UnitManager::sCallRecorder = [&](const std::string& call) { calls.push_back(call); };
     Unit& unit = SpawnUnitNamed("Walker", Vector2(100, 100));
     unit.QueueRemoval();
     EXPECT_TRUE(unit.mDead);
-    EXPECT_EQ(calls, std::vector<std::string>{"MarkForRemoval 101"});
-    UnitManager::sCallRecorder = nullptr;
+    EXPECT_EQ(UNITS_TO_REMOVE.count(&unit), 1u);
 }
 
 TEST_F(UnitTest, DefaultsResetTheUnitsRuntimeState)
