@@ -25,28 +25,26 @@ void GrannyModel::Dispose()
     mChildModels.clear();
 }
 
-const GrannyModel* GrannyModel::GetChildModel(HashGuid name) const
+const GrannyModel::ChildModel* GrannyModel::GetChildModel(HashGuid meshName) const
 {
     const auto child = std::find_if(mChildModels.begin(), mChildModels.end(),
-                                    [name](const GrannyModel& model) { return model.mModelName == name; });
-    VEL_CHECK(child != mChildModels.end(), "attachmentModel", nullptr, "No child model %s", name.c_str());
+                                    [meshName](const ChildModel& model) { return model.mMeshName == meshName; });
+    VEL_CHECK(child != mChildModels.end(), "attachmentModel", nullptr, "No child model %s", meshName.c_str());
     return child != mChildModels.end() ? &*child : nullptr;
 }
 
-GrannyModel* GrannyModel::GetChildModel(HashGuid name)
+GrannyModel::ChildModel* GrannyModel::GetChildModel(HashGuid meshName)
 {
-    return const_cast<GrannyModel*>(static_cast<const GrannyModel&>(*this).GetChildModel(name));
+    return const_cast<ChildModel*>(static_cast<const GrannyModel&>(*this).GetChildModel(meshName));
 }
 
-GrannyModel& GrannyModel::AddChildModel(HashGuid name)
+GrannyModel::ChildModel& GrannyModel::AddChildModel(HashGuid meshName, HashGuid modelName)
 {
     const auto child = std::find_if(mChildModels.begin(), mChildModels.end(),
-                                    [name](const GrannyModel& model) { return model.mModelName == name; });
+                                    [meshName](const ChildModel& model) { return model.mMeshName == meshName; });
     if (child != mChildModels.end())
         return *child;
-    GrannyModel& added = mChildModels.emplace_back();
-    added.Init(name);
-    return added;
+    return mChildModels.emplace_back(ChildModel{meshName, modelName, HashGuid()});
 }
 
 }  // namespace vel

@@ -4,6 +4,7 @@
 #include "Code/DataStructures/LifeData.h"
 #include "Code/DataStructures/ProjectileData.h"
 #include "Code/DataStructures/ThingData.h"
+#include "Code/DataStructures/UnitData.h"
 #include "Code/DataStructures/WeaponData.h"
 #include "Code/Debug/ConfigOptionTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
@@ -88,6 +89,9 @@ protected:
     {
         thing.mId = id;
         thing.mName = HashGuid(name);
+        // A unit's name is its data's.
+        if (Unit* unit = thing.cast<Unit>())
+            unit->mUnitData->mName = HashGuid(name);
         thing.mScriptTable = mHost.MakeTable(std::string("{ Name = '") + name + "' }");
     }
 

@@ -15,6 +15,7 @@
 #include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/Things/Thing.h"
 #include "Code/Things/ThingTestSupport.h"
+#include "Code/Things/Units/Unit.h"
 #include "Code/Things/Units/UnitManager.h"
 #include "Code/World/UseableManager.h"
 #include "Platform/Os/Memory.h"
@@ -281,7 +282,8 @@ TEST_F(ThingInitTest, UnitsTakeALifeFromTheirDataAndAreFoundById)
     Thing* created = UnitManager::CreateEnemyUnit(&grunt, Vector2(5, 5), &mMapThing, {}, HashGuid(), false, nullptr);
     ASSERT_NE(created, nullptr);
     ASSERT_NE(created->mLife, nullptr);
-    EXPECT_EQ(created->mLife->GetData(), grunt.mDef.mLife);
+    EXPECT_EQ(created->mLife->GetData(), static_cast<Unit*>(created)->mUnitData->GetLifeData())
+        << "the life reads the unit's own copy of its data";
     EXPECT_EQ(created->mLife->mArmorCoverage, 1.5f);
     EXPECT_TRUE(created->IsInvulnerable());
     EXPECT_EQ(UnitManager::GetUnit(42), created);

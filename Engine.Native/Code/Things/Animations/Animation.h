@@ -147,6 +147,8 @@ public:
     // Resets the flash block of the FlasherComponent of the animation and of every animation of
     // its child chain to the default flash. Main thread, outside the entity systems' jobs.
     static void StopFlashing(Animation* animation);
+    // Clears the screen-location flag of the animation and of every animation of its child chain.
+    static void ClearUseScreenLocation(Animation* animation);
     int32_t GetFrame() const { return mFrame; }
 
     // --- What lights and the draw pass read and set ---

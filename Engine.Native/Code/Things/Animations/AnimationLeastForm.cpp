@@ -6,7 +6,8 @@
 // animation. Outlines, grafts, time modifiers and the effect spawners change nothing and report
 // through Animation::sCallRecorder: "DrawOutline <name> <argb in hex> <thickness> <value>
 // <noDepth>" (answering null), "SetUpFromData <this name> <record name>", "AttachTimeModifier
-// <name> <thing id>", "UpdateTimeSpawner <dt>", "UpdateDistanceSpawner".
+// <name> <thing id>", "UpdateTimeSpawner <dt>", "UpdateDistanceSpawner". No animation is drawn at
+// a screen location yet, so "ClearUseScreenLocation <name>" has no flag to clear.
 #include "Code/Things/Animations/Animation.h"
 
 #include "Code/DataStructures/AnimationData.h"
@@ -134,6 +135,12 @@ void Animation::UpdateTimeSpawner(float dt)
 void Animation::UpdateDistanceSpawner()
 {
     ReportLeastFormCall(sCallRecorder, "The animation runtime", "UpdateDistanceSpawner");
+}
+
+void Animation::ClearUseScreenLocation(Animation* animation)
+{
+    ReportLeastFormCall(sCallRecorder, "The animation runtime",
+                        std::string("ClearUseScreenLocation ") + (animation != nullptr ? animation->mName.c_str() : ""));
 }
 
 }  // namespace vel

@@ -26,7 +26,7 @@ void ModelAnimation::OnAnimationSet()
             continue;
         mAttachmentAnims.push_back({attached->mDef.mGrannyModel, attachment.mDef.mName});
         if (mOwner != nullptr)
-            mOwner->mGrannyModel.AddChildModel(attached->mDef.mGrannyModel);
+            mOwner->mGrannyModel.AddChildModel(attached->mDef.mGrannyModel, attached->mDef.mGrannyModel);
     }
 }
 

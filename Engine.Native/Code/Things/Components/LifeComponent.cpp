@@ -88,6 +88,7 @@ void LifeComponent::Reset()
     mArmorCoverage = kFullCircle;
     mReflection = 0.0f;
     mTargetable = true;
+    mPlayerControlled = false;
 }
 
 void LifeComponent::Init(LifeData* data, MapThing* mapThing)

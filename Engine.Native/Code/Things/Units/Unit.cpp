@@ -101,6 +101,7 @@ void Unit::Init(Entity entity, UnitData* data, MapThing* mapThing, Vector2 locat
         mUnitData->CopyFrom(*data);
     mEntity = entity;
     Thing::Init(location, -1.0f, mUnitData->GetThingData(), mapThing);
+    mName = mUnitData->mName;
     if (mId == -1)
     {
         VEL_CHECK(mapThing == nullptr, "!mapThing", kUnitOwner);
@@ -115,6 +116,7 @@ void Unit::Init(Entity entity, UnitData* data, MapThing* mapThing, Vector2 locat
     }
     if (mUnitData->GetLifeData() != nullptr)
         mLife->Init(mUnitData->GetLifeData(), mapThing);
+    mLife->mPlayerControlled = def.mPlayerControlled;
 
     float angle = GetAngle();
     if (def.mRandomDefaultAngle)
@@ -128,9 +130,7 @@ void Unit::Init(Entity entity, UnitData* data, MapThing* mapThing, Vector2 locat
         mWeapons.Init(this);
     mStatus.Init(this);
     UpdateGeometry();
-    if (def.mAutoLockable && std::find(ThingEntityMap::sAutoLockables.begin(), ThingEntityMap::sAutoLockables.end(),
-                                       this) == ThingEntityMap::sAutoLockables.end())
-        ThingEntityMap::sAutoLockables.push_back(this);
+    JoinAutoLockList();
     ValidateAnimationHooks();
     mAllowAnyFire = true;
 }
@@ -140,26 +140,14 @@ void Unit::RegisterInWorld()
     SetLocation(mLocation);
     FileInGrid();
     mWeapons.ReloadOnCreation();
-    if (mUnitData->mDef.mAutoLockable &&
-        std::find(ThingEntityMap::sAutoLockables.begin(), ThingEntityMap::sAutoLockables.end(), this) ==
-            ThingEntityMap::sAutoLockables.end())
-        ThingEntityMap::sAutoLockables.push_back(this);
+    JoinAutoLockList();
 }
 
-MapThing* Unit::MirrorMapThing(const MapThing& mapThing, Vector2& location)
+void Unit::JoinAutoLockList()
 {
-    mFlippedMapThing = std::make_unique<MapThing>(mapThing);
-    MapThingDef& def = mFlippedMapThing->mDef;
-    const World* world = World::Instance();
-    const Vector2 centre = world != nullptr ? world->mMap.mThingsCentre : Vector2();
-    location = Vector2(2.0f * centre.x - def.mLocation.x, def.mLocation.y);
-    def.mLocation = location;
-    const ThingData* thing = mUnitData->GetThingData();
-    const AnimationData* graphic = thing != nullptr ? GameDataManager::GetAnimationData(thing->mDef.mGraphic) : nullptr;
-    const bool turns = graphic != nullptr && (graphic->mDef.mNumAngles > 1 || !graphic->mDef.mGrannyAnimation.empty());
-    def.mAngle = WrapDegrees((turns ? 180.0f : 360.0f) - def.mAngle);
-    def.mSkewAngle = 180.0f - def.mSkewAngle;
-    return mFlippedMapThing.get();
+    std::vector<Thing*>& list = ThingEntityMap::sAutoLockables;
+    if (mUnitData->mDef.mAutoLockable && std::find(list.begin(), list.end(), this) == list.end())
+        list.push_back(this);
 }
 
 bool Unit::Update(float dt)
@@ -549,12 +537,15 @@ CollisionParameters Unit::MakePathCollisionParameters()
                                                        CollisionCheckType::Polygon, CollisionCheckType::Bounding, true);
     parameters.mBounds = mBounds;
     parameters.mMovementQuery = true;
+    // Where the query's polygon stands, so that each tested location moves it from there.
+    parameters.mPoint = mLocation;
     return parameters;
 }
 
 int32_t Unit::TestPathLocation(CollisionParameters& parameters, Vector2 location, Thing* target)
 {
-    parameters.mPolygon.Move(parameters.mPolygon.mCenter, location, 0.0f);
+    parameters.mPolygon.Move(parameters.mPoint, location, 0.0f);
+    parameters.mPoint = location;
     parameters.mBounds = GetExtentsAt(location);
     parameters.mSource = this;
     parameters.mIgnoredUnits.clear();

@@ -68,10 +68,6 @@ public:
     // Files the unit under its thing id in the grid's Units category, over the cells of its bounds
     // (nothing for id -1).
     void FileInGrid();
-    // Copies the map thing into mFlippedMapThing, mirrored about the map centre's x: the location,
-    // "Angle" (180 - angle for graphics with several angles or a model, else 360 - angle) and
-    // "SkewAngle"; `location` becomes the mirrored location. The copy is what Init should get.
-    MapThing* MirrorMapThing(const MapThing& mapThing, Vector2& location);
     // The step: the dead branch finishes the unit once it is at rest; the living one runs the
     // move AI, the locomotion, the weapons and the status. True when the dead unit is done.
     bool Update(float dt) override;
@@ -234,9 +230,12 @@ public:
     // Obstacle handles touched during the previous and the current movement step.
     tsl::robin_set<uint32_t> mPreviousContacts;
     tsl::robin_set<uint32_t> mContacts;
+    // The mirrored copy of the unit's map thing while FlipMapThings is on (the manager makes it).
     std::unique_ptr<MapThing> mFlippedMapThing;
 
 private:
+    // The world's auto-lock list holds the unit once, when its data allows.
+    void JoinAutoLockList();
     // The collision query of the unit's polygon placed at `location`.
     CollisionParameters MakeLocationQuery(Vector2 location, float height, bool checkUnits, bool checkObstacles,
                                           CollisionCheckType obstacleCheck, CollisionCheckType unitCheck,

@@ -17,6 +17,14 @@ void Unit::FileInGrid()
                              GridManager::GetCellRange(mBounds));
 }
 
+bool Thing::IsSweepStrict() const
+{
+    // A unit whose move AI keeps away from locations also keeps away from the units its
+    // pathfinders avoid.
+    const Unit* unit = cast<Unit>();
+    return unit != nullptr && unit->mAI.mMoveAI != nullptr && unit->mAI.mMoveAI->mData.mDef.mAvoidLocationDistance > 0.0f;
+}
+
 void Unit::SetLocation(Vector2 location)
 {
     const Vector2 old = mLocation;

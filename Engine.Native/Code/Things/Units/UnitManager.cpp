@@ -215,7 +215,7 @@ void ReportEncounterBudgets()
         for (const ModelAnimation::AttachmentAnim& attached :
              static_cast<const ModelAnimation*>(unit->mAnimation)->mAttachmentAnims)
         {
-            if (const GrannyModel* child = unit->mGrannyModel.GetChildModel(attached.mChildModelName))
+            if (const GrannyModel::ChildModel* child = unit->mGrannyModel.GetChildModel(attached.mChildModelName))
                 AddModelCounts(child->mModelName, triangles, bones);
         }
     }
@@ -417,11 +417,15 @@ void UnitManager::MarkForRemoval(Unit* unit)
 
 void UnitManager::RemovePendingUnits()
 {
-    // Removal may run scripts that mark more units: those wait for the next pass.
+    // Removing a unit may mark others (its death reaches scripts and components): the set is not
+    // walked while it can grow, and those wait for the next pass, but a unit this pass already
+    // deleted must not stay marked.
     tsl::robin_set<Unit*> marked;
     marked.swap(UNITS_TO_REMOVE);
     for (Unit* unit : marked)
         Remove(unit);
+    for (Unit* unit : marked)
+        UNITS_TO_REMOVE.erase(unit);
 }
 
 void UnitManager::Remove(Unit* unit)

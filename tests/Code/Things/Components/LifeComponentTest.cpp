@@ -443,6 +443,7 @@ TEST_F(LifeComponentTest, DataValuesTakeTheRegistryDefaultByName)
     registered->mDef.mLife->mReflection = 0.75f;
     GameDataManager::sUnitDataMap[registered->mName] = registered;
     mVictim.mName = registered->mName;
+    mVictim.mUnitData->mName = registered->mName;
 
     mLife->SetLifeDataValue("Reflection", Value(2.0f), ValueChangeType::Absolute);
     EXPECT_EQ(mLifeData.mReflection, 2.0f);

@@ -1,5 +1,7 @@
+#include "Code/DataStructures/LifeData.h"
 #include "Code/DataStructures/ObstacleData.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Things/Components/LifeComponent.h"
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Units/Unit.h"
 #include "Support/AssertRecorder.h"
@@ -100,6 +102,24 @@ TEST_F(UnitLocomotionTest, AStepShortenedByAWallStoresItsShortfallForTheNextStep
     EXPECT_EQ(unit.mUnappliedSpeed, 0.0f);
 }
 
+TEST_F(UnitLocomotionTest, AUnitCaughtInAWallSlidesOutAtFullLengthOrStaysWhenPushedStraightBack)
+{
+    // Overlapping the wall by 3 and stepping (1, -5): the push-out lengthens the step, which keeps
+    // its full length along the new direction.
+    Unit& sliding = SpawnUnitNamed("Walker", Vector2(455, 500));
+    sliding.MoveWithCollision(Vector2(456, 495), Vector2(1, -5), true);
+    EXPECT_NEAR(Vector2Length(sliding.GetLocation() - Vector2(455, 500)), std::sqrt(26.0f), 1e-3f);
+    EXPECT_LT(sliding.GetLocation().x, 455.0f);
+    EXPECT_NEAR(sliding.mUnappliedSpeed, 0.0f, 1e-4f);
+
+    // A push-out longer than the step and straight against it cancels the sub-step.
+    Unit& stuck = SpawnUnitNamed("Walker", Vector2(460, 600));
+    Spawn("Wall", Vector2(500, 600));
+    EXPECT_FALSE(stuck.MoveWithCollision(Vector2(464, 600), Vector2(4, 0), true));
+    EXPECT_EQ(stuck.GetLocation(), Vector2(460, 600));
+    EXPECT_LT(stuck.mCollisionTranslation.x, -4.0f);
+}
+
 TEST_F(UnitLocomotionTest, AKnockedUnitBouncesOffAWallButAWalkingOneNeverDoes)
 {
     mWallData->mDef.mCollisionBounce = 0.5f;
@@ -119,6 +139,90 @@ TEST_F(UnitLocomotionTest, AKnockedUnitBouncesOffAWallButAWalkingOneNeverDoes)
     EXPECT_NEAR(knocked.mPhysics->mVelocity.x, -300.0f, 1e-2f) << "reflected, then scaled by the bounce";
     EXPECT_NEAR(knocked.mPhysics->mVelocity.y, 0.0f, 1e-2f);
     EXPECT_LE(knocked.GetLocation().x, 452.0f + 1e-3f) << "the blocked step stops sub-stepping";
+}
+
+TEST_F(UnitLocomotionTest, AWallKeepsTheRetainedShareOfAHeadOnHitAndAlmostAllOfAGlancingOne)
+{
+    ObstacleOf(mWall).mData.mDef.mCollisionVelocityRetention = 0.5f;
+    Unit& headOn = SpawnUnitNamed("Walker", Vector2(451, 500));
+    SetVelocity(headOn, Vector2(300, 0));
+    headOn.UpdateLocomotion(kStep);
+    EXPECT_NEAR(headOn.mPhysics->mVelocity.x, 150.0f, 1e-3f) << "facing the wall";
+    headOn.SetLocation(Vector2(1000, 2000));
+
+    Unit& glancing = SpawnUnitNamed("Walker", Vector2(451, 520));
+    glancing.SnapToAngle(1.5707964f);
+    SetVelocity(glancing, Vector2(300, 0));
+    glancing.UpdateLocomotion(kStep);
+    EXPECT_NEAR(glancing.mPhysics->mVelocity.x, 300.0f, 1e-2f) << "facing along the wall";
+}
+
+TEST_F(UnitLocomotionTest, OnlyAPushedUnitReactsToANewContactAndBreaksWhatDiesOnCollision)
+{
+    test::TriggerRecorder triggers({Trigger::OnCollisionReaction});
+    Obstacle& wall = ObstacleOf(mWall);
+    wall.mData.mDef.mCollisionKnockback = 50.0f;
+    wall.mData.mDef.mCollisionKnockbackCap = 1000.0f;
+    Unit& walking = SpawnUnitNamed("Walker", Vector2(451, 500));
+    triggers.AttachTable(walking);
+    walking.MoveInDirection(0.0f, 1.0f, false, 1.0f);
+    EXPECT_TRUE(walking.mPhysics->mForced) << "its own movement";
+    walking.UpdateLocomotion(kStep);
+    EXPECT_TRUE(triggers.Calls().empty()) << "a unit walking into a wall does not react";
+    walking.SetLocation(Vector2(1000, 2000));
+
+    Unit& pushed = SpawnUnitNamed("Walker", Vector2(451, 520));
+    triggers.AttachTable(pushed);
+    pushed.mPhysics->SetVelocity(Vector2(250, 0), false);
+    pushed.UpdateLocomotion(kStep);
+    ASSERT_EQ(triggers.Calls().size(), 1u);
+    EXPECT_EQ(triggers.Calls()[0].Field("Velocity"), "250");
+    EXPECT_LT(pushed.mPhysics->mVelocity.x, 250.0f) << "knocked back from the wall";
+
+    // Touching it again in the next step is no new contact.
+    triggers.Clear();
+    pushed.mPhysics->SetVelocity(Vector2(250, 0), false);
+    pushed.UpdateLocomotion(kStep);
+    EXPECT_TRUE(triggers.Calls().empty());
+
+    // An obstacle that dies on collision always reacts, and dies when hit fast enough.
+    LifeData fragile;
+    fragile.mDieOnCollision = true;
+    fragile.mDieOnCollisionRequiredVelocity = 400.0f;
+    LifeComponent life(&wall);
+    life.Init(&fragile);
+    LifeComponent* const own = wall.mLife;
+    wall.mLife = &life;
+    pushed.mPhysics->SetVelocity(Vector2(250, 0), true);
+    pushed.UpdateLocomotion(kStep);
+    EXPECT_FALSE(triggers.Calls().empty()) << "even when the unit walks";
+    EXPECT_FALSE(wall.mDead) << "too slow";
+    pushed.mPhysics->SetVelocity(Vector2(450, 0), true);
+    pushed.UpdateLocomotion(kStep);
+    EXPECT_TRUE(wall.mDead);
+    wall.mLife = own;
+}
+
+TEST_F(UnitLocomotionTest, UnitsThatMeetRaiseTheirTriggerAndBlockTheStep)
+{
+    test::TriggerRecorder triggers({Trigger::OnUnitCollision});
+    Unit& walker = SpawnUnitNamed("Walker", Vector2(1000, 2000));
+    Unit& turret = SpawnUnitNamed("Turret", Vector2(1036, 2000));
+    std::vector<std::string> statusCalls;
+    UnitStatus::sCallRecorder = [&](const std::string& call) { statusCalls.push_back(call); };
+    triggers.AttachTable(walker);
+    EXPECT_TRUE(walker.MoveWithCollision(Vector2(1006, 2000), Vector2(6, 0), true));
+    ASSERT_EQ(triggers.Calls().size(), 1u);
+    EXPECT_EQ(triggers.Calls()[0].mTrigger, "OnUnitCollision");
+    EXPECT_EQ(statusCalls, std::vector<std::string>{"ClearOnCollisionEffects"});
+
+    // A unit that lets others through is not met.
+    triggers.Clear();
+    turret.mUnitData->mDef.mCollideWithUnits = false;
+    walker.SetLocation(Vector2(1000, 2000));
+    EXPECT_FALSE(walker.MoveWithCollision(Vector2(1006, 2000), Vector2(6, 0), true));
+    EXPECT_TRUE(triggers.Calls().empty());
+    UnitStatus::sCallRecorder = nullptr;
 }
 
 TEST_F(UnitLocomotionTest, ContactsRaiseTheirTriggersAndEndOnlyWhenTheUnitMovesAway)

@@ -31,7 +31,12 @@ constexpr float kStep = 1.0f / 60.0f;
 class ScriptedUnit : public Unit
 {
 public:
-    ~ScriptedUnit() override { sDeadWhenDeleted.push_back(mDead); }
+    ~ScriptedUnit() override
+    {
+        sDeadWhenDeleted.push_back(mDead);
+        for (Unit* other : mMarkedWhenDeleted)
+            UnitManager::MarkForRemoval(other);
+    }
 
     bool Update(float dt) override
     {
@@ -42,6 +47,7 @@ public:
     }
 
     bool mEndsUpdate = false;
+    std::vector<Unit*> mMarkedWhenDeleted;
     const Unit* mSeenDuringUpdate = nullptr;
     bool mSawOther = false;
     inline static std::vector<int32_t> sUpdateLog;
@@ -190,6 +196,27 @@ TEST_F(UnitManagerTest, AUnitMarkedWhilePendingIsReportedAndRemovedBeforeActivat
     EXPECT_TRUE(UNITS_TO_ADD.empty());
     EXPECT_EQ(ThingEntityMap::Find(entity.ToWord()), nullptr);
     EXPECT_FALSE(EntityManager::IsAlive(entity));
+}
+
+TEST_F(UnitManagerTest, UnitsMarkedWhileARemovalPassRunsLeaveAtTheNextPassAndOnlyOnce)
+{
+    UnitData& data = AddCombatUnitData("Grunt");
+    ScriptedUnit* first = CreateScripted(data);
+    ScriptedUnit* second = CreateScripted(data);
+    ScriptedUnit* bystander = CreateScripted(data);
+    Step();
+    // Whichever goes first marks the other, already gone or still to go in the same pass.
+    first->mMarkedWhenDeleted = {second, bystander};
+    second->mMarkedWhenDeleted = {first};
+    UnitManager::MarkForRemoval(first);
+    UnitManager::MarkForRemoval(second);
+    UnitManager::RemovePendingUnits();
+    EXPECT_EQ(ScriptedUnit::sDeadWhenDeleted.size(), 2u);
+    EXPECT_EQ(UNITS_TO_REMOVE.size(), 1u);
+    EXPECT_EQ(UNITS, std::vector<Unit*>{bystander});
+    Step();
+    EXPECT_EQ(ScriptedUnit::sDeadWhenDeleted.size(), 3u);
+    EXPECT_TRUE(UNITS.empty());
 }
 
 TEST_F(UnitManagerTest, ClearDestroysActiveAndPendingUnitsAndKeepsTheCountAndEntityManager)

@@ -51,7 +51,9 @@ TEST_F(UnitTest, InitGivesTheUnitAPrivateDataCopyAnIdALifeAndItsFacing)
     EXPECT_EQ(placed.GetName(), HashGuid("Walker"));
     walker.mDef.mSpeed = 1.0f;
     EXPECT_EQ(placed.mUnitData->mDef.mSpeed, 200.0f) << "the registry's record is not the unit's";
-    EXPECT_NE(placed.mLife, nullptr);
+    ASSERT_NE(placed.mLife, nullptr);
+    EXPECT_FALSE(placed.mLife->mPlayerControlled);
+    EXPECT_TRUE(SpawnUnitNamed("Hero", Vector2(900, 500)).mLife->mPlayerControlled);
     EXPECT_TRUE(placed.mAllowAnyFire);
     const float quarter = static_cast<float>(90.0 * 0.017453292519943295);
     EXPECT_FLOAT_EQ(placed.GetAngle(), quarter);
@@ -440,25 +442,6 @@ TEST_F(UnitTest, DefaultsResetTheUnitsRuntimeState)
     EXPECT_TRUE(unit.mContacts.empty());
     EXPECT_FALSE(unit.mMoveOrderPending);
     PlayerManager::Instance().ShutDown();
-}
-
-TEST_F(UnitTest, AMirroredMapUnitLeavesItsMapRecordAlone)
-{
-    mWorld->mMap.mThingsCentre = Vector2(1000, 0);
-    UnitData& walker = *GameDataManager::GetUnitData(HashGuid("Walker"));
-    MapThing& record = mUnitMapThings.emplace_back(GameDataType::Unit, walker.mName, Vector2(1010, 300), kGroup, 150);
-    record.mDef.mAngle = 30.0f;
-    record.mDef.mSkewAngle = 10.0f;
-    Unit unit;
-    Vector2 location;
-    MapThing* mirrored = unit.MirrorMapThing(record, location);
-    EXPECT_EQ(location, Vector2(990, 300));
-    EXPECT_EQ(mirrored->mDef.mLocation, Vector2(990, 300));
-    EXPECT_EQ(mirrored->mDef.mAngle, 330.0f) << "a graphic of one angle mirrors through 360";
-    EXPECT_EQ(mirrored->mDef.mSkewAngle, 170.0f);
-    EXPECT_EQ(record.mDef.mLocation, Vector2(1010, 300));
-    EXPECT_EQ(record.mDef.mAngle, 30.0f);
-    EXPECT_EQ(record.mDef.mSkewAngle, 10.0f);
 }
 
 TEST_F(UnitTest, DisablingInputStopsTheTurn)
