@@ -7,10 +7,13 @@
 #include "Code/Combat/Projectiles/ProjectileManager.h"
 #include "Code/Combat/Weapons/BlinkWeapon.h"
 #include "Code/Combat/Weapons/RamWeapon.h"
+#include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/ProjectileData.h"
 #include "Code/DataStructures/UnitData.h"
 #include "Code/DataStructures/WeaponData.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/ECS/ComponentManager.h"
+#include "Code/ECS/EntityManager.h"
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Helpers/Random.h"
 #include "Code/Players/PlayerManager.h"
@@ -54,6 +57,26 @@ Animation* CreateOnOwner(HashGuid name, Unit* owner)
     if (name.empty() || owner == nullptr || animations == nullptr)
         return nullptr;
     return animations->CreateAnimationOnThing(name, owner);
+}
+
+// Plays the animation at `multiplier` times its speed; the player's own charge effects then run on
+// world time alone, whatever slows the player, so that they keep pace with the charge.
+void SetPlaySpeed(Animation* animation, float multiplier, const Unit* owner)
+{
+    if (animation == nullptr || !std::isfinite(multiplier) || !(multiplier > 0.0f))
+        return;
+    if (EntityManager* entities = EntityManager::ForEntity(animation->mEntity))
+        entities->AddComponent(animation->mEntity, ComponentManager::PlaySpeedMultiplier, &multiplier);
+    if (owner != nullptr && owner->mUnitData->mDef.mPlayerControlled)
+        Animation::ClearTimeModifier(animation);
+}
+
+// The animation's duration stretched or squeezed to `seconds`.
+void FitAnimationTo(Animation* animation, float seconds, const Unit* owner)
+{
+    const AnimationData* data = animation != nullptr ? animation->Data() : nullptr;
+    if (data != nullptr && data->mDef.mDuration > 0.0f && seconds > 0.0f)
+        SetPlaySpeed(animation, data->mDef.mDuration / seconds, owner);
 }
 
 int32_t PlayOnOwner(const SoundCue& cue, Unit* owner)
@@ -248,8 +271,6 @@ void Weapon::Update(float dt)
             // A copy: the fire's script triggers may clear or replace the pending request.
             FireRequest request = *mPendingRequest;
             fired = TryFire(request, dt);
-            if (mPendingRequest)
-                mPendingRequest->Angle = request.Angle;
         }
         else
         {
@@ -333,7 +354,11 @@ bool Weapon::TryFire(FireRequest& request, float dt)
     if (def.mRootOwnerWhileFiring && request.AffectOwner && owner != nullptr)
         owner->mStatus.DisableMove(def.mRootOwnerWhileFiringDuration, false);
     const float fraction = GetChargeFraction();
-    if (UpdateCharge(dt) && !def.mFireOnRelease)
+    const bool charged = UpdateCharge(dt);
+    // The charge may have turned the held request (the owner's facing, a snapped angle).
+    if (mPendingRequest)
+        request.Angle = mPendingRequest->Angle;
+    if (charged && !def.mFireOnRelease)
     {
         if (def.mAllowFire)
         {
@@ -407,7 +432,8 @@ bool Weapon::UpdateCharge(float dt)
         if (after < 1.0f && before > 0.0f)
         {
             if (before < def.mMinChargeToFire && def.mMinChargeToFire <= after)
-                CreateOnOwner(def.mMinChargeStartFx, owner);
+                FitAnimationTo(CreateOnOwner(def.mMinChargeStartFx, owner),
+                               def.mChargeTime * (1.0f - def.mMinChargeToFire), owner);
         }
         else if (after < 1.0f)
         {
@@ -420,8 +446,17 @@ bool Weapon::UpdateCharge(float dt)
                                                        def.mChargeSelfVelocity, 0.0f);
             }
             SetOwnerAnimation(owner, def.mChargeStartAnimation);
-            CreateOnOwner(def.mChargeStartFx, owner);
-            CreateOnOwner(def.mChargeFx, owner);
+            if (def.mChargeStartAnimationUseCharge && mChargeAnimationTime != -1.0f && owner != nullptr)
+                SetPlaySpeed(owner->mAnimation, mChargeAnimationTime / def.mChargeTime, owner);
+            FitAnimationTo(CreateOnOwner(def.mChargeStartFx, owner), def.mChargeTime, owner);
+            if (Animation* chargeFx = CreateOnOwner(def.mChargeFx, owner))
+            {
+                const float remaining = mChargeTimeRemaining;
+                if (EntityManager* entities = EntityManager::ForEntity(chargeFx->mEntity))
+                    entities->AddComponent(chargeFx->mEntity, ComponentManager::TimeRemaining, &remaining);
+                if (owner != nullptr && owner->mUnitData->mDef.mPlayerControlled)
+                    Animation::ClearTimeModifier(chargeFx);
+            }
             ScriptManager::OnWeaponCharging(this);
             if (def.mOnWeaponChargingSound.IsValid() && RandomChance(def.mOnWeaponChargingSoundChance))
                 PlayOnOwner(def.mOnWeaponChargingSound, owner);

@@ -8,6 +8,7 @@
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/Helpers/Vector2.h"
 
 namespace vel
 {
