@@ -1,6 +1,7 @@
 #include "Code/Combat/Weapons/Weapon.h"
 
 #include "Code/Players/PlayerManager.h"
+#include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Units/PlayerUnit.h"
 #include "Support/AssertRecorder.h"
 #include "Support/TriggerRecorder.h"
@@ -217,6 +218,63 @@ TEST_F(WeaponTest, AFireOnReleaseWeaponFiresOnTheReleaseOrCoolsDownBelowItsMinim
     ASSERT_EQ(CallsOf(triggers, "OnWeaponTriggerRelease").size(), 1u);
     EXPECT_EQ(CallsOf(triggers, "OnWeaponTriggerRelease")[0].Field("DidFire"), "false");
     EXPECT_NEAR(bow.mCooldownTimeRemaining, 0.4f - kStep, 1e-5f) << "the release step's cooldown has begun";
+}
+
+TEST_F(WeaponTest, ATapThatIgnoresCooldownFiresAtOnce)
+{
+    Unit& unit = ArmedUnit({"Pistol"});
+    Weapon& pistol = WeaponOf(unit, "Pistol");
+    pistol.GetWeaponData().mDef.mTriggerTapIgnoresCooldown = true;
+    pistol.ForceCooldown(1.0f);
+    ASSERT_TRUE(Request(pistol));
+    Step(unit);
+    EXPECT_EQ(pistol.mClipShotsRemaining, 2);
+}
+
+TEST_F(WeaponTest, ObstacleWeaponsFireFromAndToTheObstaclesTheirShotsLeft)
+{
+    AddObstacleData("Anchor", false, false);
+    Unit& unit = ArmedUnit({"Pistol", "Charger"});
+    Weapon& pistol = WeaponOf(unit, "Pistol");
+    Weapon& charger = WeaponOf(unit, "Charger");
+    pistol.GetWeaponData().mDef.mFireFromObstacle = HashGuid("Anchor");
+    EXPECT_FALSE(Request(pistol)) << "no such obstacle left by any of the unit's weapons";
+
+    const Vector2 anchorAt(500, 300);
+    charger.mOwnedThingIds.push_back(ObstacleOf(Spawn("Anchor", anchorAt)).mId);
+    ASSERT_TRUE(Request(pistol));
+    EXPECT_EQ(pistol.mPendingRequest->Origin, anchorAt);
+    EXPECT_EQ(pistol.mPendingRequest->Target.Get(), &unit);
+    EXPECT_NEAR(pistol.mPendingRequest->Angle, 4.712389f, 1e-5f) << "from the anchor toward the unit, below it";
+
+    pistol.GetWeaponData().mDef.mFireFromObstacle = HashGuid();
+    pistol.GetWeaponData().mDef.mFireToObstacle = HashGuid("Anchor");
+    pistol.GetWeaponData().mDef.mDestroyTargetedObstacle = true;
+    ASSERT_TRUE(Request(pistol));
+    EXPECT_EQ(pistol.mPendingRequest->Origin, unit.GetLocation());
+    EXPECT_EQ(pistol.mPendingRequest->TargetLocation, anchorAt);
+    Thing* anchor = mWorld->GetThing(charger.mOwnedThingIds[0]);
+    Step(unit);
+    EXPECT_TRUE(anchor->mDead) << "the fire destroys the obstacle it fired at";
+    EXPECT_TRUE(charger.mOwnedThingIds.empty());
+}
+
+TEST_F(WeaponTest, CancelDestroysTheOwnedThingsOnlyWhenTheDataSaysSo)
+{
+    AddObstacleData("Anchor", false, false);
+    Unit& unit = ArmedUnit({"Pistol"});
+    Weapon& pistol = WeaponOf(unit, "Pistol");
+    Obstacle& kept = ObstacleOf(Spawn("Anchor", Vector2(300, 300)));
+    pistol.mOwnedThingIds.push_back(kept.mId);
+    pistol.GetWeaponData().mDef.mDestroySpawnsOnCancel = false;
+    pistol.Cancel();
+    EXPECT_FALSE(kept.mDead);
+    EXPECT_EQ(pistol.mOwnedThingIds.size(), 1u);
+    pistol.GetWeaponData().mDef.mDestroySpawnsOnCancel = true;
+    pistol.mOwnedThingIds.push_back(424242);
+    pistol.Cancel();
+    EXPECT_TRUE(kept.mDead);
+    EXPECT_TRUE(pistol.mOwnedThingIds.empty()) << "ids of things gone are dropped too";
 }
 
 TEST_F(WeaponTest, ScatterGrowsWithEachFireUpToItsCapAndSubsides)
