@@ -46,6 +46,7 @@ protected:
         GameDataManager::sUnitDataMap[record->mName] = record;
         mUnitData = *record->GetThingData();
         mUnit.mName = record->mName;
+        mUnit.mUnitData->mName = record->mName;
         mUnit.mData = &mUnitData;
         mUnit.EnsureBody();
         MakeLive(mUnit, 21);
@@ -98,10 +99,11 @@ TEST_F(ThingPropertiesTest, OtherNamesFallToTheUnitsAndProjectilesOwnTablesButNo
     projectile.mId = 4;
     Obstacle obstacle;
     EXPECT_EQ(unit.GetFieldByName("Parallax").mAddress, &unit.mParallax);
-    EXPECT_EQ(unit.GetFieldByName("AllowAnyFire").mType, TypeId::None);
+    EXPECT_EQ(unit.GetFieldByName("AllowAnyFire").mAddress, &unit.mAllowAnyFire);
+    EXPECT_EQ(unit.GetFieldByName("Speed").mType, TypeId::None) << "data fields are not the unit's own";
     EXPECT_EQ(projectile.Thing::GetFieldByName("Detonated").mType, TypeId::None);
     EXPECT_EQ(obstacle.GetFieldByName("Health").mType, TypeId::None);
-    EXPECT_EQ(calls, (std::vector<std::string>{"GetPropertyInfo 3 AllowAnyFire", "GetFieldByName 4 Detonated"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"GetFieldByName 4 Detonated"}));
 }
 
 TEST_F(ThingPropertiesTest, SetPropertyByNameWritesThingFieldsByEachChangeType)
@@ -177,7 +179,7 @@ TEST_F(ThingPropertiesTest, DataValuesTakeTheRegisteredDefaultAndReapplyWhatDepe
 TEST_F(ThingPropertiesTest, ADefaultWithoutARegisteredRecordWritesNothing)
 {
     Unit& unit = MakeUnit("Guard");
-    unit.mName = HashGuid("Unregistered");
+    unit.mUnitData->mName = HashGuid("Unregistered");
     mUnitData.mDef.mGravity = 5.0f;
     unit.SetDataValue("Gravity", Value("Default"), ValueChangeType::Absolute);
     EXPECT_EQ(mUnitData.mDef.mGravity, 5.0f);

@@ -41,10 +41,11 @@ protected:
     }
 
     // A live thing with a body, an entity and an id, listed in the world; a unit, as the draw grid
-    // files only units and obstacles.
-    Thing& AddThing(int32_t id, Vector2 location)
+    // files only units and obstacles, unless a plain thing is asked for (units turn by their own
+    // rules).
+    Thing& AddThing(int32_t id, Vector2 location, bool asUnit = true)
     {
-        mThings.push_back(std::make_unique<Unit>());
+        mThings.push_back(asUnit ? std::make_unique<Unit>() : std::make_unique<Thing>());
         Thing& thing = *mThings.back();
         thing.mDisposed = false;
         thing.mLocation = location;
@@ -213,7 +214,7 @@ TEST_F(ThingScriptActionsTest, AThingWhoseEntityDiesIsNoLongerDrivenByItsEvents)
 
 TEST_F(ThingScriptActionsTest, AngleTowardTargetFacesTheMeanOfItsDestinations)
 {
-    Thing& thing = AddThing(7, Vector2(200.0f, 100.0f));
+    Thing& thing = AddThing(7, Vector2(200.0f, 100.0f), false);
     AddThing(8, Vector2(100.0f, 0.0f));
     AddThing(9, Vector2(300.0f, 0.0f));
     AddThing(10, Vector2(0.0f, 0.0f));

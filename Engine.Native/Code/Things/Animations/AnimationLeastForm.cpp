@@ -1,9 +1,10 @@
 // Stand-ins of the animation runtime until it is built. Nothing plays an animation: it has no
 // frames to show, so none needs updating; time still runs, so that an animation ends after its
-// data's frames at 60 frames a second (see Update), and its end only halts it; a visual effect is known only by its data's name, its bounds have no size (the empty rectangle at the location); there are no models,
-// so no animation is one, has bones or markers, or sets up or resets a model; the record's
-// mirroring is not read, so none is mirrored. These stay silent: the draw pass asks them for every
-// animation. Outlines, grafts, time modifiers and the effect spawners change nothing and report
+// data's frames at 60 frames a second (see Update), and its end only halts it; a visual effect is
+// known only by its data's name, its bounds have no size (the empty rectangle at the location);
+// there are no models, so no animation is one, has bones or markers, or sets up or resets a
+// model; the record's mirroring is not read, so none is mirrored. These stay silent: the draw pass
+// asks them for every animation. Outlines, grafts, time modifiers and the effect spawners change nothing and report
 // through Animation::sCallRecorder: "DrawOutline <name> <argb in hex> <thickness> <value>
 // <noDepth>" (answering null), "SetUpFromData <this name> <record name>", "AttachTimeModifier
 // <name> <thing id>", "UpdateTimeSpawner <dt>", "UpdateDistanceSpawner". No animation is drawn at
@@ -25,11 +26,11 @@ LeastFormCallRecorder Animation::sCallRecorder;
 
 namespace
 {
-constexpr float kFramesPerSecond = 60.0f;
+constexpr float kAnimationFramesPerSecond = 60.0f;
 }  // namespace
 
 // Time runs without frames to show: an animation ends once its data's frames would have played
-// at kFramesPerSecond, and a looping one starts its next run then unless asked to finish.
+// at kAnimationFramesPerSecond, and a looping one starts its next run then unless asked to finish.
 void Animation::Update(float dt)
 {
     mTimeRun += dt;
@@ -44,7 +45,7 @@ int32_t Animation::UpdateChain(float dt)
     const int32_t frames = mData != nullptr ? mData->mDef.mNumFrames : 0;
     if (frames <= 0)
         return 0;
-    const float duration = static_cast<float>(frames) / kFramesPerSecond;
+    const float duration = static_cast<float>(frames) / kAnimationFramesPerSecond;
     if (mTimeRun < duration)
         return 0;
     if (mData->mDef.mLoop && !mStopLooping)

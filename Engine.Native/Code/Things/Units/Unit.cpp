@@ -492,6 +492,8 @@ CollisionParameters Unit::MakeLocationQuery(Vector2 location, float height, bool
         parameters.mPolygon.Move(mLocation, location, 0.0f);
     }
     parameters.mBounds = GetExtentsAt(location);
+    // The point the point checks test.
+    parameters.mPoint = location;
     parameters.mObstacleCheck = obstacleCheck;
     parameters.mUnitCheck = unitCheck;
     parameters.mCheckObstacles =
@@ -537,13 +539,12 @@ CollisionParameters Unit::MakePathCollisionParameters()
                                                        CollisionCheckType::Polygon, CollisionCheckType::Bounding, true);
     parameters.mBounds = mBounds;
     parameters.mMovementQuery = true;
-    // Where the query's polygon stands, so that each tested location moves it from there.
-    parameters.mPoint = mLocation;
     return parameters;
 }
 
 int32_t Unit::TestPathLocation(CollisionParameters& parameters, Vector2 location, Thing* target)
 {
+    // The query's point is where its polygon stands.
     parameters.mPolygon.Move(parameters.mPoint, location, 0.0f);
     parameters.mPoint = location;
     parameters.mBounds = GetExtentsAt(location);

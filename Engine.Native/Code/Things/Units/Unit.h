@@ -96,7 +96,7 @@ public:
     // A move order; nothing for the destination (0, 0).
     virtual void Move(Vector2 destination, int32_t targetId);
     virtual void Stop(bool cancelWeapons, bool stopRotation);
-    // "Unit Id = <id>, Name = <name>, Groups = (<groups>) )", built once.
+    // "Unit Id = <id>, Name = <name>, Groups = (<groups>) )", cached until the groups change.
     const char* GetDebugName() const override;
     void HotLoad(const char* path) override;
     // The thing the unit aims at; none for a plain unit.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,11 @@ TEST_F(UnitAnimationConcurrencyTest, TheAnimationStepGivesTheSameResultsOnAnyNum
         EXPECT_TRUE(asserts.Saw("workerCount > 0"));
     }
     ASSERT_EQ(onMainThread.size(), static_cast<size_t>(kUnitCount));
+    // The units end in different states, so the comparison sees the choices as well as the time.
+    std::set<std::string> playing;
+    for (const AnimationResult& result : onMainThread)
+        playing.insert(result.mPlaying);
+    EXPECT_EQ(playing, (std::set<std::string>{"StriderIdle", "StriderWalk"}));
     for (uint32_t workers = 1; workers <= 8; ++workers)
     {
         SCOPED_TRACE(workers);

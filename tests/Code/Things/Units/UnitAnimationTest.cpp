@@ -184,17 +184,20 @@ TEST_F(UnitAnimationTest, ATurnOnTheSpotPlaysTheTurnAnimationOfItsSideAndSnapsTo
     {
         const char* name;
         float goalDegrees;
+        bool withAboutTurn;
         const char* playing;
         float offset;
     };
     const Case cases[] = {
-        {"a small turn plays nothing", 40.0f, "StriderIdle", 0.0f},
-        {"a quarter turn left", 70.0f, "StriderTurnLeft", 90.0f},
-        {"a quarter turn right", -70.0f, "StriderTurnRight", -90.0f},
-        {"an about-turn without its animation does not fall back", 150.0f, "StriderIdle", 0.0f},
+        {"a small turn plays nothing", 40.0f, true, "StriderIdle", 0.0f},
+        {"a quarter turn left", 70.0f, true, "StriderTurnLeft", 90.0f},
+        {"a quarter turn right", -70.0f, true, "StriderTurnRight", -90.0f},
+        {"an about-turn", 150.0f, true, "StriderTurnAbout", -180.0f},
+        {"an about-turn without its animation does not fall back", 150.0f, false, "StriderIdle", 0.0f},
     };
     AddAnimation("StriderTurnLeft", 12);
     AddAnimation("StriderTurnRight", 12);
+    AddAnimation("StriderTurnAbout", 12);
     AnimationData& idle = *GameDataManager::GetAnimationData(HashGuid("StriderIdle"));
     idle.mDef.mDirectionChange90L = HashGuid("StriderTurnLeft");
     idle.mDef.mDirectionChange90R = HashGuid("StriderTurnRight");
@@ -203,6 +206,7 @@ TEST_F(UnitAnimationTest, ATurnOnTheSpotPlaysTheTurnAnimationOfItsSideAndSnapsTo
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        idle.mDef.mDirectionChange180 = c.withAboutTurn ? HashGuid("StriderTurnAbout") : HashGuid();
         Unit& unit = Spawn(*mWalker);
         unit.SnapToAngle(0.0f);
         unit.mGoalAngle = c.goalDegrees * kDegrees;

@@ -3,9 +3,11 @@
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/LiveEditor.h"
+#include "Code/Debug/ProfileZone.h"
 #include "Code/Helpers/Granny3D.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/ThingEntityMap.h"
+#include "Code/Things/Units/PlayerUnit.h"
 #include "Code/Things/Units/UnitManagerState.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
@@ -145,6 +147,24 @@ TEST_F(UnitManagerTest, ACreatedUnitIsFoundAtOnceAndIsAnimatedAndUpdatedFromTheN
     EXPECT_TRUE(UNITS_TO_ADD.empty());
     EXPECT_EQ(UnitManager::GetUnit(unit->mId), unit);
     EXPECT_FLOAT_EQ(unit->mAnimation->GetTimeRun(), kStep);
+}
+
+std::vector<std::string> sUnitManagerZones;
+
+TEST_F(UnitManagerTest, TheAnimationStepStartsNoJobWithoutUnits)
+{
+    sProfileZoneRecorder = [](const char* name) { sUnitManagerZones.push_back(name); };
+    Step();
+    const std::vector<std::string> empty = sUnitManagerZones;
+    AddCombatUnitData("Grunt");
+    Create("Grunt");
+    Step(2);
+    sProfileZoneRecorder = nullptr;
+    EXPECT_EQ(empty, std::vector<std::string>{"vel::UnitManager::UpdateAnimations"});
+    const std::vector<std::string> withUnit = {"vel::UnitManager::UpdateAnimations", "Update Unit Anims",
+                                               "Post Update Unit Anims"};
+    EXPECT_TRUE(std::equal(withUnit.begin(), withUnit.end(), sUnitManagerZones.end() - 3));
+    sUnitManagerZones.clear();
 }
 
 TEST_F(UnitManagerTest, AnUnknownNameIsReportedAndCreatesNothing)
@@ -442,6 +462,31 @@ TEST_F(UnitManagerTest, FlipMapThingsMirrorsMapUnitsIntoACopyOfTheirRecord)
     data.GetThingData()->mDef.mGraphic = HashGuid("EightWays");
     Unit* turned = UnitManager::CreateEnemyUnit(&data, record.mDef.mLocation, &record, {}, HashGuid(), false, nullptr);
     EXPECT_FLOAT_EQ(turned->mMapThing->mDef.mAngle, 150.0f);
+}
+
+TEST_F(UnitManagerTest, APlayerControlledRecordMakesAPlayerUnitMirroredWithoutTurning)
+{
+    UnitData& hero = AddCombatUnitData("Champion");
+    hero.mDef.mPlayerControlled = true;
+    UnitData& grunt = AddCombatUnitData("Grunt");
+    mWorld->mMap.mThingsCentre = Vector2(500.0f, 300.0f);
+    ConfigOptions::FlipMapThings = true;
+    MapThing record(GameDataType::Unit, hero.mName, Vector2(540.0f, 320.0f), kGroup, 95);
+    record.mDef.mAngle = 30.0f;
+
+    Unit* player = UnitManager::CreatePlayerUnit(&hero, record.mDef.mLocation, &record, false);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetType(), PlayerUnit::kType);
+    EXPECT_EQ(player->GetLocation(), Vector2(460.0f, 320.0f));
+    EXPECT_EQ(player->mMapThing, &record);
+    EXPECT_EQ(record.mDef.mAngle, 30.0f);
+    EXPECT_EQ(UnitManager::GetUnit(95), player);
+
+    MapThing plain(GameDataType::Unit, grunt.mName, Vector2(500.0f, 100.0f), kGroup, 96);
+    EXPECT_EQ(UnitManager::CreatePlayerUnit(&grunt, plain.mDef.mLocation, &plain, false)->GetType(), Unit::kType);
+    EXPECT_EQ(UnitManager::CreatePlayerUnit(nullptr, plain.mDef.mLocation, &plain, false), nullptr);
+    // The units go before their map things.
+    mWorld->mUnitManager->Clear();
 }
 
 TEST_F(UnitManagerTest, AUnitWhoseMapThingIgnoresTheGridIsNeverFiled)

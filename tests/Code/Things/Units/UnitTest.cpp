@@ -329,6 +329,9 @@ TEST_F(UnitTest, LocationTestsTellClearFromUnitsFromBlockingObstacles)
     EXPECT_FALSE(unit.MoveTo(Vector2(910, 100), CollisionCheckType::Polygon, CollisionCheckType::Polygon, true, true,
                              true));
     EXPECT_EQ(unit.GetLocation(), Vector2(100, 100)) << "MoveTo moves nothing";
+    EXPECT_FALSE(unit.MoveTo(Vector2(505, 100), CollisionCheckType::Polygon, CollisionCheckType::PolygonContainsPoint,
+                             true, true, false))
+        << "units count for a unit's placement, tested at the location itself";
 
     CollisionParameters path = unit.MakePathCollisionParameters();
     EXPECT_EQ(unit.TestPathLocation(path, Vector2(910, 100), nullptr), Unit::kLocationBlocked);
@@ -442,6 +445,15 @@ TEST_F(UnitTest, DefaultsResetTheUnitsRuntimeState)
     EXPECT_TRUE(unit.mContacts.empty());
     EXPECT_FALSE(unit.mMoveOrderPending);
     PlayerManager::Instance().ShutDown();
+}
+
+TEST_F(UnitTest, ALandingKeepsTheDataShareOfTheVelocity)
+{
+    Unit& unit = SpawnUnitNamed("Walker", Vector2(100, 100));
+    unit.mUnitData->mDef.mTouchdownVelocityRetention = 0.25f;
+    SetVelocity(unit, Vector2(400, 0));
+    unit.OnTouchdown(0.0f, -50.0f);
+    EXPECT_EQ(unit.mPhysics->mVelocity, Vector2(100, 0));
 }
 
 TEST_F(UnitTest, DisablingInputStopsTheTurn)
