@@ -321,6 +321,14 @@ TEST_F(WeaponTest, ARoundOfRangesAndOffsetsFollowsTheData)
     const Vector2 down = pistol.GetFireOffset(1.5707964f);
     EXPECT_NEAR(down.y, -13.0f, 1e-4f) << "foreshortened by 35 % toward vertical";
     EXPECT_FLOAT_EQ(WeaponOf(unit, "Charger").GetRange(false, false, false), 0.0f) << "no projectile: the barrel";
+
+    // A lob reaches as far as a 45-degree throw: v * v / g from the ground.
+    ProjectileData::Def& lob = pistol.GetProjectileData()->mDef;
+    lob.mType = ProjectileType::LOB;
+    lob.mSpeed = 300.0f;
+    EXPECT_NEAR(pistol.GetRange(false, false, false), 90000.0f / 1024.0f, 0.01f);
+    lob.mGravity = 0.0f;
+    EXPECT_FLOAT_EQ(pistol.GetRange(false, false, false), 400.0f) << "a lob without gravity: its plain range";
     EXPECT_EQ(WeaponOf(unit, "Charger").GetChargeTime(), 0.5f);
 }
 

@@ -161,6 +161,19 @@ TEST_F(UnitWeaponsTest, ARemovedWeaponTakesItsLinksAndLeavesNoLinkBehind)
     EXPECT_FALSE(foreign.IsDisposed()) << "another unit's weapon is left alone";
 }
 
+TEST_F(UnitWeaponsTest, WeaponsThatReloadOnCreationReloadWhenTheUnitJoinsTheWorld)
+{
+    GameDataManager::GetWeaponData(HashGuid("Charger"))->mDef.mReloadOnCreation = true;
+    GameDataManager::GetWeaponData(HashGuid("Charger"))->mDef.mReloadTime = 1.0f;
+    Unit& unit = ArmedUnit({"Pistol", "Charger"});
+    Weapon& charger = WeaponOf(unit, "Charger");
+    EXPECT_TRUE(charger.IsReloading()) << "from its binding";
+    charger.mReloadTimeRemaining = 0.0f;
+    unit.mWeapons.ReloadOnCreation();
+    EXPECT_TRUE(charger.IsReloading());
+    EXPECT_FALSE(WeaponOf(unit, "Pistol").IsReloading());
+}
+
 TEST_F(UnitWeaponsTest, RemovingControlClearsTheRequestEvenOfAnUncontrolledWeapon)
 {
     Unit& unit = ArmedUnit({"Charger", "Priority"});
