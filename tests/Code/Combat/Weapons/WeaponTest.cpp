@@ -220,6 +220,18 @@ TEST_F(WeaponTest, AFireOnReleaseWeaponFiresOnTheReleaseOrCoolsDownBelowItsMinim
     EXPECT_NEAR(bow.mCooldownTimeRemaining, 0.4f - kStep, 1e-5f) << "the release step's cooldown has begun";
 }
 
+TEST_F(WeaponTest, AnOverriddenReleaseFiresTheOwnersOtherWeapon)
+{
+    Unit& unit = ArmedUnit({"Bow", "Pistol"});
+    Weapon& bow = WeaponOf(unit, "Bow");
+    unit.mWeapons.OverrideFire(HashGuid("Bow"), HashGuid("Pistol"));
+    bow.GetWeaponData().mDef.mMinChargeToFire = 0.0f;
+    ASSERT_TRUE(Request(bow));
+    Step(unit, 2);
+    EXPECT_EQ(WeaponOf(unit, "Pistol").mClipShotsRemaining, 2) << "the pistol fired in the bow's place";
+    EXPECT_EQ(bow.mLastFireTime, 0.0f);
+}
+
 TEST_F(WeaponTest, ATapThatIgnoresCooldownFiresAtOnce)
 {
     Unit& unit = ArmedUnit({"Pistol"});
