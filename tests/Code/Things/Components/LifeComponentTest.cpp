@@ -92,11 +92,15 @@ protected:
     }
 
     // The cues of the live channels, in the order they started.
+    // The cues playing besides the mixing control.
     static std::vector<std::string> Sounds()
     {
         std::vector<std::string> cues;
         for (const AudioChannel* channel : AudioManager::mChannels)
-            cues.push_back(channel->mCue.mName.c_str());
+        {
+            if (channel->mId != AudioManager::GetMixingChannelId())
+                cues.push_back(channel->mCue.mName.c_str());
+        }
         return cues;
     }
 
@@ -314,7 +318,7 @@ TEST_F(LifeComponentTest, TheHitTriggerCarriesDistanceInvulnerabilityAndTheSound
     EXPECT_EQ(hit.Field("IsInvulnerable"), "");
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"/SFX/Door/Open"}));
 
-    AudioManager::ResetAll(true);
+    AudioManager::ResetAll();
     mLife->SetInvulnerable();
     HitFrom(0.0f, 10.0f, nullptr, Vector2());
     hit = LastHit();
