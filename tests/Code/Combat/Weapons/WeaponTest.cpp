@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,68 @@ TEST_F(WeaponTest, AnOverriddenReleaseFiresTheOwnersOtherWeapon)
     Step(unit, 2);
     EXPECT_EQ(WeaponOf(unit, "Pistol").mClipShotsRemaining, 2) << "the pistol fired in the bow's place";
     EXPECT_EQ(bow.mLastFireTime, 0.0f);
+}
+
+TEST_F(WeaponTest, AFireMakesTheBookkeepingItsDataAsksFor)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(WeaponData::Def&)> set;
+        std::function<bool(Unit&, Weapon& fired, Weapon& other)> holds;
+    };
+    const HashGuid charger("Charger");
+    const std::vector<Case> cases = {
+        {"DisableOnNextFire", nullptr,
+         [](Unit&, Weapon& fired, Weapon&) { return !fired.GetWeaponData().mDef.mEnabled && !fired.mDisableOnNextFire; }},
+        {"ArsenalCooldown", [](WeaponData::Def& def) { def.mArsenalCooldown = 2.0f; },
+         [](Unit&, Weapon&, Weapon& other) { return other.mCooldownTimeRemaining == 2.0f; }},
+        {"ForceReleaseOnFire", [](WeaponData::Def& def) { def.mForceReleaseOnFire = true; },
+         [](Unit&, Weapon& fired, Weapon&) { return fired.mRequireControlRelease; }},
+        {"ForceReleaseWeaponOnFire", [&](WeaponData::Def& def) { def.mForceReleaseWeaponOnFire = charger; },
+         [](Unit&, Weapon&, Weapon& other) { return other.mRequireControlRelease; }},
+        {"ForceReleaseAllOnFire", [](WeaponData::Def& def) { def.mForceReleaseAllOnFire = true; },
+         [](Unit&, Weapon& fired, Weapon& other) { return other.mRequireControlRelease && !fired.mRequireControlRelease; }},
+        {"ClearWeaponFireRequestOnFire", [&](WeaponData::Def& def) { def.mClearWeaponFireRequestOnFire = charger; },
+         [](Unit&, Weapon&, Weapon& other) { return !other.mPendingRequest; }},
+        {"RemoveControlOnFire3", [&](WeaponData::Def& def) { def.mRemoveControlOnFire3 = charger; },
+         [](Unit& unit, Weapon&, Weapon& other) { return unit.mWeapons.GetControlledWeapon(other.mControl) == nullptr; }},
+        {"RemoveAllControlSwaps", [](WeaponData::Def& def) { def.mRemoveAllControlSwaps = HashGuid("Pistol"); },
+         [](Unit&, Weapon&, Weapon& other) { return other.mSwappedFromWeapon == nullptr; }},
+    };
+    for (const Case& c : cases)
+    {
+        Unit& unit = ArmedUnit({"Pistol", "Charger"}, Vector2(100.0f + 200.0f * static_cast<float>(&c - cases.data()), 500));
+        Weapon& pistol = WeaponOf(unit, "Pistol");
+        Weapon& other = WeaponOf(unit, "Charger");
+        other.mSwappedFromWeapon = &pistol;
+        other.GetWeaponData().mDef.mAllowMultiFireRequest = true;
+        ASSERT_TRUE(other.RequestFire(0.0f, Vector2(), nullptr, true, Vector2())) << c.name;
+        if (c.set)
+            c.set(pistol.GetWeaponData().mDef);
+        else
+            pistol.mDisableOnNextFire = true;
+        pistol.PostFire(kStep);
+        EXPECT_TRUE(c.holds(unit, pistol, other)) << c.name;
+    }
+}
+
+TEST_F(WeaponTest, AFailedFireWithItsOwnCooldownDropsTheRequest)
+{
+    Unit& unit = ArmedUnit({"Pistol"});
+    Weapon& pistol = WeaponOf(unit, "Pistol");
+    WeaponData::Def& def = pistol.GetWeaponData().mDef;
+    def.mFailedToFireCooldownDuration = 0.3f;
+    def.mForceReleaseOnFail = true;
+    ASSERT_TRUE(Request(pistol));
+    Step(unit, 7);
+    pistol.mReloadTimeRemaining = 1.0f;
+    ASSERT_TRUE(Request(pistol));
+    Step(unit);
+    EXPECT_NEAR(pistol.mCooldownTimeRemaining, 0.3f - kStep, 1e-5f);
+    EXPECT_FALSE(pistol.mPendingRequest);
+    EXPECT_TRUE(pistol.mRequireControlRelease);
+    EXPECT_FALSE(Request(pistol)) << "until the trigger is released";
 }
 
 TEST_F(WeaponTest, ATapThatIgnoresCooldownFiresAtOnce)
