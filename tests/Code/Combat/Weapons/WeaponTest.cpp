@@ -55,6 +55,25 @@ TEST_F(WeaponTest, CreateBindsAPooledWeaponOfTheRecordsKindToItsOwner)
     EXPECT_EQ(pistol->GetProjectileData(), nullptr);
 }
 
+TEST_F(WeaponTest, EachTypeMakesItsKindAndOnlyTheGunPassesForAGun)
+{
+    Unit& unit = SpawnUnitNamed("Turret", Vector2(500, 500));
+    AddWeaponData("Blinker").mDef.mType = WeaponType::BLINK;
+    AddWeaponData("Rammer").mDef.mType = WeaponType::RAM;
+    Weapon* blink = Weapon::Create(HashGuid("Blinker"), &unit);
+    Weapon* ram = Weapon::Create(HashGuid("Rammer"), &unit);
+    ASSERT_NE(blink, nullptr);
+    ASSERT_NE(ram, nullptr);
+    EXPECT_EQ(blink->GetType(), 0x22u);
+    EXPECT_EQ(ram->GetType(), 0x82u);
+    EXPECT_TRUE(blink->is<BlinkWeapon>());
+    EXPECT_TRUE(ram->is<RamWeapon>());
+    EXPECT_EQ(cast<GunWeapon>(blink), nullptr);
+    EXPECT_EQ(cast<GunWeapon>(ram), nullptr);
+    blink->Dispose();
+    ram->Dispose();
+}
+
 TEST_F(WeaponTest, CreateRefusesWhatItCannotBind)
 {
     Unit& unit = SpawnUnitNamed("Turret", Vector2(500, 500));
@@ -165,6 +184,9 @@ TEST_F(WeaponTest, AChargeOpensThePerfectWindowWhoseVelocityAppliesWhileItIsOpen
     EXPECT_FALSE(charger.mCharging) << "the fire cancels the charge";
     EXPECT_TRUE(charger.IsInPerfectChargeWindow());
     EXPECT_FLOAT_EQ(charger.CalcVelocityMultiplier(1.0f), 3.0f);
+
+    ASSERT_NE(unit.mPhysics, nullptr);
+    EXPECT_NEAR(unit.mPhysics->mVelocity.x, 300.0f, 1e-3f) << "full charge 1.5, perfect 2";
 
     // Charging again runs the window down: 0.2 s.
     ASSERT_TRUE(Request(charger));
