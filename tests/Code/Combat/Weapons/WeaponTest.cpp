@@ -125,6 +125,43 @@ TEST_F(WeaponTest, AClipWeaponFiresCoolsDownEmptiesAndReloads)
     EXPECT_TRUE(Request(pistol));
 }
 
+TEST_F(WeaponTest, ClipsRegenerateOrReloadAsTheirDataSays)
+{
+    struct Case
+    {
+        const char* name;
+        float regenInterval;
+        bool fullRegen;
+        bool reloadOnRelease;
+        int32_t shotsAfter;
+    };
+    // A fire, the clip then emptied by hand, and 0.3 s without a request.
+    const Case cases[] = {
+        {"no regeneration", 0.0f, false, false, 0},
+        {"one shot per 0.2 s", 0.2f, false, false, 1},
+        {"the whole clip at once", 0.2f, true, false, 3},
+        {"a reload of 0.25 s on release", 0.0f, false, true, 3},
+    };
+    for (const Case& c : cases)
+    {
+        Unit& unit = ArmedUnit({"Pistol"});
+        Weapon& pistol = WeaponOf(unit, "Pistol");
+        WeaponData::Def& def = pistol.GetWeaponData().mDef;
+        def.mClipRegenInterval = c.regenInterval;
+        def.mFullClipRegen = c.fullRegen;
+        def.mReloadOnRelease = c.reloadOnRelease;
+        def.mReloadTime = 0.25f;
+        pistol.mNextClipRegenTime = c.regenInterval;
+        ASSERT_TRUE(Request(pistol)) << c.name;
+        Step(unit);
+        EXPECT_EQ(pistol.mClipShotsRemaining, 2) << c.name;
+        pistol.mClipShotsRemaining = 0;
+        Step(unit, 18);
+        EXPECT_EQ(pistol.mClipShotsRemaining, c.shotsAfter) << c.name;
+        unit.QueueRemoval();
+    }
+}
+
 TEST_F(WeaponTest, AFreshPressThatCannotFireRaisesFailedToFire)
 {
     test::TriggerRecorder triggers({Trigger::OnWeaponFailedToFire});
