@@ -1,14 +1,12 @@
 // Weapon creation, binding, commands and queries; the fire road is in WeaponFire.cpp.
 #include "Code/Combat/Weapons/Weapon.h"
 
-#include "Code/Combat/Projectiles/ProjectileManager.h"
 #include "Code/Combat/Weapons/BlinkWeapon.h"
 #include "Code/Combat/Weapons/GunWeapon.h"
 #include "Code/Combat/Weapons/RamWeapon.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/ProjectileData.h"
 #include "Code/DataStructures/ThingData.h"
-#include "Code/DataStructures/UnitData.h"
 #include "Code/DataStructures/WeaponData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/DebugHotLoad.h"
@@ -352,7 +350,8 @@ bool Weapon::IsAwaitingRelease() const
 float Weapon::CalcVelocityMultiplier(float fraction) const
 {
     const WeaponData::Def& def = mWeaponData->mDef;
-    float result = def.mChargeVelocityMultiplier > 0.0f ? 1.0f + fraction * (def.mChargeVelocityMultiplier - 1.0f) : 1.0f;
+    float result =
+        def.mChargeVelocityMultiplier > 0.0f ? 1.0f + fraction * (def.mChargeVelocityMultiplier - 1.0f) : 1.0f;
     if (def.mPerfectChargeVelocityMultiplier > 0.0f && IsInPerfectChargeWindow())
         result *= def.mPerfectChargeVelocityMultiplier;
     return result;
@@ -491,7 +490,8 @@ bool ProjectileDealsDamage(const ProjectileData& data)
     if (data.mDef.mDamage > 0.0f || data.mDef.mDamagePerConsecutiveHit > 0.0f)
         return true;
     return std::any_of(data.mDef.mEffects.begin(), data.mDef.mEffects.end(), [](const EffectData& effect) {
-        return effect.mDef.mType == EffectType::DAMAGE_OVER_TIME || effect.mDef.mType == EffectType::DAMAGE_OVER_DISTANCE;
+        return effect.mDef.mType == EffectType::DAMAGE_OVER_TIME ||
+               effect.mDef.mType == EffectType::DAMAGE_OVER_DISTANCE;
     });
 }
 

@@ -499,8 +499,8 @@ bool Weapon::HandleFireRequest(float dt, FireRequest& request)
     {
         if (!mOverrideWeaponFire.empty())
         {
-            Weapon* other = owner != nullptr ? owner->mWeapons.GetWeapon(HashGuid::Intern(mOverrideWeaponFire.c_str()))
-                                             : nullptr;
+            Weapon* other =
+                owner != nullptr ? owner->mWeapons.GetWeapon(HashGuid::Intern(mOverrideWeaponFire.c_str())) : nullptr;
             if (other != nullptr)
             {
                 other->Fire(request);
@@ -602,14 +602,15 @@ void Weapon::ApplySelfVelocity(Unit* owner, float angle)
         physics.ApplyUpwardForce(def.mSelfUpwardVelocity, false, def.mSelfUpwardVelocityCap);
     const float multiplier = CalcVelocityMultiplier(GetChargeFraction());
     if (def.mSelfVelocity != 0.0f)
-        physics.ApplyForceAtAngle(angle, def.mSelfVelocity * multiplier, false, def.mSelfVelocityCap * multiplier, 0.0f);
+        physics.ApplyForceAtAngle(angle, def.mSelfVelocity * multiplier, false, def.mSelfVelocityCap * multiplier,
+                                  0.0f);
     if (def.mOutOfRangeSelfVelocity > 0.0f)
     {
         const Thing* target = owner->GetAimTarget();
         if (target == nullptr)
         {
-            physics.ApplyForceAtAngle(owner->GetAngle(), def.mOutOfRangeSelfVelocity, false, def.mOutOfRangeSelfVelocity,
-                                      0.0f);
+            physics.ApplyForceAtAngle(owner->GetAngle(), def.mOutOfRangeSelfVelocity, false,
+                                      def.mOutOfRangeSelfVelocity, 0.0f);
         }
         else
         {
@@ -642,7 +643,8 @@ void Weapon::PostFire(float dt)
         RemoveControlByName(owner, name);
     if (!def.mRemoveAllControlSwaps.empty() && owner != nullptr)
         for (Weapon* weapon : owner->mWeapons.mWeaponList)
-            if (weapon->mSwappedFromWeapon != nullptr && weapon->mSwappedFromWeapon->GetName() == def.mRemoveAllControlSwaps)
+            if (weapon->mSwappedFromWeapon != nullptr &&
+                weapon->mSwappedFromWeapon->GetName() == def.mRemoveAllControlSwaps)
                 weapon->mSwappedFromWeapon = nullptr;
     if (def.mForceReleaseOnFire)
         mRequireControlRelease = true;

@@ -19,7 +19,8 @@ int32_t Weapon::FindNearbyDanger() const
 
 void Weapon::HotLoad(const char* path)
 {
-    ReportLeastFormCall(sCallRecorder, "The weapon data changes", std::string("HotLoad ") + (path != nullptr ? path : ""));
+    ReportLeastFormCall(sCallRecorder, "The weapon data changes",
+                        std::string("HotLoad ") + (path != nullptr ? path : ""));
 }
 
 }  // namespace vel

@@ -266,8 +266,7 @@ bool UnitWeapons::IsMoveInputBlocked() const
 bool UnitWeapons::IsStrafing(const Weapon* skip) const
 {
     for (const Weapon* weapon : mWeaponList)
-        if (weapon != skip && weapon->GetWeaponData().mDef.mStrafe && weapon->mPendingRequest &&
-            !weapon->IsReloading())
+        if (weapon != skip && weapon->GetWeaponData().mDef.mStrafe && weapon->mPendingRequest && !weapon->IsReloading())
             return true;
     return false;
 }

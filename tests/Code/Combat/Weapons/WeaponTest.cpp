@@ -303,7 +303,9 @@ TEST_F(WeaponTest, AFireMakesTheBookkeepingItsDataAsksFor)
     const HashGuid charger("Charger");
     const std::vector<Case> cases = {
         {"DisableOnNextFire", nullptr,
-         [](Unit&, Weapon& fired, Weapon&) { return !fired.GetWeaponData().mDef.mEnabled && !fired.mDisableOnNextFire; }},
+         [](Unit&, Weapon& fired, Weapon&) {
+             return !fired.GetWeaponData().mDef.mEnabled && !fired.mDisableOnNextFire;
+         }},
         {"ArsenalCooldown", [](WeaponData::Def& def) { def.mArsenalCooldown = 2.0f; },
          [](Unit&, Weapon&, Weapon& other) { return other.mCooldownTimeRemaining == 2.0f; }},
         {"ForceReleaseOnFire", [](WeaponData::Def& def) { def.mForceReleaseOnFire = true; },
@@ -311,17 +313,22 @@ TEST_F(WeaponTest, AFireMakesTheBookkeepingItsDataAsksFor)
         {"ForceReleaseWeaponOnFire", [&](WeaponData::Def& def) { def.mForceReleaseWeaponOnFire = charger; },
          [](Unit&, Weapon&, Weapon& other) { return other.mRequireControlRelease; }},
         {"ForceReleaseAllOnFire", [](WeaponData::Def& def) { def.mForceReleaseAllOnFire = true; },
-         [](Unit&, Weapon& fired, Weapon& other) { return other.mRequireControlRelease && !fired.mRequireControlRelease; }},
+         [](Unit&, Weapon& fired, Weapon& other) {
+             return other.mRequireControlRelease && !fired.mRequireControlRelease;
+         }},
         {"ClearWeaponFireRequestOnFire", [&](WeaponData::Def& def) { def.mClearWeaponFireRequestOnFire = charger; },
          [](Unit&, Weapon&, Weapon& other) { return !other.mPendingRequest; }},
         {"RemoveControlOnFire3", [&](WeaponData::Def& def) { def.mRemoveControlOnFire3 = charger; },
-         [](Unit& unit, Weapon&, Weapon& other) { return unit.mWeapons.GetControlledWeapon(other.mControl) == nullptr; }},
+         [](Unit& unit, Weapon&, Weapon& other) {
+             return unit.mWeapons.GetControlledWeapon(other.mControl) == nullptr;
+         }},
         {"RemoveAllControlSwaps", [](WeaponData::Def& def) { def.mRemoveAllControlSwaps = HashGuid("Pistol"); },
          [](Unit&, Weapon&, Weapon& other) { return other.mSwappedFromWeapon == nullptr; }},
     };
     for (const Case& c : cases)
     {
-        Unit& unit = ArmedUnit({"Pistol", "Charger"}, Vector2(100.0f + 200.0f * static_cast<float>(&c - cases.data()), 500));
+        Unit& unit =
+            ArmedUnit({"Pistol", "Charger"}, Vector2(100.0f + 200.0f * static_cast<float>(&c - cases.data()), 500));
         Weapon& pistol = WeaponOf(unit, "Pistol");
         Weapon& other = WeaponOf(unit, "Charger");
         other.mSwappedFromWeapon = &pistol;

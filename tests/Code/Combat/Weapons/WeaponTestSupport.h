@@ -110,7 +110,10 @@ protected:
     static Weapon& WeaponOf(Unit& unit, const char* name) { return *unit.mWeapons.GetWeapon(HashGuid(name)); }
 
     // A request along +x toward (1000, 500).
-    static bool Request(Weapon& weapon) { return weapon.RequestFire(0.0f, Vector2(1000, 500), nullptr, true, Vector2()); }
+    static bool Request(Weapon& weapon)
+    {
+        return weapon.RequestFire(0.0f, Vector2(1000, 500), nullptr, true, Vector2());
+    }
 
     // Steps the unit's weapons n times at 60 Hz, advancing the world's clock with them.
     void Step(Unit& unit, int32_t steps = 1)
