@@ -115,13 +115,14 @@ protected:
         return weapon.RequestFire(0.0f, Vector2(1000, 500), nullptr, true, Vector2());
     }
 
-    // Steps the unit's weapons n times at 60 Hz, advancing the world's clock with them.
+    // Steps the unit n times at 60 Hz (its weapons run in its step), advancing the world's clock
+    // with it.
     void Step(Unit& unit, int32_t steps = 1)
     {
         for (int32_t i = 0; i < steps; ++i)
         {
             mWorld->mWorldTime += kStep;
-            unit.mWeapons.Update(kStep);
+            unit.Update(kStep);
         }
     }
 };
