@@ -56,6 +56,7 @@ class IThingComponent;
 class Interact;
 class LifeComponent;
 class Light;
+class LightSystem;
 class LightOccluderComponent;
 class MagnetismComponent;
 class MapThing;
@@ -381,6 +382,22 @@ public:
     Rectangle GetVisibleRect(bool useMinZoom) const;
     // GetVisibleRect, for an obstacle united with its attached obstacles', recursively.
     Rectangle GetExtentsAtUnion(bool useMinZoom) const;
+
+    // Whether GetDrawRect, and so GetVisibleRect(false) while the thing is not drawn larger, stays
+    // what it last answered until the thing is told otherwise: then the draw grid may keep the
+    // rectangle (see GroupGrid.h). A kind that answers true calls ForgetDrawGridRect on every
+    // change to what its draw rectangle is made of.
+    virtual bool IsDrawRectSettled() const { return false; }
+    // IsDrawRectSettled, and the thing is not drawn larger (which makes its visible rectangle
+    // follow the camera).
+    bool IsVisibleRectSettled() const;
+    // The draw grid forgets the visible rectangle it kept; run by every writer of the scale
+    // (parallax, map thing) and of a settled draw rectangle. Main thread.
+    void ForgetDrawGridRect();
+    // The light grid forgets the bounds it kept of the thing's light; run by every writer of the
+    // location, height, angle, parallax and attachment, and before the light leaves the thing (see
+    // Light::AreBoundsSettled). Any thread.
+    void ForgetLightBounds();
     // The area that decides which things the draw-order graph compares with this one: the screen
     // rectangle of the render state when the thing uses its bounds for sorting, else the visible
     // rectangle united with its attached obstacles'.
@@ -579,6 +596,11 @@ public:
     bool mUseScreenLocation = false;
     bool mValidateZTransition = true;
     bool mUse3DShadow = true;
+    // Some draw grid squares keep this thing's visible rectangle; cleared by ForgetDrawGridRect.
+    bool mDrawGridKeepsRect = false;
+    // The light system whose grids keep the bounds of mLight, set by the gather that kept them;
+    // taken by ForgetLightBounds. The light is passed on as a key only: it may be deleted already.
+    mutable std::atomic<LightSystem*> mLightBoundsKeptBy{nullptr};
 
 protected:
     // A kind's copy: the thing's copy under the kind's own type mask.

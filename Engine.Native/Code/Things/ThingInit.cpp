@@ -53,6 +53,7 @@ void Thing::Init(Vector2 location, float angle, ThingData* data, MapThing* mapTh
 {
     Defaults();
     mLocation = location;
+    ForgetLightBounds();
     mSpawnLocation = location;
     InitThing(data);
     InitMapThing(mapThing);
@@ -66,6 +67,8 @@ void Thing::Init(Vector2 location, float angle, ThingData* data, MapThing* mapTh
 
 void Thing::Defaults()
 {
+    ForgetDrawGridRect();
+    ForgetLightBounds();
     mDisposed = false;
     ResetComponents();
     DestroyMainAnimation();
@@ -139,6 +142,7 @@ void Thing::UndoAppliedRecords()
     if (!mApplied.mCaptured || mBody == nullptr)
         return;
     mZLocation -= mApplied.mZOffset;
+    ForgetLightBounds();
     mBody->AddAngle(-mApplied.mAngle);
     mBody->SetColor(mApplied.mBaseColor);
     mBody->SetHsv(mApplied.mBaseHsv);
@@ -170,6 +174,7 @@ void Thing::InitThing(ThingData* data)
 
     RememberBaseValues();
     mZLocation += def.mOffsetZ;
+    ForgetLightBounds();
     mApplied.mZOffset += def.mOffsetZ;
     mBody->MultiplyColor(def.mColor);
     AddToHsv(*mBody, def.mHue, def.mSaturation, def.mValue);
@@ -248,6 +253,7 @@ void Thing::InitMapThing(MapThing* mapThing)
     }
     const MapThingDef& def = mapThing->mDef;
     mMapThing = mapThing;
+    ForgetDrawGridRect();
     mId = def.mId;
     // A reload meets the names it appended before: each name is listed once.
     for (HashGuid group : def.mGroupNames)
@@ -269,6 +275,7 @@ void Thing::InitMapThing(MapThing* mapThing)
     mBody->AddAngle(angle);
     mApplied.mAngle += angle;
     mZLocation += def.mOffsetZ;
+    ForgetLightBounds();
     mApplied.mZOffset += def.mOffsetZ;
     mBody->MultiplyScale(def.mScale);
     mBody->SetSkewAngle(def.mSkewAngle * kDegreesToRadians);

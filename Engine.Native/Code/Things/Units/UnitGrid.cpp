@@ -29,6 +29,7 @@ void Unit::SetLocation(Vector2 location)
 {
     const Vector2 old = mLocation;
     mLocation = location;
+    ForgetLightBounds();
     const uint32_t previous = GridManager::GetCellRange(mBounds);
     if (mGeometry.has_value())
     {
