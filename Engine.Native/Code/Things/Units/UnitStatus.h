@@ -4,7 +4,7 @@
 // whether it may dodge, its charm and the time its effect timers have been advanced by. Applying,
 // stacking, expiring and clearing effects, the timed blocks and charms come with combat; until
 // then those operations are stand-ins (UnitStatusLeastForm.cpp): nothing blocks the unit, no
-// charm begins and clearing ends nothing.
+// charm begins, clearing ends nothing, applying gives no effect and a timed block starts nothing.
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/HashGuidHash.h"
@@ -17,8 +17,10 @@ namespace vel
 {
 
 class Effect;
+class EffectData;
 struct Player;
 class Unit;
+class Weapon;
 
 class UnitStatus
 {
@@ -40,6 +42,19 @@ public:
     bool CanMove(bool canCancel) const;
     bool CanRotate(bool canCancel) const;
     bool CanAttack(bool canCancel) const;
+    // Whether the player's input should hold the weapon's trigger locked.
+    bool ShouldLockTrigger(const Weapon* weapon) const;
+    // Timed blocks; a cancelable one ends when a weapon that may cancel disables fires or charges.
+    void DisableMove(float seconds, bool cancelable);
+    void DisableRotate(float seconds, bool cancelable);
+    void DisableAttack(float seconds, bool cancelable);
+    void DisableAll(float seconds, bool cancelable);
+    // Cancels the blocks the weapon may cancel; the names of the effects that ended.
+    std::vector<HashGuid> CancelDisables(const Weapon* weapon);
+    // Cancels the turn blocks only; the names of the effects that ended.
+    std::vector<HashGuid> CancelRotateDisables(const Weapon* weapon);
+    // Gives the effect with `source` as its weapon (null: none); the effect made, or null.
+    Effect* ApplyEffect(const EffectData& data, Weapon* source, float impactAngle);
     // Ends every active effect of that name.
     void ClearEffect(HashGuid name);
     void ClearAllEffects();

@@ -175,7 +175,7 @@ TEST_F(LifeComponentTest, BlockNamesTheCoveringEffectOrTheWeapon)
 {
     mLife->mInvulnerableCoverage = kPi / 2.0f;
     GunWeapon gun;
-    gun.mName = HashGuid::Intern("Rifle");
+    gun.GetWeaponData().mName = HashGuid::Intern("Rifle");
     HitFrom(kPi, 10.0f, &mProjectile, Vector2(10.0f, 0.0f), false, &gun);
 
     Effect shield;
@@ -286,7 +286,7 @@ TEST_F(LifeComponentTest, ArmourCoversItsArcAroundTheFacing)
 TEST_F(LifeComponentTest, OnlyTheFirstHitOfAGunVolleyDealsDamage)
 {
     GunWeapon gun;
-    gun.mName = HashGuid::Intern("Rifle");
+    gun.GetWeaponData().mName = HashGuid::Intern("Rifle");
     mProjectile.mVolley = 5;
     HitFrom(0.0f, 10.0f, &mProjectile, Vector2(10.0f, 0.0f), false, &gun);
     HitFrom(0.0f, 10.0f, &mProjectile, Vector2(10.0f, 0.0f), false, &gun);
@@ -300,12 +300,10 @@ TEST_F(LifeComponentTest, OnlyTheFirstHitOfAGunVolleyDealsDamage)
 
     // Weapons whose data treats every projectile as its own volley, and projectiles of no volley,
     // always deal damage.
-    WeaponData unique;
-    unique.mDef.mTreatProjectilesAsUniqueVolleys = true;
-    gun.mData = &unique;
+    gun.GetWeaponData().mDef.mTreatProjectilesAsUniqueVolleys = true;
     mProjectile.mVolley = 6;
     HitFrom(0.0f, 10.0f, &mProjectile, Vector2(10.0f, 0.0f), false, &gun);
-    gun.mData = nullptr;
+    gun.GetWeaponData().mDef.mTreatProjectilesAsUniqueVolleys = false;
     mProjectile.mVolley = -1;
     HitFrom(0.0f, 10.0f, &mProjectile, Vector2(10.0f, 0.0f), false, &gun);
     EXPECT_EQ(Triggers()[3].Field("DealsDamageOrControlEffect"), "true");

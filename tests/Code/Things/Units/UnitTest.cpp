@@ -1,8 +1,10 @@
 #include "Code/Things/Units/Unit.h"
 
 #include "Code/Combat/Effects/Effect.h"
+#include "Code/Combat/Weapons/Weapon.h"
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/MoveAIData.h"
+#include "Code/DataStructures/WeaponData.h"
 #include "Code/Helpers/ReflectionHelper.h"
 #include "Code/Helpers/Value.h"
 #include "Code/Players/PlayerManager.h"
@@ -125,13 +127,16 @@ TEST_F(UnitTest, AUnitWithoutScriptTableIsReportedEveryStepAndStillUpdates)
 
 TEST_F(UnitTest, ADeadUnitFinishesAtRestAndARagDollKeepsSlidingFirst)
 {
-    std::vector<std::string> weaponCalls;
-    UnitWeapons::sCallRecorder = [&](const std::string& call) { weaponCalls.push_back(call); };
+    WeaponData* dagger = VEL_NEW(WeaponData);
+    dagger->mName = HashGuid("Dagger");
+    GameDataManager::sWeaponDataMap[dagger->mName] = dagger;
     Unit& walker = SpawnUnitNamed("Walker", Vector2(500, 500));
-    weaponCalls.clear();  // the weapons' refresh when the manager registered the unit
+    Weapon* weapon = walker.mWeapons.AddWeaponByName(dagger->mName);
+    ASSERT_NE(weapon, nullptr);
+    weapon->mCooldownTimeRemaining = 1.0f;
     walker.MarkDead();
     EXPECT_TRUE(walker.Update(kStep)) << "without RagDollOnDeath the first dead step finishes it";
-    EXPECT_EQ(weaponCalls, std::vector<std::string>{"Update"});
+    EXPECT_FLOAT_EQ(weapon->mCooldownTimeRemaining, 1.0f - kStep) << "a dead unit's weapons still run";
     EXPECT_FLOAT_EQ(walker.mStatus.mAdvancedTime, kStep);
 
     Unit& ragdoll = SpawnUnitNamed("Ragdoll", Vector2(1500, 500));
@@ -145,7 +150,6 @@ TEST_F(UnitTest, ADeadUnitFinishesAtRestAndARagDollKeepsSlidingFirst)
     EXPECT_GT(ragdoll.GetLocation().x, 1500.0f) << "the rag doll slides on";
     ragdoll.mPhysics->mVelocity = Vector2();
     EXPECT_TRUE(ragdoll.Update(kStep));
-    UnitWeapons::sCallRecorder = nullptr;
 }
 
 TEST_F(UnitTest, AllegiancesFollowSidesCharmsAndTheirDataFlags)

@@ -1,7 +1,11 @@
 #pragma once
 // The unit tests' world: the headless world fixture with its unit records registered, the live
 // editor marked as set up (so units do without script tables), the thread's generator seeded, and
-// a Lua state for script-action arguments.
+// a Lua state for script-action arguments. The weapon pools, which units' weapons fill, are emptied
+// after the world.
+#include "Code/Combat/Weapons/BlinkWeapon.h"
+#include "Code/Combat/Weapons/GunWeapon.h"
+#include "Code/Combat/Weapons/RamWeapon.h"
 #include "Code/Debug/LiveEditor.h"
 #include "Code/Helpers/LuaTable.h"
 #include "Code/Helpers/RandomNumberGenerator.h"
@@ -35,6 +39,9 @@ protected:
         lua_close(mLua);
         LiveEditor::INITIALIZED = false;
         WorldFixture::TearDown();
+        GunWeapon::ClearPool();
+        BlinkWeapon::ClearPool();
+        RamWeapon::ClearPool();
     }
 
     // Script-action arguments filled by `fill` on a fresh table.
