@@ -202,17 +202,17 @@ TEST_F(GroupGridTest, AThingDrawnLargerOrUnsettledIsReadEachGatherAndAForgottenO
     settled.mAnimation->SetLocation(Vector2(900.0f, 900.0f));
     settled.OnChanged();
     EXPECT_FALSE(settled.mDrawGridKeepsRect);
-    EXPECT_EQ(grid.mSquares[0].find(ThingHandle(&settled))->second.mKept, 0);
+    EXPECT_EQ(grid.mSquares[0].Find(ThingHandle(&settled))->mKept, 0);
     grid.Gather(view);
     EXPECT_EQ(std::count(grid.mDrawn.begin(), grid.mDrawn.end(), &settled), 0);
     EXPECT_TRUE(settled.mDrawGridKeepsRect);
-    EXPECT_EQ(grid.mSquares[0].find(ThingHandle(&settled))->second.mVisibleRect, Rectangle(900, 900, 0, 0));
+    EXPECT_EQ(grid.mSquares[0].Find(ThingHandle(&settled))->mVisibleRect, Rectangle(900, 900, 0, 0));
 
     // A script's write by name goes around the setters; the squares forget all the same.
     ASSERT_TRUE(
         ReflectionHelper::SetPropertyByName<Thing>(&settled, "Parallax", Value(2.0f), ValueChangeType::Absolute, true));
     EXPECT_FALSE(settled.mDrawGridKeepsRect);
-    EXPECT_EQ(grid.mSquares[0].find(ThingHandle(&settled))->second.mKept, 0);
+    EXPECT_EQ(grid.mSquares[0].Find(ThingHandle(&settled))->mKept, 0);
 }
 
 }  // namespace
