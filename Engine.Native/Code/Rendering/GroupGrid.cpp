@@ -258,13 +258,19 @@ GatherResult GroupGrid::Gather(const Rectangle& view)
                 }
                 // Judged once, in the first of its squares that this walk reaches.
                 const uint32_t firstSquare = slot.mArea >> 16;
-                const bool own = (x == std::max(static_cast<int32_t>(firstSquare >> heightShift), first.x)) &
-                                 (y == std::max(static_cast<int32_t>(firstSquare & rowMask), first.y));
+                const int32_t ownColumn = std::max(static_cast<int32_t>(firstSquare >> heightShift), first.x);
+                const int32_t ownRow = std::max(static_cast<int32_t>(firstSquare & rowMask), first.y);
+                const bool own = (x == ownColumn) & (y == ownRow);
                 bool take = false;
                 if ((slot.mKept & ThingSquareEntry::kKept) != 0 || !own || fully)
-                    take = own & (fully | edges.Meets(slot.mVisibleRect));
+                {
+                    const bool meets = edges.Meets(slot.mVisibleRect);
+                    take = own & (fully | meets);
+                }
                 else
+                {
                     take = edges.Meets(VisibleRectOf(*thing, ThingHandle(slot.mThing, slot.mEntity), slot.mArea));
+                }
                 // Read back from the slot: judging the thing may have kept its rectangle just now.
                 mFound[taken] = Found{&slot, slot.mKept};
                 mDrawn[taken] = thing;
