@@ -16,7 +16,8 @@
 // Square indices are held against the grid's squares wherever they are read or filled, so a grid
 // whose squares were dropped (Clear) receives nothing. Filing, removal and forgetting run on the
 // main thread; several groups' gathers may run at once on different threads, one gather per grid
-// at a time (its own lists are the grid's scratch, and only it writes the kept rectangles then).
+// at a time (its own lists are the grid's scratch, and only it writes the kept rectangles and
+// remakes stale walks then).
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Rendering/IRenderComponent.h"
 #include "Code/Things/ThingHandle.h"
