@@ -80,7 +80,7 @@ Animation* Thing::SetAnimation(HashGuid name, bool silent, bool silentWhenInvisi
     bool modelSwitched = false;
     if (!model.empty())
     {
-        if (!mGrannyModel.mModelName.empty())
+        if (!mGrannyModel.mModelFileName.empty())
         {
             // Spawned effects that follow a bone of the old model have nothing to follow on the new one.
             for (Animation* spawned : mSpawnedAnimations)
@@ -92,7 +92,8 @@ Animation* Thing::SetAnimation(HashGuid name, bool silent, bool silentWhenInvisi
             }
             mGrannyModel.Dispose();
         }
-        mGrannyModel.Init(model);
+        Granny3D::LoadModelData(model);
+        mGrannyModel.Init(HashGuid(), model);
         modelSwitched = true;
     }
 
