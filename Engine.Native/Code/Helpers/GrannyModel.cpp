@@ -501,8 +501,11 @@ void GrannyModel::BuildWorldPose()
     ApplyBaseAnimation(mRootAnimation);
     if (mRootAnimation.mLocomotion.mAnimInstanceId >= 0)
         ApplyLocomotion(mModelFileName, mLocalPose, mRootAnimation);
-    GrannyLocalPose* rootPose = mRootAnimation.mBaseAnim.mOutputPose != nullptr ? mRootAnimation.mBaseAnim.mOutputPose
-                                                                                : mRootAnimation.mBaseAnim.mAppliedPose;
+    // A root left without a slot (a full pool) shows the local pose and takes no fade.
+    GrannyLocalPose* rootPose = nullptr;
+    if (mRootAnimation.mBaseAnim.mAnimInstanceId >= 0)
+        rootPose = mRootAnimation.mBaseAnim.mOutputPose != nullptr ? mRootAnimation.mBaseAnim.mOutputPose
+                                                                   : mRootAnimation.mBaseAnim.mAppliedPose;
     if (mTransitionAnimation.mBaseAnim.mAppliedPose != nullptr)
     {
         ApplyBaseAnimation(mTransitionAnimation);

@@ -334,7 +334,7 @@ void Thing::HotLoad(const char* key)
         mAnimation->HotLoad(changedKey);
     for (Animation* animation : mSpawnedAnimations)
         animation->HotLoad(changedKey);
-    if (!mGrannyModel.mModelFileName.empty() && mData != nullptr)
+    if (mData != nullptr && !mData->mDef.mGrannyModel.empty())
         CopyModelShading(mGrannyModel, *mData);
     if (mText != nullptr && std::strstr(changedKey, "Text") != nullptr)
         mText->ShowDataTexts();
