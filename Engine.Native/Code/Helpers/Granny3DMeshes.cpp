@@ -161,7 +161,8 @@ void PackVertices(HashGuid modelName, GrannyModelData& modelData, GrannyMeshData
 // texture has no image or no alpha.
 bool CreateTextureFromFile(HashGuid modelName, const GrannyMesh* mesh, const GrannyTexture* texture)
 {
-    if (texture->ImageCount < 1 || texture->Images == nullptr)
+    // An image without levels has no pixels to create a texture from either.
+    if (texture->ImageCount < 1 || texture->Images == nullptr || texture->Images[0].MIPLevelCount < 1)
     {
         VEL_LOG(kLogError, "No image found in granny texture. %s::%s", modelName.c_str(), MeshNameOf(mesh));
         VEL_ASSERT_FAIL_MSG("No image found in granny texture. %s::%s", modelName.c_str(), MeshNameOf(mesh));

@@ -3,6 +3,7 @@
 #include "Code/DataStructures/MaskData.h"
 #include "Code/Debug/DebugHotLoad.h"
 #include "Code/Helpers/Resolution.h"
+#include "Code/Helpers/Serialization/FieldReaders.h"
 #include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/SurfaceFormat.h"
 #include "Code/Rendering/TextureHandleManager.h"
@@ -137,6 +138,47 @@ TEST_F(Granny3DTest, AHotLoadOfTheFallbackMovesItsPlaceholdersToTheNewObjects)
     EXPECT_EQ(GrannyGetLiveCounts().Files, 1);
 }
 
+TEST_F(Granny3DTest, AModelDefinedOutsideTheModelAnimationFolderIsReportedAndStillLoads)
+{
+    Granny3D::Initialize();
+    const std::string outside = mRoot.File("Game/Animations/Units.sjson");
+    VBF_SetCurrentFile(outside.c_str());
+    VBF_SetCurrentLine(7);
+    {
+        test::AssertRecorder asserts;
+        Granny3D::LoadModelData(HashGuid("DemoFigure"));
+        ASSERT_EQ(asserts.Count(), 1u);
+        EXPECT_EQ(asserts.Records()[0].mMessage,
+                  "Model file DemoFigure defined in file " + outside +
+                      ":7, please move the definition of this animation to a file in the Model Animations directory (" +
+                      mRoot.File("Game/Animations/Model") + ")");
+    }
+    EXPECT_NE(ModelData("DemoFigure"), nullptr);
+    // Inside the folder, and during a data hot load, the place is not checked.
+    VBF_SetCurrentFile(mRoot.File("Game/Animations/Model/Figure.sjson").c_str());
+    Granny3D::LoadModelData(HashGuid("DemoLantern"));
+    VBF_SetCurrentFile(outside.c_str());
+    Debug::sHotLoading = true;
+    WriteSource("Reloaded", test::TestModel("Reloaded", {{"Root", -1}}, {{"Reloaded_Body"}}));
+    Granny3D::LoadModelData(HashGuid("Reloaded"));
+    Debug::sHotLoading = false;
+    VBF_SetCurrentFile("UNKNOWN");
+    VBF_SetCurrentLine(0);
+}
+
+TEST_F(Granny3DTest, ASourceMeshWithoutTheSkinnedLayoutIsReportedAndStillLoads)
+{
+    Granny3D::Initialize();
+    ModelFileContent content = test::TestModel("Rigid", {{"Root", -1}}, {{"Rigid_Body"}});
+    content.mMeshes[0].mComponentNames.pop_back();
+    WriteSource("Rigid", content);
+    test::AssertRecorder asserts;
+    Granny3D::LoadModelData(HashGuid("Rigid"));
+    ASSERT_EQ(asserts.Count(), 1u);
+    EXPECT_EQ(asserts.Records()[0].mExpression, "meshes[i]->PrimaryVertexData->VertexComponentNameCount >= 5");
+    EXPECT_EQ(ModelData("Rigid")->mMeshes.size(), 1u);
+}
+
 TEST_F(Granny3DTest, ASourceTooLongForThePathBufferIsRefusedRatherThanCut)
 {
     Granny3D::Initialize();
@@ -225,15 +267,50 @@ TEST_F(Granny3DTest, SourceTexturesWithoutAlphaOrImageKeepTheMeshArraysAndGetNoT
     ConfigOptions::AutoHotLoad = true;
     ModelWriterTexture opaque = test::TestTexture("Art/Opaque.tga", false);
     opaque.mHasAlpha = false;
-    WriteSource("Opaque", test::TestModel("Opaque", {{"Root", -1}}, {{"Opaque_Body", 0}}, {opaque}));
-    test::AssertRecorder asserts;
-    Granny3D::LoadModelData(HashGuid("Opaque"));
-    EXPECT_TRUE(asserts.Saw("Texture should have an alpha channel. It won't be loaded. Opaque"));
-    const GrannyModelData* model = ModelData("Opaque");
-    ASSERT_EQ(model->mMeshes.size(), 1u);
-    EXPECT_EQ(model->mMeshes[0].mTexture, HashGuid("GR2/Opaque"));
-    EXPECT_FALSE(model->mMeshes[0].mPositions[0].empty());
+    ModelWriterTexture empty = test::TestTexture("Art/Empty.tga", false);
+    empty.mImages.clear();
+    ModelWriterTexture levelless = test::TestTexture("Art/Levelless.tga", false);
+    levelless.mImages = {{}};
+    const struct
+    {
+        const char* mName;
+        ModelWriterTexture mTexture;
+        const char* mReport;
+    } cases[] = {
+        {"Opaque", opaque, "Texture should have an alpha channel. It won't be loaded. Opaque"},
+        {"Empty", empty, "No image found in granny texture. Empty::Empty_Body"},
+        {"Levelless", levelless, "No image found in granny texture. Levelless::Levelless_Body"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        const std::string name = c.mName;
+        WriteSource(name, test::TestModel(name, {{"Root", -1}}, {{name + "_Body", 0}}, {c.mTexture}));
+        test::AssertRecorder asserts;
+        Granny3D::LoadModelData(HashGuid(c.mName));
+        EXPECT_TRUE(asserts.Saw(c.mReport));
+        const GrannyModelData* model = ModelData(c.mName);
+        ASSERT_EQ(model->mMeshes.size(), 1u);
+        EXPECT_EQ(model->mMeshes[0].mTexture, HashGuid::InternString("GR2/" + name));
+        EXPECT_FALSE(model->mMeshes[0].mPositions[0].empty());
+    }
     EXPECT_EQ(mAssets.GetHotLoadedTextureCount(), 0u);
+}
+
+TEST_F(Granny3DTest, OnlyTheFirstOfSeveralImagesIsCreated)
+{
+    Granny3D::Initialize();
+    ConfigOptions::LiveCreateTextures = true;
+    ConfigOptions::AutoHotLoad = true;
+    ModelWriterTexture twoImages = test::TestTexture("Art/Twice.tga", false);
+    twoImages.mImages.push_back(twoImages.mImages.front());
+    WriteSource("Twice", test::TestModel("Twice", {{"Root", -1}}, {{"Twice_Body", 0}}, {twoImages}));
+    test::AssertRecorder asserts;
+    Granny3D::LoadModelData(HashGuid("Twice"));
+    ASSERT_EQ(asserts.Count(), 1u);
+    EXPECT_EQ(asserts.Records()[0].mExpression, "grannyTexture->ImageCount < 2");
+    EXPECT_EQ(mAssets.GetHotLoadedTextureCount(), 1u);
+    EXPECT_EQ(ModelData("Twice")->mMeshes.size(), 2u) << "the mesh goes on to its twin";
 }
 
 TEST_F(Granny3DTest, TheDecompressionBufferHasTwoEdges)

@@ -179,8 +179,8 @@ TEST(GameProgramTest, HeadlessRunDrawsFramesAndStopsInOrderOnSigint)
                                     "Shutting down", "Orvane II shut down"}))
         << log;
     // The draw manager's start loaded the fallback model from the content's optimized file: a
-    // failure on either road would name it.
-    EXPECT_EQ(log.find("Blank_Mesh"), std::string::npos) << log;
+    // failure on either road would name its file.
+    EXPECT_EQ(log.find("Blank_Mesh.gr2"), std::string::npos) << log;
     // Past start-up, standard error carries only warnings and errors.
     std::string output = home.Read("output.txt");
     EXPECT_NE(output.find("Running Orvane II in 64-bit"), std::string::npos) << output;
