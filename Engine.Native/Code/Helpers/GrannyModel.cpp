@@ -64,7 +64,11 @@ bool IsWorldPausedOrStepping()
 
 GrannyModel::GrannyModel() = default;
 
-GrannyModel::~GrannyModel() = default;
+// An owner that never disposed its instance still gives the slots and poses back.
+GrannyModel::~GrannyModel()
+{
+    Dispose();
+}
 
 GrannyModel* GrannyModel::Create(const char* file, int line, const char* tag)
 {

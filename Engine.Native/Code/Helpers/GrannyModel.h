@@ -10,8 +10,9 @@
 // local pose; nothing ever indexes the pool with -1.
 //
 // Lifetime: Init binds a new or disposed instance to a model that Granny3D::LoadModelData has
-// loaded; Dispose frees the poses, the slots and the child models and makes it new again. The
-// owner (its thing and model animation) keeps its own values here too. Main thread only.
+// loaded; Dispose (and the destructor) frees the poses, the slots and the child models and makes
+// it new again; dispose instances before the model module. The owner (its thing and model
+// animation) keeps its own values here too. Main thread only.
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/HashGuidHash.h"
 #include "Code/Helpers/Matrix4.h"
