@@ -128,6 +128,8 @@ void GrannyModel::Reset()
 void GrannyModel::Init(HashGuid /*childName*/, HashGuid modelFile)
 {
     AssetRecorder::RecordUse(AssetCategory::GrannyModel, modelFile);
+    // A bound instance gives back what it holds before it binds again.
+    Dispose();
     Reset();
     const GrannySkeleton* skeleton = ModelSkeletonOf(modelFile);
     if (skeleton == nullptr)
@@ -672,17 +674,16 @@ void GrannyModel::Dispose()
 {
     ReleaseAnimState(mRootAnimation, true);
     ReleaseAnimState(mTransitionAnimation, false);
+    // Children hang on unbound instances too (their owner's model file may have failed to load).
+    for (auto& [name, child] : mChildModels)
+        Free(child);
+    mChildModels.clear();
     if (mModelFileName.empty())
         return;
     if (mLocalPose != nullptr)
         GrannyFreeLocalPose(mLocalPose);
     if (mWorldPose != nullptr)
         GrannyFreeWorldPose(mWorldPose);
-    for (auto& [name, child] : mChildModels)
-    {
-        child->Dispose();
-        Free(child);
-    }
     Reset();
 }
 

@@ -5,6 +5,7 @@
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/SpatialHash32.h"
 #include "Code/Rendering/DrawGridManager.h"
+#include "Code/Rendering/GatherHelpers.h"
 #include "Code/Things/Thing.h"
 #include "Platform/Os/Log.h"
 
@@ -101,7 +102,9 @@ void GroupGrid::Refile(ThingHandle handle)
         mAreas.erase(it);
     }
     mAreas.emplace(handle, packed);
-    ForEachSquare(packed, [&handle, packed](ThingSquare& square) { square.emplace(handle, packed); });
+    ForEachSquare(packed, [&handle, packed](ThingSquare& square) {
+        square.emplace(handle, ThingSquareEntry{packed, 0, Rectangle()});
+    });
 }
 
 void GroupGrid::RemoveThing(ThingHandle handle)
@@ -113,6 +116,38 @@ void GroupGrid::RemoveThing(ThingHandle handle)
     mAreas.erase(it);
 }
 
+void GroupGrid::ForgetVisibleRect(ThingHandle handle)
+{
+    const auto it = mAreas.find(handle);
+    if (it == mAreas.end())
+        return;
+    ForEachSquare(it->second, [&handle](ThingSquare& square) {
+        const auto entry = square.find(handle);
+        if (entry != square.end())
+            entry.value().mKept = 0;
+    });
+}
+
+void GroupGrid::Keep(Thing& thing, const ThingHandle& handle, uint32_t area, const Rectangle& rect)
+{
+    uint8_t kept = ThingSquareEntry::kKept;
+    if (thing.GetMapThing() != nullptr)
+        kept |= ThingSquareEntry::kMapThing;
+    if (thing.mText != nullptr)
+        kept |= ThingSquareEntry::kText;
+    if (thing.IsModel())
+        kept |= ThingSquareEntry::kModel;
+    thing.mDrawGridKeepsRect = true;
+    ForEachSquare(area, [&handle, &rect, kept](ThingSquare& square) {
+        const auto entry = square.find(handle);
+        if (entry != square.end())
+        {
+            entry.value().mKept = kept;
+            entry.value().mVisibleRect = rect;
+        }
+    });
+}
+
 void GroupGrid::Clear()
 {
     mSquares.clear();
@@ -120,10 +155,19 @@ void GroupGrid::Clear()
     mAreas.clear();
 }
 
+Rectangle GroupGrid::VisibleRectOf(Thing& thing, const ThingHandle& handle, uint32_t area)
+{
+    const Rectangle rect = thing.GetVisibleRect(false);
+    if (thing.IsVisibleRectSettled())
+        Keep(thing, handle, area, rect);
+    return rect;
+}
+
 GatherResult GroupGrid::Gather(const Rectangle& view)
 {
     ProfileZone zone;
     ProfileZone::Begin(zone, "Draw Grid", __FILE__, __LINE__);
+    mFound.clear();
     mDrawn.clear();
     mTexts.clear();
     mModels.clear();
@@ -136,6 +180,8 @@ GatherResult GroupGrid::Gather(const Rectangle& view)
     const SpatialHash32::Cell first = CellAt(grid, view.x, view.y);
     const SpatialHash32::Cell last = CellAt(grid, int64_t{view.x} + view.width, int64_t{view.y} + view.height);
 
+    const GatherView edges(view);
+    GatherLiveness live;
     GatherResult result;
     for (int32_t x = first.x; x <= last.x; ++x)
     {
@@ -144,7 +190,7 @@ GatherResult GroupGrid::Gather(const Rectangle& view)
             const float left = grid.mOrigin.x + static_cast<float>(x << squareShift);
             const float top = grid.mOrigin.y + static_cast<float>(y << squareShift);
             const int64_t index = (int64_t{x} << heightShift) + y;
-            const ThingSquare* square = GetSquare(index);
+            ThingSquare* square = SquareAt(index);
             if (square == nullptr)
             {
                 VEL_REPORT("false", nullptr, "Grid index invalid, Index %d out of %d, Coords: (%d,%d), World Coords (%.2f,%.2f)",
@@ -155,39 +201,81 @@ GatherResult GroupGrid::Gather(const Rectangle& view)
             if (square->empty())
                 continue;
             const Rectangle squareRect(static_cast<int32_t>(left), static_cast<int32_t>(top), side, side);
-            const bool fully = Rectangle::Contains(view, squareRect);
+            const bool fully = edges.Holds(squareRect);
 
             uint32_t count = 0;
-            for (const auto& [handle, area] : *square)
+            for (auto it = square->begin(); it != square->end(); ++it)
             {
-                Thing* thing = handle.Get();
+                const ThingHandle& handle = it->first;
+                const ThingSquareEntry& entry = it->second;
+                // ThingHandle::Get, with the entity managers looked up once.
+                Thing* thing = handle.mThing != nullptr && live.IsAlive(handle.mEntity) ? handle.mThing : nullptr;
                 if (thing == nullptr)
                 {
                     ReportGoneThing(handle);
                     continue;
                 }
                 // Judged once, in the first of its squares that this walk reaches.
-                const uint32_t firstSquare = area >> 16;
+                const uint32_t firstSquare = entry.mArea >> 16;
                 if (x != std::max(static_cast<int32_t>(firstSquare >> heightShift), first.x) ||
                     y != std::max(static_cast<int32_t>(firstSquare & rowMask), first.y))
                     continue;
-                if (!fully && !Rectangle::Intersects(view, thing->GetVisibleRect(false)))
+                if (!fully && !edges.Meets((entry.mKept & ThingSquareEntry::kKept) != 0
+                                               ? entry.mVisibleRect
+                                               : VisibleRectOf(*thing, handle, entry.mArea)))
                     continue;
+                // Read back from the entry: judging the thing may have kept its rectangle just now.
+                mFound.push_back(Found{&handle, entry.mArea, entry.mKept});
                 mDrawn.push_back(thing);
-                ++result.mDrawn;
                 ++count;
-                if (thing->GetMapThing() != nullptr)
-                    ++result.mMapThings;
-                if (thing->mText != nullptr)
-                    mTexts.push_back(thing);
-                if (thing->IsModel())
-                    mModels.push_back(thing);
             }
             result.mMaxInSquare = std::max(result.mMaxInSquare, count);
             DrawGridManager::CheckSquareBudget(count, x, y, *square);
         }
     }
+    result.mDrawn = static_cast<uint32_t>(mDrawn.size());
+    SortDrawn(result);
     return result;
+}
+
+void GroupGrid::SortDrawn(GatherResult& result)
+{
+    // Each find is read a few finds ahead of its turn, so that the reads of several things wait
+    // for memory at once instead of one after another.
+    constexpr size_t kReadAhead = 6;
+    const size_t count = mDrawn.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (i + kReadAhead < count && (mFound[i + kReadAhead].mKept & ThingSquareEntry::kKept) == 0)
+        {
+            const Thing* ahead = static_cast<const Thing*>(mDrawn[i + kReadAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->mMapThing);
+            __builtin_prefetch(&ahead->mText);
+        }
+        Thing* thing = static_cast<Thing*>(mDrawn[i]);
+        const Found& found = mFound[i];
+        uint8_t kinds = found.mKept;
+        if ((kinds & ThingSquareEntry::kKept) == 0)
+        {
+            kinds = 0;
+            if (thing->GetMapThing() != nullptr)
+                kinds |= ThingSquareEntry::kMapThing;
+            if (thing->mText != nullptr)
+                kinds |= ThingSquareEntry::kText;
+            if (thing->IsModel())
+                kinds |= ThingSquareEntry::kModel;
+            // Settled, the rectangle is the one the thing keeps: asking for it changes nothing.
+            if (thing->IsVisibleRectSettled())
+                Keep(*thing, *found.mHandle, found.mArea, thing->GetVisibleRect(false));
+        }
+        if ((kinds & ThingSquareEntry::kMapThing) != 0)
+            ++result.mMapThings;
+        if ((kinds & ThingSquareEntry::kText) != 0)
+            mTexts.push_back(thing);
+        if ((kinds & ThingSquareEntry::kModel) != 0)
+            mModels.push_back(thing);
+    }
 }
 
 }  // namespace vel

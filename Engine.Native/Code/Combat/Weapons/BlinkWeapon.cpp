@@ -16,4 +16,28 @@ void BlinkWeapon::ClearPool()
     sPool.CleanUp();
 }
 
+BlinkWeapon* BlinkWeapon::Create(WeaponData* data, Unit* owner)
+{
+    BlinkWeapon* weapon = sPool.Allocate();
+    if (weapon == nullptr)
+        return nullptr;
+    if (!weapon->Init(data, owner))
+    {
+        weapon->mIsDisposed = true;
+        sPool.Free(weapon);
+        return nullptr;
+    }
+    return weapon;
+}
+
+void BlinkWeapon::ReleaseToPool(bool)
+{
+    sPool.Free(this);
+}
+
+void BlinkWeapon::Reset()
+{
+    Weapon::Reset();
+}
+
 }  // namespace vel

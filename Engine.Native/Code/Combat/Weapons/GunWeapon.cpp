@@ -16,6 +16,30 @@ void GunWeapon::ClearPool()
     sPool.CleanUp();
 }
 
+GunWeapon* GunWeapon::Create(WeaponData* data, Unit* owner)
+{
+    GunWeapon* weapon = sPool.Allocate();
+    if (weapon == nullptr)
+        return nullptr;
+    if (!weapon->Init(data, owner))
+    {
+        weapon->mIsDisposed = true;
+        sPool.Free(weapon);
+        return nullptr;
+    }
+    return weapon;
+}
+
+void GunWeapon::ReleaseToPool(bool)
+{
+    sPool.Free(this);
+}
+
+void GunWeapon::Reset()
+{
+    Weapon::Reset();
+}
+
 bool GunWeapon::HasVolleyHit(int32_t volley) const
 {
     const int32_t index = volley % kVolleyMarks;
