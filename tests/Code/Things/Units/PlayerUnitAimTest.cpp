@@ -284,7 +284,45 @@ INSTANTIATE_TEST_SUITE_P(, PlayerDaggerTurboTest,
                                          DaggerCase{"NearerThanDIsForcedUp", 50.0f, 0.0f, false, 0u}),
                          [](const testing::TestParamInfo<DaggerCase>& info) { return info.param.mName; });
 
-TEST_F(PlayerUnitAimTest, ATimedTurboReleaseLetsGoWhenItsTimeRunsOut)
+struct TurboReleaseCase
+{
+    const char* mName;
+    float mSpeedModifier;
+    int32_t mStepsToRelease;
+};
+
+class PlayerTurboReleaseTest : public PlayerUnitAimTest, public testing::WithParamInterface<TurboReleaseCase>
+{
+};
+
+TEST_P(PlayerTurboReleaseTest, ATimedReleaseLetsGoOnUnscaledTime)
+{
+    const TurboReleaseCase& c = GetParam();
+    WeaponData& data = AddWeaponData("Holder");
+    data.mDef.mControl = HashGuid("Attack2");
+    data.mDef.mTurboReleaseTimeRequireRelease = 0.05f;
+    data.mDef.mReloadOnCreation = false;
+    Weapon& weapon = Arm("Holder");
+    weapon.mRequireControlRelease = true;
+    mWorld->mSpeedModifier = c.mSpeedModifier;
+    Hold("Attack2");
+    // The world hands the players its scaled step.
+    const float scaledStep = kStep * c.mSpeedModifier;
+    for (int32_t i = 1; i < c.mStepsToRelease; ++i)
+        Input().UpdateAttackTurbo(*mInput, scaledStep, &weapon);
+    EXPECT_TRUE(mInput->IsControlDown(weapon.mControl));
+    Input().UpdateAttackTurbo(*mInput, scaledStep, &weapon);
+    EXPECT_FALSE(mInput->IsControlDown(weapon.mControl));
+    EXPECT_FALSE(weapon.mTurboReleasePending);
+    mWorld->mSpeedModifier = 1.0f;
+}
+
+INSTANTIATE_TEST_SUITE_P(, PlayerTurboReleaseTest,
+                         testing::Values(TurboReleaseCase{"FullSpeed", 1.0f, 3}, TurboReleaseCase{"HalfSpeed", 0.5f, 3}),
+                         [](const testing::TestParamInfo<TurboReleaseCase>& info) { return info.param.mName; });
+
+// A stopped world (factor 0) hands a step of 0: the release waits rather than dividing by 0.
+TEST_F(PlayerUnitAimTest, AStoppedWorldHoldsTheTurboRelease)
 {
     WeaponData& data = AddWeaponData("Holder");
     data.mDef.mControl = HashGuid("Attack2");
@@ -292,13 +330,13 @@ TEST_F(PlayerUnitAimTest, ATimedTurboReleaseLetsGoWhenItsTimeRunsOut)
     data.mDef.mReloadOnCreation = false;
     Weapon& weapon = Arm("Holder");
     weapon.mRequireControlRelease = true;
+    mWorld->mSpeedModifier = 0.0f;
     Hold("Attack2");
-    Input().UpdateAttackTurbo(*mInput, kStep, &weapon);
-    Input().UpdateAttackTurbo(*mInput, kStep, &weapon);
+    for (int32_t i = 0; i < 10; ++i)
+        Input().UpdateAttackTurbo(*mInput, 0.0f, &weapon);
     EXPECT_TRUE(mInput->IsControlDown(weapon.mControl));
-    Input().UpdateAttackTurbo(*mInput, kStep, &weapon);
-    EXPECT_FALSE(mInput->IsControlDown(weapon.mControl));
-    EXPECT_FALSE(weapon.mTurboReleasePending);
+    EXPECT_FLOAT_EQ(weapon.mTurboReleaseTimeRemaining, 0.05f);
+    mWorld->mSpeedModifier = 1.0f;
 }
 
 }  // namespace

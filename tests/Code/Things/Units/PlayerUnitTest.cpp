@@ -45,6 +45,7 @@ TEST_F(PlayerUnitTest, AMapsPlayerUnitSidesWithPlayerZeroAddingItWhenMissing)
     EXPECT_EQ(SpawnPlayer(Vector2(300, 300)).mAllegiance, first) << "a second one joins the same player";
     EXPECT_EQ(players.GetPlayer(1), nullptr);
     EXPECT_EQ(std::string(mPlayer->GetDebugName()), "PlayerUnit Id = 101, Name = Hero, Groups = (Things) )");
+    EXPECT_EQ(mPlayer->GetForwardDistance(), 0.0f);
 }
 
 TEST_F(PlayerUnitTest, TheStickWalksTheUnitAndALockTargetKeepsItsFacing)
@@ -120,12 +121,12 @@ TEST_F(PlayerUnitTest, AttackControlsFireChargeCoolDownEmptyTheClipAndReload)
 TEST_F(PlayerUnitTest, RefusalsAndUncontrolledPressesRaiseOnWeaponFailedToFire)
 {
     test::TriggerRecorder triggers({Trigger::OnWeaponFailedToFire});
-    Weapon& pistol = Arm("Pistol");
-    pistol.StartReload();
-    Press("Attack1");
+    // A disabled weapon refuses every request; held without a fresh press.
+    Arm("Pistol").GetWeaponData().mDef.mEnabled = false;
+    Hold("Attack1");
     StepWorld();
     ASSERT_EQ(triggers.Calls().size(), 1u);
-    EXPECT_EQ(triggers.Calls()[0].Text(), "OnWeaponFailedToFire Controllable=true FreshInput=true name=Pistol triggeredById=101");
+    EXPECT_EQ(triggers.Calls()[0].Text(), "OnWeaponFailedToFire Controllable=true FreshInput=false name=Pistol triggeredById=101");
 
     // Attack3 drives ChainA; ChainB and ChainC share it without control: only the first of them
     // is reported, once per step.
@@ -136,6 +137,21 @@ TEST_F(PlayerUnitTest, RefusalsAndUncontrolledPressesRaiseOnWeaponFailedToFire)
     StepWorld();
     ASSERT_EQ(triggers.Calls().size(), 1u);
     EXPECT_EQ(triggers.Calls()[0].Text(), "OnWeaponFailedToFire Controllable=false FreshInput=true name=ChainB triggeredById=101");
+}
+
+TEST_F(PlayerUnitTest, AWeaponRemovedByAFailureHandlerDoesNotDerailTheStep)
+{
+    test::TriggerRecorder triggers({Trigger::OnWeaponFailedToFire}, [&](const std::string& call) {
+        if (call.find("name=Pistol") != std::string::npos)
+            mPlayer->mWeapons.RemoveWeaponByName("Pistol", false);
+    });
+    Arm("Pistol").GetWeaponData().mDef.mEnabled = false;
+    Weapon& chain = Arm("ChainA");
+    Press("Attack1");
+    Press("Attack3");
+    mPlayer->HandleInput(kStep, *mInput);
+    EXPECT_EQ(mPlayer->mWeapons.GetWeapon(HashGuid("Pistol")), nullptr);
+    EXPECT_TRUE(chain.mPendingRequest) << "the weapon after the removed one still asked to fire";
 }
 
 TEST_F(PlayerUnitTest, ReleasesHandControlBackToTheSwappedFromWeapon)
