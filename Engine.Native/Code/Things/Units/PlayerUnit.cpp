@@ -6,6 +6,8 @@
 #include "Code/Players/PlayerManager.h"
 #include "Code/Script/ScriptActionArgs.h"
 #include "Code/Things/Units/AI/PlayerPathFollower.h"
+#include "Platform/Os/Log.h"
+#include "Platform/Os/Thread.h"
 
 #include <string>
 
@@ -20,10 +22,17 @@ PlayerUnit::PlayerUnit(Entity entity, UnitData* data, MapThing* mapThing, Vector
     Init(entity, data, mapThing, location);
     PlayerManager& players = PlayerManager::Instance();
     Player* player = players.GetPlayer(0);
-    if (player == nullptr)
+    // A map's load makes its units on a loading thread while the main thread reads the players:
+    // only the main thread may add the player (the application adds it at start-up).
+    if (player == nullptr && Thread::IsMainThread())
     {
         player = players.AddPlayer(0);
         players.AssignController(player, 0);
+    }
+    else if (player == nullptr)
+    {
+        VEL_LOG(kLogWarning, "Player unit %d made off the main thread before player 0 exists; it sides with nobody",
+                mId);
     }
     mAllegiance = player;
 }

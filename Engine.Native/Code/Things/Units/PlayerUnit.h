@@ -136,7 +136,8 @@ public:
     // A player unit not yet initialised (the unit manager, tests).
     PlayerUnit();
     // Initialises the unit as Unit::Init does and sides it with player 0, adding that player
-    // (with controller 0) when there is none.
+    // (with controller 0) when there is none; off the main thread a missing player is not added
+    // and the unit sides with nobody.
     PlayerUnit(Entity entity, UnitData* data, MapThing* mapThing, Vector2 location);
     ~PlayerUnit() override;
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vel
@@ -46,6 +47,20 @@ TEST_F(PlayerUnitTest, AMapsPlayerUnitSidesWithPlayerZeroAddingItWhenMissing)
     EXPECT_EQ(players.GetPlayer(1), nullptr);
     EXPECT_EQ(std::string(mPlayer->GetDebugName()), "PlayerUnit Id = 101, Name = Hero, Groups = (Things) )");
     EXPECT_EQ(mPlayer->GetForwardDistance(), 0.0f);
+}
+
+TEST_F(PlayerUnitTest, AUnitMadeOnALoadingThreadAddsNoPlayer)
+{
+    PlayerManager::Instance().ShutDown();
+    mPlayer->mAllegiance = nullptr;
+    UnitData& hero = *GameDataManager::GetUnitData(HashGuid("Hero"));
+    MapThing& mapThing = mUnitMapThings.emplace_back(GameDataType::Unit, hero.mName, Vector2(300, 300), kGroup, 150);
+    Unit* unit = nullptr;
+    std::thread loader([&] { unit = UnitManager::CreatePlayerUnit(&hero, Vector2(300, 300), &mapThing, false); });
+    loader.join();
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->mAllegiance, nullptr);
+    EXPECT_EQ(PlayerManager::Instance().GetPlayer(0), nullptr);
 }
 
 TEST_F(PlayerUnitTest, TheStickWalksTheUnitAndALockTargetKeepsItsFacing)
