@@ -192,6 +192,25 @@ TEST_F(PlayerUnitAimTest, TheReticleStaysInViewAndInRange)
         << "held at the bottom of the view";
 }
 
+TEST_F(PlayerUnitAimTest, AReticleStepBlockedHeadOnLeavesTheReticleInPlace)
+{
+    WeaponData& data = ReticleWeaponData("Careful", 2000.0f);
+    data.mDef.mManualAimingRequireValidLocation = true;
+    Weapon& weapon = *mPlayer->mWeapons.AddWeaponByName(data.mName);
+    const Vector2 aim = mPlayer->GetLocation() + Vector2(-300, 0);
+    AddObstacleData("Wall", true, true, 64.0f);
+    Spawn("Wall", aim + Vector2(30, 0));
+
+    Input().mAimPoint = TargetPoint(aim, 0);
+    ReticleStep(weapon, Vector2(1, 0));
+    EXPECT_EQ(Input().mAimPoint.GetLocation(), aim) << "pushed straight back by more than the step";
+
+    const Vector2 open = aim + Vector2(0, 300);
+    Input().mAimPoint = TargetPoint(open, 0);
+    ReticleStep(weapon, Vector2(1, 0));
+    EXPECT_GT(Input().mAimPoint.GetLocation().x, open.x) << "in the open the same step moves it";
+}
+
 TEST_F(PlayerUnitAimTest, TheReticleMagnetisesLatchesAndPullsAgainOnlyAfterTheTimeOut)
 {
     Weapon& weapon = *mPlayer->mWeapons.AddWeaponByName(ReticleWeaponData("Magnetic", 2000.0f).mName);
