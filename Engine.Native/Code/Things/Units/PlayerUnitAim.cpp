@@ -6,7 +6,6 @@
 #include "Code/DataStructures/WeaponData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
-#include "Code/GUI/Input/Control.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/Helpers/FloatToInt.h"
 #include "Code/Helpers/MathHelpers.h"
