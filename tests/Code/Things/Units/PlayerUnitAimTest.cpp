@@ -145,6 +145,34 @@ TEST_F(PlayerUnitAimTest, AStickDeflectionReLocksUnlessTheWeaponWaitsForAFreshPr
     EXPECT_EQ(Input().mLockTarget.Get(), &right);
 }
 
+TEST_F(PlayerUnitAimTest, TheMouseFocusesTheThingUnderTheCursorLocksItAndAimsThere)
+{
+    WeaponData& data = AddWeaponData("Pointer");
+    data.mDef.mControl = HashGuid("Attack1");
+    data.mDef.mAutoLock = true;
+    data.mDef.mAutoLockMouseRange = 500.0f;
+    data.mDef.mReloadOnCreation = false;
+    Weapon& weapon = Arm("Pointer");
+    const Unit& target = TurretAt(-30.0f, 300.0f);
+    mInput->mIsMousePlayer = true;
+    mInput->mCursor.mPosition = Camera::Instance().WorldToScreen(target.GetLocation() + Vector2(5, 5));
+
+    mPlayer->HandleInput(kStep, *mInput);
+    EXPECT_EQ(mPlayer->GetInputFocusThing(), &target);
+    EXPECT_EQ(mPlayer->GetAimPoint().GetLocation(), target.GetLocation() + Vector2(5, 5));
+
+    Hold("Attack1");
+    mPlayer->HandleInput(kStep, *mInput);
+    EXPECT_EQ(Input().mLockTarget.Get(), &target) << "the thing under the cursor, within the mouse range";
+    ASSERT_TRUE(weapon.mPendingRequest);
+    EXPECT_FLOAT_EQ(weapon.mPendingRequest->Angle, AngleTo(mPlayer->GetLocation(), target.GetLocation()));
+    EXPECT_EQ(weapon.mPendingRequest->Target.Get(), &target);
+
+    weapon.GetWeaponData().mDef.mAutoLockMouseRange = 100.0f;
+    mPlayer->HandleInput(kStep, *mInput);
+    EXPECT_EQ(Input().mLockTarget.Get(), nullptr) << "out of the mouse range";
+}
+
 // --- Aim angles ---
 
 TEST_F(PlayerUnitAimTest, AimSnapsToTheAnimationsAngles)
