@@ -102,9 +102,9 @@ public:
     bool AreInputsConnected() const;
     // The players' input pass, once per update before the screens run.
     void HandleInput(float dt);
-    // The players' step of one world step: the first player's unit takes its input while the
-    // player may act and the world runs; otherwise it walks on toward a scripted move's goal when
-    // a walk is ordered, and loses its input focus.
+    // The players' step of one world step, in player order: a player's unit takes its input while
+    // the player may act and the world runs; otherwise it walks on toward a scripted move's goal
+    // when a walk is ordered, and loses its input focus.
     void UpdatePlayers(float dt);
     // Every player back to its state at a map start.
     void ResetPlayers();

@@ -29,7 +29,7 @@ public:
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 
-    Vector2 mGoal;
+    Vector2 mGoal;  // of the planned path; (0, 0) none
     PlayerUnit* mUnit = nullptr;  // not owned
 };
 
