@@ -7,7 +7,6 @@
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Helpers/Random.h"
 #include "Code/Helpers/ReflectionHelper.h"
-#include "Code/Rendering/DrawGridManager.h"
 #include "Code/Things/Components/PhysicsComponent.h"
 #include "Code/Things/ThingHandle.h"
 #include "Code/Things/Units/Unit.h"
@@ -92,11 +91,10 @@ void Projectile::Launch(Entity entity, Weapon* weapon, Vector2 location, const F
 
     mStartDelayRemaining = def.mStartDelay;
     mHasStarted = def.mStartDelay <= 0.0f;
+    // The draw grid files units and obstacles only: the manager hands projectiles to the draw
+    // lists itself, reading the visible flag.
     if (!mHasStarted && !def.mDrawDuringPause)
-    {
         mVisible = false;
-        DrawGridManager::QueueRefile(ThingHandle(this, mEntity));
-    }
 
     mUseStartMarker = true;
     mWeapon = weapon;
@@ -256,7 +254,6 @@ float Projectile::GetDamageAddition() const
 
 bool Projectile::Dispose(bool fromPublicDispose)
 {
-    DrawGridManager::Remove(ThingHandle(this, mEntity));
     const bool wasDisposed = Thing::Dispose(fromPublicDispose);
     mWeapon = nullptr;
     mOwnerName = HashGuid();

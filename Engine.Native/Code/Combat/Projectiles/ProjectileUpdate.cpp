@@ -5,8 +5,6 @@
 #include "Code/Combat/Projectiles/ProjectileManager.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Helpers/MathHelpers.h"
-#include "Code/Rendering/DrawGridManager.h"
-#include "Code/Things/ThingHandle.h"
 #include "Code/World/World.h"
 
 #include <algorithm>
@@ -69,10 +67,7 @@ bool Projectile::Update(float dt)
     }
     if (!mVisible && !def.mDrawDuringPause && mPauseTimeRemaining <= 0.0f &&
         (!mDetonated || !def.mHideGraphicOnDetonate))
-    {
         mVisible = true;
-        DrawGridManager::QueueRefile(ThingHandle(this, mEntity));
-    }
     CheckProjectileImpacts();
     UpdateProjectileDefense();
     return UpdateTimers(dt);
@@ -257,14 +252,12 @@ bool Projectile::MoveInSteps(Vector2 from, Vector2 to)
         Thing* hitThing = nullptr;
         if (!CheckCollisions(hitThing))
         {
-            DrawGridManager::QueueRefile(ThingHandle(this, mEntity));
             if (!IsBlastFinished())
                 return false;
             Die(hitThing);
             return true;
         }
     } while (travelled < length);
-    DrawGridManager::QueueRefile(ThingHandle(this, mEntity));
     return false;
 }
 
