@@ -117,17 +117,18 @@ bool Projectile::CheckImmunity(Entity entity)
     EntityManager* manager = EntityManager::ForEntity(entity);
     if (manager == nullptr || !manager->IsAlive(entity))
         return false;
-    auto* immunities = static_cast<Immunities*>(manager->GetComponent(entity, ComponentManager::Immunities, nullptr));
-    if (immunities == nullptr)
+    const bool added = !manager->HasComponent(entity, ComponentManager::Immunities);
+    if (added)
     {
         const Immunities empty{};
         manager->AddComponent(entity, ComponentManager::Immunities, &empty);
-        immunities = static_cast<Immunities*>(manager->GetComponent(entity, ComponentManager::Immunities, nullptr));
-        if (immunities == nullptr)
-            return false;
+    }
+    auto* immunities = static_cast<Immunities*>(manager->GetComponent(entity, ComponentManager::Immunities, nullptr));
+    if (immunities == nullptr)
+        return false;
+    if (added)
         VEL_CHECK(immunities->mValue.Size() == 0, "im.mValue.size() == 0 && \"stale immunities value\"",
                   kProjectileCollisionOwner);
-    }
     const HashGuid key = GetImmunityKey();
     if (immunities->mValue.Find(key) != nullptr)
         return true;

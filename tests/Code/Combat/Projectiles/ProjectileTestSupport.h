@@ -1,7 +1,7 @@
 #pragma once
 // The projectile tests' world: the unit fixture with the projectile pools initialised, a few
 // projectile records (the registry owns them), victims whose hits reach the scripts, and helpers
-// that fire a record and step the world's projectile manager at 60 Hz.
+// that fire a record for a shooter and step the world's projectile manager at 60 Hz.
 //
 //   "Dart"      straight, 600 px/s, range 300, damage 10, a square of 8 px.
 //   "Fused"     straight, 100 px/s, no range, a total fuse of 0.5 s.
@@ -39,6 +39,7 @@ protected:
         AddProjectileRecords();
         mScripts = std::make_unique<TriggerRecorder>(
             std::initializer_list<Trigger>{Trigger::OnHit, Trigger::OnProjectileDeath, Trigger::OnDodge});
+        mShooter = &SpawnUnitNamed("Walker", Vector2(3900.0f, 2900.0f));
     }
 
     void TearDown() override
@@ -87,9 +88,14 @@ protected:
 
     static ProjectileData& Record(const char* name) { return *GameDataManager::GetProjectileData(HashGuid(name)); }
 
-    // Fires the record from `location` at `angle` for the owner (none for null); null when the
-    // pool had nothing to give.
-    Projectile* Fire(const char* name, Vector2 location, float angle, Thing* owner = nullptr)
+    // Fires the record from `location` at `angle` for the owner (the shooter when not given, none
+    // for null); null when the pool had nothing to give.
+    Projectile* Fire(const char* name, Vector2 location, float angle)
+    {
+        return Fire(name, location, angle, mShooter);
+    }
+
+    Projectile* Fire(const char* name, Vector2 location, float angle, Thing* owner)
     {
         Projectile* projectile = ProjectileManager::CreateProjectile(Record(name));
         if (projectile == nullptr)
@@ -102,11 +108,13 @@ protected:
         return projectile;
     }
 
-    // A unit whose hits reach the scripts (its life data asks for them), its script table
-    // attached so OnHit is recorded.
+    // A unit on no side (so the shooter's projectiles affect it) that stops projectiles and whose
+    // hits reach the scripts (its life data asks for them), its script table attached so OnHit is
+    // recorded.
     Unit& SpawnVictim(Vector2 location, const char* name = "Turret")
     {
         Unit& unit = SpawnUnitNamed(name, location);
+        unit.mUnitData->mDef.mNoAllegiance = true;
         unit.mUnitData->GetThingData()->mDef.mStopsProjectiles = true;
         if (unit.mLife != nullptr && unit.mLife->GetData() != nullptr)
             unit.mLife->GetData()->mTriggerOnHit = true;
@@ -144,6 +152,8 @@ protected:
     }
 
     std::unique_ptr<TriggerRecorder> mScripts;
+    // A unit far from the action that owns the fired projectiles.
+    Unit* mShooter = nullptr;
 };
 
 }  // namespace vel::test
