@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -188,6 +189,27 @@ TEST_F(ProjectileTest, AllegianceDecidesWhomAProjectileAffects)
     EXPECT_TRUE(dart->CanAffect(&owner));
     EXPECT_TRUE(dart->CanAffect(&ally));
     EXPECT_FALSE(dart->CanAffect(&hero));
+}
+
+TEST_F(ProjectileTest, ADefenseKillsTheEnemyProjectilesItCatchesAndSparesTheOthers)
+{
+    // The blocker stands still at (500, 500) for the shooter; the enemy fires two reflectable
+    // projectiles, one through the defense and one far from it.
+    Unit& enemy = SpawnVictim(Vector2(3000.0f, 500.0f));
+    Fire("Blocker", Vector2(500.0f, 500.0f), 0.0f);
+    ProjectileData& victim = AddDart("Victim");
+    victim.mDef.mCanBeReflected = true;
+    victim.mDef.mCanBeProjectileDefenseDestroyed = true;
+    Projectile* caught = Fire("Victim", Vector2(300.0f, 500.0f), 0.0f, &enemy);
+    Projectile* spared = Fire("Victim", Vector2(300.0f, 1500.0f), 0.0f, &enemy);
+    const int32_t caughtId = caught->mId;
+    const int32_t sparedId = spared->mId;
+    Step(20);
+    EXPECT_EQ(ProjectileManager::GetProjectile(caughtId), nullptr);
+    EXPECT_NE(ProjectileManager::GetProjectile(sparedId), nullptr);
+    const std::vector<Projectile*>& reflectable = ProjectileManager::sReflectableProjectiles;
+    EXPECT_EQ(std::count(reflectable.begin(), reflectable.end(), caught), 0) << "freed projectiles leave the list";
+    EXPECT_EQ(std::count(reflectable.begin(), reflectable.end(), spared), 1);
 }
 
 TEST_F(ProjectileTest, AMultiDetonatingFuseFasterThanEightASecondIsReported)
