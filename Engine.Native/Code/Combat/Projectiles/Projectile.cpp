@@ -357,7 +357,10 @@ PropertyInfo Projectile::GetFieldByName(const char* name)
     // Another text may share the hash of a field's name.
     if (field.mName == nullptr || std::strcmp(field.mName, name) != 0)
         return PropertyInfo();
-    return PlainFieldInfo(field.mType, field.mAddress);
+    PropertyInfo info = PlainFieldInfo(field.mType, field.mAddress);
+    // The owner is fixed at launch and the squared range follows Range: scripts read them only.
+    info.mReadOnly = field.mAddress == &mOwnerId || field.mAddress == &mRangeSqrd;
+    return info;
 }
 
 }  // namespace vel

@@ -3,6 +3,7 @@
 #include "Code/Combat/Projectiles/ProjectileTestSupport.h"
 #include "Code/ECS/Components/Immunities.h"
 #include "Code/Helpers/ReflectionHelper.h"
+#include "Code/Helpers/Value.h"
 #include "Code/Things/Units/UnitManager.h"
 #include "Support/AssertRecorder.h"
 
@@ -284,6 +285,19 @@ TEST_F(ProjectileTest, TheReflectedFieldsAreFoundByName)
         EXPECT_EQ(info.mAddress, field.address) << field.name;
     }
     EXPECT_EQ(dart->GetFieldByName(nullptr).mType, TypeId::None);
+}
+
+TEST_F(ProjectileTest, ScriptsMayNotWriteTheOwnerOrTheSquaredRange)
+{
+    Projectile* dart = Fire("Dart", Vector2(100.0f, 100.0f), 0.0f);
+    Thing* thing = dart;
+    const int32_t owner = dart->mOwnerId;
+    EXPECT_FALSE(ReflectionHelper::SetPropertyByName(thing, "OwnerId", Value(int32_t{7}), ValueChangeType::Absolute, true));
+    EXPECT_FALSE(ReflectionHelper::SetPropertyByName(thing, "RangeSqrd", Value(1.0f), ValueChangeType::Absolute, true));
+    EXPECT_EQ(dart->mOwnerId, owner);
+    EXPECT_FLOAT_EQ(dart->mRangeSqrd, kDartRange * kDartRange);
+    EXPECT_TRUE(ReflectionHelper::SetPropertyByName(thing, "Range", Value(50.0f), ValueChangeType::Absolute, true));
+    EXPECT_FLOAT_EQ(dart->mRange, 50.0f);
 }
 
 TEST_F(ProjectileTest, TheDebugNameNamesTheDataAndTheOwner)
