@@ -7,6 +7,7 @@
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Helpers/Random.h"
 #include "Code/Helpers/ReflectionHelper.h"
+#include "Code/Script/ScriptManager.h"
 #include "Code/Things/Components/PhysicsComponent.h"
 #include "Code/Things/ThingHandle.h"
 #include "Code/Things/Units/Unit.h"
@@ -180,9 +181,12 @@ void Projectile::Kill(bool silent)
 
 void Projectile::Arm()
 {
+    if (!mProjectileData.mDef.mArmedGraphic.empty())
+        SetAnimation(mProjectileData.mDef.mArmedGraphic, false, true, false, HashGuid());
     mArmed = true;
     if (mProjectileData.mDef.mDetonateWhenArmed)
         Detonate();
+    ScriptManager::OnProjectileArm(this);
 }
 
 void Projectile::MultiplySpeed(float factor)

@@ -287,6 +287,19 @@ TEST_F(ProjectileTest, TheReflectedFieldsAreFoundByName)
     EXPECT_EQ(dart->GetFieldByName(nullptr).mType, TypeId::None);
 }
 
+TEST_F(ProjectileTest, ArmingRaisesTheTriggerAndDetonatesWhenTheDataAsks)
+{
+    ProjectileData& mine = AddDart("Mine");
+    mine.mDef.mDetonateWhenArmed = true;
+    mine.mDef.mDamageRadius = 40.0f;
+    Projectile* projectile = Fire("Mine", Vector2(100.0f, 100.0f), 0.0f);
+    projectile->Arm();
+    EXPECT_TRUE(projectile->IsArmed());
+    EXPECT_TRUE(projectile->mDetonated);
+    EXPECT_EQ(projectile->mDetonationCount, 1);
+    EXPECT_EQ(CountCalls("OnProjectileArm"), 1u);
+}
+
 TEST_F(ProjectileTest, ScriptsMayNotWriteTheOwnerOrTheSquaredRange)
 {
     Projectile* dart = Fire("Dart", Vector2(100.0f, 100.0f), 0.0f);

@@ -38,7 +38,8 @@ protected:
         InitProjectilePools();
         AddProjectileRecords();
         mScripts = std::make_unique<TriggerRecorder>(
-            std::initializer_list<Trigger>{Trigger::OnHit, Trigger::OnProjectileDeath, Trigger::OnDodge});
+            std::initializer_list<Trigger>{Trigger::OnHit, Trigger::OnProjectileDeath, Trigger::OnDodge,
+                                           Trigger::OnProjectileArm});
         mShooter = &SpawnUnitNamed("Walker", Vector2(3900.0f, 2900.0f));
     }
 
