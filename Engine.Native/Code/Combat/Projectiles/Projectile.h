@@ -73,6 +73,9 @@ public:
     virtual float GetImpactAngle(const Thing* victim) const;
     virtual Vector2 GetTargetLocation(const Thing* victim) const;
     virtual void UpdateProjectileDefense();
+    // The nearest eligible unit within the jump range, turned toward and spent a jump on; without
+    // one, a random turn when the data asks for it. Null when there is no target.
+    virtual Thing* FindJumpTarget(Vector2 direction);
     void CheckProjectileImpacts();
     // Whether a defense at `defenderLocation` catches this projectile. `facing` -1 takes the
     // defender owner's body angle; an arc of 0 or less defends all round.

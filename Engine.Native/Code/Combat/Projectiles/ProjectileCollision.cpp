@@ -277,28 +277,44 @@ bool Projectile::CollideWithUnits(const std::vector<Thing*>& units, Vector2 norm
         Impact(unit);
         if (def.mNumJumps > 0 && def.mJumpType != ProjectileJumpType::OBSTACLE_ONLY)
         {
-            // Jump targets come with the projectile kinds: a jumping projectile ricochets off the
-            // unit it hit, spending a jump, or stops when it has none left.
-            if (mJumpsRemaining > 0)
+            const float rangeModifier = def.mPenetrateFinalJumpUnitRangeModifier;
+            if (mJumpsRemaining > 0 || def.mFinalJumpToOwner)
             {
                 if (AlwaysPenetrates(unit) || def.mPenetrateJumpTargets)
                     return true;
                 const LifeData* life = LifeDataOf(unit);
                 if ((life == nullptr || !life->mJumpTargetEligible) && def.mJumpType == ProjectileJumpType::UNIT_ONLY)
                     return false;
-                if (def.mJumpType == ProjectileJumpType::UNIT_ONLY)
+                if (FindJumpTarget(normal) == nullptr)
                 {
-                    hitThing = unit;
-                    return false;
+                    if (def.mJumpType == ProjectileJumpType::UNIT_ONLY)
+                    {
+                        hitThing = unit;
+                        return false;
+                    }
+                    if (def.mJumpType == ProjectileJumpType::UNIT_PREFERENCE)
+                    {
+                        mJumpsRemaining = 0;
+                        Reflect(unit, false, normal);
+                    }
+                    else if (rangeModifier != 0.0f)
+                    {
+                        mSpawnLocation = GetLocation();
+                        MultiplyRange(rangeModifier);
+                    }
                 }
-                mJumpsRemaining = 0;
-                Reflect(unit, false, normal);
                 return true;
             }
             if (def.mJumpType == ProjectileJumpType::UNIT_ONLY)
             {
                 hitThing = unit;
                 return false;
+            }
+            if (rangeModifier != 0.0f)
+            {
+                mSpawnLocation = GetLocation();
+                MultiplyRange(rangeModifier);
+                return true;
             }
         }
         if (def.mUnlimitedUnitPenetration || CanPenetrate(unit))
@@ -330,7 +346,14 @@ bool Projectile::CollideWithObstacles(const std::vector<Thing*>& obstacles, Vect
         {
             if (AlwaysPenetrates(obstacle))
                 return true;
-            if (def.mExpireIfFirstCollisionIsBounce || def.mJumpType != ProjectileJumpType::OBSTACLE_ONLY)
+            if (def.mExpireIfFirstCollisionIsBounce)
+            {
+                hitThing = obstacle;
+                return false;
+            }
+            if (FindJumpTarget(normal) != nullptr)
+                return true;
+            if (def.mJumpType != ProjectileJumpType::OBSTACLE_ONLY)
             {
                 hitThing = obstacle;
                 return false;
@@ -449,8 +472,8 @@ void Projectile::DealDamage(Thing* thing)
         life->PlayHitFx(damage, this, hitPoint, z, angle);
         return;
     }
-    const HitResult result =
-        life->Hit(damage, Owner(), mProjectileData.mDef.mUseVulnerability, GetLiveWeapon(), this, nullptr, 0, hitPoint, z, angle);
+    // The on-hit effects that would read the damage dealt come with the effects themselves.
+    life->Hit(damage, Owner(), mProjectileData.mDef.mUseVulnerability, GetLiveWeapon(), this, nullptr, 0, hitPoint, z, angle);
     if (thing->mPhysics != nullptr)
         ApplyKnockback(thing, angle);
     const ProjectileData::Def& def = mProjectileData.mDef;
@@ -459,7 +482,6 @@ void Projectile::DealDamage(Thing* thing)
         life->mConsecutiveHits += 1;
         life->mConsecutiveHitWindow = std::max(life->mConsecutiveHitWindow, def.mConsecutiveHitWindow);
     }
-    static_cast<void>(result);
 }
 
 void Projectile::ApplyKnockback(Thing* thing, float angle)
@@ -514,6 +536,77 @@ bool Projectile::IsInBlast(const Thing* thing) const
     if (hollow && distance < (radius - band) * (radius - band))
         return false;
     return distance < radius * radius;
+}
+
+Thing* Projectile::FindJumpTarget(Vector2 direction)
+{
+    const ProjectileData::Def& def = mProjectileData.mDef;
+    const float range = mProjectileData.GetJumpRange();
+    Thing* owner = Owner();
+    Thing* target = nullptr;
+    if (def.mFinalJumpToOwner && mJumpsRemaining <= 1)
+    {
+        if (def.mRepeatHitOnReturn)
+        {
+            mHitThings.clear();
+            mTouchedThings.clear();
+        }
+        target = owner;
+    }
+    else
+    {
+        const Vector2 location = GetLocation();
+        const int32_t half = static_cast<int32_t>(std::ceil(range));
+        const Rectangle area(static_cast<int32_t>(std::floor(location.x)) - half,
+                             static_cast<int32_t>(std::floor(location.y)) - half, half * 2, half * 2);
+        const Thing* lastHit = mHitThings.empty() ? nullptr : ThingEntityMap::Find(mHitThings.back());
+        float best = range * range;
+        for (Unit* unit : GridManager::GetUnits(area))
+        {
+            const LifeData* life = LifeDataOf(unit);
+            if (life == nullptr || !life->mJumpTargetEligible || !CanAffect(unit))
+                continue;
+            if (def.mFinalJumpToOwner && unit == owner)
+                continue;
+            const float distance = Vector2LengthSquared(unit->GetLocation() - location);
+            if (distance > best || (target != nullptr && distance == best))
+                continue;
+            const bool fresh = mHitThings.empty() || lastHit == nullptr ||
+                               ((!mTouchedThings.contains(unit->mEntity.ToWord()) || def.mAllowRepeatedJumpHit) &&
+                                unit != lastHit);
+            if (!fresh || unit->GetZLocation() > def.mMaxVictimZ)
+                continue;
+            if (def.mJumpRequiresLos && !HasLineOfSightTo(unit->GetLocation()))
+                continue;
+            best = distance;
+            target = unit;
+        }
+    }
+    if (target != nullptr)
+    {
+        SetAngle(AngleTo(GetLocation(), target->GetLocation()));
+        --mJumpsRemaining;
+        mSpawnLocation = target->GetLocation();
+        mRangeSqrd = range * range;
+        if (def.mJumpDamageMultiplier > 0.0f)
+            mDamageScale *= def.mJumpDamageMultiplier;
+        if (def.mJumpDamageMultiplierAddition > 0.0f)
+            mDamageScale += def.mJumpDamageMultiplierAddition;
+        if (def.mMaxJumpDamageMultiplier > 0.0f)
+            mDamageScale = std::min(mDamageScale, def.mMaxJumpDamageMultiplier);
+        mCurrentSpeed *= def.mJumpSpeedMultiplier;
+    }
+    else if (def.mNoJumpTargetRandomSpread > 0.0f)
+    {
+        const float spread = def.mNoJumpTargetRandomSpread * kPi / 180.0f;
+        SetAngle(WrapAngle(AngleTo(Vector2(), direction) + RandomFloatRange(-spread, spread)));
+        --mJumpsRemaining;
+    }
+    if (def.mReturnToOwnerAfterInactiveSeconds != 0.0f)
+        mReturnTimer = def.mReturnToOwnerAfterInactiveSeconds;
+    if (def.mReverseAfterDuration != 0.0f)
+        mReturnTimer = def.mReverseAfterDuration;
+    return target;
 }
 
 void Projectile::HitBlastVictims()

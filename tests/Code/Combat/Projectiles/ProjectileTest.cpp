@@ -153,11 +153,22 @@ TEST_F(ProjectileTest, AReflectedProjectileTurnsBackAndSwapsWhomItAffects)
 TEST_F(ProjectileTest, AJumpingProjectileOfUnitsOnlyStopsWhenNoTargetIsLeft)
 {
     SpawnVictim(Vector2(200.0f, 500.0f));
-    Projectile* hopper = Fire("Hopper", Vector2(150.0f, 500.0f), 0.0f);
+    Fire("Hopper", Vector2(150.0f, 500.0f), 0.0f);
     Step(10);
     EXPECT_EQ(HitDamages().size(), 1u);
     EXPECT_EQ(CountCalls("OnProjectileDeath"), 1u);
-    static_cast<void>(hopper);
+}
+
+TEST_F(ProjectileTest, AJumpingProjectileTurnsToTheNearestFreshUnitAndHitsIt)
+{
+    SpawnVictim(Vector2(200.0f, 500.0f));
+    SpawnVictim(Vector2(200.0f, 700.0f));
+    SpawnVictim(Vector2(200.0f, 900.0f));
+    Record("Hopper").mDef.mJumpDamageMultiplier = 2.0f;
+    Fire("Hopper", Vector2(150.0f, 500.0f), 0.0f);
+    Step(40);
+    EXPECT_EQ(HitDamages(), (std::vector<std::string>{"10", "20"})) << "the jump doubles the damage";
+    EXPECT_EQ(CountCalls("OnProjectileDeath"), 1u) << "no jump left: it stops on the second unit";
 }
 
 TEST_F(ProjectileTest, AGoneOwnerIsReplacedByTheUnitThatSpawnedIt)
