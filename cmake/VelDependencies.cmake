@@ -43,4 +43,6 @@ if(VEL_BUILD_BENCH AND NOT VEL_FUZZ AND NOT VEL_CONCURRENCY_ONLY)
   pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
   # FFmpeg's VP9 decoder, the peer of the movie decode benchmark.
   pkg_check_modules(AVCODEC REQUIRED IMPORTED_TARGET libavcodec libavutil)
+  # meshoptimizer's quantisers, the peer of the model load benchmark.
+  find_package(meshoptimizer REQUIRED)
 endif()

@@ -141,7 +141,7 @@ void App::Update(float dt)
     mHadFocus = mHasFocus;
 
     UpdateWindowsService();
-    Granny3D::UpdateLodError(Camera::Instance().GetZoom());
+    Granny3D::UpdateAllowedLODError();
     AnimationManager::sActiveBoneCount = 0;
     for (ManagerId manager : kEntityUpdateOrder)
         EntityManager::GetManager(manager).Update(dt);

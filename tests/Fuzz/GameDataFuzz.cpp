@@ -48,8 +48,11 @@ using fuzz::Check;
 // The data readers report bad input through assertions and go on; anything else is a finding.
 bool OnAssert(const char* expression, const char* message, const char* file, uint32_t line, const char*)
 {
-    return fuzz::AcceptReportsFrom({"Code/DataStructures/", "Code/Helpers/Serialization/FieldReaders"}, expression,
-                                   message, file, line);
+    // Model animation records load their model files, which the data names and the fuzzed tree
+    // does not hold: the model module reports them.
+    return fuzz::AcceptReportsFrom(
+        {"Code/DataStructures/", "Code/Helpers/Serialization/FieldReaders", "Code/Helpers/Granny3D"}, expression,
+        message, file, line);
 }
 
 void WriteFile(const std::string& folder, const char* name, const char* text, size_t length)

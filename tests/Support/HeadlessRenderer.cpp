@@ -22,11 +22,11 @@ constexpr uint64_t kSmallVertexBytes = 64 * 1024;
 constexpr uint64_t kSmallIndexBytes = 32 * 1024;
 
 // Test programs live one folder below the build folder, which holds the link to the content.
-std::string ShaderFolder()
+std::string ContentFolder(const char* relative)
 {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (program.parent_path().parent_path() / "Content/Shaders/D3D12/bin/").string();
+    return (program.parent_path().parent_path() / "Content" / relative).string();
 }
 }  // namespace
 
@@ -34,8 +34,13 @@ bool HeadlessRenderer::Start(uint32_t width, uint32_t height, const char* videoD
 {
     Stop();
     mPreviousShaderDirectory = FileSystem::GetResourceDirectory(kResourceShaderBinaries);
+    mPreviousModelDirectories[0] = FileSystem::GetResourceDirectory(kResourceOptimisedModels);
+    mPreviousModelDirectories[1] = FileSystem::GetResourceDirectory(kResourceModels);
     mShaderDirectorySet = true;
-    FileSystem::SetResourceDirectory(kResourceShaderBinaries, ShaderFolder());
+    FileSystem::SetResourceDirectory(kResourceShaderBinaries, ContentFolder("Shaders/D3D12/bin/"));
+    // The draw manager's start loads the fallback model from the demo content.
+    FileSystem::SetResourceDirectory(kResourceOptimisedModels, ContentFolder("GR2/_Optimized"));
+    FileSystem::SetResourceDirectory(kResourceModels, ContentFolder("GR2"));
     gEffectBufferSizes = EffectBufferSizes();
     if (!fullSizeEffectBuffers)
     {
@@ -85,7 +90,11 @@ void HeadlessRenderer::Stop()
     mDriver.reset();
     gEffectBufferSizes = EffectBufferSizes();
     if (mShaderDirectorySet)
+    {
         FileSystem::SetResourceDirectory(kResourceShaderBinaries, mPreviousShaderDirectory);
+        FileSystem::SetResourceDirectory(kResourceOptimisedModels, mPreviousModelDirectories[0]);
+        FileSystem::SetResourceDirectory(kResourceModels, mPreviousModelDirectories[1]);
+    }
     mShaderDirectorySet = false;
 }
 

@@ -3,10 +3,10 @@
 // hidden window on SDL's offscreen driver (a real OpenGL context on Mesa's software rasteriser),
 // the renderer initialised and loaded on it and the draw manager's textures and shader effects
 // made, as the game's start-up leaves them (with the texture handle table, unless the test started
-// it). The shaders come from the repository's shader folder
-// through the content's link; the effects' large vertex and index buffers are shrunk to a few
-// kilobytes unless the full sizes are asked for. The calling thread plays the main thread and, in RunFrame, the render
-// thread. Stop (or the destructor) unloads and releases it all and restores the environment, so
+// it). The shaders, and the model folders the draw manager's start reads its fallback model from,
+// come from the repository's content through the build folder's link; the effects' large vertex
+// and index buffers are shrunk to a few kilobytes unless the full sizes are asked for. The calling
+// thread plays the main thread and, in RunFrame, the render thread. Stop (or the destructor) unloads and releases it all and restores the environment, so
 // the next test starts as a process that never had a renderer.
 #include "Linux/Code/AppWindow.h"
 #include "Support/ScopedEnv.h"
@@ -49,6 +49,7 @@ private:
     std::optional<ScopedEnv> mDriver;
     std::optional<ScopedEnv> mRasteriserThreads;
     std::string mPreviousShaderDirectory;
+    std::string mPreviousModelDirectories[2];
     bool mShaderDirectorySet = false;
     AppWindow mWindow;
     bool mStarted = false;

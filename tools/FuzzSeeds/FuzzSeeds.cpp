@@ -1,6 +1,6 @@
 // Writes the seed corpora of the fuzz targets from the same fixtures that their tests use:
 //   FuzzSeeds <tests/data/fuzz>
-// creates SaveContainer/, ContentReader/, GameData/, DropZip/, MapData/, ModelFile/, Polygon/,
+// creates SaveContainer/, ContentReader/, GameData/, DropZip/, MapData/, ModelFile/, ModelLoad/, Polygon/,
 // AudioBank/, AudioStream/ and ControlsFile/ below the folder (existing seeds of the same names are
 // replaced; others are left alone). The
 // game-data seeds are the data files of each kind in tests/data/GameData, one per seed and the first
@@ -11,8 +11,10 @@
 // demo models and the test chain (of the figure's animations only the idle and one walk), and small
 // files of the cases the model loading code treats apart: a bone name used twice, 91 bone bindings,
 // 4 vertex components, a texture coordinate of 1.01, textures without alpha, with two images or with
-// blocks, a foreign track group and none. The polygon seeds are pairs of shapes apart, touching,
-// overlapping, moving and degenerate, with non-finite and huge coordinates among them.
+// blocks, a foreign track group and none. The model-load seeds are a road byte followed by the
+// demo figure or the fallback model, optimized or source, and a bone name used twice. The polygon
+// seeds are pairs of shapes apart, touching, overlapping, moving and degenerate, with non-finite and
+// huge coordinates among them.
 // The audio-bank seeds are packed from tests/data/audio/Fixture.sjson: small banks, a short voice
 // bank and a WAV file, whole, cut in half and doubled, and banks edited behind re-computed checksums.
 // The audio-stream seeds are its Vorbis-coded bank and voice bank, whole, cut and damaged inside a
@@ -439,6 +441,35 @@ bool WriteModelFileSeeds(const std::string& folder)
 }
 
 
+// Input of tests/Fuzz/ModelLoadFuzz.cpp: a road byte (0 the optimized file, 1 the source file) and
+// the file's bytes. The seeds are the demo figure and the fallback model on both roads, and a model
+// with a bone name used twice from its source.
+bool WriteModelLoadSeeds(const std::string& folder)
+{
+    const auto withRoad = [](uint8_t road, const Bytes& file)
+    {
+        Bytes seed{road};
+        seed.insert(seed.end(), file.begin(), file.end());
+        return seed;
+    };
+    bool ok = true;
+    for (const vel::ModelDemoFile& file : vel::BuildDemoModelFiles(false))
+    {
+        const std::string name = file.mPath.substr(file.mPath.find_last_of('/') + 1);
+        if (name != "DemoFigure.gr2" && name != "Blank_Mesh.gr2")
+            continue;
+        const std::string stem = name.substr(0, name.find('.'));
+        const Bytes optimized = withRoad(0, vel::ModelFileWriter::Compress(file.mBytes));
+        ok = ok && WriteSeed(folder, ("optimized-" + stem).c_str(), optimized) &&
+             WriteSeed(folder, ("source-" + stem).c_str(), withRoad(1, file.mBytes));
+    }
+    vel::ModelFileContent twice = SmallModel("Twice");
+    twice.mSkeletons[0].mBones.push_back(vel::ModelWriterBone{"Root", 0, 0.5f, {}});
+    twice.mMeshes.push_back(SmallMesh(1));
+    twice.mModels[0].mMeshes = {0};
+    return ok && WriteSeed(folder, "source-bone-name-twice", withRoad(1, vel::ModelFileWriter::Write(twice)));
+}
+
 // Input of tests/Fuzz/PolygonFuzz.cpp: the builder and transform byte, the two point counts, the
 // points of A and B and eight parameters as little-endian floats.
 struct PolygonSeed
@@ -763,6 +794,7 @@ int main(int argc, char** argv)
               WriteMapDataSeeds(vel::FileSystem::JoinPath(root, "MapData"),
                                 vel::FileSystem::JoinPath(root, "../MapData/Content/Maps")) &&
               WriteModelFileSeeds(vel::FileSystem::JoinPath(root, "ModelFile")) &&
+              WriteModelLoadSeeds(vel::FileSystem::JoinPath(root, "ModelLoad")) &&
               WritePolygonSeeds(vel::FileSystem::JoinPath(root, "Polygon")) &&
               WriteAudioBankSeeds(vel::FileSystem::JoinPath(root, "AudioBank"),
                                   vel::FileSystem::JoinPath(root, "../audio/Fixture.sjson")) &&

@@ -162,6 +162,17 @@ void GameAssetManager::RemoveAtlas(HashGuid name)
             mTextureHandles.erase(handle);
         }
         {
+            // A texture made from pixels and not yet published goes with its pending handle, so a
+            // reload of the name makes a new one instead of answering the released texture.
+            std::lock_guard<std::mutex> hotload(mHotloadMutex);
+            const auto pending = mPendingHotloadHandles.find(name);
+            if (pending != mPendingHotloadHandles.end())
+            {
+                TextureHandleManager::ReleaseHandle(pending->second);
+                mPendingHotloadHandles.erase(pending);
+            }
+        }
+        {
             std::lock_guard<std::mutex> lock(mContentMutex);
             for (auto* textures : {&mHotloadTextures, &mTextures})
             {
@@ -321,6 +332,11 @@ void GameAssetManager::ReleaseAll()
     mAtlasOwners = {};
     mTextures = {};
     mHotloadTextures = {};
+    {
+        std::lock_guard<std::mutex> hotload(mHotloadMutex);
+        mHotloadedNames = {};
+        mPendingHotloadHandles = {};
+    }
     mTextures3D = {};
     mSpriteFonts = {};
     mBinks = {};

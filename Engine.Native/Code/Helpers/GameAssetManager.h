@@ -48,6 +48,7 @@ class Texture2D;
 class Texture3D;
 struct BinkFile;
 struct TextureData;
+enum class SurfaceFormat : int32_t;
 
 namespace PackageConstants
 {
@@ -229,6 +230,18 @@ public:
     // Whether an atlas owns the entry name.
     bool HasAtlasOwner(HashGuid name) const;
 
+    // A texture made from pixels (the model loader's mesh textures): created at once, with a whole
+    // texture atlas entry and a handle; the handle waits in mPendingHotloadHandles until the
+    // hot-load update publishes it. A name still pending answers its pending handle (and the
+    // pixels, which belong to the renderer from the call on, are freed). 0 when the renderer
+    // refuses the texture.
+    TextureHandle CreateTextureFromPixels(int32_t width, int32_t height, SurfaceFormat format, uint8_t* pixels,
+                                          uint32_t size, const char* name, uint32_t mipLevels);
+    // The names ever created by hot loading.
+    size_t GetHotLoadedTextureCount() const;
+    // The handle made for the name and not yet published; the invalid handle for none.
+    TextureHandle FindPendingHotloadHandle(HashGuid name) const;
+
     uint32_t mPackageDirectory = kPackagePathUnset;
 
 private:
@@ -301,12 +314,16 @@ private:
     std::string mStreamName;
     std::unordered_set<HashGuid, HashGuidHash> mReportedMissing;
     std::unordered_set<HashGuid, HashGuidHash> mModifiedTextures;
+    // Hot loading: guarded by mHotloadMutex (with the insertions into mHotloadTextures).
+    std::unordered_set<HashGuid, HashGuidHash> mHotloadedNames;
+    std::unordered_map<HashGuid, TextureHandle, HashGuidHash> mPendingHotloadHandles;
 
     mutable std::shared_mutex mAccessCheck;
     mutable std::mutex mContentMutex;
     std::recursive_mutex mPackageMutex;
     std::mutex mAtlasMutex;
     std::mutex mReportedMissingMutex;
+    mutable std::mutex mHotloadMutex;
 };
 
 }  // namespace vel

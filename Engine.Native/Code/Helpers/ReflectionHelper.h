@@ -98,7 +98,13 @@ bool ReflectionHelper::SetPropertyByName(T* record, const char* name, const Valu
         return false;
     }
     if (info.mType != TypeId::Enum8 && info.mType != TypeId::Enum32)
-        return ApplyValueChange(info, value, change);
+    {
+        const bool changed = ApplyValueChange(info, value, change);
+        // A record that keeps answers derived from its fields is told they may be stale.
+        if constexpr (requires { record->OnFieldWrittenByName(); })
+            record->OnFieldWrittenByName();
+        return changed;
+    }
     const char* text = value.ToCString();
     if (text == nullptr)
         return false;

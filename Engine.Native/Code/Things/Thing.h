@@ -398,6 +398,9 @@ public:
     // location, height, angle, parallax and attachment, and before the light leaves the thing (see
     // Light::AreBoundsSettled). Any thread.
     void ForgetLightBounds();
+    // A field was written by name (its height, parallax or attach offset): both grids forget what
+    // they kept of the thing. Main thread.
+    void OnFieldWrittenByName();
     // The area that decides which things the draw-order graph compares with this one: the screen
     // rectangle of the render state when the thing uses its bounds for sorting, else the visible
     // rectangle united with its attached obstacles'.

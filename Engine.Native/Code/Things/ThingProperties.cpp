@@ -146,6 +146,7 @@ void Thing::SetDataValue(const char* name, const Value& value, ValueChangeType c
             SetLocation(camera.ScreenToWorldParallax(screen, scaleAfter));
         }
         // The key belongs to the map record alone; the data record has none to write.
+        OnFieldWrittenByName();
         OnVisibilityChanged();
         return;
     }
@@ -153,7 +154,14 @@ void Thing::SetDataValue(const char* name, const Value& value, ValueChangeType c
         return;
     ReflectionHelper::SetPropertyByName(mData, name, written, change, true);
     ApplyDataValue(name);
+    OnFieldWrittenByName();
     OnVisibilityChanged();
+}
+
+void Thing::OnFieldWrittenByName()
+{
+    ForgetDrawGridRect();
+    ForgetLightBounds();
 }
 
 void Thing::ApplyDataValue(const char* name)

@@ -39,7 +39,7 @@ protected:
     {
         ConfigOptions::AssetErrorAsserts = mSavedAssetAsserts;
         ConfigOptions::CheckNonExistingTextures = mSavedTextureCheck;
-        Granny3D::sCallRecorder = nullptr;
+        Granny3D::Dispose();
     }
 
     // A record named `name` on the texture path `path`, finalised after `setUp` filled its body.

@@ -11,6 +11,8 @@
 #include "Code/Rendering/MaterialManager.h"
 #include "Code/Script/ScriptManager.h"
 #include "Platform/Os/FileSystem.h"
+#include "Platform/Os/Log.h"
+#include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
 #include "Support/TempDir.h"
@@ -46,7 +48,7 @@ protected:
         ConfigOptions::InvalidData = mSavedInvalidData;
         ConfigOptions::CheckNonExistingTextures = mSavedTextureCheck;
         ScriptManager::HasCrashed = false;
-        Granny3D::sCallRecorder = nullptr;
+        Granny3D::Dispose();
     }
 
     void Read(const std::string& file, const std::string& text)
@@ -466,22 +468,31 @@ TEST_F(AnimationDataTest, AFileAddsABoundedShareOfNames)
 
 TEST_F(AnimationDataTest, ModelRecordsRegisterTheirFiles)
 {
-    std::vector<std::string> calls;
-    Granny3D::sCallRecorder = [&](const std::string& call) { calls.push_back(call); };
     GameDataManager::sGrannyFileUsage[HashGuid("Knight")] = GrannyFileUsage::Unused;
     GameDataManager::sGrannyFilePaths[HashGuid("Knight_Swing")] = "Units\\Knight_Swing.gr2";
     test::AssertRecorder recorder;
+    LogCapture log(kLogInfo | kLogError);
     ReadRecords(R"({ Name = "Swing", GrannyModel = "Knight", GrannyAnimation = "Knight_Swing",
                      Masks = [ { Name = "Arms" }, { Name = "Legs" } ], Random = [ "Other" ] }
                    { Name = "Ghost", GrannyModel = "Phantom" })");
     EXPECT_EQ(Record("Swing")->mDef.mType, AnimationType::Model) << "the model test comes before the random one";
     EXPECT_EQ(GameDataManager::sGrannyFileUsage.at(HashGuid("Knight")), GrannyFileUsage::LoadedModel);
     EXPECT_EQ(GameDataManager::sGrannyFileUsage.at(HashGuid("Knight_Swing")), GrannyFileUsage::NamedByAnimation);
-    EXPECT_EQ(calls,
-              (std::vector<std::string>{"LoadModelData Knight", "LoadAnimation Knight_Swing", "CreateMask Knight Arms",
-                                        "CreateMask Knight Legs", "LoadModelData Phantom"}));
-    ASSERT_EQ(recorder.Count(), 1u);
-    EXPECT_EQ(recorder.Records()[0].mMessage, "Missing Granny file: Phantom at " + mFolder.File("Test.sjson") + ":3");
+    // The files are asked for in the records' order: the model, its animation, the second model.
+    // No file exists, so the masks are refused.
+    std::vector<std::string> asked;
+    for (const std::string& line : log.Lines())
+    {
+        for (const char* name : {"Knight.gr2.lz4", "Knight_Swing.gr2.lz4", "Phantom.gr2.lz4"})
+        {
+            if (line.find(std::string("Could not open optimized Granny file: ") + name) != std::string::npos)
+                asked.push_back(name);
+        }
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"Knight.gr2.lz4", "Knight_Swing.gr2.lz4", "Phantom.gr2.lz4"}));
+    EXPECT_TRUE(recorder.Saw("Unable to create mask Arms: model Knight is not loaded"));
+    EXPECT_TRUE(recorder.Saw("Unable to create mask Legs: model Knight is not loaded"));
+    EXPECT_TRUE(recorder.Saw("Missing Granny file: Phantom at " + mFolder.File("Test.sjson") + ":3"));
     EXPECT_EQ(GameDataManager::sGrannyFileUsage.count(HashGuid("Phantom")), 0u);
 }
 

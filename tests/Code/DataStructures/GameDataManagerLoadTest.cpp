@@ -58,7 +58,7 @@ protected:
         GameDataManager::sDataPackageVersion.clear();
         GameDataManager::sHaveMarkedCaches = false;
         GameAssetManager::sInstance = nullptr;
-        Granny3D::sCallRecorder = nullptr;
+        Granny3D::Dispose();
         sPerforceCallRecorder = nullptr;
         Language::sCurrent = Language(mSavedLanguage);
         for (size_t i = 0; i < mSavedFolders.size(); ++i)
@@ -67,13 +67,26 @@ protected:
         ScriptManager::HasCrashed = false;
     }
 
-    // Records the calls of the model system and of the version-control client, which are not built
-    // yet.
+    // Records the calls of the version-control client, which is not built yet.
     void RecordCalls()
     {
-        auto record = [this](const std::string& call) { mCalls.push_back(call); };
-        Granny3D::sCallRecorder = record;
-        sPerforceCallRecorder = record;
+        sPerforceCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
+    }
+
+    // The optimized model files asked for, in order: those missing and those that failed to expand.
+    static std::vector<std::string> ModelFilesAskedFor(const LogCapture& log)
+    {
+        std::vector<std::string> names;
+        for (const std::string& line : log.Lines())
+        {
+            for (const std::string mark : {"Could not open optimized Granny file: ", "Error decompressing file: "})
+            {
+                const size_t at = line.find(mark);
+                if (at != std::string::npos)
+                    names.push_back(line.substr(at + mark.size(), line.find_first_of(",\n", at) - at - mark.size()));
+            }
+        }
+        return names;
     }
 
     static UnitData* Unit(const char* name) { return GameDataManager::GetUnitData(HashGuid(name)); }
@@ -323,12 +336,11 @@ TEST_F(GameDataManagerLoadTest, ModelPathsAreRecordedBelowTheModelFolder)
 
 TEST_F(GameDataManagerLoadTest, AnimationFilesSkippedAndAttachmentsChecked)
 {
-    RecordCalls();
     GameDataManager::sGrannyFileUsage[HashGuid("Used")] = GrannyFileUsage::LoadedModel;
     GameDataManager::sGrannyFileUsage[HashGuid("Crate")] = GrannyFileUsage::Unused;
     GameDataManager::sGrannyFilePaths[HashGuid("Lamp")] = "Props\\Sub\\Lamp.gr2";
     test::AssertRecorder recorder;
-    LogCapture capture(kLogInfo);
+    LogCapture capture(kLogInfo | kLogError);
     GameDataManager::ReadAnimationData();
 
     std::vector<std::string> names;
@@ -338,16 +350,19 @@ TEST_F(GameDataManagerLoadTest, AnimationFilesSkippedAndAttachmentsChecked)
     EXPECT_EQ(names, (std::vector<std::string>{"BarrelHit", "HeroIdle", "LaunchLogo", "Spark"}))
         << "files whose names start with '#' or '.' are skipped in both folders";
     // The model folder is read first, inside the model batch; a record of the plain folder inherits
-    // the model and its mask.
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"PreLoad", "LoadModelData Crate", "LoadAnimation Lamp",
-                                                "CreateMask Crate Upper", "PostLoad", "LoadModelData Crate",
-                                                "LoadAnimation Lamp", "CreateMask Crate Upper"}));
+    // the model and its mask. The fixture's optimized crate is no LZ4 block and the lamp has none,
+    // so the model's masks are refused; the crate's second load comes after the batch released the
+    // decompression buffer, which is reported and made again.
+    EXPECT_EQ(ModelFilesAskedFor(capture), (std::vector<std::string>{"Crate.gr2.lz4", "Lamp.gr2.lz4",
+                                                                     "Crate.gr2.lz4", "Lamp.gr2.lz4"}));
+    EXPECT_TRUE(recorder.Saw("Loading compressed Granny files after calling Granny3D::PostLoad"));
+    EXPECT_TRUE(recorder.Saw("Unable to create mask Upper: model Crate is not loaded"));
     EXPECT_EQ(GameDataManager::sGrannyFileUsage.at(HashGuid("Crate")), GrannyFileUsage::LoadedModel);
     EXPECT_EQ(GameDataManager::sGrannyFileUsage.at(HashGuid("Lamp")), GrannyFileUsage::NamedByAnimation);
     EXPECT_EQ(GameDataManager::GetAnimationData(HashGuid("Spark"))->mDef.mType, AnimationType::Model);
-    ASSERT_EQ(recorder.Count(), 1u);
-    EXPECT_EQ(recorder.Records()[0].mMessage, "Unknown attachment animation 'Gone' on anim 'Spark'");
-    EXPECT_EQ(recorder.Records()[0].mExpression, "GetAnimationData( attachmentData.mDef.mName ) != nullptr");
+    const std::vector<test::AssertRecord> records = recorder.Records();
+    ASSERT_EQ(records.back().mMessage, "Unknown attachment animation 'Gone' on anim 'Spark'");
+    EXPECT_EQ(records.back().mExpression, "GetAnimationData( attachmentData.mDef.mName ) != nullptr");
     EXPECT_TRUE(capture.Contains("WARNING: 0 / 3 Unused granny files"));
 
     // Read again, the records give way to new ones; the old stay alive until the release.

@@ -136,13 +136,15 @@ TEST_F(DebugHotLoadConcurrencyTest, EditsInTheContentTreeReachTheNextUpdate)
     std::vector<std::string> expected = test::HotLoadCalls::FileReloadCalls(units);
     const std::vector<std::string> extraCalls = test::HotLoadCalls::FileReloadCalls(extra);
     expected.insert(expected.end(), extraCalls.begin(), extraCalls.end());
-    const std::vector<std::string> textCalls =
-        test::HotLoadCalls::FileReloadCalls(text, test::HotLoadCalls::DataKind::Text);
+    const std::vector<std::string> textCalls = test::HotLoadCalls::FileReloadCalls(text);
     expected.insert(expected.end(), textCalls.begin(), textCalls.end());
     const std::vector<std::string> scriptCalls = test::HotLoadCalls::ScriptReloadCalls("Main.lua");
     expected.insert(expected.end(), scriptCalls.begin(), scriptCalls.end());
     EXPECT_EQ(UpdateCalls(), expected);
-    EXPECT_TRUE(UpdateCalls().empty());
+    // A file made in a new folder may be reported twice, found by the folder's listing and by its
+    // own event, which can arrive after the update above: at most that file reloads again.
+    const std::vector<std::string> again = UpdateCalls();
+    EXPECT_TRUE(again.empty() || again == extraCalls) << again.size();
 }
 
 TEST_F(DebugHotLoadConcurrencyTest, ModelAndAudioChanges)

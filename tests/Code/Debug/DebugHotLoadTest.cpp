@@ -282,29 +282,23 @@ TEST_F(DebugHotLoadTest, HotLoadFileLogsAndFlagsItsRun)
 
 TEST_F(DebugHotLoadTest, TextAndAnimationFilesReloadTheirOwnData)
 {
-    using DataKind = test::HotLoadCalls::DataKind;
-    struct Case
-    {
-        const char* inside;
-        DataKind kind;
-    };
-    const Case cases[] = {
-        {"Text\\HelpText.en.sjson", DataKind::Text},
-        {"Text\\Fonts.sjson", DataKind::Text},  // texts never reload the fonts
-        {"Animations\\Units.sjson", DataKind::Animations},
-        {"Animations\\Model\\Hero.sjson", DataKind::Animations},
+    const char* const cases[] = {
+        "Text\\HelpText.en.sjson",
+        "Text\\Fonts.sjson",  // texts never reload the fonts
+        "Animations\\Units.sjson",
+        "Animations\\Model\\Hero.sjson",
         // Beside the folders, not in them.
-        {"TextStyles.sjson", DataKind::General},
-        {"AnimationsList.sjson", DataKind::General},
+        "TextStyles.sjson",
+        "AnimationsList.sjson",
     };
-    for (const Case& c : cases)
+    for (const char* inside : cases)
     {
-        SCOPED_TRACE(c.inside);
-        const std::string path = GamePath(c.inside);
+        SCOPED_TRACE(inside);
+        const std::string path = GamePath(inside);
         mCalls.Take();
         GameDataManager::sHaveMarkedCaches = true;  // as after the full load
         Debug::HotLoadFile(path.c_str());
-        EXPECT_EQ(mCalls.Take(), test::HotLoadCalls::FileReloadCalls(path, c.kind));
+        EXPECT_EQ(mCalls.Take(), test::HotLoadCalls::FileReloadCalls(path));
         EXPECT_TRUE(GameDataManager::sHaveMarkedCaches);
     }
     GameDataManager::sHaveMarkedCaches = false;

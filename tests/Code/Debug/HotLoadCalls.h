@@ -30,18 +30,18 @@ public:
         GameAssetManager::sPackagePath = kResourcePackages1080;
         AnimationManager::sCallRecorder = Recorder("Animations");
         AudioManager::sCallRecorder = Recorder("Audio");
-        // The model system, which is not built yet; the registry's own steps record nothing.
-        Granny3D::sCallRecorder = Recorder("Data");
         Fonts::sCallRecorder = Recorder("Fonts");
         ScreenManager::sCallRecorder = Recorder("Screens");
         sDebugPrintCallRecorder = Recorder("Print");
+        // As after the game's first data load, whose model batch released the decompression buffer.
+        Granny3D::PostLoad();
     }
 
     ~HotLoadCalls()
     {
+        Granny3D::Dispose();
         AnimationManager::sCallRecorder = nullptr;
         AudioManager::sCallRecorder = nullptr;
-        Granny3D::sCallRecorder = nullptr;
         Fonts::sCallRecorder = nullptr;
         ScreenManager::sCallRecorder = nullptr;
         sDebugPrintCallRecorder = nullptr;
@@ -58,22 +58,13 @@ public:
         return calls;
     }
 
-    enum class DataKind
-    {
-        General,
-        Text,
-        Animations,
-    };
-
-    // The calls that hot-loading one data file at `path` makes: the data steps read for real and
-    // record nothing, but for the model batch around the animations, which is not built yet. A
-    // path that holds "Screen", "Dialog" or "UI" anywhere (the temporary folder's random name
-    // included) reloads the screens.
-    static std::vector<std::string> FileReloadCalls(const std::string& path, DataKind kind = DataKind::General)
+    // The calls that hot-loading one data file at `path` makes: the data steps (the model batch
+    // around the animations included) read for real and record nothing. A path that holds
+    // "Screen", "Dialog" or "UI" anywhere (the temporary folder's random name included) reloads
+    // the screens.
+    static std::vector<std::string> FileReloadCalls(const std::string& path)
     {
         std::vector<std::string> calls;
-        if (kind == DataKind::Animations)
-            calls = {"Data: PreLoad", "Data: PostLoad"};
         for (const char* screenMark : {"Screen", "Dialog", "UI"})
         {
             if (path.find(screenMark) != std::string::npos)

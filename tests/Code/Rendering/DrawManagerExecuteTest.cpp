@@ -20,6 +20,7 @@
 #include "Code/Rendering/SpriteFont.h"
 #include "Code/Rendering/TextureAtlasEntry.h"
 #include "Code/Rendering/TextureHandleManager.h"
+#include "Platform/Model/GrannyRuntime.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
@@ -374,8 +375,6 @@ TEST_F(DrawManagerExecuteTest, ExitLogsItsEntryAndExitAndRemovesItsTextures)
 
 TEST_F(DrawManagerExecuteTest, InitRunsOnceUntilExitAndStartsAndEndsTheModelData)
 {
-    std::vector<std::string> modelCalls;
-    Granny3D::sCallRecorder = [&modelCalls](const std::string& call) { modelCalls.push_back(call); };
     const Rectangle viewport(0, 0, 64, 48);
     RenderCommandCapacities capacities = test::SmallRingCapacities();
     capacities.mDrawables = 12;
@@ -392,17 +391,19 @@ TEST_F(DrawManagerExecuteTest, InitRunsOnceUntilExitAndStartsAndEndsTheModelData
     EXPECT_EQ(RenderCommands::GetDrawablesCapacity(), 12u);
     EXPECT_EQ(DrawManager::GetViewport(), viewport) << "a second Init changes nothing";
     EXPECT_EQ(DrawManager::GetWhiteTextureHandle(), white) << "the loaded textures are kept";
-    EXPECT_EQ(modelCalls, std::vector<std::string>{"Initialize"});
+    GrannyFileEntry blankMesh;
+    Granny3D::GetModelFile(HashGuid("Blank_Mesh"), blankMesh);
+    EXPECT_NE(blankMesh.mFileInfo, nullptr) << "the model data started with the fallback model";
 
     TextureHandleManager::ReleaseHandle(mHandle);
     mHandle = TextureHandle();
     ForgeRenderer::RemoveTexture(mTexture, true);
     mTexture = nullptr;
     mRenderer.Stop();
-    EXPECT_EQ(modelCalls, (std::vector<std::string>{"Initialize", "Dispose"}));
+    EXPECT_TRUE(Granny3D::GetModelData().empty()) << "the model data ended";
+    EXPECT_EQ(GrannyGetLiveCounts().Files, 0);
     EXPECT_FALSE(DrawManager::IsInitialized());
     EXPECT_EQ(RenderCommands::GetDrawablesCapacity(), 0u);
-    Granny3D::sCallRecorder = nullptr;
 }
 
 class DrawManagerTextTest : public DrawManagerExecuteTest

@@ -1,7 +1,9 @@
 #include "Code/Rendering/GroupGrid.h"
 
 #include "Code/DataStructures/MapData/MapThing.h"
+#include "Code/Helpers/ReflectionHelper.h"
 #include "Code/Helpers/SpatialHash32.h"
+#include "Code/Helpers/Value.h"
 #include "Code/Rendering/DrawGridTestSupport.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/World/Camera.h"
@@ -205,6 +207,12 @@ TEST_F(GroupGridTest, AThingDrawnLargerOrUnsettledIsReadEachGatherAndAForgottenO
     EXPECT_EQ(std::count(grid.mDrawn.begin(), grid.mDrawn.end(), &settled), 0);
     EXPECT_TRUE(settled.mDrawGridKeepsRect);
     EXPECT_EQ(grid.mSquares[0].find(ThingHandle(&settled))->second.mVisibleRect, Rectangle(900, 900, 0, 0));
+
+    // A script's write by name goes around the setters; the squares forget all the same.
+    ASSERT_TRUE(
+        ReflectionHelper::SetPropertyByName<Thing>(&settled, "Parallax", Value(2.0f), ValueChangeType::Absolute, true));
+    EXPECT_FALSE(settled.mDrawGridKeepsRect);
+    EXPECT_EQ(grid.mSquares[0].find(ThingHandle(&settled))->second.mKept, 0);
 }
 
 }  // namespace

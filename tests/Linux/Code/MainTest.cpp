@@ -178,6 +178,9 @@ TEST(GameProgramTest, HeadlessRunDrawsFramesAndStopsInOrderOnSigint)
                                     "Quit requested by signal 2", "CalyxMainApp::Exit()", "renderThread exit",
                                     "Shutting down", "Orvane II shut down"}))
         << log;
+    // The draw manager's start loaded the fallback model from the content's optimized file: a
+    // failure on either road would name its file.
+    EXPECT_EQ(log.find("Blank_Mesh.gr2"), std::string::npos) << log;
     // Past start-up, standard error carries only warnings and errors.
     std::string output = home.Read("output.txt");
     EXPECT_NE(output.find("Running Orvane II in 64-bit"), std::string::npos) << output;

@@ -7,6 +7,7 @@
 #include "Code/Debug/LiveEditor.h"
 #include "Code/Helpers/Color.h"
 #include "Code/Rendering/DrawManager.h"
+#include "Code/Things/Animations/ModelAnimation.h"
 #include "Code/Things/Components/LifeComponent.h"
 #include "Code/Things/Units/Unit.h"
 #include "Code/World/Camera.h"
@@ -38,6 +39,9 @@ void Unit::DrawDebug()
     if (!ConfigOptions::DrawExtents || LiveEditor::sHideExtentThings)
         return;
     DrawUnitOverlay();
+    // A model shows its bones over the overlay.
+    if (ModelAnimation* model = mAnimation != nullptr ? mAnimation->cast<ModelAnimation>() : nullptr)
+        model->DrawBoneDebug();
 }
 
 void Unit::DrawUnitOverlay()

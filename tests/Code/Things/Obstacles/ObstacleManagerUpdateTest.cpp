@@ -188,7 +188,10 @@ TEST_F(ObstacleManagerUpdateTest, CombatMapsReportModelBudgetsOnlyByTheirCaseSen
 {
     ObstacleData& statue = AddObstacleData("Statue", false, false);
     statue.GetThingData()->mDef.mGrannyModel = HashGuid("StatueModel");
-    Granny3D::SetModelCounts(HashGuid("StatueModel"), 3000, 6);
+    // The prepared model's counts, as loading it would leave them.
+    GrannyModelData& statueModel = Granny3D::GetModelData()[HashGuid("StatueModel")];
+    statueModel.mTriangleCount = 3000;
+    statueModel.mBoneCount = 6;
     for (float x : {100.0f, 300.0f})
     {
         const uint32_t handle = Spawn("Statue", Vector2(x, 100));
@@ -210,6 +213,7 @@ TEST_F(ObstacleManagerUpdateTest, CombatMapsReportModelBudgetsOnlyByTheirCaseSen
         EXPECT_EQ(asserts.Saw("Combat Map Obstacle Bone Budget Exceeded (12 / 10)"), c.reported) << c.mapName;
         EXPECT_EQ(asserts.Saw("Combat Map Obstacle Triangle Budget Exceeded (6000 / 4000)"), c.reported) << c.mapName;
     }
+    Granny3D::Dispose();
 }
 
 TEST_F(ObstacleManagerUpdateTest, AnOccluderTreeFadesWhileAThingIsHiddenAndSettlesAfter)

@@ -2,12 +2,14 @@
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/Color.h"
 #include "Code/Rendering/DrawManager.h"
+#include "Code/Things/Animations/ModelAnimation.h"
 #include "Code/Things/Components/LifeComponent.h"
 #include "Code/Things/Units/Unit.h"
 #include "UnitTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace vel
@@ -87,6 +89,21 @@ TEST_F(UnitDebugTest, TheOverlayShowsFacingArmourCoverageDefencesAndThePushOut)
     ConfigOptions::DrawExtents = false;
     unit.DrawDebug();
     EXPECT_TRUE(Drawn(DrawRequest::Kind::Line, Color(0xFF800080u)).empty());
+}
+
+TEST_F(UnitDebugTest, AModelUnitEndsItsOverlayWithItsBones)
+{
+    std::vector<std::string> calls;
+    ModelAnimation::sCallRecorder = [&calls](const std::string& call) { calls.push_back(call); };
+    Unit& unit = SpawnUnitNamed("Turret", Vector2(500, 500));
+    unit.mUseScreenLocation = true;
+    ModelAnimation model(HashGuid("TurretModel"), Vector2());
+    Animation* own = unit.mAnimation;
+    unit.mAnimation = &model;
+    unit.DrawDebug();
+    EXPECT_EQ(calls, std::vector<std::string>{"DrawBoneDebug TurretModel"});
+    unit.mAnimation = own;
+    ModelAnimation::sCallRecorder = nullptr;
 }
 
 TEST_F(UnitDebugTest, AStillUnitWithOneAngleAndFullArmourShowsNoFacingOrArmour)

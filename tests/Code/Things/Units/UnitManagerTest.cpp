@@ -342,8 +342,8 @@ protected:
     void SetUp() override
     {
         UnitManagerTest::SetUp();
-        Granny3D::SetModelCounts(HashGuid("BudgetOgreModel"), 1000, 100);
-        Granny3D::SetModelCounts(HashGuid("BudgetClubModel"), 200, 50);
+        SetModelCounts("BudgetOgreModel", 1000, 100);
+        SetModelCounts("BudgetClubModel", 200, 50);
         AddAnimation("BudgetClub", 0, "BudgetClubModel");
         AnimationData& walk = AddAnimation("BudgetOgreWalk", 0, "BudgetOgreModel");
         walk.mDef.mGrannyAnimation = HashGuid("OgreWalk");
@@ -353,6 +353,20 @@ protected:
         mOgre = &AddCombatUnitData("Ogre");
         mOgre->GetThingData()->mDef.mGraphic = HashGuid("BudgetOgreWalk");
         mOgre->GetThingData()->mDef.mGrannyModel = HashGuid("BudgetOgreModel");
+    }
+
+    void TearDown() override
+    {
+        UnitManagerTest::TearDown();
+        Granny3D::Dispose();
+    }
+
+    // The prepared model's counts, as loading it would leave them.
+    static void SetModelCounts(const char* model, int32_t triangles, int32_t bones)
+    {
+        GrannyModelData& data = Granny3D::GetModelData()[HashGuid(model)];
+        data.mTriangleCount = triangles;
+        data.mBoneCount = bones;
     }
 
     std::vector<Unit*> CreateOgres(int32_t count)
@@ -380,8 +394,8 @@ TEST_F(UnitManagerBudgetTest, BonesOfUnitsAndTheirAttachedModelsAboveTheBudgetAr
 
 TEST_F(UnitManagerBudgetTest, TrianglesAboveTheBudgetAreReportedOnTheirOwn)
 {
-    Granny3D::SetModelCounts(HashGuid("BudgetOgreModel"), 30000, 1);
-    Granny3D::SetModelCounts(HashGuid("BudgetClubModel"), 1, 1);
+    SetModelCounts("BudgetOgreModel", 30000, 1);
+    SetModelCounts("BudgetClubModel", 1, 1);
     CreateOgres(4);
     test::AssertRecorder asserts;
     Step();
