@@ -6,11 +6,17 @@
 // through assertions, which are not findings; a sanitizer report, a broken invariant or a runtime
 // object left alive after the module is disposed is. Each input starts from a fresh start-up (which
 // loads the fallback model copied from the build's content) over empty model buffers.
+// A model that loads then gets an instance: the file's first animation plays, a second record of
+// it takes over with a 0.2 s transition and a Directional locomotion on the same file, and the
+// instance is stepped with step times and movement taken from the input's last bytes, its world
+// pose built every step.
 #include "FuzzSupport.h"
 
+#include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/MaskData.h"
 #include "Code/Helpers/Granny3D.h"
+#include "Code/Helpers/GrannyModel.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/ShaderEffect.h"
 #include "Platform/Model/GrannyRuntime.h"
@@ -19,8 +25,10 @@
 #include "Platform/Os/ProgramPath.h"
 #include "Support/HeadlessRenderer.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <string>
 
@@ -34,7 +42,8 @@ test::HeadlessRenderer* sRenderer = nullptr;
 
 bool AcceptModelReports(const char* expression, const char* message, const char* file, uint32_t line, const char*)
 {
-    return fuzz::AcceptReportsFrom({"Granny3D", "ForgeRendererModelGeometry"}, expression, message, file, line);
+    return fuzz::AcceptReportsFrom({"Granny3D", "GrannyModel", "GrannyAnimationSlot", "ForgeRendererModelGeometry"},
+                                   expression, message, file, line);
 }
 
 void CopyFallbackModel()
@@ -87,10 +96,84 @@ void AskBoneQueries(const GrannyModelData* model)
     fuzz::Check(model == nullptr || (low == model->mBoundsMin && high == model->mBoundsMax), "the record's bounds");
 }
 
+// The records the instance plays, all of the fuzzed file: two to transition between, a Directional
+// locomotion and its nine entries.
+std::deque<AnimationData>& InstanceRecords()
+{
+    static std::deque<AnimationData> sRecords;
+    if (!sRecords.empty())
+        return sRecords;
+    const auto add = [](const char* name) -> AnimationData& {
+        AnimationData& record = sRecords.emplace_back();
+        record.mName = HashGuid::InternString(name);
+        record.mDef.mType = AnimationType::Model;
+        record.mDef.mGrannyModel = HashGuid("Fuzz");
+        record.mDef.mGrannyAnimation = HashGuid("Fuzz");
+        GameDataManager::sAnimationDataMap[record.mName] = &record;
+        return record;
+    };
+    add("FuzzFirst").mDef.mLoop = true;
+    AnimationData& second = add("FuzzSecond");
+    second.mDef.mFrameData.resize(2);
+    second.mDef.mFrameData[0].mFrame = 2;
+    second.mDef.mFrameData[0].mFrameSpeed = 0.0f;
+    second.mDef.mFrameData[0].mVerticalMask = 0.0f;
+    second.mDef.mFrameData[1].mFrame = 6;
+    second.mDef.mFrameData[1].mVerticalMask = 1.0f;
+    AnimationData& locomotion = add("FuzzDirectional");
+    locomotion.mDef.mGrannyAnimation = HashGuid();
+    locomotion.mDef.mLocomotionType = HashGuid("Directional");
+    for (const char* direction : {"North", "South", "East", "West", "NorthWest", "NorthEast", "SouthEast",
+                                  "SouthWest", "Center"})
+    {
+        AdditiveData entry;
+        entry.mName = HashGuid("FuzzEntry");
+        entry.mDirection = HashGuid::InternString(direction);
+        locomotion.mDef.mAdditiveData.push_back(entry);
+    }
+    add("FuzzEntry");
+    return sRecords;
+}
+
+// One byte as a value in [low, high].
+float ByteIn(uint8_t byte, float low, float high)
+{
+    return low + (high - low) * static_cast<float>(byte) / 255.0f;
+}
+
+void PlayAnInstance(const uint8_t* data, size_t size)
+{
+    std::deque<AnimationData>& records = InstanceRecords();
+    Granny3D::LoadAnimation(sFuzzName);
+    GrannyModel model;
+    model.Init(HashGuid(), sFuzzName);
+    model.PlayAnimation(records[0].mName, &records[0]);
+    model.UpdateAnimations(0.0f);
+    model.PlayAnimationWithTransition(records[1].mName, &records[1], 0.2f, (data[0] & 2) != 0, ByteIn(data[0], -180, 180));
+    model.AddLocomotion(records[1].mName, records[2].mName);
+    constexpr size_t kStepBytes = 4;
+    const size_t steps = std::min<size_t>(size / kStepBytes, 8);
+    for (size_t step = 0; step < steps; ++step)
+    {
+        const uint8_t* bytes = data + size - (step + 1) * kStepBytes;
+        model.mMovementDirection = Vector2(ByteIn(bytes[0], -1.0f, 1.0f), ByteIn(bytes[1], -1.0f, 1.0f));
+        model.mMovementAmount = ByteIn(bytes[2], 0.0f, 1.0f);
+        model.UpdateAnimations(ByteIn(bytes[3], 0.0f, 0.25f));
+        model.BuildWorldPose();
+        fuzz::Check(std::isfinite(model.mMoveBlend) && model.mMoveBlend >= 0.0f && model.mMoveBlend <= 1.0f,
+                    "the move blend stays in 0..1");
+    }
+    std::string text;
+    model.AppendDebugText(text);
+    model.Dispose();
+    fuzz::Check(Granny3D::GetUsedAnimationCount() == 0, "a disposed instance holds no slot");
+}
+
 bool NoModelObjectAlive()
 {
     const GrannyLiveCounts counts = GrannyGetLiveCounts();
-    return counts.Files == 0 && counts.MeshBindings == 0 && counts.TrackMasks == 0;
+    return counts.Files == 0 && counts.MeshBindings == 0 && counts.TrackMasks == 0 && counts.ModelInstances == 0 &&
+           counts.Controls == 0 && counts.LocalPoses == 0 && counts.WorldPoses == 0;
 }
 }  // namespace
 
@@ -142,6 +225,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const MaskData mask = TwoEntryMask(model);
     Granny3D::CreateMask(sFuzzName, &mask);
     AskBoneQueries(model);
+    GrannyFileEntry entry;
+    Granny3D::GetModelFile(sFuzzName, entry);
+    if (model != nullptr && entry.mFileInfo != nullptr && entry.mPlaceholder == 0)
+        PlayAnInstance(data, size);
     Granny3D::Dispose();
     fuzz::Check(NoModelObjectAlive(), "every runtime object is freed");
     // The queued copies run and the model buffers start empty again, so every input is placed.

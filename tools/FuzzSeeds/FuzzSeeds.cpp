@@ -12,7 +12,8 @@
 // files of the cases the model loading code treats apart: a bone name used twice, 91 bone bindings,
 // 4 vertex components, a texture coordinate of 1.01, textures without alpha, with two images or with
 // blocks, a foreign track group and none. The model-load seeds are a road byte followed by the
-// demo figure or the fallback model, optimized or source, and a bone name used twice. The polygon
+// demo figure or the fallback model, optimized or source, a bone name used twice and a model with its
+// own animation. The polygon
 // seeds are pairs of shapes apart, touching, overlapping, moving and degenerate, with non-finite and
 // huge coordinates among them.
 // The audio-bank seeds are packed from tests/data/audio/Fixture.sjson: small banks, a short voice
@@ -442,8 +443,8 @@ bool WriteModelFileSeeds(const std::string& folder)
 
 
 // Input of tests/Fuzz/ModelLoadFuzz.cpp: a road byte (0 the optimized file, 1 the source file) and
-// the file's bytes. The seeds are the demo figure and the fallback model on both roads, and a model
-// with a bone name used twice from its source.
+// the file's bytes. The seeds are the demo figure and the fallback model on both roads, a model
+// with a bone name used twice from its source, and a model with an animation of its own on both.
 bool WriteModelLoadSeeds(const std::string& folder)
 {
     const auto withRoad = [](uint8_t road, const Bytes& file)
@@ -467,7 +468,14 @@ bool WriteModelLoadSeeds(const std::string& folder)
     twice.mSkeletons[0].mBones.push_back(vel::ModelWriterBone{"Root", 0, 0.5f, {}});
     twice.mMeshes.push_back(SmallMesh(1));
     twice.mModels[0].mMeshes = {0};
-    return ok && WriteSeed(folder, "source-bone-name-twice", withRoad(1, vel::ModelFileWriter::Write(twice)));
+    // A model whose own animation fits it, so that an instance plays it.
+    vel::ModelFileContent animated = AnimationOf("Animated", true);
+    animated.mMeshes.push_back(SmallMesh(1));
+    animated.mModels[0].mMeshes = {0};
+    const Bytes animatedFile = vel::ModelFileWriter::Write(animated);
+    return ok && WriteSeed(folder, "source-bone-name-twice", withRoad(1, vel::ModelFileWriter::Write(twice))) &&
+           WriteSeed(folder, "source-animated", withRoad(1, animatedFile)) &&
+           WriteSeed(folder, "optimized-animated", withRoad(0, vel::ModelFileWriter::Compress(animatedFile)));
 }
 
 // Input of tests/Fuzz/PolygonFuzz.cpp: the builder and transform byte, the two point counts, the

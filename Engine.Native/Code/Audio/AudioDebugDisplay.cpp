@@ -304,20 +304,7 @@ int32_t AudioManager::GetFmodMemoryUsed()
 
 const char* AudioManager::GetPlaybackStateName(PlaybackState state)
 {
-    switch (state)
-    {
-    case PlaybackState::Playing:
-        return "PLAYING";
-    case PlaybackState::Sustaining:
-        return "SUSTAINING";
-    case PlaybackState::Stopped:
-        return "STOPPED";
-    case PlaybackState::Starting:
-        return "STARTING";
-    case PlaybackState::Stopping:
-        return "STOPPING";
-    }
-    return "INVALID_STATE";
+    return AudioEngine::PlaybackStateName(state);
 }
 
 }  // namespace vel

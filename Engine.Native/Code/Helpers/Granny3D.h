@@ -105,6 +105,27 @@ struct GrannyAnimationSlot
 
     // Frees what exists and returns every field but mInUse to its default.
     void Reset();
+
+    // Operations of a slot in use (GrannyAnimationSlot.cpp). Time is in seconds; frames are 1/60 s.
+    // Binds the slot to the model and, when `animationFile` is loaded, to its first animation; a
+    // slot without an animation never plays.
+    void Init(HashGuid animationName, HashGuid animationFile, HashGuid modelFile, bool reversed);
+    // Starts playing (with an animation); a loop count of 0 loops forever.
+    void Play(int32_t loopCount, float speed);
+    // Moves the clock by dt x speed + extra; a looping slot wraps once, a clamped one stops at the
+    // end; a slot still past its end is finished.
+    void Advance(float dt, float extraTime, bool clampAtEnd);
+    // Samples the local pose at the clock, turned by `rotationDegrees` about the vertical axis.
+    void SamplePose(float rotationDegrees);
+    bool IsFinished() const;
+    void Restart();
+    void MarkFinished();
+    void SetTime(float seconds);
+    void SyncPreviousTime();
+    // The frame of the previous time; -1 when not playing.
+    int32_t GetFrame() const;
+    // The slot while it plays, else null.
+    GrannyAnimationSlot* GetState();
 };
 
 class Granny3D

@@ -43,11 +43,12 @@ public:
           mBottom(int64_t{view.y} + view.height)
     {
     }
-    // Rectangle::Intersects(view, rect).
+    // Rectangle::Intersects(view, rect). All four edges are compared every time: a gather's
+    // candidates meet the view or not in no order the processor could guess.
     bool Meets(const Rectangle& rect) const
     {
-        return mLeft <= int64_t{rect.x} + rect.width && rect.x <= mRight && mTop <= int64_t{rect.y} + rect.height &&
-               rect.y <= mBottom;
+        return (mLeft <= int64_t{rect.x} + rect.width) & (rect.x <= mRight) & (mTop <= int64_t{rect.y} + rect.height) &
+               (rect.y <= mBottom);
     }
     // Rectangle::Contains(view, rect).
     bool Holds(const Rectangle& rect) const

@@ -39,6 +39,55 @@ void ReportGoneThing(const ThingHandle& handle)
 
 }  // namespace
 
+const ThingSquareEntry* ThingSquare::Find(const ThingHandle& handle) const
+{
+    const auto it = mMap.find(handle);
+    return it != mMap.end() ? &it->second : nullptr;
+}
+
+void ThingSquare::Insert(const ThingHandle& handle, uint32_t area)
+{
+    if (mMap.emplace(handle, ThingSquareEntry{area, 0, Rectangle(), 0}).second)
+        mWalkStale = true;
+}
+
+void ThingSquare::Erase(const ThingHandle& handle)
+{
+    if (mMap.erase(handle) != 0)
+        mWalkStale = true;
+}
+
+void ThingSquare::SetKept(const ThingHandle& handle, uint8_t kept, const Rectangle& rect)
+{
+    const auto it = mMap.find(handle);
+    if (it == mMap.end())
+        return;
+    ThingSquareEntry& entry = it.value();
+    entry.mKept = kept;
+    entry.mVisibleRect = rect;
+    if (!mWalkStale)
+    {
+        Slot& slot = mWalk[entry.mWalkIndex];
+        slot.mKept = kept;
+        slot.mVisibleRect = rect;
+    }
+}
+
+const std::vector<ThingSquare::Slot>& ThingSquare::Walk()
+{
+    if (!mWalkStale)
+        return mWalk;
+    mWalk.clear();
+    for (auto it = mMap.begin(); it != mMap.end(); ++it)
+    {
+        ThingSquareEntry& entry = it.value();
+        entry.mWalkIndex = static_cast<uint32_t>(mWalk.size());
+        mWalk.push_back(Slot{it->first.mThing, it->first.mEntity, entry.mArea, entry.mVisibleRect, entry.mKept});
+    }
+    mWalkStale = false;
+    return mWalk;
+}
+
 GroupGrid::GroupGrid(const SpatialHash32* geometry)
     : mGeometry(geometry), mSquares(static_cast<uint64_t>(geometry->GridSquareCount()))
 {
@@ -98,13 +147,11 @@ void GroupGrid::Refile(ThingHandle handle)
     {
         if (it->second == packed)
             return;
-        ForEachSquare(it->second, [&handle](ThingSquare& square) { square.erase(handle); });
+        ForEachSquare(it->second, [&handle](ThingSquare& square) { square.Erase(handle); });
         mAreas.erase(it);
     }
     mAreas.emplace(handle, packed);
-    ForEachSquare(packed, [&handle, packed](ThingSquare& square) {
-        square.emplace(handle, ThingSquareEntry{packed, 0, Rectangle()});
-    });
+    ForEachSquare(packed, [&handle, packed](ThingSquare& square) { square.Insert(handle, packed); });
 }
 
 void GroupGrid::RemoveThing(ThingHandle handle)
@@ -112,7 +159,7 @@ void GroupGrid::RemoveThing(ThingHandle handle)
     const auto it = mAreas.find(handle);
     if (it == mAreas.end())
         return;
-    ForEachSquare(it->second, [&handle](ThingSquare& square) { square.erase(handle); });
+    ForEachSquare(it->second, [&handle](ThingSquare& square) { square.Erase(handle); });
     mAreas.erase(it);
 }
 
@@ -121,11 +168,7 @@ void GroupGrid::ForgetVisibleRect(ThingHandle handle)
     const auto it = mAreas.find(handle);
     if (it == mAreas.end())
         return;
-    ForEachSquare(it->second, [&handle](ThingSquare& square) {
-        const auto entry = square.find(handle);
-        if (entry != square.end())
-            entry.value().mKept = 0;
-    });
+    ForEachSquare(it->second, [&handle](ThingSquare& square) { square.SetKept(handle, 0, Rectangle()); });
 }
 
 void GroupGrid::Keep(Thing& thing, const ThingHandle& handle, uint32_t area, const Rectangle& rect)
@@ -138,14 +181,7 @@ void GroupGrid::Keep(Thing& thing, const ThingHandle& handle, uint32_t area, con
     if (thing.IsModel())
         kept |= ThingSquareEntry::kModel;
     thing.mDrawGridKeepsRect = true;
-    ForEachSquare(area, [&handle, &rect, kept](ThingSquare& square) {
-        const auto entry = square.find(handle);
-        if (entry != square.end())
-        {
-            entry.value().mKept = kept;
-            entry.value().mVisibleRect = rect;
-        }
-    });
+    ForEachSquare(area, [&handle, &rect, kept](ThingSquare& square) { square.SetKept(handle, kept, rect); });
 }
 
 void GroupGrid::Clear()
@@ -167,8 +203,6 @@ GatherResult GroupGrid::Gather(const Rectangle& view)
 {
     ProfileZone zone;
     ProfileZone::Begin(zone, "Draw Grid", __FILE__, __LINE__);
-    mFound.clear();
-    mDrawn.clear();
     mTexts.clear();
     mModels.clear();
 
@@ -183,6 +217,7 @@ GatherResult GroupGrid::Gather(const Rectangle& view)
     const GatherView edges(view);
     GatherLiveness live;
     GatherResult result;
+    size_t taken = 0;
     for (int32_t x = first.x; x <= last.x; ++x)
     {
         for (int32_t y = first.y; y <= last.y; ++y)
@@ -198,42 +233,57 @@ GatherResult GroupGrid::Gather(const Rectangle& view)
                            static_cast<double>(left), static_cast<double>(top));
                 continue;
             }
-            if (square->empty())
+            if (square->IsEmpty())
                 continue;
             const Rectangle squareRect(static_cast<int32_t>(left), static_cast<int32_t>(top), side, side);
             const bool fully = edges.Holds(squareRect);
 
-            uint32_t count = 0;
-            for (auto it = square->begin(); it != square->end(); ++it)
+            const std::vector<ThingSquare::Slot>& walk = square->Walk();
+            // Every slot is written at the end of the finds and counted only when it is taken,
+            // so whether a thing is taken costs no guess of the processor's.
+            const size_t squareStart = taken;
+            if (mDrawn.size() < taken + walk.size())
             {
-                const ThingHandle& handle = it->first;
-                const ThingSquareEntry& entry = it->second;
+                mDrawn.resize(taken + walk.size());
+                mFound.resize(taken + walk.size());
+            }
+            for (const ThingSquare::Slot& slot : walk)
+            {
                 // ThingHandle::Get, with the entity managers looked up once.
-                Thing* thing = handle.mThing != nullptr && live.IsAlive(handle.mEntity) ? handle.mThing : nullptr;
+                Thing* thing = slot.mThing != nullptr && live.IsAlive(slot.mEntity) ? slot.mThing : nullptr;
                 if (thing == nullptr)
                 {
-                    ReportGoneThing(handle);
+                    ReportGoneThing(ThingHandle(slot.mThing, slot.mEntity));
                     continue;
                 }
                 // Judged once, in the first of its squares that this walk reaches.
-                const uint32_t firstSquare = entry.mArea >> 16;
-                if (x != std::max(static_cast<int32_t>(firstSquare >> heightShift), first.x) ||
-                    y != std::max(static_cast<int32_t>(firstSquare & rowMask), first.y))
-                    continue;
-                if (!fully && !edges.Meets((entry.mKept & ThingSquareEntry::kKept) != 0
-                                               ? entry.mVisibleRect
-                                               : VisibleRectOf(*thing, handle, entry.mArea)))
-                    continue;
-                // Read back from the entry: judging the thing may have kept its rectangle just now.
-                mFound.push_back(Found{&handle, entry.mArea, entry.mKept});
-                mDrawn.push_back(thing);
-                ++count;
+                const uint32_t firstSquare = slot.mArea >> 16;
+                const int32_t ownColumn = std::max(static_cast<int32_t>(firstSquare >> heightShift), first.x);
+                const int32_t ownRow = std::max(static_cast<int32_t>(firstSquare & rowMask), first.y);
+                const bool own = (x == ownColumn) & (y == ownRow);
+                bool take = false;
+                if ((slot.mKept & ThingSquareEntry::kKept) != 0 || !own || fully)
+                {
+                    const bool meets = edges.Meets(slot.mVisibleRect);
+                    take = own & (fully | meets);
+                }
+                else
+                {
+                    take = edges.Meets(VisibleRectOf(*thing, ThingHandle(slot.mThing, slot.mEntity), slot.mArea));
+                }
+                // Read back from the slot: judging the thing may have kept its rectangle just now.
+                mFound[taken] = Found{&slot, slot.mKept};
+                mDrawn[taken] = thing;
+                taken += take ? 1 : 0;
             }
+            const uint32_t count = static_cast<uint32_t>(taken - squareStart);
             result.mMaxInSquare = std::max(result.mMaxInSquare, count);
             DrawGridManager::CheckSquareBudget(count, x, y, *square);
         }
     }
-    result.mDrawn = static_cast<uint32_t>(mDrawn.size());
+    mDrawn.resize(taken);
+    mFound.resize(taken);
+    result.mDrawn = static_cast<uint32_t>(taken);
     SortDrawn(result);
     return result;
 }
@@ -267,7 +317,8 @@ void GroupGrid::SortDrawn(GatherResult& result)
                 kinds |= ThingSquareEntry::kModel;
             // Settled, the rectangle is the one the thing keeps: asking for it changes nothing.
             if (thing->IsVisibleRectSettled())
-                Keep(*thing, *found.mHandle, found.mArea, thing->GetVisibleRect(false));
+                Keep(*thing, ThingHandle(found.mSlot->mThing, found.mSlot->mEntity), found.mSlot->mArea,
+                     thing->GetVisibleRect(false));
         }
         if ((kinds & ThingSquareEntry::kMapThing) != 0)
             ++result.mMapThings;

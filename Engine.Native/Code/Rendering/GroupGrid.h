@@ -16,7 +16,8 @@
 // Square indices are held against the grid's squares wherever they are read or filled, so a grid
 // whose squares were dropped (Clear) receives nothing. Filing, removal and forgetting run on the
 // main thread; several groups' gathers may run at once on different threads, one gather per grid
-// at a time (its own lists are the grid's scratch, and only it writes the kept rectangles then).
+// at a time (its own lists are the grid's scratch, and only it writes the kept rectangles and
+// remakes stale walks then).
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Rendering/IRenderComponent.h"
 #include "Code/Things/ThingHandle.h"
@@ -56,10 +57,48 @@ struct ThingSquareEntry
     uint32_t mArea = 0;
     uint8_t mKept = 0;
     Rectangle mVisibleRect;
+    // The entry's place in its square's walk while the walk is current.
+    uint32_t mWalkIndex = 0;
 };
 
-// One square's handles, each with its entry; walked in the map's order.
-using ThingSquare = tsl::robin_map<ThingHandle, ThingSquareEntry, ThingHandleHash, ThingHandleEqual>;
+// One square's things. The map says which things the square lists and the order a gather takes
+// them in (the map's own order, which the drawn lists keep wherever their draw order ties). A
+// gather reads the walk instead: the same entries in the same order, one after another, without
+// stepping over the map's buckets. Any change to the list makes the walk stale and the next walk
+// makes it again; what a gather keeps of a thing is written to both.
+class ThingSquare
+{
+public:
+    using Map = tsl::robin_map<ThingHandle, ThingSquareEntry, ThingHandleHash, ThingHandleEqual>;
+    // An entry of the walk: the handle's parts beside the entry's.
+    struct Slot
+    {
+        Thing* mThing = nullptr;
+        Entity mEntity;
+        uint32_t mArea = 0;
+        Rectangle mVisibleRect;
+        uint8_t mKept = 0;
+    };
+
+    bool IsEmpty() const { return mMap.empty(); }
+    bool Contains(const ThingHandle& handle) const { return mMap.contains(handle); }
+    const ThingSquareEntry* Find(const ThingHandle& handle) const;
+    Map::const_iterator begin() const { return mMap.begin(); }
+    Map::const_iterator end() const { return mMap.end(); }
+
+    // Lists the handle with its area, keeping nothing of it; a listed handle keeps its entry.
+    void Insert(const ThingHandle& handle, uint32_t area);
+    void Erase(const ThingHandle& handle);
+    // What the square keeps of a listed handle (kept 0: nothing); nothing for one not listed.
+    void SetKept(const ThingHandle& handle, uint8_t kept, const Rectangle& rect);
+    // The entries in the map's order, made again first when the list changed since.
+    const std::vector<Slot>& Walk();
+
+private:
+    Map mMap;
+    std::vector<Slot> mWalk;
+    bool mWalkStale = false;
+};
 
 // What one gather found: things gathered, among them things placed by the map, and the most things
 // first gathered in one square.
@@ -98,11 +137,11 @@ public:
     const SpatialHash32* mGeometry;
     std::vector<ThingSquare> mSquares;
     tsl::robin_map<ThingHandle, uint32_t, ThingHandleHash, ThingHandleEqual> mAreas;
-    // A find of the walk: its handle and area, and what its square kept of it.
+    // A find of the walk: its slot (which stays in place until the square's list changes, never
+    // during a gather) and what its square had kept of it when it was found.
     struct Found
     {
-        const ThingHandle* mHandle = nullptr;
-        uint32_t mArea = 0;
+        const ThingSquare::Slot* mSlot = nullptr;
         uint8_t mKept = 0;
     };
 

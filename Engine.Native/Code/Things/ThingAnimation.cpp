@@ -92,12 +92,13 @@ Animation* Thing::SetAnimation(HashGuid name, bool silent, bool silentWhenInvisi
     bool modelSwitched = false;
     if (!model.empty())
     {
-        if (!mGrannyModel.mModelName.empty())
+        if (!mGrannyModel.mModelFileName.empty())
         {
             StopSpawnedAnimationsWithoutBone(model);
             mGrannyModel.Dispose();
         }
-        mGrannyModel.Init(model);
+        Granny3D::LoadModelData(model);
+        mGrannyModel.Init(HashGuid(), model);
         modelSwitched = true;
     }
 

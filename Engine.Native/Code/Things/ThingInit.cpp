@@ -8,6 +8,7 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugHotLoad.h"
+#include "Code/Helpers/Granny3D.h"
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Animations/AnimationManager.h"
@@ -35,10 +36,10 @@ constexpr float kDegreesToRadians = kPi / 180.0f;
 void CopyModelShading(GrannyModel& model, const ThingData& data)
 {
     model.mMaskAlpha = data.mDef.mGrannyMaskAlpha;
-    model.mMaskPulseSpeed = data.mDef.mGrannyMaskPulseSpeed;
-    model.mMaskScrollSpeed = data.mDef.mGrannyMaskScrollSpeed;
-    model.mMaskScrollSize = data.mDef.mGrannyMaskScrollSize;
-    model.mMaskScrollAngle = data.mDef.mGrannyMaskScrollAngle;
+    model.mPhases[0].mSpeed = data.mDef.mGrannyMaskPulseSpeed;
+    model.mPhases[1].mSpeed = data.mDef.mGrannyMaskScrollSpeed;
+    model.mMaskBandWidth = data.mDef.mGrannyMaskScrollSize;
+    model.mMaskParameter = data.mDef.mGrannyMaskScrollAngle;
 }
 
 void AddToHsv(BodyComponent& body, float hue, float saturation, float value)
@@ -164,7 +165,8 @@ void Thing::InitThing(ThingData* data)
     mGrannyModel.Dispose();
     if (!def.mGrannyModel.empty())
     {
-        mGrannyModel.Init(def.mGrannyModel);
+        Granny3D::LoadModelData(def.mGrannyModel);
+        mGrannyModel.Init(HashGuid(), def.mGrannyModel);
         CopyModelShading(mGrannyModel, *data);
     }
 
@@ -339,7 +341,7 @@ void Thing::HotLoad(const char* key)
         mAnimation->HotLoad(changedKey);
     for (Animation* animation : mSpawnedAnimations)
         animation->HotLoad(changedKey);
-    if (!mGrannyModel.mModelName.empty() && mData != nullptr)
+    if (mData != nullptr && !mData->mDef.mGrannyModel.empty())
         CopyModelShading(mGrannyModel, *mData);
     if (mText != nullptr && std::strstr(changedKey, "Text") != nullptr)
         mText->ShowDataTexts();

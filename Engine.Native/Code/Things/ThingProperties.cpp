@@ -10,6 +10,7 @@
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/Assert.h"
+#include "Code/Helpers/Granny3D.h"
 #include "Code/Helpers/ReflectionHelper.h"
 #include "Code/Helpers/StringHash.h"
 #include "Code/Helpers/ValidValue.h"
@@ -25,7 +26,6 @@
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
 
-#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
@@ -225,9 +225,10 @@ void Thing::SwitchGrannyModel(HashGuid model)
         DestroyMainAnimation();
     }
     StopSpawnedAnimationsWithoutBone(model);
-    if (!mGrannyModel.mModelName.empty())
+    if (!mGrannyModel.mModelFileName.empty())
         mGrannyModel.Dispose();
-    mGrannyModel.Init(model);
+    Granny3D::LoadModelData(model);
+    mGrannyModel.Init(HashGuid(), model);
 }
 
 void Thing::SetInteractProperty(const char* name, const Value& value, ValueChangeType change)
@@ -250,24 +251,16 @@ void Thing::SetGrannyTexture(HashGuid texture, HashGuid meshName)
         mGrannyModel.mTextureOverride = texture;
         return;
     }
-    for (GrannyModel::ChildModel& child : mGrannyModel.mChildModels)
-    {
-        if (child.mMeshName == meshName)
-            child.mTextureOverride = texture;
-    }
+    const auto child = mGrannyModel.mChildModels.find(meshName);
+    if (child != mGrannyModel.mChildModels.end())
+        child->second->mTextureOverride = texture;
 }
 
 void Thing::SetAlternateModelAttachment(HashGuid model, HashGuid replacedModel)
 {
     if (model.empty())
         return;
-    std::vector<GrannyModel::AlternateAttachment>& map = mGrannyModel.mAlternateAttachments;
-    const auto entry = std::find_if(map.begin(), map.end(), [replacedModel](const GrannyModel::AlternateAttachment& item)
-                                    { return item.mReplacedModel == replacedModel; });
-    if (entry != map.end())
-        entry->mModel = model;
-    else
-        map.push_back(GrannyModel::AlternateAttachment{replacedModel, model});
+    mGrannyModel.mActiveAttachments[replacedModel] = model;
 }
 
 void Thing::SetElapsedTimeMultiplier(float multiplier)

@@ -94,7 +94,7 @@ protected:
     {
         const GroupGrid* grid = DrawGridManager::FindGroupGrid(HashGuid(group));
         const ThingSquare* set = grid != nullptr ? grid->GetSquare(square) : nullptr;
-        return set != nullptr && set->contains(ThingHandle(&thing));
+        return set != nullptr && set->Contains(ThingHandle(&thing));
     }
 
     // The squares of the group that hold the thing.

@@ -114,6 +114,55 @@ protected:
     MapThing mPlaced;
 };
 
+// The walk a gather reads is the square's map in the map's order, with what the square keeps,
+// through growth, removals that shift the map's entries back, and keeping while the walk is stale.
+TEST(ThingSquareTest, TheWalkFollowsTheMapThroughEveryChange)
+{
+    ThingSquare square;
+    std::vector<ThingHandle> handles;
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int32_t> step(0, 3);
+    const auto expectWalkIsMap = [&square]() {
+        const std::vector<ThingSquare::Slot>& walk = square.Walk();
+        ASSERT_EQ(walk.size(), static_cast<size_t>(std::distance(square.begin(), square.end())));
+        size_t at = 0;
+        for (const auto& [listed, entry] : square)
+        {
+            const ThingSquare::Slot& slot = walk[at++];
+            EXPECT_EQ(slot.mEntity, listed.mEntity);
+            EXPECT_EQ(slot.mArea, entry.mArea);
+            EXPECT_EQ(slot.mKept, entry.mKept);
+            EXPECT_EQ(slot.mVisibleRect, entry.mVisibleRect);
+        }
+    };
+    for (uint32_t i = 1; i <= 300; ++i)
+    {
+        Entity entity;
+        entity.mIndex = i * 37 % 1021;
+        handles.emplace_back(nullptr, entity);
+        square.Insert(handles.back(), i);
+        const ThingHandle& some = handles[std::uniform_int_distribution<size_t>(0, handles.size() - 1)(random)];
+        switch (step(random))
+        {
+        case 0:
+            square.Erase(some);
+            break;
+        case 1:
+            square.SetKept(some, ThingSquareEntry::kKept, Rectangle(static_cast<int32_t>(i), 0, 1, 1));
+            break;
+        case 2:
+            expectWalkIsMap();
+            // Kept while the walk is current: both hold it.
+            square.SetKept(some, ThingSquareEntry::kKept | ThingSquareEntry::kText, Rectangle(0, 0, 2, 2));
+            expectWalkIsMap();
+            break;
+        default:
+            break;
+        }
+    }
+    expectWalkIsMap();
+}
+
 TEST_F(GroupGridTest, KeptRectanglesAndKindsAnswerAsTheThingsDoAfterEveryChange)
 {
     std::mt19937 random(23);
@@ -202,17 +251,17 @@ TEST_F(GroupGridTest, AThingDrawnLargerOrUnsettledIsReadEachGatherAndAForgottenO
     settled.mAnimation->SetLocation(Vector2(900.0f, 900.0f));
     settled.OnChanged();
     EXPECT_FALSE(settled.mDrawGridKeepsRect);
-    EXPECT_EQ(grid.mSquares[0].find(ThingHandle(&settled))->second.mKept, 0);
+    EXPECT_EQ(grid.mSquares[0].Find(ThingHandle(&settled))->mKept, 0);
     grid.Gather(view);
     EXPECT_EQ(std::count(grid.mDrawn.begin(), grid.mDrawn.end(), &settled), 0);
     EXPECT_TRUE(settled.mDrawGridKeepsRect);
-    EXPECT_EQ(grid.mSquares[0].find(ThingHandle(&settled))->second.mVisibleRect, Rectangle(900, 900, 0, 0));
+    EXPECT_EQ(grid.mSquares[0].Find(ThingHandle(&settled))->mVisibleRect, Rectangle(900, 900, 0, 0));
 
     // A script's write by name goes around the setters; the squares forget all the same.
     ASSERT_TRUE(
         ReflectionHelper::SetPropertyByName<Thing>(&settled, "Parallax", Value(2.0f), ValueChangeType::Absolute, true));
     EXPECT_FALSE(settled.mDrawGridKeepsRect);
-    EXPECT_EQ(grid.mSquares[0].find(ThingHandle(&settled))->second.mKept, 0);
+    EXPECT_EQ(grid.mSquares[0].Find(ThingHandle(&settled))->mKept, 0);
 }
 
 }  // namespace

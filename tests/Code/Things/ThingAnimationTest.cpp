@@ -280,11 +280,14 @@ TEST_F(ThingAnimationTest, SetAnimationSilencesInvisibleBodiesAndSwitchingTheMod
     Animation* const free = WorldAnimations().CreateAnimationOnThing(HashGuid("Walk"), &mThing);
     mThing.AddSpawnedAnimation(onBone);
     mThing.AddSpawnedAnimation(free);
-    mThing.mGrannyModel.Init(HashGuid("Knight"));
+    // Bound as if "Knight" had loaded; "Squire" has no file, so the switch leaves the model unbound.
+    mThing.mGrannyModel.mModelFileName = HashGuid("Knight");
+    test::AssertRecorder reports;
     Animation* const result = mThing.SetAnimation(HashGuid("Walk"), false, false, false, HashGuid("Squire"));
     EXPECT_TRUE(onBone->mStopped) << "the new model lacks the marker bone";
     EXPECT_FALSE(free->mStopped);
-    EXPECT_EQ(mThing.mGrannyModel.mModelName, HashGuid("Squire"));
+    EXPECT_TRUE(reports.Saw("Unable to get model file for 'Squire'"));
+    EXPECT_TRUE(mThing.mGrannyModel.mModelFileName.empty());
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->Data()->mName, HashGuid("Walk")) << "a switched model replaces even a same-named animation";
 }

@@ -274,7 +274,7 @@ TEST_F(ThingCopiesTest, ACopyStartsWithoutParentScriptTableGeometryTransitionsOr
     source.mGeometry.emplace();
     source.mZTransition.emplace();
     source.mParallaxTransition.emplace();
-    source.mGrannyModel.Init(HashGuid("Crate"));
+    source.mGrannyModel.mModelFileName = HashGuid("Crate");
     source.mSortKey = 99;
     source.mGroupNames = {HashGuid("Default")};
 
@@ -284,7 +284,7 @@ TEST_F(ThingCopiesTest, ACopyStartsWithoutParentScriptTableGeometryTransitionsOr
     EXPECT_FALSE(copy.mGeometry.has_value());
     EXPECT_FALSE(copy.mZTransition.has_value());
     EXPECT_FALSE(copy.mParallaxTransition.has_value());
-    EXPECT_TRUE(copy.mGrannyModel.mModelName.empty());
+    EXPECT_TRUE(copy.mGrannyModel.mModelFileName.empty());
     // The render-component part is built fresh as a plain thing.
     EXPECT_EQ(copy.GetType(), Thing::kType);
     EXPECT_EQ(copy.mSortKey, 0u);

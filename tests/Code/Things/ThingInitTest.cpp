@@ -233,7 +233,12 @@ TEST_F(ThingInitTest, HotLoadRebuildsTheGeometryAndCopiesTheModelShading)
     mData.mDef.mGrannyModel = HashGuid::Intern("CrateModel");
     mData.mDef.mGrannyMaskAlpha = 0.5f;
     Thing thing;
-    Spawn(thing, Vector2(100, 200), -1.0f, &mData, nullptr);
+    {
+        // No model module runs here: the model is reported missing, its shading is still the data's.
+        test::AssertRecorder reports;
+        Spawn(thing, Vector2(100, 200), -1.0f, &mData, nullptr);
+        EXPECT_TRUE(reports.Saw("Unable to get model file for 'CrateModel'"));
+    }
     EXPECT_EQ(thing.mGrannyModel.mMaskAlpha, 0.5f);
     EXPECT_EQ(thing.mBounds, Rectangle(80, 190, 40, 20));
 

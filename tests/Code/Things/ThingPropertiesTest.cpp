@@ -245,20 +245,22 @@ TEST_F(ThingPropertiesTest, InteractValuesGiveTheThingAnInteractionFirst)
 TEST_F(ThingPropertiesTest, TexturesAndAttachmentsGoToTheModelOrItsNamedChild)
 {
     Thing thing;
-    thing.mGrannyModel.mChildModels.push_back({HashGuid("Hat"), HashGuid("HatModel"), HashGuid()});
+    {
+        test::AssertRecorder asserts;  // the hat's model file is not loaded; the child stays, unbound
+        thing.mGrannyModel.AddChildModel(HashGuid("Hat"), HashGuid("HatModel"));
+    }
     thing.SetGrannyTexture(HashGuid("Rust"), HashGuid());
     thing.SetGrannyTexture(HashGuid("Gold"), HashGuid("Hat"));
     thing.SetGrannyTexture(HashGuid("Lost"), HashGuid("Boots"));
     EXPECT_EQ(thing.mGrannyModel.mTextureOverride, HashGuid("Rust"));
     ASSERT_EQ(thing.mGrannyModel.mChildModels.size(), 1u);
-    EXPECT_EQ(thing.mGrannyModel.mChildModels[0].mTextureOverride, HashGuid("Gold"));
+    EXPECT_EQ(thing.mGrannyModel.mChildModels.at(HashGuid("Hat"))->mTextureOverride, HashGuid("Gold"));
 
     thing.SetAlternateModelAttachment(HashGuid("Axe"), HashGuid("Sword"));
     thing.SetAlternateModelAttachment(HashGuid("Mace"), HashGuid("Sword"));
     thing.SetAlternateModelAttachment(HashGuid(), HashGuid("Shield"));
-    ASSERT_EQ(thing.mGrannyModel.mAlternateAttachments.size(), 1u);
-    EXPECT_EQ(thing.mGrannyModel.mAlternateAttachments[0].mReplacedModel, HashGuid("Sword"));
-    EXPECT_EQ(thing.mGrannyModel.mAlternateAttachments[0].mModel, HashGuid("Mace"));
+    ASSERT_EQ(thing.mGrannyModel.mActiveAttachments.size(), 1u);
+    EXPECT_EQ(thing.mGrannyModel.mActiveAttachments.at(HashGuid("Sword")), HashGuid("Mace"));
 }
 
 TEST_F(ThingPropertiesTest, ElapsedTimeMultipliersReportButKeepNonFiniteValues)

@@ -118,8 +118,8 @@ TEST_F(ThingScriptActionsTest, SetThingPropertyWritesReflectedFieldsOrDataValues
     EXPECT_EQ(first.mGrannyModel.mTextureOverride, HashGuid("Rust"));
     ASSERT_TRUE(mHost.Run("SetThingProperty( { DestinationId = 7, Property = 'GrannyAlternateModelAttachment', "
                           "Value = 'Axe', OriginalAttachmentModel = 'Sword' } )"));
-    ASSERT_EQ(first.mGrannyModel.mAlternateAttachments.size(), 1u);
-    EXPECT_EQ(first.mGrannyModel.mAlternateAttachments[0].mModel, HashGuid("Axe"));
+    ASSERT_EQ(first.mGrannyModel.mActiveAttachments.size(), 1u);
+    EXPECT_EQ(first.mGrannyModel.mActiveAttachments.at(HashGuid("Sword")), HashGuid("Axe"));
     first.mData = nullptr;
 }
 

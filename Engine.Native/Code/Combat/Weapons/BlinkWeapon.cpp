@@ -18,16 +18,7 @@ void BlinkWeapon::ClearPool()
 
 BlinkWeapon* BlinkWeapon::Create(WeaponData* data, Unit* owner)
 {
-    BlinkWeapon* weapon = sPool.Allocate();
-    if (weapon == nullptr)
-        return nullptr;
-    if (!weapon->Init(data, owner))
-    {
-        weapon->mIsDisposed = true;
-        sPool.Free(weapon);
-        return nullptr;
-    }
-    return weapon;
+    return CreateFromPool<BlinkWeapon>(sPool, data, owner);
 }
 
 void BlinkWeapon::ReleaseToPool(bool)

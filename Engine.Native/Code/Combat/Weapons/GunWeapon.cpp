@@ -18,16 +18,7 @@ void GunWeapon::ClearPool()
 
 GunWeapon* GunWeapon::Create(WeaponData* data, Unit* owner)
 {
-    GunWeapon* weapon = sPool.Allocate();
-    if (weapon == nullptr)
-        return nullptr;
-    if (!weapon->Init(data, owner))
-    {
-        weapon->mIsDisposed = true;
-        sPool.Free(weapon);
-        return nullptr;
-    }
-    return weapon;
+    return CreateFromPool<GunWeapon>(sPool, data, owner);
 }
 
 void GunWeapon::ReleaseToPool(bool)

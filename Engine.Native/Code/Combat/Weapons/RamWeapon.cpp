@@ -18,16 +18,7 @@ void RamWeapon::ClearPool()
 
 RamWeapon* RamWeapon::Create(WeaponData* data, Unit* owner)
 {
-    RamWeapon* weapon = sPool.Allocate();
-    if (weapon == nullptr)
-        return nullptr;
-    if (!weapon->Init(data, owner))
-    {
-        weapon->mIsDisposed = true;
-        sPool.Free(weapon);
-        return nullptr;
-    }
-    return weapon;
+    return CreateFromPool<RamWeapon>(sPool, data, owner);
 }
 
 void RamWeapon::ReleaseToPool(bool)

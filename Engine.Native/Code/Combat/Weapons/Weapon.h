@@ -203,6 +203,22 @@ public:
     HashGuid mCachedOwnerName;
 
 protected:
+    // A weapon of a pooled kind bound to its owner; one that cannot be bound goes back to its pool.
+    template <typename Kind, typename PoolOfKind>
+    static Kind* CreateFromPool(PoolOfKind& pool, WeaponData* data, Unit* owner)
+    {
+        Kind* weapon = pool.Allocate();
+        if (weapon == nullptr)
+            return nullptr;
+        if (!weapon->Init(data, owner))
+        {
+            weapon->mIsDisposed = true;
+            pool.Free(weapon);
+            return nullptr;
+        }
+        return weapon;
+    }
+
     // The kinds pass their masks; the three record copies are made here.
     explicit Weapon(uint32_t type);
 

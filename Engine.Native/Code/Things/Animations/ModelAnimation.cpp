@@ -2,6 +2,7 @@
 
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/GameDataManager.h"
+#include "Code/Helpers/Granny3D.h"
 #include "Code/Things/Thing.h"
 
 namespace vel
@@ -26,7 +27,10 @@ void ModelAnimation::OnAnimationSet()
             continue;
         mAttachmentAnims.push_back({attached->mDef.mGrannyModel, attachment.mDef.mName});
         if (mOwner != nullptr)
+        {
+            Granny3D::LoadModelData(attached->mDef.mGrannyModel);
             mOwner->mGrannyModel.AddChildModel(attached->mDef.mGrannyModel, attached->mDef.mGrannyModel);
+        }
     }
 }
 

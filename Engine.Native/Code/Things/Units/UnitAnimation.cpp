@@ -138,7 +138,7 @@ void Unit::UpdateAnimationState(float dt)
 void Unit::StartMoveAnimation(bool turnOnly)
 {
     bool turnStarted = false;
-    if (!mGrannyModel.mModelName.empty() && CanRotate())
+    if (!mGrannyModel.mModelFileName.empty() && CanRotate())
     {
         const float turnAmount = TurnAmountOf(*this);
         const bool left = std::sin(mGoalAngle - mCosmeticAngle) > 0.0f;
@@ -163,7 +163,8 @@ void Unit::StartMoveAnimation(bool turnOnly)
             SnapToAngle(mGoalAngle);
             turnStarted = turning != nullptr && !turning->IsFinished();
         }
-        mGrannyModel.SetAngles(mCosmeticAngle, mGoalAngle);
+        mGrannyModel.mCosmeticAngle = mCosmeticAngle;
+        mGrannyModel.mGoalAngle = mGoalAngle;
     }
     if (turnStarted || turnOnly)
         return;

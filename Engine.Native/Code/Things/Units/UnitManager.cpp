@@ -181,7 +181,7 @@ bool CountsTowardEncounterBudget(const Unit* unit)
     const UnitData* data = unit->mUnitData.get();
     if (data != nullptr && (data->mDef.mPlayerControlled || data->mDef.mFriendlyToPlayer))
         return false;
-    return !unit->mGrannyModel.mModelName.empty();
+    return !unit->mGrannyModel.mModelFileName.empty();
 }
 
 void ReportBudget(const UnitTally& tally, const char* format, uint32_t total, uint32_t budget)
@@ -208,15 +208,15 @@ void ReportEncounterBudgets()
     {
         if (!CountsTowardEncounterBudget(unit))
             continue;
-        AddModelCounts(unit->mGrannyModel.mModelName, triangles, bones);
+        AddModelCounts(unit->mGrannyModel.mModelFileName, triangles, bones);
         CountInTally(tally, UnitNameOf(unit));
         if (unit->mAnimation->GetType() != ModelAnimation::kType)
             continue;
         for (const ModelAnimation::AttachmentAnim& attached :
              static_cast<const ModelAnimation*>(unit->mAnimation)->mAttachmentAnims)
         {
-            if (const GrannyModel::ChildModel* child = unit->mGrannyModel.GetChildModel(attached.mChildModelName))
-                AddModelCounts(child->mModelName, triangles, bones);
+            if (const GrannyModel* child = unit->mGrannyModel.GetChildModel(attached.mChildModelName))
+                AddModelCounts(child->mModelFileName, triangles, bones);
         }
     }
     if (bones <= UnitManager::kEncounterBoneBudget && triangles <= UnitManager::kEncounterTriangleBudget)

@@ -207,7 +207,16 @@ TEST_F(UnitAnimationTest, ATurnOnTheSpotPlaysTheTurnAnimationOfItsSideAndSnapsTo
     {
         SCOPED_TRACE(c.name);
         idle.mDef.mDirectionChange180 = c.withAboutTurn ? HashGuid("StriderTurnAbout") : HashGuid();
-        Unit& unit = Spawn(*mWalker);
+        Unit* spawned = nullptr;
+        {
+            // No model module runs here: the instance reports the file and is named by hand, as
+            // the turn only asks whether the unit shows a model.
+            test::AssertRecorder loading;
+            spawned = &Spawn(*mWalker);
+            EXPECT_TRUE(loading.Saw("Unable to get model file for 'StriderModel'"));
+        }
+        Unit& unit = *spawned;
+        unit.mGrannyModel.mModelFileName = HashGuid("StriderModel");
         unit.SnapToAngle(0.0f);
         unit.mGoalAngle = c.goalDegrees * kDegrees;
         Frame(unit, 1);

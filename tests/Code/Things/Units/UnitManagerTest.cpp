@@ -369,11 +369,21 @@ protected:
         data.mBoneCount = bones;
     }
 
+    // Only the counts are prepared, not the files: the instances report their files and are then
+    // named for them by hand, the club's child too, as the budget reads the names they show.
     std::vector<Unit*> CreateOgres(int32_t count)
     {
         std::vector<Unit*> ogres;
+        test::AssertRecorder loading;
         for (int32_t i = 0; i < count; ++i)
-            ogres.push_back(Create("Ogre"));
+        {
+            Unit* ogre = Create("Ogre");
+            ogre->mGrannyModel.mModelFileName = mOgre->GetThingData()->mDef.mGrannyModel;
+            for (auto& [name, child] : ogre->mGrannyModel.mChildModels)
+                child->mModelFileName = name;
+            ogres.push_back(ogre);
+        }
+        EXPECT_TRUE(loading.Saw("Unable to get model file")) << "the files are not loaded";
         return ogres;
     }
 
