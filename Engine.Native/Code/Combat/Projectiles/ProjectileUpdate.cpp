@@ -38,8 +38,9 @@ constexpr float kProjectileZToScreenY = 0.8660254f;
 bool IsAnimationFlashing(const Animation& animation)
 {
     EntityManager* manager = EntityManager::IsAlive(animation.mEntity) ? EntityManager::ForEntity(animation.mEntity) : nullptr;
-    const void* address =
-        manager != nullptr ? manager->GetComponent(animation.mEntity, ComponentManager::FlasherComponent, nullptr) : nullptr;
+    if (manager == nullptr || !manager->HasComponent(animation.mEntity, ComponentManager::FlasherComponent))
+        return false;
+    const void* address = manager->GetComponent(animation.mEntity, ComponentManager::FlasherComponent, nullptr);
     return address != nullptr && LoadComponentValue<FlasherComponent>(address).mFlashState.mActive;
 }
 
@@ -240,9 +241,10 @@ void Projectile::ReturnCrossing()
             if (thing == nullptr || thing->mDead || thing->cast<Unit>() == nullptr)
                 continue;
             EntityManager* manager = EntityManager::ForEntity(thing->mEntity);
-            auto* immunities = manager != nullptr ? static_cast<Immunities*>(manager->GetComponent(
-                                                        thing->mEntity, ComponentManager::Immunities, nullptr))
-                                                  : nullptr;
+            if (manager == nullptr || !manager->HasComponent(thing->mEntity, ComponentManager::Immunities))
+                continue;
+            auto* immunities =
+                static_cast<Immunities*>(manager->GetComponent(thing->mEntity, ComponentManager::Immunities, nullptr));
             if (immunities == nullptr)
                 continue;
             for (uint64_t i = 0; i < immunities->mValue.Size(); ++i)
