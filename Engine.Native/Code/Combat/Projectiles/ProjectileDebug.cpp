@@ -34,8 +34,8 @@ void Projectile::DrawDebug()
                                  GetAngle() + def.mProjectileDefenseAngle * 0.5f, kProjectileDebugSegments,
                                  Color(kDefenseColour), false);
         else
-            DrawManager::DrawCircle(centre, def.mProjectileDefenseRadius, kProjectileDebugSegments, Color(kDefenseColour),
-                                    false);
+            DrawManager::DrawCircle(centre, def.mProjectileDefenseRadius, kProjectileDebugSegments,
+                                    Color(kDefenseColour), false);
     }
     if (mBlastRadius <= 0.0f || (IsBlastFinished() && !def.mMultiDetonate))
         return;
@@ -44,8 +44,8 @@ void Projectile::DrawDebug()
                              kProjectileDebugSegments, blast, false);
     const float band = def.mHollowBlastRadiusBand;
     if (band > 0.0f && band < mBlastRadius)
-        DrawManager::DrawEllipse(GetHitLocation(), mBlastRadius - band, def.mDamageRadiusScaleX, def.mDamageRadiusScaleY,
-                                 kProjectileDebugSegments, Color(kHollowCoreColour), false);
+        DrawManager::DrawEllipse(GetHitLocation(), mBlastRadius - band, def.mDamageRadiusScaleX,
+                                 def.mDamageRadiusScaleY, kProjectileDebugSegments, Color(kHollowCoreColour), false);
 }
 
 }  // namespace vel

@@ -40,7 +40,8 @@ protected:
 
     bool CalledStartingWith(const std::string& prefix) const
     {
-        return std::any_of(mCalls.begin(), mCalls.end(), [&prefix](const std::string& call) { return call.rfind(prefix, 0) == 0; });
+        return std::any_of(mCalls.begin(), mCalls.end(),
+                           [&prefix](const std::string& call) { return call.rfind(prefix, 0) == 0; });
     }
 
     static EffectData OnHitEffect(const char* name)
@@ -109,7 +110,8 @@ TEST_F(ProjectileCollisionTest, OnHitEffectsPassTheirFiltersAndCoverageLetsOnlyT
         if (call.rfind("ApplyEffect ", 0) == 0)
             applied.push_back(call);
     }
-    EXPECT_EQ(applied, (std::vector<std::string>{"ApplyEffect Plain ", "ApplyEffect ForTurrets ", "ApplyEffect Through "}));
+    EXPECT_EQ(applied,
+              (std::vector<std::string>{"ApplyEffect Plain ", "ApplyEffect ForTurrets ", "ApplyEffect Through "}));
 
     // Facing the shot with a full invulnerable arc: the hit is covered.
     mCalls.clear();
@@ -206,6 +208,31 @@ TEST_F(ProjectileCollisionTest, AnUnmovedBlastStrikesTheVictimsOutlineNearestIts
     const Vector2 point = projectile->GetTargetLocation(&victim);
     EXPECT_NEAR(point.x, 284.0f, 0.01f);
     EXPECT_NEAR(point.y, 500.0f, 0.01f);
+}
+
+TEST_F(ProjectileCollisionTest, ABlastHitsTheObstaclesItReachesOnceWhenTheDataAsks)
+{
+    AddObstacleData("Crate", false, true, 32.0f);
+    const uint32_t crate = Spawn("Crate", Vector2(1060.0f, 1000.0f));
+    Spawn("Crate", Vector2(1400.0f, 1000.0f));
+    ProjectileData& shell = AddDart("Shell");
+    shell.mDef.mSpeed = 0.0f;
+    shell.mDef.mDamageRadius = 100.0f;
+    shell.mDef.mBlastDuration = 0.5f;
+    for (bool checksObstacles : {false, true})
+    {
+        shell.mDef.mCheckObstacleImpactOnDetonation = checksObstacles;
+        Projectile* projectile = Fire("Shell", Vector2(1000.0f, 1000.0f), 0.0f);
+        projectile->Detonate();
+        projectile->UpdateBlast(kStep);
+        if (!checksObstacles)
+        {
+            EXPECT_TRUE(projectile->mHitThings.empty());
+            continue;
+        }
+        EXPECT_EQ(projectile->mHitThings, (std::vector<uint32_t>{ObstacleOf(crate).mEntity.ToWord()}))
+            << "the near crate once, the far one not at all";
+    }
 }
 
 }  // namespace
