@@ -3,12 +3,14 @@
 #include "Code/Combat/Effects/Effect.h"
 #include "Code/Combat/Projectiles/ProjectileTestSupport.h"
 #include "Code/DataStructures/EffectData.h"
+#include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Units/UnitStatus.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -232,6 +234,47 @@ TEST_F(ProjectileCollisionTest, ABlastHitsTheObstaclesItReachesOnceWhenTheDataAs
         }
         EXPECT_EQ(projectile->mHitThings, (std::vector<uint32_t>{ObstacleOf(crate).mEntity.ToWord()}))
             << "the near crate once, the far one not at all";
+    }
+}
+
+// The obstacles keep their map things until the world is torn down.
+class ProjectileReactionTest : public test::ProjectileFixture
+{
+protected:
+    std::deque<MapThing> mMapThings;
+};
+
+TEST_F(ProjectileReactionTest, AnOwnedProjectileSetsOffTheMovementReactionsItPassesOver)
+{
+    AddObstacleData("Grass", false, false, 16.0f);
+    MapThing& mapThing =
+        mMapThings.emplace_back(GameDataType::Obstacle, HashGuid("Grass"), Vector2(200.0f, 500.0f), kGroup, 500);
+    mapThing.mDef.mAllowMovementReaction = true;
+    uint32_t grass = 0;
+    mObstacles->CreateFromMapThing(grass, &mapThing, false);
+    GridManager::Update();
+    const struct
+    {
+        bool checkObstacles;
+        float damageRadius;
+        bool owned;
+        bool reacts;
+    } cases[] = {
+        {true, 0.0f, true, true}, {false, 0.0f, true, false}, {true, 50.0f, true, false}, {true, 0.0f, false, false}};
+    for (const auto& c : cases)
+    {
+        const uint64_t before = mObstacles->GetMovementReactionCount();
+        Record("Dart").mDef.mCheckObstacleImpact = c.checkObstacles;
+        Record("Dart").mDef.mDamageRadius = c.damageRadius;
+        Fire("Dart", Vector2(150.0f, 500.0f), 0.0f, c.owned ? mShooter : nullptr);
+        Step(8);
+        EXPECT_EQ(mObstacles->GetMovementReactionCount() > before, c.reacts)
+            << c.checkObstacles << " " << c.damageRadius;
+        if (c.reacts)
+        {
+            EXPECT_EQ(mObstacles->GetMovementReactions()[before], grass);
+        }
+        mWorld->mThingManagers[1]->Clear();
     }
 }
 
