@@ -145,6 +145,7 @@ void Projectile::Launch(Entity entity, Weapon* weapon, Vector2 location, const F
     mOwnerDeathAnimation = HashGuid();
     mSizeProgress = 0.0f;
     mDirectionZSlope = 0.0f;
+    mDebugCircleDetonation = 0;
 
     mStartDelayRemaining = def.mStartDelay;
     mHasStarted = def.mStartDelay <= 0.0f;
