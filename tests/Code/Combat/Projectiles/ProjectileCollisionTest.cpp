@@ -251,6 +251,23 @@ TEST_F(ProjectileCollisionTest, AJumpTakesTheJumpScale)
     EXPECT_NEAR(static_cast<float>(hopper->mBounds.width), 2.0f * side, 1.0f) << "the outline grew with it";
 }
 
+TEST_F(ProjectileCollisionTest, AHitShowsTheImpactAndInflictedDamageEffectsUnlessTheVictimIsSilent)
+{
+    Unit& victim = SpawnVictim(Vector2(200.0f, 500.0f));
+    Record("Dart").mDef.mImpactFx = HashGuid("Spark");
+    Record("Dart").mDef.mInflictedDamageFx = HashGuid("Gore");
+    const std::string onVictim = " " + std::to_string(victim.mId) + " ";
+    for (bool silent : {false, true})
+    {
+        mCalls.clear();
+        victim.mLife->GetData()->mSilentImpact = silent;
+        Fire("Dart", Vector2(150.0f, 500.0f), 0.0f);
+        Step(10);
+        EXPECT_EQ(CalledStartingWith("World CreateAnimation Spark" + onVictim), !silent) << silent;
+        EXPECT_TRUE(CalledStartingWith("World CreateAnimation Gore" + onVictim)) << silent;
+    }
+}
+
 // The obstacles keep their map things until the world is torn down.
 class ProjectileReactionTest : public test::ProjectileFixture
 {
