@@ -96,6 +96,8 @@ public:
 
     static const char* GetName() { return PoolName<T>::kName; }
     static const char* DefaultItemName(const T*) { return ""; }
+    // Objects handed out and not yet freed.
+    uint32_t GetNumUsed() const { return mNumUsed; }
 
     void Init()
     {

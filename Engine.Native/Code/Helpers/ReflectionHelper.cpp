@@ -284,6 +284,11 @@ void ReflectionHelper::ReportMissingProperty(const char* name, bool useAssert)
     VEL_ASSERT_MSG(!useAssert, "Property does not exist: %s", name != nullptr ? name : "");
 }
 
+void ReflectionHelper::ReportReadOnlyProperty(const char* name)
+{
+    VEL_LOG(kLogError, "Property is read-only: %s", name != nullptr ? name : "");
+}
+
 void ReflectionHelper::ReportMissingRecord(const char* name)
 {
     VEL_LOG(kLogError, "SetPropertyByName %s: no record to set it on", name != nullptr ? name : "");

@@ -28,6 +28,8 @@ struct PropertyInfo
     // True when the variable's text or id names another game-data record of kind mDataType.
     bool mIsDataReference = false;
     GameDataType mDataType = GameDataType::Animation;
+    // Readable by name but never written by name (SetPropertyByName refuses it).
+    bool mReadOnly = false;
 };
 
 // The answer for a field of `type` at `address` that names no other record.
@@ -59,7 +61,8 @@ public:
     // Changes the field `name` of a record (any type with GetFieldByName and an enum setter:
     // SetEnumFieldByName, SetEnumFieldFromString (map things), SetEnumProperty (things, whose
     // lookup also covers their kind's fields) or SetEnumByName): an enum field takes the value's
-    // text through the record's setter, any other field the value through ApplyValueChange. The
+    // text through the record's setter, any other field the value through ApplyValueChange. A
+    // read-only field is refused ("Property is read-only: %s", logged) and answers false. The
     // name is matched exactly (letter case counts). A name the record does
     // not offer answers false, after the report "Property does not exist: %s" when `useAssert` is
     // set; a None value given to an enum field answers false and changes nothing. A null record
@@ -71,6 +74,7 @@ public:
 private:
     static void ReportMissingProperty(const char* name, bool useAssert);
     static void ReportMissingRecord(const char* name);
+    static void ReportReadOnlyProperty(const char* name);
 };
 
 template <typename T>
@@ -86,6 +90,11 @@ bool ReflectionHelper::SetPropertyByName(T* record, const char* name, const Valu
     if (info.mType == TypeId::None)
     {
         ReportMissingProperty(name, useAssert);
+        return false;
+    }
+    if (info.mReadOnly)
+    {
+        ReportReadOnlyProperty(name);
         return false;
     }
     if (info.mType != TypeId::Enum8 && info.mType != TypeId::Enum32)

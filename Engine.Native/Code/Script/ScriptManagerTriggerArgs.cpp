@@ -109,9 +109,9 @@ float WorldTimeNow()
 float RemainingFuseTime(const Projectile& projectile, const ProjectileData& data)
 {
     if (data.mDef.mMultiDetonate && data.mDef.mMaxDetonations > 0)
-        return projectile.mRemainingFuse +
-               data.mDef.mFuse * static_cast<float>(data.mDef.mMaxDetonations - projectile.mDetonations - 1);
-    return projectile.mRemainingFuse;
+        return projectile.mFuseRemaining +
+               data.mDef.mFuse * static_cast<float>(data.mDef.mMaxDetonations - projectile.mDetonationCount - 1);
+    return projectile.mFuseRemaining;
 }
 
 // The elapsed share of the projectile's life; false when its data gives it no measured life.
@@ -120,11 +120,11 @@ bool TryGetLifetimeFraction(const Projectile& projectile, const ProjectileData& 
     if (data.HasFuse() || data.mDef.mTotalFuse > 0.0f)
     {
         float total = data.mDef.mTotalFuse;
-        float remaining = projectile.mRemainingTotalFuse;
+        float remaining = projectile.mTotalFuseRemaining;
         if (data.HasFuse())
         {
             total = data.mDef.mFuse;
-            remaining = projectile.mRemainingFuse;
+            remaining = projectile.mFuseRemaining;
             if (data.mDef.mMultiDetonate && data.mDef.mMaxDetonations > 0)
             {
                 total = data.mDef.mFuse * static_cast<float>(data.mDef.mMaxDetonations);
@@ -181,9 +181,7 @@ void SetCollision(const LuaTable& table, const Unit& unit, const Thing& other, f
 
 void SetHitProjectileFields(const LuaTable& args, Thing& victim, const Weapon* weapon, const Projectile& projectile)
 {
-    static const ProjectileData sDefaultProjectileData;
-    const ProjectileData& data =
-        projectile.mProjectileData != nullptr ? *projectile.mProjectileData : sDefaultProjectileData;
+    const ProjectileData& data = projectile.mProjectileData;
     args.SetString("SourceProjectile", projectile.GetName());
     args.SetInt("ProjectileId", projectile.mId);
     args.SetInt("ProjectileVolley", weapon != nullptr ? weapon->mVolley : projectile.mVolley);
@@ -195,10 +193,10 @@ void SetHitProjectileFields(const LuaTable& args, Thing& victim, const Weapon* w
     if (data.mDef.mNumJumps != 0)
         args.SetInt("NumJumps", data.mDef.mNumJumps - projectile.mJumpsRemaining);
     SetIfTrue(args, "ProjectileDeflected", projectile.mDeflected);
-    SetIfTrue(args, "BlinkWeaponActive", projectile.mBlinkWeaponActive);
+    SetIfTrue(args, "BlinkWeaponActive", projectile.mBlinkBoosted);
     SetIfTrue(args, "DoubleStrikeTriggered", projectile.mWaveIndex < 0);
     SetIfTrue(args, "Armed", projectile.IsArmed());
-    SetIfTrue(args, "ReturningToOwner", projectile.mReturningToOwner);
+    SetIfTrue(args, "ReturningToOwner", projectile.IsReturningToOwner());
     if (victim.mPhysics != nullptr && !victim.mPhysics->IsImmuneToForce() && data.mDef.mImpactVelocity > 0.0f)
         args.SetDouble("ImpactVelocity", static_cast<double>(data.mDef.mImpactVelocity));
     if (!args.HasKey("AttackerName") && !projectile.mOwnerName.empty())
@@ -540,9 +538,7 @@ void ScriptManager::OnDodge(Thing* dodger, Projectile* projectile)
             if (const Thing* owner = projectile->Owner())
                 args.SetTable("AttackerTable", owner->mScriptTable);
             args.SetString("ProjectileName", projectile->GetName());
-            const float damage =
-                projectile->mProjectileData != nullptr ? projectile->mProjectileData->mDef.mDamage : 0.0f;
-            args.SetDouble("DodgedDamage", static_cast<double>(damage));
+            args.SetDouble("DodgedDamage", static_cast<double>(projectile->mProjectileData.mDef.mDamage));
         }
         script.RunForThing(dodger, dodger->GetName(), args);
         return true;
@@ -563,9 +559,7 @@ void ScriptManager::OnProjectileArm(Projectile* projectile)
 {
     if (projectile == nullptr)
         return;
-    static const ProjectileData sUnsetProjectileData;
-    const ProjectileData& data =
-        projectile->mProjectileData != nullptr ? *projectile->mProjectileData : sUnsetProjectileData;
+    const ProjectileData& data = projectile->mProjectileData;
     WalkTriggerHandlers(Trigger::OnProjectileArm, [&](Script& script) {
         if (!script.MatchesName(projectile->GetName()))
             return true;

@@ -67,12 +67,14 @@ protected:
         Name(mHero, 3, "Hero");
         Name(mImp, 5, "Imp");
         mBow.GetWeaponData().mName = HashGuid("Bow");
+        // The bolt's owner is found among the units by id: the archer's unit self.
+        Name(mArcherUnit, 2, "Archer");
+        ALL_UNITS[mArcherUnit.mId] = &mArcherUnit;
         mBolt.mId = 20;
-        mBolt.mName = HashGuid("Bolt");
+        mBoltData.mName = HashGuid("Bolt");
         mBolt.mLocation = Vector2(1.0f, 2.0f);
-        mBolt.mOwner = ThingHandle(mArcher);
+        mBolt.mOwnerId = mArcherUnit.mId;
         mBolt.mWeapon = &mBow;
-        mBolt.mProjectileData = &mBoltData;
         mBolt.mVolley = 4;
     }
 
@@ -81,6 +83,8 @@ protected:
         ScriptManager::sLoadInProgress = 0;
         test::RestoreEveryOptionDefault();
         ALL_UNITS.erase(mHero.mId);
+        ALL_UNITS.erase(mArcherUnit.mId);
+        mArcherUnit.mScriptTable.Release();
         for (Thing* thing : {static_cast<Thing*>(mArcher), static_cast<Thing*>(&mHero), static_cast<Thing*>(&mImp)})
             thing->mScriptTable.Release();
     }
@@ -102,8 +106,9 @@ protected:
     Unit mHero;
     Unit mImp;
     GunWeapon mBow;
-    ProjectileData mBoltData;
+    Unit mArcherUnit;
     Projectile mBolt;
+    ProjectileData& mBoltData = mBolt.mProjectileData;
 };
 
 TEST_F(TriggerArgsTest, LoadsAndMenusNameTheMapOrScreenAndMenusFilterByIt)
@@ -217,8 +222,8 @@ TEST_F(TriggerArgsTest, ProjectileTriggersReportTheirFlightAndFilterArmingByName
     mBoltData.mDef.mMultiDetonate = true;
     mBoltData.mDef.mMaxDetonations = 3;
     mBoltData.mDef.mFuse = 2.0f;
-    mBolt.mRemainingFuse = 0.5f;
-    mBolt.mDetonations = 1;
+    mBolt.mFuseRemaining = 0.5f;
+    mBolt.mDetonationCount = 1;
     ScriptManager::OnProjectileArm(&mBolt);
     EXPECT_EQ(Calls(), "LocationX=1 LocationY=2 ProjectileId=20 RemainingTime=2.5 TriggeredByTable=Archer "
                        "WeaponName=Bow name=Bolt triggeredById=2");
@@ -250,7 +255,7 @@ TEST_F(TriggerArgsTest, AHitNamesWhoStruckWithWhatAndLeavesUnsetFlagsNil)
     mBow.mWasLastFirePerfectCharge = true;
     mBolt.mOwnerName = HashGuid("Ghost");
     mBoltData.mDef.mFuse = 4.0f;
-    mBolt.mRemainingFuse = 1.0f;
+    mBolt.mFuseRemaining = 1.0f;
     ScriptManager::OnHit(&mImp, &mBow, true, nullptr, HitResult(), nullptr, &mBolt, 0.0f, 0.0f, 0.0f, true, false,
                          true);
     mBow.mOwnerId = -1;

@@ -101,9 +101,10 @@ TEST_F(ThingPropertiesTest, OtherNamesFallToTheUnitsAndProjectilesOwnTablesButNo
     EXPECT_EQ(unit.GetFieldByName("Parallax").mAddress, &unit.mParallax);
     EXPECT_EQ(unit.GetFieldByName("AllowAnyFire").mAddress, &unit.mAllowAnyFire);
     EXPECT_EQ(unit.GetFieldByName("Speed").mType, TypeId::None) << "data fields are not the unit's own";
-    EXPECT_EQ(projectile.Thing::GetFieldByName("Detonated").mType, TypeId::None);
+    EXPECT_EQ(projectile.Thing::GetFieldByName("Detonated").mAddress, &projectile.mDetonated);
+    EXPECT_EQ(projectile.Thing::GetFieldByName("Damage").mType, TypeId::None) << "data fields are not the projectile's own";
     EXPECT_EQ(obstacle.GetFieldByName("Health").mType, TypeId::None);
-    EXPECT_EQ(calls, (std::vector<std::string>{"GetFieldByName 4 Detonated"}));
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(ThingPropertiesTest, SetPropertyByNameWritesThingFieldsByEachChangeType)

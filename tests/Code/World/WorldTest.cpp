@@ -56,10 +56,9 @@ void RecordWorldZone(const char* name)
         sWorldZones.emplace_back(name);
 }
 
-LeastFormCallRecorder* const kClearRecorders[] = {
-    &ProjectileManager::sCallRecorder, &LiveEditor::sCallRecorder, &PlayerManager::sCallRecorder,
-    &AudioManager::sCallRecorder};
-const char* const kClearRecorderNames[] = {"Projectiles", "LiveEditor", "Players", "Audio"};
+LeastFormCallRecorder* const kClearRecorders[] = {&LiveEditor::sCallRecorder, &PlayerManager::sCallRecorder,
+                                                  &AudioManager::sCallRecorder};
+const char* const kClearRecorderNames[] = {"LiveEditor", "Players", "Audio"};
 
 class WorldTest : public testing::Test
 {
@@ -346,8 +345,8 @@ TEST_F(WorldTest, ClearRunsItsStepsInOrder)
         };
     }
     mWorld->Clear(false);
-    EXPECT_EQ(calls, (std::vector<std::string>{"Projectiles Clear", "LiveEditor OnMapCleared",
-                                               "Players ResetPlayers", "LiveEditor ResetSelection"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"LiveEditor OnMapCleared", "Players ResetPlayers",
+                                               "LiveEditor ResetSelection"}));
 }
 
 TEST_F(WorldTest, ClearingAPausedWorldResumesThenStopsTheGameSound)

@@ -7,12 +7,12 @@ namespace vel
 
 float ArcProjectile::GetStartArcAngle() const
 {
-    return mProjectileData != nullptr ? mProjectileData->mDef.mArcStart : 0.0f;
+    return mProjectileData.mDef.mArcStart;
 }
 
 float ArcProjectile::GetTargetArcAngle() const
 {
-    return mProjectileData != nullptr ? mProjectileData->mDef.mArcEnd : 0.0f;
+    return mProjectileData.mDef.mArcEnd;
 }
 
 }  // namespace vel

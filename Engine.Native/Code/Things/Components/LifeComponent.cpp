@@ -146,7 +146,7 @@ bool LifeComponent::RollDodge(const Projectile* projectile) const
 
 void LifeComponent::PlayHitFx(float damage, const Projectile* projectile, Vector2 location, float z, float angle)
 {
-    if ((projectile != nullptr && projectile->mSuppressHitFx) || damage <= 0.0f || mData == nullptr)
+    if ((projectile != nullptr && projectile->SuppressesHitFx()) || damage <= 0.0f || mData == nullptr)
         return;
     int32_t& madeThisFrame = CountOfThisFrame(sHitFxFrame, sHitFxThisFrame);
     AnimationManager* manager = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
@@ -251,7 +251,7 @@ HitResult LifeComponent::Hit(float damage, Thing* attacker, bool vulnerabilityFl
     if (projectileOwner != nullptr && impactLocation != Vector2())
         distanceSquared = Vector2LengthSquared(impactLocation - projectileOwner->GetLocation());
 
-    float dealt = result.mDamage * result.mDamageMultiplier + (projectile != nullptr ? projectile->mBonusDamage : 0.0f);
+    float dealt = result.mDamage * result.mDamageMultiplier + (projectile != nullptr ? projectile->GetDamageAddition() : 0.0f);
     dealt = projectile != nullptr && projectile->RoundsDamageDown() ? std::floor(dealt) : std::round(dealt);
     result.mDamage = dealt;
 

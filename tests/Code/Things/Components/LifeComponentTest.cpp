@@ -20,6 +20,7 @@
 #include "Code/Things/Systems/LifeSystem.h"
 #include "Code/Things/ThingTestSupport.h"
 #include "Code/Things/Units/Unit.h"
+#include "Code/Things/Units/UnitManagerState.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
 #include "Support/TriggerRecorder.h"
@@ -48,11 +49,12 @@ protected:
         MakeLive(mAttacker, 2);
         MakeLive(mProjectile, 3);
         MakeLive(mArc, 4);
+        // The projectiles' owner is found among the units by its id.
+        ALL_UNITS[mAttacker.mId] = &mAttacker;
         mAttacker.SetLocation(Vector2(200.0f, 0.0f));
         for (Projectile* projectile : {static_cast<Projectile*>(&mProjectile), static_cast<Projectile*>(&mArc)})
         {
-            projectile->mProjectileData = &mProjectileData;
-            projectile->mOwner = ThingHandle(&mAttacker);
+            projectile->mOwnerId = mAttacker.mId;
             projectile->mSpawnLocation = Vector2(100.0f, 0.0f);
             projectile->SetLocation(Vector2(10.0f, 0.0f));
         }
@@ -72,6 +74,7 @@ protected:
 
     void TearDown() override
     {
+        ALL_UNITS.erase(mAttacker.mId);
         mVictim.mScriptTable.Release();
         mAttacker.mScriptTable.Release();
         mScripts.reset();
@@ -126,7 +129,7 @@ protected:
     Unit& mAttacker = mOwnedThings->mAttacker;
     Projectile& mProjectile = mOwnedThings->mProjectile;
     ArcProjectile& mArc = mOwnedThings->mArc;
-    ProjectileData mProjectileData;
+    ProjectileData& mProjectileData = mProjectile.mProjectileData;
     LifeData mLifeData;
     LifeComponent* mLife = nullptr;
     std::unique_ptr<test::TriggerRecorder> mScripts;
@@ -199,12 +202,12 @@ TEST_F(LifeComponentTest, SweepingProjectilesStrikeFromTheSideTheySweepToward)
     // A quarter-circle arc facing 0: a sweep from the front is blocked only when the side offset
     // does not turn it away.
     mLife->mInvulnerableCoverage = kPi / 2.0f;
-    mProjectileData.mDef.mArcStart = 0.0f;
-    mProjectileData.mDef.mArcEnd = 1.0f;
+    mArc.mProjectileData.mDef.mArcStart = 0.0f;
+    mArc.mProjectileData.mDef.mArcEnd = 1.0f;
     HitFrom(kPi, 10.0f, &mArc);
     EXPECT_EQ(LastHit().mTrigger, "OnHit");
 
-    mProjectileData.mDef.mIgnoreCoverageAngleAdjustment = true;
+    mArc.mProjectileData.mDef.mIgnoreCoverageAngleAdjustment = true;
     HitFrom(kPi, 10.0f, &mArc);
     EXPECT_EQ(LastHit().mTrigger, "OnProjectileBlock");
 }
@@ -224,7 +227,7 @@ TEST_F(LifeComponentTest, DamageRoundsHalvesAwayFromZeroOrDownOnRequest)
     };
     for (const Case& c : cases)
     {
-        mProjectile.mBonusDamage = c.bonus;
+        mProjectile.mProjectileData.mDef.mDamageAddition = c.bonus;
         mProjectileData.mDef.mRoundDamageDown = c.roundDown;
         const HitResult result = HitFrom(0.0f, c.damage, &mProjectile);
         EXPECT_EQ(result.mDamage, c.expected) << c.damage << " + " << c.bonus;
@@ -395,9 +398,9 @@ TEST_F(LifeComponentTest, HitEffectsStayWithinTheFrameCap)
     // A new world frame has a fresh count; suppressed effects and harmless hits make nothing.
     ++mWorld->mFrameCount;
     mLife->PlayHitFx(5.0f, &mProjectile, Vector2(), 0.0f, 0.0f);
-    mProjectile.mSuppressHitFx = true;
+    mProjectileData.mDef.mSilentImpactOnInvulnerable = true;
     mLife->PlayHitFx(5.0f, &mProjectile, Vector2(), 0.0f, 0.0f);
-    mProjectile.mSuppressHitFx = false;
+    mProjectileData.mDef.mSilentImpactOnInvulnerable = false;
     mLife->PlayHitFx(0.0f, &mProjectile, Vector2(), 0.0f, 0.0f);
     EXPECT_EQ(world.GetAnimationCount(), 15u);
 }
