@@ -421,6 +421,11 @@ const ShaderFileNames& DrawManager::GetShaderFileNames(uint32_t effect)
     return effect < kShaderEffectCount ? sEffectFiles[effect] : kNoNames;
 }
 
+bool DrawManager::IsInZPass()
+{
+    return sRecordSide.mInZPassMain;
+}
+
 void DrawManager::MarkZPass(bool begin)
 {
     VEL_CHECK(begin != sRecordSide.mInZPassMain, "begin != IS_IN_Z_PASS_MAIN", nullptr);

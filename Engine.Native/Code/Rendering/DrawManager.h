@@ -270,6 +270,8 @@ public:
     // Recording (main thread).
     // Reports two marks of the same kind in a row ("begin != IS_IN_Z_PASS_MAIN").
     static void MarkZPass(bool begin);
+    // Whether a Z pass is marked (between MarkZPass(true) and MarkZPass(false)).
+    static bool IsInZPass();
     // Null colour target: the default one. The remembered viewport becomes the target's size when
     // the target sizes itself, the full viewport otherwise; no SetViewport is recorded.
     static void SetRenderTarget(RenderTarget2D* colorTarget, RenderTarget2D* depthTarget,
