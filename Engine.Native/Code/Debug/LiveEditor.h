@@ -48,6 +48,8 @@ public:
     static std::vector<int32_t> sSelectedIds;
     // Space is held: things drawn only for the extents view are hidden. The editor's input sets it.
     static inline bool sHideExtentThings = false;
+    // The editor is up; model drawing does not hold the frame to its triangle budget then.
+    static inline bool INITIALIZED = false;
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 };

@@ -537,8 +537,7 @@ Vector4* RenderCommands::AddDraw2D(ForgeTexture* texture, const RectangleF& dest
 }
 
 uint32_t RenderCommands::AddDraw3D(uint32_t drawableIndex, uint32_t value, uint32_t meshCount, uint32_t boneOffset,
-                                   HashGuid modelId, bool shadowProjection, bool groundShadow, bool plainModel,
-                                   bool shadowPass, bool shadowCast, bool thumbnail)
+                                   HashGuid modelId, bool shadowPass, bool shadowCast, bool thumbnail)
 {
     RenderCommandDraw3D* command = Append<RenderCommandDraw3D>();
     if (!command)
@@ -549,9 +548,6 @@ uint32_t RenderCommands::AddDraw3D(uint32_t drawableIndex, uint32_t value, uint3
     command->mValue = value;
     command->mBoneOffset = boneOffset;
     command->mModelId = modelId;
-    command->mShadowProjection = shadowProjection;
-    command->mGroundShadow = groundShadow;
-    command->mPlainModel = plainModel;
     command->mShadowPass = shadowPass;
     command->mShadowCast = shadowCast;
     command->mThumbnail = thumbnail;

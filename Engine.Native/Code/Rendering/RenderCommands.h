@@ -162,8 +162,7 @@ public:
                               const Rectangle& source);
     // Returns the list's new count.
     static uint32_t AddDraw3D(uint32_t drawableIndex, uint32_t value, uint32_t meshCount, uint32_t boneOffset,
-                              HashGuid modelId, bool shadowProjection, bool groundShadow, bool plainModel,
-                              bool shadowPass = false, bool shadowCast = false, bool thumbnail = false);
+                              HashGuid modelId, bool shadowPass, bool shadowCast, bool thumbnail);
     // Records nothing while movies are disabled; a null movie is reported and dropped. Starts the
     // decode of the movie's current frame.
     static RenderCommandDrawMovie* AddDrawMovie(uint32_t drawableIndex, Bink::Movie* movie);

@@ -116,7 +116,7 @@ TEST_F(RenderCommandsTest, OrderEntriesDecodeToTheRecordedKindAndIndex)
     RenderCommands::AddDraw(9);
     RenderCommands::AddClear(Color(0xFF102030u), true, true, false);
     RenderCommands::AddSetRenderTarget(&colour, &second, &depth);
-    EXPECT_EQ(RenderCommands::AddDraw3D(3, 4, 2, 6, HashGuid("model"), false, true, false, false, true, false), 1u);
+    EXPECT_EQ(RenderCommands::AddDraw3D(3, 4, 2, 6, HashGuid("model"), false, true, false), 1u);
     EXPECT_EQ(RenderCommands::AddResetResourceData3D(HashGuid("Granny3D"), HashGuid("u_bones")), 1u);
     ASSERT_NE(RenderCommands::AddDrawMovie(11, &movie), nullptr);
     RenderCommands::AddDrawString(text);
@@ -153,7 +153,6 @@ TEST_F(RenderCommandsTest, OrderEntriesDecodeToTheRecordedKindAndIndex)
     EXPECT_EQ(targets->mDepthTarget, &depth);
     const RenderCommandDraw3D* model = RenderCommands::GetReadCommand<RenderCommandDraw3D>(0);
     EXPECT_EQ(model->mModelId, HashGuid("model"));
-    EXPECT_TRUE(model->mGroundShadow);
     EXPECT_TRUE(model->mShadowCast);
     EXPECT_FALSE(model->mShadowPass);
     const RenderCommandDrawMovie* drawMovie = RenderCommands::GetReadCommand<RenderCommandDrawMovie>(0);
