@@ -7,8 +7,8 @@
 //       transition starts the next at once, so every frame blends
 //   BM_IrrlichtTransition                    IAnimatedMeshSceneNode::animateJoints of as many
 //       nodes with setTransitionTime(0.2), one node switching animation per frame
-// Each instance holds twelve slots of the 100-slot pool (root, fading animation, locomotion and
-// its nine entries), so eight instances run at once; the ratio is per instance. Our side runs on
+// During a transition an instance holds 22 slots of the 100-slot pool (each of the two animations
+// with its locomotion and nine entries), so four instances run at once; the ratio is per instance. Our side runs on
 // the headless renderer, which loading a model needs; Irrlicht runs on its null video driver.
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/GameDataManager.h"
@@ -43,7 +43,7 @@ using namespace vel;
 using namespace vel::bench;
 
 constexpr uint32_t kInstanceSide = 64;
-constexpr int kInstanceCount = 8;
+constexpr int kInstanceCount = 4;
 constexpr float kInstanceFrame = 1.0f / 60.0f;
 constexpr float kInstanceTransition = 0.2f;
 constexpr const char* kInstanceDirections[] = {"North",     "South",     "East",      "West",  "NorthWest",

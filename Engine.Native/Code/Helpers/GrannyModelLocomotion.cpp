@@ -115,8 +115,12 @@ void GrannyModel::AddLocomotion(HashGuid animationName, HashGuid locomotionName)
                   locomotionName.c_str(), animationName.c_str());
         return;
     }
+    // A second locomotion replaces the first, whose slots and entries would otherwise play on.
     GrannyAnimState& locomotion = mRootAnimation.mLocomotion;
     FreeLocomotionSlotAndPose(locomotion);
+    for (GrannyAnimState& entry : mRootAnimation.mLocomotionEntries)
+        FreeLocomotionSlotAndPose(entry);
+    mRootAnimation.mLocomotionEntries.clear();
     locomotion = GrannyAnimState();
     locomotion.mLocomotionType = locomotionData->mDef.mLocomotionType;
     const HashGuid type = locomotion.mLocomotionType;

@@ -113,6 +113,15 @@ TEST_F(GrannyModelLocomotionTest, TheMoveBlendRisesAndFallsInAnEighthOfASecondKe
     EXPECT_FLOAT_EQ(Weight("Center"), 1.0f);
 }
 
+TEST_F(GrannyModelLocomotionTest, ASecondLocomotionReplacesTheFirst)
+{
+    Locomotion("Directional", kAllDirections);
+    AnimationData& speed = Locomotion("Speed", {"Moving", "Standing"});
+    EXPECT_EQ(mModel.mRootAnimation.mLocomotion.mAnimationData, &speed);
+    EXPECT_EQ(mModel.mRootAnimation.mLocomotionEntries.size(), 2u);
+    EXPECT_EQ(Granny3D::GetUsedAnimationCount(), 4) << "the root, the locomotion and its two entries";
+}
+
 TEST_F(GrannyModelLocomotionTest, SpeedWeighsMovingAgainstStanding)
 {
     Locomotion("Speed", {"Moving", "Standing"});

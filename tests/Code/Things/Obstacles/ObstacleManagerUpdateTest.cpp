@@ -192,11 +192,16 @@ TEST_F(ObstacleManagerUpdateTest, CombatMapsReportModelBudgetsOnlyByTheirCaseSen
     GrannyModelData& statueModel = Granny3D::GetModelData()[HashGuid("StatueModel")];
     statueModel.mTriangleCount = 3000;
     statueModel.mBoneCount = 6;
-    for (float x : {100.0f, 300.0f})
     {
-        const uint32_t handle = Spawn("Statue", Vector2(x, 100));
-        ObstacleOf(handle).mStateFlags |= Obstacle::kAlwaysUpdate;
-        mObstacles->Wake(handle);
+        // Only the counts are prepared: the statues' model instances report the missing file.
+        test::AssertRecorder loading;
+        for (float x : {100.0f, 300.0f})
+        {
+            const uint32_t handle = Spawn("Statue", Vector2(x, 100));
+            ObstacleOf(handle).mStateFlags |= Obstacle::kAlwaysUpdate;
+            mObstacles->Wake(handle);
+        }
+        EXPECT_TRUE(loading.Saw("Unable to get model file for 'StatueModel'"));
     }
     struct Case
     {
