@@ -39,6 +39,7 @@
 namespace vel
 {
 
+class AnimationData;
 struct Drawable;
 struct DrawableExt;
 class ForgeTexture;
@@ -213,6 +214,13 @@ public:
     // that casts no shadow.
     static void DrawShadowCast(uint32_t drawableIndex, HashGuid model, float width, float height, float pivotX,
                                float pivotY);
+    // Renders the model, posed by `animation` (its first frame; null: the bind pose), fitted into
+    // `viewport` of the asset-swatch target through a fixed camera, and hands out that target's
+    // handle. The first thumbnail of the process clears the whole target. The open batch is closed
+    // and opened again afterwards with its effect and blend state; a missing target or model is
+    // reported and draws nothing.
+    static void DrawModelThumbnail(HashGuid model, const AnimationData* animation, const Rectangle& viewport,
+                                   TextureHandle& outTexture);
     // The orthographic shadow projection centred on (centreX, centreY): the module's shared camera
     // at height 1900 looking down, x and y within +-2 x size mapped to clip +-1, depth 200 to 2000.
     static Matrix4 BuildShadowProjection(float centreX, float centreY, float size);

@@ -437,5 +437,35 @@ TEST_F(DrawManagerModelsTest, TheCastQuadSamplesTheResolvedTargetAndFadesWithPro
     }
 }
 
+TEST_F(DrawManagerModelsTest, OnlyTheFirstThumbnailClearsTheSwatchAndThumbnailsDrawOrdinaryMeshesOnly)
+{
+    const HashGuid model = LoadModel("Swatch", {"Body", "Outline", "ShadowMesh"});
+    mTargets.CreateRenderTarget(kModelSceneSize, kModelSceneSize, RenderTargetType::ASSET_SWATCH, 1,
+                                RenderTargetType::NONE);
+    mTargets.CreateRenderTarget(kModelSceneSize, kModelSceneSize, RenderTargetType::ASSET_SWATCH_DEPTH, 1,
+                                RenderTargetType::NONE);
+    DrawManager::sRenderTargets = &mTargets;
+    BeginModels();
+    TextureHandle first;
+    DrawManager::DrawModelThumbnail(model, nullptr, Rectangle(0, 0, 32, 32), first);
+    TextureHandle second;
+    DrawManager::DrawModelThumbnail(model, nullptr, Rectangle(32, 0, 32, 32), second);
+    EXPECT_EQ(first.GetTexture(), mTargets.GetRenderTarget(RenderTargetType::ASSET_SWATCH));
+    EXPECT_EQ(second.GetTexture(), first.GetTexture());
+    EXPECT_EQ(DrawManager::GetCurrentEffect(), static_cast<uint32_t>(ShaderEffectType::Granny3D))
+        << "the caller's batch is open again";
+    DrawManager::End();
+    DrawManager::EndFrameRecording();
+    RenderCommands::FinishWrite();
+    EXPECT_EQ(RenderCommands::GetReadCommandCount<RenderCommandClear>(), 1u);
+    ASSERT_EQ(RenderCommands::GetReadCommandCount<RenderCommandDraw3D>(), 2u);
+    EXPECT_TRUE(RenderCommands::GetReadCommand<RenderCommandDraw3D>(1)->mThumbnail);
+    RenderCommands::SetRenderCamera(Vector2(kModelSceneSize * 0.5f, kModelSceneSize * 0.5f), 1.0f);
+    DrawManager::Finish();
+    RenderCommands::FinishRead(false);
+    EXPECT_EQ(Values("ObjToWorld").size(), 2u) << "the body of each thumbnail";
+    EXPECT_TRUE(Values("ObjColor").empty());
+}
+
 }  // namespace
 }  // namespace vel
