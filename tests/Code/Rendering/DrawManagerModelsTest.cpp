@@ -15,7 +15,10 @@
 #include "Code/Rendering/RenderMesh.h"
 #include "Code/Rendering/RenderTargetManager.h"
 #include "Code/Rendering/ShaderEffectType.h"
+#include "Code/DataStructures/MapData/MapData.h"
 #include "Code/World/Camera.h"
+#include "Code/World/World.h"
+#include "Platform/Os/Memory.h"
 #include "Code/Helpers/Granny3DFixture.h"
 #include "Support/AssertRecorder.h"
 #include "Support/SmallRenderRing.h"
@@ -198,14 +201,19 @@ TEST_F(DrawManagerModelsTest, TheDrawThatReachesTheBudgetAndEveryLaterOneReportI
     const HashGuid model = LoadModel("Budget", {"Body"});
     const struct
     {
+        const char* mMap;
         float mDebugZoom;
         bool mEditor;
         size_t mReports;
-    } cases[] = {{1.0f, false, 2}, {2.0f, false, 0}, {1.0f, true, 0}};
+    } cases[] = {{"Arena", 1.0f, false, 2}, {"Arena_Hub_Main", 1.0f, false, 0}, {"Arena", 2.0f, false, 0},
+                 {"Arena", 1.0f, true, 0}};
     Camera& camera = Camera::Instance();
     const float savedZoom = camera.mDebugZoom;
+    World world;
+    world.mMap.mData = VEL_NEW(MapData);
     for (const auto& c : cases)
     {
+        world.mMap.mData->SetName(c.mMap);
         camera.mDebugZoom = c.mDebugZoom;
         LiveEditor::INITIALIZED = c.mEditor;
         test::AssertRecorder asserts;
@@ -219,11 +227,10 @@ TEST_F(DrawManagerModelsTest, TheDrawThatReachesTheBudgetAndEveryLaterOneReportI
         size_t reports = 0;
         for (const auto& record : asserts.Records())
             reports += record.mMessage == "Active triangle count is over budget for Model Animations MAX: 160000" ? 1 : 0;
-        EXPECT_EQ(reports, c.mReports) << c.mDebugZoom << " " << c.mEditor;
-        DrawManager::EndFrameRecording();
-        RenderCommands::FinishWrite();
-        EXPECT_EQ(RenderCommands::GetReadCommandCount<RenderCommandDraw3D>(), 3u) << "drawn all the same";
-        RenderCommands::FinishRead(false);
+        EXPECT_EQ(reports, c.mReports) << c.mMap << " " << c.mDebugZoom << " " << c.mEditor;
+        Replay([](const std::vector<const RenderCommandDraw3D*>& commands) {
+            EXPECT_EQ(commands.size(), 3u) << "drawn all the same";
+        });
     }
     camera.mDebugZoom = savedZoom;
     LiveEditor::INITIALIZED = false;
