@@ -9,8 +9,8 @@
 #include "Code/Helpers/Matrix4.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/BatchState.h"
-#include "Code/Rendering/Drawable.h"
 #include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/Drawable.h"
 #include "Code/Rendering/ForgeRenderer.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/RenderMesh.h"
@@ -23,6 +23,7 @@
 #include "Platform/Gpu/GpuTexture.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Memory.h"
+#include "Support/HeadlessBenchRenderer.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -54,17 +55,7 @@ struct Renderer
 
     Renderer()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
-        FileSystem::SetResourceDirectory(kResourceShaderBinaries,
-                                         (program.parent_path().parent_path() / "Content/Shaders/D3D12/bin/").string());
-        WindowSettings settings;
-        settings.mTitle = "Batch drawing";
-        settings.mWidth = kWidth;
-        settings.mHeight = kHeight;
-        settings.mHidden = true;
-        if (!mWindow.Create(settings) || !ForgeRenderer::InitForgeRenederer("Batch drawing", mWindow.GetSdlWindow()) ||
-            !ForgeRenderer::Load(kWidth, kHeight, false, mWindow.GetSdlWindow(), 0, 0, false))
+        if (!bench::StartHeadlessRenderer(mWindow, "Batch drawing", kWidth, kHeight))
             return;
         TextureHandleManager::Init();
         DrawManager::Load();

@@ -2,10 +2,11 @@
 // 5000 things of 40 to 400 pixels scattered over a 16384-pixel map, a 1920 x 1080 view at a few
 // places (and one 4 x larger, as when zoomed out).
 // - Gather: GroupGrid::Gather, each thing once, with the per-thing rectangle test in the squares
-//   the view covers only in part;
+//   the view covers only in part; the things are settled obstacles (their draw rectangle cached),
+//   so after the first gather the squares keep their visible rectangles;
 // - RTree: rtree::query(intersects(view)) on the things' rectangles (quadratic<16>, bulk-loaded;
 //   its rebuild as things move is not counted).
-// Run in a Release build, pinned: taskset -c 4-7 build/release/bench/DrawGridBench
+// Run in a Release build, pinned: taskset -c 0,1 build/release/bench/DrawGridBench
 #include "Code/ECS/EntityManager.h"
 #include "Code/Rendering/DrawGridManager.h"
 #include "Code/Things/Obstacles/Obstacle.h"
@@ -26,12 +27,12 @@ constexpr int32_t kThings = 5000;
 constexpr int32_t kMapSide = 16384;
 const char* const kGroup = "Props";
 
-class BenchObstacle : public Obstacle
+// An obstacle whose draw rectangle was computed and has not changed since.
+void SettleDrawRect(Obstacle& obstacle, const Rectangle& rect)
 {
-public:
-    Rectangle GetDrawRect() const override { return mRect; }
-    Rectangle mRect;
-};
+    obstacle.mDrawRect = rect;
+    obstacle.mStateFlags &= ~Obstacle::kDrawRectDirty;
+}
 
 namespace bg = vel::bench::bg;
 using vel::bench::BoostBox;
@@ -52,15 +53,15 @@ public:
         std::vector<BoostValue> values;
         for (int32_t i = 0; i < kThings; ++i)
         {
-            auto thing = std::make_unique<BenchObstacle>();
+            auto thing = std::make_unique<Obstacle>();
             thing->mDisposed = false;
             thing->mId = i;
             thing->mEntity = entities.CreateEntity();
-            thing->mRect = Rectangle(position(random), position(random), size(random), size(random));
+            SettleDrawRect(*thing, Rectangle(position(random), position(random), size(random), size(random)));
             thing->mGroupNames = {HashGuid(kGroup)};
             thing->EnsureText();
             DrawGridManager::QueueRefile(ThingHandle(thing.get()));
-            values.emplace_back(ToBox(thing->mRect), thing.get());
+            values.emplace_back(ToBox(thing->mDrawRect), thing.get());
             mThings.push_back(std::move(thing));
         }
         DrawGridManager::Update();
@@ -68,7 +69,7 @@ public:
         mTree = BoostTree(values.begin(), values.end());
     }
 
-    std::vector<std::unique_ptr<BenchObstacle>> mThings;
+    std::vector<std::unique_ptr<Obstacle>> mThings;
     GroupGrid* mGrid = nullptr;
     BoostTree mTree;
 };

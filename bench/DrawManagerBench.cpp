@@ -7,8 +7,8 @@
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/Matrix4.h"
 #include "Code/Platform/ResourceDirectories.h"
-#include "Code/Rendering/Drawable.h"
 #include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/Drawable.h"
 #include "Code/Rendering/ForgeRenderer.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/ShaderEffect.h"
@@ -16,6 +16,7 @@
 #include "Linux/Code/AppWindow.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Memory.h"
+#include "Support/HeadlessBenchRenderer.h"
 
 #include <benchmark/benchmark.h>
 #include <imgui.h>
@@ -56,17 +57,7 @@ struct Scene
 
     Scene()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
-        FileSystem::SetResourceDirectory(kResourceShaderBinaries,
-                                         (program.parent_path().parent_path() / "Content/Shaders/D3D12/bin/").string());
-        WindowSettings settings;
-        settings.mTitle = "Draw manager";
-        settings.mWidth = kWidth;
-        settings.mHeight = kHeight;
-        settings.mHidden = true;
-        if (!mWindow.Create(settings) || !ForgeRenderer::InitForgeRenederer("Draw manager", mWindow.GetSdlWindow()) ||
-            !ForgeRenderer::Load(kWidth, kHeight, false, mWindow.GetSdlWindow(), 0, 0, false))
+        if (!bench::StartHeadlessRenderer(mWindow, "Draw manager", kWidth, kHeight))
             return;
         TextureHandleManager::Init();
         DrawManager::Load();

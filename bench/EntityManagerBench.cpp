@@ -207,12 +207,21 @@ void IntegrateHeight(uint8_t* __restrict heights, const uint8_t* __restrict velo
     StoreComponentValue<ZLocation>(heights + offset, height + velocity * kStep);
 }
 
+bool IsOnVectorBoundary(const uint8_t* address)
+{
+    return reinterpret_cast<uintptr_t>(address) % Chunk::kBufferAlignment == 0;
+}
+
 // The chunk's rows, read and written as packed values through arrays that do not overlap, in
-// blocks of rows as the systems' walk takes them, so that the compiler vectorises the blocks.
+// blocks of rows as the systems' walk takes them, so that the compiler vectorises the blocks; as
+// that walk does, rows are taken one by one until the written array is on a vector boundary.
 [[gnu::noinline]] void IntegrateHeights(uint8_t* __restrict heights, const uint8_t* __restrict velocities,
                                         int32_t count)
 {
     int32_t row = 0;
+    for (; row < count && row < kRowBlock && !IsOnVectorBoundary(heights + static_cast<size_t>(row) * sizeof(float));
+         ++row)
+        IntegrateHeight(heights, velocities, row);
     for (; row + kRowBlock <= count; row += kRowBlock)
     {
         for (int32_t k = 0; k < kRowBlock; ++k)

@@ -2,7 +2,8 @@
 // of 64 to 512 pixels in eight draw groups over a 16384-pixel map, a 1920 x 1080 view at a few
 // places (and one 4 x larger, as when zoomed out).
 // - Gather: LightDrawGrid over each group's grid, each light once, with the bounds test only in
-//   the squares the view covers in part;
+//   the squares the view covers in part; the owners are obstacles standing still, so after the
+//   first gathers the squares keep the lights' bounds;
 // - RTree: one rtree per group (quadratic<16>, bulk-loaded), queried with intersects(view); its
 //   rebuild as lights move is not counted.
 // Run in a Release build, pinned: taskset -c 0,1 build/release/bench/LightGatherBench
@@ -14,6 +15,7 @@
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Light.h"
+#include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Systems/LightSystem.h"
 #include "Code/Things/Thing.h"
 
@@ -33,12 +35,6 @@ using namespace vel;
 constexpr int32_t kLights = 2000;
 constexpr int32_t kGroups = 8;
 constexpr int32_t kMapSide = 16384;
-
-class BenchObstacle : public Thing
-{
-public:
-    GameDataType GetDataType() const override { return GameDataType::Obstacle; }
-};
 
 namespace bg = vel::bench::bg;
 using vel::bench::BoostBox;
@@ -75,7 +71,7 @@ public:
         EntityManager& entities = EntityManager::GetManager(ManagerId::World);
         for (int32_t i = 0; i < kLights; ++i)
         {
-            auto thing = std::make_unique<BenchObstacle>();
+            auto thing = std::make_unique<Obstacle>();
             thing->mDisposed = false;
             thing->mId = i;
             thing->mEntity = entities.CreateEntity();
@@ -99,7 +95,7 @@ public:
     GameAssetManager mAssets;
     std::vector<std::unique_ptr<Texture2D>> mTextures;
     LightSystem mLights;
-    std::vector<std::unique_ptr<BenchObstacle>> mThings;
+    std::vector<std::unique_ptr<Obstacle>> mThings;
     std::vector<LightGrid*> mGrids;
     std::vector<BoostTree> mTrees;
 };

@@ -23,6 +23,7 @@
 #include "Platform/Model/ModelFileWriter.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
+#include "Support/HeadlessBenchRenderer.h"
 #include "Support/ModelInstanceIrrlicht.h"
 #include "Support/ModelInstanceKeys.h"
 
@@ -103,20 +104,9 @@ struct InstanceScene
 
     InstanceScene()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("LP_NUM_THREADS", "0", 1);
         Log::SetConsoleLevels(kLogError);
-        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
-        FileSystem::SetResourceDirectory(kResourceShaderBinaries,
-                                         (program.parent_path().parent_path() / "Content/Shaders/D3D12/bin/").string());
-        WindowSettings settings;
-        settings.mTitle = "Model instances";
-        settings.mWidth = kInstanceSide;
-        settings.mHeight = kInstanceSide;
-        settings.mHidden = true;
-        if (!mWindow.Create(settings) ||
-            !ForgeRenderer::InitForgeRenederer("Model instances", mWindow.GetSdlWindow()) ||
-            !ForgeRenderer::Load(kInstanceSide, kInstanceSide, false, mWindow.GetSdlWindow(), 0, 0, false))
+        if (!bench::StartHeadlessRenderer(mWindow, "Model instances", kInstanceSide, kInstanceSide))
             return;
         TextureHandleManager::Init();
         DrawManager::Load();

@@ -16,6 +16,7 @@
 #include "Platform/Model/ModelFileWriter.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
+#include "Support/HeadlessBenchRenderer.h"
 
 #include <benchmark/benchmark.h>
 #include <lz4.h>
@@ -90,19 +91,9 @@ struct Scene
 
     Scene()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("LP_NUM_THREADS", "0", 1);
         Log::SetConsoleLevels(kLogError);
-        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
-        FileSystem::SetResourceDirectory(kResourceShaderBinaries,
-                                         (program.parent_path().parent_path() / "Content/Shaders/D3D12/bin/").string());
-        WindowSettings settings;
-        settings.mTitle = "Model load";
-        settings.mWidth = kSide;
-        settings.mHeight = kSide;
-        settings.mHidden = true;
-        if (!mWindow.Create(settings) || !ForgeRenderer::InitForgeRenederer("Model load", mWindow.GetSdlWindow()) ||
-            !ForgeRenderer::Load(kSide, kSide, false, mWindow.GetSdlWindow(), 0, 0, false))
+        if (!bench::StartHeadlessRenderer(mWindow, "Model load", kSide, kSide))
             return;
         TextureHandleManager::Init();
         DrawManager::Load();

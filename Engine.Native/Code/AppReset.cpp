@@ -86,7 +86,7 @@ void App::Reset(bool keepSavePaths)
     }
     players.Reset();
     ScriptManager::Restart();
-    AudioManager::ResetAll(true);
+    AudioManager::ResetAll();
     Camera::Instance().Reset();
     ClearDebugOverlay();
     PerfDash::ResetCounters();

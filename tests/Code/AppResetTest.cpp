@@ -100,7 +100,7 @@ TEST_F(AppResetTest, ResetRunsItsStepsInOrderAndKeepsOnlyTheGameplayScreens)
     LogCapture capture;
     mApp->Reset(false);
 
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"ResetElementFades", "ProgressManager Reset", "ResetAll 1",
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"ResetElementFades", "ProgressManager Reset", "ResetAll",
                                                 "ClearDebugOverlay"}));
     EXPECT_TRUE(capture.Contains("Loading Main.lua"));
     EXPECT_TRUE(capture.Contains("Loading RoomLogic.lua"));

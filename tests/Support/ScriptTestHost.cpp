@@ -3,6 +3,7 @@
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/RandomNumberGenerator.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Script/ScriptAction.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/GroupManager.h"
@@ -27,7 +28,21 @@ constexpr const char* kHostRoomLogic = R"(
 function SetCurrentLine() _currentLine = 12; _currentStackLevel = 1; _currentFileName = "Scripts/Room.lua" end
 )";
 
+class RecordingThing : public Thing
+{
+public:
+    void SetProperty(ScriptActionType action, ScriptActionArgs& args) override
+    {
+        if (ScriptTestHost::sSetPropertyRecorder)
+            ScriptTestHost::sSetPropertyRecorder(std::string("SetProperty ") + ScriptAction::GetName(action) + " " +
+                                                 std::to_string(mId));
+        Thing::SetProperty(action, args);
+    }
+};
+
 }  // namespace
+
+std::function<void(const std::string& call)> ScriptTestHost::sSetPropertyRecorder;
 
 ScriptTestHost::ScriptTestHost(const char* roomLogic)
 {
@@ -64,7 +79,7 @@ World& ScriptTestHost::GetWorld() const
 
 Thing& ScriptTestHost::AddThing(int32_t id, const std::vector<std::string>& groups)
 {
-    mThings.push_back(std::make_unique<Thing>());
+    mThings.push_back(std::make_unique<RecordingThing>());
     Thing& thing = *mThings.back();
     thing.mId = id;
     for (const std::string& group : groups)

@@ -10,6 +10,7 @@
 #include "Support/TempDir.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +36,10 @@ public:
 
     World& GetWorld() const;
     // A live thing of the id in each of the groups (created when missing); a thing needs one.
+    // Each per-thing action that reaches it is told to sSetPropertyRecorder as "SetProperty
+    // <action name> <id>" before the thing runs it.
     Thing& AddThing(int32_t id, const std::vector<std::string>& groups);
+    static std::function<void(const std::string& call)> sSetPropertyRecorder;
 
     // Arguments around the table a Lua expression gives ("{ Id = 5 }"), called from the main
     // state; an expression that gives no table makes invalid arguments, as a call with a number.

@@ -31,6 +31,8 @@ int main(int argc, char** argv)
 
     auto userData = std::make_unique<vel::test::TempDir>();
     setenv("XDG_DATA_HOME", userData->Path().c_str(), 1);
+    // The sound browser's developer channel lies there too, so that test programs never share one.
+    setenv("XDG_RUNTIME_DIR", userData->Path().c_str(), 1);
     int result = RUN_ALL_TESTS();
     userData.reset();
     return result;

@@ -4,6 +4,7 @@
 // helpers that register obstacle and unit records, spawn them and load the obstacle tests' map
 // ("Courtyard": a chain of attached walls, a wall without collision, free things in groups). The world's exit and the data
 // registry's release put everything back in TearDown. Later fixtures extend it.
+#include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/LifeData.h"
 #include "Code/DataStructures/MapData/MapData.h"
@@ -41,6 +42,8 @@ class WorldFixture : public testing::Test
 protected:
     static constexpr int32_t kMapWidth = 4000;
     static constexpr int32_t kMapHeight = 3000;
+    // The grip of the unit records: low enough for a physics component.
+    static constexpr float kUnitGrip = 1000.0f;
     // The draw group every spawned thing joins.
     inline static const HashGuid kGroup = HashGuid("Things");
 
@@ -89,6 +92,50 @@ protected:
         record->GetThingData()->mDef.mSize = Vector2(side, side);
         GameDataManager::sUnitDataMap[record->mName] = record;
         return *record;
+    }
+
+    // An animation record of that name in the registry (which owns it).
+    static AnimationData& AddAnimationData(const char* name)
+    {
+        AnimationData* record = VEL_NEW(AnimationData);
+        record->mName = HashGuid(name);
+        GameDataManager::sAnimationDataMap[record->mName] = record;
+        return *record;
+    }
+
+    // The unit records of the unit tests, squares of 32 pixels. "Walker" walks at 200 units a
+    // second with the hooks of a moving unit ("WalkerStart", "WalkerMove", which chains to itself,
+    // "WalkerStop") and three turn animations ("WalkerTurn90L", "WalkerTurn90R", "WalkerTurn180");
+    // it stops dead when it dies. "Hero" is player-controlled and walks at 300. "Turret" cannot
+    // move (speed 0). "Ragdoll" walks at 100 and keeps sliding after its death. All of them have a
+    // grip, so they move by a physics velocity.
+    static void AddUnitRecords()
+    {
+        UnitData& walker = AddUnitData("Walker");
+        walker.mDef.mSpeed = 200.0f;
+        walker.mDef.mRagDollOnDeath = false;
+        walker.mDef.mStartGraphic = AddAnimationData("WalkerStart").mName;
+        AnimationData& move = AddAnimationData("WalkerMove");
+        move.mDef.mChainTo = move.mName;
+        walker.mDef.mMoveGraphic = move.mName;
+        walker.mDef.mStopGraphic = AddAnimationData("WalkerStop").mName;
+        for (const char* turn : {"WalkerTurn90L", "WalkerTurn90R", "WalkerTurn180"})
+            AddAnimationData(turn);
+        UnitData& hero = AddUnitData("Hero");
+        hero.mDef.mPlayerControlled = true;
+        hero.mDef.mSpeed = 300.0f;
+        AddUnitData("Turret").mDef.mSpeed = 0.0f;
+        UnitData& ragdoll = AddUnitData("Ragdoll");
+        ragdoll.mDef.mSpeed = 100.0f;
+        ragdoll.mDef.mRagDollOnDeath = true;
+        for (const char* name : {"Walker", "Hero", "Turret", "Ragdoll"})
+            GameDataManager::GetUnitData(HashGuid(name))->GetThingData()->mDef.mGrip = kUnitGrip;
+    }
+
+    // Spawns a unit of a registered record (see SpawnUnit).
+    Unit& SpawnUnitNamed(const char* name, Vector2 location)
+    {
+        return SpawnUnit(*GameDataManager::GetUnitData(HashGuid(name)), location);
     }
 
     // Spawns an obstacle of a registered record and files it in the grid; 0 for a missing record.

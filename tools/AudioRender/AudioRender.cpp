@@ -59,24 +59,6 @@ struct RenderOptions
 // The step being rendered, for the callbacks' lines.
 uint32_t sCurrentMs = 0;
 
-const char* StateName(PlaybackState state)
-{
-    switch (state)
-    {
-    case PlaybackState::Playing:
-        return "PLAYING";
-    case PlaybackState::Sustaining:
-        return "SUSTAINING";
-    case PlaybackState::Stopped:
-        return "STOPPED";
-    case PlaybackState::Starting:
-        return "STARTING";
-    case PlaybackState::Stopping:
-        return "STOPPING";
-    }
-    return "INVALID_STATE";
-}
-
 Result PrintFailure(System, uint32_t type, void* data, void*)
 {
     if (type != kSystemCallbackError)
@@ -274,7 +256,7 @@ int PlayOnDevice(RenderOptions& options, const Studio::System& studio, const Stu
         PlaybackState now = PlaybackState::Stopped;
         instance.getPlaybackState(&now);
         if (now != state)
-            printf("state %u %s\n", ms, StateName(now));
+            printf("state %u %s\n", ms, PlaybackStateName(now));
         state = now;
         std::this_thread::sleep_for(std::chrono::milliseconds(options.mStep));
     }
@@ -313,7 +295,7 @@ int Render(RenderOptions& options)
     PlaceInstance(options, studio, instance);
     instance.start();
     PlaybackState state = PlaybackState::Starting;
-    printf("state 0 %s\n", StateName(state));
+    printf("state 0 %s\n", PlaybackStateName(state));
 
     if (device)
         return PlayOnDevice(options, studio, instance, state);
@@ -328,7 +310,7 @@ int Render(RenderOptions& options)
         PlaybackState now = PlaybackState::Stopped;
         instance.getPlaybackState(&now);
         if (now != state)
-            printf("state %u %s\n", ms, StateName(now));
+            printf("state %u %s\n", ms, PlaybackStateName(now));
         state = now;
         if (state == PlaybackState::Stopped && options.mMs == 0)
             break;

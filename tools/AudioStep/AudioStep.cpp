@@ -8,6 +8,10 @@
 // (those of step 0 after Initialize):
 //   play CUE | speak CUE | play3d CUE X Y | stop ID | stopnow ID | fade ID VOLUME SECONDS | fadeout ID SECONDS
 //   pause ID | resume ID | param ID NAME VALUE | listener X Y | restart | suspend | unsuspend
+//   solo ID | endsolo | reset | pauseall | resumeall | stopall | applyvolumes | option NAME=VALUE
+//   send TEXT (to the sound browser's developer channel) | dump (the audio debug dump)
+//   speak-queued CUE | speak-idle CUE | speak-interrupt CUE | speech-pause | speech-resume
+//   speech-fadeout SECONDS (the player speech; there is no world, so its cooldown never runs out)
 // An ID may be "last" (the latest play's id); a command ending in "xN" runs N times.
 //
 // Printed lines: "state <step> <name>" at each state change, "play <step> <cue> <id>",
@@ -15,11 +19,17 @@
 // that had a volume fade before the step and still exists, "callbacks <step> <n>" when finished
 // callbacks ran, "subtitle <step> <operation> <text>" per call of the subtitle display,
 // "assert <message>" per failed assertion, the manager's log lines, and
-// "pools <2D in use> <3D in use>" after the last step. With --debug-audio the debug display shows
+// "pools <2D in use> <3D in use>" after the last step. At the end of every step (step 0 too):
+// "bus <step> <category> <volume>" per category whose bus volume is new or changed, "mixing <step>
+// <parameter> <value>" per mixing parameter whose value is new or changed, "mixing-channel <step>
+// <id>" when the mixing-control channel's id changed and "solo <step> <id>" when a solo started (0
+// when it ended). With --debug-audio the debug display shows
 // the audio category and each of its prints is printed as "debug <step> <line>"; --wav writes the
 // whole run's mixed output to FILE as 16-bit stereo at the mix rate.
 #include "Code/Audio/AudioChannel.h"
 #include "Code/Audio/AudioManager.h"
+#include "Code/Audio/SoundBrowserChannel.h"
+#include "Code/Audio/SpeechComponent.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptionText.h"
 #include "Code/Debug/ConfigOptions.h"
@@ -137,6 +147,62 @@ float ParseFloat(const std::string& text)
     return std::strtof(text.c_str(), nullptr);
 }
 
+// The words from `first` on, joined by single spaces.
+std::string JoinWords(const std::vector<std::string>& words, size_t first)
+{
+    std::string text;
+    for (size_t i = first; i < words.size(); ++i)
+        text += (i > first ? " " : "") + words[i];
+    return text;
+}
+
+bool SetOption(const std::string& option)
+{
+    const size_t equals = option.find('=');
+    return equals != std::string::npos && ConfigOptions::SetFromString(option.substr(0, equals), option.substr(equals + 1));
+}
+
+// What the step's end reports only when it changed.
+struct ShownMix
+{
+    std::map<std::string, float> mBusVolumes;
+    std::map<std::string, float> mParameters;
+    int32_t mMixingChannelId = 0;
+    int32_t mSoloChannelId = 0;
+};
+
+void PrintMixChanges(ShownMix& shown)
+{
+    for (const auto& [name, category] : AudioManager::mCategories)
+    {
+        float volume = 0.0f;
+        category.mBus.getVolume(&volume, nullptr);
+        const auto known = shown.mBusVolumes.find(name);
+        if (known == shown.mBusVolumes.end() || known->second != volume)
+            std::printf("bus %d %s %.3f\n", sStep, name.c_str(), static_cast<double>(volume));
+        shown.mBusVolumes[name] = volume;
+    }
+    for (const auto& [name, previous] : AudioManager::mMixingParameters)
+    {
+        float value = 0.0f;
+        AudioManager::mMixingInstance.getParameterByName(name.c_str(), &value, nullptr);
+        const auto known = shown.mParameters.find(name);
+        if (known == shown.mParameters.end() || known->second != value)
+            std::printf("mixing %d %s %.3f\n", sStep, name.c_str(), static_cast<double>(value));
+        shown.mParameters[name] = value;
+    }
+    if (const int32_t mixing = AudioManager::GetMixingChannelId(); mixing != shown.mMixingChannelId)
+    {
+        std::printf("mixing-channel %d %d\n", sStep, mixing);
+        shown.mMixingChannelId = mixing;
+    }
+    if (AudioManager::mSoloChannelId != shown.mSoloChannelId)
+    {
+        std::printf("solo %d %d\n", sStep, AudioManager::mSoloChannelId);
+        shown.mSoloChannelId = AudioManager::mSoloChannelId;
+    }
+}
+
 void Played(const std::string& cue, int32_t id)
 {
     std::printf("play %d %s %d\n", sStep, cue.c_str(), id);
@@ -148,6 +214,8 @@ void Played(const std::string& cue, int32_t id)
 bool RunCommand(const std::vector<std::string>& words)
 {
     static const FinishedCallbackList kCountFinished = {[](const SoundCue&) { ++sCallbacksRun; }};
+    static constexpr Color kWhite = Color(0xFFFFFFFFu);
+    SpeechComponent& player = *SpeechComponent::sPlayerSpeech;
     const std::string& verb = words[0];
     const size_t count = words.size();
     if (verb == "play" && count == 2)
@@ -180,6 +248,40 @@ bool RunCommand(const std::vector<std::string>& words)
         AudioManager::SetUpdatesSuspended(true);
     else if (verb == "unsuspend" && count == 1)
         AudioManager::SetUpdatesSuspended(false);
+    else if (verb == "solo" && count == 2)
+        AudioManager::SoloChannel(ParseId(words[1]));
+    else if (verb == "endsolo" && count == 1)
+        AudioManager::EndSolo();
+    else if (verb == "reset" && count == 1)
+        AudioManager::ResetAll();
+    else if (verb == "pauseall" && count == 1)
+        AudioManager::PauseAllGameSound();
+    else if (verb == "resumeall" && count == 1)
+        AudioManager::ResumeAllGameSound();
+    else if (verb == "stopall" && count == 1)
+        AudioManager::StopAllGameSound();
+    else if (verb == "applyvolumes" && count == 1)
+        AudioManager::ApplyVolumes();
+    else if (verb == "option" && count == 2)
+        return SetOption(words[1]);
+    else if (verb == "send" && count >= 2)
+        SoundBrowserChannel::Send(JoinWords(words, 1));
+    else if (verb == "dump" && count == 1)
+        AudioManager::DebugDump();
+    else if (verb == "speak-queued" && count == 2)
+        Played(words[1], player.PlayQueued(SoundCue(nullptr, HashGuid::Intern(words[1].c_str())), true, -1, kWhite, ""));
+    else if (verb == "speak-idle" && count == 2)
+        Played(words[1],
+               player.PlayIfIdle(SoundCue(nullptr, HashGuid::Intern(words[1].c_str())), -1, true, {}, kWhite, ""));
+    else if (verb == "speak-interrupt" && count == 2)
+        Played(words[1],
+               player.PlayInterrupting(SoundCue(nullptr, HashGuid::Intern(words[1].c_str())), -1, kWhite, true, ""));
+    else if (verb == "speech-pause" && count == 1)
+        player.Pause();
+    else if (verb == "speech-resume" && count == 1)
+        player.Resume();
+    else if (verb == "speech-fadeout" && count == 2)
+        player.FadeOut(ParseFloat(words[1]));
     else
         return false;
     return true;
@@ -250,8 +352,7 @@ int main(int argc, char** argv)
         else if (argument == "--option" && hasValue)
         {
             const std::string option = argv[++i];
-            const size_t equals = option.find('=');
-            if (equals == std::string::npos || !ConfigOptions::SetFromString(option.substr(0, equals), option.substr(equals + 1)))
+            if (!SetOption(option))
             {
                 std::fprintf(stderr, "unknown option or value: %s\n", option.c_str());
                 return 2;
@@ -286,6 +387,7 @@ int main(int argc, char** argv)
     AudioEngine::SetDefaultOutput(AudioEngine::Output::Manual);
 
     AudioManagerState shown = AudioManager::GetState();
+    ShownMix shownMix;
     std::vector<float> mix;
     std::vector<int16_t> wavSamples;
     int exitCode = 0;
@@ -294,6 +396,10 @@ int main(int argc, char** argv)
         if (sStep == 0)
             AudioManager::Initialize(kResourceAudio, kResourceContent, ConfigOptions::ProfileAudio);
         PrintStateChange(shown);
+        // Channels live before the step's commands: a command may release them (reset, stop all).
+        std::map<int32_t, HashGuid> live;
+        for (const AudioChannel* channel : AudioManager::mChannels)
+            live.emplace(channel->mId, channel->mCue.mName);
         const auto [first, last] = commands.equal_range(sStep);
         for (auto command = first; command != last; ++command)
         {
@@ -304,11 +410,11 @@ int main(int argc, char** argv)
             }
         }
         if (sStep == 0)
+        {
+            PrintMixChanges(shownMix);
             continue;
+        }
 
-        std::map<int32_t, HashGuid> live;
-        for (const AudioChannel* channel : AudioManager::mChannels)
-            live.emplace(channel->mId, channel->mCue.mName);
         std::vector<int32_t> fading;
         for (const auto& [id, target] : AudioManager::mVolumeTargets)
             fading.push_back(id);
@@ -337,6 +443,7 @@ int main(int argc, char** argv)
             std::printf("volume %d %d %.3f\n", sStep, id, static_cast<double>(volume));
         if (sCallbacksRun > 0)
             std::printf("callbacks %d %d\n", sStep, sCallbacksRun);
+        PrintMixChanges(shownMix);
 
         // At most two speakers, so a stereo buffer holds any software format.
         const auto frames = static_cast<uint32_t>(std::lround(dt * static_cast<float>(AudioEngine::kMixRate)));

@@ -82,7 +82,7 @@ int32_t SurfaceCodeOf(const ForgeTexture* texture)
     const GpuTexture* resource = texture != nullptr ? texture->GetTextureResource() : nullptr;
     if (resource == nullptr)
         return -1;
-    for (SurfaceFormat format : {SurfaceFormat::Rgba8, SurfaceFormat::Bc7})
+    for (SurfaceFormat format : {SurfaceFormat::Rgba8, SurfaceFormat::Bc3})
     {
         if (resource->mFormat == GetSurfacePlatformFormat(format))
             return static_cast<int32_t>(format);

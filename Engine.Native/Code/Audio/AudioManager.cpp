@@ -7,6 +7,7 @@
 #include "Code/Audio/AudioData.h"
 #include "Code/Audio/AudioManagerLock.h"
 #include "Code/Audio/AudioZone.h"
+#include "Code/Audio/ImSoundBrowser.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/Pool.h"
@@ -396,6 +397,10 @@ void AudioManager::CleanUp()
         channel->Release();
     }
     mChannels.clear();
+    mMixingChannel = nullptr;
+    mMixingInstance = Studio::EventInstance();
+    mCategories.clear();
+    mMixingParameters.clear();
     // Ids start from 1 again at the next start-up: nothing keyed by an old id may outlive its channel.
     mVolumeTargets.clear();
     mValueTargets.clear();
@@ -455,6 +460,7 @@ void AudioManager::CleanUp()
 void AudioManager::Shutdown()
 {
     CleanUp();
+    ImSoundBrowser::CloseChannel();
     mFinishedCallbacks.Release();
     sChannelPools.mChannels2D.CleanUp();
     sChannelPools.mChannels3D.CleanUp();

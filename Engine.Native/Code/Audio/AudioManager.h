@@ -7,7 +7,8 @@
 // step until Ready, and runs the per-step update (Update) while Loading or Ready. A failed start-up
 // leaves Disabled (or Initializing with no Studio system after an early failure); nothing plays
 // then. Restart disposes on the next step and starts again 3 seconds of steps later. CleanUp
-// releases everything of the layer; Shutdown also frees the channel pools and the callback ring.
+// releases everything of the layer; Shutdown also frees the channel pools and the callback ring
+// and closes the sound browser's developer channel (which the next update opens again).
 //
 // Threads. mState is an atomic byte written by exchange, readable anywhere. Initialize, bank loads
 // and StaticUpdate are serialised by one start-up lock: a step that finds start-up or a bank load
@@ -15,7 +16,10 @@
 // update) runs on the main thread.
 //
 // Channels are reached by int32 ids handed out from mNextChannelId (1 after every Initialize,
-// wrapping from the largest value to 1); 0 means no channel everywhere.
+// wrapping from the largest value to 1); 0 means no channel everywhere. Start-up and the full
+// reset play the mixing-control event first, so it is the first live channel (id 1 after start-up)
+// and the other code relies on that: a solo never pauses index 0.
+#include "Code/Audio/AudioCategory.h"
 #include "Code/Audio/ShuffleBag.h"
 #include "Code/Audio/SoundCue.h"
 #include "Code/Debug/LeastForm.h"
@@ -42,6 +46,7 @@ class AudioChannel2D;
 class AudioChannel3D;
 class Thing;
 struct Color;
+struct TextDrawable;
 
 enum class AudioManagerState : uint8_t
 {
@@ -254,7 +259,6 @@ public:
     static bool IsListener(const Thing* thing);
     static void OnFocusChanged(bool focused);
     static void SetEffectState(const char* name, float value);
-    static int32_t GetMixingChannelId();
     // -1 unless the name is a line of the voice-over bank of `actor` (0 = the name's actor).
     static int32_t GetVoiceLineIndex(HashGuid name, HashGuid actor);
     static HashGuid GetActorFromCue(HashGuid name);
@@ -292,22 +296,63 @@ public:
     // that line when the channel ends.
     static void ShowSubtitle(const SoundCue& cue, AudioChannel* channel, Thing* thing, const Color& colour);
 
-    // --- Neighbours not built yet (AudioManagerLeastForm.cpp) ---
+    // --- Mixing control and categories (AudioManagerMixing.cpp) ---
+    // The category table, in order, and the two locked buses.
     static void LoadCategories();
+    // A bus that no loaded bank knows is logged and adds nothing.
+    static void LoadCategory(const char* name, const char* busGuid, VolumeKind kind);
+    // Plays the mixing-control event as a persistent channel (the first live channel after start-up)
+    // and sets its start parameters. Without its event audio becomes Disabled.
     static void StartMixingControl();
-    static void ApplyVolumes();
-    static bool IsSoloActive();
-    static void EndSolo();
+    // Sets a parameter of the mixing-control event; returns the value it had, which is remembered
+    // under the name. A name the event lacks is reported and neither set nor remembered.
+    static float SetMixingParameter(const char* name, float value);
+    static void EnableMusicStems();
+    // The mixing-control channel's id, 0 while it is not started.
+    static int32_t GetMixingChannelId();
+
+    // --- Global controls, reset and solo (AudioManagerGlobal.cpp) ---
+    // The master channel group; nothing while Disabled (pause and resume also while Initializing).
     static void PauseAllGameSound();
     static void ResumeAllGameSound();
     static void StopAllGameSound();
-    // Stops and releases every channel and forgets fades, the listener, the set parameters, the
-    // budget warning and the cue overrides.
-    static void ResetAll(bool fullWipe);
+    // Every category's bus from its option; nothing without a Studio system.
+    static void ApplyVolumes();
+    // The full wipe: drops the pending finished callbacks unrun, stops and releases every channel
+    // (their callbacks run at the next update), forgets fades, the listener, the set parameters,
+    // the budget warning, the mixing parameters and the cue overrides, starts the mixing control
+    // again and resets the world's speech.
+    static void ResetAll();
+    // The listener follows nothing and stands at the camera.
+    static void ClearListener();
+    // Pauses every channel but the mixing control and the soloed one; an id of no live channel
+    // starts no solo. A master volume of 0 is raised to 1 for the solo's length.
+    static void SoloChannel(int32_t id);
+    // Stops the soloed channel, resumes the others and restores the master volume.
+    static void EndSolo();
+    static bool IsSoloActive();
+    // The debug commands "KillChannelOne" and "KillChannelTwo": the live channel at index 1 or 2
+    // stops with its fade-out.
+    static void KillChannelOne();
+    static void KillChannelTwo();
+
+    // --- Speech and the sound browser ---
     static void UpdateSpeechSystem(float dt);
     static void CleanUpSpeech();
     static void UpdateSoundBrowser();
+
+    // --- Debug display (AudioDebugDisplay.cpp) ---
+    // The dump of buffers, memory and live channels into the log; only with AudioLogging.
     static void DebugDump();
+    // The audio page of the debug display: an ImGui window with UseNewDebugDisplays, else overlay
+    // lines drawn from the drawable's position (restored on return).
+    static void DrawDebugDisplay(TextDrawable& drawable);
+    static int32_t GetFmodMemoryUsed();
+    static void DumpBufferInfo(const AudioEngine::BufferInfo& info);
+    // Draws the buffer's two lines; the position below them.
+    static Vector2 DrawBufferInfo(TextDrawable& drawable, Vector2 position, std::string& text,
+                                  const AudioEngine::BufferInfo& info);
+    static const char* GetPlaybackStateName(AudioEngine::PlaybackState state);
 
     // --- State (main thread unless noted) ---
     static std::atomic<AudioManagerState> mState;  // any thread
@@ -336,6 +381,7 @@ public:
     static int32_t mSoundsStartedThisStep;
     static bool mBudgetWarningShown;
     static int32_t mSoloChannelId;
+    static float mSavedMasterVolume;
     static std::unordered_map<HashGuid, SoundCue, HashGuidHash> mCueOverrides;
 
     static std::vector<LoadedBank> mLoadedBanks;
@@ -350,7 +396,14 @@ public:
     // The voice-line records by instance (GetRaw); main thread, where the callbacks run.
     static std::unordered_map<uint64_t, VOUserData> mVOUserData;
 
-    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
+    static std::unordered_map<std::string, AudioCategory> mCategories;
+    static AudioChannel* mMixingChannel;
+    static AudioEngine::Studio::EventInstance mMixingInstance;
+    // Each parameter set through SetMixingParameter, with the value it had before its latest change.
+    static std::unordered_map<std::string, float> mMixingParameters;
+
+    // Sees every call of the global controls (pause, resume and stop all, apply volumes, reset
+    // all) by name, before their guards: the seam through which their callers are tested.
     static LeastFormCallRecorder sCallRecorder;
 
 private:

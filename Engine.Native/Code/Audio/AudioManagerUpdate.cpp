@@ -273,6 +273,11 @@ void AudioManager::ReleaseChannel(AudioChannel* channel)
     }
     if (const auto found = std::find(mChannels.begin(), mChannels.end(), channel); found != mChannels.end())
         mChannels.erase(found);
+    if (channel == mMixingChannel)
+    {
+        mMixingChannel = nullptr;
+        mMixingInstance = Studio::EventInstance();
+    }
     channel->Release();
 }
 

@@ -107,6 +107,9 @@ struct SoundCue
     void ResolveMissing();
 
 private:
+    // The mixing control starts through the plain 2D play, without the cue's missing-name handling.
+    friend class AudioManager;
+
     int32_t Play2D(const FinishedCallbackList* callbacks, bool subtitles, const Color& colour) const;
     int32_t Play3DOnThing(Thing* thing, const FinishedCallbackList* callbacks, bool subtitles, const Color& colour,
                           HashGuid actor, int32_t cap) const;

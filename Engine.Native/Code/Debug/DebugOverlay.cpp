@@ -4,6 +4,7 @@ namespace vel
 {
 
 Vector2 sDebugOverlayOrigin{8.0f, 8.0f};
+int32_t sDebugWindowFlags = 0x2010;
 
 namespace
 {

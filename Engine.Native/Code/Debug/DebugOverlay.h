@@ -5,6 +5,7 @@
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/Vector2.h"
 
+#include <cstdint>
 #include <string>
 
 namespace vel
@@ -25,6 +26,10 @@ public:
 
     Vector2 mPosition = sDebugOverlayOrigin;
 };
+
+// The ImGui window flags the debug windows share (no mouse-wheel scrolling, no bringing to front
+// on focus); a debug window adds its own to them.
+extern int32_t sDebugWindowFlags;
 
 // The height of one overlay line in design pixels: the debug font's 14-pixel size with spacing.
 float GetDebugOverlayLineHeight();

@@ -19,6 +19,10 @@ class InputHandler;
 class LiveEditor
 {
 public:
+    // The editor has been set up for this run; units then go without their script tables, and
+    // model drawing does not hold the frame to its triangle budget.
+    static inline bool INITIALIZED = false;
+
     // True when the editor consumed the frame's input.
     static bool HandleInput(InputHandler& input, float frameSeconds);
     // Registers the editor's key and mouse commands, once at start-up, when both DebugKeysEnabled
@@ -48,8 +52,9 @@ public:
     static std::vector<int32_t> sSelectedIds;
     // Space is held: things drawn only for the extents view are hidden. The editor's input sets it.
     static inline bool sHideExtentThings = false;
-    // The editor is up; model drawing does not hold the frame to its triangle budget then.
-    static inline bool INITIALIZED = false;
+    // Set while live editing of the current map runs (the editor's start and stop set and clear
+    // it); the unit manager's combat unit cap stays quiet meanwhile.
+    static inline bool sLiveEditing = false;
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 };

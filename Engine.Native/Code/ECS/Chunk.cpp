@@ -4,25 +4,11 @@
 #include "Code/ECS/ComponentMask.h"
 
 #include <cstddef>
+#include <cstring>
 #include <new>
 
 namespace vel
 {
-
-ComponentInfo* Chunk::GetComponentInfo(ComponentType type)
-{
-    for (ComponentInfo& info : mComponents)
-    {
-        if (info.mComponentType == type)
-            return &info;
-    }
-    return nullptr;
-}
-
-const ComponentInfo* Chunk::GetComponentInfo(ComponentType type) const
-{
-    return const_cast<Chunk*>(this)->GetComponentInfo(type);
-}
 
 int32_t Chunk::AddEntity(Entity e)
 {
@@ -124,6 +110,86 @@ namespace
 {
 constexpr uint32_t kTypeIndexBits = ComponentManager::MakeType(0x7FF, 0).mValue;
 static_assert(ComponentType{kTypeIndexBits}.GetTypeIndex() == 0x7FF && ComponentType{kTypeIndexBits}.GetTypeSize() == 0);
+constexpr uint32_t kPastTypeIndexBits = kTypeIndexBits + 1;
+
+// The chunk's descriptors, found where InitChunk lays them out rather than through mComponents, so
+// that reading them does not wait for the header's pointer.
+ComponentInfo* DescriptorsOf(Chunk& chunk)
+{
+    return std::launder(reinterpret_cast<ComponentInfo*>(chunk.mBuffer));
+}
+
+// Most arrays hold 4-byte values, and every registered type of that size is constructed as zero
+// bytes and moved as bytes: a move handles those arrays inline and leaves the others to the
+// descriptors' own operations, out of line, so that the common walk stays short.
+constexpr size_t kWordSize = 4;
+static_assert(ComponentTraits<FlasherComponent>::kSize != kWordSize && ComponentTraits<Immunities>::kSize != kWordSize &&
+              ComponentTraits<ShakeOffset>::kSize != kWordSize);
+
+bool HoldsWords(const ComponentInfo& info)
+{
+    return info.mComponentType.GetTypeSize() == kWordSize;
+}
+
+uint32_t LoadWord(const uint8_t* array, size_t row)
+{
+    uint32_t word;
+    std::memcpy(&word, array + row * kWordSize, kWordSize);
+    return word;
+}
+
+void StoreWord(uint8_t* array, size_t row, uint32_t word)
+{
+    std::memcpy(array + row * kWordSize, &word, kWordSize);
+}
+
+[[gnu::noinline]] void AppendTakenOutOfLine(ComponentInfo& to, int32_t row, ComponentInfo& from, int32_t taken,
+                                            int32_t last)
+{
+    to.AppendTaken(row, from, taken, last);
+}
+
+[[gnu::noinline]] void AllocateOutOfLine(ComponentInfo& to)
+{
+    to.Allocate(1);
+}
+
+[[gnu::noinline]] void TakeRowOutOfLine(ComponentInfo& from, int32_t taken, int32_t last)
+{
+    from.TakeRow(taken, last);
+}
+
+// AppendTaken of a row of words: the taken value goes to the destination row, the last fills its
+// place (both read before either is written, as the last may be the taken one).
+void AppendTakenWord(ComponentInfo& to, int32_t row, ComponentInfo& from, int32_t taken, int32_t last)
+{
+    if (!HoldsWords(to)) [[unlikely]]
+        return AppendTakenOutOfLine(to, row, from, taken, last);
+    const uint32_t moved = LoadWord(from.mData, static_cast<size_t>(taken));
+    const uint32_t filler = LoadWord(from.mData, static_cast<size_t>(last));
+    StoreWord(to.mData, static_cast<size_t>(row), moved);
+    StoreWord(from.mData, static_cast<size_t>(taken), filler);
+    to.mCurrentSize = (row + 1) * static_cast<int32_t>(kWordSize);
+    from.mCurrentSize = last * static_cast<int32_t>(kWordSize);
+}
+
+// Allocate(1) of a word: zero bytes appended, the capacity checked as Allocate checks it.
+void AllocateWord(ComponentInfo& to)
+{
+    const int32_t end = to.mCurrentSize + static_cast<int32_t>(kWordSize);
+    if (!HoldsWords(to) || end > to.mTotalSize) [[unlikely]]
+        return AllocateOutOfLine(to);
+    StoreWord(to.mData + to.mCurrentSize, 0, 0);
+    to.mCurrentSize = end;
+}
+
+void TakeRowWord(ComponentInfo& from, int32_t taken, int32_t last)
+{
+    if (!HoldsWords(from)) [[unlikely]]
+        return TakeRowOutOfLine(from, taken, last);
+    StoreWord(from.mData, static_cast<size_t>(taken), LoadWord(from.mData, static_cast<size_t>(last)));
+    from.mCurrentSize = last * static_cast<int32_t>(kWordSize);
+}
 }  // namespace
 
 int32_t MoveEntityRow(Chunk& destination, Entity e, Chunk& source, int32_t sourceIndex)
@@ -136,22 +202,24 @@ int32_t MoveEntityRow(Chunk& destination, Entity e, Chunk& source, int32_t sourc
         return AddMovedEntity(destination, e, source, sourceIndex);
     const int32_t last = source.mCount - 1;
     destination.pEntities[row] = e;
-    // Both descriptor lists ascend by type index (InitChunk): one walk along both finds the pairs.
-    ComponentInfo* original = source.mComponents.begin();
-    ComponentInfo* const originalEnd = source.mComponents.end();
-    for (ComponentInfo& info : destination.mComponents)
+    // Both descriptor lists ascend by type index (InitChunk): one walk along both pairs them, the
+    // end of either list ranking above every type. The index bits compared in place order the types
+    // as their indices do.
+    ComponentInfo* to = DescriptorsOf(destination);
+    ComponentInfo* const toEnd = to + destination.mComponents.Size();
+    ComponentInfo* from = DescriptorsOf(source);
+    ComponentInfo* const fromEnd = from + source.mComponents.Size();
+    while (to != toEnd || from != fromEnd)
     {
-        // The index bits compared in place order the types as their indices do.
-        const uint32_t type = info.mComponentType.mValue & kTypeIndexBits;
-        for (; original != originalEnd && (original->mComponentType.mValue & kTypeIndexBits) < type; ++original)
-            original->TakeRow(sourceIndex, last);
-        if (original != originalEnd && (original->mComponentType.mValue & kTypeIndexBits) == type)
-            info.AppendTaken(row, *original++, sourceIndex, last);
+        const uint32_t toType = to != toEnd ? to->mComponentType.mValue & kTypeIndexBits : kPastTypeIndexBits;
+        const uint32_t fromType = from != fromEnd ? from->mComponentType.mValue & kTypeIndexBits : kPastTypeIndexBits;
+        if (toType == fromType)
+            AppendTakenWord(*to++, row, *from++, sourceIndex, last);
+        else if (toType < fromType)
+            AllocateWord(*to++);
         else
-            info.Allocate(1);
+            TakeRowWord(*from++, sourceIndex, last);
     }
-    for (; original != originalEnd; ++original)
-        original->TakeRow(sourceIndex, last);
     source.pEntities[sourceIndex] = source.pEntities[last];
     source.mCount = last;
     destination.mCount = row + 1;

@@ -8,7 +8,10 @@
 // Buffer layout for n types whose sizes add up to S bytes: mCapacity = (4096 - 24 n) / (4 + S);
 // first the n descriptors (24 bytes each, ascending type index), then the entity ids, then the
 // value arrays one after the other without gaps, each mCapacity x TypeSize bytes. Values are
-// therefore unaligned; read and write them byte-wise (ComponentValues.h).
+// therefore unaligned; read and write them byte-wise (ComponentValues.h). The buffer itself starts
+// on a kBufferAlignment boundary in every chunk, so an array sits at the same place relative to
+// vector boundaries in every chunk of its template, and a walk that steps to such a boundary once
+// runs aligned from there on.
 #include "Code/ECS/Components/ComponentInfo.h"
 #include "Code/ECS/Entity.h"
 #include "Code/Helpers/Span.h"
@@ -24,19 +27,31 @@ struct Chunk
 {
     static constexpr int32_t kChunkSize = 4096;
     static constexpr int32_t kDescriptorSize = 24;
+    static constexpr int32_t kBufferAlignment = 16;
 
     int32_t mCount = 0;
     // In use: the next chunk of the template's chain, -1 for the last. Free: the next free chunk,
     // 0 for the end of the free list.
     int32_t mNextChunkIndex = 0;
     int32_t mCapacity = 0;  // 0 while the chunk is free
-    alignas(8) uint8_t mBuffer[kChunkSize];
+    alignas(kBufferAlignment) uint8_t mBuffer[kChunkSize];
     Entity* pEntities = nullptr;
-    Span<ComponentInfo> mComponents;
+    Span<ComponentInfo> mComponents;  // always at the start of mBuffer
 
-    // The array of the type, or null.
-    ComponentInfo* GetComponentInfo(ComponentType type);
-    const ComponentInfo* GetComponentInfo(ComponentType type) const;
+    // The array of the type, or null. Inline: system walks look their arrays up in every chunk.
+    ComponentInfo* GetComponentInfo(ComponentType type)
+    {
+        for (ComponentInfo& info : mComponents)
+        {
+            if (info.mComponentType == type)
+                return &info;
+        }
+        return nullptr;
+    }
+    const ComponentInfo* GetComponentInfo(ComponentType type) const
+    {
+        return const_cast<Chunk*>(this)->GetComponentInfo(type);
+    }
     // Appends the entity with a constructed value in every array and returns its row. The caller
     // has made sure there is room.
     int32_t AddEntity(Entity e);

@@ -83,6 +83,35 @@ inline void CopyValueBytes(void* destination, const void* source, size_t size)
     }
 }
 
+// Moves the row at `taken` out to `destination` and fills its place with the row at `last` (the
+// same place when the taken row was the last), `size` bytes each: both copies are staged before
+// either place is written, with one test of the size for the two.
+inline void MoveOutValueBytes(void* destination, void* taken, const void* last, size_t size)
+{
+    auto move = [destination, taken, last](auto bytes) {
+        unsigned char out[decltype(bytes)::value];
+        unsigned char in[decltype(bytes)::value];
+        std::memcpy(out, taken, sizeof(out));
+        std::memcpy(in, last, sizeof(in));
+        std::memcpy(destination, out, sizeof(out));
+        std::memcpy(taken, in, sizeof(in));
+    };
+    if (size == 4)
+        return move(std::integral_constant<size_t, 4>{});
+    switch (size)
+    {
+    case 8:
+        return move(std::integral_constant<size_t, 8>{});
+    case 12:
+        return move(std::integral_constant<size_t, 12>{});
+    case 16:
+        return move(std::integral_constant<size_t, 16>{});
+    default:
+        CopyValueBytes(destination, taken, size);
+        CopyValueBytes(taken, last, size);
+    }
+}
+
 // Zeroes `size` bytes, the usual sizes without a library call.
 inline void ZeroValueBytes(void* destination, size_t size)
 {

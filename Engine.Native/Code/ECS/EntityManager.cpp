@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -17,6 +18,12 @@ namespace
 {
 
 constexpr int32_t kEndOfChain = -1;
+
+// Out of the inline paths that look an entity up.
+[[gnu::cold, gnu::noinline]] void ReportNoLocation()
+{
+    VEL_ASSERT_FAIL_MSG("Invalid component index!");
+}
 
 // The managers' static buffers: chunk buffers of 1 MiB, 128 KiB and 32 KiB, query buffers of
 // 16384, 8192 and 4096 chunk pointers.
@@ -97,8 +104,13 @@ void EntityManager::Init(ManagerId id, void* buffer, int32_t bufferSize, void* q
     VEL_ASSERT(queryBuffer != nullptr);
     if (queryBuffer == nullptr)
         mQueryBufferSize = 0;
-    mChunks = static_cast<Chunk*>(buffer);
-    mChunkCount = buffer != nullptr ? static_cast<int32_t>(static_cast<size_t>(bufferSize) / sizeof(Chunk)) : 0;
+    const size_t skipped = (alignof(Chunk) - reinterpret_cast<uintptr_t>(buffer) % alignof(Chunk)) % alignof(Chunk);
+    VEL_ASSERT_MSG(skipped == 0, "Entity manager %u: chunk buffer not aligned for chunks, %d bytes skipped", Id,
+                   static_cast<int32_t>(skipped));
+    const size_t usable =
+        bufferSize > 0 && static_cast<size_t>(bufferSize) > skipped ? static_cast<size_t>(bufferSize) - skipped : 0;
+    mChunks = reinterpret_cast<Chunk*>(static_cast<uint8_t*>(buffer) + skipped);
+    mChunkCount = buffer != nullptr ? static_cast<int32_t>(usable / sizeof(Chunk)) : 0;
     VEL_ASSERT_MSG(mChunkCount <= kMaxChunks, "Entity manager %u uses %d of the %d chunks of its buffer", Id,
                    kMaxChunks, mChunkCount);
     mChunkCount = std::min(mChunkCount, kMaxChunks);
@@ -213,9 +225,11 @@ void EntityManager::AddComponents(Entity e, const ComponentType* types, int32_t 
 
 void EntityManager::AddComponentsLocked(Entity e, const ComponentType* types, int32_t count)
 {
-    VEL_ASSERT(IsAliveInternal( e ));
-    if (!IsAliveInternal(e))
+    if (!IsAliveInternal(e)) [[unlikely]]
+    {
+        VEL_ASSERT(IsAliveInternal( e ));
         return;
+    }
     const ComponentIndex current = mComponentIndices[e.mIndex];
     ComponentMask mask = mTemplates[current.mTemplateIndex];
     if (mask.HasAll(types, count))
@@ -308,9 +322,9 @@ bool EntityManager::LocationOf(Entity e, ComponentIndex& location) const
     if (!IsAliveInternal(e))
         return false;
     location = mComponentIndices[e.mIndex];
-    if (!location.HasLocation())
+    if (!location.HasLocation()) [[unlikely]]
     {
-        VEL_ASSERT_FAIL_MSG("Invalid component index!");
+        ReportNoLocation();
         return false;
     }
     return true;

@@ -90,8 +90,9 @@ public:
     EntityManager(const EntityManager&) = delete;
     EntityManager& operator=(const EntityManager&) = delete;
 
-    // Sets up an empty manager over the given buffers (the chunk buffer 8-byte aligned, the query
-    // buffer a whole number of chunk pointers), with the bookkeeping its chunk count needs.
+    // Sets up an empty manager over the given buffers (the chunk buffer aligned for Chunk, the query
+    // buffer a whole number of chunk pointers), with the bookkeeping its chunk count needs. Of a
+    // chunk buffer that is not aligned, the chunks start at its first aligned byte (reported).
     void Init(ManagerId id, void* buffer, int32_t bufferSize, void* queryBuffer, int32_t queryBufferSize);
 
     static EntityManager& GetManager(ManagerId id);

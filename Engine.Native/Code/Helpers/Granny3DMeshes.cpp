@@ -184,7 +184,8 @@ bool CreateTextureFromFile(HashGuid modelName, const GrannyMesh* mesh, const Gra
     const GrannyTextureImage& image = texture->Images[0];
     const bool keepBlocks =
         texture->Encoding == GrannyS3TCTextureEncoding && texture->SubFormat == GrannyS3TCBGRA8888InterpolatedAlpha;
-    const SurfaceFormat format = keepBlocks ? SurfaceFormat::Bc7 : SurfaceFormat::Rgba8;
+    // Interpolated-alpha blocks are the BC3 layout; a BC7 format would decode them into wrong colours.
+    const SurfaceFormat format = keepBlocks ? SurfaceFormat::Bc3 : SurfaceFormat::Rgba8;
     const int32_t levels = std::min(image.MIPLevelCount, kMaxTextureLevels);
     // The runtime's (and the GPU's) level sizes: halved, but never below one pixel.
     const auto levelSide = [](int32_t side, int32_t level) { return std::max(side >> level, 1); };

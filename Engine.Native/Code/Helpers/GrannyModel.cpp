@@ -29,7 +29,9 @@ constexpr float kModelFramesPerSecond = 60.0f;
 constexpr float kFrozenFrameSpeed = 999.0f;
 constexpr float kNoVerticalMask = -1.0f;
 
-const GrannySkeleton* ModelSkeletonOf(HashGuid modelFile)
+}  // namespace
+
+const GrannySkeleton* GrannyModel::SkeletonOf(HashGuid modelFile)
 {
     GrannyFileEntry entry;
     Granny3D::GetModelFile(modelFile, entry);
@@ -38,12 +40,12 @@ const GrannySkeleton* ModelSkeletonOf(HashGuid modelFile)
     return entry.mFileInfo->Models[0]->Skeleton;
 }
 
-GrannyAnimationSlot* SlotOf(const GrannyAnimState& state)
+GrannyAnimationSlot* GrannyModel::SlotOf(const GrannyAnimState& state)
 {
     return state.mAnimInstanceId >= 0 ? Granny3D::GetAnimation(state.mAnimInstanceId) : nullptr;
 }
 
-void FreeSlotAndPose(GrannyAnimState& state)
+void GrannyModel::FreeSlotAndPose(GrannyAnimState& state)
 {
     if (state.mAnimInstanceId >= 0)
         Granny3D::FreeAnimation(state.mAnimInstanceId);
@@ -53,14 +55,11 @@ void FreeSlotAndPose(GrannyAnimState& state)
     state.mAppliedPose = nullptr;
 }
 
-// The world's pause, including a single step taken while paused.
-bool IsWorldPausedOrStepping()
+bool GrannyModel::IsWorldPausedOrStepping()
 {
     const World* world = World::Instance();
     return world != nullptr && (world->mIsPaused || world->mStepOneFrame);
 }
-
-}  // namespace
 
 GrannyModel::GrannyModel() = default;
 
@@ -128,8 +127,10 @@ void GrannyModel::Reset()
 void GrannyModel::Init(HashGuid /*childName*/, HashGuid modelFile)
 {
     AssetRecorder::RecordUse(AssetCategory::GrannyModel, modelFile);
+    // A bound instance gives back what it holds before it binds again.
+    Dispose();
     Reset();
-    const GrannySkeleton* skeleton = ModelSkeletonOf(modelFile);
+    const GrannySkeleton* skeleton = SkeletonOf(modelFile);
     if (skeleton == nullptr)
     {
         VEL_CHECK(false, "modelFile.mFileInfo", nullptr, "Unable to get model file for '%s'", modelFile.c_str());
@@ -208,7 +209,7 @@ void GrannyModel::PlayAnimation(HashGuid animationName, const AnimationData* dat
         ReleaseAnimState(mTransitionAnimation, false);
 
     Granny3D::LoadAnimation(data->mDef.mGrannyAnimation);
-    const GrannySkeleton* skeleton = ModelSkeletonOf(mModelFileName);
+    const GrannySkeleton* skeleton = SkeletonOf(mModelFileName);
     VEL_CHECK(skeleton != nullptr, "modelFile.mFileInfo", nullptr);
     if (skeleton == nullptr)
         return;
@@ -476,7 +477,7 @@ void GrannyModel::ApplyBaseAnimation(GrannyAnimBlendState& blend)
         base.mOutputPose = slot->mPlaying != 0 ? slot->mLocalPose : mLocalPose;
         return;
     }
-    const GrannySkeleton* skeleton = ModelSkeletonOf(mModelFileName);
+    const GrannySkeleton* skeleton = SkeletonOf(mModelFileName);
     if (skeleton == nullptr || base.mAppliedPose == nullptr)
         return;
     GrannyBuildRestLocalPose(skeleton, 0, skeleton->BoneCount, base.mAppliedPose);
@@ -495,7 +496,7 @@ void GrannyModel::BuildWorldPose()
 {
     if (mModelFileName.empty())
         return;
-    const GrannySkeleton* skeleton = ModelSkeletonOf(mModelFileName);
+    const GrannySkeleton* skeleton = SkeletonOf(mModelFileName);
     VEL_CHECK(skeleton != nullptr, "modelFile.mFileInfo", nullptr);
     const bool hasData = Granny3D::GetModelData().count(mModelFileName) != 0;
     VEL_CHECK(hasData, "modelDataItr != modelData.end()", nullptr);
@@ -672,17 +673,16 @@ void GrannyModel::Dispose()
 {
     ReleaseAnimState(mRootAnimation, true);
     ReleaseAnimState(mTransitionAnimation, false);
+    // Children hang on unbound instances too (their owner's model file may have failed to load).
+    for (auto& [name, child] : mChildModels)
+        Free(child);
+    mChildModels.clear();
     if (mModelFileName.empty())
         return;
     if (mLocalPose != nullptr)
         GrannyFreeLocalPose(mLocalPose);
     if (mWorldPose != nullptr)
         GrannyFreeWorldPose(mWorldPose);
-    for (auto& [name, child] : mChildModels)
-    {
-        child->Dispose();
-        Free(child);
-    }
     Reset();
 }
 

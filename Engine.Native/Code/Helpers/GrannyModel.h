@@ -31,7 +31,9 @@ namespace vel
 class AnimationData;
 struct AdditiveData;
 struct FrameData;
+struct GrannyAnimationSlot;
 struct GrannyLocalPose;
+struct GrannySkeleton;
 struct GrannyWorldPose;
 
 // One played animation: the root's base animation, a locomotion state or a locomotion entry.
@@ -185,6 +187,14 @@ public:
     GrannyAnimBlendState mTransitionAnimation;
 
 private:
+    // The first model's skeleton of a loaded model file, or null.
+    static const GrannySkeleton* SkeletonOf(HashGuid modelFile);
+    // The state's slot, or null for a state left without one.
+    static GrannyAnimationSlot* SlotOf(const GrannyAnimState& state);
+    static void FreeSlotAndPose(GrannyAnimState& state);
+    // The world's pause, including a single step taken while paused.
+    static bool IsWorldPausedOrStepping();
+
     void ResetOwnerValues();
     void ResetLocomotionInputs();
     void SetVerticalMask(const AnimationData& data, int32_t frame);

@@ -6,7 +6,6 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Helpers/Granny3D.h"
 #include "Code/Helpers/GrannyModel.h"
-#include "Code/World/World.h"
 #include "Platform/Model/GrannyRuntime.h"
 
 #include <algorithm>
@@ -66,36 +65,6 @@ const LocomotionNames& LocomotionNamesOnce()
     return sLocomotionNames;
 }
 
-void FreeLocomotionSlotAndPose(GrannyAnimState& state)
-{
-    if (state.mAnimInstanceId >= 0)
-        Granny3D::FreeAnimation(state.mAnimInstanceId);
-    state.mAnimInstanceId = -1;
-    if (state.mAppliedPose != nullptr)
-        GrannyFreeLocalPose(state.mAppliedPose);
-    state.mAppliedPose = nullptr;
-}
-
-const GrannySkeleton* LocomotionSkeletonOf(HashGuid modelFile)
-{
-    GrannyFileEntry entry;
-    Granny3D::GetModelFile(modelFile, entry);
-    if (entry.mFileInfo == nullptr || entry.mFileInfo->ModelCount <= 0)
-        return nullptr;
-    return entry.mFileInfo->Models[0]->Skeleton;
-}
-
-GrannyAnimationSlot* LocomotionSlotOf(const GrannyAnimState& state)
-{
-    return state.mAnimInstanceId >= 0 ? Granny3D::GetAnimation(state.mAnimInstanceId) : nullptr;
-}
-
-bool IsWorldPausedForLocomotion()
-{
-    const World* world = World::Instance();
-    return world != nullptr && (world->mIsPaused || world->mStepOneFrame);
-}
-
 }  // namespace
 
 void GrannyModel::AddLocomotion(HashGuid animationName, HashGuid locomotionName)
@@ -117,9 +86,9 @@ void GrannyModel::AddLocomotion(HashGuid animationName, HashGuid locomotionName)
     }
     // A second locomotion replaces the first, whose slots and entries would otherwise play on.
     GrannyAnimState& locomotion = mRootAnimation.mLocomotion;
-    FreeLocomotionSlotAndPose(locomotion);
+    FreeSlotAndPose(locomotion);
     for (GrannyAnimState& entry : mRootAnimation.mLocomotionEntries)
-        FreeLocomotionSlotAndPose(entry);
+        FreeSlotAndPose(entry);
     mRootAnimation.mLocomotionEntries.clear();
     locomotion = GrannyAnimState();
     locomotion.mLocomotionType = locomotionData->mDef.mLocomotionType;
@@ -139,7 +108,7 @@ void GrannyModel::AddLocomotion(HashGuid animationName, HashGuid locomotionName)
                   animationName.c_str());
         return;
     }
-    const GrannySkeleton* skeleton = LocomotionSkeletonOf(mModelFileName);
+    const GrannySkeleton* skeleton = SkeletonOf(mModelFileName);
     VEL_CHECK(skeleton != nullptr, "modelFile.mFileInfo", nullptr);
     if (skeleton == nullptr)
         return;
@@ -265,14 +234,14 @@ void GrannyModel::UpdateLocomotion(float dt, GrannyAnimBlendState& blend)
 
 void GrannyModel::ApplyLocomotion(HashGuid modelName, GrannyLocalPose* modelLocalPose, GrannyAnimBlendState& blend)
 {
-    const GrannySkeleton* skeleton = LocomotionSkeletonOf(modelName);
+    const GrannySkeleton* skeleton = SkeletonOf(modelName);
     VEL_CHECK(skeleton != nullptr, "modelFile.mFileInfo", nullptr);
     const auto modelData = Granny3D::GetModelData().find(modelName);
     VEL_CHECK(modelData != Granny3D::GetModelData().end(), "modelDataItr != modelData.end()", nullptr);
     GrannyAnimState& locomotion = blend.mLocomotion;
     locomotion.mOutputPose = nullptr;
     VEL_CHECK(locomotion.mAnimInstanceId != -1, "aimInstanceId != -1", nullptr);
-    GrannyAnimationSlot* slot = LocomotionSlotOf(locomotion);
+    GrannyAnimationSlot* slot = SlotOf(locomotion);
     VEL_CHECK(slot != nullptr, "baseAnimState", nullptr);
     if (skeleton == nullptr || modelData == Granny3D::GetModelData().end() || slot == nullptr ||
         locomotion.mAppliedPose == nullptr)
@@ -291,9 +260,9 @@ void GrannyModel::ApplyLocomotion(HashGuid modelName, GrannyLocalPose* modelLoca
 
     float total = 0.0f;
     for (const GrannyAnimState& entry : blend.mLocomotionEntries)
-        if (const GrannyAnimationSlot* entrySlot = LocomotionSlotOf(entry); entrySlot != nullptr && entrySlot->mPlaying)
+        if (const GrannyAnimationSlot* entrySlot = SlotOf(entry); entrySlot != nullptr && entrySlot->mPlaying)
             total += entry.mWeight;
-    if (total > 0.0f || IsWorldPausedForLocomotion())
+    if (total > 0.0f || IsWorldPausedOrStepping())
     {
         GrannyBuildRestLocalPose(skeleton, 0, boneCount, locomotion.mAppliedPose);
         if (slot->mControl != nullptr)
@@ -307,7 +276,7 @@ void GrannyModel::ApplyLocomotion(HashGuid modelName, GrannyLocalPose* modelLoca
         // Paused with nothing weighted the entries add nothing: the locomotion stays the rest pose.
         for (const GrannyAnimState& entry : blend.mLocomotionEntries)
         {
-            const GrannyAnimationSlot* entrySlot = LocomotionSlotOf(entry);
+            const GrannyAnimationSlot* entrySlot = SlotOf(entry);
             if (entrySlot == nullptr || entrySlot->mPlaying == 0 || !(total > 0.0f))
                 continue;
             const float weight = entry.mWeight / total;

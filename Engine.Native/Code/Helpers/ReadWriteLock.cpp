@@ -13,13 +13,12 @@ constexpr uint32_t kDrainWaitMs = 1;
 // A writer inside without the mutex holds the lock for a few hundred nanoseconds: look this many
 // times before waiting on the semaphore.
 constexpr uint32_t kWriterSpinCount = 1500;
-// Any waiting or active writer sends new readers through the writer mutex.
-constexpr uint64_t kWriterBits = ReadWriteLock::kWaitingWriterMask | ReadWriteLock::kActiveWriter;
 }  // namespace
 
 void ReadWriteLock::Init()
 {
     mState.store(0, std::memory_order_seq_cst);
+    mWaitingWriters.store(0, std::memory_order_seq_cst);
     mWriterMutex.Init(Mutex::kDefaultSpinCount, "ReadWriteLock");
     mReadersDone.Create(0, Semaphore::kMaxCount);
     mWriterLeft.Create(0, Semaphore::kMaxCount);
@@ -35,8 +34,10 @@ void ReadWriteLock::Destroy()
 
 void ReadWriteLock::LockRead()
 {
+    // An announcement read late lets at most this reader in ahead of the writer, which then waits
+    // for it to leave like any reader already inside.
     uint64_t state = mState.load(std::memory_order_acquire);
-    while ((state & kWriterBits) == 0)
+    while ((state & kActiveWriter) == 0 && mWaitingWriters.load(std::memory_order_relaxed) == 0)
     {
         if (mState.compare_exchange_weak(state, state + 1, std::memory_order_seq_cst))
             return;
@@ -54,19 +55,13 @@ void ReadWriteLock::UnlockRead()
         mReadersDone.Release();
 }
 
-void ReadWriteLock::LockWrite()
-{
-    uint64_t expected = 0;
-    if (mState.compare_exchange_strong(expected, kActiveWriter, std::memory_order_seq_cst))
-        return;
-    LockWriteQueued();
-}
-
 void ReadWriteLock::LockWriteQueued()
 {
-    mState.fetch_add(kWaitingWriterOne, std::memory_order_seq_cst);
+    mWaitingWriters.fetch_add(kWaitingWriterOne, std::memory_order_seq_cst);
     mWriterMutex.Acquire();
-    const uint64_t old = EnterBehindWriter(kActiveWriter - kWaitingWriterOne);
+    const uint64_t old = EnterBehindWriter(kActiveWriter);
+    // Counted as waiting until now, so that no reader slipped in between.
+    mWaitingWriters.fetch_sub(kWaitingWriterOne, std::memory_order_seq_cst);
     mWriterHoldsMutex = true;
     // Readers that left before this point were seen in `old`; those still inside release the
     // semaphore when the last of them leaves.
@@ -103,21 +98,13 @@ uint64_t ReadWriteLock::EnterBehindWriter(uint64_t add)
     }
 }
 
-void ReadWriteLock::UnlockWrite()
+void ReadWriteLock::UnlockWriteQueued()
 {
-    if (mWriterHoldsMutex)
-    {
-        mWriterHoldsMutex = false;
-        mState.fetch_sub(kActiveWriter, std::memory_order_seq_cst);
-        mWriterMutex.Release();
-        return;
-    }
-    uint64_t expected = kActiveWriter;
-    if (mState.compare_exchange_strong(expected, 0, std::memory_order_seq_cst))
-        return;
-    // Writers announced themselves meanwhile; the first of them waits at the head of the queue.
-    mState.fetch_sub(kActiveWriter, std::memory_order_seq_cst);
-    mWriterLeft.Release();
+    mWriterHoldsMutex = false;
+    // The readers this writer waited for have left, and nobody changes the word while its bit is
+    // set: the word holds only that bit.
+    mState.store(0, std::memory_order_release);
+    mWriterMutex.Release();
 }
 
 }  // namespace vel

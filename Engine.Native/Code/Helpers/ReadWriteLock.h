@@ -1,14 +1,18 @@
 #pragma once
-// A reader-writer lock on one atomic 64-bit state word. Readers enter with one compare-and-exchange
-// while no writer is waiting or active; a writer announces itself first, so readers arriving after
-// it wait on the writer mutex until it is done (writers are preferred), and it then waits only for
-// the readers already inside. Writers queue on the mutex one after another.
+// A reader-writer lock on one atomic 64-bit state word, with the writers that wait counted in a
+// word of their own. Readers enter with one compare-and-exchange while no writer is waiting or
+// active; a writer announces itself first, so readers arriving after it wait on the writer mutex
+// until it is done (writers are preferred), and it then waits only for the readers already inside.
+// Writers queue on the mutex one after another.
 //
-// A writer that finds the word 0 (nobody reading, waiting or writing) takes the lock with one
-// compare-and-exchange and leaves with another, without the mutex: the structures this lock guards
-// are changed far more often than they are contended. Whoever arrives while such a writer is inside
-// sees its bit: a writer announces itself and, once at the head of the mutex queue, waits for that
-// writer to leave (woken by it); a reader at the head of the queue waits for the bit to clear.
+// A writer that finds both words 0 (nobody reading, waiting or writing) takes the lock with one
+// compare-and-exchange and leaves with a plain store, without the mutex: the structures this lock
+// guards are changed far more often than they are contended. While any writer is active nobody
+// else writes the state word (readers and writers that arrive only read it, and announce
+// themselves in the other word), which is what lets the release be a store. Whoever arrives while
+// a writer that holds no mutex is inside sees its bit: a writer announces itself and, once at the
+// head of the mutex queue, waits for that writer to leave (woken by it when it sees the
+// announcement); a reader at the head of the queue waits for the bit to clear.
 //
 // Init before first use and Destroy after last use are the owner's duty. The read side is not
 // re-entrant while a writer waits: a thread holding the read lock must not take it again or ask for
@@ -41,20 +45,48 @@ public:
 
     void LockRead();
     void UnlockRead();
-    void LockWrite();
-    void UnlockWrite();
+    // The uncontended ways in and out are inline: the entity runtime takes the write lock for
+    // every structural change.
+    void LockWrite()
+    {
+        uint64_t expected = 0;
+        if (mWaitingWriters.load(std::memory_order_relaxed) == 0 &&
+            mState.compare_exchange_strong(expected, kActiveWriter, std::memory_order_acquire))
+            return;
+        LockWriteQueued();
+    }
+    void UnlockWrite()
+    {
+        if (mWriterHoldsMutex)
+            return UnlockWriteQueued();
+        // The word holds only this writer's bit: nobody changes the word while its bit is set.
+        mState.store(0, std::memory_order_release);
+        // A writer announced meanwhile waits at the head of the queue for this one. One that
+        // announces just as this store is made may be missed here; it sees the word clear within
+        // its spin, or at its next short wait.
+        if (mWaitingWriters.load(std::memory_order_relaxed) != 0)
+            mWriterLeft.Release();
+    }
 
-    // The state word as it is now, for diagnostics and tests.
-    uint64_t GetState() const { return mState.load(std::memory_order_acquire); }
+    // The state word with the announced writers in their bits, for diagnostics and tests (the two
+    // words are read one after the other).
+    uint64_t GetState() const
+    {
+        return mState.load(std::memory_order_acquire) | mWaitingWriters.load(std::memory_order_acquire);
+    }
 
 private:
     void LockWriteQueued();
+    void UnlockWriteQueued();
     // At the head of the mutex queue: waits until no writer is active, then adds `add` to the state
     // word by one compare-and-exchange whose expected value has no active writer; returns the
     // value it replaced.
     uint64_t EnterBehindWriter(uint64_t add);
 
+    // Readers inside and the active writer's bit.
     std::atomic<uint64_t> mState{0};
+    // kWaitingWriterOne per writer announced and not yet active.
+    std::atomic<uint64_t> mWaitingWriters{0};
     Mutex mWriterMutex;
     Semaphore mReadersDone;
     // Released by a writer that took the lock without the mutex and leaves while writers wait.

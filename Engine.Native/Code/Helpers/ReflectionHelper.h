@@ -57,8 +57,10 @@ public:
     static ValueChangeType ParseValueChangeType(const char* name, bool caseSensitive);
 
     // Changes the field `name` of a record (any type with GetFieldByName and an enum setter:
-    // SetEnumFieldByName, or SetEnumByName): an enum field takes the value's text through the
-    // record's setter, any other field the value through ApplyValueChange. A name the record does
+    // SetEnumFieldByName, SetEnumFieldFromString (map things), SetEnumProperty (things, whose
+    // lookup also covers their kind's fields) or SetEnumByName): an enum field takes the value's
+    // text through the record's setter, any other field the value through ApplyValueChange. The
+    // name is matched exactly (letter case counts). A name the record does
     // not offer answers false, after the report "Property does not exist: %s" when `useAssert` is
     // set; a None value given to an enum field answers false and changes nothing. A null record
     // is logged and answers false.
@@ -87,12 +89,22 @@ bool ReflectionHelper::SetPropertyByName(T* record, const char* name, const Valu
         return false;
     }
     if (info.mType != TypeId::Enum8 && info.mType != TypeId::Enum32)
-        return ApplyValueChange(info, value, change);
+    {
+        const bool changed = ApplyValueChange(info, value, change);
+        // A record that keeps answers derived from its fields is told they may be stale.
+        if constexpr (requires { record->OnFieldWrittenByName(); })
+            record->OnFieldWrittenByName();
+        return changed;
+    }
     const char* text = value.ToCString();
     if (text == nullptr)
         return false;
     if constexpr (requires { record->SetEnumFieldByName(name, text); })
         return record->SetEnumFieldByName(name, text);
+    else if constexpr (requires { record->SetEnumFieldFromString(name, text); })
+        return record->SetEnumFieldFromString(name, text);
+    else if constexpr (requires { record->SetEnumProperty(name, text); })
+        return record->SetEnumProperty(name, text);
     else
         return record->SetEnumByName(name, text);
 }

@@ -39,6 +39,8 @@ struct Player
 
     // Zeroes the rumble and stops the controller's motors.
     void StopRumble();
+    // Rumbles the controller's motors for `seconds` when either strength is above 0.
+    void TryRumble(float left, float right, float seconds);
 
     // The best useable thing for `unit` at the world point; null without a unit or a candidate.
     Thing* FindUseTarget(Thing* unit, Vector2 point, const UseTargetQuery& query) const;

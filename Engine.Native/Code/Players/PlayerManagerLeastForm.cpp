@@ -5,13 +5,16 @@
 // thing whose use rectangle holds the point, the one nearest to the point first, whatever the
 // query asks ("FindUseTarget" without a recorder). The reset, the players' step and reset and stopping the rumble do nothing but report:
 // "PlayerManager Reset" without a recorder, the others through PlayerManager::sCallRecorder
-// ("UpdatePlayers", "ResetPlayers", "StopRumble").
+// ("UpdatePlayers", "ResetPlayers", "StopRumble", "TryRumble <left> <right> <seconds>" when either
+// strength is above 0).
 #include "Code/Players/PlayerManager.h"
 
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/UseableManager.h"
+
+#include <string>
 
 namespace vel
 {
@@ -31,6 +34,14 @@ void PlayerManager::Reset()
 void Player::StopRumble()
 {
     ReportLeastFormCall(PlayerManager::sCallRecorder, "The player system", "StopRumble");
+}
+
+void Player::TryRumble(float left, float right, float seconds)
+{
+    if (left > 0.0f || right > 0.0f)
+        ReportLeastFormCall(PlayerManager::sCallRecorder, "The player system",
+                            "TryRumble " + std::to_string(left) + " " + std::to_string(right) + " " +
+                                std::to_string(seconds));
 }
 
 void PlayerManager::HandleInput(float dt)

@@ -236,6 +236,13 @@ void DrawGridManager::QueueRemove(ThingHandle handle)
     sPendingRemovals.insert(handle);
 }
 
+void DrawGridManager::ForgetVisibleRect(ThingHandle handle)
+{
+    VEL_SINGLE_THREAD_GUARD(sOwner);
+    for (auto& entry : sGroupGrids)
+        entry.second->ForgetVisibleRect(handle);
+}
+
 Job* DrawGridManager::GatherThingsToDraw(GroupDrawMap& drawLists, GroupDrawMap& textLists, GroupDrawMap& modelLists)
 {
     if (sGroupGrids.empty())

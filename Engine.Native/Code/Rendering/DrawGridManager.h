@@ -64,6 +64,8 @@ public:
     static void QueueRefile(ThingHandle handle);
     // Queues a full re-file after the thing's groups changed (visible, world-placed things only).
     static void QueueRemove(ThingHandle handle);
+    // Every group grid forgets the thing's kept visible rectangle at once (see GroupGrid.h).
+    static void ForgetVisibleRect(ThingHandle handle);
     // Prepares the frame's gather into the three maps (one job per visible group); returns the job
     // to parent under the caller's root and run, created but not run: it starts the gather jobs
     // when it runs and completes after the totals are in.

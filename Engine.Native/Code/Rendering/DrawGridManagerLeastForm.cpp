@@ -13,7 +13,8 @@ namespace
 constexpr const char* kOwner = "The draw grid's budgets and debug view";
 constexpr float kDebugLineHeight = 20.0f;
 
-// The budget checks run every frame on workers, so only the first call of each is reported.
+// The budget checks run every frame on workers, so only the first call of each is reported; the
+// flag is read before it is exchanged, so later calls write nothing.
 std::atomic<bool> sSquareBudgetReported{false};
 std::atomic<bool> sBudgetsReported{false};
 }  // namespace
@@ -22,13 +23,13 @@ LeastFormCallRecorder DrawGridManager::sCallRecorder;
 
 void DrawGridManager::CheckSquareBudget(uint32_t count, int32_t x, int32_t y, const ThingSquare& square)
 {
-    if (!sSquareBudgetReported.exchange(true))
+    if (!sSquareBudgetReported.load(std::memory_order_relaxed) && !sSquareBudgetReported.exchange(true))
         ReportLeastFormCall(sCallRecorder, kOwner, "CheckSquareBudget");
 }
 
 void DrawGridManager::CheckBudgets(const GatherJobData* records, uint32_t count)
 {
-    if (!sBudgetsReported.exchange(true))
+    if (!sBudgetsReported.load(std::memory_order_relaxed) && !sBudgetsReported.exchange(true))
         ReportLeastFormCall(sCallRecorder, kOwner, "CheckBudgets");
 }
 

@@ -73,6 +73,7 @@ struct DrawRequest
         Drawable,
         Circle,
         Ellipse,
+        Arc,
     };
 
     Kind mKind = Kind::Line;
@@ -94,9 +95,10 @@ struct DrawRequest
     uint8_t mAlignment = 0;
     uint32_t mDrawableIndex = 0;  // Drawable: the submitted record of the write slot
     float mDepth = 0.0f;          // Drawable: the depth it was submitted at (0 without one)
-    float mRadius = 0.0f;         // circle, ellipse
+    float mRadius = 0.0f;         // circle, ellipse, arc
     Vector2 mFactor{1.0f, 1.0f};  // ellipse: the x and y factors of the radius
-    float mSegments = 0.0f;       // circle, ellipse: the number of line segments
+    float mSegments = 0.0f;       // circle, ellipse, arc: the number of line segments
+    Vector2 mAngles;              // arc: the start and end angles
 };
 
 // The file names one ".shader" file gives an effect: base name plus ".vert" and ".frag".

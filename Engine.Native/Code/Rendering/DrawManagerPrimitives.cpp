@@ -403,6 +403,18 @@ void DrawManager::DrawEllipse(Vector2 centre, float radius, float xFactor, float
 void DrawManager::DrawArc(Vector2 centre, float radius, float startAngle, float endAngle, float segments,
                           Color colour, bool noParallax)
 {
+    if (sRecorder)
+    {
+        DrawRequest request;
+        request.mKind = DrawRequest::Kind::Arc;
+        request.mStart = centre;
+        request.mRadius = radius;
+        request.mAngles = Vector2(startAngle, endAngle);
+        request.mSegments = segments;
+        request.mColor = colour;
+        request.mNoParallax = noParallax;
+        Record(request);
+    }
     DrawLine(centre, PointAtAngle(centre, startAngle, radius), kShapeLineThickness, colour, noParallax, 1.0f, 0.0f);
     DrawLine(centre, PointAtAngle(centre, endAngle, radius), kShapeLineThickness, colour, noParallax, 1.0f, 0.0f);
     // The chords run from the start angle to the end angle the short way, which is downwards when

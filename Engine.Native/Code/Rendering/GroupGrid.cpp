@@ -5,6 +5,7 @@
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/SpatialHash32.h"
 #include "Code/Rendering/DrawGridManager.h"
+#include "Code/Rendering/GatherHelpers.h"
 #include "Code/Things/Thing.h"
 #include "Platform/Os/Log.h"
 
@@ -37,6 +38,55 @@ void ReportGoneThing(const ThingHandle& handle)
 }
 
 }  // namespace
+
+const ThingSquareEntry* ThingSquare::Find(const ThingHandle& handle) const
+{
+    const auto it = mMap.find(handle);
+    return it != mMap.end() ? &it->second : nullptr;
+}
+
+void ThingSquare::Insert(const ThingHandle& handle, uint32_t area)
+{
+    if (mMap.emplace(handle, ThingSquareEntry{area, 0, Rectangle(), 0}).second)
+        mWalkStale = true;
+}
+
+void ThingSquare::Erase(const ThingHandle& handle)
+{
+    if (mMap.erase(handle) != 0)
+        mWalkStale = true;
+}
+
+void ThingSquare::SetKept(const ThingHandle& handle, uint8_t kept, const Rectangle& rect)
+{
+    const auto it = mMap.find(handle);
+    if (it == mMap.end())
+        return;
+    ThingSquareEntry& entry = it.value();
+    entry.mKept = kept;
+    entry.mVisibleRect = rect;
+    if (!mWalkStale)
+    {
+        Slot& slot = mWalk[entry.mWalkIndex];
+        slot.mKept = kept;
+        slot.mVisibleRect = rect;
+    }
+}
+
+const std::vector<ThingSquare::Slot>& ThingSquare::Walk()
+{
+    if (!mWalkStale)
+        return mWalk;
+    mWalk.clear();
+    for (auto it = mMap.begin(); it != mMap.end(); ++it)
+    {
+        ThingSquareEntry& entry = it.value();
+        entry.mWalkIndex = static_cast<uint32_t>(mWalk.size());
+        mWalk.push_back(Slot{it->first.mThing, it->first.mEntity, entry.mArea, entry.mVisibleRect, entry.mKept});
+    }
+    mWalkStale = false;
+    return mWalk;
+}
 
 GroupGrid::GroupGrid(const SpatialHash32* geometry)
     : mGeometry(geometry), mSquares(static_cast<uint64_t>(geometry->GridSquareCount()))
@@ -97,11 +147,11 @@ void GroupGrid::Refile(ThingHandle handle)
     {
         if (it->second == packed)
             return;
-        ForEachSquare(it->second, [&handle](ThingSquare& square) { square.erase(handle); });
+        ForEachSquare(it->second, [&handle](ThingSquare& square) { square.Erase(handle); });
         mAreas.erase(it);
     }
     mAreas.emplace(handle, packed);
-    ForEachSquare(packed, [&handle, packed](ThingSquare& square) { square.emplace(handle, packed); });
+    ForEachSquare(packed, [&handle, packed](ThingSquare& square) { square.Insert(handle, packed); });
 }
 
 void GroupGrid::RemoveThing(ThingHandle handle)
@@ -109,8 +159,29 @@ void GroupGrid::RemoveThing(ThingHandle handle)
     const auto it = mAreas.find(handle);
     if (it == mAreas.end())
         return;
-    ForEachSquare(it->second, [&handle](ThingSquare& square) { square.erase(handle); });
+    ForEachSquare(it->second, [&handle](ThingSquare& square) { square.Erase(handle); });
     mAreas.erase(it);
+}
+
+void GroupGrid::ForgetVisibleRect(ThingHandle handle)
+{
+    const auto it = mAreas.find(handle);
+    if (it == mAreas.end())
+        return;
+    ForEachSquare(it->second, [&handle](ThingSquare& square) { square.SetKept(handle, 0, Rectangle()); });
+}
+
+void GroupGrid::Keep(Thing& thing, const ThingHandle& handle, uint32_t area, const Rectangle& rect)
+{
+    uint8_t kept = ThingSquareEntry::kKept;
+    if (thing.GetMapThing() != nullptr)
+        kept |= ThingSquareEntry::kMapThing;
+    if (thing.mText != nullptr)
+        kept |= ThingSquareEntry::kText;
+    if (thing.IsModel())
+        kept |= ThingSquareEntry::kModel;
+    thing.mDrawGridKeepsRect = true;
+    ForEachSquare(area, [&handle, &rect, kept](ThingSquare& square) { square.SetKept(handle, kept, rect); });
 }
 
 void GroupGrid::Clear()
@@ -120,11 +191,18 @@ void GroupGrid::Clear()
     mAreas.clear();
 }
 
+Rectangle GroupGrid::VisibleRectOf(Thing& thing, const ThingHandle& handle, uint32_t area)
+{
+    const Rectangle rect = thing.GetVisibleRect(false);
+    if (thing.IsVisibleRectSettled())
+        Keep(thing, handle, area, rect);
+    return rect;
+}
+
 GatherResult GroupGrid::Gather(const Rectangle& view)
 {
     ProfileZone zone;
     ProfileZone::Begin(zone, "Draw Grid", __FILE__, __LINE__);
-    mDrawn.clear();
     mTexts.clear();
     mModels.clear();
 
@@ -136,7 +214,10 @@ GatherResult GroupGrid::Gather(const Rectangle& view)
     const SpatialHash32::Cell first = CellAt(grid, view.x, view.y);
     const SpatialHash32::Cell last = CellAt(grid, int64_t{view.x} + view.width, int64_t{view.y} + view.height);
 
+    const GatherView edges(view);
+    GatherLiveness live;
     GatherResult result;
+    size_t taken = 0;
     for (int32_t x = first.x; x <= last.x; ++x)
     {
         for (int32_t y = first.y; y <= last.y; ++y)
@@ -144,7 +225,7 @@ GatherResult GroupGrid::Gather(const Rectangle& view)
             const float left = grid.mOrigin.x + static_cast<float>(x << squareShift);
             const float top = grid.mOrigin.y + static_cast<float>(y << squareShift);
             const int64_t index = (int64_t{x} << heightShift) + y;
-            const ThingSquare* square = GetSquare(index);
+            ThingSquare* square = SquareAt(index);
             if (square == nullptr)
             {
                 VEL_REPORT("false", nullptr, "Grid index invalid, Index %d out of %d, Coords: (%d,%d), World Coords (%.2f,%.2f)",
@@ -152,42 +233,100 @@ GatherResult GroupGrid::Gather(const Rectangle& view)
                            static_cast<double>(left), static_cast<double>(top));
                 continue;
             }
-            if (square->empty())
+            if (square->IsEmpty())
                 continue;
             const Rectangle squareRect(static_cast<int32_t>(left), static_cast<int32_t>(top), side, side);
-            const bool fully = Rectangle::Contains(view, squareRect);
+            const bool fully = edges.Holds(squareRect);
 
-            uint32_t count = 0;
-            for (const auto& [handle, area] : *square)
+            const std::vector<ThingSquare::Slot>& walk = square->Walk();
+            // Every slot is written at the end of the finds and counted only when it is taken,
+            // so whether a thing is taken costs no guess of the processor's.
+            const size_t squareStart = taken;
+            if (mDrawn.size() < taken + walk.size())
             {
-                Thing* thing = handle.Get();
+                mDrawn.resize(taken + walk.size());
+                mFound.resize(taken + walk.size());
+            }
+            for (const ThingSquare::Slot& slot : walk)
+            {
+                // ThingHandle::Get, with the entity managers looked up once.
+                Thing* thing = slot.mThing != nullptr && live.IsAlive(slot.mEntity) ? slot.mThing : nullptr;
                 if (thing == nullptr)
                 {
-                    ReportGoneThing(handle);
+                    ReportGoneThing(ThingHandle(slot.mThing, slot.mEntity));
                     continue;
                 }
                 // Judged once, in the first of its squares that this walk reaches.
-                const uint32_t firstSquare = area >> 16;
-                if (x != std::max(static_cast<int32_t>(firstSquare >> heightShift), first.x) ||
-                    y != std::max(static_cast<int32_t>(firstSquare & rowMask), first.y))
-                    continue;
-                if (!fully && !Rectangle::Intersects(view, thing->GetVisibleRect(false)))
-                    continue;
-                mDrawn.push_back(thing);
-                ++result.mDrawn;
-                ++count;
-                if (thing->GetMapThing() != nullptr)
-                    ++result.mMapThings;
-                if (thing->mText != nullptr)
-                    mTexts.push_back(thing);
-                if (thing->IsModel())
-                    mModels.push_back(thing);
+                const uint32_t firstSquare = slot.mArea >> 16;
+                const int32_t ownColumn = std::max(static_cast<int32_t>(firstSquare >> heightShift), first.x);
+                const int32_t ownRow = std::max(static_cast<int32_t>(firstSquare & rowMask), first.y);
+                const bool own = (x == ownColumn) & (y == ownRow);
+                bool take = false;
+                if ((slot.mKept & ThingSquareEntry::kKept) != 0 || !own || fully)
+                {
+                    const bool meets = edges.Meets(slot.mVisibleRect);
+                    take = own & (fully | meets);
+                }
+                else
+                {
+                    take = edges.Meets(VisibleRectOf(*thing, ThingHandle(slot.mThing, slot.mEntity), slot.mArea));
+                }
+                // Read back from the slot: judging the thing may have kept its rectangle just now.
+                mFound[taken] = Found{&slot, slot.mKept};
+                mDrawn[taken] = thing;
+                taken += take ? 1 : 0;
             }
+            const uint32_t count = static_cast<uint32_t>(taken - squareStart);
             result.mMaxInSquare = std::max(result.mMaxInSquare, count);
             DrawGridManager::CheckSquareBudget(count, x, y, *square);
         }
     }
+    mDrawn.resize(taken);
+    mFound.resize(taken);
+    result.mDrawn = static_cast<uint32_t>(taken);
+    SortDrawn(result);
     return result;
+}
+
+void GroupGrid::SortDrawn(GatherResult& result)
+{
+    // Each find is read a few finds ahead of its turn, so that the reads of several things wait
+    // for memory at once instead of one after another.
+    constexpr size_t kReadAhead = 6;
+    const size_t count = mDrawn.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (i + kReadAhead < count && (mFound[i + kReadAhead].mKept & ThingSquareEntry::kKept) == 0)
+        {
+            const Thing* ahead = static_cast<const Thing*>(mDrawn[i + kReadAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->mMapThing);
+            __builtin_prefetch(&ahead->mText);
+        }
+        Thing* thing = static_cast<Thing*>(mDrawn[i]);
+        const Found& found = mFound[i];
+        uint8_t kinds = found.mKept;
+        if ((kinds & ThingSquareEntry::kKept) == 0)
+        {
+            kinds = 0;
+            if (thing->GetMapThing() != nullptr)
+                kinds |= ThingSquareEntry::kMapThing;
+            if (thing->mText != nullptr)
+                kinds |= ThingSquareEntry::kText;
+            if (thing->IsModel())
+                kinds |= ThingSquareEntry::kModel;
+            // Settled, the rectangle is the one the thing keeps: asking for it changes nothing.
+            if (thing->IsVisibleRectSettled())
+                Keep(*thing, ThingHandle(found.mSlot->mThing, found.mSlot->mEntity), found.mSlot->mArea,
+                     thing->GetVisibleRect(false));
+        }
+        if ((kinds & ThingSquareEntry::kMapThing) != 0)
+            ++result.mMapThings;
+        if ((kinds & ThingSquareEntry::kText) != 0)
+            mTexts.push_back(thing);
+        if ((kinds & ThingSquareEntry::kModel) != 0)
+            mModels.push_back(thing);
+    }
 }
 
 }  // namespace vel

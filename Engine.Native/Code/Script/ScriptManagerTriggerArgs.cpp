@@ -305,7 +305,7 @@ void ScriptManager::OnSpawn(Thing* thing, bool needsLuaInitialization)
     WalkTriggerHandlers(Trigger::OnSpawn, [&](Script& script) {
         const LuaTable args = Script::CreateTriggerArgs();
         if (unit != nullptr)
-            args.SetInt("SpawnedById", unit->mSpawnedById);
+            args.SetInt("SpawnedById", unit->mSpawnedBy);
         args.SetBool("NeedsLuaInitialization", needsLuaInitialization);
         script.RunForThing(thing, thing->GetName(), args);
         return true;
@@ -664,9 +664,9 @@ void ScriptManager::OnWeaponChargeCanceled(Weapon* weapon, float charge, bool po
 {
     RunWeaponTrigger(Trigger::OnWeaponChargeCanceled, weapon, [&](const LuaTable& args, const Thing* owner) {
         SetOwnerTable(args, owner);
-        args.SetBool("OnCooldown", weapon->mCoolingDown);
+        args.SetBool("OnCooldown", weapon->IsCoolingDown());
         args.SetDouble("Charge", static_cast<double>(charge));
-        args.SetBool("AllowFire", weapon->mData == nullptr || weapon->mData->mDef.mAllowFire);
+        args.SetBool("AllowFire", weapon->GetWeaponData().mDef.mAllowFire);
         args.SetBool("PostFire", postFire);
     });
 }
@@ -674,17 +674,16 @@ void ScriptManager::OnWeaponChargeCanceled(Weapon* weapon, float charge, bool po
 void ScriptManager::OnWeaponFired(Weapon* weapon, const Vector2* targetLocation, int32_t nearbyDangerId)
 {
     RunWeaponTrigger(Trigger::OnWeaponFired, weapon, [&](const LuaTable& args, const Thing* owner) {
-        SetIfTrue(args, "IsPerfectCharge", weapon->mPerfectChargeWindowOpen);
-        if (weapon->mProjectileData != nullptr)
+        SetIfTrue(args, "IsPerfectCharge", weapon->IsInPerfectChargeWindow());
+        if (const ProjectileData* projectile = weapon->GetProjectileData())
         {
-            args.SetString("ProjectileName", weapon->mProjectileData->mName);
-            args.SetDouble("NumProjectiles",
-                           static_cast<double>(weapon->mData != nullptr ? weapon->mData->mDef.mNumProjectiles : 1));
+            args.SetString("ProjectileName", projectile->mName);
+            args.SetDouble("NumProjectiles", static_cast<double>(weapon->GetWeaponData().mDef.mNumProjectiles));
         }
-        args.SetDouble("Charge", static_cast<double>(weapon->mChargeFraction));
+        args.SetDouble("Charge", static_cast<double>(weapon->GetChargeFraction()));
         SetOwnerTable(args, owner);
         args.SetInt("NearbyDangerId", nearbyDangerId);
-        if (const Thing* target = weapon->mTarget.Get())
+        if (const Thing* target = weapon->GetRequestTarget())
             args.SetInt("TargetId", target->mId);
         args.SetInt("ProjectileVolley", weapon->mVolley);
         if (const Projectile* projectile = ProjectileManager::GetFirstLiveProjectile(weapon))

@@ -9,6 +9,7 @@
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Animations/AnimationManager.h"
+#include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/Camera.h"
 #include "Code/World/World.h"
@@ -301,6 +302,12 @@ Rectangle Light::GetBounds(const Thing* owner, bool gatherZoom)
         rect.height += dh;
     }
     return rect;
+}
+
+bool Light::AreBoundsSettled(const Thing* owner) const
+{
+    return mSystem != nullptr && owner != nullptr && owner->mLight == this && mOwnerAnimation == nullptr &&
+           owner->is<Obstacle>() && owner->mParent.mThing == nullptr && owner->mParallax == 1.0f;
 }
 
 Rectangle Light::ComputeExtents(Vector2 location, Vector2 scale, float angle)

@@ -22,6 +22,7 @@ namespace vel
 {
 
 class Animation;
+class LightSystem;
 struct TextureData;
 class Thing;
 
@@ -77,6 +78,13 @@ public:
     // The box around the light texture scaled and turned about `location`; the texture lookup and
     // the trigonometry run only when the angle or the scale changed.
     Rectangle ComputeExtents(Vector2 location, Vector2 scale, float angle);
+    // Whether GetBounds(owner, true) stays what it answers now until the owner is told otherwise
+    // (Thing::ForgetLightBounds), so that the light grid may keep it: a light of a system and its
+    // owner's own light, the owner an obstacle placed on its own (no parent) at parallax 1 (so the
+    // camera plays no part), and no owner animation. The writers of such an owner's location, height, angle, parallax and
+    // attachment tell it; the light animation's scale and texture are set once, when the light is
+    // made, and a writer that changes them calls the owner's ForgetLightBounds too.
+    bool AreBoundsSettled(const Thing* owner) const;
     void PrepareDrawAt(Vector2 location);
     // The per-frame advance of a light that was drawn.
     void UpdateLightAnimation(float dt);
@@ -91,6 +99,8 @@ public:
     TextureHandle mTextureHandle;
     TextureData* mTextureData = nullptr;
     int32_t mId = -1;
+    // The system that made the light, whose grids keep its bounds.
+    LightSystem* mSystem = nullptr;
 
 private:
     void SyncEntity();

@@ -56,6 +56,7 @@ class IThingComponent;
 class Interact;
 class LifeComponent;
 class Light;
+class LightSystem;
 class LightOccluderComponent;
 class MagnetismComponent;
 class MapThing;
@@ -69,7 +70,9 @@ class TextComponent;
 class ThingData;
 class TranslateComponent;
 class VacuumComponent;
+class Value;
 enum class ThingComponentType : uint8_t;
+enum class ValueChangeType : uint8_t;
 enum class ScriptActionType : int32_t;
 enum class CollisionCheckType : uint8_t;
 
@@ -273,10 +276,40 @@ public:
     void SetAlpha(float alpha);
     // The thing's own reflected fields by exact name: "Visible", "AnimFreeze", "SuppressSounds"
     // (bool), "AttachOffsetZ", "ZLocation", "TimeModifierFraction", "ElapsedTimeMultiplier" and
-    // "Parallax" (float). Other names belong to the kinds' own tables; here they answer type None.
+    // "Parallax" (float). Other names go to the unit's or projectile's own table (obstacles have
+    // none); whatever no table knows answers type None.
     PropertyInfo GetFieldByName(const char* name);
     // The interaction was created or changed: its useable entry is refreshed.
     void MarkUseableDirty();
+
+    // --- Values changed by name (scripts, effects, the live editor) ---
+    // Things have no enumeration-typed fields: always false, nothing written.
+    bool SetEnumProperty(const char* name, const char* value);
+    // Writes a key of the thing's data record (shared with every thing of its kind) and re-applies
+    // what depends on it; "ParallaxAmount" goes to the map record instead when there is one, and
+    // the thing then keeps its point on screen. The text "Default" (any case) stands for the value
+    // of the record registered under the thing's data type and name. Unknown keys are reported.
+    void SetDataValue(const char* name, const Value& value, ValueChangeType change);
+    // Writes a key of the interaction's data, first giving the thing an interaction of its own
+    // when it has none.
+    void SetInteractProperty(const char* name, const Value& value, ValueChangeType change);
+    // The model instance's texture (empty mesh name) or that of its child model of the mesh name
+    // (nothing when it has none).
+    void SetGrannyTexture(HashGuid texture, HashGuid meshName);
+    // The model uses `model` wherever it names `replacedModel` as attachment; an empty model
+    // changes nothing.
+    void SetAlternateModelAttachment(HashGuid model, HashGuid replacedModel);
+    // Non-finite results are reported and kept.
+    void SetElapsedTimeMultiplier(float multiplier);
+    void MultiplyElapsedTimeMultiplier(float factor);
+
+    // --- Eased height and parallax ---
+    // The per-step bodies of the world update events that eased "AdjustZLocation" and
+    // "SetParallax" queue; nothing while the transition is not engaged.
+    void AdvanceZTransition(float dt);
+    void AdvanceParallaxTransition(float dt);
+    // Stores the parallax, re-files the thing and refreshes its useable entry.
+    void SetParallax(float parallax);
 
     // --- Location ---
     // A thing is attached while its parent handle yields a thing (the parent's entity lives); a
@@ -349,6 +382,25 @@ public:
     Rectangle GetVisibleRect(bool useMinZoom) const;
     // GetVisibleRect, for an obstacle united with its attached obstacles', recursively.
     Rectangle GetExtentsAtUnion(bool useMinZoom) const;
+
+    // Whether GetDrawRect, and so GetVisibleRect(false) while the thing is not drawn larger, stays
+    // what it last answered until the thing is told otherwise: then the draw grid may keep the
+    // rectangle (see GroupGrid.h). A kind that answers true calls ForgetDrawGridRect on every
+    // change to what its draw rectangle is made of.
+    virtual bool IsDrawRectSettled() const { return false; }
+    // IsDrawRectSettled, and the thing is not drawn larger (which makes its visible rectangle
+    // follow the camera).
+    bool IsVisibleRectSettled() const;
+    // The draw grid forgets the visible rectangle it kept; run by every writer of the scale
+    // (parallax, map thing) and of a settled draw rectangle. Main thread.
+    void ForgetDrawGridRect();
+    // The light grid forgets the bounds it kept of the thing's light; run by every writer of the
+    // location, height, angle, parallax and attachment, and before the light leaves the thing (see
+    // Light::AreBoundsSettled). Any thread.
+    void ForgetLightBounds();
+    // A field was written by name (its height, parallax or attach offset): both grids forget what
+    // they kept of the thing. Main thread.
+    void OnFieldWrittenByName();
     // The area that decides which things the draw-order graph compares with this one: the screen
     // rectangle of the render state when the thing uses its bounds for sorting, else the visible
     // rectangle united with its attached obstacles'.
@@ -356,6 +408,47 @@ public:
     // Announces the thing to the world's sort system; false when it is not visible, true without
     // announcing for a screen-located thing.
     virtual bool AddToDrawSystems();
+
+    // --- Spatial queries (ThingSpatialQueries.cpp) ---
+    // Whether no projectile-stopping obstacle crosses the line between the points (the grid's
+    // blocker search with ignore, requireInvulnerable, minimumHeight and width). Equal points see
+    // each other whatever lies there. With stopShort above 0 a point nearer than stopShort is seen
+    // without a search, and the line otherwise ends stopShort before `to`. A non-finite point is
+    // reported and sees nothing.
+    static bool HasLineOfSight(Vector2 from, Vector2 to, Thing* ignore, bool requireInvulnerable, float minimumHeight,
+                               float width, float stopShort);
+    // A thin line from mLocation (not GetLocation: an attached thing looks from its own stored
+    // place), nothing ignored.
+    bool HasLineOfSightTo(Vector2 point) const;
+    // From mLocation to the target's GetLocation, the target ignored; false without a target, true
+    // for the thing itself.
+    bool HasLineOfSightToThing(Thing* target, bool requireInvulnerable, float minimumHeight, float width) const;
+    // Whether the collision polygon, its centre placed at `from`, can move to `to` without meeting
+    // a unit (checkUnits: those that block movement, and on a strict sweep those pathfinders prefer
+    // to avoid) or a unit-stopping obstacle whose tallness reaches the thing's height
+    // (checkObstacles). The thing itself and ignoreUnit never block; a thing without geometry
+    // always passes. The placed polygon is kept in mSweepPolygon and reused while the start and
+    // the geometry stay the same; the cell walk and the id set take no heap memory.
+    bool SweepTest(Vector2 from, Vector2 to, Thing* ignoreUnit, bool checkUnits, bool checkObstacles);
+    // A strict sweep: the thing is a unit whose movement avoids the units its pathfinders prefer
+    // to avoid.
+    bool IsSweepStrict() const;
+    // Up to `tries` random places around GetLocation, try i between 32 and 32 i pixels away; the
+    // thing moves to the first that MoveTo's placement test (the location tested for lying in an
+    // obstacle) accepts. False when none does; the thing then stays.
+    bool ScatterToFreeLocation(int32_t tries);
+    // The farthest point toward `to` that a halving search of `steps` steps finds free under the
+    // same placement test as ScatterToFreeLocation; `from` when none is, or when the points are equal.
+    Vector2 FindFreePointToward(Vector2 from, Vector2 to, int32_t steps);
+    // The first free point (placement test: the polygon placed there against obstacles) of, in order:
+    // steps points from start toward target (target last), steps - 1 points from start toward
+    // origin, and with sideAngle above 0 the two points as far from origin as target but turned by
+    // +/- sideAngle, then steps - 1 points from each of those toward origin, alternating. (0, 0)
+    // when none is free.
+    Vector2 FindFreePointAlong(Vector2 start, Vector2 origin, Vector2 target, int32_t steps, float sideAngle);
+    // How near a user must come to use the thing: 0 without an interaction, the interaction data's
+    // Distance when above 0, else the bounds' width / 1.2 but at least 125.
+    float GetUseDistance() const;
 
     // --- Physics hooks ---
     // Puts a thing with physics back into the physics system at the next step.
@@ -506,6 +599,11 @@ public:
     bool mUseScreenLocation = false;
     bool mValidateZTransition = true;
     bool mUse3DShadow = true;
+    // Some draw grid squares keep this thing's visible rectangle; cleared by ForgetDrawGridRect.
+    bool mDrawGridKeepsRect = false;
+    // The light system whose grids keep the bounds of mLight, set by the gather that kept them;
+    // taken by ForgetLightBounds. The light is passed on as a key only: it may be deleted already.
+    mutable std::atomic<LightSystem*> mLightBoundsKeptBy{nullptr};
 
 protected:
     // A kind's copy: the thing's copy under the kind's own type mask.
@@ -589,6 +687,12 @@ private:
     // A flash or shake began: the main animation and its chain redraw their parameters and leave
     // their flash sync.
     void MarkAnimationForFlash();
+    // Stops the spawned animations that follow a marker bone the model lacks.
+    void StopSpawnedAnimationsWithoutBone(HashGuid model);
+    // What depends on a data key that SetDataValue wrote.
+    void ApplyDataValue(const char* name);
+    // The data's new model replaces the instance's; a main model animation of the old one ends.
+    void SwitchGrannyModel(HashGuid model);
     // SetAnimation's fallback for a name without data: a data-less animation showing the texture.
     Animation* SetTextureAnimation(HashGuid texture, bool keepState);
     // The replacement takes over from the old main animation (with keepState: its name, state,

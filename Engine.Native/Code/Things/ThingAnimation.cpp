@@ -70,6 +70,18 @@ void Attach(std::vector<Animation*>& list, Animation* animation)
 
 }  // namespace
 
+void Thing::StopSpawnedAnimationsWithoutBone(HashGuid model)
+{
+    // Spawned effects that follow a bone of the old model have nothing to follow on the new one.
+    for (Animation* spawned : mSpawnedAnimations)
+    {
+        const AnimationData* data = spawned != nullptr ? spawned->Data() : nullptr;
+        if (data != nullptr && !data->mDef.mGrannyAttachedMarkerLocation.empty() &&
+            Granny3D::FindBoneIndex(model, data->mDef.mGrannyAttachedMarkerLocation) == -1)
+            Animation::Stop(spawned, true, true);
+    }
+}
+
 Animation* Thing::SetAnimation(HashGuid name, bool silent, bool silentWhenInvisible, bool keepState, HashGuid model)
 {
     if (name.empty())
@@ -82,14 +94,7 @@ Animation* Thing::SetAnimation(HashGuid name, bool silent, bool silentWhenInvisi
     {
         if (!mGrannyModel.mModelFileName.empty())
         {
-            // Spawned effects that follow a bone of the old model have nothing to follow on the new one.
-            for (Animation* spawned : mSpawnedAnimations)
-            {
-                const AnimationData* data = spawned != nullptr ? spawned->Data() : nullptr;
-                if (data != nullptr && !data->mDef.mGrannyAttachedMarkerLocation.empty() &&
-                    Granny3D::FindBoneIndex(model, data->mDef.mGrannyAttachedMarkerLocation) == -1)
-                    Animation::Stop(spawned, true, true);
-            }
+            StopSpawnedAnimationsWithoutBone(model);
             mGrannyModel.Dispose();
         }
         Granny3D::LoadModelData(model);
@@ -206,6 +211,7 @@ Animation* Thing::SetAnimationFromData(AnimationData* data, bool silent, bool ke
     if (current != nullptr && resolved->mDef.mType == AnimationType::Graft)
     {
         current->SetUpFromData(resolved);
+        ForgetDrawGridRect();
         return current;
     }
 

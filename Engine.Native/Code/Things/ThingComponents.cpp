@@ -94,6 +94,7 @@ void Thing::ClaimComponentsOf(const Thing* leaving)
 
 void Thing::ForgetComponents()
 {
+    ForgetDrawGridRect();
     mBody = nullptr;
     mLife = nullptr;
     mPhysics = nullptr;
@@ -176,6 +177,8 @@ PhysicsComponent* Thing::EnsurePhysics(ThingData* data)
 
 TextComponent* Thing::EnsureText()
 {
+    if (mText == nullptr)
+        ForgetDrawGridRect();
     return EnsureQuietly(this, mText, "vel::Thing::EnsureText");
 }
 
@@ -272,6 +275,8 @@ void Thing::ResetComponents()
 
 void Thing::DeleteComponents()
 {
+    ForgetDrawGridRect();
+    ForgetLightBounds();
     DeleteComponent(mBody);
     DeleteComponent(mLife);
     DeleteComponent(mPhysics);

@@ -90,6 +90,8 @@ int32_t Thing::GetShareCount() const
 
 void Thing::CopyMembers(const Thing& other)
 {
+    ForgetDrawGridRect();
+    ForgetLightBounds();
     mVisible = other.mVisible;
     mAnimFreeze = other.mAnimFreeze;
     mSuppressSounds = other.mSuppressSounds;
@@ -224,6 +226,7 @@ void Thing::HandRegistrationsTo(Thing* heir)
 void Thing::ForgetSharedState()
 {
     ForgetComponents();
+    ForgetLightBounds();
     mInteract = nullptr;
     mAnimation = nullptr;
     mLight = nullptr;
@@ -237,6 +240,8 @@ void Thing::ForgetSharedState()
 
 void Thing::TearDownSharedState()
 {
+    ForgetDrawGridRect();
+    ForgetLightBounds();
     ReleaseAnimationsBeforeDispose();
     ReleaseWorldHold();
     mSpawnedAnimations.clear();

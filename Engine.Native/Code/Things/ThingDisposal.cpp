@@ -45,12 +45,14 @@ void Thing::DestroyMainAnimation()
     if (AnimationManager* manager = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)])
         manager->DestroyAnimation(mAnimation);
     mAnimation = nullptr;
+    ForgetDrawGridRect();
 }
 
 void Thing::RetireLight()
 {
     if (mLight == nullptr)
         return;
+    ForgetLightBounds();
     if (App::Exists())
     {
         App::Instance()->mLightSystem.MarkOwnerDirty(mLight);
@@ -93,6 +95,7 @@ bool Thing::Dispose(bool fromPublicDispose)
     mParent.Clear();
     mAttachOffset = Vector2();
     mAttachOffsetZ = 0.0f;
+    ForgetLightBounds();
 
     World* world = World::Instance();
     // Each child's Detach edits mChildIds, so the walk goes over a copy.

@@ -54,6 +54,7 @@ void Thing::Init(Vector2 location, float angle, ThingData* data, MapThing* mapTh
 {
     Defaults();
     mLocation = location;
+    ForgetLightBounds();
     mSpawnLocation = location;
     InitThing(data);
     InitMapThing(mapThing);
@@ -67,6 +68,8 @@ void Thing::Init(Vector2 location, float angle, ThingData* data, MapThing* mapTh
 
 void Thing::Defaults()
 {
+    ForgetDrawGridRect();
+    ForgetLightBounds();
     mDisposed = false;
     ResetComponents();
     DestroyMainAnimation();
@@ -140,6 +143,7 @@ void Thing::UndoAppliedRecords()
     if (!mApplied.mCaptured || mBody == nullptr)
         return;
     mZLocation -= mApplied.mZOffset;
+    ForgetLightBounds();
     mBody->AddAngle(-mApplied.mAngle);
     mBody->SetColor(mApplied.mBaseColor);
     mBody->SetHsv(mApplied.mBaseHsv);
@@ -172,6 +176,7 @@ void Thing::InitThing(ThingData* data)
 
     RememberBaseValues();
     mZLocation += def.mOffsetZ;
+    ForgetLightBounds();
     mApplied.mZOffset += def.mOffsetZ;
     mBody->MultiplyColor(def.mColor);
     AddToHsv(*mBody, def.mHue, def.mSaturation, def.mValue);
@@ -250,6 +255,7 @@ void Thing::InitMapThing(MapThing* mapThing)
     }
     const MapThingDef& def = mapThing->mDef;
     mMapThing = mapThing;
+    ForgetDrawGridRect();
     mId = def.mId;
     // A reload meets the names it appended before: each name is listed once.
     for (HashGuid group : def.mGroupNames)
@@ -271,6 +277,7 @@ void Thing::InitMapThing(MapThing* mapThing)
     mBody->AddAngle(angle);
     mApplied.mAngle += angle;
     mZLocation += def.mOffsetZ;
+    ForgetLightBounds();
     mApplied.mZOffset += def.mOffsetZ;
     mBody->MultiplyScale(def.mScale);
     mBody->SetSkewAngle(def.mSkewAngle * kDegreesToRadians);

@@ -1,10 +1,7 @@
 // Stand-in of a thing's animation points until the animation runtime builds them: the named point
 // of a main animation is the thing's own location, and the call reports through
-// Thing::sCallRecorder ("GetPointLocation <id>"). Until the things' script actions are built,
-// SetProperty changes nothing and reports "SetProperty <action name> <id>".
+// Thing::sCallRecorder ("GetPointLocation <id>").
 #include "Code/Things/Thing.h"
-
-#include "Code/Script/ScriptAction.h"
 
 #include <string>
 
@@ -18,12 +15,6 @@ Vector2 Thing::GetPointLocation(uint32_t pointName) const
     if (mAnimation != nullptr && pointName != 0)
         ReportLeastFormCall(sCallRecorder, "The thing operation", "GetPointLocation " + std::to_string(mId));
     return GetLocation();
-}
-
-void Thing::SetProperty(ScriptActionType action, ScriptActionArgs&)
-{
-    ReportLeastFormCall(sCallRecorder, "Thing script actions",
-                        std::string("SetProperty ") + ScriptAction::GetName(action) + " " + std::to_string(mId));
 }
 
 }  // namespace vel

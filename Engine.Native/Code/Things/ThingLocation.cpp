@@ -14,6 +14,7 @@
 #include "Code/Things/Components/LightOccluderComponent.h"
 #include "Code/Things/Components/PhysicsComponent.h"
 #include "Code/Things/Components/ShakeComponent.h"
+#include "Code/Things/Systems/LightSystem.h"
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/Things/Thing.h"
@@ -37,6 +38,13 @@ constexpr uint32_t kProjectileType = 0x211;
 // The channel limit of a touchdown sound.
 constexpr int32_t kTouchdownSoundLimit = 28;
 constexpr float kScaleTolerance = 0.0001f;
+
+// A thing at this scale is drawn no larger than it stands, so its visible rectangle is its draw
+// rectangle.
+bool IsDrawnAtSize(float scale)
+{
+    return scale <= 1.0f || NearlyEqual(scale, 1.0f, kScaleTolerance);
+}
 
 float BodyScale(const BodyComponent* body)
 {
@@ -71,6 +79,7 @@ void Thing::SetZLocation(float z)
         mAttachOffsetZ = z - parent->GetZLocation();
     else
         mZLocation = z;
+    ForgetLightBounds();
     VEL_ASSERT_VALID(z);
 }
 
@@ -78,6 +87,7 @@ void Thing::SetLocation(Vector2 location)
 {
     const Vector2 old = mLocation;
     mLocation = location;
+    ForgetLightBounds();
     if (mGeometry.has_value())
     {
         mGeometry->Move(old, location, 0.0f);
@@ -163,6 +173,8 @@ void Thing::UpdateDrawGrid()
 float Thing::ScaleParallax(float factor)
 {
     mParallax *= factor;
+    ForgetDrawGridRect();
+    ForgetLightBounds();
     return mParallax;
 }
 
@@ -171,6 +183,7 @@ void Thing::OffsetZLocation(float delta, bool validate)
     if (delta == 0.0f)
         return;
     mZLocation += delta;
+    ForgetLightBounds();
     if (validate)
     {
         VEL_CHECK(GetZLocation() < PhysicsComponent::MAX_Z_LOCATION, "GetZLocation() < PhysicsComponent::MAX_Z_LOCATION",
@@ -251,6 +264,7 @@ void Thing::RotateBy(float delta)
 void Thing::SetAttachOffset(Vector2 offset)
 {
     mAttachOffset = offset;
+    ForgetLightBounds();
     SetLocation(GetLocation());
     AddToDrawSystems();
 }
@@ -266,6 +280,7 @@ void Thing::AttachTo(Thing* parent, Vector2 offset)
         mParent = ThingHandle(parent, parent->mEntity);
     else
         mParent.Clear();
+    ForgetLightBounds();
     parent->mChildIds.push_back(mId);
     SetAttachOffset(offset);
     RefreshSortAndDraw();
@@ -282,6 +297,7 @@ void Thing::Detach()
     mParent.Clear();
     mAttachOffset = Vector2();
     mAttachOffsetZ = 0.0f;
+    ForgetLightBounds();
     SetLocation(location);
     SetZLocation(z);
     if (mPhysics != nullptr)
@@ -415,7 +431,7 @@ Rectangle Thing::GetExtentsAt(Vector2 location) const
 Rectangle Thing::GetVisibleRect(bool useMinZoom) const
 {
     const float scale = GetScale();
-    if (scale <= 1.0f || NearlyEqual(scale, 1.0f, kScaleTolerance))
+    if (IsDrawnAtSize(scale))
         return GetDrawRect();
     Rectangle rect = GetDrawRect();
     // A thing drawn larger than it stands may reach into the view from further away.
@@ -431,6 +447,25 @@ Rectangle Thing::GetVisibleRect(bool useMinZoom) const
     rect.y -= growHeight / 2;
     rect.height += growHeight;
     return rect;
+}
+
+bool Thing::IsVisibleRectSettled() const
+{
+    return IsDrawRectSettled() && IsDrawnAtSize(GetScale());
+}
+
+void Thing::ForgetLightBounds()
+{
+    if (LightSystem* system = mLightBoundsKeptBy.exchange(nullptr, std::memory_order_relaxed))
+        system->ForgetKeptBounds(mLight);
+}
+
+void Thing::ForgetDrawGridRect()
+{
+    if (!mDrawGridKeepsRect)
+        return;
+    mDrawGridKeepsRect = false;
+    DrawGridManager::ForgetVisibleRect(ThingHandle(this, mEntity));
 }
 
 Rectangle Thing::GetExtentsAtUnion(bool useMinZoom) const
@@ -495,6 +530,7 @@ void Thing::OnTouchdown(float unused, float verticalSpeed)
         return;
     const ThingData::Def& def = mData->mDef;
     mZLocation = def.mOffsetZ;
+    ForgetLightBounds();
     VEL_CHECK(IsValid(mZLocation), "IsValid( mZLocation )", nullptr, "invalid value at %s:%d", __FILE__, __LINE__);
     // Only a landing from above shows and sounds; a thing bounced up lands quietly.
     if (!IsAttached() && !(verticalSpeed > 0.0f))

@@ -198,11 +198,11 @@ bool AllowsFriendlyUnit(const Weapon* weapon, const Unit& unit)
 {
     if (weapon == nullptr)
         return true;
-    const Thing* owner = weapon->Owner();
-    const Unit* ownerUnit = owner != nullptr ? owner->cast<Unit>() : nullptr;
+    const Unit* ownerUnit = weapon->Owner();
     if (ownerUnit == nullptr || !unit.IsSameAllegiance(ownerUnit))
         return true;
-    return weapon->mProjectileData != nullptr && weapon->mProjectileData->mDef.mAffectsFriends;
+    const ProjectileData* projectile = weapon->GetProjectileData();
+    return projectile != nullptr && projectile->mDef.mAffectsFriends;
 }
 
 }  // namespace
@@ -431,7 +431,7 @@ bool GridManager::IsLineBlocked(Vector2 start, Vector2 end, bool checkObstacles,
             const Unit* unit = UnitManager::GetUnit(static_cast<int32_t>(id));
             if (unit == nullptr)
                 continue;
-            const UnitData* data = unit->mUnitData;
+            const UnitData* data = unit->mUnitData.get();
             if (requirePreferAvoid && (data == nullptr || !data->mDef.mPathfindersPreferAvoid))
                 continue;
             if (requireBlockSpawns && (data == nullptr || !data->mDef.mBlockSpawns))

@@ -175,7 +175,7 @@ bool GridManager::IsLocationBlocked(Vector2 location, bool stopsProjectiles, boo
             const Unit* unit = UnitManager::GetUnit(static_cast<int32_t>(id));
             if (unit == nullptr)
                 continue;
-            const UnitData* data = unit->mUnitData;
+            const UnitData* data = unit->mUnitData.get();
             if (requirePreferAvoid && (data == nullptr || !data->mDef.mPathfindersPreferAvoid))
                 continue;
             if (requireBlockSpawns && (data == nullptr || !data->mDef.mBlockSpawns))

@@ -15,6 +15,7 @@
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
+#include "Code/Things/Units/Unit.h"
 #include "Code/Things/Units/UnitManager.h"
 #include "Code/World/GroupManager.h"
 #include "Code/World/World.h"

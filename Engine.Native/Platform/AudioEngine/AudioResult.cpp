@@ -1,4 +1,5 @@
 #include "Platform/AudioEngine/AudioResult.h"
+#include "Platform/AudioEngine/AudioTypes.h"
 
 namespace vel::AudioEngine
 {
@@ -64,6 +65,24 @@ const char* ErrorString(int32_t result)
     default:
         return "Unknown result";
     }
+}
+
+const char* PlaybackStateName(PlaybackState state)
+{
+    switch (state)
+    {
+    case PlaybackState::Playing:
+        return "PLAYING";
+    case PlaybackState::Sustaining:
+        return "SUSTAINING";
+    case PlaybackState::Stopped:
+        return "STOPPED";
+    case PlaybackState::Starting:
+        return "STARTING";
+    case PlaybackState::Stopping:
+        return "STOPPING";
+    }
+    return "INVALID_STATE";
 }
 
 }  // namespace vel::AudioEngine

@@ -59,6 +59,9 @@ enum class PlaybackState : int32_t
     Stopping = 4,  // fading out after a stop that allows the fade-out
 };
 
+// "PLAYING", "SUSTAINING", "STOPPED", "STARTING", "STOPPING", or "INVALID_STATE".
+const char* PlaybackStateName(PlaybackState state);
+
 enum class StopMode : int32_t
 {
     AllowFadeOut = 0,

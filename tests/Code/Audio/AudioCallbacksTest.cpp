@@ -39,10 +39,10 @@ protected:
         ConfigOptions::MusicSubtitles = false;
     }
 
-    // Steps until no channel is left (bounded).
+    // Steps until only the mixing control is left (bounded).
     void RunToEnd()
     {
-        for (int step = 0; step < 40 && AudioManager::GetChannelCount() > 0; ++step)
+        for (int step = 0; step < 40 && AudioManager::GetChannelCount() > 1; ++step)
             mAudio.Step(0.05f);
     }
 
@@ -84,7 +84,7 @@ TEST_F(AudioCallbacksTest, AVoiceLinePlaysItsSubSoundAndHidesItsSubtitleLineWhen
     mAudio.Step(0.0f);
     EXPECT_TRUE(AudioManager::mVOUserData.empty()) << "both instances took their sound";
     RunToEnd();
-    EXPECT_EQ(AudioManager::GetChannelCount(), 0) << "each line ends with its sub-sound";
+    EXPECT_EQ(AudioManager::GetChannelCount(), 1) << "each line ends with its sub-sound";
     EXPECT_EQ(mSubtitleCalls, (std::vector<std::string>{
                                   "ShowSubtitleA /VO/Tessaly_0001 Missing subtitle for: /VO/Tessaly_0001",
                                   "ShowSubtitleB /VO/Storyteller_0002 Missing subtitle for: /VO/Storyteller_0002",
@@ -260,7 +260,7 @@ TEST_F(AudioCallbacksTest, TheSoundBrowserPlaysLinesOutsideTheBanksFromTheirLoos
     ASSERT_FALSE(AudioManager::mVOUserData.empty());
     EXPECT_TRUE(AudioManager::mVOUserData.begin()->second.mSoundPtr.isValid()) << "the loose recording opened";
     RunToEnd();
-    EXPECT_EQ(AudioManager::GetChannelCount(), 0);
+    EXPECT_EQ(AudioManager::GetChannelCount(), 1) << "the mixing control alone";
 
     test::AssertRecorder asserts;
     AudioSession::Cue("/VO/Narrator_0002").PlayForSoundBrowser();

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 namespace vel
 {
@@ -24,10 +25,27 @@ void WriteStartupBanks(const test::TempDir& folder)
     using namespace test::audio;
     BankContent master = Bank("MasterBank");
     master.mBuses = {Bus("bus:/", nullptr)};
+    // The two buses the manager locks, and the mixing control it starts first.
+    const std::pair<const char*, const char*> lockedBuses[] = {
+        {"bus:/ReverbReturn", "{63919314-61d4-4ad2-9098-b00b6e19e008}"},
+        {"bus:/MusicReverbReturn", "{65ee33ee-ce7d-4e78-a8dd-5af11b8a3a66}"}};
+    for (const auto& [path, guid] : lockedBuses)
+    {
+        BankBus bus = Bus(path, "bus:/");
+        Studio::ParseID(guid, &bus.mId);
+        master.mBuses.push_back(bus);
+    }
     master.mSamples = {Tone("Hum", 220, 100, 0.2)};
     BankEvent hum = Event("event:/Test/Hum");
     hum.mInstruments = {SampleInstrument(0)};
-    master.mEvents = {hum};
+    BankEvent mixing = Event("event:/Control/MixingControl");
+    Studio::ParseID("{8069e372-afe4-4d98-b4b8-2bd913804ec6}", &mixing.mId);
+    mixing.mLengthMs = 1000;
+    mixing.mHasLoop = true;
+    mixing.mLoopEndMs = 1000;
+    for (const char* parameter : {"Pause", "Reverb", "Chipmunk", "Guitars", "Keys", "Vocals", "Drums", "Bass"})
+        mixing.mParameters.push_back(BankParameter{parameter});
+    master.mEvents = {mixing, hum};
 
     BankContent fx = Bank("Fx");
     fx.mSamples = {Tone("Beep", 880, 50, 0.2)};
@@ -70,7 +88,8 @@ TEST(AudioManagerConcurrencyTest, StartUpAndBankLoadsOnTheLoadingThreadWhileTheM
             AudioManager::StaticUpdate(0.016f);
         EXPECT_TRUE(AudioManager::IsReady());
         EXPECT_EQ(AudioManager::mLoadedBanks.size(), 3u);
-        EXPECT_EQ(SoundCue(nullptr, HashGuid::Intern("/Fx/Beep")).Play(), 1);
+        EXPECT_EQ(AudioManager::GetMixingChannelId(), 1);
+        EXPECT_EQ(SoundCue(nullptr, HashGuid::Intern("/Fx/Beep")).Play(), 2);
         AudioManager::StaticUpdate(0.016f);
     }
     PlatformService::CleanUp();

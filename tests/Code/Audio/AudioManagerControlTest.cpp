@@ -231,8 +231,9 @@ TEST_F(AudioControlTest, CleanUpForgetsWhatWasKeyedByTheOldIds)
     EXPECT_TRUE(AudioManager::mVolumeTargets.empty());
     EXPECT_TRUE(AudioManager::mSetParameters.empty());
     mAudio.StartReady();
-    EXPECT_EQ(Cue("/SFX/Engine/Loop").Play(), 1);
+    // Id 1 is the mixing control again.
     EXPECT_EQ(Cue("/SFX/Engine/Loop").Play(), 2);
+    EXPECT_EQ(Cue("/SFX/Engine/Loop").Play(), 3);
     mAudio.Step(0.1f);
     EXPECT_TRUE(ran.empty());
     EXPECT_TRUE(AudioManager::mVolumeTargets.empty()) << "the new channel 2 inherits no fade";

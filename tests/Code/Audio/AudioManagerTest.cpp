@@ -43,7 +43,7 @@ TEST_F(AudioManagerTest, StartUpLoadsTheStartupBanksAndBecomesReadyOnTheFirstSte
         EXPECT_TRUE(log.Contains(line)) << line;
     for (const char* bank : {"MasterBank", "MasterBank.strings", "Ambience", "Music"})
         EXPECT_EQ(CountBanksNamed(bank), 1u) << bank;
-    EXPECT_EQ(AudioManager::mNextChannelId, 1);
+    EXPECT_EQ(AudioManager::mNextChannelId, 2) << "the mixing control took id 1";
     EXPECT_NE(AudioManager::GetDriverName(-3), "Unknown");
     EXPECT_NE(AudioManager::GetDriverName(-3), "Audio Disabled");
 
@@ -149,7 +149,7 @@ TEST_F(AudioManagerTest, RestartDisposesOnTheNextStepAndStartsThreeSecondsLater)
     mAudio.StartReady();
     AudioManager::LoadBank("Test", PackageGroup::Map);
     ASSERT_EQ(CountBanksNamed("_DEV"), 1u);
-    EXPECT_EQ(SoundCue(nullptr, HashGuid::Intern("/SFX/Door/Open")).Play(), 1);
+    EXPECT_EQ(SoundCue(nullptr, HashGuid::Intern("/SFX/Door/Open")).Play(), 2);
     AudioManager::Restart();
     LogCapture log;
     mAudio.Step(0.25f);
@@ -174,7 +174,8 @@ TEST_F(AudioManagerTest, RestartDisposesOnTheNextStepAndStartsThreeSecondsLater)
     EXPECT_EQ(CountBanksNamed("_DEV"), 1u);
     EXPECT_EQ(CountBanksNamed("MasterBank"), 1u);
     mAudio.Step(0.25f);
-    EXPECT_EQ(SoundCue(nullptr, HashGuid::Intern("/SFX/Door/Open")).Play(), 1);
+    EXPECT_EQ(AudioManager::GetMixingChannelId(), 1);
+    EXPECT_EQ(SoundCue(nullptr, HashGuid::Intern("/SFX/Door/Open")).Play(), 2);
 }
 
 TEST_F(AudioManagerTest, UpdatesSuspendAndResumeUnlessDisabled)

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -56,6 +57,7 @@ public:
         AudioManager::mLastListenerLocation = Vector2();
         AudioManager::mBudgetWarningShown = false;
         AudioManager::mSoundsStartedThisStep = 0;
+        AudioManager::mSavedMasterVolume = 1.0f;
         AudioManager::SetPhysicalMemory(0);
         AudioEngine::SetDefaultOutput(AudioEngine::Output::Null);
         FileSystem::SetResourceDirectory(kResourceAudio, mSavedAudioDirectory);
@@ -129,6 +131,11 @@ private:
             o.mAmbienceDistanceMax = ConfigOptions::AmbienceDistanceMax;
             o.mRequireFocusToUpdate = ConfigOptions::RequireFocusToUpdate;
             o.mDebugDisplay = ConfigOptions::DebugDisplay;
+            o.mVolumes = {ConfigOptions::MasterVolume, ConfigOptions::MusicVolume, ConfigOptions::DialogueVolume,
+                          ConfigOptions::FxVolume, ConfigOptions::AmbienceVolume};
+            o.mAudioLogging = ConfigOptions::AudioLogging;
+            o.mUseNewDebugDisplays = ConfigOptions::UseNewDebugDisplays;
+            o.mPauseSoundsWhenPaused = ConfigOptions::PauseSoundsWhenPaused;
             return o;
         }
         void Restore() const
@@ -148,6 +155,14 @@ private:
             ConfigOptions::AmbienceDistanceMax = mAmbienceDistanceMax;
             ConfigOptions::RequireFocusToUpdate = mRequireFocusToUpdate;
             ConfigOptions::DebugDisplay = mDebugDisplay;
+            ConfigOptions::MasterVolume = mVolumes[0];
+            ConfigOptions::MusicVolume = mVolumes[1];
+            ConfigOptions::DialogueVolume = mVolumes[2];
+            ConfigOptions::FxVolume = mVolumes[3];
+            ConfigOptions::AmbienceVolume = mVolumes[4];
+            ConfigOptions::AudioLogging = mAudioLogging;
+            ConfigOptions::UseNewDebugDisplays = mUseNewDebugDisplays;
+            ConfigOptions::PauseSoundsWhenPaused = mPauseSoundsWhenPaused;
         }
 
         bool mDisableAudio = false;
@@ -165,6 +180,10 @@ private:
         float mAmbienceDistanceMax = 0.0f;
         bool mRequireFocusToUpdate = false;
         DebugDisplayCategory mDebugDisplay = DebugDisplayCategory::None;
+        std::array<float, 5> mVolumes = {};
+        bool mAudioLogging = false;
+        bool mUseNewDebugDisplays = false;
+        bool mPauseSoundsWhenPaused = false;
     };
 
     std::string mSavedAudioDirectory;

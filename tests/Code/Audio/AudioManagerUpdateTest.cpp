@@ -67,7 +67,7 @@ TEST_F(AudioUpdateTest, AFadeOutStepsTheVolumeDownThenStopsAndReleasesTheChannel
     mAudio.Step(0.25f);
     mAudio.Step(0.25f);
     EXPECT_EQ(AudioManager::FindChannel(id), nullptr);
-    EXPECT_EQ(AudioManager::GetChannels2DInUse(), 0u);
+    EXPECT_EQ(AudioManager::GetChannels2DInUse(), 1u) << "the mixing control alone";
 }
 
 TEST_F(AudioUpdateTest, AFadeThatArrivesRunsItsEndActionAndIsDropped)
@@ -109,12 +109,13 @@ TEST_F(AudioUpdateTest, AParameterFadeIsDroppedOnTheStepAfterItWroteItsTarget)
 TEST_F(AudioUpdateTest, TheSoundBudgetIsReportedEveryStepWithTheWorstOffender)
 {
     ASSERT_EQ(ConfigOptions::AudioMaxVirtualVoices, 56);
-    StartLoops("/Ambience/Wind", 57);
+    // With the mixing control, 56 loops make 57 live sounds.
+    StartLoops("/Ambience/Wind", 56);
     test::AssertRecorder asserts;
     mAudio.Step(0.0f);
     mAudio.Step(0.0f);
     ASSERT_EQ(asserts.Count(), 2u);
-    EXPECT_EQ(asserts.Records()[1].mMessage, "Sfx Budget Exceeded (57 / 56). Worst Offender: /Ambience/Wind, (57). ");
+    EXPECT_EQ(asserts.Records()[1].mMessage, "Sfx Budget Exceeded (57 / 56). Worst Offender: /Ambience/Wind, (56). ");
     EXPECT_TRUE(AudioManager::mBudgetWarningShown);
 
     // Fast-forward squares the voices: 56 x 56 x 5.
@@ -134,7 +135,7 @@ TEST_F(AudioUpdateTest, OnATieTheWorstOffenderHasTheSmallerStringId)
     StartLoops("/Ambience/Drip", 3);
     test::AssertRecorder asserts;
     mAudio.Step(0.0f);
-    EXPECT_TRUE(asserts.Saw(std::string("Sfx Budget Exceeded (6 / 5). Worst Offender: ") + smaller + ", (3). "));
+    EXPECT_TRUE(asserts.Saw(std::string("Sfx Budget Exceeded (7 / 5). Worst Offender: ") + smaller + ", (3). "));
 }
 
 TEST_F(AudioUpdateTest, FinishedCallbacksRunOnceAtTheEndOfTheStepThatReleasedTheChannel)

@@ -109,12 +109,13 @@ protected:
     Thing mThing;
 };
 
-TEST_F(SoundCuePlayTest, ConsecutivePlaysGetConsecutiveIdsFromOne)
+TEST_F(SoundCuePlayTest, ConsecutivePlaysGetConsecutiveIdsAfterTheMixingControl)
 {
     EXPECT_EQ(SoundCue().Play(), 0) << "no name, no channel";
-    EXPECT_EQ(Cue("/SFX/Door/Open").Play(), 1);
-    EXPECT_EQ(Cue("/GUI/Click").PlayOnThing(&mThing), 2);
-    EXPECT_EQ(AudioManager::GetChannelCount(), 2);
+    EXPECT_EQ(AudioManager::GetMixingChannelId(), 1);
+    EXPECT_EQ(Cue("/SFX/Door/Open").Play(), 2);
+    EXPECT_EQ(Cue("/GUI/Click").PlayOnThing(&mThing), 3);
+    EXPECT_EQ(AudioManager::GetChannelCount(), 3);
     test::AssertRecorder asserts;
     EXPECT_EQ(Cue("/SFX/Nothing").Play(), 0) << "a 2D cue that does not resolve plays nothing";
     EXPECT_TRUE(asserts.Saw("Missing sound: /SFX/Nothing"));
@@ -206,7 +207,8 @@ TEST_F(SoundCuePlayTest, NothingPlaysWhileAudioIsNotRunning)
 TEST_F(SoundCuePlayTest, AFull2DPoolRefusesTheSound)
 {
     test::AssertRecorder asserts;
-    for (int i = 0; i < 31; ++i)
+    // The mixing control holds the pool's first channel.
+    for (int i = 0; i < 30; ++i)
         ASSERT_NE(Cue("/SFX/Engine/Loop").Play(), 0);
     EXPECT_TRUE(asserts.Saw("AudioChannel2D Pool is at 90% capacity"));
     EXPECT_EQ(Cue("/SFX/Engine/Loop").Play(), 0);

@@ -141,7 +141,10 @@ TEST_F(DebugHotLoadConcurrencyTest, EditsInTheContentTreeReachTheNextUpdate)
     const std::vector<std::string> scriptCalls = test::HotLoadCalls::ScriptReloadCalls("Main.lua");
     expected.insert(expected.end(), scriptCalls.begin(), scriptCalls.end());
     EXPECT_EQ(UpdateCalls(), expected);
-    EXPECT_TRUE(UpdateCalls().empty());
+    // A file made in a new folder may be reported twice, found by the folder's listing and by its
+    // own event, which can arrive after the update above: at most that file reloads again.
+    const std::vector<std::string> again = UpdateCalls();
+    EXPECT_TRUE(again.empty() || again == extraCalls) << again.size();
 }
 
 TEST_F(DebugHotLoadConcurrencyTest, ModelAndAudioChanges)

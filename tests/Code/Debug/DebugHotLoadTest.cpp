@@ -263,7 +263,7 @@ TEST_F(DebugHotLoadTest, HotLoadFileLogsAndFlagsItsRun)
 {
     const std::string path = GamePath("GUI\\Screens\\Fonts.sjson");
     bool flaggedDuringRun = false;
-    UnitManager::sCallRecorder = [&flaggedDuringRun](const std::string&) { flaggedDuringRun = Debug::sHotLoading; };
+    ScreenManager::sCallRecorder = [&flaggedDuringRun](const std::string&) { flaggedDuringRun = Debug::sHotLoading; };
     LogCapture capture(kLogInfo);
     Debug::HotLoadFile(path.c_str());
     EXPECT_TRUE(flaggedDuringRun);
@@ -276,7 +276,7 @@ TEST_F(DebugHotLoadTest, HotLoadFileLogsAndFlagsItsRun)
     auto afterData = std::find_if(expected.begin(), expected.end(),
                                   [](const std::string& call) { return call.rfind("Data: ", 0) != 0; });
     expected.insert(afterData, "Fonts: ReloadForLanguage en");
-    expected.erase(std::find(expected.begin(), expected.end(), "Units: HotLoad " + path));  // went to the flag check
+    expected.erase(std::find(expected.begin(), expected.end(), "Screens: HotLoadScreens"));  // went to the flag check
     EXPECT_EQ(mCalls.Take(), expected);
 }
 

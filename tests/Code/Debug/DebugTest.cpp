@@ -1,5 +1,6 @@
 #include "Code/Debug/Debug.h"
 
+#include "Code/DataStructures/UnitData.h"
 #include "Code/Debug/Benchmarks.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugFunctions.h"
@@ -17,6 +18,7 @@
 #include "Code/World/GridManager.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
+#include "Platform/Os/Memory.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -275,14 +277,13 @@ TEST_F(DebugDrawTest, DrawsWhatItsOptionsAsk)
 
 TEST_F(DebugDrawTest, PathfindingDrawsEveryMoveAIThenThePlayersInput)
 {
-    MoveAI moveAI;
     Unit walker;
-    walker.mAI.mMoveAI = &moveAI;
+    walker.mAI.mMoveAI = VEL_NEW(MoveAI, MoveAIData(), &walker);
     Unit trackedPlainUnit;  // tracked, but has no player input
-    trackedPlainUnit.mPlayerControlled = true;
+    trackedPlainUnit.mUnitData->mDef.mPlayerControlled = true;
     PlayerUnit player;
-    player.mPlayerControlled = true;
-    player.mAI.mMoveAI = &moveAI;
+    player.mUnitData->mDef.mPlayerControlled = true;
+    player.mAI.mMoveAI = VEL_NEW(MoveAI, MoveAIData(), &player);
     PlayerUnit untrackedPlayer;
     UNITS = {&walker, &trackedPlainUnit, &player, &untrackedPlayer};
 

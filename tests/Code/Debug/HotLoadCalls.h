@@ -1,7 +1,7 @@
 #pragma once
 // Test support for content hot loading: records, in one list and in order, the calls that hot
 // loading makes into the subsystems it reaches, each prefixed with the subsystem's name
-// ("Units: HotLoad Content\Game\Hero.sjson"). Watcher callbacks may call from other threads.
+// ("Animations: World HotLoad Content\Game\Hero.sjson"). Watcher callbacks may call from other threads.
 #include "Code/Audio/AudioManager.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/GUI/Fonts.h"
@@ -12,7 +12,6 @@
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
-#include "Code/Things/Units/UnitManager.h"
 
 #include <mutex>
 #include <string>
@@ -33,7 +32,6 @@ public:
         AudioManager::sCallRecorder = Recorder("Audio");
         Fonts::sCallRecorder = Recorder("Fonts");
         ScreenManager::sCallRecorder = Recorder("Screens");
-        UnitManager::sCallRecorder = Recorder("Units");
         sDebugPrintCallRecorder = Recorder("Print");
         // As after the game's first data load, whose model batch released the decompression buffer.
         Granny3D::PostLoad();
@@ -46,7 +44,6 @@ public:
         AudioManager::sCallRecorder = nullptr;
         Fonts::sCallRecorder = nullptr;
         ScreenManager::sCallRecorder = nullptr;
-        UnitManager::sCallRecorder = nullptr;
         sDebugPrintCallRecorder = nullptr;
     }
 
@@ -76,8 +73,7 @@ public:
                 break;
             }
         }
-        const std::vector<std::string> refresh = {"Units: HotLoad " + path,
-                                                  "Animations: World HotLoad " + path,
+        const std::vector<std::string> refresh = {"Animations: World HotLoad " + path,
                                                   "Animations: GUI HotLoad " + path,
                                                   "Animations: Debug HotLoad " + path,
                                                   "Print: DebugPrintf 4 OnHotLoadXML( ) [From Code]",

@@ -7,7 +7,9 @@
 #include "Code/Things/Animations/AnimHandle.h"
 #include "Support/AssertRecorder.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace vel
@@ -305,6 +307,28 @@ TEST(EntityManagerTest, ExhaustedChunksLeaveTheEntityWhereItWas)
     // The template it would have made was given back: only the two in use are found.
     EXPECT_TRUE(manager->GetTemplateMask(templates).IsEmpty());
     EXPECT_EQ(manager->Query(nullptr, nullptr, 0).mCount, 2);
+}
+
+TEST(EntityManagerTest, AChunkBufferOffItsAlignmentIsUsedFromItsFirstAlignedByte)
+{
+    constexpr int32_t kChunks = 4;
+    constexpr size_t kOff = alignof(Chunk) / 2;
+    auto chunkBytes = std::make_unique<uint8_t[]>(sizeof(Chunk) * (kChunks + 1));
+    std::vector<Chunk*> queries(64);
+    const uintptr_t start = reinterpret_cast<uintptr_t>(chunkBytes.get());
+    uint8_t* aligned = chunkBytes.get() + (alignof(Chunk) - start % alignof(Chunk)) % alignof(Chunk);
+    auto manager = std::make_unique<EntityManager>();
+    test::AssertRecorder recorder;
+    manager->Init(ManagerId::World, aligned + kOff, static_cast<int32_t>(sizeof(Chunk) * kChunks), queries.data(),
+                  static_cast<int32_t>(sizeof(Chunk*) * queries.size()));
+    EXPECT_TRUE(recorder.Saw("Entity manager 0: chunk buffer not aligned for chunks, 8 bytes skipped"));
+    EXPECT_EQ(manager->GetChunkCount(), kChunks - 1);
+    EXPECT_EQ(reinterpret_cast<uint8_t*>(manager->GetChunk(0)), aligned + alignof(Chunk));
+
+    const Entity e = manager->CreateEntity();
+    manager->AddComponents(e, &ComponentManager::Speed, 1);
+    EXPECT_TRUE(manager->HasComponent(e, ComponentManager::Speed));
+    manager->DestroyEntity(e);
 }
 
 TEST(EntityManagerTest, NoTemplateIsMadePastTheLimit)

@@ -247,7 +247,7 @@ TEST_F(Granny3DTest, SourceTexturesAreCreatedFromTheFileUnderAutoHotLoad)
         SurfaceFormat mFormat;
         uint32_t mBytes;
     } textures[] = {{"Art/Lamp_Glass.tga", SurfaceFormat::Rgba8, 4 * 4 * 4 + 2 * 2 * 4},
-                    {"Art\\Lamp_Frame.png", SurfaceFormat::Bc7, 16}};
+                    {"Art\\Lamp_Frame.png", SurfaceFormat::Bc3, 16}};
     for (const auto& expected : textures)
     {
         SCOPED_TRACE(expected.mName);

@@ -354,6 +354,29 @@ TEST_F(GrannyModelTest, ChildModelsFollowTheirParentAndGoWithIt)
     EXPECT_NEAR(hat->GetBonePosition(0).x, 15.0f, 1e-3f);
 }
 
+TEST_F(GrannyModelTest, BindingAgainOrFailingToBindGivesBackWhatTheInstanceHeld)
+{
+    AnimationData& run = Record("Run", "Probe_Run");
+    Play(run);
+    mModel.AddChildModel(HashGuid("Hat"), HashGuid("Probe"));
+    mModel.Init(HashGuid(), HashGuid("Probe"));
+    EXPECT_EQ(Granny3D::GetUsedAnimationCount(), 0);
+    EXPECT_TRUE(mModel.mChildModels.empty());
+
+    GrannyModel unbound;
+    {
+        test::AssertRecorder reports;
+        unbound.Init(HashGuid(), HashGuid("Missing"));
+        unbound.AddChildModel(HashGuid("Hat"), HashGuid("Probe"));
+        EXPECT_TRUE(reports.Saw("Unable to get model file for 'Missing'"));
+    }
+    ASSERT_EQ(unbound.mChildModels.size(), 1u);
+    unbound.Dispose();
+    EXPECT_TRUE(unbound.mChildModels.empty()) << "the child of an unbound instance is freed too";
+    Granny3D::Dispose();
+    EXPECT_EQ(GrannyGetLiveCounts().ModelInstances, 0);
+}
+
 TEST_F(GrannyModelTest, DisposeLeavesNoSlotAndNoRuntimeObject)
 {
     AnimationData& run = Record("Run", "Probe_Run");

@@ -58,9 +58,11 @@ TEST_F(DrawGridConcurrencyTest, GroupsAreSortedAndGatheredOnSeveralWorkersAtOnce
         auto groupWork = std::make_unique<GroupWork>();
         for (int32_t i = 0; i < kThingsPerGroup; ++i)
         {
-            // A diagonal of overlapping things, some beyond the view.
+            // A diagonal of overlapping things, some beyond the view; every other one settled, so
+            // the second frame's gathers use the rectangles their squares kept in the first.
             const Rectangle rect(i * 60, i * 60 + group * 10, 100, 100);
-            Thing& thing = FileThing(rect, name.c_str());
+            Thing& thing = i % 2 == 0 ? static_cast<Thing&>(FileThing(rect, name.c_str()))
+                                      : static_cast<Thing&>(FileSettledThing(rect, name.c_str()));
             IsometricSceneGraph::Node node;
             node.Key = thing.mEntity;
             const float x = static_cast<float>(i * 20);
@@ -75,19 +77,22 @@ TEST_F(DrawGridConcurrencyTest, GroupsAreSortedAndGatheredOnSeveralWorkersAtOnce
         work.push_back(std::move(groupWork));
     }
 
-    Job* root = JobSystem::CreateJob(JobSystem::EmptyJob, "frame");
-    for (const std::unique_ptr<GroupWork>& groupWork : work)
+    for (int32_t frame = 0; frame < 2; ++frame)
     {
-        GroupWork* data = groupWork.get();
-        Job* update = JobSystem::CreateJobAsChild(root, UpdateGraphJob, "update");
-        JobSystem::SetData(update, &data, sizeof(data));
-        JobSystem::Run(update);
-        Job* gather = JobSystem::CreateJobAsChild(root, GatherJob, "gather");
-        JobSystem::SetData(gather, &data, sizeof(data));
-        JobSystem::Run(gather);
+        Job* root = JobSystem::CreateJob(JobSystem::EmptyJob, "frame");
+        for (const std::unique_ptr<GroupWork>& groupWork : work)
+        {
+            GroupWork* data = groupWork.get();
+            Job* update = JobSystem::CreateJobAsChild(root, UpdateGraphJob, "update");
+            JobSystem::SetData(update, &data, sizeof(data));
+            JobSystem::Run(update);
+            Job* gather = JobSystem::CreateJobAsChild(root, GatherJob, "gather");
+            JobSystem::SetData(gather, &data, sizeof(data));
+            JobSystem::Run(gather);
+        }
+        JobSystem::Run(root);
+        JobSystem::Wait(root);
     }
-    JobSystem::Run(root);
-    JobSystem::Wait(root);
 
     for (const std::unique_ptr<GroupWork>& groupWork : work)
     {

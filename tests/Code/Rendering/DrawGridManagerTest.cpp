@@ -176,7 +176,7 @@ TEST_F(DrawGridManagerTest, AGatherTakesEachVisibleThingOnceAndCountsItInItsFirs
     stale.mIndex = 30001;
     stale.mGeneration = 9;
     const ThingHandle gone(&far, stale);
-    grid.mSquares[static_cast<uint64_t>(Square(0, 0))].emplace(gone, 0u);
+    grid.mSquares[static_cast<uint64_t>(Square(0, 0))].Insert(gone, 0);
     test::AssertRecorder recorder;
     EXPECT_EQ(grid.Gather(view).mDrawn, 3u);
     ASSERT_EQ(recorder.Count(), 1u);

@@ -1,5 +1,6 @@
 #pragma once
-// Test support for the draw grid: obstacles whose draw rectangle a test sets, filed on a map of
+// Test support for the draw grid: obstacles whose draw rectangle a test sets (or that keep the one
+// they were given, as settled obstacles do), filed on a map of
 // 5 x 8 squares of 1024 (square index = column * 8 + row), and a fixture that restores the draw
 // grid, the job system and the entities it made.
 #include "Code/ECS/EntityTestSupport.h"
@@ -19,6 +20,8 @@ class GridObstacle : public Obstacle
 {
 public:
     Rectangle GetDrawRect() const override { return mRect; }
+    // Tests move mRect without telling anyone, so the draw grid never keeps it.
+    bool IsDrawRectSettled() const override { return false; }
     Rectangle mRect;
 };
 
@@ -39,6 +42,7 @@ protected:
     {
         DrawGridManager::Shutdown();
         mThings.clear();
+        mSettled.clear();
         mEntities.reset();
         JobSystem::Cleanup();
     }
@@ -68,11 +72,29 @@ protected:
         return thing;
     }
 
+    // An obstacle whose draw rectangle it computed once and keeps, filed at once: the draw grid
+    // keeps its visible rectangle after its first gather.
+    Obstacle& FileSettledThing(const Rectangle& rect, const char* group)
+    {
+        auto thing = std::make_unique<Obstacle>();
+        thing->mDisposed = false;
+        thing->mId = static_cast<int32_t>(mSettled.size()) + 1000;
+        thing->mEntity = mEntities->Create();
+        thing->mDrawRect = rect;
+        thing->mStateFlags &= ~Obstacle::kDrawRectDirty;
+        thing->mGroupNames = {HashGuid(group)};
+        thing->EnsureText();
+        mSettled.push_back(std::move(thing));
+        DrawGridManager::QueueRefile(ThingHandle(mSettled.back().get()));
+        DrawGridManager::Update();
+        return *mSettled.back();
+    }
+
     static bool IsInSquare(const char* group, int32_t square, Thing& thing)
     {
         const GroupGrid* grid = DrawGridManager::FindGroupGrid(HashGuid(group));
         const ThingSquare* set = grid != nullptr ? grid->GetSquare(square) : nullptr;
-        return set != nullptr && set->contains(ThingHandle(&thing));
+        return set != nullptr && set->Contains(ThingHandle(&thing));
     }
 
     // The squares of the group that hold the thing.
@@ -90,6 +112,7 @@ protected:
     uint32_t mWorkers = 0;
     std::unique_ptr<EntityScope> mEntities;
     std::vector<std::unique_ptr<GridObstacle>> mThings;
+    std::vector<std::unique_ptr<Obstacle>> mSettled;
 };
 
 }  // namespace vel::test

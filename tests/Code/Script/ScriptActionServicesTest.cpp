@@ -26,19 +26,19 @@ namespace vel
 namespace
 {
 
-// The per-thing road's targets, as the things' stand-in reports them, and the call log's prints.
+// The per-thing road's targets, as the host's things record them, and the call log's prints.
 class ScriptActionServicesTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        Thing::sCallRecorder = [this](const std::string& call) { mThingCalls.push_back(call); };
+        test::ScriptTestHost::sSetPropertyRecorder = [this](const std::string& call) { mThingCalls.push_back(call); };
         sDebugPrintCallRecorder = [this](const std::string& call) { mPrints.push_back(call); };
     }
 
     void TearDown() override
     {
-        Thing::sCallRecorder = nullptr;
+        test::ScriptTestHost::sSetPropertyRecorder = nullptr;
         sDebugPrintCallRecorder = nullptr;
         ConfigOptions::EmptyScriptActionAsserts = false;
         ConfigOptions::VerboseScriptLogging = false;

@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         ScriptAction::sCallRecorder = [this](const std::string& call) { mBodies.push_back(call); };
-        Thing::sCallRecorder = [this](const std::string& call) { mThingCalls.push_back(call); };
+        test::ScriptTestHost::sSetPropertyRecorder = [this](const std::string& call) { mThingCalls.push_back(call); };
         sDebugPrintCallRecorder = [this](const std::string& call) { mPrints.push_back(call); };
         sProfileScriptZoneCallRecorder = [this](const std::string& call) {
             mZones.push_back(call.substr(0, call.find(' ', sizeof("BeginScript"))));
@@ -47,7 +47,7 @@ protected:
     void TearDown() override
     {
         ScriptAction::sCallRecorder = nullptr;
-        Thing::sCallRecorder = nullptr;
+        test::ScriptTestHost::sSetPropertyRecorder = nullptr;
         sDebugPrintCallRecorder = nullptr;
         sProfileScriptZoneCallRecorder = nullptr;
         ConfigOptions::VerboseScriptLogging = false;
@@ -157,6 +157,7 @@ const std::vector<InlineCase> kInlineCases = {
     {ScriptActionType::GetTime, {}},
     {ScriptActionType::GetNumConnectedControllers, {}},
     {ScriptActionType::GetAvgFps, {}},
+    {ScriptActionType::SetThingProperty, {}},
 };
 
 const InlineCase* FindInlineCase(ScriptActionType action)

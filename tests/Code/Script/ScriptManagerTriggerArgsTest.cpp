@@ -1,9 +1,10 @@
 #include "Code/Combat/Effects/Effect.h"
 #include "Code/Combat/Projectiles/Projectile.h"
-#include "Code/Combat/Weapons/Weapon.h"
+#include "Code/Combat/Weapons/GunWeapon.h"
 #include "Code/DataStructures/LifeData.h"
 #include "Code/DataStructures/ProjectileData.h"
 #include "Code/DataStructures/ThingData.h"
+#include "Code/DataStructures/UnitData.h"
 #include "Code/DataStructures/WeaponData.h"
 #include "Code/Debug/ConfigOptionTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
@@ -16,6 +17,7 @@
 #include "Code/Things/Components/LifeComponent.h"
 #include "Code/Things/ThingHandle.h"
 #include "Code/Things/Units/Unit.h"
+#include "Code/Things/Units/UnitManagerState.h"
 #include "Code/World/World.h"
 
 #include "Support/AssertRecorder.h"
@@ -64,7 +66,7 @@ protected:
         Name(*mArcher, 2, "Archer");
         Name(mHero, 3, "Hero");
         Name(mImp, 5, "Imp");
-        mBow.mName = HashGuid("Bow");
+        mBow.GetWeaponData().mName = HashGuid("Bow");
         mBolt.mId = 20;
         mBolt.mName = HashGuid("Bolt");
         mBolt.mLocation = Vector2(1.0f, 2.0f);
@@ -78,6 +80,7 @@ protected:
     {
         ScriptManager::sLoadInProgress = 0;
         test::RestoreEveryOptionDefault();
+        ALL_UNITS.erase(mHero.mId);
         for (Thing* thing : {static_cast<Thing*>(mArcher), static_cast<Thing*>(&mHero), static_cast<Thing*>(&mImp)})
             thing->mScriptTable.Release();
     }
@@ -86,6 +89,9 @@ protected:
     {
         thing.mId = id;
         thing.mName = HashGuid(name);
+        // A unit's name is its data's.
+        if (Unit* unit = thing.cast<Unit>())
+            unit->mUnitData->mName = HashGuid(name);
         thing.mScriptTable = mHost.MakeTable(std::string("{ Name = '") + name + "' }");
     }
 
@@ -95,7 +101,7 @@ protected:
     Thing* mArcher = nullptr;
     Unit mHero;
     Unit mImp;
-    Weapon mBow;
+    GunWeapon mBow;
     ProjectileData mBoltData;
     Projectile mBolt;
 };
@@ -129,7 +135,7 @@ TEST_F(TriggerArgsTest, ThingAndUseTriggersCarryTheThingUserAndFlags)
     ASSERT_TRUE(mHost.Run("OnSpawn{ f } OnMouseOver{ f } OnUsed{ f } OnAutoUseFailed{ f } OnActiveUseTarget{ f } "
                           "OnActiveUseTargetLost{ f } OnAllegianceFlip{ f } OnMovementReaction{ f } "
                           "OnPlayerMoveStarted{ f } OnFinishedPath{ f }"));
-    mImp.mSpawnedById = 9;
+    mImp.mSpawnedBy = 9;
     ThingData quiet;
     quiet.mDef.mTriggerOnSpawn = false;
     struct Case
@@ -321,35 +327,37 @@ TEST_F(TriggerArgsTest, WeaponTriggersRunForTheirWeaponByItsOwner)
     ASSERT_TRUE(mHost.Run("OnWeaponFired{ 'Sword', f } OnWeaponFired{ 'Bow', f } OnWeaponCharging{ f } "
                           "OnWeaponFailedToFire{ f } OnWeaponChargeCanceled{ 'Bow Sword', f } OnBlinkFinished{ f }"));
     mHost.GiveEntity(mHero);
-    mBow.mOwner = ThingHandle(&mHero);
-    mBow.mTarget = ThingHandle(mArcher);
-    mBow.mProjectileData = &mBoltData;
-    mBoltData.mName = HashGuid("Bolt");
-    mBow.mChargeFraction = 0.5f;
+    // The weapon finds its owner through the unit manager's id map.
+    ALL_UNITS[mHero.mId] = &mHero;
+    mBow.mOwnerId = mHero.mId;
+    FireRequest request;
+    request.Target = ThingHandle(mArcher);
+    mBow.mPendingRequest = request;
+    mBow.mValidProjectileData = true;
+    mBow.GetProjectileData()->mName = HashGuid("Bolt");
+    mBow.GetWeaponData().mDef.mChargeTime = 1.0f;
+    mBow.mChargeTimeRemaining = 0.5f;
     mBow.mVolley = 6;
     const Vector2 target(30.0f, 40.0f);
     ScriptManager::OnWeaponFired(&mBow, &target, 77);
     EXPECT_EQ(Calls(), "Charge=0.5 NearbyDangerId=77 NumProjectiles=1 OwnerTable=Hero ProjectileName=Bolt "
                        "ProjectileVolley=6 TargetId=2 TargetX=30 TargetY=40 TriggeredByTable=Hero name=Bow "
                        "triggeredById=3");
-    WeaponData data;
-    data.mDef.mAllowFire = false;
-    mBow.mData = &data;
-    mBow.mCoolingDown = true;
+    mBow.GetWeaponData().mDef.mAllowFire = false;
+    mBow.mCooldownTimeRemaining = 1.0f;
     ScriptManager::OnWeaponChargeCanceled(&mBow, 0.25f, true);
     ScriptManager::OnWeaponFailedToFire(&mBow, true, false);
     ScriptManager::OnBlinkFinished(&mBow, false);
-    mBow.mData = nullptr;
     EXPECT_EQ(Calls(), "AllowFire=false Charge=0.25 OnCooldown=true OwnerTable=Hero PostFire=true "
                        "TriggeredByTable=Hero name=Bow triggeredById=3 | Controllable=true FreshInput=false "
                        "TriggeredByTable=Hero name=Bow triggeredById=3 | Canceled=false OwnerTable=Hero "
                        "TriggeredByTable=Hero name=Bow triggeredById=3");
 
-    Weapon sword;
-    sword.mName = HashGuid("Sword");
+    GunWeapon sword;
+    sword.GetWeaponData().mName = HashGuid("Sword");
     ScriptManager::OnWeaponCharging(&sword);
     ScriptManager::OnWeaponFired(&sword, nullptr, 0);
-    EXPECT_EQ(Calls(), "name=Sword | Charge=0 NearbyDangerId=0 ProjectileVolley=0 name=Sword")
+    EXPECT_EQ(Calls(), "name=Sword | Charge=1 NearbyDangerId=0 ProjectileVolley=0 name=Sword")
         << "without an owner there is no owner table";
 }
 
@@ -387,7 +395,8 @@ TEST_F(TriggerArgsTest, EffectTriggersDescribeTheEffectAndItsVictim)
                        "Victim=Imp");
 
     mHost.GiveEntity(mHero);
-    mBow.mOwner = ThingHandle(&mHero);
+    ALL_UNITS[mHero.mId] = &mHero;
+    mBow.mOwnerId = mHero.mId;
     ScriptManager::OnEffectCanceled(&mBow, {HashGuid("Slow"), HashGuid("Burn")});
     EXPECT_TRUE(mHost.Holds("calls[1].EffectNames == CanceledEffectNames and CanceledEffectNames[1] == 'Slow' and "
                             "CanceledEffectNames[2] == 'Burn' and #CanceledEffectNames == 2"));

@@ -3,6 +3,7 @@
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/InteractData.h"
 #include "Code/DataStructures/ThingData.h"
+#include "Code/DataStructures/UnitData.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/ConfigOptionTestSupport.h"
 #include "Code/Script/ScriptManager.h"
@@ -40,6 +41,8 @@ protected:
         mDoorData.mDef.mGraphic = HashGuid("DoorShut");
         mDoor.Thing::mData = &mDoorData;
         MakeLive(mUser, 3);
+        // The user's own height limit is not what these tests look at.
+        mUser.mUnitData->mDef.mMaxUseZ = std::numeric_limits<float>::max();
         mScriptCalls = std::make_unique<test::TriggerRecorder>(
             std::initializer_list<Trigger>{Trigger::OnUsed, Trigger::OnMouseOff});
     }

@@ -15,10 +15,10 @@
 #include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/Things/Thing.h"
 #include "Code/Things/ThingTestSupport.h"
+#include "Code/Things/Units/Unit.h"
 #include "Code/Things/Units/UnitManager.h"
 #include "Code/World/UseableManager.h"
 #include "Platform/Os/Memory.h"
-#include "Support/AssertRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -273,11 +273,9 @@ TEST_F(ThingInitTest, ManagersCreatePlainThingsThroughInit)
     child->Refresh();
     EXPECT_EQ(parent->mChildren, (std::vector<uint32_t>{childHandle}));
 
-    // A unit without unit data is reported and not made.
-    test::AssertRecorder recorder;
+    // A unit without unit data is not made.
     EXPECT_EQ(UnitManager::CreateEnemyUnit(nullptr, Vector2(1, 1), &mMapThing, {}, HashGuid(), false, nullptr), nullptr);
-    EXPECT_TRUE(recorder.Saw("No unit def"));
-    EXPECT_TRUE(UNITS.empty());
+    EXPECT_EQ(UnitManager::GetUnit(mMapThing.mDef.mId), nullptr);
 }
 
 TEST_F(ThingInitTest, UnitsTakeALifeFromTheirDataAndAreFoundById)
@@ -289,7 +287,8 @@ TEST_F(ThingInitTest, UnitsTakeALifeFromTheirDataAndAreFoundById)
     Thing* created = UnitManager::CreateEnemyUnit(&grunt, Vector2(5, 5), &mMapThing, {}, HashGuid(), false, nullptr);
     ASSERT_NE(created, nullptr);
     ASSERT_NE(created->mLife, nullptr);
-    EXPECT_EQ(created->mLife->GetData(), grunt.mDef.mLife);
+    EXPECT_EQ(created->mLife->GetData(), static_cast<Unit*>(created)->mUnitData->GetLifeData())
+        << "the life reads the unit's own copy of its data";
     EXPECT_EQ(created->mLife->mArmorCoverage, 1.5f);
     EXPECT_TRUE(created->IsInvulnerable());
     EXPECT_EQ(UnitManager::GetUnit(42), created);

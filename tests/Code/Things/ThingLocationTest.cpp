@@ -293,13 +293,13 @@ TEST_F(ThingLocationTest, TouchdownRestsTheThingAndShowsOnlyALandingFromAbove)
     thing.OnTouchdown(0.0f, 5.0f);
     EXPECT_EQ(thing.mZLocation, 2.0f);
     EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(AudioManager::GetChannelCount(), 0);
+    EXPECT_EQ(AudioManager::GetChannelCount(), 1) << "the mixing control alone";
     EXPECT_FALSE(thing.mDead);
 
     thing.OnTouchdown(0.0f, -5.0f);
     EXPECT_TRUE(calls.empty());
-    ASSERT_EQ(AudioManager::GetChannelCount(), 1) << "the landing sound plays on the thing";
-    EXPECT_EQ(static_cast<const AudioChannel3D*>(AudioManager::mChannels[0])->mSource, &thing);
+    ASSERT_EQ(AudioManager::GetChannelCount(), 2) << "the landing sound plays on the thing";
+    EXPECT_EQ(static_cast<const AudioChannel3D*>(AudioManager::mChannels[1])->mSource, &thing);
     ASSERT_NE(thing.mAnimation, nullptr);
     EXPECT_EQ(thing.mAnimation->mName, HashGuid("CrateLand"));
 

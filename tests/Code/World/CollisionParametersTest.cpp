@@ -93,9 +93,8 @@ TEST(CollisionParametersTest, ACopyHasItsOwnSetsAndPolygon)
 // What a unit-collision requirement of a query asks of a unit.
 TEST(CollisionParametersTest, AUnitCollidesUnlessItsDataOrAnimationSaysOtherwise)
 {
-    UnitData data;
     Unit unit;
-    unit.mUnitData = &data;
+    UnitData& data = *unit.mUnitData;
     EXPECT_TRUE(unit.ShouldCollideWithUnits(true));
 
     AnimationData rolling;

@@ -1,4 +1,4 @@
-#include "Code/Combat/Weapons/Weapon.h"
+#include "Code/Combat/Weapons/GunWeapon.h"
 #include "Code/DataStructures/ProjectileData.h"
 #include "Code/Helpers/BumpAllocator.h"
 #include "Code/Helpers/ScratchArray.h"
@@ -297,10 +297,10 @@ TEST_F(GridLineQueriesTest, ClosestProjectileCrossingPassesFriendsOfTheWeaponsOw
     grunt.GetThingData()->mDef.mStopsProjectiles = true;
     Unit& owner = SpawnUnit(grunt, Middle(0, 4));
     SpawnUnit(grunt, Middle(2, 2));
-    ProjectileData projectile;
-    Weapon weapon;
-    weapon.mOwner = ThingHandle(&owner);
-    weapon.mProjectileData = &projectile;
+    GunWeapon weapon;
+    weapon.mOwnerId = owner.mId;
+    weapon.mValidProjectileData = true;
+    ProjectileData& projectile = *weapon.GetProjectileData();
     const auto closest = [&] {
         return GridManager::GetClosestStopsProjectilesIntersection(Middle(0, 2), Middle(4, 2), nullptr, 0.0f, 1000.0f,
                                                                    0.0f, 0, true, &weapon);

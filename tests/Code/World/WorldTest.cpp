@@ -39,7 +39,7 @@ namespace
 
 // The zones of a world step, in their order; the entity systems' own zones are left out.
 const std::vector<std::string> kWorldStepZones = {
-    "vel::World::Update", "UnitManager",     "ProjectileManager", "ObstacleManager",
+    "vel::World::Update", "UnitManager",     "vel::UnitManager::UpdateAnimations", "ProjectileManager", "ObstacleManager",
     "TextSystem",         "TranslateSystem", "PhysicsSystem",     "BodySystem",
     "LifeSystem",         "MagnetismSystem", "ShakeSystem",       "SpeechSystem",
     "VacuumSystem",       "FlashSystem",     "PlayerNearbySystem", "Game Events",
@@ -57,9 +57,9 @@ void RecordWorldZone(const char* name)
 }
 
 LeastFormCallRecorder* const kClearRecorders[] = {
-    &UnitManager::sCallRecorder, &ProjectileManager::sCallRecorder, &LiveEditor::sCallRecorder,
-    &PlayerManager::sCallRecorder, &AudioManager::sCallRecorder};
-const char* const kClearRecorderNames[] = {"Units", "Projectiles", "LiveEditor", "Players", "Audio"};
+    &ProjectileManager::sCallRecorder, &LiveEditor::sCallRecorder, &PlayerManager::sCallRecorder,
+    &AudioManager::sCallRecorder};
+const char* const kClearRecorderNames[] = {"Projectiles", "LiveEditor", "Players", "Audio"};
 
 class WorldTest : public testing::Test
 {
@@ -346,7 +346,7 @@ TEST_F(WorldTest, ClearRunsItsStepsInOrder)
         };
     }
     mWorld->Clear(false);
-    EXPECT_EQ(calls, (std::vector<std::string>{"Units Clear", "Projectiles Clear", "LiveEditor OnMapCleared",
+    EXPECT_EQ(calls, (std::vector<std::string>{"Projectiles Clear", "LiveEditor OnMapCleared",
                                                "Players ResetPlayers", "LiveEditor ResetSelection"}));
 }
 

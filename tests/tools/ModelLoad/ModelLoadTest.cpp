@@ -144,7 +144,7 @@ TEST_F(ModelLoadHotLoadTest, ANewerSourceIsReadWithLiveCreationAndTwinsEachMesh)
     EXPECT_EQ(pair[2].rfind("mesh 2 Pair_Blocks kind 0 effect Granny3D first ", 0), 0u) << pair[2];
     EXPECT_EQ(pair[3].rfind("mesh 3 - kind 2 effect Shadow3D first ", 0), 0u) << pair[3];
     EXPECT_TRUE(run.Has("texture Art/Pair_Raw.tga code 14")) << output;
-    EXPECT_TRUE(run.Has("texture Art/Pair_Blocks.tga code 28")) << output;
+    EXPECT_TRUE(run.Has("texture Art/Pair_Blocks.tga code 6")) << output;
 }
 
 TEST_F(ModelLoadHotLoadTest, WithoutLiveCreationTheNewerSourceIsNeverRead)

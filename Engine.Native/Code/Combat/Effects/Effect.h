@@ -51,6 +51,11 @@ public:
     bool mIsVulnerabilityEffect = false;
     // The id of the thing the effect acts on; -1 for none.
     int32_t mThingId = -1;
+    // Seconds until the effect expires.
+    float mTimeRemaining = 0.0f;
+    // The effect's copy of its record: units read its speed, rotation, collision and defence
+    // settings from it.
+    EffectData mData;
 };
 
 template <>

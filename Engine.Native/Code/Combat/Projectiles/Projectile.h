@@ -34,6 +34,10 @@ public:
     bool CanHitWithoutDamage() const;
     bool IsUndodgeable() const;
     bool IsArmed() const { return mArmed; }
+    // The projectile's own reflected fields by name, the projectile part of Thing::GetFieldByName
+    // (which a projectile's callers use to reach the thing's fields too); type None for any other
+    // name.
+    PropertyInfo GetFieldByName(const char* name);
 
     ProjectileData* mProjectileData = nullptr;
     ThingHandle mOwner;

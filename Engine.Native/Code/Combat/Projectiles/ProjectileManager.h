@@ -31,6 +31,12 @@ public:
 
     // The first live projectile that the weapon fired; null when it has none.
     static Projectile* GetFirstLiveProjectile(const Weapon* weapon);
+    // Active projectiles fired by that weapon.
+    static uint32_t CountProjectilesFromWeapon(const Weapon* weapon);
+    // Active projectiles fired by a weapon of that name.
+    static uint32_t CountProjectilesFromWeaponName(HashGuid weaponName);
+    // Active projectiles of that name.
+    static uint32_t CountProjectilesByName(HashGuid name);
 
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;

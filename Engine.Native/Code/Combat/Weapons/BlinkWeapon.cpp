@@ -16,4 +16,19 @@ void BlinkWeapon::ClearPool()
     sPool.CleanUp();
 }
 
+BlinkWeapon* BlinkWeapon::Create(WeaponData* data, Unit* owner)
+{
+    return CreateFromPool<BlinkWeapon>(sPool, data, owner);
+}
+
+void BlinkWeapon::ReleaseToPool(bool)
+{
+    sPool.Free(this);
+}
+
+void BlinkWeapon::Reset()
+{
+    Weapon::Reset();
+}
+
 }  // namespace vel

@@ -16,6 +16,21 @@ void GunWeapon::ClearPool()
     sPool.CleanUp();
 }
 
+GunWeapon* GunWeapon::Create(WeaponData* data, Unit* owner)
+{
+    return CreateFromPool<GunWeapon>(sPool, data, owner);
+}
+
+void GunWeapon::ReleaseToPool(bool)
+{
+    sPool.Free(this);
+}
+
+void GunWeapon::Reset()
+{
+    Weapon::Reset();
+}
+
 bool GunWeapon::HasVolleyHit(int32_t volley) const
 {
     const int32_t index = volley % kVolleyMarks;

@@ -16,4 +16,20 @@ void RamWeapon::ClearPool()
     sPool.CleanUp();
 }
 
+RamWeapon* RamWeapon::Create(WeaponData* data, Unit* owner)
+{
+    return CreateFromPool<RamWeapon>(sPool, data, owner);
+}
+
+void RamWeapon::ReleaseToPool(bool)
+{
+    sPool.Free(this);
+}
+
+void RamWeapon::Reset()
+{
+    Weapon::Reset();
+    mRamming = false;
+}
+
 }  // namespace vel

@@ -127,6 +127,8 @@ public:
     void MultiplyScale(float factor);
     float GetParallaxAmount() const { return mDef.mParallaxAmount; }
     // Remembers the former amount, then stores `value`, or 1 when it is not greater than 0 (NaN too).
+    // The amount scales the placed thing's visible rectangle, which the draw grid may keep: the
+    // caller tells the thing (Thing::ForgetDrawGridRect).
     void SetParallaxAmount(float value);
 
     // The primary group: the first of GroupNames, or the empty id.

@@ -142,12 +142,11 @@ inline void ComponentInfo::AppendTaken(int32_t index, ComponentInfo& original, i
         original.SwapRemove(originalIndex);
         return;
     }
-    uint8_t* taken = original.mData + static_cast<size_t>(originalIndex) * size;
-    CopyValueBytes(mData + static_cast<size_t>(index) * size, taken, size);
-    mCurrentSize = static_cast<int32_t>(static_cast<size_t>(index + 1) * size);
-    // When the taken value was the last this copies it onto itself.
-    CopyValueBytes(taken, original.mData + static_cast<size_t>(originalLast) * size, size);
-    original.mCurrentSize = static_cast<int32_t>(static_cast<size_t>(originalLast) * size);
+    const size_t lastOffset = static_cast<size_t>(originalLast) * size;
+    MoveOutValueBytes(mData + static_cast<size_t>(index) * size,
+                      original.mData + static_cast<size_t>(originalIndex) * size, original.mData + lastOffset, size);
+    mCurrentSize = static_cast<int32_t>(static_cast<size_t>(index) * size + size);
+    original.mCurrentSize = static_cast<int32_t>(lastOffset);
 }
 
 inline void ComponentInfo::TakeRow(int32_t index, int32_t last)

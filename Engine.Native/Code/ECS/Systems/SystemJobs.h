@@ -165,14 +165,36 @@ struct ChunkRow
 // a simple per-row function into vector code where it would leave a plain loop alone.
 inline constexpr int32_t kRowBlock = 8;
 
+// The number of rows to take one by one before the array's row `row` starts on a vector boundary
+// (Chunk::kBufferAlignment), at most kRowBlock: 0 when it does already, or never will.
+template <typename Value>
+int32_t RowsBeforeVectorBoundary(const Value* array, int32_t count)
+{
+    int32_t row = 0;
+    while (row < count && row < kRowBlock &&
+           reinterpret_cast<uintptr_t>(array + row) % static_cast<uintptr_t>(Chunk::kBufferAlignment) != 0)
+        ++row;
+    return row < kRowBlock && row < count ? row : 0;
+}
+
+template <typename First, typename... Rest>
+const First* FirstOfArrays(const First* first, const Rest*...)
+{
+    return first;
+}
+
 // Calls `f` with pointers to every row's values in place. The arrays do not overlap and, while the
 // walk runs, their values are reached only through the pointers it hands out (a system job touches
 // only its own rows, and structural changes wait for the command buffer). Out of line, so that
-// the __restrict promise still holds in the loop: GCC forgets it when it inlines the call.
+// the __restrict promise still holds in the loop: GCC forgets it when it inlines the call. The
+// first rows are taken one by one until the first array (the one a system usually writes) is on a
+// vector boundary, so that its blocks are read and written whole.
 template <typename F, typename... Values>
 [[gnu::noinline]] void WalkRowsInPlace(int32_t count, F& f, Values* __restrict... arrays)
 {
     int32_t row = 0;
+    for (const int32_t lead = RowsBeforeVectorBoundary(FirstOfArrays(arrays...), count); row < lead; ++row)
+        f((arrays + row)...);
     for (; row + kRowBlock <= count; row += kRowBlock)
     {
         for (int32_t k = 0; k < kRowBlock; ++k)

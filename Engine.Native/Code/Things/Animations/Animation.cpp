@@ -159,6 +159,9 @@ void Animation::ClearTimeModifier(Animation* animation)
 void Animation::HotLoad(const char* key)
 {
     mData = GameDataManager::GetAnimationData(mName);
+    // The new data may make its owner's main animation a model, which the draw grid keeps.
+    if (mOwner != nullptr && mOwner->mAnimation == this)
+        mOwner->ForgetDrawGridRect();
 }
 
 float Animation::GetAngle() const

@@ -147,6 +147,8 @@ public:
     // Resets the flash block of the FlasherComponent of the animation and of every animation of
     // its child chain to the default flash. Main thread, outside the entity systems' jobs.
     static void StopFlashing(Animation* animation);
+    // Clears the screen-location flag of the animation and of every animation of its child chain.
+    static void ClearUseScreenLocation(Animation* animation);
     int32_t GetFrame() const { return mFrame; }
 
     // --- What lights and the draw pass read and set ---
@@ -161,13 +163,23 @@ public:
     void UpdateTimeSpawner(float dt);
     void UpdateDistanceSpawner();
     // The animation's own time for one step (its owner's update jobs run it, one thread per
-    // animation) and, once every job of the step is done, its follow-up on the main thread, which
-    // answers kPostUpdateFinished when the animation ran out in that step.
-    static constexpr int32_t kPostUpdateFinished = 1;
+    // animation) and, once every job of the step is done, its completing update on the main
+    // thread, which answers kChainFinished when the animation ran out in that step. Time advances
+    // once a step: the completing update advances it only when no Update did since the last one.
+    static constexpr int32_t kChainFinished = 1;
     void Update(float dt);
-    int32_t PostUpdate(float dt);
+    int32_t UpdateChain(float dt);
     // A finished animation's end: the data's end animation.
     void OnFinished();
+    // A looping animation ends after its current run instead of starting another.
+    void FinishCurrentRun() { mStopLooping = true; }
+    // The angle, in degrees, the animation is drawn turned by (a turn on the spot plays rotated so
+    // that it starts from the facing the body snapped away from).
+    void SetAngleOffset(float degrees) { mAngleOffset = degrees; }
+    float GetAngleOffset() const { return mAngleOffset; }
+    float GetScaleRadius() const { return mScaleRadius; }
+    // The time the animation has run in its current run, seconds.
+    float GetTimeRun() const { return mTimeRun; }
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 
@@ -216,6 +228,18 @@ public:
     float mWobbleOffsetZ = 0.0f;
     Vector2 mShakeOffset;
     float mCurrentFrame = 0.0f;
+
+protected:
+    // A kind's animation under its own type mask.
+    Animation(HashGuid name, Vector2 location, uint32_t type) : IRenderComponent(type), mName(name), mLocation(location)
+    {
+    }
+
+private:
+    float mTimeRun = 0.0f;
+    // Update advanced the time since the last completing update.
+    bool mAdvanced = false;
+    float mAngleOffset = 0.0f;
 };
 
 }  // namespace vel

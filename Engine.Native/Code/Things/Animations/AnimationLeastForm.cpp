@@ -1,17 +1,21 @@
 // Stand-ins of the animation runtime until it is built. Nothing plays an animation: it has no
-// frames, so none needs updating, a step advances nothing and none runs out, a visual effect is known only by its data's name, its bounds have no size (the empty rectangle at the location); there are no models,
-// so no animation is one, has bones or markers, or sets up or resets a model; the record's
-// mirroring is not read, so none is mirrored. These stay silent: the draw pass asks them for every
-// animation. Outlines, grafts, time modifiers and the effect spawners change nothing and report
+// frames to show, so none needs updating; time still runs, so that an animation ends after its
+// data's frames at 60 frames a second (see Update), and its end only halts it; a visual effect is
+// known only by its data's name, its bounds have no size (the empty rectangle at the location);
+// there are no models, so no animation is one, has bones or markers, or sets up or resets a
+// model; the record's mirroring is not read, so none is mirrored. These stay silent: the draw pass
+// asks them for every animation. Outlines, grafts, time modifiers and the effect spawners change nothing and report
 // through Animation::sCallRecorder: "DrawOutline <name> <argb in hex> <thickness> <value>
 // <noDepth>" (answering null), "SetUpFromData <this name> <record name>", "AttachTimeModifier
-// <name> <thing id>", "UpdateTimeSpawner <dt>", "UpdateDistanceSpawner".
+// <name> <thing id>", "UpdateTimeSpawner <dt>", "UpdateDistanceSpawner". No animation is drawn at
+// a screen location yet, so "ClearUseScreenLocation <name>" has no flag to clear.
 #include "Code/Things/Animations/Animation.h"
 
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/Helpers/FloatToInt.h"
 #include "Code/Things/Thing.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -20,18 +24,42 @@ namespace vel
 
 LeastFormCallRecorder Animation::sCallRecorder;
 
-// Time does not run in this form: a step changes nothing and nothing runs out.
+namespace
+{
+constexpr float kAnimationFramesPerSecond = 60.0f;
+}  // namespace
+
+// Time runs without frames to show: an animation ends once its data's frames would have played
+// at kAnimationFramesPerSecond, and a looping one starts its next run then unless asked to finish.
 void Animation::Update(float dt)
 {
+    mTimeRun += dt;
+    mAdvanced = true;
 }
 
-int32_t Animation::PostUpdate(float dt)
+int32_t Animation::UpdateChain(float dt)
 {
-    return 0;
+    if (!mAdvanced)
+        mTimeRun += dt;
+    mAdvanced = false;
+    const int32_t frames = mData != nullptr ? mData->mDef.mNumFrames : 0;
+    if (frames <= 0)
+        return 0;
+    const float duration = static_cast<float>(frames) / kAnimationFramesPerSecond;
+    if (mTimeRun < duration)
+        return 0;
+    if (mData->mDef.mLoop && !mStopLooping)
+    {
+        mTimeRun = std::fmod(mTimeRun, duration);
+        return 0;
+    }
+    return kChainFinished;
 }
 
+// The end of a run: the animation holds there; the data's end animation comes with the runtime.
 void Animation::OnFinished()
 {
+    mHalted = true;
 }
 
 bool Animation::NeedsUpdate() const
@@ -108,6 +136,12 @@ void Animation::UpdateTimeSpawner(float dt)
 void Animation::UpdateDistanceSpawner()
 {
     ReportLeastFormCall(sCallRecorder, "The animation runtime", "UpdateDistanceSpawner");
+}
+
+void Animation::ClearUseScreenLocation(Animation* animation)
+{
+    ReportLeastFormCall(sCallRecorder, "The animation runtime",
+                        std::string("ClearUseScreenLocation ") + (animation != nullptr ? animation->mName.c_str() : ""));
 }
 
 }  // namespace vel

@@ -8,6 +8,7 @@
 #include "Code/ECS/EntityManager.h"
 #include "Code/Things/Animations/AnimHandle.h"
 #include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Animations/ModelAnimation.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/GroupManager.h"
 #include "Code/World/World.h"
@@ -105,12 +106,18 @@ AnimationData* AnimationManager::ResolveSwappedData(AnimationData* data)
     return data;
 }
 
-Animation* AnimationManager::Register(HashGuid name, Vector2 location, Thing* owner)
+Animation* AnimationManager::Register(HashGuid name, Vector2 location, Thing* owner, AnimationData* data)
 {
-    auto animation = std::make_unique<Animation>(name, location);
+    if (data == nullptr)
+        data = GameDataManager::GetAnimationData(name);
+    std::unique_ptr<Animation> animation;
+    if (ModelAnimation::IsModelData(data))
+        animation = std::make_unique<ModelAnimation>(name, location);
+    else
+        animation = std::make_unique<Animation>(name, location);
     animation->mOwner = owner;
     animation->mTimeModifierThing = owner;
-    animation->mData = GameDataManager::GetAnimationData(name);
+    animation->mData = data;
     EntityManager& entities = EntityManager::GetManager(kLayerEntityManagers[static_cast<uint32_t>(mLayer)]);
     animation->mEntity = entities.CreateEntity();
     if (!animation->mEntity.IsNull())

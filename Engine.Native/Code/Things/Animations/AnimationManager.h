@@ -126,8 +126,9 @@ public:
     AnimationManager& operator=(const AnimationManager&) = delete;
 
 private:
-    // Keeps a new bare animation with its data, owner and entity.
-    Animation* Register(HashGuid name, Vector2 location, Thing* owner);
+    // Keeps a new bare animation with its data (by default the record of its name), owner and
+    // entity; a model record makes a ModelAnimation.
+    Animation* Register(HashGuid name, Vector2 location, Thing* owner, AnimationData* data = nullptr);
 
     AnimationLayer mLayer;
     std::vector<std::unique_ptr<Animation>> mAnimations;

@@ -52,9 +52,7 @@ Animation* AnimationManager::CreateFromData(AnimationData* data, Vector2 locatio
     ReportLeastFormCall(sCallRecorder, "The animation runtime",
                         std::string(GetLayerName()) + " CreateFromData " + data->mName.c_str() + " " +
                             std::to_string(owner != nullptr ? owner->mId : -1) + " " + (muted ? "1" : "0"));
-    Animation* animation = Register(data->mName, location, owner);
-    animation->mData = data;
-    return animation;
+    return Register(data->mName, location, owner, data);
 }
 
 Animation* AnimationManager::NewDatalessAnimationOnThing(HashGuid textureName, Thing* owner, Vector2 drawOffset)

@@ -99,6 +99,8 @@ void BodyComponent::SetDefaults()
     mSkewScale = 1.0f;
     mSkewAngle = 0.0f;
     mAngle = 0.0f;
+    if (mOwner != nullptr)
+        mOwner->ForgetLightBounds();
     mAmbient = -1.0f;
     mScaleXY = Vector2(1.0f, 1.0f);
     mMeshType = MeshType::Flat;
@@ -157,6 +159,8 @@ void BodyComponent::SetAngle(float angle)
 {
     VEL_ASSERT_VALID(angle);
     mAngle = WrapAngle(angle);
+    if (mOwner != nullptr)
+        mOwner->ForgetLightBounds();
     MarkChanged();
 }
 

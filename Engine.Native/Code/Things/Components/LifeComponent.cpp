@@ -88,6 +88,7 @@ void LifeComponent::Reset()
     mArmorCoverage = kFullCircle;
     mReflection = 0.0f;
     mTargetable = true;
+    mPlayerControlled = false;
 }
 
 void LifeComponent::Init(LifeData* data, MapThing* mapThing)
@@ -264,9 +265,8 @@ HitResult LifeComponent::Hit(float damage, Thing* attacker, bool vulnerabilityFl
     // Only the first hit of a gun's volley deals damage or a control effect; the mark tells the
     // later ones, whichever target they strike.
     bool dealsDamage = true;
-    GunWeapon* gun = dynamic_cast<GunWeapon*>(weapon);
-    const bool uniqueVolleys = weapon != nullptr && weapon->mData != nullptr &&
-                               weapon->mData->mDef.mTreatProjectilesAsUniqueVolleys;
+    GunWeapon* gun = cast<GunWeapon>(weapon);
+    const bool uniqueVolleys = weapon != nullptr && weapon->GetWeaponData().mDef.mTreatProjectilesAsUniqueVolleys;
     if (projectile != nullptr && gun != nullptr && !uniqueVolleys && projectile->mVolley >= 0)
     {
         if (gun->HasVolleyHit(projectile->mVolley))

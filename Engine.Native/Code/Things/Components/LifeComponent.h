@@ -94,6 +94,8 @@ public:
     static int32_t sHitFxThisFrame;
 
     bool mTargetable = true;
+    // The owner is steered by a player (its unit data's "PlayerControlled").
+    bool mPlayerControlled = false;
     bool mIsInvulnerable = false;
     int32_t mConsecutiveHits = 0;
     float mInvulnerableCoverage = 0.0f;

@@ -107,7 +107,7 @@ void MagnetismComponent::SetTarget(Unit* unit)
 {
     if (unit == nullptr || unit == GetTarget())
         return;
-    unit->PlayMagnetismFx(mOwner);
+    unit->SpawnMagnetismFx(mOwner);
     mTargetId = unit->mId;
 }
 

@@ -79,6 +79,7 @@ void Obstacle::CopyFrom(const Obstacle& other)
         return;
     mStateFlags = other.mStateFlags;
     mDrawRect = other.mDrawRect;
+    ForgetDrawGridRect();
     mOcclusionAnimation = other.mOcclusionAnimation;
     mMoveX = other.mMoveX;
     mMoveY = other.mMoveY;
@@ -249,6 +250,7 @@ void Obstacle::SetLocation(Vector2 location)
 {
     const Vector2 old = mLocation;
     mLocation = location;
+    ForgetLightBounds();
     const Vector2 delta = location - old;
     if (mGeometry.has_value())
     {
@@ -279,6 +281,7 @@ void Obstacle::SetAngle(float angle)
 void Obstacle::SetAttachOffset(Vector2 offset)
 {
     mAttachOffset = offset;
+    ForgetLightBounds();
     OnChanged();
 }
 
@@ -324,7 +327,7 @@ void Obstacle::OnAnimationSet(Animation* animation)
         UpdateGeometry();
     UpdateStopsUnits();
     UpdateStopsProjectiles();
-    mStateFlags |= kDrawRectDirty;
+    MarkDrawRectDirty();
 }
 
 void Obstacle::OnVisibilityChanged()
@@ -344,6 +347,17 @@ Rectangle Obstacle::GetDrawRect() const
         const_cast<Obstacle*>(this)->mStateFlags &= ~kDrawRectDirty;
     }
     return mDrawRect;
+}
+
+bool Obstacle::IsDrawRectSettled() const
+{
+    return (mStateFlags & (kDrawRectDirty | kHasModelAnimation)) == 0;
+}
+
+void Obstacle::MarkDrawRectDirty()
+{
+    mStateFlags |= kDrawRectDirty;
+    ForgetDrawGridRect();
 }
 
 void Obstacle::ReloadData()

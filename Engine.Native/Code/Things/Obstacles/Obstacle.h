@@ -88,6 +88,8 @@ public:
     // draw grid, useable entry, light, occluder polygon, draw systems, blocking bits, attached
     // animations and the grid refile. Nothing once disposed.
     void OnChanged();
+    // The draw rectangle is computed again on its next use, and the draw grid forgets it.
+    void MarkDrawRectDirty();
     // Whether the obstacle must be updated every step: a visible animation that runs, a scripted
     // move under way or a screen-edge target.
     bool ComputeAlwaysUpdate() const;
@@ -203,6 +205,8 @@ public:
     bool Dispose(bool fromPublicDispose) override;
     // Cached until the next change; every call for a model animation.
     Rectangle GetDrawRect() const override;
+    // Settled while the cache is fresh and the main animation is no model.
+    bool IsDrawRectSettled() const override;
     void ReloadData() override;
     void Defaults() override;
     void RefreshLocation() override;

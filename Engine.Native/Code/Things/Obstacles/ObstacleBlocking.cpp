@@ -80,7 +80,7 @@ void Obstacle::OnChanged()
 {
     if (mDisposed)
         return;
-    mStateFlags |= kDrawRectDirty;
+    MarkDrawRectDirty();
     if (!IsAttached())
         UpdateDrawGrid();
     if (mInteract != nullptr)

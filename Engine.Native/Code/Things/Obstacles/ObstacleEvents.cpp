@@ -148,6 +148,7 @@ void Obstacle::HotLoad(const char* fileName)
             mBody->Reset();
         if (mLight != nullptr)
         {
+            ForgetLightBounds();
             if (LightSystem* lights = World::GetLightSystem())
             {
                 lights->MarkOwnerDirty(mLight);

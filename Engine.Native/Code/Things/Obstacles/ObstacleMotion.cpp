@@ -118,7 +118,7 @@ void Obstacle::PostUpdateAnimation(float dt)
 {
     if (mAnimation == nullptr)
         return;
-    if (mAnimation->PostUpdate(dt) == Animation::kPostUpdateFinished)
+    if (mAnimation->UpdateChain(dt) == Animation::kChainFinished)
     {
         mAnimation->OnFinished();
         const AnimationData* data = mAnimation->mData;

@@ -1,9 +1,9 @@
 #include "Code/Things/Systems/LightGrid.h"
 
 #include "Code/Debug/Assert.h"
-#include "Code/ECS/EntityManager.h"
 #include "Code/Helpers/JobSystem.h"
 #include "Code/Helpers/SpatialHash32.h"
+#include "Code/Rendering/GatherHelpers.h"
 #include "Code/Things/Light.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/Camera.h"
@@ -38,6 +38,19 @@ bool IsFirstReached(uint32_t range, int32_t x, int32_t y, SpatialHash32::Cell fi
            y == std::max(static_cast<int32_t>(firstSquare & ((1u << heightShift) - 1)), first.y);
 }
 
+// The light's bounds at the gathering zoom, kept in its squares when they are settled.
+Rectangle BoundsOf(LightGrid& grid, const LightGridEntry& entry, const Thing* owner)
+{
+    Light* light = entry.mLight;
+    const Rectangle bounds = light->GetBounds(owner, true);
+    if (light->AreBoundsSettled(owner))
+    {
+        owner->mLightBoundsKeptBy.store(light->mSystem, std::memory_order_relaxed);
+        grid.KeepBounds(light, entry.mRange, bounds);
+    }
+    return bounds;
+}
+
 }  // namespace
 
 void LightGrid::Init(const SpatialHash32* geometry)
@@ -53,7 +66,8 @@ void LightGrid::Clear()
     tsl::robin_map<Light*, uint32_t>().swap(mRanges);
 }
 
-void LightGrid::ForEachSquare(uint32_t packedRange, Light* light, bool insert)
+template <typename Visit>
+void LightGrid::ForEachSquare(uint32_t packedRange, Visit visit)
 {
     const int32_t heightShift = mSpatialHash->mGridHeightShift;
     const int32_t rowMask = (1 << heightShift) - 1;
@@ -64,20 +78,51 @@ void LightGrid::ForEachSquare(uint32_t packedRange, Light* light, bool insert)
         for (int32_t row = first & rowMask; row <= (last & rowMask); ++row)
         {
             const size_t index = static_cast<size_t>((column << heightShift) + row);
-            if (index >= mCells.size())
-                continue;
-            std::vector<LightGridEntry>& cell = mCells[index];
-            if (insert)
-            {
-                cell.push_back(LightGridEntry{light, packedRange});
-                continue;
-            }
-            const auto found = std::find_if(cell.begin(), cell.end(),
-                                            [light](const LightGridEntry& entry) { return entry.mLight == light; });
-            if (found != cell.end())
-                cell.erase(found);
+            if (index < mCells.size())
+                visit(mCells[index]);
         }
     }
+}
+
+namespace
+{
+
+std::vector<LightGridEntry>::iterator FindEntry(std::vector<LightGridEntry>& cell, const Light* light)
+{
+    return std::find_if(cell.begin(), cell.end(), [light](const LightGridEntry& entry) { return entry.mLight == light; });
+}
+
+void EraseEntry(std::vector<LightGridEntry>& cell, const Light* light)
+{
+    const auto found = FindEntry(cell, light);
+    if (found != cell.end())
+        cell.erase(found);
+}
+
+}  // namespace
+
+void LightGrid::ForgetBounds(Light* light)
+{
+    const auto found = mRanges.find(light);
+    if (found == mRanges.end())
+        return;
+    ForEachSquare(found->second, [light](std::vector<LightGridEntry>& cell) {
+        const auto entry = FindEntry(cell, light);
+        if (entry != cell.end())
+            entry->mKept = false;
+    });
+}
+
+void LightGrid::KeepBounds(Light* light, uint32_t packedRange, const Rectangle& bounds)
+{
+    ForEachSquare(packedRange, [light, &bounds](std::vector<LightGridEntry>& cell) {
+        const auto entry = FindEntry(cell, light);
+        if (entry != cell.end())
+        {
+            entry->mKept = true;
+            entry->mBounds = bounds;
+        }
+    });
 }
 
 void LightGrid::Insert(Light* light)
@@ -97,14 +142,16 @@ void LightGrid::Insert(Light* light)
     {
         if (found->second == packed)
             return;
-        ForEachSquare(found->second, light, false);
+        ForEachSquare(found->second, [light](std::vector<LightGridEntry>& cell) { EraseEntry(cell, light); });
         mRanges[light] = packed;
     }
     else
     {
         mRanges.emplace(light, packed);
     }
-    ForEachSquare(packed, light, true);
+    ForEachSquare(packed, [light, packed](std::vector<LightGridEntry>& cell) {
+        cell.push_back(LightGridEntry{light, packed, false, Rectangle()});
+    });
 }
 
 void LightGrid::Remove(Light* light)
@@ -112,7 +159,7 @@ void LightGrid::Remove(Light* light)
     const auto found = mRanges.find(light);
     if (found == mRanges.end())
         return;
-    ForEachSquare(found->second, light, false);
+    ForEachSquare(found->second, [light](std::vector<LightGridEntry>& cell) { EraseEntry(cell, light); });
     mRanges.erase(found);
 }
 
@@ -126,6 +173,8 @@ void LightDrawGrid(LightGrid& grid, const Rectangle& view, std::vector<IRenderCo
         geometry->GetCell(static_cast<float>(view.x + view.width), static_cast<float>(view.y + view.height));
 
     const int32_t side = geometry->GetSquareSize();
+    GatherLiveness live;
+    const GatherView edges(view);
     for (int32_t x = first.x; x <= last.x; ++x)
     {
         for (int32_t y = first.y; y <= last.y; ++y)
@@ -133,7 +182,7 @@ void LightDrawGrid(LightGrid& grid, const Rectangle& view, std::vector<IRenderCo
             const Rectangle square(static_cast<int32_t>(static_cast<float>(x << geometry->mGridSquareShift) + geometry->mOrigin.x),
                                    static_cast<int32_t>(static_cast<float>(y << geometry->mGridSquareShift) + geometry->mOrigin.y),
                                    side, side);
-            const bool inside = Rectangle::Contains(view, square);
+            const bool inside = edges.Holds(square);
             const int32_t index = (x << geometry->mGridHeightShift) + y;
             if (index < 0 || static_cast<size_t>(index) >= grid.mCells.size())
             {
@@ -156,12 +205,20 @@ void LightDrawGrid(LightGrid& grid, const Rectangle& view, std::vector<IRenderCo
                 // reaches, where a set of seen lights would have let it through.
                 if (!IsFirstReached(entry.mRange, x, y, first, geometry->mGridHeightShift))
                     continue;
-                if (!EntityManager::IsAlive(light->mEntity))
+                // The checks below read nothing but the light and its owner, so kept bounds outside
+                // the view end the judgement first with the same answer.
+                if (!inside && entry.mKept && !edges.Meets(entry.mBounds))
                     continue;
-                const Thing* owner = light->GetOwnerThing();
+                if (!live.IsAlive(light->mEntity))
+                    continue;
+                // GetOwnerThing, with the entity managers looked up once.
+                const ThingHandle& handle = light->mOwner;
+                const Thing* owner = handle.mThing != nullptr && live.IsAlive(handle.mEntity) ? handle.mThing : nullptr;
                 if (!IsDrawable(*light, owner))
                     continue;
-                if (inside || Rectangle::Intersects(light->GetBounds(owner, true), view))
+                // Kept bounds were computed for an owner thing: without it they are computed again.
+                if (inside || (entry.mKept && owner != nullptr) ||
+                    edges.Meets(BoundsOf(grid, entry, owner)))
                     drawList.push_back(light);
             }
         }

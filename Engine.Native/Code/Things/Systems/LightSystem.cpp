@@ -65,6 +65,7 @@ Animation* LightSystem::CreateTextureAnimation(HashGuid name, Thing* owner)
 
 void LightSystem::Register(Light* light, bool gridded)
 {
+    light->mSystem = this;
     if (gridded)
     {
         QueueUpdate(light);
@@ -124,6 +125,12 @@ void LightSystem::MarkOwnerDirty(Light* light)
     AddToSortScores(light);
 }
 
+void LightSystem::ForgetKeptBounds(Light* light)
+{
+    MutexLock lock(mUpdateLock);
+    mBoundsForgotten.insert(light);
+}
+
 void LightSystem::RemoveLight(Light* light)
 {
     if (light == nullptr)
@@ -145,6 +152,8 @@ void LightSystem::CleanupLights()
         if (!mToDelete.empty())
         {
             MutexLock updateLock(mUpdateLock);
+            for (Light* light : mToDelete)
+                mBoundsForgotten.erase(light);
             for (Light* light : mToDelete)
             {
                 if (mToUpdate.empty())
@@ -258,6 +267,12 @@ Job* LightSystem::BeginGathering(GroupDrawMap& drawMap)
         // Lights of loading threads join mUngridded meanwhile. The drawn ones are marked for the
         // animation advance by EndGathering, with the gathered ones.
         MutexLock lock(mUpdateLock);
+        for (Light* light : mBoundsForgotten)
+        {
+            for (auto it = mGrids.begin(); it != mGrids.end(); ++it)
+                it.value().ForgetBounds(light);
+        }
+        mBoundsForgotten.clear();
         for (Light* light : mUngridded)
         {
             const HashGuid group = light->GetGroup();
@@ -324,6 +339,7 @@ void LightSystem::InitForMap(const Rectangle& mapArea)
     MutexLock lock(mUpdateLock);
     mToUpdate.clear();
     mGroupChanged.clear();
+    mBoundsForgotten.clear();
 }
 
 void LightSystem::ResetDefaults()
@@ -353,6 +369,7 @@ void LightSystem::ResetAll()
     MutexLock updateLock(mUpdateLock);
     mUngridded.clear();
     mToUpdate.clear();
+    mBoundsForgotten.clear();
 }
 
 size_t LightSystem::GetLightCount() const

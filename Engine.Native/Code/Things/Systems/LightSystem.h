@@ -10,10 +10,14 @@
 // drawn lights wait in mToAnimate for the next UpdateAnimations; RemoveLight queues it in
 // mToDelete and the next CleanupLights deletes it. A queued light stays valid until then.
 //
-// Threads: QueueUpdate, MarkOwnerDirty and RemoveLight may be called from any thread, each taking
-// only its own lock, and so may AddLight. Everything else runs on the main thread. Lock order: mDeleteLock before
-// mUpdateLock; mAnimateLock is never held with another. While mSuspended is set (a map's things
-// are being created on a loading thread) Update does nothing.
+// A light whose bounds the grids kept and that is told they changed waits in mBoundsForgotten;
+// BeginGathering has the grids forget them before any gather job starts.
+//
+// Threads: QueueUpdate, MarkOwnerDirty, ForgetKeptBounds and RemoveLight may be called from any
+// thread, each taking only its own lock, and so may AddLight. Everything else runs on the main
+// thread. Lock order: mDeleteLock before mUpdateLock; mAnimateLock is never held with another.
+// While mSuspended is set (a map's things are being created on a loading thread) Update does
+// nothing.
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/HashGuidHash.h"
@@ -62,6 +66,8 @@ public:
     void MarkOwnerDirty(Light* light);
     // Queues the light for deletion on the next clean-up; a null light is ignored. Any thread.
     void RemoveLight(Light* light);
+    // The grids forget the light's kept bounds when the next gather begins. Any thread.
+    void ForgetKeptBounds(Light* light);
     // Deletes the lights queued for deletion.
     void CleanupLights();
 
@@ -112,6 +118,7 @@ public:
     tsl::robin_set<Light*> mToUpdate;
     tsl::robin_set<Light*> mGroupChanged;
     tsl::robin_set<Light*> mToAnimate;
+    tsl::robin_set<Light*> mBoundsForgotten;  // under mUpdateLock
     mutable Mutex mUpdateLock;
     Mutex mDeleteLock;
     Mutex mAnimateLock;

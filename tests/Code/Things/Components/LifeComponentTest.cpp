@@ -92,11 +92,15 @@ protected:
     }
 
     // The cues of the live channels, in the order they started.
+    // The cues playing besides the mixing control.
     static std::vector<std::string> Sounds()
     {
         std::vector<std::string> cues;
         for (const AudioChannel* channel : AudioManager::mChannels)
-            cues.push_back(channel->mCue.mName.c_str());
+        {
+            if (channel->mId != AudioManager::GetMixingChannelId())
+                cues.push_back(channel->mCue.mName.c_str());
+        }
         return cues;
     }
 
@@ -171,7 +175,7 @@ TEST_F(LifeComponentTest, BlockNamesTheCoveringEffectOrTheWeapon)
 {
     mLife->mInvulnerableCoverage = kPi / 2.0f;
     GunWeapon gun;
-    gun.mName = HashGuid::Intern("Rifle");
+    gun.GetWeaponData().mName = HashGuid::Intern("Rifle");
     HitFrom(kPi, 10.0f, &mProjectile, Vector2(10.0f, 0.0f), false, &gun);
 
     Effect shield;
@@ -282,7 +286,7 @@ TEST_F(LifeComponentTest, ArmourCoversItsArcAroundTheFacing)
 TEST_F(LifeComponentTest, OnlyTheFirstHitOfAGunVolleyDealsDamage)
 {
     GunWeapon gun;
-    gun.mName = HashGuid::Intern("Rifle");
+    gun.GetWeaponData().mName = HashGuid::Intern("Rifle");
     mProjectile.mVolley = 5;
     HitFrom(0.0f, 10.0f, &mProjectile, Vector2(10.0f, 0.0f), false, &gun);
     HitFrom(0.0f, 10.0f, &mProjectile, Vector2(10.0f, 0.0f), false, &gun);
@@ -296,12 +300,10 @@ TEST_F(LifeComponentTest, OnlyTheFirstHitOfAGunVolleyDealsDamage)
 
     // Weapons whose data treats every projectile as its own volley, and projectiles of no volley,
     // always deal damage.
-    WeaponData unique;
-    unique.mDef.mTreatProjectilesAsUniqueVolleys = true;
-    gun.mData = &unique;
+    gun.GetWeaponData().mDef.mTreatProjectilesAsUniqueVolleys = true;
     mProjectile.mVolley = 6;
     HitFrom(0.0f, 10.0f, &mProjectile, Vector2(10.0f, 0.0f), false, &gun);
-    gun.mData = nullptr;
+    gun.GetWeaponData().mDef.mTreatProjectilesAsUniqueVolleys = false;
     mProjectile.mVolley = -1;
     HitFrom(0.0f, 10.0f, &mProjectile, Vector2(10.0f, 0.0f), false, &gun);
     EXPECT_EQ(Triggers()[3].Field("DealsDamageOrControlEffect"), "true");
@@ -316,7 +318,7 @@ TEST_F(LifeComponentTest, TheHitTriggerCarriesDistanceInvulnerabilityAndTheSound
     EXPECT_EQ(hit.Field("IsInvulnerable"), "");
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"/SFX/Door/Open"}));
 
-    AudioManager::ResetAll(true);
+    AudioManager::ResetAll();
     mLife->SetInvulnerable();
     HitFrom(0.0f, 10.0f, nullptr, Vector2());
     hit = LastHit();
@@ -445,6 +447,7 @@ TEST_F(LifeComponentTest, DataValuesTakeTheRegistryDefaultByName)
     registered->mDef.mLife->mReflection = 0.75f;
     GameDataManager::sUnitDataMap[registered->mName] = registered;
     mVictim.mName = registered->mName;
+    mVictim.mUnitData->mName = registered->mName;
 
     mLife->SetLifeDataValue("Reflection", Value(2.0f), ValueChangeType::Absolute);
     EXPECT_EQ(mLifeData.mReflection, 2.0f);

@@ -104,7 +104,7 @@ TEST_F(PlayerNearbyComponentTest, ThePlayingBudgetHoldsBackNewSoundsAndStopsStar
     StepWithListenerAt(0.5f);
     EXPECT_FALSE(mNearby->mNear);
 
-    AudioManager::ResetAll(true);
+    AudioManager::ResetAll();
     FillChannels(PlayerNearbyComponent::kStartBudget - 1);
     StepWithListenerAt(0.5f);
     EXPECT_TRUE(IsSounding());
@@ -129,7 +129,7 @@ TEST_F(PlayerNearbyComponentTest, AnInvisibleOrDisabledThingStartsNothing)
     mNearby->mEnabled = false;
     StepWithListenerAt(0.5f);
     EXPECT_FALSE(mNearby->mNear);
-    EXPECT_EQ(AudioManager::GetChannelCount(), 0);
+    EXPECT_EQ(AudioManager::GetChannelCount(), 1) << "the mixing control alone";
 }
 
 TEST_F(PlayerNearbyComponentTest, ASoundWithoutAUsableDistanceRemovesTheComponentOnItsFirstUpdate)

@@ -12,6 +12,7 @@
 #include "Code/Things/ThingTestSupport.h"
 #include "Code/Things/Units/Unit.h"
 #include "Code/Things/Units/UnitManager.h"
+#include "Code/Things/Units/UnitManagerState.h"
 #include "Code/World/GridManager.h"
 #include "Code/World/GroupManager.h"
 #include "Platform/Os/Memory.h"
@@ -89,6 +90,7 @@ protected:
         }
         FootstepFxSystem::Reset();
         UNITS.clear();
+        ALL_UNITS.clear();
         ObstacleManager::Instance()->Clear();
         GridManager::Shutdown();
         ThingFixture::TearDown();
@@ -103,6 +105,7 @@ protected:
         unit.mGroupNames = {group};
         Place(unit, rect);
         UNITS.push_back(&unit);
+        ALL_UNITS[id] = &unit;
         unit.FileInGrid();
         GridManager::Update();
         return unit;
@@ -223,6 +226,7 @@ TEST_F(FootstepFxSystemTest, TheHigherDrawGroupOrOnATieTheSmallerIdGivesTheGroun
 
         FootstepFxSystem::Reset();
         UNITS.clear();
+        ALL_UNITS.clear();
         for (Unit* unit : {&beast, &walker})
             GridManager::Remove(static_cast<uint32_t>(unit->mId), GridIdKind::Unit);
         ObstacleManager::Instance()->Clear();

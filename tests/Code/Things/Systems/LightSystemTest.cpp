@@ -5,6 +5,7 @@
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/LightTestSupport.h"
+#include "Code/Things/Obstacles/Obstacle.h"
 #include "Support/AssertRecorder.h"
 #include "Support/ImGuiCapture.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -253,6 +255,106 @@ TEST_F(LightSystemTest, ADeletedLightNeverAppearsInALaterFrameAndOnlyDrawnLights
     Gather();
     EXPECT_EQ(CountIn("A", gone), 0u);
     EXPECT_EQ(CountIn("A", kept.mLight), 1u);
+}
+
+// The lights the grid's gather would draw if it read every light afresh: the same walk over a copy
+// of the grid that keeps nothing.
+std::vector<IRenderComponent*> GatherReadingEveryLight(const LightGrid& grid, const Rectangle& view)
+{
+    LightGrid fresh = grid;
+    for (std::vector<LightGridEntry>& cell : fresh.mCells)
+    {
+        for (LightGridEntry& entry : cell)
+            entry.mKept = false;
+    }
+    std::vector<IRenderComponent*> drawn;
+    LightDrawGrid(fresh, view, drawn);
+    return drawn;
+}
+
+size_t CountKept(const LightGrid& grid)
+{
+    size_t kept = 0;
+    for (const std::vector<LightGridEntry>& cell : grid.mCells)
+        kept +=
+            static_cast<size_t>(std::count_if(cell.begin(), cell.end(), [](const auto& entry) { return entry.mKept; }));
+    return kept;
+}
+
+TEST_F(LightSystemTest, KeptBoundsAnswerAsTheLightsDoAfterEveryChangeToTheirOwners)
+{
+    std::mt19937 random(31);
+    std::uniform_real_distribution<float> place(-200.0f, 10200.0f);
+    std::uniform_int_distribution<int32_t> corner(-500, 9000);
+    std::uniform_int_distribution<int32_t> side(1, 4000);
+    std::uniform_int_distribution<int32_t> change(0, 9);
+    std::vector<Obstacle*> owners;
+    for (int32_t i = 0; i < 40; ++i)
+    {
+        mThings.push_back(std::make_unique<Obstacle>());
+        Obstacle& owner = static_cast<Obstacle&>(*mThings.back());
+        MakeLive(owner, i + 1);
+        owner.mLocation = Vector2(place(random), place(random));
+        owner.mGroupNames = {HashGuid("A")};
+        owner.mLight = mLights.AddLight(HashGuid("Glow"), &owner);
+        owners.push_back(&owner);
+    }
+    mLights.Update(0.0f);
+    const LightGrid& grid = mLights.mGrids.find(HashGuid("A"))->second;
+    Camera& camera = Camera::Instance();
+    std::uniform_int_distribution<size_t> pick(0, owners.size() - 1);
+    size_t mostKept = 0;
+    for (int32_t round = 0; round < 200; ++round)
+    {
+        Obstacle& owner = *owners[pick(random)];
+        switch (change(random))
+        {
+        case 0:
+            owner.SetLocation(Vector2(place(random), place(random)));
+            break;
+        case 1:
+            owner.SetZLocation(place(random) / 10.0f);
+            break;
+        case 2:
+            owner.OffsetZLocation(50.0f, false);
+            break;
+        case 3:
+            owner.SetAngle(place(random) / 1000.0f);
+            break;
+        case 4:
+            owner.ScaleParallax(owner.mParallax > 1.0f ? 0.5f : 2.0f);
+            break;
+        case 5:
+            if (owner.IsAttached())
+                owner.Detach();
+            else if (Obstacle* parent = owners[pick(random)]; parent != &owner && !parent->IsAttached())
+                owner.AttachTo(parent, Vector2(100.0f, -50.0f));
+            break;
+        case 6:
+            // A parent's move carries its attached owners' lights along.
+            if (Thing* parent = owner.mParent.Get())
+                parent->SetLocation(Vector2(place(random), place(random)));
+            break;
+        case 7:  // the camera moves and zooms the lights of owners drawn at another parallax
+            camera.mLocation = Vector2(place(random), place(random));
+            camera.mZoom = camera.mZoom == 1.0f ? 0.5f : 1.0f;
+            break;
+        default:
+            mLights.Update(0.0f);
+            break;
+        }
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            const Rectangle view(corner(random), corner(random), side(random), side(random));
+            camera.mViewRect = view;
+            Gather();
+            EXPECT_EQ(mDrawMap[HashGuid("A")], GatherReadingEveryLight(grid, view))
+                << "round " << round << " view " << view.x << "," << view.y << " " << view.width << "x" << view.height;
+            mostKept = std::max(mostKept, CountKept(grid));
+        }
+    }
+    // The grid did keep bounds, so the comparison above tested them.
+    EXPECT_GT(mostKept, 0u);
 }
 
 TEST_F(LightSystemTest, BrightnessEasesOverASecondAndTheAmbientColourFadesToItsTarget)

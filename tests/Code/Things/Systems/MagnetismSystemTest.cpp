@@ -11,6 +11,7 @@
 #include "Code/Things/ThingTestSupport.h"
 #include "Code/Things/Units/Unit.h"
 #include "Code/Things/Units/UnitManager.h"
+#include "Code/Things/Units/UnitManagerState.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
 
@@ -32,8 +33,8 @@ protected:
     {
         test::ThingFixture::SetUp();
         mObstacleData.mDef.mMagnetism = 1.0f;
-        mUnitData.mDef.mMagnetism = 200.0f;
-        mUnitData.mDef.mMagnetismFx = HashGuid::Intern("MagnetPull");
+        mHero.mUnitData->mDef.mMagnetism = 200.0f;
+        mHero.mUnitData->mDef.mMagnetismFx = HashGuid::Intern("MagnetPull");
         MakeLive(mMagnet, 1);
         mMagnet.mData = mObstacleData;
         mMagnet.mMagnetism = VEL_NEW(MagnetismComponent, &mMagnet);
@@ -42,8 +43,9 @@ protected:
         for (Unit* unit : {&mHero, &mOtherUnit})
         {
             MakeLive(*unit, id++);
-            unit->mUnitData = &mUnitData;
+            unit->mUnitData->CopyFrom(*mHero.mUnitData);
             UNITS.push_back(unit);
+            ALL_UNITS[unit->mId] = unit;
         }
         PlayerManager::Instance().AddPlayer(0)->mActiveUnit = &mHero;
     }
@@ -52,6 +54,7 @@ protected:
     {
         PlayerManager::Instance().ShutDown();
         std::erase_if(UNITS, [this](const Unit* unit) { return unit == &mHero || unit == &mOtherUnit; });
+        ALL_UNITS.clear();
         mOwned.reset();
         test::ThingFixture::TearDown();
     }
@@ -59,7 +62,6 @@ protected:
     MagnetismComponent& Magnetism() { return *mMagnet.mMagnetism; }
 
     ObstacleData mObstacleData;
-    UnitData mUnitData;
     struct Things
     {
         Obstacle mMagnet;
@@ -112,7 +114,7 @@ TEST_F(MagnetismSystemTest, MagnetsStayOutsideTheirRangeOrHeightBand)
     {
         mHero.SetLocation(c.unitLocation);
         mMagnet.SetZLocation(c.magnetZ);
-        mUnitData.mDef.mMagnetism = c.radius;
+        mHero.mUnitData->mDef.mMagnetism = c.radius;
         EXPECT_FALSE(Magnetism().CanAttract(&mHero)) << c.name;
         EXPECT_TRUE(mSystem.UpdateThing(&mMagnet, 0.1f)) << c.name;
         EXPECT_EQ(mMagnet.GetLocation(), Vector2()) << c.name;
@@ -121,7 +123,7 @@ TEST_F(MagnetismSystemTest, MagnetsStayOutsideTheirRangeOrHeightBand)
     // Without a player unit the system keeps the magnet and leaves it alone.
     PlayerManager::Instance().ShutDown();
     mMagnet.SetZLocation(0.0f);
-    mUnitData.mDef.mMagnetism = 200.0f;
+    mHero.mUnitData->mDef.mMagnetism = 200.0f;
     mHero.SetLocation(Vector2(100.0f, 0.0f));
     EXPECT_TRUE(mSystem.UpdateThing(&mMagnet, 0.1f));
     EXPECT_EQ(mMagnet.GetLocation(), Vector2());
@@ -138,6 +140,7 @@ TEST_F(MagnetismSystemTest, AnEquallyNearCandidateTakesTheTargetOver)
 
     // A target that is gone is no target.
     std::erase(UNITS, &mOtherUnit);
+    ALL_UNITS.erase(mOtherUnit.mId);
     EXPECT_EQ(Magnetism().GetTarget(), nullptr);
     EXPECT_EQ(Magnetism().GetTargetLocation(), Vector2());
     EXPECT_TRUE(Magnetism().CanAttract(&mHero));

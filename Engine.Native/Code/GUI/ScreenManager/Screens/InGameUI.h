@@ -2,14 +2,20 @@
 // The in-game interface on top of the gameplay screen (health, resources, the save indicator, the
 // build number): the screen on the stack, found by its type, with the save indicator's animation
 // and text that the application drives. The other components come with the in-game UI; until
-// then resetting their fades is a stand-in (InGameUILeastForm.cpp). Main thread only.
+// then resetting their fades and drawing weapons' aim lines are stand-ins (InGameUILeastForm.cpp).
+// Main thread only.
 #include "Code/GUI/GUIComponent.h"
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/Helpers/Vector2.h"
 
 namespace vel
 {
+
+struct FireRequest;
+class Unit;
+class Weapon;
 
 class InGameUI : public GameScreen
 {
@@ -21,6 +27,8 @@ public:
 
     // Puts its elements back to their resting opacities (the build-number text to 0.3).
     void ResetElementFades();
+    // Draws the free aim line of a weapon for this step.
+    void ShowAimLine(Unit* owner, Vector2 aimPoint, const FireRequest& request, Weapon* weapon, float chargeFraction);
 
     GUIComponentAnimation mSaveAnimation;
     GUIComponent mSaveText;

@@ -1,30 +1,103 @@
 #pragma once
-// UnitAI: the holder of a unit's move AI, embedded in every unit; MoveAI: the base of move AIs.
-// Units do not move by themselves until the move AIs are built; until then a MoveAI's debug
-// drawing is a stand-in (UnitAILeastForm.cpp).
+// UnitAI: the holder of a unit's move AI, embedded in every unit; MoveAI: the base of move AIs,
+// which walk a unit to its move target; TargetPoint: a move target, a location or a thing.
+//
+// A unit whose data has a move-AI record gets a move AI at Init, with its own copy of that record
+// (scripts may change its fields). Following a grid path comes with the path-following move AI;
+// until then Init makes the base move AI, which never has a path, and its debug drawing and
+// repath check are stand-ins (UnitAILeastForm.cpp).
+#include "Code/DataStructures/MoveAIData.h"
 #include "Code/Debug/LeastForm.h"
+#include "Code/Helpers/Vector2.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace vel
 {
 
+class Thing;
 class Unit;
+class UnitData;
+
+// Where to go: a thing while the thing exists, else the stored location. A location of (0, 0)
+// without a thing is no target.
+class TargetPoint
+{
+public:
+    TargetPoint() = default;
+    TargetPoint(Vector2 location, int32_t thingId) : mLocation(location), mThingId(thingId) {}
+
+    // Stores the thing's id; the location stays. Nothing for null.
+    void SetThing(const Thing* thing);
+    // The world's thing of the id; null for an id below 1 or a thing that no longer exists.
+    Thing* GetThing() const;
+    Vector2 GetLocation() const;
+
+    Vector2 mLocation;
+    int32_t mThingId = 0;
+};
 
 class MoveAI
 {
 public:
+    // What an update reports: the base move AI has nothing to follow.
+    static constexpr int32_t kNoPath = 2;
+
+    MoveAI(const MoveAIData& data, Unit* unit) : mUnit(unit), mData(data) {}
     virtual ~MoveAI() = default;
+    MoveAI(const MoveAI&) = delete;
+    MoveAI& operator=(const MoveAI&) = delete;
+
+    virtual void Tick(float dt) {}
+    virtual bool HasPath() const { return false; }
     // Draws the current path (debug draw pass, option DebugDrawPathfinding).
     virtual void DrawDebug();
+    virtual int32_t Update(Unit* unit, float dt) { return kNoPath; }
+    // With a thing, follows that thing (the stored location stays); else goes to the location.
+    virtual void SetTarget(Vector2 location, const Thing* thing);
+    // A move was blocked: the path may be searched again.
+    virtual void CheckRepath();
+    // The stop order: no target, nothing followed, no offset, the data's success distance and the
+    // full look-ahead.
+    void ResetForStop();
 
-    // Sees the calls of the stand-in (see Debug/LeastForm.h).
+    TargetPoint mTarget;
+    int32_t mLiveOffsetFromId = 0;
+    float mLiveOffsetDistance = 0.0f;
+    float mLiveOffsetAngle = 0.0f;
+    std::vector<int32_t> mFollowIds;
+    Vector2 mFollowOffset;
+    float mSuccessDistanceOverride = 0.0f;
+    float mLookAheadScale = 1.0f;
+    bool mTrackAtPathEnd = false;
+    bool mStopOnBackwardsProgress = false;
+    uint8_t mTurning = 0;
+    Unit* mUnit = nullptr;
+    MoveAIData mData;
+
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 };
 
 class UnitAI
 {
 public:
-    Unit* mUnit = nullptr;
+    UnitAI() = default;
+    ~UnitAI();
+    UnitAI(const UnitAI&) = delete;
+    UnitAI& operator=(const UnitAI&) = delete;
+
+    // Binds the unit and, when the data has a move-AI record, makes its move AI (a previous one
+    // is freed first).
+    void Init(const UnitData& data, Unit* unit);
+    // The move AI's step; nothing without one.
+    void Update(Unit* unit, float dt);
+    // A move was blocked: the move AI checks its path.
+    void OnBlocked();
+
     MoveAI* mMoveAI = nullptr;  // owned; null for units without move-AI data
+    Unit* mUnit = nullptr;
 };
 
 }  // namespace vel
