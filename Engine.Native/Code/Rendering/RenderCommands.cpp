@@ -443,6 +443,12 @@ void RenderCommands::FinishWrite()
 
 void RenderCommands::FinishRead(bool duringExit)
 {
+    // A frame released without its replay (a reader that only looked at it) still goes back
+    // empty; otherwise the next frame recorded into the slot would be appended to it. Only a
+    // frame that was published is the reader's to empty; at exit READ may already equal WRITE,
+    // and that slot is the one being recorded.
+    if (!duringExit && sRead.load() < sWrite.load())
+        EmptySlot(ReadSlot());
     int64_t read = sRead.fetch_add(1) + 1;
     sReadSlot.store(static_cast<uint32_t>(read % kFrameSlots));
     VEL_CHECK(duringExit || read <= sWrite.load(), "duringExit || READ <= WRITE", nullptr);

@@ -134,7 +134,8 @@ public:
 
     // Publishes the recorded frame (main thread) and wakes the render thread.
     static void FinishWrite();
-    // Frees the replayed slot (render thread) and wakes the main thread. `duringExit` is the
+    // Frees the replayed slot (render thread) and wakes the main thread; a slot that was not
+    // replayed is emptied first (its disposals stay for its next replay). `duringExit` is the
     // render thread's last call: one extra READ that releases a main thread waiting for a slot.
     static void FinishRead(bool duringExit);
 

@@ -345,6 +345,24 @@ TEST_F(RenderCommandsTest, ReplayEmptiesTheWholeSlotAndHandsDisposalsToTheFinalL
     EXPECT_EQ(RenderCommands::GetFinalTextureCount(), 0u);
 }
 
+TEST_F(RenderCommandsTest, ASlotReleasedWithoutReplayComesBackEmpty)
+{
+    // A reader may release a frame it did not replay (a frame renderer that only inspects it); the
+    // fourth frame lands in the first one's slot and must hold only its own commands.
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        RenderCommands::AddDraw3D(1, 0, 1, 0, HashGuid("Figure"), false, false, false);
+        RenderCommands::GetBoneMatrices().push_back(Matrix4::Identity());
+        RenderCommands::SetDrawableCount(2);
+        RenderCommands::FinishWrite();
+        EXPECT_EQ(RenderCommands::GetReadCommandCount<RenderCommandDraw3D>(), 1u);
+        EXPECT_EQ(RenderCommands::GetReadOrderCount(), 1u);
+        EXPECT_EQ(RenderCommands::GetReadBoneMatrices().size(), 1u);
+        RenderCommands::FinishRead(false);
+    }
+}
+
 TEST_F(RenderCommandsTest, FullDisposalListsTakeWhatFitsAndLeaveTheRestWithTheCaller)
 {
     Texture2D textures[6];
