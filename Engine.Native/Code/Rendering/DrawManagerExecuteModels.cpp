@@ -326,19 +326,26 @@ void DrawManager::ExecuteDrawModelThumbnail(const RenderCommandDraw3D& command, 
         return;
     const DrawableExt& ext = ModelDrawableExt(*drawable);
     ForgeTexture* texture = WhiteModelTexture();
+    float textureOffset[4] = {0.0f, 0.0f, 1.0f, 1.0f};
     uint32_t ordinary = 0;
     for (size_t i = 0; i < data->mMeshes.size(); ++i)
     {
         const GrannyMeshData& mesh = data->mMeshes[i];
         if (mesh.mKind != GrannyMeshKind::Ordinary)
             continue;
-        // A mesh without a texture of its own keeps the previous mesh's.
+        // A mesh without a texture of its own keeps the previous mesh's, with its atlas rectangle.
         if (ordinary < DrawableExt::kModelTextures)
         {
-            if (ForgeTexture* found = ext.mModelTextures[ordinary].GetTexture())
+            const TextureHandle handle = ext.mModelTextures[ordinary];
+            if (ForgeTexture* found = handle.GetTexture())
+            {
                 texture = found;
+                ModelTextureOffset(handle, textureOffset);
+            }
         }
         ++ordinary;
+        ForgeRenderer::CmdRecord_SetResourceDataFloat4PerBatch(ModelUniforms().mTextureOffset, textureOffset[0],
+                                                               textureOffset[1], textureOffset[2], textureOffset[3]);
         DrawModelMesh(command.mMeshes[i], mesh, texture, nullptr, objToWorld, boneOffset);
     }
 }

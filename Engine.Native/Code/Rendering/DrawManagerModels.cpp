@@ -221,6 +221,7 @@ void DrawManager::DrawModelThumbnail(HashGuid model, const AnimationData* animat
     static const HashGuid sViewProjMatrix("ViewProjMatrix");
     static const HashGuid sObjToWorld("ObjToWorld");
     static const HashGuid sBoneMatrices("BoneMatrices");
+    static const HashGuid sTextureOffset("TextureOffset");
     static bool sThumbnailTargetCleared = false;
 
     const uint32_t effect = GetCurrentEffect();
@@ -256,6 +257,7 @@ void DrawManager::DrawModelThumbnail(HashGuid model, const AnimationData* animat
         ResetResourceData3D(sThumbnailEffect, sObjToWorld);
         ResetResourceData3D(sThumbnailEffect, sBoneMatrices);
         ResetResourceData3D(sThumbnailEffect, sViewProjMatrix);
+        ResetResourceData3D(sThumbnailEffect, sTextureOffset);
         Begin(static_cast<uint32_t>(ShaderEffectType::Thumbnail3D), kThumbnailBlendState, kThumbnailDepthState, 0,
               &params);
 

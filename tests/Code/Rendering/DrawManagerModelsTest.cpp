@@ -472,6 +472,8 @@ TEST_F(DrawManagerModelsTest, OnlyTheFirstThumbnailClearsTheSwatchAndThumbnailsD
     RenderCommands::FinishRead(false);
     EXPECT_EQ(Values("ObjToWorld").size(), 2u) << "the body of each thumbnail";
     EXPECT_TRUE(Values("ObjColor").empty());
+    // Untextured, the body samples the whole white texture.
+    EXPECT_EQ(Values("TextureOffset"), (std::vector<std::vector<float>>(2, {0.0f, 0.0f, 1.0f, 1.0f})));
 }
 
 }  // namespace
