@@ -57,6 +57,11 @@ public:
     // none.
     bool GetShadowMap(int32_t lightId, RenderTarget2D*& shadowMap) const;
     RenderTarget2D* GetOcclusionTarget() const { return mOcclusionTarget; }
+    // The shadow map of a slot; null past the last or before CreateRenderTargets.
+    RenderTarget2D* GetShadowMapTarget(uint32_t slot) const
+    {
+        return slot < kMaxShadowMaps ? mShadowMaps[slot] : nullptr;
+    }
     // Gives the targets back to the renderer (the destructor does it too, while the renderer is
     // loaded).
     void ReleaseRenderTargets();
