@@ -1,7 +1,7 @@
 // Records one frame through the draw manager and replays it on the real renderer, headless:
 //
 //   DrawSample OUT.png [--scene shapes|bloom|blur|grading|model|model-shadow|thumbnail|shadow-maps]
-//              [--height Z] [--font FILE] [--probe X,Y]... [--effects]
+//              [--height Z] [--no-msaa] [--font FILE] [--probe X,Y]... [--effects]
 //
 // On a 128x64 swap chain (SDL's offscreen driver) the draw manager is started and records: the
 // default target cleared to (32, 32, 32, 255); a batch of the Default effect (blend state 1, depth
@@ -26,7 +26,8 @@
 //            the bloom (threshold 0.1, blur 2, intensities 1, saturations 1) onto the swap chain
 //   blur     the same square through the radial blur (distance 1, strength 1)
 //   grading  the red sprite of the base scene on (32, 32, 32) through an inverting table of edge 16
-// and the model scenes of ModelScenes.h (--height Z raises the figure of model-shadow, default 0).
+// and the model scenes of ModelScenes.h (--height Z raises the figure of model-shadow, default 0;
+// --no-msaa turns the MSAA option off, which model-shadow's shadow target follows).
 // shadow-maps also prints
 //   shadowmap <light id> <slot>               the map each light got ("none" for none)
 //   occluder <first column> <last column>     the columns the occluder covers in the copied rows
@@ -132,7 +133,7 @@ int Usage()
 {
     fprintf(stderr,
             "usage: DrawSample OUT.png [--scene shapes|bloom|blur|grading|model|model-shadow|thumbnail|shadow-maps]\n"
-            "                  [--height Z] [--font FILE] [--probe X,Y]... [--effects]\n");
+            "                  [--height Z] [--no-msaa] [--font FILE] [--probe X,Y]... [--effects]\n");
     return 2;
 }
 
@@ -175,6 +176,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
     {
         if (strcmp(argv[i], "--effects") == 0)
             options.mEffects = true;
+        else if (strcmp(argv[i], "--no-msaa") == 0)
+            ConfigOptions::MSAA = false;
         else if (strcmp(argv[i], "--scene") == 0 && i + 1 < argc)
         {
             if (!ParseScene(argv[++i], options.mScene))

@@ -140,6 +140,13 @@ TEST_F(DrawSampleTest, TheShadowLiesUnderTheFigureAndShrinksToNothingAsItRises)
     EXPECT_GT(area[0], area[1]);
     EXPECT_GT(area[1], 0);
     EXPECT_EQ(area[2], 0);
+
+    // The runs above resolve a multisampled shadow pass into the target the cast samples; without
+    // MSAA the cast samples the pass's own target.
+    const test::ToolRun single = Run("model-shadow", {"64,32"}, {"--no-msaa"});
+    ASSERT_EQ(single.mExitCode, 0);
+    EXPECT_TRUE(InkOf(single).IsInside(44, 22, 40, 20)) << single.Line("ink");
+    EXPECT_LT(Pixel(single, 64, 32)[0], 200);
 }
 
 TEST_F(DrawSampleTest, TheThumbnailFillsItsViewportOfTheSwatch)
