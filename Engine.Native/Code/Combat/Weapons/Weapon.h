@@ -132,6 +132,12 @@ public:
     bool IsDisposed() const { return mIsDisposed; }
     float CalcVelocityMultiplier(float fraction) const;
     float GetRangeMultiplier(bool allowPerfect) const;
+    // The charge multipliers a projectile reads from its weapon at launch (GunWeapon.cpp). Damage
+    // takes the owner's damage output; speed the owner's projectile speed.
+    float GetDamageMultiplier() const;
+    float GetSpeedMultiplier() const;
+    float GetBlastRadiusMultiplier(bool allowPerfect) const;
+    float GetScaleMultiplier() const;
     float GetSpread() const;
     Vector2 GetFireOffset(float angle) const;
     float GetRange(bool useCurrentCharge, bool gunCharge, bool includeBlast) const;
