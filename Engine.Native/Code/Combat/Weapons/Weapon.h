@@ -121,6 +121,8 @@ public:
     WeaponData& GetWeaponData() { return *mWeaponData; }
     // Null unless the projectile copy holds a record.
     ProjectileData* GetProjectileData() const;
+    // Null unless the spawned-projectile copy holds a record.
+    ProjectileData* GetSpawnedProjectileData() const;
     float GetChargeTime() const;
     float GetChargeFraction() const;
     bool IsCoolingDown() const { return mCooldownTimeRemaining > 0.0f; }
