@@ -47,7 +47,7 @@ constexpr int32_t kDetonateSoundCap = 46;
 constexpr int32_t kDissipateSoundCap = 16;
 constexpr float kMilliradians = 1000.0f;
 
-AnimationManager* WorldAnimations()
+AnimationManager* DetonationAnimations()
 {
     return AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
 }
@@ -96,7 +96,7 @@ void Projectile::Detonate()
         SpawnProjectiles(def.mSpawnOnDetonate);
     const Vector2 hitLocation = GetHitLocation();
     const float fullRadius = def.mDamageRadius * mBlastRadiusModifier;
-    AnimationManager* animations = WorldAnimations();
+    AnimationManager* animations = DetonationAnimations();
     if (!def.mDetonateFx.empty() && animations != nullptr)
     {
         if (Animation* effect = animations->CreateAnimation(def.mDetonateFx, this, hitLocation, nullptr))
@@ -192,13 +192,7 @@ void Projectile::ApplyBlast(float dt)
             mBlastRadius += target > mBlastRadius ? step : -step;
     }
     if (!def.mDrawAsBeam)
-    {
-        const float animationRadius = def.mAnimIgnoreBlastRadius ? fullRadius : mBlastRadius;
-        for (Animation* animation : mAttachedAnimsFront)
-            animation->SetScaleRadius(animationRadius);
-        for (Animation* animation : mAttachedAnimsBack)
-            animation->SetScaleRadius(animationRadius);
-    }
+        SetAttachedAnimationRadius(def.mAnimIgnoreBlastRadius ? fullRadius : mBlastRadius);
     if (mBlastRadius <= 0.0f)
         return;
     HitBlastVictims();
@@ -222,7 +216,7 @@ void Projectile::Die(Thing* hitThing)
 {
     const ProjectileData::Def& def = mProjectileData.mDef;
     const Vector2 location = GetLocation();
-    AnimationManager* animations = WorldAnimations();
+    AnimationManager* animations = DetonationAnimations();
     if (!mSilent && animations != nullptr)
     {
         if (hitThing == nullptr && !def.mDissipateFx.empty())
