@@ -314,6 +314,9 @@ int32_t BlinkWeapon::SpawnProjectiles(Vector2 location, float angle, const FireR
         projectile->mUseStartMarker = false;
         if (def.mProjectileAngleOffsetScaleY > 0.0f)
             projectile->MultiplySpeed(1.0f + std::fabs(projectile->mDirection.y) * (def.mProjectileAngleOffsetScaleY - 1.0f));
+        // All spawn at once; the later ones are held back as a gun would queue them.
+        if (def.mProjectileInterval > 0.0f || def.mProjectileIntervalStart > 0.0f)
+            projectile->Pause(static_cast<float>(i) * def.mProjectileInterval + def.mProjectileIntervalStart);
     }
     return count;
 }

@@ -117,6 +117,8 @@ bool GunWeapon::Fire(FireRequest& request)
         ProjectileManager::GetProjectilesFromWeapon(this, live);
         for (Projectile* projectile : live)
             projectile->RestartTotalFuse();
+        if (owner != nullptr)
+            owner->mStatus.ClearOnAttackEffects();
         return true;
     }
     ++mVolley;
@@ -307,6 +309,7 @@ void GunWeapon::SpawnProjectiles(int32_t index)
             projectile->mOwnerDeathAnimation = def.mFireEndGraphic;
     }
     projectile->mBlastRadiusModifier *= GetBlastRadiusMultiplier(true);
+    projectile->ApplyAnimationRadius();
 }
 
 void GunWeapon::CancelQueuedProjectiles()
