@@ -1,6 +1,7 @@
 #include "Code/Combat/Projectiles/ProjectileTestSupport.h"
 #include "Support/AssertRecorder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -99,13 +100,17 @@ TEST_F(ProjectileDetonationTest, BlastVariantsChooseTheirVictims)
     {
         const char* name;
         float hollowBand;
+        bool requireHitCenter;
         float offset;
         size_t hits;
     };
+    // Victims are squares of 32 px: at 60 px their outline comes within 44 px of the centre.
     const std::vector<Case> cases = {
-        {"a full blast reaches the centre", 0.0f, 10.0f, 1u},
-        {"a hollow band spares the centre", 20.0f, 10.0f, 0u},
-        {"a hollow band reaches its ring", 20.0f, 40.0f, 1u},
+        {"a full blast reaches the centre", 0.0f, true, 10.0f, 1u},
+        {"a hollow band spares the centre", 20.0f, true, 10.0f, 0u},
+        {"a hollow band reaches its ring", 20.0f, true, 40.0f, 1u},
+        {"requiring the hit centre, the location must be inside", 0.0f, true, 60.0f, 0u},
+        {"otherwise the outline inside is enough", 0.0f, false, 60.0f, 1u},
     };
     float x = 500.0f;
     for (const Case& c : cases)
@@ -115,6 +120,7 @@ TEST_F(ProjectileDetonationTest, BlastVariantsChooseTheirVictims)
         x += 300.0f;
         SpawnVictim(centre + Vector2(c.offset, 0.0f));
         Record("Bomb").mDef.mHollowBlastRadiusBand = c.hollowBand;
+        Record("Bomb").mDef.mRequireHitCenter = c.requireHitCenter;
         Projectile* bomb = Fire("Bomb", centre, 0.0f);
         ASSERT_NE(bomb, nullptr);
         StepUntilGone(bomb);
@@ -151,6 +157,54 @@ TEST_F(ProjectileDetonationTest, DeathSpawnsUnitsAtTheSnappedAngleForTheOwner)
     const Unit* imp = UnitManager::GetOldestUnitByName(HashGuid("Imp"), mShooter);
     ASSERT_NE(imp, nullptr);
     EXPECT_NEAR(imp->GetAngle(), 1.570f, 1e-4f);
+}
+
+TEST_F(ProjectileDetonationTest, FizzlingMarksTheOldestSpawnsDeadAndStopsWhenNoneIsLeft)
+{
+    for (const int32_t cap : {2, 0})
+    {
+        std::vector<Unit*> imps;
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            mWorld->mWorldTime += 1.0f;
+            imps.push_back(UnitManager::CreateEnemyUnitByName(HashGuid("Imp"), Vector2(200.0f + 50.0f * i, 200.0f), {kGroup},
+                                                              HashGuid(), false, mShooter));
+        }
+        mWorld->mThingManagers[0]->Update(kStep);
+        Projectile* bomb = Bomb([&](ProjectileData::Def& def) {
+            def.mSpawnOnDetonate = HashGuid("Imp");
+            def.mSpawnType = GameDataType::Unit;
+            def.mFizzleOldSpawnsOnDetonate = true;
+            def.mSpawnCap = cap;
+        });
+        ASSERT_NE(bomb, nullptr);
+        StepUntilGone(bomb);
+        // 3 - 2 + 1 = 2 with the cap of 2; with 0 more than there are.
+        EXPECT_TRUE(imps[0]->mDead) << "cap " << cap;
+        EXPECT_TRUE(imps[1]->mDead) << "cap " << cap;
+        EXPECT_EQ(imps[2]->mDead, cap == 0) << "cap " << cap;
+        mWorld->mThingManagers[0]->Update(kStep);
+        EXPECT_EQ(UnitManager::CountUnitsByName(HashGuid("Imp"), mShooter, false), cap == 0 ? 1u : 2u);
+        for (Unit* unit : UNITS)
+            if (unit->GetName() == HashGuid("Imp"))
+                unit->MarkDead();
+        mWorld->mThingManagers[0]->Update(kStep);
+    }
+}
+
+TEST_F(ProjectileDetonationTest, DeathOnAnInvulnerableThingIsReportedAsBlocked)
+{
+    Unit& victim = SpawnVictim(kCentre + Vector2(60.0f, 0.0f));
+    ASSERT_NE(victim.mLife, nullptr);
+    victim.mLife->SetInvulnerable();
+    Projectile* dart = Fire("Dart", kCentre, 0.0f);
+    ASSERT_NE(dart, nullptr);
+    StepUntilGone(dart);
+    const std::vector<test::TriggerCall> calls = mScripts->Calls();
+    const auto death = std::find_if(calls.begin(), calls.end(),
+                                    [](const test::TriggerCall& call) { return call.mTrigger == "OnProjectileDeath"; });
+    ASSERT_NE(death, calls.end());
+    EXPECT_EQ(death->Field("InvulnerableImpact"), "true");
 }
 
 TEST_F(ProjectileDetonationTest, SpawnAnglesSnapInWholeMilliradians)
