@@ -1,5 +1,6 @@
 #include "Code/Combat/Weapons/BlinkWeapon.h"
 #include "Code/Combat/Weapons/WeaponTestSupport.h"
+#include "Code/Helpers/MathHelpers.h"
 #include "Support/AssertRecorder.h"
 #include "Support/TriggerRecorder.h"
 
@@ -150,6 +151,39 @@ TEST_F(BlinkWeaponTest, ABlinkIntoAWallLandsAtTheNearestFreePointBeyondIt)
     const Vector2 end = blink.mBlinkEnd;
     StepBlink(blink, 20);
     EXPECT_NEAR(mOwner->GetLocation().x, end.x, 0.01f);
+}
+
+TEST_F(BlinkWeaponTest, ABlinkWithNowhereToLandIsPushedShortOrRefusedWhileRunning)
+{
+    // A wall from x = 530 on, so wide that no point of the landing search is free.
+    AddObstacleData("Rampart", true, false, 1000.0f);
+    Spawn("Rampart", Vector2(1030.0f, 500.0f));
+    BlinkWeapon& blink = MakeBlink([](WeaponData::Def&) {});
+    FireRequest into = Along(0.0f);
+    ASSERT_TRUE(blink.Fire(into));
+    EXPECT_LT(blink.mBlinkEnd.x, 530.0f - 16.0f + 1.0f) << "pushed with collision, it stops at the wall";
+    EXPECT_EQ(mOwner->GetLocation(), Vector2(500.0f, 500.0f));
+    StepBlink(blink, 20);
+
+    FireRequest away = Along(kPi);
+    ASSERT_TRUE(blink.Fire(away));
+    const Vector2 end = blink.mBlinkEnd;
+    EXPECT_FALSE(blink.Fire(into)) << "a running blink is not turned into a push";
+    EXPECT_EQ(blink.mBlinkEnd, end);
+}
+
+TEST_F(BlinkWeaponTest, IntervalProjectilesDropAlongThePath)
+{
+    BlinkWeapon& blink = MakeBlink([](WeaponData::Def& def) {
+        def.mProjectile = HashGuid("Mine");
+        def.mBlinkDetonateOnInterval = 50.0f;
+    });
+    const size_t before = Pending();
+    FireRequest request = Along(0.0f);
+    ASSERT_TRUE(blink.Fire(request));
+    EXPECT_FLOAT_EQ(blink.mDetonateInterval, 0.05f) << "50 px at 1000 px a second";
+    StepBlink(blink, 13);
+    EXPECT_NEAR(static_cast<double>(Pending() - before), 4.0, 1.0);
 }
 
 TEST_F(BlinkWeaponTest, FiringABlinkEndsTheOwnersOtherIdleBlinkAsInterrupted)

@@ -1,9 +1,11 @@
 #include "Code/Combat/Weapons/FanPlacement.h"
 #include "Code/Combat/Weapons/GunWeapon.h"
 #include "Code/Combat/Weapons/WeaponTestSupport.h"
+#include "Code/Helpers/MathHelpers.h"
 #include "Support/AssertRecorder.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 namespace vel
@@ -197,6 +199,39 @@ TEST_F(GunWeaponTest, WavesFollowTheirIntervalNumberTheirShotsAndKeepTheSnapshot
         }
     }
     EXPECT_EQ(shots[5]->mOwnerDeathAnimation, HashGuid("ScatterDone"));
+}
+
+TEST_F(GunWeaponTest, TheSpreadScattersTheFireAngleAroundTheRequest)
+{
+    GunWeapon& gun = MakeGun([](WeaponData::Def& def) { def.mSpread = 0.4f; });
+    std::set<float> angles;
+    for (int32_t i = 0; i < 50; ++i)
+    {
+        const float angle = gun.GetFireAngle(mOwner, Along(1.0f));
+        EXPECT_GE(angle, 0.8f);
+        EXPECT_LT(angle, 1.2f);
+        angles.insert(angle);
+    }
+    EXPECT_GT(angles.size(), 40u);
+    gun.GetWeaponData().mDef.mRandomFireAngle = true;
+    const float random = gun.GetFireAngle(mOwner, Along(1.0f));
+    EXPECT_GE(random, 0.0f);
+    EXPECT_LT(random, kTwoPi);
+}
+
+TEST_F(GunWeaponTest, CancellingDropsTheQueuedShotsAndTheSnapshots)
+{
+    GunWeapon& gun = MakeGun([](WeaponData::Def& def) {
+        def.mNumProjectiles = 3;
+        def.mProjectileInterval = 0.1f;
+        def.mNumProjectileWaves = 2;
+    });
+    FireRequest request = Along(0.0f);
+    ASSERT_TRUE(gun.Fire(request));
+    gun.CancelQueuedProjectiles();
+    EXPECT_FALSE(gun.mUseStoredData);
+    StepGun(gun, 60);
+    EXPECT_EQ(Shots(gun).size(), 1u);
 }
 
 TEST_F(GunWeaponTest, FizzlingKillsTheOldestLiveShotsAndStopsWhenNoneIsLeft)

@@ -74,17 +74,24 @@ TEST_F(RamWeaponTest, ATimedRamDropsProjectilesOnItsTimerAndEnds)
     RamWeapon& ram = MakeRam([](WeaponData::Def& def) {
         def.mDuration = 0.5f;
         def.mProjectileInterval = 0.1f;
+        def.mFlashDuration = 0.2f;
+        def.mRamEndVelocity = 300.0f;
     });
     ASSERT_TRUE(Start(ram));
     EXPECT_FALSE(Start(ram)) << "a running ram refuses another fire";
     EXPECT_TRUE(ram.mReloadPaused);
-    StepRam(ram, 29);
+    StepRam(ram, 17);
+    EXPECT_FALSE(ram.mFlashStarted);
+    StepRam(ram, 12);
+    EXPECT_TRUE(ram.mFlashStarted) << "0.2 s before the end";
     EXPECT_TRUE(ram.mRamming);
     EXPECT_EQ(Pending(), 5u) << "one at the first update, then every 0.1 s";
     StepRam(ram, 2);
     EXPECT_FALSE(ram.mRamming);
     EXPECT_FALSE(ram.mReloadPaused);
+    EXPECT_FALSE(ram.mFlashStarted);
     EXPECT_EQ(mScripts->Calls().size(), 1u);
+    EXPECT_NEAR(mOwner->mPhysics->mVelocity.x, 300.0f, 0.01f) << "the end push";
 }
 
 TEST_F(RamWeaponTest, AnOpenEndedRamRunsUntilTheOwnerDiesOrAReleaseEndsIt)
