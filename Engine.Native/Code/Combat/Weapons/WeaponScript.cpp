@@ -212,7 +212,8 @@ int32_t Weapon::FindNearbyDanger() const
             return projectile->mOwnerId;
     for (const Unit* unit : UNITS)
     {
-        if (unit->IsSameAllegiance(owner))
+        // A unit on no side is not of its own allegiance: it is still no danger to itself.
+        if (unit == owner || unit->IsSameAllegiance(owner))
             continue;
         const AnimationData* data = unit->mAnimation != nullptr ? unit->mAnimation->Data() : nullptr;
         const float danger = data != nullptr ? data->mDef.mDangerDistance : 0.0f;

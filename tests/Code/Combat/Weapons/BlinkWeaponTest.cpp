@@ -207,6 +207,24 @@ TEST_F(BlinkWeaponTest, ADestinationAtTheOriginStartsNoBlinkButTheFireStillRuns)
     EXPECT_EQ(mOwner->GetLocation(), Vector2(500.0f, 500.0f));
 }
 
+TEST_F(BlinkWeaponTest, ABlinkWithoutRangeStaysOnTheSpotAndFinishesAtOnce)
+{
+    BlinkWeapon& blink = MakeBlink([](WeaponData::Def& def) {
+        def.mWeaponRange = 0.0f;
+        def.mBlinkDuration = 0.0f;
+        def.mBlinkDetonateOnInterval = 50.0f;
+    });
+    FireRequest request = Along(0.0f);
+    ASSERT_TRUE(blink.Fire(request));
+    EXPECT_EQ(blink.mBlinkEnd, Vector2(500.0f, 500.0f)) << "no direction to search along, nothing to divide by";
+    EXPECT_FLOAT_EQ(blink.mDetonateInterval, 0.0f);
+    mScripts->Clear();
+    blink.PostFire(kStep);
+    EXPECT_EQ(Finishes(), std::vector<std::string>{"false"}) << "a blink of no duration finishes in its fire";
+    StepBlink(blink, 5);
+    EXPECT_EQ(mOwner->GetLocation(), Vector2(500.0f, 500.0f));
+}
+
 TEST_F(BlinkWeaponTest, ATargetThatIsNotFiniteKeepsTheOwnerWhereItIs)
 {
     BlinkWeapon& blink = MakeBlink([](WeaponData::Def& def) { def.mProjectile = HashGuid("Mine"); });

@@ -93,6 +93,22 @@ TEST_F(WeaponScriptTest, AProjectileWithinItsDangerDistanceIsADangerNamedByItsOw
     EXPECT_EQ(guard.FindNearbyDanger(), shooter.mId);
 }
 
+TEST_F(WeaponScriptTest, AUnitOfAnotherSideWithinItsAnimationsDangerDistanceIsADanger)
+{
+    AddAnimationData("Spikes").mDef.mDangerDistance = 100.0f;
+    Unit& guard = SpawnUnitNamed("Loner", Vector2(500.0f, 500.0f));
+    guard.mWeapons.AddWeaponByName(HashGuid("Pistol"));
+    guard.SetAnimation(HashGuid("Spikes"));
+    Weapon& pistol = WeaponOf(guard, "Pistol");
+    EXPECT_EQ(pistol.FindNearbyDanger(), 0) << "its own spikes are no danger to it";
+    Unit& spiky = SpawnUnitNamed("Loner", Vector2(560.0f, 500.0f));
+    spiky.SetAnimation(HashGuid("Spikes"));
+    mWorld->mThingManagers[0]->Update(kStep);
+    EXPECT_EQ(pistol.FindNearbyDanger(), spiky.mId);
+    spiky.SetLocation(Vector2(700.0f, 500.0f));
+    EXPECT_EQ(pistol.FindNearbyDanger(), 0);
+}
+
 TEST_F(WeaponScriptTest, RecallTurnsShotsHomeAndItsEndSendsThemOutAgain)
 {
     Unit& unit = ArmedUnit({"Pistol"});
