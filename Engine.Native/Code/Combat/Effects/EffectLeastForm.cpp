@@ -15,7 +15,8 @@ LeastFormCallRecorder Effect::sCallRecorder;
 
 void Effect::DealDamage(bool consumed)
 {
-    ReportLeastFormCall(sCallRecorder, "The effect", std::string("DealDamage ") + mName.c_str() + (consumed ? " 1" : " 0"));
+    ReportLeastFormCall(sCallRecorder, "The effect",
+                        std::string("DealDamage ") + mName.c_str() + (consumed ? " 1" : " 0"));
 }
 
 void Effect::SpawnConsumedFx()

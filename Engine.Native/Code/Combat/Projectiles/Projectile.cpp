@@ -60,7 +60,8 @@ std::vector<Animation*> AnimationsOf(const Thing& thing)
 // The animation systems pass over an entity that carries SkipUpdate: the animation freezes.
 void SetSkipUpdate(Animation* animation, bool skip)
 {
-    EntityManager* manager = EntityManager::IsAlive(animation->mEntity) ? EntityManager::ForEntity(animation->mEntity) : nullptr;
+    EntityManager* manager =
+        EntityManager::IsAlive(animation->mEntity) ? EntityManager::ForEntity(animation->mEntity) : nullptr;
     if (manager == nullptr || manager->HasComponent(animation->mEntity, ComponentManager::SkipUpdate) == skip)
         return;
     if (skip)
@@ -144,6 +145,7 @@ void Projectile::Launch(Entity entity, Weapon* weapon, Vector2 location, const F
     mOwnerDeathAnimation = HashGuid();
     mSizeProgress = 0.0f;
     mDirectionZSlope = 0.0f;
+    mDebugCircleDetonation = 0;
 
     mStartDelayRemaining = def.mStartDelay;
     mHasStarted = def.mStartDelay <= 0.0f;
@@ -179,7 +181,7 @@ void Projectile::Launch(Entity entity, Weapon* weapon, Vector2 location, const F
         weapon->mWasLastFirePerfectCharge = weapon->IsInPerfectChargeWindow();
         AnimationManager* animations = WorldAnimations();
         if (weapon->mWasLastFirePerfectCharge && !def.mAttachedPowershotAnimation.empty() && animations != nullptr)
-            animations->CreateAnimationOnThing(def.mAttachedPowershotAnimation, this);
+            AttachAnimationFront(animations->CreateAnimationOnThing(def.mAttachedPowershotAnimation, this));
     }
 
     mCurrentSpeed = def.mSpeed + (def.mSpeedVariance != 0.0f ? RandomFloatRange(-def.mSpeedVariance, def.mSpeedVariance) : 0.0f);
@@ -243,7 +245,8 @@ void Projectile::Launch(Entity entity, Weapon* weapon, Vector2 location, const F
         if (weapon != nullptr)
             offset = weapon->GetFireOffset(def.mUseOwnerAngle ? owner->GetAngle() : GetAngle());
         AttachTo(owner, offset);
-        mAttachOffsetZ = mProjectileData.GetThingData() != nullptr ? mProjectileData.GetThingData()->mDef.mOffsetZ : 0.0f;
+        const ThingData* thingData = mProjectileData.GetThingData();
+        mAttachOffsetZ = thingData != nullptr ? thingData->mDef.mOffsetZ : 0.0f;
     }
     if (def.mMatchOwnerBody && owner != nullptr && owner->mBody != nullptr && EnsureBody() != nullptr)
     {
@@ -285,7 +288,8 @@ void Projectile::ApplyOwnerAtLaunch(Thing* owner, const FireRequest& request)
             // The turn from the owner's course to the projectile's, kept within a quarter turn
             // either way: a shot sideways from a moving owner curls back toward its course.
             const float turn = WrapAngle(GetAngle() - AngleTo(Vector2(), velocity) + 3.0f * kPi) - kPi;
-            mCurrentSpinRate = std::clamp(turn, -kProjectileQuarterTurn, kProjectileQuarterTurn) * def.mSpinFromOwnerVelocityMultiplier;
+            mCurrentSpinRate =
+                std::clamp(turn, -kProjectileQuarterTurn, kProjectileQuarterTurn) * def.mSpinFromOwnerVelocityMultiplier;
         }
     }
 }

@@ -259,6 +259,10 @@ private:
     bool CanSeeForImpact(Thing* victim, bool owner, float stopShort) const;
     bool ReflectsProjectile(Thing* thing, float angle);
     void HitBlastObstacles(const Rectangle& area);
+    void LeaveInstantBlastCircle();
+
+    // The detonation the debug view last left a blast circle for.
+    int32_t mDebugCircleDetonation = 0;
     // Units found by the collision query, in order; false when one stops the projectile.
     bool CollideWithUnits(const std::vector<Thing*>& units, Vector2 normal, Thing*& hitThing);
     bool CollideWithObstacles(const std::vector<Thing*>& obstacles, Vector2 normal, Thing*& hitThing);

@@ -220,7 +220,8 @@ bool Projectile::CheckCollisions(Thing*& hitThing)
         return true;
     if (!mGeometry.has_value())
         return true;
-    if (Owner() != nullptr && (def.mCheckObstacleImpact || mObstacleIgnoreTimeRemaining > 0.0f) && def.mDamageRadius <= 0.0f)
+    if (Owner() != nullptr && (def.mCheckObstacleImpact || mObstacleIgnoreTimeRemaining > 0.0f) &&
+        def.mDamageRadius <= 0.0f)
         TriggerObstacleReactions();
 
     CollisionParameters query;
@@ -318,7 +319,8 @@ bool Projectile::CollideWithUnits(const std::vector<Thing*>& units, Vector2 norm
                 continue;
             }
         }
-        if (def.mImpactLineOfSight && !CanSeeForImpact(unit, false, unit->mGeometry.has_value() ? unit->mGeometry->mRadius * 0.5f : 0.0f))
+        const float sightStopShort = unit->mGeometry.has_value() ? unit->mGeometry->mRadius * 0.5f : 0.0f;
+        if (def.mImpactLineOfSight && !CanSeeForImpact(unit, false, sightStopShort))
             continue;
         if (def.mImpactLineOfSightFromOwner && owner != nullptr && !CanSeeForImpact(unit, true, 0.0f))
             continue;
@@ -576,7 +578,8 @@ void Projectile::DealDamage(Thing* thing)
         AnimationManager* animations = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
         if (animations != nullptr && !def.mInflictedDamageFx.empty())
         {
-            if (Animation* effect = animations->CreateAnimation(def.mInflictedDamageFx, thing, thing->GetLocation(), nullptr))
+            Animation* effect = animations->CreateAnimation(def.mInflictedDamageFx, thing, thing->GetLocation(), nullptr);
+            if (effect != nullptr)
             {
                 Animation::SetZLocation(effect, z, true);
                 Animation::AddAngle(effect, GetAngle() + kPi);
@@ -882,7 +885,8 @@ bool Projectile::ReflectsProjectile(Thing* thing, float angle)
         return false;
     for (Effect* effect : unit->mStatus.mEffects)
     {
-        if (effect != nullptr && effect->GetType() == EffectType::PROJECTILE_DEFENSE && effect->TryBlockProjectile(this))
+        if (effect != nullptr && effect->GetType() == EffectType::PROJECTILE_DEFENSE &&
+            effect->TryBlockProjectile(this))
             return true;
     }
     return false;

@@ -41,7 +41,10 @@ class RingWalk
 {
 public:
     RingWalk(GridCell minCell, GridCell maxCell, uint8_t* visited)
-        : mMinCell(minCell), mMaxCell(maxCell), mHeight(maxCell.y - minCell.y + 1), mVisited(visited)
+        : mMinCell(minCell),
+          mMaxCell(maxCell),
+          mHeight(maxCell.y - minCell.y + 1),
+          mVisited(visited)
     {
         mMaxVisited = (maxCell.x - minCell.x + 1) * mHeight;
         GridManager::GetClosestRecord& record = GridManager::sGetClosestRecord;
@@ -116,7 +119,8 @@ bool Projectile::MatchesAllegiance(const Thing* unit, ProjectileAllegiance mode)
     if (owner == nullptr)
         return true;
     const Unit* ownerUnit = owner->cast<Unit>();
-    const bool sameSide = ownerUnit != nullptr && ownerUnit->IsSameAllegiance(unit != nullptr ? unit->cast<Unit>() : nullptr);
+    const bool sameSide =
+        ownerUnit != nullptr && ownerUnit->IsSameAllegiance(unit != nullptr ? unit->cast<Unit>() : nullptr);
     if (mode == ProjectileAllegiance::ENEMIES)
         return !sameSide;
     if (mode == ProjectileAllegiance::FRIENDS)
@@ -189,11 +193,12 @@ Thing* Projectile::FindClosestTarget(const tsl::robin_set<uint32_t>& excludedIds
     const float centreY = origin.y + (static_cast<float>(cell.y) + 0.5f) * static_cast<float>(squareSize);
     const int32_t nextX = std::clamp(cell.x + (location.x < centreX ? -1 : 1), minCell.x, maxCell.x);
     const int32_t nextY = std::clamp(cell.y + (location.y < centreY ? -1 : 1), minCell.y, maxCell.y);
-    SearchRing ring{{std::min(cell.x, nextX), std::min(cell.y, nextY)}, {std::max(cell.x, nextX), std::max(cell.y, nextY)}};
-    VEL_CHECK(ring.mMin.x <= ring.mMax.x, "startX <= endX", kProjectileTargetingOwner, "startX coord %d <= endX coord %d",
-              ring.mMin.x, ring.mMax.x);
-    VEL_CHECK(ring.mMin.y <= ring.mMax.y, "startY <= endY", kProjectileTargetingOwner, "startY coord %d <= endY coord %d",
-              ring.mMin.y, ring.mMax.y);
+    SearchRing ring{{std::min(cell.x, nextX), std::min(cell.y, nextY)},
+                    {std::max(cell.x, nextX), std::max(cell.y, nextY)}};
+    VEL_CHECK(ring.mMin.x <= ring.mMax.x, "startX <= endX", kProjectileTargetingOwner,
+              "startX coord %d <= endX coord %d", ring.mMin.x, ring.mMax.x);
+    VEL_CHECK(ring.mMin.y <= ring.mMax.y, "startY <= endY", kProjectileTargetingOwner,
+              "startY coord %d <= endY coord %d", ring.mMin.y, ring.mMax.y);
 
     std::vector<GridCell> cells;
     for (int32_t x = ring.mMin.x; x <= ring.mMax.x; ++x)
@@ -219,7 +224,8 @@ Thing* Projectile::FindClosestTarget(const tsl::robin_set<uint32_t>& excludedIds
                     continue;
                 Unit* unit = UnitManager::GetUnit(static_cast<int32_t>(id));
                 if (unit == nullptr || !IsValidHomingTarget(unit) || !CanAffect(unit) ||
-                    !MatchesAllegiance(unit, def.mHomingAllegiance) || excludedIds.contains(static_cast<uint32_t>(unit->mId)))
+                    !MatchesAllegiance(unit, def.mHomingAllegiance) ||
+                    excludedIds.contains(static_cast<uint32_t>(unit->mId)))
                     continue;
                 if (!unit->IsTargetable() || (unit->IsInvulnerable() && !def.mAllowTargetInvulnerable) ||
                     unit->GetZLocation() > def.mMaxVictimZ || unit->IsAnimationFlagSet())
@@ -237,8 +243,8 @@ Thing* Projectile::FindClosestTarget(const tsl::robin_set<uint32_t>& excludedIds
             }
         }
         walk.EndRing();
-        const bool spansBounds =
-            ring.mMin.x <= minCell.x && ring.mMin.y <= minCell.y && ring.mMax.x >= maxCell.x && ring.mMax.y >= maxCell.y;
+        const bool spansBounds = ring.mMin.x <= minCell.x && ring.mMin.y <= minCell.y && ring.mMax.x >= maxCell.x &&
+                                 ring.mMax.y >= maxCell.y;
         if (best != nullptr || spansBounds)
             break;
         ring = {{std::max(ring.mMin.x - 1, minCell.x), std::max(ring.mMin.y - 1, minCell.y)},

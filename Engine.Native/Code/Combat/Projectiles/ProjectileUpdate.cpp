@@ -37,7 +37,8 @@ constexpr float kProjectileZToScreenY = 0.8660254f;
 
 bool IsAnimationFlashing(const Animation& animation)
 {
-    EntityManager* manager = EntityManager::IsAlive(animation.mEntity) ? EntityManager::ForEntity(animation.mEntity) : nullptr;
+    EntityManager* manager =
+        EntityManager::IsAlive(animation.mEntity) ? EntityManager::ForEntity(animation.mEntity) : nullptr;
     if (manager == nullptr || !manager->HasComponent(animation.mEntity, ComponentManager::FlasherComponent))
         return false;
     const void* address = manager->GetComponent(animation.mEntity, ComponentManager::FlasherComponent, nullptr);

@@ -3,12 +3,14 @@
 #include "Code/Combat/Effects/Effect.h"
 #include "Code/Combat/Projectiles/ProjectileTestSupport.h"
 #include "Code/DataStructures/EffectData.h"
+#include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Units/UnitStatus.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -40,7 +42,8 @@ protected:
 
     bool CalledStartingWith(const std::string& prefix) const
     {
-        return std::any_of(mCalls.begin(), mCalls.end(), [&prefix](const std::string& call) { return call.rfind(prefix, 0) == 0; });
+        return std::any_of(mCalls.begin(), mCalls.end(),
+                           [&prefix](const std::string& call) { return call.rfind(prefix, 0) == 0; });
     }
 
     static EffectData OnHitEffect(const char* name)
@@ -109,7 +112,8 @@ TEST_F(ProjectileCollisionTest, OnHitEffectsPassTheirFiltersAndCoverageLetsOnlyT
         if (call.rfind("ApplyEffect ", 0) == 0)
             applied.push_back(call);
     }
-    EXPECT_EQ(applied, (std::vector<std::string>{"ApplyEffect Plain ", "ApplyEffect ForTurrets ", "ApplyEffect Through "}));
+    EXPECT_EQ(applied,
+              (std::vector<std::string>{"ApplyEffect Plain ", "ApplyEffect ForTurrets ", "ApplyEffect Through "}));
 
     // Facing the shot with a full invulnerable arc: the hit is covered.
     mCalls.clear();
@@ -206,6 +210,72 @@ TEST_F(ProjectileCollisionTest, AnUnmovedBlastStrikesTheVictimsOutlineNearestIts
     const Vector2 point = projectile->GetTargetLocation(&victim);
     EXPECT_NEAR(point.x, 284.0f, 0.01f);
     EXPECT_NEAR(point.y, 500.0f, 0.01f);
+}
+
+TEST_F(ProjectileCollisionTest, ABlastHitsTheObstaclesItReachesOnceWhenTheDataAsks)
+{
+    AddObstacleData("Crate", false, true, 32.0f);
+    const uint32_t crate = Spawn("Crate", Vector2(1060.0f, 1000.0f));
+    Spawn("Crate", Vector2(1400.0f, 1000.0f));
+    ProjectileData& shell = AddDart("Shell");
+    shell.mDef.mSpeed = 0.0f;
+    shell.mDef.mDamageRadius = 100.0f;
+    shell.mDef.mBlastDuration = 0.5f;
+    for (bool checksObstacles : {false, true})
+    {
+        shell.mDef.mCheckObstacleImpactOnDetonation = checksObstacles;
+        Projectile* projectile = Fire("Shell", Vector2(1000.0f, 1000.0f), 0.0f);
+        projectile->Detonate();
+        projectile->UpdateBlast(kStep);
+        if (!checksObstacles)
+        {
+            EXPECT_TRUE(projectile->mHitThings.empty());
+            continue;
+        }
+        EXPECT_EQ(projectile->mHitThings, (std::vector<uint32_t>{ObstacleOf(crate).mEntity.ToWord()}))
+            << "the near crate once, the far one not at all";
+    }
+}
+
+// The obstacles keep their map things until the world is torn down.
+class ProjectileReactionTest : public test::ProjectileFixture
+{
+protected:
+    std::deque<MapThing> mMapThings;
+};
+
+TEST_F(ProjectileReactionTest, AnOwnedProjectileSetsOffTheMovementReactionsItPassesOver)
+{
+    AddObstacleData("Grass", false, false, 16.0f);
+    MapThing& mapThing =
+        mMapThings.emplace_back(GameDataType::Obstacle, HashGuid("Grass"), Vector2(200.0f, 500.0f), kGroup, 500);
+    mapThing.mDef.mAllowMovementReaction = true;
+    uint32_t grass = 0;
+    mObstacles->CreateFromMapThing(grass, &mapThing, false);
+    GridManager::Update();
+    const struct
+    {
+        bool checkObstacles;
+        float damageRadius;
+        bool owned;
+        bool reacts;
+    } cases[] = {
+        {true, 0.0f, true, true}, {false, 0.0f, true, false}, {true, 50.0f, true, false}, {true, 0.0f, false, false}};
+    for (const auto& c : cases)
+    {
+        const uint64_t before = mObstacles->GetMovementReactionCount();
+        Record("Dart").mDef.mCheckObstacleImpact = c.checkObstacles;
+        Record("Dart").mDef.mDamageRadius = c.damageRadius;
+        Fire("Dart", Vector2(150.0f, 500.0f), 0.0f, c.owned ? mShooter : nullptr);
+        Step(8);
+        EXPECT_EQ(mObstacles->GetMovementReactionCount() > before, c.reacts)
+            << c.checkObstacles << " " << c.damageRadius;
+        if (c.reacts)
+        {
+            EXPECT_EQ(mObstacles->GetMovementReactions()[before], grass);
+        }
+        mWorld->mThingManagers[1]->Clear();
+    }
 }
 
 }  // namespace

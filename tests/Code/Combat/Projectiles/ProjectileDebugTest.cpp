@@ -3,9 +3,11 @@
 #include "Code/Combat/Projectiles/ProjectileTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Rendering/DrawManager.h"
+#include "Code/Things/Animations/AnimationManager.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace vel
@@ -63,6 +65,26 @@ TEST_F(ProjectileDebugTest, TheExtentsShowTheDefenseReachAndTheBlastWithItsHollo
     ConfigOptions::DrawExtents = false;
     projectile->DrawDebug();
     EXPECT_TRUE(mShapes.empty());
+}
+
+TEST_F(ProjectileDebugTest, AnInstantBlastLeavesOneFadingCirclePerDetonation)
+{
+    std::vector<std::string> circles;
+    AnimationManager::sCallRecorder = [&circles](const std::string& call) {
+        if (call.find("FadingCircle") != std::string::npos)
+            circles.push_back(call);
+    };
+    ProjectileData& flash = AddProjectileData("Flashbang");
+    flash.mDef.mBlastStartRadius = 30.0f;
+    flash.mDef.mDamageRadius = 80.0f;
+    Projectile* projectile = Fire("Flashbang", Vector2(500.0f, 500.0f), 0.0f);
+    projectile->DrawDebug();
+    EXPECT_TRUE(circles.empty()) << "a starting radius is no blast yet";
+    projectile->Detonate();
+    projectile->DrawDebug();
+    projectile->DrawDebug();
+    AnimationManager::sCallRecorder = nullptr;
+    EXPECT_EQ(circles, (std::vector<std::string>{"Debug CreateAnimationAtLocation FadingCircle 500 500"}));
 }
 
 }  // namespace

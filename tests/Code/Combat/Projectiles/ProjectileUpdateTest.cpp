@@ -8,6 +8,8 @@
 #include "Code/ECS/Components/Immunities.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Animations/AnimationManager.h"
+#include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Components/PhysicsComponent.h"
 #include "Code/Things/Units/UnitStatus.h"
 
@@ -187,9 +189,9 @@ TEST_F(ProjectileUpdateTest, TheLastMomentsOfAFuseFlashTheMainAnimation)
     Projectile* fused = Fire("Fused", Vector2(100.0f, 500.0f), 0.0f);
     auto flashing = [fused]() {
         EntityManager* manager = EntityManager::ForEntity(fused->mAnimation->mEntity);
-        const void* address =
-            manager != nullptr ? manager->GetComponent(fused->mAnimation->mEntity, ComponentManager::FlasherComponent, nullptr)
-                               : nullptr;
+        const void* address = manager != nullptr ? manager->GetComponent(fused->mAnimation->mEntity,
+                                                                         ComponentManager::FlasherComponent, nullptr)
+                                                 : nullptr;
         return address != nullptr && LoadComponentValue<FlasherComponent>(address).mFlashState.mActive;
     };
     ASSERT_NE(fused->mAnimation, nullptr);
@@ -217,6 +219,57 @@ TEST_F(ProjectileUpdateTest, AVacuumPullsTheUnitsItMayAffect)
     Step(2);
     EXPECT_LT(near.mPhysics->mVelocity.x, 0.0f) << "pulled toward the vortex";
     EXPECT_EQ(far.mPhysics->mVelocity, Vector2()) << "out of reach";
+}
+
+TEST_F(ProjectileUpdateTest, OnlyTheFirstProjectileOfAFireShowsTheStartEffects)
+{
+    std::vector<std::string> calls;
+    AnimationManager::sCallRecorder = [&calls](const std::string& call) {
+        if (call.find("CreateAnimationAtLocation") != std::string::npos)
+            calls.push_back(call);
+    };
+    Record("Dart").mDef.mStartFx = HashGuid("Muzzle");
+    Record("Dart").mDef.mStartFx2 = HashGuid("Smoke");
+    Fire("Dart", Vector2(100.0f, 500.0f), 0.0f);
+    Projectile* second = ProjectileManager::CreateProjectile(Record("Dart"));
+    FireRequest request;
+    request.OwnerId = mShooter->mId;
+    ProjectileManager::FireProjectile(second, nullptr, Vector2(100.0f, 600.0f), request, 1, 0, nullptr);
+    AnimationManager::sCallRecorder = nullptr;
+    EXPECT_EQ(calls, (std::vector<std::string>{"World CreateAnimationAtLocation Muzzle 100 500",
+                                               "World CreateAnimationAtLocation Smoke 100 500"}));
+}
+
+TEST_F(ProjectileUpdateTest, ALaunchStartsTheGrowthAndTakesTheOwnersBody)
+{
+    ProjectileData& swelling = AddDart("Swelling");
+    swelling.mDef.mMaxSize = 3.0f;
+    swelling.mDef.mSizeDuration = 0.5f;
+    swelling.mDef.mMatchOwnerBody = true;
+    mShooter->EnsureBody()->SetScale(2.0f);
+    mShooter->mBody->SetFlipFlags(BodyComponent::kFlippedHorizontally);
+    Projectile* projectile = Fire("Swelling", Vector2(100.0f, 500.0f), 0.0f);
+    ASSERT_NE(projectile->mBody, nullptr);
+    EXPECT_FLOAT_EQ(projectile->mBody->GetScale(), 2.0f);
+    EXPECT_TRUE(projectile->mBody->IsFlippedHorizontally());
+    EXPECT_TRUE(projectile->mBody->mScaleTransition.mActive);
+    EXPECT_FLOAT_EQ(projectile->mBody->mScaleTransition.mEndValue, 3.0f);
+}
+
+TEST_F(ProjectileUpdateTest, AttachedAnimationsTakeTheDamageRadiusUnlessTheBlastGrows)
+{
+    Record("Dart").mDef.mDamageRadius = 40.0f;
+    Projectile* dart = Fire("Dart", Vector2(100.0f, 500.0f), 0.0f);
+    AnimationManager* animations = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
+    Animation* glow = animations->CreateAnimation(HashGuid("Glow"), dart, dart->GetLocation(), nullptr);
+    dart->AttachAnimationFront(glow);
+    dart->mBlastRadiusModifier = 1.5f;
+    dart->ApplyAnimationRadius();
+    EXPECT_FLOAT_EQ(glow->GetScaleRadius(), 60.0f);
+    dart->mProjectileData.mDef.mBlastSpeed = 100.0f;
+    glow->SetScaleRadius(1.0f);
+    dart->ApplyAnimationRadius();
+    EXPECT_FLOAT_EQ(glow->GetScaleRadius(), 1.0f) << "a growing blast sizes its animations itself";
 }
 
 }  // namespace
