@@ -1,8 +1,10 @@
 #include "Code/Combat/Projectiles/ProjectileTestSupport.h"
+#include "Code/Players/PlayerManager.h"
 #include "Support/AssertRecorder.h"
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <set>
 
 namespace vel
@@ -60,6 +62,8 @@ protected:
     }
 
     inline static const Vector2 kCentre = Vector2(1000.0f, 1000.0f);
+    // Obstacles keep their map things until the world is torn down.
+    std::deque<MapThing> mMapThings;
 };
 
 TEST_F(ProjectileDetonationTest, AnInstantBlastHitsOnceAndDiesWithItsDetonation)
@@ -125,6 +129,52 @@ TEST_F(ProjectileDetonationTest, BlastVariantsChooseTheirVictims)
         ASSERT_NE(bomb, nullptr);
         StepUntilGone(bomb);
         EXPECT_EQ(HitDamages().size(), c.hits) << c.name;
+    }
+}
+
+TEST_F(ProjectileDetonationTest, APlayersWideInstantBlastIsReportedAndStillGoesOff)
+{
+    Player* first = PlayerManager::Instance().AddPlayer(0);
+    first->mActiveUnit = mShooter;
+    SpawnVictim(kCentre + Vector2(200.0f, 0.0f));
+    Projectile* bomb = Bomb([](ProjectileData::Def& def) { def.mDamageRadius = 240.0f; });
+    ASSERT_NE(bomb, nullptr);
+    {
+        test::AssertRecorder asserts;
+        StepUntilGone(bomb);
+        EXPECT_TRUE(asserts.Saw("Projectile Bomb with DamageRadius 240.000000, needs a slower, non-instant BlastSpeed"));
+    }
+    EXPECT_EQ(HitDamages().size(), 1u);
+    PlayerManager::Instance().ShutDown();
+}
+
+TEST_F(ProjectileDetonationTest, AnOwnedDetonationSetsOffTheMovementReactionsInsideItsBlast)
+{
+    AddObstacleData("Grass", false, false, 16.0f);
+    uint32_t grass[2] = {};
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        MapThing& mapThing = mMapThings.emplace_back(GameDataType::Obstacle, HashGuid("Grass"),
+                                                    kCentre + Vector2(30.0f + 60.0f * static_cast<float>(i), 0.0f),
+                                                    kGroup, 500 + i);
+        mapThing.mDef.mAllowMovementReaction = true;
+        mObstacles->CreateFromMapThing(grass[i], &mapThing, false);
+    }
+    GridManager::Update();
+    for (Thing* owner : {static_cast<Thing*>(nullptr), static_cast<Thing*>(mShooter)})
+    {
+        const uint64_t before = mObstacles->GetMovementReactionCount();
+        Record("Bomb").mDef.mCheckObstacleImpact = true;
+        Projectile* bomb = Fire("Bomb", kCentre, 0.0f, owner);
+        ASSERT_NE(bomb, nullptr);
+        StepUntilGone(bomb);
+        if (owner == nullptr)
+        {
+            EXPECT_EQ(mObstacles->GetMovementReactionCount(), before) << "only an owned blast";
+            continue;
+        }
+        ASSERT_EQ(mObstacles->GetMovementReactionCount(), before + 1) << "the far tuft lies outside the blast";
+        EXPECT_EQ(mObstacles->GetMovementReactions()[before], grass[0]);
     }
 }
 
