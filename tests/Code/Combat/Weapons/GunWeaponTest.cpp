@@ -219,6 +219,22 @@ TEST_F(GunWeaponTest, TheSpreadScattersTheFireAngleAroundTheRequest)
     EXPECT_LT(random, kTwoPi);
 }
 
+TEST_F(GunWeaponTest, AShotStartingInAnInvulnerableObstaclePushesTheOwnerBack)
+{
+    AddObstacleData("Bastion", false, true);
+    AddAnimationData("Ward").mDef.mOwnerInvulnerable = true;
+    const uint32_t bastion = Spawn("Bastion", Vector2(570.0f, 500.0f));
+    GunWeapon& gun = MakeGun([](WeaponData::Def& def) { def.mInvulnerableImpactCheckOffset = 50.0f; });
+    gun.GetProjectileData()->mDef.mInvulnerableImpactOwnerVelocity = 200.0f;
+    FireRequest request = Along(0.0f);
+    ASSERT_TRUE(gun.Fire(request));
+    EXPECT_EQ(mOwner->mPhysics->mVelocity, Vector2()) << "a vulnerable obstacle pushes nothing";
+    ObstacleOf(bastion).SetAnimation(HashGuid("Ward"));
+    ASSERT_TRUE(gun.Fire(request));
+    EXPECT_NEAR(mOwner->mPhysics->mVelocity.x, -200.0f, 0.01f);
+    EXPECT_NEAR(mOwner->mPhysics->mVelocity.y, 0.0f, 0.01f);
+}
+
 TEST_F(GunWeaponTest, CancellingDropsTheQueuedShotsAndTheSnapshots)
 {
     GunWeapon& gun = MakeGun([](WeaponData::Def& def) {
