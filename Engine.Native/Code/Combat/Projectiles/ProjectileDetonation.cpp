@@ -87,7 +87,8 @@ void Projectile::Detonate()
     {
         const Thing* playerUnit = PlayerManager::Instance().GetFirstPlayerUnit();
         if (playerUnit != nullptr && playerUnit == Owner())
-            VEL_REPORT("false", kDetonationOwner, "Projectile %s with DamageRadius %f, needs a slower, non-instant BlastSpeed",
+            VEL_REPORT("false", kDetonationOwner,
+                       "Projectile %s with DamageRadius %f, needs a slower, non-instant BlastSpeed",
                        mProjectileData.mName.c_str(), static_cast<double>(def.mDamageRadius));
     }
     if (!def.mRetainDetonationHitRecord)
@@ -363,7 +364,8 @@ void Projectile::SpawnProjectiles(HashGuid name)
         }
         for (int32_t i = 0; i < count; ++i)
         {
-            VEL_CHECK(!mGroupNames.empty(), "GetGroupNames().size()", kDetonationOwner, "(GetGroupNames().size() == 0) ");
+            VEL_CHECK(!mGroupNames.empty(), "GetGroupNames().size()", kDetonationOwner,
+                      "(GetGroupNames().size() == 0) ");
             if (def.mSpawnType == GameDataType::Obstacle)
             {
                 ObstacleManager* obstacles = ObstacleManager::Instance();
@@ -416,9 +418,9 @@ void Projectile::SpawnProjectiles(HashGuid name)
     {
         float angle = baseAngle;
         if (def.mSpawnArc != 0.0f && count > 1)
-            angle = def.mSpawnsEvenlySpaced
-                        ? baseAngle - def.mSpawnArc / 2.0f + static_cast<float>(i) * def.mSpawnArc / static_cast<float>(count - 1)
-                        : baseAngle - def.mSpawnArc / 2.0f + RandomFloatRange(0.0f, def.mSpawnArc);
+            angle = def.mSpawnsEvenlySpaced ? baseAngle - def.mSpawnArc / 2.0f +
+                                                  static_cast<float>(i) * def.mSpawnArc / static_cast<float>(count - 1)
+                                            : baseAngle - def.mSpawnArc / 2.0f + RandomFloatRange(0.0f, def.mSpawnArc);
         else if (def.mSpawnsEvenlySpaced)
             angle = baseAngle + static_cast<float>(i) * kTwoPi / static_cast<float>(count);
         else

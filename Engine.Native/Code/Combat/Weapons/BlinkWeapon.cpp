@@ -97,8 +97,7 @@ Vector2 BlinkWeapon::GetBlinkDestination(const Unit* owner, const FireRequest& r
     return PointAtAngle(location, request.Angle, range);
 }
 
-bool BlinkWeapon::PlanLanding(Unit& owner, Vector2 start, Vector2& destination, float angle,
-                              const FireRequest& request)
+bool BlinkWeapon::PlanLanding(Unit& owner, Vector2 start, Vector2& destination, float angle, const FireRequest& request)
 {
     const WeaponData::Def& def = mWeaponData->mDef;
     const Vector2 toDestination = destination - start;
@@ -150,8 +149,7 @@ bool BlinkWeapon::Fire(FireRequest& request)
     for (Weapon* weapon : owner->mWeapons.mWeaponList)
     {
         BlinkWeapon* other = weapon->cast<BlinkWeapon>();
-        if (other == nullptr || other->GetWeaponData().mDef.mType != WeaponType::BLINK ||
-            other->GetName() == GetName())
+        if (other == nullptr || other->GetWeaponData().mDef.mType != WeaponType::BLINK || other->GetName() == GetName())
             continue;
         if (other->IsBlinking() || other->GetChargeFraction() > 0.0f)
         {
@@ -177,9 +175,10 @@ bool BlinkWeapon::Fire(FireRequest& request)
         const float distance = Vector2Length(start - destination);
         if (def.mBlinkSpeed > 0.0f)
         {
-            const float speed = def.mChargeSpeedMultiplier > 0.0f
-                                    ? def.mBlinkSpeed * (1.0f + GetChargeFraction() * (def.mChargeSpeedMultiplier - 1.0f))
-                                    : def.mBlinkSpeed;
+            const float speed =
+                def.mChargeSpeedMultiplier > 0.0f
+                    ? def.mBlinkSpeed * (1.0f + GetChargeFraction() * (def.mChargeSpeedMultiplier - 1.0f))
+                    : def.mBlinkSpeed;
             mBlinkDuration = distance / speed;
         }
         else
@@ -216,8 +215,9 @@ void BlinkWeapon::Update(float dt)
     const WeaponData::Def& def = mWeaponData->mDef;
     mBlinkTimeRemaining -= dt;
     const float t = mBlinkDuration > 0.0f ? std::clamp(1.0f - mBlinkTimeRemaining / mBlinkDuration, 0.0f, 1.0f) : 1.0f;
-    const Vector2 location(Interpolate(mBlinkStart.x, mBlinkEnd.x, t, false, false, def.mBlinkEaseIn, def.mBlinkEaseOut),
-                           Interpolate(mBlinkStart.y, mBlinkEnd.y, t, false, false, def.mBlinkEaseIn, def.mBlinkEaseOut));
+    const Vector2 location(
+        Interpolate(mBlinkStart.x, mBlinkEnd.x, t, false, false, def.mBlinkEaseIn, def.mBlinkEaseOut),
+        Interpolate(mBlinkStart.y, mBlinkEnd.y, t, false, false, def.mBlinkEaseIn, def.mBlinkEaseOut));
     owner->SetLocation(location);
     if (def.mBlinkDetonateOnInterval > 0.0f)
     {
@@ -262,7 +262,8 @@ void BlinkWeapon::FinishBlink(Vector2 from, float angle, bool interrupted)
         }
         if (!def.mPostBlinkAnim.empty())
             owner->SetAnimation(def.mPostBlinkAnim);
-        else if (owner->mAnimation != nullptr && !def.mFireGraphic.empty() && owner->mAnimation->mName == def.mFireGraphic)
+        else if (owner->mAnimation != nullptr && !def.mFireGraphic.empty() &&
+                 owner->mAnimation->mName == def.mFireGraphic)
             Animation::Stop(owner->mAnimation, false, false);
     }
     ScriptManager::OnBlinkFinished(this, interrupted);
@@ -313,7 +314,8 @@ int32_t BlinkWeapon::SpawnProjectiles(Vector2 location, float angle, const FireR
             continue;
         projectile->mUseStartMarker = false;
         if (def.mProjectileAngleOffsetScaleY > 0.0f)
-            projectile->MultiplySpeed(1.0f + std::fabs(projectile->mDirection.y) * (def.mProjectileAngleOffsetScaleY - 1.0f));
+            projectile->MultiplySpeed(1.0f +
+                                      std::fabs(projectile->mDirection.y) * (def.mProjectileAngleOffsetScaleY - 1.0f));
         // All spawn at once; the later ones are held back as a gun would queue them.
         if (def.mProjectileInterval > 0.0f || def.mProjectileIntervalStart > 0.0f)
             projectile->Pause(static_cast<float>(i) * def.mProjectileInterval + def.mProjectileIntervalStart);

@@ -34,7 +34,9 @@ constexpr float kGunFullTurn = 6.2831855f;
 GunWeapon::PoolType GunWeapon::sPool;
 
 GunWeapon::GunWeapon()
-    : Weapon(kType), mStoredWeaponData(VEL_NEW(WeaponData)), mStoredProjectileData(VEL_NEW(ProjectileData))
+    : Weapon(kType),
+      mStoredWeaponData(VEL_NEW(WeaponData)),
+      mStoredProjectileData(VEL_NEW(ProjectileData))
 {
 }
 
@@ -190,7 +192,8 @@ void GunWeapon::FizzleOldProjectiles(int32_t count)
     const WeaponData::Def& def = mWeaponData->mDef;
     ProjectileManager::ProjectileSet live;
     ProjectileManager::GetProjectilesFromWeapon(this, live);
-    const int32_t kills = count + static_cast<int32_t>(live.size()) - static_cast<int32_t>(def.mActiveProjectileCap) + 1;
+    const int32_t kills =
+        count + static_cast<int32_t>(live.size()) - static_cast<int32_t>(def.mActiveProjectileCap) + 1;
     for (int32_t pass = 0; pass < kills; ++pass)
     {
         Projectile* oldest = nullptr;
@@ -251,7 +254,8 @@ void GunWeapon::SpawnProjectiles(int32_t index)
         const int32_t resetCount = def.mProjectileAngleResetCount;
         if (resetCount != 0)
         {
-            angle += static_cast<float>(index % resetCount) * def.mProjectileAngleOffset * static_cast<float>(fan.mSide);
+            angle +=
+                static_cast<float>(index % resetCount) * def.mProjectileAngleOffset * static_cast<float>(fan.mSide);
             ring = std::abs(index) / resetCount + 1;
         }
         else
@@ -301,7 +305,8 @@ void GunWeapon::SpawnProjectiles(int32_t index)
     projectile->mBonusProjectileWave = wave < 0;
     projectile->mWaveSlot = count;
     if (def.mProjectileAngleOffsetScaleY > 0.0f)
-        projectile->MultiplySpeed(1.0f + std::fabs(projectile->mDirection.y) * (def.mProjectileAngleOffsetScaleY - 1.0f));
+        projectile->MultiplySpeed(1.0f +
+                                  std::fabs(projectile->mDirection.y) * (def.mProjectileAngleOffsetScaleY - 1.0f));
     if (index == count - 1 && wave == def.mNumProjectileWaves - 1)
     {
         projectile->mFireEndProjectile = true;

@@ -109,9 +109,8 @@ void RamWeapon::Update(float dt)
         mRamDistance += travelled;
         const bool inTime = def.mDuration == 0.0f || mRamTimeRemaining > 0.0f;
         const bool moving = owner->mPhysics != nullptr && !owner->mPhysics->IsStationary();
-        const bool inDistance = def.mRamTotalDistance == 0.0f ||
-                                (owner->GetCurrentSpeed() > def.mRamMinVelocity && moving &&
-                                 def.mRamTotalDistance >= mRamDistance);
+        const bool inDistance = def.mRamTotalDistance == 0.0f || (owner->GetCurrentSpeed() > def.mRamMinVelocity &&
+                                                                  moving && def.mRamTotalDistance >= mRamDistance);
         if (inTime && inDistance)
         {
             FireRequest request;

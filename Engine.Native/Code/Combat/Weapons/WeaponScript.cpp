@@ -110,17 +110,38 @@ Value Weapon::RunScriptMethod(const char* name, const std::vector<Value>& params
     const float parameter = entry->mTakesParameter ? params[0].ToFloat() : 0.0f;
     switch (entry->mMethod)
     {
-    case WeaponMethod::Update: Update(parameter); break;
-    case WeaponMethod::SetPerfectChargeWindow: SetPerfectChargeWindow(parameter); break;
-    case WeaponMethod::ForceCooldown: ForceCooldown(parameter); break;
-    case WeaponMethod::SetAimLineAlpha: SetAimLineAlpha(parameter); break;
-    case WeaponMethod::ForceReload: StartReload(); break;
-    case WeaponMethod::CancelCharge: CancelCharge(); break;
-    case WeaponMethod::ForceControlRelease: ForceControlRelease(); break;
-    case WeaponMethod::RecallProjectiles: RecallProjectiles(); break;
-    case WeaponMethod::EndRecallProjectiles: EndRecallProjectiles(); break;
-    case WeaponMethod::ArmProjectiles: ArmProjectiles(); break;
-    case WeaponMethod::CalcVelocityMultiplier: return Value(CalcVelocityMultiplier(parameter));
+    case WeaponMethod::Update:
+        Update(parameter);
+        break;
+    case WeaponMethod::SetPerfectChargeWindow:
+        SetPerfectChargeWindow(parameter);
+        break;
+    case WeaponMethod::ForceCooldown:
+        ForceCooldown(parameter);
+        break;
+    case WeaponMethod::SetAimLineAlpha:
+        SetAimLineAlpha(parameter);
+        break;
+    case WeaponMethod::ForceReload:
+        StartReload();
+        break;
+    case WeaponMethod::CancelCharge:
+        CancelCharge();
+        break;
+    case WeaponMethod::ForceControlRelease:
+        ForceControlRelease();
+        break;
+    case WeaponMethod::RecallProjectiles:
+        RecallProjectiles();
+        break;
+    case WeaponMethod::EndRecallProjectiles:
+        EndRecallProjectiles();
+        break;
+    case WeaponMethod::ArmProjectiles:
+        ArmProjectiles();
+        break;
+    case WeaponMethod::CalcVelocityMultiplier:
+        return Value(CalcVelocityMultiplier(parameter));
     }
     return Value();
 }
@@ -138,51 +159,80 @@ PropertyInfo Weapon::GetFieldByName(const char* name)
     Field field;
     switch (HashStringFnv1a(name))
     {
-    case HashStringFnv1a("ReloadPaused"): field = {"ReloadPaused", TypeId::Bool, &mReloadPaused}; break;
+    case HashStringFnv1a("ReloadPaused"):
+        field = {"ReloadPaused", TypeId::Bool, &mReloadPaused};
+        break;
     case HashStringFnv1a("RequireControlRelease"):
         field = {"RequireControlRelease", TypeId::Bool, &mRequireControlRelease};
         break;
     case HashStringFnv1a("WasLastFirePerfectCharge"):
         field = {"WasLastFirePerfectCharge", TypeId::Bool, &mWasLastFirePerfectCharge};
         break;
-    case HashStringFnv1a("DisableOnNextFire"): field = {"DisableOnNextFire", TypeId::Bool, &mDisableOnNextFire}; break;
-    case HashStringFnv1a("Charging"): field = {"Charging", TypeId::Bool, &mCharging}; break;
-    case HashStringFnv1a("OutOfManaHintCache"): field = {"OutOfManaHintCache", TypeId::Bool, &mOutOfManaHintCache}; break;
+    case HashStringFnv1a("DisableOnNextFire"):
+        field = {"DisableOnNextFire", TypeId::Bool, &mDisableOnNextFire};
+        break;
+    case HashStringFnv1a("Charging"):
+        field = {"Charging", TypeId::Bool, &mCharging};
+        break;
+    case HashStringFnv1a("OutOfManaHintCache"):
+        field = {"OutOfManaHintCache", TypeId::Bool, &mOutOfManaHintCache};
+        break;
     case HashStringFnv1a("MaxChargeStageCache"):
         field = {"MaxChargeStageCache", TypeId::Bool, &mMaxChargeStageCache};
         break;
-    case HashStringFnv1a("LastFireTime"): field = {"LastFireTime", TypeId::Float, &mLastFireTime}; break;
-    case HashStringFnv1a("ControlTime"): field = {"ControlTime", TypeId::Float, &mControlTime}; break;
+    case HashStringFnv1a("LastFireTime"):
+        field = {"LastFireTime", TypeId::Float, &mLastFireTime};
+        break;
+    case HashStringFnv1a("ControlTime"):
+        field = {"ControlTime", TypeId::Float, &mControlTime};
+        break;
     case HashStringFnv1a("CooldownTimeRemaining"):
         field = {"CooldownTimeRemaining", TypeId::Float, &mCooldownTimeRemaining};
         break;
     case HashStringFnv1a("ChargeTimeRemaining"):
         field = {"ChargeTimeRemaining", TypeId::Float, &mChargeTimeRemaining};
         break;
-    case HashStringFnv1a("OwnerId"): field = {"OwnerId", TypeId::Int32, &mOwnerId}; break;
-    case HashStringFnv1a("Volley"): field = {"Volley", TypeId::Int32, &mVolley}; break;
+    case HashStringFnv1a("OwnerId"):
+        field = {"OwnerId", TypeId::Int32, &mOwnerId};
+        break;
+    case HashStringFnv1a("Volley"):
+        field = {"Volley", TypeId::Int32, &mVolley};
+        break;
     case HashStringFnv1a("OverrideFireRequestTarget"):
         field = {"OverrideFireRequestTarget", TypeId::Int32, &mOverrideFireRequestTarget};
         break;
-    case HashStringFnv1a("OverrideWeaponFire"): field = {"OverrideWeaponFire", TypeId::String, &mOverrideWeaponFire}; break;
+    case HashStringFnv1a("OverrideWeaponFire"):
+        field = {"OverrideWeaponFire", TypeId::String, &mOverrideWeaponFire};
+        break;
     case HashStringFnv1a("ValidProjectileData"):
         field = {"ValidProjectileData", TypeId::Bool, &mValidProjectileData};
         break;
     case HashStringFnv1a("ValidSpawnedProjectileData"):
         field = {"ValidSpawnedProjectileData", TypeId::Bool, &mValidSpawnedProjectileData};
         break;
-    case HashStringFnv1a("IsDisposed"): field = {"IsDisposed", TypeId::Bool, &mIsDisposed}; break;
-    case HashStringFnv1a("NextClipRegenTime"): field = {"NextClipRegenTime", TypeId::Float, &mNextClipRegenTime}; break;
+    case HashStringFnv1a("IsDisposed"):
+        field = {"IsDisposed", TypeId::Bool, &mIsDisposed};
+        break;
+    case HashStringFnv1a("NextClipRegenTime"):
+        field = {"NextClipRegenTime", TypeId::Float, &mNextClipRegenTime};
+        break;
     case HashStringFnv1a("ReloadTimeRemaining"):
         field = {"ReloadTimeRemaining", TypeId::Float, &mReloadTimeRemaining};
         break;
-    case HashStringFnv1a("Scatter"): field = {"Scatter", TypeId::Float, &mScatter}; break;
+    case HashStringFnv1a("Scatter"):
+        field = {"Scatter", TypeId::Float, &mScatter};
+        break;
     case HashStringFnv1a("BlastRadiusModifier"):
         field = {"BlastRadiusModifier", TypeId::Float, &mBlastRadiusModifier};
         break;
-    case HashStringFnv1a("ClipShotsRemaining"): field = {"ClipShotsRemaining", TypeId::Int32, &mClipShotsRemaining}; break;
-    case HashStringFnv1a("CachedOwnerName"): field = {"CachedOwnerName", TypeId::StringId, &mCachedOwnerName}; break;
-    default: break;
+    case HashStringFnv1a("ClipShotsRemaining"):
+        field = {"ClipShotsRemaining", TypeId::Int32, &mClipShotsRemaining};
+        break;
+    case HashStringFnv1a("CachedOwnerName"):
+        field = {"CachedOwnerName", TypeId::StringId, &mCachedOwnerName};
+        break;
+    default:
+        break;
     }
     // Another text may share the hash of a field's name.
     if (field.mName == nullptr || std::strcmp(field.mName, name) != 0)

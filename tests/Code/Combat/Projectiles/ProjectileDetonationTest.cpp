@@ -142,7 +142,8 @@ TEST_F(ProjectileDetonationTest, APlayersWideInstantBlastIsReportedAndStillGoesO
     {
         test::AssertRecorder asserts;
         StepUntilGone(bomb);
-        EXPECT_TRUE(asserts.Saw("Projectile Bomb with DamageRadius 240.000000, needs a slower, non-instant BlastSpeed"));
+        EXPECT_TRUE(
+            asserts.Saw("Projectile Bomb with DamageRadius 240.000000, needs a slower, non-instant BlastSpeed"));
     }
     EXPECT_EQ(HitDamages().size(), 1u);
     PlayerManager::Instance().ShutDown();
@@ -154,9 +155,9 @@ TEST_F(ProjectileDetonationTest, AnOwnedDetonationSetsOffTheMovementReactionsIns
     uint32_t grass[2] = {};
     for (int32_t i = 0; i < 2; ++i)
     {
-        MapThing& mapThing = mMapThings.emplace_back(GameDataType::Obstacle, HashGuid("Grass"),
-                                                    kCentre + Vector2(30.0f + 60.0f * static_cast<float>(i), 0.0f),
-                                                    kGroup, 500 + i);
+        MapThing& mapThing =
+            mMapThings.emplace_back(GameDataType::Obstacle, HashGuid("Grass"),
+                                    kCentre + Vector2(30.0f + 60.0f * static_cast<float>(i), 0.0f), kGroup, 500 + i);
         mapThing.mDef.mAllowMovementReaction = true;
         mObstacles->CreateFromMapThing(grass[i], &mapThing, false);
     }
@@ -217,8 +218,8 @@ TEST_F(ProjectileDetonationTest, FizzlingMarksTheOldestSpawnsDeadAndStopsWhenNon
         for (int32_t i = 0; i < 3; ++i)
         {
             mWorld->mWorldTime += 1.0f;
-            imps.push_back(UnitManager::CreateEnemyUnitByName(HashGuid("Imp"), Vector2(200.0f + 50.0f * i, 200.0f), {kGroup},
-                                                              HashGuid(), false, mShooter));
+            imps.push_back(UnitManager::CreateEnemyUnitByName(HashGuid("Imp"), Vector2(200.0f + 50.0f * i, 200.0f),
+                                                              {kGroup}, HashGuid(), false, mShooter));
         }
         mWorld->mThingManagers[0]->Update(kStep);
         Projectile* bomb = Bomb([&](ProjectileData::Def& def) {

@@ -267,7 +267,8 @@ TEST_F(GunWeaponTest, FizzlingKillsTheOldestLiveShotsAndStopsWhenNoneIsLeft)
         }
         std::vector<Projectile*> old = Shots(gun);
         ASSERT_EQ(old.size(), 4u);
-        std::sort(old.begin(), old.end(), [](const Projectile* a, const Projectile* b) { return a->mSpawnTime < b->mSpawnTime; });
+        std::sort(old.begin(), old.end(),
+                  [](const Projectile* a, const Projectile* b) { return a->mSpawnTime < b->mSpawnTime; });
         // The oldest is exempt from the cap.
         old[0]->mProjectileData.mName = HashGuid("Decoy");
         gun.GetWeaponData().mDef.mNumProjectiles = 3;

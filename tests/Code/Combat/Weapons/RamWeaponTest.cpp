@@ -15,7 +15,8 @@ protected:
     void SetUp() override
     {
         WeaponFixture::SetUp();
-        mScripts = std::make_unique<test::TriggerRecorder>(std::initializer_list<Trigger>{Trigger::OnRamWeaponComplete});
+        mScripts =
+            std::make_unique<test::TriggerRecorder>(std::initializer_list<Trigger>{Trigger::OnRamWeaponComplete});
         ProjectileData* trail = VEL_NEW(ProjectileData);
         trail->mName = HashGuid("Trail");
         trail->GetThingData()->mDef.mSize = Vector2(8.0f, 8.0f);
