@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vel
 {
@@ -146,10 +147,13 @@ bool BlinkWeapon::Fire(FireRequest& request)
         return false;
     const WeaponData::Def& def = mWeaponData->mDef;
     const float angle = request.Angle;
-    for (Weapon* weapon : owner->mWeapons.mWeaponList)
+    // A copy: the finish triggers of the blinks ended here may change the owner's weapons.
+    const std::vector<Weapon*> weapons = owner->mWeapons.mWeaponList;
+    for (Weapon* weapon : weapons)
     {
         BlinkWeapon* other = weapon->cast<BlinkWeapon>();
-        if (other == nullptr || other->GetWeaponData().mDef.mType != WeaponType::BLINK || other->GetName() == GetName())
+        if (other == nullptr || other->IsDisposed() || other->GetWeaponData().mDef.mType != WeaponType::BLINK ||
+            other->GetName() == GetName())
             continue;
         if (other->IsBlinking() || other->GetChargeFraction() > 0.0f)
         {

@@ -25,7 +25,7 @@ protected:
         mine->mDef.mAutoAdjustForTarget = false;
         mine->GetThingData()->mDef.mSize = Vector2(8.0f, 8.0f);
         GameDataManager::sProjectileDataMap[mine->mName] = mine;
-        for (const char* name : {"Blink", "Dash"})
+        for (const char* name : {"Blink", "Dash", "Hop"})
         {
             WeaponData& blink = AddWeaponData(name);
             blink.mDef.mType = WeaponType::BLINK;
@@ -192,6 +192,24 @@ TEST_F(BlinkWeaponTest, FiringABlinkEndsTheOwnersOtherIdleBlinkAsInterrupted)
     FireRequest request = Along(0.0f);
     ASSERT_TRUE(blink.Fire(request));
     EXPECT_EQ(Finishes(), std::vector<std::string>{"true"}) << "the idle Dash needs no charge, so it qualifies";
+}
+
+TEST_F(BlinkWeaponTest, AFinishTriggerThatTakesAWeaponAwayDoesNotUpsetTheEnding)
+{
+    BlinkWeapon& blink = MakeBlink([](WeaponData::Def&) {});
+    mOwner->mWeapons.AddWeaponByName(HashGuid("Hop"));
+    Unit* owner = mOwner;
+    mScripts.reset();
+    mScripts = std::make_unique<test::TriggerRecorder>(std::initializer_list<Trigger>{Trigger::OnBlinkFinished},
+                                                       [owner](const std::string&) {
+                                                           if (owner->mWeapons.GetWeapon(HashGuid("Hop")) != nullptr)
+                                                               owner->mWeapons.RemoveWeaponByName("Hop", false);
+                                                       });
+    mScripts->AttachTable(*owner);
+    FireRequest request = Along(0.0f);
+    ASSERT_TRUE(blink.Fire(request));
+    EXPECT_EQ(Finishes(), std::vector<std::string>{"true"}) << "Dash ended; Hop was gone before its turn";
+    EXPECT_EQ(owner->mWeapons.GetWeapon(HashGuid("Hop")), nullptr);
 }
 
 TEST_F(BlinkWeaponTest, ADestinationAtTheOriginStartsNoBlinkButTheFireStillRuns)
