@@ -197,7 +197,10 @@ bool Projectile::UpdateTimers(float dt)
         return blastDone;
 
     mTimeThresholdRemaining -= dt;
-    if (mTimeThresholdRemaining <= 0.0f && def.mTimeThreshold > 0.0f)
+    // Past the threshold the threshold graphic stays the main animation; setting it again each step
+    // would restart it every frame, so it is set only while another animation plays.
+    if (mTimeThresholdRemaining <= 0.0f && def.mTimeThreshold > 0.0f && !def.mThresholdGraphic.empty() &&
+        GetAnimationName() != AnimationManager::GetSwappedAnimation(def.mThresholdGraphic))
         SetAnimation(def.mThresholdGraphic);
     mFuseRemaining -= dt;
     if (mFuseRemaining <= 0.0f)

@@ -272,5 +272,23 @@ TEST_F(ProjectileUpdateTest, AttachedAnimationsTakeTheDamageRadiusUnlessTheBlast
     EXPECT_FLOAT_EQ(glow->GetScaleRadius(), 1.0f) << "a growing blast sizes its animations itself";
 }
 
+TEST_F(ProjectileUpdateTest, PastItsTimeThresholdTheProjectileShowsTheThresholdGraphicWithoutRestartingIt)
+{
+    AnimationData& glowing = AddAnimationData("DartGlowing");
+    glowing.mDef.mNumFrames = 600;
+    Record("Dart").mDef.mTimeThreshold = 0.1f;
+    Record("Dart").mDef.mThresholdGraphic = glowing.mName;
+    Projectile* dart = Fire("Dart", Vector2(100.0f, 500.0f), 0.0f);
+    Step(5);
+    EXPECT_NE(dart->GetAnimationName(), glowing.mName);
+    Step(3);
+    ASSERT_EQ(dart->GetAnimationName(), glowing.mName);
+    const Animation* shown = dart->mAnimation;
+    const float timeRun = shown->GetTimeRun();
+    Step(3);
+    EXPECT_EQ(dart->mAnimation, shown);
+    EXPECT_GT(shown->GetTimeRun(), timeRun) << "it plays on";
+}
+
 }  // namespace
 }  // namespace vel
