@@ -250,6 +250,31 @@ TEST_F(GunWeaponTest, CancellingDropsTheQueuedShotsAndTheSnapshots)
     EXPECT_EQ(Shots(gun).size(), 1u);
 }
 
+TEST_F(GunWeaponTest, BonusShotsAndAnExtraWaveComeWithTheirChances)
+{
+    GunWeapon& gun = MakeGun([](WeaponData::Def& def) {
+        def.mNumProjectiles = 1;
+        def.mBonusProjectileChance = 1.0f;
+        def.mNumProjectileWaves = 2;
+        def.mAdditionalProjectileWaveChance = 1.0f;
+        def.mProjectileWaveInterval = 0.1f;
+    });
+    FireRequest request = Along(0.0f);
+    ASSERT_TRUE(gun.Fire(request));
+    StepGun(gun, 30);
+    const std::vector<Projectile*> shots = Shots(gun);
+    ASSERT_EQ(shots.size(), 6u) << "two shots in each of three waves";
+    // The extra wave comes first and is numbered -1; the fire end still goes to the last wave.
+    const std::vector<int32_t> waves = {-1, -1, 0, 0, 1, 1};
+    for (size_t i = 0; i < shots.size(); ++i)
+    {
+        EXPECT_EQ(shots[i]->mWaveIndex, waves[i]) << "shot " << i;
+        EXPECT_EQ(shots[i]->mBonusProjectileWave, waves[i] < 0) << "shot " << i;
+        EXPECT_EQ(shots[i]->mFireEndProjectile, i == 5) << "shot " << i;
+    }
+    EXPECT_EQ(shots.front()->mFireIndex, -2);
+}
+
 TEST_F(GunWeaponTest, FizzlingKillsTheOldestLiveShotsAndStopsWhenNoneIsLeft)
 {
     for (const float cap : {5.0f, 0.0f})
