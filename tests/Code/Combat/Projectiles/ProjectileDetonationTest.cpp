@@ -243,6 +243,35 @@ TEST_F(ProjectileDetonationTest, FizzlingMarksTheOldestSpawnsDeadAndStopsWhenNon
     }
 }
 
+TEST_F(ProjectileDetonationTest, UnitsSpawnedIntoABlockedPlaceAreSkippedOrDestroyedAsTheDataSays)
+{
+    Spawn("Crate", kCentre);
+    struct Case
+    {
+        bool skip;
+        bool destroy;
+        uint32_t alive;
+    };
+    for (const Case& c : {Case{false, false, 1u}, Case{true, false, 0u}, Case{false, true, 0u}})
+    {
+        Projectile* bomb = Bomb([&](ProjectileData::Def& def) {
+            def.mSpawnOnDetonate = HashGuid("Imp");
+            def.mSpawnType = GameDataType::Unit;
+            def.mSkipSpawnsIfBlocked = c.skip;
+            def.mDestroySpawnsIfBlocked = c.destroy;
+        });
+        ASSERT_NE(bomb, nullptr);
+        StepUntilGone(bomb);
+        mWorld->mThingManagers[0]->Update(kStep);
+        EXPECT_EQ(UnitManager::CountUnitsByName(HashGuid("Imp"), mShooter, false), c.alive)
+            << "skip " << c.skip << " destroy " << c.destroy;
+        for (Unit* unit : UNITS)
+            if (unit->GetName() == HashGuid("Imp"))
+                unit->MarkDead();
+        mWorld->mThingManagers[0]->Update(kStep);
+    }
+}
+
 TEST_F(ProjectileDetonationTest, DeathOnAnInvulnerableThingIsReportedAsBlocked)
 {
     Unit& victim = SpawnVictim(kCentre + Vector2(60.0f, 0.0f));
