@@ -93,6 +93,33 @@ TEST_F(WeaponScriptTest, AProjectileWithinItsDangerDistanceIsADangerNamedByItsOw
     EXPECT_EQ(guard.FindNearbyDanger(), shooter.mId);
 }
 
+TEST_F(WeaponScriptTest, AGrowingBlastIsADangerFromItsEdgeOutAndNotInsideItsHollow)
+{
+    Unit& shooter = ArmedUnit({"Pistol"});
+    Unit& loner = SpawnUnitNamed("Loner", Vector2(900.0f, 500.0f));
+    loner.mWeapons.AddWeaponByName(HashGuid("Pistol"));
+    Weapon& guard = WeaponOf(loner, "Pistol");
+    Projectile& shot = Shoot(WeaponOf(shooter, "Pistol"));
+    ProjectileData::Def& def = shot.mProjectileData.mDef;
+    def.mDangerDistance = 50.0f;
+    def.mBlastSpeed = 100.0f;
+    def.mDamageRadius = 200.0f;
+    shot.mBlastRadius = 100.0f;
+    struct Case
+    {
+        float band;
+        float distance;
+        bool danger;
+    };
+    for (const Case& c : {Case{0.0f, 30.0f, true}, Case{0.0f, 140.0f, true}, Case{0.0f, 160.0f, false},
+                          Case{20.0f, 30.0f, false}, Case{20.0f, 120.0f, true}, Case{150.0f, 30.0f, true}})
+    {
+        def.mHollowBlastRadiusBand = c.band;
+        shot.SetLocation(loner.GetLocation() - Vector2(c.distance, 0.0f));
+        EXPECT_EQ(guard.FindNearbyDanger() == shooter.mId, c.danger) << "band " << c.band << " at " << c.distance;
+    }
+}
+
 TEST_F(WeaponScriptTest, AUnitOfAnotherSideWithinItsAnimationsDangerDistanceIsADanger)
 {
     AddAnimationData("Spikes").mDef.mDangerDistance = 100.0f;
