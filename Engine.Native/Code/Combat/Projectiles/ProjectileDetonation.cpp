@@ -300,6 +300,10 @@ void Projectile::Die(Thing* hitThing)
     }
     if (def.mStopSoundOnFinishFade > 0.0f)
         AudioManager::FadeOutSound(static_cast<int32_t>(mFirstDetonateSoundId), def.mStopSoundOnFinishFade);
+    // The death trigger reports whether this death has a hit thing and whether the projectile was
+    // turned back, whatever it met earlier in its flight.
+    mHasImpact = hitThing != nullptr;
+    mDeflected = mReflected;
     ScriptManager::OnProjectileDeath(this, hitThing, blocked);
 }
 

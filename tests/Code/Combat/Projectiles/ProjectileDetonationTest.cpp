@@ -287,6 +287,26 @@ TEST_F(ProjectileDetonationTest, DeathOnAnInvulnerableThingIsReportedAsBlocked)
     EXPECT_EQ(death->Field("InvulnerableImpact"), "true");
 }
 
+TEST_F(ProjectileDetonationTest, TheDeathTriggerTellsAHitFromAnExpiryAndReportsATurnedBackShot)
+{
+    SpawnVictim(kCentre + Vector2(60.0f, 0.0f));
+    Projectile* hitting = Fire("Piercer", kCentre, 0.0f);
+    ASSERT_NE(hitting, nullptr);
+    StepUntilGone(hitting);
+    Projectile* turned = Fire("Dart", kCentre, kPi);
+    ASSERT_NE(turned, nullptr);
+    turned->mReflected = true;
+    StepUntilGone(turned);
+    std::vector<test::TriggerCall> deaths;
+    for (const test::TriggerCall& call : mScripts->Calls())
+        if (call.mTrigger == "OnProjectileDeath")
+            deaths.push_back(call);
+    ASSERT_EQ(deaths.size(), 2u);
+    EXPECT_EQ(deaths[0].Field("HasImpact"), "") << "the piercer passed its victim and ran out of range";
+    EXPECT_EQ(deaths[0].Field("IsDeflected"), "");
+    EXPECT_EQ(deaths[1].Field("IsDeflected"), "true");
+}
+
 TEST_F(ProjectileDetonationTest, SpawnAnglesSnapInWholeMilliradians)
 {
     EXPECT_FLOAT_EQ(Projectile::SnapSpawnAngle(1.7f, 90.0f), 1.570f);
