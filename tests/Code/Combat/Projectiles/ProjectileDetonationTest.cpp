@@ -1,5 +1,6 @@
 #include "Code/Combat/Projectiles/ProjectileTestSupport.h"
 #include "Code/Players/PlayerManager.h"
+#include "Code/Script/ScriptManager.h"
 #include "Support/AssertRecorder.h"
 
 #include <algorithm>
@@ -270,6 +271,26 @@ TEST_F(ProjectileDetonationTest, UnitsSpawnedIntoABlockedPlaceAreSkippedOrDestro
                 unit->MarkDead();
         mWorld->mThingManagers[0]->Update(kStep);
     }
+}
+
+TEST_F(ProjectileDetonationTest, ASpawnWithAScriptTableIsFizzledByTheScripts)
+{
+    ASSERT_EQ(ScriptManager::LuaInterface.RunString("function FizzleOldSpawn(t) t.Fizzled = true end", "Fizzle"), 0);
+    Unit* imp = UnitManager::CreateEnemyUnitByName(HashGuid("Imp"), Vector2(200.0f, 200.0f), {kGroup}, HashGuid(),
+                                                   false, mShooter);
+    ASSERT_NE(imp, nullptr);
+    mScripts->AttachTable(*imp);
+    mWorld->mThingManagers[0]->Update(kStep);
+    Projectile* bomb = Bomb([](ProjectileData::Def& def) {
+        def.mSpawnOnDetonate = HashGuid("Imp");
+        def.mSpawnType = GameDataType::Unit;
+        def.mFizzleOldSpawnsOnDetonate = true;
+        def.mSpawnCap = 1;
+    });
+    ASSERT_NE(bomb, nullptr);
+    StepUntilGone(bomb);
+    EXPECT_TRUE(imp->mScriptTable.GetBool("Fizzled", false));
+    EXPECT_FALSE(imp->mDead) << "the scripts decide how it goes";
 }
 
 TEST_F(ProjectileDetonationTest, DeathOnAnInvulnerableThingIsReportedAsBlocked)
