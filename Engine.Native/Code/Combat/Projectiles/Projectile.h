@@ -249,8 +249,10 @@ private:
     bool UpdateTimers(float dt);
     bool StepMovement(float dt);
     void ReturnCrossing();
-    // Launch's steps that read the owner: its on-attack effects, and its velocity for speed and spin.
-    void ApplyOwnerAtLaunch(Thing* owner, const FireRequest& request);
+    // Launch's steps that read the owner and the weapon: the owner's on-attack effects, a gun's
+    // charge multipliers, the boosts of the owner's running blinks, and the owner's velocity for
+    // speed and spin. The owner may be null.
+    void ApplyOwnerAtLaunch(Thing* owner, Weapon* weapon, const FireRequest& request);
     void FlashBeforeExpiry();
     void ApplyVacuum();
     void SetAttachedAnimationRadius(float radius);

@@ -1,7 +1,9 @@
+#include "Code/Combat/Weapons/BlinkWeapon.h"
 #include "Code/Combat/Weapons/FanPlacement.h"
 #include "Code/Combat/Weapons/GunWeapon.h"
 #include "Code/Combat/Weapons/WeaponTestSupport.h"
 #include "Code/Helpers/MathHelpers.h"
+#include "Code/Things/Components/BodyComponent.h"
 #include "Support/AssertRecorder.h"
 
 #include <algorithm>
@@ -374,6 +376,54 @@ TEST_F(GunWeaponTest, ChargeMultipliersFollowTheChargeAndThePerfectWindow)
     EXPECT_FLOAT_EQ(gun.GetScaleMultiplier(), 1.25f);
     gun.mPerfectChargeWindowTimeRemaining = 0.1f;
     EXPECT_FLOAT_EQ(gun.GetDamageMultiplier(), 4.0f);
+}
+
+TEST_F(GunWeaponTest, AShotCarriesTheGunsChargeAndTheBoostOfTheOwnersRunningBlink)
+{
+    ProjectileData* pellet = GameDataManager::GetProjectileData(HashGuid("Pellet"));
+    pellet->mDef.mSpeed = 100.0f;
+    pellet->mDef.mMaxSpeed = 200.0f;
+    pellet->mDef.mActiveBlinkSpeedMultiplier = 3.0f;
+    pellet->mDef.mActiveBlinkRangeMultiplier = 0.5f;
+    WeaponData& hop = AddWeaponData("Hop");
+    hop.mDef.mType = WeaponType::BLINK;
+    hop.mDef.mBlinkDuration = 0.2f;
+    hop.mDef.mBlinkMaxRange = 300.0f;
+    WeaponData& scatter = *GameDataManager::GetWeaponData(HashGuid("Scatter"));
+    scatter.mDef.mChargeTime = 1.0f;
+    scatter.mDef.mChargeDamageMultiplier = 3.0f;
+    scatter.mDef.mChargeRangeMultiplier = 2.0f;
+    scatter.mDef.mSpeedMultiplier = 1.5f;
+    scatter.mDef.mProjectileScaleMultiplier = 1.25f;
+    Unit& unit = ArmedUnit({"Scatter", "Hop"});
+    mOwner = &unit;
+    GunWeapon& gun = *WeaponOf(unit, "Scatter").cast<GunWeapon>();
+
+    gun.mChargeTimeRemaining = 0.5f;
+    FireRequest request = Along(0.0f);
+    ASSERT_TRUE(gun.Fire(request));
+    std::vector<Projectile*> shots = Shots(gun);
+    ASSERT_EQ(shots.size(), 1u);
+    const Projectile& plain = *shots[0];
+    EXPECT_FLOAT_EQ(plain.mDamageScale, 2.0f) << "half way to a charge of 3";
+    EXPECT_FLOAT_EQ(plain.mRange, 400.0f * 1.5f);
+    EXPECT_FLOAT_EQ(plain.mCurrentSpeed, 150.0f);
+    EXPECT_FLOAT_EQ(plain.mCurrentMaxSpeed, 300.0f);
+    ASSERT_NE(plain.mBody, nullptr);
+    EXPECT_FLOAT_EQ(plain.mBody->GetScale(), 1.25f);
+    EXPECT_FALSE(plain.mBlinkBoosted);
+
+    // While the owner's blink runs, the shot is boosted once for it on top of the gun's charge.
+    WeaponOf(unit, "Hop").cast<BlinkWeapon>()->mBlinkTimeRemaining = 0.1f;
+    gun.mChargeTimeRemaining = 0.5f;
+    request = Along(0.0f);
+    ASSERT_TRUE(gun.Fire(request));
+    shots = Shots(gun);
+    ASSERT_EQ(shots.size(), 2u);
+    const Projectile& boosted = *shots[1];
+    EXPECT_TRUE(boosted.mBlinkBoosted);
+    EXPECT_FLOAT_EQ(boosted.mCurrentSpeed, 300.0f) << "three times 150, held at the charged maximum";
+    EXPECT_FLOAT_EQ(boosted.mRange, 400.0f * 1.5f * 0.5f);
 }
 
 }  // namespace
