@@ -240,7 +240,14 @@ void DrawGridManager::CheckBudgets(const GatherJobData* records, uint32_t count)
     if (ConfigOptions::DrawExtents || Resolution::sNonUniformScale || IsDebugZoomedOut() ||
         !sBudgetScriptAllows.load(std::memory_order_relaxed))
         return;
-    const uint32_t drawn = GetDrawnThings();
+    // The frame's totals are the sums of its records (the finish job publishes the same sums).
+    uint32_t drawn = 0;
+    uint32_t mapThings = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        drawn += records[i].mThingCount;
+        mapThings += records[i].mMapThingCount;
+    }
     if (static_cast<float>(drawn) > objectBudget)
     {
         const std::vector<WorstOffender> ranking = RankNames(DrawnNames(records, count, false));
@@ -248,7 +255,6 @@ void DrawGridManager::CheckBudgets(const GatherJobData* records, uint32_t count)
         ReportOverall("Drawn Object Budget Exceeded: (%d / %d). Worst offender: %s (%d)", drawn, objectBudget,
                       ranking);
     }
-    const uint32_t mapThings = GetDrawnMapThings();
     if (static_cast<float>(mapThings) > mapThingBudget)
     {
         const std::vector<WorstOffender> ranking = RankNames(DrawnNames(records, count, true));
