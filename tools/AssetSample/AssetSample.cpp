@@ -34,6 +34,7 @@
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
+#include "Platform/Os/ProgramPath.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -254,6 +255,11 @@ int main(int argc, char** argv)
     if (mode == "record")
         return positional.size() == 1 ? RunRecord(content, positional[0], repeated) : Usage();
 
+    // The draw manager's start reads its fallback model from the build's own content.
+    const std::filesystem::path buildContent =
+        std::filesystem::path(ProgramPath::GetProgramFolder()).parent_path() / "Content";
+    FileSystem::SetResourceDirectory(kResourceModels, (buildContent / "GR2").string());
+    FileSystem::SetResourceDirectory(kResourceOptimisedModels, (buildContent / "GR2/_Optimized").string());
     HeadlessToolRenderer renderer;
     if (!renderer.OpenPixelDrawing("AssetSample", kSampleWindowSide, kSampleWindowSide, kSampleRecords))
     {
@@ -266,11 +272,13 @@ int main(int argc, char** argv)
     ConfigOptions::AutoHotLoad = autoHotload;
     GameAssetManager assets;
     GameAssetManager::Initialize(&assets, kResourcePackages1080);
-    int status = Usage();
+    int status = 0;
     if (mode == "hotload" && !positional.empty())
         status = RunHotload(assets, positional, search);
     else if (mode == "lut" && positional.size() == 2)
         status = RunLut(assets, positional[0], positional[1], repeated);
+    else
+        status = Usage();
     assets.Dispose();
     return status;
 }
