@@ -26,13 +26,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view output(reinterpret_cast<const char*>(data), size);
-    std::unordered_set<vel::HashGuid, vel::HashGuidHash> names;
-    vel::GameAssetManager::ReadModifiedTextureNames(output, names);
-    for (vel::HashGuid name : names)
+    for (std::string_view name : vel::GameAssetManager::ReadModifiedTextureNames(output))
     {
-        const std::string_view text = name.c_str();
-        vel::fuzz::Check(!text.empty(), "a read name is not empty");
-        vel::fuzz::Check(output.find(text) != std::string_view::npos, "a read name comes from the output");
+        vel::fuzz::Check(!name.empty(), "a read name is not empty");
+        vel::fuzz::Check(name.data() >= output.data() && name.data() + name.size() <= output.data() + output.size(),
+                         "a read name lies inside the output");
+        vel::fuzz::Check(name.find_first_of("\r\n") == std::string_view::npos && name.find('\0') == std::string_view::npos,
+                         "a read name is one line without a NUL");
     }
     if (vel::IsUsableP4ClientName(output))
     {

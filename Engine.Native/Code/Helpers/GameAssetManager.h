@@ -287,9 +287,9 @@ public:
     void DetermineModifiedFiles();
     // The names of one answer of the client: each line (CR or LF ends one) that is a depot path
     // below the texture tree, without the tree's prefix and the 4-character extension. Lines too
-    // short to hold a name are skipped.
-    static void ReadModifiedTextureNames(std::string_view output,
-                                         std::unordered_set<HashGuid, HashGuidHash>& names);
+    // short to hold a name, and names holding a NUL, are skipped.
+    // The names are views into `output`.
+    static std::vector<std::string_view> ReadModifiedTextureNames(std::string_view output);
     bool IsModifiedTexture(HashGuid name) const;
     size_t GetModifiedTextureCount() const;
 

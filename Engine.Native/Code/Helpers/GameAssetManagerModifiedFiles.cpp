@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vel
 {
@@ -20,15 +21,21 @@ constexpr uint32_t kP4OutputBytes = 1048576;
 constexpr uint32_t kP4ClientBytes = 64;
 constexpr uint32_t kP4DateBytes = 12;
 
+void AddModifiedTextures(std::string_view output, std::unordered_set<HashGuid, HashGuidHash>& names)
+{
+    for (std::string_view name : GameAssetManager::ReadModifiedTextureNames(output))
+        names.insert(HashGuid::InternString(name));
+}
+
 uint32_t RunP4Words(std::initializer_list<const char*> words, char* output, uint32_t size)
 {
     return RunP4Command(words.begin(), static_cast<uint32_t>(words.size()), output, size);
 }
 }  // namespace
 
-void GameAssetManager::ReadModifiedTextureNames(std::string_view output,
-                                                std::unordered_set<HashGuid, HashGuidHash>& names)
+std::vector<std::string_view> GameAssetManager::ReadModifiedTextureNames(std::string_view output)
 {
+    std::vector<std::string_view> names;
     size_t start = 0;
     while (start < output.size())
     {
@@ -43,8 +50,12 @@ void GameAssetManager::ReadModifiedTextureNames(std::string_view output,
             continue;
         const std::string_view name = token.substr(
             kTextureDepotPrefix.size(), token.size() - kTextureDepotPrefix.size() - kDepotExtensionLength);
-        names.insert(HashGuid::InternString(name));
+        // No texture name holds a NUL; one would name a different texture than it reads.
+        if (name.find('\0') != std::string_view::npos)
+            continue;
+        names.push_back(name);
     }
+    return names;
 }
 
 void GameAssetManager::DetermineModifiedFiles()
@@ -55,7 +66,7 @@ void GameAssetManager::DetermineModifiedFiles()
 
     RunP4Words({"-zTag", "-F", "%depotFile%", "opened", "-s", "//depot/main/Assets/Textures/..."}, output.get(),
                kP4OutputBytes);
-    ReadModifiedTextureNames(output.get(), mModifiedTextures);
+    AddModifiedTextures(output.get(), mModifiedTextures);
 
     char client[kP4ClientBytes] = {};
     GetThisP4Client(client, kP4ClientBytes);
@@ -75,7 +86,7 @@ void GameAssetManager::DetermineModifiedFiles()
             const std::string textures = std::string("//depot/main/Assets/Textures/...@") + date + ",@now";
             RunP4Words({"-zTag", "-F", "%depotFile%", "files", "-e", textures.c_str()}, output.get(),
                        kP4OutputBytes);
-            ReadModifiedTextureNames(output.get(), mModifiedTextures);
+            AddModifiedTextures(output.get(), mModifiedTextures);
         }
     }
     output.reset();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,26 +16,26 @@ namespace vel
 namespace
 {
 
-using NameSet = std::unordered_set<HashGuid, HashGuidHash>;
+using NameSet = std::set<std::string>;
 
 NameSet Parse(const std::string& output)
 {
-    NameSet names;
-    GameAssetManager::ReadModifiedTextureNames(output, names);
-    return names;
+    const std::vector<std::string_view> names = GameAssetManager::ReadModifiedTextureNames(output);
+    return NameSet(names.begin(), names.end());
 }
 
 TEST(ModifiedTextureNamesTest, DepotPathsBelowTheTextureTreeBecomeNames)
 {
     const std::string prefix = "//depot/main/Assets/Textures/";
-    EXPECT_EQ(Parse(prefix + "A/B.png"), (NameSet{HashGuid("A/B")})) << "one line without a line break";
-    EXPECT_EQ(Parse(prefix + "Fx/Glow.tga"), (NameSet{HashGuid("Fx/Glow")}));
+    EXPECT_EQ(Parse(prefix + "A/B.png"), (NameSet{"A/B"})) << "one line without a line break";
+    EXPECT_EQ(Parse(prefix + "Fx/Glow.tga"), (NameSet{"Fx/Glow"}));
     EXPECT_EQ(Parse("\r\n" + prefix + "A.png\r\n\r\nA message of the client\n" + prefix + "C/D.jpg\r"),
-              (NameSet{HashGuid("A"), HashGuid("C/D")}))
+              (NameSet{"A", "C/D"}))
         << "blank lines and messages are skipped";
     EXPECT_EQ(Parse(prefix + ".png\n//x\n" + prefix + "Q.pn"), NameSet{})
         << "paths too short for a name are skipped, not cut past their end";
     EXPECT_EQ(Parse(""), NameSet{});
+    EXPECT_EQ(Parse(prefix + std::string("A\0B.png", 7)), NameSet{}) << "a NUL would cut the name short";
 }
 
 // The client's answers by command word; every call's words are kept.
