@@ -1,5 +1,7 @@
+#include "Code/DataStructures/GameDataManager.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/GameAssetManager.h"
+#include "Code/Helpers/Serialization/FieldReaders.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/TextureHandleManager.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -300,6 +303,33 @@ TEST_F(HotloadTest, VolumesComeFromStripsAndArePublishedByTheUpdate)
     mAssets.UpdateHotload();
     EXPECT_TRUE(mAssets.TryGetTexture3D(HashGuid("Grades/Grade"), found));
     EXPECT_EQ(found->mWidth, 16u);
+}
+
+TEST_F(HotloadTest, AVolumeLookUpFindsItsTableThroughTheGradingRecords)
+{
+    WriteImage(Art("Grades/Warm.png"), 256, 16, {1, 2, 3, 255});
+    std::filesystem::create_directories(mDir.File("Content/Game"));
+    std::ofstream(mDir.File("Content/Game/ColorGrading.sjson"))
+        << "ColorGrading = [\n    { Name = \"Warm\" FilePath = \"Grades/Warm\" }\n]\n";
+    const std::string savedGame = FileSystem::GetResourceDirectory(kResourceGame);
+    FileSystem::SetResourceDirectory(kResourceGame, mDir.File("Content/Game"));
+    for (const char* file : {"BloomSettings.sjson", "MapGroups.sjson"})
+        std::filesystem::copy_file(test::DataPath(std::string("../../Content/Game/") + file),
+                                   mDir.File(std::string("Content/Game/") + file));
+    GameDataManager::ReadMiscSmallData();
+
+    Texture3D* volume = mAssets.GetTexture3D("Warm");
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->mWidth, 16u);
+    EXPECT_EQ(mAssets.GetTexture3D("Unlisted"), nullptr) << "no record, no file asked for";
+    ConfigOptions::LiveCreateTextures = false;
+    EXPECT_EQ(mAssets.GetTexture3D("Warm"), nullptr) << "pending volumes are hot loading's own";
+
+    GameDataManager::Release();
+    GameDataManager::ClearSourceLocations();
+    VBF_SetCurrentFile("UNKNOWN");
+    VBF_SetCurrentLine(0);
+    FileSystem::SetResourceDirectory(kResourceGame, savedGame);
 }
 
 }  // namespace
