@@ -71,6 +71,21 @@ TEST(LooseArtTest, DecodingSwapsRedAndBlueAndClearsTransparentPixels)
     EXPECT_EQ(none.mPixels, nullptr);
 }
 
+TEST(LooseArtTest, AnImageClaimingMoreThanTheLargestSideIsRefusedBeforeDecoding)
+{
+    // A PNG signature and header chunk claiming 10000 x 1 pixels, and nothing after them.
+    const uint8_t header[] = {0x89, 'P', 'N',  'G',  '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,   'I',  'H',  'D',  'R', 0,
+                              0,    0x27, 0x10, 0,    0,    0,    1,    8,    6, 0, 0, 0, 0x00, 0x00, 0x00, 0x00};
+    test::TempDir dir;
+    std::ofstream(dir.File("Wide.png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(header), static_cast<std::streamsize>(sizeof(header)));
+    LooseImage image;
+    LogCapture log;
+    EXPECT_FALSE(DecodeLooseImage(dir.File("Wide.png"), true, image));
+    EXPECT_EQ(image.mPixels, nullptr);
+    EXPECT_TRUE(log.Contains("is not an image of at most 8192 pixels a side"));
+}
+
 TEST(LooseArtTest, TheGradingEdgeComesFromTheFilesOwnName)
 {
     const std::pair<const char*, int32_t> cases[] = {
