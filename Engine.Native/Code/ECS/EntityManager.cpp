@@ -126,6 +126,7 @@ void EntityManager::Init(ManagerId id, void* buffer, int32_t bufferSize, void* q
     std::memset(mTemplateLastChunk, 0, sizeof(mTemplateLastChunk));
     std::memset(mTemplateRoomChunk, 0, sizeof(mTemplateRoomChunk));
     std::memset(mTemplateChunkCount, 0, sizeof(mTemplateChunkCount));
+    mRanksInChainOrder = true;
     std::fill(std::begin(mTemplateNeighbours), std::end(mTemplateNeighbours), TemplateNeighbour{});
     mLastMoveKey = 0;
     mChainsChanged = false;
@@ -532,6 +533,7 @@ void EntityManager::LinkChunk(int32_t templateIndex, int32_t chunkIndex, Compone
 {
     InitChunk(mChunks[chunkIndex], mask);
     mChainsChanged = true;
+    mRanksInChainOrder = false;
     // Chunks are unlinked only by Update, which ranks the chains afresh: until then every chunk
     // linked takes a rank of its own, and there are fewer chunks than kMaxChunks.
     const int32_t rank = ++mRankCount;
@@ -581,6 +583,7 @@ void EntityManager::RankChains()
             SetRoom(t, c, mChunks[c].mCount < mChunks[c].mCapacity);
         }
     }
+    mRanksInChainOrder = true;
 }
 
 int32_t EntityManager::FindTemplate(ComponentMask mask) const
@@ -694,6 +697,14 @@ ChunkList EntityManager::Query(const char* name, const ComponentType* types, int
     {
         if (!Matches(mTemplates[t], types, count))
             continue;
+        if (mRanksInChainOrder)
+        {
+            const uint16_t* chain = mRankChunk + mChunkRank[mTemplateFirstChunk[t]];
+            const int32_t take = std::min(mTemplateChunkCount[t], granted - filled);
+            for (int32_t i = 0; i < take; ++i)
+                result.mChunks[filled++] = &mChunks[chain[i]];
+            continue;
+        }
         for (int32_t c = mTemplateFirstChunk[t]; c > 0 && filled < granted; c = mChunks[c].mNextChunkIndex)
             result.mChunks[filled++] = &mChunks[c];
     }

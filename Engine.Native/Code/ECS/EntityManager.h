@@ -252,6 +252,10 @@ private:
     int32_t mTemplateChunkCount[kMaxTemplates] = {};
     // Whether a chunk was linked or lost its last row since the last Update.
     bool mChainsChanged = false;
+    // Whether every chain's chunks hold consecutive ranks in chain order (RankChains gives them
+    // so; a chunk linked later takes a rank past them all): a query then copies each template's
+    // chunks from mRankChunk instead of stepping from chunk to chunk along its chain.
+    bool mRanksInChainOrder = true;
     int32_t mQueryBufferSize = 0;
     std::atomic<int32_t> mQueryBufferUsed{0};
     uint8_t* mQueryBuffer = nullptr;
