@@ -277,8 +277,8 @@ inline bool EntityManager::MoveOneWordType(Entity e, ComponentType type, bool ad
         mChainsChanged = true;
     if (chunk.mCount >= chunk.mCapacity) [[unlikely]]
         SetRoom(neighbour.mTemplate, chunkIndex, false);
-    mComponentIndices[e.mIndex] = ComponentIndex{static_cast<uint32_t>(row), neighbour.mTemplate,
-                                                 static_cast<uint16_t>(chunkIndex)};
+    mComponentIndices[e.mIndex] =
+        ComponentIndex{static_cast<uint32_t>(row), neighbour.mTemplate, static_cast<uint16_t>(chunkIndex)};
     return true;
 }
 

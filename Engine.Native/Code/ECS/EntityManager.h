@@ -171,11 +171,11 @@ private:
     // between them.
     struct TemplateNeighbour
     {
-        uint16_t mTemplate = 0;  // 0: not looked up yet
-        uint8_t mApart = 0;      // the place of the type among the types of the larger mask
-        uint8_t mShared : 6 = 0; // the number of types both masks have
-        uint8_t mAdding : 1 = 0; // whether the neighbour is the one with the type
-        uint8_t mWords : 1 = 0;  // whether every type of both holds 4-byte values (ChunkWordMove.h)
+        uint16_t mTemplate = 0;   // 0: not looked up yet
+        uint8_t mApart = 0;       // the place of the type among the types of the larger mask
+        uint8_t mShared : 6 = 0;  // the number of types both masks have
+        uint8_t mAdding : 1 = 0;  // whether the neighbour is the one with the type
+        uint8_t mWords : 1 = 0;   // whether every type of both holds 4-byte values (ChunkWordMove.h)
     };
     // Whether a move from the template changing one type has a neighbour table entry.
     static bool HasNeighbourEntry(int32_t templateIndex, int32_t changedType)
