@@ -82,24 +82,26 @@ inline int32_t MoveWordRow(Chunk& destination, Entity e, Chunk& source, int32_t 
         into.mCurrentSize = grownSize;
         out.mCurrentSize = shrunkSize;
     };
-    ComponentInfo& lone = move.mAdding ? to[move.mApart] : from[move.mApart];
-    uint8_t* const loneData = lone.mData;
-    if (move.mAdding)
+    for (int32_t i = 0; i <= move.mShared; ++i)
     {
-        StoreChunkWord(loneData + rowOffset, 0, 0);
-        lone.mCurrentSize = grownSize;
+        if (i != move.mApart) [[likely]]
+        {
+            carry(*to++, *from++);
+        }
+        else if (move.mAdding)
+        {
+            StoreChunkWord(to->mData + rowOffset, 0, 0);
+            to->mCurrentSize = grownSize;
+            ++to;
+        }
+        else
+        {
+            uint8_t* const data = from->mData;
+            StoreChunkWord(data + takenOffset, 0, LoadChunkWord(data + lastOffset, 0));
+            from->mCurrentSize = shrunkSize;
+            ++from;
+        }
     }
-    else
-    {
-        StoreChunkWord(loneData + takenOffset, 0, LoadChunkWord(loneData + lastOffset, 0));
-        lone.mCurrentSize = shrunkSize;
-    }
-    for (int32_t i = 0; i < move.mApart; ++i)
-        carry(to[i], from[i]);
-    ComponentInfo* const toRest = to + (move.mAdding ? 1 : 0);
-    ComponentInfo* const fromRest = from + (move.mAdding ? 0 : 1);
-    for (int32_t i = move.mApart; i < move.mShared; ++i)
-        carry(toRest[i], fromRest[i]);
     destination.pEntities[row] = e;
     source.pEntities[sourceIndex] = source.pEntities[last];
     source.mCount = last;
