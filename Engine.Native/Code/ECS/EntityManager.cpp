@@ -229,8 +229,10 @@ void EntityManager::AddComponents(Entity e, const ComponentType* types, int32_t 
 
 inline bool EntityManager::MoveOneWordType(Entity e, ComponentType type, bool adding)
 {
+    // A dead or out-of-range id is left to the general path, which reports it as it always has.
     const uint32_t changedType = type.GetTypeIndex();
-    if (!IsAliveInternal(e) || changedType >= static_cast<uint32_t>(ComponentManager::kTypeCount))
+    if (e.mIndex == 0 || e.mIndex >= static_cast<uint32_t>(kMaxEntities) || mGeneration[e.mIndex] != e.mGeneration ||
+        changedType >= static_cast<uint32_t>(ComponentManager::kTypeCount))
         return false;
     const ComponentIndex current = mComponentIndices[e.mIndex];
     if (!current.HasLocation())
