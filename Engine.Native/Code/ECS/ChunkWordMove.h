@@ -6,7 +6,6 @@
 // bytes (checked below), so the arrays need nothing but word copies; the arrays pair up by their
 // place in the lists, apart from the one array of the lacking type.
 #include "Code/ECS/Chunk.h"
-#include "Code/ECS/ComponentValues.h"
 
 #include <cstddef>
 #include <cstdint>
