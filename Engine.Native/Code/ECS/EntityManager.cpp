@@ -221,13 +221,8 @@ bool EntityManager::HasComponent(Entity e, ComponentType type) const
     return mTemplates[mComponentIndices[e.mIndex].mTemplateIndex].Has(type);
 }
 
-void EntityManager::AddComponents(Entity e, const ComponentType* types, int32_t count)
-{
-    WriteLockScope lock(mLock);
-    AddComponentsLocked(e, types, count);
-}
 
-inline bool EntityManager::MoveOneWordType(Entity e, ComponentType type, bool adding)
+[[gnu::always_inline]] inline bool EntityManager::MoveOneWordType(Entity e, ComponentType type, bool adding)
 {
     // A dead or out-of-range id is left to the general path, which reports it as it always has.
     const uint32_t changedType = type.GetTypeIndex();
@@ -284,10 +279,16 @@ inline bool EntityManager::MoveOneWordType(Entity e, ComponentType type, bool ad
     return true;
 }
 
-void EntityManager::AddComponentsLocked(Entity e, const ComponentType* types, int32_t count)
+void EntityManager::AddComponents(Entity e, const ComponentType* types, int32_t count)
 {
+    WriteLockScope lock(mLock);
     if (count == 1 && MoveOneWordType(e, types[0], true))
         return;
+    AddComponentsLocked(e, types, count);
+}
+
+void EntityManager::AddComponentsLocked(Entity e, const ComponentType* types, int32_t count)
+{
     if (!IsAliveInternal(e)) [[unlikely]]
     {
         VEL_ASSERT(IsAliveInternal( e ));
