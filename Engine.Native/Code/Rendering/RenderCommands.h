@@ -199,6 +199,9 @@ public:
     static DrawableExt* GetDrawableExt(uint32_t index);
     static Drawable* GetReadDrawable(uint32_t index);
     static DrawableExt* GetReadDrawableExt(uint32_t index);
+    // The read slot's Drawable for reading ahead: null, reporting nothing and making no page, for
+    // an index GetReadDrawable would report or a page not made.
+    static const Drawable* FindReadDrawable(uint32_t index);
     // The write slot's counts (one more than the highest index used); a count over the array size is
     // reported and stored as the array size.
     static void SetDrawableCount(uint32_t value);

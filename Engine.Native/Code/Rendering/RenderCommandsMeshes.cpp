@@ -38,21 +38,22 @@ constexpr uint32_t kQuadIndexBytes = 4 * sizeof(uint16_t);
 constexpr float kTurnSlope = 0.4636476f;
 constexpr float kHalfPi = 1.57079637f;
 constexpr uint32_t kSecondPlane = 1;
+// How far ahead of the assignment the Drawables of Draws are fetched, and, half as far, the
+// static-mesh records they name: the assignment reads little of each, so it would otherwise
+// wait for memory at every draw.
+constexpr uint32_t kDrawableReadAhead = 16;
+constexpr uint32_t kMeshReadAhead = 8;
 
 // A build-list entry whose pool mesh is cleared by the builder rather than by the assignment.
 constexpr uint32_t kClearBeforeBuild = 1u << 31;
-// The mark of a static mesh this frame builds: later hits write their w into the vertices the
-// build replaces.
-constexpr uint32_t kBuiltThisFrame = 0xFFFFFFFFu;
 
-// Where this frame's assignment left a static mesh: its build, or its entry in sDepths. A mesh
-// the frame builds may be in a worker's hands while the assignment goes on, so the mark keeps
-// what the assignment needs of it: the vertices it had before (the w of later hits goes there, as
-// it would ahead of the build) and whether the assignment left it cached.
+// A static mesh this frame's assignment listed for building. The mesh may be in a worker's hands
+// while the assignment goes on, so the mark keeps what the assignment needs of it: the vertices it
+// had before (the w of later hits goes there, as it would ahead of the build) and whether the
+// assignment left it cached.
 struct StaticMeshMark
 {
     uint32_t mFrame = 0;
-    uint32_t mEntry = kBuiltThisFrame;
     RenderMeshVertex* mVertices = nullptr;
     uint32_t mVertexCount = 0;
     bool mCached = false;
@@ -65,19 +66,6 @@ std::vector<StaticMeshMark> sStaticMarks;  // beside sStaticMeshes
 uint32_t sAssignFrame = 0;                 // counts assignments, so marks of earlier ones are stale
 std::vector<uint32_t> sDrawIndices;     // Draw commands whose meshes are built this frame
 uint32_t sDrawIndicesCount = 0;
-// A cached mesh's vertices, taken while the assignment has the mesh at hand, and the w its last
-// hit this frame gives them (no mesh: written already). The vertices stay the mesh's until a
-// build, and a build of the mesh writes its deferred w first.
-struct DeferredDepth
-{
-    RenderMesh* mMesh = nullptr;
-    RenderMeshVertex* mVertices = nullptr;
-    uint32_t mVertexCount = 0;
-    float mDepth = 0.0f;
-};
-// Written with the builds, off the assignment; one entry a static mesh, so never full.
-std::vector<DeferredDepth> sDepths;
-uint32_t sDepthsCount = 0;
 std::atomic<uint32_t> sResetRequest{0};
 
 void ReportEmptyPool()
@@ -92,24 +80,35 @@ void WriteW(RenderMeshVertex* vertices, uint32_t count, float w)
         vertices[i].mPosition[3] = w;
 }
 
-void WriteDepths(Span<const DeferredDepth> depths)
+// The Drawable of a Draw of the order list, for reading ahead; null for any other entry (past the
+// list too), and nothing is reported.
+const Drawable* DrawableAhead(uint32_t orderIndex)
 {
-    for (const DeferredDepth& depth : depths)
-    {
-        if (depth.mMesh)
-            WriteW(depth.mVertices, depth.mVertexCount, depth.mDepth);
-    }
+    const uint32_t entry = RenderCommands::GetReadOrder(orderIndex);
+    if (static_cast<RenderCommandKind>((entry >> 24) & 0xFFu) != RenderCommandKind::Draw)
+        return nullptr;
+    const RenderCommandDraw* cmd = RenderCommands::GetReadCommand<RenderCommandDraw>(entry & 0xFFFFFFu);
+    return cmd ? RenderCommands::FindReadDrawable(cmd->mDrawableIndex) : nullptr;
 }
 
-// The w a hit defers is written at once when the mesh is built later in the same frame, so that
-// it lands before the build as it would written in place.
-void WriteDeferredDepth(StaticMeshMark& mark)
+void FetchAhead(uint32_t orderIndex, bool useCache)
 {
-    if (mark.mFrame != sAssignFrame || mark.mEntry == kBuiltThisFrame)
+    if (const Drawable* drawable = DrawableAhead(orderIndex + kDrawableReadAhead))
+    {
+        __builtin_prefetch(&drawable->mDestRect);
+        __builtin_prefetch(&drawable->mMeshCacheKey);
+    }
+    if (!useCache)
         return;
-    DeferredDepth& entry = sDepths[mark.mEntry];
-    WriteDepths(Span<const DeferredDepth>(&entry, 1));
-    entry.mMesh = nullptr;
+    const Drawable* drawable = DrawableAhead(orderIndex + kMeshReadAhead);
+    if (drawable == nullptr || (drawable->mMeshCacheKey & Drawable::kMeshCacheStatic) == 0)
+        return;
+    const uint32_t id = drawable->mMeshCacheKey & Drawable::kMeshCacheIdMask;
+    if (id < sStaticMeshes.size())
+    {
+        __builtin_prefetch(&sStaticMeshes[id]);
+        __builtin_prefetch(&sStaticMarks[id]);
+    }
 }
 
 void BuildPieceJob(Job* job)
@@ -133,21 +132,16 @@ public:
             Dispatch();
     }
 
-    // Builds what is left of the list (and writes the deferred w beside it) and waits for every
-    // piece.
+    // Builds what is left of the list and waits for every piece.
     void Finish()
     {
-        const Span<const DeferredDepth> depthList(sDepths.data(), sDepthsCount);
         if (!mParallel)
         {
-            WriteDepths(depthList);
             RenderCommands::BuildMeshesFromDrawables(Span<const uint32_t>(sDrawIndices.data(), sDrawIndicesCount));
             return;
         }
         if (sDrawIndicesCount > mDispatched)
             Dispatch();
-        // The deferred w go to meshes no build touches: this thread writes them meanwhile.
-        WriteDepths(depthList);
         if (mRoot)
         {
             JobSystem::Run(mRoot);
@@ -265,8 +259,6 @@ void RenderCommands::InitializeRenderMeshes(const RenderCommandCapacities& capac
     sRenderMeshesCount = sRenderMeshes.Capacity();
     sStaticMeshes.assign(capacities.mStaticMeshes, RenderMesh());
     sStaticMarks.assign(capacities.mStaticMeshes, StaticMeshMark());
-    sDepths.assign(capacities.mStaticMeshes, DeferredDepth());
-    sDepthsCount = 0;
     sDrawIndices.assign(capacities.mMeshBuildList, 0);
     sDrawIndicesCount = 0;
     sResetRequest = 0;
@@ -279,8 +271,6 @@ void RenderCommands::ExitRenderMeshes()
     sRenderMeshes.Release();
     sStaticMeshes = std::vector<RenderMesh>();
     sStaticMarks = std::vector<StaticMeshMark>();
-    sDepths = std::vector<DeferredDepth>();
-    sDepthsCount = 0;
     sDrawIndices = std::vector<uint32_t>();
     sRenderMeshesCount = 0;
     sDrawIndicesCount = 0;
@@ -354,7 +344,6 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
         ResetMeshCaches();
     const uint32_t count = GetReadOrderCount();
     sDrawIndicesCount = 0;
-    sDepthsCount = 0;
     ++sAssignFrame;
     // A thread without a job queue cannot run jobs: it builds the list itself.
     const bool parallel = ConfigOptions::MultiThreadMeshFromDrawable && JobSystem::GetThreadQueueIndex() >= 0;
@@ -372,6 +361,7 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
         ProfileZone::Begin(zone, "Assign meshes", __FILE__, __LINE__);
         for (uint32_t i = 0; i < count; ++i)
         {
+            FetchAhead(i, useCache);
             const uint32_t entry = GetReadOrder(i);
             const auto kind = static_cast<RenderCommandKind>((entry >> 24) & 0xFFu);
             const uint32_t index = entry & 0xFFFFFFu;
@@ -406,39 +396,24 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
                         RenderMesh& mesh = sStaticMeshes[id];
                         StaticMeshMark& mark = sStaticMarks[id];
                         cmd->mMesh = &mesh;
-                        const bool building = mark.mFrame == sAssignFrame && mark.mEntry == kBuiltThisFrame;
+                        const bool building = mark.mFrame == sAssignFrame;
                         const bool cached = building ? mark.mCached : mesh.mCached;
                         if (!(drawable.mMeshCacheKey & Drawable::kMeshCacheRebuild) && cached)
                         {
                             ++cacheHits;
-                            // Built in parallel, the w is written beside the builds, off this
-                            // thread's way; a mesh drawn twice keeps the last. Alone, writing it
-                            // here overlaps its stores with the reads around them.
+                            // Written here, in the order of the draws, also while workers build:
+                            // no build touches a mesh not listed yet, and a listed one's old
+                            // vertices are no longer its build's. Its stores overlap the reads
+                            // around them, where a pass of their own after the assignment would
+                            // wait for each line of vertices in turn.
                             if (building)
-                            {
                                 WriteW(mark.mVertices, mark.mVertexCount, drawable.mDepth);
-                            }
-                            else if (!parallel)
-                            {
-                                RenderMesh::SetVertexW(mesh, drawable.mDepth);
-                            }
-                            else if (mark.mFrame != sAssignFrame)
-                            {
-                                mark = StaticMeshMark{sAssignFrame, sDepthsCount};
-                                sDepths[sDepthsCount++] = DeferredDepth{&mesh, mesh.mVertices, mesh.mVertexCount, drawable.mDepth};
-                            }
                             else
-                            {
-                                sDepths[mark.mEntry].mDepth = drawable.mDepth;
-                            }
+                                RenderMesh::SetVertexW(mesh, drawable.mDepth);
                             break;
                         }
                         if (!building)
-                        {
-                            WriteDeferredDepth(mark);
-                            mark = StaticMeshMark{sAssignFrame, kBuiltThisFrame, mesh.mVertices, mesh.mVertexCount,
-                                                  mesh.mCached};
-                        }
+                            mark = StaticMeshMark{sAssignFrame, mesh.mVertices, mesh.mVertexCount, mesh.mCached};
                         if (!AddToBuildList(index))
                         {
                             cmd->mSkip = true;
