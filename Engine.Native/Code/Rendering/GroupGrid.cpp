@@ -246,10 +246,10 @@ GatherResult GroupGrid::Gather(const Rectangle& view)
             const bool fully = edges.Holds(squareRect);
             // A thing is judged in the first of its squares the walk reaches: the square of its
             // own first column, or the view's first column when that lies further right; rows
-            // alike. A thing listed here starts in this column or one to the left, and in this
-            // row or one above, so in the view's first column any first column will do and in
-            // the others only this one: the parts of the first square's index that must equal
-            // this square's.
+            // alike. A thing listed here starts in this column or a column to its left, and in
+            // this row or a row above, so in the view's first column any first column will do
+            // and in the others only this one. The mask keeps the parts of the first square's
+            // index that must equal this square's.
             const uint32_t ownMask = (x == first.x ? 0u : ~rowMask) | (y == first.y ? 0u : rowMask);
             const uint32_t ownIndex = static_cast<uint32_t>(index) & ownMask;
 
