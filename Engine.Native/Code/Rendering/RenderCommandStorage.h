@@ -139,13 +139,6 @@ public:
         return records ? records + index % kPageRecords : nullptr;
     }
 
-    // The record at `index` (below Capacity()) when its page is made; null otherwise, making none.
-    const T* Find(uint32_t index) const
-    {
-        const T* records = mPages[index / kPageRecords].load(std::memory_order_acquire);
-        return records ? records + index % kPageRecords : nullptr;
-    }
-
     // Sets records [0, count) back to T().
     void ResetBelow(uint32_t count)
     {

@@ -683,11 +683,6 @@ Drawable* RenderCommands::GetReadDrawable(uint32_t index)
     return IsDrawableIndex(index) ? DrawableOf(ReadSlot(), index) : &tScratchDrawable;
 }
 
-const Drawable* RenderCommands::FindReadDrawable(uint32_t index)
-{
-    return index > 0 && index < sDrawablesCapacity ? ReadSlot().mDrawables.Find(index) : nullptr;
-}
-
 DrawableExt* RenderCommands::GetReadDrawableExt(uint32_t index)
 {
     return IsDrawableExtIndex(index) ? &ReadSlot().mDrawableExts[index] : &tScratchDrawableExt;

@@ -32,17 +32,16 @@ namespace
 constexpr uint32_t kRenderThread = 1;
 constexpr uint32_t kMinimumBuildBatch = 50;
 constexpr uint32_t kBuildBatchDivisor = 20;
+// The pieces handed to the workers while the assignment goes on are this share of a batch: the
+// last piece a slower thread still holds at the end, which the render thread then waits for, is
+// that much shorter, on a busy machine most of all.
+constexpr uint32_t kPiecesPerBatch = 4;
 constexpr float kCacheResetLoad = 0.75f;
 constexpr uint32_t kQuadVertexBytes = 4 * sizeof(RenderMeshVertex);
 constexpr uint32_t kQuadIndexBytes = 4 * sizeof(uint16_t);
 constexpr float kTurnSlope = 0.4636476f;
 constexpr float kHalfPi = 1.57079637f;
 constexpr uint32_t kSecondPlane = 1;
-// How far ahead of the assignment the Drawables of Draws are fetched, and, half as far, the
-// static-mesh records they name: the assignment reads little of each, so it would otherwise
-// wait for memory at every draw.
-constexpr uint32_t kDrawableReadAhead = 16;
-constexpr uint32_t kMeshReadAhead = 8;
 
 // A build-list entry whose pool mesh is cleared by the builder rather than by the assignment.
 constexpr uint32_t kClearBeforeBuild = 1u << 31;
@@ -78,37 +77,6 @@ void WriteW(RenderMeshVertex* vertices, uint32_t count, float w)
 {
     for (uint32_t i = 0; vertices && i < count; ++i)
         vertices[i].mPosition[3] = w;
-}
-
-// The Drawable of a Draw of the order list, for reading ahead; null for any other entry (past the
-// list too), and nothing is reported.
-const Drawable* DrawableAhead(uint32_t orderIndex)
-{
-    const uint32_t entry = RenderCommands::GetReadOrder(orderIndex);
-    if (static_cast<RenderCommandKind>((entry >> 24) & 0xFFu) != RenderCommandKind::Draw)
-        return nullptr;
-    const RenderCommandDraw* cmd = RenderCommands::GetReadCommand<RenderCommandDraw>(entry & 0xFFFFFFu);
-    return cmd ? RenderCommands::FindReadDrawable(cmd->mDrawableIndex) : nullptr;
-}
-
-void FetchAhead(uint32_t orderIndex, bool useCache)
-{
-    if (const Drawable* drawable = DrawableAhead(orderIndex + kDrawableReadAhead))
-    {
-        __builtin_prefetch(&drawable->mDestRect);
-        __builtin_prefetch(&drawable->mMeshCacheKey);
-    }
-    if (!useCache)
-        return;
-    const Drawable* drawable = DrawableAhead(orderIndex + kMeshReadAhead);
-    if (drawable == nullptr || (drawable->mMeshCacheKey & Drawable::kMeshCacheStatic) == 0)
-        return;
-    const uint32_t id = drawable->mMeshCacheKey & Drawable::kMeshCacheIdMask;
-    if (id < sStaticMeshes.size())
-    {
-        __builtin_prefetch(&sStaticMeshes[id]);
-        __builtin_prefetch(&sStaticMarks[id]);
-    }
 }
 
 void BuildPieceJob(Job* job)
@@ -348,7 +316,7 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
     // A thread without a job queue cannot run jobs: it builds the list itself.
     const bool parallel = ConfigOptions::MultiThreadMeshFromDrawable && JobSystem::GetThreadQueueIndex() >= 0;
     int32_t cacheHits = 0;
-    BuildPipeline builds(parallel, GetMeshBuildBatch(count));
+    BuildPipeline builds(parallel, std::max(GetMeshBuildBatch(count) / kPiecesPerBatch, kMinimumBuildBatch));
     // A frame that ends early leaves its cached meshes with the w it would have written in place,
     // and builds the meshes it listed: a static mesh it marked cached is not reused without them.
     auto endEarly = [&builds]
@@ -361,7 +329,6 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
         ProfileZone::Begin(zone, "Assign meshes", __FILE__, __LINE__);
         for (uint32_t i = 0; i < count; ++i)
         {
-            FetchAhead(i, useCache);
             const uint32_t entry = GetReadOrder(i);
             const auto kind = static_cast<RenderCommandKind>((entry >> 24) & 0xFFu);
             const uint32_t index = entry & 0xFFFFFFu;

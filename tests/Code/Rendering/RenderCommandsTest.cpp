@@ -285,22 +285,6 @@ TEST_F(RenderCommandsTest, DrawableRangeChecksReport)
     EXPECT_EQ(RenderCommands::GetDrawableExtCount(), 8u);
 }
 
-// Reading ahead makes no page and reports nothing: it finds only what GetReadDrawable would give
-// without a report.
-TEST_F(RenderCommandsTest, ReadingAheadFindsOnlyDrawablesOfMadePagesAtValidIndices)
-{
-    test::AssertRecorder asserts;
-    EXPECT_EQ(RenderCommands::FindReadDrawable(1), nullptr) << "no page made yet";
-    RenderCommands::GetDrawable(1)->mDepth = 3.0f;
-    RenderCommands::FinishWrite();
-    ASSERT_NE(RenderCommands::FindReadDrawable(1), nullptr);
-    EXPECT_EQ(RenderCommands::FindReadDrawable(1), RenderCommands::GetReadDrawable(1));
-    EXPECT_EQ(RenderCommands::FindReadDrawable(1)->mDepth, 3.0f);
-    EXPECT_EQ(RenderCommands::FindReadDrawable(0), nullptr);
-    EXPECT_EQ(RenderCommands::FindReadDrawable(16), nullptr);
-    EXPECT_EQ(asserts.Count(), 0u);
-}
-
 TEST_F(RenderCommandsTest, ReplayEmptiesTheWholeSlotAndHandsDisposalsToTheFinalLists)
 {
     const size_t liveMovies = Bink::GetLiveMovieCount();
