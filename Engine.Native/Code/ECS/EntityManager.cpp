@@ -84,6 +84,7 @@ void EntityManager::Init(ManagerId id, void* buffer, int32_t bufferSize, void* q
     mLock.Init();
     mLastIndex = 0;
     std::memset(mGeneration, 0, sizeof(mGeneration));
+    mDestroyedCount.fetch_add(1, std::memory_order_relaxed);
     mFreeRead = 0;
     mFreeWrite = 0;
     std::memset(mFreeIndices, 0, sizeof(mFreeIndices));
@@ -207,6 +208,7 @@ void EntityManager::DestroyEntity(Entity e)
     if (!IsAliveInternal(e))
         return;
     ++mGeneration[e.mIndex];
+    mDestroyedCount.fetch_add(1, std::memory_order_relaxed);
     // At most 32767 indices are ever handed out, so the ring never overflows.
     mFreeIndices[mFreeWrite % kMaxEntities] = static_cast<int32_t>(e.mIndex);
     ++mFreeWrite;

@@ -104,6 +104,9 @@ public:
     static bool IsAlive(Entity e);
     // Whether the entity's index and generation are live here; the manager bits are not looked at.
     bool IsAliveInternal(Entity e) const;
+    // Grows with every destruction here and with Init: while it has not changed, every entity
+    // found alive here is alive still, so a caller checking many again may skip them.
+    uint64_t GetDestroyedCount() const { return mDestroyedCount.load(std::memory_order_relaxed); }
 
     // A new entity without components, or the Null entity when no index is left.
     Entity CreateEntity();
@@ -223,6 +226,7 @@ private:
     ReadWriteLock mLock;
     int32_t mLastIndex = 0;  // the highest index handed out so far
     uint8_t mGeneration[kMaxEntities] = {};
+    std::atomic<uint64_t> mDestroyedCount{0};
     uint32_t mFreeRead = 0;   // indices taken from the free ring
     uint32_t mFreeWrite = 0;  // indices put into the free ring
     int32_t mFreeIndices[kMaxEntities] = {};
