@@ -1,0 +1,119 @@
+#include "Code/Things/Animations/Animation.h"
+
+#include "Code/DataStructures/AnimationData.h"
+#include "Code/ECS/ComponentValues.h"
+#include "Code/ECS/EntityManager.h"
+#include "Code/Things/Components/BodyComponent.h"
+#include "Code/Things/Thing.h"
+
+namespace vel
+{
+
+namespace
+{
+
+constexpr float kAnimationDurationFramesPerSecond = 60.0f;
+
+EntityManager* LiveManagerOf(Entity entity)
+{
+    return EntityManager::IsAlive(entity) ? EntityManager::ForEntity(entity) : nullptr;
+}
+
+}  // namespace
+
+bool Animation::IsAtEndFrame() const
+{
+    const int32_t start = mData != nullptr ? mData->mDef.mStartFrame : 0;
+    const int32_t end = mData != nullptr ? mData->mDef.mEndFrame : 0;
+    return mPlayBackwards ? mFrame <= start : mFrame >= end;
+}
+
+void Animation::SetDuration(float seconds)
+{
+    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    {
+        animation->mTimeRemaining = seconds;
+        if (EntityManager* entities = LiveManagerOf(animation->mEntity))
+        {
+            entities->AddComponent(animation->mEntity, ComponentManager::Duration, &seconds);
+            entities->AddComponent(animation->mEntity, ComponentManager::TimeRemaining, &seconds);
+        }
+    }
+}
+
+float Animation::GetDuration() const
+{
+    float duration = 0.0f;
+    if (EntityManager* entities = LiveManagerOf(mEntity))
+    {
+        if (const void* address = entities->GetComponent(mEntity, ComponentManager::Duration, nullptr))
+            duration = LoadComponentValue<Duration>(address);
+    }
+    if (duration > 0.0f)
+        return duration;
+    const int32_t frames = mData != nullptr ? mData->mDef.mNumFrames : 0;
+    return static_cast<float>(frames) / kAnimationDurationFramesPerSecond;
+}
+
+void Animation::Freeze()
+{
+    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    {
+        EntityManager* entities = LiveManagerOf(animation->mEntity);
+        if (entities == nullptr)
+            continue;
+        const float none = 0.0f;
+        const uint8_t frozen = 1;
+        entities->AddComponent(animation->mEntity, ComponentManager::ModifiedTime, &none);
+        entities->AddComponent(animation->mEntity, ComponentManager::TimeFreeze, &frozen);
+    }
+}
+
+void Animation::Unfreeze()
+{
+    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    {
+        EntityManager* entities = LiveManagerOf(animation->mEntity);
+        if (entities != nullptr && entities->HasComponent(animation->mEntity, ComponentManager::TimeFreeze))
+            entities->RemoveComponent(animation->mEntity, ComponentManager::TimeFreeze);
+    }
+}
+
+float Animation::GetAmbient() const
+{
+    if (mData != nullptr && mData->mDef.mAmbient >= 0.0f)
+        return mData->mDef.mAmbient;
+    if (mOwner != nullptr && mOwner->mBody != nullptr && mOwner->mBody->GetAmbient() >= 0.0f)
+        return mOwner->mBody->GetAmbient();
+    return 1.0f;
+}
+
+MeshType Animation::GetMeshType() const
+{
+    if (mOwner != nullptr && mOwner->mBody != nullptr && mOwner->mBody->GetAmbient() >= 0.0f)
+        return mOwner->mBody->GetMeshType();
+    return MeshType::Vertical;
+}
+
+float Animation::GetOwnerIntensity() const
+{
+    return mOwner != nullptr && mOwner->mBody != nullptr ? mOwner->mBody->GetIntensity() : 1.0f;
+}
+
+void Animation::BlockVfx()
+{
+    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+        animation->mVfxBlocked = true;
+}
+
+void Animation::UnblockVfx(bool resetCount)
+{
+    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    {
+        animation->mVfxBlocked = false;
+        if (resetCount)
+            animation->mVfxSpawnCount = 0;
+    }
+}
+
+}  // namespace vel
