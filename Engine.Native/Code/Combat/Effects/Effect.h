@@ -6,8 +6,10 @@
 // (dodge, grip, reflection, immunity to force, an invulnerable coverage arc), the miss chance it
 // gives its unit's attacks, its stack count, its values and time multiplier, and the thing it
 // acts on. Applying, stacking and expiring effects come with combat; until then the
-// values are whatever the creator sets. Main thread only.
+// values are whatever the creator sets, and the operations a hit asks of an effect are stand-ins
+// (EffectLeastForm.cpp). Main thread only.
 #include "Code/DataStructures/EffectData.h"
+#include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Pool.h"
 
@@ -15,6 +17,8 @@
 
 namespace vel
 {
+
+class Projectile;
 
 class Effect
 {
@@ -29,6 +33,17 @@ public:
 
     HashGuid GetName() const { return mName; }
     int32_t GetStackCount() const { return mStackCount; }
+    EffectType GetType() const { return mType; }
+
+    // Deals this effect's damage to its unit; `consumed` when a trigger used the effect up.
+    void DealDamage(bool consumed);
+    // Creates the record's "ConsumedFx" animation on the unit when the unit exists.
+    void SpawnConsumedFx();
+    // The projectile-defense test against one projectile; true when it reflected the projectile.
+    bool TryBlockProjectile(Projectile* projectile);
+
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
+    static LeastFormCallRecorder sCallRecorder;
 
     HashGuid mName;
     EffectType mType = EffectType::UNKNOWN;

@@ -1,13 +1,20 @@
 #include "Code/Combat/Projectiles/Projectile.h"
 
 #include "Code/Combat/Weapons/Weapon.h"
+#include "Code/DataStructures/AnimationData.h"
+#include "Code/DataStructures/ThingData.h"
 #include "Code/DataStructures/UnitData.h"
 #include "Code/DataStructures/WeaponData.h"
+#include "Code/ECS/EntityManager.h"
 #include "Code/Helpers/StringHash.h"
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Helpers/Random.h"
 #include "Code/Helpers/ReflectionHelper.h"
 #include "Code/Script/ScriptManager.h"
+#include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Animations/AnimationManager.h"
+#include "Code/Things/Components/BodyComponent.h"
+#include "Code/Things/Components/BodyTransition.h"
 #include "Code/Things/Components/PhysicsComponent.h"
 #include "Code/Things/ThingHandle.h"
 #include "Code/Things/Units/Unit.h"
@@ -20,6 +27,54 @@
 
 namespace vel
 {
+
+namespace
+{
+// The screen height of one unit of Z on the isometric ground.
+constexpr float kZToScreenY = 0.8660254f;
+
+constexpr float kProjectileQuarterTurn = kPi * 0.5f;
+
+AnimationManager* WorldAnimations()
+{
+    return AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
+}
+
+// The main animation first, then the attached ones.
+std::vector<Animation*> AnimationsOf(const Thing& thing)
+{
+    std::vector<Animation*> animations;
+    if (thing.mAnimation != nullptr)
+        animations.push_back(thing.mAnimation);
+    for (const std::vector<Animation*>* list : {&thing.mAttachedAnimsFront, &thing.mAttachedAnimsBack})
+    {
+        for (Animation* animation : *list)
+        {
+            if (animation != nullptr)
+                animations.push_back(animation);
+        }
+    }
+    return animations;
+}
+
+// The animation systems pass over an entity that carries SkipUpdate: the animation freezes.
+void SetSkipUpdate(Animation* animation, bool skip)
+{
+    EntityManager* manager =
+        EntityManager::IsAlive(animation->mEntity) ? EntityManager::ForEntity(animation->mEntity) : nullptr;
+    if (manager == nullptr || manager->HasComponent(animation->mEntity, ComponentManager::SkipUpdate) == skip)
+        return;
+    if (skip)
+    {
+        const ComponentType type = ComponentManager::SkipUpdate;
+        manager->AddComponents(animation->mEntity, &type, 1);
+    }
+    else
+    {
+        manager->RemoveComponent(animation->mEntity, ComponentManager::SkipUpdate);
+    }
+}
+}  // namespace
 
 Projectile::Projectile(uint32_t type) : Thing(type) {}
 
@@ -89,6 +144,8 @@ void Projectile::Launch(Entity entity, Weapon* weapon, Vector2 location, const F
     mInheritedElapsedTimeMultiplier = 1.0f;
     mOwnerDeathAnimation = HashGuid();
     mSizeProgress = 0.0f;
+    mDirectionZSlope = 0.0f;
+    mDebugCircleDetonation = 0;
 
     mStartDelayRemaining = def.mStartDelay;
     mHasStarted = def.mStartDelay <= 0.0f;
@@ -102,11 +159,14 @@ void Projectile::Launch(Entity entity, Weapon* weapon, Vector2 location, const F
     mOwnerId = weapon != nullptr ? weapon->mOwnerId : request.OwnerId;
     mOwnerSpawnedById = 0;
     mOwnerName = HashGuid();
-    if (Thing* owner = Owner())
+    Thing* owner = Owner();
+    if (owner != nullptr)
     {
         if (const Unit* unit = owner->cast<Unit>())
         {
             mOwnerSpawnedById = unit->mSpawnedBy;
+            if (!def.mIgnoreOwnerAllegiance)
+                mOwnerIsTraitor = unit->mStatus.mCharmed;
             mOwnerName = unit->mUnitData->mName;
         }
     }
@@ -116,6 +176,13 @@ void Projectile::Launch(Entity entity, Weapon* weapon, Vector2 location, const F
     }
     if (!groupName.empty())
         mGroupNames.push_back(groupName);
+    if (weapon != nullptr)
+    {
+        weapon->mWasLastFirePerfectCharge = weapon->IsInPerfectChargeWindow();
+        AnimationManager* animations = WorldAnimations();
+        if (weapon->mWasLastFirePerfectCharge && !def.mAttachedPowershotAnimation.empty() && animations != nullptr)
+            AttachAnimationFront(animations->CreateAnimationOnThing(def.mAttachedPowershotAnimation, this));
+    }
 
     mCurrentSpeed = def.mSpeed + (def.mSpeedVariance != 0.0f ? RandomFloatRange(-def.mSpeedVariance, def.mSpeedVariance) : 0.0f);
     mCurrentSpinRate = def.mSpinRate +
@@ -140,6 +207,8 @@ void Projectile::Launch(Entity entity, Weapon* weapon, Vector2 location, const F
             mBlastModifierRate = std::fabs(1.0f - def.mMaxBlastModifier) / def.mBlastModifierDuration;
     }
 
+    ApplyAnimationRadius();
+
     mObstacleIgnoreTimeRemaining = def.mIgnoreObstacleImpactDuration;
     mTimeThresholdRemaining = def.mTimeThreshold;
     mReturnTimer = def.mReturnToOwnerAfterInactiveSeconds;
@@ -147,29 +216,190 @@ void Projectile::Launch(Entity entity, Weapon* weapon, Vector2 location, const F
         mReturnTimer = def.mReverseAfterDuration;
 
     if (mProjectileData.HasFuse() && !def.mStartFuseOnTouchdown)
+    {
         mFuseRemaining = def.mFuseStart < 0.0f ? def.mFuse : def.mFuseStart;
+        // A growing blast shows its animations from nothing.
+        if (def.mBlastSpeed > 0.0f && !def.mAnimIgnoreBlastRadius)
+            SetAttachedAnimationRadius(0.0f);
+    }
     else
         mFuseRemaining = FLT_MAX;
     mTotalFuseRemaining = def.mTotalFuse > 0.0f ? def.mTotalFuse : FLT_MAX;
     mMoveIntervalTimer = def.mMoveIntervalStart;
 
     RefreshLocation();
+    if (owner != nullptr)
+        ApplyOwnerAtLaunch(owner, request);
     if (mHasStarted)
+    {
         PlayStartFx();
+        StartGrowth();
+    }
 
     mTargetLocation = request.TargetLocation;
     if (mTargetLocation == Vector2() && mRange > 0.0f)
         mTargetLocation = location + Vector2(std::cos(angle), -std::sin(angle)) * mRange;
+    if (def.mAttachToOwner && owner != nullptr)
+    {
+        Vector2 offset;
+        if (weapon != nullptr)
+            offset = weapon->GetFireOffset(def.mUseOwnerAngle ? owner->GetAngle() : GetAngle());
+        AttachTo(owner, offset);
+        const ThingData* thingData = mProjectileData.GetThingData();
+        mAttachOffsetZ = thingData != nullptr ? thingData->mDef.mOffsetZ : 0.0f;
+    }
+    if (def.mMatchOwnerBody && owner != nullptr && owner->mBody != nullptr && EnsureBody() != nullptr)
+    {
+        mBody->MultiplyScale(owner->mBody->GetScale());
+        mBody->SetFlipFlags(owner->mBody->GetFlipFlags());
+        UpdateGeometry();
+    }
+    if (def.mSetAnimRadialOffset)
+        ApplyRadialOffsets();
+    if (mAnimation != nullptr)
+        Animation::ClearFlashSync(mAnimation);
     mPreviousLocation = GetLocation();
     mTravelledDistanceSqrd = 0.0f;
     mDebugName.clear();
 }
 
+void Projectile::ApplyOwnerAtLaunch(Thing* owner, const FireRequest& request)
+{
+    const ProjectileData::Def& def = mProjectileData.mDef;
+    Unit* unit = owner->cast<Unit>();
+    if (def.mClearOnAttackEffects && unit != nullptr)
+        unit->mStatus.ClearOnAttackEffects();
+    const Vector2 velocity = owner->mPhysics != nullptr ? owner->mPhysics->mVelocity : Vector2();
+    if (def.mInheritOwnerVelocityMultiplier > 0.0f)
+    {
+        const float length = Vector2Length(mDirection);
+        const Vector2 heading = length > 0.0f ? mDirection / length : Vector2();
+        mCurrentSpeed += Vector2Dot(velocity, heading) * def.mInheritOwnerVelocityMultiplier;
+    }
+    const Thing* target = request.Target.Get();
+    if (def.mSpinFromOwnerVelocityMultiplier > 0.0f && (target == nullptr || target->mDead))
+    {
+        if (velocity == Vector2())
+        {
+            mCurrentSpinRate = 0.0f;
+        }
+        else
+        {
+            // The turn from the owner's course to the projectile's, kept within a quarter turn
+            // either way: a shot sideways from a moving owner curls back toward its course.
+            const float turn = WrapAngle(GetAngle() - AngleTo(Vector2(), velocity) + 3.0f * kPi) - kPi;
+            mCurrentSpinRate =
+                std::clamp(turn, -kProjectileQuarterTurn, kProjectileQuarterTurn) * def.mSpinFromOwnerVelocityMultiplier;
+        }
+    }
+}
+
 void Projectile::PlayStartFx()
 {
-    // The start marker and the start effects come with the projectile's effects; only the flag
-    // that lets a later start move the projectile is consumed here.
-    mUseStartMarker = false;
+    const ProjectileData::Def& def = mProjectileData.mDef;
+    if (mUseStartMarker && !def.mStartAtMarker.empty())
+    {
+        if (const Thing* owner = Owner())
+        {
+            Vector2 marker = owner->GetPointLocation(def.mStartAtMarker.GetId());
+            // The marker is where the shot is drawn; its ground point lies below by its height.
+            marker.y += GetZLocation() * kZToScreenY;
+            mSpawnLocation = marker;
+            SetLocation(marker);
+        }
+    }
+    if (mFireIndex != 0)
+        return;
+    AnimationManager* animations = WorldAnimations();
+    if (animations == nullptr)
+        return;
+    for (HashGuid effect : {def.mStartFx, def.mStartFx2})
+    {
+        if (!effect.empty())
+            animations->CreateAnimationAtLocation(effect, GetLocation());
+    }
+}
+
+void Projectile::StartGrowth()
+{
+    const ProjectileData::Def& def = mProjectileData.mDef;
+    if (def.mMaxSize <= 0.0f || def.mSizeDuration <= 0.0f || EnsureBody() == nullptr)
+        return;
+    BodyTransitionParams grow;
+    grow.mTarget = def.mMaxSize;
+    grow.mStart = mBody->GetScale();
+    grow.mDuration = def.mSizeDuration;
+    mBody->StartScaleTransition(grow);
+    mBody->mScaleTransition.mCallback = ThingCallback(this, [](Thing* thing) {
+        auto* projectile = static_cast<Projectile*>(thing);
+        projectile->mSizeProgress = std::clamp(projectile->mBody->mScaleTransition.mProgress, 0.0f, 1.0f);
+        projectile->RefreshGeometry();
+    });
+}
+
+void Projectile::SetAttachedAnimationRadius(float radius)
+{
+    for (std::vector<Animation*>* list : {&mAttachedAnimsFront, &mAttachedAnimsBack})
+    {
+        for (Animation* animation : *list)
+        {
+            if (animation != nullptr)
+                animation->SetScaleRadius(radius);
+        }
+    }
+}
+
+void Projectile::ApplyAnimationRadius()
+{
+    const ProjectileData::Def& def = mProjectileData.mDef;
+    if (def.mDrawAsBeam || (def.mBlastSpeed > 0.0f && !def.mAnimIgnoreBlastRadius))
+        return;
+    SetAttachedAnimationRadius(def.mDamageRadius * mBlastRadiusModifier);
+}
+
+void Projectile::ApplyRadialOffsets()
+{
+    const Thing* parent = mParent.Get();
+    const float angle = parent != nullptr ? parent->GetAngle() : GetAngle();
+    for (std::vector<Animation*>* list : {&mAttachedAnimsFront, &mAttachedAnimsBack})
+    {
+        for (Animation* animation : *list)
+        {
+            const AnimationData* data = animation != nullptr ? animation->Data() : nullptr;
+            if (data == nullptr || data->mDef.mRadialOffsetMin <= 0.0f)
+                continue;
+            const float distance = RandomFloatRange(data->mDef.mRadialOffsetMin, data->mDef.mRadialOffsetMax);
+            Animation::AddOffset(animation, Vector2(std::cos(angle) * distance,
+                                                    -std::sin(angle) * data->mDef.mRadialOffsetScaleY * distance));
+        }
+    }
+}
+
+void Projectile::Pause(float seconds)
+{
+    mPauseTimeRemaining = seconds;
+    for (Animation* animation : AnimationsOf(*this))
+        SetSkipUpdate(animation, true);
+    if (seconds <= 0.0f)
+        Unpause();
+    if (!mProjectileData.mDef.mDrawDuringPause)
+        mVisible = false;
+}
+
+void Projectile::Unpause()
+{
+    const ProjectileData::Def& def = mProjectileData.mDef;
+    Thing* owner = Owner();
+    Weapon* weapon = GetLiveWeapon();
+    if (def.mUnpauseResetLocation && owner != nullptr && weapon != nullptr)
+        SetLocation(owner->GetLocation() + weapon->GetFireOffset(GetAngle()));
+    ResumeAnimations();
+}
+
+void Projectile::ResumeAnimations()
+{
+    for (Animation* animation : AnimationsOf(*this))
+        SetSkipUpdate(animation, false);
 }
 
 void Projectile::Kill(bool silent)
@@ -210,6 +440,8 @@ void Projectile::RestartTotalFuse()
 {
     if (mProjectileData.mDef.mTotalFuse > 0.0f)
         mTotalFuseRemaining = mProjectileData.mDef.mTotalFuse;
+    if (mProjectileData.mDef.mSetAnimRadialOffset)
+        ApplyRadialOffsets();
 }
 
 void Projectile::MakeNextDetonationFinal()

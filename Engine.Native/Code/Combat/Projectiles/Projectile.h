@@ -53,6 +53,24 @@ public:
     virtual void Die(Thing* hitThing);
     virtual Vector2 GetTipLocation() const;
     virtual Vector2 GetHitLocation() const { return GetLocation(); }
+    // Moves to the owner's start marker (once a flight may use it) and, for the first projectile of
+    // a fire, creates the data's start effects.
+    void PlayStartFx();
+    // The body grows to the data's MaxSize over SizeDuration, the geometry following.
+    void StartGrowth();
+    // Advances the main animation; a finished one gives way to its follow-up, else the data's
+    // graphic, else none.
+    void UpdateMainAnimation(float dt);
+    // Stands still for `seconds` with its animations frozen; 0 or less unpauses at once.
+    void Pause(float seconds);
+    void Unpause();
+    // Lets the main and attached animations run again.
+    void ResumeAnimations();
+    // Every attached animation's scale radius follows the damage radius and the blast modifier.
+    void ApplyAnimationRadius();
+    // Pushes each attached animation that asks for it out from the body by a random distance.
+    void ApplyRadialOffsets();
+    void DrawDebug() override;
 
     // --- Collision, hits and damage ---
     // False when the projectile must stop; `hitThing` gets what stopped it (may stay null).
@@ -83,6 +101,17 @@ public:
                                        const Projectile* defender, float arc, float facing) const;
     bool IsArmedExpiration() const;
     HashGuid GetImmunityKey() const;
+    // Where the last touch met the thing: the mean of the crossings of the two outlines, or the
+    // projectile's location when they do not cross.
+    Vector2 ComputeImpactPoint(const Thing* thing) const;
+    void SpawnImpactFx(Thing* thing, Vector2 point, float z, float angle);
+    // The data's effects on a damaged unit, then its trigger effect.
+    void ApplyOnHitEffects(Thing* unit, float damageDealt, float angle);
+    // The best homing or beam target within range, scored by distance and turn; null when none.
+    // Ids in `excludedIds` are thing ids.
+    Thing* FindClosestTarget(const tsl::robin_set<uint32_t>& excludedIds);
+    bool IsValidHomingTarget(const Thing* thing) const;
+    bool MatchesAllegiance(const Thing* unit, ProjectileAllegiance mode) const;
 
     // --- Small operations ---
     // The unit that fired it, else the unit that spawned that one, else null.
@@ -193,6 +222,9 @@ public:
     Vector2 mPreviousLocation;
     HashGuid mOwnerName;
 
+    // Height gained per unit of ground travelled along the direction (0 for a flat flight).
+    float mDirectionZSlope = 0.0f;
+
     // What the scripts' triggers report of a flight and the firing gun stores with it.
     float mMaxNumProjectiles = 0.0f;
     // 0 to 1: how far its body has grown towards the data's MaxSize.
@@ -204,7 +236,20 @@ private:
     bool UpdateTimers(float dt);
     bool StepMovement(float dt);
     void ReturnCrossing();
-    void PlayStartFx();
+    // Launch's owner steps: the owner's status, velocity and spin, attachment and body.
+    void ApplyOwnerAtLaunch(Thing* owner, const FireRequest& request);
+    void FlashBeforeExpiry();
+    void ApplyVacuum();
+    void SetAttachedAnimationRadius(float radius);
+    // Queues the movement reactions of the obstacles the projectile's outline holds.
+    void TriggerObstacleReactions();
+    bool CanSeeForImpact(Thing* victim, bool owner, float stopShort) const;
+    bool ReflectsProjectile(Thing* thing, float angle);
+    void HitBlastObstacles(const Rectangle& area);
+    void LeaveInstantBlastCircle();
+
+    // The detonation the debug view last left a blast circle for.
+    int32_t mDebugCircleDetonation = 0;
     // Units found by the collision query, in order; false when one stops the projectile.
     bool CollideWithUnits(const std::vector<Thing*>& units, Vector2 normal, Thing*& hitThing);
     bool CollideWithObstacles(const std::vector<Thing*>& obstacles, Vector2 normal, Thing*& hitThing);

@@ -4,8 +4,12 @@
 // life component.
 #include "Code/Combat/Projectiles/Projectile.h"
 
+#include "Code/Audio/SoundCue.h"
+#include "Code/Combat/Effects/Effect.h"
 #include "Code/Combat/Projectiles/ProjectileManager.h"
 #include "Code/Combat/Weapons/Weapon.h"
+#include "Code/DataStructures/AnimationData.h"
+#include "Code/DataStructures/EffectData.h"
 #include "Code/DataStructures/LifeData.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/DataStructures/UnitData.h"
@@ -18,16 +22,22 @@
 #include "Code/Helpers/Random.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Script/ScriptManager.h"
+#include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Components/LifeComponent.h"
 #include "Code/Things/Components/PhysicsComponent.h"
 #include "Code/Things/ThingEntityMap.h"
+#include "Code/Things/Obstacles/Obstacle.h"
+#include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/Things/Units/Unit.h"
 #include "Code/World/CollisionParameters.h"
 #include "Code/World/GridManager.h"
 #include "Code/World/World.h"
+#include "Platform/Os/Log.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace vel
 {
@@ -35,6 +45,12 @@ namespace vel
 namespace
 {
 constexpr const char* kProjectileCollisionOwner = "Engine.Native/Code/Combat/Projectiles/Projectile";
+// Impact, hit and inflicted-damage sounds share this cap of live channels per cue.
+constexpr int32_t kImpactSoundLimit = 26;
+// An obstacle seen for an impact may stand this far beyond the end of the sight line.
+constexpr float kObstacleSightStopShort = 12.0f;
+constexpr uint32_t kImpactDebugColour = 0xFFFF0000u;
+constexpr float kImpactDebugRadius = 32.0f;
 
 const LifeData* LifeDataOf(const Thing* thing)
 {
@@ -45,6 +61,23 @@ bool AlwaysPenetrates(const Thing* thing)
 {
     const LifeData* life = LifeDataOf(thing);
     return life != nullptr && life->mProjectilesAlwaysPenetrate;
+}
+
+// The crossing of segments ab and cd, when they cross (parallel segments never do).
+bool SegmentsCross(Vector2 a, Vector2 b, Vector2 c, Vector2 d, Vector2& crossing)
+{
+    const Vector2 r = b - a;
+    const Vector2 q = d - c;
+    const float denominator = r.x * q.y - r.y * q.x;
+    if (denominator == 0.0f)
+        return false;
+    const Vector2 ac = c - a;
+    const float t = (ac.x * q.y - ac.y * q.x) / denominator;
+    const float u = (ac.x * r.y - ac.y * r.x) / denominator;
+    if (t < 0.0f || t > 1.0f || u < 0.0f || u > 1.0f)
+        return false;
+    crossing = a + r * t;
+    return true;
 }
 }  // namespace
 
@@ -81,7 +114,14 @@ bool Projectile::CanAffect(const Thing* thing) const
         return false;
     if (unitDef != nullptr && unitDef->mAllDamageAffects && def.mDamage > 0.0f)
         return true;
-    const bool traitor = mOwnerIsTraitor;
+    bool traitor = mOwnerIsTraitor;
+    const Thing* owner = Owner();
+    if (!traitor && owner != nullptr)
+    {
+        // A charmed owner fights for the other side now.
+        if (const Unit* ownerUnit = owner->cast<Unit>())
+            traitor = ownerUnit->mStatus.mCharmed;
+    }
     const bool treatsTraitorsAsFriends = unitDef != nullptr && unitDef->mTraitorsTreatAsFriendly;
     if (traitor && treatsTraitorsAsFriends)
     {
@@ -90,7 +130,7 @@ bool Projectile::CanAffect(const Thing* thing) const
         if (AffectsEnemies())
             return false;
     }
-    if (const Thing* owner = Owner())
+    if (owner != nullptr)
     {
         if (owner == thing)
             return AffectsSelf();
@@ -162,6 +202,8 @@ bool Projectile::CheckCollisions(Thing*& hitThing)
         }
         mFuseRemaining = std::min(mFuseRemaining, def.mFuseStart);
         mCurrentSpeed = 0.0f;
+        if (!def.mThresholdGraphic.empty())
+            SetAnimation(def.mThresholdGraphic);
         return true;
     }
     const Thing* parent = mParent.Get();
@@ -178,6 +220,9 @@ bool Projectile::CheckCollisions(Thing*& hitThing)
         return true;
     if (!mGeometry.has_value())
         return true;
+    if (Owner() != nullptr && (def.mCheckObstacleImpact || mObstacleIgnoreTimeRemaining > 0.0f) &&
+        def.mDamageRadius <= 0.0f)
+        TriggerObstacleReactions();
 
     CollisionParameters query;
     query.mCheckUnits = def.mCheckUnitImpact;
@@ -250,7 +295,7 @@ bool Projectile::CollideWithUnits(const std::vector<Thing*>& units, Vector2 norm
             hitThing = unit;
             return false;
         }
-        if (def.mCanBeReflected && unit->ShouldReflect(GetAngle(), this))
+        if (def.mCanBeReflected && ReflectsProjectile(unit, GetAngle()))
         {
             if (def.mDestroyOnReflect)
             {
@@ -274,6 +319,11 @@ bool Projectile::CollideWithUnits(const std::vector<Thing*>& units, Vector2 norm
                 continue;
             }
         }
+        const float sightStopShort = unit->mGeometry.has_value() ? unit->mGeometry->mRadius * 0.5f : 0.0f;
+        if (def.mImpactLineOfSight && !CanSeeForImpact(unit, false, sightStopShort))
+            continue;
+        if (def.mImpactLineOfSightFromOwner && owner != nullptr && !CanSeeForImpact(unit, true, 0.0f))
+            continue;
         Impact(unit);
         if (def.mNumJumps > 0 && def.mJumpType != ProjectileJumpType::OBSTACLE_ONLY)
         {
@@ -341,6 +391,8 @@ bool Projectile::CollideWithObstacles(const std::vector<Thing*>& obstacles, Vect
             Reflect(obstacle, false, normal);
             return true;
         }
+        if (def.mImpactLineOfSight && !CanSeeForImpact(obstacle, false, kObstacleSightStopShort))
+            continue;
         Impact(obstacle);
         if (mJumpsRemaining > 0 || def.mFinalJumpToOwner)
         {
@@ -389,8 +441,20 @@ void Projectile::Impact(Thing* thing)
     if (thing == nullptr || thing->mDisposed || thing->mLife == nullptr)
         return;
     const ProjectileData::Def& def = mProjectileData.mDef;
-    mImpactLocation = GetLocation();
+    mImpactLocation = ComputeImpactPoint(thing);
     mHasImpact = true;
+    if (ConfigOptions::DrawExtents)
+    {
+        if (AnimationManager* debug = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::Debug)])
+        {
+            if (Animation* circle = debug->CreateAnimationAtLocation(HashGuid("FadingCircle"), mImpactLocation))
+            {
+                circle->SetColor(Color(kImpactDebugColour), HashGuid(), false, false);
+                circle->SetScaleRadius(kImpactDebugRadius);
+            }
+        }
+        VEL_LOG(kLogDebug, "Projectile::Impact: %s", thing->GetDebugName());
+    }
     if (CheckImmunity(thing->mEntity))
         return;
     mTouchedThings.insert(thing->mEntity.ToWord());
@@ -408,6 +472,37 @@ void Projectile::Impact(Thing* thing)
         return;
     }
     DealDamage(thing);
+    const LifeData* life = LifeDataOf(thing);
+    if (def.mSilentImpactOnInvulnerable || (life != nullptr && life->mTriggerOnHit) || mHitThings.size() > 1)
+        return;
+    // Only the first thing a flight hits sounds the plain impact.
+    SoundCue impactSound = def.mSimpleImpactSound;
+    impactSound.PlayOnThing(thing, nullptr, kImpactSoundLimit);
+}
+
+Vector2 Projectile::ComputeImpactPoint(const Thing* thing) const
+{
+    if (!mGeometry.has_value() || thing == nullptr || !thing->mGeometry.has_value())
+        return GetLocation();
+    const std::vector<Vector2>& mine = mGeometry->mPoints;
+    const std::vector<Vector2>& theirs = thing->mGeometry->mPoints;
+    Vector2 sum;
+    int32_t crossings = 0;
+    for (size_t i = 0; i < mine.size(); ++i)
+    {
+        const Vector2 a = mine[i];
+        const Vector2 b = mine[(i + 1) % mine.size()];
+        for (size_t j = 0; j < theirs.size(); ++j)
+        {
+            Vector2 crossing;
+            if (SegmentsCross(a, b, theirs[j], theirs[(j + 1) % theirs.size()], crossing))
+            {
+                sum = sum + crossing;
+                ++crossings;
+            }
+        }
+    }
+    return crossings > 0 ? sum * (1.0f / static_cast<float>(crossings)) : GetLocation();
 }
 
 float Projectile::GetDamageMultiplier() const
@@ -470,17 +565,101 @@ void Projectile::DealDamage(Thing* thing)
     if (lifeData == nullptr || !lifeData->mTriggerOnHit)
     {
         life->PlayHitFx(damage, this, hitPoint, z, angle);
+        SpawnImpactFx(thing, hitPoint, z, angle);
         return;
     }
-    // The on-hit effects that would read the damage dealt come with the effects themselves.
-    life->Hit(damage, Owner(), mProjectileData.mDef.mUseVulnerability, GetLiveWeapon(), this, nullptr, 0, hitPoint, z, angle);
+    const ProjectileData::Def& def = mProjectileData.mDef;
+    SpawnImpactFx(thing, hitPoint, z, angle);
+    const HitResult result =
+        life->Hit(damage, Owner(), def.mUseVulnerability, GetLiveWeapon(), this, nullptr, 0, hitPoint, z, angle);
+    ApplyOnHitEffects(thing, result.mDamage, angle);
+    if (result.mDamage > 0.0f && !thing->IsInvulnerable())
+    {
+        AnimationManager* animations = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
+        if (animations != nullptr && !def.mInflictedDamageFx.empty())
+        {
+            Animation* effect = animations->CreateAnimation(def.mInflictedDamageFx, thing, thing->GetLocation(), nullptr);
+            if (effect != nullptr)
+            {
+                Animation::SetZLocation(effect, z, true);
+                Animation::AddAngle(effect, GetAngle() + kPi);
+                Animation::ClearTimeModifier(effect);
+            }
+        }
+        SoundCue inflictedSound = def.mInflictedDamageSound;
+        inflictedSound.PlayOnThing(thing, nullptr, kImpactSoundLimit);
+    }
     if (thing->mPhysics != nullptr)
         ApplyKnockback(thing, angle);
-    const ProjectileData::Def& def = mProjectileData.mDef;
     if (def.mConsecutiveHitWindow > 0.0f && !thing->IsInvulnerable())
     {
         life->mConsecutiveHits += 1;
         life->mConsecutiveHitWindow = std::max(life->mConsecutiveHitWindow, def.mConsecutiveHitWindow);
+        if (World* world = World::Instance())
+            world->MarkComponentsChanged(thing);
+    }
+}
+
+void Projectile::SpawnImpactFx(Thing* thing, Vector2 point, float z, float angle)
+{
+    const ProjectileData::Def& def = mProjectileData.mDef;
+    const LifeData* life = LifeDataOf(thing);
+    if (thing == nullptr || (life != nullptr && life->mSilentImpact) ||
+        (def.mSilentImpactOnInvulnerable && thing->IsInvulnerable()))
+        return;
+    const HashGuid name = mArmed && !def.mArmedImpactFx.empty() ? def.mArmedImpactFx : def.mImpactFx;
+    AnimationManager* animations = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
+    if (name.empty() || animations == nullptr)
+        return;
+    if (Animation* effect = animations->CreateAnimation(name, thing, point, nullptr))
+    {
+        Animation::SetZLocation(effect, z, true);
+        Animation::AddAngle(effect, angle + kPi);
+        Animation::ClearTimeModifier(effect);
+    }
+}
+
+void Projectile::ApplyOnHitEffects(Thing* thing, float damageDealt, float angle)
+{
+    Unit* unit = thing != nullptr ? thing->cast<Unit>() : nullptr;
+    if (unit == nullptr || unit->mDead || unit->mLife == nullptr)
+        return;
+    const LifeData* life = unit->mLife->GetData();
+    if ((life != nullptr && life->mRequiresDamageToAffect && damageDealt <= 0.0f) || !CanAffect(unit))
+        return;
+    const ProjectileData::Def& def = mProjectileData.mDef;
+    const float coverage =
+        AngleDifference(unit->GetAngle() + unit->mLife->mCoverageOffset, angle + kPi);
+    const bool blocked = unit->IsInvulnerable() || (!def.mIgnoreCoverageAngles && unit->mLife->IsInCoverage(coverage));
+    const std::string name = unit->GetName().c_str();
+    for (const EffectData& record : def.mEffects)
+    {
+        const EffectData::Def& effect = record.mDef;
+        if (!effect.mActive || (blocked && !effect.mCanAffectInvulnerable))
+            continue;
+        if (effect.mType == EffectType::GRIP && unit->mPhysics == nullptr)
+            continue;
+        if (!effect.mOnlyAffectName.empty() && name.find(effect.mOnlyAffectName.c_str()) == std::string::npos)
+            continue;
+        if (!effect.mIgnoreName.empty() && name.find(effect.mIgnoreName.c_str()) != std::string::npos)
+            continue;
+        if (!effect.mIgnoreExactName.empty() && unit->GetName() == effect.mIgnoreExactName)
+            continue;
+        if (!effect.mRequireExistingEffect.empty() && !unit->mStatus.HasEffect(effect.mRequireExistingEffect))
+            continue;
+        unit->mStatus.ApplyEffect(record, GetLiveWeapon(), angle);
+    }
+    if (def.mTriggerEffect.empty())
+        return;
+    Effect* trigger = unit->mStatus.GetEffect(def.mTriggerEffect);
+    if (trigger == nullptr)
+        return;
+    if (trigger->GetType() == EffectType::DAMAGE_OVER_TIME)
+        trigger->DealDamage(true);
+    if (def.mConsumeTriggerEffect)
+    {
+        trigger->SpawnConsumedFx();
+        unit->mStatus.ClearEffect(def.mTriggerEffect);
     }
 }
 
@@ -514,6 +693,16 @@ bool Projectile::IsInBlast(const Thing* thing) const
     Vector2 point = thing->GetLocation();
     if (std::fabs(point.x - centre.x) <= 0.0001f && std::fabs(point.y - centre.y) <= 0.0001f)
         return true;
+    const LifeData* life = LifeDataOf(thing);
+    if ((!def.mRequireHitCenter || (life != nullptr && life->mProjectilesNeverRequireHitCenter)) &&
+        thing->mGeometry.has_value() && !thing->mGeometry->mPoints.empty())
+    {
+        const Vector2 edge = thing->mGeometry->GetClosestEdgePoint(centre);
+        // The blast starts inside the thing: it is hit however small the blast.
+        if (Vector2LengthSquared(thing->mGeometry->mCenter - centre) < Vector2LengthSquared(edge - centre))
+            return true;
+        point = edge;
+    }
     const float radius = mBlastRadius;
     const float band = def.mHollowBlastRadiusBand;
     const bool hollow = band > 0.0f && band < radius;
@@ -614,10 +803,8 @@ void Projectile::HitBlastVictims()
     UpdateProjectileDefense();
     const ProjectileData::Def& def = mProjectileData.mDef;
     const Vector2 centre = GetHitLocation();
-    const int32_t half = static_cast<int32_t>(std::ceil(mBlastRadius));
-    const Rectangle area(static_cast<int32_t>(std::floor(centre.x)) - half, static_cast<int32_t>(std::floor(centre.y)) - half,
-                         half * 2, half * 2);
-    const Thing* owner = Owner();
+    const Rectangle area = SquareAround(centre, mBlastRadius);
+    Thing* owner = Owner();
     for (Unit* unit : GridManager::GetUnits(area))
     {
         const ThingData* thingData = unit->mData;
@@ -625,7 +812,8 @@ void Projectile::HitBlastVictims()
             continue;
         if (unit->IsAnimationFlagSet() && !def.mHashedFlagA82200A5)
             continue;
-        if (!CanAffect(unit) || unit->GetZLocation() > def.mMaxVictimZ)
+        if (!CanAffect(unit) || unit->GetZLocation() > def.mMaxVictimZ ||
+            unit->GetZLocation() + unit->mTallness < def.mMinVictimZ)
             continue;
         const uint32_t id = static_cast<uint32_t>(unit->mId);
         if (!def.mMultipleUnitCollisions && mBlastVictims.contains(id))
@@ -637,6 +825,9 @@ void Projectile::HitBlastVictims()
         if (!IsInBlast(unit))
             continue;
         if (def.mDetonateLineOfSight && !HasLineOfSightTo(unit->GetLocation()))
+            continue;
+        if (def.mDetonateLineOfSightFromOwner && owner != nullptr &&
+            !HasLineOfSight(owner->GetLocation(), unit->GetLocation(), unit, false, 0.0f, 0.0f, 0.0f))
             continue;
         if (def.mDetonateArcStart != def.mDetonateArcEnd)
         {
@@ -654,10 +845,68 @@ void Projectile::HitBlastVictims()
                 continue;
             }
         }
-        if (def.mCanBeReflected && unit->ShouldReflect(AngleTo(GetLocation(), unit->GetLocation()), this))
+        if (def.mCanBeReflected && ReflectsProjectile(unit, AngleTo(GetLocation(), unit->GetLocation())))
             continue;
         if (!CheckImmunity(unit->mEntity))
             DealDamage(unit);
+    }
+    if (def.mCheckObstacleImpactOnDetonation)
+        HitBlastObstacles(area);
+}
+
+void Projectile::HitBlastObstacles(const Rectangle& area)
+{
+    const ProjectileData::Def& def = mProjectileData.mDef;
+    ObstacleManager* obstacles = ObstacleManager::Instance();
+    for (uint32_t handle : GridManager::GetObstacles(area, true, false, false))
+    {
+        Obstacle* obstacle = obstacles->GetObstacle(handle);
+        const ThingData* data = obstacle != nullptr ? obstacle->GetData() : nullptr;
+        if (data == nullptr || !data->mDef.mStopsProjectiles)
+            continue;
+        const uint32_t id = static_cast<uint32_t>(obstacle->mId);
+        if (!def.mMultipleObstacleCollisions && mBlastVictims.contains(id))
+            continue;
+        if (!IsInBlast(obstacle) || (def.mDetonateLineOfSight && !HasLineOfSightTo(obstacle->GetLocation())))
+            continue;
+        if (CheckImmunity(obstacle->mEntity))
+            continue;
+        mBlastVictims.insert(id);
+        DealDamage(obstacle);
+    }
+}
+
+bool Projectile::ReflectsProjectile(Thing* thing, float angle)
+{
+    if (thing->ShouldReflect(angle, this))
+        return true;
+    Unit* unit = thing->cast<Unit>();
+    if (unit == nullptr)
+        return false;
+    for (Effect* effect : unit->mStatus.mEffects)
+    {
+        if (effect != nullptr && effect->GetType() == EffectType::PROJECTILE_DEFENSE &&
+            effect->TryBlockProjectile(this))
+            return true;
+    }
+    return false;
+}
+
+bool Projectile::CanSeeForImpact(Thing* victim, bool fromOwner, float stopShort) const
+{
+    const Thing* owner = fromOwner ? Owner() : nullptr;
+    const Vector2 from = owner != nullptr ? owner->GetLocation() : GetLocation();
+    return HasLineOfSight(from, victim->GetLocation(), victim, false, GetZLocation(), 0.0f, stopShort);
+}
+
+void Projectile::TriggerObstacleReactions()
+{
+    ObstacleManager* obstacles = ObstacleManager::Instance();
+    for (uint32_t handle : GridManager::GetObstacles(mBounds, false, false, true))
+    {
+        const Obstacle* obstacle = obstacles->GetObstacle(handle);
+        if (obstacle != nullptr && Polygon::ContainsPoint(mGeometry->mPoints, obstacle->GetLocation()))
+            obstacles->AddMovementReaction(handle);
     }
 }
 
@@ -676,6 +925,11 @@ bool Projectile::Reflect(Thing* reflector, bool playEffects, Vector2 direction)
     --mJumpsRemaining;
     if (!playEffects)
         return true;
+    if (AnimationManager* animations = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
+        animations != nullptr && !mProjectileData.mDef.mReflectFx.empty())
+        animations->CreateAnimation(mProjectileData.mDef.mReflectFx, this, GetLocation(), nullptr);
+    if (life != nullptr && !life->mReflectionAnimation.empty() && reflector != nullptr)
+        reflector->SetAnimation(life->mReflectionAnimation);
     if (life != nullptr && life->mReflectionSpeedMultiplier > 0.0f)
         MultiplySpeed(life->mReflectionSpeedMultiplier);
     mReflected = true;
@@ -717,6 +971,8 @@ Vector2 Projectile::GetTargetLocation(const Thing* victim) const
     const Vector2 victimLocation = victim->GetLocation();
     if (mSpawnLocation == victimLocation)
         return victimLocation;
+    if (victim->mGeometry.has_value() && !victim->mGeometry->mPoints.empty())
+        return victim->mGeometry->GetClosestEdgePoint(mSpawnLocation);
     const Vector2 toSpawn = mSpawnLocation - victimLocation;
     return victimLocation + toSpawn * (0.1f / Vector2Length(toSpawn));
 }

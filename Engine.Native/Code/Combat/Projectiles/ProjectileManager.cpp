@@ -7,6 +7,7 @@
 #include "Code/Helpers/IsometricLength.h"
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Script/ScriptManager.h"
+#include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Components/BodyTransition.h"
 #include "Code/Things/ThingEntityMap.h"
@@ -65,6 +66,16 @@ void EraseFirst(std::vector<Projectile*>& list, Projectile* projectile)
 {
     if (auto it = std::find(list.begin(), list.end(), projectile); it != list.end())
         list.erase(it);
+}
+
+// An attached projectile runs on its owner's clock; a loose one on the owner's own pace without
+// what its effects do to it.
+float OwnerTimeMultiplier(const Thing& owner, const ProjectileData::Def& def)
+{
+    const Unit* unit = owner.cast<Unit>();
+    if (def.mAttachToOwner || unit == nullptr)
+        return owner.mElapsedTimeMultiplier;
+    return unit->mStatus.GetBaseElapsedTimeMultiplier();
 }
 
 bool IsPlayerSide(const Thing* owner)
@@ -228,7 +239,11 @@ bool ProjectileManager::FireProjectile(Projectile* projectile, Weapon* weapon, V
     if (Thing* owner = projectile->Owner())
     {
         if (def.mInheritOwnerElapsedTimeMultiplier)
-            projectile->mInheritedElapsedTimeMultiplier = owner->mElapsedTimeMultiplier;
+        {
+            projectile->mInheritedElapsedTimeMultiplier = OwnerTimeMultiplier(*owner, def);
+            if (projectile->mAnimation != nullptr && projectile->mElapsedTimeMultiplier != 1.0f)
+                projectile->mAnimation->AttachTimeModifier(projectile);
+        }
         projectile->AddToGroups(owner->mGroupNames);
     }
     else if (spawner != nullptr)
@@ -319,7 +334,7 @@ void ProjectileManager::Update(float dt)
         if (projectile->mProjectileData.mDef.mInheritOwnerElapsedTimeMultiplier)
         {
             if (const Thing* owner = projectile->Owner())
-                timeFactor = owner->mElapsedTimeMultiplier;
+                timeFactor = OwnerTimeMultiplier(*owner, projectile->mProjectileData.mDef);
         }
         const float scale = 1.0f + projectile->GetTimeModifierFraction() * (timeFactor - 1.0f);
         if (projectile->Tick(dt * scale))

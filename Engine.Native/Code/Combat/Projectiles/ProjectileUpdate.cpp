@@ -3,11 +3,25 @@
 #include "Code/Combat/Projectiles/Projectile.h"
 
 #include "Code/Combat/Projectiles/ProjectileManager.h"
+#include "Code/DataStructures/AnimationData.h"
+#include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/Assert.h"
+#include "Code/ECS/ComponentValues.h"
+#include "Code/ECS/Components/ComponentRecords.h"
+#include "Code/ECS/Components/Immunities.h"
+#include "Code/ECS/EntityManager.h"
+#include "Code/Helpers/FlashState.h"
 #include "Code/Helpers/MathHelpers.h"
+#include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Animations/AnimationManager.h"
+#include "Code/Things/Components/PhysicsComponent.h"
+#include "Code/Things/ThingEntityMap.h"
+#include "Code/Things/Units/Unit.h"
+#include "Code/World/GridManager.h"
 #include "Code/World/World.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace vel
@@ -18,6 +32,18 @@ namespace
 constexpr const char* kProjectileUpdateOwner = "Engine.Native/Code/Combat/Projectiles/Projectile";
 // Below this much motion the collision walk takes no further step.
 constexpr float kMinimumMoveStep = 2.0f;
+// The screen height of one unit of Z on the isometric ground.
+constexpr float kProjectileZToScreenY = 0.8660254f;
+
+bool IsAnimationFlashing(const Animation& animation)
+{
+    EntityManager* manager =
+        EntityManager::IsAlive(animation.mEntity) ? EntityManager::ForEntity(animation.mEntity) : nullptr;
+    if (manager == nullptr || !manager->HasComponent(animation.mEntity, ComponentManager::FlasherComponent))
+        return false;
+    const void* address = manager->GetComponent(animation.mEntity, ComponentManager::FlasherComponent, nullptr);
+    return address != nullptr && LoadComponentValue<FlasherComponent>(address).mFlashState.mActive;
+}
 
 Vector2 RotateDirection(Vector2 direction, float radians)
 {
@@ -31,6 +57,7 @@ Vector2 RotateDirection(Vector2 direction, float radians)
 bool Projectile::Update(float dt)
 {
     const ProjectileData::Def& def = mProjectileData.mDef;
+    FlashBeforeExpiry();
     if (def.mDieWithOwner)
     {
         const Thing* owner = Owner();
@@ -58,19 +85,86 @@ bool Projectile::Update(float dt)
             return false;
         mHasStarted = true;
         PlayStartFx();
+        StartGrowth();
     }
     if (mPauseTimeRemaining > 0.0f)
     {
         mPauseTimeRemaining -= dt;
         if (mPauseTimeRemaining > 0.0f)
             return false;
+        Unpause();
     }
     if (!mVisible && !def.mDrawDuringPause && mPauseTimeRemaining <= 0.0f &&
         (!mDetonated || !def.mHideGraphicOnDetonate))
         mVisible = true;
+    ApplyVacuum();
     CheckProjectileImpacts();
     UpdateProjectileDefense();
+    UpdateMainAnimation(dt);
     return UpdateTimers(dt);
+}
+
+void Projectile::FlashBeforeExpiry()
+{
+    const ProjectileData::Def& def = mProjectileData.mDef;
+    if (def.mFlashBeforeExpireDuration <= 0.0f || mAnimation == nullptr)
+        return;
+    const float timeLeft = mTotalFuseRemaining < FLT_MAX ? mTotalFuseRemaining : mFuseRemaining;
+    if (timeLeft > def.mFlashBeforeExpireDuration || IsAnimationFlashing(*mAnimation))
+        return;
+    FlashState flash;
+    flash.Init();
+    flash.mColor = Color(0xFFFFFFFFu);
+    flash.mSpeed = 8.0f;
+    flash.mMinValue = 0.0f;
+    flash.mMaxValue = def.mFlashBeforeExpireMax;
+    flash.mRemaining = FLT_MAX;
+    flash.mExpireAfterCycle = false;
+    mAnimation->Flash(flash);
+}
+
+void Projectile::ApplyVacuum()
+{
+    const ProjectileData::Def& def = mProjectileData.mDef;
+    if (def.mVacuumDistance <= 0.0f || def.mVacuumStrength <= 0.0f)
+        return;
+    const Vector2 location = GetLocation();
+    for (Unit* unit : GridManager::GetUnits(SquareAround(location, def.mVacuumDistance)))
+    {
+        const ThingData* data = unit->GetData();
+        if (unit->mPhysics == nullptr || (data != nullptr && data->mDef.mImmuneToVacuum) ||
+            unit->mPhysics->IsImmuneToForce() || unit->mDead || !CanAffect(unit))
+            continue;
+        const Vector2 pull = location - unit->GetLocation();
+        if (pull == Vector2() || Vector2LengthSquared(pull) > def.mVacuumDistance * def.mVacuumDistance)
+            continue;
+        unit->mPhysics->ApplyForce(pull, def.mVacuumStrength, false, def.mVacuumStrength);
+    }
+}
+
+void Projectile::UpdateMainAnimation(float dt)
+{
+    if (mAnimation == nullptr)
+        return;
+    mAnimation->Update(dt);
+    if (mAnimation->UpdateChain(dt) != Animation::kChainFinished)
+        return;
+    mAnimation->OnFinished();
+    const AnimationData* data = mAnimation->Data();
+    const ThingData* thingData = GetData();
+    if (data != nullptr && !data->mDef.mChainTo.empty())
+    {
+        SetAnimation(data->mDef.mChainTo, false, false, true);
+    }
+    else if (thingData != nullptr && !thingData->mDef.mGraphic.empty())
+    {
+        SetAnimation(thingData->mDef.mGraphic);
+    }
+    else if (AnimationManager* manager = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)])
+    {
+        manager->DestroyAnimation(mAnimation);
+        mAnimation = nullptr;
+    }
 }
 
 bool Projectile::UpdateTimers(float dt)
@@ -96,11 +190,18 @@ bool Projectile::UpdateTimers(float dt)
             mBlastRadiusModifier += mBlastModifierTarget > mBlastRadiusModifier ? step : -step;
         }
     }
+    if ((def.mBlastSpeed <= 0.0f || def.mAnimIgnoreBlastRadius) && !def.mDrawAsBeam)
+        SetAttachedAnimationRadius(def.mDamageRadius * mBlastRadiusModifier);
     const bool blastDone = UpdateBlast(dt);
     if (IsDoneDetonating())
         return blastDone;
 
     mTimeThresholdRemaining -= dt;
+    // Past the threshold the threshold graphic stays the main animation; setting it again each step
+    // would restart it every frame, so it is set only while another animation plays.
+    if (mTimeThresholdRemaining <= 0.0f && def.mTimeThreshold > 0.0f && !def.mThresholdGraphic.empty() &&
+        GetAnimationName() != AnimationManager::GetSwappedAnimation(def.mThresholdGraphic))
+        SetAnimation(def.mThresholdGraphic);
     mFuseRemaining -= dt;
     if (mFuseRemaining <= 0.0f)
     {
@@ -134,7 +235,29 @@ bool Projectile::UpdateTimers(float dt)
 void Projectile::ReturnCrossing()
 {
     if (mProjectileData.mDef.mReverseAfterDuration != 0.0f)
+    {
         SetAngle(WrapAngle(GetAngle() + kPi));
+        // The way back may hit what the way out hit: the windows this projectile opened close.
+        const HashGuid key = GetImmunityKey();
+        for (uint32_t id : mHitThings)
+        {
+            const Thing* thing = ThingEntityMap::Find(id);
+            if (thing == nullptr || thing->mDead || thing->cast<Unit>() == nullptr)
+                continue;
+            EntityManager* manager = EntityManager::ForEntity(thing->mEntity);
+            if (manager == nullptr || !manager->HasComponent(thing->mEntity, ComponentManager::Immunities))
+                continue;
+            auto* immunities =
+                static_cast<Immunities*>(manager->GetComponent(thing->mEntity, ComponentManager::Immunities, nullptr));
+            if (immunities == nullptr)
+                continue;
+            for (uint64_t i = 0; i < immunities->mValue.Size(); ++i)
+            {
+                if (immunities->mValue[i].mKey == key)
+                    immunities->mValue[i].mRemaining = 0.0f;
+            }
+        }
+    }
     mHitThings.clear();
     mTouchedThings.clear();
 }
@@ -156,6 +279,20 @@ bool Projectile::StepMovement(float dt)
             return false;
         Die(hitThing);
         return true;
+    }
+    Thing* owner = def.mAttachToMarker.empty() ? nullptr : Owner();
+    if (owner != nullptr)
+    {
+        Vector2 marker = owner->GetPointLocation(def.mAttachToMarker.GetId());
+        VEL_CHECK(std::isfinite(marker.x), "IsValid( markerLocation.getX() )", kProjectileUpdateOwner,
+                  "invalid value at %s:%d", __FILE__, __LINE__);
+        VEL_CHECK(std::isfinite(marker.y), "IsValid( markerLocation.getY() )", kProjectileUpdateOwner,
+                  "invalid value at %s:%d", __FILE__, __LINE__);
+        marker.y += GetZLocation() * kProjectileZToScreenY;
+        const bool finished = MoveInSteps(GetLocation(), marker);
+        if (def.mRotateWithOwner)
+            SetAngle(owner->GetAngle());
+        return finished;
     }
     if (mCurrentSpeed != 0.0f || mCurrentAcceleration != 0.0f)
     {
@@ -249,6 +386,8 @@ bool Projectile::MoveInSteps(Vector2 from, Vector2 to)
         const float next = std::min(step, length - travelled);
         travelled += next;
         SetLocation(from + unit * travelled);
+        if (mDirectionZSlope != 0.0f)
+            OffsetZLocation(mDirectionZSlope * next, true);
         Thing* hitThing = nullptr;
         if (!CheckCollisions(hitThing))
         {

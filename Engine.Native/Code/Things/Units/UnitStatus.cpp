@@ -1,6 +1,7 @@
 #include "Code/Things/Units/UnitStatus.h"
 
 #include "Code/Combat/Effects/Effect.h"
+#include "Code/Things/Units/Unit.h"
 
 namespace vel
 {
@@ -29,6 +30,18 @@ Effect* UnitStatus::GetEffect(HashGuid name) const
 bool UnitStatus::HasEffect(HashGuid name) const
 {
     return GetEffect(name) != nullptr;
+}
+
+float UnitStatus::GetBaseElapsedTimeMultiplier() const
+{
+    float multiplier = mOwner != nullptr ? mOwner->mElapsedTimeMultiplier : 1.0f;
+    for (const Effect* effect : mEffects)
+    {
+        // A freezing effect (0) cannot be divided out; it leaves the base as it stands.
+        if (effect != nullptr && effect->mElapsedTimeMultiplier != 1.0f && effect->mElapsedTimeMultiplier != 0.0f)
+            multiplier /= effect->mElapsedTimeMultiplier;
+    }
+    return multiplier;
 }
 
 }  // namespace vel

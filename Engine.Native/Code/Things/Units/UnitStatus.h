@@ -60,6 +60,10 @@ public:
     void ClearAllEffects();
     // Ends the effects that end when the unit collides ("ClearOnCollision").
     void ClearOnCollisionEffects();
+    // Ends the effects that end when the unit attacks ("ClearOnAttack").
+    void ClearOnAttackEffects();
+    // The owner's elapsed-time multiplier without what its effects multiply into it.
+    float GetBaseElapsedTimeMultiplier() const;
     // Names the unit refuses to receive.
     void BlockEffectName(HashGuid name) { mBlockedEffectNames.insert(name); }
     void UnblockEffectName(HashGuid name) { mBlockedEffectNames.erase(name); }

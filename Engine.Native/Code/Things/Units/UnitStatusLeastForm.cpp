@@ -4,7 +4,7 @@
 // operations that would end or give effects, start blocks, reset the status, reload effect data
 // or begin a charm do nothing and report through UnitStatus::sCallRecorder: "Reset <0|1>",
 // "HotLoad <path>", "ClearEffect <name>", "ClearAllEffects", "ClearOnCollisionEffects",
-// "SetCharmed <seconds>", "DisableMove|DisableRotate|DisableAttack|DisableAll <seconds> <0|1>",
+// "ClearOnAttackEffects", "SetCharmed <seconds>", "DisableMove|DisableRotate|DisableAttack|DisableAll <seconds> <0|1>",
 // "ApplyEffect <name> <source weapon>"; ApplyEffect answers null.
 #include "Code/Things/Units/UnitStatus.h"
 
@@ -114,6 +114,11 @@ void UnitStatus::ClearAllEffects()
 void UnitStatus::ClearOnCollisionEffects()
 {
     ReportStatusCall("ClearOnCollisionEffects");
+}
+
+void UnitStatus::ClearOnAttackEffects()
+{
+    ReportStatusCall("ClearOnAttackEffects");
 }
 
 void UnitStatus::SetCharmed(float seconds, Player* player)

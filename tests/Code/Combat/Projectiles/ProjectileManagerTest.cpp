@@ -1,5 +1,6 @@
 #include "Code/Combat/Projectiles/ProjectileManager.h"
 
+#include "Code/Combat/Effects/Effect.h"
 #include "Code/Combat/Projectiles/ProjectileTestSupport.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Support/AssertRecorder.h"
@@ -167,6 +168,24 @@ TEST_F(ProjectileManagerTest, ASecondManagerIsReportedAndTheDestructorLetsGo)
     test::AssertRecorder asserts;
     ProjectileManager next(mEntities);
     EXPECT_TRUE(asserts.Records().empty());
+}
+
+TEST_F(ProjectileManagerTest, AProjectileKeepsItsOwnersPaceWithoutWhatTheOwnersEffectsDoToIt)
+{
+    Record("Dart").mDef.mInheritOwnerElapsedTimeMultiplier = true;
+    mShooter->mElapsedTimeMultiplier = 0.5f;
+    Projectile* slowed = Fire("Dart", Vector2(100.0f, 500.0f), 0.0f);
+    Step();
+    EXPECT_NEAR(slowed->GetLocation().x, 100.0f + 0.5f * kDartSpeed * kStep, 0.01f) << "the owner's own pace";
+
+    Effect slow;
+    slow.mElapsedTimeMultiplier = 0.5f;
+    mShooter->mStatus.mEffects = {&slow};
+    Projectile* dart = Fire("Dart", Vector2(100.0f, 900.0f), 0.0f);
+    EXPECT_FLOAT_EQ(dart->mInheritedElapsedTimeMultiplier, 1.0f);
+    Step();
+    mShooter->mStatus.mEffects.clear();
+    EXPECT_NEAR(dart->GetLocation().x, 100.0f + kDartSpeed * kStep, 0.01f) << "the slowing effect is divided out";
 }
 
 }  // namespace

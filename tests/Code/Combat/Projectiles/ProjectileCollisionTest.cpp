@@ -1,0 +1,282 @@
+#include "Code/Combat/Projectiles/Projectile.h"
+
+#include "Code/Combat/Effects/Effect.h"
+#include "Code/Combat/Projectiles/ProjectileTestSupport.h"
+#include "Code/DataStructures/EffectData.h"
+#include "Code/DataStructures/MapData/MapThing.h"
+#include "Code/Things/Animations/AnimationManager.h"
+#include "Code/Things/Units/UnitStatus.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+
+class ProjectileCollisionTest : public test::ProjectileFixture
+{
+protected:
+    void SetUp() override
+    {
+        test::ProjectileFixture::SetUp();
+        UnitStatus::sCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
+        Effect::sCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
+        AnimationManager::sCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
+    }
+
+    void TearDown() override
+    {
+        UnitStatus::sCallRecorder = nullptr;
+        Effect::sCallRecorder = nullptr;
+        AnimationManager::sCallRecorder = nullptr;
+        test::ProjectileFixture::TearDown();
+    }
+
+    bool Called(const std::string& call) const { return std::find(mCalls.begin(), mCalls.end(), call) != mCalls.end(); }
+
+    bool CalledStartingWith(const std::string& prefix) const
+    {
+        return std::any_of(mCalls.begin(), mCalls.end(),
+                           [&prefix](const std::string& call) { return call.rfind(prefix, 0) == 0; });
+    }
+
+    static EffectData OnHitEffect(const char* name)
+    {
+        EffectData effect;
+        effect.mName = HashGuid(name);
+        effect.mDef.mType = EffectType::SPEED;
+        return effect;
+    }
+
+    std::vector<std::string> mCalls;
+};
+
+TEST_F(ProjectileCollisionTest, ABlastReachesThingsAsTheHitCentreRuleSays)
+{
+    ProjectileData& bomb = AddDart("Bomb");
+    bomb.mDef.mSpeed = 0.0f;
+    Projectile* projectile = Fire("Bomb", Vector2(1000.0f, 1000.0f), 0.0f);
+    projectile->mBlastRadius = 100.0f;
+    // Units are squares of 32: the outline of one whose centre lies 110 away comes within 94.
+    Unit& atNinety = SpawnVictim(Vector2(1090.0f, 1000.0f));
+    Unit& atFifty = SpawnVictim(Vector2(1000.0f, 1050.0f));
+    Unit& beyond = SpawnVictim(Vector2(890.0f, 1000.0f));
+    const struct
+    {
+        bool requireHitCenter;
+        float band;
+        bool ninety;
+        bool fifty;
+        bool beyond;
+    } cases[] = {{true, 20.0f, true, false, false}, {true, 0.0f, true, true, false}, {false, 0.0f, true, true, true}};
+    for (const auto& c : cases)
+    {
+        projectile->mProjectileData.mDef.mRequireHitCenter = c.requireHitCenter;
+        projectile->mProjectileData.mDef.mHollowBlastRadiusBand = c.band;
+        EXPECT_EQ(projectile->IsInBlast(&atNinety), c.ninety) << c.requireHitCenter << " " << c.band;
+        EXPECT_EQ(projectile->IsInBlast(&atFifty), c.fifty) << c.requireHitCenter << " " << c.band;
+        EXPECT_EQ(projectile->IsInBlast(&beyond), c.beyond) << c.requireHitCenter << " " << c.band;
+    }
+}
+
+TEST_F(ProjectileCollisionTest, OnHitEffectsPassTheirFiltersAndCoverageLetsOnlyThoseThatIgnoreIt)
+{
+    Unit& victim = SpawnVictim(Vector2(200.0f, 500.0f));
+    ProjectileData& stinger = AddDart("Stinger");
+    std::vector<EffectData>& effects = stinger.mDef.mEffects;
+    effects.push_back(OnHitEffect("Plain"));
+    effects.push_back(OnHitEffect("Idle"));
+    effects.back().mDef.mActive = false;
+    effects.push_back(OnHitEffect("ForTurrets"));
+    effects.back().mDef.mOnlyAffectName = HashGuid("Turr");
+    effects.push_back(OnHitEffect("NotForTurrets"));
+    effects.back().mDef.mIgnoreName = HashGuid("urre");
+    effects.push_back(OnHitEffect("NotForExactTurrets"));
+    effects.back().mDef.mIgnoreExactName = HashGuid("Turret");
+    effects.push_back(OnHitEffect("AfterAnother"));
+    effects.back().mDef.mRequireExistingEffect = HashGuid("Missing");
+    effects.push_back(OnHitEffect("Through"));
+    effects.back().mDef.mCanAffectInvulnerable = true;
+
+    Fire("Stinger", Vector2(150.0f, 500.0f), 0.0f);
+    Step(10);
+    std::vector<std::string> applied;
+    for (const std::string& call : mCalls)
+    {
+        if (call.rfind("ApplyEffect ", 0) == 0)
+            applied.push_back(call);
+    }
+    EXPECT_EQ(applied,
+              (std::vector<std::string>{"ApplyEffect Plain ", "ApplyEffect ForTurrets ", "ApplyEffect Through "}));
+
+    // Facing the shot with a full invulnerable arc: the hit is covered.
+    mCalls.clear();
+    victim.mLife->mInvulnerableCoverage = 7.0f;
+    victim.SetAngle(kPi);
+    Fire("Stinger", Vector2(150.0f, 500.0f), 0.0f);
+    Step(10);
+    EXPECT_FALSE(Called("ApplyEffect Plain "));
+    EXPECT_TRUE(Called("ApplyEffect Through "));
+}
+
+TEST_F(ProjectileCollisionTest, TheVictimsEffectsAreAskedToDefendAndATriggerEffectIsConsumed)
+{
+    Unit& victim = SpawnVictim(Vector2(200.0f, 500.0f));
+    Effect guard;
+    guard.mName = HashGuid("Guard");
+    guard.mType = EffectType::PROJECTILE_DEFENSE;
+    Effect burn;
+    burn.mName = HashGuid("Burn");
+    burn.mType = EffectType::DAMAGE_OVER_TIME;
+    victim.mStatus.mEffects = {&guard, &burn};
+    ProjectileData& igniter = AddDart("Igniter");
+    igniter.mDef.mCanBeReflected = true;
+    igniter.mDef.mTriggerEffect = burn.mName;
+    igniter.mDef.mConsumeTriggerEffect = true;
+    Fire("Igniter", Vector2(150.0f, 500.0f), 0.0f);
+    Step(10);
+    victim.mStatus.mEffects.clear();
+    EXPECT_TRUE(CalledStartingWith("TryBlockProjectile Guard "));
+    EXPECT_EQ(HitDamages().size(), 1u) << "the guard did not reflect it";
+    EXPECT_TRUE(Called("DealDamage Burn 1"));
+    EXPECT_TRUE(Called("SpawnConsumedFx Burn"));
+    EXPECT_TRUE(Called("ClearEffect Burn"));
+}
+
+TEST_F(ProjectileCollisionTest, AReflectionShowsItsEffectAndTheReflectorsAnimation)
+{
+    Unit& shield = SpawnVictim(Vector2(200.0f, 500.0f));
+    shield.mLife->mReflection = 1.0f;
+    shield.mLife->mArmorCoverage = 7.0f;
+    shield.mLife->GetData()->mReflectionChance = 1.0f;
+    shield.mLife->GetData()->mReflectionAnimation = AddAnimationData("ShieldFlare").mName;
+    Record("Mirror").mDef.mReflectFx = HashGuid("Sparks");
+    Projectile* mirror = Fire("Mirror", Vector2(150.0f, 500.0f), 0.0f);
+    Step(8);
+    ASSERT_TRUE(mirror->mReflected);
+    EXPECT_TRUE(CalledStartingWith("World CreateAnimation Sparks " + std::to_string(mirror->mId)));
+    EXPECT_EQ(shield.GetAnimationName(), HashGuid("ShieldFlare"));
+}
+
+TEST_F(ProjectileCollisionTest, AWallBetweenTheOwnerAndTheVictimSparesItWhenTheOwnerMustSee)
+{
+    AddObstacleData("Wall", true, true);
+    Spawn("Wall", Vector2(350.0f, 300.0f));
+    Unit& owner = SpawnUnitNamed("Walker", Vector2(100.0f, 100.0f));
+    SpawnVictim(Vector2(600.0f, 500.0f));
+    const struct
+    {
+        bool fromOwner;
+        bool fromProjectile;
+        size_t hits;
+    } cases[] = {{true, false, 0u}, {false, true, 1u}, {false, false, 1u}};
+    for (const auto& c : cases)
+    {
+        mScripts->Clear();
+        Record("Dart").mDef.mImpactLineOfSightFromOwner = c.fromOwner;
+        Record("Dart").mDef.mImpactLineOfSight = c.fromProjectile;
+        Fire("Dart", Vector2(550.0f, 500.0f), 0.0f, &owner);
+        Step(10);
+        EXPECT_EQ(HitDamages().size(), c.hits) << c.fromOwner << " " << c.fromProjectile;
+        mWorld->mThingManagers[1]->Clear();
+    }
+}
+
+TEST_F(ProjectileCollisionTest, TheImpactPointIsWhereTheOutlinesCross)
+{
+    Unit& victim = SpawnVictim(Vector2(200.0f, 500.0f));
+    Projectile* dart = Fire("Dart", Vector2(185.0f, 500.0f), 0.0f);
+    // The dart's 8-pixel square straddles the victim's left edge at x 184.
+    const Vector2 point = dart->ComputeImpactPoint(&victim);
+    EXPECT_NEAR(point.x, 184.0f, 0.01f);
+    EXPECT_NEAR(point.y, 500.0f, 0.01f);
+    Projectile* apart = Fire("Dart", Vector2(100.0f, 500.0f), 0.0f);
+    EXPECT_EQ(apart->ComputeImpactPoint(&victim), apart->GetLocation());
+}
+
+TEST_F(ProjectileCollisionTest, AnUnmovedBlastStrikesTheVictimsOutlineNearestItsStart)
+{
+    Unit& victim = SpawnVictim(Vector2(300.0f, 500.0f));
+    ProjectileData& bomb = AddDart("StillBomb");
+    bomb.mDef.mSpeed = 0.0f;
+    bomb.mDef.mDamageRadius = 200.0f;
+    Projectile* projectile = Fire("StillBomb", Vector2(200.0f, 500.0f), 0.0f);
+    const Vector2 point = projectile->GetTargetLocation(&victim);
+    EXPECT_NEAR(point.x, 284.0f, 0.01f);
+    EXPECT_NEAR(point.y, 500.0f, 0.01f);
+}
+
+TEST_F(ProjectileCollisionTest, ABlastHitsTheObstaclesItReachesOnceWhenTheDataAsks)
+{
+    AddObstacleData("Crate", false, true, 32.0f);
+    const uint32_t crate = Spawn("Crate", Vector2(1060.0f, 1000.0f));
+    Spawn("Crate", Vector2(1400.0f, 1000.0f));
+    ProjectileData& shell = AddDart("Shell");
+    shell.mDef.mSpeed = 0.0f;
+    shell.mDef.mDamageRadius = 100.0f;
+    shell.mDef.mBlastDuration = 0.5f;
+    for (bool checksObstacles : {false, true})
+    {
+        shell.mDef.mCheckObstacleImpactOnDetonation = checksObstacles;
+        Projectile* projectile = Fire("Shell", Vector2(1000.0f, 1000.0f), 0.0f);
+        projectile->Detonate();
+        projectile->UpdateBlast(kStep);
+        if (!checksObstacles)
+        {
+            EXPECT_TRUE(projectile->mHitThings.empty());
+            continue;
+        }
+        EXPECT_EQ(projectile->mHitThings, (std::vector<uint32_t>{ObstacleOf(crate).mEntity.ToWord()}))
+            << "the near crate once, the far one not at all";
+    }
+}
+
+// The obstacles keep their map things until the world is torn down.
+class ProjectileReactionTest : public test::ProjectileFixture
+{
+protected:
+    std::deque<MapThing> mMapThings;
+};
+
+TEST_F(ProjectileReactionTest, AnOwnedProjectileSetsOffTheMovementReactionsItPassesOver)
+{
+    AddObstacleData("Grass", false, false, 16.0f);
+    MapThing& mapThing =
+        mMapThings.emplace_back(GameDataType::Obstacle, HashGuid("Grass"), Vector2(200.0f, 500.0f), kGroup, 500);
+    mapThing.mDef.mAllowMovementReaction = true;
+    uint32_t grass = 0;
+    mObstacles->CreateFromMapThing(grass, &mapThing, false);
+    GridManager::Update();
+    const struct
+    {
+        bool checkObstacles;
+        float damageRadius;
+        bool owned;
+        bool reacts;
+    } cases[] = {
+        {true, 0.0f, true, true}, {false, 0.0f, true, false}, {true, 50.0f, true, false}, {true, 0.0f, false, false}};
+    for (const auto& c : cases)
+    {
+        const uint64_t before = mObstacles->GetMovementReactionCount();
+        Record("Dart").mDef.mCheckObstacleImpact = c.checkObstacles;
+        Record("Dart").mDef.mDamageRadius = c.damageRadius;
+        Fire("Dart", Vector2(150.0f, 500.0f), 0.0f, c.owned ? mShooter : nullptr);
+        Step(8);
+        EXPECT_EQ(mObstacles->GetMovementReactionCount() > before, c.reacts)
+            << c.checkObstacles << " " << c.damageRadius;
+        if (c.reacts)
+        {
+            EXPECT_EQ(mObstacles->GetMovementReactions()[before], grass);
+        }
+        mWorld->mThingManagers[1]->Clear();
+    }
+}
+
+}  // namespace
+}  // namespace vel

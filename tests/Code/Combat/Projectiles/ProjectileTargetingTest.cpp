@@ -1,0 +1,84 @@
+#include "Code/Combat/Projectiles/Projectile.h"
+
+#include "Code/Combat/Projectiles/ProjectileTestSupport.h"
+#include "Code/World/GridManager.h"
+
+#include <gtest/gtest.h>
+
+namespace vel
+{
+namespace
+{
+
+class ProjectileTargetingTest : public test::ProjectileFixture
+{
+protected:
+    // A homing-eligible victim (the turrets share their life data).
+    Unit& SpawnTarget(Vector2 location)
+    {
+        Unit& unit = SpawnVictim(location);
+        unit.mLife->GetData()->mHomingEligible = true;
+        return unit;
+    }
+
+    Projectile* FireSeeker(Vector2 location, float angle)
+    {
+        ProjectileData& seeker = AddDart("Seeker");
+        seeker.mDef.mRange = 600.0f;
+        seeker.mDef.mSpeed = 0.0f;
+        seeker.mDef.mMaxAdjustRate = 2.0f;
+        return Fire("Seeker", location, angle);
+    }
+};
+
+TEST_F(ProjectileTargetingTest, TheClosestTargetIsTheNearestEligibleUnitWithinRange)
+{
+    Unit& near = SpawnTarget(Vector2(1300.0f, 1000.0f));
+    Unit& farther = SpawnTarget(Vector2(1500.0f, 1000.0f));
+    SpawnTarget(Vector2(1900.0f, 1000.0f));
+    Projectile* seeker = FireSeeker(Vector2(1000.0f, 1000.0f), 0.0f);
+    GridManager::Update();
+    tsl::robin_set<uint32_t> excluded;
+    EXPECT_EQ(seeker->FindClosestTarget(excluded), &near);
+    EXPECT_GT(GridManager::sGetClosestRecord.mSearchCount, 0) << "the rings are recorded for the debug view";
+    excluded.insert(static_cast<uint32_t>(near.mId));
+    EXPECT_EQ(seeker->FindClosestTarget(excluded), &farther);
+    excluded.insert(static_cast<uint32_t>(farther.mId));
+    EXPECT_EQ(seeker->FindClosestTarget(excluded), nullptr) << "the last one lies beyond the range";
+}
+
+TEST_F(ProjectileTargetingTest, ATargetAheadOutscoresANearerOneBehind)
+{
+    SpawnTarget(Vector2(800.0f, 1000.0f));
+    Unit& ahead = SpawnTarget(Vector2(1250.0f, 1000.0f));
+    Projectile* seeker = FireSeeker(Vector2(1000.0f, 1000.0f), 0.0f);
+    GridManager::Update();
+    EXPECT_EQ(seeker->FindClosestTarget({}), &ahead);
+    seeker->mProjectileData.mDef.mMaxAdjustRate = 0.0f;
+    EXPECT_NE(seeker->FindClosestTarget({}), &ahead) << "a projectile that cannot turn weighs distance alone";
+}
+
+TEST_F(ProjectileTargetingTest, HomingFiltersFollowEligibilityAllegianceAndEarlierHits)
+{
+    Unit& owner = SpawnUnitNamed("Walker", Vector2(400.0f, 400.0f));
+    Unit& ally = SpawnUnitNamed("Walker", Vector2(500.0f, 400.0f));
+    Unit& enemy = SpawnTarget(Vector2(600.0f, 400.0f));
+    Projectile* seeker = Fire("Dart", Vector2(100.0f, 100.0f), 0.0f, &owner);
+    EXPECT_TRUE(seeker->MatchesAllegiance(&enemy, ProjectileAllegiance::ENEMIES));
+    EXPECT_FALSE(seeker->MatchesAllegiance(&ally, ProjectileAllegiance::ENEMIES));
+    EXPECT_TRUE(seeker->MatchesAllegiance(&ally, ProjectileAllegiance::FRIENDS));
+    EXPECT_FALSE(seeker->MatchesAllegiance(&enemy, ProjectileAllegiance::FRIENDS));
+    EXPECT_TRUE(seeker->MatchesAllegiance(&ally, ProjectileAllegiance::NEUTRAL));
+
+    EXPECT_TRUE(seeker->IsValidHomingTarget(&enemy));
+    EXPECT_FALSE(seeker->IsValidHomingTarget(&ally)) << "not homing eligible";
+    seeker->mHitThings.push_back(enemy.mEntity.ToWord());
+    EXPECT_FALSE(seeker->IsValidHomingTarget(&enemy)) << "already hit";
+    seeker->mProjectileData.mDef.mAllowRepeatedJumpHit = true;
+    EXPECT_TRUE(seeker->IsValidHomingTarget(&enemy));
+    seeker->mProjectileData.mDef.mRequireTargetsHaveEffect = HashGuid("Marked");
+    EXPECT_FALSE(seeker->IsValidHomingTarget(&enemy)) << "lacks the required effect";
+}
+
+}  // namespace
+}  // namespace vel
