@@ -222,8 +222,9 @@ TEST_F(GameAnalyticsServiceTest, WrongSizeOrCorruptSessionFilesAreIgnoredWithThe
     };
     std::string byteFlip = good;
     byteFlip[200] ^= 0x20;
+    // The checksum's first byte changed (a fixed value would match a random session's sum one time in 256).
     std::string firstByte = good;
-    firstByte[0] = 3;
+    firstByte[0] = static_cast<char>(good[0] ^ 0x5a);
     std::string badMagic = good;
     badMagic[4] = static_cast<char>(0x80);
     const struct
