@@ -130,15 +130,16 @@ public:
         AnimationManager& manager = *AnimationManager::sManagers[0];
         for (int32_t i = 0; i < kPoolBenchLive; ++i)
         {
-            Animation* animation = manager.CreateFromData(world.mRecord, Vector2(float(i), 2.0f), nullptr, true, nullptr);
+            Animation* animation =
+                manager.CreateFromData(world.mRecord, Vector2(float(i), 2.0f), nullptr, true, nullptr);
             animation->mOwner = &world.mOwners[static_cast<size_t>(i % kPoolBenchOwners)];
             animation->mZLocation = float(i % 7);
             animation->mScale = 0.5f + float(i % 3);
             mAnimations.push_back(animation);
             AnimHandle none{};
-            mHandles.push_back(LoadComponentValue<AnimHandle>(EntityManager::ForEntity(animation->mEntity)
-                                                                  ->GetComponent(animation->mEntity,
-                                                                                 ComponentManager::AnimHandle, &none)));
+            mHandles.push_back(LoadComponentValue<AnimHandle>(
+                EntityManager::ForEntity(animation->mEntity)
+                    ->GetComponent(animation->mEntity, ComponentManager::AnimHandle, &none)));
         }
     }
     ~LiveAnimations()

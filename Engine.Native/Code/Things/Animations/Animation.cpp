@@ -40,6 +40,7 @@ void Animation::Defaults()
     mStopChainLooping = false;
     mVfxBlocked = false;
     mVfxSpawnCount = 0;
+    mAllowDrawCache = true;
     mHalted = false;
     mRenderParamsDirty = false;
     mPlayBackwards = false;

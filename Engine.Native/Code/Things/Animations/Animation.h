@@ -79,6 +79,16 @@ public:
     // mWobbleZ of the last animation of the child chain; 0 without a child.
     float GetLastChildWobble() const;
     bool IsActive() const { return !mHalted; }
+    // The flash drawn: the first active flash among the FlasherComponents of the animation and its
+    // parents, else, with the record's UseAttachedFlasher, the owner thing's active flash. Copied
+    // into `flash` (component values sit unaligned in their chunks); false without one.
+    bool GetActiveFlash(FlashState& flash) const;
+    // Whether a kind may draw its cached draw record again: not while editing or while the cache
+    // is not allowed, not for a Constant record, not while a timed flash runs (its expired count is
+    // zeroed; an expired one counts up), and then as the owner's record (and a live parent's)
+    // allows. The count is shared by every animation of a chain and changes under a lock of its
+    // own, so the children of one chain may be prepared on several draw jobs at once.
+    bool CanCacheDraw() const;
 
     // --- Timing ---
     // Playing backwards: at or before StartFrame; else at or past EndFrame.
@@ -217,6 +227,18 @@ public:
     // Gives the entity a FlasherComponent (or updates its) with this animation and `flash`, made
     // active; nothing while the entity is not alive.
     void Flash(const FlashState& flash);
+    // Starts a flash of the colour: pulsing at `rate` between `minimum` and `maximum` for
+    // `duration` seconds (FLT_MAX: endless), through SetFlash.
+    void Flash(Color colour, float rate, float minimum, float maximum, float duration, bool oneShot);
+    // Makes the entity's FlasherComponent (added when missing) this animation's, with a copy of the
+    // state that starts its run afresh (CopyFlashState). Without entity: reported ("Null entity").
+    void SetFlash(const FlashState& state);
+    // Re-times the flash of the animation and of its child chain, starting one where none is
+    // active; the minimum and maximum change only on this animation and only when both are 0 or
+    // more, so the children keep their own.
+    void UpdateFlash(Color colour, float rate, float duration, float minimum, float maximum);
+    // The entity has a FlasherComponent (StopFlashing resets it but leaves it).
+    bool HasFlasher() const;
     // Resets the flash block of the FlasherComponent of the animation and of every animation of
     // its child chain to the default flash. Main thread, outside the entity systems' jobs.
     static void StopFlashing(Animation* animation);
@@ -276,6 +298,7 @@ public:
     // While set, the effect spawners spawn nothing; the count caps their spawns.
     bool mVfxBlocked = false;
     int32_t mVfxSpawnCount = 0;
+    bool mAllowDrawCache = true;
     bool mHalted = false;
     bool mRenderParamsDirty = false;
     bool mPlayBackwards = false;

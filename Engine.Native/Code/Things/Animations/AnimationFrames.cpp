@@ -1,13 +1,20 @@
 #include "Code/Things/Animations/Animation.h"
 
 #include "Code/DataStructures/AnimationData.h"
+#include "Code/DataStructures/ThingData.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/ECS/ComponentValues.h"
 #include "Code/ECS/Components/ComponentRecords.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/Helpers/Interpolation.h"
 #include "Code/Helpers/MathHelpers.h"
+#include "Code/Things/Components/FlashComponent.h"
+#include "Code/Things/Thing.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstring>
 
 namespace vel
 {
@@ -38,7 +45,106 @@ float ShiftOf(const Animation& animation, float start, float end)
     return animation.EvaluateShift(start, end, data->mDef.mPingPongShiftOverDuration, t);
 }
 
+// The expired counts of flash states are read and written under one of these locks, chosen by
+// the count's address: the draw jobs of one chain's children share their parent's count.
+constexpr size_t kFlashCountLockCount = 64;
+std::atomic_flag sFlashCountLocks[kFlashCountLockCount];
+constexpr size_t kFlashStateCountOffset = offsetof(FlashState, mExpiredCount);
+constexpr size_t kFlasherStateOffset = offsetof(FlasherComponent, mFlashState);
+
+class FlashCountLock
+{
+public:
+    explicit FlashCountLock(const void* flashState)
+        : mLock(sFlashCountLocks[(reinterpret_cast<uintptr_t>(flashState) >> 4) % kFlashCountLockCount])
+    {
+        while (mLock.test_and_set(std::memory_order_acquire))
+        {
+        }
+    }
+    ~FlashCountLock() { mLock.clear(std::memory_order_release); }
+    FlashCountLock(const FlashCountLock&) = delete;
+    FlashCountLock& operator=(const FlashCountLock&) = delete;
+
+private:
+    std::atomic_flag& mLock;
+};
+
+// The flash state's bytes in a FlasherComponent of the animation's entity; null without one.
+uint8_t* FlasherStateOf(const Animation& animation)
+{
+    EntityManager* entities =
+        EntityManager::IsAlive(animation.mEntity) ? EntityManager::ForEntity(animation.mEntity) : nullptr;
+    void* address = entities != nullptr
+                        ? entities->GetComponent(animation.mEntity, ComponentManager::FlasherComponent, nullptr)
+                        : nullptr;
+    return address != nullptr ? static_cast<uint8_t*>(address) + kFlasherStateOffset : nullptr;
+}
+
+// The bytes of the flash drawn for the animation (see Animation::GetActiveFlash); null for none.
+uint8_t* ActiveFlashOf(const Animation& animation)
+{
+    for (const Animation* link = &animation; link != nullptr; link = link->mParentAnimation)
+    {
+        uint8_t* state = FlasherStateOf(*link);
+        if (state == nullptr)
+            continue;
+        bool active = false;
+        {
+            const FlashCountLock lock(state);
+            std::memcpy(&active, state + offsetof(FlashState, mActive), sizeof(active));
+        }
+        if (active)
+            return state;
+    }
+    const AnimationData* data = animation.Data();
+    const Thing* owner = animation.mOwner;
+    if (data != nullptr && data->mDef.mUseAttachedFlasher && owner != nullptr && owner->mFlash != nullptr &&
+        owner->mFlash->mFlash.mActive)
+        return reinterpret_cast<uint8_t*>(&owner->mFlash->mFlash);
+    return nullptr;
+}
+
 }  // namespace
+
+bool Animation::GetActiveFlash(FlashState& flash) const
+{
+    const uint8_t* state = ActiveFlashOf(*this);
+    if (state == nullptr)
+        return false;
+    const FlashCountLock lock(state);
+    std::memcpy(static_cast<void*>(&flash), state, sizeof(FlashState));
+    return true;
+}
+
+bool Animation::CanCacheDraw() const
+{
+    if (ConfigOptions::EditingMode || !mAllowDrawCache)
+        return false;
+    if (mData != nullptr && mData->mDef.mType == AnimationType::Constant)
+        return false;
+    if (uint8_t* state = ActiveFlashOf(*this))
+    {
+        const FlashCountLock lock(state);
+        float remaining = 0.0f;
+        uint32_t count = 0;
+        std::memcpy(&remaining, state + offsetof(FlashState, mRemaining), sizeof(remaining));
+        std::memcpy(&count, state + kFlashStateCountOffset, sizeof(count));
+        const bool running = remaining >= 0.0f;
+        count = running ? 0 : count + 1;
+        std::memcpy(state + kFlashStateCountOffset, &count, sizeof(count));
+        if (running)
+            return false;
+    }
+    if (mOwner == nullptr)
+        return true;
+    if (const Thing* parent = mOwner->mParent.Get())
+    {
+        if (parent->mData != nullptr && !parent->mData->mDef.mAllowDrawableCache)
+            return false;
+    }
+    return mOwner->mData == nullptr || mOwner->mData->mDef.mAllowDrawableCache;
+}
 
 void Animation::SetFrame(float framePosition)
 {

@@ -52,7 +52,8 @@ void DestroyEntityOf(const Animation& animation)
 // handle, so the handle alone cannot tell that the entity has none.
 bool ReadHandleOfEntity(Entity entity, AnimHandle& handle)
 {
-    EntityManager* entities = entity.IsNull() || !EntityManager::IsAlive(entity) ? nullptr : EntityManager::ForEntity(entity);
+    EntityManager* entities =
+        entity.IsNull() || !EntityManager::IsAlive(entity) ? nullptr : EntityManager::ForEntity(entity);
     const void* address =
         entities != nullptr ? entities->GetComponent(entity, ComponentManager::AnimHandle, nullptr) : nullptr;
     if (address == nullptr)

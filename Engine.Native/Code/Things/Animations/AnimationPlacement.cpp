@@ -32,7 +32,8 @@ bool IsModelAnimation(const Animation* animation)
 // longer follows it.
 bool FollowsMarker(const Animation& animation, const AnimationData& data)
 {
-    const bool named = !data.mDef.mUseAttachedMarkerLocation.empty() || !data.mDef.mGrannyAttachedMarkerLocation.empty();
+    const bool named =
+        !data.mDef.mUseAttachedMarkerLocation.empty() || !data.mDef.mGrannyAttachedMarkerLocation.empty();
     return named && !(animation.mStopped && data.mDef.mChainTo.empty());
 }
 

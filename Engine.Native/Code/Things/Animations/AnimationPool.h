@@ -79,7 +79,9 @@ public:
     // The slot limit is kMaxSlots for every manager's pool; tests lower it to reach it.
     AnimationPool(uint8_t type, uint8_t managerIndex, uint64_t capacityHint = kDefaultCapacityHint,
                   uint64_t reuseThreshold = kDefaultReuseThreshold, uint64_t slotLimit = kMaxSlots)
-        : mType(type), mManagerIndex(managerIndex), mReuseThreshold(reuseThreshold),
+        : mType(type),
+          mManagerIndex(managerIndex),
+          mReuseThreshold(reuseThreshold),
           mSlotLimit(slotLimit < kMaxSlots ? slotLimit : kMaxSlots)
     {
         static_cast<void>(capacityHint);

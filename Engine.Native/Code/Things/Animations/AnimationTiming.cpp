@@ -1,7 +1,9 @@
 #include "Code/Things/Animations/Animation.h"
 
 #include "Code/DataStructures/AnimationData.h"
+#include "Code/Debug/Assert.h"
 #include "Code/ECS/ComponentValues.h"
+#include "Code/ECS/Components/ComponentRecords.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Thing.h"
@@ -98,6 +100,79 @@ MeshType Animation::GetMeshType() const
 float Animation::GetOwnerIntensity() const
 {
     return mOwner != nullptr && mOwner->mBody != nullptr ? mOwner->mBody->GetIntensity() : 1.0f;
+}
+
+void Animation::Flash(Color colour, float rate, float minimum, float maximum, float duration, bool oneShot)
+{
+    FlashState state;
+    state.Init();
+    state.mColor = colour;
+    state.mActive = true;
+    state.mSpeed = rate;
+    state.mMinValue = minimum;
+    state.mMaxValue = maximum;
+    state.mRemaining = duration;
+    state.mExpireAfterCycle = oneShot;
+    SetFlash(state);
+}
+
+void Animation::SetFlash(const FlashState& state)
+{
+    VEL_CHECK(!mEntity.IsNull(), "mEntity", nullptr, "Null entity");
+    EntityManager* entities = LiveManagerOf(mEntity);
+    if (entities == nullptr)
+        return;
+    const ComponentType type = ComponentManager::FlasherComponent;
+    entities->AddComponents(mEntity, &type, 1);
+    void* address = entities->GetComponent(mEntity, type, nullptr);
+    if (address == nullptr)
+        return;
+    FlasherComponent value = LoadComponentValue<FlasherComponent>(address);
+    value.mAnimation = this;
+    CopyFlashState(value.mFlashState, state);
+    StoreComponentValue<FlasherComponent>(address, value);
+}
+
+void Animation::UpdateFlash(Color colour, float rate, float duration, float minimum, float maximum)
+{
+    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    {
+        EntityManager* entities = LiveManagerOf(animation->mEntity);
+        const ComponentType type = ComponentManager::FlasherComponent;
+        const void* found = entities != nullptr ? entities->GetComponent(animation->mEntity, type, nullptr) : nullptr;
+        if (found == nullptr || !LoadComponentValue<FlasherComponent>(found).mFlashState.mActive)
+        {
+            FlashState start;
+            start.Init();
+            start.mColor = colour;
+            start.mActive = true;
+            animation->SetFlash(start);
+        }
+        void* address = entities != nullptr ? entities->GetComponent(animation->mEntity, type, nullptr) : nullptr;
+        if (address != nullptr)
+        {
+            FlasherComponent value = LoadComponentValue<FlasherComponent>(address);
+            const FlashState current = value.mFlashState;
+            CopyFlashState(value.mFlashState, current);
+            value.mFlashState.mColor = colour;
+            value.mFlashState.mSpeed = rate;
+            value.mFlashState.mRemaining = duration;
+            if (minimum >= 0.0f && maximum >= 0.0f)
+            {
+                value.mFlashState.mMinValue = minimum;
+                value.mFlashState.mMaxValue = maximum;
+            }
+            StoreComponentValue<FlasherComponent>(address, value);
+        }
+        minimum = -1.0f;
+        maximum = -1.0f;
+    }
+}
+
+bool Animation::HasFlasher() const
+{
+    EntityManager* entities = LiveManagerOf(mEntity);
+    return entities != nullptr && entities->HasComponent(mEntity, ComponentManager::FlasherComponent);
 }
 
 void Animation::BlockVfx()

@@ -1,6 +1,9 @@
+#include "Code/DataStructures/ThingData.h"
 #include "Code/ECS/ComponentValues.h"
 #include "Code/ECS/Components/ComponentRecords.h"
+#include "Code/Helpers/FlashState.h"
 #include "Code/Things/Animations/AnimationTestSupport.h"
+#include "Code/Things/Thing.h"
 
 namespace vel
 {
@@ -31,7 +34,8 @@ TEST_F(AnimationFramesTest, SetFrameWrapsOnceAndQueuesTheFrameComponent)
         int32_t frame;
     };
     animation->SetFrame(5.0f);
-    EXPECT_EQ(LoadComponentValue<AnimFrame>(Entities().GetComponent(animation->mEntity, frameType, nullptr)).mEndFrame, 0)
+    EXPECT_EQ(LoadComponentValue<AnimFrame>(Entities().GetComponent(animation->mEntity, frameType, nullptr)).mEndFrame,
+              0)
         << "written only when the command buffer plays back";
     // The wrap happens once: 25 stays outside the range.
     for (const Case c : {Case{12.0f, 3}, Case{0.0f, 9}, Case{25.0f, 16}, Case{4.5f, 4}})
@@ -125,6 +129,54 @@ TEST_F(AnimationFramesTest, TheLastChildsWobbleIsTheChains)
     head->mChild->mWobbleZ = 1.0f;
     head->mChild->mChild->mWobbleZ = 2.5f;
     EXPECT_EQ(head->GetLastChildWobble(), 2.5f);
+}
+
+TEST_F(AnimationFramesTest, TheFlashDrawnIsTheFirstActiveUpTheParents)
+{
+    AnimationData& record = AddRecord("Glow");
+    Animation* head = MakeChainOfThree(record);
+    Animation* last = head->mChild->mChild;
+    FlashState seen;
+    EXPECT_FALSE(last->GetActiveFlash(seen));
+    head->Flash(Color{0xFF00FF00u}, 2.0f, 0.0f, 1.0f, 3.0f, false);
+    ASSERT_TRUE(last->GetActiveFlash(seen));
+    EXPECT_EQ(seen.mColor.ToArgb(), 0xFF00FF00u);
+    head->mChild->Flash(Color{0xFFFF0000u}, 2.0f, 0.0f, 1.0f, 3.0f, false);
+    ASSERT_TRUE(last->GetActiveFlash(seen));
+    EXPECT_EQ(seen.mColor.ToArgb(), 0xFFFF0000u);
+    Animation::StopFlashing(head);
+    EXPECT_FALSE(last->GetActiveFlash(seen));
+}
+
+TEST_F(AnimationFramesTest, ADrawIsCachedOnlyWithoutARunningFlashAndAsTheOwnerAllows)
+{
+    AnimationData& record = AddRecord("Cached");
+    Animation* animation = Make(record);
+    EXPECT_TRUE(animation->CanCacheDraw());
+    animation->mAllowDrawCache = false;
+    EXPECT_FALSE(animation->CanCacheDraw());
+    animation->mAllowDrawCache = true;
+
+    animation->Flash(Color{0xFFFFFFFFu}, 1.0f, 0.0f, 1.0f, 2.0f, false);
+    EXPECT_FALSE(animation->CanCacheDraw()) << "a flash still running";
+    animation->Flash(Color{0xFFFFFFFFu}, 1.0f, 0.0f, 1.0f, -1.0f, false);
+    EXPECT_TRUE(animation->CanCacheDraw());
+    EXPECT_TRUE(animation->CanCacheDraw());
+    FlashState seen;
+    ASSERT_TRUE(animation->GetActiveFlash(seen));
+    EXPECT_EQ(seen.mExpiredCount, 2u);
+
+    ThingData data;
+    Thing owner;
+    owner.mData = &data;
+    animation->mOwner = &owner;
+    EXPECT_TRUE(animation->CanCacheDraw());
+    data.mDef.mAllowDrawableCache = false;
+    EXPECT_FALSE(animation->CanCacheDraw());
+    animation->mOwner = nullptr;
+    owner.mData = nullptr;
+
+    EXPECT_FALSE(Make(AddRecord("Still", AnimationType::Constant))->CanCacheDraw());
 }
 
 }  // namespace

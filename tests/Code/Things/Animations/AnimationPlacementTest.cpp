@@ -57,8 +57,8 @@ TEST_F(AnimationPlacementTest, MirroringTakesTheLeftHalfOfTheTurn)
         bool expected;
     };
     const Case cases[] = {
-        {&mirrored, 1.5707964f, false}, {&mirrored, 1.58f, true},   {&mirrored, 4.7f, true},
-        {&mirrored, 0.0f, false},       {&inverted, 0.0f, true},     {&inverted, 3.1415927f, false},
+        {&mirrored, 1.5707964f, false}, {&mirrored, 1.58f, true}, {&mirrored, 4.7f, true},
+        {&mirrored, 0.0f, false},       {&inverted, 0.0f, true},  {&inverted, 3.1415927f, false},
         {&plain, 3.1415927f, false},
     };
     for (const Case& c : cases)
@@ -157,7 +157,8 @@ protected:
 
     static Animation* MakeOn(AnimationData& record, Thing* owner)
     {
-        Animation* animation = AnimationManager::sManagers[0]->CreateFromData(&record, Vector2(), nullptr, true, nullptr);
+        Animation* animation =
+            AnimationManager::sManagers[0]->CreateFromData(&record, Vector2(), nullptr, true, nullptr);
         animation->mOwner = owner;
         animation->mOffset = Vector2(0.0f, 3.0f);
         return animation;

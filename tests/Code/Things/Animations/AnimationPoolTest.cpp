@@ -237,7 +237,8 @@ TEST_F(AnimationManagerPoolsTest, EachRecordTypeTakesItsKindsPool)
     {
         const std::string name = "Kind" + std::to_string(n++);
         AnimationData& record = AddRecord(name.c_str(), c.type);
-        Animation* animation = Manager(AnimationLayer::World).CreateFromData(&record, Vector2(), nullptr, true, nullptr);
+        Animation* animation =
+            Manager(AnimationLayer::World).CreateFromData(&record, Vector2(), nullptr, true, nullptr);
         ASSERT_NE(animation, nullptr) << name;
         EXPECT_EQ(HandleOf(animation->mEntity).GetType(), c.poolType) << name;
         EXPECT_EQ(animation->GetType(), c.mask) << name;

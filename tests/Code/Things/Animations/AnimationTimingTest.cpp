@@ -1,7 +1,10 @@
 #include "Code/ECS/ComponentValues.h"
+#include "Code/ECS/Components/ComponentRecords.h"
 #include "Code/Things/Animations/AnimationTestSupport.h"
+#include "Code/Things/Animations/ConstantAnimation.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Thing.h"
+#include "Support/AssertRecorder.h"
 
 namespace vel
 {
@@ -100,6 +103,73 @@ TEST_F(AnimationTimingTest, EffectsPauseAlongTheChainAndMayCountAfresh)
     EXPECT_EQ(head->mChild->mChild->mVfxSpawnCount, 4);
     head->UnblockVfx(true);
     EXPECT_EQ(head->mChild->mChild->mVfxSpawnCount, 0);
+}
+
+class AnimationFlashTest : public AnimationTimingTest
+{
+protected:
+    static FlashState FlashOf(const Animation& animation)
+    {
+        const void* address = Entities().GetComponent(animation.mEntity, ComponentManager::FlasherComponent, nullptr);
+        EXPECT_NE(address, nullptr);
+        return address != nullptr ? LoadComponentValue<FlasherComponent>(address).mFlashState : FlashState();
+    }
+};
+
+TEST_F(AnimationFlashTest, AFlashBelongsToItsAnimationAndStartsItsRunAfresh)
+{
+    Animation* animation = Make(AddRecord("Blink"));
+    EXPECT_FALSE(animation->HasFlasher());
+    animation->Flash(Color{0xFFFF0000u}, 4.0f, 0.1f, 0.9f, 2.0f, true);
+    ASSERT_TRUE(animation->HasFlasher());
+    const void* address = Entities().GetComponent(animation->mEntity, ComponentManager::FlasherComponent, nullptr);
+    EXPECT_EQ(LoadComponentValue<FlasherComponent>(address).mAnimation, animation);
+    const FlashState flash = FlashOf(*animation);
+    EXPECT_TRUE(flash.mActive);
+    EXPECT_EQ(flash.mColor.ToArgb(), 0xFFFF0000u);
+    EXPECT_EQ(flash.mSpeed, 4.0f);
+    EXPECT_EQ(flash.mMinValue, 0.1f);
+    EXPECT_EQ(flash.mMaxValue, 0.9f);
+    EXPECT_EQ(flash.mRemaining, 2.0f);
+    EXPECT_FALSE(flash.mExpireAfterCycle) << "a new run never starts as one cycle";
+
+    Animation::StopFlashing(animation);
+    EXPECT_TRUE(animation->HasFlasher());
+    EXPECT_FALSE(FlashOf(*animation).mActive);
+}
+
+TEST_F(AnimationFlashTest, UpdatingAChainsFlashKeepsTheChildrensRange)
+{
+    Animation* head = MakeChainOfThree(AddRecord("Pulse"));
+    head->mChild->Flash(Color{0xFF00FF00u}, 1.0f, 0.3f, 0.4f, 5.0f, false);
+    head->UpdateFlash(Color{0xFF0000FFu}, 6.0f, 1.5f, 0.0f, 1.0f);
+    struct Case
+    {
+        const Animation* animation;
+        float minimum;
+        float maximum;
+    };
+    const FlashState fresh;
+    for (const Case c : {Case{head, 0.0f, 1.0f}, Case{head->mChild, 0.3f, 0.4f},
+                         Case{head->mChild->mChild, fresh.mMinValue, fresh.mMaxValue}})
+    {
+        const FlashState flash = FlashOf(*c.animation);
+        EXPECT_TRUE(flash.mActive);
+        EXPECT_EQ(flash.mColor.ToArgb(), 0xFF0000FFu);
+        EXPECT_EQ(flash.mSpeed, 6.0f);
+        EXPECT_EQ(flash.mRemaining, 1.5f);
+        EXPECT_EQ(flash.mMinValue, c.minimum);
+        EXPECT_EQ(flash.mMaxValue, c.maximum);
+    }
+}
+
+TEST_F(AnimationFlashTest, AnAnimationWithoutEntityCannotFlash)
+{
+    ConstantAnimation loose;
+    test::AssertRecorder reports;
+    loose.Flash(Color{0xFFFFFFFFu}, 1.0f, 0.0f, 1.0f, 1.0f, false);
+    EXPECT_TRUE(reports.Saw("Null entity"));
+    EXPECT_FALSE(loose.HasFlasher());
 }
 
 TEST_F(AnimationTimingTest, LightValuesComeFromTheRecordThenTheOwnerBody)
