@@ -66,6 +66,11 @@ public:
     void SetFrame(float framePosition);
     // Moves every animation of the chain by `frames` modulo its own record's frame count.
     void AddFrames(int32_t frames);
+    // SetFrame at FractionToFrame; with `writeTarget`, an active DataPlaySpeed aims at that frame.
+    void SetFrameFromFraction(float fraction, bool writeTarget);
+    // While DataPlaySpeed is active: eases from the current position to the frame of the fraction
+    // over `timeValue` with the two ease values.
+    void SetFrameTarget(float fraction, float timeValue, float firstEase, float secondEase);
     // StartFrame + fraction * the frame count (EndFrame - StartFrame + 1 while EndFrame > 0, else
     // NumFrames), clamped into [StartFrame, EndFrame].
     float FractionToFrame(float fraction) const;
@@ -76,6 +81,16 @@ public:
     float GetShiftOffsetZ() const;
     // From start to end at t with the record's easing; with pingPong the second half runs back.
     float EvaluateShift(float start, float end, bool pingPong, float t) const;
+    // mShakeOffset of the animation and of every animation up its parents.
+    Vector2 GetTotalShakeOffset() const;
+    // The record's AddColor; or, with UseAttachedFlasher or UseAttachedAddColor, the owner's.
+    bool UsesAddColor() const;
+    // The owner's sort value while the record takes sorting from the owner, else the own one.
+    uint32_t GetSortValue() const;
+    // Sets the scale between the record's ScaleMin and ScaleMax at t (clamped into [0, 1], NaN
+    // counting as 0), and passes t down the chain; a record without ScaleMax (0 or less) ignores the
+    // call and passes nothing on.
+    void SetScaleFraction(float t);
     // mWobbleZ of the last animation of the child chain; 0 without a child.
     float GetLastChildWobble() const;
     bool IsActive() const { return !mHalted; }

@@ -168,6 +168,42 @@ void Animation::AddFrames(int32_t frames)
     }
 }
 
+void Animation::SetFrameFromFraction(float fraction, bool writeTarget)
+{
+    SetFrame(FractionToFrame(fraction));
+    if (!writeTarget)
+        return;
+    EntityManager* entities = EntityManager::IsAlive(mEntity) ? EntityManager::ForEntity(mEntity) : nullptr;
+    void* address =
+        entities != nullptr ? entities->GetComponent(mEntity, ComponentManager::DataPlaySpeed, nullptr) : nullptr;
+    if (address == nullptr)
+        return;
+    DataPlaySpeed speed = LoadComponentValue<DataPlaySpeed>(address);
+    if (speed.mPlaySpeed == 0.0f)
+        return;
+    speed.mTargetFrame = static_cast<float>(mFrame);
+    StoreComponentValue<DataPlaySpeed>(address, speed);
+}
+
+void Animation::SetFrameTarget(float fraction, float timeValue, float firstEase, float secondEase)
+{
+    EntityManager* entities = EntityManager::IsAlive(mEntity) ? EntityManager::ForEntity(mEntity) : nullptr;
+    void* address =
+        entities != nullptr ? entities->GetComponent(mEntity, ComponentManager::DataPlaySpeed, nullptr) : nullptr;
+    if (address == nullptr)
+        return;
+    DataPlaySpeed speed = LoadComponentValue<DataPlaySpeed>(address);
+    if (speed.mPlaySpeed == 0.0f)
+        return;
+    speed.mTargetFrame = FractionToFrame(fraction);
+    speed.mEaseStartFrame = mFramePosition;
+    speed.mEaseDuration = timeValue;
+    speed.mEaseElapsed = 0.0f;
+    speed.mEaseControl1 = firstEase;
+    speed.mEaseControl2 = secondEase;
+    StoreComponentValue<DataPlaySpeed>(address, speed);
+}
+
 float Animation::FractionToFrame(float fraction) const
 {
     if (mData == nullptr)
@@ -221,6 +257,44 @@ float Animation::GetShiftOffsetY() const
 float Animation::GetShiftOffsetZ() const
 {
     return mData != nullptr ? ShiftOf(*this, mData->mDef.mStartOffsetZ, mData->mDef.mEndOffsetZ) : 0.0f;
+}
+
+Vector2 Animation::GetTotalShakeOffset() const
+{
+    Vector2 total;
+    for (const Animation* link = this; link != nullptr; link = link->mParentAnimation)
+        total += link->mShakeOffset;
+    return total;
+}
+
+bool Animation::UsesAddColor() const
+{
+    if (mData == nullptr)
+        return false;
+    if (mData->mDef.mAddColor)
+        return true;
+    const bool followsOwner = mData->mDef.mUseAttachedFlasher || mData->mDef.mUseAttachedAddColor;
+    return followsOwner && mOwner != nullptr && mOwner->mData != nullptr && mOwner->mData->mDef.mAddColor;
+}
+
+uint32_t Animation::GetSortValue() const
+{
+    const bool fromOwner =
+        mOwner != nullptr && mData != nullptr && mData->mDef.mSortFromOwner != OwnerInheritMode::Ignore;
+    return fromOwner ? mOwner->mSortValue : mSortValue;
+}
+
+void Animation::SetScaleFraction(float t)
+{
+    // Not above 0 (NaN included) is 0.
+    const float clamped = t > 0.0f ? std::min(t, 1.0f) : 0.0f;
+    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    {
+        const AnimationData* data = animation->mData;
+        if (data == nullptr || data->mDef.mScaleMax <= 0.0f)
+            return;
+        animation->mScale = data->mDef.mScaleMin + clamped * (data->mDef.mScaleMax - data->mDef.mScaleMin);
+    }
 }
 
 float Animation::GetLastChildWobble() const

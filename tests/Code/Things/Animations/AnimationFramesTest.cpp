@@ -131,6 +131,105 @@ TEST_F(AnimationFramesTest, TheLastChildsWobbleIsTheChains)
     EXPECT_EQ(head->GetLastChildWobble(), 2.5f);
 }
 
+TEST_F(AnimationFramesTest, AFractionSetsTheFrameAndAnActivePlaySpeedsTarget)
+{
+    Animation* animation = Make(OneToTen());
+    const ComponentType speedType = ComponentManager::DataPlaySpeed;
+    animation->SetFrameFromFraction(0.5f, true);
+    EXPECT_EQ(animation->mFrame, 6);
+    EXPECT_FALSE(Entities().HasComponent(animation->mEntity, speedType));
+
+    DataPlaySpeed speed;
+    Entities().AddComponent(animation->mEntity, speedType, &speed);
+    animation->SetFrameFromFraction(0.25f, true);
+    EXPECT_EQ(
+        LoadComponentValue<DataPlaySpeed>(Entities().GetComponent(animation->mEntity, speedType, nullptr)).mTargetFrame,
+        0.0f)
+        << "an inactive play speed keeps its target";
+
+    speed.mPlaySpeed = 30.0f;
+    Entities().AddComponent(animation->mEntity, speedType, &speed);
+    animation->SetFrameFromFraction(0.25f, true);
+    EXPECT_EQ(
+        LoadComponentValue<DataPlaySpeed>(Entities().GetComponent(animation->mEntity, speedType, nullptr)).mTargetFrame,
+        3.0f);
+    animation->SetFrameTarget(1.0f, 0.5f, 0.33f, 0.66f);
+    const DataPlaySpeed target =
+        LoadComponentValue<DataPlaySpeed>(Entities().GetComponent(animation->mEntity, speedType, nullptr));
+    EXPECT_EQ(target.mTargetFrame, 10.0f);
+    EXPECT_EQ(target.mEaseStartFrame, animation->mFramePosition);
+    EXPECT_EQ(target.mEaseDuration, 0.5f);
+    EXPECT_EQ(target.mEaseElapsed, 0.0f);
+    EXPECT_EQ(target.mEaseControl1, 0.33f);
+    EXPECT_EQ(target.mEaseControl2, 0.66f);
+}
+
+TEST_F(AnimationFramesTest, ShakeAddsUpThroughTheParents)
+{
+    Animation* head = MakeChainOfThree(OneToTen());
+    head->mShakeOffset = Vector2(1.0f, 2.0f);
+    head->mChild->mShakeOffset = Vector2(10.0f, 0.0f);
+    head->mChild->mChild->mShakeOffset = Vector2(0.0f, 5.0f);
+    EXPECT_EQ(head->mChild->mChild->GetTotalShakeOffset(), Vector2(11.0f, 7.0f));
+    EXPECT_EQ(head->GetTotalShakeOffset(), Vector2(1.0f, 2.0f));
+}
+
+TEST_F(AnimationFramesTest, ScaleFractionsStayInTheRecordsRangeDownTheChain)
+{
+    AnimationData& growing = AddRecord("Growing");
+    growing.mDef.mScaleMin = 1.0f;
+    growing.mDef.mScaleMax = 3.0f;
+    AnimationData& fixed = AddRecord("Fixed");
+    Animation* head = Make(growing);
+    Animation* middle = Make(fixed);
+    Animation* last = Make(growing);
+    head->AppendChild(middle);
+    head->AppendChild(last);
+    struct Case
+    {
+        float t;
+        float scale;
+    };
+    for (const Case c : {Case{2.0f, 3.0f}, Case{-1.0f, 1.0f}, Case{0.5f, 2.0f}, Case{NAN, 1.0f}})
+    {
+        last->SetScale(7.0f);
+        head->SetScaleFraction(c.t);
+        EXPECT_EQ(head->GetDrawScale(), c.scale) << c.t;
+        EXPECT_EQ(middle->GetDrawScale(), 1.0f) << c.t;
+        EXPECT_EQ(last->GetDrawScale(), 7.0f) << "not passed on past a record without ScaleMax";
+    }
+}
+
+TEST_F(AnimationFramesTest, AddColourAndSortValueFollowTheOwnerWhenTheRecordSaysSo)
+{
+    ThingData data;
+    data.mDef.mAddColor = true;
+    Thing owner;
+    owner.mData = &data;
+    owner.mSortValue = 42;
+    AnimationData& plain = AddRecord("Plain");
+    plain.mDef.mUseAttachedFlasher = false;
+    AnimationData& attached = AddRecord("Attached");
+    attached.mDef.mUseAttachedAddColor = true;
+    attached.mDef.mUseAttachedFlasher = false;
+    attached.mDef.mSortFromOwner = OwnerInheritMode::Take;
+    Animation* own = Make(plain);
+    Animation* follower = Make(attached);
+    own->mSortValue = 7;
+    follower->mSortValue = 7;
+    own->mOwner = &owner;
+    follower->mOwner = &owner;
+    EXPECT_FALSE(own->UsesAddColor());
+    EXPECT_TRUE(follower->UsesAddColor());
+    EXPECT_EQ(own->GetSortValue(), 7u);
+    EXPECT_EQ(follower->GetSortValue(), 42u);
+    plain.mDef.mAddColor = true;
+    EXPECT_TRUE(own->UsesAddColor());
+    own->mOwner = nullptr;
+    follower->mOwner = nullptr;
+    owner.mData = nullptr;
+}
+
 TEST_F(AnimationFramesTest, TheFlashDrawnIsTheFirstActiveUpTheParents)
 {
     AnimationData& record = AddRecord("Glow");
