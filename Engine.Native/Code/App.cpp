@@ -141,8 +141,8 @@ void App::OnStart()
         mBloomComponent = VEL_NEW(BloomComponent, &mRenderTargetManager);
         DrawManager::sRenderTargets = &mRenderTargetManager;
         mShadowMapComponent = VEL_NEW(ShadowMapComponent);
-        mShadowMapComponent->mSizes[0] = ShadowMapComponent::kDefaultSizes[0];
-        mShadowMapComponent->mSizes[1] = ShadowMapComponent::kDefaultSizes[1];
+        const Vector2 shadowMapSize = ShadowMapComponent::GetDefaultSize();
+        mShadowMapComponent->SetSize(shadowMapSize.x, shadowMapSize.y);
         VEL_LOG(kLogInfo, "Full screen bloom");
         VEL_LOG(kLogInfo, "Frame rate counter");
     }
@@ -170,7 +170,7 @@ void App::Initialize()
         mScreenManager->LoadLaunchContent();
         mBlurComponent->Init();
         ColorGradingComponent::LoadNeutralLut();
-        mShadowMapComponent->Init();
+        mShadowMapComponent->CreateRenderTargets();
         mBloomComponent->Init();
         PerfDash::Initialize(kPerfDashHistory);
         InitFonts();

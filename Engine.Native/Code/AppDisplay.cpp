@@ -9,6 +9,7 @@
 #include "Code/Players/ProfileManager.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/RenderCommands.h"
+#include "Code/Rendering/ShadowMapComponent.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Monitors.h"
@@ -148,6 +149,8 @@ void App::RecreateRenderTargets(int32_t width, int32_t height)
         targets.CreateRenderTarget(size, size, kModelSheetTargets[sheet].mDepth, samples, RENDER_3D_MSAA);
     }
     targets.CreateRenderTarget(halfWidth, halfHeight, SHADOW_3D, samples, SHADOW_3D_MSAA);
+    if (mShadowMapComponent)
+        mShadowMapComponent->CreateRenderTargets();
 
     DrawManager::SetRenderTarget(nullptr, nullptr, 0);
 }

@@ -171,7 +171,7 @@ void App::Draw(float dt)
     }
 
     mFrameAllocator.Reset();
-    DrawManager::sActiveModelTriangles = 0;
+    Granny3D::ResetActiveTriangleCount();
     if (mScreenshotFlash.exchange(false))
     {
         DrawManager::MarkZPass(true);

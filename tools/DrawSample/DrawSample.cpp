@@ -1,6 +1,7 @@
 // Records one frame through the draw manager and replays it on the real renderer, headless:
 //
-//   DrawSample OUT.png [--scene shapes|bloom|blur|grading] [--font FILE] [--probe X,Y]... [--effects]
+//   DrawSample OUT.png [--scene shapes|bloom|blur|grading|model|model-shadow|thumbnail|shadow-maps]
+//              [--height Z] [--no-msaa] [--font FILE] [--probe X,Y]... [--effects]
 //
 // On a 128x64 swap chain (SDL's offscreen driver) the draw manager is started and records: the
 // default target cleared to (32, 32, 32, 255); a batch of the Default effect (blend state 1, depth
@@ -25,11 +26,18 @@
 //            the bloom (threshold 0.1, blur 2, intensities 1, saturations 1) onto the swap chain
 //   blur     the same square through the radial blur (distance 1, strength 1)
 //   grading  the red sprite of the base scene on (32, 32, 32) through an inverting table of edge 16
+// and the model scenes of ModelScenes.h (--height Z raises the figure of model-shadow, default 0;
+// --no-msaa turns the MSAA option off, which model-shadow's shadow target follows).
+// shadow-maps also prints
+//   shadowmap <light id> <slot>               the map each light got ("none" for none)
+//   occluder <first column> <last column>     the columns the occluder covers in the copied rows
+//   shadowrow <slot> <first> <last>           the red-0 pixels of the map's rows ("none" for none)
 //
 // Reports print as "ASSERT <message>". Bad arguments exit with status 2; a renderer that does not
 // start, a font that does not read or a picture that cannot be written, with status 1.
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/SpriteFontFile.h"
+#include "ModelScenes.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/HashGuid.h"
@@ -62,6 +70,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +106,11 @@ enum class Scene
     Bloom,
     Blur,
     Grading,
+    // The model scenes, in the order of drawsample::ModelScene.
+    Model,
+    ModelShadow,
+    Thumbnail,
+    ShadowMaps,
 };
 
 struct Options
@@ -106,6 +120,7 @@ struct Options
     const char* mFont = nullptr;
     std::vector<Probe> mProbes;
     bool mEffects = false;
+    float mHeight = 0.0f;
 };
 
 bool PrintReport(const char* expression, const char* message, const char*, uint32_t, const char*)
@@ -117,7 +132,8 @@ bool PrintReport(const char* expression, const char* message, const char*, uint3
 int Usage()
 {
     fprintf(stderr,
-            "usage: DrawSample OUT.png [--scene shapes|bloom|blur|grading] [--font FILE] [--probe X,Y]... [--effects]\n");
+            "usage: DrawSample OUT.png [--scene shapes|bloom|blur|grading|model|model-shadow|thumbnail|shadow-maps]\n"
+            "                  [--height Z] [--no-msaa] [--font FILE] [--probe X,Y]... [--effects]\n");
     return 2;
 }
 
@@ -139,7 +155,9 @@ bool ParseProbe(const char* text, Probe& probe)
 bool ParseScene(const char* text, Scene& scene)
 {
     static const std::pair<const char*, Scene> kSceneNames[] = {
-        {"shapes", Scene::Shapes}, {"bloom", Scene::Bloom}, {"blur", Scene::Blur}, {"grading", Scene::Grading}};
+        {"shapes", Scene::Shapes},          {"bloom", Scene::Bloom},         {"blur", Scene::Blur},
+        {"grading", Scene::Grading},        {"model", Scene::Model},         {"model-shadow", Scene::ModelShadow},
+        {"thumbnail", Scene::Thumbnail},    {"shadow-maps", Scene::ShadowMaps}};
     for (const auto& [name, value] : kSceneNames)
         if (strcmp(text, name) == 0)
         {
@@ -158,9 +176,19 @@ bool ParseOptions(int argc, char** argv, Options& options)
     {
         if (strcmp(argv[i], "--effects") == 0)
             options.mEffects = true;
+        else if (strcmp(argv[i], "--no-msaa") == 0)
+            ConfigOptions::MSAA = false;
         else if (strcmp(argv[i], "--scene") == 0 && i + 1 < argc)
         {
             if (!ParseScene(argv[++i], options.mScene))
+                return false;
+        }
+        else if (strcmp(argv[i], "--height") == 0 && i + 1 < argc)
+        {
+            char* end = nullptr;
+            const char* text = argv[++i];
+            options.mHeight = strtof(text, &end);
+            if (end == text || *end != '\0')
                 return false;
         }
         else if (strcmp(argv[i], "--font") == 0 && i + 1 < argc)
@@ -185,6 +213,12 @@ class HeadlessDrawing
 public:
     bool Start()
     {
+        // The draw manager starts the model module, which loads its fallback model at once; the
+        // model scenes load the demo figure from the same content.
+        const std::filesystem::path content =
+            std::filesystem::path(ProgramPath::GetProgramFolder()).parent_path() / "Content";
+        FileSystem::SetResourceDirectory(kResourceOptimisedModels, (content / "GR2/_Optimized").string());
+        FileSystem::SetResourceDirectory(kResourceModels, (content / "GR2").string());
         if (!mRenderer.OpenPixelDrawing("DrawSample", kSwapWidth, kSwapHeight, 32))
             return false;
         return true;
@@ -418,10 +452,19 @@ int Run(const Options& options)
     const TextureHandle green = SolidTexture("sampleGreen", 0, 255, 0);
     RenderTargetManager targets;
     Texture3D* table = nullptr;
+    std::unique_ptr<drawsample::ModelSceneRun> models;
     if (options.mScene == Scene::Base)
         RecordFrame(red, green, font);
     else if (options.mScene == Scene::Shapes)
         RecordShapes();
+    else if (options.mScene >= Scene::Model)
+    {
+        const auto scene = static_cast<drawsample::ModelScene>(static_cast<int>(options.mScene) -
+                                                               static_cast<int>(Scene::Model));
+        models = std::make_unique<drawsample::ModelSceneRun>(scene, options.mHeight);
+        if (!models->Record())
+            return 1;
+    }
     else
     {
         for (RenderTargetType type : {RenderTargetType::FULLSCREEN_TARGET1, RenderTargetType::BLOOM_TARGET1,
@@ -470,6 +513,11 @@ int Run(const Options& options)
     }
     if (options.mScene == Scene::Base)
         PrintInk(pixels, width, height, kInkTop, kClearColor);
+    else if (models)
+    {
+        PrintInk(pixels, width, height, 0, models->GetClearColor());
+        models->PrintResults(pixels, width);
+    }
     else
         PrintInk(pixels, width, height, 0, SceneClearColor(options.mScene));
     return 0;

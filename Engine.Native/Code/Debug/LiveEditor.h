@@ -19,7 +19,8 @@ class InputHandler;
 class LiveEditor
 {
 public:
-    // The editor has been set up for this run; units then go without their script tables.
+    // The editor has been set up for this run; units then go without their script tables, and
+    // model drawing does not hold the frame to its triangle budget.
     static inline bool INITIALIZED = false;
 
     // True when the editor consumed the frame's input.

@@ -461,6 +461,26 @@ float Granny3D::GetAllowedLODError()
     return GetGranny3DState().mAllowedLODError;
 }
 
+namespace
+{
+uint32_t sGranny3DActiveTriangles = 0;
+}  // namespace
+
+uint32_t Granny3D::GetActiveTriangleCount()
+{
+    return sGranny3DActiveTriangles;
+}
+
+void Granny3D::AddActiveTriangles(uint32_t count)
+{
+    sGranny3DActiveTriangles += count;
+}
+
+void Granny3D::ResetActiveTriangleCount()
+{
+    sGranny3DActiveTriangles = 0;
+}
+
 GrannyCamera& Granny3D::GetCamera()
 {
     return GetGranny3DState().mCamera;

@@ -172,6 +172,14 @@ public:
     // Bone queries on the model file's first skeleton; a model not loaded is reported and answers
     // 0, the empty name or -1.
     static int32_t GetBoneCount(HashGuid modelName);
+
+    // Triangles of ordinary model meshes recorded in the frame so far (main thread): model drawing
+    // adds each model's count and reports a frame that reaches kMaxTriangleCount; the application's
+    // draw sets it back to 0 at the start of every frame.
+    static constexpr uint32_t kMaxTriangleCount = 160000;
+    static uint32_t GetActiveTriangleCount();
+    static void AddActiveTriangles(uint32_t count);
+    static void ResetActiveTriangleCount();
     static HashGuid GetBoneName(HashGuid modelName, int32_t boneIndex);
     // The last bone of that name; -1 when none.
     static int32_t FindBoneIndex(HashGuid modelName, HashGuid boneName);

@@ -4,7 +4,11 @@
 #include "Code/GUI/Input/Control.h"
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/Input/InputHandler.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/Things/Thing.h"
+#include "Code/Things/Units/AI/PlayerPathFollower.h"
+#include "Code/Things/Units/PlayerUnit.h"
+#include "Code/World/World.h"
 #include "Platform/Os/Memory.h"
 
 namespace vel
@@ -93,6 +97,33 @@ InputHandler* PlayerManager::GetFirstPlayerInput() const
 InputHandler* PlayerManager::GetInput(int32_t controller) const
 {
     return controller >= 0 && controller < kInputSlots ? mInputs[controller] : nullptr;
+}
+
+void PlayerManager::UpdatePlayers(float dt)
+{
+    const World* world = World::Instance();
+    const bool worldRunning = world != nullptr && world->mIsRunning;
+    for (const Player* player : mPlayers)
+    {
+        PlayerUnit* unit = player != nullptr ? cast<PlayerUnit>(player->mActiveUnit) : nullptr;
+        if (unit == nullptr)
+            continue;
+        InputHandler* input = GetInput(player->mController);
+        if (player->IsInputAllowed() && worldRunning)
+        {
+            if (input != nullptr)
+                unit->HandleInput(dt, *input);
+            continue;
+        }
+        // A walk already ordered goes on while the player may not act.
+        const Vector2 goal = unit->GetMoveGoal();
+        const Vector2 offset = goal - unit->GetLocation();
+        const float minDistance = ConfigOptions::MinMoveDistance;
+        if (goal != Vector2() && offset.x * offset.x + offset.y * offset.y > minDistance * minDistance &&
+            unit->HasWalkOrder())
+            unit->MoveToward(unit->mInput.mPathFollower->GetNextWaypoint(goal), 1.0f, false, dt);
+        unit->ClearInputFocus();
+    }
 }
 
 void PlayerManager::ShutDown()

@@ -2,9 +2,11 @@
 // The players (up to two), their controllers and the input handlers of the controller slots:
 // adding a player, giving it a controller (which creates that slot's input handler), finding a
 // player and the first player's input handler, the player's unit and input switch, the pause
-// request, and the reset and shut-down. The players' own input handling, input blocks, the pause screen
-// that consumes the request, rumble, device tracking and the save slots come with the players;
-// until then those operations are stand-ins (PlayerManagerLeastForm.cpp). Main thread only.
+// request, the reset and shut-down, and the players' step as far as the player unit needs it
+// (UpdatePlayers). The players' own input handling, input blocks, automation, the use target's
+// choice, the pause screen that consumes the request, rumble, device tracking and the save slots
+// come with the players; until then those operations are stand-ins (PlayerManagerLeastForm.cpp).
+// Main thread only.
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/Vector2.h"
 #include "Code/Things/ThingHandle.h"
@@ -16,6 +18,7 @@ namespace vel
 
 class Control;
 class InputHandler;
+class PlayerAI;
 class Thing;
 
 // How a use-target search looks: parallax-corrected interact points, candidates under the mouse
@@ -49,6 +52,12 @@ struct Player
     // "Attack2".
     static bool IsAttackCursorAllowed(const Player* player, const Thing* focus, const Control* weaponControl);
 
+    // Activates the use target's interaction for the player's unit while the target lives.
+    void Use();
+    // The auto-lockable thing under the world point that is not disposed, is targetable and not
+    // invulnerable, and is not the player's own unit; null when none.
+    Thing* FindLockableThingAt(Vector2 point) const;
+
     // Asks for the pause screen from outside the player's own input (a removed gamepad, the store's
     // overlay); the player's next input update consumes it.
     void RequestPause() { mPauseRequested = true; }
@@ -60,6 +69,8 @@ struct Player
     Thing* mActiveUnit = nullptr;  // the player's unit; not owned
     // The thing the player would use; null when none or gone.
     ThingHandle mUseTarget;
+    // The bot playing for this player while the game plays itself; null while it does not.
+    PlayerAI* mPlayerAI = nullptr;
 };
 
 class PlayerManager
@@ -91,7 +102,9 @@ public:
     bool AreInputsConnected() const;
     // The players' input pass, once per update before the screens run.
     void HandleInput(float dt);
-    // The players' step of one world step.
+    // The players' step of one world step, in player order: a player's unit takes its input while
+    // the player may act and the world runs; otherwise it walks on toward a scripted move's goal
+    // when a walk is ordered, and loses its input focus.
     void UpdatePlayers(float dt);
     // Every player back to its state at a map start.
     void ResetPlayers();

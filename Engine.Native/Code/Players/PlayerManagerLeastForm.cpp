@@ -3,15 +3,21 @@
 // the input handler of every player holding a game pad slot (0 to 3); the players do not handle
 // it yet ("PlayerManager HandleInput" without a recorder). A use-target search answers the useable
 // thing whose use rectangle holds the point, the one nearest to the point first, whatever the
-// query asks ("FindUseTarget" without a recorder). The reset, the players' step and reset and stopping the rumble do nothing but report:
-// "PlayerManager Reset" without a recorder, the others through PlayerManager::sCallRecorder
-// ("UpdatePlayers", "ResetPlayers", "StopRumble", "TryRumble <left> <right> <seconds>" when either
-// strength is above 0).
+// query asks ("FindUseTarget" without a recorder). Using the use target activates its interaction
+// for the player's unit while both live ("Use" through PlayerManager::sCallRecorder). A lock-on
+// search answers the auto-lockable thing whose extents hold the point, the first listed when
+// several do ("FindLockableThingAt" without a recorder). The reset, the players' reset and
+// stopping the rumble do nothing but report: "PlayerManager Reset" without a recorder, the others
+// through PlayerManager::sCallRecorder ("ResetPlayers", "StopRumble", "TryRumble <left> <right>
+// <seconds>" when either strength is above 0).
 #include "Code/Players/PlayerManager.h"
 
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/Helpers/Rectangle.h"
+#include "Code/Things/Interact.h"
 #include "Code/Things/Thing.h"
+#include "Code/Things/ThingEntityMap.h"
+#include "Code/Things/Units/Unit.h"
 #include "Code/World/UseableManager.h"
 
 #include <string>
@@ -82,9 +88,29 @@ Thing* Player::FindUseTarget(Thing* unit, Vector2 point, const UseTargetQuery&) 
     return best;
 }
 
-void PlayerManager::UpdatePlayers(float dt)
+void Player::Use()
 {
-    ReportLeastFormCall(sCallRecorder, "The player system", "UpdatePlayers");
+    ReportLeastFormCall(PlayerManager::sCallRecorder, "The player system", "Use");
+    Thing* target = mUseTarget.Get();
+    Unit* unit = mActiveUnit != nullptr ? mActiveUnit->cast<Unit>() : nullptr;
+    if (target != nullptr && target->mInteract != nullptr && unit != nullptr)
+        target->mInteract->Use(unit, false);
+}
+
+Thing* Player::FindLockableThingAt(Vector2 point) const
+{
+    ReportLeastFormCall(LeastFormCallRecorder(), "The player system", "FindLockableThingAt");
+    for (Thing* thing : ThingEntityMap::sAutoLockables)
+    {
+        if (thing == nullptr || thing == mActiveUnit || thing->mDisposed || !thing->IsTargetable() ||
+            thing->IsInvulnerable())
+            continue;
+        const Rectangle rect = thing->GetExtentsAt(thing->GetLocation());
+        if (point.x >= static_cast<float>(rect.x) && point.x < static_cast<float>(rect.x + rect.width) &&
+            point.y >= static_cast<float>(rect.y) && point.y < static_cast<float>(rect.y + rect.height))
+            return thing;
+    }
+    return nullptr;
 }
 
 void PlayerManager::ResetPlayers()

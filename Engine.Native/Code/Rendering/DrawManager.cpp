@@ -42,7 +42,6 @@ bool DrawManager::sEffectReloadRequested = false;
 uint32_t DrawManager::sGuiEffect = 0;
 uint32_t DrawManager::sWorldEffect = static_cast<uint32_t>(ShaderEffectType::Lighting3DFast);
 const Drawable DrawManager::kDefaultDrawable{};
-uint32_t DrawManager::sActiveModelTriangles = 0;
 
 void DrawManager::Record(const DrawRequest& request)
 {
@@ -419,6 +418,11 @@ const ShaderFileNames& DrawManager::GetShaderFileNames(uint32_t effect)
 {
     static const ShaderFileNames kNoNames;
     return effect < kShaderEffectCount ? sEffectFiles[effect] : kNoNames;
+}
+
+bool DrawManager::IsInZPass()
+{
+    return sRecordSide.mInZPassMain;
 }
 
 void DrawManager::MarkZPass(bool begin)

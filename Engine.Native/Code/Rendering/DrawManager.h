@@ -39,6 +39,7 @@
 namespace vel
 {
 
+class AnimationData;
 struct Drawable;
 struct DrawableExt;
 class ForgeTexture;
@@ -196,6 +197,35 @@ public:
     static void DrawModelSprite(uint32_t drawableIndex, int32_t unused, const Rectangle& viewport,
                                 uint32_t targetIndex);
     static constexpr uint32_t kModelTargetCount = 3;
+
+    // Models (DrawManagerModels.cpp; main thread). A model draw appends the instance's world-pose
+    // matrices (Granny3D::GetBoneCount of them, from `boneMatrices`) to the write slot's bone
+    // matrices and a Draw3D command; it adds the model's triangles to the frame's count and reports
+    // a frame at or over Granny3D::kMaxTriangleCount, except on a "Hub_Main" map, at a debug zoom
+    // other than 1 or with the live editor up (the draw is recorded all the same). A model missing
+    // from the registry is reported and records nothing. Recorded inside a batch of "Granny3D"
+    // ("Thumbnail3D" for thumbnails).
+    static void DrawModel(uint32_t drawableIndex, HashGuid model, const Matrix4* boneMatrices, uint8_t thumbnail);
+    // Starts the per-batch values of one uniform of an effect afresh at replay.
+    static void ResetResourceData3D(HashGuid effect, HashGuid uniform);
+    // The shadow pass of a model (its shadow meshes, into the open "Shadow3D" batch); nothing for a
+    // drawable that casts no shadow or a model without meshes (reported). The budget is not touched.
+    static void DrawModelShadow(uint32_t drawableIndex, HashGuid model, const Matrix4* boneMatrices);
+    // The quad on the ground under the model that samples the shadow target, in a "ShadowCast3D"
+    // batch of its own: `width` x `height` with the pivot (pivotX, pivotY). Nothing for a drawable
+    // that casts no shadow.
+    static void DrawShadowCast(uint32_t drawableIndex, HashGuid model, float width, float height, float pivotX,
+                               float pivotY);
+    // Renders the model, posed by `animation` (its first frame; null: the bind pose), fitted into
+    // `viewport` of the asset-swatch target through a fixed camera, and hands out that target's
+    // handle. The first thumbnail of the process clears the whole target. The open batch is closed
+    // and opened again afterwards with its effect and blend state; a missing target or model is
+    // reported and draws nothing.
+    static void DrawModelThumbnail(HashGuid model, const AnimationData* animation, const Rectangle& viewport,
+                                   TextureHandle& outTexture);
+    // The orthographic shadow projection centred on (centreX, centreY): the module's shared camera
+    // at height 1900 looking down, x and y within +-2 x size mapped to clip +-1, depth 200 to 2000.
+    static Matrix4 BuildShadowProjection(float centreX, float centreY, float size);
     // The pixel size model drawing gives each model target, filled by the world's draw pass. A size
     // of 0 takes the target's own size.
     static Vector2 sModelTargetSizes[kModelTargetCount];
@@ -272,6 +302,8 @@ public:
     // Recording (main thread).
     // Reports two marks of the same kind in a row ("begin != IS_IN_Z_PASS_MAIN").
     static void MarkZPass(bool begin);
+    // Whether a Z pass is marked (between MarkZPass(true) and MarkZPass(false)).
+    static bool IsInZPass();
     // Null colour target: the default one. The remembered viewport becomes the target's size when
     // the target sizes itself, the full viewport otherwise; no SetViewport is recorded.
     static void SetRenderTarget(RenderTarget2D* colorTarget, RenderTarget2D* depthTarget,
@@ -342,13 +374,26 @@ public:
     static void ExecuteDraw2DF(ForgeTexture* texture, const RectangleF& destination, const Rectangle& source,
                                Color colour, const Vector4& vertexExtra, RenderMesh* mesh);
     static void ExecuteDrawString(const RenderCommandDrawString& command);
+    // Model executors (DrawManagerExecuteModels.cpp), reading the model registry under the read
+    // side of its lock. A model missing from the registry, or whose mesh count differs from the
+    // command's (a hot load since recording), is reported and not drawn; a bone palette entry past
+    // the read slot's bone matrices ends that mesh's draw.
     static void ExecuteDrawModel(const RenderCommandDraw3D& command, uint32_t drawableIndex, uint32_t boneOffset,
                                  HashGuid modelId);
-    static void ExecuteDrawModelPlain(const RenderCommandDraw3D& command, uint32_t drawableIndex,
-                                      uint32_t boneOffset, HashGuid modelId);
-    static void ExecuteDrawModelShadowMap(const RenderCommandDraw3D& command, uint32_t drawableIndex,
+    static void ExecuteDrawModelThumbnail(const RenderCommandDraw3D& command, uint32_t drawableIndex,
                                           uint32_t boneOffset, HashGuid modelId);
-    static void ExecuteDrawGroundShadow(RenderMesh* mesh, uint32_t drawableIndex, uint32_t value);
+    static void ExecuteDrawModelShadow(const RenderCommandDraw3D& command, uint32_t drawableIndex,
+                                       uint32_t boneOffset, HashGuid modelId);
+    // The shadow-cast quad of the model `drawableIndex`, placed by the Drawable `castIndex`.
+    static void ExecuteShadowCast(RenderMesh* mesh, uint32_t drawableIndex, uint32_t castIndex);
+    // The object-to-world matrix of an ordinary model draw at the replayed frame's camera zoom, and
+    // the factor k of size-based placement (ceil(max(zoom, 0) x resolution scale x 10) / 10).
+    static Matrix4 BuildModelMatrix(const Drawable& drawable, float zoom);
+    static float GetModelSizeFactor(float zoom);
+    // The shadow pass's model matrix: a half turn more about X than the model, scaled down by the
+    // height fade clamp(1 - z / 400, 0, 1).
+    static Matrix4 BuildShadowModelMatrix(const Drawable& drawable);
+    static float GetShadowFade(float height);
     // Load actions of the bound targets, performed by the next batch that writes them: the colour
     // target cleared or loaded, the depth target cleared to `depth` or loaded, the third by its flag.
     static void ExecuteClear(bool clearColor, bool clearDepth, Color colour, float depth, float stencil,
@@ -366,8 +411,6 @@ public:
     // The render-side batch kind goes back to 0 (the replay, before its walk).
     static void ClearRenderBatchKind();
     static Rectangle GetFullViewport();
-    // Sees the calls of the executors' stand-ins (see Debug/LeastForm.h).
-    static LeastFormCallRecorder sExecuteRecorder;
 
     static std::function<void(const DrawRequest&)> sRecorder;
     // Hands the request to sRecorder when one is set.
@@ -376,8 +419,6 @@ public:
     static uint32_t sGuiEffect;
     // The effect the world's draw pass opens its group batches with.
     static uint32_t sWorldEffect;
-    // Model triangles submitted in the frame being recorded; the application resets it per frame.
-    static uint32_t sActiveModelTriangles;
     // Set by RequestEffectReload; cleared once the effects have been loaded again.
     static bool sEffectReloadRequested;
 };

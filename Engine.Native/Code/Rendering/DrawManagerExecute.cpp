@@ -2,7 +2,8 @@
 // the renderer's batches. A drawable picks its effect by draw mode; modes 0, 3 and 7 share a
 // sub-batch with the drawables of the same mode before them, the modes whose uniforms belong to one
 // drawable (1, 2, 4, 5 and 6) begin a sub-batch each, and text runs share one while their effect
-// and uniforms stay the same. Models and shadows are stand-ins (DrawManagerLeastForm.cpp).
+// and uniforms stay the same. Models and their
+// shadows have executors of their own (DrawManagerExecuteModels.cpp).
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/Bink.h"

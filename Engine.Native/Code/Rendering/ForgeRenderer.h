@@ -147,6 +147,11 @@ public:
     static void CmdRecord_SetResourceDataMatrixPerBatch(HashGuid name, const Matrix4& matrix);
     static void CmdRecord_SetResourceDataMatrixArray(HashGuid name, Span<const Matrix4> matrices);
     static void CmdRecord_SetResourceDataMatrixArrayPerBatch(HashGuid name, Span<const Matrix4> matrices);
+    // Sees every value handed to the setters above (render thread), whether or not the current
+    // effect has a variable of the name: a matrix array as its matrices' floats in order. Tests set
+    // it to observe the executors; null by default.
+    using ResourceDataRecorder = void (*)(HashGuid name, const float* values, uint32_t floatCount);
+    static ResourceDataRecorder sResourceDataRecorder;
     // Empties the per-batch queues of `variableName` in the named effect (not the current one).
     static void ResetResourceData(HashGuid effectName, HashGuid variableName);
     // Binds the texture to the current effect's first resource whose name starts with `name` (up to

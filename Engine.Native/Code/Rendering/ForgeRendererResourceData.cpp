@@ -86,6 +86,8 @@ uint8_t* BlockFor(EffectVariable& variable, StoreKind kind, uint32_t blockSize)
 void Store(HashGuid name, StoreKind kind, uint32_t blockSize, const void* value, uint32_t size,
            bool logMissing = false)
 {
+    if (ForgeRenderer::sResourceDataRecorder)
+        ForgeRenderer::sResourceDataRecorder(name, static_cast<const float*>(value), size / sizeof(float));
     ShaderEffect* effect = CurrentEffect();
     if (!effect)
         return;
@@ -121,6 +123,8 @@ void Store(HashGuid name, StoreKind kind, uint32_t blockSize, const void* value,
 // the rest of the slot kept as it is in the block (zero after allocation).
 void StoreSlots(HashGuid name, const float* values, uint32_t count, uint32_t componentsPerSlot)
 {
+    if (ForgeRenderer::sResourceDataRecorder)
+        ForgeRenderer::sResourceDataRecorder(name, values, count * componentsPerSlot);
     ShaderEffect* effect = CurrentEffect();
     if (!effect)
         return;
@@ -151,6 +155,9 @@ void StoreSlots(HashGuid name, const float* values, uint32_t count, uint32_t com
 
 void StoreMatrices(HashGuid name, Span<const Matrix4> matrices)
 {
+    if (ForgeRenderer::sResourceDataRecorder && !matrices.IsEmpty())
+        ForgeRenderer::sResourceDataRecorder(name, &matrices.begin()->mColumns[0][0],
+                                             static_cast<uint32_t>(matrices.Size() * 16));
     uint64_t count = matrices.Size();
     if (count > kMaxMatrixArrayCount)
     {
@@ -187,6 +194,8 @@ ShaderResourceElement* BindTexture(HashGuid name, ForgeTexture* texture)
 }
 
 }  // namespace
+
+ForgeRenderer::ResourceDataRecorder ForgeRenderer::sResourceDataRecorder = nullptr;
 
 void ForgeRenderer::CmdRecord_SetResourceDataFloat(HashGuid name, float value)
 {

@@ -95,14 +95,13 @@ struct RenderCommandDraw3D
     std::vector<RenderMesh*> mMeshes;  // filled at replay
     uint32_t mMeshCount = 0;
     uint32_t mDrawableIndex = 0;
-    // The ground-shadow variant's value (the shadow-cast quad's Drawable).
+    // The second Drawable: the shadow-cast quad's; 0 otherwise.
     uint32_t mValue = 0;
     // The model's first matrix in the slot's bone-matrix list.
     uint32_t mBoneOffset = 0;
     HashGuid mModelId;
-    bool mShadowProjection = false;
-    bool mGroundShadow = false;
-    bool mPlainModel = false;
+    // The executor: shadow cast before shadow pass before thumbnail; none of them is an ordinary
+    // model draw.
     bool mShadowPass = false;
     bool mShadowCast = false;
     bool mThumbnail = false;

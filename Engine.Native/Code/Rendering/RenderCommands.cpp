@@ -443,6 +443,12 @@ void RenderCommands::FinishWrite()
 
 void RenderCommands::FinishRead(bool duringExit)
 {
+    // A frame released without its replay (a reader that only looked at it) still goes back
+    // empty; otherwise the next frame recorded into the slot would be appended to it. Only a
+    // frame that was published is the reader's to empty; at exit READ may already equal WRITE,
+    // and that slot is the one being recorded.
+    if (!duringExit && sRead.load() < sWrite.load())
+        EmptySlot(ReadSlot());
     int64_t read = sRead.fetch_add(1) + 1;
     sReadSlot.store(static_cast<uint32_t>(read % kFrameSlots));
     VEL_CHECK(duringExit || read <= sWrite.load(), "duringExit || READ <= WRITE", nullptr);
@@ -537,8 +543,7 @@ Vector4* RenderCommands::AddDraw2D(ForgeTexture* texture, const RectangleF& dest
 }
 
 uint32_t RenderCommands::AddDraw3D(uint32_t drawableIndex, uint32_t value, uint32_t meshCount, uint32_t boneOffset,
-                                   HashGuid modelId, bool shadowProjection, bool groundShadow, bool plainModel,
-                                   bool shadowPass, bool shadowCast, bool thumbnail)
+                                   HashGuid modelId, bool shadowPass, bool shadowCast, bool thumbnail)
 {
     RenderCommandDraw3D* command = Append<RenderCommandDraw3D>();
     if (!command)
@@ -549,9 +554,6 @@ uint32_t RenderCommands::AddDraw3D(uint32_t drawableIndex, uint32_t value, uint3
     command->mValue = value;
     command->mBoneOffset = boneOffset;
     command->mModelId = modelId;
-    command->mShadowProjection = shadowProjection;
-    command->mGroundShadow = groundShadow;
-    command->mPlainModel = plainModel;
     command->mShadowPass = shadowPass;
     command->mShadowCast = shadowCast;
     command->mThumbnail = thumbnail;

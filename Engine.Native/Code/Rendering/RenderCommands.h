@@ -134,7 +134,8 @@ public:
 
     // Publishes the recorded frame (main thread) and wakes the render thread.
     static void FinishWrite();
-    // Frees the replayed slot (render thread) and wakes the main thread. `duringExit` is the
+    // Frees the replayed slot (render thread) and wakes the main thread; a slot that was not
+    // replayed is emptied first (its disposals stay for its next replay). `duringExit` is the
     // render thread's last call: one extra READ that releases a main thread waiting for a slot.
     static void FinishRead(bool duringExit);
 
@@ -162,8 +163,7 @@ public:
                               const Rectangle& source);
     // Returns the list's new count.
     static uint32_t AddDraw3D(uint32_t drawableIndex, uint32_t value, uint32_t meshCount, uint32_t boneOffset,
-                              HashGuid modelId, bool shadowProjection, bool groundShadow, bool plainModel,
-                              bool shadowPass = false, bool shadowCast = false, bool thumbnail = false);
+                              HashGuid modelId, bool shadowPass, bool shadowCast, bool thumbnail);
     // Records nothing while movies are disabled; a null movie is reported and dropped. Starts the
     // decode of the movie's current frame.
     static RenderCommandDrawMovie* AddDrawMovie(uint32_t drawableIndex, Bink::Movie* movie);

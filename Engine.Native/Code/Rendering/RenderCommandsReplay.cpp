@@ -78,13 +78,13 @@ void ExecuteDraw3D(const RenderCommandDraw3D& command)
 {
     ProfileZone zone;
     ProfileZone::Begin(zone, "Draw3DCmd", __FILE__, __LINE__);
-    if (command.mGroundShadow)
-        DrawManager::ExecuteDrawGroundShadow(command.mMeshes.empty() ? nullptr : command.mMeshes[0],
-                                             command.mDrawableIndex, command.mValue);
-    else if (command.mShadowProjection)
-        DrawManager::ExecuteDrawModelShadowMap(command, command.mDrawableIndex, command.mBoneOffset, command.mModelId);
-    else if (command.mPlainModel)
-        DrawManager::ExecuteDrawModelPlain(command, command.mDrawableIndex, command.mBoneOffset, command.mModelId);
+    if (command.mShadowCast)
+        DrawManager::ExecuteShadowCast(command.mMeshes.empty() ? nullptr : command.mMeshes[0],
+                                       command.mDrawableIndex, command.mValue);
+    else if (command.mShadowPass)
+        DrawManager::ExecuteDrawModelShadow(command, command.mDrawableIndex, command.mBoneOffset, command.mModelId);
+    else if (command.mThumbnail)
+        DrawManager::ExecuteDrawModelThumbnail(command, command.mDrawableIndex, command.mBoneOffset, command.mModelId);
     else
         DrawManager::ExecuteDrawModel(command, command.mDrawableIndex, command.mBoneOffset, command.mModelId);
 }

@@ -33,9 +33,9 @@ ModelWriterTransform At(const Vector3& translation)
     return transform;
 }
 
-// The six faces of an axis-aligned box, counter-clockwise seen from outside, every vertex fully
-// weighted to one bone binding.
-void AddBox(ModelWriterMesh& mesh, const Vector3& low, const Vector3& high, uint8_t binding)
+// The six faces of an axis-aligned box, counter-clockwise seen from outside (from inside when
+// `inward`), every vertex fully weighted to one bone binding.
+void AddBox(ModelWriterMesh& mesh, const Vector3& low, const Vector3& high, uint8_t binding, bool inward = false)
 {
     const float kCornerUV[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
     for (int axis = 0; axis < 3; ++axis)
@@ -60,7 +60,7 @@ void AddBox(ModelWriterMesh& mesh, const Vector3& low, const Vector3& high, uint
             }
             const uint16_t kFront[6] = {0, 1, 2, 0, 2, 3};
             const uint16_t kBack[6] = {0, 2, 1, 0, 3, 2};
-            for (uint16_t corner : side ? kFront : kBack)
+            for (uint16_t corner : (side != 0) != inward ? kFront : kBack)
                 mesh.mIndices.push_back(static_cast<uint16_t>(first + corner));
         }
     }
@@ -159,7 +159,9 @@ ModelFileContent DemoFigure()
     texture.mImages = {{RgbaImage(pixels)}};
     AddTexturedMaterial(content, std::move(texture));
 
-    auto figureMesh = [&](const char* name, float grow, bool textured) {
+    // The outline is a grown copy turned inside out: culled on its near side, it shows only as a
+    // rim around the figure.
+    auto figureMesh = [&](const char* name, float grow, bool textured, bool inward) {
         ModelWriterMesh mesh;
         mesh.mName = name;
         Vector3 growLow{-grow, -grow, -grow};
@@ -167,16 +169,16 @@ ModelFileContent DemoFigure()
         Vector3 bh{bodyHigh[0] + grow, bodyHigh[1] + grow, bodyHigh[2] + grow};
         Vector3 hl{headLow[0] + growLow[0], headLow[1] + growLow[1], headLow[2] + growLow[2]};
         Vector3 hh{headHigh[0] + grow, headHigh[1] + grow, headHigh[2] + grow};
-        AddBox(mesh, bl, bh, 0);
-        AddBox(mesh, hl, hh, 1);
+        AddBox(mesh, bl, bh, 0, inward);
+        AddBox(mesh, hl, hh, 1, inward);
         mesh.mBindings = {BindingAround("Body", bl, bh, bodyWorld), BindingAround("Head", hl, hh, headWorld)};
         if (textured)
             mesh.mMaterials = {1};
         content.mMeshes.push_back(std::move(mesh));
     };
-    figureMesh("DemoFigure_Body", 0.0f, true);
-    figureMesh("DemoFigure_Outline", 0.5f, false);
-    figureMesh("DemoFigure_ShadowMesh", 0.0f, false);
+    figureMesh("DemoFigure_Body", 0.0f, true, false);
+    figureMesh("DemoFigure_Outline", 0.5f, false, true);
+    figureMesh("DemoFigure_ShadowMesh", 0.0f, false, false);
     content.mModels.push_back(ModelWriterModel{"DemoFigure", 0, {0, 1, 2}});
     return content;
 }

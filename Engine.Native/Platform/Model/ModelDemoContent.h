@@ -3,7 +3,8 @@
 // the committed files current build the same bytes:
 // - "Prop/Blank/Blank_Mesh.gr2": one bone and one untextured quad, the fallback model;
 // - "Demo/DemoFigure.gr2": bones Root, Body, Head and the marker Hand (LOD errors 8, 4, 2, 1),
-//   the textured mesh "DemoFigure_Body", "DemoFigure_Outline" and "DemoFigure_ShadowMesh";
+//   the textured mesh "DemoFigure_Body", "DemoFigure_Outline" (grown and turned inside out) and
+//   "DemoFigure_ShadowMesh";
 // - "Demo/DemoLantern.gr2": bones LanternRoot and the marker LanternTip, one textured mesh;
 // - the figure's animations, one per file, keys every 1/30 s in a track group "DemoFigure":
 //   Idle, Walk, the eight Walk<Direction>, Standing, LeanLeft and LeanRight;

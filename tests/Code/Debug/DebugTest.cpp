@@ -13,6 +13,8 @@
 #include "Code/ECS/EntityManager.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Animations/AnimationManager.h"
+#include "Code/Things/Units/AI/Pathfinder.h"
+#include "Code/Things/Units/AI/PlayerPathFollower.h"
 #include "Code/Things/Units/PlayerUnit.h"
 #include "Code/Things/Units/UnitManager.h"
 #include "Code/World/GridManager.h"
@@ -224,7 +226,8 @@ protected:
         sDebugOverlayCallRecorder = record("");
         sBenchmarksCallRecorder = record("");
         MoveAI::sCallRecorder = record("MoveAI ");
-        PlayerUnitInput::sCallRecorder = record("PlayerUnitInput ");
+        Pathfinder::sCallRecorder = record("Pathfinder ");
+        PlayerPathFollower::sCallRecorder = record("PlayerPathFollower ");
     }
 
     void TearDown() override
@@ -232,7 +235,8 @@ protected:
         sDebugOverlayCallRecorder = nullptr;
         sBenchmarksCallRecorder = nullptr;
         MoveAI::sCallRecorder = nullptr;
-        PlayerUnitInput::sCallRecorder = nullptr;
+        Pathfinder::sCallRecorder = nullptr;
+        PlayerPathFollower::sCallRecorder = nullptr;
         UNITS.clear();
         ConfigOptions::DebugDraw = mSaved[0];
         ConfigOptions::DebugDrawPathfinding = mSaved[1];
@@ -275,7 +279,7 @@ TEST_F(DebugDrawTest, DrawsWhatItsOptionsAsk)
     }
 }
 
-TEST_F(DebugDrawTest, PathfindingDrawsEveryMoveAIThenThePlayersInput)
+TEST_F(DebugDrawTest, PathfindingDrawsEveryMoveAIThenThePlayersSearchAndPath)
 {
     Unit walker;
     walker.mAI.mMoveAI = VEL_NEW(MoveAI, MoveAIData(), &walker);
@@ -292,7 +296,8 @@ TEST_F(DebugDrawTest, PathfindingDrawsEveryMoveAIThenThePlayersInput)
     ConfigOptions::DebugBenchmarks = false;
     ConfigOptions::DebugDrawPathfinding = true;
     Debug::Draw();
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"MoveAI DrawDebug", "MoveAI DrawDebug", "PlayerUnitInput DrawDebug"}));
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"MoveAI DrawDebug", "MoveAI DrawDebug", "Pathfinder DrawDebug",
+                                               "PlayerPathFollower DrawDebug"}));
 
     mCalls.clear();
     ConfigOptions::DebugDrawPathfinding = false;

@@ -592,6 +592,8 @@ TEST_F(BatchDrawingTest, AModelEffectDrawsEveryMeshFromItsOwnPlaceInTheStaticBuf
     ASSERT_TRUE(BeginFrame(Rgb{0, 0, 0}));
     BeginQuads(1.0f, static_cast<uint8_t>(ShaderEffectType::Granny3D));
     ForgeRenderer::CmdRecord_SetResourceDataFloat(HashGuid("ObjDepth"), 0.0f);
+    // The pass that draws models gives the batch its view-to-clip matrix.
+    ForgeRenderer::CmdRecord_SetResourceDataMatrix(HashGuid("ViewToClipCenter"), Matrix4::Identity());
     const int order[] = {2, 0, 2};
     RenderMesh meshes[3];
     for (int i = 0; i < 3; ++i)

@@ -116,7 +116,7 @@ TEST_F(RenderCommandsTest, OrderEntriesDecodeToTheRecordedKindAndIndex)
     RenderCommands::AddDraw(9);
     RenderCommands::AddClear(Color(0xFF102030u), true, true, false);
     RenderCommands::AddSetRenderTarget(&colour, &second, &depth);
-    EXPECT_EQ(RenderCommands::AddDraw3D(3, 4, 2, 6, HashGuid("model"), false, true, false, false, true, false), 1u);
+    EXPECT_EQ(RenderCommands::AddDraw3D(3, 4, 2, 6, HashGuid("model"), false, true, false), 1u);
     EXPECT_EQ(RenderCommands::AddResetResourceData3D(HashGuid("Granny3D"), HashGuid("u_bones")), 1u);
     ASSERT_NE(RenderCommands::AddDrawMovie(11, &movie), nullptr);
     RenderCommands::AddDrawString(text);
@@ -153,7 +153,6 @@ TEST_F(RenderCommandsTest, OrderEntriesDecodeToTheRecordedKindAndIndex)
     EXPECT_EQ(targets->mDepthTarget, &depth);
     const RenderCommandDraw3D* model = RenderCommands::GetReadCommand<RenderCommandDraw3D>(0);
     EXPECT_EQ(model->mModelId, HashGuid("model"));
-    EXPECT_TRUE(model->mGroundShadow);
     EXPECT_TRUE(model->mShadowCast);
     EXPECT_FALSE(model->mShadowPass);
     const RenderCommandDrawMovie* drawMovie = RenderCommands::GetReadCommand<RenderCommandDrawMovie>(0);
@@ -344,6 +343,24 @@ TEST_F(RenderCommandsTest, ReplayEmptiesTheWholeSlotAndHandsDisposalsToTheFinalL
     EXPECT_EQ(Bink::GetLiveMovieCount(), liveMovies) << "the queued movie was freed";
     EXPECT_EQ(RenderCommands::GetFinalMovieCount(), 0u);
     EXPECT_EQ(RenderCommands::GetFinalTextureCount(), 0u);
+}
+
+TEST_F(RenderCommandsTest, ASlotReleasedWithoutReplayComesBackEmpty)
+{
+    // A reader may release a frame it did not replay (a frame renderer that only inspects it); the
+    // fourth frame lands in the first one's slot and must hold only its own commands.
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        RenderCommands::AddDraw3D(1, 0, 1, 0, HashGuid("Figure"), false, false, false);
+        RenderCommands::GetBoneMatrices().push_back(Matrix4::Identity());
+        RenderCommands::SetDrawableCount(2);
+        RenderCommands::FinishWrite();
+        EXPECT_EQ(RenderCommands::GetReadCommandCount<RenderCommandDraw3D>(), 1u);
+        EXPECT_EQ(RenderCommands::GetReadOrderCount(), 1u);
+        EXPECT_EQ(RenderCommands::GetReadBoneMatrices().size(), 1u);
+        RenderCommands::FinishRead(false);
+    }
 }
 
 TEST_F(RenderCommandsTest, FullDisposalListsTakeWhatFitsAndLeaveTheRestWithTheCaller)

@@ -53,8 +53,8 @@ public:
     virtual void Die(Thing* hitThing);
     virtual Vector2 GetTipLocation() const;
     virtual Vector2 GetHitLocation() const { return GetLocation(); }
-    // Moves to the owner's start marker (once a flight may use it) and, for the first projectile of
-    // a fire, creates the data's start effects.
+    // Moves to the owner's start marker (while UseStartMarker allows it) and, for the first
+    // projectile of a fire, creates the data's start effects.
     void PlayStartFx();
     // The body grows to the data's MaxSize over SizeDuration, the geometry following.
     void StartGrowth();
@@ -236,24 +236,25 @@ private:
     bool UpdateTimers(float dt);
     bool StepMovement(float dt);
     void ReturnCrossing();
-    // Launch's owner steps: the owner's status, velocity and spin, attachment and body.
+    // Launch's steps that read the owner: its on-attack effects, and its velocity for speed and spin.
     void ApplyOwnerAtLaunch(Thing* owner, const FireRequest& request);
     void FlashBeforeExpiry();
     void ApplyVacuum();
     void SetAttachedAnimationRadius(float radius);
     // Queues the movement reactions of the obstacles the projectile's outline holds.
     void TriggerObstacleReactions();
-    bool CanSeeForImpact(Thing* victim, bool owner, float stopShort) const;
+    // Whether the line to the victim, from the projectile or from the owner, is clear.
+    bool CanSeeForImpact(Thing* victim, bool fromOwner, float stopShort) const;
     bool ReflectsProjectile(Thing* thing, float angle);
     void HitBlastObstacles(const Rectangle& area);
     void LeaveInstantBlastCircle();
-
-    // The detonation the debug view last left a blast circle for.
-    int32_t mDebugCircleDetonation = 0;
     // Units found by the collision query, in order; false when one stops the projectile.
     bool CollideWithUnits(const std::vector<Thing*>& units, Vector2 normal, Thing*& hitThing);
     bool CollideWithObstacles(const std::vector<Thing*>& obstacles, Vector2 normal, Thing*& hitThing);
     void ApplyKnockback(Thing* thing, float angle);
+
+    // The detonation the debug view last left a blast circle for.
+    int32_t mDebugCircleDetonation = 0;
 };
 
 template <>

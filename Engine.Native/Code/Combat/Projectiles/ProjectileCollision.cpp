@@ -784,6 +784,8 @@ Thing* Projectile::FindJumpTarget(Vector2 direction)
         if (def.mMaxJumpDamageMultiplier > 0.0f)
             mDamageScale = std::min(mDamageScale, def.mMaxJumpDamageMultiplier);
         mCurrentSpeed *= def.mJumpSpeedMultiplier;
+        if (def.mJumpScaleMultiplier != 1.0f)
+            SetScale(def.mJumpScaleMultiplier, true);
     }
     else if (def.mNoJumpTargetRandomSpread > 0.0f)
     {

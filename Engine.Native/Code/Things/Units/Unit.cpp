@@ -273,7 +273,7 @@ void Unit::Teleport(Vector2 location)
     ResetInput();
 }
 
-void Unit::Move(Vector2 destination, int32_t targetId)
+void Unit::Move(Vector2 destination, int32_t targetId, const ScriptActionArgs&)
 {
     if (destination == Vector2())
         return;

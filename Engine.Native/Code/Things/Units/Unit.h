@@ -31,6 +31,7 @@ namespace vel
 {
 
 class Obstacle;
+class ScriptActionArgs;
 struct Player;
 class UnitData;
 class Value;
@@ -93,8 +94,9 @@ public:
     void AddSpawnedAnimation(Animation* animation) override;
     void SetProperty(ScriptActionType action, ScriptActionArgs& args) override;
     void Teleport(Vector2 location) override;
-    // A move order; nothing for the destination (0, 0).
-    virtual void Move(Vector2 destination, int32_t targetId);
+    // A move order; nothing for the destination (0, 0). The script action's arguments ride along
+    // for the kinds that read them.
+    virtual void Move(Vector2 destination, int32_t targetId, const ScriptActionArgs& args);
     virtual void Stop(bool cancelWeapons, bool stopRotation);
     // "Unit Id = <id>, Name = <name>, Groups = (<groups>) )", cached until the groups change.
     const char* GetDebugName() const override;
@@ -207,6 +209,11 @@ public:
     // Overrides the data's cosmetic rotation speed (radians per second); 0 gives it back.
     void SetCosmeticRotationSpeed(float speed);
 
+    // --- Aim display ---
+    // How far ahead of the unit, along its facing, the aim display starts its dash probe.
+    float GetForwardDistance() const { return mForwardDistance; }
+    void SetForwardDistance(float distance) { mForwardDistance = distance; }
+
     Player* mAllegiance = nullptr;  // not owned; null is the world's own side
     bool mInputEnabled = true;
     bool mIsMoving = false;
@@ -232,6 +239,8 @@ public:
     tsl::robin_set<uint32_t> mContacts;
     // The mirrored copy of the unit's map thing while FlipMapThings is on (the manager makes it).
     std::unique_ptr<MapThing> mFlippedMapThing;
+    // 0 unless set.
+    float mForwardDistance = 0.0f;
 
 private:
     // The world's auto-lock list holds the unit once, when its data allows.

@@ -365,13 +365,22 @@ Unit* UnitManager::CreatePlayerUnit(UnitData* data, Vector2 location, MapThing* 
             location = MirrorAboutMapCentre(mapThing->mDef.mLocation);
     }
     const Entity entity = ENTITY_MANAGER->CreateEntity();
-    Unit* unit = data->mDef.mPlayerControlled ? VEL_NEW(PlayerUnit) : VEL_NEW(Unit);
+    Unit* unit = nullptr;
+    if (data->mDef.mPlayerControlled)
+    {
+        unit = VEL_NEW(PlayerUnit, entity, data, mapThing, location);
+    }
+    else
+    {
+        unit = VEL_NEW(Unit);
+        if (unit != nullptr)
+            unit->Init(entity, data, mapThing, location);
+    }
     if (unit == nullptr)
     {
         ENTITY_MANAGER->DestroyEntity(entity);
         return nullptr;
     }
-    unit->Init(entity, data, mapThing, location);
     AddUnit(unit, needsLuaInitialization);
     return unit;
 }

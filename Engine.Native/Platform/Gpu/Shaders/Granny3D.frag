@@ -1,8 +1,11 @@
 #version 450
 // Model meshes: the mesh texture (its atlas rectangle "TextureOffset": x, y, width, height as
 // fractions) times "ObjColor", added instead when "ShouldAdd" is 1, moved towards "LerpColor";
-// lit by "u_LightData"; heights above "DiscardHeight" of the span "StartHeight" to "TotalHeight"
-// are cut, and "Texture2" masks with "MaskAnimation" (offset xy, scale zw) and "MaskAlpha".
+// lit by "u_LightData". With a "TotalHeight" above 0, the heights past the fraction
+// "DiscardHeight" of the span from "StartHeight" are cut. The second texture ("Texture2", blank
+// unless the drawable names one) is laid over the mesh by its alpha times "MaskAlpha" where the
+// texture coordinates lie inside "MaskAnimation" (u from x to y, v from z to w): the defaults, a
+// blank second texture and a height span of 0, leave the mesh as it is.
 in vec2 vUv;
 in vec3 vNormal;
 in float vHeight;
@@ -28,14 +31,15 @@ layout(location = 0) out vec4 outColor;
 
 void main()
 {
-    float height = (vHeight - StartHeight) / max(TotalHeight, 1e-4);
-    if (height > DiscardHeight)
+    if (TotalHeight > 0.0 && (vHeight - StartHeight) / TotalHeight > DiscardHeight)
         discard;
     vec4 texel = texture(Texture, TextureOffset.xy + vUv * TextureOffset.zw);
     vec4 colour = mix(texel * ObjColor, vec4(texel.rgb + ObjColor.rgb * texel.a, texel.a), ShouldAdd);
     colour.rgb = mix(colour.rgb, LerpColor.rgb * colour.a, LerpColor.a);
-    float mask = texture(Texture2, vUv * MaskAnimation.zw + MaskAnimation.xy).r;
-    colour *= mix(1.0, mask, MaskAlpha);
+    vec4 overlay = texture(Texture2, vUv);
+    float inside = step(MaskAnimation.x, vUv.x) * step(vUv.x, MaskAnimation.y) * step(MaskAnimation.z, vUv.y) *
+                   step(vUv.y, MaskAnimation.w);
+    colour.rgb = mix(colour.rgb, overlay.rgb * colour.a, overlay.a * MaskAlpha * inside);
     float facing = clamp(dot(vNormal, vec3(0.0, 0.0, 1.0)), 0.0, 1.0);
     outColor = vec4(colour.rgb * u_LightData.rgb * (0.6 + 0.4 * facing), colour.a);
 }

@@ -19,7 +19,7 @@ uvec4 Bytes(uint word)
 
 void main()
 {
-    vec3 position = vec3(float(int(POSITION.x << 16) >> 16), float(int(POSITION.x) >> 16), float(int(POSITION.y)));
+    vec3 position = vec3(unpackHalf2x16(POSITION.x), unpackHalf2x16(POSITION.y).x);
     uvec4 joints = min(Bytes(JOINTS), uvec4(89u));
     vec4 weights = vec4(Bytes(WEIGHTS)) / 255.0;
     mat4 skin = BoneMatrices[joints.x] * weights.x + BoneMatrices[joints.y] * weights.y +

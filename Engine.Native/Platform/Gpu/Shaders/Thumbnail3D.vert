@@ -22,16 +22,22 @@ uvec4 Bytes(uint word)
     return uvec4(word >> 24, (word >> 16) & 255u, (word >> 8) & 255u, word & 255u);
 }
 
+// Three 10-bit fields of 0..1, x in the lowest bits.
+vec3 UnpackNormal(uint word)
+{
+    return vec3(uvec3(word, word >> 10, word >> 20) & uvec3(1023u)) / 1023.0;
+}
+
 void main()
 {
-    vec3 position = vec3(float(int(POSITION.x << 16) >> 16), float(int(POSITION.x) >> 16), float(int(POSITION.y)));
+    vec3 position = vec3(unpackHalf2x16(POSITION.x), unpackHalf2x16(POSITION.y).x);
     uvec4 joints = min(Bytes(JOINTS), uvec4(89u));
     vec4 weights = vec4(Bytes(WEIGHTS)) / 255.0;
     mat4 skin = BoneMatrices[joints.x] * weights.x + BoneMatrices[joints.y] * weights.y +
                 BoneMatrices[joints.z] * weights.z + BoneMatrices[joints.w] * weights.w;
     if (dot(weights, vec4(1.0)) == 0.0)
         skin = mat4(1.0);
-    vUv = unpackUnorm2x16(TEXCOORD0);
-    vNormal = normalize(mat3(ObjToWorld) * mat3(skin) * unpackSnorm4x8(NORMAL).xyz + vec3(0.0, 0.0, 1e-6));
+    vUv = unpackHalf2x16(TEXCOORD0);
+    vNormal = normalize(mat3(ObjToWorld) * mat3(skin) * UnpackNormal(NORMAL) + vec3(0.0, 0.0, 1e-6));
     gl_Position = ViewProjMatrix * ObjToWorld * skin * vec4(position, 1.0);
 }

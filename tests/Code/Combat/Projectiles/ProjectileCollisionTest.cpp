@@ -5,6 +5,7 @@
 #include "Code/DataStructures/EffectData.h"
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/Things/Animations/AnimationManager.h"
+#include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Units/UnitStatus.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +235,36 @@ TEST_F(ProjectileCollisionTest, ABlastHitsTheObstaclesItReachesOnceWhenTheDataAs
         }
         EXPECT_EQ(projectile->mHitThings, (std::vector<uint32_t>{ObstacleOf(crate).mEntity.ToWord()}))
             << "the near crate once, the far one not at all";
+    }
+}
+
+TEST_F(ProjectileCollisionTest, AJumpTakesTheJumpScale)
+{
+    SpawnVictim(Vector2(200.0f, 500.0f));
+    SpawnVictim(Vector2(200.0f, 700.0f));
+    Record("Hopper").mDef.mJumpScaleMultiplier = 2.0f;
+    Projectile* hopper = Fire("Hopper", Vector2(150.0f, 500.0f), 0.0f);
+    const float side = static_cast<float>(hopper->mBounds.width);
+    Step(10);
+    ASSERT_EQ(hopper->mJumpsRemaining, 0);
+    EXPECT_FLOAT_EQ(hopper->mBody->GetScale(), 2.0f);
+    EXPECT_NEAR(static_cast<float>(hopper->mBounds.width), 2.0f * side, 1.0f) << "the outline grew with it";
+}
+
+TEST_F(ProjectileCollisionTest, AHitShowsTheImpactAndInflictedDamageEffectsUnlessTheVictimIsSilent)
+{
+    Unit& victim = SpawnVictim(Vector2(200.0f, 500.0f));
+    Record("Dart").mDef.mImpactFx = HashGuid("Spark");
+    Record("Dart").mDef.mInflictedDamageFx = HashGuid("Gore");
+    const std::string onVictim = " " + std::to_string(victim.mId) + " ";
+    for (bool silent : {false, true})
+    {
+        mCalls.clear();
+        victim.mLife->GetData()->mSilentImpact = silent;
+        Fire("Dart", Vector2(150.0f, 500.0f), 0.0f);
+        Step(10);
+        EXPECT_EQ(CalledStartingWith("World CreateAnimation Spark" + onVictim), !silent) << silent;
+        EXPECT_TRUE(CalledStartingWith("World CreateAnimation Gore" + onVictim)) << silent;
     }
 }
 

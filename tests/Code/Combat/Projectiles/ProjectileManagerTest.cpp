@@ -184,8 +184,13 @@ TEST_F(ProjectileManagerTest, AProjectileKeepsItsOwnersPaceWithoutWhatTheOwnersE
     Projectile* dart = Fire("Dart", Vector2(100.0f, 900.0f), 0.0f);
     EXPECT_FLOAT_EQ(dart->mInheritedElapsedTimeMultiplier, 1.0f);
     Step();
-    mShooter->mStatus.mEffects.clear();
     EXPECT_NEAR(dart->GetLocation().x, 100.0f + kDartSpeed * kStep, 0.01f) << "the slowing effect is divided out";
+
+    Effect freeze;
+    freeze.mElapsedTimeMultiplier = 0.0f;
+    mShooter->mStatus.mEffects = {&slow, &freeze};
+    EXPECT_FLOAT_EQ(mShooter->mStatus.GetBaseElapsedTimeMultiplier(), 1.0f) << "a freeze cannot be divided out";
+    mShooter->mStatus.mEffects.clear();
 }
 
 }  // namespace

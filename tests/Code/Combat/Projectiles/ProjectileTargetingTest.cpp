@@ -2,8 +2,11 @@
 
 #include "Code/Combat/Projectiles/ProjectileTestSupport.h"
 #include "Code/World/GridManager.h"
+#include "Support/AssertRecorder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vel
 {
@@ -78,6 +81,30 @@ TEST_F(ProjectileTargetingTest, HomingFiltersFollowEligibilityAllegianceAndEarli
     EXPECT_TRUE(seeker->IsValidHomingTarget(&enemy));
     seeker->mProjectileData.mDef.mRequireTargetsHaveEffect = HashGuid("Marked");
     EXPECT_FALSE(seeker->IsValidHomingTarget(&enemy)) << "lacks the required effect";
+}
+
+TEST_F(ProjectileTargetingTest, ASearchWiderThanItsRecordIsReportedAndStillFindsItsTarget)
+{
+    // Squares of 1024 on a map of 48000: the search bounds hold 47 x 47 cells, and the ring that
+    // reaches the target spans them all.
+    GridManager::Init(Rectangle(0, 0, 48000, 48000));
+    Unit& far = SpawnTarget(Vector2(47000.0f, 24000.0f));
+    ProjectileData& seeker = AddDart("FarSeeker");
+    seeker.mDef.mRange = 24000.0f;
+    seeker.mDef.mSpeed = 0.0f;
+    Projectile* projectile = Fire("FarSeeker", Vector2(24000.0f, 24000.0f), 0.0f);
+    GridManager::Update();
+    test::AssertRecorder asserts;
+    EXPECT_EQ(projectile->FindClosestTarget({}), &far);
+    EXPECT_TRUE(asserts.Saw("maxVisitedCells <= ArrayCount( GridManager::sGetClosestRecord.Searches )"));
+    const auto& histogram = GridManager::sQuerySizeHistogram;
+    EXPECT_TRUE(std::any_of(histogram.begin(), histogram.end(), [](const auto& entry) { return entry.first > 2048; }))
+        << "the walk visited more cells than the record holds";
+    const GridManager::GetClosestRecord& record = GridManager::sGetClosestRecord;
+    ASSERT_GT(record.mSearchCount, 0);
+    EXPECT_LE(record.mSearchCount, static_cast<int32_t>(record.mSearchEnds.size()));
+    EXPECT_LE(*std::max_element(record.mSearchEnds.begin(), record.mSearchEnds.end()),
+              static_cast<int32_t>(record.mSearches.size()));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "Code/Combat/Projectiles/ProjectileTestSupport.h"
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/ThingData.h"
+#include "Code/DataStructures/WeaponData.h"
 #include "Code/ECS/ComponentValues.h"
 #include "Code/ECS/Components/ComponentRecords.h"
 #include "Code/ECS/Components/Immunities.h"
@@ -288,6 +289,32 @@ TEST_F(ProjectileUpdateTest, PastItsTimeThresholdTheProjectileShowsTheThresholdG
     Step(3);
     EXPECT_EQ(dart->mAnimation, shown);
     EXPECT_GT(shown->GetTimeRun(), timeRun) << "it plays on";
+}
+
+TEST_F(ProjectileUpdateTest, APerfectShotCarriesItsPowershotAndAResetUnpauseReturnsToTheBarrel)
+{
+    WeaponData* sling = VEL_NEW(WeaponData);
+    sling->mName = HashGuid("Sling");
+    sling->mDef.mProjectile = HashGuid("Dart");
+    GameDataManager::sWeaponDataMap[sling->mName] = sling;
+    mShooter->mWeapons.AddWeaponByName(sling->mName);
+    Weapon* weapon = mShooter->mWeapons.GetWeapon(sling->mName);
+    ASSERT_NE(weapon, nullptr);
+    Record("Dart").mDef.mAttachedPowershotAnimation = AddAnimationData("Powershot").mName;
+    Record("Dart").mDef.mUnpauseResetLocation = true;
+    weapon->SetPerfectChargeWindow(1.0f);
+    Projectile* dart = ProjectileManager::CreateProjectile(Record("Dart"));
+    FireRequest request;
+    request.OwnerId = mShooter->mId;
+    ASSERT_TRUE(ProjectileManager::FireProjectile(dart, weapon, Vector2(100.0f, 500.0f), request, 0, 0, nullptr));
+    EXPECT_TRUE(weapon->mWasLastFirePerfectCharge);
+    ASSERT_EQ(dart->mAttachedAnimsFront.size(), 1u);
+    EXPECT_EQ(dart->mAttachedAnimsFront[0]->mName, HashGuid("Powershot"));
+
+    dart->Pause(0.0f);
+    const Vector2 barrel = mShooter->GetLocation() + weapon->GetFireOffset(dart->GetAngle());
+    EXPECT_NEAR(dart->GetLocation().x, barrel.x, 0.01f);
+    EXPECT_NEAR(dart->GetLocation().y, barrel.y, 0.01f);
 }
 
 }  // namespace

@@ -82,9 +82,9 @@ TEST_F(UnitTest, AMoveOrderOfAUnitWithoutMoveAIFinishesOnTheNextStep)
     VEL_DELETE(unit.mAI.mMoveAI);
     unit.mAI.mMoveAI = nullptr;
     test::TriggerRecorder triggers({Trigger::OnFinishedPath});
-    unit.Move(Vector2(), 0);
+    unit.Move(Vector2(), 0, ScriptActionArgs());
     EXPECT_FALSE(unit.mMoveOrderPending) << "a move to (0, 0) is no order";
-    unit.Move(Vector2(900, 900), 0);
+    unit.Move(Vector2(900, 900), 0, ScriptActionArgs());
     EXPECT_TRUE(unit.mMoveOrderPending);
     EXPECT_FALSE(unit.Update(kStep));
     EXPECT_FALSE(unit.mMoveOrderPending);
@@ -96,7 +96,7 @@ TEST_F(UnitTest, AMoveOrderFinishesWithinTheSuccessDistanceOfItsTarget)
     Unit& unit = SpawnUnitNamed("Turret", Vector2(500, 500));
     Unit& target = SpawnUnitNamed("Turret", Vector2(700, 500));
     unit.mAI.mMoveAI->mData.mDef.mSuccessDistance = 100.0f;
-    unit.Move(Vector2(1, 1), target.mId);
+    unit.Move(Vector2(1, 1), target.mId, ScriptActionArgs());
     EXPECT_EQ(unit.mAI.mMoveAI->mTarget.GetLocation(), target.GetLocation()) << "the target thing wins";
     EXPECT_FALSE(unit.HasReachedMoveTarget());
     target.SetLocation(Vector2(607.9f, 500));

@@ -2,13 +2,14 @@
 // The unit tests' world: the headless world fixture with its unit records registered, the live
 // editor marked as set up (so units do without script tables), the thread's generator seeded, and
 // a Lua state for script-action arguments. The weapon pools, which units' weapons fill, are emptied
-// after the world.
+// after the world, and the players a player unit adds go with it.
 #include "Code/Combat/Weapons/BlinkWeapon.h"
 #include "Code/Combat/Weapons/GunWeapon.h"
 #include "Code/Combat/Weapons/RamWeapon.h"
 #include "Code/Debug/LiveEditor.h"
 #include "Code/Helpers/LuaTable.h"
 #include "Code/Helpers/RandomNumberGenerator.h"
+#include "Code/Players/PlayerManager.h"
 #include "Code/Script/ScriptActionArgs.h"
 #include "Code/Things/Components/PhysicsComponent.h"
 #include "Support/WorldFixture.h"
@@ -42,6 +43,7 @@ protected:
         GunWeapon::ClearPool();
         BlinkWeapon::ClearPool();
         RamWeapon::ClearPool();
+        PlayerManager::Instance().ShutDown();
     }
 
     // Script-action arguments filled by `fill` on a fresh table.
