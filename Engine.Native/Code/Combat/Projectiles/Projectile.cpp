@@ -1,15 +1,17 @@
 #include "Code/Combat/Projectiles/Projectile.h"
 
+#include "Code/Combat/Weapons/BlinkWeapon.h"
+#include "Code/Combat/Weapons/GunWeapon.h"
 #include "Code/Combat/Weapons/Weapon.h"
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/DataStructures/UnitData.h"
 #include "Code/DataStructures/WeaponData.h"
 #include "Code/ECS/EntityManager.h"
-#include "Code/Helpers/StringHash.h"
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Helpers/Random.h"
 #include "Code/Helpers/ReflectionHelper.h"
+#include "Code/Helpers/StringHash.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Animations/AnimationManager.h"
@@ -228,8 +230,7 @@ void Projectile::Launch(Entity entity, Weapon* weapon, Vector2 location, const F
     mMoveIntervalTimer = def.mMoveIntervalStart;
 
     RefreshLocation();
-    if (owner != nullptr)
-        ApplyOwnerAtLaunch(owner, request);
+    ApplyOwnerAtLaunch(owner, weapon, request);
     if (mHasStarted)
     {
         PlayStartFx();
@@ -263,12 +264,42 @@ void Projectile::Launch(Entity entity, Weapon* weapon, Vector2 location, const F
     mDebugName.clear();
 }
 
-void Projectile::ApplyOwnerAtLaunch(Thing* owner, const FireRequest& request)
+void Projectile::ApplyOwnerAtLaunch(Thing* owner, Weapon* weapon, const FireRequest& request)
 {
     const ProjectileData::Def& def = mProjectileData.mDef;
-    Unit* unit = owner->cast<Unit>();
+    Unit* unit = owner != nullptr ? owner->cast<Unit>() : nullptr;
     if (def.mClearOnAttackEffects && unit != nullptr)
         unit->mStatus.ClearOnAttackEffects();
+    // A gun's charge scales what it fires, owner or not.
+    if (weapon != nullptr && weapon->is<GunWeapon>())
+    {
+        MultiplyDamage(weapon->GetDamageMultiplier());
+        MultiplyRange(weapon->GetRangeMultiplier(true));
+        const float speed = weapon->GetSpeedMultiplier();
+        MultiplyMaxSpeed(speed);
+        MultiplySpeed(speed);
+        if (EnsureBody() != nullptr)
+        {
+            mBody->SetScale(weapon->GetScaleMultiplier());
+            UpdateGeometry();
+        }
+    }
+    if (owner == nullptr)
+        return;
+    if (unit != nullptr && (def.mActiveBlinkSpeedMultiplier > 0.0f || def.mActiveBlinkRangeMultiplier > 0.0f))
+    {
+        for (Weapon* ownerWeapon : unit->mWeapons.mWeaponList)
+        {
+            const BlinkWeapon* blink = ownerWeapon != nullptr ? ownerWeapon->cast<BlinkWeapon>() : nullptr;
+            if (blink == nullptr || !blink->IsBlinking())
+                continue;
+            if (def.mActiveBlinkSpeedMultiplier > 0.0f)
+                MultiplySpeed(def.mActiveBlinkSpeedMultiplier);
+            if (def.mActiveBlinkRangeMultiplier > 0.0f)
+                MultiplyRange(def.mActiveBlinkRangeMultiplier);
+            mBlinkBoosted = true;
+        }
+    }
     const Vector2 velocity = owner->mPhysics != nullptr ? owner->mPhysics->mVelocity : Vector2();
     if (def.mInheritOwnerVelocityMultiplier > 0.0f)
     {

@@ -159,6 +159,19 @@ public:
     // Distance falloff: 1 at a == b, `edge` at `radius` and beyond, linear between.
     static float Falloff(float edge, Vector2 a, Vector2 b, float radius);
 
+    // --- Detonation, death and spawning (ProjectileDetonation.cpp) ---
+    // The blast grows or shrinks while its speed or duration is above 0.
+    bool IsBlastActive() const;
+    // Moves the blast radius by dt toward its full size (toward 0 while returning to the owner),
+    // sizes the attached animations and hits what the blast reaches.
+    void ApplyBlast(float dt);
+    // Spawns the projectiles, units or obstacles the name stands for (the data's SpawnType says
+    // which); nothing for the empty name or when the data's chance and arming rules say no.
+    void SpawnProjectiles(HashGuid name);
+    // The angle (radians) snapped to the nearest multiple of `degrees`, worked in whole
+    // milliradians.
+    static float SnapSpawnAngle(float angle, float degrees);
+
     bool mDecelerating = false;
     bool mHasStarted = false;
     bool mUseStartMarker = false;
@@ -236,8 +249,10 @@ private:
     bool UpdateTimers(float dt);
     bool StepMovement(float dt);
     void ReturnCrossing();
-    // Launch's steps that read the owner: its on-attack effects, and its velocity for speed and spin.
-    void ApplyOwnerAtLaunch(Thing* owner, const FireRequest& request);
+    // Launch's steps that read the owner and the weapon: the owner's on-attack effects, a gun's
+    // charge multipliers, the boosts of the owner's running blinks, and the owner's velocity for
+    // speed and spin. The owner may be null.
+    void ApplyOwnerAtLaunch(Thing* owner, Weapon* weapon, const FireRequest& request);
     void FlashBeforeExpiry();
     void ApplyVacuum();
     void SetAttachedAnimationRadius(float radius);

@@ -1,12 +1,16 @@
 #pragma once
-// A ram weapon: charges its owner forward. Present so far: the binding to its pool and the ramming
-// flag that other weapons' requests end; the ram itself comes with the weapon kinds, and until then
-// it fires the base fire (its ending is a stand-in, RamWeaponLeastForm.cpp).
+// A ram weapon: lets its owner charge forward for a time ("Duration") or a distance
+// ("RamTotalDistance"), dropping projectiles on a timer ("ProjectileInterval") or every so many
+// units of travel ("RamDistanceInterval"), and ends with an optional push ("RamEndVelocity"). The
+// base fire does not run for a ram: Fire applies the fire effects and the self velocity itself.
+// The ram ends by time or distance (EndRam false), when the owner dies (EndRam true) or when a
+// handled fire request asks for it ("EndRamWeaponOnRelease"). Its distance counter adds, every
+// update, the distance from the last interval point, so it grows faster the farther the owner gets
+// from that point; it is not the length of the path.
 // Objects live in a fixed pool (32 objects, one slot never handed out, a warning above 90 %), which
 // the gameplay layer initialises when it is created and empties when the world exits. Main thread
 // only.
 #include "Code/Combat/Weapons/Weapon.h"
-#include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/Pool.h"
 
 #include <cstdint>
@@ -18,6 +22,10 @@ class RamWeapon : public Weapon
 {
 public:
     static constexpr uint32_t kType = 0x82;
+    // The end-of-ram warning flash: white, pulsing at this rate between these values.
+    static constexpr float kFlashRate = 8.0f;
+    static constexpr float kFlashMin = 0.0f;
+    static constexpr float kFlashMax = 0.8f;
 
     using PoolType = Pool<RamWeapon, 32, 90>;
     static PoolType sPool;
@@ -32,16 +40,24 @@ public:
     // is missing (the object then goes back).
     static RamWeapon* Create(WeaponData* data, Unit* owner);
 
+    void Update(float dt) override;
     void ReleaseToPool(bool flag) override;
     void Reset() override;
+    bool HandleFireRequest(float dt, FireRequest& request) override;
+    bool Fire(FireRequest& request) override;
 
-    // Ends a ram in progress: the ramming flag and the paused reload clear; nothing when idle.
+    // Ends a ram in progress; nothing when idle.
     void EndRam(bool interrupted);
-
-    // Sees the calls of the stand-in (see Debug/LeastForm.h).
-    static LeastFormCallRecorder sCallRecorder;
+    // Fires the weapon's projectile from the owner (or refreshes the live ones with
+    // "RefreshProjectileOnFire") when `spawn`; "RamReappliesVelocity" pushes the owner again.
+    void SpawnProjectile(Unit* owner, FireRequest& request, bool spawn);
 
     bool mRamming = false;
+    float mRamTimeRemaining = 0.0f;
+    float mProjectileTimer = 0.0f;
+    float mRamDistance = 0.0f;
+    bool mFlashStarted = false;
+    Vector2 mIntervalLocation;
 };
 
 template <>

@@ -310,6 +310,11 @@ ProjectileData* Weapon::GetProjectileData() const
     return mValidProjectileData ? mProjectileData : nullptr;
 }
 
+ProjectileData* Weapon::GetSpawnedProjectileData() const
+{
+    return mValidSpawnedProjectileData ? mSpawnedProjectileData : nullptr;
+}
+
 float Weapon::GetChargeTime() const
 {
     return mWeaponData->mDef.mChargeTime;

@@ -13,6 +13,7 @@
 // (cos a, -sin a). Main thread only.
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/ReflectionHelper.h"
 #include "Code/Helpers/Rtti.h"
 #include "Code/Helpers/Vector2.h"
 #include "Code/Things/ThingHandle.h"
@@ -121,6 +122,8 @@ public:
     WeaponData& GetWeaponData() { return *mWeaponData; }
     // Null unless the projectile copy holds a record.
     ProjectileData* GetProjectileData() const;
+    // Null unless the spawned-projectile copy holds a record.
+    ProjectileData* GetSpawnedProjectileData() const;
     float GetChargeTime() const;
     float GetChargeFraction() const;
     bool IsCoolingDown() const { return mCooldownTimeRemaining > 0.0f; }
@@ -132,6 +135,12 @@ public:
     bool IsDisposed() const { return mIsDisposed; }
     float CalcVelocityMultiplier(float fraction) const;
     float GetRangeMultiplier(bool allowPerfect) const;
+    // The charge multipliers a projectile reads from its weapon at launch (GunWeapon.cpp). Damage
+    // takes the owner's damage output; speed the owner's projectile speed.
+    float GetDamageMultiplier() const;
+    float GetSpeedMultiplier() const;
+    float GetBlastRadiusMultiplier(bool allowPerfect) const;
+    float GetScaleMultiplier() const;
     float GetSpread() const;
     Vector2 GetFireOffset(float angle) const;
     float GetRange(bool useCurrentCharge, bool gunCharge, bool includeBlast) const;
@@ -146,10 +155,29 @@ public:
     EffectData* FindEffect(EffectType type) const;
     std::vector<HashGuid> GetLinkedWeaponNames() const;
     const char* GetDebugName();
-    // The id of a nearby danger to the owner; 0 for none.
+    // The owner of the first active projectile that threatens the owner (within its data's
+    // "DangerDistance", measured from the edge of a growing blast), else the first unit of another
+    // side within its main animation's "DangerDistance"; 0 for none.
     int32_t FindNearbyDanger() const;
     // The target of the request held now (pending, else previous); null when none or gone.
     Thing* GetRequestTarget() const;
+    // --- Script surface (WeaponScript.cpp) ---
+    // Runs the named script method with its parameters; "CalcVelocityMultiplier" answers a
+    // number, the others nothing. An unknown name is reported ("Method Name Not Found: %s") and a
+    // method short of its parameter is reported ("params.size() >= 1"); neither changes anything.
+    Value RunScriptMethod(const char* name, const std::vector<Value>& params);
+    // The run-time field of that exact name (type None for any other). "IsDisposed", "OwnerId",
+    // "ValidProjectileData", "ValidSpawnedProjectileData" and "CachedOwnerName" are read-only.
+    PropertyInfo GetFieldByName(const char* name);
+    // A weapon has no enumeration fields: every write by text is refused (false).
+    bool SetEnumProperty(const char* name, const char* value);
+    // Turns every projectile of this weapon that is not returning back toward the owner.
+    void RecallProjectiles();
+    // Sends every returning projectile of this weapon away from the owner again.
+    void EndRecallProjectiles();
+    // Arms the projectiles named by "ProjectileToArm" (pending ones too), else the active
+    // projectiles of the owner's linked weapons.
+    void ArmProjectiles();
     // Shows the free aim line for the request at the charge fraction, as the data asks.
     void UpdateAimLine(const FireRequest& request, float fraction);
 

@@ -1,6 +1,7 @@
 #pragma once
-// The weapon tests' world: the unit fixture with the controls registered and a small armoury of
-// weapon records (the registry owns them), and helpers that arm a unit and step it at 60 Hz.
+// The weapon tests' world: the unit fixture with the controls registered, the projectile pools
+// initialised (guns fire real projectiles) and a small armoury of weapon records (the registry owns
+// them), and helpers that arm a unit and step it at 60 Hz.
 //
 //   "Pistol"   a gun on "Attack1": a clip of 3, cooldown 0.1 s, reload 0.5 s, fires "Bullet".
 //   "Charger"  on "Attack2": charges for 0.5 s, fires only when full, a perfect window of 0.2 s
@@ -11,6 +12,7 @@
 //              window of 0.5 s. A is on "Attack3".
 //   "Priority" a gun whose requests block the others'.
 //   "Oddity"   a record of an unknown "Type".
+#include "Code/Combat/Projectiles/ProjectileManager.h"
 #include "Code/Combat/Weapons/Weapon.h"
 #include "Code/DataStructures/ProjectileData.h"
 #include "Code/DataStructures/WeaponData.h"
@@ -27,6 +29,7 @@ protected:
     {
         UnitFixture::SetUp();
         Controls::Initialize();
+        InitProjectilePools();
         AddWeaponRecords();
     }
 
@@ -34,6 +37,7 @@ protected:
     {
         UnitFixture::TearDown();
         Controls::Shutdown();
+        ProjectileManager::CleanUpProjectilePools();
     }
 
     static WeaponData& AddWeaponData(const char* name)
