@@ -1,5 +1,5 @@
-// The recorder that the thing stand-ins kept in other folders report through (the projectile's,
-// see Combat/Projectiles/ProjectileLeastForm.cpp).
+// The recorder that the stand-ins of things and their kinds report through (see Thing.h); the
+// tests of things watch it. No stand-in of this folder is left to report.
 #include "Code/Things/Thing.h"
 
 namespace vel
