@@ -19,6 +19,11 @@ static_assert(sizeof(SoundCue) == Value::kSoundCueBytes && alignof(SoundCue) <= 
                   std::is_trivially_copyable_v<SoundCue> && std::is_trivially_destructible_v<SoundCue>,
               "SoundCue no longer fits the Value payload");
 
+bool NamedField::Matches(const char* name) const
+{
+    return mName != nullptr && name != nullptr && std::strcmp(mName, name) == 0;
+}
+
 namespace
 {
 

@@ -38,6 +38,17 @@ inline PropertyInfo PlainFieldInfo(TypeId type, void* address)
     return PropertyInfo{type, address, false, GameDataType::Count};
 }
 
+// A field a hash switch picked by name; the pick is confirmed against the exact name, because
+// another text may share the hash of a field's name.
+struct NamedField
+{
+    const char* mName = nullptr;
+    TypeId mType = TypeId::None;
+    void* mAddress = nullptr;
+
+    bool Matches(const char* name) const;
+};
+
 class ReflectionHelper
 {
 public:

@@ -73,13 +73,7 @@ PropertyInfo Thing::GetFieldByName(const char* name)
 {
     if (name == nullptr)
         return PropertyInfo();
-    struct Field
-    {
-        const char* mName = nullptr;
-        TypeId mType = TypeId::None;
-        void* mAddress = nullptr;
-    };
-    Field field;
+    NamedField field;
     switch (HashStringFnv1a(name))
     {
     case HashStringFnv1a("Visible"): field = {"Visible", TypeId::Bool, &mVisible}; break;
@@ -96,8 +90,7 @@ PropertyInfo Thing::GetFieldByName(const char* name)
     case HashStringFnv1a("Parallax"): field = {"Parallax", TypeId::Float, &mParallax}; break;
     default: break;
     }
-    // Another text may share the hash of a field's name.
-    if (field.mName != nullptr && std::strcmp(field.mName, name) == 0)
+    if (field.Matches(name))
         return PlainFieldInfo(field.mType, field.mAddress);
     // Obstacles publish no reflected fields of their own.
     if (Unit* unit = cast<Unit>())

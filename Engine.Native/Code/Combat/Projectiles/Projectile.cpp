@@ -591,13 +591,7 @@ PropertyInfo Projectile::GetFieldByName(const char* name)
 {
     if (name == nullptr)
         return PropertyInfo();
-    struct Field
-    {
-        const char* mName = nullptr;
-        TypeId mType = TypeId::None;
-        void* mAddress = nullptr;
-    };
-    Field field;
+    NamedField field;
     switch (HashStringFnv1a(name))
     {
     case HashStringFnv1a("HasStarted"): field = {"HasStarted", TypeId::Bool, &mHasStarted}; break;
@@ -621,8 +615,7 @@ PropertyInfo Projectile::GetFieldByName(const char* name)
     case HashStringFnv1a("SpawnAngle"): field = {"SpawnAngle", TypeId::Float, &mSpawnAngle}; break;
     default: break;
     }
-    // Another text may share the hash of a field's name.
-    if (field.mName == nullptr || std::strcmp(field.mName, name) != 0)
+    if (!field.Matches(name))
         return PropertyInfo();
     PropertyInfo info = PlainFieldInfo(field.mType, field.mAddress);
     // The owner is fixed at launch and the squared range follows Range: scripts read them only.

@@ -150,13 +150,7 @@ PropertyInfo Weapon::GetFieldByName(const char* name)
 {
     if (name == nullptr)
         return PropertyInfo();
-    struct Field
-    {
-        const char* mName = nullptr;
-        TypeId mType = TypeId::None;
-        void* mAddress = nullptr;
-    };
-    Field field;
+    NamedField field;
     switch (HashStringFnv1a(name))
     {
     case HashStringFnv1a("ReloadPaused"):
@@ -234,8 +228,7 @@ PropertyInfo Weapon::GetFieldByName(const char* name)
     default:
         break;
     }
-    // Another text may share the hash of a field's name.
-    if (field.mName == nullptr || std::strcmp(field.mName, name) != 0)
+    if (!field.Matches(name))
         return PropertyInfo();
     PropertyInfo info = PlainFieldInfo(field.mType, field.mAddress);
     // Bookkeeping a script must not change: a disposed flag would leak or double-free the pool
