@@ -361,7 +361,8 @@ const std::vector<HashGuid>& UnitStatus::CancelDisables(const Weapon* weapon)
     for (size_t i = 0; i < mEffects.size(); ++i)
     {
         Effect* effect = mEffects[i];
-        if (!effect->mData.mDef.mCancelable || (!cancelOwn && IsWeaponsOwnEffect(weapon, effect)))
+        // An effect ended already is not cancelled (nor named) a second time.
+        if (effect->IsCleared() || !effect->mData.mDef.mCancelable || (!cancelOwn && IsWeaponsOwnEffect(weapon, effect)))
             continue;
         EndEffect(effect);
         sCanceledEffectNames.push_back(effect->GetName());
@@ -379,7 +380,8 @@ const std::vector<HashGuid>& UnitStatus::CancelRotateDisables(const Weapon* weap
     {
         Effect* effect = mEffects[i];
         const EffectData::Def& def = effect->mData.mDef;
-        if (!def.mCancelable || !def.mDisableRotate || def.mDisableAttack)
+        // An effect ended already is not cancelled (nor named) a second time.
+        if (effect->IsCleared() || !def.mCancelable || !def.mDisableRotate || def.mDisableAttack)
             continue;
         if (!cancelOwn && IsWeaponsOwnEffect(weapon, effect))
             continue;
