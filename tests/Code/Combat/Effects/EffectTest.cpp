@@ -241,6 +241,45 @@ TEST_F(EffectTest, DistanceDamageIsCappedAtItsTriggerAndDelayedKnockbackLandsAtE
     EXPECT_FALSE(mUnit->mStatus.HasEffect(knock.mName));
 }
 
+TEST_F(EffectTest, ProjectileDefenseBlocksOncePerCooldownAndDeflectsWithoutOne)
+{
+    ProjectileData& orb = AddDart("Orb");
+    orb.mDef.mSpeed = 0.0f;
+    orb.mDef.mCanBeReflected = true;
+    orb.mDef.mCanBeProjectileDefenseDestroyed = true;
+    EffectData guard = Record("Guard", EffectType::PROJECTILE_DEFENSE, 10.0f);
+    guard.mDef.mRange = 200.0f;
+    guard.mDef.mCooldown = 30.0f;
+    Effect* effect = Apply(guard);
+    StepStatus(1);
+    EXPECT_EQ(effect->mTimer, 0.0f) << "nothing to defend against";
+
+    Projectile* first = Fire("Orb", Vector2(1100.0f, 1000.0f), 0.0f);
+    Step();
+    StepStatus(1);
+    EXPECT_TRUE(first->mDeathRequested);
+    EXPECT_EQ(effect->mTimer, 30.0f);
+    Step(2);
+    Projectile* second = Fire("Orb", Vector2(1100.0f, 1000.0f), 0.0f);
+    Step();
+    StepStatus(30);
+    EXPECT_FALSE(second->mDeathRequested) << "still cooling down, one step at a time";
+    StepStatus(1);
+    EXPECT_TRUE(second->mDeathRequested);
+    Step(2);
+
+    mUnit->mStatus.ClearAllEffects();
+    StepStatus(1);
+    guard.mDef.mDeflect = true;
+    effect = Apply(guard);
+    Projectile* third = Fire("Orb", Vector2(1100.0f, 1000.0f), 0.0f);
+    Step();
+    StepStatus(3);
+    EXPECT_TRUE(third->IsReflected());
+    EXPECT_FALSE(third->mDeathRequested);
+    EXPECT_EQ(effect->mTimer, 0.0f) << "a deflection leaves the defence ready";
+}
+
 TEST_F(EffectTest, AnExhaustedPoolGivesNothingAndAClearedWorldReportsFetchedEffects)
 {
     test::AssertRecorder asserts;
