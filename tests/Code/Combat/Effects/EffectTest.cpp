@@ -1,6 +1,7 @@
 #include "Code/Combat/Effects/Effect.h"
 
 #include "Code/Combat/Projectiles/ProjectileTestSupport.h"
+#include "Code/Combat/Weapons/GunWeapon.h"
 #include "Code/DataStructures/EffectData.h"
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Things/Components/LifeComponent.h"
@@ -278,6 +279,21 @@ TEST_F(EffectTest, ProjectileDefenseBlocksOncePerCooldownAndDeflectsWithoutOne)
     EXPECT_TRUE(third->IsReflected());
     EXPECT_FALSE(third->mDeathRequested);
     EXPECT_EQ(effect->mTimer, 0.0f) << "a deflection leaves the defence ready";
+}
+
+TEST_F(EffectTest, TheSourceWeaponCountsOnlyWhileLiveAndStillWithItsOwner)
+{
+    GunWeapon gun;
+    gun.mOwnerId = mUnit->mId;
+    Effect* effect = Effect::Create(Record("Scorch", EffectType::TAG, 1.0f), &gun, 0.0f);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->mSourceId, mUnit->mId);
+    EXPECT_EQ(effect->GetSourceWeapon(), nullptr) << "a disposed weapon";
+    gun.mIsDisposed = false;
+    EXPECT_EQ(effect->GetSourceWeapon(), &gun);
+    gun.mOwnerId = mUnit->mId + 1;
+    EXPECT_EQ(effect->GetSourceWeapon(), nullptr) << "rebound to another owner";
+    effect->Release();
 }
 
 TEST_F(EffectTest, AnExhaustedPoolGivesNothingAndAClearedWorldReportsFetchedEffects)
