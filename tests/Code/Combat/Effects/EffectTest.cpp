@@ -4,6 +4,7 @@
 #include "Code/Combat/Weapons/GunWeapon.h"
 #include "Code/DataStructures/EffectData.h"
 #include "Code/Helpers/MathHelpers.h"
+#include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Components/LifeComponent.h"
 #include "Support/AssertRecorder.h"
 
@@ -279,6 +280,28 @@ TEST_F(EffectTest, ProjectileDefenseBlocksOncePerCooldownAndDeflectsWithoutOne)
     EXPECT_TRUE(third->IsReflected());
     EXPECT_FALSE(third->mDeathRequested);
     EXPECT_EQ(effect->mTimer, 0.0f) << "a deflection leaves the defence ready";
+}
+
+TEST_F(EffectTest, AnExpiringEffectSwapsItsFrontAnimationAndFlashes)
+{
+    AddAnimationData("Glow");
+    AddAnimationData("GlowFading");
+    EffectData glow = Record("Glow", EffectType::TAG, 1.0f);
+    glow.mDef.mFrontFx = HashGuid("Glow");
+    glow.mDef.mExpiringFrontFx = HashGuid("GlowFading");
+    glow.mDef.mExpiringTimeThreshold = 0.5f;
+    glow.mDef.mFlashFrontFxWhenExpiring = true;
+    Effect* effect = Apply(glow);
+    ASSERT_NE(effect->GetFrontFx(), nullptr);
+    EXPECT_EQ(effect->GetFrontFx()->mName, HashGuid("Glow"));
+    StepStatus(29);
+    EXPECT_FALSE(effect->mSlowFlashing);
+    StepStatus(2);
+    ASSERT_NE(effect->GetFrontFx(), nullptr);
+    EXPECT_EQ(effect->GetFrontFx()->mName, HashGuid("GlowFading"));
+    EXPECT_TRUE(effect->mSlowFlashing);
+    mUnit->mStatus.ClearEffect(glow.mName);
+    EXPECT_EQ(effect->GetFrontFx(), nullptr);
 }
 
 TEST_F(EffectTest, TheSourceWeaponCountsOnlyWhileLiveAndStillWithItsOwner)
