@@ -4,6 +4,7 @@
 #include "Code/Combat/Projectiles/ProjectileTestSupport.h"
 #include "Code/DataStructures/EffectData.h"
 #include "Code/DataStructures/MapData/MapThing.h"
+#include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Units/UnitStatus.h"
@@ -26,15 +27,11 @@ protected:
     void SetUp() override
     {
         test::ProjectileFixture::SetUp();
-        UnitStatus::sCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
-        Effect::sCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
         AnimationManager::sCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
     }
 
     void TearDown() override
     {
-        UnitStatus::sCallRecorder = nullptr;
-        Effect::sCallRecorder = nullptr;
         AnimationManager::sCallRecorder = nullptr;
         test::ProjectileFixture::TearDown();
     }
@@ -52,7 +49,16 @@ protected:
         EffectData effect;
         effect.mName = HashGuid(name);
         effect.mDef.mType = EffectType::SPEED;
+        effect.mDef.mDuration = 5.0f;
         return effect;
+    }
+
+    static std::vector<std::string> EffectNames(const Unit& unit)
+    {
+        std::vector<std::string> names;
+        for (const Effect* effect : unit.mStatus.mEffects)
+            names.emplace_back(effect->GetName().c_str());
+        return names;
     }
 
     std::vector<std::string> mCalls;
@@ -107,47 +113,59 @@ TEST_F(ProjectileCollisionTest, OnHitEffectsPassTheirFiltersAndCoverageLetsOnlyT
 
     Fire("Stinger", Vector2(150.0f, 500.0f), 0.0f);
     Step(10);
-    std::vector<std::string> applied;
-    for (const std::string& call : mCalls)
-    {
-        if (call.rfind("ApplyEffect ", 0) == 0)
-            applied.push_back(call);
-    }
-    EXPECT_EQ(applied,
-              (std::vector<std::string>{"ApplyEffect Plain ", "ApplyEffect ForTurrets ", "ApplyEffect Through "}));
+    EXPECT_EQ(EffectNames(victim), (std::vector<std::string>{"Plain", "ForTurrets", "Through"}));
 
     // Facing the shot with a full invulnerable arc: the hit is covered.
-    mCalls.clear();
+    victim.mStatus.ClearAllEffects();
+    victim.mStatus.FlushRemovals();
     victim.mLife->mInvulnerableCoverage = 7.0f;
     victim.SetAngle(kPi);
     Fire("Stinger", Vector2(150.0f, 500.0f), 0.0f);
     Step(10);
-    EXPECT_FALSE(Called("ApplyEffect Plain "));
-    EXPECT_TRUE(Called("ApplyEffect Through "));
+    EXPECT_EQ(EffectNames(victim), std::vector<std::string>{"Through"});
 }
 
 TEST_F(ProjectileCollisionTest, TheVictimsEffectsAreAskedToDefendAndATriggerEffectIsConsumed)
 {
     Unit& victim = SpawnVictim(Vector2(200.0f, 500.0f));
-    Effect guard;
-    guard.mName = HashGuid("Guard");
-    guard.mType = EffectType::PROJECTILE_DEFENSE;
-    Effect burn;
-    burn.mName = HashGuid("Burn");
-    burn.mType = EffectType::DAMAGE_OVER_TIME;
-    victim.mStatus.mEffects = {&guard, &burn};
+    AddAnimationData("Embers");
     ProjectileData& igniter = AddDart("Igniter");
     igniter.mDef.mCanBeReflected = true;
-    igniter.mDef.mTriggerEffect = burn.mName;
+    igniter.mDef.mCanBeProjectileDefenseDestroyed = true;
+    igniter.mDef.mTriggerEffect = HashGuid("Burn");
     igniter.mDef.mConsumeTriggerEffect = true;
-    Fire("Igniter", Vector2(150.0f, 500.0f), 0.0f);
-    Step(10);
-    victim.mStatus.mEffects.clear();
-    EXPECT_TRUE(CalledStartingWith("TryBlockProjectile Guard "));
-    EXPECT_EQ(HitDamages().size(), 1u) << "the guard did not reflect it";
-    EXPECT_TRUE(Called("DealDamage Burn 1"));
-    EXPECT_TRUE(Called("SpawnConsumedFx Burn"));
-    EXPECT_TRUE(Called("ClearEffect Burn"));
+    // A guard in reach blocks the dart and waits out its cooldown; one out of reach stays ready.
+    const struct
+    {
+        float guardRange;
+        float cooldownAfter;
+    } cases[] = {{0.0f, 0.0f}, {500.0f, 30.0f}};
+    for (const auto& c : cases)
+    {
+        mScripts->Clear();
+        Effect guard;
+        guard.mData.mName = HashGuid("Guard");
+        guard.mData.mDef.mType = EffectType::PROJECTILE_DEFENSE;
+        guard.mData.mDef.mRange = c.guardRange;
+        guard.mData.mDef.mCooldown = 30.0f;
+        guard.mUnitId = victim.mId;
+        Effect burn;
+        burn.mData.mName = HashGuid("Burn");
+        burn.mData.mDef.mType = EffectType::DAMAGE_OVER_TIME;
+        burn.mData.mDef.mAmount = 3.0f;
+        burn.mData.mDef.mConsumedFx = HashGuid("Embers");
+        burn.mUnitId = victim.mId;
+        victim.mStatus.mEffects = {&guard, &burn};
+        Fire("Igniter", Vector2(150.0f, 500.0f), 0.0f);
+        Step(10);
+        EXPECT_TRUE(burn.IsCleared()) << "the consumed burn ended";
+        victim.mStatus.mEffects.clear();
+        victim.mStatus.mPendingRemovals.clear();
+        EXPECT_EQ(guard.mTimer, c.cooldownAfter) << c.guardRange;
+        EXPECT_EQ(HitDamages(), (std::vector<std::string>{"10", "3"})) << "the dart, then the consumed burn";
+    }
+    EXPECT_TRUE(std::any_of(victim.mAttachedAnimsFront.begin(), victim.mAttachedAnimsFront.end(),
+                            [](const Animation* animation) { return animation->mName == HashGuid("Embers"); }));
 }
 
 TEST_F(ProjectileCollisionTest, AReflectionShowsItsEffectAndTheReflectorsAnimation)
