@@ -17,6 +17,7 @@
 namespace vel
 {
 
+class FixedHashSet32;
 class Weapon;
 struct FireRequest;
 
@@ -108,8 +109,8 @@ public:
     // The data's effects on a damaged unit, then its trigger effect.
     void ApplyOnHitEffects(Thing* unit, float damageDealt, float angle);
     // The best homing or beam target within range, scored by distance and turn; null when none.
-    // Ids in `excludedIds` are thing ids.
-    Thing* FindClosestTarget(const tsl::robin_set<uint32_t>& excludedIds);
+    // `ignoredIds` holds thing ids (null for none).
+    Thing* FindClosestTarget(const FixedHashSet32* ignoredIds);
     bool IsValidHomingTarget(const Thing* thing) const;
     bool MatchesAllegiance(const Thing* unit, ProjectileAllegiance mode) const;
 

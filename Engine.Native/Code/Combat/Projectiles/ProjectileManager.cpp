@@ -231,9 +231,9 @@ bool ProjectileManager::FireProjectile(Projectile* projectile, Weapon* weapon, V
     projectile->Launch(entity, weapon, location, request, groupName, index, volley);
     if (HomingProjectile* homing = projectile->cast<HomingProjectile>())
     {
-        homing->mHomingTargetId = -1;
+        homing->mTargetId = -1;
         if (Thing* target = request.Target.Get(); target != nullptr && !target->mDead)
-            homing->mHomingTargetId = target->mId;
+            homing->mTargetId = target->mId;
     }
     AddPendingProjectile(projectile);
     if (Thing* owner = projectile->Owner())
@@ -493,7 +493,7 @@ bool ProjectileManager::IsTargetedByHomingProjectile(int32_t id)
 {
     auto targets = [id](const Projectile* projectile) {
         const HomingProjectile* homing = projectile->cast<HomingProjectile>();
-        return homing != nullptr && homing->mHomingTargetId != -1 && homing->mHomingTargetId == id;
+        return homing != nullptr && homing->mTargetId != -1 && homing->mTargetId == id;
     };
     if (std::any_of(sActiveProjectiles.begin(), sActiveProjectiles.end(), targets))
         return true;
