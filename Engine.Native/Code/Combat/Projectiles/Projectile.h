@@ -246,6 +246,11 @@ public:
     bool mHasImpact = false;
     bool mDeflected = false;
 
+protected:
+    // Whether the thing turns this projectile back when met at `angle`: its own reflection, or a
+    // projectile defense effect of a unit that blocks it.
+    bool ReflectsProjectile(Thing* thing, float angle);
+
 private:
     bool UpdateTimers(float dt);
     bool StepMovement(float dt);
@@ -261,7 +266,6 @@ private:
     void TriggerObstacleReactions();
     // Whether the line to the victim, from the projectile or from the owner, is clear.
     bool CanSeeForImpact(Thing* victim, bool fromOwner, float stopShort) const;
-    bool ReflectsProjectile(Thing* thing, float angle);
     void HitBlastObstacles(const Rectangle& area);
     void LeaveInstantBlastCircle();
     // Units found by the collision query, in order; false when one stops the projectile.
