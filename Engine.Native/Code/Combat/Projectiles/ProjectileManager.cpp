@@ -228,7 +228,10 @@ bool ProjectileManager::FireProjectile(Projectile* projectile, Weapon* weapon, V
     }
     // The arc sweeps from its own start whatever place in the fire it had.
     const int32_t index = def.mType == ProjectileType::ARC ? 0 : fireIndex;
-    projectile->Launch(entity, weapon, location, request, groupName, index, volley);
+    if (InstantProjectile* instant = projectile->cast<InstantProjectile>())
+        instant->Launch(entity, weapon, location, request, groupName, spawner, index, volley);
+    else
+        projectile->Launch(entity, weapon, location, request, groupName, index, volley);
     if (HomingProjectile* homing = projectile->cast<HomingProjectile>())
     {
         homing->mTargetId = -1;
