@@ -230,6 +230,8 @@ bool ProjectileManager::FireProjectile(Projectile* projectile, Weapon* weapon, V
     const int32_t index = def.mType == ProjectileType::ARC ? 0 : fireIndex;
     if (InstantProjectile* instant = projectile->cast<InstantProjectile>())
         instant->Launch(entity, weapon, location, request, groupName, spawner, index, volley);
+    else if (BeamProjectile* beam = projectile->cast<BeamProjectile>())
+        beam->Launch(entity, weapon, location, request, groupName, index);
     else
         projectile->Launch(entity, weapon, location, request, groupName, index, volley);
     if (HomingProjectile* homing = projectile->cast<HomingProjectile>())

@@ -1,0 +1,111 @@
+#include "Code/Combat/Projectiles/BeamProjectile.h"
+
+#include "Code/Combat/Projectiles/ProjectileTestSupport.h"
+#include "Code/Things/Obstacles/Obstacle.h"
+#include "Code/World/GridManager.h"
+
+#include <gtest/gtest.h>
+
+namespace vel
+{
+namespace
+{
+
+class BeamProjectileTest : public test::ProjectileFixture
+{
+protected:
+    // A still line of range 500 that ticks every 0.25 s for as long as it lives.
+    static ProjectileData& AddBeam(const char* name)
+    {
+        ProjectileData& beam = AddDart(name);
+        beam.mDef.mType = ProjectileType::BEAM;
+        beam.mDef.mSpeed = 0.0f;
+        beam.mDef.mRange = 500.0f;
+        beam.mDef.mFuse = 0.25f;
+        beam.mDef.mMultiDetonate = true;
+        return beam;
+    }
+
+    BeamProjectile* FireBeam(const ProjectileData& record, Vector2 location)
+    {
+        Projectile* projectile = Fire(record.mName.c_str(), location, 0.0f);
+        return projectile != nullptr ? projectile->cast<BeamProjectile>() : nullptr;
+    }
+};
+
+TEST_F(BeamProjectileTest, ABeamEndsAtItsRangeOrExactlyAtTheNearestBlocker)
+{
+    BeamProjectile* open = FireBeam(AddBeam("Ray"), Vector2(1000.0f, 1000.0f));
+    ASSERT_NE(open, nullptr);
+    open->HitScan(false);
+    EXPECT_EQ(open->mTip, Vector2(1500.0f, 1000.0f));
+
+    AddObstacleData("Pillar", true, true, 64.0f);
+    Spawn("Pillar", Vector2(1300.0f, 1000.0f));
+    SpawnVictim(Vector2(1400.0f, 1000.0f));
+    GridManager::Update();
+    open->HitScan(false);
+    EXPECT_NEAR(open->mTip.x, 1268.0f, 0.01f) << "the near face of the pillar, before the unit behind it";
+    EXPECT_EQ(open->mTip.y, 1000.0f);
+    EXPECT_EQ(open->GetTipLocation(), open->mTip);
+    EXPECT_EQ(open->GetHitLocation(), open->mTip);
+}
+
+TEST_F(BeamProjectileTest, TheBeamTicksEveryFuse)
+{
+    SpawnVictim(Vector2(1200.0f, 1000.0f));
+    ASSERT_NE(FireBeam(AddBeam("Pulse"), Vector2(1000.0f, 1000.0f)), nullptr);
+    GridManager::Update();
+    Step(14);
+    EXPECT_TRUE(HitDamages().empty()) << "the first tick comes a fuse after the launch";
+    Step(6);
+    EXPECT_EQ(HitDamages().size(), 1u);
+    Step(15);
+    EXPECT_EQ(HitDamages().size(), 2u) << "the detonation lets the same victim be hit again";
+}
+
+TEST_F(BeamProjectileTest, UnlimitedPenetrationHitsEveryUnitBeforeTheWallOnly)
+{
+    AddObstacleData("Wall", true, true, 64.0f);
+    Spawn("Wall", Vector2(1400.0f, 1000.0f));
+    for (const float x : {1150.0f, 1250.0f, 1480.0f})
+        SpawnVictim(Vector2(x, 1000.0f));
+    GridManager::Update();
+    ProjectileData& record = AddBeam("Lance");
+    record.mDef.mUnlimitedUnitPenetration = true;
+    BeamProjectile* beam = FireBeam(record, Vector2(1000.0f, 1000.0f));
+    ASSERT_NE(beam, nullptr);
+    beam->HitScan(true);
+    EXPECT_EQ(HitDamages().size(), 2u);
+    beam->HitScan(true);
+    EXPECT_EQ(HitDamages().size(), 2u) << "each once per detonation";
+    EXPECT_NEAR(beam->mTip.x, 1368.0f, 0.01f);
+}
+
+TEST_F(BeamProjectileTest, AReflectingVictimTakesNoDamageAndTheBeamGoesOn)
+{
+    Unit& mirror = SpawnVictim(Vector2(1200.0f, 1000.0f));
+    mirror.mLife->mReflection = 1.0f;
+    GridManager::Update();
+    BeamProjectile* beam = FireBeam(AddBeam("Glare"), Vector2(1000.0f, 1000.0f));
+    ASSERT_NE(beam, nullptr);
+    beam->HitScan(true);
+    EXPECT_TRUE(HitDamages().empty());
+    EXPECT_FALSE(beam->IsReflected());
+    EXPECT_EQ(beam->GetAngle(), 0.0f);
+}
+
+TEST_F(BeamProjectileTest, TheDrawRectSpansLocationAndTipInWholePixels)
+{
+    BeamProjectile* beam = FireBeam(AddBeam("Box"), Vector2(1000.5f, 1000.7f));
+    ASSERT_NE(beam, nullptr);
+    beam->mTip = Vector2(900.9f, 1200.2f);
+    const Rectangle rect = beam->GetDrawRect();
+    EXPECT_EQ(rect.x, 900);
+    EXPECT_EQ(rect.y, 1000);
+    EXPECT_EQ(rect.width, 100);
+    EXPECT_EQ(rect.height, 200);
+}
+
+}  // namespace
+}  // namespace vel
