@@ -6,11 +6,14 @@
 #include "Code/DataStructures/ProjectileData.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/DataStructures/WeaponData.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/LiveEditor.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/Helpers/BumpAllocator.h"
 #include "Code/Helpers/FixedHashSet32.h"
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Helpers/ScratchArray.h"
+#include "Code/Rendering/DrawManager.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Animations/AnimationManager.h"
@@ -303,6 +306,27 @@ void BeamProjectile::Die(Thing* hitThing)
         Animation::Stop(tip, false, false);
     mTipAnimation = nullptr;
     mTipEntity = Entity::Null();
+}
+
+void BeamProjectile::DrawDebug()
+{
+    if (!ConfigOptions::DrawExtents || LiveEditor::sHideExtentThings)
+        return;
+    const ProjectileData::Def& def = mProjectileData.mDef;
+    const Vector2 location = GetLocation();
+    const Color colour(kDebugColour);
+    DrawManager::DrawLine(location, mTip, kDebugThickness, colour, false, 1.0f, 0.0f);
+    if (const float width = GetWidth(); width > 0.0f)
+    {
+        Polygon band;
+        band.SetFromLine(location, mTip, width);
+        for (size_t i = 0; i < band.mPoints.size(); ++i)
+            DrawManager::DrawLine(band.mPoints[i], band.mPoints[(i + 1) % band.mPoints.size()], kDebugThickness,
+                                  colour, false, 1.0f, 0.0f);
+    }
+    if (def.mDamageRadius > 0.0f)
+        DrawManager::DrawEllipse(mTip, def.mDamageRadius, def.mDamageRadiusScaleX, def.mDamageRadiusScaleY,
+                                 kDebugSegments, colour, false);
 }
 
 Rectangle BeamProjectile::GetDrawRect() const

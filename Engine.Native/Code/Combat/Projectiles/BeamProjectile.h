@@ -24,6 +24,9 @@ public:
     static constexpr uint64_t kExaminedBuckets = 512;
     // The collision outline is never thinner than this, so a zero-width beam still has an area.
     static constexpr float kMinimumOutlineWidth = 2.0f;
+    static constexpr uint32_t kDebugColour = 0xFFFF0000u;
+    static constexpr float kDebugThickness = 4.0f;
+    static constexpr float kDebugSegments = 32.0f;
 
     BeamProjectile() : Projectile(kType) {}
 
@@ -44,6 +47,9 @@ public:
     bool Reflect(Thing* reflector, bool playEffects, Vector2 direction) override;
     float GetImpactAngle(const Thing* victim) const override;
     void Die(Thing* hitThing) override;
+    // With the option DrawExtents (and the editor's extent things shown): the line, its band and
+    // the blast ellipse at the tip.
+    void DrawDebug() override;
     // Spans the location and the tip, truncated to whole pixels.
     Rectangle GetDrawRect() const override;
     // The tip animation while its entity still lives; null otherwise.

@@ -1,10 +1,14 @@
 #include "Code/Combat/Projectiles/BeamProjectile.h"
 
 #include "Code/Combat/Projectiles/ProjectileTestSupport.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Rendering/DrawManager.h"
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/World/GridManager.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace vel
 {
@@ -105,6 +109,29 @@ TEST_F(BeamProjectileTest, TheDrawRectSpansLocationAndTipInWholePixels)
     EXPECT_EQ(rect.y, 1000);
     EXPECT_EQ(rect.width, 100);
     EXPECT_EQ(rect.height, 200);
+}
+
+TEST_F(BeamProjectileTest, TheDebugViewDrawsTheLineItsBandAndTheBlastAtTheTip)
+{
+    ProjectileData& record = AddBeam("Shown");
+    record.mDef.mArcSize = 10.0f;
+    record.mDef.mDamageRadius = 30.0f;
+    BeamProjectile* beam = FireBeam(record, Vector2(1000.0f, 1000.0f));
+    ASSERT_NE(beam, nullptr);
+    beam->HitScan(false);
+    std::vector<DrawRequest> requests;
+    DrawManager::sRecorder = [&requests](const DrawRequest& request) { requests.push_back(request); };
+    beam->DrawDebug();
+    EXPECT_TRUE(requests.empty()) << "nothing without the option";
+    ConfigOptions::DrawExtents = true;
+    beam->DrawDebug();
+    ConfigOptions::DrawExtents = false;
+    DrawManager::sRecorder = nullptr;
+    ASSERT_EQ(requests.size(), 6u) << "the line, the band's four edges and the ellipse";
+    EXPECT_EQ(requests[0].mEnd, Vector2(1500.0f, 1000.0f));
+    EXPECT_EQ(requests[0].mThickness, BeamProjectile::kDebugThickness);
+    EXPECT_EQ(requests[5].mKind, DrawRequest::Kind::Ellipse);
+    EXPECT_EQ(requests[5].mStart, beam->mTip);
 }
 
 }  // namespace
