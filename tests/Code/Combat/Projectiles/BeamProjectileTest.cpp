@@ -2,6 +2,8 @@
 
 #include "Code/Combat/Projectiles/ProjectileTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/ECS/EntityManager.h"
+#include "Code/Things/Animations/Animation.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/World/GridManager.h"
@@ -109,6 +111,56 @@ TEST_F(BeamProjectileTest, TheDrawRectSpansLocationAndTipInWholePixels)
     EXPECT_EQ(rect.y, 1000);
     EXPECT_EQ(rect.width, 100);
     EXPECT_EQ(rect.height, 200);
+}
+
+TEST_F(BeamProjectileTest, ATrackingBeamTurnsTowardItsTargetAndMayEndWhenItIsLost)
+{
+    struct Case
+    {
+        const char* mName;
+        float mAcceleration;
+        float mAngleAfterOneStep;
+    };
+    // 60 degrees a second: one step turns 1 degree, or, accelerating at 60 degrees a second
+    // squared, a sixtieth of that.
+    const float rate = kPi / 3.0f;
+    Unit& target = SpawnVictim(Vector2(1000.0f, 500.0f));
+    for (const Case& c : {Case{"Tracker", 0.0f, rate * kStep}, Case{"Swinger", rate, rate * kStep * kStep}})
+    {
+        ProjectileData& record = AddBeam(c.mName);
+        record.mDef.mAutoAdjustForTarget = true;
+        record.mDef.mMaxAdjustRate = rate;
+        record.mDef.mAdjustRateAcceleration = c.mAcceleration;
+        record.mDef.mBeamDieOnTargetLost = true;
+        BeamProjectile* beam = FireBeam(record, Vector2(1000.0f, 1000.0f));
+        ASSERT_NE(beam, nullptr);
+        beam->mTargetId = target.mId;
+        EXPECT_FALSE(beam->Update(kStep));
+        EXPECT_NEAR(beam->GetAngle(), c.mAngleAfterOneStep, 1e-6f) << c.mName;
+        EXPECT_EQ(beam->mSpawnAngle, beam->GetAngle());
+        target.mDead = true;
+        EXPECT_TRUE(beam->Update(kStep)) << c.mName << ": the beam ends with its target";
+        target.mDead = false;
+        beam->Kill(true);
+    }
+}
+
+TEST_F(BeamProjectileTest, ATipAnimationWhoseEntityDiedIsNeverMoved)
+{
+    ProjectileData& record = AddBeam("Tipped");
+    record.mDef.mTipFx = HashGuid("BeamTip");
+    BeamProjectile* beam = FireBeam(record, Vector2(1000.0f, 1000.0f));
+    ASSERT_NE(beam, nullptr);
+    Animation* tip = beam->GetTipAnimation();
+    ASSERT_NE(tip, nullptr);
+    beam->Update(kStep);
+    EXPECT_EQ(tip->mLocation, beam->mTip);
+    const Vector2 before = tip->mLocation;
+    EntityManager::ForEntity(tip->mEntity)->DestroyEntity(tip->mEntity);
+    EXPECT_EQ(beam->GetTipAnimation(), nullptr);
+    beam->SetAngle(kPi);
+    beam->Update(kStep);
+    EXPECT_EQ(tip->mLocation, before);
 }
 
 TEST_F(BeamProjectileTest, TheDebugViewDrawsTheLineItsBandAndTheBlastAtTheTip)

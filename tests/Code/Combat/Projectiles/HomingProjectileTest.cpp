@@ -80,6 +80,24 @@ TEST_F(HomingProjectileTest, ALostTargetIsReplacedByTheNextClosest)
     EXPECT_FALSE(homing->NeedsRetarget()) << "a target set by hand is kept";
 }
 
+TEST_F(HomingProjectileTest, ThingsAlreadyHitAreIgnoredWhenRetargetingUnlessRepeatsAreAllowed)
+{
+    Unit& first = SpawnTarget(Vector2(1300.0f, 1000.0f));
+    Unit& second = SpawnTarget(Vector2(1500.0f, 1000.0f));
+    HomingProjectile* homing = FireHoming("Picky", 0.0f, Vector2(1000.0f, 1000.0f), mShooter);
+    ASSERT_NE(homing, nullptr);
+    homing->mProjectileData.mDef.mAllowRepeatedJumpHit = true;
+    GridManager::Update();
+    homing->mHitThings.push_back(first.mEntity.ToWord());
+    homing->mRetarget = true;
+    homing->Move(kStep);
+    EXPECT_EQ(homing->mTargetId, first.mId) << "repeats allowed";
+    homing->mProjectileData.mDef.mAllowRepeatedJumpHit = false;
+    homing->mRetarget = true;
+    homing->Move(kStep);
+    EXPECT_EQ(homing->mTargetId, second.mId);
+}
+
 TEST_F(HomingProjectileTest, AReflectedProjectileSeeksTheOwnersNearestVisibleAllyElseTheOwner)
 {
     Unit& owner = SpawnUnitNamed("Walker", Vector2(1000.0f, 1000.0f));

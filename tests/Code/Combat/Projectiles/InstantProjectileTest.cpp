@@ -3,6 +3,7 @@
 #include "Code/Combat/Projectiles/ProjectileTestSupport.h"
 #include "Code/Helpers/Random.h"
 #include "Code/World/GridManager.h"
+#include "Support/AssertRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,20 @@ TEST_F(InstantProjectileTest, AWallBlocksTheSightUnlessTheProjectilePenetrates)
         ASSERT_NE(FireAt(record, target), nullptr);
         EXPECT_EQ(HitDamages().size(), static_cast<size_t>(penetrations)) << penetrations << " penetrations";
     }
+}
+
+TEST_F(InstantProjectileTest, WithoutAnOwnerTheSightCountsAsBlocked)
+{
+    test::AssertRecorder asserts;
+    Unit& target = SpawnVictim(Vector2(1000.0f, 1000.0f));
+    ProjectileData& record = AddInstant("Orphaned");
+    Projectile* projectile = ProjectileManager::CreateProjectile(record);
+    FireRequest request;
+    request.Target = ThingHandle(&target);
+    request.TargetLocation = target.GetLocation();
+    ASSERT_TRUE(ProjectileManager::FireProjectile(projectile, nullptr, Vector2(900.0f, 1000.0f), request, 0, 0, nullptr));
+    EXPECT_TRUE(asserts.Saw("weapon fired by an unknown unit"));
+    EXPECT_TRUE(HitDamages().empty());
 }
 
 TEST_F(InstantProjectileTest, JumpsHitThreeUnitsInOneFireAndEndOnTheLast)
