@@ -41,6 +41,14 @@ void FixedHashSet32::Init(uint32_t* buckets, uint64_t numBuckets)
         mBuckets[i] = kUnused;
 }
 
+bool FixedHashSet32::Contains(uint32_t key) const
+{
+    if (mBuckets == nullptr || key == kUnused)
+        return false;
+    const uint64_t slot = FindSlot(key);
+    return slot != kNoSlot && mBuckets[slot] == key;
+}
+
 uint64_t FixedHashSet32::FindSlot(uint32_t key) const
 {
     if (mBuckets == nullptr)

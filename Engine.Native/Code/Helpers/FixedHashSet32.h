@@ -29,6 +29,8 @@ public:
     // without buckets, for kUnused, and for a full set that lacks the key (the probe stops after
     // one lap).
     uint64_t FindSlot(uint32_t key) const;
+    // Whether the set holds the key; quiet for kUnused and a set without buckets (never held).
+    bool Contains(uint32_t key) const;
 
     uint64_t mNumBuckets = 0;
     uint64_t mCount = 0;

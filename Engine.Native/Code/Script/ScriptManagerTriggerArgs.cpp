@@ -135,7 +135,7 @@ bool TryGetLifetimeFraction(const Projectile& projectile, const ProjectileData& 
         fraction = total != 0.0f ? (total - remaining) / total : 1.0f;
         const ArcProjectile* arc = projectile.cast<ArcProjectile>();
         if (data.mDef.mType == ProjectileType::ARC && arc != nullptr && data.mDef.mArcEnd != 0.0f)
-            fraction = std::max(fraction, arc->mSweptArcAngle / data.mDef.mArcEnd);
+            fraction = std::max(fraction, arc->mArcAngle / data.mDef.mArcEnd);
         return true;
     }
     if (data.mDef.mMaxSize > 0.0f && data.mDef.mSizeDuration > 0.0f)

@@ -17,6 +17,7 @@
 namespace vel
 {
 
+class FixedHashSet32;
 class Weapon;
 struct FireRequest;
 
@@ -108,8 +109,8 @@ public:
     // The data's effects on a damaged unit, then its trigger effect.
     void ApplyOnHitEffects(Thing* unit, float damageDealt, float angle);
     // The best homing or beam target within range, scored by distance and turn; null when none.
-    // Ids in `excludedIds` are thing ids.
-    Thing* FindClosestTarget(const tsl::robin_set<uint32_t>& excludedIds);
+    // `ignoredIds` holds thing ids (null for none).
+    Thing* FindClosestTarget(const FixedHashSet32* ignoredIds);
     bool IsValidHomingTarget(const Thing* thing) const;
     bool MatchesAllegiance(const Thing* unit, ProjectileAllegiance mode) const;
 
@@ -245,6 +246,11 @@ public:
     bool mHasImpact = false;
     bool mDeflected = false;
 
+protected:
+    // Whether the thing turns this projectile back when met at `angle`: its own reflection, or a
+    // projectile defense effect of a unit that blocks it.
+    bool ReflectsProjectile(Thing* thing, float angle);
+
 private:
     bool UpdateTimers(float dt);
     bool StepMovement(float dt);
@@ -260,7 +266,6 @@ private:
     void TriggerObstacleReactions();
     // Whether the line to the victim, from the projectile or from the owner, is clear.
     bool CanSeeForImpact(Thing* victim, bool fromOwner, float stopShort) const;
-    bool ReflectsProjectile(Thing* thing, float angle);
     void HitBlastObstacles(const Rectangle& area);
     void LeaveInstantBlastCircle();
     // Units found by the collision query, in order; false when one stops the projectile.

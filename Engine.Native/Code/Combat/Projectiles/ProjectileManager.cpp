@@ -228,12 +228,17 @@ bool ProjectileManager::FireProjectile(Projectile* projectile, Weapon* weapon, V
     }
     // The arc sweeps from its own start whatever place in the fire it had.
     const int32_t index = def.mType == ProjectileType::ARC ? 0 : fireIndex;
-    projectile->Launch(entity, weapon, location, request, groupName, index, volley);
+    if (InstantProjectile* instant = projectile->cast<InstantProjectile>())
+        instant->Launch(entity, weapon, location, request, groupName, spawner, index, volley);
+    else if (BeamProjectile* beam = projectile->cast<BeamProjectile>())
+        beam->Launch(entity, weapon, location, request, groupName, index);
+    else
+        projectile->Launch(entity, weapon, location, request, groupName, index, volley);
     if (HomingProjectile* homing = projectile->cast<HomingProjectile>())
     {
-        homing->mHomingTargetId = -1;
+        homing->mTargetId = -1;
         if (Thing* target = request.Target.Get(); target != nullptr && !target->mDead)
-            homing->mHomingTargetId = target->mId;
+            homing->mTargetId = target->mId;
     }
     AddPendingProjectile(projectile);
     if (Thing* owner = projectile->Owner())
@@ -493,7 +498,7 @@ bool ProjectileManager::IsTargetedByHomingProjectile(int32_t id)
 {
     auto targets = [id](const Projectile* projectile) {
         const HomingProjectile* homing = projectile->cast<HomingProjectile>();
-        return homing != nullptr && homing->mHomingTargetId != -1 && homing->mHomingTargetId == id;
+        return homing != nullptr && homing->mTargetId != -1 && homing->mTargetId == id;
     };
     if (std::any_of(sActiveProjectiles.begin(), sActiveProjectiles.end(), targets))
         return true;

@@ -161,7 +161,7 @@ bool Projectile::IsValidHomingTarget(const Thing* thing) const
     return std::find(mHitThings.begin(), mHitThings.end(), unit->mEntity.ToWord()) == mHitThings.end();
 }
 
-Thing* Projectile::FindClosestTarget(const tsl::robin_set<uint32_t>& excludedIds)
+Thing* Projectile::FindClosestTarget(const FixedHashSet32* ignoredIds)
 {
     const ProjectileData::Def& def = mProjectileData.mDef;
     const Vector2 location = GetLocation();
@@ -225,7 +225,7 @@ Thing* Projectile::FindClosestTarget(const tsl::robin_set<uint32_t>& excludedIds
                 Unit* unit = UnitManager::GetUnit(static_cast<int32_t>(id));
                 if (unit == nullptr || !IsValidHomingTarget(unit) || !CanAffect(unit) ||
                     !MatchesAllegiance(unit, def.mHomingAllegiance) ||
-                    excludedIds.contains(static_cast<uint32_t>(unit->mId)))
+                    (ignoredIds != nullptr && ignoredIds->Contains(static_cast<uint32_t>(unit->mId))))
                     continue;
                 if (!unit->IsTargetable() || (unit->IsInvulnerable() && !def.mAllowTargetInvulnerable) ||
                     unit->GetZLocation() > def.mMaxVictimZ || unit->IsAnimationFlagSet())

@@ -44,6 +44,8 @@ TEST_F(ProjectileManagerTest, EveryKindComesFromAndGoesBackToItsOwnPool)
         ProjectileData& data = AddProjectileData(name.c_str());
         data.mDef.mType = type;
         data.mDef.mTotalFuse = 0.05f;
+        // An arc keeps no total fuse: its fuse ends it.
+        data.mDef.mFuse = 0.05f;
         Projectile* projectile = ProjectileManager::CreateProjectile(data);
         ASSERT_NE(projectile, nullptr);
         FireRequest request;

@@ -1,6 +1,7 @@
 #include "Code/Combat/Projectiles/Projectile.h"
 
 #include "Code/Combat/Projectiles/ProjectileTestSupport.h"
+#include "Code/Helpers/FixedHashSet32.h"
 #include "Code/World/GridManager.h"
 #include "Support/AssertRecorder.h"
 
@@ -41,13 +42,15 @@ TEST_F(ProjectileTargetingTest, TheClosestTargetIsTheNearestEligibleUnitWithinRa
     SpawnTarget(Vector2(1900.0f, 1000.0f));
     Projectile* seeker = FireSeeker(Vector2(1000.0f, 1000.0f), 0.0f);
     GridManager::Update();
-    tsl::robin_set<uint32_t> excluded;
-    EXPECT_EQ(seeker->FindClosestTarget(excluded), &near);
+    uint32_t buckets[FixedHashSet32::kMinBuckets];
+    FixedHashSet32 excluded;
+    excluded.Init(buckets, FixedHashSet32::kMinBuckets);
+    EXPECT_EQ(seeker->FindClosestTarget(&excluded), &near);
     EXPECT_GT(GridManager::sGetClosestRecord.mSearchCount, 0) << "the rings are recorded for the debug view";
-    excluded.insert(static_cast<uint32_t>(near.mId));
-    EXPECT_EQ(seeker->FindClosestTarget(excluded), &farther);
-    excluded.insert(static_cast<uint32_t>(farther.mId));
-    EXPECT_EQ(seeker->FindClosestTarget(excluded), nullptr) << "the last one lies beyond the range";
+    excluded.Insert(static_cast<uint32_t>(near.mId));
+    EXPECT_EQ(seeker->FindClosestTarget(&excluded), &farther);
+    excluded.Insert(static_cast<uint32_t>(farther.mId));
+    EXPECT_EQ(seeker->FindClosestTarget(&excluded), nullptr) << "the last one lies beyond the range";
 }
 
 TEST_F(ProjectileTargetingTest, ATargetAheadOutscoresANearerOneBehind)
@@ -56,9 +59,9 @@ TEST_F(ProjectileTargetingTest, ATargetAheadOutscoresANearerOneBehind)
     Unit& ahead = SpawnTarget(Vector2(1250.0f, 1000.0f));
     Projectile* seeker = FireSeeker(Vector2(1000.0f, 1000.0f), 0.0f);
     GridManager::Update();
-    EXPECT_EQ(seeker->FindClosestTarget({}), &ahead);
+    EXPECT_EQ(seeker->FindClosestTarget(nullptr), &ahead);
     seeker->mProjectileData.mDef.mMaxAdjustRate = 0.0f;
-    EXPECT_NE(seeker->FindClosestTarget({}), &ahead) << "a projectile that cannot turn weighs distance alone";
+    EXPECT_NE(seeker->FindClosestTarget(nullptr), &ahead) << "a projectile that cannot turn weighs distance alone";
 }
 
 TEST_F(ProjectileTargetingTest, HomingFiltersFollowEligibilityAllegianceAndEarlierHits)
@@ -95,7 +98,7 @@ TEST_F(ProjectileTargetingTest, ASearchWiderThanItsRecordIsReportedAndStillFinds
     Projectile* projectile = Fire("FarSeeker", Vector2(24000.0f, 24000.0f), 0.0f);
     GridManager::Update();
     test::AssertRecorder asserts;
-    EXPECT_EQ(projectile->FindClosestTarget({}), &far);
+    EXPECT_EQ(projectile->FindClosestTarget(nullptr), &far);
     EXPECT_TRUE(asserts.Saw("maxVisitedCells <= ArrayCount( GridManager::sGetClosestRecord.Searches )"));
     const auto& histogram = GridManager::sQuerySizeHistogram;
     EXPECT_TRUE(std::any_of(histogram.begin(), histogram.end(), [](const auto& entry) { return entry.first > 2048; }))

@@ -1,0 +1,190 @@
+#include "Code/Combat/Projectiles/BeamProjectile.h"
+
+#include "Code/Combat/Projectiles/ProjectileTestSupport.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/ECS/EntityManager.h"
+#include "Code/Things/Animations/Animation.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/Things/Obstacles/Obstacle.h"
+#include "Code/World/GridManager.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+
+class BeamProjectileTest : public test::ProjectileFixture
+{
+protected:
+    // A still line of range 500 that ticks every 0.25 s for as long as it lives.
+    static ProjectileData& AddBeam(const char* name)
+    {
+        ProjectileData& beam = AddDart(name);
+        beam.mDef.mType = ProjectileType::BEAM;
+        beam.mDef.mSpeed = 0.0f;
+        beam.mDef.mRange = 500.0f;
+        beam.mDef.mFuse = 0.25f;
+        beam.mDef.mMultiDetonate = true;
+        return beam;
+    }
+
+    BeamProjectile* FireBeam(const ProjectileData& record, Vector2 location)
+    {
+        Projectile* projectile = Fire(record.mName.c_str(), location, 0.0f);
+        return projectile != nullptr ? projectile->cast<BeamProjectile>() : nullptr;
+    }
+};
+
+TEST_F(BeamProjectileTest, ABeamEndsAtItsRangeOrExactlyAtTheNearestBlocker)
+{
+    BeamProjectile* open = FireBeam(AddBeam("Ray"), Vector2(1000.0f, 1000.0f));
+    ASSERT_NE(open, nullptr);
+    open->HitScan(false);
+    EXPECT_EQ(open->mTip, Vector2(1500.0f, 1000.0f));
+
+    AddObstacleData("Pillar", true, true, 64.0f);
+    Spawn("Pillar", Vector2(1300.0f, 1000.0f));
+    SpawnVictim(Vector2(1400.0f, 1000.0f));
+    GridManager::Update();
+    open->HitScan(false);
+    EXPECT_NEAR(open->mTip.x, 1268.0f, 0.01f) << "the near face of the pillar, before the unit behind it";
+    EXPECT_EQ(open->mTip.y, 1000.0f);
+    EXPECT_EQ(open->GetTipLocation(), open->mTip);
+    EXPECT_EQ(open->GetHitLocation(), open->mTip);
+}
+
+TEST_F(BeamProjectileTest, TheBeamTicksEveryFuse)
+{
+    SpawnVictim(Vector2(1200.0f, 1000.0f));
+    ASSERT_NE(FireBeam(AddBeam("Pulse"), Vector2(1000.0f, 1000.0f)), nullptr);
+    GridManager::Update();
+    Step(14);
+    EXPECT_TRUE(HitDamages().empty()) << "the first tick comes a fuse after the launch";
+    Step(6);
+    EXPECT_EQ(HitDamages().size(), 1u);
+    Step(15);
+    EXPECT_EQ(HitDamages().size(), 2u) << "the detonation lets the same victim be hit again";
+}
+
+TEST_F(BeamProjectileTest, UnlimitedPenetrationHitsEveryUnitBeforeTheWallOnly)
+{
+    AddObstacleData("Wall", true, true, 64.0f);
+    Spawn("Wall", Vector2(1400.0f, 1000.0f));
+    for (const float x : {1150.0f, 1250.0f, 1480.0f})
+        SpawnVictim(Vector2(x, 1000.0f));
+    GridManager::Update();
+    ProjectileData& record = AddBeam("Lance");
+    record.mDef.mUnlimitedUnitPenetration = true;
+    BeamProjectile* beam = FireBeam(record, Vector2(1000.0f, 1000.0f));
+    ASSERT_NE(beam, nullptr);
+    beam->HitScan(true);
+    EXPECT_EQ(HitDamages().size(), 2u);
+    beam->HitScan(true);
+    EXPECT_EQ(HitDamages().size(), 2u) << "each once per detonation";
+    EXPECT_NEAR(beam->mTip.x, 1368.0f, 0.01f);
+}
+
+TEST_F(BeamProjectileTest, AReflectingVictimTakesNoDamageAndTheBeamGoesOn)
+{
+    Unit& mirror = SpawnVictim(Vector2(1200.0f, 1000.0f));
+    mirror.mLife->mReflection = 1.0f;
+    GridManager::Update();
+    BeamProjectile* beam = FireBeam(AddBeam("Glare"), Vector2(1000.0f, 1000.0f));
+    ASSERT_NE(beam, nullptr);
+    beam->HitScan(true);
+    EXPECT_TRUE(HitDamages().empty());
+    EXPECT_FALSE(beam->IsReflected());
+    EXPECT_EQ(beam->GetAngle(), 0.0f);
+}
+
+TEST_F(BeamProjectileTest, TheDrawRectSpansLocationAndTipInWholePixels)
+{
+    BeamProjectile* beam = FireBeam(AddBeam("Box"), Vector2(1000.5f, 1000.7f));
+    ASSERT_NE(beam, nullptr);
+    beam->mTip = Vector2(900.9f, 1200.2f);
+    const Rectangle rect = beam->GetDrawRect();
+    EXPECT_EQ(rect.x, 900);
+    EXPECT_EQ(rect.y, 1000);
+    EXPECT_EQ(rect.width, 100);
+    EXPECT_EQ(rect.height, 200);
+}
+
+TEST_F(BeamProjectileTest, ATrackingBeamTurnsTowardItsTargetAndMayEndWhenItIsLost)
+{
+    struct Case
+    {
+        const char* mName;
+        float mAcceleration;
+        float mAngleAfterOneStep;
+    };
+    // 60 degrees a second: one step turns 1 degree, or, accelerating at 60 degrees a second
+    // squared, a sixtieth of that.
+    const float rate = kPi / 3.0f;
+    Unit& target = SpawnVictim(Vector2(1000.0f, 500.0f));
+    for (const Case& c : {Case{"Tracker", 0.0f, rate * kStep}, Case{"Swinger", rate, rate * kStep * kStep}})
+    {
+        ProjectileData& record = AddBeam(c.mName);
+        record.mDef.mAutoAdjustForTarget = true;
+        record.mDef.mMaxAdjustRate = rate;
+        record.mDef.mAdjustRateAcceleration = c.mAcceleration;
+        record.mDef.mBeamDieOnTargetLost = true;
+        BeamProjectile* beam = FireBeam(record, Vector2(1000.0f, 1000.0f));
+        ASSERT_NE(beam, nullptr);
+        beam->mTargetId = target.mId;
+        EXPECT_FALSE(beam->Update(kStep));
+        EXPECT_NEAR(beam->GetAngle(), c.mAngleAfterOneStep, 1e-6f) << c.mName;
+        EXPECT_EQ(beam->mSpawnAngle, beam->GetAngle());
+        target.mDead = true;
+        EXPECT_TRUE(beam->Update(kStep)) << c.mName << ": the beam ends with its target";
+        target.mDead = false;
+        beam->Kill(true);
+    }
+}
+
+TEST_F(BeamProjectileTest, ATipAnimationWhoseEntityDiedIsNeverMoved)
+{
+    ProjectileData& record = AddBeam("Tipped");
+    record.mDef.mTipFx = HashGuid("BeamTip");
+    BeamProjectile* beam = FireBeam(record, Vector2(1000.0f, 1000.0f));
+    ASSERT_NE(beam, nullptr);
+    Animation* tip = beam->GetTipAnimation();
+    ASSERT_NE(tip, nullptr);
+    beam->Update(kStep);
+    EXPECT_EQ(tip->mLocation, beam->mTip);
+    const Vector2 before = tip->mLocation;
+    EntityManager::ForEntity(tip->mEntity)->DestroyEntity(tip->mEntity);
+    EXPECT_EQ(beam->GetTipAnimation(), nullptr);
+    beam->SetAngle(kPi);
+    beam->Update(kStep);
+    EXPECT_EQ(tip->mLocation, before);
+}
+
+TEST_F(BeamProjectileTest, TheDebugViewDrawsTheLineItsBandAndTheBlastAtTheTip)
+{
+    ProjectileData& record = AddBeam("Shown");
+    record.mDef.mArcSize = 10.0f;
+    record.mDef.mDamageRadius = 30.0f;
+    BeamProjectile* beam = FireBeam(record, Vector2(1000.0f, 1000.0f));
+    ASSERT_NE(beam, nullptr);
+    beam->HitScan(false);
+    std::vector<DrawRequest> requests;
+    DrawManager::sRecorder = [&requests](const DrawRequest& request) { requests.push_back(request); };
+    beam->DrawDebug();
+    EXPECT_TRUE(requests.empty()) << "nothing without the option";
+    ConfigOptions::DrawExtents = true;
+    beam->DrawDebug();
+    ConfigOptions::DrawExtents = false;
+    DrawManager::sRecorder = nullptr;
+    ASSERT_EQ(requests.size(), 6u) << "the line, the band's four edges and the ellipse";
+    EXPECT_EQ(requests[0].mEnd, Vector2(1500.0f, 1000.0f));
+    EXPECT_EQ(requests[0].mThickness, BeamProjectile::kDebugThickness);
+    EXPECT_EQ(requests[5].mKind, DrawRequest::Kind::Ellipse);
+    EXPECT_EQ(requests[5].mStart, beam->mTip);
+}
+
+}  // namespace
+}  // namespace vel
