@@ -13,7 +13,6 @@
 #include "Code/ECS/EntityManager.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Animations/AnimationManager.h"
-#include "Code/Things/Units/AI/Pathfinder.h"
 #include "Code/Things/Units/AI/PlayerPathFollower.h"
 #include "Code/Things/Units/PlayerUnit.h"
 #include "Code/Things/Units/UnitManager.h"
@@ -226,7 +225,6 @@ protected:
         sDebugOverlayCallRecorder = record("");
         sBenchmarksCallRecorder = record("");
         MoveAI::sCallRecorder = record("MoveAI ");
-        Pathfinder::sCallRecorder = record("Pathfinder ");
         PlayerPathFollower::sCallRecorder = record("PlayerPathFollower ");
     }
 
@@ -235,7 +233,6 @@ protected:
         sDebugOverlayCallRecorder = nullptr;
         sBenchmarksCallRecorder = nullptr;
         MoveAI::sCallRecorder = nullptr;
-        Pathfinder::sCallRecorder = nullptr;
         PlayerPathFollower::sCallRecorder = nullptr;
         UNITS.clear();
         ConfigOptions::DebugDraw = mSaved[0];
@@ -296,7 +293,7 @@ TEST_F(DebugDrawTest, PathfindingDrawsEveryMoveAIThenThePlayersSearchAndPath)
     ConfigOptions::DebugBenchmarks = false;
     ConfigOptions::DebugDrawPathfinding = true;
     Debug::Draw();
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"MoveAI DrawDebug", "MoveAI DrawDebug", "Pathfinder DrawDebug",
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"MoveAI DrawDebug", "MoveAI DrawDebug",
                                                "PlayerPathFollower DrawDebug"}));
 
     mCalls.clear();
