@@ -22,6 +22,8 @@
 #include "Platform/Os/Memory.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -212,6 +214,16 @@ TEST_F(DeferredRestartTest, ARestartThatDefersItselfAgainStaysPending)
     EXPECT_EQ(runs, 3);
 }
 
+// Sees which move AIs the debug draw pass draws.
+std::function<void(const std::string&)> sMoveAIDrawRecorder;
+
+class RecordingMoveAI : public MoveAI
+{
+public:
+    using MoveAI::MoveAI;
+    void DrawDebug() override { sMoveAIDrawRecorder("DrawDebug"); }
+};
+
 class DebugDrawTest : public testing::Test
 {
 protected:
@@ -224,7 +236,7 @@ protected:
         };
         sDebugOverlayCallRecorder = record("");
         sBenchmarksCallRecorder = record("");
-        MoveAI::sCallRecorder = record("MoveAI ");
+        sMoveAIDrawRecorder = record("MoveAI ");
         PlayerPathFollower::sCallRecorder = record("PlayerPathFollower ");
     }
 
@@ -232,7 +244,7 @@ protected:
     {
         sDebugOverlayCallRecorder = nullptr;
         sBenchmarksCallRecorder = nullptr;
-        MoveAI::sCallRecorder = nullptr;
+        sMoveAIDrawRecorder = nullptr;
         PlayerPathFollower::sCallRecorder = nullptr;
         UNITS.clear();
         ConfigOptions::DebugDraw = mSaved[0];
@@ -279,12 +291,12 @@ TEST_F(DebugDrawTest, DrawsWhatItsOptionsAsk)
 TEST_F(DebugDrawTest, PathfindingDrawsEveryMoveAIThenThePlayersSearchAndPath)
 {
     Unit walker;
-    walker.mAI.mMoveAI = VEL_NEW(MoveAI, MoveAIData(), &walker);
+    walker.mAI.mMoveAI = VEL_NEW(RecordingMoveAI, MoveAIData(), &walker);
     Unit trackedPlainUnit;  // tracked, but has no player input
     trackedPlainUnit.mUnitData->mDef.mPlayerControlled = true;
     PlayerUnit player;
     player.mUnitData->mDef.mPlayerControlled = true;
-    player.mAI.mMoveAI = VEL_NEW(MoveAI, MoveAIData(), &player);
+    player.mAI.mMoveAI = VEL_NEW(RecordingMoveAI, MoveAIData(), &player);
     PlayerUnit untrackedPlayer;
     UNITS = {&walker, &trackedPlainUnit, &player, &untrackedPlayer};
 
