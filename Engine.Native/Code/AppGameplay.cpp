@@ -34,7 +34,7 @@ void App::CreateGameplayScreen()
 
 void App::ClearGameplayPools()
 {
-    Effect::ClearPool();
+    Effect::CleanUpPool();
     GunWeapon::ClearPool();
     BlinkWeapon::ClearPool();
     RamWeapon::ClearPool();

@@ -738,15 +738,15 @@ void ScriptManager::OnEffectApply(Effect* effect, Thing* victim, bool reapplied)
     WalkTriggerHandlers(Trigger::OnEffectApply, [&](Script& script) {
         const LuaTable args = Script::CreateTriggerArgs();
         SetEffectVictim(args, victim);
-        args.SetString("EffectType", EffectTypeText(effect->mType));
+        args.SetString("EffectType", EffectTypeText(effect->GetType()));
         args.SetString("EffectName", effect->GetName());
         SetIfTrue(args, "Reapplied", reapplied);
         args.SetInt("Stacks", effect->GetStackCount());
-        args.SetDouble("Modifier", static_cast<double>(effect->mModifier));
-        args.SetDouble("Amount", static_cast<double>(effect->mAmount));
-        args.SetDouble("Duration", static_cast<double>(effect->mDuration));
-        args.SetDouble("TriggerDamage", static_cast<double>(effect->mTriggerDamage));
-        SetIfTrue(args, "IsVulnerabilityEffect", effect->mIsVulnerabilityEffect);
+        args.SetDouble("Modifier", static_cast<double>(effect->mData.mDef.mModifier));
+        args.SetDouble("Amount", static_cast<double>(effect->mData.mDef.mAmount));
+        args.SetDouble("Duration", static_cast<double>(effect->mData.mDef.mDuration));
+        args.SetDouble("TriggerDamage", static_cast<double>(effect->mData.mDef.mTriggerDamage));
+        SetIfTrue(args, "IsVulnerabilityEffect", effect->mData.mDef.mIsVulnerabilityEffect);
         args.SetDouble("ElapsedTimeMultiplier", static_cast<double>(effect->mElapsedTimeMultiplier));
         if (victim != nullptr)
             args.SetDouble("UnitElapsedTimeMultiplier", static_cast<double>(victim->mElapsedTimeMultiplier));
@@ -793,16 +793,16 @@ void ScriptManager::OnEffectCleared(Effect* effect, Thing* victim)
     if (effect == nullptr)
         return;
     const World* world = World::Instance();
-    const bool exists = world != nullptr && effect->mThingId != -1 && world->GetThing(effect->mThingId) != nullptr;
+    const bool exists = world != nullptr && effect->mUnitId != -1 && world->GetThing(effect->mUnitId) != nullptr;
     WalkTriggerHandlers(Trigger::OnEffectCleared, [&](Script& script) {
         const LuaTable args = Script::CreateTriggerArgs();
         SetEffectVictim(args, victim);
-        args.SetString("EffectType", EffectTypeText(effect->mType));
+        args.SetString("EffectType", EffectTypeText(effect->GetType()));
         args.SetString("EffectName", effect->GetName());
         SetIfTrue(args, "Exists", exists);
-        SetIfTrue(args, "IsVulnerabilityEffect", effect->mIsVulnerabilityEffect);
-        args.SetDouble("Modifier", static_cast<double>(effect->mModifier));
-        args.SetDouble("Amount", static_cast<double>(effect->mAmount));
+        SetIfTrue(args, "IsVulnerabilityEffect", effect->mData.mDef.mIsVulnerabilityEffect);
+        args.SetDouble("Modifier", static_cast<double>(effect->mData.mDef.mModifier));
+        args.SetDouble("Amount", static_cast<double>(effect->mData.mDef.mAmount));
         args.SetDouble("ElapsedTimeMultiplier", static_cast<double>(effect->mElapsedTimeMultiplier));
         script.Run(args);
         return true;

@@ -371,20 +371,20 @@ TEST_F(TriggerArgsTest, EffectTriggersDescribeTheEffectAndItsVictim)
     ASSERT_TRUE(mHost.Run("OnEffectApply{ f } OnEffectCanceled{ f } OnEffectCleared{ f } "
                           "OnEffectStackDecrease{ f } OnEffectDelayedKnockbackForce{ f }"));
     Effect slow;
-    slow.mName = HashGuid("Slow");
-    slow.mType = EffectType::SPEED;
-    slow.mStackCount = 2;
-    slow.mModifier = 0.5f;
-    slow.mAmount = 3.0f;
-    slow.mDuration = 4.0f;
+    slow.mData.mName = HashGuid("Slow");
+    slow.mData.mDef.mType = EffectType::SPEED;
+    slow.mExtraStacks = 1;
+    slow.mData.mDef.mModifier = 0.5f;
+    slow.mData.mDef.mAmount = 3.0f;
+    slow.mData.mDef.mDuration = 4.0f;
     slow.mElapsedTimeMultiplier = 0.75f;
     mImp.mElapsedTimeMultiplier = 0.5f;
     ScriptManager::OnEffectApply(&slow, &mImp, true);
     EXPECT_EQ(Calls(), "Amount=3 Duration=4 EffectName=Slow EffectType=SPEED ElapsedTimeMultiplier=0.75 Modifier=0.5 "
                        "Reapplied=true Stacks=2 TriggerDamage=0 UnitElapsedTimeMultiplier=0.5 Victim=Imp");
 
-    slow.mType = static_cast<EffectType>(42);
-    slow.mThingId = mArcher->mId;
+    slow.mData.mDef.mType = static_cast<EffectType>(42);
+    slow.mUnitId = mArcher->mId;
     ScriptManager::OnEffectCleared(&slow, nullptr);
     ScriptManager::OnEffectStackDecrease(&slow, &mImp, 1.0f);
     EXPECT_EQ(Calls(), "Amount=3 EffectName=Slow EffectType=UNKNOWN ElapsedTimeMultiplier=0.75 Exists=true "

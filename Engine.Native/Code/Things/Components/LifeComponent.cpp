@@ -131,14 +131,14 @@ bool LifeComponent::RollDodge(const Projectile* projectile) const
         return false;
     float chance = mDodgeChance;
     for (const Effect* effect : unit->mStatus.mEffects)
-        chance += effect->mDodgeBonus;
+        chance += effect->mData.mDef.mDodgeChance;
     float attackerBonus = 0.0f;
     if (const std::vector<Effect*>* attackerEffects = EffectsOf(projectile != nullptr ? projectile->Owner() : nullptr))
     {
         for (const Effect* effect : *attackerEffects)
         {
-            if (effect->mMissChance > 0.0f)
-                attackerBonus += effect->mMissChance * static_cast<float>(effect->GetStackCount());
+            if (effect->mData.mDef.mMissChance > 0.0f)
+                attackerBonus += effect->mData.mDef.mMissChance * static_cast<float>(effect->GetStackCount());
         }
     }
     return RandomChance(attackerBonus) || RandomChance(chance);
@@ -191,7 +191,7 @@ void LifeComponent::RaiseBlock(Projectile* projectile, Weapon* weapon, float imp
     {
         for (const Effect* effect : *effects)
         {
-            if (effect->mType == EffectType::INVULNERABLE && effect->mInvulnerableCoverage == mInvulnerableCoverage)
+            if (effect->GetType() == EffectType::INVULNERABLE && effect->mData.mDef.mAngleCoverage == mInvulnerableCoverage)
             {
                 ScriptManager::OnProjectileBlock(projectile->GetLocation(), projectile->Owner(), mOwner,
                                                  effect->GetName(), HashGuid(), 0.0f);
@@ -298,7 +298,7 @@ float LifeComponent::GetReflection() const
     if (const std::vector<Effect*>* effects = EffectsOf(mOwner))
     {
         for (const Effect* effect : *effects)
-            reflection += effect->mReflectionBonus;
+            reflection += effect->mData.mDef.mReflectAddition;
     }
     return reflection;
 }

@@ -190,7 +190,7 @@ bool PhysicsComponent::IsImmuneToForce() const
         return true;
     const Unit* unit = mOwner->cast<Unit>();
     return unit != nullptr && std::any_of(unit->mStatus.mEffects.begin(), unit->mStatus.mEffects.end(),
-                                          [](const Effect* effect) { return effect->mImmuneToForce; });
+                                          [](const Effect* effect) { return effect->mData.mDef.mImmuneToForce; });
 }
 
 float PhysicsComponent::GetGrip() const
@@ -203,12 +203,13 @@ float PhysicsComponent::GetGrip() const
         return grip;
     for (const Effect* effect : unit->mStatus.mEffects)
     {
-        if (effect->mType != EffectType::GRIP)
+        const EffectData::Def& def = effect->mData.mDef;
+        if (def.mType != EffectType::GRIP)
             continue;
-        if (effect->mGripBonus > 0.0f)
-            grip += effect->mGripBonus;
-        else if (effect->mGripMultiplier != 1.0f)
-            grip *= effect->mGripMultiplier;
+        if (def.mAmount > 0.0f)
+            grip += def.mAmount;
+        else if (def.mModifier != 1.0f)
+            grip *= def.mModifier;
     }
     return grip;
 }

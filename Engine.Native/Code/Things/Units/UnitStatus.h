@@ -69,6 +69,8 @@ public:
     void UnblockEffectName(HashGuid name) { mBlockedEffectNames.erase(name); }
     // Charms the unit for `seconds` toward the player (null: the world's side).
     void SetCharmed(float seconds, Player* player);
+    // Ends a charm: the saved player comes back; false when the unit was not charmed.
+    bool EndCharm();
 
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;

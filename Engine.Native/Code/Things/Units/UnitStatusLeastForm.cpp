@@ -4,7 +4,7 @@
 // operations that would end or give effects, start blocks, reset the status, reload effect data
 // or begin a charm do nothing and report through UnitStatus::sCallRecorder: "Reset <0|1>",
 // "HotLoad <path>", "ClearEffect <name>", "ClearAllEffects", "ClearOnCollisionEffects",
-// "ClearOnAttackEffects", "SetCharmed <seconds>", "DisableMove|DisableRotate|DisableAttack|DisableAll <seconds> <0|1>",
+// "ClearOnAttackEffects", "SetCharmed <seconds>", "EndCharm" (answering false), "DisableMove|DisableRotate|DisableAttack|DisableAll <seconds> <0|1>",
 // "ApplyEffect <name> <source weapon>"; ApplyEffect answers null.
 #include "Code/Things/Units/UnitStatus.h"
 
@@ -124,6 +124,12 @@ void UnitStatus::ClearOnAttackEffects()
 void UnitStatus::SetCharmed(float seconds, Player* player)
 {
     ReportStatusCall("SetCharmed " + std::to_string(seconds));
+}
+
+bool UnitStatus::EndCharm()
+{
+    ReportStatusCall("EndCharm");
+    return false;
 }
 
 }  // namespace vel

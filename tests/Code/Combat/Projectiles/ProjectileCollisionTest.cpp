@@ -4,6 +4,7 @@
 #include "Code/Combat/Projectiles/ProjectileTestSupport.h"
 #include "Code/DataStructures/EffectData.h"
 #include "Code/DataStructures/MapData/MapThing.h"
+#include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Units/UnitStatus.h"
@@ -27,14 +28,12 @@ protected:
     {
         test::ProjectileFixture::SetUp();
         UnitStatus::sCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
-        Effect::sCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
         AnimationManager::sCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
     }
 
     void TearDown() override
     {
         UnitStatus::sCallRecorder = nullptr;
-        Effect::sCallRecorder = nullptr;
         AnimationManager::sCallRecorder = nullptr;
         test::ProjectileFixture::TearDown();
     }
@@ -129,25 +128,43 @@ TEST_F(ProjectileCollisionTest, OnHitEffectsPassTheirFiltersAndCoverageLetsOnlyT
 TEST_F(ProjectileCollisionTest, TheVictimsEffectsAreAskedToDefendAndATriggerEffectIsConsumed)
 {
     Unit& victim = SpawnVictim(Vector2(200.0f, 500.0f));
-    Effect guard;
-    guard.mName = HashGuid("Guard");
-    guard.mType = EffectType::PROJECTILE_DEFENSE;
-    Effect burn;
-    burn.mName = HashGuid("Burn");
-    burn.mType = EffectType::DAMAGE_OVER_TIME;
-    victim.mStatus.mEffects = {&guard, &burn};
+    AddAnimationData("Embers");
     ProjectileData& igniter = AddDart("Igniter");
     igniter.mDef.mCanBeReflected = true;
-    igniter.mDef.mTriggerEffect = burn.mName;
+    igniter.mDef.mCanBeProjectileDefenseDestroyed = true;
+    igniter.mDef.mTriggerEffect = HashGuid("Burn");
     igniter.mDef.mConsumeTriggerEffect = true;
-    Fire("Igniter", Vector2(150.0f, 500.0f), 0.0f);
-    Step(10);
-    victim.mStatus.mEffects.clear();
-    EXPECT_TRUE(CalledStartingWith("TryBlockProjectile Guard "));
-    EXPECT_EQ(HitDamages().size(), 1u) << "the guard did not reflect it";
-    EXPECT_TRUE(Called("DealDamage Burn 1"));
-    EXPECT_TRUE(Called("SpawnConsumedFx Burn"));
+    // A guard in reach blocks the dart and waits out its cooldown; one out of reach stays ready.
+    const struct
+    {
+        float guardRange;
+        float cooldownAfter;
+    } cases[] = {{0.0f, 0.0f}, {500.0f, 30.0f}};
+    for (const auto& c : cases)
+    {
+        mScripts->Clear();
+        Effect guard;
+        guard.mData.mName = HashGuid("Guard");
+        guard.mData.mDef.mType = EffectType::PROJECTILE_DEFENSE;
+        guard.mData.mDef.mRange = c.guardRange;
+        guard.mData.mDef.mCooldown = 30.0f;
+        guard.mUnitId = victim.mId;
+        Effect burn;
+        burn.mData.mName = HashGuid("Burn");
+        burn.mData.mDef.mType = EffectType::DAMAGE_OVER_TIME;
+        burn.mData.mDef.mAmount = 3.0f;
+        burn.mData.mDef.mConsumedFx = HashGuid("Embers");
+        burn.mUnitId = victim.mId;
+        victim.mStatus.mEffects = {&guard, &burn};
+        Fire("Igniter", Vector2(150.0f, 500.0f), 0.0f);
+        Step(10);
+        victim.mStatus.mEffects.clear();
+        EXPECT_EQ(guard.mTimer, c.cooldownAfter) << c.guardRange;
+        EXPECT_EQ(HitDamages(), (std::vector<std::string>{"10", "3"})) << "the dart, then the consumed burn";
+    }
     EXPECT_TRUE(Called("ClearEffect Burn"));
+    EXPECT_TRUE(std::any_of(victim.mAttachedAnimsFront.begin(), victim.mAttachedAnimsFront.end(),
+                            [](const Animation* animation) { return animation->mName == HashGuid("Embers"); }));
 }
 
 TEST_F(ProjectileCollisionTest, AReflectionShowsItsEffectAndTheReflectorsAnimation)

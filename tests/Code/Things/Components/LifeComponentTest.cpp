@@ -182,9 +182,9 @@ TEST_F(LifeComponentTest, BlockNamesTheCoveringEffectOrTheWeapon)
     HitFrom(kPi, 10.0f, &mProjectile, Vector2(10.0f, 0.0f), false, &gun);
 
     Effect shield;
-    shield.mName = HashGuid::Intern("ShieldUp");
-    shield.mType = EffectType::INVULNERABLE;
-    shield.mInvulnerableCoverage = kPi / 2.0f;
+    shield.mData.mName = HashGuid::Intern("ShieldUp");
+    shield.mData.mDef.mType = EffectType::INVULNERABLE;
+    shield.mData.mDef.mAngleCoverage = kPi / 2.0f;
     mVictim.mStatus.mEffects.push_back(&shield);
     HitFrom(kPi, 10.0f, &mProjectile, Vector2(10.0f, 0.0f), false, &gun);
 
@@ -367,8 +367,8 @@ TEST_F(LifeComponentTest, DodgeRollsFollowTheUnitAndTheAttackerEffects)
     // The attacker's miss chance counts once per stack.
     mLife->mDodgeChance = 0.0f;
     Effect blur;
-    blur.mMissChance = 0.5f;
-    blur.mStackCount = 2;
+    blur.mData.mDef.mMissChance = 0.5f;
+    blur.mExtraStacks = 1;
     mAttacker.mStatus.mEffects.push_back(&blur);
     EXPECT_TRUE(mLife->RollDodge(&mProjectile));
 
@@ -465,7 +465,7 @@ TEST_F(LifeComponentTest, ReflectionAddsTheUnitsEffects)
 {
     mLife->mReflection = 0.5f;
     Effect mirror;
-    mirror.mReflectionBonus = 0.25f;
+    mirror.mData.mDef.mReflectAddition = 0.25f;
     mVictim.mStatus.mEffects.push_back(&mirror);
     EXPECT_EQ(mLife->GetReflection(), 0.75f);
 }

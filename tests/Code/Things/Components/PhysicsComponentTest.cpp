@@ -198,21 +198,21 @@ TEST_F(PhysicsComponentTest, AUnitsEffectsChangeItsGripAndImmunity)
     unit->mData = &mData;
     PhysicsComponent& physics = *unit->EnsurePhysics();
     Effect bonus;
-    bonus.mType = EffectType::GRIP;
-    bonus.mGripBonus = 100.0f;
+    bonus.mData.mDef.mType = EffectType::GRIP;
+    bonus.mData.mDef.mAmount = 100.0f;
     Effect halve;
-    halve.mType = EffectType::GRIP;
-    halve.mGripMultiplier = 0.5f;
+    halve.mData.mDef.mType = EffectType::GRIP;
+    halve.mData.mDef.mModifier = 0.5f;
     Effect other;
-    other.mType = EffectType::SPEED;
-    other.mGripBonus = 1000.0f;
+    other.mData.mDef.mType = EffectType::SPEED;
+    other.mData.mDef.mAmount = 1000.0f;
     unit->mStatus.mEffects = {&bonus, &other, &halve};
     // In list order: (600 + 100) * 0.5; effects of other kinds give no grip.
     EXPECT_EQ(physics.GetGrip(), 350.0f);
 
     EXPECT_FALSE(physics.IsImmuneToForce());
     Effect anchor;
-    anchor.mImmuneToForce = true;
+    anchor.mData.mDef.mImmuneToForce = true;
     unit->mStatus.mEffects.push_back(&anchor);
     EXPECT_TRUE(physics.IsImmuneToForce());
     physics.ApplyForceAtAngle(0.0f, 300.0f, false, FLT_MAX, 0.0f);

@@ -131,10 +131,10 @@ TEST_F(UnitScriptActionsTest, EffectActionsClearBlockAndExtendEffects)
 {
     Unit& unit = SpawnUnitNamed("Walker", Vector2(500, 500));
     Effect haste;
-    haste.mName = HashGuid("Haste");
+    haste.mData.mName = HashGuid("Haste");
     haste.mTimeRemaining = 2.0f;
     Effect burn;
-    burn.mName = HashGuid("Burn");
+    burn.mData.mName = HashGuid("Burn");
     unit.mStatus.mEffects = {&haste, &burn};
 
     Run(unit, ScriptActionType::ModifyEffect, [](const LuaTable& t) {

@@ -234,7 +234,7 @@ TEST_F(UnitTest, SpeedEffectsAddFadeAndMultiplyByStacks)
         effect.mData.mDef.mModifier = c.modifier;
         effect.mData.mDef.mExpiringTimeThreshold = c.threshold;
         effect.mData.mDef.mExpiringModifierFalloff = c.falloff;
-        effect.mStackCount = c.stacks;
+        effect.mExtraStacks = c.stacks - 1;
         effect.mTimeRemaining = c.remaining;
         unit.mUnitData->mDef.mSlowEffectModifier = c.slowModifier;
         unit.mStatus.mEffects = {&effect};
