@@ -13,6 +13,7 @@
 #include "Code/ECS/EntityManager.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Animations/AnimationManager.h"
+#include "Code/Things/Units/AI/Pathfinder.h"
 #include "Code/Things/Units/AI/PlayerPathFollower.h"
 #include "Code/Things/Units/PlayerUnit.h"
 #include "Code/Things/Units/UnitManager.h"
@@ -237,7 +238,12 @@ protected:
         sDebugOverlayCallRecorder = record("");
         sBenchmarksCallRecorder = record("");
         sMoveAIDrawRecorder = record("MoveAI ");
-        PlayerPathFollower::sCallRecorder = record("PlayerPathFollower ");
+        DrawManager::sRecorder = [this](const DrawRequest& request) {
+            if (request.mKind == DrawRequest::Kind::Line)
+                mCalls.push_back("Line");
+            else if (request.mKind == DrawRequest::Kind::Rectangle)
+                mCalls.push_back("Rectangle");
+        };
     }
 
     void TearDown() override
@@ -245,7 +251,8 @@ protected:
         sDebugOverlayCallRecorder = nullptr;
         sBenchmarksCallRecorder = nullptr;
         sMoveAIDrawRecorder = nullptr;
-        PlayerPathFollower::sCallRecorder = nullptr;
+        DrawManager::sRecorder = nullptr;
+        Pathfinder::sDebugRecords.clear();
         UNITS.clear();
         ConfigOptions::DebugDraw = mSaved[0];
         ConfigOptions::DebugDrawPathfinding = mSaved[1];
@@ -299,14 +306,23 @@ TEST_F(DebugDrawTest, PathfindingDrawsEveryMoveAIThenThePlayersSearchAndPath)
     player.mAI.mMoveAI = VEL_NEW(RecordingMoveAI, MoveAIData(), &player);
     PlayerUnit untrackedPlayer;
     UNITS = {&walker, &trackedPlainUnit, &player, &untrackedPlayer};
+    // One node of the player's last search, and a path of two legs being followed.
+    Pathfinder::DebugRecord searched;
+    searched.mOpen = true;
+    searched.mSize = 4.0f;
+    searched.mIndex = 2;
+    Pathfinder::sDebugRecords = {searched};
+    PlayerPathFollower& follower = *player.mInput.mPathFollower;
+    follower.mPath = {PathNode{10, 0}, PathNode{20, 0}};
+    follower.mNodeIndex = 0;
 
     ConfigOptions::DebugDraw = true;
     ConfigOptions::DebugDisplay = DebugDisplayCategory::TextSystem;
     ConfigOptions::DebugBenchmarks = false;
     ConfigOptions::DebugDrawPathfinding = true;
     Debug::Draw();
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"MoveAI DrawDebug", "MoveAI DrawDebug",
-                                               "PlayerPathFollower DrawDebug"}));
+    EXPECT_EQ(mCalls,
+              (std::vector<std::string>{"MoveAI DrawDebug", "MoveAI DrawDebug", "Rectangle", "Line", "Line"}));
 
     mCalls.clear();
     ConfigOptions::DebugDrawPathfinding = false;
