@@ -1,5 +1,6 @@
 #include "Code/Things/Units/AI/UnitAI.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/LiveEditor.h"
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Script/ScriptActionArgs.h"
 #include "Code/Things/Components/PhysicsComponent.h"
@@ -17,7 +18,7 @@ namespace
 {
 
 // A walker at (1000, 1000) with its own path-following move AI, and a wall record that stops
-// units and sight.
+// units and sight. The live editor counts as set up, so the walker does without script tables.
 class MoveAITest : public WorldFixture
 {
 protected:
@@ -26,6 +27,7 @@ protected:
         WorldFixture::SetUp();
         AddUnitRecords();
         AddObstacleData("Block", true, true, 128.0f);
+        LiveEditor::INITIALIZED = true;
         mUnit = &SpawnUnitNamed("Walker", Vector2(1000.0f, 1000.0f));
         mMove = static_cast<MoveAIPathfind*>(mUnit->mAI.mMoveAI);
     }
@@ -33,6 +35,7 @@ protected:
     void TearDown() override
     {
         ConfigOptions::EditingMode = false;
+        LiveEditor::INITIALIZED = false;
         WorldFixture::TearDown();
     }
 
@@ -140,6 +143,41 @@ TEST_F(MoveAITest, SlowToRotateSlowsTheLastStepOntoANode)
     const float speed = Vector2Length(mUnit->mPhysics->mVelocity);
     EXPECT_GT(speed, 0.0f);
     EXPECT_LT(speed, 200.0f);
+}
+
+TEST_F(MoveAITest, AWalkerSentByMoveWalksRoundAWallToItsGoal)
+{
+    const Vector2 wall(1200.0f, 1000.0f);
+    Spawn("Block", wall);
+    const Vector2 goal(1400.0f, 1000.0f);
+    mMove->mData.mDef.mSuccessDistance = 24.0f;
+    mUnit->Move(goal, 0, ScriptActionArgs());
+    constexpr float kStep = 1.0f / 60.0f;
+    for (int32_t i = 0; i < 600 && !mUnit->HasReachedMoveTarget(); ++i)
+    {
+        mWorld->mWorldTime += kStep;
+        mUnit->Update(kStep);
+        GridManager::Update();
+        const Vector2 at = mUnit->GetLocation();
+        ASSERT_FALSE(std::abs(at.x - wall.x) < 64.0f && std::abs(at.y - wall.y) < 64.0f) << at.x << ", " << at.y;
+    }
+    EXPECT_TRUE(mUnit->HasReachedMoveTarget());
+    EXPECT_LT(Vector2Length(mUnit->GetLocation() - goal), 24.0f + 8.0f);
+}
+
+TEST_F(MoveAITest, BackwardsProgressStopsTheUnitOnlyWhenAsked)
+{
+    // A negative look-ahead puts the far limit behind the start: every search ends at once with
+    // backwards progress and the start alone.
+    mMove->mData.mDef.mLookAheadDistance = -10.0f;
+    for (const bool stop : {false, true})
+    {
+        SCOPED_TRACE(stop);
+        mMove->mStopOnBackwardsProgress = stop;
+        mMove->SetTarget(Vector2(1600.0f, 1000.0f), nullptr);
+        EXPECT_EQ(mMove->Update(mUnit, 0.1f), stop ? MoveAI::kNoPath : MoveAI::kFollowing);
+        EXPECT_EQ(mMove->mTarget.GetLocation() == Vector2(), stop) << "the stop order clears the target";
+    }
 }
 
 TEST_F(MoveAITest, UnitsStandStillWhileEditing)
