@@ -4,6 +4,7 @@
 // helpers that register obstacle and unit records, spawn them and load the obstacle tests' map
 // ("Courtyard": a chain of attached walls, a wall without collision, free things in groups). The world's exit and the data
 // registry's release put everything back in TearDown. Later fixtures extend it.
+#include "Code/Combat/Effects/Effect.h"
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/LifeData.h"
@@ -51,6 +52,7 @@ protected:
     {
         mEntities.GetSystemsManager()->Initialize();
         AnimationManager::Init();
+        Effect::InitPool();
         World::Init();
         mWorld = World::Instance();
         mWorld->Init(mEntities);
@@ -63,6 +65,7 @@ protected:
     void TearDown() override
     {
         World::Exit();
+        Effect::CleanUpPool();
         AnimationManager::Exit();
         mEntities.GetSystemsManager()->CleanUp();
         mEntities.mCommandBuffer.Clear();

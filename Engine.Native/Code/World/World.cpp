@@ -2,6 +2,7 @@
 
 #include "Code/App.h"
 #include "Code/Audio/AudioManager.h"
+#include "Code/Combat/Effects/Effect.h"
 #include "Code/Combat/Projectiles/ProjectileManager.h"
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/DataStructures/MapData/MapThingGroup.h"
@@ -38,6 +39,7 @@
 #include "Code/Things/Thing.h"
 #include "Code/Things/ThingEntityMap.h"
 #include "Code/Things/Units/UnitManager.h"
+#include "Code/Things/Units/UnitStatus.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Script/CachedScriptActionArgs.h"
 #include "Code/Helpers/Resolution.h"
@@ -192,6 +194,7 @@ void World::Exit()
     // The gameplay pools hold the world's combat objects.
     if (App::Exists())
         App::Instance()->ClearGameplayPools();
+    UnitStatus::FreeCanceledNames();
     world->DeleteOwnedObjects();
     ReleaseStorage(ThingEntityMap::sAutoLockables);
     world->mMap.CleanUp();
@@ -459,6 +462,8 @@ void World::Clear(bool resetWorldTime)
     StretchAnimToIdSystem::Clear();
     for (ThingManager* manager : mThingManagers)
         manager->Clear();
+    // The units took their effects back to the pool; any still fetched have leaked.
+    Effect::CheckPoolEmpty();
     UseableManager::Clear();
     if (mIsInitialized)
         LiveEditor::OnMapCleared();

@@ -148,31 +148,6 @@ void Weapon::ClearForNewOwner()
     mVolley = 0;
 }
 
-void Weapon::RefreshProjectileData()
-{
-    mValidProjectileData = false;
-    mValidSpawnedProjectileData = false;
-    const ProjectileData* projectile = GameDataManager::GetProjectileData(mWeaponData->mDef.mProjectile);
-    if (projectile == nullptr)
-        return;
-    mValidProjectileData = true;
-    mProjectileData->Copy(*projectile);
-    if (mProjectileData->mDef.mSpawnType != GameDataType::Projectile)
-        return;
-    // SpawnOnDeath is read last, so it wins when both are set.
-    for (HashGuid spawnName : {mProjectileData->mDef.mSpawnOnDetonate, mProjectileData->mDef.mSpawnOnDeath})
-    {
-        if (spawnName.empty())
-            continue;
-        const ProjectileData* spawned = GameDataManager::GetProjectileData(spawnName);
-        // A spawn name without a record copies nothing and leaves the spawned copy invalid.
-        if (spawned == nullptr)
-            continue;
-        mValidSpawnedProjectileData = true;
-        mSpawnedProjectileData->Copy(*spawned);
-    }
-}
-
 void Weapon::Reset()
 {
     mOwnerId = -1;

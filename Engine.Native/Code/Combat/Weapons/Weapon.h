@@ -11,7 +11,6 @@
 // its weapon record and of its two projectile records, allocated once at construction, so changes
 // made at run time touch only this weapon. Angles are radians; a direction at angle a is
 // (cos a, -sin a). Main thread only.
-#include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/ReflectionHelper.h"
 #include "Code/Helpers/Rtti.h"
@@ -113,8 +112,29 @@ public:
     void RefreshControl();
     void ApplyTriggeredEffects(Unit* owner, float angle, EffectTrigger trigger);
     void ClearTriggeredEffects(Unit* owner, EffectTrigger trigger);
-    // Re-reads what came from the changed data file.
+    // Re-copies the weapon and projectile records whose data group ("Organization") is named in
+    // the hot-loaded path; a projectile without a record marks the projectile copy invalid.
     void HotLoad(const char* path);
+
+    // --- Run-time changes of this weapon's copies (WeaponDataChanges.cpp) ---
+    // Scripts change one weapon of one unit: the shared records and other weapons keep their
+    // values. An unknown property is reported and changes nothing.
+    // A property of the weapon copy; "Projectile" re-copies the projectile records, "ClipSize"
+    // refills the clip and "Control" re-binds the control.
+    void SetDataProperty(const char* name, const Value& value, ValueChangeType change);
+    // A property of the projectile copies: the main copy when `projectileName` is empty or its
+    // name (exactly), the spawned copy when `projectileName` is empty or its name and
+    // `excludeName` is not (letter case ignored). A spawn key re-copies or invalidates the spawned copy.
+    void SetProjectileProperty(const char* name, const Value& value, ValueChangeType change,
+                               const char* projectileName, const char* excludeName);
+    void SetProjectilePropertyAll(const char* name, const Value& value, ValueChangeType change);
+    // One property of one projectile copy: its own field, else a field of its thing block.
+    void ApplyProjectileProperty(ProjectileData& copy, const char* name, const Value& value,
+                                 ValueChangeType change);
+    // A property of every effect named `effectName` of the weapon and its projectile copies.
+    void SetEffectProperty(HashGuid effectName, const char* name, const Value& value, ValueChangeType change);
+    // The projectile copies from the records the weapon copy names; a missing record changes nothing.
+    void RefreshProjectileData();
 
     // --- Queries ---
     HashGuid GetName() const;
@@ -180,9 +200,6 @@ public:
     void ArmProjectiles();
     // Shows the free aim line for the request at the charge fraction, as the data asks.
     void UpdateAimLine(const FireRequest& request, float fraction);
-
-    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
-    static LeastFormCallRecorder sCallRecorder;
 
     // --- State, in the order the scripts and the player's input know it ---
     bool mReloadPaused = false;
@@ -258,8 +275,12 @@ protected:
     void CancelOwnerDisables(Unit* owner);
     void AddControlByName(Unit* owner, HashGuid name);
     void RemoveControlByName(Unit* owner, HashGuid name);
-    // The projectile copies from the records the weapon copy names.
-    void RefreshProjectileData();
+    // Copies the spawn the main projectile copy names, when it spawns a projectile; a spawn name
+    // without a record marks the spawned copy invalid. The number of spawn keys copied.
+    int32_t CopySpawnedProjectileData();
+    // After a change of a spawn key of the main copy: the spawned copy from the record it now
+    // names, or invalid for a None value, another "SpawnType" or a name without a record.
+    void ApplySpawnKeyChange(const char* name, const Value& value);
     // Clears what a pooled object must not carry into its next binding.
     void ClearForNewOwner();
 

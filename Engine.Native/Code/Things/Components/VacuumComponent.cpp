@@ -72,7 +72,7 @@ void VacuumComponent::AddTarget(Thing* thing)
     mTargets.emplace_back(thing);
     if (Unit* unit = UnitManager::GetUnit(mOwnerUnitId))
     {
-        unit->mStatus.Update(kCaptureStatusStep, false);
+        unit->mStatus.Update(kCaptureStatusStep);
         mActiveTime = kCaptureActiveTime;
     }
     thing->mPhysics->mBeingVacuumed = true;

@@ -164,7 +164,7 @@ bool Unit::Update(float dt)
         if (mIsMoving && IsPlayerMoveTracked())
             ScriptManager::OnPlayerMoveStopped();
         mIsMoving = false;
-        mStatus.Update(dt, false);
+        mStatus.Update(dt);
         if (def.mRagDollOnDeath && mPhysics != nullptr && !mPhysics->IsStationary())
         {
             World* world = World::Instance();
@@ -190,7 +190,7 @@ bool Unit::Update(float dt)
     }
     if (def.mCanAttack)
         mWeapons.Update(dt);
-    mStatus.Update(dt, false);
+    mStatus.Update(dt);
     return false;
 }
 

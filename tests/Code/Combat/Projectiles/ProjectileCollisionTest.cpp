@@ -27,13 +27,11 @@ protected:
     void SetUp() override
     {
         test::ProjectileFixture::SetUp();
-        UnitStatus::sCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
         AnimationManager::sCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
     }
 
     void TearDown() override
     {
-        UnitStatus::sCallRecorder = nullptr;
         AnimationManager::sCallRecorder = nullptr;
         test::ProjectileFixture::TearDown();
     }
@@ -51,7 +49,16 @@ protected:
         EffectData effect;
         effect.mName = HashGuid(name);
         effect.mDef.mType = EffectType::SPEED;
+        effect.mDef.mDuration = 5.0f;
         return effect;
+    }
+
+    static std::vector<std::string> EffectNames(const Unit& unit)
+    {
+        std::vector<std::string> names;
+        for (const Effect* effect : unit.mStatus.mEffects)
+            names.emplace_back(effect->GetName().c_str());
+        return names;
     }
 
     std::vector<std::string> mCalls;
@@ -106,23 +113,16 @@ TEST_F(ProjectileCollisionTest, OnHitEffectsPassTheirFiltersAndCoverageLetsOnlyT
 
     Fire("Stinger", Vector2(150.0f, 500.0f), 0.0f);
     Step(10);
-    std::vector<std::string> applied;
-    for (const std::string& call : mCalls)
-    {
-        if (call.rfind("ApplyEffect ", 0) == 0)
-            applied.push_back(call);
-    }
-    EXPECT_EQ(applied,
-              (std::vector<std::string>{"ApplyEffect Plain ", "ApplyEffect ForTurrets ", "ApplyEffect Through "}));
+    EXPECT_EQ(EffectNames(victim), (std::vector<std::string>{"Plain", "ForTurrets", "Through"}));
 
     // Facing the shot with a full invulnerable arc: the hit is covered.
-    mCalls.clear();
+    victim.mStatus.ClearAllEffects();
+    victim.mStatus.FlushRemovals();
     victim.mLife->mInvulnerableCoverage = 7.0f;
     victim.SetAngle(kPi);
     Fire("Stinger", Vector2(150.0f, 500.0f), 0.0f);
     Step(10);
-    EXPECT_FALSE(Called("ApplyEffect Plain "));
-    EXPECT_TRUE(Called("ApplyEffect Through "));
+    EXPECT_EQ(EffectNames(victim), std::vector<std::string>{"Through"});
 }
 
 TEST_F(ProjectileCollisionTest, TheVictimsEffectsAreAskedToDefendAndATriggerEffectIsConsumed)
@@ -158,11 +158,12 @@ TEST_F(ProjectileCollisionTest, TheVictimsEffectsAreAskedToDefendAndATriggerEffe
         victim.mStatus.mEffects = {&guard, &burn};
         Fire("Igniter", Vector2(150.0f, 500.0f), 0.0f);
         Step(10);
+        EXPECT_TRUE(burn.IsCleared()) << "the consumed burn ended";
         victim.mStatus.mEffects.clear();
+        victim.mStatus.mPendingRemovals.clear();
         EXPECT_EQ(guard.mTimer, c.cooldownAfter) << c.guardRange;
         EXPECT_EQ(HitDamages(), (std::vector<std::string>{"10", "3"})) << "the dart, then the consumed burn";
     }
-    EXPECT_TRUE(Called("ClearEffect Burn"));
     EXPECT_TRUE(std::any_of(victim.mAttachedAnimsFront.begin(), victim.mAttachedAnimsFront.end(),
                             [](const Animation* animation) { return animation->mName == HashGuid("Embers"); }));
 }

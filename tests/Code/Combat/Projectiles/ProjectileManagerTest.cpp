@@ -179,6 +179,7 @@ TEST_F(ProjectileManagerTest, AProjectileKeepsItsOwnersPaceWithoutWhatTheOwnersE
     EXPECT_NEAR(slowed->GetLocation().x, 100.0f + 0.5f * kDartSpeed * kStep, 0.01f) << "the owner's own pace";
 
     Effect slow;
+    slow.mData.mDef.mElapsedTimeMultiplier = 0.5f;
     slow.mElapsedTimeMultiplier = 0.5f;
     mShooter->mStatus.mEffects = {&slow};
     Projectile* dart = Fire("Dart", Vector2(100.0f, 900.0f), 0.0f);
@@ -187,6 +188,7 @@ TEST_F(ProjectileManagerTest, AProjectileKeepsItsOwnersPaceWithoutWhatTheOwnersE
     EXPECT_NEAR(dart->GetLocation().x, 100.0f + kDartSpeed * kStep, 0.01f) << "the slowing effect is divided out";
 
     Effect freeze;
+    freeze.mData.mDef.mElapsedTimeMultiplier = 0.0f;
     freeze.mElapsedTimeMultiplier = 0.0f;
     mShooter->mStatus.mEffects = {&slow, &freeze};
     EXPECT_FLOAT_EQ(mShooter->mStatus.GetBaseElapsedTimeMultiplier(), 1.0f) << "a freeze cannot be divided out";

@@ -27,12 +27,6 @@ namespace
 class ProjectileUpdateTest : public test::ProjectileFixture
 {
 protected:
-    void TearDown() override
-    {
-        UnitStatus::sCallRecorder = nullptr;
-        test::ProjectileFixture::TearDown();
-    }
-
     static bool HasSkipUpdate(const Animation* animation)
     {
         EntityManager* manager = EntityManager::ForEntity(animation->mEntity);
@@ -138,15 +132,18 @@ TEST_F(ProjectileUpdateTest, TheOwnersMovementAddsSpeedAndTurnsTheFlight)
 
 TEST_F(ProjectileUpdateTest, ALaunchClearsTheOwnersOnAttackEffectsWhenTheDataAsks)
 {
-    std::vector<std::string> calls;
-    UnitStatus::sCallRecorder = [&calls](const std::string& call) { calls.push_back(call); };
-    Fire("Dart", Vector2(100.0f, 500.0f), 0.0f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"ClearOnAttackEffects"}));
-    calls.clear();
+    EffectData hidden;
+    hidden.mName = HashGuid("Hidden");
+    hidden.mDef.mType = EffectType::TAG;
+    hidden.mDef.mDuration = 5.0f;
+    hidden.mDef.mClearOnAttack = true;
+    ASSERT_NE(mShooter->mStatus.ApplyEffect(hidden, nullptr, 0.0f), nullptr);
     Record("Dart").mDef.mClearOnAttackEffects = false;
     Fire("Dart", Vector2(100.0f, 500.0f), 0.0f);
-    Fire("Dart", Vector2(100.0f, 500.0f), 0.0f, nullptr);
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(mShooter->mStatus.HasEffect(hidden.mName));
+    Record("Dart").mDef.mClearOnAttackEffects = true;
+    Fire("Dart", Vector2(100.0f, 500.0f), 0.0f);
+    EXPECT_FALSE(mShooter->mStatus.HasEffect(hidden.mName));
 }
 
 TEST_F(ProjectileUpdateTest, AnAttachedProjectileRidesWithItsOwner)

@@ -360,9 +360,6 @@ TEST_F(LifeComponentTest, DodgeRollsFollowTheUnitAndTheAttackerEffects)
     mProjectileData.mDef.mIgnoreDodge = true;
     EXPECT_FALSE(mLife->RollDodge(&mProjectile));
     mProjectileData.mDef.mIgnoreDodge = false;
-    mVictim.mStatus.mCanDodge = false;
-    EXPECT_FALSE(mLife->RollDodge(&mProjectile));
-    mVictim.mStatus.mCanDodge = true;
 
     // The attacker's miss chance counts once per stack.
     mLife->mDodgeChance = 0.0f;

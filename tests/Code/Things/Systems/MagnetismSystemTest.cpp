@@ -184,9 +184,10 @@ TEST_F(MagnetismSystemTest, AUnitsVacuumCaptureAdvancesItsStatus)
     movable.mDef.mGrip = 100.0f;
     mMagnet.Thing::mData = &movable;
     mMagnet.EnsurePhysics();
+    mHero.mStatus.DisableMove(1.0f, false);
     mHero.mVacuum->AddTarget(&mMagnet);
     ASSERT_EQ(mHero.mVacuum->mTargets.size(), 1u);
-    EXPECT_FLOAT_EQ(mHero.mStatus.mAdvancedTime, 0.02f);
+    EXPECT_FLOAT_EQ(mHero.mStatus.mMoveDisableTime, 0.98f) << "the capture advances the status by its step";
     EXPECT_EQ(mHero.mVacuum->mActiveTime, VacuumComponent::kCaptureActiveTime);
     mHero.mVacuum->Reset();
 }

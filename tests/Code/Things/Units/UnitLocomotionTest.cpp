@@ -208,13 +208,14 @@ TEST_F(UnitLocomotionTest, UnitsThatMeetRaiseTheirTriggerAndBlockTheStep)
     test::TriggerRecorder triggers({Trigger::OnUnitCollision});
     Unit& walker = SpawnUnitNamed("Walker", Vector2(1000, 2000));
     Unit& turret = SpawnUnitNamed("Turret", Vector2(1036, 2000));
-    std::vector<std::string> statusCalls;
-    UnitStatus::sCallRecorder = [&](const std::string& call) { statusCalls.push_back(call); };
+    EffectData dazed = EffectRecord("Dazed", EffectType::TAG, 5.0f);
+    dazed.mDef.mClearOnCollision = true;
+    walker.mStatus.ApplyEffect(dazed, nullptr, 0.0f);
     triggers.AttachTable(walker);
     EXPECT_TRUE(walker.MoveWithCollision(Vector2(1006, 2000), Vector2(6, 0), true));
     ASSERT_EQ(triggers.Calls().size(), 1u);
     EXPECT_EQ(triggers.Calls()[0].mTrigger, "OnUnitCollision");
-    EXPECT_EQ(statusCalls, std::vector<std::string>{"ClearOnCollisionEffects"});
+    EXPECT_FALSE(walker.mStatus.HasEffect(dazed.mName)) << "a collision ends it";
 
     // A unit that lets others through is not met.
     triggers.Clear();
@@ -222,7 +223,6 @@ TEST_F(UnitLocomotionTest, UnitsThatMeetRaiseTheirTriggerAndBlockTheStep)
     walker.SetLocation(Vector2(1000, 2000));
     EXPECT_FALSE(walker.MoveWithCollision(Vector2(1006, 2000), Vector2(6, 0), true));
     EXPECT_TRUE(triggers.Calls().empty());
-    UnitStatus::sCallRecorder = nullptr;
 }
 
 TEST_F(UnitLocomotionTest, ContactsRaiseTheirTriggersAndEndOnlyWhenTheUnitMovesAway)

@@ -426,7 +426,7 @@ TEST_F(UnitManagerBudgetTest, ExcludedUnitsAndHubOrTestMapsAddNothing)
         std::function<void(UnitManagerBudgetTest&, std::vector<Unit*>&)> change;
     };
     const Case cases[] = {
-        {"one charmed", [](auto&, auto& ogres) { ogres[0]->mStatus.mCharmed = true; }},
+        {"one charmed", [](auto&, auto& ogres) { ogres[0]->mStatus.SetCharmed(60.0f, nullptr); }},
         {"player controlled", [](auto&, auto& ogres) { ogres[0]->mUnitData->mDef.mPlayerControlled = true; }},
         {"friendly to the player", [](auto&, auto& ogres) { ogres[0]->mUnitData->mDef.mFriendlyToPlayer = true; }},
         {"an animation without collision",

@@ -21,25 +21,11 @@ constexpr double kDegree = 0.017453292519943295;
 class UnitScriptActionsTest : public test::UnitFixture
 {
 protected:
-    void SetUp() override
-    {
-        test::UnitFixture::SetUp();
-        UnitStatus::sCallRecorder = [this](const std::string& call) { mStatusCalls.push_back(call); };
-    }
-
-    void TearDown() override
-    {
-        UnitStatus::sCallRecorder = nullptr;
-        test::UnitFixture::TearDown();
-    }
-
     void Run(Unit& unit, ScriptActionType action, const std::function<void(const LuaTable&)>& fill = nullptr)
     {
         ScriptActionArgs args = Args(fill);
         unit.SetProperty(action, args);
     }
-
-    std::vector<std::string> mStatusCalls;
 };
 
 TEST_F(UnitScriptActionsTest, GoalAnglesComeInDegreesAndAMissingAngleIsKeptAsItsDefault)
@@ -130,55 +116,54 @@ TEST_F(UnitScriptActionsTest, StopAndPutDownGentlyResetTheUnit)
 TEST_F(UnitScriptActionsTest, EffectActionsClearBlockAndExtendEffects)
 {
     Unit& unit = SpawnUnitNamed("Walker", Vector2(500, 500));
-    Effect haste;
-    haste.mData.mName = HashGuid("Haste");
-    haste.mTimeRemaining = 2.0f;
-    Effect burn;
-    burn.mData.mName = HashGuid("Burn");
-    unit.mStatus.mEffects = {&haste, &burn};
+    Effect* haste = unit.mStatus.ApplyEffect(EffectRecord("Haste", EffectType::SPEED, 2.0f), nullptr, 0.0f);
+    Effect* burn = unit.mStatus.ApplyEffect(EffectRecord("Burn", EffectType::TAG, 2.0f), nullptr, 0.0f);
+    ASSERT_NE(haste, nullptr);
+    ASSERT_NE(burn, nullptr);
 
     Run(unit, ScriptActionType::ModifyEffect, [](const LuaTable& t) {
         t.SetString("Name", "Haste");
         t.SetDouble("AddTime", 1.5);
     });
-    EXPECT_EQ(haste.mTimeRemaining, 3.5f);
+    EXPECT_EQ(haste->mTimeRemaining, 3.5f);
 
     Run(unit, ScriptActionType::AddEffectBlock, [](const LuaTable& t) { t.SetString("Name", "Stun"); });
     EXPECT_EQ(unit.mStatus.mBlockedEffectNames.count(HashGuid("Stun")), 1u);
     Run(unit, ScriptActionType::RemoveEffectBlock, [](const LuaTable& t) { t.SetString("Name", "Stun"); });
     EXPECT_TRUE(unit.mStatus.mBlockedEffectNames.empty());
 
-    mStatusCalls.clear();
     Run(unit, ScriptActionType::ClearEffect, [&](const LuaTable& t) {
         t.SetBool("All", true);
         t.SetTable("ExcludeNames", List({"Haste"}));
     });
-    EXPECT_EQ(mStatusCalls, std::vector<std::string>{"ClearEffect Burn"});
+    EXPECT_TRUE(unit.mStatus.HasEffect(HashGuid("Haste")));
+    EXPECT_FALSE(unit.mStatus.HasEffect(HashGuid("Burn")));
 
-    mStatusCalls.clear();
+    PlayerManager::Instance().AddPlayer(0);
+    unit.mStatus.SetCharmed(10.0f, nullptr);
     Run(unit, ScriptActionType::ClearEffect, [](const LuaTable& t) {
         t.SetBool("All", true);
         t.SetBool("BlockAll", true);
     });
-    EXPECT_EQ(mStatusCalls, (std::vector<std::string>{"ClearAllEffects", "Reset 1"}))
-        << "clearing everything also resets the status, with the allegiance by default";
+    EXPECT_TRUE(unit.mStatus.mEffects.empty()) << "clearing everything also resets the status";
+    EXPECT_FALSE(unit.mStatus.mCharmed) << "with the allegiance by default";
     EXPECT_TRUE(unit.mStatus.mBlockAll);
-    unit.mStatus.mEffects.clear();
+    EXPECT_EQ(unit.mStatus.ApplyEffect(EffectRecord("Haste", EffectType::SPEED, 2.0f), nullptr, 0.0f), nullptr);
+    PlayerManager::Instance().ShutDown();
 }
 
 TEST_F(UnitScriptActionsTest, SwitchAllegianceCharmsOnlyUnitsThatAllowIt)
 {
     PlayerManager::Instance().AddPlayer(0);
     Unit& unit = SpawnUnitNamed("Walker", Vector2(500, 500));
-    mStatusCalls.clear();
     Run(unit, ScriptActionType::SwitchAllegiance);
-    ASSERT_EQ(mStatusCalls.size(), 1u);
-    EXPECT_EQ(mStatusCalls[0].rfind("SetCharmed ", 0), 0u);
+    EXPECT_TRUE(unit.mStatus.mCharmed);
+    EXPECT_EQ(unit.mAllegiance, PlayerManager::Instance().GetFirstPlayer());
 
-    mStatusCalls.clear();
+    unit.mStatus.EndCharm();
     unit.mUnitData->mDef.mImmuneToCharm = true;
     Run(unit, ScriptActionType::SwitchAllegiance);
-    EXPECT_TRUE(mStatusCalls.empty());
+    EXPECT_FALSE(unit.mStatus.mCharmed);
     PlayerManager::Instance().ShutDown();
 }
 

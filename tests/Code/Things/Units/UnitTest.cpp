@@ -122,7 +122,7 @@ TEST_F(UnitTest, AUnitWithoutScriptTableIsReportedEveryStepAndStillUpdates)
     EXPECT_FALSE(unit.Update(kStep));
     EXPECT_EQ(asserts.Count(), 2u);
     EXPECT_TRUE(asserts.Saw("Unit Id = 101, Name = Turret, Groups = (Things) ) is missing a Lua definition!"));
-    EXPECT_FLOAT_EQ(unit.mStatus.mAdvancedTime, 2.0f * kStep);
+    EXPECT_FLOAT_EQ(unit.mStatus.mMoveDisableTime, -1.0f) << "no block started";
 }
 
 TEST_F(UnitTest, ADeadUnitFinishesAtRestAndARagDollKeepsSlidingFirst)
@@ -134,10 +134,11 @@ TEST_F(UnitTest, ADeadUnitFinishesAtRestAndARagDollKeepsSlidingFirst)
     Weapon* weapon = walker.mWeapons.AddWeaponByName(dagger->mName);
     ASSERT_NE(weapon, nullptr);
     weapon->mCooldownTimeRemaining = 1.0f;
+    walker.mStatus.DisableAttack(1.0f, false);
     walker.MarkDead();
     EXPECT_TRUE(walker.Update(kStep)) << "without RagDollOnDeath the first dead step finishes it";
     EXPECT_FLOAT_EQ(weapon->mCooldownTimeRemaining, 1.0f - kStep) << "a dead unit's weapons still run";
-    EXPECT_FLOAT_EQ(walker.mStatus.mAdvancedTime, kStep);
+    EXPECT_FLOAT_EQ(walker.mStatus.mAttackDisableTime, 1.0f - kStep) << "a dead unit's status still runs";
 
     Unit& ragdoll = SpawnUnitNamed("Ragdoll", Vector2(1500, 500));
     ASSERT_NE(ragdoll.mPhysics, nullptr);
@@ -182,8 +183,6 @@ TEST_F(UnitTest, ASpawnedUnitInheritsItsSpawnersSideAndCharm)
 {
     Player* first = PlayerManager::Instance().AddPlayer(0);
     Player* second = PlayerManager::Instance().AddPlayer(1);
-    std::vector<std::string> statusCalls;
-    UnitStatus::sCallRecorder = [&](const std::string& call) { statusCalls.push_back(call); };
     Unit& spawner = SpawnUnitNamed("Turret", Vector2(100, 100));
     Unit& spawned = SpawnUnitNamed("Turret", Vector2(200, 100));
     spawner.mAllegiance = first;
@@ -193,14 +192,15 @@ TEST_F(UnitTest, ASpawnedUnitInheritsItsSpawnersSideAndCharm)
     EXPECT_EQ(spawned.mSpawnedBy, spawner.mId);
     EXPECT_EQ(spawned.mAllegiance, first);
 
-    statusCalls.clear();
     spawner.mStatus.mCharmed = true;
     spawner.mStatus.mCharmSavedPlayer = second;
     spawner.mStatus.mCharmTime = 4.0f;
     spawned.InheritAllegiance(&spawner);
-    EXPECT_EQ(spawned.mAllegiance, second) << "the side from before the charm";
-    EXPECT_EQ(statusCalls, std::vector<std::string>{"SetCharmed 4.000000"});
-    UnitStatus::sCallRecorder = nullptr;
+    EXPECT_EQ(spawned.mStatus.GetOwnerPlayer(), second) << "the side from before the charm";
+    EXPECT_EQ(spawned.mAllegiance, first) << "charmed toward the charmer's side";
+    EXPECT_TRUE(spawned.mStatus.mCharmed);
+    EXPECT_FLOAT_EQ(spawned.mStatus.mCharmTime, 4.0f);
+    spawner.mStatus.mCharmed = false;
     PlayerManager::Instance().ShutDown();
 }
 

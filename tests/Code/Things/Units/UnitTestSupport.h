@@ -69,6 +69,16 @@ protected:
 
     static void SetVelocity(Unit& unit, Vector2 velocity) { unit.mPhysics->mVelocity = velocity; }
 
+    // An effect record of that name and kind lasting `duration` seconds.
+    static EffectData EffectRecord(const char* name, EffectType type, float duration)
+    {
+        EffectData record;
+        record.mName = HashGuid(name);
+        record.mDef.mType = type;
+        record.mDef.mDuration = duration;
+        return record;
+    }
+
     lua_State* mLua = nullptr;
 };
 
