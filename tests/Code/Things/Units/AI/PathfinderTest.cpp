@@ -1,5 +1,6 @@
 #include "Code/Things/Units/AI/Pathfinder.h"
 #include "Code/DataStructures/MoveAIData.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Support/WorldFixture.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,27 @@ TEST_F(PathfinderTest, AlternateStepsAreTakenOnlyWhereShortStepsAreBlocked)
     ASSERT_EQ(Search(kStart + Vector2(640.0f, 320.0f), 0.0f), PathResult::Found);
     for (const PathNode& node : mPath)
         EXPECT_FALSE(node.alternate);
+}
+
+TEST_F(PathfinderTest, TheDebugOptionKeepsTheSearchedAndReturnedNodes)
+{
+    const bool saved = ConfigOptions::DebugDrawPathfinding;
+    ConfigOptions::DebugDrawPathfinding = true;
+    const PathResult result = Search(kStart + Vector2(640.0f, 320.0f), 0.0f);
+    ConfigOptions::DebugDrawPathfinding = saved;
+    ASSERT_EQ(result, PathResult::Found);
+    std::vector<int32_t> onPath;
+    size_t searched = 0;
+    for (const Pathfinder::DebugRecord& record : Pathfinder::sDebugRecords)
+    {
+        if (record.mOnPath)
+            onPath.push_back(record.mIndex);
+        else
+            ++searched;
+    }
+    EXPECT_EQ(onPath, (std::vector<int32_t>{1, 2}));
+    EXPECT_GE(searched, 10u) << "every expanded node";
+    Pathfinder::sDebugRecords.clear();
 }
 
 TEST_F(PathfinderTest, SmoothingKeepsTheEndsAndThePointsItCannotSweepPast)
