@@ -87,7 +87,6 @@ void UnitStatus::CopyScalars(const UnitStatus& other)
     mMoveDisableCancelable = other.mMoveDisableCancelable;
     mRotateDisableCancelable = other.mRotateDisableCancelable;
     mAttackDisableCancelable = other.mAttackDisableCancelable;
-    mUpdating = other.mUpdating;
     mCharmed = other.mCharmed;
     mBlockAll = other.mBlockAll;
 }

@@ -10,8 +10,8 @@
 // is hidden from GetEffect at once. Flushes wait while an update pass runs, so an effect that ends
 // during the pass (for example from a script trigger it raised) is only collected, and an effect
 // applied during the pass is updated in the same pass. A block timer blocks while above 0 and runs
-// out at the owner's "StunBreakModifier". Copies take timers, flags, charm and owner only. Main
-// thread only.
+// out at the owner's "StunBreakModifier". Copies take timers, flags, charm and owner only (not a
+// running pass: a copy made during an update must still flush). Main thread only.
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/HashGuidHash.h"
 

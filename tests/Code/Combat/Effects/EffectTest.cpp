@@ -1,8 +1,10 @@
 #include "Code/Combat/Effects/Effect.h"
 
 #include "Code/Combat/Projectiles/ProjectileTestSupport.h"
+#include "Code/Combat/Weapons/GunWeapon.h"
 #include "Code/DataStructures/EffectData.h"
 #include "Code/Helpers/MathHelpers.h"
+#include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Components/LifeComponent.h"
 #include "Support/AssertRecorder.h"
 
@@ -239,6 +241,82 @@ TEST_F(EffectTest, DistanceDamageIsCappedAtItsTriggerAndDelayedKnockbackLandsAtE
     StepStatus(1);
     EXPECT_EQ(HitDamages(), std::vector<std::string>{"7"});
     EXPECT_FALSE(mUnit->mStatus.HasEffect(knock.mName));
+}
+
+TEST_F(EffectTest, ProjectileDefenseBlocksOncePerCooldownAndDeflectsWithoutOne)
+{
+    ProjectileData& orb = AddDart("Orb");
+    orb.mDef.mSpeed = 0.0f;
+    orb.mDef.mCanBeReflected = true;
+    orb.mDef.mCanBeProjectileDefenseDestroyed = true;
+    EffectData guard = Record("Guard", EffectType::PROJECTILE_DEFENSE, 10.0f);
+    guard.mDef.mRange = 200.0f;
+    guard.mDef.mCooldown = 30.0f;
+    Effect* effect = Apply(guard);
+    StepStatus(1);
+    EXPECT_EQ(effect->mTimer, 0.0f) << "nothing to defend against";
+
+    Projectile* first = Fire("Orb", Vector2(1100.0f, 1000.0f), 0.0f);
+    Step();
+    StepStatus(1);
+    EXPECT_TRUE(first->mDeathRequested);
+    EXPECT_EQ(effect->mTimer, 30.0f);
+    Step(2);
+    Projectile* second = Fire("Orb", Vector2(1100.0f, 1000.0f), 0.0f);
+    Step();
+    StepStatus(30);
+    EXPECT_FALSE(second->mDeathRequested) << "still cooling down, one step at a time";
+    StepStatus(1);
+    EXPECT_TRUE(second->mDeathRequested);
+    Step(2);
+
+    mUnit->mStatus.ClearAllEffects();
+    StepStatus(1);
+    guard.mDef.mDeflect = true;
+    effect = Apply(guard);
+    Projectile* third = Fire("Orb", Vector2(1100.0f, 1000.0f), 0.0f);
+    Step();
+    StepStatus(3);
+    EXPECT_TRUE(third->IsReflected());
+    EXPECT_FALSE(third->mDeathRequested);
+    EXPECT_EQ(effect->mTimer, 0.0f) << "a deflection leaves the defence ready";
+}
+
+TEST_F(EffectTest, AnExpiringEffectSwapsItsFrontAnimationAndFlashes)
+{
+    AddAnimationData("Glow");
+    AddAnimationData("GlowFading");
+    EffectData glow = Record("Glow", EffectType::TAG, 1.0f);
+    glow.mDef.mFrontFx = HashGuid("Glow");
+    glow.mDef.mExpiringFrontFx = HashGuid("GlowFading");
+    glow.mDef.mExpiringTimeThreshold = 0.5f;
+    glow.mDef.mFlashFrontFxWhenExpiring = true;
+    Effect* effect = Apply(glow);
+    ASSERT_NE(effect->GetFrontFx(), nullptr);
+    EXPECT_EQ(effect->GetFrontFx()->mName, HashGuid("Glow"));
+    StepStatus(29);
+    EXPECT_FALSE(effect->mSlowFlashing);
+    StepStatus(2);
+    ASSERT_NE(effect->GetFrontFx(), nullptr);
+    EXPECT_EQ(effect->GetFrontFx()->mName, HashGuid("GlowFading"));
+    EXPECT_TRUE(effect->mSlowFlashing);
+    mUnit->mStatus.ClearEffect(glow.mName);
+    EXPECT_EQ(effect->GetFrontFx(), nullptr);
+}
+
+TEST_F(EffectTest, TheSourceWeaponCountsOnlyWhileLiveAndStillWithItsOwner)
+{
+    GunWeapon gun;
+    gun.mOwnerId = mUnit->mId;
+    Effect* effect = Effect::Create(Record("Scorch", EffectType::TAG, 1.0f), &gun, 0.0f);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->mSourceId, mUnit->mId);
+    EXPECT_EQ(effect->GetSourceWeapon(), nullptr) << "a disposed weapon";
+    gun.mIsDisposed = false;
+    EXPECT_EQ(effect->GetSourceWeapon(), &gun);
+    gun.mOwnerId = mUnit->mId + 1;
+    EXPECT_EQ(effect->GetSourceWeapon(), nullptr) << "rebound to another owner";
+    effect->Release();
 }
 
 TEST_F(EffectTest, AnExhaustedPoolGivesNothingAndAClearedWorldReportsFetchedEffects)

@@ -181,6 +181,22 @@ TEST_F(UnitStatusTest, EffectsRunOnUnscaledTimeUnlessTheyTakeTheUnitsShare)
     mUnit->mElapsedTimeMultiplier = 1.0f;
 }
 
+TEST_F(UnitStatusTest, ACopyTakesTimersAndCharmButNoEffects)
+{
+    mStatus->DisableRotate(2.0f, true);
+    mStatus->mCharmTime = 3.0f;
+    mStatus->ApplyEffect(EffectRecord("Haste", EffectType::SPEED, 1.0f), nullptr, 0.0f);
+    mStatus->mUpdating = true;
+    const UnitStatus copy(*mStatus);
+    mStatus->mUpdating = false;
+    EXPECT_FLOAT_EQ(copy.mRotateDisableTime, 2.0f);
+    EXPECT_TRUE(copy.mRotateDisableCancelable);
+    EXPECT_FLOAT_EQ(copy.mCharmTime, 3.0f);
+    EXPECT_EQ(copy.mOwner, mUnit);
+    EXPECT_TRUE(copy.mEffects.empty()) << "effects are never shared";
+    EXPECT_FALSE(copy.mUpdating) << "a copy made during a pass must still flush";
+}
+
 TEST_F(UnitStatusTest, ToggleCharmEndsACharmWhateverTheSeconds)
 {
     Player* first = PlayerManager::Instance().AddPlayer(0);
