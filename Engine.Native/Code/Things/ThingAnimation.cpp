@@ -348,7 +348,7 @@ RectangleF Thing::GetAnimationScreenBounds() const
 {
     if (mAnimation == nullptr)
         return RectangleF();
-    const Rectangle bounds = mAnimation->GetBoundsAt(GetLocation(), GetZLocation(), 1.0f);
+    const Rectangle bounds = mAnimation->GetLocalBounds(GetLocation(), GetZLocation(), 1.0f);
     return RectangleF(static_cast<float>(bounds.x), static_cast<float>(bounds.y), static_cast<float>(bounds.width),
                       static_cast<float>(bounds.height));
 }

@@ -66,6 +66,13 @@ Vector2 Thing::GetLocation() const
     return mLocation;
 }
 
+Vector2 Thing::GetPointLocation(uint32_t pointName) const
+{
+    if (mAnimation == nullptr || pointName == 0)
+        return GetLocation();
+    return mAnimation->GetPointLocation(HashGuid::FromId(pointName));
+}
+
 float Thing::GetZLocation() const
 {
     if (const Thing* parent = mParent.Get())
@@ -342,7 +349,7 @@ bool Thing::BuildBaseGeometry(Vector2 location)
     if (mAnimation != nullptr)
     {
         // The animation's bounds already carry its scale.
-        mGeometry = Polygon::FromRect(mAnimation->GetBoundsAt(location, 0.0f, 1.0f));
+        mGeometry = Polygon::FromRect(mAnimation->GetLocalBounds(location, 0.0f, 1.0f));
         return true;
     }
     mGeometry = Polygon::FromRect(RectangleCentered(location, 2, 2));

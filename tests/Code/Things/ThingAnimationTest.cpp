@@ -71,11 +71,11 @@ protected:
         return *AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
     }
 
-    // Whether the world manager still holds the animation (destroyed ones leave an empty slot).
+    // Whether the world manager still holds the animation among its live ones.
     static bool IsHeld(const Animation* animation)
     {
         const auto& held = WorldAnimations().GetAnimations();
-        return std::any_of(held.begin(), held.end(), [animation](const auto& slot) { return slot.get() == animation; });
+        return std::find(held.begin(), held.end(), animation) != held.end();
     }
 
     std::deque<AnimationData> mRecords;

@@ -94,7 +94,7 @@ void CopyCachedValue(ZLocation*, uint8_t* address, Animation& animation)
 }
 void CopyCachedValue(WobbleOffsetZ*, uint8_t* address, Animation& animation)
 {
-    animation.mWobbleOffsetZ = LoadComponentValue<WobbleOffsetZ>(address).Offset;
+    animation.mWobbleZ = LoadComponentValue<WobbleOffsetZ>(address).Offset;
 }
 void CopyCachedValue(ShakeOffset*, uint8_t* address, Animation& animation)
 {
@@ -102,7 +102,7 @@ void CopyCachedValue(ShakeOffset*, uint8_t* address, Animation& animation)
 }
 void CopyCachedValue(AnimFrame*, uint8_t* address, Animation& animation)
 {
-    animation.mCurrentFrame = LoadComponentValue<AnimFrame>(address).mCurrentFrame;
+    animation.mFramePosition = LoadComponentValue<AnimFrame>(address).mCurrentFrame;
 }
 void CopyCachedValue(PlayBackwards*, uint8_t* address, Animation& animation)
 {

@@ -10,9 +10,87 @@
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/Drawable.h"
 #include "Code/Things/Thing.h"
+#include "Code/World/World.h"
 
 namespace vel
 {
+
+void Animation::Defaults()
+{
+    mSortKey = 0;
+    mSortMode = SortMode::Isometric;
+    mSortValue = kNoSortValue;
+    mHighlighted = false;
+    mIsoBox = IsoBox();
+    mName = HashGuid();
+    mLocation = Vector2();
+    mAngle = 0.0f;
+    mScale = 1.0f;
+    mScaleRadius = -1.0f;
+    mColor = Color{0xFFFFFFFFu};
+    mData = nullptr;
+    mOwner = nullptr;
+    mTimeModifierThing = nullptr;
+    mChild = nullptr;
+    mParentAnimation = nullptr;
+    mBody.Reset();
+    mStopped = false;
+    mStopLooping = false;
+    mStopHidden = false;
+    mStopChainLooping = false;
+    mVfxBlocked = false;
+    mVfxSpawnCount = 0;
+    mAllowDrawCache = true;
+    mHalted = false;
+    mRenderParamsDirty = false;
+    mPlayBackwards = false;
+    mFlashSync = true;
+    mOffset = Vector2();
+    mFrame = 0;
+    mChainedFrom = HashGuid();
+    mGroup = HashGuid();
+    mTexture = TextureHandle();
+    mScale2D = Vector2(1.0f, 1.0f);
+    mParallax = 1.0f;
+    mShadowMode = 0;
+    mDrawDepth = NAN;
+    mDrawableIndex = 0;
+    mDrawableExtIndex = 0;
+    mDrawnByLight = false;
+    mModelPoseValue = 0;
+    mModelPoseIndex = -1;
+    mPrepped.store(0, std::memory_order_relaxed);
+    mTimeRemaining = 0.0f;
+    mFraction = 0.0f;
+    mZLocation = 0.0f;
+    mWobbleZ = 0.0f;
+    mShakeOffset = Vector2();
+    mFramePosition = 0.0f;
+    mIsDisposed = false;
+    mTimeRun = 0.0f;
+    mAdvanced = false;
+    mAngleOffset = 0.0f;
+}
+
+void Animation::Dispose()
+{
+    if (mIsDisposed)
+        return;
+    Cleanup(true);
+    mBody.Reset();
+    mIsDisposed = true;
+}
+
+void Animation::Cleanup(bool disposing)
+{
+    static_cast<void>(disposing);
+    // The owner is not told: an owner may be gone without having detached its animations first,
+    // and it forgets them on its own disposal.
+    if (World* world = World::Instance())
+        world->RemoveRenderComponent(this);
+    mEntity = Entity::Null();
+    mOwner = nullptr;
+}
 
 void Animation::PrepareDraw()
 {
@@ -46,7 +124,9 @@ HashGuid Animation::GetGroup() const
 {
     if (!mGroup.empty())
         return mGroup;
-    return mOwner != nullptr ? mOwner->GetGroup() : kDefaultDrawGroup;
+    if (mOwner != nullptr && mData != nullptr && mData->mDef.mUseAttachedGroup)
+        return mOwner->GetGroup();
+    return kDefaultDrawGroup;
 }
 
 Color Animation::GetCurrentColor() const
@@ -72,7 +152,7 @@ void Animation::CopyState(const Animation* from, bool withOwnerBody)
     mZLocation = from->mZLocation;
     mAngle = from->mAngle;
     mFrame = from->mFrame;
-    mCurrentFrame = from->mCurrentFrame;
+    mFramePosition = from->mFramePosition;
     mColor = from->mColor;
     mScale = from->mScale;
 }
@@ -81,6 +161,8 @@ Animation* Animation::DetachChild()
 {
     Animation* child = mChild;
     mChild = nullptr;
+    if (child != nullptr)
+        child->mParentAnimation = nullptr;
     return child;
 }
 
@@ -89,8 +171,10 @@ void Animation::AppendChild(Animation* animation)
     Animation* last = this;
     while (last->mChild != nullptr)
         last = last->mChild;
-    if (animation != last)
-        last->mChild = animation;
+    if (animation == last || animation == nullptr)
+        return;
+    last->mChild = animation;
+    animation->mParentAnimation = last;
 }
 
 void Animation::SetColor(Color colour, HashGuid nameFilter, bool keepAlpha, bool includeChildren)
@@ -101,10 +185,13 @@ void Animation::SetColor(Color colour, HashGuid nameFilter, bool keepAlpha, bool
     mColor = keepAlpha ? Color::WithAlphaByte(colour, mColor.Alpha()) : colour;
 }
 
-void Animation::Stop(Animation* animation, bool chainFlagA, bool chainFlagB)
+void Animation::Stop(Animation* animation, bool hide, bool stopChainLooping)
 {
-    if (animation != nullptr)
-        animation->mStopped = true;
+    if (animation == nullptr)
+        return;
+    animation->mStopped = true;
+    animation->mStopHidden = animation->mStopHidden || hide;
+    animation->mStopChainLooping = animation->mStopChainLooping || stopChainLooping;
 }
 
 void Animation::MarkDirty(Animation* animation)
@@ -126,9 +213,9 @@ bool Animation::DiesWithOwner() const
 
 Rectangle Animation::GetChainBounds(Vector2 location, float zLocation, float parallax) const
 {
-    Rectangle bounds = GetBoundsAt(location, zLocation, parallax);
+    Rectangle bounds = GetLocalBounds(location, zLocation, parallax);
     for (const Animation* child = mChild; child != nullptr; child = child->mChild)
-        bounds = Rectangle::Union(bounds, child->GetBoundsAt(location, zLocation, parallax));
+        bounds = Rectangle::Union(bounds, child->GetLocalBounds(location, zLocation, parallax));
     return bounds;
 }
 

@@ -5,15 +5,18 @@
 // An animation keeps what it is told (name, location, draw offset, own angle, scale, scale radius,
 // colour, data, owner, child chain, its body, the flash-sync flag, the name it replaced, its draw
 // group); a hot load re-fetches its data by name, and drawing counts preparations against
-// submissions. A restart clears the stop; a copy of state takes over placement, frame and colour.
-// Its location is the one it was given or moved to. Stopping marks it stopped, marking dirty sets
-// its render-parameters flag along its child chain, and an owner's disposal stops it (data
-// "DieWithOwner") or detaches it. A flash goes to its entity's FlasherComponent. The cached fields
-// hold what the entity systems copy in after a run; the play-backwards flag and mFrame are copied
-// out to the components at the post-update.
+// submissions. Its kind's pool hands it out and takes it back (AnimationPool.h): Defaults sets a
+// reused object up afresh and Dispose lets it go. Its location follows its owner by its record's
+// rules (GetLocation); its frames, shifts over the cycle, durations, freezes, flashes, angle
+// snapping, mirroring and draw scale follow its record and its entity's components. A restart
+// clears the stop; a copy of state takes over placement, frame and colour. Marking dirty sets its
+// render-parameters flag along its child chain, and an owner's disposal stops it (data
+// "DieWithOwner") or detaches it. The cached fields hold what the entity systems copy in after a
+// run; the play-backwards flag and mFrame are copied out to the components at the post-update.
 //
-// The animation runtime (frames, models, mirroring, outlines, grafts, time modifiers, effect
-// spawners) comes later; until then those operations are stand-ins (AnimationLeastForm.cpp).
+// The rest of the animation runtime (playing frames, models, outlines, grafts, time modifiers,
+// effect spawners, bounds) comes later; until then those operations are stand-ins
+// (AnimationLeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
 #include "Code/ECS/Entity.h"
 #include "Code/Helpers/Color.h"
@@ -59,6 +62,90 @@ public:
     // mGroup; without one the owner's group, else the default group.
     HashGuid GetGroup() const override;
 
+    // --- Frames and shifts over the cycle ---
+    // Wraps the position once into the record's [StartFrame, EndFrame] (so a position more than a
+    // range outside stays outside), keeps it and its whole frame, and queues the entity's AnimFrame
+    // when it has one: through the command buffer, so an update job may call it.
+    void SetFrame(float framePosition);
+    // Moves every animation of the chain by `frames` modulo its own record's frame count.
+    void AddFrames(int32_t frames);
+    // SetFrame at FractionToFrame; with `writeTarget`, an active DataPlaySpeed aims at that frame.
+    void SetFrameFromFraction(float fraction, bool writeTarget);
+    // While DataPlaySpeed is active: eases from the current position to the frame of the fraction
+    // over `timeValue` with the two ease values.
+    void SetFrameTarget(float fraction, float timeValue, float firstEase, float secondEase);
+    // StartFrame + fraction * the frame count (EndFrame - StartFrame + 1 while EndFrame > 0, else
+    // NumFrames), clamped into [StartFrame, EndFrame].
+    float FractionToFrame(float fraction) const;
+    // The record's offsets over the cycle at mFraction (X and Y add the parent's with
+    // UseParentOffset); 0 where start and end agree.
+    float GetShiftOffsetX() const;
+    float GetShiftOffsetY() const;
+    float GetShiftOffsetZ() const;
+    // From start to end at t with the record's easing; with pingPong the second half runs back.
+    float EvaluateShift(float start, float end, bool pingPong, float t) const;
+    // mShakeOffset of the animation and of every animation up its parents.
+    Vector2 GetTotalShakeOffset() const;
+    // The record's AddColor; or, with UseAttachedFlasher or UseAttachedAddColor, the owner's.
+    bool UsesAddColor() const;
+    // The owner's sort value while the record takes sorting from the owner, else the own one.
+    uint32_t GetSortValue() const;
+    // Sets the scale between the record's ScaleMin and ScaleMax at t (clamped into [0, 1], NaN
+    // counting as 0), and passes t down the chain; a record without ScaleMax (0 or less) ignores the
+    // call and passes nothing on.
+    void SetScaleFraction(float t);
+    // mWobbleZ of the last animation of the child chain; 0 without a child.
+    float GetLastChildWobble() const;
+    bool IsActive() const { return !mHalted; }
+    // The flash drawn: the first active flash among the FlasherComponents of the animation and its
+    // parents, else, with the record's UseAttachedFlasher, the owner thing's active flash. Copied
+    // into `flash` (component values sit unaligned in their chunks); false without one.
+    bool GetActiveFlash(FlashState& flash) const;
+    // Whether a kind may draw its cached draw record again: not while editing or while the cache
+    // is not allowed, not for a Constant record, not while a timed flash runs (its expired count is
+    // zeroed; an expired one counts up), and then as the owner's record (and a live parent's)
+    // allows. The count is shared by every animation of a chain and changes under a lock of its
+    // own, so the children of one chain may be prepared on several draw jobs at once.
+    bool CanCacheDraw() const;
+
+    // The first step of a kind's update: stops the animation (and answers true) when its record
+    // says it dies with an owner that is dead, or without an owner main animation of the named
+    // record. Without owner: false.
+    bool CheckOwnerConditions();
+
+    // --- Timing ---
+    // Playing backwards: at or before StartFrame; else at or past EndFrame.
+    bool IsAtEndFrame() const;
+    // Writes Duration and TimeRemaining (and mTimeRemaining) on the animation and its child chain.
+    void SetDuration(float seconds);
+    // The Duration component while it is above 0, else the record's frames at 60 a second.
+    float GetDuration() const;
+    // Stops and restarts the entity's clock (TimeFreeze), along the child chain.
+    void Freeze();
+    void Unfreeze();
+    // The record's Ambient while it is not below 0, else the owner body's while that is not,
+    // else 1.
+    float GetAmbient() const;
+    // The owner body's mesh type while its ambient is set (not below 0), else Vertical.
+    MeshType GetMeshType() const;
+    // The owner body's intensity; 1 without an owner body.
+    float GetOwnerIntensity() const;
+    // Pause and resume the effect spawners along the child chain; resuming with `resetCount` lets
+    // the spawn cap count from 0 again.
+    void BlockVfx();
+    void UnblockVfx(bool resetCount);
+
+    // --- Pooled life (see AnimationPool.h) ---
+    // Resets every runtime member to the state of a new object, so that a pooled slot starts over
+    // in place; kinds with members of their own extend it. Leaves mEntity to the pool.
+    virtual void Defaults();
+    // The pool's free: Cleanup, then the object counts as disposed until it is set up again. A
+    // second call does nothing.
+    void Dispose();
+    // What a disposed animation lets go of: the world's references to it, its entity and owner.
+    void Cleanup(bool disposing);
+    bool IsDisposed() const { return mIsDisposed; }
+
     AnimationData* Data() const { return mData; }
     // Called when the animation becomes its thing's main animation; the model kind sets up there.
     virtual void OnAnimationSet() {}
@@ -76,9 +163,18 @@ public:
     // The named marker of the model kind's pose: its location and whether it lies behind the model;
     // false for other kinds.
     bool GetMarkerLocation(HashGuid name, Vector2& location, bool& behind) const;
-    // Whether the angle shows the animation mirrored.
+    // With the record's Mirror: whether the body angle (plus the owner's body angle; turned by pi
+    // with MirrorInverted) lies strictly between pi/2 and 3pi/2.
     bool IsMirrored() const;
-    float GetDrawScale() const { return mScale; }
+    // The scale drawn: the scale radius over the record's ScaleRadius while a radius is in force
+    // (mScaleRadius >= 0 and ScaleRadius > 0), else mScale, multiplied by that quotient with
+    // MultiplicativeScaleRadius.
+    float GetDrawScale() const;
+    // The angle snapped to the nearest of the record's NumAngles directions (fewer than one counts
+    // as one), and the step between directions in `step` when given. An angle just under 2 pi
+    // snaps to the last direction.
+    float SnapAngle(float angle, float* step = nullptr) const;
+    float GetFacingAngle() const { return SnapAngle(GetAngle()); }
     // The animation's colour with its owner's body colour applied.
     Color GetCurrentColor() const;
     // A new start after a stop: the stop, halt and stop-looping flags clear.
@@ -103,9 +199,10 @@ public:
     // the current one.
     void SetColor(Color colour, HashGuid nameFilter, bool keepAlpha, bool includeChildren);
 
-    // Marks the animation finished, so that its manager disposes of it. The two flags concern
-    // chained animations, which this form does not run.
-    static void Stop(Animation* animation, bool chainFlagA, bool chainFlagB);
+    // Marks the animation finished, so that its manager disposes of it.
+    // `hide` and `stopChainLooping` stay set until the object is set up again; Restart clears
+    // only the stop.
+    static void Stop(Animation* animation, bool hide, bool stopChainLooping);
     // Sets the render-parameters-dirty flag of the animation and its child chain.
     static void MarkDirty(Animation* animation);
     // The owner is about to be destroyed: an animation whose data says "DieWithOwner" stops, any
@@ -133,9 +230,18 @@ public:
     // True when the animation's model, or one of its attachment models, has a bone of that name.
     // Sprite animations have no bones: false.
     bool HasBone(HashGuid boneName) const;
-    Vector2 GetLocation() const { return mLocation; }
-    // The bounds of the animation and its chain drawn at the location.
-    Rectangle GetBoundsAt(Vector2 location, float zLocation, float scale) const;
+    // Where the animation is in the world. Free or without record, it is mLocation. Attached, it
+    // is mOffset from: a marker the record names (the owner's named point while the owner's main
+    // animation is a sprite; the model's marker, which the model kind looks up), the firer's named
+    // point for an animation on a projectile, the projectile's tip (its distance below the
+    // projectile scaled by AttachedTipLocationScaleY), or else the owner's location while
+    // LocationFromOwner is Maintain; with Take or Ignore it stays mLocation.
+    Vector2 GetLocation() const;
+    // The location of a named point; the sprite kinds have none of their own, so every name gives
+    // GetLocation.
+    virtual Vector2 GetPointLocation(HashGuid pointName) const;
+    // The bounds of the animation drawn at the location and height.
+    Rectangle GetLocalBounds(Vector2 location, float zLocation, float scale) const;
     // The bounds of the animation and every animation of its child chain at the location, united.
     Rectangle GetChainBounds(Vector2 location, float zLocation, float parallax) const;
     // Moves the animation and every animation of its child chain.
@@ -144,6 +250,18 @@ public:
     // Gives the entity a FlasherComponent (or updates its) with this animation and `flash`, made
     // active; nothing while the entity is not alive.
     void Flash(const FlashState& flash);
+    // Starts a flash of the colour: pulsing at `rate` between `minimum` and `maximum` for
+    // `duration` seconds (FLT_MAX: endless), through SetFlash.
+    void Flash(Color colour, float rate, float minimum, float maximum, float duration, bool oneShot);
+    // Makes the entity's FlasherComponent (added when missing) this animation's, with a copy of the
+    // state that starts its run afresh (CopyFlashState). Without entity: reported ("Null entity").
+    void SetFlash(const FlashState& state);
+    // Re-times the flash of the animation and of its child chain, starting one where none is
+    // active; the minimum and maximum change only on this animation and only when both are 0 or
+    // more, so the children keep their own.
+    void UpdateFlash(Color colour, float rate, float duration, float minimum, float maximum);
+    // The entity has a FlasherComponent (StopFlashing resets it but leaves it).
+    bool HasFlasher() const;
     // Resets the flash block of the FlasherComponent of the animation and of every animation of
     // its child chain to the default flash. Main thread, outside the entity systems' jobs.
     static void StopFlashing(Animation* animation);
@@ -194,9 +312,16 @@ public:
     // The thing whose time modifier slows the animation: its owner until cleared.
     Thing* mTimeModifierThing = nullptr;
     Animation* mChild = nullptr;  // next animation of the child chain, owned by the manager
+    Animation* mParentAnimation = nullptr;  // the animation whose mChild this one is
     BodyComponent mBody;          // without owner
     bool mStopped = false;
     bool mStopLooping = false;
+    bool mStopHidden = false;
+    bool mStopChainLooping = false;
+    // While set, the effect spawners spawn nothing; the count caps their spawns.
+    bool mVfxBlocked = false;
+    int32_t mVfxSpawnCount = 0;
+    bool mAllowDrawCache = true;
     bool mHalted = false;
     bool mRenderParamsDirty = false;
     bool mPlayBackwards = false;
@@ -225,9 +350,9 @@ public:
     float mTimeRemaining = 0.0f;
     float mFraction = 0.0f;
     float mZLocation = 0.0f;
-    float mWobbleOffsetZ = 0.0f;
+    float mWobbleZ = 0.0f;
     Vector2 mShakeOffset;
-    float mCurrentFrame = 0.0f;
+    float mFramePosition = 0.0f;
 
 protected:
     // A kind's animation under its own type mask.
@@ -236,6 +361,8 @@ protected:
     }
 
 private:
+    // A new or freed object: set up again before use.
+    bool mIsDisposed = true;
     float mTimeRun = 0.0f;
     // Update advanced the time since the last completing update.
     bool mAdvanced = false;

@@ -3,7 +3,7 @@
 // data's frames at 60 frames a second (see Update), and its end only halts it; a visual effect is
 // known only by its data's name, its bounds have no size (the empty rectangle at the location);
 // there are no models, so no animation is one, has bones or markers, or sets up or resets a
-// model; the record's mirroring is not read, so none is mirrored. These stay silent: the draw pass
+// model. These stay silent: the draw pass
 // asks them for every animation. Outlines, grafts, time modifiers and the effect spawners change nothing and report
 // through Animation::sCallRecorder: "DrawOutline <name> <argb in hex> <thickness> <value>
 // <noDepth>" (answering null), "SetUpFromData <this name> <record name>", "AttachTimeModifier
@@ -90,17 +90,12 @@ bool Animation::GetMarkerLocation(HashGuid name, Vector2& location, bool& behind
     return false;
 }
 
-bool Animation::IsMirrored() const
-{
-    return false;
-}
-
 bool Animation::HasBone(HashGuid boneName) const
 {
     return false;
 }
 
-Rectangle Animation::GetBoundsAt(Vector2 location, float zLocation, float scale) const
+Rectangle Animation::GetLocalBounds(Vector2 location, float zLocation, float scale) const
 {
     return Rectangle(TruncateToInt32(location.x), TruncateToInt32(location.y), 0, 0);
 }

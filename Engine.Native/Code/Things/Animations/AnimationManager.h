@@ -2,11 +2,16 @@
 // AnimationManager: one per drawing layer (World, GUI, Launch, Debug), owning the animations of
 // its layer. sManagers is null before Init and after Exit.
 //
-// A manager keeps the animations it creates (see Animation.h) until Exit, in one list in place of
-// its pools: each gets an entity of its layer's entity manager (World and Debug: 0, GUI: 1,
-// Launch: 2) carrying its AnimHandle (pool type 0, the list position as pool index), and the
-// entity is destroyed with the animation. DestroyAnimation destroys an animation and its child
-// chain at once and leaves their list slots empty, so the handles of the others stay valid.
+// A manager takes its animations from pools, one per animation kind (see AnimationPool.h), chosen
+// by the record's AnimationType (ConstantNoUpdate shares the Constant pool; a model record takes the
+// model pool; a name without record the book pool; Graft and Text records have none).
+// Each animation gets an entity of its layer's entity manager (World and Debug: 0, GUI: 1,
+// Launch: 2) carrying its AnimHandle. Until the per-step runtime comes, the manager also keeps
+// every animation it made in one flat list of live animations; DestroyAnimation frees an animation
+// and its child chain through their pools, destroys their entities and takes them out of the list
+// in constant time each (the last entry moves into the gap), so the list never holds more than the
+// animations alive and the pools never more slots than the most alive at once plus the reuse
+// threshold.
 //
 // The animation runtime (playing, stepping and reloading animations, child chains, Random
 // records) comes later; until then the creation steps and the per-step calls are stand-ins
@@ -16,11 +21,11 @@
 #include "Code/Helpers/HashGuidHash.h"
 #include "Code/Helpers/Vector2.h"
 #include "Code/Rendering/TextureHandle.h"
+#include "Code/Things/Animations/AnimHandle.h"
 #include "Code/World/GroupDrawMap.h"
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +34,7 @@ namespace vel
 
 class Animation;
 class AnimationData;
+class IAnimationPool;
 class Thing;
 
 enum class AnimationLayer : uint32_t
@@ -83,8 +89,9 @@ public:
     Animation* CreateFromTexture(HashGuid name, TextureHandle texture);
     // Creates the named animation on the thing: at its location, owned by it.
     Animation* CreateAnimationOnThing(HashGuid name, Thing* owner);
-    // Destroys the animation and its child chain (their entities too); an animation this manager
-    // does not hold is left alone.
+    // Destroys the animation and its child chain (their entities too): each is freed through its
+    // pool and leaves the list. The chain ends at an animation this manager does not hold, which
+    // is left alone.
     void DestroyAnimation(Animation* animation);
     // Lets every animation of the manager reload what came from the changed file.
     void HotLoad(const char* path);
@@ -94,9 +101,11 @@ public:
     void RemoveAll();
     // RemoveAll, and the pools start over.
     void Reset();
-    // The animation at the index of the manager's pool of the type; null for a slot that does
-    // not exist or was emptied.
+    // The slot at the index of the manager's pool of the type, in use or freed (a freed slot holds
+    // a disposed animation); null for a type without pool or an index past the pool's slots.
     Animation* GetAnimation(uint32_t poolType, uint32_t poolIndex) const;
+    // The pool of an AnimationType value; null for Random, Graft, Text and values past Model.
+    IAnimationPool* GetPool(uint32_t poolType) const;
 
     // The live animations the manager holds.
     uint32_t GetAnimationCount() const;
@@ -111,8 +120,8 @@ public:
 
     AnimationLayer GetLayer() const { return mLayer; }
     const char* GetLayerName() const;
-    // Slots of destroyed animations are null.
-    const std::vector<std::unique_ptr<Animation>>& GetAnimations() const { return mAnimations; }
+    // The live animations, in creation order until one is destroyed.
+    const std::vector<Animation*>& GetAnimations() const { return mAnimations; }
 
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
@@ -126,12 +135,26 @@ public:
     AnimationManager& operator=(const AnimationManager&) = delete;
 
 private:
-    // Keeps a new bare animation with its data (by default the record of its name), owner and
-    // entity; a model record makes a ModelAnimation.
+    static constexpr uint32_t kPoolTypeCount = 9;
+    static constexpr uint32_t kOwnedPoolCount = 5;
+
+    // Takes a new bare animation with its data (by default the record of its name), owner and
+    // entity from the pool the record names and lists it; null when there is no pool, no entity or
+    // no slot left (reported).
     Animation* Register(HashGuid name, Vector2 location, Thing* owner, AnimationData* data = nullptr);
+    Animation* TakeFromPool(uint32_t poolType, HashGuid name, Vector2 location, Thing* owner, AnimationData* data);
+    // Whether the animation is the one in the slot its entity's handle names in this manager.
+    bool Holds(const Animation* animation, AnimHandle handle) const;
+    void RemoveFromList(AnimHandle handle);
 
     AnimationLayer mLayer;
-    std::vector<std::unique_ptr<Animation>> mAnimations;
+    IAnimationPool* mPoolsByType[kPoolTypeCount] = {};
+    // Book, Model, Slide, Constant, Dataless.
+    IAnimationPool* mOwnedPools[kOwnedPoolCount] = {};
+    std::vector<Animation*> mAnimations;
+    // The handle of each list entry, and the list position of each slot of each pool.
+    std::vector<AnimHandle> mListHandles;
+    std::vector<uint32_t> mListPositions[kPoolTypeCount];
 };
 
 }  // namespace vel

@@ -1,6 +1,6 @@
 // Stand-ins of the animation runtime's side of the managers until it is built. The creation steps
-// make bare animations in the manager's list: child chains are not made (CreateAnimation keeps no
-// parent), the steps that do not register (CreateFromData, NewDatalessAnimationOnThing) keep their
+// take bare animations from the manager's pools into its list: child chains are not made
+// (CreateAnimation keeps no parent), the steps that do not register (CreateFromData, NewDatalessAnimationOnThing) keep their
 // animations in the same list so that their caller can destroy them, and a Random record is
 // played as it is (its entries are not read). No animation data is played by name: CreateByName
 // answers null. Stepping, removing, resetting and hot loads do nothing. Each call but the Random
@@ -13,6 +13,7 @@
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Animations/DatalessAnimation.h"
 #include "Code/Things/Thing.h"
 
 #include <cstdio>
@@ -62,9 +63,10 @@ Animation* AnimationManager::NewDatalessAnimationOnThing(HashGuid textureName, T
     ReportLeastFormCall(sCallRecorder, "The animation runtime",
                         std::string(GetLayerName()) + " NewDatalessAnimationOnThing " + textureName.c_str() + " " +
                             std::to_string(owner != nullptr ? owner->mId : -1));
-    Animation* animation = Register(textureName, owner != nullptr ? owner->GetLocation() : Vector2(), owner);
-    animation->mData = nullptr;
-    animation->mOffset = drawOffset;
+    Animation* animation = TakeFromPool(DatalessAnimation::kPoolType, textureName,
+                                        owner != nullptr ? owner->GetLocation() : Vector2(), owner, nullptr);
+    if (animation != nullptr)
+        animation->mOffset = drawOffset;
     return animation;
 }
 

@@ -1,12 +1,20 @@
 #pragma once
-// The dataless animation kind: animations made without a data record. Its shared lists come with
-// the animation runtime; until then there is nothing to release.
+// DatalessAnimation: an animation made without a data record, showing a texture by name (type
+// mask 0x40021, pool type 4). Its texture path and its shared lists come with the animation kinds;
+// until then ReleaseStatics has nothing to release.
+#include "Code/Things/Animations/Animation.h"
+
 namespace vel
 {
 
-class DatalessAnimation
+class DatalessAnimation : public Animation
 {
 public:
+    static constexpr uint32_t kType = 0x40021;
+    static constexpr uint8_t kPoolType = 4;
+
+    DatalessAnimation() : Animation(HashGuid(), Vector2(), kType) {}
+
     // Frees the kind's static lists; called by GameDataManager::Release after the records.
     static void ReleaseStatics() {}
 };

@@ -13,6 +13,12 @@ bool ModelAnimation::IsModelData(const AnimationData* data)
     return data != nullptr && (data->mDef.mType == AnimationType::Model || !data->mDef.mGrannyAnimation.empty());
 }
 
+void ModelAnimation::Defaults()
+{
+    Animation::Defaults();
+    mAttachmentAnims.clear();
+}
+
 void ModelAnimation::OnAnimationSet()
 {
     mAttachmentAnims.clear();

@@ -1,7 +1,7 @@
 #pragma once
-// ModelAnimation: an animation played by its owner thing's 3D model (type 0x80021). When it
-// becomes its thing's main animation it hangs the child models of its data's active attachments
-// on the owner's model (GrannyModel::AddChildModel) and lists them in mAttachmentAnims, so that
+// ModelAnimation: an animation played by its owner thing's 3D model (type 0x80021, pool type 8).
+// When it becomes its thing's main animation it hangs the child models of its data's active
+// attachments on the owner's model (GrannyModel::AddChildModel) and lists them in mAttachmentAnims, so that
 // whoever weighs the owner's model (the unit manager's encounter budgets) finds them.
 //
 // Posing, drawing and the bone debug view come with the model runtime; until then DrawBoneDebug is
@@ -18,6 +18,7 @@ class ModelAnimation : public Animation
 {
 public:
     static constexpr uint32_t kType = Animation::kModelType;
+    static constexpr uint8_t kPoolType = 8;
 
     // One child model attached by the data's Attachments: the name it hangs under in the owner
     // model's children and the name of the attachment's own animation data.
@@ -27,7 +28,11 @@ public:
         HashGuid mBaseAnimation;
     };
 
+    ModelAnimation() : Animation(HashGuid(), Vector2(), kType) {}
     ModelAnimation(HashGuid name, Vector2 location) : Animation(name, location, kType) {}
+
+    // Also forgets the attachments of the last life.
+    void Defaults() override;
 
     // Whether the record makes a model animation: a Model record, or one that names a model
     // animation before finalisation inferred its type. False for null.

@@ -73,6 +73,8 @@ TEST_F(MotionSystemsTest, TheChainRisesAndMovesWithItsHead)
                                          Vector2{100.0f, 100.0f});
     Animation* withHeight = mAnimations.Create({ComponentManager::ZLocation}, Vector2{100.0f, 100.0f});
     Animation* without = mAnimations.Create({}, Vector2{100.0f, 100.0f});
+    // Every pooled animation starts with a height: this one has lost it.
+    mManager.RemoveComponent(without->mEntity, ComponentManager::ZLocation);
     head->mChild = withHeight;
     withHeight->mChild = without;
     Set<UpwardVelocity>(head, 60.0f);

@@ -141,8 +141,8 @@ std::vector<uint32_t> RunFullScene()
             add(a->mLocation.y);
             add(a->mZLocation);
             add(a->mFraction);
-            add(a->mCurrentFrame);
-            add(a->mWobbleOffsetZ);
+            add(a->mFramePosition);
+            add(a->mWobbleZ);
             add(a->mTimeRemaining);
             add(a->mBody.mAlpha);
             for (ComponentType type : {ComponentManager::Speed, ComponentManager::UpwardVelocity,

@@ -210,10 +210,10 @@ TEST_F(SystemsManagerRunTest, CachedValuesReachTheAnimationsAfterARunAndComeBack
     Step(0.5f);
     EXPECT_FLOAT_EQ(a->mTimeRemaining, 1.5f);
     EXPECT_EQ(a->mZLocation, 7.0f);
-    EXPECT_EQ(a->mWobbleOffsetZ, 0.5f);
+    EXPECT_EQ(a->mWobbleZ, 0.5f);
     EXPECT_EQ(a->mShakeOffset.x, 3.0f);
     EXPECT_EQ(a->mShakeOffset.y, -2.0f);
-    EXPECT_EQ(a->mCurrentFrame, test::ValueOf<AnimFrame>(mManager, e).mCurrentFrame);
+    EXPECT_EQ(a->mFramePosition, test::ValueOf<AnimFrame>(mManager, e).mCurrentFrame);
     EXPECT_EQ(a->mFraction, test::ValueOf<AnimFraction>(mManager, e));
 
     a->mPlayBackwards = true;

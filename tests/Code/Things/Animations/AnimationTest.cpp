@@ -4,6 +4,7 @@
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/Things/Animations/AnimationManager.h"
+#include "Code/Things/Animations/ConstantAnimation.h"
 #include "Code/Things/Animations/ModelAnimation.h"
 #include "Code/Things/Thing.h"
 #include "Platform/Os/Memory.h"
@@ -122,7 +123,7 @@ TEST_F(AnimationTest, AModelRecordMakesAModelAnimationThatHangsItsAttachmentsOnT
     test::AssertRecorder asserts;
     EXPECT_EQ(owner.mGrannyModel.GetChildModel(HashGuid("SwordModel")), nullptr);
     EXPECT_TRUE(asserts.Saw("Child model SwordModel not found"));
-    EXPECT_EQ(Make(AddRecord("Torch"))->GetType(), Animation::kType);
+    EXPECT_EQ(Make(AddRecord("Torch"))->GetType(), ConstantAnimation::kType);
 }
 
 }  // namespace

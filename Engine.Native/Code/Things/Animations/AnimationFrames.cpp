@@ -1,0 +1,310 @@
+#include "Code/Things/Animations/Animation.h"
+
+#include "Code/DataStructures/AnimationData.h"
+#include "Code/DataStructures/ThingData.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/ECS/ComponentValues.h"
+#include "Code/ECS/Components/ComponentRecords.h"
+#include "Code/ECS/EntityManager.h"
+#include "Code/Helpers/Interpolation.h"
+#include "Code/Helpers/MathHelpers.h"
+#include "Code/Things/Components/FlashComponent.h"
+#include "Code/Things/Thing.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstring>
+
+namespace vel
+{
+
+namespace
+{
+
+// A record's frame range; an animation without record has the single frame 0.
+struct AnimationFrameRange
+{
+    int32_t mStart = 0;
+    int32_t mEnd = 0;
+};
+
+AnimationFrameRange FrameRangeOf(const AnimationData* data)
+{
+    if (data == nullptr)
+        return {};
+    return {data->mDef.mStartFrame, data->mDef.mEndFrame};
+}
+
+float ShiftOf(const Animation& animation, float start, float end)
+{
+    const AnimationData* data = animation.Data();
+    if (data == nullptr || start == end)
+        return 0.0f;
+    const float t = WrapFloat(animation.mFraction + data->mDef.mPhaseOffsetShiftOverDuration / 360.0f, 0.0f, 1.0f);
+    return animation.EvaluateShift(start, end, data->mDef.mPingPongShiftOverDuration, t);
+}
+
+// The expired counts of flash states are read and written under one of these locks, chosen by
+// the count's address: the draw jobs of one chain's children share their parent's count.
+constexpr size_t kFlashCountLockCount = 64;
+std::atomic_flag sFlashCountLocks[kFlashCountLockCount];
+constexpr size_t kFlashStateCountOffset = offsetof(FlashState, mExpiredCount);
+constexpr size_t kFlasherStateOffset = offsetof(FlasherComponent, mFlashState);
+
+class FlashCountLock
+{
+public:
+    explicit FlashCountLock(const void* flashState)
+        : mLock(sFlashCountLocks[(reinterpret_cast<uintptr_t>(flashState) >> 4) % kFlashCountLockCount])
+    {
+        while (mLock.test_and_set(std::memory_order_acquire))
+        {
+        }
+    }
+    ~FlashCountLock() { mLock.clear(std::memory_order_release); }
+    FlashCountLock(const FlashCountLock&) = delete;
+    FlashCountLock& operator=(const FlashCountLock&) = delete;
+
+private:
+    std::atomic_flag& mLock;
+};
+
+// The flash state's bytes in a FlasherComponent of the animation's entity; null without one.
+uint8_t* FlasherStateOf(const Animation& animation)
+{
+    EntityManager* entities =
+        EntityManager::IsAlive(animation.mEntity) ? EntityManager::ForEntity(animation.mEntity) : nullptr;
+    void* address = entities != nullptr
+                        ? entities->GetComponent(animation.mEntity, ComponentManager::FlasherComponent, nullptr)
+                        : nullptr;
+    return address != nullptr ? static_cast<uint8_t*>(address) + kFlasherStateOffset : nullptr;
+}
+
+// The bytes of the flash drawn for the animation (see Animation::GetActiveFlash); null for none.
+uint8_t* ActiveFlashOf(const Animation& animation)
+{
+    for (const Animation* link = &animation; link != nullptr; link = link->mParentAnimation)
+    {
+        uint8_t* state = FlasherStateOf(*link);
+        if (state == nullptr)
+            continue;
+        bool active = false;
+        {
+            const FlashCountLock lock(state);
+            std::memcpy(&active, state + offsetof(FlashState, mActive), sizeof(active));
+        }
+        if (active)
+            return state;
+    }
+    const AnimationData* data = animation.Data();
+    const Thing* owner = animation.mOwner;
+    if (data != nullptr && data->mDef.mUseAttachedFlasher && owner != nullptr && owner->mFlash != nullptr &&
+        owner->mFlash->mFlash.mActive)
+        return reinterpret_cast<uint8_t*>(&owner->mFlash->mFlash);
+    return nullptr;
+}
+
+}  // namespace
+
+bool Animation::GetActiveFlash(FlashState& flash) const
+{
+    const uint8_t* state = ActiveFlashOf(*this);
+    if (state == nullptr)
+        return false;
+    const FlashCountLock lock(state);
+    std::memcpy(static_cast<void*>(&flash), state, sizeof(FlashState));
+    return true;
+}
+
+bool Animation::CanCacheDraw() const
+{
+    if (ConfigOptions::EditingMode || !mAllowDrawCache)
+        return false;
+    if (mData != nullptr && mData->mDef.mType == AnimationType::Constant)
+        return false;
+    if (uint8_t* state = ActiveFlashOf(*this))
+    {
+        const FlashCountLock lock(state);
+        float remaining = 0.0f;
+        uint32_t count = 0;
+        std::memcpy(&remaining, state + offsetof(FlashState, mRemaining), sizeof(remaining));
+        std::memcpy(&count, state + kFlashStateCountOffset, sizeof(count));
+        const bool running = remaining >= 0.0f;
+        count = running ? 0 : count + 1;
+        std::memcpy(state + kFlashStateCountOffset, &count, sizeof(count));
+        if (running)
+            return false;
+    }
+    if (mOwner == nullptr)
+        return true;
+    if (const Thing* parent = mOwner->mParent.Get())
+    {
+        if (parent->mData != nullptr && !parent->mData->mDef.mAllowDrawableCache)
+            return false;
+    }
+    return mOwner->mData == nullptr || mOwner->mData->mDef.mAllowDrawableCache;
+}
+
+void Animation::SetFrame(float framePosition)
+{
+    const AnimationFrameRange range = FrameRangeOf(mData);
+    mFramePosition = WrapFloat(framePosition, static_cast<float>(range.mStart), static_cast<float>(range.mEnd));
+    mFrame = static_cast<int32_t>(mFramePosition);
+    EntityManager* entities = EntityManager::IsAlive(mEntity) ? EntityManager::ForEntity(mEntity) : nullptr;
+    if (entities == nullptr || !entities->HasComponent(mEntity, ComponentManager::AnimFrame))
+        return;
+    const AnimFrame value{range.mStart, range.mEnd, mFramePosition};
+    entities->mCommandBuffer.SetComponent(mEntity, ComponentManager::AnimFrame, &value);
+}
+
+void Animation::AddFrames(int32_t frames)
+{
+    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    {
+        const int32_t count = animation->mData != nullptr ? animation->mData->mDef.mNumFrames : 0;
+        const int32_t step = count != 0 ? frames % count : frames;
+        animation->SetFrame(animation->mFramePosition + static_cast<float>(step));
+    }
+}
+
+void Animation::SetFrameFromFraction(float fraction, bool writeTarget)
+{
+    SetFrame(FractionToFrame(fraction));
+    if (!writeTarget)
+        return;
+    EntityManager* entities = EntityManager::IsAlive(mEntity) ? EntityManager::ForEntity(mEntity) : nullptr;
+    void* address =
+        entities != nullptr ? entities->GetComponent(mEntity, ComponentManager::DataPlaySpeed, nullptr) : nullptr;
+    if (address == nullptr)
+        return;
+    DataPlaySpeed speed = LoadComponentValue<DataPlaySpeed>(address);
+    if (speed.mPlaySpeed == 0.0f)
+        return;
+    speed.mTargetFrame = static_cast<float>(mFrame);
+    StoreComponentValue<DataPlaySpeed>(address, speed);
+}
+
+void Animation::SetFrameTarget(float fraction, float timeValue, float firstEase, float secondEase)
+{
+    EntityManager* entities = EntityManager::IsAlive(mEntity) ? EntityManager::ForEntity(mEntity) : nullptr;
+    void* address =
+        entities != nullptr ? entities->GetComponent(mEntity, ComponentManager::DataPlaySpeed, nullptr) : nullptr;
+    if (address == nullptr)
+        return;
+    DataPlaySpeed speed = LoadComponentValue<DataPlaySpeed>(address);
+    if (speed.mPlaySpeed == 0.0f)
+        return;
+    speed.mTargetFrame = FractionToFrame(fraction);
+    speed.mEaseStartFrame = mFramePosition;
+    speed.mEaseDuration = timeValue;
+    speed.mEaseElapsed = 0.0f;
+    speed.mEaseControl1 = firstEase;
+    speed.mEaseControl2 = secondEase;
+    StoreComponentValue<DataPlaySpeed>(address, speed);
+}
+
+float Animation::FractionToFrame(float fraction) const
+{
+    if (mData == nullptr)
+        return 0.0f;
+    const AnimationFrameRange range = FrameRangeOf(mData);
+    const int32_t count = range.mEnd > 0 ? range.mEnd - range.mStart + 1 : mData->mDef.mNumFrames;
+    const float frame = static_cast<float>(range.mStart) + fraction * static_cast<float>(count);
+    return std::min(std::max(frame, static_cast<float>(range.mStart)), static_cast<float>(range.mEnd));
+}
+
+float Animation::EvaluateShift(float start, float end, bool pingPong, float t) const
+{
+    if (pingPong)
+    {
+        if (t >= 0.5f)
+        {
+            t = (t - 0.5f) * 2.0f;
+            std::swap(start, end);
+        }
+        else
+        {
+            t *= 2.0f;
+        }
+    }
+    const bool smoothStep = mData != nullptr && mData->mDef.mSmoothStep;
+    const float easeIn = mData != nullptr ? mData->mDef.mEaseIn : 0.0f;
+    const float easeOut = mData != nullptr ? mData->mDef.mEaseOut : 0.0f;
+    return Interpolate(start, end, t, false, smoothStep, easeIn, easeOut);
+}
+
+float Animation::GetShiftOffsetX() const
+{
+    if (mData == nullptr)
+        return 0.0f;
+    float offset = ShiftOf(*this, mData->mDef.mStartOffsetX, mData->mDef.mEndOffsetX);
+    if (mData->mDef.mUseParentOffset && mParentAnimation != nullptr)
+        offset += mParentAnimation->GetShiftOffsetX();
+    return offset;
+}
+
+float Animation::GetShiftOffsetY() const
+{
+    if (mData == nullptr)
+        return 0.0f;
+    float offset = ShiftOf(*this, mData->mDef.mStartOffsetY, mData->mDef.mEndOffsetY);
+    if (mData->mDef.mUseParentOffset && mParentAnimation != nullptr)
+        offset += mParentAnimation->GetShiftOffsetY();
+    return offset;
+}
+
+float Animation::GetShiftOffsetZ() const
+{
+    return mData != nullptr ? ShiftOf(*this, mData->mDef.mStartOffsetZ, mData->mDef.mEndOffsetZ) : 0.0f;
+}
+
+Vector2 Animation::GetTotalShakeOffset() const
+{
+    Vector2 total;
+    for (const Animation* link = this; link != nullptr; link = link->mParentAnimation)
+        total += link->mShakeOffset;
+    return total;
+}
+
+bool Animation::UsesAddColor() const
+{
+    if (mData == nullptr)
+        return false;
+    if (mData->mDef.mAddColor)
+        return true;
+    const bool followsOwner = mData->mDef.mUseAttachedFlasher || mData->mDef.mUseAttachedAddColor;
+    return followsOwner && mOwner != nullptr && mOwner->mData != nullptr && mOwner->mData->mDef.mAddColor;
+}
+
+uint32_t Animation::GetSortValue() const
+{
+    const bool fromOwner =
+        mOwner != nullptr && mData != nullptr && mData->mDef.mSortFromOwner != OwnerInheritMode::Ignore;
+    return fromOwner ? mOwner->mSortValue : mSortValue;
+}
+
+void Animation::SetScaleFraction(float t)
+{
+    // Not above 0 (NaN included) is 0.
+    const float clamped = t > 0.0f ? std::min(t, 1.0f) : 0.0f;
+    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    {
+        const AnimationData* data = animation->mData;
+        if (data == nullptr || data->mDef.mScaleMax <= 0.0f)
+            return;
+        animation->mScale = data->mDef.mScaleMin + clamped * (data->mDef.mScaleMax - data->mDef.mScaleMin);
+    }
+}
+
+float Animation::GetLastChildWobble() const
+{
+    if (mChild == nullptr)
+        return 0.0f;
+    const Animation* last = mChild;
+    while (last->mChild != nullptr)
+        last = last->mChild;
+    return last->mWobbleZ;
+}
+
+}  // namespace vel

@@ -1,0 +1,55 @@
+#pragma once
+// A fixture for tests of one animation's own behaviour: the animation managers on the World
+// entity manager, and records made by the test (released with the registry).
+#include "Code/DataStructures/AnimationData.h"
+#include "Code/DataStructures/GameDataManager.h"
+#include "Code/ECS/EntityManager.h"
+#include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Animations/AnimationManager.h"
+#include "Platform/Os/Memory.h"
+
+#include <gtest/gtest.h>
+
+namespace vel::test
+{
+
+class AnimationFixture : public testing::Test
+{
+protected:
+    void SetUp() override { AnimationManager::Init(); }
+    void TearDown() override
+    {
+        AnimationManager::Exit();
+        EntityManager& entities = EntityManager::GetManager(ManagerId::World);
+        entities.mCommandBuffer.Clear();
+        entities.Update(0.0f);
+        GameDataManager::Release();
+    }
+
+    static AnimationData& AddRecord(const char* name, AnimationType type = AnimationType::Book)
+    {
+        AnimationData* record = VEL_NEW(AnimationData);
+        record->mName = HashGuid(name);
+        record->mDef.mType = type;
+        GameDataManager::sAnimationDataMap[record->mName] = record;
+        return *record;
+    }
+
+    static Animation* Make(AnimationData& record)
+    {
+        return AnimationManager::sManagers[0]->CreateFromData(&record, Vector2(), nullptr, true, nullptr);
+    }
+
+    // Three animations of the record, chained in order.
+    static Animation* MakeChainOfThree(AnimationData& record)
+    {
+        Animation* head = Make(record);
+        head->AppendChild(Make(record));
+        head->AppendChild(Make(record));
+        return head;
+    }
+
+    static EntityManager& Entities() { return EntityManager::GetManager(ManagerId::World); }
+};
+
+}  // namespace vel::test
