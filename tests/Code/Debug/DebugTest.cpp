@@ -23,6 +23,8 @@
 #include "Platform/Os/Memory.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -213,6 +215,16 @@ TEST_F(DeferredRestartTest, ARestartThatDefersItselfAgainStaysPending)
     EXPECT_EQ(runs, 3);
 }
 
+// Sees which move AIs the debug draw pass draws.
+std::function<void(const std::string&)> sMoveAIDrawRecorder;
+
+class RecordingMoveAI : public MoveAI
+{
+public:
+    using MoveAI::MoveAI;
+    void DrawDebug() override { sMoveAIDrawRecorder("DrawDebug"); }
+};
+
 class DebugDrawTest : public testing::Test
 {
 protected:
@@ -225,18 +237,22 @@ protected:
         };
         sDebugOverlayCallRecorder = record("");
         sBenchmarksCallRecorder = record("");
-        MoveAI::sCallRecorder = record("MoveAI ");
-        Pathfinder::sCallRecorder = record("Pathfinder ");
-        PlayerPathFollower::sCallRecorder = record("PlayerPathFollower ");
+        sMoveAIDrawRecorder = record("MoveAI ");
+        DrawManager::sRecorder = [this](const DrawRequest& request) {
+            if (request.mKind == DrawRequest::Kind::Line)
+                mCalls.push_back("Line");
+            else if (request.mKind == DrawRequest::Kind::Rectangle)
+                mCalls.push_back("Rectangle");
+        };
     }
 
     void TearDown() override
     {
         sDebugOverlayCallRecorder = nullptr;
         sBenchmarksCallRecorder = nullptr;
-        MoveAI::sCallRecorder = nullptr;
-        Pathfinder::sCallRecorder = nullptr;
-        PlayerPathFollower::sCallRecorder = nullptr;
+        sMoveAIDrawRecorder = nullptr;
+        DrawManager::sRecorder = nullptr;
+        Pathfinder::sDebugRecords.clear();
         UNITS.clear();
         ConfigOptions::DebugDraw = mSaved[0];
         ConfigOptions::DebugDrawPathfinding = mSaved[1];
@@ -282,22 +298,31 @@ TEST_F(DebugDrawTest, DrawsWhatItsOptionsAsk)
 TEST_F(DebugDrawTest, PathfindingDrawsEveryMoveAIThenThePlayersSearchAndPath)
 {
     Unit walker;
-    walker.mAI.mMoveAI = VEL_NEW(MoveAI, MoveAIData(), &walker);
+    walker.mAI.mMoveAI = VEL_NEW(RecordingMoveAI, MoveAIData(), &walker);
     Unit trackedPlainUnit;  // tracked, but has no player input
     trackedPlainUnit.mUnitData->mDef.mPlayerControlled = true;
     PlayerUnit player;
     player.mUnitData->mDef.mPlayerControlled = true;
-    player.mAI.mMoveAI = VEL_NEW(MoveAI, MoveAIData(), &player);
+    player.mAI.mMoveAI = VEL_NEW(RecordingMoveAI, MoveAIData(), &player);
     PlayerUnit untrackedPlayer;
     UNITS = {&walker, &trackedPlainUnit, &player, &untrackedPlayer};
+    // One node of the player's last search, and a path of two legs being followed.
+    Pathfinder::DebugRecord searched;
+    searched.mOpen = true;
+    searched.mSize = 4.0f;
+    searched.mIndex = 2;
+    Pathfinder::sDebugRecords = {searched};
+    PlayerPathFollower& follower = *player.mInput.mPathFollower;
+    follower.mPath = {PathNode{10, 0}, PathNode{20, 0}};
+    follower.mNodeIndex = 0;
 
     ConfigOptions::DebugDraw = true;
     ConfigOptions::DebugDisplay = DebugDisplayCategory::TextSystem;
     ConfigOptions::DebugBenchmarks = false;
     ConfigOptions::DebugDrawPathfinding = true;
     Debug::Draw();
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"MoveAI DrawDebug", "MoveAI DrawDebug", "Pathfinder DrawDebug",
-                                               "PlayerPathFollower DrawDebug"}));
+    EXPECT_EQ(mCalls,
+              (std::vector<std::string>{"MoveAI DrawDebug", "MoveAI DrawDebug", "Rectangle", "Line", "Line"}));
 
     mCalls.clear();
     ConfigOptions::DebugDrawPathfinding = false;

@@ -270,12 +270,18 @@ TEST_F(GridManagerTest, ClearAndShutdownResetTheQueryStatisticsAndRecords)
 
 TEST_F(GridManagerTest, TheGridClearsThePathSearchWhenSizedAndFreesItAtExit)
 {
-    std::vector<std::string> calls;
-    Pathfinder::sCallRecorder = [&calls](const std::string& call) { calls.push_back(call); };
+    Pathfinder::sOpenList.emplace_back(0, PathNode{});
+    Pathfinder::sCameFrom[Pathfinder::PackCell(1, 2)] = PathNode{};
     GridManager::Init(Rectangle(0, 0, 1000, 1000));
+    EXPECT_EQ(Pathfinder::sOpenList.capacity(), 0u);
+    EXPECT_TRUE(Pathfinder::sCameFrom.empty());
+
     GridManager::Shutdown();
-    Pathfinder::sCallRecorder = nullptr;
-    EXPECT_EQ(calls, (std::vector<std::string>{"ClearSearch", "FreeBuffers"}));
+    EXPECT_EQ(Pathfinder::sDirections.capacity(), 0u);
+    EXPECT_EQ(Pathfinder::sCosts.capacity(), 0u);
+    EXPECT_EQ(Pathfinder::sOffsets.capacity(), 0u);
+    EXPECT_EQ(Pathfinder::sCameFrom.bucket_count(), 0u);
+    GridManager::Init(Rectangle(0, 0, 4000, 3000));
 }
 
 // A grid of its own over a 1000 x 1000 area: 128-pixel cells, 8 columns and 8 rows.

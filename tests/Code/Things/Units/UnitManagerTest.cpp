@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vel
@@ -153,7 +154,11 @@ std::vector<std::string> sUnitManagerZones;
 
 TEST_F(UnitManagerTest, TheAnimationStepStartsNoJobWithoutUnits)
 {
-    sProfileZoneRecorder = [](const char* name) { sUnitManagerZones.push_back(name); };
+    // The units' own steps (their move AIs' zones) are not the manager's.
+    sProfileZoneRecorder = [](const char* name) {
+        if (std::string_view(name) != "move" && std::string_view(name) != "vel::Pathfinder::CalcPath")
+            sUnitManagerZones.push_back(name);
+    };
     Step();
     const std::vector<std::string> empty = sUnitManagerZones;
     AddCombatUnitData("Grunt");
