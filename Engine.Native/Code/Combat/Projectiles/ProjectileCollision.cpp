@@ -277,6 +277,8 @@ bool Projectile::CheckCollisions(Thing*& hitThing)
     }
     if (!CollideWithUnits(result.mUnits, normal, hitThing))
         return false;
+    if (mDeathRequested)
+        return true;
     return CollideWithObstacles(result.mObstacles, normal, hitThing);
 }
 
@@ -310,6 +312,10 @@ bool Projectile::CollideWithUnits(const std::vector<Thing*>& units, Vector2 norm
             }
             return true;
         }
+        // A defence that blocked the projectile killed it: it strikes nothing more and dies on its
+        // next update.
+        if (mDeathRequested)
+            return true;
         if (unit->mLife != nullptr && !(IsReturningToOwner() && unit == owner) && unit->mLife->RollDodge(this))
         {
             if (!CheckImmunity(unit->mEntity))

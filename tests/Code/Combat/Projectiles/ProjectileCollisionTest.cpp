@@ -134,12 +134,14 @@ TEST_F(ProjectileCollisionTest, TheVictimsEffectsAreAskedToDefendAndATriggerEffe
     igniter.mDef.mCanBeProjectileDefenseDestroyed = true;
     igniter.mDef.mTriggerEffect = HashGuid("Burn");
     igniter.mDef.mConsumeTriggerEffect = true;
-    // A guard in reach blocks the dart and waits out its cooldown; one out of reach stays ready.
+    // A guard out of reach stays ready and the dart strikes, consuming the burn; one in reach
+    // blocks the dart, which then strikes nothing, and waits out its cooldown.
     const struct
     {
         float guardRange;
         float cooldownAfter;
-    } cases[] = {{0.0f, 0.0f}, {500.0f, 30.0f}};
+        std::vector<std::string> damages;
+    } cases[] = {{0.0f, 0.0f, {"10", "3"}}, {500.0f, 30.0f, {}}};
     for (const auto& c : cases)
     {
         mScripts->Clear();
@@ -158,11 +160,11 @@ TEST_F(ProjectileCollisionTest, TheVictimsEffectsAreAskedToDefendAndATriggerEffe
         victim.mStatus.mEffects = {&guard, &burn};
         Fire("Igniter", Vector2(150.0f, 500.0f), 0.0f);
         Step(10);
-        EXPECT_TRUE(burn.IsCleared()) << "the consumed burn ended";
+        EXPECT_EQ(burn.IsCleared(), !c.damages.empty()) << "the burn is consumed by a strike only";
         victim.mStatus.mEffects.clear();
         victim.mStatus.mPendingRemovals.clear();
         EXPECT_EQ(guard.mTimer, c.cooldownAfter) << c.guardRange;
-        EXPECT_EQ(HitDamages(), (std::vector<std::string>{"10", "3"})) << "the dart, then the consumed burn";
+        EXPECT_EQ(HitDamages(), c.damages) << "the dart, then the consumed burn";
     }
     EXPECT_TRUE(std::any_of(victim.mAttachedAnimsFront.begin(), victim.mAttachedAnimsFront.end(),
                             [](const Animation* animation) { return animation->mName == HashGuid("Embers"); }));
