@@ -45,4 +45,6 @@ if(VEL_BUILD_BENCH AND NOT VEL_FUZZ AND NOT VEL_CONCURRENCY_ONLY)
   pkg_check_modules(AVCODEC REQUIRED IMPORTED_TARGET libavcodec libavutil)
   # meshoptimizer's quantisers, the peer of the model load benchmark.
   find_package(meshoptimizer REQUIRED)
+  # libspng, the PNG decode peer of the hot-load benchmark.
+  pkg_check_modules(SPNG REQUIRED IMPORTED_TARGET spng)
 endif()

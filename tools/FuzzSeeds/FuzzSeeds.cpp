@@ -1,7 +1,7 @@
 // Writes the seed corpora of the fuzz targets from the same fixtures that their tests use:
 //   FuzzSeeds <tests/data/fuzz>
 // creates SaveContainer/, ContentReader/, GameData/, DropZip/, MapData/, ModelFile/, ModelLoad/, Polygon/,
-// AudioBank/, AudioStream/ and ControlsFile/ below the folder (existing seeds of the same names are
+// AudioBank/, AudioStream/, ControlsFile/, LooseArt/ and P4Output/ below the folder (existing seeds of the same names are
 // replaced; others are left alone). The
 // game-data seeds are the data files of each kind in tests/data/GameData, one per seed and the first
 // two together (the animations' in tests/data/AnimationData); the dropped-zip seeds are small archives written by libzip with fixed entry times,
@@ -50,6 +50,7 @@
 #include <limits>
 #include <string>
 #include <utility>
+#include <stb/stb_image_write.h>
 #include <vector>
 #include <zip.h>
 
@@ -721,6 +722,46 @@ Bytes ControlsFileOf(uint32_t count, const std::vector<Bytes>& records)
     return bytes;
 }
 
+// An image of `width` x `height` of one colour with a transparent first pixel, encoded as PNG, JPG
+// or TGA (by `kind`), behind the first byte that picks the loose-art target's name ending.
+Bytes LooseArtSeed(uint8_t ending, char kind, int width, int height)
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(width * height) * 4, 0x80);
+    pixels[3] = 0;
+    Bytes bytes{ending};
+    const auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<Bytes*>(context);
+        out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    };
+    if (kind == 'p')
+        stbi_write_png_to_func(append, &bytes, width, height, 4, pixels.data(), width * 4);
+    else if (kind == 'j')
+        stbi_write_jpg_to_func(append, &bytes, width, height, 4, pixels.data(), 90);
+    else
+        stbi_write_tga_to_func(append, &bytes, width, height, 4, pixels.data());
+    return bytes;
+}
+
+// Loose art: a strip of 8 slices ("_8" picked), and small images of each kind with no ending.
+bool WriteLooseArtSeeds(const std::string& folder)
+{
+    return WriteSeed(folder, "strip-8-png", LooseArtSeed(0, 'p', 64, 8)) &&
+           WriteSeed(folder, "image-png", LooseArtSeed(3, 'p', 4, 4)) &&
+           WriteSeed(folder, "image-jpg", LooseArtSeed(3, 'j', 4, 4)) &&
+           WriteSeed(folder, "image-tga", LooseArtSeed(3, 't', 4, 4));
+}
+
+// Version-control answers: depot paths with CR LF and blank lines between messages, one path
+// without a line break, a path too short for a name, a workspace name and a date.
+bool WriteP4OutputSeeds(const std::string& folder)
+{
+    const std::string prefix = "//depot/main/Assets/Textures/";
+    return WriteSeed(folder, "paths", TextBytes(prefix + "A/B.png\r\n\r\nfile(s) not opened.\n" + prefix + "Fx/C.tga\n")) &&
+           WriteSeed(folder, "one-path", TextBytes(prefix + "D.jpg")) &&
+           WriteSeed(folder, "short-path", TextBytes(prefix + ".png\n//x")) &&
+           WriteSeed(folder, "client", TextBytes("dev_box-01")) && WriteSeed(folder, "date", TextBytes("2026/12/01"));
+}
+
 bool WriteControlsFileSeeds(const std::string& folder)
 {
     vel::Controls::Initialize();
@@ -811,7 +852,9 @@ int main(int argc, char** argv)
               WriteAudioTextSeeds(vel::FileSystem::JoinPath(root, "AudioText"),
                                   vel::FileSystem::JoinPath(root, "../audio/Fixture.sjson"),
                                   vel::FileSystem::JoinPath(root, "../audio/Game/Audio.sjson")) &&
-              WriteControlsFileSeeds(vel::FileSystem::JoinPath(root, "ControlsFile"));
+              WriteControlsFileSeeds(vel::FileSystem::JoinPath(root, "ControlsFile")) &&
+              WriteLooseArtSeeds(vel::FileSystem::JoinPath(root, "LooseArt")) &&
+              WriteP4OutputSeeds(vel::FileSystem::JoinPath(root, "P4Output"));
     for (const DataKind& kind : kDataKinds)
         ok = ok && WriteGameDataSeeds(vel::FileSystem::JoinPath(root, "GameData"),
                                       vel::FileSystem::JoinPath(root, "../GameData/Content/Game"), kind);

@@ -1,11 +1,14 @@
 #pragma once
 // The asset recorder notes which assets a run uses. It is off unless the game is started with the
 // "recordassets" switch. While it is on, asset and data look-ups report each name they find under
-// its category; the names are kept until Stop. The on-screen label and the dumps come with the
-// asset manager. Any thread may record; the sets are guarded by one lock.
+// its category, a pulsing "REC" label is drawn, and DumpUsed writes the used-name lists into the
+// "Data Dumps" folder. The names are kept until Stop; dumping keeps them. Any thread may record;
+// the sets are guarded by one lock that lives as long as the process, so a record racing Stop
+// never meets a destroyed lock.
 #include "Code/Helpers/HashGuid.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace vel
 {
@@ -42,6 +45,16 @@ void Stop();
 void RecordUse(AssetCategory category, HashGuid name);
 // True when `name` has been recorded under `category` since recording started.
 bool WasUsed(AssetCategory category, HashGuid name);
+// Main thread, every frame inside a draw batch: the "REC" label in the top right corner while
+// recording.
+void DrawIndicator();
+// Main thread: writes "UsedPackages.txt", the data categories' "Used<Category>.txt" lists with one
+// "<Category>_<source file>.txt" per source file, the model, animation and movie lists that are not
+// empty, and "UsedVo.txt". Names are sorted by their bytes; a file that cannot be made is skipped.
+void DumpUsed();
+// One line of a dump: `indent` tabs, the text and a line break, cut to the 256-byte line buffer;
+// echoed to the log without a source position.
+void WriteLine(FILE* file, const char* text, uint32_t indent);
 }  // namespace AssetRecorder
 
 }  // namespace vel

@@ -1,7 +1,12 @@
 #include "Code/Helpers/GameAssetManager.h"
 
+#include "Code/App.h"
+#include "Code/Debug/AssetRecorder.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/DataStructures/ColorGradingData.h"
+#include "Code/DataStructures/GameDataManager.h"
+#include "Code/Platform/PlatformService.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/SpriteFont.h"
@@ -21,6 +26,8 @@ const HashGuid GameAssetManager::MISSING_TEXTURE_GUID = HashGuid::Intern("Dev/Mi
 namespace
 {
 constexpr std::string_view kSuffixMask = "_mask";
+// A colour-grading table is asked for with the longest wait the retry option allows.
+constexpr int32_t kVolumeHotloadAttempts = 20;
 constexpr std::string_view kSuffixBink = "_bink";
 }  // namespace
 
@@ -61,11 +68,18 @@ void GameAssetManager::Initialize(GameAssetManager* manager, uint32_t packageDir
         manager->mBuffer.reset(new uint8_t[PackageConstants::ChunkSize]);
         manager->mCompressedBuffer.reset(new uint8_t[PackageConstants::ChunkSize]);
     }
+    // The client calls take seconds; holding mPackageMutex there makes package loads that start
+    // meanwhile wait for the complete set.
+    if (ConfigOptions::AutoHotLoad)
+        LoadTaskScheduler.Submit([] {
+            if (App::Exists() && App::Instance()->GetAssetManager() != nullptr)
+                App::Instance()->GetAssetManager()->DetermineModifiedFiles();
+        });
 }
 
 TextureHandle GameAssetManager::GetTexture(HashGuid name, const char* requester, bool searchLooseArt)
 {
-    RecordUse("Texture2D", name);
+    AssetRecorder::RecordUse(AssetCategory::Texture2D, name);
     TextureHandle missing;
     {
         std::shared_lock<std::shared_mutex> read(mAccessCheck);
@@ -219,9 +233,16 @@ void GameAssetManager::ClearReportedMissing()
 Texture3D* GameAssetManager::GetTexture3D(const char* name)
 {
     const HashGuid guid(name != nullptr ? name : "");
-    RecordUse("Texture3D", guid);
+    AssetRecorder::RecordUse(AssetCategory::Texture3D, guid);
     Texture3D* texture = nullptr;
-    return TryGetTexture3D(guid, texture) ? texture : nullptr;
+    if (TryGetTexture3D(guid, texture))
+        return texture;
+    if (!ConfigOptions::LiveCreateTextures)
+        return nullptr;
+    const ColorGradingData* record = GameDataManager::GetColorGradingData(name);
+    if (record == nullptr)
+        return nullptr;
+    return HotloadTexture3D(guid, HashGuid::InternString(record->FilePath), kVolumeHotloadAttempts);
 }
 
 bool GameAssetManager::TryGetTexture3D(HashGuid name, Texture3D*& texture)
@@ -271,7 +292,7 @@ bool GameAssetManager::TryGetBink(HashGuid name, BinkFile*& file)
 
 BinkFile* GameAssetManager::GetBink(HashGuid name, TextureAtlasEntry& entry)
 {
-    RecordUse("Bink", name);
+    AssetRecorder::RecordUse(AssetCategory::Bink, name);
     const TextureData* slot = TextureHandleManager::Get(FindBinkAtlasHandle(name));
     if (slot != nullptr)
     {
@@ -335,7 +356,9 @@ void GameAssetManager::ReleaseAll()
     {
         std::lock_guard<std::mutex> hotload(mHotloadMutex);
         mHotloadedNames = {};
+        mHotloadsInFlight = {};
         mPendingHotloadHandles = {};
+        mPendingHotloadTextures3D = {};
     }
     mTextures3D = {};
     mSpriteFonts = {};

@@ -20,12 +20,12 @@
 // take its read side, the records and removals its write side, so a load on a loader thread and
 // look-ups on the main thread are ordered rather than merely reported. The content caches are
 // guarded by mContentMutex, the staging of atlas entries by mAtlasMutex.
-#include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/HashGuidHash.h"
 #include "Code/Rendering/TextureAtlasEntry.h"
 #include "Code/Rendering/TextureHandle.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -113,6 +113,28 @@ std::string ReadPackageRecordName(IStream& stream);
 // "/" or "\", no ':'.
 bool IsSafePackageName(std::string_view name);
 
+// Loose art: an image file decoded to 8-bit blue, green, red, alpha in memory order.
+struct LooseImage
+{
+    // Allocated with VEL_ALLOC: whoever takes it frees it (the renderer, from a create call on).
+    uint8_t* mPixels = nullptr;
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+};
+// The largest side decoded: a header claiming more is refused before any pixel memory is taken.
+constexpr int32_t kMaxLooseImageSide = 8192;
+// Decodes the file at the system path into `image`, red and blue exchanged; with `clearTransparent`
+// a pixel of alpha 0 becomes 0, 0, 0, 0. False (nothing allocated) when the file cannot be opened
+// ("File Open Failed. (%s)") or decoded, or is larger than kMaxLooseImageSide.
+bool DecodeLooseImage(const std::string& path, bool clearTransparent, LooseImage& image);
+// The edge of a colour-grading volume named by its file path: the digits after the last '_' of the
+// file's own name (0 when none follow), 16 without one. Folders of the path do not count.
+int32_t GetColorGradingEdge(std::string_view path);
+// The volume of edge `edge` held by a strip of `edge` square slices side by side: texel (u, v, w)
+// is pixel (v * edge + u, w). Null (after an error line) when the edge is below 1 or the image is
+// narrower than edge * edge or lower than edge; else edge^3 * 4 bytes from VEL_ALLOC.
+uint8_t* BuildColorGradingVolume(const LooseImage& image, int32_t edge, const char* name);
+
 class GameAssetManager
 {
 public:
@@ -124,9 +146,6 @@ public:
     static uint32_t sPackagePath;
     // The published manager; null before the application creates it.
     static GameAssetManager* sInstance;
-
-    // Sees the calls of the stand-ins that remain (see Debug/LeastForm.h).
-    static LeastFormCallRecorder sCallRecorder;
 
     // The name of the missing texture, "Dev/Missing": the fallback of every failed look-up.
     static const HashGuid MISSING_TEXTURE_GUID;
@@ -242,6 +261,41 @@ public:
     // The handle made for the name and not yet published; the invalid handle for none.
     TextureHandle FindPendingHotloadHandle(HashGuid name) const;
 
+    // Loose-art hot loading (option LiveCreateTextures): creates the texture of `name` from
+    // "<Content>/../Assets/Textures/<name>" plus ".png", ".jpg" or ".tga", trying up to
+    // min(max(LiveCreateTexturesRetryAttempts, 1), attempts) times with growing waits, on the
+    // calling thread. The texture gets a whole-texture atlas entry and a handle at once; the handle
+    // waits in the pending map until UpdateHotload publishes it. With `searchLooseArt` a name that
+    // would leave the art folder (".." segment, leading "/" or "\", ':') is refused without touching
+    // a file; without it the name is a path of its own, a drive path inside it (a ':' after its
+    // first character) winning. 0 on failure.
+    TextureHandle HotloadTexture(HashGuid name, bool searchLooseArt, int32_t attempts, bool deferred = true);
+    // The colour-grading volume `name` from the table path's loose file ("", then "_32", before each
+    // extension), pending until UpdateHotload publishes it; null on failure or a refused path.
+    Texture3D* HotloadTexture3D(HashGuid name, HashGuid tablePath, int32_t attempts);
+    // One image file (system path) as a colour texture named `name`; null when it cannot be read.
+    Texture2D* LoadTextureFromFile(const char* path, const char* name, bool deferred);
+    // One strip image (system path) as a colour-grading volume; null when it cannot be read or
+    // does not hold the whole strip its name promises.
+    Texture3D* LoadColorGradingTextureFromFile(const char* path, HashGuid name);
+    // Main thread, once per gameplay update: empties the reported-missing set on request and, with
+    // AutoHotLoad, publishes the pending handles and volumes into the look-up maps.
+    void UpdateHotload();
+    // Asks the version-control client which texture files are opened or were submitted after the
+    // packages were built, and keeps their names so package reading skips their packed copies.
+    // Holds mPackageMutex for its whole run (a loading thread at start-up).
+    void DetermineModifiedFiles();
+    // The names of one answer of the client: each line (CR or LF ends one) that is a depot path
+    // below the texture tree, without the tree's prefix and the 4-character extension. Lines too
+    // short to hold a name, and names holding a NUL, are skipped.
+    // The names are views into `output`.
+    static std::vector<std::string_view> ReadModifiedTextureNames(std::string_view output);
+    bool IsModifiedTexture(HashGuid name) const;
+    size_t GetModifiedTextureCount() const;
+
+    // Set to 1 to have the next UpdateHotload empty the reported-missing set.
+    std::atomic<uint32_t> mClearMissingRequest{0};
+
     uint32_t mPackageDirectory = kPackagePathUnset;
 
 private:
@@ -283,10 +337,6 @@ private:
     int32_t CommitAtlas(HashGuid atlasName, Texture2D* texture);
     void LinkSiblings();
 
-    // The loose-art hot load and the asset use recorder (stand-ins).
-    TextureHandle HotloadTexture(HashGuid name, bool searchLooseArt, int32_t attempts);
-    void RecordUse(const char* category, HashGuid name);
-
 public:
     std::vector<Package> mPackages;
     std::unordered_map<HashGuid, std::vector<ManifestChunk>, HashGuidHash> mManifests;
@@ -316,7 +366,9 @@ private:
     std::unordered_set<HashGuid, HashGuidHash> mModifiedTextures;
     // Hot loading: guarded by mHotloadMutex (with the insertions into mHotloadTextures).
     std::unordered_set<HashGuid, HashGuidHash> mHotloadedNames;
+    std::unordered_set<HashGuid, HashGuidHash> mHotloadsInFlight;
     std::unordered_map<HashGuid, TextureHandle, HashGuidHash> mPendingHotloadHandles;
+    std::unordered_map<HashGuid, Texture3D*, HashGuidHash> mPendingHotloadTextures3D;
 
     mutable std::shared_mutex mAccessCheck;
     mutable std::mutex mContentMutex;

@@ -1,5 +1,6 @@
 #include "Code/Audio/AudioManager.h"
 #include "Code/Debug/Assert.h"
+#include "Code/Debug/AssetRecorder.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Serialization/ContentReader.h"
 #include "Code/Rendering/ForgeRenderer.h"
@@ -159,7 +160,7 @@ void GameAssetManager::LoadPackage(HashGuid name, int32_t group)
         package->mNames.insert(package->mNames.end(), names.begin(), names.end());
         package->mSize = static_cast<int64_t>(ForgeRenderer::GetTextureMemoryUsed()) - static_cast<int64_t>(memoryBefore);
         package->mState = PackageState::Loaded;
-        RecordUse("Package", current);
+        AssetRecorder::RecordUse(AssetCategory::Package, current);
         if (read)
             VEL_LOG(kLogInfo, "Package Loaded: %s %dMb in %0.2fs", current.c_str(),
                     static_cast<int>(package->mSize >> 20), PackageSecondsSince(start));

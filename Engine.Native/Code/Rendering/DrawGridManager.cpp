@@ -245,6 +245,7 @@ void DrawGridManager::ForgetVisibleRect(ThingHandle handle)
 
 Job* DrawGridManager::GatherThingsToDraw(GroupDrawMap& drawLists, GroupDrawMap& textLists, GroupDrawMap& modelLists)
 {
+    PrepareBudgetCheck();
     if (sGroupGrids.empty())
         return JobSystem::CreateJob(JobSystem::EmptyJob, "GatherThingsToDraw Root");
 
@@ -286,6 +287,7 @@ void DrawGridManager::Shutdown()
     ThingHandleSet().swap(sPendingRemovals);
     tsl::robin_map<uint32_t, std::unique_ptr<GroupGrid>>().swap(sGroupGrids);
     std::vector<GatherJobData>().swap(sHeapRecords);
+    ReleaseDebugView();
 }
 
 uint32_t DrawGridManager::GetDrawnThings()
@@ -296,6 +298,11 @@ uint32_t DrawGridManager::GetDrawnThings()
 uint32_t DrawGridManager::GetDrawnMapThings()
 {
     return sDrawnMapThings.load(std::memory_order_relaxed);
+}
+
+const SpatialHash32& DrawGridManager::GetGrid()
+{
+    return sGrid;
 }
 
 GroupGrid* DrawGridManager::FindGroupGrid(HashGuid group)

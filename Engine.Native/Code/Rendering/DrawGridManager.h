@@ -17,7 +17,6 @@
 //
 // Capacity: the job records live in the application's frame allocator; when it runs out (reported
 // by the allocator) they go to heap memory. The gather itself needs no scratch memory.
-#include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/Vector2.h"
@@ -32,6 +31,7 @@ namespace vel
 {
 
 struct Job;
+class SpatialHash32;
 
 // One visible group's gather in one frame. The first three fields take the gather's result.
 struct GatherJobData
@@ -73,13 +73,25 @@ public:
     // Frees everything the draw grid holds.
     static void Shutdown();
 
-    // The debug view; returns the position moved 20 pixels down.
+    // The debug view (main thread, after the frame's gather): the counts in the "Debug DrawGrid"
+    // window (option UseNewDebugDisplays) or one text line, and the squares of the group named by
+    // DebugSortGroupName over the world; returns the position moved 20 pixels down.
     static Vector2 DrawDebug(Vector2 position);
-    // The budget checks of the gather, one per gathered square (on the gather's thread) and one per
-    // frame (on the finish job's thread). The budgets and the debug view are stand-ins until they
-    // are built (DrawGridManagerLeastForm.cpp).
+    // The budgets (DrawGridBudgets.cpp) report through the assertion hook and never limit drawing.
+    // One check per gathered square, on the gather's thread: 200 things first gathered in it are
+    // too many, named by the square's most common thing name.
     static void CheckSquareBudget(uint32_t count, int32_t x, int32_t y, const ThingSquare& square);
+    // Main thread, before the gather: reads what the frame check needs of the scripts (their state
+    // has one owning thread), for the finish job.
+    static void PrepareBudgetCheck();
+    // One check per frame, on the finish job's thread: more than 900 things or 800 map things
+    // drawn (both 1.25 times as many while the first player's input is blocked or at most 2 combat
+    // units are active, outside editing mode) are reported with the most common display name.
     static void CheckBudgets(const GatherJobData* records, uint32_t count);
+    // The largest drawn count the debug view has seen.
+    static int32_t GetMaxDrawnThings();
+    // The squares every group grid lies on.
+    static const SpatialHash32& GetGrid();
 
     // Totals of the last gather, complete once its job has run.
     static uint32_t GetDrawnThings();
@@ -91,8 +103,9 @@ public:
     static bool IsRefilePending(ThingHandle handle);
     static bool IsRemovalPending(ThingHandle handle);
 
-    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
-    static LeastFormCallRecorder sCallRecorder;
+private:
+    // Frees the debug view's text (Shutdown).
+    static void ReleaseDebugView();
 };
 
 }  // namespace vel

@@ -36,7 +36,6 @@ protected:
         AudioManager::sCallRecorder = nullptr;
         AudioManager::CleanUp();
         UseableManager::Clear();
-        DrawGridManager::sCallRecorder = nullptr;
         DrawGridManager::Clear();
         Thing::sCallRecorder = nullptr;
         ThingEntityMap::Clear();

@@ -25,14 +25,8 @@ namespace
 class MapTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        DrawGridManager::sCallRecorder = [this](const std::string& call) { mCalls.push_back("DrawGrid " + call); };
-    }
-
     void TearDown() override
     {
-        DrawGridManager::sCallRecorder = nullptr;
         GridManager::Shutdown();
         UseableManager::Clear();
         Camera::Instance().Reset();
@@ -57,8 +51,6 @@ protected:
         }
         return data;
     }
-
-    std::vector<std::string> mCalls;
 };
 
 TEST_F(MapTest, WithoutDataTheNameIsEmptyAndCleanUpIsHarmless)
@@ -69,19 +61,15 @@ TEST_F(MapTest, WithoutDataTheNameIsEmptyAndCleanUpIsHarmless)
     map.CleanUp();
     map.CleanUp();
     EXPECT_EQ(map.mData, nullptr);
-    // Building the map reset the world's spatial structures.
-    EXPECT_TRUE(mCalls.empty());
     EXPECT_EQ(DrawGridManager::GetGroupGridCount(), 0u);
 }
 
 TEST_F(MapTest, LoadKeepsThePreviousNameAndSizesTheGridsToTheBounds)
 {
     Map map;
-    mCalls.clear();
     map.Load(NewMapData("A", Rectangle(-100, 50, 3000, 2000), {{"Floor", {1, 2}}, {"Walls", {3}}}));
     EXPECT_EQ(map.GetName(), "A");
     EXPECT_EQ(map.mPreviousName, "");
-    EXPECT_TRUE(mCalls.empty());
     const SpatialHash32& grid = GridManager::GetHash();
     EXPECT_EQ(grid.GetSquareSize(), 256);
     EXPECT_EQ(grid.mGridWidth, 12);

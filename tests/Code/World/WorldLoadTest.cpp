@@ -28,7 +28,6 @@ protected:
     void TearDown() override
     {
         AudioManager::sCallRecorder = nullptr;
-        GameAssetManager::sCallRecorder = nullptr;
         GameAssetManager::sInstance = nullptr;
         ConfigOptions::EditingMode = false;
         test::WorldLoadFixture::TearDown();
@@ -165,7 +164,6 @@ TEST_F(WorldLoadTest, OnlyLoadMapLoadsPackagesAndAnotherMapGroupUnloadsTheLoaded
             calls.push_back(call);
     };
     AudioManager::sCallRecorder = record;
-    GameAssetManager::sCallRecorder = record;
 
     LogCapture log;
     ASSERT_TRUE(LoadMap("LoadTest", BeginRequest::LoadMap));

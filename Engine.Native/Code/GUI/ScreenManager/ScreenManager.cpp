@@ -3,6 +3,7 @@
 #include "Code/App.h"
 #include "Code/Audio/AudioManager.h"
 #include "Code/Debug/Assert.h"
+#include "Code/Debug/AssetRecorder.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/ECS/Systems/SystemsManager.h"
 #include "Code/GUI/Fonts.h"
@@ -15,6 +16,7 @@
 #include "Code/Helpers/Localization/Language.h"
 #include "Code/Helpers/Localization/Localization.h"
 #include "Code/Players/PlayerManager.h"
+#include "Code/Rendering/DrawManager.h"
 #include "Platform/Os/Clock.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
@@ -34,6 +36,8 @@ double SecondsSince(uint64_t startUs)
 {
     return static_cast<double>(Clock::GetTimeUs() - startUs) / 1000000.0;
 }
+// The recording label is drawn in a GUI batch: blend state 1, depth state 0, no flag.
+constexpr uint8_t kRecordingLabelBlendState = 1;
 }  // namespace
 
 ScreenManager::ScreenManager(App* app, RenderTargetManager* renderTargets) : mApp(app), mRenderTargets(renderTargets)
@@ -113,6 +117,12 @@ void ScreenManager::Draw(float dt)
 {
     for (GameScreen* screen : mScreens)
         screen->Draw(dt);
+    if (AssetRecorder::IsRecording())
+    {
+        DrawManager::Begin(DrawManager::sGuiEffect, kRecordingLabelBlendState, 0, 0);
+        AssetRecorder::DrawIndicator();
+        DrawManager::End();
+    }
 }
 
 void ScreenManager::AddScreenAt(GameScreen* screen, bool onTop, const char* underName)

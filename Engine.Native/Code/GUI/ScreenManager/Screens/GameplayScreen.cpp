@@ -1,5 +1,6 @@
 #include "Code/GUI/ScreenManager/Screens/GameplayScreen.h"
 
+#include "Code/Helpers/GameAssetManager.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/World/World.h"
@@ -29,7 +30,12 @@ void GameplayScreen::Update(float dt)
     if (ScriptManager::sLoadInProgress != 0)
         return;
     if (world->mFrameCount >= 1)
+    {
+        // Textures hot-loaded since the last update become visible to every look-up first.
+        if (GameAssetManager::sInstance != nullptr)
+            GameAssetManager::sInstance->UpdateHotload();
         world->Update(dt);
+    }
 }
 
 }  // namespace vel
