@@ -1,7 +1,8 @@
 // Creating animations by name against a plain ceiling, each figure over 10,000 animations made and
 // destroyed in one run:
-// - by name: the World manager's CreateAnimation of a fixture record (swap look-up, record, pool,
-//   entity, registration with its sort fields) and DestroyAnimation of each, newest first;
+// - by name: CreateAnimation of a fixture record (swap look-up, record, pool, entity, registration
+//   with its sort fields) and DestroyAnimation of each, newest first, on the Debug manager, whose
+//   budget (4096 x 4) holds all 10,000 (the World manager's 2400 would refuse most of them);
 // - the ceiling: the entity manager alone making and destroying entities with the same components
 //   (AnimHandle and ZLocation), and Boost.Pool's object_pool constructing and destroying as many
 //   book animations.
@@ -63,7 +64,7 @@ public:
 void BM_AnimationCreateByNameAndDestroy(benchmark::State& state)
 {
     CreateBenchWorld& world = CreateBenchWorld::Get();
-    AnimationManager& manager = *AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
+    AnimationManager& manager = *AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::Debug)];
     EntityManager& entities = EntityManager::GetManager(ManagerId::World);
     std::vector<Animation*> made(kCreateBenchCount);
     for (auto _ : state)
