@@ -214,7 +214,8 @@ bool IsOnVectorBoundary(const uint8_t* address)
 
 // The chunk's rows, read and written as packed values through arrays that do not overlap, in
 // blocks of rows as the systems' walk takes them, so that the compiler vectorises the blocks; as
-// that walk does, rows are taken one by one until the written array is on a vector boundary.
+// that walk does, rows are taken one by one until the written array is on a vector boundary, and a
+// half block precedes the last few rows.
 [[gnu::noinline]] void IntegrateHeights(uint8_t* __restrict heights, const uint8_t* __restrict velocities,
                                         int32_t count)
 {
@@ -226,6 +227,12 @@ bool IsOnVectorBoundary(const uint8_t* address)
     {
         for (int32_t k = 0; k < kRowBlock; ++k)
             IntegrateHeight(heights, velocities, row + k);
+    }
+    if (row + kRowBlock / 2 <= count)
+    {
+        for (int32_t k = 0; k < kRowBlock / 2; ++k)
+            IntegrateHeight(heights, velocities, row + k);
+        row += kRowBlock / 2;
     }
     for (; row < count; ++row)
         IntegrateHeight(heights, velocities, row);

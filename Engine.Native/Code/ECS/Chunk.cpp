@@ -1,6 +1,7 @@
 #include "Code/ECS/Chunk.h"
 
 #include "Code/Debug/Assert.h"
+#include "Code/ECS/ChunkWordMove.h"
 #include "Code/ECS/ComponentMask.h"
 
 #include <cstddef>
@@ -112,35 +113,11 @@ constexpr uint32_t kTypeIndexBits = ComponentManager::MakeType(0x7FF, 0).mValue;
 static_assert(ComponentType{kTypeIndexBits}.GetTypeIndex() == 0x7FF && ComponentType{kTypeIndexBits}.GetTypeSize() == 0);
 constexpr uint32_t kPastTypeIndexBits = kTypeIndexBits + 1;
 
-// The chunk's descriptors, found where InitChunk lays them out rather than through mComponents, so
-// that reading them does not wait for the header's pointer.
-ComponentInfo* DescriptorsOf(Chunk& chunk)
-{
-    return std::launder(reinterpret_cast<ComponentInfo*>(chunk.mBuffer));
-}
-
-// Most arrays hold 4-byte values, and every registered type of that size is constructed as zero
-// bytes and moved as bytes: a move handles those arrays inline and leaves the others to the
-// descriptors' own operations, out of line, so that the common walk stays short.
-constexpr size_t kWordSize = 4;
-static_assert(ComponentTraits<FlasherComponent>::kSize != kWordSize && ComponentTraits<Immunities>::kSize != kWordSize &&
-              ComponentTraits<ShakeOffset>::kSize != kWordSize);
-
+// Most arrays hold 4-byte values (ChunkWordMove.h): a move handles those arrays inline and leaves
+// the others to the descriptors' own operations, out of line, so that the common walk stays short.
 bool HoldsWords(const ComponentInfo& info)
 {
-    return info.mComponentType.GetTypeSize() == kWordSize;
-}
-
-uint32_t LoadWord(const uint8_t* array, size_t row)
-{
-    uint32_t word;
-    std::memcpy(&word, array + row * kWordSize, kWordSize);
-    return word;
-}
-
-void StoreWord(uint8_t* array, size_t row, uint32_t word)
-{
-    std::memcpy(array + row * kWordSize, &word, kWordSize);
+    return info.mComponentType.GetTypeSize() == kChunkWordSize;
 }
 
 [[gnu::noinline]] void AppendTakenOutOfLine(ComponentInfo& to, int32_t row, ComponentInfo& from, int32_t taken,
@@ -165,21 +142,21 @@ void AppendTakenWord(ComponentInfo& to, int32_t row, ComponentInfo& from, int32_
 {
     if (!HoldsWords(to)) [[unlikely]]
         return AppendTakenOutOfLine(to, row, from, taken, last);
-    const uint32_t moved = LoadWord(from.mData, static_cast<size_t>(taken));
-    const uint32_t filler = LoadWord(from.mData, static_cast<size_t>(last));
-    StoreWord(to.mData, static_cast<size_t>(row), moved);
-    StoreWord(from.mData, static_cast<size_t>(taken), filler);
-    to.mCurrentSize = (row + 1) * static_cast<int32_t>(kWordSize);
-    from.mCurrentSize = last * static_cast<int32_t>(kWordSize);
+    const uint32_t moved = LoadChunkWord(from.mData, static_cast<size_t>(taken));
+    const uint32_t filler = LoadChunkWord(from.mData, static_cast<size_t>(last));
+    StoreChunkWord(to.mData, static_cast<size_t>(row), moved);
+    StoreChunkWord(from.mData, static_cast<size_t>(taken), filler);
+    to.mCurrentSize = (row + 1) * static_cast<int32_t>(kChunkWordSize);
+    from.mCurrentSize = last * static_cast<int32_t>(kChunkWordSize);
 }
 
 // Allocate(1) of a word: zero bytes appended, the capacity checked as Allocate checks it.
 void AllocateWord(ComponentInfo& to)
 {
-    const int32_t end = to.mCurrentSize + static_cast<int32_t>(kWordSize);
+    const int32_t end = to.mCurrentSize + static_cast<int32_t>(kChunkWordSize);
     if (!HoldsWords(to) || end > to.mTotalSize) [[unlikely]]
         return AllocateOutOfLine(to);
-    StoreWord(to.mData + to.mCurrentSize, 0, 0);
+    StoreChunkWord(to.mData + to.mCurrentSize, 0, 0);
     to.mCurrentSize = end;
 }
 
@@ -187,8 +164,8 @@ void TakeRowWord(ComponentInfo& from, int32_t taken, int32_t last)
 {
     if (!HoldsWords(from)) [[unlikely]]
         return TakeRowOutOfLine(from, taken, last);
-    StoreWord(from.mData, static_cast<size_t>(taken), LoadWord(from.mData, static_cast<size_t>(last)));
-    from.mCurrentSize = last * static_cast<int32_t>(kWordSize);
+    StoreChunkWord(from.mData, static_cast<size_t>(taken), LoadChunkWord(from.mData, static_cast<size_t>(last)));
+    from.mCurrentSize = last * static_cast<int32_t>(kChunkWordSize);
 }
 }  // namespace
 
@@ -205,9 +182,9 @@ int32_t MoveEntityRow(Chunk& destination, Entity e, Chunk& source, int32_t sourc
     // Both descriptor lists ascend by type index (InitChunk): one walk along both pairs them, the
     // end of either list ranking above every type. The index bits compared in place order the types
     // as their indices do.
-    ComponentInfo* to = DescriptorsOf(destination);
+    ComponentInfo* to = ChunkDescriptors(destination);
     ComponentInfo* const toEnd = to + destination.mComponents.Size();
-    ComponentInfo* from = DescriptorsOf(source);
+    ComponentInfo* from = ChunkDescriptors(source);
     ComponentInfo* const fromEnd = from + source.mComponents.Size();
     while (to != toEnd || from != fromEnd)
     {

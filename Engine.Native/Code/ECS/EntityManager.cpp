@@ -2,6 +2,7 @@
 
 #include "Code/Debug/Assert.h"
 #include "Code/ECS/Chunk.h"
+#include "Code/ECS/ChunkWordMove.h"
 #include "Code/ECS/Systems/SystemsManager.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
@@ -83,6 +84,7 @@ void EntityManager::Init(ManagerId id, void* buffer, int32_t bufferSize, void* q
     mLock.Init();
     mLastIndex = 0;
     std::memset(mGeneration, 0, sizeof(mGeneration));
+    mDestroyedCount.fetch_add(1, std::memory_order_relaxed);
     mFreeRead = 0;
     mFreeWrite = 0;
     std::memset(mFreeIndices, 0, sizeof(mFreeIndices));
@@ -125,6 +127,9 @@ void EntityManager::Init(ManagerId id, void* buffer, int32_t bufferSize, void* q
     std::memset(mTemplateLastChunk, 0, sizeof(mTemplateLastChunk));
     std::memset(mTemplateRoomChunk, 0, sizeof(mTemplateRoomChunk));
     std::memset(mTemplateChunkCount, 0, sizeof(mTemplateChunkCount));
+    mRanksInChainOrder = true;
+    std::fill(std::begin(mTemplateNeighbours), std::end(mTemplateNeighbours), TemplateNeighbour{});
+    mLastMoveKey = 0;
     mChainsChanged = false;
 }
 
@@ -203,6 +208,7 @@ void EntityManager::DestroyEntity(Entity e)
     if (!IsAliveInternal(e))
         return;
     ++mGeneration[e.mIndex];
+    mDestroyedCount.fetch_add(1, std::memory_order_relaxed);
     // At most 32767 indices are ever handed out, so the ring never overflows.
     mFreeIndices[mFreeWrite % kMaxEntities] = static_cast<int32_t>(e.mIndex);
     ++mFreeWrite;
@@ -217,9 +223,69 @@ bool EntityManager::HasComponent(Entity e, ComponentType type) const
     return mTemplates[mComponentIndices[e.mIndex].mTemplateIndex].Has(type);
 }
 
+
+[[gnu::always_inline]] inline bool EntityManager::MoveOneWordType(Entity e, ComponentType type, bool adding)
+{
+    // A dead or out-of-range id is left to the general path, which reports it as it always has.
+    const uint32_t changedType = type.GetTypeIndex();
+    if (e.mIndex == 0 || e.mIndex >= static_cast<uint32_t>(kMaxEntities) || mGeneration[e.mIndex] != e.mGeneration ||
+        changedType >= static_cast<uint32_t>(ComponentManager::kTypeCount))
+        return false;
+    const ComponentIndex current = mComponentIndices[e.mIndex];
+    if (!current.HasLocation())
+        return false;
+    // The last move's entry is tried first: changes come in runs of the same type from the same
+    // template, and a test the processor predicts lets the reads of the destination go ahead
+    // without waiting for the entity's location.
+    const uint32_t key = static_cast<uint32_t>(current.mTemplateIndex) << 8 | changedType;
+    TemplateNeighbour neighbour;
+    if (key == mLastMoveKey)
+    {
+        neighbour = mLastMove;
+    }
+    else
+    {
+        neighbour = NeighboursOf(current.mTemplateIndex)[changedType];
+        if (neighbour.mTemplate == 0)
+            return false;
+        mLastMoveKey = key;
+        mLastMove = neighbour;
+    }
+    // The entity already has the type it would get, or lacks the one it would lose.
+    if (neighbour.mAdding != adding)
+        return true;
+    Chunk& oldChunk = mChunks[current.mChunkIndex];
+    const int32_t oldCount = oldChunk.mCount;
+    const int32_t chunkIndex = mTemplateRoomChunk[neighbour.mTemplate];
+    if (!neighbour.mWords || chunkIndex == 0 || current.mIndex >= static_cast<uint32_t>(oldCount))
+        return false;
+
+    Chunk& chunk = mChunks[chunkIndex];
+    const int32_t oldRow = static_cast<int32_t>(current.mIndex);
+    ChunkWordMove move;
+    move.mShared = neighbour.mShared;
+    move.mApart = neighbour.mApart;
+    move.mAdding = adding;
+    const int32_t row = MoveWordRow(chunk, e, oldChunk, oldRow, move);
+    if (oldCount >= oldChunk.mCapacity) [[unlikely]]
+        SetRoom(current.mTemplateIndex, current.mChunkIndex, true);
+    // The former last row now fills the hole (unless the moved row was the last).
+    if (oldRow < oldChunk.mCount)
+        mComponentIndices[oldChunk.pEntities[oldRow].mIndex] = current;
+    else if (oldChunk.mCount == 0)
+        mChainsChanged = true;
+    if (chunk.mCount >= chunk.mCapacity) [[unlikely]]
+        SetRoom(neighbour.mTemplate, chunkIndex, false);
+    mComponentIndices[e.mIndex] =
+        ComponentIndex{static_cast<uint32_t>(row), neighbour.mTemplate, static_cast<uint16_t>(chunkIndex)};
+    return true;
+}
+
 void EntityManager::AddComponents(Entity e, const ComponentType* types, int32_t count)
 {
     WriteLockScope lock(mLock);
+    if (count == 1 && MoveOneWordType(e, types[0], true))
+        return;
     AddComponentsLocked(e, types, count);
 }
 
@@ -235,7 +301,8 @@ void EntityManager::AddComponentsLocked(Entity e, const ComponentType* types, in
     if (mask.HasAll(types, count))
         return;
     mask.Add(types, count);
-    MoveTo(e, current, mask);
+    // A single type, not yet in the mask, is the one type the move adds.
+    MoveTo(e, current, mask, count == 1 ? static_cast<int32_t>(types[0].GetTypeIndex()) : -1);
 }
 
 void EntityManager::AddComponent(Entity e, ComponentType type, const void* value)
@@ -248,6 +315,8 @@ void EntityManager::AddComponent(Entity e, ComponentType type, const void* value
 void EntityManager::RemoveComponent(Entity e, ComponentType type)
 {
     WriteLockScope lock(mLock);
+    if (MoveOneWordType(e, type, false))
+        return;
     VEL_ASSERT(IsAliveInternal( e ));
     ComponentIndex current;
     if (!LocationOf(e, current))
@@ -260,7 +329,7 @@ void EntityManager::RemoveComponent(Entity e, ComponentType type)
     if (mask.IsEmpty())
         RemoveAllComponentsLocked(e);
     else
-        MoveTo(e, current, mask);
+        MoveTo(e, current, mask, static_cast<int32_t>(type.GetTypeIndex()));
 }
 
 void EntityManager::CopyComponent(ComponentType type, Entity source, Entity destination)
@@ -354,11 +423,37 @@ void EntityManager::RemoveFromChunk(ComponentIndex location)
         mComponentIndices[chunk.pEntities[row].mIndex] = location;
 }
 
-void EntityManager::MoveTo(Entity e, ComponentIndex current, ComponentMask mask)
+void EntityManager::LinkNeighbours(int32_t templateIndex, int32_t neighbour, int32_t changedType)
 {
-    int32_t templateIndex = FindTemplate(mask);
+    const uint64_t mask = mTemplates[templateIndex].mBits;
+    const uint64_t other = mTemplates[neighbour].mBits;
+    const uint64_t changed = uint64_t{1} << changedType;
+    TemplateNeighbour entry;
+    entry.mApart = static_cast<uint8_t>(std::popcount((mask | other) & (changed - 1)));
+    entry.mShared = static_cast<uint8_t>(std::popcount(mask & other)) & 0x3Fu;
+    entry.mWords = ((mask | other) & ~kChunkWordTypeBits) == 0;
+    entry.mTemplate = static_cast<uint16_t>(neighbour);
+    entry.mAdding = (other & changed) != 0;
+    NeighboursOf(templateIndex)[changedType] = entry;
+    entry.mTemplate = static_cast<uint16_t>(templateIndex);
+    entry.mAdding = (mask & changed) != 0;
+    NeighboursOf(neighbour)[changedType] = entry;
+}
+
+void EntityManager::MoveTo(Entity e, ComponentIndex current, ComponentMask mask, int32_t changedType)
+{
+    // A move of one type finds its destination in the neighbour table; other moves, and the first
+    // between two templates, compare the masks.
+    const bool neighbour = HasNeighbourEntry(current.mTemplateIndex, changedType);
+    int32_t templateIndex = neighbour ? NeighboursOf(current.mTemplateIndex)[changedType].mTemplate : 0;
     if (templateIndex == 0)
-        templateIndex = MakeTemplate(mask);
+    {
+        templateIndex = FindTemplate(mask);
+        if (templateIndex == 0)
+            templateIndex = MakeTemplate(mask);
+        if (neighbour && templateIndex != 0)
+            LinkNeighbours(current.mTemplateIndex, templateIndex, changedType);
+    }
     int32_t chunkIndex = templateIndex != 0 ? mTemplateRoomChunk[templateIndex] : 0;
     if (chunkIndex == 0 && templateIndex != 0)
         chunkIndex = LinkChunkAtEnd(templateIndex, mask);
@@ -443,6 +538,7 @@ void EntityManager::LinkChunk(int32_t templateIndex, int32_t chunkIndex, Compone
 {
     InitChunk(mChunks[chunkIndex], mask);
     mChainsChanged = true;
+    mRanksInChainOrder = false;
     // Chunks are unlinked only by Update, which ranks the chains afresh: until then every chunk
     // linked takes a rank of its own, and there are fewer chunks than kMaxChunks.
     const int32_t rank = ++mRankCount;
@@ -492,6 +588,7 @@ void EntityManager::RankChains()
             SetRoom(t, c, mChunks[c].mCount < mChunks[c].mCapacity);
         }
     }
+    mRanksInChainOrder = true;
 }
 
 int32_t EntityManager::FindTemplate(ComponentMask mask) const
@@ -521,6 +618,14 @@ int32_t EntityManager::AllocateTemplate()
 
 void EntityManager::ReleaseTemplate(int32_t templateIndex)
 {
+    mLastMoveKey = 0;
+    for (int32_t type = 0; type < ComponentManager::kTypeCount; ++type)
+    {
+        TemplateNeighbour& neighbour = NeighboursOf(templateIndex)[type];
+        if (neighbour.mTemplate != 0)
+            NeighboursOf(neighbour.mTemplate)[type] = TemplateNeighbour{};
+        neighbour = TemplateNeighbour{};
+    }
     mTemplates[templateIndex] = ComponentMask{};
     std::fill_n(RoomOf(templateIndex), mRoomWords, 0);
     mTemplateLastChunk[templateIndex] = 0;
@@ -597,6 +702,14 @@ ChunkList EntityManager::Query(const char* name, const ComponentType* types, int
     {
         if (!Matches(mTemplates[t], types, count))
             continue;
+        if (mRanksInChainOrder)
+        {
+            const uint16_t* chain = mRankChunk + mChunkRank[mTemplateFirstChunk[t]];
+            const int32_t take = std::min(mTemplateChunkCount[t], granted - filled);
+            for (int32_t i = 0; i < take; ++i)
+                result.mChunks[filled++] = &mChunks[chain[i]];
+            continue;
+        }
         for (int32_t c = mTemplateFirstChunk[t]; c > 0 && filled < granted; c = mChunks[c].mNextChunkIndex)
             result.mChunks[filled++] = &mChunks[c];
     }

@@ -21,7 +21,9 @@
 //
 // An entity goes to the first chunk of its template's chain that has room, a new chunk linked at
 // the end when all are full. The manager keeps that answer for every template (see mChunkRank), so
-// creation, destruction and moves take the same time however long the chains are.
+// creation, destruction and moves take the same time however long the chains are. A move that
+// adds or removes one type finds its template in a table kept per template and type, so it takes
+// the same time however many templates there are.
 //
 // Locking: the write lock covers creation, destruction, changes to an entity's set of types and
 // Update; queries take the read lock, so many workers may query at once. Liveness tests and
@@ -102,6 +104,9 @@ public:
     static bool IsAlive(Entity e);
     // Whether the entity's index and generation are live here; the manager bits are not looked at.
     bool IsAliveInternal(Entity e) const;
+    // Grows with every destruction here and with Init: while it has not changed, every entity
+    // found alive here is alive still, so a caller checking many again may skip them.
+    uint64_t GetDestroyedCount() const { return mDestroyedCount.load(std::memory_order_relaxed); }
 
     // A new entity without components, or the Null entity when no index is left.
     Entity CreateEntity();
@@ -162,7 +167,31 @@ private:
     void AddComponentsLocked(Entity e, const ComponentType* types, int32_t count);
     void RemoveAllComponentsLocked(Entity e);
     // Moves the entity to the template of the mask; where no room can be had it stays (reported).
-    void MoveTo(Entity e, ComponentIndex current, ComponentMask mask);
+    // `changedType` is the index of the one type the mask adds to or removes from the current
+    // template's, or -1 when it differs otherwise.
+    void MoveTo(Entity e, ComponentIndex current, ComponentMask mask, int32_t changedType);
+    // The entry of the neighbour table: a template one type away from another, and how a row moves
+    // between them.
+    struct TemplateNeighbour
+    {
+        uint16_t mTemplate = 0;   // 0: not looked up yet
+        uint8_t mApart = 0;       // the place of the type among the types of the larger mask
+        uint8_t mShared : 6 = 0;  // the number of types both masks have
+        uint8_t mAdding : 1 = 0;  // whether the neighbour is the one with the type
+        uint8_t mWords : 1 = 0;   // whether every type of both holds 4-byte values (ChunkWordMove.h)
+    };
+    // Whether a move from the template changing one type has a neighbour table entry.
+    static bool HasNeighbourEntry(int32_t templateIndex, int32_t changedType)
+    {
+        return templateIndex != 0 && changedType >= 0 && changedType < ComponentManager::kTypeCount;
+    }
+    // Adds (`adding`) or removes the type as AddComponentsLocked and RemoveComponent do, where the
+    // neighbour table knows the destination, both templates hold only words and the destination
+    // has a chunk with room: the usual change, made without a call. False, having changed nothing,
+    // where the general path must take it.
+    bool MoveOneWordType(Entity e, ComponentType type, bool adding);
+    // Records two templates one type apart as neighbours both ways.
+    [[gnu::cold]] void LinkNeighbours(int32_t templateIndex, int32_t neighbour, int32_t changedType);
     // A new template of the mask with its first chunk, or 0 when either cannot be had.
     [[gnu::cold]] int32_t MakeTemplate(ComponentMask mask);
     // A new chunk linked at the end of the template's chain, or 0 when none is free.
@@ -180,6 +209,10 @@ private:
     {
         return mTemplateRoom + static_cast<size_t>(templateIndex) * static_cast<size_t>(mRoomWords);
     }
+    TemplateNeighbour* NeighboursOf(int32_t templateIndex)
+    {
+        return mTemplateNeighbours + static_cast<size_t>(templateIndex) * ComponentManager::kTypeCount;
+    }
     int32_t FindTemplate(ComponentMask mask) const;
     int32_t AllocateTemplate();
     void ReleaseTemplate(int32_t templateIndex);
@@ -193,6 +226,7 @@ private:
     ReadWriteLock mLock;
     int32_t mLastIndex = 0;  // the highest index handed out so far
     uint8_t mGeneration[kMaxEntities] = {};
+    std::atomic<uint64_t> mDestroyedCount{0};
     uint32_t mFreeRead = 0;   // indices taken from the free ring
     uint32_t mFreeWrite = 0;  // indices put into the free ring
     int32_t mFreeIndices[kMaxEntities] = {};
@@ -222,9 +256,22 @@ private:
     int32_t mTemplateChunkCount[kMaxTemplates] = {};
     // Whether a chunk was linked or lost its last row since the last Update.
     bool mChainsChanged = false;
+    // Whether every chain's chunks hold consecutive ranks in chain order (RankChains gives them
+    // so; a chunk linked later takes a rank past them all): a query then copies each template's
+    // chunks from mRankChunk instead of stepping from chunk to chunk along its chain.
+    bool mRanksInChainOrder = true;
     int32_t mQueryBufferSize = 0;
     std::atomic<int32_t> mQueryBufferUsed{0};
     uint8_t* mQueryBuffer = nullptr;
+    // For each template and registered type index, the template whose mask differs from its own by
+    // that type alone, or none while no move between them has looked it up. Kept symmetric, so
+    // that releasing a template clears every entry naming it; a move that adds or removes one type
+    // finds its destination here instead of comparing the masks of every template.
+    TemplateNeighbour mTemplateNeighbours[kMaxTemplates * ComponentManager::kTypeCount] = {};
+    // The entry the last one-type move used, under its template << 8 | type index (0: none, as
+    // template 0 never moves).
+    uint32_t mLastMoveKey = 0;
+    TemplateNeighbour mLastMove;
 };
 
 inline bool EntityManager::IsAliveInternal(Entity e) const

@@ -78,13 +78,17 @@ const std::vector<ThingSquare::Slot>& ThingSquare::Walk()
     if (!mWalkStale)
         return mWalk;
     mWalk.clear();
+    mWalkManagers = 0;
     for (auto it = mMap.begin(); it != mMap.end(); ++it)
     {
         ThingSquareEntry& entry = it.value();
         entry.mWalkIndex = static_cast<uint32_t>(mWalk.size());
-        mWalk.push_back(Slot{it->first.mThing, it->first.mEntity, entry.mArea, entry.mVisibleRect, entry.mKept});
+        mWalk.push_back(Slot{it->first.mThing, entry.mVisibleRect, it->first.mEntity,
+                             static_cast<uint16_t>(entry.mArea >> 16), entry.mKept});
+        mWalkManagers |= 1u << it->first.mEntity.mManager;
     }
     mWalkStale = false;
+    mAllAliveAt = 0;
     return mWalk;
 }
 
@@ -171,8 +175,11 @@ void GroupGrid::ForgetVisibleRect(ThingHandle handle)
     ForEachSquare(it->second, [&handle](ThingSquare& square) { square.SetKept(handle, 0, Rectangle()); });
 }
 
-void GroupGrid::Keep(Thing& thing, const ThingHandle& handle, uint32_t area, const Rectangle& rect)
+void GroupGrid::Keep(Thing& thing, const ThingHandle& handle, const Rectangle& rect)
 {
+    uint32_t area = 0;
+    if (!FindArea(handle, area))
+        return;
     uint8_t kept = ThingSquareEntry::kKept;
     if (thing.GetMapThing() != nullptr)
         kept |= ThingSquareEntry::kMapThing;
@@ -191,11 +198,11 @@ void GroupGrid::Clear()
     mAreas.clear();
 }
 
-Rectangle GroupGrid::VisibleRectOf(Thing& thing, const ThingHandle& handle, uint32_t area)
+Rectangle GroupGrid::VisibleRectOf(Thing& thing, const ThingHandle& handle)
 {
     const Rectangle rect = thing.GetVisibleRect(false);
     if (thing.IsVisibleRectSettled())
-        Keep(thing, handle, area, rect);
+        Keep(thing, handle, rect);
     return rect;
 }
 
@@ -237,30 +244,39 @@ GatherResult GroupGrid::Gather(const Rectangle& view)
                 continue;
             const Rectangle squareRect(static_cast<int32_t>(left), static_cast<int32_t>(top), side, side);
             const bool fully = edges.Holds(squareRect);
+            // A thing is judged in the first of its squares the walk reaches: the square of its
+            // own first column, or the view's first column when that lies further right; rows
+            // alike. A thing listed here starts in this column or a column to its left, and in
+            // this row or a row above, so in the view's first column any first column will do
+            // and in the others only this one. The mask keeps the parts of the first square's
+            // index that must equal this square's.
+            const uint32_t ownMask = (x == first.x ? 0u : ~rowMask) | (y == first.y ? 0u : rowMask);
+            const uint32_t ownIndex = static_cast<uint32_t>(index) & ownMask;
 
             const std::vector<ThingSquare::Slot>& walk = square->Walk();
+            // Every thing here was alive at the last look and no entity of theirs died since:
+            // they are all alive now.
+            const uint64_t destroyed = live.DestroyedCount(square->GetWalkManagers());
+            const bool allAlive = square->WereAllAliveAt(destroyed);
+            bool noneGone = true;
             // Every slot is written at the end of the finds and counted only when it is taken,
             // so whether a thing is taken costs no guess of the processor's.
             const size_t squareStart = taken;
-            if (mDrawn.size() < taken + walk.size())
-            {
-                mDrawn.resize(taken + walk.size());
+            if (mFound.size() < taken + walk.size())
                 mFound.resize(taken + walk.size());
-            }
+            // Nothing the loop calls changes the list's size: its start stays in a register.
+            const ThingSquare::Slot** found = mFound.data();
             for (const ThingSquare::Slot& slot : walk)
             {
                 // ThingHandle::Get, with the entity managers looked up once.
-                Thing* thing = slot.mThing != nullptr && live.IsAlive(slot.mEntity) ? slot.mThing : nullptr;
-                if (thing == nullptr)
+                Thing* thing = slot.mThing;
+                if (!allAlive && (thing == nullptr || !live.IsAlive(slot.mEntity)))
                 {
                     ReportGoneThing(ThingHandle(slot.mThing, slot.mEntity));
+                    noneGone = false;
                     continue;
                 }
-                // Judged once, in the first of its squares that this walk reaches.
-                const uint32_t firstSquare = slot.mArea >> 16;
-                const int32_t ownColumn = std::max(static_cast<int32_t>(firstSquare >> heightShift), first.x);
-                const int32_t ownRow = std::max(static_cast<int32_t>(firstSquare & rowMask), first.y);
-                const bool own = (x == ownColumn) & (y == ownRow);
+                const bool own = (slot.mFirstSquare & ownMask) == ownIndex;
                 bool take = false;
                 if ((slot.mKept & ThingSquareEntry::kKept) != 0 || !own || fully)
                 {
@@ -269,19 +285,18 @@ GatherResult GroupGrid::Gather(const Rectangle& view)
                 }
                 else
                 {
-                    take = edges.Meets(VisibleRectOf(*thing, ThingHandle(slot.mThing, slot.mEntity), slot.mArea));
+                    take = edges.Meets(VisibleRectOf(*thing, ThingHandle(slot.mThing, slot.mEntity)));
                 }
-                // Read back from the slot: judging the thing may have kept its rectangle just now.
-                mFound[taken] = Found{&slot, slot.mKept};
-                mDrawn[taken] = thing;
+                found[taken] = &slot;
                 taken += take ? 1 : 0;
             }
+            if (!allAlive && noneGone)
+                square->SetAllAliveAt(destroyed);
             const uint32_t count = static_cast<uint32_t>(taken - squareStart);
             result.mMaxInSquare = std::max(result.mMaxInSquare, count);
             DrawGridManager::CheckSquareBudget(count, x, y, *square);
         }
     }
-    mDrawn.resize(taken);
     mFound.resize(taken);
     result.mDrawn = static_cast<uint32_t>(taken);
     SortDrawn(result);
@@ -293,19 +308,33 @@ void GroupGrid::SortDrawn(GatherResult& result)
     // Each find is read a few finds ahead of its turn, so that the reads of several things wait
     // for memory at once instead of one after another.
     constexpr size_t kReadAhead = 6;
-    const size_t count = mDrawn.size();
+    const size_t count = mFound.size();
+    // Written through their starts and cut to length after: no find changes the lists' sizes.
+    mDrawn.resize(count);
+    mTexts.resize(count);
+    mModels.resize(count);
+    const ThingSquare::Slot* const* found = mFound.data();
+    IRenderComponent** drawn = mDrawn.data();
+    IRenderComponent** texts = mTexts.data();
+    IRenderComponent** models = mModels.data();
+    size_t textCount = 0;
+    size_t modelCount = 0;
+    uint32_t mapThings = 0;
     for (size_t i = 0; i < count; ++i)
     {
-        if (i + kReadAhead < count && (mFound[i + kReadAhead].mKept & ThingSquareEntry::kKept) == 0)
+        if (i + kReadAhead < count && (found[i + kReadAhead]->mKept & ThingSquareEntry::kKept) == 0)
         {
-            const Thing* ahead = static_cast<const Thing*>(mDrawn[i + kReadAhead]);
+            const Thing* ahead = found[i + kReadAhead]->mThing;
             __builtin_prefetch(ahead);
             __builtin_prefetch(&ahead->mMapThing);
             __builtin_prefetch(&ahead->mText);
         }
-        Thing* thing = static_cast<Thing*>(mDrawn[i]);
-        const Found& found = mFound[i];
-        uint8_t kinds = found.mKept;
+        // The slot still holds what the square kept of the thing when it was found: only the
+        // thing's own squares are written by keeping it, and each thing is found once.
+        const ThingSquare::Slot& slot = *found[i];
+        Thing* thing = slot.mThing;
+        drawn[i] = thing;
+        uint8_t kinds = slot.mKept;
         if ((kinds & ThingSquareEntry::kKept) == 0)
         {
             kinds = 0;
@@ -317,16 +346,17 @@ void GroupGrid::SortDrawn(GatherResult& result)
                 kinds |= ThingSquareEntry::kModel;
             // Settled, the rectangle is the one the thing keeps: asking for it changes nothing.
             if (thing->IsVisibleRectSettled())
-                Keep(*thing, ThingHandle(found.mSlot->mThing, found.mSlot->mEntity), found.mSlot->mArea,
-                     thing->GetVisibleRect(false));
+                Keep(*thing, ThingHandle(slot.mThing, slot.mEntity), thing->GetVisibleRect(false));
         }
-        if ((kinds & ThingSquareEntry::kMapThing) != 0)
-            ++result.mMapThings;
-        if ((kinds & ThingSquareEntry::kText) != 0)
-            mTexts.push_back(thing);
-        if ((kinds & ThingSquareEntry::kModel) != 0)
-            mModels.push_back(thing);
+        mapThings += (kinds & ThingSquareEntry::kMapThing) != 0 ? 1 : 0;
+        texts[textCount] = thing;
+        textCount += (kinds & ThingSquareEntry::kText) != 0 ? 1 : 0;
+        models[modelCount] = thing;
+        modelCount += (kinds & ThingSquareEntry::kModel) != 0 ? 1 : 0;
     }
+    result.mMapThings += mapThings;
+    mTexts.resize(textCount);
+    mModels.resize(modelCount);
 }
 
 }  // namespace vel

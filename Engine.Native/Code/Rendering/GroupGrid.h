@@ -70,13 +70,14 @@ class ThingSquare
 {
 public:
     using Map = tsl::robin_map<ThingHandle, ThingSquareEntry, ThingHandleHash, ThingHandleEqual>;
-    // An entry of the walk: the handle's parts beside the entry's.
+    // An entry of the walk: the handle's parts beside what a gather reads of the entry (of the
+    // area only its first square), two to a cache line.
     struct Slot
     {
         Thing* mThing = nullptr;
-        Entity mEntity;
-        uint32_t mArea = 0;
         Rectangle mVisibleRect;
+        Entity mEntity;
+        uint16_t mFirstSquare = 0;
         uint8_t mKept = 0;
     };
 
@@ -94,10 +95,20 @@ public:
     // The entries in the map's order, made again first when the list changed since.
     const std::vector<Slot>& Walk();
 
+    // The entity managers of the walk's entities, one bit per value of Entity::mManager.
+    uint32_t GetWalkManagers() const { return mWalkManagers; }
+    // Whether every entry of the current walk had a thing and a live entity when those managers'
+    // destruction counts summed `destroyed` (GatherLiveness::DestroyedCount); a new walk forgets.
+    bool WereAllAliveAt(uint64_t destroyed) const { return mAllAliveAt == destroyed + 1; }
+    void SetAllAliveAt(uint64_t destroyed) { mAllAliveAt = destroyed + 1; }
+
 private:
     Map mMap;
     std::vector<Slot> mWalk;
     bool mWalkStale = false;
+    uint32_t mWalkManagers = 0;
+    // The count plus one; 0 while the walk was not found all alive.
+    uint64_t mAllAliveAt = 0;
 };
 
 // What one gather found: things gathered, among them things placed by the map, and the most things
@@ -137,16 +148,10 @@ public:
     const SpatialHash32* mGeometry;
     std::vector<ThingSquare> mSquares;
     tsl::robin_map<ThingHandle, uint32_t, ThingHandleHash, ThingHandleEqual> mAreas;
-    // A find of the walk: its slot (which stays in place until the square's list changes, never
-    // during a gather) and what its square had kept of it when it was found.
-    struct Found
-    {
-        const ThingSquare::Slot* mSlot = nullptr;
-        uint8_t mKept = 0;
-    };
-
-    // The last gather's finds, kept from frame to frame so that a warm gather allocates nothing.
-    std::vector<Found> mFound;
+    // The last gather's finds as their slots (which stay in place until the square's list
+    // changes, never during a gather), kept from frame to frame so that a warm gather allocates
+    // nothing.
+    std::vector<const ThingSquare::Slot*> mFound;
     std::vector<IRenderComponent*> mDrawn;
     std::vector<IRenderComponent*> mTexts;
     std::vector<IRenderComponent*> mModels;
@@ -154,13 +159,13 @@ public:
 private:
     ThingSquare* SquareAt(int64_t index);
     // Keeps the settled thing's rectangle and kinds in every square of its area.
-    void Keep(Thing& thing, const ThingHandle& handle, uint32_t area, const Rectangle& rect);
+    void Keep(Thing& thing, const ThingHandle& handle, const Rectangle& rect);
     // Counts the map things among the finds and lists the texts and models, in the finds' order,
     // keeping what a settled thing's squares did not keep yet.
     void SortDrawn(GatherResult& result);
     // The thing's visible rectangle for a square entry that keeps none; kept when the thing is
     // settled.
-    Rectangle VisibleRectOf(Thing& thing, const ThingHandle& handle, uint32_t area);
+    Rectangle VisibleRectOf(Thing& thing, const ThingHandle& handle);
     template <typename Visit>
     void ForEachSquare(uint32_t packed, Visit visit);
 };

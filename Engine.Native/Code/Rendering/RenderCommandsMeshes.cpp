@@ -32,6 +32,10 @@ namespace
 constexpr uint32_t kRenderThread = 1;
 constexpr uint32_t kMinimumBuildBatch = 50;
 constexpr uint32_t kBuildBatchDivisor = 20;
+// The pieces handed to the workers while the assignment goes on are this share of a batch: the
+// last piece a slower thread still holds at the end, which the render thread then waits for, is
+// that much shorter, on a busy machine most of all.
+constexpr uint32_t kPiecesPerBatch = 4;
 constexpr float kCacheResetLoad = 0.75f;
 constexpr uint32_t kQuadVertexBytes = 4 * sizeof(RenderMeshVertex);
 constexpr uint32_t kQuadIndexBytes = 4 * sizeof(uint16_t);
@@ -41,18 +45,14 @@ constexpr uint32_t kSecondPlane = 1;
 
 // A build-list entry whose pool mesh is cleared by the builder rather than by the assignment.
 constexpr uint32_t kClearBeforeBuild = 1u << 31;
-// The mark of a static mesh this frame builds: later hits write their w into the vertices the
-// build replaces.
-constexpr uint32_t kBuiltThisFrame = 0xFFFFFFFFu;
 
-// Where this frame's assignment left a static mesh: its build, or its entry in sDepths. A mesh
-// the frame builds may be in a worker's hands while the assignment goes on, so the mark keeps
-// what the assignment needs of it: the vertices it had before (the w of later hits goes there, as
-// it would ahead of the build) and whether the assignment left it cached.
+// A static mesh this frame's assignment listed for building. The mesh may be in a worker's hands
+// while the assignment goes on, so the mark keeps what the assignment needs of it: the vertices it
+// had before (the w of later hits goes there, as it would ahead of the build) and whether the
+// assignment left it cached.
 struct StaticMeshMark
 {
     uint32_t mFrame = 0;
-    uint32_t mEntry = kBuiltThisFrame;
     RenderMeshVertex* mVertices = nullptr;
     uint32_t mVertexCount = 0;
     bool mCached = false;
@@ -65,19 +65,6 @@ std::vector<StaticMeshMark> sStaticMarks;  // beside sStaticMeshes
 uint32_t sAssignFrame = 0;                 // counts assignments, so marks of earlier ones are stale
 std::vector<uint32_t> sDrawIndices;     // Draw commands whose meshes are built this frame
 uint32_t sDrawIndicesCount = 0;
-// A cached mesh's vertices, taken while the assignment has the mesh at hand, and the w its last
-// hit this frame gives them (no mesh: written already). The vertices stay the mesh's until a
-// build, and a build of the mesh writes its deferred w first.
-struct DeferredDepth
-{
-    RenderMesh* mMesh = nullptr;
-    RenderMeshVertex* mVertices = nullptr;
-    uint32_t mVertexCount = 0;
-    float mDepth = 0.0f;
-};
-// Written with the builds, off the assignment; one entry a static mesh, so never full.
-std::vector<DeferredDepth> sDepths;
-uint32_t sDepthsCount = 0;
 std::atomic<uint32_t> sResetRequest{0};
 
 void ReportEmptyPool()
@@ -90,26 +77,6 @@ void WriteW(RenderMeshVertex* vertices, uint32_t count, float w)
 {
     for (uint32_t i = 0; vertices && i < count; ++i)
         vertices[i].mPosition[3] = w;
-}
-
-void WriteDepths(Span<const DeferredDepth> depths)
-{
-    for (const DeferredDepth& depth : depths)
-    {
-        if (depth.mMesh)
-            WriteW(depth.mVertices, depth.mVertexCount, depth.mDepth);
-    }
-}
-
-// The w a hit defers is written at once when the mesh is built later in the same frame, so that
-// it lands before the build as it would written in place.
-void WriteDeferredDepth(StaticMeshMark& mark)
-{
-    if (mark.mFrame != sAssignFrame || mark.mEntry == kBuiltThisFrame)
-        return;
-    DeferredDepth& entry = sDepths[mark.mEntry];
-    WriteDepths(Span<const DeferredDepth>(&entry, 1));
-    entry.mMesh = nullptr;
 }
 
 void BuildPieceJob(Job* job)
@@ -133,21 +100,16 @@ public:
             Dispatch();
     }
 
-    // Builds what is left of the list (and writes the deferred w beside it) and waits for every
-    // piece.
+    // Builds what is left of the list and waits for every piece.
     void Finish()
     {
-        const Span<const DeferredDepth> depthList(sDepths.data(), sDepthsCount);
         if (!mParallel)
         {
-            WriteDepths(depthList);
             RenderCommands::BuildMeshesFromDrawables(Span<const uint32_t>(sDrawIndices.data(), sDrawIndicesCount));
             return;
         }
         if (sDrawIndicesCount > mDispatched)
             Dispatch();
-        // The deferred w go to meshes no build touches: this thread writes them meanwhile.
-        WriteDepths(depthList);
         if (mRoot)
         {
             JobSystem::Run(mRoot);
@@ -265,8 +227,6 @@ void RenderCommands::InitializeRenderMeshes(const RenderCommandCapacities& capac
     sRenderMeshesCount = sRenderMeshes.Capacity();
     sStaticMeshes.assign(capacities.mStaticMeshes, RenderMesh());
     sStaticMarks.assign(capacities.mStaticMeshes, StaticMeshMark());
-    sDepths.assign(capacities.mStaticMeshes, DeferredDepth());
-    sDepthsCount = 0;
     sDrawIndices.assign(capacities.mMeshBuildList, 0);
     sDrawIndicesCount = 0;
     sResetRequest = 0;
@@ -279,8 +239,6 @@ void RenderCommands::ExitRenderMeshes()
     sRenderMeshes.Release();
     sStaticMeshes = std::vector<RenderMesh>();
     sStaticMarks = std::vector<StaticMeshMark>();
-    sDepths = std::vector<DeferredDepth>();
-    sDepthsCount = 0;
     sDrawIndices = std::vector<uint32_t>();
     sRenderMeshesCount = 0;
     sDrawIndicesCount = 0;
@@ -354,12 +312,11 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
         ResetMeshCaches();
     const uint32_t count = GetReadOrderCount();
     sDrawIndicesCount = 0;
-    sDepthsCount = 0;
     ++sAssignFrame;
     // A thread without a job queue cannot run jobs: it builds the list itself.
     const bool parallel = ConfigOptions::MultiThreadMeshFromDrawable && JobSystem::GetThreadQueueIndex() >= 0;
     int32_t cacheHits = 0;
-    BuildPipeline builds(parallel, GetMeshBuildBatch(count));
+    BuildPipeline builds(parallel, std::max(GetMeshBuildBatch(count) / kPiecesPerBatch, kMinimumBuildBatch));
     // A frame that ends early leaves its cached meshes with the w it would have written in place,
     // and builds the meshes it listed: a static mesh it marked cached is not reused without them.
     auto endEarly = [&builds]
@@ -406,39 +363,24 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
                         RenderMesh& mesh = sStaticMeshes[id];
                         StaticMeshMark& mark = sStaticMarks[id];
                         cmd->mMesh = &mesh;
-                        const bool building = mark.mFrame == sAssignFrame && mark.mEntry == kBuiltThisFrame;
+                        const bool building = mark.mFrame == sAssignFrame;
                         const bool cached = building ? mark.mCached : mesh.mCached;
                         if (!(drawable.mMeshCacheKey & Drawable::kMeshCacheRebuild) && cached)
                         {
                             ++cacheHits;
-                            // Built in parallel, the w is written beside the builds, off this
-                            // thread's way; a mesh drawn twice keeps the last. Alone, writing it
-                            // here overlaps its stores with the reads around them.
+                            // Written here, in the order of the draws, also while workers build:
+                            // no build touches a mesh not listed yet, and a listed one's old
+                            // vertices are no longer its build's. Its stores overlap the reads
+                            // around them, where a pass of their own after the assignment would
+                            // wait for each line of vertices in turn.
                             if (building)
-                            {
                                 WriteW(mark.mVertices, mark.mVertexCount, drawable.mDepth);
-                            }
-                            else if (!parallel)
-                            {
-                                RenderMesh::SetVertexW(mesh, drawable.mDepth);
-                            }
-                            else if (mark.mFrame != sAssignFrame)
-                            {
-                                mark = StaticMeshMark{sAssignFrame, sDepthsCount};
-                                sDepths[sDepthsCount++] = DeferredDepth{&mesh, mesh.mVertices, mesh.mVertexCount, drawable.mDepth};
-                            }
                             else
-                            {
-                                sDepths[mark.mEntry].mDepth = drawable.mDepth;
-                            }
+                                RenderMesh::SetVertexW(mesh, drawable.mDepth);
                             break;
                         }
                         if (!building)
-                        {
-                            WriteDeferredDepth(mark);
-                            mark = StaticMeshMark{sAssignFrame, kBuiltThisFrame, mesh.mVertices, mesh.mVertexCount,
-                                                  mesh.mCached};
-                        }
+                            mark = StaticMeshMark{sAssignFrame, mesh.mVertices, mesh.mVertexCount, mesh.mCached};
                         if (!AddToBuildList(index))
                         {
                             cmd->mSkip = true;

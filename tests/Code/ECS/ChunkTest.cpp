@@ -1,11 +1,13 @@
 #include "Code/ECS/Chunk.h"
 
+#include "Code/ECS/ChunkWordMove.h"
 #include "Code/ECS/ComponentMask.h"
 #include "Code/ECS/ComponentValues.h"
 #include "Code/ECS/Components/Immunities.h"
 #include "Code/Things/Animations/AnimHandle.h"
 #include "Support/AssertRecorder.h"
 
+#include <bit>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -315,6 +317,57 @@ TEST_F(ChunkTest, MovingARowGivesWhatAddingItThenRemovingItGives)
                 EmptyChunk(*sources[k]);
                 EmptyChunk(*destinations[k]);
             }
+        }
+    }
+}
+
+TEST_F(ChunkTest, MovingARowOfWordsGivesWhatTheGeneralMoveGives)
+{
+    namespace CM = ComponentManager;
+    // One type apart, the lone array first, between the others and last.
+    struct Case
+    {
+        std::vector<ComponentType> source;
+        std::vector<ComponentType> destination;
+    };
+    const Case cases[] = {
+        {{CM::UpwardVelocity, CM::ZLocation}, {CM::Gravity, CM::UpwardVelocity, CM::ZLocation}},
+        {{CM::Gravity, CM::UpwardVelocity, CM::ZLocation}, {CM::UpwardVelocity, CM::ZLocation}},
+        {{CM::Acceleration, CM::ZLocation}, {CM::Acceleration, CM::Speed, CM::ZLocation}},
+        {{CM::Acceleration, CM::Speed, CM::ZLocation}, {CM::Acceleration, CM::ZLocation}},
+        {{CM::Duration}, {CM::Duration, CM::TimeRemaining}},
+        {{CM::Duration, CM::TimeRemaining}, {CM::Duration}},
+    };
+    constexpr int32_t kRows = 3;
+    for (const Case& c : cases)
+    {
+        const ComponentMask from = MaskOf(c.source);
+        const ComponentMask to = MaskOf(c.destination);
+        const uint64_t changed = from.mBits ^ to.mBits;
+        ChunkWordMove move;
+        move.mAdding = (to.mBits & changed) != 0;
+        move.mShared = std::popcount(from.mBits & to.mBits);
+        move.mApart = std::popcount((from.mBits | to.mBits) & (changed - 1));
+        for (const int32_t row : {0, kRows - 1})
+        {
+            SCOPED_TRACE(testing::Message() << c.source.size() << " to " << c.destination.size() << " types, row "
+                                            << row);
+            std::unique_ptr<Chunk> sources[2];
+            std::unique_ptr<Chunk> destinations[2];
+            for (int32_t k = 0; k < 2; ++k)
+            {
+                sources[k] = std::make_unique<Chunk>();
+                InitChunk(*sources[k], from);
+                FillRows(*sources[k], kRows);
+                destinations[k] = std::make_unique<Chunk>();
+                InitChunk(*destinations[k], to);
+                destinations[k]->AddEntity(EntityAt(40));
+            }
+            const Entity moved = sources[0]->pEntities[row];
+            EXPECT_EQ(MoveEntityRow(*destinations[0], moved, *sources[0], row), 1);
+            EXPECT_EQ(MoveWordRow(*destinations[1], moved, *sources[1], row, move), 1);
+            ExpectSameRows(*sources[1], *sources[0]);
+            ExpectSameRows(*destinations[1], *destinations[0]);
         }
     }
 }

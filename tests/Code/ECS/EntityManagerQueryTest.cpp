@@ -60,6 +60,12 @@ TEST(EntityQueryTest, TemplatesInAscendingOrderNeverWithSkipUpdate)
 
     // The null list matches every template in use, still without SkipUpdate.
     EXPECT_EQ(manager->Query(nullptr, nullptr, 0).mCount, 4);
+
+    // After the step's Update (the chains ranked afresh) a query finds the same chunks in the same
+    // order.
+    const std::vector<int32_t> before = QueriedChunks(*manager, manager->Query(nullptr, nullptr, 0));
+    manager->Update(0.0f);
+    EXPECT_EQ(QueriedChunks(*manager, manager->Query(nullptr, nullptr, 0)), before);
 }
 
 TEST(EntityQueryTest, ExcludedTypesSelectTemplatesThatLackThem)
@@ -100,6 +106,13 @@ TEST(EntityQueryTest, AFullQueryBufferReturnsWhatFits)
     // The record holds what was returned.
     ASSERT_EQ(manager->mQueryRecordCount.load(), 1);
     EXPECT_EQ(manager->mQueryRecords[0].mChunkCount, 1);
+
+    // After an Update, with the chains ranked, a cut list is the same.
+    manager->Update(0.0f);
+    const std::vector<int32_t> both = QueriedChunks(*manager, manager->Query(nullptr, &ComponentManager::Speed, 1));
+    ASSERT_EQ(both.size(), 2u);
+    const ChunkList again = manager->Query(nullptr, &ComponentManager::Speed, 1);
+    EXPECT_EQ(QueriedChunks(*manager, again), std::vector<int32_t>{both.front()});
 }
 
 TEST(EntityQueryTest, NamedQueriesThatFindChunksAreRecorded)

@@ -160,6 +160,35 @@ TEST(EntityManagerTest, EmptyTemplatesAndChunksGoAtTheNextUpdate)
     EXPECT_EQ(manager->GetComponentIndex(e).mChunkIndex, location.mChunkIndex);
 }
 
+TEST(EntityManagerTest, AReleasedTemplateIsNoLongerReachedByAddingOrRemovingOneType)
+{
+    TestEntityManager manager;
+    const Entity e = manager.Create({ComponentManager::Speed});
+    const Entity f = manager.Create({ComponentManager::Speed});
+    const Entity other = manager.Create({ComponentManager::Speed});
+    manager->AddComponents(e, &ComponentManager::Gravity, 1);
+    const int32_t withGravity = manager->GetComponentIndex(e).mTemplateIndex;
+    manager->RemoveComponent(e, ComponentManager::Gravity);
+    // The last move adds Gravity to an entity of Speed alone, as the next one will.
+    manager->AddComponents(f, &ComponentManager::Gravity, 1);
+    manager->RemoveAllComponents(f);
+    manager->Update(0.0f);
+    ASSERT_TRUE(manager->GetTemplateMask(withGravity).IsEmpty());
+
+    // The released index now holds another set of types.
+    manager->AddComponents(other, &ComponentManager::Rotation, 1);
+    ASSERT_EQ(manager->GetComponentIndex(other).mTemplateIndex, withGravity);
+    manager->AddComponents(e, &ComponentManager::Gravity, 1);
+    const ComponentIndex location = manager->GetComponentIndex(e);
+    EXPECT_NE(location.mTemplateIndex, withGravity);
+    EXPECT_EQ(manager->GetTemplateMask(location.mTemplateIndex).mBits,
+              1ull << ComponentManager::Speed.GetTypeIndex() | 1ull << ComponentManager::Gravity.GetTypeIndex());
+    EXPECT_FALSE(manager->HasComponent(e, ComponentManager::Rotation));
+    manager->RemoveComponent(other, ComponentManager::Rotation);
+    EXPECT_EQ(manager->GetTemplateMask(manager->GetComponentIndex(other).mTemplateIndex).mBits,
+              1ull << ComponentManager::Speed.GetTypeIndex());
+}
+
 TEST(EntityManagerTest, AChunkEmptiedByAMoveGoesAtTheNextUpdateAfterQuietOnes)
 {
     TestEntityManager manager;

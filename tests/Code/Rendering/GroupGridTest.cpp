@@ -7,6 +7,7 @@
 #include "Code/Rendering/DrawGridTestSupport.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/World/Camera.h"
+#include "Support/AssertRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +131,7 @@ TEST(ThingSquareTest, TheWalkFollowsTheMapThroughEveryChange)
         {
             const ThingSquare::Slot& slot = walk[at++];
             EXPECT_EQ(slot.mEntity, listed.mEntity);
-            EXPECT_EQ(slot.mArea, entry.mArea);
+            EXPECT_EQ(slot.mFirstSquare, entry.mArea >> 16);
             EXPECT_EQ(slot.mKept, entry.mKept);
             EXPECT_EQ(slot.mVisibleRect, entry.mVisibleRect);
         }
@@ -140,7 +141,7 @@ TEST(ThingSquareTest, TheWalkFollowsTheMapThroughEveryChange)
         Entity entity;
         entity.mIndex = i * 37 % 1021;
         handles.emplace_back(nullptr, entity);
-        square.Insert(handles.back(), i);
+        square.Insert(handles.back(), i << 16 | i);
         const ThingHandle& some = handles[std::uniform_int_distribution<size_t>(0, handles.size() - 1)(random)];
         switch (step(random))
         {
@@ -262,6 +263,32 @@ TEST_F(GroupGridTest, AThingDrawnLargerOrUnsettledIsReadEachGatherAndAForgottenO
         ReflectionHelper::SetPropertyByName<Thing>(&settled, "Parallax", Value(2.0f), ValueChangeType::Absolute, true));
     EXPECT_FALSE(settled.mDrawGridKeepsRect);
     EXPECT_EQ(grid.mSquares[0].Find(ThingHandle(&settled))->mKept, 0);
+}
+
+// Squares found all alive skip the liveness reads until an entity dies: one that died since is
+// reported again in every square that lists it, while other managers' deaths change nothing.
+TEST_F(GroupGridTest, AThingWhoseEntityDiesAfterAGatherIsReportedInEachOfItsSquares)
+{
+    Obstacle& spanning = FileSettledThing(Rectangle(900, 100, 300, 10), "A");  // squares 0 and 8
+    Obstacle& alone = FileSettledThing(Rectangle(100, 100, 10, 10), "A");      // square 0
+    GroupGrid& grid = *DrawGridManager::FindGroupGrid(HashGuid("A"));
+    const Rectangle view(0, 0, 2048, 500);
+    for (int32_t gather = 0; gather < 2; ++gather)
+        EXPECT_EQ(grid.Gather(view).mDrawn, 2u);
+
+    test::EntityScope gui(ManagerId::Gui);
+    gui.Manager().DestroyEntity(gui.Create());
+    EXPECT_EQ(grid.Gather(view).mDrawn, 2u);
+
+    mEntities->Manager().DestroyEntity(spanning.mEntity);
+    for (int32_t gather = 0; gather < 2; ++gather)
+    {
+        test::AssertRecorder recorder;
+        EXPECT_EQ(grid.Gather(view).mDrawn, 1u);
+        EXPECT_EQ(grid.mDrawn, std::vector<IRenderComponent*>{&alone});
+        EXPECT_EQ(recorder.Count(), 2u);
+        EXPECT_TRUE(recorder.Saw("Invalid ThingHandle"));
+    }
 }
 
 }  // namespace

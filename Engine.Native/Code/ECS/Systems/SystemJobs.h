@@ -200,6 +200,13 @@ template <typename F, typename... Values>
         for (int32_t k = 0; k < kRowBlock; ++k)
             f((arrays + (row + k))...);
     }
+    // A half block, so that no more than a few rows at the end are taken one by one.
+    if (row + kRowBlock / 2 <= count)
+    {
+        for (int32_t k = 0; k < kRowBlock / 2; ++k)
+            f((arrays + (row + k))...);
+        row += kRowBlock / 2;
+    }
     for (; row < count; ++row)
         f((arrays + row)...);
 }

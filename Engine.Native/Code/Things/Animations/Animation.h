@@ -5,15 +5,18 @@
 // An animation keeps what it is told (name, location, draw offset, own angle, scale, scale radius,
 // colour, data, owner, child chain, its body, the flash-sync flag, the name it replaced, its draw
 // group); a hot load re-fetches its data by name, and drawing counts preparations against
-// submissions. A restart clears the stop; a copy of state takes over placement, frame and colour.
-// Its location is the one it was given or moved to. Stopping marks it stopped, marking dirty sets
-// its render-parameters flag along its child chain, and an owner's disposal stops it (data
-// "DieWithOwner") or detaches it. A flash goes to its entity's FlasherComponent. The cached fields
-// hold what the entity systems copy in after a run; the play-backwards flag and mFrame are copied
-// out to the components at the post-update.
+// submissions. Its kind's pool hands it out and takes it back (AnimationPool.h): Defaults sets a
+// reused object up afresh and Dispose lets it go. Its location follows its owner by its record's
+// rules (GetLocation); its frames, shifts over the cycle, durations, freezes, flashes, angle
+// snapping, mirroring and draw scale follow its record and its entity's components. A restart
+// clears the stop; a copy of state takes over placement, frame and colour. Marking dirty sets its
+// render-parameters flag along its child chain, and an owner's disposal stops it (data
+// "DieWithOwner") or detaches it. The cached fields hold what the entity systems copy in after a
+// run; the play-backwards flag and mFrame are copied out to the components at the post-update.
 //
-// The animation runtime (frames, models, mirroring, outlines, grafts, time modifiers, effect
-// spawners) comes later; until then those operations are stand-ins (AnimationLeastForm.cpp).
+// The rest of the animation runtime (playing frames, models, outlines, grafts, time modifiers,
+// effect spawners, bounds) comes later; until then those operations are stand-ins
+// (AnimationLeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
 #include "Code/ECS/Entity.h"
 #include "Code/Helpers/Color.h"
@@ -104,6 +107,11 @@ public:
     // allows. The count is shared by every animation of a chain and changes under a lock of its
     // own, so the children of one chain may be prepared on several draw jobs at once.
     bool CanCacheDraw() const;
+
+    // The first step of a kind's update: stops the animation (and answers true) when its record
+    // says it dies with an owner that is dead, or without an owner main animation of the named
+    // record. Without owner: false.
+    bool CheckOwnerConditions();
 
     // --- Timing ---
     // Playing backwards: at or before StartFrame; else at or past EndFrame.

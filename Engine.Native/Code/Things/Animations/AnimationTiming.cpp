@@ -23,6 +23,21 @@ EntityManager* LiveManagerOf(Entity entity)
 
 }  // namespace
 
+bool Animation::CheckOwnerConditions()
+{
+    if (mOwner == nullptr || mData == nullptr)
+        return false;
+    const auto& def = mData->mDef;
+    const Animation* ownerMain = mOwner->mAnimation;
+    const bool ownerMainMissing =
+        !def.mDieWithoutOwnerAnimation.empty() && (ownerMain == nullptr || ownerMain->mData == nullptr ||
+                                                   !(ownerMain->mData->mName == def.mDieWithoutOwnerAnimation));
+    if (!(def.mDieWithOwner && mOwner->mDead) && !ownerMainMissing)
+        return false;
+    Stop(this, false, false);
+    return true;
+}
+
 bool Animation::IsAtEndFrame() const
 {
     const int32_t start = mData != nullptr ? mData->mDef.mStartFrame : 0;

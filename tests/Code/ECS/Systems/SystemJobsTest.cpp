@@ -12,23 +12,31 @@ namespace
 
 using test::TestEntityManager;
 
-// 20 rows: two blocks of the walk and a rest.
-constexpr int32_t kWalkRows = 20;
+// Row counts taking every part of the walk, each with and without the tag: 20 (the rows before the
+// vector boundary, two blocks and a rest), 15 (a block and a half block), 7 (a half block alone).
+struct RowWalkCase
+{
+    int32_t mRows;
+    bool mTagged;
+};
+constexpr RowWalkCase kRowWalkCases[] = {{20, false}, {20, true}, {15, false}, {15, true}, {7, false}, {7, true}};
 
 // A one-byte tag before them moves the float arrays of its template off their alignment; without it
 // they are aligned. The row walk gives the same rows, values and writes either way, pointing into
 // the chunk where it can and through copies where it cannot.
 TEST(ChunkRowWalkTest, RowsAreWalkedInPlaceWhereAlignedAndThroughCopiesElsewhere)
 {
-    for (bool tagged : {false, true})
+    for (const RowWalkCase& walk : kRowWalkCases)
     {
-        SCOPED_TRACE(tagged ? "after a tag" : "aligned");
+        const int32_t walkRows = walk.mRows;
+        const bool tagged = walk.mTagged;
+        SCOPED_TRACE(testing::Message() << (tagged ? "after a tag, " : "aligned, ") << walkRows << " rows");
         TestEntityManager manager;
         std::vector<ComponentType> types = {ComponentManager::Rotation, ComponentManager::ZLocation};
         if (tagged)
             types.push_back(ComponentManager::RotateWithGravity);
         std::vector<Entity> entities;
-        for (int32_t i = 0; i < kWalkRows; ++i)
+        for (int32_t i = 0; i < walkRows; ++i)
         {
             const Entity e = manager.Create();
             manager->AddComponents(e, types.data(), static_cast<int32_t>(types.size()));
@@ -39,7 +47,7 @@ TEST(ChunkRowWalkTest, RowsAreWalkedInPlaceWhereAlignedAndThroughCopiesElsewhere
             entities.push_back(e);
         }
         Chunk& chunk = *manager->GetChunk(manager->GetComponentIndex(entities[0]).mChunkIndex);
-        ASSERT_EQ(chunk.mCount, kWalkRows);
+        ASSERT_EQ(chunk.mCount, walkRows);
         const uint8_t* rotations = GetChunkArray<Rotation>(chunk);
         ASSERT_EQ(reinterpret_cast<uintptr_t>(rotations) % alignof(float) == 0, !tagged);
 
@@ -53,9 +61,9 @@ TEST(ChunkRowWalkTest, RowsAreWalkedInPlaceWhereAlignedAndThroughCopiesElsewhere
             ++row;
         });
 
-        EXPECT_EQ(row, kWalkRows);
-        EXPECT_EQ(inPlace, tagged ? 0 : kWalkRows);
-        for (int32_t i = 0; i < kWalkRows; ++i)
+        EXPECT_EQ(row, walkRows);
+        EXPECT_EQ(inPlace, tagged ? 0 : walkRows);
+        for (int32_t i = 0; i < walkRows; ++i)
         {
             EXPECT_EQ(test::ValueOf<ZLocation>(*manager, entities[i]), 100.0f + 2.0f * static_cast<float>(i));
             EXPECT_EQ(test::ValueOf<Rotation>(*manager, entities[i]), static_cast<float>(i));

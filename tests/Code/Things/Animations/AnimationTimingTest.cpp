@@ -36,6 +36,47 @@ TEST_F(AnimationTimingTest, RestartClearsTheStopButNotItsFlags)
     EXPECT_FALSE(animation->mStopChainLooping);
 }
 
+TEST_F(AnimationTimingTest, AnAnimationStopsWhenItsOwnerNoLongerMeetsItsRecord)
+{
+    AnimationData& shield = AddRecord("Shield");
+    AnimationData& other = AddRecord("Other");
+    AnimationData& withOwner = AddRecord("WithOwner");
+    withOwner.mDef.mDieWithOwner = true;
+    AnimationData& withShield = AddRecord("WithShield");
+    withShield.mDef.mDieWithoutOwnerAnimation = HashGuid("Shield");
+    Animation* shieldMain = Make(shield);
+    Animation* otherMain = Make(other);
+    struct Case
+    {
+        const char* name;
+        AnimationData* record;
+        bool ownerDead;
+        Animation* ownerMain;
+        bool stops;
+    };
+    const Case cases[] = {
+        {"dies with a dead owner", &withOwner, true, nullptr, true},
+        {"lives with a live owner", &withOwner, false, nullptr, false},
+        {"owner shows the named record", &withShield, false, shieldMain, false},
+        {"owner shows another record", &withShield, false, otherMain, true},
+        {"owner shows nothing", &withShield, false, nullptr, true},
+        {"no condition", &other, true, nullptr, false},
+    };
+    for (const Case& c : cases)
+    {
+        Thing owner;
+        owner.mDead = c.ownerDead;
+        owner.mAnimation = c.ownerMain;
+        Animation* animation = Make(*c.record);
+        EXPECT_FALSE(animation->CheckOwnerConditions()) << "without owner: " << c.name;
+        animation->mOwner = &owner;
+        EXPECT_EQ(animation->CheckOwnerConditions(), c.stops) << c.name;
+        EXPECT_EQ(animation->mStopped, c.stops) << c.name;
+        animation->mOwner = nullptr;
+        owner.mAnimation = nullptr;
+    }
+}
+
 TEST_F(AnimationTimingTest, TheEndFrameDependsOnThePlayDirection)
 {
     AnimationData& record = AddRecord("Range");
