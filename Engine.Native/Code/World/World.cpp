@@ -473,11 +473,6 @@ void World::Clear(bool resetWorldTime)
     Map::ResetWorldSpatial();
     PlayerManager::Instance().ResetPlayers();
     Camera::Instance().Reset();
-    for (AnimationLayer layer : {AnimationLayer::GUI, AnimationLayer::World})
-    {
-        if (AnimationManager* animations = AnimationManagerOf(layer))
-            animations->RemoveAll();
-    }
     AudioManager::ClearCueOverrides();
     if (App::Exists())
         App::Instance()->ResetPostEffects();
@@ -488,7 +483,7 @@ void World::Clear(bool resetWorldTime)
     for (AnimationLayer layer : {AnimationLayer::World, AnimationLayer::GUI})
     {
         if (AnimationManager* animations = AnimationManagerOf(layer))
-            animations->Reset();
+            animations->ClearAndTrim();
     }
     LiveEditor::ResetSelection();
     {

@@ -1,9 +1,12 @@
 #include "Code/Things/Animations/AnimationManager.h"
 
+#include "Code/Audio/SoundCue.h"
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/GameDataManager.h"
-#include "Code/Debug/PerfDash.h"
 #include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugPrint.h"
+#include "Code/Debug/PerfDash.h"
 #include "Code/ECS/ComponentManager.h"
 #include "Code/ECS/ComponentValues.h"
 #include "Code/ECS/EntityManager.h"
@@ -17,9 +20,11 @@
 #include "Code/Things/Thing.h"
 #include "Code/World/GroupManager.h"
 #include "Code/World/World.h"
+#include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vel
 {
@@ -31,21 +36,60 @@ std::unordered_map<HashGuid, HashGuid, HashGuidHash> AnimationManager::sSwapTabl
 namespace
 {
 
-constexpr const char* kLayerNames[] = {"World", "GUI", "Launch", "Debug"};
-// The entity manager of each layer's animations: World and Debug share the world's.
-constexpr ManagerId kLayerEntityManagers[] = {ManagerId::World, ManagerId::Gui, ManagerId::Launch, ManagerId::World};
+struct AnimationLayerSetting
+{
+    const char* mName;
+    int32_t mBudget;
+    // World and Debug share the world's entity manager.
+    ManagerId mEntityManager;
+    const char* mUpdatedStatName;
+    const char* mDrawnStatName;
+};
+
+constexpr AnimationLayerSetting kAnimationLayerSettings[] = {
+    {"World", 600, ManagerId::World, "anim/world updated", "anim/world drawn"},
+    {"GUI", 512, ManagerId::Gui, "anim/gui updated", "anim/gui drawn"},
+    {"Launch", 64, ManagerId::Launch, "anim/launch updated", "anim/launch drawn"},
+    {"Debug", 4096, ManagerId::World, "anim/debug updated", "anim/debug drawn"},
+};
+
+// Hops through Random records before a chain of them counts as a loop.
+constexpr int32_t kRandomHopLimit = 32;
+// The debug print category of the sound a Random record plays.
+constexpr uint32_t kDebugPrintCategoryAnimationSound = 8;
+
+// A list position of a pool slot whose animation is not listed.
+constexpr uint32_t kUnlistedPosition = 0xFFFFFFFFu;
+
+// The name an animation counts under in the by-name operations and histograms.
+HashGuid RecordNameOf(const Animation& animation)
+{
+    return animation.mData != nullptr ? animation.mData->mName : animation.mName;
+}
+
+AnimationManager::NameCounts CountByRecordName(const std::vector<Animation*>& animations)
+{
+    std::unordered_map<HashGuid, int32_t, HashGuidHash> counts;
+    for (const Animation* animation : animations)
+        ++counts[RecordNameOf(*animation)];
+    AnimationManager::NameCounts sorted(counts.begin(), counts.end());
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        return a.second != b.second ? a.second > b.second : a.first.GetId() < b.first.GetId();
+    });
+    return sorted;
+}
+
+// An owner matches only its own animations, a null owner only animations without owner.
+bool MatchesOwnerAndName(const Animation& animation, Thing* owner, HashGuid name)
+{
+    return animation.mOwner == owner && (name.empty() || RecordNameOf(animation) == name);
+}
 
 template <class T>
 IAnimationPool* NewAnimationPool(AnimationLayer layer)
 {
     using Pool = AnimationPool<T>;
     return VEL_NEW(Pool, T::kPoolType, static_cast<uint8_t>(layer));
-}
-
-void DestroyEntityOf(const Animation& animation)
-{
-    if (EntityManager* entities = EntityManager::ForEntity(animation.mEntity))
-        entities->DestroyEntity(animation.mEntity);
 }
 
 // The handle on a live entity that has one. Slot 0 of the World manager's book pool has the zero
@@ -77,6 +121,12 @@ uint32_t PoolTypeOfData(const AnimationData* data)
 
 AnimationManager::AnimationManager(AnimationLayer layer) : mLayer(layer)
 {
+    const AnimationLayerSetting& setting = kAnimationLayerSettings[static_cast<uint32_t>(layer)];
+    mLayerName = setting.mName;
+    mAnimationBudget = setting.mBudget;
+    mEntityManager = &EntityManager::GetManager(setting.mEntityManager);
+    mUpdatedStatName = setting.mUpdatedStatName;
+    mDrawnStatName = setting.mDrawnStatName;
     mOwnedPools[0] = NewAnimationPool<BookAnimation>(layer);
     mOwnedPools[1] = NewAnimationPool<ModelAnimation>(layer);
     mOwnedPools[2] = NewAnimationPool<SlideAnimation>(layer);
@@ -92,8 +142,7 @@ AnimationManager::AnimationManager(AnimationLayer layer) : mLayer(layer)
 
 AnimationManager::~AnimationManager()
 {
-    for (const Animation* animation : mAnimations)
-        DestroyEntityOf(*animation);
+    Clear();
     for (IAnimationPool*& pool : mOwnedPools)
     {
         pool->Clear();
@@ -118,41 +167,89 @@ void AnimationManager::Exit()
     }
 }
 
-const char* AnimationManager::GetLayerName() const
-{
-    return kLayerNames[static_cast<uint32_t>(mLayer)];
-}
-
 HashGuid AnimationManager::GetSwappedAnimation(HashGuid name)
 {
-    // A cycle in the table would never end: at most one step per entry.
-    for (size_t steps = 0; steps < sSwapTable.size(); ++steps)
+    // Scripts may swap names into a cycle; a walk longer than the table has entries is one.
+    for (size_t steps = 0;; ++steps)
     {
         const auto entry = sSwapTable.find(name);
         if (entry == sSwapTable.end())
-            break;
+            return name;
+        if (steps > sSwapTable.size())
+        {
+            VEL_REPORT("steps <= sSwapTable.size()", nullptr, "Animation swap loop at %s", name.c_str());
+            return name;
+        }
         name = entry->second;
     }
-    return name;
 }
 
 AnimationData* AnimationManager::ResolveSwappedData(AnimationData* data)
 {
-    for (size_t steps = 0; data != nullptr && steps < sSwapTable.size(); ++steps)
+    for (size_t steps = 0; data != nullptr; ++steps)
     {
         const auto entry = sSwapTable.find(data->mName);
         if (entry == sSwapTable.end())
-            break;
-        AnimationData* replacement = GameDataManager::GetAnimationData(entry->second);
-        VEL_CHECK(replacement != nullptr, "data", nullptr, "Animation does not exist: %s", entry->second.c_str());
-        if (replacement == nullptr)
-            break;
-        data = replacement;
+            return data;
+        if (steps > sSwapTable.size())
+        {
+            VEL_REPORT("steps <= sSwapTable.size()", nullptr, "Animation swap loop at %s", data->mName.c_str());
+            return nullptr;
+        }
+        data = GameDataManager::GetAnimationData(entry->second);
+        VEL_CHECK(data != nullptr, "data", nullptr, "Animation does not exist: %s", entry->second.c_str());
+    }
+    return nullptr;
+}
+
+AnimationData* AnimationManager::ResolveRandomData(AnimationData* data, Vector2 location, Thing* owner)
+{
+    VEL_CHECK(data != nullptr, "data", nullptr, "data == null");
+    data = ResolveSwappedData(data);
+    // A Random record may list itself, or records that list it back: the hops are capped.
+    for (int32_t hops = 0; data != nullptr && data->mDef.mType == AnimationType::Random; ++hops)
+    {
+        if (hops >= kRandomHopLimit)
+        {
+            VEL_REPORT("hops < kRandomHopLimit", nullptr, "Random animation loop at %s", data->mName.c_str());
+            return nullptr;
+        }
+        SoundCue& sound = data->mDef.mSound;
+        if (sound.IsValid())
+        {
+            if (owner != nullptr)
+                sound.PlayOnThing(owner, nullptr, data->mDef.mSoundManagerCap);
+            else
+                sound.PlayAtPosition(location);
+            DebugPrintf(kDebugPrintCategoryAnimationSound, "   |---> from Animation %s", data->mName.c_str());
+        }
+        const std::vector<HashGuid>& entries = data->mDef.mRandom;
+        VEL_CHECK(!entries.empty(), "!data->mDef.mRandom.empty()", nullptr, "data.Random.empty()");
+        if (entries.empty())
+            return nullptr;
+        const HashGuid chosen = entries[static_cast<size_t>(RandomInt(static_cast<int32_t>(entries.size())))];
+        AnimationData* next = chosen.empty() ? nullptr : GameDataManager::GetAnimationData(chosen);
+        if (next == nullptr)
+            return nullptr;
+        data = ResolveSwappedData(next);
     }
     return data;
 }
 
-Animation* AnimationManager::Register(HashGuid name, Vector2 location, Thing* owner, AnimationData* data)
+bool AnimationManager::IsNullAnimationName(HashGuid name)
+{
+    static const HashGuid sNullAnimationName("null");
+    return name.empty() || name == sNullAnimationName;
+}
+
+AnimationManager* AnimationManager::ForEntity(Entity entity)
+{
+    AnimHandle handle{};
+    ReadHandleOfEntity(entity, handle);
+    return sManagers[handle.GetManager()];
+}
+
+Animation* AnimationManager::TakeNamed(HashGuid name, Vector2 location, Thing* owner, AnimationData* data)
 {
     if (data == nullptr)
         data = GameDataManager::GetAnimationData(name);
@@ -166,14 +263,13 @@ Animation* AnimationManager::TakeFromPool(uint32_t poolType, HashGuid name, Vect
     VEL_CHECK(pool != nullptr, "pool", nullptr, "pool == null");
     if (pool == nullptr)
         return nullptr;
-    EntityManager& entities = EntityManager::GetManager(kLayerEntityManagers[static_cast<uint32_t>(mLayer)]);
-    const Entity entity = entities.CreateEntity();
+    const Entity entity = mEntityManager->CreateEntity();
     if (entity.IsNull())
         return nullptr;
     Animation* animation = pool->Allocate(entity);
     if (animation == nullptr)
     {
-        entities.DestroyEntity(entity);
+        mEntityManager->DestroyEntity(entity);
         return nullptr;
     }
     animation->Defaults();
@@ -187,11 +283,110 @@ Animation* AnimationManager::TakeFromPool(uint32_t poolType, HashGuid name, Vect
     ReadHandleOfEntity(entity, handle);
     std::vector<uint32_t>& positions = mListPositions[handle.GetType()];
     if (positions.size() <= handle.GetIndex())
-        positions.resize(handle.GetIndex() + 1u);
-    positions[handle.GetIndex()] = static_cast<uint32_t>(mAnimations.size());
-    mAnimations.push_back(animation);
-    mListHandles.push_back(handle);
+        positions.resize(handle.GetIndex() + 1u, kUnlistedPosition);
+    positions[handle.GetIndex()] = kUnlistedPosition;
     return animation;
+}
+
+void AnimationManager::List(Animation* animation)
+{
+    AnimHandle handle{};
+    ReadHandleOfEntity(animation->mEntity, handle);
+    mListPositions[handle.GetType()][handle.GetIndex()] = static_cast<uint32_t>(mAnimations.size());
+    mAnimations.push_back(animation);
+    mUpdateList.push_back(1);
+    mListHandles.push_back(handle);
+}
+
+bool AnimationManager::Register(Animation* animation)
+{
+    VEL_SINGLE_THREAD_GUARD(mRegisterGuard);
+    VEL_ASSERT(mAnimations.size() == mUpdateList.size());
+    AnimHandle handle{};
+    if (animation == nullptr || !ReadHandleOfEntity(animation->mEntity, handle) || !Holds(animation, handle) ||
+        mListPositions[handle.GetType()][handle.GetIndex()] != kUnlistedPosition)
+        return false;
+    const int32_t limit = static_cast<int32_t>(static_cast<float>(mAnimationBudget) *
+                                               static_cast<float>(ConfigOptions::VfxManagerCapMultiplier));
+    if (mAnimations.size() > static_cast<size_t>(std::max(limit, 0)))
+    {
+        const NameCounts counts = CountAnimationsByName();
+        VEL_LOG(kLogInfo, "==== START DUMP ANIMATIONS ====");
+        for (const auto& [name, count] : counts)
+            VEL_RAWLOG(kLogInfo, "%s: %d\n", name.c_str(), count);
+        VEL_LOG(kLogInfo, "==== END DUMP ANIMATIONS ====");
+        VEL_REPORT("false", nullptr,
+                   "Vfx Budget Exceeded (%d / %d). Worst Offender: %s, (%d). Adjust one or more VisualFxManagerCap "
+                   "values.",
+                   static_cast<int32_t>(mAnimations.size()), limit, counts.front().first.c_str(), counts.front().second);
+        DestroyChain(animation);
+        return false;
+    }
+    SetSortFields(*animation);
+    if (animation->mData != nullptr && animation->mData->mDef.mCancelOverCap)
+        CancelOverCap();
+    if (World* world = World::Instance())
+        world->AddToSortScoreSystem(animation);
+    List(animation);
+    return true;
+}
+
+void AnimationManager::SetSortFields(Animation& animation)
+{
+    const AnimationData* data = animation.mData;
+    const SortMode mode = data != nullptr ? data->mDef.mSortMode : SortMode::Isometric;
+    if (animation.mOwner != nullptr && data != nullptr && data->mDef.mSortFromOwner != OwnerInheritMode::Ignore &&
+        mode != SortMode::FromParent)
+    {
+        animation.mSortKey = animation.mOwner->mSortKey;
+        animation.mSortMode = animation.mOwner->mSortMode;
+        animation.mSortValue = animation.mOwner->mSortValue;
+        return;
+    }
+    if (mode == SortMode::Id)
+    {
+        animation.mSortKey = (animation.mSortKey & ~uint64_t{0xFFF}) | (static_cast<uint32_t>(mSortCounter) & 0xFFFu);
+        ++mSortCounter;
+        animation.mSortValue = 0;
+        animation.mSortMode = SortMode::Id;
+        return;
+    }
+    const Vector2 location = animation.GetLocation();
+    const int64_t x = static_cast<int64_t>(std::trunc(location.x));
+    const int64_t y = static_cast<int64_t>(std::trunc(location.y));
+    animation.mSortValue = static_cast<uint32_t>(y);
+    animation.mSortMode = mode;
+    animation.mSortKey = ((static_cast<uint64_t>(y + 0x1FFFFFF) & 0x3FFFFFFu) << 38) |
+                         ((static_cast<uint64_t>(x + 0x1FFFFFF) & 0x3FFFFFFu) << 12);
+    if (data != nullptr && data->mDef.mUseBoundsFromOwner)
+    {
+        // Without an owner there is no block to copy: the location's box stands.
+        VEL_CHECK(animation.mOwner != nullptr, "animation->AttachedTo() != nullptr", nullptr,
+                  "UseBoundsFromOwner requires having an owner!");
+        if (animation.mOwner != nullptr)
+        {
+            animation.mIsoBox = animation.mOwner->GetIsoBox();
+            return;
+        }
+    }
+    animation.mIsoBox = IsoBox::FromScreenPoint(location, animation.GetZLocation());
+}
+
+void AnimationManager::CancelOverCap()
+{
+    int32_t counter = 1;
+    for (auto it = mAnimations.rbegin(); it != mAnimations.rend(); ++it)
+    {
+        Animation* listed = *it;
+        if (listed->mData == nullptr || !listed->mData->mDef.mCancelOverCap)
+            continue;
+        if (counter >= ConfigOptions::PermanentVfxCap)
+        {
+            Animation::Stop(listed, false, false);
+            return;
+        }
+        ++counter;
+    }
 }
 
 uint32_t AnimationManager::GetAnimationCount() const
@@ -264,11 +459,17 @@ bool AnimationManager::Holds(const Animation* animation, AnimHandle handle) cons
 void AnimationManager::RemoveFromList(AnimHandle handle)
 {
     const uint32_t position = mListPositions[handle.GetType()][handle.GetIndex()];
+    if (position == kUnlistedPosition)
+        return;
+    mListPositions[handle.GetType()][handle.GetIndex()] = kUnlistedPosition;
     const AnimHandle last = mListHandles.back();
     mAnimations[position] = mAnimations.back();
+    mUpdateList[position] = mUpdateList.back();
     mListHandles[position] = last;
-    mListPositions[last.GetType()][last.GetIndex()] = position;
+    if (position + 1u != mAnimations.size())
+        mListPositions[last.GetType()][last.GetIndex()] = position;
     mAnimations.pop_back();
+    mUpdateList.pop_back();
     mListHandles.pop_back();
 }
 
@@ -287,6 +488,80 @@ void AnimationManager::DestroyAnimation(Animation* animation)
             entities->DestroyEntity(entity);
         animation = next;
     }
+}
+
+void AnimationManager::StopAnimations(HashGuid name, Thing* owner, bool preventChain)
+{
+    for (Animation* animation : mAnimations)
+    {
+        if (MatchesOwnerAndName(*animation, owner, name) || (animation->mOwner == owner && animation->mChainedFrom == name))
+            Animation::Stop(animation, preventChain, false);
+    }
+}
+
+void AnimationManager::StopLoopingAnimations(HashGuid name, Thing* owner)
+{
+    for (Animation* animation : mAnimations)
+    {
+        if (MatchesOwnerAndName(*animation, owner, name))
+            animation->mStopLooping = true;
+    }
+}
+
+void AnimationManager::ColorAnimations(HashGuid name, HashGuid applyTo, Color colour)
+{
+    for (Animation* animation : mAnimations)
+    {
+        if (RecordNameOf(*animation) == name)
+            animation->SetColor(colour, applyTo, false, true);
+    }
+}
+
+void AnimationManager::SetGroupParallax(HashGuid group, float parallax, bool additive)
+{
+    for (Animation* animation : mAnimations)
+    {
+        if (animation->GetGroup() == group)
+            animation->SetParallax(additive ? animation->GetParallax() + parallax : parallax);
+    }
+}
+
+void AnimationManager::Clear()
+{
+    mIsClearing = true;
+    // Destroying takes an animation out of the list and the world (see Animation::Cleanup).
+    const std::vector<Animation*> listed = mAnimations;
+    for (Animation* animation : listed)
+    {
+        Animation::Stop(animation, false, false);
+        DestroyChain(animation);
+    }
+    for (const AnimHandle handle : mListHandles)
+        mListPositions[handle.GetType()][handle.GetIndex()] = kUnlistedPosition;
+    mAnimations.clear();
+    mUpdateList.clear();
+    mListHandles.clear();
+    mFrameSpawns.clear();
+    mFrameSpawnCount = 0;
+    sSwapTable = {};
+    mIsClearing = false;
+}
+
+void AnimationManager::ClearAndTrim()
+{
+    Clear();
+    for (IAnimationPool* pool : mOwnedPools)
+        pool->Trim();
+}
+
+AnimationManager::NameCounts AnimationManager::CountAnimationsByName() const
+{
+    return CountByRecordName(mAnimations);
+}
+
+AnimationManager::NameCounts AnimationManager::CountFrameSpawnsByName() const
+{
+    return CountByRecordName(mFrameSpawns);
 }
 
 Animation* ResolveAnimHandle(AnimHandle handle)

@@ -1,24 +1,31 @@
 #pragma once
 // AnimationManager: one per drawing layer (World, GUI, Launch, Debug), owning the animations of
-// its layer. sManagers is null before Init and after Exit.
+// its layer. sManagers is null before Init and after Exit. Each layer has its name, registration
+// budget (World 600, GUI 512, Launch 64, Debug 4096, each times VfxManagerCapMultiplier), entity
+// manager (World and Debug: 0, GUI: 1, Launch: 2) and statistic labels.
 //
 // A manager takes its animations from pools, one per animation kind (see AnimationPool.h), chosen
 // by the record's AnimationType (ConstantNoUpdate shares the Constant pool; a model record takes the
-// model pool; a name without record the book pool; Graft and Text records have none).
-// Each animation gets an entity of its layer's entity manager (World and Debug: 0, GUI: 1,
-// Launch: 2) carrying its AnimHandle. Until the per-step runtime comes, the manager also keeps
-// every animation it made in one flat list of live animations; DestroyAnimation frees an animation
-// and its child chain through their pools, destroys their entities and takes them out of the list
-// in constant time each (the last entry moves into the gap), so the list never holds more than the
-// animations alive and the pools never more slots than the most alive at once plus the reuse
-// threshold.
+// model pool; a name without record the book pool; Graft and Text records have none). Each
+// animation gets an entity of the layer's entity manager carrying its AnimHandle.
+//
+// The list (mAnimations, with one update flag each in mUpdateList) holds the registered
+// animations. DestroyAnimation frees an animation and its child chain through their pools,
+// destroys their entities and takes listed ones out of the list in constant time each (the last
+// entry moves into the gap), so the list never holds more than the animations alive and the pools
+// never more slots than the most alive at once plus the reuse threshold.
+//
+// All of it runs on the main thread; Register reports a second thread entering.
 //
 // The animation runtime (playing, stepping and reloading animations, child chains, Random
 // records) comes later; until then the creation steps and the per-step calls are stand-ins
 // (AnimationManagerLeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
+#include "Code/ECS/Entity.h"
+#include "Code/Helpers/Color.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/HashGuidHash.h"
+#include "Code/Helpers/SingleThreadGuard.h"
 #include "Code/Helpers/Vector2.h"
 #include "Code/Rendering/TextureHandle.h"
 #include "Code/Things/Animations/AnimHandle.h"
@@ -26,7 +33,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vel
@@ -34,6 +43,7 @@ namespace vel
 
 class Animation;
 class AnimationData;
+class EntityManager;
 class IAnimationPool;
 class Thing;
 
@@ -58,13 +68,23 @@ public:
 
     // Animation names replaced by others (the script's swaps): replaced name to replacement.
     static std::unordered_map<HashGuid, HashGuid, HashGuidHash> sSwapTable;
-    // The name after following sSwapTable; a name without entry is returned unchanged.
+    // The name after following sSwapTable; a name without entry is returned unchanged. A cycle in
+    // the table is reported ("Animation swap loop at %s") after one step more than the table has
+    // entries, and the name reached then is returned.
     static HashGuid GetSwappedAnimation(HashGuid name);
-    // The record after following sSwapTable; a replacement without record is reported ("Animation does
-    // not exist: %s") and the last record found is kept. Null for null.
+    // The record after following sSwapTable. A replacement without record is reported ("Animation
+    // does not exist: %s") and so is a cycle, as in GetSwappedAnimation: null for both, and for null.
     static AnimationData* ResolveSwappedData(AnimationData* data);
-    // The record a Random record picks for the location and owner; other records are themselves.
-    // Null is reported ("data == null").
+    // True for the empty name and for the reserved name "null": no animation is made of them.
+    static bool IsNullAnimationName(HashGuid name);
+    // The manager named by the entity's AnimHandle; an entity without one reads as handle 0, the
+    // World manager.
+    static AnimationManager* ForEntity(Entity entity);
+    // The record a Random record picks for the location and owner (after swaps): each Random record
+    // passed plays its sound (on the owner, else at the location) and picks one of its entries
+    // uniformly on the calling thread's generator; other records are themselves. Null for null
+    // ("data == null"), an empty list ("data.Random.empty()"), an entry naming no record, and past
+    // 32 Random records in a row ("Random animation loop at %s").
     static AnimationData* ResolveRandomData(AnimationData* data, Vector2 location, Thing* owner);
 
     // The common creation step: an animation of the (swap-resolved) record at the location for the
@@ -93,14 +113,41 @@ public:
     // pool and leaves the list. The chain ends at an animation this manager does not hold, which
     // is left alone.
     void DestroyAnimation(Animation* animation);
+    // DestroyAnimation under the name the registration budget uses.
+    void DestroyChain(Animation* animation) { DestroyAnimation(animation); }
+    // Lists the animation for update and drawing: true when accepted. Over the budget
+    // (mAnimationBudget x VfxManagerCapMultiplier, truncated) the list's names are dumped to the
+    // log, "Vfx Budget Exceeded (%d / %d). Worst Offender: %s, (%d). ..." is reported and the
+    // animation and its chain are destroyed. Sets the sort fields (from the owner, by mSortCounter,
+    // or from the location with its render-state box), stops the PermanentVfxCap-th older
+    // CancelOverCap animation counted from the newest, and joins the world's sort-score system.
+    bool Register(Animation* animation);
     // Lets every animation of the manager reload what came from the changed file.
     void HotLoad(const char* path);
     // One step of the manager's animations.
     void Update(float dt);
-    // Stops every animation of the manager and lets the world forget it.
-    void RemoveAll();
-    // RemoveAll, and the pools start over.
-    void Reset();
+
+    // --- By name; each walks the list in order. An owner matches only its own animations; a null
+    // owner only animations without owner. The empty name matches every record. ---
+    // Stops matches by record name or by the name they were chained from (mChainedFrom); hidden
+    // with preventChain.
+    void StopAnimations(HashGuid name, Thing* owner, bool preventChain);
+    // Lets matches by record name finish their current run.
+    void StopLoopingAnimations(HashGuid name, Thing* owner);
+    // Colours the animations of the record and their chains where their names pass applyTo.
+    void ColorAnimations(HashGuid name, HashGuid applyTo, Color colour);
+    // Sets (or adds to) the parallax of the animations drawn in the group.
+    void SetGroupParallax(HashGuid group, float parallax, bool additive);
+    // Stops and destroys every listed animation, takes it out of the world, empties the lists and
+    // forgets every swap (the table is shared by all managers).
+    void Clear();
+    // Clear, then the pools give back what they can.
+    void ClearAndTrim();
+    // (record name, count) of the list or of this frame's spawned effects, most frequent first,
+    // equal counts in ascending string-id order.
+    using NameCounts = std::vector<std::pair<HashGuid, int32_t>>;
+    NameCounts CountAnimationsByName() const;
+    NameCounts CountFrameSpawnsByName() const;
     // The slot at the index of the manager's pool of the type, in use or freed (a freed slot holds
     // a disposed animation); null for a type without pool or an index past the pool's slots.
     Animation* GetAnimation(uint32_t poolType, uint32_t poolIndex) const;
@@ -119,7 +166,13 @@ public:
     std::atomic<uint32_t> mGatheredCount{0};
 
     AnimationLayer GetLayer() const { return mLayer; }
-    const char* GetLayerName() const;
+    const char* GetLayerName() const { return mLayerName.c_str(); }
+    const std::string& GetUpdatedStatName() const { return mUpdatedStatName; }
+    const std::string& GetDrawnStatName() const { return mDrawnStatName; }
+    int32_t GetAnimationBudget() const { return mAnimationBudget; }
+    EntityManager* GetEntityManager() const { return mEntityManager; }
+    // One flag per entry of GetAnimations: whether that animation is updated in the next update.
+    const std::vector<uint8_t>& GetUpdateList() const { return mUpdateList; }
     // The live animations, in creation order until one is destroyed.
     const std::vector<Animation*>& GetAnimations() const { return mAnimations; }
 
@@ -127,6 +180,14 @@ public:
     static LeastFormCallRecorder sCallRecorder;
     // Active model-animation bones in this update; the application resets it every update.
     static uint32_t sActiveBoneCount;
+
+    // The visual effects spawned this frame (the spawners raise them; Update resets them).
+    int32_t mFrameSpawnCount = 0;
+    std::vector<Animation*> mFrameSpawns;
+    // True while Clear runs: an ending animation then creates nothing on its end.
+    bool mIsClearing = false;
+    // Animations updated in the last post-update pass.
+    int32_t mActiveCount = 0;
 
     // Init makes the managers and Exit destroys them, through the tagged allocator.
     explicit AnimationManager(AnimationLayer layer);
@@ -139,19 +200,32 @@ private:
     static constexpr uint32_t kOwnedPoolCount = 5;
 
     // Takes a new bare animation with its data (by default the record of its name), owner and
-    // entity from the pool the record names and lists it; null when there is no pool, no entity or
+    // entity from the pool the record names, not listed; null when there is no pool, no entity or
     // no slot left (reported).
-    Animation* Register(HashGuid name, Vector2 location, Thing* owner, AnimationData* data = nullptr);
+    Animation* TakeNamed(HashGuid name, Vector2 location, Thing* owner, AnimationData* data = nullptr);
     Animation* TakeFromPool(uint32_t poolType, HashGuid name, Vector2 location, Thing* owner, AnimationData* data);
+    void SetSortFields(Animation& animation);
+    // Stops the PermanentVfxCap-th listed CancelOverCap animation counted from the newest.
+    void CancelOverCap();
+    // Lists the animation with its update flag.
+    void List(Animation* animation);
     // Whether the animation is the one in the slot its entity's handle names in this manager.
     bool Holds(const Animation* animation, AnimHandle handle) const;
     void RemoveFromList(AnimHandle handle);
 
     AnimationLayer mLayer;
+    int32_t mAnimationBudget = 0;
+    int32_t mSortCounter = 0;
+    ThreadOwnerWord mRegisterGuard{0};
+    EntityManager* mEntityManager = nullptr;
+    std::string mLayerName;
+    std::string mUpdatedStatName;
+    std::string mDrawnStatName;
     IAnimationPool* mPoolsByType[kPoolTypeCount] = {};
     // Book, Model, Slide, Constant, Dataless.
     IAnimationPool* mOwnedPools[kOwnedPoolCount] = {};
     std::vector<Animation*> mAnimations;
+    std::vector<uint8_t> mUpdateList;
     // The handle of each list entry, and the list position of each slot of each pool.
     std::vector<AnimHandle> mListHandles;
     std::vector<uint32_t> mListPositions[kPoolTypeCount];

@@ -1,9 +1,11 @@
 // Stand-ins of the animation runtime's side of the managers until it is built. The creation steps
-// take bare animations from the manager's pools into its list: child chains are not made
-// (CreateAnimation keeps no parent), the steps that do not register (CreateFromData, NewDatalessAnimationOnThing) keep their
-// animations in the same list so that their caller can destroy them, and a Random record is
-// played as it is (its entries are not read). No animation data is played by name: CreateByName
-// answers null. Stepping, removing, resetting and hot loads do nothing. Each call but the Random
+// take bare animations from the manager's pools: the registering ones (CreateAnimation,
+// CreateAnimationAtLocation, CreateAnimationOnThing, and the texture steps through them) hand them
+// to Register, with or without a record; child chains are not made (CreateAnimation keeps no
+// parent); the steps that do not register (CreateFromData, NewDatalessAnimationOnThing) list their
+// animations too, with no registration checks, since nothing else steps or gathers them yet. No
+// animation data is played by
+// name: CreateByName answers null. Stepping and hot loads do nothing. Each call but the Random
 // pick reports through AnimationManager::sCallRecorder, prefixed with the layer name: "Debug
 // CreateAnimationAtLocation FadingCircle 10 20", "World CreateAnimation <name> <owner id> <x> <y>",
 // "World CreateFromData <record name> <owner id> <0 or 1>", "World NewDatalessAnimationOnThing
@@ -36,12 +38,6 @@ std::string FormatFloat(float value)
 
 }  // namespace
 
-AnimationData* AnimationManager::ResolveRandomData(AnimationData* data, Vector2 location, Thing* owner)
-{
-    VEL_CHECK(data != nullptr, "data", nullptr, "data == null");
-    return data;
-}
-
 Animation* AnimationManager::CreateFromData(AnimationData* data, Vector2 location, Thing* owner, bool muted,
                                             Animation* spawner)
 {
@@ -53,7 +49,10 @@ Animation* AnimationManager::CreateFromData(AnimationData* data, Vector2 locatio
     ReportLeastFormCall(sCallRecorder, "The animation runtime",
                         std::string(GetLayerName()) + " CreateFromData " + data->mName.c_str() + " " +
                             std::to_string(owner != nullptr ? owner->mId : -1) + " " + (muted ? "1" : "0"));
-    return Register(data->mName, location, owner, data);
+    Animation* animation = TakeNamed(data->mName, location, owner, data);
+    if (animation != nullptr)
+        List(animation);
+    return animation;
 }
 
 Animation* AnimationManager::NewDatalessAnimationOnThing(HashGuid textureName, Thing* owner, Vector2 drawOffset)
@@ -66,7 +65,10 @@ Animation* AnimationManager::NewDatalessAnimationOnThing(HashGuid textureName, T
     Animation* animation = TakeFromPool(DatalessAnimation::kPoolType, textureName,
                                         owner != nullptr ? owner->GetLocation() : Vector2(), owner, nullptr);
     if (animation != nullptr)
+    {
         animation->mOffset = drawOffset;
+        List(animation);
+    }
     return animation;
 }
 
@@ -75,7 +77,8 @@ Animation* AnimationManager::CreateAnimationAtLocation(HashGuid name, Vector2 lo
     ReportLeastFormCall(sCallRecorder, "The animation runtime",
                         std::string(GetLayerName()) + " CreateAnimationAtLocation " + name.c_str() + " " +
                             FormatFloat(location.x) + " " + FormatFloat(location.y));
-    return Register(name, location, nullptr);
+    Animation* animation = TakeNamed(name, location, nullptr);
+    return Register(animation) ? animation : nullptr;
 }
 
 Animation* AnimationManager::CreateAnimation(HashGuid name, Thing* owner, Vector2 location, Animation* parent)
@@ -85,14 +88,16 @@ Animation* AnimationManager::CreateAnimation(HashGuid name, Thing* owner, Vector
                         std::string(GetLayerName()) + " CreateAnimation " + name.c_str() + " " +
                             std::to_string(owner != nullptr ? owner->mId : -1) + " " + FormatFloat(location.x) + " " +
                             FormatFloat(location.y));
-    return Register(name, location, owner);
+    Animation* animation = TakeNamed(name, location, owner);
+    return Register(animation) ? animation : nullptr;
 }
 
 Animation* AnimationManager::CreateAnimationOnThing(HashGuid name, Thing* owner)
 {
     ReportLeastFormCall(sCallRecorder, "The animation runtime",
                         std::string(GetLayerName()) + " CreateAnimationOnThing " + name.c_str());
-    return Register(name, owner != nullptr ? owner->GetLocation() : Vector2(), owner);
+    Animation* animation = TakeNamed(name, owner != nullptr ? owner->GetLocation() : Vector2(), owner);
+    return Register(animation) ? animation : nullptr;
 }
 
 Animation* AnimationManager::CreateByName(HashGuid name, Thing* owner)
@@ -114,16 +119,6 @@ Animation* AnimationManager::CreateByName(HashGuid name, Animation* owner)
 void AnimationManager::Update(float dt)
 {
     ReportLeastFormCall(sCallRecorder, "The animation runtime", std::string(GetLayerName()) + " Update");
-}
-
-void AnimationManager::RemoveAll()
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime", std::string(GetLayerName()) + " RemoveAll");
-}
-
-void AnimationManager::Reset()
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime", std::string(GetLayerName()) + " Reset");
 }
 
 void AnimationManager::HotLoad(const char* path)

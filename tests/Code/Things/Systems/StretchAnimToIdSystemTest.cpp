@@ -1,6 +1,7 @@
 #include "Code/Things/Systems/StretchAnimToIdSystem.h"
 
 #include "Code/DataStructures/AnimationData.h"
+#include "Code/ECS/EntityManager.h"
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/ThingTestSupport.h"
@@ -120,16 +121,18 @@ TEST_F(StretchAnimToIdSystemTest, WithoutAPositiveScaleLengthTheStretchIsNotAppl
     }
 }
 
-TEST_F(StretchAnimToIdSystemTest, ClearingTheWorldForgetsEveryPairAndLeavesTheAnimations)
+TEST_F(StretchAnimToIdSystemTest, ClearingTheWorldForgetsEveryPair)
 {
     Animation* beam = Beam(Vector2(), &mBeamData);
     StretchAnimToIdSystem::Add(beam, 10);
     StretchAnimToIdSystem::Add(Beam(Vector2(), &mBeamData), 11);
     StretchAnimToIdSystem::Update();
+    EXPECT_FLOAT_EQ(beam->mBody.GetScaleXY().x, 3.0f);
+    const Entity beamEntity = beam->mEntity;
     mWorld->Clear(false);
     EXPECT_EQ(StretchAnimToIdSystem::GetPairCount(), 0);
-    EXPECT_FALSE(beam->mStopped);
-    EXPECT_FLOAT_EQ(beam->mBody.GetScaleXY().x, 3.0f);
+    // The world's animations go with it, through their manager.
+    EXPECT_FALSE(EntityManager::IsAlive(beamEntity));
 }
 
 }  // namespace
