@@ -70,7 +70,10 @@ void GameAssetManager::DetermineModifiedFiles()
 
     char client[kP4ClientBytes] = {};
     GetThisP4Client(client, kP4ClientBytes);
-    if (!IsUsableP4ClientName(client))
+    // Without a workspace (no version-control client here) only opened textures are hot loaded.
+    if (client[0] == '\0')
+        VEL_LOG(kLogInfo, "No version-control workspace; only opened textures are hot loaded");
+    else if (!IsUsableP4ClientName(client))
         VEL_LOG(kLogError, "The version-control workspace name \"%s\" cannot be used in a query; only opened "
                            "textures are hot loaded", client);
     else
