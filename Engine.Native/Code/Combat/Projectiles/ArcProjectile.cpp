@@ -41,14 +41,7 @@ bool ArcProjectile::Update(float dt)
         Die(nullptr);
         return true;
     }
-    if (mTimeModifierFraction < 1.0f)
-    {
-        const World* world = World::Instance();
-        const float speed = world != nullptr ? world->mSpeedModifier : 1.0f;
-        const float divisor = speed + mTimeModifierFraction * (1.0f - speed);
-        if (divisor > 0.0f)
-            dt /= divisor;
-    }
+    dt = StepForTimeModifier(dt);
     if (!mHasStarted)
     {
         mStartDelayRemaining -= dt;

@@ -185,14 +185,7 @@ void LobProjectile::Launch(Entity entity, Weapon* weapon, Vector2 location, cons
 bool LobProjectile::Update(float dt)
 {
     const ProjectileData::Def& def = mProjectileData.mDef;
-    if (mTimeModifierFraction < 1.0f)
-    {
-        const World* world = World::Instance();
-        const float speed = world != nullptr ? world->mSpeedModifier : 1.0f;
-        const float divisor = speed + mTimeModifierFraction * (1.0f - speed);
-        if (divisor > 0.0f)
-            dt /= divisor;
-    }
+    dt = StepForTimeModifier(dt);
     if (mDeathRequested)
     {
         Die(nullptr);

@@ -250,6 +250,9 @@ protected:
     // Whether the thing turns this projectile back when met at `angle`: its own reflection, or a
     // projectile defense effect of a unit that blocks it.
     bool ReflectsProjectile(Thing* thing, float angle);
+    // The step as this projectile lives it: a time-modifier fraction of 0 ignores a slowed world
+    // entirely, 1 follows it.
+    float StepForTimeModifier(float dt) const;
 
 private:
     bool UpdateTimers(float dt);

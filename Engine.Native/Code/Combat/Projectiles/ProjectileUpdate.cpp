@@ -54,6 +54,16 @@ Vector2 RotateDirection(Vector2 direction, float radians)
 }
 }  // namespace
 
+float Projectile::StepForTimeModifier(float dt) const
+{
+    if (mTimeModifierFraction >= 1.0f)
+        return dt;
+    const World* world = World::Instance();
+    const float speed = world != nullptr ? world->mSpeedModifier : 1.0f;
+    const float divisor = speed + mTimeModifierFraction * (1.0f - speed);
+    return divisor > 0.0f ? dt / divisor : dt;
+}
+
 bool Projectile::Update(float dt)
 {
     const ProjectileData::Def& def = mProjectileData.mDef;
@@ -69,15 +79,7 @@ bool Projectile::Update(float dt)
         Die(nullptr);
         return true;
     }
-    if (mTimeModifierFraction < 1.0f)
-    {
-        // A fraction of 0 ignores a slowed world entirely; 1 follows it.
-        const World* world = World::Instance();
-        const float speed = world != nullptr ? world->mSpeedModifier : 1.0f;
-        const float divisor = speed + mTimeModifierFraction * (1.0f - speed);
-        if (divisor > 0.0f)
-            dt /= divisor;
-    }
+    dt = StepForTimeModifier(dt);
     if (!mHasStarted)
     {
         mStartDelayRemaining -= dt;
