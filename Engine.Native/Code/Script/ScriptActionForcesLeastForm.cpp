@@ -1,4 +1,4 @@
-// Stand-ins of the action bodies of one family: forces, gravity and effects.
+// Stand-ins of the action bodies of one family: effects put on units.
 // Each answers its kind's default and reports its action's name (see ScriptActionLeastForm.h).
 #include "Code/Script/ScriptAction.h"
 
@@ -6,26 +6,6 @@
 
 namespace vel
 {
-
-void ScriptAction::IgnoreGravity(ScriptActionArgs&)
-{
-    ReportScriptActionBody("IgnoreGravity");
-}
-
-void ScriptAction::ObeyGravity(ScriptActionArgs&)
-{
-    ReportScriptActionBody("ObeyGravity");
-}
-
-void ScriptAction::ApplyForce(ScriptActionArgs&)
-{
-    ReportScriptActionBody("ApplyForce");
-}
-
-void ScriptAction::ApplyUpwardForce(ScriptActionArgs&)
-{
-    ReportScriptActionBody("ApplyUpwardForce");
-}
 
 void ScriptAction::ApplyEffectFromWeapon(ScriptActionArgs&)
 {

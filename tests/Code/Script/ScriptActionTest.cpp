@@ -1,5 +1,6 @@
 #include "Code/Script/ScriptAction.h"
 
+#include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/Debug/PerfDash.h"
@@ -122,7 +123,8 @@ const std::set<ScriptActionType> kPerThingActions = {
 };
 
 // The cases the dispatchers run themselves, with what their bodies report for the arguments
-// { Id = 5, Fraction = 0.5 } (nothing where the owner is called directly or no name is given).
+// { Id = 5, Fraction = 0.5 } (nothing where the owner is called directly or no name is given),
+// and the actions whose bodies are built, which report nothing.
 struct InlineCase
 {
     ScriptActionType mAction;
@@ -158,6 +160,10 @@ const std::vector<InlineCase> kInlineCases = {
     {ScriptActionType::GetNumConnectedControllers, {}},
     {ScriptActionType::GetAvgFps, {}},
     {ScriptActionType::SetThingProperty, {}},
+    {ScriptActionType::IgnoreGravity, {}},
+    {ScriptActionType::ObeyGravity, {}},
+    {ScriptActionType::ApplyForce, {}},
+    {ScriptActionType::ApplyUpwardForce, {}},
 };
 
 const InlineCase* FindInlineCase(ScriptActionType action)
@@ -198,7 +204,9 @@ bool HasOwnZone(ScriptActionType action)
 
 TEST_F(ScriptActionTest, EveryActionGlobalReachesItsDispatcherAndBodyAndAnswersItsKind)
 {
-    mHost.AddThing(5, {"Props"});
+    // Physics from records, so that the force actions have a component to push.
+    ThingData physicsData;
+    mHost.AddThing(5, {"Props"}).EnsurePhysics(&physicsData);
     for (int32_t index = 0; index < kScriptActionCount; ++index)
     {
         const ScriptActionType action = static_cast<ScriptActionType>(index);
