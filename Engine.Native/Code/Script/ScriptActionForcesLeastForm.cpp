@@ -12,9 +12,4 @@ void ScriptAction::ApplyEffectFromWeapon(ScriptActionArgs&)
     ReportScriptActionBody("ApplyEffectFromWeapon");
 }
 
-void ScriptAction::ApplyEffect(ScriptActionArgs&)
-{
-    ReportScriptActionBody("ApplyEffect");
-}
-
 }  // namespace vel

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -164,7 +165,11 @@ const std::vector<InlineCase> kInlineCases = {
     {ScriptActionType::ObeyGravity, {}},
     {ScriptActionType::ApplyForce, {}},
     {ScriptActionType::ApplyUpwardForce, {}},
+    {ScriptActionType::ApplyEffect, {}},
 };
+
+// Built bodies that need destinations, so refuse the arguments above with their lookup assertion.
+const std::set<ScriptActionType> kDestinationActions = {ScriptActionType::ApplyEffect};
 
 const InlineCase* FindInlineCase(ScriptActionType action)
 {
@@ -213,9 +218,16 @@ TEST_F(ScriptActionTest, EveryActionGlobalReachesItsDispatcherAndBodyAndAnswersI
         const std::string name = ScriptAction::GetName(action);
         const std::string global = action == ScriptActionType::LoadMap ? "LoadMapInternal" : name;
         Clear();
+        std::optional<test::AssertRecorder> lookupAsserts;
+        if (kDestinationActions.count(action) != 0)
+            lookupAsserts.emplace();
         EXPECT_TRUE(mHost.Holds("(function() local args = { Id = 5, Fraction = 0.5 } local result = " + global +
                                 "( args ) return " + ExpectedResult(action) + " end)()"))
             << name;
+        if (lookupAsserts)
+        {
+            EXPECT_TRUE(lookupAsserts->Saw("Unsupported " + name + " lookup")) << name;
+        }
 
         EXPECT_EQ(mZones,
                   HasOwnZone(action) ? std::vector<std::string>{"BeginScript " + name} : std::vector<std::string>{})
