@@ -2,7 +2,11 @@
 #include "Code/Script/ScriptAction.h"
 
 #include "Code/Combat/Effects/Effect.h"
+#include "Code/Combat/Weapons/Weapon.h"
 #include "Code/DataStructures/EffectData.h"
+#include "Code/DataStructures/GameDataManager.h"
+#include "Code/DataStructures/ProjectileData.h"
+#include "Code/DataStructures/WeaponData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Helpers/LuaTable.h"
 #include "Code/Helpers/ReflectionHelper.h"
@@ -11,6 +15,7 @@
 #include "Code/World/World.h"
 
 #include <string_view>
+#include <unordered_set>
 
 namespace vel
 {
@@ -33,6 +38,50 @@ void ApplyEffectDataProperties(const LuaTable& properties, EffectData& data, con
         }
         ReflectionHelper::SetPropertyByName(&data, key.strVal, properties.GetValue(key.strVal),
                                             ValueChangeType::Absolute, true);
+    }
+}
+
+void ScriptAction::ApplyEffectFromWeapon(ScriptActionArgs& args)
+{
+    const bool supported = args.HasKey("Id") && !args.HasKey("Name") && !args.HasKey("Names") && !args.HasKey("Ids") &&
+                           !args.HasKey("DestinationName") && !args.HasKey("DestinationNames");
+    LuaAssert(args, supported, "Unsupported ApplyEffectFromWeapon lookup");
+    World* world = World::Instance();
+    Thing* owner = world != nullptr ? world->GetThing(args.GetInt("Id", 0)) : nullptr;
+    Unit* unit = owner != nullptr ? owner->cast<Unit>() : nullptr;
+    if (unit == nullptr)
+        return;
+    const HashGuid weaponName = args.GetHashGuid("WeaponName", HashGuid());
+    Weapon* weapon = unit->mWeapons.GetWeapon(weaponName);
+    if (weapon == nullptr && args.GetBool("AutoEquip", false))
+        weapon = unit->mWeapons.AddWeaponByName(weaponName);
+    if (weapon == nullptr)
+        return;
+
+    const HashGuid effectName = args.GetHashGuid("EffectName", HashGuid());
+    const EffectData* effect = weapon->GetWeaponData().FindEffect(effectName);
+    if (effect == nullptr)
+    {
+        ProjectileData* projectile = args.GetBool("UseBase", true)
+                                         ? GameDataManager::GetProjectileData(weapon->GetWeaponData().mDef.mProjectile)
+                                         : weapon->GetProjectileData();
+        if (projectile != nullptr)
+            effect = projectile->FindEffect(effectName);
+    }
+    if (effect == nullptr)
+        return;
+
+    const float duration = args.GetFloat("Duration", 0.0f);
+    std::unordered_set<Thing*> destinations;
+    args.GetDestinationThingIds(destinations);
+    for (Thing* destination : destinations)
+    {
+        Unit* target = destination->cast<Unit>();
+        if (target == nullptr)
+            continue;
+        Effect* applied = target->mStatus.ApplyEffect(*effect, weapon, -1.0f);
+        if (applied != nullptr && duration > 0.0f)
+            applied->SetTimeRemaining(duration);
     }
 }
 

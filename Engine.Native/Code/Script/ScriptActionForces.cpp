@@ -22,8 +22,8 @@ constexpr float kForceDefaultAngle = -999999.0f;
 // These actions take their thing from "Id" alone; `idRequired` also refuses a call without one.
 void CheckForceLookup(const ScriptActionArgs& args, const char* actionName, bool idRequired)
 {
-    const bool supported = !args.HasKey("Name") && !args.HasKey("Names") && !args.HasKey("Ids") &&
-                           (!idRequired || args.HasKey("Id"));
+    const bool supported =
+        !args.HasKey("Name") && !args.HasKey("Names") && !args.HasKey("Ids") && (!idRequired || args.HasKey("Id"));
     LuaAssert(args, supported, "Unsupported %s lookup", actionName);
 }
 

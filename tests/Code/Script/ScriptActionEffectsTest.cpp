@@ -1,9 +1,9 @@
 #include "Code/Script/ScriptAction.h"
 
 #include "Code/Combat/Effects/Effect.h"
+#include "Code/Combat/Weapons/WeaponTestSupport.h"
 #include "Code/DataStructures/EffectData.h"
 #include "Code/ECS/EntityManager.h"
-#include "Code/Things/Units/UnitTestSupport.h"
 
 #include "Support/AssertRecorder.h"
 
@@ -16,15 +16,15 @@ namespace vel
 namespace
 {
 
-// Two units in the world: the source and a victim.
-class ScriptActionEffectsTest : public test::UnitFixture
+// Two units in the world: the source and a victim; the weapon records of the weapon fixture.
+class ScriptActionEffectsTest : public test::WeaponFixture
 {
 protected:
     void SetUp() override
     {
         // Other tests of this program may have cleaned up the world manager's systems.
         EntityManager::InitializeSystems();
-        test::UnitFixture::SetUp();
+        test::WeaponFixture::SetUp();
         mSource = &SpawnUnitNamed("Turret", Vector2(1000.0f, 1000.0f));
         mVictim = &SpawnUnitNamed("Walker", Vector2(1400.0f, 1000.0f));
     }
@@ -140,6 +140,65 @@ TEST_F(ScriptActionEffectsTest, LookupsOtherThanIdAndDestinationsAreUnsupported)
         EXPECT_TRUE(asserts.Saw("Unsupported ApplyEffect lookup"));
     }
     EXPECT_TRUE(mVictim->mStatus.HasEffect(HashGuid("Burn"))) << "the last call still ran on its destination";
+}
+
+struct FromWeaponCase
+{
+    const char* mTable;
+    const char* mEffect;  // null: none applied
+};
+
+TEST_F(ScriptActionEffectsTest, ApplyEffectFromWeaponFindsTheEffectInTheWeaponThenItsProjectile)
+{
+    GameDataManager::GetWeaponData(HashGuid("Pistol"))
+        ->mDef.mEffects.push_back(EffectRecord("Daze", EffectType::DAMAGE_OVER_TIME, 4.0f));
+    GameDataManager::GetProjectileData(HashGuid("Bullet"))
+        ->mDef.mEffects.push_back(EffectRecord("Burn", EffectType::DAMAGE_OVER_TIME, 4.0f));
+    Weapon* pistol = mSource->mWeapons.AddWeaponByName(HashGuid("Pistol"));
+    ASSERT_NE(pistol, nullptr);
+    pistol->GetProjectileData()->mDef.mEffects.push_back(EffectRecord("Chill", EffectType::DAMAGE_OVER_TIME, 4.0f));
+
+    const FromWeaponCase cases[] = {
+        {"{ Id = SOURCE, DestinationId = VICTIM, WeaponName = 'Pistol', EffectName = 'Daze' }", "Daze"},
+        {"{ Id = SOURCE, DestinationId = VICTIM, WeaponName = 'Pistol', EffectName = 'Burn' }", "Burn"},
+        {"{ Id = SOURCE, DestinationId = VICTIM, WeaponName = 'Pistol', EffectName = 'Chill' }", nullptr},
+        {"{ Id = SOURCE, DestinationId = VICTIM, WeaponName = 'Pistol', EffectName = 'Chill', UseBase = false }",
+         "Chill"},
+        {"{ Id = SOURCE, DestinationId = VICTIM, WeaponName = 'Bow', EffectName = 'Burn' }", nullptr},
+        {"{ Id = VICTIM, DestinationId = SOURCE, WeaponName = 'Pistol', EffectName = 'Daze' }", nullptr},
+    };
+    for (const FromWeaponCase& weaponCase : cases)
+    {
+        SCOPED_TRACE(weaponCase.mTable);
+        for (Unit* unit : {mSource, mVictim})
+        {
+            unit->mStatus.ClearAllEffects();
+            unit->mStatus.FlushRemovals();
+        }
+        ScriptActionArgs args = Call(weaponCase.mTable);
+        ScriptAction::ApplyEffectFromWeapon(args);
+        const size_t applied = mVictim->mStatus.mEffects.size() + mSource->mStatus.mEffects.size();
+        if (weaponCase.mEffect == nullptr)
+        {
+            EXPECT_EQ(applied, 0u);
+            continue;
+        }
+        EXPECT_EQ(applied, 1u);
+        EXPECT_TRUE(mVictim->mStatus.HasEffect(HashGuid(weaponCase.mEffect)));
+    }
+}
+
+TEST_F(ScriptActionEffectsTest, ApplyEffectFromWeaponEquipsOnDemandAndSetsTheDuration)
+{
+    GameDataManager::GetWeaponData(HashGuid("Bow"))
+        ->mDef.mEffects.push_back(EffectRecord("Daze", EffectType::DAMAGE_OVER_TIME, 4.0f));
+    ScriptActionArgs args = Call("{ Id = SOURCE, DestinationIds = { VICTIM }, WeaponName = 'Bow', EffectName = 'Daze', "
+                                 "AutoEquip = true, Duration = 9 }");
+    ScriptAction::ApplyEffectFromWeapon(args);
+    EXPECT_NE(mSource->mWeapons.GetWeapon(HashGuid("Bow")), nullptr);
+    const Effect* effect = mVictim->mStatus.GetEffect(HashGuid("Daze"));
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->mTimeRemaining, 9.0f);
 }
 
 }  // namespace

@@ -165,6 +165,7 @@ const std::vector<InlineCase> kInlineCases = {
     {ScriptActionType::ObeyGravity, {}},
     {ScriptActionType::ApplyForce, {}},
     {ScriptActionType::ApplyUpwardForce, {}},
+    {ScriptActionType::ApplyEffectFromWeapon, {}},
     {ScriptActionType::ApplyEffect, {}},
 };
 
