@@ -167,6 +167,9 @@ const std::vector<InlineCase> kInlineCases = {
     {ScriptActionType::ApplyUpwardForce, {}},
     {ScriptActionType::ApplyEffectFromWeapon, {}},
     {ScriptActionType::ApplyEffect, {}},
+    {ScriptActionType::CancelWeaponFireRequests, {}},
+    {ScriptActionType::EndRamWeapons, {}},
+    {ScriptActionType::EndBlinkWeapons, {}},
 };
 
 // Built bodies that need destinations, so refuse the arguments above with their lookup assertion.
