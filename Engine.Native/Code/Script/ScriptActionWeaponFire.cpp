@@ -1,9 +1,10 @@
-// Script actions that cancel or end the weapon activity of units.
+// Script actions that cancel or end the weapon activity of units and clear player locks.
 #include "Code/Script/ScriptAction.h"
 
 #include "Code/Combat/Weapons/BlinkWeapon.h"
 #include "Code/Combat/Weapons/RamWeapon.h"
 #include "Code/DataStructures/WeaponData.h"
+#include "Code/Things/Units/PlayerUnit.h"
 #include "Code/Things/Units/Unit.h"
 
 #include <unordered_set>
@@ -57,6 +58,33 @@ void ScriptAction::EndBlinkWeapons(ScriptActionArgs& args)
         if (blink != nullptr && weapon.GetWeaponData().mDef.mType == WeaponType::BLINK)
             blink->EndBlink(true);
     });
+}
+
+void ScriptAction::ClearAutoLock(ScriptActionArgs& args)
+{
+    std::unordered_set<Thing*> things;
+    args.GetThingIds(things);
+    std::unordered_set<Thing*> destinations;
+    args.GetDestinationThingIds(destinations);
+    for (Thing* thing : things)
+    {
+        PlayerUnit* player = thing->cast<PlayerUnit>();
+        if (player == nullptr)
+            continue;
+        ThingHandle& lock = player->mInput.mLockTarget;
+        if (destinations.empty())
+        {
+            lock.Clear();
+            continue;
+        }
+        // Releasing one lock on the named things is all a script asks for.
+        Thing* locked = lock.Get();
+        if (locked != nullptr && destinations.count(locked) != 0)
+        {
+            lock.Clear();
+            return;
+        }
+    }
 }
 
 }  // namespace vel

@@ -22,9 +22,5 @@ void ScriptAction::UpdateAttackTarget(ScriptActionArgs&)
     ReportScriptActionBody("UpdateAttackTarget");
 }
 
-void ScriptAction::ClearAutoLock(ScriptActionArgs&)
-{
-    ReportScriptActionBody("ClearAutoLock");
-}
 
 }  // namespace vel

@@ -170,6 +170,7 @@ const std::vector<InlineCase> kInlineCases = {
     {ScriptActionType::CancelWeaponFireRequests, {}},
     {ScriptActionType::EndRamWeapons, {}},
     {ScriptActionType::EndBlinkWeapons, {}},
+    {ScriptActionType::ClearAutoLock, {}},
 };
 
 // Built bodies that need destinations, so refuse the arguments above with their lookup assertion.

@@ -2,9 +2,10 @@
 
 #include "Code/Combat/Weapons/BlinkWeapon.h"
 #include "Code/Combat/Weapons/RamWeapon.h"
-#include "Code/Combat/Weapons/WeaponTestSupport.h"
 #include "Code/DataStructures/WeaponData.h"
 #include "Code/ECS/EntityManager.h"
+#include "Code/Things/Units/PlayerUnit.h"
+#include "Code/Things/Units/PlayerUnitTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,15 @@ namespace vel
 namespace
 {
 
-// A turret carrying a pistol, a ram and a blink weapon.
-class ScriptActionWeaponFireTest : public test::WeaponFixture
+// A turret carrying a pistol, a ram and a blink weapon, in the player unit fixture.
+class ScriptActionWeaponFireTest : public test::PlayerUnitFixture
 {
 protected:
     void SetUp() override
     {
         // Other tests of this program may have cleaned up the world manager's systems.
         EntityManager::InitializeSystems();
-        test::WeaponFixture::SetUp();
+        test::PlayerUnitFixture::SetUp();
         AddWeaponData("Ram").mDef.mType = WeaponType::RAM;
         WeaponData& blink = AddWeaponData("Blink");
         blink.mDef.mType = WeaponType::BLINK;
@@ -82,6 +83,53 @@ TEST_F(ScriptActionWeaponFireTest, EndingBlinksLeavesRamsRunningAndTheOtherWayRo
     ScriptActionArgs rams = TargetArgs();
     ScriptAction::EndRamWeapons(rams);
     EXPECT_FALSE(mRam->mRamming);
+}
+
+TEST_F(ScriptActionWeaponFireTest, ClearAutoLockReleasesOneLockOnTheDestinationsElseEvery)
+{
+    PlayerUnit& first = *mPlayer;
+    PlayerUnit& second = SpawnPlayer(Vector2(900.0f, 500.0f));
+    PlayerUnit* players[] = {&first, &second};
+    auto lockBoth = [&] {
+        for (PlayerUnit* player : players)
+            player->mInput.mLockTarget = ThingHandle(mUnit);
+    };
+    auto locked = [&] {
+        int32_t count = 0;
+        for (PlayerUnit* player : players)
+            count += player->mInput.mLockTarget.Get() != nullptr ? 1 : 0;
+        return count;
+    };
+    const int32_t firstId = first.mId;
+    const int32_t secondId = second.mId;
+    const int32_t targetId = mUnit->mId;
+
+    // Arguments naming both players, with the destination when above 0.
+    auto bothPlayers = [&](int32_t destinationId) {
+        lua_newtable(mLua);
+        const LuaTable ids(mLua);
+        ids.SetInt(1, firstId);
+        ids.SetInt(2, secondId);
+        return Args([&](const LuaTable& table) {
+            table.SetTable("Ids", ids);
+            if (destinationId > 0)
+                table.SetInt("DestinationId", destinationId);
+        });
+    };
+
+    lockBoth();
+    ScriptActionArgs elsewhere = bothPlayers(secondId);
+    ScriptAction::ClearAutoLock(elsewhere);
+    EXPECT_EQ(locked(), 2) << "neither is locked on the destination";
+
+    ScriptActionArgs onTarget = bothPlayers(targetId);
+    ScriptAction::ClearAutoLock(onTarget);
+    EXPECT_EQ(locked(), 1) << "the first match ends the action";
+
+    lockBoth();
+    ScriptActionArgs every = bothPlayers(0);
+    ScriptAction::ClearAutoLock(every);
+    EXPECT_EQ(locked(), 0);
 }
 
 }  // namespace
