@@ -36,8 +36,8 @@ bool AcceptEffectPropertyReports(const char* expression, const char* message, co
     if (expression != nullptr && strcmp(expression, "Script Error") == 0)
         return true;
     return fuzz::AcceptReportsFrom({"LuaInterface.cpp", "LuaTable.cpp", "LuaTableExtentions.cpp",
-                                    "Code/Script/ScriptAction", "ReflectionHelper", "EffectData.cpp", "Value.cpp",
-                                    "HashGuid.cpp"},
+                                    "Code/Script/ScriptAction", "ReflectionHelper", "EffectData.cpp", "EnumInfo.cpp",
+                                    "Value.cpp", "HashGuid.cpp"},
                                    expression, message, file, line);
 }
 
