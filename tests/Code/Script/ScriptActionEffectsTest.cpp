@@ -128,8 +128,8 @@ TEST_F(ScriptActionEffectsTest, LookupsOtherThanIdAndDestinationsAreUnsupported)
     const char* const tables[] = {
         "{ DestinationId = VICTIM, EffectName = 'Burn' }",
         "{ Id = SOURCE, EffectName = 'Burn' }",
-        "{ Id = SOURCE, DestinationId = VICTIM, DestinationNames = { 'Props' }, EffectName = 'Burn', "
-        "DataProperties = { Type = 'DAMAGE_OVER_TIME', Duration = 5 } }",
+        ("{ Id = SOURCE, DestinationId = VICTIM, DestinationNames = { 'Props' }, EffectName = 'Burn', "
+         "DataProperties = { Type = 'DAMAGE_OVER_TIME', Duration = 5 } }"),
     };
     for (const char* table : tables)
     {

@@ -3,6 +3,7 @@
 #include "Code/DataStructures/ThingData.h"
 #include "Code/Things/Components/PhysicsComponent.h"
 #include "Code/Things/Thing.h"
+#include "Code/World/World.h"
 
 #include "Support/AssertRecorder.h"
 #include "Support/ScriptTestHost.h"
