@@ -71,6 +71,8 @@ void ScriptAction::ApplyEffectFromWeapon(ScriptActionArgs& args)
     if (effect == nullptr)
         return;
 
+    // A copy: an applied effect runs scripts, which may change the weapon's records under us.
+    const EffectData record = *effect;
     const float duration = args.GetFloat("Duration", 0.0f);
     std::unordered_set<Thing*> destinations;
     args.GetDestinationThingIds(destinations);
@@ -79,7 +81,7 @@ void ScriptAction::ApplyEffectFromWeapon(ScriptActionArgs& args)
         Unit* target = destination->cast<Unit>();
         if (target == nullptr)
             continue;
-        Effect* applied = target->mStatus.ApplyEffect(*effect, weapon, -1.0f);
+        Effect* applied = target->mStatus.ApplyEffect(record, weapon, -1.0f);
         if (applied != nullptr && duration > 0.0f)
             applied->SetTimeRemaining(duration);
     }
