@@ -149,7 +149,7 @@ std::string ScriptTestHost::Text(const std::string& expression) const
 
 void ScriptTestHost::GiveEntity(Thing& thing)
 {
-    thing.mEntity = mEntities.Create();
+    thing.mEntity = mHandleEntities.Create();
 }
 
 void ScriptTestHost::WriteScript(const std::string& name, const std::string& text) const

@@ -52,7 +52,8 @@ public:
     bool Holds(const std::string& expression) const;
     // A Lua expression's value as text (tostring); "" when it raised an error.
     std::string Text(const std::string& expression) const;
-    // Gives the thing a live entity, so that handles to it resolve.
+    // Gives the thing a live entity of the world's process-wide manager, so that handles to it
+    // resolve.
     void GiveEntity(Thing& thing);
     // Writes a script file into the host's scripts folder.
     void WriteScript(const std::string& name, const std::string& text) const;
@@ -60,6 +61,9 @@ public:
 private:
     ScopedJobSystem mJobs{1};
     TestEntityManager mEntities;
+    // Handles resolve through the process-wide managers, so the entities things are given live
+    // there, whatever earlier tests left in them.
+    EntityScope mHandleEntities;
     TempDir mScripts;
     std::string mSavedScriptsFolder;
     std::vector<std::unique_ptr<Thing>> mThings;

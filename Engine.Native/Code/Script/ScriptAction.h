@@ -21,6 +21,7 @@
 namespace vel
 {
 
+class EffectData;
 class LuaTable;
 class Value;
 
@@ -778,6 +779,11 @@ public:
 // arguments' "Owner" as the owner tag; without a script caller it is reported bare.
 bool LuaAssert(const ScriptActionArgs& args, bool condition, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
+
+// Sets the effect record's fields named by the string keys of a script's table to their values
+// (enumerations by their text). A key that is no string, or is "Name" (the record keeps the name
+// it was built with), is reported and skipped, as is a key the record does not offer.
+void ApplyEffectDataProperties(const LuaTable& properties, EffectData& data, const char* effectName);
 
 // The point `distance` away from `origin` at `angle` radians; y points down, so a quarter turn is up.
 Vector2 OffsetByAngle(Vector2 origin, float angle, float distance);

@@ -22,24 +22,5 @@ void ScriptAction::UpdateAttackTarget(ScriptActionArgs&)
     ReportScriptActionBody("UpdateAttackTarget");
 }
 
-void ScriptAction::CancelWeaponFireRequests(ScriptActionArgs&)
-{
-    ReportScriptActionBody("CancelWeaponFireRequests");
-}
-
-void ScriptAction::EndRamWeapons(ScriptActionArgs&)
-{
-    ReportScriptActionBody("EndRamWeapons");
-}
-
-void ScriptAction::EndBlinkWeapons(ScriptActionArgs&)
-{
-    ReportScriptActionBody("EndBlinkWeapons");
-}
-
-void ScriptAction::ClearAutoLock(ScriptActionArgs&)
-{
-    ReportScriptActionBody("ClearAutoLock");
-}
 
 }  // namespace vel

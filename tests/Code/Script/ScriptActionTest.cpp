@@ -1,5 +1,6 @@
 #include "Code/Script/ScriptAction.h"
 
+#include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/Debug/PerfDash.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -122,7 +124,8 @@ const std::set<ScriptActionType> kPerThingActions = {
 };
 
 // The cases the dispatchers run themselves, with what their bodies report for the arguments
-// { Id = 5, Fraction = 0.5 } (nothing where the owner is called directly or no name is given).
+// { Id = 5, Fraction = 0.5 } (nothing where the owner is called directly or no name is given),
+// and the actions whose bodies are built, which report nothing.
 struct InlineCase
 {
     ScriptActionType mAction;
@@ -158,7 +161,20 @@ const std::vector<InlineCase> kInlineCases = {
     {ScriptActionType::GetNumConnectedControllers, {}},
     {ScriptActionType::GetAvgFps, {}},
     {ScriptActionType::SetThingProperty, {}},
+    {ScriptActionType::IgnoreGravity, {}},
+    {ScriptActionType::ObeyGravity, {}},
+    {ScriptActionType::ApplyForce, {}},
+    {ScriptActionType::ApplyUpwardForce, {}},
+    {ScriptActionType::ApplyEffectFromWeapon, {}},
+    {ScriptActionType::ApplyEffect, {}},
+    {ScriptActionType::CancelWeaponFireRequests, {}},
+    {ScriptActionType::EndRamWeapons, {}},
+    {ScriptActionType::EndBlinkWeapons, {}},
+    {ScriptActionType::ClearAutoLock, {}},
 };
+
+// Built bodies that need destinations, so refuse the arguments above with their lookup assertion.
+const std::set<ScriptActionType> kDestinationActions = {ScriptActionType::ApplyEffect};
 
 const InlineCase* FindInlineCase(ScriptActionType action)
 {
@@ -198,16 +214,25 @@ bool HasOwnZone(ScriptActionType action)
 
 TEST_F(ScriptActionTest, EveryActionGlobalReachesItsDispatcherAndBodyAndAnswersItsKind)
 {
-    mHost.AddThing(5, {"Props"});
+    // Physics from records, so that the force actions have a component to push.
+    ThingData physicsData;
+    mHost.AddThing(5, {"Props"}).EnsurePhysics(&physicsData);
     for (int32_t index = 0; index < kScriptActionCount; ++index)
     {
         const ScriptActionType action = static_cast<ScriptActionType>(index);
         const std::string name = ScriptAction::GetName(action);
         const std::string global = action == ScriptActionType::LoadMap ? "LoadMapInternal" : name;
         Clear();
+        std::optional<test::AssertRecorder> lookupAsserts;
+        if (kDestinationActions.count(action) != 0)
+            lookupAsserts.emplace();
         EXPECT_TRUE(mHost.Holds("(function() local args = { Id = 5, Fraction = 0.5 } local result = " + global +
                                 "( args ) return " + ExpectedResult(action) + " end)()"))
             << name;
+        if (lookupAsserts)
+        {
+            EXPECT_TRUE(lookupAsserts->Saw("Unsupported " + name + " lookup")) << name;
+        }
 
         EXPECT_EQ(mZones,
                   HasOwnZone(action) ? std::vector<std::string>{"BeginScript " + name} : std::vector<std::string>{})
