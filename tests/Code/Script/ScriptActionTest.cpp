@@ -160,6 +160,20 @@ const std::vector<InlineCase> kInlineCases = {
     {ScriptActionType::SetThingProperty, {}},
 };
 
+// Actions whose bodies are built: they give their own answers (a table for the id tables) and
+// report no stand-in.
+const std::set<ScriptActionType> kBuiltBodyActions = {
+    ScriptActionType::GetIds,
+    ScriptActionType::GetIntersectingIds,
+    ScriptActionType::GetIdsWithSubGroups,
+    ScriptActionType::GetGroupWithSubGroups,
+    ScriptActionType::GetIdsByType,
+    ScriptActionType::GetInactiveIds,
+    ScriptActionType::GetInactiveIdsByType,
+    ScriptActionType::GetMapThings,
+    ScriptActionType::GetMapThingsByType,
+};
+
 const InlineCase* FindInlineCase(ScriptActionType action)
 {
     for (const InlineCase& test : kInlineCases)
@@ -173,6 +187,8 @@ const InlineCase* FindInlineCase(ScriptActionType action)
 // What the call gives back to Lua, as a Lua condition on `result` (the arguments are `args`).
 std::string ExpectedResult(ScriptActionType action)
 {
+    if (kBuiltBodyActions.count(action) != 0)
+        return "type( result ) == 'table'";
     switch (ScriptAction::GetReturnKind(action))
     {
     case ScriptActionReturnKind::None:
@@ -222,6 +238,11 @@ TEST_F(ScriptActionTest, EveryActionGlobalReachesItsDispatcherAndBodyAndAnswersI
             EXPECT_EQ(mBodies, inlineCase->mBodies) << name;
             EXPECT_TRUE(mThingCalls.empty()) << name;
         }
+        else if (kBuiltBodyActions.count(action) != 0)
+        {
+            EXPECT_TRUE(mBodies.empty()) << name;
+            EXPECT_TRUE(mThingCalls.empty()) << name;
+        }
         else
         {
             EXPECT_EQ(mBodies, std::vector<std::string>{name}) << name;
@@ -251,7 +272,9 @@ TEST_F(ScriptActionTest, TheCallLogWritesEachKindsResultText)
         {"HasGroup( {} )", "result == false", {"DebugPrintf 4 HasGroup({  }) -> false [Room.lua, Ln 12]"}},
         {"GetDisplayName( {} )", "result == ''", {"DebugPrintf 4 GetDisplayName({  }) [Room.lua, Ln 12]"}},
         {"GetConfigOptionValue( {} )", "result == nil", {"DebugPrintf 4 GetConfigOptionValue({  }) [Room.lua, Ln 12]"}},
-        {"GetIds( {} )", "result == nil", {"DebugPrintf 4 GetIds({  }) -> null [Room.lua, Ln 12]"}},
+        {"GetAmbientLightColor( {} )",
+         "result == nil",
+         {"DebugPrintf 4 GetAmbientLightColor({  }) -> null [Room.lua, Ln 12]"}},
         {"GetNumConnectedControllers( {} )",
          "result == 0",
          {"DebugPrintf 4 GetNumConnectedControllers({  }) -> 0 [Room.lua, Ln 12]"}},

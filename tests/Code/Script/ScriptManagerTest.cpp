@@ -769,10 +769,10 @@ TEST_F(ScriptHostTest, ActionCallsHandBackOneResultOfTheirKind)
     EXPECT_TRUE(Holds("return IsAlive( { Id = 1 } ) == false"));
     EXPECT_TRUE(Holds("return GetDisplayName( { Id = 1 } ) == ''"));
     EXPECT_TRUE(Holds("return GetConfigOptionValue( { Name = 'x' } ) == nil"));
-    EXPECT_TRUE(Holds("return GetIds( { Name = 'Group' } ) == nil"));
+    EXPECT_TRUE(Holds("return GetAmbientLightColor( { Name = 'Group' } ) == nil"));
     EXPECT_TRUE(Holds("return select( '#', Activate( {} ) ) == 1"));
     EXPECT_EQ(mActions, (std::vector<std::string>{"Activate", "PlaySound", "IsAlive", "GetDisplayName",
-                                                  "GetConfigOptionValue", "GetIds", "Activate"}));
+                                                  "GetConfigOptionValue", "GetAmbientLightColor", "Activate"}));
     mActions.clear();
     Run("LoadMapInternal( { Name = 'Hall' } )");
     EXPECT_EQ(mActions, std::vector<std::string>{"LoadMap"});

@@ -1,0 +1,182 @@
+#include "Code/DataStructures/MapData/MapThing.h"
+#include "Code/DataStructures/MapData/MapThingGroup.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Things/Polygon.h"
+#include "Code/Things/Thing.h"
+#include "Code/World/GroupManager.h"
+#include "Code/World/World.h"
+
+#include "Support/ScriptTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+
+// Things 1 to 4: 1 and 2 are "Guard"s of "Gate", 3 is a "Crate" of "Gate" and "Yard", 4 a "Guard"
+// of "Yard". The group "Keep" has the sub-groups "Gate" and "Yard" (in that order) and "Gate" has
+// the sub-group "Tower".
+class ScriptActionIdTableQueriesTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AddNamed(1, "Guard", {"Gate"});
+        AddNamed(2, "Guard", {"Gate"});
+        AddNamed(3, "Crate", {"Gate", "Yard"});
+        AddNamed(4, "Guard", {"Yard"});
+        GroupManager& groups = *mHost.GetWorld().GetGroupManager();
+        MapThingGroup* keep = groups.GetOrCreateGroup(HashGuid("Keep"));
+        keep->AddChildGroup(HashGuid("Gate"));
+        keep->AddChildGroup(HashGuid("Yard"));
+        groups.GetOrCreateGroup(HashGuid("Tower"));
+        groups.GetGroup(HashGuid("Gate"))->AddChildGroup(HashGuid("Tower"));
+    }
+
+    Thing& AddNamed(int32_t id, const char* name, const std::vector<std::string>& groups)
+    {
+        Thing& thing = mHost.AddThing(id, groups);
+        thing.mName = HashGuid(name);
+        return thing;
+    }
+
+    // A map thing of the current map, in a group of the group manager and, when inactive, in the
+    // world's map of things still waiting.
+    MapThing& AddMapThing(int32_t id, const char* name, const char* group, bool inactive)
+    {
+        MapThing& mapThing =
+            mMapThings.emplace_back(GameDataType::Unit, HashGuid(name), Vector2(10.0f, 10.0f), HashGuid(group), id);
+        mHost.GetWorld().GetGroupManager()->GetOrCreateGroup(HashGuid(group))->mDef.mThings[id] = &mapThing;
+        if (inactive)
+            mHost.GetWorld().GetInactiveMapThings()[id] = &mapThing;
+        return mapThing;
+    }
+
+    // The sequence the expression's table holds, as text ("1 2 3"); entries sorted when asked,
+    // for the actions whose order follows a set.
+    std::string Sequence(const std::string& expression, bool sorted) const
+    {
+        const std::string chunk = "local t = " + expression +
+                                  " local out = {} for i, v in ipairs( t ) do out[i] = v end"
+                                  " if " +
+                                  (sorted ? "true" : "false") +
+                                  " then table.sort( out ) end"
+                                  " return table.concat( out, ' ' )";
+        return mHost.Text("(function() " + chunk + " end)()");
+    }
+
+    // Outlive the host, whose world still holds them while it shuts down.
+    std::deque<MapThing> mMapThings;
+    test::ScriptTestHost mHost;
+};
+
+TEST_F(ScriptActionIdTableQueriesTest, GroupAndTypeQueriesListTheirThings)
+{
+    struct Case
+    {
+        const char* mCall;
+        bool mSorted;
+        const char* mIds;
+    };
+    const Case cases[] = {
+        {"GetIds( { Name = 'Gate' } )", true, "1 2 3"},
+        {"GetIds( { Name = 'Gate', Names = { 'Yard' } } )", true, "1 2 3"},
+        {"GetIds( {} )", false, ""},
+        {"GetIds( { Name = 'Nowhere' } )", false, ""},
+        {"GetIds( { Name = 'Gate', Type = 'Guard' } )", true, "1 2"},
+        {"GetIds( { Name = 'Gate', Type = 'Dragon' } )", false, ""},
+        {"GetIds( { Names = { 'Yard', 'Gate' }, Type = 'Crate' } )", false, "3 3"},
+        {"GetIds( { Id = 1 } )", false, ""},
+        {"GetIdsByType( { Name = 'Guard' } )", true, "1 2 4"},
+        {"GetIdsByType( { Names = { 'Crate', 'guard' } } )", false, "3"},
+        {"GetIdsWithSubGroups( { Name = 'Keep' } )", true, "1 2 3 3 4"},
+        {"GetIdsWithSubGroups( { Name = 'Yard' } )", true, "3 4"},
+        {"GetIdsWithSubGroups( { DestinationId = 1 } )", false, ""},
+        {"GetGroupWithSubGroups( { Name = 'Keep' } )", false, "Keep Gate Yard Tower"},
+        {"GetGroupWithSubGroups( { Names = { 'Nowhere', 'Yard' } } )", false, "Yard"},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(Sequence(test.mCall, test.mSorted), test.mIds) << test.mCall;
+}
+
+TEST_F(ScriptActionIdTableQueriesTest, RequireAliveLeavesOutAThingMarkedDeadButNotYetRemoved)
+{
+    mHost.GetWorld().GetThing(2)->mDead = true;
+    EXPECT_EQ(Sequence("GetIdsByType( { Name = 'Guard', RequireAlive = true } )", true), "1 4");
+    EXPECT_EQ(Sequence("GetIdsByType( { Name = 'Guard' } )", true), "1 2 4");
+}
+
+TEST_F(ScriptActionIdTableQueriesTest, EveryCallFillsAFreshTableThatBecomesItsGlobal)
+{
+    ASSERT_TRUE(mHost.Run("first = GetIds( { Name = 'Yard' } ) second = GetIds( { Name = 'Gate', Type = 'Crate' } )"));
+    EXPECT_TRUE(mHost.Holds("first ~= second and IdsTable == second and #first == 2 and #second == 1"));
+    const char* globals[][2] = {
+        {"GetIdsByType", "IdsByTypeTable"},
+        {"GetIdsWithSubGroups", "IdsWithSubGroupsTable"},
+        {"GetGroupWithSubGroups", "GroupWithSubGroupsTable"},
+        {"GetIntersectingIds", "IdsTable"},
+        {"GetInactiveIds", "InactiveIdsTable"},
+        {"GetInactiveIdsByType", "InactiveIdsByTypeTable"},
+        {"GetMapThings", "MapThingsTable"},
+        {"GetMapThingsByType", "MapThingsTable"},
+    };
+    for (const auto& [action, global] : globals)
+        EXPECT_TRUE(mHost.Holds(std::string("(function() local t = ") + action +
+                                "( {} ) return type( t ) == 'table' and " + global + " == t end)()"))
+            << action;
+}
+
+TEST_F(ScriptActionIdTableQueriesTest, InactiveAndMapThingQueriesReadTheMapThingsWaitingOnTheMap)
+{
+    AddMapThing(501, "Bat", "Cave", true);
+    AddMapThing(502, "Rat", "Cave", true).AddGroup(HashGuid("Cellar"), false);
+    AddMapThing(503, "Bat", "Cellar", false);
+    struct Case
+    {
+        const char* mCall;
+        const char* mIds;
+    };
+    const Case cases[] = {
+        {"GetInactiveIds( { Name = 'Cave' } )", "501 502"},
+        {"GetInactiveIds( { Names = { 'Cellar' } } )", "502"},
+        {"GetInactiveIds( { Name = 'cave' } )", ""},
+        {"GetInactiveIdsByType( { Name = 'Bat' } )", "501"},
+        {"GetInactiveIdsByType( { Names = { 'Rat', 'Bat' } } )", "501 502"},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(Sequence(test.mCall, true), test.mIds) << test.mCall;
+
+    // Keyed by map-thing id, so a sequence loop sees nothing.
+    EXPECT_TRUE(
+        mHost.Holds("(function() local t = GetMapThings( { Name = 'Cellar' } ) return #t == 0 and t[502] == 'Rat' "
+                    "and t[503] == 'Bat' and t[501] == nil end)()"));
+    EXPECT_TRUE(mHost.Holds("(function() local t = GetMapThingsByType( { Name = 'Bat' } ) return t[501] == 'Bat' "
+                            "and t[503] == 'Bat' and t[502] == nil end)()"));
+}
+
+TEST_F(ScriptActionIdTableQueriesTest, IntersectingIdsListADestinationOncePerSourceHoldingIt)
+{
+    const std::vector<Vector2> square = {{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 100.0f}, {0.0f, 100.0f}};
+    Thing& first = AddNamed(10, "Zone", {"Zones"});
+    first.mGeometry.emplace();
+    first.mGeometry->mPoints = square;
+    Thing& second = AddNamed(11, "Zone", {"Zones"});
+    second.mGeometry.emplace();
+    for (Vector2 point : square)
+        second.mGeometry->mPoints.push_back(point + Vector2(50.0f, 0.0f));
+    AddNamed(12, "Shapeless", {"Zones"}).mLocation = Vector2(60.0f, 50.0f);
+    mHost.GetWorld().GetThing(1)->mLocation = Vector2(60.0f, 50.0f);
+    mHost.GetWorld().GetThing(2)->mLocation = Vector2(20.0f, 50.0f);
+    mHost.GetWorld().GetThing(4)->mLocation = Vector2(500.0f, 50.0f);
+    EXPECT_EQ(Sequence("GetIntersectingIds( { Ids = { 10, 11, 12 }, DestinationIds = { 1, 2, 4 } } )", true), "1 1 2");
+    EXPECT_EQ(Sequence("GetIntersectingIds( { Id = 12, DestinationIds = { 1, 2, 4 } } )", false), "");
+}
+
+}  // namespace
+}  // namespace vel
