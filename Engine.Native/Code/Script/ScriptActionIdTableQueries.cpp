@@ -9,6 +9,8 @@
 #include "Code/Helpers/LuaTable.h"
 #include "Code/Script/ScriptActionArgs.h"
 #include "Code/Script/ScriptManager.h"
+#include "Code/Things/Obstacles/Obstacle.h"
+#include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/Things/Polygon.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/GroupManager.h"
@@ -152,6 +154,31 @@ LuaTable ScriptAction::GetGroupWithSubGroups(ScriptActionArgs& args)
     int32_t index = 0;
     for (HashGuid group : groups)
         table.SetString(++index, group.c_str());
+    return table;
+}
+
+// Attached things are listed as the parent stores them; a child obstacle only while it exists, as
+// its handle outlives it.
+LuaTable ScriptAction::GetAttachedIds(ScriptActionArgs& args)
+{
+    const LuaTable table = ScriptManager::LuaInterface.CreateGlobalTable("AttachedIdsTable");
+    std::unordered_set<Thing*> things;
+    args.GetThingIds(things);
+    ObstacleManager* obstacles = ObstacleManager::Instance();
+    int32_t index = 0;
+    for (Thing* thing : things)
+    {
+        for (int32_t child : thing->mChildIds)
+            table.SetInt(++index, child);
+        const Obstacle* obstacle = thing->cast<Obstacle>();
+        if (obstacle == nullptr || obstacles == nullptr)
+            continue;
+        for (uint32_t handle : obstacle->mChildren)
+        {
+            if (const Obstacle* child = obstacles->GetObstacle(handle))
+                table.SetInt(++index, child->mId);
+        }
+    }
     return table;
 }
 

@@ -14,10 +14,4 @@ LuaTable ScriptAction::GetClosestIds(ScriptActionArgs&)
     return LuaTable();
 }
 
-LuaTable ScriptAction::GetAttachedIds(ScriptActionArgs&)
-{
-    ReportScriptActionBody("GetAttachedIds");
-    return LuaTable();
-}
-
 }  // namespace vel

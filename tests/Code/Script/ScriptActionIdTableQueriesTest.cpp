@@ -1,11 +1,19 @@
+#include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/DataStructures/MapData/MapThingGroup.h"
+#include "Code/DataStructures/ObstacleData.h"
+#include "Code/DataStructures/ThingData.h"
 #include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/Rectangle.h"
+#include "Code/Things/Obstacles/Obstacle.h"
+#include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/Things/Polygon.h"
 #include "Code/Things/Thing.h"
+#include "Code/World/GridManager.h"
 #include "Code/World/GroupManager.h"
 #include "Code/World/World.h"
 
+#include "Platform/Os/Memory.h"
 #include "Support/ScriptTestHost.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +184,43 @@ TEST_F(ScriptActionIdTableQueriesTest, IntersectingIdsListADestinationOncePerSou
     mHost.GetWorld().GetThing(4)->mLocation = Vector2(500.0f, 50.0f);
     EXPECT_EQ(Sequence("GetIntersectingIds( { Ids = { 10, 11, 12 }, DestinationIds = { 1, 2, 4 } } )", true), "1 1 2");
     EXPECT_EQ(Sequence("GetIntersectingIds( { Id = 12, DestinationIds = { 1, 2, 4 } } )", false), "");
+}
+
+// Real obstacles in the host's world: a wall with two attached things and two child obstacles, one
+// of them destroyed.
+TEST_F(ScriptActionIdTableQueriesTest, AttachedIdsListAttachedThingsThenTheChildObstaclesThatStillExist)
+{
+    GridManager::Init(Rectangle(0, 0, 1000, 1000));
+    ObstacleData* record = VEL_NEW(ObstacleData);
+    record->mName = HashGuid("Wall");
+    record->GetThingData()->mDef.mSize = Vector2(32.0f, 32.0f);
+    GameDataManager::sObstacleDataMap[record->mName] = record;
+    ObstacleManager& obstacles = *ObstacleManager::Instance();
+    uint32_t wall = 0;
+    uint32_t kept = 0;
+    uint32_t destroyed = 0;
+    const std::vector<HashGuid> groups = {HashGuid("Walls")};
+    mHost.GetWorld().GetGroupManager()->GetOrCreateGroup(groups[0]);
+    obstacles.Create(wall, record->mName, Vector2(100.0f, 100.0f), groups, HashGuid(), false);
+    obstacles.Create(kept, record->mName, Vector2(200.0f, 100.0f), groups, HashGuid(), false);
+    obstacles.Create(destroyed, record->mName, Vector2(300.0f, 100.0f), groups, HashGuid(), false);
+    obstacles.GetObstacle(destroyed)->MarkDead();
+    obstacles.Update(0.0f);
+    ASSERT_EQ(obstacles.GetObstacle(destroyed), nullptr);
+    Obstacle& parent = *obstacles.GetObstacle(wall);
+    parent.AddChild(kept);
+    // A handle kept after its obstacle went.
+    parent.mChildren.push_back(destroyed);
+    parent.mChildIds = {1, 77};
+    const int32_t keptId = obstacles.GetObstacle(kept)->mId;
+
+    EXPECT_EQ(Sequence("GetAttachedIds( { Id = " + std::to_string(parent.mId) + " } )", false),
+              "1 77 " + std::to_string(keptId));
+    mHost.GetWorld().GetThing(2)->mChildIds = {3};
+    EXPECT_EQ(Sequence("GetAttachedIds( { Ids = { 2, 4 } } )", false), "3");
+    obstacles.Clear();
+    GridManager::Shutdown();
+    GameDataManager::Release();
 }
 
 }  // namespace

@@ -167,6 +167,7 @@ const std::set<ScriptActionType> kBuiltBodyActions = {
     ScriptActionType::GetIntersectingIds,
     ScriptActionType::GetIdsWithSubGroups,
     ScriptActionType::GetGroupWithSubGroups,
+    ScriptActionType::GetAttachedIds,
     ScriptActionType::GetIdsByType,
     ScriptActionType::GetInactiveIds,
     ScriptActionType::GetInactiveIdsByType,
