@@ -5,8 +5,11 @@
 
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/DataStructures/MapData/MapThingGroup.h"
+#include "Code/DataStructures/ThingData.h"
+#include "Code/Helpers/Geometry.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/LuaTable.h"
+#include "Code/Helpers/Vector2.h"
 #include "Code/Script/ScriptActionArgs.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Obstacles/Obstacle.h"
@@ -90,6 +93,33 @@ void FillInactiveIdTable(const LuaTable& table, Match&& match)
     }
 }
 
+// The filters of GetClosestIds that do not depend on where a thing is, in their order.
+struct ClosestIdsFilter
+{
+    bool mStopsUnits = false;
+    bool mStopsProjectiles = false;
+    bool mIgnoreHomingIneligible = false;
+    bool mIgnoreInvulnerable = false;
+};
+
+bool PassesClosestIdsFilter(const Thing& thing, const ClosestIdsFilter& filter)
+{
+    const Obstacle* obstacle = thing.cast<Obstacle>();
+    if (filter.mStopsUnits && (obstacle == nullptr || !obstacle->StopsUnits()))
+        return false;
+    if (filter.mStopsProjectiles)
+    {
+        const ThingData* data = thing.GetData();
+        if (data == nullptr || !data->mDef.mStopsProjectiles || (obstacle != nullptr && !obstacle->StopsProjectiles()))
+            return false;
+    }
+    if (filter.mIgnoreHomingIneligible && !thing.GetLifeFlag())
+        return false;
+    if (filter.mIgnoreInvulnerable && thing.IsInvulnerable())
+        return false;
+    return thing.mLife == nullptr || thing.IsTargetable();
+}
+
 }  // namespace
 
 LuaTable ScriptAction::GetIds(ScriptActionArgs& args)
@@ -102,6 +132,60 @@ LuaTable ScriptAction::GetIds(ScriptActionArgs& args)
     int32_t index = 0;
     for (const std::string& group : args.GetNames())
         AppendIdTableThings(table, index, world->GetGroupThingsByName(group), type);
+    return table;
+}
+
+// Destinations within "Distance" of the sources' mean location, in set order (not by distance).
+// Without a source there is no centre to measure from, so the table stays empty.
+LuaTable ScriptAction::GetClosestIds(ScriptActionArgs& args)
+{
+    const LuaTable table = ScriptManager::LuaInterface.CreateGlobalTable("IdsTable");
+    const bool ignoreSelf = args.GetBool("IgnoreSelf", false);
+    std::unordered_set<Thing*> sources;
+    args.GetThingIds(sources);
+    if (sources.empty())
+        return table;
+    int32_t selfId = 0;
+    bool sourceSeen = false;
+    Vector2 centre;
+    for (Thing* source : sources)
+    {
+        if (ignoreSelf && sourceSeen)
+            LuaAssert(args, false, "Cannot use param IgnoreSelf with multiple sources!");
+        sourceSeen = true;
+        selfId = source->mId;
+        centre = centre + source->GetLocation();
+    }
+    centre = centre / static_cast<float>(sources.size());
+
+    const float distance = args.GetFloat("Distance", 0.0f);
+    const float limit = distance * distance;
+    ClosestIdsFilter filter;
+    filter.mStopsProjectiles = args.GetBool("StopsProjectiles", false);
+    filter.mStopsUnits = args.GetBool("StopsUnits", false);
+    filter.mIgnoreHomingIneligible = args.GetBool("IgnoreHomingIneligible", false);
+    filter.mIgnoreInvulnerable = args.GetBool("IgnoreInvulnerable", false);
+    const bool precise = args.GetBool("PreciseCollision", false);
+    const float radiusX = distance * args.GetFloat("ScaleX", 1.0f);
+    const float radiusY = distance * args.GetFloat("ScaleY", 1.0f);
+    const int32_t maximumCount = args.GetInt("MaximumCount", 2147483647);
+
+    std::unordered_set<Thing*> destinations;
+    args.GetDestinationThingIds(destinations);
+    int32_t index = 0;
+    for (Thing* thing : destinations)
+    {
+        if (!PassesClosestIdsFilter(*thing, filter))
+            continue;
+        const Vector2 point = precise && thing->mGeometry.has_value() ? thing->mGeometry->GetClosestEdgePoint(centre)
+                                                                      : thing->GetLocation();
+        if (!IsPointInEllipse(point, centre, radiusX, radiusY) || Vector2LengthSquared(point - centre) >= limit)
+            continue;
+        if (ignoreSelf && thing->mId == selfId)
+            continue;
+        if (index < maximumCount)
+            table.SetInt(++index, thing->mId);
+    }
     return table;
 }
 

@@ -14,6 +14,7 @@
 #include "Code/World/World.h"
 
 #include "Platform/Os/Memory.h"
+#include "Support/AssertRecorder.h"
 #include "Support/ScriptTestHost.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,67 @@ TEST_F(ScriptActionIdTableQueriesTest, IntersectingIdsListADestinationOncePerSou
     mHost.GetWorld().GetThing(4)->mLocation = Vector2(500.0f, 50.0f);
     EXPECT_EQ(Sequence("GetIntersectingIds( { Ids = { 10, 11, 12 }, DestinationIds = { 1, 2, 4 } } )", true), "1 1 2");
     EXPECT_EQ(Sequence("GetIntersectingIds( { Id = 12, DestinationIds = { 1, 2, 4 } } )", false), "");
+}
+
+// A source at the origin and destinations around it: 21 at (30, 0), 22 at (0, 30), 23 at (60, 0),
+// 24 at (0, 45) and 25, a long bar from x 40 to 400 whose centre lies far out.
+class ScriptActionClosestIdsQueryTest : public ScriptActionIdTableQueriesTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptActionIdTableQueriesTest::SetUp();
+        AddNamed(10, "Hub", {"Hub"});
+        const Vector2 ring[] = {{30.0f, 0.0f}, {0.0f, 30.0f}, {60.0f, 0.0f}, {0.0f, 45.0f}};
+        for (int32_t i = 0; i < 4; ++i)
+            AddNamed(21 + i, "Post", {"Ring"}).mLocation = ring[i];
+        Thing& bar = AddNamed(25, "Bar", {"Ring"});
+        bar.mLocation = Vector2(220.0f, 0.0f);
+        bar.mGeometry.emplace();
+        bar.mGeometry->mPoints = {{40.0f, -10.0f}, {400.0f, -10.0f}, {400.0f, 10.0f}, {40.0f, 10.0f}};
+    }
+};
+
+TEST_F(ScriptActionClosestIdsQueryTest, DestinationsWithinTheDistanceOfTheSourcesCentre)
+{
+    struct Case
+    {
+        const char* mArgs;
+        const char* mIds;
+    };
+    const Case cases[] = {
+        {"Id = 10, DestinationName = 'Ring', Distance = 50", "21 22 24"},
+        {"Id = 10, DestinationName = 'Ring', Distance = '50'", "21 22 24"},
+        {"Id = 10, DestinationName = 'Ring', Distance = 45", "21 22"},
+        {"Id = 10, DestinationName = 'Ring'", ""},
+        {"Id = 10, DestinationName = 'Ring', Distance = 0", ""},
+        {"Id = 10, DestinationName = 'Ring', Distance = 50, ScaleX = 0.5", "22 24"},
+        {"Id = 10, DestinationName = 'Ring', Distance = 50, ScaleX = 3", "21 22 24"},
+        {"Id = 10, DestinationName = 'Ring', Distance = 50, PreciseCollision = true", "21 22 24 25"},
+        {"Id = 10, DestinationName = 'Ring', Distance = 50, StopsUnits = true", ""},
+        {"Id = 10, DestinationName = 'Ring', Distance = 50, StopsProjectiles = true", ""},
+        {"DestinationName = 'Ring', Distance = 1000", ""},
+        {"Id = 10, Distance = 1000", ""},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(Sequence(std::string("GetClosestIds( { ") + test.mArgs + " } )", true), test.mIds) << test.mArgs;
+    EXPECT_TRUE(
+        mHost.Holds("#GetClosestIds( { Id = 10, DestinationName = 'Ring', Distance = 50, MaximumCount = 2 } ) == 2"));
+}
+
+TEST_F(ScriptActionClosestIdsQueryTest, IgnoreSelfWithTwoSourcesAssertsAndLeavesOutTheLastSource)
+{
+    test::AssertRecorder asserts;
+    // The centre is (15, 15): 21 to 24 lie within 100 of it.
+    const std::string ids = Sequence(
+        "GetClosestIds( { Ids = { 21, 22 }, DestinationName = 'Ring', Distance = 100, IgnoreSelf = true } )", true);
+    EXPECT_TRUE(asserts.Saw("Cannot use param IgnoreSelf with multiple sources!"));
+    EXPECT_TRUE(ids == "21 23 24" || ids == "22 23 24") << ids;
+    asserts.Clear();
+    EXPECT_EQ(
+        Sequence("GetClosestIds( { Id = 21, DestinationName = 'Ring', Distance = 45, IgnoreSelf = true } )", true),
+        "22 23");
+    EXPECT_EQ(asserts.Count(), 0u);
 }
 
 // Real obstacles in the host's world: a wall with two attached things and two child obstacles, one

@@ -164,6 +164,7 @@ const std::vector<InlineCase> kInlineCases = {
 // report no stand-in.
 const std::set<ScriptActionType> kBuiltBodyActions = {
     ScriptActionType::GetIds,
+    ScriptActionType::GetClosestIds,
     ScriptActionType::GetIntersectingIds,
     ScriptActionType::GetIdsWithSubGroups,
     ScriptActionType::GetGroupWithSubGroups,
