@@ -7,36 +7,6 @@
 namespace vel
 {
 
-bool ScriptAction::IsAlive(ScriptActionArgs&)
-{
-    ReportScriptActionBody("IsAlive");
-    return false;
-}
-
-bool ScriptAction::IsInvulnerable(ScriptActionArgs&)
-{
-    ReportScriptActionBody("IsInvulnerable");
-    return false;
-}
-
-bool ScriptAction::IsUntargetable(ScriptActionArgs&)
-{
-    ReportScriptActionBody("IsUntargetable");
-    return false;
-}
-
-bool ScriptAction::IsMoving(ScriptActionArgs&)
-{
-    ReportScriptActionBody("IsMoving");
-    return false;
-}
-
-bool ScriptAction::IsImpulsing(ScriptActionArgs&)
-{
-    ReportScriptActionBody("IsImpulsing");
-    return false;
-}
-
 bool ScriptAction::IsLocationBlocked(ScriptActionArgs&)
 {
     ReportScriptActionBody("IsLocationBlocked");
@@ -46,18 +16,6 @@ bool ScriptAction::IsLocationBlocked(ScriptActionArgs&)
 bool ScriptAction::IsLocationValid(ScriptActionArgs&)
 {
     ReportScriptActionBody("IsLocationValid");
-    return false;
-}
-
-bool ScriptAction::IsHorizontallyFlipped(ScriptActionArgs&)
-{
-    ReportScriptActionBody("IsHorizontallyFlipped");
-    return false;
-}
-
-bool ScriptAction::IsIdle(ScriptActionArgs&)
-{
-    ReportScriptActionBody("IsIdle");
     return false;
 }
 
@@ -77,30 +35,6 @@ bool ScriptAction::IsControlDown(ScriptActionArgs&)
 {
     ReportScriptActionBody("IsControlDown");
     return false;
-}
-
-bool ScriptAction::CanAttack(ScriptActionArgs&)
-{
-    ReportScriptActionBody("CanAttack");
-    return false;
-}
-
-bool ScriptAction::CanMove(ScriptActionArgs&)
-{
-    ReportScriptActionBody("CanMove");
-    return false;
-}
-
-bool ScriptAction::IsCharmed(ScriptActionArgs&)
-{
-    ReportScriptActionBody("IsCharmed");
-    return false;
-}
-
-float ScriptAction::GetCharmDuration(ScriptActionArgs&)
-{
-    ReportScriptActionBody("GetCharmDuration");
-    return 0.0f;
 }
 
 }  // namespace vel

@@ -160,8 +160,8 @@ const std::vector<InlineCase> kInlineCases = {
     {ScriptActionType::SetThingProperty, {}},
 };
 
-// Actions whose bodies are built: they give their own answers (a table for the id tables) and
-// report no stand-in.
+// Actions whose bodies are built: they give their own answers, of their kind, and report no
+// stand-in.
 const std::set<ScriptActionType> kBuiltBodyActions = {
     ScriptActionType::GetIds,
     ScriptActionType::GetClosestIds,
@@ -174,6 +174,17 @@ const std::set<ScriptActionType> kBuiltBodyActions = {
     ScriptActionType::GetInactiveIdsByType,
     ScriptActionType::GetMapThings,
     ScriptActionType::GetMapThingsByType,
+    ScriptActionType::IsAlive,
+    ScriptActionType::IsInvulnerable,
+    ScriptActionType::IsUntargetable,
+    ScriptActionType::IsMoving,
+    ScriptActionType::IsImpulsing,
+    ScriptActionType::IsHorizontallyFlipped,
+    ScriptActionType::IsIdle,
+    ScriptActionType::CanAttack,
+    ScriptActionType::CanMove,
+    ScriptActionType::IsCharmed,
+    ScriptActionType::GetCharmDuration,
 };
 
 const InlineCase* FindInlineCase(ScriptActionType action)
@@ -190,7 +201,17 @@ const InlineCase* FindInlineCase(ScriptActionType action)
 std::string ExpectedResult(ScriptActionType action)
 {
     if (kBuiltBodyActions.count(action) != 0)
-        return "type( result ) == 'table'";
+    {
+        switch (ScriptAction::GetReturnKind(action))
+        {
+        case ScriptActionReturnKind::Bool:
+            return "type( result ) == 'boolean'";
+        case ScriptActionReturnKind::Number:
+            return "type( result ) == 'number'";
+        default:
+            return "type( result ) == 'table'";
+        }
+    }
     switch (ScriptAction::GetReturnKind(action))
     {
     case ScriptActionReturnKind::None:
@@ -439,7 +460,7 @@ TEST_F(ScriptActionTest, ModifyTextBoxMayBeDelayedWithoutAnAssertion)
 TEST_F(ScriptActionTest, NoDelayAndDelaysOnOtherKindsRunAtOnce)
 {
     test::AssertRecorder asserts;
-    for (const char* call : {"PauseGame( { Delay = 0 } )", "PauseGame( { Delay = -1 } )", "IsAlive( { Delay = 1 } )",
+    for (const char* call : {"PauseGame( { Delay = 0 } )", "PauseGame( { Delay = -1 } )", "HasGroup( { Delay = 1 } )",
                              "GetDistance( { Delay = 1 } )", "PlaySound( { Delay = 1 } )"})
     {
         Clear();

@@ -1,0 +1,148 @@
+// The yes/no questions scripts ask about things and units. Each names its targets by one of four
+// roads (the cached ids, the things of ids and groups, a single "Id", or the raw "Id"/"Ids") and
+// changes nothing; a failed argument assertion still lets the query answer.
+#include "Code/Script/ScriptAction.h"
+
+#include "Code/Helpers/LuaTable.h"
+#include "Code/Script/ScriptActionArgs.h"
+#include "Code/Things/Components/BodyComponent.h"
+#include "Code/Things/Components/PhysicsComponent.h"
+#include "Code/Things/Thing.h"
+#include "Code/Things/Units/Unit.h"
+#include "Code/World/World.h"
+
+#include <functional>
+#include <unordered_set>
+#include <vector>
+
+namespace vel
+{
+
+namespace
+{
+
+template <typename Test>
+bool AnyStateQueryThing(ScriptActionArgs& args, Test&& test)
+{
+    std::unordered_set<Thing*> things;
+    args.GetThingIds(things);
+    for (Thing* thing : things)
+    {
+        if (test(*thing))
+            return true;
+    }
+    return false;
+}
+
+// The thing of "Id"; a missing key is asserted and read as 0, which names no thing.
+Thing* SingleStateQueryThing(ScriptActionArgs& args, const char* action)
+{
+    LuaAssert(args, args.HasKey("Id"), "%s works only on a single target", action);
+    return World::FindThing(args.GetInt("Id", 0));
+}
+
+// "Id" when it converts to a number (even when it names no thing), else the entries of "Ids" up to
+// the first that does not convert.
+std::vector<int32_t> RawStateQueryIds(const ScriptActionArgs& args)
+{
+    int32_t id = 0;
+    if (args.mTable.TryGetInt("Id", id))
+        return {id};
+    std::vector<int32_t> ids;
+    const LuaTable list = args.GetTable("Ids", LuaTable());
+    for (int32_t index = 1; list.TryGetIntAt(index, id); ++index)
+        ids.push_back(id);
+    return ids;
+}
+
+bool AnyRawStateQueryUnit(const ScriptActionArgs& args, const std::function<bool(const Unit&)>& test)
+{
+    for (int32_t id : RawStateQueryIds(args))
+    {
+        const Unit* unit = cast<Unit>(World::FindThing(id));
+        if (unit != nullptr && test(*unit))
+            return true;
+    }
+    return false;
+}
+
+bool HasStateQueryNames(const ScriptActionArgs& args)
+{
+    return args.HasKey("Name") || args.HasKey("Names");
+}
+
+}  // namespace
+
+bool ScriptAction::IsAlive(ScriptActionArgs& args)
+{
+    LuaAssert(args, args.GetNames().empty(), "Names not supported by ScriptAction::IsAlive");
+    for (int32_t id : args.GetIds())
+    {
+        const Thing* thing = World::FindThing(id);
+        if (thing != nullptr && !thing->mDead)
+            return true;
+    }
+    return false;
+}
+
+bool ScriptAction::IsInvulnerable(ScriptActionArgs& args)
+{
+    return AnyStateQueryThing(args, [](const Thing& thing) { return thing.IsInvulnerable(); });
+}
+
+bool ScriptAction::IsUntargetable(ScriptActionArgs& args)
+{
+    return AnyStateQueryThing(args, [](const Thing& thing) { return !thing.IsTargetable(); });
+}
+
+bool ScriptAction::IsMoving(ScriptActionArgs& args)
+{
+    const Unit* unit = cast<Unit>(SingleStateQueryThing(args, "IsMoving"));
+    return unit != nullptr && unit->mIsMoving;
+}
+
+bool ScriptAction::IsImpulsing(ScriptActionArgs& args)
+{
+    return AnyStateQueryThing(
+        args, [](const Thing& thing) { return thing.mPhysics != nullptr && !thing.mPhysics->IsStationary(); });
+}
+
+bool ScriptAction::IsHorizontallyFlipped(ScriptActionArgs& args)
+{
+    const Thing* thing = SingleStateQueryThing(args, "IsHorizontallyFlipped");
+    return thing != nullptr && thing->mBody != nullptr && thing->mBody->IsFlippedHorizontally();
+}
+
+bool ScriptAction::IsIdle(ScriptActionArgs& args)
+{
+    return AnyStateQueryThing(args, [](const Thing& thing) {
+        const Unit* unit = cast<Unit>(&thing);
+        return unit != nullptr && unit->IsIdle();
+    });
+}
+
+bool ScriptAction::CanAttack(ScriptActionArgs& args)
+{
+    LuaAssert(args, !HasStateQueryNames(args), "CanAttack does not support Names");
+    return AnyRawStateQueryUnit(args, [](const Unit& unit) { return unit.mStatus.CanAttack(false); });
+}
+
+bool ScriptAction::CanMove(ScriptActionArgs& args)
+{
+    LuaAssert(args, !HasStateQueryNames(args), "Unsupported CanMove lookups");
+    return AnyRawStateQueryUnit(args, [](const Unit& unit) { return unit.mStatus.CanMove(false); });
+}
+
+bool ScriptAction::IsCharmed(ScriptActionArgs& args)
+{
+    LuaAssert(args, !HasStateQueryNames(args), "Unsupported IsCharmed lookups");
+    return AnyRawStateQueryUnit(args, [](const Unit& unit) { return unit.mStatus.mCharmed; });
+}
+
+float ScriptAction::GetCharmDuration(ScriptActionArgs& args)
+{
+    const Unit* unit = cast<Unit>(SingleStateQueryThing(args, "GetCharmDuration"));
+    return unit != nullptr && unit->mStatus.mCharmed ? unit->mStatus.mCharmTime : 0.0f;
+}
+
+}  // namespace vel

@@ -1,0 +1,114 @@
+#include "Code/DataStructures/GameDataManager.h"
+#include "Code/DataStructures/ThingData.h"
+#include "Code/DataStructures/UnitData.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/Rectangle.h"
+#include "Code/Things/Thing.h"
+#include "Code/Things/Units/Unit.h"
+#include "Code/Things/Units/UnitManager.h"
+#include "Code/World/GridManager.h"
+#include "Code/World/GroupManager.h"
+#include "Code/World/World.h"
+
+#include "Platform/Os/Memory.h"
+#include "Support/AssertRecorder.h"
+#include "Support/ScriptTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vel
+{
+namespace
+{
+
+// Plain things 1 (dead) and 2 in "Gate"; three units of "Troop", the first unable to attack or
+// move, the second charmed.
+class ScriptActionStateQueriesTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mHost.AddThing(1, {"Gate"}).mDead = true;
+        mHost.AddThing(2, {"Gate"});
+        GridManager::Init(Rectangle(0, 0, 1000, 1000));
+        UnitData* record = VEL_NEW(UnitData);
+        record->mName = HashGuid("Soldier");
+        record->GetThingData()->mDef.mSize = Vector2(32.0f, 32.0f);
+        GameDataManager::sUnitDataMap[record->mName] = record;
+        mHost.GetWorld().GetGroupManager()->GetOrCreateGroup(HashGuid("Troop"));
+        for (Unit*& unit : mUnits)
+        {
+            unit = UnitManager::CreateEnemyUnitByName(record->mName, Vector2(100.0f, 100.0f), {}, HashGuid("Troop"),
+                                                      false, nullptr);
+            ASSERT_NE(unit, nullptr);
+        }
+        mUnits[0]->mStatus.mAttackDisableTime = 5.0f;
+        mUnits[0]->mStatus.mMoveDisableTime = 5.0f;
+        mUnits[1]->mStatus.mCharmed = true;
+        mUnits[1]->mStatus.mCharmTime = 2.5f;
+        mUnits[2]->mIsMoving = true;
+    }
+
+    void TearDown() override
+    {
+        mHost.GetWorld().Clear(true);
+        GridManager::Shutdown();
+        GameDataManager::Release();
+    }
+
+    // The Lua text of the unit's id.
+    std::string Id(int32_t unit) const { return std::to_string(mUnits[unit]->mId); }
+
+    test::ScriptTestHost mHost;
+    Unit* mUnits[3] = {};
+};
+
+TEST_F(ScriptActionStateQueriesTest, QueriesAnswerFromTheirTargets)
+{
+    struct Case
+    {
+        std::string mCall;
+        std::string mResult;
+        bool mAsserts;
+    };
+    const Case cases[] = {
+        {"IsAlive( { Ids = { 1, 2 } } )", "true", false},
+        {"IsAlive( { Id = 1 } )", "false", false},
+        {"IsAlive( { Id = 999 } )", "false", false},
+        {"IsAlive( { Name = 'Gate', Id = 1 } )", "false", true},
+        {"IsAlive( { Name = 'Gate', Id = 2 } )", "true", true},
+        {"IsMoving( { Id = " + Id(2) + " } )", "true", false},
+        {"IsMoving( { Id = " + Id(0) + " } )", "false", false},
+        {"IsMoving( { Id = 2 } )", "false", false},
+        {"IsMoving( { Ids = { " + Id(2) + " } } )", "false", true},
+        {"IsHorizontallyFlipped( { Id = 2 } )", "false", false},
+        {"IsImpulsing( { Name = 'Gate' } )", "false", false},
+        {"IsIdle( { Name = 'Gate' } )", "false", false},
+        {"CanAttack( { Id = " + Id(0) + ", Ids = { " + Id(1) + " } } )", "false", false},
+        {"CanAttack( { Ids = { " + Id(0) + ", " + Id(1) + " } } )", "true", false},
+        {"CanAttack( { Id = '" + Id(1) + "' } )", "true", false},
+        {"CanAttack( { Id = 2 } )", "false", false},
+        {"CanAttack( { Name = 'Troop', Id = " + Id(1) + " } )", "true", true},
+        {"CanMove( { Ids = { " + Id(0) + ", 'x', " + Id(1) + " } } )", "false", false},
+        {"CanMove( { Ids = { " + Id(1) + " } } )", "true", false},
+        {"CanMove( { Names = { 'Troop' } } )", "false", true},
+        {"IsCharmed( { Ids = { " + Id(0) + ", " + Id(1) + " } } )", "true", false},
+        {"IsCharmed( { Id = " + Id(0) + " } )", "false", false},
+        {"IsCharmed( { Name = 'Troop' } )", "false", true},
+        {"GetCharmDuration( { Id = " + Id(1) + " } )", "2.5", false},
+        {"GetCharmDuration( { Id = " + Id(0) + " } )", "0", false},
+        {"GetCharmDuration( { Id = 2 } )", "0", false},
+        {"GetCharmDuration( {} )", "0", true},
+    };
+    for (const Case& test : cases)
+    {
+        test::AssertRecorder asserts;
+        EXPECT_EQ(mHost.Text(test.mCall), test.mResult) << test.mCall;
+        EXPECT_EQ(asserts.Count() != 0, test.mAsserts) << test.mCall;
+    }
+}
+
+}  // namespace
+}  // namespace vel
