@@ -7,8 +7,11 @@
 #include "Code/Script/ScriptActionArgs.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Components/PhysicsComponent.h"
+#include "Code/Things/Interact.h"
 #include "Code/Things/Thing.h"
 #include "Code/Things/Units/Unit.h"
+#include "Code/World/CollisionParameters.h"
+#include "Code/World/GridManager.h"
 #include "Code/World/World.h"
 
 #include <functional>
@@ -105,6 +108,44 @@ bool ScriptAction::IsImpulsing(ScriptActionArgs& args)
 {
     return AnyStateQueryThing(
         args, [](const Thing& thing) { return thing.mPhysics != nullptr && !thing.mPhysics->IsStationary(); });
+}
+
+bool ScriptAction::IsLocationBlocked(ScriptActionArgs& args)
+{
+    const Thing* thing = SingleStateQueryThing(args, "IsLocationBlocked");
+    if (thing == nullptr)
+        return false;
+    return GridManager::IsLocationBlocked(thing->GetLocation(), args.GetBool("StopsProjectiles", false),
+                                          args.GetBool("StopsUnits", true), args.GetBool("CheckObstacles", true),
+                                          args.GetBool("CheckUnits", false),
+                                          args.GetBool("PathfindersPreferAvoid", true), false);
+}
+
+// Whether the thing could stand at its own location or at the location of "DestinationId"; the
+// placement test moves nothing.
+bool ScriptAction::IsLocationValid(ScriptActionArgs& args)
+{
+    Thing* thing = SingleStateQueryThing(args, "IsLocationValid");
+    if (thing == nullptr)
+        return false;
+    Vector2 point = thing->GetLocation();
+    int32_t destinationId = 0;
+    if (args.mTable.TryGetInt("DestinationId", destinationId))
+    {
+        if (const Thing* destination = World::FindThing(destinationId))
+            point = destination->GetLocation();
+    }
+    const CollisionCheckType unitCheck = args.GetBool("UnitCheckPolygon", false)
+                                             ? CollisionCheckType::Polygon
+                                             : CollisionCheckType::PolygonContainsPoint;
+    return thing->MoveTo(point, CollisionCheckType::Polygon, unitCheck, false, args.GetBool("CheckObstacles", true),
+                         args.GetBool("CheckUnits", false));
+}
+
+bool ScriptAction::IsUseable(ScriptActionArgs& args)
+{
+    const Thing* thing = SingleStateQueryThing(args, "IsUseable");
+    return thing != nullptr && thing->mInteract != nullptr && thing->mInteract->IsUseable();
 }
 
 bool ScriptAction::IsHorizontallyFlipped(ScriptActionArgs& args)

@@ -7,24 +7,6 @@
 namespace vel
 {
 
-bool ScriptAction::IsLocationBlocked(ScriptActionArgs&)
-{
-    ReportScriptActionBody("IsLocationBlocked");
-    return false;
-}
-
-bool ScriptAction::IsLocationValid(ScriptActionArgs&)
-{
-    ReportScriptActionBody("IsLocationValid");
-    return false;
-}
-
-bool ScriptAction::IsUseable(ScriptActionArgs&)
-{
-    ReportScriptActionBody("IsUseable");
-    return false;
-}
-
 bool ScriptAction::IsInputAllowed(ScriptActionArgs&)
 {
     ReportScriptActionBody("IsInputAllowed");

@@ -1,8 +1,10 @@
 #include "Code/DataStructures/GameDataManager.h"
+#include "Code/DataStructures/ObstacleData.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/DataStructures/UnitData.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Rectangle.h"
+#include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/Things/Thing.h"
 #include "Code/Things/Units/Unit.h"
 #include "Code/Things/Units/UnitManager.h"
@@ -38,12 +40,14 @@ protected:
         record->GetThingData()->mDef.mSize = Vector2(32.0f, 32.0f);
         GameDataManager::sUnitDataMap[record->mName] = record;
         mHost.GetWorld().GetGroupManager()->GetOrCreateGroup(HashGuid("Troop"));
-        for (Unit*& unit : mUnits)
+        // Apart, so that no unit blocks another's placement.
+        for (int32_t i = 0; i < 3; ++i)
         {
-            unit = UnitManager::CreateEnemyUnitByName(record->mName, Vector2(100.0f, 100.0f), {}, HashGuid("Troop"),
-                                                      false, nullptr);
-            ASSERT_NE(unit, nullptr);
+            mUnits[i] = UnitManager::CreateEnemyUnitByName(record->mName, Vector2(100.0f + 100.0f * i, 100.0f), {},
+                                                           HashGuid("Troop"), false, nullptr);
+            ASSERT_NE(mUnits[i], nullptr);
         }
+        GridManager::Update();
         mUnits[0]->mStatus.mAttackDisableTime = 5.0f;
         mUnits[0]->mStatus.mMoveDisableTime = 5.0f;
         mUnits[1]->mStatus.mCharmed = true;
@@ -101,6 +105,51 @@ TEST_F(ScriptActionStateQueriesTest, QueriesAnswerFromTheirTargets)
         {"GetCharmDuration( { Id = " + Id(0) + " } )", "0", false},
         {"GetCharmDuration( { Id = 2 } )", "0", false},
         {"GetCharmDuration( {} )", "0", true},
+    };
+    for (const Case& test : cases)
+    {
+        test::AssertRecorder asserts;
+        EXPECT_EQ(mHost.Text(test.mCall), test.mResult) << test.mCall;
+        EXPECT_EQ(asserts.Count() != 0, test.mAsserts) << test.mCall;
+    }
+}
+
+// Thing 2 stands on a crate that stops units but not projectiles; the units stand in the open.
+TEST_F(ScriptActionStateQueriesTest, LocationQueriesAskTheGridAndThePlacementTest)
+{
+    ObstacleData* crate = VEL_NEW(ObstacleData);
+    crate->mName = HashGuid("Crate");
+    crate->GetThingData()->mDef.mSize = Vector2(64.0f, 64.0f);
+    crate->GetThingData()->mDef.mStopsUnits = true;
+    crate->GetThingData()->mDef.mStopsProjectiles = false;
+    GameDataManager::sObstacleDataMap[crate->mName] = crate;
+    uint32_t handle = 0;
+    ObstacleManager::Instance()->Create(handle, crate->mName, Vector2(500.0f, 500.0f), {HashGuid("Troop")}, HashGuid(),
+                                        false);
+    ASSERT_NE(handle, 0u);
+    GridManager::Update();
+    mHost.GetWorld().GetThing(2)->mLocation = Vector2(500.0f, 500.0f);
+
+    struct Case
+    {
+        std::string mCall;
+        std::string mResult;
+        bool mAsserts;
+    };
+    const Case cases[] = {
+        {"IsLocationBlocked( { Id = 2 } )", "true", false},
+        {"IsLocationBlocked( { Id = 2, StopsProjectiles = true } )", "false", false},
+        {"IsLocationBlocked( { Id = 2, CheckObstacles = false } )", "false", false},
+        {"IsLocationBlocked( { Id = " + Id(0) + " } )", "false", false},
+        {"IsLocationBlocked( { Id = 999 } )", "false", false},
+        {"IsLocationBlocked( { Ids = { 2 } } )", "false", true},
+        {"IsLocationValid( { Id = 999 } )", "false", false},
+        {"IsLocationValid( { Id = 2 } )", "true", false},
+        {"IsLocationValid( { Id = " + Id(0) + " } )", "true", false},
+        {"IsLocationValid( { Id = " + Id(0) + ", DestinationId = 2 } )", "false", false},
+        {"IsLocationValid( { Id = " + Id(0) + ", DestinationId = 999 } )", "true", false},
+        {"IsLocationValid( {} )", "false", true},
+        {"IsUseable( { Id = 2 } )", "false", false},
     };
     for (const Case& test : cases)
     {
