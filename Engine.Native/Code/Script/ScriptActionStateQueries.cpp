@@ -3,7 +3,11 @@
 // changes nothing; a failed argument assertion still lets the query answer.
 #include "Code/Script/ScriptAction.h"
 
+#include "Code/GUI/Input/Controls.h"
+#include "Code/GUI/Input/InputHandler.h"
+#include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/LuaTable.h"
+#include "Code/Players/PlayerManager.h"
 #include "Code/Script/ScriptActionArgs.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Components/PhysicsComponent.h"
@@ -15,6 +19,7 @@
 #include "Code/World/World.h"
 
 #include <functional>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -67,6 +72,22 @@ bool AnyRawStateQueryUnit(const ScriptActionArgs& args, const std::function<bool
             return true;
     }
     return false;
+}
+
+// The four menu directions by name (exact case), else the control of that name; a name that is
+// no control is not held.
+bool IsStateQueryControlHeld(InputHandler& input, const std::string& name)
+{
+    if (name == "Up")
+        return input.IsNavigateUpHeld();
+    if (name == "Down")
+        return input.IsNavigateDownHeld();
+    if (name == "Left")
+        return input.IsNavigateLeftHeld();
+    if (name == "Right")
+        return input.IsNavigateRightHeld();
+    const Control* control = Controls::GetControl(HashGuid(name.c_str()));
+    return control != nullptr && input.IsControlDown(control);
 }
 
 bool HasStateQueryNames(const ScriptActionArgs& args)
@@ -178,6 +199,26 @@ bool ScriptAction::IsCharmed(ScriptActionArgs& args)
 {
     LuaAssert(args, !HasStateQueryNames(args), "Unsupported IsCharmed lookups");
     return AnyRawStateQueryUnit(args, [](const Unit& unit) { return unit.mStatus.mCharmed; });
+}
+
+bool ScriptAction::IsInputAllowed(ScriptActionArgs&)
+{
+    const Player* player = PlayerManager::Instance().GetPlayer(0);
+    return player != nullptr && player->IsInputAllowed();
+}
+
+bool ScriptAction::IsControlDown(ScriptActionArgs& args)
+{
+    PlayerManager& players = PlayerManager::Instance();
+    InputHandler* input = players.GetPlayer(0) != nullptr ? players.GetInput(0) : nullptr;
+    if (input == nullptr)
+        return false;
+    for (const std::string& name : args.GetNames())
+    {
+        if (IsStateQueryControlHeld(*input, name))
+            return true;
+    }
+    return false;
 }
 
 float ScriptAction::GetCharmDuration(ScriptActionArgs& args)

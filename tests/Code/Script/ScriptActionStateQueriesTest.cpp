@@ -2,8 +2,11 @@
 #include "Code/DataStructures/ObstacleData.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/DataStructures/UnitData.h"
+#include "Code/GUI/Input/Controls.h"
+#include "Code/GUI/Input/InputHandler.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Rectangle.h"
+#include "Code/Players/PlayerManager.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/Things/Thing.h"
 #include "Code/Things/Units/Unit.h"
@@ -157,6 +160,51 @@ TEST_F(ScriptActionStateQueriesTest, LocationQueriesAskTheGridAndThePlacementTes
         EXPECT_EQ(mHost.Text(test.mCall), test.mResult) << test.mCall;
         EXPECT_EQ(asserts.Count() != 0, test.mAsserts) << test.mCall;
     }
+}
+
+class ScriptActionInputQueriesTest : public testing::Test
+{
+protected:
+    void SetUp() override { Controls::Initialize(); }
+    void TearDown() override
+    {
+        PlayerManager::Instance().ShutDown();
+        Controls::Shutdown();
+    }
+
+    test::ScriptTestHost mHost;
+};
+
+TEST_F(ScriptActionInputQueriesTest, WithoutAPlayerNoInputIsAllowedOrHeld)
+{
+    EXPECT_EQ(mHost.Text("IsInputAllowed( {} )"), "false");
+    EXPECT_EQ(mHost.Text("IsControlDown( { Name = 'Attack1' } )"), "false");
+}
+
+TEST_F(ScriptActionInputQueriesTest, AnyNamedControlHeldByTheFirstPlayerCounts)
+{
+    PlayerManager& players = PlayerManager::Instance();
+    Player* player = players.AddPlayer(0);
+    players.AssignController(player, 0);
+    ASSERT_NE(players.GetInput(0), nullptr);
+    players.GetInput(0)->SetControlState(Controls::GetControl(HashGuid("Attack1")), InputHandler::kControlDown);
+    struct Case
+    {
+        const char* mCall;
+        const char* mResult;
+    };
+    const Case cases[] = {
+        {"IsInputAllowed( {} )", "true"},
+        {"IsControlDown( { Names = { 'Up', 'Attack1' } } )", "true"},
+        {"IsControlDown( { Names = { 'Up', 'Down', 'Left', 'Right' } } )", "false"},
+        {"IsControlDown( { Name = 'attack1' } )", "false"},
+        {"IsControlDown( { Name = 'NoSuchControl' } )", "false"},
+        {"IsControlDown( {} )", "false"},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(mHost.Text(test.mCall), test.mResult) << test.mCall;
+    player->mInputEnabled = false;
+    EXPECT_EQ(mHost.Text("IsInputAllowed( {} )"), "false");
 }
 
 }  // namespace

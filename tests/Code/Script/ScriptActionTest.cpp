@@ -182,6 +182,8 @@ const std::set<ScriptActionType> kBuiltBodyActions = {
     ScriptActionType::IsLocationBlocked,
     ScriptActionType::IsLocationValid,
     ScriptActionType::IsUseable,
+    ScriptActionType::IsInputAllowed,
+    ScriptActionType::IsControlDown,
     ScriptActionType::IsHorizontallyFlipped,
     ScriptActionType::IsIdle,
     ScriptActionType::CanAttack,
