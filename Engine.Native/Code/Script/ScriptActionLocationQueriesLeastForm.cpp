@@ -20,46 +20,4 @@ int32_t ScriptAction::GetAutoLockId(ScriptActionArgs&)
     return 0;
 }
 
-float ScriptAction::GetCameraZoom(ScriptActionArgs&)
-{
-    ReportScriptActionBody("GetCameraZoom");
-    return 0.0f;
-}
-
-LuaTable ScriptAction::GetLocation(ScriptActionArgs&)
-{
-    ReportScriptActionBody("GetLocation");
-    return LuaTable();
-}
-
-float ScriptAction::GetZLocation(ScriptActionArgs&)
-{
-    ReportScriptActionBody("GetZLocation");
-    return 0.0f;
-}
-
-float ScriptAction::GetVelocity(ScriptActionArgs&)
-{
-    ReportScriptActionBody("GetVelocity");
-    return 0.0f;
-}
-
-float ScriptAction::GetAngle(ScriptActionArgs&)
-{
-    ReportScriptActionBody("GetAngle");
-    return 0.0f;
-}
-
-float ScriptAction::GetAngleBetween(ScriptActionArgs&)
-{
-    ReportScriptActionBody("GetAngleBetween");
-    return 0.0f;
-}
-
-bool ScriptAction::HasLineOfSight(ScriptActionArgs&)
-{
-    ReportScriptActionBody("HasLineOfSight");
-    return false;
-}
-
 }  // namespace vel
