@@ -6,9 +6,12 @@
 #include "Code/Combat/Projectiles/Projectile.h"
 #include "Code/Combat/Projectiles/ProjectileManager.h"
 #include "Code/DataStructures/MapData/MapThing.h"
+#include "Code/GUI/Input/CursorManager.h"
+#include "Code/GUI/Input/PlayerCursor.h"
 #include "Code/Helpers/LuaTable.h"
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Helpers/Vector2.h"
+#include "Code/Players/PlayerManager.h"
 #include "Code/Script/ScriptActionArgs.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Components/PhysicsComponent.h"
@@ -109,6 +112,26 @@ LuaTable ScriptAction::GetLocation(ScriptActionArgs& args)
     const Vector2 mean = sum / static_cast<float>(count);
     table.SetDouble("X", mean.x);
     table.SetDouble("Y", mean.y);
+    return table;
+}
+
+// "PlayerIndex" counts players from 1. A slot outside the players' slots is a script fault and
+// answers the empty table, as a slot without a player or a player without a cursor does.
+LuaTable ScriptAction::GetCursorWorldLocation(ScriptActionArgs& args)
+{
+    const LuaTable table = ScriptManager::LuaInterface.CreateGlobalTable("LocationTable");
+    const int32_t slot = args.GetInt("PlayerIndex", 1) - 1;
+    if (!LuaAssert(args, slot >= 0 && slot < PlayerManager::kMaxPlayers, "PlayerIndex %d names no player slot",
+                   slot + 1))
+        return table;
+    if (PlayerManager::Instance().GetPlayer(slot) == nullptr)
+        return table;
+    const PlayerCursor* cursor = CursorManager::GetCursor(static_cast<uint8_t>(slot));
+    if (cursor == nullptr)
+        return table;
+    const Vector2 position = cursor->GetWorldPosition();
+    table.SetDouble("X", position.x);
+    table.SetDouble("Y", position.y);
     return table;
 }
 

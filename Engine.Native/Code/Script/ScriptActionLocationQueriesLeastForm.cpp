@@ -8,12 +8,6 @@
 namespace vel
 {
 
-LuaTable ScriptAction::GetCursorWorldLocation(ScriptActionArgs&)
-{
-    ReportScriptActionBody("GetCursorWorldLocation");
-    return LuaTable();
-}
-
 int32_t ScriptAction::GetAutoLockId(ScriptActionArgs&)
 {
     ReportScriptActionBody("GetAutoLockId");

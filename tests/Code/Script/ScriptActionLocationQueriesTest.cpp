@@ -1,5 +1,10 @@
 #include "Code/DataStructures/MapData/MapThing.h"
+#include "Code/GUI/Input/Controls.h"
+#include "Code/GUI/Input/CursorManager.h"
+#include "Code/GUI/Input/InputHandler.h"
+#include "Code/GUI/Input/PlayerCursor.h"
 #include "Code/Helpers/HashGuid.h"
+#include "Code/Players/PlayerManager.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/World.h"
 
@@ -71,6 +76,31 @@ TEST_F(ScriptActionLocationQueriesTest, QueriesAnswerFromTheThingsFound)
         EXPECT_EQ(mHost.Text(test.mCall), test.mResult) << test.mCall;
         EXPECT_EQ(asserts.Count() != 0, test.mAsserts) << test.mCall;
     }
+}
+
+TEST_F(ScriptActionLocationQueriesTest, TheCursorLocationNeedsAPlayerInAPlayerSlot)
+{
+    Controls::Initialize();
+    const std::string empty =
+        "(function() local t = GetCursorWorldLocation( { PlayerIndex = %s } ) return next( t ) end)()";
+    for (const char* index : {"1", "2", "0", "3"})
+    {
+        test::AssertRecorder asserts;
+        std::string call = empty;
+        call.replace(call.find("%s"), 2, index);
+        EXPECT_EQ(mHost.Text(call), "nil") << index;
+        EXPECT_EQ(asserts.Count() != 0, index[0] == '0' || index[0] == '3') << index;
+    }
+    PlayerManager& players = PlayerManager::Instance();
+    players.AssignController(players.AddPlayer(0), 0);
+    PlayerCursor* cursor = CursorManager::GetCursor(0);
+    ASSERT_NE(cursor, nullptr);
+    const Vector2 world = cursor->GetWorldPosition();
+    EXPECT_TRUE(
+        mHost.Holds("(function() local t = GetCursorWorldLocation( {} ) return t.X == " + std::to_string(world.x) +
+                    " and t.Y == " + std::to_string(world.y) + " and LocationTable == t end)()"));
+    players.ShutDown();
+    Controls::Shutdown();
 }
 
 }  // namespace

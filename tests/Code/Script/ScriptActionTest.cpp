@@ -184,6 +184,7 @@ const std::set<ScriptActionType> kBuiltBodyActions = {
     ScriptActionType::IsUseable,
     ScriptActionType::IsInputAllowed,
     ScriptActionType::GetLocation,
+    ScriptActionType::GetCursorWorldLocation,
     ScriptActionType::GetZLocation,
     ScriptActionType::GetVelocity,
     ScriptActionType::GetAngle,
