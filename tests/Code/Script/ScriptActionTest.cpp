@@ -184,6 +184,10 @@ const std::set<ScriptActionType> kBuiltBodyActions = {
     ScriptActionType::IsUseable,
     ScriptActionType::IsInputAllowed,
     ScriptActionType::GetLocation,
+    ScriptActionType::NumAlive,
+    ScriptActionType::GetFarthest,
+    ScriptActionType::GetDistance,
+    ScriptActionType::IsWithinDistance,
     ScriptActionType::GetCursorWorldLocation,
     ScriptActionType::GetZLocation,
     ScriptActionType::GetVelocity,
@@ -474,7 +478,7 @@ TEST_F(ScriptActionTest, NoDelayAndDelaysOnOtherKindsRunAtOnce)
 {
     test::AssertRecorder asserts;
     for (const char* call : {"PauseGame( { Delay = 0 } )", "PauseGame( { Delay = -1 } )", "HasGroup( { Delay = 1 } )",
-                             "GetDistance( { Delay = 1 } )", "PlaySound( { Delay = 1 } )"})
+                             "GetClosest( { Delay = 1 } )", "PlaySound( { Delay = 1 } )"})
     {
         Clear();
         ASSERT_TRUE(mHost.Run(call)) << call;

@@ -1,0 +1,155 @@
+// Distances between groups of things and the count of survivors, measured between the mean
+// locations (centres) of the things found. Distances stay squared until a length is returned.
+#include "Code/Script/ScriptAction.h"
+
+#include "Code/Helpers/Geometry.h"
+#include "Code/Helpers/Vector2.h"
+#include "Code/Script/ScriptActionArgs.h"
+#include "Code/Things/Obstacles/Obstacle.h"
+#include "Code/Things/Thing.h"
+#include "Code/World/World.h"
+
+#include <cmath>
+#include <unordered_set>
+#include <vector>
+
+namespace vel
+{
+
+namespace
+{
+
+// cos 30 degrees: a raised thing is drawn this much of its height higher on the screen.
+constexpr float kSpatialQueryHeightToScreen = 0.8660254f;
+
+Vector2 SpatialQueryPoint(const Thing& thing, Vector2 location, bool useLocationZ)
+{
+    if (useLocationZ)
+        location.y -= thing.GetZLocation() * kSpatialQueryHeightToScreen;
+    return location;
+}
+
+// The centre of the things of the ids that exist; false when none does.
+bool SpatialQueryCentreOfIds(const std::vector<int32_t>& ids, bool useLocationZ, bool useMoveTarget, Vector2& centre)
+{
+    Vector2 sum;
+    int32_t count = 0;
+    for (int32_t id : ids)
+    {
+        const Thing* thing = World::FindThing(id);
+        if (thing == nullptr)
+            continue;
+        const Obstacle* obstacle = useMoveTarget ? thing->cast<Obstacle>() : nullptr;
+        sum = sum + SpatialQueryPoint(*thing, obstacle != nullptr ? obstacle->GetMoveTarget() : thing->GetLocation(),
+                                      useLocationZ);
+        ++count;
+    }
+    if (count == 0)
+        return false;
+    centre = sum / static_cast<float>(count);
+    return true;
+}
+
+bool SpatialQueryCentreOfSet(const std::unordered_set<Thing*>& things, Vector2& centre)
+{
+    if (things.empty())
+        return false;
+    Vector2 sum;
+    for (const Thing* thing : things)
+        sum = sum + thing->GetLocation();
+    centre = sum / static_cast<float>(things.size());
+    return true;
+}
+
+}  // namespace
+
+int32_t ScriptAction::GetFarthest(ScriptActionArgs& args)
+{
+    std::unordered_set<Thing*> sources;
+    args.GetThingIds(sources);
+    Vector2 centre;
+    if (!SpatialQueryCentreOfSet(sources, centre))
+        return 0;
+    const float minimum = args.GetFloat("Distance", 0.0f);
+    const float minimumSquared = minimum * minimum;
+    std::unordered_set<Thing*> destinations;
+    args.GetDestinationThingIds(destinations);
+    float best = 0.0f;
+    int32_t bestId = 0;
+    for (const Thing* thing : destinations)
+    {
+        const float squared = Vector2LengthSquared(thing->GetLocation() - centre);
+        if (minimumSquared > 0.0f && squared < minimumSquared)
+            continue;
+        if (squared > best)
+        {
+            best = squared;
+            bestId = thing->mId;
+        }
+    }
+    return bestId;
+}
+
+float ScriptAction::GetDistance(ScriptActionArgs& args)
+{
+    const bool useLocationZ = args.GetBool("UseLocationZ", false);
+    LuaAssert(args, args.GetNames().empty() && args.GetDestinationNames().empty(),
+              "Names not supported by ScriptAction::GetDistance");
+    Vector2 source;
+    if (!SpatialQueryCentreOfIds(args.GetIds(), useLocationZ, false, source))
+        return 0.0f;
+    Vector2 target;
+    if (!SpatialQueryCentreOfIds(args.GetDestinationIds(), useLocationZ, args.GetBool("UseTargetMoveTarget", false),
+                                 target))
+        return 0.0f;
+    const float offsetY = args.GetFloat("OffsetY", 0.0f);
+    const float offsetX = args.GetFloat("OffsetX", 0.0f);
+    const float ex = source.x - (target.x + offsetX);
+    if (args.GetBool("OnlyX", false))
+        return std::fabs(ex);
+    const float ey = source.y - (target.y + offsetY);
+    if (args.GetBool("OnlyY", false))
+        return std::fabs(ey);
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+// A missing side counts as no distance at all, as GetDistance answers 0 for it.
+bool ScriptAction::IsWithinDistance(ScriptActionArgs& args)
+{
+    const bool useLocationZ = args.GetBool("UseLocationZ", false);
+    Vector2 source;
+    Vector2 target;
+    if (!SpatialQueryCentreOfIds(args.GetIds(), useLocationZ, false, source) ||
+        !SpatialQueryCentreOfIds(args.GetDestinationIds(), useLocationZ, false, target))
+        return true;
+    const float distance = args.GetFloat("Distance", 0.0f);
+    const float scaleY = args.GetFloat("ScaleY", 1.0f);
+    if (scaleY != 1.0f)
+        return IsPointInEllipse(target, source, distance, distance * scaleY);
+    return Vector2LengthSquared(target - source) <= distance * distance;
+}
+
+int32_t ScriptAction::NumAlive(ScriptActionArgs& args)
+{
+    const float distance = args.GetFloat("Distance", 0.0f);
+    const float limit = distance * distance;
+    std::unordered_set<Thing*> destinations;
+    args.GetDestinationThingIds(destinations);
+    Vector2 centre;
+    const bool hasCentre = SpatialQueryCentreOfSet(destinations, centre);
+    if (distance > 0.0f && !hasCentre)
+        return 0;
+    std::unordered_set<Thing*> sources;
+    args.GetThingIds(sources);
+    int32_t count = 0;
+    for (const Thing* thing : sources)
+    {
+        if (thing->mDead)
+            continue;
+        if (!hasCentre || limit <= 0.0f || Vector2LengthSquared(thing->GetLocation() - centre) <= limit)
+            ++count;
+    }
+    return count;
+}
+
+}  // namespace vel

@@ -1,0 +1,74 @@
+#include "Code/Things/Thing.h"
+
+#include "Support/AssertRecorder.h"
+#include "Support/ScriptTestHost.h"
+
+#include <gtest/gtest.h>
+
+namespace vel
+{
+namespace
+{
+
+// The pack: 1 at (0, 0), 2 at (300, 0) and 3 at (0, 400), marked dead but not yet removed; 4 at
+// (100, 0) alone at home, raised 100 high.
+class ScriptActionSpatialQueriesTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mHost.AddThing(1, {"Pack"});
+        mHost.AddThing(2, {"Pack"}).mLocation = Vector2(300.0f, 0.0f);
+        Thing& dead = mHost.AddThing(3, {"Pack"});
+        dead.mLocation = Vector2(0.0f, 400.0f);
+        dead.mDead = true;
+        Thing& home = mHost.AddThing(4, {"Home"});
+        home.mLocation = Vector2(100.0f, 0.0f);
+        home.mZLocation = 100.0f;
+    }
+
+    test::ScriptTestHost mHost;
+};
+
+TEST_F(ScriptActionSpatialQueriesTest, QueriesMeasureBetweenTheCentresOfTheThingsFound)
+{
+    struct Case
+    {
+        const char* mCall;
+        const char* mResult;
+        bool mAsserts;
+    };
+    const Case cases[] = {
+        {"NumAlive( { Name = 'Pack' } )", "2", false},
+        {"NumAlive( { Name = 'Pack', Distance = 300 } )", "0", false},
+        {"NumAlive( { Name = 'Pack', DestinationId = 4, Distance = 200 } )", "2", false},
+        {"NumAlive( { Name = 'Pack', DestinationId = 4, Distance = 150 } )", "1", false},
+        {"NumAlive( { Name = 'Pack', DestinationId = 4 } )", "2", false},
+        {"GetFarthest( { Id = 4, DestinationName = 'Pack' } )", "3", false},
+        {"GetFarthest( { Id = 4, DestinationName = 'Pack', Distance = 500 } )", "0", false},
+        {"GetFarthest( { DestinationName = 'Pack' } )", "0", false},
+        {"GetFarthest( { Id = 1, DestinationId = 1 } )", "0", false},
+        {"GetDistance( { Id = 1, DestinationId = 2 } )", "300", false},
+        {"GetDistance( { Ids = { 1, 2 }, DestinationId = 4 } )", "50", false},
+        {"GetDistance( { Id = 1, DestinationId = 3, OnlyX = true, OnlyY = true } )", "0", false},
+        {"GetDistance( { Id = 1, DestinationId = 3, OnlyY = true } )", "400", false},
+        {"GetDistance( { Id = 1, DestinationId = 2, OffsetX = -50, OnlyX = true } )", "250", false},
+        {"GetDistance( { Id = 1, DestinationId = 99 } )", "0", false},
+        {"GetDistance( { Id = 2, DestinationName = 'Pack' } )", "0", true},
+        {"math.floor( GetDistance( { Id = 1, DestinationId = 4, UseLocationZ = true } ) + 0.5 )", "132", false},
+        {"IsWithinDistance( { Id = 1, DestinationId = 2, Distance = 300 } )", "true", false},
+        {"IsWithinDistance( { Id = 1, DestinationId = 2, Distance = 299 } )", "false", false},
+        {"IsWithinDistance( { Id = 1, DestinationId = 3, Distance = 300, ScaleY = 2 } )", "true", false},
+        {"IsWithinDistance( { Id = 1, DestinationId = 3, Distance = 300, ScaleY = 1.25 } )", "false", false},
+        {"IsWithinDistance( { Id = 1, DestinationId = 99, Distance = 1 } )", "true", false},
+    };
+    for (const Case& test : cases)
+    {
+        test::AssertRecorder asserts;
+        EXPECT_EQ(mHost.Text(test.mCall), test.mResult) << test.mCall;
+        EXPECT_EQ(asserts.Count() != 0, test.mAsserts) << test.mCall;
+    }
+}
+
+}  // namespace
+}  // namespace vel
