@@ -2,13 +2,19 @@
 // locations (centres) of the things found. Distances stay squared until a length is returned.
 #include "Code/Script/ScriptAction.h"
 
+#include "Code/DataStructures/LifeData.h"
+#include "Code/DataStructures/ThingData.h"
 #include "Code/Helpers/Geometry.h"
 #include "Code/Helpers/Vector2.h"
 #include "Code/Script/ScriptActionArgs.h"
+#include "Code/Things/Components/LifeComponent.h"
 #include "Code/Things/Obstacles/Obstacle.h"
+#include "Code/Things/Polygon.h"
 #include "Code/Things/Thing.h"
+#include "Code/World/GridManager.h"
 #include "Code/World/World.h"
 
+#include <cfloat>
 #include <cmath>
 #include <unordered_set>
 #include <vector>
@@ -61,7 +67,91 @@ bool SpatialQueryCentreOfSet(const std::unordered_set<Thing*>& things, Vector2& 
     return true;
 }
 
+// The tests of GetClosest that do not depend on where the candidate is, in their order.
+bool PassesClosestFilters(const Thing& thing, const ScriptActionArgs& args, int32_t excludeId)
+{
+    if (thing.mId == excludeId)
+        return false;
+    const Obstacle* obstacle = thing.cast<Obstacle>();
+    if (args.GetBool("StopsUnits", false) && (obstacle == nullptr || !obstacle->StopsUnits()))
+        return false;
+    if (args.GetBool("StopsProjectiles", false))
+    {
+        const ThingData* data = thing.GetData();
+        if (data == nullptr || !data->mDef.mStopsProjectiles || (obstacle != nullptr && !obstacle->StopsProjectiles()))
+            return false;
+    }
+    if (args.GetBool("IgnoreHomingIneligible", false) && !thing.GetLifeFlag())
+        return false;
+    if (args.GetBool("IgnoreInvulnerable", false) && thing.IsInvulnerable())
+        return false;
+    return !args.GetBool("IgnoreUntargetable", true) || thing.mLife == nullptr || thing.IsTargetable();
+}
+
+// A thing whose hits need not reach its centre is measured at its nearest edge.
+Vector2 ClosestMeasuringPoint(const Thing& thing, Vector2 centre)
+{
+    const LifeData* life = thing.mLife != nullptr ? thing.mLife->GetData() : nullptr;
+    if (life != nullptr && life->mProjectilesNeverRequireHitCenter && thing.mGeometry.has_value())
+        return thing.mGeometry->GetClosestEdgePoint(centre);
+    return thing.GetLocation();
+}
+
 }  // namespace
+
+int32_t ScriptAction::GetClosest(ScriptActionArgs& args)
+{
+    std::unordered_set<Thing*> sources;
+    args.GetThingIds(sources);
+    int32_t selfId = 0;
+    for (const Thing* source : sources)
+    {
+        if (args.GetBool("IgnoreSelf", false) && selfId != 0)
+            LuaAssert(args, false, "Cannot use param IgnoreSelf with multiple sources!");
+        selfId = source->mId;
+    }
+    Vector2 centre;
+    if (!SpatialQueryCentreOfSet(sources, centre))
+        return 0;
+    const float distance = args.GetFloat("Distance", 0.0f);
+    const float limit = distance * distance;
+    Vector2 anchor = centre;
+    const int32_t anchorId = args.GetInt("MaxDistanceFromId", 0);
+    if (anchorId >= 1)
+    {
+        if (const Thing* thing = World::FindThing(anchorId))
+            anchor = thing->GetLocation();
+    }
+    const bool requireUnblocked = args.GetBool("RequiredLocationUnblocked", false);
+    const int32_t excludeId = args.GetInt("ExcludeId", 0);
+    const bool hasYScale = args.HasKey("YScale");
+    const bool ignoreSelf = args.GetBool("IgnoreSelf", false);
+    float best = FLT_MAX;
+    int32_t result = 0;
+    std::unordered_set<Thing*> destinations;
+    args.GetDestinationThingIds(destinations);
+    for (const Thing* thing : destinations)
+    {
+        if (!PassesClosestFilters(*thing, args, excludeId))
+            continue;
+        const Vector2 point = ClosestMeasuringPoint(*thing, centre);
+        if (limit > 0.0f && Vector2LengthSquared(point - anchor) > limit)
+            continue;
+        if (requireUnblocked &&
+            GridManager::IsLocationBlocked(thing->GetLocation(), false, true, true, false, false, false))
+            continue;
+        if (hasYScale && !IsPointInEllipse(point, centre, distance, distance * args.GetFloat("YScale", 0.0f)))
+            continue;
+        const float squared = Vector2LengthSquared(point - centre);
+        if (squared >= best)
+            continue;
+        if (ignoreSelf && thing->mId == selfId)
+            continue;
+        best = squared;
+        result = thing->mId;
+    }
+    return result;
+}
 
 int32_t ScriptAction::GetFarthest(ScriptActionArgs& args)
 {

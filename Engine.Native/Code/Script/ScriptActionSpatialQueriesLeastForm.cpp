@@ -8,12 +8,6 @@
 namespace vel
 {
 
-int32_t ScriptAction::GetClosest(ScriptActionArgs&)
-{
-    ReportScriptActionBody("GetClosest");
-    return 0;
-}
-
 int32_t ScriptAction::GetClosestInactiveId(ScriptActionArgs&)
 {
     ReportScriptActionBody("GetClosestInactiveId");

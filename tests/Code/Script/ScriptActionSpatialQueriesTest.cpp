@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace vel
 {
 namespace
@@ -30,6 +32,16 @@ protected:
     test::ScriptTestHost mHost;
 };
 
+TEST_F(ScriptActionSpatialQueriesTest, ClosestWithIgnoreSelfAndTwoSourcesAssertsAndStillAnswers)
+{
+    test::AssertRecorder asserts;
+    const std::string closest =
+        mHost.Text("GetClosest( { Ids = { 1, 4 }, DestinationName = 'Pack', IgnoreSelf = true } )");
+    EXPECT_TRUE(asserts.Saw("Cannot use param IgnoreSelf with multiple sources!"));
+    // The centre is (50, 0): 1 is nearest unless it was the last source visited.
+    EXPECT_TRUE(closest == "1" || closest == "2") << closest;
+}
+
 TEST_F(ScriptActionSpatialQueriesTest, QueriesMeasureBetweenTheCentresOfTheThingsFound)
 {
     struct Case
@@ -39,6 +51,18 @@ TEST_F(ScriptActionSpatialQueriesTest, QueriesMeasureBetweenTheCentresOfTheThing
         bool mAsserts;
     };
     const Case cases[] = {
+        {"GetClosest( { Id = 4, DestinationName = 'Pack' } )", "1", false},
+        {"GetClosest( { Id = 4, DestinationName = 'Pack', ExcludeId = 1 } )", "2", false},
+        {"GetClosest( { Id = 4, DestinationName = 'Pack', Distance = 99 } )", "0", false},
+        {"GetClosest( { Id = 4, DestinationName = 'Pack', Distance = 100 } )", "1", false},
+        {"GetClosest( { Id = 4, DestinationName = 'Pack', Distance = 250, MaxDistanceFromId = 2, ExcludeId = 2 } )",
+         "0", false},
+        {"GetClosest( { Id = 4, DestinationName = 'Pack', StopsUnits = true } )", "0", false},
+        {"GetClosest( { DestinationName = 'Pack' } )", "0", false},
+        {"GetClosest( { Id = 1, DestinationName = 'Pack', IgnoreSelf = true } )", "2", false},
+        {"GetClosest( { Id = 1, DestinationName = 'Pack', Distance = 400, YScale = 0.5 } )", "1", false},
+        {"GetClosest( { Id = 1, DestinationName = 'Pack', Distance = 400, YScale = 0.5, IgnoreSelf = true } )", "2",
+         false},
         {"NumAlive( { Name = 'Pack' } )", "2", false},
         {"NumAlive( { Name = 'Pack', Distance = 300 } )", "0", false},
         {"NumAlive( { Name = 'Pack', DestinationId = 4, Distance = 200 } )", "2", false},

@@ -185,6 +185,7 @@ const std::set<ScriptActionType> kBuiltBodyActions = {
     ScriptActionType::IsInputAllowed,
     ScriptActionType::GetLocation,
     ScriptActionType::NumAlive,
+    ScriptActionType::GetClosest,
     ScriptActionType::GetFarthest,
     ScriptActionType::GetDistance,
     ScriptActionType::IsWithinDistance,
@@ -478,7 +479,7 @@ TEST_F(ScriptActionTest, NoDelayAndDelaysOnOtherKindsRunAtOnce)
 {
     test::AssertRecorder asserts;
     for (const char* call : {"PauseGame( { Delay = 0 } )", "PauseGame( { Delay = -1 } )", "HasGroup( { Delay = 1 } )",
-                             "GetClosest( { Delay = 1 } )", "PlaySound( { Delay = 1 } )"})
+                             "GetClosestUnitOfType( { Delay = 1 } )", "PlaySound( { Delay = 1 } )"})
     {
         Clear();
         ASSERT_TRUE(mHost.Run(call)) << call;
