@@ -5,6 +5,7 @@
 #include "Code/DataStructures/LifeData.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/Helpers/Geometry.h"
+#include "Code/Helpers/MathHelpers.h"
 #include "Code/Helpers/Vector2.h"
 #include "Code/Script/ScriptActionArgs.h"
 #include "Code/Things/Components/LifeComponent.h"
@@ -217,6 +218,44 @@ bool ScriptAction::IsWithinDistance(ScriptActionArgs& args)
     if (scaleY != 1.0f)
         return IsPointInEllipse(target, source, distance, distance * scaleY);
     return Vector2LengthSquared(target - source) <= distance * distance;
+}
+
+// The sources' facing is their angles averaged on the circle: a plain mean of 350 and 10 degrees
+// would face the opposite way. One source keeps its own angle.
+bool ScriptAction::IsHeadedToward(ScriptActionArgs& args)
+{
+    const float minDistance = args.GetFloat("MinDistance", 0.0f);
+    const float maxDistance = args.GetFloat("MaxDistance", FLT_MAX);
+    const float maxArc = args.GetFloat("MaxArcDistance", FLT_MAX);
+    const float arc = maxArc == FLT_MAX ? FLT_MAX : maxArc * kPi / 180.0f;
+    std::unordered_set<Thing*> sources;
+    args.GetThingIds(sources);
+    Vector2 source;
+    if (!SpatialQueryCentreOfSet(sources, source))
+        return false;
+    float facing = 0.0f;
+    if (sources.size() == 1)
+        facing = (*sources.begin())->GetAngle();
+    else
+    {
+        double sumSin = 0.0;
+        double sumCos = 0.0;
+        for (const Thing* thing : sources)
+        {
+            sumSin += std::sin(thing->GetAngle());
+            sumCos += std::cos(thing->GetAngle());
+        }
+        facing = static_cast<float>(std::atan2(sumSin, sumCos));
+    }
+    std::unordered_set<Thing*> destinations;
+    args.GetDestinationThingIds(destinations);
+    Vector2 target;
+    if (!SpatialQueryCentreOfSet(destinations, target))
+        return false;
+    const float distance = Vector2Length(target - source);
+    if (distance > maxDistance || distance < minDistance)
+        return false;
+    return AngleDifference(facing, AngleTo(source, target)) <= arc;
 }
 
 int32_t ScriptAction::NumAlive(ScriptActionArgs& args)

@@ -14,12 +14,6 @@ int32_t ScriptAction::GetClosestInactiveId(ScriptActionArgs&)
     return 0;
 }
 
-bool ScriptAction::IsHeadedToward(ScriptActionArgs&)
-{
-    ReportScriptActionBody("IsHeadedToward");
-    return false;
-}
-
 int32_t ScriptAction::GetClosestUnitOfType(ScriptActionArgs&)
 {
     ReportScriptActionBody("GetClosestUnitOfType");

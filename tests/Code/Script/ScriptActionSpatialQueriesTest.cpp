@@ -42,6 +42,36 @@ TEST_F(ScriptActionSpatialQueriesTest, ClosestWithIgnoreSelfAndTwoSourcesAsserts
     EXPECT_TRUE(closest == "1" || closest == "2") << closest;
 }
 
+// Two sources facing 350 and 10 degrees face right together, toward 4.
+TEST_F(ScriptActionSpatialQueriesTest, HeadedTowardAveragesTheSourcesFacingOnTheCircle)
+{
+    for (int32_t id : {5, 6})
+    {
+        Thing& source = mHost.AddThing(id, {"Scouts"});
+        mHost.GiveEntity(source);
+        ASSERT_NE(source.EnsureBody(), nullptr);
+        source.SetAngle((id == 5 ? 350.0f : 10.0f) * 3.14159265f / 180.0f);
+    }
+    struct Case
+    {
+        const char* mCall;
+        const char* mResult;
+    };
+    const Case cases[] = {
+        {"IsHeadedToward( { Name = 'Scouts', DestinationId = 4, MaxArcDistance = 5 } )", "true"},
+        {"IsHeadedToward( { Id = 6, DestinationId = 4, MaxArcDistance = 5 } )", "false"},
+        {"IsHeadedToward( { Id = 6, DestinationId = 4, MaxArcDistance = 11 } )", "true"},
+        {"IsHeadedToward( { Id = 1, DestinationId = 3, MaxArcDistance = 89 } )", "false"},
+        {"IsHeadedToward( { Id = 1, DestinationId = 3 } )", "true"},
+        {"IsHeadedToward( { Id = 1, DestinationId = 4, MinDistance = 101 } )", "false"},
+        {"IsHeadedToward( { Id = 1, DestinationId = 4, MaxDistance = 99 } )", "false"},
+        {"IsHeadedToward( { Id = 1, DestinationId = 99 } )", "false"},
+        {"IsHeadedToward( { DestinationId = 4 } )", "false"},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(mHost.Text(test.mCall), test.mResult) << test.mCall;
+}
+
 TEST_F(ScriptActionSpatialQueriesTest, QueriesMeasureBetweenTheCentresOfTheThingsFound)
 {
     struct Case
