@@ -3,7 +3,9 @@
 #include "Code/Script/ScriptAction.h"
 
 #include "Code/DataStructures/LifeData.h"
+#include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/DataStructures/ThingData.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/Geometry.h"
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Helpers/Vector2.h"
@@ -150,6 +152,40 @@ int32_t ScriptAction::GetClosest(ScriptActionArgs& args)
             continue;
         best = squared;
         result = thing->mId;
+    }
+    return result;
+}
+
+// Map things still waiting are measured where they will appear: mirrored about the map things'
+// centre while the map is flipped. An id that names no waiting map thing is skipped.
+int32_t ScriptAction::GetClosestInactiveId(ScriptActionArgs& args)
+{
+    std::unordered_set<Thing*> sources;
+    args.GetThingIds(sources);
+    Vector2 centre;
+    World* world = World::Instance();
+    if (world == nullptr || !SpatialQueryCentreOfSet(sources, centre))
+        return 0;
+    const float distance = args.GetFloat("Distance", 0.0f);
+    const float limit = distance * distance;
+    float best = FLT_MAX;
+    int32_t result = 0;
+    for (int32_t id : args.GetDestinationIds())
+    {
+        const MapThing* mapThing = world->GetInactiveMapThing(id);
+        if (mapThing == nullptr)
+            continue;
+        Vector2 location = mapThing->mDef.mLocation;
+        if (ConfigOptions::FlipMapThings)
+            location.x = 2.0f * world->mMap.mThingsCentre.x - location.x;
+        const float squared = Vector2LengthSquared(location - centre);
+        if (limit > 0.0f && squared > limit)
+            continue;
+        if (squared < best)
+        {
+            best = squared;
+            result = mapThing->mDef.mId;
+        }
     }
     return result;
 }

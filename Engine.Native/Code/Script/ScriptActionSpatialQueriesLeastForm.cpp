@@ -8,12 +8,6 @@
 namespace vel
 {
 
-int32_t ScriptAction::GetClosestInactiveId(ScriptActionArgs&)
-{
-    ReportScriptActionBody("GetClosestInactiveId");
-    return 0;
-}
-
 int32_t ScriptAction::GetClosestUnitOfType(ScriptActionArgs&)
 {
     ReportScriptActionBody("GetClosestUnitOfType");

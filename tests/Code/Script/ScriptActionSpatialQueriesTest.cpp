@@ -1,4 +1,8 @@
+#include "Code/DataStructures/MapData/MapThing.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Helpers/HashGuid.h"
 #include "Code/Things/Thing.h"
+#include "Code/World/World.h"
 
 #include "Support/AssertRecorder.h"
 #include "Support/ScriptTestHost.h"
@@ -70,6 +74,37 @@ TEST_F(ScriptActionSpatialQueriesTest, HeadedTowardAveragesTheSourcesFacingOnThe
     };
     for (const Case& test : cases)
         EXPECT_EQ(mHost.Text(test.mCall), test.mResult) << test.mCall;
+}
+
+// Waiting on a map whose things are centred at x 1000: 11 at (1100, 0), 12 at (700, 0).
+TEST_F(ScriptActionSpatialQueriesTest, ClosestInactiveIdMeasuresWhereTheMapThingWillAppear)
+{
+    MapThing right(GameDataType::Unit, HashGuid("Bat"), Vector2(1100.0f, 0.0f), HashGuid("Cave"), 11);
+    MapThing left(GameDataType::Unit, HashGuid("Bat"), Vector2(700.0f, 0.0f), HashGuid("Cave"), 12);
+    World& world = mHost.GetWorld();
+    world.GetInactiveMapThings()[11] = &right;
+    world.GetInactiveMapThings()[12] = &left;
+    world.mMap.mThingsCentre = Vector2(1000.0f, 0.0f);
+    struct Case
+    {
+        const char* mCall;
+        bool mFlip;
+        const char* mResult;
+    };
+    const Case cases[] = {
+        {"GetClosestInactiveId( { Id = 1, DestinationIds = { 11, 12 } } )", false, "12"},
+        {"GetClosestInactiveId( { Id = 1, DestinationIds = { 11, 12 } } )", true, "11"},
+        {"GetClosestInactiveId( { Id = 1, DestinationIds = { 11, 12 }, Distance = 500 } )", false, "0"},
+        {"GetClosestInactiveId( { Id = 1, DestinationIds = { 1, 99, 11 } } )", false, "11"},
+        {"GetClosestInactiveId( { DestinationIds = { 11, 12 } } )", false, "0"},
+    };
+    for (const Case& test : cases)
+    {
+        ConfigOptions::FlipMapThings = test.mFlip;
+        EXPECT_EQ(mHost.Text(test.mCall), test.mResult) << test.mCall << " flipped " << test.mFlip;
+    }
+    ConfigOptions::FlipMapThings = false;
+    world.GetInactiveMapThings().clear();
 }
 
 TEST_F(ScriptActionSpatialQueriesTest, QueriesMeasureBetweenTheCentresOfTheThingsFound)

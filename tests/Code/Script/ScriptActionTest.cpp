@@ -185,6 +185,7 @@ const std::set<ScriptActionType> kBuiltBodyActions = {
     ScriptActionType::IsInputAllowed,
     ScriptActionType::GetLocation,
     ScriptActionType::NumAlive,
+    ScriptActionType::GetClosestInactiveId,
     ScriptActionType::IsHeadedToward,
     ScriptActionType::GetClosest,
     ScriptActionType::GetFarthest,
