@@ -8,48 +8,6 @@
 namespace vel
 {
 
-int32_t ScriptAction::NumAlive(ScriptActionArgs&)
-{
-    ReportScriptActionBody("NumAlive");
-    return 0;
-}
-
-int32_t ScriptAction::GetClosest(ScriptActionArgs&)
-{
-    ReportScriptActionBody("GetClosest");
-    return 0;
-}
-
-int32_t ScriptAction::GetFarthest(ScriptActionArgs&)
-{
-    ReportScriptActionBody("GetFarthest");
-    return 0;
-}
-
-int32_t ScriptAction::GetClosestInactiveId(ScriptActionArgs&)
-{
-    ReportScriptActionBody("GetClosestInactiveId");
-    return 0;
-}
-
-float ScriptAction::GetDistance(ScriptActionArgs&)
-{
-    ReportScriptActionBody("GetDistance");
-    return 0.0f;
-}
-
-bool ScriptAction::IsWithinDistance(ScriptActionArgs&)
-{
-    ReportScriptActionBody("IsWithinDistance");
-    return false;
-}
-
-bool ScriptAction::IsHeadedToward(ScriptActionArgs&)
-{
-    ReportScriptActionBody("IsHeadedToward");
-    return false;
-}
-
 int32_t ScriptAction::GetClosestUnitOfType(ScriptActionArgs&)
 {
     ReportScriptActionBody("GetClosestUnitOfType");

@@ -176,6 +176,53 @@ const std::vector<InlineCase> kInlineCases = {
 // Built bodies that need destinations, so refuse the arguments above with their lookup assertion.
 const std::set<ScriptActionType> kDestinationActions = {ScriptActionType::ApplyEffect};
 
+// Actions whose bodies are built: they give their own answers, of their kind, and report no
+// stand-in.
+const std::set<ScriptActionType> kBuiltBodyActions = {
+    ScriptActionType::GetIds,
+    ScriptActionType::GetClosestIds,
+    ScriptActionType::GetIntersectingIds,
+    ScriptActionType::GetIdsWithSubGroups,
+    ScriptActionType::GetGroupWithSubGroups,
+    ScriptActionType::GetAttachedIds,
+    ScriptActionType::GetIdsByType,
+    ScriptActionType::GetInactiveIds,
+    ScriptActionType::GetInactiveIdsByType,
+    ScriptActionType::GetMapThings,
+    ScriptActionType::GetMapThingsByType,
+    ScriptActionType::IsAlive,
+    ScriptActionType::IsInvulnerable,
+    ScriptActionType::IsUntargetable,
+    ScriptActionType::IsMoving,
+    ScriptActionType::IsImpulsing,
+    ScriptActionType::IsLocationBlocked,
+    ScriptActionType::IsLocationValid,
+    ScriptActionType::IsUseable,
+    ScriptActionType::IsInputAllowed,
+    ScriptActionType::GetLocation,
+    ScriptActionType::NumAlive,
+    ScriptActionType::GetClosestInactiveId,
+    ScriptActionType::IsHeadedToward,
+    ScriptActionType::GetClosest,
+    ScriptActionType::GetFarthest,
+    ScriptActionType::GetDistance,
+    ScriptActionType::IsWithinDistance,
+    ScriptActionType::GetCursorWorldLocation,
+    ScriptActionType::GetZLocation,
+    ScriptActionType::GetVelocity,
+    ScriptActionType::GetAngle,
+    ScriptActionType::GetAngleBetween,
+    ScriptActionType::HasLineOfSight,
+    ScriptActionType::GetCameraZoom,
+    ScriptActionType::IsControlDown,
+    ScriptActionType::IsHorizontallyFlipped,
+    ScriptActionType::IsIdle,
+    ScriptActionType::CanAttack,
+    ScriptActionType::CanMove,
+    ScriptActionType::IsCharmed,
+    ScriptActionType::GetCharmDuration,
+};
+
 const InlineCase* FindInlineCase(ScriptActionType action)
 {
     for (const InlineCase& test : kInlineCases)
@@ -189,6 +236,18 @@ const InlineCase* FindInlineCase(ScriptActionType action)
 // What the call gives back to Lua, as a Lua condition on `result` (the arguments are `args`).
 std::string ExpectedResult(ScriptActionType action)
 {
+    if (kBuiltBodyActions.count(action) != 0)
+    {
+        switch (ScriptAction::GetReturnKind(action))
+        {
+        case ScriptActionReturnKind::Bool:
+            return "type( result ) == 'boolean'";
+        case ScriptActionReturnKind::Number:
+            return "type( result ) == 'number'";
+        default:
+            return "type( result ) == 'table'";
+        }
+    }
     switch (ScriptAction::GetReturnKind(action))
     {
     case ScriptActionReturnKind::None:
@@ -247,6 +306,11 @@ TEST_F(ScriptActionTest, EveryActionGlobalReachesItsDispatcherAndBodyAndAnswersI
             EXPECT_EQ(mBodies, inlineCase->mBodies) << name;
             EXPECT_TRUE(mThingCalls.empty()) << name;
         }
+        else if (kBuiltBodyActions.count(action) != 0)
+        {
+            EXPECT_TRUE(mBodies.empty()) << name;
+            EXPECT_TRUE(mThingCalls.empty()) << name;
+        }
         else
         {
             EXPECT_EQ(mBodies, std::vector<std::string>{name}) << name;
@@ -276,7 +340,9 @@ TEST_F(ScriptActionTest, TheCallLogWritesEachKindsResultText)
         {"HasGroup( {} )", "result == false", {"DebugPrintf 4 HasGroup({  }) -> false [Room.lua, Ln 12]"}},
         {"GetDisplayName( {} )", "result == ''", {"DebugPrintf 4 GetDisplayName({  }) [Room.lua, Ln 12]"}},
         {"GetConfigOptionValue( {} )", "result == nil", {"DebugPrintf 4 GetConfigOptionValue({  }) [Room.lua, Ln 12]"}},
-        {"GetIds( {} )", "result == nil", {"DebugPrintf 4 GetIds({  }) -> null [Room.lua, Ln 12]"}},
+        {"GetAmbientLightColor( {} )",
+         "result == nil",
+         {"DebugPrintf 4 GetAmbientLightColor({  }) -> null [Room.lua, Ln 12]"}},
         {"GetNumConnectedControllers( {} )",
          "result == 0",
          {"DebugPrintf 4 GetNumConnectedControllers({  }) -> 0 [Room.lua, Ln 12]"}},
@@ -439,8 +505,8 @@ TEST_F(ScriptActionTest, ModifyTextBoxMayBeDelayedWithoutAnAssertion)
 TEST_F(ScriptActionTest, NoDelayAndDelaysOnOtherKindsRunAtOnce)
 {
     test::AssertRecorder asserts;
-    for (const char* call : {"PauseGame( { Delay = 0 } )", "PauseGame( { Delay = -1 } )", "IsAlive( { Delay = 1 } )",
-                             "GetDistance( { Delay = 1 } )", "PlaySound( { Delay = 1 } )"})
+    for (const char* call : {"PauseGame( { Delay = 0 } )", "PauseGame( { Delay = -1 } )", "HasGroup( { Delay = 1 } )",
+                             "GetClosestUnitOfType( { Delay = 1 } )", "PlaySound( { Delay = 1 } )"})
     {
         Clear();
         ASSERT_TRUE(mHost.Run(call)) << call;

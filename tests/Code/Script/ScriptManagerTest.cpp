@@ -766,13 +766,13 @@ TEST_F(ScriptHostTest, ActionCallsHandBackOneResultOfTheirKind)
     ScriptManager::Reset();
     EXPECT_TRUE(Holds("local args = { Id = 4 } return Activate( args ) == args"));
     EXPECT_TRUE(Holds("return PlaySound( { Name = 'Door' } ) == 0"));
-    EXPECT_TRUE(Holds("return IsAlive( { Id = 1 } ) == false"));
+    EXPECT_TRUE(Holds("return HasGroup( { Id = 1 } ) == false"));
     EXPECT_TRUE(Holds("return GetDisplayName( { Id = 1 } ) == ''"));
     EXPECT_TRUE(Holds("return GetConfigOptionValue( { Name = 'x' } ) == nil"));
-    EXPECT_TRUE(Holds("return GetIds( { Name = 'Group' } ) == nil"));
+    EXPECT_TRUE(Holds("return GetAmbientLightColor( { Name = 'Group' } ) == nil"));
     EXPECT_TRUE(Holds("return select( '#', Activate( {} ) ) == 1"));
-    EXPECT_EQ(mActions, (std::vector<std::string>{"Activate", "PlaySound", "IsAlive", "GetDisplayName",
-                                                  "GetConfigOptionValue", "GetIds", "Activate"}));
+    EXPECT_EQ(mActions, (std::vector<std::string>{"Activate", "PlaySound", "HasGroup", "GetDisplayName",
+                                                  "GetConfigOptionValue", "GetAmbientLightColor", "Activate"}));
     mActions.clear();
     Run("LoadMapInternal( { Name = 'Hall' } )");
     EXPECT_EQ(mActions, std::vector<std::string>{"LoadMap"});
