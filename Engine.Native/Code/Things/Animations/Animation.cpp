@@ -30,7 +30,6 @@ void Animation::Defaults()
     mColor = Color{0xFFFFFFFFu};
     mData = nullptr;
     mOwner = nullptr;
-    mTimeModifierThing = nullptr;
     mChild = nullptr;
     mParentAnimation = nullptr;
     mBody.Reset();
@@ -60,6 +59,7 @@ void Animation::Defaults()
     mModelPoseValue = 0;
     mModelPoseIndex = -1;
     mPrepped.store(0, std::memory_order_relaxed);
+    mCreatedAnims.clear();
     mTimeRemaining = 0.0f;
     mFraction = 0.0f;
     mZLocation = 0.0f;
@@ -235,12 +235,6 @@ void Animation::AddAngle(Animation* animation, float delta)
 {
     if (animation != nullptr)
         animation->mAngle += delta;
-}
-
-void Animation::ClearTimeModifier(Animation* animation)
-{
-    if (animation != nullptr)
-        animation->mTimeModifierThing = nullptr;
 }
 
 void Animation::HotLoad(const char* key)
