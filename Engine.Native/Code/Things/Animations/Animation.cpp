@@ -9,7 +9,10 @@
 #include "Code/ECS/EntityManager.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/Drawable.h"
+#include "Code/Combat/Weapons/Weapon.h"
 #include "Code/Things/Thing.h"
+#include "Code/Things/Units/Unit.h"
+#include "Code/Things/Units/UnitManager.h"
 #include "Code/World/World.h"
 
 namespace vel
@@ -30,6 +33,7 @@ void Animation::Defaults()
     mColor = Color{0xFFFFFFFFu};
     mData = nullptr;
     mOwner = nullptr;
+    mOwnerUnitId = -1;
     mChild = nullptr;
     mParentAnimation = nullptr;
     mBody.Reset();
@@ -192,6 +196,38 @@ void Animation::Stop(Animation* animation, bool hide, bool stopChainLooping)
     animation->mStopped = true;
     animation->mStopHidden = animation->mStopHidden || hide;
     animation->mStopChainLooping = animation->mStopChainLooping || stopChainLooping;
+    if (animation->mData != nullptr && animation->mData->mDef.mDisableOwnerInput)
+    {
+        if (Unit* unit = animation->GetOwnerUnit())
+            unit->EnableInput();
+    }
+}
+
+Unit* Animation::GetOwnerUnit() const
+{
+    return UnitManager::GetUnit(mOwnerUnitId);
+}
+
+void Animation::SetOwnerUnit(Unit* unit)
+{
+    const AnimationDef* def = mData != nullptr ? &mData->mDef : nullptr;
+    if (unit != nullptr && def != nullptr && def->mDisableOwnerInput)
+        unit->DisableInput();
+    if (mChild != nullptr)
+        mChild->SetOwnerUnit(unit);
+    const int32_t unitId = unit != nullptr ? unit->mId : -1;
+    if (unitId == mOwnerUnitId)
+        return;
+    mOwnerUnitId = unitId;
+    if (unit == nullptr || def == nullptr)
+        return;
+    if (def->mSnapOwnerToCurrentAngle)
+        unit->SnapToAngle(unit->GetAngle());
+    if (def->mCancelWeaponCharges)
+    {
+        for (Weapon* weapon : unit->mWeapons.mWeaponList)
+            weapon->CancelCharge();
+    }
 }
 
 void Animation::MarkDirty(Animation* animation)

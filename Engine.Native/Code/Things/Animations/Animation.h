@@ -39,6 +39,7 @@ class Animation;
 class AnimationData;
 class FlashState;
 class Thing;
+class Unit;
 
 // An animation another one spawned, with the entity it had then: the slot may since have been
 // freed and handed out again, so an entry counts only while that entity is alive and still the
@@ -169,6 +170,14 @@ public:
     void BlockVfx();
     void UnblockVfx(bool resetCount);
 
+    // The animation steers the unit (null: none), and so does its child chain. With the record's
+    // DisableOwnerInput the unit's input is disabled (again at every call). Only a change of unit
+    // then snaps it to its body angle (SnapOwnerToCurrentAngle) and cancels the charges of all its
+    // weapons (CancelWeaponCharges).
+    void SetOwnerUnit(Unit* unit);
+    // The steered unit while it is still in the world; null once it has gone.
+    Unit* GetOwnerUnit() const;
+
     // --- Pooled life (see AnimationPool.h) ---
     // Resets every runtime member to the state of a new object, so that a pooled slot starts over
     // in place; kinds with members of their own extend it. Leaves mEntity to the pool.
@@ -238,7 +247,7 @@ public:
 
     // Marks the animation finished, so that its manager disposes of it.
     // `hide` and `stopChainLooping` stay set until the object is set up again; Restart clears
-    // only the stop.
+    // only the stop. A unit whose input the record disabled (SetOwnerUnit) gets it back.
     static void Stop(Animation* animation, bool hide, bool stopChainLooping);
     // Sets the render-parameters-dirty flag of the animation and its child chain.
     static void MarkDirty(Animation* animation);
@@ -348,6 +357,9 @@ public:
     Color mColor{0xFFFFFFFFu};
     AnimationData* mData = nullptr;  // not owned
     Thing* mOwner = nullptr;
+    // The id of the unit the animation steers (SetOwnerUnit); -1 for none. Kept as an id, so that a
+    // unit that leaves the world before the animation is never reached through a stale pointer.
+    int32_t mOwnerUnitId = -1;
     Animation* mChild = nullptr;  // next animation of the child chain, owned by the manager
     Animation* mParentAnimation = nullptr;  // the animation whose mChild this one is
     BodyComponent mBody;          // without owner
