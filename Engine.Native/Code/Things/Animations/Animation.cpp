@@ -183,8 +183,10 @@ void Animation::AppendChild(Animation* animation)
 
 void Animation::SetColor(Color colour, HashGuid nameFilter, bool keepAlpha, bool includeChildren)
 {
-    (void)includeChildren;  // no child chain in this form
-    if (!nameFilter.empty() && !(nameFilter == mName))
+    if (includeChildren && mChild != nullptr)
+        mChild->SetColor(colour, nameFilter, keepAlpha, true);
+    const HashGuid recordName = mData != nullptr ? mData->mName : mName;
+    if (!nameFilter.empty() && !(nameFilter == recordName))
         return;
     mColor = keepAlpha ? Color::WithAlphaByte(colour, mColor.Alpha()) : colour;
 }
@@ -196,11 +198,10 @@ void Animation::Stop(Animation* animation, bool hide, bool stopChainLooping)
     animation->mStopped = true;
     animation->mStopHidden = animation->mStopHidden || hide;
     animation->mStopChainLooping = animation->mStopChainLooping || stopChainLooping;
-    if (animation->mData != nullptr && animation->mData->mDef.mDisableOwnerInput)
-    {
-        if (Unit* unit = animation->GetOwnerUnit())
-            unit->EnableInput();
-    }
+    if (animation->mOwnerUnitId == -1 || animation->mData == nullptr || !animation->mData->mDef.mDisableOwnerInput)
+        return;
+    if (Unit* unit = animation->GetOwnerUnit())
+        unit->EnableInput();
 }
 
 Unit* Animation::GetOwnerUnit() const

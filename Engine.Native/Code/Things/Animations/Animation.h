@@ -241,8 +241,9 @@ public:
     // Of the animation and its child chain.
     void SetScale(float scale) { mScale = scale; }
     void SetScaleRadius(float radius) { mScaleRadius = radius; }
-    // An empty name filter matches every animation; without keepAlpha the colour's alpha replaces
-    // the current one.
+    // With includeChildren the child chain is coloured first. An empty name filter matches every
+    // animation, else only one whose record has that name (the name it was created under without
+    // a record); with keepAlpha the current alpha stays.
     void SetColor(Color colour, HashGuid nameFilter, bool keepAlpha, bool includeChildren);
 
     // Marks the animation finished, so that its manager disposes of it.

@@ -170,6 +170,27 @@ TEST_F(AnimationTimingTest, ClearingATimeModifierKeepsARecordsOwnFraction)
     EXPECT_EQ(ComponentOf(*head->mChild, ComponentManager::ModifiedTime), 0.0f);
 }
 
+TEST_F(AnimationTimingTest, AColourReachesTheChainAnimationsOfTheNamedRecord)
+{
+    AnimationData& glow = AddRecord("Glow");
+    Animation* head = Make(glow);
+    head->AppendChild(Make(AddRecord("Halo")));
+    head->AppendChild(Make(glow));
+    Animation* last = head->mChild->mChild;
+    for (Animation* a = head; a != nullptr; a = a->mChild)
+        a->mColor = Color(0x40FFFFFFu);
+
+    head->SetColor(Color(0xFF102030u), HashGuid("Glow"), true, true);
+    EXPECT_EQ(head->mColor.ToArgb(), 0x40102030u);
+    EXPECT_EQ(head->mChild->mColor.ToArgb(), 0x40FFFFFFu) << "another record's animation keeps its colour";
+    EXPECT_EQ(last->mColor.ToArgb(), 0x40102030u);
+
+    // Without the chain flag and the filter only the animation itself changes, alpha included.
+    head->SetColor(Color(0xFF000000u), HashGuid(), false, false);
+    EXPECT_EQ(head->mColor.ToArgb(), 0xFF000000u);
+    EXPECT_EQ(last->mColor.ToArgb(), 0x40102030u);
+}
+
 TEST_F(AnimationTimingTest, EffectsPauseAlongTheChainAndMayCountAfresh)
 {
     Animation* head = MakeChainOfThree(AddRecord("Sparks"));
