@@ -49,6 +49,7 @@ void Animation::Defaults()
     mPlayBackwards = false;
     mFlashSync = true;
     mOffset = Vector2();
+    mInverted = false;
     mFrame = 0;
     mChainedFrom = HashGuid();
     mGroup = HashGuid();
@@ -260,6 +261,16 @@ void Animation::AddOffset(Animation* animation, Vector2 offset)
 {
     if (animation != nullptr)
         animation->mOffset += offset;
+}
+
+void Animation::SetInverted(bool inverted)
+{
+    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    {
+        if (animation->mInverted != inverted)
+            animation->mOffset.y = -animation->mOffset.y;
+        animation->mInverted = inverted;
+    }
 }
 
 void Animation::SetZLocation(Animation* animation, float z, bool includeChildren)

@@ -258,6 +258,9 @@ public:
     bool DiesWithOwner() const;
     // Adds to the animation's draw offset.
     static void AddOffset(Animation* animation, Vector2 offset);
+    // An inverted animation hangs its draw offset below instead of above: a change of the flag
+    // mirrors the offset's y. Along the child chain.
+    void SetInverted(bool inverted);
     // Clears the flash-sync flag of the animation and of its child chain.
     static void ClearFlashSync(Animation* animation);
     // Sets the height of the animation, and of its child chain with `includeChildren`.
@@ -377,6 +380,7 @@ public:
     bool mPlayBackwards = false;
     bool mFlashSync = true;
     Vector2 mOffset;
+    bool mInverted = false;
     int32_t mFrame = 0;  // the slide the animation shows
     HashGuid mChainedFrom;  // the data name of the animation this one replaced
     HashGuid mGroup;        // empty: the owner's group or the default group
