@@ -6,6 +6,8 @@
 #include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/ConfigOptionTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/ECS/ComponentValues.h"
+#include "Code/ECS/EntityManager.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/RenderCommands.h"
@@ -199,8 +201,12 @@ TEST_F(ThingAnimationTest, AReplacementKeepingStateTakesOverNameChildrenAndScale
     EXPECT_EQ(walking->mScaleRadius, 12.0f);
     EXPECT_EQ(walking->mFrame, 3);
     EXPECT_FALSE(IsHeld(old));
-    EXPECT_EQ(mAnimationCalls,
-              (std::vector<std::string>{"World CreateFromData Walk 5 1", "AttachTimeModifier Walk 5"}));
+    EXPECT_EQ(mAnimationCalls, (std::vector<std::string>{"World CreateFromData Walk 5 1"}));
+    // The slowed thing's new animation follows its time multiplier.
+    const void* follows = EntityManager::ForEntity(walking->mEntity)
+                              ->GetComponent(walking->mEntity, ComponentManager::AttachedToTimeMultiplier, nullptr);
+    ASSERT_NE(follows, nullptr);
+    EXPECT_EQ(LoadComponentValue<AttachedToTimeMultiplier>(follows), &mThing);
 
     // Without keepState nothing is taken over, and a record that does not transfer keeps its chain.
     mThing.mElapsedTimeMultiplier = 1.0f;

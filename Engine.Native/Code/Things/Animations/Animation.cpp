@@ -9,7 +9,10 @@
 #include "Code/ECS/EntityManager.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/Drawable.h"
+#include "Code/Combat/Weapons/Weapon.h"
 #include "Code/Things/Thing.h"
+#include "Code/Things/Units/Unit.h"
+#include "Code/Things/Units/UnitManager.h"
 #include "Code/World/World.h"
 
 namespace vel
@@ -30,7 +33,7 @@ void Animation::Defaults()
     mColor = Color{0xFFFFFFFFu};
     mData = nullptr;
     mOwner = nullptr;
-    mTimeModifierThing = nullptr;
+    mOwnerUnitId = -1;
     mChild = nullptr;
     mParentAnimation = nullptr;
     mBody.Reset();
@@ -46,6 +49,7 @@ void Animation::Defaults()
     mPlayBackwards = false;
     mFlashSync = true;
     mOffset = Vector2();
+    mInverted = false;
     mFrame = 0;
     mChainedFrom = HashGuid();
     mGroup = HashGuid();
@@ -60,6 +64,7 @@ void Animation::Defaults()
     mModelPoseValue = 0;
     mModelPoseIndex = -1;
     mPrepped.store(0, std::memory_order_relaxed);
+    mCreatedAnims.clear();
     mTimeRemaining = 0.0f;
     mFraction = 0.0f;
     mZLocation = 0.0f;
@@ -179,8 +184,10 @@ void Animation::AppendChild(Animation* animation)
 
 void Animation::SetColor(Color colour, HashGuid nameFilter, bool keepAlpha, bool includeChildren)
 {
-    (void)includeChildren;  // no child chain in this form
-    if (!nameFilter.empty() && !(nameFilter == mName))
+    if (includeChildren && mChild != nullptr)
+        mChild->SetColor(colour, nameFilter, keepAlpha, true);
+    const HashGuid recordName = mData != nullptr ? mData->mName : mName;
+    if (!nameFilter.empty() && !(nameFilter == recordName))
         return;
     mColor = keepAlpha ? Color::WithAlphaByte(colour, mColor.Alpha()) : colour;
 }
@@ -192,6 +199,37 @@ void Animation::Stop(Animation* animation, bool hide, bool stopChainLooping)
     animation->mStopped = true;
     animation->mStopHidden = animation->mStopHidden || hide;
     animation->mStopChainLooping = animation->mStopChainLooping || stopChainLooping;
+    if (animation->mOwnerUnitId == -1 || animation->mData == nullptr || !animation->mData->mDef.mDisableOwnerInput)
+        return;
+    if (Unit* unit = animation->GetOwnerUnit())
+        unit->EnableInput();
+}
+
+Unit* Animation::GetOwnerUnit() const
+{
+    return UnitManager::GetUnit(mOwnerUnitId);
+}
+
+void Animation::SetOwnerUnit(Unit* unit)
+{
+    const AnimationDef* def = mData != nullptr ? &mData->mDef : nullptr;
+    if (unit != nullptr && def != nullptr && def->mDisableOwnerInput)
+        unit->DisableInput();
+    if (mChild != nullptr)
+        mChild->SetOwnerUnit(unit);
+    const int32_t unitId = unit != nullptr ? unit->mId : -1;
+    if (unitId == mOwnerUnitId)
+        return;
+    mOwnerUnitId = unitId;
+    if (unit == nullptr || def == nullptr)
+        return;
+    if (def->mSnapOwnerToCurrentAngle)
+        unit->SnapToAngle(unit->GetAngle());
+    if (def->mCancelWeaponCharges)
+    {
+        for (Weapon* weapon : unit->mWeapons.mWeaponList)
+            weapon->CancelCharge();
+    }
 }
 
 void Animation::MarkDirty(Animation* animation)
@@ -225,6 +263,16 @@ void Animation::AddOffset(Animation* animation, Vector2 offset)
         animation->mOffset += offset;
 }
 
+void Animation::SetInverted(bool inverted)
+{
+    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    {
+        if (animation->mInverted != inverted)
+            animation->mOffset.y = -animation->mOffset.y;
+        animation->mInverted = inverted;
+    }
+}
+
 void Animation::SetZLocation(Animation* animation, float z, bool includeChildren)
 {
     for (; animation != nullptr; animation = includeChildren ? animation->mChild : nullptr)
@@ -235,12 +283,6 @@ void Animation::AddAngle(Animation* animation, float delta)
 {
     if (animation != nullptr)
         animation->mAngle += delta;
-}
-
-void Animation::ClearTimeModifier(Animation* animation)
-{
-    if (animation != nullptr)
-        animation->mTimeModifierThing = nullptr;
 }
 
 void Animation::HotLoad(const char* key)

@@ -14,8 +14,8 @@
 // "DieWithOwner") or detaches it. The cached fields hold what the entity systems copy in after a
 // run; the play-backwards flag and mFrame are copied out to the components at the post-update.
 //
-// The rest of the animation runtime (playing frames, models, outlines, grafts, time modifiers,
-// effect spawners, bounds) comes later; until then those operations are stand-ins
+// The rest of the animation runtime (playing frames, models, outlines, grafts, effect spawners,
+// bounds) comes later; until then those operations are stand-ins
 // (AnimationLeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
 #include "Code/ECS/Entity.h"
@@ -30,13 +30,39 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace vel
 {
 
+class Animation;
 class AnimationData;
 class FlashState;
 class Thing;
+class Unit;
+
+// An animation another one spawned, with the entity it had then: the slot may since have been
+// freed and handed out again, so an entry counts only while that entity is alive and still the
+// animation's own.
+struct CreatedAnimation
+{
+    Animation* mAnimation = nullptr;
+    Entity mEntity;
+};
+
+// The count of preparations not yet drawn. The draw-gathering jobs change it atomically; a copy of
+// an animation carries the value over.
+class PreparedCount : public std::atomic<int32_t>
+{
+public:
+    PreparedCount() : std::atomic<int32_t>(0) {}
+    PreparedCount(const PreparedCount& other) : std::atomic<int32_t>(other.load(std::memory_order_relaxed)) {}
+    PreparedCount& operator=(const PreparedCount& other)
+    {
+        store(other.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        return *this;
+    }
+};
 
 class Animation : public IRenderComponent
 {
@@ -46,6 +72,15 @@ public:
     static constexpr uint32_t kModelType = 0x80021;
 
     Animation(HashGuid name, Vector2 location) : IRenderComponent(kType), mName(name), mLocation(location) {}
+    // The pools' storage copies and moves slot objects. A copy holds the same borrowed pointers,
+    // entity and child chain as its source, its own copy of the body and the same list of created
+    // animations; a move takes that list over and leaves the source's empty, so the created
+    // animations are never visited twice.
+    Animation(const Animation& other) = default;
+    Animation(Animation&& other);
+    Animation& operator=(const Animation& other) = default;
+    Animation& operator=(Animation&& other);
+    ~Animation() override = default;
 
     // --- Render component ---
     // True for an animation drawn from a 3D model.
@@ -135,6 +170,14 @@ public:
     void BlockVfx();
     void UnblockVfx(bool resetCount);
 
+    // The animation steers the unit (null: none), and so does its child chain. With the record's
+    // DisableOwnerInput the unit's input is disabled (again at every call). Only a change of unit
+    // then snaps it to its body angle (SnapOwnerToCurrentAngle) and cancels the charges of all its
+    // weapons (CancelWeaponCharges).
+    void SetOwnerUnit(Unit* unit);
+    // The steered unit while it is still in the world; null once it has gone.
+    Unit* GetOwnerUnit() const;
+
     // --- Pooled life (see AnimationPool.h) ---
     // Resets every runtime member to the state of a new object, so that a pooled slot starts over
     // in place; kinds with members of their own extend it. Leaves mEntity to the pool.
@@ -188,20 +231,24 @@ public:
     Animation* DetachChild();
     // Appends the animation (with its chain) at the end of this chain; nothing for null.
     void AppendChild(Animation* animation);
-    // The animation follows the thing's time multiplier.
+    // The entity follows the thing's time multiplier (AttachedToTimeMultiplier, ModifiedTime reset
+    // to 0), and so does every live created animation; the child chain is not visited.
     void AttachTimeModifier(Thing* source);
+    // The live entries of mCreatedAnims, in order.
+    std::vector<Animation*> GetLiveCreatedAnimations() const;
     float GetZLocation() const { return mZLocation; }
 
     // Of the animation and its child chain.
     void SetScale(float scale) { mScale = scale; }
     void SetScaleRadius(float radius) { mScaleRadius = radius; }
-    // An empty name filter matches every animation; without keepAlpha the colour's alpha replaces
-    // the current one.
+    // With includeChildren the child chain is coloured first. An empty name filter matches every
+    // animation, else only one whose record has that name (the name it was created under without
+    // a record); with keepAlpha the current alpha stays.
     void SetColor(Color colour, HashGuid nameFilter, bool keepAlpha, bool includeChildren);
 
     // Marks the animation finished, so that its manager disposes of it.
     // `hide` and `stopChainLooping` stay set until the object is set up again; Restart clears
-    // only the stop.
+    // only the stop. A unit whose input the record disabled (SetOwnerUnit) gets it back.
     static void Stop(Animation* animation, bool hide, bool stopChainLooping);
     // Sets the render-parameters-dirty flag of the animation and its child chain.
     static void MarkDirty(Animation* animation);
@@ -211,13 +258,18 @@ public:
     bool DiesWithOwner() const;
     // Adds to the animation's draw offset.
     static void AddOffset(Animation* animation, Vector2 offset);
+    // An inverted animation hangs its draw offset below instead of above: a change of the flag
+    // mirrors the offset's y. Along the child chain.
+    void SetInverted(bool inverted);
     // Clears the flash-sync flag of the animation and of its child chain.
     static void ClearFlashSync(Animation* animation);
     // Sets the height of the animation, and of its child chain with `includeChildren`.
     static void SetZLocation(Animation* animation, float z, bool includeChildren);
     // Turns the animation's own angle by delta radians.
     static void AddAngle(Animation* animation, float delta);
-    // The animation runs on world time alone, whatever slows its owner.
+    // While the record has no time-modifier fraction of its own (below 0), the entity takes none of
+    // the world's slowing (TimeModifierFraction 0, ModifiedTime reset to 0); the child chain gets
+    // the same call whatever this record says.
     static void ClearTimeModifier(Animation* animation);
     // A data file changed: the animation re-fetches its data by name.
     void HotLoad(const char* key);
@@ -309,8 +361,9 @@ public:
     Color mColor{0xFFFFFFFFu};
     AnimationData* mData = nullptr;  // not owned
     Thing* mOwner = nullptr;
-    // The thing whose time modifier slows the animation: its owner until cleared.
-    Thing* mTimeModifierThing = nullptr;
+    // The id of the unit the animation steers (SetOwnerUnit); -1 for none. Kept as an id, so that a
+    // unit that leaves the world before the animation is never reached through a stale pointer.
+    int32_t mOwnerUnitId = -1;
     Animation* mChild = nullptr;  // next animation of the child chain, owned by the manager
     Animation* mParentAnimation = nullptr;  // the animation whose mChild this one is
     BodyComponent mBody;          // without owner
@@ -327,6 +380,7 @@ public:
     bool mPlayBackwards = false;
     bool mFlashSync = true;
     Vector2 mOffset;
+    bool mInverted = false;
     int32_t mFrame = 0;  // the slide the animation shows
     HashGuid mChainedFrom;  // the data name of the animation this one replaced
     HashGuid mGroup;        // empty: the owner's group or the default group
@@ -343,8 +397,9 @@ public:
     // Values the owner thing sets for the model kind.
     uint64_t mModelPoseValue = 0;
     int32_t mModelPoseIndex = -1;
-    // Preparations not yet drawn (atomic: the draw-gathering jobs prepare).
-    std::atomic<int32_t> mPrepped{0};
+    PreparedCount mPrepped;
+    // The animations this one spawned (its effects); see CreatedAnimation.
+    std::vector<CreatedAnimation> mCreatedAnims;
 
     // Copied from the entity's components after each run of its manager's systems.
     float mTimeRemaining = 0.0f;

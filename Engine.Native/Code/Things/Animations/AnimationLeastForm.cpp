@@ -4,16 +4,15 @@
 // known only by its data's name, its bounds have no size (the empty rectangle at the location);
 // there are no models, so no animation is one, has bones or markers, or sets up or resets a
 // model. These stay silent: the draw pass
-// asks them for every animation. Outlines, grafts, time modifiers and the effect spawners change nothing and report
-// through Animation::sCallRecorder: "DrawOutline <name> <argb in hex> <thickness> <value>
-// <noDepth>" (answering null), "SetUpFromData <this name> <record name>", "AttachTimeModifier
-// <name> <thing id>", "UpdateTimeSpawner <dt>", "UpdateDistanceSpawner". No animation is drawn at
+// asks them for every animation. Outlines, grafts and the effect spawners change nothing and
+// report through Animation::sCallRecorder: "DrawOutline <name> <argb in hex> <thickness> <value>
+// <noDepth>" (answering null), "SetUpFromData <this name> <record name>", "UpdateTimeSpawner
+// <dt>", "UpdateDistanceSpawner". No animation is drawn at
 // a screen location yet, so "ClearUseScreenLocation <name>" has no flag to clear.
 #include "Code/Things/Animations/Animation.h"
 
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/Helpers/FloatToInt.h"
-#include "Code/Things/Thing.h"
 
 #include <cmath>
 #include <cstdio>
@@ -114,13 +113,6 @@ void Animation::SetUpFromData(AnimationData* data)
     ReportLeastFormCall(sCallRecorder, "The animation runtime",
                         std::string("SetUpFromData ") + mName.c_str() + " " +
                             (data != nullptr ? data->mName.c_str() : ""));
-}
-
-void Animation::AttachTimeModifier(Thing* source)
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime",
-                        std::string("AttachTimeModifier ") + mName.c_str() + " " +
-                            std::to_string(source != nullptr ? source->mId : -1));
 }
 
 void Animation::UpdateTimeSpawner(float dt)

@@ -276,7 +276,6 @@ Animation* AnimationManager::TakeFromPool(uint32_t poolType, HashGuid name, Vect
     animation->mName = name;
     animation->mLocation = location;
     animation->mOwner = owner;
-    animation->mTimeModifierThing = owner;
     animation->mData = data;
 
     AnimHandle handle{};

@@ -72,6 +72,45 @@ float Animation::GetDuration() const
     return static_cast<float>(frames) / kAnimationDurationFramesPerSecond;
 }
 
+std::vector<Animation*> Animation::GetLiveCreatedAnimations() const
+{
+    std::vector<Animation*> live;
+    for (const CreatedAnimation& created : mCreatedAnims)
+    {
+        if (created.mAnimation != nullptr && EntityManager::IsAlive(created.mEntity) &&
+            created.mAnimation->mEntity == created.mEntity)
+            live.push_back(created.mAnimation);
+    }
+    return live;
+}
+
+void Animation::AttachTimeModifier(Thing* source)
+{
+    if (EntityManager* entities = LiveManagerOf(mEntity))
+    {
+        const float none = 0.0f;
+        entities->AddComponent(mEntity, ComponentManager::ModifiedTime, &none);
+        entities->AddComponent(mEntity, ComponentManager::AttachedToTimeMultiplier, &source);
+    }
+    for (Animation* created : GetLiveCreatedAnimations())
+        created->AttachTimeModifier(source);
+}
+
+void Animation::ClearTimeModifier(Animation* animation)
+{
+    for (; animation != nullptr; animation = animation->mChild)
+    {
+        if (animation->mData != nullptr && animation->mData->mDef.mTimeModifierFraction >= 0.0f)
+            continue;
+        EntityManager* entities = LiveManagerOf(animation->mEntity);
+        if (entities == nullptr)
+            continue;
+        const float none = 0.0f;
+        entities->AddComponent(animation->mEntity, ComponentManager::ModifiedTime, &none);
+        entities->AddComponent(animation->mEntity, ComponentManager::TimeModifierFraction, &none);
+    }
+}
+
 void Animation::Freeze()
 {
     for (Animation* animation = this; animation != nullptr; animation = animation->mChild)

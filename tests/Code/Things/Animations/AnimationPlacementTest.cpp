@@ -42,6 +42,26 @@ TEST_F(AnimationPlacementTest, AnglesSnapToTheNearestDirection)
     }
 }
 
+TEST_F(AnimationPlacementTest, InvertingMirrorsTheDrawOffsetOncePerChange)
+{
+    AnimationData& hanging = AddRecord("Hanging");
+    Animation* head = MakeChainOfThree(hanging);
+    for (Animation* a = head; a != nullptr; a = a->mChild)
+        a->mOffset = Vector2(3.0f, 10.0f);
+    head->mChild->mChild->mInverted = true;
+
+    head->SetInverted(true);
+    EXPECT_EQ(head->mOffset.y, -10.0f);
+    EXPECT_EQ(head->mChild->mOffset.y, -10.0f);
+    EXPECT_EQ(head->mChild->mChild->mOffset.y, 10.0f) << "already inverted";
+    head->SetInverted(true);
+    EXPECT_EQ(head->mOffset.y, -10.0f);
+    head->SetInverted(false);
+    EXPECT_EQ(head->mOffset.y, 10.0f);
+    EXPECT_EQ(head->mOffset.x, 3.0f);
+    EXPECT_EQ(head->mChild->mChild->mOffset.y, -10.0f);
+}
+
 TEST_F(AnimationPlacementTest, MirroringTakesTheLeftHalfOfTheTurn)
 {
     AnimationData& mirrored = AddRecord("Mirrored");

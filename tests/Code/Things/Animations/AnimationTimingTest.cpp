@@ -132,6 +132,65 @@ TEST_F(AnimationTimingTest, FreezingStopsTheClockAlongTheChain)
         EXPECT_FALSE(Entities().HasComponent(a->mEntity, ComponentManager::TimeFreeze));
 }
 
+TEST_F(AnimationTimingTest, ATimeModifierReachesTheCreatedAnimationsNotTheChain)
+{
+    Animation* head = MakeChainOfThree(AddRecord("Slowed"));
+    Animation* spark = Make(AddRecord("Spark"));
+    Animation* gone = Make(AddRecord("Gone"));
+    head->mCreatedAnims = {{spark, spark->mEntity}, {gone, gone->mEntity}};
+    AnimationManager::sManagers[0]->DestroyAnimation(gone);
+    Entities().Update(0.0f);
+    Thing source;
+
+    head->AttachTimeModifier(&source);
+    for (const Animation* a : {head, spark})
+    {
+        const void* address = Entities().GetComponent(a->mEntity, ComponentManager::AttachedToTimeMultiplier, nullptr);
+        ASSERT_NE(address, nullptr) << a->mName.c_str();
+        EXPECT_EQ(LoadComponentValue<AttachedToTimeMultiplier>(address), &source);
+        EXPECT_EQ(ComponentOf(*a, ComponentManager::ModifiedTime), 0.0f);
+    }
+    EXPECT_FALSE(Entities().HasComponent(head->mChild->mEntity, ComponentManager::AttachedToTimeMultiplier));
+    EXPECT_EQ(head->GetLiveCreatedAnimations(), std::vector<Animation*>{spark}) << "a freed entry is skipped";
+}
+
+TEST_F(AnimationTimingTest, ClearingATimeModifierKeepsARecordsOwnFraction)
+{
+    AnimationData& own = AddRecord("OwnFraction");
+    own.mDef.mTimeModifierFraction = 0.5f;
+    Animation* head = Make(own);
+    head->AppendChild(Make(AddRecord("NoFraction")));
+    const float half = 0.5f;
+    Entities().AddComponent(head->mEntity, ComponentManager::TimeModifierFraction, &half);
+
+    Animation::ClearTimeModifier(head);
+    EXPECT_EQ(ComponentOf(*head, ComponentManager::TimeModifierFraction), 0.5f);
+    EXPECT_EQ(ComponentOf(*head->mChild, ComponentManager::TimeModifierFraction), 0.0f)
+        << "the child is cleared whatever its parent's record says";
+    EXPECT_EQ(ComponentOf(*head->mChild, ComponentManager::ModifiedTime), 0.0f);
+}
+
+TEST_F(AnimationTimingTest, AColourReachesTheChainAnimationsOfTheNamedRecord)
+{
+    AnimationData& glow = AddRecord("Glow");
+    Animation* head = Make(glow);
+    head->AppendChild(Make(AddRecord("Halo")));
+    head->AppendChild(Make(glow));
+    Animation* last = head->mChild->mChild;
+    for (Animation* a = head; a != nullptr; a = a->mChild)
+        a->mColor = Color(0x40FFFFFFu);
+
+    head->SetColor(Color(0xFF102030u), HashGuid("Glow"), true, true);
+    EXPECT_EQ(head->mColor.ToArgb(), 0x40102030u);
+    EXPECT_EQ(head->mChild->mColor.ToArgb(), 0x40FFFFFFu) << "another record's animation keeps its colour";
+    EXPECT_EQ(last->mColor.ToArgb(), 0x40102030u);
+
+    // Without the chain flag and the filter only the animation itself changes, alpha included.
+    head->SetColor(Color(0xFF000000u), HashGuid(), false, false);
+    EXPECT_EQ(head->mColor.ToArgb(), 0xFF000000u);
+    EXPECT_EQ(last->mColor.ToArgb(), 0x40102030u);
+}
+
 TEST_F(AnimationTimingTest, EffectsPauseAlongTheChainAndMayCountAfresh)
 {
     Animation* head = MakeChainOfThree(AddRecord("Sparks"));

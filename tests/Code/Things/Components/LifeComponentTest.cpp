@@ -10,6 +10,8 @@
 #include "Code/DataStructures/UnitData.h"
 #include "Code/DataStructures/WeaponData.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/ECS/ComponentValues.h"
+#include "Code/ECS/EntityManager.h"
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Helpers/RandomNumberGenerator.h"
 #include "Code/Helpers/ReflectionHelper.h"
@@ -389,7 +391,11 @@ TEST_F(LifeComponentTest, HitEffectsStayWithinTheFrameCap)
     EXPECT_EQ(effect.mName, HashGuid::Intern("HitSpark"));
     EXPECT_EQ(effect.mZLocation, 12.0f);
     EXPECT_FLOAT_EQ(effect.mAngle, 0.5f + kPi);
-    EXPECT_EQ(effect.mTimeModifierThing, nullptr);
+    // Effects run on world time alone, whatever slows the victim.
+    const void* fraction =
+        EntityManager::ForEntity(effect.mEntity)->GetComponent(effect.mEntity, ComponentManager::TimeModifierFraction, nullptr);
+    ASSERT_NE(fraction, nullptr);
+    EXPECT_EQ(LoadComponentValue<TimeModifierFraction>(fraction), 0.0f);
     EXPECT_EQ(effect.mOwner, &mVictim);
 
     // A new world frame has a fresh count; suppressed effects and harmless hits make nothing.
