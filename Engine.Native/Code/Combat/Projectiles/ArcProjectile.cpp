@@ -42,22 +42,8 @@ bool ArcProjectile::Update(float dt)
         return true;
     }
     dt = StepForTimeModifier(dt);
-    if (!mHasStarted)
-    {
-        mStartDelayRemaining -= dt;
-        if (mStartDelayRemaining > 0.0f)
-            return false;
-        mHasStarted = true;
-        PlayStartFx();
-        StartGrowth();
-    }
-    if (mPauseTimeRemaining > 0.0f)
-    {
-        mPauseTimeRemaining -= dt;
-        if (mPauseTimeRemaining > 0.0f)
-            return false;
-        ResumeAnimations();
-    }
+    if (WaitForStartAndPause(dt, true, false))
+        return false;
     if (!mVisible && !def.mDrawDuringPause && (!mDetonated || !def.mHideGraphicOnDetonate))
     {
         mVisible = true;

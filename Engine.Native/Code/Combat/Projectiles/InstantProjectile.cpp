@@ -105,21 +105,8 @@ bool InstantProjectile::Update(float dt)
         return true;
     }
     dt = StepForTimeModifier(dt);
-    if (!mHasStarted)
-    {
-        mStartDelayRemaining -= dt;
-        if (mStartDelayRemaining > 0.0f)
-            return false;
-        mHasStarted = true;
-        PlayStartFx();
-    }
-    if (mPauseTimeRemaining > 0.0f)
-    {
-        mPauseTimeRemaining -= dt;
-        if (mPauseTimeRemaining > 0.0f)
-            return false;
-        ResumeAnimations();
-    }
+    if (WaitForStartAndPause(dt, false, false))
+        return false;
     if (mBlastModifierRate > 0.0f)
     {
         mBlastRadiusModifier = MoveTowards(mBlastRadiusModifier, mBlastModifierTarget, mBlastModifierRate * dt);

@@ -253,6 +253,9 @@ protected:
     // The step as this projectile lives it: a time-modifier fraction of 0 ignores a slowed world
     // entirely, 1 follows it.
     float StepForTimeModifier(float dt) const;
+    // Counts down the start delay (then the start effects, and growth when `grow`) and a pause
+    // (then the animations resume, through Unpause when `resetOnUnpause`); true while waiting.
+    bool WaitForStartAndPause(float dt, bool grow, bool resetOnUnpause);
 
 private:
     bool UpdateTimers(float dt);

@@ -64,6 +64,31 @@ float Projectile::StepForTimeModifier(float dt) const
     return divisor > 0.0f ? dt / divisor : dt;
 }
 
+bool Projectile::WaitForStartAndPause(float dt, bool grow, bool resetOnUnpause)
+{
+    if (!mHasStarted)
+    {
+        mStartDelayRemaining -= dt;
+        if (mStartDelayRemaining > 0.0f)
+            return true;
+        mHasStarted = true;
+        PlayStartFx();
+        if (grow)
+            StartGrowth();
+    }
+    if (mPauseTimeRemaining > 0.0f)
+    {
+        mPauseTimeRemaining -= dt;
+        if (mPauseTimeRemaining > 0.0f)
+            return true;
+        if (resetOnUnpause)
+            Unpause();
+        else
+            ResumeAnimations();
+    }
+    return false;
+}
+
 bool Projectile::Update(float dt)
 {
     const ProjectileData::Def& def = mProjectileData.mDef;
@@ -80,22 +105,8 @@ bool Projectile::Update(float dt)
         return true;
     }
     dt = StepForTimeModifier(dt);
-    if (!mHasStarted)
-    {
-        mStartDelayRemaining -= dt;
-        if (mStartDelayRemaining > 0.0f)
-            return false;
-        mHasStarted = true;
-        PlayStartFx();
-        StartGrowth();
-    }
-    if (mPauseTimeRemaining > 0.0f)
-    {
-        mPauseTimeRemaining -= dt;
-        if (mPauseTimeRemaining > 0.0f)
-            return false;
-        Unpause();
-    }
+    if (WaitForStartAndPause(dt, true, true))
+        return false;
     if (!mVisible && !def.mDrawDuringPause && mPauseTimeRemaining <= 0.0f &&
         (!mDetonated || !def.mHideGraphicOnDetonate))
         mVisible = true;
