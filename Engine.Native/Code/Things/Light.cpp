@@ -264,7 +264,7 @@ Rectangle Light::GetBounds(const Thing* owner, bool gatherZoom)
     if (mAnim != nullptr)
     {
         scale = mAnim->GetScale();
-        size = mAnim->GetScale2D();
+        size = mAnim->GetDrawScaleVector();
     }
     else
     {
@@ -353,7 +353,7 @@ void Light::PrepareDrawAt(Vector2 location)
     Color colour(0xFFFFFFFFu);
     if (mOwnerAnimation != nullptr)
     {
-        colour = mOwnerAnimation->mColor;
+        colour = mOwnerAnimation->mBody.GetColor();
         mAnim->SetColor(colour, HashGuid(), false, true);
         mAnim->SetLocation(location);
         mAnim->SetScale(mOwnerAnimation->GetScale());

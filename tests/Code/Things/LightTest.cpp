@@ -140,8 +140,8 @@ TEST_F(LightTest, BoundsOfAnAnimationOwnedLightAndOfAnOwnerlessOne)
 TEST_F(LightTest, AnimationOwnedLightsTakeTheOwnersPlaceAndColourScaledByIntensity)
 {
     Animation* owner = AnimationManager::sManagers[0]->CreateAnimationAtLocation(HashGuid("Torch"), Vector2(30.0f, 40.0f));
-    owner->mColor = Color(0x80FF0000u);
-    owner->mScale = 2.0f;
+    owner->mBody.SetColor(Color(0x80FF0000u));
+    owner->SetScale(2.0f);
     owner->mZLocation = 5.0f;
     MakeTexture("Flame", 10, 10);
     Light* light = mLights.AddLight(HashGuid("Flame"), owner);
@@ -151,7 +151,7 @@ TEST_F(LightTest, AnimationOwnedLightsTakeTheOwnersPlaceAndColourScaledByIntensi
     EXPECT_EQ(light->mAnim->GetLocation(), Vector2(30.0f, 40.0f));
     EXPECT_EQ(light->mAnim->GetScale(), 2.0f);
     EXPECT_EQ(light->mAnim->GetZLocation(), 5.0f);
-    EXPECT_EQ(light->mAnim->mColor, Color::WithAlpha(Color(0x80FF0000u), 128.0f / 255.0f * 0.5f));
+    EXPECT_EQ(light->mAnim->mBody.GetColor(), Color::WithAlpha(Color(0x80FF0000u), 128.0f / 255.0f * 0.5f));
     EXPECT_EQ(light->mAnim->mPrepped.load(), 1);
     // The light's drawable names an extension of the frame, reset, without a shadow map while none
     // is rendered.

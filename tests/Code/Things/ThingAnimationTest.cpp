@@ -431,17 +431,16 @@ TEST_F(ThingAnimationTest, VisibilityAndScaleQueriesReadBodyAnimationAndMapThing
     body->SetColor(Color(0x00FFFFFFu));
     EXPECT_FALSE(mThing.IsBodyVisible());
     body->SetColor(Color(0xFFFFFFFFu));
-    main->mColor = Color(0x00FFFFFFu);
+    main->mBody.SetColor(Color(0x00FFFFFFu));
     EXPECT_FALSE(mThing.HasVisibleColor()) << "the animation's own colour is transparent";
-    main->mColor = Color(0xFFFFFFFFu);
+    main->mBody.SetColor(Color(0xFFFFFFFFu));
 
-    main->mBody.SetScale(0.5f);
-    main->SetScale(3.0f);
+    main->SetScale(0.5f);
     const Thing::ScaleInfo info = mThing.GetScaleInfo();
     EXPECT_EQ(info.mBodyScale, 2.0f);
     EXPECT_EQ(info.mAnimationBodyScale, 0.5f);
     EXPECT_EQ(info.mMapScale, 1.0f);
-    EXPECT_EQ(info.mAnimationScale, 3.0f);
+    EXPECT_EQ(info.mAnimationScale, 1.0f) << "its own 0.5 times the owner body's 2";
 
     EXPECT_EQ(std::string(mThing.GetDebugName()).rfind("Thing mId: 5, Entity: ", 0), 0u);
 }

@@ -28,9 +28,7 @@ void Animation::Defaults()
     mName = HashGuid();
     mLocation = Vector2();
     mAngle = 0.0f;
-    mScale = 1.0f;
     mScaleRadius = -1.0f;
-    mColor = Color{0xFFFFFFFFu};
     mData = nullptr;
     mOwner = nullptr;
     mOwnerUnitId = -1;
@@ -54,7 +52,6 @@ void Animation::Defaults()
     mChainedFrom = HashGuid();
     mGroup = HashGuid();
     mTexture = TextureHandle();
-    mScale2D = Vector2(1.0f, 1.0f);
     mParallax = 1.0f;
     mShadowMode = 0;
     mDrawDepth = NAN;
@@ -71,6 +68,10 @@ void Animation::Defaults()
     mWobbleZ = 0.0f;
     mShakeOffset = Vector2();
     mFramePosition = 0.0f;
+    mDrawOffset = Vector2();
+    mOffsetZ = 0.0f;
+    mScreenSpace = false;
+    mSoundChannel = 0;
     mIsDisposed = false;
     mTimeRun = 0.0f;
     mAdvanced = false;
@@ -104,12 +105,15 @@ void Animation::PrepareDraw()
     Drawable* drawable = DrawManager::AllocDrawable(mDrawableIndex);
     *drawable = DrawManager::kDefaultDrawable;
     drawable->mTexture = mTexture;
-    const Vector2 at = mLocation + mOffset;
-    drawable->mPosition = Vector4{at.x, at.y, mZLocation, 0.0f};
-    drawable->mColor = mColor;
-    drawable->mScale = Vector2(mScale2D.x * mScale, mScale2D.y * mScale);
+    const float scale = GetDrawScale();
+    const Vector2 at = GetDrawLocation(GetLocation(), scale);
+    drawable->mPosition = Vector4{at.x, at.y, GetZLocation(), 0.0f};
+    drawable->mColor = GetDrawColor();
+    drawable->mAddColor = GetDrawAddColor();
+    drawable->mScale = GetDrawScaleVector() * scale;
     drawable->mRotation = GetAngle();
-    drawable->mParallax = mParallax;
+    drawable->mFlip = GetSpriteEffects();
+    drawable->mParallax = mScreenSpace ? 1.0f : GetParallax();
 }
 
 void Animation::Draw(float depth)
@@ -134,20 +138,6 @@ HashGuid Animation::GetGroup() const
     return kDefaultDrawGroup;
 }
 
-Color Animation::GetCurrentColor() const
-{
-    if (mOwner != nullptr && mOwner->mBody != nullptr)
-        return Color::Multiply(mColor, mOwner->mBody->GetColor());
-    return mColor;
-}
-
-void Animation::Restart()
-{
-    mStopLooping = false;
-    mHalted = false;
-    mStopped = false;
-}
-
 void Animation::CopyState(const Animation* from, bool withOwnerBody)
 {
     if (from == nullptr)
@@ -158,8 +148,8 @@ void Animation::CopyState(const Animation* from, bool withOwnerBody)
     mAngle = from->mAngle;
     mFrame = from->mFrame;
     mFramePosition = from->mFramePosition;
-    mColor = from->mColor;
-    mScale = from->mScale;
+    mBody.SetColor(from->mBody.GetColor());
+    mBody.SetScale(from->mBody.GetScale());
 }
 
 Animation* Animation::DetachChild()
@@ -189,7 +179,7 @@ void Animation::SetColor(Color colour, HashGuid nameFilter, bool keepAlpha, bool
     const HashGuid recordName = mData != nullptr ? mData->mName : mName;
     if (!nameFilter.empty() && !(nameFilter == recordName))
         return;
-    mColor = keepAlpha ? Color::WithAlphaByte(colour, mColor.Alpha()) : colour;
+    mBody.SetColor(keepAlpha ? Color::WithAlphaByte(colour, mBody.GetColor().Alpha()) : colour);
 }
 
 void Animation::Stop(Animation* animation, bool hide, bool stopChainLooping)

@@ -14,8 +14,8 @@
 // "DieWithOwner") or detaches it. The cached fields hold what the entity systems copy in after a
 // run; the play-backwards flag and mFrame are copied out to the components at the post-update.
 //
-// The rest of the animation runtime (playing frames, models, outlines, grafts, effect spawners,
-// bounds) comes later; until then those operations are stand-ins
+// The rest of the animation runtime (playing frames, models, grafts, effect spawners, bounds)
+// comes later; until then those operations are stand-ins
 // (AnimationLeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
 #include "Code/ECS/Entity.h"
@@ -37,8 +37,10 @@ namespace vel
 
 class Animation;
 class AnimationData;
+struct Drawable;
 class FlashState;
 class Thing;
+struct TextureData;
 class Unit;
 
 // An animation another one spawned, with the entity it had then: the slot may since have been
@@ -196,9 +198,12 @@ public:
     bool IsFinished() const { return mStopped; }
     // Whether the animation has frames or effects to advance each step.
     bool NeedsUpdate() const;
-    // Whether the animation's data names a visual effect to spawn.
+    // Whether the record of the animation or of one of its child chain names a visual effect.
     bool HasVisualFx() const;
-    // Outline drawing of the animation and its child chain; null when nothing is drawn.
+    // Outlines the animation and its child chain in the colour: copies of their prepared Drawables
+    // drawn in the outline mode, the extension holding the threshold and the thickness across a
+    // texel; with noDepth at depth 0. Nothing while halted; a link without texture reports and ends
+    // the outline, one without atlas region ends it. This animation, or null when nothing was drawn.
     Animation* DrawOutline(Color colour, float thickness, float value, int32_t noDepth);
     // The model kind's draw set-up and per-frame reset; other kinds do nothing.
     void RenderModel(int32_t pass);
@@ -210,7 +215,8 @@ public:
     // with MirrorInverted) lies strictly between pi/2 and 3pi/2.
     bool IsMirrored() const;
     // The scale drawn: the scale radius over the record's ScaleRadius while a radius is in force
-    // (mScaleRadius >= 0 and ScaleRadius > 0), else mScale, multiplied by that quotient with
+    // (mScaleRadius >= 0 and ScaleRadius > 0), else the body's scale with its transition (times the
+    // owner body's with ScaleFromOwner Maintain), multiplied by that quotient with
     // MultiplicativeScaleRadius.
     float GetDrawScale() const;
     // The angle snapped to the nearest of the record's NumAngles directions (fewer than one counts
@@ -218,8 +224,6 @@ public:
     // snaps to the last direction.
     float SnapAngle(float angle, float* step = nullptr) const;
     float GetFacingAngle() const { return SnapAngle(GetAngle()); }
-    // The animation's colour with its owner's body colour applied.
-    Color GetCurrentColor() const;
     // A new start after a stop: the stop, halt and stop-looping flags clear.
     void Restart();
     // Applies the record's components to this animation.
@@ -236,10 +240,13 @@ public:
     void AttachTimeModifier(Thing* source);
     // The live entries of mCreatedAnims, in order.
     std::vector<Animation*> GetLiveCreatedAnimations() const;
-    float GetZLocation() const { return mZLocation; }
+    // The height drawn: the height offset, own height, shift over the cycle and wobble, with the
+    // last child's wobble (UseChildZWobble), the parent's height (OffsetFromParentZ) and the
+    // owner's (LocationZFromOwner Maintain).
+    float GetZLocation() const;
 
     // Of the animation and its child chain.
-    void SetScale(float scale) { mScale = scale; }
+    void SetScale(float scale);
     void SetScaleRadius(float radius) { mScaleRadius = radius; }
     // With includeChildren the child chain is coloured first. An empty name filter matches every
     // animation, else only one whose record has that name (the name it was created under without
@@ -322,10 +329,12 @@ public:
     int32_t GetFrame() const { return mFrame; }
 
     // --- What lights and the draw pass read and set ---
-    float GetScale() const { return mScale; }
-    Vector2 GetScale2D() const { return mScale2D; }
+    // The body's scale (no transition), times the owner body's with ScaleFromOwner Maintain and
+    // adjusted to a scale radius in force; the tools show it.
+    float GetScale() const;
     TextureHandle GetTexture() const { return mTexture; }
-    float GetParallax() const { return mParallax; }
+    // mParallax, times the owner's parallax.
+    float GetParallax() const;
     void SetLocation(Vector2 location) { mLocation = location; }
     void SetParallax(float parallax) { mParallax = parallax; }
     void SetZLocation(float z) { mZLocation = z; }
@@ -356,9 +365,7 @@ public:
     HashGuid mName;
     Vector2 mLocation;
     float mAngle = 0.0f;  // own angle, radians
-    float mScale = 1.0f;
     float mScaleRadius = -1.0f;  // -1: unset
-    Color mColor{0xFFFFFFFFu};
     AnimationData* mData = nullptr;  // not owned
     Thing* mOwner = nullptr;
     // The id of the unit the animation steers (SetOwnerUnit); -1 for none. Kept as an id, so that a
@@ -385,7 +392,6 @@ public:
     HashGuid mChainedFrom;  // the data name of the animation this one replaced
     HashGuid mGroup;        // empty: the owner's group or the default group
     TextureHandle mTexture;
-    Vector2 mScale2D{1.0f, 1.0f};
     float mParallax = 1.0f;
     uint8_t mShadowMode = 0;  // set by a light: 2 when its owner casts shadows, else 1
     float mDrawDepth = NAN;  // the depth of the last Draw
@@ -408,6 +414,74 @@ public:
     float mWobbleZ = 0.0f;
     Vector2 mShakeOffset;
     float mFramePosition = 0.0f;
+
+    // --- Draw placement, scale, colours, bounds and draw helpers ---
+    // Where the sprite is placed for a location and scale: the location shaken (the shake of the
+    // animation and its parents, and the owner's with UseAttachedShake and LocationFromOwner
+    // Maintain), plus the draw offset (the parent's added with UseParentOffset, times the parallax
+    // on a flat owner body) moved by the shift over the cycle, times the scale and the owner body's
+    // scale.
+    Vector2 GetDrawLocation(Vector2 location, float scale) const;
+    // 0 for a record with several directions; else the entity's Rotation, less the body's angle
+    // with UseOwnAngle and the owner body's with AngleFromOwner Maintain (with their transitions).
+    float GetDrawRotation() const;
+    // The owner body's skew; 1 and 0 without one.
+    float GetOwnerSkewScale() const;
+    float GetOwnerSkewAngle() const;
+    // The body's scale vector with its transitions, times the owner body's (ScaleVectorFromOwner
+    // Maintain), fitted to the owner's text boxes with AttachedTextScalarX/Y (no box makes it 0).
+    Vector2 GetDrawScaleVector() const;
+    // The share, in (0, 1], of the sprite's length laid from the location at the angle that a
+    // projectile-stopping obstacle leaves; 1 without owner, without ScaleXByObstacleCollision or
+    // without texture.
+    float GetObstacleScaleX(Vector2 location, float angle, float lengthScale) const;
+    // The body's flip bits, the owner body's with UseAttachedSpriteEffects, and horizontal while
+    // mirrored.
+    uint8_t GetSpriteEffects() const;
+    // The owner's screen-location flag, else the own one.
+    bool IsScreenSpace() const;
+    // The source size of the texture's atlas entry centred on mLocation (not on the composed
+    // location); the empty rectangle without texture.
+    Rectangle GetDrawRect() const;
+    // The texture record of mTexture; null for an invalid handle. Looked up on every call (an index,
+    // no lock), so the draw jobs that ask at once write nothing.
+    const TextureData* GetTextureData() const;
+    // The kind's bounds at GetLocation and GetZLocation.
+    Rectangle GetBounds(float parallax) const;
+    // The render-state box's screen rectangle with UseBoundsForSortDrawArea, else GetBounds at
+    // GetParallax.
+    Rectangle GetSortArea() const;
+    // Whether the bounds of the animation or of one of its child chain, at this animation's
+    // parallax, meet the camera's view grown by an eighth on each side (IsOnScreen) or the plain
+    // view (IsInView).
+    bool IsOnScreen() const;
+    bool IsInView() const;
+    // Moves the sound the animation started to its location (from screen space when drawn there).
+    void UpdateSoundLocation() const;
+    // Sets the screen-location flag of the animation and of its child chain, moving their sounds.
+    static void SetUseScreenLocation(Animation* animation);
+    // Multiply the body scale (or one axis of the body's scale vector) along the child chain.
+    void MultiplyScale(float factor);
+    void MultiplyScaleX(float factor);
+    void MultiplyScaleY(float factor);
+    // The colour drawn: the body's colour times its transitioned colour, times the owner body's
+    // (only its alpha with MaintainAlphaOnly) with ColorFromOwner Maintain.
+    Color GetDrawColor() const;
+    // The body's add colour, plus the owner body's with ColorFromOwner Maintain.
+    Vector4 GetDrawAddColor() const;
+    // The deferred refill of an entity's TimeRemaining from its Duration (0 without); queued as a
+    // command-buffer callback.
+    static void ResetTimeRemaining(Entity entity);
+    // For the GUI's animations: prepares (not the model kind) and draws at dt; a halted constant
+    // animation without child reports and does nothing.
+    void UpdateAndPrepare(float dt);
+    // The Drawable of this frame's preparation; null when none.
+    Drawable* GetDrawable() const;
+
+    Vector2 mDrawOffset;  // from the record's OffsetX and OffsetY
+    float mOffsetZ = 0.0f;
+    bool mScreenSpace = false;  // the location is in screen pixels
+    int32_t mSoundChannel = 0;  // the channel of the sound the animation started; 0 none
 
 protected:
     // A kind's animation under its own type mask.

@@ -1,21 +1,17 @@
 // Stand-ins of the animation runtime until it is built. Nothing plays an animation: it has no
 // frames to show, so none needs updating; time still runs, so that an animation ends after its
-// data's frames at 60 frames a second (see Update), and its end only halts it; a visual effect is
-// known only by its data's name, its bounds have no size (the empty rectangle at the location);
-// there are no models, so no animation is one, has bones or markers, or sets up or resets a
-// model. These stay silent: the draw pass
-// asks them for every animation. Outlines, grafts and the effect spawners change nothing and
-// report through Animation::sCallRecorder: "DrawOutline <name> <argb in hex> <thickness> <value>
-// <noDepth>" (answering null), "SetUpFromData <this name> <record name>", "UpdateTimeSpawner
-// <dt>", "UpdateDistanceSpawner". No animation is drawn at
-// a screen location yet, so "ClearUseScreenLocation <name>" has no flag to clear.
+// data's frames at 60 frames a second (see Update), and its end only halts it; its bounds have no
+// size (the empty rectangle at the location); there are no models, so no animation is one, has
+// bones or markers, or sets up or resets a model. These stay silent: the draw pass asks them for
+// every animation. Grafts and the effect spawners change nothing and report through
+// Animation::sCallRecorder: "SetUpFromData <this name> <record name>", "UpdateTimeSpawner <dt>",
+// "UpdateDistanceSpawner".
 #include "Code/Things/Animations/Animation.h"
 
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/Helpers/FloatToInt.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace vel
@@ -66,11 +62,6 @@ bool Animation::NeedsUpdate() const
     return false;
 }
 
-bool Animation::HasVisualFx() const
-{
-    return mData != nullptr && !mData->mDef.mVisualFx.empty();
-}
-
 bool Animation::IsModel() const
 {
     return false;
@@ -99,15 +90,6 @@ Rectangle Animation::GetLocalBounds(Vector2 location, float zLocation, float sca
     return Rectangle(TruncateToInt32(location.x), TruncateToInt32(location.y), 0, 0);
 }
 
-Animation* Animation::DrawOutline(Color colour, float thickness, float value, int32_t noDepth)
-{
-    char text[160];
-    std::snprintf(text, sizeof(text), "DrawOutline %s %08X %g %g %d", mName.c_str(), colour.ToArgb(),
-                  static_cast<double>(thickness), static_cast<double>(value), noDepth);
-    ReportLeastFormCall(sCallRecorder, "The animation runtime", text);
-    return nullptr;
-}
-
 void Animation::SetUpFromData(AnimationData* data)
 {
     ReportLeastFormCall(sCallRecorder, "The animation runtime",
@@ -123,12 +105,6 @@ void Animation::UpdateTimeSpawner(float dt)
 void Animation::UpdateDistanceSpawner()
 {
     ReportLeastFormCall(sCallRecorder, "The animation runtime", "UpdateDistanceSpawner");
-}
-
-void Animation::ClearUseScreenLocation(Animation* animation)
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime",
-                        std::string("ClearUseScreenLocation ") + (animation != nullptr ? animation->mName.c_str() : ""));
 }
 
 }  // namespace vel

@@ -1,6 +1,8 @@
 #include "Code/Combat/Projectiles/ProjectileTestSupport.h"
 #include "Code/DataStructures/DrawGroupIds.h"
 #include "Code/Things/Animations/AnimationTestSupport.h"
+#include "Code/Things/Components/BodyComponent.h"
+#include "Code/Things/Components/TextComponent.h"
 #include "Code/Things/Thing.h"
 
 namespace vel
@@ -10,6 +12,19 @@ namespace
 
 class AnimationPlacementTest : public test::AnimationFixture
 {
+protected:
+    // A stub owner with a body (the thing deletes it) at the location and height.
+    struct BodiedOwner
+    {
+        BodiedOwner(Vector2 location, float z)
+        {
+            mThing.mLocation = location;
+            mThing.mZLocation = z;
+            mThing.mBody = VEL_NEW(BodyComponent);
+        }
+        BodyComponent& Body() { return *mThing.mBody; }
+        Thing mThing;
+    };
 };
 
 TEST_F(AnimationPlacementTest, AnglesSnapToTheNearestDirection)
@@ -162,6 +177,152 @@ TEST_F(AnimationPlacementTest, AnAttachedAnimationFollowsItsOwnersRule)
     }
     owner.mAnimation = nullptr;
     main->mOwner = nullptr;
+}
+
+// Each term of the height is a power of two, so the sum shows which ones count.
+TEST_F(AnimationPlacementTest, TheHeightAddsWobblesParentAndOwnerAsTheRecordSays)
+{
+    AnimationData& stacked = AddRecord("Stacked");
+    stacked.mDef.mUseChildZWobble = true;
+    stacked.mDef.mOffsetFromParentZ = true;
+    AnimationData& plain = AddRecord("PlainHeight");
+    BodiedOwner owner(Vector2(), 64.0f);
+    Animation* parent = Make(plain);
+    parent->mZLocation = 32.0f;
+    Animation* animation = Make(stacked);
+    animation->mOffsetZ = 1.0f;
+    animation->mZLocation = 2.0f;
+    animation->mWobbleZ = 4.0f;
+    EXPECT_EQ(animation->GetZLocation(), 7.0f) << "free, without child or parent";
+    parent->AppendChild(animation);
+    Animation* child = Make(plain);
+    child->mWobbleZ = 8.0f;
+    animation->AppendChild(child);
+    EXPECT_EQ(animation->GetZLocation(), 47.0f);
+    animation->mOwner = &owner.mThing;
+    EXPECT_EQ(animation->GetZLocation(), 111.0f);
+    stacked.mDef.mLocationZFromOwner = OwnerInheritMode::Take;
+    EXPECT_EQ(animation->GetZLocation(), 47.0f);
+    animation->mOwner = nullptr;
+}
+
+TEST_F(AnimationPlacementTest, TheDrawLocationShakesOffsetsAndScales)
+{
+    AnimationData& record = AddRecord("Placed");
+    record.mDef.mUseParentOffset = true;
+    Animation* parent = Make(AddRecord("Parent"));
+    parent->mDrawOffset = Vector2(1.0f, 1.0f);
+    parent->mShakeOffset = Vector2(0.5f, 0.0f);
+    Animation* animation = Make(record);
+    parent->AppendChild(animation);
+    animation->mDrawOffset = Vector2(2.0f, 3.0f);
+    animation->mShakeOffset = Vector2(0.0f, 0.25f);
+    // Shaken by both, the two offsets scaled by 2.
+    EXPECT_EQ(animation->GetDrawLocation(Vector2(100.0f, 100.0f), 2.0f), Vector2(106.5f, 108.25f));
+
+    // A flat owner body takes the parallax into the offset, and its scale scales it.
+    BodiedOwner owner(Vector2(), 0.0f);
+    owner.Body().SetScale(3.0f);
+    animation->mParallax = 0.5f;
+    animation->mOwner = &owner.mThing;
+    EXPECT_EQ(animation->GetDrawLocation(Vector2(100.0f, 100.0f), 2.0f), Vector2(109.5f, 112.25f));
+    animation->mOwner = nullptr;
+}
+
+TEST_F(AnimationPlacementTest, TheScaleVectorTakesTheOwnersAndFitsItsText)
+{
+    AnimationData& record = AddRecord("Label");
+    Animation* animation = Make(record);
+    animation->mBody.SetScaleXY(2.0f, 3.0f);
+    BodiedOwner owner(Vector2(), 0.0f);
+    owner.Body().SetScaleXY(5.0f, 7.0f);
+    animation->mOwner = &owner.mThing;
+    EXPECT_EQ(animation->GetDrawScaleVector(), Vector2(10.0f, 21.0f));
+    record.mDef.mScaleVectorFromOwner = OwnerInheritMode::Ignore;
+    EXPECT_EQ(animation->GetDrawScaleVector(), Vector2(2.0f, 3.0f));
+    // Fitted to the owner's text boxes along x: with no box shown there is nothing to fit.
+    record.mDef.mAttachedTextScalarX = 100.0f;
+    owner.mThing.EnsureText();
+    EXPECT_EQ(animation->GetDrawScaleVector(), Vector2(0.0f, 3.0f));
+    animation->mOwner = nullptr;
+}
+
+TEST_F(AnimationPlacementTest, ScaleForToolsFitsAScaleRadiusToTheRecordsScale)
+{
+    AnimationData& record = AddRecord("Ring");
+    record.mDef.mScaleRadius = 100.0f;
+    record.mDef.mScale = 2.0f;
+    Animation* animation = Make(record);
+    animation->SetScale(4.0f);
+    EXPECT_EQ(animation->GetScale(), 4.0f);
+    animation->SetScaleRadius(50.0f);
+    EXPECT_EQ(animation->GetScale(), 1.0f);
+    // A record scaled to nothing has no radius to fit to.
+    record.mDef.mEndScale = 0.0f;
+    EXPECT_EQ(animation->GetScale(), 4.0f);
+}
+
+TEST_F(AnimationPlacementTest, FlipsParallaxAndScreenSpaceCombineWithTheOwners)
+{
+    AnimationData& record = AddRecord("Flipped");
+    Animation* animation = Make(record);
+    animation->mBody.SetFlipFlags(BodyComponent::kFlippedVertically);
+    animation->mParallax = 0.5f;
+    animation->mScreenSpace = true;
+    EXPECT_EQ(animation->GetSpriteEffects(), BodyComponent::kFlippedVertically);
+    EXPECT_EQ(animation->GetParallax(), 0.5f);
+    EXPECT_TRUE(animation->IsScreenSpace());
+
+    BodiedOwner owner(Vector2(), 0.0f);
+    owner.Body().SetFlipFlags(BodyComponent::kFlippedHorizontally);
+    owner.mThing.mParallax = 4.0f;
+    animation->mOwner = &owner.mThing;
+    EXPECT_EQ(animation->GetSpriteEffects(), 3);
+    EXPECT_EQ(animation->GetParallax(), 2.0f);
+    EXPECT_FALSE(animation->IsScreenSpace()) << "the owner's flag counts";
+    record.mDef.mUseAttachedSpriteEffects = false;
+    EXPECT_EQ(animation->GetSpriteEffects(), BodyComponent::kFlippedVertically);
+    record.mDef.mMirror = true;
+    Animation::SetAngle(animation, 3.0f, false);
+    EXPECT_EQ(animation->GetSpriteEffects(), 3) << "mirrored";
+    animation->mOwner = nullptr;
+}
+
+TEST_F(AnimationPlacementTest, TheDrawRotationIsTheEntitysTurnLessTheBodyAngles)
+{
+    AnimationData& record = AddRecord("Spinner");
+    record.mDef.mNumAngles = 1;
+    Animation* animation = Make(record);
+    const float turn = 1.0f;
+    Entities().AddComponent(animation->mEntity, ComponentManager::Rotation, &turn);
+    Animation::SetAngle(animation, 0.25f, false);
+    EXPECT_FLOAT_EQ(animation->GetDrawRotation(), 0.75f);
+    record.mDef.mUseOwnAngle = false;
+    EXPECT_FLOAT_EQ(animation->GetDrawRotation(), 1.0f);
+    record.mDef.mNumAngles = 8;
+    EXPECT_EQ(animation->GetDrawRotation(), 0.0f) << "drawn by direction, not turned";
+}
+
+TEST_F(AnimationPlacementTest, VisualEffectsAreFoundAlongTheChain)
+{
+    AnimationData& sparks = AddRecord("Sparks");
+    sparks.mDef.mVisualFx = HashGuid("SparkFx");
+    Animation* head = MakeChainOfThree(AddRecord("Quiet"));
+    EXPECT_FALSE(head->HasVisualFx());
+    head->AppendChild(Make(sparks));
+    EXPECT_TRUE(head->HasVisualFx());
+    EXPECT_TRUE(head->mChild->HasVisualFx());
+}
+
+TEST_F(AnimationPlacementTest, ScreenLocationIsSetAndClearedAlongTheChain)
+{
+    Animation* head = MakeChainOfThree(AddRecord("Hud"));
+    Animation::SetUseScreenLocation(head->mChild);
+    EXPECT_FALSE(head->mScreenSpace);
+    EXPECT_TRUE(head->mChild->mScreenSpace);
+    EXPECT_TRUE(head->mChild->mChild->mScreenSpace);
+    Animation::ClearUseScreenLocation(head);
+    EXPECT_FALSE(head->mChild->mChild->mScreenSpace);
 }
 
 class AnimationPlacementOnProjectileTest : public test::ProjectileFixture

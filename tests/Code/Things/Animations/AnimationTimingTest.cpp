@@ -178,17 +178,17 @@ TEST_F(AnimationTimingTest, AColourReachesTheChainAnimationsOfTheNamedRecord)
     head->AppendChild(Make(glow));
     Animation* last = head->mChild->mChild;
     for (Animation* a = head; a != nullptr; a = a->mChild)
-        a->mColor = Color(0x40FFFFFFu);
+        a->mBody.SetColor(Color(0x40FFFFFFu));
 
     head->SetColor(Color(0xFF102030u), HashGuid("Glow"), true, true);
-    EXPECT_EQ(head->mColor.ToArgb(), 0x40102030u);
-    EXPECT_EQ(head->mChild->mColor.ToArgb(), 0x40FFFFFFu) << "another record's animation keeps its colour";
-    EXPECT_EQ(last->mColor.ToArgb(), 0x40102030u);
+    EXPECT_EQ(head->mBody.GetColor().ToArgb(), 0x40102030u);
+    EXPECT_EQ(head->mChild->mBody.GetColor().ToArgb(), 0x40FFFFFFu) << "another record's animation keeps its colour";
+    EXPECT_EQ(last->mBody.GetColor().ToArgb(), 0x40102030u);
 
     // Without the chain flag and the filter only the animation itself changes, alpha included.
     head->SetColor(Color(0xFF000000u), HashGuid(), false, false);
-    EXPECT_EQ(head->mColor.ToArgb(), 0xFF000000u);
-    EXPECT_EQ(last->mColor.ToArgb(), 0x40102030u);
+    EXPECT_EQ(head->mBody.GetColor().ToArgb(), 0xFF000000u);
+    EXPECT_EQ(last->mBody.GetColor().ToArgb(), 0x40102030u);
 }
 
 TEST_F(AnimationTimingTest, EffectsPauseAlongTheChainAndMayCountAfresh)
@@ -295,6 +295,46 @@ TEST_F(AnimationTimingTest, LightValuesComeFromTheRecordThenTheOwnerBody)
     EXPECT_EQ(animation->GetMeshType(), MeshType::Mesh);
     record.mDef.mAmbient = 0.75f;
     EXPECT_EQ(animation->GetAmbient(), 0.75f);
+    animation->mOwner = nullptr;
+}
+
+TEST_F(AnimationTimingTest, ARestartTakesThePlayDirectionOnlyWhenTheRecordAllowsIt)
+{
+    AnimationData& record = AddRecord("Rewind");
+    record.mDef.mPlayBackwards = true;
+    Animation* animation = Make(record);
+    Animation::Stop(animation, false, false);
+    animation->Restart();
+    EXPECT_FALSE(animation->mPlayBackwards) << "without AllowRestart";
+    record.mDef.mAllowRestart = true;
+    animation->Restart();
+    EXPECT_TRUE(animation->mPlayBackwards);
+    EXPECT_EQ(animation->mSoundChannel, 0) << "the record names no sound";
+}
+
+TEST_F(AnimationTimingTest, DrawColoursCombineTheBodyWithTheOwnersAsTheRecordSays)
+{
+    AnimationData& record = AddRecord("Tinted");
+    Animation* animation = Make(record);
+    animation->SetColor(Color(0x80FF8000u), HashGuid(), false, false);
+    animation->mBody.SetAddColor(Vector4{0.25f, 0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(animation->GetDrawColor(), Color(0x80FF8000u)) << "free";
+
+    Thing owner;
+    owner.mBody = VEL_NEW(BodyComponent);
+    owner.mBody->SetColor(Color(0x80FFFFFFu));
+    owner.mBody->SetAddColor(Vector4{0.5f, 0.25f, 0.0f, 0.0f});
+    animation->mOwner = &owner;
+    const Color multiplied = Color::Multiply(Color(0x80FF8000u), Color(0x80FFFFFFu));
+    EXPECT_EQ(animation->GetDrawColor(), multiplied);
+    EXPECT_EQ(animation->GetDrawAddColor(), (Vector4{0.75f, 0.25f, 0.0f, 0.0f}));
+    owner.mBody->SetColor(Color(0x80000000u));
+    record.mDef.mMaintainAlphaOnly = true;
+    EXPECT_EQ(animation->GetDrawColor(), Color::WithAlphaByte(Color(0x80FF8000u), multiplied.Alpha()))
+        << "only the owner's alpha";
+    record.mDef.mColorFromOwner = OwnerInheritMode::Take;
+    EXPECT_EQ(animation->GetDrawColor(), Color(0x80FF8000u));
+    EXPECT_EQ(animation->GetDrawAddColor(), (Vector4{0.25f, 0.0f, 0.0f, 0.0f}));
     animation->mOwner = nullptr;
 }
 
