@@ -1,5 +1,6 @@
 #include "Code/Combat/Projectiles/ProjectileTestSupport.h"
 #include "Code/DataStructures/DrawGroupIds.h"
+#include "Code/Things/Animations/AnimationDrawFrame.h"
 #include "Code/Things/Animations/AnimationTestSupport.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Components/TextComponent.h"
@@ -367,6 +368,26 @@ TEST_F(AnimationPlacementOnProjectileTest, FiredByPointAndTipFollowTheProjectile
     dart->mOwnerSpawnedById = 0;
     EXPECT_EQ(MakeOn(firedBy, dart)->GetLocation(), dart->GetLocation() + Vector2(0.0f, 3.0f))
         << "without a firer: the owner rule";
+}
+
+// A sprite laid along a line is cut where a projectile-stopping obstacle meets it.
+TEST_F(AnimationPlacementOnProjectileTest, AnObstacleCutsTheSpritesLength)
+{
+    test::AnimationDrawFrame frame;
+    Projectile* dart = Fire("Dart", Vector2(1000.0f, 1000.0f), 0.0f);
+    ASSERT_NE(dart, nullptr);
+    AnimationData& record = AddAnimationRecord("Laser");
+    record.mDef.mScaleXByObstacleCollision = true;
+    record.mDef.mScaleLength = 250.0f;
+    Animation* laser = MakeOn(record, dart);
+    laser->mTexture = frame.MakeTexture("Laser", 16, 4);
+    EXPECT_EQ(laser->GetObstacleScaleX(Vector2(1000.0f, 1000.0f), 0.0f, 2.0f), 1.0f) << "nothing in the way";
+
+    AddObstacleData("Pillar", true, true, 64.0f);
+    Spawn("Pillar", Vector2(1300.0f, 1000.0f));
+    EXPECT_NEAR(laser->GetObstacleScaleX(Vector2(1000.0f, 1000.0f), 0.0f, 2.0f), 268.0f / 500.0f, 1e-4f);
+    record.mDef.mScaleXByObstacleCollision = false;
+    EXPECT_EQ(laser->GetObstacleScaleX(Vector2(1000.0f, 1000.0f), 0.0f, 2.0f), 1.0f);
 }
 
 }  // namespace
