@@ -425,15 +425,12 @@ public:
     // 0 for a record with several directions; else the entity's Rotation, less the body's angle
     // with UseOwnAngle and the owner body's with AngleFromOwner Maintain (with their transitions).
     float GetDrawRotation() const;
-    // The owner body's skew; 1 and 0 without one.
-    float GetOwnerSkewScale() const;
-    float GetOwnerSkewAngle() const;
     // The body's scale vector with its transitions, times the owner body's (ScaleVectorFromOwner
     // Maintain), fitted to the owner's text boxes with AttachedTextScalarX/Y (no box makes it 0).
     Vector2 GetDrawScaleVector() const;
-    // The share, in (0, 1], of the sprite's length laid from the location at the angle that a
-    // projectile-stopping obstacle leaves; 1 without owner, without ScaleXByObstacleCollision or
-    // without texture.
+    // The share, at most 1, of the sprite's length laid from the location at the angle that a
+    // projectile-stopping obstacle leaves uncut; 1 without owner, without ScaleXByObstacleCollision
+    // or without texture.
     float GetObstacleScaleX(Vector2 location, float angle, float lengthScale) const;
     // The body's flip bits, the owner body's with UseAttachedSpriteEffects, and horizontal while
     // mirrored.
@@ -460,10 +457,6 @@ public:
     void UpdateSoundLocation() const;
     // Sets the screen-location flag of the animation and of its child chain, moving their sounds.
     static void SetUseScreenLocation(Animation* animation);
-    // Multiply the body scale (or one axis of the body's scale vector) along the child chain.
-    void MultiplyScale(float factor);
-    void MultiplyScaleX(float factor);
-    void MultiplyScaleY(float factor);
     // The colour drawn: the body's colour times its transitioned colour, times the owner body's
     // (only its alpha with MaintainAlphaOnly) with ColorFromOwner Maintain.
     Color GetDrawColor() const;

@@ -200,24 +200,6 @@ void Animation::SetScale(float scale)
         animation->mBody.SetScale(scale);
 }
 
-void Animation::MultiplyScale(float factor)
-{
-    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
-        animation->mBody.MultiplyScale(factor);
-}
-
-void Animation::MultiplyScaleX(float factor)
-{
-    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
-        animation->mBody.MultiplyScaleXY(Vector2(factor, 1.0f));
-}
-
-void Animation::MultiplyScaleY(float factor)
-{
-    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
-        animation->mBody.MultiplyScaleXY(Vector2(1.0f, factor));
-}
-
 float Animation::GetZLocation() const
 {
     float z = mOffsetZ + mZLocation + GetShiftOffsetZ() + mWobbleZ;
@@ -273,18 +255,6 @@ float Animation::GetDrawRotation() const
     if (ownerBody != nullptr && mData->mDef.mAngleFromOwner == OwnerInheritMode::Maintain)
         rotation -= ownerBody->GetAngle() + ownerBody->GetAngleTransitionValue();
     return rotation;
-}
-
-float Animation::GetOwnerSkewScale() const
-{
-    const BodyComponent* ownerBody = OwnerBodyOf(*this);
-    return ownerBody != nullptr ? ownerBody->GetSkewScale() : 1.0f;
-}
-
-float Animation::GetOwnerSkewAngle() const
-{
-    const BodyComponent* ownerBody = OwnerBodyOf(*this);
-    return ownerBody != nullptr ? ownerBody->GetSkewAngle() : 0.0f;
 }
 
 uint8_t Animation::GetSpriteEffects() const
