@@ -357,7 +357,7 @@ void Light::PrepareDrawAt(Vector2 location)
         mAnim->SetColor(colour, HashGuid(), false, true);
         mAnim->SetLocation(location);
         mAnim->SetScale(mOwnerAnimation->GetScale());
-        mAnim->SetParallax(mOwnerAnimation->GetParallax());
+        mAnim->SetParallax(mOwnerAnimation->GetParallax(), false);
         mAnim->SetZLocation(mOwnerAnimation->GetZLocation());
     }
     colour = Color::WithAlpha(colour, static_cast<float>(colour.Alpha()) / 255.0f * mIntensity);

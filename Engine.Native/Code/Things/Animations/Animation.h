@@ -247,7 +247,9 @@ public:
 
     // Of the animation and its child chain.
     void SetScale(float scale);
-    void SetScaleRadius(float radius) { mScaleRadius = radius; }
+    // Also of the live created animations of the records this record creates (CreateAnimation,
+    // CreateAnimations).
+    void SetScaleRadius(float radius);
     // With includeChildren the child chain is coloured first. An empty name filter matches every
     // animation, else only one whose record has that name (the name it was created under without
     // a record); with keepAlpha the current alpha stays.
@@ -336,7 +338,8 @@ public:
     // mParallax, times the owner's parallax.
     float GetParallax() const;
     void SetLocation(Vector2 location) { mLocation = location; }
-    void SetParallax(float parallax) { mParallax = parallax; }
+    // Sets mParallax (or adds to it) along the child chain.
+    void SetParallax(float parallax, bool additive);
     void SetZLocation(float z) { mZLocation = z; }
     // Spawn the data's effects for the elapsed time, or for the distance travelled.
     void UpdateTimeSpawner(float dt);

@@ -194,6 +194,24 @@ Vector2 Animation::GetDrawScaleVector() const
     return scale;
 }
 
+void Animation::SetScaleRadius(float radius)
+{
+    if (mChild != nullptr)
+        mChild->SetScaleRadius(radius);
+    if (mData != nullptr)
+    {
+        const std::vector<HashGuid>& listed = mData->mDef.mCreateAnimations;
+        for (Animation* created : GetLiveCreatedAnimations())
+        {
+            const AnimationData* data = created->mData;
+            if (data != nullptr && (data->mName == mData->mDef.mCreateAnimation ||
+                                    std::find(listed.begin(), listed.end(), data->mName) != listed.end()))
+                created->SetScaleRadius(radius);
+        }
+    }
+    mScaleRadius = radius;
+}
+
 void Animation::SetScale(float scale)
 {
     for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
@@ -271,6 +289,12 @@ uint8_t Animation::GetSpriteEffects() const
 float Animation::GetParallax() const
 {
     return mOwner != nullptr ? mParallax * mOwner->GetScale() : mParallax;
+}
+
+void Animation::SetParallax(float parallax, bool additive)
+{
+    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+        animation->mParallax = additive ? animation->mParallax + parallax : parallax;
 }
 
 bool Animation::IsScreenSpace() const

@@ -289,6 +289,39 @@ TEST_F(AnimationPlacementTest, FlipsParallaxAndScreenSpaceCombineWithTheOwners)
     animation->mOwner = nullptr;
 }
 
+TEST_F(AnimationPlacementTest, ParallaxIsSetOrAddedAlongTheChain)
+{
+    Animation* head = MakeChainOfThree(AddRecord("Layer"));
+    head->mChild->SetParallax(2.0f, false);
+    head->mChild->SetParallax(0.5f, true);
+    EXPECT_EQ(head->mParallax, 1.0f);
+    EXPECT_EQ(head->mChild->mParallax, 2.5f);
+    EXPECT_EQ(head->mChild->mChild->mParallax, 2.5f);
+    // An attached animation adds to its own parallax, not to the one its owner multiplies in.
+    Thing owner;
+    owner.mParallax = 4.0f;
+    head->mOwner = &owner;
+    head->SetParallax(1.0f, true);
+    EXPECT_EQ(head->GetParallax(), 8.0f);
+    head->mOwner = nullptr;
+}
+
+TEST_F(AnimationPlacementTest, AScaleRadiusReachesTheChainAndTheCreatedAnimationsOfItsRecord)
+{
+    AnimationData& blast = AddRecord("Blast");
+    blast.mDef.mCreateAnimation = HashGuid("Ring");
+    blast.mDef.mCreateAnimations = {HashGuid("Smoke")};
+    Animation* head = MakeChainOfThree(blast);
+    Animation* ring = Make(AddRecord("Ring"));
+    Animation* smoke = Make(AddRecord("Smoke"));
+    Animation* stray = Make(AddRecord("Stray"));
+    head->mCreatedAnims = {{ring, ring->mEntity}, {smoke, smoke->mEntity}, {stray, stray->mEntity}};
+    head->SetScaleRadius(40.0f);
+    for (const Animation* a : {head, head->mChild, head->mChild->mChild, ring, smoke})
+        EXPECT_EQ(a->GetScaleRadius(), 40.0f) << a->mName.c_str();
+    EXPECT_EQ(stray->GetScaleRadius(), -1.0f) << "not one of the record's created animations";
+}
+
 TEST_F(AnimationPlacementTest, TheDrawRotationIsTheEntitysTurnLessTheBodyAngles)
 {
     AnimationData& record = AddRecord("Spinner");
