@@ -263,12 +263,6 @@ void Animation::SetInverted(bool inverted)
     }
 }
 
-void Animation::SetZLocation(Animation* animation, float z, bool includeChildren)
-{
-    for (; animation != nullptr; animation = includeChildren ? animation->mChild : nullptr)
-        animation->mZLocation = z;
-}
-
 void Animation::AddAngle(Animation* animation, float delta)
 {
     if (animation != nullptr)

@@ -272,7 +272,9 @@ public:
     void SetInverted(bool inverted);
     // Clears the flash-sync flag of the animation and of its child chain.
     static void ClearFlashSync(Animation* animation);
-    // Sets the height of the animation, and of its child chain with `includeChildren`.
+    // Sets the height of the animation, and with `includeChildren` of its child chain and its live
+    // created animations (not their chains). The entity's ZLocation follows through the command
+    // buffer, so the height the systems copy back after their next run is the one set here.
     static void SetZLocation(Animation* animation, float z, bool includeChildren);
     // Turns the animation's own angle by delta radians.
     static void AddAngle(Animation* animation, float delta);

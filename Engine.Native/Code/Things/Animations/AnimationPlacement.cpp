@@ -35,6 +35,16 @@ constexpr float kMirrorTo = 4.712389f;
 namespace
 {
 
+// The height now, and the entity's ZLocation when the command buffer plays back (an update job may
+// set it).
+void WriteZLocation(Animation& animation, float z)
+{
+    animation.mZLocation = z;
+    if (EntityManager::IsAlive(animation.mEntity))
+        EntityManager::ForEntity(animation.mEntity)->mCommandBuffer.SetComponent(animation.mEntity,
+                                                                                 ComponentManager::ZLocation, &z);
+}
+
 // The owner's body, which attached animations combine into theirs; null without owner or body.
 const BodyComponent* OwnerBodyOf(const Animation& animation)
 {
@@ -192,6 +202,18 @@ Vector2 Animation::GetDrawScaleVector() const
     if (def.mAttachedTextScalarY > 0.0f)
         scale.y *= tallest;
     return scale;
+}
+
+void Animation::SetZLocation(Animation* animation, float z, bool includeChildren)
+{
+    if (animation == nullptr)
+        return;
+    for (Animation* link = animation; link != nullptr; link = includeChildren ? link->mChild : nullptr)
+        WriteZLocation(*link, z);
+    if (!includeChildren)
+        return;
+    for (Animation* created : animation->GetLiveCreatedAnimations())
+        WriteZLocation(*created, z);
 }
 
 void Animation::SetScaleRadius(float radius)

@@ -1,5 +1,6 @@
 #include "Code/Combat/Projectiles/ProjectileTestSupport.h"
 #include "Code/DataStructures/DrawGroupIds.h"
+#include "Code/ECS/ComponentValues.h"
 #include "Code/Things/Animations/AnimationDrawFrame.h"
 #include "Code/Things/Animations/AnimationTestSupport.h"
 #include "Code/Things/Components/BodyComponent.h"
@@ -320,6 +321,37 @@ TEST_F(AnimationPlacementTest, AScaleRadiusReachesTheChainAndTheCreatedAnimation
     for (const Animation* a : {head, head->mChild, head->mChild->mChild, ring, smoke})
         EXPECT_EQ(a->GetScaleRadius(), 40.0f) << a->mName.c_str();
     EXPECT_EQ(stray->GetScaleRadius(), -1.0f) << "not one of the record's created animations";
+}
+
+// The systems copy each entity's ZLocation back after their run, so a height set only on the
+// animation would not last.
+TEST_F(AnimationPlacementTest, AHeightReachesTheEntityAndWithChildrenTheCreatedAnimations)
+{
+    AnimationData& record = AddRecord("Raised");
+    Animation* head = MakeChainOfThree(record);
+    Animation* spark = Make(record);
+    spark->AppendChild(Make(record));
+    head->mCreatedAnims = {{spark, spark->mEntity}};
+    auto entityHeight = [](const Animation& a) {
+        const void* address = Entities().GetComponent(a.mEntity, ComponentManager::ZLocation, nullptr);
+        return address != nullptr ? LoadComponentValue<ZLocation>(address) : -1.0f;
+    };
+
+    Animation::SetZLocation(head, 12.0f, false);
+    EXPECT_EQ(head->mZLocation, 12.0f);
+    EXPECT_EQ(head->mChild->mZLocation, 0.0f);
+    EXPECT_EQ(entityHeight(*head), 0.0f) << "deferred";
+    Entities().mCommandBuffer.Playback(Entities());
+    EXPECT_EQ(entityHeight(*head), 12.0f);
+
+    Animation::SetZLocation(head, 20.0f, true);
+    Entities().mCommandBuffer.Playback(Entities());
+    for (const Animation* a : {head, head->mChild, head->mChild->mChild, spark})
+    {
+        EXPECT_EQ(a->mZLocation, 20.0f);
+        EXPECT_EQ(entityHeight(*a), 20.0f);
+    }
+    EXPECT_EQ(spark->mChild->mZLocation, 0.0f) << "a created animation's chain is not reached";
 }
 
 TEST_F(AnimationPlacementTest, TheDrawRotationIsTheEntitysTurnLessTheBodyAngles)
