@@ -368,9 +368,12 @@ Rectangle Animation::GetSortArea() const
 {
     if (mData == nullptr || !mData->mDef.mUseBoundsForSortDrawArea)
         return GetBounds(GetParallax());
+    // Edges to the nearest pixel: the box's projection carries float error either way.
     const RectangleF screen = IsoBox::GetScreenBounds(GetIsoBox());
-    return Rectangle(TruncateToInt32(screen.x), TruncateToInt32(screen.y), TruncateToInt32(screen.width),
-                     TruncateToInt32(screen.height));
+    const int32_t left = static_cast<int32_t>(std::lround(screen.x));
+    const int32_t top = static_cast<int32_t>(std::lround(screen.y));
+    return Rectangle(left, top, static_cast<int32_t>(std::lround(screen.x + screen.width)) - left,
+                     static_cast<int32_t>(std::lround(screen.y + screen.height)) - top);
 }
 
 bool Animation::IsOnScreen() const

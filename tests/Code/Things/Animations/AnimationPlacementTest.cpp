@@ -1,6 +1,7 @@
 #include "Code/Combat/Projectiles/ProjectileTestSupport.h"
 #include "Code/DataStructures/DrawGroupIds.h"
 #include "Code/ECS/ComponentValues.h"
+#include "Code/Helpers/IsoBox.h"
 #include "Code/Things/Animations/AnimationDrawFrame.h"
 #include "Code/Things/Animations/AnimationTestSupport.h"
 #include "Code/Things/Components/BodyComponent.h"
@@ -352,6 +353,18 @@ TEST_F(AnimationPlacementTest, AHeightReachesTheEntityAndWithChildrenTheCreatedA
         EXPECT_EQ(entityHeight(*a), 20.0f);
     }
     EXPECT_EQ(spark->mChild->mZLocation, 0.0f) << "a created animation's chain is not reached";
+}
+
+TEST_F(AnimationPlacementTest, TheSortAreaIsTheBoundsOrTheRenderStateBox)
+{
+    AnimationData& record = AddRecord("Sorted");
+    Animation* animation = Make(record);
+    animation->mLocation = Vector2(300.0f, 200.0f);
+    // The box of a screen point on the ground covers just that point.
+    animation->mIsoBox = IsoBox::FromScreenPoint(Vector2(10.0f, 20.0f), 0.0f);
+    EXPECT_EQ(animation->GetSortArea(), animation->GetBounds(1.0f));
+    record.mDef.mUseBoundsForSortDrawArea = true;
+    EXPECT_EQ(animation->GetSortArea(), Rectangle(10, 20, 0, 0));
 }
 
 TEST_F(AnimationPlacementTest, TheDrawRotationIsTheEntitysTurnLessTheBodyAngles)
