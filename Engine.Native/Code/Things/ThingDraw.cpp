@@ -170,19 +170,21 @@ void Thing::DrawThumbnail(Color colour)
     VEL_CHECK(mAnimation != nullptr, "mAnimation", nullptr, "DrawThumbnail needs a main animation: %s", GetDebugName());
     if (mAnimation == nullptr)
         return;
-    // The thumbnail shows the shade alone: the thing's own colour, which the animation takes on,
-    // is white for the draw.
-    const Color savedColor = mAnimation->mBody.GetColor();
-    const Color savedOwnerColor = mBody != nullptr ? mBody->GetColor() : Color(0xFFFFFFFFu);
+    // The main animation's body colour is the shade and its current (transitioned) colour opaque
+    // white for the draw; both come back afterwards.
+    BodyComponent& body = mAnimation->mBody;
+    const Color savedColor = body.GetColor();
+    const float savedChannels[4] = {body.mRed, body.mGreen, body.mBlue, body.mAlpha};
     auto dim = [](uint8_t channel) { return static_cast<uint8_t>(static_cast<float>(channel) * kThumbnailShade); };
-    mAnimation->mBody.SetColor(Color(dim(colour.Red()), dim(colour.Green()), dim(colour.Blue()), dim(colour.Alpha())));
-    if (mBody != nullptr)
-        mBody->SetColor(Color(0xFFFFFFFFu));
+    body.SetColor(Color(dim(colour.Red()), dim(colour.Green()), dim(colour.Blue()), dim(colour.Alpha())));
+    body.mRed = body.mGreen = body.mBlue = body.mAlpha = 1.0f;
     PrepareDraw();
     Draw(0.0f);
-    mAnimation->mBody.SetColor(savedColor);
-    if (mBody != nullptr)
-        mBody->SetColor(savedOwnerColor);
+    body.SetColor(savedColor);
+    body.mRed = savedChannels[0];
+    body.mGreen = savedChannels[1];
+    body.mBlue = savedChannels[2];
+    body.mAlpha = savedChannels[3];
 }
 
 void Thing::DrawIdLabel()
