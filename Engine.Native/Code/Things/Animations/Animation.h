@@ -341,7 +341,7 @@ public:
     float GetParallax() const;
     void SetLocation(Vector2 location) { mLocation = location; }
     // Sets mParallax (or adds to it) along the child chain.
-    void SetParallax(float parallax, bool additive);
+    void SetParallax(float parallax, bool additive = false);
     void SetZLocation(float z) { mZLocation = z; }
     // Spawn the data's effects for the elapsed time, or for the distance travelled.
     void UpdateTimeSpawner(float dt);
