@@ -2,23 +2,34 @@
 // locations (centres) of the things found. Distances stay squared until a length is returned.
 #include "Code/Script/ScriptAction.h"
 
+#include "Code/Combat/Projectiles/Projectile.h"
+#include "Code/Combat/Projectiles/ProjectileManager.h"
 #include "Code/DataStructures/LifeData.h"
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/DataStructures/ThingData.h"
+#include "Code/DataStructures/UnitData.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/Geometry.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/LuaTable.h"
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Helpers/Vector2.h"
 #include "Code/Script/ScriptActionArgs.h"
+#include "Code/Script/ScriptManager.h"
+#include "Code/Script/ScriptQueryGeometry.h"
 #include "Code/Things/Components/LifeComponent.h"
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Polygon.h"
 #include "Code/Things/Thing.h"
+#include "Code/Things/Units/Unit.h"
+#include "Code/Things/Units/UnitManager.h"
 #include "Code/World/GridManager.h"
 #include "Code/World/World.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -27,48 +38,6 @@ namespace vel
 
 namespace
 {
-
-// cos 30 degrees: a raised thing is drawn this much of its height higher on the screen.
-constexpr float kSpatialQueryHeightToScreen = 0.8660254f;
-
-Vector2 SpatialQueryPoint(const Thing& thing, Vector2 location, bool useLocationZ)
-{
-    if (useLocationZ)
-        location.y -= thing.GetZLocation() * kSpatialQueryHeightToScreen;
-    return location;
-}
-
-// The centre of the things of the ids that exist; false when none does.
-bool SpatialQueryCentreOfIds(const std::vector<int32_t>& ids, bool useLocationZ, bool useMoveTarget, Vector2& centre)
-{
-    Vector2 sum;
-    int32_t count = 0;
-    for (int32_t id : ids)
-    {
-        const Thing* thing = World::FindThing(id);
-        if (thing == nullptr)
-            continue;
-        const Obstacle* obstacle = useMoveTarget ? thing->cast<Obstacle>() : nullptr;
-        sum = sum + SpatialQueryPoint(*thing, obstacle != nullptr ? obstacle->GetMoveTarget() : thing->GetLocation(),
-                                      useLocationZ);
-        ++count;
-    }
-    if (count == 0)
-        return false;
-    centre = sum / static_cast<float>(count);
-    return true;
-}
-
-bool SpatialQueryCentreOfSet(const std::unordered_set<Thing*>& things, Vector2& centre)
-{
-    if (things.empty())
-        return false;
-    Vector2 sum;
-    for (const Thing* thing : things)
-        sum = sum + thing->GetLocation();
-    centre = sum / static_cast<float>(things.size());
-    return true;
-}
 
 // The tests of GetClosest that do not depend on where the candidate is, in their order.
 bool PassesClosestFilters(const Thing& thing, const ScriptActionArgs& args, int32_t excludeId)
@@ -114,7 +83,7 @@ int32_t ScriptAction::GetClosest(ScriptActionArgs& args)
         selfId = source->mId;
     }
     Vector2 centre;
-    if (!SpatialQueryCentreOfSet(sources, centre))
+    if (!ScriptQueryCentreOfSet(sources, centre))
         return 0;
     const float distance = args.GetFloat("Distance", 0.0f);
     const float limit = distance * distance;
@@ -143,7 +112,7 @@ int32_t ScriptAction::GetClosest(ScriptActionArgs& args)
         if (requireUnblocked &&
             GridManager::IsLocationBlocked(thing->GetLocation(), false, true, true, false, false, false))
             continue;
-        if (hasYScale && !IsPointInEllipse(point, centre, distance, distance * args.GetFloat("YScale", 0.0f)))
+        if (hasYScale && !IsInScriptQueryEllipse(point, centre, distance, args.GetFloat("YScale", 0.0f)))
             continue;
         const float squared = Vector2LengthSquared(point - centre);
         if (squared >= best)
@@ -164,7 +133,7 @@ int32_t ScriptAction::GetClosestInactiveId(ScriptActionArgs& args)
     args.GetThingIds(sources);
     Vector2 centre;
     World* world = World::Instance();
-    if (world == nullptr || !SpatialQueryCentreOfSet(sources, centre))
+    if (world == nullptr || !ScriptQueryCentreOfSet(sources, centre))
         return 0;
     const float distance = args.GetFloat("Distance", 0.0f);
     const float limit = distance * distance;
@@ -195,7 +164,7 @@ int32_t ScriptAction::GetFarthest(ScriptActionArgs& args)
     std::unordered_set<Thing*> sources;
     args.GetThingIds(sources);
     Vector2 centre;
-    if (!SpatialQueryCentreOfSet(sources, centre))
+    if (!ScriptQueryCentreOfSet(sources, centre))
         return 0;
     const float minimum = args.GetFloat("Distance", 0.0f);
     const float minimumSquared = minimum * minimum;
@@ -223,10 +192,10 @@ float ScriptAction::GetDistance(ScriptActionArgs& args)
     LuaAssert(args, args.GetNames().empty() && args.GetDestinationNames().empty(),
               "Names not supported by ScriptAction::GetDistance");
     Vector2 source;
-    if (!SpatialQueryCentreOfIds(args.GetIds(), useLocationZ, false, source))
+    if (!ScriptQueryCentreOfIds(args.GetIds(), useLocationZ, false, source))
         return 0.0f;
     Vector2 target;
-    if (!SpatialQueryCentreOfIds(args.GetDestinationIds(), useLocationZ, args.GetBool("UseTargetMoveTarget", false),
+    if (!ScriptQueryCentreOfIds(args.GetDestinationIds(), useLocationZ, args.GetBool("UseTargetMoveTarget", false),
                                  target))
         return 0.0f;
     const float offsetY = args.GetFloat("OffsetY", 0.0f);
@@ -246,13 +215,13 @@ bool ScriptAction::IsWithinDistance(ScriptActionArgs& args)
     const bool useLocationZ = args.GetBool("UseLocationZ", false);
     Vector2 source;
     Vector2 target;
-    if (!SpatialQueryCentreOfIds(args.GetIds(), useLocationZ, false, source) ||
-        !SpatialQueryCentreOfIds(args.GetDestinationIds(), useLocationZ, false, target))
+    if (!ScriptQueryCentreOfIds(args.GetIds(), useLocationZ, false, source) ||
+        !ScriptQueryCentreOfIds(args.GetDestinationIds(), useLocationZ, false, target))
         return true;
     const float distance = args.GetFloat("Distance", 0.0f);
     const float scaleY = args.GetFloat("ScaleY", 1.0f);
     if (scaleY != 1.0f)
-        return IsPointInEllipse(target, source, distance, distance * scaleY);
+        return IsInScriptQueryEllipse(target, source, distance, scaleY);
     return Vector2LengthSquared(target - source) <= distance * distance;
 }
 
@@ -267,7 +236,7 @@ bool ScriptAction::IsHeadedToward(ScriptActionArgs& args)
     std::unordered_set<Thing*> sources;
     args.GetThingIds(sources);
     Vector2 source;
-    if (!SpatialQueryCentreOfSet(sources, source))
+    if (!ScriptQueryCentreOfSet(sources, source))
         return false;
     float facing = 0.0f;
     if (sources.size() == 1)
@@ -286,7 +255,7 @@ bool ScriptAction::IsHeadedToward(ScriptActionArgs& args)
     std::unordered_set<Thing*> destinations;
     args.GetDestinationThingIds(destinations);
     Vector2 target;
-    if (!SpatialQueryCentreOfSet(destinations, target))
+    if (!ScriptQueryCentreOfSet(destinations, target))
         return false;
     const float distance = Vector2Length(target - source);
     if (distance > maxDistance || distance < minDistance)
@@ -301,7 +270,7 @@ int32_t ScriptAction::NumAlive(ScriptActionArgs& args)
     std::unordered_set<Thing*> destinations;
     args.GetDestinationThingIds(destinations);
     Vector2 centre;
-    const bool hasCentre = SpatialQueryCentreOfSet(destinations, centre);
+    const bool hasCentre = ScriptQueryCentreOfSet(destinations, centre);
     if (distance > 0.0f && !hasCentre)
         return 0;
     std::unordered_set<Thing*> sources;
@@ -315,6 +284,89 @@ int32_t ScriptAction::NumAlive(ScriptActionArgs& args)
             ++count;
     }
     return count;
+}
+
+// Only ids are read, straight from the table, and the units are walked in the unit manager's order,
+// so a unit created this step (still pending) is not found yet.
+int32_t ScriptAction::GetClosestUnitOfType(ScriptActionArgs& args)
+{
+    LuaAssert(args,
+              !args.HasKey("Name") && !args.HasKey("Names") && !args.HasKey("DestinationId") &&
+                  !args.HasKey("DestinationIds"),
+              "Unsupported GetClosestUnitOfType lookup");
+    Vector2 centre;
+    if (!ScriptQueryCentreOfIds(ReadScriptQueryRawIds(args), false, false, centre))
+        return 0;
+    const float distance = args.GetFloat("Distance", 0.0f);
+    const float minimum = args.GetFloat("MinDistance", 0.0f);
+    const float limit = distance * distance;
+    const float minimumSquared = minimum * minimum;
+    std::vector<HashGuid> types;
+    for (const std::string& name : args.GetDestinationNames())
+        types.emplace_back(name.c_str());
+    float best = FLT_MAX;
+    int32_t result = 0;
+    for (const Unit* unit : UNITS)
+    {
+        if (std::find(types.begin(), types.end(), unit->mUnitData->mName) == types.end())
+            continue;
+        const float squared = Vector2LengthSquared(unit->GetLocation() - centre);
+        if ((limit > 0.0f && squared > limit) || (minimumSquared > 0.0f && squared < minimumSquared))
+            continue;
+        if (squared < best)
+        {
+            best = squared;
+            result = unit->mId;
+        }
+    }
+    return result;
+}
+
+// The target is the last thing of the ids found, or the projectile of "ProjectileId"; under
+// "UseDamageRadius" a target projectile's own damage radius widens the reach.
+LuaTable ScriptAction::GetInProjectilesBlast(ScriptActionArgs& args)
+{
+    const LuaTable table = ScriptManager::LuaInterface.CreateGlobalTable("IdsTable");
+    const Thing* target = nullptr;
+    for (int32_t id : ReadScriptQueryRawIds(args))
+    {
+        if (const Thing* thing = World::FindThing(id))
+            target = thing;
+    }
+    const Projectile* targetProjectile = nullptr;
+    if (args.HasKey("ProjectileId"))
+    {
+        targetProjectile = ProjectileManager::GetProjectile(args.GetInt("ProjectileId", 0));
+        if (targetProjectile != nullptr)
+            target = targetProjectile;
+    }
+    if (target == nullptr)
+        return table;
+    std::vector<HashGuid> names;
+    for (const std::string& name : args.GetDestinationNames())
+        names.emplace_back(name.c_str());
+    const bool useDamageRadius = args.GetBool("UseDamageRadius", false);
+    int32_t index = 1;
+    for (const Projectile* projectile : ProjectileManager::GetActiveProjectiles())
+    {
+        if (std::find(names.begin(), names.end(), projectile->GetName()) == names.end())
+            continue;
+        bool inBlast = false;
+        if (useDamageRadius)
+        {
+            const ProjectileData::Def& def = projectile->mProjectileData.mDef;
+            float radius = def.mDamageRadius * projectile->mBlastRadiusModifier;
+            if (targetProjectile != nullptr)
+                radius += targetProjectile->mProjectileData.mDef.mDamageRadius * targetProjectile->mBlastRadiusModifier;
+            inBlast = IsPointInEllipse(target->GetLocation(), projectile->GetLocation(), radius * def.mDamageRadiusScaleX,
+                                       radius * def.mDamageRadiusScaleY);
+        }
+        else
+            inBlast = projectile->IsInBlast(target);
+        if (inBlast)
+            table.SetInt(index++, projectile->mId);
+    }
+    return table;
 }
 
 }  // namespace vel

@@ -221,6 +221,9 @@ const std::set<ScriptActionType> kBuiltBodyActions = {
     ScriptActionType::CanMove,
     ScriptActionType::IsCharmed,
     ScriptActionType::GetCharmDuration,
+    ScriptActionType::GetClosestUnitOfType,
+    ScriptActionType::GetInProjectilesBlast,
+    ScriptActionType::GetAutoLockId,
 };
 
 const InlineCase* FindInlineCase(ScriptActionType action)
@@ -506,7 +509,7 @@ TEST_F(ScriptActionTest, NoDelayAndDelaysOnOtherKindsRunAtOnce)
 {
     test::AssertRecorder asserts;
     for (const char* call : {"PauseGame( { Delay = 0 } )", "PauseGame( { Delay = -1 } )", "HasGroup( { Delay = 1 } )",
-                             "GetClosestUnitOfType( { Delay = 1 } )", "PlaySound( { Delay = 1 } )"})
+                             "GetScrollOffsetFraction( { Delay = 1 } )", "PlaySound( { Delay = 1 } )"})
     {
         Clear();
         ASSERT_TRUE(mHost.Run(call)) << call;
