@@ -39,25 +39,36 @@ namespace vel
 namespace
 {
 
-// The tests of GetClosest that do not depend on where the candidate is, in their order.
-bool PassesClosestFilters(const Thing& thing, const ScriptActionArgs& args, int32_t excludeId)
+// The filters of GetClosest, read once per call.
+struct ClosestFilters
 {
-    if (thing.mId == excludeId)
+    int32_t mExcludeId = 0;
+    bool mStopsUnits = false;
+    bool mStopsProjectiles = false;
+    bool mIgnoreHomingIneligible = false;
+    bool mIgnoreInvulnerable = false;
+    bool mIgnoreUntargetable = true;
+};
+
+// The tests of GetClosest that do not depend on where the candidate is, in their order.
+bool PassesClosestFilters(const Thing& thing, const ClosestFilters& filters)
+{
+    if (thing.mId == filters.mExcludeId)
         return false;
     const Obstacle* obstacle = thing.cast<Obstacle>();
-    if (args.GetBool("StopsUnits", false) && (obstacle == nullptr || !obstacle->StopsUnits()))
+    if (filters.mStopsUnits && (obstacle == nullptr || !obstacle->StopsUnits()))
         return false;
-    if (args.GetBool("StopsProjectiles", false))
+    if (filters.mStopsProjectiles)
     {
         const ThingData* data = thing.GetData();
         if (data == nullptr || !data->mDef.mStopsProjectiles || (obstacle != nullptr && !obstacle->StopsProjectiles()))
             return false;
     }
-    if (args.GetBool("IgnoreHomingIneligible", false) && !thing.GetLifeFlag())
+    if (filters.mIgnoreHomingIneligible && !thing.GetLifeFlag())
         return false;
-    if (args.GetBool("IgnoreInvulnerable", false) && thing.IsInvulnerable())
+    if (filters.mIgnoreInvulnerable && thing.IsInvulnerable())
         return false;
-    return !args.GetBool("IgnoreUntargetable", true) || thing.mLife == nullptr || thing.IsTargetable();
+    return !filters.mIgnoreUntargetable || thing.mLife == nullptr || thing.IsTargetable();
 }
 
 // A thing whose hits need not reach its centre is measured at its nearest edge.
@@ -94,9 +105,16 @@ int32_t ScriptAction::GetClosest(ScriptActionArgs& args)
         if (const Thing* thing = World::FindThing(anchorId))
             anchor = thing->GetLocation();
     }
+    ClosestFilters filters;
+    filters.mStopsProjectiles = args.GetBool("StopsProjectiles", false);
+    filters.mStopsUnits = args.GetBool("StopsUnits", false);
+    filters.mIgnoreHomingIneligible = args.GetBool("IgnoreHomingIneligible", false);
+    filters.mIgnoreUntargetable = args.GetBool("IgnoreUntargetable", true);
+    filters.mIgnoreInvulnerable = args.GetBool("IgnoreInvulnerable", false);
     const bool requireUnblocked = args.GetBool("RequiredLocationUnblocked", false);
-    const int32_t excludeId = args.GetInt("ExcludeId", 0);
+    filters.mExcludeId = args.GetInt("ExcludeId", 0);
     const bool hasYScale = args.HasKey("YScale");
+    const float yScale = hasYScale ? args.GetFloat("YScale", 0.0f) : 0.0f;
     const bool ignoreSelf = args.GetBool("IgnoreSelf", false);
     float best = FLT_MAX;
     int32_t result = 0;
@@ -104,7 +122,7 @@ int32_t ScriptAction::GetClosest(ScriptActionArgs& args)
     args.GetDestinationThingIds(destinations);
     for (const Thing* thing : destinations)
     {
-        if (!PassesClosestFilters(*thing, args, excludeId))
+        if (!PassesClosestFilters(*thing, filters))
             continue;
         const Vector2 point = ClosestMeasuringPoint(*thing, centre);
         if (limit > 0.0f && Vector2LengthSquared(point - anchor) > limit)
@@ -112,7 +130,7 @@ int32_t ScriptAction::GetClosest(ScriptActionArgs& args)
         if (requireUnblocked &&
             GridManager::IsLocationBlocked(thing->GetLocation(), false, true, true, false, false, false))
             continue;
-        if (hasYScale && !IsInScriptQueryEllipse(point, centre, distance, args.GetFloat("YScale", 0.0f)))
+        if (hasYScale && !IsInScriptQueryEllipse(point, centre, distance, yScale))
             continue;
         const float squared = Vector2LengthSquared(point - centre);
         if (squared >= best)
