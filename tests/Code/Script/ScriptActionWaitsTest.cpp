@@ -7,6 +7,7 @@
 #include "Code/Combat/Weapons/Weapon.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Interact.h"
 
 #include "Support/AssertRecorder.h"
 
@@ -318,6 +319,83 @@ TEST_F(ScriptActionWaitsTest, UnitWaitsReadAnimationsEffectsAttacksAndCharge)
          "false nil", false},
     };
     ExpectAfterOneStep(cases, std::size(cases));
+}
+
+// At half speed a 2-second time-out runs out after 2 seconds of real time with a fraction of 0,
+// after 4 with the default.
+TEST_F(ScriptActionWaitsTest, TheTimeOutRunsOnTheClockTheFractionChooses)
+{
+    mWorld->SetSpeedModifier(0.5f, 0.0f, 100.0f);
+    const std::string never = "Ids = { " + Id(*mPlayer) + " }, Timeout = 2";
+    ASSERT_TRUE(Wait("Real", "NotifyOnAllDead( { " + never + ", TimeModifierFraction = 0, Notify = 'Real' } )"));
+    ASSERT_TRUE(Wait("Slow", "NotifyOnAllDead( { " + never + ", Notify = 'Slow' } )"));
+    StepWorld(119);
+    EXPECT_EQ(Heard("Real"), "nil");
+    StepWorld(3);
+    EXPECT_EQ(Heard("Real"), "true nil");
+    StepWorld(116);
+    EXPECT_EQ(Heard("Slow"), "nil");
+    StepWorld(3);
+    EXPECT_EQ(Heard("Slow"), "true nil");
+}
+
+// Each wait is tested at every step until the world has moved on; the steps are bounded.
+TEST_F(ScriptActionWaitsTest, ProgressWaitsHoldOnceTheWorldHasMovedOn)
+{
+    Unit& walker = SpawnUnitNamed("Walker", Vector2(1500.0f, 2000.0f));
+    mWorld->mUnitManager->Update(0.0f);
+    ASSERT_NE(walker.mAI.mMoveAI, nullptr);
+    walker.mAI.mMoveAI->mData.mDef.mSuccessDistance = 16.0f;
+    walker.Move(Vector2(1700.0f, 2000.0f), 0, ScriptActionArgs());
+    ASSERT_TRUE(Wait("Stopped", "NotifyOnStopped( { Id = " + Id(walker) + ", Notify = 'Stopped' } )"));
+    Unit& turner = SpawnUnitNamed("Walker", Vector2(1500.0f, 2500.0f));
+    mWorld->mUnitManager->Update(0.0f);
+    turner.mUnitData->mDef.mRotationSpeed = 1.0f;
+    turner.SetTargetAngle(3.0f);
+    ASSERT_TRUE(Wait("Turned", "NotifyOnRotationComplete( { Id = " + Id(turner) + ", Notify = 'Turned' } )"));
+    ASSERT_TRUE(Wait("Input", "NotifyOnPlayerInput( { Notify = 'Input' } )"));
+    mStill.mId = 7;
+    mStill.mGroupNames = {kGroup};
+    mWorld->ActivateThing(&mStill);
+    Interact lever(&mStill, nullptr);
+    mStill.mInteract = &lever;
+    ASSERT_TRUE(Wait("Used", "NotifyOnInteract( { Ids = { 999, 7 }, Notify = 'Used' } )"));
+    const WaitCase cases[] = {
+        {"NotifyOnStopped( { Ids = { 7, 999 }, Notify = %N } )", "false nil", false},
+        {"NotifyOnStopped( { Name = 'Things', Notify = %N } )", "false nil", true},
+        {"NotifyOnRotationComplete( { Id = 999, Notify = %N } )", "false nil", false},
+        {"NotifyOnRotationComplete( { Ids = { " + Id(turner) + " }, Notify = %N } )", "false nil", true},
+        {"NotifyOnInteract( { Notify = %N } )", "nil", true},
+    };
+    ExpectAfterOneStep(cases, std::size(cases));
+    EXPECT_EQ(Heard("Stopped"), "nil");
+    EXPECT_EQ(Heard("Turned"), "nil");
+    EXPECT_EQ(Heard("Input"), "nil");
+    EXPECT_EQ(Heard("Used"), "nil");
+
+    mInput->mLeftStick = Vector2(0.0f, 1.0f);
+    lever.mUsedOnce = true;
+    lever.mLastUseTime = World::CurrentTime();
+    StepWorld();
+    EXPECT_EQ(Heard("Input"), "false nil");
+    EXPECT_EQ(Heard("Used"), "false 7");
+    mInput->mLeftStick = Vector2();
+    StepWorld(30);
+    EXPECT_EQ(Heard("Stopped"), "nil");
+    ASSERT_TRUE(walker.mAI.mMoveAI->HasPath());
+    // The walk is called off: the path goes, then the walker comes to rest.
+    walker.Stop(true, false);
+    for (int32_t step = 0; step < 600 && (Heard("Stopped") == "nil" || Heard("Turned") == "nil"); ++step)
+    {
+        EXPECT_TRUE(Heard("Stopped") != "nil" || walker.mAI.mMoveAI->HasPath() ||
+                    !(walker.mPhysics->mVelocity == Vector2()));
+        StepWorld();
+    }
+    EXPECT_EQ(Heard("Stopped"), "false nil");
+    EXPECT_FALSE(walker.mAI.mMoveAI->HasPath());
+    EXPECT_EQ(Heard("Turned"), "false nil");
+    EXPECT_TRUE(turner.IsFacingTargetAngle());
+    mStill.mInteract = nullptr;
 }
 
 }  // namespace
