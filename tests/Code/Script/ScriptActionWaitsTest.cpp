@@ -10,6 +10,7 @@
 #include "Code/Things/Interact.h"
 
 #include "Support/AssertRecorder.h"
+#include "Support/ImGuiCapture.h"
 
 #include "ScriptQueryWorldFixture.h"
 
@@ -261,12 +262,24 @@ TEST_F(ScriptActionWaitsTest, InputWaitsReadTheFirstControllerUnlessTheEditorHas
     StepWorld();
     EXPECT_EQ(Heard("Edit"), "nil");
     ConfigOptions::EditingMode = false;
+    {
+        test::ImGuiCapture gui;
+        ImGui::GetIO().WantTextInput = true;
+        ASSERT_TRUE(Wait("Typing", "NotifyOnControlPressed( { Name = 'Attack1', Notify = 'Typing' } )"));
+        ASSERT_TRUE(Wait("Typed", "NotifyOnControlReleased( { Name = 'Attack1', Notify = 'Typed' } )"));
+        Release("Attack1");
+        StepWorld();
+        EXPECT_EQ(Heard("Typing"), "nil");
+        EXPECT_EQ(Heard("Typed"), "nil");
+        Press("Attack1");
+    }
     const WaitCase pressedCases[] = {
         {"NotifyOnControlPressed( { Names = { 'Up', 'Attack1' }, Notify = %N } )", "false Attack1", false},
         {"NotifyOnControlReleased( { Name = 'Attack1', Notify = %N } )", "nil", false},
     };
     ExpectAfterOneStep(pressedCases, std::size(pressedCases));
     EXPECT_EQ(Heard("Edit"), "false Attack1");
+    EXPECT_EQ(Heard("Typing"), "false Attack1");
 
     Release("Attack1");
     PlayerManager::Instance().GetPlayer(0)->mInputEnabled = false;
@@ -275,6 +288,7 @@ TEST_F(ScriptActionWaitsTest, InputWaitsReadTheFirstControllerUnlessTheEditorHas
         {"NotifyOnInputAllowed( { Notify = %N } )", "nil", false},
     };
     ExpectAfterOneStep(releasedCases, std::size(releasedCases));
+    EXPECT_EQ(Heard("Typed"), "false Attack1");
 }
 
 // The player's idle animation loops; a plain thing plays none.
