@@ -26,7 +26,6 @@
 #include "Code/World/World.h"
 
 #include <cfloat>
-#include <cstring>
 #include <string>
 #include <unordered_set>
 

@@ -79,7 +79,7 @@ protected:
     Thing mStill;
 };
 
-TEST_F(ScriptActionWaitsTest, AWaitWakesItsThreadAtTheNextStepOrAtItsTimeOutAndIsKilledWithTheWorld)
+TEST_F(ScriptActionWaitsTest, AWaitWakesItsThreadAtTheNextStepOrAtItsTimeOutAndIsKilledWhenTheMapIsLeft)
 {
     const Unit& turret = Turret(Vector2(2000.0f, 2000.0f));
     ASSERT_TRUE(Wait("Door", "NotifyOnAllDead( { Ids = { 999 }, Notify = 'Door' } )"));
@@ -99,7 +99,9 @@ TEST_F(ScriptActionWaitsTest, AWaitWakesItsThreadAtTheNextStepOrAtItsTimeOutAndI
     StepWorld(62);
     EXPECT_EQ(Heard("Later"), "false nil");
     EXPECT_EQ(Heard("Lever"), "nil");
-    mWorld->ClearGameEvents();
+    EXPECT_EQ(Text("type( _eventListeners.Lever )"), "table");
+    // Leaving the map clears the world.
+    mWorld->Clear(true);
     EXPECT_EQ(Text("_eventListeners.Lever"), "nil");
     EXPECT_EQ(Heard("Lever"), "nil");
 }
