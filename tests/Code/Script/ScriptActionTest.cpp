@@ -221,6 +221,35 @@ const std::set<ScriptActionType> kBuiltBodyActions = {
     ScriptActionType::CanMove,
     ScriptActionType::IsCharmed,
     ScriptActionType::GetCharmDuration,
+    ScriptActionType::GetClosestUnitOfType,
+    ScriptActionType::GetInProjectilesBlast,
+    ScriptActionType::GetAutoLockId,
+    ScriptActionType::NotifyOnStopped,
+    ScriptActionType::NotifyOnRotationComplete,
+    ScriptActionType::NotifyWithinDistance,
+    ScriptActionType::NotifyWithinDistanceAny,
+    ScriptActionType::NotifyOutsideDistance,
+    ScriptActionType::NotifyOutsideDistanceAll,
+    ScriptActionType::NotifyOnCollide,
+    ScriptActionType::NotifyNotColliding,
+    ScriptActionType::NotifyOnAllDead,
+    ScriptActionType::NotifyOnProjectilesDead,
+    ScriptActionType::NotifyOnPlayerInput,
+    ScriptActionType::NotifyOnInputAllowed,
+    ScriptActionType::NotifyOnControlPressed,
+    ScriptActionType::NotifyOnControlReleased,
+    ScriptActionType::NotifyOnInteract,
+    ScriptActionType::NotifyOnAnimationTimeRemaining,
+    ScriptActionType::NotifyOnFramePassed,
+    ScriptActionType::NotifyOnEffectExpired,
+    ScriptActionType::NotifyOnCanAttack,
+    ScriptActionType::NotifyOnWeaponCharge,
+};
+
+// Built actions that report their target keys on a call with one "Id" (and go on).
+const std::set<ScriptActionType> kSingleIdAssertActions = {
+    ScriptActionType::NotifyWithinDistanceAny, ScriptActionType::NotifyOnCollide, ScriptActionType::NotifyNotColliding,
+    ScriptActionType::NotifyOnAllDead, ScriptActionType::NotifyOnProjectilesDead,
 };
 
 const InlineCase* FindInlineCase(ScriptActionType action)
@@ -283,12 +312,12 @@ TEST_F(ScriptActionTest, EveryActionGlobalReachesItsDispatcherAndBodyAndAnswersI
         const std::string global = action == ScriptActionType::LoadMap ? "LoadMapInternal" : name;
         Clear();
         std::optional<test::AssertRecorder> lookupAsserts;
-        if (kDestinationActions.count(action) != 0)
+        if (kDestinationActions.count(action) != 0 || kSingleIdAssertActions.count(action) != 0)
             lookupAsserts.emplace();
         EXPECT_TRUE(mHost.Holds("(function() local args = { Id = 5, Fraction = 0.5 } local result = " + global +
                                 "( args ) return " + ExpectedResult(action) + " end)()"))
             << name;
-        if (lookupAsserts)
+        if (kDestinationActions.count(action) != 0)
         {
             EXPECT_TRUE(lookupAsserts->Saw("Unsupported " + name + " lookup")) << name;
         }
@@ -424,7 +453,7 @@ TEST_F(ScriptActionTest, TheArgumentTableIsReleasedAfterTheCallButKeptForTheNoti
         {ScriptActionType::Stop, ScriptAction::RunNoResult, false},
         {ScriptActionType::NotifyOnStopped, ScriptAction::RunNoResult, true},
         {ScriptActionType::NotifyOnWeaponCharge, ScriptAction::RunNoResult, true},
-        {ScriptActionType::NotifyOnAllDead, ScriptAction::Run, true},
+        {ScriptActionType::NotifyOnCanAttack, ScriptAction::Run, true},
         {ScriptActionType::IsAlive, [](ScriptActionType a, ScriptActionArgs& args) { ScriptAction::RunBool(a, args); },
          false},
         {ScriptActionType::GetLanguage,
@@ -506,7 +535,7 @@ TEST_F(ScriptActionTest, NoDelayAndDelaysOnOtherKindsRunAtOnce)
 {
     test::AssertRecorder asserts;
     for (const char* call : {"PauseGame( { Delay = 0 } )", "PauseGame( { Delay = -1 } )", "HasGroup( { Delay = 1 } )",
-                             "GetClosestUnitOfType( { Delay = 1 } )", "PlaySound( { Delay = 1 } )"})
+                             "GetScrollOffsetFraction( { Delay = 1 } )", "PlaySound( { Delay = 1 } )"})
     {
         Clear();
         ASSERT_TRUE(mHost.Run(call)) << call;
