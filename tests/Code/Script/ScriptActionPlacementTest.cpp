@@ -1,9 +1,16 @@
+#include "Code/Combat/Projectiles/ProjectileManager.h"
+#include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Components/BodyComponent.h"
+#include "Code/Things/Components/FlashComponent.h"
+#include "Code/Things/Components/ShakeComponent.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
 
 #include "Code/Script/ScriptActionPlacementFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace vel
 {
@@ -171,6 +178,104 @@ TEST_F(ScriptActionPlacementTest, AttachRefusesALoopOfParentsAndReportsListLooku
     ScriptAction::Attach(lists);
     EXPECT_TRUE(asserts.Saw("Unsupported Attach lookups"));
     EXPECT_EQ(mC->mParent.Get(), nullptr);
+}
+
+TEST_F(ScriptActionPlacementTest, ActivateCreatesPendingMapThingsByIdOrGroup)
+{
+    mWorld->GetGroupManager()->GetOrCreateGroup(HashGuid("Gate"));
+    // The fixture's map things outlive the world's exit.
+    std::vector<MapThing*> placed;
+    for (int32_t id : {501, 502, 503})
+    {
+        MapThing& mapThing = mUnitMapThings.emplace_back(GameDataType::Obstacle, HashGuid("Crate"), Vector2(50.0f * id, 700),
+                                                 id == 503 ? HashGuid("Gate") : kGroup, id);
+        mWorld->GetInactiveMapThings()[id] = &mapThing;
+        placed.push_back(&mapThing);
+    }
+    ScriptActionArgs args = Lua("{ Id = 501, Name = 'Gate', TriggerOnSpawn = false }");
+    ScriptAction::Activate(args);
+    EXPECT_NE(mWorld->GetThing(501), nullptr);
+    EXPECT_EQ(mWorld->GetThing(502), nullptr);
+    EXPECT_NE(mWorld->GetThing(503), nullptr);
+    EXPECT_EQ(mWorld->GetInactiveMapThings().size(), 1u);
+    EXPECT_EQ(mWorld->GetInactiveMapThing(502), placed[1]);
+}
+
+TEST_F(ScriptActionPlacementTest, TheThinActionsReachTheThingOfIdOrEachOfIds)
+{
+    Unit& walker = SpawnUnitNamed("Walker", Vector2(600, 600));
+    struct ThinCase
+    {
+        ScriptActionType mAction;
+        const char* mKeys;
+        std::function<bool(Thing&)> mDone;
+    };
+    const ThinCase cases[] = {
+        {ScriptActionType::Flash, "Speed = 2", [](Thing& thing) { return thing.mFlash != nullptr; }},
+        {ScriptActionType::Shake, "Speed = 2, Distance = 3, Duration = 1",
+         [](Thing& thing) { return thing.mShake != nullptr; }},
+        {ScriptActionType::FlipHorizontal, "",
+         [](Thing& thing) { return thing.mBody != nullptr && thing.mBody->IsFlippedHorizontally(); }},
+        {ScriptActionType::FlipVertical, "",
+         [](Thing& thing) { return thing.mBody != nullptr && thing.mBody->IsFlippedVertically(); }},
+        {ScriptActionType::AdjustZLocation, "Distance = 20", [](Thing& thing) { return thing.GetZLocation() == 20.0f; }},
+        {ScriptActionType::SetAngle, "Angle = 90",
+         [](Thing& thing) { return std::fabs(thing.GetAngle() - 1.5707964f) < 1e-5f; }},
+        {ScriptActionType::SetParallax, "Parallax = 0.5", [](Thing& thing) { return thing.mParallax == 0.5f; }},
+    };
+    for (const ThinCase& test : cases)
+    {
+        const char* name = ScriptAction::GetName(test.mAction);
+        ScriptActionArgs one = Lua("{ Id = " + IdOf(*mA) + ", Ids = { " + IdOf(*mB) + " }, " + test.mKeys + " }");
+        ScriptAction::RunNoResult(test.mAction, one);
+        EXPECT_TRUE(test.mDone(*mA)) << name;
+        EXPECT_FALSE(test.mDone(*mB)) << name << ": Id wins over Ids";
+        ScriptActionArgs each = Lua("{ Ids = { " + IdOf(*mB) + ", " + IdOf(*mC) + " }, " + test.mKeys + " }");
+        ScriptAction::RunNoResult(test.mAction, each);
+        EXPECT_TRUE(test.mDone(*mB)) << name;
+        EXPECT_TRUE(test.mDone(*mC)) << name;
+    }
+    ScriptActionArgs goal = Lua("{ Id = " + IdOf(walker) + ", Angle = 180 }");
+    ScriptAction::SetGoalAngle(goal);
+    EXPECT_NEAR(walker.mGoalAngle, 3.1415927f, 1e-5f);
+}
+
+TEST_F(ScriptActionPlacementTest, SetAngleTurnsTheNamedProjectileByTheRawAngle)
+{
+    Unit& turret = SpawnUnitNamed("Turret", Vector2(900, 900));
+    ScriptActionArgs fire = Lua("{ Id = " + IdOf(turret) + ", Name = 'Bullet', Angle = 0 }");
+    const float id = ScriptAction::RunNumber(ScriptActionType::CreateProjectileFromUnit, fire);
+    Projectile* projectile = ProjectileManager::GetProjectile(static_cast<int32_t>(id));
+    ASSERT_NE(projectile, nullptr);
+    ScriptActionArgs turn = Lua("{ ProjectileId = " + std::to_string(projectile->mId) + ", Angle = 1.5, Id = " +
+                                IdOf(*mA) + " }");
+    ScriptAction::SetAngle(turn);
+    EXPECT_NEAR(projectile->GetAngle(), 1.5f, 1e-5f) << "radians as given";
+    EXPECT_NEAR(mA->GetAngle(), 1.5f * 0.017453292f, 1e-5f) << "the thing takes degrees";
+}
+
+TEST_F(ScriptActionPlacementTest, SetParallaxSetsOrAddsToTheParallaxOfTheGroupsAnimations)
+{
+    AddAnimationData("Glow");
+    AnimationManager* animations = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
+    Animation* inGroup = animations->CreateAnimationAtLocation(HashGuid("Glow"), Vector2(10, 10));
+    Animation* elsewhere = animations->CreateAnimationAtLocation(HashGuid("Glow"), Vector2(20, 20));
+    ASSERT_NE(inGroup, nullptr);
+    ASSERT_NE(elsewhere, nullptr);
+    inGroup->mGroup = kGroup;
+    elsewhere->mGroup = HashGuid("Elsewhere");
+    inGroup->SetParallax(1.0f);
+    elsewhere->SetParallax(1.0f);
+
+    test::AssertRecorder asserts;
+    ScriptActionArgs add = Lua("{ Names = { 'Things', 'Elsewhere' }, Parallax = 0.25, Additive = true }");
+    ScriptAction::SetParallax(add);
+    EXPECT_EQ(inGroup->GetParallax(), 1.25f);
+    EXPECT_EQ(elsewhere->GetParallax(), 1.0f) << "no group of that name";
+    EXPECT_TRUE(asserts.Saw("Names not supported by ScriptAction::SetParallax"));
+    ScriptActionArgs set = Lua("{ Name = 'Things', Parallax = 0.5 }");
+    ScriptAction::SetParallax(set);
+    EXPECT_EQ(inGroup->GetParallax(), 0.5f);
 }
 
 }  // namespace
