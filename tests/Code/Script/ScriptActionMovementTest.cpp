@@ -1,5 +1,8 @@
 #include "Code/Things/Components/TranslateComponent.h"
+#include "Code/Things/Units/AI/PlayerPathFollower.h"
 #include "Code/Things/Units/AI/UnitAI.h"
+#include "Code/Things/Units/PlayerUnit.h"
+#include "Code/World/Camera.h"
 
 #include "Code/Script/ScriptActionPlacementFixture.h"
 
@@ -181,6 +184,45 @@ TEST_F(ScriptActionMovementTest, TrackReplacesTheFollowedThingsOfEachUnit)
     EXPECT_TRUE(asserts.Saw("Track does not support Names or Id (only Ids)"));
     EXPECT_TRUE(moveAI.mFollowIds.empty());
     EXPECT_EQ(moveAI.mFollowOffset, Vector2(0, 2));
+}
+
+TEST_F(ScriptActionMovementTest, DestinationsCanBeAnObstaclesMoveTargetOrAScreenPoint)
+{
+    ScriptActionArgs away = Lua("{ Id = " + IdOf(*mDestination) + ", Duration = 1, OffsetX = 2000, OffsetY = 2000 }");
+    ScriptAction::Move(away);
+    ASSERT_EQ(mDestination->GetMoveTarget(), Vector2(2000, 2000));
+
+    ScriptActionArgs ahead =
+        Lua("{ Id = " + IdOf(*mA) + ", DestinationId = " + IdOf(*mDestination) + ", UseTargetMoveTarget = true, Duration = 1 }");
+    ScriptAction::Move(ahead);
+    EXPECT_EQ(mA->GetMoveTarget(), Vector2(2000, 2000));
+    ScriptActionArgs here = Lua("{ Id = " + IdOf(*mB) + ", DestinationId = " + IdOf(*mDestination) + ", Duration = 1 }");
+    ScriptAction::Move(here);
+    EXPECT_EQ(mB->GetMoveTarget(), Vector2(1000, 1000));
+
+    ScriptActionArgs screen =
+        Lua("{ Id = " + IdOf(*mC) + ", OffsetX = 300, OffsetY = 200, DestinationIsScreenRelative = true, Duration = 1 }");
+    ScriptAction::Move(screen);
+    const Vector2 world = Camera::Instance().ScreenToWorld(Vector2(300, 200));
+    EXPECT_NEAR(mC->GetMoveTarget().x, world.x, 1e-3f);
+    EXPECT_NEAR(mC->GetMoveTarget().y, world.y, 1e-3f);
+}
+
+TEST_F(ScriptActionMovementTest, APlayerUnitTakesOnlyAPositiveSuccessDistance)
+{
+    UnitData& hero = *GameDataManager::GetUnitData(HashGuid("Hero"));
+    MapThing& mapThing = mUnitMapThings.emplace_back(GameDataType::Unit, hero.mName, Vector2(1500, 1500), kGroup, 150);
+    auto* player = static_cast<PlayerUnit*>(UnitManager::CreatePlayerUnit(&hero, Vector2(1500, 1500), &mapThing, false));
+    ASSERT_NE(player, nullptr);
+    PlayerPathFollower& follower = *player->mInput.mPathFollower;
+    const float dataDistance = follower.mData.mDef.mSuccessDistance;
+    ScriptActionArgs none = Lua("{ Id = 150, OffsetX = 1600, OffsetY = 1500, SuccessDistance = 0 }");
+    ScriptAction::Move(none);
+    EXPECT_EQ(follower.mData.mDef.mSuccessDistance, dataDistance);
+    EXPECT_EQ(player->GetMoveGoal(), Vector2(1600, 1500));
+    ScriptActionArgs near = Lua("{ Id = 150, OffsetX = 1700, OffsetY = 1500, SuccessDistance = 40 }");
+    ScriptAction::Move(near);
+    EXPECT_EQ(follower.mData.mDef.mSuccessDistance, 40.0f);
 }
 
 }  // namespace
