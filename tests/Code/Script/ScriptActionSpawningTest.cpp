@@ -1,7 +1,9 @@
 #include "Code/Combat/Projectiles/ProjectileManager.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/Things/Units/UnitManager.h"
+#include "Code/World/Camera.h"
 
 #include "Code/Script/ScriptActionPlacementFixture.h"
 
@@ -284,6 +286,48 @@ TEST_F(ScriptActionSpawningTest, ALobWithoutTargetLandsItsRangeAheadAndCallMulti
     EXPECT_EQ(lob->mDamageScale, 4.0f);
     EXPECT_TRUE(lob->mOwnerIsTraitor);
     EXPECT_EQ(lob->mHitThings, std::vector<uint32_t>{mTurret->mEntity.ToWord()});
+}
+
+TEST_F(ScriptActionSpawningTest, AProjectileAttachedToItsOwnerSitsAtTheBarrelWithTheThingsHeight)
+{
+    mTurret->SnapToAngle(0.0f);
+    test::AssertRecorder asserts;
+    const Projectile* attached = Fire("Name = 'Bullet', BarrelLength = 50, DataProperties = { AttachToOwner = true }, "
+                                      "ThingProperties = { OffsetZ = 12, Nonsense = 1 }");
+    ASSERT_NE(attached, nullptr);
+    EXPECT_EQ(attached->mParent.Get(), mTurret);
+    EXPECT_NEAR(attached->mAttachOffset.x, 50.0f, 1e-4f);
+    EXPECT_NEAR(attached->mAttachOffset.y, 0.0f, 1e-4f);
+    EXPECT_EQ(attached->mAttachOffsetZ, 12.0f);
+    EXPECT_TRUE(asserts.Saw("Nonsense")) << "a thing property no field has is reported";
+}
+
+TEST_F(ScriptActionSpawningTest, AMarkerReplacesTheOffsetLaunchPointAndAWeaponLendsItsVolley)
+{
+    Weapon& pistol = *mTurret->mWeapons.AddWeaponByName(HashGuid("Pistol"));
+    pistol.mVolley = 7;
+    const Projectile* fromMarker =
+        Fire("Name = 'Bullet', OffsetX = 40, BarrelLength = 30, SpawnFromMarker = 'Muzzle', WeaponName = 'Pistol'");
+    ASSERT_NE(fromMarker, nullptr);
+    EXPECT_EQ(fromMarker->GetLocation(), mTurret->GetLocation()) << "without a main animation the marker is the owner";
+    EXPECT_EQ(fromMarker->mVolley, 7);
+    EXPECT_EQ(fromMarker->mWeapon, &pistol);
+}
+
+TEST_F(ScriptActionSpawningTest, ScreenPlacedObstaclesAndTheCallLogOfSpawns)
+{
+    const float screen = Spawn("SpawnObstacle", "{ Name = 'Crate', DestinationId = " + IdOf(*mCrate) +
+                                                    ", UseScreenLocation = true }");
+    const Thing* obstacle = ThingOf(screen);
+    ASSERT_NE(obstacle, nullptr);
+    EXPECT_TRUE(obstacle->mUseScreenLocation);
+    EXPECT_EQ(obstacle->GetLocation(), Camera::Instance().WorldToScreen(Vector2(400, 600)));
+
+    ConfigOptions::VerboseScriptLogging = true;
+    const float logged = Spawn("SpawnObstacle", "{ Name = 'Crate', LocationX = 5 }");
+    ConfigOptions::VerboseScriptLogging = false;
+    EXPECT_EQ(ScriptAction::sSpawnCallSites.count(static_cast<int32_t>(logged)), 1u);
+    ScriptAction::Shutdown();
 }
 
 }  // namespace
