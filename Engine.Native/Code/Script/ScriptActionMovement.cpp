@@ -236,6 +236,9 @@ void ScriptAction::Track(ScriptActionArgs& args)
     LuaTable destinations;
     const bool hasDestinations = args.mTable.TryGetTable("DestinationIds", destinations);
     const Vector2 offset(args.GetFloat("OffsetX", 0.0f), args.GetFloat("OffsetY", 0.0f));
+    // The move AI turns its units toward the followed things plus this offset.
+    if (!LuaAssert(args, IsFinite(offset), "Track offset is not finite"))
+        return;
     double number = 0.0;
     for (int32_t index = 1; index < std::numeric_limits<int32_t>::max() && ids.TryGetDoubleAt(index, number); ++index)
     {

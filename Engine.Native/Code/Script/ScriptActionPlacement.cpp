@@ -178,6 +178,10 @@ void ScriptAction::Attach(ScriptActionArgs& args)
     if (!LuaAssert(args, !IsInParentChain(destination, thing), "Attach would make %s its own parent",
                    thing->GetDebugName()))
         return;
+    // An offset that is not finite would carry NaN into every location the thing answers.
+    if (!LuaAssert(args, IsFinite(Vector2(offsetX, offsetY)) && IsFinite(offsetZ), "Attach offset of %s is not finite",
+                   thing->GetDebugName()))
+        return;
     if (args.GetBool("DynamicScaleOffset", false))
     {
         const float scale = destination->mBody != nullptr ? destination->mBody->GetScale() : 1.0f;

@@ -298,7 +298,8 @@ int32_t ScriptAction::SpawnObstacle(ScriptActionArgs& args)
         else if (args.GetBool("SkipIfBlocked", false))
             return -1;
     }
-    if (!CheckSpawnLocation(args, location, name.c_str()))
+    if (!CheckSpawnLocation(args, location, name.c_str()) ||
+        !LuaAssert(args, IsFinite(offsetZ), "Spawn height of %s is not finite", name.c_str()))
         return -1;
 
     const HashGuid group = SpawnGroupOf(args.GetString("Group", "Default"));

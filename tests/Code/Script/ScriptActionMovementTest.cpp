@@ -145,6 +145,12 @@ TEST_F(ScriptActionMovementTest, TargetsThatAreNotFiniteMoveNothing)
     ScriptAction::Shift(shift);
     EXPECT_TRUE(asserts.Saw("invalid value at"));
 
+    mWalker->mAI.mMoveAI->mFollowIds = {mA->mId};
+    ScriptActionArgs track = Lua("{ Ids = { " + IdOf(*mWalker) + " }, OffsetX = 0 / 0 }");
+    ScriptAction::Track(track);
+    EXPECT_TRUE(asserts.Saw("Track offset is not finite"));
+    EXPECT_EQ(mWalker->mAI.mMoveAI->mFollowIds, std::vector<int32_t>{mA->mId});
+
     EXPECT_EQ(mA->GetMoveTarget(), Vector2(100, 100));
     EXPECT_EQ(mB->GetMoveTarget(), Vector2(200, 100));
     EXPECT_EQ(mA->mTranslate, nullptr);

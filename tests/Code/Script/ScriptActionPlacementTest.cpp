@@ -172,6 +172,14 @@ TEST_F(ScriptActionPlacementTest, AttachRefusesALoopOfParentsAndReportsListLooku
     }
     EXPECT_EQ(mB->mParent.Get(), nullptr);
     EXPECT_EQ(mA->GetLocation(), Vector2(200, 100));
+    {
+        test::AssertRecorder asserts;
+        ScriptActionArgs nan = Lua("{ Id = " + IdOf(*mA) + ", DestinationId = " + IdOf(*mB) + ", OffsetZ = 0 / 0 }");
+        ScriptAction::Attach(nan);
+        EXPECT_TRUE(asserts.Saw("Attach offset of"));
+        EXPECT_EQ(mA->GetLocation(), Vector2(200, 100));
+        EXPECT_EQ(mA->mAttachOffsetZ, 0.0f);
+    }
 
     test::AssertRecorder asserts;
     ScriptActionArgs lists = Lua("{ Ids = { " + IdOf(*mC) + " }, DestinationId = " + IdOf(*mB) + " }");

@@ -176,6 +176,7 @@ TEST_F(ScriptActionSpawningTest, SpawnPointsThatAreNotFiniteCreateNothing)
     test::AssertRecorder asserts;
     EXPECT_EQ(Spawn("SpawnUnit", "{ Name = 'Walker', DestinationId = " + IdOf(*mCrate) + ", OffsetX = 0 / 0 }"), -1.0f);
     EXPECT_EQ(Spawn("SpawnObstacle", "{ Name = 'Crate', LocationY = 1 / 0 }"), -1.0f);
+    EXPECT_EQ(Spawn("SpawnObstacle", "{ Name = 'Crate', OffsetZ = 0 / 0 }"), -1.0f);
     EXPECT_EQ(Spawn("CreateProjectileFromUnit", "{ Id = " + IdOf(*mTurret) + ", Name = 'Bullet', OffsetX = 0 / 0 }"),
               -1.0f);
     EXPECT_EQ(Spawn("CreateProjectileFromUnit", "{ Id = " + IdOf(*mTurret) + ", Name = 'Bullet', Angle = 1 / 0 }"),
