@@ -15,6 +15,7 @@
 #include "Code/World/Camera.h"
 #include "Code/World/World.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -93,11 +94,11 @@ void MoveByVelocity(ScriptActionArgs& args, float angle, float speed)
         // An attached obstacle rides along with its parent.
         if (ignoreChildren && obstacle != nullptr && obstacle->mParentHandle != Obstacle::kInvalidHandle)
             continue;
-        TranslateComponent* translate = mover->EnsureTranslate();
         // Without a distance the movement runs until something stops it.
         const float distance = args.GetFloat("Distance", FLT_MAX);
         if (!LuaAssert(args, !std::isnan(distance), "Move distance of %s is not a number", mover->GetDebugName()))
             continue;
+        TranslateComponent* translate = mover->EnsureTranslate();
         if (additive)
             translate->AddMove(speed, angle, std::min(distance, FLT_MAX));
         else
@@ -120,6 +121,31 @@ void ApplyMoveAISettings(const ScriptActionArgs& args, MoveAI& moveAI)
         moveAI.mData.mDef.mOnFailBehavior = MoveAIFailBehavior::GOTO_NEAREST_TO_GOAL;
 }
 
+// The mean point of the destinations (a moving obstacle's move target when asked), and the first
+// destination visited as the target thing.
+Vector2 MeanDestination(const std::unordered_set<Thing*>& destinations, bool useTargetMoveTarget, Thing*& targetThing)
+{
+    Vector2 sum;
+    for (Thing* thing : destinations)
+    {
+        const Obstacle* obstacle = useTargetMoveTarget ? thing->cast<Obstacle>() : nullptr;
+        sum += obstacle != nullptr ? obstacle->GetMoveTarget() : thing->GetLocation();
+        if (targetThing == nullptr)
+            targetThing = thing;
+    }
+    return sum / static_cast<float>(destinations.size());
+}
+
+// "Distance" along "Angle" (degrees); none unless both are given.
+Vector2 ShiftAlongAngle(const ScriptActionArgs& args)
+{
+    const float distance = args.GetFloat("Distance", 0.0f);
+    const float angle = args.GetFloat("Angle", kMoveNoAngle);
+    if (distance == 0.0f || angle == kMoveNoAngle)
+        return Vector2();
+    return OffsetByAngle(Vector2(), angle * kMoveDegreesToRadians, distance);
+}
+
 void MoveToDestination(ScriptActionArgs& args)
 {
     Vector2 destination;
@@ -132,27 +158,11 @@ void MoveToDestination(ScriptActionArgs& args)
     if (!shiftByOffset)
         args.GetDestinationThingIds(destinations);
     if (shiftByOffset)
-    {
         shift = offset;
-    }
     else if (!destinations.empty())
-    {
-        for (Thing* thing : destinations)
-        {
-            const Obstacle* obstacle = useTargetMoveTarget ? thing->cast<Obstacle>() : nullptr;
-            destination += obstacle != nullptr ? obstacle->GetMoveTarget() : thing->GetLocation();
-            if (targetThing == nullptr)
-                targetThing = thing;
-        }
-        destination = destination / static_cast<float>(destinations.size());
-    }
+        destination = MeanDestination(destinations, useTargetMoveTarget, targetThing);
     else
-    {
-        const float distance = args.GetFloat("Distance", 0.0f);
-        const float angle = args.GetFloat("Angle", kMoveNoAngle);
-        if (distance != 0.0f && angle != kMoveNoAngle)
-            shift = OffsetByAngle(Vector2(), angle * kMoveDegreesToRadians, distance);
-    }
+        shift = ShiftAlongAngle(args);
     destination += offset;
     if (args.GetBool("DestinationIsScreenRelative", false))
         destination = Camera::Instance().ScreenToWorld(destination);

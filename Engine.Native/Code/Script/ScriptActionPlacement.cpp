@@ -3,7 +3,6 @@
 #include "Code/Script/ScriptAction.h"
 
 #include "Code/Combat/Projectiles/ProjectileManager.h"
-#include "Code/Debug/Assert.h"
 #include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Obstacles/Obstacle.h"
@@ -38,13 +37,8 @@ Vector2 MeanPlacementLocation(const std::unordered_set<Thing*>& things)
 // it is reported and the thing stays.
 void TeleportChecked(const ScriptActionArgs& args, Thing& thing, Vector2 location)
 {
-    if (!IsFinite(location))
-    {
-        VEL_REPORT("IsValid( location )", nullptr, "invalid value at %s:%d", __FILE__, __LINE__);
-        LuaAssert(args, false, "Teleport target of %s is not a finite point", thing.GetDebugName());
-        return;
-    }
-    thing.Teleport(location);
+    if (LuaAssert(args, IsFinite(location), "Teleport target of %s is not a finite point", thing.GetDebugName()))
+        thing.Teleport(location);
 }
 
 // Whether `thing` is `parent` or one of its ancestors: attaching would make the chain of parents
