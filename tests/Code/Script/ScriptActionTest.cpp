@@ -20,6 +20,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -121,6 +122,14 @@ const std::set<ScriptActionType> kPerThingActions = {
     ScriptActionType::AttachLua,
     ScriptActionType::AddAutoLockTarget,
     ScriptActionType::RemoveAutoLockTarget,
+    ScriptActionType::AdjustZLocation,
+    ScriptActionType::SetParallax,
+    ScriptActionType::SetAngle,
+    ScriptActionType::SetGoalAngle,
+    ScriptActionType::FlipHorizontal,
+    ScriptActionType::FlipVertical,
+    ScriptActionType::Flash,
+    ScriptActionType::Shake,
 };
 
 // The cases the dispatchers run themselves, with what their bodies report for the arguments
@@ -171,10 +180,24 @@ const std::vector<InlineCase> kInlineCases = {
     {ScriptActionType::EndRamWeapons, {}},
     {ScriptActionType::EndBlinkWeapons, {}},
     {ScriptActionType::ClearAutoLock, {}},
+    {ScriptActionType::Activate, {}},
+    {ScriptActionType::Teleport, {}},
+    {ScriptActionType::Attach, {}},
+    {ScriptActionType::AddChild, {}},
+    {ScriptActionType::Move, {}},
+    {ScriptActionType::Shift, {}},
+    {ScriptActionType::Track, {}},
 };
 
 // Built bodies that need destinations, so refuse the arguments above with their lookup assertion.
 const std::set<ScriptActionType> kDestinationActions = {ScriptActionType::ApplyEffect};
+const std::set<ScriptActionType> kSpawnLookupActions = {ScriptActionType::SpawnUnit,
+                                                        ScriptActionType::CreateProjectileFromUnit};
+// Built bodies that report the arguments above as misuse in their own words.
+const std::map<ScriptActionType, std::string> kMisuseReports = {
+    {ScriptActionType::Track, "Track does not support Names or Id (only Ids)"},
+    {ScriptActionType::AddChild, "No addChild destination"},
+};
 
 // Actions whose bodies are built: they give their own answers, of their kind, and report no
 // stand-in.
@@ -244,6 +267,11 @@ const std::set<ScriptActionType> kBuiltBodyActions = {
     ScriptActionType::NotifyOnEffectExpired,
     ScriptActionType::NotifyOnCanAttack,
     ScriptActionType::NotifyOnWeaponCharge,
+    ScriptActionType::SpawnUnit,
+    ScriptActionType::InitUnit,
+    ScriptActionType::SpawnObstacle,
+    ScriptActionType::InitObstacle,
+    ScriptActionType::CreateProjectileFromUnit,
 };
 
 // Built actions that report their target keys on a call with one "Id" (and go on).
@@ -312,14 +340,18 @@ TEST_F(ScriptActionTest, EveryActionGlobalReachesItsDispatcherAndBodyAndAnswersI
         const std::string global = action == ScriptActionType::LoadMap ? "LoadMapInternal" : name;
         Clear();
         std::optional<test::AssertRecorder> lookupAsserts;
-        if (kDestinationActions.count(action) != 0 || kSingleIdAssertActions.count(action) != 0)
+        const auto misuse = kMisuseReports.find(action);
+        if (kDestinationActions.count(action) != 0 || kSpawnLookupActions.count(action) != 0 ||
+            kSingleIdAssertActions.count(action) != 0 || misuse != kMisuseReports.end())
             lookupAsserts.emplace();
         EXPECT_TRUE(mHost.Holds("(function() local args = { Id = 5, Fraction = 0.5 } local result = " + global +
                                 "( args ) return " + ExpectedResult(action) + " end)()"))
             << name;
         if (kDestinationActions.count(action) != 0)
         {
-            EXPECT_TRUE(lookupAsserts->Saw("Unsupported " + name + " lookup")) << name;
+            EXPECT_TRUE(lookupAsserts->Saw(misuse != kMisuseReports.end() ? misuse->second
+                                                                          : "Unsupported " + name + " lookup"))
+                << name;
         }
 
         EXPECT_EQ(mZones,
@@ -462,7 +494,7 @@ TEST_F(ScriptActionTest, TheArgumentTableIsReleasedAfterTheCallButKeptForTheNoti
          [](ScriptActionType a, ScriptActionArgs& args) { ScriptAction::RunValue(a, args); }, false},
         {ScriptActionType::GetIds,
          [](ScriptActionType a, ScriptActionArgs& args) { ScriptAction::RunIdTable(a, args); }, false},
-        {ScriptActionType::SpawnUnit,
+        {ScriptActionType::InitObstacle,
          [](ScriptActionType a, ScriptActionArgs& args) { ScriptAction::RunNumber(a, args); }, false},
     };
     for (const ReleaseCase& test : cases)
@@ -576,8 +608,8 @@ TEST_F(ScriptActionTest, PerThingActionsReachEachTargetWithTheirGuards)
          {"SetProperty Stop 5"},
          {},
          "Interval not supported by ScriptAction::Stop"},
-        {"SetAngle( { Id = 5 } )", {}, {"SetAngle"}, nullptr},
-        {"Flash( { Id = 5 } )", {}, {"Flash"}, nullptr},
+        {"SetAngle( { Id = 5 } )", {"SetProperty SetAngle 5"}, {}, nullptr},
+        {"Flash( { Id = 5 } )", {"SetProperty Flash 5"}, {}, nullptr},
     };
     for (const RoadCase& test : cases)
     {
