@@ -171,10 +171,29 @@ const std::vector<InlineCase> kInlineCases = {
     {ScriptActionType::EndRamWeapons, {}},
     {ScriptActionType::EndBlinkWeapons, {}},
     {ScriptActionType::ClearAutoLock, {}},
+    // Projectile, weapon fire and weapon-set actions.
+    {ScriptActionType::ExpireProjectiles, {}},
+    {ScriptActionType::DetachProjectiles, {}},
+    {ScriptActionType::ArmAndDetonateProjectiles, {}},
+    {ScriptActionType::AttachProjectiles, {}},
+    {ScriptActionType::SetDamageRadiusMultiplier, {}},
+    {ScriptActionType::SetDamageMultiplier, {}},
+    {ScriptActionType::RefreshProjectile, {}},
+    {ScriptActionType::SetProjectileScale, {}},
+    {ScriptActionType::FireWeaponFromUnit, {}},
+    {ScriptActionType::BlockProjectileSpawns, {}},
+    {ScriptActionType::UpdateAttackTarget, {}},
+    {ScriptActionType::SwapWeapon, {}},
+    {ScriptActionType::ResetWeapon, {}},
+    {ScriptActionType::EquipWeapon, {}},
+    {ScriptActionType::UnequipWeapon, {}},
+    {ScriptActionType::AddWeaponControl, {}},
 };
 
 // Built bodies that need destinations, so refuse the arguments above with their lookup assertion.
-const std::set<ScriptActionType> kDestinationActions = {ScriptActionType::ApplyEffect};
+const std::set<ScriptActionType> kDestinationActions = {
+    ScriptActionType::ApplyEffect, ScriptActionType::SwapWeapon,    ScriptActionType::ResetWeapon,
+    ScriptActionType::EquipWeapon, ScriptActionType::UnequipWeapon, ScriptActionType::AddWeaponControl};
 
 // Actions whose bodies are built: they give their own answers, of their kind, and report no
 // stand-in.
@@ -221,6 +240,7 @@ const std::set<ScriptActionType> kBuiltBodyActions = {
     ScriptActionType::CanMove,
     ScriptActionType::IsCharmed,
     ScriptActionType::GetCharmDuration,
+    ScriptActionType::ProjectileExists,
 };
 
 const InlineCase* FindInlineCase(ScriptActionType action)
