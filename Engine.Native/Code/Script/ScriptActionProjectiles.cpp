@@ -22,8 +22,9 @@ namespace vel
 
 bool ProjectileNameMatch::HasName(HashGuid name) const
 {
-    return std::any_of(mNames.begin(), mNames.end(),
-                       [name](const std::string& candidate) { return std::strcmp(name.c_str(), candidate.c_str()) == 0; });
+    return std::any_of(mNames.begin(), mNames.end(), [name](const std::string& candidate) {
+        return std::strcmp(name.c_str(), candidate.c_str()) == 0;
+    });
 }
 
 bool ProjectileNameMatch::Matches(const Projectile& projectile) const
@@ -133,7 +134,7 @@ void CancelQueuedGunShots(Unit& unit, const ProjectileNameMatch& match, const st
 }
 
 bool IsNearProjectileOwner(const Projectile& projectile, const std::unordered_set<Thing*>& owners, float range,
-                 bool dieWithOwner)
+                           bool dieWithOwner)
 {
     const bool diesWithOwner = dieWithOwner && projectile.mProjectileData.mDef.mDieWithOwner;
     for (const Thing* owner : owners)
@@ -166,7 +167,8 @@ bool ScriptAction::ProjectileExists(ScriptActionArgs& args)
         return ProjectileManager::GetProjectile(args.GetInt("Id", -1)) != nullptr;
     const ProjectileNameMatch match(args.GetNames(), args.GetHashGuid("WeaponName", HashGuid()));
     const std::vector<Projectile*>& live = ProjectileManager::GetActiveProjectiles();
-    return std::any_of(live.begin(), live.end(), [&match](const Projectile* projectile) { return match.Matches(*projectile); });
+    return std::any_of(live.begin(), live.end(),
+                       [&match](const Projectile* projectile) { return match.Matches(*projectile); });
 }
 
 void ScriptAction::ExpireProjectiles(ScriptActionArgs& args)

@@ -18,7 +18,8 @@ class ProjectileNameMatch
 public:
     // Keeps a reference to `names`, which must outlive the match.
     ProjectileNameMatch(const std::vector<std::string>& names, HashGuid weaponName)
-        : mNames(names), mWeaponName(weaponName)
+        : mNames(names),
+          mWeaponName(weaponName)
     {
     }
 

@@ -152,7 +152,8 @@ TEST_F(ScriptActionProjectilesTest, ExpiringSilentlyAndBlockingSpawnsMarksThePro
     EXPECT_FALSE(mine.mSilent);
     EXPECT_FALSE(mine.mBlockSpawns);
 
-    ScriptActionArgs quiet = Call("{ ProjectileId = SPARK, Silent = true, BlockSpawns = true }", {{"SPARK", spark.mId}});
+    ScriptActionArgs quiet =
+        Call("{ ProjectileId = SPARK, Silent = true, BlockSpawns = true }", {{"SPARK", spark.mId}});
     ScriptAction::ExpireProjectiles(quiet);
     EXPECT_TRUE(spark.mSilent);
     EXPECT_TRUE(spark.mBlockSpawns);
@@ -176,8 +177,7 @@ TEST_F(ScriptActionProjectilesTest, QueuedGunShotsAreCancelledUnlessTheirProject
     const std::map<std::string, int32_t> ids = {{"OWNER", mOwner->mId}};
 
     queue();
-    ScriptActionArgs excluded =
-        Call("{ CancelQueuedProjectilesOnId = OWNER, ExcludeNames = { 'Bullet' } }", ids);
+    ScriptActionArgs excluded = Call("{ CancelQueuedProjectilesOnId = OWNER, ExcludeNames = { 'Bullet' } }", ids);
     ScriptAction::ExpireProjectiles(excluded);
     EXPECT_GT(gun->mProjectilesPerWave, 0);
 

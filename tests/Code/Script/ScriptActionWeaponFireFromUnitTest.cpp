@@ -47,11 +47,13 @@ protected:
 
     Projectile& FireProjectile(const char* name, Weapon* weapon)
     {
-        Projectile* projectile = ProjectileManager::CreateProjectile(*GameDataManager::GetProjectileData(HashGuid(name)));
+        Projectile* projectile =
+            ProjectileManager::CreateProjectile(*GameDataManager::GetProjectileData(HashGuid(name)));
         EXPECT_NE(projectile, nullptr);
         FireRequest request;
         request.OwnerId = mUnit->mId;
-        EXPECT_TRUE(ProjectileManager::FireProjectile(projectile, weapon, Vector2(600.0f, 600.0f), request, 0, 0, nullptr));
+        EXPECT_TRUE(
+            ProjectileManager::FireProjectile(projectile, weapon, Vector2(600.0f, 600.0f), request, 0, 0, nullptr));
         return *projectile;
     }
 
@@ -91,8 +93,8 @@ TEST_F(ScriptActionWeaponFireFromUnitTest, AMissingWeaponIsEquippedOnDemandOrRep
     mUnit->mWeapons.RemoveWeaponByName("Bow", false);
     const FireCase cases[] = {
         {"{ Id = UNIT, Weapon = 'Bow' }", "trying to fire weapon that isn't equipped: Bow", false},
-        {"{ Id = UNIT, Names = { 'Things' }, Weapon = 'Bow', AutoEquip = true }", "Unsupported FireWeaponFromUnit lookup",
-         true},
+        {"{ Id = UNIT, Names = { 'Things' }, Weapon = 'Bow', AutoEquip = true }",
+         "Unsupported FireWeaponFromUnit lookup", true},
     };
     for (const FireCase& fire : cases)
     {
@@ -121,7 +123,8 @@ TEST_F(ScriptActionWeaponFireFromUnitTest, ClearingRequestsSparesWeaponsWithoutA
     ScriptAction::FireWeaponFromUnit(empty);
     EXPECT_FALSE(pistol.mPendingRequest.has_value()) << "an empty clip refuses the request";
 
-    ScriptActionArgs args = Call("{ Id = UNIT, Weapon = 'Pistol', ClearAllFireRequests = true, ReloadInstantly = true }");
+    ScriptActionArgs args =
+        Call("{ Id = UNIT, Weapon = 'Pistol', ClearAllFireRequests = true, ReloadInstantly = true }");
     ScriptAction::FireWeaponFromUnit(args);
     EXPECT_FALSE(charger.mPendingRequest.has_value());
     EXPECT_FALSE(charger.mPreviousRequest.has_value()) << "no release is left behind";

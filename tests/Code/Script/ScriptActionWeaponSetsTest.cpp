@@ -64,7 +64,8 @@ protected:
 TEST_F(ScriptActionWeaponSetsTest, SwapHandsControlOverAndOtherLookupsAreReportedOnce)
 {
     test::AssertRecorder asserts;
-    ScriptActionArgs args = Call("{ Ids = { UNIT }, DestinationId = UNIT, Name = 'ChainA', SwapWeaponName = 'ChainB' }");
+    ScriptActionArgs args =
+        Call("{ Ids = { UNIT }, DestinationId = UNIT, Name = 'ChainA', SwapWeaponName = 'ChainB' }");
     ScriptAction::SwapWeapon(args);
     EXPECT_EQ(asserts.Count(), 1u);
     EXPECT_TRUE(asserts.Saw("Unsupported SwapWeapon lookup"));
@@ -176,7 +177,8 @@ TEST_F(ScriptActionWeaponSetsTest, PackageNamesThatLeaveTheirFolderAreRefused)
     {
         SCOPED_TRACE(name);
         test::AssertRecorder asserts;
-        ScriptActionArgs args = Call(std::string("{ DestinationId = UNIT, Name = '") + name + "', LoadPackages = true }");
+        ScriptActionArgs args =
+            Call(std::string("{ DestinationId = UNIT, Name = '") + name + "', LoadPackages = true }");
         ScriptAction::SwapWeapon(args);
         EXPECT_TRUE(asserts.Saw("Refused weapon package name"));
         EXPECT_TRUE(mAssets.mPackages.empty());
