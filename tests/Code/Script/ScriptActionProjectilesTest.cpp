@@ -288,6 +288,11 @@ TEST_F(ScriptActionProjectilesTest, DamageMultiplierAttachDetachAndRefresh)
     ScriptAction::RefreshProjectile(refresh);
     EXPECT_FLOAT_EQ(mine.mTotalFuseRemaining, 4.0f);
     EXPECT_EQ(mine.mFuseRemaining, FLT_MAX) << "a projectile without a fuse gets none";
+    Projectile& bomb = Fire("Bomb", kOwnerAt, mOwner);
+    bomb.mFuseRemaining = 0.5f;
+    ScriptActionArgs burning = Call("{ Id = BOMB }", {{"BOMB", bomb.mId}});
+    ScriptAction::RefreshProjectile(burning);
+    EXPECT_FLOAT_EQ(bomb.mFuseRemaining, 3.0f) << "a burning fuse starts over";
 
     ScriptActionArgs nowhere = Call("{ Id = MINE }", ids);
     ScriptAction::AttachProjectiles(nowhere);
