@@ -187,10 +187,29 @@ const std::vector<InlineCase> kInlineCases = {
     {ScriptActionType::Move, {}},
     {ScriptActionType::Shift, {}},
     {ScriptActionType::Track, {}},
+    // Projectile, weapon fire and weapon-set actions.
+    {ScriptActionType::ExpireProjectiles, {}},
+    {ScriptActionType::DetachProjectiles, {}},
+    {ScriptActionType::ArmAndDetonateProjectiles, {}},
+    {ScriptActionType::AttachProjectiles, {}},
+    {ScriptActionType::SetDamageRadiusMultiplier, {}},
+    {ScriptActionType::SetDamageMultiplier, {}},
+    {ScriptActionType::RefreshProjectile, {}},
+    {ScriptActionType::SetProjectileScale, {}},
+    {ScriptActionType::FireWeaponFromUnit, {}},
+    {ScriptActionType::BlockProjectileSpawns, {}},
+    {ScriptActionType::UpdateAttackTarget, {}},
+    {ScriptActionType::SwapWeapon, {}},
+    {ScriptActionType::ResetWeapon, {}},
+    {ScriptActionType::EquipWeapon, {}},
+    {ScriptActionType::UnequipWeapon, {}},
+    {ScriptActionType::AddWeaponControl, {}},
 };
 
 // Built bodies that need destinations, so refuse the arguments above with their lookup assertion.
-const std::set<ScriptActionType> kDestinationActions = {ScriptActionType::ApplyEffect};
+const std::set<ScriptActionType> kDestinationActions = {
+    ScriptActionType::ApplyEffect, ScriptActionType::SwapWeapon,    ScriptActionType::ResetWeapon,
+    ScriptActionType::EquipWeapon, ScriptActionType::UnequipWeapon, ScriptActionType::AddWeaponControl};
 const std::set<ScriptActionType> kSpawnLookupActions = {ScriptActionType::SpawnUnit,
                                                         ScriptActionType::CreateProjectileFromUnit};
 // Built bodies that report the arguments above as misuse in their own words.
@@ -272,6 +291,7 @@ const std::set<ScriptActionType> kBuiltBodyActions = {
     ScriptActionType::SpawnObstacle,
     ScriptActionType::InitObstacle,
     ScriptActionType::CreateProjectileFromUnit,
+    ScriptActionType::ProjectileExists,
 };
 
 // Built actions that report their target keys on a call with one "Id" (and go on).
