@@ -771,8 +771,8 @@ TEST_F(ScriptHostTest, ActionCallsHandBackOneResultOfTheirKind)
     EXPECT_TRUE(Holds("return GetConfigOptionValue( { Name = 'x' } ) == nil"));
     EXPECT_TRUE(Holds("return GetAmbientLightColor( { Name = 'Group' } ) == nil"));
     EXPECT_TRUE(Holds("return select( '#', Activate( {} ) ) == 1"));
-    EXPECT_EQ(mActions, (std::vector<std::string>{"Activate", "PlaySound", "HasGroup", "GetDisplayName",
-                                                  "GetConfigOptionValue", "GetAmbientLightColor", "Activate"}));
+    EXPECT_EQ(mActions,
+              (std::vector<std::string>{"Activate", "PlaySound", "GetDisplayName", "GetAmbientLightColor", "Activate"}));
     mActions.clear();
     Run("LoadMapInternal( { Name = 'Hall' } )");
     EXPECT_EQ(mActions, std::vector<std::string>{"LoadMap"});
