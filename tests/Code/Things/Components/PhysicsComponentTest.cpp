@@ -182,7 +182,7 @@ TEST_F(PhysicsComponentTest, RequiredForceAnswersAnyDistanceAtOnce)
     // Grip 600: n steps of 10 cover 10/60 x n(n - 1)/2, so 1e12 pixels need 3464102 steps.
     EXPECT_NEAR(mPhysics->GetRequiredForce(1e12f), 3.464102e7f, 20.0f);
     EXPECT_TRUE(std::isfinite(mPhysics->GetRequiredForce(1e30f)));
-    EXPECT_EQ(mPhysics->GetRequiredForce(-5.0f), 10.0f);
+    EXPECT_FLOAT_EQ(mPhysics->GetRequiredForce(-5.0f), 10.0f);
     test::AssertRecorder asserts;
     EXPECT_EQ(mPhysics->GetRequiredForce(INFINITY), 0.0f);
     EXPECT_EQ(mPhysics->GetRequiredForce(NAN), 0.0f);
