@@ -4,10 +4,13 @@
 #include "Code/Combat/Weapons/Weapon.h"
 #include "Code/DataStructures/ProjectileData.h"
 #include "Code/DataStructures/WeaponData.h"
+#include "Code/ECS/ComponentManager.h"
+#include "Code/ECS/EntityManager.h"
 #include "Code/Helpers/ReflectionHelper.h"
 #include "Code/Helpers/Value.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Script/ScriptPropertyFixture.h"
+#include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Components/LifeComponent.h"
 
 #include "Support/AssertRecorder.h"
@@ -177,6 +180,21 @@ TEST_F(ScriptActionPropertySettersTest, AProjectileIdOfNoLiveProjectileEndsTheAc
     args = Call("{ DestinationId = TURRET, WeaponName = 'Pistol', Property = 'Range', Value = 5 }");
     ScriptAction::SetProjectileProperty(args);
     EXPECT_FLOAT_EQ(bullet->mDef.mRange, 5.0f);
+}
+
+TEST_F(ScriptActionPropertySettersTest, AnimFreezeStopsAndRestartsTheAnimationsClock)
+{
+    ASSERT_NE(mPlayer->mAnimation, nullptr);
+    const Entity animation = mPlayer->mAnimation->mEntity;
+    ASSERT_TRUE(EntityManager::IsAlive(animation));
+    EntityManager& entities = *EntityManager::ForEntity(animation);
+    ScriptActionArgs args = Call("{ DestinationId = HERO, Property = 'AnimFreeze', Value = true, DataValue = false }");
+    ScriptAction::SetThingProperty(args);
+    EXPECT_TRUE(mPlayer->mAnimFreeze);
+    EXPECT_TRUE(entities.HasComponent(animation, ComponentManager::TimeFreeze));
+    args = Call("{ DestinationId = HERO, Property = 'AnimFreeze', Value = false, DataValue = false }");
+    ScriptAction::SetThingProperty(args);
+    EXPECT_FALSE(entities.HasComponent(animation, ComponentManager::TimeFreeze));
 }
 
 TEST_F(ScriptActionPropertySettersTest, ComponentActionsWithoutANameReportAndChangeNothing)
