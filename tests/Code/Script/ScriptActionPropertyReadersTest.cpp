@@ -4,10 +4,12 @@
 #include "Code/Combat/Projectiles/Projectile.h"
 #include "Code/Combat/Weapons/Weapon.h"
 #include "Code/DataStructures/EffectData.h"
+#include "Code/DataStructures/LifeData.h"
 #include "Code/DataStructures/ProjectileData.h"
 #include "Code/DataStructures/WeaponData.h"
 #include "Code/Helpers/Value.h"
 #include "Code/Script/ScriptPropertyFixture.h"
+#include "Code/Things/Components/LifeComponent.h"
 
 #include "Support/AssertRecorder.h"
 
@@ -94,6 +96,20 @@ TEST_F(ScriptActionPropertyReadersTest, UnitReadersFindDataBaseFieldsAndRuntimeF
     EXPECT_EQ(spawnedBy.ToInt32(), 42);
     EXPECT_EQ(Text(Read(ScriptActionType::GetBaseDataValue, "{ Type = 'unit', Name = 'Walker', Property = 'Speed' }")),
               "200");
+}
+
+TEST_F(ScriptActionPropertyReadersTest, ComponentReadersTakeTheFirstThingThatHasTheComponent)
+{
+    ASSERT_NE(mTurret->mLife, nullptr);
+    mTurret->mLife->GetData()->mHomingEligible = true;
+    const Value eligible = Read(ScriptActionType::GetLifeDataValue, "{ Id = TURRET, Property = 'HomingEligible' }");
+    EXPECT_EQ(eligible.GetType(), TypeId::Bool);
+    EXPECT_TRUE(eligible.ToBool());
+
+    mTurret->SetInteractProperty("HighlightOnAnimation", Value("WalkerStart"), ValueChangeType::Absolute);
+    EXPECT_EQ(Text(Read(ScriptActionType::GetInteractDataValue,
+                        "{ Ids = { TURRET, 999999 }, Property = 'HighlightOnAnimation' }")),
+              "WalkerStart");
 }
 
 TEST_F(ScriptActionPropertyReadersTest, AnUnsupportedLookupIsReportedAndTheReaderStillAnswers)

@@ -2,6 +2,8 @@
 
 #include "Code/Combat/Projectiles/Projectile.h"
 #include "Code/Combat/Weapons/Weapon.h"
+#include "Code/DataStructures/EffectData.h"
+#include "Code/DataStructures/InteractData.h"
 #include "Code/DataStructures/ProjectileData.h"
 #include "Code/DataStructures/WeaponData.h"
 #include "Code/ECS/ComponentManager.h"
@@ -12,6 +14,8 @@
 #include "Code/Script/ScriptPropertyFixture.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Components/LifeComponent.h"
+#include "Code/Things/Interact.h"
+#include "Code/Things/Obstacles/Obstacle.h"
 
 #include "Support/AssertRecorder.h"
 
@@ -132,6 +136,28 @@ TEST_F(ScriptActionPropertySettersTest, UnitPropertiesChangeTheUnitsOwnDataCopy)
     ScriptAction::SetUnitProperty(args);
     EXPECT_FLOAT_EQ(mTurret->GetUnitDataValue("Speed").ToFloat(), 50.0f);
     EXPECT_FLOAT_EQ(GameDataManager::GetUnitData(HashGuid("Turret"))->mDef.mSpeed, 0.0f);
+}
+
+TEST_F(ScriptActionPropertySettersTest, SingleKindSettersSkipThingsOfOtherKinds)
+{
+    AddObstacleData("Wall", true, true);
+    Obstacle& wall = ObstacleOf(Spawn("Wall", Vector2(3000.0f, 500.0f)));
+    NameId("WALL", wall.mId);
+    ScriptActionArgs args = Call("{ DestinationIds = { TURRET, WALL }, Property = 'CollisionBounce', Value = 0.5 }");
+    ScriptAction::SetObstacleProperty(args);
+    EXPECT_FLOAT_EQ(wall.mData.mDef.mCollisionBounce, 0.5f);
+
+    // An interaction is made for a thing that has none.
+    args = Call("{ DestinationIds = { TURRET, 999999 }, Property = 'HighlightOnAnimation', Value = 'WalkerStart' }");
+    ScriptAction::SetInteractProperty(args);
+    ASSERT_NE(mTurret->mInteract, nullptr);
+    EXPECT_EQ(mTurret->mInteract->mData->mHighlightOnAnimation, HashGuid("WalkerStart"));
+
+    Pistol().GetWeaponData().mDef.mEffects.push_back(EffectRecord("Burn", EffectType::DAMAGE_OVER_TIME, 3.0f));
+    args = Call("{ DestinationId = TURRET, WeaponName = 'Pistol', EffectName = 'Burn', Property = 'Duration', "
+                "Value = 2, ValueChangeType = 'Multiply' }");
+    ScriptAction::SetEffectProperty(args);
+    EXPECT_FLOAT_EQ(Pistol().GetWeaponData().FindEffect(HashGuid("Burn"))->mDef.mDuration, 6.0f);
 }
 
 TEST_F(ScriptActionPropertySettersTest, AllNonPlayerProjectilesSkipsPlayerAndOwnerlessProjectilesWhateverItsValue)
