@@ -21,6 +21,7 @@
 namespace vel
 {
 
+class CachedScriptActionArgs;
 class EffectData;
 class GameScreen;
 class Interact;
@@ -702,6 +703,29 @@ public:
     static void NotifyOnEffectExpired(ScriptActionArgs& args);
     static void NotifyOnCanAttack(ScriptActionArgs& args);
     static void NotifyOnWeaponCharge(ScriptActionArgs& args);
+
+    // Wait conditions, one per registration above: the world's wait tests its condition once per
+    // step with its own copy of the arguments and the step's seconds; true ends the wait.
+    static bool NotifyOnStoppedCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnRotationCompleteCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyWithinDistanceCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyWithinDistanceAnyCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOutsideDistanceCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOutsideDistanceAllCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnCollideCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyNotCollidingCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnAllDeadCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnProjectilesDeadCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnPlayerInputCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnInputAllowedCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnControlPressedCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnControlReleasedCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnInteractCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnAnimationTimeRemainingCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnFramePassedCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnEffectExpiredCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnCanAttackCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnWeaponChargeCondition(CachedScriptActionArgs& args, float dt);
 
     // Map loading, cursor and text queries.
     static void LoadMap(ScriptActionArgs& args);

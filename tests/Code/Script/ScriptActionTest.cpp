@@ -122,6 +122,14 @@ const std::set<ScriptActionType> kPerThingActions = {
     ScriptActionType::AttachLua,
     ScriptActionType::AddAutoLockTarget,
     ScriptActionType::RemoveAutoLockTarget,
+    ScriptActionType::AdjustZLocation,
+    ScriptActionType::SetParallax,
+    ScriptActionType::SetAngle,
+    ScriptActionType::SetGoalAngle,
+    ScriptActionType::FlipHorizontal,
+    ScriptActionType::FlipVertical,
+    ScriptActionType::Flash,
+    ScriptActionType::Shake,
 };
 
 // The cases the dispatchers run themselves, with what their bodies report for the arguments
@@ -172,10 +180,24 @@ const std::vector<InlineCase> kInlineCases = {
     {ScriptActionType::EndRamWeapons, {}},
     {ScriptActionType::EndBlinkWeapons, {}},
     {ScriptActionType::ClearAutoLock, {}},
+    {ScriptActionType::Activate, {}},
+    {ScriptActionType::Teleport, {}},
+    {ScriptActionType::Attach, {}},
+    {ScriptActionType::AddChild, {}},
+    {ScriptActionType::Move, {}},
+    {ScriptActionType::Shift, {}},
+    {ScriptActionType::Track, {}},
 };
 
 // Built bodies that need destinations, so refuse the arguments above with their lookup assertion.
 const std::set<ScriptActionType> kDestinationActions = {ScriptActionType::ApplyEffect};
+const std::set<ScriptActionType> kSpawnLookupActions = {ScriptActionType::SpawnUnit,
+                                                        ScriptActionType::CreateProjectileFromUnit};
+// Built bodies that report the arguments above as misuse in their own words.
+const std::map<ScriptActionType, std::string> kMisuseReports = {
+    {ScriptActionType::Track, "Track does not support Names or Id (only Ids)"},
+    {ScriptActionType::AddChild, "No addChild destination"},
+};
 
 // Actions whose bodies are built: they give their own answers, of their kind, and report no
 // stand-in.
@@ -222,6 +244,40 @@ const std::set<ScriptActionType> kBuiltBodyActions = {
     ScriptActionType::CanMove,
     ScriptActionType::IsCharmed,
     ScriptActionType::GetCharmDuration,
+    ScriptActionType::GetClosestUnitOfType,
+    ScriptActionType::GetInProjectilesBlast,
+    ScriptActionType::GetAutoLockId,
+    ScriptActionType::NotifyOnStopped,
+    ScriptActionType::NotifyOnRotationComplete,
+    ScriptActionType::NotifyWithinDistance,
+    ScriptActionType::NotifyWithinDistanceAny,
+    ScriptActionType::NotifyOutsideDistance,
+    ScriptActionType::NotifyOutsideDistanceAll,
+    ScriptActionType::NotifyOnCollide,
+    ScriptActionType::NotifyNotColliding,
+    ScriptActionType::NotifyOnAllDead,
+    ScriptActionType::NotifyOnProjectilesDead,
+    ScriptActionType::NotifyOnPlayerInput,
+    ScriptActionType::NotifyOnInputAllowed,
+    ScriptActionType::NotifyOnControlPressed,
+    ScriptActionType::NotifyOnControlReleased,
+    ScriptActionType::NotifyOnInteract,
+    ScriptActionType::NotifyOnAnimationTimeRemaining,
+    ScriptActionType::NotifyOnFramePassed,
+    ScriptActionType::NotifyOnEffectExpired,
+    ScriptActionType::NotifyOnCanAttack,
+    ScriptActionType::NotifyOnWeaponCharge,
+    ScriptActionType::SpawnUnit,
+    ScriptActionType::InitUnit,
+    ScriptActionType::SpawnObstacle,
+    ScriptActionType::InitObstacle,
+    ScriptActionType::CreateProjectileFromUnit,
+};
+
+// Built actions that report their target keys on a call with one "Id" (and go on).
+const std::set<ScriptActionType> kSingleIdAssertActions = {
+    ScriptActionType::NotifyWithinDistanceAny, ScriptActionType::NotifyOnCollide, ScriptActionType::NotifyNotColliding,
+    ScriptActionType::NotifyOnAllDead, ScriptActionType::NotifyOnProjectilesDead,
 };
 
 // Built bodies of the property, method and group actions: their answer for the plain thing 5
@@ -334,9 +390,11 @@ TEST_F(ScriptActionTest, EveryActionGlobalReachesItsDispatcherAndBodyAndAnswersI
         const std::string global = action == ScriptActionType::LoadMap ? "LoadMapInternal" : name;
         Clear();
         std::optional<test::AssertRecorder> lookupAsserts;
+        const auto misuse = kMisuseReports.find(action);
         const auto builtCase = kPropertyMethodGroupCases.find(action);
         const bool reportsAbsentKeys = builtCase != kPropertyMethodGroupCases.end() && *builtCase->second.mReport != '\0';
-        if (kDestinationActions.count(action) != 0 || reportsAbsentKeys)
+        if (kDestinationActions.count(action) != 0 || kSpawnLookupActions.count(action) != 0 ||
+            kSingleIdAssertActions.count(action) != 0 || misuse != kMisuseReports.end() || reportsAbsentKeys)
             lookupAsserts.emplace();
         EXPECT_TRUE(mHost.Holds("(function() local args = { Id = 5, Fraction = 0.5 } local result = " + global +
                                 "( args ) return " + ExpectedResult(action) + " end)()"))
@@ -345,9 +403,11 @@ TEST_F(ScriptActionTest, EveryActionGlobalReachesItsDispatcherAndBodyAndAnswersI
         {
             EXPECT_TRUE(lookupAsserts->Saw(builtCase->second.mReport)) << name;
         }
-        else if (lookupAsserts)
+        else if (kDestinationActions.count(action) != 0)
         {
-            EXPECT_TRUE(lookupAsserts->Saw("Unsupported " + name + " lookup")) << name;
+            EXPECT_TRUE(lookupAsserts->Saw(misuse != kMisuseReports.end() ? misuse->second
+                                                                          : "Unsupported " + name + " lookup"))
+                << name;
         }
 
         EXPECT_EQ(mZones,
@@ -483,7 +543,7 @@ TEST_F(ScriptActionTest, TheArgumentTableIsReleasedAfterTheCallButKeptForTheNoti
         {ScriptActionType::Stop, ScriptAction::RunNoResult, false},
         {ScriptActionType::NotifyOnStopped, ScriptAction::RunNoResult, true},
         {ScriptActionType::NotifyOnWeaponCharge, ScriptAction::RunNoResult, true},
-        {ScriptActionType::NotifyOnAllDead, ScriptAction::Run, true},
+        {ScriptActionType::NotifyOnCanAttack, ScriptAction::Run, true},
         {ScriptActionType::IsAlive, [](ScriptActionType a, ScriptActionArgs& args) { ScriptAction::RunBool(a, args); },
          false},
         {ScriptActionType::GetLanguage,
@@ -492,7 +552,7 @@ TEST_F(ScriptActionTest, TheArgumentTableIsReleasedAfterTheCallButKeptForTheNoti
          [](ScriptActionType a, ScriptActionArgs& args) { ScriptAction::RunValue(a, args); }, false},
         {ScriptActionType::GetIds,
          [](ScriptActionType a, ScriptActionArgs& args) { ScriptAction::RunIdTable(a, args); }, false},
-        {ScriptActionType::SpawnUnit,
+        {ScriptActionType::InitObstacle,
          [](ScriptActionType a, ScriptActionArgs& args) { ScriptAction::RunNumber(a, args); }, false},
     };
     for (const ReleaseCase& test : cases)
@@ -565,7 +625,7 @@ TEST_F(ScriptActionTest, NoDelayAndDelaysOnOtherKindsRunAtOnce)
 {
     test::AssertRecorder asserts;
     for (const char* call : {"PauseGame( { Delay = 0 } )", "PauseGame( { Delay = -1 } )", "HasSaveFile( { Delay = 1 } )",
-                             "GetClosestUnitOfType( { Delay = 1 } )", "PlaySound( { Delay = 1 } )"})
+                             "GetScrollOffsetFraction( { Delay = 1 } )", "PlaySound( { Delay = 1 } )"})
     {
         Clear();
         ASSERT_TRUE(mHost.Run(call)) << call;
@@ -606,8 +666,8 @@ TEST_F(ScriptActionTest, PerThingActionsReachEachTargetWithTheirGuards)
          {"SetProperty Stop 5"},
          {},
          "Interval not supported by ScriptAction::Stop"},
-        {"SetAngle( { Id = 5 } )", {}, {"SetAngle"}, nullptr},
-        {"Flash( { Id = 5 } )", {}, {"Flash"}, nullptr},
+        {"SetAngle( { Id = 5 } )", {"SetProperty SetAngle 5"}, {}, nullptr},
+        {"Flash( { Id = 5 } )", {"SetProperty Flash 5"}, {}, nullptr},
     };
     for (const RoadCase& test : cases)
     {
