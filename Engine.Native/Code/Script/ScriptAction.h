@@ -23,8 +23,12 @@ namespace vel
 
 class CachedScriptActionArgs;
 class EffectData;
+class GameScreen;
+class Interact;
 class LuaTable;
+class Thing;
 class Value;
+class Weapon;
 
 enum class ScriptActionType : int32_t
 {
@@ -815,6 +819,17 @@ Vector2 OffsetByAngle(Vector2 origin, float angle, float distance);
 bool IsFinite(float value);
 bool IsFinite(Vector2 value);
 bool Contains(const std::vector<int32_t>& values, int32_t value);
+
+// The methods scripts run on one object by name (exact text). A name the object's table lacks is
+// reported ("Method Name Not Found: %s") and answers None, as does every method without a result.
+// Things offer no method at all; interactions offer "HighlightOn"; weapons the methods of
+// Weapon::RunScriptMethod, with `params` as their parameters. A screen offers its methods only
+// when it is the in-game UI (type bits 0x7): "PulseExpiredBiomeTimeText" and
+// "PulseElapsedBiomeTimeText".
+Value CallThingMethod(Thing* thing, const char* method);
+Value CallInteractMethod(Interact* interact, const char* method);
+Value CallWeaponMethod(Weapon* weapon, const char* method, const std::vector<Value>& params);
+Value CallInGameUIMethod(GameScreen* screen, const char* method);
 
 // A script's blend-mode name ("alpha", "screenmerge", ... in any ASCII case) as its value; false,
 // with `out` untouched, for any other text. `name` must not be null.

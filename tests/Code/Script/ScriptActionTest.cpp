@@ -300,6 +300,54 @@ const std::set<ScriptActionType> kSingleIdAssertActions = {
     ScriptActionType::NotifyOnAllDead, ScriptActionType::NotifyOnProjectilesDead,
 };
 
+// Built bodies of the property, method and group actions: their answer for the plain thing 5
+// without the other keys they read, and the report that absence gives ("" for none).
+struct BuiltCallCase
+{
+    const char* mResult;
+    const char* mReport;
+};
+
+const std::map<ScriptActionType, BuiltCallCase> kPropertyMethodGroupCases = {
+    {ScriptActionType::SetGroupVisibility, {"result == false", ""}},
+    {ScriptActionType::InsertGroupBehind, {"result == args", ""}},
+    {ScriptActionType::InsertGroupInFront, {"result == args", ""}},
+    {ScriptActionType::CreateGroup, {"result == args", ""}},
+    {ScriptActionType::HasGroup, {"result == false", ""}},
+    {ScriptActionType::AddToGroup, {"result == args", ""}},
+    {ScriptActionType::RemoveFromGroup, {"result == args", ""}},
+    {ScriptActionType::SwitchActiveUnit, {"result == args", ""}},
+    {ScriptActionType::SetLifeProperty, {"result == args", "Unsupported SetLifeProperty lookup"}},
+    {ScriptActionType::SetObstacleProperty, {"result == args", "Unsupported SetObstacleProperty lookup"}},
+    {ScriptActionType::SetInteractProperty, {"result == args", "Unsupported SetInteractProperty lookup"}},
+    {ScriptActionType::SetUnitProperty, {"result == args", "Unsupported SetUnitProperty lookup"}},
+    {ScriptActionType::SetWeaponProperty, {"result == args", "SetWeaponProperty has no WeaponName"}},
+    {ScriptActionType::SetProjectileProperty, {"result == args", ""}},
+    {ScriptActionType::SetEffectProperty, {"result == args", ""}},
+    {ScriptActionType::DisableComponent, {"result == args", "DisableComponent has no component name"}},
+    {ScriptActionType::EnableComponent, {"result == args", "EnableComponent has no component name"}},
+    {ScriptActionType::GetEffectTimeRemaining, {"result == 0", ""}},
+    {ScriptActionType::GetWeaponEffectiveRange, {"result == -1", ""}},
+    {ScriptActionType::GetWeaponChargeFraction, {"result == -1", "GetWeaponChargeFraction has no weapon name"}},
+    {ScriptActionType::GetUnitDataValue, {"result == nil", "Unsupported GetUnitDataValue lookups"}},
+    {ScriptActionType::GetThingDataValue, {"result == nil", ""}},
+    {ScriptActionType::GetInteractDataValue, {"result == nil", ""}},
+    {ScriptActionType::GetLifeDataValue, {"result == nil", ""}},
+    {ScriptActionType::GetWeaponDataValue, {"result == nil", "Unsupported GetWeaponDataValue lookups"}},
+    {ScriptActionType::GetProjectileDataValue, {"result == nil", "Unsupported GetProjectileDataValue lookups"}},
+    {ScriptActionType::GetEffectDataValue, {"result == nil", "Unsupported GetEffectDataValue lookups"}},
+    {ScriptActionType::GetBaseDataValue, {"result == nil", ""}},
+    {ScriptActionType::GetUnitProperty, {"result == nil", ""}},
+    {ScriptActionType::GetWeaponProperty, {"result == nil", "Unsupported GetWeaponProperty lookups"}},
+    {ScriptActionType::GetProjectileProperty, {"result == nil", "Unsupported GetProjectileProperty lookups"}},
+    {ScriptActionType::GetConfigOptionValue, {"result == nil", "GetConfigOptionValue has no option name"}},
+    {ScriptActionType::RunThingMethod, {"result == nil", "Method Name Not Found: "}},
+    {ScriptActionType::RunPhysicsMethod, {"result == nil", "Unsupported RunPhysicsMethod lookups"}},
+    {ScriptActionType::RunInteractMethod, {"result == nil", ""}},
+    {ScriptActionType::RunWeaponMethod, {"result == nil", "Unsupported RunWeaponMethod lookups"}},
+    {ScriptActionType::RunDebugFunction, {"result == args", "RunDebugFunction has no function name"}},
+};
+
 const InlineCase* FindInlineCase(ScriptActionType action)
 {
     for (const InlineCase& test : kInlineCases)
@@ -313,6 +361,8 @@ const InlineCase* FindInlineCase(ScriptActionType action)
 // What the call gives back to Lua, as a Lua condition on `result` (the arguments are `args`).
 std::string ExpectedResult(ScriptActionType action)
 {
+    if (const auto built = kPropertyMethodGroupCases.find(action); built != kPropertyMethodGroupCases.end())
+        return built->second.mResult;
     if (kBuiltBodyActions.count(action) != 0)
     {
         switch (ScriptAction::GetReturnKind(action))
@@ -361,13 +411,19 @@ TEST_F(ScriptActionTest, EveryActionGlobalReachesItsDispatcherAndBodyAndAnswersI
         Clear();
         std::optional<test::AssertRecorder> lookupAsserts;
         const auto misuse = kMisuseReports.find(action);
+        const auto builtCase = kPropertyMethodGroupCases.find(action);
+        const bool reportsAbsentKeys = builtCase != kPropertyMethodGroupCases.end() && *builtCase->second.mReport != '\0';
         if (kDestinationActions.count(action) != 0 || kSpawnLookupActions.count(action) != 0 ||
-            kSingleIdAssertActions.count(action) != 0 || misuse != kMisuseReports.end())
+            kSingleIdAssertActions.count(action) != 0 || misuse != kMisuseReports.end() || reportsAbsentKeys)
             lookupAsserts.emplace();
         EXPECT_TRUE(mHost.Holds("(function() local args = { Id = 5, Fraction = 0.5 } local result = " + global +
                                 "( args ) return " + ExpectedResult(action) + " end)()"))
             << name;
-        if (kDestinationActions.count(action) != 0)
+        if (reportsAbsentKeys)
+        {
+            EXPECT_TRUE(lookupAsserts->Saw(builtCase->second.mReport)) << name;
+        }
+        else if (kDestinationActions.count(action) != 0)
         {
             EXPECT_TRUE(lookupAsserts->Saw(misuse != kMisuseReports.end() ? misuse->second
                                                                           : "Unsupported " + name + " lookup"))
@@ -387,7 +443,7 @@ TEST_F(ScriptActionTest, EveryActionGlobalReachesItsDispatcherAndBodyAndAnswersI
             EXPECT_EQ(mBodies, inlineCase->mBodies) << name;
             EXPECT_TRUE(mThingCalls.empty()) << name;
         }
-        else if (kBuiltBodyActions.count(action) != 0)
+        else if (kBuiltBodyActions.count(action) != 0 || builtCase != kPropertyMethodGroupCases.end())
         {
             EXPECT_TRUE(mBodies.empty()) << name;
             EXPECT_TRUE(mThingCalls.empty()) << name;
@@ -420,7 +476,9 @@ TEST_F(ScriptActionTest, TheCallLogWritesEachKindsResultText)
         {"IdExists( { Id = 5 } )", "result == true", {"DebugPrintf 4 IdExists({ Id = 5 }) -> true [Room.lua, Ln 12]"}},
         {"HasGroup( {} )", "result == false", {"DebugPrintf 4 HasGroup({  }) -> false [Room.lua, Ln 12]"}},
         {"GetDisplayName( {} )", "result == ''", {"DebugPrintf 4 GetDisplayName({  }) [Room.lua, Ln 12]"}},
-        {"GetConfigOptionValue( {} )", "result == nil", {"DebugPrintf 4 GetConfigOptionValue({  }) [Room.lua, Ln 12]"}},
+        {"GetConfigOptionValue( { Name = 'NoSuchOption' } )",
+         "result == nil",
+         {"DebugPrintf 4 GetConfigOptionValue({ Name = NoSuchOption }) [Room.lua, Ln 12]"}},
         {"GetAmbientLightColor( {} )",
          "result == nil",
          {"DebugPrintf 4 GetAmbientLightColor({  }) -> null [Room.lua, Ln 12]"}},
@@ -586,7 +644,7 @@ TEST_F(ScriptActionTest, ModifyTextBoxMayBeDelayedWithoutAnAssertion)
 TEST_F(ScriptActionTest, NoDelayAndDelaysOnOtherKindsRunAtOnce)
 {
     test::AssertRecorder asserts;
-    for (const char* call : {"PauseGame( { Delay = 0 } )", "PauseGame( { Delay = -1 } )", "HasGroup( { Delay = 1 } )",
+    for (const char* call : {"PauseGame( { Delay = 0 } )", "PauseGame( { Delay = -1 } )", "HasSaveFile( { Delay = 1 } )",
                              "GetScrollOffsetFraction( { Delay = 1 } )", "PlaySound( { Delay = 1 } )"})
     {
         Clear();

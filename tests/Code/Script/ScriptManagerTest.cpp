@@ -771,8 +771,8 @@ TEST_F(ScriptHostTest, ActionCallsHandBackOneResultOfTheirKind)
     EXPECT_TRUE(Holds("return GetConfigOptionValue( { Name = 'x' } ) == nil"));
     EXPECT_TRUE(Holds("return GetAmbientLightColor( { Name = 'Group' } ) == nil"));
     EXPECT_TRUE(Holds("return select( '#', Rumble( {} ) ) == 1"));
-    EXPECT_EQ(mActions, (std::vector<std::string>{"Rumble", "PlaySound", "HasGroup", "GetDisplayName",
-                                                  "GetConfigOptionValue", "GetAmbientLightColor", "Rumble"}));
+    EXPECT_EQ(mActions,
+              (std::vector<std::string>{"Rumble", "PlaySound", "GetDisplayName", "GetAmbientLightColor", "Rumble"}));
     mActions.clear();
     Run("LoadMapInternal( { Name = 'Hall' } )");
     EXPECT_EQ(mActions, std::vector<std::string>{"LoadMap"});
