@@ -67,6 +67,9 @@ TEST_F(ScriptActionQueryComponentsTest, ClosestQueriesFilterOnLifeAndMeasureToTh
     const std::string closest = "GetClosest( { Id = " + Id(*mPlayer) + ", DestinationName = 'Targets'";
     const std::string closestIds = "table.concat( GetClosestIds( { Id = " + Id(*mPlayer) +
                                    ", DestinationName = 'Targets', Distance = 175";
+    const std::string sortedClosestIds =
+        "(function( ids ) table.sort( ids ) return table.concat( ids, ',' ) end)( GetClosestIds( { Id = " +
+        Id(*mPlayer) + ", DestinationName = 'Targets', Distance = 175";
     const ComponentQueryCase cases[] = {
         {closest + " } )", Id(invulnerable)},
         {closest + ", IgnoreUntargetable = false } )", Id(untargetable)},
@@ -75,7 +78,8 @@ TEST_F(ScriptActionQueryComponentsTest, ClosestQueriesFilterOnLifeAndMeasureToTh
         {closest + ", IgnoreInvulnerable = true, Distance = 163 } )", "0"},
         {closest + ", IgnoreInvulnerable = true, IgnoreHomingIneligible = true } )", Id(homing)},
         {closestIds + ", IgnoreInvulnerable = true } ), ',' )", Id(plain)},
-        {closestIds + ", IgnoreInvulnerable = true, PreciseCollision = true } ), ',' )", Id(edge) + "," + Id(plain)},
+        // The ids come in no particular order: sorted, the edge's (spawned first) comes first.
+        {sortedClosestIds + ", IgnoreInvulnerable = true, PreciseCollision = true } ) )", Id(edge) + "," + Id(plain)},
         {closestIds + ", IgnoreHomingIneligible = true } ), ',' )", ""},
     };
     Expect(cases, std::size(cases));
