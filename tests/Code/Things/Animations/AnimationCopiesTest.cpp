@@ -29,8 +29,8 @@ protected:
     {
         EXPECT_EQ(copy.GetType(), source.GetType());
         EXPECT_EQ(copy.mEntity, source.mEntity);
-        EXPECT_EQ(copy.mChild, source.mChild);
-        EXPECT_EQ(copy.mData, source.mData);
+        EXPECT_EQ(copy.pChildAnimation, source.pChildAnimation);
+        EXPECT_EQ(copy.pData, source.pData);
         EXPECT_EQ(copy.mFrame, 7);
         EXPECT_EQ(copy.mPrepped.load(), 1);
         EXPECT_EQ(copy.mBody.GetColor().ToArgb(), 0x80FF0000u);
@@ -43,7 +43,7 @@ protected:
 TEST_F(AnimationCopiesTest, ACopySharesTheCreatedAnimationsAndOwnsItsBody)
 {
     Animation* source = MakeSource();
-    Animation copy(*source);
+    BookAnimation copy(static_cast<const BookAnimation&>(*source));
     ExpectSameState(copy, *source);
     EXPECT_EQ(copy.GetLiveCreatedAnimations(), (std::vector<Animation*>{mFirst, mSecond}));
     EXPECT_EQ(source->GetLiveCreatedAnimations(), (std::vector<Animation*>{mFirst, mSecond}));
@@ -59,7 +59,7 @@ TEST_F(AnimationCopiesTest, ACopySharesTheCreatedAnimationsAndOwnsItsBody)
 TEST_F(AnimationCopiesTest, AMoveTakesTheCreatedAnimationsOver)
 {
     Animation* source = MakeSource();
-    Animation moved(std::move(*source));
+    BookAnimation moved(std::move(static_cast<BookAnimation&>(*source)));
     ExpectSameState(moved, *source);
     EXPECT_EQ(moved.GetLiveCreatedAnimations(), (std::vector<Animation*>{mFirst, mSecond}));
     EXPECT_TRUE(source->mCreatedAnims.empty());
