@@ -397,14 +397,17 @@ void Animation::Cleanup(bool disposing)
     const AnimationDef* def = pData != nullptr ? &pData->mDef : nullptr;
     if (def != nullptr && def->mStopSoundOnFinishFade > 0.0f)
         AudioManager::FadeOutSound(static_cast<int32_t>(mSoundChannel), def->mStopSoundOnFinishFade);
+    // Only an owner whose entity still lives is reached: an owner may be freed before its
+    // animations.
+    Thing* const liveOwner = mOwner != nullptr && EntityManager::IsAlive(mOwnerEntity) ? mOwner : nullptr;
     const World* world = World::Instance();
     const AnimationManager* manager = AnimationManager::ForEntity(mEntity);
     if (def != nullptr && def->mEndSound.IsValid() && (manager == nullptr || !manager->mIsClearing) &&
         world != nullptr && !world->mIsClearing && world->mFrameCount > 0)
     {
         SoundCue cue = def->mEndSound;
-        if (mOwner != nullptr)
-            cue.PlayOnThing(mOwner);
+        if (liveOwner != nullptr)
+            cue.PlayOnThing(liveOwner);
         else
             cue.Play();
     }
@@ -427,8 +430,8 @@ void Animation::Cleanup(bool disposing)
     }
     ReleaseLight();
     StopCreatedAnims();
-    if (mOwner != nullptr && EntityManager::IsAlive(mOwnerEntity))
-        mOwner->RemoveAnimation(this);
+    if (liveOwner != nullptr)
+        liveOwner->RemoveAnimation(this);
     if (World* running = World::Instance())
         running->RemoveRenderComponent(this);
     mEntity = Entity::Null();
