@@ -6,8 +6,11 @@
 #include "Code/Combat/Projectiles/Projectile.h"
 #include "Code/Combat/Projectiles/ProjectileManager.h"
 #include "Code/DataStructures/MapData/MapThing.h"
+#include "Code/DataStructures/ThingData.h"
 #include "Code/GUI/Input/CursorManager.h"
+#include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/PlayerCursor.h"
+#include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/LuaTable.h"
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Helpers/Vector2.h"
@@ -16,6 +19,7 @@
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Components/PhysicsComponent.h"
 #include "Code/Things/Thing.h"
+#include "Code/Things/Units/PlayerUnit.h"
 #include "Code/Things/Units/Unit.h"
 #include "Code/World/Camera.h"
 #include "Code/World/GridManager.h"
@@ -215,6 +219,52 @@ bool ScriptAction::HasLineOfSight(ScriptActionArgs& args)
 float ScriptAction::GetCameraZoom(ScriptActionArgs&)
 {
     return Camera::Instance().GetZoom();
+}
+
+// The first player unit of the set whose lock (its current one, or one found around the controller's
+// aim or its facing) is a living, targetable thing that, unless "StopsProjectiles" is false, stops
+// projectiles. A "PlayerIndex" outside the players' slots is a script fault and answers 0, as an
+// empty slot does.
+int32_t ScriptAction::GetAutoLockId(ScriptActionArgs& args)
+{
+    std::unordered_set<Thing*> things;
+    args.GetThingIds(things);
+    for (Thing* thing : things)
+    {
+        const PlayerUnit* unit = thing->cast<PlayerUnit>();
+        if (unit == nullptr)
+            continue;
+        const float range = args.GetFloat("Range", 0.0f);
+        const float arc = args.GetFloat("Arc", 0.0f);
+        Thing* candidate = unit->mInput.mLockTarget.Get();
+        if (candidate != nullptr && Vector2LengthSquared(candidate->GetLocation() - unit->GetLocation()) > range * range)
+            candidate = nullptr;
+        if (args.GetBool("UseController", false))
+        {
+            const int32_t slot = args.GetInt("PlayerIndex", 1) - 1;
+            if (!LuaAssert(args, slot >= 0 && slot < PlayerManager::kMaxPlayers, "PlayerIndex %d names no player slot",
+                           slot + 1))
+                return 0;
+            PlayerManager& players = PlayerManager::Instance();
+            if (players.GetPlayer(slot) == nullptr)
+                return 0;
+            Vector2 aim;
+            if (const InputHandler* input = players.GetInput(slot))
+                aim = input->GetLeftStick() + input->GetMoveVector();
+            aim.y = -aim.y;
+            const float direction = aim.x == 0.0f && aim.y == 0.0f ? unit->GetAngle() : AngleTo(Vector2(), aim);
+            candidate = unit->mInput.FindAutoLockTarget(range, arc, direction, true, false, HashGuid());
+        }
+        if (candidate == nullptr)
+            candidate = unit->mInput.FindAutoLockTarget(range, arc, PlayerUnitInput::kNoAimAngle, true, false, HashGuid());
+        if (candidate == nullptr || candidate->mDead || !candidate->IsTargetable())
+            continue;
+        const ThingData* data = candidate->GetData();
+        if (args.GetBool("StopsProjectiles", true) && (data == nullptr || !data->mDef.mStopsProjectiles))
+            continue;
+        return candidate->mId;
+    }
+    return 0;
 }
 
 }  // namespace vel

@@ -475,6 +475,20 @@ void Projectile::RestartTotalFuse()
         ApplyRadialOffsets();
 }
 
+void Projectile::ApplyFuse()
+{
+    if (mProjectileData.HasFuse())
+        mFuseRemaining = mProjectileData.mDef.mFuse;
+}
+
+void Projectile::Refresh()
+{
+    RestartTotalFuse();
+    // FLT_MAX is the fuse of a projectile that has none yet (it waits for touchdown, or has no fuse).
+    if (mFuseRemaining != FLT_MAX)
+        ApplyFuse();
+}
+
 void Projectile::MakeNextDetonationFinal()
 {
     const ProjectileData::Def& def = mProjectileData.mDef;

@@ -145,6 +145,13 @@ public:
     bool SuppressesHitFx() const { return mProjectileData.mDef.mSilentImpactOnInvulnerable; }
     bool IsArmed() const { return mArmed; }
 
+    // Script refreshes. ApplyFuse restarts the fuse at the data's "Fuse" when the data has one.
+    // Refresh gives a flying projectile its data's times anew: the total fuse when "TotalFuse" is
+    // above 0 (RestartTotalFuse) and a fuse already burning; a fuse still waiting for touchdown
+    // keeps waiting.
+    void ApplyFuse();
+    void Refresh();
+
     // --- Thing slots ---
     bool Dispose(bool fromPublicDispose) override;
     void SetLocation(Vector2 location) override;
