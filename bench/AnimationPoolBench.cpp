@@ -134,7 +134,7 @@ public:
                 manager.CreateFromData(world.mRecord, Vector2(float(i), 2.0f), nullptr, true, nullptr);
             animation->mOwner = &world.mOwners[static_cast<size_t>(i % kPoolBenchOwners)];
             animation->mZLocation = float(i % 7);
-            animation->mScale = 0.5f + float(i % 3);
+            animation->SetScale(0.5f + float(i % 3));
             mAnimations.push_back(animation);
             AnimHandle none{};
             mHandles.push_back(LoadComponentValue<AnimHandle>(

@@ -170,15 +170,12 @@ void Thing::DrawThumbnail(Color colour)
     VEL_CHECK(mAnimation != nullptr, "mAnimation", nullptr, "DrawThumbnail needs a main animation: %s", GetDebugName());
     if (mAnimation == nullptr)
         return;
-    const Color savedColor = mAnimation->mColor;
-    const Color savedBodyColor = mAnimation->mBody.GetColor();
+    const Color savedColor = mAnimation->mBody.GetColor();
     auto dim = [](uint8_t channel) { return static_cast<uint8_t>(static_cast<float>(channel) * kThumbnailShade); };
-    mAnimation->mColor = Color(dim(colour.Red()), dim(colour.Green()), dim(colour.Blue()), dim(colour.Alpha()));
-    mAnimation->mBody.SetColor(Color(0xFFFFFFFFu));
+    mAnimation->mBody.SetColor(Color(dim(colour.Red()), dim(colour.Green()), dim(colour.Blue()), dim(colour.Alpha())));
     PrepareDraw();
     Draw(0.0f);
-    mAnimation->mColor = savedColor;
-    mAnimation->mBody.SetColor(savedBodyColor);
+    mAnimation->mBody.SetColor(savedColor);
 }
 
 void Thing::DrawIdLabel()

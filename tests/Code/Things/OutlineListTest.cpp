@@ -2,6 +2,7 @@
 
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Thing.h"
+#include "Code/Things/Animations/AnimationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +45,8 @@ protected:
 
     OutlineList mList;
     // Outlines are drawn by the things' main animations.
-    Animation mFirstAnimation{HashGuid("First"), Vector2()};
-    Animation mSecondAnimation{HashGuid("Second"), Vector2()};
+    test::TestAnimation mFirstAnimation{HashGuid("First"), Vector2()};
+    test::TestAnimation mSecondAnimation{HashGuid("Second"), Vector2()};
     Thing mFirst;
     Thing mSecond;
     std::vector<std::string> mDraws;

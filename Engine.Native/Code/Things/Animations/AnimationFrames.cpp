@@ -121,7 +121,7 @@ bool Animation::CanCacheDraw() const
 {
     if (ConfigOptions::EditingMode || !mAllowDrawCache)
         return false;
-    if (mData != nullptr && mData->mDef.mType == AnimationType::Constant)
+    if (pData != nullptr && pData->mDef.mType == AnimationType::Constant)
         return false;
     if (uint8_t* state = ActiveFlashOf(*this))
     {
@@ -148,7 +148,7 @@ bool Animation::CanCacheDraw() const
 
 void Animation::SetFrame(float framePosition)
 {
-    const AnimationFrameRange range = FrameRangeOf(mData);
+    const AnimationFrameRange range = FrameRangeOf(pData);
     mFramePosition = WrapFloat(framePosition, static_cast<float>(range.mStart), static_cast<float>(range.mEnd));
     mFrame = static_cast<int32_t>(mFramePosition);
     EntityManager* entities = EntityManager::IsAlive(mEntity) ? EntityManager::ForEntity(mEntity) : nullptr;
@@ -160,9 +160,9 @@ void Animation::SetFrame(float framePosition)
 
 void Animation::AddFrames(int32_t frames)
 {
-    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    for (Animation* animation = this; animation != nullptr; animation = animation->pChildAnimation)
     {
-        const int32_t count = animation->mData != nullptr ? animation->mData->mDef.mNumFrames : 0;
+        const int32_t count = animation->pData != nullptr ? animation->pData->mDef.mNumFrames : 0;
         const int32_t step = count != 0 ? frames % count : frames;
         animation->SetFrame(animation->mFramePosition + static_cast<float>(step));
     }
@@ -206,10 +206,10 @@ void Animation::SetFrameTarget(float fraction, float timeValue, float firstEase,
 
 float Animation::FractionToFrame(float fraction) const
 {
-    if (mData == nullptr)
+    if (pData == nullptr)
         return 0.0f;
-    const AnimationFrameRange range = FrameRangeOf(mData);
-    const int32_t count = range.mEnd > 0 ? range.mEnd - range.mStart + 1 : mData->mDef.mNumFrames;
+    const AnimationFrameRange range = FrameRangeOf(pData);
+    const int32_t count = range.mEnd > 0 ? range.mEnd - range.mStart + 1 : pData->mDef.mNumFrames;
     const float frame = static_cast<float>(range.mStart) + fraction * static_cast<float>(count);
     return std::min(std::max(frame, static_cast<float>(range.mStart)), static_cast<float>(range.mEnd));
 }
@@ -228,35 +228,35 @@ float Animation::EvaluateShift(float start, float end, bool pingPong, float t) c
             t *= 2.0f;
         }
     }
-    const bool smoothStep = mData != nullptr && mData->mDef.mSmoothStep;
-    const float easeIn = mData != nullptr ? mData->mDef.mEaseIn : 0.0f;
-    const float easeOut = mData != nullptr ? mData->mDef.mEaseOut : 0.0f;
+    const bool smoothStep = pData != nullptr && pData->mDef.mSmoothStep;
+    const float easeIn = pData != nullptr ? pData->mDef.mEaseIn : 0.0f;
+    const float easeOut = pData != nullptr ? pData->mDef.mEaseOut : 0.0f;
     return Interpolate(start, end, t, false, smoothStep, easeIn, easeOut);
 }
 
 float Animation::GetShiftOffsetX() const
 {
-    if (mData == nullptr)
+    if (pData == nullptr)
         return 0.0f;
-    float offset = ShiftOf(*this, mData->mDef.mStartOffsetX, mData->mDef.mEndOffsetX);
-    if (mData->mDef.mUseParentOffset && mParentAnimation != nullptr)
+    float offset = ShiftOf(*this, pData->mDef.mStartOffsetX, pData->mDef.mEndOffsetX);
+    if (pData->mDef.mUseParentOffset && mParentAnimation != nullptr)
         offset += mParentAnimation->GetShiftOffsetX();
     return offset;
 }
 
 float Animation::GetShiftOffsetY() const
 {
-    if (mData == nullptr)
+    if (pData == nullptr)
         return 0.0f;
-    float offset = ShiftOf(*this, mData->mDef.mStartOffsetY, mData->mDef.mEndOffsetY);
-    if (mData->mDef.mUseParentOffset && mParentAnimation != nullptr)
+    float offset = ShiftOf(*this, pData->mDef.mStartOffsetY, pData->mDef.mEndOffsetY);
+    if (pData->mDef.mUseParentOffset && mParentAnimation != nullptr)
         offset += mParentAnimation->GetShiftOffsetY();
     return offset;
 }
 
 float Animation::GetShiftOffsetZ() const
 {
-    return mData != nullptr ? ShiftOf(*this, mData->mDef.mStartOffsetZ, mData->mDef.mEndOffsetZ) : 0.0f;
+    return pData != nullptr ? ShiftOf(*this, pData->mDef.mStartOffsetZ, pData->mDef.mEndOffsetZ) : 0.0f;
 }
 
 Vector2 Animation::GetTotalShakeOffset() const
@@ -269,18 +269,18 @@ Vector2 Animation::GetTotalShakeOffset() const
 
 bool Animation::UsesAddColor() const
 {
-    if (mData == nullptr)
+    if (pData == nullptr)
         return false;
-    if (mData->mDef.mAddColor)
+    if (pData->mDef.mAddColor)
         return true;
-    const bool followsOwner = mData->mDef.mUseAttachedFlasher || mData->mDef.mUseAttachedAddColor;
+    const bool followsOwner = pData->mDef.mUseAttachedFlasher || pData->mDef.mUseAttachedAddColor;
     return followsOwner && mOwner != nullptr && mOwner->mData != nullptr && mOwner->mData->mDef.mAddColor;
 }
 
 uint32_t Animation::GetSortValue() const
 {
     const bool fromOwner =
-        mOwner != nullptr && mData != nullptr && mData->mDef.mSortFromOwner != OwnerInheritMode::Ignore;
+        mOwner != nullptr && pData != nullptr && pData->mDef.mSortFromOwner != OwnerInheritMode::Ignore;
     return fromOwner ? mOwner->mSortValue : mSortValue;
 }
 
@@ -288,22 +288,22 @@ void Animation::SetScaleFraction(float t)
 {
     // Not above 0 (NaN included) is 0.
     const float clamped = t > 0.0f ? std::min(t, 1.0f) : 0.0f;
-    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    for (Animation* animation = this; animation != nullptr; animation = animation->pChildAnimation)
     {
-        const AnimationData* data = animation->mData;
+        const AnimationData* data = animation->pData;
         if (data == nullptr || data->mDef.mScaleMax <= 0.0f)
             return;
-        animation->mScale = data->mDef.mScaleMin + clamped * (data->mDef.mScaleMax - data->mDef.mScaleMin);
+        animation->SetScale(data->mDef.mScaleMin + clamped * (data->mDef.mScaleMax - data->mDef.mScaleMin));
     }
 }
 
 float Animation::GetLastChildWobble() const
 {
-    if (mChild == nullptr)
+    if (pChildAnimation == nullptr)
         return 0.0f;
-    const Animation* last = mChild;
-    while (last->mChild != nullptr)
-        last = last->mChild;
+    const Animation* last = pChildAnimation;
+    while (last->pChildAnimation != nullptr)
+        last = last->pChildAnimation;
     return last->mWobbleZ;
 }
 

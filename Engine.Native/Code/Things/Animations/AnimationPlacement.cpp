@@ -42,11 +42,11 @@ bool FollowsMarker(const Animation& animation, const AnimationData& data)
 Vector2 Animation::GetLocation() const
 {
     // Without a record there is no owner rule to read: the stored location holds.
-    if (mOwner == nullptr || mData == nullptr)
+    if (mOwner == nullptr || pData == nullptr)
         return mLocation;
-    const auto& def = mData->mDef;
+    const auto& def = pData->mDef;
     const Projectile* projectile = vel::cast<Projectile>(mOwner);
-    if (FollowsMarker(*this, *mData))
+    if (FollowsMarker(*this, *pData))
     {
         const Animation* main = mOwner->mAnimation;
         if (main != this && !IsModelAnimation(main))
@@ -90,7 +90,7 @@ Vector2 Animation::GetPointLocation(HashGuid pointName) const
 float Animation::SnapAngle(float angle, float* step) const
 {
     // A record with no direction would divide by zero: it has the one.
-    const int32_t directions = std::max(mData != nullptr ? mData->mDef.mNumAngles : 1, 1);
+    const int32_t directions = std::max(pData != nullptr ? pData->mDef.mNumAngles : 1, 1);
     const float size = kPlacementTwoPi / static_cast<float>(directions);
     int32_t index = static_cast<int32_t>((angle + size / 2.0f) / size);
     index = std::clamp(index, 0, directions - 1);
@@ -101,12 +101,12 @@ float Animation::SnapAngle(float angle, float* step) const
 
 bool Animation::IsMirrored() const
 {
-    if (mData == nullptr || !mData->mDef.mMirror)
+    if (pData == nullptr || !pData->mDef.mMirror)
         return false;
     float angle = mBody.GetAngle();
     if (mOwner != nullptr && mOwner->mBody != nullptr)
         angle += mOwner->mBody->GetAngle();
-    if (mData->mDef.mMirrorInverted)
+    if (pData->mDef.mMirrorInverted)
         angle += kPlacementPi;
     angle = WrapAngle(angle);
     return angle > kMirrorFrom && angle < kMirrorTo;
@@ -114,11 +114,11 @@ bool Animation::IsMirrored() const
 
 float Animation::GetDrawScale() const
 {
-    const bool radiusInForce = mData != nullptr && mScaleRadius >= 0.0f && mData->mDef.mScaleRadius > 0.0f;
+    const bool radiusInForce = pData != nullptr && mScaleRadius >= 0.0f && pData->mDef.mScaleRadius > 0.0f;
     if (!radiusInForce)
-        return mScale;
-    const float radiusScale = mScaleRadius / mData->mDef.mScaleRadius;
-    return mData->mDef.mMultiplicativeScaleRadius ? mScale * radiusScale : radiusScale;
+        return mBody.GetScale();
+    const float radiusScale = mScaleRadius / pData->mDef.mScaleRadius;
+    return pData->mDef.mMultiplicativeScaleRadius ? mBody.GetScale() * radiusScale : radiusScale;
 }
 
 }  // namespace vel

@@ -23,31 +23,16 @@ EntityManager* LiveManagerOf(Entity entity)
 
 }  // namespace
 
-bool Animation::CheckOwnerConditions()
-{
-    if (mOwner == nullptr || mData == nullptr)
-        return false;
-    const auto& def = mData->mDef;
-    const Animation* ownerMain = mOwner->mAnimation;
-    const bool ownerMainMissing =
-        !def.mDieWithoutOwnerAnimation.empty() && (ownerMain == nullptr || ownerMain->mData == nullptr ||
-                                                   !(ownerMain->mData->mName == def.mDieWithoutOwnerAnimation));
-    if (!(def.mDieWithOwner && mOwner->mDead) && !ownerMainMissing)
-        return false;
-    Stop(this, false, false);
-    return true;
-}
-
 bool Animation::IsAtEndFrame() const
 {
-    const int32_t start = mData != nullptr ? mData->mDef.mStartFrame : 0;
-    const int32_t end = mData != nullptr ? mData->mDef.mEndFrame : 0;
+    const int32_t start = pData != nullptr ? pData->mDef.mStartFrame : 0;
+    const int32_t end = pData != nullptr ? pData->mDef.mEndFrame : 0;
     return mPlayBackwards ? mFrame <= start : mFrame >= end;
 }
 
 void Animation::SetDuration(float seconds)
 {
-    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    for (Animation* animation = this; animation != nullptr; animation = animation->pChildAnimation)
     {
         animation->mTimeRemaining = seconds;
         if (EntityManager* entities = LiveManagerOf(animation->mEntity))
@@ -68,7 +53,7 @@ float Animation::GetDuration() const
     }
     if (duration > 0.0f)
         return duration;
-    const int32_t frames = mData != nullptr ? mData->mDef.mNumFrames : 0;
+    const int32_t frames = pData != nullptr ? pData->mDef.mNumFrames : 0;
     return static_cast<float>(frames) / kAnimationDurationFramesPerSecond;
 }
 
@@ -98,9 +83,9 @@ void Animation::AttachTimeModifier(Thing* source)
 
 void Animation::ClearTimeModifier(Animation* animation)
 {
-    for (; animation != nullptr; animation = animation->mChild)
+    for (; animation != nullptr; animation = animation->pChildAnimation)
     {
-        if (animation->mData != nullptr && animation->mData->mDef.mTimeModifierFraction >= 0.0f)
+        if (animation->pData != nullptr && animation->pData->mDef.mTimeModifierFraction >= 0.0f)
             continue;
         EntityManager* entities = LiveManagerOf(animation->mEntity);
         if (entities == nullptr)
@@ -113,7 +98,7 @@ void Animation::ClearTimeModifier(Animation* animation)
 
 void Animation::Freeze()
 {
-    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    for (Animation* animation = this; animation != nullptr; animation = animation->pChildAnimation)
     {
         EntityManager* entities = LiveManagerOf(animation->mEntity);
         if (entities == nullptr)
@@ -127,7 +112,7 @@ void Animation::Freeze()
 
 void Animation::Unfreeze()
 {
-    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    for (Animation* animation = this; animation != nullptr; animation = animation->pChildAnimation)
     {
         EntityManager* entities = LiveManagerOf(animation->mEntity);
         if (entities != nullptr && entities->HasComponent(animation->mEntity, ComponentManager::TimeFreeze))
@@ -137,8 +122,8 @@ void Animation::Unfreeze()
 
 float Animation::GetAmbient() const
 {
-    if (mData != nullptr && mData->mDef.mAmbient >= 0.0f)
-        return mData->mDef.mAmbient;
+    if (pData != nullptr && pData->mDef.mAmbient >= 0.0f)
+        return pData->mDef.mAmbient;
     if (mOwner != nullptr && mOwner->mBody != nullptr && mOwner->mBody->GetAmbient() >= 0.0f)
         return mOwner->mBody->GetAmbient();
     return 1.0f;
@@ -189,7 +174,7 @@ void Animation::SetFlash(const FlashState& state)
 
 void Animation::UpdateFlash(Color colour, float rate, float duration, float minimum, float maximum)
 {
-    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    for (Animation* animation = this; animation != nullptr; animation = animation->pChildAnimation)
     {
         EntityManager* entities = LiveManagerOf(animation->mEntity);
         const ComponentType type = ComponentManager::FlasherComponent;
@@ -231,13 +216,13 @@ bool Animation::HasFlasher() const
 
 void Animation::BlockVfx()
 {
-    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    for (Animation* animation = this; animation != nullptr; animation = animation->pChildAnimation)
         animation->mVfxBlocked = true;
 }
 
 void Animation::UnblockVfx(bool resetCount)
 {
-    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    for (Animation* animation = this; animation != nullptr; animation = animation->pChildAnimation)
     {
         animation->mVfxBlocked = false;
         if (resetCount)

@@ -46,20 +46,20 @@ TEST_F(AnimationPlacementTest, InvertingMirrorsTheDrawOffsetOncePerChange)
 {
     AnimationData& hanging = AddRecord("Hanging");
     Animation* head = MakeChainOfThree(hanging);
-    for (Animation* a = head; a != nullptr; a = a->mChild)
-        a->mOffset = Vector2(3.0f, 10.0f);
-    head->mChild->mChild->mInverted = true;
+    for (Animation* a = head; a != nullptr; a = a->pChildAnimation)
+        a->mDrawOffset = Vector2(3.0f, 10.0f);
+    head->pChildAnimation->pChildAnimation->mInverted = true;
 
     head->SetInverted(true);
-    EXPECT_EQ(head->mOffset.y, -10.0f);
-    EXPECT_EQ(head->mChild->mOffset.y, -10.0f);
-    EXPECT_EQ(head->mChild->mChild->mOffset.y, 10.0f) << "already inverted";
+    EXPECT_EQ(head->mDrawOffset.y, -10.0f);
+    EXPECT_EQ(head->pChildAnimation->mDrawOffset.y, -10.0f);
+    EXPECT_EQ(head->pChildAnimation->pChildAnimation->mDrawOffset.y, 10.0f) << "already inverted";
     head->SetInverted(true);
-    EXPECT_EQ(head->mOffset.y, -10.0f);
+    EXPECT_EQ(head->mDrawOffset.y, -10.0f);
     head->SetInverted(false);
-    EXPECT_EQ(head->mOffset.y, 10.0f);
-    EXPECT_EQ(head->mOffset.x, 3.0f);
-    EXPECT_EQ(head->mChild->mChild->mOffset.y, -10.0f);
+    EXPECT_EQ(head->mDrawOffset.y, 10.0f);
+    EXPECT_EQ(head->mDrawOffset.x, 3.0f);
+    EXPECT_EQ(head->pChildAnimation->pChildAnimation->mDrawOffset.y, -10.0f);
 }
 
 TEST_F(AnimationPlacementTest, MirroringTakesTheLeftHalfOfTheTurn)
