@@ -76,7 +76,7 @@ struct Scene
         for (int32_t i = 0; i < entities; ++i)
         {
             Animation* a = animations->CreateAnimationAtLocation(HashGuid("Bench"), Vector2{static_cast<float>(i), 0.0f});
-            a->mAngle = 0.001f * static_cast<float>(i);
+            a->mBody.SetAngle(0.001f * static_cast<float>(i));
             Manager().AddComponents(a->mEntity, types, static_cast<int32_t>(kTypeCount));
             const float speed = 10.0f;
             Manager().SetComponent(a->mEntity, ComponentManager::Speed, &speed);
@@ -207,7 +207,7 @@ void BM_TbbStep(benchmark::State& state)
             arena.execute([] {
                 TbbPass<AnimHandle, RotateWithGravity, Rotation, UpwardVelocity, Speed>(
                     "RotateWithGravity", [](AnimHandle* handle, uint8_t*, float* rotation, float* upward, float* speed) {
-                        const float angle = ResolveAnimHandle(*handle)->mAngle;
+                        const float angle = ResolveAnimHandle(*handle)->mBody.GetAngle();
                         *rotation = WrappedAtan2(*speed * std::sin(angle) + *upward, *speed * std::cos(angle));
                     });
             });

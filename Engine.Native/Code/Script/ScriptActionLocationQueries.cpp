@@ -16,6 +16,7 @@
 #include "Code/Helpers/Vector2.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Script/ScriptActionArgs.h"
+#include "Code/Script/ScriptQueryGeometry.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Components/PhysicsComponent.h"
 #include "Code/Things/Thing.h"
@@ -47,28 +48,6 @@ std::vector<int32_t> ReadLocationQueryIds(const ScriptActionArgs& args, const ch
     for (int32_t index = 1; entries.TryGetIntAt(index, id); ++index)
         ids.push_back(id);
     return ids;
-}
-
-// The mean location of the things of the ids that exist; false when none does. The first thing
-// found is handed back for the sight test to ignore.
-bool MeanLocationOfIds(const std::vector<int32_t>& ids, Vector2& mean, Thing** first)
-{
-    Vector2 sum;
-    int32_t count = 0;
-    for (int32_t id : ids)
-    {
-        Thing* thing = World::FindThing(id);
-        if (thing == nullptr)
-            continue;
-        if (count == 0 && first != nullptr)
-            *first = thing;
-        sum = sum + thing->GetLocation();
-        ++count;
-    }
-    if (count == 0)
-        return false;
-    mean = sum / static_cast<float>(count);
-    return true;
 }
 
 bool HasLocationQueryNames(const ScriptActionArgs& args)
@@ -184,10 +163,10 @@ float ScriptAction::GetAngleBetween(ScriptActionArgs& args)
 {
     LuaAssert(args, !HasLocationQueryNames(args), "Unsupported GetAngleBetween lookup");
     Vector2 source;
-    if (!MeanLocationOfIds(ReadLocationQueryIds(args, "Id", "Ids"), source, nullptr))
+    if (!ScriptQueryCentreOfIds(ReadLocationQueryIds(args, "Id", "Ids"), false, false, source))
         return -1.0f;
     Vector2 destination;
-    MeanLocationOfIds(ReadLocationQueryIds(args, "DestinationId", "DestinationIds"), destination, nullptr);
+    ScriptQueryCentreOfIds(ReadLocationQueryIds(args, "DestinationId", "DestinationIds"), false, false, destination);
     if (source.x == destination.x && source.y == destination.y)
         return -1.0f;
     return static_cast<float>(AngleTo(source, destination) * kLocationQueryDegreesPerRadian);
@@ -197,11 +176,11 @@ bool ScriptAction::HasLineOfSight(ScriptActionArgs& args)
 {
     LuaAssert(args, !HasLocationQueryNames(args), "Unsupported HasLineOfSight lookup");
     Vector2 source;
-    if (!MeanLocationOfIds(ReadLocationQueryIds(args, "Id", "Ids"), source, nullptr))
+    if (!ScriptQueryCentreOfIds(ReadLocationQueryIds(args, "Id", "Ids"), false, false, source))
         return false;
     Vector2 destination;
     Thing* target = nullptr;
-    if (!MeanLocationOfIds(ReadLocationQueryIds(args, "DestinationId", "DestinationIds"), destination, &target))
+    if (!ScriptQueryCentreOfIds(ReadLocationQueryIds(args, "DestinationId", "DestinationIds"), false, false, destination, &target))
         return true;
     if (source.x == destination.x && source.y == destination.y)
         return true;

@@ -129,9 +129,7 @@ void FizzleOldestProjectiles(HashGuid name, int32_t keep)
         {
             if (projectile->mDeathRequested || projectile->mDead)
                 continue;
-            if (oldest == nullptr || projectile->mSpawnTime < oldest->mSpawnTime ||
-                (projectile->mSpawnTime == oldest->mSpawnTime &&
-                 projectile->mPauseTimeRemaining > oldest->mPauseTimeRemaining))
+            if (oldest == nullptr || projectile->IsOlderThan(*oldest))
                 oldest = projectile;
         }
         if (oldest == nullptr)

@@ -65,11 +65,11 @@ TEST_F(ScriptActionQueryComponentsTest, ClosestQueriesFilterOnLifeAndMeasureToTh
     const Unit& plain = Target(kPlayerStart + Vector2(-170.0f, 0.0f));
     ASSERT_TRUE(edge.mGeometry.has_value());
     const std::string closest = "GetClosest( { Id = " + Id(*mPlayer) + ", DestinationName = 'Targets'";
-    const std::string closestIds = "table.concat( GetClosestIds( { Id = " + Id(*mPlayer) +
-                                   ", DestinationName = 'Targets', Distance = 175";
-    const std::string sortedClosestIds =
-        "(function( ids ) table.sort( ids ) return table.concat( ids, ',' ) end)( GetClosestIds( { Id = " +
-        Id(*mPlayer) + ", DestinationName = 'Targets', Distance = 175";
+    // The ids come in the destination set's order, which the ids themselves decide: they are
+    // sorted before they are compared (the edge target was made before the plain one).
+    const std::string closestIds =
+        "(function( t ) table.sort( t ) return table.concat( t, ',' ) end)( GetClosestIds( { Id = " + Id(*mPlayer) +
+        ", DestinationName = 'Targets', Distance = 175";
     const ComponentQueryCase cases[] = {
         {closest + " } )", Id(invulnerable)},
         {closest + ", IgnoreUntargetable = false } )", Id(untargetable)},
@@ -77,10 +77,9 @@ TEST_F(ScriptActionQueryComponentsTest, ClosestQueriesFilterOnLifeAndMeasureToTh
         {closest + ", IgnoreInvulnerable = true, Distance = 165 } )", Id(edge)},
         {closest + ", IgnoreInvulnerable = true, Distance = 163 } )", "0"},
         {closest + ", IgnoreInvulnerable = true, IgnoreHomingIneligible = true } )", Id(homing)},
-        {closestIds + ", IgnoreInvulnerable = true } ), ',' )", Id(plain)},
-        // The ids come in no particular order: sorted, the edge's (spawned first) comes first.
-        {sortedClosestIds + ", IgnoreInvulnerable = true, PreciseCollision = true } ) )", Id(edge) + "," + Id(plain)},
-        {closestIds + ", IgnoreHomingIneligible = true } ), ',' )", ""},
+        {closestIds + ", IgnoreInvulnerable = true } ) )", Id(plain)},
+        {closestIds + ", IgnoreInvulnerable = true, PreciseCollision = true } ) )", Id(edge) + "," + Id(plain)},
+        {closestIds + ", IgnoreHomingIneligible = true } ) )", ""},
     };
     Expect(cases, std::size(cases));
 }

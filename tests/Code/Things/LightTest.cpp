@@ -102,7 +102,7 @@ TEST_F(LightTest, SortModeFollowsTheOwnersVisibilityAndAnimationLightsSortWithTh
     Light* light = mLights.AddLight(HashGuid("T3"), owner);
     EXPECT_EQ(light->mSortMode, SortMode::FromParent);
     EXPECT_EQ(light->mEntity, light->mAnim->mEntity);
-    EXPECT_EQ(light->mAnim->mShadowMode, Light::kShadowModeNoShadow);
+    EXPECT_EQ(light->mAnim->mLightMode, Light::kShadowModeNoShadow);
     EXPECT_EQ(light->GetDebugName(), "T3 Spark 0");
     EXPECT_EQ(shown.mLight->GetDebugName(), std::string("T1 ") + shown.GetDebugName());
 }
@@ -157,13 +157,13 @@ TEST_F(LightTest, AnimationOwnedLightsTakeTheOwnersPlaceAndColourScaledByIntensi
     // is rendered.
     const uint32_t extIndex = light->mAnim->mDrawableExtIndex;
     ASSERT_TRUE(DrawManager::IsValidDrawableExtIndex(extIndex));
-    EXPECT_EQ(DrawManager::GetDrawable(light->mAnim->mDrawableIndex)->mDrawableExtIndex, extIndex);
+    EXPECT_EQ(DrawManager::GetDrawable(light->mAnim->mDrawable)->mDrawableExtIndex, extIndex);
     EXPECT_EQ(DrawManager::GetDrawableExt(extIndex)->mShadowMap, nullptr);
     EXPECT_EQ(DrawManager::GetDrawableExt(extIndex)->mLerpColor, Color(0xFFFFFFFFu));
 
     std::vector<DrawRequest> drawn;
     DrawManager::sRecorder = [&drawn](const DrawRequest& request) { drawn.push_back(request); };
-    const uint32_t drawableIndex = light->mAnim->mDrawableIndex;
+    const uint32_t drawableIndex = light->mAnim->mDrawable;
     light->Draw(0.25f);
     DrawManager::sRecorder = nullptr;
     EXPECT_EQ(light->mAnim->mDrawDepth, 0.25f);

@@ -3,6 +3,7 @@
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Animations/AnimationDrawFrame.h"
 #include "Code/Things/Thing.h"
+#include "Code/Things/Animations/AnimationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -69,8 +70,8 @@ protected:
 
     OutlineList mList;
     // Outlines are drawn by the things' main animations.
-    Animation mFirstAnimation{HashGuid("First"), Vector2()};
-    Animation mSecondAnimation{HashGuid("Second"), Vector2()};
+    test::TestAnimation mFirstAnimation{HashGuid("First"), Vector2()};
+    test::TestAnimation mSecondAnimation{HashGuid("Second"), Vector2()};
     Thing mFirst;
     Thing mSecond;
     std::unique_ptr<test::AnimationDrawFrame> mFrame;

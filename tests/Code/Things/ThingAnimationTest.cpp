@@ -185,10 +185,11 @@ TEST_F(ThingAnimationTest, AReplacementKeepingStateTakesOverNameChildrenAndScale
     idle.mDef.mTransferChildren = true;
     AnimationData& walk = Record("Walk");
     walk.mDef.mEndFrame = 7;
+    walk.mDef.mTransferFrameToThis = true;
     Animation* const old = mThing.SetAnimationFromData(&idle, false, false, false);
     ASSERT_NE(old, nullptr);
     Animation* const child = WorldAnimations().CreateAnimationAtLocation(HashGuid("Dust"), Vector2());
-    old->mChild = child;
+    old->pChildAnimation = child;
     old->SetScaleRadius(12.0f);
     old->mFrame = 3;
     mThing.mElapsedTimeMultiplier = 0.5f;
@@ -197,7 +198,7 @@ TEST_F(ThingAnimationTest, AReplacementKeepingStateTakesOverNameChildrenAndScale
     Animation* const walking = mThing.SetAnimationFromData(&walk, true, true, false);
     ASSERT_NE(walking, nullptr);
     EXPECT_EQ(walking->mChainedFrom, HashGuid("Idle"));
-    EXPECT_EQ(walking->mChild, child);
+    EXPECT_EQ(walking->pChildAnimation, child);
     EXPECT_TRUE(IsHeld(child)) << "the transferred child outlives its old parent";
     EXPECT_EQ(walking->mScaleRadius, 12.0f);
     EXPECT_EQ(walking->mFrame, 3);
@@ -214,7 +215,7 @@ TEST_F(ThingAnimationTest, AReplacementKeepingStateTakesOverNameChildrenAndScale
     Animation* const idling = mThing.SetAnimationFromData(&idle, false, false, false);
     ASSERT_NE(idling, nullptr);
     EXPECT_TRUE(idling->mChainedFrom.empty());
-    EXPECT_EQ(idling->mChild, nullptr);
+    EXPECT_EQ(idling->pChildAnimation, nullptr);
     EXPECT_EQ(idling->mScaleRadius, -1.0f);
 }
 
@@ -230,12 +231,12 @@ TEST_F(ThingAnimationTest, AGraftAppliesToThePlayingAnimationAndAFailedCreationK
     // Without the world's animations nothing can be made: the main animation and its children stay.
     idle.mDef.mTransferChildren = true;
     Animation* const child = WorldAnimations().CreateAnimationAtLocation(HashGuid("Dust"), Vector2());
-    current->mChild = child;
+    current->pChildAnimation = child;
     AnimationManager* const manager = &WorldAnimations();
     AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)] = nullptr;
     EXPECT_EQ(mThing.SetAnimationFromData(&Record("Walk"), false, true, false), current);
     AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)] = manager;
-    EXPECT_EQ(current->mChild, child);
+    EXPECT_EQ(current->pChildAnimation, child);
     EXPECT_EQ(mThing.SetAnimationFromData(nullptr, false, false, false), current);
 }
 
@@ -251,10 +252,10 @@ TEST_F(ThingAnimationTest, SetAnimationFollowsSwapsFallsBackToATextureAndAddsThe
     Animation* const running = mThing.SetAnimation(HashGuid("Idle"));
     ASSERT_NE(running, nullptr);
     EXPECT_EQ(mThing.GetAnimationName(), HashGuid("Run"));
-    EXPECT_EQ(running->mOffset, Vector2(3.0f, 4.0f));
+    EXPECT_EQ(running->mDrawOffset, Vector2(3.0f, 4.0f));
     // A restart is no new animation: the offset is not added twice.
     EXPECT_EQ(mThing.SetAnimation(HashGuid("Run")), running);
-    EXPECT_EQ(running->mOffset, Vector2(3.0f, 4.0f));
+    EXPECT_EQ(running->mDrawOffset, Vector2(3.0f, 4.0f));
 
     // A name without record is a texture; a texture the assets lack is reported, the animation made.
     GameAssetManager assets;
@@ -398,7 +399,7 @@ TEST_F(ThingAnimationTest, DrawingPreparesAndSubmitsTheUnfinishedAnimations)
     {
         test::AssertRecorder recorder;
         main->Draw(0.5f);
-        EXPECT_TRUE(recorder.Saw("Idle not prepped for draw"));
+        EXPECT_TRUE(recorder.Saw(main->GetDebugText() + " not prepped for draw"));
     }
     DrawManager::sRecorder = nullptr;
     DrawManager::EndFrameRecording();
@@ -472,6 +473,7 @@ TEST_F(ThingAnimationTest, FlashShakeAndAmbientSoundReachTheirComponentsAndTheAu
     Animation* const main = mThing.SetAnimation(HashGuid("Idle"));
     ASSERT_NE(main, nullptr);
 
+    main->mDrawDirty = false;
     mThing.FlashFor(Color(0xFFFF0000u), 2.0f, 0.0f);
     EXPECT_EQ(mThing.mFlash, nullptr) << "no duration, no flash";
     mThing.FlashFor(Color(0xFFFF0000u), 2.0f, 1.5f);
@@ -481,12 +483,12 @@ TEST_F(ThingAnimationTest, FlashShakeAndAmbientSoundReachTheirComponentsAndTheAu
     EXPECT_FLOAT_EQ(mThing.mFlash->mFlash.mSpeed, 2.0f * 3.1415927f);
     EXPECT_EQ(mThing.mFlash->mFlash.mColor, Color(0xFFFF0000u));
     EXPECT_FALSE(main->mFlashSync);
-    EXPECT_FALSE(main->mRenderParamsDirty) << "a timed flash leaves the parameters alone";
+    EXPECT_FALSE(main->mDrawDirty) << "a timed flash leaves the parameters alone";
 
     main->mFlashSync = true;
     mThing.Flash(Color(0xFF00FF00u), 1.0f);
     EXPECT_EQ(mThing.mFlash->mFlash.mRemaining, FLT_MAX) << "restarted endless";
-    EXPECT_TRUE(main->mRenderParamsDirty);
+    EXPECT_TRUE(main->mDrawDirty);
     EXPECT_FALSE(main->mFlashSync);
     mThing.SetFlashRange(0.1f, 0.9f);
     EXPECT_EQ(mThing.mFlash->mFlash.mMinValue, 0.1f);
@@ -500,12 +502,12 @@ TEST_F(ThingAnimationTest, FlashShakeAndAmbientSoundReachTheirComponentsAndTheAu
     EXPECT_TRUE(mWorld->IsDirty(&plain)) << "the systems are re-evaluated without a flash too";
 
     Thing::sCallRecorder = RecordInto(calls);
-    main->mRenderParamsDirty = false;
+    main->mDrawDirty = false;
     mThing.Shake(4.0f, 2.0f, 1.0f, 0.5f);
     ASSERT_NE(mThing.mShake, nullptr);
     EXPECT_TRUE(mThing.mShake->IsShaking());
     EXPECT_EQ(mThing.mShake->mState->mAngle, 0.5f) << "the axis angle keeps its fraction";
-    EXPECT_TRUE(main->mRenderParamsDirty);
+    EXPECT_TRUE(main->mDrawDirty);
 
     // A new ambient sound stops the one playing at once.
     test::AudioSession audio;

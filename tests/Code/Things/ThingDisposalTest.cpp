@@ -30,7 +30,7 @@ protected:
     {
         AnimationManager* manager = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
         Animation* animation = manager->CreateAnimationAtLocation(HashGuid(name), Vector2());
-        animation->mData = data;
+        animation->pData = data;
         return animation;
     }
 };
@@ -120,6 +120,9 @@ TEST_F(ThingDisposalTest, AttachedAnimationsThatDieWithTheirOwnerStopFirst)
     // The main animation went back to its manager with its entity.
     EXPECT_EQ(thing.mAnimation, nullptr);
     EXPECT_FALSE(EntityManager::IsAlive(mainEntity));
+    // The records end with this test; the animations are released at the tear-down.
+    for (Animation* animation : {front, back, spawnedDying, spawnedStaying})
+        animation->pData = nullptr;
 }
 
 TEST_F(ThingDisposalTest, DisposeReleasesOnceAndLeavesTheWorld)

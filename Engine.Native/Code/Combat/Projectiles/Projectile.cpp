@@ -98,6 +98,12 @@ Weapon* Projectile::GetLiveWeapon() const
     return mWeapon;
 }
 
+bool Projectile::IsOlderThan(const Projectile& other) const
+{
+    return mSpawnTime < other.mSpawnTime ||
+           (mSpawnTime == other.mSpawnTime && mPauseTimeRemaining > other.mPauseTimeRemaining);
+}
+
 void Projectile::Launch(Entity entity, Weapon* weapon, Vector2 location, const FireRequest& request,
                         HashGuid groupName, int32_t fireIndex, int32_t volley)
 {

@@ -136,6 +136,9 @@ public:
     bool CanBeReflected() const { return mProjectileData.mDef.mCanBeReflected; }
     // The firing weapon while it still belongs to the owner it fired for; null otherwise.
     Weapon* GetLiveWeapon() const;
+    // Whether caps that fizzle the oldest projectile first take this one before `other`: spawned
+    // earlier, or at the same time with more of its start pause left.
+    bool IsOlderThan(const Projectile& other) const;
     // Its data's flags.
     bool IgnoresCoverage() const { return mProjectileData.mDef.mIgnoreCoverageAngles; }
     bool IgnoresCoverageSideOffset() const { return mProjectileData.mDef.mIgnoreCoverageAngleAdjustment; }

@@ -131,7 +131,7 @@ bool Animation::CanCacheDraw() const
 {
     if (ConfigOptions::EditingMode || !ConfigOptions::UseRenderMeshCache || !mAllowDrawCache)
         return false;
-    if (mOwnerUnitId != -1 || (mData != nullptr && mData->mDef.mType == AnimationType::Constant))
+    if (mOwnerUnitId != -1 || (pData != nullptr && pData->mDef.mType == AnimationType::Constant))
         return false;
     if (uint8_t* state = ActiveFlashOf(*this))
     {
@@ -158,7 +158,7 @@ bool Animation::CanCacheDraw() const
 
 void Animation::SetFrame(float framePosition)
 {
-    const AnimationFrameRange range = FrameRangeOf(mData);
+    const AnimationFrameRange range = FrameRangeOf(pData);
     mFramePosition = WrapFloat(framePosition, static_cast<float>(range.mStart), static_cast<float>(range.mEnd));
     mFrame = static_cast<int32_t>(mFramePosition);
     EntityManager* entities = EntityManager::IsAlive(mEntity) ? EntityManager::ForEntity(mEntity) : nullptr;
@@ -170,9 +170,9 @@ void Animation::SetFrame(float framePosition)
 
 void Animation::AddFrames(int32_t frames)
 {
-    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    for (Animation* animation = this; animation != nullptr; animation = animation->pChildAnimation)
     {
-        const int32_t count = animation->mData != nullptr ? animation->mData->mDef.mNumFrames : 0;
+        const int32_t count = animation->pData != nullptr ? animation->pData->mDef.mNumFrames : 0;
         const int32_t step = count != 0 ? frames % count : frames;
         animation->SetFrame(animation->mFramePosition + static_cast<float>(step));
     }
@@ -216,10 +216,10 @@ void Animation::SetFrameTarget(float fraction, float timeValue, float firstEase,
 
 float Animation::FractionToFrame(float fraction) const
 {
-    if (mData == nullptr)
+    if (pData == nullptr)
         return 0.0f;
-    const AnimationFrameRange range = FrameRangeOf(mData);
-    const int32_t count = range.mEnd > 0 ? range.mEnd - range.mStart + 1 : mData->mDef.mNumFrames;
+    const AnimationFrameRange range = FrameRangeOf(pData);
+    const int32_t count = range.mEnd > 0 ? range.mEnd - range.mStart + 1 : pData->mDef.mNumFrames;
     const float frame = static_cast<float>(range.mStart) + fraction * static_cast<float>(count);
     return std::min(std::max(frame, static_cast<float>(range.mStart)), static_cast<float>(range.mEnd));
 }
@@ -238,35 +238,35 @@ float Animation::EvaluateShift(float start, float end, bool pingPong, float t) c
             t *= 2.0f;
         }
     }
-    const bool smoothStep = mData != nullptr && mData->mDef.mSmoothStep;
-    const float easeIn = mData != nullptr ? mData->mDef.mEaseIn : 0.0f;
-    const float easeOut = mData != nullptr ? mData->mDef.mEaseOut : 0.0f;
+    const bool smoothStep = pData != nullptr && pData->mDef.mSmoothStep;
+    const float easeIn = pData != nullptr ? pData->mDef.mEaseIn : 0.0f;
+    const float easeOut = pData != nullptr ? pData->mDef.mEaseOut : 0.0f;
     return Interpolate(start, end, t, false, smoothStep, easeIn, easeOut);
 }
 
 float Animation::GetShiftOffsetX() const
 {
-    if (mData == nullptr)
+    if (pData == nullptr)
         return 0.0f;
-    float offset = ShiftOf(*this, mData->mDef.mStartOffsetX, mData->mDef.mEndOffsetX);
-    if (mData->mDef.mUseParentOffset && mParentAnimation != nullptr)
+    float offset = ShiftOf(*this, pData->mDef.mStartOffsetX, pData->mDef.mEndOffsetX);
+    if (pData->mDef.mUseParentOffset && mParentAnimation != nullptr)
         offset += mParentAnimation->GetShiftOffsetX();
     return offset;
 }
 
 float Animation::GetShiftOffsetY() const
 {
-    if (mData == nullptr)
+    if (pData == nullptr)
         return 0.0f;
-    float offset = ShiftOf(*this, mData->mDef.mStartOffsetY, mData->mDef.mEndOffsetY);
-    if (mData->mDef.mUseParentOffset && mParentAnimation != nullptr)
+    float offset = ShiftOf(*this, pData->mDef.mStartOffsetY, pData->mDef.mEndOffsetY);
+    if (pData->mDef.mUseParentOffset && mParentAnimation != nullptr)
         offset += mParentAnimation->GetShiftOffsetY();
     return offset;
 }
 
 float Animation::GetShiftOffsetZ() const
 {
-    return mData != nullptr ? ShiftOf(*this, mData->mDef.mStartOffsetZ, mData->mDef.mEndOffsetZ) : 0.0f;
+    return pData != nullptr ? ShiftOf(*this, pData->mDef.mStartOffsetZ, pData->mDef.mEndOffsetZ) : 0.0f;
 }
 
 Vector2 Animation::GetTotalShakeOffset() const
@@ -279,41 +279,41 @@ Vector2 Animation::GetTotalShakeOffset() const
 
 bool Animation::UsesAddColor() const
 {
-    if (mData == nullptr)
+    if (pData == nullptr)
         return false;
-    if (mData->mDef.mAddColor)
+    if (pData->mDef.mAddColor)
         return true;
-    const bool followsOwner = mData->mDef.mUseAttachedFlasher || mData->mDef.mUseAttachedAddColor;
+    const bool followsOwner = pData->mDef.mUseAttachedFlasher || pData->mDef.mUseAttachedAddColor;
     return followsOwner && mOwner != nullptr && mOwner->mData != nullptr && mOwner->mData->mDef.mAddColor;
 }
 
 uint32_t Animation::GetSortValue() const
 {
     const bool fromOwner =
-        mOwner != nullptr && mData != nullptr && mData->mDef.mSortFromOwner != OwnerInheritMode::Ignore;
+        mOwner != nullptr && pData != nullptr && pData->mDef.mSortFromOwner != OwnerInheritMode::Ignore;
     return fromOwner ? mOwner->mSortValue : mSortValue;
 }
 
 void Animation::SetScaleFraction(float t)
 {
-    if (mData == nullptr || mData->mDef.mScaleMax <= 0.0f)
+    if (pData == nullptr || pData->mDef.mScaleMax <= 0.0f)
         return;
     // Not above 0 (NaN included) is 0.
     const float clamped = t > 0.0f ? std::min(t, 1.0f) : 0.0f;
-    mBody.SetScale(mData->mDef.mScaleMin + clamped * (mData->mDef.mScaleMax - mData->mDef.mScaleMin));
-    if (mChild != nullptr)
-        mChild->SetScaleFraction(clamped);
+    mBody.SetScale(pData->mDef.mScaleMin + clamped * (pData->mDef.mScaleMax - pData->mDef.mScaleMin));
+    if (pChildAnimation != nullptr)
+        pChildAnimation->SetScaleFraction(clamped);
     for (Animation* created : GetLiveCreatedAnimations())
         created->SetScaleFraction(clamped);
 }
 
 float Animation::GetLastChildWobble() const
 {
-    if (mChild == nullptr)
+    if (pChildAnimation == nullptr)
         return 0.0f;
-    const Animation* last = mChild;
-    while (last->mChild != nullptr)
-        last = last->mChild;
+    const Animation* last = pChildAnimation;
+    while (last->pChildAnimation != nullptr)
+        last = last->pChildAnimation;
     return last->mWobbleZ;
 }
 
@@ -337,14 +337,14 @@ void Animation::UpdateAndPrepare(float dt)
         Draw(dt);
         return;
     }
-    VEL_CHECK(mChild != nullptr || GetType() != ConstantAnimation::kType,
+    VEL_CHECK(pChildAnimation != nullptr || GetType() != ConstantAnimation::kType,
               "pChildAnimation || (this->mType != IRenderComponent::Type::ConstantAnimation)", nullptr,
               "A halted constant animation without child: %s", mName.c_str());
 }
 
 Drawable* Animation::GetDrawable() const
 {
-    return mDrawableIndex != 0 ? DrawManager::GetDrawable(mDrawableIndex) : nullptr;
+    return mDrawable != 0 ? DrawManager::GetDrawable(mDrawable) : nullptr;
 }
 
 Animation* Animation::DrawOutline(Color colour, float thickness, float value, int32_t noDepth)
@@ -353,7 +353,7 @@ Animation* Animation::DrawOutline(Color colour, float thickness, float value, in
         return nullptr;
     PrepareDraw();
     Animation* drawn = nullptr;
-    for (Animation* link = this; link != nullptr; link = link->mChild)
+    for (Animation* link = this; link != nullptr; link = link->pChildAnimation)
     {
         const Drawable* prepared = link->GetDrawable();
         if (prepared == nullptr)

@@ -64,7 +64,7 @@ constexpr uint32_t kUnlistedPosition = 0xFFFFFFFFu;
 // The name an animation counts under in the by-name operations and histograms.
 HashGuid RecordNameOf(const Animation& animation)
 {
-    return animation.mData != nullptr ? animation.mData->mName : animation.mName;
+    return animation.pData != nullptr ? animation.pData->mName : animation.mName;
 }
 
 AnimationManager::NameCounts CountByRecordName(const std::vector<Animation*>& animations)
@@ -276,7 +276,7 @@ Animation* AnimationManager::TakeFromPool(uint32_t poolType, HashGuid name, Vect
     animation->mName = name;
     animation->mLocation = location;
     animation->mOwner = owner;
-    animation->mData = data;
+    animation->pData = data;
 
     AnimHandle handle{};
     ReadHandleOfEntity(entity, handle);
@@ -322,7 +322,7 @@ bool AnimationManager::Register(Animation* animation)
         return false;
     }
     SetSortFields(*animation);
-    if (animation->mData != nullptr && animation->mData->mDef.mCancelOverCap)
+    if (animation->pData != nullptr && animation->pData->mDef.mCancelOverCap)
         CancelOverCap();
     if (World* world = World::Instance())
         world->AddToSortScoreSystem(animation);
@@ -332,7 +332,7 @@ bool AnimationManager::Register(Animation* animation)
 
 void AnimationManager::SetSortFields(Animation& animation)
 {
-    const AnimationData* data = animation.mData;
+    const AnimationData* data = animation.pData;
     const SortMode mode = data != nullptr ? data->mDef.mSortMode : SortMode::Isometric;
     if (animation.mOwner != nullptr && data != nullptr && data->mDef.mSortFromOwner != OwnerInheritMode::Ignore &&
         mode != SortMode::FromParent)
@@ -377,7 +377,7 @@ void AnimationManager::CancelOverCap()
     for (auto it = mAnimations.rbegin(); it != mAnimations.rend(); ++it)
     {
         Animation* listed = *it;
-        if (listed->mData == nullptr || !listed->mData->mDef.mCancelOverCap)
+        if (listed->pData == nullptr || !listed->pData->mDef.mCancelOverCap)
             continue;
         if (counter >= ConfigOptions::PermanentVfxCap)
         {
@@ -419,7 +419,7 @@ void AnimationManager::GatherAnimsToDrawRange(AnimationManager* manager, uint64_
     for (uint64_t i = first; i < end; ++i)
     {
         Animation* animation = manager->mAnimations[i];
-        if (animation->mStopped || animation->mDrawnByLight)
+        if (animation->mStopped || animation->mLightMode != 0)
             continue;
         if (animation->mOwner != nullptr && !animation->mOwner->mVisible)
             continue;
@@ -480,7 +480,7 @@ void AnimationManager::DestroyAnimation(Animation* animation)
         AnimHandle handle{};
         if (!ReadHandleOfEntity(entity, handle) || !Holds(animation, handle))
             return;
-        Animation* next = animation->mChild;
+        Animation* next = animation->pChildAnimation;
         RemoveFromList(handle);
         mPoolsByType[handle.GetType()]->Free(entity);
         if (EntityManager* entities = EntityManager::ForEntity(entity))

@@ -45,12 +45,6 @@ void WriteZLocation(Animation& animation, float z)
                                                                                  ComponentManager::ZLocation, &z);
 }
 
-// The owner's body, which attached animations combine into theirs; null without owner or body.
-const BodyComponent* OwnerBodyOf(const Animation& animation)
-{
-    return animation.mOwner != nullptr ? animation.mOwner->mBody : nullptr;
-}
-
 bool IsModelAnimation(const Animation* animation)
 {
     return animation != nullptr && (animation->GetType() & Animation::kModelType) == Animation::kModelType;
@@ -70,11 +64,11 @@ bool FollowsMarker(const Animation& animation, const AnimationData& data)
 Vector2 Animation::GetLocation() const
 {
     // Without a record there is no owner rule to read: the stored location holds.
-    if (mOwner == nullptr || mData == nullptr)
+    if (mOwner == nullptr || pData == nullptr)
         return mLocation;
-    const auto& def = mData->mDef;
+    const auto& def = pData->mDef;
     const Projectile* projectile = vel::cast<Projectile>(mOwner);
-    if (FollowsMarker(*this, *mData))
+    if (FollowsMarker(*this, *pData))
     {
         const Animation* main = mOwner->mAnimation;
         if (main != this && !IsModelAnimation(main))
@@ -118,7 +112,7 @@ Vector2 Animation::GetPointLocation(HashGuid pointName) const
 float Animation::SnapAngle(float angle, float* step) const
 {
     // A record with no direction would divide by zero: it has the one.
-    const int32_t directions = std::max(mData != nullptr ? mData->mDef.mNumAngles : 1, 1);
+    const int32_t directions = std::max(pData != nullptr ? pData->mDef.mNumAngles : 1, 1);
     const float size = kPlacementTwoPi / static_cast<float>(directions);
     int32_t index = static_cast<int32_t>((angle + size / 2.0f) / size);
     index = std::clamp(index, 0, directions - 1);
@@ -129,38 +123,43 @@ float Animation::SnapAngle(float angle, float* step) const
 
 bool Animation::IsMirrored() const
 {
-    if (mData == nullptr || !mData->mDef.mMirror)
+    if (pData == nullptr || !pData->mDef.mMirror)
         return false;
     float angle = mBody.GetAngle();
     if (mOwner != nullptr && mOwner->mBody != nullptr)
         angle += mOwner->mBody->GetAngle();
-    if (mData->mDef.mMirrorInverted)
+    if (pData->mDef.mMirrorInverted)
         angle += kPlacementPi;
     angle = WrapAngle(angle);
     return angle > kMirrorFrom && angle < kMirrorTo;
 }
 
+const BodyComponent* Animation::GetOwnerBody() const
+{
+    return mOwnerBody != nullptr ? mOwnerBody : (mOwner != nullptr ? mOwner->mBody : nullptr);
+}
+
 float Animation::GetDrawScale() const
 {
-    const bool radiusInForce = mData != nullptr && mScaleRadius >= 0.0f && mData->mDef.mScaleRadius > 0.0f;
-    if (radiusInForce && !mData->mDef.mMultiplicativeScaleRadius)
-        return mScaleRadius / mData->mDef.mScaleRadius;
+    const bool radiusInForce = pData != nullptr && mScaleRadius >= 0.0f && pData->mDef.mScaleRadius > 0.0f;
+    if (radiusInForce && !pData->mDef.mMultiplicativeScaleRadius)
+        return mScaleRadius / pData->mDef.mScaleRadius;
     float scale = mBody.GetScale() * mBody.GetScaleTransitionValue();
-    const BodyComponent* ownerBody = OwnerBodyOf(*this);
-    if (ownerBody != nullptr && mData != nullptr && mData->mDef.mScaleFromOwner == OwnerInheritMode::Maintain)
+    const BodyComponent* ownerBody = GetOwnerBody();
+    if (ownerBody != nullptr && pData != nullptr && pData->mDef.mScaleFromOwner == OwnerInheritMode::Maintain)
         scale *= ownerBody->GetScale() * ownerBody->GetScaleTransitionValue();
     if (radiusInForce)
-        scale *= mScaleRadius / mData->mDef.mScaleRadius;
+        scale *= mScaleRadius / pData->mDef.mScaleRadius;
     return scale;
 }
 
 float Animation::GetScale() const
 {
     float scale = mBody.GetScale();
-    if (mData == nullptr)
+    if (pData == nullptr)
         return scale;
-    const auto& def = mData->mDef;
-    const BodyComponent* ownerBody = OwnerBodyOf(*this);
+    const auto& def = pData->mDef;
+    const BodyComponent* ownerBody = GetOwnerBody();
     if (ownerBody != nullptr && def.mScaleFromOwner == OwnerInheritMode::Maintain)
         scale *= ownerBody->GetScale();
     // A record scaled to nothing has no radius to fit.
@@ -175,10 +174,10 @@ Vector2 Animation::GetDrawScaleVector() const
     Vector2 scale = mBody.GetScaleXY();
     scale.x *= mBody.GetScaleXTransitionValue();
     scale.y *= mBody.GetScaleYTransitionValue();
-    if (mData == nullptr)
+    if (pData == nullptr)
         return scale;
-    const auto& def = mData->mDef;
-    const BodyComponent* ownerBody = OwnerBodyOf(*this);
+    const auto& def = pData->mDef;
+    const BodyComponent* ownerBody = GetOwnerBody();
     if (ownerBody != nullptr && def.mScaleVectorFromOwner == OwnerInheritMode::Maintain)
     {
         const Vector2 owner = ownerBody->GetScaleXY();
@@ -208,7 +207,7 @@ void Animation::SetZLocation(Animation* animation, float z, bool includeChildren
 {
     if (animation == nullptr)
         return;
-    for (Animation* link = animation; link != nullptr; link = includeChildren ? link->mChild : nullptr)
+    for (Animation* link = animation; link != nullptr; link = includeChildren ? link->pChildAnimation : nullptr)
         WriteZLocation(*link, z);
     if (!includeChildren)
         return;
@@ -218,15 +217,15 @@ void Animation::SetZLocation(Animation* animation, float z, bool includeChildren
 
 void Animation::SetScaleRadius(float radius)
 {
-    if (mChild != nullptr)
-        mChild->SetScaleRadius(radius);
-    if (mData != nullptr)
+    if (pChildAnimation != nullptr)
+        pChildAnimation->SetScaleRadius(radius);
+    if (pData != nullptr)
     {
-        const std::vector<HashGuid>& listed = mData->mDef.mCreateAnimations;
+        const std::vector<HashGuid>& listed = pData->mDef.mCreateAnimations;
         for (Animation* created : GetLiveCreatedAnimations())
         {
-            const AnimationData* data = created->mData;
-            if (data != nullptr && (data->mName == mData->mDef.mCreateAnimation ||
+            const AnimationData* data = created->pData;
+            if (data != nullptr && (data->mName == pData->mDef.mCreateAnimation ||
                                     std::find(listed.begin(), listed.end(), data->mName) != listed.end()))
                 created->SetScaleRadius(radius);
         }
@@ -236,17 +235,17 @@ void Animation::SetScaleRadius(float radius)
 
 void Animation::SetScale(float scale)
 {
-    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    for (Animation* animation = this; animation != nullptr; animation = animation->pChildAnimation)
         animation->mBody.SetScale(scale);
 }
 
 float Animation::GetZLocation() const
 {
     float z = mOffsetZ + mZLocation + GetShiftOffsetZ() + mWobbleZ;
-    if (mData == nullptr)
+    if (pData == nullptr)
         return z;
-    const auto& def = mData->mDef;
-    if (mChild != nullptr && def.mUseChildZWobble)
+    const auto& def = pData->mDef;
+    if (pChildAnimation != nullptr && def.mUseChildZWobble)
         z += GetLastChildWobble();
     if (mParentAnimation != nullptr && def.mOffsetFromParentZ)
         z += mParentAnimation->GetZLocation();
@@ -258,14 +257,14 @@ float Animation::GetZLocation() const
 Vector2 Animation::GetDrawLocation(Vector2 location, float scale) const
 {
     Vector2 at = location + GetTotalShakeOffset();
-    const AnimationDef* def = mData != nullptr ? &mData->mDef : nullptr;
+    const AnimationDef* def = pData != nullptr ? &pData->mDef : nullptr;
     if (def != nullptr && mOwner != nullptr && mOwner->mShake != nullptr && def->mUseAttachedShake &&
         def->mLocationFromOwner == OwnerInheritMode::Maintain)
         at += mOwner->mShake->GetOffset();
     Vector2 offset = mDrawOffset;
     if (def != nullptr && def->mUseParentOffset && mParentAnimation != nullptr)
         offset += mParentAnimation->mDrawOffset;
-    const BodyComponent* ownerBody = OwnerBodyOf(*this);
+    const BodyComponent* ownerBody = GetOwnerBody();
     if (ownerBody != nullptr && ownerBody->GetMeshType() == MeshType::Flat)
         offset = offset * mParallax;
     offset.y += GetShiftOffsetY();
@@ -278,7 +277,7 @@ Vector2 Animation::GetDrawLocation(Vector2 location, float scale) const
 
 float Animation::GetDrawRotation() const
 {
-    if (mData != nullptr && mData->mDef.mNumAngles > 1)
+    if (pData != nullptr && pData->mDef.mNumAngles > 1)
         return 0.0f;
     float rotation = 0.0f;
     if (EntityManager::IsAlive(mEntity))
@@ -287,12 +286,12 @@ float Animation::GetDrawRotation() const
                 EntityManager::ForEntity(mEntity)->GetComponent(mEntity, ComponentManager::Rotation, nullptr))
             rotation = LoadComponentValue<Rotation>(address);
     }
-    if (mData == nullptr)
+    if (pData == nullptr)
         return rotation;
-    if (mData->mDef.mUseOwnAngle)
+    if (pData->mDef.mUseOwnAngle)
         rotation -= mBody.GetAngle() + mBody.GetAngleTransitionValue();
-    const BodyComponent* ownerBody = OwnerBodyOf(*this);
-    if (ownerBody != nullptr && mData->mDef.mAngleFromOwner == OwnerInheritMode::Maintain)
+    const BodyComponent* ownerBody = GetOwnerBody();
+    if (ownerBody != nullptr && pData->mDef.mAngleFromOwner == OwnerInheritMode::Maintain)
         rotation -= ownerBody->GetAngle() + ownerBody->GetAngleTransitionValue();
     return rotation;
 }
@@ -300,8 +299,8 @@ float Animation::GetDrawRotation() const
 uint8_t Animation::GetSpriteEffects() const
 {
     uint8_t flips = mBody.GetFlipFlags();
-    const BodyComponent* ownerBody = OwnerBodyOf(*this);
-    if (ownerBody != nullptr && mData != nullptr && mData->mDef.mUseAttachedSpriteEffects)
+    const BodyComponent* ownerBody = GetOwnerBody();
+    if (ownerBody != nullptr && pData != nullptr && pData->mDef.mUseAttachedSpriteEffects)
         flips |= ownerBody->GetFlipFlags();
     if (IsMirrored())
         flips |= BodyComponent::kFlippedHorizontally;
@@ -315,7 +314,7 @@ float Animation::GetParallax() const
 
 void Animation::SetParallax(float parallax, bool additive)
 {
-    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    for (Animation* animation = this; animation != nullptr; animation = animation->pChildAnimation)
         animation->mParallax = additive ? animation->mParallax + parallax : parallax;
 }
 
@@ -342,13 +341,13 @@ Rectangle Animation::GetDrawRect() const
 
 float Animation::GetObstacleScaleX(Vector2 location, float angle, float lengthScale) const
 {
-    if (mOwner == nullptr || mData == nullptr || !mData->mDef.mScaleXByObstacleCollision)
+    if (mOwner == nullptr || pData == nullptr || !pData->mDef.mScaleXByObstacleCollision)
         return 1.0f;
     const TextureData* texture = GetTextureData();
     if (texture == nullptr)
         return 1.0f;
     const float length =
-        mData->mDef.mScaleLength != 0.0f ? mData->mDef.mScaleLength : static_cast<float>(GetDrawRect().width);
+        pData->mDef.mScaleLength != 0.0f ? pData->mDef.mScaleLength : static_cast<float>(GetDrawRect().width);
     const Vector2 end =
         location + Vector2(std::cos(angle), std::sin(angle)) * (texture->mAtlasEntry.mScale.x * length * lengthScale);
     const float full = Vector2Length(end - location);
@@ -366,7 +365,7 @@ Rectangle Animation::GetBounds(float parallax) const
 
 Rectangle Animation::GetSortArea() const
 {
-    if (mData == nullptr || !mData->mDef.mUseBoundsForSortDrawArea)
+    if (pData == nullptr || !pData->mDef.mUseBoundsForSortDrawArea)
         return GetBounds(GetParallax());
     // Edges to the nearest pixel: the box's projection carries float error either way.
     const RectangleF screen = IsoBox::GetScreenBounds(GetIsoBox());
@@ -380,7 +379,7 @@ bool Animation::IsOnScreen() const
 {
     const float parallax = GetParallax();
     const Camera& camera = Camera::Instance();
-    for (const Animation* link = this; link != nullptr; link = link->mChild)
+    for (const Animation* link = this; link != nullptr; link = link->pChildAnimation)
     {
         if (camera.IntersectsExtendedView(link->GetBounds(parallax)))
             return true;
@@ -392,7 +391,7 @@ bool Animation::IsInView() const
 {
     const float parallax = GetParallax();
     const Camera& camera = Camera::Instance();
-    for (const Animation* link = this; link != nullptr; link = link->mChild)
+    for (const Animation* link = this; link != nullptr; link = link->pChildAnimation)
     {
         if (camera.IntersectsView(link->GetBounds(parallax)))
             return true;
@@ -402,9 +401,9 @@ bool Animation::IsInView() const
 
 bool Animation::HasVisualFx() const
 {
-    for (const Animation* link = this; link != nullptr; link = link->mChild)
+    for (const Animation* link = this; link != nullptr; link = link->pChildAnimation)
     {
-        if (link->mData != nullptr && !link->mData->mDef.mVisualFx.empty())
+        if (link->pData != nullptr && !link->pData->mDef.mVisualFx.empty())
             return true;
     }
     return false;
@@ -421,7 +420,7 @@ void Animation::UpdateSoundLocation() const
 
 void Animation::SetUseScreenLocation(Animation* animation)
 {
-    for (; animation != nullptr; animation = animation->mChild)
+    for (; animation != nullptr; animation = animation->pChildAnimation)
     {
         animation->mScreenSpace = true;
         animation->UpdateSoundLocation();
@@ -430,7 +429,7 @@ void Animation::SetUseScreenLocation(Animation* animation)
 
 void Animation::ClearUseScreenLocation(Animation* animation)
 {
-    for (; animation != nullptr; animation = animation->mChild)
+    for (; animation != nullptr; animation = animation->pChildAnimation)
         animation->mScreenSpace = false;
 }
 

@@ -33,9 +33,9 @@ BodyTransitionParams WithTarget(const BodyTransitionParams& params, float target
 // An animation drawn at several angles may be flipped only when its data allows it.
 bool IsAllowedToBeFlipped(const Animation* animation)
 {
-    if (animation == nullptr || animation->mData == nullptr)
+    if (animation == nullptr || animation->pData == nullptr)
         return true;
-    return animation->mData->mDef.mNumAngles <= 1 || animation->mData->mDef.mFlipWithMap;
+    return animation->pData->mDef.mNumAngles <= 1 || animation->pData->mDef.mFlipWithMap;
 }
 
 }  // namespace
@@ -152,8 +152,8 @@ void BodyComponent::MarkChanged()
         return;
     for (Animation* animation : mOwner->mSpawnedAnimations)
     {
-        animation->mRenderParamsDirty = true;
-        Animation::MarkDirty(animation->mChild);
+        animation->mDrawDirty = true;
+        Animation::MarkDirty(animation->pChildAnimation);
     }
 }
 

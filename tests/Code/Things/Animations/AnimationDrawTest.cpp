@@ -152,13 +152,13 @@ TEST_F(AnimationOnScreenTest, AChildInTheGrownViewPutsTheChainOnScreen)
 {
     AnimationData& record = AddRecord("Trail");
     Animation* head = MakeChainOfThree(record);
-    for (Animation* link = head; link != nullptr; link = link->mChild)
+    for (Animation* link = head; link != nullptr; link = link->pChildAnimation)
         link->mLocation = Vector2(5000.0f, 5000.0f);
     EXPECT_FALSE(head->IsOnScreen());
-    head->mChild->mChild->mLocation = Vector2(-50.0f, 400.0f);
+    head->pChildAnimation->pChildAnimation->mLocation = Vector2(-50.0f, 400.0f);
     EXPECT_TRUE(head->IsOnScreen());
     EXPECT_FALSE(head->IsInView()) << "outside the plain view";
-    head->mChild->mChild->mLocation = Vector2(50.0f, 400.0f);
+    head->pChildAnimation->pChildAnimation->mLocation = Vector2(50.0f, 400.0f);
     EXPECT_TRUE(head->IsInView());
 }
 

@@ -64,10 +64,10 @@ TEST_F(AnimationFramesTest, FractionToFrameStaysInTheRecordsRange)
 TEST_F(AnimationFramesTest, AddFramesMovesEachAnimationOfTheChainOnce)
 {
     Animation* head = MakeChainOfThree(OneToTen());
-    for (Animation* a = head; a != nullptr; a = a->mChild)
+    for (Animation* a = head; a != nullptr; a = a->pChildAnimation)
         a->SetFrame(2.0f);
     head->AddFrames(13);
-    for (Animation* a = head; a != nullptr; a = a->mChild)
+    for (Animation* a = head; a != nullptr; a = a->pChildAnimation)
         EXPECT_EQ(a->mFrame, 5);
 }
 
@@ -126,9 +126,9 @@ TEST_F(AnimationFramesTest, AChildAddsItsParentsShiftWithUseParentOffset)
 TEST_F(AnimationFramesTest, TheLastChildsWobbleIsTheChains)
 {
     Animation* head = MakeChainOfThree(OneToTen());
-    EXPECT_EQ(head->mChild->mChild->GetLastChildWobble(), 0.0f);
-    head->mChild->mWobbleZ = 1.0f;
-    head->mChild->mChild->mWobbleZ = 2.5f;
+    EXPECT_EQ(head->pChildAnimation->pChildAnimation->GetLastChildWobble(), 0.0f);
+    head->pChildAnimation->mWobbleZ = 1.0f;
+    head->pChildAnimation->pChildAnimation->mWobbleZ = 2.5f;
     EXPECT_EQ(head->GetLastChildWobble(), 2.5f);
 }
 
@@ -169,9 +169,9 @@ TEST_F(AnimationFramesTest, ShakeAddsUpThroughTheParents)
 {
     Animation* head = MakeChainOfThree(OneToTen());
     head->mShakeOffset = Vector2(1.0f, 2.0f);
-    head->mChild->mShakeOffset = Vector2(10.0f, 0.0f);
-    head->mChild->mChild->mShakeOffset = Vector2(0.0f, 5.0f);
-    EXPECT_EQ(head->mChild->mChild->GetTotalShakeOffset(), Vector2(11.0f, 7.0f));
+    head->pChildAnimation->mShakeOffset = Vector2(10.0f, 0.0f);
+    head->pChildAnimation->pChildAnimation->mShakeOffset = Vector2(0.0f, 5.0f);
+    EXPECT_EQ(head->pChildAnimation->pChildAnimation->GetTotalShakeOffset(), Vector2(11.0f, 7.0f));
     EXPECT_EQ(head->GetTotalShakeOffset(), Vector2(1.0f, 2.0f));
 }
 
@@ -235,13 +235,13 @@ TEST_F(AnimationFramesTest, TheFlashDrawnIsTheFirstActiveUpTheParents)
 {
     AnimationData& record = AddRecord("Glow");
     Animation* head = MakeChainOfThree(record);
-    Animation* last = head->mChild->mChild;
+    Animation* last = head->pChildAnimation->pChildAnimation;
     FlashState seen;
     EXPECT_FALSE(last->GetActiveFlash(seen));
     head->Flash(Color{0xFF00FF00u}, 2.0f, 0.0f, 1.0f, 3.0f, false);
     ASSERT_TRUE(last->GetActiveFlash(seen));
     EXPECT_EQ(seen.mColor.ToArgb(), 0xFF00FF00u);
-    head->mChild->Flash(Color{0xFFFF0000u}, 2.0f, 0.0f, 1.0f, 3.0f, false);
+    head->pChildAnimation->Flash(Color{0xFFFF0000u}, 2.0f, 0.0f, 1.0f, 3.0f, false);
     ASSERT_TRUE(last->GetActiveFlash(seen));
     EXPECT_EQ(seen.mColor.ToArgb(), 0xFFFF0000u);
     Animation::StopFlashing(head);

@@ -64,20 +64,20 @@ TEST_F(AnimationPlacementTest, InvertingMirrorsTheDrawOffsetOncePerChange)
 {
     AnimationData& hanging = AddRecord("Hanging");
     Animation* head = MakeChainOfThree(hanging);
-    for (Animation* a = head; a != nullptr; a = a->mChild)
-        a->mOffset = Vector2(3.0f, 10.0f);
-    head->mChild->mChild->mInverted = true;
+    for (Animation* a = head; a != nullptr; a = a->pChildAnimation)
+        a->mDrawOffset = Vector2(3.0f, 10.0f);
+    head->pChildAnimation->pChildAnimation->mInverted = true;
 
     head->SetInverted(true);
-    EXPECT_EQ(head->mOffset.y, -10.0f);
-    EXPECT_EQ(head->mChild->mOffset.y, -10.0f);
-    EXPECT_EQ(head->mChild->mChild->mOffset.y, 10.0f) << "already inverted";
+    EXPECT_EQ(head->mDrawOffset.y, -10.0f);
+    EXPECT_EQ(head->pChildAnimation->mDrawOffset.y, -10.0f);
+    EXPECT_EQ(head->pChildAnimation->pChildAnimation->mDrawOffset.y, 10.0f) << "already inverted";
     head->SetInverted(true);
-    EXPECT_EQ(head->mOffset.y, -10.0f);
+    EXPECT_EQ(head->mDrawOffset.y, -10.0f);
     head->SetInverted(false);
-    EXPECT_EQ(head->mOffset.y, 10.0f);
-    EXPECT_EQ(head->mOffset.x, 3.0f);
-    EXPECT_EQ(head->mChild->mChild->mOffset.y, -10.0f);
+    EXPECT_EQ(head->mDrawOffset.y, 10.0f);
+    EXPECT_EQ(head->mDrawOffset.x, 3.0f);
+    EXPECT_EQ(head->pChildAnimation->pChildAnimation->mDrawOffset.y, -10.0f);
 }
 
 TEST_F(AnimationPlacementTest, MirroringTakesTheLeftHalfOfTheTurn)
@@ -294,11 +294,11 @@ TEST_F(AnimationPlacementTest, FlipsParallaxAndScreenSpaceCombineWithTheOwners)
 TEST_F(AnimationPlacementTest, ParallaxIsSetOrAddedAlongTheChain)
 {
     Animation* head = MakeChainOfThree(AddRecord("Layer"));
-    head->mChild->SetParallax(2.0f, false);
-    head->mChild->SetParallax(0.5f, true);
+    head->pChildAnimation->SetParallax(2.0f, false);
+    head->pChildAnimation->SetParallax(0.5f, true);
     EXPECT_EQ(head->mParallax, 1.0f);
-    EXPECT_EQ(head->mChild->mParallax, 2.5f);
-    EXPECT_EQ(head->mChild->mChild->mParallax, 2.5f);
+    EXPECT_EQ(head->pChildAnimation->mParallax, 2.5f);
+    EXPECT_EQ(head->pChildAnimation->pChildAnimation->mParallax, 2.5f);
     // An attached animation adds to its own parallax, not to the one its owner multiplies in.
     Thing owner;
     owner.mParallax = 4.0f;
@@ -319,7 +319,7 @@ TEST_F(AnimationPlacementTest, AScaleRadiusReachesTheChainAndTheCreatedAnimation
     Animation* stray = Make(AddRecord("Stray"));
     head->mCreatedAnims = {{ring, ring->mEntity}, {smoke, smoke->mEntity}, {stray, stray->mEntity}};
     head->SetScaleRadius(40.0f);
-    for (const Animation* a : {head, head->mChild, head->mChild->mChild, ring, smoke})
+    for (const Animation* a : {head, head->pChildAnimation, head->pChildAnimation->pChildAnimation, ring, smoke})
         EXPECT_EQ(a->GetScaleRadius(), 40.0f) << a->mName.c_str();
     EXPECT_EQ(stray->GetScaleRadius(), -1.0f) << "not one of the record's created animations";
 }
@@ -340,19 +340,19 @@ TEST_F(AnimationPlacementTest, AHeightReachesTheEntityAndWithChildrenTheCreatedA
 
     Animation::SetZLocation(head, 12.0f, false);
     EXPECT_EQ(head->mZLocation, 12.0f);
-    EXPECT_EQ(head->mChild->mZLocation, 0.0f);
+    EXPECT_EQ(head->pChildAnimation->mZLocation, 0.0f);
     EXPECT_EQ(entityHeight(*head), 0.0f) << "deferred";
     Entities().mCommandBuffer.Playback(Entities());
     EXPECT_EQ(entityHeight(*head), 12.0f);
 
     Animation::SetZLocation(head, 20.0f, true);
     Entities().mCommandBuffer.Playback(Entities());
-    for (const Animation* a : {head, head->mChild, head->mChild->mChild, spark})
+    for (const Animation* a : {head, head->pChildAnimation, head->pChildAnimation->pChildAnimation, spark})
     {
         EXPECT_EQ(a->mZLocation, 20.0f);
         EXPECT_EQ(entityHeight(*a), 20.0f);
     }
-    EXPECT_EQ(spark->mChild->mZLocation, 0.0f) << "a created animation's chain is not reached";
+    EXPECT_EQ(spark->pChildAnimation->mZLocation, 0.0f) << "a created animation's chain is not reached";
 }
 
 TEST_F(AnimationPlacementTest, TheSortAreaIsTheBoundsOrTheRenderStateBox)
@@ -390,18 +390,18 @@ TEST_F(AnimationPlacementTest, VisualEffectsAreFoundAlongTheChain)
     EXPECT_FALSE(head->HasVisualFx());
     head->AppendChild(Make(sparks));
     EXPECT_TRUE(head->HasVisualFx());
-    EXPECT_TRUE(head->mChild->HasVisualFx());
+    EXPECT_TRUE(head->pChildAnimation->HasVisualFx());
 }
 
 TEST_F(AnimationPlacementTest, ScreenLocationIsSetAndClearedAlongTheChain)
 {
     Animation* head = MakeChainOfThree(AddRecord("Hud"));
-    Animation::SetUseScreenLocation(head->mChild);
+    Animation::SetUseScreenLocation(head->pChildAnimation);
     EXPECT_FALSE(head->mScreenSpace);
-    EXPECT_TRUE(head->mChild->mScreenSpace);
-    EXPECT_TRUE(head->mChild->mChild->mScreenSpace);
+    EXPECT_TRUE(head->pChildAnimation->mScreenSpace);
+    EXPECT_TRUE(head->pChildAnimation->pChildAnimation->mScreenSpace);
     Animation::ClearUseScreenLocation(head);
-    EXPECT_FALSE(head->mChild->mChild->mScreenSpace);
+    EXPECT_FALSE(head->pChildAnimation->pChildAnimation->mScreenSpace);
 }
 
 class AnimationPlacementOnProjectileTest : public test::ProjectileFixture
