@@ -97,7 +97,7 @@ TEST_F(FadingCircleTest, SpawnsInTheDebugLayerPlayedByItsFadeTime)
         EXPECT_EQ(circle.mEntity.mManager, static_cast<uint32_t>(ManagerId::World));
         EXPECT_EQ(PlaySpeedOf(circle), c.playSpeed);
         EXPECT_EQ(circle.mLocation, (Vector2{10.0f, 20.0f}));
-        EXPECT_EQ(circle.GetScale(), 1.5f);
+        EXPECT_EQ(circle.mBody.GetScale(), 1.5f);
     }
 }
 

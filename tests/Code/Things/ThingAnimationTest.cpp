@@ -12,6 +12,7 @@
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Animations/AnimationDrawFrame.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Components/FlashComponent.h"
 #include "Code/Things/Components/ShakeComponent.h"
@@ -441,9 +442,27 @@ TEST_F(ThingAnimationTest, VisibilityAndScaleQueriesReadBodyAnimationAndMapThing
     EXPECT_EQ(info.mBodyScale, 2.0f);
     EXPECT_EQ(info.mAnimationBodyScale, 0.5f);
     EXPECT_EQ(info.mMapScale, 1.0f);
-    EXPECT_EQ(info.mAnimationScale, 0.5f) << "without a scale radius the animation draws at its body's scale";
+    EXPECT_EQ(info.mAnimationScale, 1.0f) << "its own 0.5 times the owner body's 2";
 
     EXPECT_EQ(std::string(mThing.GetDebugName()).rfind("Thing mId: 5, Entity: ", 0), 0u);
+}
+
+// The thumbnail is the shade alone, whatever colours the main animation's body has and shows.
+TEST_F(ThingAnimationTest, AThumbnailIsDrawnInTheShadeAndTheColoursComeBack)
+{
+    test::AnimationDrawFrame frame;
+    Record("Idle");
+    Animation* const main = mThing.SetAnimation(HashGuid("Idle"));
+    ASSERT_NE(main, nullptr);
+    main->mTexture = frame.MakeTexture("Idle", 8, 8);
+    main->mBody.SetColor(Color(0xFF0000FFu));
+    main->mBody.mAlpha = 0.5f;
+
+    mThing.DrawThumbnail(Color(0xFFFFFFFFu));
+    ASSERT_EQ(frame.mSubmitted.size(), 1u);
+    EXPECT_EQ(frame.Submitted()[0]->mColor, Color(0xCCCCCCCCu)) << "each channel at 0.8";
+    EXPECT_EQ(main->mBody.GetColor(), Color(0xFF0000FFu));
+    EXPECT_EQ(main->mBody.mAlpha, 0.5f);
 }
 
 TEST_F(ThingAnimationTest, FlashShakeAndAmbientSoundReachTheirComponentsAndTheAudio)

@@ -625,20 +625,6 @@ IsoBox Animation::GetIsoBox() const
     return mIsoBox;
 }
 
-Color Animation::GetCurrentColor() const
-{
-    if (mOwner != nullptr && mOwner->mBody != nullptr)
-        return Color::Multiply(mBody.GetColor(), mOwner->mBody->GetColor());
-    return mBody.GetColor();
-}
-
-void Animation::Restart()
-{
-    mStopLooping = false;
-    mHalted = false;
-    mStopped = false;
-}
-
 Animation* Animation::DetachChild()
 {
     Animation* child = pChildAnimation;
@@ -738,12 +724,6 @@ void Animation::AddOffset(Animation* animation, Vector2 offset)
 {
     if (animation != nullptr)
         animation->mDrawOffset += offset;
-}
-
-void Animation::SetZLocation(Animation* animation, float z, bool includeChildren)
-{
-    for (; animation != nullptr; animation = includeChildren ? animation->pChildAnimation : nullptr)
-        animation->mZLocation = z;
 }
 
 void Animation::AddAngle(Animation* animation, float delta)

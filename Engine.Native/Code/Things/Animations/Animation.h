@@ -135,13 +135,18 @@ public:
     virtual void CopyFrame(const Animation* other);
     // Hands the prepared draw record of the index to the draw manager.
     virtual void SubmitDrawable(uint32_t index) = 0;
-    // Outline drawing of the animation and its child chain; null when nothing is drawn.
+    // Outlines the animation and its child chain in the colour: copies of their prepared draw
+    // records drawn in the outline mode, the extension holding the threshold and the thickness
+    // across a texel; with noDepth at depth 0. Nothing while halted; a link without texture reports
+    // and ends the outline, one without atlas region ends it. This animation, or null when nothing
+    // was drawn.
     virtual Animation* DrawOutline(Color colour, float thickness, float value, int32_t noDepth);
     // The model kind's draw set-up and per-frame reset; other kinds do nothing.
     virtual void RenderModel(int32_t pass) {}
     virtual void ResetModelState() {}
     virtual TextureHandle GetTexture() const { return mTexture; }
-    // The integer rectangle of the texture centred on the location; empty without texture data.
+    // The source size of the texture's atlas entry centred on mLocation (not on the composed
+    // location); the empty rectangle without texture data.
     virtual Rectangle GetDrawRect() const;
     // The record's name; the name the animation was made under without a record.
     virtual const char* GetName() const;
@@ -161,7 +166,8 @@ public:
     // The texture InitFromData stores; the kinds compute it from the record.
     virtual TextureHandle GetBaseTexture() const { return mTexture; }
     // The scale drawn: the scale radius over the record's ScaleRadius while a radius is in force
-    // (mScaleRadius >= 0 and ScaleRadius > 0), else the body scale, multiplied by that quotient with
+    // (mScaleRadius >= 0 and ScaleRadius > 0), else the body's scale with its transition (times the
+    // owner body's with ScaleFromOwner Maintain), multiplied by that quotient with
     // MultiplicativeScaleRadius.
     virtual float GetDrawScale() const;
     // The kinds fetch their textures again.
@@ -319,7 +325,7 @@ public:
     // The steered unit while it is still in the world; null once it has gone.
     Unit* GetOwnerUnit() const;
 
-    // Whether the animation's data names a visual effect to spawn.
+    // Whether the record of the animation or of one of its child chain names a visual effect.
     bool HasVisualFx() const;
     // True when the animation's model, or one of its attachment models, has a bone of that name.
     // Sprite animations have no bones: false.
@@ -328,8 +334,6 @@ public:
     // as one), and the step between directions in `step` when given. An angle just under 2 pi
     // snaps to the last direction.
     float SnapAngle(float angle, float* step = nullptr) const;
-    // The animation's body colour with its owner's body colour applied.
-    Color GetCurrentColor() const;
     // Applies the record's components to this animation: the spawner's, children and created
     // animations with `spawnChildren`.
     void SetUpFromData(AnimationData* data, Animation* spawner = nullptr, bool spawnChildren = false);
@@ -344,10 +348,16 @@ public:
     void AttachTimeModifier(Thing* source);
     // The live entries of mCreatedAnims, in order.
     std::vector<Animation*> GetLiveCreatedAnimations() const;
-    float GetZLocation() const { return mZLocation; }
+    // The height drawn: the height offset, own height, shift over the cycle and wobble, with the
+    // last child's wobble (UseChildZWobble), the parent's height (OffsetFromParentZ) and the
+    // owner's (LocationZFromOwner Maintain).
+    float GetZLocation() const;
 
-    void SetScale(float scale) { mBody.SetScale(scale); }
-    void SetScaleRadius(float radius) { mScaleRadius = radius; }
+    // The body scale of the animation and its child chain.
+    void SetScale(float scale);
+    // Of the animation, its child chain and the live created animations of the records this record
+    // creates (CreateAnimation, CreateAnimations).
+    void SetScaleRadius(float radius);
 
     // Marks the animation finished, so that its manager disposes of it.
     // `hide` and `stopChainLooping` stay set until the object is set up again; Restart clears
@@ -360,7 +370,9 @@ public:
     static void AddOffset(Animation* animation, Vector2 offset);
     // Clears the flash-sync flag of the animation and of its child chain.
     static void ClearFlashSync(Animation* animation);
-    // Sets the height of the animation, and of its child chain with `includeChildren`.
+    // Sets the height of the animation, and with `includeChildren` of its child chain and its live
+    // created animations (not their chains). The entity's ZLocation follows through the command
+    // buffer, so the height the systems copy back after their next run is the one set here.
     static void SetZLocation(Animation* animation, float z, bool includeChildren);
     // Turns the animation's body angle by delta radians.
     static void AddAngle(Animation* animation, float delta);
@@ -408,11 +420,14 @@ public:
     static void ClearUseScreenLocation(Animation* animation);
 
     // --- What lights and the draw pass read and set ---
-    float GetScale() const { return mBody.GetScale(); }
-    Vector2 GetScale2D() const { return mBody.GetScaleXY(); }
-    float GetParallax() const { return mParallax; }
+    // The body's scale (no transition), times the owner body's with ScaleFromOwner Maintain and
+    // adjusted to a scale radius in force; the tools show it.
+    float GetScale() const;
+    // mParallax, times the owner's parallax.
+    float GetParallax() const;
     void SetLocation(Vector2 location) { mLocation = location; }
-    void SetParallax(float parallax) { mParallax = parallax; }
+    // Sets mParallax (or adds to it) along the child chain.
+    void SetParallax(float parallax, bool additive = false);
     void SetZLocation(float z) { mZLocation = z; }
     // Spawn the data's effects for the elapsed time, or for the distance travelled.
     void UpdateTimeSpawner(float dt);
@@ -430,6 +445,62 @@ public:
     float GetTimeRun() const { return mTimeRun; }
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
+
+    // --- Draw placement, scale, colours, bounds and draw helpers ---
+    // The owner body attached animations combine into theirs: mOwnerBody, else the owner's body;
+    // null for none.
+    const BodyComponent* GetOwnerBody() const;
+    // Where the sprite is placed for a location and scale: the location shaken (the shake of the
+    // animation and its parents, and the owner's with UseAttachedShake and LocationFromOwner
+    // Maintain), plus the draw offset (the parent's added with UseParentOffset, times the parallax
+    // on a flat owner body) moved by the shift over the cycle, times the scale and the owner body's
+    // scale.
+    Vector2 GetDrawLocation(Vector2 location, float scale) const;
+    // 0 for a record with several directions; else the entity's Rotation, less the body's angle
+    // with UseOwnAngle and the owner body's with AngleFromOwner Maintain (with their transitions).
+    float GetDrawRotation() const;
+    // The body's scale vector with its transitions, times the owner body's (ScaleVectorFromOwner
+    // Maintain), fitted to the owner's text boxes with AttachedTextScalarX/Y (no box makes it 0).
+    Vector2 GetDrawScaleVector() const;
+    // The share, at most 1, of the sprite's length laid from the location at the angle that a
+    // projectile-stopping obstacle leaves uncut; 1 without owner, without ScaleXByObstacleCollision
+    // or without texture.
+    float GetObstacleScaleX(Vector2 location, float angle, float lengthScale) const;
+    // The body's flip bits, the owner body's with UseAttachedSpriteEffects, and horizontal while
+    // mirrored.
+    uint8_t GetSpriteEffects() const;
+    // The owner's screen-location flag, else the own one.
+    bool IsScreenSpace() const;
+    // The texture record of mTexture; null for an invalid handle. Looked up on every call (an index,
+    // no lock), so the draw jobs that ask at once write nothing.
+    const TextureData* GetTextureData() const;
+    // The kind's bounds at GetLocation and GetZLocation.
+    Rectangle GetBounds(float parallax) const;
+    // The render-state box's screen rectangle with UseBoundsForSortDrawArea, else GetBounds at
+    // GetParallax.
+    Rectangle GetSortArea() const;
+    // Whether the bounds of the animation or of one of its child chain, at this animation's
+    // parallax, meet the camera's view grown by an eighth on each side (IsOnScreen) or the plain
+    // view (IsInView).
+    bool IsOnScreen() const;
+    bool IsInView() const;
+    // Moves the sound the animation started to its location (from screen space when drawn there).
+    void UpdateSoundLocation() const;
+    // Sets the screen-location flag of the animation and of its child chain, moving their sounds.
+    static void SetUseScreenLocation(Animation* animation);
+    // The colour drawn: the body's colour times its transitioned colour, times the owner body's
+    // (only its alpha with MaintainAlphaOnly) with ColorFromOwner Maintain.
+    Color GetDrawColor() const;
+    // The body's add colour, plus the owner body's with ColorFromOwner Maintain.
+    Vector4 GetDrawAddColor() const;
+    // The deferred refill of an entity's TimeRemaining from its Duration (0 without); queued as a
+    // command-buffer callback.
+    static void ResetTimeRemaining(Entity entity);
+    // For the GUI's animations: prepares (not the model kind) and draws at dt; a halted constant
+    // animation without child reports and does nothing.
+    void UpdateAndPrepare(float dt);
+    // The draw record of this frame's preparation; null when none.
+    Drawable* GetDrawable() const;
 
     // --- Members, in their layout order ---
     uint32_t mId = 0;  // from a process-wide counter, taken by every InitFromData

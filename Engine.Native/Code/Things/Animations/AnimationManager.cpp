@@ -521,7 +521,7 @@ void AnimationManager::SetGroupParallax(HashGuid group, float parallax, bool add
     for (Animation* animation : mAnimations)
     {
         if (animation->GetGroup() == group)
-            animation->SetParallax(additive ? animation->GetParallax() + parallax : parallax);
+            animation->SetParallax(parallax, additive);
     }
 }
 

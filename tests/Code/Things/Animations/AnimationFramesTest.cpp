@@ -1,4 +1,5 @@
 #include "Code/DataStructures/ThingData.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/ECS/ComponentValues.h"
 #include "Code/ECS/Components/ComponentRecords.h"
 #include "Code/Helpers/FlashState.h"
@@ -276,6 +277,40 @@ TEST_F(AnimationFramesTest, ADrawIsCachedOnlyWithoutARunningFlashAndAsTheOwnerAl
     owner.mData = nullptr;
 
     EXPECT_FALSE(Make(AddRecord("Still", AnimationType::Constant))->CanCacheDraw());
+    // A steering animation redraws every time, and so does every animation without the mesh cache.
+    Animation* steering = Make(AddRecord("Steering"));
+    steering->mOwnerUnitId = 3;
+    EXPECT_FALSE(steering->CanCacheDraw());
+    steering->mOwnerUnitId = -1;
+    ConfigOptions::UseRenderMeshCache = false;
+    EXPECT_FALSE(steering->CanCacheDraw());
+    ConfigOptions::UseRenderMeshCache = true;
+    EXPECT_TRUE(steering->CanCacheDraw());
+}
+
+TEST_F(AnimationFramesTest, AScaleFractionReachesTheLiveCreatedAnimations)
+{
+    AnimationData& growing = AddRecord("Swelling");
+    growing.mDef.mScaleMin = 1.0f;
+    growing.mDef.mScaleMax = 3.0f;
+    Animation* head = Make(growing);
+    Animation* spark = Make(growing);
+    head->mCreatedAnims = {{spark, spark->mEntity}};
+    head->SetScaleFraction(0.5f);
+    EXPECT_EQ(spark->GetDrawScale(), 2.0f);
+}
+
+TEST_F(AnimationFramesTest, ResettingTheTimeRemainingRefillsItFromTheDuration)
+{
+    Animation* animation = Make(AddRecord("Timed"));
+    animation->SetDuration(2.0f);
+    const float spent = 0.5f;
+    Entities().AddComponent(animation->mEntity, ComponentManager::TimeRemaining, &spent);
+    Entities().mCommandBuffer.AddCallback(animation->mEntity, &Animation::ResetTimeRemaining);
+    Entities().mCommandBuffer.Playback(Entities());
+    const void* address = Entities().GetComponent(animation->mEntity, ComponentManager::TimeRemaining, nullptr);
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(LoadComponentValue<TimeRemaining>(address), 2.0f);
 }
 
 }  // namespace
