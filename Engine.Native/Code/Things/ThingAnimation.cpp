@@ -113,7 +113,7 @@ Animation* Thing::SetAnimation(HashGuid name, bool silent, bool silentWhenInvisi
     if (result != nullptr && result != old)
     {
         if (mData != nullptr)
-            Animation::AddOffset(result, mData->mDef.mOffset);
+            Animation::AddDrawOffset(result, mData->mDef.mOffset);
         AddToDrawSystems();
         UpdateDrawGrid();
     }

@@ -366,8 +366,17 @@ public:
     // Sets the draw-dirty flag of the animation and its child chain.
     static void MarkDirty(Animation* animation);
     bool DiesWithOwner() const;
-    // Adds to the animation's draw offset.
-    static void AddOffset(Animation* animation, Vector2 offset);
+    // Adds to the animation's draw offset (not its chain's).
+    static void AddDrawOffset(Animation* animation, Vector2 offset);
+    // Sets the offset from the place the animation is attached at, along the child chain.
+    void SetOffset(float x, float y);
+    // Raises the height offset by dz (nothing for 0); with `propagate` every child and created
+    // animation below is raised too, each once.
+    void AddOffsetZ(float dz, bool propagate);
+    // Multiplies the body scale, or one axis of the body scale vector, along the child chain.
+    void MultiplyScale(float factor);
+    void MultiplyScaleX(float factor);
+    void MultiplyScaleY(float factor);
     // Clears the flash-sync flag of the animation and of its child chain.
     static void ClearFlashSync(Animation* animation);
     // Sets the height of the animation, and with `includeChildren` of its child chain and its live
@@ -383,9 +392,10 @@ public:
 
     // The owner thing's body angle while it has an owner with a body, else the body angle.
     float GetAngle() const;
-    // Sets the body angle of the animation and its child chain; the animations attached to them
-    // have no chain of their own here, so the flag changes nothing.
-    static void SetAngle(Animation* animation, float angle, bool alsoAttached);
+    // Sets the body angle of the animation and its child chain; with `alsoCreated` the live
+    // created animations of this animation (not of its children) get the same call, with their
+    // own created animations in turn, each once.
+    static void SetAngle(Animation* animation, float angle, bool alsoCreated);
     // Where the animation is in the world. Free or without record, it is mLocation. Attached, it
     // is mOffset from: a marker the record names (the owner's named point while the owner's main
     // animation is a sprite; the model's marker, which the model kind looks up), the firer's named

@@ -324,6 +324,50 @@ TEST_F(AnimationPlacementTest, AScaleRadiusReachesTheChainAndTheCreatedAnimation
     EXPECT_EQ(stray->GetScaleRadius(), -1.0f) << "not one of the record's created animations";
 }
 
+// A turn with the created flag reaches this animation's created animations (and theirs), not the
+// ones its children created; a raised height offset with propagation reaches everything below once,
+// even where a created graph loops; 0 raises nothing.
+TEST_F(AnimationPlacementTest, TurnsHeightOffsetsAndScalesReachAsFarAsTheirFlagsSay)
+{
+    AnimationData& record = AddRecord("Tree");
+    Animation* head = MakeChainOfThree(record);
+    Animation* spark = Make(record);
+    Animation* ember = Make(record);
+    Animation* childsOwn = Make(record);
+    head->mCreatedAnims = {{spark, spark->mEntity}};
+    spark->mCreatedAnims = {{ember, ember->mEntity}, {head, head->mEntity}};
+    head->pChildAnimation->mCreatedAnims = {{childsOwn, childsOwn->mEntity}};
+
+    Animation::SetAngle(head, 1.0f, false);
+    EXPECT_EQ(head->pChildAnimation->pChildAnimation->mBody.GetAngle(), 1.0f);
+    EXPECT_EQ(spark->mBody.GetAngle(), 0.0f);
+    Animation::SetAngle(head, 2.0f, true);
+    for (const Animation* a : {head, head->pChildAnimation, spark, ember})
+        EXPECT_EQ(a->mBody.GetAngle(), 2.0f);
+    EXPECT_EQ(childsOwn->mBody.GetAngle(), 0.0f) << "a child's created animations are not turned";
+
+    head->AddOffsetZ(0.0f, true);
+    head->AddOffsetZ(3.0f, false);
+    EXPECT_EQ(head->mOffsetZ, 3.0f);
+    EXPECT_EQ(head->pChildAnimation->mOffsetZ, 0.0f);
+    head->AddOffsetZ(2.0f, true);
+    for (const Animation* a :
+         {head, head->pChildAnimation, head->pChildAnimation->pChildAnimation, spark, ember, childsOwn})
+        EXPECT_EQ(a->mOffsetZ, a == head ? 5.0f : 2.0f);
+
+    head->SetOffset(4.0f, -1.0f);
+    head->MultiplyScale(2.0f);
+    head->MultiplyScaleY(3.0f);
+    for (const Animation* a : {head, head->pChildAnimation, head->pChildAnimation->pChildAnimation})
+    {
+        EXPECT_EQ(a->mOffset, Vector2(4.0f, -1.0f));
+        EXPECT_EQ(a->mBody.GetScale(), 2.0f);
+        EXPECT_EQ(a->mBody.GetScaleXY(), Vector2(1.0f, 3.0f));
+    }
+    EXPECT_EQ(spark->mBody.GetScale(), 1.0f);
+    spark->mCreatedAnims.clear();
+}
+
 // The systems copy each entity's ZLocation back after their run, so a height set only on the
 // animation would not last.
 TEST_F(AnimationPlacementTest, AHeightReachesTheEntityAndWithChildrenTheCreatedAnimations)
