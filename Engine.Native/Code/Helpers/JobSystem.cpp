@@ -11,10 +11,6 @@
 #include "Platform/Os/ThreadFence.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <sched.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -50,10 +46,6 @@ constexpr int32_t kOutpacedBy = 4;
 constexpr int32_t kPausedJobs = 4;
 constexpr uint32_t kPausePollSpins = 32;
 constexpr uint32_t kMaxPausePolls = 64;
-// The time slice a worker asks the scheduler for. Jobs are short and a frame waits for them: with
-// the default slice of a few milliseconds, a worker woken on a busy processor may wait that long
-// for its turn, while a short slice lets it in at once.
-constexpr uint64_t kWorkerSliceNs = 100000;
 
 uint32_t gMaxWorkerCount = 0;
 uint32_t gWorkerThreadCount = 0;
@@ -437,37 +429,9 @@ Job* SleepUntilWoken(WorkerThreadData& data, bool& searching)
     return nullptr;
 }
 
-// The kernel's sched_attr (linux/sched/types.h, whose definition clashes with glibc's sched.h).
-struct WorkerSchedAttr
-{
-    uint32_t mSize;
-    uint32_t mPolicy;
-    uint64_t mFlags;
-    int32_t mNice;
-    uint32_t mPriority;
-    uint64_t mRuntime;
-    uint64_t mDeadline;
-    uint64_t mPeriod;
-    uint32_t mUtilMin;
-    uint32_t mUtilMax;
-};
-
-// Asks for a short time slice under the normal policy (a kernel without custom slices ignores or
-// refuses it: the worker then runs with the default one).
-void RequestShortSlice()
-{
-    WorkerSchedAttr attr{};
-    attr.mSize = sizeof(attr);
-    attr.mPolicy = SCHED_OTHER;
-    attr.mRuntime = kWorkerSliceNs;
-    if (syscall(SYS_sched_setattr, 0, &attr, 0) != 0)
-        VEL_LOG(kLogDebug, "Job worker: short time slice refused (%s)", std::strerror(errno));
-}
-
 void WorkerThreadMain(void* argument)
 {
     auto* data = static_cast<WorkerThreadData*>(argument);
-    RequestShortSlice();
     JobSystem::RegisterThread();
     data->mQueueIndex = tJobQueueIdx;
     if (tJobQueueIdx < 0)

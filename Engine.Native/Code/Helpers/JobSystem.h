@@ -10,7 +10,6 @@
 // Nothing is allocated per job and the job path takes no lock (the wake-up of a sleeping worker
 // takes one briefly).
 //
-// Workers ask the scheduler for a short time slice, so that one woken on a busy processor runs soon.
 // Workers that find nothing look again a few times, further apart each time, then sleep. Queuing
 // a job wakes a sleeper only when no awake worker is looking for work; a worker that finds work
 // while it was the last one looking wakes the next. Steals of jobs much shorter than a steal are
