@@ -263,12 +263,14 @@ public:
     static bool ShouldResetMeshCaches(uint32_t extraQuads);
     static void ResetMeshCaches();
     // Gives every Draw, Draw2D, Draw3D and DrawMovie command of the read slot its meshes and
-    // builds those of the Draws (with the job system's workers when MultiThreadMeshFromDrawable is
-    // set: they take the list's entries a few at a time while it fills, the render thread takes
-    // what is left once it is complete) and of the movies. False when the frame must end
+    // builds those of the Draws (on the job system's workers when MultiThreadMeshFromDrawable is
+    // set, handed out while the list fills in pieces of a quarter of GetMeshBuildBatch of the
+    // frame's command count, at least 50) and of the movies. False when the frame must end
     // without replaying anything: the pool ran out or a Draw names no valid Drawable; the meshes
     // listed until then are built all the same.
     static bool AssignRenderMeshes(uint32_t savedCount);
+    // The batch of the parallel build: a twentieth of the count given, at least 50.
+    static uint32_t GetMeshBuildBatch(uint32_t buildCount);
     // Builds the meshes of the given Draw commands of the read slot (any worker); a Draw whose
     // Drawable gives no geometry is skipped.
     static void BuildMeshesFromDrawables(Span<const uint32_t> drawIndices);

@@ -18,7 +18,6 @@
 #include "Code/Rendering/TextureAtlasEntry.h"
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Platform/Os/Log.h"
-#include "Platform/Os/Thread.h"
 
 #include <algorithm>
 #include <atomic>
@@ -31,14 +30,12 @@ namespace vel
 namespace
 {
 constexpr uint32_t kRenderThread = 1;
-// Entries a builder takes at once from the shared list: a few microseconds of building, so that
-// the cursor's line moves between threads seldom and a descheduled worker holds back little.
-constexpr uint32_t kBuildClaim = 16;
-// Pauses of a helper that has caught up with the assignment before it starts yielding.
-constexpr uint32_t kHelperPauseLooks = 64;
-// Pauses of the render thread waiting for the workers' last claims before it starts yielding: a
-// few claims' worth of building.
-constexpr uint32_t kFinishPauseLooks = 4096;
+constexpr uint32_t kMinimumBuildBatch = 50;
+constexpr uint32_t kBuildBatchDivisor = 20;
+// The pieces handed to the workers while the assignment goes on are this share of a batch: the
+// last piece a slower thread still holds at the end, which the render thread then waits for, is
+// that much shorter, on a busy machine most of all.
+constexpr uint32_t kPiecesPerBatch = 4;
 constexpr float kCacheResetLoad = 0.75f;
 constexpr uint32_t kQuadVertexBytes = 4 * sizeof(RenderMeshVertex);
 constexpr uint32_t kQuadIndexBytes = 4 * sizeof(uint16_t);
@@ -82,41 +79,28 @@ void WriteW(RenderMeshVertex* vertices, uint32_t count, float w)
         vertices[i].mPosition[3] = w;
 }
 
-// Hands the build list out while the assignment is still filling it, so that the builds overlap
-// the rest of the assignment. Helper jobs, one per worker, and the render thread once the list is
-// complete take kBuildClaim entries at a time from one shared cursor: however long a worker is
-// descheduled, it holds back at most its one claim, and whoever runs takes everything else (a
-// fixed share queued per worker would wait for that worker). Entries are handed out only once the
-// assignment has published them, with everything their builds read.
-class BuildHandOut
+void BuildPieceJob(Job* job)
+{
+    Span<const uint32_t> piece;
+    std::memcpy(static_cast<void*>(&piece), JobSystem::GetData(job), sizeof(piece));
+    RenderCommands::BuildMeshesFromDrawables(piece);
+}
+
+// Hands the build list to the workers a piece at a time while the assignment is still filling
+// it, so that the builds overlap the rest of the assignment. Every mesh of a piece has been given
+// everything the build reads before the piece is queued.
+class BuildPipeline
 {
 public:
-    void Begin(bool parallel, uint32_t count)
+    BuildPipeline(bool parallel, uint32_t piece) : mParallel(parallel), mPiece(piece) {}
+
+    void DispatchFullPiece()
     {
-        mParallel = parallel;
-        mRoot = nullptr;
-        mLister = JobSystem::GetThreadQueueIndex();
-        mPublished = 0;
-        mListed.store(0, std::memory_order_relaxed);
-        mComplete.store(false, std::memory_order_relaxed);
-        mNext.store(0, std::memory_order_relaxed);
-        mBuilt.store(0, std::memory_order_relaxed);
-        // Started with the assignment, so that sleeping workers are awake by the time there is
-        // something to build.
-        if (mParallel && count > 0 && JobSystem::GetWorkerThreadCount() > 0)
-            StartHelpers();
+        if (mParallel && sDrawIndicesCount - mDispatched >= mPiece)
+            Dispatch();
     }
 
-    // After an entry was listed and given what its build reads.
-    void Publish()
-    {
-        if (!mParallel || sDrawIndicesCount - mPublished < kBuildClaim)
-            return;
-        mPublished = sDrawIndicesCount;
-        mListed.store(mPublished, std::memory_order_release);
-    }
-
-    // Builds what is left of the list and waits for every helper.
+    // Builds what is left of the list and waits for every piece.
     void Finish()
     {
         if (!mParallel)
@@ -124,20 +108,8 @@ public:
             RenderCommands::BuildMeshesFromDrawables(Span<const uint32_t>(sDrawIndices.data(), sDrawIndicesCount));
             return;
         }
-        mPublished = sDrawIndicesCount;
-        mListed.store(mPublished, std::memory_order_release);
-        mComplete.store(true, std::memory_order_release);
-        BuildClaims();
-        // The claims still in a worker's hands take a few microseconds: wait for them without
-        // giving the processor away, as a yield on a busy machine may not get it back for a whole
-        // time slice. Only a worker descheduled holding one is waited for by yielding.
-        for (uint32_t looks = 0; mBuilt.load(std::memory_order_acquire) < mPublished; ++looks)
-        {
-            if (looks < kFinishPauseLooks)
-                Thread::Pause();
-            else
-                Thread::Yield();
-        }
+        if (sDrawIndicesCount > mDispatched)
+            Dispatch();
         if (mRoot)
         {
             JobSystem::Run(mRoot);
@@ -145,85 +117,23 @@ public:
         }
     }
 
-    // Takes and builds claims until the list is complete and every entry is taken. A claim the
-    // assignment has not published in full yet is waited for: it comes within a few entries.
-    void BuildClaims()
-    {
-        for (;;)
-        {
-            const uint32_t first = mNext.fetch_add(kBuildClaim, std::memory_order_relaxed);
-            uint32_t looks = 0;
-            for (;;)
-            {
-                // The count is read after the flag: once the list is complete, it is final.
-                const bool complete = mComplete.load(std::memory_order_acquire);
-                const uint32_t listed = mListed.load(std::memory_order_acquire);
-                if (listed >= first + kBuildClaim || (complete && listed > first))
-                {
-                    const uint32_t end = std::min(listed, first + kBuildClaim);
-                    RenderCommands::BuildMeshesFromDrawables(
-                        Span<const uint32_t>(sDrawIndices.data() + first, end - first));
-                    mBuilt.fetch_add(end - first, std::memory_order_release);
-                    break;
-                }
-                if (complete)
-                    return;
-                WaitForEntries(looks);
-            }
-        }
-    }
-
 private:
-    static void HelperJob(Job* job)
+    void Dispatch()
     {
-        BuildHandOut* handOut = nullptr;
-        std::memcpy(static_cast<void*>(&handOut), JobSystem::GetData(job), sizeof(handOut));
-        // A helper run by the listing thread itself (its queue was full, so Run ran it at once)
-        // would wait for entries only that thread can list: it leaves them to that thread.
-        if (JobSystem::GetThreadQueueIndex() == handOut->mLister &&
-            !handOut->mComplete.load(std::memory_order_acquire))
-            return;
-        handOut->BuildClaims();
+        if (!mRoot)
+            mRoot = JobSystem::CreateJob(JobSystem::EmptyJob, "MeshFromDrawable");
+        const Span<const uint32_t> piece(sDrawIndices.data() + mDispatched, sDrawIndicesCount - mDispatched);
+        Job* job = JobSystem::CreateJobAsChild(mRoot, BuildPieceJob, "MeshFromDrawable piece");
+        JobSystem::SetData(job, &piece, sizeof(piece));
+        JobSystem::Run(job);
+        mDispatched = sDrawIndicesCount;
     }
 
-    void StartHelpers()
-    {
-        mRoot = JobSystem::CreateJob(JobSystem::EmptyJob, "MeshFromDrawable");
-        BuildHandOut* self = this;
-        for (uint32_t i = 0; i < JobSystem::GetWorkerThreadCount(); ++i)
-        {
-            Job* job = JobSystem::CreateJobAsChild(mRoot, HelperJob, "MeshFromDrawable helper");
-            JobSystem::SetData(job, &self, sizeof(self));
-            JobSystem::Run(job);
-        }
-    }
-
-    // A helper ahead of the assignment pauses briefly, then yields its processor, which the render
-    // thread may be sharing.
-    static void WaitForEntries(uint32_t& looks)
-    {
-        if (looks < kHelperPauseLooks)
-        {
-            ++looks;
-            Thread::Pause();
-        }
-        else
-        {
-            Thread::Yield();
-        }
-    }
-
-    bool mParallel = false;
+    bool mParallel;
+    uint32_t mPiece;
+    uint32_t mDispatched = 0;
     Job* mRoot = nullptr;
-    int32_t mLister = -1;  // the queue of the thread that runs the assignment
-    uint32_t mPublished = 0;  // the render thread's copy of mListed
-    alignas(64) std::atomic<uint32_t> mListed{0};
-    std::atomic<bool> mComplete{false};
-    alignas(64) std::atomic<uint32_t> mNext{0};
-    alignas(64) std::atomic<uint32_t> mBuilt{0};
 };
-
-BuildHandOut sBuildHandOut;
 
 // Takes one record after CheckRenderMeshes: the pool is not empty.
 RenderMesh* TakeChecked()
@@ -406,8 +316,7 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
     // A thread without a job queue cannot run jobs: it builds the list itself.
     const bool parallel = ConfigOptions::MultiThreadMeshFromDrawable && JobSystem::GetThreadQueueIndex() >= 0;
     int32_t cacheHits = 0;
-    BuildHandOut& builds = sBuildHandOut;
-    builds.Begin(parallel, count);
+    BuildPipeline builds(parallel, std::max(GetMeshBuildBatch(count) / kPiecesPerBatch, kMinimumBuildBatch));
     // A frame that ends early leaves its cached meshes with the w it would have written in place,
     // and builds the meshes it listed: a static mesh it marked cached is not reused without them.
     auto endEarly = [&builds]
@@ -483,7 +392,7 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
                             mesh.mCached = true;
                             mark.mCached = true;
                         }
-                        builds.Publish();
+                        builds.DispatchFullPiece();
                         break;
                     }
                 }
@@ -494,7 +403,7 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
                     RenderMesh::Clear(*cmd->mMesh);
                     cmd->mSkip = true;
                 }
-                builds.Publish();
+                builds.DispatchFullPiece();
                 break;
             }
             case RenderCommandKind::Draw2D:
@@ -533,6 +442,11 @@ bool RenderCommands::AssignRenderMeshes(uint32_t savedCount)
     if (count > 0)
         BuildMovieMeshes();
     return true;
+}
+
+uint32_t RenderCommands::GetMeshBuildBatch(uint32_t buildCount)
+{
+    return std::max(buildCount / kBuildBatchDivisor, kMinimumBuildBatch);
 }
 
 void RenderCommands::BuildMeshesFromDrawables(Span<const uint32_t> drawIndices)

@@ -127,8 +127,9 @@ TEST_F(RenderCommandsMeshesConcurrencyTest, TheParallelBuildGivesTheMeshesOfTheS
     EXPECT_EQ(memcmp(single.data(), parallel.data(), single.size() * sizeof(float)), 0);
 }
 
-// Whatever the number of workers, and for lists that end mid-claim or end early, every listed
-// mesh is built once: the same vertices, and the static arena holds each static mesh once.
+// Whatever the number of workers, for lists shorter than a piece, ending mid-piece or ending early,
+// every listed mesh is built once: the same vertices, and the static arena holds each static mesh
+// once.
 TEST_F(RenderCommandsMeshesConcurrencyTest, EveryListedMeshIsBuiltOnceWithAnyNumberOfWorkers)
 {
     struct Case
@@ -213,7 +214,7 @@ TEST_F(RenderCommandsMeshesConcurrencyTest, CachedMeshesDrawnTwiceEndAlikeBuiltA
         return ws;
     };
     const std::vector<float> expected = {1.0f, 5.0f, 5.0f, 6.0f, 7.0f, 9.0f, 8.0f};
-    for (const uint32_t padding : {0u, 150u})
+    for (const uint32_t padding : {0u, 3 * RenderCommands::GetMeshBuildBatch(0)})
     {
         SCOPED_TRACE(padding);
         EXPECT_EQ(run(false, padding), expected);

@@ -260,6 +260,13 @@ TEST_F(RenderCommandsMeshesTest, AnEmptyPoolOrABadDrawableEndsTheFrameWithThePoo
     }
 }
 
+TEST_F(RenderCommandsMeshesTest, TheBuildIsSplitByATwentiethOfTheListAtLeastFifty)
+{
+    EXPECT_EQ(RenderCommands::GetMeshBuildBatch(999), 50u);
+    EXPECT_EQ(RenderCommands::GetMeshBuildBatch(5000), 250u);
+    EXPECT_EQ(RenderCommands::GetMeshBuildBatch(0), 50u);
+}
+
 TEST_F(RenderCommandsMeshesTest, AMovieDrawScalesItsDrawableByTheMoviesFactor)
 {
     Bink::Movie movie;
