@@ -130,6 +130,7 @@ inline ChunkWordMoved MoveWordRow(Chunk& destination, Entity e, Chunk& source, i
     // source's value nowhere when removing.
     const uint32_t zero = 0;
     uint32_t sink = 0;
+    int32_t sizeSink = 0;
     for (int32_t i = 0; i <= move.mShared; ++i)
     {
         const bool apart = i == move.mApart;
@@ -144,8 +145,10 @@ inline ChunkWordMoved MoveWordRow(Chunk& destination, Entity e, Chunk& source, i
         StoreChunkWord(movedTo, 0, moved);
         if (hasOutOf)
             StoreChunkWord(outData + takenOffset, 0, kept);
-        to->mCurrentSize = grownSize;
-        from->mCurrentSize = shrunkSize;
+        // A list one shorter has no descriptor at the lacking type's place (past its end when that
+        // place is the last): that size goes to a local instead.
+        *(hasInto ? &to->mCurrentSize : &sizeSink) = grownSize;
+        *(hasOutOf ? &from->mCurrentSize : &sizeSink) = shrunkSize;
         to += hasInto ? 1 : 0;
         from += hasOutOf ? 1 : 0;
     }
