@@ -266,23 +266,18 @@ bool EntityManager::HasComponent(Entity e, ComponentType type) const
     move.mShared = neighbour.mShared;
     move.mApart = neighbour.mApart;
     move.mAdding = adding;
-    // Both chunks' capacities follow from their type counts: nothing is read back from the chunks
-    // after their values were written.
-    const int32_t larger = move.mShared + 1;
-    const int32_t oldCapacity = kChunkWordLayouts.mByTypes[adding ? move.mShared : larger].mCapacity;
-    const int32_t capacity = kChunkWordLayouts.mByTypes[adding ? larger : move.mShared].mCapacity;
-    const ChunkWordMoved moved = MoveWordRow(chunk, e, oldChunk, oldRow, move);
-    if (oldCount >= oldCapacity) [[unlikely]]
+    const int32_t row = MoveWordRow(chunk, e, oldChunk, oldRow, move);
+    if (oldCount >= oldChunk.mCapacity) [[unlikely]]
         SetRoom(current.mTemplateIndex, current.mChunkIndex, true);
     // The former last row now fills the hole (unless the moved row was the last).
-    if (oldRow < oldCount - 1)
-        mComponentIndices[moved.mFiller.mIndex] = current;
-    else if (oldCount == 1)
+    if (oldRow < oldChunk.mCount)
+        mComponentIndices[oldChunk.pEntities[oldRow].mIndex] = current;
+    else if (oldChunk.mCount == 0)
         mChainsChanged = true;
-    if (moved.mRow + 1 >= capacity) [[unlikely]]
+    if (chunk.mCount >= chunk.mCapacity) [[unlikely]]
         SetRoom(neighbour.mTemplate, chunkIndex, false);
     mComponentIndices[e.mIndex] =
-        ComponentIndex{static_cast<uint32_t>(moved.mRow), neighbour.mTemplate, static_cast<uint16_t>(chunkIndex)};
+        ComponentIndex{static_cast<uint32_t>(row), neighbour.mTemplate, static_cast<uint16_t>(chunkIndex)};
     return true;
 }
 

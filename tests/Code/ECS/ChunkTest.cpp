@@ -365,10 +365,7 @@ TEST_F(ChunkTest, MovingARowOfWordsGivesWhatTheGeneralMoveGives)
             }
             const Entity moved = sources[0]->pEntities[row];
             EXPECT_EQ(MoveEntityRow(*destinations[0], moved, *sources[0], row), 1);
-            const ChunkWordMoved result = MoveWordRow(*destinations[1], moved, *sources[1], row, move);
-            EXPECT_EQ(result.mRow, 1);
-            // The general move put the filler in the taken row; the last row has none but itself.
-            EXPECT_EQ(result.mFiller, row < kRows - 1 ? sources[0]->pEntities[row] : moved);
+            EXPECT_EQ(MoveWordRow(*destinations[1], moved, *sources[1], row, move), 1);
             ExpectSameRows(*sources[1], *sources[0]);
             ExpectSameRows(*destinations[1], *destinations[0]);
             // Not a byte after the descriptors (whose pointers name their own chunk) differs either:
@@ -382,26 +379,6 @@ TEST_F(ChunkTest, MovingARowOfWordsGivesWhatTheGeneralMoveGives)
             }
         }
     }
-}
-
-TEST_F(ChunkTest, TheWordLayoutIsWhereInitChunkPutsTheRows)
-{
-    // Every number of word types the registry can give a template, the word types taken in order.
-    std::vector<ComponentType> types;
-    for (int32_t index = 0; index < ComponentManager::kTypeCount; ++index)
-    {
-        if ((kChunkWordTypeBits >> index & 1u) == 0)
-            continue;
-        types.push_back(ComponentManager::MakeType(index, static_cast<int32_t>(kChunkWordSize)));
-        SCOPED_TRACE(testing::Message() << types.size() << " types");
-        Chunk& chunk = Fresh(types);
-        const ChunkWordLayout& layout = kChunkWordLayouts.mByTypes[types.size()];
-        EXPECT_EQ(layout.mCapacity, chunk.mCapacity);
-        EXPECT_EQ(reinterpret_cast<uint8_t*>(chunk.pEntities), chunk.mBuffer + layout.mEntities);
-        for (size_t i = 0; i < types.size(); ++i)
-            EXPECT_EQ(chunk.mComponents[i].mData, chunk.mBuffer + layout.mEntities + layout.mArrayBytes * (i + 1));
-    }
-    EXPECT_GE(types.size(), 3u);
 }
 
 TEST_F(ChunkTest, MovingARowPastTheSourceTakesNothingFromIt)
