@@ -57,8 +57,8 @@ protected:
         mApp = App::Instance();
         // A whole pass records the model sheets' resets and the targets besides the groups.
         for (uint32_t& count : mRing.mCommands)
-            count = 32;
-        mRing.mOrder = 256;
+            count = std::max(count, 32u);
+        mRing.mOrder = std::max(mRing.mOrder, 256u);
         LightFixture::SetUp();
         JobSystem::Initialize(2, 4);
         DrawGridManager::Init(kMapArea);
