@@ -44,6 +44,9 @@ constexpr Color kLayerOpaqueBlack = Color(0xFF000000u);
 // The grey a half-resolution layer starts as: under the 2x multiply it leaves the world unchanged.
 constexpr Color kHalfLayerGrey = Color(0x80808080u);
 constexpr uint8_t kWorldBlendState = 1;
+// The backdrop batch: the blend and depth states of a full-screen texture.
+constexpr uint8_t kBackdropBlendState = 5;
+constexpr uint8_t kBackdropDepthState = 1;
 constexpr uint8_t kHardwareOverlayAddState = 2;
 constexpr uint8_t kHardwareOverlaySubState = 3;
 constexpr uint8_t kHalfCompositeState = 7;
@@ -370,13 +373,15 @@ RenderTarget2D* World::DrawLayers(RenderTarget2D* backBuffer, RenderTarget2D* fu
     DrawManager::Clear(kLayerOpaqueBlack, true, true, false);
     const Rectangle savedScissor = DrawManager::GetScissor();
     DrawManager::SetScissor(pass.mViewport);
-    DrawManager::DrawRectangle(RectangleF(static_cast<float>(pass.mViewport.x), static_cast<float>(pass.mViewport.y),
-                                          static_cast<float>(pass.mViewport.width),
-                                          static_cast<float>(pass.mViewport.height)),
-                               fill);
+    // The backdrop is the white texture tinted with the fill over the viewport, a screen quad of
+    // its own batch: the world's camera does not place it, so it covers the view at any zoom.
+    const Matrix4 screen = Matrix4::Identity();
     const RenderParams noParams;
-    DrawManager::DrawFullscreenTexture(DrawManager::GetWhiteTexture(), 1, 1,
-                                       static_cast<uint32_t>(ShaderEffectType::DefaultBlank), &noParams);
+    DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Blit2D), kBackdropBlendState, kBackdropDepthState, 0,
+                       &noParams, &screen);
+    if (const ForgeTexture* white = DrawManager::GetWhiteTexture())
+        DrawManager::Draw2D(const_cast<ForgeTexture*>(white), pass.mViewport, fill, Rectangle(0, 0, -1, -1));
+    DrawManager::End();
     DrawManager::SetScissor(savedScissor);
 
     ProfileZone zone;
