@@ -3,7 +3,10 @@
 // sprite when its group is drawn.
 #include "Code/App.h"
 #include "Code/DataStructures/AnimationData.h"
+#include "Code/DataStructures/GameData.h"
+#include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/Assert.h"
+#include "Code/Debug/ImExtentEditor.h"
 #include "Code/Debug/Profiler.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/Helpers/Matrix4.h"
@@ -13,6 +16,8 @@
 #include "Code/Rendering/RenderTargetManager.h"
 #include "Code/Rendering/ShaderEffectType.h"
 #include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Obstacles/Obstacle.h"
+#include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/Things/OutlineList.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/Camera.h"
@@ -91,6 +96,33 @@ void OpenModelSheet(RenderTarget2D* sheet, RenderTarget2D* depth, uint32_t side)
     const Matrix4 identity = Matrix4::Identity();
     DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Granny3D), kModelSheetBlendState,
                        kModelSheetDepthState, 0, &params, &identity);
+}
+
+// The extent window's model preview joins the sheets like any model; one that has no size on screen
+// yet is reported and left out.
+void AddExtentEditorPreview(std::vector<ModelSheetEntry>& entries, bool cameraUpdated)
+{
+    if (!ImExtentEditor::IsOpen())
+        return;
+    const GameData* record = ImExtentEditor::GetRecord();
+    const ThingData* thingData = record != nullptr ? record->GetThingData() : nullptr;
+    if (thingData == nullptr || thingData->mDef.mGrannyModel.empty())
+        return;
+    Thing* thing = ImExtentEditor::GetPreviewThing();
+    ObstacleManager* obstacles = ObstacleManager::Instance();
+    if (thing == nullptr && obstacles != nullptr)
+        thing = obstacles->GetObstacle(ImExtentEditor::GetObstacleId());
+    if (thing == nullptr)
+        return;
+    thing->PrepareDraw();
+    thing->ForwardModelReset();
+    const RectangleF bounds = thing->GetAnimationScreenBounds();
+    const int32_t width = static_cast<int32_t>(bounds.width);
+    const int32_t height = static_cast<int32_t>(bounds.height);
+    if (width != 0 && height != 0 && cameraUpdated)
+        entries.push_back(ModelSheetEntry{thing, width, height, 0, 0, -1});
+    else
+        VEL_REPORT("false", nullptr, "Extent editor render model is out of model texuture sheet bounds");
 }
 
 }  // namespace
@@ -174,6 +206,8 @@ void World::DrawModelSheets()
                 entries.push_back(ModelSheetEntry{thing, width, height, 0, 0, -1});
         }
     }
+
+    AddExtentEditorPreview(entries, camera.mHasUpdated);
 
     std::sort(entries.begin(), entries.end(), [](const ModelSheetEntry& a, const ModelSheetEntry& b) {
         return static_cast<int64_t>(a.mWidth) * a.mHeight < static_cast<int64_t>(b.mWidth) * b.mHeight;
