@@ -8,6 +8,7 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/LiveEditor.h"
+#include "Code/Debug/PerfDash.h"
 #include "Code/Debug/Profiler.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
@@ -235,6 +236,7 @@ struct LayerPass
             mCurBlend = mode;
             if (mZPass)
                 SetZPass(false);
+            PerfDash::AddToCounter(0, PerfCountId::BlendLayersDrawn, 1);
             RenderTarget2D* layerTarget = mFullscreenTarget2;
             RenderTarget2D* layerDepth = mFullscreenDepth;
             Rectangle layerViewport = mViewport;
@@ -459,6 +461,8 @@ std::vector<SortEntry> World::CollectSortEntries(int32_t skipA, int32_t skipB, f
             continue;
         const auto texts = mTextDrawLists.find(group.GetName());
         const std::vector<IRenderComponent*>* text = texts != mTextDrawLists.end() ? &texts->second : &kNoTexts;
+        PerfDash::AddToCounter(0, PerfCountId::SortedGroupThings,
+                               static_cast<int32_t>(found->second.size() + text->size()));
         entries.push_back(SortEntry{&found->second, group.GetName(), layer, static_cast<int32_t>(entries.size()), text});
 
         int32_t budget = kGroupSortBudget;

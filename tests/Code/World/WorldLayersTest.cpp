@@ -2,6 +2,7 @@
 #include "Code/AppTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/LiveEditor.h"
+#include "Code/Debug/PerfDash.h"
 #include "Code/ECS/EntityTestSupport.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Platform/ResourceDirectories.h"
@@ -244,7 +245,11 @@ TEST_F(WorldLayersTest, ABlendLayerIsClearedToItsColourAndCompositedWithTheTarge
     AddProbe("Ground", "ground");
     AddProbe("Burn", "burn");
     AddProbe("Top", "top");
+    PerfDash::EndFrame(0);
     EXPECT_EQ(DrawLayers(), &mTarget4) << "the composite wrote the spare target, which became the current one";
+    PerfDash::EndFrame(0);
+    EXPECT_EQ(PerfDash::GetLastCount(PerfCountId::BlendLayersDrawn), 1u);
+    EXPECT_EQ(PerfDash::GetLastCount(PerfCountId::SortedGroupThings), 3u);
 
     const size_t burn = IndexOf("Draw burn");
     const size_t clear =
