@@ -201,7 +201,8 @@ TEST_F(ThingAnimationTest, AReplacementKeepingStateTakesOverNameChildrenAndScale
     EXPECT_EQ(walking->mScaleRadius, 12.0f);
     EXPECT_EQ(walking->mFrame, 3);
     EXPECT_FALSE(IsHeld(old));
-    EXPECT_EQ(mAnimationCalls, (std::vector<std::string>{"World CreateFromData Walk 5 1"}));
+    EXPECT_EQ(walking->mOwner, &mThing);
+    EXPECT_TRUE(walking->mMuted) << "a silent change mutes the new animation";
     // The slowed thing's new animation follows its time multiplier.
     const void* follows = EntityManager::ForEntity(walking->mEntity)
                               ->GetComponent(walking->mEntity, ComponentManager::AttachedToTimeMultiplier, nullptr);
@@ -221,10 +222,10 @@ TEST_F(ThingAnimationTest, AGraftAppliesToThePlayingAnimationAndAFailedCreationK
 {
     AnimationData& idle = Record("Idle");
     AnimationData& spark = Record("Spark", AnimationType::Graft);
+    spark.mDef.mDuration = 2.0f;
     Animation* const current = mThing.SetAnimationFromData(&idle, false, false, false);
-    mAnimationCalls.clear();
     EXPECT_EQ(mThing.SetAnimationFromData(&spark, false, false, false), current);
-    EXPECT_EQ(mAnimationCalls, (std::vector<std::string>{"SetUpFromData Idle Spark"}));
+    EXPECT_EQ(current->mTimeRemaining, 2.0f) << "the graft's record is set up on the playing animation";
 
     // Without the world's animations nothing can be made: the main animation and its children stay.
     idle.mDef.mTransferChildren = true;
@@ -275,10 +276,12 @@ TEST_F(ThingAnimationTest, SetAnimationSilencesInvisibleBodiesAndSwitchingTheMod
     Record("Run");
     mThing.EnsureBody()->SetColor(Color(0x00FFFFFFu));
     mThing.SetAnimation(HashGuid("Walk"), false, true);
+    ASSERT_NE(mThing.mAnimation, nullptr);
+    EXPECT_TRUE(mThing.mAnimation->mMuted);
     mThing.mBody->SetColor(Color(0xFFFFFFFFu));
     mThing.SetAnimation(HashGuid("Run"), false, true);
-    EXPECT_EQ(mAnimationCalls,
-              (std::vector<std::string>{"World CreateFromData Walk 5 1", "World CreateFromData Run 5 0"}));
+    ASSERT_NE(mThing.mAnimation, nullptr);
+    EXPECT_FALSE(mThing.mAnimation->mMuted);
 
     AnimationData& handFx = Record("HandFx");
     handFx.mDef.mGrannyAttachedMarkerLocation = HashGuid("Hand");

@@ -75,6 +75,18 @@ void Animation::Defaults()
     mTimeRun = 0.0f;
     mAdvanced = false;
     mAngleOffset = 0.0f;
+    // The set-up and spawning state; the muted flag, height offset and effect cap are kept.
+    mScreenSpace = false;
+    mSoundChannel = 0;
+    mOrigin = Vector2();
+    mDrawOffset = Vector2();
+    mTextureData = nullptr;
+    mStartUpdate = 0;
+    mVfxIntervalTimer = 0.0f;
+    mVfxDistanceLeft = 0.0f;
+    mVfxLastZ = 0.0f;
+    mVfxRadialAngle = 0.0f;
+    mVfxLastLocation = Vector2();
 }
 
 void Animation::Dispose()
@@ -89,6 +101,7 @@ void Animation::Dispose()
 void Animation::Cleanup(bool disposing)
 {
     static_cast<void>(disposing);
+    StopCreatedAnims();
     // The owner is not told: an owner may be gone without having detached its animations first,
     // and it forgets them on its own disposal.
     if (World* world = World::Instance())

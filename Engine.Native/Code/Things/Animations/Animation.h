@@ -37,7 +37,9 @@ namespace vel
 
 class Animation;
 class AnimationData;
+class AnimationManager;
 class FlashState;
+struct TextureData;
 class Thing;
 class Unit;
 
@@ -222,8 +224,11 @@ public:
     Color GetCurrentColor() const;
     // A new start after a stop: the stop, halt and stop-looping flags clear.
     void Restart();
-    // Applies the record's components to this animation.
-    void SetUpFromData(AnimationData* data);
+    // Turns the record into the animation's runtime state: its entity's components (added in one
+    // transaction), the random draws of this instance (on the calling thread's generator), body,
+    // flash, origin and offsets, and with `spawnChildren` its child and created animations and the
+    // cancel of a named one; then the start sound and the owner's facing. Nothing for null.
+    void SetUpFromData(AnimationData* data, Animation* spawner, bool spawnChildren);
     // Takes over placement, height, angle, frame, colour and scale of `from`; nothing for null.
     // `withOwnerBody` concerns the private owner body, which this form does not keep.
     void CopyState(const Animation* from, bool withOwnerBody);
@@ -329,9 +334,6 @@ public:
     void SetLocation(Vector2 location) { mLocation = location; }
     void SetParallax(float parallax) { mParallax = parallax; }
     void SetZLocation(float z) { mZLocation = z; }
-    // Spawn the data's effects for the elapsed time, or for the distance travelled.
-    void UpdateTimeSpawner(float dt);
-    void UpdateDistanceSpawner();
     // The animation's own time for one step (its owner's update jobs run it, one thread per
     // animation) and, once every job of the step is done, its completing update on the main
     // thread, which answers kChainFinished when the animation ran out in that step. Time advances
@@ -408,6 +410,65 @@ public:
     float mWobbleZ = 0.0f;
     Vector2 mShakeOffset;
     float mFramePosition = 0.0f;
+
+    // --- Set-up from the record, child chain, created and spawned animations ---
+    // A new cycle of a looping animation, or a restart: the timer starts over (queued, so that an
+    // update job may call it) unless a loop of frames only; with ReRandomizeOnLoop the duration,
+    // play speed, scale, random offset and start frame are drawn again; with ReplaySoundOnLoop the
+    // sound plays again.
+    virtual void Replay(bool restart);
+    // With the record's SnapOwnerToAvailableAngle (or SetOwnerEndAngle): the owner turns to the
+    // animation's facing as drawn on screen.
+    void SnapOwnerToAvailableAngle();
+    void ApplyOwnerEndAngle();
+    // The manager that holds this animation (by its entity's handle).
+    AnimationManager* GetManager() const;
+    // Creates the named animation (not registered) and appends it at the end of the child chain;
+    // with an owner, a DrawBehindOwner record goes to the owner's back list instead. Null when
+    // nothing was linked.
+    Animation* AddChildAnimation(HashGuid name);
+    // Destroys the finished direct child (with its chain, unless its record hands it on with
+    // TransferChildren) and links the child's ChainTo animation in its place.
+    void ReplaceFinishedChild();
+    // One step of the direct child; the parent's job runs it.
+    void UpdateChild(float dt);
+    // Creates the record's CreateAnimationOnEnd where the animation is (not while the manager
+    // clears).
+    void CreateAnimationOnEnd();
+    // Lets go of the created animations through the whole created graph; with the record's
+    // GrannyDieWithOwnerAnimation the ones on model markers stop at once. A loop in the graph is
+    // reported once per revisit and not followed.
+    void StopCreatedAnims();
+    // The effect spawners' steps, run by the spawner systems on the main thread: spawn the
+    // record's VisualFx by time or along the distance moved, within the animation's cap, the
+    // record's per-call cap and the manager's caps (all but the first scaled by
+    // VfxManagerCapMultiplier). A jump of more than kVfxJumpDistance spawns nothing.
+    static constexpr float kVfxJumpDistance = 800.0f;
+    void SpawnVfxByTime(float dt);
+    void SpawnVfxByDistance();
+    // Whether one more effect may spawn in this call after `count`.
+    bool CanSpawnVfx(int32_t count);
+    int32_t SpawnVfxTimed(float dt, float angle, bool afterDistance);
+    int32_t SpawnVfxAlongPath(float angle, float distance, float z, bool afterDistance);
+    // Hands the spawner's height, scale, angle, bounds, speed, time modifier and frame to `spawned`.
+    void InitSpawnedVfx(Animation* spawned, float angle, bool afterDistance);
+    // The entity's TimeRemaining becomes its Duration (0 without one); queued on the command buffer.
+    static void ResetTimeRemaining(Entity entity);
+
+    bool mMuted = false;
+    bool mScreenSpace = false;
+    uint32_t mSoundChannel = 0;
+    Vector2 mOrigin;
+    Vector2 mDrawOffset;
+    float mOffsetZ = 0.0f;
+    const TextureData* mTextureData = nullptr;
+    int32_t mStartUpdate = 0;
+    float mVfxIntervalTimer = 0.0f;
+    float mVfxDistanceLeft = 0.0f;
+    float mVfxLastZ = 0.0f;
+    float mVfxRadialAngle = 0.0f;
+    int32_t mVfxCap = 0;
+    Vector2 mVfxLastLocation;
 
 protected:
     // A kind's animation under its own type mask.

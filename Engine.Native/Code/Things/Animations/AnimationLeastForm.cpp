@@ -4,11 +4,10 @@
 // known only by its data's name, its bounds have no size (the empty rectangle at the location);
 // there are no models, so no animation is one, has bones or markers, or sets up or resets a
 // model. These stay silent: the draw pass
-// asks them for every animation. Outlines, grafts and the effect spawners change nothing and
-// report through Animation::sCallRecorder: "DrawOutline <name> <argb in hex> <thickness> <value>
-// <noDepth>" (answering null), "SetUpFromData <this name> <record name>", "UpdateTimeSpawner
-// <dt>", "UpdateDistanceSpawner". No animation is drawn at
-// a screen location yet, so "ClearUseScreenLocation <name>" has no flag to clear.
+// asks them for every animation. Outlines change nothing and report through
+// Animation::sCallRecorder: "DrawOutline <name> <argb in hex> <thickness> <value> <noDepth>"
+// (answering null). No animation is drawn at a screen location yet, so "ClearUseScreenLocation
+// <name>" has no flag to clear.
 #include "Code/Things/Animations/Animation.h"
 
 #include "Code/DataStructures/AnimationData.h"
@@ -106,23 +105,6 @@ Animation* Animation::DrawOutline(Color colour, float thickness, float value, in
                   static_cast<double>(thickness), static_cast<double>(value), noDepth);
     ReportLeastFormCall(sCallRecorder, "The animation runtime", text);
     return nullptr;
-}
-
-void Animation::SetUpFromData(AnimationData* data)
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime",
-                        std::string("SetUpFromData ") + mName.c_str() + " " +
-                            (data != nullptr ? data->mName.c_str() : ""));
-}
-
-void Animation::UpdateTimeSpawner(float dt)
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime", "UpdateTimeSpawner " + std::to_string(dt));
-}
-
-void Animation::UpdateDistanceSpawner()
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime", "UpdateDistanceSpawner");
 }
 
 void Animation::ClearUseScreenLocation(Animation* animation)

@@ -87,18 +87,26 @@ public:
     // 32 Random records in a row ("Random animation loop at %s").
     static AnimationData* ResolveRandomData(AnimationData* data, Vector2 location, Thing* owner);
 
-    // The common creation step: an animation of the (swap-resolved) record at the location for the
-    // owner, muted or not, not registered. Null for a null record (reported "data == null").
+    // The common creation step: an animation of the record (after swaps and Random picks) at the
+    // location for the owner, muted or not, set up from the record and not registered. Null for a
+    // null record (reported "data == null"), a RequiresUnblocked record at a blocked location, an
+    // IgnoreIfMinConfigPreset record under the Low preset, and a record of a kind without pool
+    // ("pool == null"). The draw group is the record's GroupName, else the spawner's.
     Animation* CreateFromData(AnimationData* data, Vector2 location, Thing* owner, bool muted, Animation* spawner);
+    // Creates the named animation without registering it: null for a null name, a name without
+    // record ("Unable to find animation data: %s") and a DieWithOwner record without owner.
+    Animation* NewAnimation(HashGuid name, Vector2 location, Thing* owner, bool muted, Animation* spawner);
     // A data-less animation showing the texture on the thing with the draw offset, not registered;
     // null for the empty name.
     Animation* NewDatalessAnimationOnThing(HashGuid textureName, Thing* owner, Vector2 drawOffset);
 
     // Creates the named animation at a world location without owner and registers it.
     Animation* CreateAnimationAtLocation(HashGuid name, Vector2 location);
-    // Creates the named animation owned by `owner` (may be null) at a location, as a child of
-    // `parent` when given.
-    Animation* CreateAnimation(HashGuid name, Thing* owner, Vector2 location, Animation* parent);
+    // Creates the named animation for the owner (may be null) at the location and registers it; the
+    // spawner (may be null) is the animation whose effect it is. Null while EnableVfx is off, for a
+    // null name, a name without record ("Unable to find animation data: %s"), a refused creation
+    // and a refused registration.
+    Animation* CreateAnimation(HashGuid name, Thing* owner, Vector2 location, Animation* spawner);
     // Creates the animation of the named animation data for an owner thing or animation; null when
     // none is made, so that the caller falls back to a texture.
     Animation* CreateByName(HashGuid name, Thing* owner);

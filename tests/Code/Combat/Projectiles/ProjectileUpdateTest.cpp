@@ -259,7 +259,8 @@ TEST_F(ProjectileUpdateTest, AttachedAnimationsTakeTheDamageRadiusUnlessTheBlast
     Record("Dart").mDef.mDamageRadius = 40.0f;
     Projectile* dart = Fire("Dart", Vector2(100.0f, 500.0f), 0.0f);
     AnimationManager* animations = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
-    Animation* glow = animations->CreateAnimation(HashGuid("Glow"), dart, dart->GetLocation(), nullptr);
+    Animation* glow = animations->CreateAnimation(AddAnimationData("Glow").mName, dart, dart->GetLocation(), nullptr);
+    ASSERT_NE(glow, nullptr);
     dart->AttachAnimationFront(glow);
     dart->mBlastRadiusModifier = 1.5f;
     dart->ApplyAnimationRadius();
