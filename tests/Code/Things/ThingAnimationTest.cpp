@@ -186,7 +186,7 @@ TEST_F(ThingAnimationTest, AReplacementKeepingStateTakesOverNameChildrenAndScale
     walk.mDef.mEndFrame = 7;
     Animation* const old = mThing.SetAnimationFromData(&idle, false, false, false);
     ASSERT_NE(old, nullptr);
-    Animation* const child = WorldAnimations().CreateAnimationAtLocation(HashGuid("Dust"), Vector2());
+    Animation* const child = CreateWorldAnimation("Dust");
     old->mChild = child;
     old->SetScaleRadius(12.0f);
     old->mFrame = 3;
@@ -229,7 +229,7 @@ TEST_F(ThingAnimationTest, AGraftAppliesToThePlayingAnimationAndAFailedCreationK
 
     // Without the world's animations nothing can be made: the main animation and its children stay.
     idle.mDef.mTransferChildren = true;
-    Animation* const child = WorldAnimations().CreateAnimationAtLocation(HashGuid("Dust"), Vector2());
+    Animation* const child = CreateWorldAnimation("Dust");
     current->mChild = child;
     AnimationManager* const manager = &WorldAnimations();
     AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)] = nullptr;
@@ -285,8 +285,8 @@ TEST_F(ThingAnimationTest, SetAnimationSilencesInvisibleBodiesAndSwitchingTheMod
 
     AnimationData& handFx = Record("HandFx");
     handFx.mDef.mGrannyAttachedMarkerLocation = HashGuid("Hand");
-    Animation* const onBone = WorldAnimations().CreateAnimationOnThing(HashGuid("HandFx"), &mThing);
-    Animation* const free = WorldAnimations().CreateAnimationOnThing(HashGuid("Walk"), &mThing);
+    Animation* const onBone = CreateWorldAnimationOn("HandFx", &mThing);
+    Animation* const free = CreateWorldAnimationOn("Walk", &mThing);
     mThing.AddSpawnedAnimation(onBone);
     mThing.AddSpawnedAnimation(free);
     // Bound as if "Knight" had loaded; "Squire" has no file, so the switch leaves the model unbound.
@@ -304,8 +304,8 @@ TEST_F(ThingAnimationTest, SetAnimationSilencesInvisibleBodiesAndSwitchingTheMod
 TEST_F(ThingAnimationTest, AttachedListsHoldEachAnimationOnceAndRemovalClearsEveryList)
 {
     Record("Glow");
-    Animation* const glow = WorldAnimations().CreateAnimationOnThing(HashGuid("Glow"), &mThing);
-    Animation* const other = WorldAnimations().CreateAnimationOnThing(HashGuid("Smoke"), &mThing);
+    Animation* const glow = CreateWorldAnimationOn("Glow", &mThing);
+    Animation* const other = CreateWorldAnimationOn("Smoke", &mThing);
     mThing.AttachAnimationFront(glow);
     mThing.AttachAnimationFront(glow);
     mThing.AttachAnimationFront(nullptr);
@@ -353,7 +353,7 @@ TEST_F(ThingAnimationTest, SortBoundsSpanTheTallnessAndTheRenderStateReachesEver
 
     Record("Idle");
     Animation* const main = mThing.SetAnimation(HashGuid("Idle"));
-    Animation* const front = WorldAnimations().CreateAnimationOnThing(HashGuid("Glow"), &mThing);
+    Animation* const front = CreateWorldAnimationOn("Glow", &mThing);
     mThing.AttachAnimationFront(front);
     mThing.mSortKey = 0x1234000;
     mThing.SyncRenderState();
@@ -368,8 +368,8 @@ TEST_F(ThingAnimationTest, DrawingPreparesAndSubmitsTheUnfinishedAnimations)
 {
     Record("Idle");
     Animation* const main = mThing.SetAnimation(HashGuid("Idle"));
-    Animation* const back = WorldAnimations().CreateAnimationOnThing(HashGuid("Shadow"), &mThing);
-    Animation* const finished = WorldAnimations().CreateAnimationOnThing(HashGuid("Spent"), &mThing);
+    Animation* const back = CreateWorldAnimationOn("Shadow", &mThing);
+    Animation* const finished = CreateWorldAnimationOn("Spent", &mThing);
     finished->mStopped = true;
     mThing.AttachAnimationBack(back);
     mThing.AttachAnimationFront(finished);

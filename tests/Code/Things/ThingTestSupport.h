@@ -79,6 +79,21 @@ protected:
         return record;
     }
 
+    // A registered World animation of the named record (made when missing) at the location, or on
+    // the thing.
+    Animation* CreateWorldAnimation(const char* name, Vector2 location = Vector2())
+    {
+        if (GameDataManager::GetAnimationData(HashGuid(name)) == nullptr)
+            AddAnimationRecord(name);
+        return AnimationManager::sManagers[0]->CreateAnimationAtLocation(HashGuid(name), location);
+    }
+    Animation* CreateWorldAnimationOn(const char* name, Thing* thing)
+    {
+        if (GameDataManager::GetAnimationData(HashGuid(name)) == nullptr)
+            AddAnimationRecord(name);
+        return AnimationManager::sManagers[0]->CreateAnimationOnThing(HashGuid(name), thing);
+    }
+
     std::unique_ptr<World> mWorld;
     std::unique_ptr<EntityScope> mEntities;
     std::vector<std::unique_ptr<AnimationData>> mAnimationRecords;

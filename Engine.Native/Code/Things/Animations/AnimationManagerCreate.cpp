@@ -8,13 +8,11 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Things/Animations/Animation.h"
-#include "Code/Things/Animations/BookAnimation.h"
+#include "Code/Things/Animations/DatalessAnimation.h"
 #include "Code/Things/Animations/ModelAnimation.h"
 #include "Code/World/GridManager.h"
 #include "Code/World/GroupManager.h"
 #include "Code/World/World.h"
-
-#include <cstring>
 
 namespace vel
 {
@@ -103,6 +101,78 @@ Animation* AnimationManager::CreateAnimation(HashGuid name, Thing* owner, Vector
     }
     Animation* animation = CreateFromData(data, location, owner, false, spawner);
     return Register(animation) ? animation : nullptr;
+}
+
+Animation* AnimationManager::CreateAnimationAtLocation(HashGuid name, Vector2 location)
+{
+    if (!ConfigOptions::EnableVfx)
+        return nullptr;
+    Animation* animation = NewAnimation(name, location, nullptr, false, nullptr);
+    return Register(animation) ? animation : nullptr;
+}
+
+Animation* AnimationManager::CreateAnimationOnThing(HashGuid name, Thing* thing)
+{
+    if (!ConfigOptions::EnableVfx)
+        return nullptr;
+    Animation* animation = NewAnimationOnThing(name, thing, false);
+    return Register(animation) ? animation : nullptr;
+}
+
+Animation* AnimationManager::NewAnimationQuiet(HashGuid name, Vector2 location, Thing* owner, bool muted)
+{
+    AnimationData* data = IsNullAnimationName(name) ? nullptr : GameDataManager::GetAnimationData(name);
+    return data != nullptr ? CreateFromData(data, location, owner, muted, nullptr) : nullptr;
+}
+
+Animation* AnimationManager::NewAnimationOnThing(HashGuid name, Thing* thing, bool muted)
+{
+    AnimationData* data = IsNullAnimationName(name) ? nullptr : GameDataManager::GetAnimationData(name);
+    return data != nullptr ? CreateFromData(data, Vector2(), thing, muted, nullptr) : nullptr;
+}
+
+Animation* AnimationManager::NewLaunchAnimation(HashGuid name, Vector2 location)
+{
+    if (IsNullAnimationName(name))
+        return nullptr;
+    AnimationData* data = GameDataManager::GetLaunchAnimationData(name);
+    VEL_CHECK(data != nullptr, "data", nullptr, "Unable to find animation data: %s", name.c_str());
+    AnimationManager* launch = sManagers[static_cast<uint32_t>(AnimationLayer::Launch)];
+    if (data == nullptr || launch == nullptr)
+        return nullptr;
+    return launch->CreateFromData(data, location, nullptr, false, nullptr);
+}
+
+DatalessAnimation* AnimationManager::TakeDataless(HashGuid texturePath)
+{
+    if (texturePath.empty())
+        return nullptr;
+    Animation* animation = TakeFromPool(DatalessAnimation::kPoolType, texturePath, Vector2(), nullptr, nullptr);
+    if (animation == nullptr)
+        return nullptr;
+    VEL_CHECK(animation->GetType() == DatalessAnimation::kType, "anim", nullptr);
+    if (animation->GetType() != DatalessAnimation::kType)
+    {
+        DestroyAnimation(animation);
+        return nullptr;
+    }
+    return static_cast<DatalessAnimation*>(animation);
+}
+
+Animation* AnimationManager::NewDatalessAnimation(HashGuid texturePath, Vector2 location, Vector2 drawOffset)
+{
+    DatalessAnimation* animation = TakeDataless(texturePath);
+    if (animation != nullptr)
+        animation->InitAtLocation(texturePath, location, drawOffset);
+    return animation;
+}
+
+Animation* AnimationManager::NewDatalessAnimationOnThing(HashGuid texturePath, Thing* thing, Vector2 drawOffset)
+{
+    DatalessAnimation* animation = TakeDataless(texturePath);
+    if (animation != nullptr)
+        animation->InitOnThing(texturePath, thing, drawOffset);
+    return animation;
 }
 
 }  // namespace vel

@@ -7,9 +7,9 @@
 #include "Code/ECS/Systems/SystemHarness.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Animations/AnimationManager.h"
-#include "Platform/Os/Memory.h"
 
 #include <cfloat>
+#include <deque>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -129,12 +129,13 @@ TEST(VfxSpawnerSystemTest, TheSpawnersSpawnTheRecordsEffectsWithTheirStep)
 {
     test::ScopedJobSystem jobs(1);
     test::AnimationScope scope;
-    auto addRecord = [](const char* name) -> AnimationDef& {
-        AnimationData* record = VEL_NEW(AnimationData);
-        record->mName = HashGuid(name);
-        record->mDef.mType = AnimationType::Constant;
-        GameDataManager::sAnimationDataMap[record->mName] = record;
-        return record->mDef;
+    std::deque<AnimationData> records;
+    auto addRecord = [&records](const char* name) -> AnimationDef& {
+        AnimationData& record = records.emplace_back();
+        record.mName = HashGuid(name);
+        record.mDef.mType = AnimationType::Constant;
+        GameDataManager::sAnimationDataMap[record.mName] = &record;
+        return record.mDef;
     };
     addRecord("Puff");
     AnimationDef& trail = addRecord("Trail");
@@ -156,7 +157,8 @@ TEST(VfxSpawnerSystemTest, TheSpawnersSpawnTheRecordsEffectsWithTheirStep)
     test::RunSystemStep(byDistance, 0.0f);
     EXPECT_EQ(animations.CountFrameSpawnsByName(), (AnimationManager::NameCounts{{HashGuid("Puff"), 3}}));
     animations.Clear();
-    GameDataManager::Release();
+    for (const AnimationData& record : records)
+        GameDataManager::sAnimationDataMap.erase(record.mName);
 }
 
 }  // namespace
