@@ -39,6 +39,7 @@ class Animation;
 class AnimationData;
 class AnimationManager;
 class FlashState;
+struct SlideData;
 struct TextureData;
 class Thing;
 class Unit;
@@ -439,6 +440,11 @@ public:
     // GrannyDieWithOwnerAnimation the ones on model markers stop at once. A loop in the graph is
     // reported once per revisit and not followed.
     void StopCreatedAnims();
+    // The events of one slide entry reached on its frame: its sound (into `soundChannel` when
+    // given), the owner's footsteps, its visual effect (under the record's manager cap) and the
+    // owner unit's disable. With `skipAfterStart` a TransferFrameFromThis record plays nothing in
+    // the update it started.
+    void ProcessSlideEvents(const SlideData& entry, uint32_t* soundChannel, bool skipAfterStart);
     // The effect spawners' steps, run by the spawner systems on the main thread: spawn the
     // record's VisualFx by time or along the distance moved, within the animation's cap, the
     // record's per-call cap and the manager's caps (all but the first scaled by

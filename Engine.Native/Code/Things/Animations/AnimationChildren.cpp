@@ -1,13 +1,21 @@
 // The animations an animation brings to life besides itself: its child chain, the animations its
-// record creates at set-up and at its end, and on disposal the release of what it created.
+// record creates at set-up and at its end, the events of its slides, and on disposal the release
+// of what it created.
 #include "Code/Things/Animations/Animation.h"
 
 #include "Code/DataStructures/AnimationData.h"
+#include "Code/DataStructures/SlideData.h"
 #include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugPrint.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/Things/Animations/AnimationManager.h"
+#include "Code/Helpers/Random.h"
+#include "Code/Things/Systems/FootstepFxSystem.h"
 #include "Code/Things/Thing.h"
 #include "Code/Things/Units/Unit.h"
+#include "Code/World/Camera.h"
+#include "Code/World/World.h"
 #include "Platform/Os/Log.h"
 
 #include <unordered_set>
@@ -18,6 +26,9 @@ namespace vel
 
 namespace
 {
+
+// The debug print category of animation sounds.
+constexpr uint32_t kSlideSoundPrintCategory = 8;
 
 bool IsModelRecord(const Animation* animation)
 {
@@ -137,6 +148,60 @@ void Animation::CreateAnimationOnEnd()
         return;
     Thing* owner = mOwner != nullptr && !mOwner->mDisposed ? mOwner : nullptr;
     manager->CreateAnimation(mData->mDef.mCreateAnimationOnEnd, owner, GetLocation(), nullptr);
+}
+
+void Animation::ProcessSlideEvents(const SlideData& entry, uint32_t* soundChannel, bool skipAfterStart)
+{
+    const World* world = World::Instance();
+    const bool skip = skipAfterStart && mData != nullptr && mData->mDef.mTransferFrameFromThis && world != nullptr &&
+                      world->mFrameCount == mStartUpdate;
+    if (!mMuted && !skip && mBody.GetColor().Alpha() != 0 && RandomChance(entry.mSoundPlayChance))
+    {
+        SoundCue sound = entry.mSound;
+        if (sound.IsValid())
+        {
+            uint32_t channel = 0;
+            bool printed = true;
+            if (mOwner == nullptr)
+            {
+                const Vector2 location = GetLocation();
+                channel = static_cast<uint32_t>(
+                    sound.PlayAtPosition(mScreenSpace ? Camera::Instance().ScreenToWorld(location) : location));
+                printed = mScreenSpace;
+            }
+            else if (mOwner->mBody == nullptr || (mOwner->mBody->GetColor().Alpha() > 0 && mOwner->mBody->mAlpha > 0.0f))
+            {
+                channel = static_cast<uint32_t>(
+                    sound.PlayOnThing(mOwner, nullptr, mData != nullptr ? mData->mDef.mSoundManagerCap : 0));
+            }
+            if (soundChannel != nullptr)
+                *soundChannel = channel;
+            if (channel != 0 && printed)
+                DebugPrintf(kSlideSoundPrintCategory, "   |---> from Animation %s", (mData != nullptr ? mData->mName : mName).c_str());
+        }
+        if (mOwner != nullptr && (entry.mFootstepSound.IsValid() || !entry.mFootstepFxL.empty() || !entry.mFootstepFxR.empty()))
+            FootstepFxSystem::QueueFootstep(mOwner, entry.mFootstepSound, entry.mFootstepFxL, entry.mFootstepFxR);
+    }
+    AnimationManager* manager = GetManager();
+    if (!entry.mVisualFx.empty() && !skip && manager != nullptr)
+    {
+        const int32_t cap = mData != nullptr ? mData->mDef.mVisualFxManagerCap : 0;
+        const bool overCap = cap > 0 && static_cast<float>(manager->GetAnimationCount()) >=
+                                            static_cast<float>(cap) * ConfigOptions::VfxManagerCapMultiplier;
+        if (!overCap)
+        {
+            Unit* unit = GetOwnerUnit();
+            const HashGuid marker = mData != nullptr ? mData->mDef.mUseAttachedMarkerLocation : HashGuid();
+            const Vector2 location =
+                !marker.empty() && unit != nullptr ? unit->GetPointLocation(marker.GetId()) : GetLocation();
+            manager->CreateAnimation(entry.mVisualFx, mOwner, location, nullptr);
+        }
+    }
+    if (entry.mDisableOwnerForDuration > 0.0f)
+    {
+        if (Unit* unit = GetOwnerUnit())
+            unit->mStatus.DisableAll(entry.mDisableOwnerForDuration, false);
+    }
 }
 
 void Animation::StopCreatedAnims()
