@@ -37,6 +37,10 @@ constexpr float kSetUpDegreesToRadians = 0.0174532925f;
 constexpr int32_t kSetUpLocationSoundLimit = 52;
 // The debug print category of animation sounds.
 constexpr uint32_t kSetUpSoundPrintCategory = 8;
+// Records may name themselves (or each other) as child or created animation; set-ups nested deeper
+// than this are a loop: its children and created animations are left out.
+constexpr int32_t kSetUpNestingLimit = 8;
+thread_local int32_t tSetUpNesting = 0;
 // The play speed block a renewed cycle writes: no target frame, no easing, the curve's inner
 // control values.
 constexpr float kReplayEaseControl1 = 0.33f;
@@ -283,8 +287,14 @@ void Animation::SetUpFromData(AnimationData* data, Animation* spawner, bool spaw
         transaction.Add<ZLocation>(mZLocation);
 
     AnimationManager* manager = GetManager();
+    if (spawnChildren && tSetUpNesting >= kSetUpNestingLimit)
+    {
+        VEL_REPORT("tSetUpNesting < kSetUpNestingLimit", nullptr, "Animation creation loop at %s", data->mName.c_str());
+        spawnChildren = false;
+    }
     if (spawnChildren)
     {
+        ++tSetUpNesting;
         AddChildAnimation(def.mChildAnimation);
         const float managerCap = static_cast<float>(def.mVisualFxManagerCap) * ConfigOptions::VfxManagerCapMultiplier;
         const bool overCap = manager == nullptr || (def.mVisualFxManagerCap > 0 &&
@@ -301,6 +311,7 @@ void Animation::SetUpFromData(AnimationData* data, Animation* spawner, bool spaw
             for (const HashGuid name : def.mCreateAnimations)
                 create(name);
         }
+        --tSetUpNesting;
         if (!def.mCancelAnimation.empty() && mOwner != nullptr && manager != nullptr)
             manager->StopAnimations(def.mCancelAnimation, mOwner, false);
     }

@@ -4,6 +4,7 @@
 #include "Code/ECS/Components/ComponentRecords.h"
 #include "Code/ECS/EntityTestSupport.h"
 #include "Code/Things/Animations/AnimationTestSupport.h"
+#include "Support/AssertRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +240,24 @@ TEST_F(AnimationSetUpTest, CreatedAnimationsAreRegisteredAndRememberedUnderTheMa
     ASSERT_NE(capped, nullptr);
     EXPECT_TRUE(capped->GetLiveCreatedAnimations().empty());
     EXPECT_NE(capped->mChild, nullptr);
+}
+
+TEST_F(AnimationSetUpTest, ARecordCreatingItselfStopsAfterAFewGenerations)
+{
+    AddRecord("Echo", AnimationType::Constant).mDef.mCreateAnimation = HashGuid("Echo");
+    AddRecord("Tower", AnimationType::Constant).mDef.mChildAnimation = HashGuid("Tower");
+    test::AssertRecorder reports;
+    ASSERT_NE(World().CreateAnimation(HashGuid("Echo"), nullptr, Vector2(), nullptr), nullptr);
+    EXPECT_EQ(World().GetAnimationCount(), 9u) << "the first and eight generations";
+    EXPECT_EQ(reports.Count(), 1u);
+    EXPECT_TRUE(reports.Saw("Animation creation loop at Echo"));
+
+    Animation* tower = World().CreateAnimation(HashGuid("Tower"), nullptr, Vector2(), nullptr);
+    ASSERT_NE(tower, nullptr);
+    int32_t links = 0;
+    for (const Animation* child = tower->mChild; child != nullptr; child = child->mChild)
+        ++links;
+    EXPECT_EQ(links, 8);
 }
 
 }  // namespace

@@ -95,6 +95,12 @@ TEST_F(AnimationSpawnersTest, TheManagersFrameCapScalesWithTheMultiplier)
     for (Animation* vent : vents)
         vent->SpawnVfxByTime(0.2f);
     EXPECT_EQ(Puffs(), 80) << "VisualFxManagerFrameCap 20 times 4";
+
+    // The manager's step starts the next frame's budget.
+    World().Update(0.1f);
+    EXPECT_EQ(World().mFrameSpawnCount, 0);
+    vents.front()->SpawnVfxByTime(0.2f);
+    EXPECT_EQ(Puffs(), 1);
 }
 
 TEST_F(AnimationSpawnersTest, AtTheFrameBudgetTheWorstOffenderIsReported)
