@@ -48,16 +48,25 @@ TEST_F(AnimationSetUpOwnerTest, ACancellingRecordStopsTheOwnersNamedAnimationOnl
     EXPECT_FALSE(elsewhere->mStopped);
 }
 
-TEST_F(AnimationSetUpOwnerTest, TheOwnerTurnsToTheAnimationsFacing)
+TEST_F(AnimationSetUpOwnerTest, TheOwnerTurnsToTheAnimationsFacingAtTheStartOrTheEnd)
 {
     AnimationData& snap = AddAnimationData("Snap");
     snap.mDef.mSnapOwnerToAvailableAngle = true;
     snap.mDef.mNumAngles = 4;
+    AnimationData& finish = AddAnimationData("Finish");
+    finish.mDef.mSetOwnerEndAngle = true;
+    finish.mDef.mNumAngles = 4;
     Unit& walker = SpawnUnitNamed("Walker", Vector2(300.0f, 300.0f));
     walker.SetAngle(0.3f);
-    Animation* snapping = On(walker, "Snap");
-    ASSERT_NE(snapping, nullptr);
+    ASSERT_NE(On(walker, "Snap"), nullptr);
     EXPECT_FLOAT_EQ(walker.GetAngle(), IsoProjectAngle(0.0f)) << "0.3 snaps to the first of four directions";
+
+    walker.SetAngle(1.4f);
+    Animation* finishing = On(walker, "Finish");
+    ASSERT_NE(finishing, nullptr);
+    EXPECT_FLOAT_EQ(walker.GetAngle(), 1.4f) << "not at the start";
+    finishing->ApplyOwnerEndAngle();
+    EXPECT_FLOAT_EQ(walker.GetAngle(), IsoProjectAngle(kPi * 0.5f));
 }
 
 TEST_F(AnimationSetUpOwnerTest, ASlideEventPlaysItsEffectAndHoldsTheOwner)
