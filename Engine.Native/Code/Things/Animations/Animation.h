@@ -14,9 +14,10 @@
 // "DieWithOwner") or detaches it. The cached fields hold what the entity systems copy in after a
 // run; the play-backwards flag and mFrame are copied out to the components at the post-update.
 //
-// The rest of the animation runtime (playing frames, models, outlines, grafts, effect spawners,
-// bounds) comes later; until then those operations are stand-ins
-// (AnimationLeastForm.cpp).
+// Its set-up from the record, child chain, created animations, slide events and effect spawners
+// are in AnimationSetUp.cpp, AnimationChildren.cpp and AnimationSpawners.cpp. The rest of the
+// animation runtime (playing frames, models, outlines, bounds) comes later; until then those
+// operations are stand-ins (AnimationLeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
 #include "Code/ECS/Entity.h"
 #include "Code/Helpers/Color.h"
