@@ -156,6 +156,12 @@ TEST(VfxSpawnerSystemTest, TheSpawnersSpawnTheRecordsEffectsWithTheirStep)
     mover->SetLocation(Vector2(125.0f, 100.0f));
     test::RunSystemStep(byDistance, 0.0f);
     EXPECT_EQ(animations.CountFrameSpawnsByName(), (AnimationManager::NameCounts{{HashGuid("Puff"), 3}}));
+
+    // An effect that is a spawner itself joins the spawners' template while they are stepped.
+    trail.mVisualFx = HashGuid("Trail");
+    for (int i = 0; i < 40; ++i)
+        test::RunSystemStep(byTime, 0.5f);
+    EXPECT_GT(animations.CountFrameSpawnsByName().front().second, 40);
     animations.Clear();
     for (const AnimationData& record : records)
         GameDataManager::sAnimationDataMap.erase(record.mName);
