@@ -85,7 +85,7 @@ struct Scene
             Animation* a = animations->NewAnimation(mRecord.mName, Vector2{static_cast<float>(i), 0.0f}, nullptr, false,
                                                     nullptr);
             mAnimations.push_back(a);
-            a->mAngle = 0.001f * static_cast<float>(i);
+            a->mBody.SetAngle(0.001f * static_cast<float>(i));
             Manager().AddComponents(a->mEntity, types, static_cast<int32_t>(kTypeCount));
             const float speed = 10.0f;
             Manager().SetComponent(a->mEntity, ComponentManager::Speed, &speed);
@@ -222,7 +222,7 @@ void BM_TbbStep(benchmark::State& state)
             arena.execute([] {
                 TbbPass<AnimHandle, RotateWithGravity, Rotation, UpwardVelocity, Speed>(
                     "RotateWithGravity", [](AnimHandle* handle, uint8_t*, float* rotation, float* upward, float* speed) {
-                        const float angle = ResolveAnimHandle(*handle)->mAngle;
+                        const float angle = ResolveAnimHandle(*handle)->mBody.GetAngle();
                         *rotation = WrappedAtan2(*speed * std::sin(angle) + *upward, *speed * std::cos(angle));
                     });
             });

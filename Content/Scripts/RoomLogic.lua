@@ -2,10 +2,12 @@
 --   update( worldTime, unmodifiedTime )  once per world step: resumes the threads that are due;
 --   dispatch( handler, args )            to run a trigger handler as a new thread;
 --   SetCurrentLine()                     to learn the script position of the running action call;
---   notifyExistingWaiters( name[, all] ) to wake the threads waiting for an event;
+--   notifyExistingWaiters( name[, timedOut] ) to wake the threads waiting for an event;
 --   killWaitUntilThreads( name )         to end the threads waiting for an event.
 -- Scripts start threads with thread( func, ... ), pause them with wait( seconds[, tag] ) and
--- waitUntil( name[, tag] ), and end tagged threads with killTaggedThreads( tag ).
+-- waitUntil( name[, tag] ), and end tagged threads with killTaggedThreads( tag ). waitUntil gives back
+-- the name, whether the engine's wait timed out, and the result its condition stored in
+-- NotifyResultsTable (the thing or control it found), when there is one.
 
 GameState = GameState or
 {
@@ -72,19 +74,17 @@ function waitUntil( name, tag )
 	return coroutine.yield()
 end
 
--- Wakes the threads waiting for the event, in the order they began to wait. Without `all`, only
--- the threads waiting when the call began are woken; a thread that waits again waits anew.
-function notifyExistingWaiters( name, all )
+-- Wakes the threads waiting for the event, in the order they began to wait; a thread that waits
+-- again while they wake waits for the next notification.
+function notifyExistingWaiters( name, timedOut )
 	local listeners = _eventListeners[name]
 	if listeners == nil then
 		return
 	end
 	_eventListeners[name] = nil
+	local result = NotifyResultsTable and NotifyResultsTable[name]
 	for _, listener in ipairs( listeners ) do
-		Resume( listener.thread, name )
-	end
-	if all then
-		notifyExistingWaiters( name, false )
+		Resume( listener.thread, name, timedOut == true, result )
 	end
 end
 

@@ -59,26 +59,40 @@ int CheckEffect(lua_State* state)
     return 0;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    Log::SetConsoleLevels(0);
-    SetAssertHandler(&AcceptEffectPropertyReports);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+// Runs "CheckEffect( <expression> )" in a fresh sandboxed state.
+void RunEffectExpression(const std::string& expression)
 {
     LuaInterface lua;
     Check(lua.IsValid(), "a state opens");
     const int base = lua.Top();
     lua_register(lua.state, "CheckEffect", &CheckEffect);
     fuzz::EnterLuaSandbox(lua);
-    const std::string chunk = "CheckEffect( " + std::string(reinterpret_cast<const char*>(data), size) + "\n)";
+    const std::string chunk = "CheckEffect( " + expression + "\n)";
     lua.RunBytes(chunk.data(), chunk.size(), "Room");
     fuzz::LeaveLuaSandbox();
     Check(lua.Top() == base, "the run leaves the stack as it found it");
     lua.Close();
+}
+
+HashGuid::InternMark sNamesBeforeInput;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    Log::SetConsoleLevels(0);
+    SetAssertHandler(&AcceptEffectPropertyReports);
+    // Texts the properties name are interned and the table never shrinks: a first run interns the
+    // names every run uses, and each input then starts from the same table, so a long run cannot
+    // fill it.
+    RunEffectExpression("{ Type = 'DAMAGE_OVER_TIME', Duration = 1, IgnoreExactName = 'Walker' }");
+    sNamesBeforeInput = HashGuid::MarkInternTable();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    RunEffectExpression(std::string(reinterpret_cast<const char*>(data), size));
+    HashGuid::RollBackInternTable(sNamesBeforeInput);
     return 0;
 }

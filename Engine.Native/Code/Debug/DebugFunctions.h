@@ -13,6 +13,9 @@ void WipeProgressAndRestartCurrentMap();
 // Whether the draw-sort debugger is open (the command "ToogleDrawSortingIssues" flips it); the
 // cursor stays visible while it is.
 bool IsDrawSortingIssuesOpen();
+// Runs the command of that exact name without any key or option gate; false when no command has
+// the name.
+bool CallByName(const char* name);
 
 // Sees the calls of the stand-ins (see Debug/LeastForm.h).
 extern LeastFormCallRecorder sCallRecorder;

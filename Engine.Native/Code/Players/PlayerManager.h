@@ -62,6 +62,9 @@ struct Player
     // overlay); the player's next input update consumes it.
     void RequestPause() { mPauseRequested = true; }
 
+    // Makes the thing the unit the player controls.
+    void SetActiveUnit(Thing* unit);
+
     int32_t mIndex = 0;
     int32_t mController = -1;  // -1 none; 4 the spare controller
     bool mPauseRequested = false;

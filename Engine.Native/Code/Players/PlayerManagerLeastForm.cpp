@@ -9,7 +9,8 @@
 // several do ("FindLockableThingAt" without a recorder). The reset, the players' reset and
 // stopping the rumble do nothing but report: "PlayerManager Reset" without a recorder, the others
 // through PlayerManager::sCallRecorder ("ResetPlayers", "StopRumble", "TryRumble <left> <right>
-// <seconds>" when either strength is above 0).
+// <seconds>" when either strength is above 0). Switching the active unit only points the player
+// at the new unit ("SetActiveUnit <id>" through PlayerManager::sCallRecorder).
 #include "Code/Players/PlayerManager.h"
 
 #include "Code/GUI/Input/InputHandler.h"
@@ -35,6 +36,13 @@ bool PlayerManager::AreInputsConnected() const
 void PlayerManager::Reset()
 {
     ReportLeastFormCall(LeastFormCallRecorder(), "The player system", "PlayerManager Reset");
+}
+
+void Player::SetActiveUnit(Thing* unit)
+{
+    ReportLeastFormCall(PlayerManager::sCallRecorder, "The player system",
+                        "SetActiveUnit " + std::to_string(unit != nullptr ? unit->mId : 0));
+    mActiveUnit = unit;
 }
 
 void Player::StopRumble()

@@ -21,9 +21,14 @@
 namespace vel
 {
 
+class CachedScriptActionArgs;
 class EffectData;
+class GameScreen;
+class Interact;
 class LuaTable;
+class Thing;
 class Value;
+class Weapon;
 
 enum class ScriptActionType : int32_t
 {
@@ -699,6 +704,29 @@ public:
     static void NotifyOnCanAttack(ScriptActionArgs& args);
     static void NotifyOnWeaponCharge(ScriptActionArgs& args);
 
+    // Wait conditions, one per registration above: the world's wait tests its condition once per
+    // step with its own copy of the arguments and the step's seconds; true ends the wait.
+    static bool NotifyOnStoppedCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnRotationCompleteCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyWithinDistanceCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyWithinDistanceAnyCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOutsideDistanceCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOutsideDistanceAllCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnCollideCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyNotCollidingCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnAllDeadCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnProjectilesDeadCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnPlayerInputCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnInputAllowedCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnControlPressedCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnControlReleasedCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnInteractCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnAnimationTimeRemainingCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnFramePassedCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnEffectExpiredCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnCanAttackCondition(CachedScriptActionArgs& args, float dt);
+    static bool NotifyOnWeaponChargeCondition(CachedScriptActionArgs& args, float dt);
+
     // Map loading, cursor and text queries.
     static void LoadMap(ScriptActionArgs& args);
     static int32_t GetUseTargetId(ScriptActionArgs& args);
@@ -791,6 +819,17 @@ Vector2 OffsetByAngle(Vector2 origin, float angle, float distance);
 bool IsFinite(float value);
 bool IsFinite(Vector2 value);
 bool Contains(const std::vector<int32_t>& values, int32_t value);
+
+// The methods scripts run on one object by name (exact text). A name the object's table lacks is
+// reported ("Method Name Not Found: %s") and answers None, as does every method without a result.
+// Things offer no method at all; interactions offer "HighlightOn"; weapons the methods of
+// Weapon::RunScriptMethod, with `params` as their parameters. A screen offers its methods only
+// when it is the in-game UI (type bits 0x7): "PulseExpiredBiomeTimeText" and
+// "PulseElapsedBiomeTimeText".
+Value CallThingMethod(Thing* thing, const char* method);
+Value CallInteractMethod(Interact* interact, const char* method);
+Value CallWeaponMethod(Weapon* weapon, const char* method, const std::vector<Value>& params);
+Value CallInGameUIMethod(GameScreen* screen, const char* method);
 
 // A script's blend-mode name ("alpha", "screenmerge", ... in any ASCII case) as its value; false,
 // with `out` untouched, for any other text. `name` must not be null.

@@ -6,16 +6,21 @@
 #include "Code/Combat/Projectiles/Projectile.h"
 #include "Code/Combat/Projectiles/ProjectileManager.h"
 #include "Code/DataStructures/MapData/MapThing.h"
+#include "Code/DataStructures/ThingData.h"
 #include "Code/GUI/Input/CursorManager.h"
+#include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/PlayerCursor.h"
+#include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/LuaTable.h"
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Helpers/Vector2.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Script/ScriptActionArgs.h"
+#include "Code/Script/ScriptQueryGeometry.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Components/PhysicsComponent.h"
 #include "Code/Things/Thing.h"
+#include "Code/Things/Units/PlayerUnit.h"
 #include "Code/Things/Units/Unit.h"
 #include "Code/World/Camera.h"
 #include "Code/World/GridManager.h"
@@ -43,28 +48,6 @@ std::vector<int32_t> ReadLocationQueryIds(const ScriptActionArgs& args, const ch
     for (int32_t index = 1; entries.TryGetIntAt(index, id); ++index)
         ids.push_back(id);
     return ids;
-}
-
-// The mean location of the things of the ids that exist; false when none does. The first thing
-// found is handed back for the sight test to ignore.
-bool MeanLocationOfIds(const std::vector<int32_t>& ids, Vector2& mean, Thing** first)
-{
-    Vector2 sum;
-    int32_t count = 0;
-    for (int32_t id : ids)
-    {
-        Thing* thing = World::FindThing(id);
-        if (thing == nullptr)
-            continue;
-        if (count == 0 && first != nullptr)
-            *first = thing;
-        sum = sum + thing->GetLocation();
-        ++count;
-    }
-    if (count == 0)
-        return false;
-    mean = sum / static_cast<float>(count);
-    return true;
 }
 
 bool HasLocationQueryNames(const ScriptActionArgs& args)
@@ -180,10 +163,10 @@ float ScriptAction::GetAngleBetween(ScriptActionArgs& args)
 {
     LuaAssert(args, !HasLocationQueryNames(args), "Unsupported GetAngleBetween lookup");
     Vector2 source;
-    if (!MeanLocationOfIds(ReadLocationQueryIds(args, "Id", "Ids"), source, nullptr))
+    if (!ScriptQueryCentreOfIds(ReadLocationQueryIds(args, "Id", "Ids"), false, false, source))
         return -1.0f;
     Vector2 destination;
-    MeanLocationOfIds(ReadLocationQueryIds(args, "DestinationId", "DestinationIds"), destination, nullptr);
+    ScriptQueryCentreOfIds(ReadLocationQueryIds(args, "DestinationId", "DestinationIds"), false, false, destination);
     if (source.x == destination.x && source.y == destination.y)
         return -1.0f;
     return static_cast<float>(AngleTo(source, destination) * kLocationQueryDegreesPerRadian);
@@ -193,11 +176,11 @@ bool ScriptAction::HasLineOfSight(ScriptActionArgs& args)
 {
     LuaAssert(args, !HasLocationQueryNames(args), "Unsupported HasLineOfSight lookup");
     Vector2 source;
-    if (!MeanLocationOfIds(ReadLocationQueryIds(args, "Id", "Ids"), source, nullptr))
+    if (!ScriptQueryCentreOfIds(ReadLocationQueryIds(args, "Id", "Ids"), false, false, source))
         return false;
     Vector2 destination;
     Thing* target = nullptr;
-    if (!MeanLocationOfIds(ReadLocationQueryIds(args, "DestinationId", "DestinationIds"), destination, &target))
+    if (!ScriptQueryCentreOfIds(ReadLocationQueryIds(args, "DestinationId", "DestinationIds"), false, false, destination, &target))
         return true;
     if (source.x == destination.x && source.y == destination.y)
         return true;
@@ -215,6 +198,52 @@ bool ScriptAction::HasLineOfSight(ScriptActionArgs& args)
 float ScriptAction::GetCameraZoom(ScriptActionArgs&)
 {
     return Camera::Instance().GetZoom();
+}
+
+// The first player unit of the set whose lock (its current one, or one found around the controller's
+// aim or its facing) is a living, targetable thing that, unless "StopsProjectiles" is false, stops
+// projectiles. A "PlayerIndex" outside the players' slots is a script fault and answers 0, as an
+// empty slot does.
+int32_t ScriptAction::GetAutoLockId(ScriptActionArgs& args)
+{
+    std::unordered_set<Thing*> things;
+    args.GetThingIds(things);
+    for (Thing* thing : things)
+    {
+        const PlayerUnit* unit = thing->cast<PlayerUnit>();
+        if (unit == nullptr)
+            continue;
+        const float range = args.GetFloat("Range", 0.0f);
+        const float arc = args.GetFloat("Arc", 0.0f);
+        Thing* candidate = unit->mInput.mLockTarget.Get();
+        if (candidate != nullptr && Vector2LengthSquared(candidate->GetLocation() - unit->GetLocation()) > range * range)
+            candidate = nullptr;
+        if (args.GetBool("UseController", false))
+        {
+            const int32_t slot = args.GetInt("PlayerIndex", 1) - 1;
+            if (!LuaAssert(args, slot >= 0 && slot < PlayerManager::kMaxPlayers, "PlayerIndex %d names no player slot",
+                           slot + 1))
+                return 0;
+            PlayerManager& players = PlayerManager::Instance();
+            if (players.GetPlayer(slot) == nullptr)
+                return 0;
+            Vector2 aim;
+            if (const InputHandler* input = players.GetInput(slot))
+                aim = input->GetLeftStick() + input->GetMoveVector();
+            aim.y = -aim.y;
+            const float direction = aim.x == 0.0f && aim.y == 0.0f ? unit->GetAngle() : AngleTo(Vector2(), aim);
+            candidate = unit->mInput.FindAutoLockTarget(range, arc, direction, true, false, HashGuid());
+        }
+        if (candidate == nullptr)
+            candidate = unit->mInput.FindAutoLockTarget(range, arc, PlayerUnitInput::kNoAimAngle, true, false, HashGuid());
+        if (candidate == nullptr || candidate->mDead || !candidate->IsTargetable())
+            continue;
+        const ThingData* data = candidate->GetData();
+        if (args.GetBool("StopsProjectiles", true) && (data == nullptr || !data->mDef.mStopsProjectiles))
+            continue;
+        return candidate->mId;
+    }
+    return 0;
 }
 
 }  // namespace vel

@@ -2,23 +2,34 @@
 // locations (centres) of the things found. Distances stay squared until a length is returned.
 #include "Code/Script/ScriptAction.h"
 
+#include "Code/Combat/Projectiles/Projectile.h"
+#include "Code/Combat/Projectiles/ProjectileManager.h"
 #include "Code/DataStructures/LifeData.h"
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/DataStructures/ThingData.h"
+#include "Code/DataStructures/UnitData.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/Geometry.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/LuaTable.h"
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Helpers/Vector2.h"
 #include "Code/Script/ScriptActionArgs.h"
+#include "Code/Script/ScriptManager.h"
+#include "Code/Script/ScriptQueryGeometry.h"
 #include "Code/Things/Components/LifeComponent.h"
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Polygon.h"
 #include "Code/Things/Thing.h"
+#include "Code/Things/Units/Unit.h"
+#include "Code/Things/Units/UnitManager.h"
 #include "Code/World/GridManager.h"
 #include "Code/World/World.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -28,67 +39,36 @@ namespace vel
 namespace
 {
 
-// cos 30 degrees: a raised thing is drawn this much of its height higher on the screen.
-constexpr float kSpatialQueryHeightToScreen = 0.8660254f;
-
-Vector2 SpatialQueryPoint(const Thing& thing, Vector2 location, bool useLocationZ)
+// The filters of GetClosest, read once per call.
+struct ClosestFilters
 {
-    if (useLocationZ)
-        location.y -= thing.GetZLocation() * kSpatialQueryHeightToScreen;
-    return location;
-}
-
-// The centre of the things of the ids that exist; false when none does.
-bool SpatialQueryCentreOfIds(const std::vector<int32_t>& ids, bool useLocationZ, bool useMoveTarget, Vector2& centre)
-{
-    Vector2 sum;
-    int32_t count = 0;
-    for (int32_t id : ids)
-    {
-        const Thing* thing = World::FindThing(id);
-        if (thing == nullptr)
-            continue;
-        const Obstacle* obstacle = useMoveTarget ? thing->cast<Obstacle>() : nullptr;
-        sum = sum + SpatialQueryPoint(*thing, obstacle != nullptr ? obstacle->GetMoveTarget() : thing->GetLocation(),
-                                      useLocationZ);
-        ++count;
-    }
-    if (count == 0)
-        return false;
-    centre = sum / static_cast<float>(count);
-    return true;
-}
-
-bool SpatialQueryCentreOfSet(const std::unordered_set<Thing*>& things, Vector2& centre)
-{
-    if (things.empty())
-        return false;
-    Vector2 sum;
-    for (const Thing* thing : things)
-        sum = sum + thing->GetLocation();
-    centre = sum / static_cast<float>(things.size());
-    return true;
-}
+    int32_t mExcludeId = 0;
+    bool mStopsUnits = false;
+    bool mStopsProjectiles = false;
+    bool mIgnoreHomingIneligible = false;
+    bool mIgnoreInvulnerable = false;
+    bool mIgnoreUntargetable = true;
+};
 
 // The tests of GetClosest that do not depend on where the candidate is, in their order.
-bool PassesClosestFilters(const Thing& thing, const ScriptActionArgs& args, int32_t excludeId)
+bool PassesClosestFilters(const Thing& thing, const ClosestFilters& filters)
 {
-    if (thing.mId == excludeId)
+    if (thing.mId == filters.mExcludeId)
         return false;
     const Obstacle* obstacle = thing.cast<Obstacle>();
-    if (args.GetBool("StopsUnits", false) && (obstacle == nullptr || !obstacle->StopsUnits()))
+    if (filters.mStopsUnits && (obstacle == nullptr || !obstacle->StopsUnits()))
         return false;
-    if (args.GetBool("StopsProjectiles", false))
+    if (filters.mStopsProjectiles)
     {
         const ThingData* data = thing.GetData();
         if (data == nullptr || !data->mDef.mStopsProjectiles || (obstacle != nullptr && !obstacle->StopsProjectiles()))
             return false;
     }
-    if (args.GetBool("IgnoreHomingIneligible", false) && !thing.GetLifeFlag())
+    if (filters.mIgnoreHomingIneligible && !thing.GetLifeFlag())
         return false;
-    if (args.GetBool("IgnoreInvulnerable", false) && thing.IsInvulnerable())
+    if (filters.mIgnoreInvulnerable && thing.IsInvulnerable())
         return false;
-    return !args.GetBool("IgnoreUntargetable", true) || thing.mLife == nullptr || thing.IsTargetable();
+    return !filters.mIgnoreUntargetable || thing.mLife == nullptr || thing.IsTargetable();
 }
 
 // A thing whose hits need not reach its centre is measured at its nearest edge.
@@ -114,7 +94,7 @@ int32_t ScriptAction::GetClosest(ScriptActionArgs& args)
         selfId = source->mId;
     }
     Vector2 centre;
-    if (!SpatialQueryCentreOfSet(sources, centre))
+    if (!ScriptQueryCentreOfSet(sources, centre))
         return 0;
     const float distance = args.GetFloat("Distance", 0.0f);
     const float limit = distance * distance;
@@ -125,9 +105,16 @@ int32_t ScriptAction::GetClosest(ScriptActionArgs& args)
         if (const Thing* thing = World::FindThing(anchorId))
             anchor = thing->GetLocation();
     }
+    ClosestFilters filters;
+    filters.mStopsProjectiles = args.GetBool("StopsProjectiles", false);
+    filters.mStopsUnits = args.GetBool("StopsUnits", false);
+    filters.mIgnoreHomingIneligible = args.GetBool("IgnoreHomingIneligible", false);
+    filters.mIgnoreUntargetable = args.GetBool("IgnoreUntargetable", true);
+    filters.mIgnoreInvulnerable = args.GetBool("IgnoreInvulnerable", false);
     const bool requireUnblocked = args.GetBool("RequiredLocationUnblocked", false);
-    const int32_t excludeId = args.GetInt("ExcludeId", 0);
+    filters.mExcludeId = args.GetInt("ExcludeId", 0);
     const bool hasYScale = args.HasKey("YScale");
+    const float yScale = hasYScale ? args.GetFloat("YScale", 0.0f) : 0.0f;
     const bool ignoreSelf = args.GetBool("IgnoreSelf", false);
     float best = FLT_MAX;
     int32_t result = 0;
@@ -135,7 +122,7 @@ int32_t ScriptAction::GetClosest(ScriptActionArgs& args)
     args.GetDestinationThingIds(destinations);
     for (const Thing* thing : destinations)
     {
-        if (!PassesClosestFilters(*thing, args, excludeId))
+        if (!PassesClosestFilters(*thing, filters))
             continue;
         const Vector2 point = ClosestMeasuringPoint(*thing, centre);
         if (limit > 0.0f && Vector2LengthSquared(point - anchor) > limit)
@@ -143,7 +130,7 @@ int32_t ScriptAction::GetClosest(ScriptActionArgs& args)
         if (requireUnblocked &&
             GridManager::IsLocationBlocked(thing->GetLocation(), false, true, true, false, false, false))
             continue;
-        if (hasYScale && !IsPointInEllipse(point, centre, distance, distance * args.GetFloat("YScale", 0.0f)))
+        if (hasYScale && !IsInScriptQueryEllipse(point, centre, distance, yScale))
             continue;
         const float squared = Vector2LengthSquared(point - centre);
         if (squared >= best)
@@ -164,7 +151,7 @@ int32_t ScriptAction::GetClosestInactiveId(ScriptActionArgs& args)
     args.GetThingIds(sources);
     Vector2 centre;
     World* world = World::Instance();
-    if (world == nullptr || !SpatialQueryCentreOfSet(sources, centre))
+    if (world == nullptr || !ScriptQueryCentreOfSet(sources, centre))
         return 0;
     const float distance = args.GetFloat("Distance", 0.0f);
     const float limit = distance * distance;
@@ -195,7 +182,7 @@ int32_t ScriptAction::GetFarthest(ScriptActionArgs& args)
     std::unordered_set<Thing*> sources;
     args.GetThingIds(sources);
     Vector2 centre;
-    if (!SpatialQueryCentreOfSet(sources, centre))
+    if (!ScriptQueryCentreOfSet(sources, centre))
         return 0;
     const float minimum = args.GetFloat("Distance", 0.0f);
     const float minimumSquared = minimum * minimum;
@@ -223,10 +210,10 @@ float ScriptAction::GetDistance(ScriptActionArgs& args)
     LuaAssert(args, args.GetNames().empty() && args.GetDestinationNames().empty(),
               "Names not supported by ScriptAction::GetDistance");
     Vector2 source;
-    if (!SpatialQueryCentreOfIds(args.GetIds(), useLocationZ, false, source))
+    if (!ScriptQueryCentreOfIds(args.GetIds(), useLocationZ, false, source))
         return 0.0f;
     Vector2 target;
-    if (!SpatialQueryCentreOfIds(args.GetDestinationIds(), useLocationZ, args.GetBool("UseTargetMoveTarget", false),
+    if (!ScriptQueryCentreOfIds(args.GetDestinationIds(), useLocationZ, args.GetBool("UseTargetMoveTarget", false),
                                  target))
         return 0.0f;
     const float offsetY = args.GetFloat("OffsetY", 0.0f);
@@ -246,13 +233,13 @@ bool ScriptAction::IsWithinDistance(ScriptActionArgs& args)
     const bool useLocationZ = args.GetBool("UseLocationZ", false);
     Vector2 source;
     Vector2 target;
-    if (!SpatialQueryCentreOfIds(args.GetIds(), useLocationZ, false, source) ||
-        !SpatialQueryCentreOfIds(args.GetDestinationIds(), useLocationZ, false, target))
+    if (!ScriptQueryCentreOfIds(args.GetIds(), useLocationZ, false, source) ||
+        !ScriptQueryCentreOfIds(args.GetDestinationIds(), useLocationZ, false, target))
         return true;
     const float distance = args.GetFloat("Distance", 0.0f);
     const float scaleY = args.GetFloat("ScaleY", 1.0f);
     if (scaleY != 1.0f)
-        return IsPointInEllipse(target, source, distance, distance * scaleY);
+        return IsInScriptQueryEllipse(target, source, distance, scaleY);
     return Vector2LengthSquared(target - source) <= distance * distance;
 }
 
@@ -267,7 +254,7 @@ bool ScriptAction::IsHeadedToward(ScriptActionArgs& args)
     std::unordered_set<Thing*> sources;
     args.GetThingIds(sources);
     Vector2 source;
-    if (!SpatialQueryCentreOfSet(sources, source))
+    if (!ScriptQueryCentreOfSet(sources, source))
         return false;
     float facing = 0.0f;
     if (sources.size() == 1)
@@ -286,7 +273,7 @@ bool ScriptAction::IsHeadedToward(ScriptActionArgs& args)
     std::unordered_set<Thing*> destinations;
     args.GetDestinationThingIds(destinations);
     Vector2 target;
-    if (!SpatialQueryCentreOfSet(destinations, target))
+    if (!ScriptQueryCentreOfSet(destinations, target))
         return false;
     const float distance = Vector2Length(target - source);
     if (distance > maxDistance || distance < minDistance)
@@ -301,7 +288,7 @@ int32_t ScriptAction::NumAlive(ScriptActionArgs& args)
     std::unordered_set<Thing*> destinations;
     args.GetDestinationThingIds(destinations);
     Vector2 centre;
-    const bool hasCentre = SpatialQueryCentreOfSet(destinations, centre);
+    const bool hasCentre = ScriptQueryCentreOfSet(destinations, centre);
     if (distance > 0.0f && !hasCentre)
         return 0;
     std::unordered_set<Thing*> sources;
@@ -315,6 +302,89 @@ int32_t ScriptAction::NumAlive(ScriptActionArgs& args)
             ++count;
     }
     return count;
+}
+
+// Only ids are read, straight from the table, and the units are walked in the unit manager's order,
+// so a unit created this step (still pending) is not found yet.
+int32_t ScriptAction::GetClosestUnitOfType(ScriptActionArgs& args)
+{
+    LuaAssert(args,
+              !args.HasKey("Name") && !args.HasKey("Names") && !args.HasKey("DestinationId") &&
+                  !args.HasKey("DestinationIds"),
+              "Unsupported GetClosestUnitOfType lookup");
+    Vector2 centre;
+    if (!ScriptQueryCentreOfIds(ReadScriptQueryRawIds(args), false, false, centre))
+        return 0;
+    const float distance = args.GetFloat("Distance", 0.0f);
+    const float minimum = args.GetFloat("MinDistance", 0.0f);
+    const float limit = distance * distance;
+    const float minimumSquared = minimum * minimum;
+    std::vector<HashGuid> types;
+    for (const std::string& name : args.GetDestinationNames())
+        types.emplace_back(name.c_str());
+    float best = FLT_MAX;
+    int32_t result = 0;
+    for (const Unit* unit : UNITS)
+    {
+        if (std::find(types.begin(), types.end(), unit->mUnitData->mName) == types.end())
+            continue;
+        const float squared = Vector2LengthSquared(unit->GetLocation() - centre);
+        if ((limit > 0.0f && squared > limit) || (minimumSquared > 0.0f && squared < minimumSquared))
+            continue;
+        if (squared < best)
+        {
+            best = squared;
+            result = unit->mId;
+        }
+    }
+    return result;
+}
+
+// The target is the last thing of the ids found, or the projectile of "ProjectileId"; under
+// "UseDamageRadius" a target projectile's own damage radius widens the reach.
+LuaTable ScriptAction::GetInProjectilesBlast(ScriptActionArgs& args)
+{
+    const LuaTable table = ScriptManager::LuaInterface.CreateGlobalTable("IdsTable");
+    const Thing* target = nullptr;
+    for (int32_t id : ReadScriptQueryRawIds(args))
+    {
+        if (const Thing* thing = World::FindThing(id))
+            target = thing;
+    }
+    const Projectile* targetProjectile = nullptr;
+    if (args.HasKey("ProjectileId"))
+    {
+        targetProjectile = ProjectileManager::GetProjectile(args.GetInt("ProjectileId", 0));
+        if (targetProjectile != nullptr)
+            target = targetProjectile;
+    }
+    if (target == nullptr)
+        return table;
+    std::vector<HashGuid> names;
+    for (const std::string& name : args.GetDestinationNames())
+        names.emplace_back(name.c_str());
+    const bool useDamageRadius = args.GetBool("UseDamageRadius", false);
+    int32_t index = 1;
+    for (const Projectile* projectile : ProjectileManager::GetActiveProjectiles())
+    {
+        if (std::find(names.begin(), names.end(), projectile->GetName()) == names.end())
+            continue;
+        bool inBlast = false;
+        if (useDamageRadius)
+        {
+            const ProjectileData::Def& def = projectile->mProjectileData.mDef;
+            float radius = def.mDamageRadius * projectile->mBlastRadiusModifier;
+            if (targetProjectile != nullptr)
+                radius += targetProjectile->mProjectileData.mDef.mDamageRadius * targetProjectile->mBlastRadiusModifier;
+            inBlast = IsPointInEllipse(target->GetLocation(), projectile->GetLocation(), radius * def.mDamageRadiusScaleX,
+                                       radius * def.mDamageRadiusScaleY);
+        }
+        else
+            inBlast = projectile->IsInBlast(target);
+        if (inBlast)
+            table.SetInt(index++, projectile->mId);
+    }
+    return table;
 }
 
 }  // namespace vel

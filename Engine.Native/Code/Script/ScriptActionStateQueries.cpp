@@ -9,6 +9,7 @@
 #include "Code/Helpers/LuaTable.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Script/ScriptActionArgs.h"
+#include "Code/Script/ScriptQueryGeometry.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Components/PhysicsComponent.h"
 #include "Code/Things/Interact.h"
@@ -49,23 +50,9 @@ Thing* SingleStateQueryThing(ScriptActionArgs& args, const char* action)
     return World::FindThing(args.GetInt("Id", 0));
 }
 
-// "Id" when it converts to a number (even when it names no thing), else the entries of "Ids" up to
-// the first that does not convert.
-std::vector<int32_t> RawStateQueryIds(const ScriptActionArgs& args)
-{
-    int32_t id = 0;
-    if (args.mTable.TryGetInt("Id", id))
-        return {id};
-    std::vector<int32_t> ids;
-    const LuaTable list = args.GetTable("Ids", LuaTable());
-    for (int32_t index = 1; list.TryGetIntAt(index, id); ++index)
-        ids.push_back(id);
-    return ids;
-}
-
 bool AnyRawStateQueryUnit(const ScriptActionArgs& args, const std::function<bool(const Unit&)>& test)
 {
-    for (int32_t id : RawStateQueryIds(args))
+    for (int32_t id : ReadScriptQueryRawIds(args))
     {
         const Unit* unit = cast<Unit>(World::FindThing(id));
         if (unit != nullptr && test(*unit))

@@ -68,8 +68,8 @@ bool Interact::CanBeUsedBy(Unit* unit) const
         return false;
     if (mData->mDistanceZ != 0.0f && std::fabs(ownerZ - unit->GetZLocation()) > mData->mDistanceZ)
         return false;
-    if (!IsAutoActivate() && unit->mAnimation != nullptr && unit->mAnimation->mData != nullptr &&
-        unit->mAnimation->mData->mDef.mDisableOwnerManualInteract)
+    if (!IsAutoActivate() && unit->mAnimation != nullptr && unit->mAnimation->pData != nullptr &&
+        unit->mAnimation->pData->mDef.mDisableOwnerManualInteract)
         return false;
     return IsReady();
 }

@@ -77,9 +77,8 @@ void Light::InitForThing(Animation* anim, Thing* thing, int32_t id)
     mAnim = anim;
     if (mAnim != nullptr)
     {
-        mAnim->mShadowMode = OwnerCreatesShadows() ? kShadowModeShadow : kShadowModeNoShadow;
+        mAnim->mLightMode = OwnerCreatesShadows() ? kShadowModeShadow : kShadowModeNoShadow;
         Animation::ClearFlashSync(mAnim);
-        mAnim->mDrawnByLight = true;
     }
     mId = id;
     mSortMode = thing != nullptr && thing->IsVisible() ? SortMode::FromParent : SortMode::Isometric;
@@ -93,9 +92,8 @@ void Light::InitForAnimation(Animation* anim, Animation* ownerAnimation, int32_t
     mAnim = anim;
     if (mAnim != nullptr)
     {
-        mAnim->mShadowMode = kShadowModeNoShadow;
+        mAnim->mLightMode = kShadowModeNoShadow;
         Animation::ClearFlashSync(mAnim);
-        mAnim->mDrawnByLight = true;
     }
     mId = id;
     mSortMode = SortMode::FromParent;
@@ -264,7 +262,7 @@ Rectangle Light::GetBounds(const Thing* owner, bool gatherZoom)
     if (mAnim != nullptr)
     {
         scale = mAnim->GetScale();
-        size = mAnim->GetScale2D();
+        size = mAnim->GetDrawScaleVector();
     }
     else
     {
@@ -353,11 +351,11 @@ void Light::PrepareDrawAt(Vector2 location)
     Color colour(0xFFFFFFFFu);
     if (mOwnerAnimation != nullptr)
     {
-        colour = mOwnerAnimation->mColor;
+        colour = mOwnerAnimation->mBody.GetColor();
         mAnim->SetColor(colour, HashGuid(), false, true);
         mAnim->SetLocation(location);
         mAnim->SetScale(mOwnerAnimation->GetScale());
-        mAnim->SetParallax(mOwnerAnimation->GetParallax());
+        mAnim->SetParallax(mOwnerAnimation->GetParallax(), false);
         mAnim->SetZLocation(mOwnerAnimation->GetZLocation());
     }
     colour = Color::WithAlpha(colour, static_cast<float>(colour.Alpha()) / 255.0f * mIntensity);
@@ -378,8 +376,8 @@ void Light::PrepareDrawAt(Vector2 location)
     if (!DrawManager::IsValidDrawableExtIndex(extIndex))
         return;
     mAnim->mDrawableExtIndex = extIndex;
-    if (DrawManager::IsValidDrawableIndex(mAnim->mDrawableIndex))
-        DrawManager::GetDrawable(mAnim->mDrawableIndex)->mDrawableExtIndex = extIndex;
+    if (DrawManager::IsValidDrawableIndex(mAnim->mDrawable))
+        DrawManager::GetDrawable(mAnim->mDrawable)->mDrawableExtIndex = extIndex;
 }
 
 void Light::Draw(float depth)
@@ -396,7 +394,7 @@ void Light::UpdateLightAnimation(float dt)
         VEL_REPORT("mAnim", nullptr, "Light {%d}, has 'pAnim' == nullptr", mId);
         return;
     }
-    mAnim->mShadowMode = OwnerCreatesShadows() ? kShadowModeShadow : kShadowModeNoShadow;
+    mAnim->mLightMode = OwnerCreatesShadows() ? kShadowModeShadow : kShadowModeNoShadow;
     // The animation's own per-frame steps come with the animation runtime.
     (void)dt;
 }

@@ -379,7 +379,7 @@ bool Thing::IsBodyVisible() const
 bool Thing::HasVisibleColor() const
 {
     return IsBodyVisible() && mAnimation != nullptr && mAnimation->GetDrawScale() > 0.0f &&
-           mAnimation->GetCurrentColor().Alpha() > 0;
+           mAnimation->GetDrawColor().Alpha() > 0;
 }
 
 Thing::ScaleInfo Thing::GetScaleInfo() const

@@ -36,7 +36,7 @@ bool ResolveOverride(OverrideBool value, bool dataValue)
 
 const AnimationData* MainAnimationData(const Animation* animation)
 {
-    return animation != nullptr ? animation->mData : nullptr;
+    return animation != nullptr ? animation->pData : nullptr;
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST_F(FadingCircleTest, SpawnsInTheDebugLayerPlayedByItsFadeTime)
         EXPECT_EQ(circle.mEntity.mManager, static_cast<uint32_t>(ManagerId::World));
         EXPECT_EQ(PlaySpeedOf(circle), c.playSpeed);
         EXPECT_EQ(circle.mLocation, (Vector2{10.0f, 20.0f}));
-        EXPECT_EQ(circle.mScale, 1.5f);
+        EXPECT_EQ(circle.mBody.GetScale(), 1.5f);
     }
 }
 
@@ -108,7 +108,7 @@ TEST_F(FadingCircleTest, ColourReplacesTheAlphaAndRadiusOnlyWhenPositive)
 {
     Debug::DrawFadingCircle({0.0f, 0.0f}, Color(0x40FF0000u), 1.0f, 2.0f, 0.0f);
     EXPECT_EQ(OnlyCircle().mScaleRadius, -1.0f);  // untouched
-    EXPECT_EQ(OnlyCircle().mColor, Color(0x40FF0000u));
+    EXPECT_EQ(OnlyCircle().mBody.GetColor(), Color(0x40FF0000u));
 
     AnimationManager::Init();
     Debug::DrawFadingCircle({0.0f, 0.0f}, Color(0xFF00FF00u), 1.0f, 2.0f, 3.0f);

@@ -9,6 +9,7 @@
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Thing.h"
+#include "Code/Things/Animations/AnimationTestSupport.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -147,7 +148,7 @@ TEST(ComponentFormatTest, ThingAndAnimationDisplays)
     const Thing* noThing = nullptr;
     EXPECT_EQ(FormatWithBuffer(ComponentManager::AttachedToTimeMultiplier, &noThing, 32), "");
 
-    Animation spawner(HashGuid("SparkTrail"), Vector2{});
+    test::TestAnimation spawner(HashGuid("SparkTrail"), Vector2{});
     const Animation* animationPointer = &spawner;
     EXPECT_EQ(FormatWithBuffer(ComponentManager::VfxTimeSpawner, &animationPointer, 32), "SparkTrail");
     bool terminated = true;

@@ -8,6 +8,7 @@
 #include "Code/Things/Animations/Animation.h"
 #include "Code/World/Camera.h"
 #include "Support/AssertRecorder.h"
+#include "Code/Things/Animations/AnimationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,7 @@ protected:
         obstacle->mEntity = mEntities->Create();
         obstacle->mGroupNames = {HashGuid("A")};
         obstacle->MarkDrawRectDirty();
-        mAnimations.push_back(std::make_unique<Animation>(HashGuid("Prop"), at));
+        mAnimations.push_back(std::make_unique<test::TestAnimation>(HashGuid("Prop"), at));
         obstacle->mAnimation = mAnimations.back().get();
         mAnimations.back()->mOwner = obstacle.get();
         mObstacles.push_back(std::move(obstacle));

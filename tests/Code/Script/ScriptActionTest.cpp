@@ -20,6 +20,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -121,6 +122,14 @@ const std::set<ScriptActionType> kPerThingActions = {
     ScriptActionType::AttachLua,
     ScriptActionType::AddAutoLockTarget,
     ScriptActionType::RemoveAutoLockTarget,
+    ScriptActionType::AdjustZLocation,
+    ScriptActionType::SetParallax,
+    ScriptActionType::SetAngle,
+    ScriptActionType::SetGoalAngle,
+    ScriptActionType::FlipHorizontal,
+    ScriptActionType::FlipVertical,
+    ScriptActionType::Flash,
+    ScriptActionType::Shake,
 };
 
 // The cases the dispatchers run themselves, with what their bodies report for the arguments
@@ -171,10 +180,43 @@ const std::vector<InlineCase> kInlineCases = {
     {ScriptActionType::EndRamWeapons, {}},
     {ScriptActionType::EndBlinkWeapons, {}},
     {ScriptActionType::ClearAutoLock, {}},
+    {ScriptActionType::Activate, {}},
+    {ScriptActionType::Teleport, {}},
+    {ScriptActionType::Attach, {}},
+    {ScriptActionType::AddChild, {}},
+    {ScriptActionType::Move, {}},
+    {ScriptActionType::Shift, {}},
+    {ScriptActionType::Track, {}},
+    // Projectile, weapon fire and weapon-set actions.
+    {ScriptActionType::ExpireProjectiles, {}},
+    {ScriptActionType::DetachProjectiles, {}},
+    {ScriptActionType::ArmAndDetonateProjectiles, {}},
+    {ScriptActionType::AttachProjectiles, {}},
+    {ScriptActionType::SetDamageRadiusMultiplier, {}},
+    {ScriptActionType::SetDamageMultiplier, {}},
+    {ScriptActionType::RefreshProjectile, {}},
+    {ScriptActionType::SetProjectileScale, {}},
+    {ScriptActionType::FireWeaponFromUnit, {}},
+    {ScriptActionType::BlockProjectileSpawns, {}},
+    {ScriptActionType::UpdateAttackTarget, {}},
+    {ScriptActionType::SwapWeapon, {}},
+    {ScriptActionType::ResetWeapon, {}},
+    {ScriptActionType::EquipWeapon, {}},
+    {ScriptActionType::UnequipWeapon, {}},
+    {ScriptActionType::AddWeaponControl, {}},
 };
 
 // Built bodies that need destinations, so refuse the arguments above with their lookup assertion.
-const std::set<ScriptActionType> kDestinationActions = {ScriptActionType::ApplyEffect};
+const std::set<ScriptActionType> kDestinationActions = {
+    ScriptActionType::ApplyEffect, ScriptActionType::SwapWeapon,    ScriptActionType::ResetWeapon,
+    ScriptActionType::EquipWeapon, ScriptActionType::UnequipWeapon, ScriptActionType::AddWeaponControl};
+const std::set<ScriptActionType> kSpawnLookupActions = {ScriptActionType::SpawnUnit,
+                                                        ScriptActionType::CreateProjectileFromUnit};
+// Built bodies that report the arguments above as misuse in their own words.
+const std::map<ScriptActionType, std::string> kMisuseReports = {
+    {ScriptActionType::Track, "Track does not support Names or Id (only Ids)"},
+    {ScriptActionType::AddChild, "No addChild destination"},
+};
 
 // Actions whose bodies are built: they give their own answers, of their kind, and report no
 // stand-in.
@@ -221,6 +263,89 @@ const std::set<ScriptActionType> kBuiltBodyActions = {
     ScriptActionType::CanMove,
     ScriptActionType::IsCharmed,
     ScriptActionType::GetCharmDuration,
+    ScriptActionType::GetClosestUnitOfType,
+    ScriptActionType::GetInProjectilesBlast,
+    ScriptActionType::GetAutoLockId,
+    ScriptActionType::NotifyOnStopped,
+    ScriptActionType::NotifyOnRotationComplete,
+    ScriptActionType::NotifyWithinDistance,
+    ScriptActionType::NotifyWithinDistanceAny,
+    ScriptActionType::NotifyOutsideDistance,
+    ScriptActionType::NotifyOutsideDistanceAll,
+    ScriptActionType::NotifyOnCollide,
+    ScriptActionType::NotifyNotColliding,
+    ScriptActionType::NotifyOnAllDead,
+    ScriptActionType::NotifyOnProjectilesDead,
+    ScriptActionType::NotifyOnPlayerInput,
+    ScriptActionType::NotifyOnInputAllowed,
+    ScriptActionType::NotifyOnControlPressed,
+    ScriptActionType::NotifyOnControlReleased,
+    ScriptActionType::NotifyOnInteract,
+    ScriptActionType::NotifyOnAnimationTimeRemaining,
+    ScriptActionType::NotifyOnFramePassed,
+    ScriptActionType::NotifyOnEffectExpired,
+    ScriptActionType::NotifyOnCanAttack,
+    ScriptActionType::NotifyOnWeaponCharge,
+    ScriptActionType::SpawnUnit,
+    ScriptActionType::InitUnit,
+    ScriptActionType::SpawnObstacle,
+    ScriptActionType::InitObstacle,
+    ScriptActionType::CreateProjectileFromUnit,
+    ScriptActionType::ProjectileExists,
+};
+
+// Built actions that report their target keys on a call with one "Id" (and go on).
+const std::set<ScriptActionType> kSingleIdAssertActions = {
+    ScriptActionType::NotifyWithinDistanceAny, ScriptActionType::NotifyOnCollide, ScriptActionType::NotifyNotColliding,
+    ScriptActionType::NotifyOnAllDead, ScriptActionType::NotifyOnProjectilesDead,
+};
+
+// Built bodies of the property, method and group actions: their answer for the plain thing 5
+// without the other keys they read, and the report that absence gives ("" for none).
+struct BuiltCallCase
+{
+    const char* mResult;
+    const char* mReport;
+};
+
+const std::map<ScriptActionType, BuiltCallCase> kPropertyMethodGroupCases = {
+    {ScriptActionType::SetGroupVisibility, {"result == false", ""}},
+    {ScriptActionType::InsertGroupBehind, {"result == args", ""}},
+    {ScriptActionType::InsertGroupInFront, {"result == args", ""}},
+    {ScriptActionType::CreateGroup, {"result == args", ""}},
+    {ScriptActionType::HasGroup, {"result == false", ""}},
+    {ScriptActionType::AddToGroup, {"result == args", ""}},
+    {ScriptActionType::RemoveFromGroup, {"result == args", ""}},
+    {ScriptActionType::SwitchActiveUnit, {"result == args", ""}},
+    {ScriptActionType::SetLifeProperty, {"result == args", "Unsupported SetLifeProperty lookup"}},
+    {ScriptActionType::SetObstacleProperty, {"result == args", "Unsupported SetObstacleProperty lookup"}},
+    {ScriptActionType::SetInteractProperty, {"result == args", "Unsupported SetInteractProperty lookup"}},
+    {ScriptActionType::SetUnitProperty, {"result == args", "Unsupported SetUnitProperty lookup"}},
+    {ScriptActionType::SetWeaponProperty, {"result == args", "SetWeaponProperty has no WeaponName"}},
+    {ScriptActionType::SetProjectileProperty, {"result == args", ""}},
+    {ScriptActionType::SetEffectProperty, {"result == args", ""}},
+    {ScriptActionType::DisableComponent, {"result == args", "DisableComponent has no component name"}},
+    {ScriptActionType::EnableComponent, {"result == args", "EnableComponent has no component name"}},
+    {ScriptActionType::GetEffectTimeRemaining, {"result == 0", ""}},
+    {ScriptActionType::GetWeaponEffectiveRange, {"result == -1", ""}},
+    {ScriptActionType::GetWeaponChargeFraction, {"result == -1", "GetWeaponChargeFraction has no weapon name"}},
+    {ScriptActionType::GetUnitDataValue, {"result == nil", "Unsupported GetUnitDataValue lookups"}},
+    {ScriptActionType::GetThingDataValue, {"result == nil", ""}},
+    {ScriptActionType::GetInteractDataValue, {"result == nil", ""}},
+    {ScriptActionType::GetLifeDataValue, {"result == nil", ""}},
+    {ScriptActionType::GetWeaponDataValue, {"result == nil", "Unsupported GetWeaponDataValue lookups"}},
+    {ScriptActionType::GetProjectileDataValue, {"result == nil", "Unsupported GetProjectileDataValue lookups"}},
+    {ScriptActionType::GetEffectDataValue, {"result == nil", "Unsupported GetEffectDataValue lookups"}},
+    {ScriptActionType::GetBaseDataValue, {"result == nil", ""}},
+    {ScriptActionType::GetUnitProperty, {"result == nil", ""}},
+    {ScriptActionType::GetWeaponProperty, {"result == nil", "Unsupported GetWeaponProperty lookups"}},
+    {ScriptActionType::GetProjectileProperty, {"result == nil", "Unsupported GetProjectileProperty lookups"}},
+    {ScriptActionType::GetConfigOptionValue, {"result == nil", "GetConfigOptionValue has no option name"}},
+    {ScriptActionType::RunThingMethod, {"result == nil", "Method Name Not Found: "}},
+    {ScriptActionType::RunPhysicsMethod, {"result == nil", "Unsupported RunPhysicsMethod lookups"}},
+    {ScriptActionType::RunInteractMethod, {"result == nil", ""}},
+    {ScriptActionType::RunWeaponMethod, {"result == nil", "Unsupported RunWeaponMethod lookups"}},
+    {ScriptActionType::RunDebugFunction, {"result == args", "RunDebugFunction has no function name"}},
 };
 
 const InlineCase* FindInlineCase(ScriptActionType action)
@@ -236,6 +361,8 @@ const InlineCase* FindInlineCase(ScriptActionType action)
 // What the call gives back to Lua, as a Lua condition on `result` (the arguments are `args`).
 std::string ExpectedResult(ScriptActionType action)
 {
+    if (const auto built = kPropertyMethodGroupCases.find(action); built != kPropertyMethodGroupCases.end())
+        return built->second.mResult;
     if (kBuiltBodyActions.count(action) != 0)
     {
         switch (ScriptAction::GetReturnKind(action))
@@ -283,14 +410,24 @@ TEST_F(ScriptActionTest, EveryActionGlobalReachesItsDispatcherAndBodyAndAnswersI
         const std::string global = action == ScriptActionType::LoadMap ? "LoadMapInternal" : name;
         Clear();
         std::optional<test::AssertRecorder> lookupAsserts;
-        if (kDestinationActions.count(action) != 0)
+        const auto misuse = kMisuseReports.find(action);
+        const auto builtCase = kPropertyMethodGroupCases.find(action);
+        const bool reportsAbsentKeys = builtCase != kPropertyMethodGroupCases.end() && *builtCase->second.mReport != '\0';
+        if (kDestinationActions.count(action) != 0 || kSpawnLookupActions.count(action) != 0 ||
+            kSingleIdAssertActions.count(action) != 0 || misuse != kMisuseReports.end() || reportsAbsentKeys)
             lookupAsserts.emplace();
         EXPECT_TRUE(mHost.Holds("(function() local args = { Id = 5, Fraction = 0.5 } local result = " + global +
                                 "( args ) return " + ExpectedResult(action) + " end)()"))
             << name;
-        if (lookupAsserts)
+        if (reportsAbsentKeys)
         {
-            EXPECT_TRUE(lookupAsserts->Saw("Unsupported " + name + " lookup")) << name;
+            EXPECT_TRUE(lookupAsserts->Saw(builtCase->second.mReport)) << name;
+        }
+        else if (kDestinationActions.count(action) != 0)
+        {
+            EXPECT_TRUE(lookupAsserts->Saw(misuse != kMisuseReports.end() ? misuse->second
+                                                                          : "Unsupported " + name + " lookup"))
+                << name;
         }
 
         EXPECT_EQ(mZones,
@@ -306,7 +443,7 @@ TEST_F(ScriptActionTest, EveryActionGlobalReachesItsDispatcherAndBodyAndAnswersI
             EXPECT_EQ(mBodies, inlineCase->mBodies) << name;
             EXPECT_TRUE(mThingCalls.empty()) << name;
         }
-        else if (kBuiltBodyActions.count(action) != 0)
+        else if (kBuiltBodyActions.count(action) != 0 || builtCase != kPropertyMethodGroupCases.end())
         {
             EXPECT_TRUE(mBodies.empty()) << name;
             EXPECT_TRUE(mThingCalls.empty()) << name;
@@ -339,7 +476,9 @@ TEST_F(ScriptActionTest, TheCallLogWritesEachKindsResultText)
         {"IdExists( { Id = 5 } )", "result == true", {"DebugPrintf 4 IdExists({ Id = 5 }) -> true [Room.lua, Ln 12]"}},
         {"HasGroup( {} )", "result == false", {"DebugPrintf 4 HasGroup({  }) -> false [Room.lua, Ln 12]"}},
         {"GetDisplayName( {} )", "result == ''", {"DebugPrintf 4 GetDisplayName({  }) [Room.lua, Ln 12]"}},
-        {"GetConfigOptionValue( {} )", "result == nil", {"DebugPrintf 4 GetConfigOptionValue({  }) [Room.lua, Ln 12]"}},
+        {"GetConfigOptionValue( { Name = 'NoSuchOption' } )",
+         "result == nil",
+         {"DebugPrintf 4 GetConfigOptionValue({ Name = NoSuchOption }) [Room.lua, Ln 12]"}},
         {"GetAmbientLightColor( {} )",
          "result == nil",
          {"DebugPrintf 4 GetAmbientLightColor({  }) -> null [Room.lua, Ln 12]"}},
@@ -424,7 +563,7 @@ TEST_F(ScriptActionTest, TheArgumentTableIsReleasedAfterTheCallButKeptForTheNoti
         {ScriptActionType::Stop, ScriptAction::RunNoResult, false},
         {ScriptActionType::NotifyOnStopped, ScriptAction::RunNoResult, true},
         {ScriptActionType::NotifyOnWeaponCharge, ScriptAction::RunNoResult, true},
-        {ScriptActionType::NotifyOnAllDead, ScriptAction::Run, true},
+        {ScriptActionType::NotifyOnCanAttack, ScriptAction::Run, true},
         {ScriptActionType::IsAlive, [](ScriptActionType a, ScriptActionArgs& args) { ScriptAction::RunBool(a, args); },
          false},
         {ScriptActionType::GetLanguage,
@@ -433,7 +572,7 @@ TEST_F(ScriptActionTest, TheArgumentTableIsReleasedAfterTheCallButKeptForTheNoti
          [](ScriptActionType a, ScriptActionArgs& args) { ScriptAction::RunValue(a, args); }, false},
         {ScriptActionType::GetIds,
          [](ScriptActionType a, ScriptActionArgs& args) { ScriptAction::RunIdTable(a, args); }, false},
-        {ScriptActionType::SpawnUnit,
+        {ScriptActionType::InitObstacle,
          [](ScriptActionType a, ScriptActionArgs& args) { ScriptAction::RunNumber(a, args); }, false},
     };
     for (const ReleaseCase& test : cases)
@@ -505,8 +644,8 @@ TEST_F(ScriptActionTest, ModifyTextBoxMayBeDelayedWithoutAnAssertion)
 TEST_F(ScriptActionTest, NoDelayAndDelaysOnOtherKindsRunAtOnce)
 {
     test::AssertRecorder asserts;
-    for (const char* call : {"PauseGame( { Delay = 0 } )", "PauseGame( { Delay = -1 } )", "HasGroup( { Delay = 1 } )",
-                             "GetClosestUnitOfType( { Delay = 1 } )", "PlaySound( { Delay = 1 } )"})
+    for (const char* call : {"PauseGame( { Delay = 0 } )", "PauseGame( { Delay = -1 } )", "HasSaveFile( { Delay = 1 } )",
+                             "GetScrollOffsetFraction( { Delay = 1 } )", "PlaySound( { Delay = 1 } )"})
     {
         Clear();
         ASSERT_TRUE(mHost.Run(call)) << call;
@@ -547,8 +686,8 @@ TEST_F(ScriptActionTest, PerThingActionsReachEachTargetWithTheirGuards)
          {"SetProperty Stop 5"},
          {},
          "Interval not supported by ScriptAction::Stop"},
-        {"SetAngle( { Id = 5 } )", {}, {"SetAngle"}, nullptr},
-        {"Flash( { Id = 5 } )", {}, {"Flash"}, nullptr},
+        {"SetAngle( { Id = 5 } )", {"SetProperty SetAngle 5"}, {}, nullptr},
+        {"Flash( { Id = 5 } )", {"SetProperty Flash 5"}, {}, nullptr},
     };
     for (const RoadCase& test : cases)
     {

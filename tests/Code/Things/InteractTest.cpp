@@ -66,7 +66,7 @@ protected:
     {
         AnimationManager* world = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
         mUser.mAnimation = world->CreateAnimationAtLocation(AddAnimationRecord("Walk").mName, Vector2());
-        mUser.mAnimation->mData = &mUserAnimationData;
+        mUser.mAnimation->pData = &mUserAnimationData;
         return mUserAnimationData;
     }
 

@@ -102,7 +102,7 @@ TEST_F(LightTest, SortModeFollowsTheOwnersVisibilityAndAnimationLightsSortWithTh
     Light* light = mLights.AddLight(HashGuid("T3"), owner);
     EXPECT_EQ(light->mSortMode, SortMode::FromParent);
     EXPECT_EQ(light->mEntity, light->mAnim->mEntity);
-    EXPECT_EQ(light->mAnim->mShadowMode, Light::kShadowModeNoShadow);
+    EXPECT_EQ(light->mAnim->mLightMode, Light::kShadowModeNoShadow);
     EXPECT_EQ(light->GetDebugName(), "T3 Spark 0");
     EXPECT_EQ(shown.mLight->GetDebugName(), std::string("T1 ") + shown.GetDebugName());
 }
@@ -140,8 +140,8 @@ TEST_F(LightTest, BoundsOfAnAnimationOwnedLightAndOfAnOwnerlessOne)
 TEST_F(LightTest, AnimationOwnedLightsTakeTheOwnersPlaceAndColourScaledByIntensity)
 {
     Animation* owner = CreateWorldAnimation("Torch", Vector2(30.0f, 40.0f));
-    owner->mColor = Color(0x80FF0000u);
-    owner->mScale = 2.0f;
+    owner->mBody.SetColor(Color(0x80FF0000u));
+    owner->SetScale(2.0f);
     owner->mZLocation = 5.0f;
     MakeTexture("Flame", 10, 10);
     Light* light = mLights.AddLight(HashGuid("Flame"), owner);
@@ -151,19 +151,19 @@ TEST_F(LightTest, AnimationOwnedLightsTakeTheOwnersPlaceAndColourScaledByIntensi
     EXPECT_EQ(light->mAnim->GetLocation(), Vector2(30.0f, 40.0f));
     EXPECT_EQ(light->mAnim->GetScale(), 2.0f);
     EXPECT_EQ(light->mAnim->GetZLocation(), 5.0f);
-    EXPECT_EQ(light->mAnim->mColor, Color::WithAlpha(Color(0x80FF0000u), 128.0f / 255.0f * 0.5f));
+    EXPECT_EQ(light->mAnim->mBody.GetColor(), Color::WithAlpha(Color(0x80FF0000u), 128.0f / 255.0f * 0.5f));
     EXPECT_EQ(light->mAnim->mPrepped.load(), 1);
     // The light's drawable names an extension of the frame, reset, without a shadow map while none
     // is rendered.
     const uint32_t extIndex = light->mAnim->mDrawableExtIndex;
     ASSERT_TRUE(DrawManager::IsValidDrawableExtIndex(extIndex));
-    EXPECT_EQ(DrawManager::GetDrawable(light->mAnim->mDrawableIndex)->mDrawableExtIndex, extIndex);
+    EXPECT_EQ(DrawManager::GetDrawable(light->mAnim->mDrawable)->mDrawableExtIndex, extIndex);
     EXPECT_EQ(DrawManager::GetDrawableExt(extIndex)->mShadowMap, nullptr);
     EXPECT_EQ(DrawManager::GetDrawableExt(extIndex)->mLerpColor, Color(0xFFFFFFFFu));
 
     std::vector<DrawRequest> drawn;
     DrawManager::sRecorder = [&drawn](const DrawRequest& request) { drawn.push_back(request); };
-    const uint32_t drawableIndex = light->mAnim->mDrawableIndex;
+    const uint32_t drawableIndex = light->mAnim->mDrawable;
     light->Draw(0.25f);
     DrawManager::sRecorder = nullptr;
     EXPECT_EQ(light->mAnim->mDrawDepth, 0.25f);

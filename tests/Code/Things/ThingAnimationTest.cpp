@@ -12,6 +12,7 @@
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Animations/AnimationDrawFrame.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Components/FlashComponent.h"
 #include "Code/Things/Components/ShakeComponent.h"
@@ -184,10 +185,11 @@ TEST_F(ThingAnimationTest, AReplacementKeepingStateTakesOverNameChildrenAndScale
     idle.mDef.mTransferChildren = true;
     AnimationData& walk = Record("Walk");
     walk.mDef.mEndFrame = 7;
+    walk.mDef.mTransferFrameToThis = true;
     Animation* const old = mThing.SetAnimationFromData(&idle, false, false, false);
     ASSERT_NE(old, nullptr);
     Animation* const child = CreateWorldAnimation("Dust");
-    old->mChild = child;
+    old->pChildAnimation = child;
     old->SetScaleRadius(12.0f);
     old->mFrame = 3;
     mThing.mElapsedTimeMultiplier = 0.5f;
@@ -196,7 +198,7 @@ TEST_F(ThingAnimationTest, AReplacementKeepingStateTakesOverNameChildrenAndScale
     Animation* const walking = mThing.SetAnimationFromData(&walk, true, true, false);
     ASSERT_NE(walking, nullptr);
     EXPECT_EQ(walking->mChainedFrom, HashGuid("Idle"));
-    EXPECT_EQ(walking->mChild, child);
+    EXPECT_EQ(walking->pChildAnimation, child);
     EXPECT_TRUE(IsHeld(child)) << "the transferred child outlives its old parent";
     EXPECT_EQ(walking->mScaleRadius, 12.0f);
     EXPECT_EQ(walking->mFrame, 3);
@@ -214,7 +216,7 @@ TEST_F(ThingAnimationTest, AReplacementKeepingStateTakesOverNameChildrenAndScale
     Animation* const idling = mThing.SetAnimationFromData(&idle, false, false, false);
     ASSERT_NE(idling, nullptr);
     EXPECT_TRUE(idling->mChainedFrom.empty());
-    EXPECT_EQ(idling->mChild, nullptr);
+    EXPECT_EQ(idling->pChildAnimation, nullptr);
     EXPECT_EQ(idling->mScaleRadius, -1.0f);
 }
 
@@ -230,12 +232,12 @@ TEST_F(ThingAnimationTest, AGraftAppliesToThePlayingAnimationAndAFailedCreationK
     // Without the world's animations nothing can be made: the main animation and its children stay.
     idle.mDef.mTransferChildren = true;
     Animation* const child = CreateWorldAnimation("Dust");
-    current->mChild = child;
+    current->pChildAnimation = child;
     AnimationManager* const manager = &WorldAnimations();
     AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)] = nullptr;
     EXPECT_EQ(mThing.SetAnimationFromData(&Record("Walk"), false, true, false), current);
     AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)] = manager;
-    EXPECT_EQ(current->mChild, child);
+    EXPECT_EQ(current->pChildAnimation, child);
     EXPECT_EQ(mThing.SetAnimationFromData(nullptr, false, false, false), current);
 }
 
@@ -251,10 +253,10 @@ TEST_F(ThingAnimationTest, SetAnimationFollowsSwapsFallsBackToATextureAndAddsThe
     Animation* const running = mThing.SetAnimation(HashGuid("Idle"));
     ASSERT_NE(running, nullptr);
     EXPECT_EQ(mThing.GetAnimationName(), HashGuid("Run"));
-    EXPECT_EQ(running->mOffset, Vector2(3.0f, 4.0f));
+    EXPECT_EQ(running->mDrawOffset, Vector2(3.0f, 4.0f));
     // A restart is no new animation: the offset is not added twice.
     EXPECT_EQ(mThing.SetAnimation(HashGuid("Run")), running);
-    EXPECT_EQ(running->mOffset, Vector2(3.0f, 4.0f));
+    EXPECT_EQ(running->mDrawOffset, Vector2(3.0f, 4.0f));
 
     // A name without record is a texture; a texture the assets lack is reported, the animation made.
     GameAssetManager assets;
@@ -400,7 +402,7 @@ TEST_F(ThingAnimationTest, DrawingPreparesAndSubmitsTheUnfinishedAnimations)
     {
         test::AssertRecorder recorder;
         main->Draw(0.5f);
-        EXPECT_TRUE(recorder.Saw("Idle not prepped for draw"));
+        EXPECT_TRUE(recorder.Saw(main->GetDebugText() + " not prepped for draw"));
     }
     DrawManager::sRecorder = nullptr;
     DrawManager::EndFrameRecording();
@@ -434,19 +436,36 @@ TEST_F(ThingAnimationTest, VisibilityAndScaleQueriesReadBodyAnimationAndMapThing
     body->SetColor(Color(0x00FFFFFFu));
     EXPECT_FALSE(mThing.IsBodyVisible());
     body->SetColor(Color(0xFFFFFFFFu));
-    main->mColor = Color(0x00FFFFFFu);
+    main->mBody.SetColor(Color(0x00FFFFFFu));
     EXPECT_FALSE(mThing.HasVisibleColor()) << "the animation's own colour is transparent";
-    main->mColor = Color(0xFFFFFFFFu);
+    main->mBody.SetColor(Color(0xFFFFFFFFu));
 
-    main->mBody.SetScale(0.5f);
-    main->SetScale(3.0f);
+    main->SetScale(0.5f);
     const Thing::ScaleInfo info = mThing.GetScaleInfo();
     EXPECT_EQ(info.mBodyScale, 2.0f);
     EXPECT_EQ(info.mAnimationBodyScale, 0.5f);
     EXPECT_EQ(info.mMapScale, 1.0f);
-    EXPECT_EQ(info.mAnimationScale, 3.0f);
+    EXPECT_EQ(info.mAnimationScale, 1.0f) << "its own 0.5 times the owner body's 2";
 
     EXPECT_EQ(std::string(mThing.GetDebugName()).rfind("Thing mId: 5, Entity: ", 0), 0u);
+}
+
+// The thumbnail is the shade alone, whatever colours the main animation's body has and shows.
+TEST_F(ThingAnimationTest, AThumbnailIsDrawnInTheShadeAndTheColoursComeBack)
+{
+    test::AnimationDrawFrame frame;
+    Record("Idle");
+    Animation* const main = mThing.SetAnimation(HashGuid("Idle"));
+    ASSERT_NE(main, nullptr);
+    main->mTexture = frame.MakeTexture("Idle", 8, 8);
+    main->mBody.SetColor(Color(0xFF0000FFu));
+    main->mBody.mAlpha = 0.5f;
+
+    mThing.DrawThumbnail(Color(0xFFFFFFFFu));
+    ASSERT_EQ(frame.mSubmitted.size(), 1u);
+    EXPECT_EQ(frame.Submitted()[0]->mColor, Color(0xCCCCCCCCu)) << "each channel at 0.8";
+    EXPECT_EQ(main->mBody.GetColor(), Color(0xFF0000FFu));
+    EXPECT_EQ(main->mBody.mAlpha, 0.5f);
 }
 
 TEST_F(ThingAnimationTest, FlashShakeAndAmbientSoundReachTheirComponentsAndTheAudio)
@@ -457,6 +476,7 @@ TEST_F(ThingAnimationTest, FlashShakeAndAmbientSoundReachTheirComponentsAndTheAu
     Animation* const main = mThing.SetAnimation(HashGuid("Idle"));
     ASSERT_NE(main, nullptr);
 
+    main->mDrawDirty = false;
     mThing.FlashFor(Color(0xFFFF0000u), 2.0f, 0.0f);
     EXPECT_EQ(mThing.mFlash, nullptr) << "no duration, no flash";
     mThing.FlashFor(Color(0xFFFF0000u), 2.0f, 1.5f);
@@ -466,12 +486,12 @@ TEST_F(ThingAnimationTest, FlashShakeAndAmbientSoundReachTheirComponentsAndTheAu
     EXPECT_FLOAT_EQ(mThing.mFlash->mFlash.mSpeed, 2.0f * 3.1415927f);
     EXPECT_EQ(mThing.mFlash->mFlash.mColor, Color(0xFFFF0000u));
     EXPECT_FALSE(main->mFlashSync);
-    EXPECT_FALSE(main->mRenderParamsDirty) << "a timed flash leaves the parameters alone";
+    EXPECT_FALSE(main->mDrawDirty) << "a timed flash leaves the parameters alone";
 
     main->mFlashSync = true;
     mThing.Flash(Color(0xFF00FF00u), 1.0f);
     EXPECT_EQ(mThing.mFlash->mFlash.mRemaining, FLT_MAX) << "restarted endless";
-    EXPECT_TRUE(main->mRenderParamsDirty);
+    EXPECT_TRUE(main->mDrawDirty);
     EXPECT_FALSE(main->mFlashSync);
     mThing.SetFlashRange(0.1f, 0.9f);
     EXPECT_EQ(mThing.mFlash->mFlash.mMinValue, 0.1f);
@@ -485,12 +505,12 @@ TEST_F(ThingAnimationTest, FlashShakeAndAmbientSoundReachTheirComponentsAndTheAu
     EXPECT_TRUE(mWorld->IsDirty(&plain)) << "the systems are re-evaluated without a flash too";
 
     Thing::sCallRecorder = RecordInto(calls);
-    main->mRenderParamsDirty = false;
+    main->mDrawDirty = false;
     mThing.Shake(4.0f, 2.0f, 1.0f, 0.5f);
     ASSERT_NE(mThing.mShake, nullptr);
     EXPECT_TRUE(mThing.mShake->IsShaking());
     EXPECT_EQ(mThing.mShake->mState->mAngle, 0.5f) << "the axis angle keeps its fraction";
-    EXPECT_TRUE(main->mRenderParamsDirty);
+    EXPECT_TRUE(main->mDrawDirty);
 
     // A new ambient sound stops the one playing at once.
     test::AudioSession audio;

@@ -29,7 +29,7 @@ protected:
     Animation* CreateAnimation(const char* name, AnimationData* data)
     {
         Animation* animation = CreateWorldAnimation(name);
-        animation->mData = data;
+        animation->pData = data;
         return animation;
     }
 };
@@ -119,6 +119,9 @@ TEST_F(ThingDisposalTest, AttachedAnimationsThatDieWithTheirOwnerStopFirst)
     // The main animation went back to its manager with its entity.
     EXPECT_EQ(thing.mAnimation, nullptr);
     EXPECT_FALSE(EntityManager::IsAlive(mainEntity));
+    // The records end with this test; the animations are released at the tear-down.
+    for (Animation* animation : {front, back, spawnedDying, spawnedStaying})
+        animation->pData = nullptr;
 }
 
 TEST_F(ThingDisposalTest, DisposeReleasesOnceAndLeavesTheWorld)

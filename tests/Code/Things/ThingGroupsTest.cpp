@@ -11,6 +11,7 @@
 #include "Code/Things/ThingTestSupport.h"
 #include "Support/AssertRecorder.h"
 #include "Platform/Os/Memory.h"
+#include "Code/Things/Animations/AnimationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -198,8 +199,8 @@ TEST_F(ThingGroupsTest, CombatQueriesMixTheMainAnimationAndTheLifeComponent)
     mThing.mLife->ClearInvulnerable();
 
     AnimationData animationData;
-    Animation animation(HashGuid("Roll"), Vector2());
-    animation.mData = &animationData;
+    test::TestAnimation animation(HashGuid("Roll"), Vector2());
+    animation.pData = &animationData;
     mThing.mAnimation = &animation;
     animationData.mDef.mOwnerInvulnerable = true;
     animationData.mDef.mOwnerUntargetable = true;

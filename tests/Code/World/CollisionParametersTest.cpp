@@ -6,6 +6,7 @@
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Units/Unit.h"
 #include "Support/AssertRecorder.h"
+#include "Code/Things/Animations/AnimationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -99,8 +100,8 @@ TEST(CollisionParametersTest, AUnitCollidesUnlessItsDataOrAnimationSaysOtherwise
 
     AnimationData rolling;
     rolling.mDef.mOwnerHasNoCollision = true;
-    Animation animation(HashGuid("Roll"), Vector2());
-    animation.mData = &rolling;
+    test::TestAnimation animation(HashGuid("Roll"), Vector2());
+    animation.pData = &rolling;
     unit.mAnimation = &animation;
     EXPECT_FALSE(unit.ShouldCollideWithUnits(true));
     EXPECT_TRUE(unit.ShouldCollideWithUnits(false)) << "the animation counts only when asked to";

@@ -13,6 +13,7 @@
 #include "Code/ECS/EntityTestSupport.h"
 #include "Support/AssertRecorder.h"
 #include "Code/World/DrawListSortTestSupport.h"
+#include "Code/Things/Animations/AnimationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -228,12 +229,12 @@ TEST_F(DrawListSortTest, AnAnimationSortsWithItsOwnerAndOnePlaceBackWhenItDrawsB
     Thing owner;
     owner.mEntity = second->mEntity;
     AnimationData data;
-    Animation animation(HashGuid("Glow"), Vector2());
+    test::TestAnimation animation(HashGuid("Glow"), Vector2());
     animation.mEntity.mIndex = 9;
     animation.mEntity.mGeneration = 1;
     animation.mSortMode = SortMode::FromParent;
     animation.mSortValue = 4;
-    animation.mData = &data;
+    animation.pData = &data;
 
     struct Case
     {

@@ -5,6 +5,7 @@
 #include "Code/Things/Thing.h"
 #include "Code/World/DrawListSortTestSupport.h"
 #include "Support/AssertRecorder.h"
+#include "Code/Things/Animations/AnimationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ TEST(RenderComponentNameTest, EachKindIsNamedByWhatItDraws)
 {
     Thing thing;
     thing.mName = HashGuid("Crate");
-    Animation dataless(HashGuid("Sparks"), Vector2());
+    test::TestAnimation dataless(HashGuid("Sparks"), Vector2());
     Light lamp;
     lamp.mAnim = &dataless;
     Light unlit;

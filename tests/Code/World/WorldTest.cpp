@@ -24,6 +24,7 @@
 #include "Code/World/GroupManager.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
+#include "Code/Things/Animations/AnimationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -325,9 +326,9 @@ TEST_F(WorldTest, AStepStretchesAnimationsTowardTheirThingsAndClearForgetsThem)
     data.mDef.mScaleLength = 100.0f;
     // Animations live in the process's entity managers, not the world's test one.
     test::EntityScope animations;
-    Animation beam(HashGuid("Beam"), Vector2());
+    test::TestAnimation beam(HashGuid("Beam"), Vector2());
     beam.mEntity = animations.Create();
-    beam.mData = &data;
+    beam.pData = &data;
     ASSERT_EQ(StretchAnimToIdSystem::Add(&beam, 42), 1);
     mWorld->Update(0.1f);
     EXPECT_FLOAT_EQ(beam.mBody.GetScaleXY().x, 3.0f);

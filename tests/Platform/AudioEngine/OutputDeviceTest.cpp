@@ -7,6 +7,9 @@
 #include "Support/ScopedEnv.h"
 #include "Support/WaitFor.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include <SDL2/SDL_events.h>
 
 #include <gtest/gtest.h>
@@ -216,13 +219,13 @@ CapturedLevels CaptureTone(float x, float panBlend)
         EXPECT_TRUE(system.PlayFor(instance, 500));
         system.Release();
     }
-    // The blend is set once the event plays, after the first update mixed ahead of the device:
-    // the measure starts past that lead.
+    // The blend is set once the event plays, after the first update mixed ahead of the device; on
+    // a loaded machine that lead can be long, so only the last 200 ms of the capture are measured.
     std::vector<uint8_t> bytes = ReadBytes(capture);
-    size_t skipped = 2 * sizeof(float) * 150 * kFramesPerMillisecond;
-    EXPECT_GT(bytes.size(), skipped + 2 * sizeof(float) * 100 * kFramesPerMillisecond);
-    std::vector<float> stereo(bytes.size() > skipped ? (bytes.size() - skipped) / sizeof(float) : 0);
-    memcpy(stereo.data(), bytes.data() + skipped, stereo.size() * sizeof(float));
+    size_t measured = 2 * sizeof(float) * 200 * kFramesPerMillisecond;
+    EXPECT_GT(bytes.size(), measured + 2 * sizeof(float) * 100 * kFramesPerMillisecond);
+    std::vector<float> stereo(std::min(bytes.size(), measured) / sizeof(float));
+    memcpy(stereo.data(), bytes.data() + bytes.size() - stereo.size() * sizeof(float), stereo.size() * sizeof(float));
     return CapturedLevels{Rms(LeftChannel(stereo)), Rms(RightChannel(stereo))};
 }
 

@@ -98,6 +98,12 @@ Weapon* Projectile::GetLiveWeapon() const
     return mWeapon;
 }
 
+bool Projectile::IsOlderThan(const Projectile& other) const
+{
+    return mSpawnTime < other.mSpawnTime ||
+           (mSpawnTime == other.mSpawnTime && mPauseTimeRemaining > other.mPauseTimeRemaining);
+}
+
 void Projectile::Launch(Entity entity, Weapon* weapon, Vector2 location, const FireRequest& request,
                         HashGuid groupName, int32_t fireIndex, int32_t volley)
 {
@@ -473,6 +479,20 @@ void Projectile::RestartTotalFuse()
         mTotalFuseRemaining = mProjectileData.mDef.mTotalFuse;
     if (mProjectileData.mDef.mSetAnimRadialOffset)
         ApplyRadialOffsets();
+}
+
+void Projectile::ApplyFuse()
+{
+    if (mProjectileData.HasFuse())
+        mFuseRemaining = mProjectileData.mDef.mFuse;
+}
+
+void Projectile::Refresh()
+{
+    RestartTotalFuse();
+    // FLT_MAX is the fuse of a projectile that has none yet (it waits for touchdown, or has no fuse).
+    if (mFuseRemaining != FLT_MAX)
+        ApplyFuse();
 }
 
 void Projectile::MakeNextDetonationFinal()

@@ -136,6 +136,9 @@ public:
     bool CanBeReflected() const { return mProjectileData.mDef.mCanBeReflected; }
     // The firing weapon while it still belongs to the owner it fired for; null otherwise.
     Weapon* GetLiveWeapon() const;
+    // Whether caps that fizzle the oldest projectile first take this one before `other`: spawned
+    // earlier, or at the same time with more of its start pause left.
+    bool IsOlderThan(const Projectile& other) const;
     // Its data's flags.
     bool IgnoresCoverage() const { return mProjectileData.mDef.mIgnoreCoverageAngles; }
     bool IgnoresCoverageSideOffset() const { return mProjectileData.mDef.mIgnoreCoverageAngleAdjustment; }
@@ -144,6 +147,13 @@ public:
     bool IsUndodgeable() const { return mProjectileData.mDef.mIgnoreDodge; }
     bool SuppressesHitFx() const { return mProjectileData.mDef.mSilentImpactOnInvulnerable; }
     bool IsArmed() const { return mArmed; }
+
+    // Script refreshes. ApplyFuse restarts the fuse at the data's "Fuse" when the data has one.
+    // Refresh gives a flying projectile its data's times anew: the total fuse when "TotalFuse" is
+    // above 0 (RestartTotalFuse) and a fuse already burning; a fuse still waiting for touchdown
+    // keeps waiting.
+    void ApplyFuse();
+    void Refresh();
 
     // --- Thing slots ---
     bool Dispose(bool fromPublicDispose) override;

@@ -69,7 +69,7 @@ void Projectile::LeaveInstantBlastCircle()
     const ProjectileData::Def& def = mProjectileData.mDef;
     circle->SetColor(Color(kInstantBlastColour), HashGuid(), false, false);
     circle->SetScaleRadius(mBlastRadius);
-    circle->mScale2D = Vector2(def.mDamageRadiusScaleX, def.mDamageRadiusScaleY);
+    circle->mBody.SetScaleXY(def.mDamageRadiusScaleX, def.mDamageRadiusScaleY);
 }
 
 }  // namespace vel

@@ -225,7 +225,7 @@ void Projectile::Die(Thing* hitThing)
             if (Animation* effect = animations->CreateAnimation(def.mDissipateFx, nullptr, location, nullptr))
             {
                 TakeOverLook(effect, *this);
-                for (Animation* child = effect->mChild; child != nullptr; child = child->mChild)
+                for (Animation* child = effect->pChildAnimation; child != nullptr; child = child->pChildAnimation)
                 {
                     TakeOverLook(child, *this);
                     if (child->Data() != nullptr && child->Data()->mDef.mUseAttachedGroup)

@@ -203,9 +203,7 @@ void GunWeapon::FizzleOldProjectiles(int32_t count)
                 continue;
             if (!def.mExcludeInProjectileCap.empty() && projectile->GetName() == def.mExcludeInProjectileCap)
                 continue;
-            if (oldest == nullptr || projectile->mSpawnTime < oldest->mSpawnTime ||
-                (projectile->mSpawnTime == oldest->mSpawnTime &&
-                 projectile->mPauseTimeRemaining > oldest->mPauseTimeRemaining))
+            if (oldest == nullptr || projectile->IsOlderThan(*oldest))
                 oldest = projectile;
         }
         // A cap of 0 or less asks for more kills than there are projectiles: stop when none is left.

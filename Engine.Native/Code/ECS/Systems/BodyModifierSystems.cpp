@@ -105,7 +105,7 @@ bool FlasherSystem::IsWorkDone(FlasherComponent* flasher)
         // the child chain's blocks belong to other entities and wait for the main thread.
         flash.Init();
         Animation* animation = flasher->mAnimation;
-        if (animation != nullptr && animation->mChild != nullptr)
+        if (animation != nullptr && animation->pChildAnimation != nullptr)
         {
             std::lock_guard<std::mutex> lock(mEndedLock);
             mEnded.push_back(animation);
@@ -120,7 +120,7 @@ void FlasherSystem::StopChildChainFlashes()
 {
     // Resetting a block twice gives the same result, so the order the checks ended in is irrelevant.
     for (Animation* animation : mEnded)
-        Animation::StopFlashing(animation->mChild);
+        Animation::StopFlashing(animation->pChildAnimation);
     mEnded.clear();
 }
 

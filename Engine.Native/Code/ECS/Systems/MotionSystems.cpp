@@ -46,8 +46,8 @@ void TranslationSystem::ApplyChainChanges(float dt)
 {
     VisitEntities(dt, [](vel::AnimHandle* handle, float* speed, float time) {
         const Animation* animation = ResolveAnimHandle(*handle);
-        if (animation->mChild != nullptr)
-            animation->mChild->OffsetLocation(MoveAlong(*speed * time, animation->GetAngle()));
+        if (animation->pChildAnimation != nullptr)
+            animation->pChildAnimation->OffsetLocation(MoveAlong(*speed * time, animation->GetAngle()));
     });
 }
 
@@ -76,7 +76,7 @@ void UpwardVelocitySystem::ApplyChainChanges(float dt)
     EntityManager& manager = *mEntityManager;
     VisitEntities(dt, [&manager](vel::AnimHandle* handle, float*, float* upwardVelocity, float time) {
         const float rise = *upwardVelocity * time;
-        for (Animation* child = ResolveAnimHandle(*handle)->mChild; child != nullptr; child = child->mChild)
+        for (Animation* child = ResolveAnimHandle(*handle)->pChildAnimation; child != nullptr; child = child->pChildAnimation)
         {
             float absent = 0.0f;
             void* height = manager.GetComponent(child->mEntity, ComponentManager::ZLocation, &absent);

@@ -37,7 +37,7 @@ void RotateChunkJob(Job* job)
             else
             {
                 const float speed = LoadFloatAt(speeds, i);
-                const float angle = ResolveAnimHandle(*ChunkValue<AnimHandle>(handles, i).Get())->mAngle;
+                const float angle = ResolveAnimHandle(*ChunkValue<AnimHandle>(handles, i).Get())->mBody.GetAngle();
                 const float rise = speed * std::sin(angle);
                 rotation = upward != nullptr ? WrappedAtan2(rise + LoadFloatAt(upward, i), speed * std::cos(angle))
                                              : WrappedAtan2(rise, speed * std::cos(angle));

@@ -1,29 +1,36 @@
 #pragma once
-// Animation: one played animation of an animation manager, carrying its entity. It is a render
-// component (kind 0x21): its owner thing hands it the sort key and render state it sorts by.
+// Animation: the abstract base of the five animation kinds (BookAnimation, SlideAnimation,
+// ConstantAnimation, DatalessAnimation, ModelAnimation), one played animation of an animation
+// manager with its entity. It is a render component: the type mask carries 0x1 (render
+// component), 0x20 (animation) and one bit per kind, so an object is of kind T when all of T's bits
+// are set (a slide animation is also a book animation).
 //
-// An animation keeps what it is told (name, location, draw offset, own angle, scale, scale radius,
-// colour, data, owner, child chain, its body, the flash-sync flag, the name it replaced, its draw
-// group); a hot load re-fetches its data by name, and drawing counts preparations against
-// submissions. Its kind's pool hands it out and takes it back (AnimationPool.h): Defaults sets a
-// reused object up afresh and Dispose lets it go. Its location follows its owner by its record's
-// rules (GetLocation); its frames, shifts over the cycle, durations, freezes, flashes, angle
-// snapping, mirroring and draw scale follow its record and its entity's components. A restart
-// clears the stop; a copy of state takes over placement, frame and colour. Marking dirty sets its
-// render-parameters flag along its child chain, and an owner's disposal stops it (data
-// "DieWithOwner") or detaches it. The cached fields hold what the entity systems copy in after a
-// run; the play-backwards flag and mFrame are copied out to the components at the post-update.
+// Life: a kind's pool constructs the object disposed (AnimationPool.h); Init (Defaults, Attach,
+// InitFromData) sets it up for an entity the manager made, the manager updates and draws it, the
+// owner detaches it before its own disposal (OnAttachedToPreDispose), and the pool's free runs
+// Dispose (Cleanup), after which a later Init reuses the object in place. HotLoad rebuilds what the
+// record gave it. Init, Attach, CopyState, Dispose and HotLoad belong to the main thread; Update
+// runs on a worker, one animation per job; mPrepped is the one member changed atomically.
+//
+// Ownership: an animation owns its embedded body, its cached draw record, the storage of its list
+// of created animations and, while mOwnsOwnerBody is set, a private copy of its owner's body
+// (allocated 16-aligned through the tagged allocator). Everything else it points at is borrowed;
+// its light is made by the light system and given back to it at Cleanup. Copies never share what
+// an animation owns: a copy gets its own copy of a private owner body and no light, and a move
+// takes both over and clears the source (see the copy constructors).
 //
 // Its set-up from the record, child chain, created animations, slide events and effect spawners
-// are in AnimationSetUp.cpp, AnimationChildren.cpp and AnimationSpawners.cpp. The rest of the
-// animation runtime (playing frames, models, outlines, bounds) comes later; until then those
-// operations are stand-ins (AnimationLeastForm.cpp).
+// are in AnimationSetUp.cpp, AnimationChildren.cpp and AnimationSpawners.cpp. The kinds' own
+// drawing, paging, models and timing come later; until then the kinds share the least behaviour
+// of AnimationLeastForm.cpp.
 #include "Code/Debug/LeastForm.h"
 #include "Code/ECS/Entity.h"
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/Vector2.h"
+#include "Code/Helpers/Vector3.h"
+#include "Code/Rendering/Drawable.h"
 #include "Code/Rendering/IRenderComponent.h"
 #include "Code/Rendering/TextureHandle.h"
 #include "Code/Things/Components/BodyComponent.h"
@@ -31,6 +38,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vel
@@ -40,6 +48,7 @@ class Animation;
 class AnimationData;
 class AnimationManager;
 class FlashState;
+class Light;
 struct SlideData;
 struct TextureData;
 class Thing;
@@ -71,35 +80,177 @@ public:
 class Animation : public IRenderComponent
 {
 public:
+    // The animation bits of the type mask; every kind's mask contains them.
     static constexpr uint32_t kType = 0x21;
     // The type mask of a model animation.
     static constexpr uint32_t kModelType = 0x80021;
+    // mUpdateResult bits.
+    static constexpr uint8_t kUpdateAlive = 2;
+    static constexpr uint8_t kUpdateUpdated = 4;
+    static constexpr uint8_t kUpdateLooped = 16;
+    // mCachedDrawable's valid bit and its rebuild bit, in the mesh-cache word.
+    static constexpr uint32_t kCachedDrawableValid = Drawable::kMeshCacheStatic;
+    static constexpr uint32_t kCachedDrawableRebuild = Drawable::kMeshCacheRebuild;
 
-    Animation(HashGuid name, Vector2 location) : IRenderComponent(kType), mName(name), mLocation(location) {}
     // The pools' storage copies and moves slot objects. A copy holds the same borrowed pointers,
-    // entity and child chain as its source, its own copy of the body and the same list of created
-    // animations; a move takes that list over and leaves the source's empty, so the created
-    // animations are never visited twice.
-    Animation(const Animation& other) = default;
+    // entity and child chain as its source, its own copy of the body and of a private owner body,
+    // the same list of created animations, and no light (only one object may give the light back).
+    // A move takes the list, the private owner body and the light over and leaves the source
+    // without them, so nothing is visited or released twice.
+    Animation(const Animation& other);
     Animation(Animation&& other);
-    Animation& operator=(const Animation& other) = default;
+    Animation& operator=(const Animation& other);
     Animation& operator=(Animation&& other);
-    ~Animation() override = default;
+    // Frees a private owner body the object still holds; stops nothing (that is Dispose).
+    ~Animation() override;
 
-    // --- Render component ---
-    // True for an animation drawn from a 3D model.
-    bool IsModel() const override;
+    // --- Virtual operations, in the order of the kinds' table ---
     // Animations keep the sort key they are given.
     void UpdateSortKey() override {}
-    // Counts a preparation for the next Draw (atomically: the draw-gathering jobs prepare) and
-    // takes a Drawable of the frame, filled with the texture, place, colour, scale and parallax
-    // (frames come with the runtime).
-    void PrepareDraw() override;
-    // Takes back one preparation ("%s not prepped for draw" without one), keeps the depth and
-    // submits the prepared Drawable at it.
-    void Draw(float depth) override;
-    // mGroup; without one the owner's group, else the default group.
+    // Builds this frame's draw record and counts the preparation (atomically: the draw-gathering
+    // jobs prepare).
+    void PrepareDraw() override = 0;
+    // The frame's work before drawing: takes back one preparation and submits the prepared record
+    // at the draw depth.
+    void Draw(float depth) override = 0;
+    // mGroup; without one the owner's group (with the record's UseAttachedGroup), else the default
+    // group.
     HashGuid GetGroup() const override;
+    // The owner's render state while the record takes sorting from an owner, else its own.
+    IsoBox GetIsoBox() const override;
+    // First set-up of a pooled animation: Defaults, the record and location, Attach (with an owner),
+    // the mute flag and group, then InitFromData with the spawner. An animation that is not disposed
+    // is reported ("initializing an existing animation, dispose first"), released (its light and
+    // private owner body) and set up all the same.
+    virtual void Init(AnimationData* data, HashGuid group, Vector2 location, Thing* owner, bool muted,
+                      Animation* spawner);
+    // Called when the animation becomes the main animation of its thing; the model kind sets up there.
+    virtual void OnAnimationSet() {}
+    // The kind's per-step update (a worker job, one animation per job).
+    virtual void Update(float dt) = 0;
+    // The end-of-step work of the chain on the main thread; kChainFinished once the animation is no
+    // longer alive.
+    static constexpr int32_t kChainFinished = 1;
+    virtual int32_t UpdateChain(float dt) = 0;
+    // Stopped; else not while the record holds its last frame; else once the cycle's time is out.
+    virtual bool IsFinished() const;
+    // SetFrame to the other animation's frame; nothing for null.
+    virtual void CopyFrame(const Animation* other);
+    // Hands the prepared draw record of the index to the draw manager.
+    virtual void SubmitDrawable(uint32_t index) = 0;
+    // Outlines the animation and its child chain in the colour: copies of their prepared draw
+    // records drawn in the outline mode, the extension holding the threshold and the thickness
+    // across a texel; with noDepth at depth 0. Nothing while halted; a link without texture reports
+    // and ends the outline, one without atlas region ends it. This animation, or null when nothing
+    // was drawn.
+    virtual Animation* DrawOutline(Color colour, float thickness, float value, int32_t noDepth);
+    // The model kind's draw set-up and per-frame reset; other kinds do nothing.
+    virtual void RenderModel(int32_t pass) {}
+    virtual void ResetModelState() {}
+    virtual TextureHandle GetTexture() const { return mTexture; }
+    // The source size of the texture's atlas entry centred on mLocation (not on the composed
+    // location); the empty rectangle without texture data.
+    virtual Rectangle GetDrawRect() const;
+    // The record's name; the name the animation was made under without a record.
+    virtual const char* GetName() const;
+    // The named marker of the model kind's pose: its location and whether it lies behind the model;
+    // false for other kinds.
+    virtual bool GetMarkerLocation(HashGuid name, Vector2& location, bool& behind) const;
+    // With includeChildren the child chain is coloured first. An empty name filter matches every
+    // animation, else only one whose record has that name (the name it was created under without
+    // a record); with keepAlpha the current alpha stays. Writes the body colour.
+    virtual void SetColor(Color colour, HashGuid nameFilter, bool keepAlpha, bool includeChildren);
+    // With the record's Mirror: whether the body angle (plus the owner's body angle; turned by pi
+    // with MirrorInverted) lies strictly between pi/2 and 3pi/2.
+    virtual bool IsMirrored() const;
+    // A new start after a stop: the stop, halt and stop-looping flags clear.
+    virtual void Restart();
+    virtual void SetModelSpeed(float speed) {}
+    // The texture InitFromData stores; the kinds compute it from the record.
+    virtual TextureHandle GetBaseTexture() const { return mTexture; }
+    // The scale drawn: the scale radius over the record's ScaleRadius while a radius is in force
+    // (mScaleRadius >= 0 and ScaleRadius > 0), else the body's scale with its transition (times the
+    // owner body's with ScaleFromOwner Maintain), multiplied by that quotient with
+    // MultiplicativeScaleRadius.
+    virtual float GetDrawScale() const;
+    // The kinds fetch their textures again.
+    virtual void ReloadTexture() {}
+    // The bounds of the animation drawn at the location and height.
+    virtual Rectangle GetLocalBounds(Vector2 location, float zLocation, float scale) const = 0;
+    virtual Rectangle GetScreenRect() const { return Rectangle(); }
+    virtual float GetFacingAngle() const { return SnapAngle(GetAngle()); }
+    // The release work of Dispose: the end sound and the fade of the animation's sound, the entity's
+    // flash, wobble and shake, the light, the created animations, the owner's and the world's
+    // references.
+    virtual void Cleanup(bool disposing);
+    // "Animation Name = <name>, Id = <id>, Type = <record type>" and, with an owner, ", <owner>".
+    virtual std::string GetDebugText() const;
+    virtual void DrawDebug() {}
+    // The tip location of the child chain; (0,0) without child.
+    virtual Vector2 GetTipLocation() const;
+    virtual bool HasMarker(HashGuid name) const { return false; }
+    // The location of a named point; the sprite kinds have none of their own, so every name gives
+    // GetLocation.
+    virtual Vector2 GetPointLocation(HashGuid pointName) const;
+    virtual float GetTimeRemaining() const { return mTimeRemaining; }
+    virtual int32_t GetFrame() const { return mFrame; }
+    // Resets every runtime member to its state for a new life (mEntity is the pool's); kinds with
+    // members of their own extend it. A light still held is reported ("Leaking light") and given
+    // back to the light system; a private owner body is freed.
+    virtual void Defaults();
+    // The model kind loads its model from the record; the others do nothing.
+    virtual void ApplyData(AnimationData* data) {}
+    // Begins a new cycle.
+    virtual void Replay(bool restart);
+
+    // --- Life ---
+    // Takes an id, marks the start, the base texture, sets up from the record, applies the owner's
+    // inversion and makes the record's light.
+    void InitFromData(Animation* spawner, bool spawnChildren);
+    // Follows the owner: its body, its list of spawned animations, the record's Take settings, its
+    // time multiplier and group.
+    void Attach(Thing* owner);
+    // Applies the record's owner settings that are Take: location, height, angle, scale, scale
+    // vector and colour.
+    void TakeFromOwner(Thing* owner);
+    // The owner is about to be disposed: an animation whose record says "DieWithOwner" stops; any
+    // other keeps what it had from the owner (the record's Maintain settings, group, sort) and
+    // detaches. Without record or live entity: logged, nothing else.
+    static void OnAttachedToPreDispose(Animation* animation);
+    // Takes over from `from` (ChainTo, a thing's swap of animation, spawned projectiles) placement,
+    // height, parallax, rotation, scale radius, play speed and time components, offset, a copy of
+    // its owner body (with `withOwnerBody` and a TransferCopyBody record), body scale and flips and,
+    // as the records ask, group, frame, children, angle and created animations' play speed.
+    // Nothing for null.
+    void CopyState(const Animation* from, bool withOwnerBody);
+    // The pool's free: Cleanup, then the object counts as disposed until it is set up again. A
+    // second call does nothing.
+    void Dispose();
+    bool IsDisposed() const { return mIsDisposed; }
+    // The record file changed: the record is looked up again by name, the entity's components are
+    // rebuilt in one transaction and the record set up again; along the child chain.
+    void HotLoad(const char* key);
+    // The first step of a kind's update: stops the animation, zeroes mUpdateResult and answers true
+    // when the record says it dies with an owner that is dead, without an owner main animation of
+    // the named record, or without a charge of the named weapon on the steered unit. Without owner:
+    // false.
+    bool CheckOwnerConditions();
+    // SetInverted with the owner map thing's Invert.
+    void ApplyOwnerInvert();
+    // An inverted animation hangs its draw offset below instead of above: a change of the flag
+    // mirrors the draw offset's y. Along the child chain.
+    void SetInverted(bool inverted);
+    // Takes back one preparation at submission; a submission without one is reported ("%s not
+    // prepped for draw") and leaves the count at 0, so the next preparation still counts.
+    void ConsumePrepared();
+    // No further cycle is refused and the record loops (Loop or LoopFramesOnly).
+    bool IsLooping() const;
+    // Whether the animation's manager updates it even while it is not drawn.
+    bool AlwaysUpdate() const;
+    // Whether the animation has anything left to advance.
+    bool NeedsUpdate() const;
+
+    AnimationData* Data() const { return pData; }
 
     // --- Frames and shifts over the cycle ---
     // Wraps the position once into the record's [StartFrame, EndFrame] (so a position more than a
@@ -147,11 +298,6 @@ public:
     // own, so the children of one chain may be prepared on several draw jobs at once.
     bool CanCacheDraw() const;
 
-    // The first step of a kind's update: stops the animation (and answers true) when its record
-    // says it dies with an owner that is dead, or without an owner main animation of the named
-    // record. Without owner: false.
-    bool CheckOwnerConditions();
-
     // --- Timing ---
     // Playing backwards: at or before StartFrame; else at or past EndFrame.
     bool IsAtEndFrame() const;
@@ -182,58 +328,18 @@ public:
     // The steered unit while it is still in the world; null once it has gone.
     Unit* GetOwnerUnit() const;
 
-    // --- Pooled life (see AnimationPool.h) ---
-    // Resets every runtime member to the state of a new object, so that a pooled slot starts over
-    // in place; kinds with members of their own extend it. Leaves mEntity to the pool.
-    virtual void Defaults();
-    // The pool's free: Cleanup, then the object counts as disposed until it is set up again. A
-    // second call does nothing.
-    void Dispose();
-    // What a disposed animation lets go of: the world's references to it, its entity and owner.
-    void Cleanup(bool disposing);
-    bool IsDisposed() const { return mIsDisposed; }
-
-    AnimationData* Data() const { return mData; }
-    // Called when the animation becomes its thing's main animation; the model kind sets up there.
-    virtual void OnAnimationSet() {}
-    // Stopped; the time of a cycle does not run in this form.
-    bool IsFinished() const { return mStopped; }
-    // Whether the animation has frames or effects to advance each step.
-    bool NeedsUpdate() const;
-    // Whether the animation's data names a visual effect to spawn.
+    // Whether the record of the animation or of one of its child chain names a visual effect.
     bool HasVisualFx() const;
-    // Outline drawing of the animation and its child chain; null when nothing is drawn.
-    Animation* DrawOutline(Color colour, float thickness, float value, int32_t noDepth);
-    // The model kind's draw set-up and per-frame reset; other kinds do nothing.
-    void RenderModel(int32_t pass);
-    void ResetModelState();
-    // The named marker of the model kind's pose: its location and whether it lies behind the model;
-    // false for other kinds.
-    bool GetMarkerLocation(HashGuid name, Vector2& location, bool& behind) const;
-    // With the record's Mirror: whether the body angle (plus the owner's body angle; turned by pi
-    // with MirrorInverted) lies strictly between pi/2 and 3pi/2.
-    bool IsMirrored() const;
-    // The scale drawn: the scale radius over the record's ScaleRadius while a radius is in force
-    // (mScaleRadius >= 0 and ScaleRadius > 0), else mScale, multiplied by that quotient with
-    // MultiplicativeScaleRadius.
-    float GetDrawScale() const;
+    // True when the animation's model, or one of its attachment models, has a bone of that name.
+    // Sprite animations have no bones: false.
+    bool HasBone(HashGuid boneName) const;
     // The angle snapped to the nearest of the record's NumAngles directions (fewer than one counts
     // as one), and the step between directions in `step` when given. An angle just under 2 pi
     // snaps to the last direction.
     float SnapAngle(float angle, float* step = nullptr) const;
-    float GetFacingAngle() const { return SnapAngle(GetAngle()); }
-    // The animation's colour with its owner's body colour applied.
-    Color GetCurrentColor() const;
-    // A new start after a stop: the stop, halt and stop-looping flags clear.
-    void Restart();
-    // Turns the record into the animation's runtime state: its entity's components (added in one
-    // transaction), the random draws of this instance (on the calling thread's generator), body,
-    // flash, origin and offsets, and with `spawnChildren` its child and created animations and the
-    // cancel of a named one; then the start sound and the owner's facing. Nothing for null.
-    void SetUpFromData(AnimationData* data, Animation* spawner, bool spawnChildren);
-    // Takes over placement, height, angle, frame, colour and scale of `from`; nothing for null.
-    // `withOwnerBody` concerns the private owner body, which this form does not keep.
-    void CopyState(const Animation* from, bool withOwnerBody);
+    // Applies the record's components to this animation: the spawner's, children and created
+    // animations with `spawnChildren`.
+    void SetUpFromData(AnimationData* data, Animation* spawner = nullptr, bool spawnChildren = false);
     // Unlinks and returns the direct child (its own chain stays with it); null without.
     Animation* DetachChild();
     // Appends the animation (with its chain) at the end of this chain; nothing for null.
@@ -243,52 +349,44 @@ public:
     void AttachTimeModifier(Thing* source);
     // The live entries of mCreatedAnims, in order.
     std::vector<Animation*> GetLiveCreatedAnimations() const;
-    float GetZLocation() const { return mZLocation; }
+    // The height drawn: the height offset, own height, shift over the cycle and wobble, with the
+    // last child's wobble (UseChildZWobble), the parent's height (OffsetFromParentZ) and the
+    // owner's (LocationZFromOwner Maintain).
+    float GetZLocation() const;
 
-    // Of the animation and its child chain.
-    void SetScale(float scale) { mScale = scale; }
-    void SetScaleRadius(float radius) { mScaleRadius = radius; }
-    // With includeChildren the child chain is coloured first. An empty name filter matches every
-    // animation, else only one whose record has that name (the name it was created under without
-    // a record); with keepAlpha the current alpha stays.
-    void SetColor(Color colour, HashGuid nameFilter, bool keepAlpha, bool includeChildren);
+    // The body scale of the animation and its child chain.
+    void SetScale(float scale);
+    // Of the animation, its child chain and the live created animations of the records this record
+    // creates (CreateAnimation, CreateAnimations).
+    void SetScaleRadius(float radius);
 
     // Marks the animation finished, so that its manager disposes of it.
     // `hide` and `stopChainLooping` stay set until the object is set up again; Restart clears
     // only the stop. A unit whose input the record disabled (SetOwnerUnit) gets it back.
     static void Stop(Animation* animation, bool hide, bool stopChainLooping);
-    // Sets the render-parameters-dirty flag of the animation and its child chain.
+    // Sets the draw-dirty flag of the animation and its child chain.
     static void MarkDirty(Animation* animation);
-    // The owner is about to be destroyed: an animation whose data says "DieWithOwner" stops, any
-    // other detaches from its owner and plays on.
-    static void OnAttachedToPreDispose(Animation* animation);
     bool DiesWithOwner() const;
     // Adds to the animation's draw offset.
     static void AddOffset(Animation* animation, Vector2 offset);
-    // An inverted animation hangs its draw offset below instead of above: a change of the flag
-    // mirrors the offset's y. Along the child chain.
-    void SetInverted(bool inverted);
     // Clears the flash-sync flag of the animation and of its child chain.
     static void ClearFlashSync(Animation* animation);
-    // Sets the height of the animation, and of its child chain with `includeChildren`.
+    // Sets the height of the animation, and with `includeChildren` of its child chain and its live
+    // created animations (not their chains). The entity's ZLocation follows through the command
+    // buffer, so the height the systems copy back after their next run is the one set here.
     static void SetZLocation(Animation* animation, float z, bool includeChildren);
-    // Turns the animation's own angle by delta radians.
+    // Turns the animation's body angle by delta radians.
     static void AddAngle(Animation* animation, float delta);
     // While the record has no time-modifier fraction of its own (below 0), the entity takes none of
     // the world's slowing (TimeModifierFraction 0, ModifiedTime reset to 0); the child chain gets
     // the same call whatever this record says.
     static void ClearTimeModifier(Animation* animation);
-    // A data file changed: the animation re-fetches its data by name.
-    void HotLoad(const char* key);
 
-    // The owner thing's body angle while it has an owner with a body, else the own angle.
+    // The owner thing's body angle while it has an owner with a body, else the body angle.
     float GetAngle() const;
-    // Sets the own angle (radians) and the body angle of the animation and its child chain; the
-    // animations attached to them have no chain of their own here, so the flag changes nothing.
+    // Sets the body angle of the animation and its child chain; the animations attached to them
+    // have no chain of their own here, so the flag changes nothing.
     static void SetAngle(Animation* animation, float angle, bool alsoAttached);
-    // True when the animation's model, or one of its attachment models, has a bone of that name.
-    // Sprite animations have no bones: false.
-    bool HasBone(HashGuid boneName) const;
     // Where the animation is in the world. Free or without record, it is mLocation. Attached, it
     // is mOffset from: a marker the record names (the owner's named point while the owner's main
     // animation is a sprite; the model's marker, which the model kind looks up), the firer's named
@@ -296,11 +394,6 @@ public:
     // projectile scaled by AttachedTipLocationScaleY), or else the owner's location while
     // LocationFromOwner is Maintain; with Take or Ignore it stays mLocation.
     Vector2 GetLocation() const;
-    // The location of a named point; the sprite kinds have none of their own, so every name gives
-    // GetLocation.
-    virtual Vector2 GetPointLocation(HashGuid pointName) const;
-    // The bounds of the animation drawn at the location and height.
-    Rectangle GetLocalBounds(Vector2 location, float zLocation, float scale) const;
     // The bounds of the animation and every animation of its child chain at the location, united.
     Rectangle GetChainBounds(Vector2 location, float zLocation, float parallax) const;
     // Moves the animation and every animation of its child chain.
@@ -326,99 +419,170 @@ public:
     static void StopFlashing(Animation* animation);
     // Clears the screen-location flag of the animation and of every animation of its child chain.
     static void ClearUseScreenLocation(Animation* animation);
-    int32_t GetFrame() const { return mFrame; }
 
     // --- What lights and the draw pass read and set ---
-    float GetScale() const { return mScale; }
-    Vector2 GetScale2D() const { return mScale2D; }
-    TextureHandle GetTexture() const { return mTexture; }
-    float GetParallax() const { return mParallax; }
+    // The body's scale (no transition), times the owner body's with ScaleFromOwner Maintain and
+    // adjusted to a scale radius in force; the tools show it.
+    float GetScale() const;
+    // mParallax, times the owner's parallax.
+    float GetParallax() const;
     void SetLocation(Vector2 location) { mLocation = location; }
-    void SetParallax(float parallax) { mParallax = parallax; }
+    // Sets mParallax (or adds to it) along the child chain.
+    void SetParallax(float parallax, bool additive = false);
     void SetZLocation(float z) { mZLocation = z; }
-    // The animation's own time for one step (its owner's update jobs run it, one thread per
-    // animation) and, once every job of the step is done, its completing update on the main
-    // thread, which answers kChainFinished when the animation ran out in that step. Time advances
-    // once a step: the completing update advances it only when no Update did since the last one.
-    static constexpr int32_t kChainFinished = 1;
-    void Update(float dt);
-    int32_t UpdateChain(float dt);
     // A finished animation's end: the data's end animation.
     void OnFinished();
     // A looping animation ends after its current run instead of starting another.
     void FinishCurrentRun() { mStopLooping = true; }
     // The angle, in degrees, the animation is drawn turned by (a turn on the spot plays rotated so
     // that it starts from the facing the body snapped away from).
-    void SetAngleOffset(float degrees) { mAngleOffset = degrees; }
-    float GetAngleOffset() const { return mAngleOffset; }
+    void SetAngleOffset(float degrees) { mDirectionChangeAngle = degrees; }
+    float GetAngleOffset() const { return mDirectionChangeAngle; }
     float GetScaleRadius() const { return mScaleRadius; }
     // The time the animation has run in its current run, seconds.
     float GetTimeRun() const { return mTimeRun; }
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 
-    HashGuid mName;
+    // --- Draw placement, scale, colours, bounds and draw helpers ---
+    // The owner body attached animations combine into theirs: mOwnerBody, else the owner's body;
+    // null for none.
+    const BodyComponent* GetOwnerBody() const;
+    // Where the sprite is placed for a location and scale: the location shaken (the shake of the
+    // animation and its parents, and the owner's with UseAttachedShake and LocationFromOwner
+    // Maintain), plus the draw offset (the parent's added with UseParentOffset, times the parallax
+    // on a flat owner body) moved by the shift over the cycle, times the scale and the owner body's
+    // scale.
+    Vector2 GetDrawLocation(Vector2 location, float scale) const;
+    // 0 for a record with several directions; else the entity's Rotation, less the body's angle
+    // with UseOwnAngle and the owner body's with AngleFromOwner Maintain (with their transitions).
+    float GetDrawRotation() const;
+    // The body's scale vector with its transitions, times the owner body's (ScaleVectorFromOwner
+    // Maintain), fitted to the owner's text boxes with AttachedTextScalarX/Y (no box makes it 0).
+    Vector2 GetDrawScaleVector() const;
+    // The share, at most 1, of the sprite's length laid from the location at the angle that a
+    // projectile-stopping obstacle leaves uncut; 1 without owner, without ScaleXByObstacleCollision
+    // or without texture.
+    float GetObstacleScaleX(Vector2 location, float angle, float lengthScale) const;
+    // The body's flip bits, the owner body's with UseAttachedSpriteEffects, and horizontal while
+    // mirrored.
+    uint8_t GetSpriteEffects() const;
+    // The owner's screen-location flag, else the own one.
+    bool IsScreenSpace() const;
+    // The texture record of mTexture; null for an invalid handle. Looked up on every call (an index,
+    // no lock), so the draw jobs that ask at once write nothing.
+    const TextureData* GetTextureData() const;
+    // The kind's bounds at GetLocation and GetZLocation.
+    Rectangle GetBounds(float parallax) const;
+    // The render-state box's screen rectangle with UseBoundsForSortDrawArea, else GetBounds at
+    // GetParallax.
+    Rectangle GetSortArea() const;
+    // Whether the bounds of the animation or of one of its child chain, at this animation's
+    // parallax, meet the camera's view grown by an eighth on each side (IsOnScreen) or the plain
+    // view (IsInView).
+    bool IsOnScreen() const;
+    bool IsInView() const;
+    // Moves the sound the animation started to its location (from screen space when drawn there).
+    void UpdateSoundLocation() const;
+    // Sets the screen-location flag of the animation and of its child chain, moving their sounds.
+    static void SetUseScreenLocation(Animation* animation);
+    // The colour drawn: the body's colour times its transitioned colour, times the owner body's
+    // (only its alpha with MaintainAlphaOnly) with ColorFromOwner Maintain.
+    Color GetDrawColor() const;
+    // The body's add colour, plus the owner body's with ColorFromOwner Maintain.
+    Vector4 GetDrawAddColor() const;
+    // The deferred refill of an entity's TimeRemaining from its Duration (0 without); queued as a
+    // command-buffer callback.
+    static void ResetTimeRemaining(Entity entity);
+    // For the GUI's animations: prepares (not the model kind) and draws at dt; a halted constant
+    // animation without child reports and does nothing.
+    void UpdateAndPrepare(float dt);
+    // The draw record of this frame's preparation; null when none.
+    Drawable* GetDrawable() const;
+
+    // --- Members, in their layout order ---
+    uint32_t mId = 0;  // from a process-wide counter, taken by every InitFromData
+    bool mPlayBackwards = false;
+    bool mHalted = false;  // held: not updated or outlined until Restart
+    bool mMuted = false;   // start, loop and frame sounds are not played
+    bool mStopped = false;
+    bool mScreenSpace = false;  // the location is in screen pixels
+    bool mStopLooping = false;
+    bool mDrawDirty = true;  // the cached draw record must be rebuilt
+    uint8_t mUpdateResult = 0;  // kUpdateAlive, kUpdateUpdated, kUpdateLooped
+    // 0 drawn normally; 1 drawn by the light that uses it as its sprite; 2 the same with shadow.
+    uint8_t mLightMode = 0;
+    float mFraction = 0.0f;
+    float mDrawParam = 0.0f;  // passed unchanged into every draw record
+    float mTimeRemaining = 0.0f;  // seconds; negative once the cycle is over
+    float mFramePosition = 0.0f;
+    uint32_t mSoundChannel = 0;
+    int32_t mFrame = 0;
+    PreparedCount mPrepped;
+    Vector2 mOrigin;
+    Vector2 mDrawOffset;
     Vector2 mLocation;
-    float mAngle = 0.0f;  // own angle, radians
-    float mScale = 1.0f;
-    float mScaleRadius = -1.0f;  // -1: unset
-    Color mColor{0xFFFFFFFFu};
-    AnimationData* mData = nullptr;  // not owned
+    Vector2 mOffset;  // from the owner's location
+    // The owner's body (borrowed) or, with mOwnsOwnerBody, a private copy.
+    BodyComponent* mOwnerBody = nullptr;
+    AnimationData* pData = nullptr;  // not owned
     Thing* mOwner = nullptr;
     // The id of the unit the animation steers (SetOwnerUnit); -1 for none. Kept as an id, so that a
     // unit that leaves the world before the animation is never reached through a stale pointer.
     int32_t mOwnerUnitId = -1;
-    Animation* mChild = nullptr;  // next animation of the child chain, owned by the manager
-    Animation* mParentAnimation = nullptr;  // the animation whose mChild this one is
-    BodyComponent mBody;          // without owner
-    bool mStopped = false;
-    bool mStopLooping = false;
-    bool mStopHidden = false;
-    bool mStopChainLooping = false;
-    // While set, the effect spawners spawn nothing; the count caps their spawns.
-    bool mVfxBlocked = false;
-    int32_t mVfxSpawnCount = 0;
-    bool mAllowDrawCache = true;
-    bool mHalted = false;
-    bool mRenderParamsDirty = false;
-    bool mPlayBackwards = false;
-    bool mFlashSync = true;
-    Vector2 mOffset;
-    bool mInverted = false;
-    int32_t mFrame = 0;  // the slide the animation shows
-    HashGuid mChainedFrom;  // the data name of the animation this one replaced
-    HashGuid mGroup;        // empty: the owner's group or the default group
+    Animation* pChildAnimation = nullptr;  // next animation of the child chain, owned by the manager
+    Vector3 mDrawPosition;  // where the constant and dataless kinds last prepared a draw record
+    uint32_t mDrawable = 0;  // this frame's draw record; 0 none
     TextureHandle mTexture;
-    Vector2 mScale2D{1.0f, 1.0f};
-    float mParallax = 1.0f;
-    uint8_t mShadowMode = 0;  // set by a light: 2 when its owner casts shadows, else 1
-    float mDrawDepth = NAN;  // the depth of the last Draw
-    uint32_t mDrawableIndex = 0;  // the prepared Drawable of the frame; 0 when none
-    // The light's extension of the drawable (its shadow map); 0 when none.
-    uint32_t mDrawableExtIndex = 0;
-    // Drawn by the light that owns it, never gathered as an animation of its own.
-    bool mDrawnByLight = false;
-    // Values the owner thing sets for the model kind.
-    uint64_t mModelPoseValue = 0;
-    int32_t mModelPoseIndex = -1;
-    PreparedCount mPrepped;
+    HashGuid mGroup;  // empty: the owner's group or the default group
+    BodyComponent mBody;  // scale, angle, scale vector, colour, add colour, flips
+    TextureData* mTextureData = nullptr;
+    bool mAllowDrawCache = true;
+    Drawable mCachedDrawable;
     // The animations this one spawned (its effects); see CreatedAnimation.
     std::vector<CreatedAnimation> mCreatedAnims;
-
-    // Copied from the entity's components after each run of its manager's systems.
-    float mTimeRemaining = 0.0f;
-    float mFraction = 0.0f;
+    bool mInverted = false;
+    bool mIsDisposed = true;  // the pool slot is free
+    // While set, the effect spawners spawn nothing.
+    bool mVfxBlocked = false;
+    bool mStopHidden = false;
+    bool mStopChainLooping = false;
+    bool mOwnsOwnerBody = false;
+    float mDirectionChangeAngle = 0.0f;  // degrees
+    float mParallax = 0.0f;
+    float mScaleRadius = -1.0f;  // -1: unset
+    float mVfxIntervalTimer = 0.0f;
+    float mVfxDistanceLeft = 0.0f;
+    float mVfxLastZ = 0.0f;
+    float mVfxRadialAngle = 0.0f;
+    float mOffsetZ = 0.0f;
     float mZLocation = 0.0f;
     float mWobbleZ = 0.0f;
     Vector2 mShakeOffset;
-    float mFramePosition = 0.0f;
+    int32_t mVfxCap = 0;  // 0 or less: no limit
+    int32_t mScriptSoundId = 0;
+    int32_t mVfxSpawnCount = 0;
+    int32_t mStartUpdate = 0;
+    Vector2 mVfxLastLocation;
+    Animation* mParentAnimation = nullptr;  // the animation whose pChildAnimation this one is
+    Light* pLight = nullptr;
+    HashGuid mChainedFrom;  // the record name of the animation this one replaced
+    // Values the owner thing sets for the model kind.
+    uint64_t mModelPoseValue = 0;
+    int32_t mModelPoseIndex = -1;
+
+    // --- What this engine adds ---
+    // The name the animation was made under (its record's, or a texture's for the dataless kind).
+    HashGuid mName;
+    // The owner's entity when Attach took the owner: Cleanup tells the owner only while it lives, since
+    // an owner may be freed before its animations (units are, when the world clears).
+    Entity mOwnerEntity = Entity::Null();
+    bool mFlashSync = true;
+    float mDrawDepth = NAN;  // the depth of the last Draw
+    // The light's extension of the draw record (its shadow map); 0 when none.
+    uint32_t mDrawableExtIndex = 0;
 
     // --- Set-up from the record, child chain, created and spawned animations ---
-    // A new cycle of a looping animation, or a restart: the timer starts over (queued, so that an
-    // update job may call it) unless a loop of frames only; with ReRandomizeOnLoop the duration,
-    // play speed, scale, random offset and start frame are drawn again; with ReplaySoundOnLoop the
-    // sound plays again.
-    virtual void Replay(bool restart);
     // With the record's SnapOwnerToAvailableAngle (or SetOwnerEndAngle): the owner turns to the
     // animation's facing as drawn on screen.
     void SnapOwnerToAvailableAngle();
@@ -459,37 +623,42 @@ public:
     int32_t SpawnVfxAlongPath(float angle, float distance, float z, bool afterDistance);
     // Hands the spawner's height, scale, angle, bounds, speed, time modifier and frame to `spawned`.
     void InitSpawnedVfx(Animation* spawned, float angle, bool afterDistance);
-    // The entity's TimeRemaining becomes its Duration (0 without one); queued on the command buffer.
-    static void ResetTimeRemaining(Entity entity);
-
-    bool mMuted = false;
-    bool mScreenSpace = false;
-    uint32_t mSoundChannel = 0;
-    Vector2 mOrigin;
-    Vector2 mDrawOffset;
-    float mOffsetZ = 0.0f;
-    const TextureData* mTextureData = nullptr;
-    int32_t mStartUpdate = 0;
-    float mVfxIntervalTimer = 0.0f;
-    float mVfxDistanceLeft = 0.0f;
-    float mVfxLastZ = 0.0f;
-    float mVfxRadialAngle = 0.0f;
-    int32_t mVfxCap = 0;
-    Vector2 mVfxLastLocation;
 
 protected:
-    // A kind's animation under its own type mask.
-    Animation(HashGuid name, Vector2 location, uint32_t type) : IRenderComponent(type), mName(name), mLocation(location)
-    {
-    }
+    // A kind's animation under its own type mask; it counts as disposed until Init.
+    explicit Animation(uint32_t type);
+
+    // Until the kinds' own drawing and timing are built, every kind draws and times itself alike
+    // (AnimationLeastForm.cpp): a draw record of mTexture at the location with the body's colour and
+    // scale and the parallax; its submission at the depth; time that runs out after the record's
+    // frames at 60 a second; the texture's empty rectangle at the location for bounds.
+    void PrepareLeastDrawable();
+    void SubmitLeastDrawable(uint32_t index, float depth);
+    void RunLeastTime(float dt);
+    int32_t FinishLeastTime(float dt);
+    Rectangle LeastBoundsAt(Vector2 location) const;
 
 private:
-    // A new or freed object: set up again before use.
-    bool mIsDisposed = true;
+    // A private owner body: a copy of `source` for no owner thing, and its release (null: nothing).
+    static BodyComponent* NewOwnerBodyCopy(const BodyComponent& source);
+    static void DeleteOwnerBody(BodyComponent* body);
+    // Frees a private owner body (mOwnsOwnerBody) and forgets the owner body.
+    void ReleaseOwnerBody();
+    // Gives a held light back to the light system.
+    void ReleaseLight();
+    // MarkStart: the world's update number at the start.
+    void MarkStart();
+    // Every member of `other` (and its render-component part) copied as it is, pointers included.
+    void CopyMembers(const Animation& other);
+    // The move: a member-wise copy that takes the created list, a private owner body and the light
+    // over and clears them in `other`.
+    void TakeMembers(Animation& other);
+    // HotLoad of this animation alone.
+    void HotLoadOne();
+
     float mTimeRun = 0.0f;
     // Update advanced the time since the last completing update.
     bool mAdvanced = false;
-    float mAngleOffset = 0.0f;
 };
 
 }  // namespace vel

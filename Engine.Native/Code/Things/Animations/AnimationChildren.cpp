@@ -32,7 +32,7 @@ constexpr uint32_t kSlideSoundPrintCategory = 8;
 
 bool IsModelRecord(const Animation* animation)
 {
-    return animation != nullptr && animation->mData != nullptr && animation->mData->mDef.mType == AnimationType::Model;
+    return animation != nullptr && animation->pData != nullptr && animation->pData->mDef.mType == AnimationType::Model;
 }
 
 // An entry names its animation only while the entity is alive and the slot still the animation's.
@@ -45,7 +45,7 @@ bool IsLiveEntry(const Animation* animation, Entity entity)
 // that is going.
 void StopIfOnMarker(Animation* animation, bool dieWithOwner)
 {
-    if (dieWithOwner && animation->mData != nullptr && !animation->mData->mDef.mGrannyAttachedMarkerLocation.empty())
+    if (dieWithOwner && animation->pData != nullptr && !animation->pData->mDef.mGrannyAttachedMarkerLocation.empty())
         Animation::Stop(animation, true, true);
 }
 
@@ -53,7 +53,7 @@ void ReportCreatedLoop(const std::vector<Animation*>& visited)
 {
     for (const Animation* animation : visited)
         VEL_LOG(kLogInfo, "Animation Name = %s",
-                (animation->mData != nullptr ? animation->mData->mName : animation->mName).c_str());
+                (animation->pData != nullptr ? animation->pData->mName : animation->mName).c_str());
     VEL_REPORT("false", nullptr, "loop detected in CreatedAnims chain, check log for details");
 }
 
@@ -64,21 +64,21 @@ Animation* Animation::AddChildAnimation(HashGuid name)
     if (name.empty())
         return nullptr;
     // The new animation goes to the end of the chain.
-    if (mChild != nullptr)
-        return mChild->AddChildAnimation(name);
+    if (pChildAnimation != nullptr)
+        return pChildAnimation->AddChildAnimation(name);
     AnimationManager* manager = GetManager();
     Animation* child = manager != nullptr ? manager->NewAnimation(name, mLocation, mOwner, mMuted, nullptr) : nullptr;
     if (child == nullptr)
         return nullptr;
-    const char* parentName = mData != nullptr ? mData->mName.c_str() : mName.c_str();
+    const char* parentName = pData != nullptr ? pData->mName.c_str() : mName.c_str();
     if (mOwner != nullptr)
     {
-        if (child->mData != nullptr && child->mData->mDef.mDrawBehindOwner)
+        if (child->pData != nullptr && child->pData->mDef.mDrawBehindOwner)
         {
             mOwner->AttachAnimationBack(child);
             return nullptr;
         }
-        mChild = child;
+        pChildAnimation = child;
         if (IsModelRecord(this) != IsModelRecord(child))
         {
             VEL_LOG(kLogError, "Make sure all children of animation type model are model animations as well. Parent %s Child %s",
@@ -92,7 +92,7 @@ Animation* Animation::AddChildAnimation(HashGuid name)
     }
     else
     {
-        mChild = child;
+        pChildAnimation = child;
         if (IsModelRecord(this) != IsModelRecord(child))
         {
             VEL_LOG(kLogError,
@@ -110,13 +110,13 @@ Animation* Animation::AddChildAnimation(HashGuid name)
 
 void Animation::ReplaceFinishedChild()
 {
-    Animation* child = mChild;
+    Animation* child = pChildAnimation;
     if (child == nullptr)
         return;
-    const AnimationData* childData = child->mData;
+    const AnimationData* childData = child->pData;
     const HashGuid chainTo = childData != nullptr ? childData->mDef.mChainTo : HashGuid();
     Animation* grandchild = childData != nullptr && childData->mDef.mTransferChildren ? child->DetachChild() : nullptr;
-    mChild = nullptr;
+    pChildAnimation = nullptr;
     child->mParentAnimation = nullptr;
     if (AnimationManager* manager = GetManager())
         manager->DestroyAnimation(child);
@@ -135,25 +135,25 @@ void Animation::ReplaceFinishedChild()
 
 void Animation::UpdateChild(float dt)
 {
-    if (mChild != nullptr)
-        mChild->Update(dt);
+    if (pChildAnimation != nullptr)
+        pChildAnimation->Update(dt);
 }
 
 void Animation::CreateAnimationOnEnd()
 {
-    if (mData == nullptr || mData->mDef.mCreateAnimationOnEnd.empty())
+    if (pData == nullptr || pData->mDef.mCreateAnimationOnEnd.empty())
         return;
     AnimationManager* manager = GetManager();
     if (manager == nullptr || manager->mIsClearing)
         return;
     Thing* owner = mOwner != nullptr && !mOwner->mDisposed ? mOwner : nullptr;
-    manager->CreateAnimation(mData->mDef.mCreateAnimationOnEnd, owner, GetLocation(), nullptr);
+    manager->CreateAnimation(pData->mDef.mCreateAnimationOnEnd, owner, GetLocation(), nullptr);
 }
 
 void Animation::ProcessSlideEvents(const SlideData& entry, uint32_t* soundChannel, bool skipAfterStart)
 {
     const World* world = World::Instance();
-    const bool skip = skipAfterStart && mData != nullptr && mData->mDef.mTransferFrameFromThis && world != nullptr &&
+    const bool skip = skipAfterStart && pData != nullptr && pData->mDef.mTransferFrameFromThis && world != nullptr &&
                       world->mFrameCount == mStartUpdate;
     if (!mMuted && !skip && mBody.GetColor().Alpha() != 0 && RandomChance(entry.mSoundPlayChance))
     {
@@ -172,12 +172,12 @@ void Animation::ProcessSlideEvents(const SlideData& entry, uint32_t* soundChanne
             else if (mOwner->mBody == nullptr || (mOwner->mBody->GetColor().Alpha() > 0 && mOwner->mBody->mAlpha > 0.0f))
             {
                 channel = static_cast<uint32_t>(
-                    sound.PlayOnThing(mOwner, nullptr, mData != nullptr ? mData->mDef.mSoundManagerCap : 0));
+                    sound.PlayOnThing(mOwner, nullptr, pData != nullptr ? pData->mDef.mSoundManagerCap : 0));
             }
             if (soundChannel != nullptr)
                 *soundChannel = channel;
             if (channel != 0 && printed)
-                DebugPrintf(kSlideSoundPrintCategory, "   |---> from Animation %s", (mData != nullptr ? mData->mName : mName).c_str());
+                DebugPrintf(kSlideSoundPrintCategory, "   |---> from Animation %s", (pData != nullptr ? pData->mName : mName).c_str());
         }
         if (mOwner != nullptr && (entry.mFootstepSound.IsValid() || !entry.mFootstepFxL.empty() || !entry.mFootstepFxR.empty()))
             FootstepFxSystem::QueueFootstep(mOwner, entry.mFootstepSound, entry.mFootstepFxL, entry.mFootstepFxR);
@@ -185,13 +185,13 @@ void Animation::ProcessSlideEvents(const SlideData& entry, uint32_t* soundChanne
     AnimationManager* manager = GetManager();
     if (!entry.mVisualFx.empty() && !skip && manager != nullptr)
     {
-        const int32_t cap = mData != nullptr ? mData->mDef.mVisualFxManagerCap : 0;
+        const int32_t cap = pData != nullptr ? pData->mDef.mVisualFxManagerCap : 0;
         const bool overCap = cap > 0 && static_cast<float>(manager->GetAnimationCount()) >=
                                             static_cast<float>(cap) * ConfigOptions::VfxManagerCapMultiplier;
         if (!overCap)
         {
             Unit* unit = GetOwnerUnit();
-            const HashGuid marker = mData != nullptr ? mData->mDef.mUseAttachedMarkerLocation : HashGuid();
+            const HashGuid marker = pData != nullptr ? pData->mDef.mUseAttachedMarkerLocation : HashGuid();
             const Vector2 location =
                 !marker.empty() && unit != nullptr ? unit->GetPointLocation(marker.GetId()) : GetLocation();
             manager->CreateAnimation(entry.mVisualFx, mOwner, location, nullptr);
@@ -216,9 +216,9 @@ void Animation::StopCreatedAnims()
         pending.pop_back();
         seen.insert(current.mEntity.ToWord());
         Animation* animation = current.mAnimation;
-        if (!IsLiveEntry(animation, current.mEntity) || (animation->mCreatedAnims.empty() && animation->mChild == nullptr))
+        if (!IsLiveEntry(animation, current.mEntity) || (animation->mCreatedAnims.empty() && animation->pChildAnimation == nullptr))
             continue;
-        const bool dieWithOwner = animation->mData != nullptr && animation->mData->mDef.mGrannyDieWithOwnerAnimation;
+        const bool dieWithOwner = animation->pData != nullptr && animation->pData->mDef.mGrannyDieWithOwnerAnimation;
         for (const CreatedAnimation& entry : animation->mCreatedAnims)
         {
             if (seen.count(entry.mEntity.ToWord()) != 0)
@@ -233,7 +233,7 @@ void Animation::StopCreatedAnims()
             visited.push_back(entry.mAnimation);
         }
         animation->mCreatedAnims.clear();
-        Animation* child = animation->mChild;
+        Animation* child = animation->pChildAnimation;
         if (child == nullptr)
             continue;
         if (seen.count(child->mEntity.ToWord()) != 0)

@@ -2,12 +2,18 @@
 
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/ThingData.h"
+#include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/ECS/ComponentValues.h"
 #include "Code/ECS/Components/ComponentRecords.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/Helpers/Interpolation.h"
 #include "Code/Helpers/MathHelpers.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/Drawable.h"
+#include "Code/Rendering/ForgeTexture.h"
+#include "Code/Rendering/TextureHandleManager.h"
+#include "Code/Things/Animations/ConstantAnimation.h"
 #include "Code/Things/Components/FlashComponent.h"
 #include "Code/Things/Thing.h"
 
@@ -21,6 +27,10 @@ namespace vel
 
 namespace
 {
+
+// The draw mode of a Drawable that the renderer outlines (its extension gives the threshold and
+// the step across a texel).
+constexpr uint8_t kOutlineDrawMode = 2;
 
 // A record's frame range; an animation without record has the single frame 0.
 struct AnimationFrameRange
@@ -119,9 +129,9 @@ bool Animation::GetActiveFlash(FlashState& flash) const
 
 bool Animation::CanCacheDraw() const
 {
-    if (ConfigOptions::EditingMode || !mAllowDrawCache)
+    if (ConfigOptions::EditingMode || !ConfigOptions::UseRenderMeshCache || !mAllowDrawCache)
         return false;
-    if (mData != nullptr && mData->mDef.mType == AnimationType::Constant)
+    if (mOwnerUnitId != -1 || (pData != nullptr && pData->mDef.mType == AnimationType::Constant))
         return false;
     if (uint8_t* state = ActiveFlashOf(*this))
     {
@@ -148,7 +158,7 @@ bool Animation::CanCacheDraw() const
 
 void Animation::SetFrame(float framePosition)
 {
-    const AnimationFrameRange range = FrameRangeOf(mData);
+    const AnimationFrameRange range = FrameRangeOf(pData);
     mFramePosition = WrapFloat(framePosition, static_cast<float>(range.mStart), static_cast<float>(range.mEnd));
     mFrame = static_cast<int32_t>(mFramePosition);
     EntityManager* entities = EntityManager::IsAlive(mEntity) ? EntityManager::ForEntity(mEntity) : nullptr;
@@ -160,9 +170,9 @@ void Animation::SetFrame(float framePosition)
 
 void Animation::AddFrames(int32_t frames)
 {
-    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    for (Animation* animation = this; animation != nullptr; animation = animation->pChildAnimation)
     {
-        const int32_t count = animation->mData != nullptr ? animation->mData->mDef.mNumFrames : 0;
+        const int32_t count = animation->pData != nullptr ? animation->pData->mDef.mNumFrames : 0;
         const int32_t step = count != 0 ? frames % count : frames;
         animation->SetFrame(animation->mFramePosition + static_cast<float>(step));
     }
@@ -206,10 +216,10 @@ void Animation::SetFrameTarget(float fraction, float timeValue, float firstEase,
 
 float Animation::FractionToFrame(float fraction) const
 {
-    if (mData == nullptr)
+    if (pData == nullptr)
         return 0.0f;
-    const AnimationFrameRange range = FrameRangeOf(mData);
-    const int32_t count = range.mEnd > 0 ? range.mEnd - range.mStart + 1 : mData->mDef.mNumFrames;
+    const AnimationFrameRange range = FrameRangeOf(pData);
+    const int32_t count = range.mEnd > 0 ? range.mEnd - range.mStart + 1 : pData->mDef.mNumFrames;
     const float frame = static_cast<float>(range.mStart) + fraction * static_cast<float>(count);
     return std::min(std::max(frame, static_cast<float>(range.mStart)), static_cast<float>(range.mEnd));
 }
@@ -228,35 +238,35 @@ float Animation::EvaluateShift(float start, float end, bool pingPong, float t) c
             t *= 2.0f;
         }
     }
-    const bool smoothStep = mData != nullptr && mData->mDef.mSmoothStep;
-    const float easeIn = mData != nullptr ? mData->mDef.mEaseIn : 0.0f;
-    const float easeOut = mData != nullptr ? mData->mDef.mEaseOut : 0.0f;
+    const bool smoothStep = pData != nullptr && pData->mDef.mSmoothStep;
+    const float easeIn = pData != nullptr ? pData->mDef.mEaseIn : 0.0f;
+    const float easeOut = pData != nullptr ? pData->mDef.mEaseOut : 0.0f;
     return Interpolate(start, end, t, false, smoothStep, easeIn, easeOut);
 }
 
 float Animation::GetShiftOffsetX() const
 {
-    if (mData == nullptr)
+    if (pData == nullptr)
         return 0.0f;
-    float offset = ShiftOf(*this, mData->mDef.mStartOffsetX, mData->mDef.mEndOffsetX);
-    if (mData->mDef.mUseParentOffset && mParentAnimation != nullptr)
+    float offset = ShiftOf(*this, pData->mDef.mStartOffsetX, pData->mDef.mEndOffsetX);
+    if (pData->mDef.mUseParentOffset && mParentAnimation != nullptr)
         offset += mParentAnimation->GetShiftOffsetX();
     return offset;
 }
 
 float Animation::GetShiftOffsetY() const
 {
-    if (mData == nullptr)
+    if (pData == nullptr)
         return 0.0f;
-    float offset = ShiftOf(*this, mData->mDef.mStartOffsetY, mData->mDef.mEndOffsetY);
-    if (mData->mDef.mUseParentOffset && mParentAnimation != nullptr)
+    float offset = ShiftOf(*this, pData->mDef.mStartOffsetY, pData->mDef.mEndOffsetY);
+    if (pData->mDef.mUseParentOffset && mParentAnimation != nullptr)
         offset += mParentAnimation->GetShiftOffsetY();
     return offset;
 }
 
 float Animation::GetShiftOffsetZ() const
 {
-    return mData != nullptr ? ShiftOf(*this, mData->mDef.mStartOffsetZ, mData->mDef.mEndOffsetZ) : 0.0f;
+    return pData != nullptr ? ShiftOf(*this, pData->mDef.mStartOffsetZ, pData->mDef.mEndOffsetZ) : 0.0f;
 }
 
 Vector2 Animation::GetTotalShakeOffset() const
@@ -269,42 +279,123 @@ Vector2 Animation::GetTotalShakeOffset() const
 
 bool Animation::UsesAddColor() const
 {
-    if (mData == nullptr)
+    if (pData == nullptr)
         return false;
-    if (mData->mDef.mAddColor)
+    if (pData->mDef.mAddColor)
         return true;
-    const bool followsOwner = mData->mDef.mUseAttachedFlasher || mData->mDef.mUseAttachedAddColor;
+    const bool followsOwner = pData->mDef.mUseAttachedFlasher || pData->mDef.mUseAttachedAddColor;
     return followsOwner && mOwner != nullptr && mOwner->mData != nullptr && mOwner->mData->mDef.mAddColor;
 }
 
 uint32_t Animation::GetSortValue() const
 {
     const bool fromOwner =
-        mOwner != nullptr && mData != nullptr && mData->mDef.mSortFromOwner != OwnerInheritMode::Ignore;
+        mOwner != nullptr && pData != nullptr && pData->mDef.mSortFromOwner != OwnerInheritMode::Ignore;
     return fromOwner ? mOwner->mSortValue : mSortValue;
 }
 
 void Animation::SetScaleFraction(float t)
 {
+    if (pData == nullptr || pData->mDef.mScaleMax <= 0.0f)
+        return;
     // Not above 0 (NaN included) is 0.
     const float clamped = t > 0.0f ? std::min(t, 1.0f) : 0.0f;
-    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
-    {
-        const AnimationData* data = animation->mData;
-        if (data == nullptr || data->mDef.mScaleMax <= 0.0f)
-            return;
-        animation->mScale = data->mDef.mScaleMin + clamped * (data->mDef.mScaleMax - data->mDef.mScaleMin);
-    }
+    mBody.SetScale(pData->mDef.mScaleMin + clamped * (pData->mDef.mScaleMax - pData->mDef.mScaleMin));
+    if (pChildAnimation != nullptr)
+        pChildAnimation->SetScaleFraction(clamped);
+    for (Animation* created : GetLiveCreatedAnimations())
+        created->SetScaleFraction(clamped);
 }
 
 float Animation::GetLastChildWobble() const
 {
-    if (mChild == nullptr)
+    if (pChildAnimation == nullptr)
         return 0.0f;
-    const Animation* last = mChild;
-    while (last->mChild != nullptr)
-        last = last->mChild;
+    const Animation* last = pChildAnimation;
+    while (last->pChildAnimation != nullptr)
+        last = last->pChildAnimation;
     return last->mWobbleZ;
+}
+
+void Animation::ResetTimeRemaining(Entity entity)
+{
+    if (!EntityManager::IsAlive(entity))
+        return;
+    EntityManager* entities = EntityManager::ForEntity(entity);
+    float duration = 0.0f;
+    if (const void* address = entities->GetComponent(entity, ComponentManager::Duration, nullptr))
+        duration = LoadComponentValue<Duration>(address);
+    entities->AddComponent(entity, ComponentManager::TimeRemaining, &duration);
+}
+
+void Animation::UpdateAndPrepare(float dt)
+{
+    if (IsActive())
+    {
+        if ((GetType() & kModelType) != kModelType)
+            PrepareDraw();
+        Draw(dt);
+        return;
+    }
+    VEL_CHECK(pChildAnimation != nullptr || GetType() != ConstantAnimation::kType,
+              "pChildAnimation || (this->mType != IRenderComponent::Type::ConstantAnimation)", nullptr,
+              "A halted constant animation without child: %s", mName.c_str());
+}
+
+Drawable* Animation::GetDrawable() const
+{
+    return mDrawable != 0 ? DrawManager::GetDrawable(mDrawable) : nullptr;
+}
+
+Animation* Animation::DrawOutline(Color colour, float thickness, float value, int32_t noDepth)
+{
+    if (!IsActive())
+        return nullptr;
+    PrepareDraw();
+    Animation* drawn = nullptr;
+    for (Animation* link = this; link != nullptr; link = link->pChildAnimation)
+    {
+        const Drawable* prepared = link->GetDrawable();
+        if (prepared == nullptr)
+            continue;
+        const TextureData* texture = TextureHandleManager::Get(prepared->mTexture);
+        if (texture == nullptr)
+        {
+            VEL_REPORT("false", nullptr, "null texture found, skipping DrawOutline");
+            break;
+        }
+        Vector2 size;
+        if (ConfigOptions::EditingMode && texture->mTexturePtr != nullptr)
+        {
+            size = Vector2(static_cast<float>(texture->mTexturePtr->mWidth),
+                           static_cast<float>(texture->mTexturePtr->mHeight));
+        }
+        else
+        {
+            // A texture without a valid atlas region has no size to outline.
+            const Rectangle& region = texture->mAtlasEntry.mRect;
+            if (region.width <= 0 || region.height <= 0)
+                break;
+            size = Vector2(static_cast<float>(region.width), static_cast<float>(region.height));
+        }
+        uint32_t index = 0;
+        Drawable* outline = DrawManager::AllocDrawable(index);
+        *outline = *prepared;
+        outline->mColor = colour;
+        outline->mDrawMode = kOutlineDrawMode;
+        DrawableExt* extension = DrawManager::AllocDrawableExt(outline->mDrawableExtIndex);
+        extension->Reset();
+        extension->mOutlineThreshold = value;
+        extension->mStepSize = Vector2(thickness / size.x, thickness / size.y);
+        if (noDepth != 0)
+            outline->mDepth = 0.0f;
+        DrawManager::SubmitDrawable(index);
+        drawn = this;
+    }
+    // The outline's own preparation is not drawn as the animation.
+    if (mPrepped.load(std::memory_order_relaxed) > 0)
+        mPrepped.fetch_sub(1, std::memory_order_relaxed);
+    return drawn;
 }
 
 }  // namespace vel

@@ -64,7 +64,7 @@ constexpr uint32_t kUnlistedPosition = 0xFFFFFFFFu;
 // The name an animation counts under in the by-name operations and histograms.
 HashGuid RecordNameOf(const Animation& animation)
 {
-    return animation.mData != nullptr ? animation.mData->mName : animation.mName;
+    return animation.pData != nullptr ? animation.pData->mName : animation.mName;
 }
 
 AnimationManager::NameCounts CountByRecordName(const std::vector<Animation*>& animations)
@@ -238,8 +238,7 @@ AnimationManager* AnimationManager::ForEntity(Entity entity)
     return sManagers[handle.GetManager()];
 }
 
-Animation* AnimationManager::TakeFromPool(uint32_t poolType, HashGuid name, Vector2 location, Thing* owner,
-                                          AnimationData* data)
+Animation* AnimationManager::TakeFromPool(uint32_t poolType)
 {
     IAnimationPool* pool = GetPool(poolType);
     VEL_CHECK(pool != nullptr, "pool", nullptr, "pool == null");
@@ -254,12 +253,6 @@ Animation* AnimationManager::TakeFromPool(uint32_t poolType, HashGuid name, Vect
         mEntityManager->DestroyEntity(entity);
         return nullptr;
     }
-    animation->Defaults();
-    animation->mName = name;
-    animation->mLocation = location;
-    animation->mOwner = owner;
-    animation->mData = data;
-
     AnimHandle handle{};
     ReadHandleOfEntity(entity, handle);
     std::vector<uint32_t>& positions = mListPositions[handle.GetType()];
@@ -304,7 +297,7 @@ bool AnimationManager::Register(Animation* animation)
         return false;
     }
     SetSortFields(*animation);
-    if (animation->mData != nullptr && animation->mData->mDef.mCancelOverCap)
+    if (animation->pData != nullptr && animation->pData->mDef.mCancelOverCap)
         CancelOverCap();
     if (World* world = World::Instance())
         world->AddToSortScoreSystem(animation);
@@ -314,7 +307,7 @@ bool AnimationManager::Register(Animation* animation)
 
 void AnimationManager::SetSortFields(Animation& animation)
 {
-    const AnimationData* data = animation.mData;
+    const AnimationData* data = animation.pData;
     const SortMode mode = data != nullptr ? data->mDef.mSortMode : SortMode::Isometric;
     if (animation.mOwner != nullptr && data != nullptr && data->mDef.mSortFromOwner != OwnerInheritMode::Ignore &&
         mode != SortMode::FromParent)
@@ -359,7 +352,7 @@ void AnimationManager::CancelOverCap()
     for (auto it = mAnimations.rbegin(); it != mAnimations.rend(); ++it)
     {
         Animation* listed = *it;
-        if (listed->mData == nullptr || !listed->mData->mDef.mCancelOverCap)
+        if (listed->pData == nullptr || !listed->pData->mDef.mCancelOverCap)
             continue;
         if (counter >= ConfigOptions::PermanentVfxCap)
         {
@@ -386,7 +379,7 @@ void AnimationManager::GatherAnimsToDrawRange(AnimationManager* manager, uint64_
     for (uint64_t i = first; i < end; ++i)
     {
         Animation* animation = manager->mAnimations[i];
-        if (animation->mStopped || animation->mDrawnByLight)
+        if (animation->mStopped || animation->mLightMode != 0)
             continue;
         if (animation->mOwner != nullptr && !animation->mOwner->mVisible)
             continue;
@@ -447,7 +440,7 @@ void AnimationManager::DestroyAnimation(Animation* animation)
         AnimHandle handle{};
         if (!ReadHandleOfEntity(entity, handle) || !Holds(animation, handle))
             return;
-        Animation* next = animation->mChild;
+        Animation* next = animation->pChildAnimation;
         RemoveFromList(handle);
         mPoolsByType[handle.GetType()]->Free(entity);
         if (EntityManager* entities = EntityManager::ForEntity(entity))
@@ -488,7 +481,7 @@ void AnimationManager::SetGroupParallax(HashGuid group, float parallax, bool add
     for (Animation* animation : mAnimations)
     {
         if (animation->GetGroup() == group)
-            animation->SetParallax(additive ? animation->GetParallax() + parallax : parallax);
+            animation->SetParallax(parallax, additive);
     }
 }
 

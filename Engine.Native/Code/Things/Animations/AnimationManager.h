@@ -215,11 +215,12 @@ private:
     static constexpr uint32_t kPoolTypeCount = 9;
     static constexpr uint32_t kOwnedPoolCount = 5;
 
-    // Takes a new bare animation with its data, owner and entity from the pool of the type, not
-    // listed; null when there is no pool, no entity or no slot left (reported).
-    // A dataless animation of the pool for the texture; null for the empty path.
+    // A dataless animation of the pool for the texture, still to be set up; null for the empty path.
     DatalessAnimation* TakeDataless(HashGuid texturePath);
-    Animation* TakeFromPool(uint32_t poolType, HashGuid name, Vector2 location, Thing* owner, AnimationData* data);
+    // Takes an animation for a new entity from the pool of the type, not listed and still disposed:
+    // its set-up (Init, or the dataless kind's own) is the caller's. Null when there is no pool, no
+    // entity or no slot left (reported).
+    Animation* TakeFromPool(uint32_t poolType);
     void SetSortFields(Animation& animation);
     // Stops the PermanentVfxCap-th listed CancelOverCap animation counted from the newest.
     void CancelOverCap();

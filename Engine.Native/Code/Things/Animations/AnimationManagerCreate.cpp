@@ -68,12 +68,9 @@ Animation* AnimationManager::CreateFromData(AnimationData* data, Vector2 locatio
     data = ResolveRandomData(data, location, owner);
     if (data == nullptr)
         return nullptr;
-    Animation* animation = TakeFromPool(CreationPoolTypeOf(*data), data->mName, location, owner, data);
-    if (animation == nullptr)
-        return nullptr;
-    animation->mGroup = CreationGroupOf(*data, spawner);
-    animation->mMuted = muted;
-    animation->SetUpFromData(data, spawner, true);
+    Animation* animation = TakeFromPool(CreationPoolTypeOf(*data));
+    if (animation != nullptr)
+        animation->Init(data, CreationGroupOf(*data, spawner), location, owner, muted, spawner);
     return animation;
 }
 
@@ -147,7 +144,7 @@ DatalessAnimation* AnimationManager::TakeDataless(HashGuid texturePath)
 {
     if (texturePath.empty())
         return nullptr;
-    Animation* animation = TakeFromPool(DatalessAnimation::kPoolType, texturePath, Vector2(), nullptr, nullptr);
+    Animation* animation = TakeFromPool(DatalessAnimation::kPoolType);
     if (animation == nullptr)
         return nullptr;
     VEL_CHECK(animation->GetType() == DatalessAnimation::kType, "anim", nullptr);

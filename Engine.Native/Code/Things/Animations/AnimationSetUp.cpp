@@ -144,7 +144,6 @@ void Animation::SetUpFromData(AnimationData* data, Animation* spawner, bool spaw
             EndlessTransition(def, def.mEndScaleY, def.mStartScaleY, def.mPingPongScale, def.mPhaseOffsetScale));
     if (def.mScaleX != 1.0f || def.mScaleY != 1.0f)
         mBody.SetScaleXY(def.mScaleX, def.mScaleY);
-    mScale = mBody.GetScale();
 
     mOrigin = Vector2(def.mOriginX, def.mOriginY);
     if (mOrigin.x == 0.0f && mOrigin.y == 0.0f && mTexture.IsValid())
@@ -170,7 +169,6 @@ void Animation::SetUpFromData(AnimationData* data, Animation* spawner, bool spaw
     mBody.MultiplyColor(Color::WithAlphaByte(def.mColor, static_cast<uint8_t>(clampedAlpha)));
     const Vector4 addColor = mBody.GetHsv();
     mBody.SetHsv(Vector4{addColor.x + def.mHue, addColor.y + def.mSaturation, addColor.z + def.mValue, addColor.w});
-    mColor = mBody.GetColor();
     if (def.mEndRed != def.mStartRed)
         mBody.StartRedTransition(
             mEntity, EndlessTransition(def, def.mEndRed, def.mStartRed, def.mPingPongColor, def.mPhaseOffsetColor));
@@ -198,7 +196,6 @@ void Animation::SetUpFromData(AnimationData* data, Animation* spawner, bool spaw
     if (def.mEndAngle != def.mStartAngle)
         mBody.StartAngleTransition(
             EndlessTransition(def, def.mEndAngle, def.mStartAngle, def.mPingPongAngle, def.mPhaseOffsetAngle));
-    mAngle = mBody.GetAngle();
 
     const float speed = RangeOrValue(def.mVelocity, def.mVelocityMin, def.mVelocityMax);
     if (speed != 0.0f)
@@ -341,9 +338,9 @@ void Animation::SetUpFromData(AnimationData* data, Animation* spawner, bool spaw
 
 void Animation::Replay(bool restart)
 {
-    if (mData == nullptr)
+    if (pData == nullptr)
         return;
-    AnimationDef& def = mData->mDef;
+    AnimationDef& def = pData->mDef;
     // Replay may run on an update job: components change only through the command buffer.
     EntityManager* entities = ManagerOfLiveEntity(mEntity);
     const bool framesOnlyLoop = def.mLoopFramesOnly && !restart;
@@ -376,7 +373,6 @@ void Animation::Replay(bool restart)
         }
         // Here the drawn scale replaces the record's; the first set-up multiplies the two.
         mBody.SetScale(RangeOrValue(def.mScale, def.mScaleMin, def.mScaleMax));
-        mScale = mBody.GetScale();
         if (def.mRandomOffsetX > 0.0f)
             mOffset.x = RandomFloatRange(-def.mRandomOffsetX, def.mRandomOffsetX);
         if (def.mRandomOffsetY > 0.0f)
@@ -390,13 +386,13 @@ void Animation::Replay(bool restart)
                             ? static_cast<uint32_t>(def.mSound.PlayOnThing(mOwner, nullptr, def.mSoundManagerCap))
                             : static_cast<uint32_t>(def.mSound.PlayAtPosition(SoundLocationOf(*this)));
         if (mSoundChannel != 0)
-            DebugPrintf(kSetUpSoundPrintCategory, "   |---> from Animation %s", mData->mName.c_str());
+            DebugPrintf(kSetUpSoundPrintCategory, "   |---> from Animation %s", pData->mName.c_str());
     }
 }
 
 void Animation::SnapOwnerToAvailableAngle()
 {
-    if (mData == nullptr || !mData->mDef.mSnapOwnerToAvailableAngle || mOwner == nullptr)
+    if (pData == nullptr || !pData->mDef.mSnapOwnerToAvailableAngle || mOwner == nullptr)
         return;
     Unit* unit = GetOwnerUnit();
     if (unit != nullptr)
@@ -409,7 +405,7 @@ void Animation::SnapOwnerToAvailableAngle()
 
 void Animation::ApplyOwnerEndAngle()
 {
-    if (mData == nullptr || !mData->mDef.mSetOwnerEndAngle || mOwner == nullptr)
+    if (pData == nullptr || !pData->mDef.mSetOwnerEndAngle || mOwner == nullptr)
         return;
     const float facing = IsoProjectAngle(GetFacingAngle());
     mOwner->SetAngle(facing);

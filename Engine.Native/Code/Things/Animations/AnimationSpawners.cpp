@@ -61,7 +61,7 @@ void ReportFrameBudget(const AnimationManager& manager, const Animation& active)
     const AnimationManager::NameCounts worst = manager.CountFrameSpawnsByName();
     const HashGuid worstName = worst.empty() ? HashGuid() : worst.front().first;
     const int32_t worstCount = worst.empty() ? 0 : worst.front().second;
-    const HashGuid activeName = active.mData != nullptr ? active.mData->mName : active.mName;
+    const HashGuid activeName = active.pData != nullptr ? active.pData->mName : active.mName;
     VEL_REPORT("false", nullptr, "Vfx Frame Budget Exceeded (%d / %d). Worst Offender: %s, (%d), Active Offender: %s",
                manager.mFrameSpawnCount, budget, worstName.c_str(), worstCount, activeName.c_str());
 }
@@ -76,7 +76,7 @@ bool MaySpawnVfx(const Animation& animation, const AnimationManager& manager)
 {
     if (animation.mVfxBlocked || animation.mStopped || (animation.mVfxCap > 0 && animation.mVfxSpawnCount >= animation.mVfxCap))
         return false;
-    const AnimationDef& def = animation.mData->mDef;
+    const AnimationDef& def = animation.pData->mDef;
     if (ManagerHoldsAtLeast(manager, def.mVisualFxManagerCap) || FrameSpawnsAtLeast(manager, def.mVisualFxManagerFrameCap))
         return false;
     ReportFrameBudget(manager, animation);
@@ -87,7 +87,7 @@ bool MaySpawnVfx(const Animation& animation, const AnimationManager& manager)
 // direction moved since the last spawn as seen on screen.
 float VfxAngleTo(const Animation& animation, Vector2 location, float z)
 {
-    const AnimationDef& def = animation.mData->mDef;
+    const AnimationDef& def = animation.pData->mDef;
     float angle = def.mVisualFxAngleOffset * kSpawnDegreesToRadians;
     if (def.mVisualFxUse3DAngle)
     {
@@ -104,13 +104,13 @@ void CountFrameSpawns(AnimationManager& manager, const Animation& animation, int
     manager.mFrameSpawnCount += spawned;
     if (spawned >= kVfxCallReportCount)
         VEL_REPORT("frameSpawns < 100", nullptr, "%s spawned more than 100 VisualFX in 1 frame, probably not intended.",
-                   (animation.mData != nullptr ? animation.mData->mName : animation.mName).c_str());
+                   (animation.pData != nullptr ? animation.pData->mName : animation.mName).c_str());
 }
 
 // Where the next effect spawns before any radial offset or interpolation.
 Vector2 VfxSpawnPoint(const Animation& animation)
 {
-    const AnimationDef& def = animation.mData->mDef;
+    const AnimationDef& def = animation.pData->mDef;
     Thing* owner = animation.mOwner;
     const Vector2 offset(def.mVisualFxOffsetX, def.mVisualFxOffsetY);
     if (!def.mVisualFxGrannyAttachedMarkerLocation.empty() && owner != nullptr)
@@ -123,7 +123,7 @@ Vector2 VfxSpawnPoint(const Animation& animation)
 void Animation::SpawnVfxByTime(float dt)
 {
     AnimationManager* manager = GetManager();
-    if (mData == nullptr || manager == nullptr || !MaySpawnVfx(*this, *manager))
+    if (pData == nullptr || manager == nullptr || !MaySpawnVfx(*this, *manager))
         return;
     const Vector2 location = GetLocation();
     const float z = GetZLocation();
@@ -136,7 +136,7 @@ void Animation::SpawnVfxByTime(float dt)
 void Animation::SpawnVfxByDistance()
 {
     AnimationManager* manager = GetManager();
-    if (mData == nullptr || manager == nullptr || !MaySpawnVfx(*this, *manager))
+    if (pData == nullptr || manager == nullptr || !MaySpawnVfx(*this, *manager))
         return;
     const Vector2 location = GetLocation();
     const float z = GetZLocation();
@@ -160,7 +160,7 @@ bool Animation::CanSpawnVfx(int32_t count)
         return false;
     if (mVfxCap > 0 && mVfxSpawnCount >= mVfxCap)
         return false;
-    const AnimationDef& def = mData->mDef;
+    const AnimationDef& def = pData->mDef;
     if (def.mVisualFxFrameCap > 0 && count >= def.mVisualFxFrameCap)
         return false;
     AnimationManager* manager = GetManager();
@@ -175,7 +175,7 @@ bool Animation::CanSpawnVfx(int32_t count)
 
 int32_t Animation::SpawnVfxTimed(float dt, float angle, bool afterDistance)
 {
-    const AnimationDef& def = mData->mDef;
+    const AnimationDef& def = pData->mDef;
     // A long step owes at most one interval's worth of spawns.
     mVfxIntervalTimer = std::max(mVfxIntervalTimer - dt, -def.mVisualFxIntervalMax);
     AnimationManager* manager = GetManager();
@@ -209,7 +209,7 @@ int32_t Animation::SpawnVfxTimed(float dt, float angle, bool afterDistance)
 
 int32_t Animation::SpawnVfxAlongPath(float angle, float distance, float z, bool afterDistance)
 {
-    const AnimationDef& def = mData->mDef;
+    const AnimationDef& def = pData->mDef;
     if ((def.mVisualFxDistanceMin != 0.0f || def.mVisualFxDistanceMax != 0.0f) && mVfxLastLocation != Vector2() &&
         distance > 0.0f && distance >= def.mVisualFxDistanceMinChange)
         mVfxDistanceLeft -= distance;
@@ -247,9 +247,9 @@ int32_t Animation::SpawnVfxAlongPath(float angle, float distance, float z, bool 
 
 void Animation::InitSpawnedVfx(Animation* spawned, float angle, bool afterDistance)
 {
-    if (spawned == nullptr || spawned->mData == nullptr)
+    if (spawned == nullptr || spawned->pData == nullptr)
         return;
-    const AnimationDef& def = spawned->mData->mDef;
+    const AnimationDef& def = spawned->pData->mDef;
     if (!afterDistance && def.mLocationZFromOwner != OwnerInheritMode::Take)
     {
         spawned->mOffsetZ += mOffsetZ;
@@ -257,10 +257,7 @@ void Animation::InitSpawnedVfx(Animation* spawned, float angle, bool afterDistan
     }
     spawned->SetScaleRadius(mScaleRadius);
     if (def.mScaleFromOwner != OwnerInheritMode::Ignore)
-    {
         spawned->mBody.MultiplyScale(GetDrawScale());
-        spawned->mScale = spawned->mBody.GetScale();
-    }
     AddAngle(spawned, angle);
     if (def.mAngleFromOwner != OwnerInheritMode::Ignore)
     {

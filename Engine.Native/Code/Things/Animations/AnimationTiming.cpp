@@ -1,7 +1,11 @@
 #include "Code/Things/Animations/Animation.h"
 
+#include "Code/Audio/AudioManager.h"
+#include "Code/Audio/SoundCue.h"
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/Debug/Assert.h"
+#include "Code/Debug/DebugDisplayCategory.h"
+#include "Code/Debug/DebugPrint.h"
 #include "Code/ECS/ComponentValues.h"
 #include "Code/ECS/Components/ComponentRecords.h"
 #include "Code/ECS/EntityManager.h"
@@ -23,31 +27,16 @@ EntityManager* LiveManagerOf(Entity entity)
 
 }  // namespace
 
-bool Animation::CheckOwnerConditions()
-{
-    if (mOwner == nullptr || mData == nullptr)
-        return false;
-    const auto& def = mData->mDef;
-    const Animation* ownerMain = mOwner->mAnimation;
-    const bool ownerMainMissing =
-        !def.mDieWithoutOwnerAnimation.empty() && (ownerMain == nullptr || ownerMain->mData == nullptr ||
-                                                   !(ownerMain->mData->mName == def.mDieWithoutOwnerAnimation));
-    if (!(def.mDieWithOwner && mOwner->mDead) && !ownerMainMissing)
-        return false;
-    Stop(this, false, false);
-    return true;
-}
-
 bool Animation::IsAtEndFrame() const
 {
-    const int32_t start = mData != nullptr ? mData->mDef.mStartFrame : 0;
-    const int32_t end = mData != nullptr ? mData->mDef.mEndFrame : 0;
+    const int32_t start = pData != nullptr ? pData->mDef.mStartFrame : 0;
+    const int32_t end = pData != nullptr ? pData->mDef.mEndFrame : 0;
     return mPlayBackwards ? mFrame <= start : mFrame >= end;
 }
 
 void Animation::SetDuration(float seconds)
 {
-    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    for (Animation* animation = this; animation != nullptr; animation = animation->pChildAnimation)
     {
         animation->mTimeRemaining = seconds;
         if (EntityManager* entities = LiveManagerOf(animation->mEntity))
@@ -68,7 +57,7 @@ float Animation::GetDuration() const
     }
     if (duration > 0.0f)
         return duration;
-    const int32_t frames = mData != nullptr ? mData->mDef.mNumFrames : 0;
+    const int32_t frames = pData != nullptr ? pData->mDef.mNumFrames : 0;
     return static_cast<float>(frames) / kAnimationDurationFramesPerSecond;
 }
 
@@ -98,9 +87,9 @@ void Animation::AttachTimeModifier(Thing* source)
 
 void Animation::ClearTimeModifier(Animation* animation)
 {
-    for (; animation != nullptr; animation = animation->mChild)
+    for (; animation != nullptr; animation = animation->pChildAnimation)
     {
-        if (animation->mData != nullptr && animation->mData->mDef.mTimeModifierFraction >= 0.0f)
+        if (animation->pData != nullptr && animation->pData->mDef.mTimeModifierFraction >= 0.0f)
             continue;
         EntityManager* entities = LiveManagerOf(animation->mEntity);
         if (entities == nullptr)
@@ -113,7 +102,7 @@ void Animation::ClearTimeModifier(Animation* animation)
 
 void Animation::Freeze()
 {
-    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    for (Animation* animation = this; animation != nullptr; animation = animation->pChildAnimation)
     {
         EntityManager* entities = LiveManagerOf(animation->mEntity);
         if (entities == nullptr)
@@ -127,7 +116,7 @@ void Animation::Freeze()
 
 void Animation::Unfreeze()
 {
-    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    for (Animation* animation = this; animation != nullptr; animation = animation->pChildAnimation)
     {
         EntityManager* entities = LiveManagerOf(animation->mEntity);
         if (entities != nullptr && entities->HasComponent(animation->mEntity, ComponentManager::TimeFreeze))
@@ -137,8 +126,8 @@ void Animation::Unfreeze()
 
 float Animation::GetAmbient() const
 {
-    if (mData != nullptr && mData->mDef.mAmbient >= 0.0f)
-        return mData->mDef.mAmbient;
+    if (pData != nullptr && pData->mDef.mAmbient >= 0.0f)
+        return pData->mDef.mAmbient;
     if (mOwner != nullptr && mOwner->mBody != nullptr && mOwner->mBody->GetAmbient() >= 0.0f)
         return mOwner->mBody->GetAmbient();
     return 1.0f;
@@ -189,7 +178,7 @@ void Animation::SetFlash(const FlashState& state)
 
 void Animation::UpdateFlash(Color colour, float rate, float duration, float minimum, float maximum)
 {
-    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    for (Animation* animation = this; animation != nullptr; animation = animation->pChildAnimation)
     {
         EntityManager* entities = LiveManagerOf(animation->mEntity);
         const ComponentType type = ComponentManager::FlasherComponent;
@@ -231,18 +220,57 @@ bool Animation::HasFlasher() const
 
 void Animation::BlockVfx()
 {
-    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    for (Animation* animation = this; animation != nullptr; animation = animation->pChildAnimation)
         animation->mVfxBlocked = true;
 }
 
 void Animation::UnblockVfx(bool resetCount)
 {
-    for (Animation* animation = this; animation != nullptr; animation = animation->mChild)
+    for (Animation* animation = this; animation != nullptr; animation = animation->pChildAnimation)
     {
         animation->mVfxBlocked = false;
         if (resetCount)
             animation->mVfxSpawnCount = 0;
     }
+}
+
+void Animation::Restart()
+{
+    mStopLooping = false;
+    mHalted = false;
+    mStopped = false;
+    if (pData == nullptr || !pData->mDef.mAllowRestart)
+        return;
+    auto& def = pData->mDef;
+    if (def.mStopSoundOnFinishFade > 0.0f)
+        AudioManager::FadeOutSound(mSoundChannel, def.mStopSoundOnFinishFade);
+    mSoundChannel = def.mSound.PlayOnThing(mOwner);
+    if (mSoundChannel != 0)
+        DebugPrintf(static_cast<uint32_t>(DebugDisplayCategory::Audio), "   |---> from Animation %s",
+                    pData->mName.c_str());
+    mPlayBackwards = def.mPlayBackwards;
+}
+
+Color Animation::GetDrawColor() const
+{
+    Color colour = Color::Multiply(mBody.GetColor(), mBody.GetCurrentColor());
+    const BodyComponent* ownerBody = GetOwnerBody();
+    if (ownerBody == nullptr || pData == nullptr || pData->mDef.mColorFromOwner != OwnerInheritMode::Maintain)
+        return colour;
+    if (pData->mDef.mMaintainAlphaOnly)
+        return Color::MultiplyAlpha(Color::MultiplyAlpha(colour, ownerBody->GetColor()), ownerBody->GetCurrentColor());
+    return Color::Multiply(Color::Multiply(colour, ownerBody->GetColor()), ownerBody->GetCurrentColor());
+}
+
+Vector4 Animation::GetDrawAddColor() const
+{
+    Vector4 add = mBody.GetAddColor();
+    const BodyComponent* ownerBody = GetOwnerBody();
+    if (ownerBody == nullptr || pData == nullptr || pData->mDef.mColorFromOwner != OwnerInheritMode::Maintain)
+        return add;
+    // Bodies have no add-colour transitions yet, so the owner's add colour is its whole share.
+    const Vector4 owner = ownerBody->GetAddColor();
+    return Vector4{add.x + owner.x, add.y + owner.y, add.z + owner.z, add.w + owner.w};
 }
 
 }  // namespace vel

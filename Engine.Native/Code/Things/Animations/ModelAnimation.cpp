@@ -22,9 +22,9 @@ void ModelAnimation::Defaults()
 void ModelAnimation::OnAnimationSet()
 {
     mAttachmentAnims.clear();
-    if (mData == nullptr)
+    if (pData == nullptr)
         return;
-    for (const AttachmentData& attachment : mData->mDef.mAttachments)
+    for (const AttachmentData& attachment : pData->mDef.mAttachments)
     {
         if (!attachment.mDef.mActive)
             continue;

@@ -5,7 +5,8 @@
 // whoever weighs the owner's model (the unit manager's encounter budgets) finds them.
 //
 // Posing, drawing and the bone debug view come with the model runtime; until then DrawBoneDebug is
-// a stand-in (ModelAnimationLeastForm.cpp).
+// a stand-in and the model draws and times itself as every kind does for now
+// (ModelAnimationLeastForm.cpp, AnimationLeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
 #include "Code/Things/Animations/Animation.h"
 
@@ -28,9 +29,20 @@ public:
         HashGuid mBaseAnimation;
     };
 
-    ModelAnimation() : Animation(HashGuid(), Vector2(), kType) {}
-    ModelAnimation(HashGuid name, Vector2 location) : Animation(name, location, kType) {}
+    ModelAnimation() : Animation(kType) {}
+    // Copies copy the attachment list; a move takes it over and leaves the source's empty.
+    ModelAnimation(const ModelAnimation& other) = default;
+    ModelAnimation(ModelAnimation&& other) = default;
+    ModelAnimation& operator=(const ModelAnimation& other) = default;
+    ModelAnimation& operator=(ModelAnimation&& other) = default;
+    ~ModelAnimation() override = default;
 
+    void PrepareDraw() override;
+    void Draw(float depth) override;
+    void Update(float dt) override;
+    int32_t UpdateChain(float dt) override;
+    void SubmitDrawable(uint32_t index) override;
+    Rectangle GetLocalBounds(Vector2 location, float zLocation, float scale) const override;
     // Also forgets the attachments of the last life.
     void Defaults() override;
 

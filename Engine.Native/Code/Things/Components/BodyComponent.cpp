@@ -33,9 +33,9 @@ BodyTransitionParams WithTarget(const BodyTransitionParams& params, float target
 // An animation drawn at several angles may be flipped only when its data allows it.
 bool IsAllowedToBeFlipped(const Animation* animation)
 {
-    if (animation == nullptr || animation->mData == nullptr)
+    if (animation == nullptr || animation->pData == nullptr)
         return true;
-    return animation->mData->mDef.mNumAngles <= 1 || animation->mData->mDef.mFlipWithMap;
+    return animation->pData->mDef.mNumAngles <= 1 || animation->pData->mDef.mFlipWithMap;
 }
 
 }  // namespace
@@ -90,6 +90,7 @@ void BodyComponent::CopyScalars(const BodyComponent& other)
     mMeshType = other.mMeshType;
     mHsv = other.mHsv;
     mIntensity = other.mIntensity;
+    mAddColor = other.mAddColor;
 }
 
 void BodyComponent::SetDefaults()
@@ -108,6 +109,7 @@ void BodyComponent::SetDefaults()
     mColor = Color(0xFFFFFFFFu);
     mHsv = Vector4();
     mIntensity = 1.0f;
+    mAddColor = Vector4();
     for (BodyTransition* transition :
          {&mAngleTransition, &mScaleTransition, &mScaleXTransition, &mScaleYTransition, &mRedTransition,
           &mGreenTransition, &mBlueTransition, &mAlphaTransition, &mHueTransition, &mSaturationTransition,
@@ -150,8 +152,8 @@ void BodyComponent::MarkChanged()
         return;
     for (Animation* animation : mOwner->mSpawnedAnimations)
     {
-        animation->mRenderParamsDirty = true;
-        Animation::MarkDirty(animation->mChild);
+        animation->mDrawDirty = true;
+        Animation::MarkDirty(animation->pChildAnimation);
     }
 }
 

@@ -110,7 +110,7 @@ bool LifeComponent::IsInCoverage(float angleDistance) const
     if (mInvulnerableCoverage <= 0.0f)
         return false;
     const Animation* animation = mOwner != nullptr ? mOwner->mAnimation : nullptr;
-    if (animation != nullptr && animation->mData != nullptr && animation->mData->mDef.mOwnerNoInvulnerableCoverage)
+    if (animation != nullptr && animation->pData != nullptr && animation->pData->mDef.mOwnerNoInvulnerableCoverage)
         return false;
     return angleDistance <= mInvulnerableCoverage / 2.0f;
 }

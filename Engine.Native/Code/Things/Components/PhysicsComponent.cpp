@@ -257,14 +257,21 @@ float PhysicsComponent::GetRequiredForce(float distance) const
     const float loss = GetGrip() * kSixtieth;
     if (loss <= 0.0f)
         return 0.0f;
-    float speed = 0.0f;
-    float covered = 0.0f;
-    do
+    // Step n of the slide starts at speed (n - 1) x loss, so n steps cover loss / 60 x n(n - 1) / 2.
+    // The smallest n covering more than the distance comes from the root, not from stepping the
+    // slide: a script may ask about any distance, and stepping 1e30 pixels never ends.
+    if (!std::isfinite(distance))
     {
-        covered += speed * kSixtieth;
-        speed += loss;
-    } while (!(covered > distance));
-    return speed;
+        VEL_REPORT("std::isfinite(distance)", nullptr, "GetRequiredForce of a distance that is not finite");
+        return 0.0f;
+    }
+    const double bound = 2.0 * static_cast<double>(distance) / (static_cast<double>(loss) * kSixtieth);
+    double steps = bound > 0.0 ? std::floor((1.0 + std::sqrt(1.0 + 4.0 * bound)) * 0.5) : 1.0;
+    while (steps * (steps - 1.0) <= bound)
+        steps += 1.0;
+    while (steps > 1.0 && (steps - 1.0) * (steps - 2.0) > bound)
+        steps -= 1.0;
+    return static_cast<float>(steps * static_cast<double>(loss));
 }
 
 Value PhysicsComponent::GetPhysicsValue(const char* name, const Value& argument) const

@@ -187,9 +187,9 @@ void Obstacle::FinishSpawn(bool triggerOnSpawn)
 bool Obstacle::ComputeAlwaysUpdate() const
 {
     const ThingData* data = GetData();
-    if (data != nullptr && !data->mDef.mInvisible && mAnimation != nullptr && mAnimation->mData != nullptr)
+    if (data != nullptr && !data->mDef.mInvisible && mAnimation != nullptr && mAnimation->pData != nullptr)
     {
-        const AnimationDef& animation = mAnimation->mData->mDef;
+        const AnimationDef& animation = mAnimation->pData->mDef;
         if (animation.mType != AnimationType::ConstantNoUpdate && animation.mType != AnimationType::Dataless &&
             !animation.mOnlyWhenVisible)
             return true;
@@ -199,7 +199,7 @@ bool Obstacle::ComputeAlwaysUpdate() const
 
 bool Obstacle::HasAnimationToUpdate() const
 {
-    for (const Animation* animation = mAnimation; animation != nullptr; animation = animation->mChild)
+    for (const Animation* animation = mAnimation; animation != nullptr; animation = animation->pChildAnimation)
     {
         if (animation->HasVisualFx())
             return true;
@@ -305,7 +305,7 @@ void Obstacle::Activate()
 void Obstacle::OnAnimationSet(Animation* animation)
 {
     Thing::OnAnimationSet(animation);
-    const AnimationData* data = animation != nullptr ? animation->mData : nullptr;
+    const AnimationData* data = animation != nullptr ? animation->pData : nullptr;
     const AnimationType type = data != nullptr ? data->mDef.mType : AnimationType::Dataless;
     if (animation != nullptr && type != AnimationType::ConstantNoUpdate && type != AnimationType::Dataless)
     {

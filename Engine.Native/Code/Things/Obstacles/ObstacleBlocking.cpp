@@ -26,7 +26,7 @@ bool Obstacle::ComputeStops(bool fromData) const
 {
     if (mParentHandle != kInvalidHandle)
         return false;
-    if (mAnimation != nullptr && mAnimation->mData != nullptr && mAnimation->mData->mDef.mOwnerHasNoCollision)
+    if (mAnimation != nullptr && mAnimation->pData != nullptr && mAnimation->pData->mDef.mOwnerHasNoCollision)
         return false;
     if (mMapThing != nullptr && !mMapThing->mDef.mCollision)
         return false;

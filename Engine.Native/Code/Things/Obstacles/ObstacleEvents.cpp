@@ -176,7 +176,7 @@ void Obstacle::DrawDebug()
     if ((!hasExtents && mInteract == nullptr) || (data != nullptr && !data->mDef.mLight.empty()))
         return;
     Thing::DrawDebug();
-    const AnimationData* animation = mAnimation != nullptr ? mAnimation->mData : nullptr;
+    const AnimationData* animation = mAnimation != nullptr ? mAnimation->pData : nullptr;
     if (animation == nullptr || (animation->mDef.mNumAngles <= 1 && animation->mDef.mGrannyAnimation.empty()))
         return;
     // The facing: a line from the location along the thing's angle.

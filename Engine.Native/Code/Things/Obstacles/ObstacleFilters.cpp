@@ -75,7 +75,7 @@ bool AnimationMatchesFilter(const std::vector<std::string>& words, const Animati
         return true;
     if (animation == nullptr)
         return false;
-    const char* dataName = animation->mData != nullptr ? animation->mData->mName.c_str() : "";
+    const char* dataName = animation->pData != nullptr ? animation->pData->mName.c_str() : "";
     const std::string name = LowerCaseOf(dataName);
     const std::string group = LowerCaseOf(animation->GetGroup().c_str());
     return std::all_of(words.begin(), words.end(), [&](const std::string& word) {

@@ -175,7 +175,7 @@ void ObstacleManager::FlipMapObstacle(Obstacle& obstacle, const MapThing& mapThi
     body->AddAngle((mirrored - angle) * kDegreesToRadians);
     body->SetSkewAngle((180.0f - mapThing.mDef.mSkewAngle) * kDegreesToRadians);
     const Animation* main = obstacle.mAnimation;
-    if (main == nullptr || main->mData == nullptr || main->mData->mDef.mNumAngles <= 1)
+    if (main == nullptr || main->pData == nullptr || main->pData->mDef.mNumAngles <= 1)
         body->FlipHorizontal();
 }
 

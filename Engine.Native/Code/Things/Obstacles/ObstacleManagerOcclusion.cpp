@@ -121,7 +121,7 @@ ObstacleManager::OcclusionCounts ObstacleManager::UpdateOcclusion()
     for (Unit* unit : UNITS)
     {
         if (unit != nullptr && unit->CanBeOccluded() && unit->mAnimation != nullptr &&
-            (unit->mAnimation->mData == nullptr || !unit->mAnimation->mData->mDef.mOwnerUntargetable))
+            (unit->mAnimation->pData == nullptr || !unit->mAnimation->pData->mDef.mOwnerUntargetable))
             candidates.push_back(unit);
     }
     for (uint32_t handle : mLists[static_cast<size_t>(ObstacleListKey::Occludable)])

@@ -94,7 +94,7 @@ bool Obstacle::CanSleep()
         return false;
     if (mAnimation != nullptr)
     {
-        const AnimationData* data = mAnimation->mData;
+        const AnimationData* data = mAnimation->pData;
         if (data != nullptr && data->mDef.mType != AnimationType::ConstantNoUpdate &&
             data->mDef.mType != AnimationType::Dataless && !data->mDef.mOnlyWhenVisible)
             return false;
@@ -121,7 +121,7 @@ void Obstacle::PostUpdateAnimation(float dt)
     if (mAnimation->UpdateChain(dt) == Animation::kChainFinished)
     {
         mAnimation->OnFinished();
-        const AnimationData* data = mAnimation->mData;
+        const AnimationData* data = mAnimation->pData;
         const ThingData* thingData = GetData();
         if (data != nullptr && !data->mDef.mChainTo.empty())
             SetAnimation(data->mDef.mChainTo, false, false, true);

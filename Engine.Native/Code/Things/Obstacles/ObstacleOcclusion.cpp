@@ -43,7 +43,7 @@ bool WithinHalf(float value, float centre, float span)
 
 void SetOcclusionBaseAlpha(Animation& animation, float alpha)
 {
-    animation.mColor = Color::WithAlpha(animation.mColor, alpha);
+    animation.mBody.SetColor(Color::WithAlpha(animation.mBody.GetColor(), alpha));
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ int32_t LayerIndex(const Thing& thing)
 bool CanShowEffect(const Thing& unit, HashGuid effect)
 {
     const Animation* animation = unit.mAnimation;
-    if (animation == nullptr || animation->mData == nullptr || animation->mData->mDef.mType != AnimationType::Model)
+    if (animation == nullptr || animation->pData == nullptr || animation->pData->mDef.mType != AnimationType::Model)
         return true;
     const AnimationData* effectData = GameDataManager::GetAnimationData(effect);
     return effectData != nullptr && animation->HasBone(effectData->mDef.mGrannyAttachedMarkerLocation);
@@ -139,7 +139,7 @@ void StopWheatEmitters(Thing& unit)
 {
     for (Animation* animation : unit.mSpawnedAnimations)
     {
-        if (animation != nullptr && animation->mData != nullptr && animation->mData->mName == kWheatUnitFxEmitter)
+        if (animation != nullptr && animation->pData != nullptr && animation->pData->mName == kWheatUnitFxEmitter)
             Animation::Stop(animation, false, false);
     }
 }

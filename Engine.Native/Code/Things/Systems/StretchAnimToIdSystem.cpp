@@ -32,7 +32,7 @@ void Follow(AnimIdPair& pair, Animation& animation, const Thing& thing)
 {
     const Vector2 from = animation.GetLocation();
     const Vector2 to = thing.GetLocation();
-    const float scaleLength = animation.mData != nullptr ? animation.mData->mDef.mScaleLength : 0.0f;
+    const float scaleLength = animation.pData != nullptr ? animation.pData->mDef.mScaleLength : 0.0f;
     // A zero or negative length would write an infinite or mirrored scale into the body.
     if (scaleLength > 0.0f)
     {

@@ -3,6 +3,7 @@
 #include "Code/ECS/EntityTestSupport.h"
 #include "Code/ECS/Systems/SystemHarness.h"
 #include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Animations/AnimationTestSupport.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -132,7 +133,7 @@ TEST_F(AnimationFrameSystemsTest, PlaySpeedAdvancesStopsAtTheTargetOrEases)
 
 TEST_F(AnimationFrameSystemsTest, DistancesAdvanceTheFrameFromTheSecondMeasurementAndNeverByAZeroDivisor)
 {
-    Animation moved(HashGuid("Moved"), Vector2{10.0f, 10.0f});
+    test::TestAnimation moved(HashGuid("Moved"), Vector2{10.0f, 10.0f});
     auto make = [&](float perFrame) {
         const Entity e = Make({ComponentManager::DistancePerFrame, ComponentManager::AnimFrame});
         test::SetValue<DistancePerFrame>(*mManager, e, DistancePerFrame{perFrame, 0.0f, 0.0f, &moved});

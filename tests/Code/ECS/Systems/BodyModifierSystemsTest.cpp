@@ -7,6 +7,7 @@
 #include "Code/Things/Thing.h"
 #include "Code/Things/ThingTestSupport.h"
 #include "Support/AssertRecorder.h"
+#include "Code/Things/Animations/AnimationTestSupport.h"
 
 #include <cfloat>
 #include <cmath>
@@ -25,6 +26,8 @@ protected:
         ThingFixture::SetUp();
         mBody = mThing.EnsureBody();
         mThing.mSpawnedAnimations = {&mSpawned};
+        // A new animation starts with its draw record to build; the tests watch what the body changes.
+        mSpawned.mDrawDirty = false;
     }
     void TearDown() override
     {
@@ -34,8 +37,8 @@ protected:
 
     bool TakeChanged()
     {
-        const bool changed = mSpawned.mRenderParamsDirty;
-        mSpawned.mRenderParamsDirty = false;
+        const bool changed = mSpawned.mDrawDirty;
+        mSpawned.mDrawDirty = false;
         return changed;
     }
 
@@ -46,7 +49,7 @@ protected:
     }
 
     test::TestEntityManager mManager;
-    Animation mSpawned{HashGuid("Trail"), Vector2()};
+    test::TestAnimation mSpawned{HashGuid("Trail"), Vector2()};
     Thing mThing;
     BodyComponent* mBody = nullptr;
 };
@@ -189,7 +192,7 @@ TEST_F(FlasherSystemTest, AnEndedFlashResetsTheFlashesOfItsChildChainOnTheMainTh
     FlasherSystem system(&mManager);
     Animation* parent = mScope.Create({});
     Animation* child = mScope.Create({});
-    parent->mChild = child;
+    parent->pChildAnimation = child;
     FlashState flash;
     flash.Init();
     child->Flash(flash);

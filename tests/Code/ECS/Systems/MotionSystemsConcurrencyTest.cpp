@@ -33,7 +33,7 @@ std::vector<Animation*> BuildScene(test::AnimationScope& scope)
         Animation* a = scope.Create({ComponentManager::Speed, ComponentManager::Acceleration},
                                     Vector2{static_cast<float>(i), static_cast<float>(i % 37)});
         const Entity e = a->mEntity;
-        a->mAngle = 0.01f * static_cast<float>(i);
+        a->mBody.SetAngle(0.01f * static_cast<float>(i));
         test::SetValue<Speed>(manager, e, 5.0f + static_cast<float>(i % 13));
         test::SetValue<Acceleration>(manager, e, static_cast<float>(i % 7) - 3.0f);
         if (i % 2 == 0)
@@ -95,7 +95,7 @@ std::vector<Animation*> BuildScene(test::AnimationScope& scope)
     // Links of two: a link reached from two chains would take both offsets in query order, which
     // follows the manager's template history, not the workers.
     for (int32_t i = 0; i + 1 < kAnimations; i += 5)
-        animations[i]->mChild = animations[i + 1];
+        animations[i]->pChildAnimation = animations[i + 1];
     for (int32_t i = 3; i < kAnimations; i += 4)
     {
         DistancePerFrame distance{2.0f, 0.0f, 0.0f, animations[i - 3]};

@@ -75,11 +75,11 @@ TEST_F(MotionSystemsTest, TheChainRisesAndMovesWithItsHead)
     Animation* without = mAnimations.Create({}, Vector2{100.0f, 100.0f});
     // Every pooled animation starts with a height: this one has lost it.
     mManager.RemoveComponent(without->mEntity, ComponentManager::ZLocation);
-    head->mChild = withHeight;
-    withHeight->mChild = without;
+    head->pChildAnimation = withHeight;
+    withHeight->pChildAnimation = without;
     Set<UpwardVelocity>(head, 60.0f);
     Set<Speed>(head, 60.0f);
-    head->mAngle = std::numbers::pi_v<float> / 2.0f;
+    head->mBody.SetAngle(std::numbers::pi_v<float> / 2.0f);
 
     UpwardVelocitySystem upward(&mManager);
     TranslationSystem translation(&mManager);
@@ -99,7 +99,7 @@ TEST_F(MotionSystemsTest, TheChainRisesAndMovesWithItsHead)
     EXPECT_EQ(Get<ZLocation>(withHeight), 1.0f);
     EXPECT_EQ(Get<ZLocation>(without), 1.0f);
 
-    head->mAngle = 0.0f;
+    head->mBody.SetAngle(0.0f);
     test::RunSystemStep(translation, kStep);
     translation.ApplyChainChanges(kStep);
     EXPECT_EQ(without->mLocation.x, 101.0f) << "right";
@@ -142,7 +142,7 @@ TEST_F(MotionSystemsTest, RotationFollowsTheDirectionOfMotion)
     Set<UpwardVelocity>(falling, -5.0f);
     Animation* noUp = make({ComponentManager::Speed});
     Set<Speed>(noUp, 3.0f);
-    noUp->mAngle = std::numbers::pi_v<float>;
+    noUp->mBody.SetAngle(std::numbers::pi_v<float>);
     Animation* neither = make({});
 
     RunRotateWithGravity();

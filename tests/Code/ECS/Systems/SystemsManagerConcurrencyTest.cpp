@@ -32,7 +32,7 @@ std::vector<Animation*> BuildFullScene(test::AnimationScope& scope)
                                      ComponentManager::AnimFraction, ComponentManager::WobbleOffsetZ},
                                     Vector2{static_cast<float>(i), 0.0f});
         const Entity e = a->mEntity;
-        a->mAngle = 0.02f * static_cast<float>(i);
+        a->mBody.SetAngle(0.02f * static_cast<float>(i));
         test::SetValue<Speed>(manager, e, static_cast<float>(i % 11));
         test::SetValue<Acceleration>(manager, e, static_cast<float>(i % 5) - 2.0f);
         test::SetValue<AnimFrame>(manager, e, AnimFrame{0, 10 + i % 7, 0.0f});
@@ -87,7 +87,7 @@ std::vector<Animation*> BuildFullScene(test::AnimationScope& scope)
         animations.push_back(a);
     }
     for (int32_t i = 0; i + 1 < kSceneSize; i += 6)
-        animations[i]->mChild = animations[i + 1];
+        animations[i]->pChildAnimation = animations[i + 1];
     for (int32_t i = 5; i < kSceneSize; i += 6)
     {
         DistancePerFrame distance{2.0f, 0.0f, 0.0f, animations[i - 5]};

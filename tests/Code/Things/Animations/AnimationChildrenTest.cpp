@@ -32,15 +32,15 @@ TEST_F(AnimationChildrenTest, AChildIsAddedAtTheEndOfTheChain)
     Animation* second = head->AddChildAnimation(HashGuid("Link"));
     Animation* third = head->AddChildAnimation(HashGuid("Link"));
     ASSERT_NE(third, nullptr);
-    EXPECT_EQ(head->mChild, second);
-    EXPECT_EQ(second->mChild, third);
+    EXPECT_EQ(head->pChildAnimation, second);
+    EXPECT_EQ(second->pChildAnimation, third);
     EXPECT_EQ(third->mParentAnimation, second);
     EXPECT_EQ(head->AddChildAnimation(HashGuid()), nullptr);
 
     test::AssertRecorder reports;
     EXPECT_EQ(head->AddChildAnimation(HashGuid("Nowhere")), nullptr);
     EXPECT_TRUE(reports.Saw("Unable to find animation data: Nowhere"));
-    EXPECT_EQ(third->mChild, nullptr);
+    EXPECT_EQ(third->pChildAnimation, nullptr);
 }
 
 TEST_F(AnimationChildrenTest, AChildMixingModelAndSpriteIsReportedAndStillLinked)
@@ -52,7 +52,7 @@ TEST_F(AnimationChildrenTest, AChildMixingModelAndSpriteIsReportedAndStillLinked
     Animation* figure = sprite->AddChildAnimation(HashGuid("Figure"));
     EXPECT_TRUE(reports.Saw("Please make sure all children of animation type model are model animations as well. "
                             "Parent Sprite Child Figure"));
-    EXPECT_EQ(sprite->mChild, figure);
+    EXPECT_EQ(sprite->pChildAnimation, figure);
 }
 
 TEST_F(AnimationChildrenTest, AFinishedChildIsReplacedByItsSuccessor)
@@ -75,13 +75,13 @@ TEST_F(AnimationChildrenTest, AFinishedChildIsReplacedByItsSuccessor)
 
         head->ReplaceFinishedChild();
         EXPECT_TRUE(IsGone(second, secondEntity)) << transfer;
-        Animation* third = head->mChild;
+        Animation* third = head->pChildAnimation;
         ASSERT_NE(third, nullptr) << transfer;
         EXPECT_EQ(third->mName, HashGuid("Third"));
         EXPECT_EQ(third->mOffset, Vector2(4.0f, -2.0f));
         EXPECT_EQ(third->GetParallax(), 0.5f);
         if (transfer)
-            EXPECT_EQ(third->mChild, grand);
+            EXPECT_EQ(third->pChildAnimation, grand);
         else
             EXPECT_TRUE(IsGone(grand, grandEntity));
         World().DestroyAnimation(head);

@@ -1,4 +1,5 @@
 #include "Code/DataStructures/ThingData.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/ECS/ComponentValues.h"
 #include "Code/ECS/Components/ComponentRecords.h"
 #include "Code/Helpers/FlashState.h"
@@ -64,10 +65,10 @@ TEST_F(AnimationFramesTest, FractionToFrameStaysInTheRecordsRange)
 TEST_F(AnimationFramesTest, AddFramesMovesEachAnimationOfTheChainOnce)
 {
     Animation* head = MakeChainOfThree(OneToTen());
-    for (Animation* a = head; a != nullptr; a = a->mChild)
+    for (Animation* a = head; a != nullptr; a = a->pChildAnimation)
         a->SetFrame(2.0f);
     head->AddFrames(13);
-    for (Animation* a = head; a != nullptr; a = a->mChild)
+    for (Animation* a = head; a != nullptr; a = a->pChildAnimation)
         EXPECT_EQ(a->mFrame, 5);
 }
 
@@ -126,9 +127,9 @@ TEST_F(AnimationFramesTest, AChildAddsItsParentsShiftWithUseParentOffset)
 TEST_F(AnimationFramesTest, TheLastChildsWobbleIsTheChains)
 {
     Animation* head = MakeChainOfThree(OneToTen());
-    EXPECT_EQ(head->mChild->mChild->GetLastChildWobble(), 0.0f);
-    head->mChild->mWobbleZ = 1.0f;
-    head->mChild->mChild->mWobbleZ = 2.5f;
+    EXPECT_EQ(head->pChildAnimation->pChildAnimation->GetLastChildWobble(), 0.0f);
+    head->pChildAnimation->mWobbleZ = 1.0f;
+    head->pChildAnimation->pChildAnimation->mWobbleZ = 2.5f;
     EXPECT_EQ(head->GetLastChildWobble(), 2.5f);
 }
 
@@ -169,9 +170,9 @@ TEST_F(AnimationFramesTest, ShakeAddsUpThroughTheParents)
 {
     Animation* head = MakeChainOfThree(OneToTen());
     head->mShakeOffset = Vector2(1.0f, 2.0f);
-    head->mChild->mShakeOffset = Vector2(10.0f, 0.0f);
-    head->mChild->mChild->mShakeOffset = Vector2(0.0f, 5.0f);
-    EXPECT_EQ(head->mChild->mChild->GetTotalShakeOffset(), Vector2(11.0f, 7.0f));
+    head->pChildAnimation->mShakeOffset = Vector2(10.0f, 0.0f);
+    head->pChildAnimation->pChildAnimation->mShakeOffset = Vector2(0.0f, 5.0f);
+    EXPECT_EQ(head->pChildAnimation->pChildAnimation->GetTotalShakeOffset(), Vector2(11.0f, 7.0f));
     EXPECT_EQ(head->GetTotalShakeOffset(), Vector2(1.0f, 2.0f));
 }
 
@@ -235,13 +236,13 @@ TEST_F(AnimationFramesTest, TheFlashDrawnIsTheFirstActiveUpTheParents)
 {
     AnimationData& record = AddRecord("Glow");
     Animation* head = MakeChainOfThree(record);
-    Animation* last = head->mChild->mChild;
+    Animation* last = head->pChildAnimation->pChildAnimation;
     FlashState seen;
     EXPECT_FALSE(last->GetActiveFlash(seen));
     head->Flash(Color{0xFF00FF00u}, 2.0f, 0.0f, 1.0f, 3.0f, false);
     ASSERT_TRUE(last->GetActiveFlash(seen));
     EXPECT_EQ(seen.mColor.ToArgb(), 0xFF00FF00u);
-    head->mChild->Flash(Color{0xFFFF0000u}, 2.0f, 0.0f, 1.0f, 3.0f, false);
+    head->pChildAnimation->Flash(Color{0xFFFF0000u}, 2.0f, 0.0f, 1.0f, 3.0f, false);
     ASSERT_TRUE(last->GetActiveFlash(seen));
     EXPECT_EQ(seen.mColor.ToArgb(), 0xFFFF0000u);
     Animation::StopFlashing(head);
@@ -277,6 +278,40 @@ TEST_F(AnimationFramesTest, ADrawIsCachedOnlyWithoutARunningFlashAndAsTheOwnerAl
     owner.mData = nullptr;
 
     EXPECT_FALSE(Make(AddRecord("Still", AnimationType::Constant))->CanCacheDraw());
+    // A steering animation redraws every time, and so does every animation without the mesh cache.
+    Animation* steering = Make(AddRecord("Steering"));
+    steering->mOwnerUnitId = 3;
+    EXPECT_FALSE(steering->CanCacheDraw());
+    steering->mOwnerUnitId = -1;
+    ConfigOptions::UseRenderMeshCache = false;
+    EXPECT_FALSE(steering->CanCacheDraw());
+    ConfigOptions::UseRenderMeshCache = true;
+    EXPECT_TRUE(steering->CanCacheDraw());
+}
+
+TEST_F(AnimationFramesTest, AScaleFractionReachesTheLiveCreatedAnimations)
+{
+    AnimationData& growing = AddRecord("Swelling");
+    growing.mDef.mScaleMin = 1.0f;
+    growing.mDef.mScaleMax = 3.0f;
+    Animation* head = Make(growing);
+    Animation* spark = Make(growing);
+    head->mCreatedAnims = {{spark, spark->mEntity}};
+    head->SetScaleFraction(0.5f);
+    EXPECT_EQ(spark->GetDrawScale(), 2.0f);
+}
+
+TEST_F(AnimationFramesTest, ResettingTheTimeRemainingRefillsItFromTheDuration)
+{
+    Animation* animation = Make(AddRecord("Timed"));
+    animation->SetDuration(2.0f);
+    const float spent = 0.5f;
+    Entities().AddComponent(animation->mEntity, ComponentManager::TimeRemaining, &spent);
+    Entities().mCommandBuffer.AddCallback(animation->mEntity, &Animation::ResetTimeRemaining);
+    Entities().mCommandBuffer.Playback(Entities());
+    const void* address = Entities().GetComponent(animation->mEntity, ComponentManager::TimeRemaining, nullptr);
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(LoadComponentValue<TimeRemaining>(address), 2.0f);
 }
 
 }  // namespace

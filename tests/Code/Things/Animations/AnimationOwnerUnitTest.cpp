@@ -30,7 +30,7 @@ TEST_F(AnimationOwnerUnitTest, ASteeringAnimationHoldsTheUnitsInputUntilItStops)
     charger.mChargeTimeRemaining = 0.1f;
     lunge->SetOwnerUnit(&unit);
     EXPECT_FALSE(unit.IsInputEnabled());
-    EXPECT_EQ(lunge->mChild->GetOwnerUnit(), &unit);
+    EXPECT_EQ(lunge->pChildAnimation->GetOwnerUnit(), &unit);
     EXPECT_FLOAT_EQ(charger.mChargeTimeRemaining, 0.5f) << "the charge starts over";
 
     // The same unit again disables its input but cancels nothing more.

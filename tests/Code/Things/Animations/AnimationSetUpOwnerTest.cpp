@@ -30,7 +30,7 @@ TEST_F(AnimationSetUpOwnerTest, AChildDrawnBehindTheOwnerGoesToItsBackList)
     Unit& walker = SpawnUnitNamed("Walker", Vector2(300.0f, 300.0f));
     Animation* aura = On(walker, "Aura");
     ASSERT_NE(aura, nullptr);
-    EXPECT_EQ(aura->mChild, nullptr);
+    EXPECT_EQ(aura->pChildAnimation, nullptr);
     ASSERT_FALSE(walker.mAttachedAnimsBack.empty());
     EXPECT_EQ(walker.mAttachedAnimsBack.back()->mName, HashGuid("Behind"));
 }

@@ -229,8 +229,8 @@ TEST_F(AnimationSetUpTest, CreatedAnimationsAreRegisteredAndRememberedUnderTheMa
     EXPECT_EQ(created[0]->mName, HashGuid("Spark"));
     EXPECT_EQ(created[1]->mName, HashGuid("Ember"));
     EXPECT_EQ(World().GetAnimationCount(), 3u) << "the child is not registered";
-    ASSERT_NE(blast->mChild, nullptr);
-    EXPECT_EQ(blast->mChild->mName, HashGuid("Tail"));
+    ASSERT_NE(blast->pChildAnimation, nullptr);
+    EXPECT_EQ(blast->pChildAnimation->mName, HashGuid("Tail"));
 
     // At the manager cap (times the multiplier) nothing is created, but the child still is.
     def.mVisualFxManagerCap = 1;
@@ -239,7 +239,7 @@ TEST_F(AnimationSetUpTest, CreatedAnimationsAreRegisteredAndRememberedUnderTheMa
     ConfigOptions::VfxManagerCapMultiplier = 4.0f;
     ASSERT_NE(capped, nullptr);
     EXPECT_TRUE(capped->GetLiveCreatedAnimations().empty());
-    EXPECT_NE(capped->mChild, nullptr);
+    EXPECT_NE(capped->pChildAnimation, nullptr);
 }
 
 TEST_F(AnimationSetUpTest, ARecordCreatingItselfStopsAfterAFewGenerations)
@@ -255,7 +255,7 @@ TEST_F(AnimationSetUpTest, ARecordCreatingItselfStopsAfterAFewGenerations)
     Animation* tower = World().CreateAnimation(HashGuid("Tower"), nullptr, Vector2(), nullptr);
     ASSERT_NE(tower, nullptr);
     int32_t links = 0;
-    for (const Animation* child = tower->mChild; child != nullptr; child = child->mChild)
+    for (const Animation* child = tower->pChildAnimation; child != nullptr; child = child->pChildAnimation)
         ++links;
     EXPECT_EQ(links, 8);
 }

@@ -133,15 +133,15 @@ TEST_F(AnimationSpawnersTest, ASpawnedEffectTakesTheSpawnersHeightScaleAndAngle)
     Animation::SetZLocation(torch, 12.0f, true);
     torch->mOffsetZ = 3.0f;
     torch->SetScaleRadius(-1.0f);
-    torch->mScale = 2.0f;
+    torch->mBody.SetScale(2.0f);
     torch->mBody.SetAngle(0.5f);
     torch->SpawnVfxByTime(0.2f);
     ASSERT_EQ(Puffs(), 1);
     const Animation* puff = World().mFrameSpawns[0];
     EXPECT_EQ(puff->mZLocation, 12.0f);
     EXPECT_EQ(puff->mOffsetZ, 3.0f);
-    EXPECT_FLOAT_EQ(puff->mScale, 2.0f);
-    EXPECT_FLOAT_EQ(puff->mAngle, 0.5f);
+    EXPECT_FLOAT_EQ(puff->mBody.GetScale(), 2.0f);
+    EXPECT_FLOAT_EQ(puff->mBody.GetAngle(), 0.5f);
 }
 
 }  // namespace

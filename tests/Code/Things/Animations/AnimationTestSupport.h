@@ -1,6 +1,8 @@
 #pragma once
-// A fixture for tests of one animation's own behaviour: the animation managers on the World
-// entity manager, and records made by the test (released with the registry).
+// Support for tests of animations: TestAnimation, a kind of the bare animation mask for tests that
+// build an animation by hand, and a fixture for tests of one animation's own behaviour (the
+// animation managers on the World entity manager, and records made by the test, released with the
+// registry).
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/ECS/EntityManager.h"
@@ -12,6 +14,29 @@
 
 namespace vel::test
 {
+
+// An animation of no particular kind (the bare mask 0x21), drawn and timed as every kind is until
+// the kinds are built. Made as the test says, not by a pool: it counts as disposed until Init.
+class TestAnimation final : public Animation
+{
+public:
+    TestAnimation() : Animation(kType) {}
+    TestAnimation(HashGuid name, Vector2 location) : Animation(kType)
+    {
+        mName = name;
+        mLocation = location;
+    }
+
+    void PrepareDraw() override { PrepareLeastDrawable(); }
+    void Draw(float depth) override { SubmitLeastDrawable(mDrawable, depth); }
+    void Update(float dt) override { RunLeastTime(dt); }
+    int32_t UpdateChain(float dt) override { return FinishLeastTime(dt); }
+    void SubmitDrawable(uint32_t index) override { SubmitLeastDrawable(index, mDrawDepth); }
+    Rectangle GetLocalBounds(Vector2 location, float zLocation, float scale) const override
+    {
+        return LeastBoundsAt(location);
+    }
+};
 
 class AnimationFixture : public testing::Test
 {

@@ -104,9 +104,9 @@ TEST_F(AnimationTimingTest, ADurationReachesTheWholeChain)
     record.mDef.mNumFrames = 30;
     Animation* head = MakeChainOfThree(record);
     EXPECT_FLOAT_EQ(head->GetDuration(), 0.5f);
-    head->mChild->SetDuration(2.0f);
+    head->pChildAnimation->SetDuration(2.0f);
     EXPECT_FLOAT_EQ(head->GetDuration(), 0.5f);
-    for (const Animation* a = head->mChild; a != nullptr; a = a->mChild)
+    for (const Animation* a = head->pChildAnimation; a != nullptr; a = a->pChildAnimation)
     {
         EXPECT_EQ(a->GetDuration(), 2.0f);
         EXPECT_EQ(a->mTimeRemaining, 2.0f);
@@ -120,15 +120,15 @@ TEST_F(AnimationTimingTest, ADurationReachesTheWholeChain)
 TEST_F(AnimationTimingTest, FreezingStopsTheClockAlongTheChain)
 {
     Animation* head = MakeChainOfThree(AddRecord("Ice"));
-    head->mChild->Freeze();
+    head->pChildAnimation->Freeze();
     EXPECT_FALSE(Entities().HasComponent(head->mEntity, ComponentManager::TimeFreeze));
-    for (const Animation* a = head->mChild; a != nullptr; a = a->mChild)
+    for (const Animation* a = head->pChildAnimation; a != nullptr; a = a->pChildAnimation)
     {
         EXPECT_TRUE(Entities().HasComponent(a->mEntity, ComponentManager::TimeFreeze));
         EXPECT_EQ(ComponentOf(*a, ComponentManager::ModifiedTime), 0.0f);
     }
     head->Unfreeze();
-    for (const Animation* a = head; a != nullptr; a = a->mChild)
+    for (const Animation* a = head; a != nullptr; a = a->pChildAnimation)
         EXPECT_FALSE(Entities().HasComponent(a->mEntity, ComponentManager::TimeFreeze));
 }
 
@@ -150,7 +150,7 @@ TEST_F(AnimationTimingTest, ATimeModifierReachesTheCreatedAnimationsNotTheChain)
         EXPECT_EQ(LoadComponentValue<AttachedToTimeMultiplier>(address), &source);
         EXPECT_EQ(ComponentOf(*a, ComponentManager::ModifiedTime), 0.0f);
     }
-    EXPECT_FALSE(Entities().HasComponent(head->mChild->mEntity, ComponentManager::AttachedToTimeMultiplier));
+    EXPECT_FALSE(Entities().HasComponent(head->pChildAnimation->mEntity, ComponentManager::AttachedToTimeMultiplier));
     EXPECT_EQ(head->GetLiveCreatedAnimations(), std::vector<Animation*>{spark}) << "a freed entry is skipped";
 }
 
@@ -165,9 +165,9 @@ TEST_F(AnimationTimingTest, ClearingATimeModifierKeepsARecordsOwnFraction)
 
     Animation::ClearTimeModifier(head);
     EXPECT_EQ(ComponentOf(*head, ComponentManager::TimeModifierFraction), 0.5f);
-    EXPECT_EQ(ComponentOf(*head->mChild, ComponentManager::TimeModifierFraction), 0.0f)
+    EXPECT_EQ(ComponentOf(*head->pChildAnimation, ComponentManager::TimeModifierFraction), 0.0f)
         << "the child is cleared whatever its parent's record says";
-    EXPECT_EQ(ComponentOf(*head->mChild, ComponentManager::ModifiedTime), 0.0f);
+    EXPECT_EQ(ComponentOf(*head->pChildAnimation, ComponentManager::ModifiedTime), 0.0f);
 }
 
 TEST_F(AnimationTimingTest, AColourReachesTheChainAnimationsOfTheNamedRecord)
@@ -176,33 +176,33 @@ TEST_F(AnimationTimingTest, AColourReachesTheChainAnimationsOfTheNamedRecord)
     Animation* head = Make(glow);
     head->AppendChild(Make(AddRecord("Halo")));
     head->AppendChild(Make(glow));
-    Animation* last = head->mChild->mChild;
-    for (Animation* a = head; a != nullptr; a = a->mChild)
-        a->mColor = Color(0x40FFFFFFu);
+    Animation* last = head->pChildAnimation->pChildAnimation;
+    for (Animation* a = head; a != nullptr; a = a->pChildAnimation)
+        a->mBody.SetColor(Color(0x40FFFFFFu));
 
     head->SetColor(Color(0xFF102030u), HashGuid("Glow"), true, true);
-    EXPECT_EQ(head->mColor.ToArgb(), 0x40102030u);
-    EXPECT_EQ(head->mChild->mColor.ToArgb(), 0x40FFFFFFu) << "another record's animation keeps its colour";
-    EXPECT_EQ(last->mColor.ToArgb(), 0x40102030u);
+    EXPECT_EQ(head->mBody.GetColor().ToArgb(), 0x40102030u);
+    EXPECT_EQ(head->pChildAnimation->mBody.GetColor().ToArgb(), 0x40FFFFFFu) << "another record's animation keeps its colour";
+    EXPECT_EQ(last->mBody.GetColor().ToArgb(), 0x40102030u);
 
     // Without the chain flag and the filter only the animation itself changes, alpha included.
     head->SetColor(Color(0xFF000000u), HashGuid(), false, false);
-    EXPECT_EQ(head->mColor.ToArgb(), 0xFF000000u);
-    EXPECT_EQ(last->mColor.ToArgb(), 0x40102030u);
+    EXPECT_EQ(head->mBody.GetColor().ToArgb(), 0xFF000000u);
+    EXPECT_EQ(last->mBody.GetColor().ToArgb(), 0x40102030u);
 }
 
 TEST_F(AnimationTimingTest, EffectsPauseAlongTheChainAndMayCountAfresh)
 {
     Animation* head = MakeChainOfThree(AddRecord("Sparks"));
-    for (Animation* a = head; a != nullptr; a = a->mChild)
+    for (Animation* a = head; a != nullptr; a = a->pChildAnimation)
         a->mVfxSpawnCount = 4;
     head->BlockVfx();
-    EXPECT_TRUE(head->mChild->mChild->mVfxBlocked);
+    EXPECT_TRUE(head->pChildAnimation->pChildAnimation->mVfxBlocked);
     head->UnblockVfx(false);
-    EXPECT_FALSE(head->mChild->mChild->mVfxBlocked);
-    EXPECT_EQ(head->mChild->mChild->mVfxSpawnCount, 4);
+    EXPECT_FALSE(head->pChildAnimation->pChildAnimation->mVfxBlocked);
+    EXPECT_EQ(head->pChildAnimation->pChildAnimation->mVfxSpawnCount, 4);
     head->UnblockVfx(true);
-    EXPECT_EQ(head->mChild->mChild->mVfxSpawnCount, 0);
+    EXPECT_EQ(head->pChildAnimation->pChildAnimation->mVfxSpawnCount, 0);
 }
 
 class AnimationFlashTest : public AnimationTimingTest
@@ -241,7 +241,7 @@ TEST_F(AnimationFlashTest, AFlashBelongsToItsAnimationAndStartsItsRunAfresh)
 TEST_F(AnimationFlashTest, UpdatingAChainsFlashKeepsTheChildrensRange)
 {
     Animation* head = MakeChainOfThree(AddRecord("Pulse"));
-    head->mChild->Flash(Color{0xFF00FF00u}, 1.0f, 0.3f, 0.4f, 5.0f, false);
+    head->pChildAnimation->Flash(Color{0xFF00FF00u}, 1.0f, 0.3f, 0.4f, 5.0f, false);
     head->UpdateFlash(Color{0xFF0000FFu}, 6.0f, 1.5f, 0.0f, 1.0f);
     struct Case
     {
@@ -250,8 +250,8 @@ TEST_F(AnimationFlashTest, UpdatingAChainsFlashKeepsTheChildrensRange)
         float maximum;
     };
     const FlashState fresh;
-    for (const Case c : {Case{head, 0.0f, 1.0f}, Case{head->mChild, 0.3f, 0.4f},
-                         Case{head->mChild->mChild, fresh.mMinValue, fresh.mMaxValue}})
+    for (const Case c : {Case{head, 0.0f, 1.0f}, Case{head->pChildAnimation, 0.3f, 0.4f},
+                         Case{head->pChildAnimation->pChildAnimation, fresh.mMinValue, fresh.mMaxValue}})
     {
         const FlashState flash = FlashOf(*c.animation);
         EXPECT_TRUE(flash.mActive);

@@ -10,6 +10,7 @@
 #include "Code/Things/Thing.h"
 #include "Code/Things/ThingTestSupport.h"
 #include "Support/AssertRecorder.h"
+#include "Code/Things/Animations/AnimationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,8 @@ protected:
         ThingFixture::SetUp();
         mBody = mThing.EnsureBody();
         mThing.mSpawnedAnimations = {&mSpawned};
+        // A new animation starts with its draw record to build; the tests watch what the body changes.
+        mSpawned.mDrawDirty = false;
         mWorld->mDirtyThings.clear();
     }
     void TearDown() override
@@ -45,12 +48,12 @@ protected:
     // Whether the body told its owner's animations that it changed since the last call.
     bool TakeChanged()
     {
-        const bool changed = mSpawned.mRenderParamsDirty;
-        mSpawned.mRenderParamsDirty = false;
+        const bool changed = mSpawned.mDrawDirty;
+        mSpawned.mDrawDirty = false;
         return changed;
     }
 
-    Animation mSpawned{HashGuid("Trail"), Vector2()};
+    test::TestAnimation mSpawned{HashGuid("Trail"), Vector2()};
     Thing mThing;
     BodyComponent* mBody = nullptr;
 };
@@ -255,8 +258,8 @@ TEST_F(BodyComponentTest, FlippingAThingWithSeveralAnglesIsReported)
 {
     AnimationData data;
     data.mDef.mNumAngles = 8;
-    Animation animation(HashGuid("Turret"), Vector2());
-    animation.mData = &data;
+    test::TestAnimation animation(HashGuid("Turret"), Vector2());
+    animation.pData = &data;
     mThing.mAnimation = &animation;
 
     test::AssertRecorder asserts;

@@ -390,7 +390,7 @@ TEST_F(LifeComponentTest, HitEffectsStayWithinTheFrameCap)
     const Animation& effect = *world.GetAnimations().front();
     EXPECT_EQ(effect.mName, HashGuid::Intern("HitSpark"));
     EXPECT_EQ(effect.mZLocation, 12.0f);
-    EXPECT_FLOAT_EQ(effect.mAngle, 0.5f + kPi);
+    EXPECT_FLOAT_EQ(effect.mBody.GetAngle(), 0.5f + kPi);
     // Effects run on world time alone, whatever slows the victim.
     const void* fraction =
         EntityManager::ForEntity(effect.mEntity)->GetComponent(effect.mEntity, ComponentManager::TimeModifierFraction, nullptr);

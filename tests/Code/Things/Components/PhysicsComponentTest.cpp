@@ -11,6 +11,8 @@
 #include "Code/Things/ThingTestSupport.h"
 #include "Code/Things/Units/Unit.h"
 
+#include "Support/AssertRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -173,6 +175,18 @@ TEST_F(PhysicsComponentTest, PredictionsFollowTheSteps)
 
     // With the collision check, a flight that hits nothing lands where it would without it.
     EXPECT_EQ(mPhysics->PredictTouchdownLocation(0.0f, 100.0f, 600.0f, nullptr, 0.25f, true, 1.0f / 60.0f), landing);
+}
+
+TEST_F(PhysicsComponentTest, RequiredForceAnswersAnyDistanceAtOnce)
+{
+    // Grip 600: n steps of 10 cover 10/60 x n(n - 1)/2, so 1e12 pixels need 3464102 steps.
+    EXPECT_NEAR(mPhysics->GetRequiredForce(1e12f), 3.464102e7f, 20.0f);
+    EXPECT_TRUE(std::isfinite(mPhysics->GetRequiredForce(1e30f)));
+    EXPECT_FLOAT_EQ(mPhysics->GetRequiredForce(-5.0f), 10.0f);
+    test::AssertRecorder asserts;
+    EXPECT_EQ(mPhysics->GetRequiredForce(INFINITY), 0.0f);
+    EXPECT_EQ(mPhysics->GetRequiredForce(NAN), 0.0f);
+    EXPECT_EQ(asserts.Count(), 2u);
 }
 
 TEST_F(PhysicsComponentTest, DegeneratePredictionsReturn)

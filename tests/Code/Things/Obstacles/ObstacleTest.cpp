@@ -100,14 +100,14 @@ TEST_F(ObstacleTest, AMainAnimationThatLetsItsOwnerPassBlocksNothing)
     Obstacle& wall = ObstacleOf(Spawn("Wall", Vector2(100, 100)));
     Animation* animation = AnimationManager::sManagers[0]->CreateAnimationOnThing(AddAnimationData("Ghost").mName, &wall);
     ASSERT_NE(animation, nullptr);
-    animation->mData = &ghost;
+    animation->pData = &ghost;
     wall.mAnimation = animation;
     wall.OnAnimationSet(animation);
     EXPECT_FALSE(wall.StopsUnits());
     ghost.mDef.mOwnerHasNoCollision = false;
     wall.OnAnimationSet(animation);
     EXPECT_TRUE(wall.StopsUnits());
-    animation->mData = nullptr;
+    animation->pData = nullptr;
 }
 
 TEST_F(ObstacleTest, AMapThingWithoutCollisionNeverBlocksAndKeepsItsId)
@@ -221,7 +221,7 @@ TEST_F(ObstacleTest, TheExtentsViewAddsTheFacingOfAnObstacleWithSeveralAngles)
     Obstacle& obstacle = ObstacleOf(Spawn("Statue", Vector2(100, 100)));
     Animation* animation = AnimationManager::sManagers[0]->CreateAnimationOnThing(AddAnimationData("Turn").mName, &obstacle);
     ASSERT_NE(animation, nullptr);
-    animation->mData = &turning;
+    animation->pData = &turning;
     obstacle.mAnimation = animation;
     obstacle.mUseScreenLocation = true;
     std::vector<DrawRequest> drawn;
@@ -240,7 +240,7 @@ TEST_F(ObstacleTest, TheExtentsViewAddsTheFacingOfAnObstacleWithSeveralAngles)
     EXPECT_TRUE(drawn.empty());
     ConfigOptions::DrawExtents = false;
     DrawManager::sRecorder = nullptr;
-    animation->mData = nullptr;
+    animation->pData = nullptr;
 }
 
 TEST_F(ObstacleTest, ScriptPropertiesChangeTheOwnDataAndRefreshTheBlocking)

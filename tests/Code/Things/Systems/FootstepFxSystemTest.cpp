@@ -17,6 +17,7 @@
 #include "Code/World/GroupManager.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
+#include "Code/Things/Animations/AnimationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -273,8 +274,8 @@ TEST_F(FootstepFxSystemTest, AModelUnitWithoutTheMarkerBoneKeepsItsOwnEffects)
     Ground wheat("/Steps/Wheat", "WheatFootstepL-Spawner", "WheatFootstepR-Spawner");
     AddObstacle(wheat, 20, Vector2(500, 500));
     Unit& walker = AddUnit(1, Rectangle(490, 490, 20, 20));
-    Animation pose(HashGuid("Walk"), walker.mLocation);
-    pose.mData = &model;
+    test::TestAnimation pose(HashGuid("Walk"), walker.mLocation);
+    pose.pData = &model;
     walker.mAnimation = &pose;
     Step(walker);
     EXPECT_EQ(mCalls, Played(1, "/Steps/Wheat", "DustL", "DustR"));
@@ -290,10 +291,10 @@ TEST_F(FootstepFxSystemTest, LeavingTheWheatStopsItsEmittersUnlessMatchingWheatS
     AddObstacle(wheat, 20, Vector2(500, 500));
     AddObstacle(wheat, 21, Vector2(700, 500));
     Unit& walker = AddUnit(1, Rectangle(490, 490, 20, 20));
-    Animation emitter(HashGuid("Emitter"), walker.mLocation);
-    emitter.mData = &emitterData;
-    Animation sparkle(HashGuid("Sparkle"), walker.mLocation);
-    sparkle.mData = &otherData;
+    test::TestAnimation emitter(HashGuid("Emitter"), walker.mLocation);
+    emitter.pData = &emitterData;
+    test::TestAnimation sparkle(HashGuid("Sparkle"), walker.mLocation);
+    sparkle.pData = &otherData;
     walker.mSpawnedAnimations = {&emitter, &sparkle};
 
     Step(walker);

@@ -42,11 +42,14 @@ protected:
     Animation* Beam(Vector2 location, AnimationData* data)
     {
         Animation* beam = CreateWorldAnimation("Beam", location);
-        beam->mData = data;
+        beam->pData = data;
         return beam;
     }
 
     AnimationData mBeamData;
+    // Records of beams that live until the fixture's tear-down.
+    AnimationData mFlatData;
+    AnimationData mInvertedData;
     std::array<Thing, 4> mTargets;
 };
 
@@ -105,10 +108,8 @@ TEST_F(StretchAnimToIdSystemTest, AFifthPairIsRefused)
 
 TEST_F(StretchAnimToIdSystemTest, WithoutAPositiveScaleLengthTheStretchIsNotAppliedButTheAimIs)
 {
-    AnimationData flat;
-    AnimationData inverted;
-    inverted.mDef.mScaleLength = -50.0f;
-    for (AnimationData* data : {&flat, &inverted, static_cast<AnimationData*>(nullptr)})
+    mInvertedData.mDef.mScaleLength = -50.0f;
+    for (AnimationData* data : {&mFlatData, &mInvertedData, static_cast<AnimationData*>(nullptr)})
     {
         StretchAnimToIdSystem::Clear();
         Animation* beam = Beam(Vector2(0.0f, 100.0f), data);

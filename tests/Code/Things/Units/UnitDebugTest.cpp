@@ -97,7 +97,8 @@ TEST_F(UnitDebugTest, AModelUnitEndsItsOverlayWithItsBones)
     ModelAnimation::sCallRecorder = [&calls](const std::string& call) { calls.push_back(call); };
     Unit& unit = SpawnUnitNamed("Turret", Vector2(500, 500));
     unit.mUseScreenLocation = true;
-    ModelAnimation model(HashGuid("TurretModel"), Vector2());
+    ModelAnimation model;
+    model.mName = HashGuid("TurretModel");
     Animation* own = unit.mAnimation;
     unit.mAnimation = &model;
     unit.DrawDebug();

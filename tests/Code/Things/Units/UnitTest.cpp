@@ -17,6 +17,7 @@
 #include "Support/AssertRecorder.h"
 #include "Support/TriggerRecorder.h"
 #include "UnitTestSupport.h"
+#include "Code/Things/Animations/AnimationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -271,8 +272,8 @@ TEST_F(UnitTest, PermissionsFollowSpeedsAnimationFlagsAndHeight)
     frozen.mDef.mDisableOwnerRotation = true;
     frozen.mDef.mDisableOwnerWeapons = true;
     frozen.mDef.mDisableOwnerInteract = true;
-    Animation animation(HashGuid("Frozen"), Vector2());
-    animation.mData = &frozen;
+    test::TestAnimation animation(HashGuid("Frozen"), Vector2());
+    animation.pData = &frozen;
     Animation* own = walker.mAnimation;
     walker.mAnimation = &animation;
     EXPECT_FALSE(walker.CanMove());
@@ -289,8 +290,8 @@ TEST_F(UnitTest, UnitCollisionFollowsDataAnimationFlagsAndEffects)
     EXPECT_TRUE(unit.ShouldCollideWithUnits(true));
     AnimationData passing;
     passing.mDef.mOwnerHasNoUnitCollision = true;
-    Animation animation(HashGuid("Pass"), Vector2());
-    animation.mData = &passing;
+    test::TestAnimation animation(HashGuid("Pass"), Vector2());
+    animation.pData = &passing;
     Animation* own = unit.mAnimation;
     unit.mAnimation = &animation;
     EXPECT_FALSE(unit.ShouldCollideWithUnits(true));

@@ -29,6 +29,10 @@ public:
     void ResetElementFades();
     // Draws the free aim line of a weapon for this step.
     void ShowAimLine(Unit* owner, Vector2 aimPoint, const FireRequest& request, Weapon* weapon, float chargeFraction);
+    // Pulse the biome timer's text for a script: larger and red fading back (time elapsed), or
+    // larger still and white fading back (time expired).
+    void PulseElapsedBiomeTimeText();
+    void PulseExpiredBiomeTimeText();
 
     GUIComponentAnimation mSaveAnimation;
     GUIComponent mSaveText;

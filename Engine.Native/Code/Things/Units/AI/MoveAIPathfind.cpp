@@ -45,8 +45,12 @@ int32_t MoveAIPathfind::Update(Unit* unit, float dt)
         mTurning = kTurningDone;
     }
     const Vector2 goal = GetTargetLocation();
+    // A unit without a goal (never ordered, or stopped) keeps no path, so it counts as stopped.
     if (goal == Vector2())
+    {
+        mPath.clear();
         return kNoPath;
+    }
     const MoveAIData::Def& def = mData.mDef;
     if (!mPath.empty() && !mRepathRequested &&
         SquaredDistance(mLastGoal, goal) < def.mRepathTargetMoveDistance * def.mRepathTargetMoveDistance)
@@ -59,6 +63,7 @@ int32_t MoveAIPathfind::Update(Unit* unit, float dt)
         (!def.mRequiresLoS || unit->HasLineOfSightTo(goal)))
     {
         unit->ResetInput();
+        mPath.clear();
         if (mTrackAtPathEnd)
             unit->SetTargetAngle(AngleTo(unit->GetLocation(), goal));
         return kNoPath;
