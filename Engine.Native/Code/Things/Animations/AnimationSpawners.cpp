@@ -118,6 +118,32 @@ Vector2 VfxSpawnPoint(const Animation& animation)
     return animation.GetLocation() + offset;
 }
 
+// The share of the owner's velocity the spawned record asks for, and the spawner's time
+// modifier (its owner's time multiplier, when that is not 1, wins).
+void HandSpawnerSpeedAndTime(const Animation& spawner, const Animation& spawned, EntityManager& entities)
+{
+    const AnimationDef& def = spawned.pData->mDef;
+    const Thing* owner = spawner.mOwner;
+    if (def.mOwnerVelocityFraction > 0.0f && owner != nullptr && owner->mPhysics != nullptr)
+    {
+        const void* current = entities.GetComponent(spawned.mEntity, ComponentManager::Speed, nullptr);
+        const float speed = (current != nullptr ? LoadComponentValue<Speed>(current) : 0.0f) +
+                            Vector2Length(owner->mPhysics->mVelocity) * def.mOwnerVelocityFraction;
+        entities.AddComponent(spawned.mEntity, ComponentManager::Speed, &speed);
+    }
+    if (EntitiesOf(spawner.mEntity) == &entities)
+    {
+        entities.CopyComponent(ComponentManager::TimeModifierFraction, spawner.mEntity, spawned.mEntity);
+        entities.CopyComponent(ComponentManager::ModifiedTime, spawner.mEntity, spawned.mEntity);
+    }
+    if (owner != nullptr && owner->mElapsedTimeMultiplier != 1.0f)
+    {
+        const float zero = 0.0f;
+        entities.AddComponent(spawned.mEntity, ComponentManager::ModifiedTime, &zero);
+        entities.AddComponent(spawned.mEntity, ComponentManager::TimeModifierFraction, &owner->mElapsedTimeMultiplier);
+    }
+}
+
 }  // namespace
 
 void Animation::SpawnVfxByTime(float dt)
@@ -277,27 +303,10 @@ void Animation::InitSpawnedVfx(Animation* spawned, float angle, bool afterDistan
         }
     }
 
-    EntityManager* entities = EntitiesOf(spawned->mEntity);
-    if (entities == nullptr)
-        return;
-    if (def.mOwnerVelocityFraction > 0.0f && mOwner != nullptr && mOwner->mPhysics != nullptr)
-    {
-        const void* current = entities->GetComponent(spawned->mEntity, ComponentManager::Speed, nullptr);
-        const float speed = (current != nullptr ? LoadComponentValue<Speed>(current) : 0.0f) +
-                            Vector2Length(mOwner->mPhysics->mVelocity) * def.mOwnerVelocityFraction;
-        entities->AddComponent(spawned->mEntity, ComponentManager::Speed, &speed);
-    }
-    if (EntitiesOf(mEntity) == entities)
-    {
-        entities->CopyComponent(ComponentManager::TimeModifierFraction, mEntity, spawned->mEntity);
-        entities->CopyComponent(ComponentManager::ModifiedTime, mEntity, spawned->mEntity);
-    }
-    if (mOwner != nullptr && mOwner->mElapsedTimeMultiplier != 1.0f)
-    {
-        const float zero = 0.0f;
-        entities->AddComponent(spawned->mEntity, ComponentManager::ModifiedTime, &zero);
-        entities->AddComponent(spawned->mEntity, ComponentManager::TimeModifierFraction, &mOwner->mElapsedTimeMultiplier);
-    }
+    if (EntityManager* entities = EntitiesOf(spawned->mEntity))
+        HandSpawnerSpeedAndTime(*this, *spawned, *entities);
+    if (def.mTransferFrameToThis)
+        spawned->CopyFrame(this);
 }
 
 }  // namespace vel

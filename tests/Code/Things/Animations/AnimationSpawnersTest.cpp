@@ -1,5 +1,7 @@
 #include "Code/Things/Animations/Animation.h"
 
+#include "Code/DataStructures/AnimationData.h"
+#include "Code/DataStructures/GameDataManager.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Things/Animations/AnimationTestSupport.h"
 #include "Support/AssertRecorder.h"
@@ -142,6 +144,24 @@ TEST_F(AnimationSpawnersTest, ASpawnedEffectTakesTheSpawnersHeightScaleAndAngle)
     EXPECT_EQ(puff->mOffsetZ, 3.0f);
     EXPECT_FLOAT_EQ(puff->mBody.GetScale(), 2.0f);
     EXPECT_FLOAT_EQ(puff->mBody.GetAngle(), 0.5f);
+}
+
+TEST_F(AnimationSpawnersTest, ASpawnedEffectTakesTheSpawnersFrameOnlyWhenItsRecordAsks)
+{
+    AnimationDef& torchDef = Spawner("Torch", 0.1f, 0.0f);
+    torchDef.mEndFrame = 9;
+    AnimationDef& puffDef = GameDataManager::GetAnimationData(HashGuid("Puff"))->mDef;
+    puffDef.mEndFrame = 9;
+    for (const bool transfer : {false, true})
+    {
+        puffDef.mTransferFrameToThis = transfer;
+        World().mFrameSpawns.clear();
+        Animation* torch = Make("Torch");
+        torch->SetFrame(6.0f);
+        torch->SpawnVfxByTime(0.2f);
+        ASSERT_EQ(Puffs(), 1);
+        EXPECT_EQ(World().mFrameSpawns[0]->GetFrame(), transfer ? 6 : 0) << transfer;
+    }
 }
 
 }  // namespace
