@@ -42,11 +42,14 @@ bool IsLiveEntry(const Animation* animation, Entity entity)
 }
 
 // Stopped at once, hidden and without a successor: it hangs on a model marker of the animation
-// that is going.
+// that is going. Its update result is cleared too, so the step it is in counts it neither alive nor
+// looped.
 void StopIfOnMarker(Animation* animation, bool dieWithOwner)
 {
-    if (dieWithOwner && animation->pData != nullptr && !animation->pData->mDef.mGrannyAttachedMarkerLocation.empty())
-        Animation::Stop(animation, true, true);
+    if (!dieWithOwner || animation->pData == nullptr || animation->pData->mDef.mGrannyAttachedMarkerLocation.empty())
+        return;
+    Animation::Stop(animation, true, true);
+    animation->mUpdateResult = 0;
 }
 
 void ReportCreatedLoop(const std::vector<Animation*>& visited)

@@ -117,6 +117,8 @@ TEST_F(AnimationChildrenTest, ReleasingCreatedAnimationsStopsMarkerOnesAndReport
     ASSERT_EQ(created.size(), 2u);
     // The free one lists its creator back: a loop in the created graph.
     created[1]->mCreatedAnims.push_back(CreatedAnimation{creator, creator->mEntity});
+    for (Animation* animation : created)
+        animation->mUpdateResult = Animation::kUpdateAlive | Animation::kUpdateUpdated;
 
     test::AssertRecorder reports;
     creator->StopCreatedAnims();
@@ -126,7 +128,9 @@ TEST_F(AnimationChildrenTest, ReleasingCreatedAnimationsStopsMarkerOnesAndReport
     EXPECT_TRUE(created[1]->mCreatedAnims.empty());
     EXPECT_TRUE(created[0]->mStopped);
     EXPECT_TRUE(created[0]->mStopHidden);
+    EXPECT_EQ(created[0]->mUpdateResult, 0);
     EXPECT_FALSE(created[1]->mStopped);
+    EXPECT_EQ(created[1]->mUpdateResult, Animation::kUpdateAlive | Animation::kUpdateUpdated);
 }
 
 TEST_F(AnimationChildrenTest, AnyNumberOfCreatedAnimationsIsReleased)
