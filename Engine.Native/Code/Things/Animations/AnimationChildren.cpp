@@ -55,8 +55,7 @@ void StopIfOnMarker(Animation* animation, bool dieWithOwner)
 void ReportCreatedLoop(const std::vector<Animation*>& visited)
 {
     for (const Animation* animation : visited)
-        VEL_LOG(kLogInfo, "Animation Name = %s",
-                (animation->pData != nullptr ? animation->pData->mName : animation->mName).c_str());
+        VEL_LOG(kLogInfo, "%s", animation->GetDebugText().c_str());
     VEL_REPORT("false", nullptr, "loop detected in CreatedAnims chain, check log for details");
 }
 

@@ -1,14 +1,29 @@
 #include "Code/Things/Animations/Animation.h"
 
 #include "Code/Things/Animations/AnimationTestSupport.h"
+#include "Platform/Os/Log.h"
 #include "Support/AssertRecorder.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace vel
 {
 namespace
 {
+
+struct CreatedLoopLog
+{
+    static void Take(void* user, uint32_t, const char* line, size_t length)
+    {
+        static_cast<CreatedLoopLog*>(user)->mText.append(line, length);
+    }
+    CreatedLoopLog() : mSlot(Log::AddSink(&Take, this)) {}
+    ~CreatedLoopLog() { Log::RemoveSink(mSlot); }
+    std::string mText;
+    int mSlot;
+};
 
 class AnimationChildrenTest : public test::AnimationFixture
 {
@@ -121,6 +136,7 @@ TEST_F(AnimationChildrenTest, ReleasingCreatedAnimationsStopsMarkerOnesAndReport
         animation->mUpdateResult = Animation::kUpdateAlive | Animation::kUpdateUpdated;
 
     test::AssertRecorder reports;
+    CreatedLoopLog log;
     creator->StopCreatedAnims();
     EXPECT_EQ(reports.Count(), 1u);
     EXPECT_TRUE(reports.Saw("loop detected in CreatedAnims chain, check log for details"));
@@ -131,6 +147,9 @@ TEST_F(AnimationChildrenTest, ReleasingCreatedAnimationsStopsMarkerOnesAndReport
     EXPECT_EQ(created[0]->mUpdateResult, 0);
     EXPECT_FALSE(created[1]->mStopped);
     EXPECT_EQ(created[1]->mUpdateResult, Animation::kUpdateAlive | Animation::kUpdateUpdated);
+    // The log names every animation visited before the loop closed.
+    for (const Animation* animation : created)
+        EXPECT_NE(log.mText.find(animation->GetDebugText()), std::string::npos) << animation->GetDebugText();
 }
 
 TEST_F(AnimationChildrenTest, AnyNumberOfCreatedAnimationsIsReleased)
