@@ -210,7 +210,7 @@ Animation* Thing::SetAnimationFromData(AnimationData* data, bool silent, bool ke
     }
     if (current != nullptr && resolved->mDef.mType == AnimationType::Graft)
     {
-        current->SetUpFromData(resolved);
+        current->SetUpFromData(resolved, nullptr, false);
         ForgetDrawGridRect();
         return current;
     }

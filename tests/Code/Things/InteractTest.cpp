@@ -65,7 +65,7 @@ protected:
     AnimationData& GiveUserAnimation()
     {
         AnimationManager* world = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
-        mUser.mAnimation = world->CreateAnimationAtLocation(HashGuid("Walk"), Vector2());
+        mUser.mAnimation = world->CreateAnimationAtLocation(AddAnimationRecord("Walk").mName, Vector2());
         mUser.mAnimation->pData = &mUserAnimationData;
         return mUserAnimationData;
     }

@@ -188,7 +188,7 @@ TEST_F(ThingAnimationTest, AReplacementKeepingStateTakesOverNameChildrenAndScale
     walk.mDef.mTransferFrameToThis = true;
     Animation* const old = mThing.SetAnimationFromData(&idle, false, false, false);
     ASSERT_NE(old, nullptr);
-    Animation* const child = WorldAnimations().CreateAnimationAtLocation(HashGuid("Dust"), Vector2());
+    Animation* const child = CreateWorldAnimation("Dust");
     old->pChildAnimation = child;
     old->SetScaleRadius(12.0f);
     old->mFrame = 3;
@@ -203,7 +203,8 @@ TEST_F(ThingAnimationTest, AReplacementKeepingStateTakesOverNameChildrenAndScale
     EXPECT_EQ(walking->mScaleRadius, 12.0f);
     EXPECT_EQ(walking->mFrame, 3);
     EXPECT_FALSE(IsHeld(old));
-    EXPECT_EQ(mAnimationCalls, (std::vector<std::string>{"World CreateFromData Walk 5 1"}));
+    EXPECT_EQ(walking->mOwner, &mThing);
+    EXPECT_TRUE(walking->mMuted) << "a silent change mutes the new animation";
     // The slowed thing's new animation follows its time multiplier.
     const void* follows = EntityManager::ForEntity(walking->mEntity)
                               ->GetComponent(walking->mEntity, ComponentManager::AttachedToTimeMultiplier, nullptr);
@@ -223,14 +224,14 @@ TEST_F(ThingAnimationTest, AGraftAppliesToThePlayingAnimationAndAFailedCreationK
 {
     AnimationData& idle = Record("Idle");
     AnimationData& spark = Record("Spark", AnimationType::Graft);
+    spark.mDef.mDuration = 2.0f;
     Animation* const current = mThing.SetAnimationFromData(&idle, false, false, false);
-    mAnimationCalls.clear();
     EXPECT_EQ(mThing.SetAnimationFromData(&spark, false, false, false), current);
-    EXPECT_EQ(mAnimationCalls, (std::vector<std::string>{"SetUpFromData Idle Spark"}));
+    EXPECT_EQ(current->mTimeRemaining, 2.0f) << "the graft's record is set up on the playing animation";
 
     // Without the world's animations nothing can be made: the main animation and its children stay.
     idle.mDef.mTransferChildren = true;
-    Animation* const child = WorldAnimations().CreateAnimationAtLocation(HashGuid("Dust"), Vector2());
+    Animation* const child = CreateWorldAnimation("Dust");
     current->pChildAnimation = child;
     AnimationManager* const manager = &WorldAnimations();
     AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)] = nullptr;
@@ -277,15 +278,17 @@ TEST_F(ThingAnimationTest, SetAnimationSilencesInvisibleBodiesAndSwitchingTheMod
     Record("Run");
     mThing.EnsureBody()->SetColor(Color(0x00FFFFFFu));
     mThing.SetAnimation(HashGuid("Walk"), false, true);
+    ASSERT_NE(mThing.mAnimation, nullptr);
+    EXPECT_TRUE(mThing.mAnimation->mMuted);
     mThing.mBody->SetColor(Color(0xFFFFFFFFu));
     mThing.SetAnimation(HashGuid("Run"), false, true);
-    EXPECT_EQ(mAnimationCalls,
-              (std::vector<std::string>{"World CreateFromData Walk 5 1", "World CreateFromData Run 5 0"}));
+    ASSERT_NE(mThing.mAnimation, nullptr);
+    EXPECT_FALSE(mThing.mAnimation->mMuted);
 
     AnimationData& handFx = Record("HandFx");
     handFx.mDef.mGrannyAttachedMarkerLocation = HashGuid("Hand");
-    Animation* const onBone = WorldAnimations().CreateAnimationOnThing(HashGuid("HandFx"), &mThing);
-    Animation* const free = WorldAnimations().CreateAnimationOnThing(HashGuid("Walk"), &mThing);
+    Animation* const onBone = CreateWorldAnimationOn("HandFx", &mThing);
+    Animation* const free = CreateWorldAnimationOn("Walk", &mThing);
     mThing.AddSpawnedAnimation(onBone);
     mThing.AddSpawnedAnimation(free);
     // Bound as if "Knight" had loaded; "Squire" has no file, so the switch leaves the model unbound.
@@ -303,8 +306,8 @@ TEST_F(ThingAnimationTest, SetAnimationSilencesInvisibleBodiesAndSwitchingTheMod
 TEST_F(ThingAnimationTest, AttachedListsHoldEachAnimationOnceAndRemovalClearsEveryList)
 {
     Record("Glow");
-    Animation* const glow = WorldAnimations().CreateAnimationOnThing(HashGuid("Glow"), &mThing);
-    Animation* const other = WorldAnimations().CreateAnimationOnThing(HashGuid("Smoke"), &mThing);
+    Animation* const glow = CreateWorldAnimationOn("Glow", &mThing);
+    Animation* const other = CreateWorldAnimationOn("Smoke", &mThing);
     mThing.AttachAnimationFront(glow);
     mThing.AttachAnimationFront(glow);
     mThing.AttachAnimationFront(nullptr);
@@ -352,7 +355,7 @@ TEST_F(ThingAnimationTest, SortBoundsSpanTheTallnessAndTheRenderStateReachesEver
 
     Record("Idle");
     Animation* const main = mThing.SetAnimation(HashGuid("Idle"));
-    Animation* const front = WorldAnimations().CreateAnimationOnThing(HashGuid("Glow"), &mThing);
+    Animation* const front = CreateWorldAnimationOn("Glow", &mThing);
     mThing.AttachAnimationFront(front);
     mThing.mSortKey = 0x1234000;
     mThing.SyncRenderState();
@@ -367,8 +370,8 @@ TEST_F(ThingAnimationTest, DrawingPreparesAndSubmitsTheUnfinishedAnimations)
 {
     Record("Idle");
     Animation* const main = mThing.SetAnimation(HashGuid("Idle"));
-    Animation* const back = WorldAnimations().CreateAnimationOnThing(HashGuid("Shadow"), &mThing);
-    Animation* const finished = WorldAnimations().CreateAnimationOnThing(HashGuid("Spent"), &mThing);
+    Animation* const back = CreateWorldAnimationOn("Shadow", &mThing);
+    Animation* const finished = CreateWorldAnimationOn("Spent", &mThing);
     finished->mStopped = true;
     mThing.AttachAnimationBack(back);
     mThing.AttachAnimationFront(finished);

@@ -5,6 +5,7 @@
 // the drawables of each layer's depth slice in the world's batches.
 #include "Code/App.h"
 #include "Code/AppTestSupport.h"
+#include "Code/DataStructures/GameDataManager.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/JobSystem.h"
 #include "Code/Platform/ResourceDirectories.h"
@@ -106,6 +107,8 @@ protected:
 
     Animation* AddAnimation(Vector2 location, const char* group, const char* texture)
     {
+        if (GameDataManager::GetAnimationData(HashGuid(texture)) == nullptr)
+            AddAnimationRecord(texture);
         Animation* animation = AnimationManager::sManagers[0]->CreateAnimationAtLocation(HashGuid(texture), location);
         animation->mGroup = HashGuid(group);
         animation->mTexture = MakeTexture(texture, 16, 16);

@@ -19,9 +19,10 @@
 // an animation owns: a copy gets its own copy of a private owner body and no light, and a move
 // takes both over and clears the source (see the copy constructors).
 //
-// The kinds' own drawing, paging, models and timing come later; until then the kinds share the
-// least behaviour of AnimationLeastForm.cpp, and the record's set-up, the replay and the texture
-// rectangle are stand-ins there too.
+// Its set-up from the record, child chain, created animations, slide events and effect spawners
+// are in AnimationSetUp.cpp, AnimationChildren.cpp and AnimationSpawners.cpp. The kinds' own
+// drawing, paging, models and timing come later; until then the kinds share the least behaviour
+// of AnimationLeastForm.cpp.
 #include "Code/Debug/LeastForm.h"
 #include "Code/ECS/Entity.h"
 #include "Code/Helpers/Color.h"
@@ -45,8 +46,10 @@ namespace vel
 
 class Animation;
 class AnimationData;
+class AnimationManager;
 class FlashState;
 class Light;
+struct SlideData;
 struct TextureData;
 class Thing;
 class Unit;
@@ -337,8 +340,6 @@ public:
     // Applies the record's components to this animation: the spawner's, children and created
     // animations with `spawnChildren`.
     void SetUpFromData(AnimationData* data, Animation* spawner = nullptr, bool spawnChildren = false);
-    // Lets go of the created animations through the whole created graph (at Cleanup).
-    void StopCreatedAnims();
     // Unlinks and returns the direct child (its own chain stays with it); null without.
     Animation* DetachChild();
     // Appends the animation (with its chain) at the end of this chain; nothing for null.
@@ -439,9 +440,6 @@ public:
     // Sets mParallax (or adds to it) along the child chain.
     void SetParallax(float parallax, bool additive = false);
     void SetZLocation(float z) { mZLocation = z; }
-    // Spawn the data's effects for the elapsed time, or for the distance travelled.
-    void UpdateTimeSpawner(float dt);
-    void UpdateDistanceSpawner();
     // A finished animation's end: the data's end animation.
     void OnFinished();
     // A looping animation ends after its current run instead of starting another.
@@ -593,6 +591,48 @@ public:
     float mDrawDepth = NAN;  // the depth of the last Draw
     // The light's extension of the draw record (its shadow map); 0 when none.
     uint32_t mDrawableExtIndex = 0;
+
+    // --- Set-up from the record, child chain, created and spawned animations ---
+    // With the record's SnapOwnerToAvailableAngle (or SetOwnerEndAngle): the owner turns to the
+    // animation's facing as drawn on screen.
+    void SnapOwnerToAvailableAngle();
+    void ApplyOwnerEndAngle();
+    // The manager that holds this animation (by its entity's handle).
+    AnimationManager* GetManager() const;
+    // Creates the named animation (not registered) and appends it at the end of the child chain;
+    // with an owner, a DrawBehindOwner record goes to the owner's back list instead. Null when
+    // nothing was linked.
+    Animation* AddChildAnimation(HashGuid name);
+    // Destroys the finished direct child (with its chain, unless its record hands it on with
+    // TransferChildren) and links the child's ChainTo animation in its place.
+    void ReplaceFinishedChild();
+    // One step of the direct child; the parent's job runs it.
+    void UpdateChild(float dt);
+    // Creates the record's CreateAnimationOnEnd where the animation is (not while the manager
+    // clears).
+    void CreateAnimationOnEnd();
+    // Lets go of the created animations through the whole created graph; with the record's
+    // GrannyDieWithOwnerAnimation the ones on model markers stop at once. A loop in the graph is
+    // reported once per revisit and not followed.
+    void StopCreatedAnims();
+    // The events of one slide entry reached on its frame: its sound (into `soundChannel` when
+    // given), the owner's footsteps, its visual effect (under the record's manager cap) and the
+    // owner unit's disable. With `skipAfterStart` a TransferFrameFromThis record plays nothing in
+    // the update it started.
+    void ProcessSlideEvents(const SlideData& entry, uint32_t* soundChannel, bool skipAfterStart);
+    // The effect spawners' steps, run by the spawner systems on the main thread: spawn the
+    // record's VisualFx by time or along the distance moved, within the animation's cap, the
+    // record's per-call cap and the manager's caps (all but the first scaled by
+    // VfxManagerCapMultiplier). A jump of more than kVfxJumpDistance spawns nothing.
+    static constexpr float kVfxJumpDistance = 800.0f;
+    void SpawnVfxByTime(float dt);
+    void SpawnVfxByDistance();
+    // Whether one more effect may spawn in this call after `count`.
+    bool CanSpawnVfx(int32_t count);
+    int32_t SpawnVfxTimed(float dt, float angle, bool afterDistance);
+    int32_t SpawnVfxAlongPath(float angle, float distance, float z, bool afterDistance);
+    // Hands the spawner's height, scale, angle, bounds, speed, time modifier and frame to `spawned`.
+    void InitSpawnedVfx(Animation* spawned, float angle, bool afterDistance);
 
 protected:
     // A kind's animation under its own type mask; it counts as disposed until Init.

@@ -3,11 +3,7 @@
 // so that an animation ends after its data's frames at 60 frames a second (RunLeastTime,
 // FinishLeastTime); its end only halts it. Its bounds have no size (the empty rectangle at the
 // location); there are no bones. These stay silent: the draw pass asks them for every animation.
-// The chain's tip is not known yet: GetTipLocation answers (0,0), silently too. The record's
-// set-up, replays, grafts, the effect spawners and the created animations' release change nothing
-// and report through Animation::sCallRecorder: "SetUpFromData <this name> <record name>",
-// "Replay <name> <0 or 1>", "UpdateTimeSpawner <dt>", "UpdateDistanceSpawner",
-// "StopCreatedAnims <name> <count>" (only with entries; the list is emptied).
+// The chain's tip is not known yet: GetTipLocation answers (0,0), silently too.
 #include "Code/Things/Animations/Animation.h"
 
 #include "Code/DataStructures/AnimationData.h"
@@ -101,38 +97,6 @@ bool Animation::HasBone(HashGuid boneName) const
 Vector2 Animation::GetTipLocation() const
 {
     return Vector2();
-}
-
-void Animation::SetUpFromData(AnimationData* data, Animation* spawner, bool spawnChildren)
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime",
-                        std::string("SetUpFromData ") + mName.c_str() + " " +
-                            (data != nullptr ? data->mName.c_str() : ""));
-}
-
-void Animation::Replay(bool restart)
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime",
-                        std::string("Replay ") + mName.c_str() + (restart ? " 1" : " 0"));
-}
-
-void Animation::StopCreatedAnims()
-{
-    if (mCreatedAnims.empty())
-        return;
-    ReportLeastFormCall(sCallRecorder, "The animation runtime",
-                        std::string("StopCreatedAnims ") + mName.c_str() + " " + std::to_string(mCreatedAnims.size()));
-    mCreatedAnims.clear();
-}
-
-void Animation::UpdateTimeSpawner(float dt)
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime", "UpdateTimeSpawner " + std::to_string(dt));
-}
-
-void Animation::UpdateDistanceSpawner()
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime", "UpdateDistanceSpawner");
 }
 
 }  // namespace vel

@@ -152,7 +152,7 @@ TEST_F(BeamProjectileTest, ATrackingBeamTurnsTowardItsTargetAndMayEndWhenItIsLos
 TEST_F(BeamProjectileTest, ATipAnimationWhoseEntityDiedIsNeverMoved)
 {
     ProjectileData& record = AddBeam("Tipped");
-    record.mDef.mTipFx = HashGuid("BeamTip");
+    record.mDef.mTipFx = AddAnimationData("BeamTip").mName;
     BeamProjectile* beam = FireBeam(record, Vector2(1000.0f, 1000.0f));
     ASSERT_NE(beam, nullptr);
     Animation* tip = beam->GetTipAnimation();

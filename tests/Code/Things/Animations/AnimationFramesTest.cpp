@@ -35,8 +35,9 @@ TEST_F(AnimationFramesTest, SetFrameWrapsOnceAndQueuesTheFrameComponent)
         int32_t frame;
     };
     animation->SetFrame(5.0f);
-    EXPECT_EQ(LoadComponentValue<AnimFrame>(Entities().GetComponent(animation->mEntity, frameType, nullptr)).mEndFrame,
-              0)
+    EXPECT_EQ(
+        LoadComponentValue<AnimFrame>(Entities().GetComponent(animation->mEntity, frameType, nullptr)).mCurrentFrame,
+        0.0f)
         << "written only when the command buffer plays back";
     // The wrap happens once: 25 stays outside the range.
     for (const Case c : {Case{12.0f, 3}, Case{0.0f, 9}, Case{25.0f, 16}, Case{4.5f, 4}})

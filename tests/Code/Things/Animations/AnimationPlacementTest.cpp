@@ -311,9 +311,10 @@ TEST_F(AnimationPlacementTest, ParallaxIsSetOrAddedAlongTheChain)
 TEST_F(AnimationPlacementTest, AScaleRadiusReachesTheChainAndTheCreatedAnimationsOfItsRecord)
 {
     AnimationData& blast = AddRecord("Blast");
+    Animation* head = MakeChainOfThree(blast);
+    // Named only now, so that the set-up creates none of them and the list below is the whole one.
     blast.mDef.mCreateAnimation = HashGuid("Ring");
     blast.mDef.mCreateAnimations = {HashGuid("Smoke")};
-    Animation* head = MakeChainOfThree(blast);
     Animation* ring = Make(AddRecord("Ring"));
     Animation* smoke = Make(AddRecord("Smoke"));
     Animation* stray = Make(AddRecord("Stray"));
