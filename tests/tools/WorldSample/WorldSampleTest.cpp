@@ -75,11 +75,12 @@ protected:
     test::TempDir mFolder;
 };
 
-TEST_F(WorldSampleTest, TheBackdropFillsWhatNoThingCovers)
+TEST_F(WorldSampleTest, TheBurnLayersCompositeLeavesTheWorldInTheSpareTargetOverTheBackdrop)
 {
     const test::ToolRun run = Run({"--probe-backdrop"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     EXPECT_TRUE(std::filesystem::exists(mFolder.File("world.png")));
+    EXPECT_TRUE(run.Has("target FULLSCREEN_TARGET4")) << run.mOutput;
     EXPECT_EQ(ProbedPixel(run, 0), (WorldSamplePixel{0, 0, 64, 255})) << run.mOutput;
     for (const char* name : {"GroundSquare", "GlowSquare", "BurnSquare", "HalfSquare", "TopSquare"})
         EXPECT_GE(ThingWidth(run, name), 0) << name;
