@@ -1,0 +1,289 @@
+#include "Code/Things/Animations/ModelAnimation.h"
+
+#include "Code/DataStructures/AttachmentData.h"
+#include "Code/DataStructures/ThingData.h"
+#include "Code/Helpers/GrannyModelFixture.h"
+#include "Code/Things/Animations/AnimationDrawFrame.h"
+#include "Code/Things/Animations/AnimationManager.h"
+#include "Code/Things/Thing.h"
+#include "Support/AssertRecorder.h"
+
+#include <memory>
+
+namespace vel
+{
+namespace
+{
+
+// A thing showing the two-bone "Probe" with a "Lamp" (one bone, Wick) to hang on it.
+class ModelAnimationTest : public test::GrannyModelFixture
+{
+protected:
+    void SetUp() override
+    {
+        GrannyModelFixture::SetUp();
+        WriteSource("Lamp", test::TestModel("Lamp", {{"Wick", -1}}, {{"Lamp_Body"}}));
+        Granny3D::LoadModelData(HashGuid("Lamp"));
+        WriteProbeAnimation("ProbeWalk", 0.0f);
+        WriteProbeAnimation("LampGlow", 0.0f, "Lamp");
+        AnimationManager::Init();
+        mThing = std::make_unique<Thing>();
+        mThing->mData = &mThingData;
+        mThing->mGrannyModel.Init(HashGuid(), HashGuid("Probe"));
+    }
+
+    void TearDown() override
+    {
+        // The thing lets its animations go before the managers free them.
+        mThing.reset();
+        AnimationManager::Exit();
+        EntityManager& entities = EntityManager::GetManager(ManagerId::World);
+        entities.mCommandBuffer.Clear();
+        entities.Update(0.0f);
+        Granny3D::ResetActiveBoneCount();
+        GrannyModelFixture::TearDown();
+    }
+
+    AnimationData& Walk() { return Record("Walk", "ProbeWalk"); }
+
+    AnimationData& LampRecord(const char* name)
+    {
+        AnimationData& lamp = Record(name, "LampGlow");
+        lamp.mDef.mGrannyModel = HashGuid("Lamp");
+        return lamp;
+    }
+
+    static AttachmentData Attachment(const AnimationData& data, const char* bone, bool active)
+    {
+        AttachmentData attachment;
+        attachment.mDef.mName = data.mName;
+        attachment.mDef.mToBone = HashGuid(bone);
+        attachment.mDef.mActive = active;
+        return attachment;
+    }
+
+    // A model animation of the manager's pool with its entity, set up from the record for the owner.
+    ModelAnimation* Play(AnimationData& data, Thing* owner)
+    {
+        Animation* made = AnimationManager::sManagers[0]->CreateFromData(&data, Vector2(), owner, true, nullptr);
+        ModelAnimation* model = made != nullptr ? made->cast<ModelAnimation>() : nullptr;
+        if (model == nullptr)
+            return nullptr;
+        model->Dispose();
+        model->Init(&data, HashGuid(), Vector2(), owner, true, nullptr);
+        return model;
+    }
+
+    ThingData mThingData;
+    std::unique_ptr<Thing> mThing;
+};
+
+TEST_F(ModelAnimationTest, SetUpBindsTheRecordToTheOwnersModel)
+{
+    AnimationData& walk = Walk();
+    walk.mDef.mGrannyAnimationSpeed = 1.5f;
+    ModelAnimation* animation = Play(walk, mThing.get());
+    ASSERT_NE(animation, nullptr);
+    EXPECT_TRUE(animation->mPoseSetUp);
+    EXPECT_EQ(animation->mModelData, ModelData("Probe"));
+    EXPECT_FLOAT_EQ(animation->mAnimationSpeed, 1.5f);
+    EXPECT_TRUE(mThingData.mHasModelAnimation);
+    EXPECT_EQ(mThing->mGrannyModel.mRootAnimation.mName, walk.mName);
+    EXPECT_EQ(animation->mOutlineColor, Color::FromPacked(0xFF000000u));
+}
+
+TEST_F(ModelAnimationTest, WithoutOwnerOrModelNothingIsPreparedYetItFinishes)
+{
+    test::AnimationDrawFrame frame;
+    AnimationData& walk = Walk();
+    Thing bare;
+    for (Thing* owner : {static_cast<Thing*>(nullptr), &bare})
+    {
+        test::AssertRecorder asserts;
+        ModelAnimation* animation = Play(walk, owner);
+        ASSERT_NE(animation, nullptr);
+        if (owner == nullptr)
+            EXPECT_TRUE(asserts.Saw("pAttachedTo"));
+        else
+            EXPECT_TRUE(asserts.Saw("Cannot play animation Walk on Thing"));
+        EXPECT_FALSE(animation->mPoseSetUp);
+        animation->PrepareDraw();
+        EXPECT_EQ(animation->mDrawable, 0u);
+        animation->Update(kFrame);
+        EXPECT_EQ(animation->UpdateChain(kFrame), Animation::kChainFinished);
+    }
+}
+
+TEST_F(ModelAnimationTest, AttachOffsetScalesThenRotatesThenMoves)
+{
+    AttachmentData attachment;
+    attachment.mDef.mRotationX = 90.0f;
+    attachment.mDef.mScaleX = attachment.mDef.mScaleY = attachment.mDef.mScaleZ = 2.0f;
+    attachment.mDef.mOffsetX = 1.0f;
+    const float point[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    float out[4];
+    TransformVector(ModelAnimation::MakeAttachOffset(attachment), point, out);
+    EXPECT_NEAR(out[0], 1.0f, 1e-5f);
+    EXPECT_NEAR(out[1], 0.0f, 1e-5f);
+    EXPECT_NEAR(out[2], 2.0f, 1e-5f);
+}
+
+TEST_F(ModelAnimationTest, InactiveAttachmentHangsOnlyWhenTheThingNamesIt)
+{
+    AnimationData& lamp = LampRecord("LampAttachment");
+    AnimationData& walk = Walk();
+    walk.mDef.mAttachments = {Attachment(lamp, "Tip", false)};
+    EXPECT_TRUE(Play(walk, mThing.get())->mAttachmentAnims.empty());
+
+    mThingData.mDef.mActiveGrannyAttachment = lamp.mName;
+    ModelAnimation* named = Play(walk, mThing.get());
+    ASSERT_EQ(named->mAttachmentAnims.size(), 1u);
+    const ModelAnimation::AttachmentAnim& attached = named->mAttachmentAnims[0];
+    EXPECT_EQ(attached.mChildModelName, HashGuid("Lamp"));
+    EXPECT_EQ(attached.mPlayedAnimation, lamp.mName);
+    EXPECT_EQ(attached.mModelData, ModelData("Lamp"));
+    EXPECT_EQ(mThing->mGrannyModel.GetChildModel(HashGuid("Lamp"))->mAttachBoneIndex, 1);
+}
+
+TEST_F(ModelAnimationTest, SwappedAttachmentPlaysTheFirstCompatibleExtraAnimation)
+{
+    WriteSource("Lantern", test::TestModel("Lantern", {{"Wick", -1}}, {{"Lantern_Body"}}));
+    AnimationData& first = Record("LanternFirst");
+    first.mDef.mGrannyModel = HashGuid("Lantern");
+    AnimationData& second = Record("LanternSecond");
+    second.mDef.mGrannyModel = HashGuid("Lantern");
+    AnimationData& lamp = LampRecord("LampSwapped");
+    lamp.mDef.mExtraGrannyAnimations = {HashGuid(), first.mName, second.mName};
+    AnimationData& walk = Walk();
+    walk.mDef.mAttachments = {Attachment(lamp, "Tip", true)};
+    mThing->mGrannyModel.mActiveAttachments[HashGuid("Lamp")] = HashGuid("Lantern");
+    ModelAnimation* animation = Play(walk, mThing.get());
+    ASSERT_EQ(animation->mAttachmentAnims.size(), 1u);
+    EXPECT_EQ(animation->mAttachmentAnims[0].mChildModelName, HashGuid("Lantern"));
+    EXPECT_EQ(animation->mAttachmentAnims[0].mPlayedAnimation, first.mName);
+}
+
+TEST_F(ModelAnimationTest, AttachmentOnAMissingBoneHangsFromTheZeroMatrix)
+{
+    test::AnimationDrawFrame frame;
+    AnimationData& lamp = LampRecord("LampLost");
+    AnimationData& walk = Walk();
+    walk.mDef.mAttachments = {Attachment(lamp, "Nowhere", true)};
+    ModelAnimation* animation = nullptr;
+    {
+        test::AssertRecorder asserts;
+        animation = Play(walk, mThing.get());
+        EXPECT_TRUE(asserts.Saw("Bone Nowhere not found on model Probe for attachment LampLost"));
+    }
+    animation->mBody.SetColor(Color::FromPacked(0xFFFFFFFFu));
+    animation->PrepareDraw();
+    const GrannyModel* child = mThing->mGrannyModel.GetChildModel(HashGuid("Lamp"));
+    ASSERT_GT(child->mDrawableIndex, 0);
+    EXPECT_EQ(DrawManager::GetDrawable(static_cast<uint32_t>(child->mDrawableIndex))->mTransform, Matrix4());
+}
+
+TEST_F(ModelAnimationTest, BoneBudgetIsReportedOnlyForARealStepOutsideTheHub)
+{
+    AnimationData& walk = Walk();
+    struct Case
+    {
+        uint32_t before;
+        float dt;
+        bool noCollision;
+        bool reported;
+    };
+    // The probe adds its two bones.
+    const Case cases[] = {
+        {1197, kFrame, false, false},
+        {1198, kFrame, false, true},
+        {1198, 0.0f, false, false},
+        {1198, kFrame, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        walk.mDef.mOwnerHasNoCollision = c.noCollision;
+        ModelAnimation* animation = Play(walk, mThing.get());
+        Granny3D::ResetActiveBoneCount();
+        Granny3D::AddActiveBones(c.before);
+        test::AssertRecorder asserts;
+        animation->UpdateChain(c.dt);
+        EXPECT_EQ(Granny3D::GetActiveBoneCount(), c.before + 2);
+        EXPECT_EQ(asserts.Saw("Active bone count is over budget for Model Animations MAX: 1200"), c.reported)
+            << c.before << " " << c.dt << " " << c.noCollision;
+    }
+}
+
+TEST_F(ModelAnimationTest, TriggeredEventsAreHandledNewestFirst)
+{
+    AnimationData& walk = Walk();
+    const char* names[] = {"DustA", "DustB", "DustC"};
+    for (const char* name : names)
+        Record(name).mDef.mType = AnimationType::Book;
+    ModelAnimation* animation = Play(walk, mThing.get());
+    for (const char* name : names)
+    {
+        FrameData event;
+        event.mCreateAnimation = HashGuid(name);
+        mThing->mGrannyModel.mTriggeredEvents.push_back(event);
+    }
+    animation->UpdateChain(kFrame);
+    EXPECT_TRUE(mThing->mGrannyModel.mTriggeredEvents.empty());
+    ASSERT_EQ(animation->mCreatedAnims.size(), 3u);
+    EXPECT_EQ(animation->mCreatedAnims[0].mAnimation->mName, HashGuid("DustC"));
+    EXPECT_EQ(animation->mCreatedAnims[2].mAnimation->mName, HashGuid("DustA"));
+}
+
+TEST_F(ModelAnimationTest, DeathEffectEasesAlongItsCurve)
+{
+    struct Case
+    {
+        float t;
+        bool reverse;
+        float progress;
+    };
+    const Case cases[] = {{0.5f, false, 0.5f}, {0.5f, true, 0.5f}, {1.0f, false, 1.0f}, {1.0f, true, 0.0f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(ModelAnimation::DeathFxProgress(c.t, 0.0f, 1.0f, c.reverse), c.progress) << c.t;
+}
+
+TEST_F(ModelAnimationTest, DeathEffectClockRunsOnlyWithADuration)
+{
+    test::AnimationDrawFrame frame;
+    AnimationData& walk = Walk();
+    walk.mDef.mDeathFxFrameDuration = 30;
+    walk.mDef.mDeathFxTexture = HashGuid();
+    ModelAnimation* animation = Play(walk, mThing.get());
+    for (int i = 0; i < 15; ++i)
+        animation->Update(kFrame);
+    EXPECT_NEAR(animation->mDeathFxTime, 0.25f, 1e-5f);
+    animation->PrepareDraw();
+    EXPECT_NEAR(DrawManager::GetDrawable(animation->mDrawable)->mEffectProgress, 0.5f, 1e-4f);
+
+    walk.mDef.mDeathFxFrameDuration = 0;
+    ModelAnimation* plain = Play(walk, mThing.get());
+    plain->Update(kFrame);
+    EXPECT_EQ(plain->mDeathFxTime, 0.0f);
+}
+
+TEST_F(ModelAnimationTest, PreparesOncePerFrameAndNothingAtAlphaZero)
+{
+    test::AnimationDrawFrame frame;
+    ModelAnimation* animation = Play(Walk(), mThing.get());
+    animation->PrepareDraw();
+    const uint32_t first = animation->mDrawable;
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(mThing->mGrannyModel.mDrawableIndex, static_cast<int32_t>(first));
+    animation->PrepareDraw();
+    EXPECT_EQ(animation->mDrawable, first);
+    animation->ResetModelState();
+    animation->PrepareDraw();
+    EXPECT_NE(animation->mDrawable, first);
+
+    ModelAnimation* hidden = Play(Walk(), mThing.get());
+    hidden->mBody.SetColor(Color::FromPacked(0x00FFFFFFu));
+    hidden->PrepareDraw();
+    EXPECT_EQ(hidden->mDrawable, 0u);
+}
+
+}  // namespace
+}  // namespace vel
