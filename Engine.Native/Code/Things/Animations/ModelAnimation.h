@@ -98,6 +98,8 @@ public:
     bool GetMarkerLocation(HashGuid name, Vector2& location, bool& behind) const override;
     // Whether the main model or any child model of the owner's model has a bone of that name.
     bool HasMarker(HashGuid name) const override;
+    // A named point of a model is its marker (GetMarkerLocation).
+    Vector2 GetPointLocation(HashGuid pointName) const override;
     // Stops what the owner's model and its attachments play before the base's release.
     void Cleanup(bool disposing) override;
     float GetTimeRemaining() const override;

@@ -109,6 +109,14 @@ bool CheckBindingBoxes(const MeshBinding& binding)
     return matches && binding.mBoneIndices != nullptr;
 }
 
+// A model whose root holds no slot, or a slot without an animation file, shows its rest pose.
+bool PlaysAnimation(const GrannyModel& model)
+{
+    const int32_t slot = model.mRootAnimation.mBaseAnim.mAnimInstanceId;
+    const GrannyAnimationSlot* animation = slot >= 0 ? Granny3D::GetAnimation(slot) : nullptr;
+    return animation != nullptr && animation->mAnimation != nullptr;
+}
+
 }  // namespace
 
 Vector2 ScreenFractionToWorld(float fx, float fy)
@@ -200,7 +208,7 @@ void ModelAnimation::ObbBounds(float angle)
     VEL_CHECK(mModelData != nullptr, "mModelData != nullptr", nullptr);
     if (mModelData == nullptr)
         return;
-    if (model.mRootAnimation.mBaseAnim.mAnimInstanceId == -1)
+    if (!PlaysAnimation(model))
     {
         model.mBoundsRect = kNoAnimationBounds;
         model.mTallBoundsRect = kNoAnimationBounds;
@@ -327,6 +335,11 @@ Vector2 ModelAnimation::GetMarkerLocation(HashGuid name) const
                "%s is played on a model with the required marker.",
                name.c_str(), modelFile.c_str(), pData != nullptr ? pData->mName.c_str() : mName.c_str());
     return GetLocation();
+}
+
+Vector2 ModelAnimation::GetPointLocation(HashGuid pointName) const
+{
+    return GetMarkerLocation(pointName);
 }
 
 bool ModelAnimation::HasMarker(HashGuid name) const

@@ -4,8 +4,10 @@
 #include "Code/DataStructures/ThingData.h"
 #include "Code/Helpers/GrannyModelFixture.h"
 #include "Code/Things/Animations/AnimationDrawFrame.h"
+#include "Code/Things/Animations/AnimationTestSupport.h"
 #include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Thing.h"
+#include "Code/World/Camera.h"
 #include "Support/AssertRecorder.h"
 
 #include <memory>
@@ -283,6 +285,153 @@ TEST_F(ModelAnimationTest, PreparesOncePerFrameAndNothingAtAlphaZero)
     hidden->mBody.SetColor(Color::FromPacked(0x00FFFFFFu));
     hidden->PrepareDraw();
     EXPECT_EQ(hidden->mDrawable, 0u);
+}
+
+}  // namespace
+}  // namespace vel
+
+namespace vel
+{
+namespace
+{
+
+// The camera has run its first update, so that bounds are measured.
+class ModelAnimationBoundsTest : public ModelAnimationTest
+{
+protected:
+    void SetUp() override
+    {
+        ModelAnimationTest::SetUp();
+        mSavedHasUpdated = Camera::Instance().mHasUpdated;
+        Camera::Instance().mHasUpdated = true;
+    }
+    void TearDown() override
+    {
+        Camera::Instance().mHasUpdated = mSavedHasUpdated;
+        ModelAnimationTest::TearDown();
+    }
+    bool mSavedHasUpdated = false;
+};
+
+TEST(ModelAnimationBoxTest, BoxesTakeEachAxisExtremeAroundTheTranslation)
+{
+    const GrannyBoundingBox box{Vector4{-1.0f, -2.0f, -3.0f, 1.0f}, Vector4{4.0f, 5.0f, 6.0f, 1.0f}};
+    GrannyBoundingBox out;
+    TransformBoundingBox(Matrix4::Scale(-1.0f, 2.0f, 1.0f), Vector4{10.0f, 0.0f, 0.0f, 1.0f}, box, out);
+    EXPECT_FLOAT_EQ(out.mMin.x, 6.0f);
+    EXPECT_FLOAT_EQ(out.mMax.x, 11.0f);
+    EXPECT_FLOAT_EQ(out.mMin.y, -4.0f);
+    EXPECT_FLOAT_EQ(out.mMax.y, 10.0f);
+    EXPECT_FLOAT_EQ(out.mMin.z, -3.0f);
+    EXPECT_FLOAT_EQ(out.mMax.z, 6.0f);
+}
+
+TEST_F(ModelAnimationBoundsTest, ScreenFractionsMapOntoTheCamerasView)
+{
+    const Camera& camera = Camera::Instance();
+    const Vector2 centre = ScreenFractionToWorld(0.5f, 0.5f);
+    const Vector2 expected = camera.ScreenToWorld(Vector2(static_cast<float>(camera.mViewportWidth) * 0.5f,
+                                                          static_cast<float>(camera.mViewportHeight) * 0.5f));
+    EXPECT_FLOAT_EQ(centre.x, expected.x);
+    EXPECT_FLOAT_EQ(centre.y, expected.y);
+}
+
+TEST_F(ModelAnimationBoundsTest, AModelWithoutAnimationKeepsItsHeightAndBottom)
+{
+    test::AnimationDrawFrame frame;
+    AnimationData& still = Record("Still");
+    GrannyModel& model = mThing->mGrannyModel;
+    model.mModelHeight = 7.0f;
+    model.mModelBottom = -2.0f;
+    ModelAnimation* animation = nullptr;
+    {
+        test::AssertRecorder asserts;  // the record names no animation file
+        animation = Play(still, mThing.get());
+    }
+    animation->PrepareDraw();
+    const RectangleF expected(0.5f, 0.75f, 0.0f, 0.0f);
+    EXPECT_EQ(model.mBoundsRect, expected);
+    EXPECT_EQ(model.mTallBoundsRect, expected);
+    EXPECT_EQ(model.mModelHeight, 7.0f);
+    EXPECT_EQ(model.mModelBottom, -2.0f);
+}
+
+TEST_F(ModelAnimationBoundsTest, MarkersResolveOnTheMainModelThenTheAttachments)
+{
+    WriteSource("Lantern", test::TestModel("Lantern", {{"Flame", -1}}, {{"Lantern_Body"}}));
+    Granny3D::LoadModelData(HashGuid("Lantern"));
+    AnimationData& lamp = LampRecord("LampMarked");
+    AnimationData& walk = Walk();
+    walk.mDef.mAttachments = {Attachment(lamp, "Tip", true)};
+    ModelAnimation* animation = Play(walk, mThing.get());
+    Vector2 tip;
+    Vector2 wick;
+    bool elsewhere = true;
+    EXPECT_TRUE(animation->TryGetMarkerLocation(HashGuid("Tip"), tip, elsewhere));
+    EXPECT_FALSE(elsewhere);
+    EXPECT_TRUE(animation->TryGetMarkerLocation(HashGuid("Wick"), wick, elsewhere));
+    EXPECT_TRUE(animation->HasMarker(HashGuid("Wick")));
+
+    // A child the set-up did not hang has the marker, but no placement to find it with.
+    mThing->mGrannyModel.AddChildModel(HashGuid("Lantern"), HashGuid("Lantern"));
+    Vector2 flame(3.0f, 4.0f);
+    EXPECT_FALSE(animation->TryGetMarkerLocation(HashGuid("Flame"), flame, elsewhere));
+    EXPECT_TRUE(elsewhere);
+    EXPECT_EQ(flame, Vector2(3.0f, 4.0f));
+    EXPECT_TRUE(animation->HasMarker(HashGuid("Flame")));
+    EXPECT_FALSE(animation->HasMarker(HashGuid("Nowhere")));
+
+    test::AssertRecorder asserts;
+    EXPECT_EQ(animation->GetMarkerLocation(HashGuid("Nowhere")), animation->GetLocation());
+    EXPECT_TRUE(asserts.Saw("Marker Nowhere not found in Model Probe or its children."));
+}
+
+TEST_F(ModelAnimationTest, TheFirstMatchingBlendEntryWinsAndOnlyFromAModel)
+{
+    AnimationData& walk = Walk();
+    ModelAnimation* previous = Play(walk, mThing.get());
+    AnimationData& run = Record("Run", "ProbeWalk");
+    BlendData fromAll;
+    fromAll.mBlendTransitionFrom = HashGuid("BlendTransitionFromAll");
+    fromAll.mDuration = 30;
+    BlendData fromWalk;
+    fromWalk.mBlendTransitionFrom = walk.mName;
+    fromWalk.mDuration = 60;
+    GrannyModel& model = mThing->mGrannyModel;
+    PlayModelAnimation(&model, &run, previous, {fromAll, fromWalk}, false);
+    EXPECT_EQ(model.mRootAnimation.mName, run.mName);
+    EXPECT_FLOAT_EQ(model.mTransitionAnimation.mTransitionDuration, 0.5f);
+
+    test::TestAnimation sprite(HashGuid("Sprite"), Vector2());
+    AnimationData& book = Record("Book");
+    book.mDef.mType = AnimationType::Book;
+    sprite.pData = &book;
+    fromAll.mBlendTransitionFrom = book.mName;
+    model.PlayAnimation(walk.mName, &walk);
+    PlayModelAnimation(&model, &run, &sprite, {fromAll}, false);
+    EXPECT_EQ(model.mRootAnimation.mName, run.mName);
+    EXPECT_EQ(model.mTransitionAnimation.mTransitionDuration, 0.0f);
+}
+
+TEST_F(ModelAnimationTest, AnEventBelowItsChanceStillCreatesItsAnimation)
+{
+    Record("Puff").mDef.mType = AnimationType::Book;
+    ModelAnimation* animation = Play(Walk(), mThing.get());
+    FrameData event;
+    event.mSoundPlayChance = 0.0f;
+    event.mCreateAnimation = HashGuid("Puff");
+    animation->HandleTriggeredEvent(event);
+    ASSERT_EQ(animation->mCreatedAnims.size(), 1u);
+    EXPECT_EQ(animation->mCreatedAnims[0].mAnimation->mName, HashGuid("Puff"));
+}
+
+TEST_F(ModelAnimationTest, AFailedDeathEffectTextureIsAskedForAgain)
+{
+    const HashGuid name("Missing/DeathMask");
+    test::AssertRecorder asserts;
+    EXPECT_FALSE(ModelAnimation::LoadDeathFxTexture(name).IsValid());
+    EXPECT_FALSE(ModelAnimation::LoadDeathFxTexture(name).IsValid());
+    EXPECT_TRUE(asserts.Saw("Missing/DeathMask"));
 }
 
 }  // namespace
