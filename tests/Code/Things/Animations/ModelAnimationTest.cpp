@@ -436,3 +436,35 @@ TEST_F(ModelAnimationTest, AFailedDeathEffectTextureIsAskedForAgain)
 
 }  // namespace
 }  // namespace vel
+
+namespace vel
+{
+namespace
+{
+
+TEST_F(ModelAnimationBoundsTest, AnAttachmentWhoseChildModelWentIsSkippedByEveryWalk)
+{
+    test::AnimationDrawFrame frame;
+    AnimationData& lamp = LampRecord("LampGone");
+    AnimationData& walk = Walk();
+    walk.mDef.mAttachments = {Attachment(lamp, "Tip", true)};
+    ModelAnimation* animation = Play(walk, mThing.get());
+    ASSERT_EQ(animation->mAttachmentAnims.size(), 1u);
+    GrannyModel& model = mThing->mGrannyModel;
+    GrannyModel::Free(model.mChildModels.at(HashGuid("Lamp")));
+    model.mChildModels.clear();
+
+    test::AssertRecorder asserts;
+    animation->Update(kFrame);
+    animation->UpdateChain(kFrame);
+    animation->PrepareDraw();
+    Vector2 location;
+    bool elsewhere = false;
+    EXPECT_FALSE(animation->TryGetMarkerLocation(HashGuid("Wick"), location, elsewhere));
+    animation->Restart();
+    EXPECT_TRUE(asserts.Saw("Child model Lamp not found"));
+    EXPECT_NE(animation->mDrawable, 0u);
+}
+
+}  // namespace
+}  // namespace vel
