@@ -92,7 +92,12 @@ public:
     Animation* DrawOutline(Color colour, float thickness, float value, int32_t noDepth) override;
     // Lets the next PrepareDraw of this frame build again.
     void ResetModelState() override;
-    Rectangle GetLocalBounds(Vector2 location, float zLocation, float scale) const override;
+    // The tall measured rectangle once the model was prepared, else twice the model file's box
+    // around the draw location (its anchor seven tenths down); the third value is the parallax.
+    Rectangle GetLocalBounds(Vector2 location, float zLocation, float parallax) const override;
+    // The measured rectangle (tall or plain) placed at its anchor fractions, clamped to 0..1;
+    // floored, where the file's box truncates.
+    Rectangle GetModelBoundsRect(Vector2 location, float height, float parallax, bool tall) const;
     // The named marker's world location: a bone of the main model, else of the earliest attachment
     // that has it. `behind` is false: the draw order's bone test is not built yet.
     bool GetMarkerLocation(HashGuid name, Vector2& location, bool& behind) const override;

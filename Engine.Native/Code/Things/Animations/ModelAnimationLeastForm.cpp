@@ -1,7 +1,6 @@
 // Stand-ins of the model's own draw until it is built: Draw hands the prepared record to the draw
-// manager as every kind does for now and lets the next frame prepare again; the bounds have no
-// size (the empty rectangle at the location); DrawBoneDebug reports through
-// ModelAnimation::sCallRecorder ("DrawBoneDebug <animation name>").
+// manager as every kind does for now and lets the next frame prepare again; DrawBoneDebug reports
+// through ModelAnimation::sCallRecorder ("DrawBoneDebug <animation name>").
 #include "Code/Things/Animations/ModelAnimation.h"
 
 #include "Code/Things/Thing.h"
@@ -26,11 +25,6 @@ void ModelAnimation::Draw(float depth)
 void ModelAnimation::SubmitDrawable(uint32_t index)
 {
     SubmitLeastDrawable(index, mDrawDepth);
-}
-
-Rectangle ModelAnimation::GetLocalBounds(Vector2 location, float zLocation, float scale) const
-{
-    return LeastBoundsAt(location);
 }
 
 void ModelAnimation::DrawBoneDebug()

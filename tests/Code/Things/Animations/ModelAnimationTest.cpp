@@ -2,6 +2,7 @@
 
 #include "Code/DataStructures/AttachmentData.h"
 #include "Code/DataStructures/ThingData.h"
+#include "Code/Helpers/FloatToInt.h"
 #include "Code/Helpers/GrannyModelFixture.h"
 #include "Code/Things/Animations/AnimationDrawFrame.h"
 #include "Code/Things/Animations/AnimationTestSupport.h"
@@ -464,6 +465,36 @@ TEST_F(ModelAnimationBoundsTest, AnAttachmentWhoseChildModelWentIsSkippedByEvery
     animation->Restart();
     EXPECT_TRUE(asserts.Saw("Child model Lamp not found"));
     EXPECT_NE(animation->mDrawable, 0u);
+}
+
+}  // namespace
+}  // namespace vel
+
+namespace vel
+{
+namespace
+{
+
+TEST_F(ModelAnimationTest, BeforeMeasuringTheFileBoxGivesTheBounds)
+{
+    ModelAnimation* animation = Play(Walk(), mThing.get());
+    mThing->mGrannyModel.mBoundsRect = RectangleF();
+    animation->mModelBoundsMin = Vector4{0.0f, 0.0f, 0.0f, 0.0f};
+    animation->mModelBoundsMax = Vector4{1.0f, 2.0f, 0.0f, 0.0f};
+    const Rectangle bounds = animation->GetLocalBounds(Vector2(10.0f, 20.0f), 0.0f, 1.0f);
+    EXPECT_EQ(bounds, Rectangle(9, TruncateToInt32(20.0f - 2.8f), 2, 4));
+}
+
+TEST_F(ModelAnimationTest, MeasuredRectanglesFloorWhereTheFileBoxTruncates)
+{
+    ModelAnimation* animation = Play(Walk(), mThing.get());
+    animation->mModelBoundsMin = animation->mModelBoundsMax = Vector4{};
+    mThing->mGrannyModel.mBoundsRect = RectangleF();
+    const Vector2 location(-0.5f, -0.5f);
+    EXPECT_EQ(animation->GetLocalBounds(location, 0.0f, 1.0f), Rectangle(0, 0, 0, 0));
+    mThing->mGrannyModel.mBoundsRect = RectangleF(-1.0f, 2.0f, 1.0f, 1.0f);
+    EXPECT_EQ(animation->GetModelBoundsRect(location, 0.0f, 1.0f, false), Rectangle(-1, -2, 1, 1))
+        << "the fractions clamp to 0 and 1";
 }
 
 }  // namespace
