@@ -98,8 +98,12 @@ public:
     // The measured rectangle (tall or plain) placed at its anchor fractions, clamped to 0..1;
     // floored, where the file's box truncates.
     Rectangle GetModelBoundsRect(Vector2 location, float height, float parallax, bool tall) const;
+    // Whether the marker (on the main model, else on the earliest attachment that has it) lies
+    // deeper than the reference bone of the main model; false when neither has it. A reference the
+    // model lacks is reported.
+    bool IsMarkerBehindBone(HashGuid marker, HashGuid reference) const;
     // The named marker's world location: a bone of the main model, else of the earliest attachment
-    // that has it. `behind` is false: the draw order's bone test is not built yet.
+    // that has it. `behind` stays false: the draw order asks IsMarkerBehindBone.
     bool GetMarkerLocation(HashGuid name, Vector2& location, bool& behind) const override;
     // Whether the main model or any child model of the owner's model has a bone of that name.
     bool HasMarker(HashGuid name) const override;

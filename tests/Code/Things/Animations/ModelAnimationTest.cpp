@@ -499,3 +499,24 @@ TEST_F(ModelAnimationTest, MeasuredRectanglesFloorWhereTheFileBoxTruncates)
 
 }  // namespace
 }  // namespace vel
+
+namespace vel
+{
+namespace
+{
+
+TEST_F(ModelAnimationBoundsTest, AMarkerOnlyOnAChildOutsideTheAttachmentsIsNeverBehind)
+{
+    WriteSource("Lantern", test::TestModel("Lantern", {{"Flame", -1}}, {{"Lantern_Body"}}));
+    Granny3D::LoadModelData(HashGuid("Lantern"));
+    ModelAnimation* animation = Play(Walk(), mThing.get());
+    mThing->mGrannyModel.AddChildModel(HashGuid("Lantern"), HashGuid("Lantern"));
+    EXPECT_FALSE(animation->IsMarkerBehindBone(HashGuid("Flame"), HashGuid("Root")));
+
+    test::AssertRecorder asserts;
+    EXPECT_FALSE(animation->IsMarkerBehindBone(HashGuid("Tip"), HashGuid("Nowhere")));
+    EXPECT_TRUE(asserts.Saw("Root bone Nowhere not found in model Probe"));
+}
+
+}  // namespace
+}  // namespace vel
