@@ -520,3 +520,49 @@ TEST_F(ModelAnimationBoundsTest, AMarkerOnlyOnAChildOutsideTheAttachmentsIsNever
 
 }  // namespace
 }  // namespace vel
+
+namespace vel
+{
+namespace
+{
+
+TEST_F(ModelAnimationTest, AModelPreparedOnceDrawsOncePerFrame)
+{
+    test::AnimationDrawFrame frame;
+    ModelAnimation* animation = Play(Walk(), mThing.get());
+    animation->PrepareDraw();
+    animation->Draw(0.5f);
+    EXPECT_EQ(mThing->mGrannyModel.mDrawableIndex, 0);
+    animation->Draw(0.5f);
+    EXPECT_EQ(frame.Submitted().size(), 1u);
+    EXPECT_EQ(mThing->mGrannyModel.mDrawableIndex, -1) << "skipped";
+    animation->PrepareDraw();
+    animation->Draw(0.5f);
+    EXPECT_EQ(frame.Submitted().size(), 2u);
+}
+
+}  // namespace
+}  // namespace vel
+
+namespace vel
+{
+namespace
+{
+
+TEST_F(ModelAnimationTest, AnotherModelsRecordNeedsACompatibleExtraAnimation)
+{
+    AnimationData& walk = Walk();
+    AnimationData& glow = LampRecord("LampOnly");
+    {
+        test::AssertRecorder asserts;
+        Play(glow, mThing.get());
+        EXPECT_TRUE(asserts.Saw("Animation LampOnly needs model Lamp but Thing"));
+    }
+    glow.mDef.mExtraGrannyAnimations = {HashGuid("NoSuchRecord"), walk.mName};
+    test::AssertRecorder asserts;
+    Play(glow, mThing.get());
+    EXPECT_FALSE(asserts.Saw("needs model"));
+}
+
+}  // namespace
+}  // namespace vel
