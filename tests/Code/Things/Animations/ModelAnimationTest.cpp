@@ -4,6 +4,7 @@
 #include "Code/DataStructures/ThingData.h"
 #include "Code/Helpers/FloatToInt.h"
 #include "Code/Helpers/GrannyModelFixture.h"
+#include "Code/Players/PlayerManager.h"
 #include "Code/Things/Animations/AnimationDrawFrame.h"
 #include "Code/Things/Animations/AnimationTestSupport.h"
 #include "Code/Things/Animations/AnimationManager.h"
@@ -12,6 +13,8 @@
 #include "Support/AssertRecorder.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace vel
 {
@@ -562,6 +565,34 @@ TEST_F(ModelAnimationTest, AnotherModelsRecordNeedsACompatibleExtraAnimation)
     test::AssertRecorder asserts;
     Play(glow, mThing.get());
     EXPECT_FALSE(asserts.Saw("needs model"));
+}
+
+}  // namespace
+}  // namespace vel
+
+namespace vel
+{
+namespace
+{
+
+TEST_F(ModelAnimationTest, AnEventsRumbleOverridesItsSidesOnTheFirstPlayer)
+{
+    ModelAnimation* animation = Play(Walk(), mThing.get());
+    PlayerManager::Instance().AddPlayer(0);
+    std::vector<std::string> calls;
+    PlayerManager::sCallRecorder = [&calls](const std::string& call) { calls.push_back(call); };
+    FrameData both;
+    both.mRumble = 0.5f;
+    both.mLeftRumble = 1.0f;
+    animation->HandleTriggeredEvent(both);
+    FrameData left;
+    left.mLeftRumble = 1.0f;
+    animation->HandleTriggeredEvent(left);
+    PlayerManager::sCallRecorder = nullptr;
+    PlayerManager::Instance().ShutDown();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "TryRumble 0.500000 0.500000 0.016670");
+    EXPECT_EQ(calls[1], "TryRumble 1.000000 0.000000 0.016670");
 }
 
 }  // namespace
