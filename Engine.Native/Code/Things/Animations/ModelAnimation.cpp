@@ -460,10 +460,11 @@ void ModelAnimation::PrepareDraw()
         FillTextures(*ext, *mModelData, model.mTextureOverride, def.mGrannyModelMaskTextures);
     const GrannyModel::Phase& pulse = model.mPhases[0];
     const GrannyModel::Phase& band = model.mPhases[1];
-    ext->mMaskAnimation.z = band.mSpeed != 0.0f ? band.mValue : 0.0f;
-    ext->mMaskAnimation.w = band.mSpeed != 0.0f ? std::min(band.mValue + model.mMaskBandWidth, 1.0f) : 0.0f;
-    ext->mMaskAnimation.x = 1.0f;
-    ext->mMaskAnimation.y = model.mMaskParameter;
+    // The band's start and end, then the mask parameters.
+    ext->mMaskAnimation.x = band.mSpeed != 0.0f ? band.mValue : 0.0f;
+    ext->mMaskAnimation.y = band.mSpeed != 0.0f ? std::min(band.mValue + model.mMaskBandWidth, 1.0f) : 0.0f;
+    ext->mMaskAnimation.z = 1.0f;
+    ext->mMaskAnimation.w = model.mMaskParameter;
     ext->mMaskAlpha = model.mMaskAlpha * (pulse.mSpeed > 0.0f ? pulse.mValue : 1.0f);
     ObbBounds(angle);
 }

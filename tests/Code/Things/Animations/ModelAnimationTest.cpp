@@ -597,3 +597,30 @@ TEST_F(ModelAnimationTest, AnEventsRumbleOverridesItsSidesOnTheFirstPlayer)
 
 }  // namespace
 }  // namespace vel
+
+namespace vel
+{
+namespace
+{
+
+TEST_F(ModelAnimationTest, TheModelsMaskValuesFillTheExtension)
+{
+    test::AnimationDrawFrame frame;
+    ModelAnimation* animation = Play(Walk(), mThing.get());
+    GrannyModel& model = mThing->mGrannyModel;
+    model.mMaskAlpha = 0.5f;
+    model.mPhases[0] = GrannyModel::Phase{0.5f, 1.0f, 1.0f};
+    model.mPhases[1] = GrannyModel::Phase{0.9f, 1.0f, 1.0f};
+    model.mMaskBandWidth = 0.2f;
+    model.mMaskParameter = 0.3f;
+    animation->PrepareDraw();
+    const DrawableExt* ext = DrawManager::GetDrawableExt(animation->mDrawableExtIndex);
+    EXPECT_FLOAT_EQ(ext->mMaskAnimation.x, 0.9f);
+    EXPECT_FLOAT_EQ(ext->mMaskAnimation.y, 1.0f) << "the band ends at 1";
+    EXPECT_FLOAT_EQ(ext->mMaskAnimation.z, 1.0f);
+    EXPECT_FLOAT_EQ(ext->mMaskAnimation.w, 0.3f);
+    EXPECT_FLOAT_EQ(ext->mMaskAlpha, 0.25f);
+}
+
+}  // namespace
+}  // namespace vel
