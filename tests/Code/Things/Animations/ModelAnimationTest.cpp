@@ -624,3 +624,29 @@ TEST_F(ModelAnimationTest, TheModelsMaskValuesFillTheExtension)
 
 }  // namespace
 }  // namespace vel
+
+namespace vel
+{
+namespace
+{
+
+TEST_F(ModelAnimationTest, ASeventhTexturedMeshIsReportedAndGetsNoSlot)
+{
+    test::AnimationDrawFrame frame;
+    std::vector<test::TestModelMesh> meshes;
+    for (int i = 0; i < 7; ++i)
+        meshes.push_back({"Part" + std::to_string(i)});
+    WriteSource("Heptad", test::TestModel("Heptad", {{"Root", -1}}, meshes));
+    Granny3D::LoadModelData(HashGuid("Heptad"));
+    mThing->mGrannyModel.Init(HashGuid(), HashGuid("Heptad"));
+    AnimationData& still = Record("HeptadStill");
+    still.mDef.mGrannyModel = HashGuid("Heptad");
+    test::AssertRecorder asserts;
+    ModelAnimation* animation = Play(still, mThing.get());
+    animation->PrepareDraw();
+    EXPECT_TRUE(asserts.Saw("Currently supporting models with 6 meshes (excluding outline and shadow meshes)."));
+    EXPECT_NE(animation->mDrawable, 0u);
+}
+
+}  // namespace
+}  // namespace vel
