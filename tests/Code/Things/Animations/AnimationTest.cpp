@@ -95,7 +95,12 @@ TEST_F(AnimationTest, AModelRecordMakesAModelAnimation)
     AnimationData& knight = AddRecord("Knight");
     knight.mDef.mType = AnimationType::Model;
     Thing owner;
-    EXPECT_EQ(Make(knight, &owner)->GetType(), ModelAnimation::kType);
+    {
+        // The owner has no model to pose: that is reported, and the kind is still the model's.
+        test::AssertRecorder reports;
+        EXPECT_EQ(Make(knight, &owner)->GetType(), ModelAnimation::kType);
+        EXPECT_TRUE(reports.Saw("without a valid model"));
+    }
     EXPECT_EQ(Make(AddRecord("Torch"))->GetType(), ConstantAnimation::kType);
 }
 
