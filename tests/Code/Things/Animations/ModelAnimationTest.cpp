@@ -2,9 +2,14 @@
 
 #include "Code/DataStructures/AttachmentData.h"
 #include "Code/DataStructures/ThingData.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/FloatToInt.h"
 #include "Code/Helpers/GrannyModelFixture.h"
 #include "Code/Players/PlayerManager.h"
+#include "Code/Rendering/ForgeTexture.h"
+#include "Code/Rendering/RenderTargetManager.h"
+#include "Code/Rendering/RenderTargetType.h"
+#include "Code/Rendering/ShaderEffectType.h"
 #include "Code/Things/Animations/AnimationDrawFrame.h"
 #include "Code/Things/Animations/AnimationTestSupport.h"
 #include "Code/Things/Animations/AnimationManager.h"
@@ -529,29 +534,6 @@ namespace vel
 namespace
 {
 
-TEST_F(ModelAnimationTest, AModelPreparedOnceDrawsOncePerFrame)
-{
-    test::AnimationDrawFrame frame;
-    ModelAnimation* animation = Play(Walk(), mThing.get());
-    animation->PrepareDraw();
-    animation->Draw(0.5f);
-    EXPECT_EQ(mThing->mGrannyModel.mDrawableIndex, 0);
-    animation->Draw(0.5f);
-    EXPECT_EQ(frame.Submitted().size(), 1u);
-    EXPECT_EQ(mThing->mGrannyModel.mDrawableIndex, -1) << "skipped";
-    animation->PrepareDraw();
-    animation->Draw(0.5f);
-    EXPECT_EQ(frame.Submitted().size(), 2u);
-}
-
-}  // namespace
-}  // namespace vel
-
-namespace vel
-{
-namespace
-{
-
 TEST_F(ModelAnimationTest, AnotherModelsRecordNeedsACompatibleExtraAnimation)
 {
     AnimationData& walk = Walk();
@@ -646,6 +628,304 @@ TEST_F(ModelAnimationTest, ASeventhTexturedMeshIsReportedAndGetsNoSlot)
     animation->PrepareDraw();
     EXPECT_TRUE(asserts.Saw("Currently supporting models with 6 meshes (excluding outline and shadow meshes)."));
     EXPECT_NE(animation->mDrawable, 0u);
+}
+
+}  // namespace
+}  // namespace vel
+
+namespace vel
+{
+namespace
+{
+
+// A frame with the model targets, shadow target and large-model depth target the draw takes, and
+// every draw request seen. The thing's record names the model it shows.
+class ModelAnimationDrawTest : public ModelAnimationTest
+{
+protected:
+    static constexpr uint32_t kDrawTargetSize = 64;
+
+    void SetUp() override
+    {
+        ModelAnimationTest::SetUp();
+        mThingData.mDef.mGrannyModel = HashGuid("Probe");
+        mMsaa = ConfigOptions::MSAA;
+        ConfigOptions::MSAA = false;
+        RenderCommandCapacities capacities = test::SmallRingCapacities();
+        for (uint32_t& count : capacities.mCommands)
+            count = 64;
+        capacities.mOrder = 512;
+        capacities.mDrawables = 64;
+        capacities.mDrawableExts = 32;
+        capacities.mBoneMatrices = 64;
+        mFrame = std::make_unique<test::AnimationDrawFrame>(capacities);
+        for (RenderTargetType type : {RenderTargetType::RENDER_3D, RenderTargetType::SHADOW_3D,
+                                      RenderTargetType::FULLSCREEN_DEPTH_3})
+            mTargets.CreateRenderTarget(kDrawTargetSize, kDrawTargetSize, type, 1, RenderTargetType::NONE);
+        DrawManager::sRenderTargets = &mTargets;
+        DrawManager::sRecorder = [this](const DrawRequest& request) { mDrawn.push_back(request); };
+    }
+
+    void TearDown() override
+    {
+        if (DrawManager::IsInBegin())
+            DrawManager::End();
+        DrawManager::sRenderTargets = nullptr;
+        // The targets' handles go back before the frame's handle manager ends.
+        mTargets.ReleaseRenderTargets();
+        mFrame.reset();
+        ConfigOptions::MSAA = mMsaa;
+        ModelAnimationTest::TearDown();
+    }
+
+    // Set up, prepared and placed in the first sheet with a measured rectangle.
+    ModelAnimation* Prepared(AnimationData& data)
+    {
+        ModelAnimation* animation = Play(data, mThing.get());
+        animation->mBody.SetColor(Color::FromPacked(0xFFFFFFFFu));
+        animation->PrepareDraw();
+        GrannyModel& model = mThing->mGrannyModel;
+        model.mBoundsRect = RectangleF(0.5f, 1.0f, 40.0f, 60.0f);
+        model.mTallBoundsRect = RectangleF(0.5f, 0.75f, 40.0f, 80.0f);
+        animation->mModelPoseIndex = 0;
+        return animation;
+    }
+
+    Drawable& DrawableOf(const GrannyModel& model) const
+    {
+        return *DrawManager::GetDrawable(static_cast<uint32_t>(model.mDrawableIndex));
+    }
+
+    std::vector<DrawRequest> Requests(DrawRequest::Kind kind) const
+    {
+        std::vector<DrawRequest> found;
+        for (const DrawRequest& request : mDrawn)
+            if (request.mKind == kind)
+                found.push_back(request);
+        return found;
+    }
+
+    bool SawBegin(ShaderEffectType effect) const
+    {
+        for (const DrawRequest& request : Requests(DrawRequest::Kind::Begin))
+            if (request.mEffect == static_cast<uint32_t>(effect))
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<test::AnimationDrawFrame> mFrame;
+    RenderTargetManager mTargets;
+    std::vector<DrawRequest> mDrawn;
+    bool mMsaa = false;
+};
+
+TEST_F(ModelAnimationDrawTest, APreparedModelDrawsOncePerFrameAndReopensTheBatch)
+{
+    ModelAnimation* animation = Prepared(Walk());
+    const int32_t index = mThing->mGrannyModel.mDrawableIndex;
+    DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Default), 3, 1, 0);
+    mDrawn.clear();
+    animation->Draw(0.5f);
+    std::vector<DrawRequest> sprites = Requests(DrawRequest::Kind::ModelSprite);
+    ASSERT_EQ(sprites.size(), 1u);
+    EXPECT_EQ(sprites[0].mDrawableIndex, static_cast<uint32_t>(index));
+    EXPECT_EQ(sprites[0].mFlag, 0u) << "the first sheet";
+    EXPECT_EQ(mThing->mGrannyModel.mDrawableIndex, 0);
+    ASSERT_FALSE(mDrawn.empty());
+    EXPECT_EQ(mDrawn.back().mKind, DrawRequest::Kind::Begin);
+    EXPECT_EQ(mDrawn.back().mEffect, static_cast<uint32_t>(ShaderEffectType::Default));
+    EXPECT_EQ(mDrawn.back().mBlendState, 3u);
+    EXPECT_EQ(mDrawn.back().mDepthState, 0u);
+
+    animation->Draw(0.5f);
+    EXPECT_EQ(Requests(DrawRequest::Kind::ModelSprite).size(), 1u) << "nothing new was prepared";
+    animation->PrepareDraw();
+    animation->Draw(0.5f);
+    EXPECT_EQ(Requests(DrawRequest::Kind::ModelSprite).size(), 2u);
+}
+
+TEST_F(ModelAnimationDrawTest, WithoutSheetOnlyALargeObstacleModelDraws)
+{
+    struct Case
+    {
+        bool large;
+        bool transparent;
+        int32_t sheet;
+        bool drawn;
+        uint8_t blendState;
+    };
+    const Case cases[] = {
+        {false, false, -1, false, 0},
+        {true, false, -1, true, 5},
+        {true, true, 2, true, 1},
+    };
+    for (const Case& c : cases)
+    {
+        AnimationData& walk = Walk();
+        walk.mDef.mLargeObstacle3DModel = c.large;
+        walk.mDef.mTransparent3DModel = c.transparent;
+        ModelAnimation* animation = Prepared(walk);
+        animation->mModelPoseIndex = c.sheet;
+        mDrawn.clear();
+        animation->Draw(0.5f);
+        EXPECT_EQ(mThing->mGrannyModel.mDrawableIndex, c.drawn ? 0 : -1) << c.large << c.sheet;
+        EXPECT_EQ(Requests(DrawRequest::Kind::Model).size(), c.large ? 1u : 0u);
+        EXPECT_TRUE(Requests(DrawRequest::Kind::ModelSprite).empty());
+        if (!c.large)
+            continue;
+        const std::vector<DrawRequest> begins = Requests(DrawRequest::Kind::Begin);
+        ASSERT_FALSE(begins.empty());
+        EXPECT_EQ(begins[0].mEffect, static_cast<uint32_t>(ShaderEffectType::Granny3D));
+        EXPECT_EQ(begins[0].mBlendState, c.blendState);
+        EXPECT_EQ(begins[0].mDepthState, 2u);
+        EXPECT_FALSE(mTargets.IsLocked(RenderTargetType::FULLSCREEN_DEPTH_3));
+    }
+}
+
+TEST_F(ModelAnimationDrawTest, AModelWithoutMeasuredSizeOrAlphaIsSkipped)
+{
+    for (int variant = 0; variant < 2; ++variant)
+    {
+        ModelAnimation* animation = Prepared(Walk());
+        if (variant == 0)
+            mThing->mGrannyModel.mBoundsRect.width = 0.0f;
+        else
+            DrawableOf(mThing->mGrannyModel).mColor = Color::FromPacked(0x00FFFFFFu);
+        mDrawn.clear();
+        animation->Draw(0.5f);
+        EXPECT_EQ(mThing->mGrannyModel.mDrawableIndex, -1) << variant;
+        EXPECT_TRUE(mDrawn.empty()) << variant;
+    }
+}
+
+TEST_F(ModelAnimationDrawTest, OnlyAShadowCasterTakesTheShadowTarget)
+{
+    for (bool casts : {false, true})
+    {
+        ModelAnimation* animation = Prepared(Walk());
+        DrawableOf(mThing->mGrannyModel).mCastsShadow = casts ? 1 : 0;
+        DrawManager::SetRenderTarget(nullptr, nullptr, nullptr);
+        RenderTarget2D* colour = DrawManager::GetColorTarget();
+        mDrawn.clear();
+        animation->Draw(0.5f);
+        EXPECT_EQ(SawBegin(ShaderEffectType::Shadow3D), casts);
+        EXPECT_EQ(Requests(DrawRequest::Kind::ModelShadow).size(), casts ? 1u : 0u);
+        EXPECT_EQ(Requests(DrawRequest::Kind::ShadowCast).size(), casts ? 1u : 0u);
+        bool intoShadow = false;
+        for (const DrawRequest& request : Requests(DrawRequest::Kind::SetRenderTarget))
+            intoShadow |= request.mTexture == mTargets.GetRenderTarget(RenderTargetType::SHADOW_3D);
+        EXPECT_EQ(intoShadow, casts);
+        EXPECT_EQ(DrawManager::GetColorTarget(), colour) << "the targets are restored";
+        EXPECT_FALSE(mTargets.IsLocked(RenderTargetType::SHADOW_3D));
+    }
+}
+
+TEST_F(ModelAnimationDrawTest, AnAttachmentCastsAShadowUnlessItsRecordRefusesOne)
+{
+    struct Case
+    {
+        bool hasRecord;
+        bool enabled;
+        size_t shadows;
+    };
+    const Case cases[] = {{true, false, 1}, {true, true, 2}, {false, false, 2}};
+    for (const Case& c : cases)
+    {
+        AnimationData& lamp = LampRecord("LampShadow");
+        lamp.mDef.mEnable3DShadow = c.enabled;
+        AnimationData& walk = Walk();
+        walk.mDef.mAttachments = {Attachment(lamp, "Tip", true)};
+        ModelAnimation* animation = Prepared(walk);
+        DrawableOf(mThing->mGrannyModel).mCastsShadow = 1;
+        DrawableOf(*mThing->mGrannyModel.GetChildModel(HashGuid("Lamp"))).mCastsShadow = 1;
+        if (!c.hasRecord)
+            GameDataManager::sAnimationDataMap.erase(lamp.mName);
+        mDrawn.clear();
+        animation->Draw(0.5f);
+        EXPECT_EQ(Requests(DrawRequest::Kind::ModelShadow).size(), c.shadows) << c.hasRecord << c.enabled;
+    }
+}
+
+TEST_F(ModelAnimationDrawTest, ShadowsOfAThingShowingAnotherModelThanItsRecordAreReported)
+{
+    mThingData.mDef.mGrannyModel = HashGuid("Lamp");
+    ModelAnimation* animation = Prepared(Walk());
+    test::AssertRecorder asserts;
+    EXPECT_TRUE(animation->DrawShadowCasters());
+    EXPECT_TRUE(asserts.Saw("model data Lamp and the actual model file used Probe should be the same"));
+}
+
+TEST_F(ModelAnimationDrawTest, TheSheetPassRecordsTheModelAndItsAttachmentsAtTheSheetCell)
+{
+    AnimationData& lamp = LampRecord("LampSheet");
+    AnimationData& walk = Walk();
+    walk.mDef.mAttachments = {Attachment(lamp, "Tip", true)};
+    ModelAnimation* animation = Prepared(walk);
+    animation->mOutlineColor = Color::FromPacked(0xFF112233u);
+    // The sheet pass stores the cell as the world's sort packs it: x in the low word, y in the high.
+    animation->mModelPoseValue = (uint64_t{24} << 32) | 12u;
+    mThing->mModelTotalHeight = 3.0f;
+    mDrawn.clear();
+    animation->SubmitModel(false);
+    EXPECT_EQ(Requests(DrawRequest::Kind::Model).size(), 2u);
+    const Drawable& main = DrawableOf(mThing->mGrannyModel);
+    const Drawable& child = DrawableOf(*mThing->mGrannyModel.GetChildModel(HashGuid("Lamp")));
+    EXPECT_EQ(main.mEffectOffset, Vector2(12.0f, 24.0f));
+    EXPECT_EQ(main.mEffectSize, Vector2(40.0f, 60.0f));
+    EXPECT_EQ(main.mEffectPivot, Vector2(0.5f, 1.0f));
+    EXPECT_EQ(main.mTotalHeight, 3.0f);
+    EXPECT_EQ(main.mOutlineColor, Color::FromPacked(0xFF112233u));
+    EXPECT_EQ(child.mEffectOffset, main.mEffectOffset);
+    EXPECT_EQ(child.mEffectSize, main.mEffectSize);
+    EXPECT_EQ(child.mOutlineColor, main.mOutlineColor);
+
+    animation->SubmitModel(true);
+    EXPECT_EQ(main.mEffectSize, Vector2(0.0f, 0.0f));
+    DrawableOf(mThing->mGrannyModel).mColor = Color::FromPacked(0x00FFFFFFu);
+    mDrawn.clear();
+    animation->SubmitModel(false);
+    EXPECT_TRUE(Requests(DrawRequest::Kind::Model).empty()) << "a transparent model records nothing";
+}
+
+TEST_F(ModelAnimationDrawTest, AModelIsNeverDrawnFromASpriteRecord)
+{
+    ModelAnimation* animation = Prepared(Walk());
+    test::AssertRecorder asserts;
+    animation->SubmitDrawable(static_cast<uint32_t>(mThing->mGrannyModel.mDrawableIndex));
+    EXPECT_EQ(asserts.Count(), 1u);
+    EXPECT_TRUE(mDrawn.empty() || Requests(DrawRequest::Kind::Drawable).empty());
+}
+
+TEST_F(ModelAnimationDrawTest, EveryBoneOfTheModelAndItsAttachmentsIsMarked)
+{
+    AnimationData& lamp = LampRecord("LampBones");
+    AnimationData& walk = Walk();
+    walk.mDef.mAttachments = {Attachment(lamp, "Tip", true)};
+    ModelAnimation* animation = Prepared(walk);
+    mDrawn.clear();
+    animation->DrawBoneDebug();
+    const std::vector<DrawRequest> squares = Requests(DrawRequest::Kind::Rectangle);
+    ASSERT_EQ(squares.size(), 3u) << "the probe's two bones and the lamp's one";
+    for (const DrawRequest& square : squares)
+        EXPECT_EQ(square.mColor, Color(81, 204, 250, 255));
+}
+
+TEST_F(ModelAnimationDrawTest, TheDebugTextNamesTheRecordModelAndCounts)
+{
+    AnimationData& lamp = LampRecord("LampText");
+    AnimationData& walk = Walk();
+    walk.mDef.mAttachments = {Attachment(lamp, "Tip", true)};
+    ModelAnimation* animation = Play(walk, mThing.get());
+    std::string text;
+    animation->AppendDebugText(text);
+    EXPECT_EQ(text.rfind("  BaseAnim = Walk, ModelName = Probe, Vertical Mask = 1.000000, TriCount = 1, BoneCount = 2 \n",
+                         0),
+              0u)
+        << text;
+    std::string attachments;
+    animation->AppendAttachmentDebugText(attachments);
+    EXPECT_EQ(attachments.rfind("  BaseAnim = LampText, ModelName = Lamp, TriCount = 1, BoneCount = 1 \n", 0), 0u)
+        << attachments;
 }
 
 }  // namespace
