@@ -211,8 +211,9 @@ TextureHandle ModelAnimation::LoadDeathFxTexture(HashGuid name)
     if (assets == nullptr)
         return TextureHandle();
     const TextureHandle handle = assets->GetTexture(name, "ModelAnimation::LoadDeathFxTexture");
-    // A texture that failed is asked for again next time: only valid handles are kept.
-    if (handle.IsValid())
+    // A texture that failed is asked for again next time: neither an invalid handle nor the missing
+    // texture's placeholder is kept.
+    if (handle.IsValid() && !assets->IsMissingTexture(handle))
     {
         std::lock_guard<std::mutex> lock(sDeathFxTextureMutex);
         sDeathFxTextures.emplace(name, handle);

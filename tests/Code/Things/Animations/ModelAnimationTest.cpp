@@ -13,8 +13,13 @@
 #include "Code/Things/Animations/AnimationDrawFrame.h"
 #include "Code/Things/Animations/AnimationTestSupport.h"
 #include "Code/Things/Animations/AnimationManager.h"
+#include "Code/Things/Components/FlashComponent.h"
+#include "Code/Things/Systems/FootstepFxSystem.h"
 #include "Code/Things/Thing.h"
+#include "Code/DataStructures/MapData/MapData.h"
 #include "Code/World/Camera.h"
+#include "Code/World/World.h"
+#include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
 
 #include <memory>
@@ -224,6 +229,22 @@ TEST_F(ModelAnimationTest, BoneBudgetIsReportedOnlyForARealStepOutsideTheHub)
     }
 }
 
+TEST_F(ModelAnimationTest, OnAHubMapTheBoneBudgetIsNotReported)
+{
+    ModelAnimation* animation = Play(Walk(), mThing.get());
+    World world;
+    world.mMap.mData = VEL_NEW(MapData);
+    for (const char* map : {"Hub_Main", "Hub_Main_Night", "Field"})
+    {
+        world.mMap.mData->SetName(map);
+        Granny3D::ResetActiveBoneCount();
+        Granny3D::AddActiveBones(Granny3D::kMaxBoneCount);
+        test::AssertRecorder asserts;
+        animation->UpdateChain(kFrame);
+        EXPECT_EQ(asserts.Saw("Active bone count is over budget"), std::string(map) == "Field") << map;
+    }
+}
+
 TEST_F(ModelAnimationTest, TriggeredEventsAreHandledNewestFirst)
 {
     AnimationData& walk = Walk();
@@ -311,15 +332,31 @@ protected:
     void SetUp() override
     {
         ModelAnimationTest::SetUp();
-        mSavedHasUpdated = Camera::Instance().mHasUpdated;
-        Camera::Instance().mHasUpdated = true;
+        Camera& camera = Camera::Instance();
+        mSavedHasUpdated = camera.mHasUpdated;
+        mSavedViewport = Vector2(static_cast<float>(camera.mViewportWidth), static_cast<float>(camera.mViewportHeight));
+        mSavedZoom = camera.mZoom;
+        mSavedViewRect = camera.mViewRect;
+        camera.mHasUpdated = true;
+        camera.mViewportWidth = 1920;
+        camera.mViewportHeight = 1080;
+        camera.mZoom = 1.0f;
+        camera.mViewRect = Rectangle(0, 0, 1920, 1080);
     }
     void TearDown() override
     {
-        Camera::Instance().mHasUpdated = mSavedHasUpdated;
+        Camera& camera = Camera::Instance();
+        camera.mHasUpdated = mSavedHasUpdated;
+        camera.mViewportWidth = static_cast<int32_t>(mSavedViewport.x);
+        camera.mViewportHeight = static_cast<int32_t>(mSavedViewport.y);
+        camera.mZoom = mSavedZoom;
+        camera.mViewRect = mSavedViewRect;
         ModelAnimationTest::TearDown();
     }
     bool mSavedHasUpdated = false;
+    Vector2 mSavedViewport;
+    float mSavedZoom = 1.0f;
+    Rectangle mSavedViewRect;
 };
 
 TEST(ModelAnimationBoxTest, BoxesTakeEachAxisExtremeAroundTheTranslation)
@@ -422,25 +459,48 @@ TEST_F(ModelAnimationTest, TheFirstMatchingBlendEntryWinsAndOnlyFromAModel)
     EXPECT_EQ(model.mTransitionAnimation.mTransitionDuration, 0.0f);
 }
 
-TEST_F(ModelAnimationTest, AnEventBelowItsChanceStillCreatesItsAnimation)
+TEST_F(ModelAnimationTest, FootstepsShareTheSoundsChanceWhileTheCreatedAnimationAndRumbleAlwaysCome)
 {
     Record("Puff").mDef.mType = AnimationType::Book;
-    ModelAnimation* animation = Play(Walk(), mThing.get());
-    FrameData event;
-    event.mSoundPlayChance = 0.0f;
-    event.mCreateAnimation = HashGuid("Puff");
-    animation->HandleTriggeredEvent(event);
-    ASSERT_EQ(animation->mCreatedAnims.size(), 1u);
-    EXPECT_EQ(animation->mCreatedAnims[0].mAnimation->mName, HashGuid("Puff"));
+    PlayerManager::Instance().AddPlayer(0);
+    std::vector<std::string> rumbles;
+    PlayerManager::sCallRecorder = [&rumbles](const std::string& call) { rumbles.push_back(call); };
+    for (float chance : {0.0f, 1.0f})
+    {
+        FootstepFxSystem::Reset();
+        rumbles.clear();
+        ModelAnimation* animation = Play(Walk(), mThing.get());
+        animation->mMuted = false;
+        animation->mBody.SetColor(Color::FromPacked(0xFFFFFFFFu));
+        FrameData event;
+        event.mSoundPlayChance = chance;
+        event.mFootstepFxL = HashGuid("StepLeft");
+        event.mCreateAnimation = HashGuid("Puff");
+        event.mRumble = 0.5f;
+        animation->HandleTriggeredEvent(event);
+        EXPECT_EQ(FootstepFxSystem::GetQueuedCount(), chance < 1.0f ? 0u : 1u) << chance;
+        ASSERT_EQ(animation->mCreatedAnims.size(), 1u) << chance;
+        EXPECT_EQ(animation->mCreatedAnims[0].mAnimation->mName, HashGuid("Puff"));
+        EXPECT_EQ(rumbles.size(), 1u) << chance;
+    }
+    PlayerManager::sCallRecorder = nullptr;
+    PlayerManager::Instance().ShutDown();
+    FootstepFxSystem::Reset();
 }
 
 TEST_F(ModelAnimationTest, AFailedDeathEffectTextureIsAskedForAgain)
 {
-    const HashGuid name("Missing/DeathMask");
-    test::AssertRecorder asserts;
-    EXPECT_FALSE(ModelAnimation::LoadDeathFxTexture(name).IsValid());
-    EXPECT_FALSE(ModelAnimation::LoadDeathFxTexture(name).IsValid());
-    EXPECT_TRUE(asserts.Saw("Missing/DeathMask"));
+    test::AnimationDrawFrame frame;
+    const HashGuid name("Test/DeathMaskArrivingLater");
+    {
+        test::AssertRecorder asserts;
+        EXPECT_FALSE(ModelAnimation::LoadDeathFxTexture(name).IsValid());
+        EXPECT_TRUE(asserts.Saw("Test/DeathMaskArrivingLater"));
+    }
+    const TextureHandle arrived = frame.MakeTexture("Test/DeathMaskArrivingLater", 4, 4);
+    GameAssetManager::sInstance->AddTexture(name, arrived);
+    EXPECT_EQ(ModelAnimation::LoadDeathFxTexture(name).GetTexture(), arrived.GetTexture());
+    GameAssetManager::sInstance->RemoveTexture(name);
 }
 
 }  // namespace
@@ -724,8 +784,11 @@ TEST_F(ModelAnimationDrawTest, APreparedModelDrawsOncePerFrameAndReopensTheBatch
     ModelAnimation* animation = Prepared(Walk());
     const int32_t index = mThing->mGrannyModel.mDrawableIndex;
     DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Default), 3, 1, 0);
+    DrawManager::MarkZPass(true);
     mDrawn.clear();
     animation->Draw(0.5f);
+    EXPECT_TRUE(DrawManager::IsInZPass()) << "the depth-only pass is open again";
+    DrawManager::MarkZPass(false);
     std::vector<DrawRequest> sprites = Requests(DrawRequest::Kind::ModelSprite);
     ASSERT_EQ(sprites.size(), 1u);
     EXPECT_EQ(sprites[0].mDrawableIndex, static_cast<uint32_t>(index));
@@ -926,6 +989,74 @@ TEST_F(ModelAnimationDrawTest, TheDebugTextNamesTheRecordModelAndCounts)
     animation->AppendAttachmentDebugText(attachments);
     EXPECT_EQ(attachments.rfind("  BaseAnim = LampText, ModelName = Lamp, TriCount = 1, BoneCount = 1 \n", 0), 0u)
         << attachments;
+}
+
+}  // namespace
+}  // namespace vel
+
+namespace vel
+{
+namespace
+{
+
+TEST_F(ModelAnimationBoundsTest, TheTallRectangleKeepsTheAnchorAtTwoThirdsOfThePlainFraction)
+{
+    test::AnimationDrawFrame frame;
+    ModelAnimation* animation = Play(Walk(), mThing.get());
+    animation->mBody.SetColor(Color::FromPacked(0xFFFFFFFFu));
+    animation->PrepareDraw();
+    const GrannyModel& model = mThing->mGrannyModel;
+    ASSERT_GT(model.mBoundsRect.height, 0.0f);
+    EXPECT_FLOAT_EQ(model.mTallBoundsRect.height, model.mBoundsRect.height * 1.5f);
+    EXPECT_FLOAT_EQ(model.mTallBoundsRect.y, model.mBoundsRect.y * 2.0f / 3.0f);
+    EXPECT_EQ(model.mTallBoundsRect.x, model.mBoundsRect.x);
+}
+
+TEST_F(ModelAnimationBoundsTest, WithoutRotationsAtAngleZeroTheModelStillStandsUpAndTurnsAQuarter)
+{
+    ModelAnimation* animation = Play(Walk(), mThing.get());
+    const Vector2 anchor(30.0f, 40.0f);
+    const Matrix4 transform = animation->GetModelTransform(anchor, 0.0f);
+    const Matrix4 placed = Camera::Instance().GetViewProjection() * Matrix4::Translation(anchor.x, anchor.y * 2.0f, 0.0f);
+    // -90 degrees about x after +90 degrees about y: x goes down the screen's y, y into -z, z to x.
+    const float axes[3][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    const float turned[3][4] = {{0, -1, 0, 1}, {0, 0, -1, 1}, {1, 0, 0, 1}};
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        float got[4];
+        float expected[4];
+        TransformVector(transform, axes[axis], got);
+        TransformVector(placed, turned[axis], expected);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(got[i], expected[i], 1e-4f) << axis << " " << i;
+    }
+}
+
+TEST_F(ModelAnimationTest, AnExpiredFlashCountsIdleDrawsAndARunningOneTints)
+{
+    test::AnimationDrawFrame frame;
+    AnimationData& walk = Walk();
+    walk.mDef.mUseAttachedFlasher = true;
+    ModelAnimation* animation = Play(walk, mThing.get());
+    animation->mBody.SetColor(Color::FromPacked(0xFFFFFFFFu));
+    FlashComponent flash(mThing.get());
+    flash.mFlash.mActive = true;
+    flash.mFlash.mRemaining = -1.0f;
+    mThing->mFlash = &flash;
+    for (int draw = 0; draw < 2; ++draw)
+    {
+        animation->ResetModelState();
+        animation->PrepareDraw();
+    }
+    EXPECT_EQ(flash.mFlash.mExpiredCount, 2u);
+    EXPECT_NE(DrawManager::GetDrawable(animation->mDrawable)->mDrawMode, 5u);
+
+    flash.mFlash.mRemaining = 1.0f;
+    animation->ResetModelState();
+    animation->PrepareDraw();
+    EXPECT_EQ(flash.mFlash.mExpiredCount, 0u);
+    EXPECT_EQ(DrawManager::GetDrawable(animation->mDrawable)->mDrawMode, 5u);
+    mThing->mFlash = nullptr;
 }
 
 }  // namespace
