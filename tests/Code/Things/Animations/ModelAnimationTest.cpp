@@ -337,11 +337,13 @@ protected:
         mSavedViewport = Vector2(static_cast<float>(camera.mViewportWidth), static_cast<float>(camera.mViewportHeight));
         mSavedZoom = camera.mZoom;
         mSavedViewRect = camera.mViewRect;
+        mSavedExtendedViewRect = camera.mExtendedViewRect;
         camera.mHasUpdated = true;
         camera.mViewportWidth = 1920;
         camera.mViewportHeight = 1080;
         camera.mZoom = 1.0f;
         camera.mViewRect = Rectangle(0, 0, 1920, 1080);
+        camera.mExtendedViewRect = Rectangle(-240, -135, 2400, 1350);
     }
     void TearDown() override
     {
@@ -351,12 +353,14 @@ protected:
         camera.mViewportHeight = static_cast<int32_t>(mSavedViewport.y);
         camera.mZoom = mSavedZoom;
         camera.mViewRect = mSavedViewRect;
+        camera.mExtendedViewRect = mSavedExtendedViewRect;
         ModelAnimationTest::TearDown();
     }
     bool mSavedHasUpdated = false;
     Vector2 mSavedViewport;
     float mSavedZoom = 1.0f;
     Rectangle mSavedViewRect;
+    Rectangle mSavedExtendedViewRect;
 };
 
 TEST(ModelAnimationBoxTest, BoxesTakeEachAxisExtremeAroundTheTranslation)
@@ -1057,6 +1061,55 @@ TEST_F(ModelAnimationTest, AnExpiredFlashCountsIdleDrawsAndARunningOneTints)
     EXPECT_EQ(flash.mFlash.mExpiredCount, 0u);
     EXPECT_EQ(DrawManager::GetDrawable(animation->mDrawable)->mDrawMode, 5u);
     mThing->mFlash = nullptr;
+}
+
+}  // namespace
+}  // namespace vel
+
+namespace vel
+{
+namespace
+{
+
+// The measured width of the probe at `scale` with the padded view `viewWidth` wide: the previous
+// rectangle's width (-1 here) when the measurement was rejected.
+float MeasuredWidth(ModelAnimation& animation, GrannyModel& model, float scale, int32_t viewWidth)
+{
+    Camera::Instance().mExtendedViewRect.width = viewWidth;
+    animation.SetScale(scale);
+    model.mBoundsRect = RectangleF(0.5f, 0.5f, -1.0f, -1.0f);
+    animation.ResetModelState();
+    animation.PrepareDraw();
+    return model.mBoundsRect.width;
+}
+
+TEST_F(ModelAnimationBoundsTest, AnExtentOfTwiceThePaddedViewIsAcceptedAndOneUnitMoreRejected)
+{
+    test::AnimationDrawFrame frame;
+    ModelAnimation* animation = Play(Walk(), mThing.get());
+    animation->mBody.SetColor(Color::FromPacked(0xFFFFFFFFu));
+    GrannyModel& model = mThing->mGrannyModel;
+    constexpr int32_t kWideView = 100000;
+    // Widths are whole units: an even one can be exactly twice a view, an odd one one unit more.
+    bool sawEven = false;
+    bool sawOdd = false;
+    for (float scale = 20.0f; scale < 40.0f && !(sawEven && sawOdd); scale += 1.0f)
+    {
+        const float width = MeasuredWidth(*animation, model, scale, kWideView);
+        ASSERT_GT(width, 0.0f);
+        const int32_t whole = static_cast<int32_t>(width);
+        if (whole % 2 == 0 && !sawEven)
+        {
+            sawEven = true;
+            EXPECT_EQ(MeasuredWidth(*animation, model, scale, whole / 2), width) << scale;
+        }
+        else if (whole % 2 == 1 && !sawOdd)
+        {
+            sawOdd = true;
+            EXPECT_EQ(MeasuredWidth(*animation, model, scale, whole / 2), -1.0f) << scale << " kept";
+        }
+    }
+    EXPECT_TRUE(sawEven && sawOdd);
 }
 
 }  // namespace
