@@ -811,6 +811,30 @@ TEST_F(ModelAnimationDrawTest, APreparedModelDrawsOncePerFrameAndReopensTheBatch
     EXPECT_EQ(Requests(DrawRequest::Kind::ModelSprite).size(), 2u);
 }
 
+TEST_F(ModelAnimationDrawTest, AChildThatIsNoModelIsReportedAndStillDrawn)
+{
+    ModelAnimation* animation = Prepared(Walk());
+    AnimationData& book = Record("Spark");
+    book.mDef.mType = AnimationType::Book;
+    test::TestAnimation child(HashGuid("Spark"), Vector2());
+    child.pData = &book;
+    child.PrepareDraw();
+    const uint32_t childIndex = child.mDrawable;
+    ASSERT_NE(childIndex, 0u);
+    animation->pChildAnimation = &child;
+    {
+        test::AssertRecorder asserts;
+        animation->Draw(0.5f);
+        EXPECT_TRUE(asserts.Saw("Make sure all children of animation type model are model animations as well. "
+                                "Parent Walk Child Spark"));
+    }
+    animation->pChildAnimation = nullptr;
+    bool childDrawn = false;
+    for (const DrawRequest& request : Requests(DrawRequest::Kind::Drawable))
+        childDrawn |= request.mDrawableIndex == childIndex;
+    EXPECT_TRUE(childDrawn);
+}
+
 TEST_F(ModelAnimationDrawTest, WithoutSheetOnlyALargeObstacleModelDraws)
 {
     struct Case
