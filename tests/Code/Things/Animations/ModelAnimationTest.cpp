@@ -6,7 +6,12 @@
 #include "Code/Helpers/FloatToInt.h"
 #include "Code/Helpers/GrannyModelFixture.h"
 #include "Code/Players/PlayerManager.h"
+#include "Code/GUI/Fonts.h"
+#include "Code/GUI/Input/CursorManager.h"
+#include "Code/GUI/Input/PlayerCursor.h"
 #include "Code/Rendering/ForgeTexture.h"
+#include "Code/Rendering/RenderCommandRecords.h"
+#include "Code/Rendering/SpriteFont.h"
 #include "Code/Rendering/RenderTargetManager.h"
 #include "Code/Rendering/RenderTargetType.h"
 #include "Code/Rendering/ShaderEffectType.h"
@@ -999,6 +1004,55 @@ TEST_F(ModelAnimationDrawTest, EveryBoneOfTheModelAndItsAttachmentsIsMarked)
     ASSERT_EQ(squares.size(), 3u) << "the probe's two bones and the lamp's one";
     for (const DrawRequest& square : squares)
         EXPECT_EQ(square.mColor, Color(81, 204, 250, 255));
+}
+
+TEST_F(ModelAnimationDrawTest, TheBonesUnderTheCursorShowTheirNamesBesideIt)
+{
+    Camera& camera = Camera::Instance();
+    const Vector2 savedViewport(static_cast<float>(camera.mViewportWidth), static_cast<float>(camera.mViewportHeight));
+    const float savedZoom = camera.mZoom;
+    camera.mViewportWidth = 1920;
+    camera.mViewportHeight = 1080;
+    camera.mZoom = 1.0f;
+    Texture2D glyphs;
+    SpriteFont font;
+    font.Init(&glyphs, {}, {}, {}, 20, 1.0f, {}, 0, 20, "BoneNames");
+    Fonts::RegisterFont("MonospaceTypewriterBold", 20, &font);
+    PlayerCursor cursor(0);
+    cursor.mPosition = Vector2(-1000.0f, -1000.0f);
+    CursorManager::RegisterCursor(&cursor);
+
+    // The probe's two bones share the rest position: one square for both.
+    ModelAnimation* animation = Prepared(Walk());
+    mDrawn.clear();
+    animation->DrawBoneDebug();
+    const std::vector<DrawRequest> squares = Requests(DrawRequest::Kind::Rectangle);
+    ASSERT_EQ(squares.size(), 2u);
+    const RectangleF& square = squares[0].mRectangle;
+    cursor.mPosition = Vector2(square.x + square.width * 0.5f, square.y + square.height * 0.5f);
+    DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Default), 1, 1, 0);
+    animation->DrawBoneDebug();
+    cursor.mPosition = Vector2(square.x + square.width * 4.0f, square.y);
+    animation->DrawBoneDebug();
+    DrawManager::End();
+    DrawManager::EndFrameRecording();
+    RenderCommands::FinishWrite();
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < RenderCommands::GetReadCommandCount<RenderCommandDrawString>(); ++i)
+    {
+        const TextDrawable& text = RenderCommands::GetReadCommand<RenderCommandDrawString>(i)->mDrawable;
+        names.push_back(text.mText);
+        EXPECT_EQ(text.mPosition, Vector2(square.x + square.width * 0.5f + 40.0f, square.y + square.height * 0.5f));
+        EXPECT_EQ(text.mColor, Color(0, 0, 0, 255));
+    }
+    RenderCommands::FinishRead(false);
+    EXPECT_EQ(names, (std::vector<std::string>{"Root", "Tip"})) << "only while the cursor is over them";
+
+    CursorManager::UnregisterCursor(0);
+    Fonts::CleanUp();
+    camera.mViewportWidth = static_cast<int32_t>(savedViewport.x);
+    camera.mViewportHeight = static_cast<int32_t>(savedViewport.y);
+    camera.mZoom = savedZoom;
 }
 
 TEST_F(ModelAnimationDrawTest, TheDebugTextNamesTheRecordModelAndCounts)
