@@ -75,6 +75,7 @@ struct RecordSide
     bool mInZPassMain = false;
     uint32_t mEffect = kInitialRecordEffect;
     uint8_t mBlendState = kInitialRecordBlendState;
+    Matrix4 mViewMatrix = Matrix4::Identity();
     Rectangle mViewport;
     Rectangle mScissor;
     RenderTarget2D* mColorTarget = nullptr;
@@ -668,10 +669,11 @@ void DrawManager::Begin(uint32_t effect, uint8_t blendState, uint8_t depthState,
     const uint32_t recorded = effect < kMaxEffect ? effect : kMaxEffect;
     sRecordSide.mEffect = recorded;
     sRecordSide.mBlendState = blendState;
+    sRecordSide.mViewMatrix = viewMatrix ? *viewMatrix : Resolution::sScaleMatrix;
     sRecordSide.mInBegin = true;
     if (HasFrameRing())
         RenderCommands::AddBegin(blendState, depthState, flag, static_cast<uint8_t>(recorded),
-                                 params ? *params : RenderParams(), viewMatrix ? *viewMatrix : Resolution::sScaleMatrix);
+                                 params ? *params : RenderParams(), sRecordSide.mViewMatrix);
     if (!sRecorder)
         return;
     DrawRequest request;
@@ -708,6 +710,11 @@ uint32_t DrawManager::GetCurrentEffect()
 uint8_t DrawManager::GetCurrentBlendState()
 {
     return sRecordSide.mBlendState;
+}
+
+Matrix4 DrawManager::GetCurrentViewMatrix()
+{
+    return sRecordSide.mViewMatrix;
 }
 
 const ForgeTexture* DrawManager::GetWhiteTexture()

@@ -76,6 +76,12 @@ struct DrawRequest
         Arc,
         SetRenderTarget,  // mTexture: the colour target as given (null: the default one)
         Clear,            // mColor; mFlag: bit 0 colour, bit 1 depth
+        // Model draws that were recorded, each with mDrawableIndex: the model into the open batch,
+        // its shadow pass, its ground shadow, and its image composited from model target mFlag.
+        Model,
+        ModelShadow,
+        ShadowCast,
+        ModelSprite,
     };
 
     Kind mKind = Kind::Line;
@@ -246,6 +252,9 @@ public:
     // The effect and blend state of the batch opened last (Lighting3DFast and 1 after Init).
     static uint32_t GetCurrentEffect();
     static uint8_t GetCurrentBlendState();
+    // The view matrix of the batch opened last (the identity before the first), which a pass that
+    // closes the batch to draw elsewhere hands to its own batches.
+    static Matrix4 GetCurrentViewMatrix();
     // The 4 x 4 white texture the plain quads draw with; null while the renderer is not loaded.
     static const ForgeTexture* GetWhiteTexture();
     // Whole-texture handles of the white and blank textures; invalid while they do not exist.

@@ -83,6 +83,14 @@ bool ModelsHaveFrameRing()
     return RenderCommands::GetDrawablesCapacity() != 0;
 }
 
+void RecordModelDraw(DrawRequest::Kind kind, uint32_t drawableIndex)
+{
+    DrawRequest request;
+    request.mKind = kind;
+    request.mDrawableIndex = drawableIndex;
+    DrawManager::Record(request);
+}
+
 constexpr uint8_t kThumbnailBlendState = 5;
 constexpr uint8_t kThumbnailDepthState = 2;
 constexpr float kThumbnailFieldOfView = 2.0724f;
@@ -152,6 +160,7 @@ void DrawManager::DrawModel(uint32_t drawableIndex, HashGuid model, const Matrix
     const uint32_t boneStart = AppendBoneMatrices(model, boneMatrices);
     RenderCommands::AddDraw3D(drawableIndex, 0, static_cast<uint32_t>(data->mMeshes.size()), boneStart, model, false,
                               false, thumbnail != 0);
+    RecordModelDraw(DrawRequest::Kind::Model, drawableIndex);
 }
 
 void DrawManager::ResetResourceData3D(HashGuid effect, HashGuid uniform)
@@ -176,6 +185,7 @@ void DrawManager::DrawModelShadow(uint32_t drawableIndex, HashGuid model, const 
     const uint32_t boneStart = AppendBoneMatrices(model, boneMatrices);
     RenderCommands::AddDraw3D(drawableIndex, 0, static_cast<uint32_t>(data->mMeshes.size()), boneStart, model, true,
                               false, false);
+    RecordModelDraw(DrawRequest::Kind::ModelShadow, drawableIndex);
 }
 
 void DrawManager::DrawShadowCast(uint32_t drawableIndex, HashGuid model, float width, float height, float pivotX,
@@ -210,6 +220,7 @@ void DrawManager::DrawShadowCast(uint32_t drawableIndex, HashGuid model, float w
 
     Begin(static_cast<uint32_t>(ShaderEffectType::ShadowCast3D), kShadowCastBlendState, kShadowCastDepthState, 0);
     RenderCommands::AddDraw3D(drawableIndex, castIndex, 1, 0, model, false, true, false);
+    RecordModelDraw(DrawRequest::Kind::ShadowCast, drawableIndex);
     End();
 }
 

@@ -556,6 +556,11 @@ void DrawManager::DrawModelSprite(uint32_t drawableIndex, int32_t unused, const 
         DrawTexturedQuadNoParallax(image, quad, kOpaqueWhite, 0.0f, Vector2(0.0f, 0.0f), 0, vertical, 1.0f);
     else
         DrawTexturedQuad(image, quad, kOpaqueWhite, 0.0f, 1.0f, Vector2(0.0f, 0.0f), 0, vertical, 1.0f);
+    DrawRequest request;
+    request.mKind = DrawRequest::Kind::ModelSprite;
+    request.mDrawableIndex = drawableIndex;
+    request.mFlag = static_cast<uint8_t>(targetIndex);
+    Record(request);
     End();
     SetRenderTarget(colorTarget, depthTarget, nullptr);
     SetViewport(viewport);

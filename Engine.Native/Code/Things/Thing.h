@@ -214,7 +214,8 @@ public:
     void StopMainAnimationLoop(HashGuid name);
     // Stores the two model values in the main animation.
     void SetAnimationDrawParams(uint64_t value, uint32_t value2);
-    // The main animation's per-frame model reset and draw set-up.
+    // The main animation's per-frame model reset, and its model recorded into the open model-sheet
+    // batch.
     void ForwardModelReset();
     void PrepareModelDraw();
     // The main animation's bounds at the thing's location and height, unscaled; zero without.
@@ -599,6 +600,10 @@ public:
     bool mUseScreenLocation = false;
     bool mValidateZTransition = true;
     bool mUse3DShadow = true;
+    // The thing's two values a model's draw hands to the model executor ("TotalHeight" and
+    // "StartHeight"); 0 unless something sets them.
+    float mModelTotalHeight = 0.0f;
+    float mModelStartHeight = 0.0f;
     // Some draw grid squares keep this thing's visible rectangle; cleared by ForgetDrawGridRect.
     bool mDrawGridKeepsRect = false;
     // The light system whose grids keep the bounds of mLight, set by the gather that kept them;

@@ -341,7 +341,7 @@ void Thing::ForwardModelReset()
 void Thing::PrepareModelDraw()
 {
     if (mAnimation != nullptr)
-        mAnimation->RenderModel(0);
+        mAnimation->SubmitModel(false);
 }
 
 RectangleF Thing::GetAnimationScreenBounds() const

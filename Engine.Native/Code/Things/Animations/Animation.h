@@ -144,8 +144,9 @@ public:
     // and ends the outline, one without atlas region ends it. This animation, or null when nothing
     // was drawn.
     virtual Animation* DrawOutline(Color colour, float thickness, float value, int32_t noDepth);
-    // The model kind's draw set-up and per-frame reset; other kinds do nothing.
-    virtual void RenderModel(int32_t pass) {}
+    // The model kind records its model (without its screen quad with `noScreenQuad`) and lets the
+    // next preparation of the frame build again; other kinds do nothing.
+    virtual void SubmitModel(bool noScreenQuad) {}
     virtual void ResetModelState() {}
     virtual TextureHandle GetTexture() const { return mTexture; }
     // The source size of the texture's atlas entry centred on mLocation (not on the composed
@@ -291,6 +292,9 @@ public:
     // parents, else, with the record's UseAttachedFlasher, the owner thing's active flash. Copied
     // into `flash` (component values sit unaligned in their chunks); false without one.
     bool GetActiveFlash(FlashState& flash) const;
+    // GetActiveFlash for a draw that shows the flash: the flash's expired count becomes 0 while it
+    // runs and counts up once it has expired, under the same lock as CanCacheDraw's.
+    bool GetActiveFlashCountingIdle(FlashState& flash) const;
     // Whether a kind may draw its cached draw record again: not while editing or while the cache
     // is not allowed, not for a Constant record, not while a timed flash runs (its expired count is
     // zeroed; an expired one counts up), and then as the owner's record (and a live parent's)

@@ -127,6 +127,18 @@ bool Animation::GetActiveFlash(FlashState& flash) const
     return true;
 }
 
+bool Animation::GetActiveFlashCountingIdle(FlashState& flash) const
+{
+    uint8_t* state = ActiveFlashOf(*this);
+    if (state == nullptr)
+        return false;
+    const FlashCountLock lock(state);
+    std::memcpy(static_cast<void*>(&flash), state, sizeof(FlashState));
+    flash.mExpiredCount = flash.mRemaining >= 0.0f ? 0 : flash.mExpiredCount + 1;
+    std::memcpy(state + kFlashStateCountOffset, &flash.mExpiredCount, sizeof(flash.mExpiredCount));
+    return true;
+}
+
 bool Animation::CanCacheDraw() const
 {
     if (ConfigOptions::EditingMode || !ConfigOptions::UseRenderMeshCache || !mAllowDrawCache)

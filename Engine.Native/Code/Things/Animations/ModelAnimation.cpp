@@ -439,7 +439,7 @@ void ModelAnimation::PrepareDraw()
     DrawableExt* ext = AllocModelDrawableExt(mDrawableExtIndex);
     drawable->mDrawableExtIndex = mDrawableExtIndex;
     FlashState flash;
-    if (GetActiveFlash(flash) && flash.mRemaining >= 0.0f)
+    if (GetActiveFlashCountingIdle(flash) && flash.mRemaining >= 0.0f)
     {
         drawable->mDrawMode = kModelFlashDrawMode;
         drawable->mColor = GetDrawColor();

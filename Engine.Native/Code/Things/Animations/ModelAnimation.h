@@ -13,13 +13,17 @@
 // against Granny3D::kMaxBoneCount (reported, never enforced). PrepareDraw builds the world pose and
 // the Drawables once per frame (mWorldPoseBuilt) on the world's preparation jobs.
 //
-// The model's own draw, shadows and bone debug view are not built yet: Draw submits the prepared
-// record and DrawBoneDebug reports (ModelAnimationLeastForm.cpp).
-#include "Code/Debug/LeastForm.h"
+// Drawing (main thread, ModelAnimationDraw.cpp): the model-sheet pass records the prepared model
+// into its sheet (SubmitModel); the world's draw (Draw) then adds its shadow and composites the
+// sheet's image at the model's place, or draws a large obstacle model straight into the scene.
+// Draw consumes the frame's preparation: a model is drawn at most once per preparation. Every pass
+// leaves the draw manager's targets, viewport, depth-only pass and open batch as it found them
+// (the batch reopened with depth state 0).
 #include "Code/Helpers/Matrix4.h"
 #include "Code/Helpers/Vector4.h"
 #include "Code/Things/Animations/Animation.h"
 
+#include <string>
 #include <vector>
 
 namespace vel
@@ -66,6 +70,10 @@ public:
     // Builds the world pose and the Drawables of the model and its attachments, once per frame;
     // nothing before a set-up, or at alpha 0. Several jobs prepare different animations at once.
     void PrepareDraw() override;
+    // Draws what the last preparation built, once: the shadow pass and ground shadow when the
+    // Drawable casts one, the model (its sheet's image, or a large obstacle model directly), then
+    // the child. A model that is not shown (transparent, without size, without sheet) is skipped
+    // with its Drawable index -1, 0 once drawn.
     void Draw(float depth) override;
     // Defaults, the record, location, mute flag, group and origin, the owner (whose body must not be
     // flipped), then SetupInitPose. The record's set-up (InitFromData) waits until the animation
@@ -83,6 +91,7 @@ public:
     // Stopped; else not while the record holds its last frame; else when the time is out, there is
     // no owner or the owner's model finished what it plays.
     bool IsFinished() const override;
+    // Models are never drawn from a prepared sprite record: reported, nothing drawn.
     void SubmitDrawable(uint32_t index) override;
     // The base's restart; with the record's AllowRestart the model and its attachments start over.
     void Restart() override;
@@ -92,6 +101,10 @@ public:
     Animation* DrawOutline(Color colour, float thickness, float value, int32_t noDepth) override;
     // Lets the next PrepareDraw of this frame build again.
     void ResetModelState() override;
+    // Records the prepared model and its attachments into the open model batch with their bone
+    // matrices; with `noScreenQuad` the sheet quad stays empty (a large obstacle model is drawn in
+    // place). Nothing for an unprepared or transparent model.
+    void SubmitModel(bool noScreenQuad) override;
     // The tall measured rectangle once the model was prepared, else twice the model file's box
     // around the draw location (its anchor seven tenths down); the third value is the parallax.
     Rectangle GetLocalBounds(Vector2 location, float zLocation, float parallax) const override;
@@ -123,8 +136,20 @@ public:
     // animation before finalisation inferred its type. False for null.
     static bool IsModelData(const AnimationData* data);
 
-    // Marks the bones of the owner's model and of its attached models for the debug view.
+    // Marks every bone of the owner's model and of its attached models with a small square; the
+    // bone under the mouse cursor shows its name (and is copied to the clipboard while the debug
+    // tools ask for copies).
     void DrawBoneDebug();
+    // The shadow meshes of the model and of the attachments that cast shadows, into the open
+    // shadow batch; false when nothing was prepared to draw.
+    bool DrawShadowCasters();
+    // A large obstacle model straight into the current colour target, over a depth target of its
+    // own; blended when transparent.
+    void DrawLargeObstacleModel(bool transparent);
+    // The unit debug window's lines: the record, the model and its counts and what it plays; the
+    // attachments' the same way.
+    void AppendDebugText(std::string& text) const;
+    void AppendAttachmentDebugText(std::string& text) const;
 
     // One event the model's frames triggered: the sound and footsteps (together, at the event's
     // chance, while the animation is heard and seen), the created animation and the rumble.
@@ -170,10 +195,16 @@ public:
     const GrannyModelData* mModelData = nullptr;  // the owner's main model file; not owned
     float mAnimationSpeed = 1.0f;
 
-    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
-    static LeastFormCallRecorder sCallRecorder;
-
 private:
+    // The owner's model with a valid Drawable prepared for this frame, set up for drawing; else
+    // null.
+    GrannyModel* GetDrawnModel() const;
+    // The shadow meshes into the shadow target, then the shadow cast on the ground under the model.
+    void DrawShadow(uint32_t index, const Rectangle& viewport);
+    // The sheet corner the model-sheet pass gave the model.
+    Vector2 GetSheetCell() const;
+    // One bone's square, and its name while the cursor is over it.
+    void DrawBoneMarker(const Matrix4& transform, const Vector4& position, HashGuid name) const;
     // Creates the named animation for the owner at this animation's location and keeps it among
     // the created animations; the empty name creates nothing.
     void CreateEffect(AnimationManager& manager, HashGuid name, Thing* owner);

@@ -254,7 +254,8 @@ void ModelAnimation::ObbBounds(float angle)
     const float width = std::ceil(extent.mMax.x - extent.mMin.x);
     const float height = std::ceil(extent.mMax.y - extent.mMin.y);
     const float modelHeight = std::ceil(top - bottom);
-    const Rectangle& view = Camera::Instance().GetViewRect();
+    // Measured against the padded view, so a model partly off screen keeps its bounds.
+    const Rectangle& view = Camera::Instance().mExtendedViewRect;
     if (width > 2.0f * static_cast<float>(view.width) || !(width > 0.0f) ||
         height > 2.0f * static_cast<float>(view.height) || !(height > 0.0f))
     {

@@ -1,5 +1,6 @@
 // The model's playback: starting a record's animation on a model (with its blend), the events the
-// model's frames trigger, restart and speed, and the death effect's texture cache.
+// model's frames trigger, restart and speed, the death effect's texture cache, and the debug
+// window's text.
 #include "Code/Things/Animations/ModelAnimation.h"
 
 #include "Code/DataStructures/AnimationData.h"
@@ -16,7 +17,10 @@
 #include "Code/Things/Thing.h"
 #include "Code/World/Camera.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 namespace vel
@@ -207,13 +211,67 @@ TextureHandle ModelAnimation::LoadDeathFxTexture(HashGuid name)
     if (assets == nullptr)
         return TextureHandle();
     const TextureHandle handle = assets->GetTexture(name, "ModelAnimation::LoadDeathFxTexture");
-    // A texture that failed is asked for again next time: only valid handles are kept.
-    if (handle.IsValid())
+    // A texture that failed is asked for again next time: neither an invalid handle nor the missing
+    // texture's placeholder is kept.
+    if (handle.IsValid() && !assets->IsMissingTexture(handle))
     {
         std::lock_guard<std::mutex> lock(sDeathFxTextureMutex);
         sDeathFxTextures.emplace(name, handle);
     }
     return handle;
+}
+
+namespace
+{
+
+// printf into the text; a line longer than the buffer is cut.
+template <typename... Args>
+void AppendModelDebugLine(std::string& text, const char* format, Args... args)
+{
+    char line[256];
+    const int written = std::snprintf(line, sizeof(line), format, args...);
+    if (written > 0)
+        text.append(line, std::min(static_cast<size_t>(written), sizeof(line) - 1));
+}
+
+void AppendModelCounts(std::string& text, const GrannyModelData& data)
+{
+    AppendModelDebugLine(text, ", TriCount = %d, BoneCount = %d \n", data.mTriangleCount, data.mBoneCount);
+}
+
+}  // namespace
+
+void ModelAnimation::AppendDebugText(std::string& text) const
+{
+    AppendModelDebugLine(text, "  BaseAnim = %s", GetName());
+    if (mOwner == nullptr)
+        return;
+    const GrannyModel& model = mOwner->mGrannyModel;
+    AppendModelDebugLine(text, ", ModelName = %s", model.mModelFileName.c_str());
+    AppendModelDebugLine(text, ", Vertical Mask = %f", static_cast<double>(model.mVerticalMask));
+    if (mModelData != nullptr)
+        AppendModelCounts(text, *mModelData);
+    model.AppendDebugText(text);
+}
+
+void ModelAnimation::AppendAttachmentDebugText(std::string& text) const
+{
+    if (!mPoseSetUp || mOwner == nullptr)
+        return;
+    for (const AttachmentAnim& attachment : mAttachmentAnims)
+    {
+        const GrannyModel* child = mOwner->mGrannyModel.GetChildModel(attachment.mChildModelName);
+        if (child == nullptr)
+            continue;
+        AppendModelDebugLine(text, "  BaseAnim = %s", attachment.mBaseAnimation.c_str());
+        AppendModelDebugLine(text, ", ModelName = %s", attachment.mChildModelName.c_str());
+        if (attachment.mModelData != nullptr)
+            AppendModelCounts(text, *attachment.mModelData);
+        const size_t before = text.size();
+        child->AppendDebugText(text);
+        if (text.size() != before)
+            text.append("\n");
+    }
 }
 
 }  // namespace vel

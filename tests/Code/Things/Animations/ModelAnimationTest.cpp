@@ -2,14 +2,29 @@
 
 #include "Code/DataStructures/AttachmentData.h"
 #include "Code/DataStructures/ThingData.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/FloatToInt.h"
 #include "Code/Helpers/GrannyModelFixture.h"
 #include "Code/Players/PlayerManager.h"
+#include "Code/GUI/Fonts.h"
+#include "Code/GUI/Input/CursorManager.h"
+#include "Code/GUI/Input/PlayerCursor.h"
+#include "Code/Rendering/ForgeTexture.h"
+#include "Code/Rendering/RenderCommandRecords.h"
+#include "Code/Rendering/SpriteFont.h"
+#include "Code/Rendering/RenderTargetManager.h"
+#include "Code/Rendering/RenderTargetType.h"
+#include "Code/Rendering/ShaderEffectType.h"
 #include "Code/Things/Animations/AnimationDrawFrame.h"
 #include "Code/Things/Animations/AnimationTestSupport.h"
 #include "Code/Things/Animations/AnimationManager.h"
+#include "Code/Things/Components/FlashComponent.h"
+#include "Code/Things/Systems/FootstepFxSystem.h"
 #include "Code/Things/Thing.h"
+#include "Code/DataStructures/MapData/MapData.h"
 #include "Code/World/Camera.h"
+#include "Code/World/World.h"
+#include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
 
 #include <memory>
@@ -219,6 +234,22 @@ TEST_F(ModelAnimationTest, BoneBudgetIsReportedOnlyForARealStepOutsideTheHub)
     }
 }
 
+TEST_F(ModelAnimationTest, OnAHubMapTheBoneBudgetIsNotReported)
+{
+    ModelAnimation* animation = Play(Walk(), mThing.get());
+    World world;
+    world.mMap.mData = VEL_NEW(MapData);
+    for (const char* map : {"Hub_Main", "Hub_Main_Night", "Field"})
+    {
+        world.mMap.mData->SetName(map);
+        Granny3D::ResetActiveBoneCount();
+        Granny3D::AddActiveBones(Granny3D::kMaxBoneCount);
+        test::AssertRecorder asserts;
+        animation->UpdateChain(kFrame);
+        EXPECT_EQ(asserts.Saw("Active bone count is over budget"), std::string(map) == "Field") << map;
+    }
+}
+
 TEST_F(ModelAnimationTest, TriggeredEventsAreHandledNewestFirst)
 {
     AnimationData& walk = Walk();
@@ -306,15 +337,35 @@ protected:
     void SetUp() override
     {
         ModelAnimationTest::SetUp();
-        mSavedHasUpdated = Camera::Instance().mHasUpdated;
-        Camera::Instance().mHasUpdated = true;
+        Camera& camera = Camera::Instance();
+        mSavedHasUpdated = camera.mHasUpdated;
+        mSavedViewport = Vector2(static_cast<float>(camera.mViewportWidth), static_cast<float>(camera.mViewportHeight));
+        mSavedZoom = camera.mZoom;
+        mSavedViewRect = camera.mViewRect;
+        mSavedExtendedViewRect = camera.mExtendedViewRect;
+        camera.mHasUpdated = true;
+        camera.mViewportWidth = 1920;
+        camera.mViewportHeight = 1080;
+        camera.mZoom = 1.0f;
+        camera.mViewRect = Rectangle(0, 0, 1920, 1080);
+        camera.mExtendedViewRect = Rectangle(-240, -135, 2400, 1350);
     }
     void TearDown() override
     {
-        Camera::Instance().mHasUpdated = mSavedHasUpdated;
+        Camera& camera = Camera::Instance();
+        camera.mHasUpdated = mSavedHasUpdated;
+        camera.mViewportWidth = static_cast<int32_t>(mSavedViewport.x);
+        camera.mViewportHeight = static_cast<int32_t>(mSavedViewport.y);
+        camera.mZoom = mSavedZoom;
+        camera.mViewRect = mSavedViewRect;
+        camera.mExtendedViewRect = mSavedExtendedViewRect;
         ModelAnimationTest::TearDown();
     }
     bool mSavedHasUpdated = false;
+    Vector2 mSavedViewport;
+    float mSavedZoom = 1.0f;
+    Rectangle mSavedViewRect;
+    Rectangle mSavedExtendedViewRect;
 };
 
 TEST(ModelAnimationBoxTest, BoxesTakeEachAxisExtremeAroundTheTranslation)
@@ -417,25 +468,48 @@ TEST_F(ModelAnimationTest, TheFirstMatchingBlendEntryWinsAndOnlyFromAModel)
     EXPECT_EQ(model.mTransitionAnimation.mTransitionDuration, 0.0f);
 }
 
-TEST_F(ModelAnimationTest, AnEventBelowItsChanceStillCreatesItsAnimation)
+TEST_F(ModelAnimationTest, FootstepsShareTheSoundsChanceWhileTheCreatedAnimationAndRumbleAlwaysCome)
 {
     Record("Puff").mDef.mType = AnimationType::Book;
-    ModelAnimation* animation = Play(Walk(), mThing.get());
-    FrameData event;
-    event.mSoundPlayChance = 0.0f;
-    event.mCreateAnimation = HashGuid("Puff");
-    animation->HandleTriggeredEvent(event);
-    ASSERT_EQ(animation->mCreatedAnims.size(), 1u);
-    EXPECT_EQ(animation->mCreatedAnims[0].mAnimation->mName, HashGuid("Puff"));
+    PlayerManager::Instance().AddPlayer(0);
+    std::vector<std::string> rumbles;
+    PlayerManager::sCallRecorder = [&rumbles](const std::string& call) { rumbles.push_back(call); };
+    for (float chance : {0.0f, 1.0f})
+    {
+        FootstepFxSystem::Reset();
+        rumbles.clear();
+        ModelAnimation* animation = Play(Walk(), mThing.get());
+        animation->mMuted = false;
+        animation->mBody.SetColor(Color::FromPacked(0xFFFFFFFFu));
+        FrameData event;
+        event.mSoundPlayChance = chance;
+        event.mFootstepFxL = HashGuid("StepLeft");
+        event.mCreateAnimation = HashGuid("Puff");
+        event.mRumble = 0.5f;
+        animation->HandleTriggeredEvent(event);
+        EXPECT_EQ(FootstepFxSystem::GetQueuedCount(), chance < 1.0f ? 0u : 1u) << chance;
+        ASSERT_EQ(animation->mCreatedAnims.size(), 1u) << chance;
+        EXPECT_EQ(animation->mCreatedAnims[0].mAnimation->mName, HashGuid("Puff"));
+        EXPECT_EQ(rumbles.size(), 1u) << chance;
+    }
+    PlayerManager::sCallRecorder = nullptr;
+    PlayerManager::Instance().ShutDown();
+    FootstepFxSystem::Reset();
 }
 
 TEST_F(ModelAnimationTest, AFailedDeathEffectTextureIsAskedForAgain)
 {
-    const HashGuid name("Missing/DeathMask");
-    test::AssertRecorder asserts;
-    EXPECT_FALSE(ModelAnimation::LoadDeathFxTexture(name).IsValid());
-    EXPECT_FALSE(ModelAnimation::LoadDeathFxTexture(name).IsValid());
-    EXPECT_TRUE(asserts.Saw("Missing/DeathMask"));
+    test::AnimationDrawFrame frame;
+    const HashGuid name("Test/DeathMaskArrivingLater");
+    {
+        test::AssertRecorder asserts;
+        EXPECT_FALSE(ModelAnimation::LoadDeathFxTexture(name).IsValid());
+        EXPECT_TRUE(asserts.Saw("Test/DeathMaskArrivingLater"));
+    }
+    const TextureHandle arrived = frame.MakeTexture("Test/DeathMaskArrivingLater", 4, 4);
+    GameAssetManager::sInstance->AddTexture(name, arrived);
+    EXPECT_EQ(ModelAnimation::LoadDeathFxTexture(name).GetTexture(), arrived.GetTexture());
+    GameAssetManager::sInstance->RemoveTexture(name);
 }
 
 }  // namespace
@@ -519,29 +593,6 @@ TEST_F(ModelAnimationBoundsTest, AMarkerOnlyOnAChildOutsideTheAttachmentsIsNever
     test::AssertRecorder asserts;
     EXPECT_FALSE(animation->IsMarkerBehindBone(HashGuid("Tip"), HashGuid("Nowhere")));
     EXPECT_TRUE(asserts.Saw("Root bone Nowhere not found in model Probe"));
-}
-
-}  // namespace
-}  // namespace vel
-
-namespace vel
-{
-namespace
-{
-
-TEST_F(ModelAnimationTest, AModelPreparedOnceDrawsOncePerFrame)
-{
-    test::AnimationDrawFrame frame;
-    ModelAnimation* animation = Play(Walk(), mThing.get());
-    animation->PrepareDraw();
-    animation->Draw(0.5f);
-    EXPECT_EQ(mThing->mGrannyModel.mDrawableIndex, 0);
-    animation->Draw(0.5f);
-    EXPECT_EQ(frame.Submitted().size(), 1u);
-    EXPECT_EQ(mThing->mGrannyModel.mDrawableIndex, -1) << "skipped";
-    animation->PrepareDraw();
-    animation->Draw(0.5f);
-    EXPECT_EQ(frame.Submitted().size(), 2u);
 }
 
 }  // namespace
@@ -646,6 +697,497 @@ TEST_F(ModelAnimationTest, ASeventhTexturedMeshIsReportedAndGetsNoSlot)
     animation->PrepareDraw();
     EXPECT_TRUE(asserts.Saw("Currently supporting models with 6 meshes (excluding outline and shadow meshes)."));
     EXPECT_NE(animation->mDrawable, 0u);
+}
+
+}  // namespace
+}  // namespace vel
+
+namespace vel
+{
+namespace
+{
+
+// A frame with the model targets, shadow target and large-model depth target the draw takes, and
+// every draw request seen. The thing's record names the model it shows.
+class ModelAnimationDrawTest : public ModelAnimationTest
+{
+protected:
+    static constexpr uint32_t kDrawTargetSize = 64;
+
+    void SetUp() override
+    {
+        ModelAnimationTest::SetUp();
+        mThingData.mDef.mGrannyModel = HashGuid("Probe");
+        mMsaa = ConfigOptions::MSAA;
+        ConfigOptions::MSAA = false;
+        RenderCommandCapacities capacities = test::SmallRingCapacities();
+        for (uint32_t& count : capacities.mCommands)
+            count = 64;
+        capacities.mOrder = 512;
+        capacities.mDrawables = 64;
+        capacities.mDrawableExts = 32;
+        capacities.mBoneMatrices = 64;
+        mFrame = std::make_unique<test::AnimationDrawFrame>(capacities);
+        for (RenderTargetType type : {RenderTargetType::RENDER_3D, RenderTargetType::SHADOW_3D,
+                                      RenderTargetType::FULLSCREEN_DEPTH_3})
+            mTargets.CreateRenderTarget(kDrawTargetSize, kDrawTargetSize, type, 1, RenderTargetType::NONE);
+        DrawManager::sRenderTargets = &mTargets;
+        DrawManager::sRecorder = [this](const DrawRequest& request) { mDrawn.push_back(request); };
+    }
+
+    void TearDown() override
+    {
+        if (DrawManager::IsInBegin())
+            DrawManager::End();
+        DrawManager::sRenderTargets = nullptr;
+        // The targets' handles go back before the frame's handle manager ends.
+        mTargets.ReleaseRenderTargets();
+        mFrame.reset();
+        ConfigOptions::MSAA = mMsaa;
+        ModelAnimationTest::TearDown();
+    }
+
+    // Set up, prepared and placed in the first sheet with a measured rectangle.
+    ModelAnimation* Prepared(AnimationData& data)
+    {
+        ModelAnimation* animation = Play(data, mThing.get());
+        animation->mBody.SetColor(Color::FromPacked(0xFFFFFFFFu));
+        animation->PrepareDraw();
+        GrannyModel& model = mThing->mGrannyModel;
+        model.mBoundsRect = RectangleF(0.5f, 1.0f, 40.0f, 60.0f);
+        model.mTallBoundsRect = RectangleF(0.5f, 0.75f, 40.0f, 80.0f);
+        animation->mModelPoseIndex = 0;
+        return animation;
+    }
+
+    Drawable& DrawableOf(const GrannyModel& model) const
+    {
+        return *DrawManager::GetDrawable(static_cast<uint32_t>(model.mDrawableIndex));
+    }
+
+    std::vector<DrawRequest> Requests(DrawRequest::Kind kind) const
+    {
+        std::vector<DrawRequest> found;
+        for (const DrawRequest& request : mDrawn)
+            if (request.mKind == kind)
+                found.push_back(request);
+        return found;
+    }
+
+    bool SawBegin(ShaderEffectType effect) const
+    {
+        for (const DrawRequest& request : Requests(DrawRequest::Kind::Begin))
+            if (request.mEffect == static_cast<uint32_t>(effect))
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<test::AnimationDrawFrame> mFrame;
+    RenderTargetManager mTargets;
+    std::vector<DrawRequest> mDrawn;
+    bool mMsaa = false;
+};
+
+TEST_F(ModelAnimationDrawTest, APreparedModelDrawsOncePerFrameAndReopensTheBatch)
+{
+    ModelAnimation* animation = Prepared(Walk());
+    const int32_t index = mThing->mGrannyModel.mDrawableIndex;
+    DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Default), 3, 1, 0);
+    DrawManager::MarkZPass(true);
+    mDrawn.clear();
+    animation->Draw(0.5f);
+    EXPECT_TRUE(DrawManager::IsInZPass()) << "the depth-only pass is open again";
+    DrawManager::MarkZPass(false);
+    std::vector<DrawRequest> sprites = Requests(DrawRequest::Kind::ModelSprite);
+    ASSERT_EQ(sprites.size(), 1u);
+    EXPECT_EQ(sprites[0].mDrawableIndex, static_cast<uint32_t>(index));
+    EXPECT_EQ(sprites[0].mFlag, 0u) << "the first sheet";
+    EXPECT_EQ(mThing->mGrannyModel.mDrawableIndex, 0);
+    ASSERT_FALSE(mDrawn.empty());
+    EXPECT_EQ(mDrawn.back().mKind, DrawRequest::Kind::Begin);
+    EXPECT_EQ(mDrawn.back().mEffect, static_cast<uint32_t>(ShaderEffectType::Default));
+    EXPECT_EQ(mDrawn.back().mBlendState, 3u);
+    EXPECT_EQ(mDrawn.back().mDepthState, 0u);
+
+    animation->Draw(0.5f);
+    EXPECT_EQ(Requests(DrawRequest::Kind::ModelSprite).size(), 1u) << "nothing new was prepared";
+    animation->PrepareDraw();
+    animation->Draw(0.5f);
+    EXPECT_EQ(Requests(DrawRequest::Kind::ModelSprite).size(), 2u);
+}
+
+TEST_F(ModelAnimationDrawTest, AChildThatIsNoModelIsReportedAndStillDrawn)
+{
+    ModelAnimation* animation = Prepared(Walk());
+    AnimationData& book = Record("Spark");
+    book.mDef.mType = AnimationType::Book;
+    test::TestAnimation child(HashGuid("Spark"), Vector2());
+    child.pData = &book;
+    child.PrepareDraw();
+    const uint32_t childIndex = child.mDrawable;
+    ASSERT_NE(childIndex, 0u);
+    animation->pChildAnimation = &child;
+    {
+        test::AssertRecorder asserts;
+        animation->Draw(0.5f);
+        EXPECT_TRUE(asserts.Saw("Make sure all children of animation type model are model animations as well. "
+                                "Parent Walk Child Spark"));
+    }
+    animation->pChildAnimation = nullptr;
+    bool childDrawn = false;
+    for (const DrawRequest& request : Requests(DrawRequest::Kind::Drawable))
+        childDrawn |= request.mDrawableIndex == childIndex;
+    EXPECT_TRUE(childDrawn);
+}
+
+TEST_F(ModelAnimationDrawTest, WithoutSheetOnlyALargeObstacleModelDraws)
+{
+    struct Case
+    {
+        bool large;
+        bool transparent;
+        int32_t sheet;
+        bool drawn;
+        uint8_t blendState;
+    };
+    const Case cases[] = {
+        {false, false, -1, false, 0},
+        {true, false, -1, true, 5},
+        {true, true, 2, true, 1},
+    };
+    for (const Case& c : cases)
+    {
+        AnimationData& walk = Walk();
+        walk.mDef.mLargeObstacle3DModel = c.large;
+        walk.mDef.mTransparent3DModel = c.transparent;
+        ModelAnimation* animation = Prepared(walk);
+        animation->mModelPoseIndex = c.sheet;
+        mDrawn.clear();
+        animation->Draw(0.5f);
+        EXPECT_EQ(mThing->mGrannyModel.mDrawableIndex, c.drawn ? 0 : -1) << c.large << c.sheet;
+        EXPECT_EQ(Requests(DrawRequest::Kind::Model).size(), c.large ? 1u : 0u);
+        EXPECT_TRUE(Requests(DrawRequest::Kind::ModelSprite).empty());
+        if (!c.large)
+            continue;
+        const std::vector<DrawRequest> begins = Requests(DrawRequest::Kind::Begin);
+        ASSERT_FALSE(begins.empty());
+        EXPECT_EQ(begins[0].mEffect, static_cast<uint32_t>(ShaderEffectType::Granny3D));
+        EXPECT_EQ(begins[0].mBlendState, c.blendState);
+        EXPECT_EQ(begins[0].mDepthState, 2u);
+        EXPECT_FALSE(mTargets.IsLocked(RenderTargetType::FULLSCREEN_DEPTH_3));
+    }
+}
+
+TEST_F(ModelAnimationDrawTest, AModelWithoutMeasuredSizeOrAlphaIsSkipped)
+{
+    for (int variant = 0; variant < 2; ++variant)
+    {
+        ModelAnimation* animation = Prepared(Walk());
+        if (variant == 0)
+            mThing->mGrannyModel.mBoundsRect.width = 0.0f;
+        else
+            DrawableOf(mThing->mGrannyModel).mColor = Color::FromPacked(0x00FFFFFFu);
+        mDrawn.clear();
+        animation->Draw(0.5f);
+        EXPECT_EQ(mThing->mGrannyModel.mDrawableIndex, -1) << variant;
+        EXPECT_TRUE(mDrawn.empty()) << variant;
+    }
+}
+
+TEST_F(ModelAnimationDrawTest, OnlyAShadowCasterTakesTheShadowTarget)
+{
+    for (bool casts : {false, true})
+    {
+        ModelAnimation* animation = Prepared(Walk());
+        DrawableOf(mThing->mGrannyModel).mCastsShadow = casts ? 1 : 0;
+        DrawManager::SetRenderTarget(nullptr, nullptr, nullptr);
+        RenderTarget2D* colour = DrawManager::GetColorTarget();
+        mDrawn.clear();
+        animation->Draw(0.5f);
+        EXPECT_EQ(SawBegin(ShaderEffectType::Shadow3D), casts);
+        EXPECT_EQ(Requests(DrawRequest::Kind::ModelShadow).size(), casts ? 1u : 0u);
+        EXPECT_EQ(Requests(DrawRequest::Kind::ShadowCast).size(), casts ? 1u : 0u);
+        bool intoShadow = false;
+        for (const DrawRequest& request : Requests(DrawRequest::Kind::SetRenderTarget))
+            intoShadow |= request.mTexture == mTargets.GetRenderTarget(RenderTargetType::SHADOW_3D);
+        EXPECT_EQ(intoShadow, casts);
+        EXPECT_EQ(DrawManager::GetColorTarget(), colour) << "the targets are restored";
+        EXPECT_FALSE(mTargets.IsLocked(RenderTargetType::SHADOW_3D));
+    }
+}
+
+TEST_F(ModelAnimationDrawTest, AnAttachmentCastsAShadowUnlessItsRecordRefusesOne)
+{
+    struct Case
+    {
+        bool hasRecord;
+        bool enabled;
+        size_t shadows;
+    };
+    const Case cases[] = {{true, false, 1}, {true, true, 2}, {false, false, 2}};
+    for (const Case& c : cases)
+    {
+        AnimationData& lamp = LampRecord("LampShadow");
+        lamp.mDef.mEnable3DShadow = c.enabled;
+        AnimationData& walk = Walk();
+        walk.mDef.mAttachments = {Attachment(lamp, "Tip", true)};
+        ModelAnimation* animation = Prepared(walk);
+        DrawableOf(mThing->mGrannyModel).mCastsShadow = 1;
+        DrawableOf(*mThing->mGrannyModel.GetChildModel(HashGuid("Lamp"))).mCastsShadow = 1;
+        if (!c.hasRecord)
+            GameDataManager::sAnimationDataMap.erase(lamp.mName);
+        mDrawn.clear();
+        animation->Draw(0.5f);
+        EXPECT_EQ(Requests(DrawRequest::Kind::ModelShadow).size(), c.shadows) << c.hasRecord << c.enabled;
+    }
+}
+
+TEST_F(ModelAnimationDrawTest, ShadowsOfAThingShowingAnotherModelThanItsRecordAreReported)
+{
+    mThingData.mDef.mGrannyModel = HashGuid("Lamp");
+    ModelAnimation* animation = Prepared(Walk());
+    test::AssertRecorder asserts;
+    EXPECT_TRUE(animation->DrawShadowCasters());
+    EXPECT_TRUE(asserts.Saw("model data Lamp and the actual model file used Probe should be the same"));
+}
+
+TEST_F(ModelAnimationDrawTest, TheSheetPassRecordsTheModelAndItsAttachmentsAtTheSheetCell)
+{
+    AnimationData& lamp = LampRecord("LampSheet");
+    AnimationData& walk = Walk();
+    walk.mDef.mAttachments = {Attachment(lamp, "Tip", true)};
+    ModelAnimation* animation = Prepared(walk);
+    animation->mOutlineColor = Color::FromPacked(0xFF112233u);
+    // The sheet pass stores the cell as the world's sort packs it: x in the low word, y in the high.
+    animation->mModelPoseValue = (uint64_t{24} << 32) | 12u;
+    mThing->mModelTotalHeight = 3.0f;
+    mDrawn.clear();
+    animation->SubmitModel(false);
+    EXPECT_EQ(Requests(DrawRequest::Kind::Model).size(), 2u);
+    const Drawable& main = DrawableOf(mThing->mGrannyModel);
+    const Drawable& child = DrawableOf(*mThing->mGrannyModel.GetChildModel(HashGuid("Lamp")));
+    EXPECT_EQ(main.mEffectOffset, Vector2(12.0f, 24.0f));
+    EXPECT_EQ(main.mEffectSize, Vector2(40.0f, 60.0f));
+    EXPECT_EQ(main.mEffectPivot, Vector2(0.5f, 1.0f));
+    EXPECT_EQ(main.mTotalHeight, 3.0f);
+    EXPECT_EQ(main.mOutlineColor, Color::FromPacked(0xFF112233u));
+    EXPECT_EQ(child.mEffectOffset, main.mEffectOffset);
+    EXPECT_EQ(child.mEffectSize, main.mEffectSize);
+    EXPECT_EQ(child.mOutlineColor, main.mOutlineColor);
+
+    animation->SubmitModel(true);
+    EXPECT_EQ(main.mEffectSize, Vector2(0.0f, 0.0f));
+    DrawableOf(mThing->mGrannyModel).mColor = Color::FromPacked(0x00FFFFFFu);
+    mDrawn.clear();
+    animation->SubmitModel(false);
+    EXPECT_TRUE(Requests(DrawRequest::Kind::Model).empty()) << "a transparent model records nothing";
+}
+
+TEST_F(ModelAnimationDrawTest, AModelIsNeverDrawnFromASpriteRecord)
+{
+    ModelAnimation* animation = Prepared(Walk());
+    test::AssertRecorder asserts;
+    animation->SubmitDrawable(static_cast<uint32_t>(mThing->mGrannyModel.mDrawableIndex));
+    EXPECT_EQ(asserts.Count(), 1u);
+    EXPECT_TRUE(mDrawn.empty() || Requests(DrawRequest::Kind::Drawable).empty());
+}
+
+TEST_F(ModelAnimationDrawTest, EveryBoneOfTheModelAndItsAttachmentsIsMarked)
+{
+    AnimationData& lamp = LampRecord("LampBones");
+    AnimationData& walk = Walk();
+    walk.mDef.mAttachments = {Attachment(lamp, "Tip", true)};
+    ModelAnimation* animation = Prepared(walk);
+    mDrawn.clear();
+    animation->DrawBoneDebug();
+    const std::vector<DrawRequest> squares = Requests(DrawRequest::Kind::Rectangle);
+    ASSERT_EQ(squares.size(), 3u) << "the probe's two bones and the lamp's one";
+    for (const DrawRequest& square : squares)
+        EXPECT_EQ(square.mColor, Color(81, 204, 250, 255));
+}
+
+TEST_F(ModelAnimationDrawTest, TheBonesUnderTheCursorShowTheirNamesBesideIt)
+{
+    Camera& camera = Camera::Instance();
+    const Vector2 savedViewport(static_cast<float>(camera.mViewportWidth), static_cast<float>(camera.mViewportHeight));
+    const float savedZoom = camera.mZoom;
+    camera.mViewportWidth = 1920;
+    camera.mViewportHeight = 1080;
+    camera.mZoom = 1.0f;
+    Texture2D glyphs;
+    SpriteFont font;
+    font.Init(&glyphs, {}, {}, {}, 20, 1.0f, {}, 0, 20, "BoneNames");
+    Fonts::RegisterFont("MonospaceTypewriterBold", 20, &font);
+    PlayerCursor cursor(0);
+    cursor.mPosition = Vector2(-1000.0f, -1000.0f);
+    CursorManager::RegisterCursor(&cursor);
+
+    // The probe's two bones share the rest position: one square for both.
+    ModelAnimation* animation = Prepared(Walk());
+    mDrawn.clear();
+    animation->DrawBoneDebug();
+    const std::vector<DrawRequest> squares = Requests(DrawRequest::Kind::Rectangle);
+    ASSERT_EQ(squares.size(), 2u);
+    const RectangleF& square = squares[0].mRectangle;
+    cursor.mPosition = Vector2(square.x + square.width * 0.5f, square.y + square.height * 0.5f);
+    DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Default), 1, 1, 0);
+    animation->DrawBoneDebug();
+    cursor.mPosition = Vector2(square.x + square.width * 4.0f, square.y);
+    animation->DrawBoneDebug();
+    DrawManager::End();
+    DrawManager::EndFrameRecording();
+    RenderCommands::FinishWrite();
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < RenderCommands::GetReadCommandCount<RenderCommandDrawString>(); ++i)
+    {
+        const TextDrawable& text = RenderCommands::GetReadCommand<RenderCommandDrawString>(i)->mDrawable;
+        names.push_back(text.mText);
+        EXPECT_EQ(text.mPosition, Vector2(square.x + square.width * 0.5f + 40.0f, square.y + square.height * 0.5f));
+        EXPECT_EQ(text.mColor, Color(0, 0, 0, 255));
+    }
+    RenderCommands::FinishRead(false);
+    EXPECT_EQ(names, (std::vector<std::string>{"Root", "Tip"})) << "only while the cursor is over them";
+
+    CursorManager::UnregisterCursor(0);
+    Fonts::CleanUp();
+    camera.mViewportWidth = static_cast<int32_t>(savedViewport.x);
+    camera.mViewportHeight = static_cast<int32_t>(savedViewport.y);
+    camera.mZoom = savedZoom;
+}
+
+TEST_F(ModelAnimationDrawTest, TheDebugTextNamesTheRecordModelAndCounts)
+{
+    AnimationData& lamp = LampRecord("LampText");
+    AnimationData& walk = Walk();
+    walk.mDef.mAttachments = {Attachment(lamp, "Tip", true)};
+    ModelAnimation* animation = Play(walk, mThing.get());
+    std::string text;
+    animation->AppendDebugText(text);
+    EXPECT_EQ(text.rfind("  BaseAnim = Walk, ModelName = Probe, Vertical Mask = 1.000000, TriCount = 1, BoneCount = 2 \n",
+                         0),
+              0u)
+        << text;
+    std::string attachments;
+    animation->AppendAttachmentDebugText(attachments);
+    EXPECT_EQ(attachments.rfind("  BaseAnim = LampText, ModelName = Lamp, TriCount = 1, BoneCount = 1 \n", 0), 0u)
+        << attachments;
+}
+
+}  // namespace
+}  // namespace vel
+
+namespace vel
+{
+namespace
+{
+
+TEST_F(ModelAnimationBoundsTest, TheTallRectangleKeepsTheAnchorAtTwoThirdsOfThePlainFraction)
+{
+    test::AnimationDrawFrame frame;
+    ModelAnimation* animation = Play(Walk(), mThing.get());
+    animation->mBody.SetColor(Color::FromPacked(0xFFFFFFFFu));
+    animation->PrepareDraw();
+    const GrannyModel& model = mThing->mGrannyModel;
+    ASSERT_GT(model.mBoundsRect.height, 0.0f);
+    EXPECT_FLOAT_EQ(model.mTallBoundsRect.height, model.mBoundsRect.height * 1.5f);
+    EXPECT_FLOAT_EQ(model.mTallBoundsRect.y, model.mBoundsRect.y * 2.0f / 3.0f);
+    EXPECT_EQ(model.mTallBoundsRect.x, model.mBoundsRect.x);
+}
+
+TEST_F(ModelAnimationBoundsTest, WithoutRotationsAtAngleZeroTheModelStillStandsUpAndTurnsAQuarter)
+{
+    ModelAnimation* animation = Play(Walk(), mThing.get());
+    const Vector2 anchor(30.0f, 40.0f);
+    const Matrix4 transform = animation->GetModelTransform(anchor, 0.0f);
+    const Matrix4 placed = Camera::Instance().GetViewProjection() * Matrix4::Translation(anchor.x, anchor.y * 2.0f, 0.0f);
+    // -90 degrees about x after +90 degrees about y: x goes down the screen's y, y into -z, z to x.
+    const float axes[3][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    const float turned[3][4] = {{0, -1, 0, 1}, {0, 0, -1, 1}, {1, 0, 0, 1}};
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        float got[4];
+        float expected[4];
+        TransformVector(transform, axes[axis], got);
+        TransformVector(placed, turned[axis], expected);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(got[i], expected[i], 1e-4f) << axis << " " << i;
+    }
+}
+
+TEST_F(ModelAnimationTest, AnExpiredFlashCountsIdleDrawsAndARunningOneTints)
+{
+    test::AnimationDrawFrame frame;
+    AnimationData& walk = Walk();
+    walk.mDef.mUseAttachedFlasher = true;
+    ModelAnimation* animation = Play(walk, mThing.get());
+    animation->mBody.SetColor(Color::FromPacked(0xFFFFFFFFu));
+    FlashComponent flash(mThing.get());
+    flash.mFlash.mActive = true;
+    flash.mFlash.mRemaining = -1.0f;
+    mThing->mFlash = &flash;
+    for (int draw = 0; draw < 2; ++draw)
+    {
+        animation->ResetModelState();
+        animation->PrepareDraw();
+    }
+    EXPECT_EQ(flash.mFlash.mExpiredCount, 2u);
+    EXPECT_NE(DrawManager::GetDrawable(animation->mDrawable)->mDrawMode, 5u);
+
+    flash.mFlash.mRemaining = 1.0f;
+    animation->ResetModelState();
+    animation->PrepareDraw();
+    EXPECT_EQ(flash.mFlash.mExpiredCount, 0u);
+    EXPECT_EQ(DrawManager::GetDrawable(animation->mDrawable)->mDrawMode, 5u);
+    mThing->mFlash = nullptr;
+}
+
+}  // namespace
+}  // namespace vel
+
+namespace vel
+{
+namespace
+{
+
+// The measured width of the probe at `scale` with the padded view `viewWidth` wide: the previous
+// rectangle's width (-1 here) when the measurement was rejected.
+float MeasuredWidth(ModelAnimation& animation, GrannyModel& model, float scale, int32_t viewWidth)
+{
+    Camera::Instance().mExtendedViewRect.width = viewWidth;
+    animation.SetScale(scale);
+    model.mBoundsRect = RectangleF(0.5f, 0.5f, -1.0f, -1.0f);
+    animation.ResetModelState();
+    animation.PrepareDraw();
+    return model.mBoundsRect.width;
+}
+
+TEST_F(ModelAnimationBoundsTest, AnExtentOfTwiceThePaddedViewIsAcceptedAndOneUnitMoreRejected)
+{
+    test::AnimationDrawFrame frame;
+    ModelAnimation* animation = Play(Walk(), mThing.get());
+    animation->mBody.SetColor(Color::FromPacked(0xFFFFFFFFu));
+    GrannyModel& model = mThing->mGrannyModel;
+    constexpr int32_t kWideView = 100000;
+    // Widths are whole units: an even one can be exactly twice a view, an odd one one unit more.
+    bool sawEven = false;
+    bool sawOdd = false;
+    for (float scale = 20.0f; scale < 40.0f && !(sawEven && sawOdd); scale += 1.0f)
+    {
+        const float width = MeasuredWidth(*animation, model, scale, kWideView);
+        ASSERT_GT(width, 0.0f);
+        const int32_t whole = static_cast<int32_t>(width);
+        if (whole % 2 == 0 && !sawEven)
+        {
+            sawEven = true;
+            EXPECT_EQ(MeasuredWidth(*animation, model, scale, whole / 2), width) << scale;
+        }
+        else if (whole % 2 == 1 && !sawOdd)
+        {
+            sawOdd = true;
+            EXPECT_EQ(MeasuredWidth(*animation, model, scale, whole / 2), -1.0f) << scale << " kept";
+        }
+    }
+    EXPECT_TRUE(sawEven && sawOdd);
 }
 
 }  // namespace

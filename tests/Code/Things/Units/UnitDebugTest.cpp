@@ -5,6 +5,7 @@
 #include "Code/Things/Animations/ModelAnimation.h"
 #include "Code/Things/Components/LifeComponent.h"
 #include "Code/Things/Units/Unit.h"
+#include "Support/AssertRecorder.h"
 #include "UnitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -91,20 +92,26 @@ TEST_F(UnitDebugTest, TheOverlayShowsFacingArmourCoverageDefencesAndThePushOut)
     EXPECT_TRUE(Drawn(DrawRequest::Kind::Line, Color(0xFF800080u)).empty());
 }
 
-TEST_F(UnitDebugTest, AModelUnitEndsItsOverlayWithItsBones)
+TEST_F(UnitDebugTest, AModelUnitWhoseModelIsNotLoadedShowsItsOverlayWithoutBones)
 {
-    std::vector<std::string> calls;
-    ModelAnimation::sCallRecorder = [&calls](const std::string& call) { calls.push_back(call); };
-    Unit& unit = SpawnUnitNamed("Turret", Vector2(500, 500));
+    Unit& unit = SpawnUnitNamed("Walker", Vector2(500, 500));
     unit.mUseScreenLocation = true;
     ModelAnimation model;
-    model.mName = HashGuid("TurretModel");
+    model.mName = HashGuid("WalkerModel");
+    model.mOwner = &unit;
+    unit.mGrannyModel.mModelFileName = HashGuid("NotLoadedModel");
     Animation* own = unit.mAnimation;
     unit.mAnimation = &model;
-    unit.DrawDebug();
-    EXPECT_EQ(calls, std::vector<std::string>{"DrawBoneDebug TurretModel"});
+    {
+        test::AssertRecorder asserts;
+        unit.DrawDebug();
+        EXPECT_TRUE(asserts.Saw("Model NotLoadedModel is not loaded"));
+    }
     unit.mAnimation = own;
-    ModelAnimation::sCallRecorder = nullptr;
+    model.mOwner = nullptr;
+    unit.mGrannyModel.mModelFileName = HashGuid();
+    EXPECT_FALSE(Drawn(DrawRequest::Kind::Line, Color(0xFF800080u)).empty());
+    EXPECT_TRUE(Drawn(DrawRequest::Kind::Rectangle, Color(81, 204, 250, 255)).empty());
 }
 
 TEST_F(UnitDebugTest, AStillUnitWithOneAngleAndFullArmourShowsNoFacingOrArmour)
