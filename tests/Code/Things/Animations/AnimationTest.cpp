@@ -65,6 +65,8 @@ TEST_F(AnimationTest, AnAnimationEndsAfterItsFramesUnlessItLoopsOnWithoutTheFini
     {
         SCOPED_TRACE(c.name);
         AnimationData& data = AddRecord(c.name, c.frames);
+        // The model kind still keeps the shared time of the frames.
+        data.mDef.mType = AnimationType::Model;
         data.mDef.mLoop = c.loop;
         Animation* animation = Make(data);
         if (c.finish)
@@ -82,7 +84,9 @@ TEST_F(AnimationTest, AnAnimationEndsAfterItsFramesUnlessItLoopsOnWithoutTheFini
 
 TEST_F(AnimationTest, TheCompletingUpdateAdvancesTimeOnlyWhenNoUpdateDid)
 {
-    Animation* animation = Make(AddRecord("Blink", 60));
+    AnimationData& data = AddRecord("Blink", 60);
+    data.mDef.mType = AnimationType::Model;
+    Animation* animation = Make(data);
     animation->Update(0.25f);
     animation->UpdateChain(0.25f);
     EXPECT_FLOAT_EQ(animation->GetTimeRun(), 0.25f);
