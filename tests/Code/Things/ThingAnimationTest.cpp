@@ -191,6 +191,7 @@ TEST_F(ThingAnimationTest, AReplacementKeepingStateTakesOverNameChildrenAndScale
     old->pChildAnimation = child;
     old->SetScaleRadius(12.0f);
     old->mFrame = 3;
+    old->mFramePosition = 3.0f;
     mThing.mElapsedTimeMultiplier = 0.5f;
 
     mAnimationCalls.clear();

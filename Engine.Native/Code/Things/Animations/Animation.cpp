@@ -76,6 +76,7 @@ void Animation::ReleaseLight()
 
 void Animation::Defaults()
 {
+    mKindSetUp = false;
     mSortKey = ~uint64_t{0};
     mSortMode = static_cast<SortMode>(0);
     mSortValue = 0;

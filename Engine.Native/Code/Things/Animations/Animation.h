@@ -431,6 +431,18 @@ public:
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 
+    // --- The kinds' play: the end in the manager's post-update pass, and the set-up marker ---
+    // Creates the record's CreateAnimationOnEnd animation where this one ended.
+    void CreateAnimationOnEnd();
+    // Until the creation steps set every animation up through its kind's set-up, one handed out
+    // without it keeps the shared least time (AnimationLeastForm.cpp): true when they ran, with the
+    // chain's result in `result` (a stopped one ends).
+    bool RunTimeBeforeSetUp(float dt);
+    bool FinishTimeBeforeSetUp(float dt, int32_t& result);
+    // Set by a kind's set-up (Init; the dataless kind's InitAtLocation and InitOnThing); Defaults
+    // clears it.
+    bool mKindSetUp = false;
+
     // --- Members, in their layout order ---
     uint32_t mId = 0;  // from a process-wide counter, taken by every InitFromData
     bool mPlayBackwards = false;
@@ -439,12 +451,12 @@ public:
     bool mStopped = false;
     bool mScreenSpace = false;  // the location is in screen pixels
     bool mStopLooping = false;
-    bool mDrawDirty = true;  // the cached draw record must be rebuilt
+    bool mDrawDirty = true;     // the cached draw record must be rebuilt
     uint8_t mUpdateResult = 0;  // kUpdateAlive, kUpdateUpdated, kUpdateLooped
     // 0 drawn normally; 1 drawn by the light that uses it as its sprite; 2 the same with shadow.
     uint8_t mLightMode = 0;
     float mFraction = 0.0f;
-    float mDrawParam = 0.0f;  // passed unchanged into every draw record
+    float mDrawParam = 0.0f;      // passed unchanged into every draw record
     float mTimeRemaining = 0.0f;  // seconds; negative once the cycle is over
     float mFramePosition = 0.0f;
     uint32_t mSoundChannel = 0;
@@ -462,10 +474,10 @@ public:
     // unit that leaves the world before the animation is never reached through a stale pointer.
     int32_t mOwnerUnitId = -1;
     Animation* pChildAnimation = nullptr;  // next animation of the child chain, owned by the manager
-    Vector3 mDrawPosition;  // where the constant and dataless kinds last prepared a draw record
-    uint32_t mDrawable = 0;  // this frame's draw record; 0 none
+    Vector3 mDrawPosition;                 // where the constant and dataless kinds last prepared a draw record
+    uint32_t mDrawable = 0;                // this frame's draw record; 0 none
     TextureHandle mTexture;
-    HashGuid mGroup;  // empty: the owner's group or the default group
+    HashGuid mGroup;      // empty: the owner's group or the default group
     BodyComponent mBody;  // scale, angle, scale vector, colour, add colour, flips
     TextureData* mTextureData = nullptr;
     bool mAllowDrawCache = true;

@@ -1,5 +1,7 @@
-// Stand-ins of the animation runtime until it is built. Nothing plays an animation: every kind
-// draws one record of its texture (PrepareLeastDrawable, SubmitLeastDrawable) and lets time run,
+// Stand-ins of the animation runtime until it is built. The model kind does not play yet, nor does
+// a book or constant animation the creation steps handed out without its kind's set-up
+// (RunTimeBeforeSetUp, FinishTimeBeforeSetUp): the model kind draws one record of its texture
+// (PrepareLeastDrawable, SubmitLeastDrawable), and both let time run,
 // so that an animation ends after its data's frames at 60 frames a second (RunLeastTime,
 // FinishLeastTime); its end only halts it. A visual effect is known only by its data's name, its
 // bounds have no size (the empty rectangle at the location); there are no bones. These stay
@@ -10,8 +12,9 @@
 // "DrawOutline <name> <argb in hex> <thickness> <value> <noDepth>" (answering null),
 // "SetUpFromData <this name> <record name>", "Replay <name> <0 or 1>", "UpdateTimeSpawner <dt>",
 // "UpdateDistanceSpawner", "StopCreatedAnims <name> <count>" (only with entries; the list is
-// emptied). No animation is drawn at a screen location yet, so "ClearUseScreenLocation <name>" has
-// no flag to clear.
+// emptied), "CreateAnimationOnEnd <name> <end record name>" (only when the record names one). No
+// animation is drawn at a screen location yet, so "ClearUseScreenLocation <name>" has no flag to
+// clear.
 #include "Code/Things/Animations/Animation.h"
 
 #include "Code/DataStructures/AnimationData.h"
@@ -85,6 +88,22 @@ int32_t Animation::FinishLeastTime(float dt)
     return kChainFinished;
 }
 
+bool Animation::RunTimeBeforeSetUp(float dt)
+{
+    if (mKindSetUp)
+        return false;
+    RunLeastTime(dt);
+    return true;
+}
+
+bool Animation::FinishTimeBeforeSetUp(float dt, int32_t& result)
+{
+    if (mKindSetUp)
+        return false;
+    result = mStopped ? kChainFinished : FinishLeastTime(dt);
+    return true;
+}
+
 Rectangle Animation::LeastBoundsAt(Vector2 location) const
 {
     return Rectangle(TruncateToInt32(location.x), TruncateToInt32(location.y), 0, 0);
@@ -145,6 +164,15 @@ void Animation::StopCreatedAnims()
     ReportLeastFormCall(sCallRecorder, "The animation runtime",
                         std::string("StopCreatedAnims ") + mName.c_str() + " " + std::to_string(mCreatedAnims.size()));
     mCreatedAnims.clear();
+}
+
+void Animation::CreateAnimationOnEnd()
+{
+    if (pData == nullptr || pData->mDef.mCreateAnimationOnEnd.empty())
+        return;
+    ReportLeastFormCall(sCallRecorder, "The animation runtime",
+                        std::string("CreateAnimationOnEnd ") + mName.c_str() + " " +
+                            pData->mDef.mCreateAnimationOnEnd.c_str());
 }
 
 void Animation::UpdateTimeSpawner(float dt)

@@ -5,11 +5,11 @@
 // parent); the steps that do not register (CreateFromData, NewDatalessAnimationOnThing) list their
 // animations too, with no registration checks, since nothing else steps or gathers them yet. No
 // animation data is played by
-// name: CreateByName answers null. Stepping and hot loads do nothing. Each call but the Random
+// name: CreateByName answers null. Hot loads do nothing. Each call but the Random
 // pick reports through AnimationManager::sCallRecorder, prefixed with the layer name: "Debug
 // CreateAnimationAtLocation FadingCircle 10 20", "World CreateAnimation <name> <owner id> <x> <y>",
 // "World CreateFromData <record name> <owner id> <0 or 1>", "World NewDatalessAnimationOnThing
-// <texture> <thing id>", "World CreateByName <name>", "World Update", "World HotLoad <path>", ...
+// <texture> <thing id>", "World CreateByName <name>", "World HotLoad <path>", ...
 #include "Code/Things/Animations/AnimationManager.h"
 
 #include "Code/DataStructures/AnimationData.h"
@@ -114,11 +114,6 @@ Animation* AnimationManager::CreateByName(HashGuid name, Animation* owner)
     ReportLeastFormCall(sCallRecorder, "The animation runtime",
                         std::string(GetLayerName()) + " CreateByName " + name.c_str());
     return nullptr;
-}
-
-void AnimationManager::Update(float dt)
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime", std::string(GetLayerName()) + " Update");
 }
 
 void AnimationManager::HotLoad(const char* path)

@@ -94,6 +94,7 @@ void BookAnimation::Init(AnimationData* data, HashGuid group, Vector2 location, 
     mGroup = group;
     InitFromData(spawner, true);
     SetUpFrameDriver();
+    mKindSetUp = true;
 }
 
 void BookAnimation::OpenMovie(AnimationData* data)
@@ -170,6 +171,8 @@ void BookAnimation::Replay(bool restart)
 
 void BookAnimation::Update(float dt)
 {
+    if (RunTimeBeforeSetUp(dt))
+        return;
     if (pChildAnimation != nullptr)
         pChildAnimation->Update(dt);
     if (CheckOwnerConditions())
@@ -256,6 +259,9 @@ void BookAnimation::Update(float dt)
 
 int32_t BookAnimation::UpdateChain(float dt)
 {
+    int32_t beforeSetUp = 0;
+    if (FinishTimeBeforeSetUp(dt, beforeSetUp))
+        return beforeSetUp;
     if (pChildAnimation != nullptr)
         pChildAnimation->UpdateChain(dt);
     if ((mUpdateResult & kUpdateUpdated) != 0 && mFrameChanged)
@@ -315,6 +321,11 @@ TextureHandle BookAnimation::GetFrameTexture(int32_t atlasFrameIndex) const
     if (pData == nullptr || pData->mFramesCache.empty())
         return TextureHandle();
     return pData->GetFrameTexture(atlasFrameIndex);
+}
+
+bool BookAnimation::HasFrames() const
+{
+    return mMovie != nullptr || (pData != nullptr && !pData->mFramesCache.empty());
 }
 
 TextureHandle BookAnimation::GetTexture() const
@@ -413,7 +424,7 @@ void BookAnimation::PrepareDraw()
     else
         at = GetLocation() + mDrawOffset + Vector2(GetShiftOffsetX(), GetShiftOffsetY());
     const TextureHandle texture = GetBaseTexture();
-    VEL_CHECK(texture.IsValid() && texture.GetTexture() != nullptr,
+    VEL_CHECK(!HasFrames() || (texture.IsValid() && texture.GetTexture() != nullptr),
               "drawTexture.IsValid() && drawTexture.GetTexture() != nullptr", nullptr, "null texture for %s",
               GetName());
     mLastDrawTexture = texture;
@@ -474,8 +485,8 @@ Rectangle BookAnimation::GetLocalBounds(Vector2 location, float zLocation, float
     const TextureHandle texture = mLastDrawTexture.IsValid() ? mLastDrawTexture : GetBaseTexture();
     if (!texture.IsValid())
     {
-        VEL_REPORT("false", nullptr, "Invalid texture for animation %s", GetName());
-        return Rectangle(0, 0, 0, 0);
+        VEL_CHECK(!HasFrames(), "false", nullptr, "Invalid texture for animation %s", GetName());
+        return Rectangle(TruncateToInt32(location.x), TruncateToInt32(location.y), 0, 0);
     }
     const float drawScale = GetDrawScale();
     const Vector2 axes = GetScale2D();

@@ -84,7 +84,10 @@ public:
     // Gives the entity what advances its frame: camera distance, distance, the record's play speed,
     // nothing for a record with a duration, else 60 frames a second.
     void SetUpFrameDriver();
+    // The texture of the atlas frame; empty for a record whose frames were never built (one made in
+    // code), which draws and bounds nothing without a report.
     TextureHandle GetFrameTexture(int32_t atlasFrameIndex) const;
+    bool HasFrames() const;
     // A new whole frame (and position); queued to the entity's AnimFrame, so an update job may
     // call it. Nothing when the frame is the current one.
     void JumpToFrame(int32_t frame);

@@ -48,10 +48,13 @@ void ConstantAnimation::Init(AnimationData* data, HashGuid group, Vector2 locati
     mMuted = muted;
     mGroup = group;
     InitFromData(spawner, true);
+    mKindSetUp = true;
 }
 
 void ConstantAnimation::Update(float dt)
 {
+    if (RunTimeBeforeSetUp(dt))
+        return;
     if (pChildAnimation != nullptr)
         pChildAnimation->Update(dt);
     if (CheckOwnerConditions())
@@ -72,6 +75,9 @@ void ConstantAnimation::Update(float dt)
 
 int32_t ConstantAnimation::UpdateChain(float dt)
 {
+    int32_t beforeSetUp = 0;
+    if (FinishTimeBeforeSetUp(dt, beforeSetUp))
+        return beforeSetUp;
     if (pChildAnimation != nullptr)
         pChildAnimation->UpdateChain(dt);
     return (mUpdateResult & kUpdateAlive) != 0 ? 0 : kChainFinished;
@@ -193,8 +199,10 @@ void ConstantAnimation::SubmitDrawable(uint32_t index)
 
 Rectangle ConstantAnimation::GetDrawRect() const
 {
+    // An empty rectangle at the location, not at the world's origin: a thing far away is not taken to
+    // be on screen for want of a texture.
     if (mTextureData == nullptr && !mTexture.IsValid())
-        return Rectangle(0, 0, 0, 0);
+        return Rectangle(TruncateToInt32(mLocation.x), TruncateToInt32(mLocation.y), 0, 0);
     const TextureData* data = mTextureData != nullptr ? mTextureData : TextureHandleManager::Get(mTexture);
     const int32_t width = data != nullptr ? data->mAtlasEntry.mSourceWidth : 0;
     const int32_t height = data != nullptr ? data->mAtlasEntry.mSourceHeight : 0;
@@ -206,8 +214,9 @@ Rectangle ConstantAnimation::GetLocalBounds(Vector2 location, float zLocation, f
 {
     const TextureData* data =
         mTextureData != nullptr ? mTextureData : (mTexture.IsValid() ? TextureHandleManager::Get(mTexture) : nullptr);
+    // Without a texture: nothing, at the location (not at the world's origin).
     if (data == nullptr)
-        return Rectangle(0, 0, 0, 0);
+        return Rectangle(TruncateToInt32(location.x), TruncateToInt32(location.y), 0, 0);
     Vector2 at = location + mDrawOffset;
     at.y -= zLocation * kConstantHeightToScreen * scale;
     const float drawScale = GetDrawScale();

@@ -104,6 +104,7 @@ void DatalessAnimation::InitAtLocation(const std::string& texturePath, Vector2 l
     mName = HashGuid::InternString(texturePath);
     ReloadTexture();
     ApplyOwnerInvert();
+    mKindSetUp = true;
 }
 
 void DatalessAnimation::InitOnThing(const std::string& texturePath, Thing* thing, Vector2 drawOffset)
@@ -117,6 +118,7 @@ void DatalessAnimation::InitOnThing(const std::string& texturePath, Thing* thing
     mName = HashGuid::InternString(texturePath);
     ReloadTexture();
     ApplyOwnerInvert();
+    mKindSetUp = true;
 }
 
 void DatalessAnimation::Update(float dt)
@@ -273,8 +275,10 @@ void DatalessAnimation::SubmitDrawable(uint32_t index)
 
 Rectangle DatalessAnimation::GetDrawRect() const
 {
+    // An empty rectangle at the location, not at the world's origin: a thing far away is not taken to
+    // be on screen for want of a texture.
     if (!mTexture.IsValid())
-        return Rectangle(0, 0, 0, 0);
+        return Rectangle(TruncateToInt32(mLocation.x), TruncateToInt32(mLocation.y), 0, 0);
     return Rectangle(TruncateToInt32(mLocation.x - mOrigin.x) + TruncateToInt32(mDrawOffset.x),
                      TruncateToInt32(mLocation.y - mOrigin.y) + TruncateToInt32(mDrawOffset.y), mTexture.GetWidth(),
                      mTexture.GetHeight());
@@ -282,8 +286,9 @@ Rectangle DatalessAnimation::GetDrawRect() const
 
 Rectangle DatalessAnimation::GetLocalBounds(Vector2 location, float zLocation, float scale) const
 {
+    // Without a texture: nothing, at the location (not at the world's origin).
     if (mTextureData == nullptr)
-        return Rectangle(0, 0, 0, 0);
+        return Rectangle(TruncateToInt32(location.x), TruncateToInt32(location.y), 0, 0);
     Vector2 at = location;
     at.y -= zLocation * kDatalessHeightToScreen * scale;
     const float drawScale = GetDrawScale();
