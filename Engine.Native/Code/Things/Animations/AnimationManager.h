@@ -122,8 +122,6 @@ public:
     // or from the location with its render-state box), stops the PermanentVfxCap-th older
     // CancelOverCap animation counted from the newest, and joins the world's sort-score system.
     bool Register(Animation* animation);
-    // Lets every animation of the manager reload what came from the changed file.
-    void HotLoad(const char* path);
 
     // --- By name; each walks the list in order. An owner matches only its own animations; a null
     // owner only animations without owner. The empty name matches every record. ---
@@ -179,6 +177,8 @@ public:
     // Adds the drawn count to the dashboard's "Anim/Vfx Drawn" counter.
     void ReportDrawnCount() const;
     std::atomic<uint32_t> mDrawnCount{0};
+    // The changed data file reaches every listed animation in list order (AnimationManagerDebug.cpp).
+    void ReloadAnimationData(const char* path);
 
 private:
     // An ended animation's end animation and ChainTo successor, which takes its place in the

@@ -3,13 +3,13 @@
 // CreateAnimationAtLocation, CreateAnimationOnThing, and the texture steps through them) hand them
 // to Register, with or without a record; child chains are not made (CreateAnimation keeps no
 // parent); the steps that do not register (CreateFromData, NewDatalessAnimationOnThing) list their
-// animations too, with no registration checks, since nothing else steps or gathers them yet. No
+// animations too, with no registration checks. No
 // animation data is played by
-// name: CreateByName answers null. Hot loads do nothing. Each call but the Random
+// name: CreateByName answers null. Each call but the Random
 // pick reports through AnimationManager::sCallRecorder, prefixed with the layer name: "Debug
 // CreateAnimationAtLocation FadingCircle 10 20", "World CreateAnimation <name> <owner id> <x> <y>",
 // "World CreateFromData <record name> <owner id> <0 or 1>", "World NewDatalessAnimationOnThing
-// <texture> <thing id>", "World CreateByName <name>", "World HotLoad <path>", ...
+// <texture> <thing id>", "World CreateByName <name>", ...
 #include "Code/Things/Animations/AnimationManager.h"
 
 #include "Code/DataStructures/AnimationData.h"
@@ -114,12 +114,6 @@ Animation* AnimationManager::CreateByName(HashGuid name, Animation* owner)
     ReportLeastFormCall(sCallRecorder, "The animation runtime",
                         std::string(GetLayerName()) + " CreateByName " + name.c_str());
     return nullptr;
-}
-
-void AnimationManager::HotLoad(const char* path)
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime",
-                        std::string(GetLayerName()) + " HotLoad " + (path != nullptr ? path : ""));
 }
 
 }  // namespace vel
