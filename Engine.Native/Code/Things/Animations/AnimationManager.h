@@ -42,6 +42,7 @@ namespace vel
 
 class Animation;
 class AnimationData;
+class Camera;
 class EntityManager;
 class IAnimationPool;
 class Thing;
@@ -179,6 +180,20 @@ public:
     std::atomic<uint32_t> mDrawnCount{0};
     // The changed data file reaches every listed animation in list order (AnimationManagerDebug.cpp).
     void ReloadAnimationData(const char* path);
+    // The animation debug view of the World manager as an ImGui window: the animation count, the
+    // ten most frequent names (refreshed on the button, or with Auto Refresh every 32nd call) and
+    // the animations near the cursor (screen pixels).
+    static void DrawDebugWindow(Vector2 overlayPosition, Vector2 cursor, const Camera& camera);
+    // The listed animations drawn within 100 screen pixels of the cursor whose record or group name
+    // holds every word of ThingDebugFilter (any letter case).
+    std::vector<Animation*> FindNearCursor(Vector2 cursor, const Camera& camera) const;
+    // A new copy of the World manager's histogram when `clicked`, or with Auto Refresh once more
+    // than 30 calls went by; else the call is counted.
+    static void RefreshTopAnimations(bool clicked);
+    static constexpr int32_t kTopAnimationsShown = 10;
+    static NameCounts sTopAnimations;
+    static bool sAutoRefreshTopAnimations;
+    static int32_t sTopAnimationsFrames;
 
 private:
     // An ended animation's end animation and ChainTo successor, which takes its place in the
