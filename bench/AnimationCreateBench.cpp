@@ -1,7 +1,8 @@
 // Creating animations by name against a plain ceiling, each figure over 10,000 animations made and
 // destroyed in one run:
-// - by name: CreateAnimation of a fixture record (swap look-up, record, pool, entity, registration
-//   with its sort fields) and DestroyAnimation of each, newest first, on the Debug manager, whose
+// - by name: CreateAnimation of a fixture record (swap look-up, record, pool, entity, set-up from
+//   the record in one transaction, registration with its sort fields) and DestroyAnimation of
+//   each, newest first, on the Debug manager, whose
 //   budget (4096 x 4) holds all 10,000 (the World manager's 2400 would refuse most of them);
 // - the ceiling: the entity manager alone making and destroying entities with the same components
 //   (AnimHandle and ZLocation), and Boost.Pool's object_pool constructing and destroying as many
@@ -72,6 +73,11 @@ void BM_AnimationCreateByNameAndDestroy(benchmark::State& state)
         for (Animation*& animation : made)
             benchmark::DoNotOptimize(animation = manager.CreateAnimation(world.mRecord->mName, nullptr, Vector2(),
                                                                         nullptr));
+        if (manager.GetAnimationCount() != static_cast<uint32_t>(kCreateBenchCount))
+        {
+            state.SkipWithError("not every animation was created");
+            break;
+        }
         for (auto animation = made.rbegin(); animation != made.rend(); ++animation)
             manager.DestroyAnimation(*animation);
         entities.Update(0.0f);

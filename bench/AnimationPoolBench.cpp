@@ -196,7 +196,7 @@ void BM_AttachedAnimationGetters(benchmark::State& state)
         {
             const Vector2 at = animation->GetLocation();
             sum += at.x + at.y + animation->GetZLocation() + animation->GetDrawScale();
-            colours ^= animation->GetCurrentColor().ToArgb();
+            colours ^= animation->GetDrawColor().ToArgb();
         }
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(colours);
@@ -218,7 +218,7 @@ void BM_FlatArrayGetters(benchmark::State& state)
     std::vector<FlatValues> flat;
     for (const Animation* animation : live.mAnimations)
         flat.push_back({animation->GetLocation(), animation->GetZLocation(), animation->GetDrawScale(),
-                        animation->GetCurrentColor()});
+                        animation->GetDrawColor()});
     for (auto _ : state)
     {
         float sum = 0.0f;

@@ -8,6 +8,7 @@
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/ECS/Systems/SystemsManager.h"
 #include "Code/Helpers/JobSystem.h"
@@ -60,14 +61,14 @@ public:
         record->mDef.mLoop = true;
         GameDataManager::sAnimationDataMap[record->mName] = record;
         AnimationManager& manager = *AnimationManager::sManagers[0];
+        // The listing budget must admit every book of the field.
+        ConfigOptions::VfxManagerCapMultiplier = 100.0f;
         for (int32_t i = 0; i < kBenchBooks; ++i)
         {
             Animation* taken = manager.CreateFromData(record, Vector2(), nullptr, true, nullptr);
-            const Entity entity = taken->mEntity;
-            taken->Dispose();
-            taken->mEntity = entity;
+            manager.Register(taken);
+            taken->mLocation = Vector2(static_cast<float>(i), 0.0f);
             auto* book = static_cast<BookAnimation*>(taken);
-            book->Init(record, HashGuid(), Vector2(static_cast<float>(i), 0.0f), nullptr, true, nullptr);
             mBooks.push_back(book);
         }
     }

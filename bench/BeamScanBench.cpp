@@ -1,16 +1,20 @@
 // A beam's scan beside Box2D 2.4's b2World::RayCast (the nearest hit) on the same boxes, and
-// beside a loop that tests the line against every obstacle's polygon, over the grid benchmarks'
-// obstacle field (bench/Support/ObstacleField.h, every obstacle stopping projectiles). Queries are
-// 4096 fixed random beams of range 2000 from random places at random angles. The "allocs"
+// beside a loop that tests the line against every obstacle's and unit's polygon, over the grid
+// benchmarks' obstacle field (bench/Support/ObstacleField.h, every obstacle stopping projectiles)
+// with 300 projectile-stopping units of 32 pixels among the obstacles. Queries are 4096 fixed
+// random beams of range 2000 from random places at random angles. The "allocs"
 // counter is the heap allocations per scan (operator new is counted here); "hits" shows that the
 // three find the same beams blocked.
 // Run in a Release build, pinned: taskset -c 4-7 build/release/bench/BeamScanBench
+#include "Code/Combat/Effects/Effect.h"
 #include "Code/Combat/Projectiles/BeamProjectile.h"
 #include "Code/Combat/Projectiles/ProjectileManager.h"
 #include "Code/Combat/Weapons/Weapon.h"
 #include "Code/DataStructures/GameDataManager.h"
+#include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/DataStructures/ProjectileData.h"
 #include "Code/DataStructures/ThingData.h"
+#include "Code/DataStructures/UnitData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/LiveEditor.h"
 #include "Code/ECS/EntityManager.h"
@@ -18,6 +22,9 @@
 #include "Code/Helpers/JobSystem.h"
 #include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Obstacles/Obstacle.h"
+#include "Code/Things/Units/Unit.h"
+#include "Code/Things/Units/UnitManager.h"
+#include "Code/World/GroupManager.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Log.h"
 #include "Support/ObstacleField.h"
@@ -31,6 +38,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <new>
 #include <vector>
@@ -66,6 +74,8 @@ namespace
 
 constexpr int32_t kBeamQueries = 4096;
 constexpr float kBeamRange = 2000.0f;
+constexpr int32_t kBeamUnits = 300;
+constexpr float kBeamUnitSide = 32.0f;
 
 struct BeamQuery
 {
@@ -73,8 +83,8 @@ struct BeamQuery
     float mAngle = 0.0f;
 };
 
-// The world with the projectile pools, the obstacle field, one beam and the field's boxes as
-// static bodies of a Box2D world.
+// The world with the projectile pools, the obstacle field and its units, one beam, and the boxes
+// of obstacles and units as static bodies of a Box2D world.
 class BeamField
 {
 public:
@@ -86,12 +96,14 @@ public:
         EntityManager& entities = EntityManager::GetManager(ManagerId::World);
         entities.GetSystemsManager()->Initialize();
         AnimationManager::Init();
+        Effect::InitPool();
         World::Init();
         World::Instance()->Init(entities);
         World::Instance()->Clear(true);
         LiveEditor::INITIALIZED = true;
         InitProjectilePools();
         mObstacles = std::make_unique<bench::ObstacleField>(17, true);
+        AddUnits();
         mData = VEL_NEW(ProjectileData);
         mData->mName = HashGuid("BenchBeam");
         mData->GetThingData()->mDef.mSize = Vector2(8.0f, 8.0f);
@@ -104,11 +116,14 @@ public:
         ProjectileManager::FireProjectile(projectile, nullptr, Vector2(100.0f, 100.0f), request, 0, 0, nullptr);
         mBeam = projectile->cast<BeamProjectile>();
 
-        for (const b2PolygonShape& shape : mObstacles->mShapes)
+        for (const std::vector<b2PolygonShape>* shapes : {&mObstacles->mShapes, &mUnitShapes})
         {
-            b2BodyDef body;
-            b2Body* box = mWorld.CreateBody(&body);
-            box->CreateFixture(&shape, 0.0f);
+            for (const b2PolygonShape& shape : *shapes)
+            {
+                b2BodyDef body;
+                b2Body* box = mWorld.CreateBody(&body);
+                box->CreateFixture(&shape, 0.0f);
+            }
         }
         std::uniform_real_distribution<float> angle(0.0f, 6.2831855f);
         for (int32_t i = 0; i < kBeamQueries; ++i)
@@ -118,6 +133,7 @@ public:
     ~BeamField()
     {
         World::Exit();
+        Effect::CleanUpPool();
         AnimationManager::Exit();
         EntityManager& entities = EntityManager::GetManager(ManagerId::World);
         entities.GetSystemsManager()->CleanUp();
@@ -132,7 +148,37 @@ public:
     BeamField(const BeamField&) = delete;
     BeamField& operator=(const BeamField&) = delete;
 
+    // Units that stop projectiles, belonging to no side (so a beam without firer may hit them), at
+    // random places of the field, each a box of Box2D's world too.
+    void AddUnits()
+    {
+        const HashGuid group("BeamBenchUnits");
+        World::Instance()->GetGroupManager()->GetOrCreateGroup(group);
+        UnitData* data = VEL_NEW(UnitData);
+        data->mName = HashGuid("BenchUnit");
+        data->GetThingData()->mDef.mSize = Vector2(kBeamUnitSide, kBeamUnitSide);
+        data->GetThingData()->mDef.mStopsProjectiles = true;
+        data->mDef.mNoAllegiance = true;
+        data->mDef.mSpeed = 0.0f;
+        GameDataManager::sUnitDataMap[data->mName] = data;
+        for (int32_t i = 0; i < kBeamUnits; ++i)
+        {
+            const Vector2 place = mObstacles->RandomPlace();
+            MapThing& mapThing = mUnitMapThings.emplace_back(GameDataType::Unit, data->mName, place, group, 101 + i);
+            Thing* unit = UnitManager::CreateEnemyUnit(data, place, &mapThing, {}, HashGuid(), false, nullptr);
+            if (unit == nullptr)
+                continue;
+            mUnits.push_back(static_cast<Unit*>(unit));
+            mUnitShapes.push_back(bench::FieldSquare(place, kBeamUnitSide / 2.0f));
+        }
+        GridManager::Update();
+    }
+
     std::unique_ptr<bench::ObstacleField> mObstacles;
+    // Outlive the units they place: the world's exit clears the units first.
+    std::deque<MapThing> mUnitMapThings;
+    std::vector<Unit*> mUnits;
+    std::vector<b2PolygonShape> mUnitShapes;
     ProjectileData* mData = nullptr;
     BeamProjectile* mBeam = nullptr;
     b2World mWorld{b2Vec2(0.0f, 0.0f)};
@@ -210,6 +256,11 @@ void BM_EveryPolygon(benchmark::State& state)
         const Obstacle* obstacle = obstacles->GetObstacle(handle);
         if (obstacle != nullptr && obstacle->mGeometry.has_value())
             polygons.push_back(&*obstacle->mGeometry);
+    }
+    for (const Unit* unit : field.mUnits)
+    {
+        if (unit->mGeometry.has_value())
+            polygons.push_back(&*unit->mGeometry);
     }
     size_t next = 0;
     int64_t hits = 0;

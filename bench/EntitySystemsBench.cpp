@@ -16,6 +16,8 @@
 #include "Code/ECS/Systems/MotionSystems.h"
 #include "Code/ECS/Systems/RotateWithGravitySystem.h"
 #include "Code/ECS/Systems/SystemsManager.h"
+#include "Code/DataStructures/AnimationData.h"
+#include "Code/DataStructures/GameDataManager.h"
 #include "Code/Debug/Assert.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/Helpers/MathHelpers.h"
@@ -31,6 +33,7 @@
 #include <oneapi/tbb/task_arena.h>
 #include <sched.h>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -72,10 +75,16 @@ struct Scene
         SetAssertHandler([](const char*, const char*, const char*, uint32_t, const char*) { return true; });
         Log::SetConsoleLevels(0);
         AnimationManager::Init();
+        mRecord.mName = HashGuid("Bench");
+        mRecord.mDef.mType = AnimationType::Book;
+        GameDataManager::sAnimationDataMap[mRecord.mName] = &mRecord;
         AnimationManager* animations = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
         for (int32_t i = 0; i < entities; ++i)
         {
-            Animation* a = animations->CreateAnimationAtLocation(HashGuid("Bench"), Vector2{static_cast<float>(i), 0.0f});
+            // Not registered: the World manager's budget would refuse most of the larger scenes.
+            Animation* a = animations->NewAnimation(mRecord.mName, Vector2{static_cast<float>(i), 0.0f}, nullptr, false,
+                                                    nullptr);
+            mAnimations.push_back(a);
             a->mBody.SetAngle(0.001f * static_cast<float>(i));
             Manager().AddComponents(a->mEntity, types, static_cast<int32_t>(kTypeCount));
             const float speed = 10.0f;
@@ -92,7 +101,10 @@ struct Scene
     ~Scene()
     {
         SetAssertHandler(nullptr);
+        for (Animation* animation : mAnimations)
+            AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)]->DestroyAnimation(animation);
         AnimationManager::Exit();
+        GameDataManager::sAnimationDataMap.erase(mRecord.mName);
         Manager().mCommandBuffer.Clear();
         Manager().Update(0.0f);
     }
@@ -105,6 +117,9 @@ struct Scene
     }
 
     int32_t mEntities;
+    // The record of every animation of the scene, and the animations.
+    AnimationData mRecord;
+    std::vector<Animation*> mAnimations;
     AccelerationSystem mAcceleration{&Manager()};
     TranslationSystem mTranslation{&Manager()};
     GravitySystem mGravity{&Manager()};

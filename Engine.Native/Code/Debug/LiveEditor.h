@@ -47,6 +47,9 @@ public:
     static void MarkUnsavedChanges();
     static void RestoreStateForMap(const std::string& mapName);
     static void StartLiveEditing();
+    // Draws the editor grid into the open batch (the world's layer walk, before the group the
+    // option EditorDrawGridBeforeGroup names).
+    static void DrawGrid();
 
     // The selected things' ids, in selection order.
     static std::vector<int32_t> sSelectedIds;

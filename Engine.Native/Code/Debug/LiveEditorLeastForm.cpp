@@ -2,7 +2,7 @@
 // selection stays empty, a leave request runs its action at once and sHideExtentThings stays
 // false. The focus notices, the world's and the map load's steps and the start of editing do
 // nothing but report through LiveEditor::sCallRecorder under their names ("OnFocusGained <0 or 1>",
-// "RestoreStateForMap <map name>", "AttemptLeave", ...); the command registration has no command
+// "RestoreStateForMap <map name>", "AttemptLeave", ...); there is no grid to draw ("DrawGrid"); the command registration has no command
 // tables to register and is reported without a recorder.
 #include "Code/Debug/LiveEditor.h"
 
@@ -53,6 +53,11 @@ void LiveEditor::StartLiveEditing()
 void LiveEditor::OnMapCleared()
 {
     ReportLeastFormCall(sCallRecorder, "The live editor", "OnMapCleared");
+}
+
+void LiveEditor::DrawGrid()
+{
+    ReportLeastFormCall(sCallRecorder, "The live editor", "DrawGrid");
 }
 
 void LiveEditor::ResetSelection()

@@ -32,10 +32,12 @@ enum class PerfCountId : uint8_t
     ThingsDrawn = 10,
     MapThingsDrawn = 11,
     StaticDrawnInSquare = 12,  // the largest value of the frame
+    SortedGroupThings = 13,    // components and text things of the world's sorted group lists
     ObstaclesUpdated = 14,
     CauseOcclusion = 15,
     SpawnersUpdated = 16,
     AppUpdates = 17,
+    BlendLayersDrawn = 18,     // the world's blend layers, drawn into a layer target
     RenderMeshCache = 23,  // static meshes reused by the render commands (render thread)
     UncachedMeshes = 24,   // meshes the render commands built (render thread)
     Count = 26,

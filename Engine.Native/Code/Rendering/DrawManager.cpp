@@ -437,6 +437,10 @@ void DrawManager::SetRenderTarget(RenderTarget2D* colorTarget, RenderTarget2D* d
                                   RenderTarget2D* thirdTarget)
 {
     RenderTarget2D* color = colorTarget ? colorTarget : ForgeRenderer::GetSwapChainTarget();
+    DrawRequest request;
+    request.mKind = DrawRequest::Kind::SetRenderTarget;
+    request.mTexture = colorTarget;
+    Record(request);
     if (HasFrameRing())
         RenderCommands::AddSetRenderTarget(color, thirdTarget, depthTarget);
     sRecordSide.mColorTarget = color;
@@ -450,6 +454,11 @@ void DrawManager::SetRenderTarget(RenderTarget2D* colorTarget, RenderTarget2D* d
 
 void DrawManager::Clear(Color color, bool clearColor, bool clearDepth, bool clearThird)
 {
+    DrawRequest request;
+    request.mKind = DrawRequest::Kind::Clear;
+    request.mColor = color;
+    request.mFlag = static_cast<uint8_t>((clearColor ? 1 : 0) | (clearDepth ? 2 : 0));
+    Record(request);
     if (HasFrameRing())
         RenderCommands::AddClear(color, clearColor, clearDepth, clearThird);
 }

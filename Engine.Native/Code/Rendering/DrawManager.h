@@ -74,6 +74,8 @@ struct DrawRequest
         Circle,
         Ellipse,
         Arc,
+        SetRenderTarget,  // mTexture: the colour target as given (null: the default one)
+        Clear,            // mColor; mFlag: bit 0 colour, bit 1 depth
     };
 
     Kind mKind = Kind::Line;

@@ -262,7 +262,7 @@ Rectangle Light::GetBounds(const Thing* owner, bool gatherZoom)
     if (mAnim != nullptr)
     {
         scale = mAnim->GetScale();
-        size = mAnim->GetScale2D();
+        size = mAnim->GetDrawScaleVector();
     }
     else
     {
@@ -355,7 +355,7 @@ void Light::PrepareDrawAt(Vector2 location)
         mAnim->SetColor(colour, HashGuid(), false, true);
         mAnim->SetLocation(location);
         mAnim->SetScale(mOwnerAnimation->GetScale());
-        mAnim->SetParallax(mOwnerAnimation->GetParallax());
+        mAnim->SetParallax(mOwnerAnimation->GetParallax(), false);
         mAnim->SetZLocation(mOwnerAnimation->GetZLocation());
     }
     colour = Color::WithAlpha(colour, static_cast<float>(colour.Alpha()) / 255.0f * mIntensity);

@@ -113,7 +113,7 @@ Animation* Thing::SetAnimation(HashGuid name, bool silent, bool silentWhenInvisi
     if (result != nullptr && result != old)
     {
         if (mData != nullptr)
-            Animation::AddOffset(result, mData->mDef.mOffset);
+            Animation::AddDrawOffset(result, mData->mDef.mOffset);
         AddToDrawSystems();
         UpdateDrawGrid();
     }
@@ -210,7 +210,7 @@ Animation* Thing::SetAnimationFromData(AnimationData* data, bool silent, bool ke
     }
     if (current != nullptr && resolved->mDef.mType == AnimationType::Graft)
     {
-        current->SetUpFromData(resolved);
+        current->SetUpFromData(resolved, nullptr, false);
         ForgetDrawGridRect();
         return current;
     }
@@ -379,7 +379,7 @@ bool Thing::IsBodyVisible() const
 bool Thing::HasVisibleColor() const
 {
     return IsBodyVisible() && mAnimation != nullptr && mAnimation->GetDrawScale() > 0.0f &&
-           mAnimation->GetCurrentColor().Alpha() > 0;
+           mAnimation->GetDrawColor().Alpha() > 0;
 }
 
 Thing::ScaleInfo Thing::GetScaleInfo() const

@@ -170,12 +170,21 @@ void Thing::DrawThumbnail(Color colour)
     VEL_CHECK(mAnimation != nullptr, "mAnimation", nullptr, "DrawThumbnail needs a main animation: %s", GetDebugName());
     if (mAnimation == nullptr)
         return;
-    const Color savedColor = mAnimation->mBody.GetColor();
+    // The main animation's body colour is the shade and its current (transitioned) colour opaque
+    // white for the draw; both come back afterwards.
+    BodyComponent& body = mAnimation->mBody;
+    const Color savedColor = body.GetColor();
+    const float savedChannels[4] = {body.mRed, body.mGreen, body.mBlue, body.mAlpha};
     auto dim = [](uint8_t channel) { return static_cast<uint8_t>(static_cast<float>(channel) * kThumbnailShade); };
-    mAnimation->mBody.SetColor(Color(dim(colour.Red()), dim(colour.Green()), dim(colour.Blue()), dim(colour.Alpha())));
+    body.SetColor(Color(dim(colour.Red()), dim(colour.Green()), dim(colour.Blue()), dim(colour.Alpha())));
+    body.mRed = body.mGreen = body.mBlue = body.mAlpha = 1.0f;
     PrepareDraw();
     Draw(0.0f);
-    mAnimation->mBody.SetColor(savedColor);
+    body.SetColor(savedColor);
+    body.mRed = savedChannels[0];
+    body.mGreen = savedChannels[1];
+    body.mBlue = savedChannels[2];
+    body.mAlpha = savedChannels[3];
 }
 
 void Thing::DrawIdLabel()

@@ -240,7 +240,7 @@ void Thing::AttachShadowAnimation(const ThingData* data)
     Animation* shadow = animations != nullptr ? animations->CreateAnimationOnThing(def.mAttachedAnim, this) : nullptr;
     if (shadow == nullptr)
         return;
-    Animation::AddOffset(shadow, def.mOffset);
+    Animation::AddDrawOffset(shadow, def.mOffset);
     Animation::ClearFlashSync(shadow);
     if (!shadow->DiesWithOwner())
         VEL_REPORT("DieWithOwner", nullptr, "Shadow animation %s needs DieWithOwner = true", def.mAttachedAnim.c_str());

@@ -215,6 +215,7 @@ void World::Exit()
     ReleaseStorage(world->mAttachStack);
     ReleaseStorage(world->mShadowLights);
     ReleaseStorage(world->mOccluderDrawables);
+    ReleaseStorage(world->mModelSheetEntries);
     ReleaseStorage(world->mNextMapName);
     ReleaseStorage(world->mActivationScratch);
     ReleaseStorage(world->mGroupScratch);

@@ -25,6 +25,8 @@
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/HashGuidHash.h"
+#include "Code/Helpers/Rectangle.h"
+#include "Code/Rendering/ShadowMapComponent.h"
 #include "Code/Things/Systems/ThingSystemType.h"
 #include "Code/World/GroupDrawMap.h"
 #include "Code/World/Map.h"
@@ -45,6 +47,7 @@ namespace vel
 {
 
 class Animation;
+class App;
 class CachedScriptActionArgs;
 class RenderTarget2D;
 class EntityManager;
@@ -62,14 +65,34 @@ class ScriptActionArgs;
 class SortScoreSystem;
 class Thing;
 class ThingManager;
+struct FixedLayerOptions;
+struct LayerPass;
+class MapThingGroup;
 class ThingSystem;
 class UnitManager;
 
-// One group's draw list to put into draw order (World::Sort).
+// One group's draw list to put into draw order (World::Sort). The layer pass also keeps the
+// group's layer index, the entry's own index and the group's text list (an empty one when the
+// group has none) in it.
 struct SortEntry
 {
     std::vector<IRenderComponent*>* mList = nullptr;
     HashGuid mGroup;
+    int32_t mLayer = 0;
+    int32_t mEntry = 0;
+    const std::vector<IRenderComponent*>* mText = nullptr;
+};
+
+// One model drawn this frame into a model sheet: the model's screen size at scale 1 and, once
+// placed, its rectangle's corner in sheet mSheet (-1 while not placed or when it did not fit).
+struct ModelSheetEntry
+{
+    Thing* mThing = nullptr;
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    int32_t mX = 0;
+    int32_t mY = 0;
+    int32_t mSheet = -1;
 };
 
 // A map begin the gameplay screen has yet to carry out.
@@ -214,11 +237,45 @@ public:
     void DrawGroupLists(HashGuid group, float parallax, bool sort);
     // --- Draw pass ---
     // Draws the running map once: gathers the frame's drawables into the group lists, assembles
-    // and prepares mDrawList, then renders the visible groups in draw order. The targets are the
-    // ones the gameplay screen locked; the answer is the one holding the world image.
+    // and prepares mDrawList, renders the frame's models into the model sheets, then draws the
+    // visible groups layer by layer (WorldLayers.cpp) with the post effects after the
+    // FullscreenEffectGroup layer. The targets are the ones the gameplay screen locked; the answer
+    // is the one holding the world image: backBuffer, or, when a blend layer was composited after
+    // the post effects or no post effect ran, one of the full-screen targets.
     RenderTarget2D* Draw(RenderTarget2D* backBuffer, RenderTarget2D* fullscreenTarget1,
                          RenderTarget2D* fullscreenTarget2, RenderTarget2D* fullscreenTarget4,
                          RenderTarget2D* fullscreenDepth);
+    // The model sheet pass: collects the frame's models, packs them into the sheets and renders
+    // them (WorldModelSheets.cpp).
+    void DrawModelSheets();
+    // The layer rendering (WorldLayers.cpp): the backdrop, the shadow maps, the group walk and the
+    // post effects; answers the target holding the world image.
+    RenderTarget2D* DrawLayers(RenderTarget2D* backBuffer, RenderTarget2D* fullscreenTarget1,
+                               RenderTarget2D* fullscreenTarget2, RenderTarget2D* fullscreenTarget4,
+                               RenderTarget2D* fullscreenDepth);
+    // Colour grading, bloom and blur, each when active, in that order, from `current`; the last
+    // that runs writes into backBuffer. Nothing runs and `current` is the answer when none is
+    // active; otherwise the world batch is open again on the answer afterwards. A blur without
+    // the application's render targets is reported and skipped.
+    RenderTarget2D* DrawPostEffects(uint32_t worldEffect, RenderTarget2D* current, RenderTarget2D* fullscreenTarget1,
+                                    RenderTarget2D* fullscreenTarget2, RenderTarget2D* fullscreenTarget4,
+                                    RenderTarget2D* backBuffer, RenderTarget2D* fullscreenDepth,
+                                    const Rectangle& viewport);
+    // Renders every placed model of `entries` (sorted by sheet) into its sheet, each sheet cleared
+    // and drawn in one batch; sheet 0 is always opened. Main thread.
+    void RenderModelSheets(const std::vector<ModelSheetEntry>& entries);
+    // The model sheets' scale for a zoom: max(zoom x debugZoom, 0) x renderScale rounded up to a
+    // tenth.
+    static float GetModelSheetScale(float zoom, float debugZoom, float renderScale);
+    // Packs the entries, in their order, into the three square sheets of the sides: each takes the
+    // first free rectangle, sheet by sheet, that is strictly larger on both sides than its size
+    // times sheetScale (rounded up). Entries that fit nowhere keep sheet -1. The free rectangles
+    // start each call as the whole sheets.
+    static void FitModelSheets(std::vector<ModelSheetEntry>& entries, float sheetScale, const uint32_t* sides,
+                               uint32_t sheetCount);
+    // The sheet-full report speaks only in steady play: not paused, 8 seconds of frames at 60 per
+    // second behind the map, the debug zoom at 1.
+    bool ShouldReportFullModelSheet(float debugZoom) const;
     // In editing mode: the visible half-resolution groups, in draw order, that fit the pre-process
     // targets at the view's size (mMaxPrebakeGroups of them).
     void UpdatePrebakeGroups();
@@ -346,8 +403,12 @@ public:
     std::vector<MapThing*> mMissingDataMapThings;
     std::vector<std::unique_ptr<GameEvent>> mPendingGameEvents;
     std::vector<ThingManager*> mThingManagers;  // units, projectiles, obstacles; not owning
-    std::vector<IRenderComponent*> mShadowLights;
-    std::vector<IRenderComponent*> mOccluderDrawables;
+    // The frame's shadow-casting lights and the drawable indices of its light occluders, for the
+    // shadow maps.
+    std::vector<ShadowMapComponent::LightRecord> mShadowLights;
+    std::vector<uint32_t> mOccluderDrawables;
+    // The frame's model sheet entries; kept to reuse their storage.
+    std::vector<ModelSheetEntry> mModelSheetEntries;
     std::vector<IRenderComponent*> mDrawList;
     std::vector<std::unique_ptr<GameEvent>> mGameEvents;
     std::vector<HashGuid> mPerfHighlightGroups;
@@ -375,9 +436,16 @@ private:
     void EaseSpeedModifier(float dt);
     // Gathers the frame's drawables into the group lists on the job system.
     void GatherDrawables();
-    // Draws the visible groups in draw order, each in its slice of depth; a merge group into the
-    // slice of the group it merges into.
-    void RenderGroups();
+    // Fills mShadowLights and mOccluderDrawables from the frame's lists and records the shadow maps.
+    void DrawShadowMaps();
+    // One sort entry per visible group with components, the two skipped layers left out; a group
+    // over its sort budget is reported (at a debug zoom of 1 or more) and kept.
+    std::vector<SortEntry> CollectSortEntries(int32_t skipA, int32_t skipB, float debugZoom);
+    // The group walk of the layer rendering.
+    void WalkLayers(LayerPass& pass, const FixedLayerOptions& fixed, App* app);
+    // The option DrawExtents: the debug view of every thing of the visible groups' lists and of
+    // the active projectiles without animation.
+    void DrawLayerExtents(const std::vector<MapThingGroup>& groups);
     // Empties the world entity manager's pending commands (a step that does not run).
     void DiscardEntityCommands();
     void DeleteOwnedObjects();

@@ -31,8 +31,6 @@ constexpr float kPrebakeMargin = 0.1f;
 constexpr uint64_t kMinPrepareGrain = 20;
 // Animation gathering takes at least this many animations per job.
 constexpr uint64_t kMinAnimGatherGrain = 50;
-// The blend state of a plain group's batch.
-constexpr uint8_t kGroupBlendState = 1;
 
 AnimationManager* AnimationsOf(AnimationLayer layer)
 {
@@ -75,17 +73,12 @@ RenderTarget2D* World::Draw(RenderTarget2D* backBuffer, RenderTarget2D* fullscre
                             RenderTarget2D* fullscreenTarget2, RenderTarget2D* fullscreenTarget4,
                             RenderTarget2D* fullscreenDepth)
 {
-    static_cast<void>(fullscreenTarget1);
-    static_cast<void>(fullscreenTarget2);
-    static_cast<void>(fullscreenTarget4);
-    static_cast<void>(fullscreenDepth);
     mDrawEffect = DrawManager::sWorldEffect;
     GatherDrawables();
     AssembleDrawList();
     PrepareDrawList();
-    RenderGroups();
-    mDrawList.clear();
-    return backBuffer;
+    DrawModelSheets();
+    return DrawLayers(backBuffer, fullscreenTarget1, fullscreenTarget2, fullscreenTarget4, fullscreenDepth);
 }
 
 void World::UpdatePrebakeGroups()
@@ -228,56 +221,6 @@ void World::PrepareDrawList()
     Job* prepare = JobSystem::ParallelFor(mDrawList.data(), mDrawList.size(), &PrepareRange, grain, "PrepLayer");
     JobSystem::Run(prepare);
     JobSystem::Wait(prepare);
-}
-
-void World::RenderGroups()
-{
-    if (mGroupManager == nullptr)
-        return;
-    std::vector<const MapThingGroup*> visible;
-    for (const MapThingGroup& group : mGroupManager->GetGroups())
-    {
-        if (group.IsVisible())
-            visible.push_back(&group);
-    }
-    // Every visible group's list into draw order first: a merge group reads its base group's order.
-    std::vector<SortEntry> entries;
-    for (const MapThingGroup* group : visible)
-    {
-        const auto found = mGroupDrawLists.find(group->GetName());
-        if (found != mGroupDrawLists.end() && !found->second.empty())
-            entries.push_back(SortEntry{&found->second, group->GetName()});
-    }
-    SortEntries(entries.data(), entries.size());
-
-    const std::vector<IRenderComponent*> noTexts;
-    const float slice = visible.empty() ? 0.0f : 1.0f / static_cast<float>(visible.size());
-    for (size_t k = 0; k < visible.size(); ++k)
-    {
-        const HashGuid name = visible[k]->GetName();
-        auto found = mGroupDrawLists.find(name);
-        if (found == mGroupDrawLists.end())
-            continue;
-        const std::vector<IRenderComponent*>& list = found->second;
-        const auto texts = mTextDrawLists.find(name);
-        const std::vector<IRenderComponent*>& textList = texts != mTextDrawLists.end() ? texts->second : noTexts;
-
-        DrawManager::Begin(mDrawEffect, kGroupBlendState, 0, 0);
-        const HashGuid baseName = mGroupManager->GetDrawGroup(name);
-        const auto base = baseName == name ? mGroupDrawLists.end() : mGroupDrawLists.find(baseName);
-        const auto baseIt = std::find_if(visible.begin(), visible.end(),
-                                         [baseName](const MapThingGroup* g) { return g->GetName() == baseName; });
-        if (base != mGroupDrawLists.end() && !base->second.empty() && baseIt != visible.end())
-        {
-            const size_t baseIndex = static_cast<size_t>(baseIt - visible.begin());
-            DrawComponentsWithMerge(list, textList, base->second, 1.0f - static_cast<float>(baseIndex) * slice, slice);
-        }
-        else
-        {
-            DrawComponents(list, textList, 1.0f - static_cast<float>(k) * slice, slice);
-        }
-        DrawManager::End();
-    }
 }
 
 }  // namespace vel

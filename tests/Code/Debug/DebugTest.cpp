@@ -1,5 +1,7 @@
 #include "Code/Debug/Debug.h"
 
+#include "Code/DataStructures/AnimationData.h"
+#include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/UnitData.h"
 #include "Code/Debug/Benchmarks.h"
 #include "Code/Debug/ConfigOptions.h"
@@ -39,13 +41,15 @@ protected:
     void SetUp() override
     {
         AnimationManager::Init();
-        AnimationManager::sCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
+        mCircleRecord.mName = HashGuid("FadingCircle");
+        mCircleRecord.mDef.mType = AnimationType::Constant;
+        GameDataManager::sAnimationDataMap[mCircleRecord.mName] = &mCircleRecord;
     }
 
     void TearDown() override
     {
-        AnimationManager::sCallRecorder = nullptr;
         AnimationManager::Exit();
+        GameDataManager::sAnimationDataMap.erase(mCircleRecord.mName);
         EntityManager::GetManager(ManagerId::World).Update(0.0f);
     }
 
@@ -66,7 +70,7 @@ protected:
             entities->GetComponent(circle.mEntity, ComponentManager::PlaySpeedMultiplier, &none));
     }
 
-    std::vector<std::string> mCalls;
+    AnimationData mCircleRecord;
 };
 
 TEST_F(FadingCircleTest, SpawnsInTheDebugLayerPlayedByItsFadeTime)
@@ -86,18 +90,17 @@ TEST_F(FadingCircleTest, SpawnsInTheDebugLayerPlayedByItsFadeTime)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.fadeTime);
-        mCalls.clear();
         AnimationManager::Init();
         LogCapture capture(kLogWarning);
         Debug::DrawFadingCircle({10.0f, 20.0f}, Color(0x80123456u), c.fadeTime, 1.5f, 0.0f);
-        EXPECT_EQ(mCalls, std::vector<std::string>{"Debug CreateAnimationAtLocation FadingCircle 10 20"});
         EXPECT_EQ(capture.Count("DrawFadingCircle: fade time"), c.playSpeed >= 0.0f ? 0u : 1u);
         const Animation& circle = OnlyCircle();
+        EXPECT_EQ(circle.mName, HashGuid("FadingCircle"));
         EXPECT_TRUE(EntityManager::IsAlive(circle.mEntity));
         EXPECT_EQ(circle.mEntity.mManager, static_cast<uint32_t>(ManagerId::World));
         EXPECT_EQ(PlaySpeedOf(circle), c.playSpeed);
         EXPECT_EQ(circle.mLocation, (Vector2{10.0f, 20.0f}));
-        EXPECT_EQ(circle.GetScale(), 1.5f);
+        EXPECT_EQ(circle.mBody.GetScale(), 1.5f);
     }
 }
 
@@ -116,7 +119,7 @@ TEST_F(FadingCircleTest, NothingWithoutAnimationManagers)
 {
     AnimationManager::Exit();
     Debug::DrawFadingCircle({1.0f, 1.0f}, Color(0xFFFFFFFFu), 1.0f, 1.0f, 1.0f);
-    EXPECT_TRUE(mCalls.empty());
+    EXPECT_EQ(AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::Debug)], nullptr);
 }
 
 TEST(DebugCountsTest, CountIdIgnoresIdZero)

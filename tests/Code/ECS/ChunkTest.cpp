@@ -368,6 +368,15 @@ TEST_F(ChunkTest, MovingARowOfWordsGivesWhatTheGeneralMoveGives)
             EXPECT_EQ(MoveWordRow(*destinations[1], moved, *sources[1], row, move), 1);
             ExpectSameRows(*sources[1], *sources[0]);
             ExpectSameRows(*destinations[1], *destinations[0]);
+            // Not a byte after the descriptors (whose pointers name their own chunk) differs either:
+            // nothing is written past a descriptor list or into rows not in use.
+            for (const std::unique_ptr<Chunk>* pair : {sources, destinations})
+            {
+                const size_t descriptors = Chunk::kDescriptorSize * pair[0]->mComponents.Size();
+                EXPECT_EQ(std::memcmp(pair[1]->mBuffer + descriptors, pair[0]->mBuffer + descriptors,
+                                      Chunk::kChunkSize - descriptors),
+                          0);
+            }
         }
     }
 }

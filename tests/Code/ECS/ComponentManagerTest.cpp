@@ -1,5 +1,7 @@
 #include "Code/ECS/ComponentManager.h"
 
+#include "Code/DataStructures/AnimationData.h"
+#include "Code/DataStructures/GameDataManager.h"
 #include "Code/ECS/ComponentMask.h"
 #include "Code/ECS/Entity.h"
 #include "Code/ECS/EntityManager.h"
@@ -154,6 +156,10 @@ TEST(ComponentFormatTest, ThingAndAnimationDisplays)
     EXPECT_FALSE(terminated);
 
     AnimationManager::Init();
+    AnimationData markerRecord;
+    markerRecord.mName = HashGuid("Marker");
+    markerRecord.mDef.mType = AnimationType::Book;
+    GameDataManager::sAnimationDataMap[markerRecord.mName] = &markerRecord;
     Animation* marker = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::GUI)]
                             ->CreateAnimationAtLocation(HashGuid("Marker"), Vector2{});
     const AnimHandle handle = AnimHandle::Make(0, 0, static_cast<uint32_t>(AnimationLayer::GUI));
@@ -162,6 +168,7 @@ TEST(ComponentFormatTest, ThingAndAnimationDisplays)
     const AnimHandle missing = AnimHandle::Make(7, 0, static_cast<uint32_t>(AnimationLayer::GUI));
     EXPECT_EQ(FormatWithBuffer(ComponentManager::AnimHandle, &missing, 32), "");
     AnimationManager::Exit();
+    GameDataManager::sAnimationDataMap.erase(markerRecord.mName);
     EntityManager::GetManager(ManagerId::Gui).Update(0.0f);
 }
 

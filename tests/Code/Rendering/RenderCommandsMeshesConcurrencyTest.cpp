@@ -9,8 +9,12 @@
 #include "Code/Rendering/RenderMesh.h"
 #include "Code/Rendering/TextureAtlasEntry.h"
 #include "Code/Rendering/TextureHandleManager.h"
+#include "Platform/Os/Log.h"
+#include "Platform/Os/LogCapture.h"
+#include "Support/AssertRecorder.h"
 #include "Support/SmallRenderRing.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
@@ -55,13 +59,15 @@ protected:
         ConfigOptions::MultiThreadMeshFromDrawable = mMultiThread;
     }
 
-    // Records the frame, builds it with or without workers and returns every vertex built.
-    std::vector<float> BuildFrame(bool parallel)
+    // Records a frame of `draws` draws, builds it with or without workers and returns every vertex
+    // built, then the bytes the static meshes took from their arena. A frame with a `badDraw`
+    // (naming no Drawable) ends there: the meshes of the draws before it are returned.
+    std::vector<float> BuildFrame(bool parallel, uint32_t draws = kDraws, uint32_t badDraw = kDraws)
     {
         ConfigOptions::MultiThreadMeshFromDrawable = parallel;
         RenderMesh::ResetArenaCounters(true);
         RenderCommands::ResetMeshCaches();
-        for (uint32_t i = 1; i <= kDraws; ++i)
+        for (uint32_t i = 1; i <= draws; ++i)
         {
             Drawable* drawable = RenderCommands::GetDrawable(i);
             *drawable = Drawable();
@@ -74,12 +80,19 @@ protected:
             drawable->mDepth = 1.0f;
             RenderCommands::AddDraw(i);
         }
-        RenderCommands::SetDrawableCount(kDraws + 1);
+        RenderCommands::SetDrawableCount(draws + 1);
         RenderCommands::FinishWrite();
         const uint32_t saved = RenderCommands::GetFreeRenderMeshCount();
-        EXPECT_TRUE(RenderCommands::AssignRenderMeshes(saved));
+        const bool ending = badDraw < draws;
+        if (ending)
+            RenderCommands::GetReadCommand<RenderCommandDraw>(badDraw)->mDrawableIndex = 0;
+        {
+            test::AssertRecorder asserts;
+            LogCapture log(kLogError);
+            EXPECT_EQ(RenderCommands::AssignRenderMeshes(saved), !ending);
+        }
         std::vector<float> vertices;
-        for (uint32_t i = 0; i < kDraws; ++i)
+        for (uint32_t i = 0; i < std::min(draws, badDraw); ++i)
         {
             const RenderMesh* mesh = RenderCommands::GetReadCommand<RenderCommandDraw>(i)->mMesh;
             EXPECT_EQ(mesh->mVertexCount, i % 3 == 2 ? 5u : 4u) << "draw " << i;
@@ -88,6 +101,11 @@ protected:
             vertices.push_back(mesh->mRadius);
             vertices.push_back(mesh->mZPass ? 1.0f : 0.0f);
         }
+        uint32_t vertexBytes = 0;
+        uint32_t indexBytes = 0;
+        RenderMesh::GetUsage(vertexBytes, indexBytes);
+        vertices.push_back(static_cast<float>(vertexBytes));
+        vertices.push_back(static_cast<float>(indexBytes));
         RenderCommands::RestoreRenderMeshes(saved);
         RenderMesh::ResetArenaCounters(false);
         RenderCommands::DiscardReadSlot();
@@ -107,6 +125,32 @@ TEST_F(RenderCommandsMeshesConcurrencyTest, TheParallelBuildGivesTheMeshesOfTheS
     const std::vector<float> parallel = BuildFrame(true);
     ASSERT_EQ(single.size(), parallel.size());
     EXPECT_EQ(memcmp(single.data(), parallel.data(), single.size() * sizeof(float)), 0);
+}
+
+// Whatever the number of workers, for lists shorter than a piece, ending mid-piece or ending early,
+// every listed mesh is built once: the same vertices, and the static arena holds each static mesh
+// once.
+TEST_F(RenderCommandsMeshesConcurrencyTest, EveryListedMeshIsBuiltOnceWithAnyNumberOfWorkers)
+{
+    struct Case
+    {
+        uint32_t draws;
+        uint32_t badDraw;  // kDraws: none
+    };
+    const Case cases[] = {{kDraws, kDraws}, {1, kDraws}, {37, kDraws}, {kDraws, 203}, {kDraws, 0}};
+    for (const uint32_t workers : {1u, 2u, 8u})
+    {
+        JobSystem::Cleanup();
+        JobSystem::Initialize(workers, workers + 2);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << workers << " workers, " << c.draws << " draws, bad draw " << c.badDraw);
+            const std::vector<float> single = BuildFrame(false, c.draws, c.badDraw);
+            const std::vector<float> parallel = BuildFrame(true, c.draws, c.badDraw);
+            ASSERT_EQ(single.size(), parallel.size());
+            EXPECT_EQ(memcmp(single.data(), parallel.data(), single.size() * sizeof(float)), 0);
+        }
+    }
 }
 
 // A cached mesh drawn twice in a frame ends with the same w built alone, where hits write it in

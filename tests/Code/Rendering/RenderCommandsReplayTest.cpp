@@ -377,8 +377,8 @@ TEST_F(RenderCommandsReplayTest, AFullScreenTextureIsOneBatchInTheRingAndForTheR
     const Rgb teal{0, 128, 128};
     Texture2D* texture = Solid(teal);
     std::vector<DrawRequest::Kind> requests;
-    DrawManager::sRecorder = [&requests](const DrawRequest& request) { requests.push_back(request.mKind); };
     DrawManager::SetRenderTarget(nullptr, nullptr, 0);
+    DrawManager::sRecorder = [&requests](const DrawRequest& request) { requests.push_back(request.mKind); };
     DrawManager::DrawFullscreenTexture(texture, kWidth, kHeight, kBlit2D);
     DrawManager::sRecorder = nullptr;
     EXPECT_FALSE(DrawManager::IsInBegin());

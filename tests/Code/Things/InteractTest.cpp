@@ -51,6 +51,8 @@ protected:
     {
         mScriptCalls.reset();
         test::RestoreEveryOptionDefault();
+        // The door's graphic lives in the managers the fixture ends; the door outlives them.
+        mDoor.mSpawnedAnimations.clear();
         ThingFixture::TearDown();
     }
 
@@ -65,7 +67,7 @@ protected:
     AnimationData& GiveUserAnimation()
     {
         AnimationManager* world = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
-        mUser.mAnimation = world->CreateAnimationAtLocation(HashGuid("Walk"), Vector2());
+        mUser.mAnimation = world->CreateAnimationAtLocation(AddAnimationRecord("Walk").mName, Vector2());
         mUser.mAnimation->pData = &mUserAnimationData;
         return mUserAnimationData;
     }

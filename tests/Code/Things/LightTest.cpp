@@ -97,7 +97,7 @@ TEST_F(LightTest, SortModeFollowsTheOwnersVisibilityAndAnimationLightsSortWithTh
     EXPECT_EQ(LightOn(shown, "T1", 4, 4)->mSortMode, SortMode::FromParent);
     EXPECT_EQ(LightOn(hidden, "T2", 4, 4)->mSortMode, SortMode::Isometric);
 
-    Animation* owner = AnimationManager::sManagers[0]->CreateAnimationAtLocation(HashGuid("Spark"), Vector2());
+    Animation* owner = CreateWorldAnimation("Spark");
     MakeTexture("T3", 4, 4);
     Light* light = mLights.AddLight(HashGuid("T3"), owner);
     EXPECT_EQ(light->mSortMode, SortMode::FromParent);
@@ -124,7 +124,7 @@ TEST_F(LightTest, AnOwnerlessLightReportsAndAnswersItsFallbacks)
 TEST_F(LightTest, BoundsOfAnAnimationOwnedLightAndOfAnOwnerlessOne)
 {
     Animation* owner =
-        AnimationManager::sManagers[0]->CreateAnimationAtLocation(HashGuid("Spark"), Vector2(300.0f, 200.0f));
+        CreateWorldAnimation("Spark", Vector2(300.0f, 200.0f));
     MakeTexture("Wide", 40, 20);
     Light* carried = mLights.AddLight(HashGuid("Wide"), owner);
     EXPECT_EQ(carried->GetBounds(true), Rectangle(280, 190, 40, 20));
@@ -139,7 +139,7 @@ TEST_F(LightTest, BoundsOfAnAnimationOwnedLightAndOfAnOwnerlessOne)
 
 TEST_F(LightTest, AnimationOwnedLightsTakeTheOwnersPlaceAndColourScaledByIntensity)
 {
-    Animation* owner = AnimationManager::sManagers[0]->CreateAnimationAtLocation(HashGuid("Torch"), Vector2(30.0f, 40.0f));
+    Animation* owner = CreateWorldAnimation("Torch", Vector2(30.0f, 40.0f));
     owner->mBody.SetColor(Color(0x80FF0000u));
     owner->SetScale(2.0f);
     owner->mZLocation = 5.0f;

@@ -1,11 +1,14 @@
 #include "Code/Things/OutlineList.h"
 
 #include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Animations/AnimationDrawFrame.h"
 #include "Code/Things/Thing.h"
 #include "Code/Things/Animations/AnimationTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,19 +22,41 @@ class OutlineListTest : public testing::Test
 protected:
     void SetUp() override
     {
+        // Room for the outlines of a full list: each takes a preparation, its copy and an extension.
+        RenderCommandCapacities capacities = test::SmallRingCapacities();
+        for (uint32_t& count : capacities.mCommands)
+            count = 64;
+        capacities.mDrawables = 64;
+        capacities.mDrawableExts = 32;
+        mFrame = std::make_unique<test::AnimationDrawFrame>(capacities);
+        mFirstAnimation.mTexture = mFrame->MakeTexture("First", 10, 10);
+        mSecondAnimation.mTexture = mFrame->MakeTexture("Second", 10, 10);
         mFirst.mId = 1;
         mFirst.mAnimation = &mFirstAnimation;
         mSecond.mId = 2;
         mSecond.mAnimation = &mSecondAnimation;
-        Animation::sCallRecorder = [this](const std::string& call) {
-            if (call.rfind("DrawOutline", 0) == 0)
-            {
-                mDraws.push_back(call);
-            }
-        };
     }
 
-    void TearDown() override { Animation::sCallRecorder = nullptr; }
+    void TearDown() override { mFrame.reset(); }
+
+    // The outlines drawn so far: "<texture> <argb in hex> <thickness> <threshold>".
+    std::vector<std::string> Draws() const
+    {
+        std::vector<std::string> draws;
+        for (const Drawable* drawable : mFrame->Submitted())
+        {
+            const DrawableExt* extension = test::AnimationDrawFrame::ExtensionOf(*drawable);
+            if (extension == nullptr)
+                continue;
+            const TextureData* texture = TextureHandleManager::Get(drawable->mTexture);
+            const float thickness = extension->mStepSize.x * static_cast<float>(texture->mAtlasEntry.mRect.width);
+            char text[96];
+            std::snprintf(text, sizeof(text), "%s %08X %g %g", texture->mName.c_str(), drawable->mColor.ToArgb(),
+                          static_cast<double>(thickness), static_cast<double>(extension->mOutlineThreshold));
+            draws.push_back(text);
+        }
+        return draws;
+    }
 
     bool AddInWorld(Thing& thing, float duration, Color color = Color(0xFF00FF00u))
     {
@@ -49,7 +74,7 @@ protected:
     test::TestAnimation mSecondAnimation{HashGuid("Second"), Vector2()};
     Thing mFirst;
     Thing mSecond;
-    std::vector<std::string> mDraws;
+    std::unique_ptr<test::AnimationDrawFrame> mFrame;
 };
 
 TEST_F(OutlineListTest, ASecondRequestBeforeTheCommitReplacesTheFirst)
@@ -63,8 +88,9 @@ TEST_F(OutlineListTest, ASecondRequestBeforeTheCommitReplacesTheFirst)
 
     mList.DrawThingOutline(&mFirst);
     mList.DrawThingOutline(&mSecond);
-    ASSERT_EQ(mDraws.size(), 1u);
-    EXPECT_EQ(mDraws[0], "DrawOutline First FF00FF00 2 0.5 0");
+    const std::vector<std::string> draws = Draws();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0], "First FF00FF00 2 0.5");
 }
 
 TEST_F(OutlineListTest, DurationsExpireAsTheListAges)
@@ -106,9 +132,10 @@ TEST_F(OutlineListTest, AFullOverlayListRefusesEveryRequestAndCommitDropsTheSurp
     EXPECT_FALSE(AddInWorld(mFirst, -1.0f));
 
     mList.DrawOverlayOutlines();
-    ASSERT_EQ(mDraws.size(), OutlineList::kMaxOutlines);
+    const std::vector<std::string> draws = Draws();
+    ASSERT_EQ(draws.size(), OutlineList::kMaxOutlines);
     // Overlays draw with their own opacity: 0.5 gives alpha 0x7F.
-    EXPECT_NE(mDraws[0].find(" 7FFF0000 3 0.25 1"), std::string::npos);
+    EXPECT_EQ(draws[0], "Second 7FFF0000 3 0.25");
 
     mList.Clear();
     EXPECT_EQ(mList.GetOverlayCount(), 0u);

@@ -12,6 +12,7 @@
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Animations/AnimationDrawFrame.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Components/FlashComponent.h"
 #include "Code/Things/Components/ShakeComponent.h"
@@ -187,7 +188,7 @@ TEST_F(ThingAnimationTest, AReplacementKeepingStateTakesOverNameChildrenAndScale
     walk.mDef.mTransferFrameToThis = true;
     Animation* const old = mThing.SetAnimationFromData(&idle, false, false, false);
     ASSERT_NE(old, nullptr);
-    Animation* const child = WorldAnimations().CreateAnimationAtLocation(HashGuid("Dust"), Vector2());
+    Animation* const child = CreateWorldAnimation("Dust");
     old->pChildAnimation = child;
     old->SetScaleRadius(12.0f);
     old->mFrame = 3;
@@ -203,7 +204,8 @@ TEST_F(ThingAnimationTest, AReplacementKeepingStateTakesOverNameChildrenAndScale
     EXPECT_EQ(walking->mScaleRadius, 12.0f);
     EXPECT_EQ(walking->mFrame, 3);
     EXPECT_FALSE(IsHeld(old));
-    EXPECT_EQ(mAnimationCalls, (std::vector<std::string>{"World CreateFromData Walk 5 1"}));
+    EXPECT_EQ(walking->mOwner, &mThing);
+    EXPECT_TRUE(walking->mMuted) << "a silent change mutes the new animation";
     // The slowed thing's new animation follows its time multiplier.
     const void* follows = EntityManager::ForEntity(walking->mEntity)
                               ->GetComponent(walking->mEntity, ComponentManager::AttachedToTimeMultiplier, nullptr);
@@ -223,14 +225,14 @@ TEST_F(ThingAnimationTest, AGraftAppliesToThePlayingAnimationAndAFailedCreationK
 {
     AnimationData& idle = Record("Idle");
     AnimationData& spark = Record("Spark", AnimationType::Graft);
+    spark.mDef.mDuration = 2.0f;
     Animation* const current = mThing.SetAnimationFromData(&idle, false, false, false);
-    mAnimationCalls.clear();
     EXPECT_EQ(mThing.SetAnimationFromData(&spark, false, false, false), current);
-    EXPECT_EQ(mAnimationCalls, (std::vector<std::string>{"SetUpFromData Idle Spark"}));
+    EXPECT_EQ(current->mTimeRemaining, 2.0f) << "the graft's record is set up on the playing animation";
 
     // Without the world's animations nothing can be made: the main animation and its children stay.
     idle.mDef.mTransferChildren = true;
-    Animation* const child = WorldAnimations().CreateAnimationAtLocation(HashGuid("Dust"), Vector2());
+    Animation* const child = CreateWorldAnimation("Dust");
     current->pChildAnimation = child;
     AnimationManager* const manager = &WorldAnimations();
     AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)] = nullptr;
@@ -277,15 +279,17 @@ TEST_F(ThingAnimationTest, SetAnimationSilencesInvisibleBodiesAndSwitchingTheMod
     Record("Run");
     mThing.EnsureBody()->SetColor(Color(0x00FFFFFFu));
     mThing.SetAnimation(HashGuid("Walk"), false, true);
+    ASSERT_NE(mThing.mAnimation, nullptr);
+    EXPECT_TRUE(mThing.mAnimation->mMuted);
     mThing.mBody->SetColor(Color(0xFFFFFFFFu));
     mThing.SetAnimation(HashGuid("Run"), false, true);
-    EXPECT_EQ(mAnimationCalls,
-              (std::vector<std::string>{"World CreateFromData Walk 5 1", "World CreateFromData Run 5 0"}));
+    ASSERT_NE(mThing.mAnimation, nullptr);
+    EXPECT_FALSE(mThing.mAnimation->mMuted);
 
     AnimationData& handFx = Record("HandFx");
     handFx.mDef.mGrannyAttachedMarkerLocation = HashGuid("Hand");
-    Animation* const onBone = WorldAnimations().CreateAnimationOnThing(HashGuid("HandFx"), &mThing);
-    Animation* const free = WorldAnimations().CreateAnimationOnThing(HashGuid("Walk"), &mThing);
+    Animation* const onBone = CreateWorldAnimationOn("HandFx", &mThing);
+    Animation* const free = CreateWorldAnimationOn("Walk", &mThing);
     mThing.AddSpawnedAnimation(onBone);
     mThing.AddSpawnedAnimation(free);
     // Bound as if "Knight" had loaded; "Squire" has no file, so the switch leaves the model unbound.
@@ -303,8 +307,8 @@ TEST_F(ThingAnimationTest, SetAnimationSilencesInvisibleBodiesAndSwitchingTheMod
 TEST_F(ThingAnimationTest, AttachedListsHoldEachAnimationOnceAndRemovalClearsEveryList)
 {
     Record("Glow");
-    Animation* const glow = WorldAnimations().CreateAnimationOnThing(HashGuid("Glow"), &mThing);
-    Animation* const other = WorldAnimations().CreateAnimationOnThing(HashGuid("Smoke"), &mThing);
+    Animation* const glow = CreateWorldAnimationOn("Glow", &mThing);
+    Animation* const other = CreateWorldAnimationOn("Smoke", &mThing);
     mThing.AttachAnimationFront(glow);
     mThing.AttachAnimationFront(glow);
     mThing.AttachAnimationFront(nullptr);
@@ -352,7 +356,7 @@ TEST_F(ThingAnimationTest, SortBoundsSpanTheTallnessAndTheRenderStateReachesEver
 
     Record("Idle");
     Animation* const main = mThing.SetAnimation(HashGuid("Idle"));
-    Animation* const front = WorldAnimations().CreateAnimationOnThing(HashGuid("Glow"), &mThing);
+    Animation* const front = CreateWorldAnimationOn("Glow", &mThing);
     mThing.AttachAnimationFront(front);
     mThing.mSortKey = 0x1234000;
     mThing.SyncRenderState();
@@ -367,8 +371,8 @@ TEST_F(ThingAnimationTest, DrawingPreparesAndSubmitsTheUnfinishedAnimations)
 {
     Record("Idle");
     Animation* const main = mThing.SetAnimation(HashGuid("Idle"));
-    Animation* const back = WorldAnimations().CreateAnimationOnThing(HashGuid("Shadow"), &mThing);
-    Animation* const finished = WorldAnimations().CreateAnimationOnThing(HashGuid("Spent"), &mThing);
+    Animation* const back = CreateWorldAnimationOn("Shadow", &mThing);
+    Animation* const finished = CreateWorldAnimationOn("Spent", &mThing);
     finished->mStopped = true;
     mThing.AttachAnimationBack(back);
     mThing.AttachAnimationFront(finished);
@@ -442,9 +446,27 @@ TEST_F(ThingAnimationTest, VisibilityAndScaleQueriesReadBodyAnimationAndMapThing
     EXPECT_EQ(info.mBodyScale, 2.0f);
     EXPECT_EQ(info.mAnimationBodyScale, 0.5f);
     EXPECT_EQ(info.mMapScale, 1.0f);
-    EXPECT_EQ(info.mAnimationScale, 0.5f) << "without a scale radius the animation draws at its body's scale";
+    EXPECT_EQ(info.mAnimationScale, 1.0f) << "its own 0.5 times the owner body's 2";
 
     EXPECT_EQ(std::string(mThing.GetDebugName()).rfind("Thing mId: 5, Entity: ", 0), 0u);
+}
+
+// The thumbnail is the shade alone, whatever colours the main animation's body has and shows.
+TEST_F(ThingAnimationTest, AThumbnailIsDrawnInTheShadeAndTheColoursComeBack)
+{
+    test::AnimationDrawFrame frame;
+    Record("Idle");
+    Animation* const main = mThing.SetAnimation(HashGuid("Idle"));
+    ASSERT_NE(main, nullptr);
+    main->mTexture = frame.MakeTexture("Idle", 8, 8);
+    main->mBody.SetColor(Color(0xFF0000FFu));
+    main->mBody.mAlpha = 0.5f;
+
+    mThing.DrawThumbnail(Color(0xFFFFFFFFu));
+    ASSERT_EQ(frame.mSubmitted.size(), 1u);
+    EXPECT_EQ(frame.Submitted()[0]->mColor, Color(0xCCCCCCCCu)) << "each channel at 0.8";
+    EXPECT_EQ(main->mBody.GetColor(), Color(0xFF0000FFu));
+    EXPECT_EQ(main->mBody.mAlpha, 0.5f);
 }
 
 TEST_F(ThingAnimationTest, FlashShakeAndAmbientSoundReachTheirComponentsAndTheAudio)

@@ -28,8 +28,7 @@ protected:
 
     Animation* CreateAnimation(const char* name, AnimationData* data)
     {
-        AnimationManager* manager = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
-        Animation* animation = manager->CreateAnimationAtLocation(HashGuid(name), Vector2());
+        Animation* animation = CreateWorldAnimation(name);
         animation->pData = data;
         return animation;
     }

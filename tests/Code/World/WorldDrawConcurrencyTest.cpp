@@ -49,7 +49,8 @@ TEST_F(WorldDrawConcurrencyTest, DrawPassesRunWhileALoadingThreadQueuesRegroupsA
     lights.Update(0.0f);
     const std::vector<RecordedBatch> first = DrawFrame();
     ASSERT_EQ(first.at(0).mTextures.size(), static_cast<size_t>(kLights));
-    ASSERT_EQ(first.at(1).mTextures.size(), static_cast<size_t>(kStill));
+    // Layer 1 is the hidden group.
+    ASSERT_EQ(first.at(2).mTextures.size(), static_cast<size_t>(kStill));
 
     lights.mSuspended = true;
     std::atomic<bool> loaded{false};
@@ -89,7 +90,7 @@ TEST_F(WorldDrawConcurrencyTest, DrawPassesRunWhileALoadingThreadQueuesRegroupsA
     lights.mSuspended = false;
     lights.Update(1.0f / 60.0f);
     const std::vector<RecordedBatch> batches = DrawFrame();
-    ASSERT_GE(batches.size(), 2u);
+    ASSERT_GE(batches.size(), 3u);
     std::vector<HashGuid> inA;
     std::vector<HashGuid> inB;
     for (int32_t i = 0; i < kStill; ++i)
@@ -102,7 +103,7 @@ TEST_F(WorldDrawConcurrencyTest, DrawPassesRunWhileALoadingThreadQueuesRegroupsA
             inA.emplace_back(LampName(i).c_str());
     }
     EXPECT_EQ(Sorted(batches[0].mTextures), Sorted(inA));
-    EXPECT_EQ(Sorted(batches[1].mTextures), Sorted(inB));
+    EXPECT_EQ(Sorted(batches[2].mTextures), Sorted(inB));
     EXPECT_EQ(lights.GetLightCount(), static_cast<size_t>(2 * kLights / 3 + kStill));
     EXPECT_EQ(mWorld->mGroupDrawLists[HashGuid("B")].size(), static_cast<size_t>(kLights / 3 + 2 * kStill))
         << "B's obstacles and every light of B";

@@ -2,9 +2,10 @@
 // The fixture of whole world draw passes: an application (for its light system), the thing and
 // light fixture's world, groups "A", "Hidden" (hidden) and "B" over a 4096-pixel map with its draw
 // grid and light grids, the job system, and the draw manager's requests read back per frame as
-// group batches.
+// the drawables of each layer's depth slice in the world's batches.
 #include "Code/App.h"
 #include "Code/AppTestSupport.h"
+#include "Code/DataStructures/GameDataManager.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/JobSystem.h"
 #include "Code/Platform/ResourceDirectories.h"
@@ -33,10 +34,10 @@ public:
     Rectangle mRect;
 };
 
-// One group batch of a recorded frame: the effect it opened with and its drawables in order.
+// One layer of a recorded frame: the drawables the world's batches drew in its slice of depth,
+// in order.
 struct RecordedBatch
 {
-    uint32_t mEffect = 0;
     std::vector<HashGuid> mTextures;  // by the textures' names
     std::vector<float> mDepths;
 };
@@ -55,6 +56,10 @@ protected:
         mSavedAssetAsserts = ConfigOptions::AssetErrorAsserts;
         ConfigOptions::AssetErrorAsserts = false;
         mApp = App::Instance();
+        // A whole pass records the model sheets' resets and the targets besides the groups.
+        for (uint32_t& count : mRing.mCommands)
+            count = std::max(count, 32u);
+        mRing.mOrder = std::max(mRing.mOrder, 256u);
         LightFixture::SetUp();
         JobSystem::Initialize(2, 4);
         DrawGridManager::Init(kMapArea);
@@ -102,27 +107,36 @@ protected:
 
     Animation* AddAnimation(Vector2 location, const char* group, const char* texture)
     {
+        if (GameDataManager::GetAnimationData(HashGuid(texture)) == nullptr)
+            AddAnimationRecord(texture);
         Animation* animation = AnimationManager::sManagers[0]->CreateAnimationAtLocation(HashGuid(texture), location);
         animation->mGroup = HashGuid(group);
         animation->mTexture = MakeTexture(texture, 16, 16);
         return animation;
     }
 
-    // One world draw pass; the requests it recorded, as group batches.
+    // One world draw pass; the drawables its world batches recorded, by layer (the group manager's
+    // order).
     std::vector<RecordedBatch> DrawFrame()
     {
         mRequests.clear();
         mWorld->Draw(nullptr, nullptr, nullptr, nullptr, nullptr);
-        std::vector<RecordedBatch> batches;
+        const size_t layers = mWorld->GetGroupManager()->GetGroups().size();
+        std::vector<RecordedBatch> batches(layers);
+        bool inWorldBatch = false;
         for (const DrawRequest& request : mRequests)
         {
             if (request.mKind == DrawRequest::Kind::Begin)
-                batches.push_back(RecordedBatch{request.mEffect, {}, {}});
-            if (request.mKind != DrawRequest::Kind::Drawable || batches.empty())
+                inWorldBatch = request.mEffect == DrawManager::sWorldEffect;
+            if (request.mKind != DrawRequest::Kind::Drawable || !inWorldBatch)
+                continue;
+            // Layer i of n draws within (1 - (i + 1) / n, 1 - i / n].
+            const auto layer = static_cast<size_t>((1.0f - request.mDepth) * static_cast<float>(layers) + 1e-4f);
+            if (layer >= layers)
                 continue;
             const TextureHandle texture = DrawManager::GetDrawable(request.mDrawableIndex)->mTexture;
-            batches.back().mTextures.push_back(NameOf(texture));
-            batches.back().mDepths.push_back(request.mDepth);
+            batches[layer].mTextures.push_back(NameOf(texture));
+            batches[layer].mDepths.push_back(request.mDepth);
         }
         // The frame goes to the ring and is replayed, so the next one starts at index 1 again.
         DrawManager::EndFrameRecording();

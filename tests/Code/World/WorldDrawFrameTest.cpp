@@ -32,19 +32,19 @@ TEST_F(WorldDrawFrameTest, EachVisibleGroupDrawsItsAnimationsAndLightsOnceInSort
 
     const std::vector<RecordedBatch> batches = DrawFrame();
 
-    // One batch per visible group: A, B, then the group manager's two overlay groups.
-    ASSERT_EQ(batches.size(), 4u);
+    // The layers A, Hidden, B, then the group manager's two overlay groups, which the world leaves
+    // to the screens.
+    ASSERT_EQ(batches.size(), 5u);
     for (const RecordedBatch& batch : batches)
     {
-        EXPECT_EQ(batch.mEffect, DrawManager::sWorldEffect);
         EXPECT_TRUE(std::is_sorted(batch.mDepths.rbegin(), batch.mDepths.rend())) << "falling depths";
         EXPECT_TRUE(std::adjacent_find(batch.mDepths.begin(), batch.mDepths.end()) == batch.mDepths.end());
     }
     EXPECT_EQ(Sorted(batches[0].mTextures), Sorted(Names({"LampA", "Wide"})));
-    EXPECT_EQ(Sorted(batches[1].mTextures), Sorted(Names({"LampB", "Spark"})));
-    EXPECT_TRUE(batches[2].mTextures.empty() && batches[3].mTextures.empty());
+    EXPECT_EQ(Sorted(batches[2].mTextures), Sorted(Names({"LampB", "Spark"})));
+    EXPECT_TRUE(batches[1].mTextures.empty() && batches[3].mTextures.empty() && batches[4].mTextures.empty());
     // Group A lies above B in the frame's depth.
-    EXPECT_GT(batches[0].mDepths.back(), batches[1].mDepths.front());
+    EXPECT_GT(batches[0].mDepths.back(), batches[2].mDepths.front());
 
     // Each drawn group's list is in draw order and holds its things, animations and lights.
     for (const char* group : {"A", "B"})
@@ -67,9 +67,9 @@ TEST_F(WorldDrawFrameTest, ADeletedLightNeverReturnsAndARegroupedLightMovesOnThe
     FrameObstacle& mover = AddLitObstacle(Vector2(300.0f, 300.0f), "B", "LampMover", 64);
     mApp->mLightSystem.Update(0.0f);
     std::vector<RecordedBatch> batches = DrawFrame();
-    ASSERT_EQ(batches.size(), 4u);
+    ASSERT_EQ(batches.size(), 5u);
     EXPECT_EQ(batches[0].mTextures, Names({"LampGone"}));
-    EXPECT_EQ(batches[1].mTextures, Names({"LampMover"}));
+    EXPECT_EQ(batches[2].mTextures, Names({"LampMover"}));
 
     mApp->mLightSystem.RemoveLight(gone.mLight);
     gone.mLight = nullptr;
@@ -82,9 +82,9 @@ TEST_F(WorldDrawFrameTest, ADeletedLightNeverReturnsAndARegroupedLightMovesOnThe
     for (int frame = 0; frame < 2; ++frame)
     {
         batches = DrawFrame();
-        ASSERT_EQ(batches.size(), 4u);
+        ASSERT_EQ(batches.size(), 5u);
         EXPECT_EQ(batches[0].mTextures, Names({"LampMover"})) << "frame " << frame;
-        EXPECT_TRUE(batches[1].mTextures.empty());
+        EXPECT_TRUE(batches[2].mTextures.empty());
         mApp->mLightSystem.Update(0.0f);
     }
 }

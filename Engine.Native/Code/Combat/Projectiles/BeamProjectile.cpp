@@ -84,6 +84,26 @@ void BeamProjectile::Launch(Entity entity, Weapon* weapon, Vector2 location, con
     }
 }
 
+void BeamProjectile::PrepareDraw()
+{
+    const float length = Vector2Length(GetLocation() - mTip);
+    const float width = GetWidth();
+    for (const std::vector<Animation*>* attached : {&mAttachedAnimsBack, &mAttachedAnimsFront})
+    {
+        for (Animation* animation : *attached)
+        {
+            const AnimationData* data = animation != nullptr ? animation->Data() : nullptr;
+            if (data == nullptr)
+                continue;
+            if (data->mDef.mScaleLength > 0.0f)
+                animation->mBody.SetScaleX(length / data->mDef.mScaleLength);
+            if (data->mDef.mScaleWidth > 0.0f && width > 0.0f)
+                animation->mBody.SetScaleY(width / data->mDef.mScaleWidth);
+        }
+    }
+    Projectile::PrepareDraw();
+}
+
 float BeamProjectile::GetWidth() const
 {
     const ProjectileData::Def& def = mProjectileData.mDef;

@@ -35,6 +35,10 @@ public:
     void Launch(Entity entity, Weapon* weapon, Vector2 location, const FireRequest& request, HashGuid groupName,
                 int32_t fireIndex);
     bool Update(float dt) override;
+    // Stretches the attached animations over the beam (their x scale its length over the record's
+    // ScaleLength, their y scale its width over ScaleWidth, each while that is above 0), then
+    // prepares the thing.
+    void PrepareDraw() override;
     // Finds the beam's end; on a tick, damages what it reaches.
     void HitScan(bool tick);
     // The data's ArcSize, times ArcSizeTimeThresholdMultiplier (when above 0) past the time

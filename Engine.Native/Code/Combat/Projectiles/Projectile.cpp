@@ -406,8 +406,8 @@ void Projectile::ApplyRadialOffsets()
             if (data == nullptr || data->mDef.mRadialOffsetMin <= 0.0f)
                 continue;
             const float distance = RandomFloatRange(data->mDef.mRadialOffsetMin, data->mDef.mRadialOffsetMax);
-            Animation::AddOffset(animation, Vector2(std::cos(angle) * distance,
-                                                    -std::sin(angle) * data->mDef.mRadialOffsetScaleY * distance));
+            Animation::AddDrawOffset(animation, Vector2(std::cos(angle) * distance,
+                                                        -std::sin(angle) * data->mDef.mRadialOffsetScaleY * distance));
         }
     }
 }

@@ -29,6 +29,9 @@ struct MapThingGroupDef
     bool mLightGroup = false;
     // Set when a script gives the group a blend mode; never in a file.
     bool mBlendSet = false;
+    // A group of effects rather than map things: its sort budget grows with the option
+    // VfxManagerCapMultiplier while it holds no map things. Set at run time; never in a file.
+    bool mBudgetScaling = false;
     int32_t mBlendMode = 0;
     HashGuid mParentGroup;
     std::vector<HashGuid> mChildGroups;

@@ -69,7 +69,7 @@ VfxTimeSpawnerSystem::VfxTimeSpawnerSystem(EntityManager* entityManager)
 void VfxTimeSpawnerSystem::Update(Animation** animation, float dt)
 {
     if (*animation != nullptr)
-        (*animation)->UpdateTimeSpawner(dt);
+        (*animation)->SpawnVfxByTime(dt);
 }
 
 VfxDistanceSpawnerSystem::VfxDistanceSpawnerSystem(EntityManager* entityManager)
@@ -80,7 +80,7 @@ VfxDistanceSpawnerSystem::VfxDistanceSpawnerSystem(EntityManager* entityManager)
 void VfxDistanceSpawnerSystem::Update(Animation** animation)
 {
     if (*animation != nullptr)
-        (*animation)->UpdateDistanceSpawner();
+        (*animation)->SpawnVfxByDistance();
 }
 
 }  // namespace vel

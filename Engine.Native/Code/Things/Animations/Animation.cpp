@@ -24,6 +24,8 @@
 #include "Platform/Os/Memory.h"
 
 #include <cstdio>
+#include <unordered_set>
+#include <vector>
 
 namespace vel
 {
@@ -254,7 +256,12 @@ void Animation::TakeFromOwner(Thing* owner)
     if (def.mScaleVectorFromOwner == OwnerInheritMode::Take)
         mBody.MultiplyScaleXY(ownerBody->GetScaleXY());
     if (def.mColorFromOwner == OwnerInheritMode::Take)
+    {
         mBody.SetColor(MultiplyChannels(mBody.GetColor(), ownerBody->GetColor()));
+        const Vector4 own = mBody.GetAddColor();
+        const Vector4 owners = ownerBody->GetAddColor();
+        mBody.SetAddColor(Vector4{own.x + owners.x, own.y + owners.y, own.z + owners.z, own.w + owners.w});
+    }
 }
 
 void Animation::OnAttachedToPreDispose(Animation* animation)
@@ -626,20 +633,6 @@ IsoBox Animation::GetIsoBox() const
     return mIsoBox;
 }
 
-Color Animation::GetCurrentColor() const
-{
-    if (mOwner != nullptr && mOwner->mBody != nullptr)
-        return Color::Multiply(mBody.GetColor(), mOwner->mBody->GetColor());
-    return mBody.GetColor();
-}
-
-void Animation::Restart()
-{
-    mStopLooping = false;
-    mHalted = false;
-    mStopped = false;
-}
-
 Animation* Animation::DetachChild()
 {
     Animation* child = pChildAnimation;
@@ -735,16 +728,62 @@ Rectangle Animation::GetChainBounds(Vector2 location, float zLocation, float par
     return bounds;
 }
 
-void Animation::AddOffset(Animation* animation, Vector2 offset)
+void Animation::AddDrawOffset(Animation* animation, Vector2 offset)
 {
     if (animation != nullptr)
         animation->mDrawOffset += offset;
 }
 
-void Animation::SetZLocation(Animation* animation, float z, bool includeChildren)
+void Animation::SetOffset(float x, float y)
 {
-    for (; animation != nullptr; animation = includeChildren ? animation->pChildAnimation : nullptr)
-        animation->mZLocation = z;
+    for (Animation* animation = this; animation != nullptr; animation = animation->pChildAnimation)
+        animation->mOffset = Vector2(x, y);
+}
+
+void Animation::AddOffsetZ(float dz, bool propagate)
+{
+    if (dz == 0.0f)
+        return;
+    if (!propagate)
+    {
+        mOffsetZ += dz;
+        return;
+    }
+    // Children and created animations can reach an animation twice (a created graph may loop):
+    // each is raised once.
+    std::vector<Animation*> pending{this};
+    std::unordered_set<Animation*> seen{this};
+    while (!pending.empty())
+    {
+        Animation* animation = pending.back();
+        pending.pop_back();
+        animation->mOffsetZ += dz;
+        std::vector<Animation*> below = animation->GetLiveCreatedAnimations();
+        below.push_back(animation->pChildAnimation);
+        for (Animation* next : below)
+        {
+            if (next != nullptr && seen.insert(next).second)
+                pending.push_back(next);
+        }
+    }
+}
+
+void Animation::MultiplyScale(float factor)
+{
+    for (Animation* animation = this; animation != nullptr; animation = animation->pChildAnimation)
+        animation->mBody.MultiplyScale(factor);
+}
+
+void Animation::MultiplyScaleX(float factor)
+{
+    for (Animation* animation = this; animation != nullptr; animation = animation->pChildAnimation)
+        animation->mBody.MultiplyScaleXY(Vector2(factor, 1.0f));
+}
+
+void Animation::MultiplyScaleY(float factor)
+{
+    for (Animation* animation = this; animation != nullptr; animation = animation->pChildAnimation)
+        animation->mBody.MultiplyScaleXY(Vector2(1.0f, factor));
 }
 
 void Animation::AddAngle(Animation* animation, float delta)
@@ -760,11 +799,27 @@ float Animation::GetAngle() const
     return mBody.GetAngle();
 }
 
-void Animation::SetAngle(Animation* animation, float angle, bool alsoAttached)
+void Animation::SetAngle(Animation* animation, float angle, bool alsoCreated)
 {
-    static_cast<void>(alsoAttached);
-    for (; animation != nullptr; animation = animation->pChildAnimation)
-        animation->mBody.SetAngle(angle);
+    if (animation == nullptr)
+        return;
+    // A created graph may loop: each animation whose created ones are turned is visited once.
+    std::vector<Animation*> pending{animation};
+    std::unordered_set<Animation*> seen{animation};
+    while (!pending.empty())
+    {
+        Animation* root = pending.back();
+        pending.pop_back();
+        for (Animation* link = root; link != nullptr; link = link->pChildAnimation)
+            link->mBody.SetAngle(angle);
+        if (!alsoCreated)
+            continue;
+        for (Animation* created : root->GetLiveCreatedAnimations())
+        {
+            if (seen.insert(created).second)
+                pending.push_back(created);
+        }
+    }
 }
 
 void Animation::OffsetLocation(Vector2 offset)

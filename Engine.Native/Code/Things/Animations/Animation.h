@@ -19,9 +19,10 @@
 // an animation owns: a copy gets its own copy of a private owner body and no light, and a move
 // takes both over and clears the source (see the copy constructors).
 //
-// The kinds' own drawing, paging, models and timing come later; until then the kinds share the
-// least behaviour of AnimationLeastForm.cpp, and the record's set-up, the replay and the texture
-// rectangle are stand-ins there too.
+// Its set-up from the record, child chain, created animations, slide events and effect spawners
+// are in AnimationSetUp.cpp, AnimationChildren.cpp and AnimationSpawners.cpp. The kinds' own
+// drawing, paging, models and timing come later; until then the kinds share the least behaviour
+// of AnimationLeastForm.cpp.
 #include "Code/Debug/LeastForm.h"
 #include "Code/ECS/Entity.h"
 #include "Code/Helpers/Color.h"
@@ -45,8 +46,10 @@ namespace vel
 
 class Animation;
 class AnimationData;
+class AnimationManager;
 class FlashState;
 class Light;
+struct SlideData;
 struct TextureData;
 class Thing;
 class Unit;
@@ -135,13 +138,18 @@ public:
     virtual void CopyFrame(const Animation* other);
     // Hands the prepared draw record of the index to the draw manager.
     virtual void SubmitDrawable(uint32_t index) = 0;
-    // Outline drawing of the animation and its child chain; null when nothing is drawn.
+    // Outlines the animation and its child chain in the colour: copies of their prepared draw
+    // records drawn in the outline mode, the extension holding the threshold and the thickness
+    // across a texel; with noDepth at depth 0. Nothing while halted; a link without texture reports
+    // and ends the outline, one without atlas region ends it. This animation, or null when nothing
+    // was drawn.
     virtual Animation* DrawOutline(Color colour, float thickness, float value, int32_t noDepth);
     // The model kind's draw set-up and per-frame reset; other kinds do nothing.
     virtual void RenderModel(int32_t pass) {}
     virtual void ResetModelState() {}
     virtual TextureHandle GetTexture() const { return mTexture; }
-    // The integer rectangle of the texture centred on the location; empty without texture data.
+    // The source size of the texture's atlas entry centred on mLocation (not on the composed
+    // location); the empty rectangle without texture data.
     virtual Rectangle GetDrawRect() const;
     // The record's name; the name the animation was made under without a record.
     virtual const char* GetName() const;
@@ -161,7 +169,8 @@ public:
     // The texture InitFromData stores; the kinds compute it from the record.
     virtual TextureHandle GetBaseTexture() const { return mTexture; }
     // The scale drawn: the scale radius over the record's ScaleRadius while a radius is in force
-    // (mScaleRadius >= 0 and ScaleRadius > 0), else the body scale, multiplied by that quotient with
+    // (mScaleRadius >= 0 and ScaleRadius > 0), else the body's scale with its transition (times the
+    // owner body's with ScaleFromOwner Maintain), multiplied by that quotient with
     // MultiplicativeScaleRadius.
     virtual float GetDrawScale() const;
     // The kinds fetch their textures again.
@@ -319,7 +328,7 @@ public:
     // The steered unit while it is still in the world; null once it has gone.
     Unit* GetOwnerUnit() const;
 
-    // Whether the animation's data names a visual effect to spawn.
+    // Whether the record of the animation or of one of its child chain names a visual effect.
     bool HasVisualFx() const;
     // True when the animation's model, or one of its attachment models, has a bone of that name.
     // Sprite animations have no bones: false.
@@ -328,13 +337,9 @@ public:
     // as one), and the step between directions in `step` when given. An angle just under 2 pi
     // snaps to the last direction.
     float SnapAngle(float angle, float* step = nullptr) const;
-    // The animation's body colour with its owner's body colour applied.
-    Color GetCurrentColor() const;
     // Applies the record's components to this animation: the spawner's, children and created
     // animations with `spawnChildren`.
     void SetUpFromData(AnimationData* data, Animation* spawner = nullptr, bool spawnChildren = false);
-    // Lets go of the created animations through the whole created graph (at Cleanup).
-    void StopCreatedAnims();
     // Unlinks and returns the direct child (its own chain stays with it); null without.
     Animation* DetachChild();
     // Appends the animation (with its chain) at the end of this chain; nothing for null.
@@ -344,10 +349,16 @@ public:
     void AttachTimeModifier(Thing* source);
     // The live entries of mCreatedAnims, in order.
     std::vector<Animation*> GetLiveCreatedAnimations() const;
-    float GetZLocation() const { return mZLocation; }
+    // The height drawn: the height offset, own height, shift over the cycle and wobble, with the
+    // last child's wobble (UseChildZWobble), the parent's height (OffsetFromParentZ) and the
+    // owner's (LocationZFromOwner Maintain).
+    float GetZLocation() const;
 
-    void SetScale(float scale) { mBody.SetScale(scale); }
-    void SetScaleRadius(float radius) { mScaleRadius = radius; }
+    // The body scale of the animation and its child chain.
+    void SetScale(float scale);
+    // Of the animation, its child chain and the live created animations of the records this record
+    // creates (CreateAnimation, CreateAnimations).
+    void SetScaleRadius(float radius);
 
     // Marks the animation finished, so that its manager disposes of it.
     // `hide` and `stopChainLooping` stay set until the object is set up again; Restart clears
@@ -356,11 +367,22 @@ public:
     // Sets the draw-dirty flag of the animation and its child chain.
     static void MarkDirty(Animation* animation);
     bool DiesWithOwner() const;
-    // Adds to the animation's draw offset.
-    static void AddOffset(Animation* animation, Vector2 offset);
+    // Adds to the animation's draw offset (not its chain's).
+    static void AddDrawOffset(Animation* animation, Vector2 offset);
+    // Sets the offset from the place the animation is attached at, along the child chain.
+    void SetOffset(float x, float y);
+    // Raises the height offset by dz (nothing for 0); with `propagate` every child and created
+    // animation below is raised too, each once.
+    void AddOffsetZ(float dz, bool propagate);
+    // Multiplies the body scale, or one axis of the body scale vector, along the child chain.
+    void MultiplyScale(float factor);
+    void MultiplyScaleX(float factor);
+    void MultiplyScaleY(float factor);
     // Clears the flash-sync flag of the animation and of its child chain.
     static void ClearFlashSync(Animation* animation);
-    // Sets the height of the animation, and of its child chain with `includeChildren`.
+    // Sets the height of the animation, and with `includeChildren` of its child chain and its live
+    // created animations (not their chains). The entity's ZLocation follows through the command
+    // buffer, so the height the systems copy back after their next run is the one set here.
     static void SetZLocation(Animation* animation, float z, bool includeChildren);
     // Turns the animation's body angle by delta radians.
     static void AddAngle(Animation* animation, float delta);
@@ -371,9 +393,10 @@ public:
 
     // The owner thing's body angle while it has an owner with a body, else the body angle.
     float GetAngle() const;
-    // Sets the body angle of the animation and its child chain; the animations attached to them
-    // have no chain of their own here, so the flag changes nothing.
-    static void SetAngle(Animation* animation, float angle, bool alsoAttached);
+    // Sets the body angle of the animation and its child chain; with `alsoCreated` the live
+    // created animations of this animation (not of its children) get the same call, with their
+    // own created animations in turn, each once.
+    static void SetAngle(Animation* animation, float angle, bool alsoCreated);
     // Where the animation is in the world. Free or without record, it is mLocation. Attached, it
     // is mOffset from: a marker the record names (the owner's named point while the owner's main
     // animation is a sprite; the model's marker, which the model kind looks up), the firer's named
@@ -408,15 +431,15 @@ public:
     static void ClearUseScreenLocation(Animation* animation);
 
     // --- What lights and the draw pass read and set ---
-    float GetScale() const { return mBody.GetScale(); }
-    Vector2 GetScale2D() const { return mBody.GetScaleXY(); }
-    float GetParallax() const { return mParallax; }
+    // The body's scale (no transition), times the owner body's with ScaleFromOwner Maintain and
+    // adjusted to a scale radius in force; the tools show it.
+    float GetScale() const;
+    // mParallax, times the owner's parallax.
+    float GetParallax() const;
     void SetLocation(Vector2 location) { mLocation = location; }
-    void SetParallax(float parallax) { mParallax = parallax; }
+    // Sets mParallax (or adds to it) along the child chain.
+    void SetParallax(float parallax, bool additive = false);
     void SetZLocation(float z) { mZLocation = z; }
-    // Spawn the data's effects for the elapsed time, or for the distance travelled.
-    void UpdateTimeSpawner(float dt);
-    void UpdateDistanceSpawner();
     // A finished animation's end: the data's end animation.
     void OnFinished();
     // A looping animation ends after its current run instead of starting another.
@@ -432,8 +455,6 @@ public:
     static LeastFormCallRecorder sCallRecorder;
 
     // --- The kinds' play: the end in the manager's post-update pass, and the set-up marker ---
-    // Creates the record's CreateAnimationOnEnd animation where this one ended.
-    void CreateAnimationOnEnd();
     // Until the creation steps set every animation up through its kind's set-up, one handed out
     // without it keeps the shared least time (AnimationLeastForm.cpp): true when they ran, with the
     // chain's result in `result` (a stopped one ends).
@@ -442,6 +463,61 @@ public:
     // Set by a kind's set-up (Init; the dataless kind's InitAtLocation and InitOnThing); Defaults
     // clears it.
     bool mKindSetUp = false;
+    // --- Draw placement, scale, colours, bounds and draw helpers ---
+    // The owner body attached animations combine into theirs: mOwnerBody, else the owner's body;
+    // null for none.
+    const BodyComponent* GetOwnerBody() const;
+    // Where the sprite is placed for a location and scale: the location shaken (the shake of the
+    // animation and its parents, and the owner's with UseAttachedShake and LocationFromOwner
+    // Maintain), plus the draw offset (the parent's added with UseParentOffset, times the parallax
+    // on a flat owner body) moved by the shift over the cycle, times the scale and the owner body's
+    // scale.
+    Vector2 GetDrawLocation(Vector2 location, float scale) const;
+    // 0 for a record with several directions; else the entity's Rotation, less the body's angle
+    // with UseOwnAngle and the owner body's with AngleFromOwner Maintain (with their transitions).
+    float GetDrawRotation() const;
+    // The body's scale vector with its transitions, times the owner body's (ScaleVectorFromOwner
+    // Maintain), fitted to the owner's text boxes with AttachedTextScalarX/Y (no box makes it 0).
+    Vector2 GetDrawScaleVector() const;
+    // The share, at most 1, of the sprite's length laid from the location at the angle that a
+    // projectile-stopping obstacle leaves uncut; 1 without owner, without ScaleXByObstacleCollision
+    // or without texture.
+    float GetObstacleScaleX(Vector2 location, float angle, float lengthScale) const;
+    // The body's flip bits, the owner body's with UseAttachedSpriteEffects, and horizontal while
+    // mirrored.
+    uint8_t GetSpriteEffects() const;
+    // The owner's screen-location flag, else the own one.
+    bool IsScreenSpace() const;
+    // The texture record of mTexture; null for an invalid handle. Looked up on every call (an index,
+    // no lock), so the draw jobs that ask at once write nothing.
+    const TextureData* GetTextureData() const;
+    // The kind's bounds at GetLocation and GetZLocation.
+    Rectangle GetBounds(float parallax) const;
+    // The render-state box's screen rectangle with UseBoundsForSortDrawArea, else GetBounds at
+    // GetParallax.
+    Rectangle GetSortArea() const;
+    // Whether the bounds of the animation or of one of its child chain, at this animation's
+    // parallax, meet the camera's view grown by an eighth on each side (IsOnScreen) or the plain
+    // view (IsInView).
+    bool IsOnScreen() const;
+    bool IsInView() const;
+    // Moves the sound the animation started to its location (from screen space when drawn there).
+    void UpdateSoundLocation() const;
+    // Sets the screen-location flag of the animation and of its child chain, moving their sounds.
+    static void SetUseScreenLocation(Animation* animation);
+    // The colour drawn: the body's colour times its transitioned colour, times the owner body's
+    // (only its alpha with MaintainAlphaOnly) with ColorFromOwner Maintain.
+    Color GetDrawColor() const;
+    // The body's add colour, plus the owner body's with ColorFromOwner Maintain.
+    Vector4 GetDrawAddColor() const;
+    // The deferred refill of an entity's TimeRemaining from its Duration (0 without); queued as a
+    // command-buffer callback.
+    static void ResetTimeRemaining(Entity entity);
+    // For the GUI's animations: prepares (not the model kind) and draws at dt; a halted constant
+    // animation without child reports and does nothing.
+    void UpdateAndPrepare(float dt);
+    // The draw record of this frame's preparation; null when none.
+    Drawable* GetDrawable() const;
 
     // --- Members, in their layout order ---
     uint32_t mId = 0;  // from a process-wide counter, taken by every InitFromData
@@ -524,6 +600,48 @@ public:
     float mDrawDepth = NAN;  // the depth of the last Draw
     // The light's extension of the draw record (its shadow map); 0 when none.
     uint32_t mDrawableExtIndex = 0;
+
+    // --- Set-up from the record, child chain, created and spawned animations ---
+    // With the record's SnapOwnerToAvailableAngle (or SetOwnerEndAngle): the owner turns to the
+    // animation's facing as drawn on screen.
+    void SnapOwnerToAvailableAngle();
+    void ApplyOwnerEndAngle();
+    // The manager that holds this animation (by its entity's handle).
+    AnimationManager* GetManager() const;
+    // Creates the named animation (not registered) and appends it at the end of the child chain;
+    // with an owner, a DrawBehindOwner record goes to the owner's back list instead. Null when
+    // nothing was linked.
+    Animation* AddChildAnimation(HashGuid name);
+    // Destroys the finished direct child (with its chain, unless its record hands it on with
+    // TransferChildren) and links the child's ChainTo animation in its place.
+    void ReplaceFinishedChild();
+    // One step of the direct child; the parent's job runs it.
+    void UpdateChild(float dt);
+    // Creates the record's CreateAnimationOnEnd where the animation is (not while the manager
+    // clears).
+    void CreateAnimationOnEnd();
+    // Lets go of the created animations through the whole created graph; with the record's
+    // GrannyDieWithOwnerAnimation the ones on model markers stop at once. A loop in the graph is
+    // reported once per revisit and not followed.
+    void StopCreatedAnims();
+    // The events of one slide entry reached on its frame: its sound (into `soundChannel` when
+    // given), the owner's footsteps, its visual effect (under the record's manager cap) and the
+    // owner unit's disable. With `skipAfterStart` a TransferFrameFromThis record plays nothing in
+    // the update it started.
+    void ProcessSlideEvents(const SlideData& entry, uint32_t* soundChannel, bool skipAfterStart);
+    // The effect spawners' steps, run by the spawner systems on the main thread: spawn the
+    // record's VisualFx by time or along the distance moved, within the animation's cap, the
+    // record's per-call cap and the manager's caps (all but the first scaled by
+    // VfxManagerCapMultiplier). A jump of more than kVfxJumpDistance spawns nothing.
+    static constexpr float kVfxJumpDistance = 800.0f;
+    void SpawnVfxByTime(float dt);
+    void SpawnVfxByDistance();
+    // Whether one more effect may spawn in this call after `count`.
+    bool CanSpawnVfx(int32_t count);
+    int32_t SpawnVfxTimed(float dt, float angle, bool afterDistance);
+    int32_t SpawnVfxAlongPath(float angle, float distance, float z, bool afterDistance);
+    // Hands the spawner's height, scale, angle, bounds, speed, time modifier and frame to `spawned`.
+    void InitSpawnedVfx(Animation* spawned, float angle, bool afterDistance);
 
 protected:
     // A kind's animation under its own type mask; it counts as disposed until Init.

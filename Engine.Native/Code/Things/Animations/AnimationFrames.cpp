@@ -2,12 +2,18 @@
 
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/ThingData.h"
+#include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/ECS/ComponentValues.h"
 #include "Code/ECS/Components/ComponentRecords.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/Helpers/Interpolation.h"
 #include "Code/Helpers/MathHelpers.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/Drawable.h"
+#include "Code/Rendering/ForgeTexture.h"
+#include "Code/Rendering/TextureHandleManager.h"
+#include "Code/Things/Animations/ConstantAnimation.h"
 #include "Code/Things/Components/FlashComponent.h"
 #include "Code/Things/Thing.h"
 
@@ -21,6 +27,10 @@ namespace vel
 
 namespace
 {
+
+// The draw mode of a Drawable that the renderer outlines (its extension gives the threshold and
+// the step across a texel).
+constexpr uint8_t kOutlineDrawMode = 2;
 
 // A record's frame range; an animation without record has the single frame 0.
 struct AnimationFrameRange
@@ -119,9 +129,9 @@ bool Animation::GetActiveFlash(FlashState& flash) const
 
 bool Animation::CanCacheDraw() const
 {
-    if (ConfigOptions::EditingMode || !mAllowDrawCache)
+    if (ConfigOptions::EditingMode || !ConfigOptions::UseRenderMeshCache || !mAllowDrawCache)
         return false;
-    if (pData != nullptr && pData->mDef.mType == AnimationType::Constant)
+    if (mOwnerUnitId != -1 || (pData != nullptr && pData->mDef.mType == AnimationType::Constant))
         return false;
     if (uint8_t* state = ActiveFlashOf(*this))
     {
@@ -286,15 +296,15 @@ uint32_t Animation::GetSortValue() const
 
 void Animation::SetScaleFraction(float t)
 {
+    if (pData == nullptr || pData->mDef.mScaleMax <= 0.0f)
+        return;
     // Not above 0 (NaN included) is 0.
     const float clamped = t > 0.0f ? std::min(t, 1.0f) : 0.0f;
-    for (Animation* animation = this; animation != nullptr; animation = animation->pChildAnimation)
-    {
-        const AnimationData* data = animation->pData;
-        if (data == nullptr || data->mDef.mScaleMax <= 0.0f)
-            return;
-        animation->SetScale(data->mDef.mScaleMin + clamped * (data->mDef.mScaleMax - data->mDef.mScaleMin));
-    }
+    mBody.SetScale(pData->mDef.mScaleMin + clamped * (pData->mDef.mScaleMax - pData->mDef.mScaleMin));
+    if (pChildAnimation != nullptr)
+        pChildAnimation->SetScaleFraction(clamped);
+    for (Animation* created : GetLiveCreatedAnimations())
+        created->SetScaleFraction(clamped);
 }
 
 float Animation::GetLastChildWobble() const
@@ -305,6 +315,87 @@ float Animation::GetLastChildWobble() const
     while (last->pChildAnimation != nullptr)
         last = last->pChildAnimation;
     return last->mWobbleZ;
+}
+
+void Animation::ResetTimeRemaining(Entity entity)
+{
+    if (!EntityManager::IsAlive(entity))
+        return;
+    EntityManager* entities = EntityManager::ForEntity(entity);
+    float duration = 0.0f;
+    if (const void* address = entities->GetComponent(entity, ComponentManager::Duration, nullptr))
+        duration = LoadComponentValue<Duration>(address);
+    entities->AddComponent(entity, ComponentManager::TimeRemaining, &duration);
+}
+
+void Animation::UpdateAndPrepare(float dt)
+{
+    if (IsActive())
+    {
+        if ((GetType() & kModelType) != kModelType)
+            PrepareDraw();
+        Draw(dt);
+        return;
+    }
+    VEL_CHECK(pChildAnimation != nullptr || GetType() != ConstantAnimation::kType,
+              "pChildAnimation || (this->mType != IRenderComponent::Type::ConstantAnimation)", nullptr,
+              "A halted constant animation without child: %s", mName.c_str());
+}
+
+Drawable* Animation::GetDrawable() const
+{
+    return mDrawable != 0 ? DrawManager::GetDrawable(mDrawable) : nullptr;
+}
+
+Animation* Animation::DrawOutline(Color colour, float thickness, float value, int32_t noDepth)
+{
+    if (!IsActive())
+        return nullptr;
+    PrepareDraw();
+    Animation* drawn = nullptr;
+    for (Animation* link = this; link != nullptr; link = link->pChildAnimation)
+    {
+        const Drawable* prepared = link->GetDrawable();
+        if (prepared == nullptr)
+            continue;
+        const TextureData* texture = TextureHandleManager::Get(prepared->mTexture);
+        if (texture == nullptr)
+        {
+            VEL_REPORT("false", nullptr, "null texture found, skipping DrawOutline");
+            break;
+        }
+        Vector2 size;
+        if (ConfigOptions::EditingMode && texture->mTexturePtr != nullptr)
+        {
+            size = Vector2(static_cast<float>(texture->mTexturePtr->mWidth),
+                           static_cast<float>(texture->mTexturePtr->mHeight));
+        }
+        else
+        {
+            // A texture without a valid atlas region has no size to outline.
+            const Rectangle& region = texture->mAtlasEntry.mRect;
+            if (region.width <= 0 || region.height <= 0)
+                break;
+            size = Vector2(static_cast<float>(region.width), static_cast<float>(region.height));
+        }
+        uint32_t index = 0;
+        Drawable* outline = DrawManager::AllocDrawable(index);
+        *outline = *prepared;
+        outline->mColor = colour;
+        outline->mDrawMode = kOutlineDrawMode;
+        DrawableExt* extension = DrawManager::AllocDrawableExt(outline->mDrawableExtIndex);
+        extension->Reset();
+        extension->mOutlineThreshold = value;
+        extension->mStepSize = Vector2(thickness / size.x, thickness / size.y);
+        if (noDepth != 0)
+            outline->mDepth = 0.0f;
+        DrawManager::SubmitDrawable(index);
+        drawn = this;
+    }
+    // The outline's own preparation is not drawn as the animation.
+    if (mPrepped.load(std::memory_order_relaxed) > 0)
+        mPrepped.fetch_sub(1, std::memory_order_relaxed);
+    return drawn;
 }
 
 }  // namespace vel

@@ -3,18 +3,9 @@
 // (RunTimeBeforeSetUp, FinishTimeBeforeSetUp): the model kind draws one record of its texture
 // (PrepareLeastDrawable, SubmitLeastDrawable), and both let time run,
 // so that an animation ends after its data's frames at 60 frames a second (RunLeastTime,
-// FinishLeastTime); its end only halts it. A visual effect is known only by its data's name, its
-// bounds have no size (the empty rectangle at the location); there are no bones. These stay
-// silent: the draw pass asks them for every animation. The texture's rectangle and the chain's tip
-// are not known yet: GetDrawRect answers the empty rectangle at the location and GetTipLocation
-// (0,0), silently too. Outlines, the record's set-up, replays, grafts, the effect spawners and the
-// created animations' release change nothing and report through Animation::sCallRecorder:
-// "DrawOutline <name> <argb in hex> <thickness> <value> <noDepth>" (answering null),
-// "SetUpFromData <this name> <record name>", "Replay <name> <0 or 1>", "UpdateTimeSpawner <dt>",
-// "UpdateDistanceSpawner", "StopCreatedAnims <name> <count>" (only with entries; the list is
-// emptied), "CreateAnimationOnEnd <name> <end record name>" (only when the record names one). No
-// animation is drawn at a screen location yet, so "ClearUseScreenLocation <name>" has no flag to
-// clear.
+// FinishLeastTime); its end only halts it. Its bounds have no size (the empty rectangle at the
+// location); there are no bones. These stay silent: the draw pass asks them for every animation.
+// The chain's tip is not known yet: GetTipLocation answers (0,0), silently too.
 #include "Code/Things/Animations/Animation.h"
 
 #include "Code/DataStructures/AnimationData.h"
@@ -22,7 +13,6 @@
 #include "Code/Rendering/DrawManager.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace vel
@@ -42,13 +32,15 @@ void Animation::PrepareLeastDrawable()
     Drawable* drawable = DrawManager::AllocDrawable(mDrawable);
     *drawable = DrawManager::kDefaultDrawable;
     drawable->mTexture = mTexture;
-    const Vector2 at = mLocation + mOffset + mDrawOffset;
-    drawable->mPosition = Vector4{at.x, at.y, mZLocation, 0.0f};
-    drawable->mColor = mBody.GetColor();
-    const Vector2 scale = GetScale2D();
-    drawable->mScale = Vector2(scale.x * GetScale(), scale.y * GetScale());
+    const float scale = GetDrawScale();
+    const Vector2 at = GetDrawLocation(GetLocation(), scale);
+    drawable->mPosition = Vector4{at.x, at.y, GetZLocation(), 0.0f};
+    drawable->mColor = GetDrawColor();
+    drawable->mAddColor = GetDrawAddColor();
+    drawable->mScale = GetDrawScaleVector() * scale;
     drawable->mRotation = GetAngle();
-    drawable->mParallax = mParallax;
+    drawable->mFlip = GetSpriteEffects();
+    drawable->mParallax = mScreenSpace ? 1.0f : GetParallax();
 }
 
 void Animation::SubmitLeastDrawable(uint32_t index, float depth)
@@ -115,80 +107,14 @@ void Animation::OnFinished()
     mHalted = true;
 }
 
-bool Animation::HasVisualFx() const
-{
-    return pData != nullptr && !pData->mDef.mVisualFx.empty();
-}
-
 bool Animation::HasBone(HashGuid boneName) const
 {
     return false;
 }
 
-Rectangle Animation::GetDrawRect() const
-{
-    return LeastBoundsAt(mLocation);
-}
-
 Vector2 Animation::GetTipLocation() const
 {
     return Vector2();
-}
-
-Animation* Animation::DrawOutline(Color colour, float thickness, float value, int32_t noDepth)
-{
-    char text[160];
-    std::snprintf(text, sizeof(text), "DrawOutline %s %08X %g %g %d", mName.c_str(), colour.ToArgb(),
-                  static_cast<double>(thickness), static_cast<double>(value), noDepth);
-    ReportLeastFormCall(sCallRecorder, "The animation runtime", text);
-    return nullptr;
-}
-
-void Animation::SetUpFromData(AnimationData* data, Animation* spawner, bool spawnChildren)
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime",
-                        std::string("SetUpFromData ") + mName.c_str() + " " +
-                            (data != nullptr ? data->mName.c_str() : ""));
-}
-
-void Animation::Replay(bool restart)
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime",
-                        std::string("Replay ") + mName.c_str() + (restart ? " 1" : " 0"));
-}
-
-void Animation::StopCreatedAnims()
-{
-    if (mCreatedAnims.empty())
-        return;
-    ReportLeastFormCall(sCallRecorder, "The animation runtime",
-                        std::string("StopCreatedAnims ") + mName.c_str() + " " + std::to_string(mCreatedAnims.size()));
-    mCreatedAnims.clear();
-}
-
-void Animation::CreateAnimationOnEnd()
-{
-    if (pData == nullptr || pData->mDef.mCreateAnimationOnEnd.empty())
-        return;
-    ReportLeastFormCall(sCallRecorder, "The animation runtime",
-                        std::string("CreateAnimationOnEnd ") + mName.c_str() + " " +
-                            pData->mDef.mCreateAnimationOnEnd.c_str());
-}
-
-void Animation::UpdateTimeSpawner(float dt)
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime", "UpdateTimeSpawner " + std::to_string(dt));
-}
-
-void Animation::UpdateDistanceSpawner()
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime", "UpdateDistanceSpawner");
-}
-
-void Animation::ClearUseScreenLocation(Animation* animation)
-{
-    ReportLeastFormCall(sCallRecorder, "The animation runtime",
-                        std::string("ClearUseScreenLocation ") + (animation != nullptr ? animation->mName.c_str() : ""));
 }
 
 }  // namespace vel

@@ -106,17 +106,6 @@ bool ReadHandleOfEntity(Entity entity, AnimHandle& handle)
     return true;
 }
 
-// The pool type a record's animation takes: models by their record, others by AnimationType. A
-// name without record plays as a bare book until creation by name refuses it.
-uint32_t PoolTypeOfData(const AnimationData* data)
-{
-    if (data == nullptr)
-        return BookAnimation::kPoolType;
-    if (ModelAnimation::IsModelData(data))
-        return ModelAnimation::kPoolType;
-    return static_cast<uint32_t>(data->mDef.mType);
-}
-
 }  // namespace
 
 AnimationManager::AnimationManager(AnimationLayer layer) : mLayer(layer)
@@ -249,15 +238,7 @@ AnimationManager* AnimationManager::ForEntity(Entity entity)
     return sManagers[handle.GetManager()];
 }
 
-Animation* AnimationManager::TakeNamed(HashGuid name, Vector2 location, Thing* owner, AnimationData* data)
-{
-    if (data == nullptr)
-        data = GameDataManager::GetAnimationData(name);
-    return TakeFromPool(PoolTypeOfData(data), name, location, owner, data);
-}
-
-Animation* AnimationManager::TakeFromPool(uint32_t poolType, HashGuid name, Vector2 location, Thing* owner,
-                                          AnimationData* data)
+Animation* AnimationManager::TakeFromPool(uint32_t poolType)
 {
     IAnimationPool* pool = GetPool(poolType);
     VEL_CHECK(pool != nullptr, "pool", nullptr, "pool == null");
@@ -272,12 +253,6 @@ Animation* AnimationManager::TakeFromPool(uint32_t poolType, HashGuid name, Vect
         mEntityManager->DestroyEntity(entity);
         return nullptr;
     }
-    animation->Defaults();
-    animation->mName = name;
-    animation->mLocation = location;
-    animation->mOwner = owner;
-    animation->pData = data;
-
     AnimHandle handle{};
     ReadHandleOfEntity(entity, handle);
     std::vector<uint32_t>& positions = mListPositions[handle.GetType()];
@@ -393,21 +368,6 @@ uint32_t AnimationManager::GetAnimationCount() const
     return static_cast<uint32_t>(mAnimations.size());
 }
 
-Animation* AnimationManager::CreateFromTextureForThing(HashGuid name, TextureHandle texture, Thing* owner)
-{
-    Animation* animation = CreateAnimationAtLocation(name, owner != nullptr ? owner->GetLocation() : Vector2());
-    if (animation == nullptr)
-        return nullptr;
-    animation->mTexture = texture;
-    animation->mOwner = owner;
-    return animation;
-}
-
-Animation* AnimationManager::CreateFromTexture(HashGuid name, TextureHandle texture)
-{
-    return CreateFromTextureForThing(name, texture, nullptr);
-}
-
 IAnimationPool* AnimationManager::GetPool(uint32_t poolType) const
 {
     return poolType < kPoolTypeCount ? mPoolsByType[poolType] : nullptr;
@@ -493,7 +453,7 @@ void AnimationManager::SetGroupParallax(HashGuid group, float parallax, bool add
     for (Animation* animation : mAnimations)
     {
         if (animation->GetGroup() == group)
-            animation->SetParallax(additive ? animation->GetParallax() + parallax : parallax);
+            animation->SetParallax(parallax, additive);
     }
 }
 

@@ -6,8 +6,13 @@
 //
 // A manager takes its animations from pools, one per animation kind (see AnimationPool.h), chosen
 // by the record's AnimationType (ConstantNoUpdate shares the Constant pool; a model record takes the
-// model pool; a name without record the book pool; Graft and Text records have none). Each
-// animation gets an entity of the layer's entity manager carrying its AnimHandle.
+// model pool; Graft and Text records have none; a texture without record takes the dataless
+// pool). Each animation gets an entity of the layer's entity manager carrying its AnimHandle.
+//
+// Creation resolves a name through the swap table, its record, Random records and the record's
+// conditions, sets the animation up from the record and, on the registering paths (CreateAnimation,
+// CreateAnimationAtLocation, CreateAnimationOnThing), registers it; the other paths leave it to
+// their caller, which destroys it.
 //
 // The list (mAnimations, with one update flag each in mUpdateList) holds the registered
 // animations. DestroyAnimation frees an animation and its child chain through their pools,
@@ -17,8 +22,8 @@
 //
 // All of it runs on the main thread; Register reports a second thread entering.
 //
-// The animation runtime's creation steps, reloading, child chains and Random records come later;
-// until then they are stand-ins (AnimationManagerLeastForm.cpp).
+// Update and the draw gathering (AnimationManagerUpdate.cpp) step and gather the listed
+// animations; reloading and the debug view are in AnimationManagerDebug.cpp.
 #include "Code/Debug/LeastForm.h"
 #include "Code/ECS/Entity.h"
 #include "Code/Helpers/Color.h"
@@ -26,7 +31,6 @@
 #include "Code/Helpers/HashGuidHash.h"
 #include "Code/Helpers/SingleThreadGuard.h"
 #include "Code/Helpers/Vector2.h"
-#include "Code/Rendering/TextureHandle.h"
 #include "Code/Things/Animations/AnimHandle.h"
 #include "Code/World/GroupDrawMap.h"
 
@@ -43,6 +47,7 @@ namespace vel
 class Animation;
 class AnimationData;
 class Camera;
+class DatalessAnimation;
 class EntityManager;
 class IAnimationPool;
 class Thing;
@@ -88,28 +93,40 @@ public:
     // 32 Random records in a row ("Random animation loop at %s").
     static AnimationData* ResolveRandomData(AnimationData* data, Vector2 location, Thing* owner);
 
-    // The common creation step: an animation of the (swap-resolved) record at the location for the
-    // owner, muted or not, not registered. Null for a null record (reported "data == null").
+    // The common creation step: an animation of the record (after swaps and Random picks) at the
+    // location for the owner, muted or not, set up from the record and not registered. Null for a
+    // null record (reported "data == null"), a RequiresUnblocked record at a blocked location, an
+    // IgnoreIfMinConfigPreset record under the Low preset, and a record of a kind without pool
+    // ("pool == null"). The draw group is the record's GroupName, else the spawner's.
     Animation* CreateFromData(AnimationData* data, Vector2 location, Thing* owner, bool muted, Animation* spawner);
-    // A data-less animation showing the texture on the thing with the draw offset, not registered;
-    // null for the empty name.
-    Animation* NewDatalessAnimationOnThing(HashGuid textureName, Thing* owner, Vector2 drawOffset);
+    // Creates the named animation without registering it: null for a null name, a name without
+    // record ("Unable to find animation data: %s") and a DieWithOwner record without owner.
+    Animation* NewAnimation(HashGuid name, Vector2 location, Thing* owner, bool muted, Animation* spawner);
+    // Creates the named animation without registering it, without any report for a name without
+    // record (lights use it for names that may be textures).
+    Animation* NewAnimationQuiet(HashGuid name, Vector2 location, Thing* owner, bool muted);
+    // Creates the named animation on the thing (at location zero: it follows the thing) without
+    // registering it; null without record, silently.
+    Animation* NewAnimationOnThing(HashGuid name, Thing* thing, bool muted);
+    // Creates the named animation of the launch screen's records on the Launch manager, not
+    // registered; a name without record is reported.
+    static Animation* NewLaunchAnimation(HashGuid name, Vector2 location);
+    // A data-less animation showing the texture at the location, or on the thing, with the draw
+    // offset, not registered; null for the empty name.
+    Animation* NewDatalessAnimation(HashGuid texturePath, Vector2 location, Vector2 drawOffset);
+    Animation* NewDatalessAnimationOnThing(HashGuid texturePath, Thing* thing, Vector2 drawOffset);
 
-    // Creates the named animation at a world location without owner and registers it.
+    // Creates the named animation at a location without owner and registers it; null as
+    // CreateAnimation, and for a DieWithOwner record.
     Animation* CreateAnimationAtLocation(HashGuid name, Vector2 location);
-    // Creates the named animation owned by `owner` (may be null) at a location, as a child of
-    // `parent` when given.
-    Animation* CreateAnimation(HashGuid name, Thing* owner, Vector2 location, Animation* parent);
-    // Creates the animation of the named animation data for an owner thing or animation; null when
-    // none is made, so that the caller falls back to a texture.
-    Animation* CreateByName(HashGuid name, Thing* owner);
-    Animation* CreateByName(HashGuid name, Animation* owner);
-    // An animation that shows only the texture: at the owner's location with the owner, or at the
-    // origin without one.
-    Animation* CreateFromTextureForThing(HashGuid name, TextureHandle texture, Thing* owner);
-    Animation* CreateFromTexture(HashGuid name, TextureHandle texture);
-    // Creates the named animation on the thing: at its location, owned by it.
-    Animation* CreateAnimationOnThing(HashGuid name, Thing* owner);
+    // Creates the named animation for the owner (may be null) at the location and registers it; the
+    // spawner (may be null) is the animation whose effect it is. Null while EnableVfx is off, for a
+    // null name, a name without record ("Unable to find animation data: %s"), a refused creation
+    // and a refused registration.
+    Animation* CreateAnimation(HashGuid name, Thing* owner, Vector2 location, Animation* spawner);
+    // Creates the named animation on the thing and registers it; null while EnableVfx is off and,
+    // without report, for a name without record.
+    Animation* CreateAnimationOnThing(HashGuid name, Thing* thing);
     // Destroys the animation and its child chain (their entities too): each is freed through its
     // pool and leaves the list. The chain ends at an animation this manager does not hold, which
     // is left alone.
@@ -237,11 +254,12 @@ private:
     static constexpr uint32_t kPoolTypeCount = 9;
     static constexpr uint32_t kOwnedPoolCount = 5;
 
-    // Takes a new bare animation with its data (by default the record of its name), owner and
-    // entity from the pool the record names, not listed; null when there is no pool, no entity or
-    // no slot left (reported).
-    Animation* TakeNamed(HashGuid name, Vector2 location, Thing* owner, AnimationData* data = nullptr);
-    Animation* TakeFromPool(uint32_t poolType, HashGuid name, Vector2 location, Thing* owner, AnimationData* data);
+    // A dataless animation of the pool for the texture, still to be set up; null for the empty path.
+    DatalessAnimation* TakeDataless(HashGuid texturePath);
+    // Takes an animation for a new entity from the pool of the type, not listed and still disposed:
+    // its set-up (Init, or the dataless kind's own) is the caller's. Null when there is no pool, no
+    // entity or no slot left (reported).
+    Animation* TakeFromPool(uint32_t poolType);
     void SetSortFields(Animation& animation);
     // Stops the PermanentVfxCap-th listed CancelOverCap animation counted from the newest.
     void CancelOverCap();

@@ -1,7 +1,11 @@
 #include "Code/Things/Animations/Animation.h"
 
+#include "Code/Audio/AudioManager.h"
+#include "Code/Audio/SoundCue.h"
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/Debug/Assert.h"
+#include "Code/Debug/DebugDisplayCategory.h"
+#include "Code/Debug/DebugPrint.h"
 #include "Code/ECS/ComponentValues.h"
 #include "Code/ECS/Components/ComponentRecords.h"
 #include "Code/ECS/EntityManager.h"
@@ -228,6 +232,45 @@ void Animation::UnblockVfx(bool resetCount)
         if (resetCount)
             animation->mVfxSpawnCount = 0;
     }
+}
+
+void Animation::Restart()
+{
+    mStopLooping = false;
+    mHalted = false;
+    mStopped = false;
+    if (pData == nullptr || !pData->mDef.mAllowRestart)
+        return;
+    auto& def = pData->mDef;
+    if (def.mStopSoundOnFinishFade > 0.0f)
+        AudioManager::FadeOutSound(mSoundChannel, def.mStopSoundOnFinishFade);
+    mSoundChannel = def.mSound.PlayOnThing(mOwner);
+    if (mSoundChannel != 0)
+        DebugPrintf(static_cast<uint32_t>(DebugDisplayCategory::Audio), "   |---> from Animation %s",
+                    pData->mName.c_str());
+    mPlayBackwards = def.mPlayBackwards;
+}
+
+Color Animation::GetDrawColor() const
+{
+    Color colour = Color::Multiply(mBody.GetColor(), mBody.GetCurrentColor());
+    const BodyComponent* ownerBody = GetOwnerBody();
+    if (ownerBody == nullptr || pData == nullptr || pData->mDef.mColorFromOwner != OwnerInheritMode::Maintain)
+        return colour;
+    if (pData->mDef.mMaintainAlphaOnly)
+        return Color::MultiplyAlpha(Color::MultiplyAlpha(colour, ownerBody->GetColor()), ownerBody->GetCurrentColor());
+    return Color::Multiply(Color::Multiply(colour, ownerBody->GetColor()), ownerBody->GetCurrentColor());
+}
+
+Vector4 Animation::GetDrawAddColor() const
+{
+    Vector4 add = mBody.GetAddColor();
+    const BodyComponent* ownerBody = GetOwnerBody();
+    if (ownerBody == nullptr || pData == nullptr || pData->mDef.mColorFromOwner != OwnerInheritMode::Maintain)
+        return add;
+    // Bodies have no add-colour transitions yet, so the owner's add colour is its whole share.
+    const Vector4 owner = ownerBody->GetAddColor();
+    return Vector4{add.x + owner.x, add.y + owner.y, add.z + owner.z, add.w + owner.w};
 }
 
 }  // namespace vel

@@ -73,7 +73,10 @@ void BookAnimation::Init(AnimationData* data, HashGuid group, Vector2 location, 
         mName = data->mName;
     if (owner != nullptr)
         Attach(owner);
-    if (data != nullptr)
+    // A record without a frame range (one the load never finished) has no frame to start on: it
+    // keeps frame 0 and gets neither a frame component nor a frame driver.
+    const bool framed = data != nullptr && data->mDef.mEndFrame >= data->mDef.mStartFrame;
+    if (framed)
     {
         const auto& def = data->mDef;
         mPlayBackwards = def.mPlayBackwards;
@@ -93,7 +96,8 @@ void BookAnimation::Init(AnimationData* data, HashGuid group, Vector2 location, 
     mMuted = muted;
     mGroup = group;
     InitFromData(spawner, true);
-    SetUpFrameDriver();
+    if (framed)
+        SetUpFrameDriver();
     mKindSetUp = true;
 }
 
@@ -435,12 +439,12 @@ void BookAnimation::PrepareDraw()
     drawable->mTexture = texture;
     drawable->mPosition = Vector4{at.x, at.y, GetZLocation(), 0.0f};
     drawable->mOrigin = mOrigin;
-    const Vector2 scale = GetScale2D();
+    const Vector2 scale = GetDrawScaleVector();
     drawable->mScale = Vector2(scale.x * drawScale, scale.y * drawScale);
     if (pData != nullptr)
         drawable->mPostRotateScale = Vector2(pData->mDef.mPostRotateScaleX, pData->mDef.mPostRotateScaleY);
     drawable->mParallax = mScreenSpace ? 1.0f : mParallax;
-    drawable->mColor = GetCurrentColor();
+    drawable->mColor = GetDrawColor();
     drawable->mDrawableExtIndex = mDrawableExtIndex;
     if (pChildAnimation != nullptr)
         pChildAnimation->PrepareDraw();
@@ -489,7 +493,7 @@ Rectangle BookAnimation::GetLocalBounds(Vector2 location, float zLocation, float
         return Rectangle(TruncateToInt32(location.x), TruncateToInt32(location.y), 0, 0);
     }
     const float drawScale = GetDrawScale();
-    const Vector2 axes = GetScale2D();
+    const Vector2 axes = GetDrawScaleVector();
     const float sx = axes.x * drawScale;
     const float sy = axes.y * drawScale;
     return Rectangle(TruncateToInt32(at.x - mOrigin.x * sx), TruncateToInt32(at.y - mOrigin.y * sy),

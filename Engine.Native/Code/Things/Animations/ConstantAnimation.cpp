@@ -153,12 +153,12 @@ void ConstantAnimation::PrepareDraw()
         drawable->mTexture = GetBaseTexture();
         drawable->mPosition = Vector4{x, y, mDrawPosition.z, 0.0f};
         drawable->mOrigin = mOrigin;
-        const Vector2 axes = GetScale2D();
+        const Vector2 axes = GetDrawScaleVector();
         drawable->mScale = Vector2(axes.x * drawScale, axes.y * drawScale);
         if (pData != nullptr)
             drawable->mPostRotateScale = Vector2(pData->mDef.mPostRotateScaleX, pData->mDef.mPostRotateScaleY);
         drawable->mParallax = mScreenSpace ? 1.0f : mParallax;
-        drawable->mColor = GetCurrentColor();
+        drawable->mColor = GetDrawColor();
         drawable->mDrawableExtIndex = mDrawableExtIndex;
         drawable->mMeshCacheKey |= kConstantBuiltBit;
     }
@@ -223,7 +223,7 @@ Rectangle ConstantAnimation::GetLocalBounds(Vector2 location, float zLocation, f
     const TextureAtlasEntry& entry = data->mAtlasEntry;
     const Rectangle visible = entry.Clip(nullptr);
     const Vector2 origin = entry.ToAtlasSpace(mOrigin, mBody.GetFlipFlags(), visible);
-    const Vector2 axes = GetScale2D();
+    const Vector2 axes = GetDrawScaleVector();
     const Vector2 q(entry.mScale.x * drawScale * axes.x, entry.mScale.y * drawScale * axes.y);
     return Rectangle(TruncateToInt32(at.x - origin.x * q.x), TruncateToInt32(at.y - origin.y * q.y),
                      TruncateToInt32(static_cast<float>(visible.width) * q.x),

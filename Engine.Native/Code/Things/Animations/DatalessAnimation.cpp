@@ -94,28 +94,28 @@ void DatalessAnimation::ReleaseStatics()
     SetDatalessSharedValues(record);
 }
 
-void DatalessAnimation::InitAtLocation(const std::string& texturePath, Vector2 location, Vector2 drawOffset)
+void DatalessAnimation::InitAtLocation(HashGuid texturePath, Vector2 location, Vector2 drawOffset)
 {
     Defaults();
     pData = SharedData();
     mLocation = location;
     mDrawOffset = drawOffset;
-    mTexturePath = texturePath;
-    mName = HashGuid::InternString(texturePath);
+    mTexturePath = texturePath.c_str();
+    mName = texturePath;
     ReloadTexture();
     ApplyOwnerInvert();
     mKindSetUp = true;
 }
 
-void DatalessAnimation::InitOnThing(const std::string& texturePath, Thing* thing, Vector2 drawOffset)
+void DatalessAnimation::InitOnThing(HashGuid texturePath, Thing* thing, Vector2 drawOffset)
 {
     Defaults();
     pData = SharedData();
     if (thing != nullptr)
         Attach(thing);
     mDrawOffset = drawOffset;
-    mTexturePath = texturePath;
-    mName = HashGuid::InternString(texturePath);
+    mTexturePath = texturePath.c_str();
+    mName = texturePath;
     ReloadTexture();
     ApplyOwnerInvert();
     mKindSetUp = true;
@@ -144,9 +144,14 @@ void DatalessAnimation::ReloadTexture()
     }
     else
     {
-        VEL_LOG(kLogError, "Missing Texture :%s", mTexturePath.c_str());
-        VEL_REPORT("false", nullptr, "Missing Texture :%s", mTexturePath.c_str());
         mOrigin = Vector2();
+        // Without an asset manager (a run without content) no texture is loaded at all, so none
+        // is reported missing.
+        if (assets != nullptr)
+        {
+            VEL_LOG(kLogError, "Missing Texture :%s", mTexturePath.c_str());
+            VEL_REPORT("false", nullptr, "Missing Texture :%s", mTexturePath.c_str());
+        }
     }
     mDrawDirty = true;
     if (pChildAnimation != nullptr)
@@ -195,10 +200,10 @@ void DatalessAnimation::PrepareDraw()
         drawable->mTexture = texture;
         drawable->mPosition = Vector4{mDrawPosition.x, mDrawPosition.y, mDrawPosition.z, 0.0f};
         drawable->mOrigin = mOrigin;
-        const Vector2 axes = GetScale2D();
+        const Vector2 axes = GetDrawScaleVector();
         drawable->mScale = Vector2(axes.x * drawScale, axes.y * drawScale);
         drawable->mParallax = mScreenSpace ? 1.0f : mParallax;
-        drawable->mColor = GetCurrentColor();
+        drawable->mColor = GetDrawColor();
         drawable->mDrawableExtIndex = mDrawableExtIndex;
         drawable->mMeshCacheKey = (drawable->mMeshCacheKey & ~Drawable::kMeshCacheIdMask) |
                                   ConstantAnimation::MeshCacheKeyOf(mEntity) | kDatalessBuiltBit;

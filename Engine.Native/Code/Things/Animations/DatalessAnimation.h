@@ -32,9 +32,9 @@ public:
     DatalessAnimation() : Animation(kType) {}
 
     // Sets the animation up at a location (with a draw offset) showing the texture of the path.
-    void InitAtLocation(const std::string& texturePath, Vector2 location, Vector2 drawOffset);
+    void InitAtLocation(HashGuid texturePath, Vector2 location, Vector2 drawOffset);
     // Sets the animation up attached to the thing.
-    void InitOnThing(const std::string& texturePath, Thing* thing, Vector2 drawOffset);
+    void InitOnThing(HashGuid texturePath, Thing* thing, Vector2 drawOffset);
 
     void PrepareDraw() override;
     // Takes back one preparation, counts the owner's overlay kilobytes and submits at the depth.

@@ -90,6 +90,7 @@ void BodyComponent::CopyScalars(const BodyComponent& other)
     mMeshType = other.mMeshType;
     mHsv = other.mHsv;
     mIntensity = other.mIntensity;
+    mAddColor = other.mAddColor;
 }
 
 void BodyComponent::SetDefaults()
@@ -108,6 +109,7 @@ void BodyComponent::SetDefaults()
     mColor = Color(0xFFFFFFFFu);
     mHsv = Vector4();
     mIntensity = 1.0f;
+    mAddColor = Vector4();
     for (BodyTransition* transition :
          {&mAngleTransition, &mScaleTransition, &mScaleXTransition, &mScaleYTransition, &mRedTransition,
           &mGreenTransition, &mBlueTransition, &mAlphaTransition, &mHueTransition, &mSaturationTransition,

@@ -79,6 +79,9 @@ public:
     float GetAmbient() const { return mAmbient; }
     void SetAmbient(float ambient) { mAmbient = ambient; }
     Vector4 GetHsv() const { return mHsv; }
+    // Red, green, blue and alpha added to the drawn texels; 0 each by default.
+    Vector4 GetAddColor() const { return mAddColor; }
+    void SetAddColor(Vector4 addColor) { mAddColor = addColor; }
     void SetHsv(Vector4 hsv);
 
     uint8_t GetFlipFlags() const { return mFlipFlags; }
@@ -156,6 +159,7 @@ private:
     Color mColor{0xFFFFFFFFu};
     Vector4 mHsv;
     float mIntensity = 1.0f;
+    Vector4 mAddColor;
 };
 
 }  // namespace vel

@@ -11,6 +11,13 @@ namespace vel
 
 struct Rectangle;
 
+// A laid-out text box's measurements: its widest line and the height of all its lines.
+struct TextBoxMeasure
+{
+    float mWidestLineWidth = 0.0f;
+    float mTotalHeight = 0.0f;
+};
+
 class TextComponent : public ThingComponent
 {
 public:
@@ -20,6 +27,8 @@ public:
     void ShowDataTexts();
     // The screen rectangles (design space) of the boxes shown now.
     std::vector<Rectangle> GetTextBoxScreenRects() const;
+    // The measurements of the boxes shown now (animations fit their scale to them).
+    std::vector<TextBoxMeasure> GetTextBoxMeasures() const;
 };
 
 }  // namespace vel

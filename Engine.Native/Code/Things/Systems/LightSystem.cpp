@@ -59,8 +59,8 @@ Animation* LightSystem::CreateTextureAnimation(HashGuid name, Thing* owner)
     AnimationManager* animations = WorldAnimations();
     if (animations == nullptr)
         return nullptr;
-    return owner != nullptr ? animations->CreateFromTextureForThing(name, texture, owner)
-                            : animations->CreateFromTexture(name, texture);
+    return owner != nullptr ? animations->NewDatalessAnimationOnThing(name, owner, Vector2())
+                            : animations->NewDatalessAnimation(name, Vector2(), Vector2());
 }
 
 void LightSystem::Register(Light* light, bool gridded)
@@ -79,7 +79,10 @@ Light* LightSystem::AddLight(HashGuid name, Thing* owner)
 {
     auto* light = new Light();
     AnimationManager* animations = WorldAnimations();
-    if (Animation* animation = animations != nullptr ? animations->CreateByName(name, owner) : nullptr)
+    Animation* animation = animations != nullptr ? animations->NewAnimationQuiet(
+                                                       name, owner != nullptr ? owner->GetLocation() : Vector2(), owner, false)
+                                                 : nullptr;
+    if (animation != nullptr)
     {
         light->InitForThing(animation, owner, static_cast<int32_t>(mNextLightId++));
         Register(light, true);
@@ -94,7 +97,11 @@ Light* LightSystem::AddLight(HashGuid name, Animation* owner)
 {
     auto* light = new Light();
     AnimationManager* animations = WorldAnimations();
-    if (Animation* animation = animations != nullptr ? animations->CreateByName(name, owner) : nullptr)
+    // The light's sprite is drawn by the light, not as an animation of the owner's.
+    Animation* animation = animations != nullptr && owner != nullptr
+                               ? animations->NewAnimationQuiet(name, owner->GetLocation(), nullptr, false)
+                               : nullptr;
+    if (animation != nullptr)
     {
         light->InitForAnimation(animation, owner, static_cast<int32_t>(mNextLightId++));
         Register(light, true);

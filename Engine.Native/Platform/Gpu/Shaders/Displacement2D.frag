@@ -1,14 +1,14 @@
 #version 450
-// A texture sampled at coordinates moved by a displacement map ("Texture2": red and green
-// around 0.5), scaled by the vertex alpha.
+// The world image ("Base") sampled at coordinates moved by the displacement layer ("Texture": red
+// and green around 0.5), scaled by the vertex alpha.
 in vec4 vColor;
 in vec2 vUv;
 layout(binding = 0) uniform sampler2D Texture;
-layout(binding = 1) uniform sampler2D Texture2;
+layout(binding = 2) uniform sampler2D Base;
 layout(location = 0) out vec4 outColor;
 
 void main()
 {
-    vec2 offset = (texture(Texture2, vUv).rg - 0.5) * 0.1 * vColor.a;
-    outColor = texture(Texture, vUv + offset);
+    vec2 offset = (texture(Texture, vUv).rg - 0.5) * 0.1 * vColor.a;
+    outColor = texture(Base, vUv + offset);
 }

@@ -1,10 +1,11 @@
 #version 450
-// Overlay of the layer ("Texture") on the backdrop ("Texture2").
+// Overlay of the layer ("Texture") on the backdrop
+// ("Base": the world image the layer is composited onto).
 // Colours are taken unpremultiplied; the result is premultiplied by the layer's alpha.
 in vec4 vColor;
 in vec2 vUv;
 layout(binding = 0) uniform sampler2D Texture;
-layout(binding = 1) uniform sampler2D Texture2;
+layout(binding = 2) uniform sampler2D Base;
 layout(location = 0) out vec4 outColor;
 
 float Luminance(vec3 c)
@@ -15,7 +16,7 @@ float Luminance(vec3 c)
 void main()
 {
     vec4 layer = texture(Texture, vUv) * vColor;
-    vec4 back = texture(Texture2, vUv);
+    vec4 back = texture(Base, vUv);
     layer.rgb /= max(layer.a, 1e-4);
     vec3 mixed = mix(2.0 * back.rgb * layer.rgb, 1.0 - 2.0 * (1.0 - back.rgb) * (1.0 - layer.rgb), step(0.5, back.rgb));
     outColor = vec4(mixed * layer.a, layer.a);

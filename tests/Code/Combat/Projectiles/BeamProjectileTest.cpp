@@ -3,7 +3,11 @@
 #include "Code/Combat/Projectiles/ProjectileTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/ECS/EntityManager.h"
+#include "Code/DataStructures/AnimationData.h"
+#include "Code/DataStructures/GameDataManager.h"
 #include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Animations/AnimationDrawFrame.h"
+#include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/World/GridManager.h"
@@ -148,7 +152,7 @@ TEST_F(BeamProjectileTest, ATrackingBeamTurnsTowardItsTargetAndMayEndWhenItIsLos
 TEST_F(BeamProjectileTest, ATipAnimationWhoseEntityDiedIsNeverMoved)
 {
     ProjectileData& record = AddBeam("Tipped");
-    record.mDef.mTipFx = HashGuid("BeamTip");
+    record.mDef.mTipFx = AddAnimationData("BeamTip").mName;
     BeamProjectile* beam = FireBeam(record, Vector2(1000.0f, 1000.0f));
     ASSERT_NE(beam, nullptr);
     Animation* tip = beam->GetTipAnimation();
@@ -161,6 +165,60 @@ TEST_F(BeamProjectileTest, ATipAnimationWhoseEntityDiedIsNeverMoved)
     beam->SetAngle(kPi);
     beam->Update(kStep);
     EXPECT_EQ(tip->mLocation, before);
+}
+
+// The beam's attached animations are drawn stretched over its length and width.
+TEST_F(BeamProjectileTest, PreparingTheBeamStretchesItsAttachedAnimations)
+{
+    test::AnimationDrawFrame frame;
+    ProjectileData& record = AddBeam("Stretched");
+    record.mDef.mArcSize = 20.0f;
+    BeamProjectile* beam = FireBeam(record, Vector2(1000.0f, 1000.0f));
+    ASSERT_NE(beam, nullptr);
+    beam->HitScan(false);
+    ASSERT_EQ(beam->mTip, Vector2(1500.0f, 1000.0f));
+
+    struct Case
+    {
+        const char* name;
+        float scaleLength;
+        float scaleWidth;
+        Vector2 expected;
+    };
+    const Case cases[] = {
+        {"BeamCore", 100.0f, 10.0f, Vector2(5.0f, 2.0f)},
+        {"BeamGlow", 250.0f, 0.0f, Vector2(2.0f, 1.0f)},
+        {"BeamSpark", 0.0f, 0.0f, Vector2(1.0f, 1.0f)},
+    };
+    std::vector<Animation*> attached;
+    for (const Case& c : cases)
+    {
+        AnimationData* data = VEL_NEW(AnimationData);
+        data->mName = HashGuid(c.name);
+        data->mDef.mScaleLength = c.scaleLength;
+        data->mDef.mScaleWidth = c.scaleWidth;
+        GameDataManager::sAnimationDataMap[data->mName] = data;
+        attached.push_back(AnimationManager::sManagers[0]->CreateFromData(data, Vector2(), nullptr, true, nullptr));
+        ASSERT_NE(attached.back(), nullptr);
+    }
+    beam->mAttachedAnimsBack.push_back(attached[0]);
+    beam->mAttachedAnimsFront.push_back(attached[1]);
+    beam->mAttachedAnimsFront.push_back(attached[2]);
+    beam->PrepareDraw();
+    for (size_t i = 0; i < attached.size(); ++i)
+    {
+        EXPECT_EQ(attached[i]->GetDrawScaleVector(), cases[i].expected) << cases[i].name;
+        EXPECT_EQ(attached[i]->GetDrawable()->mScale, cases[i].expected) << cases[i].name;
+    }
+    // A beam without width keeps the y scale.
+    beam->mProjectileData.mDef.mArcSize = 0.0f;
+    attached[0]->mBody.SetScaleY(1.0f);
+    beam->Draw(0.0f);
+    beam->PrepareDraw();
+    EXPECT_EQ(attached[0]->GetDrawScaleVector(), Vector2(5.0f, 1.0f));
+    beam->Draw(0.0f);
+    beam->mAttachedAnimsBack.clear();
+    beam->mAttachedAnimsFront.clear();
 }
 
 TEST_F(BeamProjectileTest, TheDebugViewDrawsTheLineItsBandAndTheBlastAtTheTip)

@@ -137,7 +137,7 @@ TEST_F(LobProjectileTest, ADescendingLobHangsThenDescendsOntoItsTargetWithoutHit
 TEST_F(LobProjectileTest, AReflectedLobTurnsAroundAndItsReticleMovesToTheNewLanding)
 {
     ProjectileData& record = AddLob("Marked");
-    record.mDef.mReticleGraphic = HashGuid("LobReticle");
+    record.mDef.mReticleGraphic = AddAnimationData("LobReticle").mName;
     record.mDef.mDamageRadius = 40.0f;
     LobProjectile* lob = FireLob(record, Vector2(1000.0f, 1000.0f), Vector2(1100.0f, 1000.0f));
     ASSERT_NE(lob, nullptr);
@@ -159,7 +159,7 @@ TEST_F(LobProjectileTest, AReflectedLobTurnsAroundAndItsReticleMovesToTheNewLand
 TEST_F(LobProjectileTest, AReticleWhoseAnimationWasReusedIsLeftAlone)
 {
     ProjectileData& record = AddLob("Orphan");
-    record.mDef.mReticleGraphic = HashGuid("LobReticle");
+    record.mDef.mReticleGraphic = AddAnimationData("LobReticle").mName;
     LobProjectile* lob = FireLob(record, Vector2(1000.0f, 1000.0f), Vector2(1100.0f, 1000.0f));
     ASSERT_NE(lob, nullptr);
     Animation* reticle = lob->GetReticle();
@@ -225,7 +225,7 @@ TEST_F(LobProjectileTest, ALobBouncesWhileJumpsRemainThenLands)
 TEST_F(LobProjectileTest, ALandingDetonatesAndTakesTheReticleAway)
 {
     ProjectileData& record = AddLob("Shell");
-    record.mDef.mReticleGraphic = HashGuid("LobReticle");
+    record.mDef.mReticleGraphic = AddAnimationData("LobReticle").mName;
     record.mDef.mDamageRadius = 40.0f;
     SpawnVictim(Vector2(1100.0f, 1000.0f));
     LobProjectile* lob = FireLob(record, Vector2(1000.0f, 1000.0f), Vector2(1100.0f, 1000.0f));

@@ -24,24 +24,14 @@ namespace
 class ProjectileCollisionTest : public test::ProjectileFixture
 {
 protected:
-    void SetUp() override
+    // The World manager's animations of the record on the owner.
+    static int32_t EffectsOn(const char* name, const Thing* owner)
     {
-        test::ProjectileFixture::SetUp();
-        AnimationManager::sCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
-    }
-
-    void TearDown() override
-    {
-        AnimationManager::sCallRecorder = nullptr;
-        test::ProjectileFixture::TearDown();
-    }
-
-    bool Called(const std::string& call) const { return std::find(mCalls.begin(), mCalls.end(), call) != mCalls.end(); }
-
-    bool CalledStartingWith(const std::string& prefix) const
-    {
-        return std::any_of(mCalls.begin(), mCalls.end(),
-                           [&prefix](const std::string& call) { return call.rfind(prefix, 0) == 0; });
+        const AnimationManager& world = *AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
+        return static_cast<int32_t>(
+            std::count_if(world.GetAnimations().begin(), world.GetAnimations().end(), [&](const Animation* animation) {
+                return animation->mName == HashGuid(name) && animation->mOwner == owner;
+            }));
     }
 
     static EffectData OnHitEffect(const char* name)
@@ -61,7 +51,6 @@ protected:
         return names;
     }
 
-    std::vector<std::string> mCalls;
 };
 
 TEST_F(ProjectileCollisionTest, ABlastReachesThingsAsTheHitCentreRuleSays)
@@ -177,11 +166,11 @@ TEST_F(ProjectileCollisionTest, AReflectionShowsItsEffectAndTheReflectorsAnimati
     shield.mLife->mArmorCoverage = 7.0f;
     shield.mLife->GetData()->mReflectionChance = 1.0f;
     shield.mLife->GetData()->mReflectionAnimation = AddAnimationData("ShieldFlare").mName;
-    Record("Mirror").mDef.mReflectFx = HashGuid("Sparks");
+    Record("Mirror").mDef.mReflectFx = AddAnimationData("Sparks").mName;
     Projectile* mirror = Fire("Mirror", Vector2(150.0f, 500.0f), 0.0f);
     Step(8);
     ASSERT_TRUE(mirror->mReflected);
-    EXPECT_TRUE(CalledStartingWith("World CreateAnimation Sparks " + std::to_string(mirror->mId)));
+    EXPECT_EQ(EffectsOn("Sparks", mirror), 1);
     EXPECT_EQ(shield.GetAnimationName(), HashGuid("ShieldFlare"));
 }
 
@@ -274,17 +263,16 @@ TEST_F(ProjectileCollisionTest, AJumpTakesTheJumpScale)
 TEST_F(ProjectileCollisionTest, AHitShowsTheImpactAndInflictedDamageEffectsUnlessTheVictimIsSilent)
 {
     Unit& victim = SpawnVictim(Vector2(200.0f, 500.0f));
-    Record("Dart").mDef.mImpactFx = HashGuid("Spark");
-    Record("Dart").mDef.mInflictedDamageFx = HashGuid("Gore");
-    const std::string onVictim = " " + std::to_string(victim.mId) + " ";
+    Record("Dart").mDef.mImpactFx = AddAnimationData("Spark").mName;
+    Record("Dart").mDef.mInflictedDamageFx = AddAnimationData("Gore").mName;
     for (bool silent : {false, true})
     {
-        mCalls.clear();
+        AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)]->Clear();
         victim.mLife->GetData()->mSilentImpact = silent;
         Fire("Dart", Vector2(150.0f, 500.0f), 0.0f);
         Step(10);
-        EXPECT_EQ(CalledStartingWith("World CreateAnimation Spark" + onVictim), !silent) << silent;
-        EXPECT_TRUE(CalledStartingWith("World CreateAnimation Gore" + onVictim)) << silent;
+        EXPECT_EQ(EffectsOn("Spark", &victim), silent ? 0 : 1) << silent;
+        EXPECT_EQ(EffectsOn("Gore", &victim), 1) << silent;
     }
 }
 

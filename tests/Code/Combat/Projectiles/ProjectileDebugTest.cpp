@@ -69,22 +69,20 @@ TEST_F(ProjectileDebugTest, TheExtentsShowTheDefenseReachAndTheBlastWithItsHollo
 
 TEST_F(ProjectileDebugTest, AnInstantBlastLeavesOneFadingCirclePerDetonation)
 {
-    std::vector<std::string> circles;
-    AnimationManager::sCallRecorder = [&circles](const std::string& call) {
-        if (call.find("FadingCircle") != std::string::npos)
-            circles.push_back(call);
-    };
+    AddAnimationData("FadingCircle");
+    const AnimationManager& debug = *AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::Debug)];
     ProjectileData& flash = AddProjectileData("Flashbang");
     flash.mDef.mBlastStartRadius = 30.0f;
     flash.mDef.mDamageRadius = 80.0f;
     Projectile* projectile = Fire("Flashbang", Vector2(500.0f, 500.0f), 0.0f);
     projectile->DrawDebug();
-    EXPECT_TRUE(circles.empty()) << "a starting radius is no blast yet";
+    EXPECT_EQ(debug.GetAnimationCount(), 0u) << "a starting radius is no blast yet";
     projectile->Detonate();
     projectile->DrawDebug();
     projectile->DrawDebug();
-    AnimationManager::sCallRecorder = nullptr;
-    EXPECT_EQ(circles, (std::vector<std::string>{"Debug CreateAnimationAtLocation FadingCircle 500 500"}));
+    ASSERT_EQ(debug.GetAnimationCount(), 1u);
+    EXPECT_EQ(debug.GetAnimations()[0]->mName, HashGuid("FadingCircle"));
+    EXPECT_EQ(debug.GetAnimations()[0]->mLocation, Vector2(500.0f, 500.0f));
 }
 
 }  // namespace

@@ -221,21 +221,21 @@ TEST_F(ProjectileUpdateTest, AVacuumPullsTheUnitsItMayAffect)
 
 TEST_F(ProjectileUpdateTest, OnlyTheFirstProjectileOfAFireShowsTheStartEffects)
 {
-    std::vector<std::string> calls;
-    AnimationManager::sCallRecorder = [&calls](const std::string& call) {
-        if (call.find("CreateAnimationAtLocation") != std::string::npos)
-            calls.push_back(call);
-    };
-    Record("Dart").mDef.mStartFx = HashGuid("Muzzle");
-    Record("Dart").mDef.mStartFx2 = HashGuid("Smoke");
+    Record("Dart").mDef.mStartFx = AddAnimationData("Muzzle").mName;
+    Record("Dart").mDef.mStartFx2 = AddAnimationData("Smoke").mName;
     Fire("Dart", Vector2(100.0f, 500.0f), 0.0f);
     Projectile* second = ProjectileManager::CreateProjectile(Record("Dart"));
     FireRequest request;
     request.OwnerId = mShooter->mId;
     ProjectileManager::FireProjectile(second, nullptr, Vector2(100.0f, 600.0f), request, 1, 0, nullptr);
-    AnimationManager::sCallRecorder = nullptr;
-    EXPECT_EQ(calls, (std::vector<std::string>{"World CreateAnimationAtLocation Muzzle 100 500",
-                                               "World CreateAnimationAtLocation Smoke 100 500"}));
+    std::vector<std::pair<HashGuid, Vector2>> effects;
+    for (const Animation* animation : AnimationManager::sManagers[0]->GetAnimations())
+    {
+        if (animation->mOwner == nullptr)
+            effects.emplace_back(animation->mName, animation->mLocation);
+    }
+    EXPECT_EQ(effects, (std::vector<std::pair<HashGuid, Vector2>>{{HashGuid("Muzzle"), Vector2(100.0f, 500.0f)},
+                                                                  {HashGuid("Smoke"), Vector2(100.0f, 500.0f)}}));
 }
 
 TEST_F(ProjectileUpdateTest, ALaunchStartsTheGrowthAndTakesTheOwnersBody)
@@ -259,7 +259,8 @@ TEST_F(ProjectileUpdateTest, AttachedAnimationsTakeTheDamageRadiusUnlessTheBlast
     Record("Dart").mDef.mDamageRadius = 40.0f;
     Projectile* dart = Fire("Dart", Vector2(100.0f, 500.0f), 0.0f);
     AnimationManager* animations = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
-    Animation* glow = animations->CreateAnimation(HashGuid("Glow"), dart, dart->GetLocation(), nullptr);
+    Animation* glow = animations->CreateAnimation(AddAnimationData("Glow").mName, dart, dart->GetLocation(), nullptr);
+    ASSERT_NE(glow, nullptr);
     dart->AttachAnimationFront(glow);
     dart->mBlastRadiusModifier = 1.5f;
     dart->ApplyAnimationRadius();

@@ -1,6 +1,9 @@
 #pragma once
 // Animation entities for motion tests: animations of the World layer (entity manager 0) made by
-// the animation manager, each entity carrying its AnimHandle plus the components a test adds.
+// the animation manager from the scope's record "Moving", each entity carrying its AnimHandle, the
+// components its set-up gives it and those a test adds.
+#include "Code/DataStructures/AnimationData.h"
+#include "Code/DataStructures/GameDataManager.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Animations/AnimationManager.h"
@@ -13,10 +16,17 @@ namespace vel::test
 class AnimationScope
 {
 public:
-    AnimationScope() { AnimationManager::Init(); }
+    AnimationScope()
+    {
+        AnimationManager::Init();
+        mRecord.mName = HashGuid("Moving");
+        mRecord.mDef.mType = AnimationType::Constant;
+        GameDataManager::sAnimationDataMap[mRecord.mName] = &mRecord;
+    }
     ~AnimationScope()
     {
         AnimationManager::Exit();
+        GameDataManager::sAnimationDataMap.erase(mRecord.mName);
         Manager().mCommandBuffer.Clear();
         Manager().Update(0.0f);
     }
@@ -33,6 +43,10 @@ public:
             Manager().AddComponents(animation->mEntity, types.begin(), static_cast<int32_t>(types.size()));
         return animation;
     }
+
+private:
+    // The record of every animation the scope creates.
+    AnimationData mRecord;
 };
 
 }  // namespace vel::test

@@ -1,11 +1,15 @@
 #include "Code/ECS/Systems/OffsetSystems.h"
 
+#include "Code/DataStructures/AnimationData.h"
+#include "Code/DataStructures/GameDataManager.h"
 #include "Code/ECS/EntityTestSupport.h"
 #include "Code/ECS/Systems/MotionTestSupport.h"
 #include "Code/ECS/Systems/SystemHarness.h"
 #include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Animations/AnimationManager.h"
 
 #include <cfloat>
+#include <deque>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -121,22 +125,46 @@ TEST_F(ShakeOffsetSystemTest, AShakeWithAnEndPhaseEasesBackBeforeItGoes)
     EXPECT_GT(steps, 0);
 }
 
-TEST(VfxSpawnerSystemTest, TheSpawnersRunOnTheCallingThreadWithTheirStep)
+TEST(VfxSpawnerSystemTest, TheSpawnersSpawnTheRecordsEffectsWithTheirStep)
 {
     test::ScopedJobSystem jobs(1);
     test::AnimationScope scope;
-    EntityManager& manager = test::AnimationScope::Manager();
-    std::vector<std::string> calls;
-    Animation::sCallRecorder = [&calls](const std::string& call) { calls.push_back(call); };
-    Animation* animation = scope.Create({});
-    manager.AddComponent(animation->mEntity, ComponentManager::VfxTimeSpawner, &animation);
-    manager.AddComponent(animation->mEntity, ComponentManager::VfxDistanceSpawner, &animation);
-    VfxTimeSpawnerSystem byTime(&manager);
-    VfxDistanceSpawnerSystem byDistance(&manager);
-    EXPECT_EQ(test::RunSystemStep(byTime, 0.5f).mWritten, 0u);
-    EXPECT_EQ(test::RunSystemStep(byDistance, 0.5f).mWritten, 0u);
-    Animation::sCallRecorder = nullptr;
-    EXPECT_EQ(calls, (std::vector<std::string>{"UpdateTimeSpawner " + std::to_string(0.5f), "UpdateDistanceSpawner"}));
+    std::deque<AnimationData> records;
+    auto addRecord = [&records](const char* name) -> AnimationDef& {
+        AnimationData& record = records.emplace_back();
+        record.mName = HashGuid(name);
+        record.mDef.mType = AnimationType::Constant;
+        GameDataManager::sAnimationDataMap[record.mName] = &record;
+        return record.mDef;
+    };
+    addRecord("Puff");
+    AnimationDef& trail = addRecord("Trail");
+    trail.mVisualFx = HashGuid("Puff");
+    trail.mVisualFxIntervalMin = trail.mVisualFxIntervalMax = 0.1f;
+    AnimationDef& track = addRecord("Track");
+    track.mVisualFx = HashGuid("Puff");
+    track.mVisualFxDistanceMin = track.mVisualFxDistanceMax = 10.0f;
+    AnimationManager& animations = *AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
+    animations.CreateAnimation(HashGuid("Trail"), nullptr, Vector2(), nullptr);
+    Animation* mover = animations.CreateAnimation(HashGuid("Track"), nullptr, Vector2(100.0f, 100.0f), nullptr);
+    VfxTimeSpawnerSystem byTime(&test::AnimationScope::Manager());
+    VfxDistanceSpawnerSystem byDistance(&test::AnimationScope::Manager());
+
+    test::RunSystemStep(byTime, 0.5f);
+    EXPECT_EQ(animations.CountFrameSpawnsByName(), (AnimationManager::NameCounts{{HashGuid("Puff"), 1}}));
+    test::RunSystemStep(byDistance, 0.0f);
+    mover->SetLocation(Vector2(125.0f, 100.0f));
+    test::RunSystemStep(byDistance, 0.0f);
+    EXPECT_EQ(animations.CountFrameSpawnsByName(), (AnimationManager::NameCounts{{HashGuid("Puff"), 3}}));
+
+    // An effect that is a spawner itself joins the spawners' template while they are stepped.
+    trail.mVisualFx = HashGuid("Trail");
+    for (int i = 0; i < 40; ++i)
+        test::RunSystemStep(byTime, 0.5f);
+    EXPECT_GT(animations.CountFrameSpawnsByName().front().second, 40);
+    animations.Clear();
+    for (const AnimationData& record : records)
+        GameDataManager::sAnimationDataMap.erase(record.mName);
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ protected:
             UseableManager::Remove(thing);
             VEL_DELETE(thing->mInteract);
             thing->mInteract = nullptr;
-            // The animations go with their manager.
+            // The animations go with their manager; an unlisted one does not tell its owner.
+            thing->RemoveAnimation(thing->mAnimation);
             thing->mAnimation = nullptr;
         }
         GameDataManager::sAnimationDataMap.erase(mGlow.mName);

@@ -1,4 +1,5 @@
 #include "Code/DataStructures/ThingData.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/ECS/ComponentValues.h"
 #include "Code/ECS/Components/ComponentRecords.h"
 #include "Code/Helpers/FlashState.h"
@@ -34,9 +35,10 @@ TEST_F(AnimationFramesTest, SetFrameWrapsOnceAndQueuesTheFrameComponent)
         int32_t frame;
     };
     animation->SetFrame(5.0f);
-    EXPECT_EQ(LoadComponentValue<AnimFrame>(Entities().GetComponent(animation->mEntity, frameType, nullptr)).mEndFrame,
-              0)
-        << "written only when the command buffer plays back";
+    EXPECT_EQ(
+        LoadComponentValue<AnimFrame>(Entities().GetComponent(animation->mEntity, frameType, nullptr)).mCurrentFrame,
+        1.0f)
+        << "the set-up's start frame until the command buffer plays back";
     // The wrap happens once: 25 stays outside the range.
     for (const Case c : {Case{12.0f, 3}, Case{0.0f, 9}, Case{25.0f, 16}, Case{4.5f, 4}})
     {
@@ -133,7 +135,10 @@ TEST_F(AnimationFramesTest, TheLastChildsWobbleIsTheChains)
 
 TEST_F(AnimationFramesTest, AFractionSetsTheFrameAndAnActivePlaySpeedsTarget)
 {
-    Animation* animation = Make(OneToTen());
+    // Driven by distance, so the set-up adds no play speed of its own.
+    AnimationData& record = OneToTen();
+    record.mDef.mDistancePerFrame = 10.0f;
+    Animation* animation = Make(record);
     const ComponentType speedType = ComponentManager::DataPlaySpeed;
     animation->SetFrameFromFraction(0.5f, true);
     EXPECT_EQ(animation->mFrame, 6);
@@ -276,6 +281,40 @@ TEST_F(AnimationFramesTest, ADrawIsCachedOnlyWithoutARunningFlashAndAsTheOwnerAl
     owner.mData = nullptr;
 
     EXPECT_FALSE(Make(AddRecord("Still", AnimationType::Constant))->CanCacheDraw());
+    // A steering animation redraws every time, and so does every animation without the mesh cache.
+    Animation* steering = Make(AddRecord("Steering"));
+    steering->mOwnerUnitId = 3;
+    EXPECT_FALSE(steering->CanCacheDraw());
+    steering->mOwnerUnitId = -1;
+    ConfigOptions::UseRenderMeshCache = false;
+    EXPECT_FALSE(steering->CanCacheDraw());
+    ConfigOptions::UseRenderMeshCache = true;
+    EXPECT_TRUE(steering->CanCacheDraw());
+}
+
+TEST_F(AnimationFramesTest, AScaleFractionReachesTheLiveCreatedAnimations)
+{
+    AnimationData& growing = AddRecord("Swelling");
+    growing.mDef.mScaleMin = 1.0f;
+    growing.mDef.mScaleMax = 3.0f;
+    Animation* head = Make(growing);
+    Animation* spark = Make(growing);
+    head->mCreatedAnims = {{spark, spark->mEntity}};
+    head->SetScaleFraction(0.5f);
+    EXPECT_EQ(spark->GetDrawScale(), 2.0f);
+}
+
+TEST_F(AnimationFramesTest, ResettingTheTimeRemainingRefillsItFromTheDuration)
+{
+    Animation* animation = Make(AddRecord("Timed"));
+    animation->SetDuration(2.0f);
+    const float spent = 0.5f;
+    Entities().AddComponent(animation->mEntity, ComponentManager::TimeRemaining, &spent);
+    Entities().mCommandBuffer.AddCallback(animation->mEntity, &Animation::ResetTimeRemaining);
+    Entities().mCommandBuffer.Playback(Entities());
+    const void* address = Entities().GetComponent(animation->mEntity, ComponentManager::TimeRemaining, nullptr);
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(LoadComponentValue<TimeRemaining>(address), 2.0f);
 }
 
 }  // namespace

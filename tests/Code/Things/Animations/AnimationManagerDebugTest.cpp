@@ -24,10 +24,18 @@ protected:
         test::AnimationFixture::TearDown();
     }
 
+    // Made and listed, as the registering creation steps do.
+    static Animation* MakeListed(AnimationData& record)
+    {
+        Animation* animation = Make(record);
+        EXPECT_TRUE(AnimationManager::sManagers[0]->Register(animation));
+        return animation;
+    }
+
     // An animation placed in screen pixels, so the camera leaves its point as it is.
     static Animation* MakeAt(const char* name, Vector2 screenPoint)
     {
-        Animation* animation = Make(AddRecord(name, AnimationType::Model));
+        Animation* animation = MakeListed(AddRecord(name, AnimationType::Model));
         animation->mLocation = screenPoint;
         animation->mScreenSpace = true;
         return animation;
@@ -37,8 +45,8 @@ protected:
 TEST_F(AnimationManagerDebugTest, AChangedDataFileReachesEveryListedAnimation)
 {
     AnimationData& first = AddRecord("Ember", AnimationType::Model);
-    Animation* a = Make(first);
-    Animation* b = Make(first);
+    Animation* a = MakeListed(first);
+    Animation* b = MakeListed(first);
     AnimationData& reloaded = AddRecord("Ember", AnimationType::Model);
     AnimationManager::sManagers[0]->ReloadAnimationData("Content\\Game\\Animations\\Fire.sjson");
     EXPECT_EQ(a->Data(), &reloaded);

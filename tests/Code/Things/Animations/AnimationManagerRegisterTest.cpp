@@ -34,6 +34,8 @@ protected:
 
     void TearDown() override
     {
+        // The owner has no entity, so the animations it holds cannot tell it they are gone.
+        mOwner.mSpawnedAnimations.clear();
         AnimationManager::Exit();
         for (ManagerId id : {ManagerId::World, ManagerId::Gui, ManagerId::Launch})
             EntityManager::GetManager(id).Update(0.0f);

@@ -1,5 +1,7 @@
 #include "Code/Things/Animations/AnimationManager.h"
 
+#include "Code/DataStructures/AnimationData.h"
+#include "Code/DataStructures/GameDataManager.h"
 #include "Code/ECS/ComponentValues.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/Things/Animations/AnimHandle.h"
@@ -15,12 +17,32 @@ namespace
 class AnimationManagerTest : public testing::Test
 {
 protected:
-    void SetUp() override { AnimationManager::Init(); }
+    void SetUp() override
+    {
+        AnimationManager::Init();
+        for (AnimationData& record : mRecords)
+        {
+            record.mDef.mType = AnimationType::Book;
+            GameDataManager::sAnimationDataMap[record.mName] = &record;
+        }
+    }
     void TearDown() override
     {
         AnimationManager::Exit();
+        for (const AnimationData& record : mRecords)
+            GameDataManager::sAnimationDataMap.erase(record.mName);
         for (ManagerId id : {ManagerId::World, ManagerId::Gui, ManagerId::Launch})
             EntityManager::GetManager(id).Update(0.0f);
+    }
+
+    AnimationData mRecords[3] = {Named("First"), Named("Second"), Named("Only")};
+
+private:
+    static AnimationData Named(const char* name)
+    {
+        AnimationData record;
+        record.mName = HashGuid(name);
+        return record;
     }
 };
 

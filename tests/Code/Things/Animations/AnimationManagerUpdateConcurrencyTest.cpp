@@ -45,11 +45,9 @@ protected:
         for (int32_t i = 0; i < kConcurrentBooks; ++i)
         {
             Animation* taken = Manager().CreateFromData(record, Vector2(), nullptr, true, nullptr);
-            const Entity entity = taken->mEntity;
-            taken->Dispose();
-            taken->mEntity = entity;
+            Manager().Register(taken);
+            taken->mGroup = kGroup;
             auto* book = static_cast<BookAnimation*>(taken);
-            book->Init(record, kGroup, Vector2(), nullptr, true, nullptr);
             books.push_back(book);
         }
         return books;

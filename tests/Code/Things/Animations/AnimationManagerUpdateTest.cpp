@@ -1,3 +1,4 @@
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/Things/Animations/AnimationManager.h"
 
 #include "Code/ECS/ComponentManager.h"
@@ -37,6 +38,7 @@ protected:
     static Animation* Make(AnimationData& record)
     {
         Animation* animation = Manager().CreateFromData(&record, Vector2(), nullptr, true, nullptr);
+        EXPECT_TRUE(Manager().Register(animation));
         animation->mGroup = kGroup;
         return animation;
     }
@@ -93,9 +95,13 @@ TEST_F(AnimationManagerUpdateTest, AnEndedAnimationChainsToItsSuccessorUnlessSto
 
 TEST_F(AnimationManagerUpdateTest, TooManyActiveAnimationsAreReportedOncePerStep)
 {
+    // The listing budget (600 a multiplier) lets all of them in; the active budget is the one seen.
+    const float multiplier = ConfigOptions::VfxManagerCapMultiplier;
+    ConfigOptions::VfxManagerCapMultiplier = 5.0f;
     AnimationData& record = AddRecord("Swarm");
     for (int32_t i = 0; i < 2501; ++i)
         Make(record);
+    ConfigOptions::VfxManagerCapMultiplier = multiplier;
     test::AssertRecorder asserts;
     Manager().Update(kUpdateStep);
     EXPECT_EQ(asserts.Count(), 1u);

@@ -1,5 +1,6 @@
 #include "Code/ECS/ComponentValues.h"
 #include "Code/ECS/Components/ComponentRecords.h"
+#include "Code/Helpers/Vector4.h"
 #include "Code/Things/Animations/AnimationTestSupport.h"
 #include "Code/Things/Animations/BookAnimation.h"
 #include "Code/Things/Animations/ConstantAnimation.h"
@@ -11,6 +12,7 @@
 #include "Support/AssertRecorder.h"
 
 #include <memory>
+#include <vector>
 
 namespace vel
 {
@@ -218,6 +220,7 @@ TEST_F(AnimationObjectTest, AttachFollowsTheOwnersTakeSettingsAndJoinsItsList)
     owner.mBody->SetScale(2.0f);
     owner.mBody->SetAngle(0.5f);
     owner.mBody->SetColor(Color(255, 128, 0, 255));
+    owner.mBody->SetAddColor(Vector4{0.25f, 0.0f, 0.5f, 0.0f});
     AnimationData& taking = AddRecord("Taking");
     taking.mDef.mLocationFromOwner = OwnerInheritMode::Take;
     taking.mDef.mScaleFromOwner = OwnerInheritMode::Take;
@@ -230,6 +233,7 @@ TEST_F(AnimationObjectTest, AttachFollowsTheOwnersTakeSettingsAndJoinsItsList)
 
     Animation* animation = Make(taking);
     animation->mBody.SetColor(Color(255, 255, 255, 128));
+    animation->mBody.SetAddColor(Vector4{0.5f, 0.0f, 0.0f, 0.0f});
     taking.mDef.mCancelAllAttached = true;
     animation->Attach(&owner);
     EXPECT_EQ(animation->mOwner, &owner);
@@ -241,6 +245,8 @@ TEST_F(AnimationObjectTest, AttachFollowsTheOwnersTakeSettingsAndJoinsItsList)
     EXPECT_FLOAT_EQ(animation->mBody.GetScale(), 2.0f);
     EXPECT_FLOAT_EQ(animation->mBody.GetAngle(), 0.5f);
     EXPECT_EQ(animation->mBody.GetColor(), Color(255, 128, 0, 128));
+    const Vector4 added = animation->mBody.GetAddColor();
+    EXPECT_EQ(std::vector<float>({added.x, added.y, added.z, added.w}), std::vector<float>({0.75f, 0.0f, 0.5f, 0.0f}));
 
     Animation::OnAttachedToPreDispose(animation);
     owner.mSpawnedAnimations.clear();

@@ -237,6 +237,11 @@ TEST_F(AnimationManagerPoolsTest, EachRecordTypeTakesItsKindsPool)
     {
         const std::string name = "Kind" + std::to_string(n++);
         AnimationData& record = AddRecord(name.c_str(), c.type);
+        // One frame (one slide for the slide kind), as a loaded record of each kind has.
+        record.mDef.mNumFrames = 1;
+        record.mDef.mEndFrame = 1;
+        if (c.type == AnimationType::Slide)
+            record.mDef.mSlides.emplace_back();
         Animation* animation =
             Manager(AnimationLayer::World).CreateFromData(&record, Vector2(), nullptr, true, nullptr);
         ASSERT_NE(animation, nullptr) << name;
@@ -269,7 +274,10 @@ TEST_F(AnimationManagerPoolsTest, RepeatedLaunchesKeepTheListAndPoolsBounded)
     {
         std::vector<Animation*> batch;
         for (int i = 0; i < kBatch; ++i)
+        {
             batch.push_back(manager.CreateFromData(&record, Vector2(), nullptr, true, nullptr));
+            ASSERT_TRUE(manager.Register(batch.back()));
+        }
         ASSERT_EQ(manager.GetAnimationCount(), static_cast<uint32_t>(kBatch));
         // Out of creation order, so that entries move into the gaps the destroyed ones leave.
         for (int i = 0; i < kBatch; i += 2)
@@ -289,6 +297,8 @@ TEST_F(AnimationManagerPoolsTest, DestroyingAFreedOrForeignAnimationChangesNothi
     AnimationData& record = AddRecord("Puff", AnimationType::Constant);
     Animation* kept = world.CreateFromData(&record, Vector2(), nullptr, true, nullptr);
     Animation* gone = world.CreateFromData(&record, Vector2(), nullptr, true, nullptr);
+    ASSERT_TRUE(world.Register(kept));
+    ASSERT_TRUE(world.Register(gone));
     Animation* gui = Manager(AnimationLayer::GUI).CreateFromData(&record, Vector2(), nullptr, true, nullptr);
     world.DestroyAnimation(gone);
     world.DestroyAnimation(gone);

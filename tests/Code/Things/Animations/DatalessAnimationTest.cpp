@@ -16,7 +16,7 @@ protected:
     {
         Animation* taken = TakeFresh(*DatalessAnimation::SharedData());
         auto* dataless = static_cast<DatalessAnimation*>(taken);
-        dataless->InitAtLocation(path, Vector2(5.0f, 6.0f), Vector2());
+        dataless->InitAtLocation(HashGuid(path), Vector2(5.0f, 6.0f), Vector2());
         return dataless;
     }
 };

@@ -62,7 +62,7 @@ protected:
         }
         mAudio.StartReady();
         mLifeData.mHitSound = SoundCue(nullptr, HashGuid::Intern("/SFX/Door/Open"));
-        mLifeData.mHitFx = HashGuid::Intern("HitSpark");
+        mLifeData.mHitFx = AddAnimationRecord("HitSpark").mName;
         mVictim.mLife = VEL_NEW(LifeComponent, &mVictim);
         mVictim.AddComponent(mVictim.mLife);
         mLife = mVictim.mLife;

@@ -39,7 +39,7 @@ protected:
         MakeLive(mBrazier, 5);
         mBrazier.mData = &mData;
         mBrazier.EnsureBody();
-        mBrazier.mAnimation = AnimationManager::sManagers[0]->CreateAnimationOnThing(HashGuid("Brazier"), &mBrazier);
+        mBrazier.mAnimation = CreateWorldAnimationOn("Brazier", &mBrazier);
         mNearby = mBrazier.EnsurePlayerNearby();
     }
 

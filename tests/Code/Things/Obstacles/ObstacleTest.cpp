@@ -98,7 +98,7 @@ TEST_F(ObstacleTest, AMainAnimationThatLetsItsOwnerPassBlocksNothing)
     AnimationData ghost;
     ghost.mDef.mOwnerHasNoCollision = true;
     Obstacle& wall = ObstacleOf(Spawn("Wall", Vector2(100, 100)));
-    Animation* animation = AnimationManager::sManagers[0]->CreateAnimationOnThing(HashGuid("Ghost"), &wall);
+    Animation* animation = AnimationManager::sManagers[0]->CreateAnimationOnThing(AddAnimationData("Ghost").mName, &wall);
     ASSERT_NE(animation, nullptr);
     animation->pData = &ghost;
     wall.mAnimation = animation;
@@ -219,7 +219,7 @@ TEST_F(ObstacleTest, TheExtentsViewAddsTheFacingOfAnObstacleWithSeveralAngles)
     AnimationData turning;
     turning.mDef.mNumAngles = 8;
     Obstacle& obstacle = ObstacleOf(Spawn("Statue", Vector2(100, 100)));
-    Animation* animation = AnimationManager::sManagers[0]->CreateAnimationOnThing(HashGuid("Turn"), &obstacle);
+    Animation* animation = AnimationManager::sManagers[0]->CreateAnimationOnThing(AddAnimationData("Turn").mName, &obstacle);
     ASSERT_NE(animation, nullptr);
     animation->pData = &turning;
     obstacle.mAnimation = animation;

@@ -63,7 +63,7 @@ struct Ground
 constexpr std::pair<const char*, const char*> kStepEvents[] = {
     {"/Steps/Boots", "/SFX/Door/Open"}, {"/Steps/Wheat", "/GUI/Click"}, {"/Steps/Flesh", "/Launch/Logo"}};
 
-// A 4000 x 3000 map whose grid files units and obstacles; footsteps' sounds and effects are recorded.
+// A 4000 x 3000 map whose grid files units and obstacles; each step's sounds and effects are recorded.
 class FootstepFxSystemTest : public test::ThingFixture
 {
 protected:
@@ -74,7 +74,9 @@ protected:
         mWorld->mGroupManager = VEL_NEW(GroupManager);
         mWorld->mGroupManager->GetOrCreateGroup(kLowGroup);
         mWorld->mGroupManager->GetOrCreateGroup(kHighGroup);
-        AnimationManager::sCallRecorder = RecordInto(mCalls);
+        for (const char* effect :
+             {"DustL", "DustR", "GravelL", "MudL", "MudR", "WheatFootstepL-Spawner", "WheatFootstepR-Spawner"})
+            AddAnimationRecord(effect);
         mAudio.StartReady();
         for (const auto& [cue, event] : kStepEvents)
             AudioManager::SwapSound(HashGuid::Intern(cue), HashGuid::Intern(event));
@@ -82,7 +84,6 @@ protected:
 
     void TearDown() override
     {
-        AnimationManager::sCallRecorder = nullptr;
         // The tests' animations live on their stacks.
         for (Unit& unit : mUnits)
         {
@@ -127,7 +128,7 @@ protected:
         Obstacle* obstacle =
             obstacles->GetObstacle(obstacles->CreateFromData(handle, &ground.mObstacle, location, {group}, HashGuid(), false));
         obstacle->mId = id;
-        obstacle->mAnimation = AnimationManager::sManagers[0]->CreateAnimationOnThing(HashGuid("Field"), obstacle);
+        obstacle->mAnimation = CreateWorldAnimationOn("Field", obstacle);
         GridManager::Update();
         mCalls.clear();
         return *obstacle;
@@ -140,7 +141,8 @@ protected:
         // A step of the audio first, so that every footstep may start a sound.
         mAudio.Step(0.0f);
         const size_t channelsBefore = AudioManager::mChannels.size();
-        const auto callsBefore = static_cast<std::ptrdiff_t>(mCalls.size());
+        const AnimationManager& animations = *AnimationManager::sManagers[0];
+        const size_t effectsBefore = animations.GetAnimationCount();
         FootstepFxSystem::Update();
         // The step's sound comes before its effects.
         std::vector<std::string> sounds;
@@ -150,7 +152,10 @@ protected:
             sounds.push_back(std::string("Sound ") + StepCueOf(channel->mCue.mName) + " " +
                              std::to_string(channel->mSource != nullptr ? channel->mSource->mId : -1));
         }
-        mCalls.insert(mCalls.begin() + callsBefore, sounds.begin(), sounds.end());
+        mCalls.insert(mCalls.end(), sounds.begin(), sounds.end());
+        for (size_t i = effectsBefore; i < animations.GetAnimationCount(); ++i)
+            mCalls.push_back(std::string("Effect ") + animations.GetAnimations()[i]->mName.c_str() + " " +
+                             std::to_string(animations.GetAnimations()[i]->mOwner->mId));
     }
 
     // The data's footstep cue that the audio played as this event.
@@ -164,7 +169,7 @@ protected:
         return event.c_str();
     }
 
-    // The sound and effect calls of one step, for a unit of that id.
+    // The sounds and effects of one step, for a unit of that id.
     static std::vector<std::string> Played(int32_t id, const char* sound, const char* left, const char* right)
     {
         std::vector<std::string> calls;
@@ -173,7 +178,7 @@ protected:
         for (const char* effect : {left, right})
         {
             if (effect != nullptr)
-                calls.push_back(std::string("World CreateAnimationOnThing ") + effect);
+                calls.push_back(std::string("Effect ") + effect + " " + std::to_string(id));
         }
         return calls;
     }

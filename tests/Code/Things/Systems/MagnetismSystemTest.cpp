@@ -34,7 +34,7 @@ protected:
         test::ThingFixture::SetUp();
         mObstacleData.mDef.mMagnetism = 1.0f;
         mHero.mUnitData->mDef.mMagnetism = 200.0f;
-        mHero.mUnitData->mDef.mMagnetismFx = HashGuid::Intern("MagnetPull");
+        mHero.mUnitData->mDef.mMagnetismFx = AddAnimationRecord("MagnetPull").mName;
         MakeLive(mMagnet, 1);
         mMagnet.mData = mObstacleData;
         mMagnet.mMagnetism = VEL_NEW(MagnetismComponent, &mMagnet);

@@ -41,7 +41,7 @@ protected:
     // A live world animation at the location drawn with `data`.
     Animation* Beam(Vector2 location, AnimationData* data)
     {
-        Animation* beam = AnimationManager::sManagers[0]->CreateAnimationAtLocation(HashGuid("Beam"), location);
+        Animation* beam = CreateWorldAnimation("Beam", location);
         beam->pData = data;
         return beam;
     }

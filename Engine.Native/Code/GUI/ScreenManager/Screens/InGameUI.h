@@ -2,7 +2,7 @@
 // The in-game interface on top of the gameplay screen (health, resources, the save indicator, the
 // build number): the screen on the stack, found by its type, with the save indicator's animation
 // and text that the application drives. The other components come with the in-game UI; until
-// then resetting their fades and drawing weapons' aim lines are stand-ins (InGameUILeastForm.cpp).
+// then resetting their fades, drawing weapons' aim lines and the world elements are stand-ins (InGameUILeastForm.cpp).
 // Main thread only.
 #include "Code/GUI/GUIComponent.h"
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
@@ -33,6 +33,9 @@ public:
     // larger still and white fading back (time expired).
     void PulseElapsedBiomeTimeText();
     void PulseExpiredBiomeTimeText();
+    // Draws the elements the interface places in the world into the world's open batch, just
+    // below the terrain effects group.
+    void DrawWorldElements();
 
     GUIComponentAnimation mSaveAnimation;
     GUIComponent mSaveText;

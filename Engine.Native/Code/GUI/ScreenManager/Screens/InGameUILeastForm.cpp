@@ -1,7 +1,8 @@
-// Stand-ins of the in-game UI's fades, aim lines and biome timer pulses until its components are
-// built: there are no elements with resting values, no aim-line drawing and no biome timer, so all
-// change nothing and report through InGameUI::sCallRecorder ("ResetElementFades", "ShowAimLine <x>
-// <y> <charge fraction>", "PulseElapsedBiomeTimeText", "PulseExpiredBiomeTimeText").
+// Stand-ins of the in-game UI's fades, aim lines, biome timer pulses and world elements until its
+// components are built: there are no elements with resting values, no aim-line drawing, no biome
+// timer and no elements in the world, so all change nothing and report through
+// InGameUI::sCallRecorder ("ResetElementFades", "ShowAimLine <x> <y> <charge fraction>",
+// "PulseElapsedBiomeTimeText", "PulseExpiredBiomeTimeText", "DrawWorldElements").
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
 
 #include <string>
@@ -31,6 +32,11 @@ void InGameUI::PulseElapsedBiomeTimeText()
 void InGameUI::PulseExpiredBiomeTimeText()
 {
     ReportLeastFormCall(sCallRecorder, "The in-game UI", "PulseExpiredBiomeTimeText");
+}
+
+void InGameUI::DrawWorldElements()
+{
+    ReportLeastFormCall(sCallRecorder, "The in-game UI", "DrawWorldElements");
 }
 
 }  // namespace vel

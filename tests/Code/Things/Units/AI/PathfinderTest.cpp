@@ -149,6 +149,7 @@ TEST_F(PathfinderTest, TheDebugOptionKeepsTheSearchedAndReturnedNodes)
 {
     const bool saved = ConfigOptions::DebugDrawPathfinding;
     ConfigOptions::DebugDrawPathfinding = true;
+    AddAnimationData("FadingCircle");
     const PathResult result = Search(kStart + Vector2(640.0f, 320.0f), 0.0f);
     ConfigOptions::DebugDrawPathfinding = saved;
     ASSERT_EQ(result, PathResult::Found);

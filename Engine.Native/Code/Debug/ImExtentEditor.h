@@ -1,0 +1,31 @@
+#pragma once
+// The live editor's extent window: whether it is open, the obstacle or unit record it shows, the
+// preview thing it made for that record and the handle of the obstacle it edits. The model sheet
+// pass renders a model preview from it. The window comes with the editor's tool windows; until
+// then it is never open and shows nothing (ImExtentEditorLeastForm.cpp). Main thread only.
+#include "Code/Debug/LeastForm.h"
+
+#include <cstdint>
+
+namespace vel
+{
+
+class GameData;
+class Thing;
+
+class ImExtentEditor
+{
+public:
+    static bool IsOpen();
+    // The record shown; null for none.
+    static const GameData* GetRecord();
+    // The preview thing; null for none.
+    static Thing* GetPreviewThing();
+    // The obstacle manager's handle of the obstacle shown; 0 for none.
+    static uint32_t GetObstacleId();
+
+    // Sees the calls of the stand-in (see Debug/LeastForm.h).
+    static LeastFormCallRecorder sCallRecorder;
+};
+
+}  // namespace vel
