@@ -61,6 +61,8 @@ protected:
     static bool Step(BookAnimation& book)
     {
         SystemsManager* systems = Entities().GetSystemsManager();
+        // As the world step does, each step starts the query records afresh.
+        Entities().mQueryRecordCount = 0;
         systems->RunSystems(kBookStep);
         book.mUpdateResult = 0;
         book.Update(kBookStep);
