@@ -14,10 +14,9 @@ class DatalessAnimationTest : public test::SpriteKindFixture
 protected:
     DatalessAnimation* MakeDataless(const char* path)
     {
-        Animation* taken = TakeFresh(*DatalessAnimation::SharedData());
-        auto* dataless = static_cast<DatalessAnimation*>(taken);
-        dataless->InitAtLocation(HashGuid(path), Vector2(5.0f, 6.0f), Vector2());
-        return dataless;
+        Animation* made =
+            AnimationManager::sManagers[0]->NewDatalessAnimation(HashGuid(path), Vector2(5.0f, 6.0f), Vector2());
+        return static_cast<DatalessAnimation*>(made);
     }
 };
 

@@ -33,13 +33,7 @@ protected:
 
     static SlideAnimation* MakeShow(AnimationData& record)
     {
-        Animation* taken = Make(record);
-        const Entity entity = taken->mEntity;
-        taken->Dispose();
-        taken->mEntity = entity;
-        auto* show = static_cast<SlideAnimation*>(taken);
-        show->Init(&record, HashGuid(), Vector2(), nullptr, true, nullptr);
-        return show;
+        return static_cast<SlideAnimation*>(Make(record));
     }
 
     // The slides shown after each step as runs ("1x10 2x20"), "end" once the show has ended.
@@ -139,7 +133,10 @@ TEST_F(SlideAnimationTest, ARestartWithAllowRestartRunsBackwardsFromTheEnd)
     record.mDef.mPlayBackwards = true;
     record.mDef.mAllowRestart = true;
     SlideAnimation* show = MakeShow(record);
-    EXPECT_EQ(show->mFrame, 1) << "a new show starts forwards";
+    EXPECT_EQ(show->mFrame, 3) << "a backwards show starts on its last slide";
+    EXPECT_TRUE(show->mPlayBackwards);
+    show->mFrame = 1;
+    show->mPlayBackwards = false;
     show->Restart();
     EXPECT_EQ(show->mFrame, 3);
     EXPECT_TRUE(show->mPlayBackwards);
