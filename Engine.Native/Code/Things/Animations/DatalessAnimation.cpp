@@ -10,6 +10,7 @@
 #include "Code/Things/Thing.h"
 #include "Code/World/Camera.h"
 #include "Platform/Os/Log.h"
+#include "Platform/Os/Memory.h"
 
 #include <atomic>
 #include <cmath>
@@ -79,10 +80,12 @@ OverlayGroupSlot* FindOverlaySlot(HashGuid group, bool take)
 
 AnimationData* DatalessAnimation::SharedData()
 {
+    // Never destroyed: GameDataManager::Release may run from the exit handlers, after the
+    // function statics are gone, and still calls ReleaseStatics.
     static AnimationData* sSharedData = [] {
-        static AnimationData record;
-        SetDatalessSharedValues(record);
-        return &record;
+        AnimationData* record = VEL_NEW(AnimationData);
+        SetDatalessSharedValues(*record);
+        return record;
     }();
     return sSharedData;
 }
