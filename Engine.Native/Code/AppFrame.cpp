@@ -22,7 +22,6 @@
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/ForgeRenderer.h"
 #include "Code/Rendering/RenderCommands.h"
-#include "Code/Things/Animations/AnimationManager.h"
 #include "Code/World/Camera.h"
 #include "Linux/Code/WindowsService.h"
 #include "Platform/Os/Thread.h"
@@ -142,7 +141,7 @@ void App::Update(float dt)
 
     UpdateWindowsService();
     Granny3D::UpdateAllowedLODError();
-    AnimationManager::sActiveBoneCount = 0;
+    Granny3D::ResetActiveBoneCount();
     for (ManagerId manager : kEntityUpdateOrder)
         EntityManager::GetManager(manager).Update(dt);
     mScreenManager->Update(dt);

@@ -174,6 +174,9 @@ public:
     static const FieldTable& GetFieldTable();
 
     Def mDef;
+    // Set once a model animation plays on a thing of this data: the live editor measures such a
+    // thing by its model.
+    bool mHasModelAnimation = false;
 };
 
 inline const HashGuid ThingData::kBlankGraphic = HashGuid::Intern("Blank");

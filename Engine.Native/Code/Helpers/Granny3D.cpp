@@ -481,6 +481,26 @@ void Granny3D::ResetActiveTriangleCount()
     sGranny3DActiveTriangles = 0;
 }
 
+namespace
+{
+uint32_t sGranny3DActiveBones = 0;
+}  // namespace
+
+uint32_t Granny3D::GetActiveBoneCount()
+{
+    return sGranny3DActiveBones;
+}
+
+void Granny3D::AddActiveBones(uint32_t count)
+{
+    sGranny3DActiveBones += count;
+}
+
+void Granny3D::ResetActiveBoneCount()
+{
+    sGranny3DActiveBones = 0;
+}
+
 GrannyCamera& Granny3D::GetCamera()
 {
     return GetGranny3DState().mCamera;

@@ -180,6 +180,13 @@ public:
     static uint32_t GetActiveTriangleCount();
     static void AddActiveTriangles(uint32_t count);
     static void ResetActiveTriangleCount();
+    // Bones of the model animations post-updated in this update step (main thread): each model
+    // animation adds its model's and its attachments' bones and reports a step that reaches
+    // kMaxBoneCount; the application's update sets it back to 0 right after the model update.
+    static constexpr uint32_t kMaxBoneCount = 1200;
+    static uint32_t GetActiveBoneCount();
+    static void AddActiveBones(uint32_t count);
+    static void ResetActiveBoneCount();
     static HashGuid GetBoneName(HashGuid modelName, int32_t boneIndex);
     // The last bone of that name; -1 when none.
     static int32_t FindBoneIndex(HashGuid modelName, HashGuid boneName);

@@ -85,6 +85,9 @@ public:
     bool IsOnScreen(Vector2 point) const;
     bool IntersectsView(const Rectangle& rect) const;
     const Rectangle& GetViewRect() const { return mViewRect; }
+    // The isometric view-projection at the camera's location, zoom and viewport: what models are
+    // placed and measured with.
+    Matrix4 GetViewProjection() const;
     bool IntersectsExtendedView(const Rectangle& rect) const;
     bool IntersectsExtendedScreen(const Rectangle& rect) const;
     const int32_t (&GetBaseViewport() const)[2] { return mBaseViewport; }

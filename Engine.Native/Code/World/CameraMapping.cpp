@@ -7,6 +7,7 @@
 #include "Code/Debug/DebugOverlay.h"
 #include "Code/Helpers/FloatToInt.h"
 #include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/ForgeRenderer.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/RenderParams.h"
 #include "Code/Things/Thing.h"
@@ -85,6 +86,12 @@ Vector2 Camera::WorldToScreen(Vector2 point) const
 Vector2 Camera::ScreenToWorld(Vector2 point) const
 {
     return point / GetZoom() + mTopLeft;
+}
+
+Matrix4 Camera::GetViewProjection() const
+{
+    return ForgeRenderer::GetIsometricViewProjection(
+        GetLocation(), GetZoom(), Vector2(static_cast<float>(mViewportWidth), static_cast<float>(mViewportHeight)));
 }
 
 Rectangle Camera::WorldToScreenRect(const Rectangle& rect) const

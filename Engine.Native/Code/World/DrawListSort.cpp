@@ -8,6 +8,7 @@
 #include "Code/Helpers/ScratchArray.h"
 #include "Code/Rendering/IRenderComponent.h"
 #include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Animations/ModelAnimation.h"
 #include "Code/Things/Light.h"
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
@@ -83,9 +84,8 @@ bool DrawsBehindOwner(const Animation& animation, const Thing& owner)
     if (def.mGrannyAttachedMarkerLocation.empty() || def.mGrannyDrawBehindMarkerLocation.empty() ||
         ownerAnimation == nullptr || ownerAnimation->GetType() != Animation::kModelType)
         return false;
-    Vector2 location;
-    bool behind = false;
-    return ownerAnimation->GetMarkerLocation(def.mGrannyDrawBehindMarkerLocation, location, behind) && behind;
+    return static_cast<const ModelAnimation*>(ownerAnimation)
+        ->IsMarkerBehindBone(def.mGrannyAttachedMarkerLocation, def.mGrannyDrawBehindMarkerLocation);
 }
 
 uint64_t AnimationKey(const Animation& animation, const IsometricSceneGraph& graph)

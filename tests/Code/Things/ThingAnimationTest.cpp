@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,10 @@ TEST_F(ThingAnimationTest, TheSameRecordRestartsStopsOrReplacesThePlayingAnimati
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mName);
+        // The thing has no model to pose: a model record reports that and plays on all the same.
+        std::optional<test::AssertRecorder> modelReports;
+        if (c.mType == AnimationType::Model)
+            modelReports.emplace();
         idle.mDef.mType = c.mType;
         idle.mDef.mCancelOnRestart = c.mCancelOnRestart;
         mThing.mAnimation = nullptr;

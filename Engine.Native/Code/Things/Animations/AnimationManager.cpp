@@ -30,7 +30,6 @@ namespace vel
 {
 
 AnimationManager* AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::Count)] = {};
-uint32_t AnimationManager::sActiveBoneCount = 0;
 std::unordered_map<HashGuid, HashGuid, HashGuidHash> AnimationManager::sSwapTable;
 
 namespace

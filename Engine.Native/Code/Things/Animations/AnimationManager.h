@@ -233,8 +233,6 @@ public:
 
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
-    // Active model-animation bones in this update; the application resets it every update.
-    static uint32_t sActiveBoneCount;
 
     // The visual effects spawned this frame (the spawners raise them; Update resets them).
     int32_t mFrameSpawnCount = 0;

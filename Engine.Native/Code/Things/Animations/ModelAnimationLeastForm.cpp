@@ -1,7 +1,9 @@
-// Stand-ins of the model runtime until models are drawn: there are no posed bones to mark, so
-// DrawBoneDebug reports through ModelAnimation::sCallRecorder ("DrawBoneDebug <animation name>");
-// drawing and timing are the silent shared least behaviour of AnimationLeastForm.cpp.
+// Stand-ins of the model's own draw until it is built: Draw hands the prepared record to the draw
+// manager as every kind does for now and lets the next frame prepare again; DrawBoneDebug reports
+// through ModelAnimation::sCallRecorder ("DrawBoneDebug <animation name>").
 #include "Code/Things/Animations/ModelAnimation.h"
+
+#include "Code/Things/Thing.h"
 
 #include <string>
 
@@ -10,34 +12,19 @@ namespace vel
 
 LeastFormCallRecorder ModelAnimation::sCallRecorder;
 
-void ModelAnimation::PrepareDraw()
-{
-    PrepareLeastDrawable();
-}
-
 void ModelAnimation::Draw(float depth)
 {
-    SubmitLeastDrawable(mDrawable, depth);
-}
-
-void ModelAnimation::Update(float dt)
-{
-    RunLeastTime(dt);
-}
-
-int32_t ModelAnimation::UpdateChain(float dt)
-{
-    return FinishLeastTime(dt);
+    const bool prepared = mDrawable != 0;
+    if (prepared)
+        SubmitLeastDrawable(mDrawable, depth);
+    mWorldPoseBuilt = false;
+    if (mOwner != nullptr)
+        mOwner->mGrannyModel.mDrawableIndex = prepared ? 0 : -1;
 }
 
 void ModelAnimation::SubmitDrawable(uint32_t index)
 {
     SubmitLeastDrawable(index, mDrawDepth);
-}
-
-Rectangle ModelAnimation::GetLocalBounds(Vector2 location, float zLocation, float scale) const
-{
-    return LeastBoundsAt(location);
 }
 
 void ModelAnimation::DrawBoneDebug()

@@ -62,7 +62,7 @@ bool CanShowEffect(const Thing& unit, HashGuid effect)
     if (animation == nullptr || animation->pData == nullptr || animation->pData->mDef.mType != AnimationType::Model)
         return true;
     const AnimationData* effectData = GameDataManager::GetAnimationData(effect);
-    return effectData != nullptr && animation->HasBone(effectData->mDef.mGrannyAttachedMarkerLocation);
+    return effectData != nullptr && animation->HasMarker(effectData->mDef.mGrannyAttachedMarkerLocation);
 }
 
 // The ground data replaces only what the step already has: a step without a sound or an effect on

@@ -148,7 +148,7 @@ TEST_F(AnimationCopiesTest, TheKindsShareTheMovieOnCopyAndHandTheirListsOverOnMo
     EXPECT_TRUE(copy.mSlideInfos.empty());
 
     ModelAnimation model;
-    model.mAttachmentAnims = {{HashGuid("Sword"), HashGuid("SwordIdle")}};
+    model.mAttachmentAnims = {{HashGuid("Sword"), HashGuid("SwordIdle"), HashGuid("SwordIdle"), nullptr}};
     ModelAnimation takes(std::move(model));
     EXPECT_TRUE(model.mAttachmentAnims.empty());
     EXPECT_EQ(takes.mAttachmentAnims.size(), 1u);

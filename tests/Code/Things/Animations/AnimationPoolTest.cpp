@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -242,9 +243,18 @@ TEST_F(AnimationManagerPoolsTest, EachRecordTypeTakesItsKindsPool)
         record.mDef.mEndFrame = 1;
         if (c.type == AnimationType::Slide)
             record.mDef.mSlides.emplace_back();
+        // A model record without model or owner reports that it has nothing to pose, and is made all
+        // the same.
+        std::optional<test::AssertRecorder> modelReports;
+        if (c.type == AnimationType::Model)
+            modelReports.emplace();
         Animation* animation =
             Manager(AnimationLayer::World).CreateFromData(&record, Vector2(), nullptr, true, nullptr);
         ASSERT_NE(animation, nullptr) << name;
+        if (modelReports)
+        {
+            EXPECT_TRUE(modelReports->Saw("pAttachedTo")) << name;
+        }
         EXPECT_EQ(HandleOf(animation->mEntity).GetType(), c.poolType) << name;
         EXPECT_EQ(animation->GetType(), c.mask) << name;
         EXPECT_EQ(ResolveAnimHandle(HandleOf(animation->mEntity)), animation) << name;

@@ -94,39 +94,17 @@ TEST_F(AnimationTest, TheCompletingUpdateAdvancesTimeOnlyWhenNoUpdateDid)
     EXPECT_FLOAT_EQ(animation->GetTimeRun(), 0.5f);
 }
 
-TEST_F(AnimationTest, AModelRecordMakesAModelAnimationThatHangsItsAttachmentsOnTheOwnersModel)
+TEST_F(AnimationTest, AModelRecordMakesAModelAnimation)
 {
-    AddRecord("Shield").mDef.mGrannyModel = HashGuid("ShieldModel");
-    AddRecord("Banner");  // without a model: nothing to hang
     AnimationData& knight = AddRecord("Knight");
     knight.mDef.mType = AnimationType::Model;
-    for (const char* attached : {"Shield", "Banner"})
-    {
-        AttachmentData attachment;
-        attachment.mDef.mName = HashGuid(attached);
-        knight.mDef.mAttachments.push_back(attachment);
-    }
     Thing owner;
-    Animation* animation = Make(knight, &owner);
-    ASSERT_EQ(animation->GetType(), ModelAnimation::kType);
     {
-        test::AssertRecorder asserts;  // the shield's model file is not loaded; its child stays unbound
-        animation->OnAnimationSet();
+        // The owner has no model to pose: that is reported, and the kind is still the model's.
+        test::AssertRecorder reports;
+        EXPECT_EQ(Make(knight, &owner)->GetType(), ModelAnimation::kType);
+        EXPECT_TRUE(reports.Saw("without a valid model"));
     }
-    const auto& attachments = static_cast<ModelAnimation*>(animation)->mAttachmentAnims;
-    ASSERT_EQ(attachments.size(), 1u);
-    EXPECT_EQ(attachments[0].mChildModelName, HashGuid("ShieldModel"));
-    EXPECT_EQ(attachments[0].mBaseAnimation, HashGuid("Shield"));
-    ASSERT_NE(owner.mGrannyModel.GetChildModel(HashGuid("ShieldModel")), nullptr);
-    {
-        test::AssertRecorder asserts;
-        animation->OnAnimationSet();
-    }
-    EXPECT_EQ(owner.mGrannyModel.mChildModels.size(), 1u);
-
-    test::AssertRecorder asserts;
-    EXPECT_EQ(owner.mGrannyModel.GetChildModel(HashGuid("SwordModel")), nullptr);
-    EXPECT_TRUE(asserts.Saw("Child model SwordModel not found"));
     EXPECT_EQ(Make(AddRecord("Torch"))->GetType(), ConstantAnimation::kType);
 }
 

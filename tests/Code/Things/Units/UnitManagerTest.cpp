@@ -6,6 +6,7 @@
 #include "Code/Debug/ProfileZone.h"
 #include "Code/Helpers/Granny3D.h"
 #include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Animations/ModelAnimation.h"
 #include "Code/Things/ThingEntityMap.h"
 #include "Code/Things/Units/PlayerUnit.h"
 #include "Code/Things/Units/UnitManagerState.h"
@@ -126,7 +127,11 @@ protected:
     void Step(int32_t count = 1)
     {
         for (int32_t i = 0; i < count; ++i)
+        {
+            // As the application does before every update step.
+            Granny3D::ResetActiveBoneCount();
             mWorld->mUnitManager->Update(kStep);
+        }
     }
 };
 
@@ -352,6 +357,8 @@ protected:
         AddAnimation("BudgetClub", 0, "BudgetClubModel");
         AnimationData& walk = AddAnimation("BudgetOgreWalk", 0, "BudgetOgreModel");
         walk.mDef.mGrannyAnimation = HashGuid("OgreWalk");
+        // Without loaded files the model plays nothing; holding keeps the walk from finishing.
+        walk.mDef.mHoldLastFrame = true;
         AttachmentData club;
         club.mDef.mName = HashGuid("BudgetClub");
         walk.mDef.mAttachments.push_back(club);
@@ -384,6 +391,11 @@ protected:
         {
             Unit* ogre = Create("Ogre");
             ogre->mGrannyModel.mModelFileName = mOgre->GetThingData()->mDef.mGrannyModel;
+            // The club hangs as the walk's set-up hangs it on a loaded model.
+            const HashGuid club("BudgetClubModel");
+            ogre->mGrannyModel.AddChildModel(club, club);
+            if (ModelAnimation* walk = ogre->mAnimation->cast<ModelAnimation>())
+                walk->mAttachmentAnims = {{club, HashGuid("BudgetClub"), HashGuid("BudgetClub"), nullptr}};
             for (auto& [name, child] : ogre->mGrannyModel.mChildModels)
                 child->mModelFileName = name;
             ogres.push_back(ogre);

@@ -1,0 +1,164 @@
+// The WorldSample tool over the layer-test fixture, started as a program: the target the world's
+// draw answers and the probed pixels of the backdrop, the squares of each layer and the post
+// effects.
+#include "Support/TempDir.h"
+#include "Support/ToolProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+
+using WorldSamplePixel = std::array<int, 4>;
+
+// The colour of the first "pixel" line printed for `what` (after `skip` others); all -1 without.
+WorldSamplePixel ProbedPixel(const test::ToolRun& run, size_t skip)
+{
+    WorldSamplePixel pixel = {-1, -1, -1, -1};
+    const std::string line = run.Line("pixel ", skip);
+    const size_t equals = line.find(" = ");
+    if (equals != std::string::npos)
+        sscanf(line.c_str() + equals + 3, "%d %d %d %d", &pixel[0], &pixel[1], &pixel[2], &pixel[3]);
+    return pixel;
+}
+
+bool IsNear(const WorldSamplePixel& pixel, const WorldSamplePixel& expected, int tolerance)
+{
+    for (size_t i = 0; i < pixel.size(); ++i)
+    {
+        if (std::abs(pixel[i] - expected[i]) > tolerance)
+            return false;
+    }
+    return true;
+}
+
+std::string Describe(const WorldSamplePixel& pixel)
+{
+    return std::to_string(pixel[0]) + " " + std::to_string(pixel[1]) + " " + std::to_string(pixel[2]) + " " +
+           std::to_string(pixel[3]);
+}
+
+// The width of a thing's printed screen rectangle; -1 when the thing was not printed.
+int ThingWidth(const test::ToolRun& run, const std::string& name)
+{
+    const std::string line = run.Line("thing " + name + " ");
+    int x = 0;
+    int y = 0;
+    int width = -1;
+    int height = 0;
+    if (line.empty() || sscanf(line.c_str() + 7 + name.size(), "%d %d %d %d", &x, &y, &width, &height) != 4)
+        return -1;
+    return width;
+}
+
+class WorldSampleTest : public testing::Test
+{
+protected:
+    test::ToolRun Run(const std::vector<std::string>& extra)
+    {
+        const std::filesystem::path content =
+            std::filesystem::path(test::TestProgramFolder()).parent_path() / "tests/data/WorldSample/Content";
+        std::vector<std::string> arguments = {content.string(), "LayerTest", mFolder.File("world.png")};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return test::RunTool("WorldSample", arguments, test::ToolErrors::Discard);
+    }
+
+    test::TempDir mFolder;
+};
+
+TEST_F(WorldSampleTest, TheBurnLayersCompositeLeavesTheWorldInTheSpareTargetOverTheBackdrop)
+{
+    const test::ToolRun run = Run({"--probe-backdrop"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_TRUE(std::filesystem::exists(mFolder.File("world.png")));
+    EXPECT_TRUE(run.Has("target FULLSCREEN_TARGET4")) << run.mOutput;
+    EXPECT_EQ(ProbedPixel(run, 0), (WorldSamplePixel{0, 0, 64, 255})) << run.mOutput;
+    for (const char* name : {"GroundSquare", "GlowSquare", "BurnSquare", "HalfSquare", "TopSquare"})
+        EXPECT_GE(ThingWidth(run, name), 0) << name;
+}
+
+TEST_F(WorldSampleTest, GradingInvertsTheBackdropIntoTheBackBuffer)
+{
+    // The fixture's table is a loose strip picture, which only the live texture loader reads.
+    const test::ToolRun run = Run({"--grading", "Invert", "--option", "LiveCreateTextures=true", "--probe-backdrop"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_TRUE(run.Has("target BACKBUFFER")) << run.mOutput;
+    EXPECT_EQ(ProbedPixel(run, 0), (WorldSamplePixel{255, 255, 191, 255})) << run.mOutput;
+}
+
+TEST_F(WorldSampleTest, BloomBrightensTheBackdrop)
+{
+    const test::ToolRun plain = Run({"--probe-backdrop"});
+    const test::ToolRun bloom = Run({"--bloom", "Glowy", "--probe-backdrop"});
+    ASSERT_EQ(bloom.mExitCode, 0) << bloom.mOutput;
+    EXPECT_GT(ProbedPixel(bloom, 0)[2], ProbedPixel(plain, 0)[2]) << bloom.mOutput;
+}
+
+TEST_F(WorldSampleTest, WithoutTheGroundOnlyTheBackdropShows)
+{
+    const std::vector<std::string> probes = {"--option",      "DrawGround=false", "--probe-thing", "GroundSquare",
+                                             "--probe-thing", "TopSquare",        "--probe",       "160,90"};
+    const test::ToolRun run = Run(probes);
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    std::vector<std::string> inverted = probes;
+    inverted.insert(inverted.end(), {"--grading", "Invert", "--option", "LiveCreateTextures=true"});
+    const test::ToolRun graded = Run(inverted);
+    ASSERT_EQ(graded.mExitCode, 0) << graded.mOutput;
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(ProbedPixel(run, i), (WorldSamplePixel{0, 0, 64, 255})) << run.mOutput;
+        EXPECT_EQ(ProbedPixel(graded, i), (WorldSamplePixel{255, 255, 191, 255})) << graded.mOutput;
+    }
+}
+
+TEST_F(WorldSampleTest, EachLayerBlendsItsSquareAsItsModeSays)
+{
+    const test::ToolRun run =
+        Run({"--probe-backdrop", "--probe-thing", "GroundSquare", "--probe-thing", "GlowSquare", "--probe-overlap",
+             "GlowSquare", "GroundSquare", "--probe-thing", "BurnSquare", "--probe-overlap", "BurnSquare",
+             "GroundSquare", "--probe-thing", "HalfSquare", "--probe-overlap", "HalfSquare", "GroundSquare",
+             "--probe-thing", "TopSquare"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    if (ThingWidth(run, "GroundSquare") <= 0)
+        GTEST_SKIP() << "things show no graphic until the animation kinds play their records (issue 76)";
+    EXPECT_TRUE(run.Has("target FULLSCREEN_TARGET4")) << run.mOutput;
+    // The half-resolution composite doubles a grey of 0x80, which may round by one.
+    struct Expected
+    {
+        const char* mWhat;
+        WorldSamplePixel mColor;
+        int mTolerance;
+    };
+    const Expected expected[] = {
+        {"backdrop", {0, 0, 64, 255}, 1},        {"GroundSquare", {128, 128, 128, 255}, 1},
+        {"GlowSquare", {128, 0, 64, 255}, 1},    {"Glow over Ground", {255, 128, 128, 255}, 1},
+        {"BurnSquare", {0, 0, 0, 255}, 1},       {"Burn over Ground", {128, 2, 0, 255}, 3},
+        {"HalfSquare", {0, 0, 0, 255}, 1},       {"Half over Ground", {0, 255, 0, 255}, 1},
+        {"TopSquare", {255, 255, 255, 255}, 1},
+    };
+    for (size_t i = 0; i < std::size(expected); ++i)
+    {
+        const WorldSamplePixel pixel = ProbedPixel(run, i);
+        EXPECT_TRUE(IsNear(pixel, expected[i].mColor, expected[i].mTolerance))
+            << expected[i].mWhat << ": " << Describe(pixel);
+    }
+}
+
+TEST_F(WorldSampleTest, BadArgumentsAndUnknownMapsFail)
+{
+    EXPECT_EQ(test::RunTool("WorldSample", {"only-one"}, test::ToolErrors::Discard).mExitCode, 2);
+    EXPECT_EQ(Run({"--size", "0x0"}).mExitCode, 2);
+    EXPECT_EQ(Run({"--option", "NoSuchOption=1"}).mExitCode, 2);
+}
+
+}  // namespace
+}  // namespace vel

@@ -1,0 +1,457 @@
+// Starts a content tree as the game does, begins one of its maps on the headless renderer and
+// draws the world a few frames:
+//
+//   WorldSample CONTENT MAP OUT.png [--size WxH] [--frames N] [--option NAME=VALUE]...
+//               [--grading NAME] [--bloom NAME] [--probe X,Y]... [--probe-thing NAME]...
+//               [--probe-backdrop] [--probe-overlap A B]...
+//
+// On a swap chain of --size (default 320x180, SDL's offscreen driver) the application starts with
+// CONTENT as its content folder (game data, the "Base" package, maps), MAP is loaded through the
+// world's begin request, and N frames (default 3) of world update and World::Draw run on the five
+// targets of the application's render-target manager; the target the last frame answered is drawn
+// onto the swap chain as the gameplay screen will, read back and written to OUT.png. --option sets
+// an option by name before the start; --grading and --bloom move to the colour-grading table and
+// the bloom settings of that name at once, after the map has begun. It prints
+//   target <type>                      the target the last World::Draw answered
+//   thing <name> <x> <y> <w> <h>       each thing's screen rectangle, by its record's name
+//   pixel <x> <y> = <r> <g> <b> <a>    for each probe: --probe at X,Y, --probe-thing at the centre
+//                                      of the thing's rectangle, --probe-backdrop at the first pixel
+//                                      (row by row) no thing covers, --probe-overlap at the centre
+//                                      of the overlap of two things
+// A probe that finds no pixel prints "pixel none <what>". Reports print as "ASSERT <message>". Bad
+// arguments exit with status 2; a renderer that does not start, a map that does not load or a
+// picture that cannot be written, with status 1.
+#include "../Common/HeadlessToolRenderer.h"
+#include "Code/App.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptionText.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/Helpers/GameAssetManager.h"
+#include "Code/Helpers/Rectangle.h"
+#include "Code/Helpers/WorkerManager.h"
+#include "Code/Platform/PlatformService.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Code/Rendering/BloomComponent.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/ForgeRenderer.h"
+#include "Code/Rendering/RenderCommands.h"
+#include "Code/Rendering/RenderTargetManager.h"
+#include "Code/Rendering/ShaderEffect.h"
+#include "Code/Rendering/ShaderEffectType.h"
+#include "Code/Script/ScriptManager.h"
+#include "Code/Things/Thing.h"
+#include "Code/World/Camera.h"
+#include "Code/World/World.h"
+#include "Linux/Code/ContentFolders.h"
+#include "Platform/Os/Log.h"
+#include "Platform/Os/Memory.h"
+#include "Platform/Os/ProgramPath.h"
+
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+using namespace vel;
+
+constexpr uint32_t kWorldSampleBytesPerPixel = 4;
+constexpr float kWorldSampleStep = 1.0f / 60.0f;
+// The load runs on the loading threads; the screens are stepped until it is done or this many
+// steps have passed.
+constexpr int32_t kWorldSampleLoadSteps = 6000;
+
+struct WorldSampleOptions
+{
+    std::string mContent;
+    std::string mMap;
+    std::string mOutput;
+    int32_t mWidth = 320;
+    int32_t mHeight = 180;
+    int32_t mFrames = 3;
+    std::vector<std::pair<std::string, std::string>> mOptions;
+    std::string mGrading;
+    std::string mBloom;
+    std::vector<std::pair<int32_t, int32_t>> mProbes;
+    std::vector<std::string> mThingProbes;
+    std::vector<std::pair<std::string, std::string>> mOverlapProbes;
+    bool mBackdropProbe = false;
+};
+
+bool PrintWorldSampleReport(const char* expression, const char* message, const char*, uint32_t, const char*)
+{
+    printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
+    return true;
+}
+
+int WorldSampleUsage()
+{
+    fprintf(stderr, "usage: WorldSample CONTENT MAP OUT.png [--size WxH] [--frames N] [--option NAME=VALUE]...\n"
+                    "                   [--grading NAME] [--bloom NAME] [--probe X,Y]... [--probe-thing NAME]...\n"
+                    "                   [--probe-backdrop] [--probe-overlap A B]...\n");
+    return 2;
+}
+
+bool ParsePair(const char* text, char separator, int32_t& first, int32_t& second)
+{
+    char* end = nullptr;
+    const long a = strtol(text, &end, 10);
+    if (end == text || *end != separator)
+        return false;
+    const char* rest = end + 1;
+    const long b = strtol(rest, &end, 10);
+    if (end == rest || *end != '\0' || a < 0 || b < 0 || a > 8192 || b > 8192)
+        return false;
+    first = static_cast<int32_t>(a);
+    second = static_cast<int32_t>(b);
+    return true;
+}
+
+bool ParseWorldSampleOptions(int argc, char** argv, WorldSampleOptions& options)
+{
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--size" && hasValue)
+        {
+            if (!ParsePair(argv[++i], 'x', options.mWidth, options.mHeight) || options.mWidth < 2 ||
+                options.mHeight < 2)
+                return false;
+        }
+        else if (argument == "--frames" && hasValue)
+        {
+            options.mFrames = std::atoi(argv[++i]);
+            if (options.mFrames < 1)
+                return false;
+        }
+        else if (argument == "--option" && hasValue)
+        {
+            const std::string pair = argv[++i];
+            const size_t equals = pair.find('=');
+            if (equals == std::string::npos || equals == 0)
+                return false;
+            options.mOptions.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
+        }
+        else if (argument == "--grading" && hasValue)
+            options.mGrading = argv[++i];
+        else if (argument == "--bloom" && hasValue)
+            options.mBloom = argv[++i];
+        else if (argument == "--probe" && hasValue)
+        {
+            std::pair<int32_t, int32_t> probe;
+            if (!ParsePair(argv[++i], ',', probe.first, probe.second))
+                return false;
+            options.mProbes.push_back(probe);
+        }
+        else if (argument == "--probe-thing" && hasValue)
+            options.mThingProbes.emplace_back(argv[++i]);
+        else if (argument == "--probe-overlap" && i + 2 < argc)
+        {
+            options.mOverlapProbes.emplace_back(argv[i + 1], argv[i + 2]);
+            i += 2;
+        }
+        else if (argument == "--probe-backdrop")
+            options.mBackdropProbe = true;
+        else if (argument.rfind("--", 0) == 0)
+            return false;
+        else
+            positional.push_back(argument);
+    }
+    if (positional.size() != 3)
+        return false;
+    options.mContent = positional[0];
+    options.mMap = positional[1];
+    options.mOutput = positional[2];
+    return true;
+}
+
+// The things of the running world by their records' names, with their screen rectangles, in the
+// order of their ids.
+std::map<int32_t, std::pair<std::string, Rectangle>> CollectThingRects(const World& world)
+{
+    std::map<int32_t, std::pair<std::string, Rectangle>> things;
+    const Camera& camera = Camera::Instance();
+    for (const auto& [id, thing] : world.mThings)
+    {
+        if (thing == nullptr)
+            continue;
+        // The camera answers in the design resolution; the picture is the swap chain's pixels.
+        const Rectangle design = camera.WorldToScreenRect(thing->GetDrawRect());
+        const Rectangle pixels(static_cast<int32_t>(static_cast<float>(design.x) * Resolution::sScale.x),
+                               static_cast<int32_t>(static_cast<float>(design.y) * Resolution::sScale.y),
+                               static_cast<int32_t>(static_cast<float>(design.width) * Resolution::sScale.x),
+                               static_cast<int32_t>(static_cast<float>(design.height) * Resolution::sScale.y));
+        things[id] = {thing->GetName().c_str(), pixels};
+    }
+    return things;
+}
+
+const Rectangle* FindThingRect(const std::map<int32_t, std::pair<std::string, Rectangle>>& things,
+                               const std::string& name)
+{
+    for (const auto& entry : things)
+    {
+        if (entry.second.first == name)
+            return &entry.second.second;
+    }
+    return nullptr;
+}
+
+class WorldSamplePicture
+{
+public:
+    WorldSamplePicture(std::vector<uint8_t> pixels, uint32_t width, uint32_t height)
+        : mPixels(std::move(pixels)), mWidth(width), mHeight(height)
+    {
+    }
+
+    bool Contains(int32_t x, int32_t y) const
+    {
+        return x >= 0 && y >= 0 && static_cast<uint32_t>(x) < mWidth && static_cast<uint32_t>(y) < mHeight &&
+               mPixels.size() >= static_cast<size_t>(mWidth) * mHeight * kWorldSampleBytesPerPixel;
+    }
+
+    void PrintPixel(int32_t x, int32_t y, const std::string& what) const
+    {
+        if (!Contains(x, y))
+        {
+            printf("pixel none %s\n", what.c_str());
+            return;
+        }
+        const uint8_t* pixel = &mPixels[(static_cast<size_t>(y) * mWidth + static_cast<size_t>(x)) * kWorldSampleBytesPerPixel];
+        printf("pixel %d %d = %u %u %u %u\n", x, y, pixel[0], pixel[1], pixel[2], pixel[3]);
+    }
+
+    bool Write(const std::string& path) const
+    {
+        return !mPixels.empty() && stbi_write_png(path.c_str(), static_cast<int>(mWidth), static_cast<int>(mHeight),
+                                                  kWorldSampleBytesPerPixel, mPixels.data(),
+                                                  static_cast<int>(mWidth * kWorldSampleBytesPerPixel)) != 0;
+    }
+
+    uint32_t GetWidth() const { return mWidth; }
+    uint32_t GetHeight() const { return mHeight; }
+
+private:
+    std::vector<uint8_t> mPixels;
+    uint32_t mWidth = 0;
+    uint32_t mHeight = 0;
+};
+
+void PrintProbes(const WorldSampleOptions& options, const WorldSamplePicture& picture,
+                 const std::map<int32_t, std::pair<std::string, Rectangle>>& things)
+{
+    for (const auto& [x, y] : options.mProbes)
+        picture.PrintPixel(x, y, std::to_string(x) + "," + std::to_string(y));
+    for (const std::string& name : options.mThingProbes)
+    {
+        const Rectangle* rect = FindThingRect(things, name);
+        if (rect == nullptr)
+            picture.PrintPixel(-1, -1, name);
+        else
+            picture.PrintPixel(rect->x + rect->width / 2, rect->y + rect->height / 2, name);
+    }
+    for (const auto& [first, second] : options.mOverlapProbes)
+    {
+        const Rectangle* a = FindThingRect(things, first);
+        const Rectangle* b = FindThingRect(things, second);
+        if (a == nullptr || b == nullptr || !Rectangle::Intersects(*a, *b))
+        {
+            picture.PrintPixel(-1, -1, first + " " + second);
+            continue;
+        }
+        const Rectangle overlap = Rectangle::Intersection(*a, *b);
+        picture.PrintPixel(overlap.x + overlap.width / 2, overlap.y + overlap.height / 2, first + " " + second);
+    }
+    if (!options.mBackdropProbe)
+        return;
+    for (int32_t y = 0; y < static_cast<int32_t>(picture.GetHeight()); ++y)
+    {
+        for (int32_t x = 0; x < static_cast<int32_t>(picture.GetWidth()); ++x)
+        {
+            const bool covered = std::any_of(things.begin(), things.end(),
+                                             [x, y](const auto& entry) { return Rectangle::Contains(entry.second.second, Rectangle(x, y, 1, 1)); });
+            if (!covered)
+            {
+                picture.PrintPixel(x, y, "backdrop");
+                return;
+            }
+        }
+    }
+    picture.PrintPixel(-1, -1, "backdrop");
+}
+
+// Asks for the map as a script does and steps the screens until the load screen has started it.
+bool BeginWorldSampleMap(App& app, World& world, const std::string& map)
+{
+    world.mNextMapName = map;
+    world.mBeginRequest = BeginRequest::LoadMap;
+    world.mClearOnBegin = true;
+    world.Begin();
+    ScreenManager* screens = app.GetScreenManager();
+    for (int32_t step = 0; step < kWorldSampleLoadSteps; ++step)
+    {
+        screens->Update(kWorldSampleStep);
+        if (ScriptManager::sLoadInProgress == 0 && world.mFrameCount > 0)
+            return true;
+        usleep(1000);
+    }
+    return false;
+}
+
+// The world's picture onto the swap chain, one texel per pixel.
+void PresentWorldSampleTarget(RenderTarget2D* target, const Rectangle& viewport)
+{
+    DrawManager::End();
+    DrawManager::SetRenderTarget(nullptr, nullptr, nullptr);
+    DrawManager::SetViewport(viewport);
+    const Matrix4 view = Matrix4::Identity();
+    DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Blit2D), ForgeCommonBlendState::Opaque,
+                       ForgeCommonDepthState::None, 0, nullptr, &view);
+    if (target != nullptr)
+        DrawManager::Draw2D(target, viewport, Color(0xFFFFFFFFu), Rectangle(0, 0, -1, -1));
+    DrawManager::End();
+}
+
+// The name of the target type the manager holds `target` under.
+const char* WorldSampleTargetName(const RenderTargetManager& targets, const RenderTarget2D* target)
+{
+    for (size_t type = 0; target != nullptr && type < static_cast<size_t>(RenderTargetType::MAX_TARGETS); ++type)
+    {
+        if (targets.GetRenderTarget(static_cast<RenderTargetType>(type)) == target)
+            return ForgeRenderer::GetRenderTargetTypeName(static_cast<RenderTargetType>(type));
+    }
+    return "none";
+}
+
+// Runs the frames, presents the last frame's answer, and prints and writes what it shows.
+int DrawWorldSampleFrames(const WorldSampleOptions& options, App& app, World& world)
+{
+    if (!options.mGrading.empty())
+        app.mColorGradingComponent.SetLut(options.mGrading.c_str(), 0.0f, false);
+    if (!options.mBloom.empty())
+        app.mBloomComponent->StartTransition(BloomSettings::Get(options.mBloom.c_str()), 0.0f, false);
+    RenderTargetManager& targets = app.mRenderTargetManager;
+    const Rectangle viewport(0, 0, options.mWidth, options.mHeight);
+    RenderTarget2D* result = nullptr;
+    for (int32_t frame = 0; frame < options.mFrames; ++frame)
+    {
+        world.Update(kWorldSampleStep);
+        app.mColorGradingComponent.Update();
+        app.mBloomComponent->Update(kWorldSampleStep);
+        DrawManager::SetViewport(viewport);
+        result = world.Draw(targets.GetRenderTarget(RenderTargetType::BACKBUFFER),
+                            targets.GetRenderTarget(RenderTargetType::FULLSCREEN_TARGET1),
+                            targets.GetRenderTarget(RenderTargetType::FULLSCREEN_TARGET2),
+                            targets.GetRenderTarget(RenderTargetType::FULLSCREEN_TARGET4),
+                            targets.GetRenderTarget(RenderTargetType::FULLSCREEN_DEPTH));
+        PresentWorldSampleTarget(result, viewport);
+        DrawManager::EndFrameRecording();
+        RenderCommands::FinishWrite();
+        DrawManager::Finish();
+        RenderCommands::FinishRead(false);
+    }
+    printf("target %s\n", WorldSampleTargetName(targets, result));
+    const auto things = CollectThingRects(world);
+    for (const auto& entry : things)
+    {
+        const Rectangle& rect = entry.second.second;
+        printf("thing %s %d %d %d %d\n", entry.second.first.c_str(), rect.x, rect.y, rect.width, rect.height);
+    }
+    std::vector<uint8_t> pixels;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    ForgeRenderer::ReadBackScreenshot(pixels, width, height);
+    const WorldSamplePicture picture(std::move(pixels), width, height);
+    if (!picture.Write(options.mOutput))
+    {
+        fprintf(stderr, "cannot write %s\n", options.mOutput.c_str());
+        return 1;
+    }
+    PrintProbes(options, picture, things);
+    return 0;
+}
+
+int RunWorldSample(const WorldSampleOptions& options)
+{
+    const std::filesystem::path documents =
+        std::filesystem::temp_directory_path() / ("WorldSample-" + std::to_string(getpid()));
+    std::filesystem::create_directories(documents);
+    ContentMounts mounts;
+    mounts.mContentRoot = options.mContent;
+    mounts.mDebugRoot = ProgramPath::GetProgramFolder();
+    mounts.mDocumentsRoot = documents.string();
+    RegisterResourceDirectories(mounts);
+    // Shaders and the draw manager's fallback model come from the build's own content.
+    const std::filesystem::path buildContent =
+        std::filesystem::path(ProgramPath::GetProgramFolder()).parent_path() / "Content";
+    FileSystem::SetResourceDirectory(kResourceModels, (buildContent / "GR2").string());
+    FileSystem::SetResourceDirectory(kResourceOptimisedModels, (buildContent / "GR2/_Optimized").string());
+    for (const auto& [name, value] : options.mOptions)
+    {
+        if (!ConfigOptions::SetFromString(name, value))
+        {
+            fprintf(stderr, "unknown option %s\n", name.c_str());
+            std::filesystem::remove_all(documents);
+            return 2;
+        }
+    }
+    ConfigOptions::X = options.mWidth;
+    ConfigOptions::Y = options.mHeight;
+    ConfigOptions::FullScreen = false;
+    ConfigOptions::UseSwapchainBlit = false;
+
+    int status = 0;
+    {
+        HeadlessToolRenderer renderer;
+        if (!renderer.Open("WorldSample", static_cast<uint32_t>(options.mWidth), static_cast<uint32_t>(options.mHeight)))
+        {
+            fprintf(stderr, "the renderer did not start\n");
+            std::filesystem::remove_all(documents);
+            return 1;
+        }
+        PlatformService::Initialize();
+        GameAssetManager::sPackagePath = kResourcePackages1080;
+        App* app = App::Instance();
+        app->OnStart();
+        RenderCommands::CreateSyncObjects();
+        app->Initialize();
+        // The launch screen reads the game data on the loading threads; the map needs it all.
+        LoadTaskScheduler.WaitIdle();
+        app->CreateGameplayScreen();
+        World* world = World::Instance();
+        if (!BeginWorldSampleMap(*app, *world, options.mMap))
+        {
+            fprintf(stderr, "the map %s did not load\n", options.mMap.c_str());
+            status = 1;
+        }
+        else
+            status = DrawWorldSampleFrames(options, *app, *world);
+        VEL_DELETE(app);
+    }
+    std::filesystem::remove_all(documents);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    WorldSampleOptions options;
+    if (!ParseWorldSampleOptions(argc, argv, options))
+        return WorldSampleUsage();
+    SetAssertHandler(PrintWorldSampleReport);
+    vel::Log::SetConsoleLevels(vel::kLogError);
+    return RunWorldSample(options);
+}
