@@ -93,7 +93,13 @@ protected:
     {
         AnimationData* record = VEL_NEW(AnimationData);
         record->mName = HashGuid(name);
+        // The kind and frame range as loading leaves them, so the animation ends after its frames.
         record->mDef.mNumFrames = frames;
+        if (frames > 0)
+        {
+            record->mDef.mType = AnimationType::Book;
+            record->mDef.mEndFrame = record->mDef.mStartFrame + frames - 1;
+        }
         record->mDef.mGrannyModel = HashGuid(grannyModel);
         GameDataManager::sAnimationDataMap[record->mName] = record;
         return *record;
