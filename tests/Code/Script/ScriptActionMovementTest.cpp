@@ -15,27 +15,17 @@ namespace vel
 namespace
 {
 
-// Three crates in an L, a crate to move them to, and a walker with a move AI.
-class ScriptActionMovementTest : public test::ScriptActionWorldFixture
+// The crates in an L, and a walker with a move AI.
+class ScriptActionMovementTest : public test::CratesInAnLFixture
 {
 protected:
     void SetUp() override
     {
-        test::ScriptActionWorldFixture::SetUp();
-        mA = &SpawnObstacleAt("Crate", Vector2(100, 100));
-        mB = &SpawnObstacleAt("Crate", Vector2(200, 100));
-        mC = &SpawnObstacleAt("Crate", Vector2(100, 400));
-        mDestination = &SpawnObstacleAt("Crate", Vector2(1000, 1000));
+        test::CratesInAnLFixture::SetUp();
         mWalker = &SpawnUnitNamed("Walker", Vector2(600, 600));
         ASSERT_NE(mWalker->mAI.mMoveAI, nullptr);
     }
 
-    std::string Movers() const { return "Ids = { " + IdOf(*mA) + ", " + IdOf(*mB) + ", " + IdOf(*mC) + " }"; }
-
-    Obstacle* mA = nullptr;
-    Obstacle* mB = nullptr;
-    Obstacle* mC = nullptr;
-    Obstacle* mDestination = nullptr;
     Unit* mWalker = nullptr;
 };
 

@@ -42,4 +42,25 @@ protected:
     static std::string IdOf(const Thing& thing) { return std::to_string(thing.mId); }
 };
 
+// Three crates in an L (mean (133.3, 200)) and a fourth crate to send them to.
+class CratesInAnLFixture : public ScriptActionWorldFixture
+{
+protected:
+    void SetUp() override
+    {
+        ScriptActionWorldFixture::SetUp();
+        mA = &SpawnObstacleAt("Crate", Vector2(100, 100));
+        mB = &SpawnObstacleAt("Crate", Vector2(200, 100));
+        mC = &SpawnObstacleAt("Crate", Vector2(100, 400));
+        mDestination = &SpawnObstacleAt("Crate", Vector2(1000, 1000));
+    }
+
+    std::string Movers() const { return "Ids = { " + IdOf(*mA) + ", " + IdOf(*mB) + ", " + IdOf(*mC) + " }"; }
+
+    Obstacle* mA = nullptr;
+    Obstacle* mB = nullptr;
+    Obstacle* mC = nullptr;
+    Obstacle* mDestination = nullptr;
+};
+
 }  // namespace vel::test

@@ -17,26 +17,7 @@ namespace vel
 namespace
 {
 
-// Three crates in an L and a fourth crate to send them to.
-class ScriptActionPlacementTest : public test::ScriptActionWorldFixture
-{
-protected:
-    void SetUp() override
-    {
-        test::ScriptActionWorldFixture::SetUp();
-        mA = &SpawnObstacleAt("Crate", Vector2(100, 100));
-        mB = &SpawnObstacleAt("Crate", Vector2(200, 100));
-        mC = &SpawnObstacleAt("Crate", Vector2(100, 400));
-        mDestination = &SpawnObstacleAt("Crate", Vector2(1000, 1000));
-    }
-
-    std::string Movers() const { return "Ids = { " + IdOf(*mA) + ", " + IdOf(*mB) + ", " + IdOf(*mC) + " }"; }
-
-    Obstacle* mA = nullptr;
-    Obstacle* mB = nullptr;
-    Obstacle* mC = nullptr;
-    Obstacle* mDestination = nullptr;
-};
+using ScriptActionPlacementTest = test::CratesInAnLFixture;
 
 TEST_F(ScriptActionPlacementTest, TeleportPlacesThingsByItsFirstTrueFlag)
 {
