@@ -287,10 +287,10 @@ TEST_F(ProjectileUpdateTest, PastItsTimeThresholdTheProjectileShowsTheThresholdG
     Step(3);
     ASSERT_EQ(dart->GetAnimationName(), glowing.mName);
     const Animation* shown = dart->mAnimation;
-    const float timeRun = shown->GetTimeRun();
+    const int32_t frame = shown->GetFrame();
     Step(3);
     EXPECT_EQ(dart->mAnimation, shown);
-    EXPECT_GT(shown->GetTimeRun(), timeRun) << "it plays on";
+    EXPECT_GT(shown->GetFrame(), frame) << "it plays on";
 }
 
 TEST_F(ProjectileUpdateTest, APerfectShotCarriesItsPowershotAndAResetUnpauseReturnsToTheBarrel)

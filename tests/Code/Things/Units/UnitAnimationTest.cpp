@@ -182,8 +182,9 @@ TEST_F(UnitAnimationTest, HiddenUnitsAndOffScreenOnlyWhenVisibleAnimationsDoNotA
         GameDataManager::GetAnimationData(HashGuid("StriderIdle"))->mDef.mOnlyWhenVisible = c.onlyWhenVisible;
         Unit& unit = Spawn(*mWalker);
         unit.SetLocation(Vector2(-100000.0f, -100000.0f));
+        const int32_t frame = unit.mAnimation->GetFrame();
         Frame(unit, 4);
-        EXPECT_EQ(unit.mAnimation->GetTimeRun() > 0.0f, c.advances);
+        EXPECT_EQ(unit.mAnimation->GetFrame() > frame, c.advances);
         mWorld->mUnitManager->Clear();
     }
 }

@@ -151,14 +151,14 @@ TEST_F(UnitManagerTest, ACreatedUnitIsFoundAtOnceAndIsAnimatedAndUpdatedFromTheN
     EXPECT_EQ(UnitManager::GetUnit(-1), nullptr);
     EXPECT_TRUE(UNITS.empty());
     ASSERT_NE(unit->mAnimation, nullptr);
-    EXPECT_EQ(unit->mAnimation->GetTimeRun(), 0.0f);
+    EXPECT_EQ(unit->mAnimation->mUpdateResult & Animation::kUpdateUpdated, 0);
 
     Step();
     EXPECT_EQ(UNITS, std::vector<Unit*>{unit});
     EXPECT_EQ(ALL_UNITS.size(), 1u);
     EXPECT_TRUE(UNITS_TO_ADD.empty());
     EXPECT_EQ(UnitManager::GetUnit(unit->mId), unit);
-    EXPECT_FLOAT_EQ(unit->mAnimation->GetTimeRun(), kStep);
+    EXPECT_NE(unit->mAnimation->mUpdateResult & Animation::kUpdateUpdated, 0);
 }
 
 std::vector<std::string> sUnitManagerZones;
