@@ -445,6 +445,8 @@ void BookAnimation::PrepareDraw()
         drawable->mPostRotateScale = Vector2(pData->mDef.mPostRotateScaleX, pData->mDef.mPostRotateScaleY);
     drawable->mParallax = mScreenSpace ? 1.0f : mParallax;
     drawable->mColor = GetDrawColor();
+    drawable->mAddColor = GetDrawAddColor();
+    drawable->mFlip = GetSpriteEffects();
     drawable->mDrawableExtIndex = mDrawableExtIndex;
     if (pChildAnimation != nullptr)
         pChildAnimation->PrepareDraw();

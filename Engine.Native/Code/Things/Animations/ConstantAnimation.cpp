@@ -159,6 +159,8 @@ void ConstantAnimation::PrepareDraw()
             drawable->mPostRotateScale = Vector2(pData->mDef.mPostRotateScaleX, pData->mDef.mPostRotateScaleY);
         drawable->mParallax = mScreenSpace ? 1.0f : mParallax;
         drawable->mColor = GetDrawColor();
+        drawable->mAddColor = GetDrawAddColor();
+        drawable->mFlip = GetSpriteEffects();
         drawable->mDrawableExtIndex = mDrawableExtIndex;
         drawable->mMeshCacheKey |= kConstantBuiltBit;
     }

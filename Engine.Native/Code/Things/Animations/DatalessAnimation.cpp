@@ -207,6 +207,8 @@ void DatalessAnimation::PrepareDraw()
         drawable->mScale = Vector2(axes.x * drawScale, axes.y * drawScale);
         drawable->mParallax = mScreenSpace ? 1.0f : mParallax;
         drawable->mColor = GetDrawColor();
+        drawable->mAddColor = GetDrawAddColor();
+        drawable->mFlip = GetSpriteEffects();
         drawable->mDrawableExtIndex = mDrawableExtIndex;
         drawable->mMeshCacheKey = (drawable->mMeshCacheKey & ~Drawable::kMeshCacheIdMask) |
                                   ConstantAnimation::MeshCacheKeyOf(mEntity) | kDatalessBuiltBit;

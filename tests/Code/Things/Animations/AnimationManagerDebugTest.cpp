@@ -35,7 +35,7 @@ protected:
     // An animation placed in screen pixels, so the camera leaves its point as it is.
     static Animation* MakeAt(const char* name, Vector2 screenPoint)
     {
-        Animation* animation = MakeListed(AddRecord(name, AnimationType::Model));
+        Animation* animation = MakeListed(AddRecord(name, AnimationType::Constant));
         animation->mLocation = screenPoint;
         animation->mScreenSpace = true;
         return animation;
@@ -44,10 +44,10 @@ protected:
 
 TEST_F(AnimationManagerDebugTest, AChangedDataFileReachesEveryListedAnimation)
 {
-    AnimationData& first = AddRecord("Ember", AnimationType::Model);
+    AnimationData& first = AddRecord("Ember", AnimationType::Constant);
     Animation* a = MakeListed(first);
     Animation* b = MakeListed(first);
-    AnimationData& reloaded = AddRecord("Ember", AnimationType::Model);
+    AnimationData& reloaded = AddRecord("Ember", AnimationType::Constant);
     AnimationManager::sManagers[0]->ReloadAnimationData("Content\\Game\\Animations\\Fire.sjson");
     EXPECT_EQ(a->Data(), &reloaded);
     EXPECT_EQ(b->Data(), &reloaded);
