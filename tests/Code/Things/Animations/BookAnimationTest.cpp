@@ -98,15 +98,18 @@ TEST_F(BookAnimationTest, TheEndRulesOfARecordDecideHowItsFramesRun)
         bool loop;
         bool pingPong;
         bool hold;
+        bool finishRun;
         int32_t steps;
         const char* shown;
     };
     const Case cases[] = {
-        {"plays once", false, false, false, 12, "2 3 4 5 6 7 8 end"},
-        {"loops", true, false, false, 10, "2 3 4 5 6 7 8 1L 2 3 "},
+        {"plays once", false, false, false, false, 12, "2 3 4 5 6 7 8 end"},
+        {"loops", true, false, false, false, 10, "2 3 4 5 6 7 8 1L 2 3 "},
+        {"a loop asked to finish its run ends after it", true, false, false, true, 12, "2 3 4 5 6 7 8 end"},
         // The turn finds the frame already on 8, so the position past the end plays back into 8.
-        {"turns at the end and stops at the start", false, true, false, 20, "2 3 4 5 6 7 8 8L 8 7 6 5 4 3 2 1 end"},
-        {"holds the last frame", false, false, true, 10, "2 3 4 5 6 7 8 8 8 8 "},
+        {"turns at the end and stops at the start", false, true, false, false, 20,
+         "2 3 4 5 6 7 8 8L 8 7 6 5 4 3 2 1 end"},
+        {"holds the last frame", false, false, true, false, 10, "2 3 4 5 6 7 8 8 8 8 "},
     };
     for (const Case& c : cases)
     {
@@ -115,6 +118,8 @@ TEST_F(BookAnimationTest, TheEndRulesOfARecordDecideHowItsFramesRun)
         record.mDef.mPingPong = c.pingPong;
         record.mDef.mHoldLastFrame = c.hold;
         BookAnimation* book = MakeBook(record);
+        if (c.finishRun)
+            book->FinishCurrentRun();
         EXPECT_EQ(book->mFrame, 1) << c.name;
         EXPECT_EQ(Play(*book, c.steps), c.shown) << c.name;
         AnimationManager::sManagers[0]->DestroyAnimation(book);
