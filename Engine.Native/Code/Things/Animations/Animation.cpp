@@ -78,7 +78,6 @@ void Animation::ReleaseLight()
 
 void Animation::Defaults()
 {
-    mKindSetUp = false;
     mSortKey = ~uint64_t{0};
     mSortMode = static_cast<SortMode>(0);
     mSortValue = 0;

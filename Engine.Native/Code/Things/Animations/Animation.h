@@ -449,20 +449,9 @@ public:
     void SetAngleOffset(float degrees) { mDirectionChangeAngle = degrees; }
     float GetAngleOffset() const { return mDirectionChangeAngle; }
     float GetScaleRadius() const { return mScaleRadius; }
-    // The time the animation has run in its current run, seconds.
-    float GetTimeRun() const { return mTimeRun; }
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 
-    // --- The kinds' play: the end in the manager's post-update pass, and the set-up marker ---
-    // Until the creation steps set every animation up through its kind's set-up, one handed out
-    // without it keeps the shared least time (AnimationLeastForm.cpp): true when they ran, with the
-    // chain's result in `result` (a stopped one ends).
-    bool RunTimeBeforeSetUp(float dt);
-    bool FinishTimeBeforeSetUp(float dt, int32_t& result);
-    // Set by a kind's set-up (Init; the dataless kind's InitAtLocation and InitOnThing); Defaults
-    // clears it.
-    bool mKindSetUp = false;
     // --- Draw placement, scale, colours, bounds and draw helpers ---
     // The owner body attached animations combine into theirs: mOwnerBody, else the owner's body;
     // null for none.

@@ -1,11 +1,9 @@
-// Stand-ins of the animation runtime until it is built. The model kind does not play yet, nor does
-// a book or constant animation the creation steps handed out without its kind's set-up
-// (RunTimeBeforeSetUp, FinishTimeBeforeSetUp): the model kind draws one record of its texture
-// (PrepareLeastDrawable, SubmitLeastDrawable), and both let time run,
-// so that an animation ends after its data's frames at 60 frames a second (RunLeastTime,
-// FinishLeastTime); its end only halts it. Its bounds have no size (the empty rectangle at the
-// location); there are no bones. These stay silent: the draw pass asks them for every animation.
-// The chain's tip is not known yet: GetTipLocation answers (0,0), silently too.
+// Stand-ins of the animation runtime until it is built: a plain draw record of mTexture and its
+// submission (PrepareLeastDrawable, SubmitLeastDrawable), and time that runs so that an animation
+// ends after its data's frames at 60 frames a second (RunLeastTime, FinishLeastTime); its end only
+// halts it. Its bounds have no size (the empty rectangle at the location); there are no bones.
+// These stay silent: the draw pass asks them for every animation. The chain's tip is not known yet:
+// GetTipLocation answers (0,0), silently too.
 #include "Code/Things/Animations/Animation.h"
 
 #include "Code/DataStructures/AnimationData.h"
@@ -78,22 +76,6 @@ int32_t Animation::FinishLeastTime(float dt)
         return 0;
     }
     return kChainFinished;
-}
-
-bool Animation::RunTimeBeforeSetUp(float dt)
-{
-    if (mKindSetUp)
-        return false;
-    RunLeastTime(dt);
-    return true;
-}
-
-bool Animation::FinishTimeBeforeSetUp(float dt, int32_t& result)
-{
-    if (mKindSetUp)
-        return false;
-    result = mStopped ? kChainFinished : FinishLeastTime(dt);
-    return true;
 }
 
 Rectangle Animation::LeastBoundsAt(Vector2 location) const

@@ -98,7 +98,6 @@ void BookAnimation::Init(AnimationData* data, HashGuid group, Vector2 location, 
     InitFromData(spawner, true);
     if (framed)
         SetUpFrameDriver();
-    mKindSetUp = true;
 }
 
 void BookAnimation::OpenMovie(AnimationData* data)
@@ -175,8 +174,6 @@ void BookAnimation::Replay(bool restart)
 
 void BookAnimation::Update(float dt)
 {
-    if (RunTimeBeforeSetUp(dt))
-        return;
     if (pChildAnimation != nullptr)
         pChildAnimation->Update(dt);
     if (CheckOwnerConditions())
@@ -263,9 +260,6 @@ void BookAnimation::Update(float dt)
 
 int32_t BookAnimation::UpdateChain(float dt)
 {
-    int32_t beforeSetUp = 0;
-    if (FinishTimeBeforeSetUp(dt, beforeSetUp))
-        return beforeSetUp;
     if (pChildAnimation != nullptr)
         pChildAnimation->UpdateChain(dt);
     if ((mUpdateResult & kUpdateUpdated) != 0 && mFrameChanged)

@@ -48,13 +48,10 @@ void ConstantAnimation::Init(AnimationData* data, HashGuid group, Vector2 locati
     mMuted = muted;
     mGroup = group;
     InitFromData(spawner, true);
-    mKindSetUp = true;
 }
 
 void ConstantAnimation::Update(float dt)
 {
-    if (RunTimeBeforeSetUp(dt))
-        return;
     if (pChildAnimation != nullptr)
         pChildAnimation->Update(dt);
     if (CheckOwnerConditions())
@@ -75,9 +72,6 @@ void ConstantAnimation::Update(float dt)
 
 int32_t ConstantAnimation::UpdateChain(float dt)
 {
-    int32_t beforeSetUp = 0;
-    if (FinishTimeBeforeSetUp(dt, beforeSetUp))
-        return beforeSetUp;
     if (pChildAnimation != nullptr)
         pChildAnimation->UpdateChain(dt);
     return (mUpdateResult & kUpdateAlive) != 0 ? 0 : kChainFinished;

@@ -107,7 +107,6 @@ void DatalessAnimation::InitAtLocation(HashGuid texturePath, Vector2 location, V
     mName = texturePath;
     ReloadTexture();
     ApplyOwnerInvert();
-    mKindSetUp = true;
 }
 
 void DatalessAnimation::InitOnThing(HashGuid texturePath, Thing* thing, Vector2 drawOffset)
@@ -121,7 +120,6 @@ void DatalessAnimation::InitOnThing(HashGuid texturePath, Thing* thing, Vector2 
     mName = texturePath;
     ReloadTexture();
     ApplyOwnerInvert();
-    mKindSetUp = true;
 }
 
 void DatalessAnimation::Update(float dt)

@@ -80,7 +80,6 @@ void SlideAnimation::Init(AnimationData* data, HashGuid group, Vector2 location,
     mGroup = group;
     InitFromData(spawner, true);
     setupSlideIndex();
-    mKindSetUp = true;
 }
 
 void SlideAnimation::setupSlideIndex()
