@@ -106,7 +106,7 @@ void HotLoadFile(const char* path)
     for (AnimationLayer layer : {AnimationLayer::World, AnimationLayer::GUI, AnimationLayer::Debug})
     {
         if (AnimationManager* manager = AnimationManager::sManagers[static_cast<uint32_t>(layer)])
-            manager->HotLoad(path);
+            manager->ReloadAnimationData(path);
     }
     ScriptManager::CallFunction("OnHotLoadXML");
 

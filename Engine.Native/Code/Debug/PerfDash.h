@@ -28,6 +28,7 @@ enum class PerfTimeId : uint8_t
 enum class PerfCountId : uint8_t
 {
     AnimVfxDrawn = 8,
+    AnimsUpdated = 9,
     ThingsDrawn = 10,
     MapThingsDrawn = 11,
     StaticDrawnInSquare = 12,  // the largest value of the frame

@@ -142,7 +142,7 @@ void World::GatherDrawables()
     for (AnimationManager* manager : {worldAnims, guiAnims})
     {
         if (manager != nullptr)
-            manager->mGatheredCount = 0;
+            manager->mDrawnCount = 0;
     }
 
     LightSystem* lights = app != nullptr ? &app->mLightSystem : nullptr;
@@ -175,7 +175,7 @@ void World::GatherDrawables()
     for (AnimationManager* manager : {worldAnims, guiAnims})
     {
         if (manager != nullptr)
-            manager->ReportGatherCount();
+            manager->ReportDrawnCount();
     }
     if (lights != nullptr)
         lights->EndGathering(mLightDrawLists);

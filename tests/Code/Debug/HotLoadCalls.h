@@ -1,7 +1,7 @@
 #pragma once
 // Test support for content hot loading: records, in one list and in order, the calls that hot
 // loading makes into the subsystems it reaches, each prefixed with the subsystem's name
-// ("Animations: World HotLoad Content\Game\Hero.sjson"). Watcher callbacks may call from other threads.
+// ("Screens: HotLoadScreens"). Watcher callbacks may call from other threads.
 #include "Code/Audio/AudioManager.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/GUI/Fonts.h"
@@ -73,10 +73,8 @@ public:
                 break;
             }
         }
-        const std::vector<std::string> refresh = {"Animations: World HotLoad " + path,
-                                                  "Animations: GUI HotLoad " + path,
-                                                  "Animations: Debug HotLoad " + path,
-                                                  "Print: DebugPrintf 4 OnHotLoadXML( ) [From Code]",
+        // The animation managers reload their animations for real and record nothing.
+        const std::vector<std::string> refresh = {"Print: DebugPrintf 4 OnHotLoadXML( ) [From Code]",
                                                   "Print: DebugPrintf 2 Hot Loaded: " + path};
         calls.insert(calls.end(), refresh.begin(), refresh.end());
         return calls;

@@ -51,6 +51,8 @@ protected:
     {
         mScriptCalls.reset();
         test::RestoreEveryOptionDefault();
+        // The door's graphic lives in the managers the fixture ends; the door outlives them.
+        mDoor.mSpawnedAnimations.clear();
         ThingFixture::TearDown();
     }
 

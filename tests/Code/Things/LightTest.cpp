@@ -1,6 +1,7 @@
 #include "Code/Things/Light.h"
 
 #include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Animations/DatalessAnimation.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/Drawable.h"
 #include "Code/Things/Components/BodyComponent.h"
@@ -84,9 +85,15 @@ TEST_F(LightTest, ExtentsAreComputedAgainOnlyWhenTheAngleOrScaleChanges)
     EXPECT_EQ(light->ComputeExtents(Vector2(), Vector2(0.5f, 0.5f), 0.0f), Rectangle(-50, -50, 100, 100));
     EXPECT_EQ(light->mTextureHandle, light->mAnim->mTexture);
 
-    light->mAnim->mTexture = TextureHandle();
+    // The sprite looks an invalid texture up again, so only one whose file is gone stays invalid.
+    auto* sprite = dynamic_cast<DatalessAnimation*>(light->mAnim);
+    ASSERT_NE(sprite, nullptr);
+    sprite->mTexturePath = "Gone";
+    sprite->mTexture = TextureHandle();
+    AssertRecorder asserts;
     EXPECT_EQ(light->ComputeExtents(Vector2(7.0f, 9.0f), Vector2(1.0f, 1.0f), 1.0f), Rectangle(7, 9, 0, 0))
         << "an invalid texture collapses the light to its location";
+    EXPECT_TRUE(asserts.Saw("Missing Texture :Gone"));
 }
 
 TEST_F(LightTest, SortModeFollowsTheOwnersVisibilityAndAnimationLightsSortWithTheirParent)

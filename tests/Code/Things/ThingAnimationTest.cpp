@@ -13,6 +13,7 @@
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Animations/AnimationDrawFrame.h"
+#include "Code/Things/Animations/DatalessAnimation.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Components/FlashComponent.h"
 #include "Code/Things/Components/ShakeComponent.h"
@@ -197,6 +198,7 @@ TEST_F(ThingAnimationTest, AReplacementKeepingStateTakesOverNameChildrenAndScale
     old->pChildAnimation = child;
     old->SetScaleRadius(12.0f);
     old->mFrame = 3;
+    old->mFramePosition = 3.0f;
     mThing.mElapsedTimeMultiplier = 0.5f;
 
     mAnimationCalls.clear();
@@ -272,7 +274,7 @@ TEST_F(ThingAnimationTest, SetAnimationFollowsSwapsFallsBackToATextureAndAddsThe
     EXPECT_TRUE(recorder.Saw("Missing AnimationData or Texture: Poster"));
     ASSERT_NE(poster, nullptr);
     EXPECT_EQ(poster->mName, HashGuid("Poster"));
-    EXPECT_EQ(poster->Data(), nullptr);
+    EXPECT_EQ(poster->Data(), DatalessAnimation::SharedData()) << "a texture plays on the shared record";
     EXPECT_EQ(poster->mChainedFrom, HashGuid("Run")) << "keepState names the replaced animation";
     EXPECT_FALSE(IsHeld(running));
 }

@@ -21,6 +21,7 @@
 #include "Code/Things/ThingTestSupport.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ class ThingPropertiesTest : public test::ThingFixture
 protected:
     void TearDown() override
     {
+        // The unit's animations live in the managers the fixture ends: it goes first.
+        mUnit.reset();
         GameDataManager::Release();
         test::ThingFixture::TearDown();
     }
@@ -45,16 +48,27 @@ protected:
         record->mName = HashGuid(recordName);
         GameDataManager::sUnitDataMap[record->mName] = record;
         mUnitData = *record->GetThingData();
-        mUnit.mName = record->mName;
-        mUnit.mUnitData->mName = record->mName;
-        mUnit.mData = &mUnitData;
-        mUnit.EnsureBody();
-        MakeLive(mUnit, 21);
-        return mUnit;
+        Unit& unit = mUnit.emplace();
+        unit.mName = record->mName;
+        unit.mUnitData->mName = record->mName;
+        unit.mData = &mUnitData;
+        unit.EnsureBody();
+        MakeLive(unit, 21);
+        return unit;
+    }
+
+    // The unit placed from a map record that the fixture keeps until the unit has gone.
+    MapThing& PlaceFromMap(Unit& unit)
+    {
+        MapThing& mapThing =
+            mMapThing.emplace(GameDataType::Unit, HashGuid("Guard"), Vector2(640.0f, 360.0f), HashGuid("Things"), 5);
+        unit.mMapThing = &mapThing;
+        return mapThing;
     }
 
     ThingData mUnitData;
-    Unit mUnit;
+    std::optional<MapThing> mMapThing;
+    std::optional<Unit> mUnit;
 };
 
 TEST_F(ThingPropertiesTest, TheThingsOwnFieldsAreFoundByTheirExactNames)
@@ -189,8 +203,7 @@ TEST_F(ThingPropertiesTest, ADefaultWithoutARegisteredRecordWritesNothing)
 TEST_F(ThingPropertiesTest, AChangedParallaxAmountKeepsAPlacedThingOnItsScreenPoint)
 {
     Unit& unit = MakeUnit("Guard");
-    MapThing mapThing(GameDataType::Unit, HashGuid("Guard"), Vector2(640.0f, 360.0f), HashGuid("Things"), 5);
-    unit.mMapThing = &mapThing;
+    MapThing& mapThing = PlaceFromMap(unit);
     unit.SetLocation(Vector2(900.0f, 500.0f));
     Camera& camera = Camera::Instance();
     const Vector2 before = camera.WorldToScreenParallax(unit.GetOffsetLocationOfSelf(unit.GetScale()), unit.GetScale());
@@ -205,8 +218,7 @@ TEST_F(ThingPropertiesTest, AChangedParallaxAmountKeepsAPlacedThingOnItsScreenPo
 TEST_F(ThingPropertiesTest, AParallaxAmountWithoutAScreenPointLeavesTheThingWhereItIs)
 {
     Unit& unit = MakeUnit("Guard");
-    MapThing mapThing(GameDataType::Unit, HashGuid("Guard"), Vector2(640.0f, 360.0f), HashGuid("Things"), 5);
-    unit.mMapThing = &mapThing;
+    MapThing& mapThing = PlaceFromMap(unit);
     unit.SetLocation(Vector2(900.0f, 500.0f));
     unit.SetDataValue("ParallaxAmount", Value(0.0f), ValueChangeType::Absolute);
     EXPECT_EQ(mapThing.GetParallaxAmount(), 0.0f);

@@ -53,6 +53,10 @@ TEST_F(WorldDrawConcurrencyTest, DrawPassesRunWhileALoadingThreadQueuesRegroupsA
     ASSERT_EQ(first.at(2).mTextures.size(), static_cast<size_t>(kStill));
 
     lights.mSuspended = true;
+    // The regrouped things change group before the load begins (the draw reads an owner's groups for
+    // its sprite's overlay counter); the loading thread queues the regroup of their lights.
+    for (int32_t i = 0; i < kLights; i += 3)
+        things[static_cast<size_t>(i)]->mGroupNames = {HashGuid("B")};
     std::atomic<bool> loaded{false};
     std::thread loader([&] {
         for (int32_t i = 0; i < kLights; ++i)
@@ -60,7 +64,6 @@ TEST_F(WorldDrawConcurrencyTest, DrawPassesRunWhileALoadingThreadQueuesRegroupsA
             FrameObstacle& thing = *things[static_cast<size_t>(i)];
             if (i % 3 == 0)
             {
-                thing.mGroupNames = {HashGuid("B")};
                 lights.MarkOwnerDirty(thing.mLight);
             }
             else if (i % 3 == 1)

@@ -57,7 +57,8 @@ TEST_F(WorldDrawFrameTest, EachVisibleGroupDrawsItsAnimationsAndLightsOnceInSort
     EXPECT_EQ(mWorld->mGroupDrawLists[HashGuid("A")].size(), 3u + 2u) << "three obstacles and two lights";
     EXPECT_EQ(mWorld->mGroupDrawLists[HashGuid("B")].size(), 1u + 1u + 1u);
     EXPECT_TRUE(mWorld->mDrawList.empty());
-    EXPECT_EQ(AnimationManager::sManagers[0]->mGatheredCount.load(), 1u) << "lights' animations are not gathered";
+    EXPECT_EQ(AnimationManager::sManagers[0]->mDrawnCount.load(), 2u)
+        << "lights' animations are not gathered; a visible stopped one is counted but not drawn";
 }
 
 TEST_F(WorldDrawFrameTest, ADeletedLightNeverReturnsAndARegroupedLightMovesOnTheNextUpdate)

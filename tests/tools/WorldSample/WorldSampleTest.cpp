@@ -123,15 +123,16 @@ TEST_F(WorldSampleTest, WithoutTheGroundOnlyTheBackdropShows)
 TEST_F(WorldSampleTest, EachLayerBlendsItsSquareAsItsModeSays)
 {
     const test::ToolRun run =
-        Run({"--probe-backdrop", "--probe-thing", "GroundSquare", "--probe-thing", "GlowSquare", "--probe-overlap",
-             "GlowSquare", "GroundSquare", "--probe-thing", "BurnSquare", "--probe-overlap", "BurnSquare",
-             "GroundSquare", "--probe-thing", "HalfSquare", "--probe-overlap", "HalfSquare", "GroundSquare",
-             "--probe-thing", "TopSquare"});
+        Run({"--probe-thing", "GroundSquare", "--probe-thing", "GlowSquare", "--probe-thing", "BurnSquare",
+             "--probe-thing", "HalfSquare", "--probe-thing", "TopSquare", "--probe-overlap", "GlowSquare",
+             "GroundSquare", "--probe-overlap", "BurnSquare", "GroundSquare", "--probe-overlap", "HalfSquare",
+             "GroundSquare", "--probe-backdrop"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     if (ThingWidth(run, "GroundSquare") <= 0)
         GTEST_SKIP() << "things show no graphic until the animation kinds play their records (issue 76)";
     EXPECT_TRUE(run.Has("target FULLSCREEN_TARGET4")) << run.mOutput;
-    // The half-resolution composite doubles a grey of 0x80, which may round by one.
+    // The half-resolution composite doubles a grey of 0x80, which may round by one. The sample prints
+    // the thing probes, then the overlaps, then the backdrop, whatever the order of the arguments.
     struct Expected
     {
         const char* mWhat;
@@ -139,11 +140,11 @@ TEST_F(WorldSampleTest, EachLayerBlendsItsSquareAsItsModeSays)
         int mTolerance;
     };
     const Expected expected[] = {
-        {"backdrop", {0, 0, 64, 255}, 1},        {"GroundSquare", {128, 128, 128, 255}, 1},
-        {"GlowSquare", {128, 0, 64, 255}, 1},    {"Glow over Ground", {255, 128, 128, 255}, 1},
-        {"BurnSquare", {0, 0, 0, 255}, 1},       {"Burn over Ground", {128, 2, 0, 255}, 3},
-        {"HalfSquare", {0, 0, 0, 255}, 1},       {"Half over Ground", {0, 255, 0, 255}, 1},
-        {"TopSquare", {255, 255, 255, 255}, 1},
+        {"GroundSquare", {128, 128, 128, 255}, 1},     {"GlowSquare", {128, 0, 64, 255}, 1},
+        {"BurnSquare", {0, 0, 0, 255}, 1},             {"HalfSquare", {0, 0, 0, 255}, 1},
+        {"TopSquare", {255, 255, 255, 255}, 1},        {"Glow over Ground", {255, 128, 128, 255}, 1},
+        {"Burn over Ground", {128, 2, 0, 255}, 3},     {"Half over Ground", {0, 255, 0, 255}, 1},
+        {"backdrop", {0, 0, 64, 255}, 1},
     };
     for (size_t i = 0; i < std::size(expected); ++i)
     {

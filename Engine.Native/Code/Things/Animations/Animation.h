@@ -453,8 +453,6 @@ public:
     void SetAngleOffset(float degrees) { mDirectionChangeAngle = degrees; }
     float GetAngleOffset() const { return mDirectionChangeAngle; }
     float GetScaleRadius() const { return mScaleRadius; }
-    // The time the animation has run in its current run, seconds.
-    float GetTimeRun() const { return mTimeRun; }
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 
@@ -522,12 +520,12 @@ public:
     bool mStopped = false;
     bool mScreenSpace = false;  // the location is in screen pixels
     bool mStopLooping = false;
-    bool mDrawDirty = true;  // the cached draw record must be rebuilt
+    bool mDrawDirty = true;     // the cached draw record must be rebuilt
     uint8_t mUpdateResult = 0;  // kUpdateAlive, kUpdateUpdated, kUpdateLooped
     // 0 drawn normally; 1 drawn by the light that uses it as its sprite; 2 the same with shadow.
     uint8_t mLightMode = 0;
     float mFraction = 0.0f;
-    float mDrawParam = 0.0f;  // passed unchanged into every draw record
+    float mDrawParam = 0.0f;      // passed unchanged into every draw record
     float mTimeRemaining = 0.0f;  // seconds; negative once the cycle is over
     float mFramePosition = 0.0f;
     uint32_t mSoundChannel = 0;
@@ -545,10 +543,10 @@ public:
     // unit that leaves the world before the animation is never reached through a stale pointer.
     int32_t mOwnerUnitId = -1;
     Animation* pChildAnimation = nullptr;  // next animation of the child chain, owned by the manager
-    Vector3 mDrawPosition;  // where the constant and dataless kinds last prepared a draw record
-    uint32_t mDrawable = 0;  // this frame's draw record; 0 none
+    Vector3 mDrawPosition;                 // where the constant and dataless kinds last prepared a draw record
+    uint32_t mDrawable = 0;                // this frame's draw record; 0 none
     TextureHandle mTexture;
-    HashGuid mGroup;  // empty: the owner's group or the default group
+    HashGuid mGroup;      // empty: the owner's group or the default group
     BodyComponent mBody;  // scale, angle, scale vector, colour, add colour, flips
     TextureData* mTextureData = nullptr;
     bool mAllowDrawCache = true;

@@ -1,9 +1,9 @@
-// Stand-ins of the animation runtime until it is built. Nothing plays an animation: every kind
-// draws one record of its texture (PrepareLeastDrawable, SubmitLeastDrawable) and lets time run,
-// so that an animation ends after its data's frames at 60 frames a second (RunLeastTime,
-// FinishLeastTime); its end only halts it. Its bounds have no size (the empty rectangle at the
-// location); there are no bones. These stay silent: the draw pass asks them for every animation.
-// The chain's tip is not known yet: GetTipLocation answers (0,0), silently too.
+// Stand-ins of the animation runtime until it is built: a plain draw record of mTexture and its
+// submission (PrepareLeastDrawable, SubmitLeastDrawable), and time that runs so that an animation
+// ends after its data's frames at 60 frames a second (RunLeastTime, FinishLeastTime); its end only
+// halts it. Its bounds have no size (the empty rectangle at the location); there are no bones.
+// These stay silent: the draw pass asks them for every animation. The chain's tip is not known yet:
+// GetTipLocation answers (0,0), silently too.
 #include "Code/Things/Animations/Animation.h"
 
 #include "Code/DataStructures/AnimationData.h"

@@ -367,34 +367,6 @@ uint32_t AnimationManager::GetAnimationCount() const
     return static_cast<uint32_t>(mAnimations.size());
 }
 
-void AnimationManager::GatherAnimsToDrawRange(AnimationManager* manager, uint64_t first, uint64_t end,
-                                              GroupDrawMap* drawMap)
-{
-    World* world = World::Instance();
-    const GroupManager* groups = world != nullptr ? world->GetGroupManager() : nullptr;
-    if (manager == nullptr || groups == nullptr)
-        return;
-    end = std::min<uint64_t>(end, manager->mAnimations.size());
-    for (uint64_t i = first; i < end; ++i)
-    {
-        Animation* animation = manager->mAnimations[i];
-        if (animation->mStopped || animation->mLightMode != 0)
-            continue;
-        if (animation->mOwner != nullptr && !animation->mOwner->mVisible)
-            continue;
-        if (!groups->IsGroupVisible(animation->GetGroup()))
-            continue;
-        world->AddToDrawList(animation, drawMap);
-        manager->mGatheredCount.fetch_add(1, std::memory_order_relaxed);
-    }
-}
-
-void AnimationManager::ReportGatherCount() const
-{
-    PerfDash::AddToCounter(0, PerfCountId::AnimVfxDrawn,
-                           static_cast<int32_t>(mGatheredCount.load(std::memory_order_relaxed)));
-}
-
 IAnimationPool* AnimationManager::GetPool(uint32_t poolType) const
 {
     return poolType < kPoolTypeCount ? mPoolsByType[poolType] : nullptr;

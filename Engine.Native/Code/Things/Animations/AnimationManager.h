@@ -22,8 +22,8 @@
 //
 // All of it runs on the main thread; Register reports a second thread entering.
 //
-// Stepping and reloading animations come with the animation kinds; until then the per-step
-// calls are stand-ins (AnimationManagerLeastForm.cpp).
+// Update and the draw gathering (AnimationManagerUpdate.cpp) step and gather the listed
+// animations; reloading and the debug view are in AnimationManagerDebug.cpp.
 #include "Code/Debug/LeastForm.h"
 #include "Code/ECS/Entity.h"
 #include "Code/Helpers/Color.h"
@@ -46,10 +46,12 @@ namespace vel
 
 class Animation;
 class AnimationData;
+class Camera;
 class DatalessAnimation;
 class EntityManager;
 class IAnimationPool;
 class Thing;
+struct Job;
 
 enum class AnimationLayer : uint32_t
 {
@@ -138,10 +140,6 @@ public:
     // or from the location with its render-state box), stops the PermanentVfxCap-th older
     // CancelOverCap animation counted from the newest, and joins the world's sort-score system.
     bool Register(Animation* animation);
-    // Lets every animation of the manager reload what came from the changed file.
-    void HotLoad(const char* path);
-    // One step of the manager's animations.
-    void Update(float dt);
 
     // --- By name; each walks the list in order. An owner matches only its own animations; a null
     // owner only animations without owner. The empty name matches every record. ---
@@ -172,15 +170,56 @@ public:
 
     // The live animations the manager holds.
     uint32_t GetAnimationCount() const;
-    // Files each animation of positions [first, end) of the manager's list whose group is visible
-    // and that is drawn on its own (not stopped, not a light's, its owner thing not hidden) into the
-    // world's lists through World::AddToDrawList, counting it as gathered. Ranges of one manager
-    // may be gathered on several threads at once.
-    static void GatherAnimsToDrawRange(AnimationManager* manager, uint64_t first, uint64_t end, GroupDrawMap* drawMap);
-    // Adds the gathered count to the dashboard's "Anim/Vfx Drawn" counter.
-    void ReportGatherCount() const;
-    std::atomic<uint32_t> mGatheredCount{0};
 
+    // --- The per-step update and the draw gathering (AnimationManagerUpdate.cpp) ---
+    // One step of the manager's animations (main thread): the flagged ones run their Update in
+    // range jobs of at most kUpdateGrain animations, then a serial pass finishes each active one's
+    // step (UpdateChain), replaces an ended one by its ChainTo successor, destroys it, compacts the
+    // lists and checks the active budget (625 x VfxManagerCapMultiplier). Animations registered
+    // during the pass join behind the visited ones and are first updated in the next step. When
+    // the two lists differ in length (reported), the pass walks the shorter.
+    void Update(float dt);
+    static constexpr uint64_t kUpdateGrain = 50;
+    static constexpr float kActiveBudget = 625.0f;
+    // The root job over positions [0, count) (not yet run): a range above the grain halves into
+    // two child jobs named "<name> %04llu-%04llu", a range within it updates its animations.
+    Job* CreateUpdateJob(uint64_t count, float dt, uint64_t grain, const char* name);
+    static void UpdateAnimsJob(Job* job);
+    // Update of the flagged animations of positions [first, end); any thread.
+    void UpdateAnimsRange(uint64_t first, uint64_t end, float dt);
+    // Files each visible animation of positions [first, end) into the world's draw lists (a
+    // stopped one only while its successor is to come), sets its update flag for the next step and
+    // adds or removes the entity's SkipUpdate for an animation updated only while seen. Ranges of
+    // one manager may be gathered on several threads at once; the range stops at the shorter list.
+    static void GatherAnimsToDrawRange(AnimationManager* manager, uint64_t first, uint64_t end, GroupDrawMap* drawMap);
+    // Adds the drawn count to the dashboard's "Anim/Vfx Drawn" counter.
+    void ReportDrawnCount() const;
+    std::atomic<uint32_t> mDrawnCount{0};
+    // The changed data file reaches every listed animation in list order (AnimationManagerDebug.cpp).
+    void ReloadAnimationData(const char* path);
+    // The animation debug view of the World manager as an ImGui window: the animation count, the
+    // ten most frequent names (refreshed on the button, or with Auto Refresh every 32nd call) and
+    // the animations near the cursor (screen pixels).
+    static void DrawDebugWindow(Vector2 overlayPosition, Vector2 cursor, const Camera& camera);
+    // The listed animations drawn within 100 screen pixels of the cursor whose record or group name
+    // holds every word of ThingDebugFilter (any letter case).
+    std::vector<Animation*> FindNearCursor(Vector2 cursor, const Camera& camera) const;
+    // A new copy of the World manager's histogram when `clicked`, or with Auto Refresh once more
+    // than 30 calls went by; else the call is counted.
+    static void RefreshTopAnimations(bool clicked);
+    static constexpr int32_t kTopAnimationsShown = 10;
+    static NameCounts sTopAnimations;
+    static bool sAutoRefreshTopAnimations;
+    static int32_t sTopAnimationsFrames;
+
+private:
+    // An ended animation's end animation and ChainTo successor, which takes its place in the
+    // owner's attached list and its state.
+    void ChainSuccessor(Animation* animation);
+    // Takes the flagged positions out of the lists, keeping the others' order, and destroys them.
+    void DestroyEnded(const std::vector<uint8_t>& ended);
+
+public:
     AnimationLayer GetLayer() const { return mLayer; }
     const char* GetLayerName() const { return mLayerName.c_str(); }
     const std::string& GetUpdatedStatName() const { return mUpdatedStatName; }

@@ -17,6 +17,7 @@
 #include "Platform/Os/Memory.h"
 
 #include <algorithm>
+#include <cctype>
 #include <new>
 
 namespace vel
@@ -382,6 +383,23 @@ void ObstacleManager::HotLoad(const char* fileName)
         if (Obstacle* obstacle = GetObstacle(handle))
             obstacle->HotLoad(fileName);
     }
+}
+
+bool ObstacleManager::PassesDebugFilter(const std::vector<std::string>& terms, const Animation& animation)
+{
+    if (terms.empty())
+        return true;
+    const auto lower = [](const char* text) {
+        std::string out(text != nullptr ? text : "");
+        std::transform(out.begin(), out.end(), out.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return out;
+    };
+    const std::string name = lower(animation.Data() != nullptr ? animation.Data()->mName.c_str() : animation.GetName());
+    const std::string group = lower(animation.GetGroup().c_str());
+    return std::all_of(terms.begin(), terms.end(), [&](const std::string& term) {
+        return name.find(term) != std::string::npos || group.find(term) != std::string::npos;
+    });
 }
 
 }  // namespace vel

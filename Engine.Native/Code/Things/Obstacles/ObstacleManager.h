@@ -85,6 +85,9 @@ public:
     // The screen rectangle an occluder hides: its data's occlusion size at its animation's scale
     // when both are set, else its visible rectangle.
     static Rectangle GetOcclusionRect(Obstacle* occluder);
+    // The debug views' filter: true when `terms` is empty or every term occurs in the lower-cased
+    // record name or the lower-cased draw-group name of the animation.
+    static bool PassesDebugFilter(const std::vector<std::string>& terms, const Animation& animation);
     // Destroys every obstacle through the full destruction road; pending wakes are dropped.
     void Clear() override;
     void GatherDrawables(GroupDrawMap* groupLists, GroupDrawMap* textLists, GroupDrawMap* modelLists) override;

@@ -11,6 +11,7 @@
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/World/GridManager.h"
+#include "Support/AssertRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,8 @@ TEST_F(BeamProjectileTest, PreparingTheBeamStretchesItsAttachedAnimations)
     beam->mAttachedAnimsBack.push_back(attached[0]);
     beam->mAttachedAnimsFront.push_back(attached[1]);
     beam->mAttachedAnimsFront.push_back(attached[2]);
+    // The records name no texture, so drawing them reports the blank stand-in texture as missing.
+    test::AssertRecorder reports;
     beam->PrepareDraw();
     for (size_t i = 0; i < attached.size(); ++i)
     {
@@ -217,6 +220,7 @@ TEST_F(BeamProjectileTest, PreparingTheBeamStretchesItsAttachedAnimations)
     beam->PrepareDraw();
     EXPECT_EQ(attached[0]->GetDrawScaleVector(), Vector2(5.0f, 1.0f));
     beam->Draw(0.0f);
+    EXPECT_TRUE(reports.Saw("null texture for Blank"));
     beam->mAttachedAnimsBack.clear();
     beam->mAttachedAnimsFront.clear();
 }

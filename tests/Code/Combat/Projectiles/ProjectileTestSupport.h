@@ -15,6 +15,9 @@
 #include "Code/DataStructures/ProjectileData.h"
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Helpers/RandomNumberGenerator.h"
+#include "Code/ECS/EntityManager.h"
+#include "Code/ECS/Systems/SystemsManager.h"
+#include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Components/LifeComponent.h"
 #include "Code/Things/Units/UnitTestSupport.h"
 #include "Support/TriggerRecorder.h"
@@ -127,7 +130,13 @@ protected:
     {
         for (int32_t i = 0; i < steps; ++i)
         {
+            // As the world step does: the systems drive the animations' frames before the things
+            // update, and the animations play on after them.
+            mWorld->mEntityManager->mQueryRecordCount = 0;
+            mWorld->mEntityManager->GetSystemsManager()->RunSystems(kStep);
             mWorld->mThingManagers[1]->Update(kStep);
+            AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)]->Update(kStep);
+            mWorld->mEntityManager->GetSystemsManager()->PostUpdate();
             GridManager::Update();
         }
     }

@@ -171,6 +171,8 @@ TEST_F(ProjectileUpdateTest, AFinishedMainAnimationGivesWayToItsFollowUp)
 {
     AnimationData& spin = AddAnimationData("DartSpin");
     spin.mDef.mNumFrames = 6;
+    spin.mDef.mEndFrame = spin.mDef.mStartFrame + 5;
+    spin.mDef.mType = AnimationType::Book;
     spin.mDef.mChainTo = AddAnimationData("DartGlide").mName;
     Projectile* dart = Fire("Dart", Vector2(100.0f, 500.0f), 0.0f);
     dart->SetAnimation(spin.mName);
@@ -275,6 +277,8 @@ TEST_F(ProjectileUpdateTest, PastItsTimeThresholdTheProjectileShowsTheThresholdG
 {
     AnimationData& glowing = AddAnimationData("DartGlowing");
     glowing.mDef.mNumFrames = 600;
+    glowing.mDef.mEndFrame = glowing.mDef.mStartFrame + 599;
+    glowing.mDef.mType = AnimationType::Book;
     Record("Dart").mDef.mTimeThreshold = 0.1f;
     Record("Dart").mDef.mThresholdGraphic = glowing.mName;
     Projectile* dart = Fire("Dart", Vector2(100.0f, 500.0f), 0.0f);
@@ -283,10 +287,10 @@ TEST_F(ProjectileUpdateTest, PastItsTimeThresholdTheProjectileShowsTheThresholdG
     Step(3);
     ASSERT_EQ(dart->GetAnimationName(), glowing.mName);
     const Animation* shown = dart->mAnimation;
-    const float timeRun = shown->GetTimeRun();
+    const int32_t frame = shown->GetFrame();
     Step(3);
     EXPECT_EQ(dart->mAnimation, shown);
-    EXPECT_GT(shown->GetTimeRun(), timeRun) << "it plays on";
+    EXPECT_GT(shown->GetFrame(), frame) << "it plays on";
 }
 
 TEST_F(ProjectileUpdateTest, APerfectShotCarriesItsPowershotAndAResetUnpauseReturnsToTheBarrel)

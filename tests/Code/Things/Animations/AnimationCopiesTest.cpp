@@ -126,26 +126,26 @@ TEST_F(AnimationCopiesTest, TheKindsShareTheMovieOnCopyAndHandTheirListsOverOnMo
 {
     SlideAnimation source;
     source.mMovie = std::shared_ptr<Bink::Movie>(reinterpret_cast<Bink::Movie*>(this), [](Bink::Movie*) {});
-    source.mSlides = {TextureHandle(), TextureHandle()};
-    source.mSlide = 1;
+    source.mSlideInfos = {{10, 0}, {20, 0}};
+    source.mSlideTimeLeft = 0.5f;
     source.mFrameChanged = true;
 
     SlideAnimation copy(source);
     EXPECT_EQ(copy.mMovie, source.mMovie);
     EXPECT_EQ(source.mMovie.use_count(), 2) << "one more reference to the same movie";
-    EXPECT_EQ(copy.mSlides.size(), 2u);
-    EXPECT_EQ(copy.mSlide, 1);
+    EXPECT_EQ(copy.mSlideInfos.size(), 2u);
+    EXPECT_EQ(copy.mSlideTimeLeft, 0.5f);
     EXPECT_TRUE(copy.mFrameChanged);
     EXPECT_EQ(copy.GetType(), SlideAnimation::kType);
 
     SlideAnimation moved(std::move(source));
     EXPECT_EQ(source.mMovie, nullptr);
-    EXPECT_TRUE(source.mSlides.empty());
-    EXPECT_EQ(moved.mSlides.size(), 2u);
+    EXPECT_TRUE(source.mSlideInfos.empty());
+    EXPECT_EQ(moved.mSlideInfos.size(), 2u);
     EXPECT_EQ(moved.mMovie.use_count(), 2);
     copy.Defaults();
     EXPECT_EQ(moved.mMovie.use_count(), 1) << "a reset lets the movie go";
-    EXPECT_TRUE(copy.mSlides.empty());
+    EXPECT_TRUE(copy.mSlideInfos.empty());
 
     ModelAnimation model;
     model.mAttachmentAnims = {{HashGuid("Sword"), HashGuid("SwordIdle"), HashGuid("SwordIdle"), nullptr}};

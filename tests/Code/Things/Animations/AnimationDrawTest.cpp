@@ -32,7 +32,14 @@ protected:
 
 TEST_F(AnimationDrawTest, TheDrawRectIsTheTexturesSizeOnTheStoredLocation)
 {
-    Animation* animation = Make(AddRecord("Sprite"));
+    // The model kind keeps the shared rectangle; without a model or owner it reports that it has
+    // nothing to pose.
+    Animation* animation = nullptr;
+    {
+        test::AssertRecorder reports;
+        animation = Make(AddRecord("Sprite", AnimationType::Model));
+        EXPECT_TRUE(reports.Saw("pAttachedTo"));
+    }
     EXPECT_EQ(animation->GetDrawRect(), Rectangle()) << "no texture";
     EXPECT_EQ(animation->GetObstacleScaleX(Vector2(), 0.0f, 1.0f), 1.0f);
     animation->mTexture = mFrame->MakeTexture("Sprite", 21, 10);
@@ -46,7 +53,7 @@ TEST_F(AnimationDrawTest, TheDrawRectIsTheTexturesSizeOnTheStoredLocation)
 
 TEST_F(AnimationDrawTest, AnOutlineCopiesEachPreparedDrawableOfTheChain)
 {
-    AnimationData& record = AddRecord("Outlined");
+    AnimationData& record = AddRecord("Outlined", AnimationType::Constant);
     Animation* head = Make(record);
     head->mTexture = mFrame->MakeTexture("Wide", 40, 20);
     head->mBody.SetColor(Color(0xFF112233u));
@@ -101,7 +108,7 @@ TEST_F(AnimationDrawTest, UpdateAndPrepareDrawsOnlyWhileActive)
 
 TEST_F(AnimationDrawTest, APreparedDrawableCarriesTheDrawValues)
 {
-    AnimationData& record = AddRecord("Drawn");
+    AnimationData& record = AddRecord("Drawn", AnimationType::Constant);
     Animation* animation = Make(record);
     animation->mTexture = mFrame->MakeTexture("Drawn", 8, 8);
     animation->mLocation = Vector2(10.0f, 20.0f);
@@ -115,7 +122,7 @@ TEST_F(AnimationDrawTest, APreparedDrawableCarriesTheDrawValues)
     animation->PrepareDraw();
     const Drawable* drawable = animation->GetDrawable();
     ASSERT_NE(drawable, nullptr);
-    EXPECT_EQ(drawable->mPosition, (Vector4{12.0f, 24.0f, 3.0f, 0.0f}));
+    EXPECT_EQ(drawable->mPosition, (Vector4{11.0f, 22.0f, 3.0f, 0.0f})) << "the location moved by the draw offset";
     EXPECT_EQ(drawable->mScale, Vector2(3.0f, 1.0f));
     EXPECT_EQ(drawable->mColor, Color(0x80FF0000u));
     EXPECT_EQ(drawable->mAddColor, (Vector4{0.25f, 0.0f, 0.0f, 0.0f}));

@@ -37,8 +37,8 @@ TEST_F(AnimationFramesTest, SetFrameWrapsOnceAndQueuesTheFrameComponent)
     animation->SetFrame(5.0f);
     EXPECT_EQ(
         LoadComponentValue<AnimFrame>(Entities().GetComponent(animation->mEntity, frameType, nullptr)).mCurrentFrame,
-        0.0f)
-        << "written only when the command buffer plays back";
+        1.0f)
+        << "the set-up's start frame until the command buffer plays back";
     // The wrap happens once: 25 stays outside the range.
     for (const Case c : {Case{12.0f, 3}, Case{0.0f, 9}, Case{25.0f, 16}, Case{4.5f, 4}})
     {
@@ -135,7 +135,10 @@ TEST_F(AnimationFramesTest, TheLastChildsWobbleIsTheChains)
 
 TEST_F(AnimationFramesTest, AFractionSetsTheFrameAndAnActivePlaySpeedsTarget)
 {
-    Animation* animation = Make(OneToTen());
+    // Driven by distance, so the set-up adds no play speed of its own.
+    AnimationData& record = OneToTen();
+    record.mDef.mDistancePerFrame = 10.0f;
+    Animation* animation = Make(record);
     const ComponentType speedType = ComponentManager::DataPlaySpeed;
     animation->SetFrameFromFraction(0.5f, true);
     EXPECT_EQ(animation->mFrame, 6);

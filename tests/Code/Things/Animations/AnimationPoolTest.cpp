@@ -238,6 +238,11 @@ TEST_F(AnimationManagerPoolsTest, EachRecordTypeTakesItsKindsPool)
     {
         const std::string name = "Kind" + std::to_string(n++);
         AnimationData& record = AddRecord(name.c_str(), c.type);
+        // One frame (one slide for the slide kind), as a loaded record of each kind has.
+        record.mDef.mNumFrames = 1;
+        record.mDef.mEndFrame = 1;
+        if (c.type == AnimationType::Slide)
+            record.mDef.mSlides.emplace_back();
         // A model record without model or owner reports that it has nothing to pose, and is made all
         // the same.
         std::optional<test::AssertRecorder> modelReports;

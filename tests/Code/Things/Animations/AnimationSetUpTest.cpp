@@ -100,6 +100,8 @@ TEST_F(AnimationSetUpTest, FramesWithoutDurationGetAFrameComponentExceptOnSlides
     book.mEndFrame = 7;
     AnimationDef& slide = AddRecord("Slides", AnimationType::Slide).mDef;
     slide.mNumFrames = 8;
+    slide.mEndFrame = 8;
+    slide.mSlides.resize(8);
     const Animation* pages = Make(*GameDataManager::GetAnimationData(HashGuid("Pages")));
     const Animation* slides = Make(*GameDataManager::GetAnimationData(HashGuid("Slides")));
     ASSERT_TRUE(Has<AnimFrame>(pages));

@@ -3,6 +3,7 @@
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/ECS/Systems/SystemHarness.h"
 #include "Code/Things/Animations/AnimationTestSupport.h"
 #include "Support/AssertRecorder.h"
 
@@ -16,6 +17,9 @@ namespace
 class AnimationSpawnersTest : public test::AnimationFixture
 {
 protected:
+    // The manager's step runs its animations in jobs.
+    test::ScopedJobSystem mJobs{1};
+
     void SetUp() override
     {
         test::AnimationFixture::SetUp();

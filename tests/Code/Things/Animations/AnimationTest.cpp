@@ -17,8 +17,6 @@ namespace vel
 namespace
 {
 
-constexpr float kSixtieth = 1.0f / 60.0f;
-
 class AnimationTest : public testing::Test
 {
 protected:
@@ -30,11 +28,10 @@ protected:
         GameDataManager::Release();
     }
 
-    static AnimationData& AddRecord(const char* name, int32_t frames = 0)
+    static AnimationData& AddRecord(const char* name)
     {
         AnimationData* record = VEL_NEW(AnimationData);
         record->mName = HashGuid(name);
-        record->mDef.mNumFrames = frames;
         GameDataManager::sAnimationDataMap[record->mName] = record;
         return *record;
     }
@@ -44,51 +41,6 @@ protected:
         return AnimationManager::sManagers[0]->CreateFromData(&data, Vector2(), owner, true, nullptr);
     }
 };
-
-TEST_F(AnimationTest, AnAnimationEndsAfterItsFramesUnlessItLoopsOnWithoutTheFinishFlag)
-{
-    struct Case
-    {
-        const char* name;
-        int32_t frames;
-        bool loop;
-        bool finish;
-        int32_t endsAfter;  // steps; 0: never within the watch
-    };
-    const Case cases[] = {
-        {"six frames", 6, false, false, 6},
-        {"a looping run", 6, true, false, 0},
-        {"a looping run asked to finish", 6, true, true, 6},
-        {"no frames", 0, false, false, 0},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        AnimationData& data = AddRecord(c.name, c.frames);
-        data.mDef.mLoop = c.loop;
-        Animation* animation = Make(data);
-        if (c.finish)
-            animation->FinishCurrentRun();
-        int32_t endedAt = 0;
-        for (int32_t step = 1; step <= 20 && endedAt == 0; ++step)
-        {
-            animation->Update(kSixtieth);
-            if (animation->UpdateChain(kSixtieth) == Animation::kChainFinished)
-                endedAt = step;
-        }
-        EXPECT_EQ(endedAt, c.endsAfter);
-    }
-}
-
-TEST_F(AnimationTest, TheCompletingUpdateAdvancesTimeOnlyWhenNoUpdateDid)
-{
-    Animation* animation = Make(AddRecord("Blink", 60));
-    animation->Update(0.25f);
-    animation->UpdateChain(0.25f);
-    EXPECT_FLOAT_EQ(animation->GetTimeRun(), 0.25f);
-    animation->UpdateChain(0.25f);
-    EXPECT_FLOAT_EQ(animation->GetTimeRun(), 0.5f);
-}
 
 TEST_F(AnimationTest, AModelRecordMakesAModelAnimation)
 {

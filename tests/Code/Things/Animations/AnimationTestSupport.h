@@ -8,6 +8,7 @@
 #include "Code/ECS/EntityManager.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Animations/AnimationManager.h"
+#include "Code/Things/Animations/AnimationPool.h"
 #include "Platform/Os/Memory.h"
 
 #include <gtest/gtest.h>
@@ -44,11 +45,36 @@ protected:
     void SetUp() override { AnimationManager::Init(); }
     void TearDown() override
     {
-        AnimationManager::Exit();
+        // Every animation still taken gives its entity back, so no later test's systems step an
+        // entity whose animation (or stack owner) is gone.
+        for (AnimationManager* manager : AnimationManager::sManagers)
+            DestroyTaken(manager);
         EntityManager& entities = EntityManager::GetManager(ManagerId::World);
+        entities.Update(0.0f);
+        AnimationManager::Exit();
         entities.mCommandBuffer.Clear();
         entities.Update(0.0f);
         GameDataManager::Release();
+    }
+
+    static void DestroyTaken(AnimationManager* manager)
+    {
+        if (manager == nullptr)
+            return;
+        // Above every pool type: GetPool answers null past the last and for unused types.
+        constexpr uint32_t kPoolTypesTried = 16;
+        for (uint32_t type = 0; type < kPoolTypesTried; ++type)
+        {
+            IAnimationPool* pool = manager->GetPool(type);
+            if (pool == nullptr)
+                continue;
+            for (uint32_t i = 0; i < pool->GetSlotCount(); ++i)
+            {
+                Animation* animation = pool->Get(i);
+                if (animation != nullptr && !animation->IsDisposed())
+                    manager->DestroyAnimation(animation);
+            }
+        }
     }
 
     static AnimationData& AddRecord(const char* name, AnimationType type = AnimationType::Book)

@@ -152,6 +152,9 @@ TEST_F(AnimationTimingTest, ATimeModifierReachesTheCreatedAnimationsNotTheChain)
     }
     EXPECT_FALSE(Entities().HasComponent(head->pChildAnimation->mEntity, ComponentManager::AttachedToTimeMultiplier));
     EXPECT_EQ(head->GetLiveCreatedAnimations(), std::vector<Animation*>{spark}) << "a freed entry is skipped";
+    // The source lives on this stack: no later step may reach it through the entities.
+    for (const Animation* a : {head, spark})
+        Entities().RemoveComponent(a->mEntity, ComponentManager::AttachedToTimeMultiplier);
 }
 
 TEST_F(AnimationTimingTest, ClearingATimeModifierKeepsARecordsOwnFraction)

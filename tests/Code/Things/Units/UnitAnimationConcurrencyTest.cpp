@@ -1,5 +1,7 @@
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/Debug/LiveEditor.h"
+#include "Code/ECS/EntityManager.h"
+#include "Code/ECS/Systems/SystemsManager.h"
 #include "Code/Helpers/JobSystem.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Components/PhysicsComponent.h"
@@ -22,12 +24,14 @@ namespace
 
 constexpr int32_t kUnitCount = 100;
 constexpr int32_t kSteps = 40;
+constexpr float kStep = 1.0f / 60.0f;
 
 // What a unit's animation step left behind.
 struct AnimationResult
 {
     std::string mPlaying;
-    float mTimeRun = 0.0f;
+    int32_t mFrame = 0;
+    float mFramePosition = 0.0f;
     bool operator==(const AnimationResult&) const = default;
 };
 
@@ -71,15 +75,19 @@ protected:
     {
         AnimationData* record = VEL_NEW(AnimationData);
         record->mName = HashGuid(name);
+        // The kind and frame range as loading leaves them, so the animation ends after its frames.
         record->mDef.mNumFrames = frames;
+        record->mDef.mEndFrame = record->mDef.mStartFrame + frames - 1;
+        record->mDef.mType = AnimationType::Book;
         record->mDef.mLoop = loop;
         record->mDef.mChainTo = HashGuid(chainTo);
         GameDataManager::sAnimationDataMap[record->mName] = record;
     }
 
     // Units that start, walk, stop and idle at different moments and time multipliers, stepped
-    // by the manager; the result of each unit in creation order.
-    std::vector<AnimationResult> RunUnits()
+    // by the manager (without any job system when `withoutWorkers`; the systems that drive the
+    // frames still run on the fixture's worker); the result of each unit in creation order.
+    std::vector<AnimationResult> RunUnits(bool withoutWorkers = false)
     {
         std::vector<Unit*> units;
         for (int32_t i = 0; i < kUnitCount; ++i)
@@ -103,11 +111,24 @@ protected:
                 if (step == 20 + i % 11)
                     units[i]->mIsMoving = false;
             }
-            mWorld->mUnitManager->Update(1.0f / 60.0f);
+            // As the world step does, the systems drive the animations' frames first.
+            mWorld->mEntityManager->mQueryRecordCount = 0;
+            mWorld->mEntityManager->GetSystemsManager()->RunSystems(kStep);
+            if (withoutWorkers)
+            {
+                WorkerCount none(0);
+                mWorld->mUnitManager->Update(kStep);
+            }
+            else
+            {
+                mWorld->mUnitManager->Update(kStep);
+            }
+            mWorld->mEntityManager->GetSystemsManager()->PostUpdate();
         }
         std::vector<AnimationResult> results;
         for (Unit* unit : units)
-            results.push_back({unit->GetAnimationName().c_str(), unit->mAnimation->GetTimeRun()});
+            results.push_back({unit->GetAnimationName().c_str(), unit->mAnimation->GetFrame(),
+                               unit->mAnimation->mFramePosition});
         mWorld->mUnitManager->Clear();
         return results;
     }
@@ -126,13 +147,12 @@ TEST_F(UnitAnimationConcurrencyTest, TheAnimationStepGivesTheSameResultsOnAnyNum
 
     std::vector<AnimationResult> onMainThread;
     {
-        WorkerCount none(0);
         test::AssertRecorder asserts;
-        onMainThread = RunUnits();
+        onMainThread = RunUnits(true);
         EXPECT_TRUE(asserts.Saw("workerCount > 0"));
     }
     ASSERT_EQ(onMainThread.size(), static_cast<size_t>(kUnitCount));
-    // The units end in different states, so the comparison sees the choices as well as the time.
+    // The units end in different states, so the comparison sees the choices as well as the frames.
     std::set<std::string> playing;
     for (const AnimationResult& result : onMainThread)
         playing.insert(result.mPlaying);

@@ -1,5 +1,7 @@
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/Debug/LiveEditor.h"
+#include "Code/ECS/EntityManager.h"
+#include "Code/ECS/Systems/SystemsManager.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Components/PhysicsComponent.h"
@@ -52,7 +54,10 @@ protected:
     {
         AnimationData* record = VEL_NEW(AnimationData);
         record->mName = HashGuid(name);
+        // The kind and frame range as loading leaves them, so the animation ends after its frames.
         record->mDef.mNumFrames = frames;
+        record->mDef.mEndFrame = record->mDef.mStartFrame + frames - 1;
+        record->mDef.mType = AnimationType::Book;
         record->mDef.mLoop = loop;
         GameDataManager::sAnimationDataMap[record->mName] = record;
         return *record;
@@ -79,10 +84,15 @@ protected:
     // One frame of the animation step, as the manager runs it.
     static void Frame(Unit& unit, int32_t count = 1)
     {
+        EntityManager& entities = EntityManager::GetManager(ManagerId::World);
         for (int32_t i = 0; i < count; ++i)
         {
+            // As the world step does, the systems drive the animation's frame first.
+            entities.mQueryRecordCount = 0;
+            entities.GetSystemsManager()->RunSystems(kFrame);
             unit.UpdateAnimationFrame(kFrame);
             unit.UpdateAnimationState(kFrame);
+            entities.GetSystemsManager()->PostUpdate();
         }
     }
 
@@ -172,8 +182,9 @@ TEST_F(UnitAnimationTest, HiddenUnitsAndOffScreenOnlyWhenVisibleAnimationsDoNotA
         GameDataManager::GetAnimationData(HashGuid("StriderIdle"))->mDef.mOnlyWhenVisible = c.onlyWhenVisible;
         Unit& unit = Spawn(*mWalker);
         unit.SetLocation(Vector2(-100000.0f, -100000.0f));
+        const int32_t frame = unit.mAnimation->GetFrame();
         Frame(unit, 4);
-        EXPECT_EQ(unit.mAnimation->GetTimeRun() > 0.0f, c.advances);
+        EXPECT_EQ(unit.mAnimation->GetFrame() > frame, c.advances);
         mWorld->mUnitManager->Clear();
     }
 }

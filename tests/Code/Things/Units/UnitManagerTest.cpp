@@ -93,7 +93,13 @@ protected:
     {
         AnimationData* record = VEL_NEW(AnimationData);
         record->mName = HashGuid(name);
+        // The kind and frame range as loading leaves them, so the animation ends after its frames.
         record->mDef.mNumFrames = frames;
+        if (frames > 0)
+        {
+            record->mDef.mType = AnimationType::Book;
+            record->mDef.mEndFrame = record->mDef.mStartFrame + frames - 1;
+        }
         record->mDef.mGrannyModel = HashGuid(grannyModel);
         GameDataManager::sAnimationDataMap[record->mName] = record;
         return *record;
@@ -145,14 +151,14 @@ TEST_F(UnitManagerTest, ACreatedUnitIsFoundAtOnceAndIsAnimatedAndUpdatedFromTheN
     EXPECT_EQ(UnitManager::GetUnit(-1), nullptr);
     EXPECT_TRUE(UNITS.empty());
     ASSERT_NE(unit->mAnimation, nullptr);
-    EXPECT_EQ(unit->mAnimation->GetTimeRun(), 0.0f);
+    EXPECT_EQ(unit->mAnimation->mUpdateResult & Animation::kUpdateUpdated, 0);
 
     Step();
     EXPECT_EQ(UNITS, std::vector<Unit*>{unit});
     EXPECT_EQ(ALL_UNITS.size(), 1u);
     EXPECT_TRUE(UNITS_TO_ADD.empty());
     EXPECT_EQ(UnitManager::GetUnit(unit->mId), unit);
-    EXPECT_FLOAT_EQ(unit->mAnimation->GetTimeRun(), kStep);
+    EXPECT_NE(unit->mAnimation->mUpdateResult & Animation::kUpdateUpdated, 0);
 }
 
 std::vector<std::string> sUnitManagerZones;

@@ -1,0 +1,229 @@
+#include "Code/Things/Animations/ConstantAnimation.h"
+
+#include "Code/DataStructures/AnimationData.h"
+#include "Code/Debug/Assert.h"
+#include "Code/ECS/ComponentManager.h"
+#include "Code/ECS/EntityManager.h"
+#include "Code/Helpers/FloatToInt.h"
+#include "Code/Helpers/GameAssetManager.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/TextureHandleManager.h"
+#include "Code/World/World.h"
+
+#include <cmath>
+
+namespace vel
+{
+
+namespace
+{
+
+// Set on every draw record the constant and dataless kinds build, cleared on a copy from the cache.
+constexpr uint32_t kConstantBuiltBit = Drawable::kMeshCacheRebuild;
+constexpr uint32_t kConstantEntityIndexBits = 22;
+constexpr uint32_t kConstantEntityIndexMask = (1u << kConstantEntityIndexBits) - 1u;
+// Height rises on screen by the isometric cosine.
+constexpr float kConstantHeightToScreen = 0.8660254f;
+
+}  // namespace
+
+uint32_t ConstantAnimation::MeshCacheKeyOf(Entity entity)
+{
+    return (entity.mIndex & kConstantEntityIndexMask) |
+           (static_cast<uint32_t>(entity.mManager) << kConstantEntityIndexBits);
+}
+
+void ConstantAnimation::Init(AnimationData* data, HashGuid group, Vector2 location, Thing* owner, bool muted,
+                             Animation* spawner)
+{
+    VEL_CHECK(mIsDisposed, "mIsDisposed", nullptr, "initializing an existing animation, dispose first");
+    Defaults();
+    pData = data;
+    mLocation = location;
+    if (data != nullptr)
+        mName = data->mName;
+    if (owner != nullptr)
+        Attach(owner);
+    ReloadTexture();
+    mMuted = muted;
+    mGroup = group;
+    InitFromData(spawner, true);
+}
+
+void ConstantAnimation::Update(float dt)
+{
+    if (pChildAnimation != nullptr)
+        pChildAnimation->Update(dt);
+    if (CheckOwnerConditions())
+        return;
+    mUpdateResult |= kUpdateUpdated | kUpdateAlive;
+    if (!IsFinished())
+        return;
+    if (!mStopped && IsLooping())
+    {
+        Animation::Replay(false);
+        mUpdateResult |= kUpdateLooped;
+    }
+    else
+    {
+        mUpdateResult &= static_cast<uint8_t>(~kUpdateAlive);
+    }
+}
+
+int32_t ConstantAnimation::UpdateChain(float dt)
+{
+    if (pChildAnimation != nullptr)
+        pChildAnimation->UpdateChain(dt);
+    return (mUpdateResult & kUpdateAlive) != 0 ? 0 : kChainFinished;
+}
+
+void ConstantAnimation::ReloadTexture()
+{
+    GameAssetManager* assets = GameAssetManager::sInstance;
+    mTexture =
+        assets != nullptr && pData != nullptr ? assets->GetTexture(pData->mDef.mFilePath, GetName()) : TextureHandle();
+    mOrigin = pData != nullptr ? Vector2(pData->mDef.mOriginX, pData->mDef.mOriginY) : Vector2();
+    mTextureData = nullptr;
+    if (mOrigin.x == 0.0f && mOrigin.y == 0.0f && mTexture.IsValid())
+    {
+        mTextureData = TextureHandleManager::Get(mTexture);
+        if (mTextureData != nullptr)
+            mOrigin = Vector2(static_cast<float>(mTextureData->mAtlasEntry.mSourceWidth) / 2.0f,
+                              static_cast<float>(mTextureData->mAtlasEntry.mSourceHeight) / 2.0f);
+    }
+    mDrawDirty = true;
+    if (pChildAnimation != nullptr)
+        MarkDirty(pChildAnimation);
+}
+
+TextureHandle ConstantAnimation::GetBaseTexture() const
+{
+    if (!mTexture.IsValid())
+        const_cast<ConstantAnimation*>(this)->ReloadTexture();
+    return mTexture;
+}
+
+void ConstantAnimation::Restart()
+{
+    Animation::Restart();
+    if (pData == nullptr || !pData->mDef.mAllowRestart)
+        return;
+    const World* world = World::Instance();
+    mStartUpdate = world != nullptr ? world->mFrameCount : 0;
+    EntityManager* entities = EntityManager::IsAlive(mEntity) ? EntityManager::ForEntity(mEntity) : nullptr;
+    if (entities != nullptr && entities->HasComponent(mEntity, ComponentManager::Duration))
+        SetDuration(GetDuration());
+}
+
+void ConstantAnimation::PrepareDraw()
+{
+    mPrepped.fetch_add(1, std::memory_order_acq_rel);
+    Drawable* drawable = DrawManager::AllocDrawable(mDrawable);
+    if (!mDrawDirty && (mCachedDrawable.mMeshCacheKey & kCachedDrawableValid) != 0)
+    {
+        mCachedDrawable.mMeshCacheKey &= ~kConstantBuiltBit;
+        *drawable = mCachedDrawable;
+    }
+    else
+    {
+        *drawable = DrawManager::kDefaultDrawable;
+        const float drawScale = GetDrawScale();
+        VEL_CHECK(!std::isnan(drawScale), "!isnan( drawScale )", nullptr);
+        const Vector2 location = GetLocation();
+        float x = location.x;
+        float y = location.y;
+        if (mScreenSpace)
+        {
+            const Vector2 shake = GetTotalShakeOffset();
+            x += mDrawOffset.x * drawScale + shake.x;
+            y += mDrawOffset.y * drawScale + shake.y + GetShiftOffsetY();
+        }
+        else
+        {
+            x += mDrawOffset.x;
+            y += mDrawOffset.y;
+        }
+        mDrawPosition = Vector3(x, y, GetZLocation());
+        drawable->mTexture = GetBaseTexture();
+        drawable->mPosition = Vector4{x, y, mDrawPosition.z, 0.0f};
+        drawable->mOrigin = mOrigin;
+        const Vector2 axes = GetDrawScaleVector();
+        drawable->mScale = Vector2(axes.x * drawScale, axes.y * drawScale);
+        if (pData != nullptr)
+            drawable->mPostRotateScale = Vector2(pData->mDef.mPostRotateScaleX, pData->mDef.mPostRotateScaleY);
+        drawable->mParallax = mScreenSpace ? 1.0f : mParallax;
+        drawable->mColor = GetDrawColor();
+        drawable->mAddColor = GetDrawAddColor();
+        drawable->mFlip = GetSpriteEffects();
+        drawable->mDrawableExtIndex = mDrawableExtIndex;
+        drawable->mMeshCacheKey |= kConstantBuiltBit;
+    }
+    drawable->mMeshCacheKey = (drawable->mMeshCacheKey & ~Drawable::kMeshCacheIdMask) | MeshCacheKeyOf(mEntity);
+    if (CanCacheDraw())
+    {
+        drawable->mMeshCacheKey |= kCachedDrawableValid;
+        mCachedDrawable = *drawable;
+        mDrawDirty = false;
+    }
+    else
+    {
+        drawable->mMeshCacheKey &= ~kCachedDrawableValid;
+    }
+    if (pChildAnimation != nullptr)
+        pChildAnimation->PrepareDraw();
+}
+
+void ConstantAnimation::Draw(float depth)
+{
+    ConsumePrepared();
+    mDrawDepth = depth;
+    if (mDrawable != 0)
+        DrawManager::SubmitDrawableWithDepth(mDrawable, depth);
+    mDrawable = 0;
+    if (pChildAnimation != nullptr)
+        pChildAnimation->Draw(depth);
+}
+
+void ConstantAnimation::SubmitDrawable(uint32_t index)
+{
+    ConsumePrepared();
+    if (index != 0)
+        DrawManager::SubmitDrawable(index);
+    if (index == mDrawable)
+        mDrawable = 0;
+}
+
+Rectangle ConstantAnimation::GetDrawRect() const
+{
+    // An empty rectangle at the location, not at the world's origin: a thing far away is not taken to
+    // be on screen for want of a texture.
+    if (mTextureData == nullptr && !mTexture.IsValid())
+        return Rectangle(TruncateToInt32(mLocation.x), TruncateToInt32(mLocation.y), 0, 0);
+    const TextureData* data = mTextureData != nullptr ? mTextureData : TextureHandleManager::Get(mTexture);
+    const int32_t width = data != nullptr ? data->mAtlasEntry.mSourceWidth : 0;
+    const int32_t height = data != nullptr ? data->mAtlasEntry.mSourceHeight : 0;
+    return Rectangle(TruncateToInt32(mLocation.x - mOrigin.x) + TruncateToInt32(mDrawOffset.x),
+                     TruncateToInt32(mLocation.y - mOrigin.y) + TruncateToInt32(mDrawOffset.y), width, height);
+}
+
+Rectangle ConstantAnimation::GetLocalBounds(Vector2 location, float zLocation, float scale) const
+{
+    const TextureData* data =
+        mTextureData != nullptr ? mTextureData : (mTexture.IsValid() ? TextureHandleManager::Get(mTexture) : nullptr);
+    // Without a texture: nothing, at the location (not at the world's origin).
+    if (data == nullptr)
+        return Rectangle(TruncateToInt32(location.x), TruncateToInt32(location.y), 0, 0);
+    Vector2 at = location + mDrawOffset;
+    at.y -= zLocation * kConstantHeightToScreen * scale;
+    const float drawScale = GetDrawScale();
+    const TextureAtlasEntry& entry = data->mAtlasEntry;
+    const Rectangle visible = entry.Clip(nullptr);
+    const Vector2 origin = entry.ToAtlasSpace(mOrigin, mBody.GetFlipFlags(), visible);
+    const Vector2 axes = GetDrawScaleVector();
+    const Vector2 q(entry.mScale.x * drawScale * axes.x, entry.mScale.y * drawScale * axes.y);
+    return Rectangle(TruncateToInt32(at.x - origin.x * q.x), TruncateToInt32(at.y - origin.y * q.y),
+                     TruncateToInt32(static_cast<float>(visible.width) * q.x),
+                     TruncateToInt32(static_cast<float>(visible.height) * q.y));
+}
+
+}  // namespace vel
