@@ -87,12 +87,15 @@ struct ScreenExtent
         mMax.y = std::max(mMax.y, point.y);
     }
 
+    // The box's corners are in clip space once transformed: they are projected as they are (w of
+    // 1), never through the matrix a second time, which would shrink the extent to nearly a point.
     void AddBox(const Matrix4& clip, const GrannyBoundingBox& box)
     {
         GrannyBoundingBox projected;
         TransformBoundingBox(clip, BoneTranslation(clip), box, projected);
-        Add(ProjectToWorld(clip, projected.mMin));
-        Add(ProjectToWorld(clip, projected.mMax));
+        const Matrix4 asIs = Matrix4::Identity();
+        Add(ProjectToWorld(asIs, projected.mMin));
+        Add(ProjectToWorld(asIs, projected.mMax));
     }
 };
 
