@@ -68,6 +68,7 @@ constexpr float kFigureFrame = 1.0f / 60.0f;
 constexpr int32_t kFigureEventEvery = 10;
 constexpr int32_t kFigureWalkFrames = 60;
 constexpr uint64_t kFigurePrepareGrain = 20;
+constexpr int32_t kFigureSlots = 2;
 
 bool PassFigureReport(const char*, const char*, const char*, uint32_t, const char*)
 {
@@ -107,6 +108,8 @@ struct FigureField
         RenderCommands::CreateSyncObjects();
         mStarted = true;
         Granny3D::Initialize();
+        // Every figure plays its walk and its lantern in slots of their own.
+        Granny3D::SetAnimationSlotCount(Granny3D::kAnimationSlotCount + kFigureSlots * kFigureCount);
         const HashGuid figure("DemoFigure");
         const HashGuid lantern("DemoLantern");
         Granny3D::LoadModelData(figure);
@@ -181,6 +184,7 @@ struct FigureField
         if (mStarted)
         {
             Granny3D::Dispose();
+            Granny3D::SetAnimationSlotCount(Granny3D::kAnimationSlotCount);
             DrawManager::Exit();
             TextureHandleManager::Exit();
         }
