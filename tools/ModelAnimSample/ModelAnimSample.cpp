@@ -25,10 +25,10 @@
 //   bones <n>                          the frame's active bone count
 //   bounds <x> <y> <w> <h>             the first thing's measured rectangle, in picture pixels
 //   marker <name> <x> <y>              Hand and LanternTip of the first thing, in picture pixels
-// Then the last frame is drawn: the things are prepared, placed side by side in the first model
-// sheet (RENDER_3D) and submitted there in one model batch, and each thing's model animation
-// draws itself (its ground shadow, then its picture from the sheet) in one world batch over a grey
-// backdrop on the swap chain. The picture is read back, written to OUT.png, and printed:
+// Then the last frame is drawn: the things are prepared, those seen in the picture placed side by
+// side in the first model sheet (RENDER_3D) and submitted there in one model batch, and each one's
+// model animation draws itself (its ground shadow, then its picture from the sheet) in one world
+// batch over a grey backdrop on the swap chain. The picture is read back, written to OUT.png, and printed:
 //   pixel <x> <y> = <r> <g> <b> <a>    for each --probe
 //   ink <count> <x> <y> <w> <h>        the pixels that differ from the backdrop and their box
 //                                      ("ink 0" when there are none)
@@ -111,6 +111,8 @@ constexpr uint8_t kSampleSheetBlendState = 1;
 constexpr uint8_t kSampleSheetDepthState = 2;
 constexpr const char* kSampleRecord = "DemoFigure";
 constexpr const char* kSampleGroup = "Standing";
+// A figure plays at most its walk, the idle it leaves, its locomotion's entries and its lantern.
+constexpr int32_t kSampleSlotsPerFigure = 24;
 constexpr const char* kSampleMarkers[] = {"Hand", "LanternTip"};
 // The model effect's per-batch uniforms that start afresh for the sheet.
 constexpr const char* kSampleSheetUniforms[] = {
@@ -559,6 +561,11 @@ void SetUpCamera(const World& world)
 int RunFrames(const SampleOptions& options, App& app)
 {
     SetUpCamera(*World::Instance());
+    // Each figure plays in one animation slot and its lantern in another: the pool is made large
+    // enough for them all, beside what the game has in use.
+    const int32_t slots = Granny3D::kAnimationSlotCount + kSampleSlotsPerFigure * options.mThings;
+    if (Granny3D::GetUsedAnimationCount() == 0 && Granny3D::GetAnimationSlotCount() < slots)
+        Granny3D::SetAnimationSlotCount(slots);
     std::vector<Thing*> things;
     std::vector<Obstacle*> figures;
     if (!StandFigures(options, things, figures))
@@ -573,17 +580,21 @@ int RunFrames(const SampleOptions& options, App& app)
     }
     PrintFirstThing(*things.front());
 
+    // As the world's gathering does, only the things seen in the picture are drawn.
     const Rectangle viewport(0, 0, kSampleWidth, kSampleHeight);
+    std::vector<Thing*> seen;
     for (Thing* thing : things)
     {
         thing->ForwardModelReset();
         thing->mAnimation->PrepareDraw();
+        if (Rectangle::Intersects(ToPixels(thing->GetAnimationScreenBounds()), viewport))
+            seen.push_back(thing);
     }
     // The replay draws the sheet at the camera's zoom, as the sprites read it.
     const Camera& camera = Camera::Instance();
     DrawManager::SetCameraPosition(camera.GetLocation(), camera.GetZoom());
-    PlaceInSheet(things, app.mRenderTargetManager);
-    DrawWorldBatch(things, viewport);
+    PlaceInSheet(seen, app.mRenderTargetManager);
+    DrawWorldBatch(seen, viewport);
     ReplayFrame();
 
     std::vector<uint8_t> pixels;
@@ -607,7 +618,10 @@ int RunSample(const SampleOptions& options)
         std::filesystem::temp_directory_path() / ("ModelAnimSample-" + std::to_string(getpid()));
     std::filesystem::create_directories(documents);
     ContentMounts mounts;
-    mounts.mContentRoot = options.mContent;
+    // By its canonical path, so that the records' files and the folders they belong in compare alike.
+    std::error_code error;
+    const std::filesystem::path content = std::filesystem::weakly_canonical(options.mContent, error);
+    mounts.mContentRoot = error ? options.mContent : content.string();
     mounts.mDebugRoot = ProgramPath::GetProgramFolder();
     mounts.mDocumentsRoot = documents.string();
     RegisterResourceDirectories(mounts);
