@@ -86,6 +86,7 @@
 #include <set>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -255,14 +256,17 @@ public:
             }
         }
         FootstepFxSystem::Reset();
+        // The list seen last time is replaced by today's, so that a pool slot freed and taken again
+        // later counts as new.
         AnimationManager* manager = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
+        std::set<const Animation*> listed;
         for (Animation* animation : manager->GetAnimations())
         {
-            if (!mSeen.insert(animation).second)
-                continue;
-            if (IsSampleThing(animation->mOwner))
+            listed.insert(animation);
+            if (mSeen.count(animation) == 0 && IsSampleThing(animation->mOwner))
                 printf("event %d spawn %s\n", mFrame, animation->GetName());
         }
+        mSeen = std::move(listed);
     }
 
 private:
