@@ -13,7 +13,8 @@
 // an option by name before the start; --grading and --bloom move to the colour-grading table and
 // the bloom settings of that name at once, after the map has begun. It prints
 //   target <type>                      the target the last World::Draw answered
-//   thing <name> <x> <y> <w> <h>       each thing's screen rectangle, by its record's name
+//   thing <name> <x> <y> <w> <h>       each thing's screen rectangle, by its record's name (a
+//                                      thing that is only a light: its light's bounds)
 //   pixel <x> <y> = <r> <g> <b> <a>    for each probe: --probe at X,Y, --probe-thing at the centre
 //                                      of the thing's rectangle, --probe-backdrop at the first pixel
 //                                      (row by row) no thing covers, --probe-overlap at the centre
@@ -23,6 +24,7 @@
 // picture that cannot be written, with status 1.
 #include "../Common/HeadlessToolRenderer.h"
 #include "Code/App.h"
+#include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptionText.h"
 #include "Code/Debug/ConfigOptions.h"
@@ -40,6 +42,7 @@
 #include "Code/Rendering/ShaderEffect.h"
 #include "Code/Rendering/ShaderEffectType.h"
 #include "Code/Script/ScriptManager.h"
+#include "Code/Things/Light.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/Camera.h"
 #include "Code/World/World.h"
@@ -186,8 +189,13 @@ std::map<int32_t, std::pair<std::string, Rectangle>> CollectThingRects(const Wor
     {
         if (thing == nullptr)
             continue;
+        // A thing that is only a light draws no picture of its own: its light's bounds stand in.
+        Rectangle bounds = thing->GetDrawRect();
+        const ThingData* data = thing->GetData();
+        if (thing->mLight != nullptr && data != nullptr && data->mDef.mInvisible)
+            bounds = thing->mLight->GetBounds(false);
         // The camera answers in the design resolution; the picture is the swap chain's pixels.
-        const Rectangle design = camera.WorldToScreenRect(thing->GetDrawRect());
+        const Rectangle design = camera.WorldToScreenRect(bounds);
         const Rectangle pixels(static_cast<int32_t>(static_cast<float>(design.x) * Resolution::sScale.x),
                                static_cast<int32_t>(static_cast<float>(design.y) * Resolution::sScale.y),
                                static_cast<int32_t>(static_cast<float>(design.width) * Resolution::sScale.x),
@@ -348,6 +356,8 @@ int DrawWorldSampleFrames(const WorldSampleOptions& options, App& app, World& wo
     for (int32_t frame = 0; frame < options.mFrames; ++frame)
     {
         world.Update(kWorldSampleStep);
+        // As the application's update does after the screens: queued lights join their groups.
+        app.mLightSystem.Update(kWorldSampleStep);
         app.mColorGradingComponent.Update();
         app.mBloomComponent->Update(kWorldSampleStep);
         DrawManager::SetViewport(viewport);
