@@ -128,8 +128,6 @@ TEST_F(WorldSampleTest, EachLayerBlendsItsSquareAsItsModeSays)
              "GroundSquare", "--probe-overlap", "BurnSquare", "GroundSquare", "--probe-overlap", "HalfSquare",
              "GroundSquare", "--probe-backdrop"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
-    GTEST_SKIP() << "the squares draw, but their colours still differ: packaged pictures swap red and blue, "
-                    "upright sprites are lit at half strength, and the light-only half square has no rectangle";
     EXPECT_TRUE(run.Has("target FULLSCREEN_TARGET4")) << run.mOutput;
     // The half-resolution composite doubles a grey of 0x80, which may round by one. The sample prints
     // the thing probes, then the overlaps, then the backdrop, whatever the order of the arguments.
