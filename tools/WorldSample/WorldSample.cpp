@@ -15,6 +15,9 @@
 //   target <type>                      the target the last World::Draw answered
 //   thing <name> <x> <y> <w> <h>       each thing's screen rectangle, by its record's name (a
 //                                      thing that is only a light: its light's bounds)
+//   sheet <index> <thing> <x> <y> <w> <h>
+//                                      each model the last frame placed in a model sheet: the
+//                                      sheet, its thing's record name and its rectangle there
 //   pixel <x> <y> = <r> <g> <b> <a>    for each probe: --probe at X,Y, --probe-thing at the centre
 //                                      of the thing's rectangle, --probe-backdrop at the first pixel
 //                                      (row by row) no thing covers, --probe-overlap at the centre
@@ -54,6 +57,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -300,6 +304,22 @@ void PrintProbes(const WorldSampleOptions& options, const WorldSamplePicture& pi
     picture.PrintPixel(-1, -1, "backdrop");
 }
 
+// The models the last frame placed in the sheets, at their size there.
+void PrintModelSheets(const World& world)
+{
+    const Camera& camera = Camera::Instance();
+    const float sheetScale = World::GetModelSheetScale(camera.mZoom, camera.mDebugZoom, App::sRenderScale);
+    for (const ModelSheetEntry& entry : world.mModelSheetEntries)
+    {
+        if (entry.mSheet < 0 || entry.mThing == nullptr)
+            continue;
+        const auto width = static_cast<int32_t>(std::ceil(static_cast<float>(entry.mWidth) * sheetScale));
+        const auto height = static_cast<int32_t>(std::ceil(static_cast<float>(entry.mHeight) * sheetScale));
+        printf("sheet %d %s %d %d %d %d\n", entry.mSheet, entry.mThing->GetName().c_str(), entry.mX, entry.mY, width,
+               height);
+    }
+}
+
 // Asks for the map as a script does and steps the screens until the load screen has started it.
 bool BeginWorldSampleMap(App& app, World& world, const std::string& map)
 {
@@ -350,6 +370,10 @@ int DrawWorldSampleFrames(const WorldSampleOptions& options, App& app, World& wo
         app.mColorGradingComponent.SetLut(options.mGrading.c_str(), 0.0f, false);
     if (!options.mBloom.empty())
         app.mBloomComponent->StartTransition(BloomSettings::Get(options.mBloom.c_str()), 0.0f, false);
+    // The camera stays on the map's origin, which it takes for no target at all and so never
+    // counts itself as placed; the gameplay screen's camera has settled on its target by the
+    // time the world draws, and the model sheets wait for that.
+    Camera::Instance().mHasUpdated = true;
     RenderTargetManager& targets = app.mRenderTargetManager;
     const Rectangle viewport(0, 0, options.mWidth, options.mHeight);
     RenderTarget2D* result = nullptr;
@@ -379,6 +403,7 @@ int DrawWorldSampleFrames(const WorldSampleOptions& options, App& app, World& wo
         const Rectangle& rect = entry.second.second;
         printf("thing %s %d %d %d %d\n", entry.second.first.c_str(), rect.x, rect.y, rect.width, rect.height);
     }
+    PrintModelSheets(world);
     std::vector<uint8_t> pixels;
     uint32_t width = 0;
     uint32_t height = 0;
@@ -403,11 +428,15 @@ int RunWorldSample(const WorldSampleOptions& options)
     mounts.mDebugRoot = ProgramPath::GetProgramFolder();
     mounts.mDocumentsRoot = documents.string();
     RegisterResourceDirectories(mounts);
-    // Shaders and the draw manager's fallback model come from the build's own content.
+    // The model files (the draw manager's fallback model among them) come from the content when it
+    // brings its own, else from the build's own content.
     const std::filesystem::path buildContent =
         std::filesystem::path(ProgramPath::GetProgramFolder()).parent_path() / "Content";
-    FileSystem::SetResourceDirectory(kResourceModels, (buildContent / "GR2").string());
-    FileSystem::SetResourceDirectory(kResourceOptimisedModels, (buildContent / "GR2/_Optimized").string());
+    std::filesystem::path models = std::filesystem::path(options.mContent) / "GR2";
+    if (!std::filesystem::is_directory(models))
+        models = buildContent / "GR2";
+    FileSystem::SetResourceDirectory(kResourceModels, models.string());
+    FileSystem::SetResourceDirectory(kResourceOptimisedModels, (models / "_Optimized").string());
     for (const auto& [name, value] : options.mOptions)
     {
         if (!ConfigOptions::SetFromString(name, value))
