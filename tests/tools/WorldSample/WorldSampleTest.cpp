@@ -47,17 +47,25 @@ std::string Describe(const WorldSamplePixel& pixel)
            std::to_string(pixel[3]);
 }
 
-// The width of a thing's printed screen rectangle; -1 when the thing was not printed.
+// A thing's printed screen rectangle (x, y, width, height); width -1 when it was not printed.
+std::array<int, 4> ThingRect(const test::ToolRun& run, const std::string& name)
+{
+    std::array<int, 4> rect = {0, 0, -1, 0};
+    const std::string line = run.Line("thing " + name + " ");
+    if (line.empty() ||
+        sscanf(line.c_str() + 7 + name.size(), "%d %d %d %d", &rect[0], &rect[1], &rect[2], &rect[3]) != 4)
+        rect[2] = -1;
+    return rect;
+}
+
 int ThingWidth(const test::ToolRun& run, const std::string& name)
 {
-    const std::string line = run.Line("thing " + name + " ");
-    int x = 0;
-    int y = 0;
-    int width = -1;
-    int height = 0;
-    if (line.empty() || sscanf(line.c_str() + 7 + name.size(), "%d %d %d %d", &x, &y, &width, &height) != 4)
-        return -1;
-    return width;
+    return ThingRect(run, name)[2];
+}
+
+int Brightness(const WorldSamplePixel& pixel)
+{
+    return pixel[0] + pixel[1] + pixel[2];
 }
 
 class WorldSampleTest : public testing::Test
@@ -95,12 +103,19 @@ TEST_F(WorldSampleTest, GradingInvertsTheBackdropIntoTheBackBuffer)
     EXPECT_EQ(ProbedPixel(run, 0), (WorldSamplePixel{255, 255, 191, 255})) << run.mOutput;
 }
 
-TEST_F(WorldSampleTest, BloomBrightensTheBackdrop)
+TEST_F(WorldSampleTest, BloomBrightensTheBackdropAndThePixelsNextToTheTopSquare)
 {
     const test::ToolRun plain = Run({"--probe-backdrop"});
-    const test::ToolRun bloom = Run({"--bloom", "Glowy", "--probe-backdrop"});
+    ASSERT_EQ(plain.mExitCode, 0) << plain.mOutput;
+    const std::array<int, 4> top = ThingRect(plain, "TopSquare");
+    ASSERT_GT(top[2], 0) << plain.mOutput;
+    // Just left of the square, halfway down.
+    const std::string beside = std::to_string(top[0] - 2) + "," + std::to_string(top[1] + top[3] / 2);
+    const test::ToolRun plainBeside = Run({"--probe", beside});
+    const test::ToolRun bloom = Run({"--bloom", "Glowy", "--probe", beside, "--probe-backdrop"});
     ASSERT_EQ(bloom.mExitCode, 0) << bloom.mOutput;
-    EXPECT_GT(ProbedPixel(bloom, 0)[2], ProbedPixel(plain, 0)[2]) << bloom.mOutput;
+    EXPECT_GT(Brightness(ProbedPixel(bloom, 0)), Brightness(ProbedPixel(plainBeside, 0))) << bloom.mOutput;
+    EXPECT_GT(ProbedPixel(bloom, 1)[2], ProbedPixel(plain, 0)[2]) << bloom.mOutput;
 }
 
 TEST_F(WorldSampleTest, WithoutTheGroundOnlyTheBackdropShows)
@@ -128,8 +143,6 @@ TEST_F(WorldSampleTest, EachLayerBlendsItsSquareAsItsModeSays)
              "GroundSquare", "--probe-overlap", "BurnSquare", "GroundSquare", "--probe-overlap", "HalfSquare",
              "GroundSquare", "--probe-backdrop"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
-    GTEST_SKIP() << "the squares draw, but their colours still differ: packaged pictures swap red and blue, "
-                    "upright sprites are lit at half strength, and the light-only half square has no rectangle";
     EXPECT_TRUE(run.Has("target FULLSCREEN_TARGET4")) << run.mOutput;
     // The half-resolution composite doubles a grey of 0x80, which may round by one. The sample prints
     // the thing probes, then the overlaps, then the backdrop, whatever the order of the arguments.
@@ -152,6 +165,50 @@ TEST_F(WorldSampleTest, EachLayerBlendsItsSquareAsItsModeSays)
         EXPECT_TRUE(IsNear(pixel, expected[i].mColor, expected[i].mTolerance))
             << expected[i].mWhat << ": " << Describe(pixel);
     }
+}
+
+TEST_F(WorldSampleTest, TheFiguresGetPlacesOfTheirOwnInTheFirstModelSheet)
+{
+    const test::ToolRun run = Run({});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    struct SheetPlace
+    {
+        int mSheet = -1;
+        int mX = 0;
+        int mY = 0;
+        int mWidth = 0;
+        int mHeight = 0;
+    };
+    std::vector<SheetPlace> places;
+    for (const std::string& line : run.LinesStartingWith("sheet "))
+    {
+        SheetPlace place;
+        char thing[64] = {};
+        ASSERT_EQ(sscanf(line.c_str(), "sheet %d %63s %d %d %d %d", &place.mSheet, thing, &place.mX, &place.mY,
+                         &place.mWidth, &place.mHeight),
+                  6)
+            << line;
+        EXPECT_STREQ(thing, "DemoFigure");
+        places.push_back(place);
+    }
+    ASSERT_EQ(places.size(), 3u) << run.mOutput;
+    bool atCorner = false;
+    for (size_t i = 0; i < places.size(); ++i)
+    {
+        const SheetPlace& a = places[i];
+        EXPECT_EQ(a.mSheet, 0);
+        EXPECT_GT(a.mWidth, 0);
+        EXPECT_GT(a.mHeight, 0);
+        atCorner = atCorner || (a.mX == 0 && a.mY == 0);
+        for (size_t j = i + 1; j < places.size(); ++j)
+        {
+            const SheetPlace& b = places[j];
+            const bool apart = a.mX + a.mWidth <= b.mX || b.mX + b.mWidth <= a.mX || a.mY + a.mHeight <= b.mY ||
+                               b.mY + b.mHeight <= a.mY;
+            EXPECT_TRUE(apart) << i << " and " << j << " overlap";
+        }
+    }
+    EXPECT_TRUE(atCorner);
 }
 
 TEST_F(WorldSampleTest, BadArgumentsAndUnknownMapsFail)
