@@ -211,6 +211,48 @@ TEST_F(WorldSampleTest, TheFiguresGetPlacesOfTheirOwnInTheFirstModelSheet)
     EXPECT_TRUE(atCorner);
 }
 
+// The figures are thin, so each one's rectangle (widened by a pixel on either side, as the sheet
+// sprite is placed to the pixel) is probed whole: some pixel of it must differ from the backdrop.
+TEST_F(WorldSampleTest, TheFiguresInkTheirPlacesInTheFrame)
+{
+    const test::ToolRun placed = Run({});
+    ASSERT_EQ(placed.mExitCode, 0) << placed.mOutput;
+    std::vector<std::array<int, 4>> rects;
+    for (const std::string& line : placed.LinesStartingWith("thing DemoFigure "))
+    {
+        std::array<int, 4> rect = {};
+        ASSERT_EQ(sscanf(line.c_str(), "thing DemoFigure %d %d %d %d", &rect[0], &rect[1], &rect[2], &rect[3]), 4)
+            << line;
+        rects.push_back(rect);
+    }
+    ASSERT_EQ(rects.size(), 3u) << placed.mOutput;
+    std::vector<std::string> probes;
+    std::vector<size_t> firstProbe;
+    for (const std::array<int, 4>& rect : rects)
+    {
+        firstProbe.push_back(probes.size() / 2);
+        for (int y = rect[1]; y < rect[1] + rect[3]; ++y)
+        {
+            for (int x = rect[0] - 1; x <= rect[0] + rect[2]; ++x)
+            {
+                probes.push_back("--probe");
+                probes.push_back(std::to_string(x) + "," + std::to_string(y));
+            }
+        }
+    }
+    firstProbe.push_back(probes.size() / 2);
+    const test::ToolRun run = Run(probes);
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const WorldSamplePixel backdrop = {0, 0, 64, 255};
+    for (size_t figure = 0; figure < rects.size(); ++figure)
+    {
+        bool inked = false;
+        for (size_t probe = firstProbe[figure]; probe < firstProbe[figure + 1]; ++probe)
+            inked = inked || !IsNear(ProbedPixel(run, probe), backdrop, 1);
+        EXPECT_TRUE(inked) << "figure " << figure << " at " << rects[figure][0] << "," << rects[figure][1];
+    }
+}
+
 TEST_F(WorldSampleTest, BadArgumentsAndUnknownMapsFail)
 {
     EXPECT_EQ(test::RunTool("WorldSample", {"only-one"}, test::ToolErrors::Discard).mExitCode, 2);
