@@ -7,6 +7,7 @@
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Code/Things/Animations/ConstantAnimation.h"
+#include "Code/Things/Animations/SpriteDrawRecord.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/Camera.h"
 #include "Platform/Os/Log.h"
@@ -191,23 +192,23 @@ void DatalessAnimation::PrepareDraw()
         }
         else
         {
-            mDrawPosition.x += mDrawOffset.x;
-            mDrawPosition.y += mDrawOffset.y;
+            const Vector2 at = GetDrawLocation(location, 1.0f);
+            mDrawPosition.x = at.x;
+            mDrawPosition.y = at.y;
         }
+        const float rotation = GetDrawRotation();
         const TextureHandle texture = GetBaseTexture();
         VEL_CHECK(texture.IsValid() && texture.GetTexture() != nullptr,
                   "drawTexture.IsValid() && drawTexture.GetTexture()->IsValid()", nullptr, "null texture for %s",
                   GetName());
         drawable->mTexture = texture;
         drawable->mPosition = Vector4{mDrawPosition.x, mDrawPosition.y, mDrawPosition.z, 0.0f};
-        drawable->mOrigin = mOrigin;
         const Vector2 axes = GetDrawScaleVector();
         drawable->mScale = Vector2(axes.x * drawScale, axes.y * drawScale);
-        drawable->mParallax = mScreenSpace ? 1.0f : mParallax;
-        drawable->mColor = GetDrawColor();
-        drawable->mAddColor = GetDrawAddColor();
-        drawable->mFlip = GetSpriteEffects();
+        FillSpriteDrawRecord(*this, *drawable, rotation);
+        drawable->mParallax = mScreenSpace ? 1.0f : GetParallax();
         drawable->mDrawableExtIndex = mDrawableExtIndex;
+        ApplySpriteFlash(*this, *drawable);
         drawable->mMeshCacheKey = (drawable->mMeshCacheKey & ~Drawable::kMeshCacheIdMask) |
                                   ConstantAnimation::MeshCacheKeyOf(mEntity) | kDatalessBuiltBit;
         if (CanCacheDraw())
