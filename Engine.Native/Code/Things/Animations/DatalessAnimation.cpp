@@ -27,6 +27,8 @@ constexpr uint32_t kDatalessBuiltBit = Drawable::kMeshCacheRebuild;
 constexpr float kDatalessHeightToScreen = 0.8660254f;
 constexpr int32_t kDatalessBytesPerPixel = 4;
 constexpr int32_t kDatalessBytesPerKilobyte = 1024;
+// The effect selector of a light's sprite drawn without shadow.
+constexpr uint8_t kDatalessLightSelector = 3;
 
 // The values the shared record gives every dataless animation.
 void SetDatalessSharedValues(AnimationData& record)
@@ -208,7 +210,9 @@ void DatalessAnimation::PrepareDraw()
         FillSpriteDrawRecord(*this, *drawable, rotation);
         drawable->mParallax = mScreenSpace ? 1.0f : GetParallax();
         drawable->mDrawableExtIndex = mDrawableExtIndex;
-        ApplySpriteFlash(*this, *drawable);
+        // A light's sprite shines at its owner's strength.
+        if (ApplySpriteFlash(*this, *drawable) == kDatalessLightSelector)
+            drawable->mLightIntensity = GetOwnerIntensity();
         drawable->mMeshCacheKey = (drawable->mMeshCacheKey & ~Drawable::kMeshCacheIdMask) |
                                   ConstantAnimation::MeshCacheKeyOf(mEntity) | kDatalessBuiltBit;
         if (CanCacheDraw())
