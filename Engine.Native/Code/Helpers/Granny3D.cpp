@@ -16,6 +16,7 @@
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -123,7 +124,7 @@ void FillMask(GrannyTrackMask* mask, HashGuid modelName, const GrannyModelData& 
 
 uint8_t* Granny3D::sUncompressedData = nullptr;
 uint8_t* const Granny3D::sUncompressedDataBadValue = &sUncompressedDataReleased;
-GrannyAnimationSlot Granny3D::m_availableAnimations[Granny3D::kAnimationSlotCount];
+std::vector<GrannyAnimationSlot> Granny3D::m_availableAnimations(Granny3D::kAnimationSlotCount);
 
 Granny3DState& GetGranny3DState()
 {
@@ -395,9 +396,9 @@ void Granny3D::CreateMask(HashGuid modelName, const MaskData* maskData)
 
 int32_t Granny3D::CreateAnimation()
 {
-    for (int32_t index = 0; index < kAnimationSlotCount; ++index)
+    for (int32_t index = 0; index < GetAnimationSlotCount(); ++index)
     {
-        GrannyAnimationSlot& slot = m_availableAnimations[index];
+        GrannyAnimationSlot& slot = m_availableAnimations[static_cast<size_t>(index)];
         if (slot.mInUse == 0)
         {
             slot.Reset();
@@ -411,17 +412,30 @@ int32_t Granny3D::CreateAnimation()
 
 GrannyAnimationSlot* Granny3D::GetAnimation(int32_t index)
 {
-    const bool inUse = index >= 0 && index < kAnimationSlotCount && m_availableAnimations[index].mInUse != 0;
+    const bool inUse = index >= 0 && index < GetAnimationSlotCount() && m_availableAnimations[static_cast<size_t>(index)].mInUse != 0;
     VEL_CHECK(inUse, "m_availableAnimations[anim].InUse", nullptr, "Animation slot %d is not in use", index);
-    return inUse ? &m_availableAnimations[index] : nullptr;
+    return inUse ? &m_availableAnimations[static_cast<size_t>(index)] : nullptr;
 }
 
 void Granny3D::FreeAnimation(int32_t index)
 {
-    const bool inUse = index >= 0 && index < kAnimationSlotCount && m_availableAnimations[index].mInUse != 0;
+    const bool inUse = index >= 0 && index < GetAnimationSlotCount() && m_availableAnimations[static_cast<size_t>(index)].mInUse != 0;
     VEL_CHECK(inUse, "m_availableAnimations[anim].InUse", nullptr, "Animation slot %d is not in use", index);
     if (inUse)
-        m_availableAnimations[index].mInUse = 0;
+        m_availableAnimations[static_cast<size_t>(index)].mInUse = 0;
+}
+
+void Granny3D::SetAnimationSlotCount(int32_t count)
+{
+    const bool idle = GetUsedAnimationCount() == 0;
+    VEL_CHECK(idle, "GetUsedAnimationCount() == 0", nullptr, "The animation slots are resized while %d are in use",
+              GetUsedAnimationCount());
+    if (!idle)
+        return;
+    for (GrannyAnimationSlot& slot : m_availableAnimations)
+        slot.Reset();
+    m_availableAnimations.clear();
+    m_availableAnimations.resize(static_cast<size_t>(std::max(count, 1)));
 }
 
 int32_t Granny3D::GetUsedAnimationCount()

@@ -131,6 +131,7 @@ struct GrannyAnimationSlot
 class Granny3D
 {
 public:
+    // The pool's size unless SetAnimationSlotCount gave another.
     static constexpr int32_t kAnimationSlotCount = 100;
     static constexpr int32_t kMaxBoneBindings = 90;
     static constexpr size_t kPathBufferSize = 512;
@@ -203,6 +204,11 @@ public:
     // Returns the slot to the pool; its runtime objects go at its next Reset. An index out of range
     // or a free slot is reported and changes nothing.
     static void FreeAnimation(int32_t index);
+    // Sizes the pool of animation slots (at least 1), for the tools and benchmarks that play more
+    // models at once than the game's kAnimationSlotCount; only while no slot is in use (reported
+    // and left as it is otherwise).
+    static void SetAnimationSlotCount(int32_t count);
+    static int32_t GetAnimationSlotCount() { return static_cast<int32_t>(m_availableAnimations.size()); }
     static int32_t GetUsedAnimationCount();
 
     // Once per frame: the error allowed when sampling, from the active units beyond
@@ -232,7 +238,7 @@ private:
                               bool loadedFromSource);
     static void ReleaseMeshes(GrannyModelData& modelData, bool releaseTextures);
 
-    static GrannyAnimationSlot m_availableAnimations[kAnimationSlotCount];
+    static std::vector<GrannyAnimationSlot> m_availableAnimations;
 };
 
 }  // namespace vel

@@ -331,11 +331,11 @@ ModelFileContent ChainTurn()
 }
 }  // namespace
 
-std::vector<ModelDemoFile> BuildDemoModelFiles(bool withChain)
+std::vector<ModelDemoContent> BuildDemoModelContents(bool withChain)
 {
-    std::vector<ModelDemoFile> files;
-    auto add = [&files](const std::string& path, const ModelFileContent& content) {
-        files.push_back(ModelDemoFile{path, ModelFileWriter::Write(content)});
+    std::vector<ModelDemoContent> files;
+    auto add = [&files](const std::string& path, ModelFileContent content) {
+        files.push_back(ModelDemoContent{path, std::move(content)});
     };
     add("Prop/Blank/Blank_Mesh.gr2", BlankMesh());
     add("Demo/DemoFigure.gr2", DemoFigure());
@@ -362,6 +362,14 @@ std::vector<ModelDemoFile> BuildDemoModelFiles(bool withChain)
         add("Test/Chain.gr2", Chain());
         add("Test/Chain_Turn.gr2", ChainTurn());
     }
+    return files;
+}
+
+std::vector<ModelDemoFile> BuildDemoModelFiles(bool withChain)
+{
+    std::vector<ModelDemoFile> files;
+    for (const ModelDemoContent& content : BuildDemoModelContents(withChain))
+        files.push_back(ModelDemoFile{content.mPath, ModelFileWriter::Write(content.mContent)});
     return files;
 }
 

@@ -11,6 +11,8 @@
 // - with the chain, "Test/Chain.gr2" (Root and Tip, Tip resting at (0, 10, 0)) and
 //   "Test/Chain_Turn.gr2" (Root turning 90 degrees about z over 1 s, keys at 0 and 1 s).
 // Y is up; the figure faces +z.
+#include "Platform/Model/ModelFileWriter.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +26,15 @@ struct ModelDemoFile
     std::vector<uint8_t> mBytes;
 };
 
+// The files' contents before they are written, for those that build the same skeletons and keys
+// elsewhere.
+struct ModelDemoContent
+{
+    std::string mPath;
+    ModelFileContent mContent;
+};
+
+std::vector<ModelDemoContent> BuildDemoModelContents(bool withChain);
 std::vector<ModelDemoFile> BuildDemoModelFiles(bool withChain);
 // Where the optimized copy of a file goes: "_Optimized/<file name without folders>.lz4".
 std::string OptimizedModelPath(const std::string& path);

@@ -532,6 +532,26 @@ TEST_F(Granny3DTest, TheSlotPoolHandsOutAHundredAndRefusesBadIndices)
     EXPECT_EQ(Granny3D::GetUsedAnimationCount(), 99);
 }
 
+TEST_F(Granny3DTest, TheSlotPoolIsResizedOnlyWhileNoSlotIsInUse)
+{
+    Granny3D::SetAnimationSlotCount(150);
+    std::vector<int32_t> slots;
+    for (int32_t i = 0; i < 150; ++i)
+        slots.push_back(Granny3D::CreateAnimation());
+    EXPECT_EQ(slots.back(), 149);
+    test::AssertRecorder asserts;
+    EXPECT_EQ(Granny3D::CreateAnimation(), -1);
+    EXPECT_TRUE(asserts.Saw("All animations slots are already being used"));
+    Granny3D::SetAnimationSlotCount(10);
+    EXPECT_TRUE(asserts.Saw("The animation slots are resized while 150 are in use"));
+    EXPECT_EQ(Granny3D::GetAnimationSlotCount(), 150);
+    for (int32_t slot : slots)
+        Granny3D::FreeAnimation(slot);
+    Granny3D::SetAnimationSlotCount(Granny3D::kAnimationSlotCount);
+    EXPECT_EQ(Granny3D::GetAnimationSlotCount(), Granny3D::kAnimationSlotCount);
+    EXPECT_EQ(Granny3D::GetUsedAnimationCount(), 0);
+}
+
 TEST_F(Granny3DTest, TheAllowedErrorGrowsLinearlyWithTheUnitsBeyondTheMinimum)
 {
     const int32_t savedUnits = UnitManager::sLiveUnitCount;

@@ -38,7 +38,8 @@ TEST(ModelPlayToolTest, ATransitionFadesOverTwoStepsAndIsReleasedOnTheThird)
 
 TEST(ModelPlayToolTest, TheWalkTriggersItsFrameEvents)
 {
-    const test::ToolRun run = RunModelPlay({"--play", "DemoFigure_Walk", "--steps", "20"});
+    // The walk runs at its own speed throughout: frame 20 comes with the 21st step.
+    const test::ToolRun run = RunModelPlay({"--play", "DemoFigure_Walk", "--steps", "21"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     EXPECT_EQ(run.LinesStartingWith("event frame "),
               (std::vector<std::string>{"event frame 0", "event frame 10", "event frame 20"}))

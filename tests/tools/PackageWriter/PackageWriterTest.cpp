@@ -36,7 +36,8 @@ TEST(PackageWriterToolTest, TheDemoPackagesAreCurrent)
               0);
     const std::string textures = test::DataPath("../../Assets/Textures");
     ASSERT_EQ(RunPackageWriter({folder.Path(), "Base", "--lz4", "--root", textures, "Dev/Missing.png",
-                                "EffectHelpers/RGBTable32x1.png", "--atlas", "Atlases/Demo", "--root", textures,
+                                "EffectHelpers/RGBTable32x1.png", "GR2/DemoFigure_Diffuse.png", "GR2/DemoLantern_Diffuse.png",
+                                "--atlas", "Atlases/Demo", "--root", textures,
                                 "Demo/Spark.png", "Demo/Tile.png", "--movie", "DemoLoop", "--movie", "DemoLoop_mask",
                                 "--movie-atlas", folder.File("DemoLoop.bik_atlas")}),
               0);

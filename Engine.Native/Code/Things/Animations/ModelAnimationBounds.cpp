@@ -87,12 +87,15 @@ struct ScreenExtent
         mMax.y = std::max(mMax.y, point.y);
     }
 
+    // The box's corners are in clip space once transformed: they are projected as they are (w of
+    // 1), never through the matrix a second time, which would shrink the extent to nearly a point.
     void AddBox(const Matrix4& clip, const GrannyBoundingBox& box)
     {
         GrannyBoundingBox projected;
         TransformBoundingBox(clip, BoneTranslation(clip), box, projected);
-        Add(ProjectToWorld(clip, projected.mMin));
-        Add(ProjectToWorld(clip, projected.mMax));
+        const Matrix4 asIs = Matrix4::Identity();
+        Add(ProjectToWorld(asIs, projected.mMin));
+        Add(ProjectToWorld(asIs, projected.mMax));
     }
 };
 
@@ -204,7 +207,10 @@ void ModelAnimation::ObbBounds(float angle)
     if (model.mModelFileName.empty() || !Camera::Instance().mHasUpdated)
         return;
     const Vector2 anchor = GetModelAnchor();
-    mModelViewProjection = GetModelTransform(anchor, angle);
+    // The boxes are measured through a copy on the stack: the optimised build read the member with
+    // aligned vector loads it does not have and faulted.
+    const Matrix4 viewProjection = GetModelTransform(anchor, angle);
+    mModelViewProjection = viewProjection;
     VEL_CHECK(mModelData != nullptr, "mModelData != nullptr", nullptr);
     if (mModelData == nullptr)
         return;
@@ -231,7 +237,7 @@ void ModelAnimation::ObbBounds(float angle)
             TransformBoundingBox(bone, BoneTranslation(bone), box, modelBox);
             top = std::max(top, modelBox.mMax.y);
             bottom = std::min(bottom, modelBox.mMin.y);
-            extent.AddBox(mModelViewProjection * bone, box);
+            extent.AddBox(viewProjection * bone, box);
         }
     }
     for (const AttachmentAnim& attachment : mAttachmentAnims)
@@ -241,7 +247,7 @@ void ModelAnimation::ObbBounds(float angle)
         if (child == nullptr || attachment.mModelData == nullptr || child->mAttachBoneIndex < 0)
             continue;
         const Matrix4 attachClip =
-            mModelViewProjection * model.GetBoneMatrix(child->mAttachBoneIndex) * child->mAttachOffset;
+            viewProjection * model.GetBoneMatrix(child->mAttachBoneIndex) * child->mAttachOffset;
         for (const GrannyMeshData& mesh : attachment.mModelData->mMeshes)
         {
             if (mesh.mKind != GrannyMeshKind::Ordinary || !CheckBindingBoxes(mesh.mBinding))

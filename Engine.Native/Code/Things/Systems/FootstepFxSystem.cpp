@@ -256,6 +256,12 @@ uint32_t FootstepFxSystem::GetActiveCount()
     return sNumActiveFootsteps;
 }
 
+const FootstepRequest& FootstepFxSystem::GetQueued(uint32_t index)
+{
+    VEL_ASSERT(index < kMaxFootsteps);
+    return sToAdd[index < kMaxFootsteps ? index : 0];
+}
+
 const ActiveFootstep& FootstepFxSystem::GetActive(uint32_t index)
 {
     VEL_ASSERT(index < kMaxFootsteps);

@@ -61,6 +61,8 @@ public:
     static ActiveFootstep PlayFootstep(Thing* unit, SoundCue sound, HashGuid leftEffect, HashGuid rightEffect);
 
     static uint32_t GetQueuedCount();
+    // The queued request at the index (below GetQueuedCount), in the order they were queued.
+    static const FootstepRequest& GetQueued(uint32_t index);
     static uint32_t GetActiveCount();
     static const ActiveFootstep& GetActive(uint32_t index);
     // Forgets every request and record (the tables themselves are kept).

@@ -343,7 +343,12 @@ protected:
         mSavedZoom = camera.mZoom;
         mSavedViewRect = camera.mViewRect;
         mSavedExtendedViewRect = camera.mExtendedViewRect;
+        mSavedLocation = camera.mLocation;
+        mSavedTopLeft = camera.mTopLeft;
         camera.mHasUpdated = true;
+        // The view's centre and corner agree with the rectangles, as after a camera update.
+        camera.mLocation = Vector2(960.0f, 540.0f);
+        camera.mTopLeft = Vector2(0.0f, 0.0f);
         camera.mViewportWidth = 1920;
         camera.mViewportHeight = 1080;
         camera.mZoom = 1.0f;
@@ -359,9 +364,13 @@ protected:
         camera.mZoom = mSavedZoom;
         camera.mViewRect = mSavedViewRect;
         camera.mExtendedViewRect = mSavedExtendedViewRect;
+        camera.mLocation = mSavedLocation;
+        camera.mTopLeft = mSavedTopLeft;
         ModelAnimationTest::TearDown();
     }
     bool mSavedHasUpdated = false;
+    Vector2 mSavedLocation;
+    Vector2 mSavedTopLeft;
     Vector2 mSavedViewport;
     float mSavedZoom = 1.0f;
     Rectangle mSavedViewRect;
@@ -1156,9 +1165,22 @@ float MeasuredWidth(ModelAnimation& animation, GrannyModel& model, float scale, 
     Camera::Instance().mExtendedViewRect.width = viewWidth;
     animation.SetScale(scale);
     model.mBoundsRect = RectangleF(0.5f, 0.5f, -1.0f, -1.0f);
+    // Each measurement takes its Drawables from a fresh frame.
+    DrawManager::EndFrameRecording();
     animation.ResetModelState();
     animation.PrepareDraw();
     return model.mBoundsRect.width;
+}
+
+TEST_F(ModelAnimationBoundsTest, TheMeasuredWidthIsTheBoxDepthAcrossTheScreen)
+{
+    test::AnimationDrawFrame frame;
+    ModelAnimation* animation = Play(Walk(), mThing.get());
+    animation->mBody.SetColor(Color::FromPacked(0xFFFFFFFFu));
+    // At angle 0 the model's z runs along the screen's x, and the probe's box is 9 deep (-3 to 6):
+    // the box's corners are measured once through the transform, never shrunk by a second pass.
+    for (float scale : {1.0f, 10.0f})
+        EXPECT_NEAR(MeasuredWidth(*animation, mThing->mGrannyModel, scale, 100000), 9.0f * scale, 1.0f) << scale;
 }
 
 TEST_F(ModelAnimationBoundsTest, AnExtentOfTwiceThePaddedViewIsAcceptedAndOneUnitMoreRejected)
@@ -1171,7 +1193,7 @@ TEST_F(ModelAnimationBoundsTest, AnExtentOfTwiceThePaddedViewIsAcceptedAndOneUni
     // Widths are whole units: an even one can be exactly twice a view, an odd one one unit more.
     bool sawEven = false;
     bool sawOdd = false;
-    for (float scale = 20.0f; scale < 40.0f && !(sawEven && sawOdd); scale += 1.0f)
+    for (float scale = 20.0f; scale < 40.0f && !(sawEven && sawOdd); scale += 0.25f)
     {
         const float width = MeasuredWidth(*animation, model, scale, kWideView);
         ASSERT_GT(width, 0.0f);
