@@ -26,6 +26,7 @@
 // arguments exit with status 2; a renderer that does not start, a map that does not load or a
 // picture that cannot be written, with status 1.
 #include "../Common/HeadlessToolRenderer.h"
+#include "../Common/SampleGame.h"
 #include "Code/App.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/Assert.h"
@@ -320,24 +321,6 @@ void PrintModelSheets(const World& world)
     }
 }
 
-// Asks for the map as a script does and steps the screens until the load screen has started it.
-bool BeginWorldSampleMap(App& app, World& world, const std::string& map)
-{
-    world.mNextMapName = map;
-    world.mBeginRequest = BeginRequest::LoadMap;
-    world.mClearOnBegin = true;
-    world.Begin();
-    ScreenManager* screens = app.GetScreenManager();
-    for (int32_t step = 0; step < kWorldSampleLoadSteps; ++step)
-    {
-        screens->Update(kWorldSampleStep);
-        if (ScriptManager::sLoadInProgress == 0 && world.mFrameCount > 0)
-            return true;
-        usleep(1000);
-    }
-    return false;
-}
-
 // The world's picture onto the swap chain, one texel per pixel.
 void PresentWorldSampleTarget(RenderTarget2D* target, const Rectangle& viewport)
 {
@@ -460,17 +443,9 @@ int RunWorldSample(const WorldSampleOptions& options)
             std::filesystem::remove_all(documents);
             return 1;
         }
-        PlatformService::Initialize();
-        GameAssetManager::sPackagePath = kResourcePackages1080;
-        App* app = App::Instance();
-        app->OnStart();
-        RenderCommands::CreateSyncObjects();
-        app->Initialize();
-        // The launch screen reads the game data on the loading threads; the map needs it all.
-        LoadTaskScheduler.WaitIdle();
-        app->CreateGameplayScreen();
+        App* app = &StartSampleGame();
         World* world = World::Instance();
-        if (!BeginWorldSampleMap(*app, *world, options.mMap))
+        if (!BeginSampleMap(*app, *world, options.mMap, kWorldSampleStep, kWorldSampleLoadSteps))
         {
             fprintf(stderr, "the map %s did not load\n", options.mMap.c_str());
             status = 1;
