@@ -274,8 +274,10 @@ struct LayerPass
         DrawManager::SetRenderTarget(mHalfTarget1, halfDepth, nullptr);
         DrawManager::SetViewport(HalveRectangle(mViewport));
         DrawManager::Clear(kHalfLayerGrey, true, false, false);
-        // The world's view fitted to the half-size target, as a half-resolution blend layer's is.
-        const Matrix4 view = Matrix4::Scale(0.5f, 0.5f, 1.0f) * Resolution::sScaleMatrix;
+        // The world's view at the screen's size: the lights these groups hold are fitted to the
+        // half-size target by the draw manager's light view, which scales by the target's share of
+        // the screen (fitting them here as well drew them at a quarter of their size).
+        const Matrix4 view = Resolution::sScaleMatrix;
         DrawManager::Begin(DrawManager::GetCurrentEffect(), DrawManager::GetCurrentBlendState(), 1, 0, nullptr, &view);
     }
 
