@@ -63,11 +63,6 @@ int ThingWidth(const test::ToolRun& run, const std::string& name)
     return ThingRect(run, name)[2];
 }
 
-int Brightness(const WorldSamplePixel& pixel)
-{
-    return pixel[0] + pixel[1] + pixel[2];
-}
-
 class WorldSampleTest : public testing::Test
 {
 protected:
@@ -103,19 +98,30 @@ TEST_F(WorldSampleTest, GradingInvertsTheBackdropIntoTheBackBuffer)
     EXPECT_EQ(ProbedPixel(run, 0), (WorldSamplePixel{255, 255, 191, 255})) << run.mOutput;
 }
 
-TEST_F(WorldSampleTest, BloomBrightensTheBackdropAndThePixelsNextToTheTopSquare)
+// The bloom follows the "Vignette" layer: the grey GroundSquare below it glows into the backdrop
+// around it, while the white TopSquare, drawn after the post effects, keeps a sharp edge and the
+// backdrop beside it is only brightened like the rest.
+TEST_F(WorldSampleTest, BloomGlowsAroundTheGroundButNotAroundTheSquareDrawnAfterIt)
 {
     const test::ToolRun plain = Run({"--probe-backdrop"});
     ASSERT_EQ(plain.mExitCode, 0) << plain.mOutput;
+    const std::array<int, 4> ground = ThingRect(plain, "GroundSquare");
     const std::array<int, 4> top = ThingRect(plain, "TopSquare");
+    ASSERT_GT(ground[2], 0) << plain.mOutput;
     ASSERT_GT(top[2], 0) << plain.mOutput;
-    // Just left of the square, halfway down.
-    const std::string beside = std::to_string(top[0] - 2) + "," + std::to_string(top[1] + top[3] / 2);
-    const test::ToolRun plainBeside = Run({"--probe", beside});
-    const test::ToolRun bloom = Run({"--bloom", "Glowy", "--probe", beside, "--probe-backdrop"});
+    // Four pixels off each square, on the backdrop: above the ground's middle, left of the top's.
+    const std::string aboveGround = std::to_string(ground[0] + ground[2] / 2) + "," + std::to_string(ground[1] - 4);
+    const std::string besideTop = std::to_string(top[0] - 4) + "," + std::to_string(top[1] + top[3] / 2);
+    const test::ToolRun bloom =
+        Run({"--bloom", "Glowy", "--probe", aboveGround, "--probe", besideTop, "--probe-backdrop"});
     ASSERT_EQ(bloom.mExitCode, 0) << bloom.mOutput;
-    EXPECT_GT(Brightness(ProbedPixel(bloom, 0)), Brightness(ProbedPixel(plainBeside, 0))) << bloom.mOutput;
-    EXPECT_GT(ProbedPixel(bloom, 1)[2], ProbedPixel(plain, 0)[2]) << bloom.mOutput;
+    const WorldSamplePixel backdrop = ProbedPixel(bloom, 2);
+    EXPECT_GT(backdrop[2], ProbedPixel(plain, 0)[2]) << bloom.mOutput;
+    const WorldSamplePixel glow = ProbedPixel(bloom, 0);
+    EXPECT_GT(glow[0], backdrop[0] + 16) << bloom.mOutput;
+    EXPECT_GT(glow[1], backdrop[1] + 16) << bloom.mOutput;
+    EXPECT_GT(glow[2], backdrop[2]) << bloom.mOutput;
+    EXPECT_TRUE(IsNear(ProbedPixel(bloom, 1), backdrop, 1)) << bloom.mOutput;
 }
 
 TEST_F(WorldSampleTest, WithoutTheGroundOnlyTheBackdropShows)
