@@ -35,6 +35,7 @@
 // Bad arguments exit with status 2; a renderer that does not start, a map or record that does
 // not load or a picture that cannot be written, with status 1.
 #include "../Common/HeadlessToolRenderer.h"
+#include "../Common/SampleGame.h"
 #include "Code/App.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/ObstacleData.h"
@@ -310,24 +311,6 @@ private:
     std::set<const Animation*> mSeen;
     int32_t mFrame = 0;
 };
-
-// Asks for the map as a script does and steps the screens until the load screen has started it.
-bool BeginSampleMap(App& app, World& world, const std::string& map)
-{
-    world.mNextMapName = map;
-    world.mBeginRequest = BeginRequest::LoadMap;
-    world.mClearOnBegin = true;
-    world.Begin();
-    ScreenManager* screens = app.GetScreenManager();
-    for (int32_t step = 0; step < kSampleLoadSteps; ++step)
-    {
-        screens->Update(kSampleStep);
-        if (ScriptManager::sLoadInProgress == 0 && world.mFrameCount > 0)
-            return true;
-        usleep(1000);
-    }
-    return false;
-}
 
 // N figures in rows around the camera's point, each playing the animation when one is named.
 bool StandFigures(const SampleOptions& options, std::vector<Thing*>& things, std::vector<Obstacle*>& figures)
@@ -645,16 +628,9 @@ int RunSample(const SampleOptions& options)
             std::filesystem::remove_all(documents);
             return 1;
         }
-        PlatformService::Initialize();
-        GameAssetManager::sPackagePath = kResourcePackages1080;
-        App* app = App::Instance();
-        app->OnStart();
-        RenderCommands::CreateSyncObjects();
-        app->Initialize();
-        LoadTaskScheduler.WaitIdle();
-        app->CreateGameplayScreen();
+        App* app = &StartSampleGame();
         World* world = World::Instance();
-        if (!options.mMap.empty() && !BeginSampleMap(*app, *world, options.mMap))
+        if (!options.mMap.empty() && !BeginSampleMap(*app, *world, options.mMap, kSampleStep, kSampleLoadSteps))
         {
             fprintf(stderr, "the map %s did not load\n", options.mMap.c_str());
             status = 1;

@@ -13,7 +13,11 @@
 // an option by name before the start; --grading and --bloom move to the colour-grading table and
 // the bloom settings of that name at once, after the map has begun. It prints
 //   target <type>                      the target the last World::Draw answered
-//   thing <name> <x> <y> <w> <h>       each thing's screen rectangle, by its record's name
+//   thing <name> <x> <y> <w> <h>       each thing's screen rectangle, by its record's name (a
+//                                      thing that is only a light: its light's bounds)
+//   sheet <index> <thing> <x> <y> <w> <h>
+//                                      each model the last frame placed in a model sheet: the
+//                                      sheet, its thing's record name and its rectangle there
 //   pixel <x> <y> = <r> <g> <b> <a>    for each probe: --probe at X,Y, --probe-thing at the centre
 //                                      of the thing's rectangle, --probe-backdrop at the first pixel
 //                                      (row by row) no thing covers, --probe-overlap at the centre
@@ -22,7 +26,9 @@
 // arguments exit with status 2; a renderer that does not start, a map that does not load or a
 // picture that cannot be written, with status 1.
 #include "../Common/HeadlessToolRenderer.h"
+#include "../Common/SampleGame.h"
 #include "Code/App.h"
+#include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptionText.h"
 #include "Code/Debug/ConfigOptions.h"
@@ -40,6 +46,7 @@
 #include "Code/Rendering/ShaderEffect.h"
 #include "Code/Rendering/ShaderEffectType.h"
 #include "Code/Script/ScriptManager.h"
+#include "Code/Things/Light.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/Camera.h"
 #include "Code/World/World.h"
@@ -51,6 +58,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -186,8 +194,13 @@ std::map<int32_t, std::pair<std::string, Rectangle>> CollectThingRects(const Wor
     {
         if (thing == nullptr)
             continue;
+        // A thing that is only a light draws no picture of its own: its light's bounds stand in.
+        Rectangle bounds = thing->GetDrawRect();
+        const ThingData* data = thing->GetData();
+        if (thing->mLight != nullptr && data != nullptr && data->mDef.mInvisible)
+            bounds = thing->mLight->GetBounds(false);
         // The camera answers in the design resolution; the picture is the swap chain's pixels.
-        const Rectangle design = camera.WorldToScreenRect(thing->GetDrawRect());
+        const Rectangle design = camera.WorldToScreenRect(bounds);
         const Rectangle pixels(static_cast<int32_t>(static_cast<float>(design.x) * Resolution::sScale.x),
                                static_cast<int32_t>(static_cast<float>(design.y) * Resolution::sScale.y),
                                static_cast<int32_t>(static_cast<float>(design.width) * Resolution::sScale.x),
@@ -292,22 +305,20 @@ void PrintProbes(const WorldSampleOptions& options, const WorldSamplePicture& pi
     picture.PrintPixel(-1, -1, "backdrop");
 }
 
-// Asks for the map as a script does and steps the screens until the load screen has started it.
-bool BeginWorldSampleMap(App& app, World& world, const std::string& map)
+// The models the last frame placed in the sheets, at their size there.
+void PrintModelSheets(const World& world)
 {
-    world.mNextMapName = map;
-    world.mBeginRequest = BeginRequest::LoadMap;
-    world.mClearOnBegin = true;
-    world.Begin();
-    ScreenManager* screens = app.GetScreenManager();
-    for (int32_t step = 0; step < kWorldSampleLoadSteps; ++step)
+    const Camera& camera = Camera::Instance();
+    const float sheetScale = World::GetModelSheetScale(camera.mZoom, camera.mDebugZoom, App::sRenderScale);
+    for (const ModelSheetEntry& entry : world.mModelSheetEntries)
     {
-        screens->Update(kWorldSampleStep);
-        if (ScriptManager::sLoadInProgress == 0 && world.mFrameCount > 0)
-            return true;
-        usleep(1000);
+        if (entry.mSheet < 0 || entry.mThing == nullptr)
+            continue;
+        const auto width = static_cast<int32_t>(std::ceil(static_cast<float>(entry.mWidth) * sheetScale));
+        const auto height = static_cast<int32_t>(std::ceil(static_cast<float>(entry.mHeight) * sheetScale));
+        printf("sheet %d %s %d %d %d %d\n", entry.mSheet, entry.mThing->GetName().c_str(), entry.mX, entry.mY, width,
+               height);
     }
-    return false;
 }
 
 // The world's picture onto the swap chain, one texel per pixel.
@@ -342,12 +353,18 @@ int DrawWorldSampleFrames(const WorldSampleOptions& options, App& app, World& wo
         app.mColorGradingComponent.SetLut(options.mGrading.c_str(), 0.0f, false);
     if (!options.mBloom.empty())
         app.mBloomComponent->StartTransition(BloomSettings::Get(options.mBloom.c_str()), 0.0f, false);
+    // The camera stays on the map's origin, which it takes for no target at all and so never
+    // counts itself as placed; the gameplay screen's camera has settled on its target by the
+    // time the world draws, and the model sheets wait for that.
+    Camera::Instance().mHasUpdated = true;
     RenderTargetManager& targets = app.mRenderTargetManager;
     const Rectangle viewport(0, 0, options.mWidth, options.mHeight);
     RenderTarget2D* result = nullptr;
     for (int32_t frame = 0; frame < options.mFrames; ++frame)
     {
         world.Update(kWorldSampleStep);
+        // As the application's update does after the screens: queued lights join their groups.
+        app.mLightSystem.Update(kWorldSampleStep);
         app.mColorGradingComponent.Update();
         app.mBloomComponent->Update(kWorldSampleStep);
         DrawManager::SetViewport(viewport);
@@ -369,6 +386,7 @@ int DrawWorldSampleFrames(const WorldSampleOptions& options, App& app, World& wo
         const Rectangle& rect = entry.second.second;
         printf("thing %s %d %d %d %d\n", entry.second.first.c_str(), rect.x, rect.y, rect.width, rect.height);
     }
+    PrintModelSheets(world);
     std::vector<uint8_t> pixels;
     uint32_t width = 0;
     uint32_t height = 0;
@@ -393,11 +411,15 @@ int RunWorldSample(const WorldSampleOptions& options)
     mounts.mDebugRoot = ProgramPath::GetProgramFolder();
     mounts.mDocumentsRoot = documents.string();
     RegisterResourceDirectories(mounts);
-    // Shaders and the draw manager's fallback model come from the build's own content.
+    // The model files (the draw manager's fallback model among them) come from the content when it
+    // brings its own, else from the build's own content.
     const std::filesystem::path buildContent =
         std::filesystem::path(ProgramPath::GetProgramFolder()).parent_path() / "Content";
-    FileSystem::SetResourceDirectory(kResourceModels, (buildContent / "GR2").string());
-    FileSystem::SetResourceDirectory(kResourceOptimisedModels, (buildContent / "GR2/_Optimized").string());
+    std::filesystem::path models = std::filesystem::path(options.mContent) / "GR2";
+    if (!std::filesystem::is_directory(models))
+        models = buildContent / "GR2";
+    FileSystem::SetResourceDirectory(kResourceModels, models.string());
+    FileSystem::SetResourceDirectory(kResourceOptimisedModels, (models / "_Optimized").string());
     for (const auto& [name, value] : options.mOptions)
     {
         if (!ConfigOptions::SetFromString(name, value))
@@ -421,17 +443,9 @@ int RunWorldSample(const WorldSampleOptions& options)
             std::filesystem::remove_all(documents);
             return 1;
         }
-        PlatformService::Initialize();
-        GameAssetManager::sPackagePath = kResourcePackages1080;
-        App* app = App::Instance();
-        app->OnStart();
-        RenderCommands::CreateSyncObjects();
-        app->Initialize();
-        // The launch screen reads the game data on the loading threads; the map needs it all.
-        LoadTaskScheduler.WaitIdle();
-        app->CreateGameplayScreen();
+        App* app = &StartSampleGame();
         World* world = World::Instance();
-        if (!BeginWorldSampleMap(*app, *world, options.mMap))
+        if (!BeginSampleMap(*app, *world, options.mMap, kWorldSampleStep, kWorldSampleLoadSteps))
         {
             fprintf(stderr, "the map %s did not load\n", options.mMap.c_str());
             status = 1;

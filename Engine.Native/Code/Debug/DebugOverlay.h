@@ -33,6 +33,10 @@ extern int32_t sDebugWindowFlags;
 
 // The height of one overlay line in design pixels: the debug font's 14-pixel size with spacing.
 float GetDebugOverlayLineHeight();
+// One indent step of overlay text in design pixels.
+float GetDebugOverlayIndentWidth();
+// The lines the overlay shows before a view's list stops.
+int32_t GetDebugOverlayMaxLines();
 
 void DrawDebugOverlay();
 // Empties the overlay's message list (a game reset).

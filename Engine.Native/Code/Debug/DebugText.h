@@ -31,8 +31,33 @@ void DrawDebugLabel(const char* label, const std::string& text, Vector2 position
 void DrawDebugLabel(const char* label, int32_t value, Vector2 position, Color colour, float scale);
 // As above, the value formatted with "%f".
 void DrawDebugLabel(const char* label, float value, Vector2 position, Color colour, float scale);
+// One debug text line "<label>: <value>", the value formatted with "%d" or "%llu".
+void DrawDebugValue(const char* label, int32_t value, Vector2 position, Color colour, float scale);
+void DrawDebugValue(const char* label, uint64_t value, Vector2 position, Color colour, float scale);
+// A debug text line drawn in `highlight` while the mouse is over it; true when it was clicked.
+bool DebugOverlayClickableText(const std::string& text, Vector2 position, Color highlight, float scale);
 // A game screen position as an ImGui screen position.
 Vector2 GameToImGuiScreenPos(Vector2 position);
+
+// The overlay text cursor of a debug view drawn as overlay text: lines go down from the origin by
+// the line height, indents step right by the indent width.
+struct DebugOverlayCursor
+{
+    float mLineHeight = 0.0f;
+    float mUnused = 0.0f;
+    float mIndentWidth = 0.0f;
+    float mScale = 1.0f;
+    Vector2 mOrigin;
+    Vector2 mPosition;
+
+    void NewLine(int32_t lines = 1) { mPosition.y += mLineHeight * static_cast<float>(lines); }
+    void Indent() { mPosition.x += mIndentWidth; }
+    void Unindent() { mPosition.x -= mIndentWidth; }
+    // The text as a clickable line at the cursor; the cursor moves down one line. True when clicked.
+    bool Button(const std::string& text, Color highlight);
+    // "[X] label" while the flag is set, "[ ] label" while not, as a button; a click inverts the flag.
+    bool Checkbox(bool& flag, const char* label, Color highlight);
+};
 
 // Sees the calls of the stand-ins (see Debug/LeastForm.h).
 extern LeastFormCallRecorder sDebugTextCallRecorder;

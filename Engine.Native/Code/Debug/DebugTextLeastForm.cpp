@@ -2,7 +2,9 @@
 // draw manager's debug string (no scale: the debug font has one size) and reported through
 // sDebugTextCallRecorder: "DrawDebugText <x> <y> <text>". Game and ImGui screens are the same
 // size until the display scales its overlay, so a position maps onto itself, unreported (the
-// windows ask every frame).
+// windows ask every frame). A clickable line is drawn as plain debug text and reported as
+// "DebugOverlayClickableText <x> <y> <text>"; there is no mouse over the overlay yet, so it is never
+// clicked.
 #include "Code/Debug/DebugText.h"
 
 #include "Code/Rendering/DrawManager.h"
@@ -22,6 +24,17 @@ void DrawDebugText(const std::string& text, Vector2 position, Color colour, floa
     ReportLeastFormCall(sDebugTextCallRecorder, "The debug display", call + text);
     Vector2 size;
     DrawManager::DrawDebugString(size, text, position, colour, 0);
+}
+
+bool DebugOverlayClickableText(const std::string& text, Vector2 position, Color, float)
+{
+    char call[64];
+    std::snprintf(call, sizeof(call), "DebugOverlayClickableText %g %g ", static_cast<double>(position.x),
+                  static_cast<double>(position.y));
+    ReportLeastFormCall(sDebugTextCallRecorder, "The debug display", call + text);
+    Vector2 size;
+    DrawManager::DrawDebugString(size, text, position, Color(0xFFFFFFFFu), 0);
+    return false;
 }
 
 Vector2 GameToImGuiScreenPos(Vector2 position)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace vel
 {
@@ -60,9 +61,13 @@ private:
     std::vector<uint8_t> mBytes;
 };
 
-// A compiled content file of one colour texture level.
+// A compiled content file of one colour texture level. Format 0 holds its texels blue, green,
+// red, alpha in memory order, so the image's red and blue change places on the way in.
 std::vector<uint8_t> TextureContentFile(const PackageImage& image)
 {
+    std::vector<uint8_t> texels = image.mPixels;
+    for (size_t i = 0; i + 3 < texels.size(); i += 4)
+        std::swap(texels[i], texels[i + 2]);
     PackageRecordBytes out;
     for (char c : std::string("XNBw"))
         out.U8(static_cast<uint8_t>(c));
@@ -73,8 +78,8 @@ std::vector<uint8_t> TextureContentFile(const PackageImage& image)
     out.LittleI32(image.mWidth);
     out.LittleI32(image.mHeight);
     out.LittleI32(1);
-    out.LittleI32(static_cast<int32_t>(image.mPixels.size()));
-    out.Bytes(image.mPixels);
+    out.LittleI32(static_cast<int32_t>(texels.size()));
+    out.Bytes(texels);
     std::vector<uint8_t> bytes = std::move(out.Get());
     const uint32_t size = static_cast<uint32_t>(bytes.size());
     std::memcpy(bytes.data() + 6, &size, sizeof(size));

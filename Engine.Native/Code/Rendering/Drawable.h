@@ -75,6 +75,15 @@ struct Drawable
     uint32_t mUserValue = 0;
     float mVerticalOffset = 0.0f;
     float mVertexScalar = 1.0f;
+    // The sprite kinds' owner skew (a stretch by the scale along the angle, in radians), the
+    // record's isometric skew axis (0 none), the ambient light the sprite takes, the strength of a
+    // light's sprite and whether it is placed in screen pixels.
+    float mSkewAngle = 0.0f;
+    float mSkewScale = 1.0f;
+    uint32_t mIsometricSkew = 0;
+    float mAmbient = 1.0f;
+    float mLightIntensity = 1.0f;
+    uint8_t mScreenSpace = 0;
     uint32_t mDrawableExtIndex = 0;
     float mParallax = 1.0f;
     uint8_t mDrawMode = 0;

@@ -14,6 +14,7 @@
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
 #include "Code/Helpers/Matrix4.h"
 #include "Code/Helpers/RankWorstOffenders.h"
+#include "Code/Helpers/Resolution.h"
 #include "Code/Rendering/BloomComponent.h"
 #include "Code/Rendering/BlurComponent.h"
 #include "Code/Rendering/ColorGradingComponent.h"
@@ -240,13 +241,15 @@ struct LayerPass
             RenderTarget2D* layerTarget = mFullscreenTarget2;
             RenderTarget2D* layerDepth = mFullscreenDepth;
             Rectangle layerViewport = mViewport;
-            Matrix4 matrix = Matrix4::Identity();
+            // The layer is drawn as the world is, through the resolution's scale: a plain identity
+            // would draw it at the design resolution's size whenever the screen is smaller.
+            Matrix4 matrix = Resolution::sScaleMatrix;
             if (fixed.mHalfResolution)
             {
                 layerTarget = mHalfTarget2;
                 layerDepth = mHalfDepth;
                 layerViewport = HalveRectangle(mViewport);
-                matrix = Matrix4::Scale(0.5f, 0.5f, 1.0f);
+                matrix = Matrix4::Scale(0.5f, 0.5f, 1.0f) * Resolution::sScaleMatrix;
             }
             DrawManager::SetRenderTarget(layerTarget, layerDepth, nullptr);
             DrawManager::SetViewport(layerViewport);
@@ -271,9 +274,11 @@ struct LayerPass
         DrawManager::SetRenderTarget(mHalfTarget1, halfDepth, nullptr);
         DrawManager::SetViewport(HalveRectangle(mViewport));
         DrawManager::Clear(kHalfLayerGrey, true, false, false);
-        const Matrix4 identity = Matrix4::Identity();
-        DrawManager::Begin(DrawManager::GetCurrentEffect(), DrawManager::GetCurrentBlendState(), 1, 0, nullptr,
-                           &identity);
+        // The world's view at the screen's size: the lights these groups hold are fitted to the
+        // half-size target by the draw manager's light view, which scales by the target's share of
+        // the screen (fitting them here as well drew them at a quarter of their size).
+        const Matrix4 view = Resolution::sScaleMatrix;
+        DrawManager::Begin(DrawManager::GetCurrentEffect(), DrawManager::GetCurrentBlendState(), 1, 0, nullptr, &view);
     }
 
     void DrawEntry(const SortEntry& entry, BlendMode mode, float depth, float step)

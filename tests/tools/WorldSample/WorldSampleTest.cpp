@@ -47,17 +47,20 @@ std::string Describe(const WorldSamplePixel& pixel)
            std::to_string(pixel[3]);
 }
 
-// The width of a thing's printed screen rectangle; -1 when the thing was not printed.
+// A thing's printed screen rectangle (x, y, width, height); width -1 when it was not printed.
+std::array<int, 4> ThingRect(const test::ToolRun& run, const std::string& name)
+{
+    std::array<int, 4> rect = {0, 0, -1, 0};
+    const std::string line = run.Line("thing " + name + " ");
+    if (line.empty() ||
+        sscanf(line.c_str() + 7 + name.size(), "%d %d %d %d", &rect[0], &rect[1], &rect[2], &rect[3]) != 4)
+        rect[2] = -1;
+    return rect;
+}
+
 int ThingWidth(const test::ToolRun& run, const std::string& name)
 {
-    const std::string line = run.Line("thing " + name + " ");
-    int x = 0;
-    int y = 0;
-    int width = -1;
-    int height = 0;
-    if (line.empty() || sscanf(line.c_str() + 7 + name.size(), "%d %d %d %d", &x, &y, &width, &height) != 4)
-        return -1;
-    return width;
+    return ThingRect(run, name)[2];
 }
 
 class WorldSampleTest : public testing::Test
@@ -95,12 +98,30 @@ TEST_F(WorldSampleTest, GradingInvertsTheBackdropIntoTheBackBuffer)
     EXPECT_EQ(ProbedPixel(run, 0), (WorldSamplePixel{255, 255, 191, 255})) << run.mOutput;
 }
 
-TEST_F(WorldSampleTest, BloomBrightensTheBackdrop)
+// The bloom follows the "Vignette" layer: the grey GroundSquare below it glows into the backdrop
+// around it, while the white TopSquare, drawn after the post effects, keeps a sharp edge and the
+// backdrop beside it is only brightened like the rest.
+TEST_F(WorldSampleTest, BloomGlowsAroundTheGroundButNotAroundTheSquareDrawnAfterIt)
 {
     const test::ToolRun plain = Run({"--probe-backdrop"});
-    const test::ToolRun bloom = Run({"--bloom", "Glowy", "--probe-backdrop"});
+    ASSERT_EQ(plain.mExitCode, 0) << plain.mOutput;
+    const std::array<int, 4> ground = ThingRect(plain, "GroundSquare");
+    const std::array<int, 4> top = ThingRect(plain, "TopSquare");
+    ASSERT_GT(ground[2], 0) << plain.mOutput;
+    ASSERT_GT(top[2], 0) << plain.mOutput;
+    // Four pixels off each square, on the backdrop: above the ground's middle, left of the top's.
+    const std::string aboveGround = std::to_string(ground[0] + ground[2] / 2) + "," + std::to_string(ground[1] - 4);
+    const std::string besideTop = std::to_string(top[0] - 4) + "," + std::to_string(top[1] + top[3] / 2);
+    const test::ToolRun bloom =
+        Run({"--bloom", "Glowy", "--probe", aboveGround, "--probe", besideTop, "--probe-backdrop"});
     ASSERT_EQ(bloom.mExitCode, 0) << bloom.mOutput;
-    EXPECT_GT(ProbedPixel(bloom, 0)[2], ProbedPixel(plain, 0)[2]) << bloom.mOutput;
+    const WorldSamplePixel backdrop = ProbedPixel(bloom, 2);
+    EXPECT_GT(backdrop[2], ProbedPixel(plain, 0)[2]) << bloom.mOutput;
+    const WorldSamplePixel glow = ProbedPixel(bloom, 0);
+    EXPECT_GT(glow[0], backdrop[0] + 16) << bloom.mOutput;
+    EXPECT_GT(glow[1], backdrop[1] + 16) << bloom.mOutput;
+    EXPECT_GT(glow[2], backdrop[2]) << bloom.mOutput;
+    EXPECT_TRUE(IsNear(ProbedPixel(bloom, 1), backdrop, 1)) << bloom.mOutput;
 }
 
 TEST_F(WorldSampleTest, WithoutTheGroundOnlyTheBackdropShows)
@@ -128,8 +149,6 @@ TEST_F(WorldSampleTest, EachLayerBlendsItsSquareAsItsModeSays)
              "GroundSquare", "--probe-overlap", "BurnSquare", "GroundSquare", "--probe-overlap", "HalfSquare",
              "GroundSquare", "--probe-backdrop"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
-    GTEST_SKIP() << "the squares draw, but their colours still differ: packaged pictures swap red and blue, "
-                    "upright sprites are lit at half strength, and the light-only half square has no rectangle";
     EXPECT_TRUE(run.Has("target FULLSCREEN_TARGET4")) << run.mOutput;
     // The half-resolution composite doubles a grey of 0x80, which may round by one. The sample prints
     // the thing probes, then the overlaps, then the backdrop, whatever the order of the arguments.
@@ -151,6 +170,92 @@ TEST_F(WorldSampleTest, EachLayerBlendsItsSquareAsItsModeSays)
         const WorldSamplePixel pixel = ProbedPixel(run, i);
         EXPECT_TRUE(IsNear(pixel, expected[i].mColor, expected[i].mTolerance))
             << expected[i].mWhat << ": " << Describe(pixel);
+    }
+}
+
+TEST_F(WorldSampleTest, TheFiguresGetPlacesOfTheirOwnInTheFirstModelSheet)
+{
+    const test::ToolRun run = Run({});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    struct SheetPlace
+    {
+        int mSheet = -1;
+        int mX = 0;
+        int mY = 0;
+        int mWidth = 0;
+        int mHeight = 0;
+    };
+    std::vector<SheetPlace> places;
+    for (const std::string& line : run.LinesStartingWith("sheet "))
+    {
+        SheetPlace place;
+        char thing[64] = {};
+        ASSERT_EQ(sscanf(line.c_str(), "sheet %d %63s %d %d %d %d", &place.mSheet, thing, &place.mX, &place.mY,
+                         &place.mWidth, &place.mHeight),
+                  6)
+            << line;
+        EXPECT_STREQ(thing, "DemoFigure");
+        places.push_back(place);
+    }
+    ASSERT_EQ(places.size(), 3u) << run.mOutput;
+    bool atCorner = false;
+    for (size_t i = 0; i < places.size(); ++i)
+    {
+        const SheetPlace& a = places[i];
+        EXPECT_EQ(a.mSheet, 0);
+        EXPECT_GT(a.mWidth, 0);
+        EXPECT_GT(a.mHeight, 0);
+        atCorner = atCorner || (a.mX == 0 && a.mY == 0);
+        for (size_t j = i + 1; j < places.size(); ++j)
+        {
+            const SheetPlace& b = places[j];
+            const bool apart = a.mX + a.mWidth <= b.mX || b.mX + b.mWidth <= a.mX || a.mY + a.mHeight <= b.mY ||
+                               b.mY + b.mHeight <= a.mY;
+            EXPECT_TRUE(apart) << i << " and " << j << " overlap";
+        }
+    }
+    EXPECT_TRUE(atCorner);
+}
+
+// The figures are thin, so each one's rectangle (widened by a pixel on either side, as the sheet
+// sprite is placed to the pixel) is probed whole: some pixel of it must differ from the backdrop.
+TEST_F(WorldSampleTest, TheFiguresInkTheirPlacesInTheFrame)
+{
+    const test::ToolRun placed = Run({});
+    ASSERT_EQ(placed.mExitCode, 0) << placed.mOutput;
+    std::vector<std::array<int, 4>> rects;
+    for (const std::string& line : placed.LinesStartingWith("thing DemoFigure "))
+    {
+        std::array<int, 4> rect = {};
+        ASSERT_EQ(sscanf(line.c_str(), "thing DemoFigure %d %d %d %d", &rect[0], &rect[1], &rect[2], &rect[3]), 4)
+            << line;
+        rects.push_back(rect);
+    }
+    ASSERT_EQ(rects.size(), 3u) << placed.mOutput;
+    std::vector<std::string> probes;
+    std::vector<size_t> firstProbe;
+    for (const std::array<int, 4>& rect : rects)
+    {
+        firstProbe.push_back(probes.size() / 2);
+        for (int y = rect[1]; y < rect[1] + rect[3]; ++y)
+        {
+            for (int x = rect[0] - 1; x <= rect[0] + rect[2]; ++x)
+            {
+                probes.push_back("--probe");
+                probes.push_back(std::to_string(x) + "," + std::to_string(y));
+            }
+        }
+    }
+    firstProbe.push_back(probes.size() / 2);
+    const test::ToolRun run = Run(probes);
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const WorldSamplePixel backdrop = {0, 0, 64, 255};
+    for (size_t figure = 0; figure < rects.size(); ++figure)
+    {
+        bool inked = false;
+        for (size_t probe = firstProbe[figure]; probe < firstProbe[figure + 1]; ++probe)
+            inked = inked || !IsNear(ProbedPixel(run, probe), backdrop, 1);
+        EXPECT_TRUE(inked) << "figure " << figure << " at " << rects[figure][0] << "," << rects[figure][1];
     }
 }
 

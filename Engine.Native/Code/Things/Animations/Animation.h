@@ -460,6 +460,9 @@ public:
     // The owner body attached animations combine into theirs: mOwnerBody, else the owner's body;
     // null for none.
     const BodyComponent* GetOwnerBody() const;
+    // The owner body's skew scale (1 without owner body) and skew angle (0 without).
+    float GetOwnerSkewScale() const;
+    float GetOwnerSkewAngle() const;
     // Where the sprite is placed for a location and scale: the location shaken (the shake of the
     // animation and its parents, and the owner's with UseAttachedShake and LocationFromOwner
     // Maintain), plus the draw offset (the parent's added with UseParentOffset, times the parallax

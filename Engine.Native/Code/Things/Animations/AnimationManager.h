@@ -197,10 +197,19 @@ public:
     std::atomic<uint32_t> mDrawnCount{0};
     // The changed data file reaches every listed animation in list order (AnimationManagerDebug.cpp).
     void ReloadAnimationData(const char* path);
-    // The animation debug view of the World manager as an ImGui window: the animation count, the
-    // ten most frequent names (refreshed on the button, or with Auto Refresh every 32nd call) and
-    // the animations near the cursor (screen pixels).
+    // Every texture the watcher reported changed is removed from the asset manager and fetched again
+    // by the listed animations whose record names it and by the things whose main animation shows
+    // it; a colour-grading record built from it is made again. Takes the watcher's lock for the
+    // whole run and empties the set.
+    static void HotLoadTextures();
+    // The animation debug view of the World manager, an ImGui window with UseNewDebugDisplays, else
+    // overlay text from the overlay position: the animation count, the ten most frequent names
+    // (refreshed on the button, or with Auto Refresh every 32nd call) and the animations near the
+    // cursor (screen pixels).
     static void DrawDebugWindow(Vector2 overlayPosition, Vector2 cursor, const Camera& camera);
+    // The overlay-text form of the debug view, from the overlay position down; the list ends at the
+    // overlay's last line.
+    static void DrawDebugOverlay(Vector2 overlayPosition, Vector2 cursor, const Camera& camera);
     // The listed animations drawn within 100 screen pixels of the cursor whose record or group name
     // holds every word of ThingDebugFilter (any letter case).
     std::vector<Animation*> FindNearCursor(Vector2 cursor, const Camera& camera) const;

@@ -139,6 +139,18 @@ const BodyComponent* Animation::GetOwnerBody() const
     return mOwnerBody != nullptr ? mOwnerBody : (mOwner != nullptr ? mOwner->mBody : nullptr);
 }
 
+float Animation::GetOwnerSkewScale() const
+{
+    const BodyComponent* ownerBody = GetOwnerBody();
+    return ownerBody != nullptr ? ownerBody->GetSkewScale() : 1.0f;
+}
+
+float Animation::GetOwnerSkewAngle() const
+{
+    const BodyComponent* ownerBody = GetOwnerBody();
+    return ownerBody != nullptr ? ownerBody->GetSkewAngle() : 0.0f;
+}
+
 float Animation::GetDrawScale() const
 {
     const bool radiusInForce = pData != nullptr && mScaleRadius >= 0.0f && pData->mDef.mScaleRadius > 0.0f;

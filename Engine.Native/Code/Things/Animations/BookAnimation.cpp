@@ -9,9 +9,11 @@
 #include "Code/ECS/EntityManager.h"
 #include "Code/Helpers/Bink.h"
 #include "Code/Helpers/FloatToInt.h"
+#include "Code/Helpers/Geometry.h"
 #include "Code/Helpers/Random.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/TextureHandleManager.h"
+#include "Code/Things/Animations/SpriteDrawRecord.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/World.h"
 
@@ -260,10 +262,24 @@ void BookAnimation::Update(float dt)
 
 int32_t BookAnimation::UpdateChain(float dt)
 {
-    if (pChildAnimation != nullptr)
-        pChildAnimation->UpdateChain(dt);
+    if (pChildAnimation != nullptr && pChildAnimation->UpdateChain(dt) == kChainFinished)
+        ReplaceFinishedChild();
+    // The events of a frame fire once, in the step that reaches it.
     if ((mUpdateResult & kUpdateUpdated) != 0 && mFrameChanged)
+    {
         mFrameChanged = false;
+        if (pData != nullptr)
+        {
+            for (const SlideData& entry : pData->mDef.mSlides)
+            {
+                if (entry.mFrame == mFrame)
+                {
+                    ProcessSlideEvents(entry, nullptr, false);
+                    break;
+                }
+            }
+        }
+    }
     const bool alive = (mUpdateResult & kUpdateAlive) != 0;
     VEL_CHECK(!alive || pData == nullptr || mFrame <= pData->mDef.mEndFrame || !IsFinished(),
               "IsNotSet( mUpdateResult, UpdateFlags::Alive ) || mFrame <= pData->mDef.mEndFrame || !IsFinished()",
@@ -413,6 +429,8 @@ float BookAnimation::GetTimeRemaining() const
 void BookAnimation::PrepareDraw()
 {
     mPrepped.fetch_add(1, std::memory_order_acq_rel);
+    const float z = GetZLocation();
+    const Vector2 axes = GetDrawScaleVector();
     const float drawScale = GetDrawScale();
     VEL_CHECK(!std::isnan(drawScale), "!isnan(drawScale)", nullptr);
     Vector2 at;
@@ -420,7 +438,8 @@ void BookAnimation::PrepareDraw()
         at = mDrawOffset + (mOwner == nullptr ? mOffset : Vector2()) + GetLocation() +
              Vector2(GetShiftOffsetX(), GetShiftOffsetY());
     else
-        at = GetLocation() + mDrawOffset + Vector2(GetShiftOffsetX(), GetShiftOffsetY());
+        at = GetDrawLocation(GetLocation(), 1.0f);
+    const float rotation = GetDrawRotation();
     const TextureHandle texture = GetBaseTexture();
     VEL_CHECK(!HasFrames() || (texture.IsValid() && texture.GetTexture() != nullptr),
               "drawTexture.IsValid() && drawTexture.GetTexture() != nullptr", nullptr, "null texture for %s",
@@ -431,17 +450,12 @@ void BookAnimation::PrepareDraw()
     Drawable* drawable = DrawManager::AllocDrawable(mDrawable);
     *drawable = DrawManager::kDefaultDrawable;
     drawable->mTexture = texture;
-    drawable->mPosition = Vector4{at.x, at.y, GetZLocation(), 0.0f};
-    drawable->mOrigin = mOrigin;
-    const Vector2 scale = GetDrawScaleVector();
-    drawable->mScale = Vector2(scale.x * drawScale, scale.y * drawScale);
-    if (pData != nullptr)
-        drawable->mPostRotateScale = Vector2(pData->mDef.mPostRotateScaleX, pData->mDef.mPostRotateScaleY);
-    drawable->mParallax = mScreenSpace ? 1.0f : mParallax;
-    drawable->mColor = GetDrawColor();
-    drawable->mAddColor = GetDrawAddColor();
-    drawable->mFlip = GetSpriteEffects();
+    drawable->mPosition = Vector4{at.x, at.y, z, 0.0f};
+    drawable->mScale = Vector2(axes.x * drawScale, axes.y * drawScale);
+    FillSpriteDrawRecord(*this, *drawable, rotation);
+    drawable->mParallax = mScreenSpace ? 1.0f : GetParallax();
     drawable->mDrawableExtIndex = mDrawableExtIndex;
+    ApplySpriteFlash(*this, *drawable);
     if (pChildAnimation != nullptr)
         pChildAnimation->PrepareDraw();
 }
@@ -478,23 +492,57 @@ Rectangle BookAnimation::GetDrawRect() const
     return Rectangle(TruncateToInt32(mLocation.x), TruncateToInt32(mLocation.y), 1, 1);
 }
 
+// The movie's pixels are scaled by its own factor; without a movie, or with a factor of 0 (which
+// would divide by zero), the frame counts at its own size.
+float BookAnimation::GetMovieScale() const
+{
+    return mMovie && mMovie->mScale != 0.0f ? mMovie->mScale : 1.0f;
+}
+
 Rectangle BookAnimation::GetLocalBounds(Vector2 location, float zLocation, float scale) const
 {
-    Vector2 at = location + mDrawOffset;
+    Vector2 at = GetDrawLocation(location, scale);
     at.y -= zLocation * kBookHeightToScreen * scale;
-    const TextureHandle texture = mLastDrawTexture.IsValid() ? mLastDrawTexture : GetBaseTexture();
-    if (!texture.IsValid())
+    const TextureData* data = GetTextureData();
+    if (data == nullptr)
     {
+        // A record whose frames were never built (one made in code) measures as nothing, silently.
+        // It is empty at the location, not at the world's origin, so it never counts as on screen there.
         VEL_CHECK(!HasFrames(), "false", nullptr, "Invalid texture for animation %s", GetName());
         return Rectangle(TruncateToInt32(location.x), TruncateToInt32(location.y), 0, 0);
     }
     const float drawScale = GetDrawScale();
     const Vector2 axes = GetDrawScaleVector();
-    const float sx = axes.x * drawScale;
-    const float sy = axes.y * drawScale;
-    return Rectangle(TruncateToInt32(at.x - mOrigin.x * sx), TruncateToInt32(at.y - mOrigin.y * sy),
-                     TruncateToInt32(static_cast<float>(texture.GetWidth()) * sx),
-                     TruncateToInt32(static_cast<float>(texture.GetHeight()) * sy));
+    float sx = axes.x * drawScale;
+    float sy = axes.y * drawScale;
+    const TextureAtlasEntry& entry = data->mAtlasEntry;
+    Rectangle bounds;
+    if (entry.mNameSuffix == AtlasNameSuffix::Bink)
+    {
+        const Rectangle visible = entry.Clip(nullptr);
+        const Vector2 origin = entry.ToAtlasSpace(mOrigin, GetSpriteEffects(), visible);
+        const float bodyScale = mBody.GetScale() * GetMovieScale();
+        const float divisor = bodyScale != 0.0f ? bodyScale : 1.0f;
+        sx *= entry.mScale.x / divisor;
+        sy *= entry.mScale.y / divisor;
+        bounds = Rectangle(TruncateToInt32(at.x - origin.x * sx), TruncateToInt32(at.y - origin.y * sy),
+                           TruncateToInt32(static_cast<float>(visible.width) * sx),
+                           TruncateToInt32(static_cast<float>(visible.height) * sy));
+    }
+    else
+    {
+        bounds = Rectangle(TruncateToInt32(at.x - mOrigin.x * sx), TruncateToInt32(at.y - mOrigin.y * sy),
+                           TruncateToInt32(static_cast<float>(entry.mSourceWidth) * sx),
+                           TruncateToInt32(static_cast<float>(entry.mSourceHeight) * sy));
+    }
+    const float skewScale = GetOwnerSkewScale();
+    if (skewScale > 1.0f)
+        bounds = GetScaledRectangleBounds(skewScale, GetOwnerSkewAngle(),
+                                          -(mDrawOffset.y * Animation::GetDrawScale()), bounds);
+    const float rotation = GetDrawRotation();
+    if (rotation != 0.0f)
+        bounds = RotatedRectangleBounds(bounds, at, rotation);
+    return bounds;
 }
 
 }  // namespace vel

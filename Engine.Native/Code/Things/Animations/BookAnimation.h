@@ -60,7 +60,9 @@ public:
     TextureHandle GetBaseTexture() const override;
     // Fetches every frame texture of every angle again.
     void ReloadTexture() override;
-    // The texture's source rectangle about the origin at the location, scaled; empty without one.
+    // The texture's rectangle about the origin at the draw location, scaled (a movie frame's visible
+    // part in its atlas scale), stretched by the owner's skew and turned by the draw rotation; empty
+    // at the location without texture.
     Rectangle GetLocalBounds(Vector2 location, float zLocation, float scale) const override;
     float GetFacingAngle() const override;
     // Also lets the movie go and forgets the textures.
@@ -88,6 +90,8 @@ public:
     // code), which draws and bounds nothing without a report.
     TextureHandle GetFrameTexture(int32_t atlasFrameIndex) const;
     bool HasFrames() const;
+    // The movie's own scale of its pixels; 1 without a movie or for a scale of 0.
+    float GetMovieScale() const;
     // A new whole frame (and position); queued to the entity's AnimFrame, so an update job may
     // call it. Nothing when the frame is the current one.
     void JumpToFrame(int32_t frame);

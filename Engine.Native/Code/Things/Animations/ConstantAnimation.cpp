@@ -6,8 +6,10 @@
 #include "Code/ECS/EntityManager.h"
 #include "Code/Helpers/FloatToInt.h"
 #include "Code/Helpers/GameAssetManager.h"
+#include "Code/Helpers/Geometry.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/TextureHandleManager.h"
+#include "Code/Things/Animations/SpriteDrawRecord.h"
 #include "Code/World/World.h"
 
 #include <cmath>
@@ -72,8 +74,8 @@ void ConstantAnimation::Update(float dt)
 
 int32_t ConstantAnimation::UpdateChain(float dt)
 {
-    if (pChildAnimation != nullptr)
-        pChildAnimation->UpdateChain(dt);
+    if (pChildAnimation != nullptr && pChildAnimation->UpdateChain(dt) == kChainFinished)
+        ReplaceFinishedChild();
     return (mUpdateResult & kUpdateAlive) != 0 ? 0 : kChainFinished;
 }
 
@@ -129,33 +131,29 @@ void ConstantAnimation::PrepareDraw()
         *drawable = DrawManager::kDefaultDrawable;
         const float drawScale = GetDrawScale();
         VEL_CHECK(!std::isnan(drawScale), "!isnan( drawScale )", nullptr);
+        const Vector2 axes = GetDrawScaleVector();
         const Vector2 location = GetLocation();
-        float x = location.x;
-        float y = location.y;
+        Vector2 at = location;
         if (mScreenSpace)
         {
             const Vector2 shake = GetTotalShakeOffset();
-            x += mDrawOffset.x * drawScale + shake.x;
-            y += mDrawOffset.y * drawScale + shake.y + GetShiftOffsetY();
+            at.x += mDrawOffset.x * drawScale + shake.x;
+            at.y += mDrawOffset.y * drawScale + shake.y + GetShiftOffsetY();
         }
         else
         {
-            x += mDrawOffset.x;
-            y += mDrawOffset.y;
+            at = GetDrawLocation(location, 1.0f);
         }
-        mDrawPosition = Vector3(x, y, GetZLocation());
+        mDrawPosition = Vector3(at.x, at.y, GetZLocation());
+        const float rotation = GetDrawRotation();
         drawable->mTexture = GetBaseTexture();
-        drawable->mPosition = Vector4{x, y, mDrawPosition.z, 0.0f};
-        drawable->mOrigin = mOrigin;
-        const Vector2 axes = GetDrawScaleVector();
-        drawable->mScale = Vector2(axes.x * drawScale, axes.y * drawScale);
-        if (pData != nullptr)
-            drawable->mPostRotateScale = Vector2(pData->mDef.mPostRotateScaleX, pData->mDef.mPostRotateScaleY);
-        drawable->mParallax = mScreenSpace ? 1.0f : mParallax;
-        drawable->mColor = GetDrawColor();
-        drawable->mAddColor = GetDrawAddColor();
-        drawable->mFlip = GetSpriteEffects();
+        drawable->mPosition = Vector4{mDrawPosition.x, mDrawPosition.y, mDrawPosition.z, 0.0f};
+        const float stretch = GetObstacleScaleX(location, rotation, drawScale);
+        drawable->mScale = Vector2(axes.x * drawScale * stretch, axes.y * drawScale);
+        FillSpriteDrawRecord(*this, *drawable, rotation);
+        drawable->mParallax = mScreenSpace ? 1.0f : GetParallax();
         drawable->mDrawableExtIndex = mDrawableExtIndex;
+        ApplySpriteFlash(*this, *drawable);
         drawable->mMeshCacheKey |= kConstantBuiltBit;
     }
     drawable->mMeshCacheKey = (drawable->mMeshCacheKey & ~Drawable::kMeshCacheIdMask) | MeshCacheKeyOf(mEntity);
@@ -213,17 +211,40 @@ Rectangle ConstantAnimation::GetLocalBounds(Vector2 location, float zLocation, f
     // Without a texture: nothing, at the location (not at the world's origin).
     if (data == nullptr)
         return Rectangle(TruncateToInt32(location.x), TruncateToInt32(location.y), 0, 0);
-    Vector2 at = location + mDrawOffset;
+    Vector2 at = GetDrawLocation(location, scale);
     at.y -= zLocation * kConstantHeightToScreen * scale;
     const float drawScale = GetDrawScale();
     const TextureAtlasEntry& entry = data->mAtlasEntry;
     const Rectangle visible = entry.Clip(nullptr);
-    const Vector2 origin = entry.ToAtlasSpace(mOrigin, mBody.GetFlipFlags(), visible);
+    const Vector2 origin = entry.ToAtlasSpace(mOrigin, GetSpriteEffects(), visible);
     const Vector2 axes = GetDrawScaleVector();
     const Vector2 q(entry.mScale.x * drawScale * axes.x, entry.mScale.y * drawScale * axes.y);
-    return Rectangle(TruncateToInt32(at.x - origin.x * q.x), TruncateToInt32(at.y - origin.y * q.y),
+    Rectangle bounds(TruncateToInt32(at.x - origin.x * q.x), TruncateToInt32(at.y - origin.y * q.y),
                      TruncateToInt32(static_cast<float>(visible.width) * q.x),
                      TruncateToInt32(static_cast<float>(visible.height) * q.y));
+    const float skewScale = GetOwnerSkewScale();
+    if (skewScale > 1.0f)
+        bounds = GetScaledRectangleBounds(skewScale, GetOwnerSkewAngle(),
+                                          -(mDrawOffset.y * Animation::GetDrawScale()), bounds);
+    if (IsTurned())
+        bounds = RotatedRectangleBounds(bounds, at, GetDrawRotation());
+    return bounds;
+}
+
+// Only a record that turns, or a body (its own with UseOwnAngle, the owner's while it keeps the
+// owner's angle) that stands at an angle or is turning, can rotate the rectangle.
+bool ConstantAnimation::IsTurned() const
+{
+    if (pData == nullptr)
+        return false;
+    const auto& def = pData->mDef;
+    if (def.mRotationSpeed != 0.0f)
+        return true;
+    if (def.mUseOwnAngle && (mBody.GetAngle() != 0.0f || mBody.GetAngleTransitionValue() != 0.0f))
+        return true;
+    const BodyComponent* ownerBody = GetOwnerBody();
+    return def.mAngleFromOwner == OwnerInheritMode::Maintain && ownerBody != nullptr &&
+           (ownerBody->GetAngle() != 0.0f || ownerBody->GetAngleTransitionValue() != 0.0f);
 }
 
 }  // namespace vel

@@ -41,6 +41,10 @@ public:
 
     // The mesh-cache key bits of an entity: its index (22 bits) and its manager above them.
     static uint32_t MeshCacheKeyOf(Entity entity);
+
+private:
+    // Whether the bounds turn with the draw rotation: a record that rotates, or a body at an angle.
+    bool IsTurned() const;
 };
 
 }  // namespace vel

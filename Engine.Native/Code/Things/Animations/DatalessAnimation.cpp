@@ -7,6 +7,7 @@
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Code/Things/Animations/ConstantAnimation.h"
+#include "Code/Things/Animations/SpriteDrawRecord.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/Camera.h"
 #include "Platform/Os/Log.h"
@@ -26,6 +27,8 @@ constexpr uint32_t kDatalessBuiltBit = Drawable::kMeshCacheRebuild;
 constexpr float kDatalessHeightToScreen = 0.8660254f;
 constexpr int32_t kDatalessBytesPerPixel = 4;
 constexpr int32_t kDatalessBytesPerKilobyte = 1024;
+// The effect selector of a light's sprite drawn without shadow.
+constexpr uint8_t kDatalessLightSelector = 3;
 
 // The values the shared record gives every dataless animation.
 void SetDatalessSharedValues(AnimationData& record)
@@ -191,23 +194,25 @@ void DatalessAnimation::PrepareDraw()
         }
         else
         {
-            mDrawPosition.x += mDrawOffset.x;
-            mDrawPosition.y += mDrawOffset.y;
+            const Vector2 at = GetDrawLocation(location, 1.0f);
+            mDrawPosition.x = at.x;
+            mDrawPosition.y = at.y;
         }
+        const float rotation = GetDrawRotation();
         const TextureHandle texture = GetBaseTexture();
         VEL_CHECK(texture.IsValid() && texture.GetTexture() != nullptr,
                   "drawTexture.IsValid() && drawTexture.GetTexture()->IsValid()", nullptr, "null texture for %s",
                   GetName());
         drawable->mTexture = texture;
         drawable->mPosition = Vector4{mDrawPosition.x, mDrawPosition.y, mDrawPosition.z, 0.0f};
-        drawable->mOrigin = mOrigin;
         const Vector2 axes = GetDrawScaleVector();
         drawable->mScale = Vector2(axes.x * drawScale, axes.y * drawScale);
-        drawable->mParallax = mScreenSpace ? 1.0f : mParallax;
-        drawable->mColor = GetDrawColor();
-        drawable->mAddColor = GetDrawAddColor();
-        drawable->mFlip = GetSpriteEffects();
+        FillSpriteDrawRecord(*this, *drawable, rotation);
+        drawable->mParallax = mScreenSpace ? 1.0f : GetParallax();
         drawable->mDrawableExtIndex = mDrawableExtIndex;
+        // A light's sprite shines at its owner's strength.
+        if (ApplySpriteFlash(*this, *drawable) == kDatalessLightSelector)
+            drawable->mLightIntensity = GetOwnerIntensity();
         drawable->mMeshCacheKey = (drawable->mMeshCacheKey & ~Drawable::kMeshCacheIdMask) |
                                   ConstantAnimation::MeshCacheKeyOf(mEntity) | kDatalessBuiltBit;
         if (CanCacheDraw())

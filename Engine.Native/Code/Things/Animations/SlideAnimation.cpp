@@ -11,6 +11,7 @@
 #include "Code/Helpers/Random.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Things/Units/Unit.h"
+#include "Code/World/World.h"
 
 #include <algorithm>
 
@@ -148,6 +149,7 @@ void SlideAnimation::beginSlide()
     if (slide.mRandomDurationFramesMin > 0)
         info.mDurationFrames = RandomIntRange(slide.mRandomDurationFramesMin, slide.mRandomDurationFramesMax);
     mSlideTimeLeft += static_cast<float>(info.mDurationFrames) / kSlideFramesPerSecond;
+    ProcessSlideEvents(slide, &info.mSoundChannel, true);
 }
 
 void SlideAnimation::nextSlide()
@@ -287,7 +289,8 @@ void SlideAnimation::Update(float dt)
             dt = LoadComponentValue<ModifiedTime>(address);
     }
     mUpdateResult |= kUpdateUpdated;
-    mSlideTimeLeft -= dt * SlidePlaySpeedMultiplier(mEntity);
+    if (!MadeThisWorldStep())
+        mSlideTimeLeft -= dt * SlidePlaySpeedMultiplier(mEntity);
     if (pData != nullptr && mFraction >= 1.0f && pData->mDef.mLoop && pData->mDef.mLoopFramesOnly)
         queueDurationRestart();
     mBody.SetTransitionProgress(mFraction);
@@ -304,8 +307,8 @@ void SlideAnimation::Update(float dt)
 
 int32_t SlideAnimation::UpdateChain(float dt)
 {
-    if (pChildAnimation != nullptr)
-        pChildAnimation->UpdateChain(dt);
+    if (pChildAnimation != nullptr && pChildAnimation->UpdateChain(dt) == kChainFinished)
+        ReplaceFinishedChild();
     if ((mUpdateResult & kUpdateUpdated) != 0 && pData != nullptr && mFrame >= 1 && mFrame <= slideCount())
     {
         const SlideData& slide = pData->mDef.mSlides[static_cast<size_t>(mFrame - 1)];
@@ -324,6 +327,17 @@ int32_t SlideAnimation::UpdateChain(float dt)
         OnFinished();
     }
     return (mUpdateResult & kUpdateAlive) != 0 ? 0 : kChainFinished;
+}
+
+// A world step runs the entity systems, which drive every other animation clock, before the things
+// and their animations: a show made during the step counts its first slide from the next step, as
+// a book made then shows its first frame for a whole step. Only the world's layers step with the
+// world's update number; the others count from their first update.
+bool SlideAnimation::MadeThisWorldStep() const
+{
+    const World* world = World::Instance();
+    return world != nullptr && mEntity.mManager == static_cast<uint32_t>(ManagerId::World) &&
+           world->mFrameCount == mStartUpdate;
 }
 
 bool SlideAnimation::IsFinished() const

@@ -83,6 +83,8 @@ private:
     bool mayLoop() const;
     // Queues the entity's countdown back to its duration (a looping show's next cycle).
     void queueDurationRestart();
+    // Made during the world step now running (World and Debug layers only).
+    bool MadeThisWorldStep() const;
     int32_t slideCount() const { return static_cast<int32_t>(mSlideInfos.size()); }
 };
 

@@ -1,21 +1,19 @@
 #version 450
-// Model sprites: the model's cell of the model sheet stretched over the quad ("offsetX" and
-// "offsetY" its corner, "textureSizeX" and "textureSizeY" its size, as fractions of the sheet),
-// times the vertex colour, times "EffectTexture" at the second texture coordinates (the white
-// texture when the drawable has none). The death effect's values ("effectProgress", the outline's
-// thickness and colour, the texel step and the effect texture's rectangle) are taken as given and
-// not drawn yet.
+// Model sprites: the model's rectangle of its model sheet ("Texture": the whole sheet; the
+// rectangle starts at offset and spans textureSize, both as shares of the sheet) times the
+// vertex colour. A dissolving model ("effectProgress" above 0) drops the texels whose
+// "EffectTexture" value (its frame at "effectTextureOffset": x, y, width, height as shares of
+// its atlas) lies below the progress and edges what remains with "effectOutlineColor" over
+// "effectOutlineThickness" of the progress scale. The texel step ("texelX", "texelY") is part
+// of the block the drawing fills; nothing here samples by it.
 in vec4 vColor;
 in vec4 vUv;
 in vec3 vNormal;
 in vec4 vCentre;
 in vec3 vVector;
 layout(binding = 0) uniform sampler2D Texture;
-layout(binding = 2) uniform sampler2D EffectTexture;
-layout(std140, binding = 1) uniform SpriteUniforms
+layout(std140, binding = 1) uniform ModelSpriteUniforms
 {
-    vec4 effectOutlineColor;
-    vec4 effectTextureOffset;
     float textureSizeX;
     float textureSizeY;
     float offsetX;
@@ -24,11 +22,24 @@ layout(std140, binding = 1) uniform SpriteUniforms
     float texelY;
     float effectProgress;
     float effectOutlineThickness;
+    vec4 effectOutlineColor;
+    vec4 effectTextureOffset;
 };
+layout(binding = 2) uniform sampler2D EffectTexture;
 layout(location = 0) out vec4 outColor;
 
 void main()
 {
-    vec2 cell = vec2(offsetX, offsetY) + vUv.xy * vec2(textureSizeX, textureSizeY);
-    outColor = texture(Texture, cell) * vColor * texture(EffectTexture, vUv.zw);
+    vec2 sheetUv = vec2(offsetX, offsetY) + vUv.xy * vec2(textureSizeX, textureSizeY);
+    vec4 colour = texture(Texture, sheetUv) * vColor;
+    vec2 effectUv = effectTextureOffset.xy + vUv.xy * effectTextureOffset.zw;
+    float mask = texture(EffectTexture, effectUv).r;
+    if (effectProgress > 0.0)
+    {
+        if (mask < effectProgress)
+            discard;
+        if (mask < effectProgress + effectOutlineThickness)
+            colour = vec4(effectOutlineColor.rgb * colour.a, colour.a);
+    }
+    outColor = colour;
 }

@@ -18,6 +18,5 @@ void main()
     vec4 texel = texture(Texture, vUv.xy) * vColor;
     if (texel.a < 0.5)
         discard;
-    float facing = clamp(dot(normalize(vNormal + vec3(0.0, 0.0, 1e-6)), vec3(0.0, 0.0, 1.0)), 0.0, 1.0);
-    outColor = vec4(texel.rgb * u_LightData.rgb * (0.5 + 0.5 * facing), texel.a);
+    outColor = vec4(texel.rgb * u_LightData.rgb, texel.a);
 }

@@ -1,6 +1,8 @@
 #version 450
-// Lit sprites with normals: the texture times the vertex colour, lit by the batch's ambient
-// light ("u_LightData") and a light from above the camera along the normal.
+// The world's sprites and meshes: the texture times the vertex colour, lit by the batch's
+// ambient light ("u_LightData", white unless the map sets its own), so a sprite under no light of
+// its own draws in its picture's colours whichever way it faces. The normal and the other
+// inputs pass through for the effects that share the vertex layout.
 in vec4 vColor;
 in vec4 vUv;
 in vec3 vNormal;
@@ -16,6 +18,5 @@ layout(location = 0) out vec4 outColor;
 void main()
 {
     vec4 texel = texture(Texture, vUv.xy) * vColor;
-    float facing = clamp(dot(normalize(vNormal + vec3(0.0, 0.0, 1e-6)), vec3(0.0, 0.0, 1.0)), 0.0, 1.0);
-    outColor = vec4(texel.rgb * u_LightData.rgb * (0.5 + 0.5 * facing), texel.a);
+    outColor = vec4(texel.rgb * u_LightData.rgb, texel.a);
 }

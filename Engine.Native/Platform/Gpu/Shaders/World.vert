@@ -1,7 +1,8 @@
 #version 450
 // World sprites and meshes: the batch's camera ("u_modelView": view to clip, then screen to clip)
-// places each vertex; the colour, both texture coordinate pairs, the normal, the centre/depth/
-// parameter group and the shader vector (the drawable's added colour) pass on.
+// places each vertex on screen and its drawing-order depth gives its depth; the colour, both
+// texture coordinate pairs, the normal, the centre/depth/parameter group and the shader vector
+// (the drawable's added colour) pass on.
 layout(location = 0) in vec4 POSITION;
 layout(location = 1) in vec3 NORMAL;
 layout(location = 2) in vec4 COLOR;
@@ -28,4 +29,8 @@ void main()
     vCentre = TEXCOORD3;
     vVector = TEXCOORD5;
     gl_Position = u_modelView[0] * vec4(POSITION.xyz, 1.0);
+    // The depth is the drawable's place in the drawing order (POSITION.w: 1 for the first layer,
+    // smaller for everything drawn after it), so the depth test and the opaque pre-pass keep what
+    // is drawn later in front, wherever the sprites stand in the world.
+    gl_Position.z = clamp(POSITION.w, 0.0, 1.0) * gl_Position.w;
 }

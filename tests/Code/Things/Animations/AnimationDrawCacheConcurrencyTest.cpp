@@ -104,7 +104,8 @@ TEST_F(AnimationDrawCacheConcurrencyTest, ChildrenOfAFlashingParentArePreparedOn
     EXPECT_EQ(withoutFlash.load(), 0);
     FlashState shared;
     ASSERT_TRUE(parent->GetActiveFlash(shared));
-    EXPECT_EQ(shared.mExpiredCount, static_cast<uint32_t>(kJobs * kChildrenPerJob * kPreparations));
+    // The book's preparation counts the expired flash once, and so does each question of the cache.
+    EXPECT_EQ(shared.mExpiredCount, static_cast<uint32_t>(2 * kJobs * kChildrenPerJob * kPreparations));
     for (const std::vector<Animation*>& own : children)
     {
         for (Animation* child : own)

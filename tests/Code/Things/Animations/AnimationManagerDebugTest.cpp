@@ -1,11 +1,16 @@
 #include "Code/Things/Animations/AnimationManager.h"
 
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugHotLoad.h"
+#include "Code/Debug/DebugText.h"
+#include "Code/Things/Animations/AnimationDrawFrame.h"
 #include "Code/Things/Animations/AnimationTestSupport.h"
 #include "Code/World/Camera.h"
+#include "Platform/Os/Log.h"
 #include "Support/ImGuiCapture.h"
 
 #include <string>
+#include <vector>
 
 namespace vel
 {
@@ -92,6 +97,113 @@ TEST_F(AnimationManagerDebugTest, AutoRefreshRebuildsTheTopListEveryThirtySecond
     }
     EXPECT_EQ(refreshedAt, 32);
     EXPECT_EQ(AnimationManager::sTopAnimations.front(), std::make_pair(HashGuid("Spark"), 1));
+}
+
+// The debug text lines the overlay form draws, in order (clickable lines prefixed "click ").
+struct OverlayLines
+{
+    OverlayLines()
+    {
+        sDebugTextCallRecorder = [this](const std::string& call) {
+            const std::string drawn = "DrawDebugText ";
+            const std::string clicked = "DebugOverlayClickableText ";
+            const bool click = call.rfind(clicked, 0) == 0;
+            if (!click && call.rfind(drawn, 0) != 0)
+                return;
+            // After the operation's name come x and y, then the text.
+            size_t at = call.find(' ');
+            at = call.find(' ', at + 1);
+            at = call.find(' ', at + 1);
+            mLines.push_back((click ? "click " : "") + call.substr(at + 1));
+        };
+    }
+    ~OverlayLines() { sDebugTextCallRecorder = nullptr; }
+    bool Has(const std::string& line) const
+    {
+        for (const std::string& drawn : mLines)
+        {
+            if (drawn.find(line) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+    std::vector<std::string> mLines;
+};
+
+TEST_F(AnimationManagerDebugTest, TheOverlayFormListsTheCountTheControlsAndTheNearAnimations)
+{
+    test::AnimationDrawFrame frame;
+    Animation* close = MakeAt("CloseTorch", Vector2(599.0f, 300.0f));
+    close->mGroup = HashGuid("Walls");
+    MakeAt("FarTorch", Vector2(601.0f, 300.0f));
+    ConfigOptions::UseNewDebugDisplays = false;
+    OverlayLines overlay;
+    AnimationManager::DrawDebugWindow(Vector2(8.0f, 8.0f), Vector2(500.0f, 300.0f), Camera::Instance());
+    ConfigOptions::UseNewDebugDisplays = true;
+    ASSERT_GE(overlay.mLines.size(), 5u);
+    EXPECT_EQ(overlay.mLines[0], "Animation Count: 2");
+    EXPECT_EQ(overlay.mLines[1], "click Refresh Top 10 Anims");
+    EXPECT_EQ(overlay.mLines[2], "click [ ] Auto Refresh");
+    EXPECT_EQ(overlay.mLines[3], close->GetDebugText()) << "99 pixels away";
+    EXPECT_EQ(overlay.mLines[4], "Group: Walls");
+    EXPECT_FALSE(overlay.Has("FarTorch")) << "101 pixels away";
+}
+
+TEST_F(AnimationManagerDebugTest, AnOverlayCheckboxShowsAndInvertsItsFlag)
+{
+    test::AnimationDrawFrame frame;
+    OverlayLines overlay;
+    bool flag = true;
+    DebugOverlayCursor cursor;
+    cursor.mLineHeight = 16.0f;
+    EXPECT_FALSE(cursor.Checkbox(flag, "Auto Refresh", Color(0xFF00FF00u))) << "nothing clicks the overlay yet";
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(overlay.mLines, (std::vector<std::string>{"click [X] Auto Refresh"}));
+    EXPECT_FLOAT_EQ(cursor.mPosition.y, 16.0f) << "one line down";
+}
+
+struct HotLoadLog
+{
+    static void Take(void* user, uint32_t, const char* line, size_t length)
+    {
+        static_cast<HotLoadLog*>(user)->mText.append(line, length);
+    }
+    HotLoadLog() : mSlot(Log::AddSink(&Take, this)) {}
+    ~HotLoadLog() { Log::RemoveSink(mSlot); }
+    size_t Count(const std::string& text) const
+    {
+        size_t count = 0;
+        for (size_t at = mText.find(text); at != std::string::npos; at = mText.find(text, at + 1))
+            ++count;
+        return count;
+    }
+    std::string mText;
+    int mSlot;
+};
+
+TEST_F(AnimationManagerDebugTest, AChangedTextureIsFetchedAgainByTheAnimationsThatShowIt)
+{
+    Debug::sHotLoadMutex.Init();
+    AnimationData& lamp = AddRecord("Lamp", AnimationType::ConstantNoUpdate);
+    lamp.mDef.mFilePath = HashGuid("Props/Lamp");
+    AnimationData& other = AddRecord("Crate", AnimationType::ConstantNoUpdate);
+    other.mDef.mFilePath = HashGuid("Props/Crate");
+    MakeListed(lamp);
+    MakeListed(lamp);
+    Animation* crate = MakeListed(other);
+    crate->mDrawDirty = false;
+    Debug::sChangedTextures.insert(HashGuid("Props/Lamp"));
+    {
+        HotLoadLog log;
+        AnimationManager::HotLoadTextures();
+        EXPECT_EQ(log.Count("HotLoadTextures: BEGIN texture path 'Props/Lamp'"), 1u) << log.mText;
+        EXPECT_EQ(log.Count("Anim hotloaded: Name = 'Lamp'"), 2u) << log.mText;
+        EXPECT_EQ(log.Count("HotLoadTextures: END texture path 'Props/Lamp'"), 1u);
+        EXPECT_EQ(log.Count("Crate"), 0u);
+    }
+    EXPECT_FALSE(crate->mDrawDirty) << "an animation of another texture is left alone";
+    EXPECT_TRUE(Debug::sChangedTextures.empty());
+    Debug::sHotLoadMutex.Destroy();
 }
 
 }  // namespace

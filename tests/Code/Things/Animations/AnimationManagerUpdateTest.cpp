@@ -1,9 +1,11 @@
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Things/Animations/AnimationManager.h"
 
+#include "Code/Debug/DebugHotLoad.h"
 #include "Code/ECS/ComponentManager.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Support/AssertRecorder.h"
+#include "Platform/Os/Log.h"
 #include "Support/WorldFixture.h"
 
 #include <algorithm>
@@ -155,6 +157,26 @@ TEST_F(AnimationManagerUpdateTest, TheGatherDrawsTheVisibleAndSkipsTheHiddenLoop
     EXPECT_EQ(Manager().GetUpdateList()[1], 1);
     mEntities.mCommandBuffer.Playback(mEntities);
     EXPECT_FALSE(mEntities.HasComponent(hidden->mEntity, ComponentManager::SkipUpdate));
+}
+
+TEST_F(AnimationManagerUpdateTest, AChangedTextureRefreshesTheThingsThatShowIt)
+{
+    ObstacleData& crate = AddObstacleData("Crate", true, true);
+    crate.GetThingData()->mDef.mGraphic = HashGuid("Props/Crate");
+    Obstacle& shown = ObstacleOf(Spawn("Crate", Vector2(100.0f, 100.0f)));
+    ASSERT_NE(shown.mAnimation, nullptr);
+    Debug::sHotLoadMutex.Init();
+    Debug::sChangedTextures.insert(HashGuid("Props/Crate"));
+    std::string logged;
+    const int slot = Log::AddSink(
+        [](void* user, uint32_t, const char* line, size_t length) { static_cast<std::string*>(user)->append(line, length); },
+        &logged);
+    AnimationManager::HotLoadTextures();
+    Log::RemoveSink(slot);
+    Debug::sHotLoadMutex.Destroy();
+    const std::string expected = "Thing hotloaded: Anim. Name = '" + std::string(shown.mAnimation->GetName()) +
+                                 "', Id = " + std::to_string(shown.mId) + ", Thing Name = 'Crate'";
+    EXPECT_NE(logged.find(expected), std::string::npos) << logged;
 }
 
 }  // namespace

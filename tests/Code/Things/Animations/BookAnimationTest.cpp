@@ -208,5 +208,48 @@ TEST_F(BookAnimationTest, AJumpQueuesTheFrameOnlyWhenItChanges)
         6.0f);
 }
 
+// The names of the listed animations of the World manager made from the record.
+size_t CountListed(const char* name)
+{
+    size_t count = 0;
+    for (const Animation* animation : AnimationManager::sManagers[0]->GetAnimations())
+        count += animation->mName == HashGuid(name) ? 1 : 0;
+    return count;
+}
+
+TEST_F(BookAnimationTest, AFrameEventFiresOnceWhenItsFrameIsReached)
+{
+    AddRecord("Puff", AnimationType::ConstantNoUpdate);
+    AnimationData& record = AddBook("Stomp", 1, 3);
+    record.mDef.mHoldLastFrame = true;
+    SlideData entry;
+    entry.mFrame = 3;
+    entry.mVisualFx = HashGuid("Puff");
+    record.mDef.mSlides.push_back(entry);
+    BookAnimation* book = MakeBook(record);
+    EXPECT_EQ(Play(*book, 1), "2 ");
+    EXPECT_EQ(CountListed("Puff"), 0u);
+    EXPECT_EQ(Play(*book, 6), "3 3 3 3 3 3 ");
+    EXPECT_EQ(CountListed("Puff"), 1u) << "once on reaching frame 3, not again while it stays there";
+    AnimationManager::sManagers[0]->DestroyAnimation(book);
+}
+
+TEST_F(BookAnimationTest, AFinishedChildGivesWayToItsSuccessor)
+{
+    AddRecord("Afterglow", AnimationType::ConstantNoUpdate);
+    AnimationData& rider = AddBook("Rider", 1, 2);
+    rider.mDef.mChainTo = HashGuid("Afterglow");
+    AnimationData& carrier = AddBook("Carrier");
+    carrier.mDef.mLoop = true;
+    BookAnimation* book = MakeBook(carrier);
+    Animation* child = book->AddChildAnimation(HashGuid("Rider"));
+    ASSERT_NE(child, nullptr);
+    Play(*book, 4);
+    ASSERT_NE(book->pChildAnimation, nullptr);
+    EXPECT_EQ(book->pChildAnimation->mName, HashGuid("Afterglow")) << "the ended child's ChainTo took its place";
+    EXPECT_EQ(book->pChildAnimation->mParentAnimation, book);
+    AnimationManager::sManagers[0]->DestroyAnimation(book);
+}
+
 }  // namespace
 }  // namespace vel

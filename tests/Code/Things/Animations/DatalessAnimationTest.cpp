@@ -2,6 +2,7 @@
 
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/Things/Animations/SpriteKindTestSupport.h"
+#include "Code/Things/Thing.h"
 #include "Support/AssertRecorder.h"
 
 namespace vel
@@ -32,6 +33,33 @@ TEST_F(DatalessAnimationTest, ItShowsItsTextureAboutItsCentreUnderItsPath)
     panel->Update(0.1f);
     EXPECT_EQ(panel->mUpdateResult, Animation::kUpdateAlive);
     EXPECT_EQ(panel->UpdateChain(0.1f), 0) << "it never ends by itself";
+}
+
+TEST_F(DatalessAnimationTest, ALightsSpriteShinesAtItsOwnersStrength)
+{
+    MakeTexture("Fx/Glow", 32, 32);
+    DatalessAnimation* glow = MakeDataless("Fx/Glow");
+    glow->mDrawOffset = Vector2(0.0f, -6.0f);
+    glow->mLightMode = 1;
+    glow->PrepareDraw();
+    const Drawable& free = *DrawManager::GetDrawable(glow->mDrawable);
+    EXPECT_EQ(free.mDrawMode, 3);
+    EXPECT_FLOAT_EQ(free.mLightIntensity, 1.0f) << "full strength without an owner";
+    EXPECT_EQ(free.mPosition, (Vector4{5.0f, 0.0f, 0.0f, 0.0f})) << "placed at its draw location";
+    EXPECT_FLOAT_EQ(free.mVerticalOffset, 6.0f);
+    glow->Draw(0.0f);
+
+    Thing owner;
+    BodyComponent body;
+    body.SetIntensity(0.25f);
+    owner.mBody = &body;
+    glow->mOwner = &owner;
+    Animation::MarkDirty(glow);
+    glow->PrepareDraw();
+    EXPECT_FLOAT_EQ(DrawManager::GetDrawable(glow->mDrawable)->mLightIntensity, 0.25f);
+    glow->Draw(0.0f);
+    glow->mOwner = nullptr;
+    owner.mBody = nullptr;
 }
 
 TEST_F(DatalessAnimationTest, AMissingTextureIsReportedAndLeavesNoOrigin)

@@ -143,5 +143,23 @@ TEST_F(SlideAnimationTest, ARestartWithAllowRestartRunsBackwardsFromTheEnd)
     EXPECT_EQ(Play(*show, 100), "3x29 2x20 1x10 end on 1");
 }
 
+TEST_F(SlideAnimationTest, ASlideBeginsWithItsEvents)
+{
+    AddRecord("Dust", AnimationType::ConstantNoUpdate);
+    AnimationData& record = AddShow("Steps", {2, 2});
+    record.mDef.mSlides[1].mVisualFx = HashGuid("Dust");
+    SlideAnimation* show = MakeShow(record);
+    auto dust = [] {
+        size_t count = 0;
+        for (const Animation* animation : AnimationManager::sManagers[0]->GetAnimations())
+            count += animation->mName == HashGuid("Dust") ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(dust(), 0u);
+    EXPECT_EQ(Play(*show, 3), "1x1 2x2 ");
+    EXPECT_EQ(dust(), 1u) << "the second slide's effect, once as it began";
+    AnimationManager::sManagers[0]->DestroyAnimation(show);
+}
+
 }  // namespace
 }  // namespace vel

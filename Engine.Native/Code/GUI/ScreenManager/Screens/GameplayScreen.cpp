@@ -3,6 +3,7 @@
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Script/ScriptManager.h"
+#include "Code/Things/Animations/AnimationManager.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Log.h"
 
@@ -36,6 +37,8 @@ void GameplayScreen::Update(float dt)
             GameAssetManager::sInstance->UpdateHotload();
         world->Update(dt);
     }
+    // Textures changed on disk reach the animations and things that show them.
+    AnimationManager::HotLoadTextures();
 }
 
 }  // namespace vel

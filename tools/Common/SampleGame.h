@@ -1,0 +1,58 @@
+#pragma once
+// The game's own start-up for the sample tools that run a world on the headless renderer: the
+// application started as the program starts it, the launch screen's game data read on the loading
+// threads, the gameplay layer made, and a map begun through the world's begin request. Header only:
+// tools/Common holds no program of its own.
+#include "Code/App.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/Helpers/GameAssetManager.h"
+#include "Code/Helpers/WorkerManager.h"
+#include "Code/Platform/PlatformService.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Code/Rendering/RenderCommands.h"
+#include "Code/Script/ScriptManager.h"
+#include "Code/World/World.h"
+
+#include <cstdint>
+#include <string>
+#include <unistd.h>
+
+namespace vel
+{
+
+// Starts the application on an open renderer and makes the gameplay layer once the game data is
+// read; the map is begun separately.
+inline App& StartSampleGame()
+{
+    PlatformService::Initialize();
+    GameAssetManager::sPackagePath = kResourcePackages1080;
+    App* app = App::Instance();
+    app->OnStart();
+    RenderCommands::CreateSyncObjects();
+    app->Initialize();
+    // The launch screen reads the game data on the loading threads; a map needs it all.
+    LoadTaskScheduler.WaitIdle();
+    app->CreateGameplayScreen();
+    return *app;
+}
+
+// Begins the map as a load request does and steps the screens until its scripts are read and the
+// world has run a frame; false when that does not happen within `maxSteps` steps.
+inline bool BeginSampleMap(App& app, World& world, const std::string& map, float step, int32_t maxSteps)
+{
+    world.mNextMapName = map;
+    world.mBeginRequest = BeginRequest::LoadMap;
+    world.mClearOnBegin = true;
+    world.Begin();
+    ScreenManager* screens = app.GetScreenManager();
+    for (int32_t i = 0; i < maxSteps; ++i)
+    {
+        screens->Update(step);
+        if (ScriptManager::sLoadInProgress == 0 && world.mFrameCount > 0)
+            return true;
+        usleep(1000);
+    }
+    return false;
+}
+
+}  // namespace vel
