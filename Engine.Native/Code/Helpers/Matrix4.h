@@ -60,17 +60,20 @@ struct Matrix4
 };
 
 // The ordinary product for column vectors: (a * b) * v == a * (b * v).
+// The row loop stays innermost: a matrix is 4-aligned and may sit at any such offset, also inside a
+// 16-aligned object, and GCC 12's outer-loop vectoriser took a left operand at an offset of 4 from a
+// 16-aligned object for 16-aligned and read it with aligned vector loads that fault. Each element
+// is still summed over k in order from 0, so the result is the same to the bit.
 constexpr Matrix4 operator*(const Matrix4& a, const Matrix4& b)
 {
     Matrix4 m;
     for (int column = 0; column < 4; ++column)
     {
-        for (int row = 0; row < 4; ++row)
+        for (int k = 0; k < 4; ++k)
         {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += a.mColumns[k][row] * b.mColumns[column][k];
-            m.mColumns[column][row] = sum;
+            const float factor = b.mColumns[column][k];
+            for (int row = 0; row < 4; ++row)
+                m.mColumns[column][row] += a.mColumns[k][row] * factor;
         }
     }
     return m;

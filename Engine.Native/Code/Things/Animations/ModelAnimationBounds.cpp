@@ -207,10 +207,7 @@ void ModelAnimation::ObbBounds(float angle)
     if (model.mModelFileName.empty() || !Camera::Instance().mHasUpdated)
         return;
     const Vector2 anchor = GetModelAnchor();
-    // The boxes are measured through a copy on the stack: the optimised build read the member with
-    // aligned vector loads it does not have and faulted.
-    const Matrix4 viewProjection = GetModelTransform(anchor, angle);
-    mModelViewProjection = viewProjection;
+    mModelViewProjection = GetModelTransform(anchor, angle);
     VEL_CHECK(mModelData != nullptr, "mModelData != nullptr", nullptr);
     if (mModelData == nullptr)
         return;
@@ -237,7 +234,7 @@ void ModelAnimation::ObbBounds(float angle)
             TransformBoundingBox(bone, BoneTranslation(bone), box, modelBox);
             top = std::max(top, modelBox.mMax.y);
             bottom = std::min(bottom, modelBox.mMin.y);
-            extent.AddBox(viewProjection * bone, box);
+            extent.AddBox(mModelViewProjection * bone, box);
         }
     }
     for (const AttachmentAnim& attachment : mAttachmentAnims)
@@ -247,7 +244,7 @@ void ModelAnimation::ObbBounds(float angle)
         if (child == nullptr || attachment.mModelData == nullptr || child->mAttachBoneIndex < 0)
             continue;
         const Matrix4 attachClip =
-            viewProjection * model.GetBoneMatrix(child->mAttachBoneIndex) * child->mAttachOffset;
+            mModelViewProjection * model.GetBoneMatrix(child->mAttachBoneIndex) * child->mAttachOffset;
         for (const GrannyMeshData& mesh : attachment.mModelData->mMeshes)
         {
             if (mesh.mKind != GrannyMeshKind::Ordinary || !CheckBindingBoxes(mesh.mBinding))
