@@ -44,6 +44,19 @@ struct Matrix4
         return m;
     }
 
+    // A positive angle turns z toward x about y.
+    static Matrix4 RotationY(float angle)
+    {
+        const float c = std::cos(angle);
+        const float s = std::sin(angle);
+        Matrix4 m = Identity();
+        m.mColumns[0][0] = c;
+        m.mColumns[0][2] = -s;
+        m.mColumns[2][0] = s;
+        m.mColumns[2][2] = c;
+        return m;
+    }
+
     static Matrix4 RotationZ(float angle)
     {
         const float c = std::cos(angle);

@@ -48,18 +48,6 @@ float ModelRadians(float degrees)
 constexpr float kModelQuarterTurn = static_cast<float>(std::numbers::pi / 2.0);
 constexpr float kModelHalfTurn = static_cast<float>(std::numbers::pi);
 
-Matrix4 ModelRotationY(float angle)
-{
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
-    Matrix4 m = Matrix4::Identity();
-    m.mColumns[0][0] = c;
-    m.mColumns[0][2] = -s;
-    m.mColumns[2][0] = s;
-    m.mColumns[2][2] = c;
-    return m;
-}
-
 struct ModelUniformNames
 {
     HashGuid mObjDepth{"ObjDepth"};
@@ -202,7 +190,7 @@ Matrix4 DrawManager::BuildModelMatrix(const Drawable& drawable, float zoom)
 {
     const Matrix4 rx = Matrix4::RotationX(ModelRadians(drawable.mRotation3D.x) - kModelQuarterTurn);
     const Matrix4 ry =
-        ModelRotationY(drawable.mShaderParams[1] + ModelRadians(drawable.mRotation3D.y) + kModelQuarterTurn);
+        Matrix4::RotationY(drawable.mShaderParams[1] + ModelRadians(drawable.mRotation3D.y) + kModelQuarterTurn);
     Matrix4 translation;
     float scale = drawable.mScale.x;
     if (drawable.mEffectSize.x == 0.0f && drawable.mEffectSize.y == 0.0f)
@@ -234,7 +222,7 @@ Matrix4 DrawManager::BuildShadowModelMatrix(const Drawable& drawable)
         Matrix4::Translation(drawable.mPosition.x - drawable.mOrigin.x,
                              (drawable.mPosition.y - drawable.mOrigin.y + drawable.mVerticalOffset) * 2.0f, 0.0f);
     const Matrix4 ry =
-        ModelRotationY(drawable.mShaderParams[1] + ModelRadians(drawable.mRotation3D.y) + kModelQuarterTurn);
+        Matrix4::RotationY(drawable.mShaderParams[1] + ModelRadians(drawable.mRotation3D.y) + kModelQuarterTurn);
     const Matrix4 rx = Matrix4::RotationX(kModelHalfTurn + ModelRadians(drawable.mRotation3D.x) - kModelQuarterTurn);
     return translation * rx * ry * Matrix4::Scale(scale, scale, scale) * drawable.mTransform;
 }
@@ -317,7 +305,7 @@ void DrawManager::ExecuteDrawModelThumbnail(const RenderCommandDraw3D& command, 
         Matrix4::Translation(drawable->mPosition.x - drawable->mOrigin.x, drawable->mPosition.y - drawable->mOrigin.y,
                              drawable->mPosition.z);
     const Matrix4 rx = Matrix4::RotationX(ModelRadians(drawable->mRotation3D.x));
-    const Matrix4 ry = ModelRotationY(drawable->mShaderParams[1] + ModelRadians(drawable->mRotation3D.y));
+    const Matrix4 ry = Matrix4::RotationY(drawable->mShaderParams[1] + ModelRadians(drawable->mRotation3D.y));
     const Matrix4 objToWorld = translation * rx * ry * Matrix4::Scale(drawable->mScale.x, drawable->mScale.y, 1.0f);
 
     ReadLockScope registry(Granny3D::GetModelDataLock());

@@ -35,18 +35,6 @@ float ModelRadians(float degrees)
     return static_cast<float>(static_cast<double>(degrees) * kModelDegreesToRadians);
 }
 
-Matrix4 ModelRotationY(float angle)
-{
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
-    Matrix4 m = Matrix4::Identity();
-    m.mColumns[0][0] = c;
-    m.mColumns[0][2] = -s;
-    m.mColumns[2][0] = s;
-    m.mColumns[2][2] = c;
-    return m;
-}
-
 const GrannyModelData* FindModelData(HashGuid modelFile)
 {
     GrannyModelDataMap& models = Granny3D::GetModelData();
@@ -228,7 +216,7 @@ Matrix4 ModelAnimation::MakeAttachOffset(const AttachmentData& attachment)
 {
     const auto& def = attachment.mDef;
     return Matrix4::Translation(def.mOffsetX, def.mOffsetY, def.mOffsetZ) *
-           Matrix4::RotationX(ModelRadians(def.mRotationX)) * ModelRotationY(ModelRadians(def.mRotationY)) *
+           Matrix4::RotationX(ModelRadians(def.mRotationX)) * Matrix4::RotationY(ModelRadians(def.mRotationY)) *
            Matrix4::RotationZ(ModelRadians(def.mRotationZ)) * Matrix4::Scale(def.mScaleX, def.mScaleY, def.mScaleZ);
 }
 

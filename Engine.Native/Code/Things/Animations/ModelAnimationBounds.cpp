@@ -35,18 +35,6 @@ float BoundsRadians(float degrees)
     return static_cast<float>(static_cast<double>(degrees) * kBoundsDegreesToRadians);
 }
 
-Matrix4 BoundsRotationY(float angle)
-{
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
-    Matrix4 m = Matrix4::Identity();
-    m.mColumns[0][0] = c;
-    m.mColumns[0][2] = -s;
-    m.mColumns[2][0] = s;
-    m.mColumns[2][2] = c;
-    return m;
-}
-
 // Clip space to the world, through the screen fraction.
 Vector2 ProjectToWorld(const Matrix4& m, const Vector4& point)
 {
@@ -194,7 +182,7 @@ Matrix4 ModelAnimation::GetModelTransform(Vector2 anchor, float angle) const
     const Matrix4 translation =
         Matrix4::Translation(anchor.x - mOrigin.x, (anchor.y - mOrigin.y) * 2.0f, 0.0f);
     const Matrix4 model = translation * Matrix4::RotationX(BoundsRadians(rotationX) - kBoundsHalfPi) *
-                          BoundsRotationY(angle + BoundsRadians(rotationY) + kBoundsHalfPi) *
+                          Matrix4::RotationY(angle + BoundsRadians(rotationY) + kBoundsHalfPi) *
                           Matrix4::Scale(s, s, s);
     return Camera::Instance().GetViewProjection() * model;
 }
