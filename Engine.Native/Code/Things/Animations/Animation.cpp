@@ -144,8 +144,7 @@ void Animation::Defaults()
     mAdvanced = false;
 }
 
-void Animation::Init(AnimationData* data, HashGuid group, Vector2 location, Thing* owner, bool muted,
-                     Animation* spawner)
+void Animation::BeginInit(AnimationData* data, Vector2 location, Thing* owner)
 {
     // A live animation set up again would drop its light and private body: Defaults gives them back.
     VEL_CHECK(mIsDisposed, "mIsDisposed", nullptr, "initializing an existing animation, dispose first");
@@ -156,6 +155,12 @@ void Animation::Init(AnimationData* data, HashGuid group, Vector2 location, Thin
         mName = data->mName;
     if (owner != nullptr)
         Attach(owner);
+}
+
+void Animation::Init(AnimationData* data, HashGuid group, Vector2 location, Thing* owner, bool muted,
+                     Animation* spawner)
+{
+    BeginInit(data, location, owner);
     mMuted = muted;
     mGroup = group;
     InitFromData(spawner, true);

@@ -199,6 +199,9 @@ public:
     // members of their own extend it. A light still held is reported ("Leaking light") and given
     // back to the light system; a private owner body is freed.
     virtual void Defaults();
+    // The start every sprite kind's Init shares: a disposed slot checked, the kind's defaults, the
+    // record, the location, the name and the owner.
+    void BeginInit(AnimationData* data, Vector2 location, Thing* owner);
     // The model kind loads its model from the record; the others do nothing.
     virtual void ApplyData(AnimationData* data) {}
     // Begins a new cycle.

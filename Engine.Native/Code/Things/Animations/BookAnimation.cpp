@@ -67,14 +67,7 @@ void BookAnimation::Defaults()
 void BookAnimation::Init(AnimationData* data, HashGuid group, Vector2 location, Thing* owner, bool muted,
                          Animation* spawner)
 {
-    VEL_CHECK(mIsDisposed, "mIsDisposed", nullptr, "initializing an existing animation, dispose first");
-    Defaults();
-    pData = data;
-    mLocation = location;
-    if (data != nullptr)
-        mName = data->mName;
-    if (owner != nullptr)
-        Attach(owner);
+    BeginInit(data, location, owner);
     // A record without a frame range (one the load never finished) has no frame to start on: it
     // keeps frame 0 and gets neither a frame component nor a frame driver.
     const bool framed = data != nullptr && data->mDef.mEndFrame >= data->mDef.mStartFrame;

@@ -68,14 +68,7 @@ void SlideAnimation::Defaults()
 void SlideAnimation::Init(AnimationData* data, HashGuid group, Vector2 location, Thing* owner, bool muted,
                           Animation* spawner)
 {
-    VEL_CHECK(mIsDisposed, "mIsDisposed", nullptr, "initializing an existing animation, dispose first");
-    Defaults();
-    pData = data;
-    mLocation = location;
-    if (data != nullptr)
-        mName = data->mName;
-    if (owner != nullptr)
-        Attach(owner);
+    BeginInit(data, location, owner);
     OpenMovie(data);
     mMuted = muted;
     mGroup = group;
