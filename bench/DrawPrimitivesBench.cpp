@@ -53,6 +53,7 @@ struct PrimitiveScene
         mImGui = ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
         io.DisplaySize = ImVec2(kArea, kArea);
+        io.IniFilename = nullptr;
         // The thick anti-aliased outlines pass 65,536 vertices; the list then splits its commands.
         io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
         unsigned char* pixels = nullptr;
