@@ -91,6 +91,7 @@ template <int32_t kShared>
     const uint32_t kept = LoadChunkWord(from + lastOffset, 0);
     StoreChunkWord(to + rowOffset, 0, e.ToWord());
     StoreChunkWord(from + takenOffset, 0, kept);
+#pragma GCC unroll 4
     for (int32_t i = 0; i <= shared; ++i)
     {
         const bool lacking = i == move.mApart;

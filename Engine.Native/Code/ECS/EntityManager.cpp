@@ -232,10 +232,12 @@ bool EntityManager::HasComponent(Entity e, ComponentType type) const
 {
     // A dead or out-of-range id is left to the general path, which reports it as it always has.
     const uint32_t changedType = type.GetTypeIndex();
-    if (e.mIndex == 0 || e.mIndex >= static_cast<uint32_t>(kMaxEntities) || mGeneration[e.mIndex] != e.mGeneration ||
+    // Index 0 and indices past the table wrap to one unsigned test.
+    const uint32_t index = e.mIndex;
+    if (index - 1u >= static_cast<uint32_t>(kMaxEntities - 1) || mGeneration[index] != e.mGeneration ||
         changedType >= static_cast<uint32_t>(ComponentManager::kTypeCount))
         return false;
-    const ComponentIndex current = mComponentIndices[e.mIndex];
+    const ComponentIndex current = mComponentIndices[index];
     if (!current.HasLocation())
         return false;
     // The last move's entry is tried first: changes come in runs of the same type from the same
@@ -282,7 +284,7 @@ bool EntityManager::HasComponent(Entity e, ComponentType type) const
     mComponentIndices[filler.mIndex] = current;
     if (oldCount == 1)
         mChainsChanged = true;
-    mComponentIndices[e.mIndex] =
+    mComponentIndices[index] =
         ComponentIndex{static_cast<uint32_t>(row), last.mTemplate, static_cast<uint16_t>(chunkIndex)};
     MoveWordRow(chunk, e, oldChunk, oldRow, move);
     return true;
