@@ -8,7 +8,8 @@
 // answered and silenced here so that the jobs share the chunks. BM_RunSystems is a whole run of
 // the manager's 24 systems and its caching and playback over the same entities. BM_MotionStep is
 // the four motion systems alone over 10000 and 32000 entities that have only their components,
-// beside BM_TbbMotionStep.
+// beside BM_TbbMotionStep. The counter "incomplete" gives the entities that did not get every
+// type because the manager's chunks ran out (at 32000 some do; both sides step the same scene).
 // Run in a Release build, pinned, as medians of repetitions:
 //   taskset -c 2,3 build/release/bench/EntitySystemsBench --benchmark_repetitions=5
 //   --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
@@ -100,13 +101,38 @@ struct Scene
     }
     ~Scene()
     {
-        SetAssertHandler(nullptr);
         for (Animation* animation : mAnimations)
+        {
+            const Entity entity = animation->mEntity;
             AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)]->DestroyAnimation(animation);
+            // The manager does not destroy animations it never listed: their ids go here, or the
+            // next scenes of the run would find the manager's ids used up.
+            if (EntityManager::IsAlive(entity))
+                Manager().DestroyEntity(entity);
+        }
         AnimationManager::Exit();
         GameDataManager::sAnimationDataMap.erase(mRecord.mName);
         Manager().mCommandBuffer.Clear();
         Manager().Update(0.0f);
+        SetAssertHandler(nullptr);
+    }
+    // The entities that did not get every type (the manager's chunks ran out).
+    template <size_t kTypeCount>
+    int32_t CountIncomplete(const ComponentType (&types)[kTypeCount]) const
+    {
+        int32_t incomplete = 0;
+        for (const Animation* animation : mAnimations)
+        {
+            for (const ComponentType type : types)
+            {
+                if (!Manager().HasComponent(animation->mEntity, type))
+                {
+                    ++incomplete;
+                    break;
+                }
+            }
+        }
+        return incomplete;
     }
     static EntityManager& Manager() { return EntityManager::GetManager(ManagerId::World); }
     // A step starts with a fresh query buffer and fresh query records.
@@ -150,6 +176,7 @@ void BM_SystemsStep(benchmark::State& state)
     JobSystem::Initialize(Workers(state), Workers(state) + 2);
     {
         Scene scene(static_cast<int32_t>(state.range(1)), kAnimationTypes);
+        state.counters["incomplete"] = scene.CountIncomplete(kAnimationTypes);
         for (auto _ : state)
         {
             Scene::BeginStep();
@@ -172,6 +199,7 @@ void BM_RunSystems(benchmark::State& state)
     JobSystem::Initialize(Workers(state), Workers(state) + 2);
     {
         Scene scene(static_cast<int32_t>(state.range(1)), kAnimationTypes);
+        state.counters["incomplete"] = scene.CountIncomplete(kAnimationTypes);
         SystemsManager systems(&Scene::Manager());
         systems.Initialize();
         for (auto _ : state)
@@ -201,6 +229,7 @@ void BM_TbbStep(benchmark::State& state)
     JobSystem::Initialize(0, 2);
     {
         Scene scene(static_cast<int32_t>(state.range(1)), kAnimationTypes);
+        state.counters["incomplete"] = scene.CountIncomplete(kAnimationTypes);
         tbb::task_arena arena(static_cast<int>(Workers(state) + 1));
         arena.initialize();
         for (auto _ : state)
@@ -239,6 +268,7 @@ void BM_MotionStep(benchmark::State& state)
     JobSystem::Initialize(Workers(state), Workers(state) + 2);
     {
         Scene scene(static_cast<int32_t>(state.range(1)), kMotionTypes);
+        state.counters["incomplete"] = scene.CountIncomplete(kMotionTypes);
         for (auto _ : state)
         {
             Scene::BeginStep();
@@ -257,6 +287,7 @@ void BM_TbbMotionStep(benchmark::State& state)
     JobSystem::Initialize(0, 2);
     {
         Scene scene(static_cast<int32_t>(state.range(1)), kMotionTypes);
+        state.counters["incomplete"] = scene.CountIncomplete(kMotionTypes);
         tbb::task_arena arena(static_cast<int>(Workers(state) + 1));
         arena.initialize();
         for (auto _ : state)

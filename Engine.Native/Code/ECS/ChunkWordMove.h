@@ -52,59 +52,96 @@ struct ChunkWordMove
     int32_t mShared = 0;
     int32_t mApart = 0;
     bool mAdding = false;
+
+    int32_t SourceTypes() const { return mShared + (mAdding ? 0 : 1); }
+    int32_t DestinationTypes() const { return mShared + (mAdding ? 1 : 0); }
 };
 
-// Moves the entity of the source row (within the source) to the end of the destination, as
-// MoveEntityRow does, for chunks of word-only templates paired as `move` says; returns the new row.
-// The caller has made sure there is room.
-inline int32_t MoveWordRow(Chunk& destination, Entity e, Chunk& source, int32_t sourceIndex, ChunkWordMove move)
+// The words of a chunk of `typeCount` types that all hold words, as InitChunk lays them out: after
+// the descriptors come the entity ids and then the value arrays, each mCapacity words long, so
+// column 0 is the entity ids and column k + 1 the k-th array, at k + 1 times the capacity.
+inline uint8_t* ChunkWordColumns(Chunk& chunk, int32_t typeCount)
 {
-    const int32_t row = destination.mCount;
-    const int32_t last = source.mCount - 1;
+    return chunk.mBuffer + static_cast<size_t>(Chunk::kDescriptorSize) * static_cast<size_t>(typeCount);
+}
+
+// The body of MoveWordRow for `kShared` arrays both chunks have (-1: as many as `move` says), so
+// that the usual small counts run unrolled.
+template <int32_t kShared>
+[[gnu::always_inline]] inline void MoveWordColumns(Chunk& destination, Entity e, Chunk& source, int32_t sourceIndex,
+                                                   int32_t row, int32_t last, ChunkWordMove move)
+{
+    const int32_t shared = kShared >= 0 ? kShared : move.mShared;
+    const int32_t sourceTypes = kShared >= 0 ? kShared + (move.mAdding ? 0 : 1) : move.SourceTypes();
+    const int32_t destinationTypes = kShared >= 0 ? kShared + (move.mAdding ? 1 : 0) : move.DestinationTypes();
+    const size_t sourceStride = static_cast<size_t>(source.mCapacity) * kChunkWordSize;
+    const size_t destinationStride = static_cast<size_t>(destination.mCapacity) * kChunkWordSize;
     const size_t takenOffset = static_cast<size_t>(sourceIndex) * kChunkWordSize;
     const size_t lastOffset = static_cast<size_t>(last) * kChunkWordSize;
     const size_t rowOffset = static_cast<size_t>(row) * kChunkWordSize;
+    uint8_t* from = ChunkWordColumns(source, sourceTypes);
+    uint8_t* to = ChunkWordColumns(destination, destinationTypes);
+    ComponentInfo* fromInfo = ChunkDescriptors(source);
+    ComponentInfo* toInfo = ChunkDescriptors(destination);
     const int32_t grownSize = static_cast<int32_t>(rowOffset + kChunkWordSize);
     const int32_t shrunkSize = static_cast<int32_t>(lastOffset);
-    ComponentInfo* to = ChunkDescriptors(destination);
-    ComponentInfo* from = ChunkDescriptors(source);
-    // Each array's address is read before any value is written: a write through the chunk's bytes
-    // could otherwise be taken to change the descriptors. Both copies of the source row are read
-    // before either is written, as the last row may be the taken one.
-    auto carry = [&](ComponentInfo& into, ComponentInfo& out) {
-        uint8_t* const intoData = into.mData;
-        uint8_t* const outData = out.mData;
-        const uint32_t moved = LoadChunkWord(outData + takenOffset, 0);
-        const uint32_t kept = LoadChunkWord(outData + lastOffset, 0);
-        StoreChunkWord(intoData + rowOffset, 0, moved);
-        StoreChunkWord(outData + takenOffset, 0, kept);
-        into.mCurrentSize = grownSize;
-        out.mCurrentSize = shrunkSize;
-    };
-    for (int32_t i = 0; i <= move.mShared; ++i)
+
+    // The entity ids, then each array with its size. Both copies of the source row are read before
+    // either is written, as the last row may be the taken one.
+    const uint32_t kept = LoadChunkWord(from + lastOffset, 0);
+    StoreChunkWord(to + rowOffset, 0, e.ToWord());
+    StoreChunkWord(from + takenOffset, 0, kept);
+#pragma GCC unroll 4
+    for (int32_t i = 0; i <= shared; ++i)
     {
-        if (i != move.mApart) [[likely]]
+        const bool lacking = i == move.mApart;
+        if (!lacking || !move.mAdding)
         {
-            carry(*to++, *from++);
-        }
-        else if (move.mAdding)
-        {
-            StoreChunkWord(to->mData + rowOffset, 0, 0);
-            to->mCurrentSize = grownSize;
-            ++to;
+            from += sourceStride;
+            const uint32_t filling = LoadChunkWord(from + lastOffset, 0);
+            if (!lacking)
+            {
+                const uint32_t moved = LoadChunkWord(from + takenOffset, 0);
+                to += destinationStride;
+                StoreChunkWord(to + rowOffset, 0, moved);
+                (toInfo++)->mCurrentSize = grownSize;
+            }
+            StoreChunkWord(from + takenOffset, 0, filling);
+            (fromInfo++)->mCurrentSize = shrunkSize;
         }
         else
         {
-            uint8_t* const data = from->mData;
-            StoreChunkWord(data + takenOffset, 0, LoadChunkWord(data + lastOffset, 0));
-            from->mCurrentSize = shrunkSize;
-            ++from;
+            to += destinationStride;
+            StoreChunkWord(to + rowOffset, 0, 0);
+            (toInfo++)->mCurrentSize = grownSize;
         }
     }
-    destination.pEntities[row] = e;
-    source.pEntities[sourceIndex] = source.pEntities[last];
     source.mCount = last;
     destination.mCount = row + 1;
+}
+
+// Moves the entity of the source row (within the source) to the end of the destination, as
+// MoveEntityRow does, for chunks of word-only templates paired as `move` says; returns the new row
+// and gives the entity that now fills the source row (the moved one itself when it was the last).
+// The caller has made sure there is room. The arrays are found from the layout rather than from
+// their descriptors, whose sizes alone are written.
+[[gnu::always_inline]] inline int32_t MoveWordRow(Chunk& destination, Entity e, Chunk& source, int32_t sourceIndex,
+                                                  ChunkWordMove move, Entity* filler = nullptr)
+{
+    const int32_t row = destination.mCount;
+    const int32_t last = source.mCount - 1;
+    if (filler != nullptr)
+    {
+        const uint8_t* ids = ChunkWordColumns(source, move.SourceTypes());
+        *filler = Entity::FromWord(LoadChunkWord(ids, static_cast<size_t>(last)));
+    }
+    switch (move.mShared)
+    {
+    case 1: MoveWordColumns<1>(destination, e, source, sourceIndex, row, last, move); break;
+    case 2: MoveWordColumns<2>(destination, e, source, sourceIndex, row, last, move); break;
+    case 3: MoveWordColumns<3>(destination, e, source, sourceIndex, row, last, move); break;
+    default: MoveWordColumns<-1>(destination, e, source, sourceIndex, row, last, move); break;
+    }
     return row;
 }
 

@@ -82,6 +82,8 @@ EntityManager::~EntityManager()
 void EntityManager::Init(ManagerId id, void* buffer, int32_t bufferSize, void* queryBuffer, int32_t queryBufferSize)
 {
     mLock.Init();
+    // Structural changes come mostly from one thread at a time, queries in bursts between them.
+    mLock.EnableWriterBias();
     mLastIndex = 0;
     std::memset(mGeneration, 0, sizeof(mGeneration));
     mDestroyedCount.fetch_add(1, std::memory_order_relaxed);
@@ -208,7 +210,9 @@ void EntityManager::DestroyEntity(Entity e)
     if (!IsAliveInternal(e))
         return;
     ++mGeneration[e.mIndex];
-    mDestroyedCount.fetch_add(1, std::memory_order_relaxed);
+    // Only writers change the count, one at a time under the lock: a plain increment, not a second
+    // locked instruction beside the lock's own.
+    mDestroyedCount.store(mDestroyedCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     // At most 32767 indices are ever handed out, so the ring never overflows.
     mFreeIndices[mFreeWrite % kMaxEntities] = static_cast<int32_t>(e.mIndex);
     ++mFreeWrite;
@@ -228,56 +232,61 @@ bool EntityManager::HasComponent(Entity e, ComponentType type) const
 {
     // A dead or out-of-range id is left to the general path, which reports it as it always has.
     const uint32_t changedType = type.GetTypeIndex();
-    if (e.mIndex == 0 || e.mIndex >= static_cast<uint32_t>(kMaxEntities) || mGeneration[e.mIndex] != e.mGeneration ||
+    // Index 0 and indices past the table wrap to one unsigned test.
+    const uint32_t index = e.mIndex;
+    if (index - 1u >= static_cast<uint32_t>(kMaxEntities - 1) || mGeneration[index] != e.mGeneration ||
         changedType >= static_cast<uint32_t>(ComponentManager::kTypeCount))
         return false;
-    const ComponentIndex current = mComponentIndices[e.mIndex];
+    const ComponentIndex current = mComponentIndices[index];
     if (!current.HasLocation())
         return false;
     // The last move's entry is tried first: changes come in runs of the same type from the same
     // template, and a test the processor predicts lets the reads of the destination go ahead
     // without waiting for the entity's location.
     const uint32_t key = static_cast<uint32_t>(current.mTemplateIndex) << 8 | changedType;
-    TemplateNeighbour neighbour;
-    if (key == mLastMoveKey)
+    if (key != mLastMoveKey)
     {
-        neighbour = mLastMove;
-    }
-    else
-    {
-        neighbour = NeighboursOf(current.mTemplateIndex)[changedType];
+        const TemplateNeighbour neighbour = NeighboursOf(current.mTemplateIndex)[changedType];
         if (neighbour.mTemplate == 0)
             return false;
         mLastMoveKey = key;
-        mLastMove = neighbour;
+        mLastMove.mTemplate = neighbour.mTemplate;
+        mLastMove.mShared = neighbour.mShared;
+        mLastMove.mApart = neighbour.mApart;
+        mLastMove.mAdding = neighbour.mAdding;
+        mLastMove.mWords = neighbour.mWords;
     }
+    const LastMove& last = mLastMove;
     // The entity already has the type it would get, or lacks the one it would lose.
-    if (neighbour.mAdding != adding)
+    if (last.mAdding != adding)
         return true;
     Chunk& oldChunk = mChunks[current.mChunkIndex];
     const int32_t oldCount = oldChunk.mCount;
-    const int32_t chunkIndex = mTemplateRoomChunk[neighbour.mTemplate];
-    if (!neighbour.mWords || chunkIndex == 0 || current.mIndex >= static_cast<uint32_t>(oldCount))
+    const int32_t chunkIndex = mTemplateRoomChunk[last.mTemplate];
+    const int32_t oldRow = static_cast<int32_t>(current.mIndex);
+    if (!last.mWords || chunkIndex == 0 || oldRow >= oldCount)
+        return false;
+    Chunk& chunk = mChunks[chunkIndex];
+    const int32_t row = chunk.mCount;
+    // A move that fills the destination or opens a full chunk changes where the template's
+    // entities go: the general path takes it.
+    if (oldCount >= oldChunk.mCapacity || row + 1 >= chunk.mCapacity) [[unlikely]]
         return false;
 
-    Chunk& chunk = mChunks[chunkIndex];
-    const int32_t oldRow = static_cast<int32_t>(current.mIndex);
+    // The locations first, so that little is kept across the move of the values: the entity that
+    // was last fills the hole (unless the moved row was the last).
     ChunkWordMove move;
-    move.mShared = neighbour.mShared;
-    move.mApart = neighbour.mApart;
+    move.mShared = last.mShared;
+    move.mApart = last.mApart;
     move.mAdding = adding;
-    const int32_t row = MoveWordRow(chunk, e, oldChunk, oldRow, move);
-    if (oldCount >= oldChunk.mCapacity) [[unlikely]]
-        SetRoom(current.mTemplateIndex, current.mChunkIndex, true);
-    // The former last row now fills the hole (unless the moved row was the last).
-    if (oldRow < oldChunk.mCount)
-        mComponentIndices[oldChunk.pEntities[oldRow].mIndex] = current;
-    else if (oldChunk.mCount == 0)
+    const Entity filler = Entity::FromWord(
+        LoadChunkWord(ChunkWordColumns(oldChunk, move.SourceTypes()), static_cast<size_t>(oldCount - 1)));
+    mComponentIndices[filler.mIndex] = current;
+    if (oldCount == 1)
         mChainsChanged = true;
-    if (chunk.mCount >= chunk.mCapacity) [[unlikely]]
-        SetRoom(neighbour.mTemplate, chunkIndex, false);
-    mComponentIndices[e.mIndex] =
-        ComponentIndex{static_cast<uint32_t>(row), neighbour.mTemplate, static_cast<uint16_t>(chunkIndex)};
+    mComponentIndices[index] =
+        ComponentIndex{static_cast<uint32_t>(row), last.mTemplate, static_cast<uint16_t>(chunkIndex)};
+    MoveWordRow(chunk, e, oldChunk, oldRow, move);
     return true;
 }
 

@@ -26,7 +26,9 @@
 // the same time however many templates there are.
 //
 // Locking: the write lock covers creation, destruction, changes to an entity's set of types and
-// Update; queries take the read lock, so many workers may query at once. Liveness tests and
+// Update; queries take the read lock, so many workers may query at once. The lock gives its writer
+// bias (ReadWriteLock.h) to a thread that makes changes in long runs, which then pays no locked
+// instruction per change until another thread queries or changes. Liveness tests and
 // reading or writing one value take no lock: they are safe while no structural change runs on the
 // same manager. While systems run on workers, structural changes go through mCommandBuffer.
 //
@@ -271,7 +273,15 @@ private:
     // The entry the last one-type move used, under its template << 8 | type index (0: none, as
     // template 0 never moves).
     uint32_t mLastMoveKey = 0;
-    TemplateNeighbour mLastMove;
+    // That entry's fields, unpacked.
+    struct LastMove
+    {
+        int32_t mShared = 0;
+        int32_t mApart = 0;
+        bool mAdding = false;
+        bool mWords = false;
+        uint16_t mTemplate = 0;
+    } mLastMove;
 };
 
 inline bool EntityManager::IsAliveInternal(Entity e) const

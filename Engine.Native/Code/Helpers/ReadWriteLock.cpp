@@ -1,6 +1,7 @@
 #include "Code/Helpers/ReadWriteLock.h"
 
 #include "Platform/Os/Thread.h"
+#include "Platform/Os/ThreadFence.h"
 
 namespace vel
 {
@@ -13,6 +14,10 @@ constexpr uint32_t kDrainWaitMs = 1;
 // A writer inside without the mutex holds the lock for a few hundred nanoseconds: look this many
 // times before waiting on the semaphore.
 constexpr uint32_t kWriterSpinCount = 1500;
+
+// Bias tokens handed to threads as they first take a write lock, one per thread for the life of
+// the process.
+std::atomic<uint64_t> sNextBiasToken{kBiasUnassigned + 1};
 }  // namespace
 
 void ReadWriteLock::Init()
@@ -23,6 +28,17 @@ void ReadWriteLock::Init()
     mReadersDone.Create(0, Semaphore::kMaxCount);
     mWriterLeft.Create(0, Semaphore::kMaxCount);
     mWriterHoldsMutex = false;
+    mWriterBiased = false;
+    mBiasEnabled = false;
+    mBias.store(kBiasNone, std::memory_order_seq_cst);
+    mBiasInside.store(0, std::memory_order_seq_cst);
+    mBiasCandidate = kBiasNone;
+    mBiasStreak.store(0, std::memory_order_seq_cst);
+}
+
+void ReadWriteLock::EnableWriterBias()
+{
+    mBiasEnabled = EnableAsymmetricThreadFences();
 }
 
 void ReadWriteLock::Destroy()
@@ -40,12 +56,21 @@ void ReadWriteLock::LockRead()
     while ((state & kActiveWriter) == 0 && mWaitingWriters.load(std::memory_order_relaxed) == 0)
     {
         if (mState.compare_exchange_weak(state, state + 1, std::memory_order_seq_cst))
+        {
+            // Counted in, so no writer gives a bias from here on; one given before is revoked.
+            if (mBias.load(std::memory_order_acquire) != kBiasNone) [[unlikely]]
+                RevokeBias();
             return;
+        }
     }
     // A writer is waiting or active: the mutex holds this reader until a writer queued there is
     // done; one that took the lock without the mutex is waited for at the head of the queue.
-    MutexLock lock(mWriterMutex);
-    EnterBehindWriter(1);
+    {
+        MutexLock lock(mWriterMutex);
+        EnterBehindWriter(1);
+    }
+    if (mBias.load(std::memory_order_acquire) != kBiasNone)
+        RevokeBias();
 }
 
 void ReadWriteLock::UnlockRead()
@@ -70,6 +95,80 @@ void ReadWriteLock::LockWriteQueued()
         while ((mState.load(std::memory_order_acquire) & kReaderCountMask) != 0)
             mReadersDone.Wait(kDrainWaitMs);
     }
+    if (mBiasEnabled)
+        AfterWriterEntered();
+}
+
+void ReadWriteLock::AfterWriterEntered()
+{
+    if (mBias.load(std::memory_order_acquire) != kBiasNone)
+    {
+        RevokeBias();
+        return;
+    }
+    uint64_t token = tBiasToken;
+    if (token == kBiasUnassigned) [[unlikely]]
+    {
+        token = sNextBiasToken.fetch_add(1, std::memory_order_relaxed);
+        tBiasToken = token;
+    }
+    if (mBiasCandidate != token)
+    {
+        mBiasCandidate = token;
+        mBiasStreak.store(1, std::memory_order_relaxed);
+        return;
+    }
+    const uint32_t streak = mBiasStreak.load(std::memory_order_relaxed) + 1;
+    mBiasStreak.store(streak, std::memory_order_relaxed);
+    // Given while this writer holds the lock: whoever gets in after it sees the bias.
+    if (streak >= kBiasStreak)
+        mBias.store(token, std::memory_order_relaxed);
+}
+
+void ReadWriteLock::RevokeBias()
+{
+    uint64_t owner = mBias.load(std::memory_order_acquire);
+    for (;;)
+    {
+        if (owner == kBiasNone)
+            return;
+        if (owner == tBiasToken)
+        {
+            // The owner asking for the lock is not inside by its bias: it only lets go.
+            mBiasStreak.store(0, std::memory_order_relaxed);
+            mBias.store(kBiasNone, std::memory_order_release);
+            return;
+        }
+        if (owner == kBiasRevoking)
+        {
+            // Another thread is revoking: wait until it is done.
+            mWriterLeft.Wait(kDrainWaitMs);
+            owner = mBias.load(std::memory_order_acquire);
+            continue;
+        }
+        if (mBias.compare_exchange_weak(owner, kBiasRevoking, std::memory_order_acq_rel, std::memory_order_acquire))
+            break;
+    }
+    // From here the owner's next attempt sees the revocation; the fence makes its announcement, if
+    // it made one before that, visible here.
+    HeavyThreadFence();
+    uint32_t looks = 0;
+    while (mBiasInside.load(std::memory_order_acquire) != 0)
+    {
+        if (looks < kWriterSpinCount)
+        {
+            ++looks;
+            Thread::Pause();
+        }
+        else
+        {
+            mWriterLeft.Wait(kDrainWaitMs);
+        }
+    }
+    mBiasStreak.store(0, std::memory_order_relaxed);
+    mBias.store(kBiasNone, std::memory_order_release);
+    // A second revoker may be waiting on the semaphore.
+    mWriterLeft.Release();
 }
 
 uint64_t ReadWriteLock::EnterBehindWriter(uint64_t add)

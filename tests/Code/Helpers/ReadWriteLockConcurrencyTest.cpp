@@ -1,8 +1,11 @@
 #include "Code/Helpers/ReadWriteLock.h"
 
+#include "Platform/Os/ThreadFence.h"
+
 #include "Support/WaitFor.h"
 
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -194,6 +197,127 @@ TEST_F(ReadWriteLockConcurrencyTest, ReadersNeverSeeAHalfFinishedWrite)
     EXPECT_EQ(tornReads.load(), 0);
     EXPECT_GE(reads.load(), kMinReads);
     EXPECT_EQ(shared.mFirst, static_cast<uint64_t>(writes.load()));
+    EXPECT_EQ(mLock.GetState(), 0u);
+}
+// A thread that takes the write lock often enough alone enters by its bias, without a locked
+// instruction; a reader or writer on another thread still waits for it and takes the bias away.
+TEST_F(ReadWriteLockConcurrencyTest, AWriterThatEarnedTheBiasStillExcludesOtherThreads)
+{
+    if (!EnableAsymmetricThreadFences())
+        GTEST_SKIP() << "the system has no process-wide fence";
+    mLock.EnableWriterBias();
+    for (uint32_t i = 0; i + 1 < ReadWriteLock::kBiasStreak; ++i)
+    {
+        mLock.LockWrite();
+        mLock.UnlockWrite();
+    }
+    EXPECT_FALSE(mLock.HoldsWriterBias());
+    mLock.LockWrite();
+    mLock.UnlockWrite();
+    ASSERT_TRUE(mLock.HoldsWriterBias());
+
+    mLock.LockWrite();
+    EXPECT_EQ(mLock.GetState(), ReadWriteLock::kActiveWriter);
+    std::atomic<bool> reading{false};
+    std::atomic<bool> writing{false};
+    std::thread reader([&] {
+        ReadLockScope read(mLock);
+        reading = true;
+    });
+    std::thread writer([&] {
+        WriteLockScope write(mLock);
+        writing = true;
+    });
+    EXPECT_TRUE(StaysFalse([&] { return reading.load() || writing.load(); }));
+    mLock.UnlockWrite();
+    reader.join();
+    writer.join();
+    EXPECT_TRUE(reading.load());
+    EXPECT_TRUE(writing.load());
+    EXPECT_FALSE(mLock.HoldsWriterBias());
+    EXPECT_EQ(mLock.GetState(), 0u);
+
+    // The owner taking the read lock lets its bias go at once.
+    for (uint32_t i = 0; i < ReadWriteLock::kBiasStreak; ++i)
+    {
+        mLock.LockWrite();
+        mLock.UnlockWrite();
+    }
+    ASSERT_TRUE(mLock.HoldsWriterBias());
+    mLock.LockRead();
+    EXPECT_FALSE(mLock.HoldsWriterBias());
+    EXPECT_EQ(mLock.GetState(), 1u);
+    mLock.UnlockRead();
+}
+
+// One thread writes much and earns the bias again and again; readers and a second writer take it
+// away each time. Nobody ever sees the two fields differ.
+TEST_F(ReadWriteLockConcurrencyTest, ABiasTakenAndGivenBackNeverLetsAHalfFinishedWriteBeSeen)
+{
+    if (!EnableAsymmetricThreadFences())
+        GTEST_SKIP() << "the system has no process-wide fence";
+    mLock.EnableWriterBias();
+    constexpr int kReaders = 3;
+    constexpr int kWrites = 20000;
+    constexpr int kMinReads = 2000;
+    uint64_t first = 0;
+    uint64_t second = 0;
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0};
+    std::atomic<int> tornReads{0};
+    std::atomic<int> biasedWrites{0};
+    std::atomic<int> mainWrites{0};
+    std::atomic<int> otherWrites{0};
+
+    std::vector<std::thread> threads;
+    threads.emplace_back([&] {
+        for (int i = 0; i < kWrites || reads.load() < kMinReads; ++i)
+        {
+            {
+                WriteLockScope write(mLock);
+                ++first;
+                ++second;
+                ++mainWrites;
+            }
+            if (mLock.HoldsWriterBias())
+                ++biasedWrites;
+        }
+        done = true;
+    });
+    threads.emplace_back([&] {
+        while (!done.load())
+        {
+            {
+                WriteLockScope write(mLock);
+                ++first;
+                ++second;
+                ++otherWrites;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    for (int r = 0; r < kReaders; ++r)
+    {
+        threads.emplace_back([&] {
+            while (!done.load())
+            {
+                {
+                    ReadLockScope read(mLock);
+                    if (first != second)
+                        ++tornReads;
+                    ++reads;
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+
+    EXPECT_EQ(tornReads.load(), 0);
+    EXPECT_GT(biasedWrites.load(), 0);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first, static_cast<uint64_t>(mainWrites.load() + otherWrites.load()));
     EXPECT_EQ(mLock.GetState(), 0u);
 }
 }  // namespace
