@@ -31,11 +31,6 @@ bool SignedLess(Entity a, Entity b)
     return static_cast<int32_t>(a.ToWord()) < static_cast<int32_t>(b.ToWord());
 }
 
-bool KeyLess(const IsometricSceneGraph::Node& node, uint32_t key)
-{
-    return Word(node.Key) < key;
-}
-
 void InsertSorted(IsometricSceneGraph::EntitySet& set, Entity entity)
 {
     auto it = std::lower_bound(set.begin(), set.end(), entity, SignedLess);
@@ -338,20 +333,48 @@ bool IsometricSceneGraph::GatherCandidates(const Rectangle& area)
     return true;
 }
 
+namespace
+{
+template <typename List>
+auto FindEdgeOrder(List& list, uint32_t other)
+{
+    return std::lower_bound(list.begin(), list.end(), other,
+                            [](const auto& entry, uint32_t key) { return entry.mOther < key; });
+}
+
+template <typename List>
+void SetInEdgeOrders(List& list, uint32_t other, SortOrder order)
+{
+    const auto it = FindEdgeOrder(list, other);
+    if (it != list.end() && it->mOther == other)
+        it->mOrder = order;
+    else
+        list.insert(it, {other, order});
+}
+
+template <typename List>
+void EraseFromEdgeOrders(List& list, uint32_t other)
+{
+    const auto it = FindEdgeOrder(list, other);
+    if (it != list.end() && it->mOther == other)
+        list.erase(it);
+}
+}  // namespace
+
 void IsometricSceneGraph::SetEdgeOrder(Entity a, Entity b, SortOrder order)
 {
-    mEdgeOrders[Word(a)][Word(b)] = order;
-    mEdgeOrders[Word(b)][Word(a)] = order;
+    SetInEdgeOrders(mEdgeOrders[Word(a)], Word(b), order);
+    SetInEdgeOrders(mEdgeOrders[Word(b)], Word(a), order);
 }
 
 void IsometricSceneGraph::EraseEdgeOrder(Entity a, Entity b)
 {
     auto it = mEdgeOrders.find(Word(a));
     if (it != mEdgeOrders.end())
-        it.value().erase(Word(b));
+        EraseFromEdgeOrders(it.value(), Word(b));
     it = mEdgeOrders.find(Word(b));
     if (it != mEdgeOrders.end())
-        it.value().erase(Word(a));
+        EraseFromEdgeOrders(it.value(), Word(a));
 }
 
 bool IsometricSceneGraph::ApplyEdgeChanges(const Node& updated, const EdgeChangeList& changes)
@@ -392,6 +415,11 @@ bool IsometricSceneGraph::ApplyEdgeChanges(const Node& updated, const EdgeChange
     return needsSort;
 }
 
+size_t IsometricSceneGraph::LowerBoundOf(uint32_t key) const
+{
+    return static_cast<size_t>(std::lower_bound(mNodeKeys.begin(), mNodeKeys.end(), key) - mNodeKeys.begin());
+}
+
 bool IsometricSceneGraph::UpdateNodes(Span<const Node> nodes)
 {
     ProfileZone zone;
@@ -399,12 +427,26 @@ bool IsometricSceneGraph::UpdateNodes(Span<const Node> nodes)
     ++mUpdateCount;
     bool needsSort = false;
 
+    // A large batch (a scene's first build) sizes the stores once instead of growing them step by
+    // step; nothing observable depends on their capacity.
+    const size_t expected = mNodes.size() + static_cast<size_t>(nodes.Size());
+    if (expected > mNodes.capacity())
+    {
+        mNodes.reserve(expected);
+        mNodeKeys.reserve(expected);
+        mFiled.reserve(expected);
+        mOutgoing.reserve(expected);
+        mIncoming.reserve(expected);
+        mEdgeOrders.reserve(expected);
+    }
     for (const Node& node : nodes)
     {
-        auto it = std::lower_bound(mNodes.begin(), mNodes.end(), Word(node.Key), KeyLess);
+        const size_t position = LowerBoundOf(Word(node.Key));
+        const auto it = mNodes.begin() + static_cast<std::ptrdiff_t>(position);
         if (it == mNodes.end() || !(it->Key == node.Key))
         {
             mNodes.insert(it, node);
+            mNodeKeys.insert(mNodeKeys.begin() + static_cast<std::ptrdiff_t>(position), Word(node.Key));
             needsSort = true;
         }
         else
@@ -438,7 +480,7 @@ bool IsometricSceneGraph::UpdateNodes(Span<const Node> nodes)
             for (uint32_t key : mCandidates)
             {
                 if (key != Word(updated.Key))
-                    DecidePair(updated, *std::lower_bound(mNodes.begin(), mNodes.end(), key, KeyLess), changes);
+                    DecidePair(updated, mNodes[LowerBoundOf(key)], changes);
             }
         }
         else
@@ -691,11 +733,11 @@ bool IsometricSceneGraph::RemoveNodeFromSets(Entity entity)
     if (orders != mEdgeOrders.end())
     {
         found = true;
-        for (const auto& [other, order] : orders->second)
+        for (const EdgeOrderEntry& entry : orders->second)
         {
-            const auto otherOrders = mEdgeOrders.find(other);
+            const auto otherOrders = mEdgeOrders.find(entry.mOther);
             if (otherOrders != mEdgeOrders.end())
-                otherOrders.value().erase(Word(entity));
+                EraseFromEdgeOrders(otherOrders.value(), Word(entity));
         }
         mEdgeOrders.erase(Word(entity));
     }
@@ -704,10 +746,12 @@ bool IsometricSceneGraph::RemoveNodeFromSets(Entity entity)
 
 bool IsometricSceneGraph::RemoveNode(Entity entity)
 {
-    auto it = std::lower_bound(mNodes.begin(), mNodes.end(), Word(entity), KeyLess);
+    const size_t position = LowerBoundOf(Word(entity));
+    const auto it = mNodes.begin() + static_cast<std::ptrdiff_t>(position);
     if (it != mNodes.end() && it->Key == entity)
     {
         mNodes.erase(it);
+        mNodeKeys.erase(mNodeKeys.begin() + static_cast<std::ptrdiff_t>(position));
         UnfileNode(entity);
         return RemoveNodeFromSets(entity);
     }
@@ -725,8 +769,8 @@ std::optional<int32_t> IsometricSceneGraph::FindOrder(Entity entity) const
 
 const IsometricSceneGraph::Node* IsometricSceneGraph::FindNode(Entity entity) const
 {
-    const auto it = std::lower_bound(mNodes.begin(), mNodes.end(), Word(entity), KeyLess);
-    return it != mNodes.end() && it->Key == entity ? &*it : nullptr;
+    const size_t position = LowerBoundOf(Word(entity));
+    return position < mNodes.size() && mNodes[position].Key == entity ? &mNodes[position] : nullptr;
 }
 
 bool IsometricSceneGraph::IsInCycle(Entity entity) const
@@ -755,10 +799,10 @@ std::optional<SortOrder> IsometricSceneGraph::GetEdgeOrder(Entity a, Entity b) c
     const auto outer = mEdgeOrders.find(Word(a));
     if (outer == mEdgeOrders.end())
         return std::nullopt;
-    const auto inner = outer->second.find(Word(b));
-    if (inner == outer->second.end())
+    const auto inner = FindEdgeOrder(outer->second, Word(b));
+    if (inner == outer->second.end() || inner->mOther != Word(b))
         return std::nullopt;
-    return inner->second;
+    return inner->mOrder;
 }
 
 }  // namespace vel

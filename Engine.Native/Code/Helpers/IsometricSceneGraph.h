@@ -169,6 +169,8 @@ private:
     bool GatherCandidates(const Rectangle& area);
 
     EntitySet& OutgoingOf(Entity entity);
+    // The place of the first stored node whose id is not below `key`.
+    size_t LowerBoundOf(uint32_t key) const;
     EntitySet& IncomingOf(Entity entity);
     // Decides the pair (A the updated node, B a stored one) and records the edge it gives.
     void DecidePair(const Node& a, const Node& b, EdgeChangeList& changes) const;
@@ -187,13 +189,23 @@ private:
     float mOriginY = 0.0f;
     uint32_t mRowShift = 0;
     std::vector<Node> mNodes;
+    // The nodes' ids in the same order, searched instead of the wide records.
+    std::vector<uint32_t> mNodeKeys;
     tsl::robin_map<uint32_t, EntitySet> mOutgoing;
     tsl::robin_map<uint32_t, EntitySet> mIncoming;
     tsl::robin_map<uint32_t, int32_t> mOrder;
     std::vector<std::vector<Entity>> mComponents;
     uint64_t mUpdateCount = 0;
     uint64_t mSortCount = 0;
-    tsl::robin_map<uint32_t, tsl::robin_map<uint32_t, SortOrder>> mEdgeOrders;
+    // A node's edge orders by the other node's id, ascending: a handful per node, searched by
+    // halves. A node keeps its (possibly empty) list once it has had an edge.
+    struct EdgeOrderEntry
+    {
+        uint32_t mOther = 0;
+        SortOrder mOrder{};
+    };
+    using EdgeOrderList = std::vector<EdgeOrderEntry>;
+    tsl::robin_map<uint32_t, EdgeOrderList> mEdgeOrders;
     tsl::robin_map<uint64_t, std::vector<FiledArea>> mSquares;
     tsl::robin_map<uint32_t, Filing> mFiled;
     std::vector<FiledArea> mWideNodes;
