@@ -78,12 +78,48 @@ void* ThreadBumpAllocator::AllocSlow(uint64_t size, uint32_t alignment)
 BumpAllocator::BumpAllocator(uint64_t capacity)
 {
     mBuffer = AllocateBlock(capacity, mCapacity);
+    mBias.Init();
+    mBias.Enable();
 }
 
 BumpAllocator::~BumpAllocator()
 {
     VEL_FREE(mBuffer);
     mBuffer = nullptr;
+    mBias.Destroy();
+}
+
+void BumpAllocator::EnterShared()
+{
+    mSharedUsers.fetch_add(1, std::memory_order_seq_cst);
+    if (mBias.IsGiven())
+        mBias.Revoke();
+}
+
+void* BumpAllocator::AllocShared(uint64_t size, uint32_t alignment)
+{
+    EnterShared();
+    uint64_t offset = mOffset.load(std::memory_order_acquire);
+    BumpAllocation::Reservation reservation;
+    void* block = nullptr;
+    if (BumpAllocation::Reserve(offset, mCapacity, size, alignment, reservation) &&
+        mOffset.compare_exchange_strong(offset, reservation.mNext, std::memory_order_acq_rel,
+                                        std::memory_order_acquire))
+    {
+        if (mHighWaterMark.load(std::memory_order_relaxed) < reservation.mNext)
+            RaiseHighWaterMark(reservation.mNext);
+        // The bytes from `offset` to the new offset are this request's alone after the swap.
+        block = BumpAllocation::Place(mBuffer, offset, reservation);
+    }
+    else
+    {
+        block = AllocSlow(size, alignment);
+    }
+    // Requests that were served count towards the caller's bias.
+    if (block != nullptr)
+        mBias.CountTowards(&mSharedUsers);
+    LeaveShared();
+    return block;
 }
 
 void* BumpAllocator::AllocSlow(uint64_t size, uint32_t requestedAlignment)
@@ -113,16 +149,33 @@ void BumpAllocator::RaiseHighWaterMark(uint64_t offset)
 
 void BumpAllocator::Reset()
 {
+    if (mBias.TryEnter())
+    {
+        mOffset.store(0, std::memory_order_release);
+        mBias.Leave();
+        return;
+    }
+    EnterShared();
     mOffset.store(0, std::memory_order_release);
+    LeaveShared();
 }
 
 void BumpAllocator::Rewind(uint64_t mark)
 {
+    if (mBias.TryEnter())
+    {
+        if (mark < mOffset.load(std::memory_order_relaxed))
+            mOffset.store(mark, std::memory_order_release);
+        mBias.Leave();
+        return;
+    }
+    EnterShared();
     uint64_t offset = mOffset.load(std::memory_order_acquire);
     while (mark < offset &&
            !mOffset.compare_exchange_weak(offset, mark, std::memory_order_acq_rel, std::memory_order_acquire))
     {
     }
+    LeaveShared();
 }
 
 }  // namespace vel

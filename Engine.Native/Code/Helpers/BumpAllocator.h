@@ -10,7 +10,10 @@
 // BumpAllocator is the same for memory several threads take within one frame: its offset is an
 // atomic that each request moves past its reservation with one compare-and-swap, so threads never
 // wait on a lock and take disjoint blocks, each placed as the single-thread rules below give for
-// the offset it found. It is emptied by Reset or Rewind, which may run beside requests.
+// the offset it found. A thread that made WriterBias::kStreak requests in a row with nobody else
+// requesting holds the allocator's writer bias (WriterBias.h) and moves the offset with plain
+// stores until another thread's request, reset or rewind revokes it. It is emptied by Reset or
+// Rewind, which may run beside requests.
 //
 // Alloc (size, alignment): alignment is a power of two of at least 4 (anything else is reported
 // and rounded up to one). Every request reserves `size + alignment` bytes: the block is preceded
@@ -19,6 +22,8 @@
 // reservation does not fit, the request logs an error, reports "<name> out of memory: end >
 // capacity" and returns null; the offset is unchanged and smaller requests may still succeed.
 // A block that could not be allocated at construction leaves capacity 0: every request fails.
+#include "Code/Helpers/WriterBias.h"
+
 #include <atomic>
 #include <cstdint>
 
@@ -143,18 +148,24 @@ public:
 
     void* Alloc(uint64_t size, uint32_t alignment)
     {
-        uint64_t offset = mOffset.load(std::memory_order_acquire);
-        BumpAllocation::Reservation reservation;
-        if (BumpAllocation::Reserve(offset, mCapacity, size, alignment, reservation) &&
-            mOffset.compare_exchange_strong(offset, reservation.mNext, std::memory_order_acq_rel,
-                                            std::memory_order_acquire))
+        // The thread that holds the bias bumps the offset with plain stores: nobody else is inside.
+        if (mBias.TryEnter())
         {
-            if (mHighWaterMark.load(std::memory_order_relaxed) < reservation.mNext)
-                RaiseHighWaterMark(reservation.mNext);
-            // The bytes from `offset` to the new offset are this request's alone after the swap.
-            return BumpAllocation::Place(mBuffer, offset, reservation);
+            const uint64_t offset = mOffset.load(std::memory_order_relaxed);
+            BumpAllocation::Reservation reservation;
+            const bool fits = BumpAllocation::Reserve(offset, mCapacity, size, alignment, reservation);
+            if (fits) [[likely]]
+            {
+                mOffset.store(reservation.mNext, std::memory_order_relaxed);
+                if (mHighWaterMark.load(std::memory_order_relaxed) < reservation.mNext)
+                    RaiseHighWaterMark(reservation.mNext);
+            }
+            uint8_t* block = fits ? BumpAllocation::Place(mBuffer, offset, reservation) : nullptr;
+            mBias.Leave();
+            if (fits)
+                return block;
         }
-        return AllocSlow(size, alignment);
+        return AllocShared(size, alignment);
     }
     // Empties the allocator; the high-water mark stays.
     void Reset();
@@ -165,17 +176,28 @@ public:
     uint64_t GetHighWaterMark() const { return mHighWaterMark.load(std::memory_order_acquire); }
     uint64_t GetCapacity() const { return mCapacity; }
     const uint8_t* GetBuffer() const { return mBuffer; }
+    // Whether the calling thread holds the writer bias (for tests).
+    bool HoldsWriterBias() const { return mBias.HeldByCaller(); }
 
 private:
-    // Every request the inline path did not take: a bad alignment, no room, or another thread's
-    // request in between.
+    // Requests from threads without the bias: counted on the shared way, one compare-and-swap.
+    void* AllocShared(uint64_t size, uint32_t alignment);
+    // Every request the shared way's first attempt did not take: a bad alignment, no room, or
+    // another thread's request in between.
     void* AllocSlow(uint64_t size, uint32_t alignment);
     void RaiseHighWaterMark(uint64_t offset);
+    // Enters and leaves the shared way: counted, and past any bias.
+    void EnterShared();
+    void LeaveShared() { mSharedUsers.fetch_sub(1, std::memory_order_seq_cst); }
 
     uint8_t* mBuffer = nullptr;
     std::atomic<uint64_t> mOffset = 0;
     std::atomic<uint64_t> mHighWaterMark = 0;
     uint64_t mCapacity = 0;
+    // The threads on the shared way, and the bias for the thread that allocates most (most often
+    // the only one): it takes its requests without an atomic read-modify-write.
+    std::atomic<uint32_t> mSharedUsers{0};
+    WriterBias mBias;
 };
 
 }  // namespace vel

@@ -1,7 +1,6 @@
 #include "Code/Helpers/ReadWriteLock.h"
 
 #include "Platform/Os/Thread.h"
-#include "Platform/Os/ThreadFence.h"
 
 namespace vel
 {
@@ -14,10 +13,6 @@ constexpr uint32_t kDrainWaitMs = 1;
 // A writer inside without the mutex holds the lock for a few hundred nanoseconds: look this many
 // times before waiting on the semaphore.
 constexpr uint32_t kWriterSpinCount = 1500;
-
-// Bias tokens handed to threads as they first take a write lock, one per thread for the life of
-// the process.
-std::atomic<uint64_t> sNextBiasToken{kBiasUnassigned + 1};
 }  // namespace
 
 void ReadWriteLock::Init()
@@ -29,16 +24,7 @@ void ReadWriteLock::Init()
     mWriterLeft.Create(0, Semaphore::kMaxCount);
     mWriterHoldsMutex = false;
     mWriterBiased = false;
-    mBiasEnabled = false;
-    mBias.store(kBiasNone, std::memory_order_seq_cst);
-    mBiasInside.store(0, std::memory_order_seq_cst);
-    mBiasCandidate = kBiasNone;
-    mBiasStreak.store(0, std::memory_order_seq_cst);
-}
-
-void ReadWriteLock::EnableWriterBias()
-{
-    mBiasEnabled = EnableAsymmetricThreadFences();
+    mBias.Init();
 }
 
 void ReadWriteLock::Destroy()
@@ -46,6 +32,7 @@ void ReadWriteLock::Destroy()
     mWriterMutex.Destroy();
     mReadersDone.Close();
     mWriterLeft.Close();
+    mBias.Destroy();
 }
 
 void ReadWriteLock::LockRead()
@@ -58,8 +45,8 @@ void ReadWriteLock::LockRead()
         if (mState.compare_exchange_weak(state, state + 1, std::memory_order_seq_cst))
         {
             // Counted in, so no writer gives a bias from here on; one given before is revoked.
-            if (mBias.load(std::memory_order_acquire) != kBiasNone) [[unlikely]]
-                RevokeBias();
+            if (mBias.IsGiven()) [[unlikely]]
+                mBias.Revoke();
             return;
         }
     }
@@ -69,8 +56,8 @@ void ReadWriteLock::LockRead()
         MutexLock lock(mWriterMutex);
         EnterBehindWriter(1);
     }
-    if (mBias.load(std::memory_order_acquire) != kBiasNone)
-        RevokeBias();
+    if (mBias.IsGiven())
+        mBias.Revoke();
 }
 
 void ReadWriteLock::UnlockRead()
@@ -95,80 +82,16 @@ void ReadWriteLock::LockWriteQueued()
         while ((mState.load(std::memory_order_acquire) & kReaderCountMask) != 0)
             mReadersDone.Wait(kDrainWaitMs);
     }
-    if (mBiasEnabled)
+    if (mBias.IsEnabled())
         AfterWriterEntered();
 }
 
 void ReadWriteLock::AfterWriterEntered()
 {
-    if (mBias.load(std::memory_order_acquire) != kBiasNone)
-    {
-        RevokeBias();
-        return;
-    }
-    uint64_t token = tBiasToken;
-    if (token == kBiasUnassigned) [[unlikely]]
-    {
-        token = sNextBiasToken.fetch_add(1, std::memory_order_relaxed);
-        tBiasToken = token;
-    }
-    if (mBiasCandidate != token)
-    {
-        mBiasCandidate = token;
-        mBiasStreak.store(1, std::memory_order_relaxed);
-        return;
-    }
-    const uint32_t streak = mBiasStreak.load(std::memory_order_relaxed) + 1;
-    mBiasStreak.store(streak, std::memory_order_relaxed);
-    // Given while this writer holds the lock: whoever gets in after it sees the bias.
-    if (streak >= kBiasStreak)
-        mBias.store(token, std::memory_order_relaxed);
-}
-
-void ReadWriteLock::RevokeBias()
-{
-    uint64_t owner = mBias.load(std::memory_order_acquire);
-    for (;;)
-    {
-        if (owner == kBiasNone)
-            return;
-        if (owner == tBiasToken)
-        {
-            // The owner asking for the lock is not inside by its bias: it only lets go.
-            mBiasStreak.store(0, std::memory_order_relaxed);
-            mBias.store(kBiasNone, std::memory_order_release);
-            return;
-        }
-        if (owner == kBiasRevoking)
-        {
-            // Another thread is revoking: wait until it is done.
-            mWriterLeft.Wait(kDrainWaitMs);
-            owner = mBias.load(std::memory_order_acquire);
-            continue;
-        }
-        if (mBias.compare_exchange_weak(owner, kBiasRevoking, std::memory_order_acq_rel, std::memory_order_acquire))
-            break;
-    }
-    // From here the owner's next attempt sees the revocation; the fence makes its announcement, if
-    // it made one before that, visible here.
-    HeavyThreadFence();
-    uint32_t looks = 0;
-    while (mBiasInside.load(std::memory_order_acquire) != 0)
-    {
-        if (looks < kWriterSpinCount)
-        {
-            ++looks;
-            Thread::Pause();
-        }
-        else
-        {
-            mWriterLeft.Wait(kDrainWaitMs);
-        }
-    }
-    mBiasStreak.store(0, std::memory_order_relaxed);
-    mBias.store(kBiasNone, std::memory_order_release);
-    // A second revoker may be waiting on the semaphore.
-    mWriterLeft.Release();
+    if (mBias.IsGiven())
+        mBias.Revoke();
+    else
+        mBias.CountTowards();
 }
 
 uint64_t ReadWriteLock::EnterBehindWriter(uint64_t add)

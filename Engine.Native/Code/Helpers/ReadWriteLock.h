@@ -15,19 +15,16 @@
 // announcement); a reader at the head of the queue waits for the bit to clear.
 //
 // Writer bias (EnableWriterBias, for locks one thread writes under far more often than others
-// read): after kBiasStreak write locks in a row taken by one thread, that thread holds the bias and
-// enters and leaves without any locked instruction, announcing itself in mBiasInside behind a
-// compiler-only fence. Whoever else takes the lock (reader or writer) first revokes the bias: it
-// marks the bias as being revoked, makes every running thread of the process pass a full fence
-// (HeavyThreadFence) and waits until the owner is out, so the two sides order as if both had
-// fenced. A revocation costs a system call, which is why the bias is only given after a streak.
-// The owner taking the read lock drops its own bias without the system call. The bias is given
-// only where the process has the asymmetric fences (ThreadFence.h).
+// read; WriterBias.h): a thread that took the write lock WriterBias::kStreak times in a row enters
+// and leaves without any locked instruction; whoever else takes the lock (reader or writer)
+// revokes the bias once inside, before touching anything. The owner taking the read lock drops
+// its own bias without the system call a revocation otherwise costs.
 //
 // Init before first use and Destroy after last use are the owner's duty. The read side is not
 // re-entrant while a writer waits: a thread holding the read lock must not take it again or ask for
 // the write lock (it would wait for itself). The write lock must be released on the thread that
 // took it; read locks are not tied to threads.
+#include "Code/Helpers/WriterBias.h"
 #include "Platform/Os/Mutex.h"
 #include "Platform/Os/Semaphore.h"
 
@@ -36,10 +33,6 @@
 
 namespace vel
 {
-
-// This thread's name in a lock's bias: kBiasUnassigned until it first earns a bias.
-inline constexpr uint64_t kBiasUnassigned = 2;
-inline thread_local uint64_t tBiasToken = kBiasUnassigned;
 
 class ReadWriteLock
 {
@@ -54,18 +47,12 @@ public:
     ReadWriteLock(const ReadWriteLock&) = delete;
     ReadWriteLock& operator=(const ReadWriteLock&) = delete;
 
-    // Writer bias values: none, being revoked, or the owner's token (above kBiasUnassigned).
-    static constexpr uint64_t kBiasNone = 0;
-    static constexpr uint64_t kBiasRevoking = 1;
-    // Write locks in a row by one thread before it is given the bias.
-    static constexpr uint32_t kBiasStreak = 256;
-
     void Init();
     void Destroy();
     // Lets the lock give its writer bias (off after Init; stays off without the asymmetric fences).
-    void EnableWriterBias();
+    void EnableWriterBias() { mBias.Enable(); }
     // Whether the calling thread holds the writer bias (for tests).
-    bool HoldsWriterBias() const { return mBias.load(std::memory_order_relaxed) == tBiasToken; }
+    bool HoldsWriterBias() const { return mBias.HeldByCaller(); }
 
     void LockRead();
     void UnlockRead();
@@ -73,24 +60,16 @@ public:
     // every structural change.
     void LockWrite()
     {
-        const uint64_t token = tBiasToken;
-        if (mBias.load(std::memory_order_relaxed) == token)
+        if (mBias.TryEnter()) [[likely]]
         {
-            mBiasInside.store(1, std::memory_order_relaxed);
-            // The revoker's process-wide fence stands in for a hardware fence here.
-            std::atomic_signal_fence(std::memory_order_seq_cst);
-            if (mBias.load(std::memory_order_acquire) == token) [[likely]]
-            {
-                mWriterBiased = true;
-                return;
-            }
-            LeaveBias();
+            mWriterBiased = true;
+            return;
         }
         uint64_t expected = 0;
         if (mWaitingWriters.load(std::memory_order_relaxed) == 0 &&
             mState.compare_exchange_strong(expected, kActiveWriter, std::memory_order_acquire))
         {
-            if (mBiasEnabled)
+            if (mBias.IsEnabled())
                 AfterWriterEntered();
             return;
         }
@@ -101,7 +80,7 @@ public:
         if (mWriterBiased)
         {
             mWriterBiased = false;
-            return LeaveBias();
+            return mBias.Leave();
         }
         if (mWriterHoldsMutex)
             return UnlockWriteQueued();
@@ -118,23 +97,14 @@ public:
     // words are read one after the other).
     uint64_t GetState() const
     {
-        const uint64_t biased = mBiasInside.load(std::memory_order_acquire) != 0 ? kActiveWriter : 0;
+        const uint64_t biased = mBias.IsOwnerInside() ? kActiveWriter : 0;
         return mState.load(std::memory_order_acquire) | mWaitingWriters.load(std::memory_order_acquire) | biased;
     }
 
 private:
-    // The owner's way out of the biased lock (also when a revocation turned it back at the door).
-    void LeaveBias()
-    {
-        mBiasInside.store(0, std::memory_order_release);
-        if (mBias.load(std::memory_order_relaxed) == kBiasRevoking)
-            mWriterLeft.Release();
-    }
     // A writer that got in without the bias: revokes another thread's bias, or counts this
     // thread's streak towards one.
     void AfterWriterEntered();
-    // Waits until no thread holds the bias or is inside by it; a thread's own bias is dropped.
-    void RevokeBias();
     void LockWriteQueued();
     void UnlockWriteQueued();
     // At the head of the mutex queue: waits until no writer is active, then adds `add` to the state
@@ -154,15 +124,7 @@ private:
     bool mWriterHoldsMutex = false;
     // Whether the active writer is the bias owner inside by the bias; likewise.
     bool mWriterBiased = false;
-    bool mBiasEnabled = false;
-    // kBiasNone, kBiasRevoking or the owner's token.
-    std::atomic<uint64_t> mBias{kBiasNone};
-    // 1 while the owner is inside by the bias; written only by the owner.
-    std::atomic<uint32_t> mBiasInside{0};
-    // The thread whose write locks are being counted, and how many in a row; changed by writers
-    // holding the lock (the count is cleared by revocations too).
-    uint64_t mBiasCandidate = kBiasNone;
-    std::atomic<uint32_t> mBiasStreak{0};
+    WriterBias mBias;
 };
 
 class ReadLockScope

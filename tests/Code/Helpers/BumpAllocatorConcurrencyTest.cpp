@@ -1,6 +1,10 @@
 #include "Code/Helpers/BumpAllocator.h"
 
+#include "Platform/Os/ThreadFence.h"
+
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <thread>
@@ -40,6 +44,81 @@ TEST(BumpAllocatorConcurrencyTest, ThreadsTakeDisjointBlocksFromTheLockedAllocat
                 ASSERT_EQ(block[b], t + 1);
     EXPECT_EQ(allocator.GetOffset(), uint64_t{kThreads} * kBlocks * (kSize + 8));
     EXPECT_EQ(allocator.GetHighWaterMark(), allocator.GetOffset());
+}
+
+// A thread that requests alone earns the writer bias and takes its blocks with plain stores; the
+// blocks are placed exactly where the shared way would put them.
+TEST(BumpAllocatorConcurrencyTest, AThreadThatRequestsAloneTakesTheBiasAndPlacesBlocksAsBefore)
+{
+    if (!EnableAsymmetricThreadFences())
+        GTEST_SKIP() << "the system has no process-wide fence";
+    constexpr int kRequests = 3 * static_cast<int>(WriterBias::kStreak);
+    BumpAllocator shared(1 << 20);
+    ThreadBumpAllocator single(1 << 20);
+    bool biased = false;
+    for (int i = 0; i < kRequests; ++i)
+    {
+        const uint64_t size = static_cast<uint64_t>(i % 37);
+        const uint32_t alignment = 4u << (i % 4);
+        const auto* block = static_cast<const uint8_t*>(shared.Alloc(size, alignment));
+        const auto* expected = static_cast<const uint8_t*>(single.Alloc(size, alignment));
+        ASSERT_EQ(block - shared.GetBuffer(), expected - single.GetBuffer()) << "request " << i;
+        biased = biased || shared.HoldsWriterBias();
+    }
+    EXPECT_TRUE(biased);
+    EXPECT_EQ(shared.GetOffset(), single.mOffset);
+    EXPECT_EQ(shared.GetHighWaterMark(), single.GetHighWaterMark());
+    shared.Rewind(100);
+    EXPECT_EQ(shared.GetOffset(), 100u);
+    shared.Reset();
+    EXPECT_EQ(shared.GetOffset(), 0u);
+}
+
+// One thread requests much and earns the bias again and again; another requests, rewinds nothing
+// and takes the bias away now and then. Every block is the requester's alone.
+TEST(BumpAllocatorConcurrencyTest, ABiasTakenAndGivenBackNeverHandsOutABlockTwice)
+{
+    if (!EnableAsymmetricThreadFences())
+        GTEST_SKIP() << "the system has no process-wide fence";
+    constexpr int kMainRequests = 20000;
+    constexpr uint32_t kSize = 12;
+    constexpr uint64_t kReserved = kSize + 4;
+    BumpAllocator allocator(uint64_t{4} * kMainRequests * kReserved);
+    std::vector<uint8_t*> mainBlocks;
+    std::vector<uint8_t*> otherBlocks;
+    std::atomic<bool> done{false};
+    int biasedRequests = 0;
+
+    std::thread main([&] {
+        for (int i = 0; i < kMainRequests; ++i)
+        {
+            auto* block = static_cast<uint8_t*>(allocator.Alloc(kSize, 4));
+            ASSERT_NE(block, nullptr);
+            std::memset(block, 1, kSize);
+            mainBlocks.push_back(block);
+            biasedRequests += allocator.HoldsWriterBias() ? 1 : 0;
+        }
+        done = true;
+    });
+    std::thread other([&] {
+        while (!done.load())
+        {
+            auto* block = static_cast<uint8_t*>(allocator.Alloc(kSize, 4));
+            ASSERT_NE(block, nullptr);
+            std::memset(block, 2, kSize);
+            otherBlocks.push_back(block);
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+    main.join();
+    other.join();
+
+    for (uint8_t* block : mainBlocks)
+        ASSERT_TRUE(std::all_of(block, block + kSize, [](uint8_t b) { return b == 1; }));
+    for (uint8_t* block : otherBlocks)
+        ASSERT_TRUE(std::all_of(block, block + kSize, [](uint8_t b) { return b == 2; }));
+    EXPECT_GT(biasedRequests, 0);
+    EXPECT_EQ(allocator.GetOffset(), (mainBlocks.size() + otherBlocks.size()) * kReserved);
 }
 
 TEST(BumpAllocatorConcurrencyTest, EachThreadHasItsOwnScratchAllocator)

@@ -206,7 +206,7 @@ TEST_F(ReadWriteLockConcurrencyTest, AWriterThatEarnedTheBiasStillExcludesOtherT
     if (!EnableAsymmetricThreadFences())
         GTEST_SKIP() << "the system has no process-wide fence";
     mLock.EnableWriterBias();
-    for (uint32_t i = 0; i + 1 < ReadWriteLock::kBiasStreak; ++i)
+    for (uint32_t i = 0; i + 1 < WriterBias::kStreak; ++i)
     {
         mLock.LockWrite();
         mLock.UnlockWrite();
@@ -238,7 +238,7 @@ TEST_F(ReadWriteLockConcurrencyTest, AWriterThatEarnedTheBiasStillExcludesOtherT
     EXPECT_EQ(mLock.GetState(), 0u);
 
     // The owner taking the read lock lets its bias go at once.
-    for (uint32_t i = 0; i < ReadWriteLock::kBiasStreak; ++i)
+    for (uint32_t i = 0; i < WriterBias::kStreak; ++i)
     {
         mLock.LockWrite();
         mLock.UnlockWrite();
