@@ -121,20 +121,14 @@ template <int32_t kShared>
 }
 
 // Moves the entity of the source row (within the source) to the end of the destination, as
-// MoveEntityRow does, for chunks of word-only templates paired as `move` says; returns the new row
-// and gives the entity that now fills the source row (the moved one itself when it was the last).
+// MoveEntityRow does, for chunks of word-only templates paired as `move` says; returns the new row.
 // The caller has made sure there is room. The arrays are found from the layout rather than from
 // their descriptors, whose sizes alone are written.
 [[gnu::always_inline]] inline int32_t MoveWordRow(Chunk& destination, Entity e, Chunk& source, int32_t sourceIndex,
-                                                  ChunkWordMove move, Entity* filler = nullptr)
+                                                  ChunkWordMove move)
 {
     const int32_t row = destination.mCount;
     const int32_t last = source.mCount - 1;
-    if (filler != nullptr)
-    {
-        const uint8_t* ids = ChunkWordColumns(source, move.SourceTypes());
-        *filler = Entity::FromWord(LoadChunkWord(ids, static_cast<size_t>(last)));
-    }
     switch (move.mShared)
     {
     case 1: MoveWordColumns<1>(destination, e, source, sourceIndex, row, last, move); break;
