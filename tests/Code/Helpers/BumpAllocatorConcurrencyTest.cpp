@@ -1,10 +1,10 @@
 #include "Code/Helpers/BumpAllocator.h"
 
 #include "Platform/Os/ThreadFence.h"
+#include "Support/WaitFor.h"
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <thread>
@@ -74,40 +74,52 @@ TEST(BumpAllocatorConcurrencyTest, AThreadThatRequestsAloneTakesTheBiasAndPlaces
     EXPECT_EQ(shared.GetOffset(), 0u);
 }
 
-// One thread requests much and earns the bias again and again; another requests, rewinds nothing
-// and takes the bias away now and then. Every block is the requester's alone.
+// One thread requests much and earns the bias again and again; each time it has taken a block by
+// the bias, another thread requests one and so takes the bias away. Every block is its
+// requester's alone.
 TEST(BumpAllocatorConcurrencyTest, ABiasTakenAndGivenBackNeverHandsOutABlockTwice)
 {
     if (!EnableAsymmetricThreadFences())
         GTEST_SKIP() << "the system has no process-wide fence";
-    constexpr int kMainRequests = 20000;
+    constexpr int kRevocations = 24;
+    constexpr int kMaxRequests = 200000;
     constexpr uint32_t kSize = 12;
     constexpr uint64_t kReserved = kSize + 4;
-    BumpAllocator allocator(uint64_t{4} * kMainRequests * kReserved);
+    BumpAllocator allocator((kMaxRequests + kRevocations) * kReserved);
     std::vector<uint8_t*> mainBlocks;
     std::vector<uint8_t*> otherBlocks;
+    std::atomic<bool> biased{false};
     std::atomic<bool> done{false};
+    std::atomic<int> revocations{0};
     int biasedRequests = 0;
 
     std::thread main([&] {
-        for (int i = 0; i < kMainRequests; ++i)
+        while (revocations.load() < kRevocations && static_cast<int>(mainBlocks.size()) < kMaxRequests)
         {
+            const bool held = allocator.HoldsWriterBias();
             auto* block = static_cast<uint8_t*>(allocator.Alloc(kSize, 4));
             ASSERT_NE(block, nullptr);
             std::memset(block, 1, kSize);
             mainBlocks.push_back(block);
-            biasedRequests += allocator.HoldsWriterBias() ? 1 : 0;
+            if (held)
+            {
+                ++biasedRequests;
+                biased = true;
+            }
         }
         done = true;
     });
     std::thread other([&] {
         while (!done.load())
         {
+            if (!test::WaitFor([&] { return biased.load() || done.load(); }) || done.load())
+                return;
+            biased = false;
             auto* block = static_cast<uint8_t*>(allocator.Alloc(kSize, 4));
             ASSERT_NE(block, nullptr);
             std::memset(block, 2, kSize);
             otherBlocks.push_back(block);
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            ++revocations;
         }
     });
     main.join();
@@ -117,7 +129,8 @@ TEST(BumpAllocatorConcurrencyTest, ABiasTakenAndGivenBackNeverHandsOutABlockTwic
         ASSERT_TRUE(std::all_of(block, block + kSize, [](uint8_t b) { return b == 1; }));
     for (uint8_t* block : otherBlocks)
         ASSERT_TRUE(std::all_of(block, block + kSize, [](uint8_t b) { return b == 2; }));
-    EXPECT_GT(biasedRequests, 0);
+    EXPECT_GE(revocations.load(), kRevocations);
+    EXPECT_GE(biasedRequests, kRevocations);
     EXPECT_EQ(allocator.GetOffset(), (mainBlocks.size() + otherBlocks.size()) * kReserved);
 }
 

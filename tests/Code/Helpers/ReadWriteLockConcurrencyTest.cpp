@@ -5,7 +5,6 @@
 #include "Support/WaitFor.h"
 
 #include <atomic>
-#include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -250,74 +249,84 @@ TEST_F(ReadWriteLockConcurrencyTest, AWriterThatEarnedTheBiasStillExcludesOtherT
     mLock.UnlockRead();
 }
 
-// One thread writes much and earns the bias again and again; readers and a second writer take it
-// away each time. Nobody ever sees the two fields differ.
+// One thread writes much and earns the bias again and again; each time it has written by the bias,
+// a reader or a second writer takes the bias away (the readers then read on a while beside the
+// writer's ordinary writes). Nobody ever sees the two fields differ.
 TEST_F(ReadWriteLockConcurrencyTest, ABiasTakenAndGivenBackNeverLetsAHalfFinishedWriteBeSeen)
 {
     if (!EnableAsymmetricThreadFences())
         GTEST_SKIP() << "the system has no process-wide fence";
     mLock.EnableWriterBias();
-    constexpr int kReaders = 3;
-    constexpr int kWrites = 20000;
-    constexpr int kMinReads = 2000;
+    constexpr int kRevocations = 24;
+    constexpr int kReadsAfterRevoking = 20;
+    constexpr int kMaxWrites = 2000000;
     uint64_t first = 0;
     uint64_t second = 0;
+    std::atomic<bool> biased{false};
     std::atomic<bool> done{false};
-    std::atomic<int> reads{0};
+    std::atomic<int> revocations{0};
     std::atomic<int> tornReads{0};
-    std::atomic<int> biasedWrites{0};
-    std::atomic<int> mainWrites{0};
     std::atomic<int> otherWrites{0};
+    int mainWrites = 0;
+    int biasedWrites = 0;
 
     std::vector<std::thread> threads;
     threads.emplace_back([&] {
-        for (int i = 0; i < kWrites || reads.load() < kMinReads; ++i)
+        while (revocations.load() < kRevocations && mainWrites < kMaxWrites)
         {
+            const bool held = mLock.HoldsWriterBias();
             {
                 WriteLockScope write(mLock);
                 ++first;
                 ++second;
-                ++mainWrites;
             }
-            if (mLock.HoldsWriterBias())
+            ++mainWrites;
+            if (held)
+            {
                 ++biasedWrites;
+                biased = true;
+            }
         }
         done = true;
     });
-    threads.emplace_back([&] {
+    // Each revoker waits until the writer has written by its bias, then comes in by the ordinary
+    // way; the first to come takes the bias away.
+    const auto revoker = [&](bool writes) {
         while (!done.load())
         {
+            if (!WaitFor([&] { return biased.load() || done.load(); }) || done.load())
+                return;
+            biased = false;
+            for (int i = 0; i < (writes ? 1 : kReadsAfterRevoking); ++i)
             {
-                WriteLockScope write(mLock);
-                ++first;
-                ++second;
-                ++otherWrites;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    });
-    for (int r = 0; r < kReaders; ++r)
-    {
-        threads.emplace_back([&] {
-            while (!done.load())
-            {
+                if (writes)
+                {
+                    WriteLockScope write(mLock);
+                    ++first;
+                    ++second;
+                    ++otherWrites;
+                }
+                else
                 {
                     ReadLockScope read(mLock);
                     if (first != second)
                         ++tornReads;
-                    ++reads;
                 }
-                std::this_thread::sleep_for(std::chrono::microseconds(50));
             }
-        });
-    }
+            ++revocations;
+        }
+    };
+    threads.emplace_back(revoker, true);
+    for (int r = 0; r < 2; ++r)
+        threads.emplace_back(revoker, false);
     for (std::thread& thread : threads)
         thread.join();
 
     EXPECT_EQ(tornReads.load(), 0);
-    EXPECT_GT(biasedWrites.load(), 0);
+    EXPECT_GE(revocations.load(), kRevocations);
+    EXPECT_GE(biasedWrites, kRevocations / 3);
     EXPECT_EQ(first, second);
-    EXPECT_EQ(first, static_cast<uint64_t>(mainWrites.load() + otherWrites.load()));
+    EXPECT_EQ(first, static_cast<uint64_t>(mainWrites + otherWrites.load()));
     EXPECT_EQ(mLock.GetState(), 0u);
 }
 }  // namespace
