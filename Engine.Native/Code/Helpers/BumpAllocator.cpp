@@ -147,35 +147,34 @@ void BumpAllocator::RaiseHighWaterMark(uint64_t offset)
     }
 }
 
-void BumpAllocator::Reset()
+template <typename Change>
+void BumpAllocator::ChangeOffset(Change change)
 {
     if (mBias.TryEnter())
     {
-        mOffset.store(0, std::memory_order_release);
+        change();
         mBias.Leave();
         return;
     }
     EnterShared();
-    mOffset.store(0, std::memory_order_release);
+    change();
     LeaveShared();
+}
+
+void BumpAllocator::Reset()
+{
+    ChangeOffset([this] { mOffset.store(0, std::memory_order_release); });
 }
 
 void BumpAllocator::Rewind(uint64_t mark)
 {
-    if (mBias.TryEnter())
-    {
-        if (mark < mOffset.load(std::memory_order_relaxed))
-            mOffset.store(mark, std::memory_order_release);
-        mBias.Leave();
-        return;
-    }
-    EnterShared();
-    uint64_t offset = mOffset.load(std::memory_order_acquire);
-    while (mark < offset &&
-           !mOffset.compare_exchange_weak(offset, mark, std::memory_order_acq_rel, std::memory_order_acquire))
-    {
-    }
-    LeaveShared();
+    ChangeOffset([this, mark] {
+        uint64_t offset = mOffset.load(std::memory_order_acquire);
+        while (mark < offset &&
+               !mOffset.compare_exchange_weak(offset, mark, std::memory_order_acq_rel, std::memory_order_acquire))
+        {
+        }
+    });
 }
 
 }  // namespace vel

@@ -189,6 +189,10 @@ private:
     // Enters and leaves the shared way: counted, and past any bias.
     void EnterShared();
     void LeaveShared() { mSharedUsers.fetch_sub(1, std::memory_order_seq_cst); }
+    // Runs a reset or rewind of the offset by the bias when the caller holds it, else on the
+    // shared way.
+    template <typename Change>
+    void ChangeOffset(Change change);
 
     uint8_t* mBuffer = nullptr;
     std::atomic<uint64_t> mOffset = 0;
