@@ -3,6 +3,7 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Helpers/JobQueue.h"
 #include "Code/Helpers/Pcg32Random.h"
+#include "Platform/Os/Clock.h"
 #include "Platform/Os/ConditionVariable.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
@@ -30,13 +31,19 @@ struct WorkerThreadData
 
 constexpr uint32_t kJobSlotMask = JobSystem::kJobsPerThread - 1;
 constexpr uint32_t kWorkerNameSize = 31;
-// A worker that finds nothing looks this many more times before it goes to sleep: a wake-up costs
-// far more than a short wait when jobs arrive in quick succession. Before the first
+// A worker that finds nothing keeps looking for kIdleNanoseconds before it goes to sleep: a
+// wake-up, and the process-wide fence before a sleep, cost far more than a short wait, and a frame
+// hands out its jobs in bursts separated by short stretches of work on one thread. Before the first
 // kIdleBackoffLimit looks it pauses twice as long each time, so that an idle worker does not pull
 // the queues' lines away from the thread that is filling them; before the others it yields the
-// processor, which a thread sharing it (the one queuing the jobs, on a busy machine) can use.
-constexpr uint32_t kIdleLooks = 16;
+// processor, which a thread sharing it (the one queuing the jobs, on a busy machine) can use. The
+// clock is read only on those later looks.
+constexpr uint64_t kIdleNanoseconds = 250000;
 constexpr uint32_t kIdleBackoffLimit = 7;
+// A worker that steals a job takes up to half of what is left in that queue with it, at most this
+// many jobs in all, onto its own queue: a run of short jobs then costs the owner's and the thief's
+// shared lines once rather than once a job, and the owner can still steal them back.
+constexpr uint32_t kStealBatch = 16;
 // A waiter that finds no job pauses this many times before it starts yielding its processor.
 constexpr uint32_t kWaitPauseLooks = 64;
 // Steal pacing (see StealPacing): a worker pauses after a stolen job during which the victim's owner
@@ -75,6 +82,15 @@ uint32_t gWakeTokens = 0;
 
 thread_local int32_t tJobQueueIdx = -1;
 constinit thread_local Pcg32Random tStealRandom{0, 0, 0.0, false};
+
+// Completions of jobs that this thread counted towards their common parent and has not yet taken
+// off the parent's count (see ExecuteDeferring).
+struct DeferredFinish
+{
+    Job* mParent = nullptr;
+    int32_t mCount = 0;
+};
+constinit thread_local DeferredFinish tDeferredFinish;
 
 JobQueue* GetThreadQueue()
 {
@@ -119,12 +135,76 @@ Job* GetJob()
     return StealJob(victim);
 }
 
-void Finish(Job* job);
+void Finish(Job* job, int32_t completions = 1);
 
 void Execute(Job* job)
 {
     job->Function(job);
     Finish(job);
+}
+
+// After a steal from `victim`: takes up to half of the jobs left there onto the calling thread's
+// own queue, kStealBatch jobs at most with the one stolen. They were announced when they were
+// queued, so nobody is woken for them again.
+void StealMore(JobQueue& victim)
+{
+    const uint32_t left = static_cast<uint32_t>(victim.GetBottom()) - static_cast<uint32_t>(victim.GetTop());
+    if (left >= JobQueue::kCapacity)
+        return;
+    JobQueue* own = GetThreadQueue();
+    for (uint32_t more = std::min(left / 2, kStealBatch - 1); more > 0; --more)
+    {
+        Job* job = victim.Steal();
+        if (!job)
+            return;
+        if (!own->Push(job))
+        {
+            Execute(job);
+            return;
+        }
+    }
+}
+
+// Takes this thread's deferred completions off their parent's count.
+void FlushDeferredFinish()
+{
+    DeferredFinish& deferred = tDeferredFinish;
+    if (deferred.mParent == nullptr)
+        return;
+    Job* parent = deferred.mParent;
+    const int32_t count = deferred.mCount;
+    deferred = DeferredFinish{};
+    Finish(parent, count);
+}
+
+// Executes a job inside a loop that looks for more (a worker's, or a waiter's). When the job
+// completes at once and has a parent but no continuation, its completion is counted towards the
+// parent here and taken off the parent's count later, together with those of its siblings that
+// this thread runs next: before a job of another parent, and before the loop stops finding jobs.
+// The parent cannot complete before the sibling this thread runs next anyway, so nothing completes
+// later than it would; but the parent's count, which every thread running its children would
+// otherwise change once a job, is changed once a run of siblings.
+void ExecuteDeferring(Job* job)
+{
+    DeferredFinish& deferred = tDeferredFinish;
+    if (deferred.mParent != nullptr && job->Parent != deferred.mParent)
+        FlushDeferredFinish();
+    job->Function(job);
+    Job* parent = job->Parent;
+    if (parent == nullptr || job->ContinuationCount.load(std::memory_order_relaxed) != 0)
+    {
+        // Continuations are run after the parent has been finished.
+        Finish(job);
+        return;
+    }
+    if (job->UnfinishedJobs.fetch_sub(1, std::memory_order_seq_cst) != 1)
+        return;
+    if (deferred.mParent != parent)
+    {
+        FlushDeferredFinish();
+        deferred.mParent = parent;
+    }
+    ++deferred.mCount;
 }
 
 // Wakes one sleeper when there is one and no awake worker is looking for work. The woken worker
@@ -156,7 +236,8 @@ void WakeWorkerForNewJob()
     WakeOneWorker();
 }
 
-void Finish(Job* job)
+// Counts `completions` completions of the job's own function or of its children.
+void Finish(Job* job, int32_t completions)
 {
     // Everything needed is read before the decrement: once the count reaches 0 the owning thread
     // may reuse the record.
@@ -168,7 +249,7 @@ void Finish(Job* job)
     for (uint32_t i = 0; i < continuationCount; ++i)
         continuations[i] = job->Continuations[i];
 
-    if (job->UnfinishedJobs.fetch_sub(1, std::memory_order_seq_cst) != 1)
+    if (job->UnfinishedJobs.fetch_sub(completions, std::memory_order_seq_cst) != completions)
         return;
     if (parent)
         Finish(parent);
@@ -438,6 +519,7 @@ void WorkerThreadMain(void* argument)
         return;  // refused: more threads registered than there are queues
     bool searching = false;
     uint32_t idleLooks = 0;
+    uint64_t idleSince = 0;
     StealPacing pacing;
     while (data->mRunning.load(std::memory_order_relaxed) != 0)
     {
@@ -456,25 +538,35 @@ void WorkerThreadMain(void* argument)
                 pacing.Pause();
             }
             job = StealJob(victim);
+            if (job)
+                StealMore(*victim);
         }
         if (!job)
         {
+            if (tDeferredFinish.mParent != nullptr)
+            {
+                // Completing the parent may queue its continuations: look again after.
+                FlushDeferredFinish();
+                continue;
+            }
             if (!searching)
             {
                 searching = true;
                 gSearchingWorkers.fetch_add(1, std::memory_order_seq_cst);
             }
-            if (idleLooks < kIdleLooks)
+            if (idleLooks < kIdleBackoffLimit)
             {
-                if (idleLooks < kIdleBackoffLimit)
-                {
-                    for (uint32_t pause = 1u << idleLooks; pause > 0; --pause)
-                        Thread::Pause();
-                }
-                else
-                {
-                    Thread::Yield();
-                }
+                for (uint32_t pause = 1u << idleLooks; pause > 0; --pause)
+                    Thread::Pause();
+                ++idleLooks;
+                continue;
+            }
+            const uint64_t now = Clock::GetTimeNs();
+            if (idleLooks == kIdleBackoffLimit)
+                idleSince = now;
+            if (now - idleSince < kIdleNanoseconds)
+            {
+                Thread::Yield();
                 ++idleLooks;
                 continue;
             }
@@ -487,13 +579,14 @@ void WorkerThreadMain(void* argument)
         idleLooks = 0;
         if (!victim)
         {
-            Execute(job);
+            ExecuteDeferring(job);
             continue;
         }
         const int32_t victimBottom = victim->GetBottom();
-        Execute(job);
+        ExecuteDeferring(job);
         pacing.AfterStolenJob(victim, victimBottom);
     }
+    FlushDeferredFinish();
 }
 
 template <typename T>
@@ -734,9 +827,15 @@ void JobSystem::Wait(Job* job)
     uint32_t idleLooks = 0;
     while (!HasJobCompleted(job))
     {
-        if (ExecuteOneJob())
+        if (Job* next = GetJob())
         {
+            ExecuteDeferring(next);
             idleLooks = 0;
+            continue;
+        }
+        if (tDeferredFinish.mParent != nullptr)
+        {
+            FlushDeferredFinish();
             continue;
         }
         // Nothing left to take: what the job still waits for runs on other threads, which may
@@ -751,6 +850,9 @@ void JobSystem::Wait(Job* job)
             Thread::Yield();
         }
     }
+    // Completions counted towards other parents are not left behind: the caller may now wait for
+    // them by other means.
+    FlushDeferredFinish();
 }
 
 bool JobSystem::ExecuteOneJob()

@@ -10,17 +10,22 @@
 // Nothing is allocated per job and the job path takes no lock (the wake-up of a sleeping worker
 // takes one briefly).
 //
-// Workers that find nothing look again a few times, further apart each time, then sleep. Queuing
-// a job wakes a sleeper only when no awake worker is looking for work; a worker that finds work
-// while it was the last one looking wakes the next. Steals of jobs much shorter than a steal are
-// paced: when a queue's owner gets through several of its own jobs while a worker runs one it
-// stole, the worker leaves the queues alone for a few of the owner's jobs, as the owner runs
-// such jobs faster itself than their steals would cost it. Jobs are counted, no clock is read.
+// Workers that find nothing look again, further apart each time, for a quarter of a millisecond,
+// then sleep. Queuing a job wakes a sleeper only when no awake worker is looking for work; a worker
+// that finds work while it was the last one looking wakes the next. A worker that steals takes up
+// to half of the jobs left in that queue (16 at most) onto its own queue, so a burst of short jobs
+// is shared out in a few steals. Steals of jobs much shorter than a steal are paced: when a
+// queue's owner gets through several of its own jobs while a worker runs one it stole, the worker
+// leaves the queues alone for a few of the owner's jobs, as the owner runs such jobs faster itself
+// than their steals would cost it. Jobs are counted for that, no clock is read.
 //
 // A job completes when its function has returned and all its children have completed; completion
-// finishes the parent, then runs the continuations. Wait never blocks: the waiting thread executes
-// other jobs meanwhile, and yields its processor while there are none. A job pointer stays
-// readable until its record is reused; a caller keeps it only until it has seen the job complete.
+// finishes the parent, then runs the continuations. A worker or a waiter that runs several
+// children of one parent in a row takes their completions off the parent's count together, before
+// it runs a job of another parent or finds no job; a wait returns with none of them left to count.
+// Wait never blocks: the waiting thread executes other jobs meanwhile, and yields its processor
+// while there are none. A job pointer stays readable until its record is reused; a caller keeps
+// it only until it has seen the job complete.
 //
 // At capacity: a full queue runs the job at once on the calling thread; a creation that comes
 // round to a record still in use reports it (error log and assertion), then takes the next free

@@ -62,6 +62,24 @@ TEST_F(JobSystemTest, ARootCompletesAfterAllItsChildren)
         EXPECT_TRUE(JobSystem::HasJobCompleted(child));
 }
 
+TEST_F(JobSystemTest, AWaitLeavesNoCompletionOfItsJobsUncounted)
+{
+    // The child waited for completes; its parent's count shows it as soon as the wait returns,
+    // though the waiter counts the completions of a run of siblings together.
+    Job* parent = JobSystem::CreateJob(&JobSystem::EmptyJob, "Parent");
+    Job* first = JobSystem::CreateJobAsChild(parent, &Record, "First");
+    Job* second = JobSystem::CreateJobAsChild(parent, &Record, "Second");
+    JobSystem::Run(first);
+    JobSystem::Run(second);
+    JobSystem::Wait(second);
+    EXPECT_EQ(sLog, std::vector<std::string>{"Second"});
+    EXPECT_EQ(parent->UnfinishedJobs.load(), 2);
+    JobSystem::Run(parent);
+    JobSystem::Wait(parent);
+    EXPECT_EQ(sLog, (std::vector<std::string>{"Second", "First"}));
+    EXPECT_EQ(parent->UnfinishedJobs.load(), 0);
+}
+
 TEST_F(JobSystemTest, ContinuationsRunAfterTheJobAndItsParentFinished)
 {
     static Job* sParent;
