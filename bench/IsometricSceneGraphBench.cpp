@@ -15,6 +15,7 @@
 #include <boost/graph/strong_components.hpp>
 #include <boost/graph/topological_sort.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -109,8 +110,16 @@ void BM_Build(benchmark::State& state)
     uint64_t cycles = 0;
     for (const Node& node : nodes)
         edges += graph.GetOutgoing(node.Key) != nullptr ? graph.GetOutgoing(node.Key)->size() : 0;
+    uint64_t members = 0;
+    uint64_t largest = 0;
     for (const std::vector<Entity>& component : graph.GetComponents())
+    {
         cycles += component.size() > 1 ? 1 : 0;
+        members += component.size() > 1 ? component.size() : 0;
+        largest = std::max<uint64_t>(largest, component.size());
+    }
+    state.counters["members"] = static_cast<double>(members);
+    state.counters["largest"] = static_cast<double>(largest);
     state.counters["edges"] = static_cast<double>(edges);
     state.counters["cycles"] = static_cast<double>(cycles);
     state.counters["digest"] = static_cast<double>(Digest(graph, nodes));

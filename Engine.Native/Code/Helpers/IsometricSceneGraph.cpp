@@ -420,6 +420,36 @@ size_t IsometricSceneGraph::LowerBoundOf(uint32_t key) const
     return static_cast<size_t>(std::lower_bound(mNodeKeys.begin(), mNodeKeys.end(), key) - mNodeKeys.begin());
 }
 
+size_t IsometricSceneGraph::PositionOf(uint32_t key) const
+{
+    if (mPositionsValid)
+    {
+        const auto found = mPositions.find(key);
+        if (found != mPositions.end())
+            return found->second;
+    }
+    return LowerBoundOf(key);
+}
+
+void IsometricSceneGraph::NotePosition(uint32_t key, size_t position)
+{
+    if (!mPositionsValid)
+        return;
+    if (position + 1 == mNodeKeys.size())
+        mPositions[key] = static_cast<uint32_t>(position);
+    else
+        mPositionsValid = false;
+}
+
+void IsometricSceneGraph::RebuildPositions()
+{
+    mPositions.clear();
+    mPositions.reserve(mNodeKeys.size());
+    for (size_t i = 0; i < mNodeKeys.size(); ++i)
+        mPositions.emplace(mNodeKeys[i], static_cast<uint32_t>(i));
+    mPositionsValid = true;
+}
+
 bool IsometricSceneGraph::UpdateNodes(Span<const Node> nodes)
 {
     ProfileZone zone;
@@ -436,6 +466,7 @@ bool IsometricSceneGraph::UpdateNodes(Span<const Node> nodes)
         mNodeKeys.reserve(expected);
         mFiled.reserve(expected);
         mOutgoing.reserve(expected);
+        mPositions.reserve(expected);
         mIncoming.reserve(expected);
         mEdgeOrders.reserve(expected);
     }
@@ -447,6 +478,7 @@ bool IsometricSceneGraph::UpdateNodes(Span<const Node> nodes)
         {
             mNodes.insert(it, node);
             mNodeKeys.insert(mNodeKeys.begin() + static_cast<std::ptrdiff_t>(position), Word(node.Key));
+            NotePosition(Word(node.Key), position);
             needsSort = true;
         }
         else
@@ -457,6 +489,10 @@ bool IsometricSceneGraph::UpdateNodes(Span<const Node> nodes)
     // Filed from the stored copy: when a batch names a node twice, the last one is kept.
     for (const Node& node : nodes)
         FileNode(*FindNode(node.Key));
+
+    // Rebuilding the places costs about as much as a sixteenth of the nodes' neighbour searches.
+    if (!mPositionsValid && static_cast<size_t>(nodes.Size()) * 16 >= mNodes.size())
+        RebuildPositions();
 
     ScratchScope scratch(ThreadBumpAllocator::Current());
     const uint64_t storedCount = mNodes.size();
@@ -480,7 +516,7 @@ bool IsometricSceneGraph::UpdateNodes(Span<const Node> nodes)
             for (uint32_t key : mCandidates)
             {
                 if (key != Word(updated.Key))
-                    DecidePair(updated, mNodes[LowerBoundOf(key)], changes);
+                    DecidePair(updated, mNodes[PositionOf(key)], changes);
             }
         }
         else
@@ -640,6 +676,23 @@ void IsometricSceneGraph::OrderCycle(const std::vector<Entity>& component, int32
         kNumbered = 2,
     };
     ScratchArray<uint8_t> state(allocator, memberCount, uint8_t{kNew});
+    // Member -> place in the component, open addressing on the entity index: a large cycle would
+    // make a walk through the members for every edge cost the square of its size.
+    const uint32_t tableSize = std::bit_ceil(memberCount * 2);
+    ScratchArray<int32_t> places(allocator, tableSize, -1);
+    for (uint32_t i = 0; i < memberCount; ++i)
+    {
+        uint32_t slot = (Word(component[i]) & kEntityIndexMask) & (tableSize - 1);
+        while (places[slot] != -1)
+            slot = (slot + 1) & (tableSize - 1);
+        places[slot] = static_cast<int32_t>(i);
+    }
+    const auto placeOf = [&](Entity entity) {
+        uint32_t slot = (Word(entity) & kEntityIndexMask) & (tableSize - 1);
+        while (places[slot] != -1 && !(component[static_cast<uint32_t>(places[slot])] == entity))
+            slot = (slot + 1) & (tableSize - 1);
+        return places[slot];
+    };
 
     uint32_t start = 0;
     for (uint32_t i = 1; i < memberCount; ++i)
@@ -670,10 +723,10 @@ void IsometricSceneGraph::OrderCycle(const std::vector<Entity>& component, int32
         });
         for (Entity front : fronts)
         {
-            const auto found = std::find(component.begin(), component.end(), front);
-            if (found == component.end())
+            const int32_t place = placeOf(front);
+            if (place < 0)
                 continue;
-            const uint32_t position = static_cast<uint32_t>(found - component.begin());
+            const uint32_t position = static_cast<uint32_t>(place);
             if (state[position] == kNew)
             {
                 state[position] = kQueued;
@@ -752,6 +805,11 @@ bool IsometricSceneGraph::RemoveNode(Entity entity)
     {
         mNodes.erase(it);
         mNodeKeys.erase(mNodeKeys.begin() + static_cast<std::ptrdiff_t>(position));
+        // The last node leaves no other out of place.
+        if (position == mNodeKeys.size())
+            mPositions.erase(Word(entity));
+        else
+            mPositionsValid = false;
         UnfileNode(entity);
         return RemoveNodeFromSets(entity);
     }
@@ -769,7 +827,7 @@ std::optional<int32_t> IsometricSceneGraph::FindOrder(Entity entity) const
 
 const IsometricSceneGraph::Node* IsometricSceneGraph::FindNode(Entity entity) const
 {
-    const size_t position = LowerBoundOf(Word(entity));
+    const size_t position = PositionOf(Word(entity));
     return position < mNodes.size() && mNodes[position].Key == entity ? &mNodes[position] : nullptr;
 }
 

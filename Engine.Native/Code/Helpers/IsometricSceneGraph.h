@@ -171,6 +171,12 @@ private:
     EntitySet& OutgoingOf(Entity entity);
     // The place of the first stored node whose id is not below `key`.
     size_t LowerBoundOf(uint32_t key) const;
+    // The place of the stored node with id `key`: from mPositions while they hold.
+    size_t PositionOf(uint32_t key) const;
+    // Records where the node just stored at `position` went: appended, its place is known; put
+    // before others, it moved theirs, and the places are rebuilt when a large batch needs them.
+    void NotePosition(uint32_t key, size_t position);
+    void RebuildPositions();
     EntitySet& IncomingOf(Entity entity);
     // Decides the pair (A the updated node, B a stored one) and records the edge it gives.
     void DecidePair(const Node& a, const Node& b, EdgeChangeList& changes) const;
@@ -191,6 +197,10 @@ private:
     std::vector<Node> mNodes;
     // The nodes' ids in the same order, searched instead of the wide records.
     std::vector<uint32_t> mNodeKeys;
+    // Each node's place in mNodes, while mPositionsValid: a batch that compares every node with
+    // its neighbours finds them without a search.
+    tsl::robin_map<uint32_t, uint32_t> mPositions;
+    bool mPositionsValid = true;
     tsl::robin_map<uint32_t, EntitySet> mOutgoing;
     tsl::robin_map<uint32_t, EntitySet> mIncoming;
     tsl::robin_map<uint32_t, int32_t> mOrder;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -418,11 +420,16 @@ TEST(IsometricSceneGraphTest, IncrementalUpdatesFindEveryPairWhoseAreasTouch)
 
     IsometricSceneGraph graph(kMapBounds);
     std::map<uint32_t, Node> live;
-    for (uint32_t first = 1; first <= 60; first += 6)
+    // Batches in no order of keys: nodes stored before others move them, and every batch is
+    // large enough beside the stored ones to be compared through the stored places.
+    std::vector<uint32_t> indices(60);
+    std::iota(indices.begin(), indices.end(), 1u);
+    std::shuffle(indices.begin(), indices.end(), random);
+    for (size_t first = 0; first < indices.size(); first += 6)
     {
         std::vector<Node> batch;
-        for (uint32_t index = first; index < first + 6; ++index)
-            batch.push_back(randomNode(index));
+        for (size_t i = first; i < first + 6; ++i)
+            batch.push_back(randomNode(indices[i]));
         Update(graph, batch);
         for (const Node& node : batch)
             live[node.Key.mIndex] = node;
