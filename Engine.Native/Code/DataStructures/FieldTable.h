@@ -127,11 +127,12 @@ struct FieldIndexEntry
 
 constexpr uint32_t kNoFieldRow = UINT32_MAX;
 
-// The slots of the name index: a power of two, at least twice the rows, so a probe always meets
-// an empty slot (mRow kNoFieldRow) soon.
+// The slots of the name index: a power of two, at least four times the rows, so a probe always
+// meets an empty slot (mRow kNoFieldRow) soon: a name that is not there costs little more than
+// one that is.
 constexpr size_t FieldNameSlotCount(size_t rows)
 {
-    return std::bit_ceil(rows * 2 < 8 ? size_t{8} : rows * 2);
+    return std::bit_ceil(rows * 4 < 8 ? size_t{8} : rows * 4);
 }
 
 struct FieldTable
