@@ -28,6 +28,7 @@
 // No lock: one thread at a time per graph; different graphs may be updated on different threads.
 #include "Code/ECS/Entity.h"
 #include "Code/Helpers/IsoBox.h"
+#include "Code/Helpers/PackedKeyHash.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/Span.h"
 
@@ -216,7 +217,7 @@ private:
     };
     using EdgeOrderList = std::vector<EdgeOrderEntry>;
     tsl::robin_map<uint32_t, EdgeOrderList> mEdgeOrders;
-    tsl::robin_map<uint64_t, std::vector<FiledArea>> mSquares;
+    tsl::robin_map<uint64_t, std::vector<FiledArea>, PackedKeyHash> mSquares;
     tsl::robin_map<uint32_t, Filing> mFiled;
     std::vector<FiledArea> mWideNodes;
     std::vector<uint32_t> mCandidates;

@@ -21,7 +21,7 @@ namespace vel
 {
 
 std::vector<Pathfinder::OpenEntry> Pathfinder::sOpenList;
-tsl::robin_map<uint64_t, PathNode> Pathfinder::sCameFrom;
+tsl::robin_map<uint64_t, PathNode, PackedKeyHash> Pathfinder::sCameFrom;
 std::vector<Vector2> Pathfinder::sDirections(6);
 std::vector<std::pair<int32_t, int32_t>> Pathfinder::sOffsets(6);
 std::vector<int32_t> Pathfinder::sCosts(6);
@@ -360,7 +360,7 @@ void Pathfinder::ClearSearch()
 void Pathfinder::FreeBuffers()
 {
     std::vector<OpenEntry>().swap(sOpenList);
-    tsl::robin_map<uint64_t, PathNode>().swap(sCameFrom);
+    tsl::robin_map<uint64_t, PathNode, PackedKeyHash>().swap(sCameFrom);
     std::vector<Vector2>().swap(sDirections);
     std::vector<std::pair<int32_t, int32_t>>().swap(sOffsets);
     std::vector<int32_t>().swap(sCosts);

@@ -4,6 +4,7 @@
 // as entries of the current search. The working storage (open list, came-from map, direction
 // tables) is shared by every search; searches run one at a time on the main thread. The grid
 // manager clears the search when it is sized for a map and frees the storage when the world exits.
+#include "Code/Helpers/PackedKeyHash.h"
 #include "Code/Helpers/Vector2.h"
 #include "Code/Things/Units/AI/PathNode.h"
 
@@ -58,7 +59,7 @@ public:
     static std::vector<OpenEntry> sOpenList;  // a heap, smallest priority on top
     // For each reached cell (packed by PackCell), the node it was reached from; the start maps to
     // itself.
-    static tsl::robin_map<uint64_t, PathNode> sCameFrom;
+    static tsl::robin_map<uint64_t, PathNode, PackedKeyHash> sCameFrom;
     static std::vector<Vector2> sDirections;
     static std::vector<std::pair<int32_t, int32_t>> sOffsets;
     static std::vector<int32_t> sCosts;
