@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -313,31 +314,23 @@ Job* AllocateJob()
     job->Parent = nullptr;
     job->UnfinishedJobs.store(0, std::memory_order_relaxed);
     job->ContinuationCount.store(0, std::memory_order_relaxed);
-    memset(job->Data, 0, sizeof(job->Data));
-    std::fill(std::begin(job->Continuations), std::end(job->Continuations), nullptr);
+    // The data and the continuations, adjacent, are cleared by copying zeros: a fixed-size copy
+    // becomes a few vector stores, where a fill of this size becomes a string instruction that is
+    // slow to start.
+    static_assert(offsetof(Job, Continuations) == offsetof(Job, Data) + sizeof(Job::Data));
+    static constexpr unsigned char kZeros[sizeof(Job) - offsetof(Job, Data)] = {};
+    std::memcpy(static_cast<void*>(job->Data), kZeros, sizeof(kZeros));
     return job;
 }
 
-// Whether the format's only conversions are a bare %s or %d, the ones job names use.
-bool HasOnlyNameConversions(const char* format)
-{
-    for (const char* c = format; *c != '\0'; ++c)
-    {
-        if (*c != '%')
-            continue;
-        ++c;
-        if (*c != 's' && *c != 'd')
-            return false;
-    }
-    return true;
-}
+constexpr uint32_t kLastNameByte = JobSystem::kJobNameSize - 1;
 
-// Appends `text` to the name being written at `length`, as far as it fits.
+// Appends `text` to the name being written at `length`, as far as it fits. Names are short: a
+// byte loop costs less than the calls that would measure and copy them.
 void AppendToName(char* name, uint32_t& length, const char* text)
 {
-    const size_t count = strnlen(text, JobSystem::kJobNameSize - 1 - length);
-    std::memcpy(name + length, text, count);
-    length += static_cast<uint32_t>(count);
+    while (*text != '\0' && length < kLastNameByte)
+        name[length++] = *text++;
 }
 
 void AppendNumberToName(char* name, uint32_t& length, int value)
@@ -352,25 +345,22 @@ void AppendNumberToName(char* name, uint32_t& length, int value)
     } while (magnitude != 0);
     if (value < 0)
         digits[count++] = '-';
-    while (count > 0 && length < JobSystem::kJobNameSize - 1)
+    while (count > 0 && length < kLastNameByte)
         name[length++] = digits[--count];
 }
 
 // What vsnprintf makes of a format whose conversions are bare %s and %d (a null text reads
-// "(null)"), without the cost of the general formatter: most jobs are named so, and a system
-// step creates hundreds of them.
-void FormatSimpleName(char* name, const char* format, va_list arguments)
+// "(null)"), in one pass and without the general formatter: most jobs are named so, and a system
+// step creates hundreds of them. False at the first other conversion, with the name unfinished;
+// a conversion past the 63rd byte changes nothing and is not looked at.
+bool FormatSimpleName(char* name, const char* format, va_list arguments)
 {
     uint32_t length = 0;
-    for (const char* c = format; *c != '\0' && length < JobSystem::kJobNameSize - 1; ++c)
+    for (const char* c = format; *c != '\0' && length < kLastNameByte; ++c)
     {
         if (*c != '%')
         {
-            // The text up to the next conversion in one copy.
-            const size_t run = std::strcspn(c, "%");
-            std::memcpy(name + length, c, std::min<size_t>(run, JobSystem::kJobNameSize - 1 - length));
-            length = static_cast<uint32_t>(std::min<size_t>(length + run, JobSystem::kJobNameSize - 1));
-            c += run - 1;
+            name[length++] = *c;
             continue;
         }
         ++c;
@@ -379,12 +369,17 @@ void FormatSimpleName(char* name, const char* format, va_list arguments)
             const char* text = va_arg(arguments, const char*);
             AppendToName(name, length, text != nullptr ? text : "(null)");
         }
-        else
+        else if (*c == 'd')
         {
             AppendNumberToName(name, length, va_arg(arguments, int));
         }
+        else
+        {
+            return false;
+        }
     }
     name[length] = '\0';
+    return true;
 }
 
 void FormatName(const Job* job, const char* format, va_list arguments)
@@ -395,9 +390,11 @@ void FormatName(const Job* job, const char* format, va_list arguments)
         name[0] = '\0';
         return;
     }
-    if (HasOnlyNameConversions(format))
-        FormatSimpleName(name, format, arguments);
-    else
+    va_list simple;
+    va_copy(simple, arguments);
+    const bool formatted = FormatSimpleName(name, format, simple);
+    va_end(simple);
+    if (!formatted)
         vsnprintf(name, JobSystem::kJobNameSize, format, arguments);
 }
 
