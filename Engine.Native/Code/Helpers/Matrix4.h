@@ -77,17 +77,25 @@ struct Matrix4
 // 16-aligned object, and GCC 12's outer-loop vectoriser took a left operand at an offset of 4 from a
 // 16-aligned object for 16-aligned and read it with aligned vector loads that fault. Each element
 // is still summed over k in order from 0, so the result is the same to the bit.
+// Each column is summed in a local of its own, which the compiler keeps in a register, rather than
+// in the result, which it would load and store again for every term; unrolled, the four columns'
+// sums run side by side instead of one after the other.
 constexpr Matrix4 operator*(const Matrix4& a, const Matrix4& b)
 {
     Matrix4 m;
+#pragma GCC unroll 4
     for (int column = 0; column < 4; ++column)
     {
+        float sum[4] = {};
+#pragma GCC unroll 4
         for (int k = 0; k < 4; ++k)
         {
             const float factor = b.mColumns[column][k];
             for (int row = 0; row < 4; ++row)
-                m.mColumns[column][row] += a.mColumns[k][row] * factor;
+                sum[row] += a.mColumns[k][row] * factor;
         }
+        for (int row = 0; row < 4; ++row)
+            m.mColumns[column][row] = sum[row];
     }
     return m;
 }
