@@ -152,6 +152,44 @@ TEST_F(JobSystemTest, InlineDataBelowFiftySixBytesIsCopiedAndLargerIsRefused)
     JobSystem::Wait(job);
 }
 
+TEST_F(JobSystemTest, AReusedRecordStartsClearedButForItsFunctionParentAndCount)
+{
+    Job* parent = JobSystem::CreateJob(&JobSystem::EmptyJob, "Parent");
+    Job* first = JobSystem::CreateJobAsChild(parent, &JobSystem::EmptyJob, "First");
+    unsigned char bytes[Job::kDataSize - 1];
+    memset(bytes, 0xAB, sizeof(bytes));
+    JobSystem::SetData(first, bytes, sizeof(bytes));
+    Job* continuation = JobSystem::CreateJob(&JobSystem::EmptyJob, "Continuation");
+    JobSystem::AddContinuation(first, continuation);
+    JobSystem::Run(first);
+    JobSystem::Run(parent);
+    JobSystem::Wait(parent);
+    JobSystem::Wait(continuation);
+    // Comes round to the first records again.
+    for (uint32_t i = 3; i < JobSystem::kJobsPerThread; ++i)
+    {
+        Job* again = JobSystem::CreateJob(&JobSystem::EmptyJob, "Again");
+        JobSystem::Run(again);
+        JobSystem::Wait(again);
+    }
+    Job* reusedParent = JobSystem::CreateJob(&JobSystem::EmptyJob, "Reused");
+    ASSERT_EQ(reusedParent, parent);
+    Job* reused = JobSystem::CreateJobAsChild(reusedParent, &Record, "Reused");
+    ASSERT_EQ(reused, first);
+    EXPECT_EQ(reused->Function, &Record);
+    EXPECT_EQ(reused->Parent, reusedParent);
+    EXPECT_EQ(reused->UnfinishedJobs.load(), 1);
+    EXPECT_EQ(reused->ContinuationCount.load(), 0);
+    const unsigned char zeros[Job::kDataSize] = {};
+    EXPECT_EQ(memcmp(reused->Data, zeros, sizeof(zeros)), 0);
+    for (Job* slot : reused->Continuations)
+        EXPECT_EQ(slot, nullptr);
+    JobSystem::Run(reused);
+    JobSystem::Run(reusedParent);
+    JobSystem::Wait(reusedParent);
+    EXPECT_EQ(sLog, std::vector<std::string>{"Reused"});
+}
+
 TEST_F(JobSystemTest, AddingACompletedChildIsReportedAndLeavesTheParentFinishable)
 {
     Job* child = JobSystem::CreateJob(&JobSystem::EmptyJob, "Done");
