@@ -136,22 +136,25 @@ void RunChunk(const char* bytes, size_t size, bool verbose)
     lua.RunBytes(bytes, size, kFuzzChunkName);
     Check(lua.Top() == base, "RunBytes leaves the stack as it found it");
 
-    fuzz::RefillLuaBudget();
-    const LuaFunction chunk = lua.LoadBytes(bytes, size, kFuzzChunkName);
-    if (chunk.IsValid())
+    // The chunk's reference goes before the state closes.
     {
-        lua.Push(chunk);
-        if (lua.PCall(0, 1) == 0 && lua.ToTable(-1).IsValid())
+        fuzz::RefillLuaBudget();
+        const LuaFunction chunk = lua.LoadBytes(bytes, size, kFuzzChunkName);
+        if (chunk.IsValid())
         {
-            fuzz::RefillLuaBudget();
-            lua.Push(lua.PushCFunction(&ReadReturnedTable));
-            lua_insert(lua.state, -2);
-            lua.PCall(1, 0);
-            lua.Pop(lua.Top() - base);
-        }
-        else
-        {
-            lua.Pop(1);
+            lua.Push(chunk);
+            if (lua.PCall(0, 1) == 0 && lua.ToTable(-1).IsValid())
+            {
+                fuzz::RefillLuaBudget();
+                lua.Push(lua.PushCFunction(&ReadReturnedTable));
+                lua_insert(lua.state, -2);
+                lua.PCall(1, 0);
+                lua.Pop(lua.Top() - base);
+            }
+            else
+            {
+                lua.Pop(1);
+            }
         }
     }
     fuzz::LeaveLuaSandbox();

@@ -2,6 +2,7 @@
 
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Thing.h"
+#include "Code/World/World.h"
 
 #include <lua.h>
 
@@ -74,11 +75,20 @@ TriggerRecorder::TriggerRecorder(std::initializer_list<Trigger> triggers, std::f
     }
 }
 
+// The world's things go before the state, as at the game's exit: their script tables and the
+// events their removal raises are references into it.
 TriggerRecorder::~TriggerRecorder()
 {
+    if (World* world = World::Instance())
+        world->Clear(true);
     ScriptManager::ClearState();
     ScriptManager::LuaInterface.Close();
     sActiveTriggerRecorder = nullptr;
+}
+
+void TriggerRecorder::SetSink(std::function<void(const std::string&)> sink)
+{
+    mSink = std::move(sink);
 }
 
 int TriggerRecorder::RecordDispatch(lua_State* state)

@@ -3,7 +3,8 @@
 // script state (no script files) whose "dispatch" notes each call with its argument table, and one
 // handler, without names, for each trigger asked for. The handlers go through the real
 // registration, so the raising functions run exactly as with the game's scripts. One recorder at a
-// time: the script host is process-wide; the recorder closes its state when it goes.
+// time: the script host is process-wide. When the recorder goes, it clears the world (whose things
+// hold references into its state) and then closes its state.
 #include "Code/Script/Script.h"
 
 #include <cstdint>
@@ -50,6 +51,8 @@ public:
     std::vector<TriggerCall> Calls() const;
     std::vector<std::string> Texts() const;
     void Clear();
+    // Replaces the sink given at construction.
+    void SetSink(std::function<void(const std::string&)> sink);
     // Gives the thing a fresh script table, as the game's scripts attach one to every thing.
     void AttachTable(Thing& thing) const;
 

@@ -2,6 +2,7 @@
 
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Helpers/LuaStates.h"
 #include "Code/Helpers/NumberText.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Players/Luabins.h"
@@ -31,6 +32,7 @@ namespace
 constexpr const char* kTextChunksOnly = "t";
 
 constexpr const char* kPartiallyCreated = "Lua interface only partially created";
+constexpr const char* kOwnerName = "The Lua interface";
 
 // The script error report: its cleaned text, and the chunk positions it may blame.
 constexpr size_t kScriptErrorTextSize = 1024;
@@ -189,6 +191,7 @@ void LuaInterface::CreateState(bool reportFailure)
     handlerIndex = 0;
     if (state != nullptr)
     {
+        LuaStates::Opened(state);
         lua_atpanic(state, &LuaPanic);
         LuaTable::SetAccessErrorHandler(&LuaErrorHandler);
         if (ConfigOptions::VerboseScriptLogging)
@@ -202,6 +205,7 @@ void LuaInterface::CreateState(bool reportFailure)
             closed = false;
             return;
         }
+        LuaStates::Closing(state, kOwnerName);
         lua_close(state);
         state = nullptr;
         handlerIndex = 0;
@@ -224,6 +228,7 @@ void LuaInterface::Close()
     closed = true;
     if (state != nullptr)
     {
+        LuaStates::Closing(state, kOwnerName);
         lua_close(state);
         VEL_LOG(kLogInfo, "Lua interface destroyed");
     }
@@ -236,6 +241,7 @@ void LuaInterface::Destroy()
     closed = true;
     if (state == nullptr || handlerIndex == 0 || !lua_iscfunction(state, handlerIndex))
         return;
+    LuaStates::Closing(state, kOwnerName);
     lua_close(state);
     handlerIndex = 0;
     state = nullptr;

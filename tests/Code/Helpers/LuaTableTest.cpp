@@ -6,6 +6,7 @@
 #include "Platform/Os/LogCapture.h"
 
 #include "Support/AssertRecorder.h"
+#include "Support/LuaTestState.h"
 
 #include <lauxlib.h>
 #include <lua.h>
@@ -30,13 +31,13 @@ class LuaTableTest : public testing::Test
 protected:
     void SetUp() override
     {
-        mState = luaL_newstate();
+        mState = test::OpenLuaTestState();
         luaL_openlibs(mState);
     }
     void TearDown() override
     {
         EXPECT_EQ(lua_gettop(mState), 0);
-        lua_close(mState);
+        test::CloseLuaTestState(mState);
     }
 
     // Runs a chunk that returns one value and references it.
@@ -515,7 +516,7 @@ TEST_F(LuaTableTest, SettersStoreEachKind)
 
 TEST_F(LuaTableTest, AReferenceOfAnotherStateIsNotStored)
 {
-    lua_State* other = luaL_newstate();
+    lua_State* other = test::OpenLuaTestState();
     lua_newtable(other);
     LuaTable foreign(other);
     lua_pushcfunction(other, [](lua_State*) { return 0; });
@@ -532,7 +533,7 @@ TEST_F(LuaTableTest, AReferenceOfAnotherStateIsNotStored)
     EXPECT_EQ(lua_gettop(other), 0);
     foreign.Release();
     foreignFunction.Release();
-    lua_close(other);
+    test::CloseLuaTestState(other);
 }
 
 TEST_F(LuaTableTest, RemoveHasKeyAndKinds)
@@ -817,9 +818,9 @@ TEST_F(LuaTableTest, StringKeyReadsGiveTheirDefaultsForOtherKinds)
         const char* mName;
         int32_t mValue;
     };
-    for (const IntCase& test : {IntCase{"count", 7}, IntCase{"negative", -2}, IntCase{"text", 12},
-                                IntCase{"big", INT32_MIN}, IntCase{"small", INT32_MIN}, IntCase{"flag", 0},
-                                IntCase{"missing", 0}})
+    for (const IntCase& test :
+         {IntCase{"count", 7}, IntCase{"negative", -2}, IntCase{"text", 12}, IntCase{"big", INT32_MIN},
+          IntCase{"small", INT32_MIN}, IntCase{"flag", 0}, IntCase{"missing", 0}})
         EXPECT_EQ(table.GetIntByStringKey(test.mName), test.mValue) << test.mName;
     EXPECT_EQ(table.GetStringByStringKey("name"), "Hall");
     EXPECT_EQ(table.GetStringByStringKey("id"), "40");

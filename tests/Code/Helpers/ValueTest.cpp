@@ -2,6 +2,7 @@
 
 #include "Code/Audio/SoundCue.h"
 #include "Support/AssertRecorder.h"
+#include "Support/LuaTestState.h"
 
 #include <lauxlib.h>
 #include <lua.h>
@@ -25,13 +26,13 @@ class ValueTest : public testing::Test
 protected:
     void SetUp() override
     {
-        mState = luaL_newstate();
+        mState = test::OpenLuaTestState();
         luaL_openlibs(mState);
     }
     void TearDown() override
     {
         EXPECT_EQ(lua_gettop(mState), 0);
-        lua_close(mState);
+        test::CloseLuaTestState(mState);
     }
 
     LuaTable Table(const char* chunk)
@@ -77,7 +78,12 @@ protected:
             {"None", [] { return Value(); }, false, 0, 0.0, "", ""},
             {"Bool", [] { return Value(true); }, true, {}, {}, {}, "true"},
             {"Int32", [] { return Value(-7); }, {}, -7, -7.0, {}, "-7"},
-            {"Int64", [] { return Value(int64_t{(1LL << 32) + 2}); }, {}, (1LL << 32) + 2, 4294967298.0, {},
+            {"Int64",
+             [] { return Value(int64_t{(1LL << 32) + 2}); },
+             {},
+             (1LL << 32) + 2,
+             4294967298.0,
+             {},
              "4294967298"},
             {"Float", [] { return Value(2.5f); }, {}, 2, 2.5, {}, "2.5"},
             {"Double", [] { return Value(-2.9); }, {}, -2, -2.9, {}, "-2.9"},

@@ -8,6 +8,7 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/ECS/EntityManager.h"
+#include "Code/Helpers/LuaStates.h"
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Rendering/DrawGridManager.h"
 #include "Code/Things/Animations/Animation.h"
@@ -318,6 +319,9 @@ void ObstacleManager::Destroy(uint32_t handle)
         if (member == nullptr)
             continue;
         const Entity entity = member->mEntity;
+        // Names the obstacle in the report of a script reference it releases after the script
+        // state went.
+        const LuaReferenceOwnerScope owner(member->GetName().c_str());
         pending.insert(pending.end(), member->mChildren.begin(), member->mChildren.end());
         member->Dispose();
         ThingEntityMap::Remove(entity.ToWord());

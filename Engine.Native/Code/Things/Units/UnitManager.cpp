@@ -12,6 +12,7 @@
 #include "Code/ECS/EntityManager.h"
 #include "Code/Helpers/Granny3D.h"
 #include "Code/Helpers/JobSystemParallelFor.h"
+#include "Code/Helpers/LuaStates.h"
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Rendering/DrawGridManager.h"
 #include "Code/Script/ScriptManager.h"
@@ -448,6 +449,8 @@ void UnitManager::Remove(Unit* unit)
               "UNITS and ALL_UNITS out of sync");
     const Entity entity = unit->mEntity;
     const int32_t id = unit->mId;
+    // Names the unit in the report of a script reference it releases after the script state went.
+    const LuaReferenceOwnerScope owner(unit->GetName().c_str());
     std::erase(UNITS, unit);
     EraseIfNamed(ALL_UNITS, id, unit);
     EraseIfNamed(UNITS_TO_ADD, id, unit);

@@ -199,13 +199,10 @@ TEST_F(BlinkWeaponTest, AFinishTriggerThatTakesAWeaponAwayDoesNotUpsetTheEnding)
     BlinkWeapon& blink = MakeBlink([](WeaponData::Def&) {});
     mOwner->mWeapons.AddWeaponByName(HashGuid("Hop"));
     Unit* owner = mOwner;
-    mScripts.reset();
-    mScripts = std::make_unique<test::TriggerRecorder>(std::initializer_list<Trigger>{Trigger::OnBlinkFinished},
-                                                       [owner](const std::string&) {
-                                                           if (owner->mWeapons.GetWeapon(HashGuid("Hop")) != nullptr)
-                                                               owner->mWeapons.RemoveWeaponByName("Hop", false);
-                                                       });
-    mScripts->AttachTable(*owner);
+    mScripts->SetSink([owner](const std::string&) {
+        if (owner->mWeapons.GetWeapon(HashGuid("Hop")) != nullptr)
+            owner->mWeapons.RemoveWeaponByName("Hop", false);
+    });
     FireRequest request = Along(0.0f);
     ASSERT_TRUE(blink.Fire(request));
     EXPECT_EQ(Finishes(), std::vector<std::string>{"true"}) << "Dash ended; Hop was gone before its turn";

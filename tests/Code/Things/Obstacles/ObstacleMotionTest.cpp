@@ -4,6 +4,7 @@
 #include "Code/Script/ScriptActionArgs.h"
 #include "Code/Things/Components/PhysicsComponent.h"
 #include "Support/AssertRecorder.h"
+#include "Support/LuaTestState.h"
 #include "Support/WorldFixture.h"
 
 #include <gtest/gtest.h>
@@ -26,13 +27,13 @@ protected:
         AddObstacleData("Wall", true, true);
         AddObstacleData("Crate", false, false, 32.0f);
         AddObstacleData("Plank", true, true, 4.0f).GetThingData()->mDef.mSize = Vector2(4.0f, 200.0f);
-        mLua = luaL_newstate();
+        mLua = test::OpenLuaTestState();
     }
 
     void TearDown() override
     {
-        lua_close(mLua);
         test::WorldFixture::TearDown();
+        test::CloseLuaTestState(mLua);
     }
 
     // Script arguments of a move: "Additive", "Angle", "Distance" as given.

@@ -12,6 +12,7 @@
 #include "Code/Players/PlayerManager.h"
 #include "Code/Script/ScriptActionArgs.h"
 #include "Code/Things/Components/PhysicsComponent.h"
+#include "Support/LuaTestState.h"
 #include "Support/WorldFixture.h"
 
 #include <lua.hpp>
@@ -32,18 +33,19 @@ protected:
         AddUnitRecords();
         LiveEditor::INITIALIZED = true;
         RandomNumberGenerator::SeedThread(62);
-        mLua = luaL_newstate();
+        mLua = test::OpenLuaTestState();
     }
 
     void TearDown() override
     {
-        lua_close(mLua);
         LiveEditor::INITIALIZED = false;
         WorldFixture::TearDown();
         GunWeapon::ClearPool();
         BlinkWeapon::ClearPool();
         RamWeapon::ClearPool();
         PlayerManager::Instance().ShutDown();
+        // Last: the things, weapons and players above hold references into the state.
+        test::CloseLuaTestState(mLua);
     }
 
     // Script-action arguments filled by `fill` on a fresh table.
