@@ -132,8 +132,8 @@ void App::OnStart()
         DebugAction colorGradingScreenshot("ColorGrading screenshot");
         colorGradingScreenshot.mCallback = [] {
             ConfigOptions::ColorGradingScreenshot = !ConfigOptions::ColorGradingScreenshot;
-            DebugPrintf(static_cast<uint32_t>(DebugDisplayCategory::Default), "ConfigOptions::ColorGradingScreenshot = %d",
-                        ConfigOptions::ColorGradingScreenshot ? 1 : 0);
+            DebugPrintf(static_cast<uint32_t>(DebugDisplayCategory::Default),
+                        "ConfigOptions::ColorGradingScreenshot = %d", ConfigOptions::ColorGradingScreenshot ? 1 : 0);
         };
         Debug::RegisterDebugAction(DebugKeyModifier::Control, kKeyK, std::move(colorGradingScreenshot),
                                    Debug::sKeyActions);
@@ -250,6 +250,8 @@ App::~App()
         DrawManager::sRenderTargets = nullptr;
     mRenderTargetManager.Exit();
     Bink::Movie::CleanUp();
+    // The loading threads hold GL contexts of the renderer's device until they end.
+    PlatformService::StopLoadingThreads();
     DrawManager::Exit();
     Debug::Shutdown();
     PlayerManager::Instance().ShutDown();

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -228,7 +227,8 @@ bool MatchesFilter(const char* name, const char* filter)
 {
     if (ImSoundBrowser::sSearchMode == kSearchByCueName)
         return ContainsIgnoringCase(name, filter);
-    if (ImSoundBrowser::sSearchMode != kSearchByText || std::strncmp(name, kVoicePrefix, std::strlen(kVoicePrefix)) != 0)
+    if (ImSoundBrowser::sSearchMode != kSearchByText ||
+        std::strncmp(name, kVoicePrefix, std::strlen(kVoicePrefix)) != 0)
         return false;
     const char* text = GameDataManager::GetDisplayName(name + std::strlen(kVoicePrefix));
     return text != nullptr && ContainsIgnoringCase(text, filter);
@@ -239,13 +239,13 @@ bool CreateSoundBrowserMailslot()
     sSlotPath = SoundBrowserChannel::GetSocketPath(true);
     if (sSlotPath.empty())
     {
-        std::printf("CreateMailslot failed with %d\n", ENOENT);
+        VEL_LOG(kLogWarning, "CreateMailslot failed with %d", ENOENT);
         return false;
     }
     const int socketFd = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (socketFd < 0)
     {
-        std::printf("CreateMailslot failed with %d\n", errno);
+        VEL_LOG(kLogWarning, "CreateMailslot failed with %d", errno);
         return false;
     }
     sockaddr_un address = {};
@@ -270,7 +270,7 @@ bool CreateSoundBrowserMailslot()
     umask(savedMask);
     if (bound != 0)
     {
-        std::printf("CreateMailslot failed with %d\n", bindError);
+        VEL_LOG(kLogWarning, "CreateMailslot failed with %d", bindError);
         close(socketFd);
         return false;
     }
@@ -282,7 +282,8 @@ bool ReadSlot()
 {
     if (sSlotFd < 0)
     {
-        std::printf("GetMailslotInfo failed with %d.\n", EBADF);
+        // Polled every frame: the log, not the terminal that started the game.
+        VEL_LOG(kLogDebug, "GetMailslotInfo failed with %d.", EBADF);
         return false;
     }
     // One byte more than the longest message tells a message that was cut from one that fits.
@@ -306,7 +307,7 @@ bool ReadSlot()
         first = false;
     }
     if (first)
-        std::printf("Waiting for a message...\n");
+        VEL_LOG(kLogDebug, "Waiting for a message...");
     return true;
 }
 
@@ -610,7 +611,8 @@ void ImSoundBrowser::ScrollToRowWhenSelected(bool selected)
     if (!selected || !mScrollToSelection)
         return;
     // Repeats every frame until the row is in view.
-    const bool clipped = ImGui::IsClippedEx(ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()), ImGui::GetItemID());
+    const bool clipped =
+        ImGui::IsClippedEx(ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()), ImGui::GetItemID());
     ImGui::SetWindowFocus();
     ImGui::SetScrollHereY(0.5f);
     mScrollToSelection = clipped;

@@ -43,12 +43,18 @@ void PlatformService::CleanUp()
     if (!sRunning)
         return;
     sRunning = false;
+    StopLoadingThreads();
+    RenderTaskScheduler.Shutdown();
+    JobSystem::Cleanup();
+}
+
+void PlatformService::StopLoadingThreads()
+{
     // Stopping a scheduler drops what has not started; on the loading scheduler that can be a save.
     LoadTaskScheduler.WaitIdle();
     LoadTaskScheduler.Shutdown();
-    RenderTaskScheduler.Shutdown();
+    BinkPreloadTaskScheduler.WaitIdle();
     BinkPreloadTaskScheduler.Shutdown();
-    JobSystem::Cleanup();
 }
 
 std::string PlatformService::GetUserDataPath()

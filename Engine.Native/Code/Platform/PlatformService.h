@@ -39,6 +39,10 @@ class PlatformService
 public:
     static void Initialize();
     static void CleanUp();
+    // Lets every queued item of the loading and movie-preload schedulers finish, then ends their
+    // threads, so that the GL contexts those threads took go back before the renderer goes. Work
+    // submitted to them afterwards runs on the calling thread; CleanUp later stops the rest.
+    static void StopLoadingThreads();
 
     // The folder of kUserDataResourceDirectory; empty, after an error line and an assertion report,
     // when the start-up has not bound it yet.

@@ -91,8 +91,8 @@ public:
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        int result = posix_spawn(&mPid, argv[0].c_str(), &actions, nullptr, argvPointers.data(),
-                                 environmentPointers.data());
+        int result =
+            posix_spawn(&mPid, argv[0].c_str(), &actions, nullptr, argvPointers.data(), environmentPointers.data());
         posix_spawn_file_actions_destroy(&actions);
         if (result != 0)
             mPid = -1;
@@ -172,19 +172,27 @@ TEST(GameProgramTest, HeadlessRunDrawsFramesAndStopsInOrderOnSigint)
     std::string log = home.Read(kLogName);
     ASSERT_TRUE(WIFEXITED(status)) << home.Read("output.txt");
     EXPECT_EQ(WEXITSTATUS(status), 0) << home.Read("output.txt");
-    EXPECT_TRUE(AppearInOrder(log, {"Previous stack guard size was", "Running Orvane II in 64-bit",
-                                    "Initial startup in", "DisplayModes Configured", "PlatformService Initialized",
-                                    "Renderer Loaded", "Application Init+Load", kFirstFrameLine,
-                                    "Quit requested by signal 2", "CalyxMainApp::Exit()", "renderThread exit",
-                                    "Shutting down", "Orvane II shut down"}))
+    EXPECT_TRUE(
+        AppearInOrder(log, {"Previous stack guard size was", "Running Orvane II in 64-bit", "Initial startup in",
+                            "DisplayModes Configured", "PlatformService Initialized", "Renderer Loaded",
+                            "Application Init+Load", kFirstFrameLine, "Quit requested by signal 2",
+                            "CalyxMainApp::Exit()", "renderThread exit", "Shutting down", "Orvane II shut down"}))
         << log;
     // The draw manager's start loaded the fallback model from the content's optimized file: a
     // failure on either road would name its file.
     EXPECT_EQ(log.find("Blank_Mesh.gr2"), std::string::npos) << log;
-    // Past start-up, standard error carries only warnings and errors.
+    // A clean quit logs no error: every thread that holds a GL context of the renderer is gone
+    // before the renderer, and every script reference before the script state.
+    const size_t quit = log.find("Quit requested by signal 2");
+    ASSERT_NE(quit, std::string::npos);
+    EXPECT_EQ(log.find(" ERR|", quit), std::string::npos) << log.substr(quit);
+    EXPECT_EQ(log.find("still taken", quit), std::string::npos) << log.substr(quit);
+    // Past start-up, standard error carries only warnings and errors, and nothing is printed per
+    // frame to the terminal that started the game.
     std::string output = home.Read("output.txt");
     EXPECT_NE(output.find("Running Orvane II in 64-bit"), std::string::npos) << output;
     EXPECT_EQ(output.find(kFirstFrameLine), std::string::npos) << output;
+    EXPECT_EQ(output.find("Waiting for a message"), std::string::npos) << output;
 }
 
 TEST(GameProgramTest, SecondCopyOnTheSameUserFolderExitsWhileTheFirstRunsOn)
