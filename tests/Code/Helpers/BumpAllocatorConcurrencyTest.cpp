@@ -14,6 +14,8 @@ namespace vel
 {
 namespace
 {
+using test::WaitFor;
+
 TEST(BumpAllocatorConcurrencyTest, ThreadsTakeDisjointBlocksFromTheLockedAllocator)
 {
     constexpr int kThreads = 4;
@@ -75,61 +77,86 @@ TEST(BumpAllocatorConcurrencyTest, AThreadThatRequestsAloneTakesTheBiasAndPlaces
 }
 
 // One thread requests much and earns the bias again and again; each time it has taken a block by
-// the bias, another thread requests one and so takes the bias away. Every block is its
-// requester's alone.
+// the bias, another thread requests one and so takes the bias away, while the first goes on
+// requesting for a while beside it. The rounds are handed over explicitly, so every run revokes
+// the bias exactly kRevocations times whatever the scheduler does. Every block is its requester's
+// alone.
 TEST(BumpAllocatorConcurrencyTest, ABiasTakenAndGivenBackNeverHandsOutABlockTwice)
 {
     if (!EnableAsymmetricThreadFences())
         GTEST_SKIP() << "the system has no process-wide fence";
     constexpr int kRevocations = 24;
-    constexpr int kMaxRequests = 200000;
+    // Requests a round may take to earn the bias (it is given after a few hundred in a row), and
+    // requests made beside the revoker before the requester waits for it.
+    constexpr int kMaxEarningRequests = 4096;
+    constexpr int kOverlapRequests = 512;
     constexpr uint32_t kSize = 12;
     constexpr uint64_t kReserved = kSize + 4;
-    BumpAllocator allocator((kMaxRequests + kRevocations) * kReserved);
+    BumpAllocator allocator(kRevocations * (kMaxEarningRequests + kOverlapRequests + 1) * kReserved);
     std::vector<uint8_t*> mainBlocks;
     std::vector<uint8_t*> otherBlocks;
-    std::atomic<bool> biased{false};
-    std::atomic<bool> done{false};
+    // The round whose revocation may start, and the number of revocations done.
+    std::atomic<int> revokeRound{0};
     std::atomic<int> revocations{0};
+    std::atomic<bool> failed{false};
     int biasedRequests = 0;
 
-    std::thread main([&] {
-        while (revocations.load() < kRevocations && static_cast<int>(mainBlocks.size()) < kMaxRequests)
+    const auto request = [&](std::vector<uint8_t*>& blocks, uint8_t fill) {
+        auto* block = static_cast<uint8_t*>(allocator.Alloc(kSize, 4));
+        if (block == nullptr)
         {
-            const bool held = allocator.HoldsWriterBias();
-            auto* block = static_cast<uint8_t*>(allocator.Alloc(kSize, 4));
-            ASSERT_NE(block, nullptr);
-            std::memset(block, 1, kSize);
-            mainBlocks.push_back(block);
-            if (held)
-            {
-                ++biasedRequests;
-                biased = true;
-            }
+            failed = true;
+            return;
         }
-        done = true;
+        std::memset(block, fill, kSize);
+        blocks.push_back(block);
+    };
+    std::thread main([&] {
+        for (int round = 0; round < kRevocations && !failed; ++round)
+        {
+            bool tookBiased = false;
+            for (int i = 0; i < kMaxEarningRequests && !tookBiased && !failed; ++i)
+            {
+                tookBiased = allocator.HoldsWriterBias();
+                request(mainBlocks, 1);
+            }
+            if (!tookBiased)
+            {
+                failed = true;
+                break;
+            }
+            ++biasedRequests;
+            revokeRound = round + 1;
+            for (int i = 0; i < kOverlapRequests && revocations.load() <= round && !failed; ++i)
+            {
+                if (allocator.HoldsWriterBias())
+                    ++biasedRequests;
+                request(mainBlocks, 1);
+            }
+            if (!WaitFor([&] { return revocations.load() > round || failed.load(); }))
+                failed = true;
+        }
+        revokeRound = kRevocations + 1;
     });
     std::thread other([&] {
-        while (!done.load())
+        for (int round = 0; round < kRevocations && !failed; ++round)
         {
-            if (!test::WaitFor([&] { return biased.load() || done.load(); }) || done.load())
+            if (!WaitFor([&] { return revokeRound.load() > round || failed.load(); }) || failed ||
+                revokeRound.load() > kRevocations)
                 return;
-            biased = false;
-            auto* block = static_cast<uint8_t*>(allocator.Alloc(kSize, 4));
-            ASSERT_NE(block, nullptr);
-            std::memset(block, 2, kSize);
-            otherBlocks.push_back(block);
+            request(otherBlocks, 2);
             ++revocations;
         }
     });
     main.join();
     other.join();
 
+    ASSERT_FALSE(failed.load()) << "a round ran out of space, never earned the bias or was never revoked";
     for (uint8_t* block : mainBlocks)
         ASSERT_TRUE(std::all_of(block, block + kSize, [](uint8_t b) { return b == 1; }));
     for (uint8_t* block : otherBlocks)
         ASSERT_TRUE(std::all_of(block, block + kSize, [](uint8_t b) { return b == 2; }));
-    EXPECT_GE(revocations.load(), kRevocations);
+    EXPECT_EQ(revocations.load(), kRevocations);
     EXPECT_GE(biasedRequests, kRevocations);
     EXPECT_EQ(allocator.GetOffset(), (mainBlocks.size() + otherBlocks.size()) * kReserved);
 }

@@ -24,11 +24,14 @@ TEST(JobQueueConcurrencyTest, TheLastJobGoesToExactlyOneOfOwnerAndThief)
     std::thread thief([&] {
         for (int r = 1; r <= kRounds; ++r)
         {
-            while (round.load(std::memory_order_acquire) < r)
-                Thread::Pause();
+            // Blocking hand-overs: a spinning wait would hold a shared core for its whole time slice.
+            for (int seen = round.load(std::memory_order_acquire); seen < r;
+                 seen = round.load(std::memory_order_acquire))
+                round.wait(seen, std::memory_order_acquire);
             if (queue.Steal())
                 stolen.fetch_add(1, std::memory_order_relaxed);
             thiefDone.store(r, std::memory_order_release);
+            thiefDone.notify_one();
         }
     });
     int popped = 0;
@@ -36,10 +39,12 @@ TEST(JobQueueConcurrencyTest, TheLastJobGoesToExactlyOneOfOwnerAndThief)
     {
         ASSERT_TRUE(queue.Push(&job));
         round.store(r, std::memory_order_release);
+        round.notify_one();
         if (queue.Pop())
             ++popped;
-        while (thiefDone.load(std::memory_order_acquire) < r)
-            Thread::Pause();
+        for (int seen = thiefDone.load(std::memory_order_acquire); seen < r;
+             seen = thiefDone.load(std::memory_order_acquire))
+            thiefDone.wait(seen, std::memory_order_acquire);
         ASSERT_EQ(popped + stolen.load(), r) << "round " << r;
         ASSERT_EQ(queue.GetBottom(), queue.GetTop());
     }

@@ -113,10 +113,10 @@ std::vector<uint64_t> RunTree(uint32_t waves, uint32_t leaves, uint32_t& jobsRun
         JobSystem::AddContinuation(root, combine);
         JobSystem::Run(root);
         while (!JobSystem::HasJobCompleted(combine))
-            Thread::Pause();
+            std::this_thread::yield();
     }
     while (!JobSystem::HasJobCompleted(top))
-        Thread::Pause();
+        std::this_thread::yield();
     std::vector<uint64_t> sums;
     jobsRun = 1;  // the top job
     for (Tree& tree : trees)

@@ -111,9 +111,8 @@ TEST_F(ReadWriteLockConcurrencyTest, ASecondWriterWaitsAnnouncedUntilTheFirstLea
         mLock.UnlockWrite();
     });
 
-    ASSERT_TRUE(WaitFor([&] {
-        return (mLock.GetState() & ReadWriteLock::kWaitingWriterMask) == ReadWriteLock::kWaitingWriterOne;
-    }));
+    ASSERT_TRUE(WaitFor(
+        [&] { return (mLock.GetState() & ReadWriteLock::kWaitingWriterMask) == ReadWriteLock::kWaitingWriterOne; }));
     EXPECT_TRUE(StaysFalse([&] { return writing.load(); }));
     EXPECT_EQ(mLock.GetState(), ReadWriteLock::kActiveWriter | ReadWriteLock::kWaitingWriterOne);
     mLock.UnlockWrite();
@@ -250,58 +249,78 @@ TEST_F(ReadWriteLockConcurrencyTest, AWriterThatEarnedTheBiasStillExcludesOtherT
 }
 
 // One thread writes much and earns the bias again and again; each time it has written by the bias,
-// a reader or a second writer takes the bias away (the readers then read on a while beside the
-// writer's ordinary writes). Nobody ever sees the two fields differ.
+// a reader or a second writer (in turns) takes the bias away, while the writer goes on writing
+// beside it (the readers read on a while beside the writer's ordinary writes). The rounds are
+// handed over explicitly, so every run revokes the bias exactly kRevocations times whatever the
+// scheduler does. Nobody ever sees the two fields differ.
 TEST_F(ReadWriteLockConcurrencyTest, ABiasTakenAndGivenBackNeverLetsAHalfFinishedWriteBeSeen)
 {
     if (!EnableAsymmetricThreadFences())
         GTEST_SKIP() << "the system has no process-wide fence";
     mLock.EnableWriterBias();
     constexpr int kRevocations = 24;
+    constexpr int kRevokers = 3;  // a writer and two readers
     constexpr int kReadsAfterRevoking = 20;
-    constexpr int kMaxWrites = 2000000;
+    // Writes a round may take to earn the bias (it is given after a few hundred in a row), and
+    // writes made beside the revoker before the writer waits for it.
+    constexpr int kMaxEarningWrites = 4096;
+    constexpr int kOverlapWrites = 512;
     uint64_t first = 0;
     uint64_t second = 0;
-    std::atomic<bool> biased{false};
-    std::atomic<bool> done{false};
+    // The round whose revocation may start, and the number of revocations done.
+    std::atomic<int> revokeRound{0};
     std::atomic<int> revocations{0};
+    std::atomic<bool> failed{false};
     std::atomic<int> tornReads{0};
     std::atomic<int> otherWrites{0};
     int mainWrites = 0;
     int biasedWrites = 0;
 
+    const auto write = [&] {
+        const bool held = mLock.HoldsWriterBias();
+        {
+            WriteLockScope scope(mLock);
+            ++first;
+            ++second;
+        }
+        ++mainWrites;
+        if (held)
+            ++biasedWrites;
+        return held;
+    };
     std::vector<std::thread> threads;
     threads.emplace_back([&] {
-        while (revocations.load() < kRevocations && mainWrites < kMaxWrites)
+        for (int round = 0; round < kRevocations && !failed; ++round)
         {
-            const bool held = mLock.HoldsWriterBias();
+            bool wroteBiased = false;
+            for (int i = 0; i < kMaxEarningWrites && !wroteBiased; ++i)
+                wroteBiased = write();
+            if (!wroteBiased)
             {
-                WriteLockScope write(mLock);
-                ++first;
-                ++second;
+                failed = true;
+                break;
             }
-            ++mainWrites;
-            if (held)
-            {
-                ++biasedWrites;
-                biased = true;
-            }
+            revokeRound = round + 1;
+            for (int i = 0; i < kOverlapWrites && revocations.load() <= round; ++i)
+                write();
+            if (!WaitFor([&] { return revocations.load() > round; }))
+                failed = true;
         }
-        done = true;
+        revokeRound = kRevocations + 1;
     });
-    // Each revoker waits until the writer has written by its bias, then comes in by the ordinary
-    // way; the first to come takes the bias away.
-    const auto revoker = [&](bool writes) {
-        while (!done.load())
+    // Revoker `index` takes rounds index, index + kRevokers, ...; it comes in by the ordinary way
+    // once the writer has written by its bias in that round, and so takes the bias away.
+    const auto revoker = [&](int index) {
+        const bool writes = index == 0;
+        for (int round = index; round < kRevocations; round += kRevokers)
         {
-            if (!WaitFor([&] { return biased.load() || done.load(); }) || done.load())
+            if (!WaitFor([&] { return revokeRound.load() > round; }) || revokeRound.load() > kRevocations)
                 return;
-            biased = false;
             for (int i = 0; i < (writes ? 1 : kReadsAfterRevoking); ++i)
             {
                 if (writes)
                 {
-                    WriteLockScope write(mLock);
+                    WriteLockScope scope(mLock);
                     ++first;
                     ++second;
                     ++otherWrites;
@@ -316,15 +335,15 @@ TEST_F(ReadWriteLockConcurrencyTest, ABiasTakenAndGivenBackNeverLetsAHalfFinishe
             ++revocations;
         }
     };
-    threads.emplace_back(revoker, true);
-    for (int r = 0; r < 2; ++r)
-        threads.emplace_back(revoker, false);
+    for (int index = 0; index < kRevokers; ++index)
+        threads.emplace_back(revoker, index);
     for (std::thread& thread : threads)
         thread.join();
 
+    ASSERT_FALSE(failed.load()) << "a round never earned the bias or was never revoked";
     EXPECT_EQ(tornReads.load(), 0);
-    EXPECT_GE(revocations.load(), kRevocations);
-    EXPECT_GE(biasedWrites, kRevocations / 3);
+    EXPECT_EQ(revocations.load(), kRevocations);
+    EXPECT_GE(biasedWrites, kRevocations);
     EXPECT_EQ(first, second);
     EXPECT_EQ(first, static_cast<uint64_t>(mainWrites + otherWrites.load()));
     EXPECT_EQ(mLock.GetState(), 0u);
