@@ -38,6 +38,9 @@ public:
     float mPhase = -0.7853982f;  // radians; -pi/4 is the minimum
     Color mColor{0xFFFFFFFFu};
     bool mInitFlag = false;      // the owner's own; set by Init, never read here
+    // The tail padding, spelled out and zeroed: a component that embeds the flash is compared
+    // byte for byte after a system step, which must never read undefined bytes.
+    uint8_t mUnused[3] = {};
 };
 
 // Copies the settings of `source` into `destination` and restarts its run: everything but the

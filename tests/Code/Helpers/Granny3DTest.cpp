@@ -182,7 +182,7 @@ TEST_F(Granny3DTest, ASourceMeshWithoutTheSkinnedLayoutIsReportedAndStillLoads)
 TEST_F(Granny3DTest, ASourceTooLongForThePathBufferIsRefusedRatherThanCut)
 {
     Granny3D::Initialize();
-    GameDataManager::sGrannyFilePaths[HashGuid("Long")] = std::string(600, 'a') + ".gr2";
+    GameDataManager::sGrannyFilePaths[HashGuid("Long")] = std::string(600, 'a').append(".gr2");
     test::AssertRecorder asserts;
     Granny3D::LoadModelData(HashGuid("Long"));
     EXPECT_TRUE(asserts.Saw("Granny file not found: Long"));

@@ -557,7 +557,8 @@ TEST(StudioSystem, TheFixtureBanksLoadAndResolveTheirPaths)
                              "GUI_Mouse", "Fx", "ScriptsBase", "_DEV"})
     {
         Studio::Bank bank;
-        std::string path = FixtureBankDir() + "/" + name + ".bank";
+        std::string path = FixtureBankDir();
+        path.append("/").append(name).append(".bank");
         EXPECT_EQ(system.mStudio.loadBankFile(path.c_str(), 0, &bank), kOk) << name;
     }
     Studio::Bank test;

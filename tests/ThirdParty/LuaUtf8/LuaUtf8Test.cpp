@@ -497,7 +497,7 @@ TEST_F(LuaUtf8Test, PatternsOverAsciiAnswerAsTheStringLibrary)
         end
         return table.concat(mismatches, "\n")
     )lua";
-    EXPECT_EQ(Evaluate(std::string("(function() ") + kCompare + " end)()"), "''");
+    EXPECT_EQ(Evaluate(std::string("(function() ").append(kCompare).append(" end)()")), "''");
 }
 
 TEST_F(LuaUtf8Test, ARunawayPatternFailsInsteadOfRunningOn)

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace vel
@@ -75,6 +76,12 @@ struct LockCase
     float mArc = kTwoPi;
     const char* mIgnored = "";
 };
+
+// A case prints as its name: printing its bytes would read the struct's padding.
+void PrintTo(const LockCase& c, std::ostream* out)
+{
+    *out << c.mName;
+}
 
 class PlayerAutoLockTest : public PlayerUnitAimTest, public testing::WithParamInterface<LockCase>
 {
@@ -300,6 +307,11 @@ struct DaggerCase
     uint32_t mWord;
 };
 
+void PrintTo(const DaggerCase& c, std::ostream* out)
+{
+    *out << c.mName;
+}
+
 class PlayerDaggerTurboTest : public PlayerUnitAimTest, public testing::WithParamInterface<DaggerCase>
 {
 };
@@ -337,6 +349,11 @@ struct TurboReleaseCase
     float mSpeedModifier;
     int32_t mStepsToRelease;
 };
+
+void PrintTo(const TurboReleaseCase& c, std::ostream* out)
+{
+    *out << c.mName;
+}
 
 class PlayerTurboReleaseTest : public PlayerUnitAimTest, public testing::WithParamInterface<TurboReleaseCase>
 {

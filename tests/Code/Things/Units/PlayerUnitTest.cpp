@@ -11,6 +11,7 @@
 #include "Support/TriggerRecorder.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <algorithm>
 #include <cmath>
@@ -242,6 +243,12 @@ struct ScriptedWalkCase
     const char* mName;
     bool mContinueToGoal;
 };
+
+// A case prints as its name: printing its bytes would read the struct's padding.
+void PrintTo(const ScriptedWalkCase& c, std::ostream* out)
+{
+    *out << c.mName;
+}
 
 class PlayerScriptedWalkTest : public PlayerUnitTest, public testing::WithParamInterface<ScriptedWalkCase>
 {
