@@ -173,12 +173,12 @@ private:
     void BuildLattice()
     {
         CollisionParameters parameters = mUnit->MakePathCollisionParameters();
-        const int32_t width = kPathBenchBMax - kPathBenchBMin + 1;
+        constexpr int32_t width = kPathBenchBMax - kPathBenchBMin + 1;
         const int32_t count = (kPathBenchAMax - kPathBenchAMin + 1) * width;
         std::vector<bool> open(static_cast<size_t>(count));
         mGraph = PathBenchGraph(static_cast<size_t>(count));
         mPlaces.resize(static_cast<size_t>(count));
-        const auto index = [width](int32_t a, int32_t b) { return (a - kPathBenchAMin) * width + (b - kPathBenchBMin); };
+        const auto index = [](int32_t a, int32_t b) { return (a - kPathBenchAMin) * width + (b - kPathBenchBMin); };
         for (int32_t a = kPathBenchAMin; a <= kPathBenchAMax; ++a)
         {
             for (int32_t b = kPathBenchBMin; b <= kPathBenchBMax; ++b)

@@ -193,8 +193,9 @@ TEST_F(TriggerArgsTest, CollisionsNeedAScriptTableAndTwoThings)
     stranger.mId = 8;
     ScriptManager::OnObstacleCollision(&mHero, &mImp, 4.0f);
     EXPECT_TRUE(mHost.Holds("math.abs( calls[1].SourceAngle - math.pi ) < 1e-6"));
-    EXPECT_EQ(Calls(), "CollideeTable=Imp SourceAngle=" + mHost.Text("calls[1] and calls[1].SourceAngle") +
-                           " TriggeredByTable=Hero Velocity=4 triggeredById=3");
+    // The angle's text is read before Calls(), which empties the list of calls.
+    const std::string angle = mHost.Text("calls[1] and calls[1].SourceAngle");
+    EXPECT_EQ(Calls(), "CollideeTable=Imp SourceAngle=" + angle + " TriggeredByTable=Hero Velocity=4 triggeredById=3");
     ScriptManager::OnObstacleCollision(&stranger, &stranger, 4.0f);
     ScriptManager::OnUnitCollision(&mHero, &mHero, 4.0f);
     ScriptManager::OnCollisionEnd(&mHero, &stranger);

@@ -48,7 +48,7 @@ TEST_F(LightOccluderComponentTest, TheOutlineIsARedPolygonOnTheWhiteTextureAtDep
     EXPECT_EQ(mDrawable.mDepth, 0.0f);
     EXPECT_EQ(mDrawable.mTexture, DrawManager::GetWhiteTextureHandle());
     EXPECT_EQ(mPoints.mPoints, outline.mPoints);
-    EXPECT_EQ(mDrawable.mPosition, Vector4(outline.mPoints[0].x, outline.mPoints[0].y, 0.0f, 0.0f));
+    EXPECT_EQ(mDrawable.mPosition, (Vector4{outline.mPoints[0].x, outline.mPoints[0].y, 0.0f, 0.0f}));
 }
 
 TEST_F(LightOccluderComponentTest, AnotherParallaxShiftsTheWholeOutlineByWhereItShowsTheLocation)
