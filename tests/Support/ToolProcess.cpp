@@ -2,10 +2,12 @@
 
 #include "Support/TempDir.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
 #include <sstream>
+#include <string_view>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -60,6 +62,42 @@ std::string ToolPath(const std::string& name)
     return (std::filesystem::path(TestProgramFolder()).parent_path() / "tools" / name).string();
 }
 
+namespace
+{
+
+// The tools that open the headless renderer, and so the GL driver.
+constexpr const char* kGlDriverTools[] = {"AssetSample",    "DrawSample", "InputProbe",  "ModelAnimSample",
+                                          "ModelLoad",      "ModelPlay",  "MovieSample", "PackageDump",
+                                          "SpriteFontTool", "WorldSample"};
+
+bool StartsGlDriver(const std::string& name)
+{
+    return std::find(std::begin(kGlDriverTools), std::end(kGlDriverTools), name) != std::end(kGlDriverTools);
+}
+
+}  // namespace
+
+std::vector<std::string> ChildEnvironment(bool glDriver)
+{
+    constexpr std::string_view kAsanOptions = "ASAN_OPTIONS=";
+    std::vector<std::string> environment;
+    bool hasAsanOptions = false;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+    {
+        std::string text = *entry;
+        if (glDriver && text.rfind(kAsanOptions, 0) == 0)
+        {
+            // A later option overrides an earlier one of the same name.
+            text += ":detect_leaks=0";
+            hasAsanOptions = true;
+        }
+        environment.push_back(std::move(text));
+    }
+    if (glDriver && !hasAsanOptions)
+        environment.push_back(std::string(kAsanOptions) + "detect_leaks=0");
+    return environment;
+}
+
 ToolRun RunTool(const std::string& name, const std::vector<std::string>& arguments, ToolErrors errors)
 {
     const TempDir folder;
@@ -78,9 +116,14 @@ ToolRun RunTool(const std::string& name, const std::vector<std::string>& argumen
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
     else if (errors == ToolErrors::Discard)
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> environment = ChildEnvironment(StartsGlDriver(name));
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
     ToolRun run;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return run;

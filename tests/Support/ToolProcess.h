@@ -37,7 +37,17 @@ std::string ToolPath(const std::string& name);
 // The folder the test program itself lies in.
 std::string TestProgramFolder();
 
+// Runs the tool with the test program's environment. A tool that starts the GL driver runs without
+// the leak check of the checking build (see ChildEnvironment).
 ToolRun RunTool(const std::string& name, const std::vector<std::string>& arguments,
                 ToolErrors errors = ToolErrors::Inherit);
+
+// The test program's environment for a child process. With `glDriver`, the child's leak check is
+// turned off: LeakSanitizer's exit scan walks every module's dynamic thread-local blocks, and after
+// a run of Mesa's GL driver (its DRI module and LLVM) it now and then meets an entry that is not
+// there any more and crashes ("Tracer caught signal 11" while it reads a DTLS range, about one run
+// in a few hundred, with only the main thread left). That is the checker failing, not a leak; the
+// engine code these children run is leak-checked by the in-process tests.
+std::vector<std::string> ChildEnvironment(bool glDriver);
 
 }  // namespace vel::test

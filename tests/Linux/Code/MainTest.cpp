@@ -3,6 +3,7 @@
 // same per-user folder, and reports modified content.
 #include "Support/SettingsFiles.h"
 #include "Support/TempDir.h"
+#include "Support/ToolProcess.h"
 #include "Support/VirtualDisplay.h"
 #include "Support/WaitFor.h"
 
@@ -19,8 +20,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace vel
 {
@@ -56,14 +55,14 @@ public:
     bool Start(const std::string& dataHome, const std::vector<std::string>& arguments, const std::string& outputPath,
                const std::string& display = std::string())
     {
+        // The game runs the GL driver: no leak check of its own (ChildEnvironment says why).
         std::vector<std::string> environment;
-        for (char** entry = environ; *entry; ++entry)
+        for (std::string& text : test::ChildEnvironment(true))
         {
-            std::string text = *entry;
             if (text.rfind("SDL_VIDEODRIVER=", 0) != 0 && text.rfind("SDL_AUDIODRIVER=", 0) != 0 &&
                 text.rfind("XDG_DATA_HOME=", 0) != 0 && text.rfind("DISPLAY=", 0) != 0 &&
                 text.rfind("LP_NUM_THREADS=", 0) != 0)
-                environment.push_back(text);
+                environment.push_back(std::move(text));
         }
         // Mesa's rasteriser threads can leave the process in a state that crashes
         // LeakSanitizer's exit scan; the game's frames rasterise as well on the render thread.
