@@ -90,6 +90,8 @@ public:
         return true;
     }
 
+    SDL_Window* GetSdlWindow() const { return mWindow.GetSdlWindow(); }
+
 private:
     AppWindow mWindow;
     bool mStarted = false;
