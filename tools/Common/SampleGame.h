@@ -12,13 +12,35 @@
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/World/World.h"
+#include "Linux/Code/ContentFolders.h"
+#include "Platform/Os/FileSystem.h"
+#include "Platform/Os/ProgramPath.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
 namespace vel
 {
+
+// Mounts a content tree as the game does, with `documents` as the per-user folder; the model files
+// come from the content when it brings its own, else from the build's own content.
+inline void MountSampleContent(const std::string& content, const std::string& documents)
+{
+    ContentMounts mounts;
+    mounts.mContentRoot = content;
+    mounts.mDebugRoot = ProgramPath::GetProgramFolder();
+    mounts.mDocumentsRoot = documents;
+    RegisterResourceDirectories(mounts);
+    const std::filesystem::path buildContent =
+        std::filesystem::path(ProgramPath::GetProgramFolder()).parent_path() / "Content";
+    std::filesystem::path models = std::filesystem::path(content) / "GR2";
+    if (!std::filesystem::is_directory(models))
+        models = buildContent / "GR2";
+    FileSystem::SetResourceDirectory(kResourceModels, models.string());
+    FileSystem::SetResourceDirectory(kResourceOptimisedModels, (models / "_Optimized").string());
+}
 
 // Starts the application on an open renderer and makes the gameplay layer once the game data is
 // read; the map is begun separately.

@@ -20,6 +20,7 @@
 //   clipboard TEXT                       the system clipboard set to the rest of the line
 //   option NAME VALUE                    an option set
 //   print records|selection|stacks|pick|option NAME|editing|unsaved|clipboard|camera
+//   shot FILE                            the world drawn once and written as a PNG picture
 // Reports print as "ASSERT <message>", debug-print lines as "debug <text>", editor-log lines as
 // "editor <text>". A command line or script it cannot read exits with status 2 naming the line; a map
 // that does not load exits with status 1.
@@ -29,6 +30,7 @@
 // names), and the writer's text is printed with one line break after it.
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/SampleGame.h"
+#include "../Common/WorldFrame.h"
 #include "Code/App.h"
 #include "Code/DataStructures/GameDataType.h"
 #include "Code/DataStructures/MapData/MapTextWriter.h"
@@ -486,6 +488,12 @@ bool RunLine(LiveEditRun& run, const ScriptLine& line)
         return ConfigOptions::SetFromString(w[1], line.mRest.substr(line.mRest.find(' ') + 1));
     if (verb == "print")
         return Print(line);
+    if (verb == "shot" && w.size() == 2)
+    {
+        App& app = *App::Instance();
+        DrawSampleWorldFrame(app, *World::Instance(), Rectangle(0, 0, kLiveEditWidth, kLiveEditHeight));
+        return SampleScreenshot::ReadBack().WritePng(w[1]);
+    }
     return false;
 }
 
@@ -536,18 +544,7 @@ int RunLiveEdit(const LiveEditArguments& arguments, const std::vector<ScriptLine
     const std::filesystem::path documents =
         std::filesystem::temp_directory_path() / ("LiveEdit-" + std::to_string(getpid()));
     std::filesystem::create_directories(documents);
-    ContentMounts mounts;
-    mounts.mContentRoot = arguments.mContent;
-    mounts.mDebugRoot = ProgramPath::GetProgramFolder();
-    mounts.mDocumentsRoot = documents.string();
-    RegisterResourceDirectories(mounts);
-    const std::filesystem::path buildContent =
-        std::filesystem::path(ProgramPath::GetProgramFolder()).parent_path() / "Content";
-    std::filesystem::path models = std::filesystem::path(arguments.mContent) / "GR2";
-    if (!std::filesystem::is_directory(models))
-        models = buildContent / "GR2";
-    FileSystem::SetResourceDirectory(kResourceModels, models.string());
-    FileSystem::SetResourceDirectory(kResourceOptimisedModels, (models / "_Optimized").string());
+    MountSampleContent(arguments.mContent, documents.string());
     ConfigOptions::DebugKeysEnabled = true;
     ConfigOptions::UnsafeDebugKeysEnabled = true;
     for (const auto& [name, value] : arguments.mOptions)
@@ -588,11 +585,15 @@ int RunLiveEdit(const LiveEditArguments& arguments, const std::vector<ScriptLine
         }
         initInputSystemSDL(renderer.GetSdlWindow());
         App* app = &StartSampleGame();
+        // The hidden window never gets the focus: the game runs as if it had it.
+        app->mHasFocus = true;
+        ConfigOptions::RequireFocusToUpdate = false;
         PlayerManager& players = PlayerManager::Instance();
         if (players.GetFirstPlayerInput() == nullptr)
             players.AssignController(players.AddPlayer(0), InputHandler::MousePlayerIndex);
         World* world = World::Instance();
-        if (!BeginSampleMap(*app, *world, arguments.mMap, kLiveEditStep, kLiveEditLoadSteps))
+        const bool mapExists = FileSystem::Exists(FileSystem::ResolvePath(kResourceMaps, arguments.mMap + ".map_text"));
+        if (!mapExists || !BeginSampleMap(*app, *world, arguments.mMap, kLiveEditStep, kLiveEditLoadSteps))
         {
             fprintf(stderr, "LiveEdit: the map %s did not load\n", arguments.mMap.c_str());
             status = 1;
