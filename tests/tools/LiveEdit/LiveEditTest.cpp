@@ -35,16 +35,29 @@ protected:
             if (entry.path().filename() != "Maps")
                 fs::create_symlink(entry.path(), content / entry.path().filename());
         }
-        for (const char* file : {"EditorFixture.map_text", "EditorFixture.thing_text"})
+        for (const char* file : {"EditorFixture.map_text", "EditorFixture.thing_text", "EditorInput.map_text",
+                                 "EditorInput.thing_text"})
             fs::create_symlink(fs::path(test::DataPath("LiveEdit/Maps")) / file, content / "Maps" / file);
     }
 
-    test::ToolRun Run(const std::string& script)
+    test::ToolRun Run(const std::string& script, const std::string& map = "EditorFixture",
+                      const std::vector<std::string>& options = {})
     {
         const std::string path = mDir.File("script.txt");
         std::ofstream(path) << script;
-        return test::RunTool("LiveEdit", {(mRoot / "Content").string(), "EditorFixture", "--script", path},
-                             test::ToolErrors::Discard);
+        std::vector<std::string> arguments = {(mRoot / "Content").string(), map, "--script", path};
+        for (const std::string& option : options)
+        {
+            arguments.push_back("--option");
+            arguments.push_back(option);
+        }
+        return test::RunTool("LiveEdit", arguments, test::ToolErrors::Discard);
+    }
+
+    // The input map, editing from the start.
+    test::ToolRun RunInput(const std::string& script)
+    {
+        return Run("step 2\n" + script, "EditorInput", {"EditingMode=true"});
     }
 
     static std::string Record(const test::ToolRun& run, int id, size_t skip = 0)
