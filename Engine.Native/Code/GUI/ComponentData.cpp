@@ -123,9 +123,10 @@ int32_t ComponentData::ReadFields(ConfigData* data, int32_t node)
 
 PropertyInfo ComponentData::GetFieldByName(const char* name)
 {
-    if (name != nullptr && IsKey(name, "Name"))
+    const FieldNameKey key(name);
+    if (key.mLength == 4 && std::memcmp(name, "Name", 4) == 0)
         return PropertyInfo{TypeId::String, &Name, false, GameDataType::Animation};
-    return LookUpField(GetFieldTable(), name, static_cast<ComponentDataBody*>(this));
+    return LookUpField(GetFieldTable(), key, static_cast<ComponentDataBody*>(this));
 }
 
 bool ComponentData::SetEnumFieldByName(const char* name, const char* text)
