@@ -289,18 +289,18 @@ TEST_F(ScriptHostTest, UpdateHandsBothWorldTimesOncePerStep)
 
 TEST_F(ScriptHostTest, ADelayedActionRunsInTheFirstStepPastItsDueTimeBeforeUpdate)
 {
-    mScripts.Write("RoomLogic.lua", std::string(kFixtureRoomLogic) + "function update() Rumble( {} ) end\n");
+    mScripts.Write("RoomLogic.lua", std::string(kFixtureRoomLogic) + "function update() AddInputBlock( {} ) end\n");
     ScriptManager::Reset();
     GetWorld().mWorldTime = 10.0f;
     ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::PauseGame, 10.5f));
     Step(0.5f);
-    EXPECT_EQ(mActions, (std::vector<std::string>{"Rumble"}));
+    EXPECT_EQ(mActions, (std::vector<std::string>{"AddInputBlock"}));
     mActions.clear();
     Step(0.1f);
-    EXPECT_EQ(mActions, (std::vector<std::string>{"PauseGame", "Rumble"}));
+    EXPECT_EQ(mActions, (std::vector<std::string>{"PauseGame", "AddInputBlock"}));
     mActions.clear();
     Step(0.1f);
-    EXPECT_EQ(mActions, (std::vector<std::string>{"Rumble"}));
+    EXPECT_EQ(mActions, (std::vector<std::string>{"AddInputBlock"}));
 }
 
 TEST_F(ScriptHostTest, AnActionQueuedByADelayedActionWaitsForTheNextStep)
@@ -764,15 +764,15 @@ TEST_F(ScriptHostTest, TheEditorOpensOnlyFilesOfTheScriptsFolder)
 TEST_F(ScriptHostTest, ActionCallsHandBackOneResultOfTheirKind)
 {
     ScriptManager::Reset();
-    EXPECT_TRUE(Holds("local args = { Id = 4 } return Rumble( args ) == args"));
+    EXPECT_TRUE(Holds("local args = { Id = 4 } return AddInputBlock( args ) == args"));
     EXPECT_TRUE(Holds("return PlaySound( { Name = 'Door' } ) == 0"));
     EXPECT_TRUE(Holds("return HasGroup( { Id = 1 } ) == false"));
     EXPECT_TRUE(Holds("return GetDisplayName( { Id = 1 } ) == ''"));
     EXPECT_TRUE(Holds("return GetConfigOptionValue( { Name = 'x' } ) == nil"));
     EXPECT_TRUE(Holds("return GetAmbientLightColor( { Name = 'Group' } ) == nil"));
-    EXPECT_TRUE(Holds("return select( '#', Rumble( {} ) ) == 1"));
-    EXPECT_EQ(mActions,
-              (std::vector<std::string>{"Rumble", "PlaySound", "GetDisplayName", "GetAmbientLightColor", "Rumble"}));
+    EXPECT_TRUE(Holds("return select( '#', AddInputBlock( {} ) ) == 1"));
+    EXPECT_EQ(mActions, (std::vector<std::string>{"AddInputBlock", "PlaySound", "GetDisplayName",
+                                                  "GetAmbientLightColor", "AddInputBlock"}));
     mActions.clear();
     Run("LoadMapInternal( { Name = 'Hall' } )");
     EXPECT_EQ(mActions, std::vector<std::string>{"LoadMap"});
