@@ -159,7 +159,7 @@ protected:
     std::vector<std::string> mActions;
 };
 
-TEST_F(ScriptHostTest, TheDemoScriptsLoadMainThenRoomLogic)
+TEST_F(ScriptHostTest, TheDemoScriptsLoadMainWithTheMapsScriptThenRoomLogic)
 {
     FileSystem::SetResourceDirectory(kResourceScripts, test::DataPath("../../Content/Scripts"));
     LogCapture capture;
@@ -171,7 +171,8 @@ TEST_F(ScriptHostTest, TheDemoScriptsLoadMainThenRoomLogic)
         if (line.find("Loading ") != std::string::npos)
             loads.push_back(line.substr(line.find("Loading ")));
     }
-    EXPECT_EQ(loads, (std::vector<std::string>{"Loading Main.lua\n", "Loading RoomLogic.lua\n"}));
+    EXPECT_EQ(loads,
+              (std::vector<std::string>{"Loading Main.lua\n", "Loading DemoMaps.lua\n", "Loading RoomLogic.lua\n"}));
     EXPECT_TRUE(ScriptManager::sUpdateFunction.IsValid());
     EXPECT_TRUE(ScriptManager::sDispatchFunction.IsValid());
     EXPECT_TRUE(ScriptManager::sPrintFunction.IsValid());
