@@ -1,7 +1,7 @@
 // Starts a content tree as the game does, begins one of its maps with the first player and its
 // unit, and runs a script file in the game's script host, reporting what the script actions did:
 //
-//   ActionRun CONTENT MAP FILE.lua [--option NAME=VALUE]... [--steps N] [--size WxH]
+//   ActionRun CONTENT MAP FILE.lua [--option NAME=VALUE]... [--steps N] [--size WxH] [--picture OUT.png]
 //
 // On a swap chain of --size (default 320x180, SDL's offscreen driver) the application starts with
 // CONTENT as its content folder and MAP is begun through the world's begin request. FILE runs in
@@ -9,7 +9,8 @@
 // X Y" or "--@ dump" ends one chunk and acts before the next, outside any script call; a file
 // without such lines is one chunk. Then N further updates run (--steps, default 0). Every update
 // draws a frame of the world with the camera's fade over it. --option sets an option by name as
-// the command line does, before the start and again once the map has begun.
+// the command line does, before the start and again once the map has begun. --picture writes the
+// last drawn frame to a PNG file at the end.
 //
 // Printed as it happens:
 //   lua <text>                      the script's print (arguments joined by tabs)
@@ -64,6 +65,7 @@
 #include "Platform/Store/StoreClient.h"
 
 #include <lua.hpp>
+#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cinttypes>
@@ -95,6 +97,7 @@ struct ActionRunOptions
     int32_t mHeight = 180;
     int32_t mSteps = 0;
     std::vector<std::pair<std::string, std::string>> mOptions;
+    std::string mPicture;
 };
 
 // One part of the script file and the marker that follows it ("" after the last part).
@@ -107,7 +110,8 @@ struct ActionRunChunk
 
 int ActionRunUsage()
 {
-    fprintf(stderr, "usage: ActionRun CONTENT MAP FILE.lua [--option NAME=VALUE]... [--steps N] [--size WxH]\n");
+    fprintf(stderr, "usage: ActionRun CONTENT MAP FILE.lua [--option NAME=VALUE]... [--steps N] [--size WxH]\n"
+                    "                 [--picture OUT.png]\n");
     return 2;
 }
 
@@ -146,6 +150,8 @@ bool ParseActionRunOptions(int argc, char** argv, ActionRunOptions& options)
                 return false;
             options.mSteps = static_cast<int32_t>(steps);
         }
+        else if (argument == "--picture" && hasValue)
+            options.mPicture = argv[++i];
         else if (argument == "--option" && hasValue)
         {
             const std::string pair = argv[++i];
@@ -312,6 +318,11 @@ public:
             }
         }
         Step(mOptions.mSteps, kActionRunStep);
+        if (!mOptions.mPicture.empty() && !WritePicture(mOptions.mPicture))
+        {
+            fprintf(stderr, "cannot write %s\n", mOptions.mPicture.c_str());
+            return 1;
+        }
         return 0;
     }
 
@@ -354,31 +365,24 @@ private:
     // manager lays it over the world.
     void DrawFrame()
     {
-        RenderTargetManager& targets = mApp.mRenderTargetManager;
-        const Rectangle viewport(0, 0, mOptions.mWidth, mOptions.mHeight);
-        DrawManager::SetViewport(viewport);
-        RenderTarget2D* result = mWorld.Draw(targets.GetRenderTarget(RenderTargetType::BACKBUFFER),
-                                             targets.GetRenderTarget(RenderTargetType::FULLSCREEN_TARGET1),
-                                             targets.GetRenderTarget(RenderTargetType::FULLSCREEN_TARGET2),
-                                             targets.GetRenderTarget(RenderTargetType::FULLSCREEN_TARGET4),
-                                             targets.GetRenderTarget(RenderTargetType::FULLSCREEN_DEPTH));
-        DrawManager::End();
-        DrawManager::SetRenderTarget(nullptr, nullptr, nullptr);
-        DrawManager::SetViewport(viewport);
-        const Matrix4 view = Matrix4::Identity();
-        DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Blit2D), ForgeCommonBlendState::Opaque,
-                           ForgeCommonDepthState::None, 0, nullptr, &view);
-        if (result != nullptr)
-            DrawManager::Draw2D(result, viewport, Color(0xFFFFFFFFu), Rectangle(0, 0, -1, -1));
-        DrawManager::End();
+        DrawSampleWorld(mApp, mWorld, Rectangle(0, 0, mOptions.mWidth, mOptions.mHeight));
         DrawManager::Begin(DrawManager::sGuiEffect, ForgeCommonBlendState::AlphaBlend, ForgeCommonDepthState::None, 0);
         Camera::Instance().DrawFade();
         DrawManager::End();
-        DrawManager::EndFrameRecording();
-        RenderCommands::FinishWrite();
-        DrawManager::Finish();
-        RenderCommands::FinishRead(false);
+        FinishSampleFrame();
         mDrawn = true;
+    }
+
+    bool WritePicture(const std::string& path) const
+    {
+        std::vector<uint8_t> pixels;
+        uint32_t width = 0;
+        uint32_t height = 0;
+        if (mDrawn)
+            ForgeRenderer::ReadBackScreenshot(pixels, width, height);
+        return !pixels.empty() && stbi_write_png(path.c_str(), static_cast<int>(width), static_cast<int>(height),
+                                                 static_cast<int>(kActionRunBytesPerPixel), pixels.data(),
+                                                 static_cast<int>(width * kActionRunBytesPerPixel)) != 0;
     }
 
     void Probe(int32_t x, int32_t y)
@@ -589,18 +593,7 @@ int RunActionRun(const ActionRunOptions& options, const std::vector<ActionRunChu
     const std::filesystem::path documents =
         std::filesystem::temp_directory_path() / ("ActionRun-" + std::to_string(getpid()));
     std::filesystem::create_directories(documents);
-    ContentMounts mounts;
-    mounts.mContentRoot = options.mContent;
-    mounts.mDebugRoot = ProgramPath::GetProgramFolder();
-    mounts.mDocumentsRoot = documents.string();
-    RegisterResourceDirectories(mounts);
-    const std::filesystem::path buildContent =
-        std::filesystem::path(ProgramPath::GetProgramFolder()).parent_path() / "Content";
-    std::filesystem::path models = std::filesystem::path(options.mContent) / "GR2";
-    if (!std::filesystem::is_directory(models))
-        models = buildContent / "GR2";
-    FileSystem::SetResourceDirectory(kResourceModels, models.string());
-    FileSystem::SetResourceDirectory(kResourceOptimisedModels, (models / "_Optimized").string());
+    MountSampleContent(options.mContent, documents.string());
     if (!ApplyActionRunOptions(options))
     {
         std::filesystem::remove_all(documents);

@@ -157,6 +157,17 @@ TEST_F(ActionRunTest, ControllerOutlineBloomControlAndMenuActionsReachTheGame)
     EXPECT_FALSE(run.Line("pop ").empty());
 }
 
+TEST_F(ActionRunTest, AnOpenScreenNamedWithPopExistingToFrontComesToTheTop)
+{
+    const test::ToolRun run =
+        Run("OpenMenu({ Name = 'GameplayScreen', PopExistingToFront = true })\n"
+            "--@ dump\n"
+            "SetMenuOptions({ Name = 'IngameuiScreen', Properties = { Run = 'NoSuchMethod' } })\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_EQ(run.Line("screen "), "screen GameplayScreen");
+    EXPECT_TRUE(run.Has("assert Method Name Not Found: NoSuchMethod")) << run.mOutput;
+}
+
 TEST_F(ActionRunTest, AnUnknownMarkerOrArgumentIsAUsageError)
 {
     EXPECT_EQ(Run("--@ jump 3\n").mExitCode, 2);
