@@ -366,8 +366,14 @@ private:
     void DrawFrame()
     {
         DrawSampleWorld(mApp, mWorld, Rectangle(0, 0, mOptions.mWidth, mOptions.mHeight));
+        // The fade covers the camera's view in design units: the screen's own camera looks at the
+        // middle of the view.
+        const Camera& camera = Camera::Instance();
+        DrawManager::SetCameraPosition(Vector2(static_cast<float>(camera.mViewportWidth) * 0.5f,
+                                               static_cast<float>(camera.mViewportHeight) * 0.5f),
+                                       1.0f);
         DrawManager::Begin(DrawManager::sGuiEffect, ForgeCommonBlendState::AlphaBlend, ForgeCommonDepthState::None, 0);
-        Camera::Instance().DrawFade();
+        camera.DrawFade();
         DrawManager::End();
         FinishSampleFrame();
         mDrawn = true;
