@@ -2,6 +2,8 @@
 // The base of every screen on the screen manager's stack. A screen is identified by its type
 // bits; the manager lets it load when it joins the stack, updates the stack from the top down and
 // draws it from the bottom up, and deletes its screens. Main thread only.
+#include "Code/Helpers/DateTime.h"
+
 #include <cstdint>
 
 namespace vel
@@ -39,6 +41,10 @@ public:
     bool mForceShowCursor = false;
     bool mForceHideCursor = false;
     bool mAllowUnitInput = false;
+    // How long the screen takes to leave once it exits; the screens' transitions read it.
+    TimeSpan mTransitionOffTime;
+    // Leaving keeps the content the screen loaded.
+    bool mBlockContentUnload = false;
 
 protected:
     bool mIsExiting = false;

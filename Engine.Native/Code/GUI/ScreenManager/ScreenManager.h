@@ -27,6 +27,7 @@ class GameScreen;
 class GUIComponent;
 class InGameUI;
 class RenderTargetManager;
+class ScriptActionArgs;
 
 class ScreenManager : public IInGameUIQuery
 {
@@ -60,6 +61,13 @@ public:
     // when there is one, else on top when `onTop`, else at the bottom.
     void AddScreenAt(GameScreen* screen, bool onTop, const char* underName);
     void PushScreen(GameScreen* screen) { AddScreenAt(screen, true, nullptr); }
+    // Creates the screen of that name, reading what it needs from a script call's arguments, and
+    // puts it on the stack; the new screen, or null for an empty name or one that names no screen.
+    GameScreen* AddScreen(const char* name, const ScriptActionArgs& args);
+    // The first screen from the bottom that is not leaving whose name equals `name`; null when none.
+    GameScreen* FindScreenByName(const char* name) const;
+    // Moves a screen of the stack to its top; nothing for one that is not on it.
+    void BringToFront(GameScreen* screen);
     // True when a screen other than the gameplay screen and the in-game UI is on the stack.
     bool IsAnyMenuOpen() const;
     bool HasScreen(uint32_t type) const;
