@@ -3,7 +3,7 @@
 //
 //   WorldSample CONTENT MAP OUT.png [--size WxH] [--frames N] [--option NAME=VALUE]...
 //               [--grading NAME] [--bloom NAME] [--probe X,Y]... [--probe-thing NAME]...
-//               [--probe-backdrop] [--probe-overlap A B]...
+//               [--probe-backdrop] [--probe-overlap A B]... [--zones]
 //
 // On a swap chain of --size (default 320x180, SDL's offscreen driver) the application starts with
 // CONTENT as its content folder (game data, the "Base" package, maps), MAP is loaded through the
@@ -22,6 +22,9 @@
 //                                      of the thing's rectangle, --probe-backdrop at the first pixel
 //                                      (row by row) no thing covers, --probe-overlap at the centre
 //                                      of the overlap of two things
+//   zone <name>                        with --zones: each profiler zone the last frame's world
+//                                      draw opened on the main thread, in order, indented by two
+//                                      spaces for each zone it lies inside
 // A probe that finds no pixel prints "pixel none <what>". Reports print as "ASSERT <message>". Bad
 // arguments exit with status 2; a renderer that does not start, a map that does not load or a
 // picture that cannot be written, with status 1.
@@ -32,6 +35,7 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptionText.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ProfileZone.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Rectangle.h"
@@ -65,6 +69,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -93,7 +98,31 @@ struct WorldSampleOptions
     std::vector<std::string> mThingProbes;
     std::vector<std::pair<std::string, std::string>> mOverlapProbes;
     bool mBackdropProbe = false;
+    bool mZones = false;
 };
+
+// The zones of the main thread while a capture runs: each as it begins, at its depth.
+struct WorldSampleZoneCapture
+{
+    std::thread::id mThread;
+    int32_t mDepth = 0;
+    std::vector<std::string> mLines;
+};
+WorldSampleZoneCapture sZoneCapture;
+
+void BeginCapturedZone(const char* name)
+{
+    if (std::this_thread::get_id() != sZoneCapture.mThread)
+        return;
+    sZoneCapture.mLines.push_back(std::string(static_cast<size_t>(sZoneCapture.mDepth) * 2, ' ') + name);
+    ++sZoneCapture.mDepth;
+}
+
+void EndCapturedZone(const char*)
+{
+    if (std::this_thread::get_id() == sZoneCapture.mThread && sZoneCapture.mDepth > 0)
+        --sZoneCapture.mDepth;
+}
 
 bool PrintWorldSampleReport(const char* expression, const char* message, const char*, uint32_t, const char*)
 {
@@ -105,7 +134,7 @@ int WorldSampleUsage()
 {
     fprintf(stderr, "usage: WorldSample CONTENT MAP OUT.png [--size WxH] [--frames N] [--option NAME=VALUE]...\n"
                     "                   [--grading NAME] [--bloom NAME] [--probe X,Y]... [--probe-thing NAME]...\n"
-                    "                   [--probe-backdrop] [--probe-overlap A B]...\n");
+                    "                   [--probe-backdrop] [--probe-overlap A B]... [--zones]\n");
     return 2;
 }
 
@@ -171,6 +200,8 @@ bool ParseWorldSampleOptions(int argc, char** argv, WorldSampleOptions& options)
         }
         else if (argument == "--probe-backdrop")
             options.mBackdropProbe = true;
+        else if (argument == "--zones")
+            options.mZones = true;
         else if (argument.rfind("--", 0) == 0)
             return false;
         else
@@ -225,7 +256,9 @@ class WorldSamplePicture
 {
 public:
     WorldSamplePicture(std::vector<uint8_t> pixels, uint32_t width, uint32_t height)
-        : mPixels(std::move(pixels)), mWidth(width), mHeight(height)
+        : mPixels(std::move(pixels)),
+          mWidth(width),
+          mHeight(height)
     {
     }
 
@@ -242,7 +275,8 @@ public:
             printf("pixel none %s\n", what.c_str());
             return;
         }
-        const uint8_t* pixel = &mPixels[(static_cast<size_t>(y) * mWidth + static_cast<size_t>(x)) * kWorldSampleBytesPerPixel];
+        const uint8_t* pixel =
+            &mPixels[(static_cast<size_t>(y) * mWidth + static_cast<size_t>(x)) * kWorldSampleBytesPerPixel];
         printf("pixel %d %d = %u %u %u %u\n", x, y, pixel[0], pixel[1], pixel[2], pixel[3]);
     }
 
@@ -293,8 +327,9 @@ void PrintProbes(const WorldSampleOptions& options, const WorldSamplePicture& pi
     {
         for (int32_t x = 0; x < static_cast<int32_t>(picture.GetWidth()); ++x)
         {
-            const bool covered = std::any_of(things.begin(), things.end(),
-                                             [x, y](const auto& entry) { return Rectangle::Contains(entry.second.second, Rectangle(x, y, 1, 1)); });
+            const bool covered = std::any_of(things.begin(), things.end(), [x, y](const auto& entry) {
+                return Rectangle::Contains(entry.second.second, Rectangle(x, y, 1, 1));
+            });
             if (!covered)
             {
                 picture.PrintPixel(x, y, "backdrop");
@@ -368,11 +403,23 @@ int DrawWorldSampleFrames(const WorldSampleOptions& options, App& app, World& wo
         app.mColorGradingComponent.Update();
         app.mBloomComponent->Update(kWorldSampleStep);
         DrawManager::SetViewport(viewport);
+        const bool capture = options.mZones && frame + 1 == options.mFrames;
+        if (capture)
+        {
+            sZoneCapture.mThread = std::this_thread::get_id();
+            sProfileZoneRecorder = &BeginCapturedZone;
+            sProfileZoneEndRecorder = &EndCapturedZone;
+        }
         result = world.Draw(targets.GetRenderTarget(RenderTargetType::BACKBUFFER),
                             targets.GetRenderTarget(RenderTargetType::FULLSCREEN_TARGET1),
                             targets.GetRenderTarget(RenderTargetType::FULLSCREEN_TARGET2),
                             targets.GetRenderTarget(RenderTargetType::FULLSCREEN_TARGET4),
                             targets.GetRenderTarget(RenderTargetType::FULLSCREEN_DEPTH));
+        if (capture)
+        {
+            sProfileZoneRecorder = nullptr;
+            sProfileZoneEndRecorder = nullptr;
+        }
         PresentWorldSampleTarget(result, viewport);
         DrawManager::EndFrameRecording();
         RenderCommands::FinishWrite();
@@ -387,6 +434,8 @@ int DrawWorldSampleFrames(const WorldSampleOptions& options, App& app, World& wo
         printf("thing %s %d %d %d %d\n", entry.second.first.c_str(), rect.x, rect.y, rect.width, rect.height);
     }
     PrintModelSheets(world);
+    for (const std::string& line : sZoneCapture.mLines)
+        printf("zone %s\n", line.c_str());
     std::vector<uint8_t> pixels;
     uint32_t width = 0;
     uint32_t height = 0;
@@ -437,7 +486,8 @@ int RunWorldSample(const WorldSampleOptions& options)
     int status = 0;
     {
         HeadlessToolRenderer renderer;
-        if (!renderer.Open("WorldSample", static_cast<uint32_t>(options.mWidth), static_cast<uint32_t>(options.mHeight)))
+        if (!renderer.Open("WorldSample", static_cast<uint32_t>(options.mWidth),
+                           static_cast<uint32_t>(options.mHeight)))
         {
             fprintf(stderr, "the renderer did not start\n");
             std::filesystem::remove_all(documents);
