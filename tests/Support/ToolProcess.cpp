@@ -66,9 +66,9 @@ namespace
 {
 
 // The tools that open the headless renderer, and so the GL driver.
-constexpr const char* kGlDriverTools[] = {"AssetSample",    "DrawSample", "InputProbe",  "ModelAnimSample",
-                                          "ModelLoad",      "ModelPlay",  "MovieSample", "PackageDump",
-                                          "SpriteFontTool", "WorldSample"};
+constexpr const char* kGlDriverTools[] = {"AssetSample", "DrawSample",     "InputProbe",  "ModelAnimSample",
+                                          "ModelLoad",   "ModelPlay",      "MovieSample", "PackageDump",
+                                          "ScreenStack", "SpriteFontTool", "WorldSample"};
 
 bool StartsGlDriver(const std::string& name)
 {
