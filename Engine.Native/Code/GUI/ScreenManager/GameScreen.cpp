@@ -105,7 +105,7 @@ void GameScreen::DrawLayer(const Rectangle&, TextureHandle texture, float alpha)
         Drawable* drawable = DrawManager::AllocDrawable(index);
         *drawable = DrawManager::kDefaultDrawable;
         drawable->mTexture = texture;
-        drawable->mPosition = Vector4(mLayerOffset.x, mLayerOffset.y, 0.0f, 0.0f);
+        drawable->mPosition = Vector4{mLayerOffset.x, mLayerOffset.y, 0.0f, 0.0f};
         drawable->mRotation = 0.0f;
         drawable->mOrigin = Vector2(0.0f, 0.0f);
         drawable->mScale = Vector2(1.0f, 1.0f);
