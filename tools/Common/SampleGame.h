@@ -6,19 +6,81 @@
 #include "Code/App.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/GameAssetManager.h"
+#include "Code/Helpers/Matrix4.h"
+#include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/WorkerManager.h"
 #include "Code/Platform/PlatformService.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/RenderCommands.h"
+#include "Code/Rendering/RenderTargetManager.h"
+#include "Code/Rendering/ShaderEffect.h"
+#include "Code/Rendering/ShaderEffectType.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/World/World.h"
+#include "Linux/Code/ContentFolders.h"
+#include "Platform/Os/FileSystem.h"
+#include "Platform/Os/ProgramPath.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
 namespace vel
 {
+
+// Mounts `content` as the game's content folder and `documents` as its per-user folder. The model
+// files (the draw manager's fallback model among them) come from the content when it brings its
+// own, else from the build's own content.
+inline void MountSampleContent(const std::string& content, const std::string& documents)
+{
+    ContentMounts mounts;
+    mounts.mContentRoot = content;
+    mounts.mDebugRoot = ProgramPath::GetProgramFolder();
+    mounts.mDocumentsRoot = documents;
+    RegisterResourceDirectories(mounts);
+    const std::filesystem::path buildContent =
+        std::filesystem::path(ProgramPath::GetProgramFolder()).parent_path() / "Content";
+    std::filesystem::path models = std::filesystem::path(content) / "GR2";
+    if (!std::filesystem::is_directory(models))
+        models = buildContent / "GR2";
+    FileSystem::SetResourceDirectory(kResourceModels, models.string());
+    FileSystem::SetResourceDirectory(kResourceOptimisedModels, (models / "_Optimized").string());
+}
+
+// Draws the world on the five targets of the application's render-target manager and puts the
+// target the draw answered onto the swap chain as the gameplay screen will, one texel per pixel;
+// the target drawn, or null. The frame's recording stays open.
+inline RenderTarget2D* DrawSampleWorld(App& app, World& world, const Rectangle& viewport)
+{
+    RenderTargetManager& targets = app.mRenderTargetManager;
+    DrawManager::SetViewport(viewport);
+    RenderTarget2D* result = world.Draw(targets.GetRenderTarget(RenderTargetType::BACKBUFFER),
+                                        targets.GetRenderTarget(RenderTargetType::FULLSCREEN_TARGET1),
+                                        targets.GetRenderTarget(RenderTargetType::FULLSCREEN_TARGET2),
+                                        targets.GetRenderTarget(RenderTargetType::FULLSCREEN_TARGET4),
+                                        targets.GetRenderTarget(RenderTargetType::FULLSCREEN_DEPTH));
+    DrawManager::End();
+    DrawManager::SetRenderTarget(nullptr, nullptr, nullptr);
+    DrawManager::SetViewport(viewport);
+    const Matrix4 view = Matrix4::Identity();
+    DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Blit2D), ForgeCommonBlendState::Opaque,
+                       ForgeCommonDepthState::None, 0, nullptr, &view);
+    if (result != nullptr)
+        DrawManager::Draw2D(result, viewport, Color(0xFFFFFFFFu), Rectangle(0, 0, -1, -1));
+    DrawManager::End();
+    return result;
+}
+
+// Ends the frame's recording and replays it on the renderer, on this thread.
+inline void FinishSampleFrame()
+{
+    DrawManager::EndFrameRecording();
+    RenderCommands::FinishWrite();
+    DrawManager::Finish();
+    RenderCommands::FinishRead(false);
+}
 
 // Starts the application on an open renderer and makes the gameplay layer once the game data is
 // read; the map is begun separately.

@@ -225,7 +225,9 @@ class WorldSamplePicture
 {
 public:
     WorldSamplePicture(std::vector<uint8_t> pixels, uint32_t width, uint32_t height)
-        : mPixels(std::move(pixels)), mWidth(width), mHeight(height)
+        : mPixels(std::move(pixels)),
+          mWidth(width),
+          mHeight(height)
     {
     }
 
@@ -242,7 +244,8 @@ public:
             printf("pixel none %s\n", what.c_str());
             return;
         }
-        const uint8_t* pixel = &mPixels[(static_cast<size_t>(y) * mWidth + static_cast<size_t>(x)) * kWorldSampleBytesPerPixel];
+        const uint8_t* pixel =
+            &mPixels[(static_cast<size_t>(y) * mWidth + static_cast<size_t>(x)) * kWorldSampleBytesPerPixel];
         printf("pixel %d %d = %u %u %u %u\n", x, y, pixel[0], pixel[1], pixel[2], pixel[3]);
     }
 
@@ -293,8 +296,9 @@ void PrintProbes(const WorldSampleOptions& options, const WorldSamplePicture& pi
     {
         for (int32_t x = 0; x < static_cast<int32_t>(picture.GetWidth()); ++x)
         {
-            const bool covered = std::any_of(things.begin(), things.end(),
-                                             [x, y](const auto& entry) { return Rectangle::Contains(entry.second.second, Rectangle(x, y, 1, 1)); });
+            const bool covered = std::any_of(things.begin(), things.end(), [x, y](const auto& entry) {
+                return Rectangle::Contains(entry.second.second, Rectangle(x, y, 1, 1));
+            });
             if (!covered)
             {
                 picture.PrintPixel(x, y, "backdrop");
@@ -321,20 +325,6 @@ void PrintModelSheets(const World& world)
     }
 }
 
-// The world's picture onto the swap chain, one texel per pixel.
-void PresentWorldSampleTarget(RenderTarget2D* target, const Rectangle& viewport)
-{
-    DrawManager::End();
-    DrawManager::SetRenderTarget(nullptr, nullptr, nullptr);
-    DrawManager::SetViewport(viewport);
-    const Matrix4 view = Matrix4::Identity();
-    DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Blit2D), ForgeCommonBlendState::Opaque,
-                       ForgeCommonDepthState::None, 0, nullptr, &view);
-    if (target != nullptr)
-        DrawManager::Draw2D(target, viewport, Color(0xFFFFFFFFu), Rectangle(0, 0, -1, -1));
-    DrawManager::End();
-}
-
 // The name of the target type the manager holds `target` under.
 const char* WorldSampleTargetName(const RenderTargetManager& targets, const RenderTarget2D* target)
 {
@@ -357,7 +347,7 @@ int DrawWorldSampleFrames(const WorldSampleOptions& options, App& app, World& wo
     // counts itself as placed; the gameplay screen's camera has settled on its target by the
     // time the world draws, and the model sheets wait for that.
     Camera::Instance().mHasUpdated = true;
-    RenderTargetManager& targets = app.mRenderTargetManager;
+    const RenderTargetManager& targets = app.mRenderTargetManager;
     const Rectangle viewport(0, 0, options.mWidth, options.mHeight);
     RenderTarget2D* result = nullptr;
     for (int32_t frame = 0; frame < options.mFrames; ++frame)
@@ -367,17 +357,8 @@ int DrawWorldSampleFrames(const WorldSampleOptions& options, App& app, World& wo
         app.mLightSystem.Update(kWorldSampleStep);
         app.mColorGradingComponent.Update();
         app.mBloomComponent->Update(kWorldSampleStep);
-        DrawManager::SetViewport(viewport);
-        result = world.Draw(targets.GetRenderTarget(RenderTargetType::BACKBUFFER),
-                            targets.GetRenderTarget(RenderTargetType::FULLSCREEN_TARGET1),
-                            targets.GetRenderTarget(RenderTargetType::FULLSCREEN_TARGET2),
-                            targets.GetRenderTarget(RenderTargetType::FULLSCREEN_TARGET4),
-                            targets.GetRenderTarget(RenderTargetType::FULLSCREEN_DEPTH));
-        PresentWorldSampleTarget(result, viewport);
-        DrawManager::EndFrameRecording();
-        RenderCommands::FinishWrite();
-        DrawManager::Finish();
-        RenderCommands::FinishRead(false);
+        result = DrawSampleWorld(app, world, viewport);
+        FinishSampleFrame();
     }
     printf("target %s\n", WorldSampleTargetName(targets, result));
     const auto things = CollectThingRects(world);
@@ -406,20 +387,7 @@ int RunWorldSample(const WorldSampleOptions& options)
     const std::filesystem::path documents =
         std::filesystem::temp_directory_path() / ("WorldSample-" + std::to_string(getpid()));
     std::filesystem::create_directories(documents);
-    ContentMounts mounts;
-    mounts.mContentRoot = options.mContent;
-    mounts.mDebugRoot = ProgramPath::GetProgramFolder();
-    mounts.mDocumentsRoot = documents.string();
-    RegisterResourceDirectories(mounts);
-    // The model files (the draw manager's fallback model among them) come from the content when it
-    // brings its own, else from the build's own content.
-    const std::filesystem::path buildContent =
-        std::filesystem::path(ProgramPath::GetProgramFolder()).parent_path() / "Content";
-    std::filesystem::path models = std::filesystem::path(options.mContent) / "GR2";
-    if (!std::filesystem::is_directory(models))
-        models = buildContent / "GR2";
-    FileSystem::SetResourceDirectory(kResourceModels, models.string());
-    FileSystem::SetResourceDirectory(kResourceOptimisedModels, (models / "_Optimized").string());
+    MountSampleContent(options.mContent, documents.string());
     for (const auto& [name, value] : options.mOptions)
     {
         if (!ConfigOptions::SetFromString(name, value))
@@ -437,7 +405,8 @@ int RunWorldSample(const WorldSampleOptions& options)
     int status = 0;
     {
         HeadlessToolRenderer renderer;
-        if (!renderer.Open("WorldSample", static_cast<uint32_t>(options.mWidth), static_cast<uint32_t>(options.mHeight)))
+        if (!renderer.Open("WorldSample", static_cast<uint32_t>(options.mWidth),
+                           static_cast<uint32_t>(options.mHeight)))
         {
             fprintf(stderr, "the renderer did not start\n");
             std::filesystem::remove_all(documents);

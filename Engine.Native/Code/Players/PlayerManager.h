@@ -45,6 +45,13 @@ struct Player
     void StopRumble();
     // Rumbles the controller's motors for `seconds` when either strength is above 0.
     void TryRumble(float left, float right, float seconds);
+    // Queues a rumble of the controller's motors (strengths 0 to 1) for `seconds`.
+    void Rumble(float left, float right, float seconds);
+    // The left (else the right) trigger's effect counts as active until the world time plus
+    // `timeout` seconds.
+    void SetTriggerEffectTimeout(bool left, float timeout);
+    // Raises the scripts' use-target loss for a use target still alive, then forgets the target.
+    void ClearUseTarget();
 
     // The best useable thing for `unit` at the world point; null without a unit or a candidate.
     Thing* FindUseTarget(Thing* unit, Vector2 point, const UseTargetQuery& query) const;

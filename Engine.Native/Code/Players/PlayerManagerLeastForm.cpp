@@ -10,13 +10,17 @@
 // several do ("FindLockableThingAt" without a recorder). The reset, the players' reset and
 // stopping the rumble do nothing but report: "PlayerManager Reset" without a recorder, the others
 // through PlayerManager::sCallRecorder ("ResetPlayers", "StopRumble", "TryRumble <left> <right>
-// <seconds>" when either strength is above 0). Switching the active unit only points the player
+// <seconds>" when either strength is above 0). A script's rumble and trigger timeout are only
+// reported through PlayerManager::sCallRecorder ("Rumble <left> <right> <seconds>",
+// "SetTriggerEffectTimeout <left> <timeout>"); clearing the use target raises the scripts' loss of a
+// target still alive and forgets it, as the players will. Switching the active unit only points the player
 // at the new unit ("SetActiveUnit <id>" through PlayerManager::sCallRecorder).
 #include "Code/Players/PlayerManager.h"
 
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/Helpers/Rectangle.h"
+#include "Code/Script/ScriptManager.h"
 #include "Code/Things/Interact.h"
 #include "Code/Things/Thing.h"
 #include "Code/Things/ThingEntityMap.h"
@@ -50,6 +54,29 @@ void Player::SetActiveUnit(Thing* unit)
 void Player::StopRumble()
 {
     ReportLeastFormCall(PlayerManager::sCallRecorder, "The player system", "StopRumble");
+}
+
+void Player::Rumble(float left, float right, float seconds)
+{
+    std::string call = "Rumble ";
+    call.append(std::to_string(left)).append(" ").append(std::to_string(right)).append(" ");
+    call.append(std::to_string(seconds));
+    ReportLeastFormCall(PlayerManager::sCallRecorder, "The player system", call);
+}
+
+void Player::SetTriggerEffectTimeout(bool left, float timeout)
+{
+    std::string call = "SetTriggerEffectTimeout ";
+    call.append(left ? "1 " : "0 ");
+    call.append(std::to_string(timeout));
+    ReportLeastFormCall(PlayerManager::sCallRecorder, "The player system", call);
+}
+
+void Player::ClearUseTarget()
+{
+    if (Thing* target = mUseTarget.Get())
+        ScriptManager::OnActiveUseTargetLost(target, cast<Unit>(mActiveUnit), target->mId);
+    mUseTarget.Clear();
 }
 
 void Player::TryRumble(float left, float right, float seconds)
@@ -95,7 +122,8 @@ Thing* Player::FindUseTarget(Thing* unit, Vector2 point, const UseTargetQuery&) 
     for (Thing* thing : UseableManager::GetAllUseables())
     {
         const Rectangle rect = UseableManager::GetUseRect(thing);
-        const bool inside = point.x >= static_cast<float>(rect.x) && point.x < static_cast<float>(rect.x + rect.width) &&
+        const bool inside = point.x >= static_cast<float>(rect.x) &&
+                            point.x < static_cast<float>(rect.x + rect.width) &&
                             point.y >= static_cast<float>(rect.y) && point.y < static_cast<float>(rect.y + rect.height);
         if (!inside)
             continue;

@@ -278,7 +278,7 @@ void ScreenManager::AddScreenAt(GameScreen* screen, bool onTop, const char* inse
         mScreens.insert(mScreens.begin(), screen);
 }
 
-GameScreen* ScreenManager::AddScreen(const char* name, ScriptActionArgs& args)
+GameScreen* ScreenManager::AddScreen(const char* name, const ScriptActionArgs& args)
 {
     if (name == nullptr || name[0] == '\0')
         return nullptr;

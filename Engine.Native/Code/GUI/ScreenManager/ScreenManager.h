@@ -22,6 +22,7 @@
 // reports (ScreenManagerLeastForm.cpp); until the error dialogs are built a queued error is logged
 // and kept.
 #include "Code/Debug/LeastForm.h"
+#include "Code/GUI/IGUIComponentContainer.h"
 #include "Code/GUI/ScreenManager/SaveLoadError.h"
 #include "Platform/Os/Mutex.h"
 
@@ -55,7 +56,7 @@ struct ScreenNotification
     float mFade = 1.5f;
 };
 
-class ScreenManager
+class ScreenManager : public IInGameUIQuery
 {
 public:
     // The in-game UI's type (its own bit with those of its menu-screen bases), and the bit every
@@ -70,7 +71,7 @@ public:
     // faded screens' layer draw through it.
     ScreenManager(App* app, RenderTargetManager* renderTargets);
     // Deletes every screen still on the stack, bottom first.
-    ~ScreenManager();
+    ~ScreenManager() override;
     ScreenManager(const ScreenManager&) = delete;
     ScreenManager& operator=(const ScreenManager&) = delete;
 
@@ -98,7 +99,7 @@ public:
     void PushScreen(GameScreen* screen) { AddScreenAt(screen, true, nullptr); }
     // The screen a script opens by name, inserted under the argument "InsertUnderScreen"; null
     // for an empty or unknown name.
-    GameScreen* AddScreen(const char* name, ScriptActionArgs& args);
+    GameScreen* AddScreen(const char* name, const ScriptActionArgs& args);
     void BringToFront(GameScreen* screen);
     // Marks the screen; the next update walk that visits it deletes it.
     void RemoveScreen(GameScreen* screen);
@@ -131,7 +132,7 @@ public:
     GUIComponent* GetTopMenuFocus() const;
     // The component under the mouse on the top menu; null when none.
     GUIComponent* GetMouseOverComponent() const;
-    InGameUI* GetInGameUI() const;
+    InGameUI* GetInGameUI() const override;
     // True when a screen other than exactly the gameplay screen or the in-game UI is stacked.
     bool IsAnyMenuOpen() const;
     // False when a screen with the menu bits blocks the input below it.
