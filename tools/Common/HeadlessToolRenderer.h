@@ -97,6 +97,8 @@ public:
         return capacities;
     }
 
+    SDL_Window* GetSdlWindow() const { return mWindow.GetSdlWindow(); }
+
 private:
     AppWindow mWindow;
     bool mStarted = false;

@@ -30,6 +30,7 @@
 // picture that cannot be written, with status 1.
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/SampleGame.h"
+#include "../Common/WorldFrame.h"
 #include "Code/App.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/Assert.h"
@@ -58,8 +59,6 @@
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
 #include "Platform/Os/ProgramPath.h"
-
-#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -280,12 +279,7 @@ public:
         printf("pixel %d %d = %u %u %u %u\n", x, y, pixel[0], pixel[1], pixel[2], pixel[3]);
     }
 
-    bool Write(const std::string& path) const
-    {
-        return !mPixels.empty() && stbi_write_png(path.c_str(), static_cast<int>(mWidth), static_cast<int>(mHeight),
-                                                  kWorldSampleBytesPerPixel, mPixels.data(),
-                                                  static_cast<int>(mWidth * kWorldSampleBytesPerPixel)) != 0;
-    }
+    bool Write(const std::string& path) const { return WriteSampleRgbaPng(path, mPixels, mWidth, mHeight); }
 
     uint32_t GetWidth() const { return mWidth; }
     uint32_t GetHeight() const { return mHeight; }
