@@ -37,9 +37,10 @@ inline void PresentSampleWorldTarget(RenderTarget2D* target, const Rectangle& vi
     DrawManager::End();
 }
 
-// Draws the world once into the viewport and finishes the frame; answers the target World::Draw
-// answered.
-inline RenderTarget2D* DrawSampleWorldFrame(App& app, World& world, const Rectangle& viewport)
+// Draws the world on the five targets of the application's render-target manager and puts the
+// target the draw answered onto the swap chain as the gameplay screen will, one texel per pixel;
+// the target drawn, or null. The frame's recording stays open.
+inline RenderTarget2D* DrawSampleWorld(App& app, World& world, const Rectangle& viewport)
 {
     RenderTargetManager& targets = app.mRenderTargetManager;
     DrawManager::SetViewport(viewport);
@@ -49,10 +50,24 @@ inline RenderTarget2D* DrawSampleWorldFrame(App& app, World& world, const Rectan
                                         targets.GetRenderTarget(RenderTargetType::FULLSCREEN_TARGET4),
                                         targets.GetRenderTarget(RenderTargetType::FULLSCREEN_DEPTH));
     PresentSampleWorldTarget(result, viewport);
+    return result;
+}
+
+// Ends the frame's recording and replays it on the renderer, on this thread.
+inline void FinishSampleFrame()
+{
     DrawManager::EndFrameRecording();
     RenderCommands::FinishWrite();
     DrawManager::Finish();
     RenderCommands::FinishRead(false);
+}
+
+// Draws the world once into the viewport and finishes the frame; answers the target World::Draw
+// answered.
+inline RenderTarget2D* DrawSampleWorldFrame(App& app, World& world, const Rectangle& viewport)
+{
+    RenderTarget2D* result = DrawSampleWorld(app, world, viewport);
+    FinishSampleFrame();
     return result;
 }
 

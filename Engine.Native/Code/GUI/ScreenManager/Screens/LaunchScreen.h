@@ -29,7 +29,7 @@ public:
     // True when none of the boot jobs is pending.
     bool IsDoneLoading();
     // Hands over to the gameplay screen once the boot load is done.
-    void Update(float dt) override;
+    void Update(float dt, PlayerManager* players) override;
 
     // Handles of the queued boot jobs on the loading task scheduler.
     std::vector<uint32_t> mPendingJobs;

@@ -20,17 +20,18 @@
 namespace vel
 {
 
-void LaunchScreen::Update(float)
+void LaunchScreen::Update(float dt, PlayerManager* players)
 {
+    GameScreen::Update(dt, players);
     if (IsExiting() || !IsDoneLoading() || ConfigOptions::DirectLoadShell)
         return;
     ReportLeastFormCall(LeastFormCallRecorder(), "The launch screen", "Hand over to gameplay");
     App* app = App::Instance();
     if (!app->GetScreenManager()->HasScreen(GameplayScreen::kType))
         app->CreateGameplayScreen();
-    PlayerManager& players = PlayerManager::Instance();
-    if (players.GetFirstPlayer() == nullptr)
-        players.AssignController(players.AddPlayer(0), InputHandler::MousePlayerIndex);
+    PlayerManager& playerManager = PlayerManager::Instance();
+    if (playerManager.GetFirstPlayer() == nullptr)
+        playerManager.AssignController(playerManager.AddPlayer(0), InputHandler::MousePlayerIndex);
     const std::string& map = ConfigOptions::DirectLoad;
     World* world = World::Instance();
     if (FileSystem::Exists(FileSystem::ResolvePath(kResourceMaps, map + ".map_text")))
