@@ -59,8 +59,10 @@
 #include "Code/Debug/ImGroupEditor.h"
 #include "Code/Debug/ImPhysicalProperties.h"
 #include "Code/Debug/LiveEditor.h"
-#include "Code/Helpers/ReflectionHelper.h"
 #include "Code/GUI/Input/InputHandler.h"
+#include "Code/GUI/ScreenManager/GameScreen.h"
+#include "Code/GUI/ScreenManager/Screens/LaunchScreen.h"
+#include "Code/Helpers/ReflectionHelper.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Things/Thing.h"
 #include "Code/ToolsUI/UndoRedoManager.h"
@@ -343,7 +345,8 @@ public:
         if (SDL_GetScancodeFromName(name.c_str()) == SDL_SCANCODE_UNKNOWN)
             return false;
         if (name == "Left Ctrl" || name == "Left Shift" || name == "Left Alt")
-            mModifiers = down ? (mModifiers | ModifierBit(name)) : (mModifiers & static_cast<uint16_t>(~ModifierBit(name)));
+            mModifiers =
+                down ? (mModifiers | ModifierBit(name)) : (mModifiers & static_cast<uint16_t>(~ModifierBit(name)));
         return PushKey(name, down);
     }
 
@@ -513,7 +516,11 @@ std::string IdsByNameText(const ImGroupEditor::IdsByName& table)
     std::sort(entries.begin(), entries.end());
     std::string text;
     for (const auto& [name, ids] : entries)
-        text += name + "=" + JoinList(ids, [](int32_t id) { return std::to_string(id); }) + ";";
+    {
+        if (!text.empty())
+            text += ";";
+        text += name + "=" + JoinList(ids, [](int32_t id) { return std::to_string(id); });
+    }
     return text;
 }
 
@@ -571,8 +578,8 @@ bool RunWindowOperation(const std::vector<std::string>& w, const std::string& re
     }
     else if (name == "SetSelectionMaterial" && arguments == 1)
         LiveEditor::SetSelectionMaterial(w[2]);
-    else if ((name == "SetGroupVisible" || name == "SetGroupSelectable" || name == "SetGroupFrozen") && arguments == 2 &&
-             (w[3] == "0" || w[3] == "1"))
+    else if ((name == "SetGroupVisible" || name == "SetGroupSelectable" || name == "SetGroupFrozen") &&
+             arguments == 2 && (w[3] == "0" || w[3] == "1"))
     {
         const HashGuid group = HashGuid::Intern(w[2].c_str());
         const bool on = w[3] == "1";
@@ -840,6 +847,15 @@ int RunLiveEdit(const LiveEditArguments& arguments, const std::vector<ScriptLine
         }
         else
         {
+            // The map is begun here, not by the launch screen's hand-over: the launch screen leaves,
+            // so no screen but the gameplay layers is open while the editor runs.
+            ScreenManager* screens = app->GetScreenManager();
+            for (GameScreen* screen : screens->GetScreens())
+            {
+                if (screen->GetType() == LaunchScreen::kType)
+                    screen->ExitScreen();
+            }
+            screens->Update(kLiveEditStep);
             LiveEditRun run(*app, renderer.GetSdlWindow());
             status = RunScript(run, lines);
         }

@@ -6,7 +6,9 @@
 namespace vel
 {
 
-ImGroupEditor::ImGroupEditor() : mIdsByName(kSelectionBuckets), mParallaxIdsByName(kSelectionBuckets) {}
+ImGroupEditor::ImGroupEditor() : mIdsByName(kSelectionBuckets), mParallaxIdsByName(kSelectionBuckets)
+{
+}
 
 ImGroupEditor& ImGroupEditor::Get()
 {

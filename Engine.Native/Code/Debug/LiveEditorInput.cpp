@@ -343,8 +343,8 @@ Vector2 ConstrainedMove(InputHandler& input)
     {
         a = AngleTo(sDragAnchor, screen);
     }
-    const float direction = a < kPiEditor / 2.0f   ? kIsoDirections[0]
-                            : a < kPiEditor          ? kIsoDirections[1]
+    const float direction = a < kPiEditor / 2.0f          ? kIsoDirections[0]
+                            : a < kPiEditor               ? kIsoDirections[1]
                             : a < 3.0f * kPiEditor / 2.0f ? kIsoDirections[2]
                                                           : kIsoDirections[3];
     if (!locked)
@@ -373,7 +373,8 @@ bool HandleMove(InputHandler& input, Vector2 pan)
         sDragAngle = -1.0f;
         sDragAnchor = Vector2();
         const Camera& camera = Camera::Instance();
-        move = camera.ScreenToWorld(input.GetCursorScreenPosition()) - camera.ScreenToWorld(PreviousCursorScreen(input));
+        move =
+            camera.ScreenToWorld(input.GetCursorScreenPosition()) - camera.ScreenToWorld(PreviousCursorScreen(input));
         if (input.IsMouseButtonDown(kRightButton))
             move += pan;
     }

@@ -221,9 +221,8 @@ void AdjustSelectionProperty(const std::string& name, float amount, float minimu
 
 void SetSelectionPropertyText(const std::string& name, const std::string& text)
 {
-    SetSelectionProperty(name, Value(text), [&](MapThing& record) {
-        SetMapThingPropertyFromText(record, name.c_str(), text.c_str());
-    });
+    SetSelectionProperty(name, Value(text),
+                         [&](MapThing& record) { SetMapThingPropertyFromText(record, name.c_str(), text.c_str()); });
 }
 
 void SetSelectionPropertyValue(const std::string& name, const Value& value)

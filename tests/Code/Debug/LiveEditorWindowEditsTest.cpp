@@ -3,6 +3,7 @@
 #include "Code/Debug/ImGroupEditor.h"
 #include "Code/Debug/ImPhysicalProperties.h"
 #include "Code/Debug/LiveEditorFixture.h"
+#include "Code/World/Camera.h"
 #include "Support/AssertRecorder.h"
 
 namespace vel::test
@@ -58,13 +59,14 @@ TEST_F(LiveEditorWindowEditsTest, TextEditsParseByTheFieldsType)
         const char* mText;
         int32_t mExpected;
     };
-    const Case cases[] = {{"SortIndex", "12abc", 12},  {"Collision", "true", 0},   {"Collision", "True", 1},
+    const Case cases[] = {{"SortIndex", "12abc", 12},    {"Collision", "true", 0},      {"Collision", "True", 1},
                           {"CreatesShadows", "True", 2}, {"CreatesShadows", "true", 2}, {"StopsLight", "false", 1}};
     for (const Case& c : cases)
     {
         LiveEditor::SetSelectionPropertyText(c.mName, c.mText);
         const Value value = ReflectionHelper::GetValue(ThingOf(102).GetMapThing()->GetFieldByName(c.mName));
-        EXPECT_EQ(value.ToInt32(), c.mExpected) << c.mName << " " << c.mText << " (frozen things too)";
+        const int32_t stored = value.GetType() == TypeId::Bool ? int32_t{value.ToBool()} : value.ToInt32();
+        EXPECT_EQ(stored, c.mExpected) << c.mName << " " << c.mText << " (frozen things too)";
     }
     EXPECT_EQ(LiveEditor::sUndoRedoManager.GetUndoStack().size(), std::size(cases));
 
@@ -110,11 +112,26 @@ TEST_F(LiveEditorWindowEditsTest, TheSummaryGroupsTheSelectionByNameAndAveragesI
 
 TEST_F(LiveEditorWindowEditsTest, VertexSnapMovesACornerOntoTheNearestNeighboursCorner)
 {
+    Camera& camera = Camera::Instance();
+    const Vector2 cameraBefore = camera.GetLocation();
+    const int32_t widthBefore = camera.mViewportWidth;
+    const int32_t heightBefore = camera.mViewportHeight;
+    camera.SetViewportSize(1920, 1080);
+    camera.SetLocation(Vector2(300.0f, 0.0f));
     Select({101});
     // The cursor near 102's left edge: 101's right corners land on 102's left ones.
     const Vector2 offset = LiveEditor::GetVertexSnapOffset(Vector2(270.0f, 20.0f), ThingOf(101));
     EXPECT_FLOAT_EQ(offset.x, 52.0f);
     EXPECT_TRUE(offset.y == 0.0f || offset.y == 48.0f || offset.y == -48.0f) << offset.y;
+
+    // A selected neighbour is no target, nor one whose location is out of the camera's view.
+    Select({101, 102});
+    EXPECT_EQ(LiveEditor::GetVertexSnapOffset(Vector2(270.0f, 20.0f), ThingOf(101)), Vector2());
+    Select({101});
+    camera.SetLocation(Vector2(300.0f, 5000.0f));
+    EXPECT_EQ(LiveEditor::GetVertexSnapOffset(Vector2(270.0f, 20.0f), ThingOf(101)), Vector2());
+    camera.SetViewportSize(widthBefore, heightBefore);
+    camera.SetLocation(cameraBefore);
 
     // Nothing of the selection's groups to snap to.
     Select({103});
