@@ -60,8 +60,6 @@
 #include "Code/Debug/ImPhysicalProperties.h"
 #include "Code/Debug/LiveEditor.h"
 #include "Code/GUI/Input/InputHandler.h"
-#include "Code/GUI/ScreenManager/GameScreen.h"
-#include "Code/GUI/ScreenManager/Screens/LaunchScreen.h"
 #include "Code/Helpers/ReflectionHelper.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Things/Thing.h"
@@ -847,15 +845,6 @@ int RunLiveEdit(const LiveEditArguments& arguments, const std::vector<ScriptLine
         }
         else
         {
-            // The map is begun here, not by the launch screen's hand-over: the launch screen leaves,
-            // so no screen but the gameplay layers is open while the editor runs.
-            ScreenManager* screens = app->GetScreenManager();
-            for (GameScreen* screen : screens->GetScreens())
-            {
-                if (screen->GetType() == LaunchScreen::kType)
-                    screen->ExitScreen();
-            }
-            screens->Update(kLiveEditStep);
             LiveEditRun run(*app, renderer.GetSdlWindow());
             status = RunScript(run, lines);
         }
