@@ -290,7 +290,7 @@ TEST_F(DebugHotLoadTest, HotLoadFileLogsAndFlagsItsRun)
     EXPECT_TRUE(Fonts::IsInitialized());
     ASSERT_EQ(GAME.mFonts.size(), 1u);
     EXPECT_STREQ(GAME.mFonts[0].mName.c_str(), DEBUG_NAME);
-    expected.erase(std::find(expected.begin(), expected.end(), "Screens: HotLoadScreens"));  // went to the flag check
+    expected.erase(std::find(expected.begin(), expected.end(), "Screens: ReloadMenus"));  // went to the flag check
     EXPECT_EQ(mCalls.Take(), expected);
 }
 
@@ -341,7 +341,7 @@ TEST_F(DebugHotLoadTest, ScreenFilesReloadTheScreensOnTheStack)
         mCalls.Take();
         Debug::HotLoadFile(c.path);
         const std::vector<std::string> calls = mCalls.Take();
-        const bool reloaded = std::find(calls.begin(), calls.end(), "Screens: HotLoadScreens") != calls.end();
+        const bool reloaded = std::find(calls.begin(), calls.end(), "Screens: ReloadMenus") != calls.end();
         EXPECT_EQ(reloaded, c.reloads);
         EXPECT_EQ(calls, test::HotLoadCalls::FileReloadCalls(c.path));
     }
