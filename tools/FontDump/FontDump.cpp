@@ -24,10 +24,12 @@
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
+#include "Platform/Os/ProgramPath.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -124,6 +126,11 @@ int main(int argc, char** argv)
     FileSystem::SetResourceDirectory(kResourceGame, FileSystem::JoinPath(content, "Game"));
     FileSystem::SetResourceDirectory(kResourceFonts, FileSystem::JoinPath(content, "Fonts/bin"));
     FileSystem::SetResourceDirectory(kResourceText, FileSystem::JoinPath(content, "Game/Text"));
+    // The draw manager's start loads its fallback model from the build's own content.
+    const std::filesystem::path models =
+        std::filesystem::path(ProgramPath::GetProgramFolder()).parent_path() / "Content" / "GR2";
+    FileSystem::SetResourceDirectory(kResourceModels, models.string());
+    FileSystem::SetResourceDirectory(kResourceOptimisedModels, (models / "_Optimized").string());
     HeadlessToolRenderer renderer;
     if (!renderer.OpenPixelDrawing("FontDump", 64, 64, 4))
     {

@@ -101,6 +101,25 @@ bool ReadFontsFile(std::string& text)
     return true;
 }
 
+// Puts the reader's place (file and line) back as it was, so reports raised after the load do not
+// name "Fonts.sjson".
+class ReadPlaceScope
+{
+public:
+    ReadPlaceScope() : mFile(VBF_GetCurrentFile()), mLine(VBF_GetCurrentLine()) {}
+    ~ReadPlaceScope()
+    {
+        VBF_SetCurrentFile(mFile.c_str());
+        VBF_SetCurrentLine(mLine);
+    }
+    ReadPlaceScope(const ReadPlaceScope&) = delete;
+    ReadPlaceScope& operator=(const ReadPlaceScope&) = delete;
+
+private:
+    std::string mFile;
+    int32_t mLine;
+};
+
 }  // namespace
 
 FontHandle::FontHandle(int32_t index, int32_t fontSet, float ratio, float englishFontRatio)
@@ -139,6 +158,7 @@ void Fonts::Load(HashGuid language)
     std::string text;
     if (!ReadFontsFile(text))
         return;
+    const ReadPlaceScope place;
     JsonGameDataReader reader(text.c_str());
     VBF_SetCurrentFile(kResourceGame, kFontsFile);
     if (reader.HasError())
