@@ -16,6 +16,7 @@
 #include "Platform/Os/Thread.h"
 #include "ThirdParty/ConfigData.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -226,10 +227,19 @@ void Fonts::Load(HashGuid language)
 
 void Fonts::Release()
 {
+    // Each sprite font once (two fonts may name one file), and out of the asset manager's cache as
+    // well: a later load then reads its file again rather than getting a font without texture.
+    GameAssetManager* assets = AssetManager::Instance();
+    std::vector<SpriteFont*> released;
     for (auto& [name, font] : mSpriteFonts)
     {
-        if (font != nullptr)
-            font->Release();
+        if (font == nullptr || std::find(released.begin(), released.end(), font) != released.end())
+            continue;
+        released.push_back(font);
+        const std::string file = font->mName;
+        font->Release();
+        if (assets != nullptr)
+            assets->UnloadSpriteFont(file.c_str());
     }
     std::unordered_map<HashGuid, SpriteFont*, HashGuidHash>().swap(mSpriteFonts);
     std::unordered_map<HashGuid, FontHandle, HashGuidHash>().swap(mFontHandles);

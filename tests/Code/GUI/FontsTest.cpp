@@ -202,6 +202,19 @@ TEST_F(FontsTest, LoadingTwiceLoadsOnceAndAReloadAlwaysLoads)
     EXPECT_STREQ(Fonts::GetEmphasisFont(HashGuid::Intern(DEBUG_NAME)).c_str(), "Other");
 }
 
+TEST_F(FontsTest, FontsLoadedAgainAfterACleanUpCanDraw)
+{
+    test::FixtureFonts fonts;
+    fonts.Load("en");
+    Fonts::CleanUp();
+    // The same asset manager serves the second load: it reads the file again.
+    fonts.Load("en");
+    const SpriteFont* font = Fonts::GetSpriteFont(Fonts::GetFontHandle(DEBUG_NAME, 0));
+    ASSERT_NE(font, nullptr);
+    EXPECT_NE(font->GetTexture(), nullptr);
+    EXPECT_GT(font->MeasureString("AB").x, 0.0f);
+}
+
 TEST_F(FontsTest, ATreeWithoutTheDebugFontOrAnyFileIsReported)
 {
     test::TempDir game;
