@@ -54,7 +54,6 @@ namespace
 {
 App* sApp = nullptr;
 
-constexpr const char* kDebugFontName = "MonospaceTypewriterBold";
 constexpr int32_t kDebugFontSize = 14;
 constexpr uint32_t kPerfDashHistory = 128;
 constexpr KeyCode kKeyK = KeyboardButtonId::KeyA + ('K' - 'A');
@@ -167,13 +166,14 @@ void App::Initialize()
         ProfileZone::Begin(zone, "App.Initialize", __FILE__, __LINE__);
         DrawManager::sGuiEffect = kGuiEffect;
         DrawManager::Init(Resolution::sFullViewport, Rectangle());
+        // The debug font's handle is taken again after every load of the fonts.
+        Fonts::SetLoadedCallback([] { App::Instance()->InitFonts(); });
         mScreenManager->LoadLaunchContent();
         mBlurComponent->Init();
         ColorGradingComponent::LoadNeutralLut();
         mShadowMapComponent->CreateRenderTargets();
         mBloomComponent->Init();
         PerfDash::Initialize(kPerfDashHistory);
-        InitFonts();
         AnimationManager::Init();
     }
     {
@@ -228,6 +228,7 @@ App::~App()
     ScriptManager::Shutdown();
     EntityManager::CleanUpAll();
     ShutdownInput();
+    Fonts::SetLoadedCallback(nullptr);
     Fonts::CleanUp();
     ConfigOptions::CleanUp();
     PerfDash::Shutdown();
@@ -289,7 +290,7 @@ void App::ResetPostEffects()
 
 void App::InitFonts()
 {
-    mDebugFont = Fonts::GetFontHandle(kDebugFontName, kDebugFontSize);
+    mDebugFont = Fonts::GetFontHandle(DEBUG_NAME, kDebugFontSize);
 }
 
 }  // namespace vel

@@ -2,11 +2,10 @@
 // The application's screen manager run headless for the screen tools: the real renderer on a
 // hidden window of SDL's offscreen driver, the App (as its constructor leaves it, without the
 // start-up) with its render-target manager holding the layer target of faded screens, the world,
-// player 0 on controller slot 0, and the fixture sprite font registered as "Default" at 14. The
+// player 0 on controller slot 0, and the demo fonts of the build's content (Fonts.sjson). The
 // draw manager's recorder turns a drawn frame into text lines, and ProbeScreen is a screen of a
 // given name and type that writes what the manager does with it into the same lines. Header only:
 // tools/Common holds no program of its own.
-#include "../../tests/Code/Rendering/SpriteFontWriter.h"
 #include "../Common/HeadlessToolRenderer.h"
 #include "Code/App.h"
 #include "Code/Debug/ConfigOptions.h"
@@ -14,25 +13,25 @@
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/GameAssetManager.h"
+#include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Resolution.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Players/PlayerManager.h"
-#include "Code/Rendering/ContentAssetReader.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/Drawable.h"
 #include "Code/Rendering/ForgeRenderer.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/RenderTargetManager.h"
-#include "Code/Rendering/SpriteFont.h"
 #include "Code/World/World.h"
+#include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Memory.h"
-#include "Platform/Os/MemoryStream.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,7 +104,6 @@ public:
     static constexpr uint32_t kFrameRecords = 4096;
     static constexpr uint32_t kRenderParams = 16;
     static constexpr uint32_t kRenderMeshes = 1024;
-    static constexpr int32_t kDefaultFontSize = 14;
 
     HeadlessScreens() = default;
     HeadlessScreens(const HeadlessScreens&) = delete;
@@ -118,6 +116,10 @@ public:
         DrawManager::sRecorder = nullptr;
         if (App::Exists())
             VEL_DELETE(App::Instance());
+        Fonts::CleanUp();
+        if (mAssets != nullptr && GameAssetManager::sInstance == mAssets.get())
+            GameAssetManager::sInstance = nullptr;
+        mAssets.reset();
     }
 
     // The window of `width` x `height` pixels shows the 1920 x 1080 design area scaled.
@@ -148,14 +150,16 @@ public:
                                                      RenderTargetType::NONE);
         World::Init();
 
-        const std::vector<uint8_t> fontFile = test::MakeFixtureFontFile();
-        MemoryStream stream;
-        stream.Open(fontFile.data(), fontFile.size());
-        int32_t version = 0;
-        if (ReadContentFileHeader(stream, "Default", version))
-            mFont = ReadSpriteFontContent(stream, "Default", version);
-        if (mFont != nullptr)
-            Fonts::RegisterFont("Default", kDefaultFontSize, mFont);
+        // The demo fonts of the build's content, loaded as the game loads them.
+        const std::filesystem::path content = models.parent_path();
+        FileSystem::SetResourceDirectory(kResourceGame, (content / "Game").string());
+        FileSystem::SetResourceDirectory(kResourceFonts, (content / "Fonts" / "bin").string());
+        if (GameAssetManager::sInstance == nullptr)
+        {
+            mAssets = std::make_unique<GameAssetManager>();
+            GameAssetManager::sInstance = mAssets.get();
+        }
+        Fonts::LoadForLanguage(HashGuid::Intern("en"));
 
         PlayerManager& players = PlayerManager::Instance();
         players.AssignController(players.AddPlayer(0), 0);
@@ -311,7 +315,7 @@ private:
     static constexpr const char* kLayerMark = "draw layer";
 
     HeadlessToolRenderer mRenderer;
-    SpriteFont* mFont = nullptr;
+    std::unique_ptr<GameAssetManager> mAssets;
 };
 
 }  // namespace vel

@@ -1,11 +1,17 @@
 // Writes, measures and draws sprite fonts (compiled content files):
 //
 //   SpriteFontTool write [--version 5|6] OUT
+//   SpriteFontTool write --fixed ADVANCE --size N OUT
+//   SpriteFontTool easy --scale N OUT
 //   SpriteFontTool measure FILE TEXT...
 //   SpriteFontTool draw FILE TEXT OUT.png
 //
 // write: the fixture font of the tests (tests/Code/Rendering/SpriteFontWriter.h) in the given
-// format version (6 by default).
+// format version (6 by default); with --fixed, a font in which every character of printable ASCII,
+// Latin-1, the general punctuation block and a CJK range is ADVANCE pixels wide and N high.
+// easy: printable ASCII (U+0020 to U+007E) drawn from stb_easy_font's glyph quads, each quad N
+// texels to a unit, as white on transparent; rasterised at 10 N (the glyphs' cell height), lines
+// 12 N apart. The demo fonts (scripts/demo-fonts) are made this way.
 // measure: reads FILE with the game's content reader (the font is named after the file, without
 // its folder and extension) and prints "size <w> <h> count <n>" for each TEXT; the font's reports
 // (a missing character, once per character) print as "ASSERT <message>" before the line.
@@ -37,6 +43,7 @@
 #include "Platform/Os/MemoryStream.h"
 #include "Platform/Os/ProgramPath.h"
 
+#include <stb/stb_easy_font.h>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -66,13 +73,34 @@ bool PrintReport(const char* expression, const char* message, const char*, uint3
 int Usage()
 {
     fprintf(stderr, "usage: SpriteFontTool write [--version 5|6] OUT\n"
+                    "       SpriteFontTool write --fixed ADVANCE --size N OUT\n"
+                    "       SpriteFontTool easy --scale N OUT\n"
                     "       SpriteFontTool measure FILE TEXT...\n"
                     "       SpriteFontTool draw FILE TEXT OUT.png\n");
     return 2;
 }
 
+bool WriteBytes(const char* path, const std::vector<uint8_t>& bytes)
+{
+    FileStream file;
+    if (!file.OpenPath(path, kFileWrite | kFileBinary) || file.Write(bytes.data(), bytes.size()) != bytes.size())
+    {
+        fprintf(stderr, "cannot write %s\n", path);
+        return false;
+    }
+    return true;
+}
+
 int Write(int argc, char** argv)
 {
+    if (argc == 7 && strcmp(argv[2], "--fixed") == 0 && strcmp(argv[4], "--size") == 0)
+    {
+        const int advance = atoi(argv[3]);
+        const int size = atoi(argv[5]);
+        if (advance <= 0 || size <= 0)
+            return Usage();
+        return WriteBytes(argv[6], test::MakeFixedAdvanceFontFile(advance, size)) ? 0 : 1;
+    }
     test::FixtureFontOptions options;
     int next = 2;
     if (argc == 5 && strcmp(argv[2], "--version") == 0)
@@ -85,14 +113,87 @@ int Write(int argc, char** argv)
     }
     if (argc != next + 1)
         return Usage();
-    const std::vector<uint8_t> bytes = test::MakeFixtureFontFile(options);
-    FileStream file;
-    if (!file.OpenPath(argv[next], kFileWrite | kFileBinary) || file.Write(bytes.data(), bytes.size()) != bytes.size())
+    return WriteBytes(argv[next], test::MakeFixtureFontFile(options)) ? 0 : 1;
+}
+
+// stb_easy_font draws each glyph in a cell 10 units high (descenders included) on lines 12 apart.
+constexpr int32_t kEasyCellUnits = 10;
+constexpr int32_t kEasyLineUnits = 12;
+constexpr int32_t kEasyAtlasWidth = 256;
+constexpr int32_t kEasyPad = 2;
+constexpr int kEasyQuadBytes = 64;
+
+// Printable ASCII from stb_easy_font's quads, `scale` texels to a unit, packed in rows.
+test::SpriteFontSpec MakeEasyFont(int32_t scale)
+{
+    test::SpriteFontSpec spec;
+    const int32_t cellHeight = kEasyCellUnits * scale;
+    struct Placed
     {
-        fprintf(stderr, "cannot write %s\n", argv[next]);
-        return 1;
+        char mCharacter;
+        int32_t mX;
+        int32_t mY;
+        int32_t mWidth;
+    };
+    std::vector<Placed> placed;
+    int32_t x = kEasyPad;
+    int32_t y = kEasyPad;
+    for (char c = ' '; c <= '~'; ++c)
+    {
+        char text[2] = {c, '\0'};
+        const int32_t width = stb_easy_font_width(text) * scale;
+        if (x + width + kEasyPad > kEasyAtlasWidth)
+        {
+            x = kEasyPad;
+            y += cellHeight + kEasyPad;
+        }
+        placed.push_back({c, x, y, width});
+        x += width + kEasyPad;
     }
-    return 0;
+    spec.mTextureWidth = kEasyAtlasWidth;
+    spec.mTextureHeight = y + cellHeight + kEasyPad;
+    spec.mTexels.assign(static_cast<size_t>(spec.mTextureWidth * spec.mTextureHeight * 4), 0);
+    std::vector<char> quads(static_cast<size_t>(kEasyQuadBytes) * 64);
+    for (const Placed& glyph : placed)
+    {
+        char text[2] = {glyph.mCharacter, '\0'};
+        const int count = stb_easy_font_print(0.0f, 0.0f, text, nullptr, quads.data(), static_cast<int>(quads.size()));
+        for (int q = 0; q < count; ++q)
+        {
+            // Corners 0 and 2 of each quad are its top-left and bottom-right.
+            const float* first = reinterpret_cast<const float*>(quads.data() + q * kEasyQuadBytes);
+            const float* third = reinterpret_cast<const float*>(quads.data() + q * kEasyQuadBytes + 32);
+            const auto left = static_cast<int32_t>(first[0] * static_cast<float>(scale));
+            const auto top = static_cast<int32_t>(first[1] * static_cast<float>(scale));
+            const auto right = static_cast<int32_t>(third[0] * static_cast<float>(scale));
+            const auto bottom = static_cast<int32_t>(third[1] * static_cast<float>(scale));
+            for (int32_t ty = top; ty < bottom && ty < cellHeight; ++ty)
+                for (int32_t tx = left; tx < right && tx < glyph.mWidth; ++tx)
+                {
+                    const size_t texel =
+                        static_cast<size_t>(((glyph.mY + ty) * spec.mTextureWidth + glyph.mX + tx) * 4);
+                    std::fill_n(spec.mTexels.begin() + static_cast<std::ptrdiff_t>(texel), 4, uint8_t{255});
+                }
+        }
+        spec.mGlyphs.push_back({std::string(1, glyph.mCharacter),
+                                {glyph.mX, glyph.mY, glyph.mWidth, cellHeight},
+                                {0, 0, glyph.mWidth, cellHeight},
+                                {0.0f, static_cast<float>(glyph.mWidth), 0.0f}});
+    }
+    spec.mLineSpacing = kEasyLineUnits * scale;
+    spec.mSpacing = 0.0f;
+    spec.mFontSize = cellHeight;
+    return spec;
+}
+
+int Easy(int argc, char** argv)
+{
+    if (argc != 5 || strcmp(argv[2], "--scale") != 0)
+        return Usage();
+    const int scale = atoi(argv[3]);
+    if (scale <= 0 || scale > 8)
+        return Usage();
+    return WriteBytes(argv[4], test::MakeSpriteFontFile(MakeEasyFont(scale))) ? 0 : 1;
 }
 
 // The real renderer on a hidden window of SDL's offscreen driver, with the draw manager's textures
@@ -239,6 +340,8 @@ int main(int argc, char** argv)
     Log::SetConsoleLevels(0);
     if (strcmp(argv[1], "write") == 0)
         return Write(argc, argv);
+    if (strcmp(argv[1], "easy") == 0)
+        return Easy(argc, argv);
     if (strcmp(argv[1], "measure") == 0)
         return Measure(argc, argv);
     if (strcmp(argv[1], "draw") == 0)

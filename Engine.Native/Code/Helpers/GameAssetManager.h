@@ -237,7 +237,8 @@ public:
     // Content cache: the texture being built out of a package, else read from the content folder;
     // null results are cached too.
     Texture2D* GetTexture2DContent(HashGuid name);
-    // The font read from "Content/Fonts/bin"; null results are cached too.
+    // The font read from "Content/Fonts/bin"; null results are cached too. A name that could leave
+    // the folder (absolute, a ".." segment, a ':', a control byte) reads nothing and gives null.
     SpriteFont* GetSpriteFont(HashGuid name);
     // The content-folder path of a name: trimmed, the folder prefix cut, ".xnb" added when the
     // name has no extension.

@@ -18,6 +18,21 @@ namespace vel
 {
 namespace
 {
+// A font file name read from data stays inside the fonts folder: the package names' rule (no
+// leading separator, no ".." segment, no ':'), and no control byte.
+bool IsSafeFontFileName(std::string_view name)
+{
+    for (const char c : name)
+    {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return false;
+    }
+    return IsSafePackageName(name);
+}
+}  // namespace
+
+namespace
+{
 
 bool ReadRecordFloat(IStream& stream, float& value)
 {
@@ -179,7 +194,7 @@ SpriteFont* GameAssetManager::GetSpriteFont(HashGuid name)
 
 SpriteFont* GameAssetManager::ReadSpriteFontContentFile(HashGuid name)
 {
-    if (name.empty())
+    if (name.empty() || !IsSafeFontFileName(name.c_str()))
         return nullptr;
     FileStream file;
     if (!file.Open(kResourceFonts, GetContentPath(name.c_str()), kFileRead | kFileBinary))
@@ -192,11 +207,13 @@ SpriteFont* GameAssetManager::ReadSpriteFontContentFile(HashGuid name)
 
 std::string GameAssetManager::GetContentPath(std::string_view name)
 {
-    const std::string folder = FileSystem::GetResourceDirectory(kResourceContent) + "/";
+    const std::string content = FileSystem::GetResourceDirectory(kResourceContent);
+    // Without a content folder there is no prefix to cut: "/" alone would match inside any path.
+    const std::string folder = content.empty() ? std::string() : content + "/";
     const size_t first = name.find_first_not_of(" \t");
     const size_t last = name.find_last_not_of(" \t");
     std::string path = first == std::string_view::npos ? std::string() : std::string(name.substr(first, last - first + 1));
-    const size_t inFolder = path.find(folder);
+    const size_t inFolder = folder.empty() ? std::string::npos : path.find(folder);
     if (inFolder != std::string::npos)
         path.erase(0, inFolder + folder.size());
     const size_t slash = path.find_last_of("/\\");

@@ -45,7 +45,6 @@ constexpr uint8_t kScissoredBatchFlag = 1;
 constexpr uint8_t kAlphaBlendState = 1;
 constexpr Color kOpaqueWhite(0xFFFFFFFFu);
 constexpr Color kOpaqueBlack(0xFF000000u);
-constexpr const char* kDebugFontName = "MonospaceTypewriterBold";
 constexpr int32_t kDebugFontSize = 14;
 constexpr uint8_t kAlignRight = 1;
 constexpr uint8_t kAlignCentre = 2;
@@ -499,7 +498,10 @@ void DrawManager::DrawDebugString(Vector2& outSize, std::string text, Vector2 po
     request.mAlignment = alignment;
     Record(request);
     outSize = Vector2(0.0f, 0.0f);
-    const FontHandle handle = Fonts::GetFontHandle(kDebugFontName, kDebugFontSize);
+    // Before the fonts have loaded there is no font to draw or measure with.
+    if (!Fonts::IsInitialized())
+        return;
+    const FontHandle handle = Fonts::GetFontHandle(DEBUG_NAME, kDebugFontSize);
     SpriteFont* font = Fonts::GetSpriteFont(handle);
     if (!font)
         return;

@@ -443,8 +443,8 @@ private:
     std::vector<SortEntry> CollectSortEntries(int32_t skipA, int32_t skipB, float debugZoom);
     // The group walk of the layer rendering.
     void WalkLayers(LayerPass& pass, const FixedLayerOptions& fixed, App* app);
-    // The option DrawExtents: the debug view of every thing of the visible groups' lists and of
-    // the active projectiles without animation.
+    // The options DrawExtents and DrawIds: the debug view and the id label of every thing of the
+    // visible groups' lists, and the debug view of the active projectiles without animation.
     void DrawLayerExtents(const std::vector<MapThingGroup>& groups);
     // Empties the world entity manager's pending commands (a step that does not run).
     void DiscardEntityCommands();

@@ -552,7 +552,7 @@ void World::WalkLayers(LayerPass& pass, const FixedLayerOptions& fixed, App* app
               "Threading error.  Some sorted layers haven't been drawn or have been miscounted");
     pass.ResetWorldBatch();
 
-    if (ConfigOptions::DrawExtents)
+    if (ConfigOptions::DrawExtents || ConfigOptions::DrawIds)
         DrawLayerExtents(groups);
     if (mOutlineList != nullptr)
         mOutlineList->DrawOverlayOutlines();
@@ -573,7 +573,10 @@ void World::DrawLayerExtents(const std::vector<MapThingGroup>& groups)
         for (IRenderComponent* component : found->second)
         {
             if (Thing* thing = cast<Thing>(component))
+            {
                 thing->DrawDebug();
+                thing->DrawIdLabel();
+            }
         }
     }
     for (Projectile* projectile : ProjectileManager::GetActiveProjectiles())

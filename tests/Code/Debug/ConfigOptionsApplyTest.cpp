@@ -20,6 +20,9 @@
 
 #include "Code/GUI/Input/InputFrames.h"
 #include "RegisteredDefaults.h"
+#include "Support/AssertRecorder.h"
+#include "Support/FixtureFonts.h"
+#include "Support/TempDir.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -48,7 +51,6 @@ protected:
     void TearDown() override
     {
         ClearActions();
-        Fonts::sCallRecorder = nullptr;
         AudioManager::sCallRecorder = nullptr;
         ClearPlatformInputState();
         ConfigOptions::sCommandLineArguments.clear();
@@ -83,7 +85,8 @@ TEST_F(ConfigOptionsApplyTest, ResetsInstallTheDeveloperDefaults)
     // At their developer defaults they are not written.
     EXPECT_EQ(ConfigOptions::BuildSettingsText(ConfigOptions::SettingsFile::Debug), "{\n}\n");
     ConfigOptions::DebugKeysEnabled = false;
-    EXPECT_EQ(ConfigOptions::BuildSettingsText(ConfigOptions::SettingsFile::Debug), "{\n  DebugKeysEnabled = false\n}\n");
+    EXPECT_EQ(ConfigOptions::BuildSettingsText(ConfigOptions::SettingsFile::Debug),
+              "{\n  DebugKeysEnabled = false\n}\n");
 }
 
 TEST_F(ConfigOptionsApplyTest, TheUserNameComesFromTheSystem)
@@ -121,8 +124,15 @@ TEST_F(ConfigOptionsApplyTest, TheCommandLineIsAppliedAgainAndDerivesThePaths)
 TEST_F(ConfigOptionsApplyTest, ApplyChangesTheLanguageOnlyWhenItDiffers)
 {
     std::vector<std::string> calls;
-    Fonts::sCallRecorder = [&calls](const std::string& call) { calls.push_back(call); };
     AudioManager::sCallRecorder = [&calls](const std::string& call) { calls.push_back(call); };
+    // The fonts show which language they were loaded for through the file each font chose.
+    test::TempDir game;
+    game.Write("Fonts.sjson", "MonospaceTypewriterBold = { FontSize = 14 Font = { de = \"de/Debug\" default = "
+                              "\"en/Debug\" } }\n");
+    test::FixtureFonts fonts(game.Path());
+    auto loadedFile = [] { return GAME.mFonts.empty() ? std::string() : GAME.mFonts[0].mFontFile.c_str(); };
+    // Without a renderer the sprite fonts do not load: that is reported, and the fonts stay declared.
+    test::AssertRecorder reports;
     Language::SetLanguage("en");
     ConfigOptions::ZPassCullRadius = 12.5f;
 
@@ -131,17 +141,21 @@ TEST_F(ConfigOptionsApplyTest, ApplyChangesTheLanguageOnlyWhenItDiffers)
     EXPECT_EQ(Language::sCurrent.mCode, Language::kEnglish);
     EXPECT_EQ(RenderMesh::sZPassCullRadius, 12.5f);
     EXPECT_EQ(calls, std::vector<std::string>{"ApplyVolumes"});
+    EXPECT_EQ(loadedFile(), "");
 
     calls.clear();
     ConfigOptions::Language = "en";
     ConfigOptions::Apply();
     EXPECT_EQ(calls, std::vector<std::string>{"ApplyVolumes"});
+    EXPECT_EQ(loadedFile(), "");
 
     calls.clear();
     ConfigOptions::Language = "de";
     ConfigOptions::Apply();
     EXPECT_EQ(Language::sCurrent.mCode, Language::kGerman);
-    EXPECT_EQ(calls, (std::vector<std::string>{"ReloadForLanguage de", "ApplyVolumes"}));
+    EXPECT_EQ(calls, std::vector<std::string>{"ApplyVolumes"});
+    EXPECT_EQ(loadedFile(), "de/Debug");
+    EXPECT_TRUE(Fonts::IsInitialized());
     Language::SetLanguage("en");
 }
 
@@ -152,8 +166,7 @@ TEST_F(ConfigOptionsApplyTest, InitializeRegistersTheOptionKeys)
     ASSERT_TRUE(ConfigOptions::DebugKeysEnabled);
     test::InputSystemScope inputSystem;
     InputHandler input(0);
-    auto press = [&input](std::initializer_list<KeyCode> keys)
-    {
+    auto press = [&input](std::initializer_list<KeyCode> keys) {
         test::InputFrame({});
         test::InputFrame(keys);
         return Debug::HandleInput(input, 0.016f);

@@ -9,6 +9,8 @@
 #include "Platform/Os/FileWatcher.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
+#include "Support/AssertRecorder.h"
+#include "Support/FixtureFonts.h"
 #include "Support/SettingsFiles.h"
 #include "Support/TempDir.h"
 
@@ -114,7 +116,9 @@ TEST_F(DebugHotLoadTest, DataChangesBeforeAnUpdateAreEachLoadedOnce)
         {"the same file saved twice", {units, units}, {units}},
         // Two files changed before one update: neither is lost, and the first change goes first.
         {"two files", {weapons, units, weapons}, {weapons, units}},
-        {"ignored files", {GamePath("Notes.txt"), GamePath("Units\\HERO.SJSON"), GamePath("Units\\Hero.sjson.bak")}, {}},
+        {"ignored files",
+         {GamePath("Notes.txt"), GamePath("Units\\HERO.SJSON"), GamePath("Units\\Hero.sjson.bak")},
+         {}},
         {"a backup name cut to no data file", {GamePath("Units\\Hero~.sjson")}, {}},
     };
     for (const Case& c : cases)
@@ -197,12 +201,15 @@ TEST_F(DebugHotLoadTest, OnlyLoadedScriptsAreReloaded)
     };
     const Case cases[] = {
         {"a loaded script", {"Scripts\\Main.lua"}, test::HotLoadCalls::ScriptReloadCalls("Main.lua")},
-        {"its backup and a folder", {"Scripts\\Rooms\\RoomLogic.lua~"},
+        {"its backup and a folder",
+         {"Scripts\\Rooms\\RoomLogic.lua~"},
          test::HotLoadCalls::ScriptReloadCalls("RoomLogic.lua")},
         {"a script never loaded", {"Scripts\\Unused.lua"}, {}},
         {"not a script", {"Scripts\\Main.luac", "Scripts\\Main.LUA", "Scripts\\Readme.txt"}, {}},
-        {"two scripts at once", {"Scripts\\RoomLogic.lua", "Scripts\\Main.lua", "Scripts\\Main.lua"},
-         Concat({test::HotLoadCalls::ScriptReloadCalls("Main.lua"), test::HotLoadCalls::ScriptReloadCalls("RoomLogic.lua")})},
+        {"two scripts at once",
+         {"Scripts\\RoomLogic.lua", "Scripts\\Main.lua", "Scripts\\Main.lua"},
+         Concat({test::HotLoadCalls::ScriptReloadCalls("Main.lua"),
+                 test::HotLoadCalls::ScriptReloadCalls("RoomLogic.lua")})},
     };
     for (const Case& c : cases)
     {
@@ -248,7 +255,9 @@ TEST_F(DebugHotLoadTest, TextureChangesAreRecordedByName)
             EXPECT_TRUE(Debug::sChangedTextures.empty());
             continue;
         }
-        EXPECT_EQ(capture.Count("Texture Change Detected: " + std::string(c.path) + " (" + std::to_string(c.event) + ")"), 1u);
+        EXPECT_EQ(
+            capture.Count("Texture Change Detected: " + std::string(c.path) + " (" + std::to_string(c.event) + ")"),
+            1u);
         ASSERT_EQ(Debug::sChangedTextures.size(), 1u);
         EXPECT_STREQ(Debug::sChangedTextures.begin()->c_str(), c.name);
     }
@@ -262,6 +271,12 @@ TEST_F(DebugHotLoadTest, TextureChangesAreRecordedByName)
 TEST_F(DebugHotLoadTest, HotLoadFileLogsAndFlagsItsRun)
 {
     const std::string path = GamePath("GUI\\Screens\\Fonts.sjson");
+    // The fonts show the reload: declared in the game folder, loaded (without a renderer the
+    // sprite font does not load, which is reported) once the path names fonts.
+    mContent.Write("Content/Game/Fonts.sjson", "MonospaceTypewriterBold = { FontSize = 14 Font = { default = "
+                                               "\"en/Debug\" } }\n");
+    test::FixtureFonts fonts(mContent.File("Content/Game"));
+    test::AssertRecorder reports;
     bool flaggedDuringRun = false;
     ScreenManager::sCallRecorder = [&flaggedDuringRun](const std::string&) { flaggedDuringRun = Debug::sHotLoading; };
     LogCapture capture(kLogInfo);
@@ -272,10 +287,9 @@ TEST_F(DebugHotLoadTest, HotLoadFileLogsAndFlagsItsRun)
     EXPECT_EQ(capture.Count("Done hot loading " + path), 1u);
     EXPECT_EQ(capture.Count("Hot Loaded: " + path), 1u);
     std::vector<std::string> expected = test::HotLoadCalls::FileReloadCalls(path);
-    // After the data steps that record their calls.
-    auto afterData = std::find_if(expected.begin(), expected.end(),
-                                  [](const std::string& call) { return call.rfind("Data: ", 0) != 0; });
-    expected.insert(afterData, "Fonts: ReloadForLanguage en");
+    EXPECT_TRUE(Fonts::IsInitialized());
+    ASSERT_EQ(GAME.mFonts.size(), 1u);
+    EXPECT_STREQ(GAME.mFonts[0].mName.c_str(), DEBUG_NAME);
     expected.erase(std::find(expected.begin(), expected.end(), "Screens: ReloadMenus"));  // went to the flag check
     EXPECT_EQ(mCalls.Take(), expected);
 }
@@ -297,9 +311,11 @@ TEST_F(DebugHotLoadTest, TextAndAnimationFilesReloadTheirOwnData)
         const std::string path = GamePath(inside);
         mCalls.Take();
         GameDataManager::sHaveMarkedCaches = true;  // as after the full load
+        Fonts::CleanUp();
         Debug::HotLoadFile(path.c_str());
         EXPECT_EQ(mCalls.Take(), test::HotLoadCalls::FileReloadCalls(path));
         EXPECT_TRUE(GameDataManager::sHaveMarkedCaches);
+        EXPECT_FALSE(Fonts::IsInitialized());
     }
     GameDataManager::sHaveMarkedCaches = false;
 }

@@ -30,7 +30,6 @@ public:
         GameAssetManager::sPackagePath = kResourcePackages1080;
         AnimationManager::sCallRecorder = Recorder("Animations");
         AudioManager::sCallRecorder = Recorder("Audio");
-        Fonts::sCallRecorder = Recorder("Fonts");
         ScreenManager::sCallRecorder = Recorder("Screens");
         sDebugPrintCallRecorder = Recorder("Print");
         // As after the game's first data load, whose model batch released the decompression buffer.
@@ -42,7 +41,6 @@ public:
         Granny3D::Dispose();
         AnimationManager::sCallRecorder = nullptr;
         AudioManager::sCallRecorder = nullptr;
-        Fonts::sCallRecorder = nullptr;
         ScreenManager::sCallRecorder = nullptr;
         sDebugPrintCallRecorder = nullptr;
     }

@@ -15,13 +15,15 @@
 #include "Code/Rendering/SpriteFontWriter.h"
 #include "SceneScreenFixture.h"
 #include "Support/AssertRecorder.h"
+#include "Support/FixtureFonts.h"
+#include "Support/HeadlessRenderer.h"
 #include "Support/SmallRenderRing.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vel
@@ -64,8 +66,8 @@ protected:
         RenderCommands::FinishWrite();
         std::vector<Drawable> quads;
         for (uint32_t i = 0; i < RenderCommands::GetReadCommandCount<RenderCommandDraw>(); ++i)
-            quads.push_back(*RenderCommands::GetReadDrawable(
-                RenderCommands::GetReadCommand<RenderCommandDraw>(i)->mDrawableIndex));
+            quads.push_back(
+                *RenderCommands::GetReadDrawable(RenderCommands::GetReadCommand<RenderCommandDraw>(i)->mDrawableIndex));
         return quads;
     }
 
@@ -186,7 +188,8 @@ TEST_F(DrawManagerPrimitivesTest, AScissoredBlitSetsItsScissorAroundItsBatchAndP
     DrawManager::DrawFullscreenTextureScissored(&texture, 64, 32, Rectangle(5, 6, 7, 8),
                                                 static_cast<uint32_t>(ShaderEffectType::Blit2D));
     using K = RenderCommandKind;
-    EXPECT_EQ(PublishedKinds(), (std::vector<K>{K::SetScissor, K::SetScissor, K::Begin, K::Draw2D, K::End, K::SetScissor}));
+    EXPECT_EQ(PublishedKinds(),
+              (std::vector<K>{K::SetScissor, K::SetScissor, K::Begin, K::Draw2D, K::End, K::SetScissor}));
     EXPECT_EQ(RenderCommands::GetReadCommand<RenderCommandSetScissor>(1)->mRect, Rectangle(5, 6, 7, 8));
     EXPECT_EQ(RenderCommands::GetReadCommand<RenderCommandSetScissor>(2)->mRect, Rectangle(1, 2, 3, 4));
     EXPECT_EQ(RenderCommands::GetReadCommand<RenderCommandBegin>(0)->mRendererFlag, 1);
@@ -233,7 +236,7 @@ TEST_F(DrawManagerPrimitivesTest, RectanglesLinesAndTexturedQuadsReturnTheirDraw
     const RenderCommandDraw* rectangle = DrawManager::DrawRectangle(RectangleF(1, 2, 3, 4), Color(0xFFFFFFFFu));
     const RenderCommandDraw* line = DrawManager::DrawLine({0, 0}, {3, 4}, 1.0f, Color(0xFFFFFFFFu), true, 1.0f, 0.0f);
     const RenderCommandDraw* quad = DrawManager::DrawTexturedQuad(TextureHandle(), RectangleF(1, 2, 3, 4),
-                                                                 Color(0xFFFFFFFFu), 0.0f, 1.0f, {}, 0, 1, 1.0f);
+                                                                  Color(0xFFFFFFFFu), 0.0f, 1.0f, {}, 0, 1, 1.0f);
     ASSERT_NE(rectangle, nullptr);
     ASSERT_NE(line, nullptr);
     ASSERT_NE(quad, nullptr);
@@ -252,7 +255,8 @@ TEST_F(DrawManagerPrimitivesTest, ARenderTargetIsCopiedWholeByTheBlitOrItsInvers
     DrawManager::DrawRenderTarget(&target, Rectangle(0, 0, 10, 10), true);
     PublishedKinds();
     ASSERT_EQ(RenderCommands::GetReadCommandCount<RenderCommandBegin>(), 2u);
-    EXPECT_EQ(RenderCommands::GetReadCommand<RenderCommandBegin>(0)->mEffect, static_cast<uint8_t>(ShaderEffectType::Blit2D));
+    EXPECT_EQ(RenderCommands::GetReadCommand<RenderCommandBegin>(0)->mEffect,
+              static_cast<uint8_t>(ShaderEffectType::Blit2D));
     EXPECT_EQ(RenderCommands::GetReadCommand<RenderCommandBegin>(1)->mEffect,
               static_cast<uint8_t>(ShaderEffectType::Blit2DInv));
     EXPECT_EQ(RenderCommands::GetReadCommand<RenderCommandBegin>(1)->mRendererFlag, 1);
@@ -333,9 +337,14 @@ TEST_F(DrawManagerStringTest, AnEmptyStringUsesItsBudgetUnitAndAStringOutsideABa
 
 TEST_F(DrawManagerStringTest, DebugTextIsAlignedByItsMeasuredWidthInTheDebugFont)
 {
-    // Rasterised at 20, asked for at 14.
-    Fonts::RegisterFont("MonospaceTypewriterBold", test::kFixtureFontSize, &mFont);
-    const Vector2 measured = mFont.MeasureString("AB");
+    // The fixture's debug font, rasterised at 20 and asked for at 14, loaded as the game loads it.
+    test::HeadlessRenderer renderer;
+    ASSERT_TRUE(renderer.Start());
+    test::FixtureFonts fonts;
+    fonts.Load();
+    const SpriteFont* font = Fonts::GetSpriteFont(Fonts::GetFontHandle(DEBUG_NAME, 0));
+    ASSERT_NE(font, nullptr);
+    const Vector2 measured = font->MeasureString("AB");
     const float ratio = 14.0f / static_cast<float>(test::kFixtureFontSize);
     DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Default), 1, 1, 0);
     for (uint8_t alignment : {0, 1, 2})
@@ -388,7 +397,8 @@ TEST_F(DrawManagerShapesScreenTest, ARectangleALineAndACircleDrawInWhite)
     DrawManager::End();
     const std::vector<uint8_t> pixels = ReplayAndReadBack();
     for (const auto& [x, y] : {std::pair{16, 16}, std::pair{60, 10}, std::pair{119, 31}})
-        EXPECT_EQ(PixelAt(pixels, x, y)[0] + PixelAt(pixels, x, y)[1] + PixelAt(pixels, x, y)[2], 3 * 255) << x << "," << y;
+        EXPECT_EQ(PixelAt(pixels, x, y)[0] + PixelAt(pixels, x, y)[1] + PixelAt(pixels, x, y)[2], 3 * 255)
+            << x << "," << y;
     // The circle's inside and the line's ends stay clear.
     EXPECT_EQ(PixelAt(pixels, 100, 32)[0], 32);
     EXPECT_EQ(PixelAt(pixels, 84, 10)[0], 32);

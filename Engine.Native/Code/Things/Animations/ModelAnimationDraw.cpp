@@ -96,7 +96,6 @@ constexpr uint8_t kLargeModelTransparentBlendState = 1;
 constexpr uint8_t kLargeModelDepthState = 2;
 constexpr float kBoneMarkerSize = 4.0f;
 constexpr Color kBoneMarkerColor(81, 204, 250, 255);
-constexpr const char* kBoneNameFontName = "MonospaceTypewriterBold";
 constexpr int32_t kBoneNameFontSize = 20;
 constexpr Vector2 kBoneNameOffset(40.0f, 0.0f);
 
@@ -393,7 +392,9 @@ void ModelAnimation::DrawBoneMarker(const Matrix4& transform, const Vector4& pos
     if (hovered.x < square.x || hovered.x >= square.x + square.width || hovered.y < square.y ||
         hovered.y >= square.y + square.height)
         return;
-    const FontHandle font = Fonts::GetFontHandle(kBoneNameFontName, kBoneNameFontSize);
+    if (!Fonts::IsInitialized())
+        return;
+    const FontHandle font = Fonts::GetFontHandle(DEBUG_NAME, kBoneNameFontSize);
     TextDrawable text;
     text.mFont = Fonts::GetSpriteFont(font);
     text.mText = name.c_str();

@@ -1,31 +1,32 @@
 #include "Code/Things/Animations/ModelAnimation.h"
 
 #include "Code/DataStructures/AttachmentData.h"
+#include "Code/DataStructures/MapData/MapData.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/ConfigOptions.h"
-#include "Code/Helpers/FloatToInt.h"
-#include "Code/Helpers/GrannyModelFixture.h"
-#include "Code/Players/PlayerManager.h"
 #include "Code/GUI/Fonts.h"
 #include "Code/GUI/Input/CursorManager.h"
 #include "Code/GUI/Input/PlayerCursor.h"
+#include "Code/Helpers/FloatToInt.h"
+#include "Code/Helpers/GrannyModelFixture.h"
+#include "Code/Players/PlayerManager.h"
 #include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/RenderCommandRecords.h"
-#include "Code/Rendering/SpriteFont.h"
 #include "Code/Rendering/RenderTargetManager.h"
 #include "Code/Rendering/RenderTargetType.h"
 #include "Code/Rendering/ShaderEffectType.h"
+#include "Code/Rendering/SpriteFont.h"
 #include "Code/Things/Animations/AnimationDrawFrame.h"
-#include "Code/Things/Animations/AnimationTestSupport.h"
 #include "Code/Things/Animations/AnimationManager.h"
+#include "Code/Things/Animations/AnimationTestSupport.h"
 #include "Code/Things/Components/FlashComponent.h"
 #include "Code/Things/Systems/FootstepFxSystem.h"
 #include "Code/Things/Thing.h"
-#include "Code/DataStructures/MapData/MapData.h"
 #include "Code/World/Camera.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
+#include "Support/FixtureFonts.h"
 
 #include <memory>
 #include <string>
@@ -394,8 +395,8 @@ TEST_F(ModelAnimationBoundsTest, ScreenFractionsMapOntoTheCamerasView)
 {
     const Camera& camera = Camera::Instance();
     const Vector2 centre = ScreenFractionToWorld(0.5f, 0.5f);
-    const Vector2 expected = camera.ScreenToWorld(Vector2(static_cast<float>(camera.mViewportWidth) * 0.5f,
-                                                          static_cast<float>(camera.mViewportHeight) * 0.5f));
+    const Vector2 expected = camera.ScreenToWorld(
+        Vector2(static_cast<float>(camera.mViewportWidth) * 0.5f, static_cast<float>(camera.mViewportHeight) * 0.5f));
     EXPECT_FLOAT_EQ(centre.x, expected.x);
     EXPECT_FLOAT_EQ(centre.y, expected.y);
 }
@@ -737,8 +738,8 @@ protected:
         capacities.mDrawableExts = 32;
         capacities.mBoneMatrices = 64;
         mFrame = std::make_unique<test::AnimationDrawFrame>(capacities);
-        for (RenderTargetType type : {RenderTargetType::RENDER_3D, RenderTargetType::SHADOW_3D,
-                                      RenderTargetType::FULLSCREEN_DEPTH_3})
+        for (RenderTargetType type :
+             {RenderTargetType::RENDER_3D, RenderTargetType::SHADOW_3D, RenderTargetType::FULLSCREEN_DEPTH_3})
             mTargets.CreateRenderTarget(kDrawTargetSize, kDrawTargetSize, type, 1, RenderTargetType::NONE);
         DrawManager::sRenderTargets = &mTargets;
         DrawManager::sRecorder = [this](const DrawRequest& request) { mDrawn.push_back(request); };
@@ -1023,10 +1024,9 @@ TEST_F(ModelAnimationDrawTest, TheBonesUnderTheCursorShowTheirNamesBesideIt)
     camera.mViewportWidth = 1920;
     camera.mViewportHeight = 1080;
     camera.mZoom = 1.0f;
-    Texture2D glyphs;
-    SpriteFont font;
-    font.Init(&glyphs, {}, {}, {}, 20, 1.0f, {}, 0, 20, "BoneNames");
-    Fonts::RegisterFont("MonospaceTypewriterBold", 20, &font);
+    // The fixture's renderer makes the font's texture.
+    test::FixtureFonts fonts;
+    fonts.Load();
     PlayerCursor cursor(0);
     cursor.mPosition = Vector2(-1000.0f, -1000.0f);
     CursorManager::RegisterCursor(&cursor);
@@ -1058,7 +1058,6 @@ TEST_F(ModelAnimationDrawTest, TheBonesUnderTheCursorShowTheirNamesBesideIt)
     EXPECT_EQ(names, (std::vector<std::string>{"Root", "Tip"})) << "only while the cursor is over them";
 
     CursorManager::UnregisterCursor(0);
-    Fonts::CleanUp();
     camera.mViewportWidth = static_cast<int32_t>(savedViewport.x);
     camera.mViewportHeight = static_cast<int32_t>(savedViewport.y);
     camera.mZoom = savedZoom;
@@ -1072,9 +1071,9 @@ TEST_F(ModelAnimationDrawTest, TheDebugTextNamesTheRecordModelAndCounts)
     ModelAnimation* animation = Play(walk, mThing.get());
     std::string text;
     animation->AppendDebugText(text);
-    EXPECT_EQ(text.rfind("  BaseAnim = Walk, ModelName = Probe, Vertical Mask = 1.000000, TriCount = 1, BoneCount = 2 \n",
-                         0),
-              0u)
+    EXPECT_EQ(
+        text.rfind("  BaseAnim = Walk, ModelName = Probe, Vertical Mask = 1.000000, TriCount = 1, BoneCount = 2 \n", 0),
+        0u)
         << text;
     std::string attachments;
     animation->AppendAttachmentDebugText(attachments);
@@ -1108,7 +1107,8 @@ TEST_F(ModelAnimationBoundsTest, WithoutRotationsAtAngleZeroTheModelStillStandsU
     ModelAnimation* animation = Play(Walk(), mThing.get());
     const Vector2 anchor(30.0f, 40.0f);
     const Matrix4 transform = animation->GetModelTransform(anchor, 0.0f);
-    const Matrix4 placed = Camera::Instance().GetViewProjection() * Matrix4::Translation(anchor.x, anchor.y * 2.0f, 0.0f);
+    const Matrix4 placed =
+        Camera::Instance().GetViewProjection() * Matrix4::Translation(anchor.x, anchor.y * 2.0f, 0.0f);
     // -90 degrees about x after +90 degrees about y: x goes down the screen's y, y into -z, z to x.
     const float axes[3][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
     const float turned[3][4] = {{0, -1, 0, 1}, {0, 0, -1, 1}, {1, 0, 0, 1}};

@@ -1,0 +1,127 @@
+// The font dump tool: the fixture tree's fonts as the game loads them (file order, the reports of
+// missing, escaping and sizeless fonts, the handles' ratios, a language's own files and the
+// fallback), the demo fonts of Content/ for two languages, and the committed demo sprite fonts are
+// what tools/SpriteFontTool easy writes now (scripts/demo-fonts writes them again).
+#include "Support/TempDir.h"
+#include "Support/ToolProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+
+test::ToolRun RunFontDump(const std::vector<std::string>& arguments)
+{
+    return test::RunTool("FontDump", arguments, test::ToolErrors::Discard);
+}
+
+std::vector<char> ReadAll(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+TEST(FontDumpToolTest, TheFixtureTreeListsItsFontsReportsAndHandles)
+{
+    const std::string fixture = test::DataPath("Fonts/Game/Fonts.sjson");
+    const test::ToolRun run =
+        RunFontDump({test::DataPath("Fonts"), "--language", "en", "--handle", "MonospaceTypewriterBold", "0",
+                     "--handle", "MonospaceTypewriterBold", "40", "--handle", "Nope", "0", "--reload", "fr"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::vector<std::string> en = {
+        "ASSERT Could not load font xnb: 'en/Nope' (" + fixture + ":20)",
+        "ASSERT Font 'NoSize' requires a FontSize (" + fixture + ":29)",
+        "ASSERT Could not load font xnb: '../Outside/Fixture' (" + fixture + ":39)",
+        "font 0 MonospaceTypewriterBold size 10 outline 2 file en/Fixture sprite ok emphasis none",
+        "font 1 Default size 14 outline 0 file en/Fixture.xnb sprite ok emphasis DefaultBold",
+        "font 2 DefaultBold size 14 outline 0 file en/Fixture.xnb sprite ok emphasis none",
+        "font 3 Missing size 12 outline 0 file en/Nope sprite null emphasis none",
+        "font 4 Late size 0 outline 3 file fr/Fixture sprite ok emphasis none",
+        "font 5 NoSize size 0 outline 0 file en/Fixture.xnb sprite ok emphasis none",
+        "font 6 Escape size 12 outline 0 file ../Outside/Fixture sprite null emphasis none",
+        "memory 49152",
+        "handle MonospaceTypewriterBold 0 index 0 set 0 ratio 1 english 1",
+        "handle MonospaceTypewriterBold 40 index 0 set 0 ratio 2 english 4",
+        "ASSERT missing font Nope",
+        "handle Nope 0 index 0 set 0 ratio 1 english 1",
+    };
+    std::vector<std::string> expected = en;
+    // The reload for "fr": its own file for the debug font, the default one where its name is empty.
+    for (std::string line : en)
+    {
+        if (line.rfind("font 0 ", 0) == 0)
+            line = "font 0 MonospaceTypewriterBold size 10 outline 2 file fr/Fixture sprite ok emphasis none";
+        else if (line.rfind("memory ", 0) == 0)
+            line = "memory 32768";
+        expected.push_back(line);
+    }
+    EXPECT_EQ(run.mLines, expected) << run.mOutput;
+}
+
+TEST(FontDumpToolTest, TheDemoFontsLoadForEveryLanguageWithoutAReport)
+{
+    for (const char* language : {"en", "de"})
+    {
+        SCOPED_TRACE(language);
+        const test::ToolRun run = RunFontDump({test::DataPath("../../Content"), "--language", language, "--measure",
+                                               "Default", "Hello, world!", "--handle", "P22UndergroundSCMedium", "22"});
+        ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+        EXPECT_TRUE(run.LinesStartingWith("ASSERT").empty()) << run.mOutput;
+        const std::vector<std::string> fonts = {
+            "font 0 MonospaceTypewriterBold size 14 outline 0 file en/MonospaceTypewriterBold sprite ok emphasis none",
+            "font 1 Default size 14 outline 0 file en/Default sprite ok emphasis P22UndergroundSCMedium",
+            "font 2 P22UndergroundSCMedium size 22 outline 0 file en/P22UndergroundSCMedium sprite ok emphasis none",
+        };
+        ASSERT_GE(run.mLines.size(), fonts.size() + 3);
+        EXPECT_EQ(std::vector<std::string>(run.mLines.begin(), run.mLines.begin() + 3), fonts);
+        // Rasterised at 20, asked at 22.
+        EXPECT_TRUE(run.Has("handle P22UndergroundSCMedium 22 index 2 set 0 ratio 1.1 english 1")) << run.mOutput;
+        const std::string measure = run.Line("measure Default ");
+        float width = 0.0f;
+        float height = 0.0f;
+        ASSERT_EQ(std::sscanf(measure.c_str(), "measure Default %f %f", &width, &height), 2) << measure;
+        EXPECT_GT(width, 0.0f);
+        EXPECT_GT(height, 0.0f);
+    }
+}
+
+TEST(FontDumpToolTest, TheDemoSpriteFontsAreCurrent)
+{
+    struct Font
+    {
+        const char* mName;
+        const char* mScale;
+    };
+    const Font fonts[] = {{"MonospaceTypewriterBold", "1"}, {"Default", "1"}, {"P22UndergroundSCMedium", "2"}};
+    const test::TempDir folder;
+    for (const Font& font : fonts)
+    {
+        SCOPED_TRACE(font.mName);
+        const std::string written = folder.File(std::string(font.mName) + ".xnb");
+        ASSERT_EQ(test::RunTool("SpriteFontTool", {"easy", "--scale", font.mScale, written}, test::ToolErrors::Discard)
+                      .mExitCode,
+                  0);
+        const std::vector<char> bytes = ReadAll(written);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(ReadAll(test::DataPath(std::string("../../Content/Fonts/bin/en/") + font.mName + ".xnb")), bytes)
+            << "run scripts/demo-fonts";
+    }
+}
+
+TEST(FontDumpToolTest, BadArgumentsAreRefused)
+{
+    EXPECT_EQ(RunFontDump({}).mExitCode, 2);
+    EXPECT_EQ(RunFontDump({test::DataPath("Fonts")}).mExitCode, 2);
+    EXPECT_EQ(RunFontDump({test::DataPath("Fonts"), "--language", "en", "--handle", "Default"}).mExitCode, 2);
+}
+
+}  // namespace
+}  // namespace vel
