@@ -32,7 +32,7 @@ public:
         AudioManager::sCallRecorder = Recorder("Audio");
         Fonts::sCallRecorder = Recorder("Fonts");
         ScreenManager::sCallRecorder = Recorder("Screens");
-        sDebugPrintCallRecorder = Recorder("Print");
+        sDebugPrintRecorder = Recorder("Print");
         // As after the game's first data load, whose model batch released the decompression buffer.
         Granny3D::PostLoad();
     }
@@ -44,7 +44,7 @@ public:
         AudioManager::sCallRecorder = nullptr;
         Fonts::sCallRecorder = nullptr;
         ScreenManager::sCallRecorder = nullptr;
-        sDebugPrintCallRecorder = nullptr;
+        sDebugPrintRecorder = nullptr;
     }
 
     HotLoadCalls(const HotLoadCalls&) = delete;
