@@ -153,9 +153,13 @@ void EndFrame()
     {
         ImGui::EndFrame();
         ImGui::Render();
-        // A right click ends typing in a text field.
+        // A right click ends typing in a text field: no window keeps the focus, and the field is
+        // let go as well, since taking the focus away alone leaves it active.
         if (context->IO.WantTextInput && ImGui::IsMouseClicked(ImGuiMouseButton_Right))
+        {
             ImGui::FocusWindow(nullptr);
+            ImGui::ClearActiveID();
+        }
     }
     RenderCommands::AddImGui();
 }

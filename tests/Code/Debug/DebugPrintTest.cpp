@@ -91,9 +91,13 @@ TEST_F(DebugPrintTest, ALineHasNoLengthLimitWhileTheLogCutsIt)
     const std::string text(3000, 'x');
     LogCapture log;
     DebugPrintf(kDefault, "%s", text.c_str());
-    EXPECT_EQ(Lines(kDefault), std::vector<std::string>{text + "\n"});
+    std::string stored = text;
+    stored.push_back('\n');
+    EXPECT_EQ(Lines(kDefault), std::vector<std::string>{stored});
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0], std::string(1022, 'x') + "\n");
+    std::string logged(1022, 'x');
+    logged.push_back('\n');
+    EXPECT_EQ(log.Lines()[0], logged);
 }
 
 TEST_F(DebugPrintTest, AudioLinesNeedAudioShownAndInputAndNetworkStayOutOfTheLog)
