@@ -7,3 +7,6 @@ Main = { Version = 1 }
 function OnHotLoadLua( name )
 	debugprint( "Script reloaded: " .. name )
 end
+
+-- The demo maps' own scripts.
+Import "DemoMaps.lua"

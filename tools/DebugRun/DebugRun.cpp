@@ -145,7 +145,7 @@ public:
         }
         World::Exit();
         ReleaseDebugLines();
-        EditorLog::Close();
+        LiveEditor::CloseLog();
     }
     DebugRun(const DebugRun&) = delete;
     DebugRun& operator=(const DebugRun&) = delete;
@@ -282,9 +282,9 @@ private:
     static void EditorLogLine(const std::string& file, int32_t line, const std::string& text)
     {
         EDITOR_LOGF(file.c_str(), line, "%s", text.c_str());
-        std::printf(
-            "file %s\n",
-            FileSystem::JoinPath(FileSystem::GetResourceDirectory(kResourceSaveRoot), EditorLog::kFileName).c_str());
+        std::printf("file %s\n",
+                    FileSystem::JoinPath(FileSystem::GetResourceDirectory(kResourceSaveRoot), LiveEditor::kLogFileName)
+                        .c_str());
     }
 
     bool SpawnAnimations(const std::string& name, int32_t count, const std::string& layerName)
@@ -350,6 +350,7 @@ private:
             ImGui::GetIO().IniFilename = nullptr;
             mImGuiStarted = true;
         }
+        ApplyResolution();
         DebugGui2::BeginFrame();
         // A window of a set size shows in its first frame.
         ImGui::SetNextWindowSize(ImVec2(kImGuiWindowWidth, kImGuiWindowHeight));
@@ -376,10 +377,16 @@ private:
         std::printf("imu32-alpha0 %08x\n", ColorToImU32WithAlpha(colour, 0));
     }
 
-    static void ScreenPos(float x, float y)
+    // The window size the options X and Y give, as the game's window has it.
+    static void ApplyResolution()
     {
         if (ConfigOptions::X > 0 && ConfigOptions::Y > 0)
             Resolution::Resize(ConfigOptions::X, ConfigOptions::Y);
+    }
+
+    static void ScreenPos(float x, float y)
+    {
+        ApplyResolution();
         const Vector2 screen = GameToScreenPos(Vector2(x, y));
         std::printf("screen-pos %g %g\n", static_cast<double>(screen.x), static_cast<double>(screen.y));
     }

@@ -16,9 +16,10 @@
 namespace vel
 {
 
-bool EditorLog::sLogOpen = false;
-int EditorLog::sLogFile = -1;
-char EditorLog::sLogBuffer[EditorLog::kBufferSize];
+bool LiveEditor::sLogOpen = false;
+int LiveEditor::sLogFile = -1;
+char LiveEditor::sLogBuffer[LiveEditor::kLogBufferSize];
+LiveEditor::LogRecorder LiveEditor::sLogRecorder;
 
 namespace
 {
@@ -28,10 +29,12 @@ constexpr const char* kLineEnd = "\r\n";
 
 void OpenEditorLog()
 {
-    const std::string path =
-        FileSystem::JoinPath(FileSystem::GetResourceDirectory(kResourceSaveRoot), EditorLog::kFileName);
-    EditorLog::sLogFile = open(FileSystem::ToSystemPath(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    EditorLog::sLogOpen = true;
+    LiveEditor::sLogOpen = true;
+    const std::string root = FileSystem::GetResourceDirectory(kResourceSaveRoot);
+    if (root.empty())
+        return;
+    const std::string path = FileSystem::JoinPath(root, LiveEditor::kLogFileName);
+    LiveEditor::sLogFile = open(FileSystem::ToSystemPath(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 }
 
 // The text after the last '/' or '\'.
@@ -48,11 +51,12 @@ const char* BaseName(const char* file)
 size_t Append(size_t used, const char* format, ...) __attribute__((format(printf, 2, 3)));
 size_t Append(size_t used, const char* format, ...)
 {
-    if (used >= EditorLog::kBufferSize)
+    if (used >= LiveEditor::kLogBufferSize)
         return used;
     va_list arguments;
     va_start(arguments, format);
-    const int written = std::vsnprintf(EditorLog::sLogBuffer + used, EditorLog::kBufferSize - used, format, arguments);
+    const int written =
+        std::vsnprintf(LiveEditor::sLogBuffer + used, LiveEditor::kLogBufferSize - used, format, arguments);
     va_end(arguments);
     return written < 0 ? used : used + static_cast<size_t>(written);
 }
@@ -61,7 +65,7 @@ void WriteAll(const char* bytes, size_t size)
 {
     while (size > 0)
     {
-        const ssize_t written = write(EditorLog::sLogFile, bytes, size);
+        const ssize_t written = write(LiveEditor::sLogFile, bytes, size);
         if (written <= 0)
             return;
         bytes += written;
@@ -70,7 +74,7 @@ void WriteAll(const char* bytes, size_t size)
 }
 }  // namespace
 
-void EditorLog::Close()
+void LiveEditor::CloseLog()
 {
     if (sLogFile >= 0)
         close(sLogFile);
@@ -80,7 +84,7 @@ void EditorLog::Close()
 
 void EDITOR_LOGF(const char* file, int32_t line, const char* format, ...)
 {
-    if (!EditorLog::sLogOpen)
+    if (!LiveEditor::sLogOpen)
         OpenEditorLog();
 
     const time_t now = time(nullptr);
@@ -97,25 +101,27 @@ void EDITOR_LOGF(const char* file, int32_t line, const char* format, ...)
     used = Append(used, " %22.*s:%-5u ", kSourceNameMax, BaseName(file), static_cast<uint32_t>(line));
 
     int message = -1;
-    if (used < EditorLog::kBufferSize)
+    if (used < LiveEditor::kLogBufferSize)
     {
         va_list arguments;
         va_start(arguments, format);
-        message = std::vsnprintf(EditorLog::sLogBuffer + used, EditorLog::kBufferSize - used, format, arguments);
+        message = std::vsnprintf(LiveEditor::sLogBuffer + used, LiveEditor::kLogBufferSize - used, format, arguments);
         va_end(arguments);
     }
-    if (message < 0 || used + static_cast<size_t>(message) >= EditorLog::kBufferSize)
+    if (message < 0 || used + static_cast<size_t>(message) >= LiveEditor::kLogBufferSize)
     {
         VEL_REPORT("false", nullptr,
                    "Failed to fully write EDITOR_LOGF block to the file. Wrote %d bytes to the buffer. Increase the "
                    "buffer size (%d).",
-                   static_cast<int32_t>(used), static_cast<int32_t>(EditorLog::kBufferSize));
+                   static_cast<int32_t>(used), static_cast<int32_t>(LiveEditor::kLogBufferSize));
         return;
     }
+    if (LiveEditor::sLogRecorder)
+        LiveEditor::sLogRecorder(std::string(LiveEditor::sLogBuffer + used, static_cast<size_t>(message)));
     used += static_cast<size_t>(message);
-    if (EditorLog::sLogFile < 0)
+    if (LiveEditor::sLogFile < 0)
         return;
-    WriteAll(EditorLog::sLogBuffer, used);
+    WriteAll(LiveEditor::sLogBuffer, used);
     WriteAll(kLineEnd, std::strlen(kLineEnd));
 }
 

@@ -9,31 +9,39 @@
 //   the message, "\r\n"
 //
 // A line that does not fit the 4 MiB buffer is reported and dropped. A file that cannot be made
-// drops the lines without a word. Main thread only: the one buffer is not locked.
+// (or a process without a save root) drops the lines without a word. Main thread only: the one
+// buffer is not locked.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace vel
 {
 
-struct EditorLog
-{
-    static constexpr size_t kBufferSize = 4194304;
-    static constexpr const char* kFileName = "Orvane2-Editor.log";
-
-    // The file has been made in this run.
-    static bool sLogOpen;
-    // Its descriptor; -1 when it could not be made.
-    static int sLogFile;
-    // One line is put together here.
-    static char sLogBuffer[kBufferSize];
-
-    // Closes the file; the next line starts a new one, as a new run does.
-    static void Close();
-};
-
 // One line of the editor log, from `file` at `line`.
 void EDITOR_LOGF(const char* file, int32_t line, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+namespace LiveEditor
+{
+constexpr size_t kLogBufferSize = 4194304;
+constexpr const char* kLogFileName = "Orvane2-Editor.log";
+
+// The file has been made (or found impossible to make) in this run.
+extern bool sLogOpen;
+// Its descriptor; -1 when it could not be made.
+extern int sLogFile;
+// One line is put together here.
+extern char sLogBuffer[kLogBufferSize];
+
+// While set, sees the message of every line logged (without its time and source), on the
+// calling thread: tools and tests read the editor's actions through it.
+using LogRecorder = std::function<void(const std::string& message)>;
+extern LogRecorder sLogRecorder;
+
+// Closes the file; the next line starts a new one, as a new run does.
+void CloseLog();
+}  // namespace LiveEditor
 
 }  // namespace vel
 

@@ -8,7 +8,9 @@
 // (Profiler.h) so that the core runtime can mark its waits.
 //
 // sProfileZoneRecorder is a test seam: while set, every zone that begins passes its name to it, on
-// the thread that begins the zone, so a test can read the order of a step's zones.
+// the thread that begins the zone, so a test can read the order of a step's zones. Likewise
+// sProfileZoneEndRecorder receives the name of every zone that ends (once per zone, on the thread
+// that ends it), so the two together show which zones lie inside which.
 #include "Platform/Telemetry/TelemetryApi.h"
 
 #include <atomic>
@@ -25,6 +27,7 @@ inline std::atomic<TelemetryApi*> sTelemetryApi{nullptr};
 
 using ProfileZoneRecorder = void (*)(const char* name);
 inline std::atomic<ProfileZoneRecorder> sProfileZoneRecorder{nullptr};
+inline std::atomic<ProfileZoneRecorder> sProfileZoneEndRecorder{nullptr};
 
 // A cell the runtime may keep cached identifiers in: one per Begin variant, shared by all of its
 // call sites.
@@ -100,11 +103,15 @@ public:
     }
 
     // Leaves the runtime zone when the zone's categories and the capture bit are on now. A zone that
-    // was never begun has no mask and leaves nothing.
+    // was never begun leaves nothing, and a zone ends once: the destructor's End after an explicit
+    // one does nothing.
     static void End(ProfileZone& zone)
     {
-        if (zone.mZoneMask == 0)
+        if (zone.mName == nullptr)
             return;
+        if (ProfileZoneRecorder recorder = sProfileZoneEndRecorder.load(std::memory_order_acquire))
+            recorder(zone.mName);
+        zone.mName = nullptr;
         const uint32_t required = zone.mZoneMask | kCaptureBit;
         if ((sProfilerMask.load(std::memory_order_relaxed) & required) != required)
             return;
@@ -123,6 +130,7 @@ private:
     {
         if (ProfileZoneRecorder recorder = sProfileZoneRecorder.load(std::memory_order_acquire))
             recorder(name);
+        zone.mName = name;
         zone.mZoneMask = stored;
         if ((sProfilerMask.load(std::memory_order_relaxed) & required) != required)
             return zone;
@@ -147,6 +155,8 @@ private:
     static inline ProfileZoneCell sRenderMarkedCell{};
     static inline ProfileZoneCell sHeavyRenderCell{};
 
+    // Set while the zone is begun and not ended.
+    const char* mName = nullptr;
     uint32_t mZoneMask = 0;
 };
 

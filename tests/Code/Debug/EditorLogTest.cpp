@@ -12,6 +12,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace vel
 {
@@ -25,15 +26,15 @@ protected:
     {
         mSavedRoot = FileSystem::GetResourceDirectory(kResourceSaveRoot);
         FileSystem::SetResourceDirectory(kResourceSaveRoot, mRoot.Path());
-        EditorLog::Close();
+        LiveEditor::CloseLog();
     }
     void TearDown() override
     {
-        EditorLog::Close();
+        LiveEditor::CloseLog();
         FileSystem::SetResourceDirectory(kResourceSaveRoot, mSavedRoot);
     }
 
-    std::string Logged() const { return mRoot.Read(EditorLog::kFileName); }
+    std::string Logged() const { return mRoot.Read(LiveEditor::kLogFileName); }
 
     test::TempDir mRoot;
     std::string mSavedRoot;
@@ -66,7 +67,7 @@ TEST_F(EditorLogTest, EachRunStartsTheFileAnew)
     EDITOR_LOGF("LiveEditor.cpp", 1, "StartLiveEditing");
     EDITOR_LOGF("LiveEditor.cpp", 2, "Redo transaction: %s", "Paste");
     EXPECT_NE(Logged().find("StartLiveEditing\r\n"), std::string::npos);
-    EditorLog::Close();
+    LiveEditor::CloseLog();
     EDITOR_LOGF("LiveEditor.cpp", 3, "ReplaceSelection with %s", "Pot");
     const std::string logged = Logged();
     EXPECT_EQ(logged.find("StartLiveEditing"), std::string::npos);
@@ -77,7 +78,7 @@ TEST_F(EditorLogTest, EachRunStartsTheFileAnew)
 TEST_F(EditorLogTest, ALineThatDoesNotFitIsReportedAndDropped)
 {
     EDITOR_LOGF("LiveEditor.cpp", 1, "before");
-    const std::string huge(EditorLog::kBufferSize, 'x');
+    const std::string huge(LiveEditor::kLogBufferSize, 'x');
     test::AssertRecorder asserts;
     EDITOR_LOGF("LiveEditor.cpp", 2, "%s", huge.c_str());
     ASSERT_EQ(asserts.Count(), 1u);
@@ -87,6 +88,22 @@ TEST_F(EditorLogTest, ALineThatDoesNotFitIsReportedAndDropped)
     const std::string logged = Logged();
     EXPECT_EQ(logged.find('x'), std::string::npos);
     EXPECT_NE(logged.find("before\r\n"), std::string::npos);
+}
+
+TEST_F(EditorLogTest, TheRecorderSeesEachMessageAndAProcessWithoutASaveRootWritesNoFile)
+{
+    std::vector<std::string> messages;
+    LiveEditor::sLogRecorder = [&messages](const std::string& message) { messages.push_back(message); };
+    EDITOR_LOGF("LiveEditor.cpp", 1, "Undo transaction: %s", "Move");
+    LiveEditor::CloseLog();
+    FileSystem::SetResourceDirectory(kResourceSaveRoot, "");
+    EDITOR_LOGF("LiveEditor.cpp", 2, "StartLiveEditing");
+    LiveEditor::sLogRecorder = nullptr;
+    EXPECT_EQ(messages, (std::vector<std::string>{"Undo transaction: Move", "StartLiveEditing"}));
+    EXPECT_EQ(LiveEditor::sLogFile, -1);
+    const std::string logged = Logged();
+    EXPECT_NE(logged.find("Undo transaction: Move\r\n"), std::string::npos);
+    EXPECT_EQ(logged.find("StartLiveEditing"), std::string::npos);
 }
 
 }  // namespace

@@ -170,9 +170,9 @@ TEST_F(DebugRunTest, ConversionsAndTheDebugGuisFrame)
     EXPECT_TRUE(run.Has("imvec4 1.00000 0.50196 0.00000 0.25098"));
     EXPECT_TRUE(run.Has("imu32 400080ff"));
     EXPECT_TRUE(run.Has("imu32-alpha0 000080ff"));
-    // 960 x 600 keeps the 16:9 design area 960 x 540 wide, 30 pixels down.
-    EXPECT_TRUE(run.Has("screen-pos 960 570"));
-    EXPECT_TRUE(run.Has("screen-pos 0 30"));
+    // 960 x 600 scales the design area by a half; the viewport is the whole window.
+    EXPECT_TRUE(run.Has("screen-pos 960 540"));
+    EXPECT_TRUE(run.Has("screen-pos 0 0"));
     int lists = 0;
     int vertices = 0;
     ASSERT_EQ(std::sscanf(run.Line("imgui-draw ").c_str(), "imgui-draw %d %d", &lists, &vertices), 2) << run.mOutput;
