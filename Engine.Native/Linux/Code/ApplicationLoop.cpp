@@ -16,7 +16,6 @@ constexpr int32_t kFallbackWidth = 1280;
 constexpr int32_t kFallbackHeight = 720;
 
 AppEventHandler sEventHandler = nullptr;
-AppLoopPassHook sPassHook = nullptr;
 
 WindowSettings MakeWindowSettings(IApp& app)
 {
@@ -48,11 +47,6 @@ float ClampFrameTime(float seconds)
 void SetAppEventHandler(AppEventHandler handler)
 {
     sEventHandler = handler;
-}
-
-void SetAppLoopPassHook(AppLoopPassHook hook)
-{
-    sPassHook = hook;
 }
 
 bool PumpNextAppEvent(bool& quit)
@@ -128,8 +122,6 @@ int RunApplicationLoop(IApp* app)
         }
         app->Update(deltaTime);
         app->Draw();
-        if (sPassHook && !sPassHook(*app))
-            break;
     }
 
     app->Unload();

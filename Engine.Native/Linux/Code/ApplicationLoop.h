@@ -25,11 +25,6 @@ using AppEventHandler = void (*)(const SDL_Event& event);
 // Null removes the handler.
 void SetAppEventHandler(AppEventHandler handler);
 
-// Called once after every pass's Draw; false ends the loop as a quit request does. A tool that
-// drives the game between passes installs one; null removes it.
-using AppLoopPassHook = bool (*)(IApp& app);
-void SetAppLoopPassHook(AppLoopPassHook hook);
-
 // Hands every pending event to the handler; false once a quit was requested.
 bool PumpAppEvents();
 // Hands the next pending event, if any, to the handler; false when none was pending. Sets `quit`
