@@ -49,4 +49,6 @@ if(VEL_BUILD_BENCH AND NOT VEL_FUZZ AND NOT VEL_CONCURRENCY_ONLY)
   pkg_check_modules(SPNG REQUIRED IMPORTED_TARGET spng)
   # FreeType, the text peer of the font handle benchmark.
   pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+  # spdlog's ring-buffer sink, the peer of the debug print benchmark.
+  find_package(spdlog REQUIRED)
 endif()

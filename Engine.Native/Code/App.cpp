@@ -160,6 +160,7 @@ void App::Initialize()
 {
     VEL_LOG(kLogInfo, "App Initialize");
     Profiler::Init();
+    Profiler::NameMainThread();
     NotifyPlatformEvent(0, 0);
     {
         ProfileZone zone;

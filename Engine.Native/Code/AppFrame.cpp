@@ -4,7 +4,7 @@
 
 #include "Code/Audio/AudioManager.h"
 #include "Code/Debug/ConfigOptions.h"
-#include "Code/Debug/DebugGuiFrame.h"
+#include "Code/Debug/DebugGui.h"
 #include "Code/Debug/PerfDash.h"
 #include "Code/Debug/Profiler.h"
 #include "Code/ECS/EntityManager.h"
@@ -129,7 +129,7 @@ void App::Update(float dt)
         RenderCommands::WaitUntilDrained(RenderCommands::kWaitForever);
     CheckBugReporter();
 
-    DebugGui::NewFrame(dt);
+    DebugGui2::BeginFrame();
     updateInputSystem(ConfigOptions::X, ConfigOptions::Y);
     float start = GetSecondsSinceStart();
     mFrameAllocator.Reset();
@@ -216,8 +216,7 @@ void App::Draw(float dt)
             systems->PostDraw();
     }
     DrawManager::EndFrameRecording();
-    DebugGui::Render();
-    RenderCommands::AddImGui();
+    DebugGui2::EndFrame();
     RenderCommands::FinishWrite();
     ++mDrawCount;
     PerfDash::AddToTime(0, PerfTimeId::DrawLogic, GetSecondsSinceStart() - start);

@@ -6,7 +6,7 @@
 #include "Code/Debug/ConfigOptionFlags.h"
 #include "Code/Debug/ConfigOptionText.h"
 #include "Code/Debug/ConfigOptions.h"
-#include "Code/Debug/DebugOverlay.h"
+#include "Code/Debug/DebugPrint.h"
 #include "Code/Debug/PerfDash.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
@@ -88,7 +88,7 @@ void App::Reset(bool keepSavePaths)
     ScriptManager::Restart();
     AudioManager::ResetAll();
     Camera::Instance().Reset();
-    ClearDebugOverlay();
+    ClearDebugLines();
     PerfDash::ResetCounters();
 
     ReloadProfileKeepingFlaggedOptions(*this);

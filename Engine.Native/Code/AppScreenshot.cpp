@@ -6,7 +6,7 @@
 #include "Code/DataStructures/TextData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
-#include "Code/Debug/DebugGuiFrame.h"
+#include "Code/Debug/DebugGui.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/Debug/LiveEditor.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
@@ -244,7 +244,7 @@ void App::CheckBugReporter()
         if (RenderCommands::CanWrite())
         {
             Draw(kReportFrameSeconds);
-            DebugGui::NewFrame(kReportFrameSeconds);
+            DebugGui2::BeginFrame();
         }
         else
         {

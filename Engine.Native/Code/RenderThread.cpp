@@ -101,7 +101,7 @@ void RenderThreadMain(App* app)
     for (;;)
     {
         ProfileZone zone;
-        ProfileZone::Begin(zone, "Render", __FILE__, __LINE__);
+        ProfileZone::BeginRender(zone, "Render", __FILE__, __LINE__);
         if (!WaitForFrame(*app))
             break;
         if (!RenderFrame())
@@ -118,6 +118,7 @@ void RenderThreadMain(App* app)
         if (app->IsScreenshotRequested())
             app->CaptureScreenshot();
         RenderCommands::FinishRead(false);
+        Profiler::Tick();
         if (!app->IsRunning())
             break;
         RenderCommands::FinallyDisposeBinks();

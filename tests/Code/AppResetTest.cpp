@@ -6,6 +6,7 @@
 #include "Code/Debug/ConfigOptionTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugOverlay.h"
+#include "Code/Debug/DebugPrint.h"
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
@@ -63,7 +64,6 @@ protected:
         InGameUI::sCallRecorder = record;
         AudioManager::sCallRecorder = record;
         ProgressManager::sCallRecorder = record;
-        sDebugOverlayCallRecorder = record;
         GUIComponentAnimation::sCallRecorder = record;
     }
     void TearDown() override
@@ -71,7 +71,6 @@ protected:
         InGameUI::sCallRecorder = nullptr;
         AudioManager::sCallRecorder = nullptr;
         ProgressManager::sCallRecorder = nullptr;
-        sDebugOverlayCallRecorder = nullptr;
         GUIComponentAnimation::sCallRecorder = nullptr;
         sLocalSaveDevice = nullptr;
         mApp->ClearGameplayPools();
@@ -97,11 +96,14 @@ TEST_F(AppResetTest, ResetRunsItsStepsInOrderAndKeepsOnlyTheGameplayScreens)
 {
     mApp->GetScreenManager()->PushScreen(VEL_NEW(ResetTestMenu));
     ProgressManager::sDebugToolsUsed = 1;
+    DebugPrintf(kDebugPrintCategoryDefault, "before the reset");
+    sDebugOverlayScroll = 5;
     LogCapture capture;
     mApp->Reset(false);
 
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"ResetElementFades", "ProgressManager Reset", "ResetAll",
-                                                "ClearDebugOverlay"}));
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"ResetElementFades", "ProgressManager Reset", "ResetAll"}));
+    EXPECT_TRUE(sDebugLineRings.empty());
+    EXPECT_EQ(sDebugOverlayScroll, 0);
     EXPECT_TRUE(capture.Contains("Loading Main.lua"));
     EXPECT_TRUE(capture.Contains("Loading RoomLogic.lua"));
     ScreenManager* screens = mApp->GetScreenManager();
@@ -177,8 +179,8 @@ TEST_F(AppResetTest, TheSaveIndicatorPlaysTheAnimationOfItsState)
         bool mLoop;
         const char* mCall;
     } kCases[] = {
-        {1, false, "SetAnimation CloudSaveSpinner"},     {1, true, "SetAnimation CloudSaveSpinnerLoop"},
-        {2, false, "SetAnimation CloudSaveSyncSuccess"}, {2, true, "SetAnimation CloudSaveSyncSuccessPersist"},
+        {1, false, "SetAnimation CloudSaveSpinner"},       {1, true, "SetAnimation CloudSaveSpinnerLoop"},
+        {2, false, "SetAnimation CloudSaveSyncSuccess"},   {2, true, "SetAnimation CloudSaveSyncSuccessPersist"},
         {3, false, "SetAnimation CloudSaveSpinnerFailed"}, {3, true, "SetAnimation CloudSaveSpinnerFailedLoop"},
     };
     for (const auto& test : kCases)

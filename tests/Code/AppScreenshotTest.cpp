@@ -76,11 +76,11 @@ protected:
         World::Init();
         World::Instance()->mMap.mData = VEL_NEW(MapData);
         World::Instance()->mMap.mData->SetName("Hub_Main");
-        sDebugPrintCallRecorder = [this](const std::string& call) { mPrints.push_back(call); };
+        sDebugPrintRecorder = [this](const std::string& call) { mPrints.push_back(call); };
     }
     void TearDown() override
     {
-        sDebugPrintCallRecorder = nullptr;
+        sDebugPrintRecorder = nullptr;
         MessageDialog::sCallRecorder = nullptr;
         test::DestroyTestApp();
         RenderCommands::Exit();

@@ -67,9 +67,9 @@ namespace
 
 // The tools that open the headless renderer, and so the GL driver.
 constexpr const char* kGlDriverTools[] = {
-    "ActionRun", "AssetSample", "BootRun",         "DialogProbe",    "DrawSample", "FontDump",    "InputProbe",
-    "LiveEdit",  "MenuProbe",   "ModelAnimSample", "ModelLoad",      "ModelPlay",  "MovieSample", "PackageDump",
-    "PickerRun", "ScreenRun",   "ScreenStack",     "SpriteFontTool", "WorldSample"};
+    "ActionRun",   "AssetSample", "BootRun",   "DebugRun",        "DialogProbe",    "DrawSample", "FontDump",
+    "InputProbe",  "LiveEdit",    "MenuProbe", "ModelAnimSample", "ModelLoad",      "ModelPlay",  "MovieSample",
+    "PackageDump", "PickerRun",   "ScreenRun", "ScreenStack",     "SpriteFontTool", "WorldSample"};
 
 bool StartsGlDriver(const std::string& name)
 {

@@ -379,7 +379,7 @@ int main(int argc, char** argv)
     const int sink = Log::AddSink(&PrintLogLine, nullptr);
     SetAssertHandler(&PrintAssert);
     SubtitleDisplay::sCallRecorder = &PrintSubtitleCall;
-    sDebugPrintCallRecorder = &PrintShownDebugLine;
+    sDebugPrintRecorder = &PrintShownDebugLine;
     if (debugAudio)
         ConfigOptions::DebugDisplay = DebugDisplayCategory::Audio;
     FileSystem::SetResourceDirectory(kResourceAudio, audioDirectory);
@@ -471,7 +471,7 @@ int main(int argc, char** argv)
 
     AudioManager::Shutdown();
     SubtitleDisplay::sCallRecorder = nullptr;
-    sDebugPrintCallRecorder = nullptr;
+    sDebugPrintRecorder = nullptr;
     SetAssertHandler(nullptr);
     Log::RemoveSink(sink);
     return exitCode;

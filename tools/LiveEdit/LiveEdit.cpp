@@ -808,7 +808,7 @@ int RunLiveEdit(const LiveEditArguments& arguments, const std::vector<ScriptLine
     ConfigOptions::RequireFocusToUpdate = false;
 
     LiveEditor::sLogRecorder = [](const std::string& line) { printf("editor %s\n", line.c_str()); };
-    sDebugPrintCallRecorder = [](const std::string& call) {
+    sDebugPrintRecorder = [](const std::string& call) {
         // "DebugPrintf <category> <line>": the line alone.
         const size_t first = call.find(' ');
         const size_t second = first == std::string::npos ? first : call.find(' ', first + 1);
@@ -853,7 +853,7 @@ int RunLiveEdit(const LiveEditArguments& arguments, const std::vector<ScriptLine
         cleanExitInputSystem();
     }
     LiveEditor::sLogRecorder = nullptr;
-    sDebugPrintCallRecorder = nullptr;
+    sDebugPrintRecorder = nullptr;
     std::filesystem::remove_all(documents);
     return status;
 }

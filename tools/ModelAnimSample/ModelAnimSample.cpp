@@ -223,16 +223,14 @@ public:
         for (Animation* animation : manager->GetAnimations())
             mSeen.insert(animation);
         // The audio names each sound it starts in its debug print while that category shows.
-        ConfigOptions::DebugDisplay =
-            static_cast<DebugDisplayCategory>(static_cast<uint32_t>(ConfigOptions::DebugDisplay) |
-                                              static_cast<uint32_t>(DebugDisplayCategory::Audio));
-        sDebugPrintCallRecorder = [this](const std::string& call) { OnDebugPrint(call); };
+        ConfigOptions::DebugDisplay = DebugDisplayCategory::Audio;
+        sDebugPrintRecorder = [this](const std::string& call) { OnDebugPrint(call); };
         PlayerManager::sCallRecorder = [this](const std::string& call) { OnPlayerCall(call); };
     }
 
     ~EventSeams()
     {
-        sDebugPrintCallRecorder = nullptr;
+        sDebugPrintRecorder = nullptr;
         PlayerManager::sCallRecorder = nullptr;
     }
 

@@ -33,5 +33,16 @@ const char* GetDebugDisplayCategoryName(uint32_t value);
 DebugDisplayCategory ParseDebugDisplayCategory(std::string_view text);
 // The current category: the value of the option DebugDisplay.
 DebugDisplayCategory GetDebugDisplayCategory();
+// The value of the category's enable option (EnableDebugDisplay<Name>): whether cycling stops at
+// it. False for Network and for any value that is not one category.
+bool IsDebugDisplayCategoryEnabled(uint32_t value);
+// Moves the current category `steps` bits on (left for a positive count, right for a negative
+// one, rotating through all 32 bits) until it reaches an enabled one; None is enabled first, so
+// the search always ends. A current value that is not one category counts as None. Scrolls the
+// overlay to its end and, with UseNewDebugDisplays, leaves the overlay's filter edit.
+void CycleDebugDisplayCategory(int32_t steps);
+// The cycling key actions: one step on or back, then the profile saved once a map has run.
+void NextDebugDisplayCategory();
+void PreviousDebugDisplayCategory();
 
 }  // namespace vel

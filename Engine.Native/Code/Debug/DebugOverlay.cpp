@@ -1,10 +1,14 @@
 #include "Code/Debug/DebugOverlay.h"
 
+#include "Code/Debug/DebugDisplayCategory.h"
+
 namespace vel
 {
 
 Vector2 sDebugOverlayOrigin{8.0f, 8.0f};
 int32_t sDebugWindowFlags = 0x2010;
+int32_t sDebugOverlayScroll = 0;
+std::string sDebugOverlayLine;
 
 namespace
 {
@@ -27,6 +31,12 @@ float GetDebugOverlayIndentWidth()
 int32_t GetDebugOverlayMaxLines()
 {
     return kDebugOverlayMaxLines;
+}
+
+void ScrollDebugOverlayToEnd()
+{
+    if (GetDebugDisplayCategory() != DebugDisplayCategory::None)
+        sDebugOverlayScroll = 0;
 }
 
 }  // namespace vel

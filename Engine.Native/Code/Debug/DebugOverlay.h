@@ -38,13 +38,19 @@ float GetDebugOverlayIndentWidth();
 // The lines the overlay shows before a view's list stops.
 int32_t GetDebugOverlayMaxLines();
 
+// How many lines the overlay's list is moved back from the newest line; 0 at start.
+extern int32_t sDebugOverlayScroll;
+// Scratch copy of the line the overlay is drawing.
+extern std::string sDebugOverlayLine;
+
 void DrawDebugOverlay();
-// Empties the overlay's message list (a game reset).
-void ClearDebugOverlay();
+// Moves the overlay's list to its newest line, unless no category is shown.
+void ScrollDebugOverlayToEnd();
 // Files the overlay's key actions in the keyboard action table, once at start-up.
 void RegisterDebugOverlayKeys();
-// The overlay's own keys, once per frame while debug keys are enabled; it never consumes the input,
-// so this is always false.
+// The overlay's own keys, once per frame while debug keys are enabled: the message timer runs
+// down by the frame's seconds (Debug/DebugPrint.cpp). It never consumes the input, so this is
+// always false.
 bool DebugOverlayHandleInput(InputHandler& input, float frameSeconds);
 
 // Sees the calls of the stand-ins (see Debug/LeastForm.h).

@@ -1,8 +1,7 @@
 // Stand-ins of the debug overlay until the debug tools are built. Its text drawable is the draw
 // manager's debug string: a line is drawn in the debug font at the record's position, which then
-// moves down one line height. There is no message timer for the overlay's keys to count down, so
-// its input step does nothing. Registering its keys, clearing and drawing report through
-// sDebugOverlayCallRecorder: "RegisterDebugOverlayKeys", "ClearDebugOverlay", "DrawDebugOverlay".
+// moves down one line height. Registering its keys and drawing report through
+// sDebugOverlayCallRecorder: "RegisterDebugOverlayKeys", "DrawDebugOverlay".
 #include "Code/Debug/DebugOverlay.h"
 
 #include "Code/Rendering/DrawManager.h"
@@ -19,19 +18,9 @@ void DebugOverlayText::WriteLine(const std::string& line)
     mPosition.y += GetDebugOverlayLineHeight();
 }
 
-bool DebugOverlayHandleInput(InputHandler&, float)
-{
-    return false;
-}
-
 void RegisterDebugOverlayKeys()
 {
     ReportLeastFormCall(sDebugOverlayCallRecorder, "The debug overlay", "RegisterDebugOverlayKeys");
-}
-
-void ClearDebugOverlay()
-{
-    ReportLeastFormCall(sDebugOverlayCallRecorder, "The debug overlay", "ClearDebugOverlay");
 }
 
 void DrawDebugOverlay()

@@ -1,8 +1,11 @@
 #pragma once
-// Debug text on top of the game, the palette the debug views colour their categories with, and
-// the mapping of game screen positions into ImGui's. The text and the mapping come with the debug
-// display; until then they are stand-ins (DebugTextLeastForm.cpp).
+// Debug text on top of the game in the debug font ("MonospaceTypewriterBold" at 14, loaded on
+// first use), outlined in black; the palette the debug views colour their categories with.
+// Texts are queued through the draw manager, which keeps at most its per-frame text budget, so
+// they are drawn inside a batch of the frame being recorded. Main thread only.
+#include "Code/Debug/DebugGui.h"
 #include "Code/Debug/LeastForm.h"
+#include "Code/GUI/FontHandle.h"
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/Vector2.h"
 
@@ -14,6 +17,20 @@
 namespace vel
 {
 
+class SpriteFont;
+
+constexpr const char* kDebugTextFontName = "MonospaceTypewriterBold";
+constexpr int32_t kDebugTextFontSize = 14;
+constexpr float kDebugTextOutlineThickness = 2.0f;
+
+// Scratch text of the helpers; callers may format into it and pass it to DrawDebugText.
+extern std::string sDebugTextBuffer;
+extern FontHandle sDebugFontHandle;
+// Null until the first debug text loads the font (and while the font table lacks it).
+extern SpriteFont* sDebugFont;
+// One debug text line in pixels: the font's line spacing times 1.1, truncated.
+extern int32_t sDebugLineHeight;
+
 constexpr size_t kDebugPaletteSize = 6;
 
 // Six opaque colours, in order red, green, blue, yellow, purple and orange; views pick them by a
@@ -23,8 +40,18 @@ inline constexpr std::array<Color, kDebugPaletteSize> DebugPalette{
     Color(0xFFFFFF00u), Color(0xFF800080u), Color(0xFFFFA500u),
 };
 
-// Queues one line of debug text at a screen position, in the colour, at the scale.
+// Queues one line of debug text at a screen position, in the colour, at the scale (times the
+// font handle's own). Nothing is drawn while the debug font is missing.
 void DrawDebugText(const std::string& text, Vector2 position, Color colour, float scale);
+// A debug text that behaves as a button: the text's rectangle is filled with `highlight` while
+// the mouse cursor is over it, and it answers true in the frame in which the first player's Select
+// went down over it. The first form draws white text.
+bool DrawDebugButton(const std::string& text, Vector2 position, Color highlight, float scale);
+bool DrawDebugButton(const std::string& text, Vector2 position, Color textColour, Color highlight, float scale);
+// Fills sDebugFontHandle, sDebugFont and sDebugLineHeight from the font table.
+void LoadDebugFont();
+// Empties sDebugTextBuffer and frees its memory.
+void ReleaseDebugTextBuffer();
 // One debug text line "<label>: <text>".
 void DrawDebugLabel(const char* label, const std::string& text, Vector2 position, Color colour, float scale);
 // As above, the value formatted with "%d".
@@ -36,8 +63,6 @@ void DrawDebugValue(const char* label, int32_t value, Vector2 position, Color co
 void DrawDebugValue(const char* label, uint64_t value, Vector2 position, Color colour, float scale);
 // A debug text line drawn in `highlight` while the mouse is over it; true when it was clicked.
 bool DebugOverlayClickableText(const std::string& text, Vector2 position, Color highlight, float scale);
-// A game screen position as an ImGui screen position.
-Vector2 GameToImGuiScreenPos(Vector2 position);
 
 // The overlay text cursor of a debug view drawn as overlay text: lines go down from the origin by
 // the line height, indents step right by the indent width.
@@ -59,7 +84,8 @@ struct DebugOverlayCursor
     bool Checkbox(bool& flag, const char* label, Color highlight);
 };
 
-// Sees the calls of the stand-ins (see Debug/LeastForm.h).
-extern LeastFormCallRecorder sDebugTextCallRecorder;
+// A test seam: sees each debug text as "DrawDebugText <x> <y> <text>" (and the overlay's
+// clickable text, a stand-in, as "DebugOverlayClickableText <x> <y> <text>").
+extern LeastFormCallRecorder sDebugTextRecorder;
 
 }  // namespace vel

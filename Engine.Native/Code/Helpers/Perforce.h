@@ -1,25 +1,31 @@
 #pragma once
-// The version-control client ("p4"), which developer machines may have. Arguments travel as
-// separate texts, never through a shell. Running the client is not built; until it is, the command
-// call is a stand-in (PerforceLeastForm.cpp) that answers what a test hands it (sP4Answer).
+// The version-control client ("p4"), which developer machines may have on their search path. A
+// command runs the client with an argument vector, never through a shell, with its standard output
+// and error captured in a temporary file, and waits at most kP4TimeoutMs before the client is
+// stopped. A missing client simply gives empty output. The calling thread waits (main thread,
+// during editor actions and data loading).
 //
 // The client's answers go back into later commands, so the two that do are checked first: a client
 // name (IsUsableP4ClientName) and a date (IsP4Date).
-#include "Code/Debug/LeastForm.h"
-
 #include <cstdint>
-#include <functional>
-#include <string>
 #include <string_view>
 
 namespace vel
 {
 
-// Runs the client with `count` arguments; the number of bytes of its output read into `output`
-// (at most size - 1, then a NUL, trailing line breaks then removed but still counted), 0 when there
-// is none.
-uint32_t RunP4Command(const char* const* arguments, uint32_t count, char* output, uint32_t size);
+constexpr uint32_t kP4TimeoutMs = 10000;
 
+// Runs the client with `count` arguments and reads at most size - 1 bytes of what it printed into
+// `output`, then a NUL; trailing line feeds and carriage returns are removed (never the first byte)
+// but still counted. Returns the bytes read, 0 on every failure. Without a temporary file the
+// arguments joined by blanks are left in `output`, which is reported.
+uint32_t RunP4Command(const char* const* arguments, uint32_t count, char* output, uint32_t size);
+// The same, waiting at most `timeoutMs` for the client.
+uint32_t RunP4CommandFor(const char* const* arguments, uint32_t count, char* output, uint32_t size, uint32_t timeoutMs);
+
+// Asks the client for the user's name into `output` ("-zTag -F %user% info"), logging it when there
+// is one.
+void GetThisP4User(char* output, uint32_t size);
 // Asks the client for this workspace's name into `output` ("-zTag -F %client% info"), logging it
 // when there is one.
 void GetThisP4Client(char* output, uint32_t size);
@@ -29,11 +35,5 @@ void GetThisP4Client(char* output, uint32_t size);
 bool IsUsableP4ClientName(std::string_view name);
 // A date of the form YYYY/MM/DD.
 bool IsP4Date(std::string_view date);
-
-// Sees the calls of the stand-in (see Debug/LeastForm.h).
-extern LeastFormCallRecorder sPerforceCallRecorder;
-// What the stand-in's client prints for a call; unset, it prints nothing. Tests set it.
-using P4AnswerFunction = std::function<std::string(const char* const* arguments, uint32_t count)>;
-extern P4AnswerFunction sP4Answer;
 
 }  // namespace vel

@@ -118,7 +118,6 @@ constexpr const char* kCrashedText = "GAME HAS CRASHED. STATE NOT VALID. PLEASE 
 constexpr int32_t kCrashTextFrameInterval = 60;
 // The first frames of a map are slow by nature; spikes are reported from this frame on.
 constexpr int32_t kSpikeWarningFirstFrame = 30;
-constexpr uint32_t kDebugPrintCategoryScript = 4;
 
 const char* TextOrEmpty(const char* text)
 {

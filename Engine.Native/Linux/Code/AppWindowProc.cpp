@@ -2,6 +2,7 @@
 
 #include "Code/App.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugGui.h"
 #include "Code/Debug/LiveEditor.h"
 #include "Code/GUI/Input/MouseHandler.h"
 #include "Code/GUI/ScreenManager/Screens/PauseScreen.h"
@@ -253,6 +254,7 @@ void HandleDropFileProc(const SDL_Event& event)
 
 void AppWindowProc(const SDL_Event& event)
 {
+    DebugGui2::ProcessEvent(event);
     ForwardInputEvent(event);
     switch (event.type)
     {

@@ -1,7 +1,7 @@
 #pragma once
 // The window procedure: every SDL event the application loop pumps passes through it first. It
-// hands each event to the input system (WindowMessages.h: keys, mouse, the loss of focus and the
-// controller device events), then keeps the App's focus flag (with the live editor's focus
+// hands each event to the debug GUI and to the input system (WindowMessages.h: keys, mouse, the
+// loss of focus and the controller device events), then keeps the App's focus flag (with the live editor's focus
 // notices, the cursor clip, the screen saver held off while focused, and a full-screen window
 // minimised when it loses the focus), answers the close request (refused unless hard quitting is
 // allowed or the game may be left now; otherwise the profile is saved and the game quits), turns

@@ -4,7 +4,7 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptionPresets.h"
 #include "Code/Debug/ConfigOptions.h"
-#include "Code/Debug/DebugGuiFrame.h"
+#include "Code/Debug/DebugGui.h"
 #include "Code/Debug/Profiler.h"
 #include "Code/GUI/Input/InputHelpers.h"
 #include "Code/GUI/ScreenManager/SaveLoadError.h"
@@ -172,7 +172,7 @@ bool CalyxMainApp::Init()
     }
     VEL_LOG(kLogInfo, "InputSystem Initialized");
 
-    DebugGui::Start(window);
+    DebugGui2::Init(window);
 
     std::string adapter = ConfigOptions::GraphicsAdapter;
     if (!ForgeRenderer::InitForgeRenederer(mTitle.c_str(), window))

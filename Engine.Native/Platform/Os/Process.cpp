@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -71,6 +72,21 @@ int Process::RunProcess(const char* program, const char* const* arguments, uint3
 {
     pid_t pid = Spawn(program, arguments, count, outputFile);
     return pid < 0 ? -1 : WaitForChild(pid);
+}
+
+int Process::RunProcessFor(const char* program, const char* const* arguments, uint32_t count, const char* outputFile,
+                           uint32_t timeoutMs)
+{
+    const pid_t pid = Spawn(program, arguments, count, outputFile);
+    if (pid < 0)
+        return -1;
+    int exitCode = -1;
+    if (WaitForExit(pid, timeoutMs, exitCode))
+        return exitCode;
+    VEL_LOG(kLogWarning, "%s ran for more than %u ms and was stopped", program, timeoutMs);
+    kill(pid, SIGKILL);
+    WaitForChild(pid);
+    return -1;
 }
 
 bool Process::SpawnDetached(const char* program, const char* const* arguments, uint32_t count)

@@ -13,6 +13,10 @@ namespace Process
 // discards them), and waits without a time-out. Returns the exit code, or -1 when the program
 // could not be started or did not exit normally.
 int RunProcess(const char* program, const char* const* arguments, uint32_t count, const char* outputFile);
+// RunProcess, waiting at most `timeoutMs`: a child still running then is killed (SIGKILL) and
+// collected, and the result is -1.
+int RunProcessFor(const char* program, const char* const* arguments, uint32_t count, const char* outputFile,
+                  uint32_t timeoutMs);
 
 // Starts the program the same way with its output discarded and returns at once; a background
 // thread collects its exit so no finished child lingers. False when it could not be started.

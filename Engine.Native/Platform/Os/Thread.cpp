@@ -26,6 +26,7 @@ namespace
 {
 thread_local char tThreadName[Thread::kMaxNameLength + 1] = "";
 thread_local uint32_t tThreadId = 0;
+thread_local bool tThreadNamed = false;
 
 std::atomic<uint32_t>& MainThreadId()
 {
@@ -101,10 +102,16 @@ uint32_t Thread::GetCurrentThreadId()
 void Thread::SetCurrentThreadName(const char* name)
 {
     snprintf(tThreadName, sizeof(tThreadName), "%s", name ? name : "");
+    tThreadNamed = tThreadName[0] != '\0';
     // Linux keeps 15 characters and the terminator.
     char shortName[16] = {};
     memcpy(shortName, tThreadName, strnlen(tThreadName, sizeof(shortName) - 1));
     pthread_setname_np(pthread_self(), shortName);
+}
+
+bool Thread::IsCurrentThreadNamed()
+{
+    return tThreadNamed;
 }
 
 const char* Thread::GetCurrentThreadName()

@@ -10,8 +10,8 @@ namespace vel
 struct ThreadDesc
 {
     const char* mName = "";
-    float mPriority = 0.5f;              // above 0.9 asks for the highest priority the process may set
-    uint64_t mAffinityMask = ~0ull;      // all ones leaves affinity alone
+    float mPriority = 0.5f;          // above 0.9 asks for the highest priority the process may set
+    uint64_t mAffinityMask = ~0ull;  // all ones leaves affinity alone
     void (*mEntry)(void* argument) = nullptr;
     void* mArgument = nullptr;
 };
@@ -34,7 +34,10 @@ bool IsMainThread();
 uint32_t GetCurrentThreadId();
 
 void SetCurrentThreadName(const char* name);
+// The thread's name; its id as text for a thread that was never named.
 const char* GetCurrentThreadName();
+// True once the thread was given a name that is not empty.
+bool IsCurrentThreadNamed();
 
 void Sleep(uint32_t milliseconds);
 void Yield();

@@ -14,7 +14,6 @@
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Granny3D.h"
 #include "Code/Helpers/Localization/Language.h"
-#include "Code/Helpers/Perforce.h"
 #include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/TextureHandleManager.h"
@@ -24,6 +23,7 @@
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
+#include "Support/FakeP4.h"
 #include "Support/TempDir.h"
 
 #include <algorithm>
@@ -59,18 +59,11 @@ protected:
         GameDataManager::sHaveMarkedCaches = false;
         GameAssetManager::sInstance = nullptr;
         Granny3D::Dispose();
-        sPerforceCallRecorder = nullptr;
         Language::sCurrent = Language(mSavedLanguage);
         for (size_t i = 0; i < mSavedFolders.size(); ++i)
             FileSystem::SetResourceDirectory(kFolders[i].mDirectory, mSavedFolders[i]);
         ConfigOptions::InvalidData = mSavedInvalidData;
         ScriptManager::HasCrashed = false;
-    }
-
-    // Records the calls of the version-control client, which is not built yet.
-    void RecordCalls()
-    {
-        sPerforceCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
     }
 
     // The optimized model files asked for, in order: those missing and those that failed to expand.
@@ -93,10 +86,7 @@ protected:
 
     static WeaponData* Weapon(const char* name) { return GameDataManager::GetWeaponData(HashGuid(name)); }
 
-    static ProjectileData* Projectile(const char* name)
-    {
-        return GameDataManager::GetProjectileData(HashGuid(name));
-    }
+    static ProjectileData* Projectile(const char* name) { return GameDataManager::GetProjectileData(HashGuid(name)); }
 
     struct Folder
     {
@@ -121,7 +111,6 @@ protected:
     std::vector<std::string> mSavedFolders;
     bool mSavedInvalidData = false;
     HashGuid mSavedLanguage;
-    std::vector<std::string> mCalls;
 };
 
 TEST_F(GameDataManagerLoadTest, UnitFilesAreReadInByteOrder)
@@ -155,11 +144,12 @@ TEST_F(GameDataManagerLoadTest, UnitFilesAreReadInByteOrder)
     EXPECT_EQ(Unit("Odd")->mDef.mThing->mDef.mMeshType, MeshType::Vertical);
     EXPECT_EQ(Unit("Odd")->mDef.mThing->mDef.mPoints.size(), 2u);
 
-    const std::vector<std::string> reports = {
-        "[SyntaxError][UnitData]  Game is NOT playable, Syntax error in ", "Duplicate UnitData Name: Grunt ",
-        "Forward: Early trying to inherit from Late which does not exist",
-        "[JsonReader][TypeError] Expected String. ", "[JsonReader][TypeError] Expected Object. ",
-        "[SyntaxError][UnitData] should start with \"Units\" key "};
+    const std::vector<std::string> reports = {"[SyntaxError][UnitData]  Game is NOT playable, Syntax error in ",
+                                              "Duplicate UnitData Name: Grunt ",
+                                              "Forward: Early trying to inherit from Late which does not exist",
+                                              "[JsonReader][TypeError] Expected String. ",
+                                              "[JsonReader][TypeError] Expected Object. ",
+                                              "[SyntaxError][UnitData] should start with \"Units\" key "};
     std::vector<test::AssertRecord> records = recorder.Records();
     ASSERT_EQ(records.size(), reports.size());
     for (size_t i = 0; i < reports.size(); ++i)
@@ -353,8 +343,8 @@ TEST_F(GameDataManagerLoadTest, AnimationFilesSkippedAndAttachmentsChecked)
     // the model and its mask. The fixture's optimized crate is no LZ4 block and the lamp has none,
     // so the model's masks are refused; the crate's second load comes after the batch released the
     // decompression buffer, which is reported and made again.
-    EXPECT_EQ(ModelFilesAskedFor(capture), (std::vector<std::string>{"Crate.gr2.lz4", "Lamp.gr2.lz4",
-                                                                     "Crate.gr2.lz4", "Lamp.gr2.lz4"}));
+    EXPECT_EQ(ModelFilesAskedFor(capture),
+              (std::vector<std::string>{"Crate.gr2.lz4", "Lamp.gr2.lz4", "Crate.gr2.lz4", "Lamp.gr2.lz4"}));
     EXPECT_TRUE(recorder.Saw("Loading compressed Granny files after calling Granny3D::PostLoad"));
     EXPECT_TRUE(recorder.Saw("Unable to create mask Upper: model Crate is not loaded"));
     EXPECT_EQ(GameDataManager::sGrannyFileUsage.at(HashGuid("Crate")), GrannyFileUsage::LoadedModel);
@@ -375,14 +365,14 @@ TEST_F(GameDataManagerLoadTest, AnimationFilesSkippedAndAttachmentsChecked)
 
 TEST_F(GameDataManagerLoadTest, PackageVersionDigits)
 {
-    RecordCalls();
+    test::FakeP4 p4;
     LogCapture capture(kLogInfo);
     GameDataManager::ReadDataPackageVersion();
     EXPECT_EQ(GameDataManager::sDataPackageVersion, "12345") << "the line break is not a digit";
     EXPECT_TRUE(capture.Contains("Data package version: 12345"));
-    ASSERT_EQ(mCalls.size(), 1u);
-    EXPECT_EQ(mCalls[0], "RunP4Command -ztag -F %change% changes -m1 " +
-                             FileSystem::GetResourceDirectory(GameAssetManager::sPackagePath) + "...#have");
+    EXPECT_EQ(p4.Calls(), (std::vector<std::vector<std::string>>{
+                              {"-ztag", "-F", "%change%", "changes", "-m1",
+                               FileSystem::GetResourceDirectory(GameAssetManager::sPackagePath) + "...#have"}}));
 
     test::TempDir content;
     FileSystem::SetResourceDirectory(kResourceContent, content.Path());
@@ -396,7 +386,6 @@ TEST_F(GameDataManagerLoadTest, PackageVersionDigits)
 
 TEST_F(GameDataManagerLoadTest, LaunchDataAndObstacles)
 {
-    RecordCalls();
     GameDataManager::sUnitDataMap[HashGuid("Old")] = VEL_NEW(UnitData);
     GameDataManager::ReadLaunchData();
     EXPECT_TRUE(GameDataManager::sUnitDataMap.empty());

@@ -14,6 +14,7 @@
 #include "Code/World/World.h"
 #include "Platform/Os/LogCapture.h"
 #include "Support/AssertRecorder.h"
+#include "Support/ImGuiCapture.h"
 
 #include "Code/GUI/Input/InputFrames.h"
 #include "ConfigOptionTestSupport.h"
@@ -21,6 +22,7 @@
 #include <lua.h>
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,7 +95,8 @@ protected:
 
 TEST_F(DebugKeysTest, ModifierNames)
 {
-    const char* names[] = {"None", "Control", "Shift", "ControlShift", "Alt", "ControlAlt", "ShiftAlt", "ControlAltShift"};
+    const char* names[] = {"None", "Control",    "Shift",    "ControlShift",
+                           "Alt",  "ControlAlt", "ShiftAlt", "ControlAltShift"};
     for (uint32_t value = 0; value < 8; ++value)
         EXPECT_STREQ(Debug::GetModifierName(static_cast<DebugKeyModifier>(value)), names[value]);
     EXPECT_STREQ(Debug::GetModifierName(static_cast<DebugKeyModifier>(8)), "UNKNOWN");
@@ -164,7 +167,8 @@ TEST_F(DebugKeysTest, ScriptActionsOnWasdAreReportedButFiled)
     Debug::RegisterDebugKey(DebugKeyModifier::Control, KeyW, Record("Script W"), "Script W", Source::Script, "", "",
                             false);
     ASSERT_EQ(recorder.Count(), 1u);
-    EXPECT_EQ(recorder.Records()[0].mMessage, "Please don't bind a debug key to WASD, it's too easy to hit by accident!");
+    EXPECT_EQ(recorder.Records()[0].mMessage,
+              "Please don't bind a debug key to WASD, it's too easy to hit by accident!");
     EXPECT_TRUE(capture.Contains("Please don't bind a debug key to WASD"));
     EXPECT_EQ(Debug::sKeyActions[DebugKeyModifier::Control].count(KeyW), 1u);
 
@@ -217,8 +221,8 @@ TEST_F(DebugKeysTest, RequiredAndBlockingOptionsGateActionsOfTheSameModifier)
 
 TEST_F(DebugKeysTest, UnsafeActionsNeedTheUnsafeOption)
 {
-    Debug::RegisterDebugKey(DebugKeyModifier::None, KeyP, Record("Unsafe"), "Unsafe", Source::Code,
-                            Debug::sKeyActions, false, "", "", false, true);
+    Debug::RegisterDebugKey(DebugKeyModifier::None, KeyP, Record("Unsafe"), "Unsafe", Source::Code, Debug::sKeyActions,
+                            false, "", "", false, true);
     EXPECT_FALSE(Frame({KeyP}));
     ConfigOptions::UnsafeDebugKeysEnabled = true;
     EXPECT_FALSE(Frame({}));
@@ -256,8 +260,8 @@ TEST_F(DebugKeysTest, ABoundKeyKeepsItsFirstAction)
     test::AssertRecorder recorder;
     RegisterKey(DebugKeyModifier::Shift, KeyP, "First");
     RegisterKey(DebugKeyModifier::Shift, KeyP, "Second");
-    Debug::RegisterDebugMouseButton(DebugKeyModifier::None, 2, Record("First button"), "First button", "",
-                                    Source::Code, false);
+    Debug::RegisterDebugMouseButton(DebugKeyModifier::None, 2, Record("First button"), "First button", "", Source::Code,
+                                    false);
     Debug::RegisterDebugMouseButton(DebugKeyModifier::None, 2, Record("Second button"), "Second button", "",
                                     Source::Code, false);
     ASSERT_EQ(recorder.Count(), 2u);
@@ -290,8 +294,7 @@ TEST_F(DebugKeysTest, ACallbackMayRemoveItsOwnAction)
     int calls = 0;
     Debug::RegisterDebugKey(
         DebugKeyModifier::None, KeyP,
-        [&calls]()
-        {
+        [&calls]() {
             ++calls;
             Debug::UnregisterDebugKey(DebugKeyModifier::None, KeyP, Source::Code);
             ClearActions();
@@ -355,6 +358,32 @@ TEST_F(DebugKeysTest, HoldingTheStepKeyStepsAPausedWorldAfterTheInterval)
     Frame({OemCloseBrackets});
     EXPECT_TRUE(mWorld->mStepOneFrame);
     EXPECT_EQ(Debug::sStepFrameHoldCount, 0);
+}
+
+TEST_F(DebugKeysTest, KeysTypedIntoAnImGuiFieldReachNoDebugCommand)
+{
+    RegisterKey(DebugKeyModifier::None, KeyP, "P");
+    test::ImGuiCapture gui;
+    char text[16] = "";
+    const auto field = [&text](bool focus) {
+        ImGui::SetNextWindowSize(ImVec2(200.0f, 100.0f));
+        ImGui::Begin("Field");
+        if (focus)
+            ImGui::SetKeyboardFocusHere();
+        ImGui::InputText("name", text, sizeof(text));
+        ImGui::End();
+    };
+    gui.Frame([&] { field(true); });
+    gui.Frame([&] { field(false); });
+    gui.Frame([&] { field(false); });
+    ASSERT_TRUE(ImGui::GetIO().WantTextInput);
+    EXPECT_TRUE(Frame({KeyP})) << "the debug GUI keeps the input";
+    EXPECT_TRUE(mFired.empty());
+
+    ImGui::GetIO().WantTextInput = false;
+    EXPECT_FALSE(Frame({}));
+    EXPECT_TRUE(Frame({KeyP}));
+    EXPECT_EQ(mFired, std::vector<std::string>{"P"});
 }
 
 TEST_F(DebugKeysTest, ShutdownEmptiesEveryRegistry)

@@ -11,6 +11,7 @@
 #include "Code/Debug/DebugKeys.h"
 #include "Code/Debug/DebugOverlay.h"
 #include "Code/Debug/DebugPrint.h"
+#include "Code/Debug/DebugText.h"
 #include "Code/ECS/ComponentValues.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/Things/Animations/Animation.h"
@@ -25,6 +26,7 @@
 #include "Platform/Os/Memory.h"
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <functional>
 #include <string>
@@ -282,8 +284,7 @@ TEST_F(DebugDrawTest, DrawsWhatItsOptionsAsk)
         {"off", false, DebugDisplayCategory::Default, true, {}},
         {"overlay", true, DebugDisplayCategory::Default, false, {"DrawDebugOverlay"}},
         {"the text system draws its own overlay", true, DebugDisplayCategory::TextSystem, false, {}},
-        {"benchmarks", true, DebugDisplayCategory::None, true,
-         {"DrawDebugOverlay", "DrawBenchmarksWindow"}},
+        {"benchmarks", true, DebugDisplayCategory::None, true, {"DrawDebugOverlay", "DrawBenchmarksWindow"}},
     };
     for (const Case& c : cases)
     {
@@ -324,8 +325,7 @@ TEST_F(DebugDrawTest, PathfindingDrawsEveryMoveAIThenThePlayersSearchAndPath)
     ConfigOptions::DebugBenchmarks = false;
     ConfigOptions::DebugDrawPathfinding = true;
     Debug::Draw();
-    EXPECT_EQ(mCalls,
-              (std::vector<std::string>{"MoveAI DrawDebug", "MoveAI DrawDebug", "Rectangle", "Line", "Line"}));
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"MoveAI DrawDebug", "MoveAI DrawDebug", "Rectangle", "Line", "Line"}));
 
     mCalls.clear();
     ConfigOptions::DebugDrawPathfinding = false;
@@ -335,10 +335,10 @@ TEST_F(DebugDrawTest, PathfindingDrawsEveryMoveAIThenThePlayersSearchAndPath)
 
 TEST(DebugShutdownTest, ReleasesTheDebugStateInOrder)
 {
-    std::vector<std::string> calls;
-    const auto record = [&calls](const std::string& call) { calls.push_back(call); };
-    sDebugPrintCallRecorder = record;
-    sDebugGuiCallRecorder = record;
+    DebugPrintf(kDebugPrintCategoryDefault, "a line");
+    sDebugTextBuffer.assign(200, 'x');
+    sDebugOverlayLine.assign(200, 'y');
+    ImGui::CreateContext();
     Debug::Initialize();
     Debug::sIdCounts[3] = 1;
     DebugActionRegistry* const registries[] = {&Debug::sKeyActions, &Debug::sMouseActions, &Debug::sEditorKeyActions,
@@ -366,9 +366,13 @@ TEST(DebugShutdownTest, ReleasesTheDebugStateInOrder)
     EXPECT_TRUE(Debug::sChangedScripts.empty());
     EXPECT_TRUE(Debug::sChangedTextures.empty());
     EXPECT_TRUE(Debug::sPendingDataPaths.empty());
-    EXPECT_EQ(calls, (std::vector<std::string>{"ReleaseDebugLines", "ReleaseDebugTextBuffer", "DebugGui2::Shutdown"}));
-    sDebugPrintCallRecorder = nullptr;
-    sDebugGuiCallRecorder = nullptr;
+    // The lines, the text buffer and the debug GUI are released last.
+    EXPECT_TRUE(sDebugLineRings.empty());
+    using RingMap = std::unordered_map<uint32_t, DebugLineRing>;
+    EXPECT_EQ(sDebugLineRings.bucket_count(), RingMap().bucket_count());
+    EXPECT_EQ(sDebugTextBuffer.capacity(), std::string().capacity());
+    EXPECT_EQ(sDebugOverlayLine.capacity(), std::string().capacity());
+    EXPECT_EQ(ImGui::GetCurrentContext(), nullptr);
 }
 
 TEST(DebugScratchTest, IsOneMegabyteKeptForTheThread)

@@ -31,7 +31,7 @@ public:
         AnimationManager::sCallRecorder = Recorder("Animations");
         AudioManager::sCallRecorder = Recorder("Audio");
         ScreenManager::sCallRecorder = Recorder("Screens");
-        sDebugPrintCallRecorder = Recorder("Print");
+        sDebugPrintRecorder = Recorder("Print");
         // As after the game's first data load, whose model batch released the decompression buffer.
         Granny3D::PostLoad();
     }
@@ -42,7 +42,7 @@ public:
         AnimationManager::sCallRecorder = nullptr;
         AudioManager::sCallRecorder = nullptr;
         ScreenManager::sCallRecorder = nullptr;
-        sDebugPrintCallRecorder = nullptr;
+        sDebugPrintRecorder = nullptr;
     }
 
     HotLoadCalls(const HotLoadCalls&) = delete;

@@ -3,6 +3,7 @@
 #include "Code/Helpers/Perforce.h"
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Platform/Os/LogCapture.h"
+#include "Support/FakeP4.h"
 
 #include <gtest/gtest.h>
 
@@ -42,27 +43,13 @@ TEST(ModifiedTextureNamesTest, DepotPathsBelowTheTextureTreeBecomeNames)
 class ModifiedFilesTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        sP4Answer = [this](const char* const* arguments, uint32_t count) {
-            mCalls.emplace_back(arguments, arguments + count);
-            const std::string command = count > 3 ? arguments[3] : "";
-            const auto answer = mAnswers.find(command);
-            return answer != mAnswers.end() ? answer->second : std::string();
-        };
-    }
-    void TearDown() override
-    {
-        sP4Answer = nullptr;
-        ConfigOptions::AutoHotLoad = false;
-    }
+    void SetUp() override { WriteAnswers(); }
+    void TearDown() override { ConfigOptions::AutoHotLoad = false; }
 
-    bool Ran(const char* command) const
+    void WriteAnswers() const
     {
-        for (const std::vector<std::string>& call : mCalls)
-            if (call.size() > 3 && call[3] == command)
-                return true;
-        return false;
+        for (const auto& [command, answer] : mAnswers)
+            mP4.Answer(command, answer);
     }
 
     std::map<std::string, std::string> mAnswers = {
@@ -71,7 +58,7 @@ protected:
         {"changes", "2026/12/01\n"},
         {"files", "//depot/main/Assets/Textures/C/D.tga\r\n//depot/main/Assets/Textures/E.jpg"},
     };
-    std::vector<std::vector<std::string>> mCalls;
+    test::FakeP4 mP4;
     GameAssetManager mAssets;
 };
 
@@ -82,13 +69,14 @@ TEST_F(ModifiedFilesTest, OpenedAndNewerFilesAreCollected)
     EXPECT_EQ(mAssets.GetModifiedTextureCount(), 3u);
     for (const char* name : {"A/B", "C/D", "E"})
         EXPECT_TRUE(mAssets.IsModifiedTexture(HashGuid(name))) << name;
-    ASSERT_EQ(mCalls.size(), 4u);
-    EXPECT_EQ(mCalls[0], (std::vector<std::string>{"-zTag", "-F", "%depotFile%", "opened", "-s",
-                                                   "//depot/main/Assets/Textures/..."}));
-    EXPECT_EQ(mCalls[2], (std::vector<std::string>{"-zTag", "-F", "%date%", "changes", "-m1",
-                                                   "//depot/main/Content/Packages/1080p/....pkg@workspace"}));
-    EXPECT_EQ(mCalls[3], (std::vector<std::string>{"-zTag", "-F", "%depotFile%", "files", "-e",
-                                                   "//depot/main/Assets/Textures/...@2026/12/01,@now"}));
+    const std::vector<std::vector<std::string>> calls = mP4.Calls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0], (std::vector<std::string>{"-zTag", "-F", "%depotFile%", "opened", "-s",
+                                                  "//depot/main/Assets/Textures/..."}));
+    EXPECT_EQ(calls[2], (std::vector<std::string>{"-zTag", "-F", "%date%", "changes", "-m1",
+                                                  "//depot/main/Content/Packages/1080p/....pkg@workspace"}));
+    EXPECT_EQ(calls[3], (std::vector<std::string>{"-zTag", "-F", "%depotFile%", "files", "-e",
+                                                  "//depot/main/Assets/Textures/...@2026/12/01,@now"}));
     EXPECT_TRUE(log.Contains("p4 commands took "));
 }
 
@@ -100,16 +88,24 @@ TEST_F(ModifiedFilesTest, AnAnswerThatCannotGoBackIntoACommandStopsTheQueries)
     for (const auto& [command, answer] : cases)
     {
         SCOPED_TRACE(answer);
+        test::FakeP4 p4;
         mAnswers = answers;
         mAnswers[command] = answer;
-        mCalls.clear();
+        for (const auto& [word, text] : mAnswers)
+            p4.Answer(word, text);
         GameAssetManager assets;
         assets.DetermineModifiedFiles();
-        EXPECT_FALSE(Ran("files"));
+        const auto ran = [&p4](const char* word) {
+            for (const std::vector<std::string>& call : p4.Calls())
+                if (call.size() > 3 && call[3] == word)
+                    return true;
+            return false;
+        };
+        EXPECT_FALSE(ran("files"));
         EXPECT_EQ(assets.GetModifiedTextureCount(), 1u) << "the opened files are kept";
         if (std::string(command) == "info")
         {
-            EXPECT_FALSE(Ran("changes"));
+            EXPECT_FALSE(ran("changes"));
         }
     }
 }
@@ -119,7 +115,7 @@ TEST_F(ModifiedFilesTest, WithoutAutoHotLoadTheStartUpAsksNothing)
     ConfigOptions::AutoHotLoad = false;
     const bool handlesWereUp = TextureHandleManager::IsInitialized();
     GameAssetManager::Initialize(&mAssets, 0);
-    EXPECT_TRUE(mCalls.empty());
+    EXPECT_TRUE(mP4.Calls().empty());
     EXPECT_EQ(mAssets.GetModifiedTextureCount(), 0u);
     mAssets.Dispose();
     if (!handlesWereUp)

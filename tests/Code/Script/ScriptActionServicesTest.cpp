@@ -33,13 +33,13 @@ protected:
     void SetUp() override
     {
         test::ScriptTestHost::sSetPropertyRecorder = [this](const std::string& call) { mThingCalls.push_back(call); };
-        sDebugPrintCallRecorder = [this](const std::string& call) { mPrints.push_back(call); };
+        sDebugPrintRecorder = [this](const std::string& call) { mPrints.push_back(call); };
     }
 
     void TearDown() override
     {
         test::ScriptTestHost::sSetPropertyRecorder = nullptr;
-        sDebugPrintCallRecorder = nullptr;
+        sDebugPrintRecorder = nullptr;
         ConfigOptions::EmptyScriptActionAsserts = false;
         ConfigOptions::VerboseScriptLogging = false;
         ScriptAction::sSpawnCallSites.clear();

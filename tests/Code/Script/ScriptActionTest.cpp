@@ -24,12 +24,22 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vel
 {
 namespace
 {
+
+// The zones the action dispatcher enters, as "BeginScript <name>".
+std::vector<std::string>* sZones = nullptr;
+
+void RecordDispatcherZone(uint64_t, uint32_t, const char* file, uint64_t*, uint32_t, const char* name, void*)
+{
+    if (sZones != nullptr && std::string_view(file).ends_with("Script/ScriptAction.cpp"))
+        sZones->push_back(std::string("BeginScript ") + name);
+}
 
 // Calls from Lua through the whole bridge. What reached a body shows in the bodies' stand-ins, the
 // per-thing road in the things' stand-in, the zones in the script zones' stand-in and the call log
@@ -41,18 +51,21 @@ protected:
     {
         ScriptAction::sCallRecorder = [this](const std::string& call) { mBodies.push_back(call); };
         test::ScriptTestHost::sSetPropertyRecorder = [this](const std::string& call) { mThingCalls.push_back(call); };
-        sDebugPrintCallRecorder = [this](const std::string& call) { mPrints.push_back(call); };
-        sProfileScriptZoneCallRecorder = [this](const std::string& call) {
-            mZones.push_back(call.substr(0, call.find(' ', sizeof("BeginScript"))));
-        };
+        sDebugPrintRecorder = [this](const std::string& call) { mPrints.push_back(call); };
+        // Script zones reach a recording table while a capture of the script category runs.
+        sZones = &mZones;
+        mZoneTable.Set(kTelemetryEnter, &RecordDispatcherZone);
+        Profiler::SetApiForTesting(&mZoneTable);
     }
 
     void TearDown() override
     {
         ScriptAction::sCallRecorder = nullptr;
         test::ScriptTestHost::sSetPropertyRecorder = nullptr;
-        sDebugPrintCallRecorder = nullptr;
-        sProfileScriptZoneCallRecorder = nullptr;
+        sDebugPrintRecorder = nullptr;
+        Profiler::SetApiForTesting(nullptr);
+        sProfilerMask = 0;
+        sZones = nullptr;
         ConfigOptions::VerboseScriptLogging = false;
         ScriptAction::sSpawnCallSites.clear();
         ScriptAction::sCallLogLine.clear();
@@ -73,6 +86,8 @@ protected:
         mThingCalls.clear();
         mPrints.clear();
         mZones.clear();
+        // Each call runs inside a capture of the script category (the capture actions change it).
+        sProfilerMask = ProfileZone::kCaptureBit | ProfileZone::kScriptZoneMask;
     }
 
     test::ScriptTestHost mHost;
@@ -80,6 +95,7 @@ protected:
     std::vector<std::string> mThingCalls;
     std::vector<std::string> mPrints;
     std::vector<std::string> mZones;
+    TelemetryApi mZoneTable;
 };
 
 // The actions that act on each named thing; all others have a body of their own (or none).
@@ -516,7 +532,7 @@ TEST_F(ScriptActionTest, EveryActionGlobalReachesItsDispatcherAndBodyAndAnswersI
             EXPECT_TRUE(mThingCalls.empty()) << name;
         }
     }
-    EXPECT_EQ(sProfilerMask.load() & 1u, 0u);
+    sProfilerMask = 0;
 }
 
 // Each dispatcher's result as Lua sees it and as the call log writes it.

@@ -105,7 +105,7 @@ protected:
         ScriptManager::ClearState();
         ScriptManager::LuaInterface.Close();
         ScriptAction::sCallRecorder = nullptr;
-        sDebugPrintCallRecorder = nullptr;
+        sDebugPrintRecorder = nullptr;
         PlatformFile::SetRetrySleepHook(nullptr);
         RandomNumberGenerator::ResetRegistry();
         FileSystem::SetResourceDirectory(kResourceScripts, mSavedScriptsFolder);
@@ -325,7 +325,7 @@ TEST_F(ScriptHostTest, ACrashedHostOnlyCollectsAndPrintsTheCrashTextEverySixtiet
 {
     ScriptManager::Reset();
     std::vector<std::string> prints;
-    sDebugPrintCallRecorder = [&](const std::string& call) { prints.push_back(call); };
+    sDebugPrintRecorder = [&](const std::string& call) { prints.push_back(call); };
     ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::Destroy, 0.0f));
     ScriptManager::HasCrashed = true;
     const std::string crashText = "DebugPrintf 2 GAME HAS CRASHED. STATE NOT VALID. PLEASE QUIT.";
@@ -382,7 +382,7 @@ TEST_F(ScriptHostTest, SlowStepsAreReportedFromTheThirtiethFrameWhenTheOptionIsS
     };
     const SpikeCase cases[] = {{0, 40, false}, {5, 29, false}, {5, 30, true}, {50, 40, false}};
     std::vector<std::string> prints;
-    sDebugPrintCallRecorder = [&](const std::string& call) { prints.push_back(call); };
+    sDebugPrintRecorder = [&](const std::string& call) { prints.push_back(call); };
     for (const SpikeCase& test : cases)
     {
         prints.clear();
@@ -481,7 +481,7 @@ TEST_F(ScriptHostTest, CallFunctionLogsEveryCallAndCallsOnlyFunctions)
     Run("calls = {} notAFunction = 4 "
         "function hook( a, b ) table.insert( calls, tostring( a ) .. '/' .. tostring( b ) ) end");
     std::vector<std::string> prints;
-    sDebugPrintCallRecorder = [&](const std::string& call) { prints.push_back(call); };
+    sDebugPrintRecorder = [&](const std::string& call) { prints.push_back(call); };
     ScriptManager::CallFunction("notAFunction");
     ScriptManager::CallFunction("missing", "x");
     ScriptManager::CallFunction("hook");
@@ -696,7 +696,7 @@ TEST_F(ScriptHostTest, HotReloadRunsTheChangedFileAgain)
     ScriptManager::Reset();
     mScripts.Write("Main.lua", "version = 2 loads = ( loads or 0 ) + 1");
     std::vector<std::string> prints;
-    sDebugPrintCallRecorder = [&](const std::string& call) { prints.push_back(call); };
+    sDebugPrintRecorder = [&](const std::string& call) { prints.push_back(call); };
     ScriptManager::HotReloadScript("Main.lua");
     EXPECT_EQ(Number("return version"), 2.0);
     EXPECT_EQ(Number("return loads"), 2.0);

@@ -43,7 +43,7 @@ protected:
     {
         ScriptManager::HasCrashed = false;
         test::RestoreEveryOptionDefault();
-        sDebugPrintCallRecorder = nullptr;
+        sDebugPrintRecorder = nullptr;
     }
 
     const std::vector<std::shared_ptr<Script>>& Handlers(Trigger trigger) const
@@ -164,7 +164,7 @@ TEST_F(ScriptRecordTest, TheVerboseLogNamesTheCallItsFieldsAndItsPlace)
 {
     ConfigOptions::VerboseScriptLogging = true;
     std::vector<std::string> prints;
-    sDebugPrintCallRecorder = [&prints](const std::string& call) { prints.push_back(call); };
+    sDebugPrintRecorder = [&prints](const std::string& call) { prints.push_back(call); };
     mHost.WriteScript("Doors.lua", "OnUsed{ 'Foo', function() end }\n");
     ASSERT_TRUE(ScriptManager::LoadScriptFile("Doors.lua"));
     Thing& door = mHost.AddThing(40005, {"Things"});

@@ -142,11 +142,11 @@ TEST_F(CameraControlTest, ZoomOperationsChangeOnlyTheirFields)
     EXPECT_TRUE(std::isinf(mCamera->mZoomSpeed));
 
     std::vector<std::string> prints;
-    sDebugPrintCallRecorder = RecordInto(prints);
+    sDebugPrintRecorder = RecordInto(prints);
     mCamera->ScaleZoom(3.0f);
     EXPECT_EQ(mCamera->mZoom, 3.0f);
     mCamera->ScaleZoomMultiplier(0.5f);
-    sDebugPrintCallRecorder = nullptr;
+    sDebugPrintRecorder = nullptr;
     EXPECT_EQ(prints, std::vector<std::string>({"DebugPrintf 2 Camera Zoom: 3.00", "DebugPrintf 2 Camera Zoom: 1.50"}));
 
     struct Case

@@ -38,7 +38,7 @@ protected:
         GridManager::sRecentRays = {};
         GridManager::sNextRecentRay = 0;
         StartRing();
-        sDebugTextCallRecorder = [this](const std::string& call) {
+        sDebugTextRecorder = [this](const std::string& call) {
             // "DrawDebugText <x> <y> <text>": the text alone.
             const size_t x = call.find(' ');
             const size_t y = call.find(' ', x + 1);
@@ -48,7 +48,7 @@ protected:
 
     void TearDown() override
     {
-        sDebugTextCallRecorder = nullptr;
+        sDebugTextRecorder = nullptr;
         DrawManager::EndFrameRecording();
         RenderCommands::Exit();
         ResetSwitches();

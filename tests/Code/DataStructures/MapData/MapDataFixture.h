@@ -45,7 +45,7 @@ protected:
         ConfigOptions::UseHalfResolutionOverlays = true;
         MapData::sLightChecksSnapshot = -1;
         PlatformFile::SetRetrySleepHook([](uint32_t) {});
-        sDebugPrintCallRecorder = [this](const std::string& call) { mPrints.push_back(call); };
+        sDebugPrintRecorder = [this](const std::string& call) { mPrints.push_back(call); };
         AddObstacle("Torch", "Fx/TorchLight");
         AddObstacle("Lamp", "Fx/LampLight");
         AddObstacle("Rock", nullptr);
@@ -63,7 +63,7 @@ protected:
         ConfigOptions::InvalidData = mSavedInvalidData;
         MapData::sLightChecksSnapshot = -1;
         PlatformFile::SetRetrySleepHook(nullptr);
-        sDebugPrintCallRecorder = nullptr;
+        sDebugPrintRecorder = nullptr;
         ScriptManager::HasCrashed = false;
     }
 

@@ -104,7 +104,7 @@ struct OverlayLines
 {
     OverlayLines()
     {
-        sDebugTextCallRecorder = [this](const std::string& call) {
+        sDebugTextRecorder = [this](const std::string& call) {
             const std::string drawn = "DrawDebugText ";
             const std::string clicked = "DebugOverlayClickableText ";
             const bool click = call.rfind(clicked, 0) == 0;
@@ -117,7 +117,7 @@ struct OverlayLines
             mLines.push_back((click ? "click " : "") + call.substr(at + 1));
         };
     }
-    ~OverlayLines() { sDebugTextCallRecorder = nullptr; }
+    ~OverlayLines() { sDebugTextRecorder = nullptr; }
     bool Has(const std::string& line) const
     {
         for (const std::string& drawn : mLines)

@@ -54,7 +54,7 @@ TEST_F(UnitWeaponsTest, AChainOfSwapsMovesControlAndPointsBackToTheFirst)
 {
     ConfigOptions::DebugPrintWeapons = true;
     std::vector<std::string> prints;
-    sDebugPrintCallRecorder = [&](const std::string& line) { prints.push_back(line); };
+    sDebugPrintRecorder = [&](const std::string& line) { prints.push_back(line); };
     Unit& unit = ArmedUnit({"ChainA"});
     Weapon& a = WeaponOf(unit, "ChainA");
     Weapon& b = WeaponOf(unit, "ChainB");
@@ -69,7 +69,7 @@ TEST_F(UnitWeaponsTest, AChainOfSwapsMovesControlAndPointsBackToTheFirst)
     Step(unit);
     EXPECT_EQ(Names(unit.mWeapons.mControlledWeapons), (WeaponNames{"ChainC"}));
     EXPECT_EQ(c.mSwappedFromWeapon, &a) << "the chain points back to its first weapon";
-    sDebugPrintCallRecorder = nullptr;
+    sDebugPrintRecorder = nullptr;
     const auto printed = [&](const std::string& text) {
         return std::find_if(prints.begin(), prints.end(), [&](const std::string& line) {
                    return line.find(text) != std::string::npos;
