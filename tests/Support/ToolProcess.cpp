@@ -67,9 +67,8 @@ namespace
 
 // The tools that open the headless renderer, and so the GL driver.
 constexpr const char* kGlDriverTools[] = {
-    "ActionRun",   "AssetSample", "BootRun",         "DialogProbe", "DrawSample",     "InputProbe",
-    "LiveEdit",    "MenuProbe",   "ModelAnimSample", "ModelLoad",   "ModelPlay",      "MovieSample",
-    "PackageDump", "PickerRun",   "ScreenRun",       "ScreenStack", "SpriteFontTool", "WorldSample"};
+    "ActionRun",   "AssetSample", "DrawSample",  "InputProbe",     "ModelAnimSample", "ModelLoad", "ModelPlay",
+    "MovieSample", "PackageDump", "ScreenStack", "SpriteFontTool", "WorldSample",     "BootRun"};
 
 bool StartsGlDriver(const std::string& name)
 {
