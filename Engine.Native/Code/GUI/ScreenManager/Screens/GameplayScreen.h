@@ -11,6 +11,9 @@
 namespace vel
 {
 
+class RenderTarget2D;
+struct Rectangle;
+
 class GameplayScreen : public GameScreen
 {
 public:
@@ -20,6 +23,9 @@ public:
     const char* GetName() const override { return "GameplayScreen"; }
     void Update(float dt, PlayerManager* players) override;
     void Draw(float dt) override;
+    // The world's picture `target` (may be null) onto the default target in `viewport`, one texel
+    // per pixel, with the Blit2D effect; ends the batch the world's draw left open first.
+    static void PresentWorldTarget(RenderTarget2D* target, const Rectangle& viewport);
 };
 
 }  // namespace vel

@@ -29,15 +29,20 @@ void GameplayScreen::Draw(float)
                                          targets.GetRenderTarget(RenderTargetType::FULLSCREEN_TARGET2),
                                          targets.GetRenderTarget(RenderTargetType::FULLSCREEN_TARGET4),
                                          targets.GetRenderTarget(RenderTargetType::FULLSCREEN_DEPTH));
-    if (DrawManager::IsInBegin())
-        DrawManager::End();
+    PresentWorldTarget(result, viewport);
+}
+
+void GameplayScreen::PresentWorldTarget(RenderTarget2D* target, const Rectangle& viewport)
+{
+    // The world's draw leaves its last batch open.
+    DrawManager::End();
     DrawManager::SetRenderTarget(nullptr, nullptr, nullptr);
     DrawManager::SetViewport(viewport);
     const Matrix4 view = Matrix4::Identity();
     DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Blit2D), ForgeCommonBlendState::Opaque,
                        ForgeCommonDepthState::None, 0, nullptr, &view);
-    if (result != nullptr)
-        DrawManager::Draw2D(result, viewport, Color(0xFFFFFFFFu), Rectangle(0, 0, -1, -1));
+    if (target != nullptr)
+        DrawManager::Draw2D(target, viewport, Color(0xFFFFFFFFu), Rectangle(0, 0, -1, -1));
     DrawManager::End();
 }
 
