@@ -364,7 +364,11 @@ void ScaleSelection(float factor, bool recordUndo)
         {
             const float ratio = record.mDef.mScale / before;
             const Vector2 d = HeightAdjustedPivot(record.mDef, record.mDef.mLocation) - centre;
-            record.SetLocation(record.mDef.mLocation + (d * ratio - d));
+            // A drag's first frame scales by 1: a record left where it is is not set again (one at
+            // the origin would report a move to (0, 0)).
+            const Vector2 offset = d * ratio - d;
+            if (offset != Vector2())
+                record.SetLocation(record.mDef.mLocation + offset);
         }
         NoteAndApply(thing, "Scale", Value(record.mDef.mScale));
     });
