@@ -86,17 +86,12 @@ inline App& StartSampleGame()
 }
 
 // Begins the map as a load request does and steps the screens until its scripts are read and the
-// world has run a frame; false when that does not happen within `maxSteps` steps. The tool begins
-// the map itself, so the launch screen is sent off first: left on the stack it would count as an
-// open menu over the gameplay layers.
+// world has run a frame; false when that does not happen within `maxSteps` steps. StartSampleGame
+// has sent the launch screen off already: left on the stack it would count as an open menu over the
+// gameplay layers.
 inline bool BeginSampleMap(App& app, World& world, const std::string& map, float step, int32_t maxSteps)
 {
     ScreenManager* screens = app.GetScreenManager();
-    for (GameScreen* screen : screens->GetScreens())
-    {
-        if (screen->GetType() == LaunchScreen::kType)
-            screen->ExitScreen();
-    }
     world.mNextMapName = map;
     world.mBeginRequest = BeginRequest::LoadMap;
     world.mClearOnBegin = true;
