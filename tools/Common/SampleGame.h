@@ -1,8 +1,8 @@
 #pragma once
 // The game's own start-up for the sample tools that run a world on the headless renderer: the
 // application started as the program starts it, the launch screen's game data read on the loading
-// threads, the gameplay layer made, and a map begun through the world's begin request. Header only:
-// tools/Common holds no program of its own.
+// threads, the gameplay layer made in its place, and a map begun through the world's begin
+// request. Header only: tools/Common holds no program of its own.
 #include "../Common/WorldFrame.h"
 #include "Code/App.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
@@ -62,24 +62,36 @@ inline App& StartSampleGame()
     app->OnStart();
     RenderCommands::CreateSyncObjects();
     app->Initialize();
+    // The tool makes the gameplay layer and begins its maps itself: the launch screen is held after
+    // its boot load and leaves with the boot load done, so nothing of the front end opens over the
+    // tool's world and the gameplay screen runs it.
+    ScreenManager* screens = app->GetScreenManager();
+    LaunchScreen* launch = nullptr;
+    for (GameScreen* screen : screens->GetScreens())
+    {
+        if (screen->GetType() == LaunchScreen::kType)
+            launch = static_cast<LaunchScreen*>(screen);
+    }
+    if (launch != nullptr)
+        launch->mHoldAfterBootLoad = true;
     // The launch screen reads the game data on the loading threads; a map needs it all.
     LoadTaskScheduler.WaitIdle();
     app->CreateGameplayScreen();
+    if (launch != nullptr)
+        screens->RemoveScreen(launch);
+    app->mDrawInterval = 0;
+    // The hidden window never gets the focus: the game runs as if it had it.
+    app->mHasFocus = true;
     return *app;
 }
 
 // Begins the map as a load request does and steps the screens until its scripts are read and the
-// world has run a frame; false when that does not happen within `maxSteps` steps. The tool begins
-// the map itself, so the launch screen is sent off first: left on the stack it would count as an
-// open menu over the gameplay layers.
+// world has run a frame; false when that does not happen within `maxSteps` steps. StartSampleGame
+// has sent the launch screen off already: left on the stack it would count as an open menu over the
+// gameplay layers.
 inline bool BeginSampleMap(App& app, World& world, const std::string& map, float step, int32_t maxSteps)
 {
     ScreenManager* screens = app.GetScreenManager();
-    for (GameScreen* screen : screens->GetScreens())
-    {
-        if (screen->GetType() == LaunchScreen::kType)
-            screen->ExitScreen();
-    }
     world.mNextMapName = map;
     world.mBeginRequest = BeginRequest::LoadMap;
     world.mClearOnBegin = true;

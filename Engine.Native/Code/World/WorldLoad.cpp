@@ -11,6 +11,7 @@
 // set), and the light system's updates are suspended from before the first task until the
 // post-load task has created the things, so the map's sizing and lighting on a loading thread
 // meet nothing on the main thread.
+#include "Code/World/WorldLoad.h"
 #include "Code/App.h"
 #include "Code/Audio/AudioManager.h"
 #include "Code/DataStructures/GameDataManager.h"
@@ -55,10 +56,7 @@ constexpr int32_t kGameStateOtherMapGroup = 3;
 class Stopwatch
 {
 public:
-    double Seconds() const
-    {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count();
-    }
+    double Seconds() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count(); }
 
 private:
     std::chrono::steady_clock::time_point mStart = std::chrono::steady_clock::now();
@@ -133,11 +131,7 @@ void LoadMapDataTask(const std::shared_ptr<LoadState>& state, uint32_t collectio
         {
             ProfileZone zone;
             ProfileZone::Begin(zone, "LoadMapData", __FILE__, __LINE__);
-            mapData->Load(mapName);
-            std::vector<MapThing*> things;
-            MapData::LoadMapThings(things, mapName);
-            mapData->AddMapThingsToGroups(things);
-            ReleaseUnfiledMapThings(*mapData, things);
+            LoadMapDataAndThings(*mapData, mapName);
         }
         {
             ProfileZone zone;
@@ -168,8 +162,8 @@ void PreScriptLoadTask()
     if (!ProgressManager::PreScriptLoad())
     {
         if (ScreenManager* screens = GetScreenManager())
-            screens->ReportError({"SaveErrorCorrupt", "", ProgressManager::sLoadedFileName,
-                                  ProgressManager::sLoadedFolder, "", 0});
+            screens->ReportError(
+                {"SaveErrorCorrupt", "", ProgressManager::sLoadedFileName, ProgressManager::sLoadedFolder, "", 0});
     }
     VEL_LOG(kLogInfo, "Finished preScriptLoadTask (%f seconds)", timer.Seconds());
 }
@@ -222,6 +216,15 @@ void OnLoadScreenExit(const std::shared_ptr<LoadState>& state, World* world)
 }
 
 }  // namespace
+
+void LoadMapDataAndThings(MapData& mapData, const std::string& mapName)
+{
+    mapData.Load(mapName);
+    std::vector<MapThing*> things;
+    MapData::LoadMapThings(things, mapName);
+    mapData.AddMapThingsToGroups(things);
+    ReleaseUnfiledMapThings(mapData, things);
+}
 
 void World::Begin()
 {

@@ -13,6 +13,7 @@
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Localization/Language.h"
 #include "Code/Helpers/Resolution.h"
+#include "Code/Platform/PlatformAnalytics.h"
 #include "Code/Platform/PlatformService.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Platform/SaveCopyJobs.h"
@@ -30,8 +31,8 @@
 #include "Linux/Code/DisplayModeChoice.h"
 #include "Linux/Code/InputSystemWin64.h"
 #include "Linux/Code/MessageBox.h"
-#include "Code/Platform/PlatformAnalytics.h"
 #include "Linux/Code/StartupExports.h"
+#include "Linux/Code/StartupOptions.h"
 #include "Linux/Code/SteamWrapper.h"
 #include "Linux/Code/WindowHelpers.h"
 #include "Linux/Code/WindowsService.h"
@@ -444,9 +445,9 @@ void CalyxMainApp::MoveToDisplay()
             SDL_SetWindowPosition(mWindow->GetSdlWindow(), bounds.x + (bounds.w - ConfigOptions::X) / 2,
                                   bounds.y + (bounds.h - ConfigOptions::Y) / 2);
         Resolution::RefreshMonitorModes();
-        const MonitorDesc* monitor =
-            ConfigOptions::DisplayIndex >= 0 ? Monitors::GetMonitor(static_cast<uint32_t>(ConfigOptions::DisplayIndex))
-                                             : nullptr;
+        const MonitorDesc* monitor = ConfigOptions::DisplayIndex >= 0
+                                         ? Monitors::GetMonitor(static_cast<uint32_t>(ConfigOptions::DisplayIndex))
+                                         : nullptr;
         if (monitor && wasFullScreen)
         {
             ResizeWindow(monitor->mDefaultResolution.mWidth, monitor->mDefaultResolution.mHeight);
@@ -465,6 +466,26 @@ void CalyxMainApp::MoveToDisplay()
     }
     UpdateWindowPosition();
     mApp->mDisplayChangePending = false;
+}
+
+void CalyxMainApp::RunStartupChecks()
+{
+    const StartupArguments& arguments = GetStartupArguments();
+    const int64_t updates = static_cast<int64_t>(ScreenManager::GetUpdateCount());
+    if (arguments.mCaptureStep >= 0 && !mCaptureRequested && updates > arguments.mCaptureStep)
+    {
+        mCaptureRequested = true;
+        mApp->RequestScreenshot(arguments.mCapturePath.c_str(), kScreenshotToFile, 0, 0, false);
+        VEL_LOG(kLogInfo, "Capture requested after update %lld: %s", static_cast<long long>(updates),
+                arguments.mCapturePath.c_str());
+    }
+    // The capture is written by the frame after its request: the quit waits for it.
+    if (arguments.mQuitAfterStep >= 0 && updates > arguments.mQuitAfterStep &&
+        (arguments.mCaptureStep < 0 || mCaptureRequested))
+    {
+        VEL_LOG(kLogInfo, "Quit after update %lld", static_cast<long long>(arguments.mQuitAfterStep));
+        mSettings.mQuit = true;
+    }
 }
 
 void CalyxMainApp::Update(float deltaTime)
@@ -494,6 +515,7 @@ void CalyxMainApp::Update(float deltaTime)
 
     mApp->UpdateMouseCursor();
     mApp->UpdateAndDraw(deltaTime);
+    RunStartupChecks();
 
     if (mApp->mResolutionChangePending)
     {

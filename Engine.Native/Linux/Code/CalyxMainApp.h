@@ -43,6 +43,8 @@ public:
     bool Load() override;
     void Unload() override {}
     void Update(float deltaTime) override;
+    // The -capture and -quitafter switches, after each update.
+    void RunStartupChecks();
     // Drawing happens inside App::UpdateAndDraw.
     void Draw() override {}
     const char* GetName() override { return mTitle.c_str(); }
@@ -79,8 +81,7 @@ public:
 private:
     void InitSteam();
     // Logs and shows a renderer or graphics failure; reverts a named adapter to "AUTO" first.
-    void ShowGraphicsFailure(const char* reason, const char* revertText, const char* caption,
-                             const char* logFormat);
+    void ShowGraphicsFailure(const char* reason, const char* revertText, const char* caption, const char* logFormat);
     // The swap chain's size: the window's, or the full-screen size with the blit option.
     void GetSwapChainSize(uint32_t& width, uint32_t& height) const;
     // Publishes the swap chain's size (0: the window's) as the back buffer's.
@@ -99,6 +100,7 @@ private:
 
     float mStoreCallbackTime = 0.0f;
     bool mFirstUpdate = true;
+    bool mCaptureRequested = false;
 };
 
 // The one platform application of the process, set by StartApp and cleared by its Exit.

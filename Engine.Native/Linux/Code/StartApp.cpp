@@ -62,6 +62,11 @@ bool IsAnotherInstanceRunning()
     return sAnotherInstanceRunning;
 }
 
+const StartupArguments& GetStartupArguments()
+{
+    return sStartupArguments;
+}
+
 const std::string& GetMaskedCommandLine()
 {
     return sMaskedCommandLine;

@@ -16,6 +16,8 @@
 namespace vel
 {
 
+struct StartupArguments;
+
 constexpr const char* kDocumentsFolderName = "Orvane II";
 constexpr const char* kComputerNameFallback = "Unknown_Host_Name";
 constexpr const char* kDuplicateInstanceText = "Please close any other instances of Orvane II.exe, then try again.";
@@ -29,6 +31,8 @@ int32_t AppMain(int32_t argc, const char* const* argv);
 uint64_t GetCachedTotalPhysicalMemory();
 // True when StartApp found another copy holding the per-user folder.
 bool IsAnotherInstanceRunning();
+// The start-up switches StartApp read.
+const StartupArguments& GetStartupArguments();
 // The command line StartApp parsed, every option value masked; empty before StartApp.
 const std::string& GetMaskedCommandLine();
 

@@ -24,9 +24,15 @@ struct StartupArguments
     std::string mStoreLocale;
     // Empty unless "c|content=" was given; the caller then keeps its default folder.
     std::string mContentDirectory;
+    // "capture=STEP:PATH": a screenshot to PATH at the first frame drawn after update STEP; -1 for
+    // none. "quitafter=STEP": the run ends after update STEP as a quit signal ends it; -1 for none.
+    // For checking the running game from a script.
+    int64_t mCaptureStep = -1;
+    std::string mCapturePath;
+    int64_t mQuitAfterStep = -1;
 };
 
-// Registers the eleven start-up prototypes, then the fourteen switch aliases, on `options`.
+// Registers the thirteen start-up prototypes, then the fourteen switch aliases, on `options`.
 void AddStartupOptions(OptionSet& options, StartupArguments& arguments);
 
 }  // namespace vel

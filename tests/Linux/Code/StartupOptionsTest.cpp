@@ -55,7 +55,7 @@ protected:
 
 TEST_F(StartupOptionsTest, ElevenPrototypesAndFourteenAliases)
 {
-    EXPECT_EQ(mSet.GetOptionCount(), 11u);
+    EXPECT_EQ(mSet.GetOptionCount(), 13u);
     for (const char* alias : {"x", "y", "windowed", "noborder", "nofixedstep", "deadzone", "kiosk", "log",
                               "epicusername", "showlogfileerror", "showdocumentspatherror", "disablescreensaver",
                               "applydeadzone", "enableaudiodevicechangecallback"})

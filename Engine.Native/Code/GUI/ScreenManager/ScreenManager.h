@@ -124,7 +124,7 @@ public:
     GameScreen* GetScreenAt(size_t index) const { return index < mScreens.size() ? mScreens[index] : nullptr; }
     size_t GetScreenCount() const { return mScreens.size(); }
     // The first screen from the bottom, not exiting or off, whose type name (or, for a menu, its
-    // menu name) is `name`; null when none.
+    // menu name; for a type without a name, its own GetName) is `name`; null when none.
     GameScreen* FindScreenByName(const char* name) const;
     // The highest screen with the menu bits, skipping exiting screens when `skipExiting`.
     GameScreen* GetTopMenuScreen(bool skipExiting) const;

@@ -1,38 +1,115 @@
 #pragma once
-// The boot screen, shown while the game data loads. Present so far: the screen on the stack and
-// the full data load, queued on the loading task scheduler when the screen is made; a load that
-// found broken data files queues the "DataFileCorrupt" error with the screen manager. The launch
-// animations, the audio and package loads, the progress bar and the full hand-over to the gameplay
-// screen come with the screens; until then the hand-over is a stand-in (LaunchScreenLeastForm.cpp).
-// Main thread only, apart from the queued job.
+// The boot screen, the first screen of a run. App::Initialize pushes it; while the main loop
+// already runs and draws it, it queues the boot load on LoadTaskScheduler (the manifests, movie
+// atlases and base packages in one job, audio, the game data and the base banks in the other, and a
+// third job that waits for both and marks the data caches permanent), shows their progress, and once
+// they are done makes the gameplay layer, optionally loads a map directly (the developer options
+// DirectLoad and DirectLoadShell) and leaves. Leaving opens the main menu (the ordinary path) or
+// starts the world on the map it loaded.
+//
+// States: Intro lasts one step, BootLoad until the boot jobs are done, FirstLoad (or SaveLoad after
+// a developer save was restored) until the map jobs are done, Outro until the outro started, then
+// Exiting until OnExit follows the 0.25 s off-transition.
+//
+// The progress flows from the jobs only through the atomics mJobCount and mProgressPoints (each job
+// reports 100 points); the destructor waits for every job still pending, so no job outlives the
+// screen. The state steps, the handle list and the drawing are main-thread only.
+//
+// Until the menu screens and their components exist the screen draws its backdrop and its progress
+// bar itself; the developer hint is only its text (mDebugHintText).
 #include "Code/GUI/ScreenManager/GameScreen.h"
+#include "Code/Helpers/Color.h"
 
+#include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vel
 {
+
+class MapData;
+struct DebugHintCandidate;
 
 class LaunchScreen : public GameScreen
 {
 public:
     static constexpr uint32_t kType = 0x2003;
 
+    enum class State : int32_t
+    {
+        Intro = 0,
+        BootLoad = 1,
+        FirstLoad = 2,
+        SaveLoad = 3,
+        Outro = 4,
+        Exiting = 5,
+    };
+
     // A new launch screen for `manager`, its boot jobs queued; the caller pushes it.
     static LaunchScreen* Create(ScreenManager& manager);
 
-    LaunchScreen() : GameScreen(kType) {}
-    // Waits for the boot jobs, running queued work meanwhile.
+    explicit LaunchScreen(ScreenManager* manager);
+    // Waits for the jobs still pending, running queued work meanwhile.
     ~LaunchScreen() override;
     const char* GetName() const override { return "LaunchScreen"; }
 
-    // True when none of the boot jobs is pending.
+    // True when none of the pending jobs is left (true for none at all).
     bool IsDoneLoading();
-    // Hands over to the gameplay screen once the boot load is done.
+    // The state machine step.
     void Update(float dt, PlayerManager* players) override;
+    // Starts the outro after a save-restoring load; never consumes the input.
+    bool HandleInput(InputHandler* input, float dt) override;
+    void Draw(float dt) override;
+    // What follows the launch screen: the main menu, or the world on the map loaded here.
+    void OnExit() override;
 
-    // Handles of the queued boot jobs on the loading task scheduler.
+    // Queues the map's package load and its preparation for the map `mapName`.
+    void MapLoad(const std::string& mapName);
+    // Moves the shown fill toward base + span * the loaded fraction.
+    void UpdateProgressBar(float base, float span);
+    void StartOutro();
+
+    State GetLaunchState() const { return mLaunchState; }
+    float GetDisplayedProgress() const { return mDisplayedProgress; }
+
+    // The developer hint for the candidates gathered from the debug-key registries; empty when there
+    // are none. `pick` chooses among `count` candidates.
+    static std::string FormatDebugHint(const std::vector<DebugHintCandidate>& candidates, uint32_t pick);
+    // "None", "Control", "Shift", "ControlShift", "Alt", "ControlAlt", "ShiftAlt", "ControlAltShift"
+    // for the modifier sets 0 to 7, "None" for any other value.
+    static const char* GetModifierName(int32_t modifiers);
+
+    bool mWaitingForInput = false;
+    bool mOutroStarted = false;
+    // Kept after the boot load: the sample tools that make their own gameplay layer and begin their
+    // own maps hold the screen in BootLoad, so nothing of the front end opens over their world; a
+    // held screen that is removed opens nothing either.
+    bool mHoldAfterBootLoad = false;
+    State mLaunchState = State::Intro;
+    float mDisplayedProgress = 0.0f;
+    // Made by the map preparation; the world's map takes it over.
+    MapData* mMapDataPtr = nullptr;
+    // Handles of the jobs still pending on the loading task scheduler.
     std::vector<uint32_t> mPendingJobs;
+    std::atomic<int32_t> mJobCount{0};
+    std::atomic<int32_t> mProgressPoints{0};
+    std::string mDebugHintText;
+    // Seconds after the first step until the bar shows.
+    float mProgressBarDelay = 0.0f;
+    float mProgressBarOpacity = 0.0f;
+    float mProgressBarFadeTime = 0.0f;
+    Color mBackdropColor = Color(0u);
+};
+
+// One action of the debug-key registries the developer hint may name.
+struct DebugHintCandidate
+{
+    int32_t mModifiers = 0;
+    int32_t mKey = -1;
+    int32_t mMouseButton = -1;
+    const char* mFormat = "";
+    std::string mAction;
 };
 
 }  // namespace vel
