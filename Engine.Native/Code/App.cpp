@@ -11,6 +11,7 @@
 #include "Code/Debug/DebugKeys.h"
 #include "Code/Debug/DebugOverlay.h"
 #include "Code/Debug/DebugPrint.h"
+#include "Code/Debug/DebugText.h"
 #include "Code/Debug/LiveEditor.h"
 #include "Code/Debug/PerfDash.h"
 #include "Code/Debug/Profiler.h"
@@ -292,6 +293,8 @@ void App::ResetPostEffects()
 void App::InitFonts()
 {
     mDebugFont = Fonts::GetFontHandle(DEBUG_NAME, kDebugFontSize);
+    // A reload replaces the sprite fonts, so the debug display takes its font again.
+    LoadDebugFont();
 }
 
 }  // namespace vel

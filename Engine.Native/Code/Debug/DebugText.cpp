@@ -27,7 +27,9 @@ constexpr Color kDebugButtonText(0xFFFFFFFFu);
 
 bool EnsureDebugFont()
 {
-    if (sDebugFont == nullptr)
+    // Before the first font load there is nothing to ask for: debug text drawn that early is
+    // dropped rather than reported as a missing font every frame.
+    if (sDebugFont == nullptr && Fonts::IsInitialized())
         LoadDebugFont();
     return sDebugFont != nullptr;
 }
