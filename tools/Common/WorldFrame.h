@@ -4,6 +4,7 @@
 // put onto the swap chain one texel per pixel, and the frame recorded, replayed and finished.
 // Header only: tools/Common holds no program of its own.
 #include "Code/App.h"
+#include "Code/GUI/ScreenManager/Screens/GameplayScreen.h"
 #include "Code/Helpers/Matrix4.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Rendering/DrawManager.h"
@@ -23,18 +24,10 @@
 namespace vel
 {
 
-// The world's picture onto the swap chain, one texel per pixel.
+// The world's picture onto the swap chain, one texel per pixel, as the gameplay screen puts it.
 inline void PresentSampleWorldTarget(RenderTarget2D* target, const Rectangle& viewport)
 {
-    DrawManager::End();
-    DrawManager::SetRenderTarget(nullptr, nullptr, nullptr);
-    DrawManager::SetViewport(viewport);
-    const Matrix4 view = Matrix4::Identity();
-    DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Blit2D), ForgeCommonBlendState::Opaque,
-                       ForgeCommonDepthState::None, 0, nullptr, &view);
-    if (target != nullptr)
-        DrawManager::Draw2D(target, viewport, Color(0xFFFFFFFFu), Rectangle(0, 0, -1, -1));
-    DrawManager::End();
+    GameplayScreen::DrawWorldImage(target, viewport);
 }
 
 // Draws the world on the five targets of the application's render-target manager and puts the

@@ -1,5 +1,6 @@
 #include "Code/GUI/ScreenManager/Screens/GameplayScreen.h"
 
+#include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/World/World.h"
 
@@ -12,7 +13,8 @@ namespace
 
 TEST(GameplayScreenTest, StepsTheWorldOnlyWhileAMapRuns)
 {
-    GameplayScreen screen;
+    ScreenManager screens(nullptr, nullptr);
+    GameplayScreen screen(&screens);
     screen.Update(0.5f, nullptr);
     World::Init();
     World* world = World::Instance();
@@ -32,7 +34,8 @@ TEST(GameplayScreenTest, EachWorldStepFirstRunsTheHotLoadUpdate)
     GameAssetManager assets;
     GameAssetManager::sInstance = &assets;
     assets.mClearMissingRequest = 1;
-    GameplayScreen screen;
+    ScreenManager screens(nullptr, nullptr);
+    GameplayScreen screen(&screens);
     World::Init();
     World* world = World::Instance();
     world->mIsRunning = true;
