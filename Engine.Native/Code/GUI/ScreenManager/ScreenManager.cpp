@@ -423,7 +423,8 @@ GameScreen* ScreenManager::FindScreenByName(const char* name) const
     {
         if (IsOff(screen) || screen->mIsExiting)
             continue;
-        if (strcmp(GetScreenTypeName(screen->GetType()), name) == 0)
+        // The type table names the menus; the gameplay screen and the in-game UI go by their own.
+        if (strcmp(GetScreenTypeName(screen->GetType()), name) == 0 || strcmp(screen->GetName(), name) == 0)
             return screen;
     }
     return nullptr;

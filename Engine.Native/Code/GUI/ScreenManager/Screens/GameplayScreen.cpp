@@ -23,6 +23,7 @@
 #include "Code/World/World.h"
 #include "Platform/Os/Log.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -45,6 +46,15 @@ constexpr RenderTargetType kWorldTargets[] = {RenderTargetType::BACKBUFFER, Rend
 void BeginOverlayBatch()
 {
     DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Default), kOverlayBlendState, kOverlayDepthState, 0);
+}
+
+// The window's targets exist once the application sized them; before that there is nothing to
+// draw the world into.
+bool HasWorldTargets(const RenderTargetManager* targets)
+{
+    return targets != nullptr &&
+           std::all_of(std::begin(kWorldTargets), std::end(kWorldTargets),
+                       [targets](RenderTargetType type) { return targets->GetTarget(type) != nullptr; });
 }
 
 bool MapRunning(const World* world)
@@ -145,7 +155,7 @@ void GameplayScreen::Draw(float dt)
     World* world = World::Instance();
     RenderTargetManager* targets = mScreenManager != nullptr ? mScreenManager->GetRenderTargets() : nullptr;
     const Rectangle viewport = DrawManager::GetViewport();
-    if (world != nullptr && targets != nullptr)
+    if (world != nullptr && HasWorldTargets(targets))
     {
         RenderTarget2D* drawn[std::size(kWorldTargets)] = {};
         for (size_t i = 0; i < std::size(kWorldTargets); ++i)

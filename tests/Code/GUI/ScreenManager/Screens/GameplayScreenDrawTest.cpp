@@ -45,21 +45,36 @@ protected:
         WorldDrawFrameFixture::TearDown();
     }
 
-    std::vector<DrawRequest> DrawScreen()
+    // One frame of the screen: the requests, with the texture name of each drawable (read before the
+    // frame ends and its drawables go).
+    struct Recorded
+    {
+        DrawRequest mRequest;
+        HashGuid mTexture;
+    };
+
+    std::vector<Recorded> DrawScreen()
     {
         mRequests.clear();
         mScreen->Draw(1.0f / 60.0f);
-        std::vector<DrawRequest> requests = mRequests;
+        std::vector<Recorded> recorded;
+        for (const DrawRequest& request : mRequests)
+        {
+            HashGuid texture;
+            if (request.mKind == DrawRequest::Kind::Drawable)
+                texture = NameOf(DrawManager::GetDrawable(request.mDrawableIndex)->mTexture);
+            recorded.push_back({request, texture});
+        }
         DrawManager::EndFrameRecording();
         RenderCommands::FinishWrite();
         RenderCommands::FinishRead(false);
-        return requests;
+        return recorded;
     }
 
-    static size_t CountBegins(const std::vector<DrawRequest>& requests, ShaderEffectType effect)
+    static size_t CountBegins(const std::vector<Recorded>& frame, ShaderEffectType effect)
     {
-        return static_cast<size_t>(std::count_if(requests.begin(), requests.end(), [effect](const DrawRequest& r) {
-            return r.mKind == DrawRequest::Kind::Begin && r.mEffect == static_cast<uint32_t>(effect);
+        return static_cast<size_t>(std::count_if(frame.begin(), frame.end(), [effect](const Recorded& r) {
+            return r.mRequest.mKind == DrawRequest::Kind::Begin && r.mRequest.mEffect == static_cast<uint32_t>(effect);
         }));
     }
 
@@ -73,32 +88,32 @@ TEST_F(GameplayScreenDrawTest, TheOverlayGroupIsDrawnOnTheDefaultTargetAfterTheW
 {
     AddAnimation(Vector2(500.0f, 500.0f), "Overlay", "Marker");
     AddAnimation(Vector2(600.0f, 600.0f), "A", "Ground");
-    const std::vector<DrawRequest> requests = DrawScreen();
+    const std::vector<Recorded> frame = DrawScreen();
 
-    // The last switch to the default target, the picture's blit, then the overlay's batch.
-    size_t onDefault = requests.size();
-    for (size_t i = 0; i < requests.size(); ++i)
-        if (requests[i].mKind == DrawRequest::Kind::SetRenderTarget && requests[i].mTexture == nullptr)
+    // The last switch to the default target is the picture's blit; the overlay's batch follows.
+    size_t onDefault = frame.size();
+    for (size_t i = 0; i < frame.size(); ++i)
+        if (frame[i].mRequest.mKind == DrawRequest::Kind::SetRenderTarget && frame[i].mRequest.mTexture == nullptr)
             onDefault = i;
-    ASSERT_LT(onDefault, requests.size());
+    ASSERT_LT(onDefault + 1, frame.size());
+    EXPECT_EQ(frame[onDefault + 1].mRequest.mKind, DrawRequest::Kind::Begin);
+    EXPECT_EQ(frame[onDefault + 1].mRequest.mEffect, static_cast<uint32_t>(ShaderEffectType::Blit2D));
     std::vector<HashGuid> overlay;
     std::vector<HashGuid> world;
     uint32_t batchEffect = 0;
-    for (size_t i = 0; i < requests.size(); ++i)
+    for (size_t i = 0; i < frame.size(); ++i)
     {
-        if (requests[i].mKind == DrawRequest::Kind::Begin)
-            batchEffect = requests[i].mEffect;
-        if (requests[i].mKind != DrawRequest::Kind::Drawable)
+        if (frame[i].mRequest.mKind == DrawRequest::Kind::Begin)
+            batchEffect = frame[i].mRequest.mEffect;
+        if (frame[i].mRequest.mKind != DrawRequest::Kind::Drawable)
             continue;
-        const HashGuid name = NameOf(DrawManager::GetDrawable(requests[i].mDrawableIndex)->mTexture);
         if (i > onDefault && batchEffect == static_cast<uint32_t>(ShaderEffectType::Default))
-            overlay.push_back(name);
+            overlay.push_back(frame[i].mTexture);
         else if (i < onDefault)
-            world.push_back(name);
+            world.push_back(frame[i].mTexture);
     }
     EXPECT_EQ(overlay, Names({"Marker"}));
     EXPECT_NE(std::find(world.begin(), world.end(), HashGuid("Ground")), world.end());
-    EXPECT_EQ(CountBegins(requests, ShaderEffectType::Blit2D), 1u) << "the world's picture, once";
     for (RenderTargetType type : {RenderTargetType::BACKBUFFER, RenderTargetType::FULLSCREEN_DEPTH})
         EXPECT_FALSE(mTargets.IsLocked(type)) << "every target is released";
 }
