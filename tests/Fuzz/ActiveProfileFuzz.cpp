@@ -1,20 +1,17 @@
 // Fuzzes the last-active profile marker's parse over arbitrary bytes: it either finds a name or
 // refuses the bytes, never asserts; a name it finds is one the bytes spell out in full.
-#include "Code/Debug/Assert.h"
 #include "Code/Players/ProfileManager.h"
+#include "FuzzSupport.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/MemoryStream.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace
 {
 bool AbortOnAssert(const char* expression, const char* message, const char* file, uint32_t line, const char*)
 {
-    fprintf(stderr, "assertion %s (%s) at %s:%u\n", expression ? expression : "", message ? message : "", file, line);
-    abort();
+    return vel::fuzz::AcceptReportsFrom({}, expression, message, file, line);
 }
 }  // namespace
 
@@ -30,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vel::MemoryStream source;
     source.Open(data, size);
     std::string name;
-    if (vel::ProfileManager::ParseActiveProfileMarker(source, name) && name.size() > size)
-        abort();
+    const bool parsed = vel::ProfileManager::ParseActiveProfileMarker(source, name);
+    vel::fuzz::Check(!parsed || name.size() <= size, "a parsed name lies inside the bytes");
     return 0;
 }

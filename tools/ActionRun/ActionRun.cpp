@@ -38,7 +38,6 @@
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
-#include "Code/GUI/ScreenManager/ScreenType.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Rendering/BloomComponent.h"
 #include "Code/Rendering/ColorGradingComponent.h"
@@ -621,12 +620,8 @@ int RunActionRun(const ActionRunOptions& options, const std::vector<ActionRunChu
             return 1;
         }
         App* app = &StartSampleGame();
-        // The hidden window never gets the focus: the game runs as if it had it. The launch screen
-        // leaves as the game's hand-over has it leave (while it shows, no screen below it
-        // updates); the run begins its map itself.
+        // The hidden window never gets the focus: the game runs as if it had it.
         app->mHasFocus = true;
-        if (GameScreen* launch = app->GetScreenManager()->GetScreen(ScreenTypeValue::LaunchScreen))
-            launch->ExitScreen();
         World* world = World::Instance();
         if (!BeginSampleMap(*app, *world, options.mMap, kActionRunStep, kActionRunLoadSteps))
         {
