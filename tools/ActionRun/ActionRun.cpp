@@ -620,6 +620,8 @@ int RunActionRun(const ActionRunOptions& options, const std::vector<ActionRunChu
             return 1;
         }
         App* app = &StartSampleGame();
+        // The hidden window never gets the focus: the game runs as if it had it.
+        app->mHasFocus = true;
         World* world = World::Instance();
         if (!BeginSampleMap(*app, *world, options.mMap, kActionRunStep, kActionRunLoadSteps))
         {

@@ -24,10 +24,10 @@
 namespace vel
 {
 
-// The world's picture onto the swap chain, one texel per pixel.
+// The world's picture onto the swap chain, one texel per pixel, as the gameplay screen puts it.
 inline void PresentSampleWorldTarget(RenderTarget2D* target, const Rectangle& viewport)
 {
-    GameplayScreen::PresentWorldTarget(target, viewport);
+    GameplayScreen::DrawWorldImage(target, viewport);
 }
 
 // Draws the world on the five targets of the application's render-target manager and puts the

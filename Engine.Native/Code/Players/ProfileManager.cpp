@@ -4,6 +4,11 @@
 #include "Code/Debug/ConfigOptionSettings.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/ConfigOptionsApply.h"
+#include "Code/GUI/Input/Controls.h"
+#include "Code/GUI/ScreenManager/SaveLoadError.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/Helpers/Serialization/BinaryLoadData.h"
+#include "Code/Helpers/Serialization/BinarySaveData.h"
 #include "Code/Helpers/Serialization/FieldReaders.h"
 #include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/PlatformService.h"
@@ -13,8 +18,11 @@
 #include "ThirdParty/ConfigData.h"
 #include "ThirdParty/JsonParser.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -71,17 +79,38 @@ struct SettingsSnapshot
 
 using SettingsSnapshots = std::array<SettingsSnapshot, kSettingsFileCount>;
 
+// Writes run on the scheduler's threads in whatever order those take them, so each queued write is
+// numbered when it is queued and a file only ever takes a newer number than the one it holds: an
+// older snapshot never lands after a newer one and undoes a change. The saves themselves are
+// serialised under the same lock.
+std::mutex sWriteOrderMutex;
+uint64_t sQueuedWrites = 0;
+std::map<std::pair<const IPlatformSaveDevice*, std::string>, uint64_t> sLandedWrites;
+
+uint64_t NextWriteNumber()
+{
+    std::lock_guard<std::mutex> lock(sWriteOrderMutex);
+    return ++sQueuedWrites;
+}
+
 std::string SharedFileName(const char* name)
 {
     return std::string(name) + ProfileManager::kSettingsExtension;
 }
 
-void WriteProfileJob(IPlatformSaveDevice* device, const SettingsSnapshots& snapshots)
+void WriteProfileJob(IPlatformSaveDevice* device, const SettingsSnapshots& snapshots, uint64_t number)
 {
     VEL_LOG(kLogInfo, "beginning profile write");
     bool allOk = true;
     for (const SettingsSnapshot& snapshot : snapshots)
     {
+        std::lock_guard<std::mutex> order(sWriteOrderMutex);
+        uint64_t& landed = sLandedWrites[{device, snapshot.mFileName}];
+        if (landed > number)
+        {
+            VEL_LOG(kLogInfo, "Settings file %s already holds a later write", snapshot.mFileName.c_str());
+            continue;
+        }
         if (IsUnreadable(device, snapshot.mFileName))
         {
             VEL_LOG(kLogError, "Settings file %s could not be read at its last load; it is kept and not overwritten",
@@ -90,9 +119,11 @@ void WriteProfileJob(IPlatformSaveDevice* device, const SettingsSnapshots& snaps
             continue;
         }
         const std::string& text = snapshot.mText;
-        const uint8_t status = device->Save(ProfileManager::kProfilesContainer, "", snapshot.mFileName,
-                                            ProfileManager::kProfileDescription,
-                                            [&text](FileStream& stream) { return ConfigOptions::WriteSettingsText(stream, text); });
+        const uint8_t status = device->Save(
+            ProfileManager::kProfilesContainer, "", snapshot.mFileName, ProfileManager::kProfileDescription,
+            [&text](FileStream& stream) { return ConfigOptions::WriteSettingsText(stream, text); });
+        if (status == kSaveResultOk)
+            landed = number;
         allOk = allOk && status == kSaveResultOk;
     }
     if (allOk)
@@ -133,10 +164,105 @@ bool ProfileManager::CanSaveLoad()
 uint8_t ProfileManager::LoadDefaultProfile(std::string name)
 {
     if (name.empty())
-        name = kFirstProfileName;
+        name = ReadLastActiveProfile();
     VEL_LOG(kLogInfo, "Loading default profile %s %s", PlatformService::GetUserDataPath().c_str(), name.c_str());
     sCurrentProfileName = std::move(name);
-    return Load(sCurrentProfileName, sLocalSaveDevice);
+    const uint8_t status = Load(sCurrentProfileName, sLocalSaveDevice);
+    WriteLastActiveProfile(sCurrentProfileName);
+    return status;
+}
+
+uint8_t ProfileManager::ActivateProfile(const std::string& name, bool applyOptions)
+{
+    VEL_LOG(kLogInfo, "Activating %s", name.c_str());
+    sCurrentProfileName = name;
+    const uint8_t status = Load(name, sLocalSaveDevice);
+    if (status == kSaveResultOk && applyOptions)
+        ConfigOptions::Apply();
+    VEL_LOG(kLogInfo, "LoadControls %s", name.c_str());
+    const uint8_t controls = Controls::LoadControlsFile(name, true);
+    if (controls != kSaveResultOk)
+    {
+        Controls::RevertAllToDefaults();
+        VEL_LOG(kLogInfo, "controls not loaded");
+    }
+    if ((status == kSaveResultCorrupt || controls == kSaveResultCorrupt) && App::Exists() &&
+        App::Instance()->GetScreenManager() != nullptr)
+    {
+        SaveLoadError error;
+        error.mCode = "SaveErrorCorrupt";
+        error.mFileName = name;
+        error.mContainer = kProfilesContainer;
+        App::Instance()->GetScreenManager()->ReportError(error);
+    }
+    LoadDefaultProfile(name);
+    return status;
+}
+
+bool ProfileManager::IsValidProfileName(const std::string& name)
+{
+    static const char* const kSlots[] = {"Profile1", "Profile2", "Profile3", "Profile4"};
+    return std::any_of(std::begin(kSlots), std::end(kSlots), [&name](const char* slot) { return name == slot; });
+}
+
+std::string ProfileManager::AppendExtension(const std::string& name, const char* extension)
+{
+    return name + extension;
+}
+
+bool ProfileManager::ParseActiveProfileMarker(IStream& source, std::string& name)
+{
+    BinaryLoadData data(false);
+    std::string read;
+    if (!data.Load(source) || !data.ReadString(read))
+        return false;
+    name = std::move(read);
+    return true;
+}
+
+std::string ProfileManager::ReadLastActiveProfile()
+{
+    std::string name = kFirstProfileName;
+    if (!CanSaveLoad() || sLocalSaveDevice == nullptr)
+        return name;
+    std::string read;
+    bool parsed = false;
+    uint8_t status =
+        sLocalSaveDevice->Load(kProfilesContainer, "", kActiveProfileMarker, [&read, &parsed](FileStream& stream) {
+            parsed = ParseActiveProfileMarker(stream, read);
+            return parsed;
+        });
+    // A marker cut short or holding no string is as good as none.
+    if (status == kSaveResultOk && !parsed)
+        status = kSaveResultCorrupt;
+    if (status != kSaveResultOk)
+    {
+        VEL_LOG(kLogError, "unable to read last active profile file: %s", kActiveProfileMarker);
+        return name;
+    }
+    if (IsValidProfileName(read))
+        name = std::move(read);
+    return name;
+}
+
+void ProfileManager::WriteLastActiveProfile(const std::string& name)
+{
+    if (!CanSaveLoad() || sLocalSaveDevice == nullptr)
+        return;
+    BinarySaveData marker(kActiveProfileMarkerCapacity, false);
+    BinaryWriteString(marker, name);
+    if (!marker.Prepare())
+    {
+        VEL_LOG(kLogError, "LocalDevice: Unable to mark profile as last loaded");
+        return;
+    }
+    const auto writer = [&marker](FileStream& stream) { return marker.Write(stream); };
+    if (sLocalSaveDevice->Save(kProfilesContainer, "", kActiveProfileMarker, kProfileDescription, writer) !=
+        kSaveResultOk)
+        VEL_LOG(kLogError, "LocalDevice: Unable to mark profile as last loaded");
+    if (sRemoteSaveDevice != nullptr && sRemoteSaveDevice->Save(kProfilesContainer, "", kActiveProfileMarker,
+                                                                kProfileDescription, writer) != kSaveResultOk)
+        VEL_LOG(kLogError, "RemoteDevice: Unable to mark profile as last loaded");
 }
 
 uint8_t ProfileManager::Load(const std::string& name, IPlatformSaveDevice* device)
@@ -162,12 +288,10 @@ uint8_t ProfileManager::Load(const std::string& name, IPlatformSaveDevice* devic
         if (fileName.empty())
             continue;
         bool parsed = true;
-        uint8_t status = device->Load(kProfilesContainer, "", fileName,
-                                      [&parsed, &fileName](FileStream& stream)
-                                      {
-                                          parsed = ReadSettingsStream(stream, fileName);
-                                          return parsed;
-                                      });
+        uint8_t status = device->Load(kProfilesContainer, "", fileName, [&parsed, &fileName](FileStream& stream) {
+            parsed = ReadSettingsStream(stream, fileName);
+            return parsed;
+        });
         if (status == kSaveResultOk && !parsed)
             status = kSaveResultCorrupt;
         MarkUnreadable(device, fileName, status == kSaveResultCorrupt);
@@ -222,12 +346,14 @@ void ProfileManager::QueueProfileWrite(IPlatformSaveDevice* device, const std::s
         {SharedFileName(kGlobalSettingsName), ConfigOptions::BuildSettingsText(ConfigOptions::SettingsFile::Global)},
         {SharedFileName(kDebugSettingsName), ConfigOptions::BuildSettingsText(ConfigOptions::SettingsFile::Debug)},
     }};
+    const uint64_t number = NextWriteNumber();
     if (!async)
     {
-        WriteProfileJob(device, snapshots);
+        WriteProfileJob(device, snapshots, number);
         return;
     }
-    LoadTaskScheduler.Submit([device, snapshots = std::move(snapshots)]() { WriteProfileJob(device, snapshots); });
+    LoadTaskScheduler.Submit(
+        [device, snapshots = std::move(snapshots), number]() { WriteProfileJob(device, snapshots, number); });
 }
 
 bool ProfileManager::ReadSettingsStream(FileStream& stream, const std::string& fileName)

@@ -12,8 +12,13 @@
 // three device saves, either at once or as one work item on the loading task scheduler; the
 // options may change meanwhile without touching what is being written.
 //
-// Present so far: loading and saving settings. The last-active marker, activation, listings and
-// the cloud devices come with the save system. Load runs on the main thread.
+// The last-active marker "activeProfile" (a small binary container holding the profile's name)
+// names the profile a start without a name loads; every default-profile load rewrites it. Only the
+// four slot names count: any other name, and a marker that cannot be read, give the first profile.
+//
+// Present so far: loading and saving settings, the marker and activation. Listing the profiles
+// and the cloud devices come with the save system. Load runs on the main thread.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +26,7 @@ namespace vel
 {
 
 class FileStream;
+class IStream;
 class IPlatformSaveDevice;
 
 class ProfileManager
@@ -40,9 +46,26 @@ public:
     static std::string sCurrentSavePath;
     static std::string sPreviousSavePath;
 
-    // Makes `name` current (the first profile when empty) and loads its settings from the local
-    // device.
+    static constexpr const char* kActiveProfileMarker = "activeProfile";
+    static constexpr size_t kActiveProfileMarkerCapacity = 256;
+
+    // Makes `name` current (the marker's profile when empty), loads its settings from the local
+    // device and marks it as the last active one; the load's status.
     static uint8_t LoadDefaultProfile(std::string name);
+    // Makes `name` current and loads it; with `applyOptions` and a fully read profile the options
+    // take effect. Its controls are read too (the defaults when they cannot be); a corrupt profile
+    // or controls file queues "SaveErrorCorrupt" for it. Ends with LoadDefaultProfile(name).
+    static uint8_t ActivateProfile(const std::string& name, bool applyOptions);
+    // The marker's profile, from the local device only; "Profile1" without one.
+    static std::string ReadLastActiveProfile();
+    // The name a marker's bytes hold, when they are a whole marker; false otherwise.
+    static bool ParseActiveProfileMarker(IStream& source, std::string& name);
+    // Writes the marker on the local device (and the remote one when there is one).
+    static void WriteLastActiveProfile(const std::string& name);
+    // Exactly "Profile1" to "Profile4", case and all.
+    static bool IsValidProfileName(const std::string& name);
+    // `name` with `extension` appended.
+    static std::string AppendExtension(const std::string& name, const char* extension);
     // Loads the three settings files of `name` from `device`: 3 when the profile's own file was
     // read, 2 when any of the three exists but is corrupt or unreadable, else the profile file's
     // status (1: not written yet). Without a device, or with AllowSaveLoad off, nothing is read
@@ -50,8 +73,7 @@ public:
     static uint8_t Load(const std::string& name, IPlatformSaveDevice* device);
     // 0 when saving is refused (AllowSaveLoad off, or no device); 3 when the write was done or
     // queued.
-    static uint8_t SaveProfile(const std::string& name, bool showSaveSpinner, IPlatformSaveDevice* device,
-                               bool async);
+    static uint8_t SaveProfile(const std::string& name, bool showSaveSpinner, IPlatformSaveDevice* device, bool async);
     static uint8_t SaveProfileLocal(const std::string& name, bool showSaveSpinner, bool async);
     // The device in use exists and AllowSaveLoad is on.
     static bool CanSaveLoad();

@@ -28,11 +28,6 @@ void ScriptAction::SaveCheckpoint(ScriptActionArgs&)
     ReportScriptActionBody("SaveCheckpoint");
 }
 
-void ScriptAction::LoadCheckpoint(ScriptActionArgs&)
-{
-    ReportScriptActionBody("LoadCheckpoint");
-}
-
 bool ScriptAction::HasSaveFile(ScriptActionArgs&)
 {
     ReportScriptActionBody("HasSaveFile");

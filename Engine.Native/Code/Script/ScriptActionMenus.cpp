@@ -8,6 +8,7 @@
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/GameplayScreen.h"
 #include "Code/Helpers/DateTime.h"
+#include "Code/Helpers/Value.h"
 #include "Code/Script/LuaTableExtentions.h"
 #include "Linux/Code/PlatformIdentity.h"
 

@@ -44,6 +44,8 @@ int32_t ScriptManager::LastErrorLine = 0;
 std::string ScriptManager::sDevLoadName;
 std::string ScriptManager::sRestoreName;
 std::string ScriptManager::sLoadMapName;
+std::string ScriptManager::sPreviousRestoreName;
+bool ScriptManager::sRestoreRequested = true;
 
 // 62 entries, "setmetatable" twice.
 std::unordered_set<std::string> ScriptManager::sSkippedGlobals = {
@@ -250,6 +252,7 @@ void ScriptManager::Shutdown()
     std::string().swap(sDevLoadName);
     std::string().swap(sRestoreName);
     std::string().swap(sLoadMapName);
+    std::string().swap(sPreviousRestoreName);
     std::vector<std::shared_ptr<Script>>().swap(sPendingRemovals);
     std::vector<DelayedScriptAction>().swap(sDelayedActions);
     std::vector<DelayedScriptAction>().swap(sIncomingDelayedActions);

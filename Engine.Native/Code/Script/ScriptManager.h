@@ -107,6 +107,10 @@ public:
     static std::string sDevLoadName;
     static std::string sRestoreName;
     static std::string sLoadMapName;
+    // The restore name pending before the latest restore request, and whether one was requested
+    // (true at start); the progress manager reads them to choose which save to prefer.
+    static std::string sPreviousRestoreName;
+    static bool sRestoreRequested;
 
     // Lifecycle. Reset is ClearState then Initialize; Restart is the game reset's entry to it.
     static void Reset();

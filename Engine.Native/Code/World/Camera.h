@@ -100,6 +100,8 @@ public:
     // A batch of the effect with the float "Radius" holding one rectangle over the viewport; nothing
     // for a colour of alpha 0.
     void DrawFrameEffect(uint32_t effect, float radius, Color colour) const;
+    // The shroud vignette: the framing effect drawn with the shroud's effect.
+    void DrawShroud(uint32_t effect) const { DrawFrame(effect); }
     void DrawClampOutline() const;
     // Draws the three curves, then the camera's state: as immediate-mode GUI text while the option
     // UseNewDebugDisplays is on, else through the overlay's text record.

@@ -50,8 +50,18 @@ void GroupManager::Load(const std::vector<MapThingGroup>& groups)
             AddGroupTree(group, groups);
         }
     }
-    GetOrCreateGroup(kOverlayGroup)->SetVisible(true);
-    GetOrCreateGroup(kScreenOverlayGroup)->SetVisible(true);
+    // The two overlay groups come last, so they draw over every tree; a map that lists one keeps
+    // its things in it.
+    for (HashGuid overlay : {kOverlayGroup, kScreenOverlayGroup})
+    {
+        const MapThingGroup* listed = FindInList(overlay, groups);
+        if (listed != nullptr && GetGroup(overlay) == nullptr)
+        {
+            mGroups.push_back(*listed);
+            mIndex[overlay] = static_cast<int32_t>(mGroups.size() - 1);
+        }
+        GetOrCreateGroup(overlay)->SetVisible(true);
+    }
     RebuildIndex();
 }
 

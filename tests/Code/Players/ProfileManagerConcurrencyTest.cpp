@@ -11,7 +11,6 @@
 #include "Code/Debug/ConfigOptionTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <set>
 #include <string>
 
 namespace vel
@@ -42,21 +41,22 @@ protected:
 };
 
 // Writes queued on the loading scheduler write the values of the moment they were queued, while
-// the main thread goes on changing the options; overlapping writes of one file each land whole.
+// the main thread goes on changing the options; overlapping writes of one file each land whole,
+// and whatever order the scheduler's two threads run them in, the last one queued is what stays.
 TEST_F(ProfileManagerConcurrencyTest, QueuedWritesWriteTheirSnapshotWhileOptionsChange)
 {
-    std::set<std::string> queued;
+    std::string last;
     for (int i = 1; i <= 40; ++i)
     {
         ConfigOptions::Language = "language-" + std::to_string(i);
         ConfigOptions::MasterVolume = 1.0f / static_cast<float>(i + 1);
-        queued.insert(ConfigOptions::BuildSettingsText(ConfigOptions::SettingsFile::Global));
+        last = ConfigOptions::BuildSettingsText(ConfigOptions::SettingsFile::Global);
         ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, true), kSaveResultOk);
     }
     ConfigOptions::Language = "changed after the last write";
     LoadTaskScheduler.WaitIdle();
 
-    EXPECT_EQ(queued.count(mFolder.Read("GlobalSettingsWin.sjson")), 1u);
+    EXPECT_EQ(mFolder.Read("GlobalSettingsWin.sjson"), last);
     EXPECT_EQ(mFolder.Read("Profile1.sjson"), "{\n}\n");
     EXPECT_EQ(mFolder.Read("DebugSettingsWin.sjson"), "{\n}\n");
 }

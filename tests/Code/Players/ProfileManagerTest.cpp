@@ -27,6 +27,17 @@ constexpr const char* kEmptyFile = "{\n}\n";
 constexpr const char* kProfileFile = "Profile1.sjson";
 constexpr const char* kGlobalFile = "GlobalSettingsWin.sjson";
 constexpr const char* kDebugFile = "DebugSettingsWin.sjson";
+constexpr const char* kMarkerFile = "activeProfile";
+
+// The last-active marker naming `name`: the container's magic, the name's length (32 bits, little
+// end first) and its bytes.
+std::string Marker(const std::string& name)
+{
+    std::string bytes = "VKB1";
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<char>((name.size() >> shift) & 0xFF));
+    return bytes + name;
+}
 
 // A per-user folder of its own, a local save device on it, and the options as a fresh process
 // has them.
@@ -109,9 +120,71 @@ TEST_F(ProfileManagerTest, AFreshStartWritesTheDefaultFiles)
     EXPECT_EQ(ProfileManager::SaveProfileLocal(ProfileManager::sCurrentProfileName, true, false), kSaveResultOk);
     EXPECT_TRUE(capture.Contains("beginning profile write"));
     EXPECT_TRUE(capture.Contains("profile write done"));
-    EXPECT_EQ(Files(), (std::vector<std::string>{kDebugFile, kGlobalFile, kProfileFile}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{kDebugFile, kGlobalFile, kProfileFile, kMarkerFile}));
     for (const char* name : {kProfileFile, kGlobalFile, kDebugFile})
         EXPECT_EQ(Read(name), kEmptyFile) << name;
+    EXPECT_TRUE(capture.Contains("unable to read last active profile file: activeProfile"));
+    EXPECT_EQ(Read(kMarkerFile), Marker("Profile1"));
+}
+
+// The marker names the profile of the next start; anything but one of the four slot names, and a
+// marker that is cut short, give the first profile.
+TEST_F(ProfileManagerTest, TheMarkerChoosesTheProfileOfTheNextStart)
+{
+    const struct
+    {
+        std::string mMarker;
+        const char* mCurrent;
+    } kCases[] = {
+        {Marker("Profile3"), "Profile3"},
+        {Marker("Profile4"), "Profile4"},
+        {Marker("profile3"), "Profile1"},
+        {Marker("Profile5"), "Profile1"},
+        {Marker(""), "Profile1"},
+        {Marker("Profile3").substr(0, 8), "Profile1"},
+        {Marker("Profile3").substr(0, 10), "Profile1"},
+        {std::string("VKB1\xFF\xFF\xFF\x7FProfile3", 16), "Profile1"},
+    };
+    for (const auto& entry : kCases)
+    {
+        Write(kMarkerFile, entry.mMarker);
+        Start();
+        EXPECT_EQ(ProfileManager::sCurrentProfileName, entry.mCurrent) << entry.mCurrent;
+        EXPECT_EQ(Read(kMarkerFile), Marker(entry.mCurrent)) << "every start marks its profile";
+    }
+}
+
+// A name given at start-up wins over the marker and becomes the next start's profile.
+TEST_F(ProfileManagerTest, ANamedLoadReplacesTheMarker)
+{
+    Write(kMarkerFile, Marker("Profile3"));
+    Write("Profile2.sjson", "{\n  EasyMode = true\n}\n");
+    EXPECT_EQ(ProfileManager::LoadDefaultProfile("Profile2"), kSaveResultOk);
+    EXPECT_TRUE(ConfigOptions::EasyMode);
+    EXPECT_EQ(Read(kMarkerFile), Marker("Profile2"));
+    Start();
+    EXPECT_EQ(ProfileManager::sCurrentProfileName, "Profile2");
+}
+
+TEST_F(ProfileManagerTest, OnlyTheFourSlotNamesAreProfileNames)
+{
+    for (const char* name : {"Profile1", "Profile2", "Profile3", "Profile4"})
+        EXPECT_TRUE(ProfileManager::IsValidProfileName(name)) << name;
+    for (const char* name : {"", "Profile0", "Profile5", "profile1", "PROFILE1", "Profile1 ", "Profile12"})
+        EXPECT_FALSE(ProfileManager::IsValidProfileName(name)) << name;
+}
+
+// Activating reads the profile; only a fully read profile applies its options, and only when asked.
+TEST_F(ProfileManagerTest, ActivationAppliesTheOptionsOnlyWhenAskedAndLoaded)
+{
+    Write("Profile2.sjson", "{\n  EasyMode = true\n}\n");
+    EXPECT_EQ(ProfileManager::ActivateProfile("Profile2", false), kSaveResultOk);
+    EXPECT_EQ(ProfileManager::sCurrentProfileName, "Profile2");
+    EXPECT_TRUE(ConfigOptions::EasyMode);
+    EXPECT_EQ(Read(kMarkerFile), Marker("Profile2"));
+    EXPECT_EQ(ProfileManager::ActivateProfile("Profile3", true), kSaveResultFailed) << "never written";
+    EXPECT_FALSE(ConfigOptions::EasyMode);
+    EXPECT_EQ(Read(kMarkerFile), Marker("Profile3"));
 }
 
 TEST_F(ProfileManagerTest, AnEditedFileAppliesOnTheNextStartAndTheCommandLineStillWins)

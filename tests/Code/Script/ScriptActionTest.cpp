@@ -308,6 +308,7 @@ const std::set<ScriptActionType> kBuiltBodyActions = {
     ScriptActionType::InitObstacle,
     ScriptActionType::CreateProjectileFromUnit,
     ScriptActionType::ProjectileExists,
+    ScriptActionType::LoadCheckpoint,
 };
 
 // Built actions that report their target keys on a call with one "Id" (and go on).

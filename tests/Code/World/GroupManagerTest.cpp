@@ -1,5 +1,6 @@
 #include "Code/World/GroupManager.h"
 
+#include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/DataStructures/MapData/MapThingGroup.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +49,8 @@ TEST(GroupManagerTest, LoadPutsChildrenBeforeParentsAndEndsWithTheOverlays)
     GroupManager manager;
     MapThingGroup hiddenOverlay = MakeGroup("Overlay");
     hiddenOverlay.SetVisible(false);
-    manager.Load({MakeGroup("P", {"A", "B"}), MakeGroup("A", {}, "P"), MakeGroup("B", {}, "P"), MakeGroup("Q"),
-                  hiddenOverlay});
+    manager.Load(
+        {MakeGroup("P", {"A", "B"}), MakeGroup("A", {}, "P"), MakeGroup("B", {}, "P"), MakeGroup("Q"), hiddenOverlay});
     EXPECT_EQ(OrderOf(manager), "B A P Q Overlay ScreenOverlay");
     EXPECT_EQ(manager.GetGroupIndex(G("P")), 2);
     EXPECT_EQ(manager.GetGroupIndex(HashGuid()), -1);
@@ -59,6 +60,21 @@ TEST(GroupManagerTest, LoadPutsChildrenBeforeParentsAndEndsWithTheOverlays)
     manager.Clear();
     EXPECT_TRUE(manager.GetGroups().empty());
     EXPECT_EQ(manager.GetGroupIndex(G("P")), -1);
+}
+
+// A map that lists an overlay group keeps its things there: the group still comes last, shown.
+TEST(GroupManagerTest, AMapsOverlayGroupKeepsItsThings)
+{
+    MapThing marker;
+    marker.mDef.mId = 7;
+    MapThingGroup overlay = MakeGroup("Overlay");
+    ASSERT_TRUE(overlay.AddThing(&marker));
+    overlay.SetVisible(false);
+    GroupManager manager;
+    manager.Load({overlay, MakeGroup("A")});
+    EXPECT_EQ(OrderOf(manager), "A Overlay ScreenOverlay");
+    EXPECT_TRUE(manager.GetGroup(G("Overlay"))->IsVisible());
+    EXPECT_EQ(manager.GetAllMapThings(), std::vector<MapThing*>{&marker});
 }
 
 TEST(GroupManagerTest, CreateShowAndHideLeaveExistingGroupsInPlace)

@@ -16,7 +16,7 @@ TEST_F(WorldLoadConcurrencyTest, AFullLoadWhileTheMainThreadDrawsTheLoadScreen)
 {
     test::AssertRecorder asserts;
     ScreenManager* screens = mApp->GetScreenManager();
-    screens->PushScreen(VEL_NEW(GameplayScreen));
+    screens->PushScreen(VEL_NEW(GameplayScreen, screens));
     mWorld->mNextMapName = "LoadTest";
     mWorld->mBeginRequest = BeginRequest::LoadMap;
     mWorld->mClearOnBegin = true;

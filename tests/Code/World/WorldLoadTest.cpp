@@ -55,7 +55,7 @@ TEST_F(WorldLoadTest, AMapLoadsOnTheLoaderThreadsWithItsTaskLinesInOrder)
     mWorld->mNextMapName = "LoadTest";
     mWorld->mBeginRequest = BeginRequest::LoadMap;
     mWorld->mClearOnBegin = true;
-    GameplayScreen gameplay;
+    GameplayScreen gameplay(mApp->GetScreenManager());
     gameplay.Update(1.0f / 60.0f, nullptr);
     EXPECT_EQ(mWorld->mBeginRequest, BeginRequest::NONE);
     EXPECT_EQ(ScriptManager::sLoadInProgress, 1);

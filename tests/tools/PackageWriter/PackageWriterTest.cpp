@@ -48,6 +48,7 @@ TEST(PackageWriterToolTest, TheDemoPackagesAreCurrent)
                                           "EffectHelpers/RGBTable32x1.png",
                                           "GR2/DemoFigure_Diffuse.png",
                                           "GR2/DemoLantern_Diffuse.png",
+                                          "Demo/OverlayMarker.png",
                                           "--atlas",
                                           "Atlases/Demo",
                                           "--root",
@@ -64,7 +65,7 @@ TEST(PackageWriterToolTest, TheDemoPackagesAreCurrent)
             arguments.push_back(line);
         start = end == std::string::npos ? drawn.mOutput.size() : end + 1;
     }
-    ASSERT_GT(arguments.size(), 17u);
+    ASSERT_GT(arguments.size(), 18u);
     for (const char* tail : {"--movie", "DemoLoop", "--movie", "DemoLoop_mask", "--movie-atlas"})
         arguments.push_back(tail);
     arguments.push_back(folder.File("DemoLoop.bik_atlas"));

@@ -423,12 +423,8 @@ GameScreen* ScreenManager::FindScreenByName(const char* name) const
     {
         if (IsOff(screen) || screen->mIsExiting)
             continue;
-        // A screen whose type has no name of its own (the gameplay screen, the in-game UI) is found
-        // by the name it gives itself.
-        const char* typeName = GetScreenTypeName(screen->GetType());
-        if (strcmp(typeName, "NotValid") == 0)
-            typeName = screen->GetName();
-        if (strcmp(typeName, name) == 0)
+        // The type table names the menus; the gameplay screen and the in-game UI go by their own.
+        if (strcmp(GetScreenTypeName(screen->GetType()), name) == 0 || strcmp(screen->GetName(), name) == 0)
             return screen;
     }
     return nullptr;

@@ -141,7 +141,7 @@ TEST_F(MapDataTest, TheDemoContentLoadsCleanly)
     ObstacleData::ReadFile(GameDataManager::sObstacleDataMap, "Courtyard.sjson");
     MapData courtyard;
     std::vector<MapThing*> courtyardThings = LoadMap("Courtyard01", courtyard);
-    EXPECT_EQ(courtyardThings.size(), 14u);
+    EXPECT_EQ(courtyardThings.size(), 15u);
     EXPECT_EQ(ThingIds(Group(courtyard, "Enemies")), (std::vector<int32_t>{20, 21, 22}));
     const MapThing* torch = MapData::FindMapThing(courtyardThings, 11);
     ASSERT_NE(torch, nullptr);

@@ -58,7 +58,7 @@ TEST_F(ScreenManagerSystemsTest, TheLaunchManagerRunsWhileTheLaunchScreenShowsAn
 TEST(ScreenManagerTypesTest, OnlyTheGameplayScreenAndTheInGameUIAreNotMenus)
 {
     ScreenManager screens(nullptr, nullptr);
-    screens.PushScreen(VEL_NEW(GameplayScreen));
+    screens.PushScreen(VEL_NEW(GameplayScreen, &screens));
     EXPECT_FALSE(screens.IsAnyMenuOpen());
     EXPECT_EQ(screens.GetInGameUI(), nullptr);
 

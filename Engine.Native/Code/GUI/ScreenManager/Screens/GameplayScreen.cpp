@@ -1,11 +1,31 @@
 #include "Code/GUI/ScreenManager/Screens/GameplayScreen.h"
 
+#include "Code/App.h"
+#include "Code/DataStructures/DrawGroupIds.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/Debug.h"
+#include "Code/Debug/DebugHotLoad.h"
+#include "Code/Debug/ProfileZone.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/GameAssetManager.h"
+#include "Code/Helpers/Matrix4.h"
+#include "Code/Helpers/Rectangle.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/RenderCommands.h"
+#include "Code/Rendering/RenderTargetManager.h"
+#include "Code/Rendering/ShaderEffect.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Animations/AnimationManager.h"
+#include "Code/World/Camera.h"
+#include "Code/World/UseableManager.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Log.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace vel
 {
@@ -13,15 +33,61 @@ namespace
 {
 // Five frames of 16 ms: how long a map change waits for the renderer to let go of the old map.
 constexpr uint32_t kRenderIdleWaitMs = 80;
+
+// The batch the overlay group and the developer windows draw in.
+constexpr uint8_t kOverlayBlendState = 1;
+constexpr uint8_t kOverlayDepthState = 0;
+
+// The targets the world draws into, in the order World::Draw takes them.
+constexpr RenderTargetType kWorldTargets[] = {RenderTargetType::BACKBUFFER, RenderTargetType::FULLSCREEN_TARGET1,
+                                              RenderTargetType::FULLSCREEN_TARGET2,
+                                              RenderTargetType::FULLSCREEN_TARGET4, RenderTargetType::FULLSCREEN_DEPTH};
+
+void BeginOverlayBatch()
+{
+    DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Default), kOverlayBlendState, kOverlayDepthState, 0);
+}
+
+// The window's targets exist once the application sized them; before that there is nothing to
+// draw the world into.
+bool HasWorldTargets(const RenderTargetManager* targets)
+{
+    return targets != nullptr &&
+           std::all_of(std::begin(kWorldTargets), std::end(kWorldTargets),
+                       [targets](RenderTargetType type) { return targets->GetTarget(type) != nullptr; });
+}
+
+bool MapRunning(const World* world)
+{
+    return world != nullptr && world->mFrameCount > 0;
+}
 }  // namespace
+
+GameplayScreen::GameplayScreen(ScreenManager* screenManager) : GameScreen(kType)
+{
+    VEL_ASSERT(screenManager != nullptr);
+    mScreenManager = screenManager;
+    mTransitionOnTime = TimeSpan();
+    mTransitionOffTime = TimeSpan();
+}
+
+void GameplayScreen::Load()
+{
+    mShroudEffect = ShaderEffectType::Shroud;
+}
+
+void GameplayScreen::RequestRestore(std::string saveName)
+{
+    ScriptManager::sPreviousRestoreName = std::move(ScriptManager::sRestoreName);
+    ScriptManager::sRestoreRequested = true;
+    ScriptManager::sRestoreName = std::move(saveName);
+}
 
 void GameplayScreen::Update(float dt, PlayerManager* players)
 {
     GameScreen::Update(dt, players);
     World* world = World::Instance();
-    if (world == nullptr)
-        return;
-    if (world->mBeginRequest != BeginRequest::NONE)
+    if (world != nullptr && world->mBeginRequest != BeginRequest::NONE)
     {
         if (!RenderCommands::WaitUntilDrained(kRenderIdleWaitMs))
             VEL_LOG(kLogError, "Rendering took %d ms before unload.", static_cast<int>(kRenderIdleWaitMs));
@@ -31,15 +97,89 @@ void GameplayScreen::Update(float dt, PlayerManager* players)
     // While a map loads its things are created on a loading thread.
     if (ScriptManager::sLoadInProgress != 0)
         return;
-    if (world->mFrameCount >= 1)
+    if (MapRunning(world))
     {
         // Textures hot-loaded since the last update become visible to every look-up first.
         if (GameAssetManager::sInstance != nullptr)
             GameAssetManager::sInstance->UpdateHotload();
         world->Update(dt);
     }
+    // The menus' and the in-game UI's animations run whether or not a map runs.
+    if (AnimationManager* gui = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::GUI)])
+        gui->Update(dt);
+
+    // A map start asked for by a menu or a debug command: the world begins it in the next update.
+    if (!ScriptManager::sLoadMapName.empty() && world != nullptr)
+    {
+        std::string name = std::move(ScriptManager::sLoadMapName);
+        ScriptManager::sLoadMapName.clear();
+        if (App::Exists())
+            App::Instance()->Reset(false);
+        world->mNextMapName = std::move(name);
+        world->mBeginRequest = BeginRequest::LoadMap;
+        world->mResetAppOnBegin = false;
+        world->mClearOnBegin = true;
+        world->mResetMoviesOnBegin = true;
+        return;
+    }
+    Debug::UpdateDeferredRestart();
+    // Changed data and script files are reloaded; a reloaded script hears "OnHotLoadLua".
+    Debug::UpdateHotLoad();
     // Textures changed on disk reach the animations and things that show them.
     AnimationManager::HotLoadTextures();
+}
+
+void GameplayScreen::DrawWorldImage(RenderTarget2D* image, const Rectangle& viewport)
+{
+    DrawManager::End();
+    DrawManager::SetRenderTarget(nullptr, nullptr, nullptr);
+    DrawManager::SetViewport(viewport);
+    const Matrix4 view = Matrix4::Identity();
+    DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Blit2D), ForgeCommonBlendState::Opaque,
+                       ForgeCommonDepthState::None, 0, nullptr, &view);
+    if (image != nullptr)
+        DrawManager::Draw2D(image, viewport, Color(0xFFFFFFFFu), Rectangle(0, 0, -1, -1));
+    DrawManager::End();
+}
+
+void GameplayScreen::DrawShroud() const
+{
+    if (MapRunning(World::Instance()))
+        Camera::Instance().DrawShroud(static_cast<uint32_t>(mShroudEffect));
+}
+
+void GameplayScreen::Draw(float dt)
+{
+    ProfileZone zone;
+    ProfileZone::Begin(zone, "vel::GameplayScreen::Draw", __FILE__, __LINE__);
+    World* world = World::Instance();
+    RenderTargetManager* targets = mScreenManager != nullptr ? mScreenManager->GetRenderTargets() : nullptr;
+    const Rectangle viewport = DrawManager::GetViewport();
+    if (world != nullptr && HasWorldTargets(targets))
+    {
+        RenderTarget2D* drawn[std::size(kWorldTargets)] = {};
+        for (size_t i = 0; i < std::size(kWorldTargets); ++i)
+            targets->AcquireRenderTarget(drawn[i], kWorldTargets[i]);
+        RenderTarget2D* image = world->Draw(drawn[0], drawn[1], drawn[2], drawn[3], drawn[4]);
+        if (ConfigOptions::DrawHealthFX)
+            DrawShroud();
+        DrawWorldImage(image, viewport);
+        for (RenderTargetType type : kWorldTargets)
+            targets->ReleaseRenderTarget(type);
+        DrawManager::SetViewport(viewport);
+    }
+
+    BeginOverlayBatch();
+    if (world != nullptr)
+        world->DrawGroupLists(kOverlayDrawGroup, 0.0f, false);
+    // The developer windows; each draws nothing while its option is off.
+    UseableManager::DrawDebugWindow();
+    if (ConfigOptions::DebugLightSystem && App::Exists())
+        App::Instance()->mLightSystem.DrawDebugWindow();
+    DrawManager::End();
+
+    if (mScreenState == ScreenState::TransitionOn && mTransitionPosition > 0.0f)
+        ScreenManager::DrawFade(255 - static_cast<int32_t>(255.0f - 255.0f * mTransitionPosition));
 }
 
 }  // namespace vel

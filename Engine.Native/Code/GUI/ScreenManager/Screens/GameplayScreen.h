@@ -1,12 +1,14 @@
 #pragma once
-// The screen under everything else while a game runs: it updates and draws the world. Present so
-// far: the screen on the stack and its update, which carries out a pending begin request (after
-// waiting up to 80 ms for the renderer to let go of the old map) and otherwise steps the world
-// once per update while a map runs (the world's frame count is at least 1) and no map load is in
-// progress. Its drawing is a stand-in until the gameplay screen is built
-// (GameplayScreenLeastForm.cpp): the running world drawn on the application's full-screen
-// targets and put onto the default target one texel per pixel. Main thread only.
+// The screen under everything else while a game runs: it updates and draws the world. Its update
+// carries out a pending begin request (after waiting up to 80 ms for the renderer to let go of the
+// old map) and otherwise steps the world once per update while a map runs (the world's frame count
+// is at least 1) and no map load is in progress. Its draw puts the world's picture onto the
+// default target, then the map's "Overlay" group and the developer windows above it. It never
+// fades of its own accord (both transition times are zero) and takes no input. Main thread only.
 #include "Code/GUI/ScreenManager/GameScreen.h"
+#include "Code/Rendering/ShaderEffectType.h"
+
+#include <string>
 
 namespace vel
 {
@@ -19,13 +21,24 @@ class GameplayScreen : public GameScreen
 public:
     static constexpr uint32_t kType = 0x101;
 
-    GameplayScreen() : GameScreen(kType) {}
+    // `screenManager` must not be null.
+    explicit GameplayScreen(ScreenManager* screenManager);
     const char* GetName() const override { return "GameplayScreen"; }
+    // Chooses the shroud's effect.
+    void Load() override;
     void Update(float dt, PlayerManager* players) override;
     void Draw(float dt) override;
-    // The world's picture `target` (may be null) onto the default target in `viewport`, one texel
-    // per pixel, with the Blit2D effect; ends the batch the world's draw left open first.
-    static void PresentWorldTarget(RenderTarget2D* target, const Rectangle& viewport);
+    // The camera's shroud over the current target, only while a map runs.
+    void DrawShroud() const;
+
+    // Asks for a checkpoint restore of `saveName` at the next update: the pending name becomes the
+    // previous one and the restore counts as requested. An empty name consumes the request.
+    static void RequestRestore(std::string saveName);
+    // The world's picture on the default target over `viewport`, one texel per pixel; an open
+    // batch is ended first and none is left open.
+    static void DrawWorldImage(RenderTarget2D* image, const Rectangle& viewport);
+
+    ShaderEffectType mShroudEffect = ShaderEffectType::Default;
 };
 
 }  // namespace vel
