@@ -200,7 +200,7 @@ TEST_F(AppResetTest, TheSaveIndicatorPlaysTheAnimationOfItsState)
 
     mApp->FadeOutCloudSaveSpinner();
     EXPECT_EQ(inGameUI->mSaveAnimation.mTargetOpacity, 0.0f);
-    EXPECT_FLOAT_EQ(inGameUI->mSaveAnimation.mFadeSpeed, 2.0f);
+    EXPECT_FLOAT_EQ(inGameUI->mSaveAnimation.mData.FadeSpeed, 2.0f);
     inGameUI->mSaveText.mOpacity = 0.25f;
     mApp->ResetCloudSaveSpinner();
     EXPECT_EQ(mCalls, std::vector<std::string>{"PlayGraphic"});

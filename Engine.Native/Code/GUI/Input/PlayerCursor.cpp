@@ -122,7 +122,7 @@ void PlayerCursor::UpdateKind(InputHandler&)
     if (menu != nullptr)
     {
         const GUIComponent* component = App::Instance()->GetScreenManager()->GetMouseOverComponent();
-        if (component != nullptr && component->mUseInteractCursor)
+        if (component != nullptr && component->mData.UseInteractCursor)
         {
             mKind = alt ? kCursorInteractHighContrast : kCursorInteract;
             return;

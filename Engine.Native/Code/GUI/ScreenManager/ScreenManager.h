@@ -8,6 +8,7 @@
 // (ScreenManagerLeastForm.cpp). Everything but ReportError and QueueMessage runs on the main
 // thread; those two may come from any thread.
 #include "Code/Debug/LeastForm.h"
+#include "Code/GUI/IGUIComponentContainer.h"
 #include "Code/GUI/ScreenManager/SaveLoadError.h"
 #include "Platform/Os/Mutex.h"
 
@@ -28,7 +29,7 @@ class InGameUI;
 class RenderTargetManager;
 class ScriptActionArgs;
 
-class ScreenManager
+class ScreenManager : public IInGameUIQuery
 {
 public:
     // The in-game UI's type (its own bit with those of its menu-screen bases), and the bit every
@@ -38,7 +39,7 @@ public:
 
     ScreenManager(App* app, RenderTargetManager* renderTargets);
     // Deletes every screen on the stack.
-    ~ScreenManager();
+    ~ScreenManager() override;
     ScreenManager(const ScreenManager&) = delete;
     ScreenManager& operator=(const ScreenManager&) = delete;
 
@@ -70,7 +71,7 @@ public:
     // True when a screen other than the gameplay screen and the in-game UI is on the stack.
     bool IsAnyMenuOpen() const;
     bool HasScreen(uint32_t type) const;
-    InGameUI* GetInGameUI() const;
+    InGameUI* GetInGameUI() const override;
     size_t GetScreenCount() const { return mScreens.size(); }
     // Index 0 is the bottom of the stack; null past the top.
     GameScreen* GetScreen(size_t index) const { return index < mScreens.size() ? mScreens[index] : nullptr; }
