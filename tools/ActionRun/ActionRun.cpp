@@ -1,7 +1,8 @@
 // Starts a content tree as the game does, begins one of its maps with the first player and its
 // unit, and runs a script file in the game's script host, reporting what the script actions did:
 //
-//   ActionRun CONTENT MAP FILE.lua [--option NAME=VALUE]... [--steps N] [--size WxH] [--picture OUT.png]
+//   ActionRun CONTENT MAP FILE.lua [--option NAME=VALUE]... [--show-option NAME]... [--steps N]
+//             [--size WxH] [--picture OUT.png] [--dump-obstacles]
 //
 // On a swap chain of --size (default 320x180, SDL's offscreen driver) the application starts with
 // CONTENT as its content folder and MAP is begun through the world's begin request. FILE runs in
@@ -20,7 +21,13 @@
 //   push <screen> / pop <screen>    a screen joined or left the stack
 //   achievement <name>              an achievement the store was told to unlock
 //   presence <key> <value>          a rich-presence value the store was given
+//   print <category> <text>         a debug print
 //   pixel <x> <y> = <r> <g> <b> <a> for "--@ probe", of the last drawn frame
+// Once the file has run, before the further updates:
+//   begin <request> <next map> resetapp <0|1> clear <0|1> resetvideo <0|1>
+//   save name <save name> dev <dev save name> nextmapsave <0|1>
+// At the end: "option <NAME> <value>" for each --show-option (the option's settings text), and for
+// --dump-obstacles the log lines of the obstacle dump of list 0.
 // and for "--@ dump", in this order: the camera, the fade, the speech components (player first),
 // the screens from the top, the committed outlines, the world layer's animation counts by name,
 // each thing's main animation, the animation swaps, bloom, colour grading, the controls a script
@@ -32,13 +39,16 @@
 #include "Code/Audio/AudioManager.h"
 #include "Code/Audio/SpeechComponent.h"
 #include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptionRegistry.h"
 #include "Code/Debug/ConfigOptionText.h"
+#include "Code/Debug/DebugPrint.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/Input/Control.h"
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Players/PlayerManager.h"
+#include "Code/Players/ProgressManager.h"
 #include "Code/Rendering/BloomComponent.h"
 #include "Code/Rendering/ColorGradingComponent.h"
 #include "Code/Rendering/DrawManager.h"
@@ -97,7 +107,9 @@ struct ActionRunOptions
     int32_t mHeight = 180;
     int32_t mSteps = 0;
     std::vector<std::pair<std::string, std::string>> mOptions;
+    std::vector<std::string> mShownOptions;
     std::string mPicture;
+    bool mDumpObstacles = false;
 };
 
 // One part of the script file and the marker that follows it ("" after the last part).
@@ -110,8 +122,8 @@ struct ActionRunChunk
 
 int ActionRunUsage()
 {
-    fprintf(stderr, "usage: ActionRun CONTENT MAP FILE.lua [--option NAME=VALUE]... [--steps N] [--size WxH]\n"
-                    "                 [--picture OUT.png]\n");
+    fprintf(stderr, "usage: ActionRun CONTENT MAP FILE.lua [--option NAME=VALUE]... [--show-option NAME]...\n"
+                    "                 [--steps N] [--size WxH] [--picture OUT.png] [--dump-obstacles]\n");
     return 2;
 }
 
@@ -152,6 +164,10 @@ bool ParseActionRunOptions(int argc, char** argv, ActionRunOptions& options)
         }
         else if (argument == "--picture" && hasValue)
             options.mPicture = argv[++i];
+        else if (argument == "--show-option" && hasValue)
+            options.mShownOptions.emplace_back(argv[++i]);
+        else if (argument == "--dump-obstacles")
+            options.mDumpObstacles = true;
         else if (argument == "--option" && hasValue)
         {
             const std::string pair = argv[++i];
@@ -271,6 +287,11 @@ void InstallActionRunRecorders()
             printf("lightbar %s %s %s\n", words[2].c_str(), words[3].c_str(), words[4].c_str());
         fflush(stdout);
     };
+    sDebugPrintCallRecorder = [](const std::string& call) {
+        if (call.rfind("DebugPrintf ", 0) == 0)
+            printf("print %s\n", call.substr(12).c_str());
+        fflush(stdout);
+    };
     StoreClient::sCallRecorder = [](const std::string& call) {
         if (call.rfind("SetAchievement ", 0) == 0)
             printf("achievement %s\n", call.substr(15).c_str());
@@ -284,6 +305,7 @@ void RemoveActionRunRecorders()
 {
     PlayerManager::sCallRecorder = nullptr;
     sControllerCallRecorder = nullptr;
+    sDebugPrintCallRecorder = nullptr;
     StoreClient::sCallRecorder = nullptr;
 }
 
@@ -317,7 +339,9 @@ public:
                 return 2;
             }
         }
+        ReportRequests();
         Step(mOptions.mSteps, kActionRunStep);
+        ReportShownOptions();
         if (!mOptions.mPicture.empty() && !WritePicture(mOptions.mPicture))
         {
             fprintf(stderr, "cannot write %s\n", mOptions.mPicture.c_str());
@@ -327,6 +351,27 @@ public:
     }
 
 private:
+    // The begin request and the checkpoint names the script left.
+    void ReportRequests() const
+    {
+        printf("begin %d %s resetapp %d clear %d resetvideo %d\n", static_cast<int>(mWorld.mBeginRequest),
+               mWorld.mNextMapName.c_str(), mWorld.mResetAppOnBegin ? 1 : 0, mWorld.mClearOnBegin ? 1 : 0,
+               mWorld.mResetMoviesOnBegin ? 1 : 0);
+        printf("save name %s dev %s nextmapsave %d\n", ProgressManager::sSaveName.c_str(),
+               ProgressManager::sDevSaveName.c_str(), ProgressManager::sSaveOnNextMapBegin ? 1 : 0);
+        fflush(stdout);
+    }
+
+    void ReportShownOptions() const
+    {
+        for (const std::string& name : mOptions.mShownOptions)
+        {
+            const ConfigOption* option = ConfigOptions::FindOption(name);
+            printf("option %s %s\n", name.c_str(), option != nullptr ? ConfigOptions::PlainText(*option).c_str() : "-");
+        }
+        fflush(stdout);
+    }
+
     bool RunMarker(const std::string& marker)
     {
         const std::vector<std::string> words = CallWords(marker);

@@ -4,7 +4,10 @@
 // waiting up to 80 ms for the renderer to let go of the old map) and otherwise steps the world
 // once per update while a map runs (the world's frame count is at least 1) and no map load is in
 // progress; the drawing comes with the screens. Main thread only.
+#include "Code/Debug/LeastForm.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
+
+#include <string>
 
 namespace vel
 {
@@ -17,6 +20,16 @@ public:
     GameplayScreen() : GameScreen(kType) {}
     const char* GetName() const override { return "GameplayScreen"; }
     void Update(float dt) override;
+
+    // Marks a restore of the save at `savePath` pending, keeping the path that was pending before;
+    // the screen restores the save at its next update (the restore comes with the saves).
+    static void RequestRestore(const std::string& savePath);
+
+    static bool sRestorePending;
+    static std::string sRestorePath;
+    static std::string sPreviousRestorePath;
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
+    static LeastFormCallRecorder sCallRecorder;
 };
 
 }  // namespace vel

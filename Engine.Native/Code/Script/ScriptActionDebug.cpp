@@ -1,0 +1,107 @@
+// Script actions that print debug text, write a text file beside the save data and raise script
+// assertions. Texts from scripts are printed, logged and asserted as they are, never as formats.
+#include "Code/Script/ScriptAction.h"
+
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugPrint.h"
+#include "Code/Platform/PlatformFile.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Code/Players/ProfileManager.h"
+#include "Code/Script/LuaTableExtentions.h"
+#include "Platform/Os/FileSystem.h"
+#include "Platform/Os/Log.h"
+
+#include <cstdio>
+#include <string>
+
+namespace vel
+{
+
+namespace
+{
+
+constexpr uint32_t kDebugPrintCategoryScript = 4;
+
+std::string GetPlainText(const ScriptActionArgs& args, const char* key)
+{
+    const char* text = args.IsValid() ? LuaTableExtentions::GetString(args.mTable, key, "") : "";
+    return text != nullptr ? text : "";
+}
+
+// Replaces the file with the text: written beside it, put on disk, then renamed over it, so a
+// crash leaves the old contents or the new ones.
+void WriteDumpFile(const std::string& systemPath, const std::string& text)
+{
+    const std::string temporary = systemPath + ".partial";
+    FileStream stream;
+    if (!stream.OpenPath(temporary, kFileWrite | kFileBinary))
+        return;
+    const bool written = stream.Write(text.data(), text.size()) == text.size() && stream.Sync();
+    stream.Close();
+    if (!written || std::rename(temporary.c_str(), systemPath.c_str()) != 0)
+        std::remove(temporary.c_str());
+}
+
+}  // namespace
+
+void ScriptAction::DebugMessage(ScriptActionArgs& args)
+{
+    if (!ConfigOptions::VerboseScriptLogging)
+        return;
+    const std::string text = GetPlainText(args, "Text");
+    if (text.empty())
+        return;
+    const std::string fileName = args.GetString("FileName", "");
+    std::string location;
+    if (fileName != "chunk")
+    {
+        const size_t slash = fileName.rfind('/');
+        location = slash != std::string::npos ? fileName.substr(slash + 1) : fileName;
+    }
+    const std::string line = args.GetString("LineNum", "");
+    DebugPrintf(kDebugPrintCategoryScript, "%s [%s, Ln %s]", text.c_str(),
+                location.empty() ? "Chunk" : location.c_str(), line.c_str());
+}
+
+void ScriptAction::DebugPrint(ScriptActionArgs& args)
+{
+    const std::string text = GetPlainText(args, "Text");
+    if (text.empty())
+        return;
+    if (args.GetBool("LogOnly", false))
+    {
+        VEL_LOG(kLogInfo, "%s", text.c_str());
+        return;
+    }
+    const std::string file = GetPlainText(args, "File");
+    if (file.empty())
+    {
+        DebugPrintf(kDebugPrintCategoryDefault, "%s", text.c_str());
+        return;
+    }
+    // The file lies beside the save data: a name that could leave that folder is refused.
+    if (!IsSafeSaveFileName(file))
+    {
+        VEL_LOG(kLogError, "DebugPrint refused a file name that leaves the save folder: %s", file.c_str());
+        return;
+    }
+    if (ProfileManager::sCurrentSavePath.empty())
+        return;
+    const std::string folder = PlatformFile::NormalizePath(ProfileManager::sCurrentSavePath);
+    if (folder.empty())
+        return;
+    const std::string path = PlatformFile::JoinPath(folder, file);
+    WriteDumpFile(FileSystem::ResolvePath(kResourceDataDumps, path), text);
+}
+
+void ScriptAction::DebugAssert(ScriptActionArgs& args)
+{
+    LuaAssert(args, args.GetBool("Condition", false), "%s", GetPlainText(args, "Text").c_str());
+}
+
+void ScriptAction::DebugException(ScriptActionArgs& args)
+{
+    LuaAssert(args, args.GetBool("Condition", false), "%s", GetPlainText(args, "Text").c_str());
+}
+
+}  // namespace vel
