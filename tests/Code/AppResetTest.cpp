@@ -106,8 +106,8 @@ TEST_F(AppResetTest, ResetRunsItsStepsInOrderAndKeepsOnlyTheGameplayScreens)
     EXPECT_TRUE(capture.Contains("Loading RoomLogic.lua"));
     ScreenManager* screens = mApp->GetScreenManager();
     ASSERT_EQ(screens->GetScreenCount(), 2u);
-    EXPECT_STREQ(screens->GetScreen(0)->GetName(), "GameplayScreen");
-    EXPECT_STREQ(screens->GetScreen(1)->GetName(), "InGameUI");
+    EXPECT_STREQ(screens->GetScreenAt(0)->GetName(), "GameplayScreen");
+    EXPECT_STREQ(screens->GetScreenAt(1)->GetName(), "InGameUI");
     EXPECT_EQ(ProgressManager::sDebugToolsUsed, 0);
     EXPECT_TRUE(capture.Contains("App.Reset Start"));
     EXPECT_TRUE(capture.Contains("App.Reset Finished"));

@@ -460,7 +460,7 @@ private:
         std::vector<std::string> names;
         const ScreenManager* screens = mApp.GetScreenManager();
         for (size_t i = 0; screens != nullptr && i < screens->GetScreenCount(); ++i)
-            names.emplace_back(screens->GetScreen(i)->GetName());
+            names.emplace_back(screens->GetScreenAt(i)->GetName());
         return names;
     }
 

@@ -3,6 +3,7 @@
 // application started as the program starts it, the launch screen's game data read on the loading
 // threads, the gameplay layer made, and a map begun through the world's begin request. Header only:
 // tools/Common holds no program of its own.
+#include "../Common/WorldFrame.h"
 #include "Code/App.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/GameAssetManager.h"
@@ -47,39 +48,6 @@ inline void MountSampleContent(const std::string& content, const std::string& do
         models = buildContent / "GR2";
     FileSystem::SetResourceDirectory(kResourceModels, models.string());
     FileSystem::SetResourceDirectory(kResourceOptimisedModels, (models / "_Optimized").string());
-}
-
-// Draws the world on the five targets of the application's render-target manager and puts the
-// target the draw answered onto the swap chain as the gameplay screen will, one texel per pixel;
-// the target drawn, or null. The frame's recording stays open.
-inline RenderTarget2D* DrawSampleWorld(App& app, World& world, const Rectangle& viewport)
-{
-    RenderTargetManager& targets = app.mRenderTargetManager;
-    DrawManager::SetViewport(viewport);
-    RenderTarget2D* result = world.Draw(targets.GetRenderTarget(RenderTargetType::BACKBUFFER),
-                                        targets.GetRenderTarget(RenderTargetType::FULLSCREEN_TARGET1),
-                                        targets.GetRenderTarget(RenderTargetType::FULLSCREEN_TARGET2),
-                                        targets.GetRenderTarget(RenderTargetType::FULLSCREEN_TARGET4),
-                                        targets.GetRenderTarget(RenderTargetType::FULLSCREEN_DEPTH));
-    DrawManager::End();
-    DrawManager::SetRenderTarget(nullptr, nullptr, nullptr);
-    DrawManager::SetViewport(viewport);
-    const Matrix4 view = Matrix4::Identity();
-    DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Blit2D), ForgeCommonBlendState::Opaque,
-                       ForgeCommonDepthState::None, 0, nullptr, &view);
-    if (result != nullptr)
-        DrawManager::Draw2D(result, viewport, Color(0xFFFFFFFFu), Rectangle(0, 0, -1, -1));
-    DrawManager::End();
-    return result;
-}
-
-// Ends the frame's recording and replays it on the renderer, on this thread.
-inline void FinishSampleFrame()
-{
-    DrawManager::EndFrameRecording();
-    RenderCommands::FinishWrite();
-    DrawManager::Finish();
-    RenderCommands::FinishRead(false);
 }
 
 // Starts the application on an open renderer and makes the gameplay layer once the game data is

@@ -3,7 +3,7 @@
 //
 //   WorldSample CONTENT MAP OUT.png [--size WxH] [--frames N] [--option NAME=VALUE]...
 //               [--grading NAME] [--bloom NAME] [--probe X,Y]... [--probe-thing NAME]...
-//               [--probe-backdrop] [--probe-overlap A B]...
+//               [--probe-backdrop] [--probe-overlap A B]... [--zones]
 //
 // On a swap chain of --size (default 320x180, SDL's offscreen driver) the application starts with
 // CONTENT as its content folder (game data, the "Base" package, maps), MAP is loaded through the
@@ -22,16 +22,21 @@
 //                                      of the thing's rectangle, --probe-backdrop at the first pixel
 //                                      (row by row) no thing covers, --probe-overlap at the centre
 //                                      of the overlap of two things
+//   zone <name>                        with --zones: each profiler zone the last frame's world
+//                                      draw opened on the main thread, in order, indented by two
+//                                      spaces for each zone it lies inside
 // A probe that finds no pixel prints "pixel none <what>". Reports print as "ASSERT <message>". Bad
 // arguments exit with status 2; a renderer that does not start, a map that does not load or a
 // picture that cannot be written, with status 1.
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/SampleGame.h"
+#include "../Common/WorldFrame.h"
 #include "Code/App.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptionText.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ProfileZone.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Rectangle.h"
@@ -55,8 +60,6 @@
 #include "Platform/Os/Memory.h"
 #include "Platform/Os/ProgramPath.h"
 
-#include <stb/stb_image_write.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -65,6 +68,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -93,7 +97,31 @@ struct WorldSampleOptions
     std::vector<std::string> mThingProbes;
     std::vector<std::pair<std::string, std::string>> mOverlapProbes;
     bool mBackdropProbe = false;
+    bool mZones = false;
 };
+
+// The zones of the main thread while a capture runs: each as it begins, at its depth.
+struct WorldSampleZoneCapture
+{
+    std::thread::id mThread;
+    int32_t mDepth = 0;
+    std::vector<std::string> mLines;
+};
+WorldSampleZoneCapture sZoneCapture;
+
+void BeginCapturedZone(const char* name)
+{
+    if (std::this_thread::get_id() != sZoneCapture.mThread)
+        return;
+    sZoneCapture.mLines.push_back(std::string(static_cast<size_t>(sZoneCapture.mDepth) * 2, ' ') + name);
+    ++sZoneCapture.mDepth;
+}
+
+void EndCapturedZone(const char*)
+{
+    if (std::this_thread::get_id() == sZoneCapture.mThread && sZoneCapture.mDepth > 0)
+        --sZoneCapture.mDepth;
+}
 
 bool PrintWorldSampleReport(const char* expression, const char* message, const char*, uint32_t, const char*)
 {
@@ -105,7 +133,7 @@ int WorldSampleUsage()
 {
     fprintf(stderr, "usage: WorldSample CONTENT MAP OUT.png [--size WxH] [--frames N] [--option NAME=VALUE]...\n"
                     "                   [--grading NAME] [--bloom NAME] [--probe X,Y]... [--probe-thing NAME]...\n"
-                    "                   [--probe-backdrop] [--probe-overlap A B]...\n");
+                    "                   [--probe-backdrop] [--probe-overlap A B]... [--zones]\n");
     return 2;
 }
 
@@ -171,6 +199,8 @@ bool ParseWorldSampleOptions(int argc, char** argv, WorldSampleOptions& options)
         }
         else if (argument == "--probe-backdrop")
             options.mBackdropProbe = true;
+        else if (argument == "--zones")
+            options.mZones = true;
         else if (argument.rfind("--", 0) == 0)
             return false;
         else
@@ -249,12 +279,7 @@ public:
         printf("pixel %d %d = %u %u %u %u\n", x, y, pixel[0], pixel[1], pixel[2], pixel[3]);
     }
 
-    bool Write(const std::string& path) const
-    {
-        return !mPixels.empty() && stbi_write_png(path.c_str(), static_cast<int>(mWidth), static_cast<int>(mHeight),
-                                                  kWorldSampleBytesPerPixel, mPixels.data(),
-                                                  static_cast<int>(mWidth * kWorldSampleBytesPerPixel)) != 0;
-    }
+    bool Write(const std::string& path) const { return WriteSampleRgbaPng(path, mPixels, mWidth, mHeight); }
 
     uint32_t GetWidth() const { return mWidth; }
     uint32_t GetHeight() const { return mHeight; }
@@ -357,7 +382,19 @@ int DrawWorldSampleFrames(const WorldSampleOptions& options, App& app, World& wo
         app.mLightSystem.Update(kWorldSampleStep);
         app.mColorGradingComponent.Update();
         app.mBloomComponent->Update(kWorldSampleStep);
+        const bool capture = options.mZones && frame + 1 == options.mFrames;
+        if (capture)
+        {
+            sZoneCapture.mThread = std::this_thread::get_id();
+            sProfileZoneRecorder = &BeginCapturedZone;
+            sProfileZoneEndRecorder = &EndCapturedZone;
+        }
         result = DrawSampleWorld(app, world, viewport);
+        if (capture)
+        {
+            sProfileZoneRecorder = nullptr;
+            sProfileZoneEndRecorder = nullptr;
+        }
         FinishSampleFrame();
     }
     printf("target %s\n", WorldSampleTargetName(targets, result));
@@ -368,6 +405,8 @@ int DrawWorldSampleFrames(const WorldSampleOptions& options, App& app, World& wo
         printf("thing %s %d %d %d %d\n", entry.second.first.c_str(), rect.x, rect.y, rect.width, rect.height);
     }
     PrintModelSheets(world);
+    for (const std::string& line : sZoneCapture.mLines)
+        printf("zone %s\n", line.c_str());
     std::vector<uint8_t> pixels;
     uint32_t width = 0;
     uint32_t height = 0;

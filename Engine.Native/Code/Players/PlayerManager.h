@@ -17,6 +17,7 @@ namespace vel
 {
 
 class Control;
+class GameScreen;
 class InputHandler;
 class PlayerAI;
 class Thing;
@@ -112,6 +113,9 @@ public:
     bool AreInputsConnected() const;
     // The players' input pass, once per update before the screens run.
     void HandleInput(float dt);
+    // The screen's input through the input handler of the player whose index is the mouse
+    // player's; true when the screen consumed it.
+    bool HandleScreenInput(GameScreen* screen, float dt);
     // The players' step of one world step, in player order: a player's unit takes its input while
     // the player may act and the world runs; otherwise it walks on toward a scripted move's goal
     // when a walk is ordered, and loses its input focus.

@@ -1,7 +1,9 @@
 // Stand-ins of the players' input pass, rumble and device tracking until the players are built.
 // Devices are not tracked, so the inputs always count as connected. The input pass only updates
-// the input handler of every player holding a game pad slot (0 to 3); the players do not handle
-// it yet ("PlayerManager HandleInput" without a recorder). A use-target search answers the useable
+// the input handler of every player holding a game pad slot (0 to 3) and runs the debug keys'
+// pass for it (which reaches the live editor); the players do not handle it yet ("PlayerManager
+// HandleInput" without a recorder); a screen's input goes through the input handler of the mouse
+// player, whoever else plays. A use-target search answers the useable
 // thing whose use rectangle holds the point, the one nearest to the point first, whatever the
 // query asks ("FindUseTarget" without a recorder). Using the use target activates its interaction
 // for the player's unit while both live ("Use" through PlayerManager::sCallRecorder). A lock-on
@@ -16,7 +18,9 @@
 // at the new unit ("SetActiveUnit <id>" through PlayerManager::sCallRecorder).
 #include "Code/Players/PlayerManager.h"
 
+#include "Code/Debug/DebugKeys.h"
 #include "Code/GUI/Input/InputHandler.h"
+#include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Interact.h"
@@ -93,8 +97,24 @@ void PlayerManager::HandleInput(float dt)
         if (player == nullptr || player->mController < 0 || player->mController >= kSpareController)
             continue;
         if (InputHandler* input = GetInput(player->mController))
+        {
             input->Update(dt);
+            Debug::HandleInput(*input, dt);
+        }
     }
+}
+
+bool PlayerManager::HandleScreenInput(GameScreen* screen, float dt)
+{
+    bool consumed = false;
+    for (const Player* player : mPlayers)
+    {
+        if (player == nullptr || player->mIndex != InputHandler::MousePlayerIndex || player->mController < 0)
+            continue;
+        if (InputHandler* input = GetInput(player->mController))
+            consumed = screen->HandleInput(input, dt) || consumed;
+    }
+    return consumed;
 }
 
 Thing* Player::FindUseTarget(Thing* unit, Vector2 point, const UseTargetQuery&) const

@@ -53,7 +53,7 @@ std::vector<GameScreen*> CopyScreenStack(const ScreenManager& screens)
     std::vector<GameScreen*> stack;
     stack.reserve(screens.GetScreenCount());
     for (size_t index = 0; index < screens.GetScreenCount(); ++index)
-        stack.push_back(screens.GetScreen(index));
+        stack.push_back(screens.GetScreenAt(index));
     return stack;
 }
 

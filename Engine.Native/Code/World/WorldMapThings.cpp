@@ -61,7 +61,7 @@ void World::CreateMapThings(MapData* mapData)
         if (mGroupManager != nullptr && mapData != nullptr)
             mGroupManager->Load(mapData->mDef.mThingGroups);
         if (UnsafeDebugKeysOn())
-            LiveEditor::CopyMapGroups();
+            LiveEditor::SetThingGroups(mapData != nullptr ? mapData->mDef.mThingGroups : std::vector<MapThingGroup>());
         ScriptManager::OnPreThingCreation(mapData != nullptr ? mapData->mName : std::string());
     }
     {
@@ -92,7 +92,8 @@ void World::CreateMapThingsPass()
             GameDataManager::GetData(GameDataType::Obstacle, def.mName) != nullptr)
         {
             def.mDataType = GameDataType::Obstacle;
-            VEL_REPORT("data", kMapThingsOwner, "Missing data for Unit %s, but found data as Obstacle.  Will be converted on save",
+            VEL_REPORT("data", kMapThingsOwner,
+                       "Missing data for Unit %s, but found data as Obstacle.  Will be converted on save",
                        mapThing->GetDebugString().c_str());
             data = GameDataManager::GetData(def.mDataType, def.mName);
         }
@@ -210,7 +211,8 @@ void World::CreateAttachedObstacles(Obstacle* root, const MapThing* rootMapThing
         MapThing* child = mGroupManager != nullptr ? mGroupManager->FindMapThing(entry.mMapThingId) : nullptr;
         if (child == nullptr)
         {
-            VEL_REPORT("childThing", kMapThingsOwner, "Missing childThing. Root: %d, Child: %d", root->mId, entry.mMapThingId);
+            VEL_REPORT("childThing", kMapThingsOwner, "Missing childThing. Root: %d, Child: %d", root->mId,
+                       entry.mMapThingId);
             continue;
         }
         uint32_t handle = 0;
@@ -233,8 +235,9 @@ void World::ActivateMapThings(const std::vector<std::string>& groupNames, const 
     for (const auto& [id, inactive] : mInactiveMapThings)
     {
         MapThing* mapThing = inactive;
-        const bool named = std::any_of(groupNames.begin(), groupNames.end(),
-                                       [mapThing](const std::string& name) { return mapThing->IsInGroup(name.c_str()); });
+        const bool named = std::any_of(groupNames.begin(), groupNames.end(), [mapThing](const std::string& name) {
+            return mapThing->IsInGroup(name.c_str());
+        });
         if (named || std::find(ids.begin(), ids.end(), id) != ids.end())
         {
             CreateMapThing(mapThing, false, triggerOnSpawn);

@@ -59,6 +59,12 @@ bool Exists(const std::string& systemPath);
 bool IsDirectory(const std::string& systemPath);
 // Creates the folder and its parents; true when it exists afterwards.
 bool CreateDirectories(const std::string& systemPath);
+// Replaces the file's contents so that a crash or power loss leaves the old file or the new one,
+// never a torn one: a temporary file beside it (created exclusively), written and synced, renamed
+// over the target, then the folder synced. On any failure the temporary file is removed, the
+// target is left as it was and the answer is false. The new file gets the old one's permissions
+// (0644 when there was none).
+bool ReplaceFileContents(const std::string& systemPath, const void* data, size_t size);
 }  // namespace FileSystem
 
 class FileStream : public IStream

@@ -19,7 +19,7 @@ public:
 
     GameplayScreen() : GameScreen(kType) {}
     const char* GetName() const override { return "GameplayScreen"; }
-    void Update(float dt) override;
+    void Update(float dt, PlayerManager* players) override;
 
     // Marks a restore of the save at `savePath` pending, keeping the path that was pending before;
     // the screen restores the save at its next update (the restore comes with the saves).
