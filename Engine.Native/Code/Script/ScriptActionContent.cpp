@@ -60,7 +60,8 @@ void ScriptAction::SaveCheckpoint(ScriptActionArgs& args)
     const std::string saveName = args.GetString("SaveName", "");
     if (!IsSafeSaveFileName(devSaveName) || !IsSafeSaveFileName(saveName))
     {
-        VEL_LOG(kLogError, "SaveCheckpoint refused a save name that leaves the save folder: %s", saveName.c_str());
+        VEL_LOG(kLogError, "SaveCheckpoint refused a save name that leaves the save folder: %s",
+                (IsSafeSaveFileName(saveName) ? devSaveName : saveName).c_str());
         return;
     }
     ProgressManager::sDevSaveName = devSaveName;

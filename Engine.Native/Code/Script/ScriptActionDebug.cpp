@@ -11,7 +11,6 @@
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 
-#include <cstdio>
 #include <string>
 
 namespace vel
@@ -26,20 +25,6 @@ std::string GetPlainText(const ScriptActionArgs& args, const char* key)
 {
     const char* text = args.IsValid() ? LuaTableExtentions::GetString(args.mTable, key, "") : "";
     return text != nullptr ? text : "";
-}
-
-// Replaces the file with the text: written beside it, put on disk, then renamed over it, so a
-// crash leaves the old contents or the new ones.
-void WriteDumpFile(const std::string& systemPath, const std::string& text)
-{
-    const std::string temporary = systemPath + ".partial";
-    FileStream stream;
-    if (!stream.OpenPath(temporary, kFileWrite | kFileBinary))
-        return;
-    const bool written = stream.Write(text.data(), text.size()) == text.size() && stream.Sync();
-    stream.Close();
-    if (!written || std::rename(temporary.c_str(), systemPath.c_str()) != 0)
-        std::remove(temporary.c_str());
 }
 
 }  // namespace
@@ -91,7 +76,12 @@ void ScriptAction::DebugPrint(ScriptActionArgs& args)
     if (folder.empty())
         return;
     const std::string path = PlatformFile::JoinPath(folder, file);
-    WriteDumpFile(FileSystem::ResolvePath(kResourceDataDumps, path), text);
+    const std::string systemPath = FileSystem::ResolvePath(kResourceDataDumps, path);
+    const size_t slash = systemPath.rfind('/');
+    if (slash != std::string::npos)
+        FileSystem::CreateDirectories(systemPath.substr(0, slash));
+    if (!FileSystem::ReplaceFileContents(systemPath, text.data(), text.size()))
+        VEL_LOG(kLogError, "DebugPrint could not write %s", systemPath.c_str());
 }
 
 void ScriptAction::DebugAssert(ScriptActionArgs& args)
