@@ -5,7 +5,9 @@
 // tools/Common holds no program of its own.
 #include "../Common/WorldFrame.h"
 #include "Code/App.h"
+#include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/LaunchScreen.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Matrix4.h"
 #include "Code/Helpers/Rectangle.h"
@@ -67,14 +69,21 @@ inline App& StartSampleGame()
 }
 
 // Begins the map as a load request does and steps the screens until its scripts are read and the
-// world has run a frame; false when that does not happen within `maxSteps` steps.
+// world has run a frame; false when that does not happen within `maxSteps` steps. The tool begins
+// the map itself, so the launch screen is sent off first: left on the stack it would count as an
+// open menu over the gameplay layers.
 inline bool BeginSampleMap(App& app, World& world, const std::string& map, float step, int32_t maxSteps)
 {
+    ScreenManager* screens = app.GetScreenManager();
+    for (GameScreen* screen : screens->GetScreens())
+    {
+        if (screen->GetType() == LaunchScreen::kType)
+            screen->ExitScreen();
+    }
     world.mNextMapName = map;
     world.mBeginRequest = BeginRequest::LoadMap;
     world.mClearOnBegin = true;
     world.Begin();
-    ScreenManager* screens = app.GetScreenManager();
     for (int32_t i = 0; i < maxSteps; ++i)
     {
         screens->Update(step);

@@ -21,6 +21,20 @@
 //   option NAME VALUE                    an option set
 //   print records|selection|stacks|pick|option NAME|editing|unsaved|clipboard|camera
 //   shot FILE                            the world drawn once and written as a PNG picture
+//   down KEY / up KEY                    a key held across steps (an SDL scancode name, or ctrl,
+//                                        shift, alt for the left modifier keys)
+//   button down|up left|right|middle     a mouse button, for the next step
+//   wheel up|down                        one notch of the wheel, for the next step
+//   mouse screen X Y                     the cursor to design-space X, Y, for the next step
+//   window NAME ARG...                   a tool window's operation (SetSelectionRgb R G B,
+//                                        SetSelectionColorChannel C A, SetSelectionSkewAngle A,
+//                                        SetSelectionSkewScale A, SetSelectionIntensity A MIN MAX,
+//                                        AdjustSelectionProperty NAME A MIN MAX,
+//                                        SetSelectionPropertyText NAME TEXT, SetSelectionMaterial NAME,
+//                                        SetGroupVisible|SetGroupSelectable|SetGroupFrozen GROUP 0|1,
+//                                        HideAllButGroups GROUP...)
+//   window-release                       the physical-properties window saw the button released
+//   print hover|field ID NAME|note ID|summary
 // Reports print as "ASSERT <message>", debug-print lines as "debug <text>", editor-log lines as
 // "editor <text>". A command line or script it cannot read exits with status 2 naming the line; a map
 // that does not load exits with status 1.
@@ -42,8 +56,11 @@
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/Debug/EditorLog.h"
+#include "Code/Debug/ImGroupEditor.h"
+#include "Code/Debug/ImPhysicalProperties.h"
 #include "Code/Debug/LiveEditor.h"
 #include "Code/GUI/Input/InputHandler.h"
+#include "Code/Helpers/ReflectionHelper.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Things/Thing.h"
 #include "Code/ToolsUI/UndoRedoManager.h"
@@ -60,6 +77,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -76,8 +94,9 @@ using namespace vel;
 
 constexpr float kLiveEditStep = 1.0f / 60.0f;
 constexpr int32_t kLiveEditLoadSteps = 6000;
-constexpr int32_t kLiveEditWidth = 640;
-constexpr int32_t kLiveEditHeight = 360;
+// The window is the size of the 1920 x 1080 design space, so a window pixel is a screen unit.
+constexpr int32_t kLiveEditWidth = 1920;
+constexpr int32_t kLiveEditHeight = 1080;
 
 struct LiveEditArguments
 {
@@ -292,25 +311,79 @@ public:
         MoveMouseToScreen(screen);
     }
 
+    // The cursor to the screen point in one step, then one more step.
     void MoveMouseToScreen(Vector2 screen)
     {
-        // The camera answers in the design resolution; the window is smaller.
-        const Camera& camera = Camera::Instance();
-        const float scaleX = static_cast<float>(kLiveEditWidth) / static_cast<float>(camera.mViewportWidth);
-        const float scaleY = static_cast<float>(kLiveEditHeight) / static_cast<float>(camera.mViewportHeight);
+        MoveMouseOnly(screen);
+        Step(2);
+    }
+
+    // Queues the move for the next step only.
+    void MoveMouseOnly(Vector2 screen)
+    {
         SDL_Event event = {};
         event.type = SDL_MOUSEMOTION;
         event.motion.windowID = SDL_GetWindowID(mWindow);
-        event.motion.x = static_cast<int32_t>(screen.x * scaleX);
-        event.motion.y = static_cast<int32_t>(screen.y * scaleY);
+        event.motion.x = static_cast<int32_t>(std::lround(screen.x));
+        event.motion.y = static_cast<int32_t>(std::lround(screen.y));
+        event.motion.state = mButtons;
         SDL_PushEvent(&event);
-        // Two steps: the move is read, then the cursor's world position follows the camera.
-        Step(2);
-        // The pixel grid is coarser than the design resolution: the cursor lands on the point.
-        if (InputHandler* input = PlayerManager::Instance().GetFirstPlayerInput())
-        {
-            input->mCursor.mPosition = screen;
-        }
+    }
+
+    // A key held across steps: an SDL scancode name, or ctrl, shift, alt for the left modifiers.
+    bool SetKey(const std::string& word, bool down)
+    {
+        std::string name = word;
+        if (word == "ctrl")
+            name = "Left Ctrl";
+        else if (word == "shift")
+            name = "Left Shift";
+        else if (word == "alt")
+            name = "Left Alt";
+        if (SDL_GetScancodeFromName(name.c_str()) == SDL_SCANCODE_UNKNOWN)
+            return false;
+        if (name == "Left Ctrl" || name == "Left Shift" || name == "Left Alt")
+            mModifiers =
+                down ? (mModifiers | ModifierBit(name)) : (mModifiers & static_cast<uint16_t>(~ModifierBit(name)));
+        return PushKey(name, down);
+    }
+
+    bool SetButton(const std::string& name, bool down)
+    {
+        uint8_t button = 0;
+        if (name == "left")
+            button = SDL_BUTTON_LEFT;
+        else if (name == "right")
+            button = SDL_BUTTON_RIGHT;
+        else if (name == "middle")
+            button = SDL_BUTTON_MIDDLE;
+        else
+            return false;
+        mButtons = down ? (mButtons | SDL_BUTTON(button)) : (mButtons & ~SDL_BUTTON(button));
+        SDL_Event event = {};
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.windowID = SDL_GetWindowID(mWindow);
+        event.button.button = button;
+        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
+        return true;
+    }
+
+    bool Wheel(const std::string& direction)
+    {
+        if (direction != "up" && direction != "down")
+            return false;
+        SDL_Event event = {};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.windowID = SDL_GetWindowID(mWindow);
+        event.wheel.y = direction == "up" ? 1 : -1;
+        SDL_PushEvent(&event);
+        return true;
     }
 
 private:
@@ -326,6 +399,7 @@ private:
     App& mApp;
     SDL_Window* mWindow = nullptr;
     uint16_t mModifiers = KMOD_NONE;
+    uint32_t mButtons = 0;
 };
 
 const char* DataTypeName(GameDataType type)
@@ -385,6 +459,147 @@ void PrintStack(const char* name, const std::vector<IUndoRedoRecord*>& stack)
     printf("%s\n", text.c_str());
 }
 
+std::string ValueText(const Value& value)
+{
+    switch (value.GetType())
+    {
+    case TypeId::Bool:
+        return value.ToBool() ? "true" : "false";
+    case TypeId::Int32:
+    case TypeId::Enum8:
+    case TypeId::Enum32:
+        return std::to_string(value.ToInt32());
+    case TypeId::Float:
+    case TypeId::Double:
+        return Fixed(value.ToFloat());
+    default:
+        return value.ToString();
+    }
+}
+
+bool PrintField(const std::string& idText, const std::string& name)
+{
+    int32_t id = 0;
+    Thing* thing = LiveEditor::ParseInt(idText.c_str(), id) ? World::FindThing(id) : nullptr;
+    if (thing == nullptr || thing->GetMapThing() == nullptr)
+        return false;
+    const PropertyInfo info = thing->GetMapThing()->GetFieldByName(name.c_str());
+    if (info.mType == TypeId::None)
+        return false;
+    Value value = ReflectionHelper::GetValue(info);
+    printf("field %d %s %s\n", id, name.c_str(), ValueText(value).c_str());
+    return true;
+}
+
+bool PrintNote(const std::string& idText)
+{
+    int32_t id = 0;
+    if (!LiveEditor::ParseInt(idText.c_str(), id))
+        return false;
+    const auto found = LiveEditor::sLastEditedProperties.find(id);
+    if (found == LiveEditor::sLastEditedProperties.end())
+        printf("note %d -\n", id);
+    else
+        printf("note %d %s %s\n", id, found->second.mName.c_str(), ValueText(found->second.mValue).c_str());
+    return true;
+}
+
+std::string IdsByNameText(const ImGroupEditor::IdsByName& table)
+{
+    std::vector<std::pair<std::string, std::vector<int32_t>>> entries;
+    for (const auto& [name, ids] : table)
+        entries.emplace_back(name.c_str(), ids);
+    if (entries.empty())
+        return "-";
+    std::sort(entries.begin(), entries.end());
+    std::string text;
+    for (const auto& [name, ids] : entries)
+    {
+        if (!text.empty())
+            text += ";";
+        text += name + "=" + JoinList(ids, [](int32_t id) { return std::to_string(id); });
+    }
+    return text;
+}
+
+void PrintSummary()
+{
+    const ImGroupEditor& groups = ImGroupEditor::Get();
+    const PhysicalPropertyValues& values = ImPhysicalProperties::sCurrentValues;
+    printf("summary %d names %s parallax %s color %u %u %u %u intensity %s hsv %s %s %s skew %s %s\n",
+           LiveEditor::sSelectionDataSent, IdsByNameText(groups.mIdsByName).c_str(),
+           IdsByNameText(groups.mParallaxIdsByName).c_str(), values.mColor.Red(), values.mColor.Green(),
+           values.mColor.Blue(), values.mColor.Alpha(), Fixed(values.mIntensity).c_str(), Fixed(values.mHue).c_str(),
+           Fixed(values.mSaturation).c_str(), Fixed(values.mValue).c_str(), Fixed(values.mSkewAngle).c_str(),
+           Fixed(values.mSkewScale).c_str());
+}
+
+bool ParseFloat(const std::string& text, float& value)
+{
+    char* end = nullptr;
+    value = std::strtof(text.c_str(), &end);
+    return end != text.c_str() && *end == '\0';
+}
+
+// The tool windows' operations by name.
+bool RunWindowOperation(const std::vector<std::string>& w, const std::string& rest)
+{
+    const std::string& name = w[1];
+    std::vector<float> numbers;
+    for (size_t i = 2; i < w.size(); ++i)
+    {
+        float number = 0.0f;
+        if (ParseFloat(w[i], number))
+            numbers.push_back(number);
+    }
+    const size_t arguments = w.size() - 2;
+    const bool allNumbers = numbers.size() == arguments;
+    if (name == "SetSelectionRgb" && allNumbers && arguments == 3)
+        LiveEditor::SetSelectionRgb(Color(static_cast<uint8_t>(numbers[0]), static_cast<uint8_t>(numbers[1]),
+                                          static_cast<uint8_t>(numbers[2]), 255));
+    else if (name == "SetSelectionColorChannel" && allNumbers && arguments == 2)
+        LiveEditor::SetSelectionColorChannel(static_cast<int32_t>(numbers[0]), numbers[1]);
+    else if (name == "SetSelectionSkewAngle" && allNumbers && arguments == 1)
+        LiveEditor::SetSelectionSkewAngle(numbers[0]);
+    else if (name == "SetSelectionSkewScale" && allNumbers && arguments == 1)
+        LiveEditor::SetSelectionSkewScale(numbers[0]);
+    else if (name == "SetSelectionIntensity" && allNumbers && arguments == 3)
+        LiveEditor::SetSelectionIntensity(numbers[0], numbers[1], numbers[2]);
+    else if (name == "AdjustSelectionProperty" && arguments == 4 && numbers.size() == 3)
+        LiveEditor::AdjustSelectionProperty(w[2], numbers[0], numbers[1], numbers[2]);
+    else if (name == "SetSelectionPropertyText" && arguments >= 1)
+    {
+        // The text is the rest of the line after the property name.
+        const size_t start = rest.find(w[2], rest.find(name) + name.size()) + w[2].size();
+        const size_t text = rest.find_first_not_of(' ', start);
+        LiveEditor::SetSelectionPropertyText(w[2], text == std::string::npos ? std::string() : rest.substr(text));
+    }
+    else if (name == "SetSelectionMaterial" && arguments == 1)
+        LiveEditor::SetSelectionMaterial(w[2]);
+    else if ((name == "SetGroupVisible" || name == "SetGroupSelectable" || name == "SetGroupFrozen") &&
+             arguments == 2 && (w[3] == "0" || w[3] == "1"))
+    {
+        const HashGuid group = HashGuid::Intern(w[2].c_str());
+        const bool on = w[3] == "1";
+        if (name == "SetGroupVisible")
+            LiveEditor::SetGroupVisible(group, on);
+        else if (name == "SetGroupSelectable")
+            LiveEditor::SetGroupSelectable(group, on);
+        else
+            LiveEditor::SetGroupFrozen(group, on);
+    }
+    else if (name == "HideAllButGroups")
+    {
+        std::vector<HashGuid> groups;
+        for (size_t i = 2; i < w.size(); ++i)
+            groups.push_back(HashGuid::Intern(w[i].c_str()));
+        LiveEditor::HideAllButGroups(groups);
+    }
+    else
+        return false;
+    return true;
+}
+
 bool Print(const ScriptLine& line)
 {
     const std::string& what = line.mWords.size() > 1 ? line.mWords[1] : std::string();
@@ -425,6 +640,14 @@ bool Print(const ScriptLine& line)
         printf("clipboard %s\n", text != nullptr ? text : "");
         SDL_free(text);
     }
+    else if (what == "hover")
+        printf("hover %d\n", LiveEditor::sHoveredId);
+    else if (what == "field" && line.mWords.size() == 4)
+        return PrintField(line.mWords[2], line.mWords[3]);
+    else if (what == "note" && line.mWords.size() == 3)
+        return PrintNote(line.mWords[2]);
+    else if (what == "summary")
+        PrintSummary();
     else if (what == "camera")
     {
         const Camera& camera = Camera::Instance();
@@ -455,6 +678,28 @@ bool RunLine(LiveEditRun& run, const ScriptLine& line)
         int32_t steps = 0;
         return w.size() >= 3 && LiveEditor::ParseInt(w.back().c_str(), steps) && steps > 0 &&
                run.PressKey(w, 1, w.size() - 2, steps);
+    }
+    if ((verb == "down" || verb == "up") && w.size() == 2)
+        return run.SetKey(w[1], verb == "down");
+    if (verb == "button" && w.size() == 3 && (w[1] == "down" || w[1] == "up"))
+        return run.SetButton(w[2], w[1] == "down");
+    if (verb == "wheel" && w.size() == 2)
+        return run.Wheel(w[1]);
+    if (verb == "mouse" && w.size() == 4 && w[1] == "screen")
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        if (!ParseFloat(w[2], x) || !ParseFloat(w[3], y))
+            return false;
+        run.MoveMouseOnly({x, y});
+        return true;
+    }
+    if (verb == "window" && w.size() >= 2)
+        return RunWindowOperation(w, line.mRest);
+    if (verb == "window-release" && w.size() == 1)
+    {
+        LiveEditor::sPropertyEditStarted = false;
+        return true;
     }
     if (verb == "mouse" && w.size() == 3 && w[1] == "on")
     {

@@ -2,8 +2,6 @@
 
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
-#include "Code/Debug/DebugGui.h"
-#include "Code/Debug/DebugKeys.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/Debug/EditorLog.h"
 #include "Code/Debug/LiveEditorQuadTree.h"
@@ -37,14 +35,6 @@ bool IsMapFileWritable(const std::string& path)
 }
 
 }  // namespace
-
-bool HandleInput(InputHandler& input, float frameSeconds)
-{
-    if (!ConfigOptions::EditingMode || DebugGuiWantsInput() || DebugGuiWantsTextInput())
-        return false;
-    UpdateSelectionData(frameSeconds);
-    return Debug::HandleDebugKeys(input, frameSeconds, Debug::sEditorKeyActions, Debug::sEditorMouseActions, true);
-}
 
 void StartLiveEditing()
 {
@@ -136,24 +126,6 @@ void ResetEditorState()
 void MarkUnsavedChanges()
 {
     sUnsavedChanges = true;
-}
-
-void OnWindowActivated(bool leftButtonHeld)
-{
-    sPanAnchor = Vector2();
-    if (!leftButtonHeld)
-        return;
-    Thing* hovered = World::FindThing(sHoveredId);
-    if (hovered != nullptr && !IsSelected(*hovered))
-    {
-        ClearSelection(true);
-        AddToSelection(hovered);
-    }
-}
-
-void OnWindowDeactivated()
-{
-    sPanAnchor = Vector2();
 }
 
 }  // namespace LiveEditor

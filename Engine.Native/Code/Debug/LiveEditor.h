@@ -51,6 +51,12 @@ constexpr float kIsoSlope = 0.5f;
 constexpr float kSelectionDataDelay = 0.06f;
 // Paths the editor builds are refused past this length rather than cut.
 constexpr size_t kMaxPathLength = 512;
+// atan(1/2): the first of the four isometric axis directions.
+constexpr float kIsoDirection = 0.4636476f;
+// The length of the rays that stand in for lines.
+constexpr float kFarDistance = 99999.0f;
+// A scale drag grows the selection by dy / this per frame.
+constexpr float kScaleDragDivisor = 500.0f;
 
 // --- State ---
 // Editing has been started on the current map; while set, the unit script and model budget checks
@@ -124,6 +130,10 @@ inline HashGuid sCopySpawnName;
 inline HashGuid sCopySpawnGroup;
 // Space is held: things drawn only for the extents view are hidden. The editor's input sets it.
 inline bool sHideExtentThings = false;
+// L is held: the selection drawing highlights every visible map thing that has a light.
+inline bool sHighlightLights = false;
+// Selection summaries sent since start-up.
+inline int32_t sSelectionDataSent = 0;
 // Set while live editing of the current map runs; the unit manager's combat unit cap stays quiet.
 inline bool sLiveEditing = false;
 // Sees the calls of the stand-ins (see Debug/LeastForm.h).
@@ -192,6 +202,30 @@ void TeleportSelectionToCursor();
 // The first player's cursor in the world; (0, 0) without a player.
 Vector2 GetMouseWorldPosition();
 
+// --- Input (LiveEditorInput.cpp, LiveEditorSnap.cpp) ---
+// The candidate under the cursor nearest to it on screen; ties keep the earlier one.
+Thing* GetClosestPossibleSelection(InputHandler* input);
+// The lasso's parallelogram along the isometric diagonals; empty while a corner is unset or both
+// are equal.
+std::vector<Vector2> GetLassoPolygon();
+void SelectInLasso(InputHandler& input, const std::vector<Vector2>& polygon);
+void DeselectInLasso(InputHandler& input, const std::vector<Vector2>& polygon);
+void DisarmSpawnAndDeselect();
+void ArmSpawn();
+// The key's state on the system keyboard (letters and the space bar).
+bool IsKeyHeldOnSystem(int32_t virtualKey);
+bool IsFiniteVector2(Vector2 v);
+// Moves an unfrozen thing's record by the offset and applies it.
+void MoveSelectedThing(Vector2 offset, Thing& thing);
+// The move that puts a corner of the anchor's collision polygon onto the nearest corner of a
+// neighbouring thing; (0, 0) for none.
+Vector2 GetVertexSnapOffset(Vector2 cursor, const Thing& anchor);
+// The smallest distance from the point to the thing's collision polygon's edges; the largest float
+// for an empty polygon.
+float DistanceToPolygon(Vector2 point, const Thing& thing);
+// The thing select box of Ctrl+right click, given the things under the cursor.
+void OpenThingSelectBox(const std::vector<Thing*>& candidates);
+
 // --- Picking (LiveEditorPicking.cpp) ---
 std::vector<Vector2> GetSelectionOutline(const Animation& mainDrawable);
 RectangleF GetSelectionOutlineBounds(const Thing& thing);
@@ -204,12 +238,16 @@ std::vector<Thing*> GetPolygonCandidates(const std::vector<Vector2>& polygon);
 float GetThingParallax(const Thing& thing);
 // Visible when the group manager has no record of the name, or its record is visible.
 bool IsDrawGroupVisible(HashGuid group);
+// The pick rule: with DrawExtents on the extents rule, else the normal one.
+bool PassesPickRule(const Thing& thing);
 
 // --- Property edits (LiveEditorProperties.cpp) ---
 void ApplyMapThing(Thing& thing);
 void SetLastEditedProperty(const Thing& thing, const char* name, const Value& value);
 void ReanchorParallax(MapThing& record, float previousAmount);
 void QueueSendSelectionData();
+// Rebuilds the selection summary the tool windows show (LiveEditorSummary.cpp).
+void SendSelectionData();
 // Counts down the selection-summary delay by the frame time.
 void UpdateSelectionData(float frameSeconds);
 std::string FormatColorText(Color color);
@@ -254,6 +292,39 @@ int32_t FindThingGroupIndex(HashGuid name);
 void SetThingGroup(Thing& thing, HashGuid group);
 void AddAttachmentFamilyToDrawSystems(Obstacle& obstacle);
 void SetupMap();
+// Attach-by-click: attaches `thing` to the obstacle `target`, or detaches it when it is the target.
+void AttachToTarget(Thing& target, Thing& thing);
+
+// --- Flags (LiveEditorFlags.cpp) ---
+void VisibleAll();
+void SelectableAll();
+void SelectableNone();
+// Every record selectable exactly when it shares a group with a selected thing.
+void FocusSelectableCurrentGroups();
+void ToggleVisible();
+void ToggleSelectable();
+void ToggleFrozen();
+void ToggleAnimFreeze();
+void HideAllButGroups(const std::vector<HashGuid>& groups);
+// The group and, recursively, its child groups.
+void SetGroupVisible(HashGuid group, bool visible);
+void SetGroupSelectable(HashGuid group, bool selectable);
+void SetGroupFrozen(HashGuid group, bool frozen);
+
+// --- Edits of the tool windows (LiveEditorWindowEdits.cpp) ---
+const char* GetColorChannelName(int32_t channel);
+bool SetMapThingProperty(MapThing& record, const char* name, const Value& value);
+bool SetMapThingPropertyFromText(MapThing& record, const char* name, const char* text);
+void SetSelectionRgb(Color color);
+// Channel 0 alpha, 1 red, 2 green, 3 blue.
+void SetSelectionColorChannel(int32_t channel, float amount);
+void SetSelectionSkewAngle(float amount);
+void SetSelectionSkewScale(float amount);
+void SetSelectionIntensity(float amount, float minimum, float maximum);
+void AdjustSelectionProperty(const std::string& name, float amount, float minimum, float maximum);
+void SetSelectionPropertyText(const std::string& name, const std::string& text);
+void SetSelectionPropertyValue(const std::string& name, const Value& value);
+void SetSelectionMaterial(const std::string& material);
 
 // --- Commands of the table (LiveEditorCommands.cpp) ---
 bool ParseInt(const char* text, int32_t& value);
@@ -279,14 +350,6 @@ void SpawnNewThing();
 void Copy();
 void Cut();
 void Paste();
-void VisibleAll();
-void SelectableAll();
-void SelectableNone();
-void FocusSelectableCurrentGroups();
-void ToggleVisible();
-void ToggleSelectable();
-void ToggleFrozen();
-void ToggleAnimFreeze();
 void ToggleAttachmentMode();
 void DetachSelection();
 void SetTimeLapseCameraSettings();
@@ -295,8 +358,6 @@ void RestoreTimeLapseCameraSettings();
 void InvalidateTextures();
 void SetAttachmentTallness();
 void SetAllAttachmentTallness();
-// Rebuilds the selection summary the tool windows show.
-void SendSelectionData();
 
 }  // namespace LiveEditor
 

@@ -1,7 +1,8 @@
 // Stand-ins of the live editor's parts that come later. The commands of the attachment, spawn,
-// copy, delete, flag, save and time-lapse tools and of the tool windows do nothing but report
-// through LiveEditor::sCallRecorder under their names; so do the selection summary
-// ("SendSelectionData"), the map's group reconciliation ("SetupMap"), the grid drawing ("DrawGrid"),
+// copy, delete, save and time-lapse tools and of the tool windows do nothing but report through
+// LiveEditor::sCallRecorder under their names; so do the thing select box ("OpenThingSelectBox
+// <candidate count>"), attach-by-click ("AttachToTarget"), the map's group reconciliation
+// ("SetupMap"), the grid drawing ("DrawGrid"),
 // the saved state per map ("RestoreStateForMap <map name>") and the leave request ("AttemptLeave"),
 // which runs its action at once. F5 toggles EditingMode: while the world runs it flips the option,
 // prints "ConfigOptions::EditingMode = %s" and starts editing when it is now on.
@@ -10,7 +11,10 @@
 #include "Code/Debug/DebugKeys.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/GUI/Input/KeyCodes.h"
+#include "Code/Things/Thing.h"
 #include "Code/World/World.h"
+
+#include <string>
 
 namespace vel
 {
@@ -96,46 +100,6 @@ void Paste()
     ReportEditorStandIn("Paste");
 }
 
-void VisibleAll()
-{
-    ReportEditorStandIn("VisibleAll");
-}
-
-void SelectableAll()
-{
-    ReportEditorStandIn("SelectableAll");
-}
-
-void SelectableNone()
-{
-    ReportEditorStandIn("SelectableNone");
-}
-
-void FocusSelectableCurrentGroups()
-{
-    ReportEditorStandIn("FocusSelectableCurrentGroups");
-}
-
-void ToggleVisible()
-{
-    ReportEditorStandIn("ToggleVisible");
-}
-
-void ToggleSelectable()
-{
-    ReportEditorStandIn("ToggleSelectable");
-}
-
-void ToggleFrozen()
-{
-    ReportEditorStandIn("ToggleFrozen");
-}
-
-void ToggleAnimFreeze()
-{
-    ReportEditorStandIn("ToggleAnimFreeze");
-}
-
 void ToggleAttachmentMode()
 {
     ReportEditorStandIn("ToggleAttachmentMode");
@@ -196,9 +160,14 @@ void ApplyTemplate()
     ReportEditorStandIn("ApplyTemplate");
 }
 
-void SendSelectionData()
+void OpenThingSelectBox(const std::vector<Thing*>& candidates)
 {
-    ReportEditorStandIn("SendSelectionData");
+    ReportEditorStandIn("OpenThingSelectBox " + std::to_string(candidates.size()));
+}
+
+void AttachToTarget(Thing&, Thing&)
+{
+    ReportEditorStandIn("AttachToTarget");
 }
 
 void SetupMap()

@@ -220,7 +220,7 @@ void ApplyMapThing(Thing& thing)
         const float hue = data != nullptr ? data->mDef.mHue : 0.0f;
         const float saturation = data != nullptr ? data->mDef.mSaturation : 0.0f;
         const float value = data != nullptr ? data->mDef.mValue : 0.0f;
-        body->SetHsv(Vector4(hue + def.mHue, saturation + def.mSaturation, value + def.mValue, 0.0f));
+        body->SetHsv(Vector4{hue + def.mHue, saturation + def.mSaturation, value + def.mValue, 0.0f});
         body->SetAmbient(def.mAmbient < 0.0f && data != nullptr ? data->mDef.mAmbient : def.mAmbient);
         body->SetSkewAngle(static_cast<float>(def.mSkewAngle * kEditorDegreesToRadians));
         body->SetSkewScale(def.mSkewScale);
@@ -364,7 +364,11 @@ void ScaleSelection(float factor, bool recordUndo)
         {
             const float ratio = record.mDef.mScale / before;
             const Vector2 d = HeightAdjustedPivot(record.mDef, record.mDef.mLocation) - centre;
-            record.SetLocation(record.mDef.mLocation + (d * ratio - d));
+            // A drag's first frame scales by 1: a record left where it is is not set again (one at
+            // the origin would report a move to (0, 0)).
+            const Vector2 offset = d * ratio - d;
+            if (offset != Vector2())
+                record.SetLocation(record.mDef.mLocation + offset);
         }
         NoteAndApply(thing, "Scale", Value(record.mDef.mScale));
     });

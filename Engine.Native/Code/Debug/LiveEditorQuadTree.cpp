@@ -36,7 +36,9 @@ bool MainAnimationHasVisualFx(const Thing& thing)
     return data != nullptr && data->mDef.mVisualFx.IsValid();
 }
 
-bool PassesPickRule(const Thing& thing)
+}  // namespace
+
+bool LiveEditor::PassesPickRule(const Thing& thing)
 {
     const ThingData* data = thing.GetData();
     const bool invisible = data != nullptr && data->mDef.mInvisible;
@@ -52,6 +54,9 @@ bool PassesPickRule(const Thing& thing)
     const Obstacle* obstacle = thing.cast<Obstacle>();
     return obstacle != nullptr && (obstacle->StopsUnits() || obstacle->StopsProjectiles());
 }
+
+namespace
+{
 
 // Exists, is live, has a map record and a main drawable.
 Thing* FindPickableThing(int32_t id)
@@ -289,7 +294,7 @@ void QuadTreeNode::QueryCursorAt(InputHandler& input, Vector2 screenPoint, Vecto
     const Camera& camera = Camera::Instance();
     auto test = [&](int32_t id, bool* moved) {
         Thing* thing = FindPickableThing(id);
-        if (thing == nullptr || !PassesPickRule(*thing))
+        if (thing == nullptr || !LiveEditor::PassesPickRule(*thing))
             return;
         const MapThingDef& def = thing->GetMapThing()->mDef;
         if (!def.mVisible || !(def.mSelectable || input.IsAltDown()))
@@ -330,7 +335,7 @@ void QuadTreeNode::QueryPolygon(const std::vector<Vector2>& points, std::vector<
 {
     auto test = [&](int32_t id) {
         Thing* thing = FindPickableThing(id);
-        if (thing == nullptr || !PassesPickRule(*thing))
+        if (thing == nullptr || !LiveEditor::PassesPickRule(*thing))
             return;
         const MapThingDef& def = thing->GetMapThing()->mDef;
         if (!def.mVisible || LiveEditor::IsSelected(*thing) || !def.mSelectable)

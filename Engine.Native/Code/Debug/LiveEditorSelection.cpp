@@ -3,6 +3,8 @@
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ImGroupEditor.h"
+#include "Code/Debug/ImPhysicalProperties.h"
 #include "Code/Debug/LiveEditor.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/Players/PlayerManager.h"
@@ -221,6 +223,8 @@ void ClearSelection(bool recordHistory)
     if (recordHistory && GetSelectionCount() > 0)
         PushSelectionStep(ExistingSelectedIds());
     sSelectedIds.clear();
+    ImPhysicalProperties::ResetRelativeValues();
+    ImGroupEditor::ClearSelectionMarks();
     QueueSendSelectionData();
     sLastEditedProperties.clear();
 }

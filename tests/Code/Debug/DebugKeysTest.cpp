@@ -4,6 +4,7 @@
 #include "Code/AppTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/Debug.h"
+#include "Code/Debug/LiveEditor.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/LuaTable.h"
@@ -51,6 +52,7 @@ protected:
     void TearDown() override
     {
         ClearActions();
+        LiveEditor::INITIALIZED = false;
         test::RestoreEveryOptionDefault();
         ClearPlatformInputState();
         mWorld.reset();
@@ -135,6 +137,8 @@ TEST_F(DebugKeysTest, ExactlyOneActionFiresPerFrameAndGeneralActionsNeverRepeat)
 TEST_F(DebugKeysTest, EditorActionsRepeatAfterTheDelayAndThenAtTheInterval)
 {
     ConfigOptions::EditingMode = true;
+    // The editor's input runs once editing has started on a map.
+    LiveEditor::INITIALIZED = true;
     ConfigOptions::TextInputRepeatDelay = 0.25f;
     ConfigOptions::TextInputRepeatInterval = 0.125f;
     Debug::RegisterDebugKey(DebugKeyModifier::None, KeyC, Record("Editor C"), "Editor C", Source::Code,

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,16 +36,29 @@ protected:
             if (entry.path().filename() != "Maps")
                 fs::create_symlink(entry.path(), content / entry.path().filename());
         }
-        for (const char* file : {"EditorFixture.map_text", "EditorFixture.thing_text"})
+        for (const char* file :
+             {"EditorFixture.map_text", "EditorFixture.thing_text", "EditorInput.map_text", "EditorInput.thing_text"})
             fs::create_symlink(fs::path(test::DataPath("LiveEdit/Maps")) / file, content / "Maps" / file);
     }
 
-    test::ToolRun Run(const std::string& script)
+    test::ToolRun Run(const std::string& script, const std::string& map = "EditorFixture",
+                      const std::vector<std::string>& options = {})
     {
         const std::string path = mDir.File("script.txt");
         std::ofstream(path) << script;
-        return test::RunTool("LiveEdit", {(mRoot / "Content").string(), "EditorFixture", "--script", path},
-                             test::ToolErrors::Discard);
+        std::vector<std::string> arguments = {(mRoot / "Content").string(), map, "--script", path};
+        for (const std::string& option : options)
+        {
+            arguments.push_back("--option");
+            arguments.push_back(option);
+        }
+        return test::RunTool("LiveEdit", arguments, test::ToolErrors::Discard);
+    }
+
+    // The input map, editing from the start.
+    test::ToolRun RunInput(const std::string& script)
+    {
+        return Run("step 2\n" + script, "EditorInput", {"EditingMode=true"});
     }
 
     static std::string Record(const test::ToolRun& run, int id, size_t skip = 0)
@@ -186,10 +200,179 @@ TEST_F(LiveEditToolTest, AlignmentGroupsGridAndPickingFollowTheCursor)
     EXPECT_EQ(Record(run, 103, 3).find("loc 600.000 100.000"), std::string::npos) << Record(run, 103, 3);
 }
 
+// The parts of a record line that a flag test reads.
+std::string Flags(const std::string& record)
+{
+    const size_t at = record.find(" frozen ");
+    return at == std::string::npos ? record : record.substr(at + 1, record.find(" live ") - at - 1);
+}
+
+TEST_F(LiveEditToolTest, FlagsTakeNoUndoStepAndWalkTheGroupTree)
+{
+    const test::ToolRun run = RunInput("clipboard 102\n"
+                                       "command GoToClipboard\n"
+                                       "command ToggleVisible\n"
+                                       "print records\n"
+                                       "print unsaved\n"
+                                       "command ToggleFrozen\n"
+                                       "print records\n"
+                                       "print unsaved\n"
+                                       "command ToggleFrozen\n"
+                                       "print records\n"
+                                       "print stacks\n"
+                                       "command VisibleAll\n"
+                                       "print records\n"
+                                       "window SetGroupVisible Yard 0\n"
+                                       "print records\n"
+                                       "command SelectableNone\n"
+                                       "command SelectableAll\n"
+                                       "print records\n"
+                                       "clipboard { }\n"
+                                       "command GoToClipboard\n"
+                                       "command FocusSelectableCurrentGroups\n"
+                                       "print records\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_EQ(Flags(Record(run, 102, 0)), "frozen 0 selectable 1 visible 0");
+    EXPECT_EQ(run.Line("unsaved "), "unsaved 0") << "Visible is not saved with the map";
+    EXPECT_EQ(Flags(Record(run, 102, 1)), "frozen 1 selectable 1 visible 0");
+    EXPECT_EQ(run.Line("unsaved ", 1), "unsaved 1");
+    EXPECT_EQ(Flags(Record(run, 102, 2)), "frozen 0 selectable 1 visible 0");
+    EXPECT_EQ(run.Line("undo "), "undo 0");
+    for (int id : {1, 101, 102, 103, 104})
+    {
+        EXPECT_NE(Flags(Record(run, id, 3)).find("visible 1"), std::string::npos) << id << " after VisibleAll";
+        // Yard's children's records are hidden through the child list; the hero stands elsewhere.
+        EXPECT_NE(Flags(Record(run, id, 4)).find(id == 1 ? "visible 1" : "visible 0"), std::string::npos) << id;
+        EXPECT_NE(Flags(Record(run, id, 5)).find("selectable 1"), std::string::npos) << id << " after SelectableAll";
+        EXPECT_NE(Flags(Record(run, id, 6)).find("selectable 0"), std::string::npos) << id << " with nothing selected";
+    }
+}
+
+TEST_F(LiveEditToolTest, ClicksSelectAndARightClickWithoutMovementDeselects)
+{
+    const std::string click = "button down left\nstep 1\nbutton up left\nstep 1\n";
+    const test::ToolRun run = RunInput("mouse on 101\n" + click + "print selection\n" + "down shift\nmouse on 102\n" +
+                                       click + "up shift\nprint selection\n" + "mouse on 101\n" + click +
+                                       "print selection\n" + "button down right\nstep 1\nbutton up right\nstep 1\n" +
+                                       "print selection\nmouse on 103\nprint hover\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_EQ(run.LinesStartingWith("selection "),
+              (std::vector<std::string>{"selection 101", "selection 101,102", "selection 101", "selection -"}));
+    EXPECT_EQ(run.Line("hover "), "hover 103");
+}
+
+TEST_F(LiveEditToolTest, LassosPickTheSelectableInsideAndTheSummaryFollowsOnce)
+{
+    auto lasso = [](const char* key) {
+        return std::string("down ") + key + "\nmouse -300 0\nbutton down left\nstep 1\nmouse 900 0\n" +
+               "button up left\nstep 1\nup " + key + "\n";
+    };
+    const test::ToolRun run = RunInput("print summary\n" + lasso("B") + "print selection\nstep 10\nprint summary\n" +
+                                       lasso("N") + "print selection\n" +
+                                       // Vertex snap: 101 dragged with S towards 102's left edge.
+                                       "clipboard 101\ncommand GoToClipboard\ndown S\nmouse on 101\n"
+                                       "button down left\nstep 1\nmouse 275 20\nbutton up left\nstep 1\nup S\n"
+                                       "print records\nprint stacks\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_EQ(run.Line("selection "), "selection 101,102,103") << "not the unselectable hero and barrel";
+    const std::string before = run.Line("summary ");
+    const std::string after = run.Line("summary ", 1);
+    ASSERT_FALSE(after.empty());
+    const int sent = std::stoi(before.substr(8));
+    EXPECT_EQ(after, "summary " + std::to_string(sent + 1) +
+                         " names Crate=101,102;Pillar=103 parallax - color 255 255 255 255 intensity 1.000 "
+                         "hsv 0.000 0.000 0.000 skew 6.667 1.000");
+    EXPECT_EQ(run.Line("selection ", 1), "selection -");
+    const std::string snapped = Record(run, 101);
+    EXPECT_TRUE(snapped.find("loc 252.000 0.000 ") != std::string::npos ||
+                snapped.find("loc 252.000 48.000 ") != std::string::npos ||
+                snapped.find("loc 252.000 -48.000 ") != std::string::npos)
+        << snapped;
+    EXPECT_EQ(run.Line("undo "), "undo 1 MapThingChanged");
+}
+
+TEST_F(LiveEditToolTest, ScaleAndRotateDragsTakeOneUndoStepEach)
+{
+    const std::string drag = "button down left\nstep 1\nmouse 600 0\nbutton up left\nstep 1\n";
+    const test::ToolRun run = RunInput("clipboard 101 102\ncommand GoToClipboard\n"
+                                       "mouse screen 960 800\nstep 1\ndown ctrl\nbutton down left\nstep 1\n"
+                                       "mouse screen 960 300\nstep 1\nbutton up left\nstep 1\nup ctrl\n"
+                                       "print records\nprint stacks\n"
+                                       "clipboard 103\ncommand GoToClipboard\ndown ctrl\ndown alt\n"
+                                       "option EditorAngleSnapping 10\nmouse 700 100\n" +
+                                       drag + "print records\noption EditorAngleSnapping 0\nmouse 700 100\n" + drag +
+                                       "up alt\nup ctrl\nprint records\nprint stacks\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_NE(Record(run, 101).find("loc 150.000 0.000 angle 0.000 scale 2.000 "), std::string::npos)
+        << Record(run, 101);
+    EXPECT_NE(Record(run, 102).find("loc 350.000 0.000 angle 0.000 scale 2.000 "), std::string::npos)
+        << Record(run, 102);
+    EXPECT_EQ(run.Line("undo "), "undo 1 MapThingChanged") << "one step for the whole drag";
+    EXPECT_NE(Record(run, 103, 1).find(" angle 10.000 "), std::string::npos) << "exactly one snapping step";
+    EXPECT_NE(Record(run, 103, 2).find(" angle 100.000 "), std::string::npos) << "the whole turn without snapping";
+    EXPECT_EQ(run.Line("undo ", 1), "undo 3 MapThingChanged MapThingChanged MapThingChanged");
+}
+
+TEST_F(LiveEditToolTest, WindowEditsParseClampAndTakeOneStepPerDrag)
+{
+    const test::ToolRun run = RunInput("clipboard 103\ncommand GoToClipboard\n"
+                                       "window SetSelectionPropertyText SortIndex 12abc\n"
+                                       "print field 103 SortIndex\n"
+                                       "window SetSelectionPropertyText Collision true\n"
+                                       "print field 103 Collision\n"
+                                       "window SetSelectionPropertyText CreatesShadows True\n"
+                                       "print field 103 CreatesShadows\n"
+                                       "window SetSelectionPropertyText CreatesShadows true\n"
+                                       "print field 103 CreatesShadows\n"
+                                       "print stacks\n"
+                                       "window SetSelectionColorChannel 0 0.5\n"
+                                       "print records\n"
+                                       "window-release\n"
+                                       "option ValueRelativeEditing false\n"
+                                       "window SetSelectionColorChannel 0 0.5\n"
+                                       "print records\n"
+                                       "window-release\n"
+                                       "window SetSelectionSkewScale 5\n"
+                                       "print field 103 SkewScale\n"
+                                       "window SetSelectionSkewScale -1\n"
+                                       "print field 103 SkewScale\n"
+                                       "print stacks\n"
+                                       "window-release\n"
+                                       "window SetSelectionSkewScale 2\n"
+                                       "window-release\n"
+                                       "window SetSelectionSkewScale 3\n"
+                                       "print stacks\n"
+                                       "window-release\n"
+                                       "window SetSelectionIntensity 0.9 0 1\n"
+                                       "option ValueRelativeEditing true\n"
+                                       "window SetSelectionIntensity 0.3 0 1\n"
+                                       "print field 103 Intensity\n"
+                                       "print note 103\n"
+                                       "print note 101\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_EQ(
+        run.LinesStartingWith("field 103 "),
+        (std::vector<std::string>{"field 103 SortIndex 12", "field 103 Collision false", "field 103 CreatesShadows 2",
+                                  "field 103 CreatesShadows 2", "field 103 SkewScale 3.000",
+                                  "field 103 SkewScale 1.000", "field 103 Intensity 1.000"}));
+    EXPECT_EQ(run.Line("undo "), "undo 4 MapThingChanged MapThingChanged MapThingChanged MapThingChanged");
+    EXPECT_NE(Record(run, 103, 0).find("color 255 255 255 255 "), std::string::npos) << "1.5 is clamped to 1";
+    EXPECT_NE(Record(run, 103, 1).find("color 255 255 255 127 "), std::string::npos) << Record(run, 103, 1);
+    // The colour drags took two steps; both skew scales share the third, a release between gives two.
+    const std::string sameDrag = run.Line("undo ", 1);
+    const std::string twoDrags = run.Line("undo ", 2);
+    EXPECT_EQ(std::count(sameDrag.begin(), sameDrag.end(), ' '), 1 + 7);
+    EXPECT_EQ(std::count(twoDrags.begin(), twoDrags.end(), ' '), 1 + 9);
+    EXPECT_EQ(run.Line("note 103 "), "note 103 Intensity 1.200") << "the note is the value before the clamp";
+    EXPECT_EQ(run.Line("note 101 "), "note 101 -");
+}
+
 TEST_F(LiveEditToolTest, BadScriptsAndMapsExitWithTheirStatus)
 {
     EXPECT_EQ(Run("frobnicate\n").mExitCode, 2);
     EXPECT_EQ(Run("command NoSuchCommand\n").mExitCode, 2);
+    EXPECT_EQ(Run("window NoSuchOperation 1\n").mExitCode, 2);
+    EXPECT_EQ(Run("window SetSelectionSkewScale wide\n").mExitCode, 2);
     EXPECT_EQ(
         test::RunTool("LiveEdit", {(mRoot / "Content").string(), "EditorFixture"}, test::ToolErrors::Discard).mExitCode,
         2);
