@@ -781,11 +781,6 @@ int RunActionRun(const ActionRunOptions& options, const std::vector<ActionRunChu
             ApplyActionRunOptions(options);
             ConfigOptions::RequireFocusToUpdate = false;
             GiveFirstPlayerItsUnit(*world);
-            // The tool begins its map itself, as the launch screen's hand-over would: the launch
-            // screen leaves, so the screens take the game for loaded and the world steps.
-            ScreenManager* screens = app->GetScreenManager();
-            if (GameScreen* launch = screens->FindScreenByName("LaunchScreen"))
-                screens->RemoveScreen(launch);
             lua_register(ScriptManager::LuaInterface.GetState(), "print", &PrintFromLua);
             InstallActionRunRecorders();
             ActionRunSession session(options, *app, *world);
