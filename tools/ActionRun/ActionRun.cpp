@@ -1,7 +1,8 @@
 // Starts a content tree as the game does, begins one of its maps with the first player and its
 // unit, and runs a script file in the game's script host, reporting what the script actions did:
 //
-//   ActionRun CONTENT MAP FILE.lua [--option NAME=VALUE]... [--steps N] [--size WxH] [--picture OUT.png]
+//   ActionRun CONTENT MAP FILE.lua [--option NAME=VALUE]... [--show-option NAME]... [--steps N]
+//             [--size WxH] [--picture OUT.png] [--inspect ID] [--dump-obstacles]
 //
 // On a swap chain of --size (default 320x180, SDL's offscreen driver) the application starts with
 // CONTENT as its content folder and MAP is begun through the world's begin request. FILE runs in
@@ -20,7 +21,15 @@
 //   push <screen> / pop <screen>    a screen joined or left the stack
 //   achievement <name>              an achievement the store was told to unlock
 //   presence <key> <value>          a rich-presence value the store was given
+//   print <category> <text>         a debug print
 //   pixel <x> <y> = <r> <g> <b> <a> for "--@ probe", of the last drawn frame
+// Once the file has run, before the further updates:
+//   begin <request> <next map> resetapp <0|1> clear <0|1> resetvideo <0|1>
+//   save name <save name> dev <dev save name> nextmapsave <0|1>
+// At the end: "option <NAME> <value>" for each --show-option (the option's settings text); for
+// --inspect the text of the thing inspector with its id filter set to ID, drawn two frames in a
+// headless 1920 x 1080 ImGui window with the cursor at the screen centre, as "| " lines; for
+// --dump-obstacles the log lines of the obstacle dump of list 0.
 // and for "--@ dump", in this order: the camera, the fade, the speech components (player first),
 // the screens from the top, the committed outlines, the world layer's animation counts by name,
 // each thing's main animation, the animation swaps, bloom, colour grading, the controls a script
@@ -32,13 +41,17 @@
 #include "Code/Audio/AudioManager.h"
 #include "Code/Audio/SpeechComponent.h"
 #include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptionRegistry.h"
 #include "Code/Debug/ConfigOptionText.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugPrint.h"
 #include "Code/GUI/Input/Control.h"
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/Helpers/Rtti.h"
 #include "Code/Players/PlayerManager.h"
+#include "Code/Players/ProgressManager.h"
 #include "Code/Rendering/BloomComponent.h"
 #include "Code/Rendering/ColorGradingComponent.h"
 #include "Code/Rendering/DrawManager.h"
@@ -51,9 +64,11 @@
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Animations/AnimationManager.h"
+#include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/Things/OutlineList.h"
 #include "Code/Things/Systems/ThingSystem.h"
 #include "Code/Things/Thing.h"
+#include "Code/Things/Units/PlayerUnit.h"
 #include "Code/World/Camera.h"
 #include "Code/World/World.h"
 #include "Linux/Code/ContentFolders.h"
@@ -64,11 +79,13 @@
 #include "Platform/Os/ProgramPath.h"
 #include "Platform/Store/StoreClient.h"
 
+#include <imgui.h>
 #include <lua.hpp>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -97,7 +114,11 @@ struct ActionRunOptions
     int32_t mHeight = 180;
     int32_t mSteps = 0;
     std::vector<std::pair<std::string, std::string>> mOptions;
+    std::vector<std::string> mShownOptions;
     std::string mPicture;
+    bool mDumpObstacles = false;
+    int32_t mInspectId = 0;
+    bool mInspect = false;
 };
 
 // One part of the script file and the marker that follows it ("" after the last part).
@@ -110,8 +131,9 @@ struct ActionRunChunk
 
 int ActionRunUsage()
 {
-    fprintf(stderr, "usage: ActionRun CONTENT MAP FILE.lua [--option NAME=VALUE]... [--steps N] [--size WxH]\n"
-                    "                 [--picture OUT.png]\n");
+    fprintf(stderr,
+            "usage: ActionRun CONTENT MAP FILE.lua [--option NAME=VALUE]... [--show-option NAME]...\n"
+            "                 [--steps N] [--size WxH] [--picture OUT.png] [--inspect ID] [--dump-obstacles]\n");
     return 2;
 }
 
@@ -152,6 +174,19 @@ bool ParseActionRunOptions(int argc, char** argv, ActionRunOptions& options)
         }
         else if (argument == "--picture" && hasValue)
             options.mPicture = argv[++i];
+        else if (argument == "--show-option" && hasValue)
+            options.mShownOptions.emplace_back(argv[++i]);
+        else if (argument == "--dump-obstacles")
+            options.mDumpObstacles = true;
+        else if (argument == "--inspect" && hasValue)
+        {
+            char* end = nullptr;
+            const long id = strtol(argv[++i], &end, 10);
+            if (*end != '\0' || id < INT32_MIN || id > INT32_MAX)
+                return false;
+            options.mInspectId = static_cast<int32_t>(id);
+            options.mInspect = true;
+        }
         else if (argument == "--option" && hasValue)
         {
             const std::string pair = argv[++i];
@@ -271,6 +306,11 @@ void InstallActionRunRecorders()
             printf("lightbar %s %s %s\n", words[2].c_str(), words[3].c_str(), words[4].c_str());
         fflush(stdout);
     };
+    sDebugPrintRecorder = [](const std::string& call) {
+        if (call.rfind("DebugPrintf ", 0) == 0)
+            printf("print %s\n", call.substr(12).c_str());
+        fflush(stdout);
+    };
     StoreClient::sCallRecorder = [](const std::string& call) {
         if (call.rfind("SetAchievement ", 0) == 0)
             printf("achievement %s\n", call.substr(15).c_str());
@@ -284,6 +324,7 @@ void RemoveActionRunRecorders()
 {
     PlayerManager::sCallRecorder = nullptr;
     sControllerCallRecorder = nullptr;
+    sDebugPrintRecorder = nullptr;
     StoreClient::sCallRecorder = nullptr;
 }
 
@@ -317,7 +358,13 @@ public:
                 return 2;
             }
         }
+        ReportRequests();
         Step(mOptions.mSteps, kActionRunStep);
+        ReportShownOptions();
+        if (mOptions.mInspect)
+            Inspect();
+        if (mOptions.mDumpObstacles)
+            DumpObstacles();
         if (!mOptions.mPicture.empty() && !WritePicture(mOptions.mPicture))
         {
             fprintf(stderr, "cannot write %s\n", mOptions.mPicture.c_str());
@@ -327,6 +374,89 @@ public:
     }
 
 private:
+    // The begin request and the checkpoint names the script left.
+    void ReportRequests() const
+    {
+        printf("begin %d %s resetapp %d clear %d resetvideo %d\n", static_cast<int>(mWorld.mBeginRequest),
+               mWorld.mNextMapName.c_str(), mWorld.mResetAppOnBegin ? 1 : 0, mWorld.mClearOnBegin ? 1 : 0,
+               mWorld.mResetMoviesOnBegin ? 1 : 0);
+        printf("save name %s dev %s nextmapsave %d\n", ProgressManager::sSaveName.c_str(),
+               ProgressManager::sDevSaveName.c_str(), ProgressManager::sSaveOnNextMapBegin ? 1 : 0);
+        fflush(stdout);
+    }
+
+    static void PrintLogLine(void*, uint32_t level, const char* line, size_t length)
+    {
+        if (level != kLogInfo)
+            return;
+        while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
+            --length;
+        printf("%.*s\n", static_cast<int>(length), line);
+    }
+
+    // The inspector in a headless ImGui context of its own; the text of its second frame, line by
+    // line (the first frame finds the thing, the second shows the id as found).
+    void Inspect() const
+    {
+        ImGuiContext* previous = ImGui::GetCurrentContext();
+        ImGuiContext* context = ImGui::CreateContext();
+        ImGui::SetCurrentContext(context);
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(1920.0f, 1080.0f);
+        io.IniFilename = nullptr;
+        unsigned char* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+        std::string logged;
+        io.ClipboardUserData = &logged;
+        io.SetClipboardTextFn = [](void* user, const char* text) { static_cast<std::string*>(user)->assign(text); };
+
+        ObstacleManager::sThingIdFilter = mOptions.mInspectId;
+        const Camera& camera = Camera::Instance();
+        const Vector2 cursorScreen(static_cast<float>(ConfigOptions::X) / 2.0f,
+                                   static_cast<float>(ConfigOptions::Y) / 2.0f);
+        const Vector2 cursorWorld = camera.ScreenToWorld(cursorScreen);
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            logged.clear();
+            io.DeltaTime = kActionRunStep;
+            ImGui::NewFrame();
+            ImGui::LogToClipboard();
+            ImGui::SetNextWindowSize(ImVec2(960.0f, 1080.0f));
+            ImGui::Begin("Things");
+            ObstacleManager::DrawDebugWindow(Vector2(0.0f, 0.0f), cursorScreen, cursorWorld, camera);
+            ImGui::End();
+            ImGui::LogFinish();
+            ImGui::Render();
+        }
+        std::istringstream lines(logged);
+        for (std::string line; std::getline(lines, line);)
+            printf("| %s\n", line.c_str());
+        fflush(stdout);
+        ImGui::DestroyContext(context);
+        ImGui::SetCurrentContext(previous);
+    }
+
+    void DumpObstacles() const
+    {
+        ObstacleManager* obstacles = ObstacleManager::Instance();
+        const int sink = Log::AddSink(&PrintLogLine, nullptr);
+        ObstacleManager::Dump(obstacles->GetList(ObstacleListKey::All));
+        Log::RemoveSink(sink);
+        fflush(stdout);
+    }
+
+    void ReportShownOptions() const
+    {
+        for (const std::string& name : mOptions.mShownOptions)
+        {
+            const ConfigOption* option = ConfigOptions::FindOption(name);
+            printf("option %s %s\n", name.c_str(), option != nullptr ? ConfigOptions::PlainText(*option).c_str() : "-");
+        }
+        fflush(stdout);
+    }
+
     bool RunMarker(const std::string& marker)
     {
         const std::vector<std::string> words = CallWords(marker);
@@ -570,6 +700,23 @@ private:
     std::string mPreviousLutName;
 };
 
+// The first player plays the map's player unit of the lowest id, as the game's start gives it one.
+void GiveFirstPlayerItsUnit(World& world)
+{
+    Player* player = PlayerManager::Instance().GetPlayer(0);
+    if (player == nullptr || player->mActiveUnit != nullptr)
+        return;
+    PlayerUnit* first = nullptr;
+    for (const auto& [id, thing] : world.mThings)
+    {
+        PlayerUnit* unit = cast<PlayerUnit>(thing);
+        if (unit != nullptr && (first == nullptr || id < first->mId))
+            first = unit;
+    }
+    if (first != nullptr)
+        player->SetActiveUnit(first);
+}
+
 bool ApplyActionRunOptions(const ActionRunOptions& options)
 {
     for (const auto& [name, value] : options.mOptions)
@@ -608,6 +755,8 @@ int RunActionRun(const ActionRunOptions& options, const std::vector<ActionRunChu
     ConfigOptions::X = options.mWidth;
     ConfigOptions::Y = options.mHeight;
     ConfigOptions::FullScreen = false;
+    // A headless run never has the window's focus.
+    ConfigOptions::RequireFocusToUpdate = false;
     ConfigOptions::UseSwapchainBlit = false;
 
     int status = 0;
@@ -632,6 +781,8 @@ int RunActionRun(const ActionRunOptions& options, const std::vector<ActionRunChu
         {
             // The map's start may have put options back to the settings'; the run's own hold.
             ApplyActionRunOptions(options);
+            ConfigOptions::RequireFocusToUpdate = false;
+            GiveFirstPlayerItsUnit(*world);
             lua_register(ScriptManager::LuaInterface.GetState(), "print", &PrintFromLua);
             InstallActionRunRecorders();
             ActionRunSession session(options, *app, *world);

@@ -189,6 +189,9 @@ public:
     void LoadPackage(HashGuid name, int32_t group);
     // Unloads one package and forgets it; an unknown name does nothing.
     void UnloadPackage(HashGuid name);
+    // UnloadPackage once the render thread has replayed every recorded frame (waiting in 1 ms
+    // sleeps), so that no frame still refers to one of the package's textures. Main thread.
+    void SafeUnloadPackage(HashGuid name);
     // Unloads and forgets every package of the group; the others keep their order.
     void UnloadPackageGroup(int32_t group);
     // Drops the slots still waiting for atlas textures that no loaded package delivered.

@@ -4,10 +4,12 @@
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Serialization/ContentReader.h"
 #include "Code/Rendering/ForgeRenderer.h"
+#include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/MemoryStream.h"
+#include "Platform/Os/Thread.h"
 
 #include <lz4.h>
 
@@ -308,6 +310,13 @@ void GameAssetManager::UnloadPackageRecord(Package& package)
     }
     package.mNames.clear();
     package.mState = PackageState::None;
+}
+
+void GameAssetManager::SafeUnloadPackage(HashGuid name)
+{
+    while (!RenderCommands::HasNoPendingFrames())
+        Thread::Sleep(1);
+    UnloadPackage(name);
 }
 
 void GameAssetManager::UnloadPackage(HashGuid name)

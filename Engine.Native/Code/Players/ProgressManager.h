@@ -21,6 +21,12 @@ public:
     static DateTime sLastLoadTime;
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
+    // The save-name suffix of the scripts' checkpoints (the save path is the profile name followed
+    // directly by it), the developer save name the next save consumes, and the one save the next
+    // map start owes.
+    static std::string sSaveName;
+    static std::string sDevSaveName;
+    static bool sSaveOnNextMapBegin;
 
     // Clears the debug-tools-used mark, the developer save name and a pending load for a fresh
     // game.
@@ -31,6 +37,13 @@ public:
     // Writes the checkpoint-validity marker (`name` followed by ".v.sav") holding `valid`; false
     // when nothing was written.
     static bool SaveValidCheckpoint(const std::string& name, bool valid);
+    // Saves progress under `savePath` on the local and remote devices, with `nextMap` as the map
+    // a load starts (empty: the current one); refused while saving is not allowed or the last save
+    // is too recent. 0 not saved, 2 the save data could not be built, 3 sealed and queued.
+    static uint8_t Save(const std::string& savePath, const std::string& nextMap, bool suspendNonPersisted,
+                        bool showSaveSpinner);
+    // The most recent save device holds the save of that name.
+    static bool HasSaveFile(const std::string& name);
 
     // Before a map's scripts need it: loads the pending save's script state into Lua; false when
     // that data is corrupt. Any thread.

@@ -3,7 +3,8 @@
 // buffer is held, so the clean-up frees nothing; no checkpoint marker is written, so the answer is
 // false; nothing is ever pending, so the pre-script load answers true. Each call reports through
 // ProgressManager::sCallRecorder: "ProgressManager Reset", "ProgressManager CleanUp",
-// "SaveValidCheckpoint <name> <true or false>", "PreScriptLoad".
+// "SaveValidCheckpoint <name> <true or false>", "PreScriptLoad". No save is written or found either
+// ("Save <path> <next map>" answering false, "HasSaveFile <name>" answering false).
 #include "Code/Players/ProgressManager.h"
 
 namespace vel
@@ -33,6 +34,20 @@ bool ProgressManager::PreScriptLoad()
 {
     ReportLeastFormCall(sCallRecorder, "The save system", "PreScriptLoad");
     return true;
+}
+
+uint8_t ProgressManager::Save(const std::string& savePath, const std::string& nextMap, bool, bool)
+{
+    std::string call = "Save ";
+    call.append(savePath).append(" ").append(nextMap);
+    ReportLeastFormCall(sCallRecorder, "The save system", call);
+    return false;
+}
+
+bool ProgressManager::HasSaveFile(const std::string& name)
+{
+    ReportLeastFormCall(sCallRecorder, "The save system", "HasSaveFile " + name);
+    return false;
 }
 
 }  // namespace vel

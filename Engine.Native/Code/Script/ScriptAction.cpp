@@ -777,7 +777,7 @@ std::string ScriptAction::RunString(ScriptActionType action, ScriptActionArgs& a
     {
     case ScriptActionType::GetLanguage: result = GetLanguage(args); break;
     case ScriptActionType::GetUsername: result = GetUsername(args); break;
-    case ScriptActionType::GetName: result = GetName(args).c_str(); break;
+    case ScriptActionType::GetName: result = GetThingName(args).c_str(); break;
     case ScriptActionType::GetGroupName: result = TextOrNone(GetGroupName(args)); break;
     case ScriptActionType::GetAnimationName: result = GetAnimationName(args).c_str(); break;
     case ScriptActionType::GetBloomSettingName: result = GetBloomSettingName(args); break;

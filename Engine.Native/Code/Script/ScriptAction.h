@@ -442,10 +442,11 @@ public:
 
     // The action bodies by family, each named after its action and called by its kind's dispatcher
     // with the call's arguments; a few take values the dispatcher reads itself. A number body
-    // answers an id or a count as an integer, anything else as a float; GetName and
-    // GetAnimationName answer a name id, GetGroupName a text that may be null. The speech body
-    // plays one cue and answers its channel id (0 when nothing plays); AdjustScreenEffect moves the
-    // brightness or the radial blur's strength or distance, as `action` says.
+    // answers an id or a count as an integer, anything else as a float; GetThingName (the body of
+    // GetName) and GetAnimationName answer a name id, GetGroupName a text that may be null. The
+    // speech body plays one cue and answers its channel id (0 when nothing plays);
+    // AdjustScreenEffect moves the brightness or the radial blur's strength or distance, as
+    // `action` says.
 
     // Speech and lyrics.
     static void ModifySubtitles(ScriptActionArgs& args);
@@ -792,7 +793,7 @@ public:
     static int32_t GetSpawnedById(ScriptActionArgs& args);
     static std::string GetLanguage(ScriptActionArgs& args);
     static std::string GetUsername(ScriptActionArgs& args);
-    static HashGuid GetName(ScriptActionArgs& args);
+    static HashGuid GetThingName(ScriptActionArgs& args);
     static const char* GetGroupName(ScriptActionArgs& args);
     static HashGuid GetAnimationName(ScriptActionArgs& args);
     static int32_t GetCurrentTargetId(ScriptActionArgs& args);
@@ -827,6 +828,9 @@ bool Contains(const std::vector<int32_t>& values, int32_t value);
 // The thing is shown mirrored left to right: its body is flipped or its main animation faces left.
 // The X offsets the animation actions apply to such a thing are mirrored.
 bool IsThingFlipped(const Thing& thing);
+// A name that can be part of a path in the save folder: no folder separator, "..", ':' or control
+// character, so it cannot lead out of that folder.
+bool IsSafeSaveFileName(const std::string& name);
 // The world layer's animation manager; null before the managers start.
 AnimationManager* GetWorldAnimationManager();
 

@@ -167,10 +167,10 @@ const std::vector<InlineCase> kInlineCases = {
     {ScriptActionType::AdjustFrame, {}},
     {ScriptActionType::AdjustSimulationSpeed, {}},
     {ScriptActionType::DestroyCameraWalls, {}},
-    {ScriptActionType::LoadPackages, {"LoadPackages"}},
-    {ScriptActionType::UnloadPackages, {"UnloadPackages"}},
+    {ScriptActionType::LoadPackages, {}},
+    {ScriptActionType::UnloadPackages, {}},
     {ScriptActionType::LoadVoiceBank, {}},
-    {ScriptActionType::UnloadVoiceBanks, {"UnloadVoiceBanks"}},
+    {ScriptActionType::UnloadVoiceBanks, {}},
     {ScriptActionType::PerfStartCapture, {}},
     {ScriptActionType::PerfStopCapture, {}},
     {ScriptActionType::SetMetering, {}},
@@ -424,6 +424,48 @@ const std::map<ScriptActionType, BuiltCallCase> kPropertyMethodGroupCases = {
     {ScriptActionType::RunInteractMethod, {"result == nil", ""}},
     {ScriptActionType::RunWeaponMethod, {"result == nil", "Unsupported RunWeaponMethod lookups"}},
     {ScriptActionType::RunDebugFunction, {"result == args", "RunDebugFunction has no function name"}},
+    // Playback, saves and content, debug, sound control, maps and identity queries.
+    {ScriptActionType::PlaySound, {"result == 0", "PlaySound requires a Name"}},
+    {ScriptActionType::CreateAnimation, {"result == 0", "CreateAnimation requires a Name"}},
+    {ScriptActionType::GetAmbientLightColor, {"type( result ) == 'table'", ""}},
+    {ScriptActionType::SaveCheckpoint, {"result == args", ""}},
+    {ScriptActionType::ValidateCheckpoint, {"result == args", ""}},
+    {ScriptActionType::LoadCheckpoint, {"result == args", ""}},
+    {ScriptActionType::HasSaveFile, {"result == false", ""}},
+    {ScriptActionType::SaveProfile, {"result == args", ""}},
+    {ScriptActionType::SendSaveFileEmail, {"result == args", ""}},
+    {ScriptActionType::SetConfigOption, {"result == args", ""}},
+    {ScriptActionType::PreLoadBinks, {"result == args", ""}},
+    {ScriptActionType::DebugMessage, {"result == args", ""}},
+    {ScriptActionType::DebugPrint, {"result == args", ""}},
+    {ScriptActionType::DebugAssert, {"result == args", " at ? in "}},
+    {ScriptActionType::DebugException, {"result == args", " at ? in "}},
+    {ScriptActionType::PauseGame, {"result == args", ""}},
+    {ScriptActionType::ResumeGame, {"result == args", ""}},
+    {ScriptActionType::StopSound, {"result == args", ""}},
+    {ScriptActionType::SetVolume, {"result == args", ""}},
+    {ScriptActionType::SetPitch, {"result == args", ""}},
+    {ScriptActionType::SetSoundPosition, {"result == args", ""}},
+    {ScriptActionType::SetSoundSource, {"result == args", ""}},
+    {ScriptActionType::PlaySpeechNow, {"result == 0", ""}},
+    {ScriptActionType::LoadMap, {"result == args", ""}},
+    {ScriptActionType::GetUseTargetId, {"result == -1", ""}},
+    {ScriptActionType::GetScrollOffsetFraction, {"result == 0", ""}},
+    {ScriptActionType::GetCurrentTargetId, {"result == 0", ""}},
+    {ScriptActionType::GetActiveUnitId, {"result == 0", ""}},
+    {ScriptActionType::GetAttachedToId, {"result == 0", ""}},
+    {ScriptActionType::GetSpawnedById, {"result == 0", ""}},
+    {ScriptActionType::GetName, {"type( result ) == 'string'", ""}},
+    {ScriptActionType::GetGroupName, {"result == 'Props'", ""}},
+    {ScriptActionType::GetAnimationName, {"result == ''", ""}},
+    {ScriptActionType::HasEffect, {"result == false", ""}},
+    {ScriptActionType::GetDisplayName, {"result == ''", ""}},
+    {ScriptActionType::HasDisplayName, {"result == false", ""}},
+    {ScriptActionType::GetLanguage, {"type( result ) == 'string'", ""}},
+    {ScriptActionType::GetUsername, {"type( result ) == 'string'", ""}},
+    {ScriptActionType::GetBloomSettingName, {"result == ''", ""}},
+    {ScriptActionType::GetMixingId, {"type( result ) == 'number'", ""}},
+    {ScriptActionType::GetSoundCueValue, {"result == 0", ""}},
 };
 
 const InlineCase* FindInlineCase(ScriptActionType action)
@@ -559,12 +601,14 @@ TEST_F(ScriptActionTest, TheCallLogWritesEachKindsResultText)
          "result == nil",
          {"DebugPrintf 4 GetConfigOptionValue({ Name = NoSuchOption }) [Room.lua, Ln 12]"}},
         {"GetAmbientLightColor( {} )",
-         "result == nil",
-         {"DebugPrintf 4 GetAmbientLightColor({  }) -> null [Room.lua, Ln 12]"}},
+         "type( result ) == 'table'",
+         {"DebugPrintf 4 GetAmbientLightColor({  }) -> { 1 = 0.49803921580315, 2 = 0.49803921580315, 3 = "
+          "0.49803921580315 } [Room.lua, Ln 12]"}},
         {"GetNumConnectedControllers( {} )",
          "result == 0",
          {"DebugPrintf 4 GetNumConnectedControllers({  }) -> 0 [Room.lua, Ln 12]"}},
-        {"DebugMessage( { Text = 'hello' } )", "type( result ) == 'table'", {}},
+        // No call log line of its own: only the message it prints.
+        {"DebugMessage( { Text = 'hello' } )", "type( result ) == 'table'", {"DebugPrintf 4 hello [Chunk, Ln ]"}},
     };
     for (const LogCase& test : cases)
     {
@@ -723,14 +767,25 @@ TEST_F(ScriptActionTest, ModifyTextBoxMayBeDelayedWithoutAnAssertion)
 TEST_F(ScriptActionTest, NoDelayAndDelaysOnOtherKindsRunAtOnce)
 {
     test::AssertRecorder asserts;
-    for (const char* call :
-         {"PauseGame( { Delay = 0 } )", "PauseGame( { Delay = -1 } )", "HasSaveFile( { Delay = 1 } )",
-          "GetScrollOffsetFraction( { Delay = 1 } )", "PlaySound( { Delay = 1 } )"})
+    // A stand-in body shows the no-result call ran; the other kinds answer at once.
+    const struct
+    {
+        const char* mCall;
+        size_t mBodies;
+    } cases[] = {{"AddInputBlock( { Delay = 0 } )", 1},
+                 {"AddInputBlock( { Delay = -1 } )", 1},
+                 {"return HasSaveFile( { Delay = 1 } ) == false", 0},
+                 {"return GetScrollOffsetFraction( { Delay = 1 } ) == 0", 0},
+                 {"return type( GetDisplayName( { Text = 'x', Delay = 1 } ) ) == 'string'", 0}};
+    for (const auto& test : cases)
     {
         Clear();
-        ASSERT_TRUE(mHost.Run(call)) << call;
-        EXPECT_EQ(mBodies.size(), 1u) << call;
-        EXPECT_TRUE(ScriptManager::sIncomingDelayedActions.empty()) << call;
+        if (test.mBodies == 0)
+            EXPECT_TRUE(mHost.Holds(std::string("(function() ") + test.mCall + " end)()")) << test.mCall;
+        else
+            ASSERT_TRUE(mHost.Run(test.mCall)) << test.mCall;
+        EXPECT_EQ(mBodies.size(), test.mBodies) << test.mCall;
+        EXPECT_TRUE(ScriptManager::sIncomingDelayedActions.empty()) << test.mCall;
     }
     EXPECT_EQ(asserts.Count(), 0u);
 }
@@ -739,11 +794,11 @@ TEST_F(ScriptActionTest, ADelayedCallIsLoggedWhenQueuedAndWhenItRuns)
 {
     ConfigOptions::VerboseScriptLogging = true;
     test::AssertRecorder asserts;
-    ASSERT_TRUE(mHost.Run("PauseGame( { Delay = 0.5 } )"));
+    ASSERT_TRUE(mHost.Run("AddInputBlock( { Delay = 0.5 } )"));
     Step(1.0f);
-    EXPECT_EQ(mPrints, (std::vector<std::string>{"DebugPrintf 4 PauseGame({ Delay = 0.5 }) [Room.lua, Ln 12]",
-                                                 "DebugPrintf 4 PauseGame({ Delay = 0.5 }) [Room.lua, Ln 12]"}));
-    EXPECT_EQ(mBodies, std::vector<std::string>{"PauseGame"});
+    EXPECT_EQ(mPrints, (std::vector<std::string>{"DebugPrintf 4 AddInputBlock({ Delay = 0.5 }) [Room.lua, Ln 12]",
+                                                 "DebugPrintf 4 AddInputBlock({ Delay = 0.5 }) [Room.lua, Ln 12]"}));
+    EXPECT_EQ(mBodies, std::vector<std::string>{"AddInputBlock"});
 }
 
 TEST_F(ScriptActionTest, PerThingActionsReachEachTargetWithTheirGuards)
@@ -792,11 +847,10 @@ TEST_F(ScriptActionTest, NameListsReachTheirBodiesInListOrder)
         std::vector<std::string> mBodies;
     } cases[] = {
         {"PlaySpeech( {} )", "result == 0", {}},
-        {"LoadVoiceBank( { Names = { 'B', 'A' } } )",
-         "type( result ) == 'table'",
-         {"LoadVoiceBank B", "LoadVoiceBank A"}},
-        {"LoadPackages( { Names = { 'B', 'A' } } )", "type( result ) == 'table'", {"LoadPackages B A"}},
-        {"UnloadPackages( { Name = 'A' } )", "type( result ) == 'table'", {"UnloadPackages A"}},
+        // The content bodies are built: they reach the asset and audio managers, no stand-in.
+        {"LoadVoiceBank( { Names = { 'B', 'A' } } )", "type( result ) == 'table'", {}},
+        {"LoadPackages( { Names = { 'B', 'A' } } )", "type( result ) == 'table'", {}},
+        {"UnloadPackages( { Name = 'A' } )", "type( result ) == 'table'", {}},
     };
     for (const auto& test : cases)
     {

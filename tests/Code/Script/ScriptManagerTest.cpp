@@ -293,12 +293,12 @@ TEST_F(ScriptHostTest, ADelayedActionRunsInTheFirstStepPastItsDueTimeBeforeUpdat
     mScripts.Write("RoomLogic.lua", std::string(kFixtureRoomLogic) + "function update() AddInputBlock( {} ) end\n");
     ScriptManager::Reset();
     GetWorld().mWorldTime = 10.0f;
-    ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::PauseGame, 10.5f));
+    ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::RemoveInputBlock, 10.5f));
     Step(0.5f);
     EXPECT_EQ(mActions, (std::vector<std::string>{"AddInputBlock"}));
     mActions.clear();
     Step(0.1f);
-    EXPECT_EQ(mActions, (std::vector<std::string>{"PauseGame", "AddInputBlock"}));
+    EXPECT_EQ(mActions, (std::vector<std::string>{"RemoveInputBlock", "AddInputBlock"}));
     mActions.clear();
     Step(0.1f);
     EXPECT_EQ(mActions, (std::vector<std::string>{"AddInputBlock"}));
@@ -309,15 +309,15 @@ TEST_F(ScriptHostTest, AnActionQueuedByADelayedActionWaitsForTheNextStep)
     ScriptManager::Reset();
     ScriptAction::sCallRecorder = [this](const std::string& call) {
         mActions.push_back(call);
-        if (call == "PauseGame")
-            ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::ResumeGame, 0.0f));
+        if (call == "RemoveInputBlock")
+            ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::AddInputBlock, 0.0f));
     };
-    ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::PauseGame, 0.0f));
-    ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::SaveProfile, 5.0f));
+    ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::RemoveInputBlock, 0.0f));
+    ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::DestroyTextBox, 5.0f));
     Step(0.1f);
-    EXPECT_EQ(mActions, (std::vector<std::string>{"PauseGame"}));
+    EXPECT_EQ(mActions, (std::vector<std::string>{"RemoveInputBlock"}));
     Step(0.1f);
-    EXPECT_EQ(mActions, (std::vector<std::string>{"PauseGame", "ResumeGame"}));
+    EXPECT_EQ(mActions, (std::vector<std::string>{"RemoveInputBlock", "AddInputBlock"}));
     EXPECT_EQ(ScriptManager::sDelayedActions.size(), 1u);
 }
 
@@ -770,13 +770,13 @@ TEST_F(ScriptHostTest, ActionCallsHandBackOneResultOfTheirKind)
     EXPECT_TRUE(Holds("return HasGroup( { Id = 1 } ) == false"));
     EXPECT_TRUE(Holds("return GetDisplayName( { Id = 1 } ) == ''"));
     EXPECT_TRUE(Holds("return GetConfigOptionValue( { Name = 'x' } ) == nil"));
-    EXPECT_TRUE(Holds("return GetAmbientLightColor( { Name = 'Group' } ) == nil"));
+    EXPECT_TRUE(Holds("return type( GetAmbientLightColor( { Name = 'Group' } ) ) == 'table'"));
     EXPECT_TRUE(Holds("return select( '#', AddInputBlock( {} ) ) == 1"));
-    EXPECT_EQ(mActions, (std::vector<std::string>{"AddInputBlock", "PlaySound", "GetDisplayName",
-                                                  "GetAmbientLightColor", "AddInputBlock"}));
-    mActions.clear();
+    EXPECT_EQ(mActions, (std::vector<std::string>{"AddInputBlock", "AddInputBlock"}));
     Run("LoadMapInternal( { Name = 'Hall' } )");
-    EXPECT_EQ(mActions, std::vector<std::string>{"LoadMap"});
+    EXPECT_EQ(GetWorld().mNextMapName, "Hall");
+    EXPECT_EQ(GetWorld().mBeginRequest, BeginRequest::LoadMap);
+    GetWorld().mBeginRequest = BeginRequest::NONE;
 }
 
 TEST_F(ScriptHostTest, MisusedActionCallsAreReportedAndGoOn)
@@ -824,9 +824,9 @@ TEST_F(ScriptHostTest, ClosuresRefuseAnUpvalueThatIsNotTheirSlot)
                       "debug.setupvalue( Halt, 1, triggerSlot ) debug.setupvalue( OnUsed, 1, actionSlot ) "
                       "return not pcall( Halt, {} ) and not pcall( OnUsed, {} )"));
     // Another slot of its own table is a slot: the closure then runs that slot's action.
-    EXPECT_TRUE(Holds("local _, slot = debug.getupvalue( ResumeGame, 1 ) debug.setupvalue( PauseGame, 1, slot ) "
-                      "return pcall( PauseGame, {} )"));
-    EXPECT_EQ(mActions, std::vector<std::string>{"ResumeGame"});
+    EXPECT_TRUE(Holds("local _, slot = debug.getupvalue( RemoveInputBlock, 1 ) "
+                      "debug.setupvalue( AddInputBlock, 1, slot ) return pcall( AddInputBlock, {} )"));
+    EXPECT_EQ(mActions, std::vector<std::string>{"RemoveInputBlock"});
 }
 
 TEST_F(ScriptHostTest, TriggerGlobalsRegisterThroughTheHandlerRegistry)

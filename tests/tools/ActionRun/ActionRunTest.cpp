@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,12 +21,21 @@ namespace
 class ActionRunTest : public testing::Test
 {
 protected:
+    static std::filesystem::path DemoContent()
+    {
+        return std::filesystem::path(test::TestProgramFolder()).parent_path() / "Content";
+    }
+
     test::ToolRun Run(const std::string& script, const std::vector<std::string>& extra = {})
+    {
+        return RunOn(DemoContent(), script, extra);
+    }
+
+    test::ToolRun RunOn(const std::filesystem::path& content, const std::string& script,
+                        const std::vector<std::string>& extra = {})
     {
         const std::string file = mFolder.File("calls.lua");
         std::ofstream(file) << script;
-        const std::filesystem::path content =
-            std::filesystem::path(test::TestProgramFolder()).parent_path() / "Content";
         std::vector<std::string> arguments = {content.string(), "Courtyard01", file};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         return test::RunTool("ActionRun", arguments, test::ToolErrors::Discard);
@@ -157,15 +168,102 @@ TEST_F(ActionRunTest, ControllerOutlineBloomControlAndMenuActionsReachTheGame)
     EXPECT_FALSE(run.Line("pop ").empty());
 }
 
-TEST_F(ActionRunTest, AnOpenScreenNamedWithPopExistingToFrontComesToTheTop)
+TEST_F(ActionRunTest, PopExistingToFrontOpensNoSecondCopyOfAnOpenScreen)
 {
     const test::ToolRun run =
-        Run("OpenMenu({ Name = 'GameplayScreen', PopExistingToFront = true })\n"
+        Run("--@ step 1\n"
+            "OpenMenu({ Name = 'InGameUI', PopExistingToFront = true })\n"
             "--@ dump\n"
             "SetMenuOptions({ Name = 'IngameuiScreen', Properties = { Run = 'NoSuchMethod' } })\n");
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
-    EXPECT_EQ(run.Line("screen "), "screen GameplayScreen");
+    EXPECT_EQ(run.LinesStartingWith("screen "), (std::vector<std::string>{"screen InGameUI", "screen GameplayScreen"}));
+    EXPECT_TRUE(run.LinesStartingWith("push ").empty());
     EXPECT_TRUE(run.Has("assert Method Name Not Found: NoSuchMethod")) << run.mOutput;
+}
+
+TEST_F(ActionRunTest, DisplayTextsTakeTheirParametersAndTheIdentityQueriesAnswerForTheCourtyard)
+{
+    // A copy of the demo content whose English texts hold a greeting with placeholders.
+    const std::filesystem::path content = std::filesystem::path(mFolder.File("Content"));
+    std::filesystem::copy(DemoContent(), content, std::filesystem::copy_options::recursive);
+    const std::filesystem::path texts = content / "Game/Text/en/HelpText.en.sjson";
+    std::ifstream in(texts);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const size_t at = text.find("Texts = [");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + 9, "\n        { Id = \"BarGreeting\" DisplayName = \"Hello {0}, meet {1} and {0}\" }");
+    std::ofstream(texts, std::ios::trunc) << text;
+
+    const test::ToolRun run =
+        RunOn(content, "print(GetDisplayName({ Text = 'BarGreeting', Params = { 'Ann', 'Bo' } }))\n"
+                       "print(GetDisplayName({ Text = 'BarGreeting', Params = { 'Ann' } }))\n"
+                       "print(GetDisplayName({ Text = 'BarGreeting', Params = { '{0}{1}', 'Bo' } }))\n"
+                       "print(IdExists({ Id = 0 }), IdExists({ Id = 1 }))\n"
+                       "print(GetGroupName({ Id = 10 }))\n"
+                       "print(GetLanguage({}))\n"
+                       "print(GetActiveUnitId({}))\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_TRUE(run.Has("lua Hello Ann, meet Bo and Ann")) << run.mOutput;
+    EXPECT_TRUE(run.Has("lua Hello Ann, meet {1} and Ann"));
+    // A parameter holding a placeholder goes in once; "{1}" it brought in is still replaced.
+    EXPECT_TRUE(run.Has("lua Hello {0}Bo, meet Bo and {0}Bo"));
+    EXPECT_TRUE(run.Has("lua false\ttrue"));
+    EXPECT_TRUE(run.Has("lua Walls"));
+    EXPECT_TRUE(run.Has("lua en"));
+    EXPECT_TRUE(run.Has("lua 1"));
+}
+
+TEST_F(ActionRunTest, MapSaveAndOptionRequestsAreReportedAsTheScriptLeftThem)
+{
+    const test::ToolRun run = Run("LoadMapInternal({ Names = { 'Courtyard01' } })\n"
+                                  "SaveCheckpoint({ SaveName = '_Temp', StartNextMap = true })\n"
+                                  "SetConfigOption({ Names = { 'NoSuchOption', 'FastForward' }, Value = true })\n"
+                                  "DebugPrint({ Text = 'bar %s %d' })\n"
+                                  "DebugMessage({ Text = 'Hello', FileName = 'Scripts/Room.lua', LineNum = '12' })\n"
+                                  "DebugAssert({ Text = 'bar assert' })\n"
+                                  "DebugAssert({ Text = 'held', Condition = true })\n",
+                                  {"--option", "VerboseScriptLogging=true", "--show-option", "FastForward"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_TRUE(run.Has("begin 2 Courtyard01 resetapp 0 clear 1 resetvideo 0")) << run.mOutput;
+    EXPECT_TRUE(run.Has("save name _Temp dev  nextmapsave 1"));
+    EXPECT_TRUE(run.Has("option FastForward false"));
+    EXPECT_TRUE(run.Has("print 2 bar %s %d"));
+    EXPECT_TRUE(run.Has("print 4 Hello [Room.lua, Ln 12]"));
+    EXPECT_EQ(run.Line("assert bar assert").rfind("assert bar assert at ", 0), 0u) << "with the calling line";
+    EXPECT_TRUE(run.Line("assert held").empty());
+}
+
+TEST_F(ActionRunTest, TheInspectorFindsAThingByIdAndTheDumpCountsTheCourtyardsObstacles)
+{
+    const test::ToolRun run = Run("", {"--inspect", "10", "--dump-obstacles"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_TRUE(run.Has("| Hold ALT to change the cursor position")) << run.mOutput;
+    const std::vector<std::string> inspected = run.LinesStartingWith("| ");
+    const auto shows = [&](const std::string& text) {
+        for (const std::string& line : inspected)
+        {
+            if (line.find(text) != std::string::npos)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(shows("AssetName: CourtyardWall"));
+    EXPECT_TRUE(shows("Groups: Walls"));
+    EXPECT_TRUE(shows("(X: 0, Y: -300, Z: 0)"));
+    EXPECT_EQ(std::count_if(inspected.begin(), inspected.end(),
+                            [](const std::string& line) { return line.find("AssetName: ") != std::string::npos; }),
+              1)
+        << "the id filter lists its one thing";
+    const size_t start = run.IndexOf("==== START DUMP OBSTACLES ====");
+    const size_t end = run.IndexOf("==== END DUMP OBSTACLES ====");
+    ASSERT_LT(start, end) << run.mOutput;
+    for (const char* line : {"Obstacle count: 11", "CourtyardWall: 1", "OverlayMarker: 1", "0: 9", "1: 2"})
+    {
+        const size_t index = run.IndexOf(line);
+        EXPECT_GT(index, start) << line;
+        EXPECT_LT(index, end) << line;
+    }
 }
 
 TEST_F(ActionRunTest, AnUnknownMarkerOrArgumentIsAUsageError)

@@ -37,6 +37,7 @@ namespace vel
 {
 
 class Animation;
+class Camera;
 class EntityManager;
 class MapThing;
 class ObstacleData;
@@ -130,6 +131,24 @@ public:
     // The registered reactions: slots [0, GetMovementReactionCount()) hold this step's handles.
     const std::array<uint32_t, kMaxMovementReactions>& GetMovementReactions() const { return mMovementReactions; }
     uint64_t GetMovementReactionCount() const { return mNumMovementReactions; }
+
+    // The thing inspector, drawn into the current ImGui window each frame the debug display shows
+    // it (or, with UseNewDebugDisplays off, as debug text at `textOrigin`): the things and live
+    // projectiles under or near the locked cursor, or the one thing of sThingIdFilter, with their
+    // identity, place, groups, colours and script source, largest id first. Nothing before the
+    // world's first step. Main thread, inside the debug GUI's frame.
+    static void DrawDebugWindow(Vector2 textOrigin, const Vector2& cursorScreen, const Vector2& cursorWorld,
+                                const Camera& camera);
+    // The inspector's filter state: the id to find (above 0 selects one thing), set in the frame
+    // that found it, and the edit buffer of the filter words.
+    static int32_t sThingIdFilter;
+    static bool sThingIdFound;
+    static char sThingFilterBuffer[256];
+
+    // Logs a summary of the obstacles: their count, the count of each name (largest first) and how
+    // many obstacles have each number of attached obstacles. A handle that no longer resolves is
+    // left out of the per-name and per-child counts. Debug tooling; main thread.
+    static void Dump(std::span<const uint32_t> handles);
 
     const HandleList& GetPendingWakes() const { return mPendingWakes; }
     const HandleList& GetPendingDestroys() const { return mPendingDestroys; }

@@ -3,12 +3,14 @@
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Things/Components/BodyComponent.h"
+#include "Platform/Os/Log.h"
 #include "Support/AssertRecorder.h"
 #include "Support/WorldFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,36 @@ TEST_F(ObstacleManagerTest, AMapsObstaclesKeepTheirIdsAndBlockUnlessAttachedOrWi
     for (int32_t id : {1, 2, 3})
         EXPECT_EQ(mObstacles->GetObstacle(handleOf[id]), nullptr) << id;
     EXPECT_EQ(mObstacles->GetList(ObstacleListKey::All).size(), 3u);
+}
+
+// The dump's lines, as the log receives them.
+struct DumpLog
+{
+    static void Take(void* user, uint32_t, const char* line, size_t length)
+    {
+        static_cast<DumpLog*>(user)->mText.append(line, length);
+    }
+    DumpLog() : mSlot(Log::AddSink(&Take, this)) {}
+    ~DumpLog() { Log::RemoveSink(mSlot); }
+    std::string mText;
+    int mSlot;
+};
+
+TEST_F(ObstacleManagerTest, TheDumpCountsObstaclesByNameAndByAttachedObstacles)
+{
+    {
+        DumpLog empty;
+        ObstacleManager::Dump(std::span<const uint32_t>());
+        EXPECT_EQ(empty.mText, "==== START DUMP OBSTACLES ====\nObstacle count: 0\n=============================\n"
+                               "==== END DUMP OBSTACLES ====\n");
+    }
+    AddObstacleData("Crate", false, false);
+    BuildTree(Spawn("Wall", Vector2(10, 10)), 2);
+    Spawn("Crate", Vector2(300, 300));
+    DumpLog log;
+    ObstacleManager::Dump(mObstacles->GetList(ObstacleListKey::All));
+    EXPECT_EQ(log.mText, "==== START DUMP OBSTACLES ====\nObstacle count: 8\nWall: 7\nCrate: 1\n"
+                         "=============================\n0: 5\n2: 3\n==== END DUMP OBSTACLES ====\n");
 }
 
 TEST_F(ObstacleManagerTest, ClearThenResetRestartsTheHandles)

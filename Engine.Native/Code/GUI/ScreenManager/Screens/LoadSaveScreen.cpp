@@ -20,4 +20,11 @@ void LoadSaveScreen::LoadDevSave(const std::string& fileName)
     });
 }
 
+void LoadSaveScreen::LoadLastManualLoad()
+{
+    const std::string name = ConfigOptions::LastManualLoadName;
+    if (!name.empty())
+        LoadDevSave(name);
+}
+
 }  // namespace vel

@@ -14,6 +14,8 @@ public:
     // DirectLoadSave set to `fileName`, the current profile saved (with the save indicator, on the
     // loading scheduler) and a developer load of the save started.
     static void LoadDevSave(const std::string& fileName);
+    // LoadDevSave of the save named by the option LastManualLoadName; nothing while it is empty.
+    static void LoadLastManualLoad();
 };
 
 }  // namespace vel
