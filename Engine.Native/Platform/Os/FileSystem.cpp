@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <mutex>
 #include <strings.h>
 #include <sys/stat.h>
@@ -231,6 +232,24 @@ bool FileStream::OpenPath(std::string_view systemPath, uint32_t mode)
     if (FileSystem::IsDirectory(path))
         return false;
     mFile = fopen(path.c_str(), ModeString(mode));
+    return mFile != nullptr;
+}
+
+bool FileStream::CreateExclusive(std::string_view systemPath)
+{
+    Close();
+    const std::string path = FileSystem::ToSystemPath(systemPath);
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (descriptor < 0)
+        return false;
+    mFile = fdopen(descriptor, "wb");
+    if (mFile == nullptr)
+    {
+        const int error = errno;
+        close(descriptor);
+        unlink(path.c_str());
+        errno = error;
+    }
     return mFile != nullptr;
 }
 

@@ -73,6 +73,9 @@ public:
 
     bool Open(uint32_t directory, std::string_view path, uint32_t mode);
     bool OpenPath(std::string_view systemPath, uint32_t mode);
+    // Creates the file for binary writing only when no file of that name exists (O_CREAT |
+    // O_EXCL, mode 0644): false with errno EEXIST when one does, so two writers never share it.
+    bool CreateExclusive(std::string_view systemPath);
     void Close();
     bool IsOpen() const { return mFile != nullptr; }
 
