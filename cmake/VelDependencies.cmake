@@ -47,4 +47,6 @@ if(VEL_BUILD_BENCH AND NOT VEL_FUZZ AND NOT VEL_CONCURRENCY_ONLY)
   find_package(meshoptimizer REQUIRED)
   # libspng, the PNG decode peer of the hot-load benchmark.
   pkg_check_modules(SPNG REQUIRED IMPORTED_TARGET spng)
+  # msgpack-c, the serialiser peer of the script-state benchmark.
+  pkg_check_modules(MSGPACK REQUIRED IMPORTED_TARGET msgpack)
 endif()
