@@ -282,9 +282,16 @@ void* LimitedAlloc(void* user, void* block, size_t oldSize, size_t newSize)
     return realloc(block, newSize);
 }
 
-TEST_F(LuabinsTest, TheBufferGrowsByHalvesOnTheStatesAllocatorAndReportsARefusal)
+// The allocator outlives the state, which the fixture closes after the test body.
+class LuabinsAllocatorTest : public LuabinsTest
 {
-    LimitedAllocator allocator;
+protected:
+    LimitedAllocator mAllocator;
+};
+
+TEST_F(LuabinsAllocatorTest, TheBufferGrowsByHalvesOnTheStatesAllocatorAndReportsARefusal)
+{
+    LimitedAllocator& allocator = mAllocator;
     Open(lua_newstate(&LimitedAlloc, &allocator));
     {
         LuabinsSaveBuffer buffer(mState);

@@ -139,9 +139,13 @@ void ExpectEveryCopyWhole(const test::TempDir& root, const std::string& file, si
     FileSystem::SetResourceDirectory(PCSaveDevice::kSaveResourceDirectory, root.Path());
     PCSaveDevice device;
     ASSERT_TRUE(device.Init());
-    for (const std::string& name : root.Names())
+    std::vector<std::string> copies = {file, file + ".bak"};
+    for (int n = 1; n <= PCSaveDevice::kMaxNumberedBackups; ++n)
+        copies.push_back(file + ".bak" + std::to_string(n));
+    // A kill during a write leaves its temporary file behind; the copies themselves stay whole.
+    for (const std::string& name : copies)
     {
-        if (name.rfind(file, 0) != 0)
+        if (!FileSystem::Exists(root.File(name)))
             continue;
         BinaryLoadData load(true);
         EXPECT_EQ(device.Load("Profile2", "", name, [&load](FileStream& stream) { return load.Load(stream); }),
