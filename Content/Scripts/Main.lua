@@ -7,3 +7,23 @@ Main = { Version = 1 }
 function OnHotLoadLua( name )
 	debugprint( "Script reloaded: " .. name )
 end
+
+-- Progress. The engine calls Save just before it writes a save: the whole game state goes into
+-- _saveData. A restored save's bytes come to Load before its map starts.
+function Save()
+	_saveData = luabins.save( GameState )
+end
+
+function Load( data )
+	local ok, state = luabins.load( data )
+	if ok and type( state ) == "table" then
+		GameState = state
+	end
+end
+
+-- Every start of a map counts as one more run through the courtyard and saves a checkpoint.
+OnAnyLoad{ function( triggerArgs )
+	GameState.LocationName = "Courtyard"
+	GameState.CompletedRunsCache = ( GameState.CompletedRunsCache or 0 ) + 1
+	SaveCheckpoint({ })
+end }

@@ -62,7 +62,6 @@ protected:
         auto record = [this](const std::string& call) { mCalls.push_back(call); };
         InGameUI::sCallRecorder = record;
         AudioManager::sCallRecorder = record;
-        ProgressManager::sCallRecorder = record;
         sDebugOverlayCallRecorder = record;
         GUIComponentAnimation::sCallRecorder = record;
     }
@@ -70,7 +69,6 @@ protected:
     {
         InGameUI::sCallRecorder = nullptr;
         AudioManager::sCallRecorder = nullptr;
-        ProgressManager::sCallRecorder = nullptr;
         sDebugOverlayCallRecorder = nullptr;
         GUIComponentAnimation::sCallRecorder = nullptr;
         sLocalSaveDevice = nullptr;
@@ -97,11 +95,12 @@ TEST_F(AppResetTest, ResetRunsItsStepsInOrderAndKeepsOnlyTheGameplayScreens)
 {
     mApp->GetScreenManager()->PushScreen(VEL_NEW(ResetTestMenu));
     ProgressManager::sDebugToolsUsed = 1;
+    ProgressManager::sDevSaveName = "Pending";
     LogCapture capture;
     mApp->Reset(false);
 
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"ResetElementFades", "ProgressManager Reset", "ResetAll",
-                                                "ClearDebugOverlay"}));
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"ResetElementFades", "ResetAll", "ClearDebugOverlay"}));
+    EXPECT_TRUE(ProgressManager::sDevSaveName.empty()) << "the progress manager was reset";
     EXPECT_TRUE(capture.Contains("Loading Main.lua"));
     EXPECT_TRUE(capture.Contains("Loading RoomLogic.lua"));
     ScreenManager* screens = mApp->GetScreenManager();
@@ -177,8 +176,8 @@ TEST_F(AppResetTest, TheSaveIndicatorPlaysTheAnimationOfItsState)
         bool mLoop;
         const char* mCall;
     } kCases[] = {
-        {1, false, "SetAnimation CloudSaveSpinner"},     {1, true, "SetAnimation CloudSaveSpinnerLoop"},
-        {2, false, "SetAnimation CloudSaveSyncSuccess"}, {2, true, "SetAnimation CloudSaveSyncSuccessPersist"},
+        {1, false, "SetAnimation CloudSaveSpinner"},       {1, true, "SetAnimation CloudSaveSpinnerLoop"},
+        {2, false, "SetAnimation CloudSaveSyncSuccess"},   {2, true, "SetAnimation CloudSaveSyncSuccessPersist"},
         {3, false, "SetAnimation CloudSaveSpinnerFailed"}, {3, true, "SetAnimation CloudSaveSpinnerFailedLoop"},
     };
     for (const auto& test : kCases)

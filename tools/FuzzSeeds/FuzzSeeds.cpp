@@ -1,24 +1,25 @@
 // Writes the seed corpora of the fuzz targets from the same fixtures that their tests use:
 //   FuzzSeeds <tests/data/fuzz>
-// creates SaveContainer/, SaveHeaderFormat/, Luabins/, ContentReader/, GameData/, DropZip/, MapData/, ModelFile/,
-// ModelLoad/, Polygon/, AudioBank/, AudioStream/, ControlsFile/, LooseArt/ and P4Output/ below the folder (existing
-// seeds of the same names are replaced; others are left alone). The game-data seeds are the data files of each kind in
-// tests/data/GameData, one per seed and the first two together (the animations' in tests/data/AnimationData); the
-// dropped-zip seeds are small archives written by libzip with fixed entry times, so their bytes do not change between
-// runs; the map-data seeds are the test map of tests/data/MapData: its header, its text thing list, that list in both
-// binary forms, a binary list with more new names than a map may add, and a small map-screen cache. The model-file
-// seeds are the demo models and the test chain (of the figure's animations only the idle and one walk), and small files
-// of the cases the model loading code treats apart: a bone name used twice, 91 bone bindings, 4 vertex components, a
-// texture coordinate of 1.01, textures without alpha, with two images or with blocks, a foreign track group and none.
-// The model-load seeds are a road byte followed by the demo figure or the fallback model, optimized or source, a bone
-// name used twice and a model with its own animation. The polygon seeds are pairs of shapes apart, touching,
-// overlapping, moving and degenerate, with non-finite and huge coordinates among them. The audio-bank seeds are packed
-// from tests/data/audio/Fixture.sjson: small banks, a short voice bank and a WAV file, whole, cut in half and doubled,
-// and banks edited behind re-computed checksums. The audio-stream seeds are its Vorbis-coded bank and voice bank,
-// whole, cut and damaged inside a coded stream, and a short WAV file. The controls-file seeds are the files
-// ControlsDump --save writes (one control, and the controls the key-mapping screen lists) and the edge cases the
-// controls file's tests read: a pad word for a control without a pad default, an unknown middle record, the older form
-// without the magic, a cut file, a huge count, an unknown pad bit with the flag set and a record of another version.
+// creates SaveContainer/, SaveHeaderFormat/, Luabins/, ProgressLoad/, ContentReader/, GameData/, DropZip/, MapData/,
+// ModelFile/, ModelLoad/, Polygon/, AudioBank/, AudioStream/, ControlsFile/, LooseArt/ and P4Output/ below the folder
+// (existing seeds of the same names are replaced; others are left alone). The game-data seeds are the data files of
+// each kind in tests/data/GameData, one per seed and the first two together (the animations' in
+// tests/data/AnimationData); the dropped-zip seeds are small archives written by libzip with fixed entry times, so
+// their bytes do not change between runs; the map-data seeds are the test map of tests/data/MapData: its header, its
+// text thing list, that list in both binary forms, a binary list with more new names than a map may add, and a small
+// map-screen cache. The model-file seeds are the demo models and the test chain (of the figure's animations only the
+// idle and one walk), and small files of the cases the model loading code treats apart: a bone name used twice, 91 bone
+// bindings, 4 vertex components, a texture coordinate of 1.01, textures without alpha, with two images or with blocks,
+// a foreign track group and none. The model-load seeds are a road byte followed by the demo figure or the fallback
+// model, optimized or source, a bone name used twice and a model with its own animation. The polygon seeds are pairs of
+// shapes apart, touching, overlapping, moving and degenerate, with non-finite and huge coordinates among them. The
+// audio-bank seeds are packed from tests/data/audio/Fixture.sjson: small banks, a short voice bank and a WAV file,
+// whole, cut in half and doubled, and banks edited behind re-computed checksums. The audio-stream seeds are its
+// Vorbis-coded bank and voice bank, whole, cut and damaged inside a coded stream, and a short WAV file. The
+// controls-file seeds are the files ControlsDump --save writes (one control, and the controls the key-mapping screen
+// lists) and the edge cases the controls file's tests read: a pad word for a control without a pad default, an unknown
+// middle record, the older form without the magic, a cut file, a huge count, an unknown pad bit with the flag set and a
+// record of another version.
 #include "../../tests/Code/DataStructures/MapData/ThingBinWriter.h"
 #include "../../tests/Code/Helpers/Serialization/ContentFixtures.h"
 #include "../../tests/Code/Rendering/SpriteFontWriter.h"
@@ -147,6 +148,55 @@ bool WriteSaveHeaderFormatSeeds(const std::string& folder)
            WriteSeed(folder, "huge-tag-count", SaveHeaderPayload(11, 0x7FFFFFFF)) &&
            WriteSeed(folder, "block-past-end", longBlock) &&
            WriteSeed(folder, "marker", Bytes(marker.begin() + 4, marker.end()));
+}
+
+// An LZ4 block of literals only (the last sequence of a block has no match), as the save's
+// script state is compressed.
+Bytes LiteralLz4Block(const std::string& text)
+{
+    Bytes block;
+    const size_t length = text.size();
+    block.push_back(static_cast<uint8_t>(std::min<size_t>(length, 15) << 4));
+    if (length >= 15)
+    {
+        size_t rest = length - 15;
+        for (; rest >= 255; rest -= 255)
+            block.push_back(255);
+        block.push_back(static_cast<uint8_t>(rest));
+    }
+    block.insert(block.end(), text.begin(), text.end());
+    return block;
+}
+
+Bytes WithBlock(Bytes header, const Bytes& block, uint32_t lengthField)
+{
+    // SaveHeaderPayload ends with a 5-byte stand-in block (u32 5 and 5 bytes): replace it.
+    header.resize(header.size() - 9);
+    for (size_t i = 0; i < 4; ++i)
+        header.push_back(static_cast<uint8_t>(lengthField >> (8 * i)));
+    header.insert(header.end(), block.begin(), block.end());
+    return header;
+}
+
+// Save payloads for the progress manager's readers: a fixture save whose block is a luabins tuple
+// of one table, a header ending at the header limit, an empty block, a block length past the end,
+// and the version words 65553 and 16.
+bool WriteProgressLoadSeeds(const std::string& folder)
+{
+    const std::string luabins = std::string("\x01T\0\0\0\0\x01\0\0\0S\x0c\0\0\0LocationNameS\x0b\0\0\0Shrine Hall", 41);
+    const Bytes block = LiteralLz4Block(luabins);
+    const Bytes save = WithBlock(SaveHeaderPayload(11, 4), block, static_cast<uint32_t>(block.size()));
+    Bytes debug = save;
+    debug[2] = 0x01;
+    Bytes older = save;
+    older[0] = 16;
+    return WriteSeed(folder, "fixture-save", save) &&
+           WriteSeed(folder, "header-at-limit",
+                     WithBlock(SaveHeaderPayload(vel::MAX_SAVE_HEADER_SIZE - 8 - 102, 4), block,
+                               static_cast<uint32_t>(block.size()))) &&
+           WriteSeed(folder, "empty-block", WithBlock(SaveHeaderPayload(11, 4), {}, 0)) &&
+           WriteSeed(folder, "block-past-end", WithBlock(SaveHeaderPayload(11, 4), block, 100000)) &&
+           WriteSeed(folder, "version-65553", debug) && WriteSeed(folder, "version-16", older);
 }
 
 // Byte strings of the serialiser: the cases its tests name, a 250-deep table, a 100,000-deep chain,
@@ -931,6 +981,7 @@ int main(int argc, char** argv)
     bool ok = WriteSaveContainerSeeds(vel::FileSystem::JoinPath(root, "SaveContainer")) &&
               WriteSaveHeaderFormatSeeds(vel::FileSystem::JoinPath(root, "SaveHeaderFormat")) &&
               WriteLuabinsSeeds(vel::FileSystem::JoinPath(root, "Luabins")) &&
+              WriteProgressLoadSeeds(vel::FileSystem::JoinPath(root, "ProgressLoad")) &&
               WriteContentReaderSeeds(vel::FileSystem::JoinPath(root, "ContentReader")) &&
               WriteDropZipSeeds(vel::FileSystem::JoinPath(root, "DropZip")) &&
               WriteMapDataSeeds(vel::FileSystem::JoinPath(root, "MapData"),

@@ -23,30 +23,14 @@ std::string JoinPackageNames(const std::vector<std::string>& names)
 
 }  // namespace
 
-void ScriptAction::SaveCheckpoint(ScriptActionArgs&)
-{
-    ReportScriptActionBody("SaveCheckpoint");
-}
-
 void ScriptAction::LoadCheckpoint(ScriptActionArgs&)
 {
     ReportScriptActionBody("LoadCheckpoint");
 }
 
-bool ScriptAction::HasSaveFile(ScriptActionArgs&)
-{
-    ReportScriptActionBody("HasSaveFile");
-    return false;
-}
-
 void ScriptAction::SaveProfile(ScriptActionArgs&)
 {
     ReportScriptActionBody("SaveProfile");
-}
-
-void ScriptAction::ValidateCheckpoint(ScriptActionArgs&)
-{
-    ReportScriptActionBody("ValidateCheckpoint");
 }
 
 void ScriptAction::SetConfigOption(ScriptActionArgs&)

@@ -12,6 +12,8 @@
 #include "Code/Debug/PerfDash.h"
 #include "Code/Debug/Profiler.h"
 #include "Code/Helpers/GameAssetManager.h"
+#include "Code/Players/ProfileManager.h"
+#include "Code/Players/ProgressManager.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
@@ -92,7 +94,8 @@ void World::CreateMapThingsPass()
             GameDataManager::GetData(GameDataType::Obstacle, def.mName) != nullptr)
         {
             def.mDataType = GameDataType::Obstacle;
-            VEL_REPORT("data", kMapThingsOwner, "Missing data for Unit %s, but found data as Obstacle.  Will be converted on save",
+            VEL_REPORT("data", kMapThingsOwner,
+                       "Missing data for Unit %s, but found data as Obstacle.  Will be converted on save",
                        mapThing->GetDebugString().c_str());
             data = GameDataManager::GetData(def.mDataType, def.mName);
         }
@@ -210,7 +213,8 @@ void World::CreateAttachedObstacles(Obstacle* root, const MapThing* rootMapThing
         MapThing* child = mGroupManager != nullptr ? mGroupManager->FindMapThing(entry.mMapThingId) : nullptr;
         if (child == nullptr)
         {
-            VEL_REPORT("childThing", kMapThingsOwner, "Missing childThing. Root: %d, Child: %d", root->mId, entry.mMapThingId);
+            VEL_REPORT("childThing", kMapThingsOwner, "Missing childThing. Root: %d, Child: %d", root->mId,
+                       entry.mMapThingId);
             continue;
         }
         uint32_t handle = 0;
@@ -233,8 +237,9 @@ void World::ActivateMapThings(const std::vector<std::string>& groupNames, const 
     for (const auto& [id, inactive] : mInactiveMapThings)
     {
         MapThing* mapThing = inactive;
-        const bool named = std::any_of(groupNames.begin(), groupNames.end(),
-                                       [mapThing](const std::string& name) { return mapThing->IsInGroup(name.c_str()); });
+        const bool named = std::any_of(groupNames.begin(), groupNames.end(), [mapThing](const std::string& name) {
+            return mapThing->IsInGroup(name.c_str());
+        });
         if (named || std::find(ids.begin(), ids.end(), id) != ids.end())
         {
             CreateMapThing(mapThing, false, triggerOnSpawn);
@@ -268,6 +273,13 @@ void World::StartMap()
     mMap.RefreshAfterLoadTriggers();
     mIsRunning = true;
     mFrameCount = 1;
+    // A save asked for "at the next map start" happens once, with this map as the one to begin.
+    if (ProgressManager::sSaveOnNextMapBegin)
+    {
+        ProgressManager::sSaveOnNextMapBegin = false;
+        ProgressManager::Save(ProfileManager::sCurrentProfileName + ProgressManager::sSaveName, mMap.GetName(), false,
+                              true);
+    }
     if (App::Exists())
         App::Instance()->LockCursorToWindow();
     PerfDash::sMapGroupCount = 0;

@@ -27,9 +27,14 @@ public:
 
     // True when none of the boot jobs is pending.
     bool IsDoneLoading();
+    // Once the boot jobs are done: the boot load's hand-over (LaunchScreenLeastForm.cpp until the
+    // launch screen is built): the gameplay screens, the first map or the restored save, and the
+    // launch screen's exit.
+    void Update(float dt) override;
 
     // Handles of the queued boot jobs on the loading task scheduler.
     std::vector<uint32_t> mPendingJobs;
+    bool mHandedOver = false;
 };
 
 }  // namespace vel
