@@ -8,6 +8,9 @@ function OnHotLoadLua( name )
 	debugprint( "Script reloaded: " .. name )
 end
 
+-- The demo maps' own scripts.
+Import "DemoMaps.lua"
+
 -- Progress. The engine calls Save just before it writes a save: the whole game state goes into
 -- _saveData. A restored save's bytes come to Load before its map starts.
 function Save()

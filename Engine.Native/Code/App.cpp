@@ -93,7 +93,7 @@ App::App()
     int32_t seed = ConfigOptions::DebugRNGSeed != 0 ? ConfigOptions::DebugRNGSeed : static_cast<int32_t>(time(nullptr));
     RandomNumberGenerator::Create(seed);
     mShouldCaptureNextFrameMutex.Init(Mutex::kDefaultSpinCount, "mShouldCaptureNextFrameMutex");
-    mScreenManager = VEL_NEW(ScreenManager, this, nullptr);
+    mScreenManager = VEL_NEW(ScreenManager, this, &mRenderTargetManager);
     HashGuid::InitInternTable();
 }
 

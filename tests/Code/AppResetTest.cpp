@@ -105,8 +105,8 @@ TEST_F(AppResetTest, ResetRunsItsStepsInOrderAndKeepsOnlyTheGameplayScreens)
     EXPECT_TRUE(capture.Contains("Loading RoomLogic.lua"));
     ScreenManager* screens = mApp->GetScreenManager();
     ASSERT_EQ(screens->GetScreenCount(), 2u);
-    EXPECT_STREQ(screens->GetScreen(0)->GetName(), "GameplayScreen");
-    EXPECT_STREQ(screens->GetScreen(1)->GetName(), "InGameUI");
+    EXPECT_STREQ(screens->GetScreenAt(0)->GetName(), "GameplayScreen");
+    EXPECT_STREQ(screens->GetScreenAt(1)->GetName(), "InGameUI");
     EXPECT_EQ(ProgressManager::sDebugToolsUsed, 0);
     EXPECT_TRUE(capture.Contains("App.Reset Start"));
     EXPECT_TRUE(capture.Contains("App.Reset Finished"));
@@ -199,7 +199,7 @@ TEST_F(AppResetTest, TheSaveIndicatorPlaysTheAnimationOfItsState)
 
     mApp->FadeOutCloudSaveSpinner();
     EXPECT_EQ(inGameUI->mSaveAnimation.mTargetOpacity, 0.0f);
-    EXPECT_FLOAT_EQ(inGameUI->mSaveAnimation.mFadeSpeed, 2.0f);
+    EXPECT_FLOAT_EQ(inGameUI->mSaveAnimation.mData.FadeSpeed, 2.0f);
     inGameUI->mSaveText.mOpacity = 0.25f;
     mApp->ResetCloudSaveSpinner();
     EXPECT_EQ(mCalls, std::vector<std::string>{"PlayGraphic"});

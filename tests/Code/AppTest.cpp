@@ -279,9 +279,9 @@ TEST_F(AppTest, GameplayLayerPutsTheGameplayScreenBelowTheInGameUI)
     size_t before = screens->GetScreenCount();
     mApp->CreateGameplayScreen();
     ASSERT_EQ(screens->GetScreenCount(), before + 2);
-    EXPECT_STREQ(screens->GetScreen(0)->GetName(), "GameplayScreen");
-    EXPECT_STREQ(screens->GetScreen(screens->GetScreenCount() - 1)->GetName(), "InGameUI");
-    EXPECT_EQ(screens->GetInGameUI(), screens->GetScreen(screens->GetScreenCount() - 1));
+    EXPECT_STREQ(screens->GetScreenAt(0)->GetName(), "GameplayScreen");
+    EXPECT_STREQ(screens->GetScreenAt(screens->GetScreenCount() - 1)->GetName(), "InGameUI");
+    EXPECT_EQ(screens->GetInGameUI(), screens->GetScreenAt(screens->GetScreenCount() - 1));
 
     // 216 plain projectiles fit (slot 0 is never handed out); the next one does not.
     test::AssertRecorder recorder;

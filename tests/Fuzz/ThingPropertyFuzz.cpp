@@ -46,10 +46,14 @@ constexpr size_t kGuardWords = 4;
 // Longer inputs only repeat what shorter ones reach.
 constexpr size_t kMaxWrites = 64;
 
+// A write of "GrannyModel" loads the named model and sets the thing's model instance up on it: a
+// name with no model file is reported by the model loader ("Granny file not found"), and the
+// instance then reports the model it cannot find (Code/Helpers/Granny3D*, GrannyModel*,
+// GrannyAnimationSlot).
 bool AcceptPropertyReports(const char* expression, const char* message, const char* file, uint32_t line, const char*)
 {
     return fuzz::AcceptReportsFrom({"Code/Helpers/ReflectionHelper", "Code/Helpers/Value", "Code/Helpers/HashGuid",
-                                    "Code/DataStructures/", "Code/Things/"},
+                                    "Code/Helpers/Granny", "Code/DataStructures/", "Code/Things/"},
                                    expression, message, file, line);
 }
 

@@ -66,9 +66,10 @@ namespace
 {
 
 // The tools that open the headless renderer, and so the GL driver.
-constexpr const char* kGlDriverTools[] = {"AssetSample",    "DrawSample", "InputProbe",  "ModelAnimSample",
-                                          "ModelLoad",      "ModelPlay",  "MovieSample", "PackageDump",
-                                          "SpriteFontTool", "WorldSample"};
+constexpr const char* kGlDriverTools[] = {
+    "ActionRun",   "AssetSample", "BootRun",         "DialogProbe", "DrawSample",     "InputProbe",
+    "LiveEdit",    "MenuProbe",   "ModelAnimSample", "ModelLoad",   "ModelPlay",      "MovieSample",
+    "PackageDump", "PickerRun",   "ScreenRun",       "ScreenStack", "SpriteFontTool", "WorldSample"};
 
 bool StartsGlDriver(const std::string& name)
 {

@@ -75,20 +75,29 @@ public:
         Resolution::sScaleMatrix = Matrix4::Identity();
         ConfigOptions::UseSwapchainBlit = false;
         TextureHandleManager::Init();
-        RenderCommandCapacities capacities;
-        for (uint32_t& count : capacities.mCommands)
-            count = records;
-        capacities.mOrder = 4 * records;
-        capacities.mRenderParams = 4;
-        capacities.mDrawables = records;
-        capacities.mDrawableExts = 2;
-        capacities.mRenderMeshes = 256;
-        capacities.mStaticMeshes = 1;
-        capacities.mMeshBuildList = records;
+        const RenderCommandCapacities capacities = SmallCapacities(records, 4, 256);
         DrawManager::Init(viewport, viewport, &capacities);
         RenderCommands::CreateSyncObjects();
         return true;
     }
+
+    // A small frame ring: `records` commands of each kind, drawables and meshes to build.
+    static RenderCommandCapacities SmallCapacities(uint32_t records, uint32_t renderParams, uint32_t renderMeshes)
+    {
+        RenderCommandCapacities capacities;
+        for (uint32_t& count : capacities.mCommands)
+            count = records;
+        capacities.mOrder = 4 * records;
+        capacities.mRenderParams = renderParams;
+        capacities.mDrawables = records;
+        capacities.mDrawableExts = 2;
+        capacities.mRenderMeshes = renderMeshes;
+        capacities.mStaticMeshes = 1;
+        capacities.mMeshBuildList = records;
+        return capacities;
+    }
+
+    SDL_Window* GetSdlWindow() const { return mWindow.GetSdlWindow(); }
 
 private:
     AppWindow mWindow;

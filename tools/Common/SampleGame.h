@@ -3,22 +3,52 @@
 // application started as the program starts it, the launch screen's game data read on the loading
 // threads, the gameplay layer made, and a map begun through the world's begin request. Header only:
 // tools/Common holds no program of its own.
+#include "../Common/WorldFrame.h"
 #include "Code/App.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/GameAssetManager.h"
+#include "Code/Helpers/Matrix4.h"
+#include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/WorkerManager.h"
 #include "Code/Platform/PlatformService.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/RenderCommands.h"
+#include "Code/Rendering/RenderTargetManager.h"
+#include "Code/Rendering/ShaderEffect.h"
+#include "Code/Rendering/ShaderEffectType.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/World/World.h"
+#include "Linux/Code/ContentFolders.h"
+#include "Platform/Os/FileSystem.h"
+#include "Platform/Os/ProgramPath.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
 namespace vel
 {
+
+// Mounts `content` as the game's content folder and `documents` as its per-user folder. The model
+// files (the draw manager's fallback model among them) come from the content when it brings its
+// own, else from the build's own content.
+inline void MountSampleContent(const std::string& content, const std::string& documents)
+{
+    ContentMounts mounts;
+    mounts.mContentRoot = content;
+    mounts.mDebugRoot = ProgramPath::GetProgramFolder();
+    mounts.mDocumentsRoot = documents;
+    RegisterResourceDirectories(mounts);
+    const std::filesystem::path buildContent =
+        std::filesystem::path(ProgramPath::GetProgramFolder()).parent_path() / "Content";
+    std::filesystem::path models = std::filesystem::path(content) / "GR2";
+    if (!std::filesystem::is_directory(models))
+        models = buildContent / "GR2";
+    FileSystem::SetResourceDirectory(kResourceModels, models.string());
+    FileSystem::SetResourceDirectory(kResourceOptimisedModels, (models / "_Optimized").string());
+}
 
 // Starts the application on an open renderer and makes the gameplay layer once the game data is
 // read; the map is begun separately.

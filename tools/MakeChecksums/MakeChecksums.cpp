@@ -1,7 +1,8 @@
 // Writes a folder's "checksums.txt": one line per file below the folder (the list itself left
 // out), in the form the start-up's content check reads: the file's XXH64 (seed 0) as 16
 // lower-case hexadecimal digits, two spaces, the path relative to the folder with '/' between
-// folders. Lines are sorted by path so the list only changes when the content does.
+// folders. Lines are sorted by path so the list only changes when the content does. The list is
+// written beside its place and renamed over it, so a reader never sees half a list.
 //
 //   MakeChecksums <folder>
 #include "Code/Platform/ContentChecksums.h"
@@ -13,11 +14,16 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
+#include <unistd.h>
 #include <vector>
 #include <xxhash.h>
 
 namespace
 {
+// The list being written, before it takes its name; never listed itself.
+const std::string kPendingPrefix = std::string(".") + vel::kChecksumFileName + ".";
+
 bool HashFile(const std::filesystem::path& path, uint64_t& hash)
 {
     std::ifstream file(path, std::ios::binary);
@@ -44,7 +50,7 @@ int main(int argc, char** argv)
         if (!it->is_regular_file())
             continue;
         std::string relative = std::filesystem::relative(it->path(), folder).generic_string();
-        if (relative != vel::kChecksumFileName)
+        if (relative != vel::kChecksumFileName && relative.rfind(kPendingPrefix, 0) != 0)
             paths.push_back(relative);
     }
     if (error)
@@ -73,10 +79,20 @@ int main(int argc, char** argv)
                 vel::kChecksumBlockSize);
         return 1;
     }
-    std::ofstream out(folder / vel::kChecksumFileName, std::ios::binary | std::ios::trunc);
-    out << list;
-    if (!out)
+    const std::filesystem::path pending = folder / (kPendingPrefix + std::to_string(getpid()));
     {
+        std::ofstream out(pending, std::ios::binary | std::ios::trunc);
+        out << list;
+        out.close();
+        if (!out)
+            error = std::make_error_code(std::errc::io_error);
+    }
+    if (!error)
+        std::filesystem::rename(pending, folder / vel::kChecksumFileName, error);
+    if (error)
+    {
+        std::error_code ignored;
+        std::filesystem::remove(pending, ignored);
         fprintf(stderr, "cannot write %s\n", (folder / vel::kChecksumFileName).c_str());
         return 1;
     }

@@ -1,15 +1,18 @@
 // Writes a texture package from PNG files.
 //   PackageWriter OUT_DIR NAME [--lz4|--lzf] [--manifest] [--version N] [--include NAME]...
 //                 [--atlas ATLAS --root DIR IMG...] [--root DIR IMG...] [--movie NAME[:SCALE]]...
-//                 [--movie-atlas FILE]...
+//                 [--movie-atlas FILE]... [--volume NAME=FILE]...
 // Images after "--root DIR" are named by their path below DIR without the extension; after
 // "--atlas ATLAS --root DIR" they are packed into the atlas texture ATLAS, else each becomes a
 // loose texture. --movie adds a movie record naming the movie file NAME (of the movie folder) with
 // its scale (default 1); --movie-atlas adds the movie-atlas record of a ".bik_atlas" file
-// (MovieWriter), named after the file. --manifest also writes NAME.pkg_manifest. Exit status 0 on
-// success, 1 on a usage error, 2 when an image, a movie atlas or the package cannot be read or
-// written.
+// (MovieWriter), named after the file. --volume adds the volume texture NAME (a colour-grading
+// table) made from the strip picture FILE, whose edge its file name gives as the live loader reads
+// it ("Warm_32.png": 32 slices of 32 x 32; 16 when the name has no '_'). --manifest also writes
+// NAME.pkg_manifest. Exit status 0 on success, 1 on a usage error, 2 when an image, a movie atlas
+// or the package cannot be read or written, or a strip is too small for its edge.
 #include "Code/Helpers/PackageWriter.h"
+#include "Code/Helpers/GameAssetManager.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -43,8 +46,8 @@ bool LoadImage(const std::string& root, const std::string& relative, vel::Packag
     stbi_image_free(pixels);
     const size_t dot = relative.find_last_of('.');
     const size_t slash = relative.find_last_of('/');
-    image.mName = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? relative.substr(0, dot)
-                                                                                           : relative;
+    image.mName =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? relative.substr(0, dot) : relative;
     return true;
 }
 
@@ -128,7 +131,7 @@ int Usage()
     std::fprintf(stderr,
                  "usage: PackageWriter OUT_DIR NAME [--lz4|--lzf] [--manifest] [--version N] [--include NAME]... "
                  "[--atlas ATLAS --root DIR IMG...] [--root DIR IMG...] [--movie NAME[:SCALE]]... "
-                 "[--movie-atlas FILE]...\n");
+                 "[--movie-atlas FILE]... [--volume NAME=FILE]...\n");
     return 1;
 }
 
@@ -178,6 +181,20 @@ int main(int argc, char** argv)
             if (!made)
                 return arg == "--movie" ? Usage() : 2;
             writer.AddRawRecord(record);
+        }
+        else if (arg == "--volume" && hasValue)
+        {
+            const std::string volume = argv[++i];
+            const size_t equals = volume.find('=');
+            if (equals == std::string::npos || equals == 0 || equals + 1 == volume.size())
+                return Usage();
+            const std::string file = volume.substr(equals + 1);
+            const size_t slash = file.find_last_of('/');
+            vel::PackageImage strip;
+            if (!LoadImage(slash == std::string::npos ? "." : file.substr(0, slash),
+                           slash == std::string::npos ? file : file.substr(slash + 1), strip) ||
+                !writer.AddVolumeTexture(volume.substr(0, equals), strip, vel::GetColorGradingEdge(file)))
+                return 2;
         }
         else if (arg == "--atlas" && hasValue)
         {

@@ -3,7 +3,7 @@
 //
 //   WorldSample CONTENT MAP OUT.png [--size WxH] [--frames N] [--option NAME=VALUE]...
 //               [--grading NAME] [--bloom NAME] [--probe X,Y]... [--probe-thing NAME]...
-//               [--probe-backdrop] [--probe-overlap A B]...
+//               [--probe-backdrop] [--probe-overlap A B]... [--zones]
 //
 // On a swap chain of --size (default 320x180, SDL's offscreen driver) the application starts with
 // CONTENT as its content folder (game data, the "Base" package, maps), MAP is loaded through the
@@ -22,16 +22,21 @@
 //                                      of the thing's rectangle, --probe-backdrop at the first pixel
 //                                      (row by row) no thing covers, --probe-overlap at the centre
 //                                      of the overlap of two things
+//   zone <name>                        with --zones: each profiler zone the last frame's world
+//                                      draw opened on the main thread, in order, indented by two
+//                                      spaces for each zone it lies inside
 // A probe that finds no pixel prints "pixel none <what>". Reports print as "ASSERT <message>". Bad
 // arguments exit with status 2; a renderer that does not start, a map that does not load or a
 // picture that cannot be written, with status 1.
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/SampleGame.h"
+#include "../Common/WorldFrame.h"
 #include "Code/App.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptionText.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ProfileZone.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Rectangle.h"
@@ -55,8 +60,6 @@
 #include "Platform/Os/Memory.h"
 #include "Platform/Os/ProgramPath.h"
 
-#include <stb/stb_image_write.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -65,6 +68,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -93,7 +97,31 @@ struct WorldSampleOptions
     std::vector<std::string> mThingProbes;
     std::vector<std::pair<std::string, std::string>> mOverlapProbes;
     bool mBackdropProbe = false;
+    bool mZones = false;
 };
+
+// The zones of the main thread while a capture runs: each as it begins, at its depth.
+struct WorldSampleZoneCapture
+{
+    std::thread::id mThread;
+    int32_t mDepth = 0;
+    std::vector<std::string> mLines;
+};
+WorldSampleZoneCapture sZoneCapture;
+
+void BeginCapturedZone(const char* name)
+{
+    if (std::this_thread::get_id() != sZoneCapture.mThread)
+        return;
+    sZoneCapture.mLines.push_back(std::string(static_cast<size_t>(sZoneCapture.mDepth) * 2, ' ') + name);
+    ++sZoneCapture.mDepth;
+}
+
+void EndCapturedZone(const char*)
+{
+    if (std::this_thread::get_id() == sZoneCapture.mThread && sZoneCapture.mDepth > 0)
+        --sZoneCapture.mDepth;
+}
 
 bool PrintWorldSampleReport(const char* expression, const char* message, const char*, uint32_t, const char*)
 {
@@ -105,7 +133,7 @@ int WorldSampleUsage()
 {
     fprintf(stderr, "usage: WorldSample CONTENT MAP OUT.png [--size WxH] [--frames N] [--option NAME=VALUE]...\n"
                     "                   [--grading NAME] [--bloom NAME] [--probe X,Y]... [--probe-thing NAME]...\n"
-                    "                   [--probe-backdrop] [--probe-overlap A B]...\n");
+                    "                   [--probe-backdrop] [--probe-overlap A B]... [--zones]\n");
     return 2;
 }
 
@@ -171,6 +199,8 @@ bool ParseWorldSampleOptions(int argc, char** argv, WorldSampleOptions& options)
         }
         else if (argument == "--probe-backdrop")
             options.mBackdropProbe = true;
+        else if (argument == "--zones")
+            options.mZones = true;
         else if (argument.rfind("--", 0) == 0)
             return false;
         else
@@ -225,7 +255,9 @@ class WorldSamplePicture
 {
 public:
     WorldSamplePicture(std::vector<uint8_t> pixels, uint32_t width, uint32_t height)
-        : mPixels(std::move(pixels)), mWidth(width), mHeight(height)
+        : mPixels(std::move(pixels)),
+          mWidth(width),
+          mHeight(height)
     {
     }
 
@@ -242,16 +274,12 @@ public:
             printf("pixel none %s\n", what.c_str());
             return;
         }
-        const uint8_t* pixel = &mPixels[(static_cast<size_t>(y) * mWidth + static_cast<size_t>(x)) * kWorldSampleBytesPerPixel];
+        const uint8_t* pixel =
+            &mPixels[(static_cast<size_t>(y) * mWidth + static_cast<size_t>(x)) * kWorldSampleBytesPerPixel];
         printf("pixel %d %d = %u %u %u %u\n", x, y, pixel[0], pixel[1], pixel[2], pixel[3]);
     }
 
-    bool Write(const std::string& path) const
-    {
-        return !mPixels.empty() && stbi_write_png(path.c_str(), static_cast<int>(mWidth), static_cast<int>(mHeight),
-                                                  kWorldSampleBytesPerPixel, mPixels.data(),
-                                                  static_cast<int>(mWidth * kWorldSampleBytesPerPixel)) != 0;
-    }
+    bool Write(const std::string& path) const { return WriteSampleRgbaPng(path, mPixels, mWidth, mHeight); }
 
     uint32_t GetWidth() const { return mWidth; }
     uint32_t GetHeight() const { return mHeight; }
@@ -293,8 +321,9 @@ void PrintProbes(const WorldSampleOptions& options, const WorldSamplePicture& pi
     {
         for (int32_t x = 0; x < static_cast<int32_t>(picture.GetWidth()); ++x)
         {
-            const bool covered = std::any_of(things.begin(), things.end(),
-                                             [x, y](const auto& entry) { return Rectangle::Contains(entry.second.second, Rectangle(x, y, 1, 1)); });
+            const bool covered = std::any_of(things.begin(), things.end(), [x, y](const auto& entry) {
+                return Rectangle::Contains(entry.second.second, Rectangle(x, y, 1, 1));
+            });
             if (!covered)
             {
                 picture.PrintPixel(x, y, "backdrop");
@@ -321,20 +350,6 @@ void PrintModelSheets(const World& world)
     }
 }
 
-// The world's picture onto the swap chain, one texel per pixel.
-void PresentWorldSampleTarget(RenderTarget2D* target, const Rectangle& viewport)
-{
-    DrawManager::End();
-    DrawManager::SetRenderTarget(nullptr, nullptr, nullptr);
-    DrawManager::SetViewport(viewport);
-    const Matrix4 view = Matrix4::Identity();
-    DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Blit2D), ForgeCommonBlendState::Opaque,
-                       ForgeCommonDepthState::None, 0, nullptr, &view);
-    if (target != nullptr)
-        DrawManager::Draw2D(target, viewport, Color(0xFFFFFFFFu), Rectangle(0, 0, -1, -1));
-    DrawManager::End();
-}
-
 // The name of the target type the manager holds `target` under.
 const char* WorldSampleTargetName(const RenderTargetManager& targets, const RenderTarget2D* target)
 {
@@ -357,7 +372,7 @@ int DrawWorldSampleFrames(const WorldSampleOptions& options, App& app, World& wo
     // counts itself as placed; the gameplay screen's camera has settled on its target by the
     // time the world draws, and the model sheets wait for that.
     Camera::Instance().mHasUpdated = true;
-    RenderTargetManager& targets = app.mRenderTargetManager;
+    const RenderTargetManager& targets = app.mRenderTargetManager;
     const Rectangle viewport(0, 0, options.mWidth, options.mHeight);
     RenderTarget2D* result = nullptr;
     for (int32_t frame = 0; frame < options.mFrames; ++frame)
@@ -367,17 +382,20 @@ int DrawWorldSampleFrames(const WorldSampleOptions& options, App& app, World& wo
         app.mLightSystem.Update(kWorldSampleStep);
         app.mColorGradingComponent.Update();
         app.mBloomComponent->Update(kWorldSampleStep);
-        DrawManager::SetViewport(viewport);
-        result = world.Draw(targets.GetRenderTarget(RenderTargetType::BACKBUFFER),
-                            targets.GetRenderTarget(RenderTargetType::FULLSCREEN_TARGET1),
-                            targets.GetRenderTarget(RenderTargetType::FULLSCREEN_TARGET2),
-                            targets.GetRenderTarget(RenderTargetType::FULLSCREEN_TARGET4),
-                            targets.GetRenderTarget(RenderTargetType::FULLSCREEN_DEPTH));
-        PresentWorldSampleTarget(result, viewport);
-        DrawManager::EndFrameRecording();
-        RenderCommands::FinishWrite();
-        DrawManager::Finish();
-        RenderCommands::FinishRead(false);
+        const bool capture = options.mZones && frame + 1 == options.mFrames;
+        if (capture)
+        {
+            sZoneCapture.mThread = std::this_thread::get_id();
+            sProfileZoneRecorder = &BeginCapturedZone;
+            sProfileZoneEndRecorder = &EndCapturedZone;
+        }
+        result = DrawSampleWorld(app, world, viewport);
+        if (capture)
+        {
+            sProfileZoneRecorder = nullptr;
+            sProfileZoneEndRecorder = nullptr;
+        }
+        FinishSampleFrame();
     }
     printf("target %s\n", WorldSampleTargetName(targets, result));
     const auto things = CollectThingRects(world);
@@ -387,6 +405,8 @@ int DrawWorldSampleFrames(const WorldSampleOptions& options, App& app, World& wo
         printf("thing %s %d %d %d %d\n", entry.second.first.c_str(), rect.x, rect.y, rect.width, rect.height);
     }
     PrintModelSheets(world);
+    for (const std::string& line : sZoneCapture.mLines)
+        printf("zone %s\n", line.c_str());
     std::vector<uint8_t> pixels;
     uint32_t width = 0;
     uint32_t height = 0;
@@ -406,20 +426,7 @@ int RunWorldSample(const WorldSampleOptions& options)
     const std::filesystem::path documents =
         std::filesystem::temp_directory_path() / ("WorldSample-" + std::to_string(getpid()));
     std::filesystem::create_directories(documents);
-    ContentMounts mounts;
-    mounts.mContentRoot = options.mContent;
-    mounts.mDebugRoot = ProgramPath::GetProgramFolder();
-    mounts.mDocumentsRoot = documents.string();
-    RegisterResourceDirectories(mounts);
-    // The model files (the draw manager's fallback model among them) come from the content when it
-    // brings its own, else from the build's own content.
-    const std::filesystem::path buildContent =
-        std::filesystem::path(ProgramPath::GetProgramFolder()).parent_path() / "Content";
-    std::filesystem::path models = std::filesystem::path(options.mContent) / "GR2";
-    if (!std::filesystem::is_directory(models))
-        models = buildContent / "GR2";
-    FileSystem::SetResourceDirectory(kResourceModels, models.string());
-    FileSystem::SetResourceDirectory(kResourceOptimisedModels, (models / "_Optimized").string());
+    MountSampleContent(options.mContent, documents.string());
     for (const auto& [name, value] : options.mOptions)
     {
         if (!ConfigOptions::SetFromString(name, value))
@@ -437,7 +444,8 @@ int RunWorldSample(const WorldSampleOptions& options)
     int status = 0;
     {
         HeadlessToolRenderer renderer;
-        if (!renderer.Open("WorldSample", static_cast<uint32_t>(options.mWidth), static_cast<uint32_t>(options.mHeight)))
+        if (!renderer.Open("WorldSample", static_cast<uint32_t>(options.mWidth),
+                           static_cast<uint32_t>(options.mHeight)))
         {
             fprintf(stderr, "the renderer did not start\n");
             std::filesystem::remove_all(documents);

@@ -141,14 +141,17 @@ void AudioData::Load(uint32_t directory, const char* path)
     VBF_SetCurrentFile(directory, path);
     // A text that does not parse leaves an empty root object, so nothing is read from it.
     JsonParse(text.c_str(), &tree, kAudioDataParserSettings);
-    ReadData(tree, ConfigData::Root(tree), Data);
+    const bool actorsRead = ReadData(tree, ConfigData::Root(tree), Data);
     ConfigData::Free(tree);
-    AddDerivedActors(Data.mActors);
+    // The list in memory already holds its derived actors; only a list the file just gave needs them.
+    if (actorsRead)
+        AddDerivedActors(Data.mActors);
 }
 
-void AudioData::ReadData(ConfigData* tree, int32_t root, AudioData& data)
+bool AudioData::ReadData(ConfigData* tree, int32_t root, AudioData& data)
 {
     const VBF_ReadContext context{tree};
+    bool actorsRead = false;
     ForEachAudioDataField(tree, root, [&](std::string_view key, int32_t value) {
         if (key == "DistantOcclusionLevel")
             VBF_Deserialize(context, value, data.mDistantOcclusionLevel);
@@ -173,7 +176,10 @@ void AudioData::ReadData(ConfigData* tree, int32_t root, AudioData& data)
         else if (key == "AmbienceVolumeSample")
             ReadTextOrNull(context, value, data.mAmbienceVolumeSample);
         else if (key == "Actors" || key == "Actor")
+        {
             VBF_Deserialize(context, value, data.mActors);
+            actorsRead = true;
+        }
         else if (key == "Subtitles" || key == "Subtitle")
             VBF_Deserialize(context, value, data.mSubtitles);
         else if (key == "OcclusionDisabledCues")
@@ -181,6 +187,7 @@ void AudioData::ReadData(ConfigData* tree, int32_t root, AudioData& data)
         else if (key == "LoadSampleData")
             VBF_Deserialize(context, value, data.mLoadSampleData);
     });
+    return actorsRead;
 }
 
 void AudioData::ReadActor(ConfigData* tree, int32_t location, ActorData& actor)

@@ -6,7 +6,8 @@
 // A load reads over the record without clearing it: scalars and texts take the keys present, lists
 // are resized to the file's counts and overwritten element by element, sets only grow. A file that
 // does not open or parse leaves the record as it was. Every actor of the file is followed by two
-// derived actors, its name + "Field" and + "Keepsake", with its GUID. No lock: the readers run
+// derived actors, its name + "Field" and + "Keepsake", with its GUID; a file without an actor list
+// leaves the list in memory, derived actors and all, as it was. No lock: the readers run
 // during start-up or on the main thread.
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/HashGuid.h"
@@ -50,8 +51,9 @@ public:
     static AudioData Data;
 
     static void Load(uint32_t directory, const char* path);
-    // The root object's keys into `data`; unknown keys are ignored, a later duplicate wins.
-    static void ReadData(ConfigData* tree, int32_t root, AudioData& data);
+    // The root object's keys into `data`; unknown keys are ignored, a later duplicate wins. True
+    // when the root held an actor list.
+    static bool ReadData(ConfigData* tree, int32_t root, AudioData& data);
     static void ReadActor(ConfigData* tree, int32_t location, ActorData& actor);
     static void ReadSubtitleSettings(ConfigData* tree, int32_t location, SubtitleSettings& subtitle);
     // Empties the lists, the sets and the sample texts; the floats stay.

@@ -345,11 +345,16 @@ constexpr FieldTable MakeFieldTable(const FieldInfo (&rows)[N], const FieldIndex
 
 // The constant FieldTable `table` over the rows FIELDS of the members of Block; its rows and index
 // stand in the namespace <table>Rows.
-#define VEL_DEFINE_FIELD_TABLE(table, Block, FIELDS)                                                     \
+#define VEL_DEFINE_FIELD_TABLE(table, Block, FIELDS) VEL_DEFINE_FIELD_TABLE_OF_ROWS(table, Block, FIELDS, VEL_FIELD_ROW)
+
+// The same over rows that a record makes with a row macro of its own (one whose X-macro has other
+// columns, or names its members otherwise): ROW expands each row of FIELDS to a FieldInfo and a
+// comma, over the members of FieldBlock.
+#define VEL_DEFINE_FIELD_TABLE_OF_ROWS(table, Block, FIELDS, ROW)                                        \
     namespace table##Rows                                                                                \
     {                                                                                                    \
     using FieldBlock = Block;                                                                            \
-    constexpr ::vel::FieldInfo kRows[] = {FIELDS(VEL_FIELD_ROW)};                                        \
+    constexpr ::vel::FieldInfo kRows[] = {FIELDS(ROW)};                                                  \
     constexpr auto kIndex = ::vel::MakeFieldIndex(kRows);                                                \
     static_assert(kIndex.mUnique, "two fields of " #Block " share a hash");                              \
     inline std::atomic<int32_t> sNameOffsets[std::size(kRows)] = {};                                     \

@@ -1,65 +1,303 @@
 #pragma once
-// The live map editor. Its per-frame input entry dispatches the editor's own debug-key and mouse
-// registries (with key repeat) while EditingMode is on and the debug GUI leaves the input alone.
-// Selection, placement, unsaved changes, the leave request, the focus notices' drag state and the
-// tool windows come with the editor; until then those calls are stand-ins
-// (LiveEditorLeastForm.cpp). Main thread only.
+// The live map editor: free functions and process-wide state in the namespace LiveEditor; there is
+// no editor object. While the option EditingMode is on the developer picks, selects and edits the
+// running map's things. Every edit changes a thing's map record (MapThing), re-applies the whole
+// record to the live thing (ApplyMapThing) and leaves an undo step on sUndoRedoManager; selection
+// changes leave steps on sSelectionHistory. The picking quad tree (LiveEditorQuadTree.h) finds the
+// things under the cursor. Main thread only; nothing here is locked.
+//
+// Parts still to come are stand-ins (LiveEditorLeastForm.cpp): the mode toggle, leaving, the saved
+// state per map, the grid drawing, the mouse gestures, the selection summary and the command rows
+// of the attachment, spawn, copy, delete and save tools.
+#include "Code/DataStructures/MapData/MapThingGroup.h"
 #include "Code/Debug/LeastForm.h"
+#include "Code/Debug/LiveEditorRecords.h"
+#include "Code/Helpers/Color.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/Rectangle.h"
+#include "Code/Helpers/Value.h"
+#include "Code/Helpers/Vector2.h"
+#include "Code/ToolsUI/UndoRedoManager.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vel
 {
 
+class Animation;
 class InputHandler;
+class MapThing;
+class Obstacle;
+class QuadTreeNode;
+class Thing;
+enum class GameDataType : uint8_t;
 
-class LiveEditor
+namespace LiveEditor
 {
-public:
-    // The editor has been set up for this run; units then go without their script tables, and
-    // model drawing does not hold the frame to its triangle budget.
-    static inline bool INITIALIZED = false;
 
-    // True when the editor consumed the frame's input.
-    static bool HandleInput(InputHandler& input, float frameSeconds);
-    // Registers the editor's key and mouse commands, once at start-up, when both DebugKeysEnabled
-    // and UnsafeDebugKeysEnabled are on.
-    static void RegisterCommands();
-    // Runs `action` when the game may leave the current map: at once without unsaved edits,
-    // otherwise after the designer answered the unsaved-changes question (or never, on cancel).
-    static void AttemptLeave(const std::function<void()>& action);
-    // The window got the focus back, with the left mouse button held or not, or lost it: the
-    // editor's drag state ends.
-    static void OnFocusGained(bool leftButtonHeld);
-    static void OnFocusLost();
-    // The world's steps: it exits, its map was cleared, the selection starts over (empties
-    // sSelectedIds).
-    static void OnWorldExit();
-    static void OnMapCleared();
-    static void ResetSelection();
-    // The map's loading: the editor copies the map's group records before its things are created,
-    // a map thing without data makes the map unsaved, and when the map starts the editor restores
-    // its state when it edited that map last and editing starts.
-    static void CopyMapGroups();
-    static void MarkUnsavedChanges();
-    static void RestoreStateForMap(const std::string& mapName);
-    static void StartLiveEditing();
-    // Draws the editor grid into the open batch (the world's layer walk, before the group the
-    // option EditorDrawGridBeforeGroup names).
-    static void DrawGrid();
+// --- Constants ---
+constexpr float kMinScaleFactor = 1e-4f;
+constexpr float kColorStep = 5.0f / 255.0f;
+constexpr float kParallaxStep = 0.01f;
+constexpr float kIsoHeightFactor = 0.8660254f;
+constexpr float kIsoSlope = 0.5f;
+constexpr float kSelectionDataDelay = 0.06f;
+// Paths the editor builds are refused past this length rather than cut.
+constexpr size_t kMaxPathLength = 512;
 
-    // The selected things' ids, in selection order.
-    static std::vector<int32_t> sSelectedIds;
-    // Space is held: things drawn only for the extents view are hidden. The editor's input sets it.
-    static inline bool sHideExtentThings = false;
-    // Set while live editing of the current map runs (the editor's start and stop set and clear
-    // it); the unit manager's combat unit cap stays quiet meanwhile.
-    static inline bool sLiveEditing = false;
-    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
-    static LeastFormCallRecorder sCallRecorder;
+// --- State ---
+// Editing has been started on the current map; while set, the unit script and model budget checks
+// stay quiet. Cleared by ResetEditorState when the world is cleared.
+inline bool INITIALIZED = false;
+inline UndoRedoManager sUndoRedoManager;
+inline UndoRedoManager sSelectionHistory;
+// The selection, in the order things were selected; an id occurs once.
+inline std::vector<int32_t> sSelectedIds;
+struct EditedProperty
+{
+    std::string mName;
+    Value mValue;
 };
+inline std::unordered_map<int32_t, EditedProperty> sLastEditedProperties;
+inline std::unordered_map<int32_t, bool> sSavedVisibility;
+inline std::string sSavedVisibilityMapName;
+inline std::vector<MapThingGroup> sThingGroups;
+inline std::vector<MapThing> sClipboardThings;
+inline std::vector<MapThingGroup> sClipboardGroups;
+inline std::string sClipboardMapName;
+inline int32_t sLastAssignedId = -1;
+// The picking quad tree (LiveEditor::sQuadTree, LiveEditorQuadTree.h) must be rebuilt first.
+inline bool sQuadTreeDirty = false;
+inline bool sUnsavedChanges = false;
+inline bool sSpawnArmed = false;
+inline int32_t sHoveredId = -1;
+inline int32_t sLastHoveredId = -1;
+inline Vector2 sPanAnchor;
+inline Vector2 sClickPosition;
+inline Vector2 sLassoStart;
+inline Vector2 sLassoEnd;
+inline Vector2 sDragAnchor;
+inline float sDragAngle = -1.0f;
+inline float sRotateStartAngle = 0.0f;
+inline bool sLassoInSelection = false;
+inline bool sMoveStarted = false;
+inline bool sRotateStarted = false;
+inline bool sScaleStarted = false;
+inline bool sOffsetZStarted = false;
+inline bool sTallnessStarted = false;
+inline bool sSelectBoxOpened = false;
+inline bool sDeselectOnRelease = false;
+inline bool sAttachKeyHeld = false;
+inline bool sPropertyEditStarted = false;
+// (0, 0) means off.
+inline Vector2 sRulerStart;
+inline Vector2 sRulerZStart;
+inline float sBackupTimer = 0.0f;
+inline float sTimeLapseTimer = 0.0f;
+inline float sThumbnailDelay = 0.0f;
+inline float sThumbnailRestoreDelay = 0.0f;
+inline float sTimeLapseDelay = 0.0f;
+inline float sTimeLapseRestoreDelay = 0.0f;
+inline float sSelectionDataDelay = 0.0f;
+inline Vector2 sSavedCameraLocation;
+inline float sSavedCameraZoom = 0.0f;
+inline Vector2 sTimeLapseSavedCameraLocation;
+inline float sTimeLapseSavedCameraZoom = 0.0f;
+inline bool sSavedDebugMessages = false;
+inline bool sSavedDebugDraw = false;
+inline bool sSavedPerfDashWarnings = false;
+inline bool sSavedDrawExtents = false;
+// The next-spawn request: from the asset swatch (type, name, group) or from a copied thing.
+inline bool sSpawnFromSwatch = false;
+inline uint8_t sSwatchSpawnType = 0;
+inline std::string sSwatchSpawnName;
+inline std::string sSwatchSpawnGroup;
+inline uint8_t sCopySpawnType = 0;
+inline HashGuid sCopySpawnName;
+inline HashGuid sCopySpawnGroup;
+// Space is held: things drawn only for the extents view are hidden. The editor's input sets it.
+inline bool sHideExtentThings = false;
+// Set while live editing of the current map runs; the unit manager's combat unit cap stays quiet.
+inline bool sLiveEditing = false;
+// Sees the calls of the stand-ins (see Debug/LeastForm.h).
+extern LeastFormCallRecorder sCallRecorder;
+
+// --- Start, input and end ---
+// True when the editor consumed the frame's input.
+bool HandleInput(InputHandler& input, float frameSeconds);
+// Files the 49 key and 11 mouse commands, once at start-up, only when DebugKeysEnabled and
+// UnsafeDebugKeysEnabled are both on.
+void RegisterCommands();
+void RegisterKeyCommand(uint32_t modifiers, int32_t key, std::function<void()> callback, const char* name, bool repeat);
+void RegisterMouseCommand(uint32_t modifiers, int32_t button, std::function<void()> callback, const char* name);
+// Runs the registered editor command of that name as its key would; false for an unknown name.
+bool RunCommand(const std::string& name);
+void StartLiveEditing();
+// The world exits: the quad tree, the editor's containers and all four undo stacks are released.
+void Shutdown();
+// The world is cleared for a new map: editing ends, the selection empties without history, the
+// gesture state and the edit stacks are reset (the selection history stays).
+void ResetEditorState();
+void MarkUnsavedChanges();
+// The F5 toggle of EditingMode; editing starts when it turns on.
+void ToggleEditingMode();
+void RegisterToggleEditingModeKey();
+// Runs `action` when the game may leave the current map: at once without unsaved edits, otherwise
+// after the designer answered the unsaved-changes question (or never, on cancel).
+void AttemptLeave(const std::function<void()>& action);
+// The map's saved editor state is put back when editing starts on the map it was saved for.
+void RestoreStateForMap(const std::string& mapName);
+// Draws the editor grid into the open batch.
+void DrawGrid();
+// The game window became active (with the left button held or not) or inactive.
+void OnWindowActivated(bool leftButtonHeld);
+void OnWindowDeactivated();
+
+// --- Selection (LiveEditorSelection.cpp) ---
+// Visits each selected thing that still exists, in order; vanished ids are dropped afterwards, each
+// by moving the last id into its place. `visit` must not change the selection.
+void ForEachSelected(const std::function<void(Thing&)>& visit);
+// The same, skipping things whose map record is Frozen.
+void ForEachUnfrozenSelected(const std::function<void(Thing&)>& visit);
+bool IsSelected(const Thing& thing);
+void ClearSelection(bool recordHistory);
+void AddToSelection(Thing* thing);
+void SelectAttachmentFamily(Obstacle& obstacle);
+void DeselectAttachmentFamily(Obstacle& obstacle);
+void SetSelection(std::span<const int32_t> ids);
+void SelectThings(const std::vector<Thing*>& things);
+void CollectAttachedDescendants(const MapThing& record, std::vector<Thing*>& out);
+void CollectAttachAncestors(const MapThing& record, std::vector<Thing*>& out);
+bool IsOnCamera(Thing& thing, std::vector<Thing*> visited);
+int32_t GetSelectionCount();
+Vector2 GetSelectionCenter();
+void RecordSelectionChange();
+void SelectAll();
+void SelectAllBySelectedType();
+void DeselectOffCamera();
+void SelectChildren();
+void SelectParents();
+void SelectDirectParent();
+void UndoSelectionHistory();
+void RedoSelectionHistory();
+void CenterCameraOnSelection();
+void TeleportSelectionToCursor();
+// The first player's cursor in the world; (0, 0) without a player.
+Vector2 GetMouseWorldPosition();
+
+// --- Picking (LiveEditorPicking.cpp) ---
+std::vector<Vector2> GetSelectionOutline(const Animation& mainDrawable);
+RectangleF GetSelectionOutlineBounds(const Thing& thing);
+Vector2 GetSelectionPoint(const Thing& thing);
+// The things under the cursor; the quad tree is built first when it is empty or marked dirty.
+std::vector<Thing*> GetSelectionCandidates(InputHandler* input);
+// The unselected, selectable things whose selection point lies in the polygon.
+std::vector<Thing*> GetPolygonCandidates(const std::vector<Vector2>& polygon);
+// The parallax a thing is drawn with: its own times its map record's ParallaxAmount.
+float GetThingParallax(const Thing& thing);
+// Visible when the group manager has no record of the name, or its record is visible.
+bool IsDrawGroupVisible(HashGuid group);
+
+// --- Property edits (LiveEditorProperties.cpp) ---
+void ApplyMapThing(Thing& thing);
+void SetLastEditedProperty(const Thing& thing, const char* name, const Value& value);
+void ReanchorParallax(MapThing& record, float previousAmount);
+void QueueSendSelectionData();
+// Counts down the selection-summary delay by the frame time.
+void UpdateSelectionData(float frameSeconds);
+std::string FormatColorText(Color color);
+int32_t CountSelectedInGroup(HashGuid group);
+int32_t CountSelectedWithGroup(HashGuid group);
+bool ReplaceTextInFirstFile(const std::vector<std::string>& paths, const std::string& oldText,
+                            const std::string& newText);
+void ScaleSelection(float factor, bool recordUndo);
+void RotateSelection(float angle);
+void OffsetSelectionZ(float delta, bool recordUndo);
+void ResetSelectionOffsetZ();
+void AdjustSelectionTallness(float delta, bool recordUndo);
+void ResetSelectionTallness();
+void ResetSelectionScale();
+void SelectionAngleReset();
+void ColorSelectionUp();
+void ColorSelectionDown();
+void ResetSelectionColor();
+void SelectionParallaxUp();
+void SelectionParallaxDown();
+void SelectionParallaxReset();
+void SelectionGroupUp();
+void SelectionGroupDown();
+void SelectionGroupStanding();
+void FlipSelectionHorizontal();
+void FlipHorizontalRandom();
+void FlipSelectionVertical();
+void AlignVertical();
+void AlignHorizontal();
+void AlignIsometric();
+void AlignToFittedLine();
+
+// --- Records and groups (LiveEditorGroups.cpp) ---
+void RecordMapThingChange(const std::vector<Thing*>& things);
+void ApplyMapThingChanges(const std::vector<MapThingChange>& changes);
+void RecordThingGroupsChange();
+void ApplyThingGroups(const std::vector<MapThingGroup>& groups);
+void SetThingGroups(const std::vector<MapThingGroup>& groups);
+void UpdateThingGroup(const MapThingGroup& group);
+MapThingGroup* AddThingGroup(const char* name);
+int32_t FindThingGroupIndex(HashGuid name);
+void SetThingGroup(Thing& thing, HashGuid group);
+void AddAttachmentFamilyToDrawSystems(Obstacle& obstacle);
+void SetupMap();
+
+// --- Commands of the table (LiveEditorCommands.cpp) ---
+bool ParseInt(const char* text, int32_t& value);
+// The current map's ".map_text" file in the maps folder; empty (with a log line) when the path
+// would not fit kMaxPathLength.
+std::string GetMapTextPath();
+void Undo();
+void Redo();
+void GoToClipboard();
+void CycleDrawGrid();
+void ToggleRuler();
+void ToggleRulerZ();
+void TogglePhysicalEditor();
+void OpenGoToBox();
+void GrabTemplate();
+void ApplyTemplate();
+
+// --- Commands of the editor's later tools (stand-ins in LiveEditorLeastForm.cpp until then) ---
+void SaveLiveEdits();
+void DeleteSelection();
+void ReplaceSelection();
+void SpawnNewThing();
+void Copy();
+void Cut();
+void Paste();
+void VisibleAll();
+void SelectableAll();
+void SelectableNone();
+void FocusSelectableCurrentGroups();
+void ToggleVisible();
+void ToggleSelectable();
+void ToggleFrozen();
+void ToggleAnimFreeze();
+void ToggleAttachmentMode();
+void DetachSelection();
+void SetTimeLapseCameraSettings();
+void GotoDataDefinition();
+void RestoreTimeLapseCameraSettings();
+void InvalidateTextures();
+void SetAttachmentTallness();
+void SetAllAttachmentTallness();
+// Rebuilds the selection summary the tool windows show.
+void SendSelectionData();
+
+}  // namespace LiveEditor
 
 }  // namespace vel

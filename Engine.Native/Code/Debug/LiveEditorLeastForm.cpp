@@ -1,81 +1,215 @@
-// Stand-ins of the live editor until it is built. Nothing can be selected or edited, so the
-// selection stays empty, a leave request runs its action at once and sHideExtentThings stays
-// false. The focus notices, the world's and the map load's steps and the start of editing do
-// nothing but report through LiveEditor::sCallRecorder under their names ("OnFocusGained <0 or 1>",
-// "RestoreStateForMap <map name>", "AttemptLeave", ...); there is no grid to draw ("DrawGrid"); the command registration has no command
-// tables to register and is reported without a recorder.
+// Stand-ins of the live editor's parts that come later. The commands of the attachment, spawn,
+// copy, delete, flag, save and time-lapse tools and of the tool windows do nothing but report
+// through LiveEditor::sCallRecorder under their names; so do the selection summary
+// ("SendSelectionData"), the map's group reconciliation ("SetupMap"), the grid drawing ("DrawGrid"),
+// the saved state per map ("RestoreStateForMap <map name>") and the leave request ("AttemptLeave"),
+// which runs its action at once. F5 toggles EditingMode: while the world runs it flips the option,
+// prints "ConfigOptions::EditingMode = %s" and starts editing when it is now on.
 #include "Code/Debug/LiveEditor.h"
-
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugKeys.h"
+#include "Code/Debug/DebugPrint.h"
+#include "Code/GUI/Input/KeyCodes.h"
+#include "Code/World/World.h"
 
 namespace vel
 {
-
-LeastFormCallRecorder LiveEditor::sCallRecorder;
-
-void LiveEditor::AttemptLeave(const std::function<void()>& action)
+namespace LiveEditor
 {
-    ReportLeastFormCall(sCallRecorder, "The live editor", "AttemptLeave");
+
+LeastFormCallRecorder sCallRecorder;
+
+namespace
+{
+
+void ReportEditorStandIn(const std::string& call)
+{
+    ReportLeastFormCall(sCallRecorder, "The live editor", call);
+}
+
+}  // namespace
+
+void ToggleEditingMode()
+{
+    World* world = World::Instance();
+    if (world == nullptr || !world->mIsRunning)
+        return;
+    ConfigOptions::EditingMode = !ConfigOptions::EditingMode;
+    DebugPrintf(kDebugPrintCategoryDefault, "ConfigOptions::EditingMode = %s",
+                ConfigOptions::EditingMode ? "true" : "false");
+    if (ConfigOptions::EditingMode)
+        StartLiveEditing();
+}
+
+// The debug keys' own F5 binding joins with the developer commands; until then the editor files it.
+void RegisterToggleEditingModeKey()
+{
+    Debug::RegisterDebugKey(DebugKeyModifier::None, KeyboardButtonId::F5, &ToggleEditingMode, "ToggleEditingMode",
+                            DebugAction::Source::Code, Debug::sKeyActions, false, std::string(), std::string(), false,
+                            true);
+}
+
+void AttemptLeave(const std::function<void()>& action)
+{
+    ReportEditorStandIn("AttemptLeave");
     if (action)
         action();
 }
 
-void LiveEditor::OnFocusGained(bool leftButtonHeld)
+void RestoreStateForMap(const std::string& mapName)
 {
-    ReportLeastFormCall(sCallRecorder, "The live editor", leftButtonHeld ? "OnFocusGained 1" : "OnFocusGained 0");
+    ReportEditorStandIn("RestoreStateForMap " + mapName);
 }
 
-void LiveEditor::OnWorldExit()
+void SaveLiveEdits()
 {
-    ReportLeastFormCall(sCallRecorder, "The live editor", "OnWorldExit");
+    ReportEditorStandIn("SaveLiveEdits");
 }
 
-void LiveEditor::CopyMapGroups()
+void DeleteSelection()
 {
-    ReportLeastFormCall(sCallRecorder, "The live editor", "CopyMapGroups");
+    ReportEditorStandIn("DeleteSelection");
 }
 
-void LiveEditor::MarkUnsavedChanges()
+void ReplaceSelection()
 {
-    ReportLeastFormCall(sCallRecorder, "The live editor", "MarkUnsavedChanges");
+    ReportEditorStandIn("ReplaceSelection");
 }
 
-void LiveEditor::RestoreStateForMap(const std::string& mapName)
+void SpawnNewThing()
 {
-    ReportLeastFormCall(sCallRecorder, "The live editor", "RestoreStateForMap " + mapName);
+    ReportEditorStandIn("SpawnNewThing");
 }
 
-void LiveEditor::StartLiveEditing()
+void Copy()
 {
-    ReportLeastFormCall(sCallRecorder, "The live editor", "StartLiveEditing");
+    ReportEditorStandIn("Copy");
 }
 
-void LiveEditor::OnMapCleared()
+void Cut()
 {
-    ReportLeastFormCall(sCallRecorder, "The live editor", "OnMapCleared");
+    ReportEditorStandIn("Cut");
 }
 
-void LiveEditor::DrawGrid()
+void Paste()
 {
-    ReportLeastFormCall(sCallRecorder, "The live editor", "DrawGrid");
+    ReportEditorStandIn("Paste");
 }
 
-void LiveEditor::ResetSelection()
+void VisibleAll()
 {
-    sSelectedIds.clear();
-    ReportLeastFormCall(sCallRecorder, "The live editor", "ResetSelection");
+    ReportEditorStandIn("VisibleAll");
 }
 
-void LiveEditor::OnFocusLost()
+void SelectableAll()
 {
-    ReportLeastFormCall(sCallRecorder, "The live editor", "OnFocusLost");
+    ReportEditorStandIn("SelectableAll");
 }
 
-void LiveEditor::RegisterCommands()
+void SelectableNone()
 {
-    if (!ConfigOptions::DebugKeysEnabled || !ConfigOptions::UnsafeDebugKeysEnabled)
-        return;
-    ReportLeastFormCall(LeastFormCallRecorder(), "The live editor", "RegisterCommands");
+    ReportEditorStandIn("SelectableNone");
 }
 
+void FocusSelectableCurrentGroups()
+{
+    ReportEditorStandIn("FocusSelectableCurrentGroups");
+}
+
+void ToggleVisible()
+{
+    ReportEditorStandIn("ToggleVisible");
+}
+
+void ToggleSelectable()
+{
+    ReportEditorStandIn("ToggleSelectable");
+}
+
+void ToggleFrozen()
+{
+    ReportEditorStandIn("ToggleFrozen");
+}
+
+void ToggleAnimFreeze()
+{
+    ReportEditorStandIn("ToggleAnimFreeze");
+}
+
+void ToggleAttachmentMode()
+{
+    ReportEditorStandIn("ToggleAttachmentMode");
+}
+
+void DetachSelection()
+{
+    ReportEditorStandIn("DetachSelection");
+}
+
+void SetTimeLapseCameraSettings()
+{
+    ReportEditorStandIn("SetTimeLapseCameraSettings");
+}
+
+void GotoDataDefinition()
+{
+    ReportEditorStandIn("GotoDataDefinition");
+}
+
+void RestoreTimeLapseCameraSettings()
+{
+    ReportEditorStandIn("RestoreTimeLapseCameraSettings");
+}
+
+void InvalidateTextures()
+{
+    ReportEditorStandIn("InvalidateTextures");
+}
+
+void SetAttachmentTallness()
+{
+    ReportEditorStandIn("SetAttachmentTallness");
+}
+
+void SetAllAttachmentTallness()
+{
+    ReportEditorStandIn("SetAllAttachmentTallness");
+}
+
+void TogglePhysicalEditor()
+{
+    ReportEditorStandIn("TogglePhysicalEditor");
+}
+
+void OpenGoToBox()
+{
+    ReportEditorStandIn("OpenGoToBox");
+}
+
+void GrabTemplate()
+{
+    ReportEditorStandIn("GrabTemplate");
+}
+
+void ApplyTemplate()
+{
+    ReportEditorStandIn("ApplyTemplate");
+}
+
+void SendSelectionData()
+{
+    ReportEditorStandIn("SendSelectionData");
+}
+
+void SetupMap()
+{
+    ReportEditorStandIn("SetupMap");
+}
+
+void DrawGrid()
+{
+    ReportEditorStandIn("DrawGrid");
+}
+
+}  // namespace LiveEditor
 }  // namespace vel

@@ -11,7 +11,7 @@ LeastFormCallRecorder sProfileScriptZoneCallRecorder;
 
 ProfileZone& ProfileZone::BeginScript(ProfileZone& zone, const char* name, const char* file, uint32_t line)
 {
-    Record(name);
+    Record(zone, name);
     zone.mZoneMask = kScriptZoneMask;
     ReportLeastFormCall(sProfileScriptZoneCallRecorder, "The script profiler zones",
                         std::string("BeginScript ") + (name ? name : "") + " " + (file ? file : "") + ":" +

@@ -13,6 +13,9 @@ namespace vel
 
 class SpriteFont;
 
+// The debug font: drawn by the debug texts and the default font of every component record.
+inline constexpr const char* DEBUG_NAME = "MonospaceTypewriterBold";
+
 class Fonts
 {
 public:

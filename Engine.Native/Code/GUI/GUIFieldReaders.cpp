@@ -35,12 +35,29 @@ void VBF_Deserialize(const VBF_ReadContext& context, int32_t location, uint8_t& 
     }
 }
 
-void VBF_DeserializeJustification(const VBF_ReadContext& context, int32_t location, Justification& justification)
+namespace
+{
+// A text naming one of the enumeration's values, letter case ignored; any other value leaves the
+// field and reports nothing.
+template <typename Enum>
+void ReadEnumTextQuietly(const VBF_ReadContext& context, int32_t location, Enum& field)
 {
     const char* text = TakeTextValue(context, location);
     uint32_t value = 0;
-    if (text != nullptr && FindEnumValue(EnumNames<Justification>::kInfo, text, value))
-        justification = static_cast<Justification>(value);
+    if (text != nullptr && FindEnumValue(EnumNames<Enum>::kInfo, text, value))
+        field = static_cast<Enum>(value);
+}
+}  // namespace
+
+void VBF_DeserializeJustification(const VBF_ReadContext& context, int32_t location, Justification& justification)
+{
+    ReadEnumTextQuietly(context, location, justification);
+}
+
+void VBF_DeserializeVerticalJustification(const VBF_ReadContext& context, int32_t location,
+                                          VerticalJustification& justification)
+{
+    ReadEnumTextQuietly(context, location, justification);
 }
 
 }  // namespace vel

@@ -11,9 +11,9 @@
 // RetryLoad tries again), is loaded, and is disposed before it is freed.
 //
 // Threads: everything here runs on the main thread except the frame pipeline (below), and Dispose
-// and freeing, which the render thread does for movies queued for a draw. The open-handle count and the count of movies open from
-// the stream cache are atomic; the set of movies, the frame-buffer pool and the open names each
-// have their own lock, and no two are held at once.
+// and freeing, which the render thread does for movies queued for a draw. The open-handle count and the count of movies
+// open from the stream cache are atomic; the set of movies, the frame-buffer pool and the open names each have their
+// own lock, and no two are held at once.
 //
 // Frames (BinkDecode.cpp): each draw shows the frame its owner asked for through three threads.
 // The main thread queues the frame while it records the draw (BeginGoto, at most TASK_QUEUE_SIZE
@@ -31,6 +31,7 @@
 #include "Platform/Os/Mutex.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vel
@@ -210,6 +211,8 @@ public:
     std::vector<TextureHandle> mHandles;
     std::vector<std::vector<void*>> mPlaneBuffers;
     Mutex mMutex;
+    // The decode failure logged last (decode task only): a damaged frame is logged once.
+    std::string mLastDecodeError;
 
 private:
     // Opens the movie or its mask from the stream cache's memory or from disk; null on failure.

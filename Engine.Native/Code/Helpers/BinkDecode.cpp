@@ -11,6 +11,7 @@
 #include "Platform/Os/Thread.h"
 
 #include <algorithm>
+#include <string>
 
 namespace vel
 {
@@ -22,15 +23,28 @@ bool IsAppWindowActive()
 }
 
 // Steps one frame on when the target follows the frame decoded last, else seeks from the key frame.
-void DecodeFrame(BinkHandle* handle, bool nextFrame, uint32_t frame)
+// False, with the reason in BinkGetError, when the frame did not decode: the planes then keep the
+// frame shown before.
+bool DecodeFrame(BinkHandle* handle, bool nextFrame, uint32_t frame)
 {
     if (handle == nullptr)
-        return;
+        return true;
     if (!nextFrame)
         BinkGoto(handle, frame);
     else
         BinkNextFrame(handle);
-    BinkDoFrame(handle);
+    return BinkDoFrame(handle);
+}
+
+// A damaged frame fails again at every frame that catches up through it, so a reason is logged
+// only when it differs from the one logged last for the movie.
+void LogDecodeFailure(std::string& lastLogged, const char* movie, bool mask)
+{
+    const std::string reason = BinkGetError();
+    if (reason == lastLogged)
+        return;
+    lastLogged = reason;
+    VEL_LOG(kLogError, "BinkErr: %s%s: %s", movie, mask ? " (mask)" : "", reason.c_str());
 }
 }  // namespace
 
@@ -83,8 +97,8 @@ bool Bink::Movie::BeginGoto()
     if (mWriteTask - mReadTask >= static_cast<uint32_t>(TASK_QUEUE_SIZE))
     {
         VEL_LOG(kLogError, "Task overrun, writeTask %u, readTask %u - %s", mWriteTask, mReadTask, mName.c_str());
-        VEL_CHECK(false, "mWriteTask - mReadTask < TASK_QUEUE_SIZE", nullptr, "Task overrun, writeTask %u, readTask %u - %s",
-                  mWriteTask, mReadTask, mName.c_str());
+        VEL_CHECK(false, "mWriteTask - mReadTask < TASK_QUEUE_SIZE", nullptr,
+                  "Task overrun, writeTask %u, readTask %u - %s", mWriteTask, mReadTask, mName.c_str());
     }
     mTaskQueue[mWriteTask % TASK_QUEUE_SIZE] = mRequestedFrame;
     ++mWriteTask;
@@ -126,8 +140,10 @@ void Bink::Movie::Run()
     {
         ProfileZone step;
         ProfileZone::Begin(step, "BinkNextFrame", __FILE__, __LINE__);
-        DecodeFrame(mHbink, true, static_cast<uint32_t>(nextFrame));
-        DecodeFrame(mHasMask ? mHbinkMask : nullptr, true, static_cast<uint32_t>(nextFrame));
+        if (!DecodeFrame(mHbink, true, static_cast<uint32_t>(nextFrame)))
+            LogDecodeFailure(mLastDecodeError, mName.c_str(), false);
+        if (!DecodeFrame(mHasMask ? mHbinkMask : nullptr, true, static_cast<uint32_t>(nextFrame)))
+            LogDecodeFailure(mLastDecodeError, mName.c_str(), true);
     }
     else
     {
@@ -136,14 +152,17 @@ void Bink::Movie::Run()
         const uint32_t area = std::max(mHbink->Width * mHbink->Height, 1u);
         const uint32_t limit = (kMaxDistance * kScreenArea) / area;
         if (distanceFromCurrent == -1 && distanceFromKeyFrame > limit)
-            VEL_REPORT("distanceFromCurrent != -1 || distanceFromKeyFrame <= (uint32_t)( ( kMaxDistance * kScreenArea ) / "
-                       "( mHbink->Height * mHbink->Width ) )",
-                       nullptr,
-                       "PERF WARNING: %s is playing backwards and decompressing more than %u frames. Needs additional "
-                       "keyframes. %d -> %d, distanceFromKeyFrame = %u, distanceFromCurrent = %d",
-                       mName.c_str(), limit, mCurrentFrame, nextFrame, distanceFromKeyFrame, distanceFromCurrent);
-        DecodeFrame(mHbink, false, static_cast<uint32_t>(nextFrame));
-        DecodeFrame(mHasMask ? mHbinkMask : nullptr, false, static_cast<uint32_t>(nextFrame));
+            VEL_REPORT(
+                "distanceFromCurrent != -1 || distanceFromKeyFrame <= (uint32_t)( ( kMaxDistance * kScreenArea ) / "
+                "( mHbink->Height * mHbink->Width ) )",
+                nullptr,
+                "PERF WARNING: %s is playing backwards and decompressing more than %u frames. Needs additional "
+                "keyframes. %d -> %d, distanceFromKeyFrame = %u, distanceFromCurrent = %d",
+                mName.c_str(), limit, mCurrentFrame, nextFrame, distanceFromKeyFrame, distanceFromCurrent);
+        if (!DecodeFrame(mHbink, false, static_cast<uint32_t>(nextFrame)))
+            LogDecodeFailure(mLastDecodeError, mName.c_str(), false);
+        if (!DecodeFrame(mHasMask ? mHbinkMask : nullptr, false, static_cast<uint32_t>(nextFrame)))
+            LogDecodeFailure(mLastDecodeError, mName.c_str(), true);
     }
     mCurrentFrame = nextFrame;
 }
@@ -174,7 +193,7 @@ void Bink::Movie::EndGoto()
         // An inactive window may be held by a debugger or a drag; only an active one can time out.
         const uint32_t timeout = windowActive ? kDecodeTimeoutMs : WorkerManager::kNoTimeout;
         const bool done = seam != nullptr && seam->mWait != nullptr ? seam->mWait(task, timeout)
-                                                                     : LoadTaskScheduler.Wait(task, timeout);
+                                                                    : LoadTaskScheduler.Wait(task, timeout);
         if (!done)
             VEL_LOG(kLogError, "BinkErr: %s is taking longer than %d ms to decompress frame %d, probable corruption",
                     mName.c_str(), static_cast<int32_t>(timeout), frame);
@@ -188,7 +207,8 @@ void Bink::Movie::OnTextureUsedInDraw()
     if (mIsLoading)
     {
         VEL_LOG(kLogError, "BinkErr: OnTextureUsedInDraw()::Bink Still Loading! %s", mName.c_str());
-        VEL_CHECK(false, "!mIsLoading", nullptr, "BinkErr: OnTextureUsedInDraw()::Bink Still Loading! %s", mName.c_str());
+        VEL_CHECK(false, "!mIsLoading", nullptr, "BinkErr: OnTextureUsedInDraw()::Bink Still Loading! %s",
+                  mName.c_str());
     }
     if (!LoadTaskScheduler.IsDone(mDecodeTask))
     {

@@ -2,7 +2,10 @@
 
 #include "Code/Helpers/FloatToInt.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace vel
 {
@@ -82,6 +85,17 @@ bool IsWithinDistance(Vector2 a, Vector2 b, float distance, float* outDistanceSq
 Vector2 SignedSquare(Vector2 v)
 {
     return {v.x * std::fabs(v.x), v.y * std::fabs(v.y)};
+}
+
+bool ApproximatelyEqual(float a, float b, float tolerance)
+{
+    // The smallest positive denormals up to the one of bit pattern 8 count as equal to nothing.
+    constexpr uint32_t kFloorBits = 8;
+    const float floor = std::bit_cast<float>(kFloorBits);
+    const float difference = static_cast<float>(std::fabs(static_cast<double>(a) - static_cast<double>(b)));
+    if (difference <= floor)
+        return true;
+    return difference <= std::max(std::fabs(a), std::fabs(b)) * tolerance;
 }
 
 float WrapAngle(float a)

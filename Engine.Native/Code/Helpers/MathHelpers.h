@@ -47,6 +47,10 @@ bool IsWithinDistance(Vector2 a, Vector2 b, float distance, float* outDistanceSq
 // (x * |x|, y * |y|).
 Vector2 SignedSquare(Vector2 v);
 
+// |a - b| (taken in double, rounded to float) is at most the denormal of bit pattern 8, or at most
+// max(|a|, |b|) * tolerance: relative to the larger magnitude, so against 0 only the floor holds.
+bool ApproximatelyEqual(float a, float b, float tolerance);
+
 // a - 2pi floor(a / 2pi) in float. A tiny negative angle rounds up to exactly 2pi.
 float WrapAngle(float a);
 float WrapDegrees(float degrees);

@@ -1,6 +1,7 @@
 #include "Code/Helpers/PackageWriter.h"
 
 #include "Code/Helpers/GameAssetManager.h"
+#include "Platform/Os/Memory.h"
 
 #include <lz4.h>
 
@@ -61,13 +62,21 @@ private:
     std::vector<uint8_t> mBytes;
 };
 
-// A compiled content file of one colour texture level. Format 0 holds its texels blue, green,
-// red, alpha in memory order, so the image's red and blue change places on the way in.
-std::vector<uint8_t> TextureContentFile(const PackageImage& image)
+// Format 0 holds its texels blue, green, red, alpha in memory order, so the image's red and blue
+// change places on the way in.
+std::vector<uint8_t> ColourTexels(const PackageImage& image)
 {
     std::vector<uint8_t> texels = image.mPixels;
     for (size_t i = 0; i + 3 < texels.size(); i += 4)
         std::swap(texels[i], texels[i + 2]);
+    return texels;
+}
+
+// A compiled content file of one colour texture: one level of a 2D texture (`levelsOrDepth` 1)
+// or a volume of that depth, its texels already in memory order.
+std::vector<uint8_t> TextureContentFile(int32_t width, int32_t height, int32_t levelsOrDepth,
+                                        const std::vector<uint8_t>& texels)
+{
     PackageRecordBytes out;
     for (char c : std::string("XNBw"))
         out.U8(static_cast<uint8_t>(c));
@@ -75,9 +84,9 @@ std::vector<uint8_t> TextureContentFile(const PackageImage& image)
     out.U8(0);
     out.LittleI32(0);
     out.LittleI32(0);  // colour
-    out.LittleI32(image.mWidth);
-    out.LittleI32(image.mHeight);
-    out.LittleI32(1);
+    out.LittleI32(width);
+    out.LittleI32(height);
+    out.LittleI32(levelsOrDepth);
     out.LittleI32(static_cast<int32_t>(texels.size()));
     out.Bytes(texels);
     std::vector<uint8_t> bytes = std::move(out.Get());
@@ -86,12 +95,16 @@ std::vector<uint8_t> TextureContentFile(const PackageImage& image)
     return bytes;
 }
 
-void NamedTextureBody(PackageRecordBytes& out, const PackageImage& image)
+void NamedContentBody(PackageRecordBytes& out, const std::string& name, const std::vector<uint8_t>& content)
 {
-    const std::vector<uint8_t> content = TextureContentFile(image);
-    out.String(image.mName);
+    out.String(name);
     out.I32(static_cast<int32_t>(content.size()));
     out.Bytes(content);
+}
+
+void NamedTextureBody(PackageRecordBytes& out, const PackageImage& image)
+{
+    NamedContentBody(out, image.mName, TextureContentFile(image.mWidth, image.mHeight, 1, ColourTexels(image)));
 }
 
 struct PackageTrimBox
@@ -143,7 +156,8 @@ std::vector<uint8_t> CompressLzf(const std::vector<uint8_t>& input)
     size_t i = 0;
     while (i + 3 <= input.size())
     {
-        const uint32_t key = (uint32_t(input[i]) << 16 | uint32_t(input[i + 1]) << 8 | input[i + 2]) * 2654435761u >> 18;
+        const uint32_t key =
+            (uint32_t(input[i]) << 16 | uint32_t(input[i + 1]) << 8 | input[i + 2]) * 2654435761u >> 18;
         const int64_t candidate = lastSeen[key];
         lastSeen[key] = static_cast<int64_t>(i);
         if (candidate >= 0 && i - static_cast<size_t>(candidate) <= kLzfMaxDistance &&
@@ -191,6 +205,23 @@ void PackageWriter::AddTexture(const PackageImage& image)
     mRecords.push_back(std::move(out.Get()));
 }
 
+bool PackageWriter::AddVolumeTexture(const std::string& name, const PackageImage& strip, int32_t edge)
+{
+    std::vector<uint8_t> texels = ColourTexels(strip);
+    const LooseImage image{texels.data(), strip.mWidth, strip.mHeight};
+    uint8_t* volume = BuildColorGradingVolume(image, edge, name.c_str());
+    if (volume == nullptr)
+        return false;
+    const size_t bytes = static_cast<size_t>(edge) * edge * edge * 4;
+    texels.assign(volume, volume + bytes);
+    VEL_FREE(volume);
+    PackageRecordBytes out;
+    out.U8(static_cast<uint8_t>(PackageRecord::Texture3D));
+    NamedContentBody(out, name, TextureContentFile(edge, edge, edge, texels));
+    mRecords.push_back(std::move(out.Get()));
+    return true;
+}
+
 bool PackageWriter::AddAtlas(const std::string& atlasName, const std::vector<PackageImage>& images)
 {
     std::vector<PackageTrimBox> boxes;
@@ -227,8 +258,9 @@ bool PackageWriter::AddAtlas(const std::string& atlasName, const std::vector<Pac
             std::memcpy(&atlas.mPixels[(static_cast<size_t>(r.y + y) * width + r.x) * 4],
                         &image.mPixels[(static_cast<size_t>(box.mTop + y) * image.mWidth + box.mLeft) * 4],
                         static_cast<size_t>(box.mWidth) * 4);
-        const bool hasMask = std::any_of(images.begin(), images.end(),
-                                         [&](const PackageImage& other) { return other.mName == image.mName + "_mask"; });
+        const bool hasMask = std::any_of(images.begin(), images.end(), [&](const PackageImage& other) {
+            return other.mName == image.mName + "_mask";
+        });
         entries.String(image.mName);
         entries.I32(r.x);
         entries.I32(r.y);
@@ -297,8 +329,8 @@ std::vector<uint8_t> PackageWriter::Build(PackageCompression compression, uint32
     for (size_t i = 0; i < chunks.size(); ++i)
     {
         std::vector<uint8_t>& chunk = chunks[i];
-        const size_t gridSize = i == 0 ? PackageConstants::ChunkSize - PackageConstants::HeaderBytes
-                                       : PackageConstants::ChunkSize;
+        const size_t gridSize =
+            i == 0 ? PackageConstants::ChunkSize - PackageConstants::HeaderBytes : PackageConstants::ChunkSize;
         if (compression == PackageCompression::None)
         {
             if (i + 1 < chunks.size())
@@ -311,8 +343,8 @@ std::vector<uint8_t> PackageWriter::Build(PackageCompression compression, uint32
         {
             packed.resize(static_cast<size_t>(LZ4_compressBound(static_cast<int>(chunk.size()))));
             const int size = LZ4_compress_default(reinterpret_cast<const char*>(chunk.data()),
-                                                  reinterpret_cast<char*>(packed.data()), static_cast<int>(chunk.size()),
-                                                  static_cast<int>(packed.size()));
+                                                  reinterpret_cast<char*>(packed.data()),
+                                                  static_cast<int>(chunk.size()), static_cast<int>(packed.size()));
             packed.resize(static_cast<size_t>(std::max(size, 0)));
         }
         else

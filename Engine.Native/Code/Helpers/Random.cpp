@@ -57,7 +57,7 @@ bool RandomBool()
     return tRandom.Bounded(2) == 1;
 }
 
-bool RandomBoolAlt()
+bool RandomCoinFlip()
 {
     return tRandomAlt.Bounded(2) == 1;
 }

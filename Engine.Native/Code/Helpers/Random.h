@@ -27,6 +27,6 @@ bool RandomChance(double probability, float* outDraw = nullptr);
 bool RandomBool();
 // The same coin on a second per-thread generator, used by the live editor so that its flips do
 // not shift the sequence the game draws.
-bool RandomBoolAlt();
+bool RandomCoinFlip();
 
 }  // namespace vel

@@ -19,7 +19,10 @@ struct Rectangle
 
     constexpr Rectangle() = default;
     constexpr Rectangle(int32_t inX, int32_t inY, int32_t inWidth, int32_t inHeight)
-        : x(inX), y(inY), width(inWidth), height(inHeight)
+        : x(inX),
+          y(inY),
+          width(inWidth),
+          height(inHeight)
     {
     }
     constexpr bool operator==(const Rectangle& o) const = default;
@@ -47,12 +50,21 @@ struct RectangleF
 
     constexpr RectangleF() = default;
     constexpr RectangleF(float inX, float inY, float inWidth, float inHeight)
-        : x(inX), y(inY), width(inWidth), height(inHeight)
+        : x(inX),
+          y(inY),
+          width(inWidth),
+          height(inHeight)
     {
     }
     constexpr bool operator==(const RectangleF& o) const = default;
 
     Vector2 GetCenter() const { return {x + width / 2.0f, y + height / 2.0f}; }
+    // Half-open: the left and top edges are inside, the right and bottom edges outside; a NaN
+    // coordinate is never inside.
+    constexpr bool Contains(Vector2 point) const
+    {
+        return x <= point.x && point.x < x + width && y <= point.y && point.y < y + height;
+    }
     // True when a and b overlap or touch along an edge.
     static bool Intersects(const RectangleF& a, const RectangleF& b);
 };

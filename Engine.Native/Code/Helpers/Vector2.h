@@ -20,15 +20,35 @@ struct Vector2
     constexpr Vector2 operator-() const { return {-x, -y}; }
     constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
-    constexpr Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-    constexpr Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
-    constexpr Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
+    constexpr Vector2& operator+=(Vector2 o)
+    {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vector2& operator-=(Vector2 o)
+    {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    constexpr Vector2& operator*=(float s)
+    {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vector2& o) const = default;
 };
 
 constexpr Vector2 operator*(float s, Vector2 v)
 {
     return v * s;
+}
+
+constexpr Vector2 Vector2MulPerElem(Vector2 a, Vector2 b)
+{
+    return {a.x * b.x, a.y * b.y};
 }
 
 constexpr float Vector2Dot(Vector2 a, Vector2 b)

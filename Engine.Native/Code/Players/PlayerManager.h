@@ -17,6 +17,7 @@ namespace vel
 {
 
 class Control;
+class GameScreen;
 class InputHandler;
 class PlayerAI;
 class Thing;
@@ -44,6 +45,13 @@ struct Player
     void StopRumble();
     // Rumbles the controller's motors for `seconds` when either strength is above 0.
     void TryRumble(float left, float right, float seconds);
+    // Queues a rumble of the controller's motors (strengths 0 to 1) for `seconds`.
+    void Rumble(float left, float right, float seconds);
+    // The left (else the right) trigger's effect counts as active until the world time plus
+    // `timeout` seconds.
+    void SetTriggerEffectTimeout(bool left, float timeout);
+    // Raises the scripts' use-target loss for a use target still alive, then forgets the target.
+    void ClearUseTarget();
 
     // The best useable thing for `unit` at the world point; null without a unit or a candidate.
     Thing* FindUseTarget(Thing* unit, Vector2 point, const UseTargetQuery& query) const;
@@ -105,6 +113,9 @@ public:
     bool AreInputsConnected() const;
     // The players' input pass, once per update before the screens run.
     void HandleInput(float dt);
+    // The screen's input through the input handler of the player whose index is the mouse
+    // player's; true when the screen consumed it.
+    bool HandleScreenInput(GameScreen* screen, float dt);
     // The players' step of one world step, in player order: a player's unit takes its input while
     // the player may act and the world runs; otherwise it walks on toward a scripted move's goal
     // when a walk is ordered, and loses its input focus.

@@ -1,7 +1,9 @@
 // Stand-ins of the players' input pass, rumble and device tracking until the players are built.
 // Devices are not tracked, so the inputs always count as connected. The input pass only updates
-// the input handler of every player holding a game pad slot (0 to 3); the players do not handle
-// it yet ("PlayerManager HandleInput" without a recorder). A use-target search answers the useable
+// the input handler of every player holding a game pad slot (0 to 3) and runs the debug keys'
+// pass for it (which reaches the live editor); the players do not handle it yet ("PlayerManager
+// HandleInput" without a recorder); a screen's input goes through the input handler of the mouse
+// player, whoever else plays. A use-target search answers the useable
 // thing whose use rectangle holds the point, the one nearest to the point first, whatever the
 // query asks ("FindUseTarget" without a recorder). Using the use target activates its interaction
 // for the player's unit while both live ("Use" through PlayerManager::sCallRecorder). A lock-on
@@ -9,12 +11,18 @@
 // several do ("FindLockableThingAt" without a recorder). The reset, the players' reset and
 // stopping the rumble do nothing but report: "PlayerManager Reset" without a recorder, the others
 // through PlayerManager::sCallRecorder ("ResetPlayers", "StopRumble", "TryRumble <left> <right>
-// <seconds>" when either strength is above 0). Switching the active unit only points the player
+// <seconds>" when either strength is above 0). A script's rumble and trigger timeout are only
+// reported through PlayerManager::sCallRecorder ("Rumble <left> <right> <seconds>",
+// "SetTriggerEffectTimeout <left> <timeout>"); clearing the use target raises the scripts' loss of a
+// target still alive and forgets it, as the players will. Switching the active unit only points the player
 // at the new unit ("SetActiveUnit <id>" through PlayerManager::sCallRecorder).
 #include "Code/Players/PlayerManager.h"
 
+#include "Code/Debug/DebugKeys.h"
 #include "Code/GUI/Input/InputHandler.h"
+#include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/Helpers/Rectangle.h"
+#include "Code/Script/ScriptManager.h"
 #include "Code/Things/Interact.h"
 #include "Code/Things/Thing.h"
 #include "Code/Things/ThingEntityMap.h"
@@ -50,6 +58,29 @@ void Player::StopRumble()
     ReportLeastFormCall(PlayerManager::sCallRecorder, "The player system", "StopRumble");
 }
 
+void Player::Rumble(float left, float right, float seconds)
+{
+    std::string call = "Rumble ";
+    call.append(std::to_string(left)).append(" ").append(std::to_string(right)).append(" ");
+    call.append(std::to_string(seconds));
+    ReportLeastFormCall(PlayerManager::sCallRecorder, "The player system", call);
+}
+
+void Player::SetTriggerEffectTimeout(bool left, float timeout)
+{
+    std::string call = "SetTriggerEffectTimeout ";
+    call.append(left ? "1 " : "0 ");
+    call.append(std::to_string(timeout));
+    ReportLeastFormCall(PlayerManager::sCallRecorder, "The player system", call);
+}
+
+void Player::ClearUseTarget()
+{
+    if (Thing* target = mUseTarget.Get())
+        ScriptManager::OnActiveUseTargetLost(target, cast<Unit>(mActiveUnit), target->mId);
+    mUseTarget.Clear();
+}
+
 void Player::TryRumble(float left, float right, float seconds)
 {
     if (left > 0.0f || right > 0.0f)
@@ -66,8 +97,24 @@ void PlayerManager::HandleInput(float dt)
         if (player == nullptr || player->mController < 0 || player->mController >= kSpareController)
             continue;
         if (InputHandler* input = GetInput(player->mController))
+        {
             input->Update(dt);
+            Debug::HandleInput(*input, dt);
+        }
     }
+}
+
+bool PlayerManager::HandleScreenInput(GameScreen* screen, float dt)
+{
+    bool consumed = false;
+    for (const Player* player : mPlayers)
+    {
+        if (player == nullptr || player->mIndex != InputHandler::MousePlayerIndex || player->mController < 0)
+            continue;
+        if (InputHandler* input = GetInput(player->mController))
+            consumed = screen->HandleInput(input, dt) || consumed;
+    }
+    return consumed;
 }
 
 Thing* Player::FindUseTarget(Thing* unit, Vector2 point, const UseTargetQuery&) const
@@ -80,7 +127,8 @@ Thing* Player::FindUseTarget(Thing* unit, Vector2 point, const UseTargetQuery&) 
     for (Thing* thing : UseableManager::GetAllUseables())
     {
         const Rectangle rect = UseableManager::GetUseRect(thing);
-        const bool inside = point.x >= static_cast<float>(rect.x) && point.x < static_cast<float>(rect.x + rect.width) &&
+        const bool inside = point.x >= static_cast<float>(rect.x) &&
+                            point.x < static_cast<float>(rect.x + rect.width) &&
                             point.y >= static_cast<float>(rect.y) && point.y < static_cast<float>(rect.y + rect.height);
         if (!inside)
             continue;

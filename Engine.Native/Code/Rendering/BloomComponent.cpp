@@ -239,6 +239,14 @@ void BloomComponent::Draw(ForgeTexture* source, RenderTarget2D* output, const Re
     mRenderTargets->ReleaseRenderTarget(RenderTargetType::BLOOM_TARGET2);
 }
 
+float BloomComponent::GetTransitionProgress() const
+{
+    if (mTo.mIsDefault || !(mTransitionDuration > 0.0f))
+        return 1.0f;
+    const float t = (Now() - mTransitionStart) / mTransitionDuration;
+    return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+}
+
 float BloomComponent::Now() const
 {
     return mUseWorldTime ? World::CurrentTime() : static_cast<float>(ScreenManager::GetRunningTime());

@@ -60,6 +60,8 @@ public:
     void StartTransition(const BloomSettings& settings, float duration, bool useWorldTime);
     // The running transition's target, else the current values.
     BloomSettings GetTargetSettings() const;
+    // How far the running transition has come on its clock, in [0, 1]; 1 when none runs.
+    float GetTransitionProgress() const;
     // Advances the running transition (the step is not read: the transition follows its clock).
     // Nothing moves while DrawBloom is off.
     void Update(float dt);

@@ -739,6 +739,16 @@ void DrawManager::DrawString(const TextDrawable& drawable)
     --sRecordSide.mTextBudget;
     if (drawable.mText.empty())
         return;
+    if (sRecorder)
+    {
+        DrawRequest request;
+        request.mKind = DrawRequest::Kind::Text;
+        request.mText = drawable.mText;
+        request.mStart = drawable.mPosition;
+        request.mColor = drawable.mColor;
+        request.mScale = drawable.mScale;
+        Record(request);
+    }
     VEL_CHECK(sRecordSide.mInBegin, "IN_BEGIN == true", nullptr);
     const bool hasTexture = drawable.mFont && drawable.mFont->GetTexture();
     VEL_CHECK(hasTexture, "drawable.mFont && drawable.mFont->GetTexture()", nullptr);

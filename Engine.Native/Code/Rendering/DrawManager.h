@@ -82,6 +82,8 @@ struct DrawRequest
         ModelShadow,
         ShadowCast,
         ModelSprite,
+        // A text run of DrawString: mText, mStart (position), mColor and mScale.
+        Text,
     };
 
     Kind mKind = Kind::Line;
@@ -100,6 +102,7 @@ struct DrawRequest
     float mParallax = 1.0f;
     float mVerticalOffset = 0.0f;
     std::string mText;
+    float mScale = 1.0f;  // text run
     uint8_t mAlignment = 0;
     uint32_t mDrawableIndex = 0;  // Drawable: the submitted record of the write slot
     float mDepth = 0.0f;          // Drawable: the depth it was submitted at (0 without one)

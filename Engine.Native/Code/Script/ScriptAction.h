@@ -21,6 +21,8 @@
 namespace vel
 {
 
+class Animation;
+class AnimationManager;
 class CachedScriptActionArgs;
 class EffectData;
 class GameScreen;
@@ -538,7 +540,10 @@ public:
     static void ColorAnimation(ScriptActionArgs& args);
     static void StopUnattachedAnimations(ScriptActionArgs& args);
 
-    // Creating animations.
+    // Creating animations. SetupAnimation applies the per-animation keys of a call's table
+    // ("Scale", "ScaleX", "ScaleY", "ScaleRadius", Duration, the offsets, "UseScreenLocation",
+    // "Angle", "Color", "Group") to a new animation of `owner` (null for a free one).
+    static void SetupAnimation(Animation* animation, Thing* owner, ScriptActionArgs& args);
     static void CreateAnimations(ScriptActionArgs& args);
     static void CreateAnimationsBetween(ScriptActionArgs& args);
 
@@ -819,6 +824,11 @@ Vector2 OffsetByAngle(Vector2 origin, float angle, float distance);
 bool IsFinite(float value);
 bool IsFinite(Vector2 value);
 bool Contains(const std::vector<int32_t>& values, int32_t value);
+// The thing is shown mirrored left to right: its body is flipped or its main animation faces left.
+// The X offsets the animation actions apply to such a thing are mirrored.
+bool IsThingFlipped(const Thing& thing);
+// The world layer's animation manager; null before the managers start.
+AnimationManager* GetWorldAnimationManager();
 
 // The methods scripts run on one object by name (exact text). A name the object's table lacks is
 // reported ("Method Name Not Found: %s") and answers None, as does every method without a result.

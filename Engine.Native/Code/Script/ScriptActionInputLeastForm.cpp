@@ -1,4 +1,4 @@
-// Stand-ins of the action bodies of one family: player input, cursor and controllers.
+// Stand-ins of the input-block actions until the players keep their script input blocks.
 // Each answers its kind's default and reports its action's name (see ScriptActionLeastForm.h).
 #include "Code/Script/ScriptAction.h"
 
@@ -6,11 +6,6 @@
 
 namespace vel
 {
-
-void ScriptAction::ClearUseTarget(ScriptActionArgs&)
-{
-    ReportScriptActionBody("ClearUseTarget");
-}
 
 void ScriptAction::AddInputBlock(ScriptActionArgs&)
 {
@@ -20,36 +15,6 @@ void ScriptAction::AddInputBlock(ScriptActionArgs&)
 void ScriptAction::RemoveInputBlock(ScriptActionArgs&)
 {
     ReportScriptActionBody("RemoveInputBlock");
-}
-
-void ScriptAction::TeleportCursor(ScriptActionArgs&)
-{
-    ReportScriptActionBody("TeleportCursor");
-}
-
-void ScriptAction::CursorSelectInDirection(ScriptActionArgs&)
-{
-    ReportScriptActionBody("CursorSelectInDirection");
-}
-
-void ScriptAction::ToggleMove(ScriptActionArgs&)
-{
-    ReportScriptActionBody("ToggleMove");
-}
-
-void ScriptAction::Rumble(ScriptActionArgs&)
-{
-    ReportScriptActionBody("Rumble");
-}
-
-void ScriptAction::SetLightBarColor(ScriptActionArgs&)
-{
-    ReportScriptActionBody("SetLightBarColor");
-}
-
-void ScriptAction::ToggleControl(ScriptActionArgs&)
-{
-    ReportScriptActionBody("ToggleControl");
 }
 
 }  // namespace vel

@@ -16,8 +16,11 @@
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/PauseScreen.h"
 #include "Code/Helpers/MathHelpers.h"
+#include "Code/Helpers/Resolution.h"
 #include "Code/Platform/PlatformService.h"
 #include "Code/Players/PlayerManager.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/Script/CachedScriptActionArgs.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
@@ -40,9 +43,6 @@
 #include "Code/Things/ThingEntityMap.h"
 #include "Code/Things/Units/UnitManager.h"
 #include "Code/Things/Units/UnitStatus.h"
-#include "Code/Rendering/DrawManager.h"
-#include "Code/Script/CachedScriptActionArgs.h"
-#include "Code/Helpers/Resolution.h"
 #include "Code/World/Camera.h"
 #include "Code/World/GameEvents.h"
 #include "Code/World/GridManager.h"
@@ -190,7 +190,7 @@ void World::Exit()
     // A loading task may still be filling the world.
     LoadTaskScheduler.WaitIdle();
     world->Clear(false);
-    LiveEditor::OnWorldExit();
+    LiveEditor::Shutdown();
     // The gameplay pools hold the world's combat objects.
     if (App::Exists())
         App::Instance()->ClearGameplayPools();
@@ -200,10 +200,10 @@ void World::Exit()
     world->mMap.CleanUp();
     GridManager::Shutdown();
     // The entries stay, empty, until the world itself goes.
-    for (ThingSystemType key : {ThingSystemType::Flash, ThingSystemType::Magnetism, ThingSystemType::Shake,
-                                ThingSystemType::Translate, ThingSystemType::PlayerNearby, ThingSystemType::Vacuum,
-                                ThingSystemType::Physics, ThingSystemType::Body, ThingSystemType::Life,
-                                ThingSystemType::Text, ThingSystemType::Speech})
+    for (ThingSystemType key :
+         {ThingSystemType::Flash, ThingSystemType::Magnetism, ThingSystemType::Shake, ThingSystemType::Translate,
+          ThingSystemType::PlayerNearby, ThingSystemType::Vacuum, ThingSystemType::Physics, ThingSystemType::Body,
+          ThingSystemType::Life, ThingSystemType::Text, ThingSystemType::Speech})
     {
         const auto found = world->mThingSystems.find(key);
         if (found != world->mThingSystems.end())
@@ -467,7 +467,7 @@ void World::Clear(bool resetWorldTime)
     Effect::CheckPoolEmpty();
     UseableManager::Clear();
     if (mIsInitialized)
-        LiveEditor::OnMapCleared();
+        LiveEditor::ResetEditorState();
     if (mGroupManager != nullptr)
         mGroupManager->Clear();
     ClearGameEvents();
@@ -486,7 +486,6 @@ void World::Clear(bool resetWorldTime)
         if (AnimationManager* animations = AnimationManagerOf(layer))
             animations->ClearAndTrim();
     }
-    LiveEditor::ResetSelection();
     {
         MutexLock lock(sDrawListLock);
         mGroupDrawLists.clear();
@@ -561,8 +560,9 @@ void World::ActivateThing(Thing* thing)
         mGroupThings[group].insert(thing);
     // Before the member Init there are no groups to check against.
     if (!groups.empty() && mGroupManager != nullptr)
-        VEL_CHECK(mGroupManager->GetGroup(groups.front()) != nullptr, "pGroupManager->Get( thing->GetFirstGroupName() )",
-                  nullptr, "trying to add itself to a group which does not exist");
+        VEL_CHECK(mGroupManager->GetGroup(groups.front()) != nullptr,
+                  "pGroupManager->Get( thing->GetFirstGroupName() )", nullptr,
+                  "trying to add itself to a group which does not exist");
 }
 
 void World::RemoveRenderComponent(IRenderComponent* component)
@@ -776,8 +776,9 @@ void World::DrawGroupLists(HashGuid group, float parallax, bool sort)
     std::vector<IRenderComponent*>& components = found->second;
     if (sort)
     {
-        std::stable_sort(components.begin(), components.end(),
-                         [](const IRenderComponent* a, const IRenderComponent* b) { return a->mSortKey < b->mSortKey; });
+        std::stable_sort(
+            components.begin(), components.end(),
+            [](const IRenderComponent* a, const IRenderComponent* b) { return a->mSortKey < b->mSortKey; });
     }
     static_cast<void>(parallax);
     DrawComponents(components, textCopy, 1.0f, 1.0f);

@@ -63,7 +63,7 @@ void World::CreateMapThings(MapData* mapData)
         if (mGroupManager != nullptr && mapData != nullptr)
             mGroupManager->Load(mapData->mDef.mThingGroups);
         if (UnsafeDebugKeysOn())
-            LiveEditor::CopyMapGroups();
+            LiveEditor::SetThingGroups(mapData != nullptr ? mapData->mDef.mThingGroups : std::vector<MapThingGroup>());
         ScriptManager::OnPreThingCreation(mapData != nullptr ? mapData->mName : std::string());
     }
     {

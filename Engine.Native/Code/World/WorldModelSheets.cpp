@@ -39,11 +39,14 @@ constexpr RenderTargetType kModelSheetDepthTargets[kModelSheetPassSheets] = {
     RenderTargetType::FULLSCREEN_DEPTH_2, RenderTargetType::FULLSCREEN_DEPTH_4, RenderTargetType::FULLSCREEN_DEPTH_5};
 // The per-batch uniforms of the model effect that start afresh every frame, in the order they
 // are reset.
-constexpr const char* kModelSheetResetUniforms[] = {
-    "ObjToWorld",   "BoneMatrices", "ViewToClipCenter", "ObjColor",   "ShouldAdd",
-    "MaskAnimation", "MaskAlpha",   "TotalHeight",      "StartHeight", "DiscardHeight",
-    "LerpColor",    "TextureOffset", "DeathVfxProgression", "DeathVfxOutlineThickness", "DeathVfxOutlineColor",
-};
+constexpr const char* kModelSheetResetUniforms[] = {"ObjToWorld",          "BoneMatrices",
+                                                    "ViewToClipCenter",    "ObjColor",
+                                                    "ShouldAdd",           "MaskAnimation",
+                                                    "MaskAlpha",           "TotalHeight",
+                                                    "StartHeight",         "DiscardHeight",
+                                                    "LerpColor",           "TextureOffset",
+                                                    "DeathVfxProgression", "DeathVfxOutlineThickness",
+                                                    "DeathVfxOutlineColor"};
 constexpr float kModelSheetFramesPerSecond = 60.0f;
 constexpr float kModelSheetSteadySeconds = 8.0f;
 constexpr uint8_t kModelSheetBlendState = 1;
@@ -84,8 +87,8 @@ void ClipFreeRectangles(std::vector<Rectangle>& freeList, const Rectangle& place
 void OpenModelSheet(RenderTarget2D* sheet, RenderTarget2D* depth, uint32_t side)
 {
     const float extent = static_cast<float>(side);
-    const Matrix4 viewToClip = ForgeRenderer::GetIsometricViewProjection(Vector2(extent / 2.0f, extent / 2.0f), 1.0f,
-                                                                         Vector2(extent, extent));
+    const Matrix4 viewToClip =
+        ForgeRenderer::GetIsometricViewProjection(Vector2(extent / 2.0f, extent / 2.0f), 1.0f, Vector2(extent, extent));
     // The batch keeps a copy of the block.
     RenderParams params;
     params.SetMatrix(HashGuid("ViewToClipCenter"), viewToClip);
@@ -94,8 +97,8 @@ void OpenModelSheet(RenderTarget2D* sheet, RenderTarget2D* depth, uint32_t side)
     DrawManager::SetViewport(Rectangle(0, 0, pixels, pixels));
     DrawManager::Clear(Color(0x00000000u), true, true, false);
     const Matrix4 identity = Matrix4::Identity();
-    DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Granny3D), kModelSheetBlendState,
-                       kModelSheetDepthState, 0, &params, &identity);
+    DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Granny3D), kModelSheetBlendState, kModelSheetDepthState,
+                       0, &params, &identity);
 }
 
 // The extent window's model preview joins the sheets like any model; one that has no size on screen
@@ -156,9 +159,8 @@ void World::FitModelSheets(std::vector<ModelSheetEntry>& entries, float sheetSca
         for (uint32_t sheet = 0; sheet < sheetCount && entry.mSheet < 0; ++sheet)
         {
             std::vector<Rectangle>& freeList = freeLists[sheet];
-            const auto fit = std::find_if(freeList.begin(), freeList.end(), [w, h](const Rectangle& free) {
-                return w < free.width && h < free.height;
-            });
+            const auto fit = std::find_if(freeList.begin(), freeList.end(),
+                                          [w, h](const Rectangle& free) { return w < free.width && h < free.height; });
             if (fit == freeList.end())
                 continue;
             const Rectangle taken = *fit;
@@ -186,6 +188,8 @@ void World::DrawModelSheets()
 
     std::vector<ModelSheetEntry>& entries = mModelSheetEntries;
     entries.clear();
+    ProfileZone prep;
+    ProfileZone::Begin(prep, "Prep3DDraw", __FILE__, __LINE__);
     for (auto& [group, list] : mModelDrawLists)
     {
         // A copy: drawing an outline may file more drawables into the maps.
@@ -206,12 +210,15 @@ void World::DrawModelSheets()
                 entries.push_back(ModelSheetEntry{thing, width, height, 0, 0, -1});
         }
     }
+    ProfileZone::End(prep);
 
     AddExtentEditorPreview(entries, camera.mHasUpdated);
 
     std::sort(entries.begin(), entries.end(), [](const ModelSheetEntry& a, const ModelSheetEntry& b) {
         return static_cast<int64_t>(a.mWidth) * a.mHeight < static_cast<int64_t>(b.mWidth) * b.mHeight;
     });
+    ProfileZone fit;
+    ProfileZone::Begin(fit, "CalculateBestFitBounds", __FILE__, __LINE__);
     FitModelSheets(entries, sheetScale, App::sModelSheetSizes, kModelSheetPassSheets);
     const uint32_t largest = App::sModelSheetSizes[kModelSheetPassSheets - 1];
     for (const ModelSheetEntry& entry : entries)
@@ -238,13 +245,17 @@ void World::DrawModelSheets()
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const ModelSheetEntry& a, const ModelSheetEntry& b) { return a.mSheet < b.mSheet; });
+    ProfileZone::End(fit);
 
+    ProfileZone render;
+    ProfileZone::Begin(render, "3DModelRenderPath", __FILE__, __LINE__);
     RenderTarget2D* colorTarget = DrawManager::GetColorTarget();
     RenderTarget2D* depthTarget = DrawManager::GetDepthTarget();
     const Rectangle viewport = DrawManager::GetViewport();
     RenderModelSheets(entries);
     DrawManager::SetRenderTarget(colorTarget, depthTarget, nullptr);
     DrawManager::SetViewport(viewport);
+    ProfileZone::End(render);
     ProfileZone::End(zone);
 }
 

@@ -11,8 +11,8 @@
 #include "Linux/Code/ApplicationLoop.h"
 #include "Linux/Code/CalyxMainApp.h"
 #include "Linux/Code/HandleDropFile.h"
-#include "Linux/Code/WindowMessages.h"
 #include "Linux/Code/WindowHelpers.h"
+#include "Linux/Code/WindowMessages.h"
 #include "Platform/AudioEngine/AudioCore.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Monitors.h"
@@ -67,7 +67,7 @@ void OnFocusGained()
     // A click that activates the window is still held when the focus arrives.
     const bool leftButtonHeld = MouseHandler().IsButtonDown(kLeftMouseButton);
     if (ConfigOptions::EditingMode)
-        LiveEditor::OnFocusGained(leftButtonHeld);
+        LiveEditor::OnWindowActivated(leftButtonHeld);
     App::Instance()->mHasFocus = true;
     if (!leftButtonHeld)
         UpdateWindowPosition();
@@ -81,7 +81,7 @@ void OnFocusLost()
     {
         VEL_LOG(kLogInfo, "Window Inactive");
         if (ConfigOptions::EditingMode)
-            LiveEditor::OnFocusLost();
+            LiveEditor::OnWindowDeactivated();
         App* app = App::Instance();
         app->mHasFocus = false;
         app->LockCursorToWindow();

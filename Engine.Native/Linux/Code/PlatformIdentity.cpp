@@ -11,6 +11,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <xxhash.h>
 
@@ -19,6 +20,7 @@ namespace vel
 
 std::string sUserLanguage;
 std::string sPlatformUserId = kUnknownPlatformUserId;
+std::function<void(const std::string& call)> sControllerCallRecorder;
 
 namespace
 {
@@ -125,6 +127,34 @@ void UnlockAchievement(const char* name)
 {
     if (OnStartedStore())
         SteamWrapper::Instance().UnlockAchievement(name);
+}
+
+void SetTriggerEffect(int32_t controller, bool left, float strength, float start)
+{
+    if (sControllerCallRecorder)
+    {
+        std::string call = "SetTriggerEffect ";
+        call.append(std::to_string(controller)).append(left ? " 1 " : " 0 ").append(std::to_string(strength));
+        call.append(" ").append(std::to_string(start));
+        sControllerCallRecorder(call);
+    }
+}
+
+void SetLightBarColor(int32_t device, uint8_t red, uint8_t green, uint8_t blue)
+{
+    if (sControllerCallRecorder)
+    {
+        std::string call = "SetLightBarColor ";
+        call.append(std::to_string(device)).append(" ").append(std::to_string(red)).append(" ");
+        call.append(std::to_string(green)).append(" ").append(std::to_string(blue));
+        sControllerCallRecorder(call);
+    }
+    if (device < 0 || SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0)
+        return;
+    // Only a controller the game opened is lit; an unopened device index names none.
+    SDL_GameController* controller = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    if (controller != nullptr && SDL_GameControllerHasLED(controller) == SDL_TRUE)
+        SDL_GameControllerSetLED(controller, red, green, blue);
 }
 
 DateTime GetCurrentDateTime()

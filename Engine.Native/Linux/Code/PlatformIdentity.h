@@ -5,6 +5,7 @@
 // integration (SteamWrapper.h) and are empty whenever it is not started. Main thread only, after
 // InitWindowsService.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace vel
@@ -31,6 +32,14 @@ std::string GetStoreBetaName();
 // Store features; nothing unless the game runs on the started store.
 void SetRichPresence(const char* key, const char* value);
 void UnlockAchievement(const char* name);
+// Controllers: an adaptive-trigger effect, which no controller offers on this platform (nothing
+// happens), and the light-bar colour of the game controller opened at that device index (nothing
+// without one, or when it has no light). Both are told to sControllerCallRecorder when it is set,
+// as "SetTriggerEffect <controller> <left> <strength> <start>" and "SetLightBarColor <device> <red>
+// <green> <blue>".
+void SetTriggerEffect(int32_t controller, bool left, float strength, float start);
+void SetLightBarColor(int32_t device, uint8_t red, uint8_t green, uint8_t blue);
+extern std::function<void(const std::string& call)> sControllerCallRecorder;
 
 // The current local date and time; on the store the later of it and the store's server time.
 DateTime GetCurrentDateTime();

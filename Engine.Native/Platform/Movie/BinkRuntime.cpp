@@ -1,6 +1,7 @@
 #include "Platform/Movie/BinkRuntime.h"
 
 #include "Platform/Movie/MovieFileFormat.h"
+#include "Platform/Movie/Vp9FrameHeader.h"
 #include "Platform/Os/FileSystem.h"
 
 #include <vpx/vp8dx.h>
@@ -26,6 +27,9 @@ struct BinkDecoder
     MovieFileInfo mInfo;
     vpx_codec_ctx_t mColour{};
     vpx_codec_ctx_t mAlpha{};
+    // A packet of one frame with the index that makes the decoder read only that frame.
+    std::vector<uint8_t> mWrapped;
+    std::vector<Vp9FrameSpan> mSpans;
     bool mColourReady = false;
     bool mAlphaReady = false;
     uint32_t mPosition = 1;
@@ -95,12 +99,62 @@ void DestroyDecoder(BinkDecoder* decoder)
     delete decoder;
 }
 
+std::string SizeText(uint32_t width, uint32_t height)
+{
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// Every frame of the packet must declare the movie's size or keep the size of the frames before
+// it (which all had the movie's size), so the decoder never allocates for a larger picture.
+bool CheckPacketFrames(BinkDecoder& decoder, const uint8_t* packet, uint32_t size, uint32_t frame, bool& indexed)
+{
+    const MovieFileInfo& info = decoder.mInfo;
+    if (!SplitVp9Packet(packet, size, decoder.mSpans, indexed))
+    {
+        SetError("frame " + std::to_string(frame) + " does not decode: its superframe index is damaged");
+        return false;
+    }
+    for (const Vp9FrameSpan& span : decoder.mSpans)
+    {
+        const Vp9FrameHeader header = ReadVp9FrameHeader(packet + span.mOffset, span.mSize);
+        if (header.mKind == Vp9FrameKind::Unreadable)
+        {
+            SetError("frame " + std::to_string(frame) + " does not decode: its VP9 frame header is not that of a " +
+                     "profile 0 frame");
+            return false;
+        }
+        if (header.mKind != Vp9FrameKind::DeclaresSize)
+            continue;
+        if (header.mWidth != info.mWidth || header.mHeight != info.mHeight || header.mWidth > kBinkMaxFrameSide ||
+            header.mHeight > kBinkMaxFrameSide)
+        {
+            SetError("frame " + std::to_string(frame) + " declares a picture size of " +
+                     SizeText(header.mWidth, header.mHeight) + ", not the movie's size of " +
+                     SizeText(info.mWidth, info.mHeight));
+            return false;
+        }
+    }
+    return true;
+}
+
 // Decodes one packet; `picture` receives the frame it shows (null when it shows none).
-bool DecodePacket(vpx_codec_ctx_t& codec, const BinkDecoder& decoder, uint32_t offset, uint32_t size,
+bool DecodePacket(vpx_codec_ctx_t& codec, BinkDecoder& decoder, uint32_t offset, uint32_t size,
                   const vpx_image_t*& picture, uint32_t frame)
 {
     picture = nullptr;
-    if (vpx_codec_decode(&codec, decoder.mBytes + offset, size, nullptr, 0) != VPX_CODEC_OK)
+    const uint8_t* packet = decoder.mBytes + offset;
+    bool indexed = false;
+    if (!CheckPacketFrames(decoder, packet, size, frame, indexed))
+        return false;
+    const uint8_t* fed = packet;
+    size_t fedSize = size;
+    if (!indexed)
+    {
+        Vp9WrapSingleFrame(packet, size, decoder.mWrapped);
+        fed = decoder.mWrapped.data();
+        fedSize = decoder.mWrapped.size();
+    }
+    if (vpx_codec_decode(&codec, fed, static_cast<unsigned int>(fedSize), nullptr, 0) != VPX_CODEC_OK)
     {
         const char* detail = vpx_codec_error_detail(&codec);
         SetError("frame " + std::to_string(frame) + " does not decode: " + vpx_codec_error(&codec) +

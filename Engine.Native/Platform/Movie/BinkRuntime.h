@@ -17,6 +17,9 @@
 //   until BinkClose and does not copy it; a path is read whole at open.
 // - A failure (open, decode, seek) leaves its reason in BinkGetError, per calling thread. A frame
 //   that fails to decode leaves the planes as they were.
+// - Every frame header of a packet is read before the decoder sees it (Vp9FrameHeader.h): a frame
+//   that declares another size than the movie's, or a side above kBinkMaxFrameSide, fails to
+//   decode, so the decoder never allocates for a picture larger than the header's.
 // - A plane without a registered buffer is skipped. A registered pitch smaller than the plane's
 //   width is refused: the plane is then treated as not registered.
 // - One decode, seek or registration at a time per handle (a lock per handle); any thread.
@@ -43,6 +46,8 @@ enum BinkPlaneId : uint32_t
 };
 
 constexpr uint32_t kBinkFrameSetCount = 2;
+// The widest and tallest picture a frame may declare.
+constexpr uint32_t kBinkMaxFrameSide = 8192;
 
 struct BinkPlane
 {

@@ -70,12 +70,33 @@ TEST_F(AudioDataTest, AnActorNamedLikeADerivedOneIsReportedAndDoubled)
     EXPECT_EQ(std::count(names.begin(), names.end(), "AField"), 2);
 }
 
+// A reload reads the actors over the list in memory and derives them again; a file that gives no
+// actors (it does not parse, or has no actor key) leaves the list, derived actors and all.
+TEST_F(AudioDataTest, ReloadsKeepTheSameActorsWhateverTheFileHolds)
+{
+    const std::vector<std::string> actors = {"Default", "DefaultField", "DefaultKeepsake"};
+    Load("{ Actor = { Name = \"Default\" GUID = \"{1}\" } }");
+    ASSERT_EQ(ActorNames(), actors);
+    test::AssertRecorder asserts;
+    for (const char* text : {"Actor = { Name = \"Default\" }", "{ Actor = { Name = ", "{ ListenerHeight = 10 }",
+                             "{ Actor = { Name = \"Default\" GUID = \"{1}\" } }"})
+    {
+        for (int reload = 0; reload < 2; ++reload)
+        {
+            Load(text);
+            EXPECT_EQ(ActorNames(), actors) << text;
+        }
+    }
+    EXPECT_EQ(asserts.Count(), 0u);
+}
+
 TEST_F(AudioDataTest, KeysReadOverTheRecordAndBadFilesLeaveIt)
 {
-    Load("{ ListenerHeight = 50 ListenerHeight = 80 MasterVolumeSample = \"null\" MusicVolumeSample = \"/Music/Theme\"\n"
-         "  OcclusionDisabledCues = { a = \"/SFX/Door/Open\" b = \"/SFX/Door/Open\" } LoadSampleData = { x = \"Fx\" }\n"
-         "  Subtitle = { Name = \"Theme\" VocalsThreshold = 0.5 UseSubtitlesB = true SubtitlesBColor = { R = 255 } }\n"
-         "  Unknown = 3 }");
+    Load(
+        "{ ListenerHeight = 50 ListenerHeight = 80 MasterVolumeSample = \"null\" MusicVolumeSample = \"/Music/Theme\"\n"
+        "  OcclusionDisabledCues = { a = \"/SFX/Door/Open\" b = \"/SFX/Door/Open\" } LoadSampleData = { x = \"Fx\" }\n"
+        "  Subtitle = { Name = \"Theme\" VocalsThreshold = 0.5 UseSubtitlesB = true SubtitlesBColor = { R = 255 } }\n"
+        "  Unknown = 3 }");
     EXPECT_EQ(AudioData::Data.mListenerHeight, 80.0f) << "a later duplicate key wins";
     EXPECT_EQ(AudioData::Data.mMasterVolumeSample, "");
     EXPECT_EQ(AudioData::Data.mMusicVolumeSample, "/Music/Theme");

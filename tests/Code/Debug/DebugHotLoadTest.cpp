@@ -276,7 +276,7 @@ TEST_F(DebugHotLoadTest, HotLoadFileLogsAndFlagsItsRun)
     auto afterData = std::find_if(expected.begin(), expected.end(),
                                   [](const std::string& call) { return call.rfind("Data: ", 0) != 0; });
     expected.insert(afterData, "Fonts: ReloadForLanguage en");
-    expected.erase(std::find(expected.begin(), expected.end(), "Screens: HotLoadScreens"));  // went to the flag check
+    expected.erase(std::find(expected.begin(), expected.end(), "Screens: ReloadMenus"));  // went to the flag check
     EXPECT_EQ(mCalls.Take(), expected);
 }
 
@@ -325,7 +325,7 @@ TEST_F(DebugHotLoadTest, ScreenFilesReloadTheScreensOnTheStack)
         mCalls.Take();
         Debug::HotLoadFile(c.path);
         const std::vector<std::string> calls = mCalls.Take();
-        const bool reloaded = std::find(calls.begin(), calls.end(), "Screens: HotLoadScreens") != calls.end();
+        const bool reloaded = std::find(calls.begin(), calls.end(), "Screens: ReloadMenus") != calls.end();
         EXPECT_EQ(reloaded, c.reloads);
         EXPECT_EQ(calls, test::HotLoadCalls::FileReloadCalls(c.path));
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Test support for content hot loading: records, in one list and in order, the calls that hot
 // loading makes into the subsystems it reaches, each prefixed with the subsystem's name
-// ("Screens: HotLoadScreens"). Watcher callbacks may call from other threads.
+// ("Screens: ReloadMenus"). Watcher callbacks may call from other threads.
 #include "Code/Audio/AudioManager.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/GUI/Fonts.h"
@@ -69,7 +69,7 @@ public:
         {
             if (path.find(screenMark) != std::string::npos)
             {
-                calls.push_back("Screens: HotLoadScreens");
+                calls.push_back("Screens: ReloadMenus");
                 break;
             }
         }

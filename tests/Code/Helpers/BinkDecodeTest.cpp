@@ -1,5 +1,6 @@
 #include "Code/Helpers/Bink.h"
 #include "Platform/Movie/BinkRuntime.h"
+#include "Platform/Movie/MovieFileFormat.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -63,6 +66,41 @@ TEST_F(BinkDecodeTest, EachDrawShowsItsFrameSteppingForwardAndSeekingOtherwise)
     EXPECT_EQ(movie->mWriteTask, uint32_t(std::size(cases)));
     EXPECT_EQ(movie->mReadTask, movie->mWriteTask);
     EXPECT_EQ(movie->mDecodeTask, 0u) << "no request left, so no task";
+    VEL_DELETE(movie);
+}
+
+TEST_F(BinkDecodeTest, AFrameLargerThanItsMovieIsLoggedOnceAndTheNextKeyFrameShows)
+{
+    WriteMovie("Huge", 16, 8, false, 0);
+    const std::string path = mDir.File("Huge.bik");
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    MovieFileInfo info;
+    std::string error;
+    ASSERT_TRUE(ReadMovieFileInfo(bytes.data(), bytes.size(), info, error)) << error;
+    // Frame 1's key frame header: its width - 1 is the 16 bits from bit 36, so it declares 16000 x 8.
+    uint8_t* header = bytes.data() + info.mFrames[0].mOffset;
+    const uint32_t width = 15999;
+    for (uint32_t i = 0; i < 16; ++i)
+    {
+        const uint32_t bit = 36 + i;
+        const uint8_t mask = uint8_t(0x80u >> (bit % 8));
+        header[bit / 8] = uint8_t((width >> (15 - i)) & 1u ? header[bit / 8] | mask : header[bit / 8] & ~mask);
+    }
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+
+    Bink::Movie* movie = Open("Huge", false);
+    ASSERT_NE(movie->mHbink, nullptr);
+    LogCapture log;
+    for (int32_t frame = 1; frame <= 5; ++frame)
+        ASSERT_TRUE(Play(*movie, frame)) << frame;
+    EXPECT_EQ(log.Count("BinkErr: Huge: frame 1 declares a picture size of 16000 x 8, not the movie's size of 16 x 8"),
+              1u)
+        << "frames 2 to 4 catch up through frame 1 and fail alike";
+    for (uint32_t plane = kBinkPlaneY; plane <= kBinkPlaneCb; ++plane)
+        EXPECT_EQ(PlaneMismatch(*movie->mFrameBuffers, plane, 5, 0), "") << "key frame 5, plane " << plane;
     VEL_DELETE(movie);
 }
 

@@ -1,11 +1,12 @@
 #include "Code/Helpers/GameAssetManager.h"
 
 #include "Code/Audio/AudioManager.h"
+#include "Code/Helpers/PackageFixtures.h"
 #include "Code/Helpers/PackageWriter.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/SpriteFont.h"
 #include "Code/Rendering/TextureHandleManager.h"
-#include "Code/Helpers/PackageFixtures.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/MemoryStream.h"
@@ -250,10 +251,17 @@ TEST_F(GameAssetManagerTest, BrokenPackagesAreMarkedLoadedWithAnError)
     nulName.U8(static_cast<uint8_t>(PackageRecord::Texture));
     test::NamedTexture(nulName, std::string("Dev\0Missing", 11), 2, 2);
     test::PackageBytes hugeAtlas;
-    hugeAtlas.U8(static_cast<uint8_t>(PackageRecord::TextureAtlas)).I32(12).I32(PackageConstants::AtlasMagic).I32(4).I32(
-        0x7FFFFFFF);
+    hugeAtlas.U8(static_cast<uint8_t>(PackageRecord::TextureAtlas))
+        .I32(12)
+        .I32(PackageConstants::AtlasMagic)
+        .I32(4)
+        .I32(0x7FFFFFFF);
     test::PackageBytes zeroScale;
-    zeroScale.U8(static_cast<uint8_t>(PackageRecord::TextureAtlas)).I32(59).I32(PackageConstants::AtlasMagic).I32(4).I32(1);
+    zeroScale.U8(static_cast<uint8_t>(PackageRecord::TextureAtlas))
+        .I32(59)
+        .I32(PackageConstants::AtlasMagic)
+        .I32(4)
+        .I32(1);
     zeroScale.String("Z").I32(0).I32(0).I32(1).I32(1).I32(0).I32(0).I32(1).I32(1).F32(0.0f).F32(1.0f).U8(0).I32(0);
     zeroScale.U8(PackageConstants::TextureRefSentinel).String("ZAtlas");
 
@@ -264,7 +272,9 @@ TEST_F(GameAssetManagerTest, BrokenPackagesAreMarkedLoadedWithAnError)
         const char* mLine;
     };
     test::PackageBytes hugeLength;
-    hugeLength.I32(static_cast<int32_t>(5 | PackageConstants::Lz4Bit)).U8(1).I32(static_cast<int32_t>(PackageConstants::ChunkSize));
+    hugeLength.I32(static_cast<int32_t>(5 | PackageConstants::Lz4Bit))
+        .U8(1)
+        .I32(static_cast<int32_t>(PackageConstants::ChunkSize));
     test::PackageBytes negativeLength;
     negativeLength.I32(static_cast<int32_t>(5 | PackageConstants::LzfBit)).U8(1).I32(-5);
     test::PackageBytes garbage;
@@ -349,10 +359,35 @@ TEST_F(GameAssetManagerTest, WrittenAtlasFramesKeepTheirTrimAndSize)
         << "packed apart";
 }
 
+TEST_F(GameAssetManagerTest, WrittenVolumesAreColourTablesOfTheirStripsEdge)
+{
+    PackageWriter writer;
+    ASSERT_TRUE(writer.AddVolumeTexture("Warm", SolidImage("Strip", 256, 16, 0), 16));
+    ASSERT_TRUE(writer.AddVolumeTexture("Deep", SolidImage("Strip", 1024, 32, 0), 32));
+    LogCapture log;
+    EXPECT_FALSE(writer.AddVolumeTexture("Short", SolidImage("Strip", 255, 16, 0), 16));
+    EXPECT_TRUE(log.Contains("does not hold a strip"));
+    std::string error;
+    ASSERT_TRUE(writer.Write(mDir.Path(), "Grades", PackageCompression::Lz4, 5, error)) << error;
+
+    mAssets.LoadPackage(HashGuid("Grades"), 1);
+    EXPECT_TRUE(log.Contains("Package Loaded: Grades"));
+    for (const auto& [name, edge] : {std::pair<const char*, uint32_t>{"Warm", 16}, {"Deep", 32}})
+    {
+        const Texture3D* volume = mAssets.GetTexture3D(name);
+        ASSERT_NE(volume, nullptr) << name;
+        EXPECT_EQ(volume->mWidth, edge) << name;
+        EXPECT_EQ(volume->mHeight, edge) << name;
+        EXPECT_EQ(volume->mDepth, edge) << name;
+    }
+    EXPECT_EQ(mAssets.GetTexture3D("Short"), nullptr);
+}
+
 TEST_F(GameAssetManagerTest, ManifestHandlesReceiveTheirTextureFromThePackage)
 {
     PackageWriter writer;
-    ASSERT_TRUE(writer.AddAtlas("Atlases/Ui", {SolidImage("Ui/Button", 8, 4, 0), SolidImage("Ui/Button_mask", 8, 4, 0)}));
+    ASSERT_TRUE(
+        writer.AddAtlas("Atlases/Ui", {SolidImage("Ui/Button", 8, 4, 0), SolidImage("Ui/Button_mask", 8, 4, 0)}));
     std::string error;
     ASSERT_TRUE(writer.Write(mDir.Path(), "Ui", PackageCompression::Lz4, 5, error)) << error;
     ASSERT_TRUE(writer.WriteManifest(mDir.Path(), "Ui", 5, error)) << error;

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 namespace vel
 {
 namespace
@@ -18,8 +21,15 @@ TEST(MathHelpersTest, WrapIntMovesOnceAcrossTheRange)
         int32_t value, min, max, expected;
     };
     const Case cases[] = {
-        {12, 0, 9, 2},  {-1, 0, 9, 9},  {25, 0, 9, 15}, {5, 0, 9, 5},   {0, 0, 9, 0},
-        {9, 0, 9, 9},   {7, 3, 3, 3},   {3, 5, 9, 8},   {INT32_MIN, 0, 9, -2147483638},
+        {12, 0, 9, 2},
+        {-1, 0, 9, 9},
+        {25, 0, 9, 15},
+        {5, 0, 9, 5},
+        {0, 0, 9, 0},
+        {9, 0, 9, 9},
+        {7, 3, 3, 3},
+        {3, 5, 9, 8},
+        {INT32_MIN, 0, 9, -2147483638},
         {INT32_MAX, -9, 0, 2147483637},
     };
     for (const Case& c : cases)
@@ -134,8 +144,8 @@ TEST(MathHelpersTest, AngleDifferenceAndRanges)
         bool outside;
     };
     const Case cases[] = {
-        {1.0f, 2.0f, 1.5f, false}, {1.0f, 2.0f, 1.0f, false}, {1.0f, 2.0f, 2.0f, false},
-        {1.0f, 2.0f, 2.5f, true},  {5.5f, 0.5f, 0.2f, false}, {5.5f, 0.5f, 6.0f, false},
+        {1.0f, 2.0f, 1.5f, false}, {1.0f, 2.0f, 1.0f, false},  {1.0f, 2.0f, 2.0f, false},
+        {1.0f, 2.0f, 2.5f, true},  {5.5f, 0.5f, 0.2f, false},  {5.5f, 0.5f, 6.0f, false},
         {5.5f, 0.5f, 3.0f, true},  {-0.5f, 0.5f, 0.0f, false}, {5.5f, 0.5f, 0.6f, true},
     };
     for (const Case& c : cases)
@@ -152,12 +162,12 @@ TEST(MathHelpersTest, RotateTowardsTurnsTheShorterWay)
         float current, target, step, expected;
     };
     const Case cases[] = {
-        {0.1f, 6.2f, 0.05f, 0.05f},          // through 0, negatively
-        {0.1f, 0.12f, 0.05f, 0.12f},         // within reach: the target unchanged
-        {1.0f, 2.0f, 0.25f, 1.25f},          // positively
-        {2.0f, 1.0f, 0.25f, 1.75f},          // negatively
-        {6.2f, 0.1f, 0.05f, 6.25f},          // through 0, positively, not wrapped
-        {0.0f, kPi, 0.1f, -0.1f},            // an exact half turn turns negatively
+        {0.1f, 6.2f, 0.05f, 0.05f},                  // through 0, negatively
+        {0.1f, 0.12f, 0.05f, 0.12f},                 // within reach: the target unchanged
+        {1.0f, 2.0f, 0.25f, 1.25f},                  // positively
+        {2.0f, 1.0f, 0.25f, 1.75f},                  // negatively
+        {6.2f, 0.1f, 0.05f, 6.25f},                  // through 0, positively, not wrapped
+        {0.0f, kPi, 0.1f, -0.1f},                    // an exact half turn turns negatively
         {0.5f, 0.5f + kTwoPi, 0.1f, 0.5f + kTwoPi},  // the target as given
     };
     for (const Case& c : cases)
@@ -209,6 +219,31 @@ TEST(MathHelpersTest, IsoScaleLengthShortensVerticalLengths)
     EXPECT_NEAR(IsoScaleLength(10.0f, kPi), 10.0f, 1e-5f);
     EXPECT_NEAR(IsoScaleLength(10.0f, kPi / 2), 6.5f, 1e-5f);
     EXPECT_NEAR(IsoScaleLength(10.0f, -kPi / 2), 6.5f, 1e-5f);
+}
+
+TEST(MathHelpersTest, ApproximatelyEqualIsRelativeToTheLargerMagnitudeAboveADenormalFloor)
+{
+    const float floor = std::bit_cast<float>(uint32_t{8});
+    struct Case
+    {
+        float mA;
+        float mB;
+        float mTolerance;
+        bool mEqual;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 0.0f, true},
+        {0.0f, 0.0f, 1e-4f, true},
+        {0.001f, 0.0f, 1e-4f, false},
+        {floor, 0.0f, 0.0f, true},
+        {std::bit_cast<float>(uint32_t{9}), 0.0f, 0.0f, false},
+        {1000.0f, 1000.05f, 1e-4f, true},
+        {1000.0f, 1000.2f, 1e-4f, false},
+        {-1000.0f, -1000.05f, 1e-4f, true},
+        {1.0f, -1.0f, 1.0f, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ApproximatelyEqual(c.mA, c.mB, c.mTolerance), c.mEqual) << c.mA << " " << c.mB << " " << c.mTolerance;
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST(RandomTest, CoinFlipsComeUpBothWays)
     for (int i = 0; i < 1000; ++i)
     {
         heads += RandomBool() ? 1 : 0;
-        altHeads += RandomBoolAlt() ? 1 : 0;
+        altHeads += RandomCoinFlip() ? 1 : 0;
     }
     EXPECT_GT(heads, 400);
     EXPECT_LT(heads, 600);

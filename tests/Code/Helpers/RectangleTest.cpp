@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace vel
 {
 namespace
@@ -39,19 +41,16 @@ TEST(RectangleTest, ContainsAndIntersectsIncludeEdges)
         bool contains, intersects;
     };
     const Case cases[] = {
-        {{0, 0, 10, 10}, {2, 2, 3, 3}, true, true},
-        {{0, 0, 10, 10}, {0, 0, 10, 10}, true, true},
-        {{0, 0, 10, 10}, {5, 5, 6, 1}, false, true},
-        {{0, 0, 10, 10}, {10, 0, 5, 5}, false, true},  // touching edge
-        {{0, 0, 10, 10}, {10, 10, 1, 1}, false, true},  // touching corner
-        {{0, 0, 10, 10}, {11, 0, 5, 5}, false, false},
-        {{0, 0, 10, 10}, {0, -6, 5, 5}, false, false},
+        {{0, 0, 10, 10}, {2, 2, 3, 3}, true, true},    {{0, 0, 10, 10}, {0, 0, 10, 10}, true, true},
+        {{0, 0, 10, 10}, {5, 5, 6, 1}, false, true},   {{0, 0, 10, 10}, {10, 0, 5, 5}, false, true},  // touching edge
+        {{0, 0, 10, 10}, {10, 10, 1, 1}, false, true},                                                // touching corner
+        {{0, 0, 10, 10}, {11, 0, 5, 5}, false, false}, {{0, 0, 10, 10}, {0, -6, 5, 5}, false, false},
         {{2, 2, 3, 3}, {0, 0, 10, 10}, false, true},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "b = (" << c.b.x << ", " << c.b.y << ", " << c.b.width << ", "
-                                        << c.b.height << ")");
+        SCOPED_TRACE(testing::Message() << "b = (" << c.b.x << ", " << c.b.y << ", " << c.b.width << ", " << c.b.height
+                                        << ")");
         EXPECT_EQ(Rectangle::Contains(c.a, c.b), c.contains);
         EXPECT_EQ(Rectangle::Intersects(c.a, c.b), c.intersects);
         EXPECT_EQ(Rectangle::Intersects(c.b, c.a), c.intersects);
@@ -121,6 +120,18 @@ TEST(RectangleTest, AlignmentOffsetByCode)
     EXPECT_EQ(GetAlignmentOffset({10, 20}, 1, 2), Vector2(10, 10));
     EXPECT_EQ(GetAlignmentOffset({10, 20}, 2, 1), Vector2(5, 20));
     EXPECT_EQ(GetAlignmentOffset({10, 20}, 0, 3), Vector2(0, 0));
+}
+
+TEST(RectangleTest, AFloatRectangleHoldsItsLeftAndTopEdgesOnly)
+{
+    const RectangleF rect(0, 0, 10, 10);
+    EXPECT_TRUE(rect.Contains({0, 0}));
+    EXPECT_TRUE(rect.Contains({9.999f, 9.999f}));
+    EXPECT_FALSE(rect.Contains({10, 5}));
+    EXPECT_FALSE(rect.Contains({5, 10}));
+    EXPECT_FALSE(rect.Contains({-0.001f, 5}));
+    EXPECT_FALSE(rect.Contains({std::nanf(""), 5}));
+    EXPECT_FALSE(rect.Contains({5, std::nanf("")}));
 }
 
 }  // namespace

@@ -573,9 +573,12 @@ TEST_F(LuaInterfaceTest, TheReportRewritesPositionsAndBlamesOneFrame)
 TEST_F(LuaInterfaceTest, TheReportEndsWhereItsBufferIsFull)
 {
     test::AssertRecorder recorder;
-    const std::string longText = std::string(2000, 'x') + "[string \"Late\"]:4: late";
+    std::string longText(2000, 'x');
+    longText.append("[string \"Late\"]:4: late");
     ReportScriptError(mLua.state, longText.c_str(), 0);
-    EXPECT_EQ(ScriptManager::LastErrorMessage, longText + "\n\nStack Trace:\n" + std::string(1023, 'x'));
+    std::string expected = longText;
+    expected.append("\n\nStack Trace:\n").append(1023, 'x');
+    EXPECT_EQ(ScriptManager::LastErrorMessage, expected);
     EXPECT_EQ(ScriptManager::LastErrorFile, "");
 
     // A second, shorter report leaves nothing of the first.

@@ -143,10 +143,10 @@ struct InlineCase
 
 const std::vector<InlineCase> kInlineCases = {
     {ScriptActionType::SetAudioEffectState, {}},
-    {ScriptActionType::FadeIn, {"FadeIn 0.000000"}},
-    {ScriptActionType::AdjustBrightness, {"AdjustScreenEffect AdjustBrightness 0.500000 0.000000"}},
-    {ScriptActionType::AdjustRadialBlurStrength, {"AdjustScreenEffect AdjustRadialBlurStrength 0.500000 0.000000"}},
-    {ScriptActionType::AdjustRadialBlurDistance, {"AdjustScreenEffect AdjustRadialBlurDistance 0.500000 0.000000"}},
+    {ScriptActionType::FadeIn, {}},
+    {ScriptActionType::AdjustBrightness, {}},
+    {ScriptActionType::AdjustRadialBlurStrength, {}},
+    {ScriptActionType::AdjustRadialBlurDistance, {}},
     {ScriptActionType::HaltCamera, {}},
     {ScriptActionType::AdjustFrame, {}},
     {ScriptActionType::AdjustSimulationSpeed, {}},
@@ -221,6 +221,9 @@ const std::map<ScriptActionType, std::string> kMisuseReports = {
 // Actions whose bodies are built: they give their own answers, of their kind, and report no
 // stand-in.
 const std::set<ScriptActionType> kBuiltBodyActions = {
+    ScriptActionType::SaveCheckpoint,
+    ScriptActionType::ValidateCheckpoint,
+    ScriptActionType::HasSaveFile,
     ScriptActionType::GetIds,
     ScriptActionType::GetClosestIds,
     ScriptActionType::GetIntersectingIds,
@@ -296,8 +299,9 @@ const std::set<ScriptActionType> kBuiltBodyActions = {
 
 // Built actions that report their target keys on a call with one "Id" (and go on).
 const std::set<ScriptActionType> kSingleIdAssertActions = {
-    ScriptActionType::NotifyWithinDistanceAny, ScriptActionType::NotifyOnCollide, ScriptActionType::NotifyNotColliding,
-    ScriptActionType::NotifyOnAllDead, ScriptActionType::NotifyOnProjectilesDead,
+    ScriptActionType::NotifyWithinDistanceAny, ScriptActionType::NotifyOnCollide,
+    ScriptActionType::NotifyNotColliding,      ScriptActionType::NotifyOnAllDead,
+    ScriptActionType::NotifyOnProjectilesDead,
 };
 
 // Built bodies of the property, method and group actions: their answer for the plain thing 5
@@ -310,6 +314,66 @@ struct BuiltCallCase
 
 const std::map<ScriptActionType, BuiltCallCase> kPropertyMethodGroupCases = {
     {ScriptActionType::SetGroupVisibility, {"result == false", ""}},
+    {ScriptActionType::ModifySubtitles, {"result == args", ""}},
+    {ScriptActionType::FadeOut, {"result == args", ""}},
+    {ScriptActionType::HideObstacle, {"result == args", ""}},
+    {ScriptActionType::FadeObstacleIn, {"result == args", ""}},
+    {ScriptActionType::OpenMenu, {"result == args", ""}},
+    {ScriptActionType::ExitMenu, {"result == args", ""}},
+    {ScriptActionType::SetMenuOptions, {"result == args", ""}},
+    {ScriptActionType::UnlockAchievement, {"result == args", ""}},
+    {ScriptActionType::SetRichPresence, {"result == args", ""}},
+    {ScriptActionType::ProfileZoneStart, {"result == args", ""}},
+    {ScriptActionType::ProfileZoneEnd, {"result == args", ""}},
+    {ScriptActionType::AdjustZoom, {"result == args", ""}},
+    {ScriptActionType::FocusCamera, {"result == args", ""}},
+    {ScriptActionType::PanCamera, {"result == args", ""}},
+    {ScriptActionType::LockCamera, {"result == args", ""}},
+    {ScriptActionType::UnlockCamera, {"result == args", ""}},
+    {ScriptActionType::SetCameraZoomWeight, {"result == args", ""}},
+    {ScriptActionType::SetCameraClamp, {"result == args", ""}},
+    {ScriptActionType::ClearCameraClamp, {"result == args", ""}},
+    {ScriptActionType::ShakeScreen, {"result == args", ""}},
+    {ScriptActionType::CreateCameraWalls, {"result == args", ""}},
+    {ScriptActionType::SetAnimation, {"result == args", "SetAnimation requires a Name"}},
+    {ScriptActionType::SetAnimationSpeedMultiplier,
+     {"result == args", "Unsupported SetAnimationSpeedMultiplier lookup"}},
+    {ScriptActionType::PlayPropertyAnimation, {"result == args", "PlayPropertyAnimation requires a Name"}},
+    {ScriptActionType::StopAnimation, {"result == args", ""}},
+    {ScriptActionType::SetAnimationFrameTarget, {"result == args", ""}},
+    {ScriptActionType::BlockVfx, {"result == args", ""}},
+    {ScriptActionType::UnblockVfx, {"result == args", ""}},
+    {ScriptActionType::StopLoopingAnimation, {"result == args", ""}},
+    {ScriptActionType::ColorAnimation, {"result == args", "ColorAnimation requires an Animation name."}},
+    {ScriptActionType::StopUnattachedAnimations,
+     {"result == args", "StopUnattachedAnimation requires an Animation name."}},
+    {ScriptActionType::SwapAnimation, {"result == args", "Unsupported SwapAnimation lookup"}},
+    {ScriptActionType::CreateAnimations, {"result == args", ""}},
+    {ScriptActionType::CreateAnimationsBetween, {"result == args", "CreateAnimationsBetween script has no Animation."}},
+    {ScriptActionType::SwapSound, {"result == args", "Unsupported SwapSound lookup"}},
+    {ScriptActionType::KeyOffSoundCue, {"result == args", ""}},
+    {ScriptActionType::SetSoundCueValue, {"result == args", ""}},
+    {ScriptActionType::PauseSound, {"result == args", ""}},
+    {ScriptActionType::ResumeSound, {"result == args", ""}},
+    {ScriptActionType::PauseSpeech, {"result == args", ""}},
+    {ScriptActionType::ResumeSpeech, {"result == args", ""}},
+    {ScriptActionType::StopSpeech, {"result == args", ""}},
+    {ScriptActionType::SetAudioListener, {"result == args", ""}},
+    {ScriptActionType::ClearAudioListener, {"result == args", ""}},
+    {ScriptActionType::StopAmbientSound, {"result == args", ""}},
+    {ScriptActionType::PlayAmbientSound, {"result == args", ""}},
+    {ScriptActionType::ClearUseTarget, {"result == args", ""}},
+    {ScriptActionType::TeleportCursor, {"result == args", ""}},
+    {ScriptActionType::CursorSelectInDirection, {"result == args", ""}},
+    {ScriptActionType::ToggleMove, {"result == args", ""}},
+    {ScriptActionType::ToggleControl, {"result == args", ""}},
+    {ScriptActionType::Rumble, {"result == args", ""}},
+    {ScriptActionType::SetLightBarColor, {"result == args", ""}},
+    {ScriptActionType::AddOutline, {"result == args", ""}},
+    {ScriptActionType::RemoveOutline, {"result == args", ""}},
+    {ScriptActionType::AdjustFullscreenBloom,
+     {"result == args", "Need to pass parameter Name to AdjustFullscreenBloom"}},
+    {ScriptActionType::AdjustColorGrading, {"result == args", "Need to pass parameter Name to AdjustColorGrading"}},
     {ScriptActionType::InsertGroupBehind, {"result == args", ""}},
     {ScriptActionType::InsertGroupInFront, {"result == args", ""}},
     {ScriptActionType::CreateGroup, {"result == args", ""}},
@@ -412,7 +476,8 @@ TEST_F(ScriptActionTest, EveryActionGlobalReachesItsDispatcherAndBodyAndAnswersI
         std::optional<test::AssertRecorder> lookupAsserts;
         const auto misuse = kMisuseReports.find(action);
         const auto builtCase = kPropertyMethodGroupCases.find(action);
-        const bool reportsAbsentKeys = builtCase != kPropertyMethodGroupCases.end() && *builtCase->second.mReport != '\0';
+        const bool reportsAbsentKeys =
+            builtCase != kPropertyMethodGroupCases.end() && *builtCase->second.mReport != '\0';
         if (kDestinationActions.count(action) != 0 || kSpawnLookupActions.count(action) != 0 ||
             kSingleIdAssertActions.count(action) != 0 || misuse != kMisuseReports.end() || reportsAbsentKeys)
             lookupAsserts.emplace();
@@ -425,8 +490,8 @@ TEST_F(ScriptActionTest, EveryActionGlobalReachesItsDispatcherAndBodyAndAnswersI
         }
         else if (kDestinationActions.count(action) != 0)
         {
-            EXPECT_TRUE(lookupAsserts->Saw(misuse != kMisuseReports.end() ? misuse->second
-                                                                          : "Unsupported " + name + " lookup"))
+            EXPECT_TRUE(
+                lookupAsserts->Saw(misuse != kMisuseReports.end() ? misuse->second : "Unsupported " + name + " lookup"))
                 << name;
         }
 
@@ -644,7 +709,7 @@ TEST_F(ScriptActionTest, ModifyTextBoxMayBeDelayedWithoutAnAssertion)
 TEST_F(ScriptActionTest, NoDelayAndDelaysOnOtherKindsRunAtOnce)
 {
     test::AssertRecorder asserts;
-    for (const char* call : {"PauseGame( { Delay = 0 } )", "PauseGame( { Delay = -1 } )", "HasSaveFile( { Delay = 1 } )",
+    for (const char* call : {"PauseGame( { Delay = 0 } )", "PauseGame( { Delay = -1 } )", "HasEffect( { Delay = 1 } )",
                              "GetScrollOffsetFraction( { Delay = 1 } )", "PlaySound( { Delay = 1 } )"})
     {
         Clear();
@@ -711,9 +776,6 @@ TEST_F(ScriptActionTest, NameListsReachTheirBodiesInListOrder)
         const char* mResult;
         std::vector<std::string> mBodies;
     } cases[] = {
-        {"PlaySpeech( { Names = { 'A', 'B', 'C' } } )",
-         "result == 0",
-         {"PlaySpeech A", "PlaySpeech B", "PlaySpeech C"}},
         {"PlaySpeech( {} )", "result == 0", {}},
         {"LoadVoiceBank( { Names = { 'B', 'A' } } )",
          "type( result ) == 'table'",

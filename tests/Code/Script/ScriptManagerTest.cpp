@@ -160,7 +160,7 @@ protected:
     std::vector<std::string> mActions;
 };
 
-TEST_F(ScriptHostTest, TheDemoScriptsLoadMainThenRoomLogic)
+TEST_F(ScriptHostTest, TheDemoScriptsLoadMainWithTheMapsScriptThenRoomLogic)
 {
     FileSystem::SetResourceDirectory(kResourceScripts, test::DataPath("../../Content/Scripts"));
     LogCapture capture;
@@ -172,7 +172,8 @@ TEST_F(ScriptHostTest, TheDemoScriptsLoadMainThenRoomLogic)
         if (line.find("Loading ") != std::string::npos)
             loads.push_back(line.substr(line.find("Loading ")));
     }
-    EXPECT_EQ(loads, (std::vector<std::string>{"Loading Main.lua\n", "Loading RoomLogic.lua\n"}));
+    EXPECT_EQ(loads,
+              (std::vector<std::string>{"Loading Main.lua\n", "Loading DemoMaps.lua\n", "Loading RoomLogic.lua\n"}));
     EXPECT_TRUE(ScriptManager::sUpdateFunction.IsValid());
     EXPECT_TRUE(ScriptManager::sDispatchFunction.IsValid());
     EXPECT_TRUE(ScriptManager::sPrintFunction.IsValid());
@@ -290,18 +291,18 @@ TEST_F(ScriptHostTest, UpdateHandsBothWorldTimesOncePerStep)
 
 TEST_F(ScriptHostTest, ADelayedActionRunsInTheFirstStepPastItsDueTimeBeforeUpdate)
 {
-    mScripts.Write("RoomLogic.lua", std::string(kFixtureRoomLogic) + "function update() Rumble( {} ) end\n");
+    mScripts.Write("RoomLogic.lua", std::string(kFixtureRoomLogic) + "function update() AddInputBlock( {} ) end\n");
     ScriptManager::Reset();
     GetWorld().mWorldTime = 10.0f;
     ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::PauseGame, 10.5f));
     Step(0.5f);
-    EXPECT_EQ(mActions, (std::vector<std::string>{"Rumble"}));
+    EXPECT_EQ(mActions, (std::vector<std::string>{"AddInputBlock"}));
     mActions.clear();
     Step(0.1f);
-    EXPECT_EQ(mActions, (std::vector<std::string>{"PauseGame", "Rumble"}));
+    EXPECT_EQ(mActions, (std::vector<std::string>{"PauseGame", "AddInputBlock"}));
     mActions.clear();
     Step(0.1f);
-    EXPECT_EQ(mActions, (std::vector<std::string>{"Rumble"}));
+    EXPECT_EQ(mActions, (std::vector<std::string>{"AddInputBlock"}));
 }
 
 TEST_F(ScriptHostTest, AnActionQueuedByADelayedActionWaitsForTheNextStep)
@@ -762,15 +763,15 @@ TEST_F(ScriptHostTest, TheEditorOpensOnlyFilesOfTheScriptsFolder)
 TEST_F(ScriptHostTest, ActionCallsHandBackOneResultOfTheirKind)
 {
     ScriptManager::Reset();
-    EXPECT_TRUE(Holds("local args = { Id = 4 } return Rumble( args ) == args"));
+    EXPECT_TRUE(Holds("local args = { Id = 4 } return AddInputBlock( args ) == args"));
     EXPECT_TRUE(Holds("return PlaySound( { Name = 'Door' } ) == 0"));
     EXPECT_TRUE(Holds("return HasGroup( { Id = 1 } ) == false"));
     EXPECT_TRUE(Holds("return GetDisplayName( { Id = 1 } ) == ''"));
     EXPECT_TRUE(Holds("return GetConfigOptionValue( { Name = 'x' } ) == nil"));
     EXPECT_TRUE(Holds("return GetAmbientLightColor( { Name = 'Group' } ) == nil"));
-    EXPECT_TRUE(Holds("return select( '#', Rumble( {} ) ) == 1"));
-    EXPECT_EQ(mActions,
-              (std::vector<std::string>{"Rumble", "PlaySound", "GetDisplayName", "GetAmbientLightColor", "Rumble"}));
+    EXPECT_TRUE(Holds("return select( '#', AddInputBlock( {} ) ) == 1"));
+    EXPECT_EQ(mActions, (std::vector<std::string>{"AddInputBlock", "PlaySound", "GetDisplayName",
+                                                  "GetAmbientLightColor", "AddInputBlock"}));
     mActions.clear();
     Run("LoadMapInternal( { Name = 'Hall' } )");
     EXPECT_EQ(mActions, std::vector<std::string>{"LoadMap"});

@@ -66,6 +66,7 @@ protected:
         LoadGroups({"A", "Hidden", "B"}, {"Hidden"});
         mApp->mLightSystem.InitForMap(kMapArea);
         Camera::Instance().mViewRect = kMapArea;
+        Camera::Instance().mExtendedViewRect = kMapArea;
         DrawManager::sRecorder = [this](const DrawRequest& request) { mRequests.push_back(request); };
     }
 

@@ -38,6 +38,8 @@ protected:
         // The application starts the string-id table afresh, so it comes before any name.
         GameAssetManager::sPackagePath = kResourcePackages1080;
         mApp = App::Instance();
+        // The window counts as active: the screens hold a running world still while it is not.
+        mApp->mHasFocus = true;
         mSavedMaps = FileSystem::GetResourceDirectory(kResourceMaps);
         mSavedBinaryMaps = FileSystem::GetResourceDirectory(kResourceMapsBinary);
         FileSystem::SetResourceDirectory(kResourceMaps, DataPath("World/Content/Maps"));

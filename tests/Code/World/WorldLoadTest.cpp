@@ -56,7 +56,7 @@ TEST_F(WorldLoadTest, AMapLoadsOnTheLoaderThreadsWithItsTaskLinesInOrder)
     mWorld->mBeginRequest = BeginRequest::LoadMap;
     mWorld->mClearOnBegin = true;
     GameplayScreen gameplay;
-    gameplay.Update(1.0f / 60.0f);
+    gameplay.Update(1.0f / 60.0f, nullptr);
     EXPECT_EQ(mWorld->mBeginRequest, BeginRequest::NONE);
     EXPECT_EQ(ScriptManager::sLoadInProgress, 1);
     ScreenManager* screens = mApp->GetScreenManager();

@@ -1,4 +1,5 @@
 #include "Code/Debug/ImExtentEditor.h"
+#include "Code/Debug/ProfileZone.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/ShaderEffectType.h"
 #include "Code/World/World.h"
@@ -152,6 +153,32 @@ TEST(WorldModelSheetsTest, WithoutModelsOnlyTheFirstSheetIsClearedAndItsBatchOpe
     EXPECT_EQ(editorCalls, std::vector<std::string>{"IsOpen"}) << "a closed extent window adds no preview";
     const std::string granny = std::to_string(static_cast<uint32_t>(ShaderEffectType::Granny3D));
     EXPECT_EQ(log, (std::vector<std::string>{"Clear 0", "Begin " + granny + " 1 2", "End"}));
+}
+
+std::vector<std::string> sModelSheetZones;
+
+// The pass's own zones, "+" where one begins and "-" where it ends.
+void RecordModelSheetZone(char edge, const char* name)
+{
+    const std::string zone = name;
+    if (zone == "3DModelSortingAndRendering" || zone == "Prep3DDraw" || zone == "CalculateBestFitBounds" ||
+        zone == "3DModelRenderPath")
+        sModelSheetZones.push_back(edge + zone);
+}
+
+TEST(WorldModelSheetsTest, ThePassTimesItsCollectingPackingAndRenderingInZonesOfTheirOwn)
+{
+    World world;
+    sModelSheetZones.clear();
+    sProfileZoneRecorder = [](const char* name) { RecordModelSheetZone('+', name); };
+    sProfileZoneEndRecorder = [](const char* name) { RecordModelSheetZone('-', name); };
+    world.DrawModelSheets();
+    sProfileZoneRecorder = nullptr;
+    sProfileZoneEndRecorder = nullptr;
+    EXPECT_EQ(sModelSheetZones,
+              (std::vector<std::string>{"+3DModelSortingAndRendering", "+Prep3DDraw", "-Prep3DDraw",
+                                        "+CalculateBestFitBounds", "-CalculateBestFitBounds", "+3DModelRenderPath",
+                                        "-3DModelRenderPath", "-3DModelSortingAndRendering"}));
 }
 
 }  // namespace

@@ -1,21 +1,22 @@
 #include "Code/World/World.h"
 
 #include "Code/Audio/AudioManager.h"
+#include "Code/Combat/Projectiles/ProjectileManager.h"
+#include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugKeys.h"
+#include "Code/Debug/LiveEditor.h"
 #include "Code/Debug/Profiler.h"
 #include "Code/ECS/EntityTestSupport.h"
-#include "Code/Combat/Projectiles/ProjectileManager.h"
-#include "Code/Debug/LiveEditor.h"
 #include "Code/ECS/Systems/SystemHarness.h"
 #include "Code/Players/PlayerManager.h"
-#include "Code/Things/Obstacles/ObstacleManager.h"
-#include "Code/DataStructures/AnimationData.h"
 #include "Code/Things/Animations/Animation.h"
-#include "Code/Things/Systems/StretchAnimToIdSystem.h"
+#include "Code/Things/Animations/AnimationTestSupport.h"
 #include "Code/Things/Components/TranslateComponent.h"
 #include "Code/Things/Components/VacuumComponent.h"
+#include "Code/Things/Obstacles/ObstacleManager.h"
+#include "Code/Things/Systems/StretchAnimToIdSystem.h"
 #include "Code/Things/Systems/ThingSystem.h"
 #include "Code/Things/Systems/VacuumSystem.h"
 #include "Code/Things/Thing.h"
@@ -24,7 +25,6 @@
 #include "Code/World/GroupManager.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
-#include "Code/Things/Animations/AnimationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -39,12 +39,27 @@ namespace
 {
 
 // The zones of a world step, in their order; the entity systems' own zones are left out.
-const std::vector<std::string> kWorldStepZones = {
-    "vel::World::Update", "UnitManager",     "vel::UnitManager::UpdateAnimations", "ProjectileManager", "ObstacleManager",
-    "TextSystem",         "TranslateSystem", "PhysicsSystem",     "BodySystem",
-    "LifeSystem",         "MagnetismSystem", "ShakeSystem",       "SpeechSystem",
-    "VacuumSystem",       "FlashSystem",     "PlayerNearbySystem", "Game Events",
-    "Camera",             "Script",          "Useable Manager Update", "GridManager Update"};
+const std::vector<std::string> kWorldStepZones = {"vel::World::Update",
+                                                  "UnitManager",
+                                                  "vel::UnitManager::UpdateAnimations",
+                                                  "ProjectileManager",
+                                                  "ObstacleManager",
+                                                  "TextSystem",
+                                                  "TranslateSystem",
+                                                  "PhysicsSystem",
+                                                  "BodySystem",
+                                                  "LifeSystem",
+                                                  "MagnetismSystem",
+                                                  "ShakeSystem",
+                                                  "SpeechSystem",
+                                                  "VacuumSystem",
+                                                  "FlashSystem",
+                                                  "PlayerNearbySystem",
+                                                  "Game Events",
+                                                  "Camera",
+                                                  "Script",
+                                                  "Useable Manager Update",
+                                                  "GridManager Update"};
 
 std::vector<std::string> sWorldZones;
 std::thread::id sWorldZoneThread;
@@ -345,9 +360,16 @@ TEST_F(WorldTest, ClearRunsItsStepsInOrder)
             calls.push_back(name + " " + call);
         };
     }
+    LiveEditor::INITIALIZED = true;
+    LiveEditor::sSelectedIds = {5, 6};
+    LiveEditor::sUnsavedChanges = true;
     mWorld->Clear(false);
-    EXPECT_EQ(calls, (std::vector<std::string>{"LiveEditor OnMapCleared", "Players ResetPlayers",
-                                               "LiveEditor ResetSelection"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"Players ResetPlayers"}));
+    // The editor's state was reset with the world.
+    EXPECT_FALSE(LiveEditor::INITIALIZED);
+    EXPECT_TRUE(LiveEditor::sSelectedIds.empty());
+    EXPECT_FALSE(LiveEditor::sUnsavedChanges);
+    EXPECT_TRUE(LiveEditor::sQuadTreeDirty);
 }
 
 TEST_F(WorldTest, ClearingAPausedWorldResumesThenStopsTheGameSound)

@@ -218,13 +218,17 @@ TEST_F(AppWindowProcTest, FocusChangesKeepTheFlagAndTellTheEditor)
 {
     ConfigOptions::EditingMode = true;
     LogCapture capture;
+    // Both notices end the editor's pan.
+    LiveEditor::sPanAnchor = Vector2(5, 5);
     Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     EXPECT_FALSE(mApp->mHasFocus);
     EXPECT_TRUE(capture.Contains("Window Inactive"));
+    EXPECT_EQ(LiveEditor::sPanAnchor, Vector2());
+    LiveEditor::sPanAnchor = Vector2(5, 5);
     Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
     EXPECT_TRUE(mApp->mHasFocus);
     EXPECT_TRUE(capture.Contains("Window Active"));
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"OnFocusLost", "OnFocusGained 0"}));
+    EXPECT_EQ(LiveEditor::sPanAnchor, Vector2());
 }
 
 TEST_F(AppWindowProcTest, MovingTheWindowRecordsItsPlace)

@@ -1,9 +1,17 @@
 #include "Platform/Movie/BinkRuntime.h"
 #include "Platform/Movie/MovieFileFormat.h"
 #include "Platform/Movie/MovieFileWriter.h"
+#include "Platform/Movie/Vp9FrameHeader.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count (its header comes with clang only).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 #include <cstring>
 #include <fstream>
@@ -297,6 +305,154 @@ TEST(BinkRuntimeTest, PicturesOfAnotherSizeThanTheHeaderSaysAreRefused)
     EXPECT_EQ(sets.mBuffers.mCurrentSet.load(), 0u);
     EXPECT_EQ(sets.mMemory[1][kBinkPlaneY], Bytes(sets.mMemory[1][kBinkPlaneY].size(), 0xEE));
     BinkClose(handle);
+}
+
+// The bytes the process holds allocated now; the decoder keeps what it allocated for a frame
+// until it is destroyed, so the growth over an open handle shows what a decode asked for.
+size_t AllocatedBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// Writes `value` into `count` bits of `bytes` from bit `at`, most significant bit first, as VP9
+// headers hold their fields.
+void PutBits(Bytes& bytes, size_t at, uint32_t count, uint32_t value)
+{
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const size_t bit = at + i;
+        const uint8_t mask = uint8_t(0x80u >> (bit % 8));
+        if ((value >> (count - 1 - i)) & 1u)
+            bytes[bit / 8] |= mask;
+        else
+            bytes[bit / 8] &= uint8_t(~mask);
+    }
+}
+
+// A movie of the given colour packets, frame 1 the only key frame.
+Bytes MovieOfPackets(uint32_t width, uint32_t height, const std::vector<Bytes>& packets)
+{
+    const uint32_t table = kMovieHeaderSize;
+    uint32_t offset = table + kMovieFrameEntrySize * uint32_t(packets.size());
+    Bytes file(offset, 0);
+    memcpy(file.data(), kMovieFileMagic, sizeof(kMovieFileMagic));
+    file[4] = uint8_t(kMovieFileVersion);
+    PutU32(file, 12, width);
+    PutU32(file, 16, height);
+    PutU32(file, 20, uint32_t(packets.size()));
+    PutU32(file, 24, 30);
+    PutU32(file, 28, 1);
+    PutU32(file, 32, table);
+    for (size_t i = 0; i < packets.size(); ++i)
+    {
+        const size_t entry = table + kMovieFrameEntrySize * i;
+        PutU32(file, entry, offset);
+        PutU32(file, entry + 4, uint32_t(packets[i].size()));
+        file[entry + 16] = i == 0 ? 1 : 0;
+        file[entry + 17] = kMovieCodecVp9;
+        file.insert(file.end(), packets[i].begin(), packets[i].end());
+        offset += uint32_t(packets[i].size());
+    }
+    PutU32(file, 8, uint32_t(file.size()));
+    return file;
+}
+
+// A superframe of the given frames: the frames, then an index of their sizes in four bytes each.
+Bytes Superframe(const std::vector<Bytes>& frames)
+{
+    Bytes packet;
+    const uint8_t marker = uint8_t(0xC0 | (3 << 3) | (frames.size() - 1));
+    for (const Bytes& frame : frames)
+        packet.insert(packet.end(), frame.begin(), frame.end());
+    packet.push_back(marker);
+    for (const Bytes& frame : frames)
+        for (size_t b = 0; b < 4; ++b)
+            packet.push_back(uint8_t(frame.size() >> (8 * b)));
+    packet.push_back(marker);
+    return packet;
+}
+
+// A frame may declare any size up to 65536 x 65536 in its header, whatever the movie's header
+// says; the decoder would allocate gigabytes for it before it finds the frame's data too short.
+TEST(BinkRuntimeTest, FramesDeclaringAPictureLargerThanTheMovieAreRefusedBeforeTheDecoderAllocates)
+{
+    MovieWriterOptions options = SmallMovie(false);
+    options.mHeight = 16;
+    options.mFrames = 2;
+    const Bytes good = WriteMovie(options);
+    MovieFileInfo info;
+    std::string error;
+    ASSERT_TRUE(ReadMovieFileInfo(good.data(), good.size(), info, error)) << error;
+    const auto packet = [&](size_t frame) {
+        const MovieFrameEntry& entry = info.mFrames[frame];
+        return Bytes(good.begin() + entry.mOffset, good.begin() + entry.mOffset + entry.mSize);
+    };
+    const Bytes key = packet(0);
+    const Vp9FrameHeader keyHeader = ReadVp9FrameHeader(key.data(), key.size());
+    ASSERT_EQ(keyHeader.mKind, Vp9FrameKind::DeclaresSize);
+    ASSERT_EQ(keyHeader.mWidth, 16u);
+    ASSERT_EQ(keyHeader.mHeight, 16u);
+    EXPECT_EQ(ReadVp9FrameHeader(packet(1).data(), packet(1).size()).mKind, Vp9FrameKind::KeepsSize);
+    // A profile 0 key frame: 8 bits of frame marker, profile and flags, the 24-bit sync code, the
+    // colour space and range in 4 bits, then width - 1 and height - 1 in 16 bits each.
+    Bytes huge = key;
+    PutBits(huge, 36, 16, 15999);
+    PutBits(huge, 52, 16, 15999);
+    ASSERT_EQ(ReadVp9FrameHeader(huge.data(), huge.size()).mWidth, 16000u);
+    // Shows the frame decoded last (slot 0), in one byte.
+    const Bytes showExisting = {0x88};
+
+    struct Case
+    {
+        const char* mName;
+        std::vector<Bytes> mPackets;
+        uint32_t mRefusedFrame;  // the first frame refused; 0 when every frame decodes
+    };
+    const Case cases[] = {
+        {"a key frame", {huge, packet(1)}, 1},
+        {"a key frame behind a good one in a superframe", {key, Superframe({packet(1), huge})}, 2},
+        // Without an index the decoder would read the bytes behind a frame as more frames.
+        {"a key frame behind a frame without an index",
+         {key,
+          [&] {
+              Bytes joined = showExisting;
+              joined.insert(joined.end(), huge.begin(), huge.end());
+              return joined;
+          }()},
+         0},
+    };
+    for (const Case& c : cases)
+    {
+        const Bytes file = MovieOfPackets(16, 16, c.mPackets);
+        const size_t before = AllocatedBytes();
+        BinkHandle* handle = BinkOpen(file.data(), file.size(), kBinkOpenFromMemory);
+        ASSERT_NE(handle, nullptr) << c.mName << ": " << BinkGetError();
+        PlaneSets sets(handle);
+        for (uint32_t frame = 1; frame <= handle->Frames; ++frame)
+        {
+            if (frame > 1)
+                BinkNextFrame(handle);
+            // The frames after a refused one catch up through it, and fail again.
+            const bool refused = c.mRefusedFrame != 0 && frame >= c.mRefusedFrame;
+            EXPECT_EQ(BinkDoFrame(handle), !refused) << c.mName << ", frame " << frame << ": " << BinkGetError();
+            const std::string expected = "frame " + std::to_string(c.mRefusedFrame) +
+                                         " declares a picture size of 16000 x 16000, not the movie's size of 16 x 16";
+            if (refused)
+            {
+                EXPECT_NE(std::string(BinkGetError()).find(expected), std::string::npos)
+                    << c.mName << ": " << BinkGetError();
+            }
+        }
+        const size_t after = AllocatedBytes();
+        const size_t grown = after > before ? after - before : 0;
+        EXPECT_LT(grown, size_t(64) << 20) << c.mName;
+        BinkClose(handle);
+    }
 }
 
 TEST(BinkRuntimeTest, LossyMoviesDecodeCloseToTheirPictures)

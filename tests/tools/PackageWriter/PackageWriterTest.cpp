@@ -35,12 +35,40 @@ TEST(PackageWriterToolTest, TheDemoPackagesAreCurrent)
                   .mExitCode,
               0);
     const std::string textures = test::DataPath("../../Assets/Textures");
-    ASSERT_EQ(RunPackageWriter({folder.Path(), "Base", "--lz4", "--root", textures, "Dev/Missing.png",
-                                "EffectHelpers/RGBTable32x1.png", "GR2/DemoFigure_Diffuse.png", "GR2/DemoLantern_Diffuse.png",
-                                "--atlas", "Atlases/Demo", "--root", textures,
-                                "Demo/Spark.png", "Demo/Tile.png", "--movie", "DemoLoop", "--movie", "DemoLoop_mask",
-                                "--movie-atlas", folder.File("DemoLoop.bik_atlas")}),
-              0);
+    // The prop and unit pictures are drawn by DemoArt, which lists what it wrote.
+    const test::TempDir art;
+    const test::ToolRun drawn = test::RunTool("DemoArt", {art.Path()}, test::ToolErrors::Discard);
+    ASSERT_EQ(drawn.mExitCode, 0);
+    std::vector<std::string> arguments = {folder.Path(),
+                                          "Base",
+                                          "--lz4",
+                                          "--root",
+                                          textures,
+                                          "Dev/Missing.png",
+                                          "EffectHelpers/RGBTable32x1.png",
+                                          "GR2/DemoFigure_Diffuse.png",
+                                          "GR2/DemoLantern_Diffuse.png",
+                                          "--atlas",
+                                          "Atlases/Demo",
+                                          "--root",
+                                          textures,
+                                          "Demo/Spark.png",
+                                          "Demo/Tile.png",
+                                          "--root",
+                                          art.Path()};
+    for (size_t start = 0; start < drawn.mOutput.size();)
+    {
+        const size_t end = drawn.mOutput.find('\n', start);
+        const std::string line = drawn.mOutput.substr(start, end == std::string::npos ? end : end - start);
+        if (!line.empty())
+            arguments.push_back(line);
+        start = end == std::string::npos ? drawn.mOutput.size() : end + 1;
+    }
+    ASSERT_GT(arguments.size(), 17u);
+    for (const char* tail : {"--movie", "DemoLoop", "--movie", "DemoLoop_mask", "--movie-atlas"})
+        arguments.push_back(tail);
+    arguments.push_back(folder.File("DemoLoop.bik_atlas"));
+    ASSERT_EQ(RunPackageWriter(arguments), 0);
     const std::vector<char> written = ReadAll(folder.File("Base.pkg"));
     ASSERT_FALSE(written.empty());
     for (const char* size : {"1080p", "720p"})

@@ -91,11 +91,42 @@ TEST_F(WorldSampleTest, TheBurnLayersCompositeLeavesTheWorldInTheSpareTargetOver
 
 TEST_F(WorldSampleTest, GradingInvertsTheBackdropIntoTheBackBuffer)
 {
-    // The fixture's table is a loose strip picture, which only the live texture loader reads.
-    const test::ToolRun run = Run({"--grading", "Invert", "--option", "LiveCreateTextures=true", "--probe-backdrop"});
+    // The table comes from the fixture's Base package.
+    const test::ToolRun run = Run({"--grading", "Invert", "--probe-backdrop"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     EXPECT_TRUE(run.Has("target BACKBUFFER")) << run.mOutput;
+    EXPECT_TRUE(run.LinesStartingWith("ASSERT ").empty()) << run.mOutput;
     EXPECT_EQ(ProbedPixel(run, 0), (WorldSamplePixel{255, 255, 191, 255})) << run.mOutput;
+}
+
+// The zones one level inside `parent` in the printed zone tree, in order.
+std::vector<std::string> ChildZones(const test::ToolRun& run, const std::string& parent)
+{
+    const std::vector<std::string> lines = run.LinesStartingWith("zone ");
+    const auto depth = [](const std::string& line) { return line.find_first_not_of(' ', 5) - 5; };
+    std::vector<std::string> children;
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        if (lines[i].substr(lines[i].find_first_not_of(' ', 5)) != parent)
+            continue;
+        for (size_t j = i + 1; j < lines.size() && depth(lines[j]) > depth(lines[i]); ++j)
+        {
+            if (depth(lines[j]) == depth(lines[i]) + 2)
+                children.push_back(lines[j].substr(lines[j].find_first_not_of(' ', 5)));
+        }
+        break;
+    }
+    return children;
+}
+
+TEST_F(WorldSampleTest, TheModelSheetPassShowsItsThreeStepsInsideItsZone)
+{
+    const test::ToolRun run = Run({"--zones"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    ASSERT_FALSE(run.LinesStartingWith("sheet ").empty()) << "the map draws models: " << run.mOutput;
+    EXPECT_EQ(ChildZones(run, "3DModelSortingAndRendering"),
+              (std::vector<std::string>{"Prep3DDraw", "CalculateBestFitBounds", "3DModelRenderPath"}))
+        << run.mOutput;
 }
 
 // The bloom follows the "Vignette" layer: the grey GroundSquare below it glows into the backdrop
@@ -131,7 +162,7 @@ TEST_F(WorldSampleTest, WithoutTheGroundOnlyTheBackdropShows)
     const test::ToolRun run = Run(probes);
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     std::vector<std::string> inverted = probes;
-    inverted.insert(inverted.end(), {"--grading", "Invert", "--option", "LiveCreateTextures=true"});
+    inverted.insert(inverted.end(), {"--grading", "Invert"});
     const test::ToolRun graded = Run(inverted);
     ASSERT_EQ(graded.mExitCode, 0) << graded.mOutput;
     for (size_t i = 0; i < 3; ++i)
@@ -144,10 +175,10 @@ TEST_F(WorldSampleTest, WithoutTheGroundOnlyTheBackdropShows)
 TEST_F(WorldSampleTest, EachLayerBlendsItsSquareAsItsModeSays)
 {
     const test::ToolRun run =
-        Run({"--probe-thing", "GroundSquare", "--probe-thing", "GlowSquare", "--probe-thing", "BurnSquare",
-             "--probe-thing", "HalfSquare", "--probe-thing", "TopSquare", "--probe-overlap", "GlowSquare",
-             "GroundSquare", "--probe-overlap", "BurnSquare", "GroundSquare", "--probe-overlap", "HalfSquare",
-             "GroundSquare", "--probe-backdrop"});
+        Run({"--probe-thing",   "GroundSquare",    "--probe-thing", "GlowSquare",      "--probe-thing",
+             "BurnSquare",      "--probe-thing",   "HalfSquare",    "--probe-thing",   "TopSquare",
+             "--probe-overlap", "GlowSquare",      "GroundSquare",  "--probe-overlap", "BurnSquare",
+             "GroundSquare",    "--probe-overlap", "HalfSquare",    "GroundSquare",    "--probe-backdrop"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     EXPECT_TRUE(run.Has("target FULLSCREEN_TARGET4")) << run.mOutput;
     // The half-resolution composite doubles a grey of 0x80, which may round by one. The sample prints
@@ -159,10 +190,10 @@ TEST_F(WorldSampleTest, EachLayerBlendsItsSquareAsItsModeSays)
         int mTolerance;
     };
     const Expected expected[] = {
-        {"GroundSquare", {128, 128, 128, 255}, 1},     {"GlowSquare", {128, 0, 64, 255}, 1},
-        {"BurnSquare", {0, 0, 0, 255}, 1},             {"HalfSquare", {0, 0, 0, 255}, 1},
-        {"TopSquare", {255, 255, 255, 255}, 1},        {"Glow over Ground", {255, 128, 128, 255}, 1},
-        {"Burn over Ground", {128, 2, 0, 255}, 3},     {"Half over Ground", {0, 255, 0, 255}, 1},
+        {"GroundSquare", {128, 128, 128, 255}, 1}, {"GlowSquare", {128, 0, 64, 255}, 1},
+        {"BurnSquare", {0, 0, 0, 255}, 1},         {"HalfSquare", {0, 0, 0, 255}, 1},
+        {"TopSquare", {255, 255, 255, 255}, 1},    {"Glow over Ground", {255, 128, 128, 255}, 1},
+        {"Burn over Ground", {128, 2, 0, 255}, 3}, {"Half over Ground", {0, 255, 0, 255}, 1},
         {"backdrop", {0, 0, 64, 255}, 1},
     };
     for (size_t i = 0; i < std::size(expected); ++i)

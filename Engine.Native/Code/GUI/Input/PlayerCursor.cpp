@@ -122,7 +122,7 @@ void PlayerCursor::UpdateKind(InputHandler&)
     if (menu != nullptr)
     {
         const GUIComponent* component = App::Instance()->GetScreenManager()->GetMouseOverComponent();
-        if (component != nullptr && component->mUseInteractCursor)
+        if (component != nullptr && component->mData.UseInteractCursor)
         {
             mKind = alt ? kCursorInteractHighContrast : kCursorInteract;
             return;
@@ -182,7 +182,7 @@ void PlayerCursor::UpdateHoveredThing(InputHandler& input, uint8_t searchFlag, f
 
     Thing* target = nullptr;
     const ScreenManager* screens = App::Exists() ? App::Instance()->GetScreenManager() : nullptr;
-    if (player != nullptr && (screens == nullptr || screens->HasNoModalMenu()))
+    if (player != nullptr && (screens == nullptr || screens->IsNoBlockingMenuOpen()))
     {
         UseTargetQuery query;
         query.mApplyParallax = true;

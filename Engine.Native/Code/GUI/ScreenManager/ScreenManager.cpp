@@ -3,20 +3,26 @@
 #include "Code/App.h"
 #include "Code/Audio/AudioManager.h"
 #include "Code/Debug/Assert.h"
-#include "Code/Debug/AssetRecorder.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ProfileZone.h"
 #include "Code/ECS/EntityManager.h"
 #include "Code/ECS/Systems/SystemsManager.h"
 #include "Code/GUI/Fonts.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
+#include "Code/GUI/ScreenManager/ScreenType.h"
 #include "Code/GUI/ScreenManager/Screens/GameplayScreen.h"
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
 #include "Code/GUI/ScreenManager/Screens/LaunchScreen.h"
+#include "Code/GUI/ScreenManager/Screens/LoadScreen.h"
+#include "Code/GUI/ScreenManager/Screens/MainMenuScreen.h"
+#include "Code/GUI/ScreenManager/Screens/PauseScreen.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Localization/Language.h"
 #include "Code/Helpers/Localization/Localization.h"
 #include "Code/Players/PlayerManager.h"
-#include "Code/Rendering/DrawManager.h"
+#include "Code/Script/ScriptActionArgs.h"
+#include "Code/World/World.h"
 #include "Platform/Os/Clock.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
@@ -30,77 +36,205 @@ namespace vel
 namespace
 {
 uint32_t sUpdateCount = 0;
-double sRunningTime = 0.0;
+double sTotalUpdateTime = 0.0;
 
 double SecondsSince(uint64_t startUs)
 {
     return static_cast<double>(Clock::GetTimeUs() - startUs) / 1000000.0;
 }
-// The recording label is drawn in a GUI batch: blend state 1, depth state 0, no flag.
-constexpr uint8_t kRecordingLabelBlendState = 1;
+
+struct ScreenTypeNameRow
+{
+    uint32_t mType;
+    const char* mName;
+};
+
+constexpr ScreenTypeNameRow kScreenTypeNames[] = {
+    {ScreenTypeName::GameScreen, "GameScreen"},
+    {ScreenTypeName::MenuScreen, "MenuScreen"},
+    {ScreenTypeName::SettingsMenu, "SettingsMenu"},
+    {ScreenTypeName::CloudSettingsMenu, "CloudSettingsMenu"},
+    {ScreenTypeName::AnnouncementScreen, "AnnouncementScreen"},
+    {ScreenTypeName::LaunchScreen, "LaunchScreen"},
+    {ScreenTypeName::PauseScreen, "PauseScreen"},
+    {ScreenTypeName::LoadScreen, "LoadScreen"},
+    {ScreenTypeName::MessageDialog, "MessageDialog"},
+    {ScreenTypeName::MainMenu, "MainMenu"},
+};
+
+constexpr uint32_t kDebugScreenTypes[] = {ScreenTypeValue::LoadMapScreen, ScreenTypeValue::LoadSaveScreen,
+                                          ScreenTypeValue::DebugKeyScreen};
+
+bool HasBits(const GameScreen* screen, uint32_t typeBits)
+{
+    return (screen->GetType() & typeBits) == typeBits;
+}
+
+bool IsOff(const GameScreen* screen)
+{
+    return screen->mScreenState == ScreenState::TransitionOff || screen->mScreenState == ScreenState::Hidden;
+}
 }  // namespace
 
 ScreenManager::ScreenManager(App* app, RenderTargetManager* renderTargets) : mApp(app), mRenderTargets(renderTargets)
 {
-    mErrorLock.Init(Mutex::kDefaultSpinCount, "ScreenManager errors");
+    mErrorLock.Init(kErrorLockSpinCount, "ScreenManager queues");
 }
 
 ScreenManager::~ScreenManager()
 {
-    for (GameScreen* screen : mScreens)
+    std::vector<GameScreen*> screens;
+    screens.swap(mScreens);
+    for (GameScreen* screen : screens)
         VEL_DELETE(screen);
-    mScreens.clear();
+    mScreensToUpdate.clear();
+    mScreensToDraw.clear();
+    mNotifications.clear();
+    {
+        MutexLock lock(mErrorLock);
+        mErrors.clear();
+        mPendingNotifications.clear();
+    }
     sControlTokens.clear();
 }
 
 void ScreenManager::LoadLaunchContent()
 {
     uint64_t start = Clock::GetTimeUs();
-    if (mAssetManager)
-        mAssetManager->LoadPackage(HashGuid("Launch"), 2);
-    VEL_LOG(kLogInfo, "Load Launch Pkg took %f seconds", SecondsSince(start));
+    {
+        ProfileZone zone;
+        ProfileZone::Begin(zone, "Load Launch", __FILE__, __LINE__);
+        if (mAssetManager)
+            mAssetManager->LoadPackage(HashGuid("Launch"), static_cast<int32_t>(PackageGroup::Base));
+        VEL_LOG(kLogInfo, "Load Launch Pkg took %f seconds", SecondsSince(start));
+    }
     start = Clock::GetTimeUs();
-    if (mAssetManager)
-        mAssetManager->LoadPackage(HashGuid("Dev"), 2);
-    VEL_LOG(kLogInfo, "Dev Pkg took %f seconds", SecondsSince(start));
+    {
+        ProfileZone zone;
+        ProfileZone::Begin(zone, "Load Dev", __FILE__, __LINE__);
+        if (mAssetManager)
+            mAssetManager->LoadPackage(HashGuid("Dev"), static_cast<int32_t>(PackageGroup::Base));
+        VEL_LOG(kLogInfo, "Dev Pkg took %f seconds", SecondsSince(start));
+        // The demo content keeps the textures every screen shares, the missing-texture image among
+        // them, in its "Base" package.
+        start = Clock::GetTimeUs();
+        if (mAssetManager)
+            mAssetManager->LoadPackage(HashGuid("Base"), static_cast<int32_t>(PackageGroup::Base));
+        VEL_LOG(kLogInfo, "Base Pkg took %f seconds", SecondsSince(start));
+        // The missing-texture image stays resident: every failed look-up answers it.
+        if (mAssetManager)
+            mAssetManager->GetTexture(HashGuid("Dev/Missing"), "Load");
+    }
     start = Clock::GetTimeUs();
-    if (mAssetManager)
-        mAssetManager->LoadPackage(HashGuid("Base"), static_cast<int32_t>(PackageGroup::Base));
-    VEL_LOG(kLogInfo, "Base Pkg took %f seconds", SecondsSince(start));
-    start = Clock::GetTimeUs();
-    Localization::Init();
-    Fonts::LoadForLanguage(Language::sCurrent.mCode);
-    VEL_LOG(kLogInfo, "Localization::Init() took %f seconds", SecondsSince(start));
+    {
+        ProfileZone zone;
+        ProfileZone::Begin(zone, "Init Loc", __FILE__, __LINE__);
+        Localization::Init();
+        Fonts::LoadForLanguage(Language::sCurrent.mCode);
+        VEL_LOG(kLogInfo, "Localization::Init() took %f seconds", SecondsSince(start));
+    }
     for (GameScreen* screen : mScreens)
         screen->Load();
 }
 
+bool ScreenManager::IsSuspendedForFocus() const
+{
+    if (mApp == nullptr || mApp->mHasFocus || !ConfigOptions::RequireFocusToUpdate || ConfigOptions::EditingMode)
+        return false;
+    if (HasScreen(ScreenTypeValue::LaunchScreen))
+        return false;
+    const World* world = World::Instance();
+    return world != nullptr && world->mFrameCount >= 1;
+}
+
+void ScreenManager::AdvanceNotifications(float dt)
+{
+    std::erase_if(mNotifications, [dt](ScreenNotification& notification) {
+        notification.mTime += dt;
+        return !(notification.mTime < notification.mDelay + notification.mHold + notification.mFade);
+    });
+    ScreenNotification next;
+    {
+        MutexLock lock(mErrorLock);
+        if (mPendingNotifications.empty())
+            return;
+        next = std::move(mPendingNotifications.front());
+        mPendingNotifications.pop_front();
+    }
+    if (next.mText.empty())
+        return;
+    next.mTime = 0.0f;
+    mNotifications.push_back(std::move(next));
+}
+
 void ScreenManager::Update(float dt)
 {
-    // Nothing holds the game still yet, so every frame is drawn.
+    VEL_CHECK(dt > 0.0f, "elapsedSeconds > 0.0f", nullptr);
+    CheckErrors();
+    AdvanceNotifications(dt);
+
+    if (IsSuspendedForFocus())
+    {
+        // Nothing runs this step: commands the screens' entities queued would otherwise pile up.
+        for (ManagerId id : {ManagerId::Gui, ManagerId::Launch, ManagerId::World})
+            EntityManager::GetManager(id).mCommandBuffer.Clear();
+        mApp->mSkipDraw = true;
+        return;
+    }
     if (mApp)
         mApp->mSkipDraw = false;
-    PlayerManager::Instance().HandleInput(dt);
-    // The launch layer's entities run while the launch screen shows, the GUI's otherwise.
-    EntityManager& entities =
-        EntityManager::GetManager(HasScreen(LaunchScreen::kType) ? ManagerId::Launch : ManagerId::Gui);
+    mScreensToUpdate = mScreens;
+
+    PlayerManager& players = PlayerManager::Instance();
+    players.HandleInput(dt);
+    const bool loading = IsLoading();
+    // The launch layer's entities run while a load or launch screen shows, the GUI's otherwise.
+    EntityManager& entities = EntityManager::GetManager(loading ? ManagerId::Launch : ManagerId::Gui);
+    entities.mQueryRecordCount = 0;
     SystemsManager* systems = entities.GetSystemsManager();
     if (systems != nullptr && systems->IsInitialized())
-    {
-        entities.mQueryRecordCount = 0;
         systems->RunSystems(dt);
+
+    mInUpdateWalk = true;
+    bool inputOpen = true;
+    while (!mScreensToUpdate.empty())
+    {
+        GameScreen* screen = mScreensToUpdate.back();
+        mScreensToUpdate.pop_back();
+        if (!loading || IsLoadScreen(screen))
+            screen->Update(dt, &players);
+        if (inputOpen &&
+            (screen->mScreenState == ScreenState::TransitionOn || screen->mScreenState == ScreenState::Active))
+        {
+            if (players.HandleScreenInput(screen, dt))
+                inputOpen = false;
+        }
+        else
+        {
+            screen->UpdateWithoutInput();
+        }
+        if (screen->mBlocksInputBelow)
+            inputOpen = false;
+        if (screen->mMarkedForRemoval)
+        {
+            auto found = std::find(mScreens.begin(), mScreens.end(), screen);
+            // A screen unlinked during its own visit is deleted with the other unlinked ones.
+            if (found != mScreens.end())
+            {
+                VEL_LOG(kLogInfo, "Deleting screen: %d", static_cast<int32_t>(screen->GetType()));
+                mScreens.erase(found);
+                VEL_DELETE(screen);
+            }
+        }
+        // Screens removed at once during this visit are past every use now.
+        for (GameScreen* unlinked : mUnlinkedScreens)
+            VEL_DELETE(unlinked);
+        mUnlinkedScreens.clear();
     }
-    for (size_t i = mScreens.size(); i > 0; --i)
-        mScreens[i - 1]->Update(dt);
-    // Screens that left during the walk go only now, so the walk never meets a deleted screen.
-    std::erase_if(mScreens, [](GameScreen* screen) {
-        if (!screen->IsExiting())
-            return false;
-        VEL_DELETE(screen);
-        return true;
-    });
+    mInUpdateWalk = false;
+
+    sTotalUpdateTime += dt;
     ++sUpdateCount;
-    sRunningTime += dt;
 }
 
 uint32_t ScreenManager::GetUpdateCount()
@@ -110,36 +244,31 @@ uint32_t ScreenManager::GetUpdateCount()
 
 double ScreenManager::GetRunningTime()
 {
-    return sRunningTime;
+    return sTotalUpdateTime;
 }
 
-void ScreenManager::Draw(float dt)
+bool ScreenManager::IsBeforeTotalUpdateTime(double time)
 {
-    for (GameScreen* screen : mScreens)
-        screen->Draw(dt);
-    if (AssetRecorder::IsRecording())
-    {
-        DrawManager::Begin(DrawManager::sGuiEffect, kRecordingLabelBlendState, 0, 0);
-        AssetRecorder::DrawIndicator();
-        DrawManager::End();
-    }
+    return time < sTotalUpdateTime;
 }
 
-void ScreenManager::AddScreenAt(GameScreen* screen, bool onTop, const char* underName)
+void ScreenManager::AddScreenAt(GameScreen* screen, bool onTop, const char* insertUnderName)
 {
     if (!screen)
         return;
     screen->mScreenManager = this;
+    screen->mMarkedForRemoval = false;
     screen->Load();
-    VEL_ASSERT_MSG(screen->mAllowDuplicates || !HasScreen(screen->GetType()),
-                   "screen->mAllowDuplicates || !HasScreen(screen->GetType())");
-    if (underName && underName[0] != '\0')
+    if (!screen->mAllowDuplicates && HasScreen(screen->GetType()))
     {
-        auto under = std::find_if(mScreens.begin(), mScreens.end(),
-                                  [underName](GameScreen* other) { return strcmp(other->GetName(), underName) == 0; });
-        if (under != mScreens.end())
+        VEL_REPORT("screen->mAllowDuplicates || !HasScreen(screen->GetType())", nullptr, "Duplicate screen %s added",
+                   GetScreenTypeName(screen->GetType()));
+    }
+    if (insertUnderName && insertUnderName[0] != '\0')
+    {
+        if (GameScreen* under = FindScreenByName(insertUnderName))
         {
-            mScreens.insert(under, screen);
+            mScreens.insert(std::find(mScreens.begin(), mScreens.end(), under), screen);
             return;
         }
     }
@@ -149,65 +278,243 @@ void ScreenManager::AddScreenAt(GameScreen* screen, bool onTop, const char* unde
         mScreens.insert(mScreens.begin(), screen);
 }
 
-bool ScreenManager::HasScreen(uint32_t type) const
+GameScreen* ScreenManager::AddScreen(const char* name, const ScriptActionArgs& args)
 {
-    return std::any_of(mScreens.begin(), mScreens.end(),
-                       [type](GameScreen* screen) { return screen->GetType() == type; });
+    if (name == nullptr || name[0] == '\0')
+        return nullptr;
+    GameScreen* screen = nullptr;
+    if (strcmp(name, "PauseScreen") == 0)
+        screen = VEL_NEW(PauseScreen);
+    if (screen == nullptr)
+        return nullptr;
+    AddScreenAt(screen, true, args.GetString("InsertUnderScreen", ""));
+    return screen;
 }
 
-InGameUI* ScreenManager::GetInGameUI() const
+void ScreenManager::BringToFront(GameScreen* screen)
 {
-    for (GameScreen* screen : mScreens)
-        if ((screen->GetType() & kInGameUIType) == kInGameUIType)
-            return static_cast<InGameUI*>(screen);
-    return nullptr;
+    auto found = std::find(mScreens.begin(), mScreens.end(), screen);
+    if (found == mScreens.end())
+        return;
+    mScreens.erase(found);
+    mScreens.push_back(screen);
+}
+
+void ScreenManager::RemoveScreen(GameScreen* screen)
+{
+    if (screen)
+        screen->mMarkedForRemoval = true;
+}
+
+void ScreenManager::DeleteScreen(GameScreen* screen)
+{
+    auto found = std::find(mScreens.begin(), mScreens.end(), screen);
+    if (found == mScreens.end())
+        return;
+    mScreens.erase(found);
+    if (!mInUpdateWalk)
+    {
+        VEL_DELETE(screen);
+        return;
+    }
+    // The walk may be inside this screen's own visit, or reach it later: it must not be visited.
+    std::erase(mScreensToUpdate, screen);
+    mUnlinkedScreens.push_back(screen);
+}
+
+void ScreenManager::RemoveScreensAbove(uint32_t type, bool immediately)
+{
+    auto lowest = std::find_if(mScreens.begin(), mScreens.end(),
+                               [type](const GameScreen* screen) { return screen->GetType() == type; });
+    if (lowest == mScreens.end())
+        return;
+    const std::vector<GameScreen*> above(lowest + 1, mScreens.end());
+    for (GameScreen* screen : above)
+    {
+        if (immediately)
+        {
+            DeleteScreen(screen);
+        }
+        else
+        {
+            screen->mTransitionOffTime = TimeSpan();
+            screen->ExitScreen();
+        }
+    }
 }
 
 void ScreenManager::RemoveAllNonGameplayScreens(bool keepInGameUI, bool immediately, bool keepTop)
 {
     GameScreen* top = mScreens.empty() ? nullptr : mScreens.back();
-    std::vector<GameScreen*> kept;
+    std::vector<GameScreen*> removed;
     for (GameScreen* screen : mScreens)
     {
         const uint32_t type = screen->GetType();
-        bool keep = type == GameplayScreen::kType || (keepInGameUI && type == InGameUI::kType) ||
-                    (keepTop && screen == top);
-        if (keep)
-            kept.push_back(screen);
-        else
-            VEL_DELETE(screen);
+        const bool keep =
+            type == GameplayScreen::kType || (keepInGameUI && type == InGameUI::kType) || (keepTop && screen == top);
+        if (!keep)
+            removed.push_back(screen);
     }
-    mScreens.swap(kept);
+    for (GameScreen* screen : removed)
+    {
+        if (immediately)
+        {
+            DeleteScreen(screen);
+        }
+        else
+        {
+            screen->mTransitionOffTime = TimeSpan();
+            screen->ExitScreen();
+        }
+    }
 }
 
-void ScreenManager::ForEachMenuScreenResolutionChanged(float oldOffsetX, float oldOffsetY)
+void ScreenManager::ExitDebugScreens()
+{
+    std::vector<GameScreen*> debugScreens;
+    for (GameScreen* screen : mScreens)
+    {
+        if (std::find(std::begin(kDebugScreenTypes), std::end(kDebugScreenTypes), screen->GetType()) !=
+            std::end(kDebugScreenTypes))
+            debugScreens.push_back(screen);
+    }
+    for (GameScreen* screen : debugScreens)
+    {
+        screen->mTransitionOffTime = TimeSpan();
+        screen->ExitScreen();
+    }
+}
+
+void ScreenManager::GoToMainMenu()
+{
+    if (HasScreen(ScreenTypeValue::LaunchScreen))
+        return;
+    if (HasScreen(ScreenTypeValue::MainMenuScreen))
+    {
+        RemoveScreensAbove(ScreenTypeValue::MainMenuScreen, false);
+        return;
+    }
+    AudioManager::ResetAll();
+    if (World* world = World::Instance())
+        world->Clear(true);
+    GameScreen* menu = VEL_NEW(MainMenuScreen, this, "MainMenuScreen");
+    PushScreen(menu);
+    menu->mTransitionOnTime = TimeSpan();
+}
+
+bool ScreenManager::HasScreen(uint32_t typeBits) const
+{
+    return GetScreen(typeBits) != nullptr;
+}
+
+GameScreen* ScreenManager::GetScreen(uint32_t typeBits) const
 {
     for (GameScreen* screen : mScreens)
-        if ((screen->GetType() & kMenuScreenType) == kMenuScreenType)
-            screen->OnResolutionChanged(oldOffsetX, oldOffsetY);
+        if (HasBits(screen, typeBits))
+            return screen;
+    return nullptr;
+}
+
+GameScreen* ScreenManager::FindScreenByName(const char* name) const
+{
+    if (name == nullptr)
+        return nullptr;
+    for (GameScreen* screen : mScreens)
+    {
+        if (IsOff(screen) || screen->mIsExiting)
+            continue;
+        if (strcmp(GetScreenTypeName(screen->GetType()), name) == 0)
+            return screen;
+    }
+    return nullptr;
+}
+
+GameScreen* ScreenManager::GetTopMenuScreen(bool skipExiting) const
+{
+    for (auto screen = mScreens.rbegin(); screen != mScreens.rend(); ++screen)
+    {
+        if (!HasBits(*screen, kMenuBits))
+            continue;
+        if (skipExiting && (*screen)->mIsExiting)
+            continue;
+        return *screen;
+    }
+    return nullptr;
+}
+
+InGameUI* ScreenManager::GetInGameUI() const
+{
+    return static_cast<InGameUI*>(GetScreen(kInGameUIType));
 }
 
 bool ScreenManager::IsAnyMenuOpen() const
 {
-    for (const GameScreen* screen : mScreens)
-        if (screen->GetType() != GameplayScreen::kType && screen->GetType() != kInGameUIType)
-            return true;
-    return false;
+    return std::any_of(mScreens.begin(), mScreens.end(), [](const GameScreen* screen) {
+        return screen->GetType() != GameplayScreen::kType && screen->GetType() != kInGameUIType;
+    });
 }
 
-GameScreen* ScreenManager::GetTopMenuScreen(bool skipFlagged) const
+bool ScreenManager::IsNoBlockingMenuOpen() const
 {
-    (void)skipFlagged;
-    for (auto screen = mScreens.rbegin(); screen != mScreens.rend(); ++screen)
-        if (((*screen)->GetType() & kMenuScreenType) != 0)
-            return *screen;
+    return std::none_of(mScreens.begin(), mScreens.end(), [](const GameScreen* screen) {
+        return HasBits(screen, kMenuBits) && screen->mBlocksInputBelow;
+    });
+}
+
+bool ScreenManager::IsLoading() const
+{
+    return HasScreen(ScreenTypeValue::LoadScreen) || HasScreen(ScreenTypeValue::LaunchScreen);
+}
+
+bool ScreenManager::IsLoadScreen(const GameScreen* screen)
+{
+    return screen != nullptr &&
+           (screen->GetType() == ScreenTypeValue::LoadScreen || screen->GetType() == ScreenTypeValue::LaunchScreen);
+}
+
+GameScreen* ScreenManager::GetLoadScreen() const
+{
+    for (GameScreen* screen : mScreens)
+        if (IsLoadScreen(screen))
+            return screen;
     return nullptr;
 }
 
-std::vector<std::string> ScreenManager::GetQueuedMessages()
+const char* ScreenManager::GetScreenTypeName(uint32_t type)
+{
+    for (const ScreenTypeNameRow& row : kScreenTypeNames)
+        if (row.mType == type)
+            return row.mName;
+    return "NotValid";
+}
+
+void ScreenManager::ForEachMenuScreenResolutionChanged(float oldOffsetX, float oldOffsetY)
+{
+    const std::vector<GameScreen*> screens = mScreens;
+    for (GameScreen* screen : screens)
+        if (HasBits(screen, kMenuBits))
+            screen->OnResolutionChanged(oldOffsetX, oldOffsetY);
+}
+
+void ScreenManager::ForEachScreenInputMethodChanged(bool usingGamepad)
+{
+    const std::vector<GameScreen*> screens = mScreens;
+    for (GameScreen* screen : screens)
+        screen->OnInputMethodChanged(usingGamepad);
+}
+
+void ScreenManager::QueueMessage(const char* text)
+{
+    ScreenNotification notification;
+    notification.mText = text ? text : "";
+    MutexLock lock(mErrorLock);
+    mPendingNotifications.push_back(std::move(notification));
+}
+
+size_t ScreenManager::GetPendingNotificationCount()
 {
     MutexLock lock(mErrorLock);
-    return mMessages;
+    return mPendingNotifications.size();
 }
 
 void ScreenManager::ReportError(const SaveLoadError& error)
@@ -221,7 +528,7 @@ void ScreenManager::ReportError(const SaveLoadError& error)
 std::vector<SaveLoadError> ScreenManager::GetQueuedErrors()
 {
     MutexLock lock(mErrorLock);
-    return mErrors;
+    return std::vector<SaveLoadError>(mErrors.begin(), mErrors.end());
 }
 
 }  // namespace vel

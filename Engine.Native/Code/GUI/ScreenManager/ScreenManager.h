@@ -1,19 +1,35 @@
 #pragma once
-// The screen manager: the stack of screens (menus, the launch screen, the gameplay screen and the
-// in-game UI) that the application updates and draws every frame, and the queue of save and
-// load errors that become dialogs.
+// The screen manager: the stack of screens (the gameplay screen and its in-game UI, menus,
+// dialogs, the launch and load screens) that the application updates once per fixed step and
+// draws once per frame, the short on-screen notifications, and the queue of save and load errors
+// that become dialogs.
 //
-// Input, the entity systems of the screens, messages and the dialogs come with the screens; until
-// then a queued error is logged and kept, and the messages and the screens' hot load are stand-ins
-// (ScreenManagerLeastForm.cpp). Everything but ReportError and QueueMessage runs on the main
-// thread; those two may come from any thread.
+// The stack owns its screens: a screen is handed over by PushScreen, AddScreenAt or AddScreen and
+// deleted by the manager (the update walk, the immediate removals, the destructor). A screen that
+// exits marks itself (RemoveScreen) and is deleted when the next update walk visits it; a screen
+// removed while the walk runs is unlinked at once and deleted once the walk is past it, so the
+// walk never meets a deleted screen.
+//
+// Types are tested two ways: by bits (HasScreen, GetScreen, GetTopMenuScreen, GetInGameUI, the
+// broadcasts) and by exact value (IsLoadScreen, the drawing rules, RemoveScreensAbove,
+// IsAnyMenuOpen, RemoveAllNonGameplayScreens, the name table).
+//
+// Everything runs on the main thread except ReportError and QueueMessage, which append under
+// mErrorLock from any thread; the update takes at most one element of each queue per step.
+//
+// Least forms: until the player manager is built its input pass and screen input are stand-ins;
+// until the menu screens are built the component under the mouse is null and ReloadMenus only
+// reports (ScreenManagerLeastForm.cpp); until the error dialogs are built a queued error is logged
+// and kept.
 #include "Code/Debug/LeastForm.h"
+#include "Code/GUI/IGUIComponentContainer.h"
 #include "Code/GUI/ScreenManager/SaveLoadError.h"
 #include "Platform/Os/Mutex.h"
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -26,18 +42,36 @@ class GameScreen;
 class GUIComponent;
 class InGameUI;
 class RenderTargetManager;
+class ScriptActionArgs;
+struct Rectangle;
 
-class ScreenManager
+// A timed text on screen: invisible for mDelay seconds, opaque for mHold, then fading out over
+// mFade; dropped once mTime reaches the sum.
+struct ScreenNotification
+{
+    std::string mText;
+    float mTime = 0.0f;
+    float mDelay = 1.5f;
+    float mHold = 2.0f;
+    float mFade = 1.5f;
+};
+
+class ScreenManager : public IInGameUIQuery
 {
 public:
     // The in-game UI's type (its own bit with those of its menu-screen bases), and the bit every
     // menu screen carries.
     static constexpr uint32_t kInGameUIType = 0x7;
     static constexpr uint32_t kMenuScreenType = 0x2;
+    // The bits of every class derived from MenuScreen (a plain MenuScreen reports only 0x1).
+    static constexpr uint32_t kMenuBits = 0x3;
+    static constexpr uint32_t kErrorLockSpinCount = 1500;
 
+    // `renderTargets` is the application's render-target manager; the gameplay screen and the
+    // faded screens' layer draw through it.
     ScreenManager(App* app, RenderTargetManager* renderTargets);
-    // Deletes every screen on the stack.
-    ~ScreenManager();
+    // Deletes every screen still on the stack, bottom first.
+    ~ScreenManager() override;
     ScreenManager(const ScreenManager&) = delete;
     ScreenManager& operator=(const ScreenManager&) = delete;
 
@@ -46,73 +80,140 @@ public:
     void SetAssetManager(GameAssetManager* assetManager) { mAssetManager = assetManager; }
     GameAssetManager* GetAssetManager() const { return mAssetManager; }
 
-    // Loads the "Launch" and "Dev" packages, starts localisation and the current language's fonts,
-    // then lets every screen on the stack load.
+    // Loads the "Launch", "Dev" and "Base" packages, makes "Dev/Missing" resident, starts
+    // localisation and the current language's fonts, then lets every screen on the stack load.
     void LoadLaunchContent();
-    // The entity systems of the launch manager while the launch screen is on the stack, else of
-    // the GUI manager; then the screens from the top of the stack down.
+    // One update step of every screen (dt above 0): the error queue, the notifications, the focus
+    // rule, the players' input, one set of entity systems and the top-down walk of the stack.
     void Update(float dt);
-    // The screens from the bottom of the stack up.
+    // The visible screens bottom first and the frame's overlays (ScreenManagerDraw.cpp).
     void Draw(float dt);
+    // A black rectangle at `alpha` (0-255) over the current viewport, in one batch.
+    static void DrawFade(int32_t alpha);
 
-    // Takes ownership of `screen`, lets it load, and inserts it under the screen named `underName`
-    // when there is one, else on top when `onTop`, else at the bottom.
-    void AddScreenAt(GameScreen* screen, bool onTop, const char* underName);
+    // Takes ownership of `screen`, gives it this manager, lets it load, and inserts it directly
+    // under the screen FindScreenByName finds for `insertUnderName` when there is one, else on top
+    // when `onTop`, else at the bottom. A second screen of a type already stacked is reported
+    // unless the screen allows duplicates, and inserted all the same.
+    void AddScreenAt(GameScreen* screen, bool onTop, const char* insertUnderName);
     void PushScreen(GameScreen* screen) { AddScreenAt(screen, true, nullptr); }
-    // True when a screen other than the gameplay screen and the in-game UI is on the stack.
-    bool IsAnyMenuOpen() const;
-    bool HasScreen(uint32_t type) const;
-    InGameUI* GetInGameUI() const;
-    size_t GetScreenCount() const { return mScreens.size(); }
-    // Index 0 is the bottom of the stack; null past the top.
-    GameScreen* GetScreen(size_t index) const { return index < mScreens.size() ? mScreens[index] : nullptr; }
-
-    // Removes every screen that is not the gameplay screen, also keeping the in-game UI when
-    // `keepInGameUI` and the top screen when `keepTop`. The removed screens are deleted before this
-    // returns whatever `immediately` says: leave transitions come with the screens.
+    // The screen a script opens by name, inserted under the argument "InsertUnderScreen"; null
+    // for an empty or unknown name.
+    GameScreen* AddScreen(const char* name, const ScriptActionArgs& args);
+    void BringToFront(GameScreen* screen);
+    // Marks the screen; the next update walk that visits it deletes it.
+    void RemoveScreen(GameScreen* screen);
+    // Removes every screen above the lowest screen of exactly `type`; nothing without one.
+    void RemoveScreensAbove(uint32_t type, bool immediately);
+    // Removes every screen that is not exactly the gameplay screen, also keeping the in-game UI
+    // when `keepInGameUI` and the top screen when `keepTop`. With `immediately` the screens are
+    // deleted without OnExit; otherwise each exits at once (zero off-transition) and goes with the
+    // next update.
     void RemoveAllNonGameplayScreens(bool keepInGameUI, bool immediately, bool keepTop);
-    // Tells every menu screen, bottom first, that the window size changed; the offsets are the
-    // game area's offset from before the change.
-    void ForEachMenuScreenResolutionChanged(float oldOffsetX, float oldOffsetY);
+    // The map picker, the save picker and the debug key screen exit at once.
+    void ExitDebugScreens();
+    // Back to the main menu: nothing while the launch screen is up; the screens above a stacked
+    // main menu exit; otherwise audio and the world are reset and a new main menu is pushed.
+    void GoToMainMenu();
 
-    // The top-most screen whose type has the menu bit, or null. Screens carry no skip flag yet, so
-    // `skipFlagged` changes nothing.
-    GameScreen* GetTopMenuScreen(bool skipFlagged) const;
-    // The component under the mouse on the top menu; null while components take no mouse.
+    // Queries (bits unless they say exactly).
+    bool HasScreen(uint32_t typeBits) const;
+    // The lowest screen with all of `typeBits`; null when none.
+    GameScreen* GetScreen(uint32_t typeBits) const;
+    // Index 0 is the bottom of the stack; null past the top.
+    GameScreen* GetScreenAt(size_t index) const { return index < mScreens.size() ? mScreens[index] : nullptr; }
+    size_t GetScreenCount() const { return mScreens.size(); }
+    // The first screen from the bottom, not exiting or off, whose type name (or, for a menu, its
+    // menu name) is `name`; null when none.
+    GameScreen* FindScreenByName(const char* name) const;
+    // The highest screen with the menu bits, skipping exiting screens when `skipExiting`.
+    GameScreen* GetTopMenuScreen(bool skipExiting) const;
+    // The component under the top menu's selection cursor; null when none.
+    GUIComponent* GetTopMenuFocus() const;
+    // The component under the mouse on the top menu; null when none.
     GUIComponent* GetMouseOverComponent() const;
-    // No menu on the stack is modal; screens are never modal yet.
-    bool HasNoModalMenu() const;
-    // Queues an on-screen message for the player, which the in-game UI draws; any thread.
-    void QueueMessage(const char* text);
-    std::vector<std::string> GetQueuedMessages();
+    InGameUI* GetInGameUI() const override;
+    // True when a screen other than exactly the gameplay screen or the in-game UI is stacked.
+    bool IsAnyMenuOpen() const;
+    // False when a screen with the menu bits blocks the input below it.
+    bool IsNoBlockingMenuOpen() const;
+    // A load or launch screen is stacked.
+    bool IsLoading() const;
+    // The screen is exactly a load screen or a launch screen.
+    static bool IsLoadScreen(const GameScreen* screen);
+    GameScreen* GetLoadScreen() const;
+    std::vector<GameScreen*> GetScreens() const { return mScreens; }
+    // The name of an exact type value ("PauseScreen", "MainMenu", ...); "NotValid" otherwise.
+    static const char* GetScreenTypeName(uint32_t type);
 
-    // Queues the error for a dialog on the next update; logs it.
+    // Broadcasts, bottom first.
+    // The offsets are the game area's offset from before the window-size change.
+    void ForEachMenuScreenResolutionChanged(float oldOffsetX, float oldOffsetY);
+    void ForEachScreenInputMethodChanged(bool usingGamepad);
+    // The menus' texts and then the world's, after a language change.
+    void RefreshTexts();
+    // Every menu loads its layout file again.
+    void ReloadMenus();
+    // The screen files changed on disk: the menus reload.
+    void HotLoadScreens() { ReloadMenus(); }
+
+    // Posts a notification; any thread. The update shows it from the next step on.
+    void QueueMessage(const char* text);
+    const std::vector<ScreenNotification>& GetNotifications() const { return mNotifications; }
+    size_t GetPendingNotificationCount();
+
+    // Queues the error for a dialog; any thread.
     void ReportError(const SaveLoadError& error);
     std::vector<SaveLoadError> GetQueuedErrors();
+    // One queued error per update becomes a dialog while errors are enabled and no error dialog is
+    // open.
+    void CheckErrors();
 
     // Full updates since the process started; input stamps its binding edits with it.
     static uint32_t GetUpdateCount();
-    // Seconds of the steps of every update so far: the time of what runs apart from the world's
-    // clock (the post effects' transitions in real time).
+    // Seconds of the steps of every full update so far: the clock of what runs apart from the
+    // world's (the post effects' transitions in real time, the menus' delays).
     static double GetRunningTime();
+    // True while `time` is less than the running time.
+    static bool IsBeforeTotalUpdateTime(double time);
 
-    // Reloads the definitions of the screens on the stack.
-    void HotLoadScreens();
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 
+    // An error dialog chain is on screen; CheckErrors waits while it is set.
+    bool mErrorDialogOpen = false;
     // Queued errors become dialogs only while set: off during a map load (from the load's start
     // until its load screen leaves) so that an error of the load shows over the new map.
     std::atomic<bool> mErrorsEnabled{true};
 
 private:
+    // The overlays of Draw.
+    void DrawWorldOverlay(GameScreen* loadScreen);
+    void DrawDebugAndTopHud();
+    void DrawBrightness();
+    void DrawNotifications();
+    // Composites the faded screens' layer with `screen`'s DrawLayer and releases the layer target.
+    void CompositeLayer(GameScreen* screen, const Rectangle& viewport, float alpha);
+    // Unlinks the screen from the stack and deletes it, or, while the update walk runs, leaves the
+    // deletion to the walk.
+    void DeleteScreen(GameScreen* screen);
+    void AdvanceNotifications(float dt);
+    // The focus rule: true when this step is suspended.
+    bool IsSuspendedForFocus() const;
+
     App* mApp = nullptr;
     RenderTargetManager* mRenderTargets = nullptr;
     GameAssetManager* mAssetManager = nullptr;
     std::vector<GameScreen*> mScreens;  // bottom first
+    std::vector<GameScreen*> mScreensToUpdate;
+    std::vector<GameScreen*> mScreensToDraw;
+    // Screens unlinked during the update walk, deleted once the walk is done with them.
+    std::vector<GameScreen*> mUnlinkedScreens;
+    bool mInUpdateWalk = false;
+    std::deque<SaveLoadError> mErrors;                     // under mErrorLock
+    std::deque<ScreenNotification> mPendingNotifications;  // under mErrorLock
+    std::vector<ScreenNotification> mNotifications;
     Mutex mErrorLock;
-    std::vector<SaveLoadError> mErrors;
-    std::vector<std::string> mMessages;  // under mErrorLock
 };
 
 }  // namespace vel

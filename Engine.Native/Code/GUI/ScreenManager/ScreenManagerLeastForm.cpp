@@ -1,21 +1,15 @@
-// Stand-ins of the screens' messages and hot load until the screens are built. The in-game UI does
-// not draw messages yet, so a queued message is reported through ScreenManager::sCallRecorder
-// ("QueueMessage <text>") and kept; the screens' data is not read yet, so their hot load is only
-// reported ("HotLoadScreens"). Components take no mouse and no screen is modal yet, so the
-// component under the mouse is null and no menu is modal (both reported without a recorder).
+// Stand-ins of the screen manager until the menu screens and the error dialogs are built. No menu
+// has components yet, so the component under the mouse and under the selection cursor is null
+// (reported without a recorder), and the menus have no layout files to reload or texts to refresh:
+// ReloadMenus and RefreshTexts report through ScreenManager::sCallRecorder ("ReloadMenus",
+// "RefreshTexts"). There are no error dialogs yet, so CheckErrors leaves the queued errors (each
+// logged when it was reported) in the queue.
 #include "Code/GUI/ScreenManager/ScreenManager.h"
-
-#include <string>
 
 namespace vel
 {
 
 LeastFormCallRecorder ScreenManager::sCallRecorder;
-
-void ScreenManager::HotLoadScreens()
-{
-    ReportLeastFormCall(sCallRecorder, "The screen manager", "HotLoadScreens");
-}
 
 GUIComponent* ScreenManager::GetMouseOverComponent() const
 {
@@ -23,18 +17,24 @@ GUIComponent* ScreenManager::GetMouseOverComponent() const
     return nullptr;
 }
 
-bool ScreenManager::HasNoModalMenu() const
+GUIComponent* ScreenManager::GetTopMenuFocus() const
 {
-    ReportLeastFormCall(LeastFormCallRecorder(), "The screen manager", "HasNoModalMenu");
-    return true;
+    ReportLeastFormCall(LeastFormCallRecorder(), "The screen manager", "GetTopMenuFocus");
+    return nullptr;
 }
 
-void ScreenManager::QueueMessage(const char* text)
+void ScreenManager::ReloadMenus()
 {
-    const std::string message = text ? text : "";
-    ReportLeastFormCall(sCallRecorder, "The on-screen messages", "QueueMessage " + message);
-    MutexLock lock(mErrorLock);
-    mMessages.push_back(message);
+    ReportLeastFormCall(sCallRecorder, "The screen manager", "ReloadMenus");
+}
+
+void ScreenManager::RefreshTexts()
+{
+    ReportLeastFormCall(sCallRecorder, "The screen manager", "RefreshTexts");
+}
+
+void ScreenManager::CheckErrors()
+{
 }
 
 }  // namespace vel

@@ -267,7 +267,8 @@ void AnimationManager::List(Animation* animation)
     ReadHandleOfEntity(animation->mEntity, handle);
     mListPositions[handle.GetType()][handle.GetIndex()] = static_cast<uint32_t>(mAnimations.size());
     mAnimations.push_back(animation);
-    mUpdateList.push_back(1);
+    // One that updates only while drawn waits for the first gather that draws it.
+    mUpdateList.push_back(animation->AlwaysUpdate() ? 1 : 0);
     mListHandles.push_back(handle);
 }
 
@@ -291,7 +292,8 @@ bool AnimationManager::Register(Animation* animation)
         VEL_REPORT("false", nullptr,
                    "Vfx Budget Exceeded (%d / %d). Worst Offender: %s, (%d). Adjust one or more VisualFxManagerCap "
                    "values.",
-                   static_cast<int32_t>(mAnimations.size()), limit, counts.front().first.c_str(), counts.front().second);
+                   static_cast<int32_t>(mAnimations.size()), limit, counts.front().first.c_str(),
+                   counts.front().second);
         DestroyChain(animation);
         return false;
     }
@@ -424,7 +426,8 @@ void AnimationManager::StopAnimations(HashGuid name, Thing* owner, bool preventC
 {
     for (Animation* animation : mAnimations)
     {
-        if (MatchesOwnerAndName(*animation, owner, name) || (animation->mOwner == owner && animation->mChainedFrom == name))
+        if (MatchesOwnerAndName(*animation, owner, name) ||
+            (animation->mOwner == owner && animation->mChainedFrom == name))
             Animation::Stop(animation, preventChain, false);
     }
 }

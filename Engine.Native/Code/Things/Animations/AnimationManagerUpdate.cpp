@@ -254,9 +254,9 @@ void AnimationManager::GatherAnimsToDrawRange(AnimationManager* manager, uint64_
     {
         Animation* animation = manager->mAnimations[i];
         const bool always = animation->AlwaysUpdate();
-        const bool visible = animation->mScreenSpace ||
-                             (groups->IsGroupVisible(animation->GetGroup()) &&
-                              !(animation->mStopped && animation->mStopHidden) && IsDrawnOnItsOwn(*animation));
+        const bool visible = animation->mScreenSpace || (groups->IsGroupVisible(animation->GetGroup()) &&
+                                                         !(animation->mStopped && animation->mStopHidden) &&
+                                                         IsDrawnOnItsOwn(*animation) && animation->IsOnScreen());
         EntityManager* entities =
             EntityManager::IsAlive(animation->mEntity) ? EntityManager::ForEntity(animation->mEntity) : nullptr;
         if (visible)

@@ -2,6 +2,7 @@
 // TextComponent: the text boxes a thing shows above itself. Text on things comes with the text
 // system; until then the component answers its type code, and its boxes are a stand-in
 // (TextComponentLeastForm.cpp).
+#include "Code/Debug/LeastForm.h"
 #include "Code/Things/Components/ThingComponent.h"
 
 #include <vector>
@@ -29,6 +30,12 @@ public:
     std::vector<Rectangle> GetTextBoxScreenRects() const;
     // The measurements of the boxes shown now (animations fit their scale to them).
     std::vector<TextBoxMeasure> GetTextBoxMeasures() const;
+    // Every box fades toward the opacity `target`; a rate above 0 also becomes each box's fade
+    // rate (opacity per second), as a ModifyTextBox call's "FadeTarget" and "FadeDuration" set them.
+    void SetFadeTarget(float target, float rate);
+
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
+    static LeastFormCallRecorder sCallRecorder;
 };
 
 }  // namespace vel

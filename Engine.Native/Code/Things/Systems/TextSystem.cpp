@@ -71,6 +71,20 @@ GUIComponentTextBox* TextSystem::FindFormatContainer(const std::string& name)
     return found != sFormatContainerNames.end() ? found->second : nullptr;
 }
 
+IFormatContainerProvider& TextSystem::GetFormatContainerProvider()
+{
+    class Provider final : public IFormatContainerProvider
+    {
+    public:
+        GUIComponentTextBox* FindFormatContainer(const std::string& name) override
+        {
+            return TextSystem::FindFormatContainer(name);
+        }
+    };
+    static Provider sProvider;
+    return sProvider;
+}
+
 int32_t TextSystem::GetFormatContainerCount()
 {
     return sFormatContainerCount;

@@ -10,6 +10,7 @@
 // The per-thing step of text components comes with the text on things; until then it is a
 // stand-in (TextSystemLeastForm.cpp). Main thread only (the pool takes its own lock).
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/IGUIComponentContainer.h"
 #include "Code/Helpers/Pool.h"
 #include "Code/Things/Systems/ThingSystem.h"
 
@@ -46,6 +47,8 @@ public:
     static GUIComponentTextBox* CreateFormatContainer(const std::string& name);
     // The container of exactly that name; null when none.
     static GUIComponentTextBox* FindFormatContainer(const std::string& name);
+    // The containers as the text markup reaches them, through FindFormatContainer.
+    static IFormatContainerProvider& GetFormatContainerProvider();
     static int32_t GetFormatContainerCount();
 
     static Pool<GUIComponentTextBox, kMaxTextBoxes, kWarningPercent> sTextBoxPool;

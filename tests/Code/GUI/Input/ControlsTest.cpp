@@ -288,8 +288,8 @@ TEST(ControlTest, TheFirstKeyNamesTheControl)
 TEST(ControlTest, EditsCarryTheScreenUpdateCount)
 {
     ScreenManager screens(nullptr, nullptr);
-    screens.Update(0.0f);
-    screens.Update(0.0f);
+    screens.Update(1.0f / 60.0f);
+    screens.Update(1.0f / 60.0f);
     Control control;
     control.AddKey(65);
     EXPECT_EQ(control.mChangeStamp, static_cast<int32_t>(ScreenManager::GetUpdateCount()));

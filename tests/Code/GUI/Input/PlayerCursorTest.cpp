@@ -153,7 +153,8 @@ TEST_F(PlayerCursorTest, TheTopMenuMayForceTheCursorOnOrOff)
     class Menu : public GameScreen
     {
     public:
-        Menu() : GameScreen(ScreenManager::kMenuScreenType) {}
+        // A menu class's bits; leaving takes a moment, so an exiting menu is still on top.
+        Menu() : GameScreen(ScreenManager::kMenuBits) { mTransitionOffTime = TimeSpan(250); }
         const char* GetName() const override { return "Menu"; }
     };
     GameAssetManager::sPackagePath = kResourcePackages1080;

@@ -73,7 +73,7 @@ TEST(ScreenManagerTypesTest, OnlyTheGameplayScreenAndTheInGameUIAreNotMenus)
 
     screens.RemoveAllNonGameplayScreens(true, true, false);
     ASSERT_EQ(screens.GetScreenCount(), 2u);
-    EXPECT_EQ(screens.GetScreen(1), inGameUI);
+    EXPECT_EQ(screens.GetScreenAt(1), inGameUI);
     EXPECT_FALSE(screens.IsAnyMenuOpen());
 }
 

@@ -25,8 +25,7 @@ TEST(ScreenTypeTest, TheScreensConstantsAreTheirClassBitsWithTheirBases)
     EXPECT_EQ(LaunchScreen::kType, static_cast<uint32_t>(kMenu | ScreenType::LaunchScreen));
     EXPECT_EQ(MessageDialog::kType, static_cast<uint32_t>(kMenu | ScreenType::MessageDialog));
     EXPECT_EQ(InGameUI::kType, static_cast<uint32_t>(kMenu | ScreenType::InGameUI));
-    EXPECT_EQ(GameplayScreen::kType,
-              static_cast<uint32_t>(ScreenType::GameScreen | ScreenType::GameplayScreen));
+    EXPECT_EQ(GameplayScreen::kType, static_cast<uint32_t>(ScreenType::GameScreen | ScreenType::GameplayScreen));
 }
 
 TEST(ScreenTypeTest, AScreenIsOfATypeWhenItCarriesEveryBitOfIt)

@@ -4,8 +4,9 @@
 #include "Code/Debug/DebugHotLoad.h"
 #include "Code/ECS/ComponentManager.h"
 #include "Code/Things/Animations/Animation.h"
-#include "Support/AssertRecorder.h"
+#include "Code/World/Camera.h"
 #include "Platform/Os/Log.h"
+#include "Support/AssertRecorder.h"
 #include "Support/WorldFixture.h"
 
 #include <algorithm>
@@ -159,6 +160,61 @@ TEST_F(AnimationManagerUpdateTest, TheGatherDrawsTheVisibleAndSkipsTheHiddenLoop
     EXPECT_FALSE(mEntities.HasComponent(hidden->mEntity, ComponentManager::SkipUpdate));
 }
 
+TEST_F(AnimationManagerUpdateTest, ANewRegistrationUpdatesAtOnceOnlyWhenItAlwaysUpdates)
+{
+    AnimationData& constant = AddRecord("Still", AnimationType::ConstantNoUpdate);
+    AnimationData& looping = AddRecord("Page");
+    looping.mDef.mLoop = true;
+    looping.mDef.mOnlyWhenVisible = true;
+    AnimationData& plain = AddRecord("Flash");
+    Make(constant);
+    Make(looping);
+    Make(plain);
+    EXPECT_EQ(Manager().GetUpdateList(), (std::vector<uint8_t>{0, 0, 1}));
+    Manager().Update(kUpdateStep);
+    EXPECT_EQ(Manager().mActiveCount, 1) << "the constant record and the page wait for a gather";
+}
+
+// An unseen loop that updates only while visible neither runs its own update nor, through
+// SkipUpdate, its entity's component systems (the frame systems that turn its pages).
+TEST_F(AnimationManagerUpdateTest, TheGatherHidesALoopThatIsOffScreenUntilTheViewReachesIt)
+{
+    Camera& camera = Camera::Instance();
+    const Rectangle savedView = camera.mViewRect;
+    const Rectangle savedExtendedView = camera.mExtendedViewRect;
+    camera.mViewRect = Rectangle(340, 410, 320, 180);
+    camera.mExtendedViewRect = Rectangle(300, 388, 400, 224);
+    AnimationData& looping = AddRecord("Page");
+    looping.mDef.mLoop = true;
+    looping.mDef.mOnlyWhenVisible = true;
+    Animation* page = Make(looping);
+    page->mLocation = Vector2(3500.0f, 2500.0f);
+    ASSERT_FALSE(page->IsOnScreen());
+
+    GroupDrawMap drawMap;
+    Manager().mDrawnCount = 0;
+    AnimationManager::GatherAnimsToDrawRange(&Manager(), 0, 1, &drawMap);
+    EXPECT_TRUE(drawMap[kGroup].empty());
+    EXPECT_EQ(Manager().mDrawnCount.load(), 0u);
+    EXPECT_EQ(Manager().GetUpdateList()[0], 0);
+    mEntities.mCommandBuffer.Playback(mEntities);
+    EXPECT_TRUE(mEntities.HasComponent(page->mEntity, ComponentManager::SkipUpdate));
+    Manager().Update(kUpdateStep);
+    EXPECT_EQ(Manager().mActiveCount, 0);
+
+    page->mLocation = Vector2(500.0f, 500.0f);
+    AnimationManager::GatherAnimsToDrawRange(&Manager(), 0, 1, &drawMap);
+    EXPECT_EQ(drawMap[kGroup], (std::vector<IRenderComponent*>{page}));
+    EXPECT_EQ(Manager().mDrawnCount.load(), 1u);
+    EXPECT_EQ(Manager().GetUpdateList()[0], 1);
+    mEntities.mCommandBuffer.Playback(mEntities);
+    EXPECT_FALSE(mEntities.HasComponent(page->mEntity, ComponentManager::SkipUpdate));
+    Manager().Update(kUpdateStep);
+    EXPECT_EQ(Manager().mActiveCount, 1);
+    camera.mViewRect = savedView;
+    camera.mExtendedViewRect = savedExtendedView;
+}
+
 TEST_F(AnimationManagerUpdateTest, AChangedTextureRefreshesTheThingsThatShowIt)
 {
     ObstacleData& crate = AddObstacleData("Crate", true, true);
@@ -168,9 +224,9 @@ TEST_F(AnimationManagerUpdateTest, AChangedTextureRefreshesTheThingsThatShowIt)
     Debug::sHotLoadMutex.Init();
     Debug::sChangedTextures.insert(HashGuid("Props/Crate"));
     std::string logged;
-    const int slot = Log::AddSink(
-        [](void* user, uint32_t, const char* line, size_t length) { static_cast<std::string*>(user)->append(line, length); },
-        &logged);
+    const int slot = Log::AddSink([](void* user, uint32_t, const char* line,
+                                     size_t length) { static_cast<std::string*>(user)->append(line, length); },
+                                  &logged);
     AnimationManager::HotLoadTextures();
     Log::RemoveSink(slot);
     Debug::sHotLoadMutex.Destroy();

@@ -15,8 +15,9 @@ namespace
 constexpr uint32_t kRenderIdleWaitMs = 80;
 }  // namespace
 
-void GameplayScreen::Update(float dt)
+void GameplayScreen::Update(float dt, PlayerManager* players)
 {
+    GameScreen::Update(dt, players);
     World* world = World::Instance();
     if (world == nullptr)
         return;

@@ -16,7 +16,7 @@ public:
 
     GameplayScreen() : GameScreen(kType) {}
     const char* GetName() const override { return "GameplayScreen"; }
-    void Update(float dt) override;
+    void Update(float dt, PlayerManager* players) override;
 };
 
 }  // namespace vel

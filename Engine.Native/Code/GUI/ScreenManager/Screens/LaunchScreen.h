@@ -2,8 +2,9 @@
 // The boot screen, shown while the game data loads. Present so far: the screen on the stack and
 // the full data load, queued on the loading task scheduler when the screen is made; a load that
 // found broken data files queues the "DataFileCorrupt" error with the screen manager. The launch
-// animations, the audio and package loads, the progress bar and the hand-over to the gameplay
-// screen come with the screens. Main thread only, apart from the queued job.
+// animations, the audio and package loads, the progress bar and the full hand-over to the gameplay
+// screen come with the screens; until then the hand-over is a stand-in (LaunchScreenLeastForm.cpp).
+// Main thread only, apart from the queued job.
 #include "Code/GUI/ScreenManager/GameScreen.h"
 
 #include <cstdint>
@@ -27,14 +28,11 @@ public:
 
     // True when none of the boot jobs is pending.
     bool IsDoneLoading();
-    // Once the boot jobs are done: the boot load's hand-over (LaunchScreenLeastForm.cpp until the
-    // launch screen is built): the gameplay screens, the first map or the restored save, and the
-    // launch screen's exit.
-    void Update(float dt) override;
+    // Hands over to the gameplay screen once the boot load is done.
+    void Update(float dt, PlayerManager* players) override;
 
     // Handles of the queued boot jobs on the loading task scheduler.
     std::vector<uint32_t> mPendingJobs;
-    bool mHandedOver = false;
 };
 
 }  // namespace vel

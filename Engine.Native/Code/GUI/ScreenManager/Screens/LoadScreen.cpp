@@ -15,8 +15,9 @@ void LoadScreen::AddTask(uint32_t handle)
     mPendingJobs.push_back(handle);
 }
 
-void LoadScreen::Update(float dt)
+void LoadScreen::Update(float dt, PlayerManager* players)
 {
+    GameScreen::Update(dt, players);
     const bool wasExiting = mIsExiting;
     std::erase_if(mPendingJobs, [](uint32_t handle) { return LoadTaskScheduler.IsDone(handle); });
     mElapsed += dt;

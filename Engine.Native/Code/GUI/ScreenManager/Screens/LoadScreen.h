@@ -25,7 +25,7 @@ public:
 
     LoadScreen() : GameScreen(kType) {}
     const char* GetName() const override { return "LoadScreen"; }
-    void Update(float dt) override;
+    void Update(float dt, PlayerManager* players) override;
 
     // One more task to wait for: the task total grows by one and the handle joins the list.
     void AddTask(uint32_t handle);

@@ -13,15 +13,15 @@ namespace
 TEST(GameplayScreenTest, StepsTheWorldOnlyWhileAMapRuns)
 {
     GameplayScreen screen;
-    screen.Update(0.5f);
+    screen.Update(0.5f, nullptr);
     World::Init();
     World* world = World::Instance();
     world->mIsRunning = true;
-    screen.Update(0.5f);
+    screen.Update(0.5f, nullptr);
     EXPECT_EQ(world->mWorldTime, 0.0f);
 
     world->mFrameCount = 1;
-    screen.Update(0.5f);
+    screen.Update(0.5f, nullptr);
     EXPECT_EQ(world->mFrameCount, 2);
     EXPECT_EQ(world->mWorldTime, 0.5f);
     World::Exit();
@@ -36,11 +36,11 @@ TEST(GameplayScreenTest, EachWorldStepFirstRunsTheHotLoadUpdate)
     World::Init();
     World* world = World::Instance();
     world->mIsRunning = true;
-    screen.Update(0.5f);
+    screen.Update(0.5f, nullptr);
     EXPECT_EQ(assets.mClearMissingRequest.load(), 1u) << "no update before the world's first frame";
 
     world->mFrameCount = 1;
-    screen.Update(0.5f);
+    screen.Update(0.5f, nullptr);
     EXPECT_EQ(assets.mClearMissingRequest.load(), 0u);
     World::Exit();
     GameAssetManager::sInstance = nullptr;

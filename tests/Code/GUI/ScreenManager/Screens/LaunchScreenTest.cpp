@@ -54,7 +54,7 @@ protected:
     {
         ScreenManager screens(nullptr, nullptr);
         screens.PushScreen(LaunchScreen::Create(screens));
-        EXPECT_TRUE(static_cast<LaunchScreen*>(screens.GetScreen(0))->IsDoneLoading());
+        EXPECT_TRUE(static_cast<LaunchScreen*>(screens.GetScreenAt(0))->IsDoneLoading());
         return screens.GetQueuedErrors();
     }
 

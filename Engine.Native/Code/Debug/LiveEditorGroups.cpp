@@ -1,0 +1,152 @@
+// The map-record snapshots every edit takes, the editor's working list of the map's thing groups,
+// and moving a thing between groups.
+#include "Code/DataStructures/MapData/MapData.h"
+#include "Code/DataStructures/MapData/MapThing.h"
+#include "Code/Debug/LiveEditor.h"
+#include "Code/Things/Obstacles/Obstacle.h"
+#include "Code/Things/Obstacles/ObstacleManager.h"
+#include "Code/Things/Thing.h"
+#include "Code/ToolsUI/UndoRedoRecord.h"
+#include "Code/World/GroupManager.h"
+#include "Code/World/World.h"
+
+namespace vel
+{
+namespace LiveEditor
+{
+namespace
+{
+
+void PushMapThingChangesStep(const std::vector<MapThingChange>& changes, const char* description)
+{
+    sUndoRedoManager.Push([](std::vector<MapThingChange> states) { ApplyMapThingChanges(states); }, changes,
+                          description);
+}
+
+void PushThingGroupsStep(const std::vector<MapThingGroup>& groups)
+{
+    sUndoRedoManager.Push([](std::vector<MapThingGroup> list) { ApplyThingGroups(list); }, groups, "ThingGroupChanged");
+}
+
+}  // namespace
+
+void RecordMapThingChange(const std::vector<Thing*>& things)
+{
+    std::vector<MapThingChange> changes;
+    changes.reserve(things.size());
+    for (const Thing* thing : things)
+    {
+        if (thing != nullptr && thing->GetMapThing() != nullptr)
+            changes.push_back(MapThingChange{*thing->GetMapThing(), thing->mId});
+    }
+    PushMapThingChangesStep(changes, "MapThingChanged");
+    MarkUnsavedChanges();
+}
+
+void ApplyMapThingChanges(const std::vector<MapThingChange>& changes)
+{
+    std::vector<MapThingChange> replaced;
+    replaced.reserve(changes.size());
+    for (const MapThingChange& change : changes)
+    {
+        Thing* thing = World::FindThing(change.mId);
+        if (thing == nullptr || thing->GetMapThing() == nullptr)
+            continue;
+        MapThing& record = *thing->GetMapThing();
+        replaced.push_back(MapThingChange{record, change.mId});
+        record = change.mMapThing;
+        ApplyMapThing(*thing);
+    }
+    PushMapThingChangesStep(replaced, "MapThingsChanged");
+    MarkUnsavedChanges();
+}
+
+void RecordThingGroupsChange()
+{
+    PushThingGroupsStep(sThingGroups);
+    MarkUnsavedChanges();
+}
+
+void ApplyThingGroups(const std::vector<MapThingGroup>& groups)
+{
+    const std::vector<MapThingGroup> kept = sThingGroups;
+    if (World* world = World::Instance(); world != nullptr && world->mMap.mData != nullptr)
+        world->mMap.mData->mDef.mThingGroups = groups;
+    SetThingGroups(groups);
+    SetupMap();
+    PushThingGroupsStep(kept);
+    MarkUnsavedChanges();
+}
+
+void SetThingGroups(const std::vector<MapThingGroup>& groups)
+{
+    sThingGroups = groups;
+}
+
+void UpdateThingGroup(const MapThingGroup& group)
+{
+    for (MapThingGroup& entry : sThingGroups)
+    {
+        if (entry.GetName() == group.GetName())
+        {
+            entry = group;
+            return;
+        }
+    }
+}
+
+MapThingGroup* AddThingGroup(const char* name)
+{
+    World* world = World::Instance();
+    GroupManager* groups = world != nullptr ? world->GetGroupManager() : nullptr;
+    if (groups == nullptr || name == nullptr)
+        return nullptr;
+    MapThingGroup* group = groups->GetOrCreateGroup(std::string_view(name));
+    if (group == nullptr)
+        return nullptr;
+    sThingGroups.push_back(*group);
+    return &sThingGroups.back();
+}
+
+int32_t FindThingGroupIndex(HashGuid name)
+{
+    for (size_t i = 0; i < sThingGroups.size(); ++i)
+    {
+        if (sThingGroups[i].GetName() == name)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+void SetThingGroup(Thing& thing, HashGuid group)
+{
+    MapThing* record = thing.GetMapThing();
+    if (record == nullptr)
+        return;
+    record->RemoveGroup(thing.GetGroup());
+    record->AddGroup(group, true);
+    ApplyMapThing(thing);
+    SetLastEditedProperty(thing, "Group", Value(thing.GetGroup()));
+}
+
+void AddAttachmentFamilyToDrawSystems(Obstacle& obstacle)
+{
+    World* world = World::Instance();
+    ObstacleManager* obstacles = ObstacleManager::Instance();
+    if (world == nullptr || obstacles == nullptr)
+        return;
+    // The whole tree, from its root: every member once.
+    Obstacle* root = &obstacle;
+    for (size_t depth = 0; root->mParentHandle != Obstacle::kInvalidHandle && depth < Obstacle::kMaxChildren * 64;
+         ++depth)
+    {
+        Obstacle* parent = obstacles->GetObstacle(root->mParentHandle);
+        if (parent == nullptr)
+            break;
+        root = parent;
+    }
+    root->ForEachInTree([world](Obstacle& member) { world->AddToSortScoreSystem(&member); });
+}
+
+}  // namespace LiveEditor
+}  // namespace vel

@@ -1,0 +1,28 @@
+#pragma once
+// The main menu, the screen the front end returns to. Its buttons, layout and music come with the
+// front end; until then it is a stand-in (MainMenuScreenLeastForm.cpp) that is only the screen on
+// the stack, blocking the input below it and drawing nothing. Main thread only.
+#include "Code/Debug/LeastForm.h"
+#include "Code/GUI/ScreenManager/GameScreen.h"
+
+#include <string>
+
+namespace vel
+{
+
+class MainMenuScreen : public GameScreen
+{
+public:
+    static constexpr uint32_t kType = 0x20003;
+
+    MainMenuScreen(ScreenManager* manager, const char* name);
+    const char* GetName() const override { return mName.c_str(); }
+
+    // Sees the calls of the stand-in (see Debug/LeastForm.h).
+    static LeastFormCallRecorder sCallRecorder;
+
+private:
+    std::string mName;
+};
+
+}  // namespace vel

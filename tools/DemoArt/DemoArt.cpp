@@ -1,0 +1,227 @@
+// Draws the demo content's small prop and unit pictures, the source of their textures in the "Base"
+// package:
+//
+//   DemoArt OUT_DIR
+//
+// Each picture is drawn from its entry in the table below (size, colour and shape) and written as
+// OUT_DIR/<name>.png, the name being its texture path ("Props/Crate"); the files it wrote are
+// listed on standard output, one a line, in table order. The pictures are plain shaded shapes, so
+// that the maps show every thing at its size and the live editor can pick it. Exit status 0, 1 for
+// a usage error, 2 when a file cannot be written.
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+enum class DemoShape
+{
+    Block,   // a box seen from above the front: a light top face over a darker front face
+    Column,  // a rounded column: a light ellipse over a shaded body
+    Figure,  // a standing figure: a head over a body
+    Patch,   // a flat patch on the ground
+    Flame,   // a small bright flame
+};
+
+struct DemoPicture
+{
+    const char* mName;
+    int mWidth;
+    int mHeight;
+    uint8_t mRed;
+    uint8_t mGreen;
+    uint8_t mBlue;
+    DemoShape mShape;
+};
+
+constexpr DemoPicture kDemoPictures[] = {
+    {"Props/Crate", 48, 64, 150, 105, 60, DemoShape::Block},
+    {"Props/CrateHeavy", 48, 72, 110, 80, 50, DemoShape::Block},
+    {"Props/Pillar", 64, 160, 170, 165, 155, DemoShape::Column},
+    {"Props/Barrel", 32, 48, 125, 80, 45, DemoShape::Column},
+    {"Props/Wall", 128, 112, 120, 115, 110, DemoShape::Block},
+    {"Props/Hedge", 96, 48, 60, 120, 55, DemoShape::Block},
+    {"Props/Archway", 160, 128, 140, 125, 105, DemoShape::Block},
+    {"Props/Statue", 48, 128, 185, 185, 175, DemoShape::Figure},
+    {"Props/Lodestone", 32, 40, 80, 70, 110, DemoShape::Column},
+    {"Props/Drain", 48, 32, 60, 60, 65, DemoShape::Patch},
+    {"Props/TorchFlame", 16, 24, 255, 180, 60, DemoShape::Flame},
+    {"Props/Dummy", 32, 96, 175, 145, 95, DemoShape::Figure},
+    {"Props/Gravel", 192, 128, 140, 130, 115, DemoShape::Patch},
+    {"Hero/Idle", 40, 72, 70, 120, 210, DemoShape::Figure},
+    {"Hero/Fire", 40, 72, 95, 145, 230, DemoShape::Figure},
+    {"Enemies/Base/Idle", 48, 80, 190, 70, 60, DemoShape::Figure},
+    {"Enemies/Grunt/Idle", 48, 80, 170, 95, 55, DemoShape::Figure},
+    {"Enemies/Grunt/Walk", 48, 80, 180, 105, 60, DemoShape::Figure},
+    {"Enemies/Brute/Idle", 64, 104, 140, 55, 70, DemoShape::Figure},
+};
+
+constexpr int kChannels = 4;
+
+class DemoCanvas
+{
+public:
+    DemoCanvas(int width, int height) : mWidth(width), mHeight(height), mPixels(size_t(width) * height * kChannels) {}
+
+    void Set(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+    {
+        if (x < 0 || y < 0 || x >= mWidth || y >= mHeight)
+            return;
+        uint8_t* pixel = &mPixels[(size_t(y) * mWidth + x) * kChannels];
+        pixel[0] = r;
+        pixel[1] = g;
+        pixel[2] = b;
+        pixel[3] = a;
+    }
+
+    // The colour scaled by `shade` (1 keeps it), opaque.
+    void Shade(int x, int y, const DemoPicture& picture, float shade)
+    {
+        auto scaled = [shade](uint8_t channel) {
+            return static_cast<uint8_t>(std::clamp(static_cast<float>(channel) * shade, 0.0f, 255.0f));
+        };
+        Set(x, y, scaled(picture.mRed), scaled(picture.mGreen), scaled(picture.mBlue), 255);
+    }
+
+    bool Write(const std::string& path) const
+    {
+        return stbi_write_png(path.c_str(), mWidth, mHeight, kChannels, mPixels.data(), mWidth * kChannels) != 0;
+    }
+
+    int mWidth;
+    int mHeight;
+    std::vector<uint8_t> mPixels;
+};
+
+bool InEllipse(float x, float y, float cx, float cy, float rx, float ry)
+{
+    const float dx = (x - cx) / rx;
+    const float dy = (y - cy) / ry;
+    return dx * dx + dy * dy <= 1.0f;
+}
+
+// Calls shade(x, y, fx, fy) for every pixel, with the pixel's centre in fx, fy.
+template <typename Shade>
+void ForEachPixel(const DemoPicture& p, Shade shade)
+{
+    for (int y = 0; y < p.mHeight; ++y)
+    {
+        for (int x = 0; x < p.mWidth; ++x)
+            shade(x, y, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+    }
+}
+
+void DrawBlock(DemoCanvas& canvas, const DemoPicture& p)
+{
+    // The top face takes the upper third, the front face the rest; a one-pixel dark outline.
+    const int top = p.mHeight / 3;
+    ForEachPixel(p, [&](int x, int y, float, float) {
+        const bool edge = x == 0 || y == 0 || x == p.mWidth - 1 || y == p.mHeight - 1 || y == top;
+        float shade = y < top ? 1.25f : 0.85f - 0.25f * static_cast<float>(y - top) / static_cast<float>(p.mHeight);
+        // Planks on the front face.
+        if (y > top && (y - top) % 12 == 0)
+            shade *= 0.8f;
+        canvas.Shade(x, y, p, edge ? 0.4f : shade);
+    });
+}
+
+void DrawColumn(DemoCanvas& canvas, const DemoPicture& p)
+{
+    const float rx = static_cast<float>(p.mWidth) / 2.0f;
+    const float ry = std::max(3.0f, static_cast<float>(p.mWidth) / 4.0f);
+    const float bottom = static_cast<float>(p.mHeight) - ry;
+    ForEachPixel(p, [&](int x, int y, float fx, float fy) {
+        if (InEllipse(fx, fy, rx, ry, rx, ry))
+            canvas.Shade(x, y, p, 1.25f);
+        else if ((fy >= ry && fy <= bottom) || InEllipse(fx, fy, rx, bottom, rx, ry))
+            canvas.Shade(x, y, p, 0.6f + 0.5f * std::sin(3.14159265f * fx / static_cast<float>(p.mWidth)));
+    });
+}
+
+void DrawFigure(DemoCanvas& canvas, const DemoPicture& p)
+{
+    const float w = static_cast<float>(p.mWidth);
+    const float h = static_cast<float>(p.mHeight);
+    const float headRadius = w * 0.22f;
+    ForEachPixel(p, [&](int x, int y, float fx, float fy) {
+        if (InEllipse(fx, fy, w / 2.0f, headRadius + 1.0f, headRadius, headRadius))
+            canvas.Shade(x, y, p, 1.3f);
+        else if (InEllipse(fx, fy, w / 2.0f, h * 0.6f, w * 0.42f, h * 0.38f))
+            canvas.Shade(x, y, p, 0.7f + 0.4f * (1.0f - std::fabs(fx - w / 2.0f) / (w / 2.0f)));
+    });
+}
+
+void DrawPatch(DemoCanvas& canvas, const DemoPicture& p)
+{
+    const float w = static_cast<float>(p.mWidth);
+    const float h = static_cast<float>(p.mHeight);
+    ForEachPixel(p, [&](int x, int y, float fx, float fy) {
+        if (!InEllipse(fx, fy, w / 2.0f, h / 2.0f, w / 2.0f, h / 2.0f))
+            return;
+        // A fixed speckle: the same picture on every run.
+        const bool speck = ((x * 7 + y * 13) % 11) == 0;
+        canvas.Shade(x, y, p, speck ? 1.3f : 0.9f);
+    });
+}
+
+void DrawFlame(DemoCanvas& canvas, const DemoPicture& p)
+{
+    const float w = static_cast<float>(p.mWidth);
+    const float h = static_cast<float>(p.mHeight);
+    ForEachPixel(p, [&](int x, int y, float fx, float fy) {
+        // Narrower toward the tip.
+        if (std::fabs(fx - w / 2.0f) <= (w / 2.0f) * (fy / h))
+            canvas.Shade(x, y, p, 0.8f + 0.4f * (fy / h));
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: DemoArt OUT_DIR\n");
+        return 1;
+    }
+    const std::filesystem::path out = argv[1];
+    for (const DemoPicture& picture : kDemoPictures)
+    {
+        DemoCanvas canvas(picture.mWidth, picture.mHeight);
+        switch (picture.mShape)
+        {
+        case DemoShape::Block:
+            DrawBlock(canvas, picture);
+            break;
+        case DemoShape::Column:
+            DrawColumn(canvas, picture);
+            break;
+        case DemoShape::Figure:
+            DrawFigure(canvas, picture);
+            break;
+        case DemoShape::Patch:
+            DrawPatch(canvas, picture);
+            break;
+        case DemoShape::Flame:
+            DrawFlame(canvas, picture);
+            break;
+        }
+        const std::filesystem::path file = out / (std::string(picture.mName) + ".png");
+        std::error_code error;
+        std::filesystem::create_directories(file.parent_path(), error);
+        if (!canvas.Write(file.string()))
+        {
+            std::fprintf(stderr, "cannot write %s\n", file.string().c_str());
+            return 2;
+        }
+        std::printf("%s.png\n", picture.mName);
+    }
+    return 0;
+}
