@@ -240,7 +240,8 @@ TEST(MathHelpersTest, ApproximatelyEqualIsRelativeToTheLargerMagnitudeAboveADeno
         {1000.0f, 1000.05f, 1e-4f, true},
         {1000.0f, 1000.2f, 1e-4f, false},
         {-1000.0f, -1000.05f, 1e-4f, true},
-        {1.0f, -1.0f, 1.0f, true},
+        {1.0f, -1.0f, 2.0f, true},
+        {1.0f, -1.0f, 1.9f, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ApproximatelyEqual(c.mA, c.mB, c.mTolerance), c.mEqual) << c.mA << " " << c.mB << " " << c.mTolerance;
