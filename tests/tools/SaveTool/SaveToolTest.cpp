@@ -11,10 +11,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <random>
 #include <regex>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -171,31 +169,14 @@ TEST_F(SaveToolTest, AKillAtAnyMomentLeavesEveryFileWhole)
     const std::vector<std::string> environment = test::ChildEnvironment(false);
     for (int run = 0; run < 50; ++run)
     {
-        int output[2];
-        ASSERT_EQ(pipe(output), 0);
-        std::vector<std::string> texts = {test::ToolPath("SaveTool"), "hammer", mRoot.Path(), "Profile2.sav", "--bytes",
-                                          std::to_string(kBytes)};
-        std::vector<char*> argv;
-        for (std::string& text : texts)
-            argv.push_back(text.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> entries = environment;
-        std::vector<char*> envp;
-        for (std::string& entry : entries)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-        posix_spawn_file_actions_addclose(&actions, output[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        close(output[1]);
+        const test::RunningTool hammer = test::StartTool(
+            {test::ToolPath("SaveTool"), "hammer", mRoot.Path(), "Profile2.sav", "--bytes", std::to_string(kBytes)},
+            environment);
+        ASSERT_NE(hammer.mPid, -1);
+        const pid_t pid = hammer.mPid;
 
         // Wait for a few finished saves, then kill it somewhere inside a later one.
-        FILE* lines = fdopen(output[0], "r");
+        FILE* lines = hammer.mOutput;
         const int saves = static_cast<int>(random() % 3);
         char line[128];
         for (int seen = 0; seen < saves && fgets(line, sizeof(line), lines) != nullptr;)
