@@ -586,6 +586,36 @@ TEST_F(ProgressManagerTest, ThePreferredFileReadsTheSavesAndTheMarker)
     EXPECT_EQ(summary.mExists, 0);
 }
 
+TEST_F(ProgressManagerTest, ACheckpointForTheNextMapStartIsSavedOnceWhenTheMapStarts)
+{
+    ASSERT_TRUE(
+        mHost.Run("GameState.CompletedRunsCache = 4 SaveCheckpoint({ SaveName = '_Temp', StartNextMap = true })"));
+    EXPECT_TRUE(ProgressManager::sSaveOnNextMapBegin);
+    EXPECT_TRUE(mSaves.Read("Profile1_Temp.sav").empty()) << "nothing is saved before the map starts";
+
+    World& world = mHost.GetWorld();
+    sFakeNowMs += 1000;
+    world.StartMap();
+    LoadTaskScheduler.WaitIdle();
+    EXPECT_FALSE(ProgressManager::sSaveOnNextMapBegin);
+    uint8_t result = 0;
+    EXPECT_EQ(Info("Profile1_Temp.sav", result).mCompletedRuns, 4);
+    EXPECT_EQ(result, 3);
+
+    // The started map is the save's next map, and a later start saves nothing more.
+    std::unique_ptr<BinaryLoadData> loadData;
+    ASSERT_EQ(ProgressManager::LoadVerified("Profile1", "Profile1_Temp.sav", loadData, &mSaves.mDevice), 3);
+    ASSERT_TRUE(ProgressManager::Restore(loadData));
+    EXPECT_EQ(world.mNextMapName, World::GetCurrentMapName());
+    EXPECT_EQ(world.mBeginRequest, BeginRequest::ReloadMap);
+    world.mBeginRequest = BeginRequest::NONE;
+    ASSERT_TRUE(mHost.Run("GameState.CompletedRunsCache = 5"));
+    sFakeNowMs += 1000;
+    world.StartMap();
+    LoadTaskScheduler.WaitIdle();
+    EXPECT_EQ(Info("Profile1_Temp.sav", result).mCompletedRuns, 4);
+}
+
 TEST_F(ProgressManagerTest, TimeSinceTheLastSaveOrLoad)
 {
     EXPECT_EQ(ProgressManager::GetTimeSinceLastSave(), -1.0f);
