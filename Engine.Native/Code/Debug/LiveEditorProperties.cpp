@@ -221,7 +221,7 @@ void ApplyMapThing(Thing& thing)
         const float hue = data != nullptr ? data->mDef.mHue : 0.0f;
         const float saturation = data != nullptr ? data->mDef.mSaturation : 0.0f;
         const float value = data != nullptr ? data->mDef.mValue : 0.0f;
-        body->SetHsv(Vector4(hue + def.mHue, saturation + def.mSaturation, value + def.mValue, 0.0f));
+        body->SetHsv(Vector4{hue + def.mHue, saturation + def.mSaturation, value + def.mValue, 0.0f});
         body->SetAmbient(def.mAmbient < 0.0f && data != nullptr ? data->mDef.mAmbient : def.mAmbient);
         body->SetSkewAngle(static_cast<float>(def.mSkewAngle * kEditorDegreesToRadians));
         body->SetSkewScale(def.mSkewScale);
