@@ -73,6 +73,8 @@ void ReportSaveError(const std::string& fileName, const std::string& owner, cons
     App::Instance()->GetScreenManager()->ReportError(error);
 }
 
+// Options are main-thread state (the settings writer reads them, screenshots advance this one), so
+// the count is taken when a device is initialised on the main thread, never by a save on the worker.
 void CountScreenshotsIfUnknown()
 {
     if (ConfigOptions::ScreenshotCount > 0)
@@ -125,6 +127,10 @@ void CopyToBackup(const std::string& fullPath, const std::string& backupPath)
 bool PCSaveDevice::Init()
 {
     mBackupsEnabled = true;
+    {
+        std::lock_guard<std::mutex> shared(sSharedState.mLock);
+        CountScreenshotsIfUnknown();
+    }
     return mLock.Init(Mutex::kDefaultSpinCount, "PCSaveDevice");
 }
 
@@ -208,10 +214,6 @@ uint8_t PCSaveDevice::Save(const std::string& owner, const std::string& folder, 
     if (!MakeRelativePath(folder, fileName, relative))
         return kSaveResultNone;
     const std::string fullPath = SavePath(relative);
-    {
-        std::lock_guard<std::mutex> shared(sSharedState.mLock);
-        CountScreenshotsIfUnknown();
-    }
 
     CrashSafeFile file;
     std::string tempName;

@@ -277,11 +277,15 @@ TEST_F(PCSaveDeviceTest, TheScreenshotsAreCountedWhileTheirCountIsUnknown)
     for (int i = 0; i < 3; ++i)
         mFolder.Write("Screenshots/Shot_" + std::to_string(i) + ".png", "p");
     mFolder.Write("Screenshots/Notes.txt", "t");
-    ASSERT_EQ(SaveText("Profile1.sjson", "a"), kSaveResultOk);
+    PCSaveDevice device;
+    ASSERT_TRUE(device.Init());
     EXPECT_EQ(ConfigOptions::ScreenshotCount, 3);
     mFolder.Write("Screenshots/Shot_9.png", "p");
     ASSERT_EQ(SaveText("Profile1.sjson", "a"), kSaveResultOk);
+    device.Shutdown();
+    ASSERT_TRUE(device.Init());
     EXPECT_EQ(ConfigOptions::ScreenshotCount, 3) << "a known count is not taken again";
+    device.Shutdown();
 }
 
 TEST_F(PCSaveDeviceTest, TemporaryNamesKeepEightCharactersOfTheName)
