@@ -51,4 +51,6 @@ if(VEL_BUILD_BENCH AND NOT VEL_FUZZ AND NOT VEL_CONCURRENCY_ONLY)
   pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
   # spdlog's ring-buffer sink, the peer of the debug print benchmark.
   find_package(spdlog REQUIRED)
+  # msgpack-c, the serialiser peer of the script-state benchmark.
+  pkg_check_modules(MSGPACK REQUIRED IMPORTED_TARGET msgpack)
 endif()

@@ -10,3 +10,23 @@ end
 
 -- The demo maps' own scripts.
 Import "DemoMaps.lua"
+
+-- Progress. The engine calls Save just before it writes a save: the whole game state goes into
+-- _saveData. A restored save's bytes come to Load before its map starts.
+function Save()
+	_saveData = luabins.save( GameState )
+end
+
+function Load( data )
+	local ok, state = luabins.load( data )
+	if ok and type( state ) == "table" then
+		GameState = state
+	end
+end
+
+-- Every start of a map counts as one more run through the courtyard and saves a checkpoint.
+OnAnyLoad{ function( triggerArgs )
+	GameState.LocationName = "Courtyard"
+	GameState.CompletedRunsCache = ( GameState.CompletedRunsCache or 0 ) + 1
+	SaveCheckpoint({ })
+end }

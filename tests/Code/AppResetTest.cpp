@@ -63,14 +63,12 @@ protected:
         auto record = [this](const std::string& call) { mCalls.push_back(call); };
         InGameUI::sCallRecorder = record;
         AudioManager::sCallRecorder = record;
-        ProgressManager::sCallRecorder = record;
         GUIComponentAnimation::sCallRecorder = record;
     }
     void TearDown() override
     {
         InGameUI::sCallRecorder = nullptr;
         AudioManager::sCallRecorder = nullptr;
-        ProgressManager::sCallRecorder = nullptr;
         GUIComponentAnimation::sCallRecorder = nullptr;
         sLocalSaveDevice = nullptr;
         mApp->ClearGameplayPools();
@@ -96,12 +94,14 @@ TEST_F(AppResetTest, ResetRunsItsStepsInOrderAndKeepsOnlyTheGameplayScreens)
 {
     mApp->GetScreenManager()->PushScreen(VEL_NEW(ResetTestMenu));
     ProgressManager::sDebugToolsUsed = 1;
+    ProgressManager::sDevSaveName = "Pending";
     DebugPrintf(kDebugPrintCategoryDefault, "before the reset");
     sDebugOverlayScroll = 5;
     LogCapture capture;
     mApp->Reset(false);
 
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"ResetElementFades", "ProgressManager Reset", "ResetAll"}));
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"ResetElementFades", "ResetAll"}));
+    EXPECT_TRUE(ProgressManager::sDevSaveName.empty()) << "the progress manager was reset";
     EXPECT_TRUE(sDebugLineRings.empty());
     EXPECT_EQ(sDebugOverlayScroll, 0);
     EXPECT_TRUE(capture.Contains("Loading Main.lua"));

@@ -19,6 +19,7 @@
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/LogCapture.h"
 #include "Support/AssertRecorder.h"
+#include "Support/SaveFolder.h"
 #include "Support/SmallRenderRing.h"
 #include "Support/TempDir.h"
 #include "Support/WaitFor.h"
@@ -60,7 +61,6 @@ protected:
         StopRenderThread();
         SetFrameRenderer(nullptr);
         HandleRenderThreadEvents();
-        ProgressManager::sCallRecorder = nullptr;
         ProfileManager::sCurrentProfileName = mSavedProfileName;
         mApp->mInitialized = false;
         test::DestroyTestApp();
@@ -152,14 +152,7 @@ TEST_F(RenderThreadConcurrencyTest, ALostDeviceIsPostedToTheMainThreadWhichActsO
 {
     ProfileManager::sCurrentProfileName = "Player1";
     ConfigOptions::ValidCheckpoint = false;
-    std::mutex callsLock;
-    std::vector<std::string> calls;
-    std::vector<std::thread::id> callers;
-    ProgressManager::sCallRecorder = [&](const std::string& call) {
-        std::lock_guard<std::mutex> lock(callsLock);
-        calls.push_back(call);
-        callers.push_back(std::this_thread::get_id());
-    };
+    test::SaveFolder saves;
     SetFrameRenderer([] { throw "device hung"; });
     LogCapture capture;
     test::AssertRecorder asserts;
@@ -175,19 +168,12 @@ TEST_F(RenderThreadConcurrencyTest, ALostDeviceIsPostedToTheMainThreadWhichActsO
     EXPECT_TRUE(asserts.Saw("Rendering Validation Error: No rendering validation error detected!"));
     EXPECT_FALSE(ForgeRenderer::CanCaptureScreenshot());
     EXPECT_FALSE(ConfigOptions::ValidCheckpoint);
-    {
-        std::lock_guard<std::mutex> lock(callsLock);
-        EXPECT_TRUE(calls.empty());
-    }
+    EXPECT_EQ(saves.Read("Player1.v.sav"), "") << "the render thread marks nothing itself";
     EXPECT_FALSE(capture.Contains("Connection from your graphics device was lost!"));
 
     EXPECT_TRUE(HandleRenderThreadEvents());
     EXPECT_TRUE(ConfigOptions::ValidCheckpoint);
-    {
-        std::lock_guard<std::mutex> lock(callsLock);
-        ASSERT_EQ(calls, std::vector<std::string>{"SaveValidCheckpoint Player1 true"});
-        EXPECT_EQ(callers[0], std::this_thread::get_id());
-    }
+    EXPECT_EQ(saves.Read("Player1.v.sav"), std::string("VKB1\x11\0\0\0\x01", 9));
     EXPECT_TRUE(capture.Contains("Connection from your graphics device was lost! Crash Details: device hung\n"
                                  "If the issue persists, please visit please see our Technical Support FAQ at: "
                                  "https://support.orvane.example/faq."));

@@ -147,7 +147,6 @@ void StampCacheAlone(const uint8_t* bytes, size_t length)
 {
     StampCache(bytes, length);
     std::remove(PathOf("Temp", kLoadMapScreenCacheFile).c_str());
-    std::remove(PathOf("Temp", kLoadMapScreenCacheTempFile).c_str());
 }
 
 using Reader = void (*)(const uint8_t*, size_t);

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh folder under the system's temporary directory, removed with its contents at the end.
 #include <string>
+#include <vector>
 
 namespace vel::test
 {
@@ -19,6 +20,8 @@ public:
     // Writes `content` to `relative`, creating folders on the way.
     void Write(const std::string& relative, const std::string& content) const;
     std::string Read(const std::string& relative) const;
+    // The names of the entries of folder `relative` (the folder itself when empty), sorted.
+    std::vector<std::string> Names(const std::string& relative = "") const;
 
 private:
     std::string mPath;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string_view>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -136,6 +137,40 @@ ToolRun RunTool(const std::string& name, const std::vector<std::string>& argumen
     for (std::string line; std::getline(output, line);)
         run.mLines.push_back(line);
     return run;
+}
+
+RunningTool StartTool(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
+{
+    RunningTool tool;
+    int output[2];
+    if (arguments.empty() || pipe2(output, O_CLOEXEC) != 0)
+        return tool;
+    std::vector<std::string> texts = arguments;
+    std::vector<char*> argv;
+    for (std::string& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> entries = environment;
+    std::vector<char*> envp;
+    for (std::string& entry : entries)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    if (spawned != 0)
+    {
+        close(output[0]);
+        return tool;
+    }
+    tool.mPid = pid;
+    tool.mOutput = fdopen(output[0], "r");
+    return tool;
 }
 
 }  // namespace vel::test

@@ -2,7 +2,9 @@
 // Runs one of the project's command-line tools as a program of its own and keeps what it printed:
 // the tools' tests check the exit status and the lines exactly as a user would see them.
 #include <cstddef>
+#include <cstdio>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace vel::test
@@ -49,5 +51,15 @@ ToolRun RunTool(const std::string& name, const std::vector<std::string>& argumen
 // in a few hundred, with only the main thread left). That is the checker failing, not a leak; the
 // engine code these children run is leak-checked by the in-process tests.
 std::vector<std::string> ChildEnvironment(bool glDriver);
+
+// A tool started and left running (for tests that kill it at a moment of their choosing): its
+// standard output comes through `mOutput`, its standard error is discarded.
+struct RunningTool
+{
+    pid_t mPid = -1;
+    FILE* mOutput = nullptr;
+};
+// Starts `arguments` (the program's path first) in `environment`; mPid is -1 when it did not start.
+RunningTool StartTool(const std::vector<std::string>& arguments, const std::vector<std::string>& environment);
 
 }  // namespace vel::test

@@ -1,29 +1,25 @@
 // Writes the seed corpora of the fuzz targets from the same fixtures that their tests use:
 //   FuzzSeeds <tests/data/fuzz>
-// creates SaveContainer/, ContentReader/, GameData/, DropZip/, MapData/, ModelFile/, ModelLoad/, Polygon/,
-// AudioBank/, AudioStream/, ControlsFile/, LooseArt/ and P4Output/ below the folder (existing seeds of the same names are
-// replaced; others are left alone). The
-// game-data seeds are the data files of each kind in tests/data/GameData, one per seed and the first
-// two together (the animations' in tests/data/AnimationData); the dropped-zip seeds are small archives written by libzip with fixed entry times,
-// so their bytes do not change between runs; the map-data seeds are the test map of
-// tests/data/MapData: its header, its text thing list, that list in both binary forms, a binary list
-// with more new names than a map may add, and a small map-screen cache. The model-file seeds are the
-// demo models and the test chain (of the figure's animations only the idle and one walk), and small
-// files of the cases the model loading code treats apart: a bone name used twice, 91 bone bindings,
-// 4 vertex components, a texture coordinate of 1.01, textures without alpha, with two images or with
-// blocks, a foreign track group and none. The model-load seeds are a road byte followed by the
-// demo figure or the fallback model, optimized or source, a bone name used twice and a model with its
-// own animation. The polygon
-// seeds are pairs of shapes apart, touching, overlapping, moving and degenerate, with non-finite and
-// huge coordinates among them.
-// The audio-bank seeds are packed from tests/data/audio/Fixture.sjson: small banks, a short voice
-// bank and a WAV file, whole, cut in half and doubled, and banks edited behind re-computed checksums.
-// The audio-stream seeds are its Vorbis-coded bank and voice bank, whole, cut and damaged inside a
-// coded stream, and a short WAV file.
-// The controls-file seeds are the files ControlsDump --save writes (one control, and the controls the
-// key-mapping screen lists) and the edge cases the controls file's tests read: a pad word for a
-// control without a pad default, an unknown middle record, the older form without the magic, a
-// cut file, a huge count, an unknown pad bit with the flag set and a record of another version.
+// creates SaveContainer/, SaveHeaderFormat/, Luabins/, ProgressLoad/, ContentReader/, GameData/, DropZip/, MapData/,
+// ModelFile/, ModelLoad/, Polygon/, AudioBank/, AudioStream/, ControlsFile/, LooseArt/ and P4Output/ below the folder
+// (existing seeds of the same names are replaced; others are left alone). The game-data seeds are the data files of
+// each kind in tests/data/GameData, one per seed and the first two together (the animations' in
+// tests/data/AnimationData); the dropped-zip seeds are small archives written by libzip with fixed entry times, so
+// their bytes do not change between runs; the map-data seeds are the test map of tests/data/MapData: its header, its
+// text thing list, that list in both binary forms, a binary list with more new names than a map may add, and a small
+// map-screen cache. The model-file seeds are the demo models and the test chain (of the figure's animations only the
+// idle and one walk), and small files of the cases the model loading code treats apart: a bone name used twice, 91 bone
+// bindings, 4 vertex components, a texture coordinate of 1.01, textures without alpha, with two images or with blocks,
+// a foreign track group and none. The model-load seeds are a road byte followed by the demo figure or the fallback
+// model, optimized or source, a bone name used twice and a model with its own animation. The polygon seeds are pairs of
+// shapes apart, touching, overlapping, moving and degenerate, with non-finite and huge coordinates among them. The
+// audio-bank seeds are packed from tests/data/audio/Fixture.sjson: small banks, a short voice bank and a WAV file,
+// whole, cut in half and doubled, and banks edited behind re-computed checksums. The audio-stream seeds are its
+// Vorbis-coded bank and voice bank, whole, cut and damaged inside a coded stream, and a short WAV file. The
+// controls-file seeds are the files ControlsDump --save writes (one control, and the controls the key-mapping screen
+// lists) and the edge cases the controls file's tests read: a pad word for a control without a pad default, an unknown
+// middle record, the older form without the magic, a cut file, a huge count, an unknown pad bit with the flag set and a
+// record of another version.
 #include "../../tests/Code/DataStructures/MapData/ThingBinWriter.h"
 #include "../../tests/Code/Helpers/Serialization/ContentFixtures.h"
 #include "../../tests/Code/Rendering/SpriteFontWriter.h"
@@ -34,12 +30,13 @@
 #include "Code/GUI/Input/Control.h"
 #include "Code/GUI/Input/Controls.h"
 #include "Code/Helpers/Serialization/BinarySaveData.h"
-#include "Code/Platform/ResourceDirectories.h"
-#include "Platform/Model/ModelDemoContent.h"
-#include "Platform/Model/ModelFileWriter.h"
 #include "Code/Helpers/Vector2.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Code/Players/SaveFormat.h"
 #include "Platform/AudioEngine/BankSource.h"
 #include "Platform/AudioEngine/BankWriter.h"
+#include "Platform/Model/ModelDemoContent.h"
+#include "Platform/Model/ModelFileWriter.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 
@@ -48,9 +45,9 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <stb/stb_image_write.h>
 #include <string>
 #include <utility>
-#include <stb/stb_image_write.h>
 #include <vector>
 #include <zip.h>
 
@@ -94,10 +91,154 @@ Bytes Tagged(uint8_t kind, const Bytes& bytes)
     return out;
 }
 
+// A game save's header (with a short script-state block) as the payload of a container.
+Bytes SaveHeaderPayload(size_t locationBytes, uint32_t tagCount)
+{
+    vel::BinarySaveData save(vel::kSaveDataCapacity, false);
+    vel::SaveHeader header;
+    header.mVersionWord = vel::SaveFormat::MakeVersionWord(false);
+    header.mSaveTime = 1700000000;
+    header.mLocation.assign(locationBytes, 'L');
+    header.mCompletedRuns = 7;
+    header.mSpentShrinePoints = 120;
+    header.mMaxMetaUpgradeCost = 40;
+    header.mTags = {"Alpha", "Storm", std::string("Zero\0Byte", 9), "\xE2\x98\x85"};
+    header.mMapName = "Courtyard01";
+    header.mNextMapName = "Crypt01";
+    vel::SaveFormat::WriteHeader(save, header);
+    vel::SaveFormat::WriteString(save, std::string("\x10\0LZ4", 5));
+    Bytes payload(save.mData.begin() + static_cast<std::ptrdiff_t>(save.mHeaderSize),
+                  save.mData.begin() + save.mStream.Tell());
+    if (tagCount != 4)
+    {
+        // Overwrite the tag count that follows the 4 + 8 + 4 + L + 16 + 2 fixed bytes.
+        const size_t at = 4 + 8 + 4 + locationBytes + 16 + 2;
+        for (size_t i = 0; i < 4; ++i)
+            payload[at + i] = static_cast<uint8_t>(tagCount >> (8 * i));
+    }
+    return payload;
+}
+
+Bytes Sealed(vel::BinarySaveData& save)
+{
+    save.Prepare();
+    return Bytes(save.mData.begin(), save.mData.begin() + save.mStream.Tell());
+}
+
+Bytes CheckpointMarker(uint8_t flag)
+{
+    vel::BinarySaveData save(vel::kCheckpointDataCapacity, false);
+    vel::SaveFormat::WriteCheckpointMarker(save, flag);
+    return Sealed(save);
+}
+
+// Payloads read behind "VKB1" and a checksum field: whole headers, one ending exactly at the
+// header limit, a cut one, a huge tag count, a script-state length past the end, and markers.
+bool WriteSaveHeaderFormatSeeds(const std::string& folder)
+{
+    const Bytes whole = SaveHeaderPayload(11, 4);
+    Bytes longBlock = whole;
+    longBlock[longBlock.size() - 9] = 0xFF;
+    const Bytes marker = CheckpointMarker(1);
+    // The container's 8 bytes and the 102 bytes of the other fields leave this much location.
+    const size_t locationAtLimit = vel::MAX_SAVE_HEADER_SIZE - 8 - 102;
+    return WriteSeed(folder, "header", whole) &&
+           WriteSeed(folder, "header-at-limit", SaveHeaderPayload(locationAtLimit, 4)) &&
+           WriteSeed(folder, "header-cut", Bytes(whole.begin(), whole.begin() + 40)) &&
+           WriteSeed(folder, "huge-tag-count", SaveHeaderPayload(11, 0x7FFFFFFF)) &&
+           WriteSeed(folder, "block-past-end", longBlock) &&
+           WriteSeed(folder, "marker", Bytes(marker.begin() + 4, marker.end()));
+}
+
+// An LZ4 block of literals only (the last sequence of a block has no match), as the save's
+// script state is compressed.
+Bytes LiteralLz4Block(const std::string& text)
+{
+    Bytes block;
+    const size_t length = text.size();
+    block.push_back(static_cast<uint8_t>(std::min<size_t>(length, 15) << 4));
+    if (length >= 15)
+    {
+        size_t rest = length - 15;
+        for (; rest >= 255; rest -= 255)
+            block.push_back(255);
+        block.push_back(static_cast<uint8_t>(rest));
+    }
+    block.insert(block.end(), text.begin(), text.end());
+    return block;
+}
+
+Bytes WithBlock(Bytes header, const Bytes& block, uint32_t lengthField)
+{
+    // SaveHeaderPayload ends with a 5-byte stand-in block (u32 5 and 5 bytes): replace it.
+    header.resize(header.size() - 9);
+    for (size_t i = 0; i < 4; ++i)
+        header.push_back(static_cast<uint8_t>(lengthField >> (8 * i)));
+    header.insert(header.end(), block.begin(), block.end());
+    return header;
+}
+
+// Save payloads for the progress manager's readers: a fixture save whose block is a luabins tuple
+// of one table, a header ending at the header limit, an empty block, a block length past the end,
+// and the version words 65553 and 16.
+bool WriteProgressLoadSeeds(const std::string& folder)
+{
+    const std::string luabins = std::string("\x01T\0\0\0\0\x01\0\0\0S\x0c\0\0\0LocationNameS\x0b\0\0\0Shrine Hall", 41);
+    const Bytes block = LiteralLz4Block(luabins);
+    const Bytes save = WithBlock(SaveHeaderPayload(11, 4), block, static_cast<uint32_t>(block.size()));
+    Bytes debug = save;
+    debug[2] = 0x01;
+    Bytes older = save;
+    older[0] = 16;
+    return WriteSeed(folder, "fixture-save", save) &&
+           WriteSeed(folder, "header-at-limit",
+                     WithBlock(SaveHeaderPayload(vel::MAX_SAVE_HEADER_SIZE - 8 - 102, 4), block,
+                               static_cast<uint32_t>(block.size()))) &&
+           WriteSeed(folder, "empty-block", WithBlock(SaveHeaderPayload(11, 4), {}, 0)) &&
+           WriteSeed(folder, "block-past-end", WithBlock(SaveHeaderPayload(11, 4), block, 100000)) &&
+           WriteSeed(folder, "version-65553", debug) && WriteSeed(folder, "version-16", older);
+}
+
+// Byte strings of the serialiser: the cases its tests name, a 250-deep table, a 100,000-deep chain,
+// and cut and padded tuples.
+bool WriteLuabinsSeeds(const std::string& folder)
+{
+    const auto text = [](const std::string& bytes) { return Bytes(bytes.begin(), bytes.end()); };
+    const std::string u32one("\x01\0\0\0", 4);
+    const std::string u32zero("\0\0\0\0", 4);
+    const std::string table = std::string("\x01T\x02\0\0\0\x01\0\0\0", 10) + "N" +
+                              std::string("\0\0\0\0\0\0\xF0\x3F", 8) + "N" + std::string("\0\0\0\0\0\0\x24\x40", 8) +
+                              "N" + std::string("\0\0\0\0\0\0\0\x40", 8) + "N" +
+                              std::string("\0\0\0\0\0\0\x34\x40", 8) + "S" + u32one + "x" + "S" + u32one + "y";
+    std::string nested = "\x01";
+    for (int i = 0; i < 250; ++i)
+        nested += "T" + u32one + u32zero + "N" + std::string("\0\0\0\0\0\0\xF0\x3F", 8);
+    nested += "1";
+    std::string chain = "\x01";
+    for (int i = 0; i < 100000; ++i)
+        chain += "T" + u32zero + u32one + "1";
+    chain += "1";
+    return WriteSeed(folder, "empty-tuple", text(std::string("\0", 1))) &&
+           WriteSeed(folder, "nil-true-false", text("\x03-10")) && WriteSeed(folder, "table-10-20-x", text(table)) &&
+           WriteSeed(folder, "string-with-zero", text(std::string("\x01S\x03\0\0\0a\0b", 9))) &&
+           WriteSeed(folder, "nested-250", text(nested)) && WriteSeed(folder, "chain-100000", text(chain)) &&
+           WriteSeed(folder, "cut-tuple", text(table.substr(0, 30))) &&
+           WriteSeed(folder, "padded-tuple", text(table + "-")) &&
+           WriteSeed(folder, "three-pairs-nine-bytes",
+                     text(std::string("\x01T\x03\0\0\0\0\0\0\0", 10) + "111111111")) &&
+           WriteSeed(folder, "count-251", text("\xFB"));
+}
+
 bool WriteSaveContainerSeeds(const std::string& folder)
 {
     Bytes older = {0x27, 0x01, 0x4D, 0x02, 'a', 'b', 'c'};
-    return WriteSeed(folder, "checksum-abc", Container("abc", true)) &&
+    vel::BinarySaveData save(vel::kSaveDataCapacity, true);
+    const Bytes header = SaveHeaderPayload(11, 4);
+    save.mStream.Write(header.data(), header.size());
+    const Bytes sealedSave = Sealed(save);
+    return WriteSeed(folder, "sealed-save", sealedSave) &&
+           WriteSeed(folder, "checkpoint-marker", CheckpointMarker(1)) &&
+           WriteSeed(folder, "checksum-abc", Container("abc", true)) &&
            WriteSeed(folder, "plain-abc", Container("abc", false)) &&
            WriteSeed(folder, "checksum-empty", Container("", true)) && WriteSeed(folder, "older-layout-abc", older) &&
            WriteSeed(folder, "short-header", Bytes{'V', 'K', 'B', '1', 0x01, 0x00}) &&
@@ -442,14 +583,12 @@ bool WriteModelFileSeeds(const std::string& folder)
            WriteSeed(folder, "no-track-group", ModelFileWriter::Write(AnimationOf("", false)));
 }
 
-
 // Input of tests/Fuzz/ModelLoadFuzz.cpp: a road byte (0 the optimized file, 1 the source file) and
 // the file's bytes. The seeds are the demo figure and the fallback model on both roads, a model
 // with a bone name used twice from its source, and a model with an animation of its own on both.
 bool WriteModelLoadSeeds(const std::string& folder)
 {
-    const auto withRoad = [](uint8_t road, const Bytes& file)
-    {
+    const auto withRoad = [](uint8_t road, const Bytes& file) {
         Bytes seed{road};
         seed.insert(seed.end(), file.begin(), file.end());
         return seed;
@@ -492,8 +631,7 @@ struct PolygonSeed
 Bytes EncodePolygonSeed(const PolygonSeed& seed)
 {
     Bytes bytes = {seed.mOperation, static_cast<uint8_t>(seed.mA.size()), static_cast<uint8_t>(seed.mB.size())};
-    const auto append = [&bytes](float value)
-    {
+    const auto append = [&bytes](float value) {
         uint8_t raw[sizeof(float)];
         memcpy(raw, &value, sizeof(value));
         bytes.insert(bytes.end(), raw, raw + sizeof(raw));
@@ -531,7 +669,8 @@ bool WritePolygonSeeds(const std::string& folder)
         {"rotated-rect", {6 | 6 << 3, {}, wide, {10, 20, 30, 40, 25, 40, 0.5f, 0}}},
         {"expand-from-a-corner", {9 << 3, square, wide, {0, 0, 0, 0, 0, 0, 2, 0}}},
         {"not-finite", {0, {{nan, 0}, {inf, 1}, {-inf, -inf}}, square, {nan, inf, -inf, nan, 0, 0, nan, inf}}},
-        {"huge", {0, {{3e38f, 3e38f}, {-3e38f, 3e38f}, {0, -3e38f}}, wide, {3e38f, -3e38f, 1e30f, 1e30f, 0, 0, 3e38f, 0}}},
+        {"huge",
+         {0, {{3e38f, 3e38f}, {-3e38f, 3e38f}, {0, -3e38f}}, wide, {3e38f, -3e38f, 1e30f, 1e30f, 0, 0, 3e38f, 0}}},
         {"empty", {0, {}, {}, {}}},
     };
     for (const auto& [name, seed] : seeds)
@@ -756,7 +895,8 @@ bool WriteLooseArtSeeds(const std::string& folder)
 bool WriteP4OutputSeeds(const std::string& folder)
 {
     const std::string prefix = "//depot/main/Assets/Textures/";
-    return WriteSeed(folder, "paths", TextBytes(prefix + "A/B.png\r\n\r\nfile(s) not opened.\n" + prefix + "Fx/C.tga\n")) &&
+    return WriteSeed(folder, "paths",
+                     TextBytes(prefix + "A/B.png\r\n\r\nfile(s) not opened.\n" + prefix + "Fx/C.tga\n")) &&
            WriteSeed(folder, "one-path", TextBytes(prefix + "D.jpg")) &&
            WriteSeed(folder, "short-path", TextBytes(prefix + ".png\n//x")) &&
            WriteSeed(folder, "client", TextBytes("dev_box-01")) && WriteSeed(folder, "date", TextBytes("2026/12/01"));
@@ -816,7 +956,8 @@ bool WriteAudioTextSeeds(const std::string& folder, const std::string& fixtureSo
     const std::string settings = ReadText(settingsFile);
     if (tessaly == nullptr || settings.empty())
     {
-        fprintf(stderr, "%s or %s lacks the texts the seeds are made of\n", fixtureSource.c_str(), settingsFile.c_str());
+        fprintf(stderr, "%s or %s lacks the texts the seeds are made of\n", fixtureSource.c_str(),
+                settingsFile.c_str());
         return false;
     }
     const auto withReader = [](uint8_t reader, const std::string& text) {
@@ -838,6 +979,9 @@ int main(int argc, char** argv)
     }
     std::string root = argv[1];
     bool ok = WriteSaveContainerSeeds(vel::FileSystem::JoinPath(root, "SaveContainer")) &&
+              WriteSaveHeaderFormatSeeds(vel::FileSystem::JoinPath(root, "SaveHeaderFormat")) &&
+              WriteLuabinsSeeds(vel::FileSystem::JoinPath(root, "Luabins")) &&
+              WriteProgressLoadSeeds(vel::FileSystem::JoinPath(root, "ProgressLoad")) &&
               WriteContentReaderSeeds(vel::FileSystem::JoinPath(root, "ContentReader")) &&
               WriteDropZipSeeds(vel::FileSystem::JoinPath(root, "DropZip")) &&
               WriteMapDataSeeds(vel::FileSystem::JoinPath(root, "MapData"),

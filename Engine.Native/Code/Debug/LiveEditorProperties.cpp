@@ -22,6 +22,7 @@
 #include "Code/World/Camera.h"
 #include "Code/World/GroupManager.h"
 #include "Code/World/World.h"
+#include "Platform/Os/CrashSafeFile.h"
 #include "Platform/Os/FileSystem.h"
 
 #include <cmath>
@@ -337,7 +338,7 @@ bool ReplaceTextInFirstFile(const std::vector<std::string>& paths, const std::st
             continue;
         for (size_t at = text.find(oldText); at != std::string::npos; at = text.find(oldText, at + newText.size()))
             text.replace(at, oldText.size(), newText);
-        if (!FileSystem::ReplaceFileContents(path, text.data(), text.size()))
+        if (!WriteFileCrashSafe(path, std::string_view(text)))
             return false;
         DebugPrintf(kDebugPrintCategoryDefault, "Changes saved to %s", path.c_str());
         return true;

@@ -2,15 +2,17 @@
 // The storage back end of save files, profiles and settings files. A file is addressed by an owner
 // (the profile it belongs to), a folder relative to the device's save directory (empty for files
 // in the save directory itself) and a file name. Three process-wide device pointers reach the
-// devices: the local device, the developer device and a remote device (never set here).
+// devices: the local device, the developer device and a remote device (never set here: no cloud).
 //
-// Present so far: loading and saving through a reader or writer callback. A device serialises its
-// own operations, so any thread may call it.
+// A device serialises its own operations, so any thread may call it. The last five operations are
+// the hooks of a cloud-synchronising device; a local device keeps their defaults.
+#include "Code/Helpers/DateTime.h"
 #include "Platform/Os/FileSystem.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vel
 {
@@ -43,6 +45,31 @@ public:
     // previous file stays as it was.
     virtual uint8_t Save(const std::string& owner, const std::string& folder, const std::string& fileName,
                          const std::string& displayText, const SaveWriter& writer) = 0;
+    // Whether a backup of the file exists (and backups are on).
+    virtual bool HasBackup(const std::string& owner, const std::string& folder, const std::string& fileName) = 0;
+    // Puts the backup back in place of the file: kSaveResultOk when it did, else kSaveResultNone.
+    virtual uint8_t RestoreBackup(const std::string& owner, const std::string& folder, const std::string& fileName) = 0;
+    // True when the file is gone afterwards (a missing file counts as deleted).
+    virtual bool Delete(const std::string& owner, const std::string& folder, const std::string& fileName) = 0;
+    virtual bool Exists(const std::string& owner, const std::string& folder, const std::string& fileName) = 0;
+    // The folder joined with the file name; with the device's own folder path as `folder`, a full path.
+    virtual std::string GetPath(const std::string& owner, const std::string& folder, const std::string& fileName) = 0;
+    // The file's last change as UTC calendar time; the epoch when it does not exist.
+    virtual DateTime GetModifiedTime(const std::string& owner, const std::string& folder,
+                                     const std::string& fileName) = 0;
+    // The files of the folder matching the pattern ("*.sav"), each as the folder joined with its name.
+    virtual std::vector<std::string> ListFiles(const std::string& owner, const std::string& folder,
+                                               const std::string& pattern) = 0;
+
+    // Called on the remote device before the application quits.
+    virtual void PrepareForExit() {}
+    // Around the listing of the device's files by the cloud download dialog.
+    virtual bool BeginCloudListing(bool) { return false; }
+    virtual bool EndCloudListing(bool) { return true; }
+    // Starts an upload of a profile file; 0 means no transfer was started.
+    virtual uint32_t UploadFile(const std::string&, const std::string&) { return 0; }
+    // 1 when the transfers are finished, 2 after an authentication failure.
+    virtual uint8_t GetTransferState() { return 1; }
 };
 
 extern IPlatformSaveDevice* sLocalSaveDevice;

@@ -1,21 +1,1301 @@
 #include "Code/Players/ProgressManager.h"
 
+#include "Code/App.h"
+#include "Code/CodeVersion.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugToolsUsed.h"
+#include "Code/Debug/ProfileZone.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/LoadSaveScreen.h"
+#include "Code/Helpers/Serialization/BinaryLoadData.h"
+#include "Code/Helpers/Serialization/BinarySaveData.h"
+#include "Code/Platform/PlatformFile.h"
+#include "Code/Platform/PlatformService.h"
+#include "Code/Players/ProfileManager.h"
+#include "Code/Players/SaveFormat.h"
+#include "Code/Script/ScriptManager.h"
+#include "Code/World/World.h"
+#include "Linux/Code/WindowsService.h"
+#include "Platform/Os/Clock.h"
+#include "Platform/Os/Log.h"
+
+#include <lua.h>
+#include <lz4.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <mutex>
 
 namespace vel
 {
 
 uint8_t ProgressManager::sDebugToolsUsed = 0;
 DateTime ProgressManager::sLastLoadTime;
+DateTime ProgressManager::sLastSaveTime;
 std::string ProgressManager::sLoadedFileName;
 std::string ProgressManager::sLoadedFolder;
+SaveFileEntry ProgressManager::sCurrentSaveFile;
 std::string ProgressManager::sSaveName;
 std::string ProgressManager::sDevSaveName;
 bool ProgressManager::sSaveOnNextMapBegin = false;
+IPlatformSaveDevice* ProgressManager::sRestoreDevice = nullptr;
+std::string ProgressManager::sCurrentRequestedLoadName;
+std::string ProgressManager::sPreviousRequestedLoadName;
+bool ProgressManager::sOfferPreviousLoadRequest = true;
 
 void MarkDebugToolsUsed()
 {
     ProgressManager::sDebugToolsUsed = 1;
+}
+
+namespace
+{
+constexpr const char* kUnknownLocation = "???";
+constexpr const char* kDevSaveTimeFormat = "%Y-%m-%d %H-%M";
+constexpr int kStorageEvent = 2;
+constexpr size_t kTimeTextCapacity = 100;
+
+struct RoomTag
+{
+    const char* mKey;
+    const char* mTag;
+};
+constexpr RoomTag kRoomTags[] = {
+    {"WellShop", "WellShop"},
+    {"SurfaceShop", "SurfaceShop"},
+    {"ChallengeSwitch", "ChallengeSwitch"},
+    {"SellTraitShop", "SellTraitShop"},
+    {"UseableFishingPoint", "FishingPoint"},
+    {"UseableHarvestPoint", "HarvestPoint"},
+    {"UseableShovelPoint", "ShovelPoint"},
+    {"UseablePickaxePoint", "PickaxePoint"},
+    {"UseableExorcismPoint", "ExorcismPoint"},
+};
+
+int64_t SteadyMilliseconds()
+{
+    return static_cast<int64_t>(Clock::GetTimeUs() / 1000);
+}
+
+// The stamp of the last accepted save request on the guard's clock; none before the first.
+bool sHasSaveStamp = false;
+int64_t sLastSaveStamp = 0;
+
+// The pending load waiting for the map loading's pre-script step.
+std::unique_ptr<BinaryLoadData> sPendingLoad;
+
+// The marker container, rebuilt by every SaveValidCheckpoint; the lock orders the threads that
+// mark a checkpoint at the same time (the assertion dialog may run on any of them).
+std::mutex sCheckpointLock;
+
+IPlatformSaveDevice* PrimaryDevice()
+{
+    return sRemoteSaveDevice != nullptr ? sRemoteSaveDevice : sLocalSaveDevice;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void ReportError(const SaveLoadError& error)
+{
+    if (!App::Exists() || App::Instance()->GetScreenManager() == nullptr)
+    {
+        VEL_LOG(kLogError, "No screen manager to show the error %s (%s)", error.mCode.c_str(), error.mFileName.c_str());
+        return;
+    }
+    App::Instance()->GetScreenManager()->ReportError(error);
+}
+
+std::string ToLower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string LowerStem(const std::string& name)
+{
+    return ToLower(PlatformFile::GetFileNameWithoutExtension(name));
+}
+
+// A sealed container's bytes, copied once for the device writes of one save.
+using SealedBytes = std::shared_ptr<const std::vector<uint8_t>>;
+
+SealedBytes SnapshotSealed(BinarySaveData& data)
+{
+    const size_t size = static_cast<size_t>(data.mStream.Tell());
+    return std::make_shared<const std::vector<uint8_t>>(data.mData.begin(),
+                                                        data.mData.begin() + static_cast<std::ptrdiff_t>(size));
+}
+
+// Writes every byte of the snapshot; a short write is reported as such, so the device keeps the
+// previous file and queues its error.
+SaveWriter SnapshotWriter(const SealedBytes& bytes)
+{
+    return [bytes](FileStream& stream) { return stream.Write(bytes->data(), bytes->size()) == bytes->size(); };
+}
+
+// --- Reading the scripts' state, every read tolerant of missing tables and keys ---
+
+// Pushes field `key` of the table at `index`; nil when that is no table.
+void PushField(lua_State* state, int index, const char* key)
+{
+    if (lua_type(state, index) == LUA_TTABLE)
+        lua_getfield(state, index, key);
+    else
+        lua_pushnil(state);
+}
+
+int32_t FieldInt(lua_State* state, int index, const char* key)
+{
+    PushField(state, index, key);
+    const int32_t value = lua_type(state, -1) == LUA_TNUMBER ? static_cast<int32_t>(lua_tonumber(state, -1)) : 0;
+    lua_pop(state, 1);
+    return value;
+}
+
+std::string FieldString(lua_State* state, int index, const char* key)
+{
+    PushField(state, index, key);
+    std::string text;
+    if (lua_type(state, -1) == LUA_TSTRING)
+    {
+        size_t length = 0;
+        const char* bytes = lua_tolstring(state, -1, &length);
+        text.assign(bytes, length);
+    }
+    lua_pop(state, 1);
+    return text;
+}
+
+// The text of the key at `index` (a copy is converted, so a table walk is not disturbed).
+std::string KeyText(lua_State* state, int index)
+{
+    lua_pushvalue(state, index);
+    size_t length = 0;
+    const char* bytes = lua_tolstring(state, -1, &length);
+    std::string text = bytes != nullptr ? std::string(bytes, length) : std::string();
+    lua_pop(state, 1);
+    return text;
+}
+
+void GatherShrineUpgradeTags(lua_State* state, int gameState, std::vector<std::string>& tags)
+{
+    PushField(state, gameState, "ShrineUpgrades");
+    const int upgrades = lua_gettop(state);
+    if (lua_type(state, upgrades) == LUA_TTABLE)
+    {
+        lua_pushnil(state);
+        while (lua_next(state, upgrades) != 0)
+        {
+            lua_pop(state, 1);
+            const std::string key = KeyText(state, -1);
+            if (FieldInt(state, upgrades, key.c_str()) >= 1)
+                tags.push_back(key);
+        }
+    }
+    lua_pop(state, 1);
+}
+
+void GatherHeroTags(lua_State* state, int hero, std::vector<std::string>& tags)
+{
+    PushField(state, hero, "Weapons");
+    const int weapons = lua_gettop(state);
+    if (lua_type(state, weapons) == LUA_TTABLE)
+    {
+        lua_pushnil(state);
+        while (lua_next(state, weapons) != 0)
+        {
+            lua_pop(state, 1);
+            tags.push_back(KeyText(state, -1));
+        }
+    }
+    lua_pop(state, 1);
+
+    PushField(state, hero, "Traits");
+    const int traits = lua_gettop(state);
+    if (lua_type(state, traits) == LUA_TTABLE)
+    {
+        lua_pushnil(state);
+        while (lua_next(state, traits) != 0)
+        {
+            lua_pop(state, 1);
+            const int slot = lua_type(state, -1) == LUA_TNUMBER ? static_cast<int>(lua_tonumber(state, -1)) : 0;
+            lua_rawgeti(state, traits, slot);
+            if (lua_type(state, -1) == LUA_TTABLE)
+                tags.push_back(FieldString(state, lua_gettop(state), "Name"));
+            lua_pop(state, 1);
+        }
+    }
+    lua_pop(state, 1);
+}
+
+void GatherRoomTags(lua_State* state, int currentRun, int hero, std::vector<std::string>& tags)
+{
+    PushField(state, currentRun, "CurrentRoom");
+    const int room = lua_gettop(state);
+    PushField(state, hero, "IsDead");
+    const bool deadKnown = !lua_isnil(state, -1);
+    lua_pop(state, 1);
+    if (lua_type(state, room) == LUA_TTABLE && !deadKnown)
+    {
+        for (const RoomTag& roomTag : kRoomTags)
+        {
+            PushField(state, room, roomTag.mKey);
+            if (!lua_isnil(state, -1))
+                tags.push_back(roomTag.mTag);
+            lua_pop(state, 1);
+        }
+    }
+    lua_pop(state, 1);
+}
+
+// The summary of the scripts' "GameState" and, when asked, the notable-state tags.
+void GatherSummary(SaveInfo& summary)
+{
+    lua_State* state = ScriptManager::LuaInterface.GetState();
+    if (state == nullptr)
+        return;
+    const int base = lua_gettop(state);
+    lua_getglobal(state, "GameState");
+    const int gameState = lua_gettop(state);
+    if (lua_type(state, gameState) == LUA_TTABLE)
+    {
+        summary.mExists = 1;
+        summary.mLocation = FieldString(state, gameState, "LocationName");
+        summary.mCompletedRuns = FieldInt(state, gameState, "CompletedRunsCache");
+        summary.mSpentShrinePoints = FieldInt(state, gameState, "SpentShrinePointsCache");
+        summary.mMaxMetaUpgradeCost = FieldInt(state, gameState, "MaxMetaUpgradeCostCache");
+        summary.mReservedCounter = 0;
+        summary.mReservedFlag = 0;
+        summary.mEasyMode = ConfigOptions::EasyMode ? 1 : 0;
+        summary.mTags.clear();
+        if (ConfigOptions::SaveNotableLuaInfo)
+        {
+            GatherShrineUpgradeTags(state, gameState, summary.mTags);
+            const std::string nextBiome = FieldString(state, gameState, "NextBiomeStateName");
+            if (!nextBiome.empty())
+                summary.mTags.push_back(nextBiome);
+            lua_getglobal(state, "CurrentRun");
+            const int currentRun = lua_gettop(state);
+            PushField(state, currentRun, "Hero");
+            const int hero = lua_gettop(state);
+            GatherHeroTags(state, hero, summary.mTags);
+            GatherRoomTags(state, currentRun, hero, summary.mTags);
+        }
+    }
+    lua_settop(state, base);
+}
+
+// A file-name-safe piece of the dev-save name: separators and ".." become "_".
+std::string SafeNamePart(std::string text)
+{
+    for (char& c : text)
+        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20)
+            c = '_';
+    for (size_t at = text.find(".."); at != std::string::npos; at = text.find("..", at))
+        text.replace(at, 2, "_");
+    return text;
+}
+
+std::string MakeDevSaveName()
+{
+    if (ConfigOptions::DevSaveCustomName && !ProgressManager::sDevSaveName.empty())
+    {
+        std::string name = SafeNamePart(ProgressManager::sDevSaveName);
+        ProgressManager::sDevSaveName.clear();
+        return name;
+    }
+    DateTime now;
+    now.SetToLocalNow();
+    // Without a machine name the name starts with the time itself, not with a blank.
+    const std::string machine = SafeNamePart(ConfigOptions::MachineName);
+    return (machine.empty() ? "" : machine + " ") + now.ToString(kDevSaveTimeFormat);
+}
+
+// Reads the version word at the read position into the load data's version and flags.
+bool ReadVersionWord(BinaryLoadData& loadData)
+{
+    uint32_t word = 0;
+    if (!loadData.ReadUInt32(word))
+        return false;
+    loadData.mVersion = static_cast<int32_t>(SaveFormat::VersionOf(word));
+    loadData.mFlags = static_cast<int32_t>(SaveFormat::FlagsOf(word));
+    return true;
+}
+
+void LogUnsupportedVersion(int32_t version)
+{
+    VEL_LOG(kLogError, "Save game is unsupported version, expecting %d - %d, got %d", kSaveVersion, kSaveVersion,
+            version);
+    VEL_ASSERT_FAIL_MSG("Save game is unsupported version, expecting %d - %d, got %d", kSaveVersion, kSaveVersion,
+                        version);
+}
+
+std::string ExceptionText(std::exception_ptr error)
+{
+    try
+    {
+        std::rethrow_exception(error);
+    }
+    catch (const std::exception& exception)
+    {
+        return exception.what()[0] != '\0' ? exception.what() : "Unknown exception";
+    }
+    catch (...)
+    {
+        return "Unknown exception";
+    }
+}
+
+void LogException(std::exception_ptr error)
+{
+    const std::string text = ExceptionText(error);
+    VEL_LOG(kLogError, "%s", text.c_str());
+    VEL_ASSERT_FAIL_MSG("%s", text.c_str());
+}
+
+SaveReader LoadReader(BinaryLoadData& loadData)
+{
+    return [&loadData](FileStream& stream) { return loadData.Load(stream); };
+}
+
+std::string SaveFolderPath()
+{
+    return FileSystem::GetResourceDirectory(kUserDataResourceDirectory);
+}
+
+// The header's time as UTC calendar time.
+DateTime ToDateTime(uint64_t seconds)
+{
+    DateTime time;
+    time.SetFromUnixTimeUtc(static_cast<int64_t>(seconds));
+    return time;
+}
+
+std::string LocalTimeText(const DateTime& time)
+{
+    DateTime local;
+    local.SetFromUnixTimeLocal(time.ComputeUnixTime());
+    wchar_t wide[kTimeTextCapacity];
+    wide[0] = L'\0';
+    local.FormatLocalizedDateTime(wide, kTimeTextCapacity);
+    std::string text;
+    for (const wchar_t* c = wide; *c != L'\0'; ++c)
+    {
+        const uint32_t code = static_cast<uint32_t>(*c);
+        if (code < 0x80)
+        {
+            text += static_cast<char>(code);
+        }
+        else if (code < 0x800)
+        {
+            text += static_cast<char>(0xC0 | (code >> 6));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        }
+        else
+        {
+            text += static_cast<char>(0xE0 | (code >> 12));
+            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return text;
+}
+}  // namespace
+
+ProgressManager::MillisecondClock ProgressManager::sMonotonicClock = &SteadyMilliseconds;
+
+// Both buffers are made once, on first use, and made again only after CleanUp released them.
+BinarySaveData& ProgressManager::SaveData()
+{
+    static BinarySaveData sSaveData(kSaveDataCapacity, true);
+    if (sSaveData.mData.empty())
+    {
+        sSaveData.mData.assign(kSaveDataCapacity + sSaveData.mHeaderSize, 0);
+        SaveFormat::ResetContainer(sSaveData);
+    }
+    return sSaveData;
+}
+
+std::vector<uint8_t>& ProgressManager::ScriptStateBuffer()
+{
+    static std::vector<uint8_t> sLuaStateBuffer(kScriptStateBufferSize);
+    if (sLuaStateBuffer.empty())
+        sLuaStateBuffer.resize(kScriptStateBufferSize);
+    return sLuaStateBuffer;
+}
+
+bool ProgressManager::CanSaveLoad()
+{
+    return PrimaryDevice() != nullptr && ConfigOptions::AllowSaveLoad;
+}
+
+void ProgressManager::SetLoadRequest(const std::string& name)
+{
+    sPreviousRequestedLoadName = sCurrentRequestedLoadName;
+    sCurrentRequestedLoadName = name;
+    sOfferPreviousLoadRequest = true;
+}
+
+// --- Saving ---
+
+uint8_t ProgressManager::Save(const std::string& savePath, const std::string& nextMap, bool suspendNonPersisted,
+                              bool showSaveSpinner)
+{
+    return SaveToDevices(savePath, sLocalSaveDevice, sRemoteSaveDevice, nextMap, suspendNonPersisted, showSaveSpinner);
+}
+
+uint8_t ProgressManager::SaveToDevices(const std::string& savePath, IPlatformSaveDevice* localDevice,
+                                       IPlatformSaveDevice* remoteDevice, const std::string& nextMap,
+                                       bool suspendNonPersisted, bool showSaveSpinner)
+{
+    const int64_t now = sMonotonicClock();
+    if (sHasSaveStamp && now - sLastSaveStamp > 0 && now - sLastSaveStamp < kMinSaveIntervalMs)
+    {
+        VEL_LOG(kLogInfo, "Skipping save too close to last save time");
+        return 0;
+    }
+    if (!CanSaveLoad())
+    {
+        VEL_LOG(kLogInfo, "Skipping save, !canSaveLoad");
+        return 0;
+    }
+    if (localDevice == nullptr && remoteDevice == nullptr)
+    {
+        VEL_LOG(kLogError, "No save device found");
+        VEL_ASSERT_FAIL_MSG("No save device found");
+        return 0;
+    }
+    sHasSaveStamp = true;
+    sLastSaveStamp = now;
+    sLastSaveTime = DateTime::UtcNow();
+    const std::string fileName = savePath + sSaveExtension;
+
+    SaveInfo summary;
+    summary.mDebugToolsUsed = sDebugToolsUsed;
+    GatherSummary(summary);
+
+    sCurrentSaveFile = SaveFileEntry{ProfileManager::sCurrentProfileName,
+                                     "",
+                                     fileName,
+                                     summary.mLocation.empty() ? kUnknownLocation : summary.mLocation,
+                                     std::to_string(summary.mCompletedRuns),
+                                     "",
+                                     ""};
+
+    BinarySaveData& data = SaveData();
+    SaveFormat::ResetContainer(data);
+    if (!GatherSaveData(data, summary, nextMap, suspendNonPersisted))
+        return 2;
+    if (showSaveSpinner && App::Exists())
+        App::Instance()->ResetCloudSaveSpinner();
+    if (!data.Prepare())
+        return 2;
+    const SealedBytes sealed = SnapshotSealed(data);
+
+    const uint8_t localResult = QueueDeviceSave(localDevice, sCurrentSaveFile, summary, SnapshotWriter(sealed));
+    const uint8_t remoteResult = QueueDeviceSave(remoteDevice, sCurrentSaveFile, summary, SnapshotWriter(sealed));
+    if (localDevice != nullptr)
+    {
+        ProfileManager::sPreviousSavePath = ProfileManager::sCurrentSavePath;
+        ProfileManager::sCurrentSavePath = localDevice->GetPath("", SaveFolderPath(), fileName);
+    }
+    LoadSaveScreen::mSaveInfos.erase(fileName);
+
+    if (ConfigOptions::UseDevSaves && sDevSaveDevice != nullptr)
+    {
+        const std::string devFileName = MakeDevSaveName() + sSaveExtension;
+        const SaveFileEntry devEntry{
+            ProfileManager::sCurrentProfileName, "", devFileName, ProfileManager::sCurrentProfileName, "", "", ""};
+        const uint8_t devResult = QueueDeviceSave(sDevSaveDevice, devEntry, summary, SnapshotWriter(sealed));
+        const std::string devPath = sDevSaveDevice->GetPath("", SaveFolderPath(), devFileName);
+        if (devResult != 3)
+        {
+            VEL_LOG(kLogError, "Failed to save %s with result %u", devPath.c_str(), devResult);
+            VEL_ASSERT_FAIL_MSG("Failed to save %s with result %u", devPath.c_str(), devResult);
+        }
+        else
+        {
+            ProfileManager::sCurrentSavePath = devPath;
+        }
+        LoadSaveScreen::mSaveInfos.erase(devFileName);
+    }
+
+    if (localDevice != nullptr && localResult != 3)
+        return localResult;
+    if (remoteDevice != nullptr && remoteResult != 3)
+        return remoteResult;
+    return 3;
+}
+
+bool ProgressManager::GatherSaveData(BinarySaveData& container, const SaveInfo& summary, const std::string& nextMap,
+                                     bool)
+{
+    const auto start = std::chrono::steady_clock::now();
+    SaveHeader header;
+    header.mVersionWord = SaveFormat::MakeVersionWord(summary.mDebugToolsUsed != 0);
+    header.mSaveTime = DateTime::GetCurrentUnixTime();
+    header.mLocation = summary.mLocation;
+    header.mCompletedRuns = summary.mCompletedRuns;
+    header.mReservedCounter = summary.mReservedCounter;
+    header.mSpentShrinePoints = summary.mSpentShrinePoints;
+    header.mMaxMetaUpgradeCost = summary.mMaxMetaUpgradeCost;
+    header.mEasyMode = summary.mEasyMode;
+    header.mReservedFlag = summary.mReservedFlag;
+    header.mTags = summary.mTags;
+    header.mMapName = World::GetCurrentMapName();
+    header.mNextMapName = nextMap;
+    SaveFormat::WriteHeader(container, header);
+    const bool result = !container.mStream.HasOverflowed() &&
+                        static_cast<size_t>(container.mStream.Tell()) <= MAX_SAVE_HEADER_SIZE && SaveLua(container);
+    VEL_LOG(kLogInfo, "GatherSaveData : %f s", SecondsSince(start));
+    return result;
+}
+
+bool ProgressManager::SaveLua(BinarySaveData& container)
+{
+    const auto start = std::chrono::steady_clock::now();
+    lua_State* state = ScriptManager::LuaInterface.GetState();
+    if (state == nullptr)
+        return true;
+    const int base = lua_gettop(state);
+    lua_pushinteger(state, static_cast<lua_Integer>(GetCodeVersion()));
+    lua_setglobal(state, "Revision");
+    lua_getglobal(state, "Save");
+    if (lua_type(state, -1) == LUA_TFUNCTION)
+        ScriptManager::LuaInterface.PCall(0, 0);
+    lua_settop(state, base);
+    VEL_LOG(kLogInfo, "Lua::Save() : %f s", SecondsSince(start));
+
+    lua_getglobal(state, "_saveData");
+    if (lua_type(state, -1) != LUA_TSTRING)
+    {
+        lua_settop(state, base);
+        return true;
+    }
+    size_t length = 0;
+    const char* bytes = lua_tolstring(state, -1, &length);
+    bool stored = false;
+    if (length >= kScriptStateBufferSize)
+    {
+        VEL_LOG(kLogError, "Uncompressed lua state %d exceeded max allowable %d", static_cast<int>(length),
+                static_cast<int>(kScriptStateBufferSize));
+        VEL_ASSERT_FAIL_MSG("Uncompressed lua state %d exceeded max allowable %d", static_cast<int>(length),
+                            static_cast<int>(kScriptStateBufferSize));
+    }
+    else
+    {
+        std::vector<uint8_t>& buffer = ScriptStateBuffer();
+        const int compressed = LZ4_compress_default(bytes, reinterpret_cast<char*>(buffer.data()),
+                                                    static_cast<int>(length), static_cast<int>(buffer.size()));
+        if (compressed < 1)
+        {
+            VEL_LOG(kLogError, "Unable to compress lua state");
+            VEL_ASSERT_FAIL_MSG("Unable to compress lua state");
+        }
+        else if (static_cast<size_t>(compressed) > kMaxCompressedScriptState)
+        {
+            VEL_LOG(kLogError, "Compressed lua state %d exceeded max allowable %d", compressed,
+                    static_cast<int>(kMaxCompressedScriptState));
+            VEL_ASSERT_FAIL_MSG("Compressed lua state %d exceeded max allowable %d", compressed,
+                                static_cast<int>(kMaxCompressedScriptState));
+        }
+        else
+        {
+            SaveFormat::WriteString(container, std::string_view(reinterpret_cast<const char*>(buffer.data()),
+                                                                static_cast<size_t>(compressed)));
+            stored = !container.mStream.HasOverflowed();
+        }
+    }
+    lua_settop(state, base);
+    return stored;
+}
+
+uint8_t ProgressManager::QueueDeviceSave(IPlatformSaveDevice* device, const SaveFileEntry& entry,
+                                         const SaveInfo& summary, const SaveWriter& writer)
+{
+    if (device == nullptr)
+        return 0;
+    auto job = std::make_shared<DeviceJob>(DeviceJob{device, entry, writer, summary});
+    LoadTaskScheduler.Submit([job] { RunDeviceSave(*job); });
+    return 3;
+}
+
+uint8_t ProgressManager::RunDeviceSave(const DeviceJob& job)
+{
+    try
+    {
+        const bool remote = job.mDevice == sRemoteSaveDevice;
+        const uint8_t result = job.mDevice->Save(job.mEntry.mOwner, job.mEntry.mFolder, job.mEntry.mFileName,
+                                                 job.mEntry.mDisplayText, job.mWriter);
+        if (result == kSaveResultOk && ConfigOptions::ValidateSaves && !remote)
+            VerifySave(job.mEntry, job.mDevice, job.mExpected);
+        if (result == kSaveResultFailed)
+        {
+            VEL_LOG(kLogError, "AsyncDevice save failed!");
+            VEL_ASSERT_FAIL_MSG("AsyncDevice save failed!");
+        }
+        return result;
+    }
+    catch (...)
+    {
+        LogException(std::current_exception());
+        return kSaveResultFailed;
+    }
+}
+
+void ProgressManager::VerifySave(const SaveFileEntry& entry, IPlatformSaveDevice* device, const SaveInfo& expected)
+{
+    if (expected.mExists == 0)
+        return;
+    SaveInfo read;
+    DateTime time;
+    if (GetSaveInfo(entry.mOwner, entry.mFileName, device, read, time) != 3)
+        return;
+    const bool bad = read.mExists == 0 || read.mCorrupt != 0 || read.mReservedCounter != expected.mReservedCounter ||
+                     read.mSpentShrinePoints != expected.mSpentShrinePoints ||
+                     read.mMaxMetaUpgradeCost != expected.mMaxMetaUpgradeCost ||
+                     read.mCompletedRuns != expected.mCompletedRuns || read.mLocation != expected.mLocation ||
+                     read.mTags != expected.mTags;
+    if (bad)
+        ReportError({"SaveErrorPC", "Failed to save", entry.mFileName, entry.mOwner, entry.mFolder, 0});
+}
+
+uint8_t ProgressManager::SaveToDevice(IPlatformSaveDevice* device, const SaveFileEntry& entry, const SaveInfo& summary,
+                                      const SaveWriter& writer)
+{
+    ProfileZone zone;
+    ProfileZone::Begin(zone, "vel::ProgressManager::SaveToDevice", __FILE__, __LINE__);
+    if (device == nullptr)
+        return 0;
+    try
+    {
+        const uint8_t result = device->Save(entry.mOwner, entry.mFolder, entry.mFileName, entry.mDisplayText, writer);
+        if (result == kSaveResultFailed)
+            return 1;
+        if (ConfigOptions::ValidateSaves && device != sRemoteSaveDevice)
+            VerifySave(entry, device, summary);
+        return 3;
+    }
+    catch (...)
+    {
+        VEL_LOG(kLogError, "%s", ExceptionText(std::current_exception()).c_str());
+        return 1;
+    }
+}
+
+uint8_t ProgressManager::RetrySave()
+{
+    if (!CanSaveLoad() || (sLocalSaveDevice == nullptr && sRemoteSaveDevice == nullptr))
+        return 0;
+    if (sCurrentSaveFile.mOwner.empty())
+        return 0;
+    BinarySaveData& data = SaveData();
+    // Only a save that was sealed whole is written again: a later save that failed half-way left
+    // the container unsealed, and its bytes are no save.
+    if (!data.mIsPrepared)
+    {
+        VEL_LOG(kLogError, "No complete save to retry for %s", sCurrentSaveFile.mFileName.c_str());
+        return 2;
+    }
+    const SealedBytes sealed = SnapshotSealed(data);
+    const uint8_t localResult = QueueDeviceSave(sLocalSaveDevice, sCurrentSaveFile, SaveInfo(), SnapshotWriter(sealed));
+    const uint8_t remoteResult =
+        QueueDeviceSave(sRemoteSaveDevice, sCurrentSaveFile, SaveInfo(), SnapshotWriter(sealed));
+    if (sLocalSaveDevice != nullptr && localResult != 3)
+        return localResult;
+    if (sRemoteSaveDevice != nullptr && remoteResult != 3)
+        return remoteResult;
+    return 3;
+}
+
+// --- Loading ---
+
+uint8_t ProgressManager::Load(const std::string& owner, const std::string& fileName, IPlatformSaveDevice* device,
+                              bool verify, std::unique_ptr<BinaryLoadData>& loadData)
+{
+    loadData.reset();
+    if (device == nullptr || ConfigOptions::ResetProgress || ProfileManager::sCurrentProfileName.empty() ||
+        !CanSaveLoad())
+        return 0;
+    try
+    {
+        VEL_LOG(kLogInfo, "ProgressManager.load %s IPlatformSaveDevice", fileName.c_str());
+        auto opened = std::make_unique<BinaryLoadData>(verify);
+        if (device->Load(owner, "", fileName, LoadReader(*opened)) != kSaveResultOk)
+        {
+            if (device->Exists(owner, "", fileName))
+            {
+                VEL_LOG(kLogError, "saveDevice.Load failed");
+                VEL_ASSERT_FAIL_MSG("saveDevice.Load failed");
+                return 2;
+            }
+            VEL_LOG(kLogError, "Missing save %s", fileName.c_str());
+            VEL_ASSERT_FAIL_MSG("Missing save %s", fileName.c_str());
+            return 1;
+        }
+        if (opened->mCorrupt || (verify && !opened->mCppCompatVersion))
+        {
+            VEL_LOG(kLogError, "saveDevice.Load checksum failed");
+            VEL_ASSERT_FAIL_MSG("saveDevice.Load checksum failed");
+            return 2;
+        }
+        if (!ReadVersionWord(*opened))
+        {
+            VEL_LOG(kLogError, "Save game %s ends before its version", fileName.c_str());
+            return 2;
+        }
+        sLoadedFileName = fileName;
+        sLoadedFolder = owner;
+        const int32_t version = opened->mVersion;
+        loadData = std::move(opened);
+        if (version == static_cast<int32_t>(kSaveVersion))
+        {
+            VEL_LOG(kLogInfo, "Load succeeded");
+            return 3;
+        }
+        VEL_LOG(kLogError, "Save game %s is unsupported version, expecting %d - %d, got %d", fileName.c_str(),
+                kSaveVersion, kSaveVersion, version);
+        VEL_ASSERT_FAIL_MSG("Save game %s is unsupported version, expecting %d - %d, got %d", fileName.c_str(),
+                            kSaveVersion, kSaveVersion, version);
+        return 2;
+    }
+    catch (...)
+    {
+        loadData.reset();
+        LogException(std::current_exception());
+        return 2;
+    }
+}
+
+uint8_t ProgressManager::LoadAsync(const std::string& owner, const std::string& fileName, IPlatformSaveDevice* device,
+                                   bool verify, std::unique_ptr<BinaryLoadData>& loadData)
+{
+    loadData.reset();
+    if (device == nullptr || ConfigOptions::ResetProgress)
+        return 0;
+    if (!ConfigOptions::OldestAllowedSave.empty())
+    {
+        const DateTime oldest = DateTime::Parse(ConfigOptions::OldestAllowedSave.c_str(), "%d-%d-%d");
+        if (device->GetModifiedTime(owner, "", fileName) < oldest)
+            return 0;
+    }
+    if (ProfileManager::sCurrentProfileName.empty() || !CanSaveLoad())
+        return 0;
+    try
+    {
+        VEL_LOG(kLogInfo, "ProgressManager.load %s IPlatformSaveDevice", fileName.c_str());
+        // The job is waited for below, so it may use what lives on this frame.
+        auto opened = std::make_unique<BinaryLoadData>(verify);
+        BinaryLoadData& target = *opened;
+        uint8_t result = 0;
+        const uint32_t handle = LoadTaskScheduler.Submit([&target, &result, &owner, &fileName, device, verify] {
+            NotifyPlatformEvent(kStorageEvent, kStorageEvent);
+            const uint8_t deviceResult = device->Load(owner, "", fileName, LoadReader(target));
+            if (deviceResult == kSaveResultFailed)
+            {
+                VEL_LOG(kLogInfo, "Missing save %s", fileName.c_str());
+                result = 1;
+            }
+            else if (deviceResult == kSaveResultCorrupt)
+            {
+                VEL_LOG(kLogError, "saveDevice.Load failed");
+                VEL_ASSERT_FAIL_MSG("saveDevice.Load failed");
+                result = 2;
+            }
+            else if (deviceResult == kSaveResultOk)
+            {
+                if (target.mCorrupt || (verify && !target.mCppCompatVersion))
+                {
+                    VEL_LOG(kLogError, "saveDevice.Load checksum failed");
+                    VEL_ASSERT_FAIL_MSG("saveDevice.Load checksum failed");
+                    result = 2;
+                    return;
+                }
+                ProfileManager::sCurrentSavePath = device->GetPath(owner, SaveFolderPath(), fileName);
+                ProfileManager::sPreviousSavePath.clear();
+                sLastLoadTime = DateTime::UtcNow();
+                result = 3;
+            }
+        });
+        App::WaitForJob(handle, LoadTaskScheduler);
+        if (result == 3)
+        {
+            if (!ReadVersionWord(*opened))
+                return 2;
+            if (opened->mVersion != static_cast<int32_t>(kSaveVersion))
+            {
+                LogUnsupportedVersion(opened->mVersion);
+                return 2;
+            }
+            sLoadedFileName = fileName;
+            sLoadedFolder = owner;
+            loadData = std::move(opened);
+            VEL_LOG(kLogInfo, "Load succeeded");
+            return 3;
+        }
+        if (result == 1)
+        {
+            VEL_LOG(kLogError, "Save game not found, %s", fileName.c_str());
+            VEL_ASSERT_FAIL_MSG("Save game not found, %s", fileName.c_str());
+        }
+        return result;
+    }
+    catch (...)
+    {
+        loadData.reset();
+        LogException(std::current_exception());
+        return 2;
+    }
+}
+
+uint8_t ProgressManager::LoadVerified(const std::string& owner, const std::string& fileName,
+                                      std::unique_ptr<BinaryLoadData>& loadData, IPlatformSaveDevice* device)
+{
+    return LoadAsync(owner, fileName, device, true, loadData);
+}
+
+uint8_t ProgressManager::DevLoad(const std::string& owner, const std::string& fileName,
+                                 std::unique_ptr<BinaryLoadData>& loadData)
+{
+    VEL_LOG(kLogInfo, "DevLoad of %s", fileName.c_str());
+    return LoadAsync(owner, fileName, sDevSaveDevice, true, loadData);
+}
+
+bool ProgressManager::Restore(std::unique_ptr<BinaryLoadData>& loadData)
+{
+    if (!loadData)
+        return false;
+    if (loadData->mVersion != static_cast<int32_t>(kSaveVersion))
+    {
+        LogUnsupportedVersion(loadData->mVersion);
+        return false;
+    }
+    if ((loadData->mFlags & 1) != 0)
+        sDebugToolsUsed = 1;
+    // The header after the version word; the map names are what the restore needs.
+    uint64_t saveTime = 0;
+    std::string location;
+    int32_t counter = 0;
+    uint8_t flag = 0;
+    std::vector<std::string> tags;
+    std::string mapName;
+    std::string nextMapName;
+    const bool whole = SaveFormat::ReadU64(*loadData, saveTime) && loadData->ReadString(location) &&
+                       loadData->ReadInt32(counter) && loadData->ReadInt32(counter) && loadData->ReadInt32(counter) &&
+                       loadData->ReadInt32(counter) && loadData->ReadUInt8(flag) && loadData->ReadUInt8(flag) &&
+                       SaveFormat::ReadStringList(*loadData, tags) && loadData->ReadString(mapName) &&
+                       loadData->ReadString(nextMapName);
+    if (!whole)
+    {
+        VEL_LOG(kLogError, "Save game %s has a damaged header: %s", sLoadedFileName.c_str(),
+                loadData->mReadError != nullptr ? loadData->mReadError : "it ends early");
+        return false;
+    }
+    const size_t position = static_cast<size_t>(loadData->mStream.Tell());
+    if (position > MAX_SAVE_HEADER_SIZE)
+    {
+        VEL_LOG(kLogError,
+                "Warning: Save header size {%zu} exceeds max allowable {%d}. May not be fatal but this is a sign of "
+                "trouble to come.",
+                position, static_cast<int>(MAX_SAVE_HEADER_SIZE));
+        VEL_REPORT("loadData->getStreamPosition() <= MAX_SAVE_HEADER_SIZE", nullptr,
+                   "Warning: Save header size {%zu} exceeds max allowable {%d}. May not be fatal but this is a sign "
+                   "of trouble to come.",
+                   position, static_cast<int>(MAX_SAVE_HEADER_SIZE));
+    }
+    const std::string& map = nextMapName.empty() ? mapName : nextMapName;
+    World* world = World::Instance();
+    if (world != nullptr)
+    {
+        world->mBeginRequest = World::GetCurrentMapName() == map ? BeginRequest::ReloadMap : BeginRequest::LoadMap;
+        world->mNextMapName = map;
+        world->mResetAppOnBegin = false;
+        world->mClearOnBegin = true;
+        world->mResetMoviesOnBegin = true;
+        sPendingLoad = std::move(loadData);
+    }
+    else
+    {
+        loadData.reset();
+    }
+    return true;
+}
+
+bool ProgressManager::HasPendingLoad()
+{
+    return sPendingLoad != nullptr;
+}
+
+bool ProgressManager::PreScriptLoad()
+{
+    if (!sPendingLoad)
+        return true;
+    const bool loaded = LoadLua(*sPendingLoad);
+    sPendingLoad.reset();
+    return loaded;
+}
+
+bool ProgressManager::LoadLua(BinaryLoadData& loadData)
+{
+    ProfileZone zone;
+    ProfileZone::Begin(zone, "vel::ProgressManager::LoadLua", __FILE__, __LINE__);
+    const auto start = std::chrono::steady_clock::now();
+    std::string block;
+    if (!SaveFormat::ReadScriptState(loadData, block))
+    {
+        VEL_LOG(kLogError, "Unable to decompress save. Error code: %d, Save size: %d, Max decompress size %d", -1,
+                static_cast<int>(loadData.BytesLeft()), static_cast<int>(kScriptStateBufferSize));
+        VEL_ASSERT_FAIL_MSG("The script state of %s is missing or cut", sLoadedFileName.c_str());
+        return false;
+    }
+    std::vector<uint8_t>& buffer = ScriptStateBuffer();
+    const int decompressed = LZ4_decompress_safe(block.data(), reinterpret_cast<char*>(buffer.data()),
+                                                 static_cast<int>(block.size()), static_cast<int>(buffer.size()));
+    if (decompressed < 1)
+    {
+        VEL_LOG(kLogError, "Unable to decompress save. Error code: %d, Save size: %d, Max decompress size %d",
+                decompressed, static_cast<int>(block.size()), static_cast<int>(kScriptStateBufferSize));
+        VEL_ASSERT_FAIL_MSG("Unable to decompress save. Error code: %d, Save size: %d, Max decompress size %d",
+                            decompressed, static_cast<int>(block.size()), static_cast<int>(kScriptStateBufferSize));
+        return false;
+    }
+    lua_State* state = ScriptManager::LuaInterface.GetState();
+    if (state == nullptr)
+        return false;
+    const int base = lua_gettop(state);
+    lua_getglobal(state, "Load");
+    if (lua_type(state, -1) != LUA_TFUNCTION)
+    {
+        lua_settop(state, base);
+        return false;
+    }
+    // The bytes hold zero bytes: they go to the scripts as one string of their full length.
+    lua_pushlstring(state, reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(decompressed));
+    const int status = ScriptManager::LuaInterface.PCall(1, 0);
+    lua_settop(state, base);
+    if (status != LUA_OK)
+        return false;
+    VEL_LOG(kLogInfo, "ProgressManager::LoadLua %d -> %d %f : %f s", static_cast<int>(block.size()), decompressed,
+            static_cast<double>(decompressed) / static_cast<double>(block.size()), SecondsSince(start));
+    const World* world = World::Instance();
+    lua_pushnumber(state, world != nullptr ? world->mWorldTime : 0.0f);
+    lua_setglobal(state, "_worldTime");
+    lua_pushnumber(state, world != nullptr ? world->mRealTime : 0.0f);
+    lua_setglobal(state, "_worldTimeUnmodified");
+    return true;
+}
+
+uint8_t ProgressManager::GetSaveInfo(const std::string& owner, const std::string& fileName, IPlatformSaveDevice* device,
+                                     SaveInfo& summary, DateTime& saveTime)
+{
+    std::unique_ptr<BinaryLoadData> loadData;
+    uint8_t result = Load(owner, fileName, device, true, loadData);
+    summary.mDevice = device;
+    if (result == 3)
+    {
+        if (!ReadSaveInfo(fileName, device, *loadData, summary, saveTime))
+            result = 2;
+    }
+    else if (result == 2)
+    {
+        if (loadData)
+        {
+            summary.mUnsupported = 1;
+            summary.mExists = 1;
+        }
+        else
+        {
+            summary.mCorrupt = 1;
+        }
+    }
+    return result;
+}
+
+bool ProgressManager::ReadSaveInfo(const std::string&, IPlatformSaveDevice*, BinaryLoadData& loadData,
+                                   SaveInfo& summary, DateTime& saveTime)
+{
+    summary.mExists = 1;
+    summary.mChecksum = loadData.mChecksum;
+    if (loadData.mVersion != static_cast<int32_t>(kSaveVersion))
+    {
+        LogUnsupportedVersion(loadData.mVersion);
+        summary.mCorrupt = 1;
+        summary.mUnsupported = 1;
+        return false;
+    }
+    summary.mDebugToolsUsed = static_cast<uint8_t>(loadData.mFlags & 1);
+    uint64_t seconds = 0;
+    SaveInfo read = summary;
+    const bool whole = SaveFormat::ReadU64(loadData, seconds) && loadData.ReadString(read.mLocation) &&
+                       loadData.ReadInt32(read.mCompletedRuns) && loadData.ReadInt32(read.mReservedCounter) &&
+                       loadData.ReadInt32(read.mSpentShrinePoints) && loadData.ReadInt32(read.mMaxMetaUpgradeCost) &&
+                       loadData.ReadUInt8(read.mEasyMode) && loadData.ReadUInt8(read.mReservedFlag) &&
+                       SaveFormat::ReadStringList(loadData, read.mTags);
+    if (!whole)
+    {
+        summary.mCorrupt = 1;
+        return false;
+    }
+    summary = std::move(read);
+    saveTime = ToDateTime(seconds);
+    return true;
+}
+
+uint8_t ProgressManager::RestoreBackup(const std::string& owner, const std::string& folder, const std::string& fileName,
+                                       IPlatformSaveDevice* device)
+{
+    VEL_LOG(kLogInfo, "Restoring backup: %s", fileName.c_str());
+    if (device == nullptr)
+        return 0;
+    auto result = std::make_shared<uint8_t>(0);
+    const uint32_t handle = LoadTaskScheduler.Submit([result, owner, folder, fileName, device] {
+        NotifyPlatformEvent(kStorageEvent, kStorageEvent);
+        *result = device->RestoreBackup(owner, folder, fileName);
+    });
+    App::WaitForJob(handle, LoadTaskScheduler);
+    return *result;
+}
+
+// --- Save selection and checkpoints ---
+
+SaveInfo ProgressManager::GetPreferredSave(const std::string& name, const std::vector<SaveInfo>& saves)
+{
+    if (saves.empty())
+        return SaveInfo();
+    VEL_LOG(kLogInfo, "Getting Preferred Save");
+    const int32_t main = FindSaveInfoIndex(saves, name);
+    const int32_t temp = FindSaveInfoIndex(saves, name + kTempSaveSuffix);
+    const int32_t marker = FindSaveInfoIndex(saves, name + ".v");
+    VEL_LOG(kLogInfo, "MainSaveInfo");
+    const SaveInfo mainInfo = main >= 0 ? saves[static_cast<size_t>(main)] : SaveInfo();
+    VEL_LOG(kLogInfo, "tempSaveInfo");
+    const SaveInfo tempInfo = temp >= 0 ? saves[static_cast<size_t>(temp)] : SaveInfo();
+    VEL_LOG(kLogInfo, "mainSaveIndex >");
+    if (main >= 0 && mainInfo.mTime > tempInfo.mTime)
+        return mainInfo;
+    VEL_LOG(kLogInfo, "tempSaveIndex >");
+    if (temp >= 0)
+    {
+        const bool valid = marker < 0 || saves[static_cast<size_t>(marker)].mChecksum != 0;
+        if (valid || main < 0)
+        {
+            VEL_LOG(kLogInfo, "tempSaveValid >");
+            return tempInfo;
+        }
+    }
+    VEL_LOG(kLogInfo, "mainSaveIndex >= 0");
+    return main >= 0 ? mainInfo : SaveInfo();
+}
+
+std::string ProgressManager::GetPreferredSaveFile(const std::string& name, IPlatformSaveDevice* device,
+                                                  const std::vector<std::string>& fileNames, SaveInfo& summary)
+{
+    summary.mExists = 0;
+    if (fileNames.empty())
+        return "";
+    VEL_LOG(kLogInfo, "Getting Preferred Save");
+    const int32_t main = FindSaveFileIndex(fileNames, name);
+    const int32_t temp = FindSaveFileIndex(fileNames, name + kTempSaveSuffix);
+    auto readSummary = [&](int32_t index, SaveInfo& info) {
+        if (index < 0)
+            return;
+        const std::string& fileName = fileNames[static_cast<size_t>(index)];
+        DateTime time;
+        if (GetSaveInfo(name, fileName, device, info, time) == 3)
+        {
+            info.mTime = time;
+            info.mFileName = fileName;
+            info.mTimeText = LocalTimeText(time);
+        }
+    };
+    VEL_LOG(kLogInfo, "MainSaveInfo");
+    SaveInfo mainInfo;
+    readSummary(main, mainInfo);
+    VEL_LOG(kLogInfo, "tempSaveInfo");
+    SaveInfo tempInfo;
+    readSummary(temp, tempInfo);
+    VEL_LOG(kLogInfo, "mainSaveIndex >");
+    if (main >= 0 && mainInfo.mTime > tempInfo.mTime)
+    {
+        summary = mainInfo;
+        return fileNames[static_cast<size_t>(main)];
+    }
+    VEL_LOG(kLogInfo, "tempSaveIndex >");
+    if (temp >= 0)
+    {
+        const uint8_t marker = LoadValidCheckpoint(name, device);
+        if (marker == 1 || marker == 3 || main < 0)
+        {
+            VEL_LOG(kLogInfo, "tempSaveValid >");
+            summary = tempInfo;
+            return fileNames[static_cast<size_t>(temp)];
+        }
+    }
+    VEL_LOG(kLogInfo, "mainSaveIndex >= 0");
+    if (main < 0)
+        return "";
+    summary = mainInfo;
+    return fileNames[static_cast<size_t>(main)];
+}
+
+int32_t ProgressManager::FindSaveInfoIndex(const std::vector<SaveInfo>& saves, const std::string& name)
+{
+    const std::string lower = ToLower(name);
+    if (!sOfferPreviousLoadRequest && lower == LowerStem(sPreviousRequestedLoadName))
+        return -1;
+    for (size_t i = 0; i < saves.size(); ++i)
+        if (LowerStem(saves[i].mFileName) == lower)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+int32_t ProgressManager::FindSaveFileIndex(const std::vector<std::string>& fileNames, const std::string& name)
+{
+    const std::string lower = ToLower(name);
+    if (!sOfferPreviousLoadRequest && lower == LowerStem(sPreviousRequestedLoadName))
+        return -1;
+    for (size_t i = 0; i < fileNames.size(); ++i)
+        if (LowerStem(fileNames[i]) == lower)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+uint8_t ProgressManager::SaveValidCheckpoint(const std::string& name, bool valid)
+{
+    ProfileZone zone;
+    ProfileZone::Begin(zone, "vel::ProgressManager::SaveValidCheckpoint", __FILE__, __LINE__);
+    if (!CanSaveLoad() || (sLocalSaveDevice == nullptr && sRemoteSaveDevice == nullptr))
+        return 0;
+    const std::string fileName = name + sCheckpointExtension;
+    SealedBytes sealed;
+    {
+        std::lock_guard<std::mutex> lock(sCheckpointLock);
+        static BinarySaveData sCheckpointData(kCheckpointDataCapacity, false);
+        SaveFormat::ResetContainer(sCheckpointData);
+        SaveFormat::WriteCheckpointMarker(sCheckpointData, valid ? 1 : 0);
+        if (!sCheckpointData.Prepare())
+            return 0;
+        sealed = SnapshotSealed(sCheckpointData);
+    }
+    const SaveFileEntry entry{ProfileManager::sCurrentProfileName, "", fileName, "", "", "", ""};
+    const uint8_t localResult = QueueDeviceSave(sLocalSaveDevice, entry, SaveInfo(), SnapshotWriter(sealed));
+    const uint8_t remoteResult = QueueDeviceSave(sRemoteSaveDevice, entry, SaveInfo(), SnapshotWriter(sealed));
+    if (sLocalSaveDevice != nullptr && localResult != 3)
+        return localResult;
+    if (sRemoteSaveDevice != nullptr && remoteResult != 3)
+        return remoteResult;
+    return 3;
+}
+
+uint8_t ProgressManager::LoadValidCheckpoint(const std::string& name, IPlatformSaveDevice* device)
+{
+    ProfileZone zone;
+    ProfileZone::Begin(zone, "vel::ProgressManager::LoadValidCheckpoint", __FILE__, __LINE__);
+    std::unique_ptr<BinaryLoadData> loadData;
+    uint8_t result = Load(name, name + sCheckpointExtension, device, false, loadData);
+    if (result == 3)
+    {
+        uint8_t flag = 0;
+        result = loadData->ReadUInt8(flag) ? (flag != 0 ? 3 : 0) : 2;
+    }
+    return result;
+}
+
+bool ProgressManager::HasSaveFile(const std::string& name)
+{
+    if (!CanSaveLoad())
+        return false;
+    const std::string fileName = name + sSaveExtension;
+    IPlatformSaveDevice* device = GetMostRecentSaveDevice("", fileName);
+    return device != nullptr && device->Exists(name, "", fileName);
+}
+
+IPlatformSaveDevice* ProgressManager::GetMostRecentSaveDevice(const std::string& owner, const std::string& fileName)
+{
+    if (sRemoteSaveDevice == nullptr)
+    {
+        VEL_LOG(kLogInfo, "Most recent save device is localSaveDevice");
+        return sLocalSaveDevice;
+    }
+    const DateTime remoteTime = sRemoteSaveDevice->GetModifiedTime(owner, "", fileName);
+    if (sLocalSaveDevice == nullptr)
+    {
+        VEL_LOG(kLogInfo, "Most recent save device is unavailable");
+        return nullptr;
+    }
+    const DateTime localTime = sLocalSaveDevice->GetModifiedTime(owner, "", fileName);
+    if (remoteTime > localTime)
+    {
+        VEL_LOG(kLogInfo, "Most recent save device is remoteSaveDevice");
+        return sRemoteSaveDevice;
+    }
+    VEL_LOG(kLogInfo, "Most recent save device is localSaveDevice");
+    return sLocalSaveDevice;
+}
+
+void ProgressManager::GetSaveFiles(std::vector<std::string>& fileNames)
+{
+    if (!CanSaveLoad())
+        return;
+    for (IPlatformSaveDevice* device : {sLocalSaveDevice, sRemoteSaveDevice})
+    {
+        if (device == nullptr)
+            continue;
+        try
+        {
+            const std::vector<std::string> listed = device->ListFiles("", "", sSaveFilePattern);
+            fileNames.insert(fileNames.end(), listed.begin(), listed.end());
+        }
+        catch (...)
+        {
+            LogException(std::current_exception());
+        }
+    }
+}
+
+float ProgressManager::GetTimeSinceLastSave()
+{
+    const DateTime& latest = sLastLoadTime > sLastSaveTime ? sLastLoadTime : sLastSaveTime;
+    if (!(latest > DateTime()))
+        return -1.0f;
+    return static_cast<float>(DateTime::UtcNow().ComputeUnixTime() - latest.ComputeUnixTime());
+}
+
+bool ProgressManager::SavedSinceLastLoad()
+{
+    return sLastSaveTime > sLastLoadTime;
+}
+
+void ProgressManager::Reset()
+{
+    sDevSaveName.clear();
+    sPendingLoad.reset();
+    sDebugToolsUsed = 0;
+}
+
+void ProgressManager::CleanUp()
+{
+    std::vector<uint8_t>& buffer = ScriptStateBuffer();
+    buffer.clear();
+    buffer.shrink_to_fit();
+    BinarySaveData& data = SaveData();
+    data.mIsPrepared = false;
+    // The queued device writes hold their own copies of the sealed bytes; none reads this buffer.
+    data.mStream.Close();
+    data.mData.clear();
+    data.mData.shrink_to_fit();
+    sCurrentSaveFile = SaveFileEntry();
+    sDevSaveName.clear();
+    sSaveName.clear();
+    sPendingLoad.reset();
 }
 
 }  // namespace vel

@@ -8,6 +8,7 @@
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Script/LuaTableExtentions.h"
+#include "Platform/Os/CrashSafeFile.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 
@@ -78,7 +79,7 @@ void ScriptAction::DebugPrint(ScriptActionArgs& args)
     const size_t slash = systemPath.rfind('/');
     if (slash != std::string::npos)
         FileSystem::CreateDirectories(systemPath.substr(0, slash));
-    if (!FileSystem::ReplaceFileContents(systemPath, text.data(), text.size()))
+    if (!WriteFileCrashSafe(systemPath, std::string_view(text)))
         VEL_LOG(kLogError, "DebugPrint could not write %s", systemPath.c_str());
 }
 

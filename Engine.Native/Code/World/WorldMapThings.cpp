@@ -12,6 +12,8 @@
 #include "Code/Debug/PerfDash.h"
 #include "Code/Debug/Profiler.h"
 #include "Code/Helpers/GameAssetManager.h"
+#include "Code/Players/ProfileManager.h"
+#include "Code/Players/ProgressManager.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
@@ -271,6 +273,13 @@ void World::StartMap()
     mMap.RefreshAfterLoadTriggers();
     mIsRunning = true;
     mFrameCount = 1;
+    // A save asked for "at the next map start" happens once, with this map as the one to begin.
+    if (ProgressManager::sSaveOnNextMapBegin)
+    {
+        ProgressManager::sSaveOnNextMapBegin = false;
+        ProgressManager::Save(ProfileManager::sCurrentProfileName + ProgressManager::sSaveName, mMap.GetName(), false,
+                              true);
+    }
     if (App::Exists())
         App::Instance()->LockCursorToWindow();
     PerfDash::sMapGroupCount = 0;

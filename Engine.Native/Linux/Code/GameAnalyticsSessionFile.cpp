@@ -1,6 +1,7 @@
 #include "Code/Helpers/Serialization/Adler32.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Linux/Code/GameAnalyticsDb.h"
+#include "Platform/Os/CrashSafeFile.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 
@@ -13,7 +14,6 @@ namespace vel
 {
 namespace
 {
-constexpr const char* kSessionTempSuffix = ".tmp";
 
 uint32_t ComputeSessionChecksum(const uint8_t* bytes)
 {
@@ -37,20 +37,10 @@ void TerminateTexts(SessionRecord& record)
 void GameAnalyticsService::WriteLastSession(SessionRecord& record)
 {
     record.Checksum = ComputeSessionChecksum(reinterpret_cast<const uint8_t*>(&record));
-    // Written beside the file and renamed over it, so a run that ends mid-write leaves the last
-    // complete record behind.
+    // Through the crash-safe writer, so a run that ends mid-write leaves the last complete record.
     const std::string path = FileSystem::ResolvePath(kResourceSaveRootSecond, kSessionFileName);
-    const std::string tempPath = path + kSessionTempSuffix;
-    FileStream stream;
-    bool written = stream.OpenPath(tempPath, kFileWrite | kFileBinary | kFileAllowRead) &&
-                   stream.Write(&record, sizeof(record)) == sizeof(record) && stream.Sync();
-    stream.Close();
-    written = written && std::rename(tempPath.c_str(), path.c_str()) == 0;
-    if (!written)
-    {
-        std::remove(tempPath.c_str());
+    if (!WriteFileCrashSafe(path, std::string_view(reinterpret_cast<const char*>(&record), sizeof(record))))
         VEL_LOG(kLogInfo, "Failed to write out %s", kSessionFileName);
-    }
 }
 
 const SessionRecord* GameAnalyticsService::CheckSessionFile(const uint8_t* bytes, size_t size)

@@ -1,34 +1,136 @@
 #include "Linux/Code/PCSaveDevice.h"
 
+#include "Code/App.h"
 #include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/Helpers/Pcg32Random.h"
 #include "Code/Platform/PlatformFile.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Linux/Code/WindowsFile.h"
+#include "Platform/Os/CrashSafeFile.h"
 #include "Platform/Os/Log.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <unistd.h>
 
 namespace vel
 {
+
+bool PCSaveDevice::sNumberedBackupPending = true;
+
 namespace
 {
 constexpr size_t kTempNamePrefixLength = 8;
-constexpr uint32_t kTempNumberMask = 0xFFFF;
+constexpr uint32_t kTempNameRange = 0x10000;
+constexpr uint64_t kTempNameStream = 0xda3e39cb94b95bdbull;
+constexpr const char* kProfileSaveFiles[] = {"Profile1.sav", "Profile2.sav", "Profile3.sav", "Profile4.sav"};
 
-// Distinct numbers for the temporary files of one run, starting from the clock.
-std::atomic<uint32_t> sTempNameNumber{static_cast<uint32_t>(std::time(nullptr))};
-
-std::string RelativePath(const std::string& folder, const std::string& fileName)
+// The state both devices share. Its lock is only ever taken inside a device lock, never the other
+// way round, so the two devices cannot deadlock on it.
+struct SharedSaveState
 {
-    return folder.empty() ? fileName : PlatformFile::CombinePath(folder, fileName);
+    std::mutex mLock;
+    Pcg32Random mTempNameRandom = MakeTempNameRandom();
+
+    static Pcg32Random MakeTempNameRandom()
+    {
+        Pcg32Random random = Pcg32Random::Default();
+        random.Seed(static_cast<uint64_t>(std::time(nullptr)), kTempNameStream);
+        random.ClearGaussian();
+        return random;
+    }
+};
+
+// Seeded during static initialisation, that is at process start.
+SharedSaveState sSharedState;
+
+bool IsProfileSaveFile(const std::string& fileName)
+{
+    for (const char* name : kProfileSaveFiles)
+        if (fileName == name)
+            return true;
+    return false;
+}
+
+std::string SavePath(const std::string& relative)
+{
+    return FileSystem::ResolvePath(PCSaveDevice::kSaveResourceDirectory, relative);
+}
+
+void ReportSaveError(const std::string& fileName, const std::string& owner, const std::string& folder)
+{
+    SaveLoadError error{"SaveErrorPC", "Failed to save", fileName, owner, folder, 0};
+    if (!App::Exists() || App::Instance()->GetScreenManager() == nullptr)
+    {
+        VEL_LOG(kLogError, "No screen manager to show the error %s (%s)", error.mCode.c_str(), fileName.c_str());
+        return;
+    }
+    App::Instance()->GetScreenManager()->ReportError(error);
+}
+
+// Options are main-thread state (the settings writer reads them, screenshots advance this one), so
+// the count is taken when a device is initialised on the main thread, never by a save on the worker.
+void CountScreenshotsIfUnknown()
+{
+    if (ConfigOptions::ScreenshotCount > 0)
+        return;
+    ConfigOptions::ScreenshotCount =
+        static_cast<int32_t>(WindowsFile::DirectoryGetFiles(kResourceScreenshots, "", "*.png").size());
+    VEL_ASSERT_MSG(ConfigOptions::ScreenshotCount < PCSaveDevice::kScreenshotWarningCount,
+                   "You have %d screenshots saved. You may want to delete some of them!",
+                   ConfigOptions::ScreenshotCount);
+}
+
+// Resolves "." and ".." of a relative path; false when it is absolute or climbs above its start.
+bool ResolveInsideSaveFolder(const std::string& path, std::string& resolved)
+{
+    if (PlatformFile::IsAbsolutePath(path))
+        return false;
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;)
+    {
+        const size_t end = path.find_first_of("\\/", start);
+        const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part == "..")
+        {
+            if (parts.empty())
+                return false;
+            parts.pop_back();
+        }
+        else if (!part.empty() && part != ".")
+        {
+            parts.push_back(part);
+        }
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    resolved.clear();
+    for (const std::string& part : parts)
+        resolved = resolved.empty() ? part : resolved + "\\" + part;
+    return true;
+}
+
+void CopyToBackup(const std::string& fullPath, const std::string& backupPath)
+{
+    if (!CopyFileCrashSafe(fullPath, backupPath))
+        PCSaveDevice::LogWin32Error("CopyFileW(" + fullPath + ", " + backupPath + ", false)");
 }
 }  // namespace
 
 bool PCSaveDevice::Init()
 {
     mBackupsEnabled = true;
+    {
+        std::lock_guard<std::mutex> shared(sSharedState.mLock);
+        CountScreenshotsIfUnknown();
+    }
     return mLock.Init(Mutex::kDefaultSpinCount, "PCSaveDevice");
 }
 
@@ -39,17 +141,53 @@ void PCSaveDevice::Shutdown()
 
 std::string PCSaveDevice::MakeTempSaveFileName(const std::string& fileName)
 {
-    char number[8];
-    snprintf(number, sizeof(number), "%04X", sTempNameNumber.fetch_add(1) & kTempNumberMask);
-    return fileName.substr(0, kTempNamePrefixLength) + number + ".tmp";
+    uint32_t number = 0;
+    {
+        std::lock_guard<std::mutex> shared(sSharedState.mLock);
+        number = sSharedState.mTempNameRandom.Bounded(kTempNameRange);
+    }
+    char digits[8];
+    snprintf(digits, sizeof(digits), "%04X", number);
+    return fileName.substr(0, kTempNamePrefixLength) + digits + ".tmp";
+}
+
+void PCSaveDevice::LogWin32Error(const std::string& label)
+{
+    const int error = errno;
+    const char* text = strerror(error);
+    if (text != nullptr && *text != '\0')
+    {
+        VEL_LOG(kLogError, "%s Failed: %s", label.c_str(), text);
+        VEL_ASSERT_FAIL_MSG("%s Failed: %s", label.c_str(), text);
+    }
+    else
+    {
+        VEL_LOG(kLogError, "%s Failed: %d", label.c_str(), error);
+        VEL_ASSERT_FAIL_MSG("%s Failed: %d", label.c_str(), error);
+    }
+}
+
+bool PCSaveDevice::MakeRelativePath(const std::string& folder, const std::string& fileName, std::string& relative)
+{
+    const std::string joined = PlatformFile::CombinePath(folder, fileName);
+    if (!ResolveInsideSaveFolder(joined, relative) || relative.empty())
+    {
+        VEL_LOG(kLogError, "Save path \"%s\" does not name a file in the save folder; refused", joined.c_str());
+        return false;
+    }
+    return true;
 }
 
 uint8_t PCSaveDevice::Load(const std::string&, const std::string& folder, const std::string& fileName,
                            const SaveReader& reader)
 {
-    const std::string relative = RelativePath(folder, fileName);
+    std::string relative;
+    if (!MakeRelativePath(folder, fileName, relative))
+        return kSaveResultFailed;
     MutexLock lock(mLock);
-    if (!FileSystem::Exists(FileSystem::ResolvePath(kSaveResourceDirectory, relative)))
+    // Present on disk, not merely openable: a save that exists but cannot be read is reported as
+    // corrupt, never taken for a missing one that a fresh save may replace.
+    if (!FileSystem::Exists(SavePath(relative)))
     {
         VEL_LOG(kLogInfo, "Unable to find save file: %s", relative.c_str());
         return kSaveResultFailed;
@@ -71,38 +209,155 @@ uint8_t PCSaveDevice::Load(const std::string&, const std::string& folder, const 
 uint8_t PCSaveDevice::Save(const std::string& owner, const std::string& folder, const std::string& fileName,
                            const std::string&, const SaveWriter& writer)
 {
-    const std::string relative = RelativePath(folder, fileName);
     MutexLock lock(mLock);
-    const std::string fullPath = FileSystem::ResolvePath(kSaveResourceDirectory, relative);
-    const std::string tempName = MakeTempSaveFileName(fileName);
-    const std::string tempPath = FileSystem::ResolvePath(kSaveResourceDirectory, tempName);
+    std::string relative;
+    if (!MakeRelativePath(folder, fileName, relative))
+        return kSaveResultNone;
+    const std::string fullPath = SavePath(relative);
 
-    FileStream stream;
-    if (!stream.Open(kSaveResourceDirectory, tempName, kFileWrite | kFileBinary))
+    CrashSafeFile file;
+    std::string tempName;
+    const bool created =
+        file.Begin(fullPath, FileSystem::GetResourceDirectory(kSaveResourceDirectory), [&tempName, &fileName] {
+            tempName = MakeTempSaveFileName(fileName);
+            return tempName;
+        });
+    if (!created)
     {
-        VEL_LOG(kLogError, "CreateStream Failed: %s (%s, owner %s)", strerror(errno), tempPath.c_str(), owner.c_str());
+        errno = file.Error();
+        LogWin32Error("CreateStream");
+        ReportSaveError(tempName, owner, folder);
         return kSaveResultNone;
     }
-    if (!writer(stream))
+    // A failed write leaves its temporary file behind for inspection; the target stays as it was.
+    file.KeepTemporary();
+    errno = 0;
+    const bool written = writer(file.Stream());
+    const int writeError = errno;
+    if (!file.Finish() || !written)
     {
-        VEL_LOG(kLogError, "Write to file Failed: %s (owner %s)", tempPath.c_str(), owner.c_str());
+        errno = written ? file.Error() : writeError;
+        LogWin32Error("Write to file");
+        ReportSaveError(tempName, owner, folder);
         return kSaveResultFailed;
     }
-    // The new bytes must be on disk before the rename makes them the file: a crash in between then
-    // leaves either the old file or the new one, never a truncated one.
-    if (!stream.Sync())
+
+    if (mBackupsEnabled)
+        MakeBackups(fileName, fullPath);
+
+    if (!file.Commit())
     {
-        VEL_LOG(kLogError, "Write to file Failed: %s could not be flushed to disk (%s)", tempPath.c_str(),
-                strerror(errno));
-        return kSaveResultFailed;
+        errno = file.Error();
+        LogWin32Error("MoveFileExW(" + file.TemporaryPath() + ", " + fullPath +
+                      ", MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)");
+        ReportSaveError(fileName, owner, folder);
+        return kSaveResultNone;
     }
-    stream.Close();
-    if (std::rename(tempPath.c_str(), fullPath.c_str()) != 0)
+    if (file.Error() != 0)
+        VEL_LOG(kLogError, "The save folder could not be flushed after %s was saved: %s", relative.c_str(),
+                strerror(file.Error()));
+    return kSaveResultOk;
+}
+
+void PCSaveDevice::MakeBackups(const std::string& fileName, const std::string& fullPath)
+{
+    const bool exists = FileSystem::Exists(fullPath);
+    if (exists)
+        CopyToBackup(fullPath, fullPath + ".bak");
+
+    std::lock_guard<std::mutex> shared(sSharedState.mLock);
+    if (!sNumberedBackupPending || !IsProfileSaveFile(fileName))
+        return;
+    ConfigOptions::BackupSaveCount += 1;
+    if (ConfigOptions::BackupSaveCount > kMaxNumberedBackups)
+        ConfigOptions::BackupSaveCount = 1;
+    if (exists)
+        CopyToBackup(fullPath, fullPath + ".bak" + std::to_string(ConfigOptions::BackupSaveCount));
+    sNumberedBackupPending = false;
+}
+
+bool PCSaveDevice::HasBackup(const std::string& owner, const std::string& folder, const std::string& fileName)
+{
+    if (!mBackupsEnabled)
+        return false;
+    MutexLock lock(mLock);
+    return Exists(owner, folder, fileName + ".bak");
+}
+
+uint8_t PCSaveDevice::RestoreBackup(const std::string& owner, const std::string& folder, const std::string& fileName)
+{
+    MutexLock lock(mLock);
+    std::string relative;
+    if (!MakeRelativePath(folder, fileName, relative))
+        return kSaveResultNone;
+    if (!HasBackup(owner, folder, fileName))
+        return kSaveResultNone;
+    const std::string fullPath = SavePath(relative);
+    if (!CopyFileCrashSafe(SavePath(relative + ".bak"), fullPath))
     {
-        VEL_LOG(kLogError, "Could not move %s to %s: %s", tempPath.c_str(), fullPath.c_str(), strerror(errno));
+        VEL_LOG(kLogError, "Could not restore %s from its backup: %s", relative.c_str(), strerror(errno));
         return kSaveResultNone;
     }
     return kSaveResultOk;
+}
+
+bool PCSaveDevice::Delete(const std::string&, const std::string& folder, const std::string& fileName)
+{
+    std::string relative;
+    if (!MakeRelativePath(folder, fileName, relative))
+        return false;
+    const std::string fullPath = SavePath(relative);
+    MutexLock lock(mLock);
+    if (unlink(fullPath.c_str()) == 0 || errno == ENOENT)
+        return true;
+    if (errno == EACCES || errno == EPERM)
+    {
+        VEL_LOG(kLogError, "Unable to delete save file: %s, ERROR_ACCESS_DENIED", relative.c_str());
+        VEL_ASSERT_FAIL_MSG("Unable to delete save file: %s, ERROR_ACCESS_DENIED", relative.c_str());
+        return false;
+    }
+    // Any other failure leaves the file in place, so it is not reported as deleted.
+    VEL_LOG(kLogError, "Unable to delete save file: %s, %s", relative.c_str(), strerror(errno));
+    return false;
+}
+
+bool PCSaveDevice::Exists(const std::string&, const std::string& folder, const std::string& fileName)
+{
+    std::string relative;
+    if (!MakeRelativePath(folder, fileName, relative))
+        return false;
+    MutexLock lock(mLock);
+    return PlatformFile::FileExists(kSaveResourceDirectory, relative);
+}
+
+std::string PCSaveDevice::GetPath(const std::string&, const std::string& folder, const std::string& fileName)
+{
+    return PlatformFile::CombinePath(folder, fileName);
+}
+
+DateTime PCSaveDevice::GetModifiedTime(const std::string& owner, const std::string& folder, const std::string& fileName)
+{
+    DateTime time;
+    std::string relative;
+    if (!MakeRelativePath(folder, fileName, relative))
+        return time;
+    MutexLock lock(mLock);
+    if (Exists(owner, folder, fileName))
+        time.SetFromUnixTimeUtc(PlatformFile::GetModifiedTime(kSaveResourceDirectory, relative));
+    return time;
+}
+
+std::vector<std::string> PCSaveDevice::ListFiles(const std::string&, const std::string& folder,
+                                                 const std::string& pattern)
+{
+    std::string relative;
+    if (!ResolveInsideSaveFolder(folder, relative))
+    {
+        VEL_LOG(kLogError, "Save folder \"%s\" is outside the save folder; refused", folder.c_str());
+        return {};
+    }
+    MutexLock lock(mLock);
+    return WindowsFile::DirectoryGetFiles(kSaveResourceDirectory, folder, pattern);
 }
 
 }  // namespace vel

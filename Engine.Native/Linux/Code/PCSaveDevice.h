@@ -1,18 +1,26 @@
 #pragma once
-// The save device of this platform: files live under the save folder root (the per-user folder,
-// kUserDataResourceDirectory). A save writes a temporary file in the save directory, flushes it to
-// disk and renames it over the file, so a failed or interrupted save never loses the previous
-// version; a temporary file whose writer failed stays behind for inspection.
+// The save device of this platform: files live in the save folder (the per-user folder,
+// kUserDataResourceDirectory), addressed by a folder under it and a file name; the owner only names
+// the container in error reports. A save goes through the crash-safe writer: its temporary file
+// (the file name's first 8 characters, four hexadecimal digits, ".tmp", in the save folder itself)
+// is created exclusively, written, flushed to disk, then the version it replaces is copied to
+// ".bak" (and, on the first save of a profile's main save file in a run, to ".bak1" ... ".bak7" in
+// rotation), and the temporary file is renamed into place and the folder flushed. Backup copies and
+// restores are crash-safe copies too, so a kill at any moment leaves every file whole.
 //
-// Present so far: Load and Save. Backups, listings and deletion come with the save system. Every
-// operation holds the device's recursive lock, so any thread may use an initialised device; Init
-// must precede use and Shutdown must follow it.
+// A folder or file name whose joined path would leave the save folder is refused with a logged
+// error; nothing outside the save folder is read, written or deleted. Every operation but GetPath
+// holds the device's recursive lock, so any thread may use an initialised device; the state shared
+// by both devices (the temporary-name generator, the numbered-backup mark, BackupSaveCount,
+// ScreenshotCount) is serialised by one process-wide lock taken inside it. Init must precede use
+// and Shutdown must follow it.
 #include "Code/Platform/PlatformService.h"
 #include "Code/Players/IPlatformSaveDevice.h"
 #include "Platform/Os/Mutex.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vel
 {
@@ -21,6 +29,8 @@ class PCSaveDevice final : public IPlatformSaveDevice
 {
 public:
     static constexpr uint32_t kSaveResourceDirectory = kUserDataResourceDirectory;
+    static constexpr int32_t kMaxNumberedBackups = 7;
+    static constexpr int32_t kScreenshotWarningCount = 3000;
 
     // Turns backups on and creates the lock (spin count 1500); false when the lock cannot be made.
     bool Init();
@@ -30,13 +40,33 @@ public:
                  const SaveReader& reader) override;
     uint8_t Save(const std::string& owner, const std::string& folder, const std::string& fileName,
                  const std::string& displayText, const SaveWriter& writer) override;
+    bool HasBackup(const std::string& owner, const std::string& folder, const std::string& fileName) override;
+    uint8_t RestoreBackup(const std::string& owner, const std::string& folder, const std::string& fileName) override;
+    bool Delete(const std::string& owner, const std::string& folder, const std::string& fileName) override;
+    bool Exists(const std::string& owner, const std::string& folder, const std::string& fileName) override;
+    std::string GetPath(const std::string& owner, const std::string& folder, const std::string& fileName) override;
+    DateTime GetModifiedTime(const std::string& owner, const std::string& folder, const std::string& fileName) override;
+    std::vector<std::string> ListFiles(const std::string& owner, const std::string& folder,
+                                       const std::string& pattern) override;
 
-    // The first 8 characters of the file name, 4 upper-case hexadecimal digits and ".tmp".
+    // The first 8 characters of the file name, a number below 0x10000 drawn from the process's
+    // temporary-name generator as 4 upper-case hexadecimal digits, and ".tmp".
     static std::string MakeTempSaveFileName(const std::string& fileName);
+    // Logs "<label> Failed: <system error text>" at error level and reports it as an assertion.
+    static void LogWin32Error(const std::string& label);
+
+    // Set at process start: the next save of "Profile1.sav" ... "Profile4.sav" also makes a
+    // numbered backup. Cleared by the first such save of the run.
+    static bool sNumberedBackupPending;
 
     bool mBackupsEnabled = false;
 
 private:
+    // The folder joined with the file name, "." and ".." resolved; false (after logging) when the
+    // path is absolute or climbs above the save folder.
+    static bool MakeRelativePath(const std::string& folder, const std::string& fileName, std::string& relative);
+    void MakeBackups(const std::string& fileName, const std::string& fullPath);
+
     Mutex mLock;
 };
 

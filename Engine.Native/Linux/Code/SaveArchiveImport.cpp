@@ -1,5 +1,6 @@
 #include "Linux/Code/SaveArchiveImport.h"
 
+#include "Platform/Os/CrashSafeFile.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 
@@ -15,7 +16,6 @@ constexpr size_t kCopyChunkBytes = 65536;
 constexpr std::string_view kSaveExtension = "sav";
 constexpr std::string_view kCheckpointSuffix = ".v.sav";
 // An entry being written; no save's name ends with it.
-constexpr const char* kPartialSuffix = ".part";
 
 bool IsSaveEntry(const std::string& name)
 {
@@ -30,40 +30,31 @@ bool IsSaveEntry(const std::string& name)
 std::string Printable(std::string_view text)
 {
     std::string printable(text);
-    std::replace_if(printable.begin(), printable.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, '?');
+    std::replace_if(
+        printable.begin(), printable.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; },
+        '?');
     return printable;
 }
 
-// Writes the entry beside its target and renames it into place once it is whole, so an entry that
-// fails never damages a file of the same name extracted before it.
+// Writes the entry through the crash-safe writer, so an entry that fails never damages a file of the
+// same name extracted before it.
 bool ExtractEntry(zip_t* archive, zip_uint64_t index, const std::string& path)
 {
     zip_file_t* entry = zip_fopen_index(archive, index, 0);
     if (entry == nullptr)
         return false;
-    const std::string partial = path + kPartialSuffix;
-    bool ok = true;
-    {
-        FileStream file;
-        ok = file.OpenPath(partial, kFileWrite | kFileBinary);
+    const bool ok = WriteFileCrashSafe(path, [entry](FileStream& file) {
         char buffer[kCopyChunkBytes];
-        while (ok)
+        for (;;)
         {
             const zip_int64_t read = zip_fread(entry, buffer, sizeof(buffer));
             if (read <= 0)
-            {
-                ok = read == 0;
-                break;
-            }
-            ok = file.Write(buffer, static_cast<size_t>(read)) == static_cast<size_t>(read);
+                return read == 0;
+            if (file.Write(buffer, static_cast<size_t>(read)) != static_cast<size_t>(read))
+                return false;
         }
-        ok = ok && file.Flush();
-    }
+    });
     zip_fclose(entry);
-    ok = ok && std::rename(partial.c_str(), path.c_str()) == 0;
-    if (!ok)
-        std::remove(partial.c_str());
     return ok;
 }
 

@@ -4,6 +4,7 @@
 #include "Platform/AudioEngine/BankReader.h"
 #include "Platform/AudioEngine/BankWriter.h"
 #include "Platform/AudioEngine/VorbisCodec.h"
+#include "Platform/Os/CrashSafeFile.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/MemoryStream.h"
 #include "ThirdParty/ConfigData.h"
@@ -753,22 +754,10 @@ bool CheckWritten(const PackedBank& bank, std::vector<std::string>& errors)
 
 bool WriteFileAtomically(const std::string& path, const std::string_view bytes, std::vector<std::string>& errors)
 {
-    std::string temporary = path + ".tmp";
-    {
-        FileStream file;
-        if (!file.OpenPath(temporary, kFileWrite | kFileBinary) ||
-            file.Write(bytes.data(), bytes.size()) != bytes.size() || !file.Sync())
-        {
-            errors.push_back("cannot write " + temporary);
-            return false;
-        }
-    }
-    if (rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        errors.push_back("cannot rename " + temporary + " to " + path);
-        return false;
-    }
-    return true;
+    if (WriteFileCrashSafe(path, bytes))
+        return true;
+    errors.push_back("cannot write " + path);
+    return false;
 }
 
 std::string_view AsText(const std::vector<uint8_t>& bytes)

@@ -189,60 +189,6 @@ bool FileSystem::IsDirectory(const std::string& systemPath)
     return stat(systemPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-namespace
-{
-
-bool WriteAll(int fd, const void* data, size_t size)
-{
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0)
-    {
-        const ssize_t written = write(fd, bytes, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
-}  // namespace
-
-bool FileSystem::ReplaceFileContents(const std::string& systemPath, const void* data, size_t size)
-{
-    const size_t slash = systemPath.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : systemPath.substr(0, slash + 1);
-    struct stat existing = {};
-    const mode_t mode = stat(systemPath.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
-    std::string tempPath;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
-    {
-        tempPath = systemPath + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(attempt);
-        fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
-    if (fd < 0)
-        return false;
-    const bool written = WriteAll(fd, data, size) && fsync(fd) == 0;
-    const bool closed = close(fd) == 0;
-    if (!written || !closed || rename(tempPath.c_str(), systemPath.c_str()) != 0)
-    {
-        unlink(tempPath.c_str());
-        return false;
-    }
-    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0)
-    {
-        fsync(folderFd);
-        close(folderFd);
-    }
-    return true;
-}
-
 bool FileSystem::CreateDirectories(const std::string& systemPath)
 {
     std::string path = ToSystemPath(systemPath);
@@ -286,6 +232,24 @@ bool FileStream::OpenPath(std::string_view systemPath, uint32_t mode)
     if (FileSystem::IsDirectory(path))
         return false;
     mFile = fopen(path.c_str(), ModeString(mode));
+    return mFile != nullptr;
+}
+
+bool FileStream::CreateExclusive(std::string_view systemPath)
+{
+    Close();
+    const std::string path = FileSystem::ToSystemPath(systemPath);
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (descriptor < 0)
+        return false;
+    mFile = fdopen(descriptor, "wb");
+    if (mFile == nullptr)
+    {
+        const int error = errno;
+        close(descriptor);
+        unlink(path.c_str());
+        errno = error;
+    }
     return mFile != nullptr;
 }
 

@@ -59,12 +59,6 @@ bool Exists(const std::string& systemPath);
 bool IsDirectory(const std::string& systemPath);
 // Creates the folder and its parents; true when it exists afterwards.
 bool CreateDirectories(const std::string& systemPath);
-// Replaces the file's contents so that a crash or power loss leaves the old file or the new one,
-// never a torn one: a temporary file beside it (created exclusively), written and synced, renamed
-// over the target, then the folder synced. On any failure the temporary file is removed, the
-// target is left as it was and the answer is false. The new file gets the old one's permissions
-// (0644 when there was none).
-bool ReplaceFileContents(const std::string& systemPath, const void* data, size_t size);
 }  // namespace FileSystem
 
 class FileStream : public IStream
@@ -79,6 +73,9 @@ public:
 
     bool Open(uint32_t directory, std::string_view path, uint32_t mode);
     bool OpenPath(std::string_view systemPath, uint32_t mode);
+    // Creates the file for binary writing only when no file of that name exists (O_CREAT |
+    // O_EXCL, mode 0644): false with errno EEXIST when one does, so two writers never share it.
+    bool CreateExclusive(std::string_view systemPath);
     void Close();
     bool IsOpen() const { return mFile != nullptr; }
 

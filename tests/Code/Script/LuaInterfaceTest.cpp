@@ -2,7 +2,6 @@
 
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Platform/ResourceDirectories.h"
-#include "Code/Players/Luabins.h"
 #include "Code/Script/ScriptCallTracing.h"
 #include "Code/Script/ScriptManager.h"
 #include "Platform/Os/FileSystem.h"
@@ -87,18 +86,14 @@ TEST_F(LuaInterfaceTest, AFreshStateHoldsExactlyTheEngineLibraries)
     EXPECT_TRUE(Holds("return type(utf8.len) == 'function'"));
 }
 
-TEST_F(LuaInterfaceTest, TheLibraryStandInsReportAndAnswerNil)
+TEST_F(LuaInterfaceTest, TheSerialiserRoundTripsThroughTheOpenedLibrary)
 {
-    std::vector<std::string> calls;
-    sLuabinsCallRecorder = [&calls](const std::string& call) { calls.push_back(call); };
-    {
-        LuaInterface lua;
-        EXPECT_EQ(lua.RunString("assert(luabins.save(1, 2) == nil and luabins.load('x') == nil)", "Test"), 0);
-        lua.Close();
-    }
-    sLuabinsCallRecorder = nullptr;
-    const std::vector<std::string> expected = {"OpenLuabinsLibrary", "save 2", "load"};
-    EXPECT_EQ(calls, expected);
+    LuaInterface lua;
+    EXPECT_EQ(lua.RunString("local ok, a, b = luabins.load(luabins.save(1, 'two')) "
+                            "assert(ok == true and a == 1 and b == 'two')",
+                            "Test"),
+              0);
+    lua.Close();
 }
 
 TEST_F(LuaInterfaceTest, AVerboseStateKeepsTheHandlerAtIndexOneAndDestroyCloses)

@@ -237,6 +237,9 @@ const std::map<ScriptActionType, std::string> kMisuseReports = {
 // Actions whose bodies are built: they give their own answers, of their kind, and report no
 // stand-in.
 const std::set<ScriptActionType> kBuiltBodyActions = {
+    ScriptActionType::SaveCheckpoint,
+    ScriptActionType::ValidateCheckpoint,
+    ScriptActionType::HasSaveFile,
     ScriptActionType::GetIds,
     ScriptActionType::GetClosestIds,
     ScriptActionType::GetIntersectingIds,

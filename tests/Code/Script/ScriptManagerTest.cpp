@@ -19,6 +19,7 @@
 #include "Platform/Os/LogCapture.h"
 
 #include "Support/AssertRecorder.h"
+#include "Support/SaveFolder.h"
 #include "Support/TempDir.h"
 
 #include <lua.h>
@@ -351,8 +352,7 @@ TEST_F(ScriptHostTest, AFailingUpdateCrashesTheHostAndMarksTheCheckpointValid)
 {
     mScripts.Write("RoomLogic.lua", std::string(kFixtureRoomLogic) + "function update() error( 'broken step' ) end\n");
     ScriptManager::Reset();
-    std::vector<std::string> progress;
-    ProgressManager::sCallRecorder = [&](const std::string& call) { progress.push_back(call); };
+    test::SaveFolder saves;
     ConfigOptions::ValidCheckpoint = false;
     LogCapture capture;
     {
@@ -360,12 +360,10 @@ TEST_F(ScriptHostTest, AFailingUpdateCrashesTheHostAndMarksTheCheckpointValid)
         Step(0.1f);
         EXPECT_TRUE(SawExpression(asserts, "Script Error"));
     }
-    ProgressManager::sCallRecorder = nullptr;
     EXPECT_TRUE(ScriptManager::HasCrashed);
     EXPECT_TRUE(ConfigOptions::ValidCheckpoint);
     EXPECT_TRUE(capture.Contains("Lua error code 2!"));
-    EXPECT_EQ(progress,
-              std::vector<std::string>{"SaveValidCheckpoint " + ProfileManager::sCurrentProfileName + " true"});
+    EXPECT_EQ(saves.Read(ProfileManager::sCurrentProfileName + ".v.sav"), std::string("VKB1\x11\0\0\0\x01", 9));
     EXPECT_FALSE(ScriptManager::sInLuaCall);
 }
 

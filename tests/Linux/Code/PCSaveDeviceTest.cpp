@@ -1,12 +1,22 @@
 #include "Linux/Code/PCSaveDevice.h"
 
+#include "Code/AppTestSupport.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/Helpers/GameAssetManager.h"
+#include "Code/Helpers/Serialization/BinaryLoadData.h"
+#include "Code/Helpers/Serialization/BinarySaveData.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Code/Rendering/RenderCommands.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/LogCapture.h"
 #include "Support/AssertRecorder.h"
+#include "Support/SmallRenderRing.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace vel
@@ -19,34 +29,33 @@ protected:
     void SetUp() override
     {
         FileSystem::SetResourceDirectory(PCSaveDevice::kSaveResourceDirectory, mFolder.Path());
+        FileSystem::SetResourceDirectory(kResourceScreenshots, mFolder.File("Screenshots"));
         ASSERT_TRUE(mDevice.Init());
+        PCSaveDevice::sNumberedBackupPending = true;
+        ConfigOptions::BackupSaveCount = 0;
+        ConfigOptions::ScreenshotCount = 0;
     }
-    void TearDown() override { mDevice.Shutdown(); }
-
-    uint8_t SaveText(const std::string& fileName, const std::string& text)
+    void TearDown() override
     {
-        return mDevice.Save("Profiles", "", fileName, "Profile",
-                            [&text](FileStream& stream) { return stream.Write(text.data(), text.size()) == text.size(); });
+        mDevice.Shutdown();
+        PCSaveDevice::sNumberedBackupPending = true;
+        ConfigOptions::BackupSaveCount = 0;
+        ConfigOptions::ScreenshotCount = 0;
+    }
+
+    uint8_t SaveText(const std::string& fileName, const std::string& text, const std::string& folder = "")
+    {
+        return mDevice.Save("Profiles", folder, fileName, "Profile", [&text](FileStream& stream) {
+            return stream.Write(text.data(), text.size()) == text.size();
+        });
     }
 
     uint8_t LoadText(const std::string& fileName, std::string& text)
     {
-        return mDevice.Load("Profiles", "", fileName,
-                            [&text](FileStream& stream)
-                            {
-                                text.assign(static_cast<size_t>(stream.GetSize() - stream.Tell()), '\0');
-                                return stream.Read(text.data(), text.size()) == text.size();
-                            });
-    }
-
-    std::vector<std::string> FolderEntries() const
-    {
-        std::vector<FileSystem::DirectoryEntry> entries;
-        FileSystem::ListDirectory(mFolder.Path(), entries);
-        std::vector<std::string> names;
-        for (const FileSystem::DirectoryEntry& entry : entries)
-            names.push_back(entry.mName);
-        return names;
+        return mDevice.Load("Profiles", "", fileName, [&text](FileStream& stream) {
+            text.assign(static_cast<size_t>(stream.GetSize() - stream.Tell()), '\0');
+            return stream.Read(text.data(), text.size()) == text.size();
+        });
     }
 
     test::TempDir mFolder;
@@ -60,44 +69,126 @@ TEST_F(PCSaveDeviceTest, ASavedFileReadsBackAndLeavesNoTemporaryFile)
     std::string text;
     EXPECT_EQ(LoadText("GlobalSettingsWin.sjson", text), kSaveResultOk);
     EXPECT_EQ(text, "{\n  VSync = false\n}\n");
-    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"GlobalSettingsWin.sjson"});
+    EXPECT_EQ(mFolder.Read("GlobalSettingsWin.sjson.bak"), "{\n}\n");
+    EXPECT_EQ(mFolder.Names(), (std::vector<std::string>{"GlobalSettingsWin.sjson", "GlobalSettingsWin.sjson.bak"}));
 }
 
-TEST_F(PCSaveDeviceTest, AFailedWriteKeepsThePreviousFile)
+TEST_F(PCSaveDeviceTest, TheFirstSaveOfAProfileSaveInARunMakesTheNumberedBackup)
+{
+    // The first save has nothing to copy, yet it takes the run's numbered backup.
+    EXPECT_EQ(SaveText("Profile1.sav", "one"), kSaveResultOk);
+    EXPECT_EQ(ConfigOptions::BackupSaveCount, 1);
+    EXPECT_FALSE(PCSaveDevice::sNumberedBackupPending);
+    EXPECT_EQ(SaveText("Profile1.sav", "two"), kSaveResultOk);
+    EXPECT_EQ(mFolder.Names(), (std::vector<std::string>{"Profile1.sav", "Profile1.sav.bak"}));
+    EXPECT_EQ(mFolder.Read("Profile1.sav.bak"), "one");
+
+    // The next run: its first save copies what the last run left to the next number.
+    PCSaveDevice::sNumberedBackupPending = true;
+    EXPECT_EQ(SaveText("Profile1.sav", "three"), kSaveResultOk);
+    EXPECT_EQ(ConfigOptions::BackupSaveCount, 2);
+    EXPECT_EQ(mFolder.Read("Profile1.sav.bak2"), "two");
+    EXPECT_EQ(mFolder.Read("Profile1.sav.bak"), "two");
+
+    // After 7 the rotation starts again at 1.
+    PCSaveDevice::sNumberedBackupPending = true;
+    ConfigOptions::BackupSaveCount = 7;
+    EXPECT_EQ(SaveText("Profile1.sav", "four"), kSaveResultOk);
+    EXPECT_EQ(ConfigOptions::BackupSaveCount, 1);
+    EXPECT_EQ(mFolder.Read("Profile1.sav.bak1"), "three");
+}
+
+TEST_F(PCSaveDeviceTest, OtherFilesNeverTakeTheNumberedBackup)
+{
+    for (const char* name : {"Profile1_Temp.sav", "Profile1.v.sav", "profile1.sav", "Profile5.sav", "Profile1.sjson"})
+    {
+        EXPECT_EQ(SaveText(name, "a"), kSaveResultOk) << name;
+        EXPECT_EQ(SaveText(name, "b"), kSaveResultOk) << name;
+        EXPECT_EQ(mFolder.Read(std::string(name) + ".bak"), "a") << name;
+        EXPECT_TRUE(PCSaveDevice::sNumberedBackupPending) << name;
+        EXPECT_EQ(ConfigOptions::BackupSaveCount, 0) << name;
+    }
+    for (const std::string& entry : mFolder.Names())
+        EXPECT_EQ(entry.find(".bak1"), std::string::npos) << entry;
+}
+
+TEST_F(PCSaveDeviceTest, WithoutBackupsNothingIsCopiedOrOffered)
+{
+    mDevice.mBackupsEnabled = false;
+    mFolder.Write("Profile2.sav.bak", "old");
+    EXPECT_FALSE(mDevice.HasBackup("Profile2", "", "Profile2.sav"));
+    EXPECT_EQ(mDevice.RestoreBackup("Profile2", "", "Profile2.sav"), kSaveResultNone);
+    EXPECT_EQ(SaveText("Profile2.sav", "a"), kSaveResultOk);
+    EXPECT_EQ(SaveText("Profile2.sav", "b"), kSaveResultOk);
+    EXPECT_EQ(mFolder.Read("Profile2.sav.bak"), "old");
+    EXPECT_EQ(ConfigOptions::BackupSaveCount, 0);
+}
+
+TEST_F(PCSaveDeviceTest, ABackupIsRestoredOnlyWhenItCouldBeCopied)
+{
+    EXPECT_EQ(mDevice.RestoreBackup("Profile1", "", "Profile1.sav"), kSaveResultNone) << "no backup";
+    ASSERT_EQ(SaveText("Profile1.sav", "good"), kSaveResultOk);
+    ASSERT_EQ(SaveText("Profile1.sav", "newer"), kSaveResultOk);
+    mFolder.Write("Profile1.sav", "damaged");
+    EXPECT_TRUE(mDevice.HasBackup("Profile1", "", "Profile1.sav"));
+    EXPECT_EQ(mDevice.RestoreBackup("Profile1", "", "Profile1.sav"), kSaveResultOk);
+    EXPECT_EQ(mFolder.Read("Profile1.sav"), "good");
+
+    // A copy that cannot be put in place (the file's name is taken by a folder) is no restore.
+    ASSERT_TRUE(FileSystem::CreateDirectories(mFolder.File("Stuck.sav")));
+    mFolder.Write("Stuck.sav.bak", "backup");
+    LogCapture log(kLogError);
+    EXPECT_EQ(mDevice.RestoreBackup("Profile1", "", "Stuck.sav"), kSaveResultNone);
+    EXPECT_TRUE(log.Contains("Could not restore Stuck.sav from its backup"));
+    EXPECT_EQ(mFolder.Read("Stuck.sav.bak"), "backup");
+}
+
+TEST_F(PCSaveDeviceTest, ABackupCopyThatFailsIsReportedAndTheSaveGoesOn)
+{
+    ASSERT_EQ(SaveText("Profile3.sav", "first"), kSaveResultOk);
+    ASSERT_TRUE(FileSystem::CreateDirectories(mFolder.File("Profile3.sav.bak")));
+    test::AssertRecorder recorder;
+    EXPECT_EQ(SaveText("Profile3.sav", "second"), kSaveResultOk);
+    EXPECT_TRUE(recorder.Saw("CopyFileW(")) << "the failed copy is logged as the system reported it";
+    EXPECT_EQ(mFolder.Read("Profile3.sav"), "second");
+    EXPECT_EQ(mFolder.Names(), (std::vector<std::string>{"Profile3.sav", "Profile3.sav.bak"}))
+        << "the copy's temporary file is gone";
+}
+
+TEST_F(PCSaveDeviceTest, AFailedWriteKeepsThePreviousFileAndItsTemporaryFile)
 {
     ASSERT_EQ(SaveText("Profile1.sjson", "{\n  EasyMode = true\n}\n"), kSaveResultOk);
-    LogCapture capture;
-    const uint8_t result = mDevice.Save("Profiles", "", "Profile1.sjson", "Profile",
-                                        [](FileStream& stream)
-                                        {
-                                            stream.Write("{\n  Easy", 8);
-                                            return false;
-                                        });
+    test::AssertRecorder recorder;
+    const uint8_t result = mDevice.Save("Profiles", "", "Profile1.sjson", "Profile", [](FileStream& stream) {
+        stream.Write("{\n  Easy", 8);
+        return false;
+    });
     EXPECT_EQ(result, kSaveResultFailed);
-    EXPECT_TRUE(capture.Contains("Write to file Failed"));
+    EXPECT_TRUE(recorder.Saw("Write to file Failed"));
     EXPECT_EQ(mFolder.Read("Profile1.sjson"), "{\n  EasyMode = true\n}\n");
-    // The half-written temporary file stays for inspection.
-    EXPECT_EQ(FolderEntries().size(), 2u);
+    EXPECT_FALSE(FileSystem::Exists(mFolder.File("Profile1.sjson.bak"))) << "no backup before the bytes are whole";
+    const std::vector<std::string> names = mFolder.Names();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[1].substr(0, 8), "Profile1");
+    EXPECT_EQ(names[1].substr(12), ".tmp");
+    EXPECT_EQ(mFolder.Read(names[1]), "{\n  Easy");
 }
 
-TEST_F(PCSaveDeviceTest, SavingIntoAMissingFolderChangesNothing)
+TEST_F(PCSaveDeviceTest, AFailedMoveReportsAndKeepsTheWrittenTemporaryFile)
 {
-    LogCapture capture;
-    EXPECT_EQ(mDevice.Save("Profiles", "NoSuchFolder", "Profile1.sjson", "Profile",
-                           [](FileStream&) { return true; }),
-              kSaveResultNone);
-    EXPECT_TRUE(capture.Contains("Could not move"));
+    test::AssertRecorder recorder;
+    EXPECT_EQ(SaveText("Profile1.sjson", "x", "NoSuchFolder"), kSaveResultNone);
+    EXPECT_TRUE(recorder.Saw("MoveFileExW("));
     EXPECT_FALSE(FileSystem::Exists(mFolder.File("NoSuchFolder/Profile1.sjson")));
-    // The written temporary file is kept.
-    EXPECT_EQ(FolderEntries().size(), 1u);
+    ASSERT_EQ(mFolder.Names().size(), 1u) << "the temporary file lies in the save folder itself";
+    EXPECT_EQ(mFolder.Read(mFolder.Names()[0]), "x");
 }
 
-TEST_F(PCSaveDeviceTest, MissingAndEmptyFilesReportFailure)
+TEST_F(PCSaveDeviceTest, MissingEmptyAndUnopenableFiles)
 {
     LogCapture capture;
     bool called = false;
-    auto reader = [&called](FileStream&)
-    {
+    auto reader = [&called](FileStream&) {
         called = true;
         return true;
     };
@@ -106,18 +197,95 @@ TEST_F(PCSaveDeviceTest, MissingAndEmptyFilesReportFailure)
     mFolder.Write("Profile2.sjson", "");
     EXPECT_EQ(mDevice.Load("Profiles", "", "Profile2.sjson", reader), kSaveResultFailed);
     EXPECT_FALSE(called);
-}
 
-TEST_F(PCSaveDeviceTest, AFileThatCannotBeOpenedIsCorrupt)
-{
-    // Something that exists under the name but cannot be opened as a file.
     ASSERT_TRUE(FileSystem::CreateDirectories(mFolder.File("Profile3.sjson")));
     test::AssertRecorder recorder;
-    LogCapture capture;
     std::string text;
     EXPECT_EQ(LoadText("Profile3.sjson", text), kSaveResultCorrupt);
     EXPECT_TRUE(recorder.Saw("Save File (Profile3.sjson) is Corrupt"));
-    EXPECT_TRUE(capture.Contains("Save File (Profile3.sjson) is Corrupt"));
+}
+
+TEST_F(PCSaveDeviceTest, QueriesDeleteAndListTheSaveFolder)
+{
+    EXPECT_FALSE(mDevice.Exists("Profile1", "", "Profile1.sav"));
+    EXPECT_EQ(mDevice.GetModifiedTime("Profile1", "", "Profile1.sav").ComputeUnixTime(), 0);
+    ASSERT_EQ(SaveText("Profile1.sav", "a"), kSaveResultOk);
+    mFolder.Write("PROFILE9.SAV", "b");
+    mFolder.Write("Notes.txt", "c");
+    mFolder.Write("Sub/Profile2.sav", "d");
+    EXPECT_TRUE(mDevice.Exists("Profile1", "", "Profile1.sav"));
+    struct stat info;
+    ASSERT_EQ(stat(mFolder.File("Profile1.sav").c_str(), &info), 0);
+    EXPECT_EQ(mDevice.GetModifiedTime("Profile1", "", "Profile1.sav").ComputeUnixTime(), info.st_mtime);
+
+    EXPECT_EQ(mDevice.ListFiles("Profile1", "", "*.sav"), (std::vector<std::string>{"Profile1.sav", "PROFILE9.SAV"}));
+    EXPECT_EQ(mDevice.ListFiles("Profile1", "Sub", "*.sav"), std::vector<std::string>{"Sub\\Profile2.sav"});
+    EXPECT_EQ(mDevice.GetPath("Profile1", mFolder.Path(), "Profile1.sav"), mFolder.Path() + "\\Profile1.sav");
+    EXPECT_EQ(mDevice.GetPath("Profile1", "", "Profile1.sav"), "Profile1.sav");
+
+    EXPECT_TRUE(mDevice.Delete("Profile1", "", "Profile1.sav"));
+    EXPECT_FALSE(FileSystem::Exists(mFolder.File("Profile1.sav")));
+    EXPECT_TRUE(mDevice.Delete("Profile1", "", "Profile1.sav")) << "a missing file counts as deleted";
+}
+
+TEST_F(PCSaveDeviceTest, PathsOutsideTheSaveFolderAreRefused)
+{
+    test::TempDir outside;
+    outside.Write("Victim.sav", "precious");
+    const std::string climb = "../" + outside.Path().substr(outside.Path().find_last_of('/') + 1);
+    struct Case
+    {
+        std::string mFolder;
+        std::string mFileName;
+    };
+    const Case cases[] = {
+        {"", outside.File("Victim.sav")},
+        {outside.Path(), "Victim.sav"},
+        {climb, "Victim.sav"},
+        {"", climb + "/Victim.sav"},
+        {"Sub/../..", "Victim.sav"},
+        {"", "..\\Victim.sav"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+    {
+        LogCapture log(kLogError);
+        bool read = false;
+        EXPECT_EQ(mDevice.Load("P", c.mFolder, c.mFileName, [&read](FileStream&) { return read = true; }),
+                  kSaveResultFailed)
+            << c.mFolder << " " << c.mFileName;
+        EXPECT_FALSE(read);
+        EXPECT_EQ(mDevice.Save("P", c.mFolder, c.mFileName, "", [](FileStream& s) { return s.Write("x", 1) == 1; }),
+                  kSaveResultNone);
+        EXPECT_FALSE(mDevice.Exists("P", c.mFolder, c.mFileName));
+        EXPECT_FALSE(mDevice.Delete("P", c.mFolder, c.mFileName));
+        EXPECT_EQ(mDevice.RestoreBackup("P", c.mFolder, c.mFileName), kSaveResultNone);
+        EXPECT_EQ(mDevice.GetModifiedTime("P", c.mFolder, c.mFileName).ComputeUnixTime(), 0);
+        EXPECT_TRUE(log.Contains("refused")) << c.mFolder << " " << c.mFileName;
+    }
+    EXPECT_TRUE(mDevice.ListFiles("P", climb, "*.sav").empty());
+    EXPECT_EQ(outside.Read("Victim.sav"), "precious");
+    EXPECT_EQ(outside.Names(), std::vector<std::string>{"Victim.sav"});
+    EXPECT_TRUE(mFolder.Names().empty());
+    // Inside the folder, "." and ".." that stay within it are fine.
+    EXPECT_EQ(SaveText("./Profile1.sav", "a", "Sub/.."), kSaveResultOk);
+    EXPECT_EQ(mFolder.Read("Profile1.sav"), "a");
+}
+
+TEST_F(PCSaveDeviceTest, TheScreenshotsAreCountedWhileTheirCountIsUnknown)
+{
+    for (int i = 0; i < 3; ++i)
+        mFolder.Write("Screenshots/Shot_" + std::to_string(i) + ".png", "p");
+    mFolder.Write("Screenshots/Notes.txt", "t");
+    PCSaveDevice device;
+    ASSERT_TRUE(device.Init());
+    EXPECT_EQ(ConfigOptions::ScreenshotCount, 3);
+    mFolder.Write("Screenshots/Shot_9.png", "p");
+    ASSERT_EQ(SaveText("Profile1.sjson", "a"), kSaveResultOk);
+    device.Shutdown();
+    ASSERT_TRUE(device.Init());
+    EXPECT_EQ(ConfigOptions::ScreenshotCount, 3) << "a known count is not taken again";
+    device.Shutdown();
 }
 
 TEST_F(PCSaveDeviceTest, TemporaryNamesKeepEightCharactersOfTheName)
@@ -128,7 +296,105 @@ TEST_F(PCSaveDeviceTest, TemporaryNamesKeepEightCharactersOfTheName)
     EXPECT_EQ(name.find_first_not_of("0123456789ABCDEF", 8), 12u);
     EXPECT_EQ(name.substr(12), ".tmp");
     EXPECT_EQ(PCSaveDevice::MakeTempSaveFileName("a.b").size(), 11u);
-    EXPECT_NE(PCSaveDevice::MakeTempSaveFileName("a.b"), PCSaveDevice::MakeTempSaveFileName("a.b"));
+}
+
+// A sealed container of `size` payload bytes, each (i * 31 + seed) mod 251.
+std::string SealedPattern(size_t size, uint32_t seed)
+{
+    BinarySaveData data(size, true);
+    for (size_t i = 0; i < size; ++i)
+    {
+        const uint8_t byte = static_cast<uint8_t>((i * 31 + seed) % 251);
+        data.mStream.Write(&byte, 1);
+    }
+    EXPECT_TRUE(data.Prepare());
+    return std::string(data.mData.begin(), data.mData.begin() + static_cast<std::ptrdiff_t>(data.mStream.Tell()));
+}
+
+TEST_F(PCSaveDeviceTest, EveryCutAndEveryBitFlipOfASaveIsCaughtByTheVerifyingReader)
+{
+    const std::string good = SealedPattern(300, 1);
+    ASSERT_EQ(SaveText("Profile1.sav", good), kSaveResultOk);
+    ASSERT_EQ(SaveText("Profile1.sav", good), kSaveResultOk);
+    enum Verdict
+    {
+        kEmpty,
+        kNoMagic,
+        kChecksum,
+        kGood
+    };
+    auto verdict = [this]() {
+        BinaryLoadData load(true);
+        const uint8_t result =
+            mDevice.Load("Profile1", "", "Profile1.sav", [&load](FileStream& stream) { return load.Load(stream); });
+        if (result == kSaveResultFailed)
+            return kEmpty;
+        if (!load.mCppCompatVersion)
+            return kNoMagic;
+        return load.mCorrupt ? kChecksum : kGood;
+    };
+    EXPECT_EQ(verdict(), kGood);
+    for (size_t length = 0; length < good.size(); ++length)
+    {
+        mFolder.Write("Profile1.sav", good.substr(0, length));
+        EXPECT_EQ(verdict(), length == 0 ? kEmpty : (length < 4 ? kNoMagic : kChecksum)) << length;
+    }
+    for (size_t offset = 0; offset < good.size(); ++offset)
+    {
+        for (int bit = 0; bit < 8; ++bit)
+        {
+            std::string flipped = good;
+            flipped[offset] = static_cast<char>(flipped[offset] ^ (1 << bit));
+            mFolder.Write("Profile1.sav", flipped);
+            ASSERT_EQ(verdict(), offset < 4 ? kNoMagic : kChecksum) << offset << " bit " << bit;
+        }
+    }
+    EXPECT_EQ(mFolder.Read("Profile1.sav.bak"), good);
+}
+
+// The reports need the application's screen manager.
+class PCSaveDeviceReportTest : public PCSaveDeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        PCSaveDeviceTest::SetUp();
+        GameAssetManager::sPackagePath = kResourcePackages1080;
+        RenderCommands::CreateSyncObjects();
+        RenderCommands::Initialize(test::SmallRingCapacities());
+        mScreens = App::Instance()->GetScreenManager();
+    }
+    void TearDown() override
+    {
+        test::DestroyTestApp();
+        RenderCommands::Exit();
+        PCSaveDeviceTest::TearDown();
+    }
+
+    ScreenManager* mScreens = nullptr;
+};
+
+TEST_F(PCSaveDeviceReportTest, AFailedWriteQueuesOneSaveErrorNamingTheTemporaryFile)
+{
+    test::AssertRecorder recorder;
+    EXPECT_EQ(mDevice.Save("Profile2", "", "Profile2.sav", "Courtyard", [](FileStream&) { return false; }),
+              kSaveResultFailed);
+    const std::vector<SaveLoadError> errors = mScreens->GetQueuedErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].mCode, "SaveErrorPC");
+    EXPECT_EQ(errors[0].mMessage, "Failed to save");
+    EXPECT_EQ(errors[0].mFileName.substr(0, 8), "Profile2");
+    EXPECT_EQ(errors[0].mFileName.substr(12), ".tmp");
+    EXPECT_EQ(errors[0].mContainer, "Profile2");
+    EXPECT_EQ(errors[0].mDirectory, "");
+    EXPECT_TRUE(FileSystem::Exists(mFolder.File(errors[0].mFileName)));
+
+    EXPECT_EQ(mDevice.Save("Profile2", "Missing", "Profile2.sav", "", [](FileStream&) { return true; }),
+              kSaveResultNone);
+    const std::vector<SaveLoadError> after = mScreens->GetQueuedErrors();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[1].mFileName, "Profile2.sav") << "a failed move names the file itself";
+    EXPECT_EQ(after[1].mDirectory, "Missing");
 }
 
 }  // namespace

@@ -98,7 +98,8 @@ TEST_F(BankSourceFixture, PacksBanksTheGuidListAndVoiceBanks)
     EXPECT_EQ(mFolder.Read("Out/Desktop/VO/Hero.txt"),
               "#ifndef VO_HERO_TXT\n#define VO_HERO_TXT\n#define HERO_0001 0\n#define HERO_0002 1\n#endif\n");
     EXPECT_TRUE(FileSystem::Exists(mFolder.File("Out/Desktop/VO/Hero.fsb")));
-    EXPECT_FALSE(FileSystem::Exists(mFolder.File("Out/Desktop/Main.bank.tmp")));
+    for (const std::string& name : mFolder.Names("Out/Desktop"))
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
 TEST_F(BankSourceFixture, TheStringsBankListsEveryPathOfTheSource)

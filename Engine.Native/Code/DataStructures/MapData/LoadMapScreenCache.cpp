@@ -3,6 +3,7 @@
 #include "Code/DataStructures/MapData/MapData.h"
 #include "Code/Helpers/DateTime.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Platform/Os/CrashSafeFile.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 
@@ -44,31 +45,13 @@ bool ReadWholeFile(uint32_t directory, const char* name, std::vector<uint8_t>& b
     return true;
 }
 
-// Writes `bytes` to the working copy, syncs it and renames it over the cache; the cache is left as
-// it was when any step fails.
+// Replaces the cache through the crash-safe writer; it is left as it was when any step fails.
 void ReplaceCache(const std::vector<uint8_t>& bytes)
 {
-    FileStream stream;
-    if (!stream.Open(kResourceTemp, kLoadMapScreenCacheTempFile, kFileWrite | kFileBinary))
-    {
-        VEL_LOG(kLogInfo, "Could not open file %s", kLoadMapScreenCacheTempFile);
-        return;
-    }
-    std::string tempPath = FileSystem::ResolvePath(kResourceTemp, kLoadMapScreenCacheTempFile);
-    bool written = stream.Write(bytes.data(), bytes.size()) == bytes.size() && stream.Sync();
-    stream.Close();
-    if (!written)
-    {
-        VEL_LOG(kLogError, "Could not write %s: the map-screen cache stays as it was", tempPath.c_str());
-        std::remove(tempPath.c_str());
-        return;
-    }
-    std::string cachePath = FileSystem::ResolvePath(kResourceTemp, kLoadMapScreenCacheFile);
-    if (std::rename(tempPath.c_str(), cachePath.c_str()) != 0)
-    {
-        VEL_LOG(kLogError, "Could not move %s to %s: %s", tempPath.c_str(), cachePath.c_str(), strerror(errno));
-        std::remove(tempPath.c_str());
-    }
+    const std::string cachePath = FileSystem::ResolvePath(kResourceTemp, kLoadMapScreenCacheFile);
+    if (!WriteFileCrashSafe(cachePath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+        VEL_LOG(kLogError, "Could not write %s: the map-screen cache stays as it was (%s)", cachePath.c_str(),
+                strerror(errno));
 }
 }  // namespace
 
@@ -122,11 +105,11 @@ std::array<uint8_t, kLoadMapScreenCacheTimeBytes> EncodeCacheTime(const DateTime
 {
     std::array<uint8_t, kLoadMapScreenCacheTimeBytes> bytes{};
     uint8_t* out = bytes.data();
-    for (int32_t field : {time.mYear, time.mMonth, time.mDay, time.mHour, time.mMinute, time.mSecond, time.mDayOfWeek,
-                          time.mDayOfYear})
+    for (int32_t field :
+         {time.mYear, time.mMonth, time.mDay, time.mHour, time.mMinute, time.mSecond, time.mDayOfWeek, time.mDayOfYear})
         AppendLittleEndian(out, field);
-    for (int64_t field : {time.mTicks.mMilliseconds, time.mDate.mMilliseconds, time.mTimeOfDay.mMilliseconds,
-                          time.mUnixTime})
+    for (int64_t field :
+         {time.mTicks.mMilliseconds, time.mDate.mMilliseconds, time.mTimeOfDay.mMilliseconds, time.mUnixTime})
         AppendLittleEndian(out, field);
     return bytes;
 }

@@ -26,7 +26,6 @@ namespace vel
 class DateTime;
 
 inline constexpr const char* kLoadMapScreenCacheFile = "LoadMapScreen.cache";
-inline constexpr const char* kLoadMapScreenCacheTempFile = "LoadMapScreen.cache.tmp";
 constexpr uint64_t kLoadMapScreenCacheMaxNameBytes = 512;
 constexpr size_t kLoadMapScreenCacheTimeBytes = 64;
 

@@ -100,7 +100,7 @@ TEST_F(LoadMapScreenCacheTest, LoadingAMapStampsItsRecord)
     EXPECT_EQ(records[2].mTime[63], 0x33);
     int64_t stamped = UnixTimeOf(records[1].mTime);
     EXPECT_LE(std::abs(stamped - static_cast<int64_t>(std::time(nullptr))), 5);
-    EXPECT_FALSE(FileSystem::Exists(mTemp.File("Temp/LoadMapScreen.cache.tmp")));
+    EXPECT_EQ(mTemp.Names("Temp"), std::vector<std::string>{"LoadMapScreen.cache"});
 }
 
 TEST_F(LoadMapScreenCacheTest, ACacheWithoutTheMapIsLeftAlone)

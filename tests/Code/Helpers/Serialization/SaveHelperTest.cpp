@@ -59,6 +59,22 @@ public:
         mWritten = mFolder.Read("save.bin");
         return written ? kSaveResultOk : kSaveResultFailed;
     }
+    bool HasBackup(const std::string&, const std::string&, const std::string&) override { return false; }
+    uint8_t RestoreBackup(const std::string&, const std::string&, const std::string&) override
+    {
+        return kSaveResultNone;
+    }
+    bool Delete(const std::string&, const std::string&, const std::string&) override { return true; }
+    bool Exists(const std::string&, const std::string&, const std::string&) override { return mHasFile; }
+    std::string GetPath(const std::string&, const std::string& folder, const std::string& fileName) override
+    {
+        return folder + fileName;
+    }
+    DateTime GetModifiedTime(const std::string&, const std::string&, const std::string&) override { return {}; }
+    std::vector<std::string> ListFiles(const std::string&, const std::string&, const std::string&) override
+    {
+        return {};
+    }
 
     const test::TempDir& mFolder;
     std::string mContent;
@@ -224,9 +240,10 @@ TEST_F(StorageConflictTest, SimplifiedChineseHasItsOwnLayout)
     Language::SetLanguage("zh-CN");
     const std::string message = SaveHelper::GetStorageConflictMessage(mLocal, mRemote);
     Language::SetLanguage("en");
-    EXPECT_EQ(message, "本地存档与云端存档出现冲突，请选择这个存档位要保留哪个版本：\\n {#ExitConfirmItalicFormat}本地存档 - "
-                       "逃脱行动 5 次{#Prev}：12/15/26   05:30:00 PM  \\n {#ExitConfirmItalicFormat}云端存档 - 逃脱行动 0 "
-                       "次{#Prev}： [Corrupt]");
+    EXPECT_EQ(message,
+              "本地存档与云端存档出现冲突，请选择这个存档位要保留哪个版本：\\n {#ExitConfirmItalicFormat}本地存档 - "
+              "逃脱行动 5 次{#Prev}：12/15/26   05:30:00 PM  \\n {#ExitConfirmItalicFormat}云端存档 - 逃脱行动 0 "
+              "次{#Prev}： [Corrupt]");
 }
 }  // namespace
 }  // namespace vel

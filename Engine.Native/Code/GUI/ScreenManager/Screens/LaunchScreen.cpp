@@ -18,10 +18,14 @@
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Random.h"
 #include "Code/Helpers/Rectangle.h"
+#include "Code/Helpers/Serialization/BinaryLoadData.h"
 #include "Code/Helpers/WorkerManager.h"
+#include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/PlatformService.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Players/IPlatformSaveDevice.h"
 #include "Code/Players/PlayerManager.h"
+#include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Script/ScriptManager.h"
@@ -37,6 +41,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 namespace vel
 {
@@ -256,6 +261,38 @@ void PrepareMap(LaunchScreen* screen, uint32_t packageTask, const std::string& r
     VEL_LOG(kLogInfo, "postLoadTask took %f", timer.Lap());
 }
 
+// With DirectLoadCheckpoint the current profile's save is restored, else the developer save named
+// by DirectLoadSave; the restore begins the save's map through the world's begin request. False
+// when there was nothing to restore or the save did not restore: a save that is there but does not
+// restore queues "SaveErrorCorruptPC", and the DirectLoad map starts instead.
+bool RestoreBootSave(ScreenManager* screens)
+{
+    const std::string& profile = ProfileManager::sCurrentProfileName;
+    std::string fileName;
+    std::unique_ptr<BinaryLoadData> loadData;
+    uint8_t result = 0;
+    if (ConfigOptions::DirectLoadCheckpoint)
+    {
+        VEL_LOG(kLogInfo, "loading default profile: %s", profile.c_str());
+        fileName = PlatformFile::ChangeExtension(profile, ".sav");
+        result = ProgressManager::LoadVerified(profile, fileName, loadData, sLocalSaveDevice);
+    }
+    else if (!ConfigOptions::DirectLoadSave.empty())
+    {
+        fileName = ConfigOptions::DirectLoadSave;
+        result = ProgressManager::DevLoad(profile, fileName, loadData);
+    }
+    else
+    {
+        return false;
+    }
+    if (result == 3 && ProgressManager::Restore(loadData))
+        return true;
+    if ((result == 2 || result == 3) && screens != nullptr)
+        screens->ReportError({"SaveErrorCorruptPC", "", fileName, profile, "", 0});
+    return false;
+}
+
 void CollectHintCandidates(const DebugActionRegistry& registry, bool mouse, const char* format,
                            std::vector<DebugHintCandidate>& candidates)
 {
@@ -435,7 +472,11 @@ void LaunchScreen::Update(float dt, PlayerManager* players)
             playerManager.AssignController(playerManager.AddPlayer(0), InputHandler::MousePlayerIndex);
         mLaunchState = State::FirstLoad;
         if (!ConfigOptions::DemoMode && !ConfigOptions::DirectLoadShell && !AssetRecorder::IsRecording())
-            MapLoad(ConfigOptions::DirectLoad);
+        {
+            mRestoredBootSave = RestoreBootSave(mScreenManager);
+            if (!mRestoredBootSave)
+                MapLoad(ConfigOptions::DirectLoad);
+        }
         break;
     }
     case State::FirstLoad:
@@ -505,6 +546,10 @@ void LaunchScreen::OnExit()
         // The boot announcement comes with the front end; until then the main menu opens at once.
         if (mScreenManager != nullptr)
             mScreenManager->PushScreen(VEL_NEW(MainMenuScreen, mScreenManager, "MainMenuScreen"));
+    }
+    else if (mRestoredBootSave)
+    {
+        // The restore's begin request starts its map on the gameplay screen's next update.
     }
     else if (World* world = World::Instance())
     {

@@ -86,6 +86,8 @@ public:
     // own maps hold the screen in BootLoad, so nothing of the front end opens over their world; a
     // held screen that is removed opens nothing either.
     bool mHoldAfterBootLoad = false;
+    // The first map comes from a restored save, which begins it itself.
+    bool mRestoredBootSave = false;
     State mLaunchState = State::Intro;
     float mDisplayedProgress = 0.0f;
     // Made by the map preparation; the world's map takes it over.

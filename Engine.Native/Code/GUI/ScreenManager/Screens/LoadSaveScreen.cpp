@@ -8,6 +8,8 @@
 namespace vel
 {
 
+std::map<std::string, SaveInfo> LoadSaveScreen::mSaveInfos;
+
 void LoadSaveScreen::LoadDevSave(const std::string& fileName)
 {
     // No picker can be open yet, so there is none to leave first.

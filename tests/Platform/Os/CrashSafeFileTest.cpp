@@ -1,0 +1,132 @@
+#include "Platform/Os/CrashSafeFile.h"
+
+#include "Support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+TEST(CrashSafeFileTest, AWriteReplacesTheTargetAndLeavesNothingElse)
+{
+    test::TempDir folder;
+    folder.Write("Target.txt", "old");
+    EXPECT_TRUE(WriteFileCrashSafe(folder.File("Target.txt"), "new"));
+    EXPECT_EQ(folder.Read("Target.txt"), "new");
+    EXPECT_TRUE(WriteFileCrashSafe(folder.File("Fresh.txt"), std::string_view()));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"Fresh.txt", "Target.txt"}));
+
+    EXPECT_TRUE(CopyFileCrashSafe(folder.File("Target.txt"), folder.File("Copy.txt")));
+    EXPECT_EQ(folder.Read("Copy.txt"), "new");
+    EXPECT_FALSE(CopyFileCrashSafe(folder.File("Missing.txt"), folder.File("Copy.txt")));
+    EXPECT_EQ(folder.Read("Copy.txt"), "new");
+    EXPECT_TRUE(SyncFolder(folder.Path()));
+    EXPECT_FALSE(SyncFolder(folder.File("Missing")));
+}
+
+TEST(CrashSafeFileTest, AFailureAtAnyStepLeavesTheTargetAndNoTemporaryFile)
+{
+    test::TempDir folder;
+    folder.Write("Target.txt", "old");
+    EXPECT_FALSE(WriteFileCrashSafe(folder.File("Target.txt"), [](FileStream& stream) {
+        stream.Write("half", 4);
+        return false;
+    }));
+    // A target whose name is a folder: everything is written, the rename fails.
+    ASSERT_TRUE(FileSystem::CreateDirectories(folder.File("Taken")));
+    folder.Write("Taken/inside", "");
+    EXPECT_FALSE(WriteFileCrashSafe(folder.File("Taken"), "bytes"));
+    // A folder that does not exist: nothing can be created.
+    EXPECT_FALSE(WriteFileCrashSafe(folder.File("Missing/Target.txt"), "bytes"));
+    EXPECT_EQ(folder.Read("Target.txt"), "old");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"Taken", "Target.txt"}));
+}
+
+TEST(CrashSafeFileTest, ANameInUseIsDrawnAgainAndNeverWrittenThrough)
+{
+    test::TempDir folder;
+    folder.Write("A.tmp", "leftover");
+    folder.Write("B.tmp", "leftover");
+    std::vector<std::string> names = {"A.tmp", "B.tmp", "C.tmp"};
+    size_t drawn = 0;
+    {
+        CrashSafeFile file;
+        ASSERT_TRUE(file.Begin(folder.File("Target.txt"), {}, [&] { return names[drawn++]; }));
+        EXPECT_EQ(file.TemporaryPath(), folder.File("C.tmp"));
+        ASSERT_EQ(file.Stream().Write("new", 3), 3u);
+        ASSERT_TRUE(file.Finish());
+        ASSERT_TRUE(file.Commit());
+    }
+    EXPECT_EQ(drawn, 3u);
+    EXPECT_EQ(folder.Read("A.tmp"), "leftover");
+    EXPECT_EQ(folder.Read("B.tmp"), "leftover");
+    EXPECT_EQ(folder.Read("Target.txt"), "new");
+
+    // Sixteen names in use end the attempt without touching any of them.
+    drawn = 0;
+    CrashSafeFile blocked;
+    EXPECT_FALSE(blocked.Begin(folder.File("Target.txt"), {}, [&] {
+        ++drawn;
+        return std::string("A.tmp");
+    }));
+    EXPECT_EQ(drawn, static_cast<size_t>(CrashSafeFile::kMaxNameAttempts));
+    EXPECT_EQ(blocked.Error(), EEXIST);
+    EXPECT_EQ(folder.Read("A.tmp"), "leftover");
+}
+
+TEST(CrashSafeFileTest, AKeptTemporaryFileStaysAndAnUncommittedOneGoes)
+{
+    test::TempDir folder;
+    std::string kept;
+    {
+        CrashSafeFile file;
+        ASSERT_TRUE(file.Begin(folder.File("Target.txt"), folder.Path(), [] { return std::string("Kept.tmp"); }));
+        file.Stream().Write("x", 1);
+        file.KeepTemporary();
+    }
+    {
+        CrashSafeFile file;
+        ASSERT_TRUE(file.Begin(folder.File("Target.txt")));
+        file.Stream().Write("y", 1);
+        EXPECT_TRUE(file.Finish());
+    }
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Kept.tmp"});
+    EXPECT_EQ(folder.Read("Kept.tmp"), "x");
+}
+
+// In a child, so the file-size limit binds nothing else: a write that runs out of room part-way
+// reports failure at the flush at the latest, and the target keeps its bytes.
+TEST(CrashSafeFileTest, AWriteThatRunsOutOfRoomFailsAndKeepsTheTarget)
+{
+    test::TempDir folder;
+    folder.Write("Target.txt", "old");
+    const std::string target = folder.File("Target.txt");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string big(1 << 20, 'z');
+        _exit(WriteFileCrashSafe(target, big) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write reported success";
+    EXPECT_EQ(folder.Read("Target.txt"), "old");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Target.txt"});
+}
+
+}  // namespace
+}  // namespace vel
