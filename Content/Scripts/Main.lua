@@ -24,6 +24,15 @@ function Load( data )
 	end
 end
 
+-- Every unit a map places gets a script table of its own, where the scripts keep its state.
+UnitTypeNames = { "Hero", "Grunt", "Brute", "Sentinel", "Totem", "Wisp" }
+
+OnAnyLoad{ function( triggerArgs )
+	for _, id in pairs( GetIdsByType( { Names = UnitTypeNames } ) ) do
+		AttachLua( { Id = id, Table = { Id = id } } )
+	end
+end }
+
 -- Every start of a map counts as one more run through the courtyard and saves a checkpoint.
 OnAnyLoad{ function( triggerArgs )
 	GameState.LocationName = "Courtyard"
