@@ -39,3 +39,8 @@ OnAnyLoad{ function( triggerArgs )
 	GameState.CompletedRunsCache = ( GameState.CompletedRunsCache or 0 ) + 1
 	SaveCheckpoint({ })
 end }
+
+-- Control+L goes back to the last checkpoint: its map begins again with the state it saved.
+OnKeyPressed{ "Control L", Name = "LoadCheckpoint", function( triggerArgs )
+	LoadCheckpoint({ })
+end }

@@ -11,6 +11,12 @@
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Matrix4.h"
 #include "Code/Helpers/Rectangle.h"
+#include "Code/Helpers/Serialization/BinaryLoadData.h"
+#include "Code/Platform/AutoPlaySaveQueue.h"
+#include "Code/Platform/PlatformService.h"
+#include "Code/Players/IPlatformSaveDevice.h"
+#include "Code/Players/ProfileManager.h"
+#include "Code/Players/ProgressManager.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/RenderCommands.h"
@@ -21,10 +27,12 @@
 #include "Code/World/Camera.h"
 #include "Code/World/UseableManager.h"
 #include "Code/World/World.h"
+#include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 namespace vel
@@ -108,6 +116,17 @@ void GameplayScreen::Update(float dt, PlayerManager* players)
     if (AnimationManager* gui = AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::GUI)])
         gui->Update(dt);
 
+    // A developer load always ends the update: a pending restore or map start waits for the next.
+    if (!ScriptManager::sDevLoadName.empty())
+    {
+        CarryOutDevLoad();
+        return;
+    }
+    // A failed checkpoint restore ends the update; one that succeeds or finds nothing lets a
+    // pending map start run now.
+    if (!ScriptManager::sRestoreName.empty() && !CarryOutRestore())
+        return;
+
     // A map start asked for by a menu or a debug command: the world begins it in the next update.
     if (!ScriptManager::sLoadMapName.empty() && world != nullptr)
     {
@@ -127,6 +146,71 @@ void GameplayScreen::Update(float dt, PlayerManager* players)
     Debug::UpdateHotLoad();
     // Textures changed on disk reach the animations and things that show them.
     AnimationManager::HotLoadTextures();
+}
+
+std::string GameplayScreen::RestoreFileName(const std::string& name)
+{
+    // The save's path as the devices report it (LoadCheckpoint passes the current save's) is read
+    // as the name inside the save folder the devices address.
+    std::string file = name;
+    const std::string root = FileSystem::GetResourceDirectory(kUserDataResourceDirectory);
+    if (!root.empty() && file.size() > root.size() + 1 && file.compare(0, root.size(), root) == 0 &&
+        (file[root.size()] == '\\' || file[root.size()] == '/'))
+        file.erase(0, root.size() + 1);
+    return file.find(".sav") == std::string::npos ? file + ".sav" : file;
+}
+
+void GameplayScreen::CarryOutDevLoad()
+{
+    const std::string profile = ProfileManager::sCurrentProfileName;
+    std::unique_ptr<BinaryLoadData> loadData;
+    const uint8_t result = ProgressManager::DevLoad(profile, ScriptManager::sDevLoadName, loadData);
+    bool restored = false;
+    if (result == 3)
+    {
+        // An autoplay run may consume its queue's saves as it loads them.
+        if (ConfigOptions::UseAutoPlaySaveQueue && ConfigOptions::FastForward && !sAutoPlaySaveQueue.empty() &&
+            ConfigOptions::AutoPlaySaveQueueDeleteOnLoad && sDevSaveDevice != nullptr)
+            sDevSaveDevice->Delete(profile, sAutoPlaySaveQueueFolder, ScriptManager::sDevLoadName);
+        if (App::Exists())
+            App::Instance()->Reset(true);
+        restored = ProgressManager::Restore(loadData);
+    }
+    if (result == 2 || (result == 3 && !restored))
+    {
+        loadData.reset();
+        if (mScreenManager != nullptr)
+            mScreenManager->ReportError({"SaveErrorCorrupt", "", ScriptManager::sDevLoadName, profile, "", 0});
+    }
+    ScriptManager::sDevLoadName.clear();
+}
+
+bool GameplayScreen::CarryOutRestore()
+{
+    const std::string name = RestoreFileName(ScriptManager::sRestoreName);
+    RequestRestore("");
+    const std::string profile = ProfileManager::sCurrentProfileName;
+    IPlatformSaveDevice* device =
+        ProgressManager::sRestoreDevice != nullptr ? ProgressManager::sRestoreDevice : sLocalSaveDevice;
+    std::unique_ptr<BinaryLoadData> loadData;
+    const uint8_t result = ProgressManager::LoadVerified(profile, name, loadData, device);
+    // A chosen copy counts for one restore only.
+    ProgressManager::sRestoreDevice = sLocalSaveDevice;
+    if (result == 3)
+    {
+        if (App::Exists())
+            App::Instance()->Reset(true);
+        if (ProgressManager::Restore(loadData))
+            return true;
+    }
+    else if (result != 2)
+    {
+        return true;  // refused or missing: nothing to restore
+    }
+    loadData.reset();
+    if (mScreenManager != nullptr)
+        mScreenManager->ReportError({"SaveErrorCorrupt", "", name, profile, "", 0});
+    return false;
 }
 
 void GameplayScreen::DrawWorldImage(RenderTarget2D* image, const Rectangle& viewport)
