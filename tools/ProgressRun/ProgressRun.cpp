@@ -20,8 +20,8 @@
 //   --preferred NAME     "preferred NAME <file|->" over the local device's "*.sav" files
 //   --limit-bytes L      lowers the process's file-size limit, so device writes fail part-way
 //   --hammer PATH        saves PATH again and again, 300 ms apart, GameState.CompletedRunsCache
-//                        alternating 5 and 6, printing "saved <n> runs <r>" after each finished
-//                        write, until killed
+//                        alternating 5 and 6, printing "saving <n>" as each save starts and
+//                        "saved <n> runs <r>" after each finished write, until killed
 // Every error queued with the screen manager prints as "error <code> <file>". Log lines and
 // assertions go to standard error. Exit code 0, or 2 for a wrong command line.
 #include "Code/App.h"
@@ -227,6 +227,8 @@ public:
             const int runs = count % 2 == 1 ? 5 : 6;
             const std::string chunk = "GameState.CompletedRunsCache = " + std::to_string(runs);
             ScriptManager::LuaInterface.RunString(chunk.c_str(), "Hammer");
+            printf("saving %llu\n", static_cast<unsigned long long>(count));
+            fflush(stdout);
             if (ProgressManager::Save(path, mNextMap, false, false) == 3)
             {
                 LoadTaskScheduler.WaitIdle();

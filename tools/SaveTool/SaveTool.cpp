@@ -10,8 +10,9 @@
 // payload is N bytes, byte i being (i * 31 + S) mod 251 for the seed S (1 to 9). "save" saves it C
 // times with the seeds S, S + 1, ...; --limit-bytes lowers the process's file-size limit first, so a
 // write fails part-way as on a full disk. "hammer" saves with the seeds 1, 2, 1, 2, ... until it is
-// killed. "check" reads FILE and its backups and names what each holds. Log lines and assertions go
-// to standard error; the exit code is 0, or 2 for a wrong command line.
+// killed, printing "saving <n>" as each save starts and "saved <n> seed <s>" as it ends. "check" reads FILE and its
+// backups and names what each holds. Log lines and assertions go to standard error; the exit code is 0, or 2 for a
+// wrong command line.
 #include "Code/App.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
@@ -171,6 +172,8 @@ public:
         for (uint64_t count = 1;; ++count)
         {
             const uint32_t seed = count % 2 == 1 ? 1 : 2;
+            printf("saving %llu\n", static_cast<unsigned long long>(count));
+            fflush(stdout);
             if (SavePattern(file, seed) == kSaveResultOk)
             {
                 printf("saved %llu seed %u\n", static_cast<unsigned long long>(count), seed);

@@ -211,9 +211,12 @@ TEST_F(ProgressRunTest, AKillWhileSavingLeavesAWholeSaveEveryTime)
         FILE* lines = hammer.mOutput;
         const int saves = 1 + static_cast<int>(random() % 2);
         char line[128];
+        // The kill lands inside the save that starts after the finished ones.
         for (int seen = 0; seen < saves && fgets(line, sizeof(line), lines) != nullptr;)
             seen += strncmp(line, "saved ", 6) == 0 ? 1 : 0;
-        usleep(static_cast<useconds_t>(random() % 300000));
+        while (fgets(line, sizeof(line), lines) != nullptr && strncmp(line, "saving ", 7) != 0)
+        {
+        }
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);

@@ -175,13 +175,16 @@ TEST_F(SaveToolTest, AKillAtAnyMomentLeavesEveryFileWhole)
         ASSERT_NE(hammer.mPid, -1);
         const pid_t pid = hammer.mPid;
 
-        // Wait for a few finished saves, then kill it somewhere inside a later one.
+        // Wait for a few finished saves, then kill it as the next one starts: wherever it is in
+        // that save when the signal lands, every copy must read whole.
         FILE* lines = hammer.mOutput;
         const int saves = static_cast<int>(random() % 3);
         char line[128];
         for (int seen = 0; seen < saves && fgets(line, sizeof(line), lines) != nullptr;)
             seen += strncmp(line, "saved ", 6) == 0 ? 1 : 0;
-        usleep(static_cast<useconds_t>(random() % 20000));
+        while (fgets(line, sizeof(line), lines) != nullptr && strncmp(line, "saving ", 7) != 0)
+        {
+        }
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
