@@ -717,19 +717,6 @@ void GiveFirstPlayerItsUnit(World& world)
         player->SetActiveUnit(first);
 }
 
-bool ApplyActionRunOptions(const ActionRunOptions& options)
-{
-    for (const auto& [name, value] : options.mOptions)
-    {
-        if (!ConfigOptions::SetFromString(name, value))
-        {
-            fprintf(stderr, "unknown option %s\n", name.c_str());
-            return false;
-        }
-    }
-    return true;
-}
-
 bool ReadActionRunFile(const std::string& path, std::string& text)
 {
     std::ifstream file(path, std::ios::binary);
@@ -743,11 +730,9 @@ bool ReadActionRunFile(const std::string& path, std::string& text)
 
 int RunActionRun(const ActionRunOptions& options, const std::vector<ActionRunChunk>& chunks)
 {
-    const std::filesystem::path documents =
-        std::filesystem::temp_directory_path() / ("ActionRun-" + std::to_string(getpid()));
-    std::filesystem::create_directories(documents);
+    const std::filesystem::path documents = MakeSampleDocuments("ActionRun");
     MountSampleContent(options.mContent, documents.string());
-    if (!ApplyActionRunOptions(options))
+    if (!ApplySampleOptions(options.mOptions))
     {
         std::filesystem::remove_all(documents);
         return 2;
@@ -780,7 +765,7 @@ int RunActionRun(const ActionRunOptions& options, const std::vector<ActionRunChu
         else
         {
             // The map's start may have put options back to the settings'; the run's own hold.
-            ApplyActionRunOptions(options);
+            ApplySampleOptions(options.mOptions);
             ConfigOptions::RequireFocusToUpdate = false;
             GiveFirstPlayerItsUnit(*world);
             lua_register(ScriptManager::LuaInterface.GetState(), "print", &PrintFromLua);

@@ -304,18 +304,12 @@ private:
 
 int RunBoot(const BootRunOptions& options)
 {
-    const std::filesystem::path documents =
-        std::filesystem::temp_directory_path() / ("BootRun-" + std::to_string(getpid()));
-    std::filesystem::create_directories(documents);
+    const std::filesystem::path documents = MakeSampleDocuments("BootRun");
     MountSampleContent(options.mContent, documents.string());
-    for (const auto& [name, value] : options.mOptions)
+    if (!ApplySampleOptions(options.mOptions))
     {
-        if (!ConfigOptions::SetFromString(name, value))
-        {
-            fprintf(stderr, "unknown option %s\n", name.c_str());
-            std::filesystem::remove_all(documents);
-            return 2;
-        }
+        std::filesystem::remove_all(documents);
+        return 2;
     }
     ConfigOptions::X = kBootRunWidth;
     ConfigOptions::Y = kBootRunHeight;

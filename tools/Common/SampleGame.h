@@ -5,6 +5,7 @@
 // request. Header only: tools/Common holds no program of its own.
 #include "../Common/WorldFrame.h"
 #include "Code/App.h"
+#include "Code/Debug/ConfigOptionText.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/LaunchScreen.h"
@@ -26,12 +27,40 @@
 #include "Platform/Os/ProgramPath.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace vel
 {
+
+// A per-user folder of the tool's own for this run, made empty-or-new under the temporary folder
+// ("<tool>-<pid>"); the caller removes it when the run ends.
+inline std::filesystem::path MakeSampleDocuments(const std::string& tool)
+{
+    const std::filesystem::path documents =
+        std::filesystem::temp_directory_path() / (tool + "-" + std::to_string(getpid()));
+    std::filesystem::create_directories(documents);
+    return documents;
+}
+
+// Sets each option by name from its text; false, with "unknown option NAME" on standard error, at
+// the first name that is no option.
+inline bool ApplySampleOptions(const std::vector<std::pair<std::string, std::string>>& options)
+{
+    for (const auto& [name, value] : options)
+    {
+        if (!ConfigOptions::SetFromString(name, value))
+        {
+            fprintf(stderr, "unknown option %s\n", name.c_str());
+            return false;
+        }
+    }
+    return true;
+}
 
 // Mounts `content` as the game's content folder and `documents` as its per-user folder. The model
 // files (the draw manager's fallback model among them) come from the content when it brings its

@@ -786,20 +786,14 @@ bool ParseArguments(int argc, char** argv, LiveEditArguments& arguments)
 
 int RunLiveEdit(const LiveEditArguments& arguments, const std::vector<ScriptLine>& lines)
 {
-    const std::filesystem::path documents =
-        std::filesystem::temp_directory_path() / ("LiveEdit-" + std::to_string(getpid()));
-    std::filesystem::create_directories(documents);
+    const std::filesystem::path documents = MakeSampleDocuments("LiveEdit");
     MountSampleContent(arguments.mContent, documents.string());
     ConfigOptions::DebugKeysEnabled = true;
     ConfigOptions::UnsafeDebugKeysEnabled = true;
-    for (const auto& [name, value] : arguments.mOptions)
+    if (!ApplySampleOptions(arguments.mOptions))
     {
-        if (!ConfigOptions::SetFromString(name, value))
-        {
-            fprintf(stderr, "LiveEdit: unknown option %s\n", name.c_str());
-            std::filesystem::remove_all(documents);
-            return 2;
-        }
+        std::filesystem::remove_all(documents);
+        return 2;
     }
     ConfigOptions::X = kLiveEditWidth;
     ConfigOptions::Y = kLiveEditHeight;

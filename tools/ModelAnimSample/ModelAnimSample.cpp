@@ -54,8 +54,8 @@
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Rendering/DrawManager.h"
-#include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/ForgeRenderer.h"
+#include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/RenderParams.h"
 #include "Code/Rendering/RenderTargetManager.h"
@@ -118,9 +118,21 @@ constexpr int32_t kSampleSlotsPerFigure = 24;
 constexpr const char* kSampleMarkers[] = {"Hand", "LanternTip"};
 // The model effect's per-batch uniforms that start afresh for the sheet.
 constexpr const char* kSampleSheetUniforms[] = {
-    "ObjToWorld",   "BoneMatrices", "ViewToClipCenter", "ObjColor",   "ShouldAdd",
-    "MaskAnimation", "MaskAlpha",   "TotalHeight",      "StartHeight", "DiscardHeight",
-    "LerpColor",    "TextureOffset", "DeathVfxProgression", "DeathVfxOutlineThickness", "DeathVfxOutlineColor",
+    "ObjToWorld",
+    "BoneMatrices",
+    "ViewToClipCenter",
+    "ObjColor",
+    "ShouldAdd",
+    "MaskAnimation",
+    "MaskAlpha",
+    "TotalHeight",
+    "StartHeight",
+    "DiscardHeight",
+    "LerpColor",
+    "TextureOffset",
+    "DeathVfxProgression",
+    "DeathVfxOutlineThickness",
+    "DeathVfxOutlineColor",
 };
 
 struct SampleOptions
@@ -333,7 +345,8 @@ bool StandFigures(const SampleOptions& options, std::vector<Thing*>& things, std
                                               kSampleSpacing,
                                centre.y + kSampleFeetBelowCentre + static_cast<float>(row) * kSampleSpacing);
         uint32_t handle = 0;
-        Obstacle* obstacle = obstacles->GetObstacle(obstacles->CreateFromData(handle, data, location, {group}, HashGuid(), false));
+        Obstacle* obstacle =
+            obstacles->GetObstacle(obstacles->CreateFromData(handle, data, location, {group}, HashGuid(), false));
         if (obstacle == nullptr)
         {
             fprintf(stderr, "the figure %d was not made\n", i);
@@ -495,7 +508,9 @@ bool SameColour(const uint8_t* pixel, Color colour)
 
 void PrintPicture(const SampleOptions& options, const std::vector<uint8_t>& pixels, uint32_t width, uint32_t height)
 {
-    const auto at = [&](uint32_t x, uint32_t y) { return &pixels[(static_cast<size_t>(y) * width + x) * kSampleBytesPerPixel]; };
+    const auto at = [&](uint32_t x, uint32_t y) {
+        return &pixels[(static_cast<size_t>(y) * width + x) * kSampleBytesPerPixel];
+    };
     for (const auto& [x, y] : options.mProbes)
     {
         if (static_cast<uint32_t>(x) >= width || static_cast<uint32_t>(y) >= height)
@@ -587,8 +602,8 @@ int RunFrames(const SampleOptions& options, App& app)
     uint32_t height = 0;
     ForgeRenderer::ReadBackScreenshot(pixels, width, height);
     if (pixels.size() < static_cast<size_t>(width) * height * kSampleBytesPerPixel || width == 0 ||
-        stbi_write_png(options.mOutput.c_str(), static_cast<int>(width), static_cast<int>(height),
-                       kSampleBytesPerPixel, pixels.data(), static_cast<int>(width * kSampleBytesPerPixel)) == 0)
+        stbi_write_png(options.mOutput.c_str(), static_cast<int>(width), static_cast<int>(height), kSampleBytesPerPixel,
+                       pixels.data(), static_cast<int>(width * kSampleBytesPerPixel)) == 0)
     {
         fprintf(stderr, "cannot write %s\n", options.mOutput.c_str());
         return 1;
@@ -599,9 +614,7 @@ int RunFrames(const SampleOptions& options, App& app)
 
 int RunSample(const SampleOptions& options)
 {
-    const std::filesystem::path documents =
-        std::filesystem::temp_directory_path() / ("ModelAnimSample-" + std::to_string(getpid()));
-    std::filesystem::create_directories(documents);
+    const std::filesystem::path documents = MakeSampleDocuments("ModelAnimSample");
     ContentMounts mounts;
     // By its canonical path, so that the records' files and the folders they belong in compare alike.
     std::error_code error;

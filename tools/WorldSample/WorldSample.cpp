@@ -423,18 +423,12 @@ int DrawWorldSampleFrames(const WorldSampleOptions& options, App& app, World& wo
 
 int RunWorldSample(const WorldSampleOptions& options)
 {
-    const std::filesystem::path documents =
-        std::filesystem::temp_directory_path() / ("WorldSample-" + std::to_string(getpid()));
-    std::filesystem::create_directories(documents);
+    const std::filesystem::path documents = MakeSampleDocuments("WorldSample");
     MountSampleContent(options.mContent, documents.string());
-    for (const auto& [name, value] : options.mOptions)
+    if (!ApplySampleOptions(options.mOptions))
     {
-        if (!ConfigOptions::SetFromString(name, value))
-        {
-            fprintf(stderr, "unknown option %s\n", name.c_str());
-            std::filesystem::remove_all(documents);
-            return 2;
-        }
+        std::filesystem::remove_all(documents);
+        return 2;
     }
     ConfigOptions::X = options.mWidth;
     ConfigOptions::Y = options.mHeight;
