@@ -137,21 +137,6 @@ int ActionRunUsage()
     return 2;
 }
 
-bool ParseActionRunSize(const char* text, int32_t& width, int32_t& height)
-{
-    char* end = nullptr;
-    const long w = strtol(text, &end, 10);
-    if (end == text || *end != 'x')
-        return false;
-    const char* rest = end + 1;
-    const long h = strtol(rest, &end, 10);
-    if (end == rest || *end != '\0' || w < 2 || h < 2 || w > 8192 || h > 8192)
-        return false;
-    width = static_cast<int32_t>(w);
-    height = static_cast<int32_t>(h);
-    return true;
-}
-
 bool ParseActionRunOptions(int argc, char** argv, ActionRunOptions& options)
 {
     std::vector<std::string> positional;
@@ -161,7 +146,8 @@ bool ParseActionRunOptions(int argc, char** argv, ActionRunOptions& options)
         const bool hasValue = i + 1 < argc;
         if (argument == "--size" && hasValue)
         {
-            if (!ParseActionRunSize(argv[++i], options.mWidth, options.mHeight))
+            if (!ParseSamplePair(argv[++i], 'x', options.mWidth, options.mHeight) || options.mWidth < 2 ||
+                options.mHeight < 2)
                 return false;
         }
         else if (argument == "--steps" && hasValue)

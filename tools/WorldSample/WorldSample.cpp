@@ -137,21 +137,6 @@ int WorldSampleUsage()
     return 2;
 }
 
-bool ParsePair(const char* text, char separator, int32_t& first, int32_t& second)
-{
-    char* end = nullptr;
-    const long a = strtol(text, &end, 10);
-    if (end == text || *end != separator)
-        return false;
-    const char* rest = end + 1;
-    const long b = strtol(rest, &end, 10);
-    if (end == rest || *end != '\0' || a < 0 || b < 0 || a > 8192 || b > 8192)
-        return false;
-    first = static_cast<int32_t>(a);
-    second = static_cast<int32_t>(b);
-    return true;
-}
-
 bool ParseWorldSampleOptions(int argc, char** argv, WorldSampleOptions& options)
 {
     std::vector<std::string> positional;
@@ -161,7 +146,7 @@ bool ParseWorldSampleOptions(int argc, char** argv, WorldSampleOptions& options)
         const bool hasValue = i + 1 < argc;
         if (argument == "--size" && hasValue)
         {
-            if (!ParsePair(argv[++i], 'x', options.mWidth, options.mHeight) || options.mWidth < 2 ||
+            if (!ParseSamplePair(argv[++i], 'x', options.mWidth, options.mHeight) || options.mWidth < 2 ||
                 options.mHeight < 2)
                 return false;
         }
@@ -186,7 +171,7 @@ bool ParseWorldSampleOptions(int argc, char** argv, WorldSampleOptions& options)
         else if (argument == "--probe" && hasValue)
         {
             std::pair<int32_t, int32_t> probe;
-            if (!ParsePair(argv[++i], ',', probe.first, probe.second))
+            if (!ParseSamplePair(argv[++i], ',', probe.first, probe.second))
                 return false;
             options.mProbes.push_back(probe);
         }
