@@ -27,7 +27,8 @@
 //   imgui               "imgui-window «<name>» <x> <y> <w> <h>" per ImGui window of the last
 //                       frame (window pixels) and "imgui-draw <lists> <vertices>" of its draw data
 //   probe X Y           "pixel <x> <y> = <r> <g> <b> <a>" of the last shot at (X, Y) ...
-//   probe window NAME   ... or at the centre of the ImGui window NAME as last drawn
+//   probe window NAME   ... or at the centre of the ImGui window NAME where it was last drawn
+//                       (also once it is closed)
 //   world               "world <update> frames <frame count> running <0|1>"
 //   quit                the game asked to close (as its window's close button does)
 //
@@ -43,6 +44,7 @@
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/Resolution.h"
 #include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/RenderCommands.h"
 #include "Code/Script/Script.h"
 #include "Code/Script/ScriptAction.h"
 #include "Code/Script/ScriptActionArgs.h"
@@ -180,17 +182,24 @@ SDL_GameControllerButton PadButtonForName(const std::string& name)
     return SDL_CONTROLLER_BUTTON_INVALID;
 }
 
-ImGuiWindow* FindImGuiWindow(const std::string& name)
+// A top-level ImGui window drawn in the last frame. Inside an open frame (one begun by an update
+// that has not drawn yet) those are the windows that were active before it began.
+bool IsDrawnImGuiWindow(const ImGuiContext& context, const ImGuiWindow& window)
+{
+    const bool drawn = context.WithinFrameScope ? window.WasActive : window.Active;
+    return drawn && !window.Hidden && (window.Flags & ImGuiWindowFlags_ChildWindow) == 0;
+}
+
+// The top-level ImGui window of that name, drawn or not: ImGui keeps a closed window with the
+// place where it was last drawn.
+const ImGuiWindow* FindImGuiWindow(const std::string& name)
 {
     ImGuiContext* context = ImGui::GetCurrentContext();
     if (context == nullptr)
         return nullptr;
-    // Inside an open frame (one begun by an update that has not drawn yet) the windows of the
-    // last drawn frame are those that were active before it began.
-    for (ImGuiWindow* window : context->Windows)
+    for (const ImGuiWindow* window : context->Windows)
     {
-        const bool drawn = context->WithinFrameScope ? window->WasActive : window->Active;
-        if (drawn && !window->Hidden && (window->Flags & ImGuiWindowFlags_ChildWindow) == 0 && name == window->Name)
+        if ((window->Flags & ImGuiWindowFlags_ChildWindow) == 0 && name == window->Name)
             return window;
     }
     return nullptr;
@@ -539,6 +548,9 @@ private:
         App* app = App::Instance();
         if (mStage == 0)
         {
+            // The frames recorded so far are presented first, so the next one presented, the one
+            // read back, is drawn after this line.
+            RenderCommands::WaitUntilDrained(RenderCommands::kWaitForever);
             app->RequestScreenshot(line.mRest.c_str(), kScreenshotToFile, 0, 0, false);
             mStage = 1;
             return Progress::Pending;
@@ -610,7 +622,7 @@ private:
         }
         for (ImGuiWindow* window : context->Windows)
         {
-            if (FindImGuiWindow(window->Name) != window)
+            if (!IsDrawnImGuiWindow(*context, *window))
                 continue;
             printf("imgui-window «%s» %g %g %g %g\n", window->Name, static_cast<double>(window->Pos.x),
                    static_cast<double>(window->Pos.y), static_cast<double>(window->Size.x),

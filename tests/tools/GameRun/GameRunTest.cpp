@@ -92,26 +92,53 @@ TEST_F(GameRunTest, AControllerConfirmPlaysAndAWaitThatIsNotMetEndsTheRun)
     EXPECT_EQ(Find(run, "world .*"), std::string::npos) << run.mOutput;
 }
 
+// The "pixel" line of the shot at `path` at (x, y), as GameRun prints it.
+std::string PixelLine(const std::string& path, int x, int y)
+{
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (pixels == nullptr || x < 0 || y < 0 || x >= width || y >= height)
+    {
+        stbi_image_free(pixels);
+        return "no pixel";
+    }
+    const stbi_uc* pixel = pixels + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    char line[96];
+    snprintf(line, sizeof(line), "pixel %d %d = %d %d %d %d", x, y, pixel[0], pixel[1], pixel[2], pixel[3]);
+    stbi_image_free(pixels);
+    return line;
+}
+
 TEST_F(GameRunTest, ADebugWindowIsFoundInTheShotAndGoesWithItsOption)
 {
-    const std::string shot = mFolder.File("shot.png");
-    const test::ToolRun run =
-        Run("wait world 20000\n"
-            "step 2\n"
-            "shot " +
-                shot +
-                "\n"
-                "imgui\n"
-                "probe window Debug Grid Manager\n"
-                "probe 0 0\n"
-                "option DebugGridManager=false\n"
-                "step 2\n"
-                "imgui\n"
-                "probe window Debug Grid Manager\n",
-            {"--option", "DebugGridManager=true", "--", "-DirectLoadShell=false", "-DirectLoad=Courtyard01"});
-    // The window is gone from the last frame, so the last probe fails.
+    const std::string before = mFolder.File("before.png");
+    const std::string after = mFolder.File("after.png");
+    const test::ToolRun run = Run("wait world 20000\n"
+                                  "step 2\n"
+                                  "shot " +
+                                      before +
+                                      "\n"
+                                      "imgui\n"
+                                      "probe window Debug Grid Manager\n"
+                                      "probe 0 0\n"
+                                      "option DebugGridManager=false\n"
+                                      "step 2\n"
+                                      "shot " +
+                                      after +
+                                      "\n"
+                                      "imgui\n"
+                                      "probe window Debug Grid Manager\n"
+                                      "probe window No Such Window\n"
+                                      "world\n",
+                                  {"--option", "DebugKeysEnabled=true", "--option", "DebugGridManager=true", "--",
+                                   "-DirectLoadShell=false", "-DirectLoad=Courtyard01"});
+    // The last probe names no window: the run ends there.
     EXPECT_EQ(run.mExitCode, 1) << run.mOutput;
-    ASSERT_TRUE(run.Has("shot " + shot + " 640 360")) << run.mOutput;
+    EXPECT_EQ(Find(run, "world .*"), std::string::npos) << run.mOutput;
+    ASSERT_TRUE(run.Has("shot " + before + " 640 360")) << run.mOutput;
+    ASSERT_TRUE(run.Has("shot " + after + " 640 360")) << run.mOutput;
 
     const std::vector<std::string> windows = run.LinesStartingWith("imgui-window «Debug Grid Manager» ");
     ASSERT_EQ(windows.size(), 1u) << run.mOutput;
@@ -129,23 +156,16 @@ TEST_F(GameRunTest, ADebugWindowIsFoundInTheShotAndGoesWithItsOption)
     EXPECT_NE(draws[0], "imgui-draw 0 0");
     EXPECT_EQ(draws[1], "imgui-draw 0 0");
 
-    // Both probes read the shot as written: the window's centre and the corner.
-    int shotWidth = 0;
-    int shotHeight = 0;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load(shot.c_str(), &shotWidth, &shotHeight, &channels, 4);
-    ASSERT_NE(pixels, nullptr);
+    // The probes read each shot as written, at the window's centre also once it is closed; there
+    // the window's pixel gave way to the world's.
     const int centreX = static_cast<int>(x + width * 0.5f);
     const int centreY = static_cast<int>(y + height * 0.5f);
-    for (const auto& [px, py] : {std::pair{centreX, centreY}, std::pair{0, 0}})
-    {
-        const stbi_uc* pixel = pixels + (static_cast<size_t>(py) * static_cast<size_t>(shotWidth) + px) * 4;
-        char expected[96];
-        snprintf(expected, sizeof(expected), "pixel %d %d = %d %d %d %d", px, py, pixel[0], pixel[1], pixel[2],
-                 pixel[3]);
-        EXPECT_TRUE(run.Has(expected)) << expected << "\n" << run.mOutput;
-    }
-    stbi_image_free(pixels);
+    const std::vector<std::string> pixels = run.LinesStartingWith("pixel ");
+    ASSERT_EQ(pixels.size(), 3u) << run.mOutput;
+    EXPECT_EQ(pixels[0], PixelLine(before, centreX, centreY));
+    EXPECT_EQ(pixels[1], PixelLine(before, 0, 0));
+    EXPECT_EQ(pixels[2], PixelLine(after, centreX, centreY));
+    EXPECT_NE(pixels[0], pixels[2]);
 }
 
 TEST_F(GameRunTest, LinesThatAreNoCommandStopTheRunBeforeTheGameStarts)
