@@ -37,24 +37,6 @@ void ReadText(const VBF_ReadContext& context, int32_t location, std::string& tex
         text.clear();
 }
 
-// A path inside the content folder: relative, and no part of it "..".
-bool IsContentRelativePath(std::string_view path)
-{
-    if (path.empty() || PlatformFile::IsAbsolutePath(path))
-        return false;
-    size_t start = 0;
-    while (start <= path.size())
-    {
-        size_t end = path.find_first_of("/\\", start);
-        if (end == std::string_view::npos)
-            end = path.size();
-        if (path.substr(start, end - start) == "..")
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 using ScreenKeyReader = void (*)(const VBF_ReadContext& context, int32_t location, ScreenData& screen);
 
 struct ScreenKey
@@ -63,18 +45,14 @@ struct ScreenKey
     ScreenKeyReader mRead;
 };
 
-#define VEL_SCREEN_TEXT(key)                                                                    \
-    {                                                                                           \
-#key, [](const VBF_ReadContext& c, int32_t l, ScreenData& s) { ReadText(c, l, s.key); } \
-    }
-#define VEL_SCREEN_SOUND(key)                                                                                  \
-    {                                                                                                          \
-#key, [](const VBF_ReadContext& c, int32_t l, ScreenData& s) { VBF_DeserializeSoundCue(c, l, s.key); } \
-    }
-#define VEL_SCREEN_VALUE(key)                                                                          \
-    {                                                                                                  \
-#key, [](const VBF_ReadContext& c, int32_t l, ScreenData& s) { VBF_Deserialize(c, l, s.key); } \
-    }
+// clang-format off
+#define VEL_SCREEN_TEXT(key) \
+    {#key, [](const VBF_ReadContext& c, int32_t l, ScreenData& s) { ReadText(c, l, s.key); }}
+#define VEL_SCREEN_SOUND(key) \
+    {#key, [](const VBF_ReadContext& c, int32_t l, ScreenData& s) { VBF_DeserializeSoundCue(c, l, s.key); }}
+#define VEL_SCREEN_VALUE(key) \
+    {#key, [](const VBF_ReadContext& c, int32_t l, ScreenData& s) { VBF_Deserialize(c, l, s.key); }}
+// clang-format on
 
 // The screen keys in the order they are matched; InheritFrom and Components are read apart.
 const ScreenKey kScreenKeys[] = {
@@ -138,7 +116,7 @@ void ReadComponentsKey(const VBF_ReadContext& context, int32_t location, std::de
 
 void ScreenData::Load(IScreenComponentHost* host, std::string_view path)
 {
-    if (!IsContentRelativePath(path))
+    if (!PlatformFile::IsRelativePathInside(path))
     {
         VEL_REPORT("false", nullptr, "Screen file path refused (it must lie inside the content folder): %.*s",
                    static_cast<int>(path.size()), path.data());
