@@ -36,6 +36,7 @@
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/GameplayScreen.h"
 #include "Code/Helpers/GameAssetManager.h"
+#include "Code/Helpers/Granny3D.h"
 #include "Code/Platform/PlatformService.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Players/ProfileManager.h"
@@ -127,6 +128,9 @@ public:
         PrintNewErrors();
         // The App goes with its screens and the world before the scripts, as at the game's exit.
         VEL_DELETE(App::Instance());
+        GameDataManager::Release();
+        // The data load opened the animations' model files.
+        Granny3D::Dispose();
         ScriptManager::Shutdown();
         sLocalSaveDevice = nullptr;
         sDevSaveDevice = nullptr;
