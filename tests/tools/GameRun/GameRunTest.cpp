@@ -168,6 +168,34 @@ TEST_F(GameRunTest, ADebugWindowIsFoundInTheShotAndGoesWithItsOption)
     EXPECT_NE(pixels[0], pixels[2]);
 }
 
+TEST_F(GameRunTest, EscapeOnAMapPausesTheWorldAndEscapeAgainResumesIt)
+{
+    const test::ToolRun run = Run("wait world 20000\n"
+                                  "step 2\n"
+                                  "key Escape\n"
+                                  "step 2\n"
+                                  "world\n"
+                                  "texts\n"
+                                  "key Down\n"
+                                  "key Space\n"
+                                  "step 2\n"
+                                  "key Escape\n"
+                                  "step 30\n"
+                                  "world\n"
+                                  "quit\n",
+                                  {"--option", "DirectLoadShell=false", "--option", "DirectLoad=Courtyard01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const size_t paused = Find(run, "stack [0-9]+ PauseScreen InGameUI GameplayScreen");
+    ASSERT_NE(paused, std::string::npos) << run.mOutput;
+    const size_t stopped = Find(run, "world [0-9]+ frames [1-9][0-9]* running 0", paused);
+    ASSERT_NE(stopped, std::string::npos) << run.mOutput;
+    EXPECT_NE(Find(run, "text [0-9.]+ [0-9.]+ «Paused»", stopped), std::string::npos) << run.mOutput;
+    // The settings entry opens nothing yet; the pause screen stays on top until Escape closes it.
+    const size_t resumed = Find(run, "stack [0-9]+ InGameUI GameplayScreen", stopped);
+    ASSERT_NE(resumed, std::string::npos) << run.mOutput;
+    EXPECT_NE(Find(run, "world [0-9]+ frames [1-9][0-9]* running 1", resumed), std::string::npos) << run.mOutput;
+}
+
 TEST_F(GameRunTest, LinesThatAreNoCommandStopTheRunBeforeTheGameStarts)
 {
     for (const char* line : {"wait", "step", "step 1 2", "jump 3", "texts now", "probe 3", "click 1"})

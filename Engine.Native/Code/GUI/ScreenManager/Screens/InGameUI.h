@@ -22,7 +22,9 @@ class InGameUI : public GameScreen
 public:
     static constexpr uint32_t kType = ScreenManager::kInGameUIType;
 
-    InGameUI() : GameScreen(kType) {}
+    // The interface lies over the play: while it is the top menu the player's unit takes input
+    // and the cursor hovers the world.
+    InGameUI() : GameScreen(kType) { mAllowUnitInput = true; }
     const char* GetName() const override { return "InGameUI"; }
 
     // Puts its elements back to their resting opacities (the build-number text to 0.3).

@@ -244,6 +244,7 @@ TEST_F(PauseScreenFixture, GivingUpMarksTheCheckpointInvalidAndEmptiesTheWorld)
     EXPECT_FALSE(ConfigOptions::ValidCheckpoint);
     EXPECT_FALSE(saves.Read("Profile1.v.sav").empty()) << "the checkpoint marker was written";
     EXPECT_EQ(World::Instance()->mFrameCount, 0) << "the world was cleared";
+    ProfileManager::sCurrentProfileName.clear();
 }
 
 TEST_F(PauseScreenFixture, TheTakeoverCountdownEndsInTheMenuOrInAnAutomaticResume)
