@@ -1,4 +1,5 @@
 #include "Code/Debug/LiveEditor.h"
+#include "Code/Debug/LiveEditorWindow.h"
 
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
@@ -41,6 +42,7 @@ void StartLiveEditing()
     if (!ConfigOptions::EditingMode)
         return;
     EDITOR_LOGF(__FILE__, __LINE__, "StartLiveEditing");
+    LiveEditorWindow::AutoOpen();
     ConfigOptions::UseMouse = true;
     if (Thing* unit = PlayerManager::Instance().GetFirstPlayerUnit(); unit != nullptr && unit->mLife != nullptr)
         unit->mLife->SetInvulnerable();
@@ -82,6 +84,7 @@ void StartLiveEditing()
     }
     sLiveEditing = true;
     INITIALIZED = true;
+    LiveEditorWindow::SaveAutoOpenOptions();
 }
 
 void Shutdown()
