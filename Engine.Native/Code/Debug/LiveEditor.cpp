@@ -1,4 +1,5 @@
 #include "Code/Debug/LiveEditor.h"
+#include "Code/Debug/LiveEditorDisplay.h"
 #include "Code/Debug/LiveEditorWindow.h"
 
 #include "Code/Debug/Assert.h"
@@ -121,6 +122,8 @@ void ResetEditorState()
     sRulerStart = Vector2();
     sRulerZStart = Vector2();
     sLastAssignedId = -1;
+    sReferenceThingId = -1;
+    ReleaseDebugLabels();
     sUndoRedoManager.Clear();
     sBackupTimer = ConfigOptions::EditorAutoSaveInterval;
     sTimeLapseTimer = ConfigOptions::EditorTimeLapseInterval;

@@ -635,6 +635,41 @@ TEST_F(LiveEditWindowsTest, TheHoveredThingIsNamedAboveIt)
     EXPECT_EQ(named, 1u) << run.mOutput;
 }
 
+TEST_F(LiveEditWindowsTest, TheRulersMeasureToTheCursorAndTheLengthWins)
+{
+    // The length ruler from (10, 10) to (310, 410) is 500 long; the height ruler from (10, 10) to a
+    // cursor 100 lower shows 100 unfolded by 2 / sqrt 3; the length ruler then takes its place.
+    const test::ToolRun run = RunWindows("key F5\n"
+                                         "mouse 10 10\n"
+                                         "command ToggleRulerZ\n"
+                                         "mouse 60 110\n"
+                                         "frame\n"
+                                         "print draw\n"
+                                         "mouse 10 10\n"
+                                         "command ToggleRuler\n"
+                                         "mouse 310 410\n"
+                                         "frame\n"
+                                         "print draw\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    auto endsWith = [](const std::string& line, const std::string& tail) {
+        return line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    size_t height = 0;
+    size_t length = 0;
+    size_t heightAfterLength = 0;
+    bool lengthSeen = false;
+    for (const std::string& line : run.LinesStartingWith("draw string "))
+    {
+        height += endsWith(line, " 0xFFFFFFFF Height: 115") ? 1 : 0;
+        length += endsWith(line, " 0xFFFFFFFF Length: 500") ? 1 : 0;
+        lengthSeen = lengthSeen || endsWith(line, "Length: 500");
+        heightAfterLength += lengthSeen && line.find("Height:") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(height, 1u) << run.mOutput;
+    EXPECT_EQ(length, 1u) << run.mOutput;
+    EXPECT_EQ(heightAfterLength, 0u);
+}
+
 TEST_F(LiveEditWindowsTest, TheLauncherIsDrawnOverTheDemoMapInARealWindow)
 {
     test::VirtualDisplay display;
