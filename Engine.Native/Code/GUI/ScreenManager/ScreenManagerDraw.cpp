@@ -215,10 +215,13 @@ void ScreenManager::Draw(float dt)
         DrawDebugOverlay();
         DrawManager::End();
     }
-    // The live editor's overlay, then its tool windows.
-    BeginGuiBatch();
-    LiveEditor::DrawSelectionProperties(static_cast<uint8_t>(DrawManager::sGuiEffect));
-    DrawManager::End();
+    // The live editor's overlay (a batch only while it shows), then its tool windows.
+    if (!LiveEditor::IsOverlayBlocked())
+    {
+        BeginGuiBatch();
+        LiveEditor::DrawSelectionProperties(static_cast<uint8_t>(DrawManager::sGuiEffect));
+        DrawManager::End();
+    }
     LiveEditorWindow::DrawAll();
 
     BeginGuiBatch();
