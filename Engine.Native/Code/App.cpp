@@ -1,4 +1,5 @@
 #include "Code/App.h"
+#include "Code/Debug/LiveEditorWindow.h"
 
 #include "Code/Audio/AudioManager.h"
 #include "Code/CodeVersion.h"
@@ -220,6 +221,9 @@ App::~App()
     // The render thread may still be replaying frames that refer to what is released below.
     RenderCommands::WaitUntilDrained(kShutdownWaitMs);
 
+    // The editor windows' open state goes into the options the profile save writes; the save runs
+    // here, on this thread, since the task scheduler is about to go.
+    LiveEditorWindow::StoreAutoOpenOptions();
     if (!ProfileManager::sCurrentProfileName.empty())
         ProfileManager::SaveProfileLocal(ProfileManager::sCurrentProfileName, false, false);
     VEL_DELETE(mScreenManager);

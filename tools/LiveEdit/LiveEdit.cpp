@@ -35,6 +35,27 @@
 //                                        HideAllButGroups GROUP...)
 //   window-release                       the physical-properties window saw the button released
 //   print hover|field ID NAME|note ID|summary
+//   frame [N]                            N drawn frames: one update and one draw each as the game
+//                                        runs them (the screen manager's draw with the editor's
+//                                        overlay and windows, the debug GUI's frame); from the first
+//                                        one on, every step, key and hold of the script is such a
+//                                        frame
+//   press WINDOW|TEXT [N]                a left click (down one frame, up the next) at the centre of
+//                                        the N-th widget (default 1) of that window whose shown text
+//                                        is TEXT in the last frame ("error no item ..." and status 1
+//                                        when there is none)
+//   ui-mouse X Y / ui-down|ui-up left|right / ui-click X Y [right] [double] / ui-drag X1 Y1 X2 Y2 N
+//                                        the debug GUI's mouse, in ImGui's screen coordinates
+//   type TEXT                            text typed into the debug GUI in the next frame
+//   drop PATH                            a file dropped on the game window
+//   call NAME                            a developer command by name
+//   screenshot PATH                      the next frame written as a PNG picture
+//   print windows|texts|draw|style       the last frame's top-level ImGui windows ("window <title>
+//                                        <x> <y> <w> <h>"), texts ("| <line>"), draw requests and
+//                                        highlights ("draw ..."), the debug GUI's title colours
+//   print item WINDOW|TEXT [N] / print pixel X Y
+//   print user-file NAME                 "file <line>" for each line of that per-user file, once
+//                                        the queued saves are written
 // Reports print as "ASSERT <message>", debug-print lines as "debug <text>", editor-log lines as
 // "editor <text>". A command line or script it cannot read exits with status 2 naming the line; a map
 // that does not load exits with status 1.
@@ -54,6 +75,8 @@
 #include "Code/Debug/ConfigOptionRegistry.h"
 #include "Code/Debug/ConfigOptionText.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugFunctions.h"
+#include "Code/Debug/DebugGui.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/Debug/EditorLog.h"
 #include "Code/Debug/ImGroupEditor.h"
@@ -61,15 +84,22 @@
 #include "Code/Debug/LiveEditor.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/Helpers/ReflectionHelper.h"
+#include "Code/Platform/PlatformService.h"
+#include "Code/Players/IPlatformSaveDevice.h"
 #include "Code/Players/PlayerManager.h"
+#include "Code/Players/ProfileManager.h"
+#include "Code/Rendering/RenderCommands.h"
 #include "Code/Things/Thing.h"
 #include "Code/ToolsUI/UndoRedoManager.h"
 #include "Code/World/Camera.h"
 #include "Code/World/GroupManager.h"
 #include "Code/World/World.h"
 #include "Linux/Code/ContentFolders.h"
+#include "Linux/Code/HandleDropFile.h"
+#include "Linux/Code/PCSaveDevice.h"
 #include "Linux/Code/InputSystemWin64.h"
 #include "Linux/Code/WindowMessages.h"
+#include "LiveEditFrame.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Memory.h"
 #include "Platform/Os/ProgramPath.h"
@@ -238,6 +268,14 @@ bool ReadScript(const std::string& path, std::vector<ScriptLine>& lines, std::st
     return true;
 }
 
+// The debug GUI without a platform back end: the script hands ImGui its mouse and text, and no
+// window layout file is written.
+void StartDebugGui()
+{
+    DebugGui2::Init(nullptr);
+    ImGui::GetIO().IniFilename = nullptr;
+}
+
 class LiveEditRun
 {
 public:
@@ -247,12 +285,87 @@ public:
     {
         for (int32_t i = 0; i < count; ++i)
         {
+            if (mDrawnFrames)
+            {
+                DrawFrame();
+                continue;
+            }
             SDL_Event event;
             while (SDL_PollEvent(&event) != 0)
                 ForwardInputEvent(event);
             mApp.Update(kLiveEditStep);
         }
     }
+
+    // One update and one draw as the game runs them, the debug GUI's frame included; from now on
+    // every step of the script is such a frame.
+    void DrawFrame()
+    {
+        if (ImGui::GetCurrentContext() == nullptr)
+            StartDebugGui();
+        mDrawnFrames = true;
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0)
+            ForwardInputEvent(event);
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = ImVec2(mUiMouse.x, mUiMouse.y);
+        io.MouseDown[0] = mUiButtons[0];
+        io.MouseDown[1] = mUiButtons[1];
+        if (!mTyped.empty())
+            io.AddInputCharactersUTF8(mTyped.c_str());
+        mTyped.clear();
+        mCapture.Begin();
+        mApp.Update(kLiveEditStep);
+        if (!RenderCommands::CanWrite())
+            RenderCommands::WaitUntilCanWrite();
+        mApp.Draw(kLiveEditStep);
+        DrawManager::Finish();
+        RenderCommands::FinishRead(false);
+        mCapture.End();
+        if (!mShotPath.empty())
+        {
+            mShot = SampleScreenshot::ReadBack();
+            mShotWritten = mShot.WritePng(mShotPath);
+            mShotPath.clear();
+        }
+    }
+
+    // A click of the left (or right) button at an ImGui point: down for one frame, up in the next.
+    void UiClick(Vector2 at, int32_t button, int32_t clicks)
+    {
+        mUiMouse = at;
+        for (int32_t i = 0; i < clicks; ++i)
+        {
+            mUiButtons[button] = true;
+            DrawFrame();
+            mUiButtons[button] = false;
+            DrawFrame();
+        }
+    }
+
+    void UiDrag(Vector2 from, Vector2 to, int32_t frames)
+    {
+        mUiMouse = from;
+        mUiButtons[0] = true;
+        DrawFrame();
+        for (int32_t i = 1; i <= frames; ++i)
+        {
+            mUiMouse = Vector2Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames));
+            DrawFrame();
+        }
+        mUiButtons[0] = false;
+        DrawFrame();
+    }
+
+    FrameCapture mCapture;
+    Vector2 mUiMouse{-1.0f, -1.0f};
+    bool mUiButtons[2] = {false, false};
+    std::string mTyped;
+    bool mDrawnFrames = false;
+    // The next drawn frame is written here; the last screenshot's pixels.
+    std::string mShotPath;
+    SampleScreenshot mShot;
+    bool mShotWritten = false;
 
     bool PushKey(const std::string& name, bool down)
     {
@@ -659,6 +772,229 @@ bool Print(const ScriptLine& line)
     return true;
 }
 
+// The per-user folder of the run.
+std::filesystem::path sUserFolder;
+
+// "file <line>" for each line of the per-user file of that name, once the queued saves are written.
+bool PrintUserFile(const std::string& name)
+{
+    LoadTaskScheduler.WaitIdle();
+    for (const std::filesystem::directory_entry& entry : std::filesystem::recursive_directory_iterator(sUserFolder))
+    {
+        if (entry.path().filename() != name)
+            continue;
+        std::ifstream file(entry.path());
+        for (std::string text; std::getline(file, text);)
+            printf("file %s\n", text.c_str());
+        return true;
+    }
+    printf("error no file %s\n", name.c_str());
+    return true;
+}
+
+// "WINDOW|TEXT [N]": the window's title, the widget's text and which of its widgets of that text
+// (from 1).
+bool ParseItem(const std::string& rest, std::string& window, std::string& text, int32_t& n)
+{
+    std::string item = rest;
+    n = 1;
+    const size_t space = item.rfind(' ');
+    const size_t bar = item.find('|');
+    if (space != std::string::npos && bar != std::string::npos && space > bar)
+    {
+        int32_t index = 0;
+        if (LiveEditor::ParseInt(item.c_str() + space + 1, index) && index > 0 &&
+            item.find_first_not_of("0123456789", space + 1) == std::string::npos)
+        {
+            n = index;
+            item.resize(space);
+        }
+    }
+    if (bar == std::string::npos)
+        return false;
+    window = item.substr(0, bar);
+    text = item.substr(bar + 1);
+    return true;
+}
+
+std::string Rounded(float value)
+{
+    return std::to_string(static_cast<int64_t>(std::lround(value)));
+}
+
+// The prints of drawn frames; 0 for a line that is not one, 1 printed, -1 for an item not drawn.
+int32_t PrintFrame(LiveEditRun& run, const ScriptLine& line)
+{
+    const std::vector<std::string>& w = line.mWords;
+    const std::string& what = w.size() > 1 ? w[1] : std::string();
+    const FrameCapture& capture = run.mCapture;
+    if (what == "windows" && w.size() == 2)
+    {
+        for (const FrameWindow& window : capture.mWindows)
+            printf("window %s %s %s %s %s\n", window.mTitle.c_str(), Rounded(window.mX).c_str(),
+                   Rounded(window.mY).c_str(), Rounded(window.mWidth).c_str(), Rounded(window.mHeight).c_str());
+        return 1;
+    }
+    if (what == "texts" && w.size() == 2)
+    {
+        for (const std::string& text : capture.TextLines())
+            printf("| %s\n", text.c_str());
+        return 1;
+    }
+    if (what == "draw" && w.size() == 2)
+    {
+        for (const std::string& draw : capture.mDraws)
+            printf("%s\n", draw.c_str());
+        return 1;
+    }
+    if (what == "item" && w.size() >= 3)
+    {
+        std::string window;
+        std::string text;
+        int32_t n = 1;
+        const std::string rest = line.mRest.substr(line.mRest.find("item") + 5);
+        if (!ParseItem(rest, window, text, n))
+            return 0;
+        const ImGuiShownText* item = capture.FindItem(window, text, n);
+        if (item == nullptr)
+        {
+            printf("error no item %s|%s\n", window.c_str(), text.c_str());
+            return -1;
+        }
+        printf("item %s|%s %s %s %s %s\n", window.c_str(), text.c_str(), Rounded(item->mX).c_str(),
+               Rounded(item->mY).c_str(), Rounded(item->mWidth).c_str(), Rounded(item->mHeight).c_str());
+        return 1;
+    }
+    if (what == "pixel" && w.size() == 4)
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+        const SampleScreenshot& shot = run.mShot;
+        if (!LiveEditor::ParseInt(w[2].c_str(), x) || !LiveEditor::ParseInt(w[3].c_str(), y) || x < 0 || y < 0 ||
+            static_cast<uint32_t>(x) >= shot.mWidth || static_cast<uint32_t>(y) >= shot.mHeight)
+            return 0;
+        const uint8_t* pixel = &shot.mPixels[(static_cast<size_t>(y) * shot.mWidth + static_cast<size_t>(x)) * 4];
+        printf("pixel %d %d = %u %u %u %u\n", x, y, pixel[0], pixel[1], pixel[2], pixel[3]);
+        return 1;
+    }
+    if (what == "user-file" && w.size() == 3)
+        return PrintUserFile(w[2]) ? 1 : 0;
+    if (what == "style" && w.size() == 2)
+    {
+        if (ImGui::GetCurrentContext() == nullptr)
+            StartDebugGui();
+        const ImGuiStyle& style = ImGui::GetStyle();
+        auto print = [](const char* name, const ImVec4& c) {
+            auto byte = [](float channel) { return static_cast<int>(std::lround(channel * 255.0f)); };
+            printf("style %s %d %d %d %d\n", name, byte(c.x), byte(c.y), byte(c.z), byte(c.w));
+        };
+        print("TitleBg", style.Colors[ImGuiCol_TitleBg]);
+        print("TitleBgActive", style.Colors[ImGuiCol_TitleBgActive]);
+        return 1;
+    }
+    return 0;
+}
+
+bool ParseFloatPair(const std::string& a, const std::string& b, Vector2& out)
+{
+    return ParseFloat(a, out.x) && ParseFloat(b, out.y);
+}
+
+// The lines of drawn frames; 0 for a line that is not one, 1 done, -1 a failure that ends the run.
+int32_t RunFrameLine(LiveEditRun& run, const ScriptLine& line)
+{
+    const std::vector<std::string>& w = line.mWords;
+    const std::string& verb = w[0];
+    if (verb == "frame" && w.size() <= 2)
+    {
+        int32_t count = 1;
+        if (w.size() == 2 && (!LiveEditor::ParseInt(w[1].c_str(), count) || count < 1))
+            return 0;
+        for (int32_t i = 0; i < count; ++i)
+            run.DrawFrame();
+        return 1;
+    }
+    if (verb == "press" && w.size() >= 2)
+    {
+        std::string window;
+        std::string text;
+        int32_t n = 1;
+        if (!ParseItem(line.mRest, window, text, n))
+            return 0;
+        const ImGuiShownText* item = run.mCapture.FindItem(window, text, n);
+        if (item == nullptr)
+        {
+            printf("error no item %s|%s\n", window.c_str(), text.c_str());
+            return -1;
+        }
+        run.UiClick(Vector2(item->mX + item->mWidth / 2.0f, item->mY + item->mHeight / 2.0f), 0, 1);
+        return 1;
+    }
+    Vector2 a;
+    Vector2 b;
+    if (verb == "ui-mouse" && w.size() == 3 && ParseFloatPair(w[1], w[2], a))
+    {
+        run.mUiMouse = a;
+        return 1;
+    }
+    if ((verb == "ui-down" || verb == "ui-up") && w.size() == 2 && (w[1] == "left" || w[1] == "right"))
+    {
+        run.mUiButtons[w[1] == "left" ? 0 : 1] = verb == "ui-down";
+        return 1;
+    }
+    if (verb == "ui-click" && w.size() >= 3 && w.size() <= 5 && ParseFloatPair(w[1], w[2], a))
+    {
+        int32_t button = 0;
+        int32_t clicks = 1;
+        for (size_t i = 3; i < w.size(); ++i)
+        {
+            if (w[i] == "right")
+                button = 1;
+            else if (w[i] == "double")
+                clicks = 2;
+            else
+                return 0;
+        }
+        run.UiClick(a, button, clicks);
+        return 1;
+    }
+    int32_t frames = 0;
+    if (verb == "ui-drag" && w.size() == 6 && ParseFloatPair(w[1], w[2], a) && ParseFloatPair(w[3], w[4], b) &&
+        LiveEditor::ParseInt(w[5].c_str(), frames) && frames > 0)
+    {
+        run.UiDrag(a, b, frames);
+        return 1;
+    }
+    if (verb == "type" && w.size() >= 2)
+    {
+        run.mTyped += line.mRest;
+        return 1;
+    }
+    if (verb == "drop" && w.size() == 2)
+    {
+        HandleDropFile(w[1].c_str());
+        return 1;
+    }
+    if (verb == "call" && w.size() == 2)
+    {
+        if (!DebugFunctions::CallByName(w[1].c_str()))
+        {
+            printf("error no command %s\n", w[1].c_str());
+            return -1;
+        }
+        return 1;
+    }
+    if (verb == "screenshot" && w.size() == 2)
+    {
+        run.mShotPath = w[1];
+        run.DrawFrame();
+        return run.mShotWritten ? 1 : -1;
+    }
+    if (verb == "print")
+        return PrintFrame(run, line);
+    return 0;
+}
+
 bool RunLine(LiveEditRun& run, const ScriptLine& line)
 {
     const std::vector<std::string>& w = line.mWords;
@@ -746,7 +1082,13 @@ int RunScript(LiveEditRun& run, const std::vector<ScriptLine>& lines)
 {
     for (const ScriptLine& line : lines)
     {
-        if (!RunLine(run, line))
+        const int32_t frameLine = RunFrameLine(run, line);
+        if (frameLine < 0)
+        {
+            fflush(stdout);
+            return 1;
+        }
+        if (frameLine == 0 && !RunLine(run, line))
         {
             fprintf(stderr, "LiveEdit: script line %d cannot be read\n", line.mNumber);
             return 2;
@@ -824,6 +1166,13 @@ int RunLiveEdit(const LiveEditArguments& arguments, const std::vector<ScriptLine
         }
         initInputSystemSDL(renderer.GetSdlWindow());
         App* app = &StartSampleGame();
+        // The profile saves (the editor windows' open state among them) go to the per-user folder.
+        PCSaveDevice saves;
+        saves.Init();
+        sLocalSaveDevice = &saves;
+        if (ProfileManager::sCurrentProfileName.empty())
+            ProfileManager::sCurrentProfileName = ProfileManager::kFirstProfileName;
+        sUserFolder = documents;
         // The hidden window never gets the focus: the game runs as if it had it.
         app->mHasFocus = true;
         ConfigOptions::RequireFocusToUpdate = false;
@@ -844,6 +1193,8 @@ int RunLiveEdit(const LiveEditArguments& arguments, const std::vector<ScriptLine
         }
         fflush(stdout);
         VEL_DELETE(app);
+        sLocalSaveDevice = nullptr;
+        saves.Shutdown();
         cleanExitInputSystem();
     }
     LiveEditor::sLogRecorder = nullptr;

@@ -1,8 +1,9 @@
 // Stand-ins of the developer commands until the debug tools are built: a command does nothing and
-// is reported through DebugFunctions::sCallRecorder under its name. A call by name runs nothing, so
-// it answers false and reports "CallByName <name>". The draw-sort debugger does not
-// exist, so it is never open (asked every frame, so reported without a recorder).
+// is reported through DebugFunctions::sCallRecorder under its name. A call by name runs nothing but
+// "ToogleDrawSortingIssues" (the draw-sort panel's toggle), so it answers false and reports
+// "CallByName <name>".
 #include "Code/Debug/DebugFunctions.h"
+#include "Code/World/WorldDebug.h"
 
 #include <string>
 
@@ -18,14 +19,14 @@ void WipeProgressAndRestartCurrentMap()
     ReportLeastFormCall(sCallRecorder, "The debug tools", "WipeProgressAndRestartCurrentMap");
 }
 
-bool IsDrawSortingIssuesOpen()
-{
-    ReportLeastFormCall(LeastFormCallRecorder(), "The debug tools", "IsDrawSortingIssuesOpen");
-    return false;
-}
-
 bool CallByName(const char* name)
 {
+    // The draw-sort panel's toggle is the one command that exists already.
+    if (name != nullptr && std::string(name) == "ToogleDrawSortingIssues")
+    {
+        sShowDebugSort = !sShowDebugSort;
+        return true;
+    }
     ReportLeastFormCall(sCallRecorder, "The debug tools", std::string("CallByName ") + (name != nullptr ? name : ""));
     return false;
 }

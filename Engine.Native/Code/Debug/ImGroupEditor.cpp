@@ -12,7 +12,6 @@ ImGroupEditor::ImGroupEditor() : mIdsByName(kSelectionBuckets), mParallaxIdsByNa
 
 ImGroupEditor& ImGroupEditor::Get()
 {
-    static ImGroupEditor sGroupEditor;
     return sGroupEditor;
 }
 

@@ -2,10 +2,10 @@
 // The group editor tool window: the map's thing groups as rows with their things' Frozen,
 // Selectable and Visible summaries, and the selected things listed by data name. The live editor
 // fills the selection tables and marks the rows of the groups that hold a selected thing. The
-// rows are refreshed by the window's left pane; until the window framework comes, its drawing is a
-// stand-in (ImGroupEditorLeastForm.cpp) and rows exist only where a caller made them. Main thread
-// only.
+// rows are refreshed by the window's left pane; its contents are a stand-in (ImGroupEditorLeastForm.cpp) and rows exist
+// only where a caller made them. Main thread only.
 #include "Code/Debug/LeastForm.h"
+#include "Code/Debug/LiveEditorWindow.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/HashGuidHash.h"
 
@@ -32,13 +32,15 @@ struct GroupRow
     bool mHoldsSelection = false;
 };
 
-class ImGroupEditor
+class ImGroupEditor : public LiveEditorWindow
 {
 public:
+    static constexpr const char* kTitle = "Group Editor";
     using IdsByName = std::unordered_map<HashGuid, std::vector<int32_t>, HashGuidHash>;
     static constexpr size_t kSelectionBuckets = 1024;
 
     ImGroupEditor();
+    int32_t BringToFront() override { return BringWindowToFront(kTitle); }
 
     // The one group editor of the process.
     static ImGroupEditor& Get();
@@ -63,5 +65,7 @@ public:
 private:
     static std::unordered_map<HashGuid, GroupRow, HashGuidHash>& Rows();
 };
+
+extern ImGroupEditor sGroupEditor;
 
 }  // namespace vel

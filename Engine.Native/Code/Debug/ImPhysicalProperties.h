@@ -3,9 +3,10 @@
 // similar properties and the material presets. Its state is file-level: the values shown in
 // absolute mode (sCurrentValues, refreshed by the live editor's selection summary), the sliders'
 // own positions in relative mode (sRelativeValues) and each relative slider's change this frame
-// (sRelativeDeltas). The window itself is drawn by the editor window framework; until it comes,
-// its drawing is a stand-in (ImPhysicalPropertiesLeastForm.cpp). Main thread only.
+// (sRelativeDeltas). The window is drawn by the editor window framework; its contents are a
+// stand-in (ImPhysicalPropertiesLeastForm.cpp). Main thread only.
 #include "Code/Debug/LeastForm.h"
+#include "Code/Debug/LiveEditorWindow.h"
 #include "Code/Helpers/Color.h"
 
 #include <cstdint>
@@ -34,9 +35,12 @@ struct PhysicalPropertyValues
     float mColorValue = 0.0f;
 };
 
-class ImPhysicalProperties
+class ImPhysicalProperties : public LiveEditorWindow
 {
 public:
+    static constexpr const char* kTitle = "Physical Property Editor";
+
+    int32_t BringToFront() override { return BringWindowToFront(kTitle); }
     static constexpr float kMinIntensity = 1.0f;
     static constexpr float kMaxIntensity = 20.0f;
 
@@ -49,15 +53,16 @@ public:
     static void SetSkewAngle(float angle);
     static void SetSkew(float angle, float scale);
     // The window's frame.
-    static void Draw();
+    void Draw();
 
     static inline PhysicalPropertyValues sCurrentValues;
     static inline PhysicalPropertyValues sRelativeValues;
     static inline PhysicalPropertyValues sRelativeDeltas;
-    static inline bool sOpen = false;
 
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 };
+
+extern ImPhysicalProperties sPhysicalProperties;
 
 }  // namespace vel

@@ -1,4 +1,6 @@
 #include "Code/Debug/LiveEditor.h"
+#include "Code/Debug/LiveEditorDisplay.h"
+#include "Code/Debug/LiveEditorWindow.h"
 
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
@@ -41,6 +43,7 @@ void StartLiveEditing()
     if (!ConfigOptions::EditingMode)
         return;
     EDITOR_LOGF(__FILE__, __LINE__, "StartLiveEditing");
+    LiveEditorWindow::AutoOpen();
     ConfigOptions::UseMouse = true;
     if (Thing* unit = PlayerManager::Instance().GetFirstPlayerUnit(); unit != nullptr && unit->mLife != nullptr)
         unit->mLife->SetInvulnerable();
@@ -82,6 +85,7 @@ void StartLiveEditing()
     }
     sLiveEditing = true;
     INITIALIZED = true;
+    LiveEditorWindow::SaveAutoOpenOptions();
 }
 
 void Shutdown()
@@ -118,6 +122,8 @@ void ResetEditorState()
     sRulerStart = Vector2();
     sRulerZStart = Vector2();
     sLastAssignedId = -1;
+    sReferenceThingId = -1;
+    ReleaseDebugLabels();
     sUndoRedoManager.Clear();
     sBackupTimer = ConfigOptions::EditorAutoSaveInterval;
     sTimeLapseTimer = ConfigOptions::EditorTimeLapseInterval;

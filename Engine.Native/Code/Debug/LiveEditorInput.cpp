@@ -8,6 +8,7 @@
 #include "Code/Debug/DebugGui.h"
 #include "Code/Debug/DebugKeys.h"
 #include "Code/Debug/LiveEditor.h"
+#include "Code/Debug/LiveEditorDisplay.h"
 #include "Code/Debug/ProfileZone.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
@@ -152,6 +153,8 @@ bool HandleLasso(InputHandler& input)
 // Step 14: true when a drag gesture took the frame.
 bool HandleDrags(InputHandler& input)
 {
+    if (!input.IsMouseButtonDown(kLeftButton) || !input.IsKeyDown(KeyS))
+        sReferenceThingId = -1;
     if (!input.IsMouseButtonDown(kLeftButton))
         return false;
     const float dy = input.GetCursorScreenPosition().y - PreviousCursorScreen(input).y;
@@ -159,6 +162,7 @@ bool HandleDrags(InputHandler& input)
     {
         if (sHoveredId != -1)
             sLastHoveredId = sHoveredId;
+        sReferenceThingId = sLastHoveredId;
         Thing* anchor = World::FindThing(sLastHoveredId);
         if (anchor != nullptr && IsSelected(*anchor))
         {

@@ -2,14 +2,17 @@
 // copy, delete, save and time-lapse tools and of the tool windows do nothing but report through
 // LiveEditor::sCallRecorder under their names; so do the thing select box ("OpenThingSelectBox
 // <candidate count>"), attach-by-click ("AttachToTarget"), the map's group reconciliation
-// ("SetupMap"), the grid drawing ("DrawGrid"),
+// ("SetupMap"),
 // the saved state per map ("RestoreStateForMap <map name>") and the leave request ("AttemptLeave"),
 // which runs its action at once. F5 toggles EditingMode: while the world runs it flips the option,
-// prints "ConfigOptions::EditingMode = %s" and starts editing when it is now on.
+// prints "ConfigOptions::EditingMode = %s" and starts editing when it is now on; switched off, it saves the windows'
+// open state and applies the two toggle options of the editor windows.
 #include "Code/Debug/LiveEditor.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugKeys.h"
 #include "Code/Debug/DebugPrint.h"
+#include "Code/Debug/ImThingSelectBox.h"
+#include "Code/Debug/LiveEditorWindow.h"
 #include "Code/GUI/Input/KeyCodes.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/World.h"
@@ -42,7 +45,16 @@ void ToggleEditingMode()
     DebugPrintf(kDebugPrintCategoryDefault, "ConfigOptions::EditingMode = %s",
                 ConfigOptions::EditingMode ? "true" : "false");
     if (ConfigOptions::EditingMode)
+    {
         StartLiveEditing();
+        return;
+    }
+    LiveEditorWindow::SaveAutoOpenOptions();
+    if (ConfigOptions::EditorWindowsToggleEditorOnEditingMode)
+        LiveEditorWindow::CloseAll();
+    if (ConfigOptions::EditorWindowsToggleMenuOnEditingMode)
+        LiveEditorWindow::HideMenu();
+    sThingSelectBox.Close();
 }
 
 // The debug keys' own F5 binding joins with the developer commands; until then the editor files it.
@@ -173,11 +185,6 @@ void AttachToTarget(Thing&, Thing&)
 void SetupMap()
 {
     ReportEditorStandIn("SetupMap");
-}
-
-void DrawGrid()
-{
-    ReportEditorStandIn("DrawGrid");
 }
 
 }  // namespace LiveEditor

@@ -863,4 +863,16 @@ std::optional<SortOrder> IsometricSceneGraph::GetEdgeOrder(Entity a, Entity b) c
     return inner->mOrder;
 }
 
+float IsometricSceneGraph::GetDensity() const
+{
+    const uint64_t n = mNodes.size();
+    if (n < 2)
+        return 0.0f;
+    uint64_t edges = 0;
+    for (const auto& entry : mOutgoing)
+        edges += entry.second.size();
+    const uint64_t pairs = n * (n - 1) / 2;
+    return static_cast<float>(edges) / static_cast<float>(pairs);
+}
+
 }  // namespace vel

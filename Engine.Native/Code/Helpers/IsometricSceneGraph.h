@@ -131,6 +131,8 @@ public:
     std::optional<SortOrder> GetEdgeOrder(Entity a, Entity b) const;
     uint64_t GetUpdateCount() const { return mUpdateCount; }
     uint64_t GetSortCount() const { return mSortCount; }
+    // The edges over the node pairs, n (n - 1) / 2; 0 without a pair of nodes.
+    float GetDensity() const;
     const std::vector<Node>& GetNodes() const { return mNodes; }
     const std::vector<std::vector<Entity>>& GetComponents() const { return mComponents; }
 

@@ -243,6 +243,9 @@ bool PrepareDrawMode(uint8_t mode, const Drawable& drawable, const DrawableExt& 
                     batch.mBlendState, batch.mDepthState);
         ForgeRenderer::CmdRecord_SetResourceDataFloat(Uniforms().mOutlineThreshold, ext.mOutlineThreshold);
         ForgeRenderer::CmdRecord_SetResourceDataFloat2(Uniforms().mStepSize, ext.mStepSize.x, ext.mStepSize.y);
+        // The editor's outline is drawn in the drawable's colour, which its effect takes as a uniform.
+        if (ConfigOptions::EditingMode)
+            SetColorUniform(Uniforms().mOutlineColor, drawable.mColor);
         return true;
     case kDrawModeLight:
         if (modeChanged)

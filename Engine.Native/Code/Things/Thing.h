@@ -251,6 +251,9 @@ public:
     // Draws the thing once in a flat colour (the colour at 80 %) for the editor's thumbnails. The
     // thing must have a main animation.
     void DrawThumbnail(Color colour);
+    // Draws the thing once in the flat colour (the editor's tinted highlight). The thing must have
+    // a main animation.
+    void DrawTinted(Color colour);
 
     // --- Flash, shake and ambient sound ---
     // A flash of the colour pulsing at the speed, endless.

@@ -167,16 +167,22 @@ Animation* Thing::DrawHighlight(Color colour, float thickness, float threshold, 
 
 void Thing::DrawThumbnail(Color colour)
 {
-    VEL_CHECK(mAnimation != nullptr, "mAnimation", nullptr, "DrawThumbnail needs a main animation: %s", GetDebugName());
+    auto dim = [](uint8_t channel) { return static_cast<uint8_t>(static_cast<float>(channel) * kThumbnailShade); };
+    DrawTinted(Color(dim(colour.Red()), dim(colour.Green()), dim(colour.Blue()), dim(colour.Alpha())));
+}
+
+void Thing::DrawTinted(Color colour)
+{
+    VEL_CHECK(mAnimation != nullptr, "mAnimation", nullptr, "Drawing in one colour needs a main animation: %s",
+              GetDebugName());
     if (mAnimation == nullptr)
         return;
-    // The main animation's body colour is the shade and its current (transitioned) colour opaque
+    // The main animation's body colour is the tint and its current (transitioned) colour opaque
     // white for the draw; both come back afterwards.
     BodyComponent& body = mAnimation->mBody;
     const Color savedColor = body.GetColor();
     const float savedChannels[4] = {body.mRed, body.mGreen, body.mBlue, body.mAlpha};
-    auto dim = [](uint8_t channel) { return static_cast<uint8_t>(static_cast<float>(channel) * kThumbnailShade); };
-    body.SetColor(Color(dim(colour.Red()), dim(colour.Green()), dim(colour.Blue()), dim(colour.Alpha())));
+    body.SetColor(colour);
     body.mRed = body.mGreen = body.mBlue = body.mAlpha = 1.0f;
     PrepareDraw();
     Draw(0.0f);

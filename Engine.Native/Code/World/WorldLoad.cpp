@@ -18,6 +18,7 @@
 #include "Code/DataStructures/MapData/MapData.h"
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/Debug/Assert.h"
+#include "Code/Debug/LiveEditorWindow.h"
 #include "Code/Debug/Profiler.h"
 #include "Code/GUI/ScreenManager/SaveLoadError.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
@@ -244,6 +245,7 @@ void World::Begin()
     }
     const BeginRequest request = mBeginRequest;
     const Color background = mLoadBackgroundColor;
+    LiveEditorWindow::OnWorldBegin();
     if (mResetMoviesOnBegin)
         Bink::ResetCaches(false);
     mResetMoviesOnBegin = false;

@@ -481,5 +481,27 @@ TEST(IsometricSceneGraphTest, IncrementalUpdatesFindEveryPairWhoseAreasTouch)
     EXPECT_GT(edges, 20u);
 }
 
+TEST(IsometricSceneGraphTest, DensityIsTheEdgesOverTheNodePairsAndZeroWithoutAPair)
+{
+    IsometricSceneGraph graph(kMapBounds);
+    EXPECT_EQ(graph.GetDensity(), 0.0f);
+    const Entity a = SceneEntity(1);
+    Update(graph, {SceneNode(a, GroundBox(0, 10, 0, 10))});
+    // One node has no pair: 0, not 0 / 0.
+    EXPECT_EQ(graph.GetDensity(), 0.0f);
+
+    const Entity b = SceneEntity(2);
+    const Entity c = SceneEntity(3);
+    Update(graph, {SceneNode(b, GroundBox(20, 30, 0, 10)), SceneNode(c, GroundBox(40, 50, 0, 10))});
+    size_t edges = 0;
+    for (const Entity entity : {a, b, c})
+    {
+        if (const IsometricSceneGraph::EntitySet* outgoing = graph.GetOutgoing(entity))
+            edges += outgoing->size();
+    }
+    ASSERT_GT(edges, 0u);
+    EXPECT_FLOAT_EQ(graph.GetDensity(), static_cast<float>(edges) / 3.0f);
+}
+
 }  // namespace
 }  // namespace vel

@@ -141,6 +141,11 @@ protected:
         case DrawRequest::Kind::Clear:
             mLog.push_back("Clear " + std::to_string(request.mColor.mPacked));
             break;
+        case DrawRequest::Kind::Line:
+            // The editor's grid, in its own colour: one entry for its run of lines.
+            if (request.mColor.ToArgb() == 0xFF8A2BE2u && (mLog.empty() || mLog.back() != "DrawGrid"))
+                mLog.push_back("DrawGrid");
+            break;
         default:
             break;
         }
@@ -404,6 +409,7 @@ TEST_F(WorldLayersTest, TheEditorGridIsDrawnBeforeTheNamedGroup)
     LoadGroups({{"A", BlendMode::Alpha, true, false}, {"B", BlendMode::Alpha, true, false}});
     AddProbe("A", "a");
     AddProbe("B", "b");
+    ConfigOptions::EditingMode = true;
     ConfigOptions::EditorDrawGridBeforeGroup = "B";
     DrawLayers();
     EXPECT_LT(IndexOf("Draw a"), IndexOf("DrawGrid"));
@@ -416,6 +422,13 @@ TEST_F(WorldLayersTest, TheEditorGridIsDrawnBeforeTheNamedGroup)
     EXPECT_EQ(mLog.at(grid - 1), "Begin 0 1");
     EXPECT_EQ(mLog.at(grid + 1), "End");
     EXPECT_LT(grid, IndexOf("Draw a"));
+
+    // With the default empty option no group is named and no grid is drawn.
+    ConfigOptions::EditorDrawGridBeforeGroup = "";
+    mLog.clear();
+    DrawLayers();
+    EXPECT_EQ(IndexOf("DrawGrid"), mLog.size());
+    ConfigOptions::EditingMode = false;
 }
 
 TEST_F(WorldLayersTest, AGroupOverItsSortBudgetIsReportedWithItsOffendersAndStillDrawn)

@@ -181,7 +181,7 @@ TEST_F(HandleDropFileTest, MarkersAndOtherFilesAreNotLoaded)
     HandleDropFile(mRoot.File("Profile1.v.sav").c_str());
     HandleDropFile(mRoot.File("notes.txt").c_str());
     HandleDropFile(mRoot.File("Rock.png").c_str());
-    EXPECT_EQ(Calls(), std::vector<std::string>{"OnFileDropped " + mRoot.File("Rock.png")});
+    EXPECT_EQ(Calls(), std::vector<std::string>{"SetNewObstacleFromImage " + mRoot.File("Rock.png")});
 }
 
 TEST_F(HandleDropFileTest, AnUnreadableSaveIsReportedAndNotLoaded)

@@ -2,14 +2,19 @@
 // moves on the editor map of tests/data/LiveEdit (crates 101 and 102 among "Walls", pillar 103 among
 // "Props", the unselectable barrel 104) inside a copy of the demo content, and the map text writer's
 // arrays.
+#include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Support/ToolProcess.h"
+#include "Support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,9 +41,11 @@ protected:
             if (entry.path().filename() != "Maps")
                 fs::create_symlink(entry.path(), content / entry.path().filename());
         }
-        for (const char* file :
-             {"EditorFixture.map_text", "EditorFixture.thing_text", "EditorInput.map_text", "EditorInput.thing_text"})
+        for (const char* file : {"EditorFixture.map_text", "EditorFixture.thing_text", "EditorInput.map_text",
+                                 "EditorInput.thing_text", "EditorWindows.map_text", "EditorWindows.thing_text"})
             fs::create_symlink(fs::path(test::DataPath("LiveEdit/Maps")) / file, content / "Maps" / file);
+        for (const char* file : {"Courtyard01.map_text", "Courtyard01.thing_text"})
+            fs::create_symlink(repository / "Content" / "Maps" / file, content / "Maps" / file);
     }
 
     test::ToolRun Run(const std::string& script, const std::string& map = "EditorFixture",
@@ -382,6 +389,333 @@ TEST_F(LiveEditToolTest, BadScriptsAndMapsExitWithTheirStatus)
                             test::ToolErrors::Discard)
                   .mExitCode,
               1);
+}
+
+// The windows map: crate 101 at (0, 0) in "Walls", crate 102 at (200, 0) in "Walls" and "Props", the
+// inactive pillar 103 at (-200, 0) in "Walls".
+class LiveEditWindowsTest : public LiveEditToolTest
+{
+protected:
+    test::ToolRun RunWindows(const std::string& script) { return Run(script, "EditorWindows"); }
+
+    // The fields of a printed line after its first `skip` words.
+    static std::vector<std::string> Words(const std::string& line)
+    {
+        std::istringstream in(line);
+        std::vector<std::string> words;
+        for (std::string word; in >> word;)
+            words.push_back(word);
+        return words;
+    }
+};
+
+TEST_F(LiveEditWindowsTest, TheLauncherOpensTheRecordedWindowsAndAButtonOpensOneAndSavesTheOptions)
+{
+    const test::ToolRun run = RunWindows("option EditorWindowAutoOpenMapProperties true\n"
+                                         "frame\n"
+                                         "print windows\n"
+                                         "key F5\n"
+                                         "frame 3\n"
+                                         "print windows\n"
+                                         "press Editor Windows|Template Editor\n"
+                                         "frame 2\n"
+                                         "print windows\n"
+                                         "print user-file DebugSettingsWin.sjson\n"
+                                         "press Editor Windows|Map Properties\n"
+                                         "frame\n"
+                                         "print windows\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    // Nothing before editing starts; then the launcher and the window recorded as open.
+    const size_t started = run.IndexOf("editor StartLiveEditing");
+    const std::vector<std::string> windows = run.LinesStartingWith("window ");
+    ASSERT_GE(windows.size(), 3u) << run.mOutput;
+    EXPECT_LT(started, run.IndexOf(windows[0]));
+    EXPECT_EQ(windows[0].rfind("window Map Properties ", 0), 0u) << windows[0];
+    EXPECT_EQ(windows[1].rfind("window Editor Windows ", 0), 0u) << windows[1];
+    // The template editor comes with its button, in the frames after the press.
+    const std::string templateEditor = run.Line("window Template Editor ");
+    ASSERT_FALSE(templateEditor.empty()) << run.mOutput;
+    EXPECT_GT(run.IndexOf(templateEditor), run.IndexOf(windows[1]));
+    EXPECT_LT(run.IndexOf(templateEditor), run.IndexOf(run.Line("file ")));
+    EXPECT_TRUE(run.Has("file   EditorWindowAutoOpenTemplateEditor = true")) << run.mOutput;
+    EXPECT_TRUE(run.Has("file   EditorWindowAutoOpenMapProperties = true")) << run.mOutput;
+    // A button of a window already open keeps it open, once.
+    const std::vector<std::string> last = run.LinesStartingWith("window Map Properties ");
+    EXPECT_EQ(last.size(), 3u) << run.mOutput;
+}
+
+TEST_F(LiveEditWindowsTest, PressingATextNotDrawnEndsTheRun)
+{
+    const test::ToolRun run = RunWindows("frame\n"
+                                         "press Editor Windows|Template Editor\n"
+                                         "print windows\n");
+    EXPECT_EQ(run.mExitCode, 1);
+    EXPECT_TRUE(run.Has("error no item Editor Windows|Template Editor")) << run.mOutput;
+    EXPECT_TRUE(run.LinesStartingWith("window ").empty());
+}
+
+TEST_F(LiveEditWindowsTest, SelectedThingsAreHighlightedByGroupsAndActivity)
+{
+    const test::ToolRun run = RunWindows("key F5\n"
+                                         "command SelectAll\n"
+                                         "frame\n"
+                                         "print draw\n"
+                                         "option EditingMode false\n"
+                                         "frame\n"
+                                         "print draw\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_TRUE(run.Has("draw highlight 101 0xFFFFFF00 glow")) << run.mOutput;
+    EXPECT_TRUE(run.Has("draw highlight 102 0xFF0000FF glow"));
+    EXPECT_TRUE(run.Has("draw highlight 103 0xFFFF0000 glow"));
+    // With editing mode off nothing of the overlay is drawn.
+    EXPECT_EQ(run.LinesStartingWith("draw highlight ").size(), 3u);
+}
+
+TEST_F(LiveEditWindowsTest, BoxesColourWhatTheyWouldTakeAndHideTheHover)
+{
+    // An adding box from above-left of 101 to below-right of 102, then a removing one over both.
+    const test::ToolRun run = RunWindows("key F5\n"
+                                         "frame\n"
+                                         "mouse on 101\n"
+                                         "frame\n"
+                                         "print draw\n"
+                                         "down B\n"
+                                         "mouse -120 0\n"
+                                         "button down left\n"
+                                         "frame\n"
+                                         "mouse 320 0\n"
+                                         "frame 2\n"
+                                         "print draw\n"
+                                         "button up left\n"
+                                         "frame\n"
+                                         "up B\n"
+                                         "print selection\n"
+                                         "down N\n"
+                                         "mouse -120 0\n"
+                                         "button down left\n"
+                                         "frame\n"
+                                         "mouse 320 0\n"
+                                         "frame 2\n"
+                                         "print draw\n"
+                                         "button up left\n"
+                                         "frame\n"
+                                         "up N\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const size_t hover = run.IndexOf("draw highlight 101 0xFFFFC0CB glow");
+    ASSERT_LT(hover, run.mLines.size()) << run.mOutput;
+    EXPECT_LT(hover, run.IndexOf("draw string 960.000 540.000 0xFFFFFFFF Crate (101)")) << run.mOutput;
+    // While adding, the boxed things take the hover colours and no label is drawn.
+    const size_t adding = run.IndexOf("draw highlight 102 0xFFADD8E6 glow");
+    ASSERT_LT(adding, run.mLines.size()) << run.mOutput;
+    const size_t selection = run.IndexOf(run.Line("selection "));
+    EXPECT_LT(adding, selection);
+    const std::string selected = run.Line("selection ");
+    EXPECT_NE(selected.find("101"), std::string::npos) << selected;
+    EXPECT_NE(selected.find("102"), std::string::npos) << selected;
+    // While removing, the selected things in the box are purple.
+    const std::vector<std::string> draws = run.LinesStartingWith("draw highlight 102 ");
+    EXPECT_EQ(draws.back(), "draw highlight 102 0xFF800080 glow") << run.mOutput;
+    size_t labels = 0;
+    for (size_t i = run.IndexOf("down B"); i < run.mLines.size(); ++i)
+        labels += run.mLines[i].find("Crate (101)") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(labels, 0u);
+    // The boxes' own edges: four lines of thickness 16, blue while adding.
+    size_t edges = 0;
+    for (const std::string& line : run.LinesStartingWith("draw line "))
+        edges += line.find(" 16.000 0x7F0000FF screen 0") != std::string::npos ? 1 : 0;
+    EXPECT_GE(edges, 4u);
+}
+
+TEST_F(LiveEditWindowsTest, TheGridIsAnIsometricDiamondAlignedToTwiceItsSize)
+{
+    const test::ToolRun run = RunWindows("key F5\n"
+                                         "frame\n"
+                                         "print draw\n"
+                                         "option EditorDrawGridBeforeGroup Background\n"
+                                         "option EditorGridSize 64\n"
+                                         "frame\n"
+                                         "print camera\n"
+                                         "print draw\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const float zoom = std::stof(Words(run.Line("camera "))[3]);
+    int rising = 0;
+    int falling = 0;
+    float length = -1.0f;
+    for (const std::string& line : run.LinesStartingWith("draw line "))
+    {
+        if (line.find(" 0xFF8A2BE2 ") == std::string::npos)
+            continue;
+        // draw line x0 y0 x1 y1 thickness colour screen flag
+        const std::vector<std::string> w = Words(line);
+        const float x0 = std::stof(w[2]);
+        const float y0 = std::stof(w[3]);
+        const float dx = std::stof(w[4]) - x0;
+        const float dy = std::stof(w[5]) - y0;
+        EXPECT_EQ(w[9], "0");
+        EXPECT_FLOAT_EQ(std::stof(w[6]) * zoom, 1.0f);
+        EXPECT_EQ(std::fmod(x0, 128.0f), 0.0f) << line;
+        EXPECT_EQ(std::fmod(y0, 64.0f), 0.0f) << line;
+        EXPECT_NEAR(std::fabs(dy / dx), 0.5f, 1e-4f) << line;
+        (dy < 0.0f ? rising : falling) += 1;
+        const float here = std::hypot(dx, dy);
+        if (length < 0.0f)
+            length = here;
+        EXPECT_NEAR(here, length, 0.01f) << line;
+    }
+    EXPECT_GT(rising, 0);
+    EXPECT_EQ(rising, falling);
+    // Before the option named a place, no grid line was drawn.
+    EXPECT_GT(run.IndexOf(run.Line("camera ")), 0u);
+    for (size_t i = 0; i < run.IndexOf(run.Line("camera ")); ++i)
+        EXPECT_EQ(run.mLines[i].find("0xFF8A2BE2"), std::string::npos) << run.mLines[i];
+}
+
+TEST_F(LiveEditWindowsTest, TheDebugPanelsStandAtTheRightEdgeAndOutlineTheChosenGroup)
+{
+    const test::ToolRun run = RunWindows("key F5\n"
+                                         "call ToogleDrawSortingIssues\n"
+                                         "frame 2\n"
+                                         "print windows\n"
+                                         "print texts\n"
+                                         "option DebugDrawBounds true\n"
+                                         "option DebugSortGroupName Walls\n"
+                                         "frame 2\n"
+                                         "print windows\n"
+                                         "press Debug Draw Bounds|Mouse Over\n"
+                                         "frame\n"
+                                         "print draw\n"
+                                         "option DebugSortGroupName NoSuchGroup\n"
+                                         "frame\n"
+                                         "print windows\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_EQ(run.Line("window Debug Sort ").rfind("window Debug Sort 1440 81 192 ", 0), 0u) << run.mOutput;
+    EXPECT_TRUE(run.Has("| Hide Others")) << run.mOutput;
+    EXPECT_TRUE(run.Has("| Density: 0.0000")) << run.mOutput;
+    EXPECT_EQ(run.Line("window Debug Draw Bounds ").rfind("window Debug Draw Bounds 1776 81 192 ", 0), 0u)
+        << run.mOutput;
+    size_t edges = 0;
+    for (const std::string& line : run.LinesStartingWith("draw rect "))
+        edges += line.find(" 0xFF00FFFF") != std::string::npos ? 1 : 0;
+    // Four edges and a centre mark for each of the three things of "Walls".
+    EXPECT_EQ(edges, 15u) << run.mOutput;
+    EXPECT_GE(run.LinesStartingWith("draw string ").size(), 2u);
+    bool crateLabel = false;
+    for (const std::string& line : run.LinesStartingWith("draw string "))
+        crateLabel = crateLabel || line.find(" 0xFFFFFFFF Crate") == line.size() - 17;
+    EXPECT_TRUE(crateLabel) << run.mOutput;
+    // A group that does not exist: the sort panel stays, the bounds panel goes.
+    const std::vector<std::string> windows = run.LinesStartingWith("window ");
+    const size_t last = run.IndexOf(run.LinesStartingWith("draw ").back());
+    bool boundsAfter = false;
+    bool sortAfter = false;
+    for (size_t i = last; i < run.mLines.size(); ++i)
+    {
+        boundsAfter = boundsAfter || run.mLines[i].rfind("window Debug Draw Bounds", 0) == 0;
+        sortAfter = sortAfter || run.mLines[i].rfind("window Debug Sort", 0) == 0;
+    }
+    EXPECT_FALSE(boundsAfter) << run.mOutput;
+    EXPECT_TRUE(sortAfter) << run.mOutput;
+}
+
+TEST_F(LiveEditWindowsTest, TheHoveredThingIsNamedAboveIt)
+{
+    const test::ToolRun run = RunWindows("key F5\n"
+                                         "frame\n"
+                                         "mouse on 101\n"
+                                         "frame\n"
+                                         "print draw\n"
+                                         "option EditorPreviewNameAndId false\n"
+                                         "frame\n"
+                                         "print draw\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::vector<std::string> labels = run.LinesStartingWith("draw string ");
+    size_t named = 0;
+    for (const std::string& line : labels)
+        named += line.size() > 12 && line.compare(line.size() - 23, 23, " 0xFFFFFFFF Crate (101)") == 0 ? 1 : 0;
+    EXPECT_EQ(named, 1u) << run.mOutput;
+}
+
+TEST_F(LiveEditWindowsTest, TheRulersMeasureToTheCursorAndTheLengthWins)
+{
+    // The length ruler from (10, 10) to (310, 410) is 500 long; the height ruler from (10, 10) to a
+    // cursor 100 lower shows 100 unfolded by 2 / sqrt 3; the length ruler then takes its place.
+    const test::ToolRun run = RunWindows("key F5\n"
+                                         "mouse 10 10\n"
+                                         "command ToggleRulerZ\n"
+                                         "mouse 60 110\n"
+                                         "frame\n"
+                                         "print draw\n"
+                                         "mouse 10 10\n"
+                                         "command ToggleRuler\n"
+                                         "mouse 310 410\n"
+                                         "frame\n"
+                                         "print draw\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    auto endsWith = [](const std::string& line, const std::string& tail) {
+        return line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    size_t height = 0;
+    size_t length = 0;
+    size_t heightAfterLength = 0;
+    bool lengthSeen = false;
+    for (const std::string& line : run.LinesStartingWith("draw string "))
+    {
+        height += endsWith(line, " 0xFFFFFFFF Height: 115") ? 1 : 0;
+        length += endsWith(line, " 0xFFFFFFFF Length: 500") ? 1 : 0;
+        lengthSeen = lengthSeen || endsWith(line, "Length: 500");
+        heightAfterLength += lengthSeen && line.find("Height:") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(height, 1u) << run.mOutput;
+    EXPECT_EQ(length, 1u) << run.mOutput;
+    EXPECT_EQ(heightAfterLength, 0u);
+}
+
+TEST_F(LiveEditWindowsTest, TheLauncherIsDrawnOverTheDemoMapInARealWindow)
+{
+    test::VirtualDisplay display;
+    if (!display.Start())
+        GTEST_SKIP() << "no Xvfb";
+    const test::ScopedEnv name("DISPLAY", display.GetName().c_str());
+    const test::ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    const std::string before = mDir.File("before.png");
+    const std::string after = mDir.File("after.png");
+    const test::ToolRun run = Run("frame 2\n"
+                                  "screenshot " +
+                                      before +
+                                      "\n"
+                                      "print pixel 116 121\n"
+                                      "key F5\n"
+                                      "frame 2\n"
+                                      "print windows\n"
+                                      "screenshot " +
+                                      after +
+                                      "\n"
+                                      "print pixel 116 121\n"
+                                      "print style\n",
+                                  "Courtyard01");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    // The pixel in the middle of the launcher's title bar, one row below its top edge.
+    const std::vector<std::string> launcher = Words(run.Line("window Editor Windows "));
+    ASSERT_EQ(launcher.size(), 7u) << run.mOutput;
+    const int x = std::stoi(launcher[3]) + std::stoi(launcher[5]) / 2;
+    const int y = std::stoi(launcher[4]) + 1;
+    ASSERT_EQ(x, 116);
+    ASSERT_EQ(y, 121);
+    auto colour = [&run](const std::string& prefix) {
+        const std::vector<std::string> w = Words(run.Line(prefix));
+        return w.size() >= 4 ? w[w.size() - 4] + " " + w[w.size() - 3] + " " + w[w.size() - 2] + " " + w.back()
+                             : std::string();
+    };
+    const std::string titleBg = colour("style TitleBg ");
+    const std::string titleBgActive = colour("style TitleBgActive ");
+    const std::vector<std::string> pixels = run.LinesStartingWith("pixel 116 121 = ");
+    ASSERT_EQ(pixels.size(), 2u) << run.mOutput;
+    auto matches = [&](const std::string& pixel) {
+        const std::string rgba = pixel.substr(std::string("pixel 116 121 = ").size());
+        return rgba == titleBg || rgba == titleBgActive;
+    };
+    EXPECT_FALSE(matches(pixels[0])) << pixels[0];
+    EXPECT_TRUE(matches(pixels[1])) << pixels[1] << " " << titleBg << " / " << titleBgActive;
 }
 
 TEST(LiveEditArrayTest, TheWriterArraysPrintExactly)

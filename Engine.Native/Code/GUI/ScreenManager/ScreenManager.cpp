@@ -1,4 +1,5 @@
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/Debug/LiveEditorWindow.h"
 
 #include "Code/App.h"
 #include "Code/Audio/AudioManager.h"
@@ -83,6 +84,7 @@ ScreenManager::ScreenManager(App* app, RenderTargetManager* renderTargets) : mAp
 
 ScreenManager::~ScreenManager()
 {
+    LiveEditorWindow::CloseAll();
     std::vector<GameScreen*> screens;
     screens.swap(mScreens);
     for (GameScreen* screen : screens)

@@ -2,6 +2,8 @@
 // through one off-screen layer, and the overlays that belong to the frame as a whole (the world's
 // screen overlay group, the camera fade, the developer overlays, the brightness correction and the
 // notifications). Main thread, inside the draw manager's frame.
+#include "Code/Debug/LiveEditorDisplay.h"
+#include "Code/Debug/LiveEditorWindow.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 
 #include "Code/App.h"
@@ -213,6 +215,14 @@ void ScreenManager::Draw(float dt)
         DrawDebugOverlay();
         DrawManager::End();
     }
+    // The live editor's overlay (a batch only while it shows), then its tool windows.
+    if (!LiveEditor::IsOverlayBlocked())
+    {
+        BeginGuiBatch();
+        LiveEditor::DrawSelectionProperties(static_cast<uint8_t>(DrawManager::sGuiEffect));
+        DrawManager::End();
+    }
+    LiveEditorWindow::DrawAll();
 
     BeginGuiBatch();
     if (ConfigOptions::DebugDrawMouseCoordinates)

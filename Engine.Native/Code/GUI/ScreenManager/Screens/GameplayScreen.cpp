@@ -1,4 +1,5 @@
 #include "Code/GUI/ScreenManager/Screens/GameplayScreen.h"
+#include "Code/World/WorldDebug.h"
 
 #include "Code/App.h"
 #include "Code/DataStructures/DrawGroupIds.h"
@@ -47,6 +48,9 @@ constexpr uint32_t kRenderIdleWaitMs = 80;
 // The batch the overlay group and the developer windows draw in.
 constexpr uint8_t kOverlayBlendState = 1;
 constexpr uint8_t kOverlayDepthState = 0;
+// The developer panels at the right edge of the title-safe area.
+constexpr Vector2 kDebugBoundsPanelPosition(1776.0f, 81.0f);
+constexpr Vector2 kDebugSortPanelPosition(1670.4f, 81.0f);
 
 // Where the developer windows open, in design pixels.
 const Vector2 kDeveloperWindowPosition(1670.4f, 81.0f);
@@ -110,6 +114,8 @@ void GameplayScreen::Update(float dt, PlayerManager* players)
     // While a map loads its things are created on a loading thread.
     if (ScriptManager::sLoadInProgress != 0)
         return;
+    if (sShowDebugSort)
+        WorldDebug::ApplyGroupVisibilityRequests();
     if (MapRunning(world))
     {
         // Textures hot-loaded since the last update become visible to every look-up first.
@@ -259,7 +265,11 @@ void GameplayScreen::Draw(float dt)
         DrawManager::SetViewport(viewport);
     }
 
+    if (ConfigOptions::DebugDrawBounds)
+        WorldDebug::DrawDebugBoundsPanel(static_cast<uint8_t>(ShaderEffectType::Default), kDebugBoundsPanelPosition);
     BeginOverlayBatch();
+    if (sShowDebugSort && !ConfigOptions::EditingMode)
+        WorldDebug::DrawDebugSortPanel(static_cast<uint8_t>(ShaderEffectType::Default), kDebugSortPanelPosition);
     if (world != nullptr)
         world->DrawGroupLists(kOverlayDrawGroup, 0.0f, false);
     // The developer windows; each draws nothing while its option is off.
