@@ -114,6 +114,9 @@ bool Init(SDL_Window* window)
     ImGui::CreateContext();
     Charts::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
+    // The debug GUI keeps no layout file of its own: the game's working folder is no place to write,
+    // and which editor windows were open is kept in the debug settings.
+    io.IniFilename = nullptr;
     io.DisplaySize = ImVec2(static_cast<float>(ConfigOptions::X), static_cast<float>(ConfigOptions::Y));
     AddDebugFonts(io);
     // The atlas is built here, on the main thread, so the render thread only reads it.

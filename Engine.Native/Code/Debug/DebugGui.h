@@ -40,7 +40,7 @@ constexpr const char* kFontFolder = "Fonts/ttf/";
 constexpr const char* kCjkFontFile = "Fonts/ttf/NotoSansCJKjp-Medium.otf";
 
 // Creates the ImGui context and the chart context, with ImGui's allocations tagged, the display
-// size of the options X and Y, "imgui.ini" in the working folder for window places, the font of
+// size of the options X and Y, no layout file (nothing is written to the working folder), the font of
 // the option DebugOverlayFont (ImGui's default font when it is empty or its file is missing), and
 // the platform back end on `window`. Without a window (tools) no back end runs and every frame
 // takes the display size from X and Y. True when the back end started (or none was asked for).

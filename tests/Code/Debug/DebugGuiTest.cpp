@@ -125,6 +125,8 @@ TEST_F(DebugGuiSetUpTest, AnEmptyFontOptionGivesImGuisOwnFontAlone)
     EXPECT_EQ(io.DisplaySize.y, 720.0f);
     EXPECT_NE(io.ConfigFlags & ImGuiConfigFlags_NoMouseCursorChange, 0);
     EXPECT_NE(Charts::GetCurrentContext(), nullptr);
+    // No layout file is read or written in the game's working folder.
+    EXPECT_EQ(io.IniFilename, nullptr);
 }
 
 TEST_F(DebugGuiSetUpTest, TheOptionsFontLoadsAtItsSizeAndAMissingOneFallsBack)
