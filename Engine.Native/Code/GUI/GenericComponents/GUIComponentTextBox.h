@@ -1,7 +1,10 @@
 #pragma once
-// A GUI text box. Present so far: the raw UTF-8 text with its editing operations and the caret
-// fields that the developer text entry drives. Layout, markup, fonts and drawing come with the GUI
-// components. Main thread only.
+// A GUI text box: a component of the text-box kind. Present so far: the raw UTF-8 text with its
+// editing operations and the caret fields that the developer text entry drives. Layout, markup,
+// fonts and drawing come with the GUI components. Text boxes never take the selection. Main thread
+// only.
+#include "Code/GUI/GUIComponent.h"
+
 #include <cstdint>
 #include <string>
 #include <unordered_set>
@@ -19,11 +22,12 @@ extern std::unordered_set<std::string> sControlTokens;
 // it.
 HashGuid GetBlankKeyGlyph();
 
-class GUIComponentTextBox
+class GUIComponentTextBox : public GUIComponent
 {
 public:
     // Ignored when null, empty or equal to the current text.
-    void SetText(const char* text);
+    void SetText(const char* text) override;
+    uint32_t GetComponentType() override { return TYPE_GUI_TEXT_BOX; }
     // Inserts the byte at `position`; a negative position (or one past the end) appends.
     void InsertCharacter(char character, int32_t position);
     // Removes the whole UTF-8 character that holds byte `index` (-1: the last byte), walking the

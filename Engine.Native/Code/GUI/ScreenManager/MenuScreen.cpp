@@ -3,8 +3,10 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/GUIComponent.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/Color.h"
+#include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/ResourceDirectories.h"
@@ -26,6 +28,8 @@ constexpr float kMinProbeSegments = 8.0f;
 constexpr float kMaxProbeSegments = 12.0f;
 constexpr const char* kDefaultLayout = "GUI/MenuScreen.sjson";
 constexpr const char* kConsoleLayoutFolder = "GUI/Platform/NX/";
+// The engine's default font, which title texts start in.
+constexpr const char* kTitleFont = "MonospaceTypewriterBold";
 }  // namespace
 
 bool MenuScreen::sMenuOpened = false;
@@ -76,7 +80,8 @@ MenuScreen::MenuScreen(uint32_t type, ScreenManager* manager) : GameScreen(type)
 
 MenuScreen::~MenuScreen()
 {
-    // The list only points into the registry, which deletes every registered component.
+    // The list only points into the registry, which deletes every registered component. Text boxes
+    // hold no laid-out text yet, so there is nothing to release before.
     mComponents.clear();
     mReflection.Exit();
 }
@@ -90,6 +95,25 @@ void MenuScreen::Init(ScreenManager* manager, const char*)
     mOpenTime = ScreenManager::GetRunningTime();
     for (const char* format : kTextFormatNames)
         mReflection.Reflect(format, TYPE_GUI_TEXT_BOX, nullptr);
+    AddMemberComponent(mSpoiler, new GUIComponentTextBox(), "mSpoiler", TYPE_GUI_TEXT_BOX);
+}
+
+void MenuScreen::CreateTitleText()
+{
+    AddMemberComponent(mTitleText, new GUIComponentTextBox(), "mTitleText", TYPE_GUI_TEXT_BOX);
+    mTitleText->SetText("");
+    mTitleText->SetFont(HashGuid(kTitleFont));
+}
+
+void MenuScreen::SetTitleText(const std::string& text)
+{
+    if (mTitleText != nullptr)
+        mTitleText->SetText(text.c_str());
+}
+
+std::string MenuScreen::GetTitleText() const
+{
+    return mTitleText != nullptr ? mTitleText->GetText() : std::string();
 }
 
 void MenuScreen::ReportMemberCreated(bool alreadyCreated)

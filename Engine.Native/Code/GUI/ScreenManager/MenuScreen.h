@@ -114,6 +114,12 @@ public:
     // Every component's reload hook, then LoadFromFile with mFilePath.
     void Reload();
 
+    // --- Components made in code ---
+    // The title text box "mTitleText": empty, in the engine's default font.
+    void CreateTitleText();
+    void SetTitleText(const std::string& text);
+    std::string GetTitleText() const;
+
     // --- Components by name ---
     // The registry's component for `name`, else FindComponentByName.
     GUIComponent* GetComponent(const std::string& name) override;

@@ -1,12 +1,8 @@
-// Stand-in of the component registry until the GUI components' own registry lands: it registers,
-// finds and deletes as the real one does, but there is no text box component yet, so a text-format
-// member registered without a component stays without one and its lookup answers null (reported
-// through the recorder as "GetComponent <name>").
 #include "Code/GUI/GUIComponentReflectionHelper.h"
 
 #include "Code/Debug/Assert.h"
-#include "Code/Debug/LeastForm.h"
 #include "Code/GUI/GUIComponent.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 
 #include <unordered_set>
 
@@ -43,9 +39,20 @@ GUIComponent* GUIComponentReflectionHelper::GetComponent(const std::string& name
     const auto found = mComponents.find("m" + name);
     if (found == mComponents.end())
         return nullptr;
-    if (found->second.mComp == nullptr)
-        ReportLeastFormCall(LeastFormCallRecorder(), "The component registry", "GetComponent " + name);
-    return found->second.mComp;
+    Entry& entry = found->second;
+    if (entry.mComp == nullptr)
+    {
+        // A member declared without a component: a text format, made on its first lookup.
+        if (entry.mType != TYPE_GUI_TEXT_BOX)
+            return nullptr;
+        entry.mComp = new GUIComponentTextBox();
+        entry.mComp->mDataName = name;
+        entry.mComp->mReflectionId = entry.mId;
+        mTypeMask |= entry.mType;
+    }
+    VEL_ASSERT_MSG(entry.mComp->GetComponentType() == entry.mType,
+                   "Component Reflected as different from it's type defined, will result in undefined behaviour");
+    return entry.mComp;
 }
 
 void GUIComponentReflectionHelper::Exit()
