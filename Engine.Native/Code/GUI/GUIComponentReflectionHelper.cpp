@@ -14,7 +14,7 @@ GUIComponentReflectionHelper::GUIComponentReflectionHelper()
     mComponents.reserve(kExpectedCount);
 }
 
-void GUIComponentReflectionHelper::Reflect(const std::string& name, uint32_t kind, GUIComponent* component)
+void GUIComponentReflectionHelper::Reflect(uint32_t kind, const std::string& name, GUIComponent* component)
 {
     const uint64_t id = ++mNextId;
     if (component != nullptr)

@@ -29,7 +29,7 @@ public:
     // takes the name without a leading "m" as its data name and the new id. A name registered
     // already is reported ("Member Variable already reflected!") and keeps its first entry; the
     // component of the refused call is then owned by the registry all the same (deleted by Exit).
-    void Reflect(const std::string& name, uint32_t kind, GUIComponent* component);
+    void Reflect(uint32_t kind, const std::string& name, GUIComponent* component);
     // The component of the member "m" + `name`; null for an empty or unknown name.
     GUIComponent* GetComponent(const std::string& name);
     // Deletes every registered component once and empties the table.

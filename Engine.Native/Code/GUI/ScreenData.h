@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 
 namespace vel
 {
@@ -24,7 +25,7 @@ class IScreenComponentHost
 public:
     virtual GUIComponent* FindComponentByDataName(const std::string& name) = 0;
     virtual void AddComponent(GUIComponent* component, const std::string& name) = 0;
-    virtual void ApplyComponentData(const ComponentData& record, const std::string& name) = 0;
+    virtual void ApplyComponentData(ComponentData& record, const std::string& name) = 0;
     virtual ~IScreenComponentHost() = default;
 };
 
@@ -33,7 +34,7 @@ class ScreenData
 public:
     // Reads the screen file `path` (relative to the game content folder) into this record for
     // `screen`.
-    void Load(IScreenComponentHost* screen, const std::string& path);
+    void Load(IScreenComponentHost* screen, std::string_view path);
 
     // The first record of Components named `name` (whole text), or null.
     ComponentData* FindComponentData(const std::string& name);

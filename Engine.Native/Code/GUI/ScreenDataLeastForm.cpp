@@ -8,9 +8,9 @@
 namespace vel
 {
 
-void ScreenData::Load(IScreenComponentHost*, const std::string& path)
+void ScreenData::Load(IScreenComponentHost*, std::string_view path)
 {
-    ReportLeastFormCall(LeastFormCallRecorder(), "The screen-file reader", "Load " + path);
+    ReportLeastFormCall(LeastFormCallRecorder(), "The screen-file reader", "Load " + std::string(path));
 }
 
 }  // namespace vel

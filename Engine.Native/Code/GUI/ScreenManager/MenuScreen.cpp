@@ -94,7 +94,7 @@ void MenuScreen::Init(ScreenManager* manager, const char*)
     mFadeAsLayer = true;
     mOpenTime = ScreenManager::GetRunningTime();
     for (const char* format : kTextFormatNames)
-        mReflection.Reflect(format, TYPE_GUI_TEXT_BOX, nullptr);
+        mReflection.Reflect(TYPE_GUI_TEXT_BOX, format, nullptr);
     AddMemberComponent(mSpoiler, new GUIComponentTextBox(), "mSpoiler", TYPE_GUI_TEXT_BOX);
 }
 
@@ -125,7 +125,7 @@ void MenuScreen::RegisterMemberComponent(GUIComponent* component, const std::str
 {
     component->SetContainer(this);
     mComponents.push_back(component);
-    mReflection.Reflect(memberName, kind, component);
+    mReflection.Reflect(kind, memberName, component);
 }
 
 // --- Screen operations ---
@@ -266,7 +266,7 @@ void MenuScreen::AddDataComponent(GUIComponent* component, const std::string& na
     RegisterMemberComponent(component, name, TYPE_GUI_TEXT_BOX);
 }
 
-void MenuScreen::ApplyComponentData(const ComponentData& record, const std::string& name)
+void MenuScreen::ApplyComponentData(ComponentData& record, const std::string& name)
 {
     if (GUIComponent* registered = mReflection.GetComponent(name))
         registered->SetData(record);

@@ -129,7 +129,7 @@ public:
     void AddDataComponent(GUIComponent* component, const std::string& name);
     // The record to the registry's component of `name` and to every component of that data name;
     // every component's child-data hook either way.
-    void ApplyComponentData(const ComponentData& record, const std::string& name) override;
+    void ApplyComponentData(ComponentData& record, const std::string& name) override;
     // Every layout record of the component's data name to it, and each to its child-data hook.
     void ApplyScreenDataToComponent(GUIComponent* component);
     // The screen-file reader's names of the operations above.
