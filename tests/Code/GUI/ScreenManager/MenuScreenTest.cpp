@@ -8,6 +8,7 @@
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/ShellScreen.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Rendering/DrawManager.h"
 #include "Code/Script/Script.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
@@ -281,6 +282,38 @@ TEST_F(MenuScreenTest, TheManagerReloadsItsMenusAndAnswersTheTopMenusMouseOver)
     };
     mScreens.PushScreen(VEL_NEW(BareMenu));
     EXPECT_EQ(mScreens.GetMouseOverComponent(), nullptr) << "the top menu screen is no MenuScreen";
+}
+
+TEST_F(MenuScreenTest, ExtentsDrawBoundsSelectionPointsAndProbes)
+{
+    std::vector<DrawRequest> requests;
+    DrawManager::sRecorder = [&requests](const DrawRequest& request) { requests.push_back(request); };
+    test::TestButton* button = mMenu->AddButton({960.0f, 540.0f});
+    button->mData.FreeFormSelectOffsetX = 10.0f;
+    ConfigOptions::DrawExtents = true;
+    ConfigOptions::UseMouse = false;
+    mMenu->FindComponentInDirection({960.0f, 900.0f}, {0.0f, -1.0f}, 8.0f, false, false);
+    ASSERT_FALSE(mMenu->mSelectionProbes.empty());
+    mMenu->Draw(0.0f);
+    std::vector<DrawRequest::Kind> kinds;
+    for (const DrawRequest& request : requests)
+        kinds.push_back(request.mKind);
+    std::vector<DrawRequest::Kind> expected = {DrawRequest::Kind::Begin, DrawRequest::Kind::Rectangle,
+                                               DrawRequest::Kind::Rectangle};
+    expected.insert(expected.end(), mMenu->mSelectionProbes.size(), DrawRequest::Kind::Circle);
+    expected.push_back(DrawRequest::Kind::End);
+    EXPECT_EQ(kinds, expected) << "only the activated button has extents";
+    ASSERT_GE(requests.size(), 3u);
+    EXPECT_EQ(requests[1].mRectangle, RectangleF(860.0f, 520.0f, 200.0f, 40.0f));
+    EXPECT_EQ(requests[1].mColor, Color::WithAlpha(Color(MenuScreen::kExtentsColor), 0.5f));
+    EXPECT_EQ(requests[2].mRectangle, RectangleF(968.0f, 538.0f, 5.0f, 5.0f));
+
+    requests.clear();
+    ConfigOptions::ShowUIAnimations = false;
+    mMenu->mScreenData.HideWithUI = true;
+    mMenu->Draw(0.0f);
+    EXPECT_TRUE(requests.empty());
+    DrawManager::sRecorder = nullptr;
 }
 
 TEST(ShellScreenTest, AShellScreenIsAMenuThatBlocksTheInputBelow)
