@@ -48,9 +48,6 @@ class MenuScreen : public GameScreen, public IGUIComponentContainer, public IScr
 {
 public:
     static constexpr uint32_t kType = 0x1;
-    // The design area the selection probes stay in.
-    static constexpr float kScreenWidth = 1920.0f;
-    static constexpr float kScreenHeight = 1080.0f;
     // How far a free-form probe travels before the search gives up.
     static constexpr float kMaxProbeTravel = 2000.0f;
     // A direction whose squared length reaches this is a push.

@@ -9,6 +9,7 @@
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/KeyCodes.h"
+#include "Code/GUI/Input/SelectionProbeWalk.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/MathHelpers.h"
@@ -54,6 +55,23 @@ bool RectangleHolds(const Rectangle& bounds, Vector2 point)
 {
     return point.x >= static_cast<float>(bounds.x) && point.x < static_cast<float>(bounds.x) + bounds.width &&
            point.y >= static_cast<float>(bounds.y) && point.y < static_cast<float>(bounds.y) + bounds.height;
+}
+
+// The candidate whose position is nearest to `point`; of equal distance the first in the list.
+GUIComponent* NearestTo(const std::vector<GUIComponent*>& candidates, Vector2 point)
+{
+    GUIComponent* best = nullptr;
+    float bestDistance = FLT_MAX;
+    for (GUIComponent* candidate : candidates)
+    {
+        const float distance = DistanceSquared(candidate->GetPosition(), point);
+        if (best == nullptr || distance < bestDistance)
+        {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 Vector2 Normalised(Vector2 v)
@@ -208,19 +226,8 @@ void MenuScreen::UpdateMouseOver(InputHandler*, Vector2 cursor)
             component->IsMouseOver())
             mMouseOverCandidates.push_back(component);
     }
-    // Walked from the top of the list down, a candidate replaces the best only when strictly
-    // nearer: of equal distance the one drawn later wins.
-    GUIComponent* best = nullptr;
-    float bestDistance = FLT_MAX;
-    for (GUIComponent* candidate : mMouseOverCandidates)
-    {
-        const float distance = DistanceSquared(candidate->GetPosition(), cursor);
-        if (best == nullptr || distance < bestDistance)
-        {
-            best = candidate;
-            bestDistance = distance;
-        }
-    }
+    // Collected from the top of the list down: of equal distance the one drawn later wins.
+    GUIComponent* best = NearestTo(mMouseOverCandidates, cursor);
     if (best == nullptr)
         ClearMouseOver();
     else if (best != mMouseOverComponent)
@@ -233,17 +240,7 @@ bool MenuScreen::PressComponentAt(Vector2 cursor)
     for (GUIComponent* component : mComponents)
         if (component->IsEnabled() && component->IsVisible() && component->IsMouseOver())
             mPressCandidates.push_back(component);
-    GUIComponent* chosen = nullptr;
-    float bestDistance = FLT_MAX;
-    for (GUIComponent* candidate : mPressCandidates)
-    {
-        const float distance = DistanceSquared(candidate->GetPosition(), cursor);
-        if (chosen == nullptr || distance < bestDistance)
-        {
-            chosen = candidate;
-            bestDistance = distance;
-        }
-    }
+    GUIComponent* chosen = NearestTo(mPressCandidates, cursor);
     if (chosen == nullptr)
         return false;
     if (chosen->mData.ForceDeselectOnClick && chosen == mSelectedComponent)
@@ -340,12 +337,14 @@ GUIComponent* MenuScreen::FindComponentInDirection(Vector2 origin, Vector2 direc
     float best = FLT_MAX;
     GUIComponent* result = nullptr;
 
-    Vector2 probe(origin.x + stepX * layout.FreeFormSelectInitialStepDistance,
-                  origin.y + stepY * layout.FreeFormSelectInitialStepDistance);
+    SelectionProbeWalk walk;
+    walk.mProbe = Vector2(origin.x + stepX * layout.FreeFormSelectInitialStepDistance,
+                          origin.y + stepY * layout.FreeFormSelectInitialStepDistance);
+    walk.mStride = Vector2(stepX * layout.FreeFormSelectStepDistance, stepY * layout.FreeFormSelectStepDistance);
+    walk.mWrapX = walk.mWrapY = layout.FreeFormSelectWrapping;
+    const Vector2& probe = walk.mProbe;
     float travelled = layout.FreeFormSelectInitialStepDistance;
     float radius = layout.FreeFormSelectSuccessDistance;
-    bool wrappedX = false;
-    bool wrappedY = false;
     GUIComponent* linkedSelected = mLinkedScreen != nullptr ? mLinkedScreen->mSelectedComponent : nullptr;
     // A step of zero or less would never leave the origin.
     if (!(layout.FreeFormSelectStepDistance > 0.0f))
@@ -353,22 +352,8 @@ GUIComponent* MenuScreen::FindComponentInDirection(Vector2 origin, Vector2 direc
 
     while (travelled < kMaxProbeTravel)
     {
-        probe.x += stepX * layout.FreeFormSelectStepDistance;
-        probe.y += stepY * layout.FreeFormSelectStepDistance;
+        walk.Step();
         travelled += layout.FreeFormSelectStepDistance;
-        if (layout.FreeFormSelectWrapping)
-        {
-            if (!wrappedX && (probe.x < 0.0f || probe.x > kScreenWidth))
-            {
-                probe.x = WrapFloat(probe.x, 0.0f, kScreenWidth);
-                wrappedX = true;
-            }
-            if (!wrappedY && (probe.y < 0.0f || probe.y > kScreenHeight))
-            {
-                probe.y = WrapFloat(probe.y, 0.0f, kScreenHeight);
-                wrappedY = true;
-            }
-        }
         radius += radiusStep;
         if (ConfigOptions::DrawExtents && !ConfigOptions::UseMouse)
             mSelectionProbes.push_back(SelectionProbe{probe.x, probe.y, radius, 0.0f});
