@@ -26,6 +26,8 @@ namespace vel
 {
 
 struct ConfigData;
+class GUIComponent;
+class GUIComponentImage;
 class ScreenData;
 struct FieldTable;
 struct LanguageScaleModifiers;
@@ -327,6 +329,27 @@ public:
     LanguageScaleModifiers GetScaleModifiers() const;
     // The text scale factor for `language` (1 for English and languages without a factor).
     float GetScaleModifier(HashGuid language) const;
+
+    // --- Applying a record to a live component (ComponentDataSetup.cpp) ---
+
+    // Gives `component` its look from `record`: the record is copied into the component, then the
+    // graphic, position, font, text, scale, angle, fades and the kind's own settings follow, read
+    // from `record` (which may be a screen definition's record rather than the component's copy:
+    // the position step writes X, Y and the text offsets into it). Steps that must happen once
+    // (the set-up position) run only on the first application. Returns the component.
+    static GUIComponent* SetupComponent(GUIComponent* component, ComponentData& record);
+    // Graphic: an image's texture (glyph-translated), an animation component's animation.
+    static void SetupGraphic(GUIComponent* component, const ComponentData& record);
+    // AttachTo (the named component's X/Y plus its offsets into the record's X/Y), X/Y, the offset
+    // (text offsets for boxes in world space), and the set-up position on the first application.
+    static void SetupPosition(GUIComponent* component, ComponentData& record);
+    // Font (or its emphasis font), then NonEnglishFont outside English, for boxes, text boxes and
+    // buttons.
+    static void SetupFont(GUIComponent* component, const ComponentData& record);
+    // The display name, description or help text of the record's text ids.
+    static void SetupText(GUIComponent* component, const ComponentData& record);
+    // The image's colours: the record's colour as both box colours and as the tint.
+    static void SetupImageColor(GUIComponentImage* image, const ComponentData& record);
 
     // The table of the body's keys (names, readers, reflection), for dumps and tools.
     static const FieldTable& GetFieldTable();

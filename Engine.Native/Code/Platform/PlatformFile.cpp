@@ -287,6 +287,23 @@ bool PlatformFile::IsAbsolutePath(std::string_view path)
     return (!path.empty() && IsSeparator(path[0])) || (path.size() > 1 && path[1] == ':');
 }
 
+bool PlatformFile::IsRelativePathInside(std::string_view path)
+{
+    if (path.empty() || IsAbsolutePath(path))
+        return false;
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        if (path.substr(start, end - start) == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 std::string PlatformFile::GetFileNameWithoutExtension(std::string_view path)
 {
     size_t slash = path.rfind('/');

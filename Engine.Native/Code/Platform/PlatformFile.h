@@ -90,6 +90,9 @@ bool IsFileExtension(std::string_view path, std::string_view extension);
 std::string CombinePath(std::string_view first, std::string_view second);
 // Starts with '\' or '/', or has a drive colon as its second character.
 bool IsAbsolutePath(std::string_view path);
+// A non-empty relative path none of whose folders is "..": it names something inside the folder it
+// is taken relative to.
+bool IsRelativePathInside(std::string_view path);
 // Only '/' separates here: the text between the last '/' and the last '.' after it; the whole
 // path without either; empty for a name that is only an extension ("dir/.cfg").
 std::string GetFileNameWithoutExtension(std::string_view path);

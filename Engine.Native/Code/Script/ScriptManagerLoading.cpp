@@ -44,24 +44,6 @@ void QueueScriptFileError(const char* code, const std::string& fileName)
         VEL_LOG(kLogError, "Save/load error %s: (%s)", code, fileName.c_str());
 }
 
-// An import names a file below the scripts folder: relative, with no ".." segment.
-bool IsImportNameInsideScripts(std::string_view name)
-{
-    if (name.empty() || PlatformFile::IsAbsolutePath(name))
-        return false;
-    size_t start = 0;
-    while (start <= name.size())
-    {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string_view::npos)
-            end = name.size();
-        if (name.substr(start, end - start) == "..")
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 // The canonical path of an existing file or folder; empty when it cannot be resolved.
 std::string CanonicalScriptPath(const std::string& path)
 {
@@ -110,7 +92,7 @@ bool ScriptManager::LoadScriptFile(const char* name)
 
 void ScriptManager::Import(const std::string& name)
 {
-    if (!IsImportNameInsideScripts(name))
+    if (!PlatformFile::IsRelativePathInside(name))
     {
         VEL_LOG(kLogError, "Import of \"%s\" refused: scripts are named relative to the scripts folder, without \"..\"",
                 name.c_str());

@@ -14,6 +14,10 @@ namespace vel
 class GUIComponentAnimation : public GUIComponent
 {
 public:
+    static constexpr uint32_t kComponentType = TYPE_GUI_ANIMATION;
+
+    uint32_t GetComponentType() override { return kComponentType; }
+
     // Plays the named animation from `startFrameOffset`; an empty name does nothing.
     void SetAnimation(const std::string& name, int32_t startFrameOffset, bool fromTexture);
     // Plays the element's own graphic again, from its first frame.

@@ -3,6 +3,9 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/GUIComponent.h"
+#include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
+#include "Code/GUI/GenericComponents/GUIComponentBox.h"
+#include "Code/GUI/GenericComponents/GUIComponentImage.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/Color.h"
@@ -28,6 +31,7 @@ constexpr float kMinProbeSegments = 8.0f;
 constexpr float kMaxProbeSegments = 12.0f;
 constexpr const char* kDefaultLayout = "GUI/MenuScreen.sjson";
 constexpr const char* kConsoleLayoutFolder = "GUI/Platform/NX/";
+constexpr uint32_t kBackColor = 0xFF000000u;
 // The engine's default font, which title texts start in.
 constexpr const char* kTitleFont = "MonospaceTypewriterBold";
 }  // namespace
@@ -78,14 +82,6 @@ MenuScreen::MenuScreen(uint32_t type, ScreenManager* manager) : GameScreen(type)
     MenuScreen::Init(manager, "");
 }
 
-MenuScreen::~MenuScreen()
-{
-    // The list only points into the registry, which deletes every registered component. Text boxes
-    // hold no laid-out text yet, so there is nothing to release before.
-    mComponents.clear();
-    mReflection.Exit();
-}
-
 void MenuScreen::Init(ScreenManager* manager, const char*)
 {
     mScreenManager = manager;
@@ -94,7 +90,7 @@ void MenuScreen::Init(ScreenManager* manager, const char*)
     mFadeAsLayer = true;
     mOpenTime = ScreenManager::GetRunningTime();
     for (const char* format : kTextFormatNames)
-        mReflection.Reflect(TYPE_GUI_TEXT_BOX, format, nullptr);
+        RegisterFormat(format);
     AddMemberComponent(mSpoiler, new GUIComponentTextBox(), "mSpoiler", TYPE_GUI_TEXT_BOX);
 }
 
@@ -103,6 +99,29 @@ void MenuScreen::CreateTitleText()
     AddMemberComponent(mTitleText, new GUIComponentTextBox(), "mTitleText", TYPE_GUI_TEXT_BOX);
     mTitleText->SetText("");
     mTitleText->SetFont(HashGuid(kTitleFont));
+}
+
+void MenuScreen::CreateBackground(const std::string& graphic)
+{
+    AddMemberComponent(mBackground, new GUIComponentImage(), "mBackground", TYPE_GUI_IMAGE);
+    mBackground->SetGraphic(HashGuid(graphic.c_str()));
+    AddMemberComponent(mAnimatedBackground, new GUIComponentAnimation(), "mAnimatedBackground", TYPE_GUI_ANIMATION);
+}
+
+void MenuScreen::CreateBack(float alpha)
+{
+    AddMemberComponent(mBack, new GUIComponentBox(), "mBack", TYPE_GUI_BOX);
+    const Color black = Color::WithAlpha(Color(kBackColor), alpha);
+    mBack->SetColors(black, black);
+    mBack->SetFilled(true);
+    mBack->SetBorderWidth(0);
+}
+
+void MenuScreen::CreateStandardComponents()
+{
+    CreateBack(0.5f);
+    CreateBackground("");
+    CreateTitleText();
 }
 
 void MenuScreen::SetTitleText(const std::string& text)
@@ -125,7 +144,7 @@ void MenuScreen::RegisterMemberComponent(GUIComponent* component, const std::str
 {
     component->SetContainer(this);
     mComponents.push_back(component);
-    mReflection.Reflect(kind, memberName, component);
+    mRegistry.Reflect(kind, memberName, component);
 }
 
 // --- Screen operations ---
@@ -147,7 +166,10 @@ void MenuScreen::ExitScreen()
 {
     mScreenData.CloseSound.Play();
     if (mScreenData.GamepadCursorControl)
+    {
         ConfigOptions::GamepadCursorControl = mSavedGamepadCursorControl;
+        mHoldsGamepadCursorControl = false;
+    }
     GameScreen::ExitScreen();
     ScriptManager::OnMenuClosed(mScreenData.Name);
 }
@@ -167,7 +189,11 @@ void MenuScreen::OnOpen()
     mInteractDelayTimer = mScreenData.InteractDelay;
     if (mScreenData.GamepadCursorControl)
     {
-        mSavedGamepadCursorControl = ConfigOptions::GamepadCursorControl;
+        // A layout loaded again while the screen is open (a reload) keeps the value saved first, so
+        // that the exit still restores the option the player had.
+        if (!mHoldsGamepadCursorControl)
+            mSavedGamepadCursorControl = ConfigOptions::GamepadCursorControl;
+        mHoldsGamepadCursorControl = true;
         ConfigOptions::GamepadCursorControl = true;
     }
     sMenuOpened = true;
@@ -246,44 +272,12 @@ void MenuScreen::Reload()
 
 // --- Components by name ---
 
-GUIComponent* MenuScreen::GetComponent(const std::string& name)
-{
-    if (GUIComponent* registered = mReflection.GetComponent(name))
-        return registered;
-    return FindComponentByName(name);
-}
-
-GUIComponent* MenuScreen::FindComponentByName(const std::string& name)
-{
-    for (GUIComponent* component : mComponents)
-        if (component->mData.HasData && component->mData.Name == name)
-            return component;
-    return nullptr;
-}
-
-void MenuScreen::AddDataComponent(GUIComponent* component, const std::string& name)
-{
-    RegisterMemberComponent(component, name, TYPE_GUI_TEXT_BOX);
-}
-
-void MenuScreen::ApplyComponentData(ComponentData& record, const std::string& name)
-{
-    if (GUIComponent* registered = mReflection.GetComponent(name))
-        registered->SetData(record);
-    for (GUIComponent* component : mComponents)
-    {
-        if (component->mDataName == name)
-            component->SetData(record);
-        component->SetChildData(name, record);
-    }
-}
-
 void MenuScreen::ApplyScreenDataToComponent(GUIComponent* component)
 {
-    for (const ComponentData& record : mScreenData.Components)
+    for (ComponentData& record : mScreenData.Components)
     {
         if (component->mDataName == record.Name)
-            component->SetData(record);
+            ComponentData::SetupComponent(component, record);
         component->SetChildData(record.Name, record);
     }
 }

@@ -6,18 +6,16 @@
 // (MenuScreenInput.cpp), plays the layout's sounds, raises the script triggers OnMenuOpened,
 // OnMenuClosed and OnMenuCloseFinished with the layout's name, and draws its components.
 //
-// Components are found by name through the screen's registry: a concrete screen registers each
-// component it keeps in a member under the member's name ("mTitleText"); a layout entry of the same
-// name without the "m" configures it, and entries of new names create further components. The
-// registry owns every registered component and deletes it with the screen; the component list only
-// points into it.
+// Components are found by name through the screen's registry (its ScreenComponentHost base, which
+// also holds the component list and the layout record): a concrete screen registers each component
+// it keeps in a member under the member's name ("mTitleText"); a layout entry of the same name
+// without the "m" configures it, and entries of new names create further components. The registry
+// owns every registered component and deletes it with the screen; the list only points into it.
 //
 // Selection and mouse-over are independent: the gamepad moves the player's cursor onto a
 // component, the cursor decides the component under it exactly as the mouse does, and a component
 // with SelectOnMouseOver turns mouse-over into selection. Main thread only.
-#include "Code/GUI/GUIComponentReflectionHelper.h"
-#include "Code/GUI/IGUIComponentContainer.h"
-#include "Code/GUI/ScreenData.h"
+#include "Code/GUI/ScreenComponentHost.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/Helpers/Vector2.h"
 
@@ -44,7 +42,7 @@ struct SelectionProbe
     float unused = 0.0f;
 };
 
-class MenuScreen : public GameScreen, public IGUIComponentContainer, public IScreenComponentHost
+class MenuScreen : public GameScreen, public ScreenComponentHost
 {
 public:
     static constexpr uint32_t kType = 0x1;
@@ -62,8 +60,8 @@ public:
     explicit MenuScreen(ScreenManager* manager);
     // Without Init: a screen built this way calls MenuScreen::Init from its own Init.
     MenuScreen();
-    // Releases the text boxes' layouts last to first, then deletes every registered component.
-    ~MenuScreen() override;
+    // The host base deletes every registered component.
+    ~MenuScreen() override = default;
 
     const char* GetName() const override { return "MenuScreen"; }
 
@@ -111,27 +109,25 @@ public:
     // Every component's reload hook, then LoadFromFile with mFilePath.
     void Reload();
 
-    // --- Components made in code ---
+    // --- Components made in code (each reports a member made twice) ---
     // The title text box "mTitleText": empty, in the engine's default font.
     void CreateTitleText();
+    // The image "mBackground" showing `graphic`, then the animation "mAnimatedBackground".
+    void CreateBackground(const std::string& graphic);
+    // The box "mBack": black at `alpha` for border and fill, filled, no border.
+    void CreateBack(float alpha = 0.5f);
+    // CreateBack with 0.5, CreateBackground without a graphic, CreateTitleText.
+    void CreateStandardComponents();
     void SetTitleText(const std::string& text);
     std::string GetTitleText() const;
 
-    // --- Components by name ---
-    // The registry's component for `name`, else FindComponentByName.
-    GUIComponent* GetComponent(const std::string& name) override;
+    // --- Components by name (the registry and the list of the host base) ---
     // The first component in list order built from data whose data name is `name`.
-    GUIComponent* FindComponentByName(const std::string& name);
+    GUIComponent* FindComponentByName(const std::string& name) { return FindComponentByDataName(name); }
     // The screen becomes its container; appended and registered under `name` (text-box kind).
-    void AddDataComponent(GUIComponent* component, const std::string& name);
-    // The record to the registry's component of `name` and to every component of that data name;
-    // every component's child-data hook either way.
-    void ApplyComponentData(ComponentData& record, const std::string& name) override;
+    void AddDataComponent(GUIComponent* component, const std::string& name) { AddComponent(component, name); }
     // Every layout record of the component's data name to it, and each to its child-data hook.
     void ApplyScreenDataToComponent(GUIComponent* component);
-    // The screen-file reader's names of the operations above.
-    GUIComponent* FindComponentByDataName(const std::string& name) override { return FindComponentByName(name); }
-    void AddComponent(GUIComponent* component, const std::string& name) override { AddDataComponent(component, name); }
     // Appends a component the screen made in code and registers it as the member `memberName` of
     // kind `kind`: "already created do something else memory leak" when `member` is not null
     // (the old component stays registered), then `member` takes the component.
@@ -183,13 +179,13 @@ public:
     const Vector2 mZeroVector;
     bool mLoadDefaultLayout = true;
     bool mSavedGamepadCursorControl = false;
+    // Set from the OnOpen that saved the option until the exit restores it.
+    bool mHoldsGamepadCursorControl = false;
     // A second screen whose components take part in this screen's free-form selection.
     MenuScreen* mLinkedScreen = nullptr;
     GUIComponent* mMouseOverComponent = nullptr;
-    std::vector<GUIComponent*> mComponents;
     Vector2 mCenter{960.0f, 540.0f};
     Vector2 mSize{1920.0f, 1080.0f};
-    GUIComponentReflectionHelper mReflection;
     double mOpenTime = 0.0;
     Vector2 mLastSelectionDirection;
     float mSelectionRepeatTimer = 0.0f;
@@ -203,7 +199,6 @@ public:
     GUIComponentButton* mConfirmButton = nullptr;
     GUIComponentButton* mCancelButton = nullptr;
     GUIComponent* mSelectedComponent = nullptr;
-    ScreenData mScreenData;
 
 protected:
     explicit MenuScreen(uint32_t type);

@@ -38,6 +38,7 @@ protected:
     {
         mSavedGame = FileSystem::GetResourceDirectory(kResourceGame);
         FileSystem::SetResourceDirectory(kResourceGame, mContent.Path());
+        mContent.Write("GUI/MenuScreen.sjson", "MenuScreen = {}\n");
         mMenu = VEL_NEW(test::TestMenu, &mScreens);
         mScreens.PushScreen(mMenu);
         mMenu->mScreenData.Name = "BarMenu";
@@ -94,15 +95,15 @@ TEST_F(MenuScreenTest, InitDeclaresTheFormatsAndMakesTheSpoiler)
 
 TEST_F(MenuScreenTest, DataNamesDropALeadingMAndDuplicatesKeepTheFirst)
 {
-    auto* item = new test::TestButton({0.0f, 0.0f}, 10.0f, 10.0f, nullptr);
+    auto* item = new GUIComponentTextBox();
     mMenu->AddDataComponent(item, "menuItem");
     EXPECT_EQ(item->mDataName, "enuItem");
-    auto* plainName = new test::TestButton({0.0f, 0.0f}, 10.0f, 10.0f, nullptr);
+    auto* plainName = new GUIComponentTextBox();
     mMenu->AddDataComponent(plainName, "easyModeLabel");
     EXPECT_EQ(plainName->mDataName, "easyModeLabel");
 
     test::AssertRecorder reports;
-    auto* again = new test::TestButton({0.0f, 0.0f}, 10.0f, 10.0f, nullptr);
+    auto* again = new GUIComponentTextBox();
     mMenu->AddDataComponent(again, "menuItem");
     EXPECT_TRUE(reports.Saw("Member Variable already reflected!"));
     EXPECT_EQ(mMenu->GetComponent("enuItem"), item) << "the first registration stays";
@@ -175,6 +176,47 @@ TEST_F(MenuScreenTest, LayoutPathsAndTheMissingLayout)
         EXPECT_EQ(triggers, loaded ? std::vector<std::string>{"OnMenuOpened"} : std::vector<std::string>{});
         EXPECT_EQ(log.Count("Unable to find :" + std::string(c.path)), loaded ? 0u : 1u);
     }
+}
+
+TEST_F(MenuScreenTest, ALayoutConfiguresMembersAndAddsTextBoxesOnce)
+{
+    mContent.Write("GUI/BarMenu.sjson", R"(BarMenu = {
+    GamepadCursorControl = true
+    TitleText = { TextRed = 1 TextGreen = 0 TextBlue = 0 }
+    Items = [
+        { X = 100 Y = 100 SpacingY = 40 }
+        { SpacingY = 40 }
+        { SpacingY = 40 }
+    ]
+    menuItem = [ { X = 10 Y = 10 } ]
+}
+)");
+    mMenu->CreateTitleText();
+    mMenu->AddButton({960.0f, 540.0f});
+    const size_t codeMade = mMenu->GetComponents().size();
+    ConfigOptions::GamepadCursorControl = false;
+    mMenu->LoadFromFile("GUI/BarMenu.sjson");
+    EXPECT_EQ(mMenu->mScreenData.Name, "BarMenu");
+    EXPECT_EQ(mMenu->mTitleText->mTextColor, Color(255, 0, 0, 255));
+    EXPECT_TRUE(ConfigOptions::GamepadCursorControl);
+
+    const auto names = [&] {
+        std::vector<std::string> added;
+        const std::vector<GUIComponent*>& components = mMenu->GetComponents();
+        for (size_t i = codeMade; i < components.size(); ++i)
+        {
+            EXPECT_EQ(components[i]->GetComponentType(), static_cast<uint32_t>(TYPE_GUI_TEXT_BOX));
+            added.push_back(components[i]->mDataName);
+        }
+        return added;
+    };
+    const std::vector<std::string> expected = {"Items[0]", "Items[1]", "Items[2]", "menuItem[0]"};
+    EXPECT_EQ(names(), expected) << "layout components are text boxes, after the code-made ones";
+    mMenu->Reload();
+    EXPECT_EQ(names(), expected) << "a second load refills the same components";
+    EXPECT_EQ(mMenu->GetDefaultSelection(), mMenu->mButtons[0]) << "text boxes never take the selection";
+    mMenu->ExitScreen();
+    EXPECT_FALSE(ConfigOptions::GamepadCursorControl);
 }
 
 TEST_F(MenuScreenTest, CloseTriggersComeInTheOrderOfTheOffTransition)
@@ -295,18 +337,28 @@ TEST_F(MenuScreenTest, ExtentsDrawBoundsSelectionPointsAndProbes)
     mMenu->FindComponentInDirection({960.0f, 900.0f}, {0.0f, -1.0f}, 8.0f, false, false);
     ASSERT_FALSE(mMenu->mSelectionProbes.empty());
     mMenu->Draw(0.0f);
-    std::vector<DrawRequest::Kind> kinds;
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests.front().mKind, DrawRequest::Kind::Begin) << "one batch";
+    EXPECT_EQ(requests.back().mKind, DrawRequest::Kind::End);
+    // The components draw themselves; the extents come in their own colours.
+    std::vector<RectangleF> extents;
+    std::vector<RectangleF> points;
+    size_t circles = 0;
     for (const DrawRequest& request : requests)
-        kinds.push_back(request.mKind);
-    std::vector<DrawRequest::Kind> expected = {DrawRequest::Kind::Begin, DrawRequest::Kind::Rectangle,
-                                               DrawRequest::Kind::Rectangle};
-    expected.insert(expected.end(), mMenu->mSelectionProbes.size(), DrawRequest::Kind::Circle);
-    expected.push_back(DrawRequest::Kind::End);
-    EXPECT_EQ(kinds, expected) << "only the activated button has extents";
-    ASSERT_GE(requests.size(), 3u);
-    EXPECT_EQ(requests[1].mRectangle, RectangleF(860.0f, 520.0f, 200.0f, 40.0f));
-    EXPECT_EQ(requests[1].mColor, Color::WithAlpha(Color(MenuScreen::kExtentsColor), 0.5f));
-    EXPECT_EQ(requests[2].mRectangle, RectangleF(968.0f, 538.0f, 5.0f, 5.0f));
+    {
+        if (request.mKind == DrawRequest::Kind::Circle)
+            ++circles;
+        else if (request.mKind != DrawRequest::Kind::Rectangle)
+            continue;
+        else if (request.mColor == Color::WithAlpha(Color(MenuScreen::kExtentsColor), 0.5f))
+            extents.push_back(request.mRectangle);
+        else if (request.mColor == Color::WithAlpha(Color(MenuScreen::kSelectionPointColor), 0.8f))
+            points.push_back(request.mRectangle);
+    }
+    EXPECT_EQ(extents, (std::vector<RectangleF>{RectangleF(860.0f, 520.0f, 200.0f, 40.0f)}))
+        << "only the activated button has extents";
+    EXPECT_EQ(points, (std::vector<RectangleF>{RectangleF(968.0f, 538.0f, 5.0f, 5.0f)}));
+    EXPECT_EQ(circles, mMenu->mSelectionProbes.size());
 
     requests.clear();
     ConfigOptions::ShowUIAnimations = false;

@@ -1,0 +1,39 @@
+#pragma once
+// GUIComponentLine: a straight segment between two points, drawn as a rotated white quad of a
+// width or by stretching a child animation component along it (the in-game aim line). Main thread
+// only.
+#include "Code/GUI/GUIComponent.h"
+
+#include <memory>
+
+namespace vel
+{
+
+class GUIComponentAnimation;
+
+class GUIComponentLine : public GUIComponent
+{
+public:
+    static constexpr uint32_t kComponentType = TYPE_GUI_LINE;
+
+    GUIComponentLine();
+    GUIComponentLine(Vector2 start, Vector2 end);
+    GUIComponentLine(const GUIComponentLine&) = delete;
+    GUIComponentLine& operator=(const GUIComponentLine&) = delete;
+    ~GUIComponentLine() override;
+
+    uint32_t GetComponentType() override { return kComponentType; }
+    // Moves both end points by the change of position.
+    void SetPosition(Vector2 position) override;
+
+    void SetEndpoints(Vector2 start, Vector2 end);
+
+    std::unique_ptr<GUIComponentAnimation> mAnimation;
+    Vector2 mStart;
+    Vector2 mEnd;
+    // 0 or less: the white texture's height.
+    float mWidth = 0.0f;
+    float mWidthTarget = 0.0f;
+};
+
+}  // namespace vel
