@@ -665,7 +665,7 @@ void ProgressManager::VerifySave(const SaveFileEntry& entry, IPlatformSaveDevice
                      read.mCompletedRuns != expected.mCompletedRuns || read.mLocation != expected.mLocation ||
                      read.mTags != expected.mTags;
     if (bad)
-        ReportError({"SaveErrorPC", "Failed to save", entry.mFileName, entry.mOwner, entry.mFolder, 0});
+        ReportError({"SaveErrorPC", "Failed to save", entry.mFileName, entry.mOwner, entry.mFolder, device});
 }
 
 uint8_t ProgressManager::SaveToDevice(IPlatformSaveDevice* device, const SaveFileEntry& entry, const SaveInfo& summary,
