@@ -36,15 +36,15 @@
 // checking that SDL's cursor is that kind's ("error oscursor ..." when not). With --glyphs it
 // prints "glyph <n> <control> <path>" for every control after each update.
 #include "Code/Debug/Assert.h"
-#include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/ConfigOptionText.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/Input/Control.h"
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/Input/CursorManager.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/InputHelpers.h"
-#include "Code/Players/PlayerManager.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Players/PlayerManager.h"
 #include "Linux/Code/InputSystemWin64.h"
 #include "Linux/Code/WindowMessages.h"
 #include "Linux/Code/WindowsCursorFactory.h"
@@ -52,6 +52,8 @@
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/ProgramPath.h"
+
+#include "../Common/InputScript.h"
 
 #include <SDL2/SDL.h>
 
@@ -69,28 +71,8 @@ namespace
 {
 using namespace vel;
 
-constexpr int kVirtualPadButtons = 16;
 constexpr int kWindowWidth = 480;
 constexpr int kWindowHeight = 270;
-
-struct ScriptLine
-{
-    int32_t mUpdate = 0;
-    std::string mCommand;
-    int32_t mLine = 0;
-};
-
-struct VirtualPad
-{
-    SDL_Joystick* mJoystick = nullptr;
-};
-
-struct Probe
-{
-    SDL_Window* mWindow = nullptr;
-    std::vector<VirtualPad> mPads;
-    uint16_t mModifiers = KMOD_NONE;
-};
 
 void PrintLogLine(void*, uint32_t, const char* line, size_t length)
 {
@@ -121,270 +103,6 @@ std::string Join(const std::vector<std::string>& items)
     for (const std::string& item : items)
         text += (text.empty() ? "" : ",") + item;
     return text;
-}
-
-void PushEvent(SDL_Event& event)
-{
-    if (SDL_PushEvent(&event) < 0)
-        printf("error could not push an event: %s\n", SDL_GetError());
-}
-
-uint16_t ModifierOf(SDL_Scancode scancode)
-{
-    switch (scancode)
-    {
-    case SDL_SCANCODE_LALT:
-        return KMOD_LALT;
-    case SDL_SCANCODE_RALT:
-        return KMOD_RALT;
-    case SDL_SCANCODE_LSHIFT:
-        return KMOD_LSHIFT;
-    case SDL_SCANCODE_RSHIFT:
-        return KMOD_RSHIFT;
-    case SDL_SCANCODE_LCTRL:
-        return KMOD_LCTRL;
-    case SDL_SCANCODE_RCTRL:
-        return KMOD_RCTRL;
-    default:
-        return KMOD_NONE;
-    }
-}
-
-bool PushKey(Probe& probe, bool down, const std::string& name)
-{
-    const SDL_Scancode scancode = SDL_GetScancodeFromName(name.c_str());
-    if (scancode == SDL_SCANCODE_UNKNOWN)
-        return false;
-    const uint16_t modifier = ModifierOf(scancode);
-    probe.mModifiers = down ? (probe.mModifiers | modifier) : (probe.mModifiers & ~modifier);
-    SDL_Event event = {};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.windowID = SDL_GetWindowID(probe.mWindow);
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-    event.key.keysym.mod = probe.mModifiers;
-    PushEvent(event);
-    return true;
-}
-
-bool PushMouseButton(Probe& probe, bool down, const std::string& name)
-{
-    const std::map<std::string, uint8_t> buttons = {{"left", SDL_BUTTON_LEFT},
-                                                    {"right", SDL_BUTTON_RIGHT},
-                                                    {"middle", SDL_BUTTON_MIDDLE},
-                                                    {"x1", SDL_BUTTON_X1},
-                                                    {"x2", SDL_BUTTON_X2}};
-    const auto found = buttons.find(name);
-    if (found == buttons.end())
-        return false;
-    SDL_Event event = {};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.windowID = SDL_GetWindowID(probe.mWindow);
-    event.button.button = found->second;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    PushEvent(event);
-    return true;
-}
-
-VirtualPad* FindPad(Probe& probe, int index)
-{
-    if (index < 0 || static_cast<size_t>(index) >= probe.mPads.size() || probe.mPads[index].mJoystick == nullptr)
-        return nullptr;
-    return &probe.mPads[index];
-}
-
-bool AddPad(Probe& probe, const std::string& vendor, const std::string& product)
-{
-    SDL_VirtualJoystickDesc desc;
-    SDL_zero(desc);
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = kVirtualPadButtons;
-    desc.vendor_id = static_cast<uint16_t>(strtoul(vendor.c_str(), nullptr, 16));
-    desc.product_id = static_cast<uint16_t>(strtoul(product.c_str(), nullptr, 16));
-    desc.name = "InputProbe Pad";
-    const int deviceIndex = SDL_JoystickAttachVirtualEx(&desc);
-    if (deviceIndex < 0)
-    {
-        printf("error could not add a virtual pad: %s\n", SDL_GetError());
-        return true;
-    }
-    probe.mPads.push_back({SDL_JoystickOpen(deviceIndex)});
-    return true;
-}
-
-void RemovePad(VirtualPad& pad)
-{
-    const SDL_JoystickID instance = SDL_JoystickInstanceID(pad.mJoystick);
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-    {
-        if (SDL_JoystickGetDeviceInstanceID(i) == instance)
-        {
-            SDL_JoystickDetachVirtual(i);
-            break;
-        }
-    }
-    SDL_JoystickClose(pad.mJoystick);
-    pad.mJoystick = nullptr;
-}
-
-bool RunPadCommand(Probe& probe, std::istringstream& words)
-{
-    std::string action;
-    words >> action;
-    if (action == "add")
-    {
-        std::string vendor;
-        std::string product;
-        return static_cast<bool>(words >> vendor >> product) && AddPad(probe, vendor, product);
-    }
-    int index = -1;
-    words >> index;
-    VirtualPad* pad = FindPad(probe, index);
-    if (pad == nullptr)
-        return false;
-    if (action == "remove")
-    {
-        RemovePad(*pad);
-        return true;
-    }
-    std::string name;
-    std::string value;
-    if (!(words >> name >> value))
-        return false;
-    if (action == "button")
-    {
-        const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name.c_str());
-        if (button == SDL_CONTROLLER_BUTTON_INVALID || button >= kVirtualPadButtons ||
-            (value != "down" && value != "up"))
-            return false;
-        return SDL_JoystickSetVirtualButton(pad->mJoystick, button, value == "down" ? 1 : 0) == 0;
-    }
-    if (action == "axis")
-    {
-        const SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(name.c_str());
-        const long raw = strtol(value.c_str(), nullptr, 10);
-        if (axis == SDL_CONTROLLER_AXIS_INVALID || raw < INT16_MIN || raw > INT16_MAX)
-            return false;
-        return SDL_JoystickSetVirtualAxis(pad->mJoystick, axis, static_cast<int16_t>(raw)) == 0;
-    }
-    return false;
-}
-
-bool RunCommand(Probe& probe, const std::string& command)
-{
-    std::istringstream words(command);
-    std::string device;
-    std::string action;
-    words >> device;
-    if (device == "option")
-    {
-        std::string name;
-        std::string value;
-        words >> name;
-        std::getline(words >> std::ws, value);
-        return ConfigOptions::SetFromString(name, value);
-    }
-    if (device == "control-enabled")
-    {
-        std::string name;
-        int enabled = 0;
-        Control* control = (words >> name >> enabled) ? Controls::GetControl(HashGuid(name.c_str())) : nullptr;
-        if (control != nullptr)
-            control->mEnabled = enabled != 0;
-        return control != nullptr;
-    }
-    if (device == "gamepad-active")
-    {
-        int active = 0;
-        if (!(words >> active))
-            return false;
-        Controls::SetGamepadActive(active != 0);
-        return true;
-    }
-    if (device == "pad")
-        return RunPadCommand(probe, words);
-    if (device == "key")
-    {
-        words >> action;
-        std::string name;
-        std::getline(words >> std::ws, name);
-        return (action == "down" || action == "up") && PushKey(probe, action == "down", name);
-    }
-    if (device == "mouse")
-    {
-        words >> action;
-        if (action == "move")
-        {
-            SDL_Event event = {};
-            event.type = SDL_MOUSEMOTION;
-            event.motion.windowID = SDL_GetWindowID(probe.mWindow);
-            if (!(words >> event.motion.x >> event.motion.y))
-                return false;
-            PushEvent(event);
-            return true;
-        }
-        std::string button;
-        words >> button;
-        return (action == "down" || action == "up") && PushMouseButton(probe, action == "down", button);
-    }
-    if (device == "wheel")
-    {
-        SDL_Event event = {};
-        event.type = SDL_MOUSEWHEEL;
-        event.wheel.windowID = SDL_GetWindowID(probe.mWindow);
-        event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-        if (!(words >> event.wheel.y))
-            return false;
-        event.wheel.preciseY = static_cast<float>(event.wheel.y);
-        PushEvent(event);
-        return true;
-    }
-    if (device == "focus")
-    {
-        words >> action;
-        if (action != "lost")
-            return false;
-        SDL_Event event = {};
-        event.type = SDL_WINDOWEVENT;
-        event.window.windowID = SDL_GetWindowID(probe.mWindow);
-        event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-        PushEvent(event);
-        return true;
-    }
-    return false;
-}
-
-bool ReadScript(const char* path, std::vector<ScriptLine>& lines)
-{
-    std::ifstream file(path);
-    if (!file)
-    {
-        fprintf(stderr, "InputProbe: cannot read %s\n", path);
-        return false;
-    }
-    std::string text;
-    for (int32_t number = 1; std::getline(file, text); ++number)
-    {
-        while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t'))
-            text.pop_back();
-        const size_t start = text.find_first_not_of(" \t");
-        if (start == std::string::npos || text[start] == '#')
-            continue;
-        std::istringstream words(text);
-        ScriptLine line;
-        line.mLine = number;
-        if (!(words >> line.mUpdate))
-        {
-            fprintf(stderr, "InputProbe: %s:%d: a line starts with its update number\n", path, number);
-            return false;
-        }
-        std::getline(words >> std::ws, line.mCommand);
-        lines.push_back(line);
-    }
-    return true;
 }
 
 void PrintUpdate(int32_t update)
@@ -470,7 +188,8 @@ int32_t PrintOSCursor(int32_t update, const InputHandler& input)
     const bool shown = ConfigOptions::UseMouse && CursorManager::IsCursorVisible(true);
     const CursorKind kind = shown ? input.mCursor.mKind : CursorManager::kInvisibleCursor;
     const auto found = CursorManager::sOSCursors.find(kind);
-    const auto* cursor = found != CursorManager::sOSCursors.end() ? static_cast<const WindowsCursor*>(found->second) : nullptr;
+    const auto* cursor =
+        found != CursorManager::sOSCursors.end() ? static_cast<const WindowsCursor*>(found->second) : nullptr;
     const bool image = cursor != nullptr && cursor->mHandle != nullptr;
     printf("oscursor %d %s %s\n", update, kind < CursorManager::kCursorCount ? CursorManager::kCursorNames[kind] : "?",
            image ? "image" : "none");
@@ -492,7 +211,8 @@ void PrintGlyphs(int32_t update)
         float scale = 0.0f;
         float extraWidth = 0.0f;
         control->GetGlyph(glyph, scale, extraWidth);
-        printf("glyph %d %s %s\n", update, control->mName.c_str(), glyph.IsValid() && glyph != HashGuid() ? glyph.c_str() : "-");
+        printf("glyph %d %s %s\n", update, control->mName.c_str(),
+               glyph.IsValid() && glyph != HashGuid() ? glyph.c_str() : "-");
     }
 }
 
@@ -539,8 +259,8 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    std::vector<ScriptLine> script;
-    if (scriptPath != nullptr && !ReadScript(scriptPath, script))
+    std::vector<InputScriptLine> script;
+    if (scriptPath != nullptr && !ReadInputScript("InputProbe", scriptPath, script))
         return 2;
     if (handlerSlot >= PlayerManager::kInputSlots)
     {
@@ -550,7 +270,7 @@ int main(int argc, char** argv)
     if (updates < 0)
     {
         updates = 1;
-        for (const ScriptLine& line : script)
+        for (const InputScriptLine& line : script)
             updates = std::max(updates, line.mUpdate + 1);
     }
 
@@ -566,7 +286,7 @@ int main(int argc, char** argv)
     // A plain window: the probe draws nothing, so it needs no OpenGL driver. It sits in the screen's
     // corner, away from where a virtual display starts its pointer, so that only the script moves
     // the mouse over it.
-    Probe probe;
+    InputScript probe;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
         probe.mWindow = SDL_CreateWindow("InputProbe", 0, 0, kWindowWidth, kWindowHeight, 0);
     if (probe.mWindow == nullptr)
@@ -604,9 +324,9 @@ int main(int argc, char** argv)
     int result = 0;
     for (int32_t update = 0; update < updates; ++update)
     {
-        for (const ScriptLine& line : script)
+        for (const InputScriptLine& line : script)
         {
-            if (line.mUpdate == update && !RunCommand(probe, line.mCommand))
+            if (line.mUpdate == update && !RunInputCommand(probe, line.mCommand))
             {
                 printf("error script line %d: %s\n", line.mLine, line.mCommand.c_str());
                 result = 1;
@@ -630,7 +350,7 @@ int main(int argc, char** argv)
     for (VirtualPad& pad : probe.mPads)
     {
         if (pad.mJoystick != nullptr)
-            RemovePad(pad);
+            RemoveVirtualPad(pad);
     }
     PlayerManager::Instance().ShutDown();
     ShutdownInput();

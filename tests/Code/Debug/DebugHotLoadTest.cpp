@@ -278,7 +278,7 @@ TEST_F(DebugHotLoadTest, HotLoadFileLogsAndFlagsItsRun)
     test::FixtureFonts fonts(mContent.File("Content/Game"));
     test::AssertRecorder reports;
     bool flaggedDuringRun = false;
-    ScreenManager::sCallRecorder = [&flaggedDuringRun](const std::string&) { flaggedDuringRun = Debug::sHotLoading; };
+    test::ReloadProbeScreen::sSink = [&flaggedDuringRun](const std::string&) { flaggedDuringRun = Debug::sHotLoading; };
     LogCapture capture(kLogInfo);
     Debug::HotLoadFile(path.c_str());
     EXPECT_TRUE(flaggedDuringRun);

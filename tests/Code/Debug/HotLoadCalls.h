@@ -2,9 +2,12 @@
 // Test support for content hot loading: records, in one list and in order, the calls that hot
 // loading makes into the subsystems it reaches, each prefixed with the subsystem's name
 // ("Screens: ReloadMenus"). Watcher callbacks may call from other threads.
+#include "Code/App.h"
 #include "Code/Audio/AudioManager.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/GUI/Fonts.h"
+#include "Code/GUI/GUIComponent.h"
+#include "Code/GUI/ScreenManager/MenuScreen.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Granny3D.h"
@@ -12,13 +15,54 @@
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
+#include "Platform/Os/Memory.h"
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace vel::test
 {
+
+// A menu on the App's screen stack that notes each reload of the menus: its one component's
+// reload hook runs once per ScreenManager::ReloadMenus. Its layout file does not exist, so the
+// reload reads nothing.
+class ReloadProbeScreen : public MenuScreen
+{
+public:
+    class ProbeComponent : public GUIComponent
+    {
+    public:
+        void OnReload() override
+        {
+            if (sSink)
+                sSink("ReloadMenus");
+        }
+    };
+
+    // A type with the menu bits, which no other screen uses.
+    static constexpr uint32_t kType = 0x80000003;
+    static inline std::function<void(const std::string&)> sSink;
+
+    explicit ReloadProbeScreen(ScreenManager* manager) : MenuScreen(kType, manager)
+    {
+        mFilePath = "GUI/HotLoadProbe.sjson";
+        AddMemberComponent(mProbe, new ProbeComponent(), "mProbe", TYPE_GUI_BOX);
+    }
+    const char* GetName() const override { return "ReloadProbeScreen"; }
+
+    // Stacks one probe on the App's screens unless one is there already.
+    static void Ensure()
+    {
+        ScreenManager* screens = App::Instance()->GetScreenManager();
+        if (!screens->HasScreen(kType))
+            screens->PushScreen(VEL_NEW(ReloadProbeScreen, screens));
+    }
+
+private:
+    ProbeComponent* mProbe = nullptr;
+};
 
 class HotLoadCalls
 {
@@ -30,7 +74,8 @@ public:
         GameAssetManager::sPackagePath = kResourcePackages1080;
         AnimationManager::sCallRecorder = Recorder("Animations");
         AudioManager::sCallRecorder = Recorder("Audio");
-        ScreenManager::sCallRecorder = Recorder("Screens");
+        ReloadProbeScreen::Ensure();
+        ReloadProbeScreen::sSink = Recorder("Screens");
         sDebugPrintRecorder = Recorder("Print");
         // As after the game's first data load, whose model batch released the decompression buffer.
         Granny3D::PostLoad();
@@ -41,7 +86,7 @@ public:
         Granny3D::Dispose();
         AnimationManager::sCallRecorder = nullptr;
         AudioManager::sCallRecorder = nullptr;
-        ScreenManager::sCallRecorder = nullptr;
+        ReloadProbeScreen::sSink = nullptr;
         sDebugPrintRecorder = nullptr;
     }
 

@@ -4,13 +4,15 @@
 // their locations and the cursor compare directly in the 1920x1080 design space.
 #include "Code/GUI/Input/InputHandler.h"
 
+#include "Code/GUI/Input/SelectionProbeWalk.h"
+
 #include "Code/App.h"
 #include "Code/DataStructures/InteractData.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/Debug.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
-#include "Code/GUI/ScreenManager/Screens/InGameUI.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/InGameUI.h"
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Helpers/Rectangle.h"
@@ -176,9 +178,12 @@ void InputHandler::SelectInDirection(Vector2 direction, Vector2 start, const std
     const float step = std::isfinite(rawStep) ? std::clamp(rawStep, kMinProbeStep, kMaxProbeStep) : kMinProbeStep;
     const Vector2 stride(std::cos(angle) * step, -std::sin(angle) * step);
     float radius = kFirstProbeRadius;
-    Vector2 probe(std::clamp(start.x, 0.0f, kScreenWidth), std::clamp(start.y, 0.0f, kScreenHeight));
-    bool wrappedX = false;
-    bool wrappedY = false;
+    SelectionProbeWalk walk;
+    walk.mProbe = Vector2(std::clamp(start.x, 0.0f, kScreenWidth), std::clamp(start.y, 0.0f, kScreenHeight));
+    walk.mStride = stride;
+    walk.mWrapX = ConfigOptions::FreeFormSelectWrapX;
+    walk.mWrapY = ConfigOptions::FreeFormSelectWrapY;
+    const Vector2& probe = walk.mProbe;
     const HashGuid exclusiveGroup = ConfigOptions::ExclusiveInteractGroup.empty()
                                         ? HashGuid()
                                         : HashGuid(ConfigOptions::ExclusiveInteractGroup.c_str());
@@ -206,17 +211,7 @@ void InputHandler::SelectInDirection(Vector2 direction, Vector2 start, const std
 
     while (found == nullptr && IsOnScreen(probe))
     {
-        probe += stride;
-        if ((probe.x < 0.0f || probe.x > kScreenWidth) && !wrappedX && ConfigOptions::FreeFormSelectWrapX)
-        {
-            probe.x = WrapFloat(probe.x, 0.0f, kScreenWidth);
-            wrappedX = true;
-        }
-        if ((probe.y < 0.0f || probe.y > kScreenHeight) && !wrappedY && ConfigOptions::FreeFormSelectWrapY)
-        {
-            probe.y = WrapFloat(probe.y, 0.0f, kScreenHeight);
-            wrappedY = true;
-        }
+        walk.Step();
         radius += ConfigOptions::FreeFormSelectSuccessDistanceStep;
         if (ConfigOptions::DrawExtents && !ConfigOptions::UseMouse)
             Debug::DrawFadingCircle(Camera::Instance().ScreenToWorld(probe), Color(kProbeMarkColour),

@@ -11,6 +11,7 @@
 #include "Code/GUI/Fonts.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
+#include "Code/GUI/ScreenManager/MenuScreen.h"
 #include "Code/GUI/ScreenManager/ScreenType.h"
 #include "Code/GUI/ScreenManager/Screens/GameplayScreen.h"
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
@@ -446,6 +447,32 @@ GameScreen* ScreenManager::GetTopMenuScreen(bool skipExiting) const
         return *screen;
     }
     return nullptr;
+}
+
+GUIComponent* ScreenManager::GetMouseOverComponent() const
+{
+    const auto* menu = dynamic_cast<const MenuScreen*>(GetTopMenuScreen(false));
+    return menu != nullptr ? menu->GetMouseOverComponent() : nullptr;
+}
+
+void ScreenManager::ReloadMenus()
+{
+    const std::vector<GameScreen*> screens = mScreens;
+    for (GameScreen* screen : screens)
+    {
+        if (!HasBits(screen, kMenuBits))
+            continue;
+        if (auto* menu = dynamic_cast<MenuScreen*>(screen))
+            menu->Reload();
+    }
+}
+
+void ScreenManager::RefreshTexts()
+{
+    const std::vector<GameScreen*> screens = mScreens;
+    for (GameScreen* screen : screens)
+        if (auto* menu = dynamic_cast<MenuScreen*>(screen))
+            menu->RefreshTexts();
 }
 
 InGameUI* ScreenManager::GetInGameUI() const

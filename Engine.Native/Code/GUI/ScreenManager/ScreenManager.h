@@ -17,10 +17,8 @@
 // Everything runs on the main thread except ReportError and QueueMessage, which append under
 // mErrorLock from any thread; the update takes at most one element of each queue per step.
 //
-// Least forms: until the player manager is built its input pass and screen input are stand-ins;
-// until the menu screens are built the component under the mouse is null and ReloadMenus only
-// reports (ScreenManagerLeastForm.cpp); until the error dialogs are built a queued error is logged
-// and kept.
+// Least forms: until the error dialogs are built a queued error is logged and kept
+// (ScreenManagerLeastForm.cpp).
 #include "Code/Debug/LeastForm.h"
 #include "Code/GUI/IGUIComponentContainer.h"
 #include "Code/GUI/ScreenManager/SaveLoadError.h"
@@ -130,7 +128,8 @@ public:
     GameScreen* GetTopMenuScreen(bool skipExiting) const;
     // The component under the top menu's selection cursor; null when none.
     GUIComponent* GetTopMenuFocus() const;
-    // The component under the mouse on the top menu; null when none.
+    // The component under the cursor on the top menu screen; null when none or when that screen
+    // is not a MenuScreen.
     GUIComponent* GetMouseOverComponent() const;
     InGameUI* GetInGameUI() const override;
     // True when a screen other than exactly the gameplay screen or the in-game UI is stacked.
@@ -150,9 +149,9 @@ public:
     // The offsets are the game area's offset from before the window-size change.
     void ForEachMenuScreenResolutionChanged(float oldOffsetX, float oldOffsetY);
     void ForEachScreenInputMethodChanged(bool usingGamepad);
-    // The menus' texts and then the world's, after a language change.
+    // Every MenuScreen refreshes its texts, bottom first, after a language change.
     void RefreshTexts();
-    // Every menu loads its layout file again.
+    // Every MenuScreen with the menu bits loads its layout file again, bottom first.
     void ReloadMenus();
     // The screen files changed on disk: the menus reload.
     void HotLoadScreens() { ReloadMenus(); }
@@ -176,9 +175,6 @@ public:
     static double GetRunningTime();
     // True while `time` is less than the running time.
     static bool IsBeforeTotalUpdateTime(double time);
-
-    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
-    static LeastFormCallRecorder sCallRecorder;
 
     // An error dialog chain is on screen; CheckErrors waits while it is set.
     bool mErrorDialogOpen = false;

@@ -1,0 +1,342 @@
+#include "Code/GUI/ScreenManager/MenuScreen.h"
+
+#include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/GUIComponent.h"
+#include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
+#include "Code/GUI/GenericComponents/GUIComponentBox.h"
+#include "Code/GUI/GenericComponents/GUIComponentImage.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/Helpers/Color.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/Rectangle.h"
+#include "Code/Platform/PlatformFile.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/Script/ScriptManager.h"
+#include "Platform/Os/Log.h"
+
+#include <algorithm>
+
+namespace vel
+{
+
+namespace
+{
+constexpr float kExtentsAlpha = 0.5f;
+constexpr float kSelectionPointAlpha = 0.8f;
+constexpr float kSelectionPointSize = 5.0f;
+constexpr float kMinProbeSegments = 8.0f;
+constexpr float kMaxProbeSegments = 12.0f;
+constexpr const char* kDefaultLayout = "GUI/MenuScreen.sjson";
+constexpr const char* kConsoleLayoutFolder = "GUI/Platform/NX/";
+constexpr uint32_t kBackColor = 0xFF000000u;
+// The engine's default font, which title texts start in.
+constexpr const char* kTitleFont = "MonospaceTypewriterBold";
+}  // namespace
+
+bool MenuScreen::sMenuOpened = false;
+
+const char* const MenuScreen::kTextFormatNames[24] = {
+    "mAlertHeaderFormat",
+    "mAlertSigFormat",
+    "mAlertHighlightFormat",
+    "mAlertH2Format",
+    "mAlertBoldFormat",
+    "mAlertItalicFormat",
+    "mSpecialMenuSettingLightFormat",
+    "mSpecialMenuSettingDarkFormat",
+    "mQuoteH2Format",
+    "mQuoteBoldFormat",
+    "mQuoteBaseFormat",
+    "mQuoteItalicFormat",
+    "mExitConfirmWarningFormat",
+    "mExitConfirmItalicFormat",
+    "mLegendaryFormat",
+    "mEpicFormat",
+    "mRareFormat",
+    "mCommonFormat",
+    "mItalicFormat",
+    "mTooltipHead",
+    "mTooltipItalic",
+    "mTooltipBold",
+    "mNameHighlightFormat",
+    "mBoldFormat",
+};
+
+MenuScreen::MenuScreen(ScreenManager* manager) : MenuScreen(kType, manager)
+{
+}
+
+MenuScreen::MenuScreen() : GameScreen(kType)
+{
+}
+
+MenuScreen::MenuScreen(uint32_t type) : GameScreen(type)
+{
+}
+
+MenuScreen::MenuScreen(uint32_t type, ScreenManager* manager) : GameScreen(type)
+{
+    MenuScreen::Init(manager, "");
+}
+
+void MenuScreen::Init(ScreenManager* manager, const char*)
+{
+    mScreenManager = manager;
+    mTransitionOnTime = TimeSpan();
+    mTransitionOffTime = TimeSpan();
+    mFadeAsLayer = true;
+    mOpenTime = ScreenManager::GetRunningTime();
+    for (const char* format : kTextFormatNames)
+        RegisterFormat(format);
+    AddMemberComponent(mSpoiler, new GUIComponentTextBox(), "mSpoiler", TYPE_GUI_TEXT_BOX);
+}
+
+void MenuScreen::CreateTitleText()
+{
+    AddMemberComponent(mTitleText, new GUIComponentTextBox(), "mTitleText", TYPE_GUI_TEXT_BOX);
+    mTitleText->SetText("");
+    mTitleText->SetFont(HashGuid(kTitleFont));
+}
+
+void MenuScreen::CreateBackground(const std::string& graphic)
+{
+    AddMemberComponent(mBackground, new GUIComponentImage(), "mBackground", TYPE_GUI_IMAGE);
+    mBackground->SetGraphic(HashGuid(graphic.c_str()));
+    AddMemberComponent(mAnimatedBackground, new GUIComponentAnimation(), "mAnimatedBackground", TYPE_GUI_ANIMATION);
+}
+
+void MenuScreen::CreateBack(float alpha)
+{
+    AddMemberComponent(mBack, new GUIComponentBox(), "mBack", TYPE_GUI_BOX);
+    const Color black = Color::WithAlpha(Color(kBackColor), alpha);
+    mBack->SetColors(black, black);
+    mBack->SetFilled(true);
+    mBack->SetBorderWidth(0);
+}
+
+void MenuScreen::CreateStandardComponents()
+{
+    CreateBack(0.5f);
+    CreateBackground("");
+    CreateTitleText();
+}
+
+void MenuScreen::SetTitleText(const std::string& text)
+{
+    if (mTitleText != nullptr)
+        mTitleText->SetText(text.c_str());
+}
+
+std::string MenuScreen::GetTitleText() const
+{
+    return mTitleText != nullptr ? mTitleText->GetText() : std::string();
+}
+
+void MenuScreen::ReportMemberCreated(bool alreadyCreated)
+{
+    VEL_ASSERT_MSG(!alreadyCreated, "already created do something else memory leak");
+}
+
+void MenuScreen::RegisterMemberComponent(GUIComponent* component, const std::string& memberName, uint32_t kind)
+{
+    component->SetContainer(this);
+    mComponents.push_back(component);
+    mRegistry.Reflect(kind, memberName, component);
+}
+
+// --- Screen operations ---
+
+void MenuScreen::OnExit()
+{
+    GameScreen::OnExit();
+    ScriptManager::OnMenuCloseFinished(mScreenData.Name);
+}
+
+void MenuScreen::Update(float dt, PlayerManager* players)
+{
+    GameScreen::Update(dt, players);
+    for (GUIComponent* component : mComponents)
+        component->Update(dt);
+}
+
+void MenuScreen::ExitScreen()
+{
+    mScreenData.CloseSound.Play();
+    if (mScreenData.GamepadCursorControl)
+    {
+        ConfigOptions::GamepadCursorControl = mSavedGamepadCursorControl;
+        mHoldsGamepadCursorControl = false;
+    }
+    GameScreen::ExitScreen();
+    ScriptManager::OnMenuClosed(mScreenData.Name);
+}
+
+void MenuScreen::Reset()
+{
+    for (GUIComponent* component : mComponents)
+        component->ResetState();
+}
+
+void MenuScreen::OnOpen()
+{
+    mScreenData.OpenSound.Play();
+    ScriptManager::OnMenuOpened(mScreenData.Name);
+    mTransitionOnTime = TimeSpan::FromSeconds(mScreenData.TransitionOnTime);
+    mTransitionOffTime = TimeSpan::FromSeconds(mScreenData.TransitionOffTime);
+    mInteractDelayTimer = mScreenData.InteractDelay;
+    if (mScreenData.GamepadCursorControl)
+    {
+        // A layout loaded again while the screen is open (a reload) keeps the value saved first, so
+        // that the exit still restores the option the player had.
+        if (!mHoldsGamepadCursorControl)
+            mSavedGamepadCursorControl = ConfigOptions::GamepadCursorControl;
+        mHoldsGamepadCursorControl = true;
+        ConfigOptions::GamepadCursorControl = true;
+    }
+    sMenuOpened = true;
+}
+
+void MenuScreen::Draw(float)
+{
+    if (!ConfigOptions::ShowUIAnimations && mScreenData.HideWithUI)
+        return;
+    DrawManager::Begin(DrawManager::GetCurrentEffect(), 1, 0, 0);
+    for (GUIComponent* component : mComponents)
+    {
+        if (component->mExcludedFromScreenDraw)
+            continue;
+        component->Draw();
+        if (!ConfigOptions::DrawExtents || !component->IsActivated())
+            continue;
+        const Rectangle bounds = component->GetScreenBounds();
+        DrawManager::DrawRectangle(RectangleF(static_cast<float>(bounds.x), static_cast<float>(bounds.y),
+                                              static_cast<float>(bounds.width), static_cast<float>(bounds.height)),
+                                   Color::WithAlpha(Color(kExtentsColor), kExtentsAlpha));
+        const Vector2 point = component->GetScreenPosition() +
+                              Vector2(component->mData.FreeFormSelectOffsetX, component->mData.FreeFormSelectOffsetY);
+        DrawManager::DrawRectangle(RectangleF(point.x - 2.0f, point.y - 2.0f, kSelectionPointSize, kSelectionPointSize),
+                                   Color::WithAlpha(Color(kSelectionPointColor), kSelectionPointAlpha));
+    }
+    if (ConfigOptions::DrawExtents)
+    {
+        for (const SelectionProbe& probe : mSelectionProbes)
+            DrawManager::DrawCircle(Vector2(probe.x, probe.y), probe.radius,
+                                    std::clamp(probe.radius, kMinProbeSegments, kMaxProbeSegments), Color(kProbeColor),
+                                    true);
+    }
+    DrawManager::End();
+}
+
+// --- Layout ---
+
+bool MenuScreen::LayoutExists(const std::string& path)
+{
+    if (PlatformFile::FileExists(kResourceGame, path))
+        return true;
+    VEL_LOG(kLogInfo, "Unable to find :%s", path.c_str());
+    return false;
+}
+
+void MenuScreen::LoadFromFile(const std::string& path)
+{
+    if (!LayoutExists(path))
+        return;
+    std::string name = PlatformFile::GetFileNameWithExtension(path);
+    if (ConfigOptions::EnableConsoleMenus)
+        name = kConsoleLayoutFolder + name;
+    mFilePath = PlatformFile::FileExists(kResourceGame, name) ? name : path;
+    if (mLoadDefaultLayout)
+        mScreenData.Load(this, kDefaultLayout);
+    mScreenData.Load(this, mFilePath);
+    OnOpen();
+}
+
+void MenuScreen::LoadDataFile(const std::string& path)
+{
+    if (!LayoutExists(path))
+        return;
+    mFilePath = path;
+    mScreenData.Load(this, mFilePath);
+    OnOpen();
+}
+
+void MenuScreen::Reload()
+{
+    for (GUIComponent* component : mComponents)
+        component->OnReload();
+    LoadFromFile(mFilePath);
+}
+
+// --- Components by name ---
+
+void MenuScreen::ApplyScreenDataToComponent(GUIComponent* component)
+{
+    for (ComponentData& record : mScreenData.Components)
+    {
+        if (component->mDataName == record.Name)
+            ComponentData::SetupComponent(component, record);
+        component->SetChildData(record.Name, record);
+    }
+}
+
+GUIComponent* MenuScreen::GetDefaultSelection()
+{
+    for (GUIComponent* component : mComponents)
+        if (component->mData.FreeFormSelectable && component->IsEnabled())
+            return component;
+    return nullptr;
+}
+
+// --- Fading ---
+
+bool MenuScreen::IsDoneFading()
+{
+    return std::none_of(mComponents.begin(), mComponents.end(), [](const GUIComponent* component) {
+        return component->mOpacity > 0.0f && component->mData.FadeSpeed > 0.0f;
+    });
+}
+
+void MenuScreen::SetAllComponentsTransparent()
+{
+    for (GUIComponent* component : mComponents)
+        component->SetTargetOpacityZero();
+}
+
+void MenuScreen::ClearAllComponentsOpacity()
+{
+    for (GUIComponent* component : mComponents)
+        component->ClearOpacity();
+}
+
+void MenuScreen::FadeOutComponents(const std::vector<GUIComponent*>& components, float seconds)
+{
+    for (GUIComponent* component : components)
+        component->FadeOut(seconds);
+}
+
+void MenuScreen::RefreshComponentTexts()
+{
+    // Buttons refresh their text and re-apply their scale; text boxes lay their text out again.
+    for (GUIComponent* component : mComponents)
+    {
+        const uint32_t type = component->GetComponentType();
+        if ((type & TYPE_GUI_BUTTON) != 0)
+        {
+            component->RefreshText();
+            if (component->mData.HasData)
+                component->SetScale(component->mData.TextScale);
+        }
+        else if (type == TYPE_GUI_TEXT_BOX)
+        {
+            component->RefreshText();
+            component->ResetScale();
+        }
+    }
+    if (GUIComponent* highlight = GetComponent("NameHighlightFormat"))
+        highlight->ResetScale();
+}
+
+}  // namespace vel

@@ -1,0 +1,214 @@
+#pragma once
+// MenuScreen: the base of every menu, dialog, launch and load screen and the in-game UI. It owns
+// a list of GUI components (drawn first to last), configures them from its layout file (a ".sjson"
+// file under "GUI/" read into its ScreenData after the shared "GUI/MenuScreen.sjson"), moves a
+// selection between them with the gamepad, the keys or the mouse and presses them
+// (MenuScreenInput.cpp), plays the layout's sounds, raises the script triggers OnMenuOpened,
+// OnMenuClosed and OnMenuCloseFinished with the layout's name, and draws its components.
+//
+// Components are found by name through the screen's registry (its ScreenComponentHost base, which
+// also holds the component list and the layout record): a concrete screen registers each component
+// it keeps in a member under the member's name ("mTitleText"); a layout entry of the same name
+// without the "m" configures it, and entries of new names create further components. The registry
+// owns every registered component and deletes it with the screen; the list only points into it.
+//
+// Selection and mouse-over are independent: the gamepad moves the player's cursor onto a
+// component, the cursor decides the component under it exactly as the mouse does, and a component
+// with SelectOnMouseOver turns mouse-over into selection. Main thread only.
+#include "Code/GUI/ScreenComponentHost.h"
+#include "Code/GUI/ScreenManager/GameScreen.h"
+#include "Code/Helpers/Vector2.h"
+
+#include <string>
+#include <vector>
+
+namespace vel
+{
+
+class GUIComponent;
+class GUIComponentAnimation;
+class GUIComponentBox;
+class GUIComponentButton;
+class GUIComponentImage;
+class GUIComponentTextBox;
+class InputHandler;
+
+// One probe circle of the last free-form search, kept for the debug drawing.
+struct SelectionProbe
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float radius = 0.0f;
+    float unused = 0.0f;
+};
+
+class MenuScreen : public GameScreen, public ScreenComponentHost
+{
+public:
+    static constexpr uint32_t kType = 0x1;
+    // How far a free-form probe travels before the search gives up.
+    static constexpr float kMaxProbeTravel = 2000.0f;
+    // A direction whose squared length reaches this is a push.
+    static constexpr float kPushSquared = 0.5f;
+    static constexpr uint32_t kExtentsColor = 0xFF008000u;
+    static constexpr uint32_t kSelectionPointColor = 0xFFFFC0CBu;
+    static constexpr uint32_t kProbeColor = 0xFF00FFFFu;
+    // The text formats every menu declares; their text boxes are made on first lookup.
+    static const char* const kTextFormatNames[24];
+
+    // Runs Init with `manager`.
+    explicit MenuScreen(ScreenManager* manager);
+    // Without Init: a screen built this way calls MenuScreen::Init from its own Init.
+    MenuScreen();
+    // The host base deletes every registered component.
+    ~MenuScreen() override = default;
+
+    const char* GetName() const override { return "MenuScreen"; }
+
+    // --- Screen operations ---
+    // The base exit, then OnMenuCloseFinished with the layout's name.
+    void OnExit() override;
+    // The transition, then every component's Update in list order.
+    void Update(float dt, PlayerManager* players) override;
+    // MenuScreenInput.cpp; true when the free-form selection moved or a component was pressed.
+    bool HandleInput(InputHandler* input, float dt) override;
+    void UpdateWithoutInput() override {}
+    void Draw(float dt) override;
+    // CloseSound, the cursor option restored, the base exit, then OnMenuClosed.
+    void ExitScreen() override;
+    // ResetState of every component.
+    void Reset() override;
+    // The fields at their start values, the text formats declared and the spoiler made; `name`
+    // is not used.
+    void Init(ScreenManager* manager, const char* name) override;
+    void OnResolutionChanged(float oldOffsetX, float oldOffsetY) override {}
+
+    // --- Menu operations (derived screens override and call these) ---
+    virtual bool HandleFreeFormSelection(InputHandler* input, float dt);
+    // Pad button A, a mouse click, "Select" or "Confirm".
+    virtual bool IsConfirmPressed(InputHandler* input);
+    // Null does nothing.
+    virtual void SelectComponent(GUIComponent* component);
+    // Presses the enabled, visible component under the cursor nearest to it (the earlier of
+    // equal distance).
+    virtual bool PressComponentAt(Vector2 cursor);
+    // OpenSound, OnMenuOpened, the transition times, the interact delay, the cursor option.
+    virtual void OnOpen();
+    virtual void RefreshTexts() { RefreshComponentTexts(); }
+    virtual void RestoreDefaults() {}
+    // Reads "GUI/MenuScreen.sjson" (while mLoadDefaultLayout) and then the file into the layout,
+    // then OnOpen; a missing file only logs "Unable to find :<path>".
+    virtual void LoadFromFile(const std::string& path);
+    // The first selectable, enabled component in list order; null when none.
+    virtual GUIComponent* GetDefaultSelection();
+    // False refuses leaving.
+    virtual bool TryExitScreen() { return true; }
+
+    // LoadFromFile without the shared defaults and without the platform variant.
+    void LoadDataFile(const std::string& path);
+    // Every component's reload hook, then LoadFromFile with mFilePath.
+    void Reload();
+
+    // --- Components made in code (each reports a member made twice) ---
+    // The title text box "mTitleText": empty, in the engine's default font.
+    void CreateTitleText();
+    // The image "mBackground" showing `graphic`, then the animation "mAnimatedBackground".
+    void CreateBackground(const std::string& graphic);
+    // The box "mBack": black at `alpha` for border and fill, filled, no border.
+    void CreateBack(float alpha = 0.5f);
+    // CreateBack with 0.5, CreateBackground without a graphic, CreateTitleText.
+    void CreateStandardComponents();
+    void SetTitleText(const std::string& text);
+    std::string GetTitleText() const;
+
+    // --- Components by name (the registry and the list of the host base) ---
+    // The first component in list order built from data whose data name is `name`.
+    GUIComponent* FindComponentByName(const std::string& name) { return FindComponentByDataName(name); }
+    // The screen becomes its container; appended and registered under `name` (text-box kind).
+    void AddDataComponent(GUIComponent* component, const std::string& name) { AddComponent(component, name); }
+    // Every layout record of the component's data name to it, and each to its child-data hook.
+    void ApplyScreenDataToComponent(GUIComponent* component);
+    // Appends a component the screen made in code and registers it as the member `memberName` of
+    // kind `kind`: "already created do something else memory leak" when `member` is not null
+    // (the old component stays registered), then `member` takes the component.
+    template <class T>
+    T* AddMemberComponent(T*& member, T* component, const std::string& memberName, uint32_t kind)
+    {
+        ReportMemberCreated(member != nullptr);
+        member = component;
+        RegisterMemberComponent(component, memberName, kind);
+        return component;
+    }
+
+    // --- Selection and cursor (MenuScreenInput.cpp) ---
+    void Deselect();
+    void SetMouseOverComponent(GUIComponent* component);
+    void ClearMouseOver();
+    GUIComponent* GetMouseOverComponent() const { return mMouseOverComponent; }
+    GUIComponent* GetSelectedComponent() const { return mSelectedComponent; }
+    // The cursor to the component's position plus its selection offset; nothing for null.
+    void MoveCursorToComponent(InputHandler* input, GUIComponent* component);
+    // The same with the first player's input handler.
+    void MoveCursorToComponent(GUIComponent* component);
+    // Onto the mouse-over component (false), else onto the default selection (true).
+    bool SnapCursorToMouseOver(InputHandler* input);
+    void UpdateMouseOver(InputHandler* input, Vector2 cursor);
+    GUIComponent* FindComponentInDirection(Vector2 origin, Vector2 direction, float radiusStep, bool horizontalOnly,
+                                           bool verticalOnly);
+    void HandleDirectionSelection(InputHandler* input);
+    void HandleVerticalCycleSelection(InputHandler* input);
+
+    // --- Fading ---
+    // False while some component still shows and fades.
+    bool IsDoneFading();
+    void SetAllComponentsTransparent();
+    void ClearAllComponentsOpacity();
+    void FadeOutComponents(const std::vector<GUIComponent*>& components, float seconds);
+
+    void RefreshComponentTexts();
+    const std::vector<GUIComponent*>& GetComponents() const { return mComponents; }
+    ScreenData& GetScreenData() { return mScreenData; }
+    const std::string& GetFilePath() const { return mFilePath; }
+
+    // Set by the first OnOpen of any menu and never cleared: selection sounds play from then on.
+    static bool sMenuOpened;
+
+    std::vector<GUIComponent*> mPressCandidates;
+    std::vector<GUIComponent*> mMouseOverCandidates;
+    std::vector<SelectionProbe> mSelectionProbes;
+    const Vector2 mZeroVector;
+    bool mLoadDefaultLayout = true;
+    bool mSavedGamepadCursorControl = false;
+    // Set from the OnOpen that saved the option until the exit restores it.
+    bool mHoldsGamepadCursorControl = false;
+    // A second screen whose components take part in this screen's free-form selection.
+    MenuScreen* mLinkedScreen = nullptr;
+    GUIComponent* mMouseOverComponent = nullptr;
+    Vector2 mCenter{960.0f, 540.0f};
+    Vector2 mSize{1920.0f, 1080.0f};
+    double mOpenTime = 0.0;
+    Vector2 mLastSelectionDirection;
+    float mSelectionRepeatTimer = 0.0f;
+    float mInteractDelayTimer = 0.0f;
+    std::string mFilePath;
+    GUIComponentBox* mBack = nullptr;
+    GUIComponentImage* mBackground = nullptr;
+    GUIComponentAnimation* mAnimatedBackground = nullptr;
+    GUIComponentTextBox* mTitleText = nullptr;
+    GUIComponentTextBox* mSpoiler = nullptr;
+    GUIComponentButton* mConfirmButton = nullptr;
+    GUIComponentButton* mCancelButton = nullptr;
+    GUIComponent* mSelectedComponent = nullptr;
+
+protected:
+    explicit MenuScreen(uint32_t type);
+    MenuScreen(uint32_t type, ScreenManager* manager);
+
+private:
+    void ReportMemberCreated(bool alreadyCreated);
+    void RegisterMemberComponent(GUIComponent* component, const std::string& memberName, uint32_t kind);
+    // Steps 1 (existence), 5 and 6 of the layout loads.
+    bool LayoutExists(const std::string& path);
+};
+
+}  // namespace vel
