@@ -1,10 +1,10 @@
 #include "Code/Players/PlayerManager.h"
 
 #include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/Input/Control.h"
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/Input/InputHandler.h"
-#include "Code/Debug/ConfigOptions.h"
 #include "Code/Things/Thing.h"
 #include "Code/Things/Units/AI/PlayerPathFollower.h"
 #include "Code/Things/Units/PlayerUnit.h"
@@ -103,8 +103,10 @@ void PlayerManager::UpdatePlayers(float dt)
 {
     const World* world = World::Instance();
     const bool worldRunning = world != nullptr && world->mIsRunning;
-    for (const Player* player : mPlayers)
+    for (Player* player : mPlayers)
     {
+        if (player != nullptr && worldRunning)
+            player->UpdateUseTarget();
         PlayerUnit* unit = player != nullptr ? cast<PlayerUnit>(player->mActiveUnit) : nullptr;
         if (unit == nullptr)
             continue;
