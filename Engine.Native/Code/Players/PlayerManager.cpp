@@ -168,8 +168,10 @@ void PlayerManager::UpdatePlayers(float dt)
 {
     const World* world = World::Instance();
     const bool worldRunning = world != nullptr && world->mIsRunning;
-    for (const Player* player : mPlayers)
+    for (Player* player : mPlayers)
     {
+        if (player != nullptr && worldRunning)
+            player->UpdateUseTarget();
         PlayerUnit* unit = player != nullptr ? cast<PlayerUnit>(player->mActiveUnit) : nullptr;
         if (unit == nullptr)
             continue;

@@ -50,21 +50,35 @@ struct Player
     // The left (else the right) trigger's effect counts as active until the world time plus
     // `timeout` seconds.
     void SetTriggerEffectTimeout(bool left, float timeout);
-    // Raises the scripts' use-target loss for a use target still alive, then forgets the target.
+    // --- The use target (PlayerUseTarget.cpp) ---
+    // Chooses the use target of this world step among the useables in reach of the active unit
+    // and tells the scripts of each change (OnActiveUseTargetLost for the old target, then
+    // OnActiveUseTarget); an auto-activating target is used at once.
+    void UpdateUseTarget();
+    // Raises the scripts' use-target loss (with no thing when the target's entity died) while a
+    // target is held, then forgets it; mUseTargetId keeps the last target's id.
     void ClearUseTarget();
-
-    // The best useable thing for `unit` at the world point; null without a unit or a candidate.
+    // Uses the held target with the active unit; false without a live target. A target that its
+    // use destroyed is cleared at once.
+    bool UseActiveTarget();
+    // No use target while editing, without a live active unit, or while the unit may not use
+    // things.
+    bool IsUseTargetingSuspended() const;
+    // The best useable thing for `unit` at the world point (and under this player's cursor when
+    // the query asks); null without a unit or a candidate.
     Thing* FindUseTarget(Thing* unit, Vector2 point, const UseTargetQuery& query) const;
+    // Of two candidates: the one the unit can use, then the auto-activating one, then the one
+    // nearer the unit, `b` on a tie; a null one loses.
+    static Thing* ChooseUseTarget(Thing* unit, Thing* a, Thing* b);
+    // The targetable thing under the world point for aiming and hovering: the active unit's aim
+    // target whenever the point hits it (its selection radius counts 1.4 times), else the
+    // candidate nearest the point; never the active unit, a killed, untargetable or invulnerable
+    // thing. Null when none.
+    Thing* FindTargetAt(Vector2 point) const;
     // Whether the mouse cursor may show the attack form: the player's input is allowed, the focus
     // thing lives, the weapon's control (when a weapon control is given) is enabled, and so is
     // "Attack2".
     static bool IsAttackCursorAllowed(const Player* player, const Thing* focus, const Control* weaponControl);
-
-    // Activates the use target's interaction for the player's unit while the target lives.
-    void Use();
-    // The auto-lockable thing under the world point that is not disposed, is targetable and not
-    // invulnerable, and is not the player's own unit; null when none.
-    Thing* FindLockableThingAt(Vector2 point) const;
 
     // Asks for the pause screen from outside the player's own input (a removed gamepad, the store's
     // overlay); the player's next input update consumes it.
@@ -89,6 +103,8 @@ struct Player
     Thing* mActiveUnit = nullptr;  // the player's unit; not owned
     // The thing the player would use; null when none or gone.
     ThingHandle mUseTarget;
+    // The id of the last use target, kept after it is cleared.
+    int32_t mUseTargetId = 0;
     // The bot playing for this player while the game plays itself; null while it does not.
     PlayerAI* mPlayerAI = nullptr;
 };

@@ -3,18 +3,14 @@
 // the input handler of every player holding a game pad slot (0 to 3), runs the debug keys' pass
 // for it (which reaches the live editor), opens the pause screen on the player's Start and starts
 // a world whose start is pending once no menu holds the unit's input; the rest of the players'
-// input is not handled yet ("PlayerManager HandleInput" without a recorder); a screen's input goes through the input
-// handler of the mouse player, whoever else plays. A use-target search answers the useable thing whose use rectangle
-// holds the point, the one nearest to the point first, whatever the query asks ("FindUseTarget" without a recorder).
-// Using the use target activates its interaction for the player's unit while both live ("Use" through
-// PlayerManager::sCallRecorder). A lock-on search answers the auto-lockable thing whose extents hold the point, the
-// first listed when several do ("FindLockableThingAt" without a recorder). The reset, the players' reset and stopping
-// the rumble do nothing but report: "PlayerManager Reset" without a recorder, the others through
-// PlayerManager::sCallRecorder ("ResetPlayers", "StopRumble", "TryRumble <left> <right> <seconds>" when either strength
-// is above 0). A script's rumble and trigger timeout are only reported through PlayerManager::sCallRecorder ("Rumble
-// <left> <right> <seconds>", "SetTriggerEffectTimeout <left> <timeout>"); clearing the use target raises the scripts'
-// loss of a target still alive and forgets it, as the players will. Switching the active unit only points the player at
-// the new unit ("SetActiveUnit <id>" through PlayerManager::sCallRecorder).
+// input is not handled yet ("PlayerManager HandleInput" without a recorder); a screen's input goes
+// through the input handler of the mouse player, whoever else plays. The reset, the players' reset
+// and stopping the rumble do nothing but report: "PlayerManager Reset" without a recorder, the
+// others through PlayerManager::sCallRecorder ("ResetPlayers", "StopRumble", "TryRumble <left>
+// <right> <seconds>" when either strength is above 0). A script's rumble and trigger timeout are
+// only reported through PlayerManager::sCallRecorder ("Rumble <left> <right> <seconds>",
+// "SetTriggerEffectTimeout <left> <timeout>"). Switching the active unit only points the player
+// at the new unit ("SetActiveUnit <id>" through PlayerManager::sCallRecorder).
 #include "Code/Players/PlayerManager.h"
 
 #include "Code/App.h"
@@ -76,13 +72,6 @@ void Player::SetTriggerEffectTimeout(bool left, float timeout)
     ReportLeastFormCall(PlayerManager::sCallRecorder, "The player system", call);
 }
 
-void Player::ClearUseTarget()
-{
-    if (Thing* target = mUseTarget.Get())
-        ScriptManager::OnActiveUseTargetLost(target, cast<Unit>(mActiveUnit), target->mId);
-    mUseTarget.Clear();
-}
-
 void Player::TryRumble(float left, float right, float seconds)
 {
     if (left > 0.0f || right > 0.0f)
@@ -130,58 +119,6 @@ bool PlayerManager::HandleScreenInput(GameScreen* screen, float dt)
             consumed = screen->HandleInput(input, dt) || consumed;
     }
     return consumed;
-}
-
-Thing* Player::FindUseTarget(Thing* unit, Vector2 point, const UseTargetQuery&) const
-{
-    ReportLeastFormCall(LeastFormCallRecorder(), "The player system", "FindUseTarget");
-    if (unit == nullptr)
-        return nullptr;
-    Thing* best = nullptr;
-    float bestDistance = 0.0f;
-    for (Thing* thing : UseableManager::GetAllUseables())
-    {
-        const Rectangle rect = UseableManager::GetUseRect(thing);
-        const bool inside = point.x >= static_cast<float>(rect.x) &&
-                            point.x < static_cast<float>(rect.x + rect.width) &&
-                            point.y >= static_cast<float>(rect.y) && point.y < static_cast<float>(rect.y + rect.height);
-        if (!inside)
-            continue;
-        const Vector2 offset = thing->GetLocation() - point;
-        const float distance = offset.x * offset.x + offset.y * offset.y;
-        // Ties go to the lower id, so the answer does not follow the set's order.
-        if (best == nullptr || distance < bestDistance || (distance == bestDistance && thing->mId < best->mId))
-        {
-            best = thing;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
-void Player::Use()
-{
-    ReportLeastFormCall(PlayerManager::sCallRecorder, "The player system", "Use");
-    Thing* target = mUseTarget.Get();
-    Unit* unit = mActiveUnit != nullptr ? mActiveUnit->cast<Unit>() : nullptr;
-    if (target != nullptr && target->mInteract != nullptr && unit != nullptr)
-        target->mInteract->Use(unit, false);
-}
-
-Thing* Player::FindLockableThingAt(Vector2 point) const
-{
-    ReportLeastFormCall(LeastFormCallRecorder(), "The player system", "FindLockableThingAt");
-    for (Thing* thing : ThingEntityMap::sAutoLockables)
-    {
-        if (thing == nullptr || thing == mActiveUnit || thing->mDisposed || !thing->IsTargetable() ||
-            thing->IsInvulnerable())
-            continue;
-        const Rectangle rect = thing->GetExtentsAt(thing->GetLocation());
-        if (point.x >= static_cast<float>(rect.x) && point.x < static_cast<float>(rect.x + rect.width) &&
-            point.y >= static_cast<float>(rect.y) && point.y < static_cast<float>(rect.y + rect.height))
-            return thing;
-    }
-    return nullptr;
 }
 
 void PlayerManager::ResetPlayers()

@@ -77,6 +77,8 @@ Thing& Thing::operator=(Thing&& other) noexcept
 
 Thing::~Thing()
 {
+    // A thing torn down without a disposal must not stay listed.
+    std::erase(ThingEntityMap::sTargetables, this);
     LeaveShare();
 }
 

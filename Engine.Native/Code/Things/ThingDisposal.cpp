@@ -65,6 +65,7 @@ void Thing::ReleaseWorldHold()
 {
     mDead = true;
     std::erase(ThingEntityMap::sAutoLockables, this);
+    std::erase(ThingEntityMap::sTargetables, this);
     ReleaseInteract();
     StopAmbientSound();
     AudioManager::DetachSource(this);

@@ -27,6 +27,13 @@ constexpr uint64_t kUseableStateBytes = 5;
 }  // namespace
 
 std::vector<Thing*> sAutoLockables;
+std::vector<Thing*> sTargetables;
+
+void AddTargetable(Thing* thing)
+{
+    if (std::find(sTargetables.begin(), sTargetables.end(), thing) == sTargetables.end())
+        sTargetables.push_back(thing);
+}
 
 void Add(Thing* thing)
 {
@@ -45,10 +52,13 @@ void Replace(Thing* from, Thing* to)
         if (entry->second == from)
             entry.value() = to;
     }
-    if (std::find(sAutoLockables.begin(), sAutoLockables.end(), to) != sAutoLockables.end())
-        std::erase(sAutoLockables, from);
-    else
-        std::replace(sAutoLockables.begin(), sAutoLockables.end(), from, to);
+    for (std::vector<Thing*>* list : {&sAutoLockables, &sTargetables})
+    {
+        if (std::find(list->begin(), list->end(), to) != list->end())
+            std::erase(*list, from);
+        else
+            std::replace(list->begin(), list->end(), from, to);
+    }
 }
 
 Thing* Find(uint32_t entity)
@@ -62,6 +72,7 @@ Thing* Find(uint32_t entity)
 void Clear()
 {
     sAutoLockables.clear();
+    sTargetables.clear();
     sThings.clear();
 }
 

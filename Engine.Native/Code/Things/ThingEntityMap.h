@@ -18,16 +18,22 @@ namespace ThingEntityMap
 {
 
 extern std::vector<Thing*> sAutoLockables;
+// The world's targetable things, for the searches under a point: units and obstacles list
+// themselves once as they are initialised and leave as they are disposed.
+extern std::vector<Thing*> sTargetables;
+
+// Lists the thing among the targetables unless it is listed already.
+void AddTargetable(Thing* thing);
 
 // Stores the thing under its entity id, replacing any thing held there.
 void Add(Thing* thing);
 void Remove(uint32_t entity);
-// Every entry and lock-on listing of `from` now names `to` (listed once among the lock-on
-// targets); for a copy of a thing that takes over from a copy that goes.
+// Every entry, lock-on and targetable listing of `from` now names `to` (listed once in each
+// list); for a copy of a thing that takes over from a copy that goes.
 void Replace(Thing* from, Thing* to);
 // The thing of a live entity; null for a dead or unknown entity.
 Thing* Find(uint32_t entity);
-// Empties the map and the lock-on list.
+// Empties the map, the lock-on list and the targetables.
 void Clear();
 size_t Size();
 // Reads a u32 count, then that many entries of an i32 thing id and a u8 flag, and enables (flag

@@ -197,6 +197,7 @@ void World::Exit()
     UnitStatus::FreeCanceledNames();
     world->DeleteOwnedObjects();
     ReleaseStorage(ThingEntityMap::sAutoLockables);
+    ReleaseStorage(ThingEntityMap::sTargetables);
     world->mMap.CleanUp();
     GridManager::Shutdown();
     // The entries stay, empty, until the world itself goes.

@@ -133,6 +133,7 @@ void Obstacle::Init(Entity entity, uint32_t handle, const ObstacleData* data, Ma
         AddToGroups(groupNames);
     if (!extraGroup.empty())
         AddToGroup(extraGroup, false);
+    ThingEntityMap::AddTargetable(this);
     if (mData.mDef.mAutoLockable &&
         std::find(ThingEntityMap::sAutoLockables.begin(), ThingEntityMap::sAutoLockables.end(), this) ==
             ThingEntityMap::sAutoLockables.end())

@@ -94,7 +94,7 @@ void PlayerUnitInput::HandleInput(float dt, InputHandler& input)
             animationAllowsUse && input.IsControlPressed(Controls::GetControl(HashGuid("Use"))) &&
             std::none_of(unit.mWeapons.mControlledWeapons.begin(), unit.mWeapons.mControlledWeapons.end(), hasRequest))
         {
-            player->Use();
+            player->UseActiveTarget();
             return;
         }
     }
@@ -306,7 +306,7 @@ void PlayerUnitInput::UpdateCursorTarget(Player* player, InputHandler& input)
     if (mUsingMouse)
     {
         const Vector2 point = Camera::Instance().ScreenToWorld(input.GetCursorPosition());
-        Thing* focus = player != nullptr ? player->FindLockableThingAt(point) : nullptr;
+        Thing* focus = player != nullptr ? player->FindTargetAt(point) : nullptr;
         mInputFocus = focus != nullptr ? ThingHandle(focus) : ThingHandle();
         mAimPoint.mLocation = point;
     }

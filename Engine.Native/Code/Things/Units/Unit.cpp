@@ -102,6 +102,7 @@ void Unit::Init(Entity entity, UnitData* data, MapThing* mapThing, Vector2 locat
     mEntity = entity;
     Thing::Init(location, -1.0f, mUnitData->GetThingData(), mapThing);
     mName = mUnitData->mName;
+    ThingEntityMap::AddTargetable(this);
     if (mId == -1)
     {
         VEL_CHECK(mapThing == nullptr, "!mapThing", kUnitOwner);

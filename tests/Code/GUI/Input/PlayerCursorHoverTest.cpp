@@ -14,6 +14,7 @@
 #include "Code/Things/Interact.h"
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Thing.h"
+#include "Code/Things/Units/Unit.h"
 #include "Code/World/GroupManager.h"
 #include "Code/World/UseableManager.h"
 #include "Code/World/World.h"
@@ -50,7 +51,9 @@ protected:
         PlayerManager& players = PlayerManager::Instance();
         Player* player = players.AddPlayer(0);
         players.AssignController(player, 0);
-        player->mActiveUnit = &mHost.AddThing(1, {"Things"});
+        // The cursor's uses are checked against a unit that may use things.
+        mHero.mId = 1;
+        player->mActiveUnit = &mHero;
         mInput = players.GetInput(0);
         ASSERT_TRUE(mHost.Run("OnMouseOver{ note( 'over' ) } OnMouseOff{ note( 'off' ) } OnUsed{ note( 'used' ) }"));
     }
@@ -109,6 +112,7 @@ protected:
     std::string Events() { return mHost.Text("table.concat( events, ' ' )"); }
 
     AnimationData mGlow;
+    Unit mHero;
     // They outlive the host's world.
     std::deque<Obstacle> mObstacles;
     test::InputSystemScope mInputSystem;
@@ -119,8 +123,10 @@ protected:
 
 TEST_F(PlayerCursorHoverTest, MovingOnAndOffAThingRaisesEachTriggerOnce)
 {
-    const Thing& lever = AddUseableAt(10, {400.0f, 300.0f});
-    AddUseableAt(12, {1000.0f, 300.0f});
+    // The cursor's own search finds the things used by clicking them.
+    Thing& lever = AddUseableAt(10, {400.0f, 300.0f});
+    lever.mInteract->mData->mCursorOnly = true;
+    AddUseableAt(12, {1000.0f, 300.0f}).mInteract->mData->mCursorOnly = true;
     Step({}, {400.0f, 300.0f}, 0.1f);
     EXPECT_EQ(mInput->mCursor.mHoveredThingId, lever.mId);
     Step({}, {400.0f, 300.0f}, 0.1f);

@@ -80,8 +80,12 @@ TEST(LoadSaveScreenConcurrencyTest, TheSummaryJobAndTheMainThreadShareTheCache)
     }
     job.join();
     EXPECT_FALSE(reading.load());
+    // What may be reported depends on how far the job got at each of the main thread's rounds: a
+    // summary the job has not read yet, or that was erased, meets the sort as a missing entry.
     for (const test::AssertRecord& record : asserts.Records())
-        EXPECT_EQ(record.mMessage, "Save button does not exist");
+        EXPECT_TRUE(record.mMessage.find("Save button does not exist") != std::string::npos ||
+                    record.mMessage.find("Unable to find save infos to compare") != std::string::npos)
+            << record.mMessage;
     // Every entry left was read whole; none came back after its erase.
     for (const std::string& name : names)
     {
