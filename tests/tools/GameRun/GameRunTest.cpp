@@ -111,7 +111,7 @@ std::string PixelLine(const std::string& path, int x, int y)
     return line;
 }
 
-TEST_F(GameRunTest, ADebugWindowIsFoundInTheShotAndGoesWithItsOption)
+TEST_F(GameRunTest, ADebugWindowIsFoundInTheShotAndGoesWithItsOptionAndDebugKeysReachTheGame)
 {
     const std::string before = mFolder.File("before.png");
     const std::string after = mFolder.File("after.png");
@@ -130,13 +130,23 @@ TEST_F(GameRunTest, ADebugWindowIsFoundInTheShotAndGoesWithItsOption)
                                       "\n"
                                       "imgui\n"
                                       "probe window Debug Grid Manager\n"
+                                      "key P\n"
+                                      "step 2\n"
+                                      "world\n"
+                                      "key P\n"
+                                      "step 2\n"
+                                      "world\n"
                                       "probe window No Such Window\n"
                                       "world\n",
                                   {"--option", "DebugKeysEnabled=true", "--option", "DebugGridManager=true", "--",
                                    "-DirectLoadShell=false", "-DirectLoad=Courtyard01"});
     // The last probe names no window: the run ends there.
     EXPECT_EQ(run.mExitCode, 1) << run.mOutput;
-    EXPECT_EQ(Find(run, "world .*"), std::string::npos) << run.mOutput;
+    // P, a developer command, pauses the world and a second P lets it run again.
+    const std::vector<std::string> worlds = run.LinesStartingWith("world ");
+    ASSERT_EQ(worlds.size(), 2u) << run.mOutput;
+    EXPECT_TRUE(std::regex_match(worlds[0], std::regex("world [0-9]+ frames [0-9]+ running 0"))) << worlds[0];
+    EXPECT_TRUE(std::regex_match(worlds[1], std::regex("world [0-9]+ frames [0-9]+ running 1"))) << worlds[1];
     ASSERT_TRUE(run.Has("shot " + before + " 640 360")) << run.mOutput;
     ASSERT_TRUE(run.Has("shot " + after + " 640 360")) << run.mOutput;
 
