@@ -138,8 +138,9 @@ TEST_F(GameRunTest, ADebugWindowIsFoundInTheShotAndGoesWithItsOptionAndDebugKeys
                                       "world\n"
                                       "probe window No Such Window\n"
                                       "world\n",
-                                  {"--option", "DebugKeysEnabled=true", "--option", "DebugGridManager=true", "--",
-                                   "-DirectLoadShell=false", "-DirectLoad=Courtyard01"});
+                                  // The shot's own message would show the recent messages' window over the grid's.
+                                  {"--option", "DebugKeysEnabled=true", "--option", "DebugGridManager=true", "--option",
+                                   "DebugMessages=false", "--", "-DirectLoadShell=false", "-DirectLoad=Courtyard01"});
     // The last probe names no window: the run ends there.
     EXPECT_EQ(run.mExitCode, 1) << run.mOutput;
     // P, a developer command, pauses the world and a second P lets it run again.
@@ -176,6 +177,50 @@ TEST_F(GameRunTest, ADebugWindowIsFoundInTheShotAndGoesWithItsOptionAndDebugKeys
     EXPECT_EQ(pixels[1], PixelLine(before, 0, 0));
     EXPECT_EQ(pixels[2], PixelLine(after, centreX, centreY));
     EXPECT_NE(pixels[0], pixels[2]);
+}
+
+TEST_F(GameRunTest, ControlDShowsTheDebugDisplayWindowWhichGoesWithDebugDraw)
+{
+    const std::string before = mFolder.File("before.png");
+    const std::string after = mFolder.File("after.png");
+    const std::string title = "DEBUG DISPLAY: Default (1/12)";
+    const test::ToolRun run = Run("wait world 20000\n"
+                                  "step 5\n"
+                                  "imgui\n"
+                                  "keydown LeftControl\n"
+                                  "key D\n"
+                                  "keyup LeftControl\n"
+                                  "lua print('after the category moved')\n"
+                                  "step 30\n"
+                                  "imgui\n"
+                                  "shot " +
+                                      before +
+                                      "\n"
+                                      "probe window " +
+                                      title +
+                                      "\n"
+                                      "option DebugDraw=false\n"
+                                      "step 10\n"
+                                      "shot " +
+                                      after +
+                                      "\n"
+                                      "probe window " +
+                                      title +
+                                      "\n"
+                                      "quit\n",
+                                  {"--option", "DebugKeysEnabled=true", "--option", "DebugDraw=true", "--option",
+                                   "DebugMessages=false", "--", "-DirectLoadShell=false", "-DirectLoad=Courtyard01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    // None shows nothing; Control+D moves to Default, whose window lists the recent lines.
+    const size_t moved = run.IndexOf("after the category moved");
+    ASSERT_NE(moved, run.mLines.size()) << run.mOutput;
+    const size_t window = Find(run, "imgui-window «DEBUG DISPLAY: Default \\(1/12\\)» 0 0 [0-9.]+ [0-9.]+");
+    ASSERT_NE(window, std::string::npos) << run.mOutput;
+    EXPECT_GT(window, moved);
+    EXPECT_EQ(Find(run, "imgui-window «DEBUG DISPLAY: .*"), window) << run.mOutput;
+    const std::vector<std::string> pixels = run.LinesStartingWith("pixel ");
+    ASSERT_EQ(pixels.size(), 2u) << run.mOutput;
+    EXPECT_NE(pixels[0], pixels[1]);
 }
 
 TEST_F(GameRunTest, LinesThatAreNoCommandStopTheRunBeforeTheGameStarts)
