@@ -139,19 +139,28 @@ bool ParseInt(const std::string& text, int& value)
     return true;
 }
 
-// The scancode of a key name; SDL_SCANCODE_UNKNOWN for a name the debug keys do not know.
+// The scancode of a key name; SDL_SCANCODE_UNKNOWN for a name the debug keys do not know. The
+// window messages carry the left and right Control and Alt as one virtual key, the right-hand one
+// with the extended-key flag.
 SDL_Scancode ScancodeForKeyName(const std::string& name)
 {
     const KeyCode key = GetKeyboardButtonByName(HashGuid(name.c_str()));
     if (key < 0)
         return SDL_SCANCODE_UNKNOWN;
-    const uint32_t wanted = KeyToVirtualKey(key);
+    uint32_t wanted = KeyToVirtualKey(key);
+    int64_t wantedFlags = -1;  // any
+    if (wanted == VK_LCONTROL || wanted == VK_RCONTROL || wanted == VK_LMENU || wanted == VK_RMENU)
+    {
+        wantedFlags = wanted == VK_RCONTROL || wanted == VK_RMENU ? kExtendedKeyFlag : 0;
+        wanted = wanted == VK_LCONTROL || wanted == VK_RCONTROL ? VK_CONTROL : VK_MENU;
+    }
     for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode)
     {
         uint32_t virtualKey = 0;
         int64_t flags = 0;
         const auto code = static_cast<SDL_Scancode>(scancode);
-        if (GetVirtualKey(code, SDL_GetKeyFromScancode(code), virtualKey, flags) && virtualKey == wanted)
+        if (GetVirtualKey(code, SDL_GetKeyFromScancode(code), virtualKey, flags) && virtualKey == wanted &&
+            (wantedFlags < 0 || (flags & kExtendedKeyFlag) == wantedFlags))
             return code;
     }
     return SDL_SCANCODE_UNKNOWN;

@@ -29,8 +29,8 @@ bool Debug::sCopyDebugTextRequested = false;
 namespace
 {
 constexpr DebugKeyModifier kModifierOrder[] = {
-    DebugKeyModifier::None,       DebugKeyModifier::Shift,        DebugKeyModifier::ControlAltShift,
-    DebugKeyModifier::ControlAlt, DebugKeyModifier::ShiftAlt,     DebugKeyModifier::ControlShift,
+    DebugKeyModifier::None,       DebugKeyModifier::Shift,    DebugKeyModifier::ControlAltShift,
+    DebugKeyModifier::ControlAlt, DebugKeyModifier::ShiftAlt, DebugKeyModifier::ControlShift,
     DebugKeyModifier::Control,    DebugKeyModifier::Alt,
 };
 
@@ -202,9 +202,8 @@ void Debug::RegisterDebugAction(DebugKeyModifier modifier, KeyCode key, DebugAct
                                 DebugActionRegistry& registry)
 {
     DebugActionMap& actions = registry[modifier];
-    if (action.mFrom != DebugAction::Source::Code &&
-        (key == KeyboardButtonId::KeyW || key == KeyboardButtonId::KeyA || key == KeyboardButtonId::KeyS ||
-         key == KeyboardButtonId::KeyD))
+    if (action.mFrom != DebugAction::Source::Code && (key == KeyboardButtonId::KeyW || key == KeyboardButtonId::KeyA ||
+                                                      key == KeyboardButtonId::KeyS || key == KeyboardButtonId::KeyD))
     {
         VEL_LOG(kLogError, "Please don't bind a debug key to WASD, it's too easy to hit by accident!");
         VEL_REPORT("action.mFrom == DebugAction::Source::Code || ( key != KeyboardButtonId::KeyW && "
@@ -253,23 +252,30 @@ void Debug::RegisterDebugKey(DebugKeyModifier modifier, KeyCode key, DebugAction
                         registry);
 }
 
-void Debug::RegisterDebugMouseButton(DebugKeyModifier modifier, MouseButtonCode button,
-                                     DebugAction::Callback callback, std::string name, std::string requiredOption,
-                                     DebugAction::Source from, DebugActionRegistry& registry, bool safe,
-                                     bool marksDebugToolsUsed)
+void Debug::RegisterDebugMouseButton(DebugKeyModifier modifier, MouseButtonCode button, DebugAction::Callback callback,
+                                     std::string name, std::string requiredOption, DebugAction::Source from,
+                                     DebugActionRegistry& registry, bool safe, bool marksDebugToolsUsed)
 {
     RegisterDebugMouseAction(modifier, button,
-                             DebugAction(std::move(callback), std::move(name), from, false,
-                                         std::move(requiredOption), std::string(), safe, marksDebugToolsUsed),
+                             DebugAction(std::move(callback), std::move(name), from, false, std::move(requiredOption),
+                                         std::string(), safe, marksDebugToolsUsed),
                              registry);
 }
 
-void Debug::RegisterDebugMouseButton(DebugKeyModifier modifier, MouseButtonCode button,
-                                     DebugAction::Callback callback, std::string name, std::string requiredOption,
-                                     DebugAction::Source from, bool marksDebugToolsUsed)
+void Debug::RegisterDebugMouseButton(DebugKeyModifier modifier, MouseButtonCode button, DebugAction::Callback callback,
+                                     std::string name, std::string requiredOption, DebugAction::Source from,
+                                     bool marksDebugToolsUsed)
 {
     RegisterDebugMouseButton(modifier, button, std::move(callback), std::move(name), std::move(requiredOption), from,
                              sMouseActions, true, marksDebugToolsUsed);
+}
+
+void Debug::RegisterSafeDebugMouseButton(DebugKeyModifier modifier, MouseButtonCode button,
+                                         DebugAction::Callback callback, std::string name, DebugAction::Source from,
+                                         bool marksDebugToolsUsed)
+{
+    RegisterDebugMouseButton(modifier, button, std::move(callback), std::move(name), std::string(), from, sMouseActions,
+                             true, marksDebugToolsUsed);
 }
 
 void Debug::UnregisterDebugKey(DebugKeyModifier modifier, KeyCode key, DebugAction::Source from)

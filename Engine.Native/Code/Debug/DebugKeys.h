@@ -57,8 +57,8 @@ void RegisterDebugKey(DebugKeyModifier modifier, KeyCode key, DebugAction::Callb
                       DebugAction::Source from, std::string requiredOption, std::string blockingOption,
                       bool marksDebugToolsUsed);
 void RegisterDebugKey(DebugKeyModifier modifier, KeyCode key, DebugAction::Callback callback, std::string name,
-                      DebugAction::Source from, DebugActionRegistry& registry, bool repeat,
-                      std::string requiredOption, std::string blockingOption, bool safe, bool marksDebugToolsUsed);
+                      DebugAction::Source from, DebugActionRegistry& registry, bool repeat, std::string requiredOption,
+                      std::string blockingOption, bool safe, bool marksDebugToolsUsed);
 // A non-repeating mouse action without a blocking option.
 void RegisterDebugMouseButton(DebugKeyModifier modifier, MouseButtonCode button, DebugAction::Callback callback,
                               std::string name, std::string requiredOption, DebugAction::Source from,
@@ -67,6 +67,9 @@ void RegisterDebugMouseButton(DebugKeyModifier modifier, MouseButtonCode button,
 void RegisterDebugMouseButton(DebugKeyModifier modifier, MouseButtonCode button, DebugAction::Callback callback,
                               std::string name, std::string requiredOption, DebugAction::Source from,
                               bool marksDebugToolsUsed);
+// A safe, non-repeating mouse action in sMouseActions without option gates.
+void RegisterSafeDebugMouseButton(DebugKeyModifier modifier, MouseButtonCode button, DebugAction::Callback callback,
+                                  std::string name, DebugAction::Source from, bool marksDebugToolsUsed);
 // Removes the action under (modifier, key) in sKeyActions; a missing binding is ignored. Removing
 // another source's action is reported and done anyway.
 void UnregisterDebugKey(DebugKeyModifier modifier, KeyCode key, DebugAction::Source from);

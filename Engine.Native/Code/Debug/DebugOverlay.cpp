@@ -1,26 +1,142 @@
 #include "Code/Debug/DebugOverlay.h"
 
+#include "Code/Debug/AnimationCountDump.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugAction.h"
 #include "Code/Debug/DebugDisplayCategory.h"
+#include "Code/Debug/DebugKeys.h"
+#include "Code/Debug/DebugPrint.h"
+#include "Code/Debug/DebugText.h"
+#include "Code/GUI/Input/KeyCodes.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/SpriteFont.h"
+#include "Code/World/Camera.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cstdio>
 
 namespace vel
 {
 
 Vector2 sDebugOverlayOrigin{8.0f, 8.0f};
-int32_t sDebugWindowFlags = 0x2010;
+int32_t sDebugWindowFlags = ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoBringToFrontOnFocus;
 int32_t sDebugOverlayScroll = 0;
 std::string sDebugOverlayLine;
+float sDebugOverlayScale = 0.75f;
+int32_t sDebugOverlayColumns = 3;
+bool sDebugLogAutoScroll = true;
+int32_t sDebugLogLastCount = 0;
+LeastFormCallRecorder sDebugOverlayCallRecorder;
 
 namespace
 {
-constexpr float kDebugOverlayLineHeight = 16.0f;
+// The line spacing of the debug font at 14 before its first load.
+constexpr float kFallbackLineSpacing = 21.0f;
+constexpr float kDesignHeight = 1080.0f;
 constexpr float kDebugOverlayIndentWidth = 16.0f;
-// The lines that fit a 1080-pixel design screen below the overlay's origin.
-constexpr int32_t kDebugOverlayMaxLines = 64;
+constexpr float kFirstUseWidthShare = 0.33f;
+constexpr float kShortWindowHeight = 300.0f;
+constexpr float kMinWindowSize = 100.0f;
+
+uint32_t CurrentCategory()
+{
+    return static_cast<uint32_t>(GetDebugDisplayCategory());
+}
+
+bool IsShown(uint32_t shown, DebugDisplayCategory category)
+{
+    return shown == static_cast<uint32_t>(category);
+}
+
+// The current category's ring size (0 without one); the rings are locked while it is read.
+int32_t CurrentLineCount()
+{
+    DebugLinesLock lock;
+    return GetDebugLineRing(CurrentCategory()).mCount;
+}
+
+void StepScale(float step)
+{
+    sDebugOverlayScale = std::clamp(sDebugOverlayScale + step, kMinDebugOverlayScale, kMaxDebugOverlayScale);
+}
+
+void DebugDisplayOff()
+{
+    ConfigOptions::DebugDisplay = DebugDisplayCategory::None;
+}
+
+// Moves the scroll by `amount` with the sign the shown category gives it: the script panel lists
+// newest first, every other list oldest first.
+void ScrollBy(int32_t amount)
+{
+    if (GetDebugDisplayCategory() == DebugDisplayCategory::None)
+        return;
+    sDebugOverlayScroll += GetDebugDisplayCategory() == DebugDisplayCategory::Script ? -amount : amount;
+    ClampDebugOverlayScroll();
+}
+
+// The line list of the shown category in the window, clipped to the lines in view.
+void DrawLineList(uint32_t shown)
+{
+    DebugLinesLock lock;
+    const DebugLineRing& ring = GetDebugLineRing(shown);
+    ImGuiListClipper clipper;
+    clipper.Begin(ring.mCount);
+    while (clipper.Step())
+    {
+        for (int32_t i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i)
+            ImGui::TextUnformatted(ring.GetLine(i).c_str());
+    }
+    if (GetDebugDisplayCategory() == DebugDisplayCategory::None ||
+        (sDebugLogAutoScroll && ring.mCount != sDebugLogLastCount))
+        ImGui::SetScrollHereY(0.5f);
+    sDebugLogLastCount = ring.mCount;
+}
+
+// The old overlay: the title and the shown category's newest lines in the game's own text.
+void DrawOldOverlay()
+{
+    const uint32_t shown = GetShownDebugDisplayCategory();
+    if (shown == static_cast<uint32_t>(DebugDisplayCategory::None))
+        return;
+    int32_t maxLines = GetDebugOverlayMaxLines();
+    if (shown != CurrentCategory())
+        maxLines = kDebugMessageLines;
+    DebugOverlayText text;
+    text.mPosition = sDebugOverlayOrigin;
+    text.WriteLine(GetDebugDisplayTitle());
+    text.mPosition.y += GetDebugOverlayLineHeight();
+    if (IsShown(shown, DebugDisplayCategory::Camera))
+    {
+        Camera::Instance().WriteDebugText(text);
+        return;
+    }
+    DebugLinesLock lock;
+    const DebugLineRing& ring = GetDebugLineRing(shown);
+    const int32_t last = ring.mCount - sDebugOverlayScroll;
+    for (int32_t i = std::max(0, ring.mCount - maxLines - sDebugOverlayScroll); i < last; ++i)
+    {
+        sDebugOverlayLine = ring.GetLine(i);
+        text.WriteLine(sDebugOverlayLine);
+    }
+}
 }  // namespace
+
+// The draw manager's debug string: the line in the debug font at the record's position.
+void DebugOverlayText::WriteLine(const std::string& line)
+{
+    Vector2 size;
+    DrawManager::DrawDebugString(size, line, mPosition, Color(0xFFFFFFFFu), 0);
+    mPosition.y += GetDebugOverlayLineHeight();
+}
 
 float GetDebugOverlayLineHeight()
 {
-    return kDebugOverlayLineHeight;
+    const float spacing = sDebugFont != nullptr ? static_cast<float>(sDebugFont->mLineSpacing) : kFallbackLineSpacing;
+    return spacing * sDebugOverlayScale * sDebugFontHandle.mRatio;
 }
 
 float GetDebugOverlayIndentWidth()
@@ -30,7 +146,162 @@ float GetDebugOverlayIndentWidth()
 
 int32_t GetDebugOverlayMaxLines()
 {
-    return kDebugOverlayMaxLines;
+    return static_cast<int32_t>(kDesignHeight / GetDebugOverlayLineHeight() - 2.0f);
+}
+
+uint32_t GetShownDebugDisplayCategory()
+{
+    const uint32_t current = CurrentCategory();
+    if (current != static_cast<uint32_t>(DebugDisplayCategory::None))
+        return current;
+    if (sDebugMessageTimer > 0.0f && ConfigOptions::DebugMessages)
+        return static_cast<uint32_t>(DebugDisplayCategory::Default);
+    return current;
+}
+
+std::string GetDebugDisplayTitle()
+{
+    const uint32_t current = CurrentCategory();
+    int32_t bit = 0;
+    for (uint32_t value = current; value > 1; value >>= 1)
+        ++bit;
+    char title[96];
+    snprintf(title, sizeof(title), "DEBUG DISPLAY: %s (%d/%u)", GetDebugDisplayCategoryName(current), bit,
+             kDebugDisplayCategoryCount);
+    return title;
+}
+
+void RegisterDebugOverlayKeys()
+{
+    using M = DebugKeyModifier;
+    namespace K = KeyboardButtonId;
+    struct KeyRow
+    {
+        const char* mName;
+        DebugKeyModifier mModifier;
+        KeyCode mKey;
+        void (*mRun)();
+    };
+    static const KeyRow kKeys[] = {
+        {"Increase DebugOverlay scale", M::ControlAlt, K::OemPlus, [] { StepScale(kDebugOverlayScaleStep); }},
+        {"Decrease DebugOverlay scale", M::ControlAlt, K::OemMinus, [] { StepScale(-kDebugOverlayScaleStep); }},
+        {"Increase DebugOverlay columns", M::ControlAlt, K::PageUp, [] { ++sDebugOverlayColumns; }},
+        {"Decrease DebugOverlay columns", M::ControlAlt, K::PageDown, [] { --sDebugOverlayColumns; }},
+        {"DebugDisplay Off", M::ControlAlt, K::KeyD, &DebugDisplayOff},
+        {"Next DebugDisplay Category", M::Control, K::KeyD, &NextDebugDisplayCategory},
+        {"Previous DebugDisplay Category", M::ControlShift, K::KeyD, &PreviousDebugDisplayCategory},
+        {"DebugOverlay ScrollUp", M::None, K::Up, &ScrollDebugOverlayUp},
+        {"DebugOverlay PageUp", M::None, K::PageUp, &PageDebugOverlayUp},
+        {"DebugOverlay PageDown", M::None, K::PageDown, &PageDebugOverlayDown},
+        {"DebugOverlay ScrollToStart", M::None, K::Home, &ScrollDebugOverlayToStart},
+        {"DebugOverlay ScrollToEnd", M::None, K::End, &ScrollDebugOverlayToEnd},
+        {"Dump Animations", M::None, K::F4, &DumpAnimationCounts},
+    };
+    for (const KeyRow& row : kKeys)
+        Debug::RegisterDebugKey(row.mModifier, row.mKey, row.mRun, row.mName, DebugAction::Source::Code, std::string(),
+                                std::string(), false);
+}
+
+void DrawDebugOverlay()
+{
+    if (sDebugOverlayCallRecorder)
+        sDebugOverlayCallRecorder("DrawDebugOverlay");
+    if (ConfigOptions::UseNewDebugDisplays)
+        DrawDebugDisplayWindow();
+    else
+        DrawOldOverlay();
+}
+
+void DrawDebugDisplayWindow()
+{
+    const uint32_t shown = GetShownDebugDisplayCategory();
+    if (shown == static_cast<uint32_t>(DebugDisplayCategory::None) || ImGui::GetCurrentContext() == nullptr)
+        return;
+    const float backgroundAlpha = ConfigOptions::DebugOverlayBackgroundAlpha;
+    ImGui::PushStyleColor(ImGuiCol_ScrollbarBg, ImVec4(0.45f, 0.45f, 0.45f, std::min(backgroundAlpha + 0.05f, 1.0f)));
+    ImGui::PushStyleColor(ImGuiCol_ScrollbarGrab, ImVec4(0.69f, 0.69f, 0.69f, 0.8f));
+    ImGui::PushStyleColor(ImGuiCol_ScrollbarGrabHovered, ImVec4(0.49f, 0.49f, 0.49f, 0.8f));
+    ImGui::PushStyleColor(ImGuiCol_ScrollbarGrabActive, ImVec4(0.49f, 0.49f, 0.49f, 1.0f));
+    const std::string title = GetDebugDisplayTitle();
+
+    const float width = static_cast<float>(ConfigOptions::X);
+    const float height = static_cast<float>(ConfigOptions::Y);
+    const bool shortWindow =
+        IsShown(shown, DebugDisplayCategory::Camera) || IsShown(shown, DebugDisplayCategory::TextSystem);
+    ImGui::SetNextWindowPos(ImGui::GetMainViewport()->Pos, ImGuiCond_Always, ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowBgAlpha(backgroundAlpha);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(kMinWindowSize, kMinWindowSize), ImVec2(width, height));
+    ImGui::SetNextWindowSize(ImVec2(kFirstUseWidthShare * width, shortWindow ? kShortWindowHeight : height),
+                             ImGuiCond_FirstUseEver);
+    if (ImGui::Begin(title.c_str(), nullptr,
+                     sDebugWindowFlags | ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoCollapse))
+    {
+        ImGui::Text("%s", title.c_str());
+        if (GetDebugDisplayCategory() != DebugDisplayCategory::None)
+            ImGui::Checkbox("Auto-scroll", &sDebugLogAutoScroll);
+        ImGui::SameLine();
+        if (ImGui::Button("Clear Log"))
+        {
+            // Every category's ring goes; the scroll stays where it was.
+            const int32_t scroll = sDebugOverlayScroll;
+            ClearDebugLines();
+            sDebugOverlayScroll = scroll;
+        }
+        ImGui::NewLine();
+        if (ImGui::BeginChild("list", ImVec2(-FLT_MIN, -FLT_MIN), false,
+                              sDebugWindowFlags | ImGuiWindowFlags_HorizontalScrollbar))
+        {
+            if (IsShown(shown, DebugDisplayCategory::Camera))
+            {
+                DebugOverlayText text;
+                Camera::Instance().WriteDebugText(text);
+            }
+            else if (!IsShown(shown, DebugDisplayCategory::Units) && !IsShown(shown, DebugDisplayCategory::Things) &&
+                     !IsShown(shown, DebugDisplayCategory::Input) &&
+                     !IsShown(shown, DebugDisplayCategory::TextSystem) && !IsShown(shown, DebugDisplayCategory::Script))
+            {
+                DrawLineList(shown);
+            }
+        }
+        ImGui::EndChild();
+    }
+    ImGui::End();
+    ImGui::PopStyleColor(4);
+}
+
+void ScrollDebugOverlayUp()
+{
+    if (GetDebugDisplayCategory() == DebugDisplayCategory::Default)
+        ScrollBy(2);
+    else
+        ScrollBy(1);
+}
+
+void PageDebugOverlayUp()
+{
+    ScrollBy(GetDebugOverlayMaxLines());
+}
+
+void PageDebugOverlayDown()
+{
+    ScrollBy(-GetDebugOverlayMaxLines());
+}
+
+void ScrollDebugOverlayToStart()
+{
+    if (GetDebugDisplayCategory() == DebugDisplayCategory::None)
+        return;
+    const int32_t count = CurrentLineCount();
+    if (count == 0)
+        return;
+    sDebugOverlayScroll = count - GetDebugOverlayMaxLines();
+    ClampDebugOverlayScroll();
+}
+
+void ClampDebugOverlayScroll()
+{
+    const int32_t limit = std::max(0, CurrentLineCount() - GetDebugOverlayMaxLines());
+    sDebugOverlayScroll = std::min(std::max(sDebugOverlayScroll, 0), limit);
 }
 
 void ScrollDebugOverlayToEnd()

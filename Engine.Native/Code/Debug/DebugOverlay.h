@@ -1,7 +1,8 @@
 #pragma once
 // The debug overlay: the current debug display category's recent lines or panel, drawn on top of
-// the game every frame. It comes with the debug tools; until then its operations are stand-ins
-// (DebugOverlayLeastForm.cpp).
+// the game every frame, as the ImGui window "DEBUG DISPLAY: <category> (<bit>/12)" while
+// UseNewDebugDisplays is on, else as lines of the game's own text from sDebugOverlayOrigin. Its
+// thirteen keys move its scale, columns and scroll and change the category. Main thread only.
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/Vector2.h"
 
@@ -40,10 +41,38 @@ int32_t GetDebugOverlayMaxLines();
 
 // How many lines the overlay's list is moved back from the newest line; 0 at start.
 extern int32_t sDebugOverlayScroll;
+// The overlay text's scale (0.75 at start; its keys step it by kDebugOverlayScaleStep within
+// [kMinDebugOverlayScale, kMaxDebugOverlayScale], so the line height never reaches 0) and the
+// columns its keys step by 1.
+constexpr float kDebugOverlayScaleStep = 0.15f;
+constexpr float kMinDebugOverlayScale = 0.15f;
+constexpr float kMaxDebugOverlayScale = 5.0f;
+extern float sDebugOverlayScale;
+extern int32_t sDebugOverlayColumns;
+// The DEBUG DISPLAY window's "Auto-scroll" check box, and the line count it saw last frame.
+extern bool sDebugLogAutoScroll;
+extern int32_t sDebugLogLastCount;
+// The lines the old overlay shows while the message timer shows the Default messages.
+constexpr int32_t kDebugMessageLines = 10;
+
+// The category the overlay shows: the current one, or Default while None is current and a recent
+// message's timer runs (with DebugMessages on); None when nothing is shown.
+uint32_t GetShownDebugDisplayCategory();
+// "DEBUG DISPLAY: <name> (<bit number>/12)" of the current category.
+std::string GetDebugDisplayTitle();
 // Scratch copy of the line the overlay is drawing.
 extern std::string sDebugOverlayLine;
 
 void DrawDebugOverlay();
+// The ImGui presentation (inside the debug GUI's frame).
+void DrawDebugDisplayWindow();
+// The scroll keys; each does nothing while None is current and, but for ScrollDebugOverlayToEnd,
+// ends with ClampDebugOverlayScroll (0 to the current ring's count minus the max lines).
+void ScrollDebugOverlayUp();
+void PageDebugOverlayUp();
+void PageDebugOverlayDown();
+void ScrollDebugOverlayToStart();
+void ClampDebugOverlayScroll();
 // Moves the overlay's list to its newest line, unless no category is shown.
 void ScrollDebugOverlayToEnd();
 // Files the overlay's key actions in the keyboard action table, once at start-up.
@@ -53,7 +82,7 @@ void RegisterDebugOverlayKeys();
 // always false.
 bool DebugOverlayHandleInput(InputHandler& input, float frameSeconds);
 
-// Sees the calls of the stand-ins (see Debug/LeastForm.h).
+// A test seam: while set, sees "DrawDebugOverlay" for every overlay frame.
 extern LeastFormCallRecorder sDebugOverlayCallRecorder;
 
 }  // namespace vel

@@ -159,6 +159,8 @@ void MarkUnsavedChanges();
 // The F5 toggle of EditingMode; editing starts when it turns on.
 void ToggleEditingMode();
 void RegisterToggleEditingModeKey();
+// The developer command "ToggleParseTextMarkup": flips the option ParseTextMarkup and prints it.
+void ToggleParseTextMarkup();
 // Runs `action` when the game may leave the current map: at once without unsaved edits, otherwise
 // after the designer answered the unsaved-changes question (or never, on cancel).
 void AttemptLeave(const std::function<void()>& action);

@@ -57,12 +57,19 @@ void ToggleEditingMode()
     sThingSelectBox.Close();
 }
 
-// The debug keys' own F5 binding joins with the developer commands; until then the editor files it.
+// The F5 binding is the developer commands' ("ToggleEditingMode", DebugFunctions::RegisterKeys);
+// the editor files nothing of its own for it.
 void RegisterToggleEditingModeKey()
 {
-    Debug::RegisterDebugKey(DebugKeyModifier::None, KeyboardButtonId::F5, &ToggleEditingMode, "ToggleEditingMode",
-                            DebugAction::Source::Code, Debug::sKeyActions, false, std::string(), std::string(), false,
-                            true);
+}
+
+// The texts of the world do not rebuild their drawn text yet: the change shows as they next build.
+void ToggleParseTextMarkup()
+{
+    ReportEditorStandIn("ToggleParseTextMarkup");
+    ConfigOptions::ParseTextMarkup = !ConfigOptions::ParseTextMarkup;
+    DebugPrintf(kDebugPrintCategoryDefault, "ConfigOptions::ParseTextMarkup = %s",
+                ConfigOptions::ParseTextMarkup ? "true" : "false");
 }
 
 void AttemptLeave(const std::function<void()>& action)

@@ -53,6 +53,10 @@ public:
     void Init();
     // The option DrawBloom is on and the current values are not the neutral ones.
     bool IsActive() const;
+    // The developer commands that step through the bloom's intermediate buffers; this renderer
+    // shows none of them, so they do nothing.
+    void NextDebugBuffer() {}
+    void PrevDebugBuffer() {}
     // The current values at once; a running transition goes on.
     void SetSettings(const BloomSettings& settings);
     // Moves from the values reached to `settings` over `duration` seconds (at once for 0 or less),

@@ -38,6 +38,8 @@ class Thing;
 class Camera
 {
 public:
+    static constexpr float kMinDebugZoom = 0.01f;
+    static constexpr float kMaxDebugZoom = 99.0f;
     static Camera& Instance();
 
     Camera();
@@ -106,6 +108,11 @@ public:
     // Draws the three curves, then the camera's state: as immediate-mode GUI text while the option
     // UseNewDebugDisplays is on, else through the overlay's text record.
     void WriteDebugText(DebugOverlayText& text);
+    // The developer zoom: multiplies mDebugZoom by `factor`, keeping it within [kMinDebugZoom,
+    // kMaxDebugZoom], and prints "Camera Zoom: %.2f" (the base zoom times the debug zoom).
+    void MultiplyDebugZoom(float factor);
+    void ResetDebugZoom() { mDebugZoom = 1.0f; }
+    void SetDebugZoom(float zoom) { mDebugZoom = zoom; }
 
     // --- Control: following and panning ---
     void Pan(const std::vector<Thing*>& things, float duration, float easeIn, float easeOut, Vector2 offset,

@@ -5,6 +5,7 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugOverlay.h"
+#include "Code/Debug/DebugPrint.h"
 #include "Code/Helpers/FloatToInt.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/ForgeRenderer.h"
@@ -15,6 +16,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -99,8 +101,9 @@ Rectangle Camera::WorldToScreenRect(const Rectangle& rect) const
     const float s = GetZoom();
     const int64_t left = TruncateToInt32(mTopLeft.x);
     const int64_t top = TruncateToInt32(mTopLeft.y);
-    return {TruncateToInt32(static_cast<float>(rect.x - left) * s), TruncateToInt32(static_cast<float>(rect.y - top) * s),
-            TruncateToInt32(static_cast<float>(rect.width) * s), TruncateToInt32(static_cast<float>(rect.height) * s)};
+    return {TruncateToInt32(static_cast<float>(rect.x - left) * s),
+            TruncateToInt32(static_cast<float>(rect.y - top) * s), TruncateToInt32(static_cast<float>(rect.width) * s),
+            TruncateToInt32(static_cast<float>(rect.height) * s)};
 }
 
 RectangleF Camera::WorldToScreenRectAsFloat(const Rectangle& rect) const
@@ -251,6 +254,12 @@ void Camera::DrawClampOutline() const
     line(topRight, bottomRight);
     line(bottomRight, bottomLeft);
     line(bottomLeft, topLeft);
+}
+
+void Camera::MultiplyDebugZoom(float factor)
+{
+    mDebugZoom = std::clamp(mDebugZoom * factor, kMinDebugZoom, kMaxDebugZoom);
+    DebugPrintf(kDebugPrintCategoryDefault, "Camera Zoom: %.2f", static_cast<double>(mBaseZoom * mDebugZoom));
 }
 
 void Camera::WriteDebugText(DebugOverlayText& text)

@@ -14,6 +14,7 @@
 #include "Code/Debug/DebugText.h"
 #include "Code/ECS/ComponentValues.h"
 #include "Code/ECS/EntityManager.h"
+#include "Code/Rendering/DrawManager.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Units/AI/Pathfinder.h"

@@ -28,6 +28,9 @@ function SetCurrentLine() _currentLine = 1; _currentStackLevel = 1; _currentFile
 class ScriptDebugKeyTest : public testing::Test
 {
 protected:
+    // The developer commands are filed at start-up (F6 among them); the scripts here bind keys on
+    // an empty registry.
+    void SetUp() override { Debug::sKeyActions.clear(); }
     void TearDown() override { ScriptManager::HasCrashed = false; }
 
     static const DebugAction* ActionAt(DebugKeyModifier modifier, KeyCode key)

@@ -111,7 +111,7 @@ std::string PixelLine(const std::string& path, int x, int y)
     return line;
 }
 
-TEST_F(GameRunTest, ADebugWindowIsFoundInTheShotAndGoesWithItsOption)
+TEST_F(GameRunTest, ADebugWindowIsFoundInTheShotAndGoesWithItsOptionAndDebugKeysReachTheGame)
 {
     const std::string before = mFolder.File("before.png");
     const std::string after = mFolder.File("after.png");
@@ -130,13 +130,24 @@ TEST_F(GameRunTest, ADebugWindowIsFoundInTheShotAndGoesWithItsOption)
                                       "\n"
                                       "imgui\n"
                                       "probe window Debug Grid Manager\n"
+                                      "key P\n"
+                                      "step 2\n"
+                                      "world\n"
+                                      "key P\n"
+                                      "step 2\n"
+                                      "world\n"
                                       "probe window No Such Window\n"
                                       "world\n",
-                                  {"--option", "DebugKeysEnabled=true", "--option", "DebugGridManager=true", "--",
-                                   "-DirectLoadShell=false", "-DirectLoad=Courtyard01"});
+                                  // The shot's own message would show the recent messages' window over the grid's.
+                                  {"--option", "DebugKeysEnabled=true", "--option", "DebugGridManager=true", "--option",
+                                   "DebugMessages=false", "--", "-DirectLoadShell=false", "-DirectLoad=Courtyard01"});
     // The last probe names no window: the run ends there.
     EXPECT_EQ(run.mExitCode, 1) << run.mOutput;
-    EXPECT_EQ(Find(run, "world .*"), std::string::npos) << run.mOutput;
+    // P, a developer command, pauses the world and a second P lets it run again.
+    const std::vector<std::string> worlds = run.LinesStartingWith("world ");
+    ASSERT_EQ(worlds.size(), 2u) << run.mOutput;
+    EXPECT_TRUE(std::regex_match(worlds[0], std::regex("world [0-9]+ frames [0-9]+ running 0"))) << worlds[0];
+    EXPECT_TRUE(std::regex_match(worlds[1], std::regex("world [0-9]+ frames [0-9]+ running 1"))) << worlds[1];
     ASSERT_TRUE(run.Has("shot " + before + " 640 360")) << run.mOutput;
     ASSERT_TRUE(run.Has("shot " + after + " 640 360")) << run.mOutput;
 
@@ -194,6 +205,50 @@ TEST_F(GameRunTest, EscapeOnAMapPausesTheWorldAndEscapeAgainResumesIt)
     const size_t resumed = Find(run, "stack [0-9]+ InGameUI GameplayScreen", stopped);
     ASSERT_NE(resumed, std::string::npos) << run.mOutput;
     EXPECT_NE(Find(run, "world [0-9]+ frames [1-9][0-9]* running 1", resumed), std::string::npos) << run.mOutput;
+}
+
+TEST_F(GameRunTest, ControlDShowsTheDebugDisplayWindowWhichGoesWithDebugDraw)
+{
+    const std::string before = mFolder.File("before.png");
+    const std::string after = mFolder.File("after.png");
+    const std::string title = "DEBUG DISPLAY: Default (1/12)";
+    const test::ToolRun run = Run("wait world 20000\n"
+                                  "step 5\n"
+                                  "imgui\n"
+                                  "keydown LeftControl\n"
+                                  "key D\n"
+                                  "keyup LeftControl\n"
+                                  "lua print('after the category moved')\n"
+                                  "step 30\n"
+                                  "imgui\n"
+                                  "shot " +
+                                      before +
+                                      "\n"
+                                      "probe window " +
+                                      title +
+                                      "\n"
+                                      "option DebugDraw=false\n"
+                                      "step 10\n"
+                                      "shot " +
+                                      after +
+                                      "\n"
+                                      "probe window " +
+                                      title +
+                                      "\n"
+                                      "quit\n",
+                                  {"--option", "DebugKeysEnabled=true", "--option", "DebugDraw=true", "--option",
+                                   "DebugMessages=false", "--", "-DirectLoadShell=false", "-DirectLoad=Courtyard01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    // None shows nothing; Control+D moves to Default, whose window lists the recent lines.
+    const size_t moved = run.IndexOf("after the category moved");
+    ASSERT_NE(moved, run.mLines.size()) << run.mOutput;
+    const size_t window = Find(run, "imgui-window «DEBUG DISPLAY: Default \\(1/12\\)» 0 0 [0-9.]+ [0-9.]+");
+    ASSERT_NE(window, std::string::npos) << run.mOutput;
+    EXPECT_GT(window, moved);
+    EXPECT_EQ(Find(run, "imgui-window «DEBUG DISPLAY: .*"), window) << run.mOutput;
+    const std::vector<std::string> pixels = run.LinesStartingWith("pixel ");
+    ASSERT_EQ(pixels.size(), 2u) << run.mOutput;
+    EXPECT_NE(pixels[0], pixels[1]);
 }
 
 TEST_F(GameRunTest, LinesThatAreNoCommandStopTheRunBeforeTheGameStarts)

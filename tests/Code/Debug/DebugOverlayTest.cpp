@@ -1,0 +1,133 @@
+#include "Code/Debug/DebugOverlay.h"
+
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugDisplayCategory.h"
+#include "Code/Debug/DebugKeys.h"
+#include "Code/Debug/DebugPrint.h"
+
+#include "ConfigOptionTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vel
+{
+namespace
+{
+
+class DebugOverlayTest : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        ClearDebugLines();
+        sDebugMessageTimer = 0.0f;
+        sDebugOverlayScale = 0.75f;
+        sDebugOverlayScroll = 0;
+        Debug::sKeyActions.clear();
+        test::RestoreEveryOptionDefault();
+    }
+
+    static void Fill(uint32_t category, int32_t lines)
+    {
+        for (int32_t i = 0; i < lines; ++i)
+            DebugPrintf(category, "line %d", i);
+    }
+};
+
+TEST_F(DebugOverlayTest, TheTitleNamesTheCurrentCategoryAndItsBit)
+{
+    struct Case
+    {
+        DebugDisplayCategory mCategory;
+        const char* mTitle;
+    };
+    const Case cases[] = {{DebugDisplayCategory::None, "DEBUG DISPLAY: None (0/12)"},
+                          {DebugDisplayCategory::Default, "DEBUG DISPLAY: Default (1/12)"},
+                          {DebugDisplayCategory::AutoPlay, "DEBUG DISPLAY: AutoPlay (11/12)"}};
+    for (const Case& c : cases)
+    {
+        ConfigOptions::DebugDisplay = c.mCategory;
+        EXPECT_EQ(GetDebugDisplayTitle(), c.mTitle);
+    }
+
+    // None shows the recent Default messages only while their timer runs and messages are on.
+    ConfigOptions::DebugDisplay = DebugDisplayCategory::None;
+    sDebugMessageTimer = 0.0f;
+    EXPECT_EQ(GetShownDebugDisplayCategory(), static_cast<uint32_t>(DebugDisplayCategory::None));
+    sDebugMessageTimer = 1.0f;
+    EXPECT_EQ(GetShownDebugDisplayCategory(), static_cast<uint32_t>(DebugDisplayCategory::Default));
+    ConfigOptions::DebugMessages = false;
+    EXPECT_EQ(GetShownDebugDisplayCategory(), static_cast<uint32_t>(DebugDisplayCategory::None));
+}
+
+TEST_F(DebugOverlayTest, ScrollingFollowsTheShownCategoryAndStaysWithinTheRing)
+{
+    const int32_t maxLines = GetDebugOverlayMaxLines();
+    ASSERT_GT(maxLines, 10);
+    Fill(kDebugPrintCategoryDefault, maxLines + 20);
+
+    // While None is shown the keys change nothing.
+    ConfigOptions::DebugDisplay = DebugDisplayCategory::None;
+    ScrollDebugOverlayUp();
+    PageDebugOverlayUp();
+    ScrollDebugOverlayToStart();
+    EXPECT_EQ(sDebugOverlayScroll, 0);
+
+    ConfigOptions::DebugDisplay = DebugDisplayCategory::Default;
+    ScrollDebugOverlayUp();
+    EXPECT_EQ(sDebugOverlayScroll, 2);
+    PageDebugOverlayUp();
+    EXPECT_EQ(sDebugOverlayScroll, 20);  // clamped to the lines above the window
+    PageDebugOverlayDown();
+    EXPECT_EQ(sDebugOverlayScroll, 0);
+    ScrollDebugOverlayToStart();
+    EXPECT_EQ(sDebugOverlayScroll, 20);
+    ScrollDebugOverlayToEnd();
+    EXPECT_EQ(sDebugOverlayScroll, 0);
+
+    // The script panel lists newest first: up moves the other way, and a short ring never scrolls.
+    Fill(kDebugPrintCategoryScript, 5);
+    ConfigOptions::DebugDisplay = DebugDisplayCategory::Script;
+    sDebugOverlayScroll = 0;
+    PageDebugOverlayDown();
+    EXPECT_EQ(sDebugOverlayScroll, 0);
+    ScrollDebugOverlayToStart();
+    EXPECT_EQ(sDebugOverlayScroll, 0);
+}
+
+TEST_F(DebugOverlayTest, TheOverlayKeysAreSafeAndTheScaleStaysPositive)
+{
+    RegisterDebugOverlayKeys();
+    size_t count = 0;
+    for (const auto& [modifier, actions] : Debug::sKeyActions)
+    {
+        for (const auto& [key, action] : actions)
+        {
+            ++count;
+            EXPECT_EQ(action.mSafe, 1) << action.mName;
+            EXPECT_EQ(action.mMarksDebugToolsUsed, 0) << action.mName;
+        }
+    }
+    EXPECT_EQ(count, 13u);
+
+    const DebugAction& decrease = Debug::sKeyActions[DebugKeyModifier::ControlAlt].at(KeyboardButtonId::OemMinus);
+    EXPECT_EQ(decrease.mName, "Decrease DebugOverlay scale");
+    for (int i = 0; i < 3; ++i)
+        decrease.mCallback();
+    EXPECT_NEAR(sDebugOverlayScale, 0.30f, 1e-5f);
+    for (int i = 0; i < 10; ++i)
+        decrease.mCallback();
+    EXPECT_FLOAT_EQ(sDebugOverlayScale, kMinDebugOverlayScale);
+    EXPECT_GT(GetDebugOverlayLineHeight(), 0.0f);
+
+    const DebugAction& next = Debug::sKeyActions[DebugKeyModifier::Control].at(KeyboardButtonId::KeyD);
+    EXPECT_EQ(next.mName, "Next DebugDisplay Category");
+    ConfigOptions::DebugDisplay = DebugDisplayCategory::None;
+    next.mCallback();
+    EXPECT_EQ(GetDebugDisplayCategory(), DebugDisplayCategory::Default);
+}
+
+}  // namespace
+}  // namespace vel
