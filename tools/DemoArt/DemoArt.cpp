@@ -1,5 +1,5 @@
-// Draws the demo content's small prop and unit pictures, the source of their textures in the "Base"
-// package:
+// Draws the demo content's small prop, unit, screen and map pictures, the source of their textures
+// in the demo packages (Assets/Packages.txt says which package takes which):
 //
 //   DemoArt OUT_DIR
 //
@@ -61,6 +61,17 @@ constexpr DemoPicture kDemoPictures[] = {
     {"Enemies/Grunt/Idle", 48, 80, 170, 95, 55, DemoShape::Figure},
     {"Enemies/Grunt/Walk", 48, 80, 180, 105, 60, DemoShape::Figure},
     {"Enemies/Brute/Idle", 64, 104, 140, 55, 70, DemoShape::Figure},
+    // The pictures of the packages the launch loads before any map, one package each (see
+    // Assets/Packages.txt), and the maps' own ground patches.
+    {"GUI/LaunchLogo", 256, 96, 200, 170, 90, DemoShape::Block},
+    {"Dev/Grid", 64, 64, 90, 90, 100, DemoShape::Patch},
+    {"GUI/Panel", 96, 64, 40, 45, 60, DemoShape::Block},
+    {"GUI/Cursor", 16, 24, 240, 240, 240, DemoShape::Flame},
+    {"Fx/Glow", 32, 32, 255, 220, 150, DemoShape::Flame},
+    {"Scripts/Marker", 16, 16, 220, 60, 200, DemoShape::Patch},
+    {"Maps/F_Opening01/Ground", 128, 64, 95, 105, 80, DemoShape::Patch},
+    {"Maps/Courtyard01/Ground", 128, 64, 115, 105, 90, DemoShape::Patch},
+    {"Maps/Crypts/Ground", 128, 64, 70, 70, 85, DemoShape::Patch},
 };
 
 constexpr int kChannels = 4;

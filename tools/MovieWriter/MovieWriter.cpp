@@ -6,9 +6,10 @@
 // shows Y = (f + x) & 0xFF, Cr = f & 0xFF, Cb = y & 0xFF and, with --alpha, A = x & 0xFF; the mask
 // movie "NAME_mask.bik" (with the same options) shows the same with f + 128. --lossy QUALITY encodes
 // with that quantizer (0 best to 63 smallest); --pad BYTES fills each file with zeros up to BYTES.
-// --atlas VERSION writes "NAME.bik_atlas": the version (little-endian), then big-endian the width
-// and height, from version 2 the untrimmed width and height, from version 3 the scale (--scale).
-// Exit status 0 on success, 1 on a usage error, 2 when a file could not be made.
+// --atlas VERSION writes "NAME.bik_atlas": the version (little-endian), the movie's name (a record
+// name), then big-endian the width and height, from version 2 the untrimmed width and height, from version 3 the scale
+// (--scale). Exit status 0 on success, 1 on a usage error, 2 when a file could not be made.
+#include "../Common/RecordBytes.h"
 #include "Platform/Movie/MovieFileWriter.h"
 
 #include <cstdio>
@@ -17,6 +18,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+using vel::tools::PutBig;
+using vel::tools::PutName;
 
 namespace
 {
@@ -124,17 +128,12 @@ bool ParseArguments(int argc, char** argv, WriterArguments& args)
     return true;
 }
 
-void PutBig(std::vector<uint8_t>& out, uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-std::vector<uint8_t> AtlasFile(int32_t version, uint32_t width, uint32_t height, float scale)
+std::vector<uint8_t> AtlasFile(int32_t version, const std::string& name, uint32_t width, uint32_t height, float scale)
 {
     std::vector<uint8_t> out;
     for (int shift = 0; shift < 32; shift += 8)
         out.push_back(static_cast<uint8_t>(uint32_t(version) >> shift));
+    PutName(out, name);
     PutBig(out, width);
     PutBig(out, height);
     if (version >= 2)
@@ -184,9 +183,9 @@ int main(int argc, char** argv)
         if (!WriteMovie(folder / (args.mName + "_mask.bik"), args.mOptions, kMaskFrameOffset))
             return 2;
     }
-    if (args.mAtlasVersion != 0 &&
-        !WriteBytes(folder / (args.mName + ".bik_atlas"),
-                    AtlasFile(args.mAtlasVersion, args.mOptions.mWidth, args.mOptions.mHeight, args.mScale)))
+    if (args.mAtlasVersion != 0 && !WriteBytes(folder / (args.mName + ".bik_atlas"),
+                                               AtlasFile(args.mAtlasVersion, args.mName, args.mOptions.mWidth,
+                                                         args.mOptions.mHeight, args.mScale)))
         return 2;
     return 0;
 }

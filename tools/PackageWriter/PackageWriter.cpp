@@ -6,7 +6,7 @@
 // "--atlas ATLAS --root DIR" they are packed into the atlas texture ATLAS, else each becomes a
 // loose texture. --movie adds a movie record naming the movie file NAME (of the movie folder) with
 // its scale (default 1); --movie-atlas adds the movie-atlas record of a ".bik_atlas" file
-// (MovieWriter), named after the file. --volume adds the volume texture NAME (a colour-grading
+// (MovieWriter), which names its movie itself. --volume adds the volume texture NAME (a colour-grading
 // table) made from the strip picture FILE, whose edge its file name gives as the live loader reads
 // it ("Warm_32.png": 32 slices of 32 x 32; 16 when the name has no '_'). --manifest also writes
 // NAME.pkg_manifest. Exit status 0 on success, 1 on a usage error, 2 when an image, a movie atlas
@@ -25,6 +25,11 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "../Common/RecordBytes.h"
+
+using vel::tools::PutBig;
+using vel::tools::PutName;
 
 namespace
 {
@@ -58,24 +63,6 @@ constexpr int32_t kMovieRecordVersion = 1;
 constexpr const char* kMovieAtlasExtension = ".bik_atlas";
 constexpr size_t kMovieAtlasVersionBytes = 4;
 
-void PutBig(std::vector<uint8_t>& out, uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-// A record name: its length in 7-bit groups, then its bytes.
-void PutName(std::vector<uint8_t>& out, const std::string& name)
-{
-    size_t length = name.size();
-    do
-    {
-        out.push_back(static_cast<uint8_t>((length & 0x7F) | (length > 0x7F ? 0x80 : 0)));
-        length >>= 7;
-    } while (length != 0);
-    out.insert(out.end(), name.begin(), name.end());
-}
-
 // "NAME" or "NAME:SCALE": a movie record with its version and scale.
 bool MovieRecord(const std::string& argument, std::vector<uint8_t>& record)
 {
@@ -101,28 +88,22 @@ bool MovieRecord(const std::string& argument, std::vector<uint8_t>& record)
     return true;
 }
 
-// The movie-atlas record of a ".bik_atlas" file: its version, the movie's name, then the rest of
-// the file as it is.
+// The movie-atlas record of a ".bik_atlas" file: the file is one atlas body (version, movie name,
+// sizes), carried as it is.
 bool MovieAtlasRecord(const std::string& path, std::vector<uint8_t>& record)
 {
     std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t slash = path.find_last_of('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const size_t suffix = std::strlen(kMovieAtlasExtension);
-    if (!in.is_open() || file.size() < kMovieAtlasVersionBytes || name.size() <= suffix ||
-        name.compare(name.size() - suffix, suffix, kMovieAtlasExtension) != 0)
+    if (!in.is_open() || file.size() <= kMovieAtlasVersionBytes || path.size() <= suffix ||
+        path.compare(path.size() - suffix, suffix, kMovieAtlasExtension) != 0)
     {
         std::fprintf(stderr, "cannot read the movie atlas %s\n", path.c_str());
         return false;
     }
-    name.resize(name.size() - suffix);
-    std::vector<uint8_t> body(file.begin(), file.begin() + kMovieAtlasVersionBytes);
-    PutName(body, name);
-    body.insert(body.end(), file.begin() + kMovieAtlasVersionBytes, file.end());
     record = {kMovieAtlasRecord};
-    PutBig(record, static_cast<uint32_t>(body.size()));
-    record.insert(record.end(), body.begin(), body.end());
+    PutBig(record, static_cast<uint32_t>(file.size()));
+    record.insert(record.end(), file.begin(), file.end());
     return true;
 }
 

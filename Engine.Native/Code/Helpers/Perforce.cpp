@@ -4,6 +4,7 @@
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Process.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -86,6 +87,16 @@ uint32_t RunP4CommandFor(const char* const* arguments, uint32_t count, char* out
 {
     if (output == nullptr || size == 0)
         return 0;
+    output[0] = '\0';
+    // Without the client installed every query answers nothing; that is said once, not per query.
+    if (!Process::IsOnPath(kP4Program))
+    {
+        static std::atomic<bool> sToldMissing{false};
+        if (!sToldMissing.exchange(true))
+            VEL_LOG(kLogInfo, "The version-control client \"%s\" is not installed: its queries answer nothing",
+                    kP4Program);
+        return 0;
+    }
     std::string path = TemporaryFolder() + kTempFilePattern;
     const int made = mkstemp(path.data());
     if (made < 0)

@@ -3,13 +3,16 @@
 #include "Platform/Os/Log.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <time.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -87,6 +90,31 @@ int Process::RunProcessFor(const char* program, const char* const* arguments, ui
     kill(pid, SIGKILL);
     WaitForChild(pid);
     return -1;
+}
+
+bool Process::IsOnPath(const char* program)
+{
+    if (!program || !*program)
+        return false;
+    if (strchr(program, '/'))
+        return access(program, X_OK) == 0;
+    const char* path = getenv("PATH");
+    // posix_spawnp's own default when PATH is unset.
+    std::string folders = path ? path : "/bin:/usr/bin";
+    size_t start = 0;
+    while (start <= folders.size())
+    {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        // An empty entry is the working folder.
+        std::string folder = end > start ? folders.substr(start, end - start) : std::string(".");
+        const std::string candidate = folder + "/" + program;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 bool Process::SpawnDetached(const char* program, const char* const* arguments, uint32_t count)

@@ -18,6 +18,10 @@ int RunProcess(const char* program, const char* const* arguments, uint32_t count
 int RunProcessFor(const char* program, const char* const* arguments, uint32_t count, const char* outputFile,
                   uint32_t timeoutMs);
 
+// Whether `program` can be started by name: a name with '/' is checked as a path, any other is
+// looked up in PATH's folders the way starting it would. Only executable files count.
+bool IsOnPath(const char* program);
+
 // Starts the program the same way with its output discarded and returns at once; a background
 // thread collects its exit so no finished child lingers. False when it could not be started.
 bool SpawnDetached(const char* program, const char* const* arguments, uint32_t count);

@@ -5,6 +5,7 @@
 #include "Support/AssertRecorder.h"
 #include "Support/FakeP4.h"
 #include "Support/ScopedEnv.h"
+#include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,20 @@ TEST_F(PerforceTest, AClientThatDoesNotEndIsStoppedWithWhatItPrinted)
     char output[32] = {};
     EXPECT_EQ(RunP4CommandFor(arguments, 1, output, sizeof(output), 200), 8u);
     EXPECT_STREQ(output, "partial");
+}
+
+TEST(PerforceMissingClientTest, WithoutTheClientInstalledAQueryAnswersNothingAndLogsNoError)
+{
+    test::TempDir empty;
+    test::ScopedEnv path("PATH", empty.Path().c_str());
+    LogCapture log;
+    char output[16] = "stale";
+    const char* const arguments[] = {"info"};
+    EXPECT_EQ(RunP4Command(arguments, 1, output, sizeof(output)), 0u);
+    EXPECT_EQ(RunP4Command(arguments, 1, output, sizeof(output)), 0u);
+    EXPECT_STREQ(output, "");
+    EXPECT_FALSE(log.Contains("Could not start"));
+    EXPECT_LE(log.Count("is not installed"), 1u);
 }
 
 TEST_F(PerforceTest, WithoutATemporaryFileTheArgumentsAreJoinedAndReported)

@@ -1,7 +1,10 @@
 #include "Platform/Os/Process.h"
 
 #include "Platform/Os/LogCapture.h"
+#include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,23 @@ TEST(ProcessTest, AMissingProgramIsReported)
     EXPECT_TRUE(capture.Contains("Could not start no-such-program-here"));
     EXPECT_FALSE(Process::SpawnDetached("no-such-program-here", nullptr, 0));
     EXPECT_EQ(Process::RunProcess("", nullptr, 0, nullptr), -1);
+}
+TEST(ProcessTest, IsOnPathFindsOnlyExecutableFilesInPathsFolders)
+{
+    test::TempDir dir;
+    dir.Write("tool", "#!/bin/sh\n");
+    dir.Write("plain", "data\n");
+    std::filesystem::permissions(dir.File("tool"), std::filesystem::perms::owner_all);
+    const std::string path = "/nonexistent-folder::" + dir.Path();
+    test::ScopedEnv scoped("PATH", path.c_str());
+    EXPECT_TRUE(Process::IsOnPath("tool"));
+    EXPECT_FALSE(Process::IsOnPath("plain"));
+    EXPECT_FALSE(Process::IsOnPath("absent"));
+    EXPECT_FALSE(Process::IsOnPath(""));
+    EXPECT_FALSE(Process::IsOnPath(nullptr));
+    // A name with a slash is a path of its own; PATH is not searched.
+    EXPECT_TRUE(Process::IsOnPath(dir.File("tool").c_str()));
+    EXPECT_FALSE(Process::IsOnPath("./tool"));
 }
 }  // namespace
 }  // namespace vel

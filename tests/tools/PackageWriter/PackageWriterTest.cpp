@@ -1,13 +1,16 @@
 // The package tool: the demo packages committed under Content/Packages are what it writes now from
-// Assets/Textures and the demo movies, and those movies under Content/Movies what the movie writer
+// their lines in Assets/Packages.txt, and those movies under Content/Movies what the movie writer
 // writes now (scripts/demo-packages writes them again); and its usage errors.
 #include "Support/TempDir.h"
 #include "Support/ToolProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,8 @@ std::vector<char> ReadAll(const std::string& path)
     return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// Every package Assets/Packages.txt lists, made again from its line the way scripts/demo-packages
+// makes it, must equal the committed one of both sizes.
 TEST(PackageWriterToolTest, TheDemoPackagesAreCurrent)
 {
     const test::TempDir folder;
@@ -34,48 +39,44 @@ TEST(PackageWriterToolTest, TheDemoPackagesAreCurrent)
                             test::ToolErrors::Discard)
                   .mExitCode,
               0);
-    const std::string textures = test::DataPath("../../Assets/Textures");
-    // The prop and unit pictures are drawn by DemoArt, which lists what it wrote.
     const test::TempDir art;
-    const test::ToolRun drawn = test::RunTool("DemoArt", {art.Path()}, test::ToolErrors::Discard);
-    ASSERT_EQ(drawn.mExitCode, 0);
-    std::vector<std::string> arguments = {folder.Path(),
-                                          "Base",
-                                          "--lz4",
-                                          "--root",
-                                          textures,
-                                          "Dev/Missing.png",
-                                          "EffectHelpers/RGBTable32x1.png",
-                                          "GR2/DemoFigure_Diffuse.png",
-                                          "GR2/DemoLantern_Diffuse.png",
-                                          "Demo/OverlayMarker.png",
-                                          "--atlas",
-                                          "Atlases/Demo",
-                                          "--root",
-                                          textures,
-                                          "Demo/Spark.png",
-                                          "Demo/Tile.png",
-                                          "--root",
-                                          art.Path()};
-    for (size_t start = 0; start < drawn.mOutput.size();)
+    ASSERT_EQ(test::RunTool("DemoArt", {art.Path()}, test::ToolErrors::Discard).mExitCode, 0);
+    const std::map<std::string, std::string> places = {
+        {"$TEXTURES", test::DataPath("../../Assets/Textures")}, {"$ART", art.Path()}, {"$MOVIES", folder.Path()}};
+
+    std::ifstream list(test::DataPath("../../Assets/Packages.txt"));
+    ASSERT_TRUE(list.is_open());
+    std::vector<std::string> names;
+    std::string line;
+    while (std::getline(list, line))
     {
-        const size_t end = drawn.mOutput.find('\n', start);
-        const std::string line = drawn.mOutput.substr(start, end == std::string::npos ? end : end - start);
-        if (!line.empty())
-            arguments.push_back(line);
-        start = end == std::string::npos ? drawn.mOutput.size() : end + 1;
+        std::istringstream words(line);
+        std::string name;
+        if (!(words >> name) || name[0] == '#')
+            continue;
+        std::vector<std::string> arguments = {folder.Path(), name};
+        for (std::string word; words >> word;)
+        {
+            const auto place = places.find(word.substr(0, word.find('/')));
+            arguments.push_back(place == places.end() ? word : place->second + word.substr(place->first.size()));
+        }
+        ASSERT_EQ(RunPackageWriter(arguments), 0) << name;
+        names.push_back(name);
     }
-    ASSERT_GT(arguments.size(), 18u);
-    for (const char* tail : {"--movie", "DemoLoop", "--movie", "DemoLoop_mask", "--movie-atlas"})
-        arguments.push_back(tail);
-    arguments.push_back(folder.File("DemoLoop.bik_atlas"));
-    ASSERT_EQ(RunPackageWriter(arguments), 0);
-    const std::vector<char> written = ReadAll(folder.File("Base.pkg"));
-    ASSERT_FALSE(written.empty());
+    // The base package and the six the launch loads before any map are among them.
+    for (const char* expected : {"Base", "Launch", "Dev", "GUI", "GUI_Mouse", "Fx", "ScriptsBase"})
+        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+
     for (const char* size : {"1080p", "720p"})
     {
-        EXPECT_EQ(ReadAll(test::DataPath(std::string("../../Content/Packages/") + size + "/Base.pkg")), written)
-            << size << ": run scripts/demo-packages";
+        for (const std::string& name : names)
+        {
+            const std::vector<char> written = ReadAll(folder.File(name + ".pkg"));
+            ASSERT_FALSE(written.empty()) << name;
+            EXPECT_EQ(ReadAll(test::DataPath(std::string("../../Content/Packages/") + size + "/" + name + ".pkg")),
+                      written)
+                << size << " " << name << ": run scripts/demo-packages";
+        }
         for (const char* movie : {"DemoLoop.bik", "DemoLoop_mask.bik", "DemoLoop.bik_atlas"})
         {
             const std::vector<char> movieBytes = ReadAll(folder.File(movie));
