@@ -25,6 +25,9 @@
 namespace vel
 {
 
+class SpriteFont;
+struct TextDrawable;
+
 // The glyph tokens of the rebindable controls ("{UP}" ...) that text boxes replace with the
 // control's glyph. Filled as the controls register; inserting a token already held changes nothing.
 extern std::unordered_set<std::string> sControlTokens;
@@ -55,6 +58,8 @@ public:
     // The text rectangle with UseTextArea, else the box bounds.
     Rectangle GetBounds() override;
     void Update(float seconds) override;
+    // The segments as text drawables and icon sprites (TextBoxDraw.cpp).
+    void Draw() override;
     // "GUComponentTextBox DataName = <name>, Text = <text>".
     std::string& GetDebugName(std::string& name) override;
     // The mouse help text (UseMouse on), else the display name, else the help text, when set.
@@ -205,6 +210,11 @@ public:
     HashGuid mFont;
 
 private:
+    // Draws one segment's text from its pen (the drawable's position), advancing it: plain runs
+    // as one drawable, each character alone while a typewriter fade runs, icons and glyphs as
+    // sprites, then the caret.
+    void DrawSegment(const TextSegment& segment, TextDrawable& drawable, SpriteFont* font, const FontHandle& handle,
+                     GUIComponentTextBox* format, int32_t wholeIndex);
     // The text changed: relayout, no content size, reveal times for every character.
     void OnTextChanged();
     void UpdateTypewriter(float seconds);

@@ -3,8 +3,11 @@
 #include "Code/GUI/Fonts.h"
 #include "Code/Helpers/Localization/Language.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/SpriteFont.h"
 #include "Platform/Os/FileSystem.h"
+#include "Support/AssertRecorder.h"
 #include "Support/FixtureFonts.h"
 #include "Support/HeadlessRenderer.h"
 
@@ -110,6 +113,87 @@ TEST_F(TextLineBreakTest, BreakRulesDecideWhereLinesBreak)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Texts(LayOut(c.mText, c.mWidth)), c.mTexts) << c.mText;
+}
+
+// Ends the frame being recorded: the text budget starts again.
+void EndFrame()
+{
+    DrawManager::EndFrameRecording();
+    RenderCommands::FinishWrite();
+    RenderCommands::FinishRead(false);
+}
+
+// The draw requests of one Draw of the box, in a frame of its own.
+std::vector<DrawRequest> Recorded(GUIComponentTextBox& box)
+{
+    EndFrame();
+    std::vector<DrawRequest> requests;
+    DrawManager::Begin(DrawManager::sGuiEffect, 1, 0, 0);
+    DrawManager::sRecorder = [&requests](const DrawRequest& request) {
+        if (request.mKind != DrawRequest::Kind::Begin && request.mKind != DrawRequest::Kind::End)
+            requests.push_back(request);
+    };
+    box.Draw();
+    DrawManager::sRecorder = nullptr;
+    DrawManager::End();
+    EndFrame();
+    return requests;
+}
+
+std::vector<DrawRequest> TextRuns(const std::vector<DrawRequest>& requests)
+{
+    std::vector<DrawRequest> texts;
+    for (const DrawRequest& request : requests)
+    {
+        if (request.mKind == DrawRequest::Kind::Text)
+            texts.push_back(request);
+    }
+    return texts;
+}
+
+TEST_F(TextLineBreakTest, RightJustifiedLinesStartAtThePenLessTheirWidth)
+{
+    mBox.Show();
+    mBox.SetPosition(Vector2(300.0f, 100.0f));
+    mBox.mData.TextJustification = Justification::RIGHT;
+    mBox.mData.VerticalJustification = VerticalJustification::TOP;
+    LayOut("abcd \\n xy", 0.0f);
+    const std::vector<DrawRequest> texts = TextRuns(Recorded(mBox));
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].mText, "abcd ");
+    EXPECT_FLOAT_EQ(texts[0].mStart.x, 300.0f - 5.0f * mAdvance);
+    EXPECT_EQ(texts[1].mText, "xy");
+    EXPECT_FLOAT_EQ(texts[1].mStart.x, 300.0f - 2.0f * mAdvance);
+    EXPECT_GT(texts[1].mStart.y, texts[0].mStart.y);
+
+    // A box of font size 0 draws nothing.
+    mBox.mData.FontSize = 0;
+    EXPECT_TRUE(Recorded(mBox).empty());
+}
+
+TEST_F(TextLineBreakTest, TextDrawnTooSmallIsReportedAfterSixtyFramesThenOutlined)
+{
+    mBox.Show();
+    mBox.mData.FontSize = 10;  // 10 px at two thirds is below 13
+    mBox.SetFont(DebugFontId());
+    LayOut("small", 0.0f);
+    test::AssertRecorder recorder;
+    for (int frame = 1; frame <= 59; ++frame)
+        Recorded(mBox);
+    EXPECT_EQ(recorder.Count(), 0u);
+    const std::vector<DrawRequest> sixtieth = Recorded(mBox);
+    EXPECT_TRUE(recorder.Saw("px is too small!"));
+    EXPECT_EQ(TextRuns(sixtieth).size(), sixtieth.size());
+    const std::vector<DrawRequest> later = Recorded(mBox);
+    EXPECT_EQ(later.size() - TextRuns(later).size(), 4u);  // the outline's four edges
+    EXPECT_EQ(recorder.Count(), 1u);
+
+    // A signed number is never reported.
+    recorder.Clear();
+    LayOut("+ 12 - 3", 0.0f);
+    for (int frame = 0; frame < 70; ++frame)
+        Recorded(mBox);
+    EXPECT_EQ(recorder.Count(), 0u);
 }
 
 }  // namespace

@@ -219,5 +219,25 @@ TEST_F(ScriptValueTest, MissingValuesShowTheirExpressionAfterTheReports)
     EXPECT_TRUE(recorder.Saw("Lua value doesn't exist: Field."));
 }
 
+TEST_F(ScriptValueTest, DeepSubstitutionsStopAtTheLimitAndTheNextBuildStartsClean)
+{
+    // L1 shows "{$L2}", which is read again as markup, and so on down to L12.
+    std::string chain;
+    for (int i = 1; i < 12; ++i)
+        chain += "L" + std::to_string(i) + " = '{$L" + std::to_string(i + 1) + "}' ";
+    chain += "L12 = 'bottom'";
+    ASSERT_EQ(ScriptManager::LuaInterface.RunString(chain.c_str(), "ScriptValueTest"), 0);
+    EXPECT_EQ(Shown("{$L9}"), "bottom");
+    {
+        test::AssertRecorder recorder;
+        // Ten open levels hold every builder: the brace inside the tenth is shown as written.
+        EXPECT_EQ(Shown("{$L1}"), "{$L11}");
+        EXPECT_TRUE(recorder.Saw("Out of string builders"));
+    }
+    // Nothing of the cut build is left behind.
+    EXPECT_EQ(Shown("{$L9}"), "bottom");
+    EXPECT_EQ(Shown("x{$T.Value:P}"), "x+5%");
+}
+
 }  // namespace
 }  // namespace vel
