@@ -8,8 +8,10 @@
 #include "Code/GUI/Input/CursorManager.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Localization/Language.h"
+#include "Code/Helpers/LuaTable.h"
 #include "Code/Helpers/utf8.h"
 #include "Code/Rendering/SpriteFont.h"
+#include "Code/Script/ScriptManager.h"
 #include "Code/Things/Thing.h"
 #include "Platform/Os/Log.h"
 
@@ -399,6 +401,13 @@ const std::vector<TextSegment>& GUIComponentTextBox::GetLines()
     mContentHeight = 0.0f;
     if (mText.empty())
         return mSegments;
+    // The box's named values are script globals while its markup reads them.
+    if (mUsesLuaValues && !mLuaValues.empty() && ScriptManager::LuaInterface.IsValid())
+    {
+        const LuaTable globals = ScriptManager::LuaInterface.GetGlobals();
+        for (const auto& [name, value] : mLuaValues)
+            globals.SetValue(name.c_str(), value);
+    }
     BuildSegments(mText, mSegments);
     for (size_t i = 0; i < mSegments.size(); ++i)
     {

@@ -239,5 +239,15 @@ TEST_F(ScriptValueTest, DeepSubstitutionsStopAtTheLimitAndTheNextBuildStartsClea
     EXPECT_EQ(Shown("x{$T.Value:P}"), "x+5%");
 }
 
+TEST_F(ScriptValueTest, ABoxsOwnValuesAreGlobalsWhileItsTextIsLaidOut)
+{
+    GUIComponentTextBox box;
+    box.mUsesLuaValues = true;
+    box.SetLuaValue("Gold", Value(int32_t{12}));
+    box.SetText("{$Gold} gold");
+    ASSERT_EQ(box.GetLines().size(), 1u);
+    EXPECT_EQ(box.mSegments[0].mText, "12 gold");
+}
+
 }  // namespace
 }  // namespace vel
