@@ -17,6 +17,7 @@
 //   draw <rectangle|quad|line|text> <x> <y> <w> <h> <r> <g> <b> <a> [«text»]
 // (lines as their two end points, text as its position and scale). Reports print as "ASSERT <message>".
 #include "../Common/HeadlessToolRenderer.h"
+#include "../Common/MenuAudio.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/Debug/Assert.h"
 #include "Code/GUI/Fonts.h"
@@ -188,6 +189,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the headless renderer did not start\n");
         return 1;
     }
+    // The content's menu banks check the records' cue names, when the folder has banks.
+    const bool audio = FileSystem::IsDirectory(FileSystem::JoinPath(content, "Audio/Desktop"));
+    if (audio)
+        StartMenuAudio(content);
     {
         GameAssetManager assets;
         GameAssetManager::sInstance = &assets;
@@ -244,6 +249,8 @@ int main(int argc, char** argv)
         GameDataManager::Release();
         GameAssetManager::sInstance = nullptr;
     }
+    if (audio)
+        StopMenuAudio();
     Language::Shutdown();
     SetAssertHandler(nullptr);
     return 0;

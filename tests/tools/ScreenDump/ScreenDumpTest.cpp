@@ -58,6 +58,8 @@ TEST(ScreenDumpToolTest, TheDemoDefaultsDrawTheTitle)
     EXPECT_TRUE(Has(run, "screen MenuScreen style 1 on 0.25 off 0.2")) << run.mOutput;
     EXPECT_NE(run.mOutput.find("\xC2\xABOrvane II\xC2\xBB"), std::string::npos) << run.mOutput;
     EXPECT_NE(run.mOutput.find("draw rectangle 0 0 1920 1080 "), std::string::npos) << run.mOutput;
+    // The cue names are the demo banks' own.
+    EXPECT_EQ(run.mOutput.find("ASSERT"), std::string::npos) << run.mOutput;
 }
 
 }  // namespace
