@@ -18,6 +18,7 @@
 // (lines as their two end points, text as its position and scale). Reports print as "ASSERT <message>".
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/MenuAudio.h"
+#include "../Common/TextContent.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/Debug/Assert.h"
 #include "Code/GUI/Fonts.h"
@@ -175,14 +176,7 @@ int main(int argc, char** argv)
 
     SetAssertHandler(&PrintAssert);
     Log::SetConsoleLevels(0);
-    FileSystem::SetResourceDirectory(kResourceContent, content);
-    FileSystem::SetResourceDirectory(kResourceGame, FileSystem::JoinPath(content, "Game"));
-    FileSystem::SetResourceDirectory(kResourceFonts, FileSystem::JoinPath(content, "Fonts/bin"));
-    FileSystem::SetResourceDirectory(kResourceText, FileSystem::JoinPath(content, "Game/Text"));
-    const std::filesystem::path models =
-        std::filesystem::path(ProgramPath::GetProgramFolder()).parent_path() / "Content" / "GR2";
-    FileSystem::SetResourceDirectory(kResourceModels, models.string());
-    FileSystem::SetResourceDirectory(kResourceOptimisedModels, (models / "_Optimized").string());
+    SetTextContentFolders(content);
     HeadlessToolRenderer renderer;
     if (!renderer.OpenPixelDrawing("ScreenDump", 64, 64, 512))
     {
