@@ -1,6 +1,12 @@
--- What the demo maps do when they load: the courtyard fades in from black, a door creaks open a
--- moment later and the storyteller speaks over a puff of dust at the hero's feet, greeting them by
--- name in the log; a checkpoint is kept for the next map. The crypt glows and shakes.
+-- What the demo maps do when they load. A new game starts in the opening yard: it fades in, the
+-- hero takes up his bow and dash, the enemies start hunting him and the archway at the north end
+-- leads on to the crypt, which glows and shakes as its enemies wake. The courtyard (the map the
+-- developers start on) fades in from black, a door creaks open a moment later and the storyteller
+-- speaks over a puff of dust at the hero's feet, greeting them by name in the log; a checkpoint is
+-- kept for the next map.
+
+-- The archway at the north end of the opening yard: walking under it leads on to the crypt.
+DemoMaps = { OpeningDoorId = 30, DoorReach = 140, NextMap = "Crypt01" }
 
 local function CourtyardIntro()
 	FadeOut( { Duration = 0, Color = { 0, 0, 0, 255 } } )
@@ -15,7 +21,43 @@ local function CourtyardIntro()
 	AddOutline( { Id = 1, Opacity = 1, Thickness = 2, Duration = 2, FadeInDuration = 0.5 } )
 end
 
+-- The hero's id, once the first player has taken him over (a moment after the map loads).
+function DemoMaps.WaitForHero()
+	while true do
+		local heroId = GetActiveUnitId( { } )
+		if heroId ~= nil and heroId > 0 then
+			return heroId
+		end
+		wait( 0.05 )
+	end
+end
+
+-- The hero's bow and dash, on every map of the demo's run.
+local function ArmHero()
+	EquipWeapon( { DestinationId = DemoMaps.WaitForHero(), Names = { "HeroBow", "HeroDash" } } )
+end
+
+
+local function OpeningDoor()
+	local heroId = DemoMaps.WaitForHero()
+	NotifyWithinDistance( { Id = heroId, DestinationId = DemoMaps.OpeningDoorId, Distance = DemoMaps.DoorReach,
+		Notify = "OpeningDoor" } )
+	waitUntil( "OpeningDoor" )
+	DebugPrint( { Text = "Door to " .. DemoMaps.NextMap, LogOnly = true } )
+	LoadMap( { Name = DemoMaps.NextMap } )
+end
+
+local function OpeningIntro()
+	FadeOut( { Duration = 0, Color = { 0, 0, 0, 255 } } )
+	FadeIn( { Duration = 1 } )
+	ArmHero()
+	DemoEnemies.Start()
+	thread( OpeningDoor )
+end
+
 local function CryptIntro()
+	ArmHero()
+	DemoEnemies.Start()
 	AdjustFullscreenBloom( { Name = "CryptGlow", Duration = 2 } )
 	ShakeScreen( { Speed = 20, Distance = 4, Duration = 0.5 } )
 	DebugMessage( { Text = "The crypt wakes", FileName = "Scripts/DemoMaps.lua", LineNum = "21" } )
@@ -24,6 +66,8 @@ end
 OnAnyLoad{ function( triggerArgs )
 	if triggerArgs.name == "Courtyard01" then
 		thread( CourtyardIntro )
+	elseif triggerArgs.name == "F_Opening01" then
+		thread( OpeningIntro )
 	elseif triggerArgs.name == "Crypt01" then
 		thread( CryptIntro )
 	end

@@ -24,13 +24,18 @@ function Load( data )
 	end
 end
 
--- Every unit a map places gets a script table of its own, where the scripts keep its state.
-UnitTypeNames = { "Hero", "Grunt", "Brute", "Sentinel", "Totem", "Wisp" }
+-- The engine's map change; the game's own steps before a map changes go here.
+function LoadMap( args )
+	LoadMapInternal( args )
+end
+
+-- The fighting and the enemies. Every unit and breakable a map places gets a script table of its
+-- own, where the scripts keep its state and health.
+Import "DemoCombat.lua"
+Import "DemoEnemies.lua"
 
 OnAnyLoad{ function( triggerArgs )
-	for _, id in pairs( GetIdsByType( { Names = UnitTypeNames } ) ) do
-		AttachLua( { Id = id, Table = { Id = id } } )
-	end
+	DemoCombat.AttachTables()
 end }
 
 -- Every start of a map counts as one more run through the courtyard and saves a checkpoint.

@@ -103,7 +103,7 @@ public:
     void DrawOverlayTexts();
 
     // Blocks the main thread until `handle` of `scheduler` has finished, keeping audio running
-    // meanwhile.
+    // meanwhile and, while the render thread runs, drawing a frame per step.
     static void WaitForJob(uint32_t handle, WorkerManager& scheduler);
     // The calling thread's scratch allocator (200 KiB), made on the thread's first call.
     static ThreadBumpAllocator& GetThreadBumpAllocator();

@@ -17,6 +17,7 @@
 #include "Code/Helpers/JobSystem.h"
 #include "Code/Helpers/Resolution.h"
 #include "Code/Helpers/WorkerManager.h"
+#include "Code/RenderThread.h"
 #include "Code/Rendering/BloomComponent.h"
 #include "Code/Rendering/BlurComponent.h"
 #include "Code/Rendering/DrawManager.h"
@@ -25,6 +26,8 @@
 #include "Code/World/Camera.h"
 #include "Linux/Code/WindowsService.h"
 #include "Platform/Os/Thread.h"
+
+#include <algorithm>
 
 namespace vel
 {
@@ -238,13 +241,19 @@ void App::WaitForJob(uint32_t handle, WorkerManager& scheduler)
     App* app = Instance();
     float step = app->mStepMs * 0.001f;
     WaitForRenderThreadToDrain(step);
-    while (!scheduler.Wait(handle, WorkerManager::kNoTimeout))
+    // Waits in slices of one step; between them audio runs on and, while the render thread takes
+    // frames, one more frame is drawn, so the game keeps showing while a load reads.
+    const uint32_t sliceMs = std::max<uint32_t>(1, static_cast<uint32_t>(app->mStepMs));
+    while (!scheduler.Wait(handle, sliceMs))
     {
         ProfileZone zone;
         ProfileZone::Begin(zone, "mini tick", __FILE__, __LINE__);
         AudioManager::StaticUpdate(step);
-        RenderCommands::WaitUntilCanWrite();
-        app->Draw(step);
+        if (IsRenderThreadRunning())
+        {
+            RenderCommands::WaitUntilCanWrite();
+            app->Draw(step);
+        }
     }
     WaitForRenderThreadToDrain(step);
 }

@@ -43,6 +43,7 @@ bool WaitForFrame(App& app)
 }
 
 std::atomic<FrameRenderer> sFrameRenderer{&DrawManager::Finish};
+std::atomic<bool> sRenderThreadRunning{false};
 
 // What the render thread posts for the main thread: the lost device's message, until acted on.
 std::mutex sPostLock;
@@ -95,6 +96,7 @@ bool RenderFrame()
 
 void RenderThreadMain(App* app)
 {
+    sRenderThreadRunning.store(true);
     JobSystem::RegisterThread();
     Thread::SetCurrentThreadName("RenderThread");
     bool presented = false;
@@ -130,7 +132,13 @@ void RenderThreadMain(App* app)
     // The main thread unloads and releases the renderer once this thread is done.
     ForgeRenderer::ReleaseFrameContext();
     app->Quit();
+    sRenderThreadRunning.store(false);
     RenderCommands::FinishRead(true);
+}
+
+bool IsRenderThreadRunning()
+{
+    return sRenderThreadRunning.load();
 }
 
 bool HandleRenderThreadEvents()

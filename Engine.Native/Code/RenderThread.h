@@ -22,6 +22,9 @@ class App;
 constexpr uint32_t kRenderWaitMs = 8;
 
 void RenderThreadMain(App* app);
+// True from the start of RenderThreadMain until it ends: while it holds, a frame the main thread
+// records is replayed.
+bool IsRenderThreadRunning();
 
 // Main thread. After a lost device: marks the checkpoint valid (the option ValidCheckpoint and the
 // current profile's checkpoint-validity marker), so the player's progress survives, then logs the

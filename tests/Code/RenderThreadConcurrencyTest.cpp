@@ -121,7 +121,7 @@ TEST_F(RenderThreadConcurrencyTest, ReplaysThousandsOfFramesThenEndsPromptlyOnQu
         EXPECT_EQ(RenderCommands::GetReadCount(), static_cast<int64_t>(frames));
     }
 
-    // A wait for a loading job lets the render thread replay everything recorded before it.
+    // A wait for a loading job lets the render thread replay everything recorded before and during it.
     std::atomic<bool> jobDone{false};
     mApp->UpdateAndDraw(0.016666668f);
     ++frames;
@@ -130,8 +130,11 @@ TEST_F(RenderThreadConcurrencyTest, ReplaysThousandsOfFramesThenEndsPromptlyOnQu
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         jobDone = true;
     });
+    const uint32_t drawsBeforeWait = mApp->GetDrawCount();
     App::WaitForJob(job, LoadTaskScheduler);
     EXPECT_TRUE(jobDone.load());
+    // The frames it drew while it waited are replayed as well.
+    frames += mApp->GetDrawCount() - drawsBeforeWait;
     EXPECT_TRUE(RenderCommands::HasNoPendingFrames());
 
     // It closes its dashboard frame after each replayed frame, then waits for a frame that never

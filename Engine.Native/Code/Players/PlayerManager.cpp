@@ -1,18 +1,83 @@
 #include "Code/Players/PlayerManager.h"
 
+#include "Code/App.h"
 #include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/Input/Control.h"
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/Input/InputHandler.h"
-#include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/PauseScreen.h"
+#include "Code/Script/ScriptManager.h"
 #include "Code/Things/Thing.h"
 #include "Code/Things/Units/AI/PlayerPathFollower.h"
 #include "Code/Things/Units/PlayerUnit.h"
 #include "Code/World/World.h"
+#include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
+
+#include <lua.h>
 
 namespace vel
 {
+
+namespace
+{
+ScreenManager* GetScreens()
+{
+    return App::Exists() ? App::Instance()->GetScreenManager() : nullptr;
+}
+
+// True when the scripts' global "IsPauseBlocked" is a function that answers true; a failing call
+// is logged and blocks nothing.
+bool IsPauseBlockedByScripts(lua_State* state)
+{
+    lua_getglobal(state, "IsPauseBlocked");
+    if (!lua_isfunction(state, -1))
+    {
+        lua_pop(state, 1);
+        return false;
+    }
+    if (lua_pcall(state, 0, 1, 0) != 0)
+    {
+        VEL_LOG(kLogError, "IsPauseBlocked failed: %s", lua_tostring(state, -1));
+        lua_pop(state, 1);
+        return false;
+    }
+    const bool blocked = lua_toboolean(state, -1) != 0;
+    lua_pop(state, 1);
+    return blocked;
+}
+}  // namespace
+
+bool Player::ShouldOpenPause(const InputHandler& input) const
+{
+    ScreenManager* screens = GetScreens();
+    if (screens != nullptr && (screens->HasScreen(PauseScreen::kType) || screens->IsAnyMenuOpen()))
+        return false;
+    World* world = World::Instance();
+    if (world == nullptr || world->mBeginRequest != BeginRequest::NONE || world->mFrameCount < 1)
+        return false;
+    if (mPauseRequested)
+        return true;
+    if (!input.IsControlPressed(Controls::GetControl(HashGuid("Start"))))
+        return false;
+    if (input.IsGamepadButtonPressed(GamepadButtonId::Start))
+        return true;
+    lua_State* state = ScriptManager::LuaInterface.GetState();
+    return state == nullptr || !IsPauseBlockedByScripts(state);
+}
+
+void Player::OpenPauseScreen()
+{
+    mPauseRequested = false;
+    World* world = World::Instance();
+    ScreenManager* screens = GetScreens();
+    if (!ConfigOptions::AllowPause || world == nullptr || !world->mIsRunning || world->mFrameCount < 1 ||
+        screens == nullptr)
+        return;
+    screens->PushScreen(VEL_NEW(PauseScreen, screens, "PauseScreen"));
+}
 
 PlayerManager& PlayerManager::Instance()
 {

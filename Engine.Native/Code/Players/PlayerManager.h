@@ -69,6 +69,15 @@ struct Player
     // Asks for the pause screen from outside the player's own input (a removed gamepad, the store's
     // overlay); the player's next input update consumes it.
     void RequestPause() { mPauseRequested = true; }
+    // Whether this update's input opens the pause screen, in order: not while a pause screen or
+    // any other menu is open, a map load is pending or the map has not completed an update; yes
+    // on a request; otherwise only when the Start control went down, and then yes for the pad's
+    // own Start button or without a script state; else unless the scripts' "IsPauseBlocked"
+    // answers true (so scripts can refuse the keyboard's binding, never the pad's button).
+    bool ShouldOpenPause(const InputHandler& input) const;
+    // Consumes the request; pushes a "PauseScreen" when pausing is allowed and a running map has
+    // completed an update.
+    void OpenPauseScreen();
 
     // Makes the thing the unit the player controls.
     void SetActiveUnit(Thing* unit);

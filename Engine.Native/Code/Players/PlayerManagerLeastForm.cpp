@@ -1,26 +1,27 @@
 // Stand-ins of the players' input pass, rumble and device tracking until the players are built.
 // Devices are not tracked, so the inputs always count as connected. The input pass only updates
-// the input handler of every player holding a game pad slot (0 to 3) and runs the debug keys'
-// pass for it (which reaches the live editor); the players do not handle it yet ("PlayerManager
-// HandleInput" without a recorder); a screen's input goes through the input handler of the mouse
-// player, whoever else plays. A use-target search answers the useable
-// thing whose use rectangle holds the point, the one nearest to the point first, whatever the
-// query asks ("FindUseTarget" without a recorder). Using the use target activates its interaction
-// for the player's unit while both live ("Use" through PlayerManager::sCallRecorder). A lock-on
-// search answers the auto-lockable thing whose extents hold the point, the first listed when
-// several do ("FindLockableThingAt" without a recorder). The reset, the players' reset and
-// stopping the rumble do nothing but report: "PlayerManager Reset" without a recorder, the others
-// through PlayerManager::sCallRecorder ("ResetPlayers", "StopRumble", "TryRumble <left> <right>
-// <seconds>" when either strength is above 0). A script's rumble and trigger timeout are only
-// reported through PlayerManager::sCallRecorder ("Rumble <left> <right> <seconds>",
-// "SetTriggerEffectTimeout <left> <timeout>"); clearing the use target raises the scripts' loss of a
-// target still alive and forgets it, as the players will. Switching the active unit only points the player
-// at the new unit ("SetActiveUnit <id>" through PlayerManager::sCallRecorder).
+// the input handler of every player holding a game pad slot (0 to 3), runs the debug keys' pass
+// for it (which reaches the live editor), opens the pause screen on the player's Start and starts
+// a world whose start is pending once no menu holds the unit's input; the rest of the players'
+// input is not handled yet ("PlayerManager HandleInput" without a recorder); a screen's input goes through the input
+// handler of the mouse player, whoever else plays. A use-target search answers the useable thing whose use rectangle
+// holds the point, the one nearest to the point first, whatever the query asks ("FindUseTarget" without a recorder).
+// Using the use target activates its interaction for the player's unit while both live ("Use" through
+// PlayerManager::sCallRecorder). A lock-on search answers the auto-lockable thing whose extents hold the point, the
+// first listed when several do ("FindLockableThingAt" without a recorder). The reset, the players' reset and stopping
+// the rumble do nothing but report: "PlayerManager Reset" without a recorder, the others through
+// PlayerManager::sCallRecorder ("ResetPlayers", "StopRumble", "TryRumble <left> <right> <seconds>" when either strength
+// is above 0). A script's rumble and trigger timeout are only reported through PlayerManager::sCallRecorder ("Rumble
+// <left> <right> <seconds>", "SetTriggerEffectTimeout <left> <timeout>"); clearing the use target raises the scripts'
+// loss of a target still alive and forgets it, as the players will. Switching the active unit only points the player at
+// the new unit ("SetActiveUnit <id>" through PlayerManager::sCallRecorder).
 #include "Code/Players/PlayerManager.h"
 
+#include "Code/App.h"
 #include "Code/Debug/DebugKeys.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Interact.h"
@@ -28,6 +29,7 @@
 #include "Code/Things/ThingEntityMap.h"
 #include "Code/Things/Units/Unit.h"
 #include "Code/World/UseableManager.h"
+#include "Code/World/World.h"
 
 #include <string>
 
@@ -92,15 +94,28 @@ void Player::TryRumble(float left, float right, float seconds)
 void PlayerManager::HandleInput(float dt)
 {
     ReportLeastFormCall(LeastFormCallRecorder(), "The player system", "PlayerManager HandleInput");
-    for (const Player* player : mPlayers)
+    ScreenManager* screens = App::Exists() ? App::Instance()->GetScreenManager() : nullptr;
+    for (Player* player : mPlayers)
     {
         if (player == nullptr || player->mController < 0 || player->mController >= kSpareController)
             continue;
-        if (InputHandler* input = GetInput(player->mController))
+        InputHandler* input = GetInput(player->mController);
+        if (input == nullptr)
+            continue;
+        input->Update(dt);
+        Debug::HandleInput(*input, dt);
+        if (player->ShouldOpenPause(*input))
         {
-            input->Update(dt);
-            Debug::HandleInput(*input, dt);
+            player->OpenPauseScreen();
+            continue;
         }
+        // A menu that keeps the unit's input also holds back the start a closed pause menu left.
+        GameScreen* menu = screens != nullptr ? screens->GetTopMenuScreen(false) : nullptr;
+        if (menu != nullptr && !menu->mAllowUnitInput)
+            continue;
+        World* world = World::Instance();
+        if (world != nullptr && world->mStartPending)
+            world->Start();
     }
 }
 

@@ -172,6 +172,14 @@ uint8_t ProfileManager::LoadDefaultProfile(std::string name)
     return status;
 }
 
+uint8_t ProfileManager::LoadStartUpProfile()
+{
+    const uint8_t status = LoadDefaultProfile("");
+    if (ConfigOptions::DefaultProfileName.empty() || ConfigOptions::DefaultProfileName == sCurrentProfileName)
+        return status;
+    return LoadDefaultProfile(ConfigOptions::DefaultProfileName);
+}
+
 uint8_t ProfileManager::ActivateProfile(const std::string& name, bool applyOptions)
 {
     VEL_LOG(kLogInfo, "Activating %s", name.c_str());
@@ -193,6 +201,7 @@ uint8_t ProfileManager::ActivateProfile(const std::string& name, bool applyOptio
         error.mCode = "SaveErrorCorrupt";
         error.mFileName = name;
         error.mContainer = kProfilesContainer;
+        error.mDevice = sLocalSaveDevice;
         App::Instance()->GetScreenManager()->ReportError(error);
     }
     LoadDefaultProfile(name);
@@ -328,6 +337,23 @@ uint8_t ProfileManager::SaveProfile(const std::string& name, bool showSaveSpinne
 uint8_t ProfileManager::SaveProfileLocal(const std::string& name, bool showSaveSpinner, bool async)
 {
     return SaveProfile(name, showSaveSpinner, sLocalSaveDevice, async);
+}
+
+std::vector<std::string> ProfileManager::ListProfiles()
+{
+    return ListSettingsFiles(sLocalSaveDevice);
+}
+
+std::vector<std::string> ProfileManager::ListRemoteProfiles()
+{
+    return ListSettingsFiles(sRemoteSaveDevice);
+}
+
+std::vector<std::string> ProfileManager::ListSettingsFiles(IPlatformSaveDevice* device)
+{
+    if (device == nullptr)
+        return {};
+    return device->ListFiles(kProfilesContainer, "", std::string("*") + kSettingsExtension);
 }
 
 void ProfileManager::CleanUp()

@@ -16,11 +16,11 @@
 // names the profile a start without a name loads; every default-profile load rewrites it. Only the
 // four slot names count: any other name, and a marker that cannot be read, give the first profile.
 //
-// Present so far: loading and saving settings, the marker and activation. Listing the profiles
-// and the cloud devices come with the save system. Load runs on the main thread.
+// Load runs on the main thread.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vel
 {
@@ -52,6 +52,9 @@ public:
     // Makes `name` current (the marker's profile when empty), loads its settings from the local
     // device and marks it as the last active one; the load's status.
     static uint8_t LoadDefaultProfile(std::string name);
+    // The start-up's load: the marker's profile, then the option DefaultProfileName's when it names
+    // another; the last load's status.
+    static uint8_t LoadStartUpProfile();
     // Makes `name` current and loads it; with `applyOptions` and a fully read profile the options
     // take effect. Its controls are read too (the defaults when they cannot be); a corrupt profile
     // or controls file queues "SaveErrorCorrupt" for it. Ends with LoadDefaultProfile(name).
@@ -75,6 +78,11 @@ public:
     // queued.
     static uint8_t SaveProfile(const std::string& name, bool showSaveSpinner, IPlatformSaveDevice* device, bool async);
     static uint8_t SaveProfileLocal(const std::string& name, bool showSaveSpinner, bool async);
+    // The settings files ("*.sjson", container "Profiles") on the local or the remote device;
+    // empty without that device.
+    static std::vector<std::string> ListProfiles();
+    static std::vector<std::string> ListRemoteProfiles();
+    static std::vector<std::string> ListSettingsFiles(IPlatformSaveDevice* device);
     // The device in use exists and AllowSaveLoad is on.
     static bool CanSaveLoad();
     // Empties the current profile's name and forgets which settings files could not be read.

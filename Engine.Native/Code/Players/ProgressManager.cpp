@@ -507,7 +507,7 @@ uint8_t ProgressManager::SaveToDevices(const std::string& savePath, IPlatformSav
         ProfileManager::sPreviousSavePath = ProfileManager::sCurrentSavePath;
         ProfileManager::sCurrentSavePath = localDevice->GetPath("", SaveFolderPath(), fileName);
     }
-    LoadSaveScreen::mSaveInfos.erase(fileName);
+    LoadSaveScreen::mSaveInfos.Erase(fileName);
 
     if (ConfigOptions::UseDevSaves && sDevSaveDevice != nullptr)
     {
@@ -525,7 +525,7 @@ uint8_t ProgressManager::SaveToDevices(const std::string& savePath, IPlatformSav
         {
             ProfileManager::sCurrentSavePath = devPath;
         }
-        LoadSaveScreen::mSaveInfos.erase(devFileName);
+        LoadSaveScreen::mSaveInfos.Erase(devFileName);
     }
 
     if (localDevice != nullptr && localResult != 3)
@@ -665,7 +665,7 @@ void ProgressManager::VerifySave(const SaveFileEntry& entry, IPlatformSaveDevice
                      read.mCompletedRuns != expected.mCompletedRuns || read.mLocation != expected.mLocation ||
                      read.mTags != expected.mTags;
     if (bad)
-        ReportError({"SaveErrorPC", "Failed to save", entry.mFileName, entry.mOwner, entry.mFolder, 0});
+        ReportError({"SaveErrorPC", "Failed to save", entry.mFileName, entry.mOwner, entry.mFolder, device});
 }
 
 uint8_t ProgressManager::SaveToDevice(IPlatformSaveDevice* device, const SaveFileEntry& entry, const SaveInfo& summary,
@@ -752,8 +752,8 @@ uint8_t ProgressManager::Load(const std::string& owner, const std::string& fileN
             VEL_LOG(kLogError, "Save game %s ends before its version", fileName.c_str());
             return 2;
         }
-        sLoadedFileName = fileName;
-        sLoadedFolder = owner;
+        // The restored file's name is set by the asynchronous open only: summaries and markers are
+        // read through here too, some on the save worker.
         const int32_t version = opened->mVersion;
         loadData = std::move(opened);
         if (version == static_cast<int32_t>(kSaveVersion))

@@ -57,8 +57,9 @@ public:
     // seconds); the epoch before either.
     static DateTime sLastLoadTime;
     static DateTime sLastSaveTime;
-    // The save file and the container (the owner it was opened for) of the last open; the map
-    // loading names them when the restored script state turns out corrupt.
+    // The save file and the container (the owner it was opened for) of the last asynchronous open,
+    // the one restores use; the map loading names them when the restored script state turns out
+    // corrupt.
     static std::string sLoadedFileName;
     static std::string sLoadedFolder;
     // The entry of the game save most recently started; RetrySave writes it again.

@@ -39,7 +39,7 @@ void QueueScriptFileError(const char* code, const std::string& fileName)
 {
     ScreenManager* screens = App::Exists() ? App::Instance()->GetScreenManager() : nullptr;
     if (screens != nullptr)
-        screens->ReportError({code, "", fileName, "", "", 0});
+        screens->ReportError({code, "", fileName, "", "", nullptr});
     else
         VEL_LOG(kLogError, "Save/load error %s: (%s)", code, fileName.c_str());
 }

@@ -246,7 +246,7 @@ void World::Update(float dt)
     if (!PlayerManager::Instance().AreInputsConnected() && App::Exists())
     {
         if (ScreenManager* screens = App::Instance()->GetScreenManager())
-            screens->PushScreen(VEL_NEW(PauseScreen));
+            screens->PushScreen(VEL_NEW(PauseScreen, screens, "PauseScreen"));
     }
     if (IsPaused())
     {
@@ -363,7 +363,7 @@ void World::EaseSpeedModifier(float dt)
 void World::Start()
 {
     mIsRunning = true;
-    mResumeRequested = false;
+    mStartPending = false;
     if (App::Exists())
         App::Instance()->LockCursorToWindow();
 }

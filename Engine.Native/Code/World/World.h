@@ -365,9 +365,9 @@ public:
     bool mResetMoviesOnBegin = false;
     bool mIsInitialized = false;  // set by the member Init; Clear touches the systems only then
     bool mIsClearing = false;
-    // Set when the pause menu or the cloud-save dialog closes; the player's input then starts the
-    // world again.
-    bool mResumeRequested = false;
+    // Set when the pause menu or the cloud-save dialog closes; the player's input pass turns it
+    // into Start at its next update, once no menu holds the unit's input.
+    bool mStartPending = false;
     bool mStepOneFrame = false;  // lets one step run while paused
     int32_t mFrameCount = 0;     // 0 while no map runs; 1 when a map starts; +1 per world step
     // Spawned obstacles take ids above the base also in a world never cleared.

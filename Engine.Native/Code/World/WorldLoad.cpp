@@ -87,7 +87,7 @@ void ReportMapLoadError(const std::string& message, const std::string& mapName)
 {
     VEL_LOG(kLogError, "%s", message.c_str());
     if (ScreenManager* screens = GetScreenManager())
-        screens->ReportError({kMapLoadErrorCode, message, mapName + ".map_text", "", "", 0});
+        screens->ReportError({kMapLoadErrorCode, message, mapName + ".map_text", "", "", nullptr});
 }
 
 // Frees the map things that no group of the map data took; the groups own the others.
@@ -163,7 +163,7 @@ void PreScriptLoadTask()
     {
         if (ScreenManager* screens = GetScreenManager())
             screens->ReportError(
-                {"SaveErrorCorrupt", "", ProgressManager::sLoadedFileName, ProgressManager::sLoadedFolder, "", 0});
+                {"SaveErrorCorrupt", "", ProgressManager::sLoadedFileName, ProgressManager::sLoadedFolder, "", nullptr});
     }
     VEL_LOG(kLogInfo, "Finished preScriptLoadTask (%f seconds)", timer.Seconds());
 }

@@ -16,6 +16,7 @@ constexpr int32_t kFallbackWidth = 1280;
 constexpr int32_t kFallbackHeight = 720;
 
 AppEventHandler sEventHandler = nullptr;
+AppFrameHandler sFrameHandler = nullptr;
 
 WindowSettings MakeWindowSettings(IApp& app)
 {
@@ -47,6 +48,11 @@ float ClampFrameTime(float seconds)
 void SetAppEventHandler(AppEventHandler handler)
 {
     sEventHandler = handler;
+}
+
+void SetAppFrameHandler(AppFrameHandler handler)
+{
+    sFrameHandler = handler;
 }
 
 bool PumpNextAppEvent(bool& quit)
@@ -122,6 +128,8 @@ int RunApplicationLoop(IApp* app)
         }
         app->Update(deltaTime);
         app->Draw();
+        if (sFrameHandler)
+            sFrameHandler(*app);
     }
 
     app->Unload();

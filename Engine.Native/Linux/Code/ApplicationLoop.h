@@ -31,6 +31,11 @@ bool PumpAppEvents();
 // when the event was SDL's quit request.
 bool PumpNextAppEvent(bool& quit);
 
+// Called once per frame of the loop, after the application's Draw: a program that drives the
+// running game (a scripted run) acts there, between frames. Null removes it.
+using AppFrameHandler = void (*)(IApp& app);
+void SetAppFrameHandler(AppFrameHandler handler);
+
 // Runs `app` and returns 0 after a normal end, 1 when the window, Init or Load failed. After Exit
 // the loop does not touch `app` again.
 int RunApplicationLoop(IApp* app);

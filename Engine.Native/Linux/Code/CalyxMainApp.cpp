@@ -257,6 +257,7 @@ bool CalyxMainApp::Init()
         error.mCode = "SaveErrorCorrupt";
         error.mFileName = ProfileManager::sCurrentProfileName;
         error.mContainer = ProfileManager::kProfilesContainer;
+        error.mDevice = sLocalSaveDevice;
         screens->ReportError(error);
     }
 
@@ -285,16 +286,16 @@ bool CalyxMainApp::Init()
                     VEL_LOG(kLogInfo, "Log file created");
                 else
                     screens->ReportError(
-                        {"FileAccessErrorPC", "Failed to created log file.", "Orvane II.log", "", "", 0});
+                        {"FileAccessErrorPC", "Failed to created log file.", "Orvane II.log", "", "", nullptr});
             }
         }
         else
         {
-            screens->ReportError({"FileAccessErrorPC", "Failed to access Users Documents Path.", "", "", "", 0});
+            screens->ReportError({"FileAccessErrorPC", "Failed to access Users Documents Path.", "", "", "", nullptr});
         }
     }
     if (ConfigOptions::InvalidData)
-        screens->ReportError({"DataFileCorrupt", "Error Reading Data", "", "", "", 0});
+        screens->ReportError({"DataFileCorrupt", "Error Reading Data", "", "", "", nullptr});
     else
         VEL_LOG(kLogInfo, "Data correctly read!!");
 

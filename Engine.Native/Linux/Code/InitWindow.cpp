@@ -165,10 +165,7 @@ int32_t InitWindow()
     MigrateSettingsFile(documents, "DebugSettings", ProfileManager::kDebugSettingsName, "DebugSettings migrated");
     MigrateSettingsFile(documents, "GlobalSettings", ProfileManager::kGlobalSettingsName, "GlobalSettings migrated");
 
-    app.mProfileLoadResult = ProfileManager::LoadDefaultProfile("");
-    if (!ConfigOptions::DefaultProfileName.empty() &&
-        ConfigOptions::DefaultProfileName != ProfileManager::sCurrentProfileName)
-        app.mProfileLoadResult = ProfileManager::LoadDefaultProfile(ConfigOptions::DefaultProfileName);
+    app.mProfileLoadResult = ProfileManager::LoadStartUpProfile();
 
     if (!ConfigOptions::AutoDownloadSavePath.empty())
     {

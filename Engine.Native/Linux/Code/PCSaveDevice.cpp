@@ -62,9 +62,10 @@ std::string SavePath(const std::string& relative)
     return FileSystem::ResolvePath(PCSaveDevice::kSaveResourceDirectory, relative);
 }
 
-void ReportSaveError(const std::string& fileName, const std::string& owner, const std::string& folder)
+void ReportSaveError(IPlatformSaveDevice* device, const std::string& fileName, const std::string& owner,
+                     const std::string& folder)
 {
-    SaveLoadError error{"SaveErrorPC", "Failed to save", fileName, owner, folder, 0};
+    SaveLoadError error{"SaveErrorPC", "Failed to save", fileName, owner, folder, device};
     if (!App::Exists() || App::Instance()->GetScreenManager() == nullptr)
     {
         VEL_LOG(kLogError, "No screen manager to show the error %s (%s)", error.mCode.c_str(), fileName.c_str());
@@ -226,7 +227,7 @@ uint8_t PCSaveDevice::Save(const std::string& owner, const std::string& folder, 
     {
         errno = file.Error();
         LogWin32Error("CreateStream");
-        ReportSaveError(tempName, owner, folder);
+        ReportSaveError(this, tempName, owner, folder);
         return kSaveResultNone;
     }
     // A failed write leaves its temporary file behind for inspection; the target stays as it was.
@@ -238,7 +239,7 @@ uint8_t PCSaveDevice::Save(const std::string& owner, const std::string& folder, 
     {
         errno = written ? file.Error() : writeError;
         LogWin32Error("Write to file");
-        ReportSaveError(tempName, owner, folder);
+        ReportSaveError(this, tempName, owner, folder);
         return kSaveResultFailed;
     }
 
@@ -250,7 +251,7 @@ uint8_t PCSaveDevice::Save(const std::string& owner, const std::string& folder, 
         errno = file.Error();
         LogWin32Error("MoveFileExW(" + file.TemporaryPath() + ", " + fullPath +
                       ", MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)");
-        ReportSaveError(fileName, owner, folder);
+        ReportSaveError(this, fileName, owner, folder);
         return kSaveResultNone;
     }
     if (file.Error() != 0)

@@ -166,6 +166,17 @@ TEST_F(ProfileManagerTest, ANamedLoadReplacesTheMarker)
     EXPECT_EQ(ProfileManager::sCurrentProfileName, "Profile2");
 }
 
+// The settings files of the profiles folder, and nothing without a device.
+TEST_F(ProfileManagerTest, ListingNamesTheSettingsFilesOfTheDevice)
+{
+    for (const char* name : {"Profile2.sjson", "GlobalSettingsWin.sjson", "Profile1.sav", "Profile2.sjson.bak"})
+        Write(name, "{ }");
+    EXPECT_EQ(ProfileManager::ListProfiles(), (std::vector<std::string>{"GlobalSettingsWin.sjson", "Profile2.sjson"}));
+    EXPECT_TRUE(ProfileManager::ListRemoteProfiles().empty()) << "no remote device here";
+    sLocalSaveDevice = nullptr;
+    EXPECT_TRUE(ProfileManager::ListProfiles().empty());
+}
+
 TEST_F(ProfileManagerTest, OnlyTheFourSlotNamesAreProfileNames)
 {
     for (const char* name : {"Profile1", "Profile2", "Profile3", "Profile4"})

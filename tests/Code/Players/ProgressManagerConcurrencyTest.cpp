@@ -1,16 +1,28 @@
 #include "Code/Players/ProgressManager.h"
 
+#include "Code/App.h"
+#include "Code/AppTestSupport.h"
 #include "Code/Debug/ConfigOptionTestSupport.h"
+#include "Code/GUI/Input/InputFrames.h"
+#include "Code/Helpers/GameAssetManager.h"
+#include "Code/Helpers/Serialization/BinaryLoadData.h"
 #include "Code/Platform/PlatformService.h"
+#include "Code/Platform/ResourceDirectories.h"
 #include "Code/Players/ProfileManager.h"
+#include "Code/RenderThread.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/RenderCommands.h"
 #include "Linux/Code/PCSaveDevice.h"
 #include "Platform/Os/FileSystem.h"
 #include "Support/ScriptTestHost.h"
+#include "Support/SmallRenderRing.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -24,9 +36,8 @@ int64_t TestClock()
     return sNowMs;
 }
 
-// The real device, whose first write stops inside its writer (the device lock held) until the
-// test lets it go: the moment a slow disk would give a later save to rewrite the save buffer.
-class GatedSaveDevice final : public IPlatformSaveDevice
+// The real device behind a forwarding layer, so a test can stand in front of one operation.
+class ForwardingSaveDevice : public IPlatformSaveDevice
 {
 public:
     uint8_t Load(const std::string& owner, const std::string& folder, const std::string& fileName,
@@ -37,17 +48,7 @@ public:
     uint8_t Save(const std::string& owner, const std::string& folder, const std::string& fileName,
                  const std::string& displayText, const SaveWriter& writer) override
     {
-        return mDevice.Save(owner, folder, fileName, displayText, [this, &writer](FileStream& stream) {
-            std::unique_lock<std::mutex> lock(mLock);
-            if (!mStopped)
-            {
-                mStopped = true;
-                mChanged.notify_all();
-                mChanged.wait(lock, [this] { return mReleased; });
-            }
-            lock.unlock();
-            return writer(stream);
-        });
+        return mDevice.Save(owner, folder, fileName, displayText, writer);
     }
     bool HasBackup(const std::string& o, const std::string& f, const std::string& n) override
     {
@@ -78,6 +79,30 @@ public:
         return mDevice.ListFiles(o, f, p);
     }
 
+    PCSaveDevice mDevice;
+};
+
+// The first write stops inside its writer (the device lock held) until the test lets it go: the
+// moment a slow disk would give a later save to rewrite the save buffer.
+class GatedSaveDevice final : public ForwardingSaveDevice
+{
+public:
+    uint8_t Save(const std::string& owner, const std::string& folder, const std::string& fileName,
+                 const std::string& displayText, const SaveWriter& writer) override
+    {
+        return mDevice.Save(owner, folder, fileName, displayText, [this, &writer](FileStream& stream) {
+            std::unique_lock<std::mutex> lock(mLock);
+            if (!mStopped)
+            {
+                mStopped = true;
+                mChanged.notify_all();
+                mChanged.wait(lock, [this] { return mReleased; });
+            }
+            lock.unlock();
+            return writer(stream);
+        });
+    }
+
     void WaitUntilStopped()
     {
         std::unique_lock<std::mutex> lock(mLock);
@@ -89,8 +114,6 @@ public:
         mReleased = true;
         mChanged.notify_all();
     }
-
-    PCSaveDevice mDevice;
 
 private:
     std::mutex mLock;
@@ -142,6 +165,99 @@ TEST(ProgressManagerConcurrencyTest, ASaveWhileAnEarlierWriteIsStillRunningLeave
     sLocalSaveDevice = nullptr;
     device.mDevice.Shutdown();
     ProfileManager::sCurrentProfileName.clear();
+    ProgressManager::sCurrentSaveFile = SaveFileEntry();
+    test::RestoreEveryOptionDefault();
+}
+
+// The frames the render thread replayed, counted by the frame renderer the load test stands in.
+std::mutex sFramesLock;
+std::condition_variable sFramesChanged;
+uint32_t sFramesRendered = 0;
+void CountingFrameRenderer()
+{
+    DrawManager::Finish();
+    std::lock_guard<std::mutex> lock(sFramesLock);
+    ++sFramesRendered;
+    sFramesChanged.notify_all();
+}
+
+// The read finishes only after the render thread replayed three more frames: frames the main thread
+// can only have drawn while it waited for the read.
+class FrameGatedSaveDevice final : public ForwardingSaveDevice
+{
+public:
+    uint8_t Load(const std::string& owner, const std::string& folder, const std::string& fileName,
+                 const SaveReader& reader) override
+    {
+        {
+            std::unique_lock<std::mutex> lock(sFramesLock);
+            const uint32_t until = sFramesRendered + 3;
+            // Bounded so a main thread that stopped drawing fails the test instead of hanging it.
+            mSawFrames =
+                sFramesChanged.wait_for(lock, std::chrono::seconds(60), [until] { return sFramesRendered >= until; });
+        }
+        return mDevice.Load(owner, folder, fileName, reader);
+    }
+
+    bool mSawFrames = false;
+};
+
+TEST(ProgressManagerConcurrencyTest, AnAsynchronousLoadReadsOnTheWorkerWhileTheMainThreadKeepsDrawing)
+{
+    test::TempDir folder;
+    FileSystem::SetResourceDirectory(PCSaveDevice::kSaveResourceDirectory, folder.Path());
+    FrameGatedSaveDevice device;
+    ASSERT_TRUE(device.mDevice.Init());
+    sLocalSaveDevice = &device;
+    LoadTaskScheduler.Initialize(2, ~0ull, "LoadTaskScheduler", true, -1.0f);
+    ProfileManager::sCurrentProfileName = "Profile1";
+    ProgressManager::sMonotonicClock = &TestClock;
+    sNowMs += 1000;
+    {
+        test::ScriptTestHost host;
+        ASSERT_TRUE(host.Run("GameState = { LocationName = 'Hall', CompletedRunsCache = 4 } "
+                             "function Save() _saveData = luabins.save(GameState) end"));
+        ASSERT_EQ(ProgressManager::Save("Profile1", "", false, false), 3);
+        LoadTaskScheduler.WaitIdle();
+    }
+
+    // An App drawing through the render thread, as the running game has.
+    test::InputSystemScope input;
+    GameAssetManager::sPackagePath = kResourcePackages1080;
+    PlatformService::Initialize();
+    RenderCommands::CreateSyncObjects();
+    RenderCommands::Initialize(test::SmallRingCapacities());
+    App* app = App::Instance();
+    app->mInitialized = true;
+    app->mFixedStep = true;
+    SetFrameRenderer(&CountingFrameRenderer);
+    RenderTaskScheduler.Submit([app] { RenderThreadMain(app); });
+
+    ProfileManager::sCurrentSavePath.clear();
+    const uint32_t drawsBefore = app->GetDrawCount();
+    std::unique_ptr<BinaryLoadData> loaded;
+    EXPECT_EQ(ProgressManager::LoadAsync("Profile1", "Profile1.sav", &device, true, loaded), 3);
+    EXPECT_TRUE(device.mSawFrames) << "the main thread drew no frames while the read ran";
+    EXPECT_GE(app->GetDrawCount() - drawsBefore, 3u);
+    EXPECT_TRUE(RenderCommands::HasNoPendingFrames()) << "the wait ends with every drawn frame replayed";
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->mVersion, 17);
+    EXPECT_NE(ProfileManager::sCurrentSavePath.find("Profile1.sav"), std::string::npos);
+
+    app->Quit();
+    RenderTaskScheduler.WaitIdle();
+    SetFrameRenderer(nullptr);
+    HandleRenderThreadEvents();
+    app->mInitialized = false;
+    test::DestroyTestApp();
+    PlatformService::CleanUp();
+    RenderCommands::Exit();
+
+    LoadTaskScheduler.Shutdown();
+    sLocalSaveDevice = nullptr;
+    device.mDevice.Shutdown();
+    ProfileManager::sCurrentProfileName.clear();
+    ProfileManager::sCurrentSavePath.clear();
     ProgressManager::sCurrentSaveFile = SaveFileEntry();
     test::RestoreEveryOptionDefault();
 }

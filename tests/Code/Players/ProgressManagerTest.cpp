@@ -2,6 +2,7 @@
 
 #include "Code/Debug/ConfigOptionTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/ScreenManager/Screens/LoadSaveScreen.h"
 #include "Code/Helpers/Serialization/Adler32.h"
 #include "Code/Helpers/Serialization/BinaryLoadData.h"
 #include "Code/Players/ProfileManager.h"
@@ -138,8 +139,11 @@ TEST_F(ProgressManagerTest, ASaveHoldsTheSummaryAndItsStateReachesTheScriptsAgai
     EXPECT_TRUE(ProgressManager::PreScriptLoad()) << "nothing is pending any more";
     world.mBeginRequest = BeginRequest::NONE;
 
-    // A next map is begun instead of the saved one.
+    // A next map is begun instead of the saved one; the rewritten file's summary is dropped from
+    // the save picker's cache, so the picker reads it again.
+    LoadSaveScreen::mSaveInfos.Insert("Profile1.sav", info);
     EXPECT_EQ(SaveNow("Profile1", "Crypt01"), 3);
+    EXPECT_FALSE(LoadSaveScreen::mSaveInfos.Contains("Profile1.sav"));
     ASSERT_EQ(ProgressManager::LoadVerified("Profile1", "Profile1.sav", loadData, &mSaves.mDevice), 3);
     ASSERT_TRUE(ProgressManager::Restore(loadData));
     EXPECT_EQ(world.mBeginRequest, BeginRequest::LoadMap);
@@ -365,6 +369,15 @@ TEST_F(ProgressManagerTest, RefusedAndMissingLoads)
     EXPECT_EQ(ProgressManager::Load("Profile1", "Profile1.sav", &mSaves.mDevice, true, loadData), 3);
     ConfigOptions::OldestAllowedSave = "1-1-2000";
     EXPECT_EQ(ProgressManager::LoadVerified("Profile1", "Profile1.sav", loadData, &mSaves.mDevice), 3);
+    EXPECT_EQ(ProgressManager::sLoadedFileName, "Profile1.sav");
+    // Summaries and markers read later leave the name of the restored file alone.
+    ASSERT_EQ(SaveNow("Other"), 3);
+    uint8_t result = 0;
+    Info("Other.sav", result);
+    EXPECT_EQ(result, 3);
+    ProgressManager::SaveValidCheckpoint("Other", true);
+    LoadTaskScheduler.WaitIdle();
+    EXPECT_EQ(ProgressManager::LoadValidCheckpoint("Other", &mSaves.mDevice), 3);
     EXPECT_EQ(ProgressManager::sLoadedFileName, "Profile1.sav");
 }
 

@@ -160,7 +160,7 @@ protected:
     std::vector<std::string> mActions;
 };
 
-TEST_F(ScriptHostTest, TheDemoScriptsLoadMainWithTheMapsScriptThenRoomLogic)
+TEST_F(ScriptHostTest, TheDemoScriptsLoadMainWithItsImportsThenRoomLogic)
 {
     FileSystem::SetResourceDirectory(kResourceScripts, test::DataPath("../../Content/Scripts"));
     LogCapture capture;
@@ -173,13 +173,16 @@ TEST_F(ScriptHostTest, TheDemoScriptsLoadMainWithTheMapsScriptThenRoomLogic)
             loads.push_back(line.substr(line.find("Loading ")));
     }
     EXPECT_EQ(loads,
-              (std::vector<std::string>{"Loading Main.lua\n", "Loading DemoMaps.lua\n", "Loading RoomLogic.lua\n"}));
+              (std::vector<std::string>{"Loading Main.lua\n", "Loading DemoMaps.lua\n", "Loading DemoCombat.lua\n",
+                                        "Loading DemoEnemies.lua\n", "Loading RoomLogic.lua\n"}));
     EXPECT_TRUE(ScriptManager::sUpdateFunction.IsValid());
     EXPECT_TRUE(ScriptManager::sDispatchFunction.IsValid());
     EXPECT_TRUE(ScriptManager::sPrintFunction.IsValid());
     EXPECT_TRUE(ScriptManager::sGetInfoFunction.IsValid());
     EXPECT_TRUE(Holds("return type( GameState ) == 'table' and type( notifyExistingWaiters ) == 'function' and "
                       "type( killWaitUntilThreads ) == 'function'"));
+    EXPECT_TRUE(Holds("return type( OnKilled ) == 'function' and type( LoadMap ) == 'function' and "
+                      "type( DemoEnemies.Start ) == 'function'"));
 }
 
 TEST_F(ScriptHostTest, TheDemoFrameworkWaitsWakesAndKillsThreads)

@@ -39,10 +39,21 @@ TEST(PackageWriterToolTest, TheDemoPackagesAreCurrent)
                             test::ToolErrors::Discard)
                   .mExitCode,
               0);
+    // The pictures DemoArt draws are committed under Assets/Textures, where the packages take them.
+    const std::string textures = test::DataPath("../../Assets/Textures");
     const test::TempDir art;
-    ASSERT_EQ(test::RunTool("DemoArt", {art.Path()}, test::ToolErrors::Discard).mExitCode, 0);
-    const std::map<std::string, std::string> places = {
-        {"$TEXTURES", test::DataPath("../../Assets/Textures")}, {"$ART", art.Path()}, {"$MOVIES", folder.Path()}};
+    const test::ToolRun drawn = test::RunTool("DemoArt", {art.Path()}, test::ToolErrors::Discard);
+    ASSERT_EQ(drawn.mExitCode, 0);
+    std::istringstream pictures(drawn.mOutput);
+    for (std::string picture; std::getline(pictures, picture);)
+    {
+        if (picture.empty())
+            continue;
+        const std::vector<char> bytes = ReadAll(art.File(picture));
+        ASSERT_FALSE(bytes.empty()) << picture;
+        EXPECT_EQ(ReadAll(textures + "/" + picture), bytes) << picture << ": run scripts/demo-packages";
+    }
+    const std::map<std::string, std::string> places = {{"$TEXTURES", textures}, {"$MOVIES", folder.Path()}};
 
     std::ifstream list(test::DataPath("../../Assets/Packages.txt"));
     ASSERT_TRUE(list.is_open());

@@ -1,20 +1,23 @@
 #pragma once
 // An error with a save, a profile or a file that any subsystem queues with the screen manager,
 // which shows the matching dialog (chosen by the message key) on its next update.
-#include <cstdint>
 #include <string>
 
 namespace vel
 {
 
+class IPlatformSaveDevice;
+
 struct SaveLoadError
 {
-    std::string mCode;       // the dialog's message key, e.g. "SaveErrorCorrupt"
+    std::string mCode;  // the dialog's message key, e.g. "SaveErrorCorrupt"
     std::string mMessage;
     std::string mFileName;
     std::string mContainer;
     std::string mDirectory;
-    uint64_t mValue = 0;
+    // The save device that holds the file, so that a dialog can restore its backup; null when no
+    // device was involved.
+    IPlatformSaveDevice* mDevice = nullptr;
 };
 
 }  // namespace vel

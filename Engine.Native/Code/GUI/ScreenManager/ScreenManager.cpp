@@ -284,7 +284,10 @@ GameScreen* ScreenManager::AddScreen(const char* name, const ScriptActionArgs& a
         return nullptr;
     GameScreen* screen = nullptr;
     if (strcmp(name, "PauseScreen") == 0)
-        screen = VEL_NEW(PauseScreen);
+    {
+        const std::string style = args.GetString("StyleXML", "PauseScreen");
+        screen = VEL_NEW(PauseScreen, this, style.c_str());
+    }
     if (screen == nullptr)
         return nullptr;
     AddScreenAt(screen, true, args.GetString("InsertUnderScreen", ""));

@@ -17,6 +17,8 @@
 #include "Code/Players/IPlatformSaveDevice.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
+#include "Code/Rendering/ColorGradingComponent.h"
+#include "Code/Rendering/DrawGridManager.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/RenderCommands.h"
@@ -45,6 +47,9 @@ constexpr uint32_t kRenderIdleWaitMs = 80;
 // The batch the overlay group and the developer windows draw in.
 constexpr uint8_t kOverlayBlendState = 1;
 constexpr uint8_t kOverlayDepthState = 0;
+
+// Where the developer windows open, in design pixels.
+const Vector2 kDeveloperWindowPosition(1670.4f, 81.0f);
 
 // The targets the world draws into, in the order World::Draw takes them.
 constexpr RenderTargetType kWorldTargets[] = {RenderTargetType::BACKBUFFER, RenderTargetType::FULLSCREEN_TARGET1,
@@ -180,7 +185,8 @@ void GameplayScreen::CarryOutDevLoad()
     {
         loadData.reset();
         if (mScreenManager != nullptr)
-            mScreenManager->ReportError({"SaveErrorCorrupt", "", ScriptManager::sDevLoadName, profile, "", 0});
+            mScreenManager->ReportError(
+                {"SaveErrorCorrupt", "", ScriptManager::sDevLoadName, profile, "", sDevSaveDevice});
     }
     ScriptManager::sDevLoadName.clear();
 }
@@ -209,7 +215,7 @@ bool GameplayScreen::CarryOutRestore()
     }
     loadData.reset();
     if (mScreenManager != nullptr)
-        mScreenManager->ReportError({"SaveErrorCorrupt", "", name, profile, "", 0});
+        mScreenManager->ReportError({"SaveErrorCorrupt", "", name, profile, "", device});
     return false;
 }
 
@@ -257,6 +263,9 @@ void GameplayScreen::Draw(float dt)
     if (world != nullptr)
         world->DrawGroupLists(kOverlayDrawGroup, 0.0f, false);
     // The developer windows; each draws nothing while its option is off.
+    if (ConfigOptions::DebugDrawGridManager)
+        DrawGridManager::DrawDebug(kDeveloperWindowPosition);
+    ColorGradingComponent::DrawNeutralLut();
     UseableManager::DrawDebugWindow();
     if (ConfigOptions::DebugLightSystem && App::Exists())
         App::Instance()->mLightSystem.DrawDebugWindow();

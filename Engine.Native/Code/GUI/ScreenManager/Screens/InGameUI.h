@@ -37,6 +37,8 @@ public:
     // below the terrain effects group.
     void DrawWorldElements();
 
+    // Set while a pause screen's takeover plays: the subtitle lines are drawn after every screen.
+    bool mSubtitlesOnTop = false;
     GUIComponentAnimation mSaveAnimation;
     GUIComponent mSaveText;
 

@@ -155,7 +155,7 @@ void LoadGameData(ScreenManager* manager)
     const bool wasInvalid = ConfigOptions::InvalidData;
     GameDataManager::ReadGameData();
     if (ConfigOptions::InvalidData && !wasInvalid && manager != nullptr)
-        manager->ReportError({"DataFileCorrupt", "Error Reading Data", "", "", "", 0});
+        manager->ReportError({"DataFileCorrupt", "Error Reading Data", "", "", "", nullptr});
 }
 
 // Audio starts before the data load, whose sound names are checked against the start-up banks; the
@@ -289,7 +289,7 @@ bool RestoreBootSave(ScreenManager* screens)
     if (result == 3 && ProgressManager::Restore(loadData))
         return true;
     if ((result == 2 || result == 3) && screens != nullptr)
-        screens->ReportError({"SaveErrorCorruptPC", "", fileName, profile, "", 0});
+        screens->ReportError({"SaveErrorCorruptPC", "", fileName, profile, "", nullptr});
     return false;
 }
 

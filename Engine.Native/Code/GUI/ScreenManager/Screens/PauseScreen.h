@@ -1,9 +1,26 @@
 #pragma once
-// The pause menu. Present so far: the screen itself, whose construction stops the world (so a
-// paused game does not step behind the menu), and its test whether the current progress is safely
-// saved, which the window's close request also asks. The menu (resume, settings, give up, exit)
-// comes with the screens. Main thread only.
+// The pause menu over a running map. Opening it stops the world and muffles the game's sound (the
+// mixing parameters "Pause" and "LowPass" fade to 1); leaving it fades them back and asks the
+// player's input pass to start the world again. It offers resume, settings, give up the run and
+// exit to the main menu, with a hint line for the selected entry (for exit: how long ago the game
+// was last saved), and refuses the ways out that would lose progress.
+//
+// A script can begin the screen with a takeover: the cue "PauseMenuTakeoverCue" of the global
+// "SessionMapState" plays behind a dark front panel with its subtitle above the menu, and only
+// 0.1 s after it ended does the menu become usable, or the game resumes by itself
+// ("PauseMenuTakeoverArgs"."AutoUnpause"). The cue's finished callback writes only
+// sTakeoverTimer, so a screen gone before its cue ends leaves nothing dangling.
+//
+// The entries are drawn in the debug font and chosen with the arrow keys, the pad's d-pad and
+// Select until the menu screen and its buttons come (PauseScreenLeastForm.cpp, with the settings
+// screen and the exit confirmation dialogs). Main thread only.
+#include "Code/Debug/LeastForm.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
+#include "Code/Helpers/Color.h"
+#include "Code/Helpers/Vector2.h"
+
+#include <cstdint>
+#include <string>
 
 namespace vel
 {
@@ -12,14 +29,113 @@ class PauseScreen : public GameScreen
 {
 public:
     static constexpr uint32_t kType = 0x100003;
+    static constexpr float kMixingFadeSeconds = 0.3f;
+    static constexpr float kTakeoverEndDelay = 0.1f;
+    static constexpr float kTakeoverResumed = 999.0f;
+    static constexpr uint32_t kGreyText = 0x80808080u;
+    static constexpr uint32_t kTakeoverSubtitleColour = 0xFF42B3F2u;
 
-    PauseScreen();
+    // The entries in menu order; they stand for the screen's buttons mResumeGameButton,
+    // mSettingsButton, mGiveUpButton and mExitButton.
+    enum Entry : int32_t
+    {
+        kResume = 0,
+        kSettings = 1,
+        kGiveUp = 2,
+        kExit = 3,
+        kEntryCount = 4,
+        kNoEntry = -1,
+    };
+
+    struct MenuEntry
+    {
+        const char* mName = "";     // the button's member name
+        const char* mTextKey = "";  // its label's text key
+        bool mEnabled = true;
+        bool mVisible = true;
+        uint32_t mTextColour = 0xFFFFFFFFu;
+    };
+
+    // `styleName` names the screen file "GUI/<style>.sjson" (null reads as "PauseScreen").
+    PauseScreen(ScreenManager* manager, const char* styleName);
     const char* GetName() const override { return "PauseScreen"; }
+
+    void OnExit() override;
+    void Update(float dt, PlayerManager* players) override;
+    bool HandleInput(InputHandler* input, float dt) override;
+    void Draw(float dt) override;
+    void ExitScreen() override;
+
+    // Pushes the misc settings screen opened from this screen for the current profile.
+    void OpenSettings();
+    void GiveUpToMainMenu();
+    void QuitToMainMenu();
+    // The confirm and cancel handlers of the two exit confirmations.
+    void ConfirmGiveUp();
+    void ConfirmQuit();
+    void CancelExit(Entry reselect);
+    // Hands the way out over to the cloud upload dialog.
+    void UploadCloudSaves();
+    // Presses the entry as its button would: a disabled one plays the disabled-press sound only.
+    void PressEntry(Entry entry);
 
     // In order: false in kiosk mode; true in editing mode; true when there is no world or no map
     // has run; false when pausing is not allowed; true when the checkpoint is valid; otherwise
     // true exactly when the scripts' global "CurrentHubRoom" exists (the player is in the hub).
     static bool IsValidCheckpoint();
+    // There is no remote save device on this platform, so never.
+    static bool HasCloudSaves() { return false; }
+    // Whole minutes since the last save or load; -1 before either.
+    static int32_t GetMinutesSinceLastSave();
+    // The number and unit of a time `minutes` (> 0) ago: minutes, hours from 120 minutes, days
+    // from 48 hours, each an integer division; the number grouped by the locale ("%'d") and
+    // followed by the unit's text (the singular text for a number of 1).
+    static std::string FormatTimeSinceLastSave(int32_t minutes);
+    // The text key of the exit confirmation for `minutes` since the last save (see QuitToMainMenu);
+    // `appendTime` says whether the time follows the text.
+    static std::string GetQuitConfirmationKey(int32_t minutes, bool& appendTime);
+    // The text key of the give-up confirmation.
+    static const char* GetGiveUpConfirmationKey();
+
+    // The countdown that ends a takeover: 0 inactive, 0.1 once the cue ended, 999 after the
+    // automatic resume. Each new pause screen sets it to 0.
+    static float sTakeoverTimer;
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
+    static LeastFormCallRecorder sCallRecorder;
+
+    int32_t mMusicChannel = 0;
+    bool mUploadingOnQuit = false;
+    bool mHasSavedCursorPosition = false;
+    Vector2 mSavedCursorPosition;
+    int32_t mTakeoverChannel = 0;
+    bool mAutoUnpause = false;
+    std::string mStyleName;
+    MenuEntry mEntries[kEntryCount];
+    int32_t mSelected = kNoEntry;
+    // The hint line (mLastSaveTimeHint): its text, the text key or help id it shows, its opacity
+    // target and its colour with the colour it fades back to.
+    std::string mHintText;
+    std::string mHintSource;
+    float mHintOpacity = 0.0f;
+    float mHintTargetOpacity = 0.0f;
+    Color mHintColour;
+    Color mHintTargetColour;
+    // The front panel (mFront): black at half alpha, shown only during a takeover.
+    float mFrontOpacity = 0.0f;
+    float mFrontTargetOpacity = 0.0f;
+
+private:
+    // The menu's own input: moving the selection and pressing the selected entry.
+    void HandleMenuInput(InputHandler& input);
+    // The exit confirmation dialog with the text of `textKey` (followed by `appendedText`); the
+    // cancel entry is selected first for the give-up dialog.
+    void AskExitConfirmation(const std::string& textKey, const std::string& appendedText, bool giveUp);
+    // The sound a disabled button plays when pressed.
+    void PlayDisabledPressSound(Entry entry);
+    void Refuse();
+    void ShowHint(const char* textKey);
+    void UpdateHint();
+    void LeaveToMainMenu();
 };
 
 }  // namespace vel

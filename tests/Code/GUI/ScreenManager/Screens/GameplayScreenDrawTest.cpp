@@ -1,6 +1,7 @@
 // The gameplay screen's frame over a whole world draw pass: the world's picture goes to the
 // default target first, the map's "Overlay" group is drawn above it in a batch of its own, and the
 // shroud only while a map runs.
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/GameplayScreen.h"
 #include "Code/Rendering/RenderTargetManager.h"
@@ -116,6 +117,33 @@ TEST_F(GameplayScreenDrawTest, TheOverlayGroupIsDrawnOnTheDefaultTargetAfterTheW
     EXPECT_NE(std::find(world.begin(), world.end(), HashGuid("Ground")), world.end());
     for (RenderTargetType type : {RenderTargetType::BACKBUFFER, RenderTargetType::FULLSCREEN_DEPTH})
         EXPECT_FALSE(mTargets.IsLocked(type)) << "every target is released";
+}
+
+// The colour-grading table's picture is a developer window: drawn in the overlay batch after the
+// overlay group, and only while its option is on.
+TEST_F(GameplayScreenDrawTest, TheDeveloperWindowsDrawAboveTheOverlayOnlyWithTheirOptions)
+{
+    AddAnimation(Vector2(500.0f, 500.0f), "Overlay", "Marker");
+    const auto overlayDrawables = [this] {
+        std::vector<HashGuid> names;
+        bool inOverlay = false;
+        for (const Recorded& r : DrawScreen())
+        {
+            if (r.mRequest.mKind == DrawRequest::Kind::Begin)
+                inOverlay = r.mRequest.mEffect == static_cast<uint32_t>(ShaderEffectType::Default);
+            else if (inOverlay && r.mRequest.mKind == DrawRequest::Kind::Drawable)
+                names.push_back(r.mTexture);
+        }
+        return names;
+    };
+    const bool saved = ConfigOptions::ColorGradingScreenshot;
+    ConfigOptions::ColorGradingScreenshot = false;
+    EXPECT_EQ(overlayDrawables(), Names({"Marker"}));
+    ConfigOptions::ColorGradingScreenshot = true;
+    const std::vector<HashGuid> withTable = overlayDrawables();
+    ConfigOptions::ColorGradingScreenshot = saved;
+    ASSERT_EQ(withTable.size(), 2u);
+    EXPECT_EQ(withTable[0], HashGuid("Marker"));
 }
 
 TEST_F(GameplayScreenDrawTest, TheShroudIsDrawnOnlyWhileAMapRunsAndTheOptionIsOn)

@@ -261,6 +261,8 @@ TEST_F(GameplayScreenRequestTest, ADamagedSaveQueuesOneErrorAndTheDeviceFallsBac
     ScriptManager::sLoadMapName = "Crypt01";
     mScreen.Update(0.1f, nullptr);
     EXPECT_EQ(Errors(), "SaveErrorCorrupt Profile1.sav Profile1;");
+    ASSERT_EQ(mScreens.GetQueuedErrors().size(), 1u);
+    EXPECT_EQ(mScreens.GetQueuedErrors()[0].mDevice, &mSaves.mDevice) << "the device whose copy was damaged";
     EXPECT_TRUE(asserts.Saw("checksum failed"));
     EXPECT_EQ(ProgressManager::sRestoreDevice, &otherLocal);
     EXPECT_EQ(ScriptManager::sLoadMapName, "Crypt01");

@@ -1,0 +1,426 @@
+#include "Code/GUI/ScreenManager/Screens/LoadSaveScreen.h"
+
+#include "Code/DataStructures/GameDataManager.h"
+#include "Code/DataStructures/TextData.h"
+#include "Code/Debug/ConfigOptionTestSupport.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Players/ProfileManager.h"
+#include "Code/Players/ProgressManager.h"
+#include "Support/AssertRecorder.h"
+#include "Support/SaveFolder.h"
+#include "Support/ScriptTestHost.h"
+#include "Support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+int64_t sPickerNowMs = 9000000;
+int64_t PickerClock()
+{
+    return sPickerNowMs;
+}
+
+SaveInfo Summary(const DateTime& time, std::vector<std::string> tags)
+{
+    SaveInfo info;
+    info.mTime = time;
+    info.mTags = std::move(tags);
+    return info;
+}
+
+class LoadSaveScreenTest : public testing::Test
+{
+protected:
+    void SetUp() override { LoadSaveScreen::ClearSaveInfoCache(); }
+    void TearDown() override
+    {
+        LoadSaveScreen::ClearSaveInfoCache();
+        for (const std::string& id : mTextIds)
+            GameDataManager::sTextDataMap.erase(id);
+        test::RestoreEveryOptionDefault();
+    }
+
+    // A text record `id` whose display name is `name`.
+    void AddText(const std::string& id, const char* name)
+    {
+        auto text = std::make_unique<TextData>();
+        text->DisplayName = name;
+        GameDataManager::sTextDataMap[id] = text.get();
+        mTexts.push_back(std::move(text));
+        mTextIds.push_back(id);
+    }
+
+    // A file of `bytes` bytes in the save folder, last written `minutesAgo` minutes ago.
+    void AddFile(const std::string& name, size_t bytes, int minutesAgo)
+    {
+        mSaves.mFolder.Write(name, std::string(bytes, 'x'));
+        std::filesystem::last_write_time(mSaves.mFolder.File(name), std::filesystem::file_time_type::clock::now() -
+                                                                        std::chrono::minutes(minutesAgo));
+    }
+
+    static std::vector<std::string> Names(const std::vector<LoadSaveScreen::Listing>& listings)
+    {
+        std::vector<std::string> names;
+        for (const LoadSaveScreen::Listing& listing : listings)
+            names.push_back(listing.mFileName);
+        return names;
+    }
+
+    test::SaveFolder mSaves;
+    std::vector<std::unique_ptr<TextData>> mTexts;
+    std::vector<std::string> mTextIds;
+};
+
+TEST_F(LoadSaveScreenTest, TheTableCopiesEntriesAndAnErasedEntryIsNotWrittenBack)
+{
+    SaveInfoTable table;
+    EXPECT_TRUE(table.Insert("A.sav", Summary(DateTime(2020, 1, 1, 0, 0, 0), {"One"})));
+    EXPECT_FALSE(table.Insert("A.sav", Summary(DateTime(), {}))) << "an entry is never replaced by Insert";
+    SaveInfo found;
+    ASSERT_TRUE(table.Find("A.sav", found));
+    EXPECT_EQ(found.mTags, std::vector<std::string>{"One"});
+    EXPECT_TRUE(table.Replace("A.sav", Summary(DateTime(), {"Two"})));
+    table.Erase("A.sav");
+    EXPECT_FALSE(table.Replace("A.sav", Summary(DateTime(), {"Three"})));
+    EXPECT_FALSE(table.Contains("A.sav"));
+    EXPECT_FALSE(table.Find("Missing.sav", found));
+}
+
+TEST_F(LoadSaveScreenTest, ListingSkipsMarkersAndSmallVersionedFilesAndNamesBackupsInBackupMode)
+{
+    AddFile("Alpha.sav", 40, 5);
+    AddFile("Profile1.sav", 40, 4);
+    AddFile("Profile1.v.sav", 9, 3);
+    AddFile("Big.v.sav", 40, 3);  // a marker name is never listed, whatever its size
+    AddFile("Old.v2.sav", 5, 2);
+    AddFile("Keep.v3.sav", 10, 2);
+    AddFile("Profile1.sav.bak", 40, 1);
+    AddFile("Profile1.sav.bak1", 40, 1);
+    AddFile("Profile1.sav.bak2", 40, 1);
+    AddFile("Profile2.sav.bak", 40, 1);
+    // A summary read before keeps its tags and its time.
+    const DateTime cached(2001, 2, 3, 4, 5, 6);
+    LoadSaveScreen::mSaveInfos.Insert("Alpha.sav", Summary(cached, {"Storm"}));
+
+    std::vector<std::string> listed = Names(LoadSaveScreen::ListSaveFiles(&mSaves.mDevice, false, "Profile1"));
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"Alpha.sav", "Keep.v3.sav", "Profile1.sav"}));
+    SaveInfo info;
+    ASSERT_TRUE(LoadSaveScreen::mSaveInfos.Find("Alpha.sav", info));
+    EXPECT_EQ(info.mTags, std::vector<std::string>{"Storm"});
+    ASSERT_TRUE(LoadSaveScreen::mSaveInfos.Find("Profile1.sav", info));
+    EXPECT_EQ(info.mTime.ComputeUnixTime(), mSaves.mDevice.GetModifiedTime("", "", "Profile1.sav").ComputeUnixTime());
+    EXPECT_FALSE(LoadSaveScreen::mSaveInfos.Contains("Old.v2.sav"));
+
+    for (const LoadSaveScreen::Listing& listing : LoadSaveScreen::ListSaveFiles(&mSaves.mDevice, false, "Profile1"))
+    {
+        ASSERT_TRUE(LoadSaveScreen::mSaveInfos.Find(listing.mFileName, info));
+        EXPECT_EQ(listing.mCaption, info.mTimeText + " - " + listing.mFileName.substr(0, listing.mFileName.size() - 4));
+    }
+
+    listed = Names(LoadSaveScreen::ListSaveFiles(&mSaves.mDevice, true, "Profile1"));
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"Profile1.sav.bak", "Profile1.sav.bak1", "Profile1.sav.bak2"}));
+    EXPECT_TRUE(LoadSaveScreen::ListSaveFiles(nullptr, false, "Profile1").empty());
+}
+
+TEST_F(LoadSaveScreenTest, TooManySavesWarnOnlyWithoutTheCleanUp)
+{
+    for (int i = 0; i < 3; ++i)
+        AddFile("Run" + std::to_string(i) + ".sav", 20, i);
+    ConfigOptions::MaxDevSaves = 3;
+    const char* warning =
+        "You have over 3 save files in your \\Saved Games\\Orvane II\\ folder.  It is recommended you "
+        "delete old dev saves or this screen will keep getting slower!";
+    {
+        test::AssertRecorder asserts;
+        EXPECT_EQ(LoadSaveScreen::ListSaveFiles(&mSaves.mDevice, false, "Profile1").size(), 3u);
+        EXPECT_EQ(asserts.Count(), 0u);
+    }
+    ConfigOptions::AutoDeleteExtraDevSaves = false;
+    test::AssertRecorder asserts;
+    EXPECT_EQ(LoadSaveScreen::ListSaveFiles(&mSaves.mDevice, false, "Profile1").size(), 3u) << "the listing goes on";
+    EXPECT_TRUE(asserts.Saw(warning));
+}
+
+TEST_F(LoadSaveScreenTest, FilterWordsMatchNamesTagsAndDisplayNamesInAnyCase)
+{
+    AddText("BossFight", "Grand Finale");
+    AddText("Storm", "Thunder");
+    LoadSaveScreen::mSaveInfos.Insert("AlphaRun7.sav", Summary(DateTime(), {"Storm", "BossFight"}));
+    LoadSaveScreen::mSaveInfos.Insert("Plain.sav", Summary(DateTime(), {"Sword"}));
+    struct Case
+    {
+        const char* mFile;
+        const char* mFilter;
+        bool mMatches;
+    };
+    const Case cases[] = {
+        {"AlphaRun7.sav", "", true},
+        {"AlphaRun7.sav", "alpha run", true},
+        {"AlphaRun7.sav", "ALPHA rUn", true},
+        {"AlphaRun7.sav", "alpha zzz", false},  // the second word is nowhere
+        {"AlphaRun7.sav", "thunder", true},     // a display name only
+        {"AlphaRun7.sav", "bossfight", true},   // a tag id in other letter case
+        {"AlphaRun7.sav", "grand finale", true},
+        {"AlphaRun7.sav", "Grand Finale", true},
+        {"AlphaRun7.sav", "finale zzz", false},
+        {"AlphaRun7.sav", "  run   alpha ", true},  // empty pieces are no words
+        {"Plain.sav", "thunder", false},
+        {"Plain.sav", "sword plain", true},
+        {"Unread.sav", "alpha", false},  // no summary: the name alone
+        {"Unread.sav", "unread", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LoadSaveScreen::MatchesFilter(c.mFile, c.mFilter), c.mMatches) << c.mFile << " / " << c.mFilter;
+}
+
+TEST_F(LoadSaveScreenTest, SortsByTimeOrNameInTheChosenDirection)
+{
+    LoadSaveScreen::mSaveInfos.Insert("b.sav", Summary(DateTime(2020, 1, 3, 0, 0, 0), {}));
+    LoadSaveScreen::mSaveInfos.Insert("a.sav", Summary(DateTime(2020, 1, 1, 0, 0, 0), {}));
+    LoadSaveScreen::mSaveInfos.Insert("c.sav", Summary(DateTime(2020, 1, 2, 0, 0, 0), {}));
+    struct Case
+    {
+        const char* mType;
+        bool mReverse;
+        std::vector<std::string> mOrder;
+    };
+    const Case cases[] = {
+        {"Chronological", true, {"b.sav", "c.sav", "a.sav"}}, {"Chronological", false, {"a.sav", "c.sav", "b.sav"}},
+        {"Alphabetical", true, {"c.sav", "b.sav", "a.sav"}},  {"Alphabetical", false, {"a.sav", "b.sav", "c.sav"}},
+        {"Shuffled", true, {"b.sav", "c.sav", "a.sav"}},  // any other word sorts by time
+    };
+    for (const Case& c : cases)
+    {
+        ConfigOptions::LoadSaveScreenSortType = c.mType;
+        ConfigOptions::LoadSaveScreenSortReverse = c.mReverse;
+        std::vector<std::string> names{"a.sav", "b.sav", "c.sav"};
+        LoadSaveScreen::SortSaveFiles(names);
+        EXPECT_EQ(names, c.mOrder) << c.mType << " " << c.mReverse;
+    }
+
+    // A name whose summary was erased meanwhile is reported and sorts as the oldest.
+    ConfigOptions::LoadSaveScreenSortType = "Chronological";
+    ConfigOptions::LoadSaveScreenSortReverse = true;
+    test::AssertRecorder asserts;
+    std::vector<std::string> names{"gone.sav", "a.sav", "b.sav"};
+    LoadSaveScreen::SortSaveFiles(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"b.sav", "a.sav", "gone.sav"}));
+    EXPECT_TRUE(asserts.Saw("saveInfo1It != LoadSaveScreen::mSaveInfos.end() && saveInfo2It != "
+                            "LoadSaveScreen::mSaveInfos.end() && \"Unable to find save infos to compare\""));
+}
+
+TEST_F(LoadSaveScreenTest, TheSummaryMarksTheTagsTheFilterMatched)
+{
+    AddText("BossFight", "Grand Finale");
+    SaveInfo info = Summary(DateTime(), {"Storm", "BossFight", "Sword"});
+    info.mSpentShrinePoints = 1234567;
+    LoadSaveScreen::mSaveInfos.Insert("Run.sav", info);
+    info.mDebugToolsUsed = 1;
+    info.mSpentShrinePoints = 0;
+    info.mTags.clear();
+    LoadSaveScreen::mSaveInfos.Insert("Cheat.sav", info);
+
+    EXPECT_EQ(
+        LoadSaveScreen::FormatSaveInfo("Run.sav", "FINALE sto"),
+        "Save Info: \\n No Cheats \\n 1,234,567 Heat \\n {#RareFormat}Storm \\n {#RareFormat}BossFight \\n Sword");
+    EXPECT_EQ(LoadSaveScreen::FormatSaveInfo("Cheat.sav", ""), "Save Info: \\n Used Cheats \\n 0 Heat");
+    EXPECT_EQ(LoadSaveScreen::FormatSaveInfo("Missing.sav", ""), "");
+    EXPECT_EQ(LoadSaveScreen::FormatSaveInfo("", ""), "") << "a component that is no save button shows nothing";
+}
+
+TEST_F(LoadSaveScreenTest, ButtonsFillColumnsInsideTheSafeAreaAndPagesCountThem)
+{
+    // Rows at 100, 400, 700 (the next, 1000, lies below the safe area); columns 800 apart, so two
+    // fit left of the right edge and the third starts the next page.
+    int32_t perPage = -1;
+    const std::vector<Vector2> places =
+        LoadSaveScreen::PlaceSaveButtons(8, Vector2(200.0f, 100.0f), Vector2(800.0f, 300.0f), perPage);
+    const std::vector<Vector2> expected{{200, 100},  {200, 400},  {200, 700},  {1000, 100},
+                                        {1000, 400}, {1000, 700}, {1800, 100}, {1800, 400}};
+    ASSERT_EQ(places.size(), expected.size());
+    for (size_t i = 0; i < places.size(); ++i)
+    {
+        EXPECT_EQ(places[i].x, expected[i].x) << i;
+        EXPECT_EQ(places[i].y, expected[i].y) << i;
+    }
+    EXPECT_EQ(perPage, 6);
+    EXPECT_EQ(LoadSaveScreen::GetLastPage(8, perPage), 1);
+    EXPECT_TRUE(LoadSaveScreen::PlaceSaveButtons(0, Vector2(200.0f, 100.0f), Vector2(800.0f, 300.0f), perPage).empty());
+    EXPECT_EQ(perPage, 0);
+}
+
+TEST_F(LoadSaveScreenTest, TheLastPage)
+{
+    struct Case
+    {
+        int32_t mVisible;
+        int32_t mPerPage;
+        int32_t mLast;
+    };
+    // No save fits a page: the right arrow shows and one page further is allowed.
+    for (const Case& c : {Case{0, 0, 1}, Case{5, 5, 0}, Case{6, 5, 1}, Case{10, 5, 1}, Case{11, 5, 2}, Case{1, 5, 0}})
+        EXPECT_EQ(LoadSaveScreen::GetLastPage(c.mVisible, c.mPerPage), c.mLast) << c.mVisible << "/" << c.mPerPage;
+}
+
+TEST_F(LoadSaveScreenTest, TheSummaryJobReadsOnlyUnreadEntriesAndKeepsTheFileTime)
+{
+    // Two real saves of the fixture game, a damaged file and one summary read before.
+    ProfileManager::sCurrentProfileName = "Profile1";
+    ProgressManager::sMonotonicClock = &PickerClock;
+    {
+        test::ScriptTestHost host;
+        std::ifstream in(test::DataPath("Progress/Game.lua"), std::ios::binary);
+        std::stringstream game;
+        game << in.rdbuf();
+        ASSERT_FALSE(game.str().empty());
+        ASSERT_TRUE(host.Run(game.str()));
+        for (const char* name : {"RunA", "RunB"})
+        {
+            sPickerNowMs += 1000;
+            ASSERT_EQ(ProgressManager::Save(name, "", false, false), 3);
+            LoadTaskScheduler.WaitIdle();
+        }
+    }
+    AddFile("Broken.sav", 300, 1);
+    const std::vector<std::string> names =
+        Names(LoadSaveScreen::ListSaveFiles(&mSaves.mDevice, false, ProfileManager::sCurrentProfileName));
+    ASSERT_EQ(names.size(), 3u);
+    SaveInfo before;
+    ASSERT_TRUE(LoadSaveScreen::mSaveInfos.Find("RunA.sav", before));
+    LoadSaveScreen::mSaveInfos.Replace("RunB.sav", Summary(DateTime(), {"ReadBefore"}));
+
+    std::atomic<bool> allowed{false};
+    std::atomic<bool> reading{true};
+    LoadSaveScreen::ReadSaveSummaries(names, &mSaves.mDevice, "Profile1", allowed, reading);
+    SaveInfo info;
+    ASSERT_TRUE(LoadSaveScreen::mSaveInfos.Find("RunA.sav", info));
+    EXPECT_TRUE(info.mTags.empty()) << "a leaving picker reads nothing";
+    EXPECT_FALSE(reading.load());
+
+    allowed = true;
+    {
+        test::AssertRecorder asserts;
+        std::vector<std::string> withMissing = names;
+        withMissing.insert(withMissing.begin(), "Vanished.sav");
+        LoadSaveScreen::ReadSaveSummaries(withMissing, &mSaves.mDevice, "Profile1", allowed, reading);
+        EXPECT_TRUE(asserts.Saw("Save button does not exist"));
+    }
+    EXPECT_FALSE(reading.load());
+    ASSERT_TRUE(LoadSaveScreen::mSaveInfos.Find("RunA.sav", info));
+    EXPECT_EQ(info.mTags, (std::vector<std::string>{"Alpha", "Storm", "Sword", "Swift", "WellShop", "FishingPoint"}));
+    EXPECT_EQ(info.mSpentShrinePoints, 120);
+    EXPECT_EQ(info.mTime.ComputeUnixTime(), before.mTime.ComputeUnixTime()) << "the listed time is the file's";
+    EXPECT_EQ(info.mTimeText, before.mTimeText);
+    ASSERT_TRUE(LoadSaveScreen::mSaveInfos.Find("RunB.sav", info));
+    EXPECT_EQ(info.mTags, std::vector<std::string>{"ReadBefore"}) << "a read summary is not read again";
+    ASSERT_TRUE(LoadSaveScreen::mSaveInfos.Find("Broken.sav", info));
+    EXPECT_EQ(info.mCorrupt, 1);
+    EXPECT_TRUE(info.mTags.empty()) << "a damaged save stays unread, so the next picker tries again";
+    EXPECT_EQ(LoadSaveScreen::FormatSaveInfo("Broken.sav", ""), "Save Info: \\n No Cheats \\n 0 Heat");
+
+    ProgressManager::Reset();
+    ProgressManager::sLastSaveTime = DateTime();
+    ProfileManager::sCurrentProfileName.clear();
+    ProgressManager::sCurrentSaveFile = SaveFileEntry();
+    ProfileManager::sCurrentSavePath.clear();
+    ProfileManager::sPreviousSavePath.clear();
+}
+
+TEST_F(LoadSaveScreenTest, TheCleanUpDeletesTheOldestRunSavesBeyondTheLimitOnce)
+{
+    // 2,100 run saves a minute apart and an older profile save holding "Run".
+    AddFile("Profile9Run.sav", 20, 3000);
+    for (int i = 0; i < 2100; ++i)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "Run%04d.sav", i);
+        AddFile(name, 20, 2100 - i);
+    }
+    std::vector<std::string> names = Names(LoadSaveScreen::ListSaveFiles(&mSaves.mDevice, false, "Profile1"));
+    ASSERT_EQ(names.size(), 2101u);
+    LoadSaveScreen::SortSaveFiles(names);
+    ASSERT_EQ(names.front(), "Run2099.sav");
+    ASSERT_EQ(names.back(), "Profile9Run.sav");
+    // An old save whose summary was erased is not known to be old and stays.
+    LoadSaveScreen::mSaveInfos.Erase("Run0005.sav");
+
+    std::atomic<bool> allowed{true};
+    std::atomic<bool> blocked{true};
+    EXPECT_EQ(LoadSaveScreen::DeleteExtraDevSaves(names, true, 2000, &mSaves.mDevice, allowed, blocked), 0)
+        << "blocked until the summary job ends";
+    blocked = false;
+    EXPECT_TRUE(LoadSaveScreen::IsCleanupEnabled());
+    EXPECT_EQ(LoadSaveScreen::DeleteExtraDevSaves(names, true, 2000, &mSaves.mDevice, allowed, blocked), 119);
+    EXPECT_EQ(mSaves.mDevice.ListFiles("", "", "*.sav").size(), 1982u);
+    for (const char* gone : {"Run0000.sav", "Run0004.sav", "Run0006.sav", "Run0119.sav"})
+        EXPECT_FALSE(mSaves.mDevice.Exists("", "", gone)) << gone;
+    for (const char* kept : {"Profile9Run.sav", "Run0005.sav", "Run0120.sav", "Run2099.sav"})
+        EXPECT_TRUE(mSaves.mDevice.Exists("", "", kept)) << kept;
+    EXPECT_EQ(LoadSaveScreen::DeleteExtraDevSaves(names, true, 2000, &mSaves.mDevice, allowed, blocked), 0)
+        << "one clean-up per picker";
+}
+
+TEST_F(LoadSaveScreenTest, TheCleanUpNeedsTheOptionsTheLimitAndAStayingPicker)
+{
+    struct Case
+    {
+        const char* mName;
+        bool mAutoDelete;
+        const char* mSortType;
+        bool mReverse;
+        bool mEnabled;
+    };
+    for (const Case& c :
+         {Case{"default", true, "Chronological", true, true},
+          Case{"auto delete off", false, "Chronological", true, false},
+          Case{"alphabetical", true, "Alphabetical", true, false}, Case{"another word", true, "Shuffled", true, false},
+          Case{"oldest first", true, "Chronological", false, false}})
+    {
+        ConfigOptions::AutoDeleteExtraDevSaves = c.mAutoDelete;
+        ConfigOptions::LoadSaveScreenSortType = c.mSortType;
+        ConfigOptions::LoadSaveScreenSortReverse = c.mReverse;
+        EXPECT_EQ(LoadSaveScreen::IsCleanupEnabled(), c.mEnabled) << c.mName;
+    }
+
+    std::vector<std::string> names;
+    for (int i = 0; i < 4; ++i)
+    {
+        names.push_back("Run" + std::to_string(i) + ".sav");
+        AddFile(names.back(), 20, 10 - i);
+        LoadSaveScreen::mSaveInfos.Insert(names.back(), SaveInfo());
+    }
+    std::atomic<bool> allowed{true};
+    std::atomic<bool> blocked{false};
+    EXPECT_EQ(LoadSaveScreen::DeleteExtraDevSaves(names, false, 2, &mSaves.mDevice, allowed, blocked), 0);
+    EXPECT_TRUE(blocked.load()) << "a disabled clean-up still spends the picker's one clean-up";
+    blocked = false;
+    EXPECT_EQ(LoadSaveScreen::DeleteExtraDevSaves(names, true, 4, &mSaves.mDevice, allowed, blocked), 0)
+        << "not above the limit";
+    blocked = false;
+    allowed = false;
+    EXPECT_EQ(LoadSaveScreen::DeleteExtraDevSaves(names, true, 2, &mSaves.mDevice, allowed, blocked), 0)
+        << "a leaving picker deletes nothing";
+    blocked = false;
+    allowed = true;
+    // k = 4 - 2 + 20 is capped at the four names.
+    EXPECT_EQ(LoadSaveScreen::DeleteExtraDevSaves(names, true, 2, &mSaves.mDevice, allowed, blocked), 4);
+}
+
+}  // namespace
+}  // namespace vel

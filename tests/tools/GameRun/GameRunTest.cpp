@@ -1,0 +1,183 @@
+// The GameRun tool, started as a program: the game itself runs on the demo content headless while
+// a script drives it between frames through its own input road, and the tool reports the screen
+// stack, the world, drawn texts, shots and their pixels, and the debug GUI's windows.
+#include "Support/ScopedEnv.h"
+#include "Support/TempDir.h"
+#include "Support/ToolProcess.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+
+class GameRunTest : public testing::Test
+{
+protected:
+    test::ToolRun Run(const std::string& script, const std::vector<std::string>& arguments = {}) const
+    {
+        mFolder.Write("script.txt", script);
+        std::vector<std::string> all = {"--script", mFolder.File("script.txt")};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return test::RunTool("GameRun", all, test::ToolErrors::Discard);
+    }
+
+    // The index of the first line at or after `from` that matches `pattern` whole; npos without one.
+    static size_t Find(const test::ToolRun& run, const std::string& pattern, size_t from = 0)
+    {
+        const std::regex expression(pattern);
+        for (size_t i = from; i < run.mLines.size(); ++i)
+        {
+            if (std::regex_match(run.mLines[i], expression))
+                return i;
+        }
+        return std::string::npos;
+    }
+
+    test::TempDir mFolder;
+    test::ScopedEnv mData{"XDG_DATA_HOME", mFolder.File("data").c_str()};
+    test::ScopedEnv mRuntime{"XDG_RUNTIME_DIR", mFolder.Path().c_str()};
+    // The same run whether or not the test has a display.
+    test::ScopedEnv mDriver{"SDL_VIDEODRIVER", "offscreen"};
+};
+
+TEST_F(GameRunTest, TheMainMenuShowsItsTextsAndEnterPlaysTheMap)
+{
+    const test::ToolRun run = Run("wait MainMenuScreen\n"
+                                  "texts\n"
+                                  "world\n"
+                                  "key Enter\n"
+                                  "wait world 20000\n"
+                                  "world\n"
+                                  "lua print('lua ' .. 6 * 7)\n"
+                                  "quit\n"
+                                  "world\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const size_t menu = Find(run, "stack [0-9]+ MainMenuScreen InGameUI GameplayScreen");
+    ASSERT_NE(menu, std::string::npos) << run.mOutput;
+    const size_t title = Find(run, "text [0-9.]+ [0-9.]+ «Orvane II»", menu);
+    const size_t prompt = Find(run, "text [0-9.]+ [0-9.]+ «Press Enter to play»", menu);
+    EXPECT_NE(title, std::string::npos) << run.mOutput;
+    EXPECT_NE(prompt, std::string::npos) << run.mOutput;
+    // The map starts only once the menu's Enter has been read.
+    const size_t idle = Find(run, "world [0-9]+ frames 0 running 0", menu);
+    const size_t running = Find(run, "world [0-9]+ frames [1-9][0-9]* running 1", menu);
+    ASSERT_NE(idle, std::string::npos) << run.mOutput;
+    ASSERT_NE(running, std::string::npos) << run.mOutput;
+    EXPECT_LT(idle, running);
+    EXPECT_TRUE(run.Has("lua 42")) << run.mOutput;
+    // Nothing after "quit" runs.
+    EXPECT_EQ(Find(run, "world .*", running + 1), std::string::npos) << run.mOutput;
+}
+
+TEST_F(GameRunTest, AControllerConfirmPlaysAndAWaitThatIsNotMetEndsTheRun)
+{
+    const test::ToolRun run = Run("wait MainMenuScreen\n"
+                                  "pad A\n"
+                                  "wait world 20000\n"
+                                  "wait NoSuchScreen 5\n"
+                                  "world\n");
+    EXPECT_EQ(run.mExitCode, 1) << run.mOutput;
+    // The controller's A played the map: the wait for the world was met.
+    EXPECT_FALSE(run.Has("timeout world")) << run.mOutput;
+    EXPECT_TRUE(run.Has("timeout NoSuchScreen")) << run.mOutput;
+    EXPECT_EQ(Find(run, "world .*"), std::string::npos) << run.mOutput;
+}
+
+// The "pixel" line of the shot at `path` at (x, y), as GameRun prints it.
+std::string PixelLine(const std::string& path, int x, int y)
+{
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (pixels == nullptr || x < 0 || y < 0 || x >= width || y >= height)
+    {
+        stbi_image_free(pixels);
+        return "no pixel";
+    }
+    const stbi_uc* pixel = pixels + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    char line[96];
+    snprintf(line, sizeof(line), "pixel %d %d = %d %d %d %d", x, y, pixel[0], pixel[1], pixel[2], pixel[3]);
+    stbi_image_free(pixels);
+    return line;
+}
+
+TEST_F(GameRunTest, ADebugWindowIsFoundInTheShotAndGoesWithItsOption)
+{
+    const std::string before = mFolder.File("before.png");
+    const std::string after = mFolder.File("after.png");
+    const test::ToolRun run = Run("wait world 20000\n"
+                                  "step 2\n"
+                                  "shot " +
+                                      before +
+                                      "\n"
+                                      "imgui\n"
+                                      "probe window Debug Grid Manager\n"
+                                      "probe 0 0\n"
+                                      "option DebugGridManager=false\n"
+                                      "step 2\n"
+                                      "shot " +
+                                      after +
+                                      "\n"
+                                      "imgui\n"
+                                      "probe window Debug Grid Manager\n"
+                                      "probe window No Such Window\n"
+                                      "world\n",
+                                  {"--option", "DebugKeysEnabled=true", "--option", "DebugGridManager=true", "--",
+                                   "-DirectLoadShell=false", "-DirectLoad=Courtyard01"});
+    // The last probe names no window: the run ends there.
+    EXPECT_EQ(run.mExitCode, 1) << run.mOutput;
+    EXPECT_EQ(Find(run, "world .*"), std::string::npos) << run.mOutput;
+    ASSERT_TRUE(run.Has("shot " + before + " 640 360")) << run.mOutput;
+    ASSERT_TRUE(run.Has("shot " + after + " 640 360")) << run.mOutput;
+
+    const std::vector<std::string> windows = run.LinesStartingWith("imgui-window «Debug Grid Manager» ");
+    ASSERT_EQ(windows.size(), 1u) << run.mOutput;
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    ASSERT_EQ(sscanf(windows[0].c_str(), "imgui-window «Debug Grid Manager» %f %f %f %f", &x, &y, &width, &height), 4);
+    EXPECT_GT(width, 0.0f);
+    EXPECT_GT(height, 0.0f);
+    EXPECT_LE(x + width, 640.0f);
+    EXPECT_LE(y + height, 360.0f);
+    const std::vector<std::string> draws = run.LinesStartingWith("imgui-draw ");
+    ASSERT_EQ(draws.size(), 2u) << run.mOutput;
+    EXPECT_NE(draws[0], "imgui-draw 0 0");
+    EXPECT_EQ(draws[1], "imgui-draw 0 0");
+
+    // The probes read each shot as written, at the window's centre also once it is closed; there
+    // the window's pixel gave way to the world's.
+    const int centreX = static_cast<int>(x + width * 0.5f);
+    const int centreY = static_cast<int>(y + height * 0.5f);
+    const std::vector<std::string> pixels = run.LinesStartingWith("pixel ");
+    ASSERT_EQ(pixels.size(), 3u) << run.mOutput;
+    EXPECT_EQ(pixels[0], PixelLine(before, centreX, centreY));
+    EXPECT_EQ(pixels[1], PixelLine(before, 0, 0));
+    EXPECT_EQ(pixels[2], PixelLine(after, centreX, centreY));
+    EXPECT_NE(pixels[0], pixels[2]);
+}
+
+TEST_F(GameRunTest, LinesThatAreNoCommandStopTheRunBeforeTheGameStarts)
+{
+    for (const char* line : {"wait", "step", "step 1 2", "jump 3", "texts now", "probe 3", "click 1"})
+    {
+        const test::ToolRun run = Run(std::string("step 1\n") + line + "\n");
+        EXPECT_EQ(run.mExitCode, 2) << line;
+        EXPECT_TRUE(run.mLines.empty()) << line << "\n" << run.mOutput;
+    }
+    EXPECT_EQ(Run("quit\n", {"--size", "0x10"}).mExitCode, 2);
+}
+
+}  // namespace
+}  // namespace vel
