@@ -129,7 +129,7 @@ void GUIComponentImage::Draw()
         return;
     *drawable = DrawManager::kDefaultDrawable;
     drawable->mTexture = mTexture;
-    drawable->mPosition = Vector4(position.x, position.y, 0.0f, 1.0f);
+    drawable->mPosition = Vector4{position.x, position.y, 0.0f, 1.0f};
     drawable->mOrigin = GetTextureOrigin();
     const float scale = GetEffectiveScale();
     drawable->mScale = Vector2(scale * mData.ScaleX, scale * mData.ScaleY);

@@ -344,7 +344,7 @@ void GUIComponentTextBox::DrawSegment(const TextSegment& segment, TextDrawable& 
         if (sprite == nullptr)
             return;
         sprite->mTexture = texture;
-        sprite->mPosition = Vector4(drawable.mPosition.x, drawable.mPosition.y, 0.0f, 1.0f);
+        sprite->mPosition = Vector4{drawable.mPosition.x, drawable.mPosition.y, 0.0f, 1.0f};
         sprite->mDepth = mDrawDepth;
         sprite->mScreenSpace = mIsInWorldSpace ? 0 : 1;
         sprite->mScale = Vector2(spriteScale, spriteScale);
