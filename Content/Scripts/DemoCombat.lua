@@ -49,6 +49,17 @@ function DemoCombat.Kill( victim, args )
 	Destroy( { Id = victim.Id } )
 end
 
+-- The healing font: whoever uses it is healed whole, and the font runs dry.
+OnUsed{ "HealingFont", function( args )
+	local user = args.UserTable
+	if user == nil or user.Health == nil or user.Dead then
+		return
+	end
+	user.Health = user.MaxHealth
+	DebugPrint( { Text = "Healed " .. tostring( user.Name ), LogOnly = true } )
+	UseableOff( { Id = args.triggeredById } )
+end }
+
 OnHit{ function( args )
 	local victim = args.Victim
 	if victim == nil or victim.Health == nil or victim.Dead or args.IsInvulnerable then

@@ -53,6 +53,8 @@ local function OpeningIntro()
 	ArmHero()
 	DemoEnemies.Start()
 	thread( OpeningDoor )
+	wait( 1.5 )
+	PlaySpeech( { Name = "/VO/Storyteller_0001", Queue = "ALWAYS" } )
 end
 
 local function CryptIntro()

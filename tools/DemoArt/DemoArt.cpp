@@ -61,6 +61,7 @@ constexpr DemoPicture kDemoPictures[] = {
     {"Enemies/Grunt/Idle", 48, 80, 170, 95, 55, DemoShape::Figure},
     {"Enemies/Grunt/Walk", 48, 80, 180, 105, 60, DemoShape::Figure},
     {"Enemies/Brute/Idle", 64, 104, 140, 55, 70, DemoShape::Figure},
+    {"Props/Font", 40, 56, 90, 150, 210, DemoShape::Column},
     {"Projectiles/Bolt", 24, 12, 230, 240, 255, DemoShape::Flame},
     {"Projectiles/Shot", 16, 16, 255, 120, 60, DemoShape::Flame},
     // The pictures of the packages the launch loads before any map, one package each (see

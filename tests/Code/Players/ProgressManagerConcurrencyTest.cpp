@@ -122,16 +122,45 @@ private:
     bool mReleased = false;
 };
 
+// For one test: a temporary save folder, `device` published as the local device, the save worker's
+// threads and the active profile "Profile1" with the test clock; all undone when it ends.
+class SaveWorkerScope
+{
+public:
+    explicit SaveWorkerScope(ForwardingSaveDevice& device) : mDevice(device)
+    {
+        FileSystem::SetResourceDirectory(PCSaveDevice::kSaveResourceDirectory, mFolder.Path());
+        mDeviceReady = device.mDevice.Init();
+        sLocalSaveDevice = &device;
+        LoadTaskScheduler.Initialize(2, ~0ull, "LoadTaskScheduler", true, -1.0f);
+        ProfileManager::sCurrentProfileName = "Profile1";
+        ProgressManager::sMonotonicClock = &TestClock;
+    }
+    ~SaveWorkerScope()
+    {
+        LoadTaskScheduler.Shutdown();
+        sLocalSaveDevice = nullptr;
+        mDevice.mDevice.Shutdown();
+        ProfileManager::sCurrentProfileName.clear();
+        ProfileManager::sCurrentSavePath.clear();
+        ProgressManager::sCurrentSaveFile = SaveFileEntry();
+        test::RestoreEveryOptionDefault();
+    }
+    SaveWorkerScope(const SaveWorkerScope&) = delete;
+    SaveWorkerScope& operator=(const SaveWorkerScope&) = delete;
+
+    bool mDeviceReady = false;
+
+private:
+    test::TempDir mFolder;
+    ForwardingSaveDevice& mDevice;
+};
+
 TEST(ProgressManagerConcurrencyTest, ASaveWhileAnEarlierWriteIsStillRunningLeavesBothWhole)
 {
-    test::TempDir folder;
-    FileSystem::SetResourceDirectory(PCSaveDevice::kSaveResourceDirectory, folder.Path());
     GatedSaveDevice device;
-    ASSERT_TRUE(device.mDevice.Init());
-    sLocalSaveDevice = &device;
-    LoadTaskScheduler.Initialize(2, ~0ull, "LoadTaskScheduler", true, -1.0f);
-    ProfileManager::sCurrentProfileName = "Profile1";
-    ProgressManager::sMonotonicClock = &TestClock;
+    SaveWorkerScope scope(device);
+    ASSERT_TRUE(scope.mDeviceReady);
     {
         test::ScriptTestHost host;
         ASSERT_TRUE(host.Run("GameState = { LocationName = 'First', CompletedRunsCache = 5 } "
@@ -161,12 +190,6 @@ TEST(ProgressManagerConcurrencyTest, ASaveWhileAnEarlierWriteIsStillRunningLeave
             EXPECT_EQ(info.mCompletedRuns, e.mRuns) << e.mFile;
         }
     }
-    LoadTaskScheduler.Shutdown();
-    sLocalSaveDevice = nullptr;
-    device.mDevice.Shutdown();
-    ProfileManager::sCurrentProfileName.clear();
-    ProgressManager::sCurrentSaveFile = SaveFileEntry();
-    test::RestoreEveryOptionDefault();
 }
 
 // The frames the render thread replayed, counted by the frame renderer the load test stands in.
@@ -204,14 +227,9 @@ public:
 
 TEST(ProgressManagerConcurrencyTest, AnAsynchronousLoadReadsOnTheWorkerWhileTheMainThreadKeepsDrawing)
 {
-    test::TempDir folder;
-    FileSystem::SetResourceDirectory(PCSaveDevice::kSaveResourceDirectory, folder.Path());
     FrameGatedSaveDevice device;
-    ASSERT_TRUE(device.mDevice.Init());
-    sLocalSaveDevice = &device;
-    LoadTaskScheduler.Initialize(2, ~0ull, "LoadTaskScheduler", true, -1.0f);
-    ProfileManager::sCurrentProfileName = "Profile1";
-    ProgressManager::sMonotonicClock = &TestClock;
+    SaveWorkerScope scope(device);
+    ASSERT_TRUE(scope.mDeviceReady);
     sNowMs += 1000;
     {
         test::ScriptTestHost host;
@@ -240,8 +258,8 @@ TEST(ProgressManagerConcurrencyTest, AnAsynchronousLoadReadsOnTheWorkerWhileTheM
     EXPECT_TRUE(device.mSawFrames) << "the main thread drew no frames while the read ran";
     EXPECT_GE(app->GetDrawCount() - drawsBefore, 3u);
     EXPECT_TRUE(RenderCommands::HasNoPendingFrames()) << "the wait ends with every drawn frame replayed";
-    ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->mVersion, 17);
+    EXPECT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded ? loaded->mVersion : 0, 17);
     EXPECT_NE(ProfileManager::sCurrentSavePath.find("Profile1.sav"), std::string::npos);
 
     app->Quit();
@@ -252,14 +270,6 @@ TEST(ProgressManagerConcurrencyTest, AnAsynchronousLoadReadsOnTheWorkerWhileTheM
     test::DestroyTestApp();
     PlatformService::CleanUp();
     RenderCommands::Exit();
-
-    LoadTaskScheduler.Shutdown();
-    sLocalSaveDevice = nullptr;
-    device.mDevice.Shutdown();
-    ProfileManager::sCurrentProfileName.clear();
-    ProfileManager::sCurrentSavePath.clear();
-    ProgressManager::sCurrentSaveFile = SaveFileEntry();
-    test::RestoreEveryOptionDefault();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // tests/data/Progress: saves and their summaries, restores, damage, checkpoints, kills and a full
 // disk, as a user sees them.
 #include "Code/Helpers/Serialization/Adler32.h"
+#include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Support/ToolProcess.h"
 
@@ -227,6 +228,35 @@ TEST_F(ProgressRunTest, AKillWhileSavingLeavesAWholeSaveEveryTime)
         EXPECT_TRUE(info.find(" runs 5 ") != std::string::npos || info.find(" runs 6 ") != std::string::npos)
             << "run " << run << ": " << info;
     }
+}
+
+// The running game saves as it plays: its first run writes the profile's save, and a run that
+// boots from the checkpoint restores it, hands it to the scripts and saves again over it.
+TEST_F(ProgressRunTest, TheRunningGameSavesAndABootFromTheCheckpointRestoresThatSave)
+{
+    test::TempDir home;
+    test::ScopedEnv data{"XDG_DATA_HOME", home.File("data").c_str()};
+    test::ScopedEnv runtime{"XDG_RUNTIME_DIR", home.Path().c_str()};
+    test::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
+    home.Write("script.txt", "wait world 20000\nstep 30\nquit\n");
+    const auto play = [&home](const std::vector<std::string>& options) {
+        std::vector<std::string> arguments = {"--script", home.File("script.txt"), "--", "-DirectLoad=Courtyard01",
+                                              "-DirectLoadShell=false"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        return test::RunTool("GameRun", arguments, test::ToolErrors::Discard).mExitCode;
+    };
+    const std::string saves = home.File("data/Orvane II");
+    const auto info = [&saves](const std::string& file) {
+        const test::ToolRun run = test::RunTool("ProgressRun", {saves, "--info", file}, test::ToolErrors::Discard);
+        return run.mLines.empty() ? std::string() : run.mLines.back();
+    };
+
+    ASSERT_EQ(play({}), 0);
+    EXPECT_EQ(info("Profile1.sav"), "info Profile1.sav result 3 exists 1 corrupt 0 unsupported 0 debug 0 runs 1 shrine "
+                                    "0 meta 0 easy 0 tags - location Courtyard");
+    ASSERT_EQ(play({"-DirectLoadCheckpoint=true"}), 0);
+    EXPECT_NE(info("Profile1.sav").find(" runs 2 "), std::string::npos) << info("Profile1.sav");
+    EXPECT_NE(info("Profile1.sav.bak").find(" runs 1 "), std::string::npos) << "the backup holds the first save";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -60,22 +61,27 @@ TEST(LoadSaveScreenConcurrencyTest, TheSummaryJobAndTheMainThreadShareTheCache)
         done = true;
     });
     // The main thread works on the same entries until the job ends, erasing every fifth as a
-    // rewrite would.
+    // rewrite would; it sorts only the names it has not erased (the sort reports a missing entry).
+    std::vector<std::string> present = names;
     size_t round = 0;
     while (!done.load())
     {
-        std::vector<std::string> sorted = names;
+        std::vector<std::string> sorted = present;
         LoadSaveScreen::SortSaveFiles(sorted);
-        const std::string& name = names[round % names.size()];
+        const std::string name = names[round % names.size()];
         LoadSaveScreen::MatchesFilter(name, "alpha hall");
         LoadSaveScreen::FormatSaveInfo(name, "alpha");
         if (round % 5 == 0 && round < names.size())
+        {
             LoadSaveScreen::mSaveInfos.Erase(name);
+            present.erase(std::find(present.begin(), present.end(), name));
+        }
         ++round;
     }
     job.join();
     EXPECT_FALSE(reading.load());
-    EXPECT_TRUE(asserts.Count() == 0 || asserts.Saw("Save button does not exist"));
+    for (const test::AssertRecord& record : asserts.Records())
+        EXPECT_EQ(record.mMessage, "Save button does not exist");
     // Every entry left was read whole; none came back after its erase.
     for (const std::string& name : names)
     {
