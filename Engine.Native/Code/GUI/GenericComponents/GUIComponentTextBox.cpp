@@ -115,7 +115,10 @@ void GUIComponentTextBox::ResetState()
     mLimitReported = false;
     mUsesLuaValues = false;
     mParseMarkup = true;
-    mFontHandle = Fonts::IsInitialized() ? Fonts::GetFontHandle(DEBUG_NAME, 14) : FontHandle();
+    // Boxes are made by the hundred (the text system's pool): without a debug font they keep the
+    // default handle rather than report the missing font once each.
+    mFontHandle =
+        Fonts::IsInitialized() && Fonts::HasFont(DEBUG_NAME) ? Fonts::GetFontHandle(DEBUG_NAME, 14) : FontHandle();
     mTextColor = Color(255, 255, 255, 255);
     mLoopAutoScroll = true;
     mDrawDepth = 1.0f;
