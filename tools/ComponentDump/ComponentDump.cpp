@@ -20,6 +20,7 @@
 // component starts and "callback <list>" as callbacks run.
 //
 // Every assertion prints as "ASSERT <message>" where it happens.
+#include "../Common/MenuAudio.h"
 #include "Code/Audio/AudioChannel.h"
 #include "Code/Audio/AudioManager.h"
 #include "Code/DataStructures/FieldTable.h"
@@ -166,20 +167,6 @@ int DumpFile(const char* path, const std::vector<std::string>& entries, const st
         std::printf("\n");
     }
     return 0;
-}
-
-// The audio manager on the content's banks without sound output, so that cue names are checked
-// against the menu banks and cues play.
-void StartAudio(const std::string& content)
-{
-    FileSystem::SetResourceDirectory(kResourceAudio, FileSystem::JoinPath(content, "Audio/Desktop"));
-    FileSystem::SetResourceDirectory(kResourceContent, content);
-    AudioEngine::SetDefaultOutput(AudioEngine::Output::Manual);
-    AudioManager::Initialize(kResourceAudio, kResourceContent, false);
-    for (const char* bank : {"GUI", "GUI_Mouse"})
-        AudioManager::LoadBank(bank, PackageGroup::Base);
-    for (int step = 0; step < 8 && !AudioManager::IsReady(); ++step)
-        AudioManager::StaticUpdate(0.0f);
 }
 
 // --- The scripted component ---
@@ -383,11 +370,10 @@ int main(int argc, char** argv)
     }
     if (content.empty())
         content = FileSystem::JoinPath(ProgramPath::GetProgramFolder(), "../Content");
-    StartAudio(content);
+    StartMenuAudio(content);
     const int result = script != nullptr ? RunScript(script) : DumpFile(file, entries, gets, enums);
     std::fflush(stdout);
-    AudioManager::CleanUp();
-    AudioManager::Shutdown();
+    StopMenuAudio();
     SetAssertHandler(nullptr);
     return result;
 }

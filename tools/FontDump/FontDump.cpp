@@ -14,6 +14,7 @@
 // for the other language (as a language change does) and everything is printed again.
 // Every report prints as "ASSERT <message>" where it happens.
 #include "../Common/HeadlessToolRenderer.h"
+#include "../Common/TextContent.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/Debug/Assert.h"
 #include "Code/GUI/Fonts.h"
@@ -122,15 +123,7 @@ int main(int argc, char** argv)
 
     SetAssertHandler(&PrintAssert);
     Log::SetConsoleLevels(0);
-    FileSystem::SetResourceDirectory(kResourceContent, content);
-    FileSystem::SetResourceDirectory(kResourceGame, FileSystem::JoinPath(content, "Game"));
-    FileSystem::SetResourceDirectory(kResourceFonts, FileSystem::JoinPath(content, "Fonts/bin"));
-    FileSystem::SetResourceDirectory(kResourceText, FileSystem::JoinPath(content, "Game/Text"));
-    // The draw manager's start loads its fallback model from the build's own content.
-    const std::filesystem::path models =
-        std::filesystem::path(ProgramPath::GetProgramFolder()).parent_path() / "Content" / "GR2";
-    FileSystem::SetResourceDirectory(kResourceModels, models.string());
-    FileSystem::SetResourceDirectory(kResourceOptimisedModels, (models / "_Optimized").string());
+    SetTextContentFolders(content);
     HeadlessToolRenderer renderer;
     if (!renderer.OpenPixelDrawing("FontDump", 64, 64, 4))
     {

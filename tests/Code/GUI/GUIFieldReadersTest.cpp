@@ -19,9 +19,11 @@ TEST(GUIFieldReadersTest, EightBitFields)
         uint8_t mExpected;
     };
     const Case cases[] = {
-        {"200", 200},          {"300", 44},         {"-1", 255},         {"7.9", 7},       {"1e20", 0},
-        {"false", 0},          {"true", 1},         {"{a = 9}", 9},      {"{a = {b = true}}", 1},
-        {"null", 77},          {"\"12\"", 77},      {"[5]", 77},         {"{}", 77},
+        {"200", 200}, {"300", 44},    {"-1", 255},
+        {"7.9", 7},   {"1e20", 0},    {"false", 0},
+        {"true", 1},  {"{a = 9}", 9}, {"{a = {b = true}}", 1},
+        {"null", 77}, {"\"12\"", 77}, {"[5]", 77},
+        {"{}", 77},
     };
     for (const Case& c : cases)
     {
@@ -44,10 +46,10 @@ TEST(GUIFieldReadersTest, Justifications)
         size_t mReports;
     };
     const Case cases[] = {
-        {"\"left\"", Justification::LEFT, 0},       {"\"Right\"", Justification::RIGHT, 0},
-        {"\"CENTER\"", Justification::CENTER, 0},   {"\"Unknown\"", Justification::UNKNOWN, 0},
-        {"\"Middle\"", Justification::RIGHT, 0},    {"\"\"", Justification::RIGHT, 0},
-        {"null", Justification::RIGHT, 0},          {"2", Justification::RIGHT, 1},
+        {"\"left\"", Justification::LEFT, 0},        {"\"Right\"", Justification::RIGHT, 0},
+        {"\"CENTER\"", Justification::CENTER, 0},    {"\"Unknown\"", Justification::UNKNOWN, 0},
+        {"\"Middle\"", Justification::RIGHT, 0},     {"\"\"", Justification::RIGHT, 0},
+        {"null", Justification::RIGHT, 0},           {"2", Justification::RIGHT, 1},
         {"{a = \"LEFT\"}", Justification::RIGHT, 1},
     };
     for (const Case& c : cases)

@@ -1,5 +1,6 @@
 #include "Code/GUI/ScreenData.h"
 
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/GenericComponents/GUIComponentBox.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/ScreenComponentHost.h"
@@ -239,6 +240,29 @@ TEST_F(ScreenDataTest, FilesThatCannotBeReadAreReportedAndLoopsAndOutsidePathsRe
     EXPECT_EQ(pair.Name, "CycleB");  // the inherited file names the screen
     EXPECT_EQ(pair.TransitionOnTime, 1.0f);
     EXPECT_EQ(pair.TransitionOffTime, 2.0f);
+}
+
+TEST_F(ScreenDataTest, TheDemoDefaultsReadWithoutReports)
+{
+    FileSystem::SetResourceDirectory(kResourceGame, test::DataPath("../../Content/Game"));
+    // No audio here: the cue names are not checked against banks.
+    const bool audioWasDisabled = ConfigOptions::DisableAudio;
+    ConfigOptions::DisableAudio = true;
+    auto* title = mHost.Register("mTitleText", new GUIComponentTextBox());
+    auto* background = mHost.Register("mBackground", new GUIComponentBox());
+    Load("GUI/MenuScreen.sjson");
+    const ScreenData& screen = mHost.mScreenData;
+    EXPECT_EQ(screen.Name, "MenuScreen");
+    EXPECT_EQ(screen.TransitionOnTime, 0.25f);
+    EXPECT_EQ(title->mData.Name, "TitleText");
+    EXPECT_STREQ(title->mFont.c_str(), "P22UndergroundSCMedium");
+    EXPECT_EQ(title->GetPosition(), Vector2(960.0f, 160.0f));
+    EXPECT_EQ(background->GetBounds(), Rectangle(0, 0, 1920, 1080));
+    // Formats are records the text markup finds by name through the screen.
+    EXPECT_NE(screen.FindComponentData("BoldFormat"), nullptr);
+    EXPECT_FALSE(ScriptManager::HasCrashed);
+    ConfigOptions::DisableAudio = audioWasDisabled;
+    mHost.mRegistry.Exit();
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
 #include "Code/GUI/GenericComponents/GUIComponentImage.h"
 
 #include "Code/Helpers/GameAssetManager.h"
+#include "Code/Helpers/MathHelpers.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/Drawable.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace vel
 {
@@ -33,6 +39,107 @@ void GUIComponentImage::SetGraphic(HashGuid graphic)
         return;
     mTexture =
         GameAssetManager::sInstance->GetTexture(graphic, mData.Name.empty() ? "GUIComponentImage" : mData.Name.c_str());
+}
+
+void GUIComponentImage::SetFillFraction(float fraction)
+{
+    const float f = fraction > 0.0f ? std::min(fraction, 1.0f) : 0.0f;
+    const int32_t width = mTexture.GetWidth();
+    mSourceRect =
+        Rectangle(0, 0, static_cast<int32_t>(std::round(f * static_cast<float>(width))), mTexture.GetHeight());
+}
+
+Vector2 GUIComponentImage::GetTextureOrigin() const
+{
+    const auto width = static_cast<float>(mTexture.GetWidth());
+    const auto height = static_cast<float>(mTexture.GetHeight());
+    Vector2 origin;
+    if (mData.Justification == Justification::RIGHT)
+        origin.x = width;
+    else if (mData.Justification == Justification::CENTER)
+        origin.x = width / 2.0f;
+    if (mData.VerticalJustification == VerticalJustification::BOTTOM)
+        origin.y = height;
+    else if (mData.VerticalJustification == VerticalJustification::CENTER)
+        origin.y = height / 2.0f;
+    return origin;
+}
+
+Rectangle GUIComponentImage::GetBounds()
+{
+    float width = static_cast<float>(mTexture.GetWidth());
+    float height = static_cast<float>(mTexture.GetHeight());
+    if (mFixedWidth != 0 || mFixedHeight != 0)
+    {
+        width = static_cast<float>(mFixedWidth);
+        height = static_cast<float>(mFixedHeight);
+    }
+    const auto w = static_cast<int32_t>(width * mScale * mFillFraction);
+    const auto h = static_cast<int32_t>(height * mScale);
+    Rectangle bounds(0, 0, w, h);
+    switch (mData.Justification)
+    {
+    case Justification::LEFT:
+        bounds.x = static_cast<int32_t>(mPosition.x);
+        break;
+    case Justification::RIGHT:
+        bounds.x = static_cast<int32_t>(mPosition.x - static_cast<float>(w));
+        break;
+    case Justification::CENTER:
+        bounds.x = static_cast<int32_t>(mPosition.x - static_cast<float>(w) / 2.0f);
+        break;
+    default:
+        break;
+    }
+    if (mData.VerticalJustification == VerticalJustification::TOP)
+        bounds.y = static_cast<int32_t>(mPosition.y);
+    else
+        bounds.y = static_cast<int32_t>(mPosition.y - static_cast<float>(h) / 2.0f);
+    if (mData.HasData)
+    {
+        bounds.x += mData.AreaOffsetX;
+        bounds.y += mData.AreaOffsetY;
+    }
+    return bounds;
+}
+
+void GUIComponentImage::Update(float seconds)
+{
+    GUIComponent::Update(seconds);
+    if (mFillTarget != mFillFraction && mData.WidthChangeSpeed > 0.0f)
+    {
+        mFillFraction = MoveTowards(mFillFraction, mFillTarget, mData.WidthChangeSpeed * seconds);
+        SetFillFraction(mFillFraction);
+    }
+    if (mData.ColorChangeSpeed > 0.0f && mColor != mDefaultColor && mImageColor != mColor)
+        mImageColor = Color::MoveTowards(mImageColor, mColor, mData.ColorChangeSpeed * seconds);
+}
+
+void GUIComponentImage::Draw()
+{
+    if (!ShouldDraw() || !mTexture.IsValid() || mOpacity <= 0.0f)
+        return;
+    const Vector2 position = GetPosition();
+    Color colour = mImageColor;
+    if (mOpacity < 1.0f)
+        colour = Color::WithAlpha(colour, static_cast<float>(colour.Alpha()) / 255.0f * mOpacity);
+    uint32_t index = 0;
+    Drawable* drawable = DrawManager::AllocDrawable(index);
+    if (drawable == nullptr)
+        return;
+    *drawable = DrawManager::kDefaultDrawable;
+    drawable->mTexture = mTexture;
+    drawable->mPosition = Vector4{position.x, position.y, 0.0f, 1.0f};
+    drawable->mOrigin = GetTextureOrigin();
+    const float scale = GetEffectiveScale();
+    drawable->mScale = Vector2(scale * mData.ScaleX, scale * mData.ScaleY);
+    drawable->mRotation = -mAngle;
+    drawable->mSourceRect = mSourceRect;
+    drawable->mFlip = mFlip;
+    drawable->mAmbient = mData.Ambient;
+    drawable->mScreenSpace = mIsInWorldSpace ? 0 : 1;
+    drawable->mColor = colour;
+    DrawManager::SubmitDrawable(index);
 }
 
 }  // namespace vel

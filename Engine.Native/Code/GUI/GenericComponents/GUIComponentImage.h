@@ -23,6 +23,12 @@ public:
     // The texture goes, then the base state.
     void ResetState() override;
     bool HasGraphic() override { return mTexture.IsValid(); }
+    void Draw() override;
+    // The fixed size (else the texture's) times the scale, the width cut to the fill fraction, at
+    // mPosition by the justification (BOTTOM taken as CENTER), plus the area offsets.
+    Rectangle GetBounds() override;
+    // The fill fraction toward its target, the tint toward the set colour.
+    void Update(float seconds) override;
     // False without a valid texture, else the base rule.
     bool ContainsPoint(Vector2 point) override;
     // The tint and the component colour both.
@@ -32,6 +38,10 @@ public:
     // The texture of `graphic` (the missing-texture picture for an unknown one), asked for in the
     // record's name ("GUIComponentImage" without one); nothing for the empty id.
     void SetGraphic(HashGuid graphic);
+    // The source rectangle becomes the left `fraction` (clamped to [0, 1]) of the texture.
+    void SetFillFraction(float fraction);
+    // The point of the texture on the draw position, by the justification.
+    Vector2 GetTextureOrigin() const;
 
     float mFillTarget = 0.0f;
     Color mImageColor{255, 255, 255, 255};

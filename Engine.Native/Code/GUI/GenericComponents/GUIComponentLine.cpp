@@ -1,6 +1,12 @@
 #include "Code/GUI/GenericComponents/GUIComponentLine.h"
 
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
+#include "Code/Helpers/MathHelpers.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/World/Camera.h"
+
+#include <cfloat>
+#include <cmath>
 
 namespace vel
 {
@@ -26,6 +32,50 @@ void GUIComponentLine::SetEndpoints(Vector2 start, Vector2 end)
 {
     mStart = start;
     mEnd = end;
+}
+
+void GUIComponentLine::Update(float seconds)
+{
+    GUIComponent::Update(seconds);
+    if (mWidthTarget != mWidth)
+        mWidth = MoveTowards(mWidth, mWidthTarget, mData.WidthChangeSpeed * seconds);
+    if (mAnimation != nullptr)
+        mAnimation->Update(seconds);
+}
+
+void GUIComponentLine::Draw()
+{
+    if (!ShouldDraw())
+        return;
+    Vector2 a = mStart;
+    Vector2 b = mEnd;
+    float zoom = 1.0f;
+    const Camera& camera = Camera::Instance();
+    if (mIsInWorldSpace)
+    {
+        a = camera.WorldToScreen(a);
+        b = camera.WorldToScreen(b);
+        zoom = camera.GetZoom();
+    }
+    const auto right = static_cast<float>(camera.mViewportWidth);
+    const auto bottom = static_cast<float>(camera.mViewportHeight);
+    if ((a.x < 0.0f && b.x < 0.0f) || (a.y < 0.0f && b.y < 0.0f) || (a.x > right && b.x > right) ||
+        (a.y > bottom && b.y > bottom))
+        return;
+    const Vector2 along = b - a;
+    float length = std::sqrt(along.x * along.x + along.y * along.y);
+    if (!(length > FLT_TRUE_MIN))
+        return;
+    const Color colour = Color::WithAlpha(Color(255, 255, 255, 255), mOpacity);
+    const TextureHandle white = DrawManager::GetWhiteTextureHandle();
+    const float width = (mWidth > 0.0f ? mWidth : static_cast<float>(white.GetHeight())) * zoom;
+    // One copy, at least a pixel long: a shorter segment is stretched along its direction.
+    if (length < 1.0f)
+    {
+        b = a + Vector2(along.x / length, along.y / length);
+        length = 1.0f;
+    }
+    DrawManager::DrawLine(a, b, width, colour, true, 1.0f, 0.0f);
 }
 
 }  // namespace vel

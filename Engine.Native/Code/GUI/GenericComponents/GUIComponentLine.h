@@ -22,6 +22,12 @@ public:
     GUIComponentLine& operator=(const GUIComponentLine&) = delete;
     ~GUIComponentLine() override;
 
+    // A white quad of mWidth (else the white texture's height) along the segment; nothing for a
+    // segment shorter than the smallest float or lying wholly beyond one viewport edge. A segment
+    // shorter than a pixel is drawn once, stretched to one pixel.
+    void Draw() override;
+    // The width toward its target.
+    void Update(float seconds) override;
     uint32_t GetComponentType() override { return kComponentType; }
     // Moves both end points by the change of position.
     void SetPosition(Vector2 position) override;

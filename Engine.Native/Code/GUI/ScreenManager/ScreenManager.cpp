@@ -98,7 +98,7 @@ ScreenManager::~ScreenManager()
         mErrors.clear();
         mPendingNotifications.clear();
     }
-    sControlTokens.clear();
+    GUIComponentTextBox::ReleaseMarkupStatics();
 }
 
 void ScreenManager::LoadLaunchContent()

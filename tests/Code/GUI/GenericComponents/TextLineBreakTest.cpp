@@ -1,0 +1,200 @@
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+
+#include "Code/GUI/Fonts.h"
+#include "Code/Helpers/Localization/Language.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/RenderCommands.h"
+#include "Code/Rendering/SpriteFont.h"
+#include "Platform/Os/FileSystem.h"
+#include "Support/AssertRecorder.h"
+#include "Support/FixtureFonts.h"
+#include "Support/HeadlessRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+
+// Layouts in a fixed-advance debug font (tests/data/GUI/Fonts: 10 wide at size 20), so that widths
+// are counted in characters.
+class TextLineBreakTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sRenderer.emplace();
+        sStarted = sRenderer->Start();
+        if (!sStarted)
+            return;
+        sFonts.emplace(test::DataPath("GUI/Game"));
+        FileSystem::SetResourceDirectory(kResourceFonts, test::DataPath("GUI/Fonts/bin"));
+        sFonts->Load("en");
+        // English and its break rules ("!" never begins a line, "+" never ends one).
+        Language::SetLanguage("en");
+    }
+
+    static void TearDownTestSuite()
+    {
+        sFonts.reset();
+        sRenderer.reset();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(sStarted);
+        mBox.mData.HasData = true;
+        mBox.mData.Name = "Box";
+        mBox.mData.FontSize = 20;
+        mBox.SetFont(DebugFontId());
+        const SpriteFont* font = Fonts::GetSpriteFont(mBox.mFontHandle);
+        ASSERT_NE(font, nullptr);
+        mAdvance = mBox.MeasureSegmentText(TextSegment{}, "a");
+        ASSERT_EQ(mAdvance, 10.0f);
+        ASSERT_FLOAT_EQ(mBox.MeasureSegmentText(TextSegment{}, "!! !"), 4.0f * mAdvance);
+    }
+
+    const std::vector<TextSegment>& LayOut(const char* text, float widthInCharacters)
+    {
+        mBox.mData.Width = widthInCharacters * mAdvance;
+        mBox.SetText(text);
+        return mBox.RelayoutAndGetLines();
+    }
+
+    std::vector<std::string> Texts(const std::vector<TextSegment>& segments) const
+    {
+        std::vector<std::string> texts;
+        for (const TextSegment& segment : segments)
+            texts.push_back((segment.mNewLine ? "|" : "") + segment.mText);
+        return texts;
+    }
+
+    static inline std::optional<test::HeadlessRenderer> sRenderer;
+    static inline std::optional<test::FixtureFonts> sFonts;
+    static inline bool sStarted = false;
+    GUIComponentTextBox mBox;
+    float mAdvance = 0.0f;
+};
+
+TEST_F(TextLineBreakTest, AWordThatDoesNotFitStartsTheNextLine)
+{
+    const std::vector<TextSegment>& segments = LayOut("one two three", 10.0f);
+    EXPECT_EQ(Texts(segments), (std::vector<std::string>{"one two ", "|", "three"}));
+    EXPECT_EQ(segments[2].mAdvance, 0.0f);
+    EXPECT_FLOAT_EQ(segments[0].mLineWidth, 8.0f * mAdvance);
+    EXPECT_FLOAT_EQ(mBox.mContentWidth, 8.0f * mAdvance);
+}
+
+TEST_F(TextLineBreakTest, BreakRulesDecideWhereLinesBreak)
+{
+    struct Case
+    {
+        const char* mText;
+        float mWidth;
+        std::vector<std::string> mTexts;
+    };
+    const Case cases[] = {
+        // "!" may not begin a line: "oui" goes down with it.
+        {"aaa bbb oui !", 12.0f, {"aaa bbb", "|", "oui ", "!"}},
+        // On a line that began with a break the same text overflows instead.
+        {"x \\n aaa bbb oui !", 12.0f, {"x ", "|aaa bbb oui !"}},
+        // Too wide for any line: it keeps a line of its own.
+        {"abcdefghijkl mn", 5.0f, {"abcdefghijkl ", "|", "mn"}},
+        // No width: no wrapping, but line feeds still break.
+        {"one two three four five six\nseven", 0.0f, {"one two three four five six", "|", "seven"}},
+        // A line feed after a plus sign (no break may follow it) does not break.
+        {"a+\nb", 0.0f, {"a+b"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Texts(LayOut(c.mText, c.mWidth)), c.mTexts) << c.mText;
+}
+
+// Ends the frame being recorded: the text budget starts again.
+void EndFrame()
+{
+    DrawManager::EndFrameRecording();
+    RenderCommands::FinishWrite();
+    RenderCommands::FinishRead(false);
+}
+
+// The draw requests of one Draw of the box, in a frame of its own.
+std::vector<DrawRequest> Recorded(GUIComponentTextBox& box)
+{
+    EndFrame();
+    std::vector<DrawRequest> requests;
+    DrawManager::Begin(DrawManager::sGuiEffect, 1, 0, 0);
+    DrawManager::sRecorder = [&requests](const DrawRequest& request) {
+        if (request.mKind != DrawRequest::Kind::Begin && request.mKind != DrawRequest::Kind::End)
+            requests.push_back(request);
+    };
+    box.Draw();
+    DrawManager::sRecorder = nullptr;
+    DrawManager::End();
+    EndFrame();
+    return requests;
+}
+
+std::vector<DrawRequest> TextRuns(const std::vector<DrawRequest>& requests)
+{
+    std::vector<DrawRequest> texts;
+    for (const DrawRequest& request : requests)
+    {
+        if (request.mKind == DrawRequest::Kind::Text)
+            texts.push_back(request);
+    }
+    return texts;
+}
+
+TEST_F(TextLineBreakTest, RightJustifiedLinesStartAtThePenLessTheirWidth)
+{
+    mBox.Show();
+    mBox.SetPosition(Vector2(300.0f, 100.0f));
+    mBox.mData.TextJustification = Justification::RIGHT;
+    mBox.mData.VerticalJustification = VerticalJustification::TOP;
+    LayOut("abcd \\n xy", 0.0f);
+    const std::vector<DrawRequest> texts = TextRuns(Recorded(mBox));
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].mText, "abcd ");
+    EXPECT_FLOAT_EQ(texts[0].mStart.x, 300.0f - 5.0f * mAdvance);
+    EXPECT_EQ(texts[1].mText, "xy");
+    EXPECT_FLOAT_EQ(texts[1].mStart.x, 300.0f - 2.0f * mAdvance);
+    EXPECT_GT(texts[1].mStart.y, texts[0].mStart.y);
+
+    // A box of font size 0 draws nothing.
+    mBox.mData.FontSize = 0;
+    EXPECT_TRUE(Recorded(mBox).empty());
+}
+
+TEST_F(TextLineBreakTest, TextDrawnTooSmallIsReportedAfterSixtyFramesThenOutlined)
+{
+    mBox.Show();
+    mBox.mData.FontSize = 10;  // 10 px at two thirds is below 13
+    mBox.SetFont(DebugFontId());
+    LayOut("small", 0.0f);
+    test::AssertRecorder recorder;
+    for (int frame = 1; frame <= 59; ++frame)
+        Recorded(mBox);
+    EXPECT_EQ(recorder.Count(), 0u);
+    const std::vector<DrawRequest> sixtieth = Recorded(mBox);
+    EXPECT_TRUE(recorder.Saw("px is too small!"));
+    EXPECT_EQ(TextRuns(sixtieth).size(), sixtieth.size());
+    const std::vector<DrawRequest> later = Recorded(mBox);
+    EXPECT_EQ(later.size() - TextRuns(later).size(), 4u);  // the outline's four edges
+    EXPECT_EQ(recorder.Count(), 1u);
+
+    // A signed number is never reported.
+    recorder.Clear();
+    LayOut("+ 12 - 3", 0.0f);
+    for (int frame = 0; frame < 70; ++frame)
+        Recorded(mBox);
+    EXPECT_EQ(recorder.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace vel

@@ -1,0 +1,251 @@
+// Loads a screen file into a test screen and prints its record, its components and, with --draw,
+// one frame of them:
+//
+//   ScreenDump CONTENT SCREEN [--component NAME box|outline:N|text|image|line|animation]...
+//              [--no-defaults] [--draw]
+//
+// CONTENT is a content folder (its "Game/GUI", "Game/Fonts.sjson", "Fonts/bin" and "Game/Text").
+// The tool starts the renderer headless (SDL's offscreen driver), the asset manager, the text data
+// and the fonts, registers one component of the given kind per --component under "m" + NAME, as a
+// screen registers its members ("outline:N" is a box drawn unfilled with border width N), loads
+// "GUI/MenuScreen.sjson" (not with --no-defaults) and "GUI/<SCREEN>.sjson" into the screen, and
+// prints
+//   screen <Name> style <n> on <TransitionOnTime> off <TransitionOffTime>
+//   component <id> <dataName> type <t> pos <x> <y> bounds <x> <y> <w> <h> opacity <o>
+// (one per registered component in id order, numbers with %g). --draw records one frame of every
+// component and prints each request as
+//   draw <rectangle|quad|line|text> <x> <y> <w> <h> <r> <g> <b> <a> [«text»]
+// (lines as their two end points, text as its position and scale). Reports print as "ASSERT <message>".
+#include "../Common/HeadlessToolRenderer.h"
+#include "../Common/MenuAudio.h"
+#include "../Common/TextContent.h"
+#include "Code/DataStructures/GameDataManager.h"
+#include "Code/Debug/Assert.h"
+#include "Code/GUI/Fonts.h"
+#include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
+#include "Code/GUI/GenericComponents/GUIComponentBox.h"
+#include "Code/GUI/GenericComponents/GUIComponentImage.h"
+#include "Code/GUI/GenericComponents/GUIComponentLine.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/ScreenComponentHost.h"
+#include "Code/Helpers/GameAssetManager.h"
+#include "Code/Helpers/Localization/Language.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/Drawable.h"
+#include "Code/Rendering/RenderCommands.h"
+#include "Platform/Os/FileSystem.h"
+#include "Platform/Os/Log.h"
+#include "Platform/Os/ProgramPath.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using namespace vel;
+
+bool PrintAssert(const char* expression, const char* message, const char* file, uint32_t line, const char* owner)
+{
+    std::printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
+    return true;
+}
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: ScreenDump CONTENT SCREEN [--component NAME box|outline:N|text|image|line|animation]... "
+                 "[--no-defaults] [--draw]\n");
+    return 2;
+}
+
+// A component of the kind the text names, or null.
+GUIComponent* MakeComponent(const std::string& kind)
+{
+    if (kind == "box")
+        return new GUIComponentBox();
+    if (kind.rfind("outline:", 0) == 0)
+    {
+        auto* box = new GUIComponentBox();
+        box->SetFilled(false);
+        box->SetBorderWidth(std::atoi(kind.c_str() + 8));
+        return box;
+    }
+    if (kind == "text")
+        return new GUIComponentTextBox();
+    if (kind == "image")
+        return new GUIComponentImage();
+    if (kind == "line")
+        return new GUIComponentLine();
+    if (kind == "animation")
+        return new GUIComponentAnimation();
+    return nullptr;
+}
+
+void Register(ScreenComponentHost& host, const std::string& member, GUIComponent* component)
+{
+    switch (component->GetComponentType())
+    {
+    case TYPE_GUI_TEXT_BOX:
+        host.Register(member, static_cast<GUIComponentTextBox*>(component));
+        break;
+    case TYPE_GUI_IMAGE:
+        host.Register(member, static_cast<GUIComponentImage*>(component));
+        break;
+    case TYPE_GUI_LINE:
+        host.Register(member, static_cast<GUIComponentLine*>(component));
+        break;
+    case TYPE_GUI_ANIMATION:
+        host.Register(member, static_cast<GUIComponentAnimation*>(component));
+        break;
+    default:
+        host.Register(member, static_cast<GUIComponentBox*>(component));
+        break;
+    }
+}
+
+void PrintRequest(const DrawRequest& request)
+{
+    const Color c = request.mColor;
+    switch (request.mKind)
+    {
+    case DrawRequest::Kind::Rectangle:
+        std::printf("draw rectangle %g %g %g %g %d %d %d %d\n", request.mRectangle.x, request.mRectangle.y,
+                    request.mRectangle.width, request.mRectangle.height, c.Red(), c.Green(), c.Blue(), c.Alpha());
+        break;
+    case DrawRequest::Kind::Line:
+        std::printf("draw line %g %g %g %g %d %d %d %d\n", request.mStart.x, request.mStart.y, request.mEnd.x,
+                    request.mEnd.y, c.Red(), c.Green(), c.Blue(), c.Alpha());
+        break;
+    case DrawRequest::Kind::Text:
+        std::printf("draw text %g %g %g %g %d %d %d %d \xC2\xAB%s\xC2\xBB\n", request.mStart.x, request.mStart.y,
+                    request.mScale, request.mScale, c.Red(), c.Green(), c.Blue(), c.Alpha(), request.mText.c_str());
+        break;
+    case DrawRequest::Kind::Drawable:
+    {
+        const Drawable* drawable = DrawManager::GetDrawable(request.mDrawableIndex);
+        if (drawable != nullptr)
+            std::printf("draw quad %g %g %d %d %d %d %d %d\n", drawable->mPosition.x, drawable->mPosition.y,
+                        drawable->mTexture.GetWidth(), drawable->mTexture.GetHeight(), drawable->mColor.Red(),
+                        drawable->mColor.Green(), drawable->mColor.Blue(), drawable->mColor.Alpha());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3 || argv[1][0] == '-' || argv[2][0] == '-')
+        return Usage();
+    const std::string content = argv[1];
+    const std::string screenName = argv[2];
+    std::vector<std::pair<std::string, std::string>> components;
+    bool defaults = true;
+    bool draw = false;
+    for (int i = 3; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--component") == 0 && i + 2 < argc)
+        {
+            components.emplace_back(argv[i + 1], argv[i + 2]);
+            i += 2;
+        }
+        else if (std::strcmp(argv[i], "--no-defaults") == 0)
+            defaults = false;
+        else if (std::strcmp(argv[i], "--draw") == 0)
+            draw = true;
+        else
+            return Usage();
+    }
+    for (const auto& [name, kind] : components)
+    {
+        GUIComponent* probe = MakeComponent(kind);
+        if (probe == nullptr)
+            return Usage();
+        delete probe;
+    }
+
+    SetAssertHandler(&PrintAssert);
+    Log::SetConsoleLevels(0);
+    SetTextContentFolders(content);
+    HeadlessToolRenderer renderer;
+    if (!renderer.OpenPixelDrawing("ScreenDump", 64, 64, 512))
+    {
+        std::fprintf(stderr, "the headless renderer did not start\n");
+        return 1;
+    }
+    // The content's menu banks check the records' cue names, when the folder has banks.
+    const bool audio = FileSystem::IsDirectory(FileSystem::JoinPath(content, "Audio/Desktop"));
+    if (audio)
+        StartMenuAudio(content);
+    {
+        GameAssetManager assets;
+        GameAssetManager::sInstance = &assets;
+        Language::SetLanguage("en");
+        if (FileSystem::IsDirectory(FileSystem::ResolvePath(kResourceText, "")))
+            GameDataManager::ReadTextData();
+        if (FileSystem::IsDirectory(FileSystem::ResolvePath(kResourceFonts, "")))
+            Fonts::LoadForLanguage(Language::sCurrent.mCode);
+        {
+            ScreenComponentHost host;
+            for (const auto& [name, kind] : components)
+                Register(host, "m" + name, MakeComponent(kind));
+            if (defaults)
+                host.mScreenData.Load(&host, "GUI/MenuScreen.sjson");
+            host.mScreenData.Load(&host, "GUI/" + screenName + ".sjson");
+            const ScreenData& screen = host.mScreenData;
+            std::printf("screen %s style %d on %g off %g\n", screen.Name.c_str(),
+                        static_cast<int>(screen.GamepadSelectionStyle), static_cast<double>(screen.TransitionOnTime),
+                        static_cast<double>(screen.TransitionOffTime));
+            std::vector<GUIComponent*> ordered = host.mComponents;
+            std::sort(ordered.begin(), ordered.end(),
+                      [](const GUIComponent* a, const GUIComponent* b) { return a->mReflectionId < b->mReflectionId; });
+            for (GUIComponent* component : ordered)
+            {
+                component->Show();
+                if (auto* text = dynamic_cast<GUIComponentTextBox*>(component))
+                    text->GetLines();
+                const Vector2 position = component->GetPosition();
+                const Rectangle bounds = component->GetBounds();
+                std::printf("component %llu %s type %u pos %g %g bounds %d %d %d %d opacity %g\n",
+                            static_cast<unsigned long long>(component->mReflectionId), component->mDataName.c_str(),
+                            component->GetComponentType(), static_cast<double>(position.x),
+                            static_cast<double>(position.y), bounds.x, bounds.y, bounds.width, bounds.height,
+                            static_cast<double>(component->mOpacity));
+            }
+            if (draw)
+            {
+                std::vector<DrawRequest> requests;
+                DrawManager::sRecorder = [&requests](const DrawRequest& request) { requests.push_back(request); };
+                DrawManager::Begin(DrawManager::sGuiEffect, 1, 0, 0);
+                for (GUIComponent* component : ordered)
+                    component->Draw();
+                DrawManager::End();
+                DrawManager::sRecorder = nullptr;
+                for (const DrawRequest& request : requests)
+                    PrintRequest(request);
+                DrawManager::EndFrameRecording();
+                RenderCommands::FinishWrite();
+                RenderCommands::FinishRead(false);
+            }
+            std::fflush(stdout);
+        }
+        Fonts::CleanUp();
+        GameDataManager::Release();
+        GameAssetManager::sInstance = nullptr;
+    }
+    if (audio)
+        StopMenuAudio();
+    Language::Shutdown();
+    SetAssertHandler(nullptr);
+    return 0;
+}
