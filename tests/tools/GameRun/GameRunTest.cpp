@@ -251,6 +251,30 @@ TEST_F(GameRunTest, ControlDShowsTheDebugDisplayWindowWhichGoesWithDebugDraw)
     EXPECT_NE(pixels[0], pixels[1]);
 }
 
+// The camera fade is drawn in screen pixels: with the camera centred on a hero away from the
+// screen's own centre it still covers the whole frame, every corner alike.
+TEST_F(GameRunTest, TheCameraFadeCoversTheWholeFrameWhereverTheCameraLooks)
+{
+    const std::string shot = mFolder.File("fade.png");
+    const test::ToolRun run = Run("wait world 20000\n"
+                                  "step 5\n"
+                                  "lua FadeOut( { Duration = 0, Color = { 255, 0, 0, 255 } } )\n"
+                                  "step 2\n"
+                                  "shot " +
+                                      shot +
+                                      "\n"
+                                      "quit\n",
+                                  {"--", "-DirectLoadShell=false", "-DirectLoad=Courtyard01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    for (const auto& [x, y] :
+         {std::pair{2, 2}, std::pair{637, 2}, std::pair{2, 357}, std::pair{637, 357}, std::pair{320, 180}})
+    {
+        char expected[64];
+        std::snprintf(expected, sizeof(expected), "pixel %d %d = 255 0 0 255", x, y);
+        EXPECT_EQ(PixelLine(shot, x, y), expected) << x << " " << y;
+    }
+}
+
 TEST_F(GameRunTest, LinesThatAreNoCommandStopTheRunBeforeTheGameStarts)
 {
     for (const char* line : {"wait", "step", "step 1 2", "jump 3", "texts now", "probe 3", "click 1"})

@@ -573,7 +573,7 @@ TEST_F(LiveEditWindowsTest, TheGridIsAnIsometricDiamondAlignedToTwiceItsSize)
 TEST_F(LiveEditWindowsTest, TheDebugPanelsStandAtTheRightEdgeAndOutlineTheChosenGroup)
 {
     const test::ToolRun run = RunWindows("key F5\n"
-                                         "call ToogleDrawSortingIssues\n"
+                                         "key alt S\n"
                                          "frame 2\n"
                                          "print windows\n"
                                          "print texts\n"
