@@ -91,6 +91,13 @@ int main(int argc, char** argv)
     LuaInterface lua;
     if (!lua.IsValid())
         result = kExitFailed;
+    else if (verbose)
+    {
+        // As the script host opens its state under VerboseScriptLogging: scripts see
+        // "verboseLogging" and can trace their calls through "newFunctionCall".
+        lua.GetGlobals().SetBool("verboseLogging", true);
+        lua.EnableCallTracking();
+    }
     for (const std::string& file : files)
     {
         if (!lua.IsValid())

@@ -140,6 +140,16 @@ public:
     // A full garbage collection of the Lua state under the script thread guard, which does not
     // wait: the caller keeps other Lua calls from overlapping it.
     static void CollectGarbage();
+    // The script memory report (LogLuaMemoryDump): the Lua heap and one line per global that is
+    // not skipped, with the entries and string bytes its tables hold. Only with a valid state, no
+    // load running and the world past its first frame.
+    static void LogScriptDebugInfo();
+    // Logs "name = ..." for the value at `valueIndex` (a table as its counts, a string as its
+    // length) and adds a table's counts to the totals; functions and nil log nothing.
+    static void LogTableVariable(const char* name, int valueIndex, int32_t& entries, uint64_t& bytes);
+    // Adds every entry of the table at `tableIndex` and the bytes of its string values, through
+    // nested tables, to the totals; each table is counted once, so cycles end.
+    static void CountTableEntries(int tableIndex, int32_t& entries, uint64_t& bytes);
     // The Lua heap in bytes (whole kilobytes); 0 without a state or during a load.
     static int32_t GetLuaMemoryBytes();
     // Globals read as a boolean (default false) or a truncated number (default 0).

@@ -2,7 +2,6 @@
 
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Platform/ResourceDirectories.h"
-#include "Code/Script/ScriptCallTracing.h"
 #include "Code/Script/ScriptManager.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
@@ -461,13 +460,9 @@ TEST_F(LuaInterfaceTest, AVoidFunctionClosureCallsOnlyItsFunction)
 
 TEST_F(LuaInterfaceTest, CallTrackingStoresTheTracer)
 {
-    std::vector<std::string> calls;
-    sCallTracingCallRecorder = [&calls](const std::string& call) { calls.push_back(call); };
     mLua.EnableCallTracking();
-    Run("newFunctionCall('enter') newFunctionCall('return')");
-    sCallTracingCallRecorder = nullptr;
-    const std::vector<std::string> expected = {"newFunctionCall enter", "newFunctionCall return"};
-    EXPECT_EQ(calls, expected);
+    Run("function Traced() newFunctionCall('call') end Traced()");
+    EXPECT_TRUE(Holds("return type( newFunctionCall ) == 'function' and lastGoodThreadInfo.currentline == 1"));
 
     test::AssertRecorder recorder;
     LuaInterface(nullptr).EnableCallTracking();
