@@ -10,6 +10,7 @@
 //   wait SCREEN [N]     until a screen of that name is on the stack, at most N updates (default
 //                       1200), else "timeout SCREEN" and status 1
 //   wait world [N]      until the world's frame count is above 0, likewise ("timeout world")
+//   wait map NAME [N]   until the map NAME is loaded and its world has stepped ("timeout NAME")
 //   step N              N updates
 //   key NAME            a key pressed and released (names as the debug keys name them); keydown
 //   keydown NAME        and keyup send one half. Each input line ends once an update has read it.
@@ -30,6 +31,7 @@
 //   probe window NAME   ... or at the centre of the ImGui window NAME where it was last drawn
 //                       (also once it is closed)
 //   world               "world <update> frames <frame count> running <0|1>"
+//   clock               "clock <update> <milliseconds since the run started>"
 //   quit                the game asked to close (as its window's close button does)
 //
 // Printed as it happens: "stack <update> <names top-down>" whenever the screen stack changes and
@@ -62,6 +64,7 @@
 #include <imgui_internal.h>
 #include <stb/stb_image.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -404,19 +407,27 @@ private:
     {
         if (mStage == 0)
         {
+            const size_t limitWord = line.mWords[1] == "map" ? 3 : 2;
+            if (limitWord == 3 && line.mWords.size() < 3)
+            {
+                fprintf(stderr, "line %d: wait map needs a map name\n", line.mNumber);
+                return Progress::Failed;
+            }
             int limit = static_cast<int>(kDefaultWaitUpdates);
-            if (line.mWords.size() == 3 && (!ParseInt(line.mWords[2], limit) || limit < 0))
+            if (line.mWords.size() > limitWord + 1 ||
+                (line.mWords.size() == limitWord + 1 && (!ParseInt(line.mWords[limitWord], limit) || limit < 0)))
                 return Progress::Failed;
             mLimit = static_cast<uint32_t>(limit);
             mMark = Updates();
             mStage = 1;
         }
-        const std::string& what = line.mWords[1];
+        const bool map = line.mWords[1] == "map";
+        const std::string& what = map ? line.mWords[2] : line.mWords[1];
         bool reached = false;
-        if (what == "world")
+        if (what == "world" || map)
         {
             const World* world = World::Instance();
-            reached = world != nullptr && world->mFrameCount > 0;
+            reached = world != nullptr && world->mFrameCount > 0 && (!map || World::GetCurrentMapName() == what);
         }
         else if (App::Exists() && App::Instance()->GetScreenManager() != nullptr)
         {
@@ -683,12 +694,25 @@ private:
         return Progress::Done;
     }
 
+    Progress Clock(const ScriptLine&)
+    {
+        const auto elapsed = std::chrono::steady_clock::now() - sRunStart;
+        printf("clock %u %lld\n", Updates(),
+               static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+        return Progress::Done;
+    }
+
     Progress QuitLine(const ScriptLine&)
     {
         Quit();
         return Progress::Done;
     }
 
+public:
+    // When the program started, for "clock".
+    static inline std::chrono::steady_clock::time_point sRunStart = std::chrono::steady_clock::now();
+
+private:
     std::vector<ScriptLine> mLines;
     size_t mIndex = 0;
     int mStage = 0;  // 0 when a line starts
@@ -708,12 +732,12 @@ private:
 };
 
 const Command GameRun::kCommands[] = {
-    {"wait", 2, 3, &GameRun::Wait},       {"step", 2, 2, &GameRun::Step},     {"key", 2, 2, &GameRun::Key},
+    {"wait", 2, 4, &GameRun::Wait},       {"step", 2, 2, &GameRun::Step},     {"key", 2, 2, &GameRun::Key},
     {"keydown", 2, 2, &GameRun::Key},     {"keyup", 2, 2, &GameRun::Key},     {"pad", 2, 2, &GameRun::Pad},
     {"mouse", 3, 3, &GameRun::Mouse},     {"click", 3, 4, &GameRun::Mouse},   {"option", 2, 2, &GameRun::Option},
     {"lua", 2, 0, &GameRun::Lua},         {"speak", 2, 2, &GameRun::Speak},   {"shot", 2, 2, &GameRun::Shot},
     {"texts", 1, 1, &GameRun::Texts},     {"imgui", 1, 1, &GameRun::Imgui},   {"probe", 3, 0, &GameRun::Probe},
-    {"world", 1, 1, &GameRun::WorldLine}, {"quit", 1, 1, &GameRun::QuitLine},
+    {"world", 1, 1, &GameRun::WorldLine}, {"quit", 1, 1, &GameRun::QuitLine}, {"clock", 1, 1, &GameRun::Clock},
 };
 
 const Command* GameRun::FindCommand(const ScriptLine& line)

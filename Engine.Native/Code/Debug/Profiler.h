@@ -26,7 +26,8 @@ public:
     static constexpr const char* kCaptureFileName = "capture.tmcap";
 
     // Loads the runtime when it is present and initialises its context with the arena; 0 on
-    // success. A missing runtime counts as kRuntimeMissing; any failure is logged at error level.
+    // success. A missing runtime counts as kRuntimeMissing, logged as information; a present runtime's
+    // failure is logged at error level.
     static int32_t Init();
     // Names the calling thread (the main thread, at start-up) "Main" in the runtime, when loaded.
     static void NameMainThread();

@@ -92,6 +92,31 @@ TEST_F(GameRunTest, AControllerConfirmPlaysAndAWaitThatIsNotMetEndsTheRun)
     EXPECT_EQ(Find(run, "world .*"), std::string::npos) << run.mOutput;
 }
 
+TEST_F(GameRunTest, AWaitForAMapEndsOnceThatMapStepsAndTheClockCountsUp)
+{
+    const test::ToolRun run = Run("wait MainMenuScreen\n"
+                                  "clock\n"
+                                  "key Enter\n"
+                                  "wait map F_Opening01 20000\n"
+                                  "world\n"
+                                  "clock\n"
+                                  "wait map Crypt01 30\n"
+                                  "world\n");
+    EXPECT_EQ(run.mExitCode, 1) << run.mOutput;
+    EXPECT_FALSE(run.Has("timeout F_Opening01")) << run.mOutput;
+    EXPECT_NE(Find(run, "world [0-9]+ frames [1-9][0-9]* running 1"), std::string::npos) << run.mOutput;
+    // The map that is not loaded is never reached; nothing after the failed wait runs.
+    EXPECT_TRUE(run.Has("timeout Crypt01")) << run.mOutput;
+    EXPECT_EQ(run.LinesStartingWith("world ").size(), 1u) << run.mOutput;
+    unsigned firstUpdate = 0, secondUpdate = 0;
+    long long firstMs = -1, secondMs = -1;
+    ASSERT_EQ(sscanf(run.Line("clock ").c_str(), "clock %u %lld", &firstUpdate, &firstMs), 2) << run.mOutput;
+    ASSERT_EQ(sscanf(run.Line("clock ", 1).c_str(), "clock %u %lld", &secondUpdate, &secondMs), 2) << run.mOutput;
+    EXPECT_LT(firstUpdate, secondUpdate);
+    EXPECT_LE(firstMs, secondMs);
+    EXPECT_GE(firstMs, 0);
+}
+
 // The "pixel" line of the shot at `path` at (x, y), as GameRun prints it.
 std::string PixelLine(const std::string& path, int x, int y)
 {

@@ -262,6 +262,7 @@ void ScreenManager::AddScreenAt(GameScreen* screen, bool onTop, const char* inse
     screen->mScreenManager = this;
     screen->mMarkedForRemoval = false;
     screen->Load();
+    VEL_LOG(kLogInfo, "Screen added: %s", screen->GetName());
     if (!screen->mAllowDuplicates && HasScreen(screen->GetType()))
     {
         VEL_REPORT("screen->mAllowDuplicates || !HasScreen(screen->GetType())", nullptr, "Duplicate screen %s added",

@@ -1,0 +1,131 @@
+// The demo game played whole as a user plays it: tools/GameRun starts the game program on the demo
+// content headless, tests/play/Main.txt drives it through real key input, and the test reads the
+// screen stack, the world, the texts and the game's own log lines it printed.
+#include "Support/ScopedEnv.h"
+#include "Support/TempDir.h"
+#include "Support/ToolProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+
+// The index of the first line at or after `from` that matches `pattern` whole; npos without one.
+size_t Find(const test::ToolRun& run, const std::string& pattern, size_t from = 0)
+{
+    const std::regex expression(pattern);
+    for (size_t i = from; i < run.mLines.size(); ++i)
+    {
+        if (std::regex_match(run.mLines[i], expression))
+            return i;
+    }
+    return std::string::npos;
+}
+
+// The lines of a text file, kept as a run's output is.
+test::ToolRun ReadLines(const std::string& path)
+{
+    test::ToolRun lines;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);)
+        lines.mLines.push_back(line);
+    return lines;
+}
+
+// The update count and milliseconds of the `skip`-th "clock" line.
+bool ReadClock(const test::ToolRun& run, size_t skip, long long& update, long long& milliseconds)
+{
+    return sscanf(run.Line("clock ", skip).c_str(), "clock %lld %lld", &update, &milliseconds) == 2;
+}
+
+TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
+{
+    test::TempDir folder;
+    const test::ScopedEnv data{"XDG_DATA_HOME", folder.File("data").c_str()};
+    const test::ScopedEnv runtime{"XDG_RUNTIME_DIR", folder.Path().c_str()};
+    const test::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
+    const test::ToolRun run = test::RunTool(
+        "GameRun", {"--size", "1280x720", "--script", test::DataPath("../play/Main.txt")}, test::ToolErrors::Merge);
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+
+    // boot, menu, the opening yard stepping, the crypt stepping, pause (a load screen that comes
+    // and goes between two frames is not seen on the stack: the log below shows it)
+    const std::vector<std::string> road = {
+        "stack [0-9]+ LaunchScreen",
+        "stack [0-9]+ MainMenuScreen InGameUI GameplayScreen",
+        "text [0-9.]+ [0-9.]+ «Orvane II»",
+        "stack [0-9]+ InGameUI GameplayScreen",
+        "world [0-9]+ frames [1-9][0-9]* running 1",
+        "world [0-9]+ frames [1-9][0-9]* running 1",
+        "stack [0-9]+ PauseScreen InGameUI GameplayScreen",
+        "world [0-9]+ frames [0-9]+ running 0",
+    };
+    size_t at = 0;
+    for (const std::string& pattern : road)
+    {
+        at = Find(run, pattern, at);
+        ASSERT_NE(at, std::string::npos) << "missing after the earlier steps: " << pattern << "\n" << run.mOutput;
+        ++at;
+    }
+
+    // The game's whole log (the console shows errors only once the settings are read).
+    const test::ToolRun log = ReadLines(folder.File("data/Orvane II/Orvane II.log"));
+    const std::vector<std::string> logRoad = {
+        ".*World::Begin\\(\\)  -> F_Opening01",
+        ".*Finished loadScreen onExit.*",
+        ".*World::Begin\\(\\) F_Opening01 -> Crypt01",
+        ".*SaveCheckpoint.*",
+    };
+    at = 0;
+    for (const std::string& pattern : logRoad)
+    {
+        at = Find(log, pattern, at);
+        ASSERT_NE(at, std::string::npos) << "missing from the log after the earlier steps: " << pattern;
+        ++at;
+    }
+
+    // Both maps came through the load screen.
+    EXPECT_NE(Find(log, ".*Finished loadScreen onExit.*", Find(log, ".*World::Begin\\(\\) F_Opening01 -> Crypt01")),
+              std::string::npos);
+
+    // The checkpoints are in the per-user folder.
+    size_t saves = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.File("data/Orvane II")))
+        saves += entry.path().extension() == ".sav" && entry.path().filename() != "Profile1.sav" ? 1 : 0;
+    EXPECT_GE(saves, 1u) << run.mOutput;
+
+    // No failed check, no error but those of a first start (no profile or settings saved yet) and
+    // the map change's note that a slow renderer (llvmpipe at 1280x720) held the old map's frames
+    // longer than its short wait.
+    EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
+    const std::regex expected(".*(unable to read last active profile file|Load profile [A-Za-z0-9]+\\.sjson "
+                              "failed! Load status: 1|Rendering took [0-9]+ ms before unload\\.).*");
+    for (const std::string& line : log.mLines)
+    {
+        if (line.find(" ERR| ") != std::string::npos)
+        {
+            EXPECT_TRUE(std::regex_match(line, expected)) << line;
+        }
+    }
+
+    // The figures: the time from start to the main menu, and the crypt's frames per second.
+    long long menuUpdate = 0, menuMs = 0, fromUpdate = 0, fromMs = 0, toUpdate = 0, toMs = 0;
+    ASSERT_TRUE(ReadClock(run, 0, menuUpdate, menuMs)) << run.mOutput;
+    ASSERT_TRUE(ReadClock(run, 1, fromUpdate, fromMs)) << run.mOutput;
+    ASSERT_TRUE(ReadClock(run, 2, toUpdate, toMs)) << run.mOutput;
+    const double seconds = static_cast<double>(toMs - fromMs) / 1000.0;
+    printf("main menu after %lld ms; Crypt01 at 1280x720: %.1f frames per second\n", menuMs,
+           seconds > 0.0 ? static_cast<double>(toUpdate - fromUpdate) / seconds : 0.0);
+}
+
+}  // namespace
+}  // namespace vel
