@@ -103,12 +103,13 @@ TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
         saves += entry.path().extension() == ".sav" && entry.path().filename() != "Profile1.sav" ? 1 : 0;
     EXPECT_GE(saves, 1u) << run.mOutput;
 
-    // No failed check, no error but those of a first start (no profile or settings saved yet) and
-    // the map change's note that a slow renderer (llvmpipe at 1280x720) held the old map's frames
-    // longer than its short wait.
+    // No failed check, no error but those of a first start (no profile or settings saved yet), the
+    // profiler's report that its runtime is not installed, and the map change's note that a slow
+    // renderer (llvmpipe at 1280x720) held the old map's frames longer than its short wait.
     EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
     const std::regex expected(".*(unable to read last active profile file|Load profile [A-Za-z0-9]+\\.sjson "
-                              "failed! Load status: 1|Rendering took [0-9]+ ms before unload\\.).*");
+                              "failed! Load status: 1|tmInitializeContext:: 3|Rendering took [0-9]+ ms before "
+                              "unload\\.).*");
     for (const std::string& line : log.mLines)
     {
         if (line.find(" ERR| ") != std::string::npos)

@@ -41,10 +41,8 @@ int32_t Profiler::Init()
         if (auto initialize = api->Get<TelemetryInitializeContextFn>(kTelemetryInitializeContext))
             result = initialize(kTelemetryArenaSize, sTelemetryArena);
     }
-    // A build without the profiler runtime is the usual case, not a fault: only a runtime that is
-    // there and fails is an error.
     if (result != 0)
-        VEL_LOG(api != nullptr ? kLogError : kLogInfo, "tmInitializeContext:: %d", result);
+        VEL_LOG(kLogError, "tmInitializeContext:: %d", result);
     return result;
 }
 

@@ -7,7 +7,6 @@
 #include "Code/Platform/ResourceDirectories.h"
 #include "ConfigOptionTestSupport.h"
 #include "Platform/Os/FileSystem.h"
-#include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -133,12 +132,9 @@ protected:
 TEST_F(ProfilerTest, WithoutARuntimeNothingIsEnteredAndACaptureFailsWithThree)
 {
     LogCapture log;
-    const LogCapture errors(kLogError);
     EXPECT_EQ(Profiler::Init(), Profiler::kRuntimeMissing);
     EXPECT_FALSE(Profiler::IsRuntimeLoaded());
     EXPECT_TRUE(log.Contains("tmInitializeContext:: 3"));
-    // Running without the runtime is normal: no error at every start.
-    EXPECT_FALSE(errors.Contains("tmInitializeContext"));
 
     // The dashboard's start: every category but heavy, the open, then bit 0 whatever it answered.
     sProfilerMask = (sProfilerMask & 1u) | 0xFFFFFFFCu;
