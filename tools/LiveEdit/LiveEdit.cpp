@@ -96,8 +96,8 @@
 #include "Code/World/World.h"
 #include "Linux/Code/ContentFolders.h"
 #include "Linux/Code/HandleDropFile.h"
-#include "Linux/Code/PCSaveDevice.h"
 #include "Linux/Code/InputSystemWin64.h"
+#include "Linux/Code/PCSaveDevice.h"
 #include "Linux/Code/WindowMessages.h"
 #include "LiveEditFrame.h"
 #include "Platform/Os/FileSystem.h"
@@ -755,6 +755,20 @@ bool Print(const ScriptLine& line)
     }
     else if (what == "hover")
         printf("hover %d\n", LiveEditor::sHoveredId);
+    else if (what == "cursor")
+    {
+        const Vector2 cursor = LiveEditor::GetMouseWorldPosition();
+        printf("cursor %s %s\n", Fixed(cursor.x).c_str(), Fixed(cursor.y).c_str());
+    }
+    else if (what == "spawn")
+    {
+        const bool swatch = LiveEditor::sSpawnFromSwatch;
+        const GameDataType type =
+            static_cast<GameDataType>(swatch ? LiveEditor::sSwatchSpawnType : LiveEditor::sCopySpawnType);
+        printf("spawn %d %s %s %s\n", swatch ? 1 : 0, DataTypeName(type),
+               swatch ? LiveEditor::sSwatchSpawnName.c_str() : LiveEditor::sCopySpawnName.c_str(),
+               swatch ? LiveEditor::sSwatchSpawnGroup.c_str() : LiveEditor::sCopySpawnGroup.c_str());
+    }
     else if (what == "field" && line.mWords.size() == 4)
         return PrintField(line.mWords[2], line.mWords[3]);
     else if (what == "note" && line.mWords.size() == 3)

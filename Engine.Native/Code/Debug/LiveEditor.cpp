@@ -91,6 +91,7 @@ void StartLiveEditing()
 void Shutdown()
 {
     sQuadTree.reset();
+    ReleaseEditorRecords();
     ReleaseEditorContainer(sSelectedIds);
     ReleaseEditorContainer(sLastEditedProperties);
     ReleaseEditorContainer(sThingGroups);

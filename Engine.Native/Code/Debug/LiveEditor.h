@@ -297,6 +297,30 @@ void SetupMap();
 // Attach-by-click: attaches `thing` to the obstacle `target`, or detaches it when it is the target.
 void AttachToTarget(Thing& target, Thing& thing);
 
+// --- Deleting, spawning and the clipboard ---
+// Removes the things with their attached descendants: the records leave their groups (a parent that
+// stays loses the link), the live things are queued for removal, and one "UndoDeleteThings" step
+// holding the records brings them back.
+void DeleteMapThings(const std::vector<Thing*>& things);
+// Re-creates the records under their own ids, then one "DeleteThings" step.
+void RespawnMapThings(const std::vector<MapThing>& records);
+// Files editor-owned copies of the records in their first groups and creates their things (an
+// attached one under its live parent, else stand-alone); the ids created, in order. Pending
+// removals are flushed first so the ids are free.
+std::vector<int32_t> CreateEditorThings(const std::vector<MapThing>& records, bool triggerOnSpawn);
+// One step under that description that deletes the things again.
+void PushUnspawn(const std::vector<int32_t>& ids, const char* description);
+MapThing* AdoptEditorRecord(const MapThing& source);
+void ReleaseEditorRecords();
+// The highest id among the records the editor holds (deleted ones included); 0 for none.
+int32_t GetHighestEditorRecordId();
+void FlushRemovals();
+// One above the highest id of the groups, the last one given, the clipboard and `pending`; kept as
+// the last one given.
+int32_t NextThingId(const std::vector<MapThing>& pending);
+// The point the clipboard's things are placed relative to.
+Vector2 GetPasteAnchor();
+
 // --- Flags (LiveEditorFlags.cpp) ---
 void VisibleAll();
 void SelectableAll();

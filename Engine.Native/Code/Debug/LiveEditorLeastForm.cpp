@@ -1,5 +1,5 @@
-// Stand-ins of the live editor's parts that come later. The commands of the attachment, spawn,
-// copy, delete, save and time-lapse tools and of the tool windows do nothing but report through
+// Stand-ins of the live editor's parts that come later. The commands of the attachment, replace,
+// save and time-lapse tools and of the tool windows do nothing but report through
 // LiveEditor::sCallRecorder under their names; so do the thing select box ("OpenThingSelectBox
 // <candidate count>"), attach-by-click ("AttachToTarget"), the map's group reconciliation
 // ("SetupMap"),
@@ -89,34 +89,9 @@ void SaveLiveEdits()
     ReportEditorStandIn("SaveLiveEdits");
 }
 
-void DeleteSelection()
-{
-    ReportEditorStandIn("DeleteSelection");
-}
-
 void ReplaceSelection()
 {
     ReportEditorStandIn("ReplaceSelection");
-}
-
-void SpawnNewThing()
-{
-    ReportEditorStandIn("SpawnNewThing");
-}
-
-void Copy()
-{
-    ReportEditorStandIn("Copy");
-}
-
-void Cut()
-{
-    ReportEditorStandIn("Cut");
-}
-
-void Paste()
-{
-    ReportEditorStandIn("Paste");
 }
 
 void ToggleAttachmentMode()

@@ -42,7 +42,8 @@ protected:
                 fs::create_symlink(entry.path(), content / entry.path().filename());
         }
         for (const char* file : {"EditorFixture.map_text", "EditorFixture.thing_text", "EditorInput.map_text",
-                                 "EditorInput.thing_text", "EditorWindows.map_text", "EditorWindows.thing_text"})
+                                 "EditorInput.thing_text", "EditorWindows.map_text", "EditorWindows.thing_text",
+                                 "EditorClipboard.map_text", "EditorClipboard.thing_text"})
             fs::create_symlink(fs::path(test::DataPath("LiveEdit/Maps")) / file, content / "Maps" / file);
         for (const char* file : {"Courtyard01.map_text", "Courtyard01.thing_text"})
             fs::create_symlink(repository / "Content" / "Maps" / file, content / "Maps" / file);
@@ -372,6 +373,136 @@ TEST_F(LiveEditToolTest, WindowEditsParseClampAndTakeOneStepPerDrag)
     EXPECT_EQ(std::count(twoDrags.begin(), twoDrags.end(), ' '), 1 + 9);
     EXPECT_EQ(run.Line("note 103 "), "note 103 Intensity 1.200") << "the note is the value before the clamp";
     EXPECT_EQ(run.Line("note 101 "), "note 101 -");
+}
+
+TEST_F(LiveEditToolTest, DeletingAParentTakesItsChainAndUndoRedoBringItBackAndAgain)
+{
+    const test::ToolRun run = Run("step 2\n"
+                                  "clipboard { 201, }\n"
+                                  "command GoToClipboard\n"
+                                  "print selection\n"
+                                  "command DeleteSelection\n"
+                                  "print stacks\n"
+                                  "print records\n"
+                                  "command Undo\n"
+                                  "print records\n"
+                                  "command Redo\n"
+                                  "print records\n"
+                                  "print unsaved\n",
+                                  "EditorClipboard", {"EditingMode=true"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_EQ(run.Line("selection "), "selection 201,202,203");
+    EXPECT_EQ(run.Line("undo "), "undo 1 UndoDeleteThings{UndoDeleteThings}");
+    // Deleted, back with the chain's links and live things, deleted again.
+    EXPECT_EQ(Record(run, 204), Record(run, 204, 2));
+    const std::string parent = Record(run, 201);
+    const std::string middle = Record(run, 202);
+    const std::string child = Record(run, 203);
+    EXPECT_NE(parent.find("attach 0 202 "), std::string::npos) << parent;
+    EXPECT_NE(middle.find("attach 201 203 "), std::string::npos) << middle;
+    EXPECT_NE(child.find("attach 202 - "), std::string::npos) << child;
+    EXPECT_NE(child.find("live 200.000 -80.000"), std::string::npos) << child;
+    // Only the listing after the undo shows the chain.
+    size_t listed = 0;
+    for (size_t skip = 0; !run.Line("record 203 ", skip).empty(); ++skip)
+        ++listed;
+    EXPECT_EQ(listed, 1u) << run.mOutput;
+    EXPECT_TRUE(run.Has("unsaved 1"));
+}
+
+TEST_F(LiveEditToolTest, CopyWritesOneIdOrTheSelectionAndSpawnPlacesTheNextIdAtTheCursor)
+{
+    const test::ToolRun run = Run("step 2\n"
+                                  "clipboard { 204, 205, 207, }\n"
+                                  "command GoToClipboard\n"
+                                  "command Copy\n"
+                                  "print clipboard\n"
+                                  "clipboard { 207, }\n"
+                                  "command GoToClipboard\n"
+                                  "command Copy\n"
+                                  "print clipboard\n"
+                                  "print spawn\n"
+                                  "clipboard { 204, 207, }\n"
+                                  "command GoToClipboard\n"
+                                  "command Copy\n"
+                                  "print clipboard\n"
+                                  "print spawn\n"
+                                  "mouse 1000 300\n"
+                                  "command SpawnNewThing\n"
+                                  "print selection\n"
+                                  "print stacks\n"
+                                  "print records\n"
+                                  "command Undo\n"
+                                  "print records\n",
+                                  "EditorClipboard", {"EditingMode=true"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    // Frozen things are named in the list but never copied; one copied thing gives its id alone.
+    EXPECT_EQ(run.Line("clipboard "), "clipboard { 204, 205, 207, }");
+    EXPECT_EQ(run.Line("clipboard ", 1), "clipboard { 207, }");
+    EXPECT_EQ(run.Line("spawn "), "spawn 0 Unknown  ");
+    EXPECT_EQ(run.Line("clipboard ", 2), "clipboard 204");
+    EXPECT_TRUE(run.Has("debug Next Spawn Name: Crate")) << run.mOutput;
+    EXPECT_EQ(run.Line("spawn ", 1), "spawn 0 Obstacle Crate Walls");
+    EXPECT_EQ(run.Line("selection "), "selection 208");
+    EXPECT_EQ(run.Line("undo "), "undo 1 Unspawn");
+    const std::string spawned = Record(run, 208);
+    EXPECT_NE(spawned.find("Obstacle Crate "), std::string::npos) << spawned;
+    EXPECT_NE(spawned.find("groups Walls "), std::string::npos) << spawned;
+    EXPECT_NE(spawned.find("live "), std::string::npos) << spawned;
+    EXPECT_EQ(run.Line("record 208 ", 1), "") << "the undo removes the spawned thing";
+}
+
+TEST_F(LiveEditToolTest, PasteMovesByTheCursorAndKeepsOnlyTheCopiedLinks)
+{
+    const test::ToolRun run = Run("step 2\n"
+                                  "clipboard { 204, 205, }\n"
+                                  "command GoToClipboard\n"
+                                  "command Copy\n"
+                                  "mouse 1000 300\n"
+                                  "command Paste\n"
+                                  "print selection\n"
+                                  "print stacks\n"
+                                  "print records\n"
+                                  "command Undo\n"
+                                  "print records\n"
+                                  "option AttachmentMode true\n"
+                                  "clipboard { 201, 202, }\n"
+                                  "command GoToClipboard\n"
+                                  "print selection\n"
+                                  "command Copy\n"
+                                  "command Paste\n"
+                                  "clipboard { 203, }\n"
+                                  "command GoToClipboard\n"
+                                  "command Copy\n"
+                                  "command Paste\n"
+                                  "print records\n"
+                                  "clipboard { 207, }\n"
+                                  "command GoToClipboard\n"
+                                  "print stacks\n"
+                                  "command Cut\n"
+                                  "print stacks\n"
+                                  "print records\n",
+                                  "EditorClipboard", {"EditingMode=true"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_EQ(run.Line("selection "), "selection 208,209");
+    EXPECT_EQ(run.Line("undo "), "undo 1 UndoPaste{DeleteThings}");
+    const std::string first = Record(run, 208);
+    const std::string second = Record(run, 209);
+    EXPECT_NE(first.find("Crate loc 1000.000 300.000 "), std::string::npos) << first;
+    EXPECT_NE(second.find("Crate loc 1100.000 300.000 "), std::string::npos) << second;
+    EXPECT_EQ(run.Line("record 208 ", 1), "") << "the undo removes both";
+    // In attachment mode the two are selected alone; the uncopied 203 is not carried over, and a
+    // pasted child whose parent is on the map stays attached to it.
+    EXPECT_EQ(run.Line("selection ", 1), "selection 201,202");
+    EXPECT_NE(Record(run, 210).find("attach 0 211 "), std::string::npos) << Record(run, 210);
+    EXPECT_NE(Record(run, 211).find("attach 210 - "), std::string::npos) << Record(run, 211);
+    EXPECT_NE(Record(run, 212).find("attach 202 - "), std::string::npos) << Record(run, 212);
+    const std::string torch = run.Line("record 202 ", 2);
+    EXPECT_NE(torch.find("attach 201 203,212 "), std::string::npos) << torch;
+    // Cutting the frozen barrel changes nothing and records nothing.
+    const std::string before = run.Line("undo ", 1);
+    EXPECT_EQ(run.Line("undo ", 2), before);
+    EXPECT_NE(run.Line("record 207 ", 3).find("Barrel"), std::string::npos) << run.mOutput;
 }
 
 TEST_F(LiveEditToolTest, BadScriptsAndMapsExitWithTheirStatus)

@@ -1,0 +1,258 @@
+// Deleting map things and bringing them back: the records a deletion takes out of the groups stay
+// with the editor (the undo step holds copies; the taken records are freed when editing shuts down,
+// once nothing live can point at them), and re-creating files fresh records under the old ids.
+#include "Code/DataStructures/MapData/MapData.h"
+#include "Code/DataStructures/MapData/MapThing.h"
+#include "Code/Debug/LiveEditor.h"
+#include "Code/Debug/LiveEditorQuadTree.h"
+#include "Code/Things/Obstacles/Obstacle.h"
+#include "Code/Things/Obstacles/ObstacleManager.h"
+#include "Code/Things/Thing.h"
+#include "Code/Things/Units/UnitManager.h"
+#include "Code/World/GroupManager.h"
+#include "Code/World/World.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace vel
+{
+namespace LiveEditor
+{
+namespace
+{
+
+// Records taken out of the groups or made by the editor; a live thing may point at one until its
+// removal is flushed.
+std::vector<MapThing*> sEditorRecords;
+
+void EraseFromTables(std::vector<MapThingGroup>& groups, MapThing* record)
+{
+    for (MapThingGroup& group : groups)
+    {
+        const auto found = group.mDef.mThings.find(record->mDef.mId);
+        if (found != group.mDef.mThings.end() && found->second == record)
+            group.mDef.mThings.erase(found);
+    }
+}
+
+// Takes the record out of every table that lists it: the running groups, the map data's and the
+// editor's working list.
+void UnfileRecord(MapThing* record)
+{
+    World* world = World::Instance();
+    if (world == nullptr)
+        return;
+    if (GroupManager* groups = world->GetGroupManager())
+    {
+        if (MapThingGroup* group = groups->GetGroup(record->GetFirstGroup()))
+            group->RemoveThing(record);
+    }
+    if (world->mMap.mData != nullptr)
+        EraseFromTables(world->mMap.mData->mDef.mThingGroups, record);
+    EraseFromTables(sThingGroups, record);
+}
+
+Obstacle* FindObstacle(int32_t id)
+{
+    Thing* thing = World::FindThing(id);
+    return thing != nullptr ? thing->cast<Obstacle>() : nullptr;
+}
+
+void PushUnspawnStep(const std::vector<int32_t>& ids, const char* description)
+{
+    sUndoRedoManager.Push([](std::vector<int32_t> list) { DeleteMapThings(World::Instance()->GetThings(list)); }, ids,
+                          description);
+}
+
+}  // namespace
+
+MapThing* AdoptEditorRecord(const MapThing& source)
+{
+    MapThing* record = NewMapThing(__FILE__, __LINE__, "vel::LiveEditor::AdoptEditorRecord");
+    if (record == nullptr)
+        return nullptr;
+    *record = source;
+    sEditorRecords.push_back(record);
+    return record;
+}
+
+void ReleaseEditorRecords()
+{
+    // A group list put back by an undo may have filed a record in the map data again: the map frees
+    // those itself.
+    std::unordered_set<const MapThing*> mapOwned;
+    if (World* world = World::Instance(); world != nullptr && world->mMap.mData != nullptr)
+    {
+        for (const MapThingGroup& group : world->mMap.mData->mDef.mThingGroups)
+        {
+            for (const auto& entry : group.mDef.mThings)
+                mapOwned.insert(entry.second);
+        }
+    }
+    for (MapThing* record : sEditorRecords)
+    {
+        if (mapOwned.count(record) == 0)
+            DeleteMapThing(record);
+    }
+    sEditorRecords.clear();
+    sEditorRecords.shrink_to_fit();
+}
+
+int32_t GetHighestEditorRecordId()
+{
+    int32_t highest = 0;
+    for (const MapThing* record : sEditorRecords)
+        highest = std::max(highest, record->mDef.mId);
+    return highest;
+}
+
+void FlushRemovals()
+{
+    if (ObstacleManager* obstacles = ObstacleManager::Instance())
+        obstacles->FlushDestroys();
+    UnitManager::RemovePendingUnits();
+}
+
+void DeleteMapThings(const std::vector<Thing*>& things)
+{
+    World* world = World::Instance();
+    if (things.empty() || world == nullptr)
+        return;
+    // A live attachment tree goes as a whole, so every attached descendant goes with its parent.
+    std::vector<Thing*> doomed;
+    for (Thing* thing : things)
+    {
+        if (thing == nullptr || thing->GetMapThing() == nullptr ||
+            std::find(doomed.begin(), doomed.end(), thing) != doomed.end())
+            continue;
+        doomed.push_back(thing);
+        std::vector<Thing*> descendants;
+        CollectAttachedDescendants(*thing->GetMapThing(), descendants);
+        for (Thing* descendant : descendants)
+        {
+            if (descendant->GetMapThing() != nullptr &&
+                std::find(doomed.begin(), doomed.end(), descendant) == doomed.end())
+                doomed.push_back(descendant);
+        }
+    }
+    if (doomed.empty())
+        return;
+    std::vector<MapThing> kept;
+    kept.reserve(doomed.size());
+    for (Thing* thing : doomed)
+    {
+        MapThing* record = thing->GetMapThing();
+        kept.push_back(*record);
+        // A parent that stays loses the link; the kept copy still names it for re-creation.
+        if (record->mDef.mAttachToID >= 1)
+        {
+            const bool parentGoes = std::any_of(doomed.begin(), doomed.end(), [record](Thing* other) {
+                return other->mId == record->mDef.mAttachToID;
+            });
+            Thing* parent = World::FindThing(record->mDef.mAttachToID);
+            if (!parentGoes && parent != nullptr && parent->GetMapThing() != nullptr)
+            {
+                std::vector<int32_t>& siblings = parent->GetMapThing()->mDef.mAttachedIDs;
+                siblings.erase(std::remove(siblings.begin(), siblings.end(), record->mDef.mId), siblings.end());
+                if (Obstacle* obstacle = thing->cast<Obstacle>())
+                    obstacle->DetachFromParent();
+            }
+        }
+    }
+    for (Thing* thing : doomed)
+    {
+        MapThing* record = thing->GetMapThing();
+        UnfileRecord(record);
+        if (std::find(sEditorRecords.begin(), sEditorRecords.end(), record) == sEditorRecords.end())
+            sEditorRecords.push_back(record);
+        sSelectedIds.erase(std::remove(sSelectedIds.begin(), sSelectedIds.end(), thing->mId), sSelectedIds.end());
+        thing->QueueRemoval();
+    }
+    sUndoRedoManager.Push([](std::vector<MapThing> records) { RespawnMapThings(records); }, kept, "UndoDeleteThings");
+    sQuadTreeDirty = true;
+    MarkUnsavedChanges();
+}
+
+std::vector<int32_t> CreateEditorThings(const std::vector<MapThing>& records, bool triggerOnSpawn)
+{
+    std::vector<int32_t> ids;
+    World* world = World::Instance();
+    GroupManager* groups = world != nullptr ? world->GetGroupManager() : nullptr;
+    if (groups == nullptr)
+        return ids;
+    // The old things must be gone before their ids come back.
+    FlushRemovals();
+    std::vector<MapThing*> filed;
+    for (const MapThing& source : records)
+    {
+        MapThing* record = AdoptEditorRecord(source);
+        if (record == nullptr)
+            continue;
+        MapThingGroup* group = groups->GetOrCreateGroup(record->GetFirstGroup());
+        if (group == nullptr || !group->AddThing(record))
+            continue;
+        filed.push_back(record);
+        ids.push_back(record->mDef.mId);
+    }
+    const auto inBatch = [&filed](int32_t id) {
+        return std::any_of(filed.begin(), filed.end(), [id](const MapThing* r) { return r->mDef.mId == id; });
+    };
+    for (MapThing* record : filed)
+    {
+        const int32_t parentId = record->mDef.mAttachToID;
+        if (parentId < 1)
+        {
+            world->CreateMapThing(record, false, triggerOnSpawn);
+            continue;
+        }
+        if (inBatch(parentId))
+            continue;  // made with its parent's tree
+        Obstacle* parent = FindObstacle(parentId);
+        if (parent == nullptr || parent->GetMapThing() == nullptr)
+        {
+            // The parent is gone: the thing stands alone.
+            record->mDef.mAttachToID = 0;
+            world->CreateMapThing(record, false, triggerOnSpawn);
+            continue;
+        }
+        std::vector<int32_t>& siblings = parent->GetMapThing()->mDef.mAttachedIDs;
+        if (std::find(siblings.begin(), siblings.end(), record->mDef.mId) == siblings.end())
+            siblings.push_back(record->mDef.mId);
+        Thing* created = world->CreateMapThing(record, true, triggerOnSpawn);
+        Obstacle* child = created != nullptr ? created->cast<Obstacle>() : nullptr;
+        if (child == nullptr)
+            continue;
+        parent->AddChild(child->mHandle);
+        child->Refresh();
+        AddAttachmentFamilyToDrawSystems(*parent);
+    }
+    sQuadTreeDirty = true;
+    return ids;
+}
+
+void RespawnMapThings(const std::vector<MapThing>& records)
+{
+    const std::vector<int32_t> ids = CreateEditorThings(records, false);
+    PushUnspawnStep(ids, "DeleteThings");
+    MarkUnsavedChanges();
+}
+
+void PushUnspawn(const std::vector<int32_t>& ids, const char* description)
+{
+    PushUnspawnStep(ids, description);
+}
+
+void DeleteSelection()
+{
+    std::vector<Thing*> things;
+    ForEachUnfrozenSelected([&things](Thing& thing) { things.push_back(&thing); });
+    ClearSelection(false);
+    if (things.empty())
+        return;
+    UndoTransaction transaction(&sUndoRedoManager, "UndoDeleteThings");
+    DeleteMapThings(things);
+}
+
+}  // namespace LiveEditor
+}  // namespace vel
