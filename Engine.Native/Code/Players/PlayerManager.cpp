@@ -79,6 +79,20 @@ void Player::OpenPauseScreen()
     screens->PushScreen(VEL_NEW(PauseScreen, screens, "PauseScreen"));
 }
 
+void Player::SetActiveUnit(Thing* unit)
+{
+    mActiveUnit = unit;
+}
+
+void Player::Stop()
+{
+    mActiveUnit = nullptr;
+    ClearUseTarget();
+    mUseTargetId = 0;
+    Controls::EnableAll();
+    mPauseRequested = false;
+}
+
 PlayerManager& PlayerManager::Instance()
 {
     static PlayerManager sManager;
@@ -173,7 +187,7 @@ void PlayerManager::UpdatePlayers(float dt)
         if (player != nullptr && worldRunning)
             player->UpdateUseTarget();
         PlayerUnit* unit = player != nullptr ? cast<PlayerUnit>(player->mActiveUnit) : nullptr;
-        if (unit == nullptr)
+        if (unit == nullptr || unit->mDisposed)
             continue;
         InputHandler* input = GetInput(player->mController);
         if (player->IsInputAllowed() && worldRunning)

@@ -95,6 +95,9 @@ struct Player
 
     // Makes the thing the unit the player controls.
     void SetActiveUnit(Thing* unit);
+    // The world was cleared: forgets the active unit and the use target (mUseTargetId back to 0),
+    // enables every control again and drops a pause request.
+    void Stop();
 
     int32_t mIndex = 0;
     int32_t mController = -1;  // -1 none; 4 the spare controller

@@ -9,8 +9,8 @@
 // others through PlayerManager::sCallRecorder ("ResetPlayers", "StopRumble", "TryRumble <left>
 // <right> <seconds>" when either strength is above 0). A script's rumble and trigger timeout are
 // only reported through PlayerManager::sCallRecorder ("Rumble <left> <right> <seconds>",
-// "SetTriggerEffectTimeout <left> <timeout>"). Switching the active unit only points the player
-// at the new unit ("SetActiveUnit <id>" through PlayerManager::sCallRecorder).
+// "SetTriggerEffectTimeout <left> <timeout>"). Resetting the players also stops each player
+// (Player::Stop).
 #include "Code/Players/PlayerManager.h"
 
 #include "Code/App.h"
@@ -42,13 +42,6 @@ bool PlayerManager::AreInputsConnected() const
 void PlayerManager::Reset()
 {
     ReportLeastFormCall(LeastFormCallRecorder(), "The player system", "PlayerManager Reset");
-}
-
-void Player::SetActiveUnit(Thing* unit)
-{
-    ReportLeastFormCall(PlayerManager::sCallRecorder, "The player system",
-                        "SetActiveUnit " + std::to_string(unit != nullptr ? unit->mId : 0));
-    mActiveUnit = unit;
 }
 
 void Player::StopRumble()
@@ -124,6 +117,9 @@ bool PlayerManager::HandleScreenInput(GameScreen* screen, float dt)
 void PlayerManager::ResetPlayers()
 {
     ReportLeastFormCall(sCallRecorder, "The player system", "ResetPlayers");
+    for (Player* player : mPlayers)
+        if (player != nullptr)
+            player->Stop();
 }
 
 }  // namespace vel

@@ -17,6 +17,7 @@
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
+#include "Code/Things/Units/PlayerUnit.h"
 #include "Code/Things/Units/Unit.h"
 #include "Code/Things/Units/UnitManager.h"
 #include "Code/World/GroupManager.h"
@@ -271,6 +272,17 @@ void World::ActivateAllMapThings()
 void World::StartMap()
 {
     mMap.RefreshAfterLoadTriggers();
+    // The map's load made its units on a loading thread; its player unit becomes its player's
+    // active unit here, on the main thread (the lowest id when a map holds several).
+    PlayerUnit* hero = nullptr;
+    for (const auto& [id, thing] : mThings)
+    {
+        PlayerUnit* unit = thing != nullptr ? cast<PlayerUnit>(thing) : nullptr;
+        if (unit != nullptr && !unit->mDead && (hero == nullptr || unit->mId < hero->mId))
+            hero = unit;
+    }
+    if (hero != nullptr)
+        hero->BindToPlayer();
     mIsRunning = true;
     mFrameCount = 1;
     // A save asked for "at the next map start" happens once, with this map as the one to begin.

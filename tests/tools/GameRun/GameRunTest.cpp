@@ -78,6 +78,61 @@ TEST_F(GameRunTest, TheMainMenuShowsItsTextsAndEnterPlaysTheMap)
     EXPECT_EQ(Find(run, "world .*", running + 1), std::string::npos) << run.mOutput;
 }
 
+// On the opening yard player 0 takes the hero: the keyboard walks him, the mouse's click and the
+// pad's button fire his bow (the scripts hear it only after the input), and the enemies, which
+// wait for the player's unit, hunt and fire at him.
+TEST_F(GameRunTest, ThePlayerTakesTheHeroWhomTheKeysWalkTheClickAndPadFireAndTheEnemiesHunt)
+{
+    const char* const where = "lua local id = GetActiveUnitId( {} ); local l = GetLocation( { Id = id } ); "
+                              "print( 'hero ' .. id .. ' ' .. l.X .. ' ' .. l.Y )\n";
+    const test::ToolRun run = Run(std::string("wait world 20000\n"
+                                              "lua OnWeaponFired{ function( args ) print( 'fired ' .. "
+                                              "tostring( args.name ) ) end }\n"
+                                              "step 90\n") +
+                                      where +
+                                      "keydown D\n"
+                                      "step 30\n"
+                                      "keyup D\n" +
+                                      where +
+                                      "click 1500 540\n"
+                                      "step 5\n"
+                                      "lua print( 'clicked' )\n"
+                                      "step 30\n"
+                                      "pad X\n"
+                                      "step 5\n"
+                                      "lua print( 'pressed' )\n"
+                                      "step 300\n"
+                                      "quit\n",
+                                  {"--", "-DirectLoadShell=false", "-DirectLoad=F_Opening01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::vector<std::string> places = run.LinesStartingWith("hero ");
+    ASSERT_EQ(places.size(), 2u) << run.mOutput;
+    int id[2] = {};
+    float x[2] = {};
+    float y[2] = {};
+    for (size_t i = 0; i < 2; ++i)
+        ASSERT_EQ(std::sscanf(places[i].c_str(), "hero %d %f %f", &id[i], &x[i], &y[i]), 3) << places[i];
+    EXPECT_GT(id[0], 0);
+    EXPECT_EQ(id[1], id[0]);
+    // D walks him east (screen right), and only east.
+    EXPECT_GT(x[1] - x[0], 50.0f) << run.mOutput;
+    EXPECT_NEAR(y[1], y[0], 1.0f) << run.mOutput;
+
+    const size_t walked = Find(run, "hero .*", Find(run, "hero .*") + 1);
+    const size_t clicked = Find(run, "clicked");
+    const size_t pressed = Find(run, "pressed");
+    ASSERT_NE(pressed, std::string::npos) << run.mOutput;
+    // Nothing of his fires before the click; the click fires once, the pad's button once more.
+    EXPECT_EQ(Find(run, "fired HeroBow"), Find(run, "fired HeroBow", walked));
+    const size_t clickShot = Find(run, "fired HeroBow", walked);
+    EXPECT_LT(clickShot, clicked) << run.mOutput;
+    const size_t padShot = Find(run, "fired HeroBow", clicked);
+    EXPECT_LT(padShot, pressed) << run.mOutput;
+    EXPECT_EQ(Find(run, "fired HeroBow", clickShot + 1), padShot) << run.mOutput;
+    // The enemies found the player's unit and fire at him.
+    EXPECT_NE(Find(run, "fired (GruntGun|BruteSlam)"), std::string::npos) << run.mOutput;
+}
+
 TEST_F(GameRunTest, AControllerConfirmPlaysAndAWaitThatIsNotMetEndsTheRun)
 {
     const test::ToolRun run = Run("wait MainMenuScreen\n"

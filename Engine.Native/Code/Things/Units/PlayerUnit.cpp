@@ -35,9 +35,33 @@ PlayerUnit::PlayerUnit(Entity entity, UnitData* data, MapThing* mapThing, Vector
                 mId);
     }
     mAllegiance = player;
+    // A unit made on the main thread (by a script) takes its player at once; the map's own takes
+    // it when the map starts.
+    if (Thread::IsMainThread())
+        BindToPlayer();
 }
 
-PlayerUnit::~PlayerUnit() = default;
+void PlayerUnit::BindToPlayer()
+{
+    Player* player = mAllegiance;
+    if (player == nullptr)
+        return;
+    const Thing* active = player->mActiveUnit;
+    if (active == nullptr || active->mDead || active->mDisposed)
+        player->SetActiveUnit(this);
+}
+
+PlayerUnit::~PlayerUnit()
+{
+    // No player keeps pointing at a unit that is gone.
+    PlayerManager& players = PlayerManager::Instance();
+    for (int32_t index = 0; index < PlayerManager::kMaxPlayers; ++index)
+    {
+        Player* player = players.GetPlayer(index);
+        if (player != nullptr && player->mActiveUnit == this)
+            player->mActiveUnit = nullptr;
+    }
+}
 
 void PlayerUnit::Move(Vector2 destination, int32_t, const ScriptActionArgs& args)
 {

@@ -155,6 +155,8 @@ public:
 
     // The input's step (the unit must have its main animation).
     void HandleInput(float dt, InputHandler& input);
+    // Becomes its player's active unit unless the player already has a live one.
+    void BindToPlayer();
     // The thing under the mouse cursor while it lives; null otherwise.
     Thing* GetInputFocusThing() const;
     void ClearInputFocus() { mInput.mInputFocus.Clear(); }

@@ -50,6 +50,24 @@ TEST_F(PlayerUnitTest, AMapsPlayerUnitSidesWithPlayerZeroAddingItWhenMissing)
     EXPECT_EQ(mPlayer->GetForwardDistance(), 0.0f);
 }
 
+TEST_F(PlayerUnitTest, APlayerUnitBecomesTheActiveUnitOnlyWhileThePlayerHasNoLiveOneAndTheClearForgetsIt)
+{
+    Player& player = *PlayerManager::Instance().GetPlayer(0);
+    player.mActiveUnit = nullptr;
+    PlayerUnit& second = SpawnPlayer(Vector2(300, 300));
+    EXPECT_EQ(player.mActiveUnit, &second) << "a unit made on the main thread takes a player without one";
+    PlayerUnit& third = SpawnPlayer(Vector2(400, 300));
+    EXPECT_EQ(player.mActiveUnit, &second) << "a live active unit is kept";
+    second.mDead = true;
+    third.BindToPlayer();
+    EXPECT_EQ(player.mActiveUnit, &third) << "a killed one is replaced";
+    player.mUseTargetId = 7;
+    mWorld->Clear(false);
+    EXPECT_EQ(player.mActiveUnit, nullptr);
+    EXPECT_EQ(player.mUseTargetId, 0);
+    mPlayer = nullptr;
+}
+
 TEST_F(PlayerUnitTest, AUnitMadeOnALoadingThreadAddsNoPlayer)
 {
     PlayerManager::Instance().ShutDown();
@@ -142,7 +160,8 @@ TEST_F(PlayerUnitTest, RefusalsAndUncontrolledPressesRaiseOnWeaponFailedToFire)
     Hold("Attack1");
     StepWorld();
     ASSERT_EQ(triggers.Calls().size(), 1u);
-    EXPECT_EQ(triggers.Calls()[0].Text(), "OnWeaponFailedToFire Controllable=true FreshInput=false name=Pistol triggeredById=101");
+    EXPECT_EQ(triggers.Calls()[0].Text(),
+              "OnWeaponFailedToFire Controllable=true FreshInput=false name=Pistol triggeredById=101");
 
     // Attack3 drives ChainA; ChainB and ChainC share it without control: only the first of them
     // is reported, once per step.
@@ -152,7 +171,8 @@ TEST_F(PlayerUnitTest, RefusalsAndUncontrolledPressesRaiseOnWeaponFailedToFire)
     Press("Attack3");
     StepWorld();
     ASSERT_EQ(triggers.Calls().size(), 1u);
-    EXPECT_EQ(triggers.Calls()[0].Text(), "OnWeaponFailedToFire Controllable=false FreshInput=true name=ChainB triggeredById=101");
+    EXPECT_EQ(triggers.Calls()[0].Text(),
+              "OnWeaponFailedToFire Controllable=false FreshInput=true name=ChainB triggeredById=101");
 }
 
 TEST_F(PlayerUnitTest, AWeaponRemovedByAFailureHandlerDoesNotDerailTheStep)
@@ -226,8 +246,8 @@ TEST_F(PlayerUnitTest, RushSetsThePlaySpeedOnlyWhileExactlyHeld)
     idle.mDef.mNativeMoveSpeed = 150.0f;
     const auto playSpeed = [&]() {
         const Entity entity = mPlayer->mAnimation->mEntity;
-        const void* value = EntityManager::ForEntity(entity)->GetComponent(
-            entity, ComponentManager::PlaySpeedMultiplier, nullptr);
+        const void* value =
+            EntityManager::ForEntity(entity)->GetComponent(entity, ComponentManager::PlaySpeedMultiplier, nullptr);
         return value != nullptr ? *static_cast<const float*>(value) : -1.0f;
     };
     Press("Rush");
