@@ -296,6 +296,18 @@ void AddAttachmentFamilyToDrawSystems(Obstacle& obstacle);
 void SetupMap();
 // Attach-by-click: attaches `thing` to the obstacle `target`, or detaches it when it is the target.
 void AttachToTarget(Thing& target, Thing& thing);
+// Links the records (both must be obstacles) with the child's id before `index` in the parent's list
+// (appended for an index outside it) and the live things with it.
+void AttachMapThing(Thing& thing, Thing& attachTo, int32_t index);
+// AttachMapThing and an "Attach" step that detaches again.
+void AttachWithUndo(Thing& thing, Thing& attachTo, int32_t index);
+// Unlinks the thing from its parent; a "Detach" step of (child, parent, index) when the parent exists.
+void DetachMapThing(Thing& thing);
+void DetachChildren(Thing& thing);
+// True (and reported) when the target is the thing or hangs below it.
+bool IsCircularAttachment(const Thing& thing, const Thing& attachTo);
+// False (and reported) for a non-light thing onto a light.
+bool CanAttachLightCheck(const Thing& thing, const Thing& attachTo);
 
 // --- Deleting, spawning and the clipboard ---
 // Removes the things with their attached descendants: the records leave their groups (a parent that

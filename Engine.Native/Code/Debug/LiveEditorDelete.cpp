@@ -9,6 +9,7 @@
 #include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/Things/Thing.h"
 #include "Code/Things/Units/UnitManager.h"
+#include "Code/ToolsUI/UndoRedoRecord.h"
 #include "Code/World/GroupManager.h"
 #include "Code/World/World.h"
 

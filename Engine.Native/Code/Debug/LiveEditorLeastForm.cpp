@@ -1,7 +1,7 @@
 // Stand-ins of the live editor's parts that come later. The commands of the attachment, replace,
 // save and time-lapse tools and of the tool windows do nothing but report through
 // LiveEditor::sCallRecorder under their names; so do the thing select box ("OpenThingSelectBox
-// <candidate count>"), attach-by-click ("AttachToTarget"), the map's group reconciliation
+// <candidate count>"), the map's group reconciliation
 // ("SetupMap"),
 // the saved state per map ("RestoreStateForMap <map name>") and the leave request ("AttemptLeave"),
 // which runs its action at once. F5 toggles EditingMode: while the world runs it flips the option,
@@ -94,16 +94,6 @@ void ReplaceSelection()
     ReportEditorStandIn("ReplaceSelection");
 }
 
-void ToggleAttachmentMode()
-{
-    ReportEditorStandIn("ToggleAttachmentMode");
-}
-
-void DetachSelection()
-{
-    ReportEditorStandIn("DetachSelection");
-}
-
 void SetTimeLapseCameraSettings()
 {
     ReportEditorStandIn("SetTimeLapseCameraSettings");
@@ -157,11 +147,6 @@ void ApplyTemplate()
 void OpenThingSelectBox(const std::vector<Thing*>& candidates)
 {
     ReportEditorStandIn("OpenThingSelectBox " + std::to_string(candidates.size()));
-}
-
-void AttachToTarget(Thing&, Thing&)
-{
-    ReportEditorStandIn("AttachToTarget");
 }
 
 void SetupMap()

@@ -505,6 +505,54 @@ TEST_F(LiveEditToolTest, PasteMovesByTheCursorAndKeepsOnlyTheCopiedLinks)
     EXPECT_NE(run.Line("record 207 ", 3).find("Barrel"), std::string::npos) << run.mOutput;
 }
 
+TEST_F(LiveEditToolTest, AnAClickAttachesTheSelectionToTheTargetAndRefusesACircle)
+{
+    const std::string click = "button down left\nstep 1\nbutton up left\nstep 1\n";
+    const test::ToolRun run = Run("step 2\n"
+                                  "command ToggleAttachmentMode\n"
+                                  "clipboard { 204, 205, }\n"
+                                  "command GoToClipboard\n"
+                                  "down A\n"
+                                  "mouse on 206\n" +
+                                      click +
+                                      "up A\n"
+                                      "print stacks\n"
+                                      "print records\n"
+                                      "command Undo\n"
+                                      "print records\n"
+                                      "command Redo\n"
+                                      "clipboard { 206, }\n"
+                                      "command GoToClipboard\n"
+                                      "down A\n"
+                                      "mouse on 204\n" +
+                                      click +
+                                      "up A\n"
+                                      "print records\n"
+                                      "clipboard { 204, }\n"
+                                      "command GoToClipboard\n"
+                                      "command DetachSelection\n"
+                                      "print stacks\n"
+                                      "print records\n",
+                                  "EditorClipboard", {"EditingMode=true"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_TRUE(run.Has("debug ConfigOptions.AttachmentMode = true")) << run.mOutput;
+    EXPECT_EQ(run.Line("undo "), "undo 1 Attachment{MapThingChanged MapThingChanged Attach MapThingChanged Attach}");
+    EXPECT_NE(Record(run, 204).find("groups Props attach 206 - "), std::string::npos) << Record(run, 204);
+    EXPECT_NE(Record(run, 205).find("groups Props attach 206 - "), std::string::npos) << Record(run, 205);
+    EXPECT_NE(Record(run, 206).find("attach 0 204,205 "), std::string::npos) << Record(run, 206);
+    // The undo puts the groups and links back.
+    EXPECT_NE(Record(run, 204, 1).find("groups Walls attach 0 - "), std::string::npos) << Record(run, 204, 1);
+    EXPECT_NE(Record(run, 205, 1).find("groups Walls attach 0 - "), std::string::npos) << Record(run, 205, 1);
+    EXPECT_NE(Record(run, 206, 1).find("attach 0 - "), std::string::npos) << Record(run, 206, 1);
+    // Attaching 206 under its own child is refused and changes nothing.
+    EXPECT_TRUE(run.Has("ASSERT Circular attachment created.  Don't do that.")) << run.mOutput;
+    EXPECT_NE(Record(run, 206, 2).find("attach 0 204,205 "), std::string::npos) << Record(run, 206, 2);
+    // Detaching 204 leaves 205 on the pillar, inside one transaction.
+    EXPECT_EQ(run.Line("undo ", 1).rfind("undo 3 UndoDetachSelection{Detach} ", 0), 0u) << run.Line("undo ", 1);
+    EXPECT_NE(Record(run, 204, 3).find("attach 0 - "), std::string::npos) << Record(run, 204, 3);
+    EXPECT_NE(Record(run, 206, 3).find("attach 0 205 "), std::string::npos) << Record(run, 206, 3);
+}
+
 TEST_F(LiveEditToolTest, BadScriptsAndMapsExitWithTheirStatus)
 {
     EXPECT_EQ(Run("frobnicate\n").mExitCode, 2);
