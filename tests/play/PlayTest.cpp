@@ -65,6 +65,7 @@ TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
         "text [0-9.]+ [0-9.]+ «Orvane II»",
         "stack [0-9]+ InGameUI GameplayScreen",
         "world [0-9]+ frames [1-9][0-9]* running 1",
+        "play hero 1[0-9][0-9] 80",
         "world [0-9]+ frames [1-9][0-9]* running 1",
         "stack [0-9]+ PauseScreen InGameUI GameplayScreen",
         "world [0-9]+ frames [0-9]+ running 0",
