@@ -40,6 +40,22 @@ struct InputScriptLine
     int32_t mLine = 0;
 };
 
+// The updates a probe runs when none are asked for: one past the script's last line, at least one.
+inline int32_t UpdatesForScript(const std::vector<InputScriptLine>& script)
+{
+    int32_t updates = 1;
+    for (const InputScriptLine& line : script)
+        updates = updates > line.mUpdate + 1 ? updates : line.mUpdate + 1;
+    return updates;
+}
+
+// Without a display, SDL's offscreen driver (a real GL context on Mesa) stands in for the window.
+inline void UseOffscreenDriverWithoutDisplay()
+{
+    if (getenv("DISPLAY") == nullptr && getenv("WAYLAND_DISPLAY") == nullptr)
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+}
+
 struct VirtualPad
 {
     SDL_Joystick* mJoystick = nullptr;

@@ -268,15 +268,10 @@ int main(int argc, char** argv)
         return 2;
     }
     if (updates < 0)
-    {
-        updates = 1;
-        for (const InputScriptLine& line : script)
-            updates = std::max(updates, line.mUpdate + 1);
-    }
+        updates = UpdatesForScript(script);
 
     // Without a display the same code runs on SDL's offscreen driver.
-    if (getenv("DISPLAY") == nullptr && getenv("WAYLAND_DISPLAY") == nullptr)
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    UseOffscreenDriverWithoutDisplay();
     Log::SetConsoleLevels(0);
     Log::SetPrefixFlags(0);
     const int sink = Log::AddSink(PrintLogLine, nullptr);
