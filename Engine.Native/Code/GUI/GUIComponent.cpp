@@ -276,8 +276,9 @@ void GUIComponent::Update(float seconds)
         mFlash.Update(seconds);
 }
 
-void GUIComponent::HandleKeyShortcut(InputHandler&)
+bool GUIComponent::HandleKeyShortcut(InputHandler&)
 {
+    return false;
 }
 
 bool GUIComponent::HandleGamepadShortcut(InputHandler&)
@@ -285,8 +286,9 @@ bool GUIComponent::HandleGamepadShortcut(InputHandler&)
     return false;
 }
 
-void GUIComponent::HandleMouseShortcut(InputHandler&)
+bool GUIComponent::HandleMouseShortcut(InputHandler&)
 {
+    return false;
 }
 
 bool GUIComponent::ContainsPoint(Vector2 point)

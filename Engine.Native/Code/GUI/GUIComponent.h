@@ -108,9 +108,10 @@ public:
     virtual void OnSelected(GUIComponent* previous);
     // Fade, the two fade timers, the scale modifier, motion and the flash, for `seconds`.
     virtual void Update(float seconds);
-    virtual void HandleKeyShortcut(InputHandler& input);
+    // The shortcut handlers answer whether they pressed (or tried to press) the component.
+    virtual bool HandleKeyShortcut(InputHandler& input);
     virtual bool HandleGamepadShortcut(InputHandler& input);
-    virtual void HandleMouseShortcut(InputHandler& input);
+    virtual bool HandleMouseShortcut(InputHandler& input);
     // The point test of IsPointOver on GetBounds itself, never converted from world space.
     virtual bool ContainsPoint(Vector2 point);
     virtual void SetContainer(IGUIComponentContainer* container);
