@@ -179,6 +179,11 @@ public:
     // The range of a running flash.
     void SetFlashRange(float minimum, float maximum);
     void CopyFlash(const FlashState& flash);
+    // The pressed callbacks, then the pressed-component callbacks, in their orders.
+    void RunPressedCallbacks();
+    // A rectangle of `width` by `height` placed at `position` by the record's justification: x by
+    // LEFT, RIGHT or CENTER (0 for any other value), y by TOP or else centred (BOTTOM as CENTER).
+    Rectangle PlaceByJustification(Vector2 position, int32_t width, int32_t height) const;
 
     ComponentData mData;
     FlashState mFlash;

@@ -15,7 +15,6 @@
 
 #include <cfloat>
 #include <cstdarg>
-#include <cstdio>
 
 namespace vel
 {
@@ -35,19 +34,6 @@ bool ButtonHasSelectedColor(const ComponentData& record)
 bool IsEmptyTextRectangle(const Rectangle& r)
 {
     return r.x == 0 && r.y == 0 && r.width == 0 && r.height == 0;
-}
-
-std::string FormatButtonText(const char* format, va_list arguments)
-{
-    va_list copy;
-    va_copy(copy, arguments);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (length <= 0)
-        return std::string();
-    std::string text(static_cast<size_t>(length), '\0');
-    std::vsnprintf(text.data(), text.size() + 1, format, arguments);
-    return text;
 }
 
 }  // namespace
@@ -193,7 +179,7 @@ void GUIComponentButton::SetTextFormat(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    const std::string text = FormatButtonText(format, arguments);
+    const std::string text = GUIComponentTextBox::FormatText(format, arguments);
     va_end(arguments);
     mTextBox->SetTextFormat("%s", text.c_str());
 }
@@ -202,7 +188,7 @@ void GUIComponentButton::AppendTextFormat(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    const std::string text = FormatButtonText(format, arguments);
+    const std::string text = GUIComponentTextBox::FormatText(format, arguments);
     va_end(arguments);
     mTextBox->AppendTextFormat("%s", text.c_str());
 }
@@ -539,33 +525,7 @@ Rectangle GUIComponentButton::GetBounds()
     }
     const auto w = static_cast<int32_t>(width * mScale * mData.ScaleX);
     const auto h = static_cast<int32_t>(height * mScale * mData.ScaleY);
-    Rectangle bounds(0, 0, w, h);
-    switch (mData.Justification)
-    {
-    case Justification::LEFT:
-        bounds.x = static_cast<int32_t>(mPosition.x);
-        break;
-    case Justification::RIGHT:
-        bounds.x = static_cast<int32_t>(mPosition.x - static_cast<float>(w));
-        break;
-    case Justification::CENTER:
-        bounds.x = static_cast<int32_t>(mPosition.x - static_cast<float>(w) / 2.0f);
-        break;
-    default:
-        break;
-    }
-    switch (mData.VerticalJustification)
-    {
-    case VerticalJustification::TOP:
-        bounds.y = static_cast<int32_t>(mPosition.y);
-        break;
-    case VerticalJustification::BOTTOM:
-    case VerticalJustification::CENTER:
-        bounds.y = static_cast<int32_t>(mPosition.y - static_cast<float>(h) / 2.0f);
-        break;
-    default:
-        break;
-    }
+    Rectangle bounds = PlaceByJustification(mPosition, w, h);
     bounds.x += mData.AreaOffsetX;
     bounds.y += mData.AreaOffsetY;
     if (mData.AddTextArea)
@@ -677,10 +637,7 @@ bool GUIComponentButton::Press(Vector2)
             PlayDataSound(mData.DisabledPressSound);
         return false;
     }
-    for (const GUICallback& callback : mPressedCallbacks)
-        callback();
-    for (const GUIComponentCallback& callback : mPressedComponentCallbacks)
-        callback(this);
+    RunPressedCallbacks();
     if (mData.HasData)
     {
         if (mData.ForceSelectOnClick && IsVisible())

@@ -15,12 +15,11 @@
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/Drawable.h"
-#include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/RenderCommands.h"
-#include "Code/Rendering/TextureAtlasEntry.h"
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Platform/Os/Memory.h"
 #include "Support/SmallRenderRing.h"
+#include "Support/TestTextures.h"
 
 #include <gtest/gtest.h>
 
@@ -76,14 +75,7 @@ protected:
 
     void MakeTexture(const char* name, int32_t width, int32_t height)
     {
-        auto texture = std::make_unique<Texture2D>();
-        const Vector2 size(static_cast<float>(width), static_cast<float>(height));
-        TextureAtlasEntry entry(Rectangle(0, 0, width, height), Vector2(), size, Vector2(1.0f, 1.0f), false,
-                                AtlasNameSuffix::None, {}, false, false, false, false);
-        const TextureHandle handle =
-            TextureHandleManager::CreateHandle(texture.get(), std::move(entry), HashGuid(name));
-        mTextures.push_back(std::move(texture));
-        mAssets.AddTexture(HashGuid(name), handle);
+        test::MakeTestTexture(mAssets, mTextures, name, width, height);
     }
 
     static void AddAnimationRecord(const char* name)
