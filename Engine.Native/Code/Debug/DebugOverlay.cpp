@@ -4,12 +4,20 @@
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugAction.h"
 #include "Code/Debug/DebugDisplayCategory.h"
+#include "Code/Debug/DebugGui.h"
 #include "Code/Debug/DebugKeys.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/Debug/DebugText.h"
+#include "Code/Debug/InputWatcher.h"
+#include "Code/GUI/Input/InputHandler.h"
+#include "Code/GUI/Input/InputHelpers.h"
 #include "Code/GUI/Input/KeyCodes.h"
+#include "Code/Players/PlayerManager.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/SpriteFont.h"
+#include "Code/Things/Animations/AnimationManager.h"
+#include "Code/Things/Obstacles/ObstacleManager.h"
+#include "Code/Things/Units/UnitManager.h"
 #include "Code/World/Camera.h"
 
 #include <imgui.h>
@@ -30,6 +38,9 @@ int32_t sDebugOverlayColumns = 3;
 bool sDebugLogAutoScroll = true;
 int32_t sDebugLogLastCount = 0;
 LeastFormCallRecorder sDebugOverlayCallRecorder;
+Camera* sThingsViewCamera = nullptr;
+Vector2 sThingsViewCursor;
+Vector2 sThingsViewWorld;
 
 namespace
 {
@@ -40,6 +51,8 @@ constexpr float kDebugOverlayIndentWidth = 16.0f;
 constexpr float kFirstUseWidthShare = 0.33f;
 constexpr float kShortWindowHeight = 300.0f;
 constexpr float kMinWindowSize = 100.0f;
+// The animation inspector's column of the old overlay's Things view.
+constexpr float kThingsViewSecondColumn = 960.0f;
 
 uint32_t CurrentCategory()
 {
@@ -78,6 +91,37 @@ void ScrollBy(int32_t amount)
     ClampDebugOverlayScroll();
 }
 
+// The mouse cursor's screen position: the first player's cursor, else the platform's mouse.
+Vector2 LiveCursorPosition()
+{
+    if (const InputHandler* input = PlayerManager::Instance().GetFirstPlayerInput())
+        return input->GetCursorPosition();
+    const MouseHandler mouse;
+    return Vector2(static_cast<float>(mouse.GetX()), static_cast<float>(mouse.GetY()));
+}
+
+bool AltDown()
+{
+    return PlatformInput::IsButtonDown(InputDeviceKind::Keyboard, KeyboardButtonId::LeftAlt, 0) ||
+           PlatformInput::IsButtonDown(InputDeviceKind::Keyboard, KeyboardButtonId::RightAlt, 0);
+}
+
+// The Things view of the window: while Alt is held the camera, the cursor and the world point
+// under it are copied; the inspectors describe that snapshot, which stays when Alt is let go.
+void DrawThingsView(const DebugOverlayText& text)
+{
+    static Camera snapshot;
+    sThingsViewCamera = &snapshot;
+    if (AltDown())
+    {
+        snapshot = Camera::Instance();
+        sThingsViewCursor = LiveCursorPosition();
+        sThingsViewWorld = snapshot.ScreenToWorld(sThingsViewCursor);
+    }
+    ObstacleManager::DrawDebugWindow(text.mPosition, sThingsViewCursor, sThingsViewWorld, snapshot);
+    AnimationManager::DrawDebugWindow(text.mPosition, sThingsViewCursor, snapshot);
+}
+
 // The line list of the shown category in the window, clipped to the lines in view.
 void DrawLineList(uint32_t shown)
 {
@@ -114,6 +158,22 @@ void DrawOldOverlay()
         Camera::Instance().WriteDebugText(text);
         return;
     }
+    if (IsShown(shown, DebugDisplayCategory::Units))
+    {
+        UnitManager::DrawDebugDisplay(text);
+        return;
+    }
+    if (IsShown(shown, DebugDisplayCategory::Things))
+    {
+        const Camera& camera = Camera::Instance();
+        const Vector2 cursor = LiveCursorPosition();
+        ObstacleManager::DrawDebugWindow(text.mPosition, cursor, camera.ScreenToWorld(cursor), camera);
+        AnimationManager::DrawDebugWindow(Vector2(text.mPosition.x + kThingsViewSecondColumn, text.mPosition.y), cursor,
+                                          camera);
+        return;
+    }
+    if (IsShown(shown, DebugDisplayCategory::Input) && DebugGui2::IsFrameOpen())
+        DrawInputWatcher();
     DebugLinesLock lock;
     const DebugLineRing& ring = GetDebugLineRing(shown);
     const int32_t last = ring.mCount - sDebugOverlayScroll;
@@ -251,17 +311,17 @@ void DrawDebugDisplayWindow()
         if (ImGui::BeginChild("list", ImVec2(-FLT_MIN, -FLT_MIN), false,
                               sDebugWindowFlags | ImGuiWindowFlags_HorizontalScrollbar))
         {
+            DebugOverlayText text;
             if (IsShown(shown, DebugDisplayCategory::Camera))
-            {
-                DebugOverlayText text;
                 Camera::Instance().WriteDebugText(text);
-            }
-            else if (!IsShown(shown, DebugDisplayCategory::Units) && !IsShown(shown, DebugDisplayCategory::Things) &&
-                     !IsShown(shown, DebugDisplayCategory::Input) &&
-                     !IsShown(shown, DebugDisplayCategory::TextSystem) && !IsShown(shown, DebugDisplayCategory::Script))
-            {
+            else if (IsShown(shown, DebugDisplayCategory::Units))
+                UnitManager::DrawDebugDisplay(text);
+            else if (IsShown(shown, DebugDisplayCategory::Things))
+                DrawThingsView(text);
+            else if (IsShown(shown, DebugDisplayCategory::Input))
+                DrawInputWatcher();
+            else if (!IsShown(shown, DebugDisplayCategory::TextSystem) && !IsShown(shown, DebugDisplayCategory::Script))
                 DrawLineList(shown);
-            }
         }
         ImGui::EndChild();
     }
