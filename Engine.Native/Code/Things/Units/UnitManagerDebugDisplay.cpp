@@ -90,6 +90,12 @@ const AnimationData* MainData(const Unit& unit)
     return unit.mAnimation != nullptr ? unit.mAnimation->Data() : nullptr;
 }
 
+// The main animation's record name (the name it was made under without a record).
+const char* AnimationName(const Unit& unit)
+{
+    return unit.mAnimation != nullptr ? unit.mAnimation->GetName() : "";
+}
+
 bool HasFrames(const AnimationData* data)
 {
     return data != nullptr && (data->mDef.mNumFrames >= 2 || data->mFrames.size() > 1);
@@ -302,8 +308,7 @@ void DrawOverlay(DebugOverlayText& text)
         ++drawn;
         text.mPosition.y += GetDebugOverlayLineHeight();
         text.WriteLine(unit->GetDebugName());
-        const AnimationData* data = MainData(*unit);
-        std::string animation = Format("  Animation = %s", data != nullptr ? data->mName.c_str() : "");
+        std::string animation = Format("  Animation = %s", AnimationName(*unit));
         AppendFrame(animation, *unit);
         text.WriteLine(animation);
         for (const std::string& line : UnitValueLines(*unit, false))
@@ -354,7 +359,7 @@ void DrawUnitNode(Unit& unit, bool collapse)
     if (model)
         ImGui::TextUnformatted("  Model Animation ");
     else
-        ImGui::Text("  Animation = %s", data != nullptr ? data->mName.c_str() : "");
+        ImGui::Text("  Animation = %s", AnimationName(unit));
     std::string frames;
     AppendFrame(frames, unit);
     const ModelAnimation* modelAnimation =
