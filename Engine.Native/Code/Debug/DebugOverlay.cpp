@@ -150,7 +150,7 @@ float DrawInputIcon(const std::string& token, Vector2 at)
     if (sDebugFont == nullptr || !icon.mTexture.IsValid() || textureHeight <= 0.0f || !sDebugFont->GetGlyph("W", glyph))
         return icon.mExtraAdvance;
     const float scale = static_cast<float>(glyph.mBounds.height) / textureHeight;
-    DrawManager::DrawTextureAt(icon.mTexture, Vector4(at.x, at.y, 0.0f, 0.0f), Color(0xFFFFFFFFu), scale, 0.0f,
+    DrawManager::DrawTextureAt(icon.mTexture, Vector4{at.x, at.y, 0.0f, 0.0f}, Color(0xFFFFFFFFu), scale, 0.0f,
                                Vector2(), 0, 0, 1.0f);
     return icon.mExtraAdvance + static_cast<float>(icon.mTexture.GetWidth()) * scale;
 }
