@@ -26,6 +26,7 @@ class AnimationManager;
 class CachedScriptActionArgs;
 class EffectData;
 class GameScreen;
+class GUIComponentTextBox;
 class Interact;
 class LuaTable;
 class Thing;
@@ -630,6 +631,9 @@ public:
     static void CreateTextBox(ScriptActionArgs& args);
     static void CreateFormatContainer(ScriptActionArgs& args);
     static void ModifyFormatContainer(ScriptActionArgs& args);
+    // Configures a box made by CreateTextBox (owned by `owner`, drawn in the world unless the owner
+    // is null) or CreateFormatContainer (no owner, screen-relative) from the call's keys.
+    static void InitTextBox(ScriptActionArgs& args, GUIComponentTextBox* box, Thing* owner);
 
     // Property setting.
     static void SwitchActiveUnit(ScriptActionArgs& args);
