@@ -2,9 +2,9 @@
 // that configures both from a call's keys.
 #include "Code/Script/ScriptAction.h"
 
+#include "Code/DataStructures/GameDataManager.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
-#include "Code/DataStructures/GameDataManager.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/Helpers/ReflectionHelper.h"
 #include "Code/Helpers/Value.h"

@@ -36,7 +36,7 @@ void DrawOne(IRenderComponent* component, float depth, const OutlineList* outlin
 
 // The text boxes of each thing on the text list, in the order of its component's list, over the
 // group's things.
-void DrawTextBoxes(const std::vector<IRenderComponent*>& textList)
+void DrawTextBoxes(const std::vector<IRenderComponent*>& textList, float depth)
 {
     for (IRenderComponent* component : textList)
     {
@@ -45,6 +45,7 @@ void DrawTextBoxes(const std::vector<IRenderComponent*>& textList)
             continue;
         for (GUIComponentTextBox* box : thing->mText->GetTextBoxes())
         {
+            box->mDrawDepth = depth;
             if (box->ShouldDraw())
                 box->Draw();
         }
@@ -64,7 +65,7 @@ void World::DrawComponents(const std::vector<IRenderComponent*>& list, const std
             continue;
         DrawOne(component, startDepth - static_cast<float>(i) * depthRange / count, mOutlineList);
     }
-    DrawTextBoxes(textList);
+    DrawTextBoxes(textList, startDepth - depthRange);
 }
 
 void World::DrawComponentsWithMerge(const std::vector<IRenderComponent*>& list,
@@ -98,7 +99,7 @@ void World::DrawComponentsWithMerge(const std::vector<IRenderComponent*>& list,
         const float depth = startDepth - (static_cast<float>(j) + half) * depthRange / static_cast<float>(baseCount);
         DrawOne(component, depth, mOutlineList);
     }
-    DrawTextBoxes(textList);
+    DrawTextBoxes(textList, startDepth - depthRange);
 }
 
 }  // namespace vel

@@ -60,8 +60,8 @@ void SetBoxDataProperties(GUIComponentTextBox& box, const LuaTable& table)
     for (LuaKey key = table.Next(LuaKey()); key.IsSet(); key = table.Next(key))
     {
         const std::string name = key.toString();
-        ReflectionHelper::SetPropertyByName(&box.mData, name.c_str(), TableValueAt(table, key), ValueChangeType::Absolute,
-                                            false);
+        ReflectionHelper::SetPropertyByName(&box.mData, name.c_str(), TableValueAt(table, key),
+                                            ValueChangeType::Absolute, false);
     }
 }
 

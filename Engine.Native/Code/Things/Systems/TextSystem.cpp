@@ -84,8 +84,9 @@ bool TextSystem::UpdateThing(Thing* thing, float dt)
         box->Update(dt);
         if (sLogActiveTextBoxes)
         {
-            Log::Write(kLogInfo, nullptr, 0, "TextBox ptr: %p\tsrc: %s\tname: %s\ttext: %s\r\n", static_cast<void*>(box),
-                               GetTextSource(box).c_str(), box->mData.Name.c_str(), box->GetText().c_str());
+            Log::Write(kLogInfo, nullptr, 0, "TextBox ptr: %p\tsrc: %s\tname: %s\ttext: %s\r\n",
+                       static_cast<void*>(box), GetTextSource(box).c_str(), box->mData.Name.c_str(),
+                       box->GetText().c_str());
         }
     }
     return true;

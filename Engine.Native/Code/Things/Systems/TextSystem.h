@@ -94,9 +94,8 @@ public:
     static void DrawFontExplorer();
     // One box of the explorer: highlighted and listed while hovered, pinned or a container.
     // `colourIndex` advances for each highlighted box.
-    static void DrawTextBoxNode(uint64_t& colourIndex, std::set<GUIComponentTextBox*>& pinned,
-                                GUIComponentTextBox* box, std::string& scratch, Thing* thing, MenuScreen* screen,
-                                bool isContainer);
+    static void DrawTextBoxNode(uint64_t& colourIndex, std::set<GUIComponentTextBox*>& pinned, GUIComponentTextBox* box,
+                                std::string& scratch, Thing* thing, MenuScreen* screen, bool isContainer);
     static void DrawFormatterNode(GUIComponentTextBox* box);
     // The translation service's search for the text; nothing while its address or project token
     // is unset.

@@ -43,7 +43,6 @@ void InGameUI::DrawWorldElements()
     ReportLeastFormCall(sCallRecorder, "The in-game UI", "DrawWorldElements");
 }
 
-
 void InGameUI::HideTooltips()
 {
     ReportLeastFormCall(sCallRecorder, "The in-game UI", "HideTooltips");
