@@ -10,6 +10,7 @@
 #include "Code/GUI/Input/KeyCodes.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/SpriteFont.h"
+#include "Code/Things/Systems/TextSystem.h"
 #include "Code/World/Camera.h"
 
 #include <imgui.h>
@@ -256,9 +257,13 @@ void DrawDebugDisplayWindow()
                 DebugOverlayText text;
                 Camera::Instance().WriteDebugText(text);
             }
+            else if (IsShown(shown, DebugDisplayCategory::TextSystem))
+            {
+                static std::string sTextScratch;
+                TextSystem::DrawDebugWindow(sTextScratch);
+            }
             else if (!IsShown(shown, DebugDisplayCategory::Units) && !IsShown(shown, DebugDisplayCategory::Things) &&
-                     !IsShown(shown, DebugDisplayCategory::Input) &&
-                     !IsShown(shown, DebugDisplayCategory::TextSystem) && !IsShown(shown, DebugDisplayCategory::Script))
+                     !IsShown(shown, DebugDisplayCategory::Input) && !IsShown(shown, DebugDisplayCategory::Script))
             {
                 DrawLineList(shown);
             }

@@ -100,9 +100,11 @@ public:
     // The translation service's search for the text; nothing while its address or project token
     // is unset.
     static void OpenTranslationSearch(const std::string& text);
-    // The search address of the text: the base address, the project token, the language and the
-    // text with every byte outside the unreserved set percent-encoded.
+    // The search address of the text: the base address, the project token, the language ("de"
+    // for the default language, else its code without its first "-", in lower case) and the text
+    // with every byte outside the unreserved set percent-encoded.
     static std::string BuildTranslationSearchUrl(const std::string& base, const std::string& token,
+                                                 const std::string& language, bool isDefaultLanguage,
                                                  const std::string& text);
     // The file and line of a box's recorded source ("[Room.lua, Ln 12]"): a plain ".lua" name
     // (".lua" added when missing) without separators or "..", and a line number; false otherwise.
