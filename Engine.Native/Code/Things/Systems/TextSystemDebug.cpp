@@ -353,11 +353,10 @@ void TextSystem::DrawFontExplorer()
         return;
     if (ImGui::Begin("Font Viewer", &sFontExplorerOpen))
     {
-        const ImGuiTabBarFlags flags = ImGuiTabBarFlags_Reorderable | ImGuiTabBarFlags_AutoSelectNewTabs |
-                                       ImGuiTabBarFlags_TabListPopupButton |
-                                       ImGuiTabBarFlags_NoCloseWithMiddleMouseButton |
-                                       ImGuiTabBarFlags_NoTabListScrollingButtons | ImGuiTabBarFlags_NoTooltip |
-                                       ImGuiTabBarFlags_FittingPolicyScroll;
+        const ImGuiTabBarFlags flags =
+            ImGuiTabBarFlags_Reorderable | ImGuiTabBarFlags_AutoSelectNewTabs | ImGuiTabBarFlags_TabListPopupButton |
+            ImGuiTabBarFlags_NoCloseWithMiddleMouseButton | ImGuiTabBarFlags_NoTabListScrollingButtons |
+            ImGuiTabBarFlags_NoTooltip | ImGuiTabBarFlags_FittingPolicyScroll;
         if (ImGui::BeginTabBar("###font_viewer", flags))
         {
             for (const FontData& font : GAME.mFonts)

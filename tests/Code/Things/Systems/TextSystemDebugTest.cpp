@@ -88,7 +88,8 @@ TEST(TextSystemSearchTest, TheSearchAddressNamesTheLanguageAndEncodesTheText)
         const char* mExpected;
     } cases[] = {
         {"en", true, "Hello you", "https://tr.example/translate/0a1b/all/en-de?filter=basic&value=0#q=Hello%20you"},
-        {"zh-CN", false, "a&b=c#d", "https://tr.example/translate/0a1b/all/en-zhcn?filter=basic&value=0#q=a%26b%3Dc%23d"},
+        {"zh-CN", false, "a&b=c#d",
+         "https://tr.example/translate/0a1b/all/en-zhcn?filter=basic&value=0#q=a%26b%3Dc%23d"},
         {"pt-BR", false, "\xC3\xA9~", "https://tr.example/translate/0a1b/all/en-ptbr?filter=basic&value=0#q=%C3%A9~"},
     };
     for (const auto& test : cases)
