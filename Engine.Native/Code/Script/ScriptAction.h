@@ -24,6 +24,7 @@ namespace vel
 class Animation;
 class AnimationManager;
 class CachedScriptActionArgs;
+class ComponentData;
 class EffectData;
 class GameScreen;
 class GUIComponentTextBox;
@@ -822,6 +823,10 @@ bool LuaAssert(const ScriptActionArgs& args, bool condition, const char* format,
 // (enumerations by their text). A key that is no string, or is "Name" (the record keeps the name
 // it was built with), is reported and skipped, as is a key the record does not offer.
 void ApplyEffectDataProperties(const LuaTable& properties, EffectData& data, const char* effectName);
+// Sets the fields of a GUI component's record named by the keys of a script's table (integer keys
+// by their decimal text) to their values; names of no field are reported with `useAssert`
+// ("Property does not exist: %s"), else ignored.
+void ApplyComponentDataProperties(const LuaTable& properties, ComponentData& data, bool useAssert);
 
 // The point `distance` away from `origin` at `angle` radians; y points down, so a quarter turn is up.
 Vector2 OffsetByAngle(Vector2 origin, float angle, float distance);

@@ -31,17 +31,6 @@ float ByteFraction(uint8_t channel)
     return static_cast<float>(channel) / 255.0f;
 }
 
-// Every entry of the table onto the record by its key's text (integer keys in decimal).
-void SetRecordProperties(ComponentData& data, const LuaTable& table, bool useAssert)
-{
-    for (LuaKey key = table.Next(LuaKey()); key.IsSet(); key = table.Next(key))
-    {
-        const std::string name = key.toString();
-        const Value value = key.type == LuaKeyStr ? table.GetValue(key.strVal) : table.GetValue(key.intVal);
-        ReflectionHelper::SetPropertyByName(&data, name.c_str(), value, ValueChangeType::Absolute, useAssert);
-    }
-}
-
 // The data keys that CreateTextBox and CreateFormatContainer read by name when the call does not
 // apply its whole table to the record.
 void ReadDataKeys(const ScriptActionArgs& args, ComponentData& data)
@@ -69,6 +58,16 @@ void ReadDataKeys(const ScriptActionArgs& args, ComponentData& data)
 }
 
 }  // namespace
+
+void ApplyComponentDataProperties(const LuaTable& properties, ComponentData& data, bool useAssert)
+{
+    for (LuaKey key = properties.Next(LuaKey()); key.IsSet(); key = properties.Next(key))
+    {
+        const std::string name = key.toString();
+        const Value value = key.type == LuaKeyStr ? properties.GetValue(key.strVal) : properties.GetValue(key.intVal);
+        ReflectionHelper::SetPropertyByName(&data, name.c_str(), value, ValueChangeType::Absolute, useAssert);
+    }
+}
 
 void ScriptAction::CreateTextBox(ScriptActionArgs& args)
 {
@@ -150,7 +149,7 @@ void ScriptAction::InitTextBox(ScriptActionArgs& args, GUIComponentTextBox* box,
     ComponentData& data = box->mData;
     data.HasData = true;
     if (args.GetBool("AutoSetDataProperties", false))
-        SetRecordProperties(data, args.mTable, false);
+        ApplyComponentDataProperties(args.mTable, data, false);
     else
         ReadDataKeys(args, data);
 
@@ -193,7 +192,7 @@ void ScriptAction::InitTextBox(ScriptActionArgs& args, GUIComponentTextBox* box,
 
     LuaTable properties;
     if (args.mTable.TryGetTable("DataProperties", properties))
-        SetRecordProperties(data, properties, true);
+        ApplyComponentDataProperties(properties, data, true);
 
     if (args.GetBool("Hide", false))
         box->Hide();

@@ -7,8 +7,7 @@
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
 #include "Code/Helpers/Rectangle.h"
-#include "Code/Helpers/ReflectionHelper.h"
-#include "Code/Helpers/Value.h"
+#include "Code/Script/ScriptAction.h"
 #include "Code/Script/ScriptActionArgs.h"
 #include "Code/Things/Systems/TextSystem.h"
 #include "Code/Things/Thing.h"
@@ -46,23 +45,6 @@ InGameUI* FindInGameUI()
 float TextChannelFraction(uint8_t channel)
 {
     return static_cast<float>(channel) / 255.0f;
-}
-
-// The value at a table walk's key.
-Value TableValueAt(const LuaTable& table, const LuaKey& key)
-{
-    return key.type == LuaKeyStr ? table.GetValue(key.strVal) : table.GetValue(key.intVal);
-}
-
-// Every entry of the table onto the box's record by name; names of no field are ignored.
-void SetBoxDataProperties(GUIComponentTextBox& box, const LuaTable& table)
-{
-    for (LuaKey key = table.Next(LuaKey()); key.IsSet(); key = table.Next(key))
-    {
-        const std::string name = key.toString();
-        ReflectionHelper::SetPropertyByName(&box.mData, name.c_str(), TableValueAt(table, key),
-                                            ValueChangeType::Absolute, false);
-    }
 }
 
 // The rectangle of the box's laid-out text as drawn: a box on a thing rises with the thing's
@@ -159,9 +141,9 @@ void ModifyBox(GUIComponentTextBox& box, const std::string& text, ScriptActionAr
 
     LuaTable properties;
     if (args.mTable.TryGetTable("DataProperties", properties))
-        SetBoxDataProperties(box, properties);
+        ApplyComponentDataProperties(properties, box.mData, false);
     else if (args.GetBool("AutoSetDataProperties", false))
-        SetBoxDataProperties(box, args.mTable);
+        ApplyComponentDataProperties(args.mTable, box.mData, false);
 
     if (const HashGuid font = args.GetHashGuid("Font", HashGuid()); !font.empty())
     {
