@@ -54,6 +54,8 @@ constexpr size_t kLineLabelLength = 63;
 // The smallest size text can be read at, and the share of a font's size its glyphs fill.
 constexpr float kMinimumReadablePixels = 13.0f;
 constexpr float kGlyphShareOfSize = 0.6666667f;
+constexpr float kExplorerFirstX = 440.0f;
+constexpr float kExplorerFirstY = 60.0f;
 
 ImU32 ToImColour(uint32_t argb, uint8_t alpha)
 {
@@ -435,6 +437,8 @@ void TextSystem::DrawDebugWindow(std::string& scratch)
     }
     DrawFontExplorer();
 
+    // Beside the debug window on first use, so neither hides the other.
+    ImGui::SetNextWindowPos(ImVec2(kExplorerFirstX, kExplorerFirstY), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(ConfigOptions::DebugOverlayBackgroundAlpha);
     if (ImGui::Begin("Textbox Explorer"))
     {
