@@ -18,6 +18,7 @@
 #include "Code/Rendering/SpriteFont.h"
 #include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
+#include "Code/Things/Systems/TextSystem.h"
 #include "Code/Things/Units/UnitManager.h"
 #include "Code/World/Camera.h"
 
@@ -417,7 +418,12 @@ void DrawDebugDisplayWindow()
                 DrawThingsView(text);
             else if (IsShown(shown, DebugDisplayCategory::Input))
                 DrawInputWatcher();
-            else if (!IsShown(shown, DebugDisplayCategory::TextSystem) && !IsShown(shown, DebugDisplayCategory::Script))
+            else if (IsShown(shown, DebugDisplayCategory::TextSystem))
+            {
+                static std::string sTextScratch;
+                TextSystem::DrawDebugWindow(sTextScratch);
+            }
+            else if (!IsShown(shown, DebugDisplayCategory::Script))
                 DrawLineList(shown);
         }
         ImGui::EndChild();
