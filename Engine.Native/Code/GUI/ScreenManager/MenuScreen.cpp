@@ -120,14 +120,14 @@ void MenuScreen::CreateBack(float alpha)
     mBack->SetBorderWidth(0);
 }
 
-void MenuScreen::CreateConfirmButton(GameScreen* owner)
+void MenuScreen::CreateConfirmButton(MenuScreen* owner)
 {
     AddMemberComponent(mConfirmButton, new GUIComponentButton(owner), "mConfirmButton", TYPE_GUI_BUTTON);
     mConfirmButton->SetSelectedTexture(HashGuid());
     mConfirmButton->ShowAndEnable();
 }
 
-void MenuScreen::CreateCancelButton(GameScreen* owner)
+void MenuScreen::CreateCancelButton(MenuScreen* owner)
 {
     AddMemberComponent(mCancelButton, new GUIComponentButton(owner), "mCancelButton", TYPE_GUI_BUTTON);
     mCancelButton->SetControl(Controls::GetControl(HashGuid(kCancelControl)));

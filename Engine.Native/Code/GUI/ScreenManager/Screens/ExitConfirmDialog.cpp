@@ -36,7 +36,7 @@ ExitConfirmDialog::ExitConfirmDialog(ScreenManager* manager, const std::string& 
     CreateBackground("");
     AddMemberComponent(mTextBackground, new GUIComponentImage(Vector2()), "mTextBackground", TYPE_GUI_IMAGE);
     CreateConfirmButton(this);
-    mConfirmButton->SetGamepadShortcut(kConfirmPadButton);
+    mConfirmButton->SetGamepadButton(kConfirmPadButton);
     CreateCancelButton(this);
     CreateTitleText();
     AddMemberComponent(mPromptText, new GUIComponentTextBox(mCenter), "mPromptText", TYPE_GUI_TEXT_BOX);

@@ -20,8 +20,8 @@ ThreeWayDialog::ThreeWayDialog(ScreenManager* manager, const std::string& prompt
     CreateConfirmButton(this);
     CreateConfirmAlternateButton(this);
     CreateCancelButton(this);
-    mConfirmButton->SetGamepadShortcut(kConfirmPadButton);
-    mConfirmAlternateButton->SetGamepadShortcut(kAlternatePadButton);
+    mConfirmButton->SetGamepadButton(kConfirmPadButton);
+    mConfirmAlternateButton->SetGamepadButton(kAlternatePadButton);
     CreateTitleText();
     mTitleText->mBlockTooltip = true;
     AddMemberComponent(mPromptText, new GUIComponentTextBox(mCenter), "mPromptText", TYPE_GUI_TEXT_BOX);
@@ -35,7 +35,7 @@ ThreeWayDialog::ThreeWayDialog(ScreenManager* manager, const std::string& prompt
     }
 }
 
-void ThreeWayDialog::CreateConfirmAlternateButton(GameScreen* owner)
+void ThreeWayDialog::CreateConfirmAlternateButton(MenuScreen* owner)
 {
     AddMemberComponent(mConfirmAlternateButton, new GUIComponentButton(owner), "mConfirmAlternateButton",
                        TYPE_GUI_BUTTON);

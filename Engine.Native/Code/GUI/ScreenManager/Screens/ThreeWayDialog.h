@@ -28,7 +28,7 @@ public:
     const char* GetName() const override { return "ThreeWayDialog"; }
 
     // The alternate button "mConfirmAlternateButton", made as the confirm button is.
-    void CreateConfirmAlternateButton(GameScreen* owner);
+    void CreateConfirmAlternateButton(MenuScreen* owner);
     // Title: the key's display name; prompt: its description.
     void SetMessage(const std::string& textKey);
 
