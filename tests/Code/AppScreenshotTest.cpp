@@ -3,6 +3,7 @@
 #include "Code/App.h"
 
 #include "Code/AppTestSupport.h"
+#include "Code/DataStructures/MapData/MapData.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
@@ -11,14 +12,13 @@
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/ForgeRenderer.h"
 #include "Code/Rendering/RenderCommands.h"
-#include "Code/DataStructures/MapData/MapData.h"
 #include "Code/World/World.h"
-#include "Platform/Os/Memory.h"
 #include "Linux/Code/AppWindowProc.h"
 #include "Linux/Code/ApplicationLoop.h"
 #include "Linux/Code/ReporterTestSupport.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/LogCapture.h"
+#include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
 #include "Support/HeadlessRenderer.h"
 #include "Support/ScopedEnv.h"
@@ -81,7 +81,6 @@ protected:
     void TearDown() override
     {
         sDebugPrintRecorder = nullptr;
-        MessageDialog::sCallRecorder = nullptr;
         test::DestroyTestApp();
         RenderCommands::Exit();
         ConfigOptions::ScreenshotCount = mSavedCount;
@@ -154,7 +153,8 @@ TEST_F(AppScreenshotTest, TakenNamesAreSkippedAndNothingIsOverwritten)
 
     // Past ten retries the search goes on instead of overwriting the last name.
     ConfigOptions::ScreenshotCount = 4;
-    for (const char* name : {"Hub_Main_16 (2).png", "Hub_Main_17 (3).png", "Hub_Main_18 (4).png", "Hub_Main_19 (5).png"})
+    for (const char* name :
+         {"Hub_Main_16 (2).png", "Hub_Main_17 (3).png", "Hub_Main_18 (4).png", "Hub_Main_19 (5).png"})
         mShots.Write(name, "old");
     mApp->RequestScreenshot(nullptr, kScreenshotToFile, 0, 0, false);
     PresentAndCapture();
@@ -242,8 +242,6 @@ TEST_F(AppScreenshotTest, ReportBugCapturesFreezesAndHandsTheReportOn)
     const std::string recordPath = mShots.File("record.txt");
     test::ScopedEnv record("REPORTIX_RECORD", recordPath.c_str());
     test::ScopedEnv status("REPORTIX_STATUS", "0");
-    std::vector<std::string> dialogs;
-    MessageDialog::sCallRecorder = [&dialogs](const std::string& call) { dialogs.push_back(call); };
     // The reporter's status reaches the game through its window procedure.
     SetAppEventHandler(&AppWindowProc);
 
@@ -263,7 +261,9 @@ TEST_F(AppScreenshotTest, ReportBugCapturesFreezesAndHandsTheReportOn)
     EXPECT_EQ(seen["StackTrace"], "It will not open");
     EXPECT_EQ(seen["ScreenshotPath"], Shot("Hub_Main_4.png"));
     EXPECT_EQ(seen["IsAssertionFailure"], "0");
-    EXPECT_EQ(dialogs, std::vector<std::string>{"MessageDialog BugReportThankYouMessage"});
+    auto* dialog = dynamic_cast<MessageDialog*>(mApp->GetScreenManager()->GetTopMenuScreen(false));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetTextKey(), "BugReportThankYouMessage");
     EXPECT_FALSE(mApp->mBugReport.pending) << "the record is zeroed";
     EXPECT_EQ(mApp->mBugReport.Message[0], '\0');
     SetAppEventHandler(nullptr);

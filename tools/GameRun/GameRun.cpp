@@ -32,6 +32,8 @@
 //   probe window NAME   ... or at the centre of the ImGui window NAME where it was last drawn
 //                       (also once it is closed)
 //   world               "world <update> frames <frame count> running <0|1>"
+//   report CODE [FILE]  the error CODE about FILE queued with the screen manager, as a failed save
+//                       or load queues it; its dialog opens in the next update
 //   clock               "clock <update> <milliseconds since the run started>"
 //   quit                the game asked to close (as its window's close button does)
 //
@@ -560,6 +562,18 @@ private:
         return Progress::Done;
     }
 
+    Progress Report(const ScriptLine& line)
+    {
+        if (!App::Exists())
+            return Progress::Pending;
+        SaveLoadError error;
+        error.mCode = line.mWords[1];
+        if (line.mWords.size() > 2)
+            error.mFileName = line.mWords[2];
+        App::Instance()->GetScreenManager()->ReportError(error);
+        return Progress::Done;
+    }
+
     Progress Speak(const ScriptLine& line)
     {
         ScriptActionArgs arguments;
@@ -744,6 +758,7 @@ const Command GameRun::kCommands[] = {
     {"lua", 2, 0, &GameRun::Lua},         {"speak", 2, 2, &GameRun::Speak},   {"shot", 2, 2, &GameRun::Shot},
     {"texts", 1, 1, &GameRun::Texts},     {"imgui", 1, 1, &GameRun::Imgui},   {"probe", 3, 0, &GameRun::Probe},
     {"world", 1, 1, &GameRun::WorldLine}, {"quit", 1, 1, &GameRun::QuitLine}, {"clock", 1, 1, &GameRun::Clock},
+    {"report", 2, 3, &GameRun::Report},
 };
 
 const Command* GameRun::FindCommand(const ScriptLine& line)

@@ -6,6 +6,7 @@
 #include "Code/GUI/ScreenManager/Screens/LaunchScreen.h"
 #include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
 #include "Code/Helpers/Localization/Language.h"
+#include "Code/Platform/ResourceDirectories.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/World/World.h"
 #include "Linux/Code/AppWindowProc.h"
@@ -20,7 +21,6 @@
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
 #include "Platform/Os/Process.h"
-#include "Code/Platform/ResourceDirectories.h"
 
 #include <SDL2/SDL.h>
 #include <cerrno>
@@ -224,7 +224,7 @@ void OpenThankYouDialog()
     GameScreen* top = screens->GetTopMenuScreen(false);
     if (top && top->GetType() == LaunchScreen::kType)
         return;
-    screens->PushScreen(VEL_NEW(MessageDialog, *screens, kThankYouTextKey, 0.0f, false, nullptr, false));
+    screens->PushScreen(VEL_NEW(MessageDialog, *screens, kThankYouTextKey));
 }
 
 // Dispatches every pending window event, each followed by one frame of no elapsed time.

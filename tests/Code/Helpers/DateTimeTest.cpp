@@ -247,9 +247,16 @@ TEST(DateTimeTest, UnixTimeOutsideTheRangeLogsAndGivesTheEpoch)
 
 TEST(DateTimeTest, NowMatchesTheSystemClock)
 {
-    const int64_t before = static_cast<int64_t>(time(nullptr));
+    // The same clock the date reads: time() may follow a coarser one that lags it across a
+    // second's boundary.
+    auto realSeconds = [] {
+        struct timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        return static_cast<int64_t>(now.tv_sec);
+    };
+    const int64_t before = realSeconds();
     const DateTime now = DateTime::UtcNow();
-    const int64_t after = static_cast<int64_t>(time(nullptr));
+    const int64_t after = realSeconds();
     EXPECT_GE(now.mUnixTime, before);
     EXPECT_LE(now.mUnixTime, after);
     EXPECT_NEAR(double(DateTime::GetCurrentUnixTime()), double(uint32_t(after)), 2.0);

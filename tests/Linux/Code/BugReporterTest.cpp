@@ -1,6 +1,7 @@
 #include "Linux/Code/BugReporter.h"
 
 #include "Code/AppTestSupport.h"
+#include "Code/DataStructures/MapData/MapData.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/LaunchScreen.h"
@@ -9,7 +10,6 @@
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Script/ScriptManager.h"
-#include "Code/DataStructures/MapData/MapData.h"
 #include "Code/World/World.h"
 #include "Linux/Code/AppWindowProc.h"
 #include "Linux/Code/ApplicationLoop.h"
@@ -20,6 +20,7 @@
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
+#include "Support/AssertRecorder.h"
 #include "Support/ScopedEnv.h"
 #include "Support/SettingsFiles.h"
 #include "Support/SmallRenderRing.h"
@@ -75,12 +76,18 @@ TEST_F(BugReporterTest, VariablesFollowTheRecord)
     ChildEnvironment environment;
     SetBugReportVariables(FilledReport(), environment);
     const std::pair<const char*, const char*> expected[] = {
-        {"AppTitle", "Orvane II"},        {"Message", "Door stuck"},
-        {"StackTrace", "line one\r\nline two"}, {"ScreenshotPath", "/shots/Hub_4.png"},
-        {"LastLuaSeed", "1234"},          {"BasecampProject", "Bugs"},
-        {"DefaultTodoList", "Triage"},    {"IsAssertionFailure", "1"},
-        {"IsScriptCrash", "0"},           {"SubmitBugsToJira", "1"},
-        {"AttachScreenshotFromClipboard", "0"}, {"NvidiaAftermathPath", ""},
+        {"AppTitle", "Orvane II"},
+        {"Message", "Door stuck"},
+        {"StackTrace", "line one\r\nline two"},
+        {"ScreenshotPath", "/shots/Hub_4.png"},
+        {"LastLuaSeed", "1234"},
+        {"BasecampProject", "Bugs"},
+        {"DefaultTodoList", "Triage"},
+        {"IsAssertionFailure", "1"},
+        {"IsScriptCrash", "0"},
+        {"SubmitBugsToJira", "1"},
+        {"AttachScreenshotFromClipboard", "0"},
+        {"NvidiaAftermathPath", ""},
     };
     for (const auto& [name, value] : expected)
     {
@@ -158,7 +165,6 @@ protected:
         SetAppEventHandler(nullptr);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
-        MessageDialog::sCallRecorder = nullptr;
         test::DestroyTestApp();
         RenderCommands::Exit();
         ConfigOptions::SubmitBugsToJira = true;
@@ -207,8 +213,6 @@ TEST_F(BugReporterLaunchTest, MissingReporterLogsTheSystemError)
 TEST_F(BugReporterLaunchTest, SubmittedStatusShowsTheThankYou)
 {
     App* app = MakeApp();
-    std::vector<std::string> dialogs;
-    MessageDialog::sCallRecorder = [&dialogs](const std::string& call) { dialogs.push_back(call); };
     test::ScopedEnv status("REPORTIX_STATUS", "0");
     BugReportInfo report = FilledReport();
     LaunchBugReporter(report);
@@ -218,13 +222,19 @@ TEST_F(BugReporterLaunchTest, SubmittedStatusShowsTheThankYou)
     auto* dialog = dynamic_cast<MessageDialog*>(screens->GetTopMenuScreen(false));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetTextKey(), "BugReportThankYouMessage");
-    EXPECT_EQ(dialogs, std::vector<std::string>{"MessageDialog BugReportThankYouMessage"});
+    // The short form: its fade-out takes half a second whatever its layout says.
+    EXPECT_EQ(dialog->mTransitionOffTime.GetTotalMilliseconds(), 500);
 
     // Not over the launch screen, and not when reports are not filed with the tracker.
     screens->PushScreen(LaunchScreen::Create(*screens));
     LaunchBugReporter(report);
     EXPECT_EQ(screens->GetScreenCount(), 2u);
-    screens->PushScreen(VEL_NEW(MessageDialog, *screens, "Other", 0.0f, false, nullptr, false));
+    {
+        // A second message dialog is reported (dialogs of one type do not stack) and pushed.
+        test::AssertRecorder duplicate;
+        screens->PushScreen(VEL_NEW(MessageDialog, *screens, "Other"));
+        EXPECT_TRUE(duplicate.Saw("Duplicate screen MessageDialog added"));
+    }
     ConfigOptions::SubmitBugsToJira = false;
     LaunchBugReporter(report);
     EXPECT_EQ(screens->GetScreenCount(), 3u);

@@ -239,7 +239,7 @@ TEST_F(GamePadTest, AnUnidentifiedFirstPadIsReportedAndQueuedForTheScreens)
     Attach(kUnknownVendor, kUnknownProduct);
     UpdateInput();
     EXPECT_EQ(PadCount(), 2u);
-    EXPECT_EQ(asserts.Count(), 1u);
+    EXPECT_EQ(asserts.Count(), 2u) << "the pad's report and the queued error's";
     EXPECT_EQ(screens->GetQueuedErrors().size(), 1u);
 
     // Steam Input's controller that the store cannot name asks for the store's own message.

@@ -5,8 +5,10 @@
 #include "Code/GUI/GUIComponent.h"
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 #include "Code/GUI/GenericComponents/GUIComponentBox.h"
+#include "Code/GUI/GenericComponents/GUIComponentButton.h"
 #include "Code/GUI/GenericComponents/GUIComponentImage.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/HashGuid.h"
@@ -34,6 +36,7 @@ constexpr const char* kConsoleLayoutFolder = "GUI/Platform/NX/";
 constexpr uint32_t kBackColor = 0xFF000000u;
 // The engine's default font, which title texts start in.
 constexpr const char* kTitleFont = "MonospaceTypewriterBold";
+constexpr const char* kCancelControl = "Cancel";
 }  // namespace
 
 bool MenuScreen::sMenuOpened = false;
@@ -115,6 +118,20 @@ void MenuScreen::CreateBack(float alpha)
     mBack->SetColors(black, black);
     mBack->SetFilled(true);
     mBack->SetBorderWidth(0);
+}
+
+void MenuScreen::CreateConfirmButton(MenuScreen* owner)
+{
+    AddMemberComponent(mConfirmButton, new GUIComponentButton(owner), "mConfirmButton", TYPE_GUI_BUTTON);
+    mConfirmButton->SetSelectedTexture(HashGuid());
+    mConfirmButton->ShowAndEnable();
+}
+
+void MenuScreen::CreateCancelButton(MenuScreen* owner)
+{
+    AddMemberComponent(mCancelButton, new GUIComponentButton(owner), "mCancelButton", TYPE_GUI_BUTTON);
+    mCancelButton->SetControl(Controls::GetControl(HashGuid(kCancelControl)));
+    mCancelButton->ShowAndEnable();
 }
 
 void MenuScreen::CreateStandardComponents()

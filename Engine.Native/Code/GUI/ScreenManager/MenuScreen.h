@@ -116,6 +116,11 @@ public:
     void CreateBackground(const std::string& graphic);
     // The box "mBack": black at `alpha` for border and fill, filled, no border.
     void CreateBack(float alpha = 0.5f);
+    // The button "mConfirmButton" of `owner`, without a selected-state graphic; shown and enabled,
+    // as is the cancel button.
+    void CreateConfirmButton(MenuScreen* owner);
+    // The button "mCancelButton" of `owner`, pressed by the control "Cancel".
+    void CreateCancelButton(MenuScreen* owner);
     // CreateBack with 0.5, CreateBackground without a graphic, CreateTitleText.
     void CreateStandardComponents();
     void SetTitleText(const std::string& text);

@@ -18,6 +18,10 @@ struct SaveLoadError
     // The save device that holds the file, so that a dialog can restore its backup; null when no
     // device was involved.
     IPlatformSaveDevice* mDevice = nullptr;
+
+    // "SaveLoad Error: Code: …, Message: …, FileName: …, Container: …, Directory: …", the form
+    // every log line and report about the record uses.
+    std::string ToString() const;
 };
 
 }  // namespace vel

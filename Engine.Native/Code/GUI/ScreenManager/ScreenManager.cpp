@@ -89,7 +89,7 @@ ScreenManager::~ScreenManager()
     std::vector<GameScreen*> screens;
     screens.swap(mScreens);
     for (GameScreen* screen : screens)
-        VEL_DELETE(screen);
+        DestroyScreen(screen);
     mScreensToUpdate.clear();
     mScreensToDraw.clear();
     mNotifications.clear();
@@ -226,12 +226,12 @@ void ScreenManager::Update(float dt)
             {
                 VEL_LOG(kLogInfo, "Deleting screen: %d", static_cast<int32_t>(screen->GetType()));
                 mScreens.erase(found);
-                VEL_DELETE(screen);
+                DestroyScreen(screen);
             }
         }
         // Screens removed at once during this visit are past every use now.
         for (GameScreen* unlinked : mUnlinkedScreens)
-            VEL_DELETE(unlinked);
+            DestroyScreen(unlinked);
         mUnlinkedScreens.clear();
     }
     mInUpdateWalk = false;
@@ -321,7 +321,7 @@ void ScreenManager::DeleteScreen(GameScreen* screen)
     mScreens.erase(found);
     if (!mInUpdateWalk)
     {
-        VEL_DELETE(screen);
+        DestroyScreen(screen);
         return;
     }
     // The walk may be inside this screen's own visit, or reach it later: it must not be visited.
@@ -549,20 +549,6 @@ size_t ScreenManager::GetPendingNotificationCount()
 {
     MutexLock lock(mErrorLock);
     return mPendingNotifications.size();
-}
-
-void ScreenManager::ReportError(const SaveLoadError& error)
-{
-    VEL_LOG(kLogError, "Save/load error %s: %s (%s)", error.mCode.c_str(), error.mMessage.c_str(),
-            error.mFileName.c_str());
-    MutexLock lock(mErrorLock);
-    mErrors.push_back(error);
-}
-
-std::vector<SaveLoadError> ScreenManager::GetQueuedErrors()
-{
-    MutexLock lock(mErrorLock);
-    return std::vector<SaveLoadError>(mErrors.begin(), mErrors.end());
 }
 
 }  // namespace vel

@@ -17,8 +17,7 @@
 // Everything runs on the main thread except ReportError and QueueMessage, which append under
 // mErrorLock from any thread; the update takes at most one element of each queue per step.
 //
-// Least forms: until the error dialogs are built a queued error is logged and kept
-// (ScreenManagerLeastForm.cpp).
+// The error queue and the dialogs its records become live in ScreenManagerErrors.cpp.
 #include "Code/Debug/LeastForm.h"
 #include "Code/GUI/IGUIComponentContainer.h"
 #include "Code/GUI/ScreenManager/SaveLoadError.h"
@@ -35,6 +34,7 @@ namespace vel
 {
 
 class App;
+class ExitConfirmDialog;
 class GameAssetManager;
 class GameScreen;
 class GUIComponent;
@@ -161,12 +161,24 @@ public:
     const std::vector<ScreenNotification>& GetNotifications() const { return mNotifications; }
     size_t GetPendingNotificationCount();
 
-    // Queues the error for a dialog; any thread.
-    void ReportError(const SaveLoadError& error);
+    // Logs the error ("Error message: …"), reports it as an assertion that execution survives and
+    // queues it for a dialog; any thread.
+    void ReportError(SaveLoadError error);
     std::vector<SaveLoadError> GetQueuedErrors();
-    // One queued error per update becomes a dialog while errors are enabled and no error dialog is
-    // open.
+    // Called first by every update: while errors are enabled and no error chain is open, takes the
+    // oldest queued error and opens the dialog its code names (or drops it: an empty code, an
+    // "SaveErrorPC" about a file that is not a save, ShowSaveErrors off).
     void CheckErrors();
+    // The yes/no question before a corrupt save is given up: confirm returns to the main menu
+    // (the previous load request's save no longer offered when it is `fileName`), cancel only
+    // closes; both end the error chain. Returned unstacked: the caller pushes it and it holds the
+    // chain from then on.
+    ExitConfirmDialog* OverwriteCorruptWarning(const std::string& key, const std::string& container,
+                                               const std::string& directory, const std::string& fileName);
+    // The screen an open error chain shows now; its deletion without a button ends the chain.
+    void HoldErrorChain(GameScreen* dialog);
+    // Clears mErrorDialogOpen: the next update takes the next queued error.
+    void EndErrorChain();
 
     // Full updates since the process started; input stamps its binding edits with it.
     static uint32_t GetUpdateCount();
@@ -193,6 +205,12 @@ private:
     // Unlinks the screen from the stack and deletes it, or, while the update walk runs, leaves the
     // deletion to the walk.
     void DeleteScreen(GameScreen* screen);
+    // Every deletion of a stacked screen: a dialog that held the error chain ends it.
+    void DestroyScreen(GameScreen* screen);
+    // Pushes a dialog of an error chain, which holds the chain from then on.
+    void OpenErrorDialog(GameScreen* dialog);
+    // The dialog of one queued error (CheckErrors' table).
+    void ShowErrorDialog(const SaveLoadError& error);
     void AdvanceNotifications(float dt);
     // The focus rule: true when this step is suspended.
     bool IsSuspendedForFocus() const;
@@ -206,6 +224,7 @@ private:
     // Screens unlinked during the update walk, deleted once the walk is done with them.
     std::vector<GameScreen*> mUnlinkedScreens;
     bool mInUpdateWalk = false;
+    GameScreen* mErrorChainScreen = nullptr;
     std::deque<SaveLoadError> mErrors;                     // under mErrorLock
     std::deque<ScreenNotification> mPendingNotifications;  // under mErrorLock
     std::vector<ScreenNotification> mNotifications;

@@ -9,8 +9,12 @@
 // (the direct load of a save by name, the reload of the last one chosen, the reveal, the summary
 // cache). The screen that shows them (its buttons and input) comes with the menu screens.
 //
+// The picker in backup mode that the error dialogs open is a stand-in until the picker screen is
+// built (LoadSaveScreenLeastForm.cpp).
+//
 // Threads: the main thread, except ReadSaveSummaries and DeleteExtraDevSaves, which run on the save
 // worker over copies of the listed names; mSaveInfos is guarded for both.
+#include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/Vector2.h"
 #include "Code/Players/SaveInfo.h"
 
@@ -25,6 +29,7 @@ namespace vel
 {
 
 class IPlatformSaveDevice;
+class ScreenManager;
 
 // The summaries of the save files read so far, by file name with its extension. A summary whose
 // tag list is empty counts as not yet read. Every operation takes the table's lock, so the summary
@@ -71,6 +76,10 @@ public:
     // has no portable form); nothing when the path does not exist.
     static void ShowInExplorer(const std::string& path);
     static void ClearSaveInfoCache();
+    // Pushes the picker listing the current profile's backups onto `manager`.
+    static void OpenBackups(ScreenManager* manager);
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
+    static LeastFormCallRecorder sCallRecorder;
 
     // One listed save: its file name and the caption "<date> - <name without extension>".
     struct Listing
