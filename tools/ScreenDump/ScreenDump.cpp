@@ -4,7 +4,8 @@
 //   ScreenDump CONTENT SCREEN [--component NAME box|outline:N|text|image|line|animation]...
 //              [--no-defaults] [--draw]
 //
-// CONTENT is a content folder (its "Game/GUI", "Game/Fonts.sjson", "Fonts/bin" and "Game/Text").
+// CONTENT is a content folder (its "Game/GUI", "Game/Fonts.sjson", "Fonts/bin" and "Game/Text", and
+// the base packages of "Packages/1080p" when it has them, so that images show their textures).
 // The tool starts the renderer headless (SDL's offscreen driver), the asset manager, the text data
 // and the fonts, registers one component of the given kind per --component under "m" + NAME, as a
 // screen registers its members ("outline:N" is a box drawn unfilled with border width N), loads
@@ -16,6 +17,7 @@
 // component and prints each request as
 //   draw <rectangle|quad|line|text> <x> <y> <w> <h> <r> <g> <b> <a> [«text»]
 // (lines as their two end points, text as its position and scale). Reports print as "ASSERT <message>".
+#include "../Common/ContentPackages.h"
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/MenuAudio.h"
 #include "../Common/TextContent.h"
@@ -167,6 +169,7 @@ int main(int argc, char** argv)
         StartMenuAudio(content);
     {
         GameAssetManager assets;
+        const bool hasPackages = LoadContentBasePackages(assets, content);
         GameAssetManager::sInstance = &assets;
         Language::SetLanguage("en");
         if (FileSystem::IsDirectory(FileSystem::ResolvePath(kResourceText, "")))
@@ -220,9 +223,11 @@ int main(int argc, char** argv)
         Fonts::CleanUp();
         GameDataManager::Release();
         GameAssetManager::sInstance = nullptr;
+        if (audio)
+            StopMenuAudio();
+        if (hasPackages)
+            assets.Dispose();
     }
-    if (audio)
-        StopMenuAudio();
     Language::Shutdown();
     SetAssertHandler(nullptr);
     return 0;

@@ -31,6 +31,7 @@
 //   select <name> style <n> texture <texture>       (after select, unselect and style)
 //   draw <name> <layer> <texture> alpha <a> blend <mode>   (with --draw; texts as "draw <name> text «…»")
 // Reports print as "ASSERT <message>"; a script line the probe cannot run prints "error …".
+#include "../Common/ContentPackages.h"
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/InputScript.h"
 #include "../Common/MenuAudio.h"
@@ -87,7 +88,6 @@ constexpr float kUpdateSeconds = 1.0f / 60.0f;
 constexpr uint32_t kWindowWidth = 1920;
 constexpr uint32_t kWindowHeight = 1080;
 constexpr float kStickRange = 32767.0f;
-const char* const kBasePackages[] = {"Base", "Launch", "Dev", "GUI", "GUI_Mouse", "Fx"};
 
 bool PrintAssert(const char* expression, const char* message, const char* file, uint32_t line, const char* owner)
 {
@@ -618,15 +618,7 @@ int main(int argc, char** argv)
         for (const AudioChannel* channel : AudioManager::mChannels)
             probe.mKnownChannels.insert(channel->mId);
         GameAssetManager assets;
-        const std::string packages = FileSystem::JoinPath(content, "Packages/1080p");
-        const bool hasPackages = FileSystem::IsDirectory(packages);
-        if (hasPackages)
-        {
-            FileSystem::SetResourceDirectory(kResourcePackages1080, packages);
-            GameAssetManager::Initialize(&assets, kResourcePackages1080);
-            for (const char* package : kBasePackages)
-                assets.LoadPackage(HashGuid(package), static_cast<int32_t>(PackageGroup::Base));
-        }
+        const bool hasPackages = LoadContentBasePackages(assets, content);
         GameAssetManager::sInstance = &assets;
         Language::SetLanguage(language.c_str());
         if (FileSystem::IsDirectory(FileSystem::ResolvePath(kResourceText, "")))

@@ -6,6 +6,8 @@
 #include "Code/Helpers/Interpolation.h"
 #include "Code/Helpers/Localization/Language.h"
 #include "Code/Helpers/MathHelpers.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/Drawable.h"
 #include "Code/Things/Components/BodyComponent.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/Camera.h"
@@ -555,6 +557,24 @@ void GUIComponent::SetFlashRange(float minimum, float maximum)
 void GUIComponent::CopyFlash(const FlashState& flash)
 {
     CopyFlashState(mFlash, flash);
+}
+
+void GUIComponent::ApplyFlashOverlay(Drawable& drawable)
+{
+    if (!mFlash.mActive)
+        return;
+    if (mFlash.mRemaining < 0.0f)
+    {
+        ++mFlash.mExpiredCount;
+        return;
+    }
+    mFlash.mExpiredCount = 0;
+    drawable.mDrawMode = mData.AddColor ? kFlashAddColorDrawMode : kFlashDrawMode;
+    if (DrawableExt* extension = DrawManager::AllocDrawableExt(drawable.mDrawableExtIndex))
+    {
+        extension->Reset();
+        extension->mLerpColor = Color::WithAlpha(mFlash.mColor, mFlash.GetValue());
+    }
 }
 
 void GUIComponent::RunPressedCallbacks()

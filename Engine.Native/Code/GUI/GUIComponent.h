@@ -28,6 +28,7 @@ class IGUIComponentContainer;
 class InputHandler;
 class Language;
 class Thing;
+struct Drawable;
 
 // The kind bits GetComponentType answers. Callers test bits (0x81 selects boxes and text boxes) or
 // compare with TYPE_GUI_TEXT_BOX.
@@ -44,6 +45,12 @@ enum EGuiComponentType : uint32_t
     TYPE_GUI_NUMBER_BOX = 512,
     TYPE_GUI_DROPDOWN = 1024,
 };
+
+// Draw modes of the components' records: the flash tint, the flash over an added colour, the added
+// colour.
+constexpr uint8_t kFlashDrawMode = 5;
+constexpr uint8_t kFlashAddColorDrawMode = 6;
+constexpr uint8_t kAddColorDrawMode = 7;
 
 using GUICallback = std::function<void()>;
 using GUIComponentCallback = std::function<void(GUIComponent*)>;
@@ -179,6 +186,10 @@ public:
     // The range of a running flash.
     void SetFlashRange(float minimum, float maximum);
     void CopyFlash(const FlashState& flash);
+    // The flash on a draw record of the component: an expired flash is skipped and counted; a
+    // running one sets the flash draw mode (6 over the record's AddColor, else 5) and attaches its
+    // colour at its strength.
+    void ApplyFlashOverlay(Drawable& drawable);
     // The pressed callbacks, then the pressed-component callbacks, in their orders.
     void RunPressedCallbacks();
     // A rectangle of `width` by `height` placed at `position` by the record's justification: x by

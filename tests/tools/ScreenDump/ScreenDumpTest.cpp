@@ -1,5 +1,7 @@
 // The screen dump tool: the fixture screen's array entry, inherited keys, style and base file, its
-// outline box and line drawn, the refused inheritance loops, and the demo defaults read whole.
+// outline box and line drawn, the refused inheritance loops, the demo defaults read whole, and a
+// picture of the demo's packages.
+#include "Support/DemoContentFolder.h"
 #include "Support/TempDir.h"
 #include "Support/ToolProcess.h"
 
@@ -51,14 +53,27 @@ TEST(ScreenDumpToolTest, InheritanceLoopsAreRefused)
 
 TEST(ScreenDumpToolTest, TheDemoDefaultsDrawTheTitle)
 {
-    const test::ToolRun run = RunScreenDump(
-        {test::DataPath("../../Content"), "MenuScreen", "--component", "TitleText", "text", "--component",
-         "Background", "box", "--draw"});
+    const test::ToolRun run = RunScreenDump({test::DataPath("../../Content"), "MenuScreen", "--component", "TitleText",
+                                             "text", "--component", "Background", "box", "--draw"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     EXPECT_TRUE(Has(run, "screen MenuScreen style 1 on 0.25 off 0.2")) << run.mOutput;
     EXPECT_NE(run.mOutput.find("\xC2\xABOrvane II\xC2\xBB"), std::string::npos) << run.mOutput;
     EXPECT_NE(run.mOutput.find("draw rectangle 0 0 1920 1080 "), std::string::npos) << run.mOutput;
     // The cue names are the demo banks' own.
+    EXPECT_EQ(run.mOutput.find("ASSERT"), std::string::npos) << run.mOutput;
+}
+
+TEST(ScreenDumpToolTest, ImagesShowTheTexturesOfTheContentsPackages)
+{
+    test::TempDir content;
+    test::LinkDemoContent(content);
+    content.Write("Game/GUI/Picture.sjson",
+                  "Picture = {\n    Panel = { Graphic = \"GUI/Panel\" X = 100 Y = 200 Justification = \"left\" "
+                  "VerticalJustification = \"top\" }\n}\n");
+    const test::ToolRun run = RunScreenDump({content.Path(), "Picture", "--component", "Panel", "image", "--draw"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_TRUE(Has(run, "component 1 Panel type 8 pos 100 200 bounds 100 200 96 64 opacity 1")) << run.mOutput;
+    EXPECT_TRUE(Has(run, "draw quad 100 200 96 64 255 255 255 255")) << run.mOutput;
     EXPECT_EQ(run.mOutput.find("ASSERT"), std::string::npos) << run.mOutput;
 }
 

@@ -2,6 +2,7 @@
 // fonts and texts: button shortcuts, presses, sounds and layers, slider values from code, the
 // cursor and in Turkish, number-box steps, displays, string lists and the held arrow, and the
 // dropdown's value.
+#include "Support/DemoContentFolder.h"
 #include "Support/TempDir.h"
 #include "Support/ToolProcess.h"
 
@@ -22,17 +23,9 @@ class WidgetProbeTest : public testing::Test
 protected:
     void SetUp() override
     {
-        namespace fs = std::filesystem;
-        const fs::path demo = fs::absolute(test::DataPath("../../Content"));
-        const fs::path root = mContent.Path();
-        fs::create_directories(root / "Game/GUI");
-        for (const char* folder : {"Audio", "Fonts", "Packages"})
-            fs::create_directory_symlink(demo / folder, root / folder);
-        fs::create_directory_symlink(demo / "Game/Text", root / "Game/Text");
-        fs::create_symlink(demo / "Game/Fonts.sjson", root / "Game/Fonts.sjson");
-        fs::create_symlink(demo / "Game/GUI/MenuScreen.sjson", root / "Game/GUI/MenuScreen.sjson");
-        fs::create_symlink(fs::absolute(test::DataPath("GUI/Game/GUI/WidgetScreen.sjson")),
-                           root / "Game/GUI/WidgetScreen.sjson");
+        test::LinkDemoContent(mContent);
+        std::filesystem::create_symlink(std::filesystem::absolute(test::DataPath("GUI/Game/GUI/WidgetScreen.sjson")),
+                                        mContent.File("Game/GUI/WidgetScreen.sjson"));
     }
 
     // The probe's lines over the fixture screen with the widgets and the script given.

@@ -21,11 +21,6 @@ namespace vel
 namespace
 {
 
-// Draw modes of a layer: the flash tint, the flash over an added colour, the added colour.
-constexpr uint8_t kFlashDrawMode = 5;
-constexpr uint8_t kFlashAddColorDrawMode = 6;
-constexpr uint8_t kAddColorDrawMode = 7;
-
 bool ButtonHasSelectedColor(const ComponentData& record)
 {
     return record.SelectedRed >= 0.0f && record.SelectedGreen >= 0.0f && record.SelectedBlue >= 0.0f;
@@ -317,24 +312,7 @@ void GUIComponentButton::Draw()
     layer.mScale = Vector2(scale * mData.ScaleX, scale * mData.ScaleY);
     layer.mScreenSpace = mIsInWorldSpace ? 0 : 1;
     layer.mPosition = Vector4{mPosition.x, mPosition.y, 0.0f, 0.0f};
-    if (mFlash.mActive)
-    {
-        if (mFlash.mRemaining < 0.0f)
-        {
-            ++mFlash.mExpiredCount;
-        }
-        else
-        {
-            mFlash.mExpiredCount = 0;
-            layer.mDrawMode = mData.AddColor ? kFlashAddColorDrawMode : kFlashDrawMode;
-            DrawableExt* extension = DrawManager::AllocDrawableExt(layer.mDrawableExtIndex);
-            if (extension != nullptr)
-            {
-                extension->Reset();
-                extension->mLerpColor = Color::WithAlpha(mFlash.mColor, mFlash.GetValue());
-            }
-        }
-    }
+    ApplyFlashOverlay(layer);
     if (mData.AddColor)
         layer.mDrawMode = kAddColorDrawMode;
 

@@ -4,6 +4,7 @@
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/Drawable.h"
+#include "Code/World/Camera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,6 +86,18 @@ Rectangle GUIComponentImage::GetBounds()
     return bounds;
 }
 
+Rectangle GUIComponentImage::GetScreenBounds()
+{
+    Vector2 point = mPosition;
+    if (mIsInWorldSpace)
+        point = Camera::Instance().WorldToScreen(point);
+    const Vector2 origin = GetTextureOrigin();
+    return Rectangle(static_cast<int32_t>(point.x - origin.x * mScale),
+                     static_cast<int32_t>(point.y - origin.y * mScale),
+                     static_cast<int32_t>(static_cast<float>(mTexture.GetWidth()) * mScale),
+                     static_cast<int32_t>(static_cast<float>(mTexture.GetHeight()) * mScale));
+}
+
 void GUIComponentImage::Update(float seconds)
 {
     GUIComponent::Update(seconds);
@@ -121,6 +134,7 @@ void GUIComponentImage::Draw()
     drawable->mAmbient = mData.Ambient;
     drawable->mScreenSpace = mIsInWorldSpace ? 0 : 1;
     drawable->mColor = colour;
+    ApplyFlashOverlay(*drawable);
     DrawManager::SubmitDrawable(index);
 }
 

@@ -12,13 +12,10 @@
 #include "Code/GUI/Input/InputFrames.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/Helpers/GameAssetManager.h"
-#include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/Drawable.h"
-#include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Platform/Os/Memory.h"
-#include "Support/SmallRenderRing.h"
-#include "Support/TestTextures.h"
+#include "Support/TextureDrawScope.h"
 
 #include <gtest/gtest.h>
 
@@ -48,11 +45,6 @@ protected:
     {
         mAudio.StartReady();
         mSounds.Begin();
-        RenderCommands::CreateSyncObjects();
-        RenderCommands::Initialize(mRing);
-        DrawManager::EndFrameRecording();
-        TextureHandleManager::Init();
-        GameAssetManager::sInstance = &mAssets;
         Controls::Initialize();
         for (const char* name : {"Normal", "Selected", "Back", "Front", "Hover"})
             MakeTexture(name, 100, 20);
@@ -64,16 +56,9 @@ protected:
         ClearPlatformInputState();
         test::RestoreEveryOptionDefault();
         GameDataManager::Release();
-        GameAssetManager::sInstance = nullptr;
-        TextureHandleManager::Exit();
-        DrawManager::EndFrameRecording();
-        RenderCommands::Exit();
     }
 
-    void MakeTexture(const char* name, int32_t width, int32_t height)
-    {
-        test::MakeTestTexture(mAssets, mTextures, name, width, height);
-    }
+    void MakeTexture(const char* name, int32_t width, int32_t height) { mDraw.MakeTexture(name, width, height); }
 
     static void AddAnimationRecord(const char* name)
     {
@@ -108,23 +93,13 @@ protected:
     // The layers of one draw of the button, in submission order.
     static std::vector<Layer> DrawnLayers(GUIComponentButton& button)
     {
-        std::vector<DrawRequest> requests;
-        DrawManager::sRecorder = [&requests](const DrawRequest& request) { requests.push_back(request); };
-        button.Draw();
-        DrawManager::sRecorder = nullptr;
         std::vector<Layer> layers;
-        for (const DrawRequest& request : requests)
+        for (const Drawable& drawable : test::TextureDrawScope::Recorded([&button] { button.Draw(); }))
         {
-            if (request.mKind != DrawRequest::Kind::Drawable)
-                continue;
-            const Drawable* drawable = DrawManager::GetDrawable(request.mDrawableIndex);
-            const TextureData* data = TextureHandleManager::Get(drawable->mTexture);
-            layers.push_back({data != nullptr ? data->mName.c_str() : "?", drawable->mColor.Alpha(),
-                              static_cast<int>(drawable->mDrawMode)});
+            const TextureData* data = TextureHandleManager::Get(drawable.mTexture);
+            layers.push_back({data != nullptr ? data->mName.c_str() : "?", drawable.mColor.Alpha(),
+                              static_cast<int>(drawable.mDrawMode)});
         }
-        DrawManager::EndFrameRecording();
-        RenderCommands::FinishWrite();
-        RenderCommands::FinishRead(false);
         return layers;
     }
 
@@ -138,9 +113,7 @@ protected:
 
     test::AudioSession mAudio;
     test::StartedSounds mSounds;
-    RenderCommandCapacities mRing = test::SmallRingCapacities();
-    GameAssetManager mAssets;
-    std::vector<std::unique_ptr<Texture2D>> mTextures;
+    test::TextureDrawScope mDraw;
     test::InputSystemScope mInputSystem;
 };
 
@@ -393,7 +366,7 @@ TEST_F(GUIComponentButtonTest, ASecondApplicationSetsOnlyTheTextScaleAndTextColo
     record.TextScale = 0.5f;
     record.TextRed = 1.0f;
     ComponentData::SetupComponent(button.get(), record);
-    EXPECT_EQ(button->mBackTexture, mAssets.GetTexture(HashGuid("Front"), "test"));
+    EXPECT_EQ(button->mBackTexture, mDraw.mAssets.GetTexture(HashGuid("Front"), "test"));
     EXPECT_TRUE(button->GetTopAnimation()->GetAnimationName().empty());
     EXPECT_EQ(button->GetTextBox()->mScale, 0.5f);
     EXPECT_EQ(button->GetTextBox()->mTextColor, Color(255, 0, 0, 255));

@@ -7,13 +7,8 @@
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/Input/InputFrames.h"
 #include "Code/GUI/Input/InputHandler.h"
-#include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Localization/Language.h"
-#include "Code/Rendering/DrawManager.h"
-#include "Code/Rendering/RenderCommands.h"
-#include "Code/Rendering/TextureHandleManager.h"
-#include "Support/SmallRenderRing.h"
-#include "Support/TestTextures.h"
+#include "Support/TextureDrawScope.h"
 
 #include <gtest/gtest.h>
 
@@ -208,45 +203,20 @@ protected:
     void SetUp() override
     {
         GUIComponentSliderTest::SetUp();
-        RenderCommands::CreateSyncObjects();
-        RenderCommands::Initialize(mRing);
-        DrawManager::EndFrameRecording();
-        TextureHandleManager::Init();
-        GameAssetManager::sInstance = &mAssets;
-        test::MakeTestTexture(mAssets, mTextures, "Track", 200, 20);
-        test::MakeTestTexture(mAssets, mTextures, "Fill", 200, 20);
-    }
-    void TearDown() override
-    {
-        GameAssetManager::sInstance = nullptr;
-        TextureHandleManager::Exit();
-        DrawManager::EndFrameRecording();
-        RenderCommands::Exit();
-        GUIComponentSliderTest::TearDown();
+        mDraw.MakeTexture("Track", 200, 20);
+        mDraw.MakeTexture("Fill", 200, 20);
     }
 
     // The source widths of the drawn quads, in order.
     static std::vector<int32_t> DrawnWidths(GUIComponentSlider& slider)
     {
-        std::vector<DrawRequest> requests;
-        DrawManager::sRecorder = [&requests](const DrawRequest& request) { requests.push_back(request); };
-        slider.Draw();
-        DrawManager::sRecorder = nullptr;
         std::vector<int32_t> widths;
-        for (const DrawRequest& request : requests)
-        {
-            if (request.mKind == DrawRequest::Kind::Drawable)
-                widths.push_back(DrawManager::GetDrawable(request.mDrawableIndex)->mSourceRect.width);
-        }
-        DrawManager::EndFrameRecording();
-        RenderCommands::FinishWrite();
-        RenderCommands::FinishRead(false);
+        for (const Drawable& drawable : test::TextureDrawScope::Recorded([&slider] { slider.Draw(); }))
+            widths.push_back(drawable.mSourceRect.width);
         return widths;
     }
 
-    RenderCommandCapacities mRing = test::SmallRingCapacities();
-    GameAssetManager mAssets;
-    std::vector<std::unique_ptr<Texture2D>> mTextures;
+    test::TextureDrawScope mDraw;
 };
 
 TEST_F(GUIComponentSliderDrawTest, TheBarShowsOnlyWithAFillTextureCutToTheRemappedValue)
