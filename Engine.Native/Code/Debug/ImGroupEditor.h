@@ -54,6 +54,9 @@ public:
     // Marks the row of every group named by the thing's map record.
     static void MarkGroupsOfThing(const Thing& thing);
     void Draw();
+    // The group whose row the left pane scrolls into view next (the go-to box names it).
+    static void SetScrollTarget(HashGuid group) { sScrollTarget = group; }
+    static inline HashGuid sScrollTarget;
 
     // The selected things' ids by data name, all of them and those with a parallax of their own.
     IdsByName mIdsByName;

@@ -1,8 +1,8 @@
 #pragma once
-// The thing select box: the things under the cursor that a Ctrl+right click found, one button each,
-// a click selecting that thing. Closing it empties its candidates. The framework never closes or
-// reopens it. Its contents are a stand-in until the box is built (LiveEditorWindowsLeastForm.cpp).
-// Main thread only.
+// The thing select box: the things under the cursor that a Ctrl+right click found, one row each
+// ("%-8d %-32s %-10s": id, name, group). Hovering a row selects that thing without history; a click
+// picks it and commits. Closing it empties its candidates; it closes itself while no map runs.
+// Candidates are kept by id, so a thing removed meanwhile is skipped. Main thread only.
 #include "Code/Debug/LiveEditorWindow.h"
 
 #include <string>
@@ -10,6 +10,8 @@
 
 namespace vel
 {
+
+class Thing;
 
 class ImThingSelectBox : public LiveEditorWindow
 {
@@ -19,10 +21,13 @@ public:
     void Close() override;
     int32_t BringToFront() override { return BringWindowToFront(kTitle); }
     void Draw();
+    void SetCandidates(const std::vector<Thing*>& things);
+    // Selects the picked candidates (with history) and closes the box; nothing when none is picked.
+    void Commit();
+    static std::string FormatRow(const Thing& thing);
 
-    // The candidates' ids and the texts shown for them.
     std::vector<int32_t> mCandidates;
-    std::vector<std::string> mLabels;
+    std::vector<bool> mPicked;
 };
 
 extern ImThingSelectBox sThingSelectBox;

@@ -1,9 +1,8 @@
 // Stand-ins of the live editor's parts that come later. The commands of the replace and data
 // tools and of the tool windows do nothing but report through LiveEditor::sCallRecorder under their
-// names; so do the thing select box ("OpenThingSelectBox <candidate count>"), the map's group
-// reconciliation ("SetupMap"), the check-out question of a read-only map ("OpenMapCheckOutDialog",
-// which prints the question and writes nothing) and the leave request ("AttemptLeave"), which runs
-// its action at once.
+// names; so do the map's group reconciliation ("SetupMap"), the check-out question of a read-only map
+// ("OpenMapCheckOutDialog", which prints the question and writes nothing) and the leave request ("AttemptLeave"), which
+// runs its action at once.
 #include "Code/Debug/LiveEditor.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugKeys.h"
@@ -79,11 +78,6 @@ void TogglePhysicalEditor()
     ReportEditorStandIn("TogglePhysicalEditor");
 }
 
-void OpenGoToBox()
-{
-    ReportEditorStandIn("OpenGoToBox");
-}
-
 void GrabTemplate()
 {
     ReportEditorStandIn("GrabTemplate");
@@ -92,11 +86,6 @@ void GrabTemplate()
 void ApplyTemplate()
 {
     ReportEditorStandIn("ApplyTemplate");
-}
-
-void OpenThingSelectBox(const std::vector<Thing*>& candidates)
-{
-    ReportEditorStandIn("OpenThingSelectBox " + std::to_string(candidates.size()));
 }
 
 void SetupMap()

@@ -5,6 +5,7 @@
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/ImGroupEditor.h"
 #include "Code/Debug/ImPhysicalProperties.h"
+#include "Code/Debug/ImThingSelectBox.h"
 #include "Code/Debug/LiveEditor.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/Players/PlayerManager.h"
@@ -439,6 +440,12 @@ void TeleportSelectionToCursor()
         thing.GetMapThing()->MoveBy(offset);
         ApplyMapThing(thing);
     });
+}
+
+void OpenThingSelectBox(const std::vector<Thing*>& candidates)
+{
+    sThingSelectBox.LiveEditorWindow::Open();
+    sThingSelectBox.SetCandidates(candidates);
 }
 
 }  // namespace LiveEditor

@@ -61,19 +61,6 @@ void LauncherButton(const char* label, LiveEditorWindow& window)
 
 }  // namespace
 
-void ImGoToBox::Open()
-{
-    LiveEditorWindow::Open();
-    mQuery.clear();
-}
-
-void ImThingSelectBox::Close()
-{
-    LiveEditorWindow::Close();
-    mCandidates.clear();
-    mLabels.clear();
-}
-
 void LiveEditorWindow::DrawEmptyWindow(const char* title, int32_t slot, bool& reported)
 {
     if (!mOpen)

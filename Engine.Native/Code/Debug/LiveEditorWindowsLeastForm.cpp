@@ -1,36 +1,22 @@
-// Stand-ins of the go-to box, the thing select box and the map properties, physical properties and
-// template editor windows until their contents are built: while open each draws its window under
-// its title with nothing in it, and reports its first draw through LiveEditorWindow::sCallRecorder
+// Stand-ins of the map properties, physical properties and template editor windows until their contents are built:
+// while open each draws its window under its title with nothing in it, and reports its first draw through
+// LiveEditorWindow::sCallRecorder
 // ("Draw <title>").
-#include "Code/Debug/ImGoToBox.h"
 #include "Code/Debug/ImMapProperties.h"
 #include "Code/Debug/ImPhysicalProperties.h"
 #include "Code/Debug/ImTemplateEditor.h"
-#include "Code/Debug/ImThingSelectBox.h"
 
 namespace vel
 {
 
 namespace
 {
-bool sGoToBoxReported = false;
-bool sThingSelectBoxReported = false;
 bool sMapPropertiesReported = false;
 bool sPhysicalPropertiesReported = false;
 bool sTemplateEditorReported = false;
 }  // namespace
 
 LeastFormCallRecorder ImPhysicalProperties::sCallRecorder;
-
-void ImGoToBox::Draw()
-{
-    DrawEmptyWindow(kTitle, 0, sGoToBoxReported);
-}
-
-void ImThingSelectBox::Draw()
-{
-    DrawEmptyWindow(kTitle, 5, sThingSelectBoxReported);
-}
 
 void ImMapProperties::Draw()
 {

@@ -2,6 +2,7 @@
 // fixture world: the pan, the select box, the drags' limits and axis, the nudge, the lassos and a
 // non-finite move. Picking on drawn things is covered by the LiveEdit tool's tests, which run the
 // demo's pictures.
+#include "Code/Debug/ImThingSelectBox.h"
 #include "Code/Debug/LiveEditorFixture.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/World/Camera.h"
@@ -95,8 +96,9 @@ TEST_F(LiveEditorInputTest, CtrlRightClickOpensTheSelectBoxAndHoldsThePan)
 {
     Camera& camera = Camera::Instance();
     EXPECT_TRUE(Frame({1000.0f, 540.0f}, {LeftControl}, {1}));
-    ASSERT_FALSE(mCalls.empty());
-    EXPECT_EQ(mCalls.back().rfind("OpenThingSelectBox ", 0), 0u) << mCalls.back();
+    EXPECT_TRUE(sThingSelectBox.mOpen);
+    EXPECT_EQ(sThingSelectBox.mPicked.size(), sThingSelectBox.mCandidates.size());
+    sThingSelectBox.Close();
     EXPECT_TRUE(LiveEditor::sSelectBoxOpened);
     const Vector2 start = camera.GetLocation();
     Frame({1300.0f, 540.0f}, {}, {1});

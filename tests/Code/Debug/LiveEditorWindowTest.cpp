@@ -13,6 +13,7 @@
 #include "Code/Debug/LiveEditorWindow.h"
 #include "Support/ImGuiCapture.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <imgui.h>
@@ -176,12 +177,12 @@ TEST_F(LiveEditorWindowTest, AutoOpenCloseAllAndTheBoxesOwnOpenAndClose)
     EXPECT_EQ(OpenFlags(), (std::array<bool, 5>{true, false, true, false, false}));
     EXPECT_TRUE(LiveEditorWindow::sEditorWindowsMenuOpen);
 
-    sGoToBox.mQuery = "101";
+    std::strcpy(sGoToBox.mQuery, "101");
     sGoToBox.Open();
-    EXPECT_TRUE(sGoToBox.mQuery.empty());
+    EXPECT_EQ(sGoToBox.mQuery[0], '\0');
     sThingSelectBox.Open();
     sThingSelectBox.mCandidates = {101, 102};
-    sThingSelectBox.mLabels = {"Crate (101)", "Crate (102)"};
+    sThingSelectBox.mPicked = {false, false};
     LiveEditorWindow::CloseAll();
     EXPECT_EQ(OpenFlags(), (std::array<bool, 5>{false, false, false, false, false}));
     EXPECT_TRUE(sGoToBox.mOpen);
@@ -189,7 +190,7 @@ TEST_F(LiveEditorWindowTest, AutoOpenCloseAllAndTheBoxesOwnOpenAndClose)
     EXPECT_EQ(sThingSelectBox.mCandidates.size(), 2u);
     sThingSelectBox.Close();
     EXPECT_TRUE(sThingSelectBox.mCandidates.empty());
-    EXPECT_TRUE(sThingSelectBox.mLabels.empty());
+    EXPECT_TRUE(sThingSelectBox.mPicked.empty());
 
     // Storing takes the flags as they are now, in the options' order.
     sGroupEditor.mOpen = true;

@@ -1146,5 +1146,21 @@ TEST_F(LiveEditRecordsTest, RenameChangeListsRandomFlipAndTheFamilySelections)
     // Selection changes never touch the edit history.
     EXPECT_EQ(run.Line("undo ", 2), run.Line("undo ", 3));
 }
+TEST_F(LiveEditRecordsTest, TheGoToBoxSelectsIdsGroupsAndNamesFromItsQuery)
+{
+    const std::string query = "command OpenGoToBox\nframe 2\ntype ";
+    const std::string ok = "\nframe 2\npress Go To|OK\nframe 2\nprint selection\nprint windows\n";
+    const test::ToolRun run =
+        RunRecords("frame 1\n" + query + "Walls,8" + ok + query + "{12 40000abc}" + ok + "print stacks\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    // The group's things in id order of the map's records, then the id; each query closes the box.
+    EXPECT_EQ(run.Line("selection "), "selection 12,13,14,345,40000,8");
+    EXPECT_EQ(run.Line("window Go To"), "");
+    // Braces and blanks separate; a number followed by letters is still the id.
+    EXPECT_EQ(run.Line("selection ", 1), "selection 12,40000");
+    EXPECT_EQ(run.Line("history-undo "), "history-undo 1 PrevSelection");
+    EXPECT_EQ(run.Line("undo "), "undo 0");
+}
+
 }  // namespace
 }  // namespace vel
