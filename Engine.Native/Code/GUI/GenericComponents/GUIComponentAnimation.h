@@ -1,7 +1,7 @@
 #pragma once
 // A GUI element that shows one runtime animation: the requests to play an animation by name and to
 // play the element's own graphic again. Animations come with the animation runtime; until then
-// both requests are stand-ins (GUIComponentAnimationLeastForm.cpp). Main thread only.
+// both requests are stand-ins and nothing plays (GUIComponentAnimationLeastForm.cpp). Main thread only.
 #include "Code/Debug/LeastForm.h"
 #include "Code/GUI/GUIComponent.h"
 
@@ -22,6 +22,8 @@ public:
     void SetAnimation(const std::string& name, int32_t startFrameOffset, bool fromTexture);
     // Plays the element's own graphic again, from its first frame.
     void PlayGraphic();
+    // Whether an animation plays on the element now.
+    bool IsPlayingAnimation() const;
 
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;

@@ -1,6 +1,6 @@
 // Stand-ins of a GUI element's animation until the animation runtime is built: nothing plays; a
 // request with a name and a replay of the graphic report through GUIComponentAnimation::sCallRecorder
-// ("SetAnimation <name>", "PlayGraphic").
+// ("SetAnimation <name>", "PlayGraphic"); no element plays an animation (silent).
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 
 namespace vel
@@ -13,6 +13,11 @@ void GUIComponentAnimation::SetAnimation(const std::string& name, int32_t startF
     if (name.empty())
         return;
     ReportLeastFormCall(sCallRecorder, "The GUI components", "SetAnimation " + name);
+}
+
+bool GUIComponentAnimation::IsPlayingAnimation() const
+{
+    return false;
 }
 
 void GUIComponentAnimation::PlayGraphic()
