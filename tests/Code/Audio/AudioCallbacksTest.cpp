@@ -156,6 +156,60 @@ TEST_F(AudioCallbacksTest, MusicMarkersHideTheLyricsWhileMusicSubtitlesAreOff)
     EXPECT_TRUE(mHud.IsHiding('A')) << "a marker without a lyric hides the shown lyric line";
 }
 
+// A lyric line stays while its song sings: it hides when the vocals drop below the song's threshold,
+// when lyrics are suppressed, and when the song's instance no longer answers.
+TEST_F(AudioCallbacksTest, ALyricLineFollowsItsSongUntilItStopsSinging)
+{
+    ConfigOptions::MusicSubtitles = true;
+    Studio::EventDescription theme;
+    ASSERT_EQ(AudioManager::mFmodStudioSystemPtr.getEvent("event:/Music/Theme", &theme), kOk);
+    Studio::EventInstance instance;
+    ASSERT_EQ(theme.createInstance(&instance), kOk);
+    ASSERT_EQ(instance.start(), kOk);
+    SubtitleSettings song;
+    song.mVocalsThreshold = 0.5f;
+    song.mSubtitlesAColor = Color(0xFF80C0FFu);
+
+    SubtitleDisplay::ShowLyricA("Over the hills", song, instance);
+    EXPECT_EQ(mHud.Text('A').GetText(), "Over the hills");
+    EXPECT_EQ(mHud.Text('A').mTextColor.ToArgb(), 0xFF80C0FFu) << "in the song's colour for the line";
+    EXPECT_TRUE(mHud.IsShown('A'));
+    SubtitleDisplay::UpdateLines(mHud.Ui());
+    EXPECT_TRUE(SubtitleDisplay::sLyricAActive) << "the vocals are at 1";
+    ASSERT_EQ(instance.setParameterByName("Vocals", 0.25f, true), kOk);
+    SubtitleDisplay::UpdateLines(mHud.Ui());
+    EXPECT_FALSE(SubtitleDisplay::sLyricAActive);
+    EXPECT_TRUE(mHud.IsHiding('A'));
+
+    ASSERT_EQ(instance.setParameterByName("Vocals", 1.0f, true), kOk);
+    SubtitleDisplay::ShowLyricB("And far away", song, instance);
+    SubtitleDisplay::sLyricsSuppressed = true;
+    SubtitleDisplay::UpdateLines(mHud.Ui());
+    SubtitleDisplay::sLyricsSuppressed = false;
+    EXPECT_FALSE(SubtitleDisplay::sLyricBActive);
+    EXPECT_TRUE(mHud.IsHiding('B'));
+
+    SubtitleDisplay::ShowLyricA("Over the hills", song, instance);
+    instance.stop(StopMode::Immediate);
+    instance.release();
+    mAudio.Step(0.0f);
+    mAudio.Step(0.0f);
+    ASSERT_FALSE(instance.isValid()) << "the ended song is gone";
+    SubtitleDisplay::UpdateLines(mHud.Ui());
+    EXPECT_FALSE(SubtitleDisplay::sLyricAActive) << "an ended song's volume cannot be read";
+    EXPECT_TRUE(mHud.IsHiding('A'));
+
+    // A spoken line takes a lyric line over; with subtitles off a lyric only hides the lyric lines.
+    SubtitleDisplay::ShowLyricA("Over the hills", song, instance);
+    SubtitleDisplay::ShowSubtitleA(SoundCue(), "Spoken", Color(0xFFFFFFFFu));
+    EXPECT_FALSE(SubtitleDisplay::sLyricAActive);
+    EXPECT_EQ(mHud.Text('A').GetText(), "Spoken");
+    ConfigOptions::Subtitles = false;
+    SubtitleDisplay::ShowLyricB("Not shown", song, instance);
+    EXPECT_EQ(mHud.Text('B').GetText(), "And far away");
+    EXPECT_TRUE(mHud.IsShown('A')) << "the spoken line stays";
+}
+
 TEST_F(AudioCallbacksTest, OnlyMusicPathsMatchATracksLyricRecord)
 {
     // "event:/SFX/Charge" cut by the length of "event:/Music/" would read "ge".
