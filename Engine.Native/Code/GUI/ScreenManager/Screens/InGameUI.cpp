@@ -316,15 +316,21 @@ void InGameUI::Update(float dt, PlayerManager* players)
             mElapsedRunTimeText->SetTargetOpacityZero();
         else if (run.mGameplayTime > 0.0)
         {
+            // Held at the HUD's opacity (its target too, so the update's fade does not dim it).
             mElapsedRunTimeText->mOpacity = ConfigOptions::HUDOpacity;
+            mElapsedRunTimeText->mTargetOpacity = ConfigOptions::HUDOpacity;
             mElapsedRunTimeText->SetText(FormatTime(static_cast<float>(run.mGameplayTime)).c_str());
         }
     }
     if (run.mExists && run.mActiveBiomeTimer)
     {
         const double biome = std::isnan(run.mBiomeTime) ? 0.0 : std::max(0.0, run.mBiomeTime);
-        mBiomeTimeBacking->mOpacity = ConfigOptions::HUDOpacity;
-        mElapsedBiomeTimeText->mOpacity = ConfigOptions::HUDOpacity;
+        for (GUIComponent* component :
+             {static_cast<GUIComponent*>(mBiomeTimeBacking), static_cast<GUIComponent*>(mElapsedBiomeTimeText)})
+        {
+            component->mOpacity = ConfigOptions::HUDOpacity;
+            component->mTargetOpacity = ConfigOptions::HUDOpacity;
+        }
         mElapsedBiomeTimeText->SetText(FormatTime(static_cast<float>(biome)).c_str());
     }
     else
