@@ -280,7 +280,7 @@ void App::DrawOverlayTexts()
         return;
     DrawManager::Begin(DrawManager::sGuiEffect, kOverlayBlendState, 0, 0);
     // The cloud-save spinner only while its animation plays.
-    if (ui->mSaveAnim->IsPlayingAnimation())
+    if (ui->mSaveAnim->HasAnimation())
     {
         ui->mSaveAnim->Draw();
         ui->mSaveText->Draw();

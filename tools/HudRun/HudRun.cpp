@@ -357,15 +357,14 @@ private:
                    static_cast<double>(fan.mStart.y), static_cast<double>(fan.mEnd.x), static_cast<double>(fan.mEnd.y),
                    static_cast<double>(fan.mWidth), fan.mIsHidden ? 0 : 1);
         }
-        // Reticles play no animation until the animation runtime comes, so none has a name or a
-        // radius of its own yet.
+        // The reticles' animations are not drawn yet, so none has a radius of its own.
         for (size_t i = 0; i < mUi.mTargetReticles.size(); ++i)
         {
             const GUIComponentAnimation& reticle = *mUi.mTargetReticles[i];
             printf("reticle %zu %g %g target %g rotation %g anim %s radius %g\n", i,
                    static_cast<double>(reticle.mPosition.x), static_cast<double>(reticle.mPosition.y),
                    static_cast<double>(reticle.mTargetOpacity), static_cast<double>(reticle.mAngle),
-                   reticle.IsPlayingAnimation() ? "playing" : "-", 1.0);
+                   reticle.HasAnimation() ? reticle.GetAnimationName().c_str() : "-", 1.0);
         }
         for (size_t slot = 0; slot < InGameUI::kNumTooltipSlots; ++slot)
         {

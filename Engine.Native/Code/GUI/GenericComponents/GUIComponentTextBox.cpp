@@ -33,19 +33,6 @@ HashGuid GetBlankKeyGlyph()
 namespace
 {
 
-std::string FormatText(const char* format, va_list arguments)
-{
-    va_list copy;
-    va_copy(copy, arguments);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (length <= 0)
-        return std::string();
-    std::string text(static_cast<size_t>(length), '\0');
-    std::vsnprintf(text.data(), text.size() + 1, format, arguments);
-    return text;
-}
-
 // The number of characters of a text, a cut sequence at its end counting as one.
 size_t CharacterCount(const std::string& text)
 {
@@ -245,6 +232,19 @@ void GUIComponentTextBox::AppendLineBreak()
 {
     mText += " \n ";
     OnTextChanged();
+}
+
+std::string GUIComponentTextBox::FormatText(const char* format, va_list arguments)
+{
+    va_list copy;
+    va_copy(copy, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length <= 0)
+        return std::string();
+    std::string text(static_cast<size_t>(length), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, arguments);
+    return text;
 }
 
 void GUIComponentTextBox::SetTextFormat(const char* format, ...)

@@ -245,7 +245,7 @@ void InGameUI::LayOutReticles(Unit* owner, Vector2 target, const FireRequest& re
     if (def.mTargetReticleAnimation.empty())
     {
         for (GUIComponentAnimation* reticle : mTargetReticles)
-            reticle->SetAnimation(std::string(), 0, false);
+            reticle->CancelAnimation();
         return;
     }
     const int32_t count = std::clamp(def.mNumProjectiles, 0, static_cast<int32_t>(kNumAimLines));
@@ -273,12 +273,14 @@ void InGameUI::LayOutReticles(Unit* owner, Vector2 target, const FireRequest& re
         reticle->SetPosition(PointAtAngle(origin, angle, distance));
         reticle->mTargetOpacity = def.mTargetReticleOffset <= 0.0f || reach > def.mTargetReticleOffset ? 1.0f : 0.0f;
         reticle->mAngle = def.mRotateTargetReticle ? angle : 0.0f;
-        reticle->SetAnimation(def.mTargetReticleAnimation.c_str(), 0, false);
+        // A reticle already playing the animation goes on with it.
+        if (reticle->GetAnimationName() != def.mTargetReticleAnimation.c_str())
+            reticle->SetAnimation(def.mTargetReticleAnimation, 0, false);
         reticle->SetColor(Color(0xFFFFFFFFu));
         reticle->Show();
     }
     for (size_t i = static_cast<size_t>(count); i < kNumAimLines; ++i)
-        mTargetReticles[i]->SetAnimation(std::string(), 0, false);
+        mTargetReticles[i]->CancelAnimation();
 }
 
 }  // namespace vel

@@ -140,7 +140,7 @@ void UpdateLine(const Line& line)
         // The backing is fitted once its text has been laid out and it plays an animation; the
         // backings' animations come with the animation runtime, so until then the fit waits.
         const Rectangle rect = line.mText->GetTextRect();
-        if (rect.width > 0 && rect.height > 0 && line.mBacking->IsPlayingAnimation())
+        if (rect.width > 0 && rect.height > 0 && line.mBacking->HasAnimation())
             line.mNeedsResize = false;
     }
     if (!line.mLyricActive)
