@@ -1,6 +1,7 @@
 -- What the demo maps do when they load. A new game starts in the opening yard: it fades in, the
 -- hero takes up his bow and dash, the enemies start hunting him and the archway at the north end
--- leads on to the crypt, which glows and shakes as its enemies wake. The courtyard (the map the
+-- leads on to the crypt, which glows and shakes as its enemies wake; the run's clock runs on both
+-- maps, with the yard's own timer beside it. The courtyard (the map the
 -- developers start on) fades in from black, a door creaks open a moment later and the storyteller
 -- speaks over a puff of dust at the hero's feet, greeting them by name in the log; a checkpoint is
 -- kept for the next map. A name plate floats over the hero there, its title in gold.
@@ -54,9 +55,29 @@ local function OpeningDoor()
 	LoadMap( { Name = DemoMaps.NextMap } )
 end
 
+-- The run's clocks, which the HUD shows: the whole run's time (while the gameplay timer option
+-- is on) and, with a biome timer, the time spent in this part of the run. Both follow the world's
+-- time, so they stand still while the game is paused.
+local function RunClock( biomeTimer )
+	CurrentRun = CurrentRun or { GameplayTime = 0 }
+	CurrentRun.ActiveBiomeTimer = biomeTimer
+	CurrentRun.BiomeTime = 0
+	local last = _worldTime
+	while true do
+		wait( 0.05, "RunClock" )
+		-- The world's clock starts again with each map.
+		local elapsed = math.max( _worldTime - last, 0 )
+		last = _worldTime
+		CurrentRun.GameplayTime = CurrentRun.GameplayTime + elapsed
+		CurrentRun.BiomeTime = CurrentRun.BiomeTime + elapsed
+	end
+end
+
 local function OpeningIntro()
 	FadeOut( { Duration = 0, Color = { 0, 0, 0, 255 } } )
 	FadeIn( { Duration = 1 } )
+	killTaggedThreads( "RunClock" )
+	thread( RunClock, true )
 	ArmHero()
 	DemoEnemies.Start()
 	thread( OpeningDoor )
@@ -65,6 +86,8 @@ local function OpeningIntro()
 end
 
 local function CryptIntro()
+	killTaggedThreads( "RunClock" )
+	thread( RunClock, false )
 	ArmHero()
 	DemoEnemies.Start()
 	AdjustFullscreenBloom( { Name = "CryptGlow", Duration = 2 } )

@@ -99,7 +99,8 @@ public:
     void Update(float dt);
     void Draw(float dt);
     void UpdateMouseCursor();
-    // The in-game UI's overlay texts in one GUI batch; nothing without an in-game UI.
+    // The in-game UI's overlay texts in one GUI batch: the cloud-save spinner while it plays, the
+    // build text, the audio warning and the run timer; nothing without an in-game UI.
     void DrawOverlayTexts();
 
     // Blocks the main thread until `handle` of `scheduler` has finished, keeping audio running
@@ -179,9 +180,6 @@ public:
     // Simulation steps and recorded frames since the App was made.
     uint32_t GetUpdateCount() const { return mUpdateCount; }
     uint32_t GetDrawCount() const { return mDrawCount; }
-
-    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
-    static LeastFormCallRecorder sCallRecorder;
 
     // The model-rendering sizes of the last RecreateRenderTargets: the render scale (window width
     // / 1920) and three square sheet sizes, ceil(1280, 1600 and 1920 x scale).

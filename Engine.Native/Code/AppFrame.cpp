@@ -10,9 +10,12 @@
 #include "Code/ECS/EntityManager.h"
 #include "Code/ECS/Systems/SystemsManager.h"
 #include "Code/FixedStep.h"
+#include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/Input/CursorManager.h"
 #include "Code/GUI/Input/InputHelpers.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/InGameUI.h"
 #include "Code/Helpers/Granny3D.h"
 #include "Code/Helpers/JobSystem.h"
 #include "Code/Helpers/Resolution.h"
@@ -34,6 +37,8 @@ namespace vel
 namespace
 {
 // Entity managers in the order the update maintains them.
+// The overlay texts' batch: the GUI's blend state.
+constexpr uint8_t kOverlayBlendState = 1;
 constexpr ManagerId kEntityUpdateOrder[] = {ManagerId::Gui, ManagerId::Launch, ManagerId::World};
 
 // Shader effects of the renderer's effect table: the copy of the game image to the window, and the
@@ -197,7 +202,6 @@ void App::Draw(float dt)
 
     const Camera& camera = Camera::Instance();
     DrawManager::SetCameraPosition(camera.GetLocation(), camera.GetZoom());
-    // The save indicator (the in-game UI's save animation) comes with the in-game UI's components.
     DrawOverlayTexts();
     PerfDash::CheckPixelBudgets();
     PerfDash::DrawWarnings(kPerfWarningsPoint);
@@ -267,6 +271,25 @@ Rectangle App::GetScreenRect() const
 {
     Rectangle viewport = DrawManager::GetViewport();
     return Rectangle(0, 0, viewport.width, viewport.height);
+}
+
+void App::DrawOverlayTexts()
+{
+    InGameUI* ui = mScreenManager != nullptr ? mScreenManager->GetInGameUI() : nullptr;
+    if (ui == nullptr)
+        return;
+    DrawManager::Begin(DrawManager::sGuiEffect, kOverlayBlendState, 0, 0);
+    // The cloud-save spinner only while its animation plays.
+    if (ui->mSaveAnim->HasAnimation())
+    {
+        ui->mSaveAnim->Draw();
+        ui->mSaveText->Draw();
+        ui->mCloudText->Draw();
+    }
+    ui->mBuildNumberText->Draw();
+    ui->mAudioWarningText->Draw();
+    ui->mElapsedRunTimeText->Draw();
+    DrawManager::End();
 }
 
 }  // namespace vel

@@ -22,7 +22,7 @@ void App::CreateGameplayScreen()
     World::Init();
     World::Instance()->Init(EntityManager::GetManager(ManagerId::World));
     mScreenManager->AddScreenAt(VEL_NEW(GameplayScreen, mScreenManager), false, nullptr);
-    mScreenManager->AddScreenAt(VEL_NEW(InGameUI), true, nullptr);
+    mScreenManager->AddScreenAt(VEL_NEW(InGameUI, mScreenManager), true, nullptr);
     PlayerManager::Instance().Reset();
 
     Effect::InitPool();

@@ -69,7 +69,7 @@ void App::Reset(bool keepSavePaths)
     InGameUI* inGameUI = mScreenManager->GetInGameUI();
     VEL_CHECK(inGameUI != nullptr, "inGameUI", nullptr, "App::Reset needs the in-game UI");
     if (inGameUI)
-        inGameUI->ResetElementFades();
+        inGameUI->ResetHud();
     if (World* world = World::Instance())
         world->Clear(true);
 
@@ -127,13 +127,13 @@ void App::ShowCloudSaveSpinner(uint32_t state, bool loop)
     InGameUI* inGameUI = GetSaveIndicatorScreen();
     if (inGameUI == nullptr)
         return;
-    inGameUI->mSaveAnimation.mOpacity = 1.0f;
+    inGameUI->mSaveAnim->mOpacity = 1.0f;
     const char* name = "";
     if (state >= 1 && state <= kSpinnerStateCount)
         name = kSpinnerAnimations[state - 1][loop ? 1 : 0];
     else
         VEL_ASSERT_FAIL_MSG("Unknown cloud-save indicator state %u", state);
-    inGameUI->mSaveAnimation.SetAnimation(name, 0, false);
+    inGameUI->mSaveAnim->SetAnimation(name, 0, false);
 }
 
 void App::ResetCloudSaveSpinner()
@@ -141,15 +141,15 @@ void App::ResetCloudSaveSpinner()
     InGameUI* inGameUI = GetSaveIndicatorScreen();
     if (inGameUI == nullptr)
         return;
-    inGameUI->mSaveAnimation.PlayGraphic();
-    inGameUI->mSaveAnimation.mOpacity = 1.0f;
-    inGameUI->mSaveText.mOpacity = 1.0f;
+    inGameUI->mSaveAnim->PlayGraphic();
+    inGameUI->mSaveAnim->mOpacity = 1.0f;
+    inGameUI->mSaveText->mOpacity = 1.0f;
 }
 
 void App::FadeOutCloudSaveSpinner()
 {
     if (InGameUI* inGameUI = GetSaveIndicatorScreen())
-        inGameUI->mSaveAnimation.FadeOut(kSpinnerFadeOutSeconds);
+        inGameUI->mSaveAnim->FadeOut(kSpinnerFadeOutSeconds);
 }
 
 }  // namespace vel

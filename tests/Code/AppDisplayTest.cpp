@@ -78,7 +78,6 @@ protected:
     }
     void TearDown() override
     {
-        App::sCallRecorder = nullptr;
         App::sHalfResolutionOverlays = -1;
         test::DestroyTestApp();
         RenderCommands::Exit();
@@ -115,19 +114,32 @@ TEST_F(AppDisplayTest, ResizeBuildsEveryTargetWithItsSizeSamplesAndPartner)
 
     constexpr RenderTargetType kNone = RenderTargetType::NONE;
     ExpectTargets({
-        {BLOOM_TARGET1, 2561, 1441, 1, kNone},          {BLOOM_TARGET2, 2561, 1441, 1, kNone},
-        {BLOOM_TARGET3, 2561, 1441, 1, kNone},          {FULLSCREEN_TARGET1, 2561, 1441, 1, kNone},
-        {BACKBUFFER, 2561, 1441, 1, kNone},             {FULLSCREEN_TARGET2, 2561, 1441, 1, kNone},
-        {FULLSCREEN_TARGET3, 2561, 1441, 1, kNone},     {FULLSCREEN_TARGET4, 2561, 1441, 1, kNone},
-        {FULLSCREEN_DEPTH, 2561, 1441, 1, kNone},       {FULLSCREEN_DEPTH_3, 2561, 1441, 1, kNone},
-        {HALFSCREEN_1, 1280, 720, 1, kNone},            {HALFSCREEN_2, 1280, 720, 1, kNone},
-        {HALFSCREEN_DEPTH, 1280, 720, 1, kNone},        {ANIMATION_DEBUG, 2561, 1441, 1, kNone},
-        {ASSET_SWATCH, 1920, 1920, 1, kNone},           {ASSET_SWATCH_DEPTH, 1920, 1920, 1, kNone},
-        {RENDER_3D_MSAA, 1708, 1708, 1, kNone},         {RENDER_3D_MSAA_2, 2135, 2135, 1, kNone},
-        {RENDER_3D_MSAA_3, 2561, 2561, 1, kNone},       {SHADOW_3D_MSAA, 1280, 720, 1, kNone},
-        {RENDER_3D, 1708, 1708, 4, RENDER_3D_MSAA},     {RENDER_3D_2, 2135, 2135, 4, RENDER_3D_MSAA_2},
-        {RENDER_3D_3, 2561, 2561, 4, RENDER_3D_MSAA_3}, {FULLSCREEN_DEPTH_2, 1708, 1708, 4, RENDER_3D_MSAA},
-        {FULLSCREEN_DEPTH_4, 2135, 2135, 4, RENDER_3D_MSAA}, {FULLSCREEN_DEPTH_5, 2561, 2561, 4, RENDER_3D_MSAA},
+        {BLOOM_TARGET1, 2561, 1441, 1, kNone},
+        {BLOOM_TARGET2, 2561, 1441, 1, kNone},
+        {BLOOM_TARGET3, 2561, 1441, 1, kNone},
+        {FULLSCREEN_TARGET1, 2561, 1441, 1, kNone},
+        {BACKBUFFER, 2561, 1441, 1, kNone},
+        {FULLSCREEN_TARGET2, 2561, 1441, 1, kNone},
+        {FULLSCREEN_TARGET3, 2561, 1441, 1, kNone},
+        {FULLSCREEN_TARGET4, 2561, 1441, 1, kNone},
+        {FULLSCREEN_DEPTH, 2561, 1441, 1, kNone},
+        {FULLSCREEN_DEPTH_3, 2561, 1441, 1, kNone},
+        {HALFSCREEN_1, 1280, 720, 1, kNone},
+        {HALFSCREEN_2, 1280, 720, 1, kNone},
+        {HALFSCREEN_DEPTH, 1280, 720, 1, kNone},
+        {ANIMATION_DEBUG, 2561, 1441, 1, kNone},
+        {ASSET_SWATCH, 1920, 1920, 1, kNone},
+        {ASSET_SWATCH_DEPTH, 1920, 1920, 1, kNone},
+        {RENDER_3D_MSAA, 1708, 1708, 1, kNone},
+        {RENDER_3D_MSAA_2, 2135, 2135, 1, kNone},
+        {RENDER_3D_MSAA_3, 2561, 2561, 1, kNone},
+        {SHADOW_3D_MSAA, 1280, 720, 1, kNone},
+        {RENDER_3D, 1708, 1708, 4, RENDER_3D_MSAA},
+        {RENDER_3D_2, 2135, 2135, 4, RENDER_3D_MSAA_2},
+        {RENDER_3D_3, 2561, 2561, 4, RENDER_3D_MSAA_3},
+        {FULLSCREEN_DEPTH_2, 1708, 1708, 4, RENDER_3D_MSAA},
+        {FULLSCREEN_DEPTH_4, 2135, 2135, 4, RENDER_3D_MSAA},
+        {FULLSCREEN_DEPTH_5, 2561, 2561, 4, RENDER_3D_MSAA},
         {SHADOW_3D, 1280, 720, 4, SHADOW_3D_MSAA},
     });
     EXPECT_FLOAT_EQ(App::sRenderScale, 2561.0f / 1920.0f);

@@ -8,6 +8,7 @@
 #include "Code/Debug/DebugOverlay.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
@@ -61,13 +62,11 @@ protected:
         mApp = App::Instance();
         mApp->CreateGameplayScreen();
         auto record = [this](const std::string& call) { mCalls.push_back(call); };
-        InGameUI::sCallRecorder = record;
         AudioManager::sCallRecorder = record;
         GUIComponentAnimation::sCallRecorder = record;
     }
     void TearDown() override
     {
-        InGameUI::sCallRecorder = nullptr;
         AudioManager::sCallRecorder = nullptr;
         GUIComponentAnimation::sCallRecorder = nullptr;
         sLocalSaveDevice = nullptr;
@@ -97,10 +96,15 @@ TEST_F(AppResetTest, ResetRunsItsStepsInOrderAndKeepsOnlyTheGameplayScreens)
     ProgressManager::sDevSaveName = "Pending";
     DebugPrintf(kDebugPrintCategoryDefault, "before the reset");
     sDebugOverlayScroll = 5;
+    InGameUI* hud = mApp->GetScreenManager()->GetInGameUI();
+    hud->mBuildNumberText->mOpacity = 1.0f;
+    hud->mBuildNumberText->mTargetOpacity = 0.0f;
     LogCapture capture;
     mApp->Reset(false);
 
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"ResetElementFades", "ResetAll"}));
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"ResetAll"}));
+    EXPECT_EQ(hud->mBuildNumberText->mOpacity, InGameUI::kBuildTextOpacity) << "the HUD was reset";
+    EXPECT_EQ(hud->mBuildNumberText->mTargetOpacity, InGameUI::kBuildTextOpacity);
     EXPECT_TRUE(ProgressManager::sDevSaveName.empty()) << "the progress manager was reset";
     EXPECT_TRUE(sDebugLineRings.empty());
     EXPECT_EQ(sDebugOverlayScroll, 0);
@@ -186,10 +190,10 @@ TEST_F(AppResetTest, TheSaveIndicatorPlaysTheAnimationOfItsState)
     for (const auto& test : kCases)
     {
         mCalls.clear();
-        inGameUI->mSaveAnimation.mOpacity = 0.0f;
+        inGameUI->mSaveAnim->mOpacity = 0.0f;
         mApp->ShowCloudSaveSpinner(test.mState, test.mLoop);
         EXPECT_EQ(mCalls, std::vector<std::string>{test.mCall});
-        EXPECT_EQ(inGameUI->mSaveAnimation.mOpacity, 1.0f);
+        EXPECT_EQ(inGameUI->mSaveAnim->mOpacity, 1.0f);
     }
 
     mCalls.clear();
@@ -201,12 +205,12 @@ TEST_F(AppResetTest, TheSaveIndicatorPlaysTheAnimationOfItsState)
     EXPECT_TRUE(mCalls.empty()) << "an unknown state plays no animation";
 
     mApp->FadeOutCloudSaveSpinner();
-    EXPECT_EQ(inGameUI->mSaveAnimation.mTargetOpacity, 0.0f);
-    EXPECT_FLOAT_EQ(inGameUI->mSaveAnimation.mData.FadeSpeed, 2.0f);
-    inGameUI->mSaveText.mOpacity = 0.25f;
+    EXPECT_EQ(inGameUI->mSaveAnim->mTargetOpacity, 0.0f);
+    EXPECT_FLOAT_EQ(inGameUI->mSaveAnim->mData.FadeSpeed, 2.0f);
+    inGameUI->mSaveText->mOpacity = 0.25f;
     mApp->ResetCloudSaveSpinner();
     EXPECT_EQ(mCalls, std::vector<std::string>{"PlayGraphic"});
-    EXPECT_EQ(inGameUI->mSaveText.mOpacity, 1.0f);
+    EXPECT_EQ(inGameUI->mSaveText->mOpacity, 1.0f);
 }
 
 TEST_F(AppResetTest, TheSaveIndicatorStaysStillInKioskModeAndBeforeTheStart)
@@ -219,7 +223,7 @@ TEST_F(AppResetTest, TheSaveIndicatorStaysStillInKioskModeAndBeforeTheStart)
     mApp->ResetCloudSaveSpinner();
     mApp->FadeOutCloudSaveSpinner();
     EXPECT_TRUE(mCalls.empty());
-    EXPECT_EQ(mApp->GetScreenManager()->GetInGameUI()->mSaveAnimation.mTargetOpacity, 1.0f);
+    EXPECT_EQ(mApp->GetScreenManager()->GetInGameUI()->mSaveAnim->mTargetOpacity, 1.0f);
 }
 }  // namespace
 }  // namespace vel

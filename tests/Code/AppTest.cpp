@@ -50,7 +50,6 @@ protected:
     }
     void TearDown() override
     {
-        App::sCallRecorder = nullptr;
         mApp->mInitialized = false;
         test::DestroyTestApp();
         RenderCommands::Exit();
@@ -215,8 +214,7 @@ TEST_F(AppTest, FrameDrawsTheDepthQuadThenBlitsToTheWindowWhenAsked)
     EXPECT_EQ(requests[0].mTexture, DrawManager::GetWhiteTexture());
     EXPECT_EQ(requests[1].mKind, DrawRequest::Kind::FullscreenTexture);
     EXPECT_EQ(requests[1].mEffect, 4u);
-    EXPECT_EQ(requests[1].mRectangle,
-              RectangleF(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)));
+    EXPECT_EQ(requests[1].mRectangle, RectangleF(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)));
     EXPECT_EQ(requests[1].mTexture, ForgeRenderer::GetBlitTarget());
     EXPECT_FALSE(DrawManager::IsInBegin());
 
@@ -298,22 +296,6 @@ TEST_F(AppTest, GameplayLayerPutsTheGameplayScreenBelowTheInGameUI)
     InitProjectilePools();
     EXPECT_NE(ProjectileManager::sProjectilePool.Allocate(), nullptr);
     ProjectileManager::CleanUpProjectilePools();
-}
-
-// The overlay texts come with the in-game UI: until then each frame says so.
-TEST_F(AppTest, OverlayTextsReportThatTheyAreNotBuilt)
-{
-    std::vector<std::string> calls;
-    App::sCallRecorder = [&calls](const std::string& call) { calls.push_back(call); };
-    RunFrame(0.016666668f);
-    EXPECT_TRUE(calls.empty()) << "without an in-game UI there are no overlay texts";
-
-    mApp->CreateGameplayScreen();
-    LogCapture capture;
-    RunFrame(0.016666668f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"DrawOverlayTexts"}));
-    EXPECT_TRUE(capture.Contains("The in-game UI is not built yet; DrawOverlayTexts has no effect"));
-    mApp->ClearGameplayPools();
 }
 
 TEST_F(AppTest, VersionStringStartsWithTheCodeVersion)

@@ -17,7 +17,8 @@
 // Printed lines: "state <step> <name>" at each state change, "play <step> <cue> <id>",
 // "release <step> <id> <cue>" per released channel, "volume <step> <id> <value>" for every channel
 // that had a volume fade before the step and still exists, "callbacks <step> <n>" when finished
-// callbacks ran, "subtitle <step> <operation> <text>" per call of the subtitle display,
+// callbacks ran, "subtitle <step> <A|B> show <text>" and "subtitle <step> <A|B> hide" when a line of
+// the in-game UI (an application's, made for the run) shows a new text or starts to hide,
 // "assert <message>" per failed assertion, the manager's log lines, and
 // "pools <2D in use> <3D in use>" after the last step. At the end of every step (step 0 too):
 // "bus <step> <category> <volume>" per category whose bus volume is new or changed, "mixing <step>
@@ -26,6 +27,7 @@
 // when it ended). With --debug-audio the debug display shows
 // the audio category and each of its prints is printed as "debug <step> <line>"; --wav writes the
 // whole run's mixed output to FILE as 16-bit stereo at the mix rate.
+#include "Code/App.h"
 #include "Code/Audio/AudioChannel.h"
 #include "Code/Audio/AudioManager.h"
 #include "Code/Audio/SoundBrowserChannel.h"
@@ -34,11 +36,15 @@
 #include "Code/Debug/ConfigOptionText.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugPrint.h"
-#include "Code/GUI/ScreenManager/Screens/SubtitleDisplay.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/InGameUI.h"
+#include "Code/Helpers/GameAssetManager.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Platform/AudioEngine/AudioCore.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
+#include "Platform/Os/Memory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,10 +69,23 @@ bool PrintAssert(const char* expression, const char* message, const char* file, 
     return true;
 }
 
-// "ShowSubtitleA /VO/Tessaly_0001 Missing subtitle ..." becomes "subtitle <step> ShowSubtitleA ...".
-void PrintSubtitleCall(const std::string& call)
+// What a subtitle line showed when last printed.
+struct ShownLine
 {
-    std::printf("subtitle %d %s\n", sStep, call.c_str());
+    std::string mText;
+    float mTarget = 1.0f;
+};
+
+void PrintSubtitleChange(char name, const GUIComponentTextBox& text, ShownLine& shown)
+{
+    if (text.GetText() == shown.mText && text.mTargetOpacity == shown.mTarget)
+        return;
+    shown.mText = text.GetText();
+    shown.mTarget = text.mTargetOpacity;
+    if (shown.mTarget > 0.0f)
+        std::printf("subtitle %d %c show %s\n", sStep, name, shown.mText.c_str());
+    else
+        std::printf("subtitle %d %c hide\n", sStep, name);
 }
 
 // A recorded print reads "DebugPrintf <category> <line>"; only the categories the debug display
@@ -159,7 +178,8 @@ std::string JoinWords(const std::vector<std::string>& words, size_t first)
 bool SetOption(const std::string& option)
 {
     const size_t equals = option.find('=');
-    return equals != std::string::npos && ConfigOptions::SetFromString(option.substr(0, equals), option.substr(equals + 1));
+    return equals != std::string::npos &&
+           ConfigOptions::SetFromString(option.substr(0, equals), option.substr(equals + 1));
 }
 
 // What the step's end reports only when it changed.
@@ -269,7 +289,8 @@ bool RunCommand(const std::vector<std::string>& words)
     else if (verb == "dump" && count == 1)
         AudioManager::DebugDump();
     else if (verb == "speak-queued" && count == 2)
-        Played(words[1], player.PlayQueued(SoundCue(nullptr, HashGuid::Intern(words[1].c_str())), true, -1, kWhite, ""));
+        Played(words[1],
+               player.PlayQueued(SoundCue(nullptr, HashGuid::Intern(words[1].c_str())), true, -1, kWhite, ""));
     else if (verb == "speak-idle" && count == 2)
         Played(words[1],
                player.PlayIfIdle(SoundCue(nullptr, HashGuid::Intern(words[1].c_str())), -1, true, {}, kWhite, ""));
@@ -378,7 +399,13 @@ int main(int argc, char** argv)
     Log::SetPrefixFlags(0);
     const int sink = Log::AddSink(&PrintLogLine, nullptr);
     SetAssertHandler(&PrintAssert);
-    SubtitleDisplay::sCallRecorder = &PrintSubtitleCall;
+    // The subtitle lines are the in-game UI's: an application with one on its stack.
+    GameAssetManager::sPackagePath = kResourcePackages1080;
+    ScreenManager* screens = App::Instance()->GetScreenManager();
+    InGameUI* hud = VEL_NEW(InGameUI, screens);
+    screens->PushScreen(hud);
+    ShownLine shownA;
+    ShownLine shownB;
     sDebugPrintRecorder = &PrintShownDebugLine;
     if (debugAudio)
         ConfigOptions::DebugDisplay = DebugDisplayCategory::Audio;
@@ -412,6 +439,8 @@ int main(int argc, char** argv)
         if (sStep == 0)
         {
             PrintMixChanges(shownMix);
+            PrintSubtitleChange('A', *hud->mSubtitlesA, shownA);
+            PrintSubtitleChange('B', *hud->mSubtitlesB, shownB);
             continue;
         }
 
@@ -444,6 +473,8 @@ int main(int argc, char** argv)
         if (sCallbacksRun > 0)
             std::printf("callbacks %d %d\n", sStep, sCallbacksRun);
         PrintMixChanges(shownMix);
+        PrintSubtitleChange('A', *hud->mSubtitlesA, shownA);
+        PrintSubtitleChange('B', *hud->mSubtitlesB, shownB);
 
         // At most two speakers, so a stereo buffer holds any software format.
         const auto frames = static_cast<uint32_t>(std::lround(dt * static_cast<float>(AudioEngine::kMixRate)));
@@ -470,7 +501,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     AudioManager::Shutdown();
-    SubtitleDisplay::sCallRecorder = nullptr;
+    VEL_DELETE(App::Instance());
     sDebugPrintRecorder = nullptr;
     SetAssertHandler(nullptr);
     Log::RemoveSink(sink);

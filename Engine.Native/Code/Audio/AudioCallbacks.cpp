@@ -5,8 +5,8 @@
 #include "Code/Audio/AudioData.h"
 #include "Code/Audio/AudioManager.h"
 #include "Code/Audio/AudioZone.h"
-#include "Code/Debug/AssetRecorder.h"
 #include "Code/Debug/Assert.h"
+#include "Code/Debug/AssetRecorder.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugDisplayCategory.h"
 #include "Code/Debug/DebugPrint.h"
@@ -36,7 +36,7 @@ namespace
 {
 
 constexpr uint32_t kAudioCallbackDebugCategory = static_cast<uint32_t>(DebugDisplayCategory::Audio);
-constexpr size_t kCuePathBytes = 256;            // "event:" and the name, 255 characters at most
+constexpr size_t kCuePathBytes = 256;  // "event:" and the name, 255 characters at most
 constexpr int32_t kEventPathBytes = 512;
 constexpr int32_t kSoundNameBytes = 256;
 constexpr size_t kMissingSubtitleBytes = 64;
@@ -94,8 +94,8 @@ VOUserData* FindVOUserData(const Studio::EventInstance& instance)
     if (found == AudioManager::mVOUserData.end())
         return nullptr;
     void* userData = nullptr;
-    if (instance.isValid() && (!VEL_AUDIO_CHECK(instance.getUserData(&userData), "getUserData") ||
-                               userData != &found->second))
+    if (instance.isValid() &&
+        (!VEL_AUDIO_CHECK(instance.getUserData(&userData), "getUserData") || userData != &found->second))
         return nullptr;
     return &found->second;
 }
@@ -152,9 +152,9 @@ std::string LooseVoicePath(HashGuid name)
 void HideShownLyrics()
 {
     if (SubtitleDisplay::sLyricAActive)
-        SubtitleDisplay::HideLyricA();
+        SubtitleDisplay::HideSubtitleA();
     if (SubtitleDisplay::sLyricBActive)
-        SubtitleDisplay::HideLyricB();
+        SubtitleDisplay::HideSubtitleB();
 }
 
 }  // namespace
@@ -191,8 +191,8 @@ SoundCueInfo AudioManager::ResolveCue(HashGuid name, HashGuid actor)
     Result result = kErrInvalidParam;
     if (length >= 0 && static_cast<size_t>(length) < sizeof(path))
         result = mFmodStudioSystemPtr.getEvent(path, &info.mDescription);
-    VEL_CHECK(StartsWithVO(name) || result == kOk, "StartsWithVO( name ) || r == FMOD_OK", nullptr,
-              "Missing sound: %s", name.c_str());
+    VEL_CHECK(StartsWithVO(name) || result == kOk, "StartsWithVO( name ) || r == FMOD_OK", nullptr, "Missing sound: %s",
+              name.c_str());
     if (result != kOk)
         info.mDescription = Studio::EventDescription();
     info.mType = SoundCueType::Event;
@@ -218,10 +218,10 @@ Studio::EventInstance AudioManager::PrePlay(HashGuid name, HashGuid actor)
                         "SetCallBack for Sound");
         // An instance has one callback: music events keep the marker callback only.
         if (IsMusicName(name))
-            VEL_AUDIO_CHECK(instance.setCallback(&MarkerCallbackInternal, kEventCallbackTimelineMarker),
-                            "setCallback");
+            VEL_AUDIO_CHECK(instance.setCallback(&MarkerCallbackInternal, kEventCallbackTimelineMarker), "setCallback");
         break;
-    case SoundCueType::VoiceOver: {
+    case SoundCueType::VoiceOver:
+    {
         VOUserData record;
         record.mSoundPtr = info.mBankSound;
         record.mName = name;
@@ -301,7 +301,8 @@ Result AudioManager::VOCallbackSoundBrowser(uint32_t type, Studio::EventInstance
     auto* properties = static_cast<Studio::ProgrammerSoundProperties*>(parameters);
     if (type == kEventCallbackCreateProgrammerSound)
     {
-        VEL_CHECK(!record->mSoundPtr.isValid() && record->mVoIndex == VOUserData::kInvalidVOIndex && !record->mName.empty(),
+        VEL_CHECK(!record->mSoundPtr.isValid() && record->mVoIndex == VOUserData::kInvalidVOIndex &&
+                      !record->mName.empty(),
                   "userData->mSoundPtr == nullptr && userData->mVoIndex == kInvalidVOIndex && !userData->mName.empty()",
                   nullptr, "Bad userdata passed to VOCallbackSoundBrowser");
         const std::string path = LooseVoicePath(record->mName);
@@ -363,7 +364,8 @@ int32_t SoundCue::PlayForSoundBrowser()
     AudioManager::mChannels.push_back(channel);
     if (cue.IsVoiceLine())
     {
-        channel->mCallbacks.emplace_back([](const SoundCue& finished) { ScriptManager::NotifyExistingWaiters(finished); });
+        channel->mCallbacks.emplace_back(
+            [](const SoundCue& finished) { ScriptManager::NotifyExistingWaiters(finished); });
         AudioManager::ShowSubtitle(cue, channel, nullptr, Color(0xFFFFFFFFu));
         AssetRecorder::RecordUse(AssetCategory::VO, cue.mName);
     }
@@ -383,8 +385,7 @@ Result MarkerCallbackInternal(uint32_t type, Studio::EventInstance instance, voi
     ScriptManager::OnMusicMarker(markerName, marker->mPosition);
 
     Studio::EventDescription description;
-    VEL_AUDIO_CHECK(instance.getDescription(&description),
-                    "MarkerCallbackInternal: couldn't get event description");
+    VEL_AUDIO_CHECK(instance.getDescription(&description), "MarkerCallbackInternal: couldn't get event description");
     char path[kEventPathBytes] = {};
     int32_t retrieved = 0;
     VEL_AUDIO_CHECK(description.getPath(path, kEventPathBytes, &retrieved),
@@ -443,11 +444,11 @@ void AudioManager::ShowSubtitle(const SoundCue& cue, AudioChannel* channel, Thin
     if (cue.mName.Contains("Tes"))
     {
         SubtitleDisplay::ShowSubtitleA(cue, text, colour);
-        channel->mCallbacks.emplace_back([](const SoundCue&) { SubtitleDisplay::HideLyricA(); });
+        channel->mCallbacks.emplace_back([](const SoundCue&) { SubtitleDisplay::HideSubtitleA(); });
         return;
     }
     SubtitleDisplay::ShowSubtitleB(cue, text, colour);
-    channel->mCallbacks.emplace_back([](const SoundCue&) { SubtitleDisplay::HideLyricB(); });
+    channel->mCallbacks.emplace_back([](const SoundCue&) { SubtitleDisplay::HideSubtitleB(); });
 }
 
 }  // namespace vel

@@ -67,6 +67,9 @@ struct SoundCue
     constexpr SoundCue(AudioChannel* channel, HashGuid name) : mChannel(channel), mName(name) {}
 
     bool IsValid() const { return !mName.empty() && mName != kEmptyCueName; }
+    // The character limit of the cue's subtitle text (its record's DisplayNameMaxLength); 0 for
+    // none (SubtitleDisplay.cpp, beside the subtitle lookups).
+    int64_t GetSubtitleMaxLength() const;
     // A "/VO/" line that the voice-over bank of the actor the name gives holds.
     bool IsVoiceLine() const;
     bool operator==(const SoundCue& other) const { return IsValid() && other.IsValid() && mName == other.mName; }

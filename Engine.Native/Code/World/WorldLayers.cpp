@@ -130,9 +130,9 @@ RenderTarget2D* OtherFullscreenTarget(RenderTarget2D* current, RenderTarget2D* f
 // The group over its sort budget: the names of its most frequent components, then the report.
 void ReportGroupSortBudget(const std::vector<IRenderComponent*>& list, int32_t budget, HashGuid group)
 {
-    const auto ranking =
-        RankWorstOffenders(Span<IRenderComponent* const>(list.data(), list.size()),
-                           [](const IRenderComponent* component) { return HashGuid(GetRenderComponentName(component)); });
+    const auto ranking = RankWorstOffenders(
+        Span<IRenderComponent* const>(list.data(), list.size()),
+        [](const IRenderComponent* component) { return HashGuid(GetRenderComponentName(component)); });
     for (const WorstOffender& offender : ranking)
     {
         if (offender.mCount < kSortBudgetReportMinimum)
@@ -310,12 +310,12 @@ struct LayerPass
         const Rectangle savedScissor = DrawManager::GetScissor();
         DrawManager::SetScissor(mViewport);
         RenderTarget2D* source = fixed.mHalfResolution ? mHalfTarget2 : mFullscreenTarget2;
-        const Rectangle rect = fixed.mHalfResolution
-                                   ? Rectangle(0, 0, TargetWidth(mCurrent, mViewport), TargetHeight(mCurrent, mViewport))
-                                   : Rectangle(0, 0, TargetWidth(source, mViewport), TargetHeight(source, mViewport));
+        const Rectangle rect =
+            fixed.mHalfResolution ? Rectangle(0, 0, TargetWidth(mCurrent, mViewport), TargetHeight(mCurrent, mViewport))
+                                  : Rectangle(0, 0, TargetWidth(source, mViewport), TargetHeight(source, mViewport));
         const Matrix4 identity = Matrix4::Identity();
-        DrawManager::Begin(DrawManager::GetEffectForBlendMode(mCurBlend), DrawManager::GetBlendStateForBlendMode(mCurBlend),
-                           1, 1, &params, &identity);
+        DrawManager::Begin(DrawManager::GetEffectForBlendMode(mCurBlend),
+                           DrawManager::GetBlendStateForBlendMode(mCurBlend), 1, 1, &params, &identity);
         if (source != nullptr)
             DrawManager::Draw2D(source, rect, Color(0xFFFFFFFFu), Rectangle(0, 0, -1, -1));
         DrawManager::End();
@@ -468,11 +468,13 @@ std::vector<SortEntry> World::CollectSortEntries(int32_t skipA, int32_t skipB, f
         const std::vector<IRenderComponent*>* text = texts != mTextDrawLists.end() ? &texts->second : &kNoTexts;
         PerfDash::AddToCounter(0, PerfCountId::SortedGroupThings,
                                static_cast<int32_t>(found->second.size() + text->size()));
-        entries.push_back(SortEntry{&found->second, group.GetName(), layer, static_cast<int32_t>(entries.size()), text});
+        entries.push_back(
+            SortEntry{&found->second, group.GetName(), layer, static_cast<int32_t>(entries.size()), text});
 
         int32_t budget = kGroupSortBudget;
         if (group.mDef.mBudgetScaling && group.mDef.mThings.empty())
-            budget = static_cast<int32_t>(static_cast<float>(kGroupSortBudget) * ConfigOptions::VfxManagerCapMultiplier);
+            budget =
+                static_cast<int32_t>(static_cast<float>(kGroupSortBudget) * ConfigOptions::VfxManagerCapMultiplier);
         if (debugZoom >= 1.0f && found->second.size() > static_cast<size_t>(budget))
             ReportGroupSortBudget(found->second, budget, group.GetName());
     }
@@ -492,7 +494,8 @@ void World::WalkLayers(LayerPass& pass, const FixedLayerOptions& fixed, App* app
     const int32_t n = static_cast<int32_t>(groups.size());
     const float step = n > 0 ? 1.0f / static_cast<float>(n) : 0.0f;
 
-    std::vector<SortEntry> entries = CollectSortEntries(screenOverlayLayer, overlayLayer, Camera::Instance().mDebugZoom);
+    std::vector<SortEntry> entries =
+        CollectSortEntries(screenOverlayLayer, overlayLayer, Camera::Instance().mDebugZoom);
     SortEntries(entries.data(), entries.size());
 
     const std::string& gridBefore = ConfigOptions::EditorDrawGridBeforeGroup;
@@ -531,7 +534,8 @@ void World::WalkLayers(LayerPass& pass, const FixedLayerOptions& fixed, App* app
                 continue;
             const bool hwOverlay = ConfigOptions::UseOverlayHardware && mode == BlendMode::Overlay;
             pass.OpenBatch(mode, hwOverlay, group.GetName(), fixed);
-            const bool halfLayer = fixed.mHalfResolution && group.IsLightGroup() && !IsLayerBlendMode(mode) && !hwOverlay;
+            const bool halfLayer =
+                fixed.mHalfResolution && group.IsLightGroup() && !IsLayerBlendMode(mode) && !hwOverlay;
             if (halfLayer)
                 pass.OpenHalfResolutionLayer();
             pass.DrawEntry(entry, mode, depth, step);
@@ -545,7 +549,7 @@ void World::WalkLayers(LayerPass& pass, const FixedLayerOptions& fixed, App* app
         if (i + 1 == terrainLayer && inGameUI != nullptr)
         {
             pass.ResetWorldBatch();
-            inGameUI->DrawWorldElements();
+            inGameUI->DrawAimLines();
         }
     }
     VEL_CHECK(nextEntry == entries.size(), "submittedToSortCount == toDrawIndex", nullptr,

@@ -1,6 +1,7 @@
 #include "Code/Audio/AudioChannel.h"
 #include "Code/Audio/AudioData.h"
 #include "Code/Audio/AudioManagerTestSupport.h"
+#include "Code/GUI/ScreenManager/Screens/HudTestSupport.h"
 #include "Code/GUI/ScreenManager/Screens/SubtitleDisplay.h"
 #include "Platform/Os/LogCapture.h"
 #include "Support/AssertRecorder.h"
@@ -19,21 +20,14 @@ namespace
 using namespace AudioEngine;
 using test::AudioSession;
 
-// The manager started on the fixture banks with the voice actors of tests/data/audio, recording
-// every call of the subtitle display.
+// The manager started on the fixture banks with the voice actors of tests/data/audio, and an
+// in-game UI whose subtitle lines the callbacks fill.
 class AudioCallbacksTest : public ::testing::Test
 {
 protected:
-    AudioCallbacksTest()
-    {
-        SubtitleDisplay::sCallRecorder = [this](const std::string& call) { mSubtitleCalls.push_back(call); };
-        mAudio.StartReady();
-    }
+    AudioCallbacksTest() { mAudio.StartReady(); }
     ~AudioCallbacksTest() override
     {
-        SubtitleDisplay::sCallRecorder = nullptr;
-        SubtitleDisplay::sLyricAActive = false;
-        SubtitleDisplay::sLyricBActive = false;
         ConfigOptions::Subtitles = true;
         ConfigOptions::ShowMissingSubtitles = false;
         ConfigOptions::MusicSubtitles = false;
@@ -46,8 +40,8 @@ protected:
             mAudio.Step(0.05f);
     }
 
+    test::HudScope mHud;
     AudioSession mAudio;
-    std::vector<std::string> mSubtitleCalls;
 };
 
 TEST_F(AudioCallbacksTest, StartUpRegistersTheActorsAndLoadsTheBaseVoiceBanks)
@@ -85,12 +79,10 @@ TEST_F(AudioCallbacksTest, AVoiceLinePlaysItsSubSoundAndHidesItsSubtitleLineWhen
     EXPECT_TRUE(AudioManager::mVOUserData.empty()) << "both instances took their sound";
     RunToEnd();
     EXPECT_EQ(AudioManager::GetChannelCount(), 1) << "each line ends with its sub-sound";
-    EXPECT_EQ(mSubtitleCalls, (std::vector<std::string>{
-                                  "ShowSubtitleA /VO/Tessaly_0001 Missing subtitle for: /VO/Tessaly_0001",
-                                  "ShowSubtitleB /VO/Storyteller_0002 Missing subtitle for: /VO/Storyteller_0002",
-                                  "HideLyricA",
-                                  "HideLyricB",
-                              }));
+    EXPECT_EQ(mHud.Text('A').GetText(), "Missing subtitle for: /VO/Tessaly_0001") << "the hero's line";
+    EXPECT_EQ(mHud.Text('B').GetText(), "Missing subtitle for: /VO/Storyteller_0002");
+    EXPECT_TRUE(mHud.IsHiding('A')) << "each line hides its own subtitle line when it ends";
+    EXPECT_TRUE(mHud.IsHiding('B'));
 }
 
 TEST_F(AudioCallbacksTest, SubtitlesFollowTheOptionsAndMissingTextIsCut)
@@ -101,14 +93,13 @@ TEST_F(AudioCallbacksTest, SubtitlesFollowTheOptionsAndMissingTextIsCut)
     ConfigOptions::Subtitles = true;
     ConfigOptions::ShowMissingSubtitles = false;
     AudioSession::Cue("/VO/Tessaly_0001").Play();
-    EXPECT_TRUE(mSubtitleCalls.empty());
+    EXPECT_EQ(mHud.Text('A').GetText(), "") << "subtitles off, then no text and no placeholder";
 
     ConfigOptions::ShowMissingSubtitles = true;
-    AudioManager::mVoiceBanks[HashGuid::Intern("Storyteller")].mLines[HashGuid::Intern(
-        "/VO/Storyteller_0001_AVeryLongLineNameThatRunsOnAndOnPastTheEnd")] = 0;
+    AudioManager::mVoiceBanks[HashGuid::Intern("Storyteller")]
+        .mLines[HashGuid::Intern("/VO/Storyteller_0001_AVeryLongLineNameThatRunsOnAndOnPastTheEnd")] = 0;
     AudioSession::Cue("/VO/Storyteller_0001_AVeryLongLineNameThatRunsOnAndOnPastTheEnd").Play();
-    ASSERT_EQ(mSubtitleCalls.size(), 1u);
-    const std::string text = mSubtitleCalls[0].substr(mSubtitleCalls[0].find("Missing"));
+    const std::string text = mHud.Text('B').GetText();
     EXPECT_EQ(text.size(), 63u);
     EXPECT_EQ(text, "Missing subtitle for: /VO/Storyteller_0001_AVeryLongLineNameTha");
 }
@@ -148,20 +139,75 @@ TEST_F(AudioCallbacksTest, CuesResolveToVoiceLinesOrEventsAndMissingOnesAreRepor
 
 TEST_F(AudioCallbacksTest, MusicMarkersHideTheLyricsWhileMusicSubtitlesAreOff)
 {
+    // Line B shows a lyric from before the song.
+    SubtitleDisplay::sLyricBActive = true;
     const int32_t theme = AudioSession::Cue("/Music/Theme").Play();
     ASSERT_NE(theme, 0);
     mAudio.Step(0.5f);
     mAudio.Step(0.0f);
-    ASSERT_GE(mSubtitleCalls.size(), 2u) << "Intro and Verse passed";
-    EXPECT_EQ(mSubtitleCalls[0], "HideLyrics");
+    EXPECT_TRUE(mHud.IsHiding('B')) << "with music subtitles off the Intro and Verse markers hide the lyric line";
+    EXPECT_FALSE(mHud.IsHiding('A')) << "a line without a lyric stays";
 
-    mSubtitleCalls.clear();
     ConfigOptions::MusicSubtitles = true;
+    SubtitleDisplay::sLyricBActive = false;
     SubtitleDisplay::sLyricAActive = true;
     mAudio.Step(0.7f);
     mAudio.Step(0.0f);
-    EXPECT_EQ(mSubtitleCalls, (std::vector<std::string>{"HideLyricA"}))
-        << "a marker without a lyric hides the shown line once";
+    EXPECT_TRUE(mHud.IsHiding('A')) << "a marker without a lyric hides the shown lyric line";
+}
+
+// A lyric line stays while its song sings: it hides when the vocals drop below the song's threshold,
+// when lyrics are suppressed, and when the song's instance no longer answers.
+TEST_F(AudioCallbacksTest, ALyricLineFollowsItsSongUntilItStopsSinging)
+{
+    ConfigOptions::MusicSubtitles = true;
+    Studio::EventDescription theme;
+    ASSERT_EQ(AudioManager::mFmodStudioSystemPtr.getEvent("event:/Music/Theme", &theme), kOk);
+    Studio::EventInstance instance;
+    ASSERT_EQ(theme.createInstance(&instance), kOk);
+    ASSERT_EQ(instance.start(), kOk);
+    SubtitleSettings song;
+    song.mVocalsThreshold = 0.5f;
+    song.mSubtitlesAColor = Color(0xFF80C0FFu);
+
+    SubtitleDisplay::ShowLyricA("Over the hills", song, instance);
+    EXPECT_EQ(mHud.Text('A').GetText(), "Over the hills");
+    EXPECT_EQ(mHud.Text('A').mTextColor.ToArgb(), 0xFF80C0FFu) << "in the song's colour for the line";
+    EXPECT_TRUE(mHud.IsShown('A'));
+    SubtitleDisplay::UpdateLines(mHud.Ui());
+    EXPECT_TRUE(SubtitleDisplay::sLyricAActive) << "the vocals are at 1";
+    ASSERT_EQ(instance.setParameterByName("Vocals", 0.25f, true), kOk);
+    SubtitleDisplay::UpdateLines(mHud.Ui());
+    EXPECT_FALSE(SubtitleDisplay::sLyricAActive);
+    EXPECT_TRUE(mHud.IsHiding('A'));
+
+    ASSERT_EQ(instance.setParameterByName("Vocals", 1.0f, true), kOk);
+    SubtitleDisplay::ShowLyricB("And far away", song, instance);
+    SubtitleDisplay::sLyricsSuppressed = true;
+    SubtitleDisplay::UpdateLines(mHud.Ui());
+    SubtitleDisplay::sLyricsSuppressed = false;
+    EXPECT_FALSE(SubtitleDisplay::sLyricBActive);
+    EXPECT_TRUE(mHud.IsHiding('B'));
+
+    SubtitleDisplay::ShowLyricA("Over the hills", song, instance);
+    instance.stop(StopMode::Immediate);
+    instance.release();
+    mAudio.Step(0.0f);
+    mAudio.Step(0.0f);
+    ASSERT_FALSE(instance.isValid()) << "the ended song is gone";
+    SubtitleDisplay::UpdateLines(mHud.Ui());
+    EXPECT_FALSE(SubtitleDisplay::sLyricAActive) << "an ended song's volume cannot be read";
+    EXPECT_TRUE(mHud.IsHiding('A'));
+
+    // A spoken line takes a lyric line over; with subtitles off a lyric only hides the lyric lines.
+    SubtitleDisplay::ShowLyricA("Over the hills", song, instance);
+    SubtitleDisplay::ShowSubtitleA(SoundCue(), "Spoken", Color(0xFFFFFFFFu));
+    EXPECT_FALSE(SubtitleDisplay::sLyricAActive);
+    EXPECT_EQ(mHud.Text('A').GetText(), "Spoken");
+    ConfigOptions::Subtitles = false;
+    SubtitleDisplay::ShowLyricB("Not shown", song, instance);
+    EXPECT_EQ(mHud.Text('B').GetText(), "And far away");
+    EXPECT_TRUE(mHud.IsShown('A')) << "the spoken line stays";
 }
 
 TEST_F(AudioCallbacksTest, OnlyMusicPathsMatchATracksLyricRecord)
@@ -182,7 +228,7 @@ TEST_F(AudioCallbacksTest, OnlyMusicPathsMatchATracksLyricRecord)
     marker.mName = "Charged";
     EXPECT_EQ(MarkerCallbackInternal(kEventCallbackTimelineMarker, instance, &marker), kOk);
     EXPECT_EQ(log.Count("Found valid lyric"), 0u) << "no record matched, so no threshold applies";
-    EXPECT_EQ(mSubtitleCalls, (std::vector<std::string>{"HideLyricA"}));
+    EXPECT_TRUE(mHud.IsHiding('A'));
     instance.release();
 }
 

@@ -6,6 +6,7 @@
 #include "Code/Audio/AudioManager.h"
 #include "Code/Audio/AudioManagerTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/ScreenManager/Screens/HudTestSupport.h"
 #include "Code/GUI/ScreenManager/Screens/SubtitleDisplay.h"
 #include "Code/Things/Systems/SpeechSystem.h"
 #include "Code/Things/ThingTestSupport.h"
@@ -38,7 +39,6 @@ protected:
         ThingFixture::SetUp();
         mWorld->mThingSystems[ThingSystemType::Speech] = std::make_unique<SpeechSystem>();
         mAudio.StartReady();
-        SubtitleDisplay::sCallRecorder = RecordInto(mSubtitles);
         ConfigOptions::ShowMissingSubtitles = true;
         MakeLive(mSpeaker, kSpeakerId);
         mSpeaker.SetLocation(Vector2(400.0f, 300.0f));
@@ -64,7 +64,6 @@ protected:
         player.mCooldown = 0.0f;
         player.mSpeaking = false;
         player.mUseCount = 1;
-        SubtitleDisplay::sCallRecorder = nullptr;
         ConfigOptions::ShowMissingSubtitles = false;
         ThingFixture::TearDown();
     }
@@ -84,17 +83,17 @@ protected:
         return channel != nullptr ? channel->mCue.mName.c_str() : "";
     }
 
+    // A subtitle line shows the cue's placeholder text.
     bool SubtitleShownFor(const char* cue) const
     {
-        return std::any_of(mSubtitles.begin(), mSubtitles.end(), [cue](const std::string& call) {
-            return call.rfind("ShowSubtitle", 0) == 0 && call.find(cue) != std::string::npos;
-        });
+        const std::string text = std::string("Missing subtitle for: ") + cue;
+        return mHud.Text('A').GetText() == text || mHud.Text('B').GetText() == text;
     }
 
+    test::HudScope mHud;
     test::AudioSession mAudio;
     Thing mSpeaker;
     SpeechComponent* mSpeech = nullptr;
-    std::vector<std::string> mSubtitles;
 };
 
 TEST_F(SpeechComponentTest, AQueuedLineWaitsForTheCurrentOneAndIsSpokenWithSubtitles)
@@ -138,7 +137,10 @@ TEST_F(SpeechComponentTest, AnIdleOnlyLineIsDroppedWhileTheSpeakerIsBusy)
     };
     const Case cases[] = {
         {"playing", [](SpeechComponent& s) { s.PlayQueued(kLongLine, true, kSpeakerId, kWhite, ""); }},
-        {"queued", [](SpeechComponent& s) { s.mQueue.push_back(QueuedSpeechLine{kLongLine, -1, kWhite, ""}); }},
+        {"queued",
+         [](SpeechComponent& s) {
+             s.mQueue.push_back(QueuedSpeechLine{kLongLine, -1, kWhite, ""});
+         }},
         {"paused", [](SpeechComponent& s) { s.Pause(); }},
         {"cooling down", [](SpeechComponent& s) { s.mCooldown = 0.1f; }},
         {"cooldown not a number", [](SpeechComponent& s) { s.mCooldown = std::numeric_limits<float>::quiet_NaN(); }},
@@ -193,9 +195,12 @@ TEST_F(SpeechComponentTest, AnInterruptingLineReplacesTheCurrentOneAndKeepsItsId
 
 TEST_F(SpeechComponentTest, AnInterruptingLineWithoutSubtitlesHidesTheLyricsEvenWhilePaused)
 {
+    SubtitleDisplay::sLyricAActive = true;
     mSpeech->Pause();
     EXPECT_EQ(mSpeech->PlayInterrupting(kShortLine, kSpeakerId, kWhite, false, ""), 0);
-    EXPECT_EQ(mSubtitles, std::vector<std::string>{"HideLyrics"});
+    EXPECT_TRUE(mHud.IsHiding('A')) << "the lyric line hides";
+    EXPECT_FALSE(mHud.IsHiding('B'));
+    EXPECT_EQ(mHud.Text('A').GetText(), "") << "and no subtitle shows";
 }
 
 TEST_F(SpeechComponentTest, FadingOutTheCurrentLineLetsTheQueueGoOn)

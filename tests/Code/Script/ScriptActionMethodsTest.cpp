@@ -1,10 +1,11 @@
 #include "Code/Script/ScriptAction.h"
 
 #include "Code/Combat/Weapons/Weapon.h"
+#include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/WeaponData.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugFunctions.h"
-#include "Code/DataStructures/AnimationData.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/ScreenManager/ScreenType.h"
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
 #include "Code/Helpers/Value.h"
@@ -34,13 +35,11 @@ protected:
         for (const char* name : {"Pistol", "Charger"})
             WeaponOf(*mTurret, name).GetWeaponData().mDef.mReloadTime = 0.5f;
         DebugFunctions::sCallRecorder = [this](const std::string& call) { mDebugCalls.push_back(call); };
-        InGameUI::sCallRecorder = [this](const std::string& call) { mUiCalls.push_back(call); };
     }
 
     void TearDown() override
     {
         DebugFunctions::sCallRecorder = nullptr;
-        InGameUI::sCallRecorder = nullptr;
         ProgressManager::sDebugToolsUsed = 0;
         test::ScriptPropertyFixture::TearDown();
     }
@@ -54,7 +53,6 @@ protected:
     static bool IsNil(const Value& value) { return value.GetType() == TypeId::CString && value.ToCString() == nullptr; }
 
     std::vector<std::string> mDebugCalls;
-    std::vector<std::string> mUiCalls;
 };
 
 struct WeaponsCase
@@ -78,9 +76,10 @@ TEST_F(ScriptActionMethodsTest, AWeaponSetRunsTheMethodOnEachOfItsWeapons)
         SCOPED_TRACE(weapons.mWeapon);
         for (Weapon* weapon : mTurret->mWeapons.mWeaponList)
             weapon->mReloadTimeRemaining = 0.0f;
-        const Value result = Run(ScriptActionType::RunWeaponMethod, std::string("{ Id = TURRET, Method = 'forceReload', "
-                                                                                "Weapon = '") +
-                                                                        weapons.mWeapon + "' }");
+        const Value result =
+            Run(ScriptActionType::RunWeaponMethod, std::string("{ Id = TURRET, Method = 'forceReload', "
+                                                               "Weapon = '") +
+                                                       weapons.mWeapon + "' }");
         EXPECT_TRUE(IsNil(result));
         EXPECT_EQ(WeaponOf(*mTurret, "Pistol").IsReloading(), weapons.mPistolReloads);
         EXPECT_EQ(WeaponOf(*mTurret, "Charger").IsReloading(), weapons.mChargerReloads);
@@ -177,10 +176,12 @@ TEST_F(ScriptActionMethodsTest, PhysicsMethodsTakeTheFirstOfTheirParameters)
 
 TEST_F(ScriptActionMethodsTest, TheInGameUIsMethodsNeedItsScreenType)
 {
-    InGameUI ui;
+    InGameUI ui(nullptr);
+    GUIComponentTextBox& timer = *ui.mElapsedBiomeTimeText;
     EXPECT_EQ(CallInGameUIMethod(&ui, "PulseExpiredBiomeTimeText").GetType(), TypeId::None);
+    EXPECT_FLOAT_EQ(timer.mScaleModifier, 1.4f) << "the expired pulse ran";
     CallInGameUIMethod(&ui, "PulseElapsedBiomeTimeText");
-    EXPECT_EQ(mUiCalls, (std::vector<std::string>{"PulseExpiredBiomeTimeText", "PulseElapsedBiomeTimeText"}));
+    EXPECT_FLOAT_EQ(timer.mScaleModifier, 1.2f) << "the elapsed pulse ran";
 
     test::AssertRecorder asserts;
     CallInGameUIMethod(&ui, "Pulse");
@@ -189,7 +190,7 @@ TEST_F(ScriptActionMethodsTest, TheInGameUIsMethodsNeedItsScreenType)
     asserts.Clear();
     CallInGameUIMethod(&pause, "PulseExpiredBiomeTimeText");
     EXPECT_TRUE(asserts.Saw("Method Name Not Found: PulseExpiredBiomeTimeText"));
-    EXPECT_EQ(mUiCalls.size(), 2u);
+    EXPECT_FLOAT_EQ(timer.mScaleModifier, 1.2f) << "no other screen pulses the HUD";
 }
 
 TEST_F(ScriptActionMethodsTest, DebugFunctionsRunOnlyByNameAndWithTheDebugKeys)

@@ -4,16 +4,18 @@
 #include "Code/Debug/LiveEditor.h"
 #include "Code/Debug/PerfDash.h"
 #include "Code/ECS/EntityTestSupport.h"
-#include "Code/Helpers/GameAssetManager.h"
-#include "Code/Platform/ResourceDirectories.h"
+#include "Code/GUI/GenericComponents/GUIComponentLine.h"
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
+#include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/JobSystem.h"
+#include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/BlendMode.h"
 #include "Code/Rendering/BloomComponent.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/IRenderComponent.h"
 #include "Code/Rendering/ShaderEffectType.h"
+#include "Code/World/Camera.h"
 #include "Code/World/GroupManager.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Memory.h"
@@ -36,7 +38,9 @@ class LayerProbe : public IRenderComponent
 {
 public:
     LayerProbe(std::string name, std::vector<std::string>* log, uint64_t key)
-        : IRenderComponent(IRenderComponent::kType), mName(std::move(name)), mLog(log)
+        : IRenderComponent(IRenderComponent::kType),
+          mName(std::move(name)),
+          mLog(log)
     {
         mSortKey = key;
     }
@@ -89,14 +93,12 @@ protected:
         mSavedGridBefore = ConfigOptions::EditorDrawGridBeforeGroup;
         ConfigOptions::DrawBloom = true;
         DrawManager::sRecorder = [this](const DrawRequest& request) { Record(request); };
-        InGameUI::sCallRecorder = [this](const std::string& call) { mLog.push_back(call); };
         LiveEditor::sCallRecorder = [this](const std::string& call) { mLog.push_back(call); };
     }
 
     void TearDown() override
     {
         DrawManager::sRecorder = nullptr;
-        InGameUI::sCallRecorder = nullptr;
         LiveEditor::sCallRecorder = nullptr;
         ConfigOptions::DrawBloom = mSavedBloom;
         ConfigOptions::DrawBlendEnabledMask = mSavedMask;
@@ -145,6 +147,9 @@ protected:
             // The editor's grid, in its own colour: one entry for its run of lines.
             if (request.mColor.ToArgb() == 0xFF8A2BE2u && (mLog.empty() || mLog.back() != "DrawGrid"))
                 mLog.push_back("DrawGrid");
+            // The in-game UI's aim line: opaque white.
+            if (request.mColor.ToArgb() == 0xFFFFFFFFu)
+                mLog.push_back("DrawAimLines");
             break;
         default:
             break;
@@ -235,8 +240,9 @@ TEST_F(WorldLayersTest, PlainGroupsShareABatchUntilTheModeChangesAndMultiplicati
         "Begin " + std::to_string(DrawManager::GetEffectForBlendMode(BlendMode::Multiplicative)) + " " +
         std::to_string(DrawManager::GetBlendStateForBlendMode(BlendMode::Multiplicative));
     const std::vector<std::string> walk = After("Draw a");
-    const std::vector<std::string> expected = {"Draw a", "Draw b",  "End", BeginOf(BlendMode::Additive), "Draw add",
-                                               "End",    multiplicative, "Draw mul", "End", "Begin 0 1"};
+    const std::vector<std::string> expected = {"Draw a",   "Draw b",   "End",          BeginOf(BlendMode::Additive),
+                                               "Draw add", "End",      multiplicative, "Draw mul",
+                                               "End",      "Begin 0 1"};
     ASSERT_GE(walk.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(walk.begin(), walk.begin() + expected.size()), expected);
     EXPECT_EQ(mLog.at(IndexOf("Draw a") - 1), BeginOf(BlendMode::Alpha)) << "the first group always opens a batch";
@@ -274,7 +280,8 @@ TEST_F(WorldLayersTest, ABlendLayerIsClearedToItsColourAndCompositedWithTheTarge
 
 TEST_F(WorldLayersTest, AMergeGroupWithoutABaseIsDrawnPlainlyAtItsOwnDepth)
 {
-    LoadGroups({{"Glow", BlendMode::AdditiveMerge, true, false}, {"Ground", BlendMode::Alpha, true, false},
+    LoadGroups({{"Glow", BlendMode::AdditiveMerge, true, false},
+                {"Ground", BlendMode::Alpha, true, false},
                 {"Glow2", BlendMode::AdditiveMerge, true, false}});
     LayerProbe* lonely = AddProbe("Glow", "lonely");
     LayerProbe* ground = AddProbe("Ground", "ground", 10);
@@ -335,8 +342,7 @@ TEST_F(WorldLayersTest, PostEffectsRunAfterTheirLayerOrOnceAtTheEnd)
         if (test.mHasComponents)
             AddProbe("Vignette", "vignette");
         AddProbe("Top", "top");
-        ConfigOptions::DrawBlendEnabledMask =
-            test.mMasked ? ~(1 << static_cast<int32_t>(BlendMode::Screen)) : -1;
+        ConfigOptions::DrawBlendEnabledMask = test.mMasked ? ~(1 << static_cast<int32_t>(BlendMode::Screen)) : -1;
         test::AssertRecorder missingBloomTargets;
         EXPECT_EQ(DrawLayers(), &mBackBuffer) << "bloom alone writes the back buffer";
         EXPECT_EQ(mLog.at(0), "Target t1") << "the world is drawn into the first full-screen target";
@@ -364,7 +370,17 @@ TEST_F(WorldLayersTest, AMapWithoutVisibleGroupsDrawsTheBackdropAndStillRunsTheP
 
 TEST_F(WorldLayersTest, TheInGameUIHookFollowsTheGroupBelowTheTerrainGroup)
 {
-    mApp->GetScreenManager()->PushScreen(VEL_NEW(InGameUI));
+    InGameUI* ui = VEL_NEW(InGameUI, mApp->GetScreenManager());
+    mApp->GetScreenManager()->PushScreen(ui);
+    // A shown aim line in the middle of the view, which the hook draws.
+    Camera& camera = Camera::Instance();
+    const Camera saved = camera;
+    camera.mViewportWidth = 1920;
+    camera.mViewportHeight = 1080;
+    const Vector2 centre = camera.ScreenToWorld(Vector2(960.0f, 540.0f));
+    ui->mAimLine->SetEndpoints(centre, centre + Vector2(100.0f, 0.0f));
+    ui->mAimLine->mOpacity = 1.0f;
+    ui->mAimLine->Show();
     struct Case
     {
         const char* mName;
@@ -388,10 +404,9 @@ TEST_F(WorldLayersTest, TheInGameUIHookFollowsTheGroupBelowTheTerrainGroup)
         if (test.mHasComponents)
             AddProbe("Below", "below");
         AddProbe("Shadows", "shadow");
-        ConfigOptions::DrawBlendEnabledMask =
-            test.mMasked ? ~(1 << static_cast<int32_t>(BlendMode::Additive)) : -1;
+        ConfigOptions::DrawBlendEnabledMask = test.mMasked ? ~(1 << static_cast<int32_t>(BlendMode::Additive)) : -1;
         DrawLayers();
-        const size_t hook = IndexOf("DrawWorldElements");
+        const size_t hook = IndexOf("DrawAimLines");
         EXPECT_EQ(hook < mLog.size(), test.mHook);
         if (test.mHook)
         {
@@ -402,6 +417,7 @@ TEST_F(WorldLayersTest, TheInGameUIHookFollowsTheGroupBelowTheTerrainGroup)
             }
         }
     }
+    camera = saved;
 }
 
 TEST_F(WorldLayersTest, TheEditorGridIsDrawnBeforeTheNamedGroup)

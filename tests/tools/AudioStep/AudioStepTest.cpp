@@ -84,17 +84,15 @@ TEST(AudioStepTest, StartUpIsLoadingThenReadyAndTwoPlaysGetTheIdsAfterTheMixingC
 TEST(AudioStepTest, SpokenLinesShowTheirSubtitleOnTheSpeakersLineUntilTheyEnd)
 {
     // The fixture banks hold the voice banks; the audio tests' settings name their actors.
-    const test::ToolRun run =
-        RunAudioStep("", {"--data", test::DataPath("audio"), "--steps", "6", "--dt", "0.1", "--option",
-                          "ShowMissingSubtitles=true", "--at", "1", "speak /VO/Tessaly_0001", "--at", "1",
-                          "speak /VO/Storyteller_0001"});
+    const test::ToolRun run = RunAudioStep("", {"--data", test::DataPath("audio"), "--steps", "6", "--dt", "0.1",
+                                                "--option", "ShowMissingSubtitles=true", "--at", "1",
+                                                "speak /VO/Tessaly_0001", "--at", "1", "speak /VO/Storyteller_0001"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
-    EXPECT_TRUE(run.Has("subtitle 1 ShowSubtitleA /VO/Tessaly_0001 Missing subtitle for: /VO/Tessaly_0001"))
-        << run.mOutput;
-    EXPECT_TRUE(run.Has("subtitle 1 ShowSubtitleB /VO/Storyteller_0001 Missing subtitle for: /VO/Storyteller_0001"));
+    EXPECT_TRUE(run.Has("subtitle 1 A show Missing subtitle for: /VO/Tessaly_0001")) << run.mOutput;
+    EXPECT_TRUE(run.Has("subtitle 1 B show Missing subtitle for: /VO/Storyteller_0001"));
     // 300 and 400 ms lines: each hides its line in the step that releases its channel.
-    EXPECT_TRUE(run.Has("release 4 2 /VO/Tessaly_0001") && run.Has("subtitle 4 HideLyricA")) << run.mOutput;
-    EXPECT_TRUE(run.Has("release 5 3 /VO/Storyteller_0001") && run.Has("subtitle 5 HideLyricB"));
+    EXPECT_TRUE(run.Has("release 4 2 /VO/Tessaly_0001") && run.Has("subtitle 4 A hide")) << run.mOutput;
+    EXPECT_TRUE(run.Has("release 5 3 /VO/Storyteller_0001") && run.Has("subtitle 5 B hide"));
     EXPECT_EQ(run.LinesStartingWith("subtitle").size(), 4u) << "each line hides its own subtitle line once";
 }
 
@@ -105,10 +103,10 @@ TEST(AudioStepTest, ALineWithTwoVariationsSpokenThreeTimesSoundsOneOfItsThreeTon
     // the game's own actors' banks load at start-up unless every voice bank is asked for.
     const test::TempDir output;
     const std::string wav = output.File("run.wav");
-    const test::ToolRun run = RunAudioStep(
-        "AudioStep", {"--data", test::DataPath("audio/AudioStep"), "--steps", "12", "--dt", "0.1", "--option", "LoadAllVoice=true", "--wav", wav, "--at", "1",
-             "speak /VO/Speaker_0001", "--at", "5", "speak /VO/Speaker_0001", "--at", "9",
-             "speak /VO/Speaker_0001"});
+    const test::ToolRun run =
+        RunAudioStep("AudioStep", {"--data", test::DataPath("audio/AudioStep"), "--steps", "12", "--dt", "0.1",
+                                   "--option", "LoadAllVoice=true", "--wav", wav, "--at", "1", "speak /VO/Speaker_0001",
+                                   "--at", "5", "speak /VO/Speaker_0001", "--at", "9", "speak /VO/Speaker_0001"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     ASSERT_EQ(run.LinesStartingWith("play ").size(), 3u) << run.mOutput;
     const std::vector<double> frames = ReadStereoWavAsMono(wav);
@@ -138,8 +136,9 @@ TEST(AudioStepTest, ALineWithTwoVariationsSpokenThreeTimesSoundsOneOfItsThreeTon
 
 TEST(AudioStepTest, TheMusicTracksMarkersShowOnTheAudioDebugDisplay)
 {
-    const std::vector<std::string> arguments = {"--data", test::DataPath("audio"), "--steps", "9", "--option",
-                                                "MusicSubtitles=true", "--at", "1", "play /Music/Theme"};
+    const std::vector<std::string> arguments = {"--data",           test::DataPath("audio"), "--steps", "9",
+                                                "--option",         "MusicSubtitles=true",   "--at",    "1",
+                                                "play /Music/Theme"};
     std::vector<std::string> shown = arguments;
     shown.push_back("--debug-audio");
     const test::ToolRun run = RunAudioStep("", shown);
@@ -178,8 +177,8 @@ TEST(AudioStepTest, AFourHundredMillisecondEventIsReleasedAfterItsTime)
 
 TEST(AudioStepTest, AFadeOutStepsTheVolumeDownAndReleasesTheChannel)
 {
-    const test::ToolRun run = RunAudioStep("AudioStep", {"--steps", "8", "--at", "1", "play /Step/Loop", "--at", "2",
-                                                   "fadeout last 1.0"});
+    const test::ToolRun run =
+        RunAudioStep("AudioStep", {"--steps", "8", "--at", "1", "play /Step/Loop", "--at", "2", "fadeout last 1.0"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     for (const char* line : {"volume 2 2 0.750", "volume 3 2 0.500", "volume 4 2 0.250", "volume 5 2 0.000"})
         EXPECT_TRUE(run.Has(line)) << line << "\n" << run.mOutput;
@@ -191,10 +190,10 @@ TEST(AudioStepTest, AFadeOutStepsTheVolumeDownAndReleasesTheChannel)
 
 TEST(AudioStepTest, TooManyLiveSoundsAssertTheBudgetEveryStep)
 {
-    const test::ToolRun run = RunAudioStep("AudioStep", {"--steps", "6", "--option", "AudioMaxVirtualVoices=56",
-                                                   "--at", "1", "play3d /Step/Hum 50 50 x15", "--at", "2",
-                                                   "play3d /Step/Hum 50 50 x16", "--at", "3", "play3d /Step/Hum 50 50 x16",
-                                                   "--at", "4", "play3d /Step/Hum 50 50 x9"});
+    const test::ToolRun run =
+        RunAudioStep("AudioStep", {"--steps", "6", "--option", "AudioMaxVirtualVoices=56", "--at", "1",
+                                   "play3d /Step/Hum 50 50 x15", "--at", "2", "play3d /Step/Hum 50 50 x16", "--at", "3",
+                                   "play3d /Step/Hum 50 50 x16", "--at", "4", "play3d /Step/Hum 50 50 x9"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     // The mixing control is the 57th live sound; it started in the same frame as the first 15.
     const std::string budget = "assert Sfx Budget Exceeded (57 / 56). Worst Offender: /Step/Hum, (56). ";
@@ -205,7 +204,7 @@ TEST(AudioStepTest, TooManyLiveSoundsAssertTheBudgetEveryStep)
 TEST(AudioStepTest, RestartDisposesAtItsStepAndStartsAgainThreeSecondsLater)
 {
     const test::ToolRun run = RunAudioStep("AudioStep", {"--steps", "16", "--at", "1", "play /Step/Loop", "--at", "2",
-                                                   "restart", "--at", "15", "play /Step/Loop"});
+                                                         "restart", "--at", "15", "play /Step/Loop"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     EXPECT_TRUE(run.Has("state 2 Disabled")) << run.mOutput;
     EXPECT_LT(run.IndexOf("Disposing AudioManager"), run.IndexOf("state 2 Disabled"));
@@ -231,11 +230,11 @@ TEST(AudioStepTest, AppliedVolumesSetEveryBusFromItsOptionAndDialogueKeepsAFloor
         RunOnFixtureBanks({"--steps", "2", "--option", "FxVolume=0.25", "--at", "1", "option DialogueVolume=0", "--at",
                            "1", "option MusicVolume=0.5", "--at", "1", "applyvolumes"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
-    for (const char* line : {"bus 0 / 1.000", "bus 0 Game 0.250", "bus 0 music 1.000", "bus 0 UI 0.250",
-                             "bus 0 Game/ReverbSFX 0.250", "bus 0 Ambience 1.000", "bus 0 VO 1.000",
-                             "bus 0 Silent/Controller 1.000", "bus 0 VO/AnnouncerVOreturn 1.000",
-                             "bus 0 VO/AltVO/NPCs/ORVANE GROUP 1.000", "bus 1 VO 0.010", "bus 1 music 0.500",
-                             "bus 1 VO/AnnouncerVOreturn 0.010", "bus 1 VO/AltVO/NPCs/ORVANE GROUP 0.010"})
+    for (const char* line :
+         {"bus 0 / 1.000", "bus 0 Game 0.250", "bus 0 music 1.000", "bus 0 UI 0.250", "bus 0 Game/ReverbSFX 0.250",
+          "bus 0 Ambience 1.000", "bus 0 VO 1.000", "bus 0 Silent/Controller 1.000", "bus 0 VO/AnnouncerVOreturn 1.000",
+          "bus 0 VO/AltVO/NPCs/ORVANE GROUP 1.000", "bus 1 VO 0.010", "bus 1 music 0.500",
+          "bus 1 VO/AnnouncerVOreturn 0.010", "bus 1 VO/AltVO/NPCs/ORVANE GROUP 0.010"})
         EXPECT_TRUE(run.Has(line)) << line << "\n" << run.mOutput;
     EXPECT_EQ(run.LinesStartingWith("bus 1 ").size(), 4u) << "only the changed buses";
     for (const char* line : {"mixing 0 Pause 0.000", "mixing 0 Reverb 0.000", "mixing 0 Chipmunk 0.000"})
@@ -260,8 +259,8 @@ TEST(AudioStepTest, StoppingAllSoundEndsEveryChannelButTheMixGoesOn)
     const test::ToolRun run = RunOnFixtureBanks({"--steps", "3", "--at", "1", "play /Music/Theme x2", "--at", "2",
                                                  "pauseall", "--at", "2", "resumeall", "--at", "2", "stopall"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
-    for (const char* line : {"PauseAllGameSound", "ResumeAllGameSound", "StopAllGameSound",
-                             "release 2 2 /Music/Theme", "release 2 3 /Music/Theme", "mixing-channel 2 4"})
+    for (const char* line : {"PauseAllGameSound", "ResumeAllGameSound", "StopAllGameSound", "release 2 2 /Music/Theme",
+                             "release 2 3 /Music/Theme", "mixing-channel 2 4"})
         EXPECT_TRUE(run.Has(line)) << line << "\n" << run.mOutput;
     EXPECT_TRUE(run.LinesStartingWith("assert").empty()) << run.mOutput;
 }
@@ -269,11 +268,11 @@ TEST(AudioStepTest, StoppingAllSoundEndsEveryChannelButTheMixGoesOn)
 TEST(AudioStepTest, ASoloRaisesASilentMasterAndItsEndRestoresIt)
 {
     const test::ToolRun run =
-        RunOnFixtureBanks({"--steps", "3", "--option", "MasterVolume=0", "--at", "1", "play /Music/Theme x2",
-                           "--at", "2", "solo 3", "--at", "3", "endsolo"});
+        RunOnFixtureBanks({"--steps", "3", "--option", "MasterVolume=0", "--at", "1", "play /Music/Theme x2", "--at",
+                           "2", "solo 3", "--at", "3", "endsolo"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
-    for (const char* line : {"bus 0 / 0.000", "solo 2 3", "bus 2 / 1.000", "solo 3 0", "bus 3 / 0.000",
-                             "release 3 3 /Music/Theme"})
+    for (const char* line :
+         {"bus 0 / 0.000", "solo 2 3", "bus 2 / 1.000", "solo 3 0", "bus 3 / 0.000", "release 3 3 /Music/Theme"})
         EXPECT_TRUE(run.Has(line)) << line << "\n" << run.mOutput;
 }
 
@@ -284,17 +283,17 @@ TEST(AudioStepTest, ThePlayerSpeechQueuesRefusesWhileBusyAndInterrupts)
          "speak-queued /VO/Tessaly_0001", "--at", "1", "speak-queued /VO/Storyteller_0001", "--at", "1",
          "speak-idle /VO/Storyteller_0002", "--at", "6", "speak-interrupt /VO/Storyteller_0002"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
-    for (const char* line : {"play 1 /VO/Tessaly_0001 2", "play 1 /VO/Storyteller_0001 0",
-                             "play 1 /VO/Storyteller_0002 0", "release 4 2 /VO/Tessaly_0001",
-                             "subtitle 4 ShowSubtitleB /VO/Storyteller_0001 Missing subtitle for: /VO/Storyteller_0001",
-                             "play 6 /VO/Storyteller_0002 4", "release 6 3 /VO/Storyteller_0001"})
+    for (const char* line :
+         {"play 1 /VO/Tessaly_0001 2", "play 1 /VO/Storyteller_0001 0", "play 1 /VO/Storyteller_0002 0",
+          "release 4 2 /VO/Tessaly_0001", "subtitle 4 B show Missing subtitle for: /VO/Storyteller_0001",
+          "play 6 /VO/Storyteller_0002 4", "release 6 3 /VO/Storyteller_0001"})
         EXPECT_TRUE(run.Has(line)) << line << "\n" << run.mOutput;
 }
 
 TEST(AudioStepTest, TheDumpListsOneLinePerChannelWithAudioLogging)
 {
-    const test::ToolRun run = RunOnFixtureBanks({"--steps", "2", "--option", "AudioLogging=true", "--at", "1",
-                                                 "play /Music/Theme x2", "--at", "2", "dump"});
+    const test::ToolRun run = RunOnFixtureBanks(
+        {"--steps", "2", "--option", "AudioLogging=true", "--at", "1", "play /Music/Theme x2", "--at", "2", "dump"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     const size_t start = run.IndexOf("=== Audio Debug Dump ===");
     const size_t end = run.IndexOf("=== End Audio Debug Dump ===");
@@ -310,10 +309,10 @@ TEST(AudioStepTest, TheDumpListsOneLinePerChannelWithAudioLogging)
 
 TEST(AudioStepTest, APlayMessageOnTheDeveloperChannelPlaysTheCueAloneEvenWhilePaused)
 {
-    const test::ToolRun run = RunOnFixtureBanks(
-        {"--steps", "5", "--at", "1", "play /Music/Theme", "--at", "1", "pauseall", "--at", "2",
-         "send Play: /VO/Tessaly_0001", "--at", "3", "send Play: /VO/../Tessaly_0001", "--at", "4",
-         "send Play: /VO/Nothing_0001"});
+    const test::ToolRun run =
+        RunOnFixtureBanks({"--steps", "5", "--at", "1", "play /Music/Theme", "--at", "1", "pauseall", "--at", "2",
+                           "send Play: /VO/Tessaly_0001", "--at", "3", "send Play: /VO/../Tessaly_0001", "--at", "4",
+                           "send Play: /VO/Nothing_0001"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     EXPECT_TRUE(run.Has("ResumeAllGameSound")) << run.mOutput;
     EXPECT_TRUE(run.Has("solo 2 3")) << run.mOutput;

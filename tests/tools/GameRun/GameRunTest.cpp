@@ -355,6 +355,33 @@ TEST_F(GameRunTest, TheCameraFadeCoversTheWholeFrameWhereverTheCameraLooks)
     }
 }
 
+// The HUD over the opening yard: the build text at the top right, the run clock the demo scripts
+// keep (shown with the gameplay timer option) and the yard's own timer, and the storyteller's line
+// on the subtitle line of every speaker but the hero.
+TEST_F(GameRunTest, TheOpeningYardsHudShowsTheBuildTextTheTimersAndTheStorytellersSubtitle)
+{
+    const test::ToolRun run =
+        Run("wait world 20000\n"
+            "step 100\n"
+            "texts\n"
+            "lua print( 'run ' .. tostring( CurrentRun.GameplayTime > 1 ) )\n"
+            "quit\n",
+            {"--option", "ShowGameplayTimer=true", "--", "-DirectLoadShell=false", "-DirectLoad=F_Opening01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_NE(Find(run, "stack [0-9]+ .*InGameUI GameplayScreen"), std::string::npos) << run.mOutput;
+    EXPECT_NE(Find(run, "text [0-9.]+ [0-9.]+ «live Win Dev \\[[a-z]+\\]  v0\\.90279»"), std::string::npos)
+        << run.mOutput;
+    // A second and a half in (the storyteller speaks then): the run's clock and the yard's timer.
+    const size_t runClock = Find(run, "text [0-9.]+ [0-9.]+ «00:01\\.[0-9]{2}»");
+    ASSERT_NE(runClock, std::string::npos) << run.mOutput;
+    EXPECT_NE(Find(run, "text [0-9.]+ [0-9.]+ «00:01\\.[0-9]{2}»", runClock + 1), std::string::npos)
+        << "the biome timer beside the run's\n"
+        << run.mOutput;
+    EXPECT_TRUE(run.Has("run true")) << run.mOutput;
+    EXPECT_NE(Find(run, "text [0-9.]+ [0-9.]+ «The road was long, and she walked it alone\\.»"), std::string::npos)
+        << run.mOutput;
+}
+
 TEST_F(GameRunTest, LinesThatAreNoCommandStopTheRunBeforeTheGameStarts)
 {
     for (const char* line : {"wait", "step", "step 1 2", "jump 3", "texts now", "probe 3", "click 1"})

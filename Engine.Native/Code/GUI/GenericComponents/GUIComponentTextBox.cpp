@@ -33,15 +33,6 @@ HashGuid GetBlankKeyGlyph()
 namespace
 {
 
-// Digits grouped by thousands with commas, whatever the process locale.
-std::string GroupedNumber(uint32_t number)
-{
-    std::string digits = std::to_string(number);
-    for (size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, 1, ',');
-    return digits;
-}
-
 // The number of characters of a text, a cut sequence at its end counting as one.
 size_t CharacterCount(const std::string& text)
 {
@@ -316,6 +307,14 @@ void GUIComponentTextBox::SetNumber(uint32_t number)
     mText = text;
     ResetScroll();
     mIsDirty = true;
+}
+
+std::string GUIComponentTextBox::GroupedNumber(uint32_t number)
+{
+    std::string digits = std::to_string(number);
+    for (size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, 1, ',');
+    return digits;
 }
 
 void GUIComponentTextBox::AppendNumberText(uint32_t number)

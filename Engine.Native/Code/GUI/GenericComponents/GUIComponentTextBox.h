@@ -109,6 +109,8 @@ public:
     void SetNumber(uint32_t number);
     // The number with its digits grouped by thousands ("12,345") after the text.
     void AppendNumberText(uint32_t number);
+    // The number's digits grouped by thousands with commas, whatever the process locale.
+    static std::string GroupedNumber(uint32_t number);
     // Inserts the byte at `position`; a negative position (or one past the end) appends.
     void InsertCharacter(char character, int32_t position);
     // Removes the whole UTF-8 character that holds byte `index` (-1: the last byte), walking the

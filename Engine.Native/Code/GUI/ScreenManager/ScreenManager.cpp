@@ -478,7 +478,8 @@ void ScreenManager::RefreshTexts()
 
 InGameUI* ScreenManager::GetInGameUI() const
 {
-    return static_cast<InGameUI*>(GetScreen(kInGameUIType));
+    // Only the HUD itself: a screen that merely carries its type bits has none of its components.
+    return dynamic_cast<InGameUI*>(GetScreen(kInGameUIType));
 }
 
 bool ScreenManager::IsAnyMenuOpen() const

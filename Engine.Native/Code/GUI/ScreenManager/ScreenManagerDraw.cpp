@@ -20,6 +20,7 @@
 #include "Code/GUI/Input/PlayerCursor.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/GUI/ScreenManager/ScreenType.h"
+#include "Code/GUI/ScreenManager/Screens/InGameUI.h"
 #include "Code/Helpers/Interpolation.h"
 #include "Code/Helpers/Resolution.h"
 #include "Code/Rendering/DrawManager.h"
@@ -69,6 +70,16 @@ constexpr float kNeutralBrightness = 0.5f;
 void BeginGuiBatch()
 {
     DrawManager::Begin(DrawManager::sGuiEffect, kGuiBlendState, 0, 0);
+}
+
+// The in-game UI's subtitle lines in a GUI batch of their own.
+void DrawSubtitlesOf(InGameUI* ui)
+{
+    if (ui == nullptr)
+        return;
+    BeginGuiBatch();
+    ui->DrawSubtitles();
+    DrawManager::End();
 }
 
 bool DrawsOverlayUnder(const GameScreen* screen)
@@ -153,6 +164,10 @@ void ScreenManager::Draw(float dt)
         DrawManager::Clear(Color(0xFF000000u), true, true, false);
 
     bool overlayDrawn = false;
+    // The subtitles lie under the first pause-like screen with the world's overlay, or over
+    // everything while a pause screen's takeover holds them on top.
+    InGameUI* inGameUI = GetInGameUI();
+    bool subtitlesDrawn = inGameUI == nullptr || inGameUI->mSubtitlesOnTop;
     GameScreen* loadScreen = GetLoadScreen();
     if (loadScreen != nullptr)
     {
@@ -170,6 +185,11 @@ void ScreenManager::Draw(float dt)
             {
                 DrawWorldOverlay(nullptr);
                 overlayDrawn = true;
+                if (!subtitlesDrawn)
+                {
+                    DrawSubtitlesOf(inGameUI);
+                    subtitlesDrawn = true;
+                }
             }
             if (IsPartlyFaded(screen) && mRenderTargets != nullptr)
             {
@@ -207,7 +227,11 @@ void ScreenManager::Draw(float dt)
 
     if (!overlayDrawn)
         DrawWorldOverlay(loadScreen);
+    if (!subtitlesDrawn && loadScreen == nullptr)
+        DrawSubtitlesOf(inGameUI);
     DrawDebugAndTopHud();
+    if (inGameUI != nullptr && inGameUI->mSubtitlesOnTop)
+        DrawSubtitlesOf(inGameUI);
     DrawBrightness();
     if (ConfigOptions::DebugDraw && GetDebugDisplayCategory() == DebugDisplayCategory::TextSystem)
     {

@@ -62,7 +62,7 @@ TEST(ScreenManagerTypesTest, OnlyTheGameplayScreenAndTheInGameUIAreNotMenus)
     EXPECT_FALSE(screens.IsAnyMenuOpen());
     EXPECT_EQ(screens.GetInGameUI(), nullptr);
 
-    InGameUI* inGameUI = VEL_NEW(InGameUI);
+    InGameUI* inGameUI = VEL_NEW(InGameUI, &screens);
     screens.PushScreen(inGameUI);
     EXPECT_FALSE(screens.IsAnyMenuOpen());
     EXPECT_EQ(screens.GetInGameUI(), inGameUI);

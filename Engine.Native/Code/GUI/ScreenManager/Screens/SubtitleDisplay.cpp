@@ -1,19 +1,30 @@
-// Subtitle and lyric texts from the game texts.
+// Subtitle and lyric texts from the game texts, and the two subtitle lines of the in-game UI.
 #include "Code/GUI/ScreenManager/Screens/SubtitleDisplay.h"
 
+#include "Code/App.h"
 #include "Code/Audio/SoundCue.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/TextData.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/InGameUI.h"
 
 #include <cstring>
 
 namespace vel
 {
 
+bool SubtitleDisplay::sSubtitleANeedsResize = false;
+bool SubtitleDisplay::sSubtitleBNeedsResize = false;
 bool SubtitleDisplay::sLyricsSuppressed = false;
 bool SubtitleDisplay::sLyricAActive = false;
 bool SubtitleDisplay::sLyricBActive = false;
+AudioEngine::Studio::EventInstance SubtitleDisplay::sLyricAEvent;
+AudioEngine::Studio::EventInstance SubtitleDisplay::sLyricBEvent;
+SubtitleSettings SubtitleDisplay::sLyricASubtitle;
+SubtitleSettings SubtitleDisplay::sLyricBSubtitle;
 
 namespace
 {
@@ -34,7 +45,196 @@ const char* TextOf(const char* key)
     return text != nullptr ? text->DisplayName : nullptr;
 }
 
+InGameUI* FindInGameUI()
+{
+    if (!App::Exists())
+        return nullptr;
+    ScreenManager* screens = App::Instance()->GetScreenManager();
+    return screens != nullptr ? screens->GetInGameUI() : nullptr;
+}
+
+// One of the two lines with its state.
+struct Line
+{
+    GUIComponentAnimation* mBacking;
+    GUIComponentTextBox* mText;
+    bool& mNeedsResize;
+    bool& mLyricActive;
+    AudioEngine::Studio::EventInstance& mEvent;
+    SubtitleSettings& mSubtitle;
+};
+
+Line LineA(InGameUI& ui)
+{
+    return {ui.mSubtitlesABacking,
+            ui.mSubtitlesA,
+            SubtitleDisplay::sSubtitleANeedsResize,
+            SubtitleDisplay::sLyricAActive,
+            SubtitleDisplay::sLyricAEvent,
+            SubtitleDisplay::sLyricASubtitle};
+}
+
+Line LineB(InGameUI& ui)
+{
+    return {ui.mSubtitlesBBacking,
+            ui.mSubtitlesB,
+            SubtitleDisplay::sSubtitleBNeedsResize,
+            SubtitleDisplay::sLyricBActive,
+            SubtitleDisplay::sLyricBEvent,
+            SubtitleDisplay::sLyricBSubtitle};
+}
+
+void ShowSubtitle(const Line& line, const SoundCue& cue, const char* text, const Color& colour)
+{
+    line.mBacking->mTargetOpacity = 1.0f;
+    line.mText->mTargetOpacity = 1.0f;
+    line.mText->RefreshFontForLanguage();
+    line.mText->SetTextColor(colour);
+    line.mText->ClearText();
+    line.mText->SetText(text != nullptr ? text : "");
+    if (cue.IsValid())
+        line.mText->mLastCharacterLimit = static_cast<uint64_t>(cue.GetSubtitleMaxLength());
+    line.mText->SetScrollFraction(0.0f);
+    line.mNeedsResize = true;
+    line.mLyricActive = false;
+}
+
+void HideLine(const Line& line)
+{
+    for (GUIComponent* component : {static_cast<GUIComponent*>(line.mBacking), static_cast<GUIComponent*>(line.mText)})
+    {
+        component->mFadeDelay = SubtitleDisplay::kHideDelay;
+        component->mTargetOpacity = 0.0f;
+    }
+}
+
+void ShowLyric(const Line& line, const char* text, const std::string& font, Color colour,
+               const SubtitleSettings& subtitle, AudioEngine::Studio::EventInstance event)
+{
+    line.mBacking->mTargetOpacity = 1.0f;
+    line.mText->mTargetOpacity = 1.0f;
+    line.mText->SetFont(HashGuid::Intern(font.c_str()));
+    line.mText->SetTextColor(colour);
+    line.mText->ClearText();
+    line.mText->SetText(text != nullptr ? text : "");
+    line.mText->SetScrollFraction(0.0f);
+    line.mNeedsResize = true;
+    line.mLyricActive = true;
+    line.mEvent = event;
+    line.mSubtitle = subtitle;
+}
+
+// A parameter of the event, 0 when it cannot be read.
+float ReadParameter(AudioEngine::Studio::EventInstance event, const char* name)
+{
+    float value = 0.0f;
+    if (event.getParameterByName(name, &value, nullptr) != AudioEngine::kOk)
+        return 0.0f;
+    return value;
+}
+
+void UpdateLine(const Line& line)
+{
+    if (line.mNeedsResize)
+    {
+        // The backing is fitted once its text has been laid out and it plays an animation; the
+        // backings' animations come with the animation runtime, so until then the fit waits.
+        const Rectangle rect = line.mText->GetTextRect();
+        if (rect.width > 0 && rect.height > 0 && line.mBacking->HasAnimation())
+            line.mNeedsResize = false;
+    }
+    if (!line.mLyricActive)
+        return;
+    const float vocals = ReadParameter(line.mEvent, "Vocals");
+    const float lowPass = ReadParameter(line.mEvent, "LowPass");
+    float volume = 0.0f;
+    const bool volumeRead = line.mEvent.getVolume(&volume, nullptr) == AudioEngine::kOk;
+    if (SubtitleDisplay::sLyricsSuppressed || !ConfigOptions::MusicSubtitles ||
+        vocals < line.mSubtitle.mVocalsThreshold || lowPass > SubtitleDisplay::kLowPassLimit || !volumeRead ||
+        volume < line.mSubtitle.mVolumeThreshold)
+    {
+        HideLine(line);
+        line.mLyricActive = false;
+    }
+}
+
 }  // namespace
+
+void SubtitleDisplay::ShowSubtitleA(const SoundCue& cue, const char* text, const Color& colour)
+{
+    if (InGameUI* ui = FindInGameUI())
+        ShowSubtitle(LineA(*ui), cue, text, colour);
+}
+
+void SubtitleDisplay::ShowSubtitleB(const SoundCue& cue, const char* text, const Color& colour)
+{
+    if (InGameUI* ui = FindInGameUI())
+        ShowSubtitle(LineB(*ui), cue, text, colour);
+}
+
+void SubtitleDisplay::HideSubtitleA()
+{
+    if (InGameUI* ui = FindInGameUI())
+        HideLine(LineA(*ui));
+}
+
+void SubtitleDisplay::HideSubtitleB()
+{
+    if (InGameUI* ui = FindInGameUI())
+        HideLine(LineB(*ui));
+}
+
+void SubtitleDisplay::ShowLyricA(const char* text, const SubtitleSettings& subtitle,
+                                 AudioEngine::Studio::EventInstance event)
+{
+    if (!ConfigOptions::Subtitles)
+    {
+        HideLyrics();
+        return;
+    }
+    if (InGameUI* ui = FindInGameUI())
+        ShowLyric(LineA(*ui), text, subtitle.mFontA, subtitle.mSubtitlesAColor, subtitle, event);
+}
+
+void SubtitleDisplay::ShowLyricB(const char* text, const SubtitleSettings& subtitle,
+                                 AudioEngine::Studio::EventInstance event)
+{
+    if (!ConfigOptions::Subtitles)
+    {
+        HideLyrics();
+        return;
+    }
+    if (InGameUI* ui = FindInGameUI())
+        ShowLyric(LineB(*ui), text, subtitle.mFontB, subtitle.mSubtitlesBColor, subtitle, event);
+}
+
+void SubtitleDisplay::HideLyrics()
+{
+    if (sLyricAActive)
+        HideSubtitleA();
+    if (sLyricBActive)
+        HideSubtitleB();
+}
+
+void SubtitleDisplay::UpdateLines(InGameUI& ui)
+{
+    UpdateLine(LineA(ui));
+    UpdateLine(LineB(ui));
+}
+
+int64_t SoundCue::GetSubtitleMaxLength() const
+{
+    if (mName.empty())
+        return 0;
+    const char* name = mName.c_str();
+    if (IsVoiceLineName(name))
+    {
+        const TextData* text = GameDataManager::GetTextData(name + kVoiceLinePrefixLength);
+        return text != nullptr ? text->DisplayNameMaxLength : 0;
+    }
+    const TextData* text = GameDataManager::GetTextData(name);
+    return text != nullptr && text->DisplayName != nullptr ? text->DisplayNameMaxLength : 0;
+}
 
 const char* SubtitleDisplay::GetSubtitleText(const SoundCue& cue)
 {
