@@ -20,6 +20,7 @@
 #include "Code/ToolsUI/UndoRedoManager.h"
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <span>
@@ -32,6 +33,7 @@ namespace vel
 {
 
 class Animation;
+struct MapDataDef;
 class InputHandler;
 class MapThing;
 class Obstacle;
@@ -136,6 +138,8 @@ inline bool sHighlightLights = false;
 inline int32_t sSelectionDataSent = 0;
 // Set while live editing of the current map runs; the unit manager's combat unit cap stays quiet.
 inline bool sLiveEditing = false;
+// UseRenderMeshCache as it was when editing was switched on.
+inline bool sSavedUseRenderMeshCache = false;
 // Sees the calls of the stand-ins (see Debug/LeastForm.h).
 extern LeastFormCallRecorder sCallRecorder;
 
@@ -164,8 +168,11 @@ void ToggleParseTextMarkup();
 // Runs `action` when the game may leave the current map: at once without unsaved edits, otherwise
 // after the designer answered the unsaved-changes question (or never, on cancel).
 void AttemptLeave(const std::function<void()>& action);
-// The map's saved editor state is put back when editing starts on the map it was saved for.
-void RestoreStateForMap(const std::string& mapName);
+// The world's clear: with unsaved edits a backup is written first, then the Visible flag of every
+// map record is kept with the map's name; a map start of the same map while editing puts them back.
+void BackUpUnsavedEdits();
+void SaveVisibility();
+void RestoreVisibility();
 // Draws the editor grid into the open batch.
 void DrawGrid();
 // The game window became active (with the left button held or not) or inactive.
@@ -189,6 +196,8 @@ void CollectAttachedDescendants(const MapThing& record, std::vector<Thing*>& out
 void CollectAttachAncestors(const MapThing& record, std::vector<Thing*>& out);
 bool IsOnCamera(Thing& thing, std::vector<Thing*> visited);
 int32_t GetSelectionCount();
+// The first selected thing that still exists, in selection order; null for none.
+Thing* GetFirstSelectedThing();
 Vector2 GetSelectionCenter();
 void RecordSelectionChange();
 void SelectAll();
@@ -294,6 +303,11 @@ int32_t FindThingGroupIndex(HashGuid name);
 void SetThingGroup(Thing& thing, HashGuid group);
 void AddAttachmentFamilyToDrawSystems(Obstacle& obstacle);
 void SetupMap();
+// Every Name, ParentGroup and ChildGroups entry equal to `oldName` becomes `newName`.
+void ReplaceGroupName(std::vector<MapThingGroup>& groups, HashGuid oldName, HashGuid newName);
+// Renames the group in the world's groups and the working list, in every map record's GroupNames
+// (each changed thing re-applied), then one "RenameGroup" step that renames it back.
+void RenameGroup(HashGuid oldName, HashGuid newName);
 // Attach-by-click: attaches `thing` to the obstacle `target`, or detaches it when it is the target.
 void AttachToTarget(Thing& target, Thing& thing);
 // Links the records (both must be obstacles) with the child's id before `index` in the parent's list
@@ -310,9 +324,10 @@ bool IsCircularAttachment(const Thing& thing, const Thing& attachTo);
 bool CanAttachLightCheck(const Thing& thing, const Thing& attachTo);
 
 // --- Deleting, spawning and the clipboard ---
-// Removes the things with their attached descendants: the records leave their groups (a parent that
-// stays loses the link), the live things are queued for removal, and one "UndoDeleteThings" step
-// holding the records brings them back.
+// Removes the things with their attached descendants inside one "UndoDeleteThings" transaction: a
+// thing whose parent stays is detached first (a "Detach" step), the records leave their groups, the
+// live things are queued for removal, and an "UndoDeleteThings" step holding the records brings
+// them back. Nothing is recorded for an empty list.
 void DeleteMapThings(const std::vector<Thing*>& things);
 // Re-creates the records under their own ids, then one "DeleteThings" step.
 void RespawnMapThings(const std::vector<MapThing>& records);
@@ -320,9 +335,9 @@ void RespawnMapThings(const std::vector<MapThing>& records);
 // attached one under its live parent, else stand-alone); the ids created, in order. Pending
 // removals are flushed first so the ids are free.
 std::vector<int32_t> CreateEditorThings(const std::vector<MapThing>& records, bool triggerOnSpawn);
-// One step under that description that deletes the things again.
-void PushUnspawn(const std::vector<int32_t>& ids, const char* description);
 MapThing* AdoptEditorRecord(const MapThing& source);
+// The record is one the editor took out of the map or made, and frees itself.
+bool IsEditorRecord(const MapThing* record);
 void ReleaseEditorRecords();
 // The highest id among the records the editor holds (deleted ones included); 0 for none.
 int32_t GetHighestEditorRecordId();
@@ -379,6 +394,50 @@ void TogglePhysicalEditor();
 void OpenGoToBox();
 void GrabTemplate();
 void ApplyTemplate();
+
+// --- Saving (LiveEditorSave.cpp, LiveEditorCheckOut.cpp) ---
+// The thumbnail is written this long after its staging, and restored as long after that.
+constexpr float kThumbnailSeconds = 0.1f;
+// The longest path a version-control file pattern is made from.
+constexpr size_t kMaxFilePatternSource = 511;
+// The ".thing_text" file: every record as one object of the 36 items, sorted by the caller.
+std::string BuildThingText(const std::vector<const MapThing*>& records);
+// The ".map_text" file: the header's six items with the groups in the order given.
+std::string BuildMapText(const MapDataDef& header, const std::vector<MapThingGroup>& groups);
+// Writes the records of every group (sorted by Id) and the header with the working group list
+// (counters written as 0) to "<path minus .map_text>.thing_text<suffix>" and ".map_text<suffix>".
+// Both files are replaced together or not at all; on success "Changes saved to %s" and, when
+// asked, the unsaved mark cleared.
+bool WriteMapFiles(const std::string& path, const std::string& suffix, bool clearUnsaved);
+// Saves the current map (to the maps folder for an empty path); with `checkReadOnly` a read-only
+// file asks for a check-out first and nothing is written.
+void AttemptMapSave(const std::string& path, const std::string& suffix, bool clearUnsaved, bool checkReadOnly);
+// The path with its extension replaced by ".thing_text"; empty past kMaxPathLength.
+std::string GetThingTextPath(const std::string& mapPath);
+// The check-out question for the map's files (stand-in until the confirmation dialog lands).
+void OpenMapCheckOutDialog(const std::string& mapPath, const std::string& thingPath, const std::string& suffix,
+                           bool clearUnsaved);
+// "." and the local time as month-day-hour-minute-second.
+std::string GetBackupStamp(const std::tm& localTime);
+// One stamped copy of both files in "Map Backups", then this map's oldest backups beyond
+// 2 x EditorAutoSaveBackups files deleted.
+void WriteBackup();
+void PruneMapBackups(const std::string& folder, const std::string& mapName, int32_t keep);
+void StageThumbnail();
+void WriteThumbnail();
+void RestoreAfterThumbnail();
+void StageTimeLapse();
+// The per-frame timers of thumbnails, time-lapse frames, the selection summary and backups; true
+// when the frame ends here.
+bool UpdateEditorTimers(float frameSeconds);
+// Re-files obstacles and units in the draw grid after sHideExtentThings changed.
+void RefreshExtentDrawGrids();
+// The file exists and no write-permission bit is set.
+bool IsFileReadOnly(const std::string& path);
+// The path up to its last "." followed by "*"; empty for a path past kMaxFilePatternSource.
+std::string GetFilePattern(const std::string& path);
+// The file name without folder and extension.
+std::string GetShortFileName(const std::string& path);
 
 // --- Commands of the editor's later tools (stand-ins in LiveEditorLeastForm.cpp until then) ---
 void SaveLiveEdits();
