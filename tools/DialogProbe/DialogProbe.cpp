@@ -125,7 +125,7 @@ public:
         ScreenManager& manager = Manager();
         manager.PushScreen(VEL_NEW(DriverScreen, [this] { RunPendingPress(); }));
         // The in-game UI the application's reset keeps.
-        manager.PushScreen(VEL_NEW(InGameUI));
+        manager.PushScreen(VEL_NEW(InGameUI, &manager));
         manager.mErrorsEnabled = true;
         World::Instance()->mIsRunning = true;
         mWorldRunning = true;
