@@ -1,4 +1,5 @@
 #include "Code/Helpers/DateTime.h"
+#include "Code/Helpers/DateTimeClock.h"
 
 #include "Code/Debug/Assert.h"
 #include "Platform/Os/Log.h"
@@ -134,7 +135,12 @@ DateTime::DateTime()
 }
 
 DateTime::DateTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second)
-    : mYear(year), mMonth(month), mDay(day), mHour(hour), mMinute(minute), mSecond(second)
+    : mYear(year),
+      mMonth(month),
+      mDay(day),
+      mHour(hour),
+      mMinute(minute),
+      mSecond(second)
 {
     ComputeDerivedFields();
 }
@@ -172,10 +178,15 @@ void DateTime::ComputeDerivedFields()
     mUnixTime = ComputeUnixTime();
 }
 
+UnixClock sUtcNowSource = nullptr;
+
 DateTime DateTime::UtcNow()
 {
     DateTime now;
-    now.SetToUtcNow();
+    if (sUtcNowSource != nullptr)
+        now.SetFromUnixTimeUtc(sUtcNowSource());
+    else
+        now.SetToUtcNow();
     return now;
 }
 
@@ -319,8 +330,8 @@ int64_t DateTime::ComputeUnixTime() const
     const int64_t year = mYear + FloorDiv(monthIndex, 12);
     const int64_t month = monthIndex - FloorDiv(monthIndex, 12) * 12 + 1;
     const int64_t days = DaysFromCivil(year, month, 1) + static_cast<int64_t>(mDay) - 1;
-    const int64_t unixTime = days * kSecondsPerDay + static_cast<int64_t>(mHour) * 3600 +
-                             static_cast<int64_t>(mMinute) * 60 + mSecond;
+    const int64_t unixTime =
+        days * kSecondsPerDay + static_cast<int64_t>(mHour) * 3600 + static_cast<int64_t>(mMinute) * 60 + mSecond;
     return IsValidUnixTime(unixTime) ? unixTime : kInvalidUnixTime;
 }
 

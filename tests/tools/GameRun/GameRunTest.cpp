@@ -64,10 +64,10 @@ TEST_F(GameRunTest, TheMainMenuShowsItsTextsAndEnterPlaysTheMap)
     const size_t menu = Find(run, "stack [0-9]+ MainMenuScreen InGameUI GameplayScreen");
     ASSERT_NE(menu, std::string::npos) << run.mOutput;
     const size_t title = Find(run, "text [0-9.]+ [0-9.]+ «Orvane II»", menu);
-    const size_t prompt = Find(run, "text [0-9.]+ [0-9.]+ «Press Enter to play»", menu);
+    const size_t prompt = Find(run, "text [0-9.]+ [0-9.]+ «Play»", menu);
     EXPECT_NE(title, std::string::npos) << run.mOutput;
     EXPECT_NE(prompt, std::string::npos) << run.mOutput;
-    // The map starts only once the menu's Enter has been read.
+    // The map starts only once the menu's Enter has pressed Play.
     const size_t idle = Find(run, "world [0-9]+ frames 0 running 0", menu);
     const size_t running = Find(run, "world [0-9]+ frames [1-9][0-9]* running 1", menu);
     ASSERT_NE(idle, std::string::npos) << run.mOutput;

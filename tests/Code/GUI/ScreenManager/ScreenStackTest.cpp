@@ -297,17 +297,13 @@ TEST(ScreenStackTest, GoingToTheMainMenuKeepsAStackedOneAndWaitsForTheLaunchScre
     ScreenManager screens(nullptr, nullptr);
     int updates = 0;
     int deletions = 0;
-    std::vector<std::string> calls;
-    MainMenuScreen::sCallRecorder = [&calls](const std::string& call) { calls.push_back(call); };
-
     GameScreen* launch = VEL_NEW(CountingScreen, 0x2003, updates, deletions);
     screens.PushScreen(launch);
     screens.GoToMainMenu();
-    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(screens.GetScreen(0x20003), nullptr) << "not while the launch screen is up";
     screens.RemoveAllNonGameplayScreens(false, true, false);
 
     screens.GoToMainMenu();
-    ASSERT_EQ(calls, std::vector<std::string>{"MainMenuScreen"});
     GameScreen* menu = screens.GetScreen(0x20003);
     ASSERT_NE(menu, nullptr);
     EXPECT_STREQ(menu->GetName(), "MainMenuScreen");
@@ -317,11 +313,9 @@ TEST(ScreenStackTest, GoingToTheMainMenuKeepsAStackedOneAndWaitsForTheLaunchScre
     screens.PushScreen(VEL_NEW(CountingScreen, 0x9, updates, deletions));
     screens.PushScreen(VEL_NEW(CountingScreen, 0x11, updates, deletions));
     screens.GoToMainMenu();
-    EXPECT_EQ(calls.size(), 1u) << "no second main menu";
     screens.Update(1.0f / 60.0f);
     ASSERT_EQ(screens.GetScreenCount(), 1u);
-    EXPECT_EQ(screens.GetScreenAt(0), menu);
-    MainMenuScreen::sCallRecorder = nullptr;
+    EXPECT_EQ(screens.GetScreenAt(0), menu) << "the stacked menu stays and no second one comes";
 }
 
 TEST(ScreenStackTest, ScriptsOpenThePauseScreenUnderTheScreenTheyName)

@@ -1,12 +1,17 @@
 // Stand-in of the profile selection screen until the profile screens are built: the screen on
 // the stack with the save lists it was given, blocking the input below it; its construction is
-// reported through RemoteProfileScreen::sCallRecorder ("RemoteProfileScreen local <n> remote <n>")
-// and the Cancel control closes it.
+// reported through RemoteProfileScreen::sCallRecorder ("RemoteProfileScreen local <n> remote <n>").
+// Its first update starts a new game as choosing an empty slot does ("RemoteProfileScreen new
+// game"): the application's reset (which removes the menus, this screen too) and the begin request
+// of the DirectLoad map. The Cancel control closes it.
 #include "Code/GUI/ScreenManager/Screens/RemoteProfileScreen.h"
 
+#include "Code/App.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/Helpers/HashGuid.h"
+#include "Code/World/World.h"
 
 #include <string>
 #include <utility>
@@ -38,6 +43,25 @@ bool RemoteProfileScreen::HandleInput(InputHandler* input, float)
     if (input != nullptr && !mIsExiting && input->IsControlPressed(Controls::GetControl(kCancel)))
         ExitScreen();
     return true;
+}
+
+void RemoteProfileScreen::Update(float dt, PlayerManager* players)
+{
+    GameScreen::Update(dt, players);
+    if (mNewGameStarted)
+        return;
+    mNewGameStarted = true;
+    ReportLeastFormCall(sCallRecorder, "The profile screen", "RemoteProfileScreen new game");
+    if (App::Exists())
+        App::Instance()->Reset(false);
+    if (World* world = World::Instance())
+    {
+        world->mNextMapName = ConfigOptions::DirectLoad;
+        world->mBeginRequest = BeginRequest::LoadMap;
+        world->mClearOnBegin = true;
+        world->mResetMoviesOnBegin = true;
+        world->mResetAppOnBegin = false;
+    }
 }
 
 }  // namespace vel
