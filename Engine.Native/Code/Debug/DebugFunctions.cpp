@@ -558,11 +558,7 @@ void RestartWorld()
     const std::string current = world->mMap.GetName();
     world->Clear(false);
     const std::string next = ConfigOptions::DirectLoad;
-    world->mNextMapName = next;
-    world->mBeginRequest = next == current ? BeginRequest::ReloadMap : BeginRequest::LoadMap;
-    world->mResetAppOnBegin = false;
-    world->mClearOnBegin = true;
-    world->mResetMoviesOnBegin = true;
+    world->RequestMapStart(next, next == current ? BeginRequest::ReloadMap : BeginRequest::LoadMap);
 }
 
 void ToggleLuaVariableSearch()

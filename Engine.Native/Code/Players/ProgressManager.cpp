@@ -915,11 +915,8 @@ bool ProgressManager::Restore(std::unique_ptr<BinaryLoadData>& loadData)
     World* world = World::Instance();
     if (world != nullptr)
     {
-        world->mBeginRequest = World::GetCurrentMapName() == map ? BeginRequest::ReloadMap : BeginRequest::LoadMap;
-        world->mNextMapName = map;
-        world->mResetAppOnBegin = false;
-        world->mClearOnBegin = true;
-        world->mResetMoviesOnBegin = true;
+        world->RequestMapStart(map,
+                               World::GetCurrentMapName() == map ? BeginRequest::ReloadMap : BeginRequest::LoadMap);
         sPendingLoad = std::move(loadData);
     }
     else

@@ -353,6 +353,9 @@ public:
     // Opens the load screen and submits the five loading tasks to LoadTaskScheduler; the load
     // screen's exit starts the map. Main thread.
     void LoadNextMap(const std::string& mapName, BeginRequest request, Color background);
+    // Asks for `request` of `mapName` at the next update, the world cleared and the movie caches
+    // reset first, the application not (a caller that must resets it before).
+    void RequestMapStart(const std::string& mapName, BeginRequest request);
 
     GroupManager* GetGroupManager() const { return mGroupManager; }
     OutlineList* GetOutlineList() const { return mOutlineList; }

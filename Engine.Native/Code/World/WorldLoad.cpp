@@ -163,8 +163,8 @@ void PreScriptLoadTask()
     if (!ProgressManager::PreScriptLoad())
     {
         if (ScreenManager* screens = GetScreenManager())
-            screens->ReportError(
-                {"SaveErrorCorrupt", "", ProgressManager::sLoadedFileName, ProgressManager::sLoadedFolder, "", nullptr});
+            screens->ReportError({"SaveErrorCorrupt", "", ProgressManager::sLoadedFileName,
+                                  ProgressManager::sLoadedFolder, "", nullptr});
     }
     VEL_LOG(kLogInfo, "Finished preScriptLoadTask (%f seconds)", timer.Seconds());
 }
@@ -276,6 +276,15 @@ void World::Begin()
     VEL_CHECK(request != BeginRequest::NONE, "request != BeginRequest::NONE", kLoadOwner, "No map to begin");
     LoadNextMap(nextName, request, background);
     VEL_LOG(kLogInfo, "Finished World::Begin (%f seconds)", timer.Seconds());
+}
+
+void World::RequestMapStart(const std::string& mapName, BeginRequest request)
+{
+    mNextMapName = mapName;
+    mBeginRequest = request;
+    mResetAppOnBegin = false;
+    mClearOnBegin = true;
+    mResetMoviesOnBegin = true;
 }
 
 void World::LoadNextMap(const std::string& mapName, BeginRequest request, Color background)

@@ -155,13 +155,7 @@ void ScreenManager::ShowErrorDialog(const SaveLoadError& error)
             if (App::Exists())
                 App::Instance()->Reset(false);
             if (World* world = World::Instance())
-            {
-                world->mNextMapName = ConfigOptions::DirectLoad;
-                world->mBeginRequest = BeginRequest::LoadMap;
-                world->mClearOnBegin = true;
-                world->mResetMoviesOnBegin = true;
-                world->mResetAppOnBegin = false;
-            }
+                world->RequestMapStart(ConfigOptions::DirectLoad, BeginRequest::LoadMap);
         });
         open(dialog);
         return;

@@ -145,11 +145,7 @@ void GameplayScreen::Update(float dt, PlayerManager* players)
         ScriptManager::sLoadMapName.clear();
         if (App::Exists())
             App::Instance()->Reset(false);
-        world->mNextMapName = std::move(name);
-        world->mBeginRequest = BeginRequest::LoadMap;
-        world->mResetAppOnBegin = false;
-        world->mClearOnBegin = true;
-        world->mResetMoviesOnBegin = true;
+        world->RequestMapStart(name, BeginRequest::LoadMap);
         return;
     }
     Debug::UpdateDeferredRestart();

@@ -55,13 +55,7 @@ void RemoteProfileScreen::Update(float dt, PlayerManager* players)
     if (App::Exists())
         App::Instance()->Reset(false);
     if (World* world = World::Instance())
-    {
-        world->mNextMapName = ConfigOptions::DirectLoad;
-        world->mBeginRequest = BeginRequest::LoadMap;
-        world->mClearOnBegin = true;
-        world->mResetMoviesOnBegin = true;
-        world->mResetAppOnBegin = false;
-    }
+        world->RequestMapStart(ConfigOptions::DirectLoad, BeginRequest::LoadMap);
 }
 
 }  // namespace vel
