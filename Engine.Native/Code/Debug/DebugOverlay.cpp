@@ -10,6 +10,7 @@
 #include "Code/GUI/Input/KeyCodes.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/SpriteFont.h"
+#include "Code/Script/ScriptManager.h"
 #include "Code/World/Camera.h"
 
 #include <imgui.h>
@@ -112,6 +113,11 @@ void DrawOldOverlay()
     if (IsShown(shown, DebugDisplayCategory::Camera))
     {
         Camera::Instance().WriteDebugText(text);
+        return;
+    }
+    if (IsShown(shown, DebugDisplayCategory::Script))
+    {
+        ScriptManager::DrawDebugDisplay(GetDebugDisplayTitle(), text);
         return;
     }
     DebugLinesLock lock;
@@ -217,6 +223,13 @@ void DrawDebugDisplayWindow()
     const uint32_t shown = GetShownDebugDisplayCategory();
     if (shown == static_cast<uint32_t>(DebugDisplayCategory::None) || ImGui::GetCurrentContext() == nullptr)
         return;
+    if (IsShown(shown, DebugDisplayCategory::Script))
+    {
+        // The script page draws its own windows under the display's title.
+        DebugOverlayText text;
+        ScriptManager::DrawDebugDisplay(GetDebugDisplayTitle(), text);
+        return;
+    }
     const float backgroundAlpha = ConfigOptions::DebugOverlayBackgroundAlpha;
     ImGui::PushStyleColor(ImGuiCol_ScrollbarBg, ImVec4(0.45f, 0.45f, 0.45f, std::min(backgroundAlpha + 0.05f, 1.0f)));
     ImGui::PushStyleColor(ImGuiCol_ScrollbarGrab, ImVec4(0.69f, 0.69f, 0.69f, 0.8f));
@@ -257,8 +270,7 @@ void DrawDebugDisplayWindow()
                 Camera::Instance().WriteDebugText(text);
             }
             else if (!IsShown(shown, DebugDisplayCategory::Units) && !IsShown(shown, DebugDisplayCategory::Things) &&
-                     !IsShown(shown, DebugDisplayCategory::Input) &&
-                     !IsShown(shown, DebugDisplayCategory::TextSystem) && !IsShown(shown, DebugDisplayCategory::Script))
+                     !IsShown(shown, DebugDisplayCategory::Input) && !IsShown(shown, DebugDisplayCategory::TextSystem))
             {
                 DrawLineList(shown);
             }
