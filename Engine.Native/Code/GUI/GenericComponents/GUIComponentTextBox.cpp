@@ -33,19 +33,6 @@ HashGuid GetBlankKeyGlyph()
 namespace
 {
 
-std::string FormatText(const char* format, va_list arguments)
-{
-    va_list copy;
-    va_copy(copy, arguments);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (length <= 0)
-        return std::string();
-    std::string text(static_cast<size_t>(length), '\0');
-    std::vsnprintf(text.data(), text.size() + 1, format, arguments);
-    return text;
-}
-
 // Digits grouped by thousands with commas, whatever the process locale.
 std::string GroupedNumber(uint32_t number)
 {
@@ -254,6 +241,19 @@ void GUIComponentTextBox::AppendLineBreak()
 {
     mText += " \n ";
     OnTextChanged();
+}
+
+std::string GUIComponentTextBox::FormatText(const char* format, va_list arguments)
+{
+    va_list copy;
+    va_copy(copy, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length <= 0)
+        return std::string();
+    std::string text(static_cast<size_t>(length), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, arguments);
+    return text;
 }
 
 void GUIComponentTextBox::SetTextFormat(const char* format, ...)

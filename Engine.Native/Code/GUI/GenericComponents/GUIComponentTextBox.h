@@ -15,6 +15,7 @@
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Value.h"
 
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -82,6 +83,8 @@ public:
     void AppendText(const char* text);
     // Space, line feed, space.
     void AppendLineBreak();
+    // The printf text of `format` and `arguments`.
+    static std::string FormatText(const char* format, va_list arguments);
     void SetTextFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void AppendTextFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // " \break <n> ": a line break with a fixed line height.
