@@ -4,8 +4,11 @@
 //   DemoArt OUT_DIR
 //
 // Each picture is drawn from its entry in the table below (size, colour and shape) and written as
-// OUT_DIR/<name>.png, the name being its texture path ("Props/Crate"); the files it wrote are
-// listed on standard output, one a line, in table order. The pictures are plain shaded shapes, so
+// OUT_DIR/<name>.png, the name being its texture path ("Props/Crate"); a unit's figure is drawn
+// once for each of its eight facings, as the frames OUT_DIR/<name>0001.png to <name>0008.png of a
+// book animation with eight angles (the first faces east, each next one 45 degrees further
+// clockwise on the screen). The files it wrote are listed on standard output, one a line, in table
+// order. The pictures are plain shaded shapes, so
 // that the maps show every thing at its size and the live editor can pick it. Exit status 0, 1 for
 // a usage error, 2 when a file cannot be written.
 #include <stb/stb_image_write.h>
@@ -26,6 +29,7 @@ enum class DemoShape
     Block,   // a box seen from above the front: a light top face over a darker front face
     Column,  // a rounded column: a light ellipse over a shaded body
     Figure,  // a standing figure: a head over a body
+    Facing,  // a unit's standing figure in its eight facings: the face and the arm show the way
     Patch,   // a flat patch on the ground
     Flame,   // a small bright flame
 };
@@ -55,12 +59,12 @@ constexpr DemoPicture kDemoPictures[] = {
     {"Props/TorchFlame", 16, 24, 255, 180, 60, DemoShape::Flame},
     {"Props/Dummy", 32, 96, 175, 145, 95, DemoShape::Figure},
     {"Props/Gravel", 192, 128, 140, 130, 115, DemoShape::Patch},
-    {"Hero/Idle", 40, 72, 70, 120, 210, DemoShape::Figure},
-    {"Hero/Fire", 40, 72, 95, 145, 230, DemoShape::Figure},
-    {"Enemies/Base/Idle", 48, 80, 190, 70, 60, DemoShape::Figure},
-    {"Enemies/Grunt/Idle", 48, 80, 170, 95, 55, DemoShape::Figure},
-    {"Enemies/Grunt/Walk", 48, 80, 180, 105, 60, DemoShape::Figure},
-    {"Enemies/Brute/Idle", 64, 104, 140, 55, 70, DemoShape::Figure},
+    {"Hero/Idle", 40, 72, 70, 120, 210, DemoShape::Facing},
+    {"Hero/Fire", 40, 72, 95, 145, 230, DemoShape::Facing},
+    {"Enemies/Base/Idle", 48, 80, 190, 70, 60, DemoShape::Facing},
+    {"Enemies/Grunt/Idle", 48, 80, 170, 95, 55, DemoShape::Facing},
+    {"Enemies/Grunt/Walk", 48, 80, 180, 105, 60, DemoShape::Facing},
+    {"Enemies/Brute/Idle", 64, 104, 140, 55, 70, DemoShape::Facing},
     {"Props/Font", 40, 56, 90, 150, 210, DemoShape::Column},
     {"Projectiles/Bolt", 24, 12, 230, 240, 255, DemoShape::Flame},
     {"Projectiles/Shot", 16, 16, 255, 120, 60, DemoShape::Flame},
@@ -172,6 +176,59 @@ void DrawFigure(DemoCanvas& canvas, const DemoPicture& p)
     });
 }
 
+constexpr int kFacings = 8;
+constexpr float kPi = 3.14159265f;
+
+// The figure facing `angle` (radians, 0 east, clockwise on the screen): the arm reaches that way,
+// the eyes show while the figure looks toward the viewer or sideways, and the head turns a little.
+void DrawFacingFigure(DemoCanvas& canvas, const DemoPicture& p, float angle)
+{
+    const float w = static_cast<float>(p.mWidth);
+    const float h = static_cast<float>(p.mHeight);
+    const float headRadius = w * 0.22f;
+    const float dx = std::cos(angle);
+    const float dy = std::sin(angle);
+    const float headX = w / 2.0f + dx * headRadius * 0.25f;
+    const float headY = headRadius + 1.0f;
+    const float bodyY = h * 0.6f;
+    // The arm: a short thick stroke from the shoulder toward the facing, flattened as the ground is.
+    const float shoulderX = w / 2.0f;
+    const float shoulderY = h * 0.45f;
+    const float handX = shoulderX + dx * w * 0.46f;
+    const float handY = shoulderY + dy * h * 0.18f;
+    auto onArm = [&](float fx, float fy) {
+        const float ax = handX - shoulderX;
+        const float ay = handY - shoulderY;
+        const float length = ax * ax + ay * ay;
+        float t = length > 0.0f ? ((fx - shoulderX) * ax + (fy - shoulderY) * ay) / length : 0.0f;
+        t = std::clamp(t, 0.0f, 1.0f);
+        const float ex = fx - (shoulderX + ax * t);
+        const float ey = fy - (shoulderY + ay * t);
+        return ex * ex + ey * ey <= (w * 0.08f) * (w * 0.08f);
+    };
+    // Eyes only when the face is not turned away; one eye when seen from the side.
+    const bool faceShows = dy > -0.35f;
+    const float eyeSpread = headRadius * 0.45f * std::max(0.0f, dy);
+    const float eyeX = headX + dx * headRadius * 0.45f;
+    const float eyeY = headY + headRadius * 0.1f;
+    const float eyeRadius = std::max(1.5f, headRadius * 0.18f);
+    ForEachPixel(p, [&](int x, int y, float fx, float fy) {
+        const bool arm = onArm(fx, fy);
+        const bool armBehind = dy < 0.0f;
+        const bool body = InEllipse(fx, fy, w / 2.0f, bodyY, w * 0.42f, h * 0.38f);
+        if (InEllipse(fx, fy, headX, headY, headRadius, headRadius))
+        {
+            const bool eye = faceShows && (InEllipse(fx, fy, eyeX - eyeSpread, eyeY, eyeRadius, eyeRadius) ||
+                                           InEllipse(fx, fy, eyeX + eyeSpread, eyeY, eyeRadius, eyeRadius));
+            canvas.Shade(x, y, p, eye ? 0.3f : 1.3f);
+        }
+        else if (arm && !(armBehind && body))
+            canvas.Shade(x, y, p, 0.5f);
+        else if (body)
+            canvas.Shade(x, y, p, 0.7f + 0.4f * (1.0f - std::fabs(fx - w / 2.0f) / (w / 2.0f)));
+    });
+}
+
 void DrawPatch(DemoCanvas& canvas, const DemoPicture& p)
 {
     const float w = static_cast<float>(p.mWidth);
@@ -206,8 +263,33 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::filesystem::path out = argv[1];
+    auto write = [&out](const DemoCanvas& canvas, const std::string& name) {
+        const std::filesystem::path file = out / (name + ".png");
+        std::error_code error;
+        std::filesystem::create_directories(file.parent_path(), error);
+        if (!canvas.Write(file.string()))
+        {
+            std::fprintf(stderr, "cannot write %s\n", file.string().c_str());
+            return false;
+        }
+        std::printf("%s.png\n", name.c_str());
+        return true;
+    };
     for (const DemoPicture& picture : kDemoPictures)
     {
+        if (picture.mShape == DemoShape::Facing)
+        {
+            for (int facing = 0; facing < kFacings; ++facing)
+            {
+                DemoCanvas canvas(picture.mWidth, picture.mHeight);
+                DrawFacingFigure(canvas, picture, 2.0f * kPi * static_cast<float>(facing) / kFacings);
+                char frame[8];
+                std::snprintf(frame, sizeof(frame), "%04d", facing + 1);
+                if (!write(canvas, std::string(picture.mName) + frame))
+                    return 2;
+            }
+            continue;
+        }
         DemoCanvas canvas(picture.mWidth, picture.mHeight);
         switch (picture.mShape)
         {
@@ -218,6 +300,7 @@ int main(int argc, char** argv)
             DrawColumn(canvas, picture);
             break;
         case DemoShape::Figure:
+        case DemoShape::Facing:
             DrawFigure(canvas, picture);
             break;
         case DemoShape::Patch:
@@ -227,15 +310,8 @@ int main(int argc, char** argv)
             DrawFlame(canvas, picture);
             break;
         }
-        const std::filesystem::path file = out / (std::string(picture.mName) + ".png");
-        std::error_code error;
-        std::filesystem::create_directories(file.parent_path(), error);
-        if (!canvas.Write(file.string()))
-        {
-            std::fprintf(stderr, "cannot write %s\n", file.string().c_str());
+        if (!write(canvas, picture.mName))
             return 2;
-        }
-        std::printf("%s.png\n", picture.mName);
     }
     return 0;
 }
