@@ -5,6 +5,7 @@
 #include "Code/GUI/GUIComponent.h"
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 #include "Code/GUI/GenericComponents/GUIComponentBox.h"
+#include "Code/GUI/GenericComponents/GUIComponentButton.h"
 #include "Code/GUI/GenericComponents/GUIComponentImage.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
@@ -115,6 +116,11 @@ void MenuScreen::CreateBack(float alpha)
     mBack->SetColors(black, black);
     mBack->SetFilled(true);
     mBack->SetBorderWidth(0);
+}
+
+void MenuScreen::CreateCancelButton()
+{
+    AddMemberComponent(mCancelButton, new GUIComponentButton(this), "mCancelButton", TYPE_GUI_BUTTON);
 }
 
 void MenuScreen::CreateStandardComponents()

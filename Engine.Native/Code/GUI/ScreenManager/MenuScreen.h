@@ -116,6 +116,8 @@ public:
     void CreateBackground(const std::string& graphic);
     // The box "mBack": black at `alpha` for border and fill, filled, no border.
     void CreateBack(float alpha = 0.5f);
+    // The button "mCancelButton", which the layout's "CancelButton" entry configures.
+    void CreateCancelButton();
     // CreateBack with 0.5, CreateBackground without a graphic, CreateTitleText.
     void CreateStandardComponents();
     void SetTitleText(const std::string& text);
