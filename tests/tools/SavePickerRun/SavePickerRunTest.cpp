@@ -289,10 +289,10 @@ TEST(SavePickerInTheGameTest, F2OpensThePickerAndEnterDevLoadsTheChosenSave)
     test::ScopedEnv runtime{"XDG_RUNTIME_DIR", home.Path().c_str()};
     test::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
     home.Write("first.txt", "wait world 20000\nstep 30\nquit\n");
-    // F2, "prof" typed into the filter (the run's dev save goes), Enter on the save left.
+    // F2, "prof" typed into the filter (the run's dev save goes), Enter on the save left; a few
+    // updates later the world has been reset for the load, and then waits for the map again.
     home.Write("picker.txt", "wait world 20000\nstep 10\nkey F2\nwait LoadSaveScreen 600\nstep 5\nkey P\nkey R\n"
-                             "key O\nkey F\nstep 5\ntexts\nkey Enter\nwait LoadScreen 600\nwait world 20000\nstep 60\n"
-                             "quit\n");
+                             "key O\nkey F\nstep 5\ntexts\nkey Enter\nstep 5\nwait world 20000\nstep 30\nquit\n");
     const auto play = [&home](const std::string& script, const std::vector<std::string>& options) {
         std::vector<std::string> arguments = options;
         for (const std::string& argument :

@@ -118,6 +118,14 @@ void MenuScreen::CreateBack(float alpha)
     mBack->SetBorderWidth(0);
 }
 
+void MenuScreen::AdoptComponent(GUIComponent* component, const std::string& dataName)
+{
+    mSharedRecordComponents.emplace_back(component);
+    component->SetContainer(this);
+    component->mDataName = dataName;
+    mComponents.push_back(component);
+}
+
 void MenuScreen::CreateCancelButton()
 {
     AddMemberComponent(mCancelButton, new GUIComponentButton(this), "mCancelButton", TYPE_GUI_BUTTON);

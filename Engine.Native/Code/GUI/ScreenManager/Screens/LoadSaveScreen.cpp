@@ -463,23 +463,8 @@ LoadSaveScreen::LoadSaveScreen(bool showBackups) : MenuScreen(kScreenType), mSho
 
 LoadSaveScreen::~LoadSaveScreen()
 {
-    // The jobs hold copies of the names, never the buttons; still, nothing may run once they go.
+    // The jobs hold copies of the names, never the buttons; still, none may run once they go.
     WaitForJobs();
-    // The list points at the buttons this screen owns: drop those pointers before the buttons go.
-    std::vector<GUIComponent*> kept;
-    for (GUIComponent* component : mComponents)
-    {
-        if (std::find(mSaveButtons.begin(), mSaveButtons.end(), component) == mSaveButtons.end())
-            kept.push_back(component);
-    }
-    mComponents = std::move(kept);
-    if (mMouseOverComponent != nullptr &&
-        std::find(mSaveButtons.begin(), mSaveButtons.end(), mMouseOverComponent) != mSaveButtons.end())
-        mMouseOverComponent = nullptr;
-    if (mSelectedComponent != nullptr &&
-        std::find(mSaveButtons.begin(), mSaveButtons.end(), mSelectedComponent) != mSaveButtons.end())
-        mSelectedComponent = nullptr;
-    mSaveButtons.clear();
 }
 
 void LoadSaveScreen::WaitForJobs()
@@ -580,12 +565,8 @@ void LoadSaveScreen::SetupSaveButtons()
         return;
     for (const Listing& listing : ListSaveFiles(sDevSaveDevice, mShowBackups, ProfileManager::sCurrentProfileName))
     {
-        mOwnedSaveButtons.push_back(std::make_unique<GUIComponentButton>(this));
-        GUIComponentButton* button = mOwnedSaveButtons.back().get();
-        button->SetContainer(this);
-        mComponents.push_back(button);
         // Every save button takes the layout's one "saveButton" record.
-        button->mDataName = kSaveButtonName;
+        auto* button = AddSharedRecordComponent(new GUIComponentButton(this), kSaveButtonName);
         button->mData.Name = kSaveButtonComponentName;
         button->mTag = listing.mFileName;
         button->mPressedComponentCallbacks.push_back([this](GUIComponent* pressed) { OnSaveButtonPressed(pressed); });
@@ -837,6 +818,8 @@ void LoadSaveScreen::LoadSelectedSave(GUIComponent* button)
     const bool backup = mShowBackups;
     LiveEditor::AttemptLeave([this, fileName, backup] {
         ExitScreen();
+        // The summary job stops after its current file; the load never reads beside it.
+        WaitForJobs();
         std::string loaded = fileName;
         if (backup)
         {

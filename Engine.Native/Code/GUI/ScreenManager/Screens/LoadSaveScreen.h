@@ -65,7 +65,7 @@ public:
 
     // `showBackups` lists the current profile's backups instead of every save.
     explicit LoadSaveScreen(bool showBackups);
-    // Frees the save buttons (the screen's list only points at them).
+    // Waits for the jobs.
     ~LoadSaveScreen() override;
 
     const char* GetName() const override { return "LoadSaveScreen"; }
@@ -208,7 +208,7 @@ public:
     int32_t mPage = 0;
     bool mOpenInExplorer = false;
     bool mShowBackups = false;
-    // In the current sort order; the screen owns them (mOwnedSaveButtons).
+    // In the current sort order; the screen owns them.
     std::vector<GUIComponentButton*> mSaveButtons;
     uint32_t mLoadInfosJob = 0;
     uint32_t mCleanupJob = 0;
@@ -230,7 +230,6 @@ private:
     // Moves every save button by `dx` and shows those on screen that pass the filter.
     void MovePage(float dx);
 
-    std::vector<std::unique_ptr<GUIComponentButton>> mOwnedSaveButtons;
     // The summary job is reading a file: the spinner fades in.
     std::atomic<bool> mReadingInfos{false};
     std::atomic<int32_t> mDeletedCount{0};
