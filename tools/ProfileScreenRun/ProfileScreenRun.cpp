@@ -33,8 +33,7 @@
 #include "Platform/Os/Memory.h"
 #include "Platform/Os/ProgramPath.h"
 
-#include "../Common/MenuAudio.h"
-#include "../Common/TextContent.h"
+#include "../Common/SaveFolderTool.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,12 +50,6 @@ struct Step
     std::string mName;
     std::string mValue;
 };
-
-bool PrintAssert(const char* expression, const char* message, const char*, uint32_t, const char*)
-{
-    std::printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    return true;
-}
 
 int Usage()
 {
@@ -123,7 +116,7 @@ int main(int argc, char** argv)
     if (argc < 2 || argv[1][0] == '-')
         return Usage();
     const std::string root = argv[1];
-    std::string content = (std::filesystem::path(ProgramPath::GetProgramFolder()).parent_path() / "Content").string();
+    std::string content = BuildContentFolder();
     std::vector<std::string> options;
     std::vector<Step> steps;
     int32_t updates = 1;
@@ -151,35 +144,13 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    SetAssertHandler(&PrintAssert);
-    Log::SetConsoleLevels(kLogWarning | kLogError);
-    SetTextContentFolders(content);
-    FileSystem::SetResourceDirectory(PCSaveDevice::kSaveResourceDirectory, root);
-    for (const std::string& option : options)
-    {
-        const size_t equals = option.find('=');
-        if (equals == std::string::npos ||
-            !ConfigOptions::SetFromString(option.substr(0, equals), option.substr(equals + 1)))
-        {
-            std::fprintf(stderr, "ProfileScreenRun: bad option %s\n", option.c_str());
-            return 2;
-        }
-    }
+    SaveFolderTool tool(content, root);
+    if (!SetToolOptions("ProfileScreenRun", options))
+        return 2;
     if (ProfileManager::sCurrentProfileName.empty())
         ProfileManager::sCurrentProfileName = "Profile1";
     RemoteProfileScreen::sCallRecorder = [](const std::string& call) { std::printf("%s\n", call.c_str()); };
-
-    const bool audio = FileSystem::IsDirectory(FileSystem::JoinPath(content, "Audio/Desktop"));
-    if (audio)
-        StartMenuAudio(content);
-    PlatformService::Initialize();
-    PCSaveDevice device;
-    device.Init();
-    sLocalSaveDevice = &device;
-    sDevSaveDevice = &device;
-    Language::SetLanguage("en");
-    if (FileSystem::IsDirectory(FileSystem::ResolvePath(kResourceText, "")))
-        GameDataManager::ReadTextData();
+    PCSaveDevice& device = tool.Device();
     {
         ScreenManager screens(nullptr, nullptr);
         Run run(screens);
@@ -242,14 +213,5 @@ int main(int argc, char** argv)
     }
     RemoteProfileScreen::sAskDeleteQuestion = nullptr;
     RemoteProfileScreen::sCallRecorder = nullptr;
-    PlatformService::CleanUp();
-    sLocalSaveDevice = nullptr;
-    sDevSaveDevice = nullptr;
-    device.Shutdown();
-    GameDataManager::Release();
-    if (audio)
-        StopMenuAudio();
-    Language::Shutdown();
-    SetAssertHandler(nullptr);
     return 0;
 }

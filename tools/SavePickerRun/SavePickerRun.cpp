@@ -34,8 +34,7 @@
 #include "Platform/Os/Memory.h"
 #include "Platform/Os/ProgramPath.h"
 
-#include "../Common/MenuAudio.h"
-#include "../Common/TextContent.h"
+#include "../Common/SaveFolderTool.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,12 +52,6 @@ struct Step
     std::string mName;
     std::string mValue;
 };
-
-bool PrintAssert(const char* expression, const char* message, const char*, uint32_t, const char*)
-{
-    std::printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    return true;
-}
 
 int Usage()
 {
@@ -198,7 +191,7 @@ int main(int argc, char** argv)
     if (argc < 2 || argv[1][0] == '-')
         return Usage();
     const std::string root = argv[1];
-    std::string content = (std::filesystem::path(ProgramPath::GetProgramFolder()).parent_path() / "Content").string();
+    std::string content = BuildContentFolder();
     std::string texts;
     std::string profile = "Profile1";
     bool backup = false;
@@ -233,41 +226,13 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    SetAssertHandler(&PrintAssert);
-    Log::SetConsoleLevels(kLogWarning | kLogError);
-    SetTextContentFolders(content);
-    if (!texts.empty())
-        FileSystem::SetResourceDirectory(kResourceText, texts);
-    FileSystem::SetResourceDirectory(PCSaveDevice::kSaveResourceDirectory, root);
-    for (const std::string& option : options)
-    {
-        const size_t equals = option.find('=');
-        if (equals == std::string::npos ||
-            !ConfigOptions::SetFromString(option.substr(0, equals), option.substr(equals + 1)))
-        {
-            std::fprintf(stderr, "SavePickerRun: bad option %s\n", option.c_str());
-            return 2;
-        }
-    }
+    SaveFolderTool tool(content, root, texts);
+    if (!SetToolOptions("SavePickerRun", options))
+        return 2;
     ProfileManager::sCurrentProfileName = profile;
     // Reveals and loads are printed, never carried out.
     LoadSaveScreen::sOpenFolder = [](const std::string& folder) { std::printf("reveal %s\n", folder.c_str()); };
     LoadSaveScreen::sCallRecorder = [](const std::string& call) { std::printf("%s\n", call.c_str()); };
-
-    // The menu banks, so that the picker's cues are known and play without output.
-    const bool audio = FileSystem::IsDirectory(FileSystem::JoinPath(content, "Audio/Desktop"));
-    if (audio)
-        StartMenuAudio(content);
-    PlatformService::Initialize();
-    PCSaveDevice device;
-    device.Init();
-    // The device serves as the local one too: summaries are read only while saving and loading
-    // are possible.
-    sDevSaveDevice = &device;
-    sLocalSaveDevice = &device;
-    Language::SetLanguage("en");
-    if (FileSystem::IsDirectory(FileSystem::ResolvePath(kResourceText, "")))
-        GameDataManager::ReadTextData();
     {
         ScreenManager screens(nullptr, nullptr);
         auto* picker = VEL_NEW(LoadSaveScreen, backup);
@@ -295,16 +260,7 @@ int main(int argc, char** argv)
         picker->WaitForJobs();
         std::fflush(stdout);
     }
-    PlatformService::CleanUp();
-    sDevSaveDevice = nullptr;
-    sLocalSaveDevice = nullptr;
-    device.Shutdown();
-    GameDataManager::Release();
-    if (audio)
-        StopMenuAudio();
-    Language::Shutdown();
     LoadSaveScreen::sOpenFolder = nullptr;
     LoadSaveScreen::sCallRecorder = nullptr;
-    SetAssertHandler(nullptr);
     return 0;
 }

@@ -234,6 +234,32 @@ bool PassesFilter(std::string_view name, std::string_view filterPath, std::strin
     return true;
 }
 
+// One watch row's value, pushed on the stack, and what its filter leaves to its children.
+struct WatchRow
+{
+    int mKey = 0;
+    int mValue = 0;
+    std::string mName;
+    std::string_view mFilter;
+    std::string mChildFilter;
+};
+
+// Pushes parent[key] and applies the filter rule; false (the value may stay pushed: the caller's
+// guard pops it) when there is no value or the filter hides the row.
+bool ReadWatchRow(lua_State* state, const char* name, int parent, int key, const char* filterPath, WatchRow& row)
+{
+    parent = lua_absindex(state, parent);
+    row.mKey = lua_absindex(state, key);
+    lua_pushvalue(state, row.mKey);
+    lua_rawget(state, parent);
+    row.mValue = lua_gettop(state);
+    if (lua_type(state, row.mValue) == LUA_TNIL)
+        return false;
+    row.mName = name != nullptr ? name : "";
+    row.mFilter = filterPath != nullptr ? filterPath : "";
+    return PassesFilter(row.mName, row.mFilter, row.mChildFilter);
+}
+
 // Opens a script from a view: only a file that exists in the scripts folder, while the game's
 // window is active, and (for thread rows) never a chunk without a file.
 void OpenScriptFromView(const std::string& file, const std::string& line, bool refuseChunks)
@@ -857,18 +883,14 @@ bool ScriptManager::DrawWatchRow(std::string& buffer, const char* name, int pare
     if (state == nullptr)
         return false;
     const StackGuard guard(state);
-    parent = lua_absindex(state, parent);
-    key = lua_absindex(state, key);
-    lua_pushvalue(state, key);
-    lua_rawget(state, parent);
-    const int value = lua_gettop(state);
-    if (lua_type(state, value) == LUA_TNIL)
+    WatchRow row;
+    if (!ReadWatchRow(state, name, parent, key, filterPath, row))
         return false;
-    const std::string rowName = name != nullptr ? name : "";
-    const std::string_view filter = filterPath != nullptr ? filterPath : "";
-    std::string childFilter;
-    if (!PassesFilter(rowName, filter, childFilter))
-        return false;
+    const int value = row.mValue;
+    key = row.mKey;
+    const std::string& rowName = row.mName;
+    const std::string_view filter = row.mFilter;
+    const std::string& childFilter = row.mChildFilter;
 
     ImGui::PushID(rowName.c_str());
     const bool stringKey = lua_type(state, key) == LUA_TSTRING;
@@ -947,18 +969,13 @@ bool ScriptManager::DrawWatchTextRow(DebugOverlayText& text, const char* name, i
     if (state == nullptr || IsPastBottom(text))
         return false;
     const StackGuard guard(state);
-    parent = lua_absindex(state, parent);
-    key = lua_absindex(state, key);
-    lua_pushvalue(state, key);
-    lua_rawget(state, parent);
-    const int value = lua_gettop(state);
-    if (lua_type(state, value) == LUA_TNIL)
+    WatchRow row;
+    if (!ReadWatchRow(state, name, parent, key, filterPath, row))
         return false;
-    const std::string rowName = name != nullptr ? name : "";
-    const std::string_view filter = filterPath != nullptr ? filterPath : "";
-    std::string childFilter;
-    if (!PassesFilter(rowName, filter, childFilter))
-        return false;
+    const int value = row.mValue;
+    const std::string& rowName = row.mName;
+    const std::string_view filter = row.mFilter;
+    const std::string& childFilter = row.mChildFilter;
 
     std::string line = indent + rowName + " = ";
     if (lua_type(state, value) == LUA_TTABLE)
