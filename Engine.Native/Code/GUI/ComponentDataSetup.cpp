@@ -8,6 +8,7 @@
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
 #include "Code/GUI/GenericComponents/GUIComponentImage.h"
+#include "Code/GUI/GenericComponents/GUIComponentSlider.h"
 #include "Code/GUI/IGUIComponentContainer.h"
 #include "Code/GUI/Input/Controls.h"
 #include "Code/Helpers/Localization/Language.h"
@@ -110,7 +111,12 @@ void SetupKind(GUIComponent* component, const ComponentData& record)
     }
     else if ((type & TYPE_GUI_SLIDER) != 0)
     {
-        // The slider's graphics and bar size come with the slider kind.
+        if (auto* slider = dynamic_cast<GUIComponentSlider*>(component))
+        {
+            slider->SetBackGraphic(record.BackGraphic);
+            slider->SetFillGraphic(record.FillGraphic);
+            slider->SetBarSize(static_cast<int32_t>(record.Width), static_cast<int32_t>(record.Height));
+        }
     }
     else if ((type & TYPE_GUI_ANIMATION) != 0)
     {

@@ -1,9 +1,10 @@
 #pragma once
 // A GUI element that shows one runtime animation: the requests to play an animation by name and to
 // play the element's own graphic again, and what its owners ask of the playing one (its name, its
-// current texture, whether it reached its end frame). The animation runtime does not draw GUI
-// animations yet: until it does, the element keeps only the name of what it was asked to play, with
-// no frames, no texture and nothing drawn (GUIComponentAnimationLeastForm.cpp). Main thread only.
+// current texture, whether it reached its end frame, its bounds). The animation runtime does not
+// draw GUI animations yet: until it does, the element keeps the name of what it was asked to play
+// and shows one still picture of it, without frames (GUIComponentAnimationLeastForm.cpp). Main
+// thread only.
 #include "Code/Debug/LeastForm.h"
 #include "Code/GUI/GUIComponent.h"
 #include "Code/Helpers/HashGuid.h"
@@ -26,6 +27,12 @@ public:
     uint32_t GetComponentType() override { return kComponentType; }
     // The playing animation stops, then the base state.
     void ResetState() override;
+    void Draw() override;
+    // The frame of the playing animation centred on the position, scaled by ScaleX and ScaleY times
+    // the scale; the empty rectangle without an animation.
+    Rectangle GetBounds() override;
+    // The tint, at once.
+    void SetColor(Color colour) override { mAnimationColor = colour; }
 
     // Plays the animation `id` from `startFrameOffset`; id 0 does nothing, and the animation that
     // already plays restarts in place. `fromTexture`: the id names a texture, not an animation.
@@ -43,15 +50,19 @@ public:
     // The playing animation's name; the empty string without one.
     const std::string& GetAnimationName() const { return mAnimationName; }
     // The playing animation's current texture (invalid without one).
-    TextureHandle GetCurrentTexture() const;
+    TextureHandle GetCurrentTexture() const { return mTexture; }
     // Whether the playing animation arrived at its end frame (true without one).
     bool IsAtEndFrame() const;
+
+    Color mAnimationColor{255, 255, 255, 255};
 
     // Sees the calls of the stand-ins (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 
 private:
     std::string mAnimationName;
+    TextureHandle mTexture;
+    float mDefinitionScale = 1.0f;
 };
 
 }  // namespace vel

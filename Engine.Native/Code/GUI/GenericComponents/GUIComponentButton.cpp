@@ -31,11 +31,6 @@ bool ButtonHasSelectedColor(const ComponentData& record)
     return record.SelectedRed >= 0.0f && record.SelectedGreen >= 0.0f && record.SelectedBlue >= 0.0f;
 }
 
-bool IsEmptyTextRectangle(const Rectangle& r)
-{
-    return r.x == 0 && r.y == 0 && r.width == 0 && r.height == 0;
-}
-
 }  // namespace
 
 GUIComponentButton::GUIComponentButton(MenuScreen* owner) : mOwner(owner)
@@ -529,11 +524,7 @@ Rectangle GUIComponentButton::GetBounds()
     bounds.x += mData.AreaOffsetX;
     bounds.y += mData.AreaOffsetY;
     if (mData.AddTextArea)
-    {
-        const Rectangle text = mTextBox->GetTextRect();
-        if (!IsEmptyTextRectangle(text) && (text.width > 0 || text.height > 0))
-            bounds = Rectangle::Union(text, bounds);
-    }
+        bounds = mTextBox->UnionWithTextRect(bounds);
     return bounds;
 }
 

@@ -243,6 +243,34 @@ void GUIComponentTextBox::AppendLineBreak()
     OnTextChanged();
 }
 
+void GUIComponentTextBox::DrawAsLabelOf(GUIComponent& owner)
+{
+    mIsDisabled = !owner.mIsEnabled;
+    SetPosition(owner.mPosition);
+    if (owner.mData.TextFadeTarget >= 0.0f)
+    {
+        mTargetOpacity = owner.mData.TextFadeTarget;
+        mData.FadeSpeed = owner.mData.FadeSpeed;
+    }
+    else
+    {
+        mOpacity = owner.mOpacity;
+    }
+    mScaleModifier = owner.mScaleModifier;
+    if (owner.mData.FlashText)
+        CopyFlash(owner.mFlash);
+    Draw();
+}
+
+Rectangle GUIComponentTextBox::UnionWithTextRect(const Rectangle& bounds)
+{
+    const Rectangle text = GetTextRect();
+    const bool empty = text.x == 0 && text.y == 0 && text.width == 0 && text.height == 0;
+    if (empty || (text.width <= 0 && text.height <= 0))
+        return bounds;
+    return Rectangle::Union(text, bounds);
+}
+
 std::string GUIComponentTextBox::FormatText(const char* format, va_list arguments)
 {
     va_list copy;

@@ -14,6 +14,7 @@
 #include "Code/GUI/GenericComponents/TextSegment.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Value.h"
+#include "Code/Rendering/TextureHandle.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -80,9 +81,24 @@ public:
     void SetPlainText(const char* text);
     // `text` with "[", "{", "@" and "\" escaped, for callers that mix outside text into markup.
     static std::string EscapeMarkup(std::string_view text);
+    // The icon of an inline control token ("{UP}", braces included) as `context` draws it: the
+    // control's glyph (the missing-texture picture for a token no control has) and the extra advance
+    // to add after it.
+    struct ControlIcon
+    {
+        TextureHandle mTexture;
+        float mExtraAdvance = 0.0f;
+    };
+    static ControlIcon GetControlIcon(const std::string& token, const char* context);
     void AppendText(const char* text);
     // Space, line feed, space.
     void AppendLineBreak();
+    // Draws the box as the label of `owner` (a slider or an option widget): disabled with it, at its
+    // position, fading to its TextFadeTarget at its FadeSpeed (else at its opacity), at its scale
+    // modifier, and with its flash under FlashText.
+    void DrawAsLabelOf(GUIComponent& owner);
+    // `bounds` joined with the text rectangle, when that has a size.
+    Rectangle UnionWithTextRect(const Rectangle& bounds);
     // The printf text of `format` and `arguments`.
     static std::string FormatText(const char* format, va_list arguments);
     void SetTextFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));

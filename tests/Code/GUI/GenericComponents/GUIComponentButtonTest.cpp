@@ -1,6 +1,5 @@
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
 
-#include "Code/Audio/AudioChannel.h"
 #include "Code/Audio/AudioManagerTestSupport.h"
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/GameDataManager.h"
@@ -24,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -49,8 +47,7 @@ protected:
     void SetUp() override
     {
         mAudio.StartReady();
-        for (const AudioChannel* channel : AudioManager::mChannels)
-            mKnownChannels.insert(channel->mId);
+        mSounds.Begin();
         RenderCommands::CreateSyncObjects();
         RenderCommands::Initialize(mRing);
         DrawManager::EndFrameRecording();
@@ -106,17 +103,7 @@ protected:
         return button;
     }
 
-    // The cues of the channels started since the last call.
-    Sounds NewSounds()
-    {
-        Sounds sounds;
-        for (const AudioChannel* channel : AudioManager::mChannels)
-        {
-            if (mKnownChannels.insert(channel->mId).second)
-                sounds.emplace_back(channel->mCue.mName.c_str());
-        }
-        return sounds;
-    }
+    std::vector<std::string> NewSounds() { return mSounds.Take(); }
 
     // The layers of one draw of the button, in submission order.
     static std::vector<Layer> DrawnLayers(GUIComponentButton& button)
@@ -150,7 +137,7 @@ protected:
     }
 
     test::AudioSession mAudio;
-    std::set<int32_t> mKnownChannels;
+    test::StartedSounds mSounds;
     RenderCommandCapacities mRing = test::SmallRingCapacities();
     GameAssetManager mAssets;
     std::vector<std::unique_ptr<Texture2D>> mTextures;
