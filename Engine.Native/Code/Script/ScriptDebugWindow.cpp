@@ -4,6 +4,7 @@
 // is kept between frames, and every function leaves the Lua stack as it found it.
 #include "Code/App.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugFilterField.h"
 #include "Code/Debug/DebugGui.h"
 #include "Code/Debug/DebugOverlay.h"
 #include "Code/Debug/DebugPrint.h"
@@ -51,8 +52,6 @@ constexpr float kScreenBottom = 1080.0f;
 constexpr float kThreadsTextX = 960.0f;
 constexpr int32_t kEditorOpenFrameMinimum = 15;
 constexpr float kMinWindowSize = 100.0f;
-// F6 in the platform's key indices, as the debug GUI feeds them to ImGui.
-constexpr int kFilterFocusKey = 117;
 // The distance in design pixels within which the mouse cursor is over a thing's screen point.
 constexpr float kFocusRadius = 40.0f;
 
@@ -449,40 +448,20 @@ std::string ChunkFile(const std::string& chunk)
 // --- The ImGui form ---
 
 // The filter field: the option's text in the buffer, "Filter: ", the input with completion and
-// "Clear" on one line, the buffer back in the option. `focus` puts the keyboard in the input.
-void DrawFilterField(const char* id, char* buffer, std::string& option, Color labelColour, bool focus)
+// "Clear" on one line, the buffer back in the option.
+void DrawFilterField(const char* id, char* buffer, std::string& option, Color labelColour)
 {
     snprintf(buffer, ScriptManager::kDebugFilterSize, "%s", option.c_str());
     ImGui::PushStyleColor(ImGuiCol_Text, ColorToImVec4(labelColour));
     ImGui::TextUnformatted("Filter: ");
     ImGui::PopStyleColor();
     ImGui::SameLine();
-    if (focus)
-        ImGui::SetKeyboardFocusHere();
     ImGui::InputText(id, buffer, ScriptManager::kDebugFilterSize, ImGuiInputTextFlags_CallbackCompletion,
                      &TextEditCallback);
     ImGui::SameLine();
     if (ImGui::SmallButton("Clear"))
         buffer[0] = '\0';
     option = buffer;
-}
-
-// F6 moves the keyboard into the watch filter and out of the window again; while the option says
-// the filter is edited, the focus returns to it. True when the filter field takes the focus.
-bool UpdateFilterFocus()
-{
-    if (ImGui::IsKeyPressed(kFilterFocusKey, true))
-    {
-        const bool leave = ImGui::IsWindowFocused();
-        if (leave)
-            ImGui::SetWindowFocus(nullptr);
-        ConfigOptions::DebugOverlayFilterEdit = !leave;
-        DebugPrintf(kDebugPrintCategoryDefault, "ConfigOptions::DebugOverlayFilterEdit = %s",
-                    ConfigOptions::DebugOverlayFilterEdit ? "true" : "false");
-        ProfileManager::SaveProfileLocal(ProfileManager::sCurrentProfileName, false, true);
-        return !leave;
-    }
-    return !ImGui::IsWindowFocused() && ConfigOptions::DebugOverlayFilterEdit;
 }
 
 // The screen size the options X and Y hold; the display's size before they are set.
@@ -568,9 +547,10 @@ void DrawWatchWindow(lua_State* state, const std::string& title)
     {
         ImGui::TextUnformatted(title.c_str());
         ImGui::NewLine();
-        const bool focus = UpdateFilterFocus();
+        // F6 gives the filter the keyboard (the field below is the next item) or takes it back.
+        HandleDebugFilterFocusKey();
         DrawFilterField("###lua_watch_filter", ScriptManager::sWatchFilterText, ConfigOptions::ScriptDebugFilter,
-                        ConfigOptions::DebugOverlayFilterEdit ? kFilterEditColour : kWhite, focus);
+                        ConfigOptions::DebugOverlayFilterEdit ? kFilterEditColour : kWhite);
         if (ImGui::BeginTabBar("scripts_overlay_tabs"))
         {
             if (ImGui::BeginTabItem("Lua Variables"))
@@ -633,7 +613,7 @@ void DrawThreadsWindow(lua_State* state)
     if (ScriptManager::sShowThreads)
     {
         DrawFilterField("###lua_threads_filter", ScriptManager::sThreadsFilterText,
-                        ConfigOptions::ScriptThreadsDebugFilter, kWhite, false);
+                        ConfigOptions::ScriptThreadsDebugFilter, kWhite);
         const std::vector<std::string> words = SplitWords(Lower(ScriptManager::sThreadsFilterText));
         if (ImGui::BeginChild("threads_panel", ImVec2(-FLT_MIN, -FLT_MIN)))
         {

@@ -26,6 +26,7 @@
 #include "Platform/Os/CrashSafeFile.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
+#include "Platform/Os/Memory.h"
 
 #include <algorithm>
 #include <cctype>
@@ -896,7 +897,7 @@ bool HandleDeveloperScreenKeys(InputHandler& input)
     screens->ExitDebugScreens();
     if (open)
         return false;
-    auto* picker = new LoadSaveScreen(false);
+    auto* picker = VEL_NEW(LoadSaveScreen, false);
     picker->Init(screens, "");
     screens->PushScreen(picker);
     return true;
