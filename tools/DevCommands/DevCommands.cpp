@@ -2,7 +2,7 @@
 // displays live, and prints what they did frame by frame:
 //
 //   DevCommands CONTENT MAP [--option NAME=VALUE]... [--script FILE] [--frames N]
-//               [--thing-info NAME] [--png OUT.png] [--size WxH]
+//               [--thing-info NAME] [--png OUT.png] [--size WxH] [--lua FILE]
 //
 // The game starts on the headless renderer as the sample tools start it (SDL's offscreen driver
 // unless SDL_VIDEODRIVER names another; the first player on controller 0 as the game makes it),
@@ -23,6 +23,8 @@
 // widget texts as "| <texts>". --thing-info draws the thing debug-info panel for the first
 // thing of that record name in every frame. --png writes the last frame as presented, the debug
 // GUI over the game, read back from the swap chain (--size: its size, default 640x360).
+// --lua runs FILE in the game's script host once the map has begun, as a loaded script runs (its
+// globals stay; an error is reported as the host reports any script error).
 // Reports print as "ASSERT <message>". A command line or script it cannot read exits with status
 // 2; a map that does not load exits with status 1.
 #include "../Common/HeadlessToolRenderer.h"
@@ -43,6 +45,7 @@
 #include "Code/Debug/ThingDebugInfo.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/RenderCommands.h"
+#include "Code/Script/ScriptManager.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/Camera.h"
 #include "Code/World/World.h"
@@ -61,6 +64,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,6 +83,7 @@ struct DevCommandsArguments
     std::string mScript;
     std::string mThingInfo;
     std::string mPng;
+    std::string mLua;
     std::vector<std::pair<std::string, std::string>> mOptions;
     int32_t mFrames = -1;
     int32_t mWidth = 640;
@@ -88,7 +93,7 @@ struct DevCommandsArguments
 int Usage()
 {
     fprintf(stderr, "usage: DevCommands CONTENT MAP [--option NAME=VALUE]... [--script FILE] [--frames N] "
-                    "[--thing-info NAME] [--png OUT.png] [--size WxH]\n");
+                    "[--thing-info NAME] [--png OUT.png] [--size WxH] [--lua FILE]\n");
     return 2;
 }
 
@@ -112,6 +117,8 @@ bool ParseArguments(int argc, char** argv, DevCommandsArguments& arguments)
             arguments.mThingInfo = argv[++i];
         else if (argument == "--png" && hasValue)
             arguments.mPng = argv[++i];
+        else if (argument == "--lua" && hasValue)
+            arguments.mLua = argv[++i];
         else if (argument == "--frames" && hasValue)
         {
             char* end = nullptr;
@@ -337,6 +344,23 @@ void KeepAsCommandLine(const std::vector<std::pair<std::string, std::string>>& o
         ConfigOptions::sCommandLineArguments.push_back(argument.c_str());
 }
 
+// The file's text run in the game's script host under the file's own name; a script error is
+// the host's to report. False only when the file cannot be read.
+bool RunLuaFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        fprintf(stderr, "DevCommands: cannot read %s\n", path.c_str());
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string chunk = std::filesystem::path(path).filename().string();
+    ScriptManager::LuaInterface.RunString(text.str().c_str(), chunk.c_str());
+    return true;
+}
+
 int RunDevCommands(const DevCommandsArguments& arguments, const std::vector<InputScriptLine>& script)
 {
     const std::filesystem::path documents = MakeSampleDocuments("DevCommands");
@@ -389,6 +413,8 @@ int RunDevCommands(const DevCommandsArguments& arguments, const std::vector<Inpu
             ConfigOptions::ApplyCommandLine();
             ConfigOptions::RequireFocusToUpdate = false;
             app->mHasFocus = true;
+            if (!arguments.mLua.empty() && !RunLuaFile(arguments.mLua))
+                status = 2;
             DevCommandsRun run(*app, *world, renderer.GetSdlWindow(), arguments);
             const int32_t frames = arguments.mFrames > 0 ? arguments.mFrames : UpdatesForScript(script);
             for (int32_t frame = 0; frame < frames && status == 0; ++frame)

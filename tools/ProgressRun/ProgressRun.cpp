@@ -10,6 +10,8 @@
 //   --save PATH          "save PATH result R"
 //   --next-map NAME      the next map of later saves
 //   --wait               waits until the save worker is idle
+//   --sleep MS           waits MS milliseconds (saves closer together than the minimum interval
+//                        are skipped)
 //   --info FILE          "info FILE result R exists E corrupt C unsupported U debug D runs N shrine S
 //                        meta M easy Y tags <t1,t2,...|-> location <text>"
 //   --restore FILE       "restore FILE result R", and "begin <map> mode <1|2> debug <0|1>" when it
@@ -50,6 +52,7 @@
 #include <lauxlib.h>
 #include <lua.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +61,7 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 #include <vector>
 
 namespace
@@ -250,6 +254,8 @@ public:
             mNextMap = step.mValues[0];
         else if (step.mName == "--wait")
             LoadTaskScheduler.WaitIdle();
+        else if (step.mName == "--sleep")
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(step.mValues[0].c_str())));
         else if (step.mName == "--info")
             Info(step.mValues[0]);
         else if (step.mName == "--restore")
@@ -293,8 +299,8 @@ int StepArity(const std::string& name)
         return 0;
     if (name == "--marker")
         return 2;
-    for (const char* one : {"--lua", "--save", "--next-map", "--info", "--restore", "--checkpoint", "--preferred",
-                            "--limit-bytes", "--hammer"})
+    for (const char* one : {"--lua", "--save", "--sleep", "--next-map", "--info", "--restore", "--checkpoint",
+                            "--preferred", "--limit-bytes", "--hammer"})
         if (name == one)
             return 1;
     return -1;

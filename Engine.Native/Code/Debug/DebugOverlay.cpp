@@ -16,6 +16,7 @@
 #include "Code/Players/PlayerManager.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/SpriteFont.h"
+#include "Code/Script/ScriptManager.h"
 #include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/Things/Systems/TextSystem.h"
@@ -247,6 +248,11 @@ void DrawOldOverlay()
         Camera::Instance().WriteDebugText(text);
         return;
     }
+    if (IsShown(shown, DebugDisplayCategory::Script))
+    {
+        ScriptManager::DrawDebugDisplay(GetDebugDisplayTitle(), text);
+        return;
+    }
     if (IsShown(shown, DebugDisplayCategory::Units))
     {
         UnitManager::DrawDebugDisplay(text);
@@ -375,6 +381,13 @@ void DrawDebugDisplayWindow()
     const uint32_t shown = GetShownDebugDisplayCategory();
     if (shown == static_cast<uint32_t>(DebugDisplayCategory::None) || ImGui::GetCurrentContext() == nullptr)
         return;
+    if (IsShown(shown, DebugDisplayCategory::Script))
+    {
+        // The script page draws its own windows under the display's title.
+        DebugOverlayText text;
+        ScriptManager::DrawDebugDisplay(GetDebugDisplayTitle(), text);
+        return;
+    }
     const float backgroundAlpha = ConfigOptions::DebugOverlayBackgroundAlpha;
     ImGui::PushStyleColor(ImGuiCol_ScrollbarBg, ImVec4(0.45f, 0.45f, 0.45f, std::min(backgroundAlpha + 0.05f, 1.0f)));
     ImGui::PushStyleColor(ImGuiCol_ScrollbarGrab, ImVec4(0.69f, 0.69f, 0.69f, 0.8f));

@@ -29,6 +29,7 @@ struct lua_State;
 namespace vel
 {
 
+class DebugOverlayText;
 class Effect;
 class InputHandler;
 class Projectile;
@@ -150,6 +151,33 @@ public:
     // Adds every entry of the table at `tableIndex` and the bytes of its string values, through
     // nested tables, to the totals; each table is counted once, so cycles end.
     static void CountTableEntries(int tableIndex, int32_t& entries, uint64_t& bytes);
+    // --- The Script page of the debug display (ScriptDebugViews.cpp). ---
+    // Rows of a table are drawn sorted by key text ("Toggle Sorting").
+    static bool sSortWatch;
+    // Edit buffers of the watch and threads filters, copied from and back to the options
+    // ScriptDebugFilter and ScriptThreadsDebugFilter every frame.
+    static constexpr size_t kDebugFilterSize = 512;
+    static char sWatchFilterText[kDebugFilterSize];
+    static char sThreadsFilterText[kDebugFilterSize];
+    // The thread list is shown (the "Threads" window is open, or the text form's toggle is on).
+    static bool sShowThreads;
+    // Text form frames that listed threads since the editor was last started; a click opens the
+    // editor only from 15 on, so one long press opens it once.
+    static int32_t sEditorOpenFrames;
+    // The Script page: nothing before the world's first frame; with UseNewDebugDisplays the Lua
+    // watch window titled `title` and the "Threads" window, else lines through `text`.
+    static void DrawDebugDisplay(const std::string& title, DebugOverlayText& text);
+    static void DrawScriptDebugWindow(const std::string& title, DebugOverlayText& text);
+    // One watch row for the value of `parent[key]` (stack indices) named `name`, drawn as a tree
+    // node for tables; `filterPath` is "name.child..." or a name prefix. `buffer` is the caller's
+    // scratch text. True when the row was drawn.
+    static bool DrawWatchRow(std::string& buffer, const char* name, int parent, int key, const char* filterPath,
+                             bool collapseAll);
+    // The text form's row: one line per value (tables with a filter path open), from the record's
+    // position down, stopping at the bottom of the screen. True when a line was drawn.
+    static bool DrawWatchTextRow(DebugOverlayText& text, const char* name, int parent, int key,
+                                 const std::string& indent, const char* filterPath);
+
     // The Lua heap in bytes (whole kilobytes); 0 without a state or during a load.
     static int32_t GetLuaMemoryBytes();
     // Globals read as a boolean (default false) or a truncated number (default 0).

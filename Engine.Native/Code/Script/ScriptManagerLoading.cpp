@@ -172,6 +172,7 @@ void StartEditor(const std::string& argument)
 
 void ScriptManager::OpenScriptInEditor(const char* fullPath, const std::string& line)
 {
+    sEditorOpenFrames = 0;
     const std::string file = CanonicalScriptPath(fullPath != nullptr ? fullPath : "");
     const std::string folder = CanonicalScriptPath(FileSystem::ResolvePath(kResourceScripts, ""));
     if (file.empty() || folder.empty() || file.compare(0, folder.size(), folder) != 0 || file.size() <= folder.size() ||

@@ -201,5 +201,37 @@ TEST_F(DevCommandsTest, TheDebugDisplayIsDrawnOverTheGameInTheLeftThird)
     EXPECT_LT(corner, 0.02);
 }
 
+TEST_F(DevCommandsTest, TheScriptPageShowsAFilteredWatchTheWaitingThreadsAndTheLatestCrash)
+{
+    const std::vector<std::string> page = {"--option", "DebugDraw=true",
+                                           "--option", "DebugDisplay=Script",
+                                           "--option", "ScriptDebugFilter=BarWatch.",
+                                           "--frames", "3",
+                                           "--lua"};
+    std::vector<std::string> watch = page;
+    watch.push_back(test::DataPath("Scripts/DevCommands/BarWatch.lua"));
+    const test::ToolRun run = Run("", watch);
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::vector<std::string> shown = Frame(run, 2);
+    for (const char* line : {"window DEBUG DISPLAY: Script (2/12)", "window Threads", "tab Lua Variables",
+                             "| Status: Running Collapse All Toggle Sorting", "| BarWatch = {", "| Alpha  =  1.235",
+                             "| Beta  =  true", "| Empty = { }", "| Items = { ... }"})
+        EXPECT_TRUE(Has(shown, line)) << line << "\n" << run.mOutput;
+    // Only the filtered global shows, and no crash tab before an error.
+    EXPECT_FALSE(HasStarting(shown, "| Barely")) << run.mOutput;
+    EXPECT_FALSE(Has(shown, "tab Latest Crash")) << run.mOutput;
+    EXPECT_TRUE(HasStarting(shown, "| wait( ")) << run.mOutput;
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& line) {
+        return line.rfind("| wait( ", 0) == 0 && line.find(" 7 BarTag 7(): BarTag 7 ") != std::string::npos;
+    })) << run.mOutput;
+    EXPECT_TRUE(HasStarting(shown, "| waitUntil BarEvent(): BarEvent ")) << run.mOutput;
+
+    std::vector<std::string> crash = page;
+    crash.push_back(test::DataPath("Scripts/DevCommands/BarCrash.lua"));
+    const test::ToolRun failed = Run("", crash);
+    ASSERT_EQ(failed.mExitCode, 0) << failed.mOutput;
+    EXPECT_TRUE(Has(Frame(failed, 2), "tab Latest Crash")) << failed.mOutput;
+}
+
 }  // namespace
 }  // namespace vel

@@ -134,6 +134,14 @@ void MenuScreen::CreateCancelButton(MenuScreen* owner)
     mCancelButton->ShowAndEnable();
 }
 
+void MenuScreen::AdoptComponent(GUIComponent* component, const std::string& dataName)
+{
+    mSharedRecordComponents.emplace_back(component);
+    component->SetContainer(this);
+    component->mDataName = dataName;
+    mComponents.push_back(component);
+}
+
 void MenuScreen::CreateStandardComponents()
 {
     CreateBack(0.5f);

@@ -19,6 +19,7 @@
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/Helpers/Vector2.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,14 @@ public:
     void AddDataComponent(GUIComponent* component, const std::string& name) { AddComponent(component, name); }
     // Every layout record of the component's data name to it, and each to its child-data hook.
     void ApplyScreenDataToComponent(GUIComponent* component);
+    // Appends a component that no member holds, one of several that share a layout record: the
+    // screen owns it, and its data name picks the record that configures it.
+    template <class T>
+    T* AddSharedRecordComponent(T* component, const std::string& dataName)
+    {
+        AdoptComponent(component, dataName);
+        return component;
+    }
     // Appends a component the screen made in code and registers it as the member `memberName` of
     // kind `kind`: "already created do something else memory leak" when `member` is not null
     // (the old component stays registered), then `member` takes the component.
@@ -210,10 +219,14 @@ protected:
     MenuScreen(uint32_t type, ScreenManager* manager);
 
 private:
+    void AdoptComponent(GUIComponent* component, const std::string& dataName);
     void ReportMemberCreated(bool alreadyCreated);
     void RegisterMemberComponent(GUIComponent* component, const std::string& memberName, uint32_t kind);
     // Steps 1 (existence), 5 and 6 of the layout loads.
     bool LayoutExists(const std::string& path);
+
+    // The components of AddSharedRecordComponent; the list only points at them.
+    std::vector<std::unique_ptr<GUIComponent>> mSharedRecordComponents;
 };
 
 }  // namespace vel

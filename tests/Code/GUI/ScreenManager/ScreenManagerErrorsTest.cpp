@@ -276,12 +276,10 @@ TEST_F(ScreenManagerBackupTest, DecliningWarnsAndConfirmingTheWarningGoesToTheMa
 
 TEST_F(ScreenManagerBackupTest, TheCorruptSaveMessageOpensTheBackupPickerWhenClosed)
 {
-    std::vector<std::string> calls;
-    LoadSaveScreen::sCallRecorder = [&calls](const std::string& call) { calls.push_back(call); };
     Report({"SaveErrorCorruptPC", "", "Run.sav", "Profile1", "", nullptr});
     Step();
     Press(dynamic_cast<MessageDialog*>(Top())->mConfirmButton);
-    EXPECT_EQ(calls, std::vector<std::string>{"LoadSaveScreen backups"});
+    EXPECT_NE(dynamic_cast<LoadSaveScreen*>(Top()), nullptr) << Top()->GetName();
     EXPECT_FALSE(mScreens.mErrorDialogOpen);
 }
 

@@ -1,10 +1,18 @@
 #include "Code/GUI/ScreenManager/Screens/LoadSaveScreen.h"
 
+#include "Code/App.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/TextData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugKeys.h"
 #include "Code/Debug/LiveEditor.h"
+#include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
+#include "Code/GUI/GenericComponents/GUIComponentButton.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/Input/InputHandler.h"
+#include "Code/GUI/Input/KeyCodes.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/StringExtensions.h"
 #include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/PlatformService.h"
@@ -12,9 +20,13 @@
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
 #include "Code/Script/ScriptManager.h"
+#include "Code/World/World.h"
+#include "Linux/Code/PCSaveDevice.h"
 #include "Linux/Code/ShellOpen.h"
+#include "Platform/Os/CrashSafeFile.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
+#include "Platform/Os/Memory.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,6 +38,11 @@ namespace vel
 {
 
 SaveInfoTable LoadSaveScreen::mSaveInfos;
+std::function<void(const std::string& folder)> LoadSaveScreen::sOpenFolder = [](const std::string& folder) {
+    if (sOpenFolder)
+        sOpenFolder(folder);
+};
+std::function<void(const std::string& call)> LoadSaveScreen::sCallRecorder;
 
 bool SaveInfoTable::Find(const std::string& fileName, SaveInfo& out) const
 {
@@ -134,8 +151,12 @@ bool IsRunSave(const std::string& fileName)
 
 void LoadSaveScreen::LoadDevSave(const std::string& fileName)
 {
-    // No picker can be open yet, so there is none to leave first.
     LiveEditor::AttemptLeave([fileName] {
+        ScreenManager* screens = App::Exists() ? App::Instance()->GetScreenManager() : nullptr;
+        if (GameScreen* picker = screens != nullptr ? screens->FindScreenByName("LoadSaveScreen") : nullptr)
+            picker->ExitScreen();
+        if (sCallRecorder)
+            sCallRecorder("dev load " + fileName);
         ConfigOptions::ResetRoomData = false;
         ConfigOptions::LastManualLoadName = fileName;
         ConfigOptions::DirectLoadSave = fileName;
@@ -161,7 +182,8 @@ void LoadSaveScreen::ShowInExplorer(const std::string& path)
         const size_t slash = folder.find_last_of("/\\");
         folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash == 0 ? 1 : slash);
     }
-    OpenFolder(folder);
+    if (sOpenFolder)
+        sOpenFolder(folder);
 }
 
 void LoadSaveScreen::ClearSaveInfoCache()
@@ -392,6 +414,502 @@ int32_t LoadSaveScreen::DeleteExtraDevSaves(const std::vector<std::string>& sort
             ++deleted;
     }
     return deleted;
+}
+
+// --- The screen ---
+
+namespace
+{
+namespace Key = KeyboardButtonId;
+namespace Pad = GamepadButtonId;
+constexpr float kArrowFadeSeconds = 0.2f;
+constexpr float kPanelFadeSeconds = 0.1f;
+constexpr float kSpinnerFadeSeconds = 0.2f;
+constexpr const char* kSaveButtonName = "saveButton";
+constexpr const char* kSaveButtonComponentName = "SaveFileButton";
+
+// Puts the chosen backup in place of the save, crash-safe, on the save worker (waited for, as the
+// device's own restore of ".bak" is).
+void RestoreBackupOver(const std::string& backup, const std::string& save)
+{
+    IPlatformSaveDevice* device = sDevSaveDevice;
+    if (device == nullptr)
+        return;
+    const std::string source =
+        FileSystem::ResolvePath(PCSaveDevice::kSaveResourceDirectory, device->GetPath("", "", backup));
+    const std::string target =
+        FileSystem::ResolvePath(PCSaveDevice::kSaveResourceDirectory, device->GetPath("", "", save));
+    VEL_LOG(kLogInfo, "Restoring backup: %s", backup.c_str());
+    const uint32_t handle = LoadTaskScheduler.Submit([source, target] {
+        if (!CopyFileCrashSafe(source, target))
+            VEL_LOG(kLogError, "Could not restore %s from %s", target.c_str(), source.c_str());
+    });
+    App::WaitForJob(handle, LoadTaskScheduler);
+}
+
+std::vector<std::string> FileNamesOf(const std::vector<GUIComponentButton*>& buttons)
+{
+    std::vector<std::string> names;
+    names.reserve(buttons.size());
+    for (const GUIComponentButton* button : buttons)
+        names.push_back(button->mTag);
+    return names;
+}
+}  // namespace
+
+LoadSaveScreen::LoadSaveScreen(bool showBackups) : MenuScreen(kScreenType), mShowBackups(showBackups)
+{
+    mBlocksInputBelow = true;
+}
+
+LoadSaveScreen::~LoadSaveScreen()
+{
+    // The jobs hold copies of the names, never the buttons; still, none may run once they go.
+    WaitForJobs();
+}
+
+void LoadSaveScreen::WaitForJobs()
+{
+    if (mLoadInfosJob != 0)
+        LoadTaskScheduler.Wait(mLoadInfosJob);
+    for (uint32_t job : mCleanupJobs)
+        LoadTaskScheduler.Wait(job);
+    mCleanupJobs.clear();
+}
+
+void LoadSaveScreen::FinishSummaries()
+{
+    if (mShowBackups || mCleanupAfterSummariesQueued)
+        return;
+    if (mLoadInfosJob != 0)
+        LoadTaskScheduler.Wait(mLoadInfosJob);
+    mCleanupAfterSummariesQueued = true;
+    if (mLoadInfosAllowed.load())
+        QueueCleanup();
+}
+
+void LoadSaveScreen::Init(ScreenManager* manager, const char* name)
+{
+    MenuScreen::Init(manager, name);
+    CreateBack();
+    CreateBackground(std::string());
+    CreateTitleText();
+
+    if (World* world = World::Instance())
+        world->Stop();
+    ConfigOptions::FastForward = false;
+
+    SetupSaveButtons();
+    if (!mSaveButtons.empty() && !ConfigOptions::UseMouse)
+        SelectComponent(mSaveButtons.front());
+
+    CreateCancelButton(this);
+    mCancelButton->mPressedCallbacks.push_back([this] { ExitScreen(); });
+    mCancelButton->SetControl(nullptr);
+    mCancelButton->SetHotkey(Key::Escape);
+    mCancelButton->SetGamepadButton(Pad::B);
+
+    AddMemberComponent(mLeftArrow, new GUIComponentButton(this), "mLeftArrow", TYPE_GUI_BUTTON);
+    mLeftArrow->mPressedCallbacks.push_back([this] { PreviousPage(); });
+    mLeftArrow->SetHotkey(Key::PageUp);
+    mLeftArrow->SetGamepadButton(Pad::LeftShoulder);
+    AddMemberComponent(mRightArrow, new GUIComponentButton(this), "mRightArrow", TYPE_GUI_BUTTON);
+    mRightArrow->mPressedCallbacks.push_back([this] { NextPage(); });
+    mRightArrow->SetHotkey(Key::PageDown);
+    mRightArrow->SetGamepadButton(Pad::RightShoulder);
+    AddMemberComponent(mFileFilter, new GUIComponentTextBox(), "mFileFilter", TYPE_GUI_TEXT_BOX);
+    AddMemberComponent(mFileFilterHint, new GUIComponentTextBox(), "mFileFilterHint", TYPE_GUI_TEXT_BOX);
+    AddMemberComponent(mDeleteHint, new GUIComponentTextBox(), "mDeleteHint", TYPE_GUI_TEXT_BOX);
+    AddMemberComponent(mOpenInWindowsHint, new GUIComponentTextBox(), "mOpenInWindowsHint", TYPE_GUI_TEXT_BOX);
+    AddMemberComponent(mAlphabeticalSortButton, new GUIComponentButton(this), "mAlphabeticalSortButton",
+                       TYPE_GUI_BUTTON);
+    mAlphabeticalSortButton->mPressedCallbacks.push_back([this] { SortAlphabetical(); });
+    AddMemberComponent(mChronologicalSortButton, new GUIComponentButton(this), "mChronologicalSortButton",
+                       TYPE_GUI_BUTTON);
+    mChronologicalSortButton->mPressedCallbacks.push_back([this] { SortChronological(); });
+    AddMemberComponent(mLoadSpinner, new GUIComponentAnimation(), "mLoadSpinner", TYPE_GUI_ANIMATION);
+    AddMemberComponent(mNotableSaveInfo, new GUIComponentTextBox(), "mNotableSaveInfo", TYPE_GUI_TEXT_BOX);
+
+    LoadFromFile(kLayoutFile);
+
+    if (!ConfigOptions::LoadSaveScreenFilter.empty())
+        mFileFilter->SetText(ConfigOptions::LoadSaveScreenFilter.c_str());
+    mFilterCursor = static_cast<int32_t>(mFileFilter->GetText().size());
+
+    SortAndLayout();
+
+    if (!mShowBackups)
+    {
+        mLoadInfosAllowed.store(true);
+        const std::vector<std::string> names = FileNamesOf(mSaveButtons);
+        const std::string profile = ProfileManager::sCurrentProfileName;
+        mLoadInfosJob = LoadTaskScheduler.Submit([this, names, profile] {
+            ReadSaveSummaries(names, sDevSaveDevice, profile, mLoadInfosAllowed, mReadingInfos);
+            mCleanupBlocked.store(false);
+        });
+    }
+
+    mLoadSpinner->mOpacity = 0.0f;
+    mLoadSpinner->mTargetOpacity = 0.0f;
+
+    if (mShowBackups)
+    {
+        for (GUIComponent* component : std::initializer_list<GUIComponent*>{
+                 mChronologicalSortButton, mAlphabeticalSortButton, mFileFilter, mFileFilterHint, mNotableSaveInfo})
+            component->HideAndDisable();
+    }
+}
+
+void LoadSaveScreen::SetupSaveButtons()
+{
+    if (sDevSaveDevice == nullptr)
+        return;
+    for (const Listing& listing : ListSaveFiles(sDevSaveDevice, mShowBackups, ProfileManager::sCurrentProfileName))
+    {
+        // Every save button takes the layout's one "saveButton" record.
+        auto* button = AddSharedRecordComponent(new GUIComponentButton(this), kSaveButtonName);
+        button->mData.Name = kSaveButtonComponentName;
+        button->mTag = listing.mFileName;
+        button->mPressedComponentCallbacks.push_back([this](GUIComponent* pressed) { OnSaveButtonPressed(pressed); });
+        button->SetText(listing.mCaption.c_str());
+        if (!mShowBackups)
+        {
+            button->mMouseOverCallbacks.push_back([this](GUIComponent* over) { ShowSaveInfo(over); });
+            button->mMouseOffCallbacks.push_back([this](GUIComponent*) { HideSaveInfo(); });
+        }
+        mSaveButtons.push_back(button);
+    }
+}
+
+void LoadSaveScreen::ShowIfOnScreen(GUIComponent* button)
+{
+    const Rectangle bounds = button->GetScreenBounds();
+    const bool inside = bounds.x >= 0 && bounds.y >= 0 && bounds.x + bounds.width <= kScreenWidth &&
+                        bounds.y + bounds.height <= kScreenHeight;
+    if (inside)
+        button->ShowAndEnable();
+    else
+        button->HideAndDisable();
+}
+
+void LoadSaveScreen::SortAndLayout()
+{
+    if (mFileFilterHint != nullptr && mFileFilter != nullptr)
+    {
+        if (mFileFilter->GetText().empty())
+            mFileFilterHint->Show();
+        else
+            mFileFilterHint->Hide();
+    }
+    if (mSaveButtons.empty())
+        return;
+    mPage = 0;
+    const Vector2 start(mSaveButtons.front()->mData.X, mSaveButtons.front()->mData.Y);
+
+    std::vector<std::string> names = FileNamesOf(mSaveButtons);
+    SortSaveFiles(names);
+    std::vector<GUIComponentButton*> sorted;
+    sorted.reserve(mSaveButtons.size());
+    for (const std::string& name : names)
+    {
+        auto found = std::find_if(mSaveButtons.begin(), mSaveButtons.end(),
+                                  [&](const GUIComponentButton* button) { return button->mTag == name; });
+        sorted.push_back(*found);
+        mSaveButtons.erase(found);
+    }
+    mSaveButtons = std::move(sorted);
+
+    GUIComponentButton* active = IsAlphabeticalSort() ? mAlphabeticalSortButton : mChronologicalSortButton;
+    GUIComponentButton* inactive = IsAlphabeticalSort() ? mChronologicalSortButton : mAlphabeticalSortButton;
+    if (active != nullptr && inactive != nullptr)
+    {
+        active->SetTextColor(Color(kActiveSortColor));
+        inactive->SetTextColor(Color(kInactiveSortColor));
+        active->RefreshText();
+        active->AppendText(ConfigOptions::LoadSaveScreenSortReverse ? " v" : " ^");
+    }
+
+    if (mFileFilter != nullptr)
+        ConfigOptions::LoadSaveScreenFilter = mFileFilter->GetText();
+    const std::string filter = ConfigOptions::LoadSaveScreenFilter;
+
+    mNumVisibleSaves = 0;
+    mSavesPerPage = 0;
+    Vector2 place = start;
+    for (GUIComponentButton* button : mSaveButtons)
+    {
+        if (!MatchesFilter(button->mTag, filter))
+        {
+            button->HideAndDisable();
+            continue;
+        }
+        if (button->mTag == ConfigOptions::LastManualLoadName)
+            button->SetTextColor(Color(kLastManualLoadColor));
+        ++mNumVisibleSaves;
+        button->SetPosition(place);
+        ShowIfOnScreen(button);
+        if (place.x < kSafeRight)
+            ++mSavesPerPage;
+        place.y += button->mData.SpacingY;
+        if (place.y > kSafeBottom)
+        {
+            place.x += button->mData.SpacingX;
+            place.y = start.y;
+        }
+    }
+    if (mMouseOverComponent != nullptr)
+        ShowSaveInfo(mMouseOverComponent);
+    QueueCleanup();
+}
+
+void LoadSaveScreen::QueueCleanup()
+{
+    const std::vector<std::string> names = FileNamesOf(mSaveButtons);
+    const bool enabled = IsCleanupEnabled();
+    const int32_t maxDevSaves = ConfigOptions::MaxDevSaves;
+    mCleanupJob = LoadTaskScheduler.Submit([this, names, enabled, maxDevSaves] {
+        mDeletedCount.fetch_add(
+            DeleteExtraDevSaves(names, enabled, maxDevSaves, sDevSaveDevice, mLoadInfosAllowed, mCleanupBlocked));
+    });
+    if (mCleanupJob != 0)
+        mCleanupJobs.push_back(mCleanupJob);
+}
+
+void LoadSaveScreen::MovePage(float dx)
+{
+    const std::string filter = ConfigOptions::LoadSaveScreenFilter;
+    for (GUIComponentButton* button : mSaveButtons)
+    {
+        button->SetPosition(Vector2(button->mPosition.x + dx, button->mPosition.y));
+        if (MatchesFilter(button->mTag, filter))
+            ShowIfOnScreen(button);
+        else
+            button->HideAndDisable();
+    }
+}
+
+void LoadSaveScreen::NextPage()
+{
+    if (mPage >= GetLastPage())
+        return;
+    ++mPage;
+    MovePage(-kPageWidth);
+}
+
+void LoadSaveScreen::PreviousPage()
+{
+    if (mPage <= 0)
+        return;
+    --mPage;
+    MovePage(kPageWidth);
+}
+
+void LoadSaveScreen::SortAlphabetical()
+{
+    if (ConfigOptions::LoadSaveScreenSortType == "Alphabetical")
+        ConfigOptions::LoadSaveScreenSortReverse = !ConfigOptions::LoadSaveScreenSortReverse;
+    else
+        ConfigOptions::LoadSaveScreenSortType = "Alphabetical";
+    SortAndLayout();
+}
+
+void LoadSaveScreen::SortChronological()
+{
+    if (ConfigOptions::LoadSaveScreenSortType == "Chronological")
+        ConfigOptions::LoadSaveScreenSortReverse = !ConfigOptions::LoadSaveScreenSortReverse;
+    else
+        ConfigOptions::LoadSaveScreenSortType = "Chronological";
+    SortAndLayout();
+}
+
+GUIComponentButton* LoadSaveScreen::GetFirstEnabledSaveButton() const
+{
+    for (GUIComponentButton* button : mSaveButtons)
+    {
+        if (button->mIsEnabled)
+            return button;
+    }
+    return nullptr;
+}
+
+void LoadSaveScreen::ShowSaveInfo(GUIComponent* button)
+{
+    if (button == nullptr || mNotableSaveInfo == nullptr || button->mTag.empty() || !mSaveInfos.Contains(button->mTag))
+        return;
+    const std::string text = FormatSaveInfo(button->mTag, ConfigOptions::LoadSaveScreenFilter);
+    mNotableSaveInfo->SetText(text.c_str());
+    mNotableSaveInfo->SetTargetOpacityFull();
+    mNotableSaveInfo->Show();
+}
+
+void LoadSaveScreen::HideSaveInfo()
+{
+    if (mNotableSaveInfo != nullptr)
+        mNotableSaveInfo->SetTargetOpacityZero();
+}
+
+bool LoadSaveScreen::IsConfirmPressed(InputHandler* input)
+{
+    if (input == nullptr || input->IsKeyPressed(Key::Space))
+        return false;
+    return input->IsSelectPressed();
+}
+
+bool LoadSaveScreen::HandleInput(InputHandler* input, float dt)
+{
+    mOpenInExplorer = false;
+    if (input == nullptr)
+        return MenuScreen::HandleInput(input, dt);
+    if (input->IsKeyPressed(Key::Delete))
+        DeleteUnderPointer();
+    if (!mShowBackups && mFileFilter != nullptr &&
+        Debug::HandleTextInput(*input, dt, *mFileFilter, mFilterCursor, true))
+        OnFilterEdited(input);
+    if (mSelectedComponent != nullptr)
+    {
+        if (input->IsKeyPressed(Key::Enter) || input->IsGamepadButtonPressed(Pad::A))
+            mSelectedComponent->Press(mSelectedComponent->GetPosition());
+        mOpenInExplorer = input->IsKeyDown(Key::LeftShift) && input->IsMouseButtonPressed(0);
+    }
+    return MenuScreen::HandleInput(input, dt);
+}
+
+void LoadSaveScreen::DeleteUnderPointer()
+{
+    GUIComponent* over = mMouseOverComponent;
+    if (over == nullptr || std::find(mSaveButtons.begin(), mSaveButtons.end(), over) == mSaveButtons.end())
+        return;
+    if (sDevSaveDevice != nullptr)
+        sDevSaveDevice->Delete("", "", over->mTag);
+    over->HideAndDisable();
+}
+
+void LoadSaveScreen::OnFilterEdited(InputHandler* input)
+{
+    SortAndLayout();
+    GUIComponentButton* first = GetFirstEnabledSaveButton();
+    if (first == nullptr)
+        return;
+    ConfigOptions::UseMouse = false;
+    if (input != nullptr)
+        input->mCursor.SetPosition(first->GetPosition());
+}
+
+void LoadSaveScreen::OnSaveButtonPressed(GUIComponent* button)
+{
+    if (button == nullptr)
+        return;
+    if (mOpenInExplorer)
+    {
+        std::string path = FileSystem::ResolvePath(PCSaveDevice::kSaveResourceDirectory, button->mTag);
+        if (path.size() > kMaxRevealPath)
+            path.resize(kMaxRevealPath);
+        ShowInExplorer(path);
+        return;
+    }
+    if (mSelectedComponent != nullptr)
+        LoadSelectedSave(mSelectedComponent);
+}
+
+void LoadSaveScreen::LoadSelectedSave(GUIComponent* button)
+{
+    if (button == nullptr || button->mTag.empty())
+        return;
+    const std::string fileName = button->mTag;
+    const bool backup = mShowBackups;
+    LiveEditor::AttemptLeave([this, fileName, backup] {
+        ExitScreen();
+        // The summary job stops after its current file; the load never reads beside it.
+        WaitForJobs();
+        std::string loaded = fileName;
+        if (backup)
+        {
+            const std::string profile = ProfileManager::sCurrentProfileName;
+            if (sCallRecorder)
+                sCallRecorder("restore backup " + fileName);
+            loaded = profile + ".sav";
+            RestoreBackupOver(fileName, loaded);
+        }
+        if (sCallRecorder)
+            sCallRecorder("dev load " + loaded);
+        ConfigOptions::ResetRoomData = false;
+        ConfigOptions::LastManualLoadName = loaded;
+        ConfigOptions::DirectLoadSave = loaded;
+        ProfileManager::SaveProfileLocal(ProfileManager::sCurrentProfileName, true, true);
+        ScriptManager::StartDevLoad(loaded);
+    });
+}
+
+void LoadSaveScreen::Update(float dt, PlayerManager* players)
+{
+    MenuScreen::Update(dt, players);
+    // The clean-up queued while the summaries were read could not act; it gets its turn now.
+    if (!mCleanupAfterSummariesQueued && !mShowBackups && mLoadInfosJob != 0 && LoadTaskScheduler.IsDone(mLoadInfosJob))
+        FinishSummaries();
+    if (mLoadSpinner != nullptr)
+    {
+        if (mReadingInfos.load())
+            mLoadSpinner->FadeIn(kSpinnerFadeSeconds);
+        else
+            mLoadSpinner->FadeOut(kSpinnerFadeSeconds);
+    }
+    if (mLeftArrow != nullptr)
+    {
+        if (mPage > 0)
+            mLeftArrow->FadeIn(kArrowFadeSeconds);
+        else
+            mLeftArrow->FadeOut(kArrowFadeSeconds);
+    }
+    if (mRightArrow != nullptr)
+    {
+        if (mPage < GetLastPage())
+            mRightArrow->FadeIn(kArrowFadeSeconds);
+        else
+            mRightArrow->FadeOut(kArrowFadeSeconds);
+    }
+}
+
+void LoadSaveScreen::ExitScreen()
+{
+    mLoadInfosAllowed.store(false);
+    MenuScreen::ExitScreen();
+}
+
+void LoadSaveScreen::OnExit()
+{
+    mLoadInfosAllowed.store(false);
+    WaitForJobs();
+    if (World* world = World::Instance())
+        world->Start();
+    MenuScreen::OnExit();
+}
+
+bool HandleDeveloperScreenKeys(InputHandler& input)
+{
+    if (!ConfigOptions::DebugKeysEnabled)
+        return false;
+    const bool pressed = input.IsKeyPressed(Key::F2) ||
+                         (input.IsGamepadButtonDown(Pad::RightStick) && input.IsGamepadButtonPressed(Pad::DPadUp));
+    ScreenManager* screens = App::Exists() ? App::Instance()->GetScreenManager() : nullptr;
+    if (!pressed || screens == nullptr)
+        return false;
+    const bool open = screens->HasScreen(LoadSaveScreen::kScreenType);
+    screens->ExitDebugScreens();
+    if (open)
+        return false;
+    auto* picker = VEL_NEW(LoadSaveScreen, false);
+    picker->Init(screens, "");
+    screens->PushScreen(picker);
+    return true;
+}
+
+void LoadSaveScreen::OpenBackups(ScreenManager* manager)
+{
+    if (manager == nullptr)
+        return;
+    auto* picker = VEL_NEW(LoadSaveScreen, true);
+    picker->Init(manager, "");
+    manager->PushScreen(picker);
 }
 
 }  // namespace vel

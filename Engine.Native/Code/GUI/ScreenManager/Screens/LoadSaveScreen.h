@@ -2,24 +2,20 @@
 // The developer save picker: the save files of the developer save device, filtered by text, sorted
 // by name or time, paged, with a summary of the save under the pointer, a Delete key, a reveal in
 // the file manager and a developer load of the chosen save; in backup mode the backups of the
-// current profile's save.
+// current profile's save, one of which a press restores over the profile's save and loads. The
+// world stands still while the picker is open.
 //
-// Present so far: the picker's listing, filtering, sorting, paging and summary text, its two jobs
-// on the save worker (reading the summaries, deleting surplus developer saves) and its statics
-// (the direct load of a save by name, the reload of the last one chosen, the reveal, the summary
-// cache). The screen that shows them (its buttons and input) comes with the menu screens.
-//
-// The picker in backup mode that the error dialogs open is a stand-in until the picker screen is
-// built (LoadSaveScreenLeastForm.cpp).
-//
-// Threads: the main thread, except ReadSaveSummaries and DeleteExtraDevSaves, which run on the save
-// worker over copies of the listed names; mSaveInfos is guarded for both.
-#include "Code/Debug/LeastForm.h"
+// Threads: the main thread, except the summary job and the clean-up job, which run on the save
+// worker over copies of the listed names; mSaveInfos is guarded for both, and the screen waits for
+// both jobs before it goes.
+#include "Code/GUI/ScreenManager/MenuScreen.h"
 #include "Code/Helpers/Vector2.h"
 #include "Code/Players/SaveInfo.h"
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -28,6 +24,10 @@
 namespace vel
 {
 
+class GUIComponentAnimation;
+class GUIComponentButton;
+class GUIComponentTextBox;
+class InputHandler;
 class IPlatformSaveDevice;
 class ScreenManager;
 
@@ -54,10 +54,75 @@ private:
     std::unordered_map<std::string, SaveInfo> mEntries;
 };
 
-class LoadSaveScreen
+class LoadSaveScreen : public MenuScreen
 {
 public:
     static constexpr uint32_t kScreenType = 0x10003;
+    static constexpr uint32_t kType = kScreenType;
+    static constexpr const char* kLayoutFile = "GUI/LoadSaveScreen.sjson";
+    static constexpr float kScreenWidth = 1920.0f;
+    static constexpr float kScreenHeight = 1080.0f;
+    static constexpr size_t kMaxRevealPath = 512;
+
+    // `showBackups` lists the current profile's backups instead of every save.
+    explicit LoadSaveScreen(bool showBackups);
+    // Waits for the jobs.
+    ~LoadSaveScreen() override;
+
+    const char* GetName() const override { return "LoadSaveScreen"; }
+    // Stops the summary job, waits for both jobs, starts the world, then leaves as a menu.
+    void OnExit() override;
+    // The menu's update, the spinner following the summary job, and the page arrows' fades.
+    void Update(float dt, PlayerManager* players) override;
+    // Delete over a save button, the filter's typing, Enter or pad A on the selection, and
+    // Shift-click for a reveal; then the menu's own input.
+    bool HandleInput(InputHandler* input, float dt) override;
+    void ExitScreen() override;
+    // Builds the picker: stops the world, lists the saves, makes the components, reads
+    // "GUI/LoadSaveScreen.sjson", lays the list out and starts the summary job.
+    void Init(ScreenManager* manager, const char* name) override;
+    // False when Space went down (a space belongs to the filter), else the Select control.
+    bool IsConfirmPressed(InputHandler* input) override;
+
+    // Lists the device's saves as buttons (SetupSaveButtons).
+    void SetupSaveButtons();
+    // Sorts, filters and places the buttons on page 0 and queues the clean-up.
+    void SortAndLayout();
+    void NextPage();
+    void PreviousPage();
+    // The sort buttons: the other order, or the other direction when the order is already theirs.
+    void SortAlphabetical();
+    void SortChronological();
+    GUIComponentButton* GetFirstEnabledSaveButton() const;
+    // Delete over a save button: the file goes through the device and its button hides (the
+    // counts stay until the next sort). Nothing over any other component.
+    void DeleteUnderPointer();
+    // After an edit of the filter: the list sorted and laid out again, and the cursor (with the
+    // mouse left) on the first save that shows.
+    void OnFilterEdited(InputHandler* input);
+    void ShowSaveInfo(GUIComponent* button);
+    void HideSaveInfo();
+    // A reveal of the file while Shift was held for the click, else the selected save is loaded.
+    void OnSaveButtonPressed(GUIComponent* button);
+    // Normal mode: the dev load of the button's save. Backup mode: the backup restored over the
+    // profile's save, which is then loaded.
+    void LoadSelectedSave(GUIComponent* button);
+    // Shown and enabled when its screen bounds lie inside the screen, hidden and disabled otherwise.
+    static void ShowIfOnScreen(GUIComponent* button);
+    int32_t GetLastPage() const { return GetLastPage(mNumVisibleSaves, mSavesPerPage); }
+    // Waits for the summary and clean-up jobs queued so far.
+    void WaitForJobs();
+    // Once the summary job is done (waited for here), the clean-up that could not act while it
+    // read is queued again, once per picker; Update does the same when it sees the job done.
+    void FinishSummaries();
+    // The files the clean-up jobs of this picker deleted.
+    int32_t GetDeletedCount() const { return mDeletedCount.load(); }
+
+    // How a reveal reaches the desktop (OpenFolder by default); tools replace it to see the path.
+    static std::function<void(const std::string& folder)> sOpenFolder;
+    // A test seam: while set, sees "dev load <file>" and "restore backup <file>" as the picker
+    // loads or restores.
+    static std::function<void(const std::string& call)> sCallRecorder;
     // The design screen, its safe area (7.5 % margins) and the width of one page.
     static constexpr float kSafeRight = 1776.0f;
     static constexpr float kSafeBottom = 999.0f;
@@ -76,10 +141,8 @@ public:
     // has no portable form); nothing when the path does not exist.
     static void ShowInExplorer(const std::string& path);
     static void ClearSaveInfoCache();
-    // Pushes the picker listing the current profile's backups onto `manager`.
+    // Pushes the picker listing the current profile's backups onto `manager` (nothing without one).
     static void OpenBackups(ScreenManager* manager);
-    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
-    static LeastFormCallRecorder sCallRecorder;
 
     // One listed save: its file name and the caption "<date> - <name without extension>".
     struct Listing
@@ -141,6 +204,44 @@ public:
     // The summaries read so far, by file name; the progress manager erases the entry of every file
     // it writes.
     static SaveInfoTable mSaveInfos;
+
+    int32_t mNumVisibleSaves = 0;
+    int32_t mSavesPerPage = 0;
+    int32_t mFilterCursor = 0;
+    int32_t mPage = 0;
+    bool mOpenInExplorer = false;
+    bool mShowBackups = false;
+    // In the current sort order; the screen owns them.
+    std::vector<GUIComponentButton*> mSaveButtons;
+    uint32_t mLoadInfosJob = 0;
+    uint32_t mCleanupJob = 0;
+    std::atomic<bool> mLoadInfosAllowed{false};
+    std::atomic<bool> mCleanupBlocked{true};
+    GUIComponentButton* mLeftArrow = nullptr;
+    GUIComponentButton* mRightArrow = nullptr;
+    GUIComponentTextBox* mFileFilter = nullptr;
+    GUIComponentTextBox* mFileFilterHint = nullptr;
+    GUIComponentTextBox* mDeleteHint = nullptr;
+    GUIComponentTextBox* mOpenInWindowsHint = nullptr;
+    GUIComponentButton* mAlphabeticalSortButton = nullptr;
+    GUIComponentButton* mChronologicalSortButton = nullptr;
+    GUIComponentAnimation* mLoadSpinner = nullptr;
+    GUIComponentTextBox* mNotableSaveInfo = nullptr;
+
+private:
+    void QueueCleanup();
+    // Moves every save button by `dx` and shows those on screen that pass the filter.
+    void MovePage(float dx);
+
+    // The summary job is reading a file: the spinner fades in.
+    std::atomic<bool> mReadingInfos{false};
+    std::atomic<int32_t> mDeletedCount{0};
+    std::vector<uint32_t> mCleanupJobs;
+    bool mCleanupAfterSummariesQueued = false;
 };
+
+// The developer screens' keys of a player's input (F2 and the right stick with D-pad up open and
+// close the save picker), with DebugKeysEnabled. True when a screen was opened.
+bool HandleDeveloperScreenKeys(InputHandler& input);
 
 }  // namespace vel

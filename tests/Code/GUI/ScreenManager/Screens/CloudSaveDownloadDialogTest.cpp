@@ -63,8 +63,7 @@ TEST(CloudSaveDownloadDialogTest, WithoutTheCloudTheDialogIsUnseenAndOpensThePro
     ProfileManager::sCurrentProfileName = "Profile1";
     ProgressManager::SaveValidCheckpoint("Profile2", true);
     LoadTaskScheduler.WaitIdle();
-    std::vector<std::string> opened;
-    RemoteProfileScreen::sCallRecorder = [&opened](const std::string& call) { opened.push_back(call); };
+    test::AssertRecorder asserts;
 
     ScreenManager screens(nullptr, nullptr);
     auto* dialog = VEL_NEW(CloudSaveDownloadDialog, screens, false, "LoadingProfiles", "GUI/CloudSyncDialog.sjson");
@@ -76,17 +75,25 @@ TEST(CloudSaveDownloadDialogTest, WithoutTheCloudTheDialogIsUnseenAndOpensThePro
     dialog->mElapsed = 0.0f;
     screens.PushScreen(dialog);
 
+    const auto profileScreen = [&screens]() -> RemoteProfileScreen* {
+        for (size_t i = 0; i < screens.GetScreenCount(); ++i)
+            if (screens.GetScreenAt(i)->GetType() == RemoteProfileScreen::kType)
+                return static_cast<RemoteProfileScreen*>(screens.GetScreenAt(i));
+        return nullptr;
+    };
     int updates = 0;
-    while (opened.empty() && updates < 10)
+    while (profileScreen() == nullptr && updates < 10)
     {
         screens.Update(1.0f / 60.0f);
         ++updates;
     }
-    EXPECT_EQ(opened, std::vector<std::string>{"RemoteProfileScreen local 1 remote 0"});
+    ASSERT_NE(profileScreen(), nullptr);
+    // The profile screen took the local list over: the one save the folder holds, and no cloud.
+    EXPECT_EQ(profileScreen()->mLocalSaves.size(), 1u);
+    EXPECT_TRUE(profileScreen()->mRemoteSaves.empty());
     screens.Update(1.0f / 60.0f);
     ASSERT_EQ(screens.GetScreenCount(), 1u) << "the dialog has gone";
     EXPECT_EQ(screens.GetScreenAt(0)->GetType(), RemoteProfileScreen::kType);
-    RemoteProfileScreen::sCallRecorder = nullptr;
     ProfileManager::sCurrentProfileName.clear();
 }
 }  // namespace

@@ -4,8 +4,17 @@
 #include "Code/DataStructures/TextData.h"
 #include "Code/Debug/ConfigOptionTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
+#include "Code/GUI/GenericComponents/GUIComponentButton.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/Input/InputFrames.h"
+#include "Code/GUI/Input/InputHandler.h"
+#include "Code/GUI/Input/KeyCodes.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/Platform/ResourceDirectories.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
+#include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
 #include "Support/SaveFolder.h"
 #include "Support/ScriptTestHost.h"
@@ -420,6 +429,185 @@ TEST_F(LoadSaveScreenTest, TheCleanUpNeedsTheOptionsTheLimitAndAStayingPicker)
     allowed = true;
     // k = 4 - 2 + 20 is capped at the four names.
     EXPECT_EQ(LoadSaveScreen::DeleteExtraDevSaves(names, true, 2, &mSaves.mDevice, allowed, blocked), 4);
+}
+
+// The picker itself on a save folder, with the demo's layout, driven through the input system as
+// the game drives it.
+class LoadSaveScreenMenuTest : public LoadSaveScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        LoadSaveScreenTest::SetUp();
+        mSavedGame = FileSystem::GetResourceDirectory(kResourceGame);
+        FileSystem::SetResourceDirectory(kResourceGame, test::DataPath("../../Content/Game"));
+        sDevSaveDevice = &mSaves.mDevice;
+        ProfileManager::sCurrentProfileName = "Profile1";
+        ConfigOptions::UseMouse = false;
+        LoadSaveScreen::sOpenFolder = [this](const std::string& folder) { mCalls.push_back("reveal " + folder); };
+        LoadSaveScreen::sCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
+    }
+    void TearDown() override
+    {
+        if (mPicker != nullptr)
+            mPicker->WaitForJobs();
+        mScreens.reset();
+        LoadSaveScreen::sOpenFolder = [](const std::string&) {};
+        LoadSaveScreen::sCallRecorder = nullptr;
+        sDevSaveDevice = nullptr;
+        FileSystem::SetResourceDirectory(kResourceGame, mSavedGame);
+        ClearPlatformInputState();
+        LoadSaveScreenTest::TearDown();
+    }
+
+    void Open(bool backups = false)
+    {
+        mScreens = std::make_unique<ScreenManager>(nullptr, nullptr);
+        mPicker = VEL_NEW(LoadSaveScreen, backups);
+        mPicker->Init(mScreens.get(), "");
+        mScreens->PushScreen(mPicker);
+        mPicker->FinishSummaries();
+        mPicker->WaitForJobs();
+    }
+
+    // One update with exactly `keys` (and mouse `buttons`) down.
+    void Step(std::initializer_list<KeyCode> keys, std::initializer_list<MouseButtonCode> buttons = {})
+    {
+        test::InputFrame(keys, buttons);
+        mPicker->HandleInput(&mInput, 0.1f);
+    }
+
+    GUIComponentButton* SaveButton(const std::string& file) const
+    {
+        for (GUIComponentButton* button : mPicker->mSaveButtons)
+            if (button->mTag == file)
+                return button;
+        return nullptr;
+    }
+
+    test::AssertRecorder mAsserts;
+    test::InputSystemScope mInputSystem;
+    InputHandler mInput{0};
+    std::unique_ptr<ScreenManager> mScreens;
+    LoadSaveScreen* mPicker = nullptr;
+    std::vector<std::string> mCalls;
+    std::string mSavedGame;
+};
+
+TEST_F(LoadSaveScreenMenuTest, AnEmptyFolderShowsNoSavesAndStillPages)
+{
+    Open();
+    EXPECT_TRUE(mPicker->mSaveButtons.empty());
+    mPicker->Update(0.1f, nullptr);
+    // Without a visible save the last page is 1.
+    EXPECT_EQ(mPicker->mRightArrow->mTargetOpacity, 1.0f);
+    EXPECT_EQ(mPicker->mLeftArrow->mTargetOpacity, 0.0f);
+    mPicker->NextPage();
+    mPicker->NextPage();
+    EXPECT_EQ(mPicker->mPage, 1);
+    mPicker->Update(0.1f, nullptr);
+    EXPECT_EQ(mPicker->mLeftArrow->mTargetOpacity, 1.0f);
+    EXPECT_EQ(mPicker->mRightArrow->mTargetOpacity, 0.0f);
+}
+
+TEST_F(LoadSaveScreenMenuTest, SpaceTypesIntoTheFilterAndEnterLoadsTheSelectedSave)
+{
+    AddFile("AlphaRun.sav", 40, 5);
+    AddFile("BetaRun.sav", 40, 1);
+    Open();
+    ASSERT_NE(mPicker->GetSelectedComponent(), nullptr);
+    EXPECT_FALSE(mPicker->IsConfirmPressed(&mInput));
+    Step({KeyboardButtonId::Space});
+    EXPECT_FALSE(mPicker->IsConfirmPressed(&mInput));
+    Step({});
+    EXPECT_EQ(mPicker->mFileFilter->GetText(), " ");
+    EXPECT_TRUE(mCalls.empty());
+    // The edit moved the pointer onto the first save that shows, and the selection with it.
+    EXPECT_FALSE(ConfigOptions::UseMouse);
+    ASSERT_NE(mPicker->GetSelectedComponent(), nullptr);
+    const std::string selected = mPicker->GetSelectedComponent()->mTag;
+    EXPECT_EQ(selected, mPicker->GetFirstEnabledSaveButton()->mTag);
+    Step({KeyboardButtonId::Enter});
+    EXPECT_EQ(mCalls, std::vector<std::string>{"dev load " + selected});
+    EXPECT_EQ(ConfigOptions::LastManualLoadName, selected);
+    EXPECT_EQ(ConfigOptions::DirectLoadSave, selected);
+}
+
+TEST_F(LoadSaveScreenMenuTest, DeleteActsOnlyOverASaveButton)
+{
+    AddFile("AlphaRun.sav", 40, 5);
+    AddFile("BetaRun.sav", 40, 1);
+    Open();
+    const int32_t visible = mPicker->mNumVisibleSaves;
+    for (GUIComponent* other :
+         {static_cast<GUIComponent*>(mPicker->mCancelButton), static_cast<GUIComponent*>(mPicker->mRightArrow)})
+    {
+        mPicker->SetMouseOverComponent(other);
+        Step({KeyboardButtonId::Delete});
+        Step({});
+        EXPECT_FALSE(other->mIsHidden);
+    }
+    EXPECT_TRUE(FileSystem::Exists(mSaves.mFolder.File("AlphaRun.sav")));
+    EXPECT_TRUE(FileSystem::Exists(mSaves.mFolder.File("BetaRun.sav")));
+
+    GUIComponentButton* alpha = SaveButton("AlphaRun.sav");
+    ASSERT_NE(alpha, nullptr);
+    mPicker->SetMouseOverComponent(alpha);
+    Step({KeyboardButtonId::Delete});
+    EXPECT_FALSE(FileSystem::Exists(mSaves.mFolder.File("AlphaRun.sav")));
+    EXPECT_TRUE(FileSystem::Exists(mSaves.mFolder.File("BetaRun.sav")));
+    EXPECT_TRUE(alpha->mIsHidden);
+    EXPECT_FALSE(alpha->mIsEnabled);
+    // The counts wait for the next sort.
+    EXPECT_EQ(mPicker->mNumVisibleSaves, visible);
+}
+
+TEST_F(LoadSaveScreenMenuTest, AShiftClickRevealsTheFolderInsteadOfLoading)
+{
+    AddFile("AlphaRun.sav", 40, 5);
+    Open();
+    GUIComponentButton* alpha = SaveButton("AlphaRun.sav");
+    ASSERT_NE(alpha, nullptr);
+    ASSERT_EQ(mPicker->GetSelectedComponent(), alpha);
+    mInput.mCursor.SetPosition(alpha->GetPosition());
+    mPicker->UpdateMouseOver(&mInput, mInput.GetCursorScreenPosition());
+    Step({KeyboardButtonId::LeftShift}, {0});
+    EXPECT_TRUE(mPicker->mOpenInExplorer);
+    // However the press arrives this frame, it reveals.
+    alpha->Press(alpha->GetPosition());
+    ASSERT_FALSE(mCalls.empty());
+    EXPECT_EQ(mCalls.back(), "reveal " + mSaves.mFolder.Path());
+    for (const std::string& call : mCalls)
+        EXPECT_EQ(call.rfind("dev load", 0), std::string::npos) << call;
+    // Enter with Shift held loads.
+    mCalls.clear();
+    Step({KeyboardButtonId::LeftShift, KeyboardButtonId::Enter});
+    EXPECT_EQ(mCalls, std::vector<std::string>{"dev load AlphaRun.sav"});
+}
+
+TEST_F(LoadSaveScreenMenuTest, TheActiveSortButtonShowsItsDirectionAndAnotherWordSortsByTime)
+{
+    AddFile("AlphaRun.sav", 40, 1);
+    AddFile("BetaRun.sav", 40, 5);
+    Open();
+    EXPECT_EQ(mPicker->mChronologicalSortButton->GetTextCopy().substr(
+                  mPicker->mChronologicalSortButton->GetTextCopy().size() - 2),
+              " v");
+    mPicker->SortChronological();
+    EXPECT_FALSE(ConfigOptions::LoadSaveScreenSortReverse);
+    EXPECT_EQ(mPicker->mChronologicalSortButton->GetTextCopy().substr(
+                  mPicker->mChronologicalSortButton->GetTextCopy().size() - 2),
+              " ^");
+    EXPECT_EQ(mPicker->mSaveButtons.front()->mTag, "BetaRun.sav");
+    mPicker->SortAlphabetical();
+    EXPECT_EQ(ConfigOptions::LoadSaveScreenSortType, "Alphabetical");
+    EXPECT_FALSE(ConfigOptions::LoadSaveScreenSortReverse);
+    EXPECT_EQ(mPicker->mSaveButtons.front()->mTag, "AlphaRun.sav");
+    ConfigOptions::LoadSaveScreenSortType = "Sideways";
+    ConfigOptions::LoadSaveScreenSortReverse = true;
+    mPicker->SortAndLayout();
+    EXPECT_EQ(mPicker->mSaveButtons.front()->mTag, "AlphaRun.sav");
+    EXPECT_FALSE(LoadSaveScreen::IsCleanupEnabled());
 }
 
 }  // namespace

@@ -1,0 +1,629 @@
+#include "Code/GUI/ScreenManager/Screens/RemoteProfileScreen.h"
+
+#include "Code/App.h"
+#include "Code/DataStructures/GameDataManager.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ConfigOptionsApply.h"
+#include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
+#include "Code/GUI/GenericComponents/GUIComponentButton.h"
+#include "Code/GUI/GenericComponents/GUIComponentImage.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/Input/InputHandler.h"
+#include "Code/GUI/Input/KeyCodes.h"
+#include "Code/GUI/ScreenManager/SaveLoadError.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/ScreenType.h"
+#include "Code/GUI/ScreenManager/Screens/GameplayScreen.h"
+#include "Code/GUI/ScreenManager/Screens/LoadSaveScreen.h"
+#include "Code/Helpers/Resolution.h"
+#include "Code/Helpers/Serialization/SaveHelper.h"
+#include "Code/Platform/PlatformFile.h"
+#include "Code/Platform/PlatformService.h"
+#include "Code/Players/IPlatformSaveDevice.h"
+#include "Code/Players/ProfileManager.h"
+#include "Code/Players/ProgressManager.h"
+#include "Code/World/World.h"
+#include "Platform/Os/Log.h"
+#include "Platform/Os/Memory.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace vel
+{
+
+std::function<void(RemoteProfileScreen& screen, GUIComponent* deleteButton)> RemoteProfileScreen::sAskDeleteQuestion;
+std::function<void(const std::string& call)> RemoteProfileScreen::sCallRecorder;
+
+namespace
+{
+constexpr KeyCode kBackupsKey = KeyboardButtonId::KeyB;
+constexpr const char* kEmptySaveText = "ProfileScreen_EmptySave";
+
+std::string SlotName(int32_t slot)
+{
+    return "Profile" + std::to_string(slot + 1);
+}
+
+const char* DisplayText(const char* id)
+{
+    const char* text = GameDataManager::GetDisplayName(id);
+    return text != nullptr ? text : id;
+}
+
+DateTime MakeTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second)
+{
+    return DateTime(year, month, day, hour, minute, second);
+}
+
+template <class T>
+int32_t IndexOf(const std::vector<T*>& list, const GUIComponent* component)
+{
+    const auto found = std::find(list.begin(), list.end(), component);
+    return found == list.end() ? -1 : static_cast<int32_t>(found - list.begin());
+}
+}  // namespace
+
+RemoteProfileScreen::RemoteProfileScreen(ScreenManager& manager, IPlatformSaveDevice* localSaveDevice,
+                                         IPlatformSaveDevice* remoteSaveDevice, std::vector<SaveInfo>&& remoteSaves,
+                                         std::vector<SaveInfo>&& localSaves)
+    : ShellScreen(kType, &manager),
+      mLanguageAtSelection(ConfigOptions::Language),
+      mLocalSaves(std::move(localSaves)),
+      mRemoteSaves(std::move(remoteSaves)),
+      mLocalSaveDevice(localSaveDevice),
+      mRemoteSaveDevice(remoteSaveDevice)
+{
+    mScreenManager = &manager;
+    CreateComponents();
+    mChosenSaves.reserve(kSlotCount);
+    for (int32_t slot = 0; slot < kSlotCount; ++slot)
+    {
+        mChosenSaves.emplace_back();
+        mSyncStatus.push_back(CloudSyncStatus::NoChanges);
+        mSlotEmpty[static_cast<size_t>(slot)] = false;
+    }
+}
+
+RemoteProfileScreen::~RemoteProfileScreen()
+{
+    // The job writes into this screen's setup table.
+    if (mSetupJob != 0)
+        LoadTaskScheduler.Wait(mSetupJob);
+}
+
+void RemoteProfileScreen::Record(const std::string& call) const
+{
+    if (sCallRecorder)
+        sCallRecorder(call);
+}
+
+void RemoteProfileScreen::CreateComponents()
+{
+    CreateBack(0.5f);
+    CreateBackground(std::string());
+    CreateTitleText();
+    VEL_LOG(kLogInfo, "ActiveProfile = %s", ProfileManager::sCurrentProfileName.c_str());
+    for (int32_t slot = 0; slot < kSlotCount; ++slot)
+    {
+        auto* button = AddSharedRecordComponent(new GUIComponentButton(this), "ProfileButton");
+        button->SetText(DisplayText(kEmptySaveText));
+        button->mPressedComponentCallbacks.push_back([this](GUIComponent* pressed) { PressProfileButton(pressed); });
+        mProfileButtons.push_back(button);
+        if (ProfileManager::sCurrentProfileName == SlotName(slot))
+        {
+            mActiveProfileIndex = slot;
+            VEL_LOG(kLogInfo, "%s == %s, ActiveProfile Index = %d", ProfileManager::sCurrentProfileName.c_str(),
+                    SlotName(slot).c_str(), slot);
+        }
+        auto* deleteButton = AddSharedRecordComponent(new GUIComponentButton(this), "DeleteButton");
+        deleteButton->mPressedComponentCallbacks.push_back(
+            [this](GUIComponent* pressed) { PressDeleteButton(pressed); });
+        mDeleteButtons.push_back(deleteButton);
+        mCloudMarkers.push_back(AddSharedRecordComponent(new GUIComponentImage(), "CloudMarker"));
+        mEasyModeLabels.push_back(AddSharedRecordComponent(new GUIComponentTextBox(), "EasyModeLabel"));
+    }
+    AddMemberComponent(mSaveSpinnerHint, new GUIComponentTextBox(), "mSaveSpinnerHint", TYPE_GUI_TEXT_BOX);
+    AddMemberComponent(mInstructionHint, new GUIComponentTextBox(), "mInstructionHint", TYPE_GUI_TEXT_BOX);
+    AddMemberComponent(mActiveMarker, new GUIComponentImage(), "mActiveMarker", TYPE_GUI_IMAGE);
+    AddMemberComponent(mDescriptionBox, new GUIComponentTextBox(), "mDescriptionBox", TYPE_GUI_TEXT_BOX);
+    CreateCancelButton(this);
+    mCancelButton->mPressedCallbacks.push_back([this] { ExitScreen(); });
+    AddMemberComponent(mFullScreenFade, new GUIComponentAnimation(), "mFullScreenFade", TYPE_GUI_ANIMATION);
+    mFullScreenFade->mOpacity = 0.0f;
+    mFullScreenFade->mTargetOpacity = 0.0f;
+    LoadFromFile(kLayoutFile);
+
+    const Vector2 letterbox = Resolution::sDesignOffset;
+    for (GUIComponent* component : mComponents)
+    {
+        if (component->mData.VerticalJustification != VerticalJustification::TOP)
+            component->MoveBy(letterbox);
+    }
+    const auto stack = [](auto& components, bool withLetterbox, Vector2 letterboxOffset) {
+        Vector2 offset;
+        for (GUIComponent* component : components)
+        {
+            component->MoveBy(offset);
+            if (withLetterbox)
+                component->MoveBy(letterboxOffset);
+            offset.x += component->mData.SpacingX;
+            offset.y += component->mData.SpacingY;
+        }
+    };
+    stack(mProfileButtons, true, letterbox);
+    stack(mDeleteButtons, false, letterbox);
+    stack(mEasyModeLabels, true, letterbox);
+    UpdateMarkerPositions();
+    VEL_LOG(kLogInfo, "Finishing Creating Components For RemoteProfileScreen");
+}
+
+void RemoteProfileScreen::SetupProfiles(const std::vector<SaveInfo>& localSaves, bool simulateConflicts, Setup& setup)
+{
+    VEL_LOG(kLogInfo, "SetupProfiles");
+    VEL_LOG(kLogInfo, "Total saves :%d", static_cast<int32_t>(localSaves.size()));
+    for (int32_t slot = 0; slot < kSlotCount; ++slot)
+    {
+        SlotSetup& entry = setup.mSlots[static_cast<size_t>(slot)];
+        entry.mPreferred = ProgressManager::GetPreferredSave(SlotName(slot), localSaves);
+        VEL_LOG(kLogInfo, "localSaveFileName  :%s", entry.mPreferred.mFileName.c_str());
+        entry.mEmpty = entry.mPreferred.mFileName.empty();
+        if (!simulateConflicts)
+            continue;
+        // Fake remote saves, one per slot: older, more runs, older with fewer runs, newer.
+        SaveInfo remote = entry.mPreferred;
+        switch (slot)
+        {
+        case 0:
+            remote.mTime = MakeTime(1999, 12, 31, 23, 59, 59);
+            break;
+        case 1:
+            remote.mCompletedRuns = 9999;
+            break;
+        case 2:
+            remote.mTime = MakeTime(1999, 12, 31, 23, 59, 59);
+            remote.mCompletedRuns = -100;
+            break;
+        default:
+            remote.mTime = MakeTime(2099, 12, 31, 23, 59, 59);
+            break;
+        }
+        remote.mChecksum = ~remote.mChecksum;
+        setup.mSimulatedRemote.push_back(remote);
+    }
+}
+
+void RemoteProfileScreen::ShowEmptySlot(int32_t slot)
+{
+    GUIComponentButton* button = mProfileButtons[static_cast<size_t>(slot)];
+    button->SetText(DisplayText(kEmptySaveText));
+    button->mData.TextJustification = Justification::CENTER;
+    button->mData.TextOffsetX = 0.0f;
+    button->RefreshText();
+    button->mTag.clear();
+}
+
+void RemoteProfileScreen::ApplySetup()
+{
+    std::vector<SaveInfo> locals;
+    for (int32_t slot = 0; slot < kSlotCount; ++slot)
+    {
+        const size_t index = static_cast<size_t>(slot);
+        const SlotSetup& entry = mSetup.mSlots[index];
+        GUIComponentButton* button = mProfileButtons[index];
+        if (!entry.mEmpty)
+        {
+            button->mTag = PlatformFile::GetFileNameWithoutExtension(entry.mPreferred.mFileName);
+            FillSaveInfoText(button, mEasyModeLabels[index], entry.mPreferred, mSyncStatus[index]);
+            VEL_LOG(kLogInfo, "mProfileButtons[%d]->mDataValue: %s", slot, button->mTag.c_str());
+        }
+        else if (mRemoteSaveDevice == nullptr)
+        {
+            mDeleteButtons[index]->ClearOpacity();
+            mEasyModeLabels[index]->ClearOpacity();
+            mSlotEmpty[index] = true;
+            ShowEmptySlot(slot);
+        }
+        locals.push_back(entry.mPreferred);
+        mChosenSaves[index] = entry.mPreferred;
+        if (mRemoteSaveDevice == nullptr)
+        {
+            mCloudMarkers[index]->ClearOpacity();
+            if (ConfigOptions::EnableSimulateCloudConflicts)
+            {
+                mSyncStatus[index] = CloudSyncStatus::Conflicted;
+                CloudCacheManager::SetSyncState(SlotName(slot), CloudSyncStatus::Conflicted);
+            }
+        }
+    }
+    for (SaveInfo& remote : mSetup.mSimulatedRemote)
+        mRemoteSaves.push_back(std::move(remote));
+    mSetup.mSimulatedRemote.clear();
+    mLocalSaves = std::move(locals);
+}
+
+void RemoteProfileScreen::FillSaveInfoText(GUIComponentButton* button, GUIComponentTextBox* easyModeLabel,
+                                           const SaveInfo& save, CloudSyncStatus status)
+{
+    GUIComponentTextBox* text = button->GetTextBox();
+    if (text == nullptr)
+        return;
+    const bool conflict = mRemoteSaveDevice != nullptr && status == CloudSyncStatus::Conflicted;
+    if (conflict)
+    {
+        text->SetText(DisplayText("CloudSaveMessage_StorageConflictShort"));
+        text->AppendBreak(kInfoBreak);
+        text->AppendText(DisplayText("ProfileScreen_InProgressSave_Location"));
+    }
+    else
+    {
+        text->SetText(DisplayText("ProfileScreen_InProgressSave_Location"));
+    }
+    text->AppendText(DisplayText(save.mLocation.c_str()));
+    text->AppendBreak(kInfoBreak);
+    text->AppendBreak(kInfoBreak);
+    text->AppendText(DisplayText("ProfileScreen_InProgressSave_CompletedRuns"));
+    text->AppendNumberText(static_cast<uint32_t>(std::max(0, save.mCompletedRuns + 1)));
+    text->AppendBreak(kInfoBreak);
+    text->AppendBreak(kInfoBreak);
+    text->AppendText(DisplayText("ProfileScreen_InProgressSave_TotalMemPoints"));
+    text->AppendNumberText(static_cast<uint32_t>(std::max(0, save.mMaxMetaUpgradeCost)));
+    text->AppendText("@GUI/Icons/ManaCrystal");
+    text->AppendBreak(kInfoBreak);
+    text->AppendBreak(kInfoBreak);
+    text->AppendText(DisplayText("ProfileScreen_InProgressSave_LastPlayed"));
+    text->AppendText(save.mTimeText.c_str());
+    text->AppendBreak(kInfoBreak);
+    if (!conflict)
+        text->AppendBreak(kInfoBreak);
+    if (easyModeLabel != nullptr)
+    {
+        if (save.mEasyMode != 0)
+            easyModeLabel->ShowAndEnable();
+        else
+            easyModeLabel->HideAndDisable();
+    }
+}
+
+void RemoteProfileScreen::UpdateMarkerPositions()
+{
+    if (GUIComponentButton* active = GetActiveProfileButton(); active != nullptr && mActiveMarker != nullptr)
+        mActiveMarker->SetPosition(active->GetPosition() +
+                                   Vector2(mActiveMarker->mData.OffsetX, mActiveMarker->mData.OffsetY));
+    for (size_t slot = 0; slot < mProfileButtons.size(); ++slot)
+    {
+        GUIComponentImage* marker = mCloudMarkers[slot];
+        marker->SetPosition(mProfileButtons[slot]->GetPosition() +
+                            Vector2(marker->mData.OffsetX, marker->mData.OffsetY));
+    }
+}
+
+GUIComponentButton* RemoteProfileScreen::GetActiveProfileButton() const
+{
+    if (mActiveProfileIndex < 0 || static_cast<size_t>(mActiveProfileIndex) >= mProfileButtons.size())
+        return nullptr;
+    return mProfileButtons[static_cast<size_t>(mActiveProfileIndex)];
+}
+
+GUIComponent* RemoteProfileScreen::GetDefaultSelection()
+{
+    return mActiveMarker;
+}
+
+void RemoteProfileScreen::UpdateInitializing()
+{
+    VEL_ASSERT_MSG(mState == RemoteProfileScreenState::Initializing,
+                   "mState == RemoteProfileScreenState::Initializing");
+    if (!mSetupQueued)
+    {
+        mSetupQueued = true;
+        const std::vector<SaveInfo> locals = mLocalSaves;
+        const bool simulate = ConfigOptions::EnableSimulateCloudConflicts;
+        // The job fills the screen's setup table only; the screen reads it once the job is done.
+        mSetupJob = LoadTaskScheduler.Submit([this, locals, simulate] { SetupProfiles(locals, simulate, mSetup); });
+        if (mSetupJob != 0)
+            return;
+    }
+    if (mSetupJob != 0 && !LoadTaskScheduler.IsDone(mSetupJob))
+        return;
+    mSetupJob = 0;
+    ApplySetup();
+    mState = mRemoteSaveDevice != nullptr ? RemoteProfileScreenState::Syncing : RemoteProfileScreenState::Ready;
+    if (mState == RemoteProfileScreenState::Ready)
+        MoveCursorToComponent(GetActiveProfileButton());
+}
+
+void RemoteProfileScreen::FinishSetup()
+{
+    while (mState == RemoteProfileScreenState::Initializing)
+    {
+        UpdateInitializing();
+        if (mSetupJob != 0)
+            LoadTaskScheduler.Wait(mSetupJob);
+    }
+}
+
+void RemoteProfileScreen::Update(float dt, PlayerManager* players)
+{
+    switch (mState)
+    {
+    case RemoteProfileScreenState::Initializing:
+        UpdateInitializing();
+        return;
+    case RemoteProfileScreenState::Syncing:
+        // The remote setup waits for a remote save device, which this platform does not install.
+        VEL_ASSERT_MSG(mRemoteSaveDevice != nullptr, "mRemoteSaveDevice");
+        mState = RemoteProfileScreenState::Ready;
+        return;
+    case RemoteProfileScreenState::Ready:
+        break;
+    }
+    MenuScreen::Update(dt, players);
+    UpdateMarkerPositions();
+    GUIComponent* over = GetMouseOverComponent();
+    const HashGuid help = over != nullptr ? over->mData.HelpTextId : HashGuid();
+    if (mDescriptionBox == nullptr)
+        return;
+    if (over == nullptr || help.empty())
+    {
+        mDescriptionBox->SetTargetOpacityZero();
+        return;
+    }
+    const std::string id = help.c_str();
+    if (mDescriptionBox->mTag != id)
+    {
+        mDescriptionBox->ClearOpacity();
+        mDescriptionBox->mTag = id;
+    }
+    mDescriptionBox->SetLocalizedDescription(id.c_str());
+    mDescriptionBox->SetTargetOpacityFull();
+    mDescriptionBox->SetPosition(over->GetPosition() +
+                                 Vector2(mDescriptionBox->mData.OffsetX, mDescriptionBox->mData.OffsetY));
+}
+
+bool RemoteProfileScreen::HandleInput(InputHandler* input, float dt)
+{
+    if (mFullScreenFade == nullptr || mFullScreenFade->mOpacity <= 0.0f)
+    {
+        if (input == nullptr)
+            return false;
+        if (input->IsKeyPressed(kBackupsKey))
+        {
+            OpenBackupPicker();
+            return false;
+        }
+        return MenuScreen::HandleInput(input, dt);
+    }
+    // The run starts once; the application's reset then removes this screen.
+    if (mRunStarted || !mFullScreenFade->IsAtEndFrame())
+        return false;
+    mRunStarted = true;
+    StartOrContinueGame();
+    if (mRemoteSaveDevice != nullptr)
+    {
+        CloudCacheManager::AdoptCloudChecksums(ProfileManager::sCurrentProfileName);
+        CloudCacheManager::Save();
+    }
+    if (mScreenManager != nullptr)
+    {
+        if (GameScreen* menu = mScreenManager->GetScreen(ScreenTypeValue::MainMenuScreen))
+            menu->ExitScreen();
+    }
+    return false;
+}
+
+void RemoteProfileScreen::OpenBackupPicker()
+{
+    LoadSaveScreen::OpenBackups(mScreenManager);
+}
+
+void RemoteProfileScreen::PressProfileButton(GUIComponent* pressed)
+{
+    if (mState != RemoteProfileScreenState::Ready)
+        return;
+    VEL_LOG(kLogInfo, "Enter Profile Button");
+    const int32_t index = IndexOf(mProfileButtons, pressed);
+    if (index < 0)
+        return;
+    GUIComponentButton* button = mProfileButtons[static_cast<size_t>(index)];
+    if (index != mActiveProfileIndex)
+    {
+        button->mData.ActionSound.Play();
+        mActiveProfileIndex = index;
+        UpdateMarkerPositions();
+        const bool useMouse = ConfigOptions::UseMouse;
+        mLanguageAtSelection = ConfigOptions::Language;
+        const std::string name = SlotName(index);
+        VEL_LOG(kLogInfo, "Profile Name %s", name.c_str());
+        Record("activate " + name);
+        if (ProfileManager::ActivateProfile(name, false) == 3)
+        {
+            VEL_LOG(kLogInfo, "Profile  %s Loaded", name.c_str());
+        }
+        else
+        {
+            VEL_LOG(kLogInfo, "Profile  %s Not Loaded", name.c_str());
+            ProfileManager::SaveProfileLocal(name, true, true);
+        }
+        ConfigOptions::GamepadCursorControl = true;
+        ConfigOptions::UseMouse = useMouse;
+        VEL_LOG(kLogInfo, "Exit Profile Button");
+        return;
+    }
+    const size_t slot = static_cast<size_t>(index);
+    SaveInfo& chosen = mChosenSaves[slot];
+    ProgressManager::sRestoreDevice = chosen.mDevice;
+    const bool conflict = mSyncStatus[slot] == CloudSyncStatus::Conflicted;
+    if (button->mTag.empty() || mSlotEmpty[slot])
+    {
+        mSlotEmpty[slot] = true;
+        button->mTag.clear();
+    }
+    else if (chosen.mCorrupt == 0 && chosen.mUnsupported == 0)
+    {
+        button->mTag = chosen.mFileName;
+    }
+    const auto report = [this](const char* code, const std::string& file) {
+        if (mScreenManager != nullptr)
+            mScreenManager->ReportError({code, "", file, "Profiles", "", mLocalSaveDevice});
+    };
+    if (chosen.mCorrupt != 0 && !conflict)
+    {
+        report("SaveErrorCorruptPC", chosen.mFileName);
+        return;
+    }
+    if (chosen.mUnsupported != 0 && !conflict)
+    {
+        report("SaveErrorIncompatible", chosen.mFileName);
+        return;
+    }
+    if (mSlotEmpty[slot])
+    {
+        StartNewGame(button);
+        return;
+    }
+    if (conflict)
+    {
+        // The storage-conflict question comes with the dialogs.
+        Record("conflict " + std::to_string(index + 1));
+        return;
+    }
+    // A save deleted outside the game since the listing restores nothing.
+    IPlatformSaveDevice* device = chosen.mDevice != nullptr ? chosen.mDevice : mLocalSaveDevice;
+    if (device == nullptr || !device->Exists(ProfileManager::sCurrentProfileName, "", chosen.mFileName))
+    {
+        report("SaveErrorCorruptPC", chosen.mFileName);
+        return;
+    }
+    ProgressManager::sRestoreDevice = chosen.mDevice;
+    button->mData.ToggleOnSound.Play();
+    BeginGameStart();
+}
+
+void RemoteProfileScreen::StartNewGame(GUIComponent* button)
+{
+    VEL_LOG(kLogInfo, "Enter StartNewGame");
+    if (mFullScreenFade != nullptr)
+        mFullScreenFade->FadeIn(0.0f);
+    if (button != nullptr)
+        button->mData.ToggleOnSound.Play();
+    mNewGameRequested = true;
+    VEL_LOG(kLogInfo, "Exit StartNewGame");
+}
+
+void RemoteProfileScreen::BeginGameStart()
+{
+    if (ConfigOptions::EnableSimulateCloudConflicts)
+        return;
+    if (mFullScreenFade != nullptr)
+        mFullScreenFade->FadeIn(0.0f);
+    mContinueRequested = true;
+    if (mRemoteSaveDevice != nullptr && ProgressManager::sRestoreDevice == mRemoteSaveDevice)
+    {
+        for (const SaveInfo& remote : mRemoteSaves)
+        {
+            if (remote.mFileName.find(ProfileManager::sCurrentProfileName) != std::string::npos)
+                SaveHelper::CopySaveBetweenDevices(remote.mFileName, mRemoteSaveDevice, mLocalSaveDevice);
+        }
+    }
+}
+
+bool RemoteProfileScreen::HasCheckpoint() const
+{
+    if (ConfigOptions::KioskMode)
+        return false;
+    IPlatformSaveDevice* device =
+        ProgressManager::sRestoreDevice != nullptr ? ProgressManager::sRestoreDevice : mLocalSaveDevice;
+    if (device == nullptr)
+        return false;
+    const std::string& profile = ProfileManager::sCurrentProfileName;
+    return device->Exists(profile, "", profile + ".sav") || device->Exists(profile, "", profile + "_Temp.sav");
+}
+
+void RemoteProfileScreen::StartOrContinueGame()
+{
+    VEL_LOG(kLogInfo, "Enter StartOrContinueGame");
+    ConfigOptions::Apply();
+    if (ConfigOptions::Language != mLanguageAtSelection)
+    {
+        GameDataManager::ReadTextData();
+        if (mScreenManager != nullptr)
+            mScreenManager->RefreshTexts();
+    }
+    if (mContinueRequested)
+    {
+        if (HasCheckpoint())
+        {
+            if (GUIComponentButton* active = GetActiveProfileButton())
+            {
+                ConfigOptions::ValidCheckpoint = true;
+                const bool remote =
+                    mRemoteSaveDevice != nullptr && ProgressManager::sRestoreDevice == mRemoteSaveDevice;
+                Record("restore " + active->mTag + " device " + (remote ? "remote" : "local"));
+                GameplayScreen::RequestRestore(active->mTag);
+            }
+            VEL_LOG(kLogInfo, "loading CheckPoint");
+            return;
+        }
+        mContinueRequested = false;
+        mNewGameRequested = true;
+        VEL_LOG(kLogInfo, "Not loading CheckPoint");
+    }
+    if (!mNewGameRequested)
+        return;
+    ConfigOptions::ValidCheckpoint = true;
+    Record(std::string("new game ") + kNewGameMap);
+    if (World* world = World::Instance())
+    {
+        world->mNextMapName = kNewGameMap;
+        world->mBeginRequest = BeginRequest::LoadMap;
+        world->mResetAppOnBegin = true;
+        world->mClearOnBegin = true;
+        world->mResetMoviesOnBegin = true;
+    }
+    VEL_LOG(kLogInfo, "starting new game");
+}
+
+void RemoteProfileScreen::PressDeleteButton(GUIComponent* button)
+{
+    if (mState != RemoteProfileScreenState::Ready)
+        return;
+    if (sAskDeleteQuestion)
+        sAskDeleteQuestion(*this, button);
+    else
+        VEL_LOG(kLogInfo, "ProfileScreen_ResetGame: the question needs the confirmation dialog");
+}
+
+void RemoteProfileScreen::ConfirmDeleteProfile(GUIComponent* deleteButton)
+{
+    const int32_t index = IndexOf(mDeleteButtons, deleteButton);
+    if (index < 0)
+        return;
+    const size_t slot = static_cast<size_t>(index);
+    ShowEmptySlot(index);
+    mSlotEmpty[slot] = true;
+    mChosenSaves[slot].mCorrupt = 0;
+    mChosenSaves[slot].mUnsupported = 0;
+    if (index == mActiveProfileIndex)
+    {
+        mCloudMarkers[slot]->ClearOpacity();
+        ProfileManager::SaveProfileLocal(ProfileManager::sCurrentProfileName, true, true);
+    }
+    MoveCursorToComponent(mProfileButtons[slot]);
+    SetMouseOverComponent(mProfileButtons[slot]);
+    mDeleteButtons[slot]->SetTargetOpacityZero();
+    mDeleteButtons[slot]->Disable();
+}
+
+void RemoteProfileScreen::OnExit()
+{
+    if (mSetupJob != 0)
+        LoadTaskScheduler.Wait(mSetupJob);
+    MenuScreen::OnExit();
+    if (ConfigOptions::EnableCloudSaves && ConfigOptions::PlayerOptInToCloudSaves && App::Exists())
+        App::Instance()->FadeOutCloudSaveSpinner();
+}
+
+}  // namespace vel

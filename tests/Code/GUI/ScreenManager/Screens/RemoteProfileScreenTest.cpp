@@ -1,0 +1,160 @@
+// The profile screen on a save folder, driven as the game drives it: the active slot by the
+// current profile's name, presses outside Ready, a save that vanished before its continue, and
+// key B in each state.
+#include "Code/GUI/ScreenManager/Screens/RemoteProfileScreen.h"
+
+#include "Code/Debug/ConfigOptionTestSupport.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/GenericComponents/GUIComponentButton.h"
+#include "Code/GUI/Input/InputFrames.h"
+#include "Code/GUI/Input/InputHandler.h"
+#include "Code/GUI/Input/KeyCodes.h"
+#include "Code/GUI/ScreenManager/SaveLoadError.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/CloudSaveDownloadDialog.h"
+#include "Code/GUI/ScreenManager/Screens/LoadSaveScreen.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Code/Players/ProfileManager.h"
+#include "Code/Players/ProgressManager.h"
+#include "Platform/Os/FileSystem.h"
+#include "Platform/Os/Memory.h"
+#include "Support/AssertRecorder.h"
+#include "Support/SaveFolder.h"
+#include "Support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+
+class RemoteProfileScreenTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mSavedGame = FileSystem::GetResourceDirectory(kResourceGame);
+        FileSystem::SetResourceDirectory(kResourceGame, test::DataPath("../../Content/Game"));
+        sDevSaveDevice = &mSaves.mDevice;
+        RemoteProfileScreen::sCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
+    }
+    void TearDown() override
+    {
+        mScreens.reset();
+        RemoteProfileScreen::sCallRecorder = nullptr;
+        sDevSaveDevice = nullptr;
+        FileSystem::SetResourceDirectory(kResourceGame, mSavedGame);
+        ProfileManager::sCurrentProfileName.clear();
+        ClearPlatformInputState();
+        test::RestoreEveryOptionDefault();
+    }
+
+    // The screen over the folder's saves, as the download dialog opens it; `ready` waits for the
+    // setup.
+    RemoteProfileScreen* Open(bool ready = true)
+    {
+        mScreens = std::make_unique<ScreenManager>(nullptr, nullptr);
+        auto* screen = VEL_NEW(RemoteProfileScreen, *mScreens, &mSaves.mDevice, nullptr, std::vector<SaveInfo>(),
+                               CloudSaveDownloadDialog::ListSaveFiles(&mSaves.mDevice));
+        mScreens->PushScreen(screen);
+        if (ready)
+            screen->FinishSetup();
+        return screen;
+    }
+
+    bool HasScreenNamed(const char* name) const
+    {
+        for (size_t i = 0; i < mScreens->GetScreenCount(); ++i)
+            if (std::string(mScreens->GetScreenAt(i)->GetName()) == name)
+                return true;
+        return false;
+    }
+
+    test::AssertRecorder mAsserts;
+    test::SaveFolder mSaves;
+    test::InputSystemScope mInputSystem;
+    InputHandler mInput{0};
+    std::unique_ptr<ScreenManager> mScreens;
+    std::vector<std::string> mCalls;
+    std::string mSavedGame;
+};
+
+TEST_F(RemoteProfileScreenTest, TheCurrentProfileChoosesTheActiveSlotAndAnyOtherNameSlotOne)
+{
+    const std::pair<const char*, int32_t> cases[] = {{"Profile3", 2}, {"Profile4", 3}, {"Someone", 0}, {"", 0}};
+    for (const auto& [name, slot] : cases)
+    {
+        ProfileManager::sCurrentProfileName = name;
+        EXPECT_EQ(Open()->mActiveProfileIndex, slot) << name;
+    }
+}
+
+TEST_F(RemoteProfileScreenTest, PressesBeforeTheSlotsAreReadAreIgnored)
+{
+    ProfileManager::sCurrentProfileName = "Profile1";
+    RemoteProfileScreen* screen = Open(false);
+    ASSERT_EQ(screen->mState, RemoteProfileScreenState::Initializing);
+    screen->PressProfileButton(screen->mProfileButtons[1]);
+    screen->PressProfileButton(screen->mProfileButtons[0]);
+    screen->PressDeleteButton(screen->mDeleteButtons[0]);
+    EXPECT_TRUE(mCalls.empty());
+    EXPECT_EQ(screen->mActiveProfileIndex, 0);
+    EXPECT_FALSE(screen->mNewGameRequested);
+    screen->FinishSetup();
+    EXPECT_EQ(screen->mState, RemoteProfileScreenState::Ready);
+}
+
+TEST_F(RemoteProfileScreenTest, ASaveThatVanishedBeforeItsContinueIsReportedAndNothingStarts)
+{
+    mSaves.mFolder.Write("Profile1.sav", "");
+    ProfileManager::sCurrentProfileName = "Profile1";
+    // A summary as the listing gave it, for a file that has gone since.
+    SaveInfo listed;
+    listed.mFileName = "Profile1.sav";
+    listed.mExists = 1;
+    listed.mDevice = &mSaves.mDevice;
+    listed.mLocation = "Courtyard";
+    mScreens = std::make_unique<ScreenManager>(nullptr, nullptr);
+    auto* screen = VEL_NEW(RemoteProfileScreen, *mScreens, &mSaves.mDevice, nullptr, std::vector<SaveInfo>(),
+                           std::vector<SaveInfo>{listed});
+    mScreens->PushScreen(screen);
+    screen->FinishSetup();
+    ASSERT_FALSE(screen->mSlotEmpty[0]);
+    std::filesystem::remove(mSaves.mFolder.File("Profile1.sav"));
+    screen->PressProfileButton(screen->mProfileButtons[0]);
+    const std::vector<SaveLoadError> errors = mScreens->GetQueuedErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].mCode, "SaveErrorCorruptPC");
+    EXPECT_EQ(errors[0].mFileName, "Profile1.sav");
+    EXPECT_FALSE(screen->mContinueRequested);
+    EXPECT_TRUE(mCalls.empty());
+}
+
+TEST_F(RemoteProfileScreenTest, KeyBOpensTheBackupsWhileTheFadeDoesNotShow)
+{
+    ProfileManager::sCurrentProfileName = "Profile1";
+    RemoteProfileScreen* screen = Open();
+    test::InputFrame({KeyboardButtonId::KeyB});
+    EXPECT_FALSE(screen->HandleInput(&mInput, 0.1f));
+    EXPECT_TRUE(HasScreenNamed("LoadSaveScreen"));
+    mScreens->ExitDebugScreens();
+    mScreens->Update(0.1f);
+
+    // Once a run is starting the fade shows and the key does nothing.
+    screen->PressProfileButton(screen->mProfileButtons[0]);
+    ASSERT_TRUE(screen->mNewGameRequested);
+    const size_t screens = mScreens->GetScreenCount();
+    test::InputFrame({});
+    test::InputFrame({KeyboardButtonId::KeyB});
+    screen->HandleInput(&mInput, 0.1f);
+    EXPECT_EQ(mScreens->GetScreenCount(), screens);
+}
+
+}  // namespace
+}  // namespace vel
