@@ -43,6 +43,10 @@
 //                                        cleared first)
 //   leave                                the editor asked to leave the map; "left" is printed when
 //                                        it lets the game go
+//   dialog confirm|alternate|cancel      that button of the dialog on top pressed
+//   print dialog                         "dialog <screen name> title <title|-> confirm <label> prompt
+//                                        <text>" of the dialog on top, line breaks as "\n"
+//                                        ("dialog -" when none is open)
 //   frame [N]                            N drawn frames: one update and one draw each as the game
 //                                        runs them (the screen manager's draw with the editor's
 //                                        overlay and windows, the debug GUI's frame); from the first
@@ -90,7 +94,12 @@
 #include "Code/Debug/ImGroupEditor.h"
 #include "Code/Debug/ImPhysicalProperties.h"
 #include "Code/Debug/LiveEditor.h"
+#include "Code/GUI/GenericComponents/GUIComponentButton.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/Input/InputHandler.h"
+#include "Code/GUI/ScreenManager/MenuScreen.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/ThreeWayDialog.h"
 #include "Code/Helpers/ReflectionHelper.h"
 #include "Code/Platform/PlatformService.h"
 #include "Code/Players/IPlatformSaveDevice.h"
@@ -726,11 +735,71 @@ bool RunWindowOperation(const std::vector<std::string>& w, const std::string& re
     return true;
 }
 
+// The dialog on top of the screen stack: the newest menu screen that is not leaving.
+MenuScreen* TopDialog()
+{
+    ScreenManager* screens = App::Instance()->GetScreenManager();
+    if (screens == nullptr)
+        return nullptr;
+    for (size_t i = screens->GetScreenCount(); i > 0; --i)
+    {
+        GameScreen* screen = screens->GetScreenAt(i - 1);
+        if (screen->IsExiting() || screen->mMarkedForRemoval)
+            continue;
+        if (auto* menu = dynamic_cast<MenuScreen*>(screen))
+            return menu;
+    }
+    return nullptr;
+}
+
+std::string EscapeLineBreaks(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        out += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return out;
+}
+
+void PrintDialog()
+{
+    MenuScreen* dialog = TopDialog();
+    if (dialog == nullptr)
+    {
+        printf("dialog -\n");
+        return;
+    }
+    const std::string title = dialog->mTitleText != nullptr ? dialog->mTitleText->GetText() : std::string();
+    const std::string confirm = dialog->mConfirmButton != nullptr ? dialog->mConfirmButton->GetTextCopy() : "-";
+    auto* threeWay = dynamic_cast<ThreeWayDialog*>(dialog);
+    const std::string prompt =
+        threeWay != nullptr && threeWay->mPromptText != nullptr ? threeWay->mPromptText->GetText() : std::string();
+    printf("dialog %s title %s confirm %s prompt %s\n", dialog->GetName(), title.empty() ? "-" : title.c_str(),
+           confirm.c_str(), EscapeLineBreaks(prompt).c_str());
+}
+
+bool PressDialogButton(const std::string& which)
+{
+    MenuScreen* dialog = TopDialog();
+    if (dialog == nullptr)
+        return false;
+    GUIComponentButton* button = which == "confirm"  ? dialog->mConfirmButton
+                                 : which == "cancel" ? dialog->mCancelButton
+                                                     : nullptr;
+    if (auto* threeWay = dynamic_cast<ThreeWayDialog*>(dialog); threeWay != nullptr && which == "alternate")
+        button = threeWay->mConfirmAlternateButton;
+    if (button == nullptr)
+        return false;
+    button->Press(button->GetPosition());
+    return true;
+}
+
 bool Print(const ScriptLine& line)
 {
     const std::string& what = line.mWords.size() > 1 ? line.mWords[1] : std::string();
     if (what == "records")
         PrintRecords();
+    else if (what == "dialog")
+        PrintDialog();
     else if (what == "selection")
         printf("selection %s\n",
                JoinList(LiveEditor::sSelectedIds, [](int32_t id) { return std::to_string(id); }).c_str());
@@ -1111,6 +1180,8 @@ bool RunLine(LiveEditRun& run, const ScriptLine& line)
         LiveEditor::AttemptLeave([] { printf("left\n"); });
         return true;
     }
+    if (verb == "dialog" && w.size() == 2)
+        return PressDialogButton(w[1]);
     if (verb == "destroy" && w.size() == 2)
     {
         int32_t id = 0;

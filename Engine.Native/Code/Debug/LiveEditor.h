@@ -168,6 +168,10 @@ void ToggleParseTextMarkup();
 // Runs `action` when the game may leave the current map: at once without unsaved edits, otherwise
 // after the designer answered the unsaved-changes question (or never, on cancel).
 void AttemptLeave(const std::function<void()>& action);
+// The unsaved-changes question of AttemptLeave: save, leave without saving, or stay.
+inline constexpr const char* kUnsavedChangesDialogName = "ThreeWayDialog";
+inline constexpr const char* kUnsavedChangesLayout = "GUI/UnsavedChangesDialog.sjson";
+inline constexpr const char* kUnsavedChangesPrompt = "Save changes to this map?";
 // The world's clear: with unsaved edits a backup is written first, then the Visible flag of every
 // map record is kept with the map's name; a map start of the same map while editing puts them back.
 void BackUpUnsavedEdits();

@@ -1,8 +1,7 @@
 // Stand-ins of the live editor's parts that come later. The commands of the replace and data
 // tools and of the tool windows do nothing but report through LiveEditor::sCallRecorder under their
-// names; so do the map's group reconciliation ("SetupMap"), the check-out question of a read-only map
-// ("OpenMapCheckOutDialog", which prints the question and writes nothing) and the leave request ("AttemptLeave"), which
-// runs its action at once.
+// names; so do the map's group reconciliation ("SetupMap"), and the check-out question of a read-only map
+// ("OpenMapCheckOutDialog", which prints the question and writes nothing).
 #include "Code/Debug/LiveEditor.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugKeys.h"
@@ -31,16 +30,6 @@ void ReportEditorStandIn(const std::string& call)
 }
 
 }  // namespace
-
-// The F5 binding is the developer commands' ("ToggleEditingMode", DebugFunctions::RegisterKeys);
-// the editor files nothing of its own for it.
-// The texts of the world do not rebuild their drawn text yet: the change shows as they next build.
-void AttemptLeave(const std::function<void()>& action)
-{
-    ReportEditorStandIn("AttemptLeave");
-    if (action)
-        action();
-}
 
 void OpenMapCheckOutDialog(const std::string& mapPath, const std::string&, const std::string&, bool)
 {

@@ -1,5 +1,6 @@
 // The edges of a stretch of editing: the editing toggle, the save command, the text-markup toggle,
 // and the designer's hidden things kept across a reload of the same map.
+#include "Code/App.h"
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
@@ -7,7 +8,10 @@
 #include "Code/Debug/ImThingSelectBox.h"
 #include "Code/Debug/LiveEditor.h"
 #include "Code/Debug/LiveEditorWindow.h"
+#include "Code/GUI/GenericComponents/GUIComponentButton.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/ThreeWayDialog.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Script/ScriptManager.h"
@@ -39,7 +43,67 @@ void EndEditingForPlayer()
     Camera::Instance().FollowThing(unit, kFollowBackSeconds, true, true, 0.0f, 0.0f);
 }
 
+void StartWorld()
+{
+    if (World* world = World::Instance())
+        world->Start();
+}
+
+void AppendPress(GUIComponentButton* button, std::function<void()> press)
+{
+    if (button != nullptr)
+        button->mPressedCallbacks.push_back(std::move(press));
+}
+
 }  // namespace
+
+void AttemptLeave(const std::function<void()>& action)
+{
+    if (!sUnsavedChanges)
+    {
+        LiveEditorWindow::StoreAutoOpenOptions();
+        if (action)
+            action();
+        return;
+    }
+    ScreenManager* screens = App::Exists() ? App::Instance()->GetScreenManager() : nullptr;
+    if (screens == nullptr)
+    {
+        // Nothing can ask: the edits go to the backups rather than being dropped unasked.
+        BackUpUnsavedEdits();
+        if (action)
+            action();
+        return;
+    }
+    if (screens->FindScreenByName(kUnsavedChangesDialogName) != nullptr)
+        return;
+    if (World* world = World::Instance())
+        world->Stop();
+    auto* dialog = VEL_NEW(ThreeWayDialog, screens, kUnsavedChangesPrompt, false, kUnsavedChangesLayout);
+    // Each button holds its own copy of the action: the dialog may outlive the caller's.
+    AppendPress(dialog->mConfirmButton, [dialog, action] {
+        dialog->ExitScreen();
+        StartWorld();
+        AttemptMapSave(std::string(), std::string(), true, true);
+        if (sUnsavedChanges)
+            return;
+        LiveEditorWindow::StoreAutoOpenOptions();
+        if (action)
+            action();
+    });
+    AppendPress(dialog->mConfirmAlternateButton, [dialog, action] {
+        dialog->ExitScreen();
+        StartWorld();
+        LiveEditorWindow::StoreAutoOpenOptions();
+        if (action)
+            action();
+    });
+    AppendPress(dialog->mCancelButton, [dialog] {
+        dialog->ExitScreen();
+        StartWorld();
+    });
+    screens->PushScreen(dialog);
+}
 
 // The F5 binding is the developer commands' ("ToggleEditingMode", DebugFunctions::RegisterKeys);
 // the editor files nothing of its own for it.

@@ -7,6 +7,7 @@
 #include "Code/Debug/ConfigOptionTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/LiveEditor.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Resolution.h"
 #include "Code/Platform/ResourceDirectories.h"
@@ -196,10 +197,17 @@ TEST_F(AppWindowProcTest, CloseIsRefusedInKioskModeAndOtherwiseSavesAndQuits)
     EXPECT_FALSE(capture.Contains("saveProfile()"));
     EXPECT_TRUE(mCalls.empty());
 
+    // Unsaved edits hold the close until the designer answers the editor's question.
     ConfigOptions::KioskMode = false;
+    LiveEditor::sUnsavedChanges = true;
+    Feed(WindowEvent(SDL_WINDOWEVENT_CLOSE));
+    EXPECT_TRUE(mApp->IsRunning());
+    ASSERT_NE(mApp->GetScreenManager()->FindScreenByName(LiveEditor::kUnsavedChangesDialogName), nullptr);
+    EXPECT_FALSE(capture.Contains("saveProfile()"));
+    LiveEditor::sUnsavedChanges = false;
+
     Feed(WindowEvent(SDL_WINDOWEVENT_CLOSE));
     EXPECT_FALSE(mApp->IsRunning());
-    EXPECT_EQ(mCalls, std::vector<std::string>{"AttemptLeave"});
     EXPECT_TRUE(capture.Contains("saveProfile()"));
     EXPECT_TRUE(FileSystem::Exists(mSaves.File("Profile1.sjson")));
     mPlatform.Update(kFrameSeconds);
@@ -274,7 +282,6 @@ TEST_F(AppWindowProcTest, OnlyTheFirstFileOfADropIsHandled)
         ASSERT_EQ(SDL_PushEvent(&event), 1);
     LogCapture log;
     PumpAppEvents();
-    EXPECT_EQ(mCalls, std::vector<std::string>{"AttemptLeave"});
     EXPECT_EQ(log.Count("StartDevLoad: "), 1u);
     EXPECT_EQ(ScriptManager::sDevLoadName, folder + "/First.sav");
 
@@ -282,7 +289,6 @@ TEST_F(AppWindowProcTest, OnlyTheFirstFileOfADropIsHandled)
     mCalls.clear();
     log.Clear();
     Feed(DropEvent(SDL_DROPFILE, folder + "/Alone.sav"));
-    EXPECT_EQ(mCalls, std::vector<std::string>{"AttemptLeave"});
     EXPECT_EQ(log.Count("StartDevLoad: "), 1u);
     EXPECT_EQ(ScriptManager::sDevLoadName, folder + "/Alone.sav");
 }

@@ -974,6 +974,53 @@ TEST_F(LiveEditToolTest, CtrlSWritesBothMapFilesWhichLoadBackToTheSameRecords)
     EXPECT_NE(Record(again, 303).find("Barrel"), std::string::npos);
 }
 
+TEST_F(LiveEditToolTest, LeavingWithUnsavedEditsAsksAndEachAnswerKeepsItsWord)
+{
+    const std::string edit = "step 2\nclipboard { 301, }\ncommand GoToClipboard\ncommand ColorSelectionDown\n";
+    const fs::path maps = mRoot / "Content" / "Maps";
+    const auto written = [&maps] { return !fs::is_symlink(maps / "EditSave.thing_text"); };
+
+    // Cancel stays on the map with the edits unsaved; a second request while the question is open
+    // asks nothing more.
+    const test::ToolRun stay = Run(edit + "leave\n"
+                                          "leave\n"
+                                          "frame 2\n"
+                                          "print dialog\n"
+                                          "dialog cancel\n"
+                                          "frame 30\n"
+                                          "print dialog\n"
+                                          "print unsaved\n",
+                                   "EditSave", {"EditingMode=true"});
+    ASSERT_EQ(stay.mExitCode, 0) << stay.mOutput;
+    EXPECT_EQ(stay.Line("dialog "),
+              "dialog ThreeWayDialog title Unsaved changes confirm Save prompt Save changes to this map?");
+    EXPECT_EQ(stay.Line("dialog ", 1), "dialog -");
+    EXPECT_EQ(stay.Line("unsaved "), "unsaved 1");
+    EXPECT_FALSE(stay.Has("left")) << stay.mOutput;
+    EXPECT_FALSE(written());
+
+    // Leaving without saving writes nothing.
+    const test::ToolRun discard = Run(edit + "leave\nframe 2\ndialog alternate\n", "EditSave", {"EditingMode=true"});
+    ASSERT_EQ(discard.mExitCode, 0) << discard.mOutput;
+    EXPECT_TRUE(discard.Has("left")) << discard.mOutput;
+    EXPECT_FALSE(written());
+
+    // Saving writes the map first, then leaves.
+    const test::ToolRun save =
+        Run(edit + "leave\nframe 2\ndialog confirm\nprint unsaved\n", "EditSave", {"EditingMode=true"});
+    ASSERT_EQ(save.mExitCode, 0) << save.mOutput;
+    EXPECT_TRUE(save.Has("debug Changes saved to " + (maps / "EditSave.map_text").string())) << save.mOutput;
+    EXPECT_TRUE(save.Has("left"));
+    EXPECT_EQ(save.Line("unsaved "), "unsaved 0");
+    EXPECT_TRUE(written());
+
+    // Without unsaved edits the game goes at once.
+    const test::ToolRun clean = Run("step 2\nleave\nprint dialog\n", "EditSave", {"EditingMode=true"});
+    ASSERT_EQ(clean.mExitCode, 0) << clean.mOutput;
+    EXPECT_TRUE(clean.Has("left"));
+    EXPECT_EQ(clean.Line("dialog "), "dialog -");
+}
+
 // The undo-record map, editing in attachment mode: 40000 carries the torches 12, 13 and 14.
 class LiveEditRecordsTest : public LiveEditToolTest
 {
