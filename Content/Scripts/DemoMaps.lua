@@ -3,10 +3,17 @@
 -- leads on to the crypt, which glows and shakes as its enemies wake. The courtyard (the map the
 -- developers start on) fades in from black, a door creaks open a moment later and the storyteller
 -- speaks over a puff of dust at the hero's feet, greeting them by name in the log; a checkpoint is
--- kept for the next map.
+-- kept for the next map. A name plate floats over the hero there, its title in gold.
 
 -- The archway at the north end of the opening yard: walking under it leads on to the crypt.
 DemoMaps = { OpeningDoorId = 30, DoorReach = 140, NextMap = "Crypt01" }
+
+-- The hero's name plate: white text in the default font above the unit, "Hero" in the gold format.
+local function CourtyardNamePlate()
+	CreateFormatContainer( { Name = "Gold", Font = "Default", FontSize = 22, Color = { 255, 200, 40, 255 } } )
+	CreateTextBox( { Id = 1, RawText = "The {#Gold}Hero {#Prev}of the yard", Font = "Default", FontSize = 22,
+		Color = { 255, 255, 255, 255 }, OffsetY = -90, FadeOpacity = 1 } )
+end
 
 local function CourtyardIntro()
 	FadeOut( { Duration = 0, Color = { 0, 0, 0, 255 } } )
@@ -67,6 +74,7 @@ end
 
 OnAnyLoad{ function( triggerArgs )
 	if triggerArgs.name == "Courtyard01" then
+		CourtyardNamePlate()
 		thread( CourtyardIntro )
 	elseif triggerArgs.name == "F_Opening01" then
 		thread( OpeningIntro )

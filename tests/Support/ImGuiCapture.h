@@ -3,8 +3,10 @@
 // atlas built, and the text a frame shows captured through ImGui's clipboard log. Header only: the
 // test programs that draw windows link ImGui through the engine library.
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <string>
+#include <vector>
 
 namespace vel::test
 {
@@ -40,6 +42,34 @@ public:
         ImGui::LogFinish();
         ImGui::Render();
         return mLogged;
+    }
+
+    // The names of the windows the last frame drew, child windows left out, in submission order.
+    static std::vector<std::string> DrawnWindows()
+    {
+        std::vector<std::string> names;
+        for (const ImGuiWindow* window : GImGui->Windows)
+        {
+            if (window->Active && (window->Flags & ImGuiWindowFlags_ChildWindow) == 0)
+                names.emplace_back(window->Name);
+        }
+        return names;
+    }
+
+    // The labels of the tabs of every tab bar the last frame drew.
+    static std::vector<std::string> DrawnTabs()
+    {
+        std::vector<std::string> labels;
+        ImGuiContext& g = *GImGui;
+        for (int i = 0; i < g.TabBars.GetMapSize(); ++i)
+        {
+            const ImGuiTabBar* bar = g.TabBars.TryGetMapData(i);
+            if (bar == nullptr || bar->CurrFrameVisible != g.FrameCount)
+                continue;
+            for (const ImGuiTabItem& tab : bar->Tabs)
+                labels.emplace_back(bar->GetTabName(&tab));
+        }
+        return labels;
     }
 
 private:

@@ -39,6 +39,10 @@
 //                                        "top <stack> <record>" for the stack's newest record with
 //                                        its values ("top <stack> -" when empty)
 //   destroy ID                           the thing removed from the world at once (not an edit)
+//   load MAP                             the map begun again as a load request does (the world
+//                                        cleared first)
+//   leave                                the editor asked to leave the map; "left" is printed when
+//                                        it lets the game go
 //   frame [N]                            N drawn frames: one update and one draw each as the game
 //                                        runs them (the screen manager's draw with the editor's
 //                                        overlay and windows, the debug GUI's frame); from the first
@@ -324,6 +328,9 @@ public:
             RenderCommands::WaitUntilCanWrite();
         mApp.Draw(kLiveEditStep);
         DrawManager::Finish();
+        // As the render thread does after a present: a requested screenshot shows this frame.
+        if (mApp.IsScreenshotRequested())
+            mApp.CaptureScreenshot();
         RenderCommands::FinishRead(false);
         mCapture.End();
         if (!mShotPath.empty())
@@ -1097,6 +1104,13 @@ bool RunLine(LiveEditRun& run, const ScriptLine& line)
     }
     if (verb == "command" && w.size() == 2)
         return LiveEditor::RunCommand(w[1]);
+    if (verb == "load" && w.size() == 2)
+        return BeginSampleMap(*App::Instance(), *World::Instance(), w[1], kLiveEditStep, kLiveEditLoadSteps);
+    if (verb == "leave" && w.size() == 1)
+    {
+        LiveEditor::AttemptLeave([] { printf("left\n"); });
+        return true;
+    }
     if (verb == "destroy" && w.size() == 2)
     {
         int32_t id = 0;

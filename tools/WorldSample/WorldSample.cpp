@@ -3,7 +3,7 @@
 //
 //   WorldSample CONTENT MAP OUT.png [--size WxH] [--frames N] [--option NAME=VALUE]...
 //               [--grading NAME] [--bloom NAME] [--probe X,Y]... [--probe-thing NAME]...
-//               [--probe-backdrop] [--probe-overlap A B]... [--zones]
+//               [--probe-backdrop] [--probe-overlap A B]... [--zones] [--texts]
 //
 // On a swap chain of --size (default 320x180, SDL's offscreen driver) the application starts with
 // CONTENT as its content folder (game data, the "Base" package, maps), MAP is loaded through the
@@ -25,6 +25,12 @@
 //   zone <name>                        with --zones: each profiler zone the last frame's world
 //                                      draw opened on the main thread, in order, indented by two
 //                                      spaces for each zone it lies inside
+//   text <thing> «<text>» rect <x> <y> <w> <h> ink <n>
+//                                      with --texts, after the last frame: each text box of each
+//                                      thing (by its record's name), its raw text and its screen
+//                                      rectangle in the picture's pixels; n counts the pixels
+//                                      inside whose colour lies within 8 per channel of the box's
+//                                      text colour
 // A probe that finds no pixel prints "pixel none <what>". Reports print as "ASSERT <message>". Bad
 // arguments exit with status 2; a renderer that does not start, a map that does not load or a
 // picture that cannot be written, with status 1.
@@ -37,6 +43,7 @@
 #include "Code/Debug/ConfigOptionText.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/ProfileZone.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Rectangle.h"
@@ -51,6 +58,7 @@
 #include "Code/Rendering/ShaderEffect.h"
 #include "Code/Rendering/ShaderEffectType.h"
 #include "Code/Script/ScriptManager.h"
+#include "Code/Things/Components/TextComponent.h"
 #include "Code/Things/Light.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/Camera.h"
@@ -98,6 +106,7 @@ struct WorldSampleOptions
     std::vector<std::pair<std::string, std::string>> mOverlapProbes;
     bool mBackdropProbe = false;
     bool mZones = false;
+    bool mTexts = false;
 };
 
 // The zones of the main thread while a capture runs: each as it begins, at its depth.
@@ -133,7 +142,7 @@ int WorldSampleUsage()
 {
     fprintf(stderr, "usage: WorldSample CONTENT MAP OUT.png [--size WxH] [--frames N] [--option NAME=VALUE]...\n"
                     "                   [--grading NAME] [--bloom NAME] [--probe X,Y]... [--probe-thing NAME]...\n"
-                    "                   [--probe-backdrop] [--probe-overlap A B]... [--zones]\n");
+                    "                   [--probe-backdrop] [--probe-overlap A B]... [--zones] [--texts]\n");
     return 2;
 }
 
@@ -184,6 +193,8 @@ bool ParseWorldSampleOptions(int argc, char** argv, WorldSampleOptions& options)
         }
         else if (argument == "--probe-backdrop")
             options.mBackdropProbe = true;
+        else if (argument == "--texts")
+            options.mTexts = true;
         else if (argument == "--zones")
             options.mZones = true;
         else if (argument.rfind("--", 0) == 0)
@@ -264,6 +275,28 @@ public:
         printf("pixel %d %d = %u %u %u %u\n", x, y, pixel[0], pixel[1], pixel[2], pixel[3]);
     }
 
+    // The pixels inside `rect` whose colour lies within `tolerance` per channel of `colour`.
+    int64_t CountInk(const Rectangle& rect, Color colour, int32_t tolerance) const
+    {
+        int64_t ink = 0;
+        const uint8_t wanted[] = {colour.Red(), colour.Green(), colour.Blue()};
+        for (int32_t y = rect.y; y < rect.y + rect.height; ++y)
+        {
+            for (int32_t x = rect.x; x < rect.x + rect.width; ++x)
+            {
+                if (!Contains(x, y))
+                    continue;
+                const uint8_t* pixel =
+                    &mPixels[(static_cast<size_t>(y) * mWidth + static_cast<size_t>(x)) * kWorldSampleBytesPerPixel];
+                bool near = true;
+                for (int channel = 0; channel < 3; ++channel)
+                    near = near && std::abs(static_cast<int32_t>(pixel[channel]) - wanted[channel]) <= tolerance;
+                ink += near ? 1 : 0;
+            }
+        }
+        return ink;
+    }
+
     bool Write(const std::string& path) const { return WriteSampleRgbaPng(path, mPixels, mWidth, mHeight); }
 
     uint32_t GetWidth() const { return mWidth; }
@@ -317,6 +350,31 @@ void PrintProbes(const WorldSampleOptions& options, const WorldSamplePicture& pi
         }
     }
     picture.PrintPixel(-1, -1, "backdrop");
+}
+
+// Every text box of every thing, with its rectangle in the picture and the ink of its colour there.
+void PrintTexts(const World& world, const WorldSamplePicture& picture)
+{
+    constexpr int32_t kInkTolerance = 8;
+    for (const auto& [id, thing] : world.mThings)
+    {
+        if (thing == nullptr || thing->mText == nullptr)
+            continue;
+        // The rectangles are those of the boxes shown, in list order.
+        const std::vector<Rectangle> rects = thing->mText->GetTextBoxScreenRects();
+        size_t shown = 0;
+        for (GUIComponentTextBox* box : thing->mText->GetTextBoxes())
+        {
+            const Rectangle rect = box->ShouldDraw() && shown < rects.size() ? rects[shown++] : Rectangle();
+            const Rectangle pixels(static_cast<int32_t>(static_cast<float>(rect.x) * Resolution::sScale.x),
+                                   static_cast<int32_t>(static_cast<float>(rect.y) * Resolution::sScale.y),
+                                   static_cast<int32_t>(static_cast<float>(rect.width) * Resolution::sScale.x),
+                                   static_cast<int32_t>(static_cast<float>(rect.height) * Resolution::sScale.y));
+            printf("text %s «%s» rect %d %d %d %d ink %lld\n", thing->GetName().c_str(), box->GetText().c_str(),
+                   pixels.x, pixels.y, pixels.width, pixels.height,
+                   static_cast<long long>(picture.CountInk(pixels, box->mTextColor, kInkTolerance)));
+        }
+    }
 }
 
 // The models the last frame placed in the sheets, at their size there.
@@ -403,6 +461,8 @@ int DrawWorldSampleFrames(const WorldSampleOptions& options, App& app, World& wo
         return 1;
     }
     PrintProbes(options, picture, things);
+    if (options.mTexts)
+        PrintTexts(world, picture);
     return 0;
 }
 

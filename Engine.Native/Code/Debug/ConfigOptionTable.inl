@@ -152,6 +152,11 @@ VEL_CONFIG_OPTION(Float, FreeFormSelectSuccessDistanceStep, kConfigOptionNeverSa
 VEL_CONFIG_OPTION(Float, TooltipShowDelay, kConfigOptionNeverSaved, 0.5f, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Float, TooltipHideDelay, kConfigOptionNeverSaved, 0.5f, 0.0f, 0.0f)
 
+// The translation service the text explorer searches: its address and the project's token.
+// Neither has a default; the searches stay off while either is empty.
+VEL_CONFIG_OPTION(String, TranslationSearchAddress, kConfigCategoryDebug, "", 0.0f, 0.0f)
+VEL_CONFIG_OPTION(String, TranslationProjectToken, kConfigCategoryDebug, "", 0.0f, 0.0f)
+
 // Live editor.
 VEL_CONFIG_OPTION(Float, EditorAngleSnapping, kConfigCategoryEditor, 0.0f, 0.0f, 10.0f)
 VEL_CONFIG_OPTION(Bool, SelectionRelativeEditing, kConfigCategoryEditor, true, 0.0f, 0.0f)

@@ -63,7 +63,7 @@ void AddDebugFonts(ImGuiIO& io)
     io.Fonts->AddFontFromFileTTF(cjk.c_str(), size, &merge, reinterpret_cast<const ImWchar*>(DebugGui2::kCjkRanges));
 }
 
-bool IsFrameOpen(const ImGuiContext& context)
+bool IsContextFrameOpen(const ImGuiContext& context)
 {
     return context.FrameCount != 0 && context.FrameCountEnded != context.FrameCount;
 }
@@ -132,7 +132,7 @@ bool Init(SDL_Window* window)
 void BeginFrame()
 {
     ImGuiContext* context = ImGui::GetCurrentContext();
-    if (context == nullptr || IsFrameOpen(*context))
+    if (context == nullptr || IsContextFrameOpen(*context))
         return;
     ImGuiIO& io = ImGui::GetIO();
     io.FontGlobalScale = GetFontGlobalScale(Resolution::sScale.x, kDpiScale);
@@ -147,6 +147,12 @@ void BeginFrame()
         io.DeltaTime = kFrameSecondsWithoutWindow;
     }
     ImGui::NewFrame();
+}
+
+bool IsFrameOpen()
+{
+    const ImGuiContext* context = ImGui::GetCurrentContext();
+    return context != nullptr && context->WithinFrameScope;
 }
 
 void EndFrame()

@@ -50,6 +50,8 @@ void BeginFrame();
 // Ends and renders the open frame and hands its draw data to the recorded frame; a right click
 // while a text field has the focus takes the focus away from every window.
 void EndFrame();
+// A frame is open (windows may be drawn now).
+bool IsFrameOpen();
 // Stops the back end and destroys the ImGui context, then the chart context.
 void Shutdown();
 // Hands a window event to the back end, when one runs.

@@ -4,12 +4,22 @@
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugAction.h"
 #include "Code/Debug/DebugDisplayCategory.h"
+#include "Code/Debug/DebugGui.h"
 #include "Code/Debug/DebugKeys.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/Debug/DebugText.h"
+#include "Code/Debug/InputWatcher.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/Input/InputHandler.h"
+#include "Code/GUI/Input/InputHelpers.h"
 #include "Code/GUI/Input/KeyCodes.h"
+#include "Code/Players/PlayerManager.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/SpriteFont.h"
+#include "Code/Things/Animations/AnimationManager.h"
+#include "Code/Things/Obstacles/ObstacleManager.h"
+#include "Code/Things/Systems/TextSystem.h"
+#include "Code/Things/Units/UnitManager.h"
 #include "Code/World/Camera.h"
 
 #include <imgui.h>
@@ -17,6 +27,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 namespace vel
 {
@@ -30,6 +42,9 @@ int32_t sDebugOverlayColumns = 3;
 bool sDebugLogAutoScroll = true;
 int32_t sDebugLogLastCount = 0;
 LeastFormCallRecorder sDebugOverlayCallRecorder;
+Camera* sThingsViewCamera = nullptr;
+Vector2 sThingsViewCursor;
+Vector2 sThingsViewWorld;
 
 namespace
 {
@@ -40,6 +55,8 @@ constexpr float kDebugOverlayIndentWidth = 16.0f;
 constexpr float kFirstUseWidthShare = 0.33f;
 constexpr float kShortWindowHeight = 300.0f;
 constexpr float kMinWindowSize = 100.0f;
+// The animation inspector's column of the old overlay's Things view.
+constexpr float kThingsViewSecondColumn = 960.0f;
 
 uint32_t CurrentCategory()
 {
@@ -78,6 +95,122 @@ void ScrollBy(int32_t amount)
     ClampDebugOverlayScroll();
 }
 
+// The mouse cursor's screen position: the first player's cursor, else the platform's mouse.
+Vector2 LiveCursorPosition()
+{
+    if (const InputHandler* input = PlayerManager::Instance().GetFirstPlayerInput())
+        return input->GetCursorPosition();
+    const MouseHandler mouse;
+    return Vector2(static_cast<float>(mouse.GetX()), static_cast<float>(mouse.GetY()));
+}
+
+bool AltDown()
+{
+    return PlatformInput::IsButtonDown(InputDeviceKind::Keyboard, KeyboardButtonId::LeftAlt, 0) ||
+           PlatformInput::IsButtonDown(InputDeviceKind::Keyboard, KeyboardButtonId::RightAlt, 0);
+}
+
+// The Things view of the window: while Alt is held the camera, the cursor and the world point
+// under it are copied; the inspectors describe that snapshot, which stays when Alt is let go.
+void DrawThingsView(const DebugOverlayText& text)
+{
+    static Camera snapshot;
+    sThingsViewCamera = &snapshot;
+    if (AltDown())
+    {
+        snapshot = Camera::Instance();
+        sThingsViewCursor = LiveCursorPosition();
+        sThingsViewWorld = snapshot.ScreenToWorld(sThingsViewCursor);
+    }
+    ObstacleManager::DrawDebugWindow(text.mPosition, sThingsViewCursor, sThingsViewWorld, snapshot);
+    AnimationManager::DrawDebugWindow(text.mPosition, sThingsViewCursor, snapshot);
+}
+
+constexpr Color kInputEvenLineColour(255, 255, 255, 255);
+constexpr Color kInputOddLineColour(240, 128, 128, 255);
+constexpr Color kInputHoverColour(255, 255, 0, 255);
+constexpr float kInputHoverWidth = 1000.0f;
+constexpr float kInputBandWidth = 1920.0f;
+constexpr float kInputBandAlpha = 0.125f;
+
+// The measured size of a text in the overlay's font (nothing before the font loads).
+Vector2 MeasureOverlayText(const std::string& piece)
+{
+    if (sDebugFont == nullptr)
+        return Vector2();
+    const Vector2 size = sDebugFont->MeasureString(piece);
+    return Vector2(size.x * sDebugFontHandle.mRatio, size.y * sDebugFontHandle.mRatio);
+}
+
+// The icon of a control token at the overlay's text height, drawn at `at`; its advance.
+float DrawInputIcon(const std::string& token, Vector2 at)
+{
+    const GUIComponentTextBox::ControlIcon icon = GUIComponentTextBox::GetControlIcon(token, "DebugOverlay");
+    const float textureHeight = static_cast<float>(icon.mTexture.GetHeight());
+    SpriteFontGlyph glyph;
+    if (sDebugFont == nullptr || !icon.mTexture.IsValid() || textureHeight <= 0.0f || !sDebugFont->GetGlyph("W", glyph))
+        return icon.mExtraAdvance;
+    const float scale = static_cast<float>(glyph.mBounds.height) / textureHeight;
+    DrawManager::DrawTextureAt(icon.mTexture, Vector4{at.x, at.y, 0.0f, 0.0f}, Color(0xFFFFFFFFu), scale, 0.0f,
+                               Vector2(), 0, 0, 1.0f);
+    return icon.mExtraAdvance + static_cast<float>(icon.mTexture.GetWidth()) * scale;
+}
+
+// One Input line of the old overlay, the `index`-th of its ring: "{name=N}" sets the horizontal
+// offset to N, any other "{token}" is a control's icon, and the text between runs in the line's
+// colour, yellow from where the cursor is over the row on (with a dark band under the row). A "{"
+// without its "}" ends the markup: the rest of the line is plain text.
+void DrawInputLine(std::string_view stored, int32_t index, const DebugOverlayText& text)
+{
+    // The ring keeps each line with its line break.
+    const std::string line(stored.substr(0, stored.find_last_not_of('\n') + 1));
+    ConfigOptions::EnableDebugDisplayInput = true;
+    Color colour = index % 2 == 0 ? kInputEvenLineColour : kInputOddLineColour;
+    const float x = sDebugOverlayOrigin.x;
+    const float y = text.mPosition.y;
+    const Vector2 cursor = LiveCursorPosition();
+    int32_t offset = 0;
+    size_t at = 0;
+    while (at < line.size())
+    {
+        size_t end = line.size();
+        if (line[at] == '{')
+        {
+            const size_t close = line.find('}', at);
+            if (close != std::string::npos)
+            {
+                const std::string token = line.substr(at, close - at + 1);
+                const size_t equals = token.find('=');
+                if (equals != std::string::npos)
+                    offset = static_cast<int32_t>(std::strtol(token.c_str() + equals + 1, nullptr, 10));
+                else
+                    offset += static_cast<int32_t>(DrawInputIcon(token, Vector2(x + static_cast<float>(offset), y)));
+                at = close + 1;
+                continue;
+            }
+        }
+        else
+        {
+            end = std::min(line.find('{', at), line.size());
+        }
+        const std::string piece = line.substr(at, end - at);
+        const Vector2 size = MeasureOverlayText(piece);
+        const bool hovered = cursor.x >= 0.0f && cursor.x < kInputHoverWidth &&
+                             cursor.y >= static_cast<float>(static_cast<int32_t>(y)) &&
+                             cursor.y < static_cast<float>(static_cast<int32_t>(y) + static_cast<int32_t>(size.y));
+        if (hovered && !(colour == kInputHoverColour))
+        {
+            DrawManager::DrawRectangle(RectangleF(0.0f, y, kInputBandWidth, GetDebugOverlayLineHeight()),
+                                       Color::FromFloats(kInputBandAlpha, 0.0f, 0.0f, 0.0f));
+            colour = kInputHoverColour;
+        }
+        Vector2 drawn;
+        DrawManager::DrawDebugString(drawn, piece, Vector2(x + static_cast<float>(offset), y), colour, 0);
+        offset += static_cast<int32_t>(size.x);
+        at = end;
+    }
+}
+
 // The line list of the shown category in the window, clipped to the lines in view.
 void DrawLineList(uint32_t shown)
 {
@@ -114,13 +247,38 @@ void DrawOldOverlay()
         Camera::Instance().WriteDebugText(text);
         return;
     }
+    if (IsShown(shown, DebugDisplayCategory::Units))
+    {
+        UnitManager::DrawDebugDisplay(text);
+        return;
+    }
+    if (IsShown(shown, DebugDisplayCategory::Things))
+    {
+        const Camera& camera = Camera::Instance();
+        const Vector2 cursor = LiveCursorPosition();
+        ObstacleManager::DrawDebugWindow(text.mPosition, cursor, camera.ScreenToWorld(cursor), camera);
+        AnimationManager::DrawDebugWindow(Vector2(text.mPosition.x + kThingsViewSecondColumn, text.mPosition.y), cursor,
+                                          camera);
+        return;
+    }
+    if (IsShown(shown, DebugDisplayCategory::Input) && DebugGui2::IsFrameOpen())
+        DrawInputWatcher();
     DebugLinesLock lock;
     const DebugLineRing& ring = GetDebugLineRing(shown);
     const int32_t last = ring.mCount - sDebugOverlayScroll;
+    const bool input = IsShown(shown, DebugDisplayCategory::Input);
     for (int32_t i = std::max(0, ring.mCount - maxLines - sDebugOverlayScroll); i < last; ++i)
     {
         sDebugOverlayLine = ring.GetLine(i);
-        text.WriteLine(sDebugOverlayLine);
+        if (input)
+        {
+            DrawInputLine(sDebugOverlayLine, i, text);
+            text.mPosition.y += GetDebugOverlayLineHeight();
+        }
+        else
+        {
+            text.WriteLine(sDebugOverlayLine);
+        }
     }
 }
 }  // namespace
@@ -251,17 +409,22 @@ void DrawDebugDisplayWindow()
         if (ImGui::BeginChild("list", ImVec2(-FLT_MIN, -FLT_MIN), false,
                               sDebugWindowFlags | ImGuiWindowFlags_HorizontalScrollbar))
         {
+            DebugOverlayText text;
             if (IsShown(shown, DebugDisplayCategory::Camera))
-            {
-                DebugOverlayText text;
                 Camera::Instance().WriteDebugText(text);
-            }
-            else if (!IsShown(shown, DebugDisplayCategory::Units) && !IsShown(shown, DebugDisplayCategory::Things) &&
-                     !IsShown(shown, DebugDisplayCategory::Input) &&
-                     !IsShown(shown, DebugDisplayCategory::TextSystem) && !IsShown(shown, DebugDisplayCategory::Script))
+            else if (IsShown(shown, DebugDisplayCategory::Units))
+                UnitManager::DrawDebugDisplay(text);
+            else if (IsShown(shown, DebugDisplayCategory::Things))
+                DrawThingsView(text);
+            else if (IsShown(shown, DebugDisplayCategory::Input))
+                DrawInputWatcher();
+            else if (IsShown(shown, DebugDisplayCategory::TextSystem))
             {
-                DrawLineList(shown);
+                static std::string sTextScratch;
+                TextSystem::DrawDebugWindow(sTextScratch);
             }
+            else if (!IsShown(shown, DebugDisplayCategory::Script))
+                DrawLineList(shown);
         }
         ImGui::EndChild();
     }

@@ -12,6 +12,7 @@
 namespace vel
 {
 
+class Camera;
 class InputHandler;
 
 // Top-left corner of the overlay text in design pixels; the grid manager's debug view draws from
@@ -60,6 +61,11 @@ constexpr int32_t kDebugMessageLines = 10;
 uint32_t GetShownDebugDisplayCategory();
 // "DEBUG DISPLAY: <name> (<bit number>/12)" of the current category.
 std::string GetDebugDisplayTitle();
+// The Things view's snapshot, taken while Alt is held: a copy of the camera (null before the view
+// first runs), the cursor's screen position and the world point under it.
+extern Camera* sThingsViewCamera;
+extern Vector2 sThingsViewCursor;
+extern Vector2 sThingsViewWorld;
 // Scratch copy of the line the overlay is drawing.
 extern std::string sDebugOverlayLine;
 

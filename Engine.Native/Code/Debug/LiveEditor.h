@@ -20,6 +20,7 @@
 #include "Code/ToolsUI/UndoRedoManager.h"
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <span>
@@ -32,6 +33,7 @@ namespace vel
 {
 
 class Animation;
+struct MapDataDef;
 class InputHandler;
 class MapThing;
 class Obstacle;
@@ -136,6 +138,8 @@ inline bool sHighlightLights = false;
 inline int32_t sSelectionDataSent = 0;
 // Set while live editing of the current map runs; the unit manager's combat unit cap stays quiet.
 inline bool sLiveEditing = false;
+// UseRenderMeshCache as it was when editing was switched on.
+inline bool sSavedUseRenderMeshCache = false;
 // Sees the calls of the stand-ins (see Debug/LeastForm.h).
 extern LeastFormCallRecorder sCallRecorder;
 
@@ -164,8 +168,11 @@ void ToggleParseTextMarkup();
 // Runs `action` when the game may leave the current map: at once without unsaved edits, otherwise
 // after the designer answered the unsaved-changes question (or never, on cancel).
 void AttemptLeave(const std::function<void()>& action);
-// The map's saved editor state is put back when editing starts on the map it was saved for.
-void RestoreStateForMap(const std::string& mapName);
+// The world's clear: with unsaved edits a backup is written first, then the Visible flag of every
+// map record is kept with the map's name; a map start of the same map while editing puts them back.
+void BackUpUnsavedEdits();
+void SaveVisibility();
+void RestoreVisibility();
 // Draws the editor grid into the open batch.
 void DrawGrid();
 // The game window became active (with the left button held or not) or inactive.
@@ -387,6 +394,50 @@ void TogglePhysicalEditor();
 void OpenGoToBox();
 void GrabTemplate();
 void ApplyTemplate();
+
+// --- Saving (LiveEditorSave.cpp, LiveEditorCheckOut.cpp) ---
+// The thumbnail is written this long after its staging, and restored as long after that.
+constexpr float kThumbnailSeconds = 0.1f;
+// The longest path a version-control file pattern is made from.
+constexpr size_t kMaxFilePatternSource = 511;
+// The ".thing_text" file: every record as one object of the 36 items, sorted by the caller.
+std::string BuildThingText(const std::vector<const MapThing*>& records);
+// The ".map_text" file: the header's six items with the groups in the order given.
+std::string BuildMapText(const MapDataDef& header, const std::vector<MapThingGroup>& groups);
+// Writes the records of every group (sorted by Id) and the header with the working group list
+// (counters written as 0) to "<path minus .map_text>.thing_text<suffix>" and ".map_text<suffix>".
+// Both files are replaced together or not at all; on success "Changes saved to %s" and, when
+// asked, the unsaved mark cleared.
+bool WriteMapFiles(const std::string& path, const std::string& suffix, bool clearUnsaved);
+// Saves the current map (to the maps folder for an empty path); with `checkReadOnly` a read-only
+// file asks for a check-out first and nothing is written.
+void AttemptMapSave(const std::string& path, const std::string& suffix, bool clearUnsaved, bool checkReadOnly);
+// The path with its extension replaced by ".thing_text"; empty past kMaxPathLength.
+std::string GetThingTextPath(const std::string& mapPath);
+// The check-out question for the map's files (stand-in until the confirmation dialog lands).
+void OpenMapCheckOutDialog(const std::string& mapPath, const std::string& thingPath, const std::string& suffix,
+                           bool clearUnsaved);
+// "." and the local time as month-day-hour-minute-second.
+std::string GetBackupStamp(const std::tm& localTime);
+// One stamped copy of both files in "Map Backups", then this map's oldest backups beyond
+// 2 x EditorAutoSaveBackups files deleted.
+void WriteBackup();
+void PruneMapBackups(const std::string& folder, const std::string& mapName, int32_t keep);
+void StageThumbnail();
+void WriteThumbnail();
+void RestoreAfterThumbnail();
+void StageTimeLapse();
+// The per-frame timers of thumbnails, time-lapse frames, the selection summary and backups; true
+// when the frame ends here.
+bool UpdateEditorTimers(float frameSeconds);
+// Re-files obstacles and units in the draw grid after sHideExtentThings changed.
+void RefreshExtentDrawGrids();
+// The file exists and no write-permission bit is set.
+bool IsFileReadOnly(const std::string& path);
+// The path up to its last "." followed by "*"; empty for a path past kMaxFilePatternSource.
+std::string GetFilePattern(const std::string& path);
+// The file name without folder and extension.
+std::string GetShortFileName(const std::string& path);
 
 // --- Commands of the editor's later tools (stand-ins in LiveEditorLeastForm.cpp until then) ---
 void SaveLiveEdits();

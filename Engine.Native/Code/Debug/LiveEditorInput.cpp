@@ -84,13 +84,6 @@ void TakeMoveSnapshot()
     }
 }
 
-void RefreshDrawGridsForExtentThings()
-{
-    if (ObstacleManager* obstacles = ObstacleManager::Instance())
-        obstacles->RefreshDrawGrid();
-    UnitManager::RefreshDrawGrid();
-}
-
 // Step 11: the right-button pan; answers this frame's pan vector.
 Vector2 Pan(InputHandler& input)
 {
@@ -423,6 +416,13 @@ bool IsMenuOpen()
 
 }  // namespace
 
+void RefreshExtentDrawGrids()
+{
+    if (ObstacleManager* obstacles = ObstacleManager::Instance())
+        obstacles->RefreshDrawGrid();
+    UnitManager::RefreshDrawGrid();
+}
+
 bool HandleInput(InputHandler& input, float frameSeconds)
 {
     if (!ConfigOptions::EditingMode)
@@ -441,7 +441,7 @@ bool HandleInput(InputHandler& input, float frameSeconds)
         if (hide != sHideExtentThings)
         {
             sHideExtentThings = hide;
-            RefreshDrawGridsForExtentThings();
+            RefreshExtentDrawGrids();
         }
     }
     if (IsMenuOpen())
@@ -449,7 +449,8 @@ bool HandleInput(InputHandler& input, float frameSeconds)
     if (!DebugGuiWantsInput() && !DebugGuiWantsTextInput() &&
         Debug::HandleDebugKeys(input, frameSeconds, Debug::sEditorKeyActions, Debug::sEditorMouseActions, true))
         return true;
-    UpdateSelectionData(frameSeconds);
+    if (UpdateEditorTimers(frameSeconds))
+        return true;
     sAttachKeyHeld = ConfigOptions::AttachmentMode && input.IsKeyDown(KeyA);
     if (DebugGuiWantsInput())
         return false;

@@ -1,12 +1,9 @@
-// Stand-ins of the live editor's parts that come later. The commands of the attachment, replace,
-// save and time-lapse tools and of the tool windows do nothing but report through
-// LiveEditor::sCallRecorder under their names; so do the thing select box ("OpenThingSelectBox
-// <candidate count>"), the map's group reconciliation
-// ("SetupMap"),
-// the saved state per map ("RestoreStateForMap <map name>") and the leave request ("AttemptLeave"),
-// which runs its action at once. F5 toggles EditingMode: while the world runs it flips the option,
-// prints "ConfigOptions::EditingMode = %s" and starts editing when it is now on; switched off, it saves the windows'
-// open state and applies the two toggle options of the editor windows.
+// Stand-ins of the live editor's parts that come later. The commands of the replace and data
+// tools and of the tool windows do nothing but report through LiveEditor::sCallRecorder under their
+// names; so do the thing select box ("OpenThingSelectBox <candidate count>"), the map's group
+// reconciliation ("SetupMap"), the check-out question of a read-only map ("OpenMapCheckOutDialog",
+// which prints the question and writes nothing) and the leave request ("AttemptLeave"), which runs
+// its action at once.
 #include "Code/Debug/LiveEditor.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugKeys.h"
@@ -36,42 +33,9 @@ void ReportEditorStandIn(const std::string& call)
 
 }  // namespace
 
-void ToggleEditingMode()
-{
-    World* world = World::Instance();
-    if (world == nullptr || !world->mIsRunning)
-        return;
-    ConfigOptions::EditingMode = !ConfigOptions::EditingMode;
-    DebugPrintf(kDebugPrintCategoryDefault, "ConfigOptions::EditingMode = %s",
-                ConfigOptions::EditingMode ? "true" : "false");
-    if (ConfigOptions::EditingMode)
-    {
-        StartLiveEditing();
-        return;
-    }
-    LiveEditorWindow::SaveAutoOpenOptions();
-    if (ConfigOptions::EditorWindowsToggleEditorOnEditingMode)
-        LiveEditorWindow::CloseAll();
-    if (ConfigOptions::EditorWindowsToggleMenuOnEditingMode)
-        LiveEditorWindow::HideMenu();
-    sThingSelectBox.Close();
-}
-
 // The F5 binding is the developer commands' ("ToggleEditingMode", DebugFunctions::RegisterKeys);
 // the editor files nothing of its own for it.
-void RegisterToggleEditingModeKey()
-{
-}
-
 // The texts of the world do not rebuild their drawn text yet: the change shows as they next build.
-void ToggleParseTextMarkup()
-{
-    ReportEditorStandIn("ToggleParseTextMarkup");
-    ConfigOptions::ParseTextMarkup = !ConfigOptions::ParseTextMarkup;
-    DebugPrintf(kDebugPrintCategoryDefault, "ConfigOptions::ParseTextMarkup = %s",
-                ConfigOptions::ParseTextMarkup ? "true" : "false");
-}
-
 void AttemptLeave(const std::function<void()>& action)
 {
     ReportEditorStandIn("AttemptLeave");
@@ -79,14 +43,10 @@ void AttemptLeave(const std::function<void()>& action)
         action();
 }
 
-void RestoreStateForMap(const std::string& mapName)
+void OpenMapCheckOutDialog(const std::string& mapPath, const std::string&, const std::string&, bool)
 {
-    ReportEditorStandIn("RestoreStateForMap " + mapName);
-}
-
-void SaveLiveEdits()
-{
-    ReportEditorStandIn("SaveLiveEdits");
+    ReportEditorStandIn("OpenMapCheckOutDialog");
+    DebugPrintf(kDebugPrintCategoryDefault, "Map must be checked out for editing.  Check out? (%s)", mapPath.c_str());
 }
 
 void ReplaceSelection()
@@ -94,19 +54,9 @@ void ReplaceSelection()
     ReportEditorStandIn("ReplaceSelection");
 }
 
-void SetTimeLapseCameraSettings()
-{
-    ReportEditorStandIn("SetTimeLapseCameraSettings");
-}
-
 void GotoDataDefinition()
 {
     ReportEditorStandIn("GotoDataDefinition");
-}
-
-void RestoreTimeLapseCameraSettings()
-{
-    ReportEditorStandIn("RestoreTimeLapseCameraSettings");
 }
 
 void InvalidateTextures()

@@ -9,11 +9,13 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugFunctions.h"
+#include "Code/Debug/DebugGui.h"
 #include "Code/Debug/DebugText.h"
 #include "Code/Debug/LiveEditor.h"
 #include "Code/Debug/LiveEditorDisplay.h"
 #include "Code/Debug/LiveEditorQuadTree.h"
 #include "Code/Debug/ProfileZone.h"
+#include "Code/Debug/ThingDebugInfo.h"
 #include "Code/GUI/Input/CursorManager.h"
 #include "Code/GUI/Input/PlayerCursor.h"
 #include "Code/Rendering/DrawManager.h"
@@ -265,6 +267,19 @@ void DrawSelectionProperties(uint8_t effect)
     const SelectedThingDrawContext context{&hoveredIsSelected, box, ConfigOptions::EditorOutlineThickness,
                                            ConfigOptions::EditorOutlineThreshold};
     ForEachSelected([&context](Thing& thing) { DrawSelectedThing(context, thing); });
+    // The debug-info panel describes the first selected thing; it keeps its "Scale Info" state
+    // across selections.
+    static ThingDebugInfoState sDebugInfoState;
+    if (DebugGui2::IsFrameOpen())
+    {
+        const Thing* first = nullptr;
+        ForEachSelected([&first](Thing& thing) {
+            if (first == nullptr)
+                first = &thing;
+        });
+        if (first != nullptr)
+            DrawThingDebugInfo(sDebugInfoState, *first);
+    }
 
     World* world = World::Instance();
     if (!box.empty() && !sLassoInSelection)

@@ -1,6 +1,7 @@
 #include "Code/Debug/LiveEditorWindow.h"
 
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugGui.h"
 #include "Code/Debug/ImAssetSwatch.h"
 #include "Code/Debug/ImGoToBox.h"
 #include "Code/Debug/ImGroupEditor.h"
@@ -41,12 +42,6 @@ constexpr ImGuiWindowFlags kLauncherFlags = ImGuiWindowFlags_NoNavInputs;
 const ImVec2 kLauncherStart(20.0f, 120.0f);
 const ImVec2 kCascadeStart(260.0f, 120.0f);
 constexpr float kCascadeStep = 32.0f;
-
-bool IsImGuiFrameOpen()
-{
-    const ImGuiContext* context = ImGui::GetCurrentContext();
-    return context != nullptr && context->WithinFrameScope;
-}
 
 // The editor window class. ImGui 1.86 has no window classes or platform viewports: every window
 // lives in the game window, so the class would override nothing and there is nothing to build.
@@ -97,7 +92,7 @@ void LiveEditorWindow::DrawEmptyWindow(const char* title, int32_t slot, bool& re
 
 void LiveEditorWindow::DrawAll()
 {
-    if (!IsImGuiFrameOpen())
+    if (!DebugGui2::IsFrameOpen())
         return;
     BuildEditorWindowClass();
 

@@ -117,6 +117,15 @@ Color Color::MultiplyAlpha(Color a, Color b)
     return WithAlphaByte(a, static_cast<uint8_t>(a.Alpha() * b.Alpha() / 255));
 }
 
+Color Color::Scaled(Color colour, float factor)
+{
+    const auto scale = [factor](uint8_t channel) {
+        const float product = static_cast<float>(channel) * factor;
+        return static_cast<uint8_t>(product >= 255.0f ? 255.0f : (product > 0.0f ? product : 0.0f));
+    };
+    return Color(scale(colour.Red()), scale(colour.Green()), scale(colour.Blue()), scale(colour.Alpha()));
+}
+
 Color Color::MoveTowards(Color current, Color target, float step)
 {
     auto channel = [step](uint8_t from, uint8_t to) {

@@ -72,6 +72,9 @@ struct Color
     // Every channel, alpha included: a * b / 255, truncated.
     static Color Multiply(Color a, Color b);
     static Color MultiplyAlpha(Color a, Color b);
+    // Every channel, alpha included, times factor, truncated; a product outside [0, 255] stops at
+    // the nearer end.
+    static Color Scaled(Color colour, float factor);
     // Steps every channel toward target by step (a fraction per call).
     static Color MoveTowards(Color current, Color target, float step);
 };

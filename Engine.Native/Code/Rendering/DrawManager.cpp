@@ -22,6 +22,7 @@
 #include "Code/Rendering/ShaderEffectType.h"
 #include "Code/Rendering/SpriteFont.h"
 #include "Code/Rendering/TextureHandleManager.h"
+#include "Code/World/Camera.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
@@ -210,11 +211,11 @@ bool ReadShaderFile(uint32_t effect, char* buffer, ShaderFileNames& names)
     names = ShaderFileNames();
     const char* fullName = ForgeRenderer::GetShaderEffectName(static_cast<uint8_t>(effect));
     const std::string path = std::string(fullName + kEffectNamePrefixLength) + kShaderFileExtension;
-    const uint32_t read = PlatformFile::ReadIntoBuffer(kResourceShaderBinaries, path, buffer,
-                                                       DrawManager::kShaderFileReadSize);
+    const uint32_t read =
+        PlatformFile::ReadIntoBuffer(kResourceShaderBinaries, path, buffer, DrawManager::kShaderFileReadSize);
     // The read skips a byte-order mark, so it may hold up to that many bytes fewer than asked.
-    const uint64_t asked = std::min<uint64_t>(PlatformFile::GetFileSize(kResourceShaderBinaries, path),
-                                              DrawManager::kShaderFileReadSize);
+    const uint64_t asked =
+        std::min<uint64_t>(PlatformFile::GetFileSize(kResourceShaderBinaries, path), DrawManager::kShaderFileReadSize);
     const bool whole = read != 0 && read + kLongestByteOrderMark >= asked;
     VEL_CHECK(whole, "shaderFileSize", nullptr, "Unable to read shader file: %s", path.c_str());
     if (!whole)
@@ -275,7 +276,8 @@ constexpr Color kClearWhite(255, 255, 255, 255);
 constexpr Color kClearBlack(0, 0, 0, 255);
 constexpr Color kClearOverlay(128, 128, 128, 128);
 constexpr Color kClearDisplacement(128, 128, 0, 128);
-constexpr BlendModeRow kUndefinedBlendMode{BlendMode::Undefined, "Undefined", 1, ShaderEffectType::Max, kClearTransparent};
+constexpr BlendModeRow kUndefinedBlendMode{BlendMode::Undefined, "Undefined", 1, ShaderEffectType::Max,
+                                           kClearTransparent};
 constexpr BlendModeRow kBlendModeRows[] = {
     {BlendMode::Alpha, "Alpha", 1, ShaderEffectType::Max, kClearTransparent},
     {BlendMode::Opaque, "Opaque", 5, ShaderEffectType::Max, kClearTransparent},
@@ -434,8 +436,7 @@ void DrawManager::MarkZPass(bool begin)
         RenderCommands::AddMarkZPass(begin);
 }
 
-void DrawManager::SetRenderTarget(RenderTarget2D* colorTarget, RenderTarget2D* depthTarget,
-                                  RenderTarget2D* thirdTarget)
+void DrawManager::SetRenderTarget(RenderTarget2D* colorTarget, RenderTarget2D* depthTarget, RenderTarget2D* thirdTarget)
 {
     RenderTarget2D* color = colorTarget ? colorTarget : ForgeRenderer::GetSwapChainTarget();
     DrawRequest request;
@@ -447,8 +448,8 @@ void DrawManager::SetRenderTarget(RenderTarget2D* colorTarget, RenderTarget2D* d
     sRecordSide.mColorTarget = color;
     sRecordSide.mDepthTarget = depthTarget;
     if (colorTarget && SizesItself(colorTarget))
-        sRecordSide.mViewport = Rectangle(0, 0, static_cast<int32_t>(colorTarget->mWidth),
-                                          static_cast<int32_t>(colorTarget->mHeight));
+        sRecordSide.mViewport =
+            Rectangle(0, 0, static_cast<int32_t>(colorTarget->mWidth), static_cast<int32_t>(colorTarget->mHeight));
     else
         sRecordSide.mViewport = GetFullViewport();
 }
@@ -756,7 +757,19 @@ void DrawManager::DrawString(const TextDrawable& drawable)
     // a texture cannot be drawn at all.
     if (!sRecordSide.mInBegin || !hasTexture || !HasFrameRing())
         return;
-    RenderCommands::AddDrawString(drawable);
+    if (drawable.mScreenSpace != 0)
+    {
+        RenderCommands::AddDrawString(drawable);
+        return;
+    }
+    // Glyphs are placed in screen pixels: a run in the world (text over things) is put on the
+    // screen through the camera here, at the camera's zoom.
+    const Camera& camera = Camera::Instance();
+    TextDrawable placed = drawable;
+    placed.mPosition = camera.WorldToScreen(drawable.mPosition);
+    placed.mScale = drawable.mScale * camera.GetZoom();
+    placed.mScreenSpace = 1;
+    RenderCommands::AddDrawString(placed);
 }
 
 uint8_t DrawManager::GetBlendStateForBlendMode(BlendMode mode)

@@ -24,8 +24,10 @@ namespace vel
 class Animation;
 class AnimationManager;
 class CachedScriptActionArgs;
+class ComponentData;
 class EffectData;
 class GameScreen;
+class GUIComponentTextBox;
 class Interact;
 class LuaTable;
 class Thing;
@@ -630,6 +632,9 @@ public:
     static void CreateTextBox(ScriptActionArgs& args);
     static void CreateFormatContainer(ScriptActionArgs& args);
     static void ModifyFormatContainer(ScriptActionArgs& args);
+    // Configures a box made by CreateTextBox (owned by `owner`, drawn in the world unless the owner
+    // is null) or CreateFormatContainer (no owner, screen-relative) from the call's keys.
+    static void InitTextBox(ScriptActionArgs& args, GUIComponentTextBox* box, Thing* owner);
 
     // Property setting.
     static void SwitchActiveUnit(ScriptActionArgs& args);
@@ -818,6 +823,10 @@ bool LuaAssert(const ScriptActionArgs& args, bool condition, const char* format,
 // (enumerations by their text). A key that is no string, or is "Name" (the record keeps the name
 // it was built with), is reported and skipped, as is a key the record does not offer.
 void ApplyEffectDataProperties(const LuaTable& properties, EffectData& data, const char* effectName);
+// Sets the fields of a GUI component's record named by the keys of a script's table (integer keys
+// by their decimal text) to their values; names of no field are reported with `useAssert`
+// ("Property does not exist: %s"), else ignored.
+void ApplyComponentDataProperties(const LuaTable& properties, ComponentData& data, bool useAssert);
 
 // The point `distance` away from `origin` at `angle` radians; y points down, so a quarter turn is up.
 Vector2 OffsetByAngle(Vector2 origin, float angle, float distance);

@@ -172,6 +172,9 @@ public:
     // Starts the outside editor on "<path>:<line>" for a file inside the scripts folder; does not
     // wait for it.
     static void OpenScriptInEditor(const char* fullPath, const std::string& line);
+    // Starts the outside editor on "<path>:<line>" for a file the engine itself loaded (a data
+    // record's source); the path is one argument, never a command. Does not wait for it.
+    static void OpenInEditor(const std::string& path, int32_t line);
 
     // Actions. Names and kinds come from the action table; "" and None outside it.
     static const char* GetActionName(ScriptActionType action);

@@ -160,6 +160,16 @@ void ScriptManager::StartDevLoad(const std::string& saveName)
     sDevLoadName = saveName;
 }
 
+namespace
+{
+void StartEditor(const std::string& argument)
+{
+    const char* arguments[] = {argument.c_str()};
+    if (!Process::SpawnDetached(kScriptEditorProgram, arguments, 1))
+        VEL_LOG(kLogWarning, "Could not start the script editor \"%s\"", kScriptEditorProgram);
+}
+}  // namespace
+
 void ScriptManager::OpenScriptInEditor(const char* fullPath, const std::string& line)
 {
     const std::string file = CanonicalScriptPath(fullPath != nullptr ? fullPath : "");
@@ -171,10 +181,14 @@ void ScriptManager::OpenScriptInEditor(const char* fullPath, const std::string& 
                 fullPath != nullptr ? fullPath : "");
         return;
     }
-    const std::string argument = file + ":" + line;
-    const char* arguments[] = {argument.c_str()};
-    if (!Process::SpawnDetached(kScriptEditorProgram, arguments, 1))
-        VEL_LOG(kLogWarning, "Could not start the script editor \"%s\"", kScriptEditorProgram);
+    StartEditor(file + ":" + line);
+}
+
+void ScriptManager::OpenInEditor(const std::string& path, int32_t line)
+{
+    if (path.empty())
+        return;
+    StartEditor(path + ":" + std::to_string(line));
 }
 
 }  // namespace vel

@@ -468,7 +468,11 @@ void World::Clear(bool resetWorldTime)
     Effect::CheckPoolEmpty();
     UseableManager::Clear();
     if (mIsInitialized)
+    {
+        LiveEditor::BackUpUnsavedEdits();
+        LiveEditor::SaveVisibility();
         LiveEditor::ResetEditorState();
+    }
     if (mGroupManager != nullptr)
         mGroupManager->Clear();
     ClearGameEvents();

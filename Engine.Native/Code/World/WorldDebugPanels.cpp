@@ -60,11 +60,6 @@ constexpr float kCentreMarkSize = 10.0f;
 float sDensity = 0.0f;
 float sSortPercentage = 0.0f;
 
-bool IsPanelFrameOpen()
-{
-    return ImGui::GetCurrentContext() != nullptr && ImGui::GetCurrentContext()->WithinFrameScope;
-}
-
 void BeginPanelWindow(const char* title, Vector2 position, bool* open)
 {
     const Vector2 at = GameToImGuiScreenPos(position);
@@ -174,7 +169,7 @@ Vector2 DrawDebugSortPanel(uint8_t effect, Vector2 position)
 
     if (ConfigOptions::UseNewDebugDisplays)
     {
-        if (IsPanelFrameOpen())
+        if (DebugGui2::IsFrameOpen())
         {
             BeginPanelWindow("Debug Sort", position, &sShowDebugSort);
             GroupCombo();
@@ -340,7 +335,7 @@ void DrawDebugBoundsPanel(uint8_t effect, Vector2 position)
     DrawManager::End();
     scratch.Rewind(mark);
 
-    if (!IsPanelFrameOpen())
+    if (!DebugGui2::IsFrameOpen())
         return;
     BeginPanelWindow("Debug Draw Bounds", position, &ConfigOptions::DebugDrawBounds);
     GroupCombo();

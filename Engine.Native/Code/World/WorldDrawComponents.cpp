@@ -2,7 +2,9 @@
 
 #include "Code/Debug/Assert.h"
 #include "Code/ECS/EntityManager.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Components/TextComponent.h"
 #include "Code/Things/OutlineList.h"
 #include "Code/Things/Thing.h"
 
@@ -32,6 +34,24 @@ void DrawOne(IRenderComponent* component, float depth, const OutlineList* outlin
     }
 }
 
+// The text boxes of each thing on the text list, in the order of its component's list, over the
+// group's things.
+void DrawTextBoxes(const std::vector<IRenderComponent*>& textList, float depth)
+{
+    for (IRenderComponent* component : textList)
+    {
+        Thing* thing = cast<Thing>(component);
+        if (thing == nullptr || thing->mText == nullptr || !EntityManager::IsAlive(component->mEntity))
+            continue;
+        for (GUIComponentTextBox* box : thing->mText->GetTextBoxes())
+        {
+            box->mDrawDepth = depth;
+            if (box->ShouldDraw())
+                box->Draw();
+        }
+    }
+}
+
 }  // namespace
 
 void World::DrawComponents(const std::vector<IRenderComponent*>& list, const std::vector<IRenderComponent*>& textList,
@@ -45,9 +65,7 @@ void World::DrawComponents(const std::vector<IRenderComponent*>& list, const std
             continue;
         DrawOne(component, startDepth - static_cast<float>(i) * depthRange / count, mOutlineList);
     }
-    // The text list's things draw their text boxes here once text on things holds boxes; a text
-    // component holds none yet.
-    static_cast<void>(textList);
+    DrawTextBoxes(textList, startDepth - depthRange);
 }
 
 void World::DrawComponentsWithMerge(const std::vector<IRenderComponent*>& list,
@@ -81,7 +99,7 @@ void World::DrawComponentsWithMerge(const std::vector<IRenderComponent*>& list,
         const float depth = startDepth - (static_cast<float>(j) + half) * depthRange / static_cast<float>(baseCount);
         DrawOne(component, depth, mOutlineList);
     }
-    static_cast<void>(textList);
+    DrawTextBoxes(textList, startDepth - depthRange);
 }
 
 }  // namespace vel

@@ -306,7 +306,7 @@ void World::StartMap()
     }
     if (UnsafeDebugKeysOn())
     {
-        LiveEditor::RestoreStateForMap(mMap.GetName());
+        LiveEditor::RestoreVisibility();
         LiveEditor::StartLiveEditing();
     }
 }

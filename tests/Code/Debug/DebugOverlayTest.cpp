@@ -4,6 +4,7 @@
 #include "Code/Debug/DebugDisplayCategory.h"
 #include "Code/Debug/DebugKeys.h"
 #include "Code/Debug/DebugPrint.h"
+#include "Code/Rendering/DrawManager.h"
 
 #include "ConfigOptionTestSupport.h"
 
@@ -127,6 +128,47 @@ TEST_F(DebugOverlayTest, TheOverlayKeysAreSafeAndTheScaleStaysPositive)
     ConfigOptions::DebugDisplay = DebugDisplayCategory::None;
     next.mCallback();
     EXPECT_EQ(GetDebugDisplayCategory(), DebugDisplayCategory::Default);
+}
+
+TEST_F(DebugOverlayTest, InputLinesPlaceTheirTextByTheirOffsetsInAlternatingColours)
+{
+    ConfigOptions::UseNewDebugDisplays = false;
+    ConfigOptions::DebugDisplay = DebugDisplayCategory::Input;
+    const uint32_t input = static_cast<uint32_t>(DebugDisplayCategory::Input);
+    DebugPrintf(input, "{x=600}Released: {UP} after");
+    DebugPrintf(input, "Pressed {x=40 unclosed");
+    std::vector<DrawRequest> texts;
+    DrawManager::sRecorder = [&texts](const DrawRequest& request) {
+        if (request.mKind == DrawRequest::Kind::DebugString)
+            texts.push_back(request);
+    };
+    DrawDebugOverlay();
+    DrawManager::sRecorder = nullptr;
+
+    // The title, then the pieces of the two lines.
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts[0].mText, "DEBUG DISPLAY: Input (8/12)");
+    const float x = sDebugOverlayOrigin.x;
+    const Color white(255, 255, 255, 255);
+    const Color red(240, 128, 128, 255);
+    const struct
+    {
+        std::string mText;
+        float mX;
+        Color mColour;
+    } pieces[] = {{"Released: ", x + 600.0f, white},
+                  {" after", x + 600.0f, white},  // the fixture has no font: pieces measure 0
+                  {"Pressed ", x, red},
+                  {"{x=40 unclosed", x, red}};  // an unclosed token is plain text
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(texts[i + 1].mText, pieces[i].mText) << i;
+        EXPECT_FLOAT_EQ(texts[i + 1].mStart.x, pieces[i].mX) << i;
+        EXPECT_EQ(texts[i + 1].mColor, pieces[i].mColour) << i;
+    }
+    EXPECT_EQ(texts[1].mStart.y, texts[2].mStart.y);
+    EXPECT_LT(texts[2].mStart.y, texts[3].mStart.y);
+    EXPECT_TRUE(ConfigOptions::EnableDebugDisplayInput);
 }
 
 }  // namespace

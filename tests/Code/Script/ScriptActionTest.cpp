@@ -5,9 +5,11 @@
 #include "Code/Debug/DebugPrint.h"
 #include "Code/Debug/PerfDash.h"
 #include "Code/Debug/Profiler.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/Helpers/LuaTable.h"
 #include "Code/Helpers/Value.h"
 #include "Code/Script/ScriptManager.h"
+#include "Code/Things/Components/TextComponent.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/Camera.h"
 #include "Code/World/World.h"
@@ -335,6 +337,12 @@ const std::map<ScriptActionType, BuiltCallCase> kPropertyMethodGroupCases = {
     {ScriptActionType::FadeOut, {"result == args", ""}},
     {ScriptActionType::HideObstacle, {"result == args", ""}},
     {ScriptActionType::FadeObstacleIn, {"result == args", ""}},
+    {ScriptActionType::CreateTextBox, {"result == args", ""}},
+    {ScriptActionType::ModifyTextBox, {"result == args", ""}},
+    {ScriptActionType::DestroyTextBox, {"result == args", ""}},
+    {ScriptActionType::HideTopMenuScreenTooltips, {"result == args", ""}},
+    {ScriptActionType::CreateFormatContainer, {"result == args", ""}},
+    {ScriptActionType::ModifyFormatContainer, {"result == args", ""}},
     {ScriptActionType::OpenMenu, {"result == args", ""}},
     {ScriptActionType::ExitMenu, {"result == args", ""}},
     {ScriptActionType::SetMenuOptions, {"result == args", ""}},
@@ -759,11 +767,14 @@ TEST_F(ScriptActionTest, ADelayedCallOutlivesTheCoroutineThatMadeIt)
 
 TEST_F(ScriptActionTest, ModifyTextBoxMayBeDelayedWithoutAnAssertion)
 {
+    Thing& thing = mHost.AddThing(5, {"Props"});
+    ASSERT_TRUE(mHost.Run("CreateTextBox( { Id = 5, RawText = 'before' } )"));
     test::AssertRecorder asserts;
-    ASSERT_TRUE(mHost.Run("ModifyTextBox( { Id = 5, Delay = 0.25 } )"));
-    EXPECT_TRUE(mBodies.empty());
+    ASSERT_TRUE(mHost.Run("ModifyTextBox( { Id = 5, RawText = 'after', Delay = 0.25 } )"));
+    ASSERT_NE(thing.mText, nullptr);
+    EXPECT_EQ(thing.mText->GetTextBoxes().at(0)->GetText(), "before");
     Step(0.3f);
-    EXPECT_EQ(mBodies, std::vector<std::string>{"ModifyTextBox"});
+    EXPECT_EQ(thing.mText->GetTextBoxes().at(0)->GetText(), "after");
     EXPECT_EQ(asserts.Count(), 0u);
 }
 

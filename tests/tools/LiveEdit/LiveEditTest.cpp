@@ -41,10 +41,10 @@ protected:
             if (entry.path().filename() != "Maps")
                 fs::create_symlink(entry.path(), content / entry.path().filename());
         }
-        for (const char* file :
-             {"EditorFixture.map_text", "EditorFixture.thing_text", "EditorInput.map_text", "EditorInput.thing_text",
-              "EditorWindows.map_text", "EditorWindows.thing_text", "EditorClipboard.map_text",
-              "EditorClipboard.thing_text", "EditorRecords.map_text", "EditorRecords.thing_text"})
+        for (const char* file : {"EditorFixture.map_text", "EditorFixture.thing_text", "EditorInput.map_text",
+                                 "EditorInput.thing_text", "EditorWindows.map_text", "EditorWindows.thing_text",
+                                 "EditorClipboard.map_text", "EditorClipboard.thing_text", "EditorRecords.map_text",
+                                 "EditorRecords.thing_text", "EditSave.map_text", "EditSave.thing_text"})
             fs::create_symlink(fs::path(test::DataPath("LiveEdit/Maps")) / file, content / "Maps" / file);
         for (const char* file : {"Courtyard01.map_text", "Courtyard01.thing_text"})
             fs::create_symlink(repository / "Content" / "Maps" / file, content / "Maps" / file);
@@ -915,6 +915,63 @@ TEST(LiveEditArrayTest, TheWriterArraysPrintExactly)
     const test::ToolRun groups = test::RunTool("LiveEdit", {"--array", "groups", "ThingGroups", "Yard"});
     EXPECT_TRUE(groups.Has("      \"Id\": \"Yard\","));
     EXPECT_EQ(test::RunTool("LiveEdit", {"--array", "floats", "X"}, test::ToolErrors::Discard).mExitCode, 2);
+}
+
+TEST_F(LiveEditToolTest, CtrlSWritesBothMapFilesWhichLoadBackToTheSameRecords)
+{
+    const test::ToolRun run = Run("step 2\n"
+                                  "clipboard { 301, }\n"
+                                  "command GoToClipboard\n"
+                                  "command ColorSelectionDown\n"
+                                  "key ctrl S\n"
+                                  "print unsaved\n"
+                                  "frame 20\n"
+                                  "print records\n"
+                                  "key ctrl S\n",
+                                  "EditSave", {"EditingMode=true"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const fs::path maps = mRoot / "Content" / "Maps";
+    EXPECT_TRUE(run.Has("debug Changes saved to " + (maps / "EditSave.map_text").string())) << run.mOutput;
+    EXPECT_EQ(run.Line("unsaved "), "unsaved 0");
+    EXPECT_TRUE(run.Has("debug No changes to save!")) << run.mOutput;
+
+    // Nothing else new in the maps folder but the thumbnail, a 640 x 360 picture.
+    std::vector<std::string> added;
+    for (const fs::directory_entry& entry : fs::directory_iterator(maps))
+    {
+        if (!entry.is_symlink())
+            added.push_back(entry.path().filename().string());
+    }
+    std::sort(added.begin(), added.end());
+    EXPECT_EQ(added, (std::vector<std::string>{"EditSave.map_text", "EditSave.thing_text", "EditSave_Thumbnail.png"}));
+    std::ifstream png(maps / "EditSave_Thumbnail.png", std::ios::binary);
+    std::vector<unsigned char> head(24);
+    png.read(reinterpret_cast<char*>(head.data()), 24);
+    const auto big = [&head](size_t at) {
+        return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3];
+    };
+    EXPECT_EQ(big(16), 640);
+    EXPECT_EQ(big(20), 360);
+
+    std::ifstream thingFile(maps / "EditSave.thing_text");
+    const std::string things((std::istreambuf_iterator<char>(thingFile)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(things.substr(things.size() - 5), "  }\n]");
+    EXPECT_LT(things.find("\"Id\": 301,"), things.find("\"Id\": 302,"));
+    EXPECT_LT(things.find("\"Id\": 305,"), things.find("\"Id\": 306,"));
+    EXPECT_NE(things.find("      \"A\": 255\n    },\n    \"Intensity\": 1.500,\n"), std::string::npos) << things;
+    EXPECT_NE(things.find("    \"Hsv\": {\n      \"X\": 10.000,\n      \"Y\": 0.000,\n      \"Z\": 0.000\n    },\n"),
+              std::string::npos);
+    EXPECT_NE(things.find("    \"Comments\": \"\"\"say \"hi\" here\"\"\",\n    \"CreatesShadows\": true,\n"),
+              std::string::npos);
+    EXPECT_NE(things.find("    \"GroupNames\": [\n      \"Walls\",\n      \"Props\"\n    ],\n"), std::string::npos);
+    EXPECT_NE(things.find("    \"AttachedIDs\": [],\n"), std::string::npos);
+    EXPECT_NE(things.find("    \"Points\": [],\n"), std::string::npos);
+
+    // The saved map loads to the records the first run had after its save.
+    const test::ToolRun again = Run("step 2\nprint records\n", "EditSave", {"EditingMode=true"});
+    ASSERT_EQ(again.mExitCode, 0) << again.mOutput;
+    EXPECT_EQ(again.LinesStartingWith("record "), run.LinesStartingWith("record ")) << again.mOutput;
+    EXPECT_NE(Record(again, 303).find("Barrel"), std::string::npos);
 }
 
 // The undo-record map, editing in attachment mode: 40000 carries the torches 12, 13 and 14.

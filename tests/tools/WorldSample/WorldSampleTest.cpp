@@ -290,6 +290,33 @@ TEST_F(WorldSampleTest, TheFiguresInkTheirPlacesInTheFrame)
     }
 }
 
+// The demo courtyard's script puts a name plate over the hero as the map loads: its text (with
+// the gold format's markup) shows in a rectangle above the hero's centre, in the plate's white.
+TEST_F(WorldSampleTest, TheCourtyardShowsTheHerosNamePlateAboveHim)
+{
+    const std::filesystem::path content = std::filesystem::path(test::TestProgramFolder()).parent_path() / "Content";
+    const test::ToolRun run = test::RunTool("WorldSample",
+                                            {content.string(), "Courtyard01", mFolder.File("courtyard.png"), "--size",
+                                             "960x540", "--frames", "30", "--texts"},
+                                            test::ToolErrors::Discard);
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::array<int, 4> hero = ThingRect(run, "Hero");
+    ASSERT_GT(hero[2], 0) << run.mOutput;
+    const std::string prefix = "text Hero «The {#Gold}Hero {#Prev}of the yard» rect ";
+    const std::string line = run.Line(prefix);
+    std::array<int, 4> plate = {};
+    long long ink = 0;
+    ASSERT_EQ(
+        sscanf(line.c_str() + prefix.size(), "%d %d %d %d ink %lld", &plate[0], &plate[1], &plate[2], &plate[3], &ink),
+        5)
+        << run.mOutput;
+    const int heroCentreX = hero[0] + hero[2] / 2;
+    EXPECT_LE(plate[0], heroCentreX);
+    EXPECT_GE(plate[0] + plate[2], heroCentreX);
+    EXPECT_LT(plate[1] + plate[3], hero[1] + hero[3] / 2) << "above the hero's centre";
+    EXPECT_GT(ink, 0);
+}
+
 TEST_F(WorldSampleTest, BadArgumentsAndUnknownMapsFail)
 {
     EXPECT_EQ(test::RunTool("WorldSample", {"only-one"}, test::ToolErrors::Discard).mExitCode, 2);

@@ -1,6 +1,9 @@
 #include "Code/DataStructures/MapData/MapTextWriter.h"
 
 #include "Code/DataStructures/MapData/MapThingGroup.h"
+#include "Platform/Os/Log.h"
+
+#include <algorithm>
 
 #include <charconv>
 #include <cmath>
@@ -120,8 +123,30 @@ void MapTextWriter::WriteString(const char* name, const char* value)
 {
     NewItem();
     WriteKey(name);
+    const std::string_view text = value != nullptr ? value : "";
+    if (text.find('"') == std::string_view::npos)
+    {
+        mText += '"';
+        mText += text;
+        mText += '"';
+        return;
+    }
+    // A text with a double quote stands between triple quotes, which the map readers take as it
+    // is. Only a text that holds three quotes in a row or ends in one cannot be written so: its
+    // quotes become apostrophes.
+    if (text.find(R"(""")") == std::string_view::npos && text.back() != '"')
+    {
+        mText += R"(""")";
+        mText += text;
+        mText += R"(""")";
+        return;
+    }
+    VEL_LOG(kLogWarning, "A text cannot keep its double quotes in a map file: %.*s", static_cast<int>(text.size()),
+            text.data());
+    std::string kept(text);
+    std::replace(kept.begin(), kept.end(), '"', '\'');
     mText += '"';
-    mText += value != nullptr ? value : "";
+    mText += kept;
     mText += '"';
 }
 

@@ -14,6 +14,7 @@
 #include "Code/GUI/GenericComponents/TextSegment.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Value.h"
+#include "Code/Rendering/TextureHandle.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -80,6 +81,15 @@ public:
     void SetPlainText(const char* text);
     // `text` with "[", "{", "@" and "\" escaped, for callers that mix outside text into markup.
     static std::string EscapeMarkup(std::string_view text);
+    // The icon of an inline control token ("{UP}", braces included) as `context` draws it: the
+    // control's glyph (the missing-texture picture for a token no control has) and the extra advance
+    // to add after it.
+    struct ControlIcon
+    {
+        TextureHandle mTexture;
+        float mExtraAdvance = 0.0f;
+    };
+    static ControlIcon GetControlIcon(const std::string& token, const char* context);
     void AppendText(const char* text);
     // Space, line feed, space.
     void AppendLineBreak();

@@ -663,6 +663,15 @@ GlyphSymbol GetGlyphSymbol(const std::string& token, const char* owner)
 
 }  // namespace
 
+GUIComponentTextBox::ControlIcon GUIComponentTextBox::GetControlIcon(const std::string& token, const char* context)
+{
+    const GlyphSymbol symbol = GetGlyphSymbol(token, context);
+    ControlIcon icon;
+    icon.mTexture = symbol.mTexture;
+    icon.mExtraAdvance = symbol.mExtraWidth;
+    return icon;
+}
+
 void TextLayoutBuilder::InsertGlyphSymbol(const std::string& token)
 {
     const char* owner = mBox.mData.Name.empty() ? "GUIComponentTextBox" : mBox.mData.Name.c_str();

@@ -61,6 +61,21 @@ bool ThingMatchesFilter(const std::vector<std::string>& words, const Thing* thin
     });
 }
 
+std::vector<std::string> SplitFilterWords(const std::string& filter)
+{
+    std::vector<std::string> words;
+    const std::string lower = LowerCaseOf(filter.c_str());
+    size_t start = 0;
+    while (start < lower.size())
+    {
+        const size_t end = std::min(lower.find(' ', start), lower.size());
+        if (end > start)
+            words.push_back(lower.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
 bool MatchesAllFilterWords(const std::vector<std::string>& words, const std::vector<std::string>& strings)
 {
     return std::all_of(words.begin(), words.end(), [&strings](const std::string& word) {

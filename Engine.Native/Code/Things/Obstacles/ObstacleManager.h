@@ -193,6 +193,8 @@ private:
 // The filters of the debug windows. Every word must occur (substring, as written) in the thing's
 // lower-cased name, its id text or one of its group names; an empty list matches everything.
 bool ThingMatchesFilter(const std::vector<std::string>& words, const Thing* thing);
+// The words of a filter text: lower-cased, split at spaces, empty pieces dropped.
+std::vector<std::string> SplitFilterWords(const std::string& filter);
 bool MatchesAllFilterWords(const std::vector<std::string>& words, const std::vector<std::string>& strings);
 // Every word must occur in the animation's lower-cased data name (when it has one) or draw group.
 bool AnimationMatchesFilter(const std::vector<std::string>& words, const Animation* animation);

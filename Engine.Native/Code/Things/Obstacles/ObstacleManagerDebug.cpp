@@ -2,10 +2,10 @@
 // of a list of obstacles written to the log.
 #include "Code/Combat/Projectiles/ProjectileManager.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugFilterField.h"
 #include "Code/Debug/DebugOverlay.h"
 #include "Code/Debug/DebugText.h"
 #include "Code/Helpers/StringExtensions.h"
-#include "Code/Players/ProfileManager.h"
 #include "Code/Script/ScriptAction.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Components/TextComponent.h"
@@ -44,11 +44,8 @@ constexpr float kOverlayTextScale = 0.75f;
 constexpr float kOverlayPanelWidth = 960.0f;
 constexpr size_t kOverlayColumns = 6;
 constexpr size_t kSourceLineLength = 97;
-// F6 in the platform's key indices, as the debug GUI feeds them to ImGui.
-constexpr int kFilterFocusKey = 117;
 
 const Color kFoundColour(0xFF00FFFFu);
-const Color kEditingLabelColour(0xFF00FF00u);
 const Color kTextColour(0xFFFFFFFFu);
 const Color kHeaderColour(0xFFFF8C00u);
 const Color kAssetNameColour(0xFF7FFFD4u);
@@ -174,38 +171,12 @@ void DrawHeader(const Vector2& cursorScreen)
 
 void DrawFilterField()
 {
-    ImGui::PushStyleColor(ImGuiCol_Text,
-                          ToImGui(ConfigOptions::DebugOverlayFilterEdit ? kEditingLabelColour : kTextColour));
-    ImGui::TextUnformatted("Filter: ");
-    ImGui::PopStyleColor();
-    ImGui::SameLine();
-    char* buffer = ObstacleManager::sThingFilterBuffer;
-    const size_t capacity = sizeof(ObstacleManager::sThingFilterBuffer);
-    std::snprintf(buffer, capacity, "%s", ConfigOptions::ThingDebugFilter.c_str());
-    ImGui::InputText("###things_filter", buffer, capacity);
-    ConfigOptions::ThingDebugFilter = buffer;
+    DrawDebugFilterField("###things_filter", ObstacleManager::sThingFilterBuffer,
+                         sizeof(ObstacleManager::sThingFilterBuffer), ConfigOptions::ThingDebugFilter);
     ImGui::Checkbox("Include MapThings", &ConfigOptions::FilterIncldueMapThings);
     ImGui::Separator();
     ImGui::Separator();
-
-    if (ImGui::IsKeyPressed(kFilterFocusKey, true))
-    {
-        if (ImGui::IsWindowFocused())
-        {
-            ImGui::SetWindowFocus(nullptr);
-            ConfigOptions::DebugOverlayFilterEdit = false;
-        }
-        else
-        {
-            ImGui::SetKeyboardFocusHere();
-            ConfigOptions::DebugOverlayFilterEdit = true;
-        }
-        VEL_LOG(kLogDebug, "ConfigOptions::DebugOverlayFilterEdit = %s",
-                ConfigOptions::DebugOverlayFilterEdit ? "true" : "false");
-        ProfileManager::SaveProfileLocal(ProfileManager::sCurrentProfileName, false, true);
-    }
-    else if (!ImGui::IsWindowFocused() && ConfigOptions::DebugOverlayFilterEdit)
-        ImGui::SetKeyboardFocusHere();
+    HandleDebugFilterFocusKey();
 }
 
 void DrawThingEntry(const Thing& thing)

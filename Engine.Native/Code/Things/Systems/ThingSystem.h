@@ -7,7 +7,6 @@
 // A present thing stays until its UpdateThing answers false, which drops it; it rejoins only
 // through a later Refresh. A null thing given to Refresh or met in the list is reported and
 // skipped. Main thread only.
-#include "Code/Debug/LeastForm.h"
 #include "Code/Things/Components/ThingComponent.h"
 
 #include <vector>
@@ -45,14 +44,7 @@ public:
     const char* GetName() const { return mName; }
     ThingComponentType GetType() const { return mType; }
 
-    // Sees the calls of the systems' stand-in steps (see Debug/LeastForm.h).
-    static LeastFormCallRecorder sCallRecorder;
-
 protected:
-    // The stand-in step of a component kind whose own step comes with its subsystem
-    // (ThingSystemLeastForm.cpp).
-    bool LeastFormStep(const Thing* thing) const;
-
     std::vector<Thing*> mThings;
     const char* mName;
     ThingComponentType mType;

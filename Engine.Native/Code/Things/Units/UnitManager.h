@@ -30,6 +30,7 @@
 namespace vel
 {
 
+class DebugOverlayText;
 class EntityManager;
 class MapThing;
 class Thing;
@@ -111,6 +112,19 @@ public:
     // Whether the unit's map thing keeps it out of the grid (IgnoreGridManager): such units are
     // never filed in it.
     static bool IgnoresGrid(const Unit* unit);
+
+    // The "Units" debug display: the simulation speed, the first player's input blocks and use
+    // targets, and per listed unit (UnitData DebugDraw) its animation, movement, timers, weapons
+    // and immunities. With UseNewDebugDisplays off it writes lines through `text` (at most
+    // GetDebugOverlayMaxLines units); with it on it draws into the current ImGui window, with a
+    // filter (UnitDebugFilter), per-name counts and a pop-out window (UnitManagerDebugDisplay.cpp).
+    static void DrawDebugDisplay(DebugOverlayText& text);
+    // The display's own state: the pop-out, hover-highlight and counts check boxes and the filter
+    // field's buffer.
+    static bool sPopOutUnitAnimations;
+    static bool sHighlightUnitOnHover;
+    static bool sShowUnitCounts;
+    static char sUnitFilterBuffer[256];
 
     // The active units after the last update's removals; things read it against the 3D-shadow
     // limit and the model detail.

@@ -15,6 +15,7 @@ namespace vel
 
 struct FireRequest;
 class Unit;
+class GUIComponentTextBox;
 class Weapon;
 
 class InGameUI : public GameScreen
@@ -38,6 +39,11 @@ public:
     // Draws the elements the interface places in the world into the world's open batch, just
     // below the terrain effects group.
     void DrawWorldElements();
+    // Empties every tooltip slot (its text and its GUI components) and resets the tooltip timing.
+    void HideTooltips();
+    // Empties the tooltip slots named by the tooltips of the box's text, fading their components
+    // out.
+    void RemoveTooltipsOf(GUIComponentTextBox& box);
 
     // Set while a pause screen's takeover plays: the subtitle lines are drawn after every screen.
     bool mSubtitlesOnTop = false;

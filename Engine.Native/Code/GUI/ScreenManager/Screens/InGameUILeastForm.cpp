@@ -2,8 +2,12 @@
 // components are built: there are no elements with resting values, no aim-line drawing, no biome
 // timer and no elements in the world, so all change nothing and report through
 // InGameUI::sCallRecorder ("ResetElementFades", "ShowAimLine <x> <y> <charge fraction>",
-// "PulseElapsedBiomeTimeText", "PulseExpiredBiomeTimeText", "DrawWorldElements").
+// "PulseElapsedBiomeTimeText", "PulseExpiredBiomeTimeText", "DrawWorldElements"). It keeps no
+// tooltip slots either, so hiding them or a text box's tooltips empties nothing ("HideTooltips",
+// "RemoveTooltipsOf <box's record name>").
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
+
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 
 #include <string>
 
@@ -37,6 +41,16 @@ void InGameUI::PulseExpiredBiomeTimeText()
 void InGameUI::DrawWorldElements()
 {
     ReportLeastFormCall(sCallRecorder, "The in-game UI", "DrawWorldElements");
+}
+
+void InGameUI::HideTooltips()
+{
+    ReportLeastFormCall(sCallRecorder, "The in-game UI", "HideTooltips");
+}
+
+void InGameUI::RemoveTooltipsOf(GUIComponentTextBox& box)
+{
+    ReportLeastFormCall(sCallRecorder, "The in-game UI", "RemoveTooltipsOf " + box.mData.Name);
 }
 
 }  // namespace vel
