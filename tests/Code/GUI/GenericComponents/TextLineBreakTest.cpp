@@ -115,6 +115,42 @@ TEST_F(TextLineBreakTest, BreakRulesDecideWhereLinesBreak)
         EXPECT_EQ(Texts(LayOut(c.mText, c.mWidth)), c.mTexts) << c.mText;
 }
 
+// Japanese breaks between any two ideographs, but a closing mark or small kana never begins a line
+// and an opening bracket never ends one: the character beside it moves to the next line with it.
+TEST_F(TextLineBreakTest, CjkTextBreaksBetweenCharactersButKeepsMarksWithTheirNeighbours)
+{
+    struct Case
+    {
+        const char* mText;
+        float mWidth;
+        std::vector<std::string> mLines;
+    };
+    const Case cases[] = {
+        {"一丁七万三上", 4.0f, {"一丁七万", "三上"}},
+        // "。" may not begin a line: "万" goes down with it.
+        {"一丁七万。", 4.0f, {"一丁七", "万。"}},
+        // Small kana "ッ" neither.
+        {"一丁七万ッ", 4.0f, {"一丁七", "万ッ"}},
+        // "「" may not end a line: it goes down to the word it opens.
+        {"一丁七「万」", 4.0f, {"一丁七", "「万」"}},
+        // Latin words inside Japanese text still break at spaces only.
+        {"一 abcd ef", 5.0f, {"一 ", "abcd ", "ef"}},
+    };
+    Language::SetLanguage("ja");
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> lines;
+        for (const TextSegment& segment : LayOut(c.mText, c.mWidth))
+        {
+            if (lines.empty() || segment.mNewLine)
+                lines.emplace_back();
+            lines.back() += segment.mText;
+        }
+        EXPECT_EQ(lines, c.mLines) << c.mText;
+    }
+    Language::SetLanguage("en");
+}
+
 // Ends the frame being recorded: the text budget starts again.
 void EndFrame()
 {
