@@ -88,6 +88,10 @@ public:
     {
         TextureHandle mTexture;
         float mExtraAdvance = 0.0f;
+        // The control's own glyph scale, beside the box's symbol scales.
+        float mScale = 1.0f;
+        // The key's name drawn over a blank key cap; empty for a glyph of its own.
+        std::string mLabel;
     };
     static ControlIcon GetControlIcon(const std::string& token, const char* context);
     void AppendText(const char* text);

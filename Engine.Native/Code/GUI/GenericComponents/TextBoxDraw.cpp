@@ -395,15 +395,25 @@ void GUIComponentTextBox::DrawSegment(const TextSegment& segment, TextDrawable& 
             if (match != nullptr)
             {
                 submitPending();
-                TextureHandle texture;
-                if (GameAssetManager::sInstance != nullptr)
-                    texture = GameAssetManager::sInstance->GetTexture(HashGuid::Intern("Dev/Missing"), owner);
-                const float sigma = format->mData.TextSymbolScale * format->GetSymbolScale();
+                // The control's glyph at the width the layout gave it; a blank key cap carries
+                // the key's name, centred over it in the segment's font.
+                const ControlIcon icon = GetControlIcon(*match, owner);
+                const TextureHandle texture = icon.mTexture;
+                const float sigma = format->mData.TextSymbolScale * format->GetSymbolScale() * icon.mScale;
                 const float width = static_cast<float>(texture.GetWidth()) * sigma;
                 drawable.mPosition.x += width / 2.0f;
                 const float alpha = mWasFullyShown ? 1.0f : revealAlpha(revealIndex);
                 if (texture.IsValid())
                     submitSprite(texture, sigma, alpha);
+                if (texture.IsValid() && !icon.mLabel.empty())
+                {
+                    TextDrawable label = drawable;
+                    label.mText = icon.mLabel;
+                    label.mPosition.x -= font->MeasureString(icon.mLabel).x * drawable.mScale / 2.0f;
+                    label.mColor =
+                        Color::WithAlpha(drawable.mColor, static_cast<float>(drawable.mColor.Alpha()) / 255.0f * alpha);
+                    DrawManager::DrawString(label);
+                }
                 drawable.mPosition.x += width / 2.0f;
                 p += match->size();
                 ++revealIndex;

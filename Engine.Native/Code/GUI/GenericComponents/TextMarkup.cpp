@@ -669,6 +669,8 @@ GUIComponentTextBox::ControlIcon GUIComponentTextBox::GetControlIcon(const std::
     ControlIcon icon;
     icon.mTexture = symbol.mTexture;
     icon.mExtraAdvance = symbol.mExtraWidth;
+    icon.mScale = symbol.mScale;
+    icon.mLabel = symbol.mLabel;
     return icon;
 }
 

@@ -1,6 +1,9 @@
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 
 #include "Code/GUI/Fonts.h"
+#include "Code/GUI/Input/Control.h"
+#include "Code/GUI/Input/Controls.h"
+#include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Localization/Language.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/DrawManager.h"
@@ -10,9 +13,12 @@
 #include "Support/AssertRecorder.h"
 #include "Support/FixtureFonts.h"
 #include "Support/HeadlessRenderer.h"
+#include "Support/SmallRenderRing.h"
+#include "Support/TestTextures.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +49,7 @@ protected:
     static void TearDownTestSuite()
     {
         sFonts.reset();
+        sTextures.clear();
         sRenderer.reset();
     }
 
@@ -78,6 +85,8 @@ protected:
     static inline std::optional<test::HeadlessRenderer> sRenderer;
     static inline std::optional<test::FixtureFonts> sFonts;
     static inline bool sStarted = false;
+    // Pictures the tests give the fonts' asset manager; they outlive it.
+    static inline std::vector<std::unique_ptr<Texture2D>> sTextures;
     GUIComponentTextBox mBox;
     float mAdvance = 0.0f;
 };
@@ -113,6 +122,42 @@ TEST_F(TextLineBreakTest, BreakRulesDecideWhereLinesBreak)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Texts(LayOut(c.mText, c.mWidth)), c.mTexts) << c.mText;
+}
+
+// Japanese breaks between any two ideographs, but a closing mark or small kana never begins a line
+// and an opening bracket never ends one: the character beside it moves to the next line with it.
+TEST_F(TextLineBreakTest, CjkTextBreaksBetweenCharactersButKeepsMarksWithTheirNeighbours)
+{
+    struct Case
+    {
+        const char* mText;
+        float mWidth;
+        std::vector<std::string> mLines;
+    };
+    const Case cases[] = {
+        {"一丁七万三上", 4.0f, {"一丁七万", "三上"}},
+        // "。" may not begin a line: "万" goes down with it.
+        {"一丁七万。", 4.0f, {"一丁七", "万。"}},
+        // Small kana "ッ" neither.
+        {"一丁七万ッ", 4.0f, {"一丁七", "万ッ"}},
+        // "「" may not end a line: it goes down to the word it opens.
+        {"一丁七「万」", 4.0f, {"一丁七", "「万」"}},
+        // Latin words inside Japanese text still break at spaces only.
+        {"一 abcd ef", 5.0f, {"一 ", "abcd ", "ef"}},
+    };
+    Language::SetLanguage("ja");
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> lines;
+        for (const TextSegment& segment : LayOut(c.mText, c.mWidth))
+        {
+            if (lines.empty() || segment.mNewLine)
+                lines.emplace_back();
+            lines.back() += segment.mText;
+        }
+        EXPECT_EQ(lines, c.mLines) << c.mText;
+    }
+    Language::SetLanguage("en");
 }
 
 // Ends the frame being recorded: the text budget starts again.
@@ -169,6 +214,55 @@ TEST_F(TextLineBreakTest, RightJustifiedLinesStartAtThePenLessTheirWidth)
     // A box of font size 0 draws nothing.
     mBox.mData.FontSize = 0;
     EXPECT_TRUE(Recorded(mBox).empty());
+}
+
+// A key without a picture of its own shows the blank key cap with the key's name over its middle.
+TEST_F(TextLineBreakTest, AKeyCapGlyphCarriesTheKeysName)
+{
+    Controls::Initialize();
+    const std::string blank = GetBlankKeyGlyph().c_str();
+    const Control* lettered = nullptr;
+    for (const auto& [id, control] : Controls::sControlsById)
+    {
+        HashGuid glyph;
+        float scale = 0.0f;
+        float extra = 0.0f;
+        if (control == nullptr || control->mGlyphToken.empty())
+            continue;
+        control->GetGlyph(glyph, scale, extra);
+        const char* name = control->GetKeyDisplayName();
+        if (glyph == GetBlankKeyGlyph() && name != nullptr && name[0] != '\0' && name[0] != '\\')
+        {
+            lettered = control;
+            break;
+        }
+    }
+    ASSERT_NE(lettered, nullptr) << "no control is bound to a key drawn as a blank cap";
+    ASSERT_NE(GameAssetManager::sInstance, nullptr);
+    test::MakeTestTexture(*GameAssetManager::sInstance, sTextures, "Dev/Missing", 8, 8);
+    test::MakeTestTexture(*GameAssetManager::sInstance, sTextures, blank.c_str(), 40, 40);
+    // Frame records for the cap's sprite.
+    RenderCommands::CreateSyncObjects();
+    RenderCommands::Initialize(test::SmallRingCapacities());
+
+    mBox.Show();
+    mBox.SetPosition(Vector2(0.0f, 100.0f));
+    mBox.mData.TextJustification = Justification::LEFT;
+    LayOut(("a" + lettered->mGlyphToken + "b").c_str(), 0.0f);
+    const std::vector<DrawRequest> requests = Recorded(mBox);
+    const std::vector<DrawRequest> texts = TextRuns(requests);
+    ASSERT_EQ(texts.size(), 3u) << lettered->mGlyphToken;
+    EXPECT_EQ(texts[0].mText, "a");
+    EXPECT_EQ(texts[1].mText, lettered->GetKeyDisplayName());
+    EXPECT_EQ(texts[2].mText, "b");
+    EXPECT_EQ(requests.size() - texts.size(), 1u);  // the cap
+    // The name is centred on the cap, which lies between the letters.
+    const float capLeft = texts[0].mStart.x + mAdvance;
+    const float capWidth = texts[2].mStart.x - capLeft;
+    const float nameWidth = mBox.MeasureSegmentText(TextSegment{}, lettered->GetKeyDisplayName());
+    EXPECT_GT(capWidth, 0.0f);
+    EXPECT_FLOAT_EQ(texts[1].mStart.x + nameWidth / 2.0f, capLeft + capWidth / 2.0f);
+    RenderCommands::Exit();
 }
 
 TEST_F(TextLineBreakTest, TextDrawnTooSmallIsReportedAfterSixtyFramesThenOutlined)
