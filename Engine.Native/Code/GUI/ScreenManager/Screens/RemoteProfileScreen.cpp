@@ -574,7 +574,9 @@ void RemoteProfileScreen::StartOrContinueGame()
     if (!mNewGameRequested)
         return;
     ConfigOptions::ValidCheckpoint = true;
-    Record(std::string("new game ") + kNewGameMap);
+    std::string record = "new game ";
+    record.append(kNewGameMap);
+    Record(record);
     if (World* world = World::Instance())
     {
         world->mNextMapName = kNewGameMap;
