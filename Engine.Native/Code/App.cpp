@@ -152,7 +152,10 @@ void App::OnStart()
     RegisterDebugOverlayKeys();
     Debug::Initialize();
     VEL_LOG(kLogInfo, "Done with constructor");
-    uint32_t seed = Clock::GetTimeMs();
+    // A fixed DebugRNGSeed holds for the main thread's own generator too (the weapons' spread and the
+    // scripts draw from it), so two runs with the same seed and input play the same game.
+    uint32_t seed =
+        ConfigOptions::DebugRNGSeed != 0 ? static_cast<uint32_t>(ConfigOptions::DebugRNGSeed) : Clock::GetTimeMs();
     VEL_LOG(kLogInfo, "Setting RandomSeed: %d", static_cast<int32_t>(seed));
     RandomNumberGenerator::SeedThread(seed);
     mStarted = true;

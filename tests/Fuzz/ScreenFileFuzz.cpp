@@ -1,7 +1,7 @@
 // Fuzzes the screen file reader: the input is the file "GUI/Fuzz.sjson" of a content folder of its
-// own, loaded into a plain screen whose members are a text box, a box, an image and a line (as a
-// menu screen registers its members), with "GUI/MenuScreen.sjson" of the same folder read first.
-// Every component is then updated and drawn once into the draw manager's recorder.
+// own, loaded into a plain screen whose members are a text box, a box, an image, a line, a button, a
+// slider, a number box and a dropdown (as a menu screen registers its members), with "GUI/MenuScreen.sjson" of the same
+// folder read first. Every component is then updated and drawn once into the draw manager's recorder.
 //
 // The readers' and the GUI's reports are the expected answer to bad input; an assertion from
 // anywhere else, a sanitizer report or a broken invariant is a finding. The name table returns to
@@ -10,8 +10,12 @@
 
 #include "Code/Debug/Assert.h"
 #include "Code/GUI/GenericComponents/GUIComponentBox.h"
+#include "Code/GUI/GenericComponents/GUIComponentButton.h"
+#include "Code/GUI/GenericComponents/GUIComponentDropdown.h"
 #include "Code/GUI/GenericComponents/GUIComponentImage.h"
 #include "Code/GUI/GenericComponents/GUIComponentLine.h"
+#include "Code/GUI/GenericComponents/GUIComponentNumBox.h"
+#include "Code/GUI/GenericComponents/GUIComponentSlider.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/ScreenComponentHost.h"
 #include "Code/Platform/PlatformFile.h"
@@ -71,6 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         host.Register("mBackground", new GUIComponentBox());
         host.Register("mPicture", new GUIComponentImage());
         host.Register("mRule", new GUIComponentLine(Vector2(0, 0), Vector2(10, 10)));
+        host.Register("mGo", new GUIComponentButton(nullptr));
+        host.Register("mVolume", new GUIComponentSlider(nullptr));
+        host.Register("mCount", new GUIComponentNumBox(nullptr));
+        host.Register("mSize", new GUIComponentDropdown(nullptr));
         host.RegisterFormat("mBoldFormat");
         host.mScreenData.Load(&host, "GUI/MenuScreen.sjson");
         host.mScreenData.Load(&host, "GUI/Fuzz.sjson");

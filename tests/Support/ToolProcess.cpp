@@ -70,7 +70,7 @@ namespace
 constexpr const char* kGlDriverTools[] = {
     "ActionRun",   "AssetSample", "BootRun",     "DebugRun",        "DevCommands", "DrawSample", "FontDump",
     "GameRun",     "InputProbe",  "LiveEdit",    "ModelAnimSample", "ModelLoad",   "ModelPlay",  "MovieSample",
-    "PackageDump", "ScreenDump",  "ScreenStack", "SpriteFontTool",  "WorldSample"};
+    "PackageDump", "ScreenDump",  "ScreenStack", "SpriteFontTool",  "WidgetProbe", "WorldSample"};
 
 bool StartsGlDriver(const std::string& name)
 {

@@ -1,6 +1,7 @@
 // The demo game played whole as a user plays it: tools/GameRun starts the game program on the demo
-// content headless, tests/play/Main.txt drives it through real key input, and the test reads the
-// screen stack, the world, the texts and the game's own log lines it printed.
+// content headless, tests/play/Main.txt drives it through real key and mouse input (the hero walks,
+// shoots a grunt dead and leaves through the archway), and the test reads the screen stack, the
+// world, the texts and the game's own log lines it printed.
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Support/ToolProcess.h"
@@ -53,8 +54,10 @@ TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
     const test::ScopedEnv data{"XDG_DATA_HOME", folder.File("data").c_str()};
     const test::ScopedEnv runtime{"XDG_RUNTIME_DIR", folder.Path().c_str()};
     const test::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
-    const test::ToolRun run = test::RunTool(
-        "GameRun", {"--size", "1280x720", "--script", test::DataPath("../play/Main.txt")}, test::ToolErrors::Merge);
+    const test::ToolRun run = test::RunTool("GameRun",
+                                            {"--fixed-frames", "--option", "DebugRNGSeed=1234", "--size", "1280x720",
+                                             "--script", test::DataPath("../play/Main.txt")},
+                                            test::ToolErrors::Merge);
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
 
     // boot, menu, the opening yard stepping, the crypt stepping, pause (a load screen that comes
@@ -81,8 +84,11 @@ TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
     // The game's whole log (the console shows errors only once the settings are read).
     const test::ToolRun log = ReadLines(folder.File("data/Orvane II/Orvane II.log"));
     const std::vector<std::string> logRoad = {
+        ".*Setting RandomSeed: 1234",
         ".*World::Begin\\(\\)  -> F_Opening01",
         ".*Finished loadScreen onExit.*",
+        ".*INFO\\| OnKilled Grunt [0-9]+",
+        ".*INFO\\| Door to Crypt01",
         ".*World::Begin\\(\\) F_Opening01 -> Crypt01",
         ".*SaveCheckpoint.*",
     };

@@ -1,4 +1,5 @@
-// GameRun [--content DIR] [--size WxH] [--option K=V]... --script FILE [-- GAME ARGUMENTS...]
+// GameRun [--content DIR] [--size WxH] [--fixed-frames] [--option K=V]... --script FILE
+//         [-- GAME ARGUMENTS...]
 //
 // Runs the game program itself (its start-up, window and main loop, as Orvane2's main runs them)
 // on the build's Content folder (or DIR) in a window of WxH (default 640x360): a real one when a
@@ -38,6 +39,10 @@
 // "ASSERT <message>" per failed check. The run ends after "quit" or the last line; the status is
 // then the game's own (0), 1 after a timeout or a failed line, 2 for bad arguments or script lines.
 // Empty lines and lines starting with '#' are skipped.
+//
+// With --fixed-frames every frame of the main loop advances the game by 1/60 s, however long it
+// took: the same script then plays the same game whatever the machine's speed (the world's steps
+// follow the updates, not the wall clock).
 #include "Code/App.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptionText.h"
@@ -83,6 +88,7 @@ namespace
 constexpr uint32_t kDefaultWaitUpdates = 1200;
 constexpr float kDesignWidth = 1920.0f;
 constexpr float kDesignHeight = 1080.0f;
+constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
 constexpr int kVirtualPadButtons = 16;
 constexpr uint16_t kVirtualPadVendor = 0x045E;
 constexpr uint16_t kVirtualPadProduct = 0x028E;
@@ -761,7 +767,7 @@ void OnGameFrame(IApp& app)
 
 int Usage()
 {
-    fprintf(stderr, "usage: GameRun [--content DIR] [--size WxH] [--option K=V]... --script FILE "
+    fprintf(stderr, "usage: GameRun [--content DIR] [--size WxH] [--fixed-frames] [--option K=V]... --script FILE "
                     "[-- GAME ARGUMENTS...]\n");
     return 2;
 }
@@ -778,6 +784,7 @@ int main(int argc, char** argv)
     int height = 360;
     std::vector<std::string> gameArguments;
     std::vector<std::string> options;
+    bool fixedFrames = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string argument = argv[i];
@@ -791,6 +798,8 @@ int main(int argc, char** argv)
             content = argv[++i];
         else if (argument == "--script" && hasValue)
             script = argv[++i];
+        else if (argument == "--fixed-frames")
+            fixedFrames = true;
         else if (argument == "--option" && hasValue && strchr(argv[i + 1], '=') != nullptr)
             options.push_back(std::string("-") + argv[++i]);
         else if (argument == "--size" && hasValue && sscanf(argv[++i], "%dx%d", &width, &height) == 2 && width > 0 &&
@@ -828,6 +837,8 @@ int main(int argc, char** argv)
 
     sRun = &run;
     SetAppFrameHandler(&OnGameFrame);
+    if (fixedFrames)
+        SetFixedFrameTime(kFixedFrameSeconds);
     SetAssertHandler(&PrintAssert);
     int32_t result = -1;
     if (StartApp(gameArgc, gameArgv.data()) == 0 && InitWindow() == 0)
@@ -838,6 +849,7 @@ int main(int argc, char** argv)
     }
     run.Finish();
     SetAppFrameHandler(nullptr);
+    SetFixedFrameTime(0.0f);
     fflush(stdout);
     Log::Shutdown();
     SDL_Quit();

@@ -32,9 +32,13 @@
 //                                        AdjustSelectionProperty NAME A MIN MAX,
 //                                        SetSelectionPropertyText NAME TEXT, SetSelectionMaterial NAME,
 //                                        SetGroupVisible|SetGroupSelectable|SetGroupFrozen GROUP 0|1,
-//                                        HideAllButGroups GROUP...)
+//                                        HideAllButGroups GROUP..., RenameGroup OLD NEW)
 //   window-release                       the physical-properties window saw the button released
 //   print hover|field ID NAME|note ID|summary
+//   print top undo|redo|history-undo|history-redo
+//                                        "top <stack> <record>" for the stack's newest record with
+//                                        its values ("top <stack> -" when empty)
+//   destroy ID                           the thing removed from the world at once (not an edit)
 //   frame [N]                            N drawn frames: one update and one draw each as the game
 //                                        runs them (the screen manager's draw with the editor's
 //                                        overlay and windows, the debug GUI's frame); from the first
@@ -701,6 +705,8 @@ bool RunWindowOperation(const std::vector<std::string>& w, const std::string& re
         else
             LiveEditor::SetGroupFrozen(group, on);
     }
+    else if (name == "RenameGroup" && arguments == 2)
+        LiveEditor::RenameGroup(HashGuid::Intern(w[2].c_str()), HashGuid::Intern(w[3].c_str()));
     else if (name == "HideAllButGroups")
     {
         std::vector<HashGuid> groups;
@@ -727,6 +733,20 @@ bool Print(const ScriptLine& line)
         PrintStack("redo", LiveEditor::sUndoRedoManager.GetRedoStack());
         PrintStack("history-undo", LiveEditor::sSelectionHistory.GetUndoStack());
         PrintStack("history-redo", LiveEditor::sSelectionHistory.GetRedoStack());
+    }
+    else if (what == "top" && line.mWords.size() == 3)
+    {
+        const std::string& stack = line.mWords[2];
+        const std::vector<IUndoRedoRecord*>* records =
+            stack == "undo"           ? &LiveEditor::sUndoRedoManager.GetUndoStack()
+            : stack == "redo"         ? &LiveEditor::sUndoRedoManager.GetRedoStack()
+            : stack == "history-undo" ? &LiveEditor::sSelectionHistory.GetUndoStack()
+            : stack == "history-redo" ? &LiveEditor::sSelectionHistory.GetRedoStack()
+                                      : nullptr;
+        if (records == nullptr)
+            return false;
+        printf("top %s %s\n", stack.c_str(),
+               records->empty() ? "-" : LiveEditor::DescribeRecord(*records->back()).c_str());
     }
     else if (what == "pick")
     {
@@ -1077,6 +1097,16 @@ bool RunLine(LiveEditRun& run, const ScriptLine& line)
     }
     if (verb == "command" && w.size() == 2)
         return LiveEditor::RunCommand(w[1]);
+    if (verb == "destroy" && w.size() == 2)
+    {
+        int32_t id = 0;
+        Thing* thing = LiveEditor::ParseInt(w[1].c_str(), id) ? World::FindThing(id) : nullptr;
+        if (thing == nullptr)
+            return false;
+        thing->QueueRemoval();
+        LiveEditor::FlushRemovals();
+        return true;
+    }
     if (verb == "clipboard")
         return SDL_SetClipboardText(line.mRest.c_str()) == 0;
     if (verb == "option" && w.size() >= 3)

@@ -88,28 +88,6 @@ GUIComponent* MakeComponent(const std::string& kind)
     return nullptr;
 }
 
-void Register(ScreenComponentHost& host, const std::string& member, GUIComponent* component)
-{
-    switch (component->GetComponentType())
-    {
-    case TYPE_GUI_TEXT_BOX:
-        host.Register(member, static_cast<GUIComponentTextBox*>(component));
-        break;
-    case TYPE_GUI_IMAGE:
-        host.Register(member, static_cast<GUIComponentImage*>(component));
-        break;
-    case TYPE_GUI_LINE:
-        host.Register(member, static_cast<GUIComponentLine*>(component));
-        break;
-    case TYPE_GUI_ANIMATION:
-        host.Register(member, static_cast<GUIComponentAnimation*>(component));
-        break;
-    default:
-        host.Register(member, static_cast<GUIComponentBox*>(component));
-        break;
-    }
-}
-
 void PrintRequest(const DrawRequest& request)
 {
     const Color c = request.mColor;
@@ -198,7 +176,7 @@ int main(int argc, char** argv)
         {
             ScreenComponentHost host;
             for (const auto& [name, kind] : components)
-                Register(host, "m" + name, MakeComponent(kind));
+                host.RegisterAsOwnKind("m" + name, MakeComponent(kind));
             if (defaults)
                 host.mScreenData.Load(&host, "GUI/MenuScreen.sjson");
             host.mScreenData.Load(&host, "GUI/" + screenName + ".sjson");

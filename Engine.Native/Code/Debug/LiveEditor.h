@@ -189,6 +189,8 @@ void CollectAttachedDescendants(const MapThing& record, std::vector<Thing*>& out
 void CollectAttachAncestors(const MapThing& record, std::vector<Thing*>& out);
 bool IsOnCamera(Thing& thing, std::vector<Thing*> visited);
 int32_t GetSelectionCount();
+// The first selected thing that still exists, in selection order; null for none.
+Thing* GetFirstSelectedThing();
 Vector2 GetSelectionCenter();
 void RecordSelectionChange();
 void SelectAll();
@@ -294,6 +296,11 @@ int32_t FindThingGroupIndex(HashGuid name);
 void SetThingGroup(Thing& thing, HashGuid group);
 void AddAttachmentFamilyToDrawSystems(Obstacle& obstacle);
 void SetupMap();
+// Every Name, ParentGroup and ChildGroups entry equal to `oldName` becomes `newName`.
+void ReplaceGroupName(std::vector<MapThingGroup>& groups, HashGuid oldName, HashGuid newName);
+// Renames the group in the world's groups and the working list, in every map record's GroupNames
+// (each changed thing re-applied), then one "RenameGroup" step that renames it back.
+void RenameGroup(HashGuid oldName, HashGuid newName);
 // Attach-by-click: attaches `thing` to the obstacle `target`, or detaches it when it is the target.
 void AttachToTarget(Thing& target, Thing& thing);
 // Links the records (both must be obstacles) with the child's id before `index` in the parent's list
@@ -310,9 +317,10 @@ bool IsCircularAttachment(const Thing& thing, const Thing& attachTo);
 bool CanAttachLightCheck(const Thing& thing, const Thing& attachTo);
 
 // --- Deleting, spawning and the clipboard ---
-// Removes the things with their attached descendants: the records leave their groups (a parent that
-// stays loses the link), the live things are queued for removal, and one "UndoDeleteThings" step
-// holding the records brings them back.
+// Removes the things with their attached descendants inside one "UndoDeleteThings" transaction: a
+// thing whose parent stays is detached first (a "Detach" step), the records leave their groups, the
+// live things are queued for removal, and an "UndoDeleteThings" step holding the records brings
+// them back. Nothing is recorded for an empty list.
 void DeleteMapThings(const std::vector<Thing*>& things);
 // Re-creates the records under their own ids, then one "DeleteThings" step.
 void RespawnMapThings(const std::vector<MapThing>& records);
@@ -320,9 +328,9 @@ void RespawnMapThings(const std::vector<MapThing>& records);
 // attached one under its live parent, else stand-alone); the ids created, in order. Pending
 // removals are flushed first so the ids are free.
 std::vector<int32_t> CreateEditorThings(const std::vector<MapThing>& records, bool triggerOnSpawn);
-// One step under that description that deletes the things again.
-void PushUnspawn(const std::vector<int32_t>& ids, const char* description);
 MapThing* AdoptEditorRecord(const MapThing& source);
+// The record is one the editor took out of the map or made, and frees itself.
+bool IsEditorRecord(const MapThing* record);
 void ReleaseEditorRecords();
 // The highest id among the records the editor holds (deleted ones included); 0 for none.
 int32_t GetHighestEditorRecordId();

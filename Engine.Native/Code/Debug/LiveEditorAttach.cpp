@@ -13,7 +13,6 @@
 #include "Code/World/World.h"
 
 #include <algorithm>
-#include <array>
 
 namespace vel
 {
@@ -61,12 +60,7 @@ void AttachMapThing(Thing& thing, Thing& attachTo, int32_t index)
 void AttachWithUndo(Thing& thing, Thing& attachTo, int32_t index)
 {
     AttachMapThing(thing, attachTo, index);
-    sUndoRedoManager.Push(
-        [](int32_t id) {
-            if (Thing* child = World::FindThing(id))
-                DetachMapThing(*child);
-        },
-        thing.mId, "Attach");
+    PushAttachRecord(thing.mId);
     MarkUnsavedChanges();
 }
 
@@ -93,15 +87,7 @@ void DetachMapThing(Thing& thing)
         obstacle->DetachFromParent();
     if (parent == nullptr)
         return;
-    const std::array<int32_t, 3> step{thing.mId, parentId, index};
-    sUndoRedoManager.Push(
-        [](std::array<int32_t, 3> ids) {
-            Thing* child = World::FindThing(ids[0]);
-            Thing* attachTo = World::FindThing(ids[1]);
-            if (child != nullptr && attachTo != nullptr)
-                AttachWithUndo(*child, *attachTo, ids[2]);
-        },
-        step, "Detach");
+    PushDetachRecord(thing.mId, parentId, index);
     MarkUnsavedChanges();
 }
 
@@ -170,7 +156,7 @@ void AttachToTarget(Thing& target, Thing& thing)
 void DetachSelection()
 {
     UndoTransaction transaction(&sUndoRedoManager, "UndoDetachSelection");
-    ForEachUnfrozenSelected([](Thing& thing) { DetachMapThing(thing); });
+    ForEachSelected([](Thing& thing) { DetachMapThing(thing); });
 }
 
 void ToggleAttachmentMode()

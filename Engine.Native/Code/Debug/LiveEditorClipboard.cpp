@@ -56,7 +56,7 @@ void SpawnNewThing()
     ApplyMapThing(*thing);
     ClearSelection(false);
     AddToSelection(thing);
-    PushUnspawn(ids, "Unspawn");
+    PushSpawnUnspawnRecord(ids);
     MarkUnsavedChanges();
 }
 
@@ -114,6 +114,7 @@ void Paste()
         return;
     const Vector2 offset = GetMouseWorldPosition() - GetPasteAnchor();
     UndoTransaction transaction(&sUndoRedoManager, "UndoPaste");
+    RecordThingGroupsChange();
     // Groups this map lacks are made with the clipboard's settings.
     for (const MapThing& source : sClipboardThings)
     {
@@ -171,7 +172,7 @@ void Paste()
     ClearSelection(true);
     for (int32_t id : ids)
         AddToSelection(World::FindThing(id));
-    PushUnspawn(ids, "DeleteThings");
+    PushPasteDeleteRecord(ids);
     MarkUnsavedChanges();
 }
 

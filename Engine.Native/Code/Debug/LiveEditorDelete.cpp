@@ -60,12 +60,6 @@ Obstacle* FindObstacle(int32_t id)
     return thing != nullptr ? thing->cast<Obstacle>() : nullptr;
 }
 
-void PushUnspawnStep(const std::vector<int32_t>& ids, const char* description)
-{
-    sUndoRedoManager.Push([](std::vector<int32_t> list) { DeleteMapThings(World::Instance()->GetThings(list)); }, ids,
-                          description);
-}
-
 }  // namespace
 
 MapThing* AdoptEditorRecord(const MapThing& source)
@@ -76,6 +70,11 @@ MapThing* AdoptEditorRecord(const MapThing& source)
     *record = source;
     sEditorRecords.push_back(record);
     return record;
+}
+
+bool IsEditorRecord(const MapThing* record)
+{
+    return std::find(sEditorRecords.begin(), sEditorRecords.end(), record) != sEditorRecords.end();
 }
 
 void ReleaseEditorRecords()
@@ -139,28 +138,21 @@ void DeleteMapThings(const std::vector<Thing*>& things)
     }
     if (doomed.empty())
         return;
+    UndoTransaction transaction(&sUndoRedoManager, "UndoDeleteThings");
+    // A thing whose parent stays is detached first: its "Detach" step puts it back at its place in
+    // the parent's list once the undo has re-created it.
+    for (Thing* thing : doomed)
+    {
+        const int32_t parentId = thing->GetMapThing()->mDef.mAttachToID;
+        const bool parentGoes =
+            std::any_of(doomed.begin(), doomed.end(), [parentId](Thing* other) { return other->mId == parentId; });
+        if (parentId >= 1 && !parentGoes)
+            DetachMapThing(*thing);
+    }
     std::vector<MapThing> kept;
     kept.reserve(doomed.size());
     for (Thing* thing : doomed)
-    {
-        MapThing* record = thing->GetMapThing();
-        kept.push_back(*record);
-        // A parent that stays loses the link; the kept copy still names it for re-creation.
-        if (record->mDef.mAttachToID >= 1)
-        {
-            const bool parentGoes = std::any_of(doomed.begin(), doomed.end(), [record](Thing* other) {
-                return other->mId == record->mDef.mAttachToID;
-            });
-            Thing* parent = World::FindThing(record->mDef.mAttachToID);
-            if (!parentGoes && parent != nullptr && parent->GetMapThing() != nullptr)
-            {
-                std::vector<int32_t>& siblings = parent->GetMapThing()->mDef.mAttachedIDs;
-                siblings.erase(std::remove(siblings.begin(), siblings.end(), record->mDef.mId), siblings.end());
-                if (Obstacle* obstacle = thing->cast<Obstacle>())
-                    obstacle->DetachFromParent();
-            }
-        }
-    }
+        kept.push_back(*thing->GetMapThing());
     for (Thing* thing : doomed)
     {
         MapThing* record = thing->GetMapThing();
@@ -170,7 +162,7 @@ void DeleteMapThings(const std::vector<Thing*>& things)
         sSelectedIds.erase(std::remove(sSelectedIds.begin(), sSelectedIds.end(), thing->mId), sSelectedIds.end());
         thing->QueueRemoval();
     }
-    sUndoRedoManager.Push([](std::vector<MapThing> records) { RespawnMapThings(records); }, kept, "UndoDeleteThings");
+    PushUndoDeleteRecord(kept);
     sQuadTreeDirty = true;
     MarkUnsavedChanges();
 }
@@ -235,13 +227,8 @@ std::vector<int32_t> CreateEditorThings(const std::vector<MapThing>& records, bo
 void RespawnMapThings(const std::vector<MapThing>& records)
 {
     const std::vector<int32_t> ids = CreateEditorThings(records, false);
-    PushUnspawnStep(ids, "DeleteThings");
+    PushRespawnDeleteRecord(ids);
     MarkUnsavedChanges();
-}
-
-void PushUnspawn(const std::vector<int32_t>& ids, const char* description)
-{
-    PushUnspawnStep(ids, description);
 }
 
 void DeleteSelection()
@@ -249,9 +236,6 @@ void DeleteSelection()
     std::vector<Thing*> things;
     ForEachUnfrozenSelected([&things](Thing& thing) { things.push_back(&thing); });
     ClearSelection(false);
-    if (things.empty())
-        return;
-    UndoTransaction transaction(&sUndoRedoManager, "UndoDeleteThings");
     DeleteMapThings(things);
 }
 

@@ -6,30 +6,15 @@
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/Things/Thing.h"
-#include "Code/ToolsUI/UndoRedoRecord.h"
 #include "Code/World/GroupManager.h"
 #include "Code/World/World.h"
+
+#include <algorithm>
 
 namespace vel
 {
 namespace LiveEditor
 {
-namespace
-{
-
-void PushMapThingChangesStep(const std::vector<MapThingChange>& changes, const char* description)
-{
-    sUndoRedoManager.Push([](std::vector<MapThingChange> states) { ApplyMapThingChanges(states); }, changes,
-                          description);
-}
-
-void PushThingGroupsStep(const std::vector<MapThingGroup>& groups)
-{
-    sUndoRedoManager.Push([](std::vector<MapThingGroup> list) { ApplyThingGroups(list); }, groups, "ThingGroupChanged");
-}
-
-}  // namespace
-
 void RecordMapThingChange(const std::vector<Thing*>& things)
 {
     std::vector<MapThingChange> changes;
@@ -39,7 +24,7 @@ void RecordMapThingChange(const std::vector<Thing*>& things)
         if (thing != nullptr && thing->GetMapThing() != nullptr)
             changes.push_back(MapThingChange{*thing->GetMapThing(), thing->mId});
     }
-    PushMapThingChangesStep(changes, "MapThingChanged");
+    PushMapThingChangedRecord(changes);
     MarkUnsavedChanges();
 }
 
@@ -57,13 +42,13 @@ void ApplyMapThingChanges(const std::vector<MapThingChange>& changes)
         record = change.mMapThing;
         ApplyMapThing(*thing);
     }
-    PushMapThingChangesStep(replaced, "MapThingsChanged");
+    PushMapThingsChangedRecord(replaced);
     MarkUnsavedChanges();
 }
 
 void RecordThingGroupsChange()
 {
-    PushThingGroupsStep(sThingGroups);
+    PushRecordedGroupsRecord(sThingGroups);
     MarkUnsavedChanges();
 }
 
@@ -71,10 +56,17 @@ void ApplyThingGroups(const std::vector<MapThingGroup>& groups)
 {
     const std::vector<MapThingGroup> kept = sThingGroups;
     if (World* world = World::Instance(); world != nullptr && world->mMap.mData != nullptr)
-        world->mMap.mData->mDef.mThingGroups = groups;
+    {
+        // The map frees the records its tables list: the editor's own records stay out of them, so
+        // that a record is never freed twice when the map goes first.
+        std::vector<MapThingGroup> mapGroups = groups;
+        for (MapThingGroup& group : mapGroups)
+            std::erase_if(group.mDef.mThings, [](const auto& entry) { return IsEditorRecord(entry.second); });
+        world->mMap.mData->mDef.mThingGroups = std::move(mapGroups);
+    }
     SetThingGroups(groups);
     SetupMap();
-    PushThingGroupsStep(kept);
+    PushAppliedGroupsRecord(kept);
     MarkUnsavedChanges();
 }
 
@@ -106,6 +98,46 @@ MapThingGroup* AddThingGroup(const char* name)
         return nullptr;
     sThingGroups.push_back(*group);
     return &sThingGroups.back();
+}
+
+void ReplaceGroupName(std::vector<MapThingGroup>& groups, HashGuid oldName, HashGuid newName)
+{
+    for (MapThingGroup& group : groups)
+    {
+        if (group.mDef.mId == oldName)
+            group.mDef.mId = newName;
+        if (group.mDef.mParentGroup == oldName)
+            group.mDef.mParentGroup = newName;
+        std::replace(group.mDef.mChildGroups.begin(), group.mDef.mChildGroups.end(), oldName, newName);
+    }
+}
+
+void RenameGroup(HashGuid oldName, HashGuid newName)
+{
+    World* world = World::Instance();
+    GroupManager* groups = world != nullptr ? world->GetGroupManager() : nullptr;
+    if (groups != nullptr)
+    {
+        ReplaceGroupName(groups->GetGroups(), oldName, newName);
+        groups->RebuildIndex();
+    }
+    ReplaceGroupName(sThingGroups, oldName, newName);
+    if (groups != nullptr && oldName != newName)
+    {
+        for (MapThing* record : groups->GetAllMapThings())
+        {
+            std::vector<HashGuid>& names = record->mDef.mGroupNames;
+            if (std::find(names.begin(), names.end(), oldName) == names.end())
+                continue;
+            std::replace(names.begin(), names.end(), oldName, newName);
+            Thing* thing = World::FindThing(record->mDef.mId);
+            if (thing != nullptr && thing->GetMapThing() == record)
+                ApplyMapThing(*thing);
+        }
+    }
+    PushRenameGroupRecord(newName, oldName);
+    QueueSendSelectionData();
+    MarkUnsavedChanges();
 }
 
 int32_t FindThingGroupIndex(HashGuid name)

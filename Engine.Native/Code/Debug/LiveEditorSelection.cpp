@@ -12,7 +12,6 @@
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/Things/Thing.h"
-#include "Code/ToolsUI/UndoRedoRecord.h"
 #include "Code/World/Camera.h"
 #include "Code/World/World.h"
 
@@ -60,12 +59,6 @@ std::vector<int32_t> ExistingSelectedIds()
     std::vector<int32_t> ids;
     ForEachSelected([&ids](Thing& thing) { ids.push_back(thing.mId); });
     return ids;
-}
-
-void PushSelectionStep(const std::vector<int32_t>& ids)
-{
-    sSelectionHistory.Push([](std::vector<int32_t> previous) { SetSelection(std::span<const int32_t>(previous)); }, ids,
-                           "PrevSelection");
 }
 
 bool WasObstacleVisited(const std::vector<Obstacle*>& visited, const Obstacle* obstacle)
@@ -200,6 +193,16 @@ int32_t GetSelectionCount()
     return count;
 }
 
+Thing* GetFirstSelectedThing()
+{
+    Thing* first = nullptr;
+    ForEachSelected([&first](Thing& thing) {
+        if (first == nullptr)
+            first = &thing;
+    });
+    return first;
+}
+
 Vector2 GetSelectionCenter()
 {
     Vector2 sum;
@@ -221,7 +224,7 @@ void RecordSelectionChange()
 void ClearSelection(bool recordHistory)
 {
     if (recordHistory && GetSelectionCount() > 0)
-        PushSelectionStep(ExistingSelectedIds());
+        PushClearSelectionRecord(ExistingSelectedIds());
     sSelectedIds.clear();
     ImPhysicalProperties::ResetRelativeValues();
     ImGroupEditor::ClearSelectionMarks();
@@ -347,7 +350,7 @@ void DeselectOffCamera()
     });
     if (offCamera.empty())
         return;
-    PushSelectionStep(ExistingSelectedIds());
+    PushDeselectOffCameraRecord(ExistingSelectedIds());
     for (Thing* thing : offCamera)
     {
         std::erase(sSelectedIds, thing->mId);

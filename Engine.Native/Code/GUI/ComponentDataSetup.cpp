@@ -6,7 +6,9 @@
 #include "Code/GUI/Fonts.h"
 #include "Code/GUI/GUIComponent.h"
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
+#include "Code/GUI/GenericComponents/GUIComponentButton.h"
 #include "Code/GUI/GenericComponents/GUIComponentImage.h"
+#include "Code/GUI/GenericComponents/GUIComponentSlider.h"
 #include "Code/GUI/IGUIComponentContainer.h"
 #include "Code/GUI/Input/Controls.h"
 #include "Code/Helpers/Localization/Language.h"
@@ -68,7 +70,28 @@ void SetupKind(GUIComponent* component, const ComponentData& record)
     }
     else if ((type & TYPE_GUI_BUTTON) != 0)
     {
-        // The button's textures, top animation and text scale come with the button kind.
+        // A kind that answers the button bit without being a button (a stand-in) has no button
+        // settings.
+        auto* button = dynamic_cast<GUIComponentButton*>(component);
+        if (button == nullptr)
+        {
+            component->SetTextColor(record.GetTextColor());
+            SetFixedSize(component, record);
+            return;
+        }
+        // A screen applies its records again when its file is read again: the textures, the top
+        // animation and the colour the code may have changed since are set only the first time.
+        if (!component->mIsSetUp)
+        {
+            if (Names(record.TopAnimation))
+                button->GetTopAnimation()->SetAnimation(record.TopAnimation, 0, false);
+            button->SetSelectedTexture(record.SelectedGraphic);
+            button->SetHoverTexture(record.MouseGraphicHover);
+            button->SetBackTexture(record.BackGraphic);
+            button->SetFrontTexture(record.FrontGraphic);
+            button->SetColor(colour);
+        }
+        button->SetTextScale(record.TextScale);
         component->SetTextColor(record.GetTextColor());
         SetFixedSize(component, record);
     }
@@ -88,7 +111,12 @@ void SetupKind(GUIComponent* component, const ComponentData& record)
     }
     else if ((type & TYPE_GUI_SLIDER) != 0)
     {
-        // The slider's graphics and bar size come with the slider kind.
+        if (auto* slider = dynamic_cast<GUIComponentSlider*>(component))
+        {
+            slider->SetBackGraphic(record.BackGraphic);
+            slider->SetFillGraphic(record.FillGraphic);
+            slider->SetBarSize(static_cast<int32_t>(record.Width), static_cast<int32_t>(record.Height));
+        }
     }
     else if ((type & TYPE_GUI_ANIMATION) != 0)
     {
@@ -137,9 +165,13 @@ void ComponentData::SetupGraphic(GUIComponent* component, const ComponentData& r
     {
         // Before launch ends only the launch animations exist: the id is taken as one of them.
         const bool fromTexture = IsLaunchFinished() && GameDataManager::GetAnimationData(record.Graphic) == nullptr;
-        static_cast<GUIComponentAnimation*>(component)->SetAnimation(record.Graphic.c_str(), 0, fromTexture);
+        static_cast<GUIComponentAnimation*>(component)->SetAnimation(record.Graphic, 0, fromTexture);
     }
-    // Buttons take their normal texture from the graphic with the button kind.
+    else if ((type & TYPE_GUI_BUTTON) != 0)
+    {
+        if (auto* button = dynamic_cast<GUIComponentButton*>(component))
+            button->SetNormalTexture(Controls::TranslateGlyph(record.Graphic), true);
+    }
 }
 
 void ComponentData::SetupPosition(GUIComponent* component, ComponentData& record)

@@ -276,8 +276,9 @@ void GUIComponent::Update(float seconds)
         mFlash.Update(seconds);
 }
 
-void GUIComponent::HandleKeyShortcut(InputHandler&)
+bool GUIComponent::HandleKeyShortcut(InputHandler&)
 {
+    return false;
 }
 
 bool GUIComponent::HandleGamepadShortcut(InputHandler&)
@@ -285,8 +286,9 @@ bool GUIComponent::HandleGamepadShortcut(InputHandler&)
     return false;
 }
 
-void GUIComponent::HandleMouseShortcut(InputHandler&)
+bool GUIComponent::HandleMouseShortcut(InputHandler&)
 {
+    return false;
 }
 
 bool GUIComponent::ContainsPoint(Vector2 point)
@@ -321,10 +323,7 @@ bool GUIComponent::Press(Vector2)
         callback();
     if (!IsEnabled())
         return false;
-    for (const GUICallback& callback : mPressedCallbacks)
-        callback();
-    for (const GUIComponentCallback& callback : mPressedComponentCallbacks)
-        callback(this);
+    RunPressedCallbacks();
     if (mData.HasData)
         mData.PressSound.Play();
     return true;
@@ -556,6 +555,38 @@ void GUIComponent::SetFlashRange(float minimum, float maximum)
 void GUIComponent::CopyFlash(const FlashState& flash)
 {
     CopyFlashState(mFlash, flash);
+}
+
+void GUIComponent::RunPressedCallbacks()
+{
+    for (const GUICallback& callback : mPressedCallbacks)
+        callback();
+    for (const GUIComponentCallback& callback : mPressedComponentCallbacks)
+        callback(this);
+}
+
+Rectangle GUIComponent::PlaceByJustification(Vector2 position, int32_t width, int32_t height) const
+{
+    Rectangle bounds(0, 0, width, height);
+    switch (mData.Justification)
+    {
+    case Justification::LEFT:
+        bounds.x = static_cast<int32_t>(position.x);
+        break;
+    case Justification::RIGHT:
+        bounds.x = static_cast<int32_t>(position.x - static_cast<float>(width));
+        break;
+    case Justification::CENTER:
+        bounds.x = static_cast<int32_t>(position.x - static_cast<float>(width) / 2.0f);
+        break;
+    default:
+        break;
+    }
+    if (mData.VerticalJustification == VerticalJustification::TOP)
+        bounds.y = static_cast<int32_t>(position.y);
+    else
+        bounds.y = static_cast<int32_t>(position.y - static_cast<float>(height) / 2.0f);
+    return bounds;
 }
 
 }  // namespace vel

@@ -108,9 +108,10 @@ public:
     virtual void OnSelected(GUIComponent* previous);
     // Fade, the two fade timers, the scale modifier, motion and the flash, for `seconds`.
     virtual void Update(float seconds);
-    virtual void HandleKeyShortcut(InputHandler& input);
+    // The shortcut handlers answer whether they pressed (or tried to press) the component.
+    virtual bool HandleKeyShortcut(InputHandler& input);
     virtual bool HandleGamepadShortcut(InputHandler& input);
-    virtual void HandleMouseShortcut(InputHandler& input);
+    virtual bool HandleMouseShortcut(InputHandler& input);
     // The point test of IsPointOver on GetBounds itself, never converted from world space.
     virtual bool ContainsPoint(Vector2 point);
     virtual void SetContainer(IGUIComponentContainer* container);
@@ -178,6 +179,11 @@ public:
     // The range of a running flash.
     void SetFlashRange(float minimum, float maximum);
     void CopyFlash(const FlashState& flash);
+    // The pressed callbacks, then the pressed-component callbacks, in their orders.
+    void RunPressedCallbacks();
+    // A rectangle of `width` by `height` placed at `position` by the record's justification: x by
+    // LEFT, RIGHT or CENTER (0 for any other value), y by TOP or else centred (BOTTOM as CENTER).
+    Rectangle PlaceByJustification(Vector2 position, int32_t width, int32_t height) const;
 
     ComponentData mData;
     FlashState mFlash;

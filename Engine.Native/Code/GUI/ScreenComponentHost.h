@@ -32,6 +32,13 @@ public:
         mRegistry.Reflect(memberName, component);
         return component;
     }
+    // The same under the kind the component answers itself (tools that make components by name).
+    GUIComponent* RegisterAsOwnKind(const std::string& memberName, GUIComponent* component)
+    {
+        AddToList(component);
+        mRegistry.Reflect(component->GetComponentType(), memberName, component);
+        return component;
+    }
     // Registers a text-format member whose text box is made on its first lookup.
     void RegisterFormat(const std::string& memberName);
 

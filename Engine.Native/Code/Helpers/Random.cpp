@@ -62,6 +62,11 @@ bool RandomCoinFlip()
     return tRandomAlt.Bounded(2) == 1;
 }
 
+void SeedCoinFlip(uint64_t seed)
+{
+    tRandomAlt.Seed(seed, Pcg32Random::kDefaultSequence);
+}
+
 void RandomNumberGenerator::SeedThread(uint32_t seed)
 {
     tRandom.ClearGaussian();

@@ -28,5 +28,7 @@ bool RandomBool();
 // The same coin on a second per-thread generator, used by the live editor so that its flips do
 // not shift the sequence the game draws.
 bool RandomCoinFlip();
+// Reseeds the calling thread's coin generator, so that a test can fix the flips it sees.
+void SeedCoinFlip(uint64_t seed);
 
 }  // namespace vel

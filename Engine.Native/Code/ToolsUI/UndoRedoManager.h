@@ -86,6 +86,8 @@ public:
     void Push(Function function, const A1& value1, const std::string& description);
     template <typename A1, typename A2, typename Function>
     void Push(Function function, const A1& value1, const A2& value2, const std::string& description);
+    template <typename A1, typename A2, typename A3, typename Function>
+    void Push(Function function, const A1& value1, const A2& value2, const A3& value3, const std::string& description);
 
     const std::vector<IUndoRedoRecord*>& GetUndoStack() const { return mUndoStack; }
     const std::vector<IUndoRedoRecord*>& GetRedoStack() const { return mRedoStack; }

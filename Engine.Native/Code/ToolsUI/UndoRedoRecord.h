@@ -61,4 +61,12 @@ void UndoRedoManager::Push(Function function, const A1& value1, const A2& value2
                                           value2, description));
 }
 
+template <typename A1, typename A2, typename A3, typename Function>
+void UndoRedoManager::Push(Function function, const A1& value1, const A2& value2, const A3& value3,
+                           const std::string& description)
+{
+    AddRecord(new UndoRedoRecord3<A1, A2, A3>(typename UndoRedoRecord3<A1, A2, A3>::Function(std::move(function)),
+                                              value1, value2, value3, description));
+}
+
 }  // namespace vel

@@ -60,6 +60,8 @@ public:
     size_t RebuildIndex();
 
     const std::vector<MapThingGroup>& GetGroups() const { return mGroups; }
+    // For edits that keep the order (renaming): RebuildIndex must follow a change of a name.
+    std::vector<MapThingGroup>& GetGroups() { return mGroups; }
 
 private:
     void AddGroupTree(const MapThingGroup& group, const std::vector<MapThingGroup>& list);

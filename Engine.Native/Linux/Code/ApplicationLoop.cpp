@@ -17,6 +17,7 @@ constexpr int32_t kFallbackHeight = 720;
 
 AppEventHandler sEventHandler = nullptr;
 AppFrameHandler sFrameHandler = nullptr;
+float sFixedFrameTime = 0.0f;
 
 WindowSettings MakeWindowSettings(IApp& app)
 {
@@ -53,6 +54,11 @@ void SetAppEventHandler(AppEventHandler handler)
 void SetAppFrameHandler(AppFrameHandler handler)
 {
     sFrameHandler = handler;
+}
+
+void SetFixedFrameTime(float seconds)
+{
+    sFixedFrameTime = seconds > 0.0f ? seconds : 0.0f;
 }
 
 bool PumpNextAppEvent(bool& quit)
@@ -117,7 +123,7 @@ int RunApplicationLoop(IApp* app)
     for (;;)
     {
         uint64_t nowUs = Clock::GetTimeUs();
-        float deltaTime = ClampFrameTime(SecondsBetween(lastUs, nowUs));
+        float deltaTime = sFixedFrameTime > 0.0f ? sFixedFrameTime : ClampFrameTime(SecondsBetween(lastUs, nowUs));
         lastUs = nowUs;
         if (!PumpAppEvents() || app->mSettings.mQuit)
             break;

@@ -36,6 +36,11 @@ bool PumpNextAppEvent(bool& quit);
 using AppFrameHandler = void (*)(IApp& app);
 void SetAppFrameHandler(AppFrameHandler handler);
 
+// A frame time above 0 makes every frame of the loop hand that time to Update, whatever the wall
+// clock measured: a scripted run then plays the same game on a fast machine and on a slow one.
+// 0 (the default) goes back to the measured time.
+void SetFixedFrameTime(float seconds);
+
 // Runs `app` and returns 0 after a normal end, 1 when the window, Init or Load failed. After Exit
 // the loop does not touch `app` again.
 int RunApplicationLoop(IApp* app);

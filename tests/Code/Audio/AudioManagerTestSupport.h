@@ -6,6 +6,7 @@
 // down (state Disabled); at its end the options it watches are as they were and the audio and
 // content resource directories point back where they did. Tests hold one as a
 // member, so every test starts Disabled.
+#include "Code/Audio/AudioChannel.h"
 #include "Code/Audio/AudioManager.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Platform/ResourceDirectories.h"
@@ -18,7 +19,9 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace vel::test
 {
@@ -66,10 +69,7 @@ public:
     }
 
     // Initialize on the fixture banks; the start-up banks leave the state Loading.
-    void Start(bool liveUpdate = false)
-    {
-        AudioManager::Initialize(kResourceAudio, kResourceContent, liveUpdate);
-    }
+    void Start(bool liveUpdate = false) { AudioManager::Initialize(kResourceAudio, kResourceContent, liveUpdate); }
 
     // As the game starts: Initialize, the launch screen's base banks, then steps until every
     // bank's sample data loaded (Ready).
@@ -189,6 +189,31 @@ private:
     std::string mSavedAudioDirectory;
     std::string mSavedContentDirectory;
     Options mOptions;
+};
+
+// The cues of the channels the audio manager started since the watch began (or was last asked).
+class StartedSounds
+{
+public:
+    // Every channel playing now counts as seen.
+    void Begin()
+    {
+        for (const AudioChannel* channel : AudioManager::mChannels)
+            mKnown.insert(channel->mId);
+    }
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> sounds;
+        for (const AudioChannel* channel : AudioManager::mChannels)
+        {
+            if (mKnown.insert(channel->mId).second)
+                sounds.emplace_back(channel->mCue.mName.c_str());
+        }
+        return sounds;
+    }
+
+private:
+    std::set<int32_t> mKnown;
 };
 
 }  // namespace vel::test

@@ -97,5 +97,15 @@ TEST_F(LiveEditorSelectionTest, SelectAllSkipsUnselectableAndHiddenGroupsAndByTy
     EXPECT_EQ(LiveEditor::sSelectedIds[0], 103);
 }
 
+TEST_F(LiveEditorSelectionTest, TheFirstSelectedThingIsTheFirstThatStillExists)
+{
+    EXPECT_EQ(LiveEditor::GetFirstSelectedThing(), nullptr);
+    LiveEditor::sSelectedIds = {999, 102, 101};
+    EXPECT_EQ(LiveEditor::GetFirstSelectedThing(), &ThingOf(102));
+    LiveEditor::sSelectedIds = {998};
+    EXPECT_EQ(LiveEditor::GetFirstSelectedThing(), nullptr);
+    EXPECT_TRUE(LiveEditor::sSelectedIds.empty());
+}
+
 }  // namespace
 }  // namespace vel::test

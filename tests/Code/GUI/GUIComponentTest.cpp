@@ -1,6 +1,5 @@
 #include "Code/GUI/GUIComponent.h"
 
-#include "Code/Audio/AudioChannel.h"
 #include "Code/Audio/AudioManagerTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/World/Camera.h"
@@ -8,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -38,8 +36,7 @@ protected:
     void SetUp() override
     {
         mAudio.StartReady();
-        for (const AudioChannel* channel : AudioManager::mChannels)
-            mKnownChannels.insert(channel->mId);
+        mSounds.Begin();
         mComponent.mData.HasData = true;
     }
 
@@ -50,17 +47,7 @@ protected:
         ConfigOptions::NoFixedStep = false;
     }
 
-    // The cues of the channels started since the last call.
-    std::vector<std::string> NewSounds()
-    {
-        std::vector<std::string> sounds;
-        for (const AudioChannel* channel : AudioManager::mChannels)
-        {
-            if (mKnownChannels.insert(channel->mId).second)
-                sounds.emplace_back(channel->mCue.mName.c_str());
-        }
-        return sounds;
-    }
+    std::vector<std::string> NewSounds() { return mSounds.Take(); }
 
     void Step(int updates, float seconds = kFrame)
     {
@@ -69,7 +56,7 @@ protected:
     }
 
     test::AudioSession mAudio;
-    std::set<int32_t> mKnownChannels;
+    test::StartedSounds mSounds;
     BoundedComponent mComponent;
     float mSavedZoom = Camera::Instance().mZoom;
     float mSavedDebugZoom = Camera::Instance().mDebugZoom;

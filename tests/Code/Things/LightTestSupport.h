@@ -8,13 +8,14 @@
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/TextureAtlasEntry.h"
 #include "Code/Rendering/TextureHandleManager.h"
-#include "Code/World/Camera.h"
-#include "Code/World/GroupManager.h"
-#include "Platform/Os/Memory.h"
 #include "Code/Things/Light.h"
 #include "Code/Things/Systems/LightSystem.h"
 #include "Code/Things/ThingTestSupport.h"
+#include "Code/World/Camera.h"
+#include "Code/World/GroupManager.h"
+#include "Platform/Os/Memory.h"
 #include "Support/SmallRenderRing.h"
+#include "Support/TestTextures.h"
 
 #include <memory>
 #include <vector>
@@ -53,15 +54,7 @@ protected:
     // A texture of the size known to the asset manager under `name`.
     TextureHandle MakeTexture(const char* name, int32_t width, int32_t height)
     {
-        auto texture = std::make_unique<Texture2D>();
-        const Vector2 size(static_cast<float>(width), static_cast<float>(height));
-        TextureAtlasEntry entry(Rectangle(0, 0, width, height), Vector2(), size, Vector2(1.0f, 1.0f), false,
-                                AtlasNameSuffix::None, {}, false, false, false, false);
-        const TextureHandle handle =
-            TextureHandleManager::CreateHandle(texture.get(), std::move(entry), HashGuid(name));
-        mTextures.push_back(std::move(texture));
-        mAssets.AddTexture(HashGuid(name), handle);
-        return handle;
+        return MakeTestTexture(mAssets, mTextures, name, width, height);
     }
 
     // Groups in draw order, each visible unless named in `hidden`.
@@ -115,8 +108,8 @@ protected:
         int32_t mViewportHeight = 0;
         static CameraValues Of(const Camera& camera)
         {
-            return {camera.mViewRect, camera.mZoom, camera.mDebugZoom, camera.mMinZoom, camera.mViewportWidth,
-                    camera.mViewportHeight};
+            return {camera.mViewRect, camera.mZoom,          camera.mDebugZoom,
+                    camera.mMinZoom,  camera.mViewportWidth, camera.mViewportHeight};
         }
         void Restore(Camera& camera) const
         {

@@ -41,9 +41,10 @@ protected:
             if (entry.path().filename() != "Maps")
                 fs::create_symlink(entry.path(), content / entry.path().filename());
         }
-        for (const char* file : {"EditorFixture.map_text", "EditorFixture.thing_text", "EditorInput.map_text",
-                                 "EditorInput.thing_text", "EditorWindows.map_text", "EditorWindows.thing_text",
-                                 "EditorClipboard.map_text", "EditorClipboard.thing_text"})
+        for (const char* file :
+             {"EditorFixture.map_text", "EditorFixture.thing_text", "EditorInput.map_text", "EditorInput.thing_text",
+              "EditorWindows.map_text", "EditorWindows.thing_text", "EditorClipboard.map_text",
+              "EditorClipboard.thing_text", "EditorRecords.map_text", "EditorRecords.thing_text"})
             fs::create_symlink(fs::path(test::DataPath("LiveEdit/Maps")) / file, content / "Maps" / file);
         for (const char* file : {"Courtyard01.map_text", "Courtyard01.thing_text"})
             fs::create_symlink(repository / "Content" / "Maps" / file, content / "Maps" / file);
@@ -485,7 +486,7 @@ TEST_F(LiveEditToolTest, PasteMovesByTheCursorAndKeepsOnlyTheCopiedLinks)
                                   "EditorClipboard", {"EditingMode=true"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     EXPECT_EQ(run.Line("selection "), "selection 208,209");
-    EXPECT_EQ(run.Line("undo "), "undo 1 UndoPaste{DeleteThings}");
+    EXPECT_EQ(run.Line("undo "), "undo 1 UndoPaste{ThingGroupChanged DeleteThings}");
     const std::string first = Record(run, 208);
     const std::string second = Record(run, 209);
     EXPECT_NE(first.find("Crate loc 1000.000 300.000 "), std::string::npos) << first;
@@ -916,5 +917,177 @@ TEST(LiveEditArrayTest, TheWriterArraysPrintExactly)
     EXPECT_EQ(test::RunTool("LiveEdit", {"--array", "floats", "X"}, test::ToolErrors::Discard).mExitCode, 2);
 }
 
+// The undo-record map, editing in attachment mode: 40000 carries the torches 12, 13 and 14.
+class LiveEditRecordsTest : public LiveEditToolTest
+{
+protected:
+    test::ToolRun RunRecords(const std::string& script)
+    {
+        return Run("step 2\n" + script, "EditorRecords", {"EditingMode=true", "AttachmentMode=true"});
+    }
+
+    static std::string Select(const std::string& ids) { return "clipboard { " + ids + " }\ncommand GoToClipboard\n"; }
+};
+
+TEST_F(LiveEditRecordsTest, TheGroupSnapshotAndTheClipboardIdText)
+{
+    const test::ToolRun run =
+        RunRecords("print unsaved\n" + Select("345,") +
+                   "command SelectionGroupStanding\n"
+                   "print stacks\n"
+                   "print top undo\n"
+                   "print unsaved\n"
+                   "print records\n" +
+                   Select("12, 345,") + "command Copy\nprint clipboard\n" + Select("7,") +
+                   "command Copy\nprint clipboard\n" + Select("") + "command Copy\nprint clipboard\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    // Without a group "Standing" nothing moves, but the snapshot and the unsaved mark are taken.
+    EXPECT_EQ(run.Line("unsaved "), "unsaved 0");
+    EXPECT_EQ(run.Line("undo "), "undo 1 MapThingChanged");
+    EXPECT_EQ(run.Line("top undo "), "top undo MapThingChanged changes 345");
+    EXPECT_EQ(run.Line("unsaved ", 1), "unsaved 1");
+    EXPECT_NE(Record(run, 345).find(" groups Walls "), std::string::npos) << Record(run, 345);
+    // Attachment mode keeps 12's family out of the selection.
+    EXPECT_EQ(run.Line("clipboard "), "clipboard { 12, 345, }");
+    EXPECT_EQ(run.Line("clipboard ", 1), "clipboard { 7, }");
+    EXPECT_EQ(run.Line("clipboard ", 2), "clipboard { }");
+}
+
+TEST_F(LiveEditRecordsTest, DeletePasteAndDetachUndoAsOneStepWithTheirRecords)
+{
+    const test::ToolRun run = RunRecords(Select("13,") +
+                                         "command DeleteSelection\n"
+                                         "print top undo\n"
+                                         "command Undo\n"
+                                         "print records\n"
+                                         "print top redo\n"
+                                         "command Redo\n"
+                                         "print top undo\n"
+                                         "command Undo\n" +
+                                         Select("345, 8,") +
+                                         "command Copy\n"
+                                         "mouse 1000 300\n"
+                                         "command Paste\n"
+                                         "print selection\n"
+                                         "print top undo\n"
+                                         "command Undo\n"
+                                         "print top redo\n"
+                                         "print records\n"
+                                         "command Redo\n"
+                                         "print records\n" +
+                                         Select("12, 14,") +
+                                         "command DetachSelection\n"
+                                         "print top undo\n"
+                                         "print records\n"
+                                         "command Undo\n"
+                                         "print records\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::string deleted = "top undo UndoDeleteThings{Detach detach 13 40000 1; UndoDeleteThings things 13}";
+    EXPECT_EQ(run.Line("top undo "), deleted);
+    // Back at its place among the torches, live.
+    EXPECT_NE(Record(run, 40000).find("attach 0 12,13,14 "), std::string::npos) << Record(run, 40000);
+    EXPECT_NE(Record(run, 13).find("attach 40000 - "), std::string::npos) << Record(run, 13);
+    EXPECT_EQ(run.Line("top redo "), "top redo UndoDeleteThings{DeleteThings things 13; Attach thing 13}");
+    EXPECT_EQ(run.Line("top undo ", 1), deleted);
+
+    // The paste makes two new ids; its undo and redo are one step each, the same ids coming back.
+    const std::string selection = run.Line("selection ");
+    ASSERT_EQ(selection.rfind("selection ", 0), 0u);
+    const std::string pasted = selection.substr(std::string("selection ").size());
+    ASSERT_NE(pasted.find(','), std::string::npos) << selection;
+    const std::string first = pasted.substr(0, pasted.find(','));
+    EXPECT_EQ(run.Line("top undo ", 2), "top undo UndoPaste{ThingGroupChanged groups Walls,Props,Heroes; "
+                                        "DeleteThings things " +
+                                            pasted + "}");
+    EXPECT_EQ(run.Line("top redo ", 1), "top redo UndoPaste{UndoDeleteThings things " + pasted +
+                                            "; ThingGroupChanged groups Walls,Props,Heroes}");
+    // Listed after the redo and the two later listings, never after the undo.
+    EXPECT_EQ(run.LinesStartingWith("record " + first + " ").size(), 3u) << run.mOutput;
+    const std::string redone = run.Line("record " + first + " ");
+    EXPECT_NE(redone.find("Crate loc 1000.000 300.000 "), std::string::npos) << redone;
+    EXPECT_NE(redone.find(" live "), std::string::npos) << redone;
+
+    // Detaching 12 first moves 14 to index 1; the undo puts both back in order.
+    EXPECT_EQ(run.Line("top undo ", 3),
+              "top undo UndoDetachSelection{Detach detach 12 40000 0; Detach detach 14 40000 1}");
+    EXPECT_NE(Record(run, 40000, 3).find("attach 0 13 "), std::string::npos) << Record(run, 40000, 3);
+    EXPECT_NE(Record(run, 40000, 4).find("attach 0 12,13,14 "), std::string::npos) << Record(run, 40000, 4);
+}
+
+TEST_F(LiveEditRecordsTest, RenameChangeListsRandomFlipAndTheFamilySelections)
+{
+    const test::ToolRun run = RunRecords("window RenameGroup Walls Fences\n"
+                                         "print top undo\n"
+                                         "print records\n"
+                                         "command Undo\n"
+                                         "print top redo\n"
+                                         "print records\n" +
+                                         Select("345, 8, 12,") +
+                                         "command ColorSelectionDown\n"
+                                         "print records\n"
+                                         "destroy 8\n"
+                                         "command Undo\n"
+                                         "print top redo\n"
+                                         "print records\n" +
+                                         Select("345, 12, 14,") +
+                                         "print stacks\n"
+                                         "command FlipHorizontalRandom\n"
+                                         "print selection\n"
+                                         "print stacks\n"
+                                         "print top history-redo\n"
+                                         "print records\n" +
+                                         Select("40000,") + "command SelectChildren\nprint selection\n" +
+                                         Select("13,") + "command SelectParents\nprint selection\n" + Select("345,") +
+                                         "print stacks\n"
+                                         "command SelectChildren\n"
+                                         "command DeselectOffCamera\n"
+                                         "print selection\n"
+                                         "print stacks\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_EQ(run.Line("top undo "), "top undo RenameGroup names Fences Walls");
+    EXPECT_NE(Record(run, 345).find(" groups Fences "), std::string::npos) << Record(run, 345);
+    EXPECT_EQ(run.Line("top redo "), "top redo RenameGroup names Walls Fences");
+    EXPECT_NE(Record(run, 345, 1).find(" groups Walls "), std::string::npos) << Record(run, 345, 1);
+
+    // The change list skips the destroyed 8 and restores the other two.
+    const std::string original = Record(run, 345, 1);
+    EXPECT_NE(Record(run, 345, 2), original);
+    EXPECT_EQ(run.Line("top redo ", 1), "top redo MapThingsChanged changes 345,12");
+    EXPECT_EQ(Record(run, 345, 3), original);
+    // The destroyed 8 keeps its record, edited, without a live thing.
+    const std::string destroyed = run.Line("record 8 ", 3);
+    EXPECT_EQ(destroyed.substr(destroyed.size() - 7), " live -") << destroyed;
+    const std::string edited = Record(run, 8, 2);
+    EXPECT_EQ(destroyed.substr(0, destroyed.find(" live ")), edited.substr(0, edited.find(" live ")));
+
+    // The flipped things are exactly the coin's picks, which the selection history's redo holds.
+    EXPECT_EQ(run.Line("selection "), "selection 345,12,14");
+    const std::string before = run.Line("undo ");
+    const std::string after = run.Line("undo ", 1);
+    EXPECT_EQ(std::stoi(after.substr(5)), std::stoi(before.substr(5)) + 1) << before << "\n" << after;
+    const std::string picks = run.Line("top history-redo ");
+    std::vector<std::string> flipped;
+    for (const char* id : {"345", "12", "14"})
+    {
+        if (Record(run, std::stoi(id), 4).find(" flip 1 0 ") != std::string::npos)
+            flipped.push_back(id);
+    }
+    std::string expected = "top history-redo -";
+    if (!flipped.empty())
+    {
+        expected = "top history-redo PrevSelection ids ";
+        for (size_t i = 0; i < flipped.size(); ++i)
+            expected += (i == 0 ? "" : ",") + flipped[i];
+    }
+    EXPECT_EQ(picks, expected);
+
+    EXPECT_EQ(run.Line("selection ", 1), "selection 12,13,14");
+    EXPECT_EQ(run.Line("selection ", 2), "selection 40000");
+    // No children and everything on screen: neither selection nor history changes.
+    EXPECT_EQ(run.Line("selection ", 3), "selection 345");
+    EXPECT_EQ(run.Line("history-undo ", 2), run.Line("history-undo ", 3));
+    // Selection changes never touch the edit history.
+    EXPECT_EQ(run.Line("undo ", 2), run.Line("undo ", 3));
+}
 }  // namespace
 }  // namespace vel

@@ -76,25 +76,7 @@ Rectangle GUIComponentImage::GetBounds()
     }
     const auto w = static_cast<int32_t>(width * mScale * mFillFraction);
     const auto h = static_cast<int32_t>(height * mScale);
-    Rectangle bounds(0, 0, w, h);
-    switch (mData.Justification)
-    {
-    case Justification::LEFT:
-        bounds.x = static_cast<int32_t>(mPosition.x);
-        break;
-    case Justification::RIGHT:
-        bounds.x = static_cast<int32_t>(mPosition.x - static_cast<float>(w));
-        break;
-    case Justification::CENTER:
-        bounds.x = static_cast<int32_t>(mPosition.x - static_cast<float>(w) / 2.0f);
-        break;
-    default:
-        break;
-    }
-    if (mData.VerticalJustification == VerticalJustification::TOP)
-        bounds.y = static_cast<int32_t>(mPosition.y);
-    else
-        bounds.y = static_cast<int32_t>(mPosition.y - static_cast<float>(h) / 2.0f);
+    Rectangle bounds = PlaceByJustification(mPosition, w, h);
     if (mData.HasData)
     {
         bounds.x += mData.AreaOffsetX;

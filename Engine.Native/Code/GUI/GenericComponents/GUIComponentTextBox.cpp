@@ -33,19 +33,6 @@ HashGuid GetBlankKeyGlyph()
 namespace
 {
 
-std::string FormatText(const char* format, va_list arguments)
-{
-    va_list copy;
-    va_copy(copy, arguments);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (length <= 0)
-        return std::string();
-    std::string text(static_cast<size_t>(length), '\0');
-    std::vsnprintf(text.data(), text.size() + 1, format, arguments);
-    return text;
-}
-
 // Digits grouped by thousands with commas, whatever the process locale.
 std::string GroupedNumber(uint32_t number)
 {
@@ -254,6 +241,47 @@ void GUIComponentTextBox::AppendLineBreak()
 {
     mText += " \n ";
     OnTextChanged();
+}
+
+void GUIComponentTextBox::DrawAsLabelOf(GUIComponent& owner)
+{
+    mIsDisabled = !owner.mIsEnabled;
+    SetPosition(owner.mPosition);
+    if (owner.mData.TextFadeTarget >= 0.0f)
+    {
+        mTargetOpacity = owner.mData.TextFadeTarget;
+        mData.FadeSpeed = owner.mData.FadeSpeed;
+    }
+    else
+    {
+        mOpacity = owner.mOpacity;
+    }
+    mScaleModifier = owner.mScaleModifier;
+    if (owner.mData.FlashText)
+        CopyFlash(owner.mFlash);
+    Draw();
+}
+
+Rectangle GUIComponentTextBox::UnionWithTextRect(const Rectangle& bounds)
+{
+    const Rectangle text = GetTextRect();
+    const bool empty = text.x == 0 && text.y == 0 && text.width == 0 && text.height == 0;
+    if (empty || (text.width <= 0 && text.height <= 0))
+        return bounds;
+    return Rectangle::Union(text, bounds);
+}
+
+std::string GUIComponentTextBox::FormatText(const char* format, va_list arguments)
+{
+    va_list copy;
+    va_copy(copy, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length <= 0)
+        return std::string();
+    std::string text(static_cast<size_t>(length), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, arguments);
+    return text;
 }
 
 void GUIComponentTextBox::SetTextFormat(const char* format, ...)

@@ -16,6 +16,7 @@
 #include "Code/Helpers/Value.h"
 #include "Code/Rendering/TextureHandle.h"
 
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -92,6 +93,14 @@ public:
     void AppendText(const char* text);
     // Space, line feed, space.
     void AppendLineBreak();
+    // Draws the box as the label of `owner` (a slider or an option widget): disabled with it, at its
+    // position, fading to its TextFadeTarget at its FadeSpeed (else at its opacity), at its scale
+    // modifier, and with its flash under FlashText.
+    void DrawAsLabelOf(GUIComponent& owner);
+    // `bounds` joined with the text rectangle, when that has a size.
+    Rectangle UnionWithTextRect(const Rectangle& bounds);
+    // The printf text of `format` and `arguments`.
+    static std::string FormatText(const char* format, va_list arguments);
     void SetTextFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void AppendTextFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // " \break <n> ": a line break with a fixed line height.

@@ -49,7 +49,9 @@ uint32_t StateBits(bool down, bool pressed, bool released)
 uint8_t InputHandler::MousePlayerIndex = 0;
 
 InputHandler::InputHandler(uint8_t controllerIndex)
-    : mGamepad(controllerIndex), mCursor(controllerIndex), mControllerIndex(controllerIndex)
+    : mGamepad(controllerIndex),
+      mCursor(controllerIndex),
+      mControllerIndex(controllerIndex)
 {
     CursorManager::UnregisterCursor(controllerIndex);
     CursorManager::RegisterCursor(&mCursor);
@@ -102,7 +104,8 @@ uint32_t InputHandler::GetControlState(const Control* control) const
         if (control->HasMouseButton())
         {
             const MouseButtonCode button = control->mMouseButton;
-            word |= StateBits(mMouse.IsButtonDown(button), mMouse.IsButtonPressed(button), mMouse.IsButtonReleased(button));
+            word |=
+                StateBits(mMouse.IsButtonDown(button), mMouse.IsButtonPressed(button), mMouse.IsButtonReleased(button));
         }
     }
     if (control->mHasGamepadButton)
@@ -171,6 +174,16 @@ bool InputHandler::IsSelectDown() const
 bool InputHandler::IsCancelPressed() const
 {
     return IsControlPressed(FindControlNamed("Cancel"));
+}
+
+bool InputHandler::IsMoveLeftPressed() const
+{
+    return IsControlPressed(FindControlNamed("MoveLeft"));
+}
+
+bool InputHandler::IsMoveRightPressed() const
+{
+    return IsControlPressed(FindControlNamed("MoveRight"));
 }
 
 bool InputHandler::Rumble(float low, float high, int32_t durationMs) const
@@ -274,8 +287,7 @@ bool InputHandler::IsNavigateRightPressed()
 
 bool InputHandler::IsNavigateUpHeld()
 {
-    return IsNavigateHeld("MoveUp", GamepadHandler::kLeftStickUp | GamepadHandler::kRightStickUp,
-                          KeyboardButtonId::Up);
+    return IsNavigateHeld("MoveUp", GamepadHandler::kLeftStickUp | GamepadHandler::kRightStickUp, KeyboardButtonId::Up);
 }
 
 bool InputHandler::IsNavigateDownHeld()

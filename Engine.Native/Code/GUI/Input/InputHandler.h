@@ -62,6 +62,8 @@ public:
     bool IsSelectPressed() const;
     bool IsSelectDown() const;
     bool IsCancelPressed() const;
+    bool IsMoveLeftPressed() const;
+    bool IsMoveRightPressed() const;
 
     bool IsKeyDown(KeyCode key) const { return mKeyboard.IsKeyDown(key); }
     bool IsKeyPressed(KeyCode key) const { return mKeyboard.IsKeyPressed(key); }

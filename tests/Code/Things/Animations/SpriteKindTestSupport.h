@@ -10,6 +10,7 @@
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Code/Things/Animations/AnimationTestSupport.h"
 #include "Support/SmallRenderRing.h"
+#include "Support/TestTextures.h"
 
 #include <memory>
 #include <vector>
@@ -42,15 +43,7 @@ protected:
     // A texture of the size known to the asset manager under `name`.
     TextureHandle MakeTexture(const char* name, int32_t width, int32_t height)
     {
-        auto texture = std::make_unique<Texture2D>();
-        const Vector2 size(static_cast<float>(width), static_cast<float>(height));
-        TextureAtlasEntry entry(Rectangle(0, 0, width, height), Vector2(), size, Vector2(1.0f, 1.0f), false,
-                                AtlasNameSuffix::None, {}, false, false, false, false);
-        const TextureHandle handle =
-            TextureHandleManager::CreateHandle(texture.get(), std::move(entry), HashGuid(name));
-        mTextures.push_back(std::move(texture));
-        mAssets.AddTexture(HashGuid(name), handle);
-        return handle;
+        return MakeTestTexture(mAssets, mTextures, name, width, height);
     }
 
     // A pooled animation of the record taken as a fresh slot is: disposed, holding its new entity.
