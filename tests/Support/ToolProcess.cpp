@@ -68,9 +68,9 @@ namespace
 
 // The tools that open the headless renderer, and so the GL driver.
 constexpr const char* kGlDriverTools[] = {
-    "ActionRun",   "AssetSample", "BootRun",     "DebugRun",        "DevCommands", "DrawSample", "FontDump",
-    "GameRun",     "InputProbe",  "LiveEdit",    "ModelAnimSample", "ModelLoad",   "ModelPlay",  "MovieSample",
-    "PackageDump", "ScreenDump",  "ScreenStack", "SpriteFontTool",  "WidgetProbe", "WorldSample"};
+    "ActionRun",   "AssetSample",    "BootRun",    "DebugRun",        "DevCommands",    "DrawSample",  "FontDump",
+    "GameRun",     "InputProbe",     "LiveEdit",   "ModelAnimSample", "ModelLoad",      "ModelPlay",   "MovieSample",
+    "PackageDump", "PerfDashSample", "ScreenDump", "ScreenStack",     "SpriteFontTool", "WidgetProbe", "WorldSample"};
 
 bool StartsGlDriver(const std::string& name)
 {
