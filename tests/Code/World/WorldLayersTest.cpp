@@ -67,6 +67,8 @@ class WorldLayersTest : public testing::Test
 protected:
     void SetUp() override
     {
+        // The layer draw's counts go to the dashboard, which keeps them on a history.
+        PerfDash::Initialize(128);
         // The application starts the string-id table afresh, so it comes before any name.
         GameAssetManager::sPackagePath = kResourcePackages1080;
         mApp = App::Instance();
@@ -95,6 +97,7 @@ protected:
 
     void TearDown() override
     {
+        PerfDash::Shutdown();
         DrawManager::sRecorder = nullptr;
         InGameUI::sCallRecorder = nullptr;
         LiveEditor::sCallRecorder = nullptr;
