@@ -195,7 +195,11 @@ public:
             else if (verb == "pause")
                 mWorld.TogglePause();
             else if (verb == "view")
-                ok = static_cast<bool>(words >> PerfDash::sLockedViewOffset);
+            {
+                int32_t offset = 0;
+                ok = static_cast<bool>(words >> offset);
+                PerfDash::sLockedViewOffset = offset;
+            }
             else if (verb == "option")
             {
                 std::string name;

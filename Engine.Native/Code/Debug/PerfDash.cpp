@@ -31,8 +31,8 @@ namespace vel
 PerfMapGroup PerfDash::sMapGroups[PerfDash::kPerfMapGroupsMax];
 uint32_t PerfDash::sMapGroupCount = 0;
 bool PerfDash::sCaptureRequested = false;
-int32_t PerfDash::sViewOffset = 0;
-int32_t PerfDash::sLockedViewOffset = 0;
+std::atomic<int32_t> PerfDash::sViewOffset{0};
+std::atomic<int32_t> PerfDash::sLockedViewOffset{0};
 float PerfDash::sOrangeMilliseconds = 0.0f;
 float PerfDash::sRedMilliseconds = 0.0f;
 
@@ -146,6 +146,8 @@ uint32_t sMemorySlot = 0;
 // The bytes the log has written, counted by a sink of the dashboard's own.
 std::atomic<uint64_t> sLoggedBytes{0};
 int sLogSink = -1;
+// Whether the main thread's last frame closing found the world frozen.
+std::atomic<bool> sFrozenSeen{false};
 
 // The main loop's frame-time ring for the scripts' average: sFrameTimeCount samples, the next
 // written at sFrameTimeNext; the sum is a double so that long runs do not drift.
@@ -449,7 +451,7 @@ void ShowViewedFrame(float now)
     if (sBufferLength == 0)
         return;
     const uint32_t viewed =
-        (sSlots[1].load(std::memory_order_relaxed) + static_cast<uint32_t>(std::max(PerfDash::sViewOffset, 0))) %
+        (sSlots[1].load(std::memory_order_relaxed) + static_cast<uint32_t>(std::max(PerfDash::sViewOffset.load(), 0))) %
         sBufferLength;
     sFrameCurrent.store(sFrametimeHistory[viewed].Seconds(), std::memory_order_relaxed);
     const float viewedTime = sFrametimeHistory[viewed].mTime.load(std::memory_order_relaxed);
@@ -535,6 +537,7 @@ void PerfDash::Initialize(uint32_t bufferLength)
     std::fill(std::begin(sMemoryMultiple), std::end(sMemoryMultiple), 1u);
     sMemorySamples = 0;
     sMemorySlot = 0;
+    sFrozenSeen.store(false, std::memory_order_relaxed);
     sFrameCurrent.store(0.0f, std::memory_order_relaxed);
     sFrameAverage.store(0.0f, std::memory_order_relaxed);
     sFrameMax.store(0.0f, std::memory_order_relaxed);
@@ -694,8 +697,12 @@ void PerfDash::EndFrame(uint32_t thread)
     if (!IsThread(thread) || sBufferLength == 0)
         return;
     VEL_SINGLE_THREAD_GUARD(sGuards[thread]);
-    const bool frozen = IsFrozen();
-    if (sCaptureRequested && (sProfilerMask.load(std::memory_order_relaxed) & 1u) == 0)
+    // The world is the main thread's: the render thread goes by what the main thread saw last.
+    const bool frozen = thread == 0 ? IsFrozen() : sFrozenSeen.load(std::memory_order_relaxed);
+    if (thread == 0)
+        sFrozenSeen.store(frozen, std::memory_order_relaxed);
+    // The capture is opened on the main thread, which owns the profiler's capture and the world.
+    if (thread == 0 && sCaptureRequested && (sProfilerMask.load(std::memory_order_relaxed) & 1u) == 0)
     {
         sProfilerMask.store(0xFFFFFFFCu | 1u, std::memory_order_relaxed);
         Profiler::OpenCapture();

@@ -16,6 +16,7 @@
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Vector2.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace vel
@@ -216,10 +217,11 @@ public:
     static const char* GetBandwidthName(PerfBandwidthId id);
 
     // The window's state that the frame closing reads: a capture asked for, and the frame offsets
-    // the window views (reset to 0 by every EndFrame of a running world).
+    // the window views (reset to 0 by every EndFrame of a running world, on either thread, while
+    // the main thread's window writes them: atomic).
     static bool sCaptureRequested;
-    static int32_t sViewOffset;
-    static int32_t sLockedViewOffset;
+    static std::atomic<int32_t> sViewOffset;
+    static std::atomic<int32_t> sLockedViewOffset;
     // The frame colour thresholds in milliseconds: orange above the step, red above 1.2 steps.
     static float sOrangeMilliseconds;
     static float sRedMilliseconds;

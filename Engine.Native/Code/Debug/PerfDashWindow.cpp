@@ -310,12 +310,12 @@ void DrawChart()
         {
             if (!IsWorldFrozenForWindow() && World::Instance() != nullptr)
                 World::Instance()->TogglePause();
-            PerfDash::sLockedViewOffset = PerfDash::sViewOffset;
+            PerfDash::sLockedViewOffset = PerfDash::sViewOffset.load();
         }
     }
     else
     {
-        PerfDash::sViewOffset = PerfDash::sLockedViewOffset;
+        PerfDash::sViewOffset = PerfDash::sLockedViewOffset.load();
     }
     if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_RightArrow), true))
     {
@@ -328,7 +328,7 @@ void DrawChart()
             --PerfDash::sLockedViewOffset;
     }
     Charts::PlotVerticalMarker("##mouse_clicked",
-                               static_cast<float>(PerfDash::sLockedViewOffset) - static_cast<float>(length),
+                               static_cast<float>(PerfDash::sLockedViewOffset.load()) - static_cast<float>(length),
                                kClickedMarkerColour);
     Charts::EndPlot();
 }

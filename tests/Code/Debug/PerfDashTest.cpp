@@ -151,7 +151,7 @@ TEST_F(PerfDashTest, AFrozenWorldKeepsTheRingsAndShowsTheViewedFrame)
     world.mStepOneFrame = true;
     PerfDash::EndFrame(0);
     EXPECT_EQ(PerfDash::GetFrameCount(0), 4u);
-    EXPECT_EQ(PerfDash::sViewOffset, 0);
+    EXPECT_EQ(PerfDash::sViewOffset.load(), 0);
 }
 
 TEST_F(PerfDashTest, TheAverageFrameTimeCountsUnwrittenSamplesAsZero)
