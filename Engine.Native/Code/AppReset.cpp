@@ -89,7 +89,7 @@ void App::Reset(bool keepSavePaths)
     AudioManager::ResetAll();
     Camera::Instance().Reset();
     ClearDebugLines();
-    PerfDash::ResetCounters();
+    PerfDash::ResetMaxima();
 
     ReloadProfileKeepingFlaggedOptions(*this);
     VEL_LOG(kLogInfo, "App.Reset Finished");

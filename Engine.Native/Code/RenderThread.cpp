@@ -106,7 +106,12 @@ void RenderThreadMain(App* app)
         ProfileZone::BeginRender(zone, "Render", __FILE__, __LINE__);
         if (!WaitForFrame(*app))
             break;
-        if (!RenderFrame())
+        bool rendered = false;
+        {
+            PerfTimeScope timing(1, PerfTimeId::Rendering);
+            rendered = RenderFrame();
+        }
+        if (!rendered)
         {
             app->Quit();
             break;

@@ -37,8 +37,9 @@ protected:
         GameAssetManager::sPackagePath = kResourcePackages1080;
         RenderCommands::CreateSyncObjects();
         RenderCommands::Initialize(test::SmallRingCapacities());
-        // The dashboard's counts outlive an App: each test starts them from zero.
-        PerfDash::Initialize(PerfDash::GetBufferLength());
+        // The dashboard's counts outlive an App: each test starts them from zero, on the history the
+        // application gives it.
+        PerfDash::Initialize(128);
         mApp = App::Instance();
         mApp->mInitialized = true;
         mApp->mFixedStep = true;

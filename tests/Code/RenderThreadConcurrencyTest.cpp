@@ -46,6 +46,8 @@ class RenderThreadConcurrencyTest : public testing::Test
 protected:
     void SetUp() override
     {
+        // The render thread closes its dashboard frames on the history the application gives it.
+        PerfDash::Initialize(128);
         GameAssetManager::sPackagePath = kResourcePackages1080;
         PlatformService::Initialize();
         RenderCommands::CreateSyncObjects();
@@ -59,6 +61,7 @@ protected:
     void TearDown() override
     {
         StopRenderThread();
+        PerfDash::Shutdown();
         SetFrameRenderer(nullptr);
         HandleRenderThreadEvents();
         ProfileManager::sCurrentProfileName = mSavedProfileName;

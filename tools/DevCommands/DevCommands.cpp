@@ -27,6 +27,7 @@
 // globals stay; an error is reported as the host reports any script error).
 // Reports print as "ASSERT <message>". A command line or script it cannot read exits with status
 // 2; a map that does not load exits with status 1.
+#include "../Common/DebugGuiFrame.h"
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/InputScript.h"
 #include "../Common/SampleGame.h"
@@ -172,23 +173,6 @@ void RecordPrint(const std::string& call)
 // row of a window, the texts of a row joined by spaces.
 std::vector<ImGuiShownText> sFrameTexts;
 
-std::vector<std::string> FrameTextLines()
-{
-    std::vector<std::string> lines;
-    const ImGuiShownText* previous = nullptr;
-    for (const ImGuiShownText& text : sFrameTexts)
-    {
-        const bool sameRow = previous != nullptr && previous->mWindow == text.mWindow &&
-                             std::abs(previous->mY - text.mY) < 0.5f * std::max(previous->mHeight, 1.0f);
-        if (sameRow)
-            lines.back() += " " + text.mText;
-        else
-            lines.push_back(text.mText);
-        previous = &text;
-    }
-    return lines;
-}
-
 class DevCommandsRun
 {
 public:
@@ -264,33 +248,15 @@ private:
         return found;
     }
 
-    // The windows and tabs of the frame just ended: ImGui keeps them marked until the next frame.
+    // The windows and tabs of the frame just ended.
     void CollectWindows()
     {
         mWindows.clear();
         mTabs.clear();
-        ImGuiContext* context = ImGui::GetCurrentContext();
-        if (context == nullptr)
-            return;
-        std::vector<const ImGuiWindow*> drawn;
-        for (const ImGuiWindow* window : context->Windows)
+        if (ImGuiContext* context = ImGui::GetCurrentContext())
         {
-            if (window->Active && (window->Flags & ImGuiWindowFlags_ChildWindow) == 0 &&
-                std::string_view(window->Name).rfind("Debug##", 0) != 0)
-                drawn.push_back(window);
-        }
-        std::sort(drawn.begin(), drawn.end(), [](const ImGuiWindow* a, const ImGuiWindow* b) {
-            return a->BeginOrderWithinContext < b->BeginOrderWithinContext;
-        });
-        for (const ImGuiWindow* window : drawn)
-            mWindows.emplace_back(window->Name);
-        for (int i = 0; i < context->TabBars.GetMapSize(); ++i)
-        {
-            const ImGuiTabBar* bar = context->TabBars.TryGetMapData(i);
-            if (bar == nullptr || bar->CurrFrameVisible != context->FrameCount)
-                continue;
-            for (const ImGuiTabItem& tab : bar->Tabs)
-                mTabs.emplace_back(bar->GetTabName(&tab));
+            mWindows = DrawnTopWindows(*context);
+            mTabs = DrawnTabs(*context);
         }
     }
 
@@ -314,7 +280,7 @@ private:
                 printf("window %s\n", window.c_str());
             for (const std::string& tab : mTabs)
                 printf("tab %s\n", tab.c_str());
-            for (const std::string& line : FrameTextLines())
+            for (const std::string& line : ShownTextRows(sFrameTexts))
                 printf("| %s\n", line.c_str());
         }
         fflush(stdout);
@@ -330,19 +296,8 @@ private:
     std::vector<std::string> mTabs;
 };
 
-// The options as the command line's: kept as "-NAME=VALUE" arguments, which every profile load
-// (each reset's among them) applies again after the settings.
+// The options as the command line's arguments.
 std::vector<std::string> sOptionArguments;
-
-void KeepAsCommandLine(const std::vector<std::pair<std::string, std::string>>& options)
-{
-    sOptionArguments.clear();
-    for (const auto& [name, value] : options)
-        sOptionArguments.push_back("-" + name + "=" + value);
-    ConfigOptions::sCommandLineArguments.clear();
-    for (const std::string& argument : sOptionArguments)
-        ConfigOptions::sCommandLineArguments.push_back(argument.c_str());
-}
 
 // The file's text run in the game's script host under the file's own name; a script error is
 // the host's to report. False only when the file cannot be read.
@@ -393,7 +348,7 @@ int RunDevCommands(const DevCommandsArguments& arguments, const std::vector<Inpu
         }
         initInputSystemSDL(renderer.GetSdlWindow());
         App* app = &StartSampleGame();
-        KeepAsCommandLine(arguments.mOptions);
+        KeepSampleOptionsAsCommandLine(arguments.mOptions, sOptionArguments);
         ConfigOptions::ApplyCommandLine();
         ConfigOptions::RequireFocusToUpdate = false;
         // The debug GUI without a platform back end.

@@ -147,6 +147,7 @@ void BeginFrame()
         io.DeltaTime = kFrameSecondsWithoutWindow;
     }
     ImGui::NewFrame();
+    Charts::ClearRecords();
 }
 
 bool IsFrameOpen()

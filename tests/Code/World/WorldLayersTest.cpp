@@ -71,6 +71,8 @@ class WorldLayersTest : public testing::Test
 protected:
     void SetUp() override
     {
+        // The layer draw's counts go to the dashboard, which keeps them on a history.
+        PerfDash::Initialize(128);
         // The application starts the string-id table afresh, so it comes before any name.
         GameAssetManager::sPackagePath = kResourcePackages1080;
         mApp = App::Instance();
@@ -98,6 +100,7 @@ protected:
 
     void TearDown() override
     {
+        PerfDash::Shutdown();
         DrawManager::sRecorder = nullptr;
         LiveEditor::sCallRecorder = nullptr;
         ConfigOptions::DrawBloom = mSavedBloom;

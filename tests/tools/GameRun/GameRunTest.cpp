@@ -331,6 +331,37 @@ TEST_F(GameRunTest, ControlDShowsTheDebugDisplayWindowWhichGoesWithDebugDraw)
     EXPECT_NE(pixels[0], pixels[1]);
 }
 
+// The performance dashboard opens with its option in the running game and goes with it.
+TEST_F(GameRunTest, ThePerformanceDashboardIsDrawnWhileItsOptionIsOn)
+{
+    const std::string title = "Performance Dashboard";
+    const test::ToolRun run =
+        Run("wait world 20000\n"
+            "step 30\n"
+            "imgui\n"
+            "shot " +
+                mFolder.File("on.png") +
+                "\n"
+                "probe window " +
+                title +
+                "\n"
+                "option PerfDash=false\n"
+                "step 10\n"
+                "shot " +
+                mFolder.File("off.png") +
+                "\n"
+                "probe window " +
+                title +
+                "\n"
+                "quit\n",
+            {"--option", "PerfDash=true", "--", "-DirectLoadShell=false", "-DirectLoad=Courtyard01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_NE(Find(run, "imgui-window «Performance Dashboard» .*"), std::string::npos) << run.mOutput;
+    const std::vector<std::string> pixels = run.LinesStartingWith("pixel ");
+    ASSERT_EQ(pixels.size(), 2u) << run.mOutput;
+    EXPECT_NE(pixels[0], pixels[1]);
+}
+
 // The camera fade is drawn in screen pixels: with the camera centred on a hero away from the
 // screen's own centre it still covers the whole frame, every corner alike.
 TEST_F(GameRunTest, TheCameraFadeCoversTheWholeFrameWhereverTheCameraLooks)
