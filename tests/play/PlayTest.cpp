@@ -60,12 +60,13 @@ TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
                                             test::ToolErrors::Merge);
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
 
-    // boot, menu, the opening yard stepping, the crypt stepping, pause (a load screen that comes
+    // boot, menu, the profiles, the opening yard stepping, the crypt stepping, pause (a load screen that comes
     // and goes between two frames is not seen on the stack: the log below shows it)
     const std::vector<std::string> road = {
         "stack [0-9]+ LaunchScreen",
         "stack [0-9]+ MainMenuScreen InGameUI GameplayScreen",
         "text [0-9.]+ [0-9.]+ «Orvane II»",
+        "stack [0-9]+ RemoteProfileScreen MainMenuScreen InGameUI GameplayScreen",
         "stack [0-9]+ InGameUI GameplayScreen",
         "world [0-9]+ frames [1-9][0-9]* running 1",
         "play hero 1[0-9][0-9] 80",

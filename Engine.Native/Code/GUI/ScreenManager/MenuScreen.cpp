@@ -9,6 +9,8 @@
 #include "Code/GUI/GenericComponents/GUIComponentImage.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/Input/Controls.h"
+#include "Code/GUI/Input/InputHandler.h"
+#include "Code/GUI/Input/KeyCodes.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/HashGuid.h"
@@ -140,6 +142,15 @@ void MenuScreen::AdoptComponent(GUIComponent* component, const std::string& data
     component->SetContainer(this);
     component->mDataName = dataName;
     mComponents.push_back(component);
+}
+
+bool MenuScreen::IsConfirmAwayFromComponents(InputHandler* input) const
+{
+    if (input == nullptr || mIsExiting || mMouseOverComponent != nullptr || input->IsCursorClickPressed())
+        return false;
+    static const HashGuid kConfirm("Confirm");
+    return input->IsGamepadButtonPressed(GamepadButtonId::A) || input->IsSelectPressed() ||
+           input->IsControlPressed(Controls::GetControl(kConfirm));
 }
 
 void MenuScreen::CreateStandardComponents()

@@ -159,6 +159,10 @@ public:
     void SetMouseOverComponent(GUIComponent* component);
     void ClearMouseOver();
     GUIComponent* GetMouseOverComponent() const { return mMouseOverComponent; }
+    // A confirm (Select, the pad's A or the control "Confirm") while the mouse points at no
+    // component and clicks nothing: a screen with one evident choice presses it then, so that the
+    // keyboard and the pad reach it wherever the cursor rests.
+    bool IsConfirmAwayFromComponents(InputHandler* input) const;
     GUIComponent* GetSelectedComponent() const { return mSelectedComponent; }
     // The cursor to the component's position plus its selection offset; nothing for null.
     void MoveCursorToComponent(InputHandler* input, GUIComponent* component);

@@ -240,11 +240,7 @@ void MainMenuScreen::Update(float dt, PlayerManager* players)
 bool MainMenuScreen::HandleInput(InputHandler* input, float dt)
 {
     const bool handled = MenuScreen::HandleInput(input, dt);
-    if (input == nullptr || mIsExiting || GetMouseOverComponent() != nullptr || input->IsCursorClickPressed())
-        return handled;
-    static const HashGuid kConfirm("Confirm");
-    if (input->IsGamepadButtonPressed(GamepadButtonId::A) || input->IsSelectPressed() ||
-        input->IsControlPressed(Controls::GetControl(kConfirm)))
+    if (IsConfirmAwayFromComponents(input))
         return mPlayGameButton->Press(mPlayGameButton->GetPosition()) || handled;
     return handled;
 }

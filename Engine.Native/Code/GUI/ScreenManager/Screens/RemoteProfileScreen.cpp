@@ -394,7 +394,13 @@ bool RemoteProfileScreen::HandleInput(InputHandler* input, float dt)
             OpenBackupPicker();
             return false;
         }
-        return MenuScreen::HandleInput(input, dt);
+        const bool handled = MenuScreen::HandleInput(input, dt);
+        // With the cursor away from the slots a confirm presses the active profile's slot, which
+        // plays it.
+        GUIComponentButton* active = GetActiveProfileButton();
+        if (active != nullptr && IsConfirmAwayFromComponents(input))
+            return active->Press(active->GetPosition()) || handled;
+        return handled;
     }
     // The run starts once; the application's reset then removes this screen.
     if (mRunStarted || !mFullScreenFade->IsAtEndFrame())
