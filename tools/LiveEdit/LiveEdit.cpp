@@ -99,6 +99,8 @@
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/ScreenManager/MenuScreen.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
+#include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
 #include "Code/GUI/ScreenManager/Screens/ThreeWayDialog.h"
 #include "Code/Helpers/ReflectionHelper.h"
 #include "Code/Platform/PlatformService.h"
@@ -735,7 +737,8 @@ bool RunWindowOperation(const std::vector<std::string>& w, const std::string& re
     return true;
 }
 
-// The dialog on top of the screen stack: the newest menu screen that is not leaving.
+// The dialog on top of the screen stack: the newest message, exit-confirmation or three-way
+// dialog that is not leaving (the HUD and the other menus are not dialogs).
 MenuScreen* TopDialog()
 {
     ScreenManager* screens = App::Instance()->GetScreenManager();
@@ -746,8 +749,9 @@ MenuScreen* TopDialog()
         GameScreen* screen = screens->GetScreenAt(i - 1);
         if (screen->IsExiting() || screen->mMarkedForRemoval)
             continue;
-        if (auto* menu = dynamic_cast<MenuScreen*>(screen))
-            return menu;
+        if (dynamic_cast<MessageDialog*>(screen) != nullptr || dynamic_cast<ExitConfirmDialog*>(screen) != nullptr ||
+            dynamic_cast<ThreeWayDialog*>(screen) != nullptr)
+            return static_cast<MenuScreen*>(screen);
     }
     return nullptr;
 }
