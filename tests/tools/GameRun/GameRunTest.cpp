@@ -55,7 +55,10 @@ TEST_F(GameRunTest, TheMainMenuShowsItsTextsAndEnterPlaysTheMap)
                                   "texts\n"
                                   "world\n"
                                   "key Enter\n"
-                                  "wait world 20000\n"
+                                  "wait RemoteProfileScreen 600\n"
+                                  "step 30\n"
+                                  "key Enter\n"
+                                  "wait world 2000\n"
                                   "world\n"
                                   "lua print('lua ' .. 6 * 7)\n"
                                   "quit\n"
@@ -67,7 +70,8 @@ TEST_F(GameRunTest, TheMainMenuShowsItsTextsAndEnterPlaysTheMap)
     const size_t prompt = Find(run, "text [0-9.]+ [0-9.]+ «Play»", menu);
     EXPECT_NE(title, std::string::npos) << run.mOutput;
     EXPECT_NE(prompt, std::string::npos) << run.mOutput;
-    // The map starts only once the menu's Enter has pressed Play.
+    // The map starts only once the menu's Enter has pressed Play and Enter on the profiles has
+    // chosen the active slot.
     const size_t idle = Find(run, "world [0-9]+ frames 0 running 0", menu);
     const size_t running = Find(run, "world [0-9]+ frames [1-9][0-9]* running 1", menu);
     ASSERT_NE(idle, std::string::npos) << run.mOutput;
@@ -137,11 +141,15 @@ TEST_F(GameRunTest, AControllerConfirmPlaysAndAWaitThatIsNotMetEndsTheRun)
 {
     const test::ToolRun run = Run("wait MainMenuScreen\n"
                                   "pad A\n"
-                                  "wait world 20000\n"
+                                  "wait RemoteProfileScreen 600\n"
+                                  "step 30\n"
+                                  "pad A\n"
+                                  "wait world 2000\n"
                                   "wait NoSuchScreen 5\n"
                                   "world\n");
     EXPECT_EQ(run.mExitCode, 1) << run.mOutput;
-    // The controller's A played the map: the wait for the world was met.
+    // The controller's A played the map (Play, then the active profile): the wait for the world
+    // was met.
     EXPECT_FALSE(run.Has("timeout world")) << run.mOutput;
     EXPECT_TRUE(run.Has("timeout NoSuchScreen")) << run.mOutput;
     EXPECT_EQ(Find(run, "world .*"), std::string::npos) << run.mOutput;
@@ -152,7 +160,10 @@ TEST_F(GameRunTest, AWaitForAMapEndsOnceThatMapStepsAndTheClockCountsUp)
     const test::ToolRun run = Run("wait MainMenuScreen\n"
                                   "clock\n"
                                   "key Enter\n"
-                                  "wait map F_Opening01 20000\n"
+                                  "wait RemoteProfileScreen 600\n"
+                                  "step 30\n"
+                                  "key Enter\n"
+                                  "wait map F_Opening01 2000\n"
                                   "world\n"
                                   "clock\n"
                                   "wait map Crypt01 30\n"
