@@ -16,6 +16,7 @@
 #include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
 #include "Code/GUI/ScreenManager/Screens/MainMenuScreen.h"
+#include "Code/GUI/ScreenManager/Screens/MiscSettingsScreen.h"
 #include "Code/GUI/ScreenManager/Screens/SubtitleDisplay.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Resolution.h"
@@ -486,6 +487,13 @@ void PauseScreen::ConfirmQuit()
         return;
     }
     LeaveToMainMenu();
+}
+
+void PauseScreen::OpenSettings()
+{
+    if (mScreenManager != nullptr)
+        mScreenManager->PushScreen(
+            VEL_NEW(MiscSettingsScreen, mScreenManager, this, std::string(ProfileManager::sCurrentProfileName)));
 }
 
 void PauseScreen::UploadCloudSaves()
