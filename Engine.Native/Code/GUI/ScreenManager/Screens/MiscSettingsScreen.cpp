@@ -457,10 +457,8 @@ void MiscSettingsScreen::OnExit()
 void MiscSettingsScreen::OnResolutionChanged(float oldOffsetX, float oldOffsetY)
 {
     MenuScreen::OnResolutionChanged(oldOffsetX, oldOffsetY);
-    const Vector2 change(Resolution::sDesignOffset.x - oldOffsetX, Resolution::sDesignOffset.y - oldOffsetY);
-    for (GUIComponent* component : mComponents)
-        if (component->mData.VerticalJustification != VerticalJustification::TOP)
-            component->MoveBy(change);
+    MoveComponentsUnlessTop(
+        Vector2(Resolution::sDesignOffset.x - oldOffsetX, Resolution::sDesignOffset.y - oldOffsetY));
 }
 
 }  // namespace vel

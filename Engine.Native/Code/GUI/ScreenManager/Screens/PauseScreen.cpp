@@ -150,9 +150,7 @@ PauseScreen::PauseScreen(ScreenManager* manager, const char* styleName)
 
     LoadFromFile("GUI/" + mStyleName + ".sjson");
     mFront->ClearOpacity();
-    for (GUIComponent* component : mComponents)
-        if (component->mData.VerticalJustification != VerticalJustification::TOP)
-            component->MoveBy(Resolution::sDesignOffset);
+    MoveComponentsUnlessTop(Resolution::sDesignOffset);
     mHintColour = GetHintDataColour(*mLastSaveTimeHint);
     mHintTargetColour = mHintColour;
     mLastSaveTimeHint->ClearOpacity();

@@ -199,6 +199,8 @@ TEST_F(MiscSettingsScreenTest, TheDefaultsButtonFollowsTheCategoryKind)
     Press(screen->mCreditsOptionsButton);
     EXPECT_FALSE(screen->mDefaultsButton->IsEnabled());
     EXPECT_EQ(Stack(), (std::vector<std::string>{"MiscSettingsScreen", "AboutScreen"}));
+    Press(screen->mCancelButton);
+    EXPECT_TRUE(Stack().empty()) << "closing takes the sub-screen along";
 }
 
 TEST_F(MiscSettingsScreenTest, PagingMovesTheWindowByAPageAndSelectsItsEdgeRow)
