@@ -30,7 +30,7 @@ constexpr const char* kDefaultActorName = "Default";
 constexpr uint32_t kVoiceStreamMode = kMode2D | kModeCreateStream;
 constexpr uint32_t kVoiceInMemoryMode = kMode2D | kModeCreateCompressedSample;
 constexpr uint64_t kMaxVersionFileBytes = 1024;
-constexpr uint32_t kVersionOutputBytes = 16;  // 15 characters of the client's answer
+constexpr uint32_t kVersionOutputBytes = 16;    // 15 characters of the client's answer
 constexpr size_t kVoiceFolderPrefixLength = 3;  // "VO" and the separator
 constexpr size_t kVoiceBankExtensionLength = 4;
 
@@ -132,9 +132,8 @@ void AudioManager::LoadVoiceBank(const char* name, PackageGroup group)
     bank.mName = HashGuid::Intern(name);
     bank.mGroup = group;
     const CreateSoundExInfo info;
-    Result result =
-        mFmodCoreSystemPtr.createSound(fullPath.c_str(), mStreamVoiceOver ? kVoiceStreamMode : kVoiceInMemoryMode,
-                                       &info, &bank.mSound);
+    Result result = mFmodCoreSystemPtr.createSound(
+        fullPath.c_str(), mStreamVoiceOver ? kVoiceStreamMode : kVoiceInMemoryMode, &info, &bank.mSound);
     if (result == kErrFileNotFound)
         return;
     char context[512];
@@ -167,8 +166,8 @@ void AudioManager::LoadVoiceBanksMatching(const char* pattern, PackageGroup grou
     {
         if (file.size() <= kVoiceFolderPrefixLength + kVoiceBankExtensionLength)
             continue;
-        const std::string name = file.substr(
-            kVoiceFolderPrefixLength, file.size() - kVoiceFolderPrefixLength - kVoiceBankExtensionLength);
+        const std::string name =
+            file.substr(kVoiceFolderPrefixLength, file.size() - kVoiceFolderPrefixLength - kVoiceBankExtensionLength);
         LoadVoiceBank(name.c_str(), group);
     }
 }
@@ -197,11 +196,11 @@ void AudioManager::ReadAudioPackageVersion(uint32_t dataDirectory, uint32_t audi
         PlatformFile::GetFileSize(dataDirectory, "audiover") < kMaxVersionFileBytes)
         version = PlatformFile::ReadAllText(dataDirectory, "audiover");
 
-    const std::string query = "-ztag -F %change% changes -m1 " + FileSystem::GetResourceDirectory(audioDirectory) +
-                              "...#have";
-    const char* arguments[] = {query.c_str()};
+    // The client's number of the last change the audio folder holds; each part is one argument.
+    const std::string folder = FileSystem::GetResourceDirectory(audioDirectory) + "...#have";
+    const char* arguments[] = {"-ztag", "-F", "%change%", "changes", "-m1", folder.c_str()};
     char output[kVersionOutputBytes] = {};
-    if (RunP4Command(arguments, 1, output, sizeof(output)) > 0)
+    if (RunP4Command(arguments, static_cast<uint32_t>(std::size(arguments)), output, sizeof(output)) > 0)
         version += output;
 
     version.erase(std::remove_if(version.begin(), version.end(),

@@ -5,6 +5,8 @@
 #include "Code/GUI/ScreenManager/Screens/SubtitleDisplay.h"
 #include "Platform/Os/LogCapture.h"
 #include "Support/AssertRecorder.h"
+#include "Support/FakeP4.h"
+#include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -333,6 +335,25 @@ TEST_F(AudioCallbacksTest, ThePackageVersionIsTheDigitsOfTheVersionFile)
     FileSystem::SetResourceDirectory(kResourceTemp, saved);
     EXPECT_STREQ(AudioManager::GetAudioVersion(), "1234");
     EXPECT_EQ(log.Count("Audio package version: 1234"), 1u);
+}
+
+// The client is asked for the audio folder's last change with each word its own argument (one
+// argument holding them all is a single word the client cannot read), and its answer's digits
+// follow the version file's.
+TEST_F(AudioCallbacksTest, ThePackageVersionAsksTheClientWordByWord)
+{
+    test::TempDir folder;
+    folder.Write("audiover", "7");
+    const std::string saved = FileSystem::GetResourceDirectory(kResourceTemp);
+    FileSystem::SetResourceDirectory(kResourceTemp, folder.Path());
+    test::FakeP4 p4;
+    p4.Answer("changes", "4321\n");
+    AudioManager::ReadAudioPackageVersion(kResourceTemp, kResourceAudio);
+    FileSystem::SetResourceDirectory(kResourceTemp, saved);
+    EXPECT_STREQ(AudioManager::GetAudioVersion(), "74321");
+    EXPECT_EQ(p4.Calls(),
+              (std::vector<std::vector<std::string>>{{"-ztag", "-F", "%change%", "changes", "-m1",
+                                                      FileSystem::GetResourceDirectory(kResourceAudio) + "...#have"}}));
 }
 
 }  // namespace
