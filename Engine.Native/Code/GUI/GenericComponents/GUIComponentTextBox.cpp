@@ -1,18 +1,23 @@
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 
+#include "Code/App.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/TextData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/Fonts.h"
 #include "Code/GUI/Input/CursorManager.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/InGameUI.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Localization/Language.h"
 #include "Code/Helpers/LuaTable.h"
 #include "Code/Helpers/utf8.h"
 #include "Code/Rendering/SpriteFont.h"
 #include "Code/Script/ScriptManager.h"
+#include "Code/Things/Components/TextComponent.h"
 #include "Code/Things/Thing.h"
+#include "Code/World/World.h"
 #include "Platform/Os/Log.h"
 
 #include <algorithm>
@@ -22,6 +27,23 @@
 
 namespace vel
 {
+
+namespace
+{
+
+// The text boxes of the thing whose tooltip the in-game UI shows; null without one.
+const std::vector<GUIComponentTextBox*>* TooltipThingTextBoxes()
+{
+    ScreenManager* screens = App::Exists() ? App::Instance()->GetScreenManager() : nullptr;
+    const InGameUI* inGameUI = screens != nullptr ? screens->GetInGameUI() : nullptr;
+    const World* world = World::Instance();
+    if (inGameUI == nullptr || world == nullptr || inGameUI->mTooltipThingId == 0)
+        return nullptr;
+    const Thing* thing = world->GetThing(static_cast<int32_t>(inGameUI->mTooltipThingId));
+    return thing != nullptr && thing->mText != nullptr ? &thing->mText->GetTextBoxes() : nullptr;
+}
+
+}  // namespace
 
 std::unordered_set<std::string> sControlTokens;
 
@@ -59,6 +81,10 @@ GUIComponentTextBox::GUIComponentTextBox(Vector2 position) : GUIComponentBox(pos
 bool GUIComponentTextBox::ShouldDraw()
 {
     if (mData.FontSize == 0)
+        return false;
+    // A box on a thing fades out with it: a transparent owner hides its texts.
+    if (mAttachedThing != nullptr && mData.OpacityWithOwner && mAttachedThing->mBody != nullptr &&
+        Color::Multiply(mAttachedThing->mBody->GetColor(), mAttachedThing->mBody->GetCurrentColor()).Alpha() == 0)
         return false;
     return GUIComponent::ShouldDraw();
 }
@@ -431,12 +457,24 @@ const std::vector<TextSegment>& GUIComponentTextBox::GetLines()
     mContentHeight = 0.0f;
     if (mText.empty())
         return mSegments;
-    // The box's named values are script globals while its markup reads them.
-    if (mUsesLuaValues && !mLuaValues.empty() && ScriptManager::LuaInterface.IsValid())
+    // The box's named values are script globals while its markup reads them; a box without values
+    // of its own (a tooltip) reads those of the boxes of the thing whose tooltip the HUD shows.
+    if (mUsesLuaValues && ScriptManager::LuaInterface.IsValid())
     {
         const LuaTable globals = ScriptManager::LuaInterface.GetGlobals();
-        for (const auto& [name, value] : mLuaValues)
-            globals.SetValue(name.c_str(), value);
+        if (!mLuaValues.empty())
+        {
+            for (const auto& [name, value] : mLuaValues)
+                globals.SetValue(name.c_str(), value);
+        }
+        else if (const std::vector<GUIComponentTextBox*>* boxes = TooltipThingTextBoxes())
+        {
+            for (const GUIComponentTextBox* box : *boxes)
+            {
+                for (const auto& [name, value] : box->mLuaValues)
+                    globals.SetValue(name.c_str(), value);
+            }
+        }
     }
     BuildSegments(mText, mSegments);
     for (size_t i = 0; i < mSegments.size(); ++i)
@@ -467,12 +505,15 @@ char GUIComponentTextBox::GetCharacterAt(int32_t index, bool& isIcon) const
     auto remaining = static_cast<size_t>(index);
     for (const TextSegment& segment : mSegments)
     {
-        if (remaining < segment.mText.size())
+        const std::string& text = segment.mText;
+        for (size_t at = 0; at < text.size(); at = std::max(at + 1, Utf8NextCharStart(text.data(), text.size(), at)))
         {
-            isIcon = segment.mText.find('@') != std::string::npos;
-            return segment.mText[remaining];
+            if (remaining-- == 0)
+            {
+                isIcon = text.find('@') != std::string::npos;
+                return text[at];
+            }
         }
-        remaining -= segment.mText.size();
     }
     return 0;
 }

@@ -143,8 +143,8 @@ public:
     const std::vector<TextSegment>& GetLines();
     const std::vector<TextSegment>& RelayoutAndGetLines();
     void ClearLayout();
-    // The byte at `index` of the segments' texts taken as one text (0 outside it); `isIcon` tells
-    // whether its segment is an icon.
+    // The first byte of the character (UTF-8) at `index` of the segments' texts taken as one text
+    // (0 outside it); `isIcon` tells whether its segment is an icon.
     char GetCharacterAt(int32_t index, bool& isIcon) const;
     int32_t CountNewLines() const;
     // The widest mLineWidth of the line that starts at segment `first`.

@@ -3,6 +3,9 @@
 #include "Code/Helpers/utf8.h"
 #include "Support/AssertRecorder.h"
 
+#include "Code/Things/Components/BodyComponent.h"
+#include "Code/Things/Thing.h"
+
 #include <gtest/gtest.h>
 
 namespace vel
@@ -138,6 +141,45 @@ TEST(GUIComponentTextBoxTest, TheTypewriterPausesAfterPunctuation)
     const float expected[] = {0.4f, 0.4f, 1.0f, 0.1f, 0.1f, 0.1f, 0.1f};  // "?" before a quote: plain
     for (size_t i = 0; i < std::size(expected); ++i)
         EXPECT_NEAR(times[i + 1] - times[i], expected[i], step * 1.01f) << i;
+}
+
+// A box on a thing with OpacityWithOwner goes with its owner's alpha; without the key it stays.
+TEST(GUIComponentTextBoxTest, ATransparentOwnerHidesItsBoxUnderOpacityWithOwner)
+{
+    Thing owner;
+    owner.EnsureBody()->SetColor(Color(255, 255, 255, 0));
+    GUIComponentTextBox box;
+    box.Show();
+    box.mData.FontSize = 20;
+    EXPECT_TRUE(box.ShouldDraw()) << "no owner";
+    box.mAttachedThing = &owner;
+    box.mData.OpacityWithOwner = true;
+    EXPECT_FALSE(box.ShouldDraw());
+    box.mData.OpacityWithOwner = false;
+    EXPECT_TRUE(box.ShouldDraw());
+    box.mData.OpacityWithOwner = true;
+    owner.mBody->SetColor(Color(255, 255, 255, 1));
+    EXPECT_TRUE(box.ShouldDraw());
+    box.mAttachedThing = nullptr;
+}
+
+// Reveals count characters: the pause follows the full stop after a two-byte letter, not the byte
+// after it.
+TEST(GUIComponentTextBoxTest, TheTypewriterPausesAfterTheCharacterNotTheByte)
+{
+    GUIComponentTextBox box;
+    box.Show();
+    box.mData.HasData = true;
+    box.mData.CharacterFadeInterval = 0.1f;
+    box.mData.PeriodFadeInterval = 1.0f;
+    box.SetText("\xC3\xA9.b");
+    const float step = 1.0f / 60.0f;
+    for (int i = 0; i < 300; ++i)
+        box.Update(step);
+    ASSERT_EQ(box.mRevealedCount, 3);
+    const std::vector<float>& times = box.mRevealTimes;
+    EXPECT_NEAR(times[1] - times[0], 0.1f, step * 1.01f);
+    EXPECT_NEAR(times[2] - times[1], 1.0f, step * 1.01f);
 }
 
 }  // namespace
