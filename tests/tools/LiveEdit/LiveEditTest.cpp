@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -986,6 +987,7 @@ TEST_F(LiveEditToolTest, LeavingWithUnsavedEditsAsksAndEachAnswerKeepsItsWord)
                                           "leave\n"
                                           "frame 2\n"
                                           "print dialog\n"
+                                          "print texts\n"
                                           "dialog cancel\n"
                                           "frame 30\n"
                                           "print dialog\n"
@@ -994,6 +996,7 @@ TEST_F(LiveEditToolTest, LeavingWithUnsavedEditsAsksAndEachAnswerKeepsItsWord)
     ASSERT_EQ(stay.mExitCode, 0) << stay.mOutput;
     EXPECT_EQ(stay.Line("dialog "),
               "dialog ThreeWayDialog title Unsaved changes confirm Save prompt Save changes to this map?");
+    EXPECT_TRUE(stay.Has("text «Save changes to this map?»")) << stay.mOutput;
     EXPECT_EQ(stay.Line("dialog ", 1), "dialog -");
     EXPECT_EQ(stay.Line("unsaved "), "unsaved 1");
     EXPECT_FALSE(stay.Has("left")) << stay.mOutput;
@@ -1019,6 +1022,190 @@ TEST_F(LiveEditToolTest, LeavingWithUnsavedEditsAsksAndEachAnswerKeepsItsWord)
     ASSERT_EQ(clean.mExitCode, 0) << clean.mOutput;
     EXPECT_TRUE(clean.Has("left"));
     EXPECT_EQ(clean.Line("dialog "), "dialog -");
+}
+
+// A version-control client on PATH that answers from marker files beside it: "user" is "me",
+// "opened" is who has the files open, "outofdate" makes the preview sync answer until a quiet
+// sync; "edit" makes the matching files writable. Every call is written to calls.txt, one line
+// per call with its arguments each followed by "|".
+class LiveEditCheckOutTest : public LiveEditToolTest
+{
+protected:
+    void SetUp() override
+    {
+        LiveEditToolTest::SetUp();
+        fs::create_directories(mBin);
+        const fs::path client = mBin / "p4";
+        std::ofstream(client)
+            << "#!/bin/sh\n"
+               "dir=$(dirname \"$0\")\n"
+               "printf '%s|' \"$@\" >> \"$dir/calls.txt\"\n"
+               "echo >> \"$dir/calls.txt\"\n"
+               "case \"$*\" in\n"
+               "  *' info') echo me ;;\n"
+               "  *' opened '*) [ -f \"$dir/opened\" ] && cat \"$dir/opened\" ;;\n"
+               "  *' sync -n '*) [ -f \"$dir/outofdate\" ] && echo '//depot/EditSave#4 - updating' ;;\n"
+               "  'sync -q '*) rm -f \"$dir/outofdate\" ;;\n"
+               "  '-s edit '*) chmod u+w $3 ;;\n"
+               "esac\n"
+               "exit 0\n";
+        fs::permissions(client, fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        mPath.emplace("PATH", (mBin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")).c_str());
+    }
+
+    void Mark(const char* name, const std::string& text = "") { std::ofstream(mBin / name) << text; }
+
+    // The calls about the maps (the game asks about its packages too).
+    std::vector<std::string> Calls() const
+    {
+        std::ifstream file(mBin / "calls.txt");
+        std::vector<std::string> calls;
+        for (std::string line; std::getline(file, line);)
+        {
+            if (line.find((mMaps / "EditSave").string()) != std::string::npos)
+                calls.push_back(line);
+        }
+        return calls;
+    }
+
+    // The map's two files as read-only copies of the fixture's.
+    void MakeMapReadOnly()
+    {
+        for (const char* file : {"EditSave.map_text", "EditSave.thing_text"})
+        {
+            const fs::path target = mMaps / file;
+            fs::remove(target);
+            fs::copy_file(fs::path(test::DataPath("LiveEdit/Maps")) / file, target);
+            fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        }
+    }
+
+    std::string Read(const char* file) const
+    {
+        std::ifstream in(mMaps / file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    fs::path mBin = mRoot / "bin";
+    fs::path mMaps = mRoot / "Content" / "Maps";
+    std::optional<test::ScopedEnv> mPath;
+};
+
+TEST_F(LiveEditCheckOutTest, AReadOnlyMapAsksForACheckOutThatSyncsOnlyOnceItIsKnownOutOfDate)
+{
+    MakeMapReadOnly();
+    Mark("outofdate");
+    const std::string before = Read("EditSave.thing_text");
+    const std::string pattern = (mMaps / "EditSave*").string();
+    const test::ToolRun run = Run("step 2\n"
+                                  "clipboard { 301, }\n"
+                                  "command GoToClipboard\n"
+                                  "command ColorSelectionDown\n"
+                                  // Cancel closes the question and keeps the edit unsaved.
+                                  "key ctrl S\n"
+                                  "print dialog\n"
+                                  "dialog cancel\n"
+                                  "step 30\n"
+                                  "print dialog\n"
+                                  "print unsaved\n"
+                                  // Out of date: the first confirm only says so, the second syncs
+                                  // and checks out, then the map is written.
+                                  "key ctrl S\n"
+                                  "dialog confirm\n"
+                                  "print dialog\n"
+                                  "dialog confirm\n"
+                                  "step 30\n"
+                                  "print dialog\n"
+                                  "print unsaved\n",
+                                  "EditSave", {"EditingMode=true", "EditorWarnIfLocked=false"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::vector<std::string> dialogs = run.LinesStartingWith("dialog ");
+    ASSERT_EQ(dialogs.size(), 4u) << run.mOutput;
+    EXPECT_EQ(dialogs[0].substr(0, 24), "dialog ExitConfirmDialog");
+    EXPECT_NE(dialogs[0].find(" confirm Check Out prompt Map must be checked out for editing.  Check out?"),
+              std::string::npos)
+        << dialogs[0];
+    EXPECT_EQ(dialogs[1], "dialog -");
+    EXPECT_NE(dialogs[2].find(" confirm Get Latest prompt Unable to check out. Map is out of date. \\n \\n Get Latest "
+                              "and try again?"),
+              std::string::npos)
+        << dialogs[2];
+    EXPECT_EQ(dialogs[3], "dialog -");
+    EXPECT_EQ(run.LinesStartingWith("unsaved "), (std::vector<std::string>{"unsaved 1", "unsaved 0"}));
+    const std::string map = (mMaps / "EditSave.map_text").string();
+    const std::string things = (mMaps / "EditSave.thing_text").string();
+    EXPECT_TRUE(run.Has("debug Successfully checked out " + map + " and " + things)) << run.mOutput;
+    EXPECT_TRUE(run.Has("debug Changes saved to " + map)) << run.mOutput;
+    EXPECT_NE(Read("EditSave.thing_text"), before);
+
+    // Starting to edit asked nothing (the warnings are off); the first confirm only previewed.
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"-ztag|-F|%action%|sync|-n|-m|1|" + pattern + "|",
+                                                 "sync|-q|" + pattern + "|", "-s|edit|" + pattern + "|"}));
+}
+
+TEST_F(LiveEditCheckOutTest, ACheckOutThatLeavesTheFilesReadOnlyNamesWhoHoldsThem)
+{
+    MakeMapReadOnly();
+    // The client answers nothing for the preview but its check-out changes nothing.
+    std::ofstream(mBin / "p4") << "#!/bin/sh\n"
+                                  "case \"$*\" in\n"
+                                  "  *' opened '*) echo someoneelse ;;\n"
+                                  "esac\n"
+                                  "exit 0\n";
+    const test::ToolRun run = Run("step 2\n"
+                                  "clipboard { 301, }\n"
+                                  "command GoToClipboard\n"
+                                  "command ColorSelectionDown\n"
+                                  "key ctrl S\n"
+                                  "dialog confirm\n"
+                                  "print dialog\n"
+                                  "print unsaved\n",
+                                  "EditSave", {"EditingMode=true", "EditorWarnIfLocked=false"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_NE(run.Line("dialog ").find(" confirm Check out failed prompt Already locked by "
+                                       "{#BoldFormat}someoneelse{#Prev} Try again?"),
+              std::string::npos)
+        << run.mOutput;
+    EXPECT_EQ(run.Line("unsaved "), "unsaved 1");
+    EXPECT_FALSE(run.Has("debug Changes saved to " + (mMaps / "EditSave.map_text").string()));
+}
+
+TEST_F(LiveEditCheckOutTest, StartingToEditWarnsOfAnotherUsersLockOrAnOutOfDateCopy)
+{
+    const std::string map = (mMaps / "EditSave.map_text").string();
+    const std::string script = "step 2\nprint dialog\ndialog confirm\nstep 30\nprint dialog\n";
+
+    Mark("opened", "someoneelse\n");
+    const test::ToolRun locked = Run(script, "EditSave", {"EditingMode=true"});
+    ASSERT_EQ(locked.mExitCode, 0) << locked.mOutput;
+    EXPECT_EQ(locked.Line("dialog ").substr(0, 54), "dialog MessageDialog title WARNING: Already Locked con")
+        << locked.mOutput;
+    EXPECT_NE(locked.Line("dialog ").find(" prompt EditSave is already locked by {#BoldFormat}someoneelse"),
+              std::string::npos);
+    EXPECT_TRUE(locked.Has("debug WARNING: " + map + " is already locked by someoneelse")) << locked.mOutput;
+    EXPECT_EQ(locked.Line("dialog ", 1), "dialog -");
+
+    // Open only by this user: no lock warning, but the copy is out of date.
+    Mark("opened", "me\n");
+    Mark("outofdate");
+    const test::ToolRun stale = Run(script, "EditSave", {"EditingMode=true"});
+    ASSERT_EQ(stale.mExitCode, 0) << stale.mOutput;
+    EXPECT_EQ(stale.Line("dialog ").substr(0, 37), "dialog MessageDialog title Get Latest") << stale.mOutput;
+    EXPECT_NE(stale.Line("dialog ").find(" prompt {#BoldFormat}WARNING: {#Prev}EditSave is out of date. \\n \\n Get "
+                                         "Latest before making changes to avoid conflicts."),
+              std::string::npos);
+    EXPECT_TRUE(
+        stale.Has("debug WARNING: " + map + " is not up to date. Get Latest before making changes to avoid conflicts"));
+    EXPECT_FALSE(stale.Has("debug WARNING: " + map + " is already locked by me"));
+
+    // Switched off, nothing is asked at all.
+    fs::remove(mBin / "calls.txt");
+    const test::ToolRun quiet =
+        Run("step 2\nprint dialog\n", "EditSave", {"EditingMode=true", "EditorWarnIfLocked=false"});
+    ASSERT_EQ(quiet.mExitCode, 0) << quiet.mOutput;
+    EXPECT_EQ(quiet.Line("dialog "), "dialog -");
+    EXPECT_TRUE(Calls().empty());
 }
 
 // The undo-record map, editing in attachment mode: 40000 carries the torches 12, 13 and 14.
