@@ -20,6 +20,8 @@
 //   clipboard TEXT                       the system clipboard set to the rest of the line
 //   option NAME VALUE                    an option set
 //   print records|selection|stacks|pick|option NAME|editing|unsaved|clipboard|camera
+//   print mapdata                        "mapdata backdrop <r> <g> <b> <a> brightness <b> ambient <x>
+//                                        <y> <z> intensity <i>" of the current map
 //   shot FILE                            the world drawn once and written as a PNG picture
 //   down KEY / up KEY                    a key held across steps (an SDL scancode name, or ctrl,
 //                                        shift, alt for the left modifier keys)
@@ -45,7 +47,8 @@
 //                                        it lets the game go
 //   dialog confirm|alternate|cancel      that button of the dialog on top pressed
 //   print dialog                         "dialog <screen name> title <title|-> confirm <label> prompt
-//                                        <text>" of the dialog on top, line breaks as "\n"
+//                                        <text>" of the dialog on top (a message dialog's text as its
+//                                        prompt), line breaks as "\n"
 //                                        ("dialog -" when none is open)
 //   frame [N]                            N drawn frames: one update and one draw each as the game
 //                                        runs them (the screen manager's draw with the editor's
@@ -63,8 +66,10 @@
 //   call NAME                            a developer command by name
 //   screenshot PATH                      the next frame written as a PNG picture
 //   print windows|texts|draw|style       the last frame's top-level ImGui windows ("window <title>
-//                                        <x> <y> <w> <h>"), texts ("| <line>"), draw requests and
-//                                        highlights ("draw ..."), the debug GUI's title colours
+//                                        <x> <y> <w> <h>"), texts ("| <line>", then "text «<string>»"
+//                                        per text run the game drew, line breaks as "\n"), draw
+//                                        requests and highlights ("draw ..."), the debug GUI's title
+//                                        colours
 //   print item WINDOW|TEXT [N] / print pixel X Y
 //   print user-file NAME                 "file <line>" for each line of that per-user file, once
 //                                        the queued saves are written
@@ -80,6 +85,7 @@
 #include "../Common/WorldFrame.h"
 #include "Code/App.h"
 #include "Code/DataStructures/GameDataType.h"
+#include "Code/DataStructures/MapData/MapData.h"
 #include "Code/DataStructures/MapData/MapTextWriter.h"
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/DataStructures/MapData/MapThingGroup.h"
@@ -92,6 +98,7 @@
 #include "Code/Debug/DebugPrint.h"
 #include "Code/Debug/EditorLog.h"
 #include "Code/Debug/ImGroupEditor.h"
+#include "Code/Debug/ImMapProperties.h"
 #include "Code/Debug/ImPhysicalProperties.h"
 #include "Code/Debug/LiveEditor.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
@@ -774,9 +781,14 @@ void PrintDialog()
     }
     const std::string title = dialog->mTitleText != nullptr ? dialog->mTitleText->GetText() : std::string();
     const std::string confirm = dialog->mConfirmButton != nullptr ? dialog->mConfirmButton->GetTextCopy() : "-";
-    auto* threeWay = dynamic_cast<ThreeWayDialog*>(dialog);
-    const std::string prompt =
-        threeWay != nullptr && threeWay->mPromptText != nullptr ? threeWay->mPromptText->GetText() : std::string();
+    GUIComponentTextBox* promptBox = nullptr;
+    if (auto* threeWay = dynamic_cast<ThreeWayDialog*>(dialog))
+        promptBox = threeWay->mPromptText;
+    else if (auto* question = dynamic_cast<ExitConfirmDialog*>(dialog))
+        promptBox = question->mPromptText;
+    else if (auto* message = dynamic_cast<MessageDialog*>(dialog))
+        promptBox = message->mMessageText;
+    const std::string prompt = promptBox != nullptr ? promptBox->GetText() : std::string();
     printf("dialog %s title %s confirm %s prompt %s\n", dialog->GetName(), title.empty() ? "-" : title.c_str(),
            confirm.c_str(), EscapeLineBreaks(prompt).c_str());
 }
@@ -804,6 +816,18 @@ bool Print(const ScriptLine& line)
         PrintRecords();
     else if (what == "dialog")
         PrintDialog();
+    else if (what == "mapdata")
+    {
+        const MapData* data = World::Instance() != nullptr ? World::Instance()->mMap.mData : nullptr;
+        if (data == nullptr)
+            return false;
+        const MapDataDef& def = data->mDef;
+        printf("mapdata backdrop %d %d %d %d brightness %.3f ambient %.3f %.3f %.3f intensity %.3f\n",
+               def.mBackdropColor.Red(), def.mBackdropColor.Green(), def.mBackdropColor.Blue(),
+               def.mBackdropColor.Alpha(), static_cast<double>(def.mBrightness),
+               static_cast<double>(def.mAmbientLightColor.x), static_cast<double>(def.mAmbientLightColor.y),
+               static_cast<double>(def.mAmbientLightColor.z), static_cast<double>(ImMapProperties::sAmbientIntensity));
+    }
     else if (what == "selection")
         printf("selection %s\n",
                JoinList(LiveEditor::sSelectedIds, [](int32_t id) { return std::to_string(id); }).c_str());
@@ -953,6 +977,8 @@ int32_t PrintFrame(LiveEditRun& run, const ScriptLine& line)
     {
         for (const std::string& text : capture.TextLines())
             printf("| %s\n", text.c_str());
+        for (const std::string& text : capture.mGameTexts)
+            printf("text «%s»\n", EscapeLineBreaks(text).c_str());
         return 1;
     }
     if (what == "draw" && w.size() == 2)

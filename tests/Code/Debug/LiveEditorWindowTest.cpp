@@ -147,12 +147,17 @@ TEST_F(LiveEditorWindowTest, ALauncherButtonOpensItsWindowOrKeepsItOpenAndStores
     Click("Template Editor");
     EXPECT_TRUE(sTemplateEditor.mOpen);
     EXPECT_EQ(OpenFlags(), (std::array<bool, 5>{false, false, false, true, false}));
-    // The stand-in window is drawn under its title, its first draw reported once.
+    // While editing the window is drawn under its title.
+    const bool editing = ConfigOptions::EditingMode;
+    ConfigOptions::EditingMode = true;
+    mTexts.clear();
     Frame();
-    size_t reports = 0;
-    for (const std::string& call : mCalls)
-        reports += call == "Draw Template Editor" ? 1 : 0;
-    EXPECT_EQ(reports, 1u);
+    ConfigOptions::EditingMode = editing;
+    EXPECT_NE(std::find_if(mTexts.begin(), mTexts.end(),
+                           [](const ImGuiShownText& text) {
+                               return text.mWindow == "Template Editor" && text.mText == "Grab Template";
+                           }),
+              mTexts.end());
     Click("ImGui Demo Window");
     EXPECT_TRUE(LiveEditorWindow::sShowImGuiDemo);
 }

@@ -625,6 +625,49 @@ TEST_F(LiveEditWindowsTest, TheLauncherOpensTheRecordedWindowsAndAButtonOpensOne
     EXPECT_EQ(last.size(), 3u) << run.mOutput;
 }
 
+TEST_F(LiveEditWindowsTest, MapPropertiesStepTheBrightnessAndTheTemplateCarriesAColourAcross)
+{
+    const test::ToolRun run = RunWindows("option EditorWindowAutoOpenMapProperties true\n"
+                                         "key F5\n"
+                                         "frame 3\n"
+                                         "print mapdata\n"
+                                         // Apart enough for no click to be a double click.
+                                         "press Map Properties|+\n"
+                                         "frame 30\n"
+                                         "press Map Properties|+\n"
+                                         "frame 30\n"
+                                         "press Map Properties|+\n"
+                                         "print mapdata\n"
+                                         "print top undo\n"
+                                         "command Undo\n"
+                                         "print mapdata\n"
+                                         // The template: 101's colour grabbed, applied to 102.
+                                         "clipboard { 101, }\n"
+                                         "command GoToClipboard\n"
+                                         "window SetSelectionRgb 255 0 0\n"
+                                         "command GrabTemplate\n"
+                                         "frame 2\n"
+                                         "print windows\n"
+                                         "clipboard { 102, }\n"
+                                         "command GoToClipboard\n"
+                                         "command ApplyTemplate\n"
+                                         "print top undo\n"
+                                         "print records\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::vector<std::string> mapdata = run.LinesStartingWith("mapdata ");
+    ASSERT_EQ(mapdata.size(), 3u) << run.mOutput;
+    const auto brightness = [](const std::string& line) {
+        const std::vector<std::string> words = Words(line);
+        return std::stof(words[std::find(words.begin(), words.end(), "brightness") - words.begin() + 1]);
+    };
+    EXPECT_NEAR(brightness(mapdata[1]) - brightness(mapdata[0]), 0.15f, 1e-4f) << mapdata[0] << " / " << mapdata[1];
+    EXPECT_NEAR(brightness(mapdata[2]) - brightness(mapdata[0]), 0.10f, 1e-4f) << mapdata[2];
+    EXPECT_EQ(run.Line("top undo "), "top undo Set Map Brightness") << run.mOutput;
+    EXPECT_FALSE(run.Line("window Template Editor ").empty()) << run.mOutput;
+    EXPECT_EQ(run.Line("top undo ", 1).rfind("top undo MapThingChanged", 0), 0u) << run.Line("top undo ", 1);
+    EXPECT_NE(Record(run, 102).find(" color 255 0 0 "), std::string::npos) << Record(run, 102);
+}
+
 TEST_F(LiveEditWindowsTest, PressingATextNotDrawnEndsTheRun)
 {
     const test::ToolRun run = RunWindows("frame\n"
