@@ -20,6 +20,9 @@
 //   clipboard TEXT                       the system clipboard set to the rest of the line
 //   option NAME VALUE                    an option set
 //   print records|selection|stacks|pick|option NAME|editing|unsaved|clipboard|camera
+//   print physical                       "physical current <values> relative <values>" of the physical
+//                                        properties window (skew, intensity, opacity, hsv, flip,
+//                                        preset, ambient, color, colorhsv)
 //   print mapdata                        "mapdata backdrop <r> <g> <b> <a> brightness <b> ambient <x>
 //                                        <y> <z> intensity <i>" of the current map
 //   shot FILE                            the world drawn once and written as a PNG picture
@@ -816,6 +819,25 @@ bool Print(const ScriptLine& line)
         PrintRecords();
     else if (what == "dialog")
         PrintDialog();
+    else if (what == "physical")
+    {
+        const auto describe = [](const PhysicalPropertyValues& v) {
+            char text[320];
+            std::snprintf(
+                text, sizeof(text),
+                "skew %.3f %.3f intensity %.3f opacity %.3f hsv %.3f %.3f %.3f flip %d %d preset %d %s "
+                "ambient %.3f color %d %d %d %d colorhsv %.3f %.3f %.3f",
+                static_cast<double>(v.mSkewAngle), static_cast<double>(v.mSkewScale), static_cast<double>(v.mIntensity),
+                static_cast<double>(v.mOpacity), static_cast<double>(v.mHue), static_cast<double>(v.mSaturation),
+                static_cast<double>(v.mValue), v.mFlipHorizontally ? 1 : 0, v.mFlipVertically ? 1 : 0, v.mPresetIndex,
+                v.mPresetName != nullptr ? v.mPresetName : "-", static_cast<double>(v.mAmbient), v.mColor.Red(),
+                v.mColor.Green(), v.mColor.Blue(), v.mColor.Alpha(), static_cast<double>(v.mColorHue),
+                static_cast<double>(v.mColorSaturation), static_cast<double>(v.mColorValue));
+            return std::string(text);
+        };
+        printf("physical current %s relative %s\n", describe(ImPhysicalProperties::sCurrentValues).c_str(),
+               describe(ImPhysicalProperties::sRelativeValues).c_str());
+    }
     else if (what == "mapdata")
     {
         const MapData* data = World::Instance() != nullptr ? World::Instance()->mMap.mData : nullptr;

@@ -55,11 +55,6 @@ void SetAllAttachmentTallness()
     ReportEditorStandIn("SetAllAttachmentTallness");
 }
 
-void TogglePhysicalEditor()
-{
-    ReportEditorStandIn("TogglePhysicalEditor");
-}
-
 void SetupMap()
 {
     ReportEditorStandIn("SetupMap");

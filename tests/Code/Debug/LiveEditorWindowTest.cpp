@@ -165,13 +165,18 @@ TEST_F(LiveEditorWindowTest, ALauncherButtonOpensItsWindowOrKeepsItOpenAndStores
 TEST_F(LiveEditorWindowTest, WithTheLauncherHiddenOpenWindowsKeepDrawing)
 {
     sPhysicalProperties.mOpen = true;
+    const bool editing = ConfigOptions::EditingMode;
+    ConfigOptions::EditingMode = true;
     Frame();
+    ConfigOptions::EditingMode = editing;
     bool launcher = false;
     for (const ImGuiShownText& text : mTexts)
         launcher = launcher || text.mWindow == "Editor Windows";
     EXPECT_FALSE(launcher);
     EXPECT_TRUE(sPhysicalProperties.mOpen);
-    EXPECT_NE(std::find(mCalls.begin(), mCalls.end(), "Draw Physical Property Editor"), mCalls.end());
+    EXPECT_NE(std::find_if(mTexts.begin(), mTexts.end(),
+                           [](const ImGuiShownText& text) { return text.mWindow == "Physical Property Editor"; }),
+              mTexts.end());
 }
 
 TEST_F(LiveEditorWindowTest, AutoOpenCloseAllAndTheBoxesOwnOpenAndClose)

@@ -668,6 +668,86 @@ TEST_F(LiveEditWindowsTest, MapPropertiesStepTheBrightnessAndTheTemplateCarriesA
     EXPECT_NE(Record(run, 102).find(" color 255 0 0 "), std::string::npos) << Record(run, 102);
 }
 
+TEST_F(LiveEditWindowsTest, ARelativeOpacityDragRaisesEveryAlphaAlikeInOneUndoStepAndTheColourCopies)
+{
+    // Both crates at half alpha, that edit's gesture ended; then the editor opened.
+    const std::string start = "key F5\n"
+                              "frame 2\n"
+                              "clipboard { 101, 102 }\n"
+                              "command GoToClipboard\n"
+                              "window SetSelectionColorChannel 0 -0.5\n"
+                              "window-release\n"
+                              "command TogglePhysicalEditor\n"
+                              "frame 3\n";
+    const test::ToolRun layout = RunWindows(start + "print item Physical Property Editor|0.500\n");
+    ASSERT_EQ(layout.mExitCode, 0) << layout.mOutput;
+    const std::vector<std::string> item = Words(layout.Line("item "));
+    ASSERT_EQ(item.size(), 8u) << layout.mOutput;
+    // The first slider showing 0.500 in relative mode is the opacity's.
+    const float x = std::stof(item[4]) + std::stof(item[6]) / 2.0f;
+    const float y = std::stof(item[5]) + std::stof(item[7]) / 2.0f;
+    char drag[96];
+    std::snprintf(drag, sizeof(drag), "ui-drag %.0f %.0f %.0f %.0f 3\n", x, y, x + 30.0f, y);
+
+    const test::ToolRun run = RunWindows(start + "print stacks\n" + drag +
+                                         "frame 2\n"
+                                         "print stacks\n"
+                                         "print records\n"
+                                         "press Physical Property Editor|Copy Color to Clipboard\n"
+                                         "print clipboard\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_EQ(run.Line("undo "), "undo 1 MapThingChanged");
+    EXPECT_EQ(run.Line("undo ", 1), "undo 2 MapThingChanged MapThingChanged") << "one step for the whole drag";
+    const auto alpha = [](const std::string& record) {
+        const std::vector<std::string> words = Words(record);
+        return std::stoi(words[std::find(words.begin(), words.end(), "color") - words.begin() + 4]);
+    };
+    const int first = alpha(Record(run, 101));
+    EXPECT_GT(first, 127) << Record(run, 101);
+    EXPECT_LE(std::abs(alpha(Record(run, 102)) - first), 1) << Record(run, 102);
+    EXPECT_EQ(run.Line("clipboard "), "clipboard Color = { 255, 255, 255, " + std::to_string(first) + " }")
+        << run.mOutput;
+}
+
+TEST_F(LiveEditWindowsTest, TheIntensityStopsAtItsTopAndAPresetSetsTheAmbientEvenInRelativeMode)
+{
+    const test::ToolRun run = RunWindows("key F5\n"
+                                         "frame 2\n"
+                                         "clipboard { 101, 102 }\n"
+                                         "command GoToClipboard\n"
+                                         "option ValueRelativeEditing false\n"
+                                         "window SetSelectionIntensity 20 1 20\n"
+                                         "window AdjustSelectionProperty Ambient 0.4 0 1\n"
+                                         "window-release\n"
+                                         "command TogglePhysicalEditor\n"
+                                         "frame 30\n"
+                                         "print stacks\n"
+                                         // The third "+" is the intensity's.
+                                         "press Physical Property Editor|+ 3\n"
+                                         "frame 2\n"
+                                         "print physical\n"
+                                         "print stacks\n"
+                                         "window-release\n"
+                                         "option ValueRelativeEditing true\n"
+                                         "print field 101 Ambient\n"
+                                         "press Physical Property Editor|Presets\n"
+                                         "frame 2\n"
+                                         "press |Reset\n"
+                                         "frame 2\n"
+                                         "print field 101 Ambient\n"
+                                         "print field 102 Ambient\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::vector<std::string> undo = run.LinesStartingWith("undo ");
+    ASSERT_EQ(undo.size(), 2u) << run.mOutput;
+    EXPECT_EQ(undo[0].substr(0, 7), "undo 1 ");
+    EXPECT_EQ(undo[1].substr(0, 7), "undo 2 ") << "the press at the top still goes to the selection";
+    EXPECT_EQ(run.Line("physical ").rfind("physical current skew 0.000 1.000 intensity 20.000 ", 0), 0u)
+        << run.Line("physical ");
+    EXPECT_EQ(
+        run.LinesStartingWith("field "),
+        (std::vector<std::string>{"field 101 Ambient 0.400", "field 101 Ambient 0.000", "field 102 Ambient 0.000"}));
+}
+
 TEST_F(LiveEditWindowsTest, PressingATextNotDrawnEndsTheRun)
 {
     const test::ToolRun run = RunWindows("frame\n"
