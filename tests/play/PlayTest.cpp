@@ -1,7 +1,8 @@
 // The demo game played whole as a user plays it: tools/GameRun starts the game program on the demo
 // content headless, tests/play/Main.txt drives it through real key and mouse input (the hero walks,
 // shoots a grunt dead and leaves through the archway), and the test reads the screen stack, the
-// world, the texts and the game's own log lines it printed.
+// world, the texts and the game's own log lines it printed. A second road kills the game right after
+// its checkpoint (tests/play/Checkpoint.txt) and starts it again (tests/play/Continue.txt).
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Support/ToolProcess.h"
@@ -134,6 +135,55 @@ TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
     const double seconds = static_cast<double>(toMs - fromMs) / 1000.0;
     printf("main menu after %lld ms; Crypt01 at 1280x720: %.1f frames per second\n", menuMs,
            seconds > 0.0 ? static_cast<double>(toUpdate - fromUpdate) / seconds : 0.0);
+}
+
+// A game killed with SIGKILL right after the crypt's checkpoint continues from that save when it is
+// started again: the profile's slot restores the crypt (no new game in the yard), and the run's
+// clock, kept in the saved script state, goes on from where the checkpoint left it.
+TEST(PlayTest, AGameKilledAfterItsCheckpointContinuesFromThatSave)
+{
+    test::TempDir folder;
+    const test::ScopedEnv data{"XDG_DATA_HOME", folder.File("data").c_str()};
+    const test::ScopedEnv runtime{"XDG_RUNTIME_DIR", folder.Path().c_str()};
+    const test::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
+    const std::vector<std::string> options = {"--fixed-frames", "--option", "DebugRNGSeed=1234", "--size",
+                                              "640x360",        "--script"};
+    std::vector<std::string> first = options;
+    first.push_back(test::DataPath("../play/Checkpoint.txt"));
+    const test::ToolRun killed = test::RunTool("GameRun", first, test::ToolErrors::Merge);
+    ASSERT_NE(Find(killed, "killed"), std::string::npos) << killed.mOutput;
+    EXPECT_NE(killed.mExitCode, 0) << killed.mOutput;
+    double savedClock = 0.0;
+    ASSERT_EQ(sscanf(killed.Line("run clock ").c_str(), "run clock %lf", &savedClock), 1) << killed.mOutput;
+    const test::ToolRun firstLog = ReadLines(folder.File("data/Orvane II/Orvane II.log"));
+    ASSERT_NE(Find(firstLog, ".*SaveCheckpoint.*", Find(firstLog, ".*World::Begin\\(\\) F_Opening01 -> Crypt01")),
+              std::string::npos);
+
+    std::vector<std::string> second = options;
+    second.push_back(test::DataPath("../play/Continue.txt"));
+    const test::ToolRun continued = test::RunTool("GameRun", second, test::ToolErrors::Merge);
+    ASSERT_EQ(continued.mExitCode, 0) << continued.mOutput;
+    EXPECT_NE(Find(continued, "world [0-9]+ frames [1-9][0-9]* running 1"), std::string::npos) << continued.mOutput;
+    double restoredClock = 0.0;
+    ASSERT_EQ(sscanf(continued.Line("run clock ").c_str(), "run clock %lf", &restoredClock), 1)
+        << continued.mOutput;
+    // Three seconds in the yard before the crypt; the clock may have ticked once more before the save.
+    EXPECT_GE(savedClock, 2.5);
+    EXPECT_GE(restoredClock, savedClock - 0.25);
+    EXPECT_LE(restoredClock, savedClock + 0.25);
+
+    const test::ToolRun log = ReadLines(folder.File("data/Orvane II/Orvane II.log"));
+    EXPECT_NE(Find(log, ".*World::Begin\\(\\)  -> Crypt01"), std::string::npos);
+    EXPECT_EQ(Find(log, ".*World::Begin\\(\\) .*-> F_Opening01"), std::string::npos);
+    EXPECT_EQ(Find(continued, "ASSERT .*"), std::string::npos) << continued.mOutput;
+    const std::regex expected(".*(tmInitializeContext:: 3|Rendering took [0-9]+ ms before unload\\.).*");
+    for (const std::string& line : log.mLines)
+    {
+        if (line.find(" ERR| ") != std::string::npos)
+        {
+            EXPECT_TRUE(std::regex_match(line, expected)) << line;
+        }
+    }
 }
 
 }  // namespace

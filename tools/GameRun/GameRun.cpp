@@ -36,6 +36,9 @@
 //                       or load queues it; its dialog opens in the next update
 //   clock               "clock <update> <milliseconds since the run started>"
 //   quit                the game asked to close (as its window's close button does)
+//   kill                once the load task threads are idle (a queued save has reached the disk),
+//                       the game killed with SIGKILL, as a crash kills it: nothing is cleaned up,
+//                       closed or saved on the way out
 //
 // Printed as it happens: "stack <update> <names top-down>" whenever the screen stack changes and
 // "ASSERT <message>" per failed check. The run ends after "quit" or the last line; the status is
@@ -52,6 +55,7 @@
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/Resolution.h"
+#include "Code/Platform/PlatformService.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Script/Script.h"
@@ -72,6 +76,7 @@
 #include <stb/stb_image.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -728,6 +733,15 @@ private:
         return Progress::Done;
     }
 
+    Progress KillLine(const ScriptLine&)
+    {
+        LoadTaskScheduler.WaitIdle();
+        printf("killed\n");
+        fflush(stdout);
+        raise(SIGKILL);
+        return Progress::Failed;
+    }
+
 public:
     // When the program started, for "clock".
     static inline std::chrono::steady_clock::time_point sRunStart = std::chrono::steady_clock::now();
@@ -757,8 +771,8 @@ const Command GameRun::kCommands[] = {
     {"mouse", 3, 3, &GameRun::Mouse},     {"click", 3, 4, &GameRun::Mouse},   {"option", 2, 2, &GameRun::Option},
     {"lua", 2, 0, &GameRun::Lua},         {"speak", 2, 2, &GameRun::Speak},   {"shot", 2, 2, &GameRun::Shot},
     {"texts", 1, 1, &GameRun::Texts},     {"imgui", 1, 1, &GameRun::Imgui},   {"probe", 3, 0, &GameRun::Probe},
-    {"world", 1, 1, &GameRun::WorldLine}, {"quit", 1, 1, &GameRun::QuitLine}, {"clock", 1, 1, &GameRun::Clock},
-    {"report", 2, 3, &GameRun::Report},
+    {"world", 1, 1, &GameRun::WorldLine}, {"quit", 1, 1, &GameRun::QuitLine}, {"kill", 1, 1, &GameRun::KillLine},
+    {"clock", 1, 1, &GameRun::Clock},     {"report", 2, 3, &GameRun::Report},
 };
 
 const Command* GameRun::FindCommand(const ScriptLine& line)
