@@ -20,6 +20,10 @@
 //   clipboard TEXT                       the system clipboard set to the rest of the line
 //   option NAME VALUE                    an option set
 //   print records|selection|stacks|pick|option NAME|editing|unsaved|clipboard|camera
+//   print groups                         "group <name> parent <name|-> children <names|-> order <n>
+//                                        states <F> <S> <V> things <n> holds <0|1> blend <mode>" per
+//                                        group of the editor's list, in list order
+//   print rows                           "rows <names of the group editor's selected rows, sorted>"
 //   print physical                       "physical current <values> relative <values>" of the physical
 //                                        properties window (skew, intensity, opacity, hsv, flip,
 //                                        preset, ambient, color, colorhsv)
@@ -819,6 +823,32 @@ bool Print(const ScriptLine& line)
         PrintRecords();
     else if (what == "dialog")
         PrintDialog();
+    else if (what == "groups")
+    {
+        for (const MapThingGroup& group : LiveEditor::sThingGroups)
+        {
+            const GroupRow* row = ImGroupEditor::FindRow(group.GetName());
+            const std::string children =
+                JoinList(group.mDef.mChildGroups, [](HashGuid name) { return std::string(name.c_str()); });
+            printf("group %s parent %s children %s order %d states %d %d %d things %d holds %d blend %d\n",
+                   group.GetName().c_str(), group.GetParentGroup() == HashGuid() ? "-" : group.GetParentGroup().c_str(),
+                   children.c_str(), row != nullptr ? row->mOrder : -1, row != nullptr ? row->mFrozenState : -1,
+                   row != nullptr ? row->mSelectableState : -1, row != nullptr ? row->mVisibleState : -1,
+                   row != nullptr ? row->mNumThings : 0, row != nullptr && row->mHoldsSelection ? 1 : 0,
+                   group.GetBlendMode());
+        }
+    }
+    else if (what == "rows")
+    {
+        std::vector<std::string> names;
+        for (const GroupRow* row : ImGroupEditor::GetSelectedRows())
+            names.push_back(row->mGroup != nullptr ? row->mGroup->GetName().c_str() : "?");
+        std::sort(names.begin(), names.end());
+        std::string joined;
+        for (const std::string& name : names)
+            joined += (joined.empty() ? "" : " ") + name;
+        printf("rows %s\n", joined.c_str());
+    }
     else if (what == "physical")
     {
         const auto describe = [](const PhysicalPropertyValues& v) {

@@ -19,7 +19,7 @@ namespace vel
 
 namespace
 {
-constexpr float kFieldStep = 0.05f;
+constexpr float kMapFieldStep = 0.05f;
 constexpr float kIntensityTolerance = 1e-4f;
 
 // Whether the colour editor's gesture already left its undo record: the record is taken at the
@@ -155,7 +155,7 @@ void ImMapProperties::DrawContents()
         sBackdropGestureRecorded = false;
 
     float brightness = def.mBrightness;
-    if (ImGui::InputFloat("Brightness", &brightness, kFieldStep, 0.0f, "%.3f"))
+    if (ImGui::InputFloat("Brightness", &brightness, kMapFieldStep, 0.0f, "%.3f"))
     {
         SetMapBrightness(map, data, brightness);
         changed = true;
@@ -167,7 +167,7 @@ void ImMapProperties::DrawContents()
         sAmbientColor = def.mAmbientLightColor;
 
     float intensity = sAmbientIntensity;
-    if (ImGui::InputFloat("Intensity", &intensity, kFieldStep, 0.0f, "%.3f"))
+    if (ImGui::InputFloat("Intensity", &intensity, kMapFieldStep, 0.0f, "%.3f"))
     {
         SetMapAmbientIntensity(map, data, sAmbientColor, intensity);
         changed = true;

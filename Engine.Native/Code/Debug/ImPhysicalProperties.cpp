@@ -83,7 +83,7 @@ struct SliderRow
     float mMax;
 };
 
-void BuildPalette()
+void BuildPhysicalPalette()
 {
     if (sPaletteBuilt)
         return;
@@ -101,13 +101,13 @@ void BuildPalette()
 }
 
 // The delta of the row in relative editing, else its value.
-float EditAmount(const SliderRow& row)
+float PhysicalEditAmount(const SliderRow& row)
 {
     return ConfigOptions::ValueRelativeEditing ? ImPhysicalProperties::sRelativeDeltas.*row.mField
                                                : ImPhysicalProperties::sCurrentValues.*row.mField;
 }
 
-bool Slider(const SliderRow& row)
+bool PhysicalSlider(const SliderRow& row)
 {
     return ImPhysicalProperties::PropertySliderFloatEx(row.mLabel, &(ImPhysicalProperties::sCurrentValues.*row.mField),
                                                        &(ImPhysicalProperties::sRelativeValues.*row.mField),
@@ -115,7 +115,7 @@ bool Slider(const SliderRow& row)
                                                        row.mMin, row.mMax);
 }
 
-void PropertyRow(const SliderRow& row)
+void PhysicalPropertyRow(const SliderRow& row)
 {
     ImPhysicalProperties::PropertySlider(row.mLabel, &(ImPhysicalProperties::sCurrentValues.*row.mField),
                                          &(ImPhysicalProperties::sRelativeValues.*row.mField),
@@ -123,7 +123,7 @@ void PropertyRow(const SliderRow& row)
                                          row.mMax);
 }
 
-void Tooltip(const char* text, float wrap)
+void WrappedTooltip(const char* text, float wrap)
 {
     if (!ImGui::IsItemHovered())
         return;
@@ -291,15 +291,17 @@ void ImPhysicalProperties::DrawContents()
 
     ImGui::BeginChild("###left-pane", ImVec2(400.0f * scale, 0.0f), false);
     ImGui::Checkbox("Selection Relative", &ConfigOptions::SelectionRelativeEditing);
-    Tooltip("ON: Flipping multiple objects uses the center point of the selection.\nOFF: Flipping multiple objects "
-            "flips each object independently across its center point.",
-            wrap);
+    WrappedTooltip(
+        "ON: Flipping multiple objects uses the center point of the selection.\nOFF: Flipping multiple objects "
+        "flips each object independently across its center point.",
+        wrap);
     ImGui::SameLine();
     if (ImGui::Checkbox("Value Relative", &ConfigOptions::ValueRelativeEditing) && ConfigOptions::ValueRelativeEditing)
         ResetRelativeValues();
-    Tooltip("ON: Each object in the selection sets its property relative to the change in the slider value.\nOFF: "
-            "Each object in the selection sets its property to the absolute value of the slider.",
-            wrap);
+    WrappedTooltip(
+        "ON: Each object in the selection sets its property relative to the change in the slider value.\nOFF: "
+        "Each object in the selection sets its property to the absolute value of the slider.",
+        wrap);
     if (ImGui::Checkbox("Color Palette", &ConfigOptions::ImPhysicalPropertiesEnableColorEditing))
         ProfileManager::SaveProfileLocal(ProfileManager::sCurrentProfileName, false, true);
 
@@ -314,22 +316,22 @@ void ImPhysicalProperties::DrawContents()
     static const SliderRow kSaturation = {"Saturation", &PhysicalPropertyValues::mSaturation, 0.01f, -1.0f, 1.0f};
     static const SliderRow kValue = {"Value", &PhysicalPropertyValues::mValue, 0.01f, -1.0f, 1.0f};
     static const SliderRow kAmbient = {"Ambient", &PhysicalPropertyValues::mAmbient, 0.01f, 0.0f, 1.0f};
-    PropertyRow(kSkewAngle);
-    PropertyRow(kSkewScale);
+    PhysicalPropertyRow(kSkewAngle);
+    PhysicalPropertyRow(kSkewScale);
     ImGui::NewLine();
-    if (Slider(kIntensity))
+    if (PhysicalSlider(kIntensity))
     {
-        LiveEditor::SetSelectionIntensity(EditAmount(kIntensity), kMinIntensity, kMaxIntensity);
+        LiveEditor::SetSelectionIntensity(PhysicalEditAmount(kIntensity), kMinIntensity, kMaxIntensity);
         LiveEditor::SendSelectionData();
     }
-    if (Slider(kOpacity))
+    if (PhysicalSlider(kOpacity))
     {
-        LiveEditor::SetSelectionColorChannel(kAlphaChannel, EditAmount(kOpacity));
+        LiveEditor::SetSelectionColorChannel(kAlphaChannel, PhysicalEditAmount(kOpacity));
         LiveEditor::SendSelectionData();
     }
-    PropertyRow(kHue);
-    PropertyRow(kSaturation);
-    PropertyRow(kValue);
+    PhysicalPropertyRow(kHue);
+    PhysicalPropertyRow(kSaturation);
+    PhysicalPropertyRow(kValue);
     ImGui::NewLine();
 
     // Each click flips the selection once more; the boxes only keep their own flag.
@@ -348,16 +350,16 @@ void ImPhysicalProperties::DrawContents()
     ImGui::NewLine();
     ImGui::TextUnformatted("Material Properties");
     DrawPresets();
-    if (Slider(kAmbient))
+    if (PhysicalSlider(kAmbient))
     {
-        LiveEditor::AdjustSelectionProperty("Ambient", EditAmount(kAmbient), 0.0f, 1.0f);
+        LiveEditor::AdjustSelectionProperty("Ambient", PhysicalEditAmount(kAmbient), 0.0f, 1.0f);
         LiveEditor::SendSelectionData();
     }
     ImGui::EndChild();
 
     ImGui::SameLine();
     ImGui::BeginChild("###right-pane", ImVec2(550.0f * scale, 0.0f), false);
-    BuildPalette();
+    BuildPhysicalPalette();
     float hsv[3] = {sCurrentValues.mColorHue, sCurrentValues.mColorSaturation, sCurrentValues.mColorValue};
     constexpr ImGuiColorEditFlags kHsvFlags = ImGuiColorEditFlags_InputHSV | ImGuiColorEditFlags_DisplayHSV;
     if (ImGui::ColorPicker3("###color", hsv,

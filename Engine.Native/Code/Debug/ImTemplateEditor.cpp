@@ -30,7 +30,7 @@ struct TemplateRow
 };
 
 // The rows in their order; a separator follows "Ambient" and "Value".
-TemplateRow kRows[] = {
+TemplateRow kTemplateRows[] = {
     {"Scale", "###Scale", &ConfigOptions::ImTemplateEditorEnableScale, &ImTemplateEditor::sTemplateScale, 0.1f, 0.01f,
      999.0f},
     {"Angle", "###Angle", &ConfigOptions::ImTemplateEditorEnableAngle, &ImTemplateEditor::sTemplateAngle, 1.0f, 0.0f,
@@ -44,17 +44,17 @@ TemplateRow kRows[] = {
      1.0f},
 };
 
-uint8_t PackComponent(float value)
+uint8_t PackTemplateComponent(float value)
 {
     return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f);
 }
 
-float Unpack(uint8_t byte)
+float UnpackTemplateByte(uint8_t byte)
 {
     return static_cast<float>(byte) / 255.0f;
 }
 
-void AppendLine(std::string& text, const char* format, double value)
+void AppendTemplateLine(std::string& text, const char* format, double value)
 {
     char line[96];
     std::snprintf(line, sizeof(line), format, value);
@@ -84,11 +84,11 @@ void ImTemplateEditor::GrabTemplate()
     const MapThing* record = thing->GetMapThing();
     sTemplateSource = record;
     const MapThingDef& def = record->mDef;
-    sTemplateColor[0] = Unpack(def.mColor.Red());
-    sTemplateColor[1] = Unpack(def.mColor.Green());
-    sTemplateColor[2] = Unpack(def.mColor.Blue());
+    sTemplateColor[0] = UnpackTemplateByte(def.mColor.Red());
+    sTemplateColor[1] = UnpackTemplateByte(def.mColor.Green());
+    sTemplateColor[2] = UnpackTemplateByte(def.mColor.Blue());
     if (ConfigOptions::ImTemplateEditorEnableGrabAlphaFromSelection)
-        sTemplateColor[3] = Unpack(def.mColor.Alpha());
+        sTemplateColor[3] = UnpackTemplateByte(def.mColor.Alpha());
     sTemplateScale = def.mScale;
     sTemplateAngle = def.mAngle;
     sTemplateAmbient = def.mAmbient;
@@ -120,9 +120,9 @@ std::string ImTemplateEditor::WriteTemplate(MapThing& record)
     const bool alpha = ConfigOptions::ImTemplateEditorEnableApplyAlphaToSelection;
     if (colour)
     {
-        def.mColor =
-            Color(PackComponent(sTemplateColor[0]), PackComponent(sTemplateColor[1]), PackComponent(sTemplateColor[2]),
-                  alpha ? PackComponent(sTemplateColor[3]) : def.mColor.Alpha());
+        def.mColor = Color(PackTemplateComponent(sTemplateColor[0]), PackTemplateComponent(sTemplateColor[1]),
+                           PackTemplateComponent(sTemplateColor[2]),
+                           alpha ? PackTemplateComponent(sTemplateColor[3]) : def.mColor.Alpha());
         char line[64];
         std::snprintf(line, sizeof(line), "  Color = { %d, %d, %d, %d }\n", def.mColor.Red(), def.mColor.Green(),
                       def.mColor.Blue(), def.mColor.Alpha());
@@ -131,20 +131,21 @@ std::string ImTemplateEditor::WriteTemplate(MapThing& record)
     }
     else if (alpha)
     {
-        def.mColor = Color::WithAlphaByte(def.mColor, PackComponent(sTemplateColor[3]));
+        def.mColor = Color::WithAlphaByte(def.mColor, PackTemplateComponent(sTemplateColor[3]));
         char line[32];
         std::snprintf(line, sizeof(line), "  Alpha = %d\n", def.mColor.Alpha());
         text += line;
         LiveEditor::MarkUnsavedChanges();
     }
     float* const fields[] = {&def.mScale, &def.mAngle, &def.mAmbient, &def.mHue, &def.mSaturation, &def.mValue};
-    for (size_t i = 0; i < std::size(kRows); ++i)
+    for (size_t i = 0; i < std::size(kTemplateRows); ++i)
     {
-        const TemplateRow& row = kRows[i];
+        const TemplateRow& row = kTemplateRows[i];
         if (!*row.mSwitch)
             continue;
         *fields[i] = *row.mValue;
-        AppendLine(text, (std::string("  ") + row.mLabel + " = %f\n").c_str(), static_cast<double>(*row.mValue));
+        AppendTemplateLine(text, (std::string("  ") + row.mLabel + " = %f\n").c_str(),
+                           static_cast<double>(*row.mValue));
         LiveEditor::MarkUnsavedChanges();
     }
     text += "}";
@@ -180,7 +181,7 @@ void ImTemplateEditor::DrawContents()
                           "ON: ApplyTemplate will update the alpha of selected objects\nOFF: ApplyTemplate "
                           "will not modify the alpha of selected objects");
     ImGui::Separator();
-    for (const TemplateRow& row : kRows)
+    for (const TemplateRow& row : kTemplateRows)
     {
         switched |= ImGui::Checkbox(row.mSwitchLabel, row.mSwitch);
         ImGui::BeginDisabled(!*row.mSwitch);

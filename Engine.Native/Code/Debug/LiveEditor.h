@@ -302,6 +302,9 @@ void RecordMapThingChange(const std::vector<Thing*>& things);
 void ApplyMapThingChanges(const std::vector<MapThingChange>& changes);
 void RecordThingGroupsChange();
 void ApplyThingGroups(const std::vector<MapThingGroup>& groups);
+// The list given to the current map's data (the editor's own records left out) and to the editor,
+// then the map's groups set up again; no undo step.
+void SyncWorldGroups(const std::vector<MapThingGroup>& groups);
 void SetThingGroups(const std::vector<MapThingGroup>& groups);
 void UpdateThingGroup(const MapThingGroup& group);
 MapThingGroup* AddThingGroup(const char* name);

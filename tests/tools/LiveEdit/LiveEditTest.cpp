@@ -748,6 +748,23 @@ TEST_F(LiveEditWindowsTest, TheIntensityStopsAtItsTopAndAPresetSetsTheAmbientEve
         (std::vector<std::string>{"field 101 Ambient 0.400", "field 101 Ambient 0.000", "field 102 Ambient 0.000"}));
 }
 
+TEST_F(LiveEditWindowsTest, TheGroupEditorNumbersTheGroupsFromTheEndAndCountsTheirThings)
+{
+    const test::ToolRun run = RunWindows("key F5\n"
+                                         "frame 2\n"
+                                         "press Editor Windows|Group Editor\n"
+                                         "frame 2\n"
+                                         "print groups\n"
+                                         "print rows\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_EQ(
+        run.LinesStartingWith("group "),
+        (std::vector<std::string>{"group Walls parent - children - order 2 states 0 2 2 things 3 holds 0 blend 0",
+                                  "group Props parent - children - order 1 states 0 2 2 things 1 holds 0 blend 0",
+                                  "group Standing parent - children - order 0 states 2 2 2 things 0 holds 0 blend 0"}));
+    EXPECT_EQ(run.Line("rows"), "rows ");
+}
+
 TEST_F(LiveEditWindowsTest, PressingATextNotDrawnEndsTheRun)
 {
     const test::ToolRun run = RunWindows("frame\n"
