@@ -21,16 +21,20 @@ protected:
         LiveEditorFixture::SetUp();
         ImGroupEditor::ClearRows();
         LiveEditor::sUndoRedoManager.Clear();
-        MapThingGroup empty(HashGuid("Empty"));
+        // The map's own groups (which own its records) with two more in front: "Empty" and "Yard",
+        // the parent of "Walls" and "Props".
+        const std::vector<MapThingGroup>& mapGroups = World::Instance()->mMap.mData->mDef.mThingGroups;
+        ASSERT_EQ(mapGroups.size(), 3u);
         MapThingGroup yard(HashGuid("Yard"));
         yard.AddChildGroup(HashGuid("Walls"));
         yard.AddChildGroup(HashGuid("Props"));
-        MapThingGroup walls(HashGuid("Walls"));
-        walls.SetParentGroup(HashGuid("Yard"));
-        MapThingGroup props(HashGuid("Props"));
-        props.SetParentGroup(HashGuid("Yard"));
-        MapThingGroup standing(HashGuid("Standing"));
-        LiveEditor::sThingGroups = {empty, yard, walls, props, standing};
+        LiveEditor::sThingGroups = {MapThingGroup(HashGuid("Empty")), yard};
+        for (const MapThingGroup& group : mapGroups)
+        {
+            LiveEditor::sThingGroups.push_back(group);
+            if (group.GetName() != HashGuid("Standing"))
+                LiveEditor::sThingGroups.back().SetParentGroup(HashGuid("Yard"));
+        }
         RecordOf(101).mFrozen = true;
         ImGroupEditor::RefreshRows();
         LiveEditor::sUnsavedChanges = false;
