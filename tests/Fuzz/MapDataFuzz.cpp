@@ -4,6 +4,8 @@
 //   1  a map header "Fuzz.map_text"
 //   2  a text thing list "Fuzz.thing_text", cleaned and filed into the groups of a fixed header
 //   3  the map-screen cache, stamped for "Fuzz.map_text"
+// A header or text list read without a data report is written again by the editor's map writer
+// and read back: the second writing must equal the first, byte for byte.
 //
 // Data reports (the readers' assertions) are the expected answer to bad input and are counted, not
 // findings; an assertion from anywhere else, a sanitizer report or a broken invariant aborts.
@@ -14,12 +16,14 @@
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/LiveEditor.h"
 #include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Script/ScriptManager.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -39,8 +43,11 @@ constexpr const char kHeader[] = "\"ThingGroups\": [ { \"Id\": \"A\", \"ChildGro
 
 // The data readers and the sets they use report bad input through assertions and go on; anything
 // else is a finding.
+uint32_t sDataReports = 0;
+
 bool OnAssert(const char* expression, const char* message, const char* file, uint32_t line, const char*)
 {
+    ++sDataReports;
     return fuzz::AcceptReportsFrom(
         {"Code/DataStructures/", "Code/Helpers/Serialization/FieldReaders", "Code/Helpers/FixedHashSet32"}, expression,
         message, file, line);
@@ -81,11 +88,55 @@ void ReadBinaryList(const uint8_t* bytes, size_t length)
     DeleteMapThings(things);
 }
 
+// The header as the editor writes it: its groups with their counters at 0.
+std::string WriteHeader(const MapData& map)
+{
+    std::vector<MapThingGroup> groups = map.mDef.mThingGroups;
+    for (MapThingGroup& group : groups)
+    {
+        MapThingGroupDef& def = group.mDef;
+        def.mNumThings = def.mNumThingsSelectable = def.mNumThingsVisible = def.mNumThingsFrozen = 0;
+        def.mNumSelectedAsLogic = def.mNumSelectedAsDraw = 0;
+    }
+    return LiveEditor::BuildMapText(map.mDef, groups);
+}
+
+// The list as the editor writes it: sorted by id (a stable sort, so shared ids keep their order).
+std::string WriteThings(const std::vector<MapThing*>& things)
+{
+    std::vector<const MapThing*> records(things.begin(), things.end());
+    std::stable_sort(records.begin(), records.end(),
+                     [](const MapThing* a, const MapThing* b) { return a->mDef.mId < b->mDef.mId; });
+    return LiveEditor::BuildThingText(records);
+}
+
+void ReadHeaderBack(const MapData& map)
+{
+    const std::string written = WriteHeader(map);
+    fuzz::WriteFile(PathOf("Maps", "Fuzz.map_text"), written.data(), written.size());
+    MapData again;
+    again.Load("Fuzz");
+    Check(WriteHeader(again) == written, "a written header reads back to the same records");
+}
+
+void ReadTextListBack(const std::vector<MapThing*>& things)
+{
+    const std::string written = WriteThings(things);
+    fuzz::WriteFile(PathOf("Maps", "Fuzz.thing_text"), written.data(), written.size());
+    std::vector<MapThing*> again;
+    MapData::LoadMapThings(again, "Fuzz");
+    Check(WriteThings(again) == written, "a written thing list reads back to the same records");
+    DeleteMapThings(again);
+}
+
 void ReadHeader(const uint8_t* bytes, size_t length)
 {
     fuzz::WriteFile(PathOf("Maps", "Fuzz.map_text"), bytes, length);
     MapData map;
+    const uint32_t reports = sDataReports;
     map.Load("Fuzz");
+    if (sDataReports == reports)
+        ReadHeaderBack(map);
     for (const MapThingGroup& group : map.mDef.mThingGroups)
     {
         for (HashGuid child : group.mDef.mChildGroups)
@@ -101,8 +152,11 @@ void ReadTextList(const uint8_t* bytes, size_t length)
     MapData map;
     map.Load("Fuzz");
     std::vector<MapThing*> things;
+    const uint32_t reports = sDataReports;
     MapData::LoadMapThings(things, "Fuzz");
     CheckThings(things);
+    if (sDataReports == reports)
+        ReadTextListBack(things);
     // What the clean-up promises holds for a list whose ids are unique: an id shared by two things
     // finds only the first of them.
     std::unordered_set<int32_t> ids;

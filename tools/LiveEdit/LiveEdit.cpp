@@ -20,6 +20,15 @@
 //   clipboard TEXT                       the system clipboard set to the rest of the line
 //   option NAME VALUE                    an option set
 //   print records|selection|stacks|pick|option NAME|editing|unsaved|clipboard|camera
+//   print groups                         "group <name> parent <name|-> children <names|-> order <n>
+//                                        states <F> <S> <V> things <n> holds <0|1> blend <mode>" per
+//                                        group of the editor's list, in list order
+//   print rows                           "rows <names of the group editor's selected rows, sorted>"
+//   print physical                       "physical current <values> relative <values>" of the physical
+//                                        properties window (skew, intensity, opacity, hsv, flip,
+//                                        preset, ambient, color, colorhsv)
+//   print mapdata                        "mapdata backdrop <r> <g> <b> <a> brightness <b> ambient <x>
+//                                        <y> <z> intensity <i>" of the current map
 //   shot FILE                            the world drawn once and written as a PNG picture
 //   down KEY / up KEY                    a key held across steps (an SDL scancode name, or ctrl,
 //                                        shift, alt for the left modifier keys)
@@ -45,7 +54,8 @@
 //                                        it lets the game go
 //   dialog confirm|alternate|cancel      that button of the dialog on top pressed
 //   print dialog                         "dialog <screen name> title <title|-> confirm <label> prompt
-//                                        <text>" of the dialog on top, line breaks as "\n"
+//                                        <text>" of the dialog on top (a message dialog's text as its
+//                                        prompt), line breaks as "\n"
 //                                        ("dialog -" when none is open)
 //   frame [N]                            N drawn frames: one update and one draw each as the game
 //                                        runs them (the screen manager's draw with the editor's
@@ -63,8 +73,10 @@
 //   call NAME                            a developer command by name
 //   screenshot PATH                      the next frame written as a PNG picture
 //   print windows|texts|draw|style       the last frame's top-level ImGui windows ("window <title>
-//                                        <x> <y> <w> <h>"), texts ("| <line>"), draw requests and
-//                                        highlights ("draw ..."), the debug GUI's title colours
+//                                        <x> <y> <w> <h>"), texts ("| <line>", then "text «<string>»"
+//                                        per text run the game drew, line breaks as "\n"), draw
+//                                        requests and highlights ("draw ..."), the debug GUI's title
+//                                        colours
 //   print item WINDOW|TEXT [N] / print pixel X Y
 //   print user-file NAME                 "file <line>" for each line of that per-user file, once
 //                                        the queued saves are written
@@ -80,6 +92,7 @@
 #include "../Common/WorldFrame.h"
 #include "Code/App.h"
 #include "Code/DataStructures/GameDataType.h"
+#include "Code/DataStructures/MapData/MapData.h"
 #include "Code/DataStructures/MapData/MapTextWriter.h"
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/DataStructures/MapData/MapThingGroup.h"
@@ -92,6 +105,7 @@
 #include "Code/Debug/DebugPrint.h"
 #include "Code/Debug/EditorLog.h"
 #include "Code/Debug/ImGroupEditor.h"
+#include "Code/Debug/ImMapProperties.h"
 #include "Code/Debug/ImPhysicalProperties.h"
 #include "Code/Debug/LiveEditor.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
@@ -774,9 +788,14 @@ void PrintDialog()
     }
     const std::string title = dialog->mTitleText != nullptr ? dialog->mTitleText->GetText() : std::string();
     const std::string confirm = dialog->mConfirmButton != nullptr ? dialog->mConfirmButton->GetTextCopy() : "-";
-    auto* threeWay = dynamic_cast<ThreeWayDialog*>(dialog);
-    const std::string prompt =
-        threeWay != nullptr && threeWay->mPromptText != nullptr ? threeWay->mPromptText->GetText() : std::string();
+    GUIComponentTextBox* promptBox = nullptr;
+    if (auto* threeWay = dynamic_cast<ThreeWayDialog*>(dialog))
+        promptBox = threeWay->mPromptText;
+    else if (auto* question = dynamic_cast<ExitConfirmDialog*>(dialog))
+        promptBox = question->mPromptText;
+    else if (auto* message = dynamic_cast<MessageDialog*>(dialog))
+        promptBox = message->mMessageText;
+    const std::string prompt = promptBox != nullptr ? promptBox->GetText() : std::string();
     printf("dialog %s title %s confirm %s prompt %s\n", dialog->GetName(), title.empty() ? "-" : title.c_str(),
            confirm.c_str(), EscapeLineBreaks(prompt).c_str());
 }
@@ -804,6 +823,63 @@ bool Print(const ScriptLine& line)
         PrintRecords();
     else if (what == "dialog")
         PrintDialog();
+    else if (what == "groups")
+    {
+        for (const MapThingGroup& group : LiveEditor::sThingGroups)
+        {
+            const GroupRow* row = ImGroupEditor::FindRow(group.GetName());
+            const std::string children =
+                JoinList(group.mDef.mChildGroups, [](HashGuid name) { return std::string(name.c_str()); });
+            printf("group %s parent %s children %s order %d states %d %d %d things %d holds %d blend %d\n",
+                   group.GetName().c_str(), group.GetParentGroup() == HashGuid() ? "-" : group.GetParentGroup().c_str(),
+                   children.c_str(), row != nullptr ? row->mOrder : -1, row != nullptr ? row->mFrozenState : -1,
+                   row != nullptr ? row->mSelectableState : -1, row != nullptr ? row->mVisibleState : -1,
+                   row != nullptr ? row->mNumThings : 0, row != nullptr && row->mHoldsSelection ? 1 : 0,
+                   group.GetBlendMode());
+        }
+    }
+    else if (what == "rows")
+    {
+        std::vector<std::string> names;
+        for (const GroupRow* row : ImGroupEditor::GetSelectedRows())
+            names.push_back(row->mGroup != nullptr ? row->mGroup->GetName().c_str() : "?");
+        std::sort(names.begin(), names.end());
+        std::string joined;
+        for (const std::string& name : names)
+            joined += (joined.empty() ? "" : " ") + name;
+        printf("rows %s\n", joined.c_str());
+    }
+    else if (what == "physical")
+    {
+        const auto describe = [](const PhysicalPropertyValues& v) {
+            char text[320];
+            std::snprintf(
+                text, sizeof(text),
+                "skew %.3f %.3f intensity %.3f opacity %.3f hsv %.3f %.3f %.3f flip %d %d preset %d %s "
+                "ambient %.3f color %d %d %d %d colorhsv %.3f %.3f %.3f",
+                static_cast<double>(v.mSkewAngle), static_cast<double>(v.mSkewScale), static_cast<double>(v.mIntensity),
+                static_cast<double>(v.mOpacity), static_cast<double>(v.mHue), static_cast<double>(v.mSaturation),
+                static_cast<double>(v.mValue), v.mFlipHorizontally ? 1 : 0, v.mFlipVertically ? 1 : 0, v.mPresetIndex,
+                v.mPresetName != nullptr ? v.mPresetName : "-", static_cast<double>(v.mAmbient), v.mColor.Red(),
+                v.mColor.Green(), v.mColor.Blue(), v.mColor.Alpha(), static_cast<double>(v.mColorHue),
+                static_cast<double>(v.mColorSaturation), static_cast<double>(v.mColorValue));
+            return std::string(text);
+        };
+        printf("physical current %s relative %s\n", describe(ImPhysicalProperties::sCurrentValues).c_str(),
+               describe(ImPhysicalProperties::sRelativeValues).c_str());
+    }
+    else if (what == "mapdata")
+    {
+        const MapData* data = World::Instance() != nullptr ? World::Instance()->mMap.mData : nullptr;
+        if (data == nullptr)
+            return false;
+        const MapDataDef& def = data->mDef;
+        printf("mapdata backdrop %d %d %d %d brightness %.3f ambient %.3f %.3f %.3f intensity %.3f\n",
+               def.mBackdropColor.Red(), def.mBackdropColor.Green(), def.mBackdropColor.Blue(),
+               def.mBackdropColor.Alpha(), static_cast<double>(def.mBrightness),
+               static_cast<double>(def.mAmbientLightColor.x), static_cast<double>(def.mAmbientLightColor.y),
+               static_cast<double>(def.mAmbientLightColor.z), static_cast<double>(ImMapProperties::sAmbientIntensity));
+    }
     else if (what == "selection")
         printf("selection %s\n",
                JoinList(LiveEditor::sSelectedIds, [](int32_t id) { return std::to_string(id); }).c_str());
@@ -953,6 +1029,8 @@ int32_t PrintFrame(LiveEditRun& run, const ScriptLine& line)
     {
         for (const std::string& text : capture.TextLines())
             printf("| %s\n", text.c_str());
+        for (const std::string& text : capture.mGameTexts)
+            printf("text «%s»\n", EscapeLineBreaks(text).c_str());
         return 1;
     }
     if (what == "draw" && w.size() == 2)

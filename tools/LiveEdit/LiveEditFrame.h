@@ -1,6 +1,6 @@
 #pragma once
 // What LiveEdit sees of a drawn frame: the debug GUI's widget texts with their rectangles and its
-// top-level windows, the draw manager's recorded requests and the editor's highlights, and the
+// top-level windows, the draw manager's recorded requests and text runs and the editor's highlights, and the
 // mouse, buttons and typed text it hands to ImGui before each frame. Included by LiveEdit.cpp only.
 #include "Code/Debug/ImGuiShownText.h"
 #include "Code/Debug/LiveEditorDisplay.h"
@@ -35,8 +35,11 @@ public:
     {
         mTexts.clear();
         mDraws.clear();
+        mGameTexts.clear();
         sImGuiTextRecorder = [this](const ImGuiShownText& text) { mTexts.push_back(text); };
         DrawManager::sRecorder = [this](const DrawRequest& request) {
+            if (request.mKind == DrawRequest::Kind::Text)
+                mGameTexts.push_back(request.mText);
             if (std::string line = DescribeDraw(request); !line.empty())
                 mDraws.push_back(line);
         };
@@ -104,6 +107,8 @@ public:
     std::vector<ImGuiShownText> mTexts;
     std::vector<FrameWindow> mWindows;
     std::vector<std::string> mDraws;
+    // The text runs the game drew (the screens' text boxes, the world's texts), in drawing order.
+    std::vector<std::string> mGameTexts;
 
 private:
     static std::string Number(float value)

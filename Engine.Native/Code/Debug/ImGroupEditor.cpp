@@ -34,11 +34,6 @@ GroupRow& ImGroupEditor::EnsureRow(HashGuid group, MapThingGroup* entry)
     return row;
 }
 
-void ImGroupEditor::ClearRows()
-{
-    Rows().clear();
-}
-
 void ImGroupEditor::ClearSelectionMarks()
 {
     for (auto& [name, row] : Rows())

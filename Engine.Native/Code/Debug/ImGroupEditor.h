@@ -2,8 +2,8 @@
 // The group editor tool window: the map's thing groups as rows with their things' Frozen,
 // Selectable and Visible summaries, and the selected things listed by data name. The live editor
 // fills the selection tables and marks the rows of the groups that hold a selected thing. The
-// rows are refreshed by the window's left pane; its contents are a stand-in (ImGroupEditorLeastForm.cpp) and rows exist
-// only where a caller made them. Main thread only.
+// rows are refreshed and the changed list handed on while the window is open; the window's
+// drawing is a stand-in (ImGroupEditorLeastForm.cpp). Main thread only.
 #include "Code/Debug/LeastForm.h"
 #include "Code/Debug/LiveEditorWindow.h"
 #include "Code/Helpers/HashGuid.h"
@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace vel
@@ -49,7 +50,33 @@ public:
     static GroupRow* FindRow(HashGuid group);
     // A row for the group, made when it has none.
     static GroupRow& EnsureRow(HashGuid group, MapThingGroup* entry);
+    // Empties the rows and the selected rows with them.
     static void ClearRows();
+    // The rows of the group list refreshed (things counted over each group and its direct
+    // children), then numbered.
+    static void RefreshRows();
+    // The top-level groups from the last list entry to the first, each followed breadth-first by
+    // its descendants; groups not reached become top-level (an undo step, unsaved changes).
+    static void NumberRows();
+    static void MarkGroupsChanged() { sGroupsChanged = true; }
+    // A left click on a row: Ctrl toggles it, Shift adds every row numbered between the selected
+    // ones and it, a plain click selects it alone.
+    static void ClickRow(GroupRow& row, bool ctrl, bool shift);
+    // A right release over a row not selected selects it alone.
+    static void RightReleaseRow(GroupRow& row);
+    static void ClearSelectedRows();
+    static const std::unordered_set<GroupRow*>& GetSelectedRows();
+    // With the list changed: sorted by decreasing order number and handed to the map and world.
+    static void ApplyChangedGroups();
+    // The dragged group becomes the target's last child; refused (false) onto itself or into its
+    // own subtree.
+    static bool DropOntoGroup(HashGuid dragged, HashGuid target);
+    // The dragged group becomes the target's sibling just before it; refused the same way.
+    static bool DropBeforeGroup(HashGuid dragged, HashGuid target);
+    // The dragged group becomes top-level and last, without an undo step.
+    static void DropBelowLastRow(HashGuid dragged);
+    // The list changed and is handed on at the end of the next table pass.
+    static inline bool sGroupsChanged = true;
     static void ClearSelectionMarks();
     // Marks the row of every group named by the thing's map record.
     static void MarkGroupsOfThing(const Thing& thing);

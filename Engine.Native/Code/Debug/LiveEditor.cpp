@@ -31,11 +31,6 @@ void ReleaseEditorContainer(T& container)
     T().swap(container);
 }
 
-bool IsMapFileWritable(const std::string& path)
-{
-    return access(path.c_str(), W_OK) == 0;
-}
-
 }  // namespace
 
 void StartLiveEditing()
@@ -71,9 +66,11 @@ void StartLiveEditing()
     if (!FileSystem::Exists(FileSystem::ResolvePath(kResourceMaps, mapFile)))
         VEL_REPORT("PlatformFile::FileExists((ResourceDirectory)(RD_MIDDLEWARE_0 + 3), mapName.c_str())", nullptr);
     const std::string path = GetMapTextPath();
-    if (!path.empty() && FileSystem::Exists(path) && !IsMapFileWritable(path))
+    if (!path.empty() && IsFileReadOnly(path))
         DebugPrintf(kDebugPrintCategoryDefault,
                     "Warning: %s is read only. Get the lock on it before editing if you need.", mapName.c_str());
+    if (!path.empty())
+        WarnIfMapLockedBySomeoneElseOrOutOfDate(path);
 
     // Every map thing exists while editing: the ones kept back at load are created now.
     std::unordered_map<int32_t, MapThing*>& inactive = world->GetInactiveMapThings();

@@ -33,6 +33,8 @@ namespace vel
 {
 
 class Animation;
+class AnimationData;
+class ExitConfirmDialog;
 struct MapDataDef;
 class InputHandler;
 class MapThing;
@@ -300,6 +302,9 @@ void RecordMapThingChange(const std::vector<Thing*>& things);
 void ApplyMapThingChanges(const std::vector<MapThingChange>& changes);
 void RecordThingGroupsChange();
 void ApplyThingGroups(const std::vector<MapThingGroup>& groups);
+// The list given to the current map's data (the editor's own records left out) and to the editor,
+// then the map's groups set up again; no undo step.
+void SyncWorldGroups(const std::vector<MapThingGroup>& groups);
 void SetThingGroups(const std::vector<MapThingGroup>& groups);
 void UpdateThingGroup(const MapThingGroup& group);
 MapThingGroup* AddThingGroup(const char* name);
@@ -418,9 +423,6 @@ bool WriteMapFiles(const std::string& path, const std::string& suffix, bool clea
 void AttemptMapSave(const std::string& path, const std::string& suffix, bool clearUnsaved, bool checkReadOnly);
 // The path with its extension replaced by ".thing_text"; empty past kMaxPathLength.
 std::string GetThingTextPath(const std::string& mapPath);
-// The check-out question for the map's files (stand-in until the confirmation dialog lands).
-void OpenMapCheckOutDialog(const std::string& mapPath, const std::string& thingPath, const std::string& suffix,
-                           bool clearUnsaved);
 // "." and the local time as month-day-hour-minute-second.
 std::string GetBackupStamp(const std::tm& localTime);
 // One stamped copy of both files in "Map Backups", then this map's oldest backups beyond
@@ -442,6 +444,26 @@ bool IsFileReadOnly(const std::string& path);
 std::string GetFilePattern(const std::string& path);
 // The file name without folder and extension.
 std::string GetShortFileName(const std::string& path);
+// The check-out flow's labels: the confirm button's, and the title of the out-of-date warning.
+inline constexpr const char* kCheckOutLabel = "Check Out";
+inline constexpr const char* kGetLatestLabel = "Get Latest";
+inline constexpr const char* kCheckOutFailedLabel = "Check out failed";
+inline constexpr const char* kAlreadyLockedTitle = "WARNING: Already Locked";
+// When editing starts: a warning dialog when someone else has the map's files open, else when
+// the local copy is out of date (nothing with EditorWarnIfLocked off).
+void WarnIfMapLockedBySomeoneElseOrOutOfDate(const std::string& path);
+// True when both files can be written, checked out now if need be (a quiet sync first with
+// `sync`); otherwise the dialog's confirm label and prompt are set for another try and false.
+bool CheckOutMapFiles(ExitConfirmDialog& dialog, const std::string& first, const std::string& second, bool sync);
+// The yes/no question "prompt" with its confirm button labelled "Check Out": confirming checks the
+// files out (syncing first once the label reads "Get Latest", when `mayGetLatest`) and, once they
+// can be written, closes it and runs `write`; cancel only closes it. Without a screen manager the
+// question is printed and nothing is written.
+void AskForCheckOut(const std::string& prompt, const std::string& first, const std::string& second, bool mayGetLatest,
+                    const std::function<void()>& write);
+// The save of an animation record's model file: a read-only file asks for a check-out first; the
+// save itself writes nothing.
+void AttemptAnimationSave(const AnimationData& record);
 
 // --- Commands of the editor's later tools (stand-ins in LiveEditorLeastForm.cpp until then) ---
 void SaveLiveEdits();

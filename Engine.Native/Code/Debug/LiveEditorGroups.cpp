@@ -55,6 +55,13 @@ void RecordThingGroupsChange()
 void ApplyThingGroups(const std::vector<MapThingGroup>& groups)
 {
     const std::vector<MapThingGroup> kept = sThingGroups;
+    SyncWorldGroups(groups);
+    PushAppliedGroupsRecord(kept);
+    MarkUnsavedChanges();
+}
+
+void SyncWorldGroups(const std::vector<MapThingGroup>& groups)
+{
     if (World* world = World::Instance(); world != nullptr && world->mMap.mData != nullptr)
     {
         // The map frees the records its tables list: the editor's own records stay out of them, so
@@ -64,10 +71,9 @@ void ApplyThingGroups(const std::vector<MapThingGroup>& groups)
             std::erase_if(group.mDef.mThings, [](const auto& entry) { return IsEditorRecord(entry.second); });
         world->mMap.mData->mDef.mThingGroups = std::move(mapGroups);
     }
-    SetThingGroups(groups);
+    if (&groups != &sThingGroups)
+        SetThingGroups(groups);
     SetupMap();
-    PushAppliedGroupsRecord(kept);
-    MarkUnsavedChanges();
 }
 
 void SetThingGroups(const std::vector<MapThingGroup>& groups)

@@ -1,7 +1,6 @@
 // Stand-ins of the live editor's parts that come later. The commands of the replace and data
 // tools and of the tool windows do nothing but report through LiveEditor::sCallRecorder under their
-// names; so do the map's group reconciliation ("SetupMap"), and the check-out question of a read-only map
-// ("OpenMapCheckOutDialog", which prints the question and writes nothing).
+// names; so does the map's group reconciliation ("SetupMap").
 #include "Code/Debug/LiveEditor.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugKeys.h"
@@ -31,12 +30,6 @@ void ReportEditorStandIn(const std::string& call)
 
 }  // namespace
 
-void OpenMapCheckOutDialog(const std::string& mapPath, const std::string&, const std::string&, bool)
-{
-    ReportEditorStandIn("OpenMapCheckOutDialog");
-    DebugPrintf(kDebugPrintCategoryDefault, "Map must be checked out for editing.  Check out? (%s)", mapPath.c_str());
-}
-
 void ReplaceSelection()
 {
     ReportEditorStandIn("ReplaceSelection");
@@ -60,21 +53,6 @@ void SetAttachmentTallness()
 void SetAllAttachmentTallness()
 {
     ReportEditorStandIn("SetAllAttachmentTallness");
-}
-
-void TogglePhysicalEditor()
-{
-    ReportEditorStandIn("TogglePhysicalEditor");
-}
-
-void GrabTemplate()
-{
-    ReportEditorStandIn("GrabTemplate");
-}
-
-void ApplyTemplate()
-{
-    ReportEditorStandIn("ApplyTemplate");
 }
 
 void SetupMap()

@@ -6,6 +6,7 @@
 // only when both are whole on disk are they moved over the old files; a failure leaves both old
 // files as they were and the edits unsaved.
 #include "Code/App.h"
+#include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/GameDataType.h"
 #include "Code/DataStructures/MapData/MapData.h"
 #include "Code/DataStructures/MapData/MapTextWriter.h"
@@ -45,6 +46,9 @@ constexpr int32_t kThumbnailWidth = 640;
 constexpr int32_t kThumbnailHeight = 360;
 constexpr const char* kMapTextExtension = ".map_text";
 constexpr const char* kThingTextExtension = ".thing_text";
+// Two blanks before the question, as every check-out prompt has them.
+constexpr const char* kCheckOutQuestion = " must be checked out for editing.  Check out?";
+constexpr const char* kMapCheckOutPrompt = "Map must be checked out for editing.  Check out?";
 
 const char* DataTypeText(GameDataType type)
 {
@@ -279,11 +283,36 @@ void AttemptMapSave(const std::string& path, const std::string& suffix, bool cle
             return;
         if (IsFileReadOnly(mapPath) || IsFileReadOnly(thingPath))
         {
-            OpenMapCheckOutDialog(mapPath, thingPath, suffix, clearUnsaved);
+            const std::string mapName = map->mName;
+            AskForCheckOut(kMapCheckOutPrompt, mapPath, thingPath, true, [mapName, mapPath, suffix, clearUnsaved] {
+                // The question may outlive the map it was asked for: another map's records never go
+                // to this map's files.
+                if (World::GetCurrentMapName() != mapName)
+                {
+                    VEL_LOG(kLogWarning, "The map changed before its check-out: %s is not written", mapPath.c_str());
+                    return;
+                }
+                WriteMapFiles(mapPath, suffix, clearUnsaved);
+            });
             return;
         }
     }
     WriteMapFiles(mapPath, suffix, clearUnsaved);
+}
+
+void AttemptAnimationSave(const AnimationData& record)
+{
+    // The record came from a file of the animation model folder; the save itself writes nothing
+    // yet, so only the check-out question has anything to do.
+    const std::string source = record.mOrganization.c_str();
+    const size_t slash = source.find_last_of("/\\");
+    const std::string fileName = slash == std::string::npos ? source : source.substr(slash + 1);
+    if (fileName.empty())
+        return;
+    const std::string path = FileSystem::JoinPath(FileSystem::ResolvePath(kResourceModelAnimations, ""), fileName);
+    if (path.size() > kMaxPathLength || !IsFileReadOnly(path))
+        return;
+    AskForCheckOut(fileName + kCheckOutQuestion, path, path, false, [] {});
 }
 
 std::string GetThingTextPath(const std::string& mapPath)

@@ -61,6 +61,12 @@ void LauncherButton(const char* label, LiveEditorWindow& window)
 
 }  // namespace
 
+void LiveEditorWindow::PlaceOnFirstUse(int32_t slot)
+{
+    const float offset = kCascadeStep * static_cast<float>(slot);
+    ImGui::SetNextWindowPos(ImVec2(kCascadeStart.x + offset, kCascadeStart.y + offset), ImGuiCond_FirstUseEver);
+}
+
 void LiveEditorWindow::DrawEmptyWindow(const char* title, int32_t slot, bool& reported)
 {
     if (!mOpen)
@@ -70,8 +76,7 @@ void LiveEditorWindow::DrawEmptyWindow(const char* title, int32_t slot, bool& re
         reported = true;
         ReportLeastFormCall(sCallRecorder, "The live editor windows", std::string("Draw ") + title);
     }
-    const float offset = kCascadeStep * static_cast<float>(slot);
-    ImGui::SetNextWindowPos(ImVec2(kCascadeStart.x + offset, kCascadeStart.y + offset), ImGuiCond_FirstUseEver);
+    PlaceOnFirstUse(slot);
     ImGui::SetNextWindowSize(ImVec2(320.0f, 160.0f), ImGuiCond_FirstUseEver);
     ImGui::Begin(title, &mOpen);
     ImGui::End();

@@ -63,6 +63,8 @@ protected:
     LiveEditorWindow(const LiveEditorWindow&) = default;
     LiveEditorWindow& operator=(const LiveEditorWindow&) = default;
 
+    // The next window is first shown at the cascade place `slot`.
+    static void PlaceOnFirstUse(int32_t slot);
     // The window's frame while it is a stand-in: its ImGui window under the title, nothing in it,
     // first shown at the cascade place `slot`, the first draw reported.
     void DrawEmptyWindow(const char* title, int32_t slot, bool& reported);

@@ -76,6 +76,8 @@ void TrimLineEnds(char* output, uint32_t length)
     for (uint32_t i = length; i > 1 && (output[i - 1] == '\n' || output[i - 1] == '\r'); --i)
         output[i - 1] = '\0';
 }
+uint32_t RunP4Client(const char* const* arguments, uint32_t count, char* output, uint32_t size, uint32_t timeoutMs,
+                     int32_t& exitCode);
 }  // namespace
 
 uint32_t RunP4Command(const char* const* arguments, uint32_t count, char* output, uint32_t size)
@@ -85,6 +87,35 @@ uint32_t RunP4Command(const char* const* arguments, uint32_t count, char* output
 
 uint32_t RunP4CommandFor(const char* const* arguments, uint32_t count, char* output, uint32_t size, uint32_t timeoutMs)
 {
+    int32_t exitCode = 0;
+    return RunP4Client(arguments, count, output, size, timeoutMs, exitCode);
+}
+
+uint32_t RunP4CommandWithStatus(const char* const* arguments, uint32_t count, char* output, uint32_t size,
+                                int32_t& exitCode)
+{
+    return RunP4Client(arguments, count, output, size, kP4TimeoutMs, exitCode);
+}
+
+uint32_t AskP4(const char* const* arguments, uint32_t count, char* output, uint32_t size)
+{
+    int32_t exitCode = 0;
+    const uint32_t read = RunP4CommandWithStatus(arguments, count, output, size, exitCode);
+    if (exitCode == 0)
+        return read;
+    if (read != 0)
+        VEL_LOG(kLogWarning, "p4 answered with exit code %d: %s", exitCode, output);
+    if (size > 0)
+        output[0] = '\0';
+    return 0;
+}
+
+namespace
+{
+uint32_t RunP4Client(const char* const* arguments, uint32_t count, char* output, uint32_t size, uint32_t timeoutMs,
+                     int32_t& exitCode)
+{
+    exitCode = -1;
     if (output == nullptr || size == 0)
         return 0;
     output[0] = '\0';
@@ -110,8 +141,7 @@ uint32_t RunP4CommandFor(const char* const* arguments, uint32_t count, char* out
     }
     close(made);
 
-    // The exit code is not examined: what the client printed, errors included, is the answer.
-    Process::RunProcessFor(kP4Program, arguments, count, path.c_str(), timeoutMs);
+    const int status = Process::RunProcessFor(kP4Program, arguments, count, path.c_str(), timeoutMs);
 
     const int file = OpenForReading(path);
     if (file < 0)
@@ -130,8 +160,10 @@ uint32_t RunP4CommandFor(const char* const* arguments, uint32_t count, char* out
     }
     output[read] = '\0';
     TrimLineEnds(output, static_cast<uint32_t>(read));
+    exitCode = status;
     return static_cast<uint32_t>(read);
 }
+}  // namespace
 
 void GetThisP4User(char* output, uint32_t size)
 {

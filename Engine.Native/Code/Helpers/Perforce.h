@@ -22,6 +22,14 @@ constexpr uint32_t kP4TimeoutMs = 10000;
 uint32_t RunP4Command(const char* const* arguments, uint32_t count, char* output, uint32_t size);
 // The same, waiting at most `timeoutMs` for the client.
 uint32_t RunP4CommandFor(const char* const* arguments, uint32_t count, char* output, uint32_t size, uint32_t timeoutMs);
+// RunP4Command that also gives the client's exit code in `exitCode`: -1 when it could not be
+// started, was stopped at the time-out or no temporary file could be had.
+uint32_t RunP4CommandWithStatus(const char* const* arguments, uint32_t count, char* output, uint32_t size,
+                                int32_t& exitCode);
+// A question to the client: what it printed when it exited with success; otherwise its output is
+// logged and the answer is empty (0 bytes, `output` emptied), so an error text never passes for an
+// answer.
+uint32_t AskP4(const char* const* arguments, uint32_t count, char* output, uint32_t size);
 
 // Asks the client for the user's name into `output` ("-zTag -F %user% info"), logging it when there
 // is one.

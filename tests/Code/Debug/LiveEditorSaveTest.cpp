@@ -1,6 +1,7 @@
 // Saving the edited map: the two files' layouts, the round trip through the map readers, the
 // all-or-nothing replacement, the backups and their pruning, and the read-only check.
 #include "Code/DataStructures/MapData/MapData.h"
+#include "Code/Debug/DebugPrint.h"
 #include "Code/Debug/LiveEditorFixture.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/World/Camera.h"
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <ctime>
 
 namespace vel::test
@@ -182,12 +184,16 @@ TEST_F(LiveEditorSaveTest, AReadOnlyFileStopsTheSaveBeforeAnythingIsWritten)
     ASSERT_EQ(chmod(mDir.File("EditorFixture.thing_text").c_str(), 0444), 0);
     EXPECT_TRUE(LiveEditor::IsFileReadOnly(mDir.File("EditorFixture.thing_text")));
 
-    std::vector<std::string> calls;
-    LiveEditor::sCallRecorder = [&calls](const std::string& call) { calls.push_back(call); };
+    // No screens to ask on: the question is printed and nothing is written.
+    std::vector<std::string> prints;
+    sDebugPrintRecorder = [&prints](const std::string& print) { prints.push_back(print); };
     LiveEditor::sUnsavedChanges = true;
     LiveEditor::AttemptMapSave(MapPath(), "", true, true);
-    LiveEditor::sCallRecorder = nullptr;
-    EXPECT_EQ(calls, std::vector<std::string>{"OpenMapCheckOutDialog"});
+    sDebugPrintRecorder = nullptr;
+    EXPECT_NE(std::find(prints.begin(), prints.end(),
+                        "DebugPrintf 2 Map must be checked out for editing.  Check out? (" + MapPath() + ")"),
+              prints.end())
+        << prints.size();
     EXPECT_EQ(mDir.Read("EditorFixture.map_text"), "old header");
     EXPECT_EQ(mDir.Read("EditorFixture.thing_text"), "old things");
     EXPECT_TRUE(LiveEditor::sUnsavedChanges);

@@ -147,12 +147,17 @@ TEST_F(LiveEditorWindowTest, ALauncherButtonOpensItsWindowOrKeepsItOpenAndStores
     Click("Template Editor");
     EXPECT_TRUE(sTemplateEditor.mOpen);
     EXPECT_EQ(OpenFlags(), (std::array<bool, 5>{false, false, false, true, false}));
-    // The stand-in window is drawn under its title, its first draw reported once.
+    // While editing the window is drawn under its title.
+    const bool editing = ConfigOptions::EditingMode;
+    ConfigOptions::EditingMode = true;
+    mTexts.clear();
     Frame();
-    size_t reports = 0;
-    for (const std::string& call : mCalls)
-        reports += call == "Draw Template Editor" ? 1 : 0;
-    EXPECT_EQ(reports, 1u);
+    ConfigOptions::EditingMode = editing;
+    EXPECT_NE(std::find_if(mTexts.begin(), mTexts.end(),
+                           [](const ImGuiShownText& text) {
+                               return text.mWindow == "Template Editor" && text.mText == "Grab Template";
+                           }),
+              mTexts.end());
     Click("ImGui Demo Window");
     EXPECT_TRUE(LiveEditorWindow::sShowImGuiDemo);
 }
@@ -160,13 +165,18 @@ TEST_F(LiveEditorWindowTest, ALauncherButtonOpensItsWindowOrKeepsItOpenAndStores
 TEST_F(LiveEditorWindowTest, WithTheLauncherHiddenOpenWindowsKeepDrawing)
 {
     sPhysicalProperties.mOpen = true;
+    const bool editing = ConfigOptions::EditingMode;
+    ConfigOptions::EditingMode = true;
     Frame();
+    ConfigOptions::EditingMode = editing;
     bool launcher = false;
     for (const ImGuiShownText& text : mTexts)
         launcher = launcher || text.mWindow == "Editor Windows";
     EXPECT_FALSE(launcher);
     EXPECT_TRUE(sPhysicalProperties.mOpen);
-    EXPECT_NE(std::find(mCalls.begin(), mCalls.end(), "Draw Physical Property Editor"), mCalls.end());
+    EXPECT_NE(std::find_if(mTexts.begin(), mTexts.end(),
+                           [](const ImGuiShownText& text) { return text.mWindow == "Physical Property Editor"; }),
+              mTexts.end());
 }
 
 TEST_F(LiveEditorWindowTest, AutoOpenCloseAllAndTheBoxesOwnOpenAndClose)

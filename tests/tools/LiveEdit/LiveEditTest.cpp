@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -624,6 +625,146 @@ TEST_F(LiveEditWindowsTest, TheLauncherOpensTheRecordedWindowsAndAButtonOpensOne
     EXPECT_EQ(last.size(), 3u) << run.mOutput;
 }
 
+TEST_F(LiveEditWindowsTest, MapPropertiesStepTheBrightnessAndTheTemplateCarriesAColourAcross)
+{
+    const test::ToolRun run = RunWindows("option EditorWindowAutoOpenMapProperties true\n"
+                                         "key F5\n"
+                                         "frame 3\n"
+                                         "print mapdata\n"
+                                         // Apart enough for no click to be a double click.
+                                         "press Map Properties|+\n"
+                                         "frame 30\n"
+                                         "press Map Properties|+\n"
+                                         "frame 30\n"
+                                         "press Map Properties|+\n"
+                                         "print mapdata\n"
+                                         "print top undo\n"
+                                         "command Undo\n"
+                                         "print mapdata\n"
+                                         // The template: 101's colour grabbed, applied to 102.
+                                         "clipboard { 101, }\n"
+                                         "command GoToClipboard\n"
+                                         "window SetSelectionRgb 255 0 0\n"
+                                         "command GrabTemplate\n"
+                                         "frame 2\n"
+                                         "print windows\n"
+                                         "clipboard { 102, }\n"
+                                         "command GoToClipboard\n"
+                                         "command ApplyTemplate\n"
+                                         "print top undo\n"
+                                         "print records\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::vector<std::string> mapdata = run.LinesStartingWith("mapdata ");
+    ASSERT_EQ(mapdata.size(), 3u) << run.mOutput;
+    const auto brightness = [](const std::string& line) {
+        const std::vector<std::string> words = Words(line);
+        return std::stof(words[std::find(words.begin(), words.end(), "brightness") - words.begin() + 1]);
+    };
+    EXPECT_NEAR(brightness(mapdata[1]) - brightness(mapdata[0]), 0.15f, 1e-4f) << mapdata[0] << " / " << mapdata[1];
+    EXPECT_NEAR(brightness(mapdata[2]) - brightness(mapdata[0]), 0.10f, 1e-4f) << mapdata[2];
+    EXPECT_EQ(run.Line("top undo "), "top undo Set Map Brightness") << run.mOutput;
+    EXPECT_FALSE(run.Line("window Template Editor ").empty()) << run.mOutput;
+    EXPECT_EQ(run.Line("top undo ", 1).rfind("top undo MapThingChanged", 0), 0u) << run.Line("top undo ", 1);
+    EXPECT_NE(Record(run, 102).find(" color 255 0 0 "), std::string::npos) << Record(run, 102);
+}
+
+TEST_F(LiveEditWindowsTest, ARelativeOpacityDragRaisesEveryAlphaAlikeInOneUndoStepAndTheColourCopies)
+{
+    // Both crates at half alpha, that edit's gesture ended; then the editor opened.
+    const std::string start = "key F5\n"
+                              "frame 2\n"
+                              "clipboard { 101, 102 }\n"
+                              "command GoToClipboard\n"
+                              "window SetSelectionColorChannel 0 -0.5\n"
+                              "window-release\n"
+                              "command TogglePhysicalEditor\n"
+                              "frame 3\n";
+    const test::ToolRun layout = RunWindows(start + "print item Physical Property Editor|0.500\n");
+    ASSERT_EQ(layout.mExitCode, 0) << layout.mOutput;
+    const std::vector<std::string> item = Words(layout.Line("item "));
+    ASSERT_EQ(item.size(), 8u) << layout.mOutput;
+    // The first slider showing 0.500 in relative mode is the opacity's.
+    const float x = std::stof(item[4]) + std::stof(item[6]) / 2.0f;
+    const float y = std::stof(item[5]) + std::stof(item[7]) / 2.0f;
+    char drag[96];
+    std::snprintf(drag, sizeof(drag), "ui-drag %.0f %.0f %.0f %.0f 3\n", x, y, x + 30.0f, y);
+
+    const test::ToolRun run = RunWindows(start + "print stacks\n" + drag +
+                                         "frame 2\n"
+                                         "print stacks\n"
+                                         "print records\n"
+                                         "press Physical Property Editor|Copy Color to Clipboard\n"
+                                         "print clipboard\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_EQ(run.Line("undo "), "undo 1 MapThingChanged");
+    EXPECT_EQ(run.Line("undo ", 1), "undo 2 MapThingChanged MapThingChanged") << "one step for the whole drag";
+    const auto alpha = [](const std::string& record) {
+        const std::vector<std::string> words = Words(record);
+        return std::stoi(words[std::find(words.begin(), words.end(), "color") - words.begin() + 4]);
+    };
+    const int first = alpha(Record(run, 101));
+    EXPECT_GT(first, 127) << Record(run, 101);
+    EXPECT_LE(std::abs(alpha(Record(run, 102)) - first), 1) << Record(run, 102);
+    EXPECT_EQ(run.Line("clipboard "), "clipboard Color = { 255, 255, 255, " + std::to_string(first) + " }")
+        << run.mOutput;
+}
+
+TEST_F(LiveEditWindowsTest, TheIntensityStopsAtItsTopAndAPresetSetsTheAmbientEvenInRelativeMode)
+{
+    const test::ToolRun run = RunWindows("key F5\n"
+                                         "frame 2\n"
+                                         "clipboard { 101, 102 }\n"
+                                         "command GoToClipboard\n"
+                                         "option ValueRelativeEditing false\n"
+                                         "window SetSelectionIntensity 20 1 20\n"
+                                         "window AdjustSelectionProperty Ambient 0.4 0 1\n"
+                                         "window-release\n"
+                                         "command TogglePhysicalEditor\n"
+                                         "frame 30\n"
+                                         "print stacks\n"
+                                         // The third "+" is the intensity's.
+                                         "press Physical Property Editor|+ 3\n"
+                                         "frame 2\n"
+                                         "print physical\n"
+                                         "print stacks\n"
+                                         "window-release\n"
+                                         "option ValueRelativeEditing true\n"
+                                         "print field 101 Ambient\n"
+                                         "press Physical Property Editor|Presets\n"
+                                         "frame 2\n"
+                                         "press |Reset\n"
+                                         "frame 2\n"
+                                         "print field 101 Ambient\n"
+                                         "print field 102 Ambient\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::vector<std::string> undo = run.LinesStartingWith("undo ");
+    ASSERT_EQ(undo.size(), 2u) << run.mOutput;
+    EXPECT_EQ(undo[0].substr(0, 7), "undo 1 ");
+    EXPECT_EQ(undo[1].substr(0, 7), "undo 2 ") << "the press at the top still goes to the selection";
+    EXPECT_EQ(run.Line("physical ").rfind("physical current skew 0.000 1.000 intensity 20.000 ", 0), 0u)
+        << run.Line("physical ");
+    EXPECT_EQ(
+        run.LinesStartingWith("field "),
+        (std::vector<std::string>{"field 101 Ambient 0.400", "field 101 Ambient 0.000", "field 102 Ambient 0.000"}));
+}
+
+TEST_F(LiveEditWindowsTest, TheGroupEditorNumbersTheGroupsFromTheEndAndCountsTheirThings)
+{
+    const test::ToolRun run = RunWindows("key F5\n"
+                                         "frame 2\n"
+                                         "press Editor Windows|Group Editor\n"
+                                         "frame 2\n"
+                                         "print groups\n"
+                                         "print rows\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_EQ(
+        run.LinesStartingWith("group "),
+        (std::vector<std::string>{"group Walls parent - children - order 2 states 0 2 2 things 3 holds 0 blend 0",
+                                  "group Props parent - children - order 1 states 0 2 2 things 1 holds 0 blend 0",
+                                  "group Standing parent - children - order 0 states 2 2 2 things 0 holds 0 blend 0"}));
+    EXPECT_EQ(run.Line("rows"), "rows ");
+}
+
 TEST_F(LiveEditWindowsTest, PressingATextNotDrawnEndsTheRun)
 {
     const test::ToolRun run = RunWindows("frame\n"
@@ -986,6 +1127,7 @@ TEST_F(LiveEditToolTest, LeavingWithUnsavedEditsAsksAndEachAnswerKeepsItsWord)
                                           "leave\n"
                                           "frame 2\n"
                                           "print dialog\n"
+                                          "print texts\n"
                                           "dialog cancel\n"
                                           "frame 30\n"
                                           "print dialog\n"
@@ -994,6 +1136,7 @@ TEST_F(LiveEditToolTest, LeavingWithUnsavedEditsAsksAndEachAnswerKeepsItsWord)
     ASSERT_EQ(stay.mExitCode, 0) << stay.mOutput;
     EXPECT_EQ(stay.Line("dialog "),
               "dialog ThreeWayDialog title Unsaved changes confirm Save prompt Save changes to this map?");
+    EXPECT_TRUE(stay.Has("text «Save changes to this map?»")) << stay.mOutput;
     EXPECT_EQ(stay.Line("dialog ", 1), "dialog -");
     EXPECT_EQ(stay.Line("unsaved "), "unsaved 1");
     EXPECT_FALSE(stay.Has("left")) << stay.mOutput;
@@ -1019,6 +1162,190 @@ TEST_F(LiveEditToolTest, LeavingWithUnsavedEditsAsksAndEachAnswerKeepsItsWord)
     ASSERT_EQ(clean.mExitCode, 0) << clean.mOutput;
     EXPECT_TRUE(clean.Has("left"));
     EXPECT_EQ(clean.Line("dialog "), "dialog -");
+}
+
+// A version-control client on PATH that answers from marker files beside it: "user" is "me",
+// "opened" is who has the files open, "outofdate" makes the preview sync answer until a quiet
+// sync; "edit" makes the matching files writable. Every call is written to calls.txt, one line
+// per call with its arguments each followed by "|".
+class LiveEditCheckOutTest : public LiveEditToolTest
+{
+protected:
+    void SetUp() override
+    {
+        LiveEditToolTest::SetUp();
+        fs::create_directories(mBin);
+        const fs::path client = mBin / "p4";
+        std::ofstream(client)
+            << "#!/bin/sh\n"
+               "dir=$(dirname \"$0\")\n"
+               "printf '%s|' \"$@\" >> \"$dir/calls.txt\"\n"
+               "echo >> \"$dir/calls.txt\"\n"
+               "case \"$*\" in\n"
+               "  *' info') echo me ;;\n"
+               "  *' opened '*) [ -f \"$dir/opened\" ] && cat \"$dir/opened\" ;;\n"
+               "  *' sync -n '*) [ -f \"$dir/outofdate\" ] && echo '//depot/EditSave#4 - updating' ;;\n"
+               "  'sync -q '*) rm -f \"$dir/outofdate\" ;;\n"
+               "  '-s edit '*) chmod u+w $3 ;;\n"
+               "esac\n"
+               "exit 0\n";
+        fs::permissions(client, fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        mPath.emplace("PATH", (mBin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")).c_str());
+    }
+
+    void Mark(const char* name, const std::string& text = "") { std::ofstream(mBin / name) << text; }
+
+    // The calls about the maps (the game asks about its packages too).
+    std::vector<std::string> Calls() const
+    {
+        std::ifstream file(mBin / "calls.txt");
+        std::vector<std::string> calls;
+        for (std::string line; std::getline(file, line);)
+        {
+            if (line.find((mMaps / "EditSave").string()) != std::string::npos)
+                calls.push_back(line);
+        }
+        return calls;
+    }
+
+    // The map's two files as read-only copies of the fixture's.
+    void MakeMapReadOnly()
+    {
+        for (const char* file : {"EditSave.map_text", "EditSave.thing_text"})
+        {
+            const fs::path target = mMaps / file;
+            fs::remove(target);
+            fs::copy_file(fs::path(test::DataPath("LiveEdit/Maps")) / file, target);
+            fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        }
+    }
+
+    std::string Read(const char* file) const
+    {
+        std::ifstream in(mMaps / file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    fs::path mBin = mRoot / "bin";
+    fs::path mMaps = mRoot / "Content" / "Maps";
+    std::optional<test::ScopedEnv> mPath;
+};
+
+TEST_F(LiveEditCheckOutTest, AReadOnlyMapAsksForACheckOutThatSyncsOnlyOnceItIsKnownOutOfDate)
+{
+    MakeMapReadOnly();
+    Mark("outofdate");
+    const std::string before = Read("EditSave.thing_text");
+    const std::string pattern = (mMaps / "EditSave*").string();
+    const test::ToolRun run = Run("step 2\n"
+                                  "clipboard { 301, }\n"
+                                  "command GoToClipboard\n"
+                                  "command ColorSelectionDown\n"
+                                  // Cancel closes the question and keeps the edit unsaved.
+                                  "key ctrl S\n"
+                                  "print dialog\n"
+                                  "dialog cancel\n"
+                                  "step 30\n"
+                                  "print dialog\n"
+                                  "print unsaved\n"
+                                  // Out of date: the first confirm only says so, the second syncs
+                                  // and checks out, then the map is written.
+                                  "key ctrl S\n"
+                                  "dialog confirm\n"
+                                  "print dialog\n"
+                                  "dialog confirm\n"
+                                  "step 30\n"
+                                  "print dialog\n"
+                                  "print unsaved\n",
+                                  "EditSave", {"EditingMode=true", "EditorWarnIfLocked=false"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::vector<std::string> dialogs = run.LinesStartingWith("dialog ");
+    ASSERT_EQ(dialogs.size(), 4u) << run.mOutput;
+    EXPECT_EQ(dialogs[0].substr(0, 24), "dialog ExitConfirmDialog");
+    EXPECT_NE(dialogs[0].find(" confirm Check Out prompt Map must be checked out for editing.  Check out?"),
+              std::string::npos)
+        << dialogs[0];
+    EXPECT_EQ(dialogs[1], "dialog -");
+    EXPECT_NE(dialogs[2].find(" confirm Get Latest prompt Unable to check out. Map is out of date. \\n \\n Get Latest "
+                              "and try again?"),
+              std::string::npos)
+        << dialogs[2];
+    EXPECT_EQ(dialogs[3], "dialog -");
+    EXPECT_EQ(run.LinesStartingWith("unsaved "), (std::vector<std::string>{"unsaved 1", "unsaved 0"}));
+    const std::string map = (mMaps / "EditSave.map_text").string();
+    const std::string things = (mMaps / "EditSave.thing_text").string();
+    EXPECT_TRUE(run.Has("debug Successfully checked out " + map + " and " + things)) << run.mOutput;
+    EXPECT_TRUE(run.Has("debug Changes saved to " + map)) << run.mOutput;
+    EXPECT_NE(Read("EditSave.thing_text"), before);
+
+    // Starting to edit asked nothing (the warnings are off); the first confirm only previewed.
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"-ztag|-F|%action%|sync|-n|-m|1|" + pattern + "|",
+                                                 "sync|-q|" + pattern + "|", "-s|edit|" + pattern + "|"}));
+}
+
+TEST_F(LiveEditCheckOutTest, ACheckOutThatLeavesTheFilesReadOnlyNamesWhoHoldsThem)
+{
+    MakeMapReadOnly();
+    // The client answers nothing for the preview but its check-out changes nothing.
+    std::ofstream(mBin / "p4") << "#!/bin/sh\n"
+                                  "case \"$*\" in\n"
+                                  "  *' opened '*) echo someoneelse ;;\n"
+                                  "esac\n"
+                                  "exit 0\n";
+    const test::ToolRun run = Run("step 2\n"
+                                  "clipboard { 301, }\n"
+                                  "command GoToClipboard\n"
+                                  "command ColorSelectionDown\n"
+                                  "key ctrl S\n"
+                                  "dialog confirm\n"
+                                  "print dialog\n"
+                                  "print unsaved\n",
+                                  "EditSave", {"EditingMode=true", "EditorWarnIfLocked=false"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_NE(run.Line("dialog ").find(" confirm Check out failed prompt Already locked by "
+                                       "{#BoldFormat}someoneelse{#Prev} Try again?"),
+              std::string::npos)
+        << run.mOutput;
+    EXPECT_EQ(run.Line("unsaved "), "unsaved 1");
+    EXPECT_FALSE(run.Has("debug Changes saved to " + (mMaps / "EditSave.map_text").string()));
+}
+
+TEST_F(LiveEditCheckOutTest, StartingToEditWarnsOfAnotherUsersLockOrAnOutOfDateCopy)
+{
+    const std::string map = (mMaps / "EditSave.map_text").string();
+    const std::string script = "step 2\nprint dialog\ndialog confirm\nstep 30\nprint dialog\n";
+
+    Mark("opened", "someoneelse\n");
+    const test::ToolRun locked = Run(script, "EditSave", {"EditingMode=true"});
+    ASSERT_EQ(locked.mExitCode, 0) << locked.mOutput;
+    EXPECT_EQ(locked.Line("dialog ").substr(0, 54), "dialog MessageDialog title WARNING: Already Locked con")
+        << locked.mOutput;
+    EXPECT_NE(locked.Line("dialog ").find(" prompt EditSave is already locked by {#BoldFormat}someoneelse"),
+              std::string::npos);
+    EXPECT_TRUE(locked.Has("debug WARNING: " + map + " is already locked by someoneelse")) << locked.mOutput;
+    EXPECT_EQ(locked.Line("dialog ", 1), "dialog -");
+
+    // Open only by this user: no lock warning, but the copy is out of date.
+    Mark("opened", "me\n");
+    Mark("outofdate");
+    const test::ToolRun stale = Run(script, "EditSave", {"EditingMode=true"});
+    ASSERT_EQ(stale.mExitCode, 0) << stale.mOutput;
+    EXPECT_EQ(stale.Line("dialog ").substr(0, 37), "dialog MessageDialog title Get Latest") << stale.mOutput;
+    EXPECT_NE(stale.Line("dialog ").find(" prompt {#BoldFormat}WARNING: {#Prev}EditSave is out of date. \\n \\n Get "
+                                         "Latest before making changes to avoid conflicts."),
+              std::string::npos);
+    EXPECT_TRUE(
+        stale.Has("debug WARNING: " + map + " is not up to date. Get Latest before making changes to avoid conflicts"));
+    EXPECT_FALSE(stale.Has("debug WARNING: " + map + " is already locked by me"));
+
+    // Switched off, nothing is asked at all.
+    fs::remove(mBin / "calls.txt");
+    const test::ToolRun quiet =
+        Run("step 2\nprint dialog\n", "EditSave", {"EditingMode=true", "EditorWarnIfLocked=false"});
+    ASSERT_EQ(quiet.mExitCode, 0) << quiet.mOutput;
+    EXPECT_EQ(quiet.Line("dialog "), "dialog -");
+    EXPECT_TRUE(Calls().empty());
 }
 
 // The undo-record map, editing in attachment mode: 40000 carries the torches 12, 13 and 14.

@@ -15,8 +15,15 @@ namespace
 {
 
 // Three decimals, as "%.3f" in the C locale: std::to_chars never consults the process locale.
+// The files have no form for an infinity or a NaN (no reader takes "inf" or "nan"), so such a
+// value is written as 0, with a warning, rather than making the whole file unreadable.
 void AppendFixed3(std::string& text, float value)
 {
+    if (!std::isfinite(value))
+    {
+        VEL_LOG(kLogWarning, "A number that is not finite is written as 0.000");
+        value = 0.0f;
+    }
     char buffer[64];
     const std::to_chars_result result =
         std::to_chars(buffer, buffer + sizeof(buffer), static_cast<double>(value), std::chars_format::fixed, 3);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,19 @@ TEST(MapTextWriterTest, SingleValuesAndNumbersIgnoreTheProcessLocale)
               "{\n  \"Angle\": -12.346,\n  \"Frozen\": true,\n  \"Color\": {\n    \"R\": 1,\n    \"G\": 2,\n"
               "    \"B\": 3,\n    \"A\": 4\n  },\n  \"StopsLight\": false,\n  \"Hsv\": {\n    \"X\": 0.500,\n"
               "    \"Y\": 0.000,\n    \"Z\": -0.000\n  },\n  \"Empty\": {}\n}");
+}
+
+TEST(MapTextWriterTest, NumbersWithoutAFileFormAreWrittenAsZeroAndTheLargestStayWhole)
+{
+    ASSERT_TRUE(std::numeric_limits<float>::is_iec559);
+    MapTextWriter writer;
+    writer.BeginObject(nullptr);
+    writer.WriteVector3(
+        "Hsv", Vector3{std::numeric_limits<float>::infinity(), std::nanf(""), -std::numeric_limits<float>::infinity()});
+    writer.WriteFloat("Big", -std::numeric_limits<float>::max());
+    writer.EndLevel();
+    EXPECT_EQ(writer.GetText(), "{\n  \"Hsv\": {\n    \"X\": 0.000,\n    \"Y\": 0.000,\n    \"Z\": 0.000\n  },\n"
+                                "  \"Big\": -340282346638528859811704183484516925440.000\n}");
 }
 
 }  // namespace
