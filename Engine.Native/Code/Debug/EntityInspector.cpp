@@ -34,6 +34,7 @@ constexpr ImGuiWindowFlags kSharedFlags = ImGuiWindowFlags_NoScrollWithMouse | I
 constexpr const char* kManagerNames[] = {"World", "GUI", "Load"};
 constexpr int32_t kFormatCapacity = 32;
 constexpr float kTooltipWrapFonts = 35.0f;
+constexpr float kInspectorWidth = 360.0f;
 
 ComponentType TypeOfIndex(int32_t index)
 {
@@ -273,6 +274,7 @@ void DrawEntityInspector()
     if (!ConfigOptions::EntityInspector || !DebugGui2::IsFrameOpen())
         return;
     static int32_t sManagerIndex = static_cast<int32_t>(sInspectedEntity.mManager);
+    ImGui::SetNextWindowSize(ImVec2(kInspectorWidth, 0.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(ConfigOptions::DebugOverlayBackgroundAlpha);
     if (ImGui::Begin("Entity Inspector", &ConfigOptions::EntityInspector, kSharedFlags))
     {
