@@ -60,6 +60,7 @@ constexpr int32_t kQueueSize = 128;
 constexpr int32_t kQueueValues = 100;
 constexpr int32_t kSetCopies = 3000;
 constexpr const char* kSetAnimationName = "Blank";
+constexpr size_t kCacheBytes = sizeof(int32_t) * static_cast<size_t>(kCacheElementCount);
 
 constexpr const char* kAssertLookupSums =
     "mapBenchmarkResults[0].LookupTimings.Value == mapBenchmarkResults[1].LookupTimings.Value";
@@ -359,7 +360,6 @@ void RunCacheTest()
         sCacheArray = std::make_unique<int32_t[]>(kCacheElementCount);
     if (sCacheVector.empty())
         sCacheVector.resize(kCacheElementCount);
-    const size_t bytes = sizeof(int32_t) * static_cast<size_t>(kCacheElementCount);
     struct Entry
     {
         uint32_t mFlag;
@@ -379,11 +379,11 @@ void RunCacheTest()
         {
         case 0:
             result = RunCacheBenchmark([](int32_t i) -> int32_t& { return sCacheArray[static_cast<size_t>(i)]; },
-                                       [bytes] { std::memset(sCacheArray.get(), 0, bytes); });
+                                       [] { std::memset(sCacheArray.get(), 0, kCacheBytes); });
             break;
         case 1:
             result = RunCacheBenchmark([](int32_t i) -> int32_t& { return sCacheVector[static_cast<size_t>(i)]; },
-                                       [bytes] { std::memset(sCacheVector.data(), 0, bytes); });
+                                       [] { std::memset(sCacheVector.data(), 0, kCacheBytes); });
             break;
         case 2:
             result = RunCacheBenchmark([](int32_t i) -> int32_t& { return sCacheHashMap[i]; },
