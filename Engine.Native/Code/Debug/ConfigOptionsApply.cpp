@@ -23,9 +23,10 @@ namespace vel
 namespace
 {
 constexpr const char* kDeveloperOnOptions[] = {
-    "DebugKeysEnabled", "UnsafeDebugKeysEnabled", "DebugDraw",  "VerboseScriptLogging",
-    "AudioLogging",     "AllowHardQuit",          "AutoHotLoad", "HotLoadScripts",
-    "EnableOutOfMemoryAsserts", "LiveCreateTextures", "LoadAllAudio", "UseDevSaves",
+    "DebugKeysEnabled",     "UnsafeDebugKeysEnabled", "DebugDraw",
+    "VerboseScriptLogging", "AudioLogging",           "AllowHardQuit",
+    "AutoHotLoad",          "HotLoadScripts",         "EnableOutOfMemoryAsserts",
+    "LiveCreateTextures",   "LoadAllAudio",           "UseDevSaves",
 };
 constexpr const char* kDeveloperOffOptions[] = {"SubmitBugsToJira"};
 
@@ -55,6 +56,23 @@ void TogglePerfDash()
 {
     ConfigOptions::PerfDash = !ConfigOptions::PerfDash;
     DebugPrintf(kDebugPrintCategoryDefault, "ConfigOptions.PerfDash = %s", BoolText(ConfigOptions::PerfDash));
+}
+
+// The benchmarks window draws only with the debug drawing on, so opening it turns that on too.
+void ToggleBenchmarks()
+{
+    ConfigOptions::DebugBenchmarks = !ConfigOptions::DebugBenchmarks;
+    if (ConfigOptions::DebugBenchmarks)
+        ConfigOptions::DebugDraw = true;
+    DebugPrintf(kDebugPrintCategoryDefault, "ConfigOptions.DebugBenchmarks = %s",
+                BoolText(ConfigOptions::DebugBenchmarks));
+}
+
+void ToggleEntityInspector()
+{
+    ConfigOptions::EntityInspector = !ConfigOptions::EntityInspector;
+    DebugPrintf(kDebugPrintCategoryDefault, "ConfigOptions.EntityInspector = %s",
+                BoolText(ConfigOptions::EntityInspector));
 }
 
 void ToggleZPass()
@@ -133,11 +151,13 @@ void ConfigOptions::Initialize()
     RestoreAllDefaults();
     RegisterOptionKey(DebugKeyModifier::ControlShift, KeyboardButtonId::OemComma, "Reload Effects", ReloadEffects,
                       false);
-    RegisterOptionKey(DebugKeyModifier::Control, KeyboardButtonId::KeyF, "Performance Dashboard", TogglePerfDash,
-                      true);
+    RegisterOptionKey(DebugKeyModifier::Control, KeyboardButtonId::KeyF, "Performance Dashboard", TogglePerfDash, true);
     RegisterOptionKey(DebugKeyModifier::ControlShift, KeyboardButtonId::KeyZ, "RenderCommands.DoZPass", ToggleZPass,
                       false);
     RegisterOptionKey(DebugKeyModifier::ControlAlt, KeyboardButtonId::KeyP, "StartCapture", StartCapture, false);
+    RegisterOptionKey(DebugKeyModifier::ControlAlt, KeyboardButtonId::KeyB, "Benchmarks", ToggleBenchmarks, true);
+    RegisterOptionKey(DebugKeyModifier::ControlAlt, KeyboardButtonId::KeyE, "Entity Inspector", ToggleEntityInspector,
+                      true);
 }
 
 }  // namespace vel

@@ -64,7 +64,7 @@ constexpr RowSource kRows[kInputWatcherRowCount] = {
     {"Dpad Down", Pad::DPadDown, false},
 };
 
-bool Down(uint8_t slot, PadButtonCode button)
+bool PadDown(uint8_t slot, PadButtonCode button)
 {
     return PlatformInput::IsButtonDown(InputDeviceKind::Gamepad, button, slot);
 }
@@ -179,13 +179,13 @@ void DrawStick(const Diagram& d, uint8_t slot, float x, float y, PadButtonCode x
     const float knobX = x + kKnobRadius * Axis(slot, xAxis);
     const float knobY = y - kKnobRadius * Axis(slot, yAxis);
     d.Circle(knobX, knobY, kKnobRadius, kWhite, true);
-    if (Down(slot, button))
+    if (PadDown(slot, button))
         d.Circle(knobX, knobY, kKnobRadius - 1.0f, kStickButton, true);
 }
 
 void DrawFaceButton(const Diagram& d, uint8_t slot, float x, float y, PadButtonCode button, Color colour)
 {
-    if (Down(slot, button))
+    if (PadDown(slot, button))
         d.Circle(x, y, kFaceRadius, colour, true);
     d.Circle(x, y, kFaceRadius, kWhite, false);
 }
@@ -193,7 +193,7 @@ void DrawFaceButton(const Diagram& d, uint8_t slot, float x, float y, PadButtonC
 void DrawPressedBox(const Diagram& d, uint8_t slot, float x0, float y0, float x1, float y1, PadButtonCode button,
                     Color colour)
 {
-    if (Down(slot, button))
+    if (PadDown(slot, button))
         d.Box(x0, y0, x1, y1, colour, true);
     d.Box(x0, y0, x1, y1, kWhite, false);
 }
@@ -208,10 +208,10 @@ void DrawDiagram(const Diagram& d, uint8_t slot)
 
     const ImVec2 leftShoulder[3] = {ImVec2(50.0f, 65.0f), ImVec2(150.0f, 65.0f), ImVec2(150.0f, 45.0f)};
     const ImVec2 rightShoulder[3] = {ImVec2(370.0f, 45.0f), ImVec2(370.0f, 65.0f), ImVec2(470.0f, 65.0f)};
-    if (Down(slot, Pad::LeftShoulder))
+    if (PadDown(slot, Pad::LeftShoulder))
         d.Triangle(leftShoulder[0], leftShoulder[1], leftShoulder[2], kPressedRed, true);
     d.Triangle(leftShoulder[0], leftShoulder[1], leftShoulder[2], kWhite, false);
-    if (Down(slot, Pad::RightShoulder))
+    if (PadDown(slot, Pad::RightShoulder))
         d.Triangle(rightShoulder[0], rightShoulder[1], rightShoulder[2], kPressedRed, true);
     d.Triangle(rightShoulder[0], rightShoulder[1], rightShoulder[2], kWhite, false);
 
@@ -235,7 +235,7 @@ void DrawDiagram(const Diagram& d, uint8_t slot)
                             {190.0f, 185.0f, Pad::DPadUp},
                             {190.0f, 245.0f, Pad::DPadDown}};
     for (const DpadBox& box : dpad)
-        d.Box(box.mX, box.mY, box.mX + 20.0f, box.mY + 20.0f, kWhite, Down(slot, box.mButton));
+        d.Box(box.mX, box.mY, box.mX + 20.0f, box.mY + 20.0f, kWhite, PadDown(slot, box.mButton));
 
     DrawStick(d, slot, 350.0f, 225.0f, Pad::RightStickX, Pad::RightStickY, Pad::RightStick);
 }
@@ -274,7 +274,7 @@ InputWatcherRow ReadInputWatcherRow(uint8_t slot, int32_t row)
     }
     else
     {
-        const bool down = Down(slot, source.mCode);
+        const bool down = PadDown(slot, source.mCode);
         snprintf(value, sizeof(value), "%d", down ? 1 : 0);
         shown.mActive = down;
     }

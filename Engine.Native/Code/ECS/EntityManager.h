@@ -148,6 +148,11 @@ public:
     uint8_t GetGeneration(uint32_t index) const;
     ComponentMask GetTemplateMask(int32_t templateIndex) const;
     int32_t GetTemplateCount() const { return mTemplateCount; }
+    // The first chunk of the template's chain (0: none); 0 for an index outside the templates.
+    int32_t GetTemplateFirstChunk(int32_t templateIndex) const
+    {
+        return templateIndex >= 0 && templateIndex < kMaxTemplates ? mTemplateFirstChunk[templateIndex] : 0;
+    }
     Chunk* GetChunk(int32_t chunkIndex) const;
     int32_t GetChunkCount() const { return mChunkCount; }
     int32_t GetQueryBufferUsed() const { return mQueryBufferUsed.load(std::memory_order_relaxed); }

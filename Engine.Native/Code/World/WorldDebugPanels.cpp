@@ -6,7 +6,7 @@
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugFunctions.h"
 #include "Code/Debug/DebugGui.h"
-#include "Code/Debug/DebugSortView.h"
+#include "Code/Debug/DebugSort.h"
 #include "Code/Debug/DebugText.h"
 #include "Code/GUI/Input/CursorManager.h"
 #include "Code/Helpers/BumpAllocator.h"
@@ -158,12 +158,12 @@ Vector2 DrawDebugSortPanel(uint8_t effect, Vector2 position)
             {
                 sDensity = graph->GetDensity();
                 sSortPercentage = GetSortPercentage(graph->GetSortCount(), graph->GetUpdateCount());
-                DebugSortView::DrawSceneGraph(effect, components, *graph, settings);
+                DrawDebugSortGraph(effect, components, *graph, settings);
             }
         }
         else
         {
-            DebugSortView::DrawList(effect, components, settings);
+            DrawDebugSortSequence(effect, components, settings);
         }
     }
 
@@ -193,8 +193,8 @@ Vector2 DrawDebugSortPanel(uint8_t effect, Vector2 position)
             ImGui::Checkbox("Full Graph", &settings.mFullGraph);
             if (ImGui::CollapsingHeader("Color Key"))
             {
-                for (size_t i = 0; i < sSortRelationColors.size(); ++i)
-                    ImGui::TextColored(ColorToImVec4(sSortRelationColors[i]), "%s", kSortRelationNames[i]);
+                for (size_t i = 0; i < sRelationColors.size(); ++i)
+                    ImGui::TextColored(ColorToImVec4(sRelationColors[i]), "%s", kSortRelationNames[i]);
             }
             ImGui::End();
         }

@@ -242,7 +242,6 @@ protected:
             return [this, prefix](const std::string& call) { mCalls.push_back(std::string(prefix) + call); };
         };
         sDebugOverlayCallRecorder = record("");
-        sBenchmarksCallRecorder = record("");
         sMoveAIDrawRecorder = record("MoveAI ");
         DrawManager::sRecorder = [this](const DrawRequest& request) {
             if (request.mKind == DrawRequest::Kind::Line)
@@ -255,7 +254,6 @@ protected:
     void TearDown() override
     {
         sDebugOverlayCallRecorder = nullptr;
-        sBenchmarksCallRecorder = nullptr;
         sMoveAIDrawRecorder = nullptr;
         DrawManager::sRecorder = nullptr;
         Pathfinder::sDebugRecords.clear();
@@ -285,7 +283,7 @@ TEST_F(DebugDrawTest, DrawsWhatItsOptionsAsk)
         {"off", false, DebugDisplayCategory::Default, true, {}},
         {"overlay", true, DebugDisplayCategory::Default, false, {"DrawDebugOverlay"}},
         {"the text system draws its own overlay", true, DebugDisplayCategory::TextSystem, false, {}},
-        {"benchmarks", true, DebugDisplayCategory::None, true, {"DrawDebugOverlay", "DrawBenchmarksWindow"}},
+        {"benchmarks outside the debug GUI's frame", true, DebugDisplayCategory::None, true, {"DrawDebugOverlay"}},
     };
     for (const Case& c : cases)
     {

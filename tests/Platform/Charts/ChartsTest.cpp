@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace vel
 {
 namespace
@@ -95,6 +99,56 @@ TEST_F(ChartsTest, TheRecordKeepsSeriesAndMarkersAndTheMouseIsReadInPlotUnits)
     // Outside the plot the mouse hovers nothing.
     Plot([&] { hovered = Charts::IsPlotHovered(); }, ImVec2(480.0f, 290.0f));
     EXPECT_FALSE(hovered);
+}
+
+TEST_F(ChartsTest, AFittingPlotTakesItsRangesFromAllItsSeriesAndALogAxisSpacesDecadesEvenly)
+{
+    float low = 0.0f, high = 0.0f, zeroY = 0.0f, topY = 0.0f, ignored = 0.0f;
+    mImGui.Frame([&] {
+        Charts::ClearRecords();
+        ImGui::Begin("chart window");
+        Charts::Axis x;
+        x.mFlags = Charts::ImPlotAxisFlags_AutoFit | Charts::ImPlotAxisFlags_NoLabel;
+        x.mLabel = "hidden";
+        Charts::Axis y;
+        y.mFlags = Charts::ImPlotAxisFlags_AutoFit;
+        ASSERT_TRUE(Charts::BeginPlot("bars", ImVec2(400.0f, 200.0f), Charts::ImPlotFlags_AntiAliased, x, y));
+        const char* const ticks[] = {"a", "b", "c"};
+        Charts::SetupXTicks(ticks, 3);
+        const float first[] = {5.0f, 10.0f, 20.0f};
+        const float second[] = {40.0f, 1.0f, 2.0f};
+        Charts::PlotBars("first", first, 3, 0.25f, -0.25f, 0xFF00FF00u);
+        Charts::PlotBars("second", second, 3, 0.25f, 0.25f, 0xFFFF0000u);
+        Charts::EndPlot();
+        // The fitted ranges stay readable after the plot: bars from 0 up to the tallest, and every
+        // bar's edges inside the x range.
+        Charts::PlotToPixel(-0.375f, 0.0f, 0, low, zeroY);
+        Charts::PlotToPixel(2.375f, 40.0f, 0, high, topY);
+        Charts::PlotToPixel(0.0f, 0.0f, 0, ignored, ignored);
+        ImGui::End();
+    });
+    ASSERT_EQ(Charts::GetRecords().size(), 1u);
+    EXPECT_EQ(Charts::GetRecords()[0].mSeries,
+              (std::vector<std::pair<std::string, int32_t>>{{"first", 3}, {"second", 3}}));
+    EXPECT_LT(low, high);
+    EXPECT_GT(zeroY, topY);
+
+    float ten = 0.0f, hundred = 0.0f, thousand = 0.0f, y = 0.0f;
+    mImGui.Frame([&] {
+        ImGui::Begin("chart window");
+        Charts::Axis x;
+        x.mMin = 10.0f;
+        x.mMax = 1000.0f;
+        x.mFlags = Charts::ImPlotAxisFlags_LogScale;
+        Charts::Axis values;
+        ASSERT_TRUE(Charts::BeginPlot("log", ImVec2(400.0f, 200.0f), 0, x, values));
+        Charts::PlotToPixel(10.0f, 0.0f, 0, ten, y);
+        Charts::PlotToPixel(100.0f, 0.0f, 0, hundred, y);
+        Charts::PlotToPixel(1000.0f, 0.0f, 0, thousand, y);
+        Charts::EndPlot();
+        ImGui::End();
+    });
+    EXPECT_NEAR(hundred, (ten + thousand) / 2.0f, 0.01f);
 }
 
 }  // namespace

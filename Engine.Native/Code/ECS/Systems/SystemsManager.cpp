@@ -367,4 +367,12 @@ std::vector<QueryRecord*> SystemsManager::FindQueryRecords(Entity entity) const
     return records;
 }
 
+std::vector<const char*> SystemsManager::GetSystemNamesForEntity(Entity entity) const
+{
+    std::vector<const char*> names;
+    for (const QueryRecord* record : FindQueryRecords(entity))
+        names.push_back(record->mName != nullptr ? record->mName : "");
+    return names;
+}
+
 }  // namespace vel

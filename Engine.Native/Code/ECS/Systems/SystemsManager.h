@@ -77,6 +77,8 @@ public:
     // The query records of the current step that visited the entity: the systems that processed it.
     // Empty for a dead entity or one of another manager.
     std::vector<QueryRecord*> FindQueryRecords(Entity entity) const;
+    // The names of those systems' queries, in the step's order.
+    std::vector<const char*> GetSystemNamesForEntity(Entity entity) const;
 
     bool IsInitialized() const { return mBodyModifierAnimFractionSystem != nullptr; }
 

@@ -5,6 +5,7 @@
 #include "Code/DataStructures/DrawGroupIds.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/EntityInspector.h"
 #include "Code/Debug/Debug.h"
 #include "Code/Debug/DebugHotLoad.h"
 #include "Code/Debug/ProfileZone.h"
@@ -276,6 +277,7 @@ void GameplayScreen::Draw(float dt)
     if (ConfigOptions::DebugLightSystem && App::Exists())
         App::Instance()->mLightSystem.DrawDebugWindow();
     DrawManager::End();
+    DrawEntityInspector();
 
     if (mScreenState == ScreenState::TransitionOn && mTransitionPosition > 0.0f)
         ScreenManager::DrawFade(255 - static_cast<int32_t>(255.0f - 255.0f * mTransitionPosition));
