@@ -29,6 +29,7 @@
 // command line, an unknown option or a script line that is no command.
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/SampleGame.h"
+#include "../Common/ScriptCommands.h"
 #include "Code/App.h"
 #include "Code/Audio/AudioChannel.h"
 #include "Code/Audio/AudioData.h"
@@ -431,26 +432,6 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments)
 }
 
 // The script's commands as words, with the text after the first word kept whole.
-bool ReadCommands(const std::string& path, std::vector<std::pair<std::vector<std::string>, std::string>>& commands)
-{
-    std::ifstream in(path);
-    if (!in)
-        return false;
-    for (std::string text; std::getline(in, text);)
-    {
-        if (!text.empty() && text.back() == '\r')
-            text.pop_back();
-        std::istringstream stream(text);
-        std::vector<std::string> words;
-        for (std::string word; stream >> word;)
-            words.push_back(word);
-        if (words.empty() || words[0][0] == '#')
-            continue;
-        const size_t first = text.find(words[0]) + words[0].size();
-        commands.emplace_back(words, first < text.size() ? text.substr(first + 1) : std::string());
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -460,7 +441,7 @@ int main(int argc, char** argv)
     if (!ParseArguments(argc, argv, arguments))
         return Usage();
     std::vector<std::pair<std::vector<std::string>, std::string>> commands;
-    if (!ReadCommands(arguments.mScript, commands))
+    if (!ReadScriptCommands(arguments.mScript, commands))
     {
         fprintf(stderr, "HudRun: cannot read %s\n", arguments.mScript.c_str());
         return kExitUsage;

@@ -1,0 +1,419 @@
+// Runs the pause and settings screens over the sample game, headless, and prints what they do:
+//
+//   SettingsRun CONTENT [MAP] --script FILE [--option K=V]...
+//
+// The sample game starts on CONTENT (the game's own start-up on the headless renderer at
+// 1920x1080); with MAP that map is begun, without it no map runs. FILE is played one command a
+// line ('#' and empty lines are skipped):
+//   pause                    the player's pause handling opens the pause screen ("PauseScreen")
+//   mainmenu                 the screen manager goes to the main menu
+//   press NAME               presses the component registered as NAME on the top menu screen
+//   select NAME              selects it (the cursor moved onto it)
+//   control NAME             a press of that control, for one update
+//   step N [DT]              N updates of the screen manager (default step 1/60 s)
+//   minutes M                the last save M minutes ago; -1: no save or load yet
+//   lua CODE                 a chunk in the game's Lua state
+//   option K=V               sets an option
+//   dump                     the state below
+// It prints, as they happen, "push <screen> <type hex>" and "pop <screen>" for the stack, "dialog
+// <text key>" for each dialog pushed, "call UpdateConfigOptionCache" per call of that script
+// function and "world-clear" when the world's frames drop to 0. "dump" prints "screen <name>
+// <state> <transition position>" per stacked screen top-down, "comp <member name> enabled <0|1>
+// visible <0|1> opacity <o> target <t> text «<text>»" per button and text box of the top menu
+// screen, "mixing Pause <v> LowPass <v>", "world frames <n> running <0|1> start-pending <0|1>",
+// "category <CurrentSettingsCategory> rows <n> first <i> visible <n>" over a settings screen and
+// "subtitles-on-top <0|1>". Assertions print as "ASSERT <message>". Exit status 0; 1 when the
+// renderer does not start or the map does not load; 2 for a wrong command line, an unknown option or
+// a script line that is no command.
+#include "../Common/HeadlessToolRenderer.h"
+#include "../Common/SampleGame.h"
+#include "../Common/ScriptCommands.h"
+#include "Code/App.h"
+#include "Code/Audio/AudioManager.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptionText.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/GenericComponents/GUIComponentButton.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/Input/Controls.h"
+#include "Code/GUI/Input/InputHandler.h"
+#include "Code/GUI/ScreenManager/MenuScreen.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
+#include "Code/GUI/ScreenManager/Screens/InGameUI.h"
+#include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
+#include "Code/GUI/ScreenManager/Screens/MiscSettingsScreen.h"
+#include "Code/Helpers/DateTime.h"
+#include "Code/Players/PlayerManager.h"
+#include "Code/Players/ProgressManager.h"
+#include "Code/Script/ScriptManager.h"
+#include "Code/World/World.h"
+#include "Linux/Code/InputSystemWin64.h"
+#include "Platform/AudioEngine/AudioCore.h"
+#include "Platform/Os/Memory.h"
+
+#include <lua.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using namespace vel;
+
+constexpr float kStep = 1.0f / 60.0f;
+constexpr int32_t kLoadSteps = 20000;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+// Counts the calls of the scripts' option refresh, which the tool watches.
+constexpr const char* kRefreshCounter = "SettingsRunRefreshes";
+constexpr const char* kWrapRefresh = "SettingsRunRefreshes = 0\n"
+                                     "local refresh = UpdateConfigOptionCache\n"
+                                     "function UpdateConfigOptionCache( ... )\n"
+                                     "  SettingsRunRefreshes = SettingsRunRefreshes + 1\n"
+                                     "  if refresh then return refresh( ... ) end\n"
+                                     "end\n";
+
+bool PrintReport(const char* expression, const char* message, const char*, uint32_t, const char*)
+{
+    printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
+    return true;
+}
+
+int Usage()
+{
+    fprintf(stderr, "usage: SettingsRun CONTENT [MAP] --script FILE [--option K=V]...\n");
+    return kExitUsage;
+}
+
+const char* StateName(ScreenState state)
+{
+    return GetScreenStateName(state);
+}
+
+class SettingsRun
+{
+public:
+    explicit SettingsRun(App& app) : mScreens(*app.GetScreenManager())
+    {
+        mStack = mScreens.GetScreens();
+        for (GameScreen* screen : mStack)
+            mNames[screen] = screen->GetName();
+        if (World* world = World::Instance())
+            mFrames = world->mFrameCount;
+        lua_State* state = ScriptManager::LuaInterface.GetState();
+        if (state != nullptr && luaL_dostring(state, kWrapRefresh) != 0)
+            lua_pop(state, 1);
+    }
+
+    // False for a line that is no command.
+    bool Run(const std::vector<std::string>& words, const std::string& rest)
+    {
+        const std::string& verb = words[0];
+        const size_t count = words.size();
+        bool known = true;
+        if (verb == "pause" && count == 1)
+        {
+            Player* player = PlayerManager::Instance().GetFirstPlayer();
+            if (player != nullptr)
+            {
+                player->RequestPause();
+                player->OpenPauseScreen();
+            }
+        }
+        else if (verb == "mainmenu" && count == 1)
+            mScreens.GoToMainMenu();
+        else if ((verb == "press" || verb == "select") && count == 2)
+            known = PressOrSelect(words[1], verb == "press");
+        else if (verb == "control" && count == 2)
+            known = PressControl(words[1]);
+        else if (verb == "step" && (count == 2 || count == 3))
+            Step(atoi(words[1].c_str()), count == 3 ? static_cast<float>(atof(words[2].c_str())) : kStep);
+        else if (verb == "minutes" && count == 2)
+            SetMinutes(atoi(words[1].c_str()));
+        else if (verb == "lua" && count >= 2)
+            known = RunLua(rest);
+        else if (verb == "option" && count == 2)
+        {
+            const size_t equals = rest.find('=');
+            known = equals != std::string::npos &&
+                    ConfigOptions::SetFromString(rest.substr(0, equals), rest.substr(equals + 1));
+        }
+        else if (verb == "dump" && count == 1)
+            Dump();
+        else
+            known = false;
+        Watch();
+        return known;
+    }
+
+private:
+    MenuScreen* TopMenu() const { return dynamic_cast<MenuScreen*>(mScreens.GetTopMenuScreen(true)); }
+
+    bool PressOrSelect(const std::string& name, bool press)
+    {
+        MenuScreen* menu = TopMenu();
+        // The registry takes a member's name without its "m".
+        const std::string key = name.size() > 1 && name[0] == 'm' ? name.substr(1) : name;
+        GUIComponent* component = menu != nullptr ? menu->GetComponent(key) : nullptr;
+        if (component == nullptr)
+        {
+            printf("no component %s on %s\n", name.c_str(), menu != nullptr ? menu->GetName() : "no menu");
+            return true;
+        }
+        if (press)
+        {
+            component->Press(component->GetPosition());
+            return true;
+        }
+        menu->MoveCursorToComponent(component);
+        menu->SelectComponent(component);
+        return true;
+    }
+
+    bool PressControl(const std::string& name)
+    {
+        const Control* control = Controls::GetControl(HashGuid(name.c_str()));
+        InputHandler* input = PlayerManager::Instance().GetFirstPlayerInput();
+        MenuScreen* menu = TopMenu();
+        if (control == nullptr || input == nullptr)
+            return false;
+        input->SetControlState(control, InputHandler::kControlPressed);
+        if (menu != nullptr)
+            menu->HandleInput(input, kStep);
+        input->SetControlState(control, 0);
+        return true;
+    }
+
+    void Step(int32_t updates, float dt)
+    {
+        for (int32_t i = 0; i < updates; ++i)
+        {
+            mScreens.Update(dt);
+            Watch();
+        }
+    }
+
+    static void SetMinutes(int32_t minutes)
+    {
+        if (minutes < 0)
+        {
+            ProgressManager::sLastSaveTime = DateTime();
+            ProgressManager::sLastLoadTime = DateTime();
+            return;
+        }
+        DateTime last;
+        // A few seconds past the mark keep the whole minutes however long the run takes.
+        last.SetFromUnixTimeUtc(DateTime::UtcNow().ComputeUnixTime() - static_cast<int64_t>(minutes) * 60 - 5);
+        ProgressManager::sLastSaveTime = last;
+    }
+
+    static bool RunLua(const std::string& code)
+    {
+        lua_State* state = ScriptManager::LuaInterface.GetState();
+        if (state == nullptr)
+            return false;
+        if (luaL_dostring(state, code.c_str()) != 0)
+        {
+            printf("lua error %s\n", lua_tostring(state, -1));
+            lua_pop(state, 1);
+        }
+        return true;
+    }
+
+    // The stack's changes, the dialogs pushed, the scripts' refreshes and the world's clear since
+    // the last look.
+    void Watch()
+    {
+        const std::vector<GameScreen*> now = mScreens.GetScreens();
+        for (GameScreen* screen : mStack)
+            if (std::find(now.begin(), now.end(), screen) == now.end())
+                printf("pop %s\n", mNames[screen].c_str());
+        for (GameScreen* screen : now)
+        {
+            if (std::find(mStack.begin(), mStack.end(), screen) != mStack.end())
+                continue;
+            mNames[screen] = screen->GetName();
+            printf("push %s 0x%x\n", screen->GetName(), screen->GetType());
+            if (auto* question = dynamic_cast<ExitConfirmDialog*>(screen))
+                printf("dialog %s\n", question->GetTextKey().c_str());
+            else if (auto* message = dynamic_cast<MessageDialog*>(screen))
+                printf("dialog %s\n", message->GetTextKey().c_str());
+        }
+        mStack = now;
+
+        lua_State* state = ScriptManager::LuaInterface.GetState();
+        if (state != nullptr)
+        {
+            lua_getglobal(state, kRefreshCounter);
+            const lua_Integer calls = lua_tointeger(state, -1);
+            lua_pop(state, 1);
+            for (; mRefreshes < calls; ++mRefreshes)
+                printf("call UpdateConfigOptionCache\n");
+        }
+        if (World* world = World::Instance())
+        {
+            if (mFrames > 0 && world->mFrameCount == 0)
+                printf("world-clear\n");
+            mFrames = world->mFrameCount;
+        }
+    }
+
+    void Dump()
+    {
+        const std::vector<GameScreen*> stack = mScreens.GetScreens();
+        for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+            printf("screen %s %s %.3f\n", (*it)->GetName(), StateName((*it)->GetScreenState()),
+                   (*it)->GetTransitionPosition());
+        if (MenuScreen* menu = TopMenu())
+        {
+            for (GUIComponent* component : menu->GetComponents())
+            {
+                const uint32_t type = component->GetComponentType();
+                if (type != GUIComponentButton::kComponentType && type != GUIComponentTextBox::kComponentType)
+                    continue;
+                std::string text;
+                if (type == GUIComponentButton::kComponentType)
+                    text = static_cast<GUIComponentButton*>(component)->GetTextCopy();
+                else
+                    text = static_cast<GUIComponentTextBox*>(component)->GetTextCopy();
+                printf("comp m%s enabled %d visible %d opacity %.3f target %.3f text «%s»\n",
+                       component->mDataName.c_str(), component->IsEnabled() ? 1 : 0, component->mIsHidden ? 0 : 1,
+                       component->mOpacity, component->mTargetOpacity, text.c_str());
+            }
+            if (auto* settings = dynamic_cast<MiscSettingsScreen*>(menu))
+                printf("category %d rows %zu first %d visible %d\n", ConfigOptions::CurrentSettingsCategory,
+                       settings->mRows.size(), settings->mFirstVisibleRow, settings->mVisibleRows);
+        }
+        const int32_t channel = AudioManager::GetMixingChannelId();
+        printf("mixing Pause %.3f LowPass %.3f\n", AudioManager::GetParameter(channel, "Pause"),
+               AudioManager::GetParameter(channel, "LowPass"));
+        if (World* world = World::Instance())
+            printf("world frames %d running %d start-pending %d\n", world->mFrameCount, world->mIsRunning ? 1 : 0,
+                   world->mStartPending ? 1 : 0);
+        InGameUI* ui = mScreens.GetInGameUI();
+        printf("subtitles-on-top %d\n", ui != nullptr && ui->mSubtitlesOnTop ? 1 : 0);
+    }
+
+    ScreenManager& mScreens;
+    std::vector<GameScreen*> mStack;
+    std::map<GameScreen*, std::string> mNames;
+    lua_Integer mRefreshes = 0;
+    int32_t mFrames = 0;
+};
+
+struct Arguments
+{
+    std::string mContent;
+    std::string mMap;
+    std::string mScript;
+    std::vector<std::pair<std::string, std::string>> mOptions;
+};
+
+bool ParseArguments(int argc, char** argv, Arguments& arguments)
+{
+    if (argc < 2)
+        return false;
+    arguments.mContent = std::filesystem::absolute(argv[1]).string();
+    int first = 2;
+    if (argc > 2 && argv[2][0] != '-')
+    {
+        arguments.mMap = argv[2];
+        first = 3;
+    }
+    for (int i = first; i < argc; ++i)
+    {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--script" && hasValue)
+            arguments.mScript = argv[++i];
+        else if (argument == "--option" && hasValue)
+        {
+            const std::string pair = argv[++i];
+            const size_t equals = pair.find('=');
+            if (equals == std::string::npos)
+                return false;
+            arguments.mOptions.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
+        }
+        else
+            return false;
+    }
+    return !arguments.mScript.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Arguments arguments;
+    if (!ParseArguments(argc, argv, arguments))
+        return Usage();
+    std::vector<std::pair<std::vector<std::string>, std::string>> commands;
+    if (!ReadScriptCommands(arguments.mScript, commands))
+    {
+        fprintf(stderr, "SettingsRun: cannot read %s\n", arguments.mScript.c_str());
+        return kExitUsage;
+    }
+    SetAssertHandler(&PrintReport);
+    const std::filesystem::path documents = MakeSampleDocuments("SettingsRun");
+    MountSampleContent(arguments.mContent, documents.string());
+    if (!ApplySampleOptions(arguments.mOptions))
+    {
+        std::filesystem::remove_all(documents);
+        return kExitUsage;
+    }
+    ConfigOptions::X = 1920;
+    ConfigOptions::Y = 1080;
+    ConfigOptions::FullScreen = false;
+    ConfigOptions::UseSwapchainBlit = false;
+    ConfigOptions::RequireFocusToUpdate = false;
+
+    int status = 0;
+    {
+        HeadlessToolRenderer renderer;
+        if (!renderer.Open("SettingsRun", 1920, 1080))
+        {
+            fprintf(stderr, "SettingsRun: the renderer did not start\n");
+            std::filesystem::remove_all(documents);
+            return kExitFailed;
+        }
+        initInputSystemSDL(renderer.GetSdlWindow());
+        AudioEngine::SetDefaultOutput(AudioEngine::Output::Manual);
+        App* app = &StartSampleGame();
+        PlayerManager& players = PlayerManager::Instance();
+        if (players.GetFirstPlayerInput() == nullptr)
+            players.AssignController(players.AddPlayer(0), InputHandler::MousePlayerIndex);
+        if (!arguments.mMap.empty() && !BeginSampleMap(*app, *World::Instance(), arguments.mMap, kStep, kLoadSteps))
+        {
+            fprintf(stderr, "SettingsRun: the map %s did not load\n", arguments.mMap.c_str());
+            status = kExitFailed;
+        }
+        else
+        {
+            SettingsRun run(*app);
+            for (const auto& [words, rest] : commands)
+            {
+                if (!run.Run(words, rest))
+                {
+                    fprintf(stderr, "SettingsRun: not a command: %s %s\n", words[0].c_str(), rest.c_str());
+                    status = kExitUsage;
+                    break;
+                }
+            }
+        }
+        fflush(stdout);
+        VEL_DELETE(app);
+        cleanExitInputSystem();
+    }
+    SetAssertHandler(nullptr);
+    std::filesystem::remove_all(documents);
+    return status;
+}
