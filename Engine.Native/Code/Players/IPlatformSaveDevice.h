@@ -70,6 +70,8 @@ public:
     virtual uint32_t UploadFile(const std::string&, const std::string&) { return 0; }
     // 1 when the transfers are finished, 2 after an authentication failure.
     virtual uint8_t GetTransferState() { return 1; }
+    // Told once the profile screen has merged the remote saves; true when the cloud can be used.
+    virtual bool IsCloudReady() { return true; }
 };
 
 extern IPlatformSaveDevice* sLocalSaveDevice;
