@@ -9,6 +9,8 @@
 //   upload ok|fail [updates N]         how the remote device's uploads end, after N polls
 //   download                           the cloud save download dialog pushed, syncing with the
 //                                      cloud ("LoadingProfiles", "GUI/CloudSyncDialog.sjson")
+//   upload                             the cloud save upload dialog pushed as the pause screen
+//                                      pushes it
 //   profile NAME                       the current profile
 //   press confirm|alternate|cancel     the top dialog's button
 //   step N [DT]                        N updates of DT seconds (default 1/60); the save worker's
@@ -18,15 +20,16 @@
 //   mark NAME                          "mark NAME", to find a place in the output
 //   dump                               "sync <profile> <state>" per profile and "cloud <file> <sum>
 //                                      previous <sum> local <sum>" per save file of ROOT and DIR
-// It prints as it happens: "state <dialog> <value> <name>" at each state change of the download
-// dialog, "text <key>" when its text changes, "spinner <kind> <persistent 0|1>", "log <line>" per
-// log line, "copy <file> <ok|fail>", "remote <call> <arguments>" per remote call, "push <screen>"
-// and "pop <screen>", "title <key>" for a pushed three-way dialog, and "cache-file <size> <hex>"
-// after "cache-save". Status 0, 1 when a script line fails, 2 for bad arguments.
+// It prints as it happens: "state <dialog> <value> <name>" at each state change of the download or
+// upload dialog, "text <key>" when its text changes, "fade <parameter> 0" per mixing fade, "spinner <kind> <persistent
+// 0|1>", "log <line>" per log line, "copy <file> <ok|fail>", "remote <call> <arguments>" per remote call, "push
+// <screen>" and "pop <screen>", "title <key>" for a pushed three-way dialog, and "cache-file <size> <hex>" after
+// "cache-save". Status 0, 1 when a script line fails, 2 for bad arguments.
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/CloudSaveDownloadDialog.h"
+#include "Code/GUI/ScreenManager/Screens/CloudSaveUploadDialog.h"
 #include "Code/GUI/ScreenManager/Screens/ThreeWayDialog.h"
 #include "Code/Platform/PlatformService.h"
 #include "Code/Players/CloudCacheManager.h"
@@ -62,12 +65,30 @@ int Usage()
     return 2;
 }
 
-const char* StateName(int32_t state)
+template <size_t N>
+const char* NameOf(int32_t state, const char* const (&names)[N])
 {
-    static const char* const kNames[] = {"Connecting",   "QueueTransfers", "ListingLocal",     "ListingCloud",
-                                         "PostDownload", "Resolving",      "Failed",           "Finishing",
-                                         "OpenProfiles", "Done",           "UploadingProfiles"};
-    return state >= 0 && state < static_cast<int32_t>(std::size(kNames)) ? kNames[state] : "?";
+    return state >= 0 && state < static_cast<int32_t>(N) ? names[state] : "?";
+}
+
+const char* StateName(const MessageDialog* dialog, int32_t state)
+{
+    static const char* const kDownload[] = {"Connecting",   "QueueTransfers", "ListingLocal",     "ListingCloud",
+                                            "PostDownload", "Resolving",      "Failed",           "Finishing",
+                                            "OpenProfiles", "Done",           "UploadingProfiles"};
+    static const char* const kUpload[] = {
+        "Starting", "QueueTransfers",  "CheckingConflicts", "AwaitingChoice", "StartUpload", "Uploading",
+        "Failed",   "DeferResolution", "Retrying",          "Succeeded",      "Leaving"};
+    if (dynamic_cast<const CloudSaveUploadDialog*>(dialog) != nullptr)
+        return NameOf(state, kUpload);
+    return NameOf(state, kDownload);
+}
+
+int32_t StateOf(const MessageDialog* dialog)
+{
+    if (const auto* upload = dynamic_cast<const CloudSaveUploadDialog*>(dialog))
+        return upload->mState;
+    return static_cast<const CloudSaveDownloadDialog*>(dialog)->mState;
 }
 
 const char* SyncName(CloudSyncState state)
@@ -137,10 +158,13 @@ public:
                 mRemote->SetTransferUpdates(static_cast<uint32_t>(std::atoi(words[3].c_str())));
         }
         else if (verb == "download" && count == 1)
+            Open(VEL_NEW(CloudSaveDownloadDialog, mScreens, true, "LoadingProfiles", "GUI/CloudSyncDialog.sjson"));
+        else if (verb == "upload" && count == 1)
         {
-            mDialog = VEL_NEW(CloudSaveDownloadDialog, mScreens, true, "LoadingProfiles", "GUI/CloudSyncDialog.sjson");
-            mScreens.PushScreen(mDialog);
-            Report();
+            auto* dialog = VEL_NEW(CloudSaveUploadDialog, mScreens, CloudSaveUploadDialog::kTextKey,
+                                   CloudSaveUploadDialog::kLayout);
+            dialog->mTransitionOnTime = TimeSpan();
+            Open(dialog);
         }
         else if (verb == "profile" && count == 2)
             ProfileManager::sCurrentProfileName = words[1];
@@ -214,10 +238,10 @@ public:
         mShown = now;
         if (mDialog != nullptr)
         {
-            if (mDialog->mState != mState)
+            if (StateOf(mDialog) != mState)
             {
-                mState = mDialog->mState;
-                std::printf("state CloudSaveDownloadDialog %d %s\n", mState, StateName(mState));
+                mState = StateOf(mDialog);
+                std::printf("state %s %d %s\n", mDialog->GetName(), mState, StateName(mDialog, mState));
             }
             if (mDialog->GetTextKey() != mText)
             {
@@ -232,6 +256,14 @@ public:
     }
 
 private:
+    void Open(MessageDialog* dialog)
+    {
+        mDialog = dialog;
+        mState = -1;
+        mText.clear();
+        mScreens.PushScreen(dialog);
+    }
+
     bool Save(const std::string& where, const std::string& file, const std::string& from)
     {
         std::error_code error;
@@ -297,7 +329,7 @@ private:
     ScriptedRemoteSaveDevice* mRemote;
     std::string mRoot;
     std::string mRemoteFolder;
-    CloudSaveDownloadDialog* mDialog = nullptr;
+    MessageDialog* mDialog = nullptr;
     int32_t mState = -1;
     std::string mText;
     std::vector<GameScreen*> mShown;
@@ -347,7 +379,9 @@ int main(int argc, char** argv)
         remote = std::make_unique<ScriptedRemoteSaveDevice>(remoteFolder, root);
         sRemoteSaveDevice = remote.get();
     }
-    CloudSaveDownloadDialog::sCallRecorder = [](const std::string& call) { std::printf("%s\n", call.c_str()); };
+    const auto print = [](const std::string& call) { std::printf("%s\n", call.c_str()); };
+    CloudSaveDownloadDialog::sCallRecorder = print;
+    CloudSaveUploadDialog::sCallRecorder = print;
     Log::SetPrefixFlags(0);
     const int sink = Log::AddSink(&PrintLogLine, nullptr);
     int status = 0;
@@ -369,6 +403,7 @@ int main(int argc, char** argv)
     }
     Log::RemoveSink(sink);
     CloudSaveDownloadDialog::sCallRecorder = nullptr;
+    CloudSaveUploadDialog::sCallRecorder = nullptr;
     sRemoteSaveDevice = nullptr;
     return status;
 }

@@ -1,5 +1,5 @@
-// The CloudRun tool, started as a program: the cloud save download dialog against a scripted remote
-// device on temporary folders, with saves written by ProgressRun from the fixture game of
+// The CloudRun tool, started as a program: the cloud save download and upload dialogs against a
+// scripted remote device on temporary folders, with saves written by ProgressRun from the fixture game of
 // tests/data/Progress (three saves that differ in their runs, so in their checksums, and a damaged
 // one).
 #include "Support/TempDir.h"
@@ -252,6 +252,128 @@ TEST_F(CloudRunTest, SyncingWithoutARemoteDeviceFails)
     EXPECT_TRUE(run.Has("state CloudSaveDownloadDialog 6 Failed")) << run.mOutput;
     EXPECT_TRUE(run.Has("text CloudSaves_SyncingDialogTextFailure")) << run.mOutput;
     EXPECT_FALSE(run.Has("push RemoteProfileScreen")) << run.mOutput;
+}
+
+// The cloud copy of Profile1 after a first sync of save 3 on both sides, then changed to save 4.
+class CloudUploadTest : public CloudRunTest
+{
+protected:
+    void SyncThenChangeTheCloud(const std::string& cloud = "4")
+    {
+        ASSERT_EQ(Run({"save both Profile1.sav " + Save("3"), "download", "step 60"}).mExitCode, 0);
+        std::filesystem::copy_file(Save(cloud), fs::path(mRemote) / "Profile1.sav",
+                                   fs::copy_options::overwrite_existing);
+    }
+};
+
+TEST_F(CloudUploadTest, TheUsualPathUploadsAfterASecondAndLeavesTwoSecondsAfterSuccess)
+{
+    const test::ToolRun run =
+        Run({"save local Profile1.sav " + Save("3"), "upload ok updates 3", "upload", "wait 0.9", "mark start",
+             "wait 0.3", "step 10", "mark uploaded", "wait 1.9", "mark leaving", "wait 0.3", "step 3", "dump"});
+    EXPECT_LT(run.IndexOf("mark start"), run.IndexOf("state CloudSaveUploadDialog 1 QueueTransfers")) << run.mOutput;
+    EXPECT_EQ(Calls(run, "remote UploadFile"), std::vector<std::string>{"remote UploadFile Profile1 Profile1.sav"});
+    EXPECT_LT(run.IndexOf("state CloudSaveUploadDialog 9 Succeeded"), run.IndexOf("mark uploaded")) << run.mOutput;
+    EXPECT_TRUE(run.Has("text CloudSaves_SyncingOnQuitDialogTextSuccess")) << run.mOutput;
+    EXPECT_TRUE(run.Has("spinner 2 1")) << run.mOutput;
+    EXPECT_LT(run.IndexOf("mark leaving"), run.IndexOf("push MainMenuScreen")) << run.mOutput;
+    // The uploaded file counts as synchronised.
+    const std::string sums = Sums(run, "Profile1.sav");
+    EXPECT_EQ(sums.find(" 0 "), std::string::npos) << sums;
+}
+
+TEST_F(CloudUploadTest, AChangedCloudCopyAsksWhichSavesToKeep)
+{
+    struct Case
+    {
+        const char* mPress;
+        const char* mLocalAfter;
+        bool mUploads;
+        bool mLeaves;
+    };
+    const Case cases[] = {
+        // Keep local: uploaded; keep cloud: copied here; cancel: back in the run.
+        {"confirm", "3", true, true},
+        {"alternate", "4", false, true},
+        {"cancel", "3", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        fs::remove_all(mLocal);
+        fs::remove_all(mRemote);
+        fs::create_directories(mLocal);
+        fs::create_directories(mRemote);
+        SyncThenChangeTheCloud();
+        const test::ToolRun run = Run({"cache-load", "upload", "wait 1.2", "step 5", "mark choose",
+                                       std::string("press ") + c.mPress, "step 10", "wait 2.2", "step 3"});
+        EXPECT_TRUE(run.Has("log File Profile1.sav is out of sync with the cloud")) << run.mOutput;
+        EXPECT_TRUE(run.Has("title CloudSaveMessage_StorageConflict")) << run.mOutput;
+        EXPECT_LT(run.IndexOf("state CloudSaveUploadDialog 3 AwaitingChoice"), run.IndexOf("mark choose"))
+            << run.mOutput;
+        EXPECT_EQ(ReadBytes(fs::path(mLocal) / "Profile1.sav"), ReadBytes(Save(c.mLocalAfter))) << c.mPress;
+        EXPECT_EQ(!Calls(run, "remote UploadFile").empty(), c.mUploads) << c.mPress << "\n" << run.mOutput;
+        EXPECT_EQ(run.Has("push MainMenuScreen"), c.mLeaves) << c.mPress << "\n" << run.mOutput;
+        if (std::string(c.mPress) == "alternate")
+        {
+            EXPECT_TRUE(run.Has("copy Profile1.sav ok")) << run.mOutput;
+            EXPECT_TRUE(run.Has("state CloudSaveUploadDialog 9 Succeeded")) << run.mOutput;
+        }
+        if (std::string(c.mPress) == "cancel")
+        {
+            EXPECT_TRUE(run.Has("fade Pause 0")) << run.mOutput;
+            EXPECT_TRUE(run.Has("fade LowPass 0")) << run.mOutput;
+            EXPECT_TRUE(run.Has("pop ThreeWayDialog")) << run.mOutput;
+            EXPECT_TRUE(run.Has("pop CloudSaveUploadDialog")) << run.mOutput;
+        }
+    }
+}
+
+TEST_F(CloudUploadTest, ADamagedCloudSaveIsReplacedAndADamagedLocalOneDefers)
+{
+    {
+        SyncThenChangeTheCloud("damaged");
+        const test::ToolRun run = Run({"cache-load", "upload", "wait 1.2", "step 10"});
+        EXPECT_TRUE(run.Has("log Remote file corrupted, uploading")) << run.mOutput;
+        EXPECT_FALSE(run.Has("push ThreeWayDialog")) << run.mOutput;
+        EXPECT_FALSE(Calls(run, "remote UploadFile").empty()) << run.mOutput;
+    }
+    std::filesystem::copy_file(Save("damaged"), fs::path(mLocal) / "Profile1.sav",
+                               fs::copy_options::overwrite_existing);
+    std::filesystem::copy_file(Save("3"), fs::path(mRemote) / "Profile1.sav", fs::copy_options::overwrite_existing);
+    const test::ToolRun run = Run({"upload", "wait 1.2", "step 10"});
+    EXPECT_TRUE(run.Has("log Local file corrupted or incompatible save version detected, nothing done")) << run.mOutput;
+    EXPECT_TRUE(run.Has("state CloudSaveUploadDialog 7 DeferResolution")) << run.mOutput;
+    EXPECT_TRUE(run.Has("text CloudSaves_SyncingOnQuitDialogTextDeferResolution")) << run.mOutput;
+    EXPECT_TRUE(Calls(run, "remote UploadFile").empty()) << run.mOutput;
+}
+
+TEST_F(CloudUploadTest, AnUploadPastTheTimeOutIsCancelled)
+{
+    const test::ToolRun run = Run({"save local Profile1.sav " + Save("3"), "upload ok updates 1000000", "upload",
+                                   "wait 49", "mark late", "wait 1.2", "step 3"});
+    const size_t late = run.IndexOf("mark late");
+    EXPECT_LT(run.IndexOf("text CloudSaves_SyncingOnQuitDialogTextLongWait"), late) << run.mOutput;
+    EXPECT_LT(late, run.IndexOf("remote Delete CANCELTRANSFERS")) << run.mOutput;
+    // The cancelled transfer ends as a failure, with leave and retry offered.
+    EXPECT_TRUE(run.Has("state CloudSaveUploadDialog 6 Failed")) << run.mOutput;
+}
+
+TEST_F(CloudUploadTest, WithoutARemoteDeviceTheCheckFailsAndARetryStartsOverAfterTwoSeconds)
+{
+    const test::ToolRun run = Run({"save local Profile1.sav " + Save("3"), "upload", "wait 1.2", "step 5",
+                                   "press cancel", "wait 1.9", "mark retry", "wait 0.2", "step 3"},
+                                  false);
+    EXPECT_TRUE(run.Has("state CloudSaveUploadDialog 6 Failed")) << run.mOutput;
+    EXPECT_TRUE(run.Has("text CloudSaves_SyncingOnQuitDialogTextFailure")) << run.mOutput;
+    EXPECT_TRUE(run.Has("state CloudSaveUploadDialog 8 Retrying")) << run.mOutput;
+    const size_t retry = run.IndexOf("mark retry");
+    const std::vector<std::string>& lines = run.mLines;
+    const size_t restarted = std::find(lines.begin() + static_cast<std::ptrdiff_t>(std::min(retry, lines.size())),
+                                       lines.end(), "state CloudSaveUploadDialog 0 Starting") -
+                             lines.begin();
+    EXPECT_LT(retry, restarted) << run.mOutput;
+    EXPECT_LT(restarted, lines.size()) << run.mOutput;
+    EXPECT_FALSE(run.Has("push MainMenuScreen")) << run.mOutput;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/CloudSaveSpinner.h"
 #include "Code/GUI/ScreenManager/Screens/RemoteProfileScreen.h"
 #include "Code/Helpers/Serialization/SaveHelper.h"
 #include "Code/Helpers/utf8.h"
@@ -30,14 +31,7 @@ constexpr float kDownloadDialogFadeOutSeconds = 0.15f;
 constexpr size_t kReservedSaveEntries = 12;
 constexpr size_t kTimeTextCapacity = 100;
 constexpr float kResolvedDelaySeconds = 0.5f;
-// Transfer states of the remote device.
-constexpr uint8_t kTransferNotReady = 0;
-constexpr uint8_t kTransferReady = 1;
-constexpr uint8_t kTransferAuthenticationFailed = 2;
-constexpr uint32_t kSpinnerSyncing = 1;
-constexpr uint32_t kSpinnerSucceeded = 2;
-constexpr uint32_t kSpinnerFailed = 3;
-constexpr const char* kFailureText = "CloudSaves_SyncingDialogTextFailure";
+constexpr const char* kDownloadFailureText = "CloudSaves_SyncingDialogTextFailure";
 constexpr const char* kCancelTransfers = "CANCELTRANSFERS";
 
 std::string ProfileName(int32_t profile)
@@ -93,7 +87,7 @@ CloudSaveDownloadDialog::CloudSaveDownloadDialog(ScreenManager& manager, bool sy
             mState = OpenProfiles;
         });
     if (mSyncWithCloud)
-        ShowSpinner(kSpinnerSyncing, true);
+        ShowSpinner(kCloudSpinnerSyncing, true);
     if (!mSyncWithCloud)
     {
         DropRemoteDevice();
@@ -160,7 +154,7 @@ void CloudSaveDownloadDialog::ShowLongWaitText()
 
 void CloudSaveDownloadDialog::Fail(const char* textKey, bool persistentSpinner)
 {
-    ShowSpinner(kSpinnerFailed, persistentSpinner);
+    ShowSpinner(kCloudSpinnerFailed, persistentSpinner);
     mState = Failed;
     SetMessage(textKey);
 }
@@ -168,13 +162,13 @@ void CloudSaveDownloadDialog::Fail(const char* textKey, bool persistentSpinner)
 void CloudSaveDownloadDialog::UpdatePostDownload()
 {
     IPlatformSaveDevice* remote = sRemoteSaveDevice;
-    const uint8_t state = remote != nullptr ? remote->GetTransferState() : kTransferNotReady;
-    if (state == kTransferReady)
+    const uint8_t state = remote != nullptr ? remote->GetTransferState() : IPlatformSaveDevice::kTransferRunning;
+    if (state == IPlatformSaveDevice::kTransferReady)
     {
         mState = Resolving;
         return;
     }
-    if (state == kTransferAuthenticationFailed)
+    if (state == IPlatformSaveDevice::kTransferAuthenticationFailed)
     {
         Fail("CloudSaveError_SteamSessionExpired", true);
         DropRemoteDevice();
@@ -183,7 +177,7 @@ void CloudSaveDownloadDialog::UpdatePostDownload()
     }
     if (remote != nullptr)
         remote->Delete(kCancelTransfers, "", "");
-    Fail(kFailureText, true);
+    Fail(kDownloadFailureText, true);
     DropRemoteDevice();
     VEL_LOG(kLogError, "Sync failed, other issue");
 }
@@ -340,7 +334,7 @@ void CloudSaveDownloadDialog::FinishUploads()
     mUploadName.clear();
     mUploading = false;
     mState = Finishing;
-    ShowSpinner(kSpinnerSucceeded, true);
+    ShowSpinner(kCloudSpinnerSucceeded, true);
 }
 
 void CloudSaveDownloadDialog::UpdateUploadingProfiles()
@@ -368,8 +362,9 @@ void CloudSaveDownloadDialog::UpdateUploadingProfiles()
         return;
     }
     ShowLongWaitText();
-    const uint8_t state = remote != nullptr ? remote->GetTransferState() : kTransferAuthenticationFailed;
-    if (state == kTransferNotReady)
+    const uint8_t state =
+        remote != nullptr ? remote->GetTransferState() : IPlatformSaveDevice::kTransferAuthenticationFailed;
+    if (state == IPlatformSaveDevice::kTransferRunning)
     {
         // A transfer that never ends is given up with the dialog's time-out.
         if (HasTimedOut() && remote != nullptr)
@@ -380,7 +375,7 @@ void CloudSaveDownloadDialog::UpdateUploadingProfiles()
         return;
     }
     mUploading = false;
-    if (state == kTransferReady)
+    if (state == IPlatformSaveDevice::kTransferReady)
     {
         CloudCacheManager::SetSyncState(mUploadName, CloudSyncState::NoChanges);
         for (const SaveInfo& local : mLocalFiles)
@@ -421,9 +416,9 @@ void CloudSaveDownloadDialog::Update(float dt, PlayerManager* players)
             mSyncWithCloud = false;
             DropRemoteDevice();
             mDelay = 0.0f;
-            ShowSpinner(kSpinnerFailed, false);
+            ShowSpinner(kCloudSpinnerFailed, false);
             mState = ListingLocal;
-            SetMessage(kFailureText);
+            SetMessage(kDownloadFailureText);
             VEL_LOG(kLogInfo, "Connection timed out in initial state");
         }
         break;
@@ -448,7 +443,7 @@ void CloudSaveDownloadDialog::Update(float dt, PlayerManager* players)
     case QueueTransfers:
         if (sRemoteSaveDevice == nullptr)
         {
-            Fail(kFailureText, true);
+            Fail(kDownloadFailureText, true);
             break;
         }
         sRemoteSaveDevice->ListFiles("QUEUE", "", "*.sav");
@@ -490,7 +485,7 @@ void CloudSaveDownloadDialog::Update(float dt, PlayerManager* players)
             if (result->mFailed)
             {
                 mState = Failed;
-                SetMessage(kFailureText);
+                SetMessage(kDownloadFailureText);
                 break;
             }
             mLocalFiles = std::move(result->mLocalFiles);
@@ -554,7 +549,8 @@ std::vector<SaveInfo> CloudSaveDownloadDialog::ListSaveFiles(IPlatformSaveDevice
     device->BeginCloudListing(true);
     std::vector<std::string> names = device->ListFiles("", "", "Profile*.sav");
     // A device whose session has expired lists nothing; the state after the listing reports it.
-    if (!ConfigOptions::SteamAccessToken.empty() && device->GetTransferState() == kTransferAuthenticationFailed)
+    if (!ConfigOptions::SteamAccessToken.empty() &&
+        device->GetTransferState() == IPlatformSaveDevice::kTransferAuthenticationFailed)
         return result;
     names.erase(std::remove_if(names.begin(), names.end(),
                                [](const std::string& name) { return name.find("Profile") == std::string::npos; }),

@@ -9,6 +9,7 @@
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/PlayerCursor.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/CloudSaveUploadDialog.h"
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
 #include "Code/GUI/ScreenManager/Screens/MainMenuScreen.h"
 #include "Code/GUI/ScreenManager/Screens/SubtitleDisplay.h"
@@ -436,6 +437,17 @@ void PauseScreen::ConfirmQuit()
         return;
     }
     LeaveToMainMenu();
+}
+
+void PauseScreen::UploadCloudSaves()
+{
+    ScreenManager* screens = GetPauseScreens(*this);
+    if (screens == nullptr)
+        return;
+    GameScreen* dialog =
+        VEL_NEW(CloudSaveUploadDialog, *screens, CloudSaveUploadDialog::kTextKey, CloudSaveUploadDialog::kLayout);
+    dialog->mTransitionOnTime = TimeSpan();
+    screens->PushScreen(dialog);
 }
 
 void PauseScreen::LeaveToMainMenu()

@@ -1,11 +1,11 @@
 // Stand-ins of the pause menu's parts that wait for the menu screen, its buttons, the misc settings
 // screen and the exit confirmation dialogs. The entries are drawn in the debug font, the selected
 // one marked; the Up and Down keys or the pad's d-pad move the selection and the Select control
-// (or Confirm) presses it. A disabled entry's press, opening the settings, asking an exit
-// confirmation and the cloud upload only report through PauseScreen::sCallRecorder
-// ("disabled-press <button>", "MiscSettingsScreen <profile>", "ExitConfirmDialog <text key>
-// cancel-first <0|1>", "CloudSaveUploadDialog"); without the dialog the menu stays open, and the
-// confirm and cancel handlers are reached directly (ConfirmGiveUp, ConfirmQuit, CancelExit).
+// (or Confirm) presses it. A disabled entry's press, opening the settings and asking an exit
+// confirmation only report through PauseScreen::sCallRecorder ("disabled-press <button>",
+// "MiscSettingsScreen <profile>", "ExitConfirmDialog <text key> cancel-first <0|1>"); without the
+// dialog the menu stays open, and the confirm and cancel handlers are reached directly
+// (ConfirmGiveUp, ConfirmQuit, CancelExit).
 #include "Code/GUI/ScreenManager/Screens/PauseScreen.h"
 
 #include "Code/DataStructures/GameDataManager.h"
@@ -112,11 +112,6 @@ void PauseScreen::AskExitConfirmation(const std::string& textKey, const std::str
     (void)appendedText;
     ReportLeastFormCall(sCallRecorder, "The exit confirmation dialog",
                         "ExitConfirmDialog " + textKey + " cancel-first " + (giveUp ? "1" : "0"));
-}
-
-void PauseScreen::UploadCloudSaves()
-{
-    ReportLeastFormCall(sCallRecorder, "The cloud upload dialog", "CloudSaveUploadDialog");
 }
 
 }  // namespace vel
