@@ -20,14 +20,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 size_t CountOf(const std::string& text, const std::string& part)
 {
     size_t count = 0;
@@ -68,6 +60,11 @@ protected:
         if (runs == "damaged")
             return (fs::path(sSaves->Path()) / "damaged.sav").string();
         return (fs::path(sSaves->Path()) / runs / "Profile1.sav").string();
+    }
+
+    static std::string SaveBytes(const std::string& runs)
+    {
+        return sSaves->Read(runs == "damaged" ? "damaged.sav" : runs + "/Profile1.sav");
     }
 
     test::ToolRun Run(const std::vector<std::string>& lines, bool remote = true)
@@ -123,7 +120,7 @@ TEST_F(CloudRunTest, ACloudOnlyProfileIsDownloadedAndALocalOnlyOneUploaded)
                                    "upload ok updates 2", "download", "step 60", "dump"});
     EXPECT_TRUE(run.Has("copy Profile1.sav ok")) << run.mOutput;
     EXPECT_TRUE(run.Has("sync Profile1 NewerCloudSave")) << run.mOutput;
-    EXPECT_EQ(ReadBytes(fs::path(mLocal) / "Profile1.sav"), ReadBytes(Save("3")));
+    EXPECT_EQ(mFolder.Read("local/Profile1.sav"), SaveBytes("3"));
     EXPECT_EQ(Calls(run, "remote UploadFile"), std::vector<std::string>{"remote UploadFile Profile2 Profile2.sav"});
     EXPECT_TRUE(run.Has("log Uploading profile Profile2")) << run.mOutput;
     // Uploaded: in sync, with the uploaded file's checksum remembered on both sides.
@@ -157,7 +154,7 @@ TEST_F(CloudRunTest, AFirstSyncOfEqualFilesRemembersTheirChecksum)
     EXPECT_FALSE(run.Has("copy Profile1.sav ok")) << run.mOutput;
     EXPECT_TRUE(Calls(run, "remote UploadFile").empty()) << run.mOutput;
     // Both tables of the cache file hold the file.
-    EXPECT_EQ(CountOf(ReadBytes(fs::path(mLocal) / "cloud.cache"), "Profile1.sav"), 2u);
+    EXPECT_EQ(CountOf(mFolder.Read("local/cloud.cache"), "Profile1.sav"), 2u);
     const std::string sums = Sums(run, "Profile1.sav");
     EXPECT_FALSE(sums.empty()) << run.mOutput;
     EXPECT_EQ(sums.find(" 0 "), std::string::npos) << sums;
@@ -195,7 +192,7 @@ TEST_F(CloudRunTest, ChangesOnBothSidesOrADamagedFileLeaveTheProfileConflicted)
         // Neither downloaded nor uploaded.
         EXPECT_TRUE(Calls(run, "copy ").empty()) << run.mOutput;
         EXPECT_TRUE(Calls(run, "remote UploadFile").empty()) << run.mOutput;
-        EXPECT_EQ(ReadBytes(fs::path(mLocal) / "Profile1.sav"), ReadBytes(Save(c.mLocal)));
+        EXPECT_EQ(mFolder.Read("local/Profile1.sav"), SaveBytes(c.mLocal));
     }
 }
 
@@ -310,7 +307,7 @@ TEST_F(CloudUploadTest, AChangedCloudCopyAsksWhichSavesToKeep)
         EXPECT_TRUE(run.Has("title CloudSaveMessage_StorageConflict")) << run.mOutput;
         EXPECT_LT(run.IndexOf("state CloudSaveUploadDialog 3 AwaitingChoice"), run.IndexOf("mark choose"))
             << run.mOutput;
-        EXPECT_EQ(ReadBytes(fs::path(mLocal) / "Profile1.sav"), ReadBytes(Save(c.mLocalAfter))) << c.mPress;
+        EXPECT_EQ(mFolder.Read("local/Profile1.sav"), SaveBytes(c.mLocalAfter)) << c.mPress;
         EXPECT_EQ(!Calls(run, "remote UploadFile").empty(), c.mUploads) << c.mPress << "\n" << run.mOutput;
         EXPECT_EQ(run.Has("push MainMenuScreen"), c.mLeaves) << c.mPress << "\n" << run.mOutput;
         if (std::string(c.mPress) == "alternate")
