@@ -516,7 +516,9 @@ void CloudSaveDownloadDialog::Update(float dt, PlayerManager* players)
         }
         break;
     case OpenProfiles:
-        if (mScreenState == ScreenState::Active && !mIsExiting)
+        // Also while still coming on: a dialog that waited for its transition would stay on the
+        // stack under the profile screen for good.
+        if (!mIsExiting)
             ExitScreen();
         if (mScreenManager != nullptr)
             mScreenManager->PushScreen(VEL_NEW(RemoteProfileScreen, *mScreenManager, sLocalSaveDevice,
