@@ -370,6 +370,7 @@ void RemoteProfileScreen::FillSaveInfoText(GUIComponentButton* button, GUICompon
     text->AppendBreak(kInfoBreak);
     text->AppendText(DisplayText("ProfileScreen_InProgressSave_TotalMemPoints"));
     text->AppendNumberText(static_cast<uint32_t>(std::max(0, save.mMaxMetaUpgradeCost)));
+    text->AppendText("@GUI/Icons/ManaCrystal");
     text->AppendBreak(kInfoBreak);
     text->AppendBreak(kInfoBreak);
     text->AppendText(DisplayText("ProfileScreen_InProgressSave_LastPlayed"));
