@@ -68,8 +68,14 @@ public:
     virtual bool EndCloudListing(bool) { return true; }
     // Starts an upload of a profile file; 0 means no transfer was started.
     virtual uint32_t UploadFile(const std::string&, const std::string&) { return 0; }
-    // 1 when the transfers are finished, 2 after an authentication failure.
-    virtual uint8_t GetTransferState() { return 1; }
+    // kTransferRunning while transfers run, kTransferReady when they are finished (or none ran),
+    // kTransferAuthenticationFailed after an authentication failure, any other value a failure.
+    static constexpr uint8_t kTransferRunning = 0;
+    static constexpr uint8_t kTransferReady = 1;
+    static constexpr uint8_t kTransferAuthenticationFailed = 2;
+    virtual uint8_t GetTransferState() { return kTransferReady; }
+    // Told once the profile screen has merged the remote saves; true when the cloud can be used.
+    virtual bool IsCloudReady() { return true; }
 };
 
 extern IPlatformSaveDevice* sLocalSaveDevice;

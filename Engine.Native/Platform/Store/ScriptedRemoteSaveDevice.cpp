@@ -198,6 +198,13 @@ uint32_t ScriptedRemoteSaveDevice::UploadFile(const std::string& profileName, co
     return mNextTransfer++;
 }
 
+bool ScriptedRemoteSaveDevice::IsCloudReady()
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    Record({"IsCloudReady"});
+    return true;
+}
+
 uint8_t ScriptedRemoteSaveDevice::GetTransferState()
 {
     std::lock_guard<std::mutex> lock(mLock);

@@ -55,6 +55,7 @@ public:
     bool EndCloudListing(bool flag) override;
     uint32_t UploadFile(const std::string& profileName, const std::string& fileName) override;
     uint8_t GetTransferState() override;
+    bool IsCloudReady() override;
 
 private:
     struct Upload

@@ -1,7 +1,8 @@
 // The ProfileScreenRun tool, started as a program on save folders written by ProgressRun from the
 // fixture game of tests/data/Progress: Profile1 with a main save and a newer "_Temp" save, Profile2
-// damaged, Profile3 of an older version, Profile4 without a save; the slots, presses, continues,
-// the delete question and key B, as a user of the profile screen sees them.
+// damaged, Profile3 of an older version, Profile4 without a save; four equal saves for the simulated
+// conflicts; a cloud folder for a scripted remote device. The slots, presses, continues, the delete
+// question, the conflict questions and key B, as a user of the profile screen sees them.
 #include "Code/Helpers/Serialization/Adler32.h"
 #include "Support/TempDir.h"
 #include "Support/ToolProcess.h"
@@ -64,11 +65,40 @@ protected:
         ASSERT_TRUE(fs::exists(root / "Profile1_Temp.sav")) << written.mOutput;
         WriteBytes(root / "Profile2.sav", "this is not a save");
         WriteBytes(root / "Profile3.sav", WithVersion(ReadBytes(root / "Profile1.sav"), 16));
+
+        // Four saves of 5 completed runs, each written after the save interval.
+        sConflicts = new test::TempDir();
+        std::vector<std::string> arguments = {sConflicts->Path(),
+                                              "--content",
+                                              test::DataPath("../../Content"),
+                                              "--script",
+                                              test::DataPath("Progress/Game.lua"),
+                                              "--lua",
+                                              "GameState.CompletedRunsCache = 5"};
+        for (const char* profile : {"Profile1", "Profile2", "Profile3", "Profile4"})
+            arguments.insert(arguments.end(), {"--save", profile, "--wait", "--sleep", "400"});
+        const test::ToolRun equal = test::RunTool("ProgressRun", arguments, test::ToolErrors::Discard);
+        ASSERT_EQ(equal.mExitCode, 0) << equal.mOutput;
+
+        // The cloud: Profile1 and Profile2 saved later in another hall with 8 runs, a damaged
+        // Profile3.
+        sCloud = new test::TempDir();
+        const test::ToolRun cloud =
+            test::RunTool("ProgressRun",
+                          {sCloud->Path(), "--content", test::DataPath("../../Content"), "--script",
+                           test::DataPath("Progress/Game.lua"), "--lua", "GameState.CompletedRunsCache = 8", "--lua",
+                           "GameState.LocationName = 'Cloud Hall'", "--save", "Profile1", "--wait", "--sleep", "400",
+                           "--save", "Profile2", "--wait"},
+                          test::ToolErrors::Discard);
+        ASSERT_EQ(cloud.mExitCode, 0) << cloud.mOutput;
+        WriteBytes(fs::path(sCloud->Path()) / "Profile3.sav", "this is not a save either");
     }
     static void TearDownTestSuite()
     {
         delete sFixtures;
-        sFixtures = nullptr;
+        delete sConflicts;
+        delete sCloud;
+        sFixtures = sConflicts = sCloud = nullptr;
     }
 
     static test::ToolRun Run(const std::string& root, const std::vector<std::string>& steps)
@@ -98,10 +128,23 @@ protected:
         return events;
     }
 
+    // A local folder of Profile1 (from the equal saves: older, 5 runs) and Profile3 (valid) beside
+    // the cloud folder.
+    static void MakeLocalBesideCloud(const test::TempDir& local)
+    {
+        const fs::path equal = sConflicts->Path();
+        fs::copy_file(equal / "Profile1.sav", fs::path(local.Path()) / "Profile1.sav");
+        fs::copy_file(equal / "Profile3.sav", fs::path(local.Path()) / "Profile3.sav");
+    }
+
     static test::TempDir* sFixtures;
+    static test::TempDir* sConflicts;
+    static test::TempDir* sCloud;
 };
 
 test::TempDir* ProfileScreenRunTest::sFixtures = nullptr;
+test::TempDir* ProfileScreenRunTest::sConflicts = nullptr;
+test::TempDir* ProfileScreenRunTest::sCloud = nullptr;
 
 TEST_F(ProfileScreenRunTest, AnEmptyFolderShowsFourEmptySlotsAndTheActiveOneStartsANewGame)
 {
@@ -156,11 +199,93 @@ TEST_F(ProfileScreenRunTest, ADeleteAsksFirstAndClearsTheSlotWithoutDeletingTheS
     EXPECT_TRUE(fs::exists(fs::path(sFixtures->Path()) / "Profile1.sav"));
 }
 
-TEST_F(ProfileScreenRunTest, SimulatedConflictsStartNoRun)
+TEST_F(ProfileScreenRunTest, SimulatedConflictsWarnAboutTheWorseChoiceAndStartNoRun)
 {
-    const test::ToolRun run = RunFixtures({"--option", "EnableSimulateCloudConflicts=true", "--continue", "1"});
-    const std::vector<std::string> events = Events(run);
-    EXPECT_EQ(events, std::vector<std::string>{"conflict 1"});
+    struct Case
+    {
+        const char* mSlot;
+        const char* mChoice;
+        std::vector<std::string> mEvents;
+    };
+    const std::string ask = "dialog CloudSaveMessage_StorageConflict";
+    // The fakes: slot 1 older, slot 2 with 9999 runs, slot 3 older with -100 runs, slot 4 newer.
+    const Case cases[] = {
+        {"1", "cloud", {ask, "dialog CloudSaves_BadPickAreYouSureOlder"}},
+        {"1", "local", {ask}},
+        {"2", "local", {"activate Profile2", ask, "dialog CloudSaves_BadPickAreYouSureFewerRuns"}},
+        {"3", "cloud", {"activate Profile3", ask, "dialog CloudSaves_BadPickAreYouSure"}},
+        {"4", "local", {"activate Profile4", ask, "dialog CloudSaves_BadPickAreYouSureOlder"}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> steps = {
+            "--option", "EnableSimulateCloudConflicts=true", "--continue", c.mSlot, "--choose", c.mChoice};
+        // Confirming the warning starts nothing either (in slot 1: activating another profile
+        // loads that profile's options).
+        if (std::string(c.mSlot) == "1" && c.mEvents.back() != ask)
+            steps.insert(steps.end(), {"--confirm", "yes"});
+        const test::ToolRun run = Run(sConflicts->Path(), steps);
+        EXPECT_EQ(run.LinesStartingWith("slot ").size(), 4u) << run.mOutput;
+        EXPECT_EQ(Events(run), c.mEvents) << c.mSlot << " " << c.mChoice;
+    }
+}
+
+TEST_F(ProfileScreenRunTest, ARemoteDeviceMergesItsSavesBySyncState)
+{
+    struct Case
+    {
+        std::vector<std::string> mSteps;
+        std::string mSlot1;
+        std::vector<std::string> mEvents;
+        bool mCopied;
+    };
+    const Case cases[] = {
+        // No recorded state: the local save, the cloud marker showing.
+        {{"--press", "1"}, "slot 1 active Shrine Hall 5 shown", {"restore Profile1.sav device local"}, false},
+        {{"--sync", "1=1"}, "slot 1 active Shrine Hall 5 GUI/Shell/CloudSyncConflict", {}, false},
+        // A newer cloud save is continued from the remote device and copied to the local one first.
+        {{"--sync", "1=2", "--press", "1"},
+         "slot 1 active Cloud Hall 8 shown",
+         {"restore Profile1.sav device remote"},
+         true},
+        // Conflicted: the cloud save is newer with more runs, so it is taken without a warning.
+        {{"--sync", "1=3", "--press", "1", "--choose", "cloud"},
+         "slot 1 active Shrine Hall 5 GUI/Shell/CloudSyncConflict",
+         {"dialog CloudSaveMessage_StorageConflict", "restore Profile1.sav device remote"},
+         true},
+        {{"--sync", "1=3", "--press", "1", "--choose", "local", "--confirm", "yes"},
+         "slot 1 active Shrine Hall 5 GUI/Shell/CloudSyncConflict",
+         {"dialog CloudSaveMessage_StorageConflict", "dialog CloudSaves_BadPickAreYouSure",
+          "restore Profile1.sav device local"},
+         false},
+        // A slot only in the cloud continues from it without a recorded state.
+        {{"--continue", "2"}, "", {"activate Profile2", "restore Profile2.sav device remote"}, false},
+        // A damaged cloud save chosen in a conflict is reported and starts nothing.
+        {{"--sync", "3=3", "--continue", "3", "--choose", "cloud"},
+         "",
+         {"activate Profile3", "dialog CloudSaveMessage_StorageConflict", "error SaveErrorCorruptPC "},
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        test::TempDir local;
+        MakeLocalBesideCloud(local);
+        std::vector<std::string> steps = {"--remote", sCloud->Path()};
+        steps.insert(steps.end(), c.mSteps.begin(), c.mSteps.end());
+        const test::ToolRun run = Run(local.Path(), steps);
+        const std::vector<std::string> slots = run.LinesStartingWith("slot ");
+        ASSERT_EQ(slots.size(), 4u) << run.mOutput;
+        if (!c.mSlot1.empty())
+        {
+            EXPECT_EQ(slots[0], c.mSlot1) << c.mSteps[1];
+        }
+        EXPECT_EQ(slots[1], "slot 2 - Cloud Hall 8 shown");
+        EXPECT_EQ(slots[3], "slot 4 - empty hidden");
+        EXPECT_EQ(Events(run), c.mEvents) << c.mSteps[1];
+        const bool copied =
+            ReadBytes(fs::path(local.Path()) / "Profile1.sav") == ReadBytes(fs::path(sCloud->Path()) / "Profile1.sav");
+        EXPECT_EQ(copied, c.mCopied) << c.mSteps[1];
+    }
 }
 
 }  // namespace

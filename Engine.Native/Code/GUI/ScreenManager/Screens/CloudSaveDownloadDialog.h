@@ -1,18 +1,24 @@
 #pragma once
 // The step between the main menu's profile entry and the profile selection screen: lists the save
 // files of the local save device (and, with a cloud, those of the remote one), then opens the
-// profile screen with both lists. On this platform there is no remote save device, so the dialog
-// always takes its local path: it is never seen and makes no sound, lists the local files on the
-// save worker and opens the profile screen a few frames later. The cloud states (queueing,
-// listing, resolving and uploading) come with the cloud cache.
+// profile screen with both lists. The game installs no remote save device, so the dialog takes
+// its local path there: it is never seen and makes no sound, lists the local files on the save
+// worker and opens the profile screen a few frames later.
 //
-// The listing job hands its list back to the main thread, which moves it into mLocalFiles once
-// the worker reports the job done; the job itself touches nothing of the dialog, so a dialog gone
-// before its job ends leaves the job writing only its own result. Main thread only.
+// Syncing with a remote device it waits for the device, queues and lists the cloud files, compares
+// every profile's files with the checksums the cloud cache remembers from the last sync, gives
+// each profile a sync state, copies newer cloud saves to the local device and uploads the profiles
+// that changed locally, one at a time; a failure shows its text and a confirm button, which opens
+// the profile screen on the local saves alone.
+//
+// Each job hands its result back to the main thread, which applies it once the worker reports the
+// job done; a job touches nothing of the dialog, so a dialog gone before its job ends leaves the
+// job writing only its own result. Main thread only, apart from the jobs.
 #include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
 #include "Code/Players/SaveInfo.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,15 +75,45 @@ public:
     float mDelay = 0.0f;
     float mElapsed = 0.0f;
     bool mSyncWithCloud = false;
+    // The profile being uploaded; empty while none is.
+    std::string mUploadName;
+
+    // A test seam: while set, sees "copy <file> ok|fail" per cloud file copied to the local device.
+    static std::function<void(const std::string& call)> sCallRecorder;
 
 private:
-    // Starts the local listing on the save worker when no job runs.
+    // What the conflict resolution found: the local list with the downloaded files' entries
+    // updated, the copies made, and whether it failed for want of a device.
+    struct ResolveResult
+    {
+        bool mFailed = false;
+        std::vector<SaveInfo> mLocalFiles;
+        std::vector<std::string> mCopies;
+    };
+
+    // Starts the local or cloud listing on the save worker when no job runs.
     void ListLocalFiles();
+    void ListCloudFiles();
     // True once the running job is done (the handle back to 0).
     bool IsJobDone();
+    // The remote device's state after the listing: resolve, or fail.
+    void UpdatePostDownload();
+    // One upload at a time of the profiles whose local save is newer.
+    void UpdateUploadingProfiles();
+    void FinishUploads();
+    void ShowLongWaitText();
+    void Fail(const char* textKey, bool persistentSpinner);
+    void ShowSpinner(uint32_t kind, bool persistent);
+    // The job of Resolving: each profile's files compared with the cache's checksums, its sync
+    // state stored and its newer cloud files copied to the local device.
+    static void ResolveConflicts(const std::vector<SaveInfo>& cloudFiles, IPlatformSaveDevice* localDevice,
+                                 IPlatformSaveDevice* remoteDevice, ResolveResult& result);
 
     // Where the running listing job leaves its result for the main thread.
     std::shared_ptr<std::vector<SaveInfo>> mJobResult;
+    std::shared_ptr<ResolveResult> mResolveResult;
+    bool mUploading = false;
+    bool mLongWaitShown = false;
 };
 
 }  // namespace vel

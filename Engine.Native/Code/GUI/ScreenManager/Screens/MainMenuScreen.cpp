@@ -295,7 +295,7 @@ void MainMenuScreen::RefreshUpdateTexts()
         GameDataManager::GetDisplayName(days == 1 ? "NextUpdateCountdownSingular" : "NextUpdateCountdownPlural"));
 }
 
-bool MainMenuScreen::CanSyncCloudSaves(SaveLoadError&) const
+bool MainMenuScreen::IsCloudAvailable(SaveLoadError&)
 {
     return true;
 }

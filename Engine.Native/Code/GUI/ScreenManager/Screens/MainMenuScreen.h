@@ -53,8 +53,9 @@ public:
     void OpenMailingList();
     // The date of the last update appended to its label, and the countdown to the next one.
     void RefreshUpdateTexts();
-    // Always true: the menu holds nothing a cloud sync would lose.
-    bool CanSyncCloudSaves(SaveLoadError& error) const;
+    // Whether a cloud sync can run now; when not, the record's code names the text to show. Always
+    // true here, the record left empty.
+    static bool IsCloudAvailable(SaveLoadError& error);
 
     // The audio channel of the music; the profile screen fades it out when play starts.
     static int32_t sMainMenuMusicChannel;

@@ -13,6 +13,7 @@
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/PlayerCursor.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/CloudSaveUploadDialog.h"
 #include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
 #include "Code/GUI/ScreenManager/Screens/MainMenuScreen.h"
@@ -496,10 +497,13 @@ void PauseScreen::OpenSettings()
 
 void PauseScreen::UploadCloudSaves()
 {
-    // There is no remote save device here (HasCloudSaves is false), so nothing waits to upload:
-    // the way out goes on to the main menu.
-    VEL_LOG(kLogError, "PauseScreen::UploadCloudSaves: no cloud saves on this platform");
-    LeaveToMainMenu();
+    ScreenManager* screens = GetPauseScreens(*this);
+    if (screens == nullptr)
+        return;
+    GameScreen* dialog =
+        VEL_NEW(CloudSaveUploadDialog, *screens, CloudSaveUploadDialog::kTextKey, CloudSaveUploadDialog::kLayout);
+    dialog->mTransitionOnTime = TimeSpan();
+    screens->PushScreen(dialog);
 }
 
 void PauseScreen::LeaveToMainMenu()

@@ -1,6 +1,7 @@
 #include "Code/GUI/ScreenManager/Screens/RemoteProfileScreen.h"
 
 #include "Code/App.h"
+#include "Code/Audio/AudioManager.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
@@ -14,8 +15,11 @@
 #include "Code/GUI/ScreenManager/SaveLoadError.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/ScreenType.h"
+#include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
 #include "Code/GUI/ScreenManager/Screens/GameplayScreen.h"
 #include "Code/GUI/ScreenManager/Screens/LoadSaveScreen.h"
+#include "Code/GUI/ScreenManager/Screens/MainMenuScreen.h"
+#include "Code/GUI/ScreenManager/Screens/ThreeWayDialog.h"
 #include "Code/Helpers/Resolution.h"
 #include "Code/Helpers/Serialization/SaveHelper.h"
 #include "Code/Platform/PlatformFile.h"
@@ -34,7 +38,6 @@
 namespace vel
 {
 
-std::function<void(RemoteProfileScreen& screen, GUIComponent* deleteButton)> RemoteProfileScreen::sAskDeleteQuestion;
 std::function<void(const std::string& call)> RemoteProfileScreen::sCallRecorder;
 
 namespace
@@ -56,6 +59,12 @@ const char* DisplayText(const char* id)
 DateTime MakeTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second)
 {
     return DateTime(year, month, day, hour, minute, second);
+}
+
+// A slot's save counts when it was read, even as damaged.
+bool IsPresent(const SaveInfo& save)
+{
+    return save.mExists != 0 || save.mCorrupt != 0;
 }
 
 template <class T>
@@ -238,10 +247,101 @@ void RemoteProfileScreen::ApplySetup()
             }
         }
     }
-    for (SaveInfo& remote : mSetup.mSimulatedRemote)
-        mRemoteSaves.push_back(std::move(remote));
-    mSetup.mSimulatedRemote.clear();
+    // With a remote device the fabricated saves stand in for the remote ones in its setup job.
+    if (mRemoteSaveDevice == nullptr)
+    {
+        for (SaveInfo& remote : mSetup.mSimulatedRemote)
+            mRemoteSaves.push_back(std::move(remote));
+        mSetup.mSimulatedRemote.clear();
+    }
     mLocalSaves = std::move(locals);
+}
+
+void RemoteProfileScreen::SetupRemoteProfiles(const std::vector<SaveInfo>& remoteSaves,
+                                              const std::vector<SaveInfo>& simulated, RemoteSetup& setup)
+{
+    VEL_LOG(kLogInfo, "SetupRemoteProfiles");
+    for (int32_t slot = 0; slot < kSlotCount; ++slot)
+    {
+        const size_t index = static_cast<size_t>(slot);
+        const std::string name = SlotName(slot);
+        if (index < simulated.size())
+        {
+            setup.mRemote[index] = simulated[index];
+            setup.mStatus[index] = CloudSyncStatus::Conflicted;
+            CloudCacheManager::SetSyncState(name, CloudSyncStatus::Conflicted);
+            continue;
+        }
+        setup.mRemote[index] = ProgressManager::GetPreferredSave(name, remoteSaves);
+        setup.mStatus[index] = CloudCacheManager::GetSyncState(name);
+    }
+}
+
+void RemoteProfileScreen::ApplyRemoteSetup()
+{
+    std::vector<SaveInfo> remotes;
+    // The marker's record keeps the graphic it shows.
+    const auto markConflict = [this](size_t index) {
+        GUIComponentImage* marker = mCloudMarkers[index];
+        marker->mData.Graphic = HashGuid(kConflictGraphic);
+        marker->SetGraphic(marker->mData.Graphic);
+    };
+    for (int32_t slot = 0; slot < kSlotCount; ++slot)
+    {
+        const size_t index = static_cast<size_t>(slot);
+        GUIComponentButton* button = mProfileButtons[index];
+        const SaveInfo& local = mLocalSaves[index];
+        const SaveInfo& remote = mRemoteSetup.mRemote[index];
+        const bool localPresent = IsPresent(local);
+        const bool remotePresent = IsPresent(remote);
+        VEL_LOG(kLogInfo, "remoteSaveFileName :%s", remote.mFileName.c_str());
+        VEL_LOG(kLogInfo, "localSaveFileName  :%s", (button->mTag + ".sav").c_str());
+        CloudSyncStatus& status = mSyncStatus[index];
+        if (localPresent && remotePresent)
+        {
+            status = mRemoteSetup.mStatus[index];
+            if (status == CloudSyncStatus::Conflicted)
+            {
+                markConflict(index);
+                FillSaveInfoText(button, mEasyModeLabels[index], local, status);
+            }
+            mChosenSaves[index] = local;
+        }
+        if (status == CloudSyncStatus::NewerLocalSave)
+            markConflict(index);
+        if ((localPresent && !remotePresent) || status == CloudSyncStatus::NewerLocalSave)
+        {
+            VEL_LOG(kLogInfo, "Take local save");
+            button->mTag = PlatformFile::GetFileNameWithoutExtension(local.mFileName);
+            FillSaveInfoText(button, mEasyModeLabels[index], local, status);
+            VEL_LOG(kLogInfo, "mProfileButtons[i]->mDataValue :%s", button->mTag.c_str());
+            mChosenSaves[index] = local;
+        }
+        else if ((remotePresent && !localPresent) || status == CloudSyncStatus::NewerCloudSave)
+        {
+            VEL_LOG(kLogInfo, "Take remote save");
+            button->mTag = PlatformFile::GetFileNameWithoutExtension(remote.mFileName);
+            FillSaveInfoText(button, mEasyModeLabels[index], remote, status);
+            VEL_LOG(kLogInfo, "mProfileButtons[i]->mDataValue :%s", button->mTag.c_str());
+            mChosenSaves[index] = remote;
+        }
+        if (!localPresent && !remotePresent)
+        {
+            mDeleteButtons[index]->ClearOpacity();
+            mEasyModeLabels[index]->ClearOpacity();
+            mCloudMarkers[index]->ClearOpacity();
+            mSlotEmpty[index] = true;
+            ShowEmptySlot(slot);
+        }
+        else
+        {
+            mSlotEmpty[index] = false;
+        }
+        if (!remotePresent)
+            mCloudMarkers[index]->ClearOpacity();
+        remotes.push_back(remote);
+    }
+    mRemoteSaves = std::move(remotes);
 }
 
 void RemoteProfileScreen::FillSaveInfoText(GUIComponentButton* button, GUIComponentTextBox* easyModeLabel,
@@ -329,17 +429,52 @@ void RemoteProfileScreen::UpdateInitializing()
     if (mSetupJob != 0 && !LoadTaskScheduler.IsDone(mSetupJob))
         return;
     mSetupJob = 0;
+    mSetupQueued = false;
     ApplySetup();
     mState = mRemoteSaveDevice != nullptr ? RemoteProfileScreenState::Syncing : RemoteProfileScreenState::Ready;
     if (mState == RemoteProfileScreenState::Ready)
         MoveCursorToComponent(GetActiveProfileButton());
+    else if (mSaveSpinnerHint != nullptr)
+        mSaveSpinnerHint->SetLocalizedDisplayName("ProfileScreen_InstructionHint_Cloud");
+}
+
+void RemoteProfileScreen::UpdateSyncing()
+{
+    VEL_ASSERT_MSG(mState == RemoteProfileScreenState::Syncing, "mState == RemoteProfileScreenState::Syncing");
+    VEL_ASSERT_MSG(mRemoteSaveDevice != nullptr, "mRemoteSaveDevice");
+    if (mRemoteSaveDevice == nullptr)
+    {
+        mState = RemoteProfileScreenState::Ready;
+        return;
+    }
+    if (!mSetupQueued)
+    {
+        mSetupQueued = true;
+        const std::vector<SaveInfo> remotes = mRemoteSaves;
+        const std::vector<SaveInfo> simulated = std::move(mSetup.mSimulatedRemote);
+        mSetup.mSimulatedRemote.clear();
+        // As with the local setup, the job fills a table of its own.
+        mSetupJob = LoadTaskScheduler.Submit(
+            [this, remotes, simulated] { SetupRemoteProfiles(remotes, simulated, mRemoteSetup); });
+        if (mSetupJob != 0)
+            return;
+    }
+    if (mSetupJob != 0 && !LoadTaskScheduler.IsDone(mSetupJob))
+        return;
+    mSetupJob = 0;
+    ApplyRemoteSetup();
+    mState = RemoteProfileScreenState::Ready;
+    mRemoteSaveDevice->IsCloudReady();
 }
 
 void RemoteProfileScreen::FinishSetup()
 {
-    while (mState == RemoteProfileScreenState::Initializing)
+    while (mState != RemoteProfileScreenState::Ready)
     {
-        UpdateInitializing();
+        if (mState == RemoteProfileScreenState::Initializing)
+            UpdateInitializing();
+        else
+            UpdateSyncing();
         if (mSetupJob != 0)
             LoadTaskScheduler.Wait(mSetupJob);
     }
@@ -353,9 +488,7 @@ void RemoteProfileScreen::Update(float dt, PlayerManager* players)
         UpdateInitializing();
         return;
     case RemoteProfileScreenState::Syncing:
-        // The remote setup waits for a remote save device, which this platform does not install.
-        VEL_ASSERT_MSG(mRemoteSaveDevice != nullptr, "mRemoteSaveDevice");
-        mState = RemoteProfileScreenState::Ready;
+        UpdateSyncing();
         return;
     case RemoteProfileScreenState::Ready:
         break;
@@ -492,8 +625,7 @@ void RemoteProfileScreen::PressProfileButton(GUIComponent* pressed)
     }
     if (conflict)
     {
-        // The storage-conflict question comes with the dialogs.
-        Record("conflict " + std::to_string(index + 1));
+        OpenConflictDialog(index);
         return;
     }
     // A save deleted outside the game since the listing restores nothing.
@@ -513,6 +645,7 @@ void RemoteProfileScreen::StartNewGame(GUIComponent* button)
     VEL_LOG(kLogInfo, "Enter StartNewGame");
     if (mFullScreenFade != nullptr)
         mFullScreenFade->FadeIn(0.0f);
+    FadeOutMusic();
     if (button != nullptr)
         button->mData.ToggleOnSound.Play();
     mNewGameRequested = true;
@@ -525,6 +658,7 @@ void RemoteProfileScreen::BeginGameStart()
         return;
     if (mFullScreenFade != nullptr)
         mFullScreenFade->FadeIn(0.0f);
+    FadeOutMusic();
     mContinueRequested = true;
     if (mRemoteSaveDevice != nullptr && ProgressManager::sRestoreDevice == mRemoteSaveDevice)
     {
@@ -594,18 +728,124 @@ void RemoteProfileScreen::StartOrContinueGame()
     VEL_LOG(kLogInfo, "starting new game");
 }
 
-void RemoteProfileScreen::PressDeleteButton(GUIComponent* button)
+void RemoteProfileScreen::FadeOutMusic() const
 {
-    if (mState != RemoteProfileScreenState::Ready)
-        return;
-    if (sAskDeleteQuestion)
-        sAskDeleteQuestion(*this, button);
-    else
-        VEL_LOG(kLogInfo, "ProfileScreen_ResetGame: the question needs the confirmation dialog");
+    AudioManager::FadeOutSound(MainMenuScreen::sMainMenuMusicChannel, kMusicFadeSeconds);
 }
 
-void RemoteProfileScreen::ConfirmDeleteProfile(GUIComponent* deleteButton)
+void RemoteProfileScreen::OpenConflictDialog(int32_t slot)
 {
+    const size_t index = static_cast<size_t>(slot);
+    if (mScreenManager == nullptr || slot < 0 || index >= mLocalSaves.size() || index >= mRemoteSaves.size())
+    {
+        VEL_LOG(kLogError, "No saves to compare for the conflict of slot %d", slot + 1);
+        return;
+    }
+    GUIComponentButton* button = mProfileButtons[index];
+    auto* dialog = VEL_NEW(ThreeWayDialog, mScreenManager,
+                           SaveHelper::GetStorageConflictMessage(mLocalSaves[index], mRemoteSaves[index]), false,
+                           ThreeWayDialog::kLayout);
+    if (dialog->mTitleText != nullptr)
+        dialog->mTitleText->SetLocalizedDisplayName("CloudSaveMessage_StorageConflict");
+    dialog->mConfirmButton->SetLocalizedText("CloudSaveButton_LocalSaves");
+    dialog->mConfirmAlternateButton->SetLocalizedText("CloudSaveButton_CloudSaves");
+    dialog->mConfirmButton->mPressedCallbacks.push_back(
+        [this, dialog, button, slot] { ChooseLocalSave(dialog, button, slot); });
+    dialog->mConfirmAlternateButton->mPressedCallbacks.push_back(
+        [this, dialog, button, slot] { ChooseCloudSave(dialog, button, slot); });
+    dialog->mCancelButton->mPressedCallbacks.push_back([dialog] { dialog->ExitScreen(); });
+    mScreenManager->PushScreen(dialog);
+}
+
+void RemoteProfileScreen::ChooseLocalSave(GameScreen* dialog, GUIComponentButton* button, int32_t slot)
+{
+    ChooseSave(dialog, button, slot, false);
+}
+
+void RemoteProfileScreen::ChooseCloudSave(GameScreen* dialog, GUIComponentButton* button, int32_t slot)
+{
+    ChooseSave(dialog, button, slot, true);
+}
+
+void RemoteProfileScreen::ChooseSave(GameScreen* dialog, GUIComponentButton* button, int32_t slot, bool cloud)
+{
+    const size_t index = static_cast<size_t>(slot);
+    if (dialog != nullptr)
+        dialog->ExitScreen();
+    if (slot < 0 || index >= mLocalSaves.size() || index >= mRemoteSaves.size())
+        return;
+    const SaveInfo& chosen = cloud ? mRemoteSaves[index] : mLocalSaves[index];
+    const SaveInfo& other = cloud ? mLocalSaves[index] : mRemoteSaves[index];
+    IPlatformSaveDevice* device = cloud ? mRemoteSaveDevice : mLocalSaveDevice;
+    ProgressManager::sRestoreDevice = device;
+    button->mTag = chosen.mFileName;
+    const char* code = chosen.mUnsupported != 0 ? "SaveErrorIncompatible"
+                       : chosen.mCorrupt != 0   ? "SaveErrorCorruptPC"
+                                                : nullptr;
+    if (code != nullptr)
+    {
+        if (mScreenManager != nullptr)
+            mScreenManager->ReportError({code, "", "", "Profiles", "", device});
+        return;
+    }
+    CheckConflictResolutionChoice(chosen, other, button);
+}
+
+const char* RemoteProfileScreen::ConflictWarning(const SaveInfo& chosen, const SaveInfo& other)
+{
+    const bool older = chosen.mTime < other.mTime;
+    const bool fewerRuns = chosen.mCompletedRuns < other.mCompletedRuns;
+    if (older && fewerRuns)
+        return "CloudSaves_BadPickAreYouSure";
+    if (older)
+        return "CloudSaves_BadPickAreYouSureOlder";
+    if (fewerRuns)
+        return "CloudSaves_BadPickAreYouSureFewerRuns";
+    return nullptr;
+}
+
+void RemoteProfileScreen::CheckConflictResolutionChoice(const SaveInfo& chosen, const SaveInfo& other,
+                                                        GUIComponentButton* button)
+{
+    const char* warning = ConflictWarning(chosen, other);
+    if (warning == nullptr || mScreenManager == nullptr)
+    {
+        button->mData.ToggleOnSound.Play();
+        BeginGameStart();
+        return;
+    }
+    auto* question = VEL_NEW(ExitConfirmDialog, mScreenManager, "", 0.0f, true);
+    question->SetMessage(warning);
+    question->mCancelButton->mPressedCallbacks.push_back([question] { question->ExitScreen(); });
+    question->mConfirmButton->mPressedCallbacks.push_back(
+        [this, question, button] { ConfirmConflictChoice(question, button); });
+    mScreenManager->PushScreen(question);
+}
+
+void RemoteProfileScreen::ConfirmConflictChoice(GameScreen* question, GUIComponentButton* button)
+{
+    if (question != nullptr)
+        question->ExitScreen();
+    button->mData.ToggleOnSound.Play();
+    BeginGameStart();
+}
+
+void RemoteProfileScreen::PressDeleteButton(GUIComponent* button)
+{
+    if (mState != RemoteProfileScreenState::Ready || mScreenManager == nullptr)
+        return;
+    auto* question = VEL_NEW(ExitConfirmDialog, mScreenManager, "", 0.0f, true);
+    question->SetMessage(kDeleteQuestion);
+    question->mConfirmButton->mPressedCallbacks.push_back(
+        [this, question, button] { ConfirmDeleteProfile(question, button); });
+    question->mCancelButton->mPressedCallbacks.push_back([question] { question->ExitScreen(); });
+    mScreenManager->PushScreen(question);
+}
+
+void RemoteProfileScreen::ConfirmDeleteProfile(GameScreen* dialog, GUIComponent* deleteButton)
+{
+    if (dialog != nullptr)
+        dialog->ExitScreen();
     const int32_t index = IndexOf(mDeleteButtons, deleteButton);
     if (index < 0)
         return;

@@ -7,10 +7,13 @@
 // profile's backups.
 //
 // The slots are read by a job on the save worker into a table of its own, which the screen takes
-// over on the main thread once the job is done. No remote save device is installed, so the screen
-// goes from Initializing straight to Ready and every slot continues from its local save; the
-// option EnableSimulateCloudConflicts fabricates remote saves and marks every slot Conflicted.
-// Main thread only, apart from the setup job.
+// over on the main thread once the job is done. With a remote (cloud) save device a second job
+// (Syncing) picks each profile's remote save and its sync state, and the screen merges them: the
+// newer side is continued, a conflicted slot asks which save to keep, warning when the chosen one
+// is older or has fewer runs. The game installs no remote device, so the screen goes from
+// Initializing straight to Ready; the option EnableSimulateCloudConflicts fabricates remote saves
+// and marks every slot Conflicted (its choices then start nothing). Main thread only, apart from
+// the setup jobs.
 #include "Code/GUI/ScreenManager/ShellScreen.h"
 #include "Code/Players/CloudCacheManager.h"
 #include "Code/Players/SaveInfo.h"
@@ -49,6 +52,8 @@ public:
     static constexpr const char* kNewGameMap = "F_Opening01";
     static constexpr float kMusicFadeSeconds = 0.6f;
     static constexpr uint32_t kInfoBreak = 30;
+    static constexpr const char* kConflictGraphic = "GUI/Shell/CloudSyncConflict";
+    static constexpr const char* kDeleteQuestion = "ProfileScreen_ResetGame";
 
     // Takes both lists over (the remote list comes first).
     RemoteProfileScreen(ScreenManager& manager, IPlatformSaveDevice* localSaveDevice,
@@ -69,10 +74,23 @@ public:
     void OpenBackupPicker();
 
     void PressProfileButton(GUIComponent* button);
+    // Asks "ProfileScreen_ResetGame" (the cursor on its cancel button) before the slot is cleared.
     void PressDeleteButton(GUIComponent* button);
-    // Clears the slot of the delete button: "Empty Slot", nothing to continue; the active slot's
-    // profile is saved.
-    void ConfirmDeleteProfile(GUIComponent* deleteButton);
+    // Closes the question and clears the slot of the delete button: "Empty Slot", nothing to
+    // continue; the active slot's profile is saved.
+    void ConfirmDeleteProfile(GameScreen* dialog, GUIComponent* deleteButton);
+    // The storage-conflict question of a conflicted slot: keep the local or the cloud save.
+    void OpenConflictDialog(int32_t slot);
+    // Each closes the conflict dialog and continues the slot from its side's save unless that save
+    // is unsupported or damaged (reported with the side's device).
+    void ChooseLocalSave(GameScreen* dialog, GUIComponentButton* button, int32_t slot);
+    void ChooseCloudSave(GameScreen* dialog, GUIComponentButton* button, int32_t slot);
+    // Starts the chosen save at once, or first asks whether an older save or one with fewer runs
+    // than the other should be kept.
+    void CheckConflictResolutionChoice(const SaveInfo& chosen, const SaveInfo& other, GUIComponentButton* button);
+    void ConfirmConflictChoice(GameScreen* question, GUIComponentButton* button);
+    // The warning key of a choice: older and fewer runs, older, fewer runs, or empty.
+    static const char* ConflictWarning(const SaveInfo& chosen, const SaveInfo& other);
     void StartNewGame(GUIComponent* button);
     void StartOrContinueGame();
     void BeginGameStart();
@@ -85,11 +103,8 @@ public:
     // Waits for the setup job and takes its slots over, as the first updates do.
     void FinishSetup();
 
-    // How the delete question is asked: the default leaves the slot as it is (the confirmation
-    // dialog comes with the dialogs); tools and tests answer it. `confirm` clears the slot.
-    static std::function<void(RemoteProfileScreen& screen, GUIComponent* deleteButton)> sAskDeleteQuestion;
     // A test seam: while set, sees "new game <map>", "restore <file> device <local|remote>",
-    // "activate <profile>" and "conflict <slot>" as the screen starts or activates them.
+    // and "activate <profile>" as the screen starts or activates them.
     static std::function<void(const std::string& call)> sCallRecorder;
 
     bool mContinueRequested = false;
@@ -131,14 +146,30 @@ private:
         std::array<SlotSetup, kSlotCount> mSlots;
         std::vector<SaveInfo> mSimulatedRemote;
     };
+    // What the remote setup job found: each profile's remote save and its recorded sync state.
+    struct RemoteSetup
+    {
+        std::array<SaveInfo, kSlotCount> mRemote;
+        std::array<CloudSyncStatus, kSlotCount> mStatus{};
+    };
     // The setup job's body: the preferred save of each profile among the local saves.
     static void SetupProfiles(const std::vector<SaveInfo>& localSaves, bool simulateConflicts, Setup& setup);
+    // The remote setup job's body: the preferred remote save per profile (the fabricated ones when
+    // given) and the cloud cache's state of each.
+    static void SetupRemoteProfiles(const std::vector<SaveInfo>& remoteSaves, const std::vector<SaveInfo>& simulated,
+                                    RemoteSetup& setup);
     void ApplySetup();
+    // Merges the remote saves into the slots by their sync state.
+    void ApplyRemoteSetup();
     void UpdateInitializing();
+    void UpdateSyncing();
+    void ChooseSave(GameScreen* dialog, GUIComponentButton* button, int32_t slot, bool cloud);
+    void FadeOutMusic() const;
     void ShowEmptySlot(int32_t slot);
     void Record(const std::string& call) const;
 
     Setup mSetup;
+    RemoteSetup mRemoteSetup;
     bool mSetupQueued = false;
     bool mRunStarted = false;
 };

@@ -5,12 +5,15 @@
 #include "Code/Debug/ConfigOptionTestSupport.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/RemoteProfileScreen.h"
+#include "Code/Platform/ResourceDirectories.h"
 #include "Code/Players/IPlatformSaveDevice.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
+#include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
 #include "Support/SaveFolder.h"
+#include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +63,9 @@ TEST(CloudSaveDownloadDialogTest, AListingGroupsTheProfilesFilesAndReadsTheirMar
 TEST(CloudSaveDownloadDialogTest, WithoutTheCloudTheDialogIsUnseenAndOpensTheProfileScreenWithinAFewFrames)
 {
     test::SaveFolder saves;
+    // The demo's layout, whose transition times the dialog must not wait for.
+    const std::string savedGame = FileSystem::GetResourceDirectory(kResourceGame);
+    FileSystem::SetResourceDirectory(kResourceGame, test::DataPath("../../Content/Game"));
     ProfileManager::sCurrentProfileName = "Profile1";
     ProgressManager::SaveValidCheckpoint("Profile2", true);
     LoadTaskScheduler.WaitIdle();
@@ -95,6 +101,7 @@ TEST(CloudSaveDownloadDialogTest, WithoutTheCloudTheDialogIsUnseenAndOpensThePro
     ASSERT_EQ(screens.GetScreenCount(), 1u) << "the dialog has gone";
     EXPECT_EQ(screens.GetScreenAt(0)->GetType(), RemoteProfileScreen::kType);
     ProfileManager::sCurrentProfileName.clear();
+    FileSystem::SetResourceDirectory(kResourceGame, savedGame);
 }
 }  // namespace
 }  // namespace vel

@@ -1,6 +1,6 @@
 // The profile screen on a save folder, driven as the game drives it: the active slot by the
-// current profile's name, presses outside Ready, a save that vanished before its continue, and
-// key B in each state.
+// current profile's name, presses outside Ready, a save that vanished before its continue, the
+// warning of a conflict choice, and key B in each state.
 #include "Code/GUI/ScreenManager/Screens/RemoteProfileScreen.h"
 
 #include "Code/Debug/ConfigOptionTestSupport.h"
@@ -134,6 +134,39 @@ TEST_F(RemoteProfileScreenTest, ASaveThatVanishedBeforeItsContinueIsReportedAndN
     EXPECT_EQ(errors[0].mFileName, "Profile1.sav");
     EXPECT_FALSE(screen->mContinueRequested);
     EXPECT_TRUE(mCalls.empty());
+}
+
+TEST(RemoteProfileScreenConflictTest, TheWarningNamesWhatTheChosenSaveLacks)
+{
+    struct Case
+    {
+        DateTime mChosenTime;
+        int32_t mChosenRuns;
+        const char* mWarning;
+    };
+    const DateTime time(2020, 6, 1, 12, 0, 0);
+    const Case cases[] = {
+        {DateTime(2020, 6, 1, 11, 59, 59), 4, "CloudSaves_BadPickAreYouSure"},
+        {DateTime(2020, 6, 1, 11, 59, 59), 5, "CloudSaves_BadPickAreYouSureOlder"},
+        {DateTime(2020, 6, 1, 11, 59, 59), 9, "CloudSaves_BadPickAreYouSureOlder"},
+        {time, 4, "CloudSaves_BadPickAreYouSureFewerRuns"},
+        {DateTime(2021, 1, 1, 0, 0, 0), -100, "CloudSaves_BadPickAreYouSureFewerRuns"},
+        // Equal times and runs, or a choice better on both, start at once.
+        {time, 5, nullptr},
+        {DateTime(2021, 1, 1, 0, 0, 0), 6, nullptr},
+    };
+    SaveInfo other;
+    other.mTime = time;
+    other.mCompletedRuns = 5;
+    for (const Case& c : cases)
+    {
+        SaveInfo chosen;
+        chosen.mTime = c.mChosenTime;
+        chosen.mCompletedRuns = c.mChosenRuns;
+        const char* warning = RemoteProfileScreen::ConflictWarning(chosen, other);
+        EXPECT_EQ(std::string(warning != nullptr ? warning : "none"), c.mWarning != nullptr ? c.mWarning : "none")
+            << c.mChosenRuns;
+    }
 }
 
 TEST_F(RemoteProfileScreenTest, KeyBOpensTheBackupsWhileTheFadeDoesNotShow)
