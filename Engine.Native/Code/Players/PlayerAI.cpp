@@ -141,6 +141,23 @@ std::string PersonaKeyText(lua_State* state, int index)
     return std::string();
 }
 
+// A draw in [0, the sum of the weights) picks the first index whose running sum reaches it.
+size_t PickWeighted(const std::vector<float>& weights)
+{
+    float total = 0.0f;
+    for (float weight : weights)
+        total += weight;
+    const float draw = RandomFloatRange(0.0f, total);
+    float sum = 0.0f;
+    for (size_t i = 0; i < weights.size(); ++i)
+    {
+        sum += weights[i];
+        if (sum >= draw)
+            return i;
+    }
+    return weights.size() - 1;
+}
+
 }  // namespace
 
 PlayerAI::PlayerAI(Player* player) : mPlayer(player)
@@ -327,7 +344,6 @@ Thing* PlayerAI::ChooseTarget(const std::vector<Thing*>& candidates)
         return nullptr;
     const Thing* unit = mPlayer != nullptr ? mPlayer->mActiveUnit : nullptr;
     std::vector<float> weights;
-    float total = 0.0f;
     for (const Thing* candidate : candidates)
     {
         float weight = 1.0f;
@@ -339,17 +355,8 @@ Thing* PlayerAI::ChooseTarget(const std::vector<Thing*>& candidates)
                 weight *= 0.25f;
         }
         weights.push_back(weight);
-        total += weight;
     }
-    const float draw = RandomFloatRange(0.0f, total);
-    float sum = 0.0f;
-    for (size_t i = 0; i < candidates.size(); ++i)
-    {
-        sum += weights[i];
-        if (sum >= draw)
-            return candidates[i];
-    }
-    return candidates.back();
+    return candidates[PickWeighted(weights)];
 }
 
 Weapon* PlayerAI::ChooseWeapon(const std::vector<Weapon*>& weapons)
@@ -363,7 +370,6 @@ Weapon* PlayerAI::ChooseWeapon(const std::vector<Weapon*>& weapons)
     };
     std::vector<Weapon*> ready;
     std::vector<float> weights;
-    float total = 0.0f;
     for (Weapon* weapon : weapons)
     {
         if (weapon == nullptr || weapon->IsCoolingDown() || weapon->IsReloading())
@@ -380,19 +386,10 @@ Weapon* PlayerAI::ChooseWeapon(const std::vector<Weapon*>& weapons)
             weight *= 3.0f;
         ready.push_back(weapon);
         weights.push_back(weight);
-        total += weight;
     }
     if (ready.empty())
         return nullptr;
-    const float draw = RandomFloatRange(0.0f, total);
-    float sum = 0.0f;
-    for (size_t i = 0; i < ready.size(); ++i)
-    {
-        sum += weights[i];
-        if (sum >= draw)
-            return ready[i];
-    }
-    return ready.back();
+    return ready[PickWeighted(weights)];
 }
 
 bool PlayerAI::ShouldPressWeapon(Weapon* weapon, Thing* target) const
