@@ -3,8 +3,10 @@
 #include "Code/App.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugDisplayCategory.h"
 #include "Code/Debug/DebugFunctions.h"
 #include "Code/Debug/DebugKeys.h"
+#include "Code/Debug/DebugPrint.h"
 #include "Code/Debug/DebugToolsUsed.h"
 #include "Code/Debug/LiveEditor.h"
 #include "Code/Debug/ProfileZone.h"
@@ -31,6 +33,9 @@
 #include <lua.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace vel
 {
@@ -107,6 +112,44 @@ void UpdateAutoPlaySaveQueue(Player& player, float dt)
     player.mAutoPlaySaveTimer = ConfigOptions::AutoPlaySaveQueueLoadInterval;
     VEL_LOG(kLogDebug, "AutoPlay: loading next save in queue \"%s\"", next.c_str());
     LoadSaveScreen::LoadDevSave(next);
+}
+
+// "{x=100}Pressed: " and "{x=600}Released: " with the glyph token and name of every control that
+// went down or up in this update and has a binding for the current input method (the menu
+// controls left out), printed to the Input category when any is listed.
+void PrintInputDebugDisplay(const InputHandler& input)
+{
+    static const std::set<std::string> kMenuControls = {"Select",    "Confirm", "Cancel",   "MenuLeft",
+                                                        "MenuRight", "MenuUp",  "MenuDown", "ContinueText"};
+    std::vector<const Control*> controls;
+    for (const auto& [id, control] : Controls::sControlsById)
+        if (control != nullptr)
+            controls.push_back(control);
+    std::sort(controls.begin(), controls.end(),
+              [](const Control* a, const Control* b) { return a->mIndex < b->mIndex; });
+    std::string pressed = "{x=100}Pressed: ";
+    std::string released = "{x=600}Released: ";
+    bool listed = false;
+    for (const Control* control : controls)
+    {
+        if (kMenuControls.count(control->mName) != 0)
+            continue;
+        if (ConfigOptions::UseMouse ? control->IsKeyboardMouseUnbound() : !control->mHasGamepadButton)
+            continue;
+        const std::string entry = control->mGlyphToken + " " + control->GetDisplayName() + " ";
+        if (input.IsControlPressed(control))
+        {
+            pressed += entry;
+            listed = true;
+        }
+        if (input.IsControlReleased(control))
+        {
+            released += entry;
+            listed = true;
+        }
+    }
+    if (listed)
+        DebugPrintf(kDebugPrintCategoryInput, "%s%s", pressed.c_str(), released.c_str());
 }
 
 }  // namespace
@@ -211,6 +254,8 @@ void Player::HandleInput(float dt, InputHandler& input)
     }
     if (ConfigOptions::UseAutoPlaySaveQueue)
         UpdateAutoPlaySaveQueue(*this, dt);
+    if (IsDebugDisplayCategoryEnabled(static_cast<uint32_t>(DebugDisplayCategory::Input)))
+        PrintInputDebugDisplay(input);
     mHadInput = input.HasAnyInput();
     mInputReady = true;
     mCursorLocation = input.GetCursorPosition();

@@ -36,9 +36,9 @@ struct UseTargetQuery
     float mAngleLimit = kNoAngleLimit;
 };
 
-class Player
+// A struct, as the many places that only name it declare it.
+struct Player
 {
-public:
     // The controller index of a player without a controller; its input handler is the spare one.
     static constexpr uint8_t kNoController = 4;
     // The duration of one frame's rumble (RumbleForFrame).

@@ -20,7 +20,7 @@ namespace vel
 class Control;
 class DebugOverlayText;
 class InputHandler;
-class Player;
+struct Player;
 class Thing;
 class Unit;
 class Weapon;

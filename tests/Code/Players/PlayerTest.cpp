@@ -1,6 +1,9 @@
 // The player manager's slots and lookups, and the player's rumble and input blocks, over the
 // player unit's headless world (player 0 on controller 0 steering a "Hero").
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugPrint.h"
+#include "Code/GUI/Input/Control.h"
+#include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Players/PlayerTestSupport.h"
@@ -154,6 +157,32 @@ TEST_F(PlayerTest, WhileInputIsBlockedAnOrderedWalkGoesOnOnlyBeyondTheMinimumDis
         else
             EXPECT_GT(mPlayer->GetLocation().x, kPlayerStart.x + 20.0f) << "the walk goes on";
     }
+}
+
+TEST_F(PlayerTest, TheInputDisplayListsTheControlsThatWentDownOrUpButNoMenuControl)
+{
+    ConfigOptions::EnableDebugDisplayInput = true;
+    std::vector<std::string> prints;
+    sDebugPrintRecorder = [&prints](const std::string& call) {
+        if (call.rfind("DebugPrintf 256 ", 0) == 0)
+            prints.push_back(call);
+    };
+    Press("Attack2");
+    Press("Confirm");
+    Release("Rush");
+    PlayerManager::Instance().GetPlayer(0)->HandleInput(kStep, *mInput);
+    sDebugPrintRecorder = nullptr;
+    ASSERT_EQ(prints.size(), 1u);
+    const std::string& line = prints[0];
+    const size_t pressed = line.find("{x=100}Pressed: ");
+    const size_t released = line.find("{x=600}Released: ");
+    ASSERT_NE(pressed, std::string::npos) << line;
+    ASSERT_NE(released, std::string::npos) << line;
+    const std::string attack = Controls::GetControl(HashGuid("Attack2"))->GetDisplayName();
+    const std::string rush = Controls::GetControl(HashGuid("Rush"))->GetDisplayName();
+    EXPECT_LT(line.find(" " + attack + " "), released) << line;
+    EXPECT_GT(line.find(" " + rush + " ", released), released) << line;
+    EXPECT_EQ(line.find(Controls::GetControl(HashGuid("Confirm"))->GetDisplayName()), std::string::npos) << line;
 }
 
 }  // namespace
