@@ -86,6 +86,13 @@ float PlayerLengthSquared(Vector2 v)
     return v.x * v.x + v.y * v.y;
 }
 
+// The scripts hear of the switch unless a map's scripts are being read on the loading threads.
+void RaiseControlHotSwap()
+{
+    if (ScriptManager::sLoadInProgress.load() != 1)
+        ScriptManager::OnControlHotSwap();
+}
+
 void RestartCurrentMap()
 {
     LiveEditor::AttemptLeave([] { DebugFunctions::WipeProgressAndRestartCurrentMap(); });
@@ -225,8 +232,10 @@ void Player::SetInputEnabled(bool enabled)
 
 void Player::HandlePlayerAIInput(float dt, InputHandler& input)
 {
-    if (!IsWorldRunning() || input.IsControlPressed(Controls::GetControl(HashGuid("Start"))) ||
-        !Debug::IsFastForwardHeld(input) || input.IsCtrlDown())
+    // The bot reads the scripts' state, which a map load fills on the loading threads.
+    if (!IsWorldRunning() || ScriptManager::sLoadInProgress.load() == 1 ||
+        input.IsControlPressed(Controls::GetControl(HashGuid("Start"))) || !Debug::IsFastForwardHeld(input) ||
+        input.IsCtrlDown())
         return;
     if (mPlayerAI == nullptr)
     {
@@ -329,7 +338,7 @@ void Player::UpdateInputMethod(InputHandler& input)
             Controls::SetGamepadActive(true);
             if (screens != nullptr)
                 screens->ForEachScreenInputMethodChanged(false);
-            ScriptManager::OnControlHotSwap();
+            RaiseControlHotSwap();
             input.SnapCursorToNearestSelectable(input.GetCursorPosition(), UseableManager::GetAllUseables());
         }
         return;
@@ -340,7 +349,7 @@ void Player::UpdateInputMethod(InputHandler& input)
         Controls::SetGamepadActive(false);
         if (screens != nullptr)
             screens->ForEachScreenInputMethodChanged(true);
-        ScriptManager::OnControlHotSwap();
+        RaiseControlHotSwap();
     }
     else if (PlayerLengthSquared(input.GetLeftStick()) > 0.4f || input.IsAnyGamepadButtonDown())
         Controls::SetGamepadActive(true);
@@ -364,7 +373,8 @@ bool Player::ShouldOpenPause(const InputHandler& input) const
     if (screens != nullptr && (screens->HasScreen(PauseScreen::kType) || screens->IsAnyMenuOpen()))
         return false;
     World* world = World::Instance();
-    if (world == nullptr || world->mBeginRequest != BeginRequest::NONE || world->mFrameCount < 1)
+    if (world == nullptr || world->mBeginRequest != BeginRequest::NONE || world->mFrameCount < 1 ||
+        ScriptManager::sLoadInProgress.load() == 1)
         return false;
     if (mPauseRequested)
         return true;

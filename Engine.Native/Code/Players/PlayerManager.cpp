@@ -173,7 +173,9 @@ void PlayerManager::HandleInput(float dt)
         if (Debug::HandleInput(*input, dt))
             continue;
         player->HandleInput(dt, *input);
-        ScriptManager::OnControlPressedOrReleased(input, player);
+        // While a map loads, its scripts are read on the loading threads: the triggers wait.
+        if (ScriptManager::sLoadInProgress.load() != 1)
+            ScriptManager::OnControlPressedOrReleased(input, player);
     }
 }
 
