@@ -16,7 +16,6 @@
 // Printed as it happens:
 //   lua <text>                      the script's print (arguments joined by tabs)
 //   assert <message>                a script or engine assertion
-//   rumble <left> <right> <seconds> a rumble of player 0; "rumble stop" when it stops
 //   lightbar <r> <g> <b>            a light-bar colour sent to a controller
 //   push <screen> / pop <screen>    a screen joined or left the stack
 //   achievement <name>              an achievement the store was told to unlock
@@ -30,7 +29,8 @@
 // --inspect the text of the thing inspector with its id filter set to ID, drawn two frames in a
 // headless 1920 x 1080 ImGui window with the cursor at the screen centre, as "| " lines; for
 // --dump-obstacles the log lines of the obstacle dump of list 0.
-// and for "--@ dump", in this order: the camera, the fade, the speech components (player first),
+// and for "--@ dump", in this order: the camera, the fade, player 0's rumble ("rumble <low> <high>
+// queued <n>": the motors' strengths and the requests not yet driven), the speech components (player first),
 // the screens from the top, the committed outlines, the world layer's animation counts by name,
 // each thing's main animation, the animation swaps, bloom, colour grading, the controls a script
 // changed and the audio listener. Numbers print with "%g". Bad arguments exit with status 2; a
@@ -277,15 +277,6 @@ std::vector<std::string> CallWords(const std::string& call)
 
 void InstallActionRunRecorders()
 {
-    PlayerManager::sCallRecorder = [](const std::string& call) {
-        const std::vector<std::string> words = CallWords(call);
-        if (words.size() == 4 && words[0] == "Rumble")
-            printf("rumble %s %s %s\n", FormatNumber(std::stod(words[1])).c_str(),
-                   FormatNumber(std::stod(words[2])).c_str(), FormatNumber(std::stod(words[3])).c_str());
-        else if (!words.empty() && words[0] == "StopRumble")
-            printf("rumble stop\n");
-        fflush(stdout);
-    };
     sControllerCallRecorder = [](const std::string& call) {
         const std::vector<std::string> words = CallWords(call);
         if (words.size() == 5 && words[0] == "SetLightBarColor")
@@ -308,7 +299,6 @@ void InstallActionRunRecorders()
 
 void RemoveActionRunRecorders()
 {
-    PlayerManager::sCallRecorder = nullptr;
     sControllerCallRecorder = nullptr;
     sDebugPrintRecorder = nullptr;
     StoreClient::sCallRecorder = nullptr;
@@ -594,6 +584,9 @@ private:
                FormatNumber(target.x).c_str(), FormatNumber(target.y).c_str(), FormatNumber(target.z).c_str(),
                FormatNumber(target.w).c_str(), FormatNumber(camera.mFadeRate).c_str());
 
+        if (const Player* player = PlayerManager::Instance().GetFirstPlayer())
+            printf("rumble %s %s queued %zu\n", FormatNumber(player->mRumbleLow).c_str(),
+                   FormatNumber(player->mRumbleHigh).c_str(), player->mRumbleRequests.size());
         if (SpeechComponent::sPlayerSpeech != nullptr)
             DumpSpeech("player", *SpeechComponent::sPlayerSpeech);
         const std::map<int32_t, Thing*> things = ThingsById();

@@ -43,6 +43,7 @@
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugDisplayCategory.h"
 #include "Code/Debug/DebugPrint.h"
+#include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Granny3D.h"
@@ -237,14 +238,17 @@ public:
         // The audio names each sound it starts in its debug print while that category shows.
         ConfigOptions::DebugDisplay = DebugDisplayCategory::Audio;
         sDebugPrintRecorder = [this](const std::string& call) { OnDebugPrint(call); };
-        PlayerManager::sCallRecorder = [this](const std::string& call) { OnPlayerCall(call); };
+        // The events' rumble reaches player 0, whose queue is read after each frame; a
+        // keyboard/mouse player would not rumble.
+        ConfigOptions::UseMouse = false;
+        PlayerManager& players = PlayerManager::Instance();
+        Player* player = players.GetPlayer(0) != nullptr ? players.GetPlayer(0) : players.AddPlayer(0);
+        players.AssignController(player, 0);
+        players.GetInput(0)->mIsMousePlayer = false;
+        mPlayer = player;
     }
 
-    ~EventSeams()
-    {
-        sDebugPrintRecorder = nullptr;
-        PlayerManager::sCallRecorder = nullptr;
-    }
+    ~EventSeams() { sDebugPrintRecorder = nullptr; }
 
     EventSeams(const EventSeams&) = delete;
     EventSeams& operator=(const EventSeams&) = delete;
@@ -278,6 +282,17 @@ public:
                 printf("event %d spawn %s\n", mFrame, animation->GetName());
         }
         mSeen = std::move(listed);
+        if (mPlayer == nullptr)
+            return;
+        for (const auto& request : mPlayer->mRumbleRequests)
+        {
+            if (request->mLow == request->mHigh)
+                printf("event %d rumble %g\n", mFrame, static_cast<double>(request->mLow));
+            else
+                printf("event %d rumble %g %g\n", mFrame, static_cast<double>(request->mLow),
+                       static_cast<double>(request->mHigh));
+        }
+        mPlayer->mRumbleRequests.clear();
     }
 
 private:
@@ -301,22 +316,8 @@ private:
         printf("event %d sound %s\n", mFrame, call.substr(prefix.size(), by - prefix.size()).c_str());
     }
 
-    // "TryRumble <left> <right> <seconds>".
-    void OnPlayerCall(const std::string& call)
-    {
-        float left = 0.0f;
-        float right = 0.0f;
-        float seconds = 0.0f;
-        if (std::sscanf(call.c_str(), "TryRumble %f %f %f", &left, &right, &seconds) != 3)
-            return;
-        Collect();
-        if (left == right)
-            printf("event %d rumble %g\n", mFrame, static_cast<double>(left));
-        else
-            printf("event %d rumble %g %g\n", mFrame, static_cast<double>(left), static_cast<double>(right));
-    }
-
     const std::vector<Thing*>& mThings;
+    Player* mPlayer = nullptr;  // player 0, whose rumble requests the events queue
     std::set<std::string> mDebugNames;
     std::set<const Animation*> mSeen;
     int32_t mFrame = 0;

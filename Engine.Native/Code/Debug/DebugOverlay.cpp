@@ -13,6 +13,7 @@
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/InputHelpers.h"
 #include "Code/GUI/Input/KeyCodes.h"
+#include "Code/Players/PlayerAI.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/SpriteFont.h"
@@ -267,6 +268,8 @@ void DrawOldOverlay()
                                           camera);
         return;
     }
+    if (IsShown(shown, DebugDisplayCategory::AutoPlay))
+        PlayerAI::DrawDebugDisplay(text);
     if (IsShown(shown, DebugDisplayCategory::Input) && DebugGui2::IsFrameOpen())
         DrawInputWatcher();
     DebugLinesLock lock;
@@ -443,6 +446,12 @@ void DrawDebugDisplayWindow()
     }
     ImGui::End();
     ImGui::PopStyleColor(4);
+    // The bot's own window sits beside the line list.
+    if (IsShown(shown, DebugDisplayCategory::AutoPlay))
+    {
+        DebugOverlayText botText;
+        PlayerAI::DrawDebugDisplay(botText);
+    }
 }
 
 void ScrollDebugOverlayUp()

@@ -3,6 +3,8 @@
 #include "Code/Helpers/Pcg32Random.h"
 #include "Code/Helpers/RandomNumberGenerator.h"
 
+#include <cmath>
+
 namespace vel
 {
 namespace
@@ -55,6 +57,12 @@ bool RandomChance(double probability, float* outDraw)
 bool RandomBool()
 {
     return tRandom.Bounded(2) == 1;
+}
+
+Vector2 RandomUnitVector()
+{
+    const float angle = static_cast<float>(static_cast<double>(tRandom.Next()) * 0x1p-32 * 6.2831855);
+    return Vector2(std::cos(angle), std::sin(angle));
 }
 
 bool RandomCoinFlip()

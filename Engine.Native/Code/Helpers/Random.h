@@ -5,6 +5,8 @@
 //
 // u below is a uniform draw in [0, 1) converted to float, which rounds the top 128 of the 2^32
 // draws up to exactly 1.0; that is why the float results may reach their upper end.
+#include "Code/Helpers/Vector2.h"
+
 #include <cstdint>
 
 namespace vel
@@ -23,8 +25,10 @@ uint32_t RandomIndex(uint32_t count);
 // True unless probability < u, so 1 always succeeds and 0 only when u is exactly 0. The draw u
 // is stored in `outDraw` when given.
 bool RandomChance(double probability, float* outDraw = nullptr);
-// A fair coin.
+// A fair coin: Bounded(2) gives 1.
 bool RandomBool();
+// (cos a, sin a) with a = draw * 2^-32 * 6.2831855.
+Vector2 RandomUnitVector();
 // The same coin on a second per-thread generator, used by the live editor so that its flips do
 // not shift the sequence the game draws.
 bool RandomCoinFlip();

@@ -1,112 +1,22 @@
 #include "Code/Players/PlayerManager.h"
 
-#include "Code/App.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
-#include "Code/GUI/Input/Control.h"
-#include "Code/GUI/Input/Controls.h"
+#include "Code/Debug/DebugKeys.h"
+#include "Code/Debug/ProfileZone.h"
 #include "Code/GUI/Input/InputHandler.h"
-#include "Code/GUI/ScreenManager/ScreenManager.h"
-#include "Code/GUI/ScreenManager/Screens/PauseScreen.h"
+#include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/Script/ScriptManager.h"
-#include "Code/Things/Thing.h"
-#include "Code/Things/Units/AI/PlayerPathFollower.h"
-#include "Code/Things/Units/PlayerUnit.h"
-#include "Code/World/World.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
 
-#include <lua.h>
-
 namespace vel
 {
-
-namespace
-{
-ScreenManager* GetScreens()
-{
-    return App::Exists() ? App::Instance()->GetScreenManager() : nullptr;
-}
-
-// True when the scripts' global "IsPauseBlocked" is a function that answers true; a failing call
-// is logged and blocks nothing.
-bool IsPauseBlockedByScripts(lua_State* state)
-{
-    lua_getglobal(state, "IsPauseBlocked");
-    if (!lua_isfunction(state, -1))
-    {
-        lua_pop(state, 1);
-        return false;
-    }
-    if (lua_pcall(state, 0, 1, 0) != 0)
-    {
-        VEL_LOG(kLogError, "IsPauseBlocked failed: %s", lua_tostring(state, -1));
-        lua_pop(state, 1);
-        return false;
-    }
-    const bool blocked = lua_toboolean(state, -1) != 0;
-    lua_pop(state, 1);
-    return blocked;
-}
-}  // namespace
-
-bool Player::ShouldOpenPause(const InputHandler& input) const
-{
-    ScreenManager* screens = GetScreens();
-    if (screens != nullptr && (screens->HasScreen(PauseScreen::kType) || screens->IsAnyMenuOpen()))
-        return false;
-    World* world = World::Instance();
-    if (world == nullptr || world->mBeginRequest != BeginRequest::NONE || world->mFrameCount < 1)
-        return false;
-    if (mPauseRequested)
-        return true;
-    if (!input.IsControlPressed(Controls::GetControl(HashGuid("Start"))))
-        return false;
-    if (input.IsGamepadButtonPressed(GamepadButtonId::Start))
-        return true;
-    lua_State* state = ScriptManager::LuaInterface.GetState();
-    return state == nullptr || !IsPauseBlockedByScripts(state);
-}
-
-void Player::OpenPauseScreen()
-{
-    mPauseRequested = false;
-    World* world = World::Instance();
-    ScreenManager* screens = GetScreens();
-    if (!ConfigOptions::AllowPause || world == nullptr || !world->mIsRunning || world->mFrameCount < 1 ||
-        screens == nullptr)
-        return;
-    screens->PushScreen(VEL_NEW(PauseScreen, screens, "PauseScreen"));
-}
-
-void Player::SetActiveUnit(Thing* unit)
-{
-    mActiveUnit = unit;
-}
-
-void Player::Stop()
-{
-    mActiveUnit = nullptr;
-    ClearUseTarget();
-    mUseTargetId = 0;
-    Controls::EnableAll();
-    mPauseRequested = false;
-}
 
 PlayerManager& PlayerManager::Instance()
 {
     static PlayerManager sManager;
     return sManager;
-}
-
-bool Player::IsAttackCursorAllowed(const Player* player, const Thing* focus, const Control* weaponControl)
-{
-    if (player == nullptr || !player->IsInputAllowed() || focus == nullptr || focus->mDead)
-        return false;
-    if (weaponControl != nullptr && !weaponControl->mEnabled)
-        return false;
-    const Control* attack = Controls::GetControl(HashGuid("Attack2"));
-    return attack != nullptr && attack->mEnabled;
 }
 
 Player* PlayerManager::AddPlayer(int32_t index)
@@ -118,45 +28,67 @@ Player* PlayerManager::AddPlayer(int32_t index)
     }
     if (mPlayers[index] != nullptr)
     {
-        VEL_ASSERT_MSG(mPlayers[index] == nullptr, "mPlayers[index] == nullptr");
+        // The existing player stays: the player unit, the camera and the handlers point at it.
+        VEL_LOG(kLogError, "Player already created for index");
+        VEL_ASSERT_MSG(mPlayers[index] == nullptr, "Player already created for index");
         return mPlayers[index];
     }
-    Player* player = VEL_NEW(Player);
-    if (player)
-        player->mIndex = index;
-    mPlayers[index] = player;
-    return player;
+    mPlayers[index] = VEL_NEW(Player, index, Player::kNoController);
+    return mPlayers[index];
 }
 
 void PlayerManager::AssignController(Player* player, int32_t controller)
 {
-    if (!player)
+    if (player == nullptr || controller < 0 || controller >= kInputSlots)
         return;
     for (Player* other : mPlayers)
-        if (other && other != player && other->mController == controller)
-            other->mController = kSpareController;
-    player->mController = controller;
-    if (controller >= 0 && controller < kInputSlots && mInputs[controller] == nullptr)
-        mInputs[controller] = VEL_NEW(InputHandler, static_cast<uint8_t>(controller));
+        if (other != nullptr && other != player && other->mControllerIndex == controller)
+            other->mControllerIndex = Player::kNoController;
+    player->mControllerIndex = static_cast<uint8_t>(controller);
+    if (mInputs[controller] == nullptr)
+        AddInputForIndex(controller)->Update(0.0f);
+}
+
+InputHandler* PlayerManager::AddInputForIndex(int32_t controller)
+{
+    if (controller < 0 || controller >= kInputSlots)
+        return nullptr;
+    if (mInputs[controller] != nullptr)
+    {
+        VEL_ASSERT_MSG(!mInputs[controller] && "Input already created for ControllerIndex",
+                       "Input already created for ControllerIndex %d", controller);
+        return mInputs[controller];
+    }
+    mInputs[controller] = VEL_NEW(InputHandler, static_cast<uint8_t>(controller));
+    return mInputs[controller];
 }
 
 Player* PlayerManager::GetPlayer(int32_t index) const
 {
-    return index >= 0 && index < kMaxPlayers ? mPlayers[index] : nullptr;
+    if (index < 0 || index >= kMaxPlayers || mPlayers[index] == nullptr)
+        return nullptr;
+    VEL_ASSERT_MSG(mPlayers[index]->GetIndex() == index, "Player Index mismatch: index = %d, Players[index].Index = %d",
+                   index, mPlayers[index]->GetIndex());
+    return mPlayers[index];
 }
 
 Player* PlayerManager::GetFirstPlayer() const
 {
-    for (Player* player : mPlayers)
-        if (player)
-            return player;
-    return nullptr;
+    return mPlayers[0];
+}
+
+int32_t PlayerManager::GetFirstPlayerIndex() const
+{
+    for (const Player* player : mPlayers)
+        if (player != nullptr)
+            return player->GetIndex();
+    return 0;
 }
 
 Player* PlayerManager::GetPlayerByControllerIndex(int32_t controller) const
 {
     for (Player* player : mPlayers)
-        if (player && player->mController == controller)
+        if (player != nullptr && player->mControllerIndex == controller)
             return player;
     return nullptr;
 }
@@ -164,13 +96,13 @@ Player* PlayerManager::GetPlayerByControllerIndex(int32_t controller) const
 Thing* PlayerManager::GetFirstPlayerUnit() const
 {
     const Player* player = GetFirstPlayer();
-    return player ? player->mActiveUnit : nullptr;
+    return player != nullptr ? player->mActiveUnit : nullptr;
 }
 
 InputHandler* PlayerManager::GetFirstPlayerInput() const
 {
     const Player* player = mPlayers[0];
-    return player ? GetInput(player->mController) : nullptr;
+    return player != nullptr ? GetInput(player->mControllerIndex) : nullptr;
 }
 
 InputHandler* PlayerManager::GetInput(int32_t controller) const
@@ -178,33 +110,93 @@ InputHandler* PlayerManager::GetInput(int32_t controller) const
     return controller >= 0 && controller < kInputSlots ? mInputs[controller] : nullptr;
 }
 
-void PlayerManager::UpdatePlayers(float dt)
+void PlayerManager::Reset()
 {
-    const World* world = World::Instance();
-    const bool worldRunning = world != nullptr && world->mIsRunning;
+    if (mInputs[kNoController] == nullptr)
+        AddInputForIndex(kNoController);
+    for (Player* player : mPlayers)
+        if (player != nullptr)
+            player->Reset();
+}
+
+void PlayerManager::StopAll()
+{
+    for (Player* player : mPlayers)
+        if (player != nullptr)
+            player->Stop();
+}
+
+bool PlayerManager::AreAllPlayersReady() const
+{
+    if (ConfigOptions::UseMouse)
+        return true;
+    for (const Player* player : mPlayers)
+        if (player != nullptr && !player->mInputReady)
+            return false;
+    return true;
+}
+
+void PlayerManager::HandleInput(float dt)
+{
+    ProfileZone zone;
+    ProfileZone::Begin(zone, "vel::PlayerManager::HandleInput", __FILE__, __LINE__);
+    {
+        // Every player's bot and input handler first, so no player reads a stale handler.
+        ProfileZone createZone;
+        ProfileZone::Begin(createZone, "Client Create Input", __FILE__, __LINE__);
+        for (Player* player : mPlayers)
+        {
+            if (player == nullptr || player->mControllerIndex == Player::kNoController)
+                continue;
+            InputHandler* input = GetInput(player->mControllerIndex);
+            if (input == nullptr)
+            {
+                VEL_ASSERT_MSG(input != nullptr, "Missing input handler for player %d, controller index %d",
+                               player->GetIndex(), player->mControllerIndex);
+                continue;
+            }
+            player->HandlePlayerAIInput(dt, *input);
+            input->Update(dt);
+        }
+    }
     for (Player* player : mPlayers)
     {
-        if (player != nullptr && worldRunning)
-            player->UpdateUseTarget();
-        PlayerUnit* unit = player != nullptr ? cast<PlayerUnit>(player->mActiveUnit) : nullptr;
-        if (unit == nullptr || unit->mDisposed)
+        if (player == nullptr)
             continue;
-        InputHandler* input = GetInput(player->mController);
-        if (player->IsInputAllowed() && worldRunning)
+        InputHandler* input = GetInput(player->mControllerIndex);
+        if (input == nullptr)
         {
-            if (input != nullptr)
-                unit->HandleInput(dt, *input);
+            VEL_ASSERT_MSG(input != nullptr, "null InputHandler for playerIndex %d, ControllerIndex %d",
+                           player->GetIndex(), player->mControllerIndex);
             continue;
         }
-        // A walk already ordered goes on while the player may not act.
-        const Vector2 goal = unit->GetMoveGoal();
-        const Vector2 offset = goal - unit->GetLocation();
-        const float minDistance = ConfigOptions::MinMoveDistance;
-        if (goal != Vector2() && offset.x * offset.x + offset.y * offset.y > minDistance * minDistance &&
-            unit->HasWalkOrder())
-            unit->MoveToward(unit->mInput.mPathFollower->GetNextWaypoint(goal), 1.0f, false, dt);
-        unit->ClearInputFocus();
+        if (Debug::HandleInput(*input, dt))
+            continue;
+        player->HandleInput(dt, *input);
+        // While a map loads, its scripts are read on the loading threads: the triggers wait.
+        if (ScriptManager::sLoadInProgress.load() != 1)
+            ScriptManager::OnControlPressedOrReleased(input, player);
     }
+}
+
+bool PlayerManager::HandleScreenInput(GameScreen* screen, float dt)
+{
+    bool consumed = false;
+    for (const Player* player : mPlayers)
+    {
+        if (player == nullptr || player->mControllerIndex != InputHandler::MousePlayerIndex)
+            continue;
+        if (InputHandler* input = GetInput(player->mControllerIndex))
+            consumed = screen->HandleInput(input, dt) || consumed;
+    }
+    return consumed;
+}
+
+void PlayerManager::UpdatePlayers(float dt)
+{
+    for (Player* player : mPlayers)
+        if (player != nullptr)
+            player->Update(dt);
 }
 
 void PlayerManager::ShutDown()
@@ -219,6 +211,7 @@ void PlayerManager::ShutDown()
         VEL_DELETE(input);
         input = nullptr;
     }
+    Player::ShutDownStatics();
 }
 
 }  // namespace vel

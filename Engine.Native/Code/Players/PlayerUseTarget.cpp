@@ -185,11 +185,10 @@ Thing* Player::FindUseTarget(Thing* unit, Vector2 point, const UseTargetQuery& q
     if (unit == nullptr)
         return nullptr;
     const Camera& camera = Camera::Instance();
-    const PlayerCursor* cursor =
-        mController >= 0 ? CursorManager::GetCursor(static_cast<uint8_t>(mController)) : nullptr;
+    const PlayerCursor* cursor = CursorManager::GetCursor(mControllerIndex);
     const Vector2 raw = cursor != nullptr ? cursor->mPosition : Vector2();
     const Vector2 world = camera.ScreenToWorld(raw);
-    const bool mousePlayer = mController == static_cast<int32_t>(InputHandler::MousePlayerIndex);
+    const bool mousePlayer = mControllerIndex == InputHandler::MousePlayerIndex;
 
     // Each thing once: the grid's answers share one set, so each is copied out before the next.
     std::vector<Thing*> candidates;

@@ -41,7 +41,7 @@ Player* FindIndexedPlayer(const ScriptActionArgs& args)
 
 InputHandler* GetPlayerInput(const Player& player)
 {
-    return player.mController >= 0 ? PlayerManager::Instance().GetInput(player.mController) : nullptr;
+    return player.GetInput();
 }
 
 uint8_t ScaleLightChannel(uint8_t channel, float brightness)
@@ -64,9 +64,9 @@ void ApplyTriggerEffect(ScriptActionArgs& args, Player& player, bool left)
     // adaptive triggers would take them.
     static_cast<void>(args.GetFloat((side + "TriggerEnd").c_str(), 0.0f));
     static_cast<void>(args.GetFloat((side + "TriggerFrequencyFraction").c_str(), 0.0f));
-    SetTriggerEffect(player.mController, left, strength, start);
+    SetTriggerEffect(player.mControllerIndex, left, strength, start);
     if (timeout > 0.0f)
-        player.SetTriggerEffectTimeout(left, timeout);
+        player.SetTriggerRumbleTimeout(left, timeout);
 }
 
 }  // namespace

@@ -244,7 +244,7 @@ void World::Update(float dt)
         return;
     }
     // A missing input device opens the pause menu, which stops the world from the next step on.
-    if (!PlayerManager::Instance().AreInputsConnected() && App::Exists())
+    if (!PlayerManager::Instance().AreAllPlayersReady() && App::Exists())
     {
         if (ScreenManager* screens = App::Instance()->GetScreenManager())
             screens->PushScreen(VEL_NEW(PauseScreen, screens, "PauseScreen"));
@@ -477,7 +477,7 @@ void World::Clear(bool resetWorldTime)
         mGroupManager->Clear();
     ClearGameEvents();
     Map::ResetWorldSpatial();
-    PlayerManager::Instance().ResetPlayers();
+    PlayerManager::Instance().StopAll();
     Camera::Instance().Reset();
     AudioManager::ClearCueOverrides();
     if (App::Exists())

@@ -9,6 +9,7 @@
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/ScreenManager/Screens/SubtitleDisplay.h"
 #include "Code/Players/PlayerManager.h"
+#include "Code/Players/PlayerTestSupport.h"
 #include "Code/Script/ScriptPropertyFixture.h"
 #include "Code/Things/OutlineList.h"
 #include "Code/World/Camera.h"
@@ -28,15 +29,10 @@ namespace
 class ScriptActionCameraTest : public test::ScriptPropertyFixture
 {
 protected:
-    void SetUp() override
-    {
-        test::ScriptPropertyFixture::SetUp();
-        PlayerManager::sCallRecorder = [this](const std::string& call) { mPlayerCalls.push_back(call); };
-    }
+    void SetUp() override { test::ScriptPropertyFixture::SetUp(); }
 
     void TearDown() override
     {
-        PlayerManager::sCallRecorder = nullptr;
         AudioManager::mValueTargets.clear();
         AudioManager::mSetParameters.clear();
         SubtitleDisplay::sLyricsSuppressed = false;
@@ -49,8 +45,6 @@ protected:
         ScriptActionArgs args = Call(expression);
         ScriptAction::RunNoResult(action, args);
     }
-
-    std::vector<std::string> mPlayerCalls;
 };
 
 TEST_F(ScriptActionCameraTest, ZoomActionsLeaveTheCurrentZoomAloneAndFocusRelativeToIt)
@@ -224,23 +218,27 @@ TEST_F(ScriptActionCameraTest, ACueValueWithoutDurationCancelsTheRunningFade)
 
 TEST_F(ScriptActionCameraTest, RumbleTakesEachSidesFractionOrTheSharedOne)
 {
+    Player& player = test::RumblingPlayer();
     Run(ScriptActionType::Rumble, "{ Fraction = 0.5, LeftFraction = 1, Duration = 1 }");
+    EXPECT_EQ(test::QueuedRumbles(player), std::vector<std::string>{"1.00 0.50"});
     Run(ScriptActionType::Rumble, "{ Duration = 0, LeftTriggerStrengthFraction = 0.5, LeftTriggerTimeout = 2 }");
-    ASSERT_EQ(mPlayerCalls.size(), 3u);
-    EXPECT_EQ(mPlayerCalls[0], "Rumble 1.000000 0.500000 1.000000");
-    EXPECT_EQ(mPlayerCalls[1], "StopRumble");
-    EXPECT_EQ(mPlayerCalls[2], "SetTriggerEffectTimeout 1 2.000000");
+    EXPECT_TRUE(player.mRumbleRequests.empty()) << "no duration stops the rumble";
+    EXPECT_TRUE(player.mTriggerRumble[0].mActive);
+    EXPECT_FALSE(player.mTriggerRumble[1].mActive);
 }
 
 TEST_F(ScriptActionCameraTest, PlayerActionsOutsideThePlayerListDoNothing)
 {
-    for (const char* call : {"{ PlayerIndex = 0 }", "{ PlayerIndex = -1 }", "{ PlayerIndex = 3 }"})
+    test::RumblingPlayer();
+    const Vector2 cursor = PlayerManager::Instance().GetInput(0)->GetCursorPosition();
+    for (const char* call : {"{ PlayerIndex = 0, X = 300, Y = 200 }", "{ PlayerIndex = -1, X = 300, Y = 200 }",
+                             "{ PlayerIndex = 3, X = 300, Y = 200 }"})
     {
         Run(ScriptActionType::ClearUseTarget, call);
         Run(ScriptActionType::TeleportCursor, call);
         Run(ScriptActionType::CursorSelectInDirection, call);
     }
-    EXPECT_TRUE(mPlayerCalls.empty());
+    EXPECT_EQ(PlayerManager::Instance().GetInput(0)->GetCursorPosition(), cursor) << "no player's cursor moved";
 }
 
 TEST_F(ScriptActionCameraTest, ControlsMovementAndLyricsFollowTheirSwitches)

@@ -172,7 +172,8 @@ TEST_F(TriggerArgsTest, ThingAndUseTriggersCarryTheThingUserAndFlags)
          "AttachedTable=Archer TriggeredByTable=Archer UserId=3 triggeredById=2"},
         {"a use target gone", [&] { ScriptManager::OnActiveUseTargetLost(nullptr, &mHero, 12); },
          "PrevUseTargetId=12 UserId=3"},
-        {"a flipped unit", [&] { ScriptManager::OnAllegianceFlip(&mImp); }, "TriggeredByTable=Imp name=Imp triggeredById=5"},
+        {"a flipped unit", [&] { ScriptManager::OnAllegianceFlip(&mImp); },
+         "TriggeredByTable=Imp name=Imp triggeredById=5"},
         {"a movement reaction", [&] { ScriptManager::OnMovementReaction(&mImp); },
          "ObserverTable=Imp TriggeredByTable=Imp triggeredById=5"},
         {"the player moving", [] { ScriptManager::OnPlayerMoveStarted(); }, "{}"},
@@ -187,7 +188,8 @@ TEST_F(TriggerArgsTest, ThingAndUseTriggersCarryTheThingUserAndFlags)
 
 TEST_F(TriggerArgsTest, CollisionsNeedAScriptTableAndTwoThings)
 {
-    ASSERT_TRUE(mHost.Run("OnObstacleCollision{ f } OnUnitCollision{ f } OnCollisionEnd{ f } OnCollisionReaction{ f }"));
+    ASSERT_TRUE(
+        mHost.Run("OnObstacleCollision{ f } OnUnitCollision{ f } OnCollisionEnd{ f } OnCollisionReaction{ f }"));
     mImp.mLocation = Vector2(10.0f, 0.0f);
     Unit stranger;
     stranger.mId = 8;
@@ -279,8 +281,8 @@ TEST_F(TriggerArgsTest, AHitNamesWhoStruckWithWhatAndLeavesUnsetFlagsNil)
 
     test::AssertRecorder asserts;
     mImp.mScriptTable.Release();
-    ScriptManager::OnHit(&mImp, nullptr, false, nullptr, HitResult(), nullptr, nullptr, 0.0f, 0.0f, 0.0f, false,
-                         false, false);
+    ScriptManager::OnHit(&mImp, nullptr, false, nullptr, HitResult(), nullptr, nullptr, 0.0f, 0.0f, 0.0f, false, false,
+                         false);
     EXPECT_TRUE(asserts.Saw("Imp getting OnHit with no attached Lua table"));
     EXPECT_EQ(Calls(), "DamageAmount=0 DistanceSquared=0 ImpactAngle=0 ImpactLocationZ=0");
 }
@@ -416,7 +418,7 @@ TEST_F(TriggerArgsTest, ControlHandlersRunOnceForTheFirstOfTheirControlsThatWent
     ASSERT_TRUE(mHost.Run("OnControlPressed{ 'Rarify Shout Use', f } OnControlPressed{ f } "
                           "OnControlPressed{ 'Nothing', f } OnControlReleased{ 'Use', f }"));
     InputHandler input(0);
-    Player player;
+    Player player(0, Player::kNoController);
     player.mActiveUnit = &mHero;
     mHost.GiveEntity(*mArcher);
     player.mUseTarget = ThingHandle(mArcher);

@@ -1,7 +1,7 @@
 #include "Code/World/Camera.h"
 
-#include "Code/World/CameraTestSupport.h"
 #include "Code/GUI/Input/InputFrames.h"
+#include "Code/World/CameraTestSupport.h"
 #include "Support/AssertRecorder.h"
 
 #include <gtest/gtest.h>
@@ -146,7 +146,7 @@ TEST_F(CameraUpdateTest, StickAimUsesTheControllerSpeedsAndYUp)
     AddThing(1, {1000.0f, 1000.0f});
     mCamera->mFollowIds = {1};
     test::InputSystemScope inputSystem;
-    AddPlayer();
+    AddPlayer().mIsMousePlayer = false;  // a pad player: its handler's first update followed UseMouse
     PlatformInput::SetAxis(InputDeviceKind::Gamepad, GamepadButtonId::RightStickY, -1.0f, 0);  // down the screen
     EXPECT_EQ(mCamera->GetAimInput(), Vector2(0.0f, 1.0f));
     // From rest the goal is not ahead of the tether: the return speed applies.
@@ -182,7 +182,7 @@ TEST_F(CameraUpdateTest, ZoomWeightingFavoursNearThingsAndIgnoresMissingOnes)
     AddThing(1, {3000.0f, 0.0f});
     mCamera->mZoomWeights[1] = 2.5f;
     EXPECT_FLOAT_EQ(mCamera->GetZoomWeighting(), 2.5f);  // a single thing: its weight at any distance
-    AddThing(2, {0.5f, 0.0f});                             // within 1 unit: nearness 1000
+    AddThing(2, {0.5f, 0.0f});                           // within 1 unit: nearness 1000
     mCamera->mZoomWeights[2] = 1.0f;
     const float far = 1000.0f / 3000.0f;
     EXPECT_FLOAT_EQ(mCamera->GetZoomWeighting(), (2.5f * far + 1000.0f) / (far + 1000.0f));

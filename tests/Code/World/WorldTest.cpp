@@ -72,9 +72,8 @@ void RecordWorldZone(const char* name)
         sWorldZones.emplace_back(name);
 }
 
-LeastFormCallRecorder* const kClearRecorders[] = {&LiveEditor::sCallRecorder, &PlayerManager::sCallRecorder,
-                                                  &AudioManager::sCallRecorder};
-const char* const kClearRecorderNames[] = {"LiveEditor", "Players", "Audio"};
+LeastFormCallRecorder* const kClearRecorders[] = {&LiveEditor::sCallRecorder, &AudioManager::sCallRecorder};
+const char* const kClearRecorderNames[] = {"LiveEditor", "Audio"};
 
 class WorldTest : public testing::Test
 {
@@ -363,8 +362,16 @@ TEST_F(WorldTest, ClearRunsItsStepsInOrder)
     LiveEditor::INITIALIZED = true;
     LiveEditor::sSelectedIds = {5, 6};
     LiveEditor::sUnsavedChanges = true;
+    Player* player = PlayerManager::Instance().GetPlayer(0) != nullptr ? PlayerManager::Instance().GetPlayer(0)
+                                                                       : PlayerManager::Instance().AddPlayer(0);
+    Thing stale;
+    player->SetActiveUnit(&stale);
+    player->mPauseRequested = true;
     mWorld->Clear(false);
-    EXPECT_EQ(calls, (std::vector<std::string>{"Players ResetPlayers"}));
+    EXPECT_TRUE(calls.empty());
+    // Every player was stopped with the world: no unit into the cleared world, no pause left.
+    EXPECT_EQ(player->mActiveUnit, nullptr);
+    EXPECT_FALSE(player->mPauseRequested);
     // The editor's state was reset with the world.
     EXPECT_FALSE(LiveEditor::INITIALIZED);
     EXPECT_TRUE(LiveEditor::sSelectedIds.empty());

@@ -146,6 +146,8 @@ TEST_F(ActionRunTest, AnimationsAreCreatedPerEntryAndDestinationAndAlongAChain)
 TEST_F(ActionRunTest, ControllerOutlineBloomControlAndMenuActionsReachTheGame)
 {
     const test::ToolRun run = Run("Rumble({ Fraction = 0.5, LeftFraction = 1, Duration = 1 })\n"
+                                  "--@ step 1\n"
+                                  "--@ dump\n"
                                   "Rumble({ Duration = 0 })\n"
                                   "SetLightBarColor({ Color = { 200, 100, 0, 255 } })\n"
                                   "ToggleControl({ Name = 'Attack1', Enabled = false })\n"
@@ -155,16 +157,19 @@ TEST_F(ActionRunTest, ControllerOutlineBloomControlAndMenuActionsReachTheGame)
                                   "ExitMenu({ Name = 'All', TransitionOffTime = 0 })\n"
                                   "--@ step 2\n"
                                   "--@ dump\n",
-                                  {"--option", "GamepadLightBrightness=2"});
+                                  {"--option", "GamepadLightBrightness=2", "--option", "UseMouse=false"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
-    EXPECT_LT(run.IndexOf("rumble 1 0.5 1"), run.IndexOf("rumble stop"));
-    EXPECT_TRUE(run.Has("rumble stop"));
+    // The request drives the motors at the next world step; the stop zeroes them.
+    EXPECT_EQ(run.LinesStartingWith("rumble "),
+              (std::vector<std::string>{"rumble 1 0.5 queued 0", "rumble 0 0 queued 0"}));
     EXPECT_TRUE(run.Has("lightbar 255 200 0"));
     EXPECT_TRUE(run.Has("control Attack1 enabled 0"));
     EXPECT_EQ(run.Line("outline 1 "), "outline 1 FFFFFFFF 0 0");
     EXPECT_TRUE(run.Has("bloom CryptGlow 1"));
     EXPECT_FALSE(run.Line("assert Bloom setting Nope does not exist.").empty());
-    EXPECT_EQ(run.LinesStartingWith("screen "), std::vector<std::string>{"screen GameplayScreen"});
+    // The first dump shows the stack before ExitMenu, the last after it.
+    EXPECT_EQ(run.LinesStartingWith("screen ").back(), "screen GameplayScreen");
+    EXPECT_NE(run.LinesStartingWith("screen ").front(), "screen GameplayScreen");
     EXPECT_FALSE(run.Line("pop ").empty());
 }
 

@@ -65,6 +65,47 @@ protected:
     test::ScopedEnv mDriver{"SDL_VIDEODRIVER", "offscreen"};
 };
 
+TEST_F(DevCommandsTest, TheBotPlaysTheSameForOneSeedPicksItsPersonaFromTheScriptsAndShowsItsWindow)
+{
+    auto botRun = [this](const char* seed, std::vector<std::string> extra = {}) {
+        std::vector<std::string> arguments = {"--option", "FastForward=true",
+                                              "--option", "DebugDisplay=AutoPlay",
+                                              "--option", "UseMouse=false",
+                                              "--option", "DebugDraw=true",
+                                              "--option", std::string("DebugRNGSeed=") + seed,
+                                              "--frames", "300"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return Run("", arguments);
+    };
+    auto prints = [](const test::ToolRun& run) {
+        std::vector<std::string> lines;
+        for (const std::string& line : run.mLines)
+            if (line.rfind("print ", 0) == 0)
+                lines.push_back(line);
+        return lines;
+    };
+    const test::ToolRun first = botRun("7");
+    ASSERT_EQ(first.mExitCode, 0) << first.mOutput;
+    const std::vector<std::string> lines = prints(first);
+    // The demo scripts have no persona table; the bot goes for an enemy of the yard.
+    EXPECT_TRUE(HasStarting(lines, "print Default AutoPlay Persona: 'Default' out of 0 option(s).")) << first.mOutput;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("print AutoPlay New Target: ", 0) == 0 && line.find("Name = Hero") == std::string::npos;
+    })) << first.mOutput;
+    EXPECT_TRUE(Has(first.mLines, "window debug_display_autoplay"));
+    EXPECT_EQ(prints(botRun("7")), lines) << "one seed, one game";
+    EXPECT_NE(prints(botRun("8")), lines);
+
+    mFolder.Write("personas.lua", "PlayerAIPersonaData = {\n"
+                                  "  A = { Maps = { { Name = 'Court.*', Weight = 2 } } },\n"
+                                  "  B = { Maps = { { Name = 'Crypt.*', Weight = 3 } } },\n"
+                                  "  C = { Maps = { { Name = 'Courtyard01', Weight = 0 } } },\n"
+                                  "  D = { Maps = { { Name = 'Court', Weight = 5 } } } }\n");
+    const test::ToolRun personas = botRun("7", {"--lua", mFolder.File("personas.lua")});
+    ASSERT_EQ(personas.mExitCode, 0) << personas.mOutput;
+    EXPECT_TRUE(Has(personas.mLines, "print Default AutoPlay Persona: 'A' out of 1 option(s).")) << personas.mOutput;
+}
+
 TEST_F(DevCommandsTest, SafeKeysActCallsRunByExactNameAndControlDShowsTheDebugDisplay)
 {
     const test::ToolRun run = Run("0 key down P\n1 key up P\n3 key down P\n4 key up P\n"

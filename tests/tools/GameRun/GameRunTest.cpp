@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -85,6 +86,44 @@ TEST_F(GameRunTest, TheMainMenuShowsItsTextsAndEnterPlaysTheMap)
 // On the opening yard player 0 takes the hero: the keyboard walks him, the mouse's click and the
 // pad's button fire his bow (the scripts hear it only after the input), and the enemies, which
 // wait for the player's unit, hunt and fire at him.
+TEST_F(GameRunTest, WithFastForwardTheBotPlaysTheHeroAndShowsItsWindowWithoutItNobodyDoes)
+{
+    const char* const where = "lua local id = GetActiveUnitId( {} ); local l = GetLocation( { Id = id } ); "
+                              "print( 'hero ' .. l.X .. ' ' .. l.Y )\n";
+    const std::string script = std::string("wait world 20000\n"
+                                           "lua OnWeaponFired{ function( args ) print( 'fired ' .. "
+                                           "tostring( args.name ) ) end }\n") +
+                               where + "step 300\n" + where + "imgui\nquit\n";
+    for (const bool fastForward : {true, false})
+    {
+        const test::ToolRun run =
+            Run(script, {"--fixed-frames", "--option", "DebugRNGSeed=7", "--", "-DirectLoadShell=false",
+                         "-DirectLoad=F_Opening01", "-DebugKeysEnabled=true", "-UseMouse=false",
+                         "-DebugDisplay=AutoPlay", fastForward ? "-FastForward=true" : "-FastForward=false"});
+        ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+        const std::vector<std::string> places = run.LinesStartingWith("hero ");
+        ASSERT_EQ(places.size(), 2u) << run.mOutput;
+        float x[2] = {};
+        float y[2] = {};
+        for (size_t i = 0; i < 2; ++i)
+            ASSERT_EQ(std::sscanf(places[i].c_str(), "hero %f %f", &x[i], &y[i]), 2) << places[i];
+        const float moved = std::hypot(x[1] - x[0], y[1] - y[0]);
+        if (fastForward)
+        {
+            // No key was pressed: the bot walked him toward its targets and fought with his bow.
+            EXPECT_GT(moved, 50.0f) << run.mOutput;
+            EXPECT_NE(Find(run, "fired HeroBow"), std::string::npos) << run.mOutput;
+            EXPECT_NE(Find(run, "imgui-window «debug_display_autoplay».*"), std::string::npos) << run.mOutput;
+        }
+        else
+        {
+            // Nobody plays him (the enemies' blows may still push him about).
+            EXPECT_EQ(Find(run, "fired HeroBow"), std::string::npos) << run.mOutput;
+            EXPECT_EQ(Find(run, "imgui-window «debug_display_autoplay».*"), std::string::npos) << "no bot, no window";
+        }
+    }
+}
+
 TEST_F(GameRunTest, ThePlayerTakesTheHeroWhomTheKeysWalkTheClickAndPadFireAndTheEnemiesHunt)
 {
     const char* const where = "lua local id = GetActiveUnitId( {} ); local l = GetLocation( { Id = id } ); "

@@ -65,7 +65,7 @@ Player* PlayerUnitInput::GetPlayer() const
 bool PlayerUnitInput::GetCursorWorldPoint(Vector2& point) const
 {
     const Player* player = GetPlayer();
-    const InputHandler* input = player != nullptr ? PlayerManager::Instance().GetInput(player->mController) : nullptr;
+    const InputHandler* input = player != nullptr ? player->GetInput() : nullptr;
     if (input == nullptr)
         return false;
     point = Camera::Instance().ScreenToWorld(input->GetCursorPosition());

@@ -1,6 +1,7 @@
 #include "Code/Combat/Weapons/Weapon.h"
 
 #include "Code/Players/PlayerManager.h"
+#include "Code/Players/PlayerTestSupport.h"
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Units/PlayerUnit.h"
 #include "Support/AssertRecorder.h"
@@ -492,18 +493,17 @@ TEST_F(WeaponTest, AReboundPooledWeaponStartsClean)
 
 TEST_F(WeaponTest, AChargeRumblesTheOwnersPlayer)
 {
-    std::vector<std::string> rumbles;
-    PlayerManager::sCallRecorder = [&](const std::string& call) { rumbles.push_back(call); };
     Unit& unit = ArmedUnit({"Charger"});
-    Player player;
+    Player& player = test::RumblingPlayer();
+    player.mRumbleRequests.clear();
     unit.mAllegiance = &player;
     Weapon& charger = WeaponOf(unit, "Charger");
     charger.GetWeaponData().mDef.mChargeRumbleLeft = 0.5f;
     ASSERT_TRUE(Request(charger));
     Step(unit);
-    EXPECT_EQ(rumbles, std::vector<std::string>{"TryRumble 0.500000 0.000000 0.500000"});
+    EXPECT_EQ(test::QueuedRumbles(player), std::vector<std::string>{"0.50 0.00"});
     unit.mAllegiance = nullptr;
-    PlayerManager::sCallRecorder = nullptr;
+    PlayerManager::Instance().ShutDown();
 }
 
 }  // namespace

@@ -206,7 +206,7 @@ TEST_F(InputHandlerTest, ThePlayersInputPassUpdatesHandlersOfPlayersWithAPad)
     Player* player = players.AddPlayer(0);
     players.AssignController(player, 0);
     Player* spare = players.AddPlayer(1);
-    players.AssignController(spare, PlayerManager::kSpareController);
+    players.AssignController(spare, PlayerManager::kNoController);
     EXPECT_EQ(players.GetPlayerByControllerIndex(0), player);
     EXPECT_EQ(players.GetPlayerByControllerIndex(4), spare);
     EXPECT_EQ(players.GetPlayerByControllerIndex(1), nullptr);

@@ -10,6 +10,7 @@
 #include "Code/Helpers/FloatToInt.h"
 #include "Code/Helpers/GrannyModelFixture.h"
 #include "Code/Players/PlayerManager.h"
+#include "Code/Players/PlayerTestSupport.h"
 #include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/RenderCommandRecords.h"
 #include "Code/Rendering/RenderTargetManager.h"
@@ -481,13 +482,11 @@ TEST_F(ModelAnimationTest, TheFirstMatchingBlendEntryWinsAndOnlyFromAModel)
 TEST_F(ModelAnimationTest, FootstepsShareTheSoundsChanceWhileTheCreatedAnimationAndRumbleAlwaysCome)
 {
     Record("Puff").mDef.mType = AnimationType::Book;
-    PlayerManager::Instance().AddPlayer(0);
-    std::vector<std::string> rumbles;
-    PlayerManager::sCallRecorder = [&rumbles](const std::string& call) { rumbles.push_back(call); };
+    Player& player = test::RumblingPlayer();
     for (float chance : {0.0f, 1.0f})
     {
         FootstepFxSystem::Reset();
-        rumbles.clear();
+        player.mRumbleRequests.clear();
         ModelAnimation* animation = Play(Walk(), mThing.get());
         animation->mMuted = false;
         animation->mBody.SetColor(Color::FromPacked(0xFFFFFFFFu));
@@ -500,9 +499,8 @@ TEST_F(ModelAnimationTest, FootstepsShareTheSoundsChanceWhileTheCreatedAnimation
         EXPECT_EQ(FootstepFxSystem::GetQueuedCount(), chance < 1.0f ? 0u : 1u) << chance;
         ASSERT_EQ(animation->mCreatedAnims.size(), 1u) << chance;
         EXPECT_EQ(animation->mCreatedAnims[0].mAnimation->mName, HashGuid("Puff"));
-        EXPECT_EQ(rumbles.size(), 1u) << chance;
+        EXPECT_EQ(player.mRumbleRequests.size(), 1u) << chance;
     }
-    PlayerManager::sCallRecorder = nullptr;
     PlayerManager::Instance().ShutDown();
     FootstepFxSystem::Reset();
 }
@@ -639,9 +637,7 @@ namespace
 TEST_F(ModelAnimationTest, AnEventsRumbleOverridesItsSidesOnTheFirstPlayer)
 {
     ModelAnimation* animation = Play(Walk(), mThing.get());
-    PlayerManager::Instance().AddPlayer(0);
-    std::vector<std::string> calls;
-    PlayerManager::sCallRecorder = [&calls](const std::string& call) { calls.push_back(call); };
+    Player& player = test::RumblingPlayer();
     FrameData both;
     both.mRumble = 0.5f;
     both.mLeftRumble = 1.0f;
@@ -649,11 +645,9 @@ TEST_F(ModelAnimationTest, AnEventsRumbleOverridesItsSidesOnTheFirstPlayer)
     FrameData left;
     left.mLeftRumble = 1.0f;
     animation->HandleTriggeredEvent(left);
-    PlayerManager::sCallRecorder = nullptr;
+    const std::vector<std::string> queued = test::QueuedRumbles(player);
     PlayerManager::Instance().ShutDown();
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0], "TryRumble 0.500000 0.500000 0.016670");
-    EXPECT_EQ(calls[1], "TryRumble 1.000000 0.000000 0.016670");
+    EXPECT_EQ(queued, (std::vector<std::string>{"0.50 0.50", "1.00 0.00"}));
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST_F(PlayerUnitTest, AMapsPlayerUnitSidesWithPlayerZeroAddingItWhenMissing)
     PlayerManager& players = PlayerManager::Instance();
     Player* first = players.GetPlayer(0);
     ASSERT_NE(first, nullptr) << "the first player unit added player 0";
-    EXPECT_EQ(first->mController, 0);
+    EXPECT_EQ(first->mControllerIndex, 0);
     EXPECT_NE(players.GetInput(0), nullptr);
     EXPECT_EQ(mPlayer->mAllegiance, first);
     EXPECT_EQ(SpawnPlayer(Vector2(300, 300)).mAllegiance, first) << "a second one joins the same player";

@@ -41,6 +41,9 @@ protected:
         mPlayer = &SpawnPlayer(kPlayerStart);
         PlayerManager::Instance().GetPlayer(0)->mActiveUnit = mPlayer;
         mInput = PlayerManager::Instance().GetInput(0);
+        // A pad player whose devices stand still: the input method is not what these tests look at.
+        mInput->mIsMousePlayer = false;
+        ConfigOptions::AllowControlHotSwap = false;
     }
 
     void TearDown() override
@@ -77,6 +80,9 @@ protected:
         for (int32_t i = 0; i < steps; ++i)
         {
             ++mWorld->mFrameCount;
+            // The update's input pass as the player manager runs it for player 0, then its world step.
+            if (Player* player = PlayerManager::Instance().GetPlayer(0))
+                player->HandleInput(kStep, *mInput);
             PlayerManager::Instance().UpdatePlayers(kStep);
             Step(*mPlayer);
         }

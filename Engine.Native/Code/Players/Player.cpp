@@ -1,0 +1,491 @@
+#include "Code/Players/Player.h"
+
+#include "Code/App.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugDisplayCategory.h"
+#include "Code/Debug/DebugFunctions.h"
+#include "Code/Debug/DebugKeys.h"
+#include "Code/Debug/DebugPrint.h"
+#include "Code/Debug/DebugToolsUsed.h"
+#include "Code/Debug/LiveEditor.h"
+#include "Code/Debug/ProfileZone.h"
+#include "Code/GUI/Input/Control.h"
+#include "Code/GUI/Input/Controls.h"
+#include "Code/GUI/Input/InputHandler.h"
+#include "Code/GUI/Input/InputHelpers.h"
+#include "Code/GUI/ScreenManager/GameScreen.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/LoadSaveScreen.h"
+#include "Code/GUI/ScreenManager/Screens/PauseScreen.h"
+#include "Code/Platform/AutoPlaySaveQueue.h"
+#include "Code/Players/PlayerAI.h"
+#include "Code/Players/PlayerManager.h"
+#include "Code/Script/ScriptManager.h"
+#include "Code/Things/Thing.h"
+#include "Code/Things/Units/AI/PlayerPathFollower.h"
+#include "Code/Things/Units/PlayerUnit.h"
+#include "Code/World/UseableManager.h"
+#include "Code/World/World.h"
+#include "Platform/Os/Log.h"
+#include "Platform/Os/Memory.h"
+
+#include <lua.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+
+namespace
+{
+
+ScreenManager* GetScreens()
+{
+    return App::Exists() ? App::Instance()->GetScreenManager() : nullptr;
+}
+
+float GetWorldTime()
+{
+    const World* world = World::Instance();
+    return world != nullptr ? world->mWorldTime : 0.0f;
+}
+
+bool IsWorldRunning()
+{
+    const World* world = World::Instance();
+    return world != nullptr && world->mIsRunning;
+}
+
+// True when the scripts' global "IsPauseBlocked" is a function that answers true; a failing call
+// is logged and blocks nothing.
+bool IsPauseBlockedByScripts(lua_State* state)
+{
+    lua_getglobal(state, "IsPauseBlocked");
+    if (!lua_isfunction(state, -1))
+    {
+        lua_pop(state, 1);
+        return false;
+    }
+    if (lua_pcall(state, 0, 1, 0) != 0)
+    {
+        VEL_LOG(kLogError, "IsPauseBlocked failed: %s", lua_tostring(state, -1));
+        lua_pop(state, 1);
+        return false;
+    }
+    const bool blocked = lua_toboolean(state, -1) != 0;
+    lua_pop(state, 1);
+    return blocked;
+}
+
+float PlayerLengthSquared(Vector2 v)
+{
+    return v.x * v.x + v.y * v.y;
+}
+
+// The scripts hear of the switch unless a map's scripts are being read on the loading threads.
+void RaiseControlHotSwap()
+{
+    if (ScriptManager::sLoadInProgress.load() != 1)
+        ScriptManager::OnControlHotSwap();
+}
+
+void RestartCurrentMap()
+{
+    LiveEditor::AttemptLeave([] { DebugFunctions::WipeProgressAndRestartCurrentMap(); });
+}
+
+// The player's saves from the autoplay queue: one load every AutoPlaySaveQueueLoadInterval
+// seconds of a running map; an empty entry ends the run.
+void UpdateAutoPlaySaveQueue(Player& player, float dt)
+{
+    const World* world = World::Instance();
+    if (world != nullptr && world->mFrameCount >= 1)
+        player.mAutoPlaySaveTimer -= dt;
+    if (sAutoPlaySaveQueue.empty() || player.mAutoPlaySaveTimer > 0.0f)
+        return;
+    const std::string next = sAutoPlaySaveQueue.front();
+    sAutoPlaySaveQueue.pop_front();
+    if (next.empty())
+    {
+        if (!ConfigOptions::AutoReportAsserts && !ConfigOptions::AutoSubmitBugs)
+            VEL_REPORT_NO_BREAK("AutoPlaySaveQueue", nullptr, "Completed AutoPlaySaveQueue!");
+        ConfigOptions::UseAutoPlaySaveQueue = false;
+        return;
+    }
+    player.mAutoPlaySaveTimer = ConfigOptions::AutoPlaySaveQueueLoadInterval;
+    VEL_LOG(kLogDebug, "AutoPlay: loading next save in queue \"%s\"", next.c_str());
+    LoadSaveScreen::LoadDevSave(next);
+}
+
+// "{x=100}Pressed: " and "{x=600}Released: " with the glyph token and name of every control that
+// went down or up in this update and has a binding for the current input method (the menu
+// controls left out), printed to the Input category when any is listed.
+void PrintInputDebugDisplay(const InputHandler& input)
+{
+    static const std::set<std::string> kMenuControls = {"Select",    "Confirm", "Cancel",   "MenuLeft",
+                                                        "MenuRight", "MenuUp",  "MenuDown", "ContinueText"};
+    std::vector<const Control*> controls;
+    for (const auto& [id, control] : Controls::sControlsById)
+        if (control != nullptr)
+            controls.push_back(control);
+    std::sort(controls.begin(), controls.end(),
+              [](const Control* a, const Control* b) { return a->mIndex < b->mIndex; });
+    std::string pressed = "{x=100}Pressed: ";
+    std::string released = "{x=600}Released: ";
+    bool listed = false;
+    for (const Control* control : controls)
+    {
+        if (kMenuControls.count(control->mName) != 0)
+            continue;
+        if (ConfigOptions::UseMouse ? control->IsKeyboardMouseUnbound() : !control->mHasGamepadButton)
+            continue;
+        const std::string entry = control->mGlyphToken + " " + control->GetDisplayName() + " ";
+        if (input.IsControlPressed(control))
+        {
+            pressed += entry;
+            listed = true;
+        }
+        if (input.IsControlReleased(control))
+        {
+            released += entry;
+            listed = true;
+        }
+    }
+    if (listed)
+        DebugPrintf(kDebugPrintCategoryInput, "%s%s", pressed.c_str(), released.c_str());
+}
+
+}  // namespace
+
+Player::Player(int32_t index, uint8_t controllerIndex) : mControllerIndex(controllerIndex), mIndex(index)
+{
+    for (KeyCode key : {KeyboardButtonId::Delete, KeyboardButtonId::End})
+    {
+        Debug::UnregisterDebugKey(DebugKeyModifier::Control, key, DebugAction::Source::Code);
+        Debug::RegisterDebugKey(DebugKeyModifier::Control, key, &RestartCurrentMap, "Restart Current Map",
+                                DebugAction::Source::Code, "", "", true);
+    }
+}
+
+Player::~Player()
+{
+    mInputBlocks.clear();
+    mRumbleRequests.clear();
+    for (TriggerRumble& trigger : mTriggerRumble)
+        trigger.mActive = false;
+    Release();
+}
+
+InputHandler* Player::GetInput() const
+{
+    return PlayerManager::Instance().GetInput(mControllerIndex);
+}
+
+void Player::Reset()
+{
+    SetInputEnabled(true);
+    mInputBlocks.clear();
+    StopRumble();
+}
+
+void Player::Stop()
+{
+    mActiveUnit = nullptr;
+    ClearUseTarget();
+    mUseTargetId = 0;
+    Controls::EnableAll();
+    if (mPlayerAI != nullptr)
+        mPlayerAI->Reset();
+    mPauseRequested = false;
+}
+
+void Player::Release()
+{
+    VEL_DELETE(mPlayerAI);
+    mPlayerAI = nullptr;
+}
+
+void Player::ShutDownStatics()
+{
+    sAutoPlaySaveQueue.clear();
+    sAutoPlaySaveQueue.shrink_to_fit();
+}
+
+void Player::SetActiveUnit(Thing* unit)
+{
+    mActiveUnit = unit;
+}
+
+void Player::SetInputEnabled(bool enabled)
+{
+    mInputEnabled = enabled;
+    if (!enabled)
+        if (auto* unit = cast<Unit>(mActiveUnit))
+            unit->ResetInput();
+}
+
+// --- Per update ---
+
+void Player::HandlePlayerAIInput(float dt, InputHandler& input)
+{
+    // The bot reads the scripts' state, which a map load fills on the loading threads.
+    if (!IsWorldRunning() || ScriptManager::sLoadInProgress.load() == 1 ||
+        input.IsControlPressed(Controls::GetControl(HashGuid("Start"))) || !Debug::IsFastForwardHeld(input) ||
+        input.IsCtrlDown())
+        return;
+    if (mPlayerAI == nullptr)
+    {
+        VEL_LOG(kLogInfo, "AutoPlay takes over player %d", mIndex);
+        MarkDebugToolsUsed();
+        mPlayerAI = VEL_NEW(PlayerAI, this);
+    }
+    if (mPlayerAI != nullptr)
+        mPlayerAI->HandleInput(dt, input);
+}
+
+void Player::HandleInput(float dt, InputHandler& input)
+{
+    // The developer save screen's shortcut toggles it and closes the other developer screens.
+    if (HandleDeveloperScreenKeys(input))
+        return;
+    ScreenManager* screens = GetScreens();
+    if (ConfigOptions::EditingMode)
+    {
+        if (screens != nullptr && screens->IsAnyMenuOpen())
+            UpdateInputMethod(input);
+        else
+            ConfigOptions::UseMouse = true;
+        return;
+    }
+    if (ConfigOptions::UseAutoPlaySaveQueue)
+        UpdateAutoPlaySaveQueue(*this, dt);
+    if (IsDebugDisplayCategoryEnabled(static_cast<uint32_t>(DebugDisplayCategory::Input)))
+        PrintInputDebugDisplay(input);
+    mHadInput = input.HasAnyInput();
+    mInputReady = true;
+    mCursorLocation = input.GetCursorPosition();
+    UpdateInputMethod(input);
+    if (ShouldOpenPause(input))
+    {
+        OpenPauseScreen();
+        return;
+    }
+    // A menu that keeps the unit's input also holds back the start a closed pause menu left.
+    GameScreen* menu = screens != nullptr ? screens->GetTopMenuScreen(false) : nullptr;
+    if (menu != nullptr && !menu->mAllowUnitInput)
+        return;
+    World* world = World::Instance();
+    if (world != nullptr && world->mStartPending)
+        world->Start();
+    auto* unit = cast<PlayerUnit>(mActiveUnit);
+    if (unit == nullptr || unit->mDisposed)
+        return;
+    // A world held by the debug pause takes no input either, as it takes no step.
+    const bool worldRuns = world != nullptr && world->mIsRunning && !world->IsPaused();
+    if (IsInputAllowed())
+    {
+        if (worldRuns)
+            unit->HandleInput(dt, input);
+        return;
+    }
+    // A walk already ordered goes on while the player may not act.
+    const Vector2 goal = unit->GetMoveGoal();
+    const float minDistance = ConfigOptions::MinMoveDistance;
+    if (worldRuns && goal != Vector2() && PlayerLengthSquared(goal - unit->GetLocation()) > minDistance * minDistance &&
+        unit->HasWalkOrder())
+        unit->MoveToward(unit->mInput.mPathFollower->GetNextWaypoint(goal), 1.0f, false, dt);
+    unit->ClearInputFocus();
+}
+
+bool Player::DetectKeyboardMouseActivity(const InputHandler& input)
+{
+    if (input.IsMouseButtonPressed(0) || input.IsMouseButtonPressed(1))
+        return true;
+    if (PlayerLengthSquared(input.GetMouseDelta()) > 64.0f)
+        return true;
+    return input.IsAnyKeyPressed() && input.GetWasdVector() == Vector2() && input.GetArrowKeysVector() == Vector2();
+}
+
+void Player::UpdateInputMethod(InputHandler& input)
+{
+    if (mControllerIndex != InputHandler::MousePlayerIndex || ConfigOptions::FastForward ||
+        !ConfigOptions::AllowControlHotSwap)
+        return;
+    // The first other connected pad that shows activity while the current one shows none takes
+    // over the handler.
+    const uint8_t current = input.GetGamepadIndex();
+    if (!input.HasGamepadActivity())
+        for (uint8_t pad = 0; pad <= Player::kNoController; ++pad)
+            if (pad != current && PlatformInput::IsGamepadConnected(pad) && InputHandler::HasGamepadInput(pad))
+            {
+                input.SetGamepadIndex(pad);
+                break;
+            }
+    ScreenManager* screens = GetScreens();
+    if (ConfigOptions::UseMouse)
+    {
+        if (PlayerLengthSquared(input.GetMouseDelta()) > 0.0f)
+            return;
+        const float deadZone = ConfigOptions::DeadZone;
+        if (PlayerLengthSquared(input.GetLeftStick()) > deadZone &&
+            PlayerLengthSquared(input.GetPreviousLeftStick()) < deadZone)
+        {
+            ConfigOptions::UseMouse = false;
+            Controls::SetGamepadActive(true);
+            if (screens != nullptr)
+                screens->ForEachScreenInputMethodChanged(false);
+            RaiseControlHotSwap();
+            input.SnapCursorToNearestSelectable(input.GetCursorPosition(), UseableManager::GetAllUseables());
+        }
+        return;
+    }
+    if (DetectKeyboardMouseActivity(input))
+    {
+        ConfigOptions::UseMouse = true;
+        Controls::SetGamepadActive(false);
+        if (screens != nullptr)
+            screens->ForEachScreenInputMethodChanged(true);
+        RaiseControlHotSwap();
+    }
+    else if (PlayerLengthSquared(input.GetLeftStick()) > 0.4f || input.IsAnyGamepadButtonDown())
+        Controls::SetGamepadActive(true);
+}
+
+void Player::Update(float)
+{
+    ProfileZone zone;
+    ProfileZone::Begin(zone, "update player", __FILE__, __LINE__);
+    if (!IsWorldRunning())
+        return;
+    UpdateRumble();
+    UpdateUseTarget();
+}
+
+// --- Pause ---
+
+bool Player::ShouldOpenPause(const InputHandler& input) const
+{
+    ScreenManager* screens = GetScreens();
+    if (screens != nullptr && (screens->HasScreen(PauseScreen::kType) || screens->IsAnyMenuOpen()))
+        return false;
+    World* world = World::Instance();
+    if (world == nullptr || world->mBeginRequest != BeginRequest::NONE || world->mFrameCount < 1 ||
+        ScriptManager::sLoadInProgress.load() == 1)
+        return false;
+    if (mPauseRequested)
+        return true;
+    if (!input.IsControlPressed(Controls::GetControl(HashGuid("Start"))))
+        return false;
+    if (input.IsGamepadButtonPressed(GamepadButtonId::Start))
+        return true;
+    lua_State* state = ScriptManager::LuaInterface.GetState();
+    return state == nullptr || !IsPauseBlockedByScripts(state);
+}
+
+void Player::OpenPauseScreen()
+{
+    mPauseRequested = false;
+    World* world = World::Instance();
+    ScreenManager* screens = GetScreens();
+    if (!ConfigOptions::AllowPause || world == nullptr || !world->mIsRunning || world->mFrameCount < 1 ||
+        screens == nullptr)
+        return;
+    screens->PushScreen(VEL_NEW(PauseScreen, screens, "PauseScreen"));
+}
+
+bool Player::IsAttackCursorAllowed(const Player* player, const Thing* focus, const Control* weaponControl)
+{
+    if (player == nullptr || !player->IsInputAllowed() || focus == nullptr || focus->mDead)
+        return false;
+    if (weaponControl != nullptr && !weaponControl->mEnabled)
+        return false;
+    const Control* attack = Controls::GetControl(HashGuid("Attack2"));
+    return attack != nullptr && attack->mEnabled;
+}
+
+// --- Rumble ---
+
+void Player::Rumble(float low, float high, float seconds)
+{
+    if ((low <= 0.0f && high <= 0.0f) || seconds <= 0.0f || !ConfigOptions::Rumble)
+        return;
+    const InputHandler* input = GetInput();
+    if (input == nullptr || input->mIsMousePlayer)
+        return;
+    const float multiplier = ConfigOptions::GeneralRumbleMultiplier;
+    auto request = std::make_shared<RumbleRequest>();
+    request->mLow = std::clamp(low * multiplier, 0.0f, 1.0f);
+    request->mHigh = std::clamp(high * multiplier, 0.0f, 1.0f);
+    request->mEndTime = GetWorldTime() + seconds;
+    if (request->mLow == mRumbleLow && request->mHigh == mRumbleHigh && request->mEndTime > mRumbleEndTime)
+        return;
+    mRumbleRequests.push_back(std::move(request));
+}
+
+void Player::TryRumble(float low, float high, float seconds)
+{
+    if (low > 0.0f || high > 0.0f)
+        Rumble(low, high, seconds);
+}
+
+void Player::RumbleForFrame(float strength)
+{
+    if (strength > 0.0f)
+        TryRumble(strength, strength, kFrameRumbleSeconds);
+}
+
+void Player::UpdateRumble()
+{
+    const float now = GetWorldTime();
+    // Trigger effects have no platform path here; their timers only run out.
+    for (TriggerRumble& trigger : mTriggerRumble)
+        if (trigger.mActive && trigger.mEndTime < now)
+            trigger.mActive = false;
+    const bool queued = !mRumbleRequests.empty();
+    float low = 0.0f;
+    float high = 0.0f;
+    for (const std::shared_ptr<RumbleRequest>& request : mRumbleRequests)
+    {
+        low = std::max(low, request->mLow);
+        high = std::max(high, request->mHigh);
+        mRumbleEndTime = std::max(mRumbleEndTime, request->mEndTime);
+    }
+    mRumbleRequests.clear();
+    if (now > mRumbleEndTime)
+    {
+        mRumbleLow = 0.0f;
+        mRumbleHigh = 0.0f;
+    }
+    if (!queued || (low == mRumbleLow && high == mRumbleHigh))
+        return;
+    int32_t ms = static_cast<int32_t>((mRumbleEndTime - now) * 1000.0f);
+    if (ms <= 0)
+        ms = kMinRumbleMs;
+    if (const InputHandler* input = GetInput())
+        input->Rumble(low, high, ms);
+    mRumbleLow = low;
+    mRumbleHigh = high;
+}
+
+void Player::StopRumble()
+{
+    mRumbleLow = 0.0f;
+    mRumbleHigh = 0.0f;
+    mRumbleEndTime = 0.0f;
+    if (const InputHandler* input = GetInput())
+        input->Rumble(0.0f, 0.0f, kMinRumbleMs);
+    mRumbleRequests.clear();
+}
+
+void Player::SetTriggerRumbleTimeout(bool left, float seconds)
+{
+    TriggerRumble& trigger = mTriggerRumble[left ? 0 : 1];
+    trigger.mActive = true;
+    trigger.mEndTime = GetWorldTime() + seconds;
+}
+
+}  // namespace vel
